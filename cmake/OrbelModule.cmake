@@ -1,0 +1,45 @@
+# orbel_module(<Name> [DEPENDS <targets...>] [PRIVATE_DEPENDS <targets...>])
+# Declares the static library of one module folder: every .cpp below the folder except
+# those under a Tests/ folder. The folder's parent is the include root, so code includes
+# "<Module>/<Area>/Header.h".
+function(orbel_module name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+  list(FILTER _sources EXCLUDE REGEX "/Tests/")
+  add_library(${name} STATIC ${_sources})
+  get_filename_component(_root "${CMAKE_CURRENT_SOURCE_DIR}" DIRECTORY)
+  target_include_directories(${name} PUBLIC "${_root}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} Threads::Threads PRIVATE ${ARG_PRIVATE_DEPENDS})
+endfunction()
+
+# orbel_module_tests(<Name> [DEPENDS <targets...>])
+# One GoogleTest executable per module from the folder's Tests/*.cpp; CTest names each
+# test "<Name>.<Suite>.<Case>" so a module's tests can be picked with -R.
+function(orbel_module_tests name)
+  if(NOT ORBEL_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp")
+  if(NOT _sources)
+    return()
+  endif()
+  add_executable(${name}Tests ${_sources})
+  target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name}Tests PRIVATE
+    ORBEL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/Tests"
+    ORBEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name}Tests TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST
+                       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+endfunction()
+
+# orbel_benchmark(<Name> SOURCES <files...> DEPENDS <targets...>)
+function(orbel_benchmark name)
+  if(NOT ORBEL_BUILD_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
