@@ -32,7 +32,8 @@ test: deps $(BUILD_DIR)/build.ninja
 test-asan: deps $(ASAN_DIR)/build.ninja
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest -j $(JOBS) --output-on-failure --no-tests=error
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/Tools/lsan.supp \
+	  ctest -j $(JOBS) --output-on-failure --no-tests=error -LE nosan
 
 bench: deps $(REL_DIR)/build.ninja
 	@cmake --build $(REL_DIR) -j $(JOBS)

@@ -13,14 +13,16 @@ function(orbel_module name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} Threads::Threads PRIVATE ${ARG_PRIVATE_DEPENDS})
 endfunction()
 
-# orbel_module_tests(<Name> [DEPENDS <targets...>])
+# orbel_module_tests(<Name> [DEPENDS <targets...>] [LABELS <labels...>])
+# LABELS nosan keeps tests out of the sanitizer build (`make test-asan` skips that label), for
+# tests that host a runtime with its own signal handling and collector.
 # One GoogleTest executable per module from the folder's Tests/*.cpp; CTest names each
 # test "<Name>.<Suite>.<Case>" so a module's tests can be picked with -R.
 function(orbel_module_tests name)
   if(NOT ORBEL_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS" ${ARGN})
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp")
   if(NOT _sources)
     return()
@@ -30,8 +32,10 @@ function(orbel_module_tests name)
   target_compile_definitions(${name}Tests PRIVATE
     ORBEL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/Tests"
     ORBEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(_labels ${name} ${ARG_LABELS})
   gtest_discover_tests(${name}Tests TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST
-                       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+                       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+                       PROPERTIES LABELS "${_labels}")
 endfunction()
 
 # orbel_benchmark(<Name> SOURCES <files...> DEPENDS <targets...>)
@@ -43,3 +47,4 @@ function(orbel_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
