@@ -1,0 +1,215 @@
+#include "Input/InputManager.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Input/KeyNames.h"
+
+namespace
+{
+struct DefaultAxis
+{
+    const char* name;
+    int type;
+    const char* positive;
+    const char* negative;
+    const char* altPositive;
+    const char* altNegative;
+    int axis;
+    float gravity;
+    float sensitivity;
+    float dead;
+    bool snap;
+    bool invert;
+};
+
+const DefaultAxis kDefaultAxes[] = {
+    {"Horizontal", 0, "right", "left", "d", "a", 0, 3, 3, 0.001f, true, false},
+    {"Vertical", 0, "up", "down", "w", "s", 0, 3, 3, 0.001f, true, false},
+    {"Fire1", 0, "left ctrl", "", "mouse 0", "", 0, 1000, 1000, 0.001f, false, false},
+    {"Fire2", 0, "left alt", "", "mouse 1", "", 0, 1000, 1000, 0.001f, false, false},
+    {"Fire3", 0, "left cmd", "", "mouse 2", "", 0, 1000, 1000, 0.001f, false, false},
+    {"Jump", 0, "space", "", "", "", 0, 1000, 1000, 0.001f, false, false},
+    {"Mouse X", 1, "", "", "", "", 0, 0, 0.1f, 0, false, false},
+    {"Mouse Y", 1, "", "", "", "", 1, 0, 0.1f, 0, false, false},
+    {"Mouse ScrollWheel", 1, "", "", "", "", 2, 0, 0.1f, 0, false, false},
+    {"Horizontal", 2, "", "", "", "", 0, 0, 1, 0.19f, false, false},
+    {"Vertical", 2, "", "", "", "", 1, 0, 1, 0.19f, false, true},
+    {"Fire1", 0, "joystick button 0", "", "", "", 0, 1000, 1000, 0.001f, false, false},
+    {"Fire2", 0, "joystick button 1", "", "", "", 0, 1000, 1000, 0.001f, false, false},
+    {"Fire3", 0, "joystick button 2", "", "", "", 0, 1000, 1000, 0.001f, false, false},
+    {"Jump", 0, "joystick button 3", "", "", "", 0, 1000, 1000, 0.001f, false, false},
+};
+
+int CodeOrNone(const char* name)
+{
+    return name[0] == '\0' ? 0 : KeyCodeFromName(name);
+}
+
+// Names compare by length first, then bytes.
+bool SameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+} // namespace
+
+InputManager::InputManager()
+{
+    CreateDefaultAxes();
+    keysHeld.Resize(kKeyCodeCount, false);
+    keysDownThisFrame.Resize(kKeyCodeCount, false);
+    keysUpThisFrame.Resize(kKeyCodeCount, false);
+    std::memset(joystickAxes, 0, sizeof(joystickAxes));
+}
+
+InputManager::~InputManager() = default;
+
+void InputManager::CreateDefaultAxes()
+{
+    for (const DefaultAxis& d : kDefaultAxes)
+    {
+        InputAxis a(d.name);
+        a.type = d.type;
+        a.positiveButton = CodeOrNone(d.positive);
+        a.negativeButton = CodeOrNone(d.negative);
+        a.altPositiveButton = CodeOrNone(d.altPositive);
+        a.altNegativeButton = CodeOrNone(d.altNegative);
+        a.axis = d.axis;
+        a.gravity = d.gravity;
+        a.sensitivity = d.sensitivity;
+        a.dead = d.dead;
+        a.snap = d.snap;
+        a.invert = d.invert;
+        m_Axes.push_back(a);
+    }
+}
+
+void InputManager::Reset()
+{
+    m_Axes.clear();
+    compositionString.clear();
+    CreateDefaultAxes();
+}
+
+void InputManager::CheckConsistency()
+{
+    ResetInputState();
+}
+
+void InputManager::ProcessInput(float deltaTime)
+{
+    // Row 0 becomes the strongest deflection over all joysticks, axis by axis.
+    for (int a = 0; a < kJoystickAxisCount; ++a)
+        joystickAxes[0][a] = 0.0f;
+    for (int j = 1; j < kJoystickRows; ++j)
+        for (int a = 0; a < kJoystickAxisCount; ++a)
+            if (std::fabs(joystickAxes[j][a]) > std::fabs(joystickAxes[0][a]))
+                joystickAxes[0][a] = joystickAxes[j][a];
+
+    for (InputAxis& axis : m_Axes)
+        axis.Update(*this, deltaTime);
+}
+
+void InputManager::EndFrame()
+{
+    keysDownThisFrame.ClearAll();
+    keysUpThisFrame.ClearAll();
+    mouseDelta[0] = mouseDelta[1] = mouseDelta[2] = 0.0f;
+    inputString.clear();
+}
+
+void InputManager::ResetInputState()
+{
+    for (InputAxis& axis : m_Axes)
+        axis.value = axis.rawValue = 0.0f;
+    keysHeld.ClearAll();
+    keysDownThisFrame.ClearAll();
+    keysUpThisFrame.ClearAll();
+    std::memset(joystickAxes, 0, sizeof(joystickAxes));
+    mouseDelta[0] = mouseDelta[1] = mouseDelta[2] = 0.0f;
+}
+
+void InputManager::SetKeyState(int code, bool down)
+{
+    const bool held = keysHeld.Test(code);
+    if (down && !held)
+        keysDownThisFrame.Set(code, true);
+    if (!down && held)
+        keysUpThisFrame.Set(code, true);
+    keysHeld.Set(code, down);
+}
+
+void InputManager::SetJoystickPosition(int joystick, int axis, float value)
+{
+    if (joystick < 0 || joystick >= kJoystickRows || axis < 0 || axis >= kJoystickAxisCount)
+        return;
+    joystickAxes[joystick][axis] = value;
+}
+
+float InputManager::GetJoystickPosition(int joystick, int axis) const
+{
+    if (joystick < 0 || joystick >= kJoystickRows || axis < 0 || axis >= kJoystickAxisCount)
+        return 0.0f;
+    return joystickAxes[joystick][axis];
+}
+
+float InputManager::SelectLargest(const std::string& name, bool raw) const
+{
+    float best = 0.0f;
+    for (const InputAxis& axis : m_Axes)
+    {
+        if (!SameName(axis.m_Name, name))
+            continue;
+        // Raw reads of mouse and joystick axes report the smoothed value.
+        const float v = raw && axis.type == InputAxis::kKeyOrMouseButton ? axis.rawValue : axis.value;
+        if (std::fabs(v) > std::fabs(best))
+            best = v;
+    }
+    return best;
+}
+
+float InputManager::GetAxis(const std::string& name) const
+{
+    return SelectLargest(name, false);
+}
+
+float InputManager::GetAxisRaw(const std::string& name) const
+{
+    return SelectLargest(name, true);
+}
+
+template<class Check>
+bool InputManager::AnyMatchingKey(const std::string& name, bool keyAxesOnly, Check check) const
+{
+    for (const InputAxis& axis : m_Axes)
+    {
+        if (!SameName(axis.m_Name, name))
+            continue;
+        if (keyAxesOnly && axis.type != InputAxis::kKeyOrMouseButton)
+            continue;
+        if (check(axis.positiveButton) || check(axis.negativeButton) || check(axis.altPositiveButton) ||
+            check(axis.altNegativeButton))
+            return true;
+    }
+    return false;
+}
+
+bool InputManager::GetButton(const std::string& name) const
+{
+    return AnyMatchingKey(name, false, [this](int code) { return GetKey(code); });
+}
+
+bool InputManager::GetButtonDown(const std::string& name) const
+{
+    return AnyMatchingKey(name, true, [this](int code) { return GetKeyDown(code); });
+}
+
+bool InputManager::GetButtonUp(const std::string& name) const
+{
+    return AnyMatchingKey(name, true, [this](int code) { return GetKeyUp(code); });
+}
+
+bool InputManager::GetEatKeyPressOnTextFieldFocus() const
+{
+    return eatKeyPressOnTextFieldFocus;
+}
