@@ -1,0 +1,22 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+// Directory operations; relative paths resolve against the base folder (except RenamePath).
+
+bool FileExistsAtPath(const std::string& path);
+bool DirectoryExistsAtPath(const std::string& path);
+
+// Names left out of listings: empty, hidden, "cvs", backups ending in '~', and ".tmp" files.
+bool IsIgnoredDirectoryEntry(const std::string& name);
+// Adds JoinPath(path, name) for every entry except ".", ".." and ignored names.
+bool ListDirectoryEntries(const std::string& path, std::set<std::string>& entries);
+
+bool CreateDirectoryAtPath(const std::string& path);
+bool CreateDirectoryRecursive(const std::string& path);
+// Deletes a file, link or directory tree; links are removed, not followed.
+bool RemovePathRecursively(const std::string& path);
+bool RenamePath(const std::string& from, const std::string& to);
+// A file that cannot be opened for reading or exclusively locked, or a folder holding one.
+bool IsFileOrDirectoryInUse(const std::string& path);

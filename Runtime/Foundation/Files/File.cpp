@@ -1,0 +1,184 @@
+#include "Foundation/Files/File.h"
+
+#include "Foundation/Files/FileLog.h"
+#include "Foundation/Files/PathUtilities.h"
+
+#include <ctime>
+
+static const char* const kStdioModes[] = {"rb", "wb", "r+b", "ab"};
+
+static void SleepSeconds(double seconds)
+{
+    timespec ts;
+    ts.tv_sec = time_t(seconds);
+    ts.tv_nsec = long((seconds - double(ts.tv_sec)) * 1000000.0) * 1000;
+    nanosleep(&ts, nullptr);
+}
+
+static File::SleepFunction s_RetrySleep = SleepSeconds;
+
+void File::SetRetrySleepFunction(SleepFunction sleep)
+{
+    s_RetrySleep = sleep ? sleep : SleepSeconds;
+}
+
+FILE* OpenStdioFile(const std::string& path, int mode)
+{
+    if (mode < 0 || mode > 3)
+        return nullptr;
+    return fopen(MakeAbsolutePath(path).c_str(), kStdioModes[mode]);
+}
+
+File::File() : m_Position(0), m_File(nullptr) {}
+
+File::~File() = default;
+
+bool File::Open(const std::string& path, int mode, int options)
+{
+    Close();
+    m_Path = path;
+    const int attempts = (options & kFileOpenRetry) ? 5 : 1;
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        if (attempt > 0)
+            s_RetrySleep(0.2);
+        m_File = OpenStdioFile(path, mode);
+        if (m_File)
+        {
+            m_Position = 0;
+            if (mode == kAppendPermission && fseek(m_File, 0, SEEK_END) == 0)
+                m_Position = int(ftell(m_File));
+            return true;
+        }
+    }
+    if (!(options & kFileOpenQuiet))
+        LogFileError("Failed to open file at path: " + path, __LINE__);
+    return false;
+}
+
+bool File::Close()
+{
+    if (m_File)
+    {
+        if (fclose(m_File) != 0)
+            LogFileError("Closing file " + m_Path, __LINE__);
+        m_File = nullptr;
+    }
+    m_Path.clear();
+    return true;
+}
+
+bool File::SeekTo(size_t position)
+{
+    if (position == size_t(m_Position))
+        return true;
+    if (fseek(m_File, long(position), SEEK_SET) != 0)
+        return false;
+    m_Position = int(position);
+    return true;
+}
+
+size_t File::Read(void* buffer, size_t size)
+{
+    if (!m_File)
+    {
+        LogFileError("Reading failed because the file was not opened", __LINE__);
+        return 0;
+    }
+    const size_t count = fread(buffer, 1, size, m_File);
+    if (count == size || !ferror(m_File))
+    {
+        m_Position += int(count);
+        return count;
+    }
+    clearerr(m_File);
+    return 0;
+}
+
+size_t File::ReadAt(size_t position, void* buffer, size_t size)
+{
+    if (!m_File)
+    {
+        LogFileError("Reading failed because the file was not opened", __LINE__);
+        return 0;
+    }
+    if (!SeekTo(position))
+        return 0;
+    return Read(buffer, size);
+}
+
+bool File::Write(const void* data, size_t size)
+{
+    if (!m_File)
+    {
+        LogFileError("Writing failed because the file was not opened", __LINE__);
+        return false;
+    }
+    if (fwrite(data, 1, size, m_File) != size)
+        return false;
+    m_Position += int(size);
+    return true;
+}
+
+bool File::WriteAt(size_t position, const void* data, size_t size)
+{
+    if (!m_File)
+    {
+        LogFileError("Writing failed because the file was not opened", __LINE__);
+        return false;
+    }
+    if (!SeekTo(position))
+        return false;
+    return Write(data, size);
+}
+
+size_t FileSizeAtPath(const std::string& path)
+{
+    FILE* f = OpenStdioFile(path, kReadPermission);
+    if (!f)
+        return 0;
+    long size = 0;
+    if (fseek(f, 0, SEEK_END) == 0)
+        size = ftell(f);
+    fclose(f);
+    return size > 0 ? size_t(size) : 0;
+}
+
+bool ReadFileBytes(const std::string& path, void* buffer, size_t count)
+{
+    File file;
+    if (!file.Open(path, kReadPermission))
+        return false;
+    const size_t read = file.Read(buffer, count);
+    file.Close();
+    return read == count;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out)
+{
+    File file;
+    if (!file.Open(path, kReadPermission))
+    {
+        out.clear();
+        return false;
+    }
+    out.resize(FileSizeAtPath(path));
+    const size_t read = file.Read(out.data(), out.size());
+    file.Close();
+    if (read != out.size())
+    {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool WriteWholeFile(const void* data, size_t size, const std::string& path)
+{
+    File file;
+    if (!file.Open(path, kWritePermission, 0))
+        return false;
+    const bool ok = file.Write(data, size);
+    file.Close();
+    return ok;
+}
