@@ -1,0 +1,52 @@
+#include "Foundation/Memory/BaseAllocator.h"
+
+#include <atomic>
+
+// Allocator identifiers start at 16 and grow by one per allocator constructed.
+static std::atomic<int> s_NextAllocatorIdentifier{16};
+
+BaseAllocator::BaseAllocator(const char* name)
+    : m_Name(name), m_Identifier(s_NextAllocatorIdentifier.fetch_add(1))
+{
+}
+
+BaseAllocator::~BaseAllocator() = default;
+
+void* BaseAllocator::Reallocate(void*, size_t, int)
+{
+    return nullptr;
+}
+
+void BaseAllocator::FreeBlockHistogram(int*, int) {}
+void BaseAllocator::UsedBlockHistogram(int*, int) {}
+
+size_t BaseAllocator::BlockSize(const void*)
+{
+    return 0;
+}
+
+void* BaseAllocator::HeaderOf(const void*)
+{
+    return nullptr;
+}
+
+void BaseAllocator::ThreadInitialize(BaseAllocator*) {}
+void BaseAllocator::FrameMaintenance(bool) {}
+
+void BaseAllocator::RegisterBlock(size_t size, size_t overhead)
+{
+    m_AllocatedBytes += size;
+    m_OverheadBytes += overhead;
+    m_ReservedBytes += size + overhead;
+    m_AllocationCount += 1;
+    if (m_AllocatedBytes > m_PeakAllocatedBytes)
+        m_PeakAllocatedBytes = m_AllocatedBytes;
+}
+
+void BaseAllocator::UnregisterBlock(size_t size, size_t overhead)
+{
+    m_AllocatedBytes -= size;
+    m_OverheadBytes -= overhead;
+    m_ReservedBytes -= size + overhead;
+    m_AllocationCount -= 1;
+}
