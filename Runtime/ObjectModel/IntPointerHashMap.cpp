@@ -1,0 +1,254 @@
+#include "ObjectModel/IntPointerHashMap.h"
+
+#include "Foundation/Memory/Allocation.h"
+
+#include <utility>
+
+uint32_t HashIntegerKey(uint32_t a)
+{
+    a = (a + 0x7ed55d16u) + (a << 12);
+    a = (a ^ 0xc761c23cu) ^ (a >> 19);
+    a = (a + 0x165667b1u) + (a << 5);
+    a = (a + 0xd3a2646cu) ^ (a << 9);
+    a = (a + 0xfd7046c5u) + (a << 3);
+    a = (a ^ 0xb55a4f09u) ^ (a >> 16);
+    return a;
+}
+
+namespace
+{
+// Smallest power of two, at least 32 and at least `minimum`, whose half exceeds `needed`.
+unsigned BucketCountFor(uint64_t needed, uint64_t minimum)
+{
+    uint64_t size = IntPointerHashMap::kMinBuckets;
+    while (size < minimum || !(needed * 2 < size))
+        size *= 2;
+    return static_cast<unsigned>(size);
+}
+}
+
+IntPointerHashMap::IntPointerHashMap(int32_t emptyKey, int32_t deletedKey, bool useDeletedKey, unsigned expectedCount, int label)
+    : m_UseDeleted(useDeletedKey), m_DeletedKey(deletedKey), m_EmptyKey(emptyKey), m_Label(label)
+{
+    uint64_t size = kMinBuckets;
+    while (size < expectedCount)
+        size *= 2;
+    AllocateEmpty(static_cast<unsigned>(size));
+}
+
+IntPointerHashMap::~IntPointerHashMap()
+{
+    FreeBuckets();
+}
+
+void IntPointerHashMap::AllocateEmpty(unsigned buckets)
+{
+    m_Buckets = static_cast<Bucket*>(MallocWithLabel(sizeof(Bucket) * buckets, 16, m_Label, 0, "", __LINE__));
+    for (unsigned i = 0; i < buckets; ++i)
+    {
+        m_Buckets[i].key = m_EmptyKey;
+        m_Buckets[i].value = m_EmptyValue;
+    }
+    m_NumBuckets = buckets;
+    m_NumElements = 0;
+    m_NumDeleted = 0;
+    m_ConsiderShrink = false;
+    SetThresholds();
+}
+
+void IntPointerHashMap::FreeBuckets()
+{
+    if (m_Buckets)
+        FreeWithLabel(m_Buckets, m_Label);
+    m_Buckets = nullptr;
+    m_NumBuckets = 0;
+}
+
+void IntPointerHashMap::SetThresholds()
+{
+    m_ShrinkThreshold = m_NumBuckets / 5;
+    m_EnlargeThreshold = m_NumBuckets / 2;
+}
+
+void IntPointerHashMap::Swap(IntPointerHashMap& o)
+{
+    std::swap(m_NumDeleted, o.m_NumDeleted);
+    std::swap(m_UseDeleted, o.m_UseDeleted);
+    std::swap(m_DeletedKey, o.m_DeletedKey);
+    std::swap(m_DeletedValue, o.m_DeletedValue);
+    std::swap(m_EmptyKey, o.m_EmptyKey);
+    std::swap(m_EmptyValue, o.m_EmptyValue);
+    std::swap(m_Buckets, o.m_Buckets);
+    std::swap(m_NumBuckets, o.m_NumBuckets);
+    std::swap(m_NumElements, o.m_NumElements);
+    std::swap(m_ShrinkThreshold, o.m_ShrinkThreshold);
+    std::swap(m_EnlargeThreshold, o.m_EnlargeThreshold);
+    std::swap(m_ConsiderShrink, o.m_ConsiderShrink);
+    std::swap(m_Label, o.m_Label);
+}
+
+IntPointerHashMap::Position IntPointerHashMap::FindPosition(int32_t key) const
+{
+    const unsigned mask = m_NumBuckets - 1;
+    unsigned b = HashIntegerKey(static_cast<uint32_t>(key)) & mask;
+    if (m_Buckets[b].key == m_EmptyKey)
+        return {-1, static_cast<int>(b)};
+    int insert = -1;
+    unsigned probe = 1;
+    for (;;)
+    {
+        const int32_t k = m_Buckets[b].key;
+        if (m_UseDeleted && m_NumDeleted != 0 && k == m_DeletedKey)
+        {
+            if (insert == -1)
+                insert = static_cast<int>(b);
+        }
+        else if (k == key)
+            return {static_cast<int>(b), -1};
+        b = (b + probe) & mask;
+        ++probe;
+        if (m_Buckets[b].key == m_EmptyKey)
+            return {-1, insert != -1 ? insert : static_cast<int>(b)};
+    }
+}
+
+IntPointerHashMap::iterator IntPointerHashMap::begin()
+{
+    iterator it(this, m_Buckets, m_Buckets + m_NumBuckets);
+    AdvancePastEmpty(it);
+    return it;
+}
+
+IntPointerHashMap::iterator IntPointerHashMap::end()
+{
+    Bucket* e = m_Buckets + m_NumBuckets;
+    return iterator(this, e, e);
+}
+
+void IntPointerHashMap::AdvancePastEmpty(iterator& it) const
+{
+    while (it.m_Pos != it.m_End && IsSkipped(it.m_Pos->key))
+        ++it.m_Pos;
+}
+
+IntPointerHashMap::iterator IntPointerHashMap::Find(int32_t key)
+{
+    if (m_NumElements == m_NumDeleted)
+        return end();
+    Position p = FindPosition(key);
+    if (p.found == -1)
+        return end();
+    return iterator(this, m_Buckets + p.found, m_Buckets + m_NumBuckets);
+}
+
+void* IntPointerHashMap::Lookup(int32_t key) const
+{
+    if (m_NumElements == m_NumDeleted)
+        return nullptr;
+    Position p = FindPosition(key);
+    return p.found == -1 ? nullptr : m_Buckets[p.found].value;
+}
+
+IntPointerHashMap::iterator IntPointerHashMap::InsertNoResize(int32_t key, void* value, bool* inserted)
+{
+    Position p = FindPosition(key);
+    if (p.found != -1)
+    {
+        if (inserted)
+            *inserted = false;
+        return iterator(this, m_Buckets + p.found, m_Buckets + m_NumBuckets);
+    }
+    Bucket& b = m_Buckets[p.insert];
+    if (m_UseDeleted && m_NumDeleted != 0 && b.key == m_DeletedKey)
+        --m_NumDeleted;
+    else
+        ++m_NumElements;
+    b.key = key;
+    b.value = value;
+    if (inserted)
+        *inserted = true;
+    return iterator(this, &b, m_Buckets + m_NumBuckets);
+}
+
+void IntPointerHashMap::ShrinkCheck()
+{
+    const unsigned remaining = m_NumElements - m_NumDeleted;
+    if (remaining < m_ShrinkThreshold && m_NumBuckets > kMinBuckets)
+    {
+        unsigned size = m_NumBuckets / 2;
+        while (size > kMinBuckets && uint64_t(remaining) * 5 < size)
+            size /= 2;
+        IntPointerHashMap rebuilt(m_EmptyKey, m_DeletedKey, m_UseDeleted, kMinBuckets, m_Label);
+        rebuilt.CopyFrom(*this, size);
+        Swap(rebuilt);
+    }
+    m_ConsiderShrink = false;
+}
+
+bool IntPointerHashMap::ResizeDelta(unsigned delta, unsigned minBuckets)
+{
+    if (m_ConsiderShrink)
+        ShrinkCheck();
+    if (m_NumBuckets > minBuckets && uint64_t(m_NumElements) + delta <= m_EnlargeThreshold)
+        return false;
+    const uint64_t needed = uint64_t(m_NumElements) + delta;
+    if (BucketCountFor(needed, minBuckets) <= m_NumBuckets)
+        return false;
+    const unsigned size2 = BucketCountFor(needed - m_NumDeleted, minBuckets);
+    IntPointerHashMap rebuilt(m_EmptyKey, m_DeletedKey, m_UseDeleted, kMinBuckets, m_Label);
+    rebuilt.CopyFrom(*this, size2);
+    Swap(rebuilt);
+    return true;
+}
+
+void IntPointerHashMap::CopyFrom(const IntPointerHashMap& source, unsigned minBuckets)
+{
+    const unsigned size = BucketCountFor(source.m_NumElements - source.m_NumDeleted, minBuckets);
+    if (size != m_NumBuckets)
+    {
+        FreeBuckets();
+        AllocateEmpty(size);
+    }
+    else
+    {
+        for (unsigned i = 0; i < m_NumBuckets; ++i)
+        {
+            m_Buckets[i].key = m_EmptyKey;
+            m_Buckets[i].value = m_EmptyValue;
+        }
+        m_NumElements = 0;
+        m_NumDeleted = 0;
+        m_ConsiderShrink = false;
+        SetThresholds();
+    }
+    const unsigned mask = m_NumBuckets - 1;
+    for (unsigned i = 0; i < source.m_NumBuckets; ++i)
+    {
+        const Bucket& s = source.m_Buckets[i];
+        if (source.IsSkipped(s.key))
+            continue;
+        unsigned b = HashIntegerKey(static_cast<uint32_t>(s.key)) & mask;
+        for (unsigned probe = 1; m_Buckets[b].key != m_EmptyKey; ++probe)
+            b = (b + probe) & mask;
+        m_Buckets[b] = s;
+        ++m_NumElements;
+    }
+}
+
+size_t IntPointerHashMap::Erase(int32_t key)
+{
+    iterator it = Find(key);
+    if (it == end())
+        return 0;
+    it->key = m_DeletedKey;
+    it->value = m_DeletedValue;
+    ++m_NumDeleted;
+    m_ConsiderShrink = true;
+    return 1;
+}
+
+void IntPointerHashMap::Clear()
+{
+    FreeBuckets();
+    AllocateEmpty(kMinBuckets);
+}
