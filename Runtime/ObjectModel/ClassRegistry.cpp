@@ -233,7 +233,7 @@ void Object::CollectDerivedClassIDs(int classID, std::vector<int>& out, int mode
     for (int c = 0; c < kClassCount; ++c)
     {
         const ClassRecord* record = gRecords[c];
-        if (record == nullptr || !IsDerivedFrom(c, classID))
+        if (record == nullptr || !::IsDerivedFrom(c, classID))
             continue;
         if (mode == 1 && record->isAbstract)
             continue;

@@ -2,6 +2,7 @@
 
 #include "ObjectModel/Object.h"
 
+#include <cstddef>
 #include <new>
 
 // One record per registered class.
@@ -73,7 +74,7 @@ void RegisterClassRecordOf()
 
 // In the class's .cpp: defines its register function and the per-class entry function
 // `RegisterClass_TYPE()`, which enters the callbacks; declare it elsewhere with
-// ORBEL_DECLARE_CLASS_ENTRY(TYPE) to call it from a registration list.
+// ORBEL_DECLARE_CLASS_ENTRY(TYPE) (Object.h) to call it from a registration list.
 #define ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(TYPE, INIT, POSTINIT, CLEANUP)                       \
     void TYPE::RegisterThisClass() { RegisterClassRecordOf<TYPE>(); }                              \
     void RegisterClass_##TYPE()                                                                     \
@@ -82,5 +83,3 @@ void RegisterClassRecordOf()
     }
 
 #define ORBEL_IMPLEMENT_CLASS(TYPE) ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(TYPE, nullptr, nullptr, nullptr)
-
-#define ORBEL_DECLARE_CLASS_ENTRY(TYPE) void RegisterClass_##TYPE()

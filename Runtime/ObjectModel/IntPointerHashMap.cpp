@@ -27,7 +27,7 @@ unsigned BucketCountFor(uint64_t needed, uint64_t minimum)
 }
 }
 
-IntPointerHashMap::IntPointerHashMap(int32_t emptyKey, int32_t deletedKey, bool useDeletedKey, unsigned expectedCount, int label)
+IntPointerHashMap::IntPointerHashMap(int32_t emptyKey, int32_t deletedKey, bool useDeletedKey, unsigned expectedCount, MemoryLabel label)
     : m_UseDeleted(useDeletedKey), m_DeletedKey(deletedKey), m_EmptyKey(emptyKey), m_Label(label)
 {
     uint64_t size = kMinBuckets;

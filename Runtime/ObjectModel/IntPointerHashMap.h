@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Foundation/Memory/MemoryLabels.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -49,7 +51,7 @@ public:
 
     // `expectedCount` sizes the table up front: the smallest power of two that is at
     // least 32 and at least the expected count. Buckets live under `label`.
-    IntPointerHashMap(int32_t emptyKey, int32_t deletedKey, bool useDeletedKey, unsigned expectedCount, int label);
+    IntPointerHashMap(int32_t emptyKey, int32_t deletedKey, bool useDeletedKey, unsigned expectedCount, MemoryLabel label);
     ~IntPointerHashMap();
     IntPointerHashMap(const IntPointerHashMap&) = delete;
     IntPointerHashMap& operator=(const IntPointerHashMap&) = delete;
@@ -102,7 +104,7 @@ private:
     unsigned m_ShrinkThreshold = 0;
     unsigned m_EnlargeThreshold = 0;
     bool m_ConsiderShrink = false;
-    int m_Label;
+    MemoryLabel m_Label;
 };
 
 // The integer hash the map places keys with.

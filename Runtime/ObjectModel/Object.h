@@ -62,6 +62,9 @@ public:                                                                \
     int GetClassID() const override { return ID; }                     \
     static void RegisterThisClass();
 
+// Declares the per-class entry function that enters the class's callbacks in the registry.
+#define ORBEL_DECLARE_CLASS_ENTRY(TYPE) void RegisterClass_##TYPE()
+
 #define ORBEL_CLASS(TYPE, BASE, ID) ORBEL_CLASS_COMMON(TYPE, BASE, ID, false)
 #define ORBEL_ABSTRACT_CLASS(TYPE, BASE, ID) ORBEL_CLASS_COMMON(TYPE, BASE, ID, true)
 

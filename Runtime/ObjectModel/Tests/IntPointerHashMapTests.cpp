@@ -136,7 +136,10 @@ TEST(IntPointerHashMap, MatchesAReferenceMapUnderRandomUse)
     {
         // Phases that favour inserts, then erasures, so the table grows and shrinks.
         const bool favourInsert = (step / 20000) % 2 == 0;
-        const int key = static_cast<int>(random() % 5000) * 2 - 3000;
+        // Negative and positive keys, never the two markers.
+        int key = static_cast<int>(random() % 5000) * 2 - 3000;
+        if (key == kDeleted)
+            key = 7;
         if ((random() % 4 != 0) == favourInsert)
         {
             bool inserted = false;
