@@ -1,17 +1,18 @@
 #include "Serialization/Cache/CacheReaderBase.h"
-#include "Serialization/SerializationLog.h"
+#include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Utilities/Word.h"
 #include <algorithm>
 #include <cstring>
 
 void* CacheReaderBase::GetAddressOfMemory()
 {
-    SerializationLog("GetAddressOfMemory called on CacheReaderBase which does not support it", __LINE__);
+    ErrorString("GetAddressOfMemory called on CacheReaderBase which does not support it");
     return nullptr;
 }
 
 void* CacheWriterBase::GetAddressOfMemory()
 {
-    SerializationLog("GetAddressOfMemory called on CacheWriterBase which does not support it", __LINE__);
+    ErrorString("GetAddressOfMemory called on CacheWriterBase which does not support it");
     return nullptr;
 }
 

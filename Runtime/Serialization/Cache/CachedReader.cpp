@@ -1,7 +1,10 @@
 #include "Serialization/Cache/CachedReader.h"
-#include "Serialization/SerializationLog.h"
+#include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Utilities/Word.h"
 #include <algorithm>
 #include <cstdint>
+
+enum { kLogModeRangeError = 0x11 };
 
 void CachedReader::Init()
 {
@@ -61,17 +64,17 @@ void CachedReader::CheckReadRange(size_t position, size_t length)
     const size_t dataLength = m_Cache ? m_Cache->GetDataLength() : 0;
     if (e > dataLength)
     {
-        SerializationLog(SerializationFormat(format, name, e, ">", dataLength), __LINE__, kLogModeRangeError);
+        LogMessage(FormatString(format, name, e, ">", dataLength).c_str(), 0, "", __LINE__, kLogModeRangeError, 0, 0);
         m_PastEnd = true;
     }
     if (e > m_RangeEnd)
     {
-        SerializationLog(SerializationFormat(format, name, e, ">", m_RangeEnd), __LINE__, kLogModeRangeError);
+        LogMessage(FormatString(format, name, e, ">", m_RangeEnd).c_str(), 0, "", __LINE__, kLogModeRangeError, 0, 0);
         m_PastEnd = true;
     }
     if (position < m_RangeStart)
     {
-        SerializationLog(SerializationFormat(format, name, e, "<", m_RangeStart), __LINE__, kLogModeRangeError);
+        LogMessage(FormatString(format, name, e, "<", m_RangeStart).c_str(), 0, "", __LINE__, kLogModeRangeError, 0, 0);
         m_PastEnd = true;
     }
     if (m_PastEnd)

@@ -1,43 +1,30 @@
 #include "Serialization/Cache/FileCacherRead.h"
-#include "Serialization/SerializationLog.h"
-#include <cstdlib>
+#include "Foundation/Files/File.h"
+#include "Foundation/Files/PathUtilities.h"
+#include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Memory/Allocation.h"
+#include "Foundation/Utilities/Word.h"
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-static std::string MakeAbsolute(const std::string& path)
-{
-    if (!path.empty() && path[0] == '/')
-        return path;
-    char buffer[4096];
-    if (!getcwd(buffer, sizeof(buffer)))
-        return path;
-    return std::string(buffer) + "/" + path;
-}
 
 FileCacherRead::FileCacherRead(const std::string& path, size_t blockSize, size_t maxBlockCount)
-    : m_BlockSize(blockSize ? blockSize : 1), m_MaxBlockCount(maxBlockCount), m_Path(MakeAbsolute(path))
+    : m_BlockSize(blockSize ? blockSize : 1), m_MaxBlockCount(maxBlockCount), m_Path(MakeAbsolutePath(path))
 {
-    m_FD = ::open(m_Path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st;
-    if (m_FD < 0 || ::fstat(m_FD, &st) != 0 || !S_ISREG(st.st_mode))
+    m_File = ORBEL_NEW(File, kMemFile)();
+    if (!m_File->Open(m_Path, kReadPermission, kFileOpenQuiet))
     {
-        SerializationLog(SerializationFormat("Could not open file %s for read", m_Path.c_str()), __LINE__);
-        if (m_FD >= 0)
-            ::close(m_FD);
-        m_FD = -1;
+        ErrorString(FormatString("Could not open file %s for read", m_Path.c_str()).c_str());
         return;
     }
-    m_FileSize = size_t(st.st_size);
+    m_FileSize = FileSizeAtPath(m_Path);
 }
 
 FileCacherRead::~FileCacherRead()
 {
     for (auto& entry : m_Blocks)
-        std::free(entry.second.data);
-    if (m_FD >= 0)
-        ::close(m_FD);
+        ORBEL_FREE(kMemFile, entry.second.data);
+    if (m_File->IsOpen())
+        m_File->Close();
+    ORBEL_DELETE(m_File, kMemFile);
 }
 
 size_t FileCacherRead::ValidBytesOfBlock(size_t block) const
@@ -51,30 +38,19 @@ size_t FileCacherRead::ValidBytesOfBlock(size_t block) const
 
 bool FileCacherRead::ReadFile(void* destination, size_t position, size_t size)
 {
-    if (m_FD < 0)
-        return false;
-    uint8_t* out = static_cast<uint8_t*>(destination);
-    while (size > 0)
-    {
-        ssize_t got = ::pread(m_FD, out, size, off_t(position));
-        if (got <= 0)
-            return false;
-        out += got;
-        position += size_t(got);
-        size -= size_t(got);
-    }
-    return true;
+    return m_File->IsOpen() && m_File->ReadAt(position, destination, size) == size;
 }
 
 void FileCacherRead::ReadDirect(void* destination, size_t position, size_t size)
 {
     if (position > m_FileSize || m_FileSize - position < size)
     {
-        SerializationLog("m_FileSize - position < size", __LINE__);
+        ErrorString("m_FileSize - position < size");
         // Read only what the file holds; the rest of the destination is left as it was.
         size = position > m_FileSize ? 0 : m_FileSize - position;
     }
-    ReadFile(destination, position, size);
+    if (size > 0)
+        ReadFile(destination, position, size);
 }
 
 void FileCacherRead::AcquireBlock(size_t block, uint8_t** begin, uint8_t** end)
@@ -85,10 +61,11 @@ void FileCacherRead::AcquireBlock(size_t block, uint8_t** begin, uint8_t** end)
         if (m_Blocks.size() >= m_MaxBlockCount)
             EvictOne();
         CacheBlock fresh;
-        fresh.data = static_cast<uint8_t*>(std::aligned_alloc(16, (m_BlockSize + 15) & ~size_t(15)));
+        fresh.data = static_cast<uint8_t*>(ORBEL_MALLOC_ALIGNED(kMemFile, m_BlockSize, 16));
         fresh.lockCount = 0;
         fresh.lastUse = 0;
         const size_t valid = ValidBytesOfBlock(block);
+        // A file that shrank since it was opened reads as zeros rather than stale memory.
         if (valid > 0 && !ReadFile(fresh.data, block * m_BlockSize, valid))
             std::memset(fresh.data, 0, valid);
         found = m_Blocks.emplace(block, fresh).first;
@@ -116,6 +93,6 @@ void FileCacherRead::EvictOne()
             victim = it;
     if (victim == m_Blocks.end())
         return;
-    std::free(victim->second.data);
+    ORBEL_FREE(kMemFile, victim->second.data);
     m_Blocks.erase(victim);
 }

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+class File;
+
 // Caches a bounded number of fixed-size blocks of a file on disk; least recently used
 // unlocked blocks are evicted first.
 class FileCacherRead : public CacheReaderBase
@@ -38,5 +40,5 @@ private:
     size_t m_FileSize = 0;
     uint64_t m_UseCounter = 0;
     std::string m_Path;
-    int m_FD = -1;
+    File* m_File;
 };

@@ -1,7 +1,7 @@
 #include "Serialization/SerializedFile/ResourceImage.h"
-#include "Serialization/SerializationLog.h"
-#include <cstdio>
-#include <cstdlib>
+#include "Foundation/Files/File.h"
+#include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Memory/Allocation.h"
 
 const char* const kResourceImageSuffixes[kResourceImageCount] = {"resG", "res", "resS"};
 
@@ -12,19 +12,15 @@ ResourceImage::ResourceImage(const std::string& path, bool streamed)
         m_Path = path;
         return;
     }
-    FILE* file = std::fopen(path.c_str(), "rb");
-    long size = 0;
-    if (file && std::fseek(file, 0, SEEK_END) == 0)
-        size = std::ftell(file);
-    if (size < 0 || uint64_t(size) > UINT32_MAX)
-        size = 0;
-    m_Size = uint32_t(size);
-    m_Data = static_cast<uint8_t*>(std::aligned_alloc(16, ((size_t(m_Size) + 15) & ~size_t(15)) + 16));
-    bool complete = file && std::fseek(file, 0, SEEK_SET) == 0 && std::fread(m_Data, 1, m_Size, file) == m_Size;
-    if (file)
-        std::fclose(file);
-    if (!complete)
-        SerializationLog("Resource image couldn't be loaded completely", __LINE__);
+    const size_t size = FileSizeAtPath(path);
+    m_Size = size > UINT32_MAX ? 0 : uint32_t(size);
+    m_Data = static_cast<uint8_t*>(ORBEL_MALLOC_ALIGNED(kMemResource, m_Size ? m_Size : 16, 16));
+    if (!m_Data || !ReadFileBytes(path, m_Data, m_Size))
+        ErrorString("Resource image couldn't be loaded completely");
 }
 
-ResourceImage::~ResourceImage() { std::free(m_Data); }
+ResourceImage::~ResourceImage()
+{
+    if (m_Data)
+        ORBEL_FREE(kMemResource, m_Data);
+}

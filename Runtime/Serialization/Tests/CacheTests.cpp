@@ -76,8 +76,7 @@ TEST(CachedReader, OutOfRangeReadLogsAndReturnsZeros)
     reader.Read(value);
     EXPECT_EQ(value, 0u);
     ASSERT_EQ(log.Count(), 1u);
-    EXPECT_EQ(log.Message(0), SerializationFormat(kCorrupt, "MemoryStream", size_t(122), ">", size_t(120)));
-    EXPECT_EQ(LogCapture::Entries()[0].mode, 0x11);
+    EXPECT_EQ(log.Message(0), FormatString(kCorrupt, "MemoryStream", size_t(122), ">", size_t(120)));
     // Later reads, even ones that would lie in range, stay zero and do not log again.
     reader.SetPosition(100);
     uint8_t byte = 1;

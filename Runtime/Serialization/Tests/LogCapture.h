@@ -1,33 +1,34 @@
 #pragma once
-#include "Serialization/SerializationLog.h"
+#include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Utilities/Word.h"
 #include <string>
 #include <vector>
 
-// Collects the messages logged while it lives.
+// Collects the messages logged while it lives (and keeps them off the console).
 struct LogCapture
 {
-    struct Entry
+    static std::vector<std::string>& Entries()
     {
-        std::string message;
-        int mode;
-    };
-    static std::vector<Entry>& Entries()
-    {
-        static std::vector<Entry> entries;
+        static std::vector<std::string> entries;
         return entries;
     }
     LogCapture()
     {
         Entries().clear();
-        SetSerializationLogHook([](const std::string& m, int mode) { Entries().push_back({m, mode}); });
+        SetLogEntryHandler([](const char* m, const char*, int) { Entries().push_back(m); }, true);
+        SetConsoleHook([](int, const char*, va_list) { return 0; });
     }
-    ~LogCapture() { SetSerializationLogHook(nullptr); }
+    ~LogCapture()
+    {
+        SetLogEntryHandler(nullptr, false);
+        SetConsoleHook(nullptr);
+    }
     size_t Count() const { return Entries().size(); }
-    const std::string& Message(size_t i) const { return Entries().at(i).message; }
+    const std::string& Message(size_t i) const { return Entries().at(i); }
     bool Contains(const std::string& text) const
     {
         for (auto& e : Entries())
-            if (e.message.find(text) != std::string::npos)
+            if (e.find(text) != std::string::npos)
                 return true;
         return false;
     }

@@ -1,5 +1,6 @@
 #include "Serialization/Transfer/Transfer.h"
-#include "Serialization/SerializationLog.h"
+#include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Utilities/Word.h"
 #include "Serialization/SerializedFile/ResourceImage.h"
 #include "Serialization/Transfer/FileReference.h"
 
@@ -86,7 +87,7 @@ const void* BinaryReadTransfer::ResourceImageData(uint32_t offset, size_t size)
     if (image && image->GetData() && uint64_t(offset) + size <= image->GetSize())
         return image->GetData() + offset;
     const char* source = m_Reader.GetCache() ? m_Reader.GetCache()->GetSourceName() : "";
-    SerializationLog(std::string("Resource image for '") + source + "' couldn't be loaded!", __LINE__);
+    ErrorString((std::string("Resource image for '") + source + "' couldn't be loaded!").c_str());
     return nullptr;
 }
 
