@@ -1,7 +1,7 @@
 #pragma once
-#include "Serialization/Transfer/SerializeTraits.h"
-#include "Serialization/Transfer/TransferFlags.h"
-#include "Serialization/TypeTree/TypeTree.h"
+#include "Transfer/SerializeTraits.h"
+#include "Transfer/TransferFlags.h"
+#include "Transfer/TypeTree/TypeTree.h"
 
 // Records one TypeTree node per field the transfer routine visits.
 class TypeTreeBuilder

@@ -1,5 +1,5 @@
-#include "Serialization/TypeTree/TypeTree.h"
-#include "Serialization/Transfer/TransferFlags.h"
+#include "Transfer/TypeTree/TypeTree.h"
+#include "Transfer/TransferFlags.h"
 #include <cstring>
 
 TypeTree& TypeTree::AddChild()

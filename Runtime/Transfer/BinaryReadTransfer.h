@@ -1,7 +1,7 @@
 #pragma once
-#include "Serialization/Cache/CachedReader.h"
-#include "Serialization/Transfer/SerializeTraits.h"
-#include "Serialization/Transfer/TransferFlags.h"
+#include "Transfer/Cache/CachedReader.h"
+#include "Transfer/SerializeTraits.h"
+#include "Transfer/TransferFlags.h"
 #include <type_traits>
 
 // Takes each field's bytes from a CachedReader. Counts read from the data are checked

@@ -1,4 +1,4 @@
-#include "Serialization/SerializedFile/ResourceImage.h"
+#include "Transfer/ResourceImage.h"
 #include "Foundation/Files/File.h"
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"

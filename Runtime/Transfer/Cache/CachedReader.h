@@ -1,5 +1,5 @@
 #pragma once
-#include "Serialization/Cache/CacheReaderBase.h"
+#include "Transfer/Cache/CacheReaderBase.h"
 #include <cstring>
 
 class ResourceImage;

@@ -1,8 +1,8 @@
-#include "Serialization/Transfer/Transfer.h"
+#include "Transfer/Transfer.h"
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Utilities/Word.h"
-#include "Serialization/SerializedFile/ResourceImage.h"
-#include "Serialization/Transfer/FileReference.h"
+#include "Transfer/ResourceImage.h"
+#include "Transfer/FileReference.h"
 
 // ---- Object references: two 32-bit words in every binary form.
 

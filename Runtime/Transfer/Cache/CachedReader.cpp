@@ -1,4 +1,4 @@
-#include "Serialization/Cache/CachedReader.h"
+#include "Transfer/Cache/CachedReader.h"
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Utilities/Word.h"
 #include <algorithm>

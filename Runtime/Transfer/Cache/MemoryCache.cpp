@@ -1,4 +1,4 @@
-#include "Serialization/Cache/MemoryCache.h"
+#include "Transfer/Cache/MemoryCache.h"
 #include <algorithm>
 #include <cstring>
 

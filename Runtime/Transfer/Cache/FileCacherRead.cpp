@@ -1,4 +1,4 @@
-#include "Serialization/Cache/FileCacherRead.h"
+#include "Transfer/Cache/FileCacherRead.h"
 #include "Foundation/Files/File.h"
 #include "Foundation/Files/PathUtilities.h"
 #include "Foundation/Logging/LogAssert.h"

@@ -1,4 +1,4 @@
-#include "Serialization/Transfer/FileReference.h"
+#include "Transfer/FileReference.h"
 
 static const FileReferenceConverter* gConverter = nullptr;
 

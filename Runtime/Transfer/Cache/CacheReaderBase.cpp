@@ -1,4 +1,4 @@
-#include "Serialization/Cache/CacheReaderBase.h"
+#include "Transfer/Cache/CacheReaderBase.h"
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Utilities/Word.h"
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "LogCapture.h"
-#include "Serialization/Cache/CachedReader.h"
-#include "Serialization/Cache/FileCacherRead.h"
-#include "Serialization/Cache/MemoryCache.h"
+#include "Transfer/Cache/CachedReader.h"
+#include "Transfer/Cache/FileCacherRead.h"
+#include "Transfer/Cache/MemoryCache.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <numeric>

@@ -1,7 +1,7 @@
 #pragma once
-#include "Serialization/Cache/CachedReader.h"
-#include "Serialization/Transfer/SerializeTraits.h"
-#include "Serialization/Transfer/TransferFlags.h"
+#include "Transfer/Cache/CachedReader.h"
+#include "Transfer/SerializeTraits.h"
+#include "Transfer/TransferFlags.h"
 
 // Appends each field's bytes to a CachedWriter, in transfer order, little-endian.
 class BinaryWriteTransfer

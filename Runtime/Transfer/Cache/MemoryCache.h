@@ -1,5 +1,5 @@
 #pragma once
-#include "Serialization/Cache/CacheReaderBase.h"
+#include "Transfer/Cache/CacheReaderBase.h"
 #include <vector>
 
 // Block cache over one plain memory buffer (not owned), 256-byte blocks.

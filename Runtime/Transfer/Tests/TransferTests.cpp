@@ -1,6 +1,6 @@
 #include "LogCapture.h"
-#include "Serialization/Cache/MemoryCache.h"
-#include "Serialization/Transfer/Transfer.h"
+#include "Transfer/Cache/MemoryCache.h"
+#include "Transfer/Transfer.h"
 #include <gtest/gtest.h>
 
 namespace

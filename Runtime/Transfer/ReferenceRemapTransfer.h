@@ -1,7 +1,7 @@
 #pragma once
-#include "Serialization/Transfer/GenerateIDFunctor.h"
-#include "Serialization/Transfer/SerializeTraits.h"
-#include "Serialization/Transfer/TransferFlags.h"
+#include "Transfer/GenerateIDFunctor.h"
+#include "Transfer/SerializeTraits.h"
+#include "Transfer/TransferFlags.h"
 #include <type_traits>
 
 // Visits only object references, passing each through a GenerateIDFunctor with the

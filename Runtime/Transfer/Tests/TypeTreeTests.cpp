@@ -1,4 +1,4 @@
-#include "Serialization/TypeTree/TypeTree.h"
+#include "Transfer/TypeTree/TypeTree.h"
 #include <gtest/gtest.h>
 
 static TypeTree& Child(TypeTree& parent, const char* name, const char* type, int size)
