@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <map>
 
+#include "Foundation/Memory/Allocation.h"
+
 namespace
 {
 typedef std::map<int, std::string> CodeToName;
@@ -76,8 +78,8 @@ void InitializeKeyNames()
 {
     if (s_CodeToName != nullptr)
         return;
-    s_CodeToName = new CodeToName();
-    s_NameToCode = new NameToCode();
+    s_CodeToName = ORBEL_NEW(CodeToName, kMemInput)();
+    s_NameToCode = ORBEL_NEW(NameToCode, kMemInput)();
     FillCodeNames(*s_CodeToName);
     // Walked in ascending code order: a name listed twice maps to the higher code.
     for (const auto& entry : *s_CodeToName)
@@ -86,8 +88,8 @@ void InitializeKeyNames()
 
 void CleanupKeyNames()
 {
-    delete s_CodeToName;
-    delete s_NameToCode;
+    ORBEL_DELETE(s_CodeToName, kMemInput);
+    ORBEL_DELETE(s_NameToCode, kMemInput);
     s_CodeToName = nullptr;
     s_NameToCode = nullptr;
 }

@@ -1,0 +1,92 @@
+#include "ObjectModel/ModuleInterfaces.h"
+
+#include <cmath>
+#include <limits>
+
+IPhysics::~IPhysics() = default;
+IRaycast::~IRaycast() = default;
+ITerrainManager::~ITerrainManager() = default;
+IAudio::~IAudio() = default;
+IPhysics2D::~IPhysics2D() = default;
+IAnimation::~IAnimation() = default;
+IAnimationStateNetworkProvider::~IAnimationStateNetworkProvider() = default;
+ITimeUpdateGate::~ITimeUpdateGate() = default;
+IPlayerPrefs::~IPlayerPrefs() = default;
+IGfxDeviceServices::~IGfxDeviceServices() = default;
+ITextureSettings::~ITextureSettings() = default;
+ILODGroupManager::~ILODGroupManager() = default;
+IRenderManagerModule::~IRenderManagerModule() = default;
+IGUIState::~IGUIState() = default;
+
+#define ORBEL_INTERFACE_SLOT(TYPE, GETTER, SETTER) \
+    namespace { TYPE* s_##GETTER = nullptr; }      \
+    TYPE* GETTER() { return s_##GETTER; }          \
+    void SETTER(TYPE* value) { s_##GETTER = value; }
+
+ORBEL_INTERFACE_SLOT(IPhysics, GetPhysicsInterface, SetPhysicsInterface)
+ORBEL_INTERFACE_SLOT(IRaycast, GetRaycastInterface, SetRaycastInterface)
+ORBEL_INTERFACE_SLOT(ITerrainManager, GetTerrainInterface, SetTerrainInterface)
+ORBEL_INTERFACE_SLOT(IAudio, GetAudioInterface, SetAudioInterface)
+ORBEL_INTERFACE_SLOT(IPhysics2D, GetPhysics2DInterface, SetPhysics2DInterface)
+ORBEL_INTERFACE_SLOT(IAnimation, GetAnimationInterface, SetAnimationInterface)
+ORBEL_INTERFACE_SLOT(IAnimationStateNetworkProvider, GetAnimationStateNetworkProvider, SetAnimationStateNetworkProvider)
+ORBEL_INTERFACE_SLOT(ITimeUpdateGate, GetTimeUpdateGate, SetTimeUpdateGate)
+ORBEL_INTERFACE_SLOT(IPlayerPrefs, GetPlayerPrefsInterface, SetPlayerPrefsInterface)
+ORBEL_INTERFACE_SLOT(IGfxDeviceServices, GetGfxDeviceServices, SetGfxDeviceServices)
+ORBEL_INTERFACE_SLOT(ITextureSettings, GetTextureSettingsInterface, SetTextureSettingsInterface)
+ORBEL_INTERFACE_SLOT(ILODGroupManager, GetLODGroupManager, SetLODGroupManager)
+ORBEL_INTERFACE_SLOT(IRenderManagerModule, GetRenderManagerModule, SetRenderManagerModule)
+ORBEL_INTERFACE_SLOT(IGUIState, GetGUIStateInterface, SetGUIStateInterface)
+
+bool ShouldRunTimeManagerUpdate()
+{
+    ITimeUpdateGate* gate = GetTimeUpdateGate();
+    return gate == nullptr || gate->ShouldUpdateTime();
+}
+
+bool IsGfxDeviceCreated()
+{
+    IGfxDeviceServices* gfx = GetGfxDeviceServices();
+    return gfx != nullptr && gfx->IsGfxDeviceCreated();
+}
+
+SegmentBatchBounds ComputeSegmentBatchBounds(const float* records, int recordCount)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    SegmentBatchBounds bounds = {{inf, inf, inf}, {-inf, -inf, -inf}};
+    for (int r = 0; r < recordCount; ++r)
+    {
+        const float* record = records + r * 7;
+        for (int point = 0; point < 2; ++point)
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                const float v = record[1 + point * 3 + axis];
+                bounds.min[axis] = std::fmin(bounds.min[axis], v);
+                bounds.max[axis] = std::fmax(bounds.max[axis], v);
+            }
+    }
+    return bounds;
+}
+
+bool SegmentBoxOverlapsAny(const float* record, const float* boxes, int boxCount)
+{
+    float centre[3];
+    float extents[3];
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const float start = record[1 + axis];
+        const float end = record[4 + axis];
+        centre[axis] = start + (end - start) / 2.0f;
+        extents[axis] = std::fabs((end - start) / 2.0f);
+    }
+    for (int b = 0; b < boxCount; ++b)
+    {
+        const float* box = boxes + b * 6;
+        bool overlaps = true;
+        for (int axis = 0; axis < 3 && overlaps; ++axis)
+            overlaps = std::fabs(centre[axis] - box[axis]) <= extents[axis] + box[3 + axis];
+        if (overlaps)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+// Interface slots: each holds the one object through which the core reaches an optional
+// module. A module's initialise callback installs its object, its cleanup callback empties
+// the slot. Getters answer null while a slot is empty; every caller tests for null and skips
+// the work. The operations of each interface belong to the module that implements it.
+// Slots are written on the main thread during start-up and shutdown only.
+
+class IPhysics
+{
+public:
+    virtual ~IPhysics();
+};
+
+class IRaycast
+{
+public:
+    virtual ~IRaycast();
+};
+
+class ITerrainManager
+{
+public:
+    virtual ~ITerrainManager();
+};
+
+class IAudio
+{
+public:
+    virtual ~IAudio();
+};
+
+class IPhysics2D
+{
+public:
+    virtual ~IPhysics2D();
+};
+
+class IAnimation
+{
+public:
+    virtual ~IAnimation();
+};
+
+class IAnimationStateNetworkProvider
+{
+public:
+    virtual ~IAnimationStateNetworkProvider();
+};
+
+// Read by the player loop each frame: the time manager steps when the slot is empty or
+// when its object answers true.
+class ITimeUpdateGate
+{
+public:
+    virtual ~ITimeUpdateGate();
+    virtual bool ShouldUpdateTime() = 0;
+};
+
+// The user preferences of the app shell.
+class IPlayerPrefs
+{
+public:
+    virtual ~IPlayerPrefs();
+    // The default when the key is missing or holds no integer.
+    virtual int GetInt(const char* key, int defaultValue) = 0;
+    virtual void SetInt(const char* key, int value) = 0;
+};
+
+// Facts and operations of the graphics device and its screen manager used by the settings
+// managers. While the slot is empty there is no graphics device.
+class IGfxDeviceServices
+{
+public:
+    virtual ~IGfxDeviceServices();
+    virtual bool IsGfxDeviceCreated() = 0;
+    // The device has both sRGB format extensions.
+    virtual bool HasSRGBFormats() = 0;
+    // Applies the screen manager's requested resolution again, rebuilding the display surface
+    // with the current antialiasing and vertical sync.
+    virtual void ReapplyScreenResolution() = 0;
+};
+
+// Global texture values set by the quality settings.
+class ITextureSettings
+{
+public:
+    virtual ~ITextureSettings();
+    virtual void SetAnisotropicFilteringMode(int mode) = 0;
+    // Nothing when the limit is unchanged; with reload set, uploads every loaded texture again.
+    virtual void SetMasterTextureLimit(int limit, bool reload) = 0;
+};
+
+// The level-of-detail group manager; installed once it exists.
+class ILODGroupManager
+{
+public:
+    virtual ~ILODGroupManager();
+    virtual void SetLODBias(float bias) = 0;
+    virtual void SetMaximumLODLevel(int level) = 0;
+};
+
+// Creates and destroys the global render manager from the graphics settings' class hooks.
+class IRenderManagerModule
+{
+public:
+    virtual ~IRenderManagerModule();
+    virtual void InitializeRenderManager() = 0;
+    virtual void CleanupRenderManager() = 0;
+};
+
+// The immediate-mode GUI's editing state read by the input manager.
+class IGUIState
+{
+public:
+    virtual ~IGUIState();
+    virtual bool HasActiveTextEditor() = 0;
+};
+
+IPhysics* GetPhysicsInterface();
+void SetPhysicsInterface(IPhysics* physics);
+IRaycast* GetRaycastInterface();
+void SetRaycastInterface(IRaycast* raycast);
+ITerrainManager* GetTerrainInterface();
+void SetTerrainInterface(ITerrainManager* terrain);
+IAudio* GetAudioInterface();
+void SetAudioInterface(IAudio* audio);
+IPhysics2D* GetPhysics2DInterface();
+void SetPhysics2DInterface(IPhysics2D* physics2D);
+IAnimation* GetAnimationInterface();
+void SetAnimationInterface(IAnimation* animation);
+IAnimationStateNetworkProvider* GetAnimationStateNetworkProvider();
+void SetAnimationStateNetworkProvider(IAnimationStateNetworkProvider* provider);
+ITimeUpdateGate* GetTimeUpdateGate();
+void SetTimeUpdateGate(ITimeUpdateGate* gate);
+// True when the player loop should run the time manager's per-frame step.
+bool ShouldRunTimeManagerUpdate();
+
+IPlayerPrefs* GetPlayerPrefsInterface();
+void SetPlayerPrefsInterface(IPlayerPrefs* prefs);
+IGfxDeviceServices* GetGfxDeviceServices();
+void SetGfxDeviceServices(IGfxDeviceServices* services);
+ITextureSettings* GetTextureSettingsInterface();
+void SetTextureSettingsInterface(ITextureSettings* textures);
+ILODGroupManager* GetLODGroupManager();
+void SetLODGroupManager(ILODGroupManager* manager);
+IRenderManagerModule* GetRenderManagerModule();
+void SetRenderManagerModule(IRenderManagerModule* module);
+IGUIState* GetGUIStateInterface();
+void SetGUIStateInterface(IGUIState* gui);
+
+// False while no graphics device services are installed.
+bool IsGfxDeviceCreated();
+
+// The active colour space of the player settings in context slot 0, or -1 when there are none.
+int GetActiveColorSpace();
+
+// Geometry of the raycast interface. A batch record is seven floats: one leading value,
+// then a start point and an end point.
+struct SegmentBatchBounds
+{
+    float min[3];
+    float max[3];
+};
+SegmentBatchBounds ComputeSegmentBatchBounds(const float* records, int recordCount);
+// Boxes are (centre x, y, z, extents x, y, z). True at the first box the segment's box overlaps
+// (touching counts).
+bool SegmentBoxOverlapsAny(const float* record, const float* boxes, int boxCount);
