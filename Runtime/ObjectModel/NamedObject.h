@@ -17,6 +17,8 @@ class NamedObject : public EditorExtension
 
     const SharedNameString& GetNameString() const { return m_Name; }
 
+    ORBEL_DECLARE_OBJECT_SERIALIZE()
+
 protected:
     SharedNameString m_Name;
 };

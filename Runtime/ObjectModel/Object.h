@@ -65,6 +65,15 @@ public:                                                                \
 // Declares the per-class entry function that enters the class's callbacks in the registry.
 #define ORBEL_DECLARE_CLASS_ENTRY(TYPE) void RegisterClass_##TYPE()
 
+// Declares, inside the class body, the class's transfer routine and the four transfer
+// operations that run it; ORBEL_IMPLEMENT_OBJECT_SERIALIZE (ObjectSerialize.h) defines them.
+#define ORBEL_DECLARE_OBJECT_SERIALIZE()                                 \
+    template<class TransferFunction> void Transfer(TransferFunction& transfer); \
+    void TransferWrite(BinaryWriteTransfer& transfer) override;          \
+    void TransferRead(BinaryReadTransfer& transfer) override;            \
+    void TransferRemap(ReferenceRemapTransfer& transfer) override;       \
+    void TransferTypeTree(TypeTreeBuilder& transfer) override;
+
 #define ORBEL_CLASS(TYPE, BASE, ID) ORBEL_CLASS_COMMON(TYPE, BASE, ID, false)
 #define ORBEL_ABSTRACT_CLASS(TYPE, BASE, ID) ORBEL_CLASS_COMMON(TYPE, BASE, ID, true)
 
@@ -110,6 +119,9 @@ public:
     virtual void TransferRead(BinaryReadTransfer& transfer) { (void)transfer; }
     virtual void TransferRemap(ReferenceRemapTransfer& transfer) { (void)transfer; }
     virtual void TransferTypeTree(TypeTreeBuilder& transfer) { (void)transfer; }
+
+    // Object stores no field; a class's transfer routine calls Super::Transfer first.
+    template<class TransferFunction> void Transfer(TransferFunction&) {}
 
     int GetInstanceID() const { return m_InstanceID; }
     uint32_t GetFlags() const { return m_Flags; }

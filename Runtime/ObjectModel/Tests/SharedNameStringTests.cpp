@@ -3,6 +3,9 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/SharedNameString.h"
 
+#include "Transfer/Cache/MemoryCache.h"
+#include "Transfer/Transfer.h"
+
 #include <memory>
 #include <vector>
 
@@ -82,4 +85,44 @@ TEST_F(SharedNames, NamedObjectKeepsItsValueForTheSameText)
     asset->SetName(nullptr);
     EXPECT_STREQ(asset->GetName(), "");
     DeleteObjectNow(o);
+}
+
+TEST_F(SharedNames, NamedObjectTransfersItsNameAsAString)
+{
+    TestAsset* source = static_cast<TestAsset*>(Object::CreateObjectOfClass(22, 0, kMemBaseObject, kCreateObjectDefault));
+    source->SetName("Handlebar");
+    std::vector<uint8_t> bytes;
+    {
+        MemoryCacheWriter cache(bytes);
+        BinaryWriteTransfer transfer(0);
+        transfer.GetWriter().InitWrite(cache);
+        source->TransferWrite(transfer);
+        transfer.GetWriter().CompleteWriting();
+    }
+    // Length, the text, then padding to 4 bytes.
+    const std::vector<uint8_t> expected = {9, 0, 0, 0, 'H', 'a', 'n', 'd', 'l', 'e', 'b', 'a', 'r', 0, 0, 0};
+    EXPECT_EQ(bytes, expected);
+
+    TestAsset* target = static_cast<TestAsset*>(Object::CreateObjectOfClass(22, 0, kMemSerialization, kCreateObjectDefault));
+    {
+        MemoryCacheReader cache(bytes);
+        BinaryReadTransfer transfer(0);
+        transfer.GetReader().InitRead(cache, 0, bytes.size());
+        target->TransferRead(transfer);
+    }
+    EXPECT_STREQ(target->GetName(), "Handlebar");
+    EXPECT_NE(target->GetName(), source->GetName());
+
+    TypeTree root;
+    TypeTreeBuilder builder(root, 0, target, sizeof(TestAsset));
+    target->TransferTypeTree(builder);
+    EXPECT_EQ(root.m_Name, "Base");
+    EXPECT_EQ(root.m_Type, "TestAsset");
+    ASSERT_EQ(root.m_Children.size(), 1u);
+    EXPECT_EQ(root.m_Children.front().m_Name, "m_Name");
+    EXPECT_EQ(root.m_Children.front().m_Type, "string");
+    EXPECT_EQ(root.m_Children.front().m_MetaFlag & kMetaBaseField, kMetaBaseField);
+
+    DeleteObjectNow(source);
+    DeleteObjectNow(target);
 }
