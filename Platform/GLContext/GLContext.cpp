@@ -1,0 +1,262 @@
+#include "GLContext/GLContext.h"
+#include "Foundation/Logging/LogAssert.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+#include <SDL2/SDL.h>
+
+#include <new>
+
+class GLContext
+{
+public:
+    int apiLevel = 0;
+    int width = 0;
+    int height = 0;
+    bool headless = true;
+
+    // headless
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext eglContext = EGL_NO_CONTEXT;
+    GLuint framebuffer = 0;
+    GLuint colorBuffer = 0;
+    GLuint depthStencilBuffer = 0;
+
+    // window
+    SDL_Window* window = nullptr;
+    SDL_GLContext sdlContext = nullptr;
+};
+
+namespace
+{
+bool g_SDLProcs = false;   // which loader LookupGLContextProc asks
+
+EGLDisplay OpenSurfacelessDisplay()
+{
+    auto getPlatformDisplay = (PFNEGLGETPLATFORMDISPLAYEXTPROC)eglGetProcAddress("eglGetPlatformDisplayEXT");
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (!getPlatformDisplay || !clientExtensions || !SDL_strstr(clientExtensions, "EGL_MESA_platform_surfaceless"))
+    {
+        ErrorStringMsg("EGL: the surfaceless platform is not available");
+        return EGL_NO_DISPLAY;
+    }
+    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor))
+    {
+        ErrorStringMsg("EGL: cannot initialise the surfaceless display (error 0x%x)", eglGetError());
+        return EGL_NO_DISPLAY;
+    }
+    return display;
+}
+
+EGLContext CreateEGLContextAtLevel(EGLDisplay display, int level)
+{
+    const EGLint configAttribs[] = {
+        EGL_RENDERABLE_TYPE, level >= 3 ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_ES2_BIT,
+        EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+        EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display, configAttribs, &config, 1, &count) || count == 0)
+        config = nullptr;   // EGL_KHR_no_config_context: a surfaceless context needs no config
+    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, level, EGL_NONE};
+    return eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+}
+
+// The back buffer a window system would give: colour plus packed 24-bit depth and 8-bit stencil.
+bool CreateBackBuffer(GLContext& context)
+{
+    glGenFramebuffers(1, &context.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, context.framebuffer);
+    glGenRenderbuffers(1, &context.colorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, context.colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, context.width, context.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, context.colorBuffer);
+    glGenRenderbuffers(1, &context.depthStencilBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, context.depthStencilBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, context.width, context.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, context.depthStencilBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, context.depthStencilBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+    {
+        ErrorStringMsg("GL: the headless back buffer is incomplete (status 0x%x)", status);
+        return false;
+    }
+    glViewport(0, 0, context.width, context.height);
+    return true;
+}
+
+bool CreateHeadless(GLContext& context, const GLContextSettings& settings)
+{
+    context.display = OpenSurfacelessDisplay();
+    if (context.display == EGL_NO_DISPLAY)
+        return false;
+    if (!eglBindAPI(EGL_OPENGL_ES_API))
+    {
+        ErrorStringMsg("EGL: OpenGL ES is not available");
+        return false;
+    }
+    for (int level = settings.apiLevel; level >= 2 && context.eglContext == EGL_NO_CONTEXT; --level)
+    {
+        context.eglContext = CreateEGLContextAtLevel(context.display, level);
+        if (context.eglContext != EGL_NO_CONTEXT)
+            context.apiLevel = level;
+    }
+    if (context.eglContext == EGL_NO_CONTEXT)
+    {
+        ErrorStringMsg("EGL: cannot create an OpenGL ES %d context (error 0x%x)", settings.apiLevel, eglGetError());
+        return false;
+    }
+    if (!eglMakeCurrent(context.display, EGL_NO_SURFACE, EGL_NO_SURFACE, context.eglContext))
+    {
+        ErrorStringMsg("EGL: cannot make the context current (error 0x%x)", eglGetError());
+        return false;
+    }
+    g_SDLProcs = false;
+    return CreateBackBuffer(context);
+}
+
+bool CreateWindowed(GLContext& context, const GLContextSettings& settings)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        ErrorStringMsg("SDL: cannot start video: %s", SDL_GetError());
+        return false;
+    }
+    for (int level = settings.apiLevel; level >= 2 && !context.sdlContext; --level)
+    {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, level);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        if (!context.window)
+            context.window = SDL_CreateWindow(settings.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                              settings.width, settings.height, SDL_WINDOW_OPENGL);
+        if (!context.window)
+        {
+            ErrorStringMsg("SDL: cannot create the window: %s", SDL_GetError());
+            return false;
+        }
+        context.sdlContext = SDL_GL_CreateContext(context.window);
+        if (context.sdlContext)
+            context.apiLevel = level;
+        else
+        {
+            // The window's pixel format was chosen for the refused level: make it anew.
+            SDL_DestroyWindow(context.window);
+            context.window = nullptr;
+        }
+    }
+    if (!context.sdlContext)
+    {
+        ErrorStringMsg("SDL: cannot create an OpenGL ES %d context: %s", settings.apiLevel, SDL_GetError());
+        return false;
+    }
+    g_SDLProcs = true;
+    SDL_GL_GetDrawableSize(context.window, &context.width, &context.height);
+    return true;
+}
+}
+
+GLContext* CreateGLContext(const GLContextSettings& settings)
+{
+    if (settings.apiLevel < 2 || settings.width <= 0 || settings.height <= 0)
+    {
+        ErrorStringMsg("GL: invalid context settings (level %d, %dx%d)", settings.apiLevel, settings.width, settings.height);
+        return nullptr;
+    }
+    GLContext* context = new (std::nothrow) GLContext();
+    if (!context)
+        return nullptr;
+    context->headless = !settings.window;
+    context->width = settings.width;
+    context->height = settings.height;
+    bool ok = context->headless ? CreateHeadless(*context, settings) : CreateWindowed(*context, settings);
+    if (!ok)
+    {
+        DestroyGLContext(context);
+        return nullptr;
+    }
+    return context;
+}
+
+void DestroyGLContext(GLContext* context)
+{
+    if (!context)
+        return;
+    if (context->headless)
+    {
+        if (context->eglContext != EGL_NO_CONTEXT)
+        {
+            if (eglGetCurrentContext() == context->eglContext)
+            {
+                if (context->framebuffer)
+                {
+                    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                    glDeleteFramebuffers(1, &context->framebuffer);
+                }
+                GLuint buffers[2] = {context->colorBuffer, context->depthStencilBuffer};
+                glDeleteRenderbuffers(2, buffers);
+                eglMakeCurrent(context->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            }
+            eglDestroyContext(context->display, context->eglContext);
+        }
+        if (context->display != EGL_NO_DISPLAY)
+            eglTerminate(context->display);
+        eglReleaseThread();
+    }
+    else
+    {
+        if (context->sdlContext)
+            SDL_GL_DeleteContext(context->sdlContext);
+        if (context->window)
+            SDL_DestroyWindow(context->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    delete context;
+}
+
+int GetGLContextAPILevel(const GLContext* context) { return context ? context->apiLevel : 0; }
+bool IsGLContextHeadless(const GLContext* context) { return context && context->headless; }
+int GetGLContextWidth(const GLContext* context) { return context ? context->width : 0; }
+int GetGLContextHeight(const GLContext* context) { return context ? context->height : 0; }
+unsigned GetGLContextBackBuffer(const GLContext* context) { return context ? context->framebuffer : 0; }
+
+bool MakeGLContextCurrent(GLContext* context)
+{
+    if (!context)
+        return false;
+    if (context->headless)
+        return eglMakeCurrent(context->display, EGL_NO_SURFACE, EGL_NO_SURFACE, context->eglContext) == EGL_TRUE;
+    return SDL_GL_MakeCurrent(context->window, context->sdlContext) == 0;
+}
+
+void PresentGLContext(GLContext* context)
+{
+    if (!context)
+        return;
+    if (context->headless)
+        glFlush();
+    else
+        SDL_GL_SwapWindow(context->window);
+}
+
+GLProc LookupGLContextProc(const char* name)
+{
+    if (!name)
+        return nullptr;
+    if (g_SDLProcs)
+        return (GLProc)SDL_GL_GetProcAddress(name);
+    return (GLProc)eglGetProcAddress(name);
+}

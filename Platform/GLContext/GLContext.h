@@ -1,0 +1,44 @@
+#pragma once
+
+// GL context and surface of the player: a headless surface (surfaceless EGL on the CPU
+// rasteriser, with a framebuffer object as back buffer) by default, or an SDL2 window.
+// The app shell makes one context, makes it current, creates the graphics device on it
+// and presents through it once per frame.
+
+typedef void (*GLProc)();
+typedef GLProc (*GLProcLookup)(const char* name);
+
+struct GLContextSettings
+{
+    int apiLevel = 3;           // OpenGL ES level the player asks for (2 or 3); 3 falls back to 2 when refused
+    bool window = false;        // an SDL2 window instead of the headless surface
+    int width = 960;
+    int height = 640;
+    const char* title = "Orbel";
+};
+
+class GLContext;
+
+// Null (after logging why) when no context could be made at the asked level or below it.
+GLContext* CreateGLContext(const GLContextSettings& settings);
+void DestroyGLContext(GLContext* context);
+
+// The API level the context was made at: 3 or 2. The device is chosen by this, not by the
+// version string the driver reports (which may be higher than asked).
+int GetGLContextAPILevel(const GLContext* context);
+bool IsGLContextHeadless(const GLContext* context);
+int GetGLContextWidth(const GLContext* context);
+int GetGLContextHeight(const GLContext* context);
+
+// Framebuffer the device renders the frame into: the platform layer's own framebuffer
+// object (24-bit depth, 8-bit stencil) headless, 0 in a window.
+unsigned GetGLContextBackBuffer(const GLContext* context);
+
+bool MakeGLContextCurrent(GLContext* context);
+// Shows the frame: swaps the window, or finishes rendering of the headless surface.
+void PresentGLContext(GLContext* context);
+
+// Looks a GL entry point up through the context's loader (EGL or SDL). Such loaders answer
+// non-null even for names that do not exist, so callers trust an answer only for entry
+// points whose extension the context advertises.
+GLProc LookupGLContextProc(const char* name);

@@ -1,0 +1,106 @@
+#pragma once
+
+// Built-in shader parameters: values the engine maintains itself (transforms, lights, fog,
+// time, shadows, built-in textures), looked up by name and kept in the device.
+
+enum
+{
+    kBuiltinObjectMatrixCount = 15,
+    kBuiltinObjectVectorCount = 1,
+    kBuiltinVectorCount = 118,
+    kBuiltinMatrixCount = 15,
+    kBuiltinTextureCount = 14,
+};
+
+// Indices used by the device itself.
+enum BuiltinVectorIndex
+{
+    kShaderVecLightColor0 = 0,
+    kShaderVecLightPosition0 = 8,
+    kShaderVecSpotDirection0 = 16,
+    kShaderVecLightAtten0 = 24,
+    kShaderVecProjectionParams = 36,
+};
+
+enum BuiltinMatrixIndex
+{
+    kShaderMatView = 0,
+    kShaderMatProj = 1,
+};
+
+// Type bits of shader property-name IDs over a built-in index.
+enum
+{
+    kBuiltinVectorNameBit = 0x40000000,
+    kBuiltinMatrixNameBit = 0x80000000u,
+    kBuiltinTextureNameBits = 0xC0000000u,
+};
+
+// A built-in texture's environment: bound texture, dimension, tex-gen and texture matrix.
+struct BuiltinTexEnv
+{
+    int textureID = 0;
+    int dimension = 2;
+    int texGen = 0;
+    float mipBias = 0.0f;
+    bool identityMatrix = true;
+    float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    unsigned char reserved[56] = {};
+};
+static_assert(sizeof(BuiltinTexEnv) == 140, "texture records are 140 bytes");
+
+struct BuiltinShaderValues
+{
+    BuiltinShaderValues();
+
+    float vectors[kBuiltinVectorCount][4];
+    float matrices[kBuiltinMatrixCount][16];
+    BuiltinTexEnv textures[kBuiltinTextureCount];
+    float objectVector[4];
+
+    float* GetVector(int index) { return vectors[index]; }
+    float* GetMatrix(int index) { return matrices[index]; }
+};
+
+// One place in a program for a per-object matrix or the per-object vector (-1 when unused).
+struct BuiltinMatrixBinding
+{
+    int location = -1;
+    short rows = 0;
+    short columns = 0;
+    int block = -1;
+};
+
+struct BuiltinVectorBinding
+{
+    int location = -1;
+    short size = 0;
+    int block = -1;
+};
+
+struct BuiltinShaderBindings
+{
+    BuiltinMatrixBinding matrices[kBuiltinObjectMatrixCount];
+    BuiltinVectorBinding vector;
+};
+
+void BuildBuiltinParamTables();
+void FreeBuiltinParamTables();
+
+// Exact, case-sensitive lookups of a whole name; the index is written only when found.
+bool FindBuiltinObjectMatrix(const char* name, int& outIndex);
+bool FindBuiltinObjectVector(const char* name, int& outIndex);
+bool FindBuiltinVector(const char* name, int& outIndex);
+bool FindBuiltinMatrix(const char* name, int& outIndex);
+bool FindBuiltinTexture(const char* name, int& outIndex);
+
+// No range check: callers pass valid indices.
+const char* GetBuiltinObjectMatrixName(int index);
+const char* GetBuiltinVectorName(int index);
+const char* GetBuiltinMatrixName(int index);
+const char* GetBuiltinTextureName(int index);
+
+// Stores the place of a per-object matrix (or of the per-object vector) in a program's
+// bindings; false, changing nothing, when the name is not one.
+bool BindBuiltinObjectMatrix(BuiltinShaderBindings& bindings, const char* name, int location, int rows, int columns, int block);
+bool BindBuiltinObjectVector(BuiltinShaderBindings& bindings, const char* name, int location, int size, int block);

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/RenderSurface.h"
+
+// What the ES 2.0 and ES 3.0 devices share. Operations whose GL implementation is not built
+// yet do nothing or answer null/false, as the interface allows for what a device lacks.
+class GfxDeviceGLESBase : public GfxThreadableDevice
+{
+public:
+    GfxDeviceGLESBase(int renderer, const char* creationMessage);
+    ~GfxDeviceGLESBase() override;
+
+    void InvalidateState() override;
+    void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) override;
+
+    DeviceBlendState* CreateBlendState(const GfxBlendState&) override { return nullptr; }
+    DeviceDepthState* CreateDepthState(const GfxDepthState&) override { return nullptr; }
+    DeviceStencilState* CreateStencilState(const GfxStencilState&) override { return nullptr; }
+    DeviceRasterState* CreateRasterState(const GfxRasterState&) override { return nullptr; }
+    void SetBlendState(const DeviceBlendState*, float) override {}
+    void SetRasterState(const DeviceRasterState*) override {}
+    void SetDepthState(const DeviceDepthState*) override {}
+    void SetStencilState(const DeviceStencilState*, int) override {}
+    void SetSRGBWrite(bool) override {}
+    bool GetSRGBWrite() override { return false; }
+    void SetRevertBackfacing(bool) override {}
+    void SetWireframe(bool) override {}
+    bool GetWireframe() const override { return false; }
+
+    void SetWorldMatrix(const float matrix[16]) override;
+    void SetViewMatrix(const float matrix[16]) override;
+    void SetProjectionMatrix(const float matrix[16]) override;
+    void GetWorldViewMatrix(float outMatrix[16]) const override;
+    void GetWorldMatrix(float outMatrix[16]) const override;
+    void GetViewMatrix(float outMatrix[16]) const override;
+    void GetProjectionMatrix(float outMatrix[16]) const override;
+    void GetDeviceProjectionMatrix(float outMatrix[16]) const override;
+    void SetWorldTransformType(int, bool) override {}
+    void SetFixedFunctionLighting(bool) override {}
+    void SetMaterial(const float*, const float*, const float*, const float*, float) override {}
+    void SetColor(const float*) override {}
+    void SetViewport(int x, int y, int width, int height) override;
+    void GetViewport(int outRect[4]) const override;
+    void SetScissorRect(int x, int y, int width, int height) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override { return m_ScissorEnabled; }
+    void GetScissorRect(int outRect[4]) const override;
+
+    TextureCombinersHandle* CreateTextureCombiners(int, const TextureCombinerStage*) override { return nullptr; }
+    void DeleteTextureCombiners(TextureCombinersHandle*& combiners) override { combiners = nullptr; }
+    void SetTextureCombiners(TextureCombinersHandle*, const void*) override {}
+    void SetTexture(int, int, int, TextureID, int, float) override {}
+    void SetTextureParams(TextureID, int, int, int, int, bool, int) override {}
+    void SetTextureTransform(int, int, int, bool, const float*) override {}
+    void SetTextureName(TextureID, const char*) override {}
+
+    bool IsShaderActive(int) const override { return false; }
+    void DestroySubProgram(void*) override {}
+
+    void DisableLights(int) override {}
+    void SetLight(int light, const GfxLight& data) override;
+    void SetAmbient(const float*) override {}
+    void EnableFog(int, float, float, float, const float*) override {}
+    void DisableFog() override {}
+
+    VBO* CreateVBO() override { return nullptr; }
+    void DeleteVBO(VBO*) override {}
+    DynamicVBO& GetDynamicVBO() override { return *m_DynamicVBO; }
+
+    GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
+    void DeleteGPUSkinningInfo(GPUSkinningInfo*) override {}
+    void SkinOnGPU(GPUSkinningInfo*, bool) override {}
+    void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const void*, bool) override {}
+    void UpdateSkinBonePoses(GPUSkinningInfo*, int, const float*) override {}
+
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID, int, int, int, int, int, int, uint32_t) override { return nullptr; }
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID, int, int, int, int, int, uint32_t) override { return nullptr; }
+    void DestroyRenderSurface(RenderSurfaceHandle& surface) override { surface = nullptr; }
+    void SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel, int face) override;
+    void ResolveColorSurface(RenderSurfaceHandle, RenderSurfaceHandle) override {}
+    void DiscardContents(RenderSurfaceHandle&) override {}
+    RenderSurfaceHandle GetActiveRenderColorSurface(int index) override { return index == 0 ? m_ActiveColor : nullptr; }
+    RenderSurfaceHandle GetActiveRenderDepthSurface() override { return m_ActiveDepth; }
+    void SetRenderSurfaceFlags(RenderSurfaceHandle, uint32_t) override {}
+
+    void UploadTexture2D(TextureID, int, const uint8_t*, int, int, int, int, int, uint32_t, int, int, int) override {}
+    void UploadTextureSubData2D(TextureID, const uint8_t*, int, int, int, int, int, int, int, int) override {}
+    void UploadTextureCube(TextureID, const uint8_t*, int, int, int, int, int, uint32_t, int) override {}
+    void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, uint32_t) override {}
+    void DeleteTexture(TextureID) override {}
+
+    bool PresentsAtFrameEnd() const override { return true; }
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override;
+    bool IsValidState() override { return true; }
+    void FinishRendering() override;
+
+    void ImmediateVertex(float, float, float) override {}
+    void ImmediateNormal(float, float, float) override {}
+    void ImmediateColor(float, float, float, float) override {}
+    void ImmediateTexCoordAll(float, float, float) override {}
+    void ImmediateTexCoord(int, float, float, float) override {}
+    void ImmediateBegin(int) override {}
+    void ImmediateEnd() override {}
+
+    bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) override;
+    bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override { return false; }
+    void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
+    void BeforeDrawCall(bool) override {}
+    bool IsPositionRequiredForTexGen(int) const override { return false; }
+    bool IsNormalRequiredForTexGen(int) const override { return false; }
+    bool AnyPositionRequiredForTexGen() const override { return false; }
+    bool AnyNormalRequiredForTexGen() const override { return false; }
+
+    void ReloadResources() override;
+
+    void SetTextureCombinersThreadable(TextureCombinersHandle*, const void*, const float (*)[4]) override {}
+    void SetShadersThreadable(GpuProgram* const*, const GpuProgramParameters* const*, const uint8_t* const*) override {}
+    void CreateShaderParameters(void*, int) override {}
+
+protected:
+    void BindFramebufferOf(const RenderSurfaceBase* surface);
+
+    RenderSurfaceBase m_BackBufferColorSurface;
+    RenderSurfaceBase m_BackBufferDepthSurface;
+    RenderSurfaceBase* m_ActiveColor = nullptr;
+    RenderSurfaceBase* m_ActiveDepth = nullptr;
+    DynamicVBO* m_DynamicVBO = nullptr;
+    float m_World[16];
+    float m_View[16];
+    float m_Projection[16];
+    int m_Viewport[4] = {};
+    int m_Scissor[4] = {};
+    bool m_ScissorEnabled = false;
+    int m_ReloadFlags = 0;
+};

@@ -1,0 +1,250 @@
+#include "GfxDevice/GLES/GfxDeviceGLES.h"
+#include "GfxDevice/GLES/GLESDebug.h"
+#include "GfxDevice/GLES/GLESIncludes.h"
+#include "GfxDevice/GLES/GLExtensionFunctions.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GraphicsCaps.h"
+#include "GfxDevice/RenderSurface.h"
+
+#include "Foundation/Logging/LogAssert.h"
+#include "GLContext/GLContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+extern int gTestAPILevel;
+
+namespace
+{
+std::vector<std::string> g_Console;
+std::vector<std::string> g_Errors;
+int g_Presents = 0;
+
+int CaptureConsole(int, const char* format, va_list arguments)
+{
+    char buffer[4096];
+    vsnprintf(buffer, sizeof(buffer), format, arguments);
+    g_Console.push_back(buffer);
+    return 0;
+}
+
+void CaptureLog(const char* message, const char*, int logType)
+{
+    if (logType == kLogTypeError)
+        g_Errors.push_back(message);
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+GLContext* g_Context = nullptr;
+
+GfxDevice* ChooseDeviceForContext()
+{
+    return CreateGfxDeviceForAPILevel(GetGLContextAPILevel(g_Context));
+}
+
+void CountPresent(const GfxFrameRecord&)
+{
+    ++g_Presents;
+}
+
+// One headless context and device for the whole executable, as the player makes them.
+class GLESDevice : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        SetConsoleHook(CaptureConsole);
+        SetLogEntryHandler(CaptureLog, true);
+        GLContextSettings settings;
+        settings.apiLevel = gTestAPILevel;
+        g_Context = CreateGLContext(settings);
+        ASSERT_NE(g_Context, nullptr);
+        SetGLFunctionLookup(LookupGLContextProc);
+        SetGLESBackBuffer(GetGLContextBackBuffer(g_Context), GetGLContextWidth(g_Context), GetGLContextHeight(g_Context));
+        SetPresentFrameToScreen(CountPresent);
+        SetCreateGfxDeviceForContext(ChooseDeviceForContext);
+        ASSERT_TRUE(InitializeGfxDevice());
+    }
+    static void TearDownTestSuite()
+    {
+        DestroyGfxDevice();
+        DestroyGLContext(g_Context);
+        g_Context = nullptr;
+        SetGLFunctionLookup(nullptr);
+        SetGLExtensionStringQuery(nullptr);
+        SetLogEntryHandler(nullptr, false);
+        SetConsoleHook(nullptr);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(IsGfxDeviceCreated());
+        g_Errors.clear();
+    }
+
+    static std::vector<uint8_t> ReadPixels(int x, int y, int width, int height)
+    {
+        std::vector<uint8_t> pixels(width * height * 4);
+        EXPECT_TRUE(GetGfxDevice().CaptureScreenshot(x, y, width, height, pixels.data()));
+        return pixels;
+    }
+};
+
+TEST_F(GLESDevice, ContextAndDeviceFollowTheAskedAPILevel)
+{
+    EXPECT_EQ(GetGLContextAPILevel(g_Context), gTestAPILevel);
+    EXPECT_TRUE(IsGLContextHeadless(g_Context));
+    EXPECT_NE(GetGLContextBackBuffer(g_Context), 0u);
+    const bool es3 = gTestAPILevel == 3;
+    EXPECT_EQ(GetGfxDevice().GetRenderer(), es3 ? kGfxRendererOpenGLES30 : kGfxRendererOpenGLES20Mobile);
+    EXPECT_TRUE(Contains(g_Console, es3 ? "Creating OpenGL ES 3.0 graphics device\n" : "Creating OpenGLES2.0 graphics device\n"));
+    EXPECT_TRUE(GetGfxDevice().IsThreadable());
+    EXPECT_TRUE(GetGfxDevice().UsesOpenGLClipSpace());
+    EXPECT_FALSE(GetGfxDevice().UsesHalfTexelOffset());
+}
+
+TEST_F(GLESDevice, CapabilitiesComeFromTheContext)
+{
+    const GraphicsCaps& caps = gGraphicsCaps;
+    const bool es3 = gTestAPILevel == 3;
+    EXPECT_EQ(caps.versionString.rfind(es3 ? "OpenGL ES 3.0" : "OpenGL ES 2.0", 0), 0u) << caps.versionString;
+    EXPECT_EQ(caps.fullVersionString, caps.versionString);
+    EXPECT_EQ(caps.driverVersionString.rfind("Mesa", 0), 0u) << caps.driverVersionString;
+    EXPECT_NE(caps.rendererString.find("llvmpipe"), std::string::npos);
+    EXPECT_FALSE(caps.vendorString.empty());
+    EXPECT_TRUE(Contains(g_Console, "Renderer: " + caps.rendererString));
+    EXPECT_TRUE(Contains(g_Console, "GL_OES_depth24"));
+
+    EXPECT_EQ(caps.shaderLevel, 30);
+    EXPECT_EQ(caps.maxLights, 4);
+    EXPECT_EQ(caps.maxTextureSize, 16384);
+    EXPECT_EQ(caps.maxRenderTextureSize, 16384);
+    EXPECT_EQ(caps.maxTexUnits, 16);   // the driver reports far more
+    EXPECT_EQ(caps.maxTexImageUnits, 16);
+    EXPECT_TRUE(caps.isPowerVR);
+    EXPECT_FALSE(caps.isAdreno);
+    EXPECT_TRUE(caps.clearOnFrameBegin);
+    EXPECT_EQ(caps.npotSupport, 2);
+    EXPECT_TRUE(caps.hasRenderToTexture);
+    EXPECT_TRUE(caps.hasStencil);
+    EXPECT_TRUE(caps.hasNativeDepthTexture);
+    EXPECT_TRUE(caps.supportsTextureFormat[10]);   // DXT1
+    EXPECT_FALSE(caps.supportsTextureFormat[30]);  // no PVRTC here
+    EXPECT_TRUE(caps.supportsRenderTextureFormat[0]);
+    EXPECT_TRUE(caps.supportsRenderTextureFormat[1]);
+    EXPECT_TRUE(caps.supportsRenderTextureFormat[4]);
+    EXPECT_TRUE(caps.hasKHRDebug);
+    EXPECT_FALSE(caps.hasDebugMarker);
+    EXPECT_TRUE(caps.shadowsSupported);
+    EXPECT_TRUE(caps.hasLightPrePass);
+    if (es3)
+    {
+        EXPECT_EQ(caps.maxVertexAttribs, 11);
+        EXPECT_TRUE(caps.hasGLSL300);
+        EXPECT_TRUE(caps.has3DTextures);
+        EXPECT_TRUE(caps.hasMultiSample);
+        EXPECT_EQ(caps.halfFloatType, static_cast<unsigned>(GL_HALF_FLOAT));
+        EXPECT_TRUE(caps.supportsTextureFormat[41]);   // ETC2 family
+        EXPECT_TRUE(caps.supportsTextureFormat[48]);   // ASTC
+        EXPECT_FALSE(caps.supportsTextureFormat[14]);  // BGRA only through the Apple extension
+        EXPECT_GT(caps.maxUniformBlockSize, 0);
+        EXPECT_TRUE(caps.mapBuffersByRange);
+        EXPECT_NE(gGL.glMapBufferRange, nullptr);
+    }
+    else
+    {
+        EXPECT_EQ(caps.maxVertexAttribs, 16);
+        EXPECT_FALSE(caps.hasGLSL300);
+        EXPECT_FALSE(caps.has3DTextures);
+        EXPECT_FALSE(caps.hasMultiSample);   // no multisampling at ES 2.0 here
+        EXPECT_EQ(caps.halfFloatType, static_cast<unsigned>(GL_HALF_FLOAT_OES));
+        EXPECT_FALSE(caps.supportsTextureFormat[5]);
+        EXPECT_TRUE(caps.supportsTextureFormat[14]);
+        EXPECT_FALSE(caps.supportsTextureFormat[41]);
+        EXPECT_TRUE(caps.hasDepth24);
+        EXPECT_TRUE(caps.hasMapBufferRange);
+        EXPECT_TRUE(caps.hasMapBufferOES);
+        EXPECT_TRUE(caps.hasDiscardFramebuffer);
+        EXPECT_TRUE(caps.hasNVDrawBuffers);
+        EXPECT_GE(caps.maxMRTs, 1);
+        EXPECT_LE(caps.maxMRTs, 4);
+        EXPECT_TRUE(caps.preferClientArraysForDynamicData);
+        EXPECT_NE(gGLES2.glDiscardFramebufferEXT, nullptr);
+    }
+    EXPECT_TRUE(g_Errors.empty()) << g_Errors.front();
+}
+
+TEST_F(GLESDevice, ClearFillsTheBackBufferAndScissorLimitsIt)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.BeginFrame();
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    device.Clear(kGfxClearAll, red, 1.0f, 0);
+    device.SetScissorRect(10, 20, 30, 40);
+    const float blue[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    device.Clear(kGfxClearColor, blue, 1.0f, 0);
+    device.DisableScissor();
+    device.EndFrame();
+
+    const int width = GetGLContextWidth(g_Context), height = GetGLContextHeight(g_Context);
+    std::vector<uint8_t> all = ReadPixels(0, 0, width, height);
+    auto pixel = [&](int x, int y) { return &all[(y * width + x) * 4]; };
+    const uint8_t* inside = pixel(15, 30);
+    EXPECT_NEAR(inside[0], 64, 1);
+    EXPECT_NEAR(inside[1], 128, 1);
+    EXPECT_NEAR(inside[2], 191, 1);
+    EXPECT_EQ(inside[3], 255);
+    for (const uint8_t* outside : {pixel(0, 0), pixel(40, 30), pixel(15, 60), pixel(width - 1, height - 1)})
+    {
+        EXPECT_EQ(outside[0], 255);
+        EXPECT_EQ(outside[1], 0);
+        EXPECT_EQ(outside[2], 0);
+    }
+    EXPECT_TRUE(g_Errors.empty());
+}
+
+TEST_F(GLESDevice, PresentHandsTheFrameToTheAppShell)
+{
+    const int before = g_Presents;
+    GetGfxDevice().PresentFrameForPlayer();
+    PresentGLContext(g_Context);
+    EXPECT_EQ(g_Presents, before + 1);
+}
+
+TEST_F(GLESDevice, GLErrorsAreLoggedByName)
+{
+    glEnable(0x1234);   // not a capability
+    EXPECT_EQ(CheckOpenGLError("glEnable(0x1234)", "test", 1), 1);
+    ASSERT_EQ(g_Errors.size(), 1u);
+    EXPECT_NE(g_Errors[0].find("GL_INVALID_ENUM"), std::string::npos) << g_Errors[0];
+    EXPECT_NE(g_Errors[0].find("glEnable(0x1234)"), std::string::npos);
+    EXPECT_EQ(CheckOpenGLError("nothing", "test", 2), 0);
+}
+
+TEST_F(GLESDevice, BackBufferSurfacesDescribeThePlatformFramebuffer)
+{
+    GfxDevice& device = GetGfxDevice();
+    RenderSurfaceBase* color = device.GetBackBufferColorSurface();
+    RenderSurfaceBase* depth = device.GetBackBufferDepthSurface();
+    ASSERT_NE(color, nullptr);
+    ASSERT_NE(depth, nullptr);
+    EXPECT_TRUE(color->backBuffer);
+    EXPECT_FALSE(depth->colorSurface);
+    EXPECT_EQ(color->framebuffer, GetGLContextBackBuffer(g_Context));
+    EXPECT_EQ(color->width, GetGLContextWidth(g_Context));
+    EXPECT_EQ(device.GetActiveRenderColorSurface(0), color);
+    EXPECT_TRUE(device.IsRenderTextureSizeSupported(16384, 16384));
+    EXPECT_FALSE(device.IsRenderTextureSizeSupported(16385, 16));
+    EXPECT_FALSE(device.IsRenderTextureSizeSupported(16, 16385));
+}
+}

@@ -1,0 +1,14 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+// This executable runs the devices at exactly OpenGL ES 3.0: the driver's version override
+// must be in place before EGL starts.
+int gTestAPILevel = 3;
+
+int main(int argc, char** argv)
+{
+    setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,357 @@
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GpuProgram.h"
+#include "GfxDevice/GraphicsCaps.h"
+#include "GfxDevice/IntPointerHashMap.h"
+
+#include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Memory/Allocation.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+namespace
+{
+GfxDevice* g_GfxDevice = nullptr;
+CreateGfxDeviceForContextFunc g_DeviceChooser = nullptr;
+GraphicsResourceReloadHooks g_ReloadHooks;
+std::vector<RenderPluginEventFunc> g_RenderPluginCallbacks;
+
+// The first texture ID handed out is 11.
+std::atomic<int> g_TextureIDCounter{10};
+std::atomic<int> g_ComputeBufferIDCounter{0};
+
+IntPointerHashMap* g_NativeTextures = nullptr;
+std::once_flag g_NativeTexturesOnce;
+
+void MakeNativeTextureMap()
+{
+    std::call_once(g_NativeTexturesOnce, [] {
+        g_NativeTextures = ORBEL_NEW(IntPointerHashMap, kMemGfxDevice)(-1, -2);
+    });
+}
+
+// V (column-major) times (x, y, z, w).
+void TransformByView(const float* v, const float* p, float w, float out[4])
+{
+    for (int r = 0; r < 4; ++r)
+        out[r] = v[r] * p[0] + v[4 + r] * p[1] + v[8 + r] * p[2] + v[12 + r] * w;
+}
+}
+
+GfxDevice::GfxDevice()
+{
+    ResetBaseState();
+}
+
+GfxDevice::~GfxDevice()
+{
+    m_VBOList.clear();
+    m_VBOList.shrink_to_fit();
+    m_PropertyNames.clear();
+    m_PropertyValues.clear();
+    for (BuiltinTexEnv& texEnv : m_BuiltinValues.textures)
+        texEnv = BuiltinTexEnv();
+}
+
+void GfxDevice::ResetBaseState()
+{
+    m_FrameStats.Reset();
+    m_SavedStats.Reset();
+    m_ActiveRenderTexture = nullptr;
+    m_InsideFrame = false;
+    m_IsThreadable = false;
+    m_InvertProjection = false;
+    m_BackBufferDepthFormat = 0;
+    for (BuiltinShaderBindings*& stage : m_StageBuiltinBindings)
+        stage = &m_BuiltinBindings;
+    MakeNativeTextureMap();
+}
+
+void GfxDevice::BeforePluginEvent() { InvalidateState(); }
+void GfxDevice::AfterPluginEvent() { InvalidateState(); }
+void GfxDevice::SetMaxQueuedFrames(int frames) { m_MaxQueuedFrames = frames; }
+
+void GfxDevice::SetInvertProjectionMatrix(bool enable)
+{
+    if (m_InvertProjection == enable)
+        return;
+    m_InvertProjection = enable;
+    m_BuiltinValues.vectors[kShaderVecProjectionParams][0] = enable ? -1.0f : 1.0f;
+    float* projection = m_BuiltinValues.matrices[kShaderMatProj];
+    projection[5] = -projection[5];
+    projection[13] = -projection[13];
+}
+
+void GfxDevice::RecordSetBlendState(const DeviceBlendState*, float) { ErrorString("GfxDevice does not support recording"); }
+void GfxDevice::RecordSetMaterial(const float*, const float*, const float*, const float*, float) { ErrorString("GfxDevice does not support recording"); }
+void GfxDevice::RecordSetColor(const float*) { ErrorString("GfxDevice does not support recording"); }
+void GfxDevice::RecordEnableFog(int, float, float, float, const float*) { ErrorString("GfxDevice does not support recording"); }
+
+void GfxDevice::SetWorldMatrixAndType(const float matrix[16], int type)
+{
+    SetWorldMatrix(matrix);
+    SetWorldTransformType(type & 3, (type & 4) != 0);
+}
+
+void GfxDevice::SetInverseScale(float scale)
+{
+    float* v = m_BuiltinValues.objectVector;
+    v[0] = v[1] = v[2] = 0.0f;
+    v[3] = scale;
+}
+
+void GfxDevice::SetShaderProperties(const int* names, const float (*values)[4], size_t count)
+{
+    m_PropertyNames.assign(names, names + count);
+    m_PropertyValues.resize(count * 4);
+    if (count)
+        std::memcpy(m_PropertyValues.data(), values, count * 4 * sizeof(float));
+}
+
+GpuProgram* GfxDevice::CreateGpuProgram(const char* text, GpuProgramCreateOutput& output)
+{
+    return CreateGpuProgramForRenderer(m_Renderer, text, output);
+}
+
+void GfxDevice::SetShadersMainThread(void* const*, const void*)
+{
+    ErrorString("Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead");
+}
+
+void GfxDevice::DestroyGpuProgram(GpuProgram* program)
+{
+    if (program)
+        ORBEL_DELETE(program, kMemShader);
+}
+
+void GfxDevice::SetConstantBufferInfo(int, int) {}
+
+// Batching and CPU skinning jobs belong to the batching code; until it exists these do nothing.
+void GfxDevice::BeginSkinning(int) {}
+bool GfxDevice::SkinMesh(const SkinMeshInfo&, VBO*) { return false; }
+void GfxDevice::EndSkinning() {}
+void GfxDevice::BeginStaticBatching(const ChannelAssigns&, uint32_t, uint32_t, int) {}
+void GfxDevice::StaticBatchMesh(uint32_t, uint32_t, const void*, uint32_t, uint32_t) {}
+void GfxDevice::EndStaticBatching(VBO&, const float*, int, int) {}
+void GfxDevice::BeginDynamicBatching(const ChannelAssigns&, uint32_t, size_t, size_t, int) {}
+void GfxDevice::DynamicBatchMesh(const float*, const void*, uint32_t, uint32_t, const void*, uint32_t, uint32_t) {}
+void GfxDevice::EndDynamicBatching(int) {}
+void GfxDevice::DynamicBatchSprite(const float*, const void*, const float*) {}
+void GfxDevice::AddBatchingStats(int batchedTris, int batchedVerts, int batchedCalls)
+{
+    m_FrameStats.batchedTriangles += batchedTris;
+    m_FrameStats.vertices += batchedVerts;
+    m_FrameStats.batchedDrawCalls += batchedCalls;
+}
+
+void GfxDevice::SetRenderTargetsWithFlags(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel, int face, uint32_t)
+{
+    SetRenderTargets(count, colors, depth, mipLevel, face);
+}
+void GfxDevice::IgnoreNextUnresolveOnCurrentRenderTarget() {}
+void GfxDevice::IgnoreNextUnresolveOnRenderSurface(RenderSurfaceHandle) {}
+void GfxDevice::ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurfaceHandle) {}
+RenderSurfaceHandle GfxDevice::GetBackBufferColorSurface() { return m_BackBufferColor; }
+RenderSurfaceHandle GfxDevice::GetBackBufferDepthSurface() { return m_BackBufferDepth; }
+void GfxDevice::SetBackBufferColorSurface(RenderSurfaceBase* surface) { m_BackBufferColor = surface; }
+void GfxDevice::SetBackBufferDepthSurface(RenderSurfaceBase* surface) { m_BackBufferDepth = surface; }
+
+bool GfxDevice::IsRenderTextureSizeSupported(int width, int height)
+{
+    return width <= gGraphicsCaps.maxRenderTextureSize && height <= gGraphicsCaps.maxRenderTextureSize;
+}
+
+TextureID GfxDevice::CreateTextureID() { return g_TextureIDCounter.fetch_add(1, std::memory_order_seq_cst) + 1; }
+void GfxDevice::FreeTextureID(TextureID) {}
+TextureID GfxDevice::MapExternalTextureID(TextureID texture) { return texture; }
+void GfxDevice::RegisterNativeTexture(TextureID texture, void* nativeHandle) { g_NativeTextures->Set(texture, nativeHandle); }
+void GfxDevice::GetTextureSizeMultiple(int& outWidthMultiple, int& outHeightMultiple)
+{
+    outWidthMultiple = 1;
+    outHeightMultiple = 1;
+}
+void GfxDevice::UploadTextureSubData3D(TextureID, const uint8_t*, int, int, int, int, int, int, int, int, int) {}
+
+void GfxDevice::PresentFrameForPlayer() { PresentFrame(); }
+bool GfxDevice::HandleInvalidState() { return true; }
+void GfxDevice::ResetDynamicResources() {}
+int GfxDevice::AfterBatching() { return 0; }
+int GfxDevice::BeforeBatching() { return 0; }
+void GfxDevice::ReleaseBatchedGeometry() {}
+void GfxDevice::OnRenderSurfaceCreated(RenderSurfaceHandle) {}
+void GfxDevice::OnRenderSurfaceDestroyed(RenderSurfaceHandle) {}
+void GfxDevice::ImmediateShape(float, float, float, float, int) {}
+void GfxDevice::AfterDrawCall() {}
+void GfxDevice::SetActiveContext(void*) {}
+
+void GfxDevice::ResetFrameStats() { m_FrameStats.Reset(); }
+void GfxDevice::BeginFrameStats() {}
+void GfxDevice::EndFrameStats() {}
+void GfxDevice::SaveDrawStats() { m_SavedStats = m_FrameStats; }
+void GfxDevice::RestoreDrawStats() { m_FrameStats = m_SavedStats; }
+void GfxDevice::SynchronizeStats() {}
+
+int GfxDevice::GetDefaultRTFormat() const { return 0; }
+int GfxDevice::GetDefaultHDRRTFormat() const { return 2; }
+void* GfxDevice::GetNativeGfxDevice() { return nullptr; }
+void* GfxDevice::GetNativeTexturePointer(TextureID) { return nullptr; }
+void* GfxDevice::GetNativeRenderBufferPointer(TextureID texture) { return g_NativeTextures->Find(texture); }
+void GfxDevice::IssuePluginEvent(int eventID) { InvokeRenderPluginEvent(eventID); }
+
+ComputeBufferID GfxDevice::CreateComputeBufferID() { return g_ComputeBufferIDCounter.fetch_add(1, std::memory_order_seq_cst) + 1; }
+void GfxDevice::FreeComputeBufferID(ComputeBufferID) {}
+void GfxDevice::SetComputeBufferData(ComputeBufferID, const void*, size_t) {}
+void GfxDevice::GetComputeBufferData(ComputeBufferID, void*, size_t) {}
+void GfxDevice::CopyComputeBufferCount(ComputeBufferID, ComputeBufferID, uint32_t) {}
+void GfxDevice::SetRandomWriteTargetTexture(int, TextureID) {}
+void GfxDevice::SetRandomWriteTargetBuffer(int, ComputeBufferID) {}
+void GfxDevice::ClearRandomWriteTargets() {}
+void* GfxDevice::CreateComputeProgram(const uint8_t*, size_t) { return nullptr; }
+void GfxDevice::DestroyComputeProgram(void*&) {}
+void GfxDevice::CreateComputeConstantBuffers(unsigned, const uint32_t*, void**) {}
+void GfxDevice::DestroyComputeConstantBuffers(unsigned, void**) {}
+void GfxDevice::CreateComputeBuffer(ComputeBufferID, size_t, size_t, uint32_t) {}
+void GfxDevice::DestroyComputeBuffer(ComputeBufferID) {}
+void GfxDevice::UpdateComputeConstantBuffers(unsigned, void**, uint32_t, size_t, const uint8_t*, const uint32_t*, const uint32_t*, const int*) {}
+void GfxDevice::UpdateComputeResources(unsigned, const TextureID*, const int*, unsigned, const unsigned*, unsigned, const ComputeBufferID*, const int*, unsigned, const ComputeBufferID*, const TextureID*, const uint32_t*) {}
+void GfxDevice::DispatchComputeProgram(void*, unsigned, unsigned, unsigned) {}
+void GfxDevice::DrawProcedural(int, int, int) {}
+void GfxDevice::DrawProceduralIndirect(int, ComputeBufferID, uint32_t) {}
+void GfxDevice::SetStereoTarget(int) {}
+void* GfxDevice::QueryGpuTime(void*) { return nullptr; }
+int GfxDevice::SetAntiAliasFlag(bool) { return 0; }
+
+void GfxDevice::SetupLightBuiltins(int index, const GfxLight& light)
+{
+    float (*vectors)[4] = m_BuiltinValues.vectors;
+    const float* view = m_BuiltinValues.matrices[kShaderMatView];
+    std::memcpy(vectors[kShaderVecLightColor0 + index], light.color, sizeof(float) * 4);
+
+    float* position = vectors[kShaderVecLightPosition0 + index];
+    if (light.type == kLightDirectional)
+    {
+        TransformByView(view, light.position, 0.0f, position);
+        position[0] = -position[0];
+        position[1] = -position[1];
+        position[2] = -position[2];
+        position[3] = 0.0f;
+    }
+    else
+    {
+        TransformByView(view, light.position, 1.0f, position);
+        position[3] = 1.0f;
+    }
+
+    float* spot = vectors[kShaderVecSpotDirection0 + index];
+    float* atten = vectors[kShaderVecLightAtten0 + index];
+    const float rangeSquared = light.range * light.range;
+    if (light.spotAngle <= 0.0f)
+    {
+        spot[0] = 0.0f; spot[1] = 0.0f; spot[2] = 1.0f; spot[3] = 0.0f;
+        atten[0] = -1.0f; atten[1] = 1.0f;
+    }
+    else
+    {
+        TransformByView(view, light.spotDirection, 0.0f, spot);
+        spot[0] = -spot[0]; spot[1] = -spot[1]; spot[2] = -spot[2]; spot[3] = 0.0f;
+        const float radians = light.spotAngle * 3.14159265358979f / 180.0f;
+        const float c1 = std::cos(radians * 0.5f);
+        const float c2 = std::cos(radians * 0.25f);
+        atten[0] = c1;
+        atten[1] = c2 != c1 ? 1.0f / (c2 - c1) : 1.0f;
+    }
+    atten[2] = light.quadAtten;
+    atten[3] = rangeSquared;
+}
+
+void GfxDevice::AddVBOToList(VBO* vbo) { m_VBOList.push_back(vbo); }
+void GfxDevice::RemoveVBOFromList(VBO* vbo)
+{
+    m_VBOList.erase(std::remove(m_VBOList.begin(), m_VBOList.end(), vbo), m_VBOList.end());
+}
+
+void GfxThreadableDevice::AcquireThreadOwnership() {}
+void GfxThreadableDevice::ReleaseThreadOwnership() {}
+
+// --- the global device
+
+void SetCreateGfxDeviceForContext(CreateGfxDeviceForContextFunc chooser) { g_DeviceChooser = chooser; }
+
+bool InitializeGfxDevice()
+{
+    GfxDevice* device = g_DeviceChooser ? g_DeviceChooser() : nullptr;
+    SetGfxDevice(device);
+    if (!device)
+        return false;
+    UpdateShadowSupport(gGraphicsCaps);
+    ComputeLightPrePassSupport(gGraphicsCaps);
+    return true;
+}
+
+void DestroyGfxDevice()
+{
+    if (!g_GfxDevice)
+        return;
+    ORBEL_DELETE(g_GfxDevice, kMemGfxDevice);
+    g_GfxDevice = nullptr;
+}
+
+GfxDevice& GetGfxDevice() { return *g_GfxDevice; }
+GfxDevice* GetGfxDeviceUnchecked() { return g_GfxDevice; }
+GfxDevice& GetRealGfxDevice() { return *g_GfxDevice; }
+GfxDevice* GetRealGfxDeviceUnchecked() { return g_GfxDevice; }
+bool IsGfxDeviceCreated() { return g_GfxDevice != nullptr; }
+void SetGfxDevice(GfxDevice* device) { g_GfxDevice = device; }
+
+void GetGPUProjectionMatrix(const float matrix[16], bool usesOpenGLClipSpace, bool invert, float outMatrix[16])
+{
+    std::memcpy(outMatrix, matrix, sizeof(float) * 16);
+    if (usesOpenGLClipSpace)
+        return;
+    // Rows are elements r, r+4, r+8, r+12 of a column-major matrix.
+    if (invert)
+        for (int c = 0; c < 4; ++c)
+            outMatrix[1 + 4 * c] = -outMatrix[1 + 4 * c];
+    for (int c = 0; c < 4; ++c)
+        outMatrix[2 + 4 * c] = 0.5f * outMatrix[2 + 4 * c] + 0.5f * outMatrix[3 + 4 * c];
+}
+
+void SetGraphicsResourceReloadHooks(const GraphicsResourceReloadHooks& hooks) { g_ReloadHooks = hooks; }
+
+void ReloadGraphicsResources(int flags)
+{
+    if ((flags & kReloadTextures) && g_ReloadHooks.reloadAllTextures)
+        g_ReloadHooks.reloadAllTextures(true, true);
+    if ((flags & kReloadShaders) && g_ReloadHooks.reloadAllShaders)
+        g_ReloadHooks.reloadAllShaders();
+    if ((flags & kReloadRenderTextures) && g_ReloadHooks.releaseAllRenderTextures)
+        g_ReloadHooks.releaseAllRenderTextures();
+}
+
+void RegisterRenderPluginEventCallback(RenderPluginEventFunc callback)
+{
+    if (callback)
+        g_RenderPluginCallbacks.push_back(callback);
+}
+
+void UnregisterRenderPluginEventCallback(RenderPluginEventFunc callback)
+{
+    auto& list = g_RenderPluginCallbacks;
+    list.erase(std::remove(list.begin(), list.end(), callback), list.end());
+}
+
+void InvokeRenderPluginEvent(int eventID)
+{
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (!device)
+        return;
+    for (RenderPluginEventFunc callback : g_RenderPluginCallbacks)
+    {
+        device->BeforePluginEvent();
+        callback(eventID);
+        device->AfterPluginEvent();
+    }
+}

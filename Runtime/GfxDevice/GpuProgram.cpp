@@ -1,0 +1,307 @@
+#include "GfxDevice/GpuProgram.h"
+#include "GfxDevice/FastPropertyName.h"
+#include "GfxDevice/GfxDevice.h"
+
+#include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Memory/Allocation.h"
+
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+
+bool ShaderErrors::Record::operator<(const Record& o) const
+{
+    return std::tie(message, messageDetails, platform, api, line, warning, runtime) <
+           std::tie(o.message, o.messageDetails, o.platform, o.api, o.line, o.warning, o.runtime);
+}
+
+void ShaderErrors::AddError(const std::string& message, int line, bool warning, bool runtime)
+{
+    Record record;
+    record.message = message;
+    record.line = line;
+    record.warning = warning;
+    record.runtime = runtime;
+    m_Records.insert(record);
+}
+
+void PropertyUsage::Add(int nameID, int bytes)
+{
+    if (names.insert(nameID).second)
+        totalBytes += bytes;
+}
+
+GpuProgramCreateOutput::~GpuProgramCreateOutput()
+{
+    ORBEL_DELETE(errors, kMemShader);
+}
+
+ShaderErrors& GpuProgramCreateOutput::Errors()
+{
+    if (!errors)
+        errors = ORBEL_NEW(ShaderErrors, kMemShader)();
+    return *errors;
+}
+
+// --- parameters
+
+namespace
+{
+enum { kVectorBytes = 16, kMatrixBytes = 68, kTextureBytes = 80, kBufferBytes = 4 };
+
+// Plain and unset names are recorded in the usage set; built-ins come from the device.
+void RecordUsage(PropertyUsage* usage, const FastPropertyName& name, int bytes)
+{
+    if (usage && !name.IsBuiltin())
+        usage->Add(name.index, bytes);
+}
+}
+
+std::vector<GpuProgramParameters::ValueParameter>& GpuProgramParameters::ListFor(int block)
+{
+    if (block < 0 || block >= static_cast<int>(m_UniformBlocks.size()))
+        return m_ValueParams;
+    return m_UniformBlocks[block].values;
+}
+
+void GpuProgramParameters::AddVectorParam(int location, int type, int columns, const char* name, int block, PropertyUsage* usage)
+{
+    if (BindBuiltinObjectVector(m_BuiltinBindings, name, location, columns, block))
+        return;
+    FastPropertyName id(name);
+    ListFor(block).push_back({id.index, location, 1, type, 1, static_cast<uint8_t>(columns)});
+    m_ValuesSize += kVectorBytes;
+    m_Status = kStatusChanged;
+    RecordUsage(usage, id, kVectorBytes);
+}
+
+void GpuProgramParameters::AddMatrixParam(int location, const char* name, int rows, int columns, int block, PropertyUsage* usage)
+{
+    if (BindBuiltinObjectMatrix(m_BuiltinBindings, name, location, rows, columns, block))
+        return;
+    FastPropertyName id(name);
+    ListFor(block).push_back({id.index, location, 1, kShaderParamFloat, static_cast<uint8_t>(rows), static_cast<uint8_t>(columns)});
+    m_ValuesSize += kMatrixBytes;
+    m_Status = kStatusChanged;
+    RecordUsage(usage, id, kMatrixBytes);
+}
+
+void GpuProgramParameters::AddTextureParam(int unit, int samplerIndex, const char* name, int dimension, PropertyUsage* usage)
+{
+    FastPropertyName id(name);
+    m_TextureParams.push_back({id.index, unit, samplerIndex, dimension});
+    m_ValuesSize += kTextureBytes;
+    m_Status = kStatusChanged;
+    RecordUsage(usage, id, kTextureBytes);
+}
+
+void GpuProgramParameters::AddBufferParam(int index, const char* name, PropertyUsage* usage)
+{
+    FastPropertyName id(name);
+    m_BufferParams.push_back({id.index, index});
+    m_ValuesSize += kBufferBytes;
+    RecordUsage(usage, id, kBufferBytes);
+}
+
+int GpuProgramParameters::AddUniformBlock(const char* name, int size, int bindIndex)
+{
+    FastPropertyName id(name);
+    m_UniformBlocks.push_back({id.index, {}, size, bindIndex});
+    m_Status = kStatusChanged;
+    return static_cast<int>(m_UniformBlocks.size()) - 1;
+}
+
+void GpuProgramParameters::Prepare()
+{
+    if (m_Status == kStatusChanged)
+    {
+        auto byName = [](const ValueParameter& a, const ValueParameter& b) { return a.name < b.name; };
+        m_NameIndex.clear();
+        std::stable_sort(m_ValueParams.begin(), m_ValueParams.end(), byName);
+        for (size_t i = 0; i < m_ValueParams.size(); ++i)
+            m_NameIndex.push_back({m_ValueParams[i].name, -1, static_cast<uint16_t>(i)});
+        for (size_t b = 0; b < m_UniformBlocks.size(); ++b)
+        {
+            std::vector<ValueParameter>& values = m_UniformBlocks[b].values;
+            std::stable_sort(values.begin(), values.end(), byName);
+            for (size_t i = 0; i < values.size(); ++i)
+                m_NameIndex.push_back({values[i].name, static_cast<int16_t>(b), static_cast<uint16_t>(i)});
+        }
+        std::stable_sort(m_NameIndex.begin(), m_NameIndex.end(),
+                         [](const NameIndexEntry& a, const NameIndexEntry& b) { return a.name < b.name; });
+    }
+    m_Status = kStatusPrepared;
+}
+
+const GpuProgramParameters::ValueParameter* GpuProgramParameters::FindValueParam(int name, int& outBlock)
+{
+    Prepare();
+    auto it = std::lower_bound(m_NameIndex.begin(), m_NameIndex.end(), name,
+                               [](const NameIndexEntry& e, int key) { return e.name < key; });
+    if (it == m_NameIndex.end() || it->name != name)
+        return nullptr;
+    outBlock = it->block;
+    return it->block < 0 ? &m_ValueParams[it->position] : &m_UniformBlocks[it->block].values[it->position];
+}
+
+const GpuProgramParameters::TextureParameter* GpuProgramParameters::FindTextureParam(int name, int dimension)
+{
+    Prepare();
+    for (const TextureParameter& texture : m_TextureParams)
+        if (texture.name == name && texture.dimension == dimension)
+            return &texture;
+    return nullptr;
+}
+
+// --- vertex channel binding
+
+namespace
+{
+// Shader input each mesh channel feeds when wired the usual way.
+const int kCanonicalInput[kShaderChannelCount] = {1, 3, 2, 5, 6, 7};
+
+bool IsCanonicalPair(int channel, int input)
+{
+    return channel >= 0 && channel < kShaderChannelCount && kCanonicalInput[channel] == input;
+}
+}
+
+VertexChannelBinding::VertexChannelBinding()
+    : targetMask(0), sourceMask(0), isDirectlyWired(true)
+{
+    std::memset(sourceForTarget, kNone, sizeof(sourceForTarget));
+}
+
+void VertexChannelBinding::Bind(int channel, int input)
+{
+    if (channel < 0 || channel >= kShaderChannelCount || input < 0 || input >= kInputCount)
+        return;
+    if (input != 0)
+    {
+        sourceForTarget[input] = static_cast<uint8_t>(channel);
+        targetMask |= 1u << input;
+    }
+    sourceMask |= 1u << channel;
+    if (isDirectlyWired && input != 0)
+        isDirectlyWired = IsCanonicalPair(channel, input);
+}
+
+void VertexChannelBinding::Unbind(int input)
+{
+    if (input < 0 || input >= kInputCount)
+        return;
+    targetMask &= ~(1u << input);
+    sourceForTarget[input] = kNone;
+    isDirectlyWired = true;
+    for (int t = 0; t < kInputCount; ++t)
+        if (sourceForTarget[t] != kNone && !IsCanonicalPair(sourceForTarget[t], t))
+            isDirectlyWired = false;
+}
+
+bool VertexChannelBinding::Equals(const VertexChannelBinding& other) const
+{
+    return targetMask == other.targetMask && sourceMask == other.sourceMask &&
+           std::memcmp(sourceForTarget, other.sourceForTarget, sizeof(sourceForTarget)) == 0;
+}
+
+std::string StringToUpperCopy(const std::string& text)
+{
+    std::string result = text;
+    for (char& c : result)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return result;
+}
+
+int ChannelIndexFromName(const std::string& name)
+{
+    static const char* const kNames[kShaderChannelCount] = {"VERTEX", "NORMAL", "COLOR", "TEXCOORD", "TEXCOORD1", "TANGENT"};
+    const std::string upper = StringToUpperCopy(name);
+    for (int i = 0; i < kShaderChannelCount; ++i)
+        if (upper == kNames[i])
+            return i;
+    return -1;
+}
+
+// --- program texts
+
+namespace
+{
+bool StartsWith(const char* text, const char* prefix)
+{
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// Texts for other graphics APIs: never a program here, never a message.
+bool IsOtherAPIText(const char* text)
+{
+    static const char* const kPrefixes[] = {
+        "!!ARBvp1.0", "3.0-!!ARBvp1.0", "!!ARBfp1.0", "3.0-!!ARBfp1.0", "!!GLSL",
+        "vs_1_1", "vs_2_0", "vs_3_0", "ps_2_0", "ps_3_0", "vs_4_0_level_9", "ps_4_0_level_9",
+        "vs_dx11", "vs_4_0", "vs_5_0", "ps_dx11", "ps_4_0", "ps_5_0", "gs_4_0", "gs_5_0", "hs_5_0", "ds_5_0",
+        "vs_360", "ps_360", "sce_vp_rsx", "sce_fp_rsx", "agal_vs", "agal_ps", "sce_vp_psp2", "sce_fp_psp2",
+        "sce_vs", "sce_ps", "sce_hs", "sce_ds", "sce_gs"};
+    for (const char* prefix : kPrefixes)
+        if (StartsWith(text, prefix))
+            return true;
+    return false;
+}
+
+bool IsGLES2Renderer(int renderer)
+{
+    return renderer == kGfxRendererOpenGLES20Mobile || renderer == kGfxRendererOpenGLES20Desktop;
+}
+
+void ReportATIfs()
+{
+    ConsolePrintf("@TODO: found ATIfs1.0 shader; those are not supported anymore\n");
+}
+}
+
+GpuProgram* CreateGpuProgramForRenderer(int renderer, const char* text, GpuProgramCreateOutput& output)
+{
+    if (!text)
+        text = "";
+    if (StartsWith(text, "!!GLES3"))
+        return renderer == kGfxRendererOpenGLES30 ? CreateGlslGpuProgramGLES(text + 7, output) : nullptr;
+    if (StartsWith(text, "!!GLES"))
+        return IsGLES2Renderer(renderer) ? CreateGlslGpuProgramGLES(text + 6, output) : nullptr;
+    if (StartsWith(text, "!!ATIfs1.0"))
+    {
+        ReportATIfs();
+        return nullptr;
+    }
+    if (IsOtherAPIText(text))
+        return nullptr;
+    if (std::strcmp(text, "!!error") == 0)
+        ConsolePrintf("Shader had programs with errors, disabling subshader\n");
+    else if (*text == '\0')
+        output.Errors().AddError("Empty program string", -1, false, false);
+    else
+        output.Errors().AddError("Unrecognized program string: " + std::string(text, strnlen(text, 10)) + " ...", -1, false, false);
+    return nullptr;
+}
+
+bool IsProgramTextSupportedForRenderer(int renderer, const char* text)
+{
+    if (renderer == 4)
+        return true;
+    if (!text)
+        return true;
+    if (StartsWith(text, "!!GLES3"))
+        return renderer == kGfxRendererOpenGLES30;
+    if (StartsWith(text, "!!GLES"))
+        return IsGLES2Renderer(renderer);
+    if (StartsWith(text, "!!ATIfs1.0"))
+    {
+        ReportATIfs();
+        return false;
+    }
+    return !IsOtherAPIText(text);
+}
+
+bool IsProgramTextSupported(const char* text)
+{
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    return IsProgramTextSupportedForRenderer(device ? device->GetRenderer() : 0, text);
+}
