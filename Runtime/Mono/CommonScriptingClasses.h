@@ -1,0 +1,55 @@
+#pragma once
+#include "Mono/ScriptingTypes.h"
+
+// Indexes of the managed classes and methods that native code uses by name (the entries not
+// named here are reached by number).
+enum CommonScriptingEntry
+{
+    kCommonMonoBehaviour = 0,
+    kCommonComponent = 1,
+    kCommonScriptableObject = 2,
+    kCommonRenderTexture = 20,
+    kCommonEnum = 23,
+    kCommonIEnumerator = 24,
+    kCommonSystemObject = 25,
+    kCommonByte = 31,
+    kCommonInt32 = 32,
+    kCommonString = 33,
+    kCommonSingle = 34,
+    kCommonCollision = 45,
+    kCommonCollision2D = 48,
+    kCommonEngineObject = 51,
+    kCommonRPC = 57,
+    kCommonBitStream = 59,
+    kCommonNetworkMessageInfo = 62,
+    kCommonExtractStackTrace = 71,
+    kCommonExtractStringFromExceptionInternal = 72,
+    kCommonPostprocessStacktrace = 73,
+    kCommonIEnumeratorMoveNext = 74,
+    kCommonIEnumeratorGetCurrent = 76,
+    kCommonSetProjectFolder = 99,
+    kCommonSingleArray = 109,
+    kCommonScriptingEntryCount = 129,
+};
+
+// The fixed record of managed classes and methods; every entry null until filled.
+struct CommonScriptingClasses
+{
+    void* entries[kCommonScriptingEntryCount] = {};
+
+    ScriptingClassPtr Class(CommonScriptingEntry index) const { return static_cast<ScriptingClassPtr>(entries[index]); }
+    ScriptingMethodPtr Method(CommonScriptingEntry index) const { return static_cast<ScriptingMethodPtr>(entries[index]); }
+    void Clear()
+    {
+        for (void*& entry : entries)
+            entry = nullptr;
+    }
+};
+
+struct ScriptingHost;
+// Fills every entry from the loaded assemblies; missing required entries are logged.
+void InitCommonScriptingClasses(CommonScriptingClasses& common, ScriptingHost& host);
+ScriptingClassPtr FindScriptingClassOrLog(ScriptingHost& host, const char* assembly, const char* nameSpace,
+                                          const char* className);
+ScriptingMethodPtr FindScriptingMethodOrLog(ScriptingHost& host, const char* assembly, const char* nameSpace,
+                                            const char* className, const char* methodName);

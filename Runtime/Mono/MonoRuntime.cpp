@@ -1,0 +1,178 @@
+#include "Mono/MonoRuntime.h"
+
+#include "Mono/CommonScriptingClasses.h"
+#include "Mono/ScriptBindingRegistry.h"
+#include "Mono/ScriptingAPI.h"
+#include "Mono/ScriptingExceptions.h"
+#include "Mono/ScriptingHost.h"
+#include "Mono/ScriptingInvocation.h"
+#include "Mono/ScriptingLog.h"
+
+#include <mono/jit/jit.h>
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/assembly.h>
+#include <mono/metadata/mono-config.h>
+#include <mono/metadata/mono-debug.h>
+#include <mono/metadata/mono-gc.h>
+#include <mono/metadata/threads.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+void ScriptingSetMainThread();
+
+// Exported by the runtime without a public declaration.
+extern "C" void mono_set_defaults(int verboseLevel, unsigned int optimizations);
+extern "C" unsigned int mono_parse_default_optimizations(const char* text);
+
+namespace
+{
+std::vector<std::string>* gPlatformFolders = nullptr;
+MonoDomain* gRootDomain = nullptr;
+bool gStartAttempted = false;
+}
+
+ScriptingHost& GetScriptingHost()
+{
+    static ScriptingHost* host = new ScriptingHost(); // lives as long as the runtime's classes
+    return *host;
+}
+
+bool IsMonoRuntimeInitialized()
+{
+    return gRootDomain != nullptr;
+}
+
+bool InitializeMonoRuntime(const std::vector<std::string>& searchFolders, const std::string& configFolder)
+{
+    if (gRootDomain)
+        return true;
+    if (gStartAttempted || searchFolders.empty())
+        return false;
+    gStartAttempted = true;
+
+    // The default hybrid suspension can abort the process when native code formats managed
+    // values; preemptive suspension is also the faster one.
+    setenv("MONO_THREADS_SUSPEND", "preemptive", 1);
+
+    gPlatformFolders = new std::vector<std::string>();
+    for (std::size_t i = 0; i < searchFolders.size(); ++i)
+        ScriptingConsolePrintf("Mono path[%d] = '%s'\n", static_cast<int>(i), searchFolders[i].c_str());
+    ScriptingConsolePrintf("Mono config path = '%s'\n", configFolder.c_str());
+
+    // The system class libraries serve the core library; the data folder holds the scripts.
+    mono_set_dirs("/usr/lib", "/etc");
+    std::string joined;
+    for (const std::string& folder : searchFolders)
+        joined += (joined.empty() ? "" : ":") + folder;
+    mono_set_assemblies_path(joined.c_str());
+    *gPlatformFolders = searchFolders;
+
+    mono_config_parse(nullptr);
+    mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
+    mono_debug_init(MONO_DEBUG_FORMAT_MONO); // source files and lines in script stack traces
+
+    gRootDomain = mono_jit_init_version("Orbel Root Domain", "v4.0.30319");
+    if (gRootDomain == nullptr)
+        return false;
+    mono_thread_set_main(mono_thread_current());
+    ScriptingSetMainThread();
+
+    RegisterScriptBindings();
+    return true;
+}
+
+void CleanupMonoRuntime()
+{
+    if (gRootDomain == nullptr)
+        return;
+    GetScriptingHost().methods.Clear();
+    GetScriptingHost().types.Clear();
+    GetScriptingHost().common.Clear();
+    GetScriptingHost().assemblies.UnloadAll();
+    mono_jit_cleanup(mono_get_root_domain());
+    gRootDomain = nullptr;
+    delete gPlatformFolders;
+    gPlatformFolders = nullptr;
+}
+
+int IsPlatformAssembly(const char* assemblyPath)
+{
+    std::string path = assemblyPath ? assemblyPath : "";
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    const bool found = gPlatformFolders &&
+                       std::find(gPlatformFolders->begin(), gPlatformFolders->end(), folder) != gPlatformFolders->end();
+    ScriptingConsolePrintf(found ? "Platform assembly: %s (this message is harmless)\n"
+                                 : "Non platform assembly: %s (this message is harmless)\n",
+                           path.c_str());
+    return found ? 1 : 0;
+}
+
+int LoadScriptAssemblies(const std::vector<std::string>& assemblyNames)
+{
+    ScriptingHost& host = GetScriptingHost();
+    if (!host.assemblies.IsEmpty())
+        ScriptingLog("Reload Assembly may not be called multiple times in the player");
+    host.common.Clear();
+    host.methods.Clear();
+    host.types.Clear();
+    host.assemblies.UnloadAll();
+    host.assemblies.SetAssemblyNames(assemblyNames);
+    if (gPlatformFolders && !gPlatformFolders->empty())
+        host.assemblies.SetManagedFolder(gPlatformFolders->front());
+
+    // The engine assembly first, alone.
+    std::vector<bool> engineOnly = {true, false};
+    if (host.assemblies.LoadAssemblies(engineOnly) != 0 || host.assemblies.GetImage(0) == nullptr)
+    {
+        host.assemblies.UnloadAll();
+        host.common.Clear();
+        return 2;
+    }
+    mono_gc_collect(mono_gc_max_generation());
+    const int result = host.assemblies.LoadAssemblies(host.assemblies.MaskOfExistingAssemblies());
+
+    ScriptingSetupWrapperLayout(host.assemblies.FindEngineClass("Object", false));
+    InitCommonScriptingClasses(host.common, host);
+    if (ScriptingMethodPtr setFolder = host.common.Method(kCommonSetProjectFolder))
+    {
+        std::string folder = GetScriptingBaseFolder();
+        if (!folder.empty())
+            folder += "/";
+        ScriptingInvocation invocation(setFolder);
+        invocation.Arguments().AddString(folder.c_str());
+        if (IsScriptingThreadAttached())
+            invocation.Invoke();
+        else
+            ScriptingLog(kThreadNotAttachedMessage, kScriptingLogErrorNoStackTrace);
+    }
+    CheckInternalCallRegistrations(0);
+    return result;
+}
+
+std::vector<std::string> CheckInternalCallRegistrations(std::size_t assemblyIndex)
+{
+    std::vector<std::string> missing;
+    for (const std::string& name : GetDeclaredInternalCalls(GetScriptingHost().assemblies.GetImage(assemblyIndex)))
+    {
+        if (!IsInternalCallRegistered(name))
+        {
+            ScriptingLog("Internal call " + name + " is declared but not registered");
+            missing.push_back(name);
+        }
+    }
+    return missing;
+}
+
+bool StartScriptingRuntime(const std::string& dataFolder, const std::vector<std::string>& gameAssemblies)
+{
+    const std::string managed = dataFolder + "/Managed";
+    if (!InitializeMonoRuntime({managed}, managed))
+        return false;
+    SetScriptingBaseFolder(dataFolder);
+    std::vector<std::string> names = {"OrbelEngine.dll", ""};
+    names.insert(names.end(), gameAssemblies.begin(), gameAssemblies.end());
+    return LoadScriptAssemblies(names) != 2;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Start-up and shut-down of the embedded script runtime.
+#include <string>
+#include <vector>
+
+// Starts the runtime once per process: search folders (the data folder's "Managed" folder),
+// the root domain and the registration of every internal call. False when it cannot start.
+bool InitializeMonoRuntime(const std::vector<std::string>& searchFolders, const std::string& configFolder);
+void CleanupMonoRuntime();
+bool IsMonoRuntimeInitialized();
+
+// The runtime's platform-assembly question: is the assembly's folder one of the search folders?
+int IsPlatformAssembly(const char* assemblyPath);
+
+// What the app shell calls before the engine starts: the runtime with "<dataFolder>/Managed",
+// then the engine's script assembly ("OrbelEngine.dll") and the given game assemblies (index 2
+// and up; a game assembly whose file is missing is skipped). False when the runtime or the
+// engine assembly fails; the shell then prints "mono intialization failed" and exits with 1.
+bool StartScriptingRuntime(const std::string& dataFolder, const std::vector<std::string>& gameAssemblies = {});
+
+// Loads the assemblies named for the host (index 0 the engine's, index 1 never loaded), fills the
+// wrapper layout and the common classes; 0 success, 1 a script assembly failed, 2 the engine
+// assembly failed.
+int LoadScriptAssemblies(const std::vector<std::string>& assemblyNames);
+
+// Internal calls that an assembly declares without a registration; each one is logged.
+std::vector<std::string> CheckInternalCallRegistrations(std::size_t assemblyIndex);

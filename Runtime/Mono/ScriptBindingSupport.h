@@ -1,0 +1,7 @@
+#pragma once
+// What generated binding sources include: conversions, the raise family and the registry.
+#include <string>
+
+#include "Mono/ScriptBindingRegistry.h"
+#include "Mono/ScriptingAPI.h"
+#include "Mono/ScriptingExceptions.h"

@@ -1,0 +1,106 @@
+#pragma once
+// The access layer: every engine use of the embedded runtime goes through these functions.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "Mono/ScriptingTypes.h"
+
+class ScriptingMethodRegistry;
+class ScriptingTypeRegistry;
+
+// Wrappers of engine objects: the managed OrbelEngine.Object holds the instance ID and the
+// cached native pointer as its first two instance fields; their offsets come from the runtime
+// once the engine assembly is loaded.
+int ScriptingObjectGetInstanceID(ScriptingObjectPtr object);
+void* ScriptingObjectGetCachedPtr(ScriptingObjectPtr object);
+void ScriptingObjectSetInstanceID(ScriptingObjectPtr object, int instanceID);
+void ScriptingObjectSetCachedPtr(ScriptingObjectPtr object, void* pointer);
+template <class T> T* ScriptingObjectGetCachedPtrAs(ScriptingObjectPtr object)
+{
+    return static_cast<T*>(ScriptingObjectGetCachedPtr(object));
+}
+// Reads the wrapper field offsets from the engine's managed Object class; false when missing.
+bool ScriptingSetupWrapperLayout(ScriptingClassPtr engineObjectClass);
+
+ScriptingObjectPtr ScriptingObjectNew(ScriptingClassPtr klass);
+ScriptingClassPtr ScriptingObjectGetClass(ScriptingObjectPtr object);
+inline ScriptingObjectPtr ScriptingNullObject() { return nullptr; }
+bool IsBoxedTrue(ScriptingObjectPtr object);
+void* ScriptingObjectUnbox(ScriptingObjectPtr object);
+ScriptingObjectPtr ScriptingBoxInt(int value);
+ScriptingObjectPtr ScriptingBoxBool(bool value);
+
+// Strings.
+std::string ScriptingStringToStdString(ScriptingStringPtr string);
+ScriptingStringPtr ScriptingStringNew(const char* text);
+inline ScriptingStringPtr ScriptingStringNewFromCString(const char* text) { return ScriptingStringNew(text); }
+ScriptingStringPtr ScriptingStringNewFromStdString(const std::string& text);
+ScriptingStringPtr ScriptingStringNewWithLength(const char* bytes, int length);
+ScriptingStringPtr ScriptingStringNewFromUTF16(const char16_t* units);
+int ScriptingStringLength(ScriptingStringPtr string);
+
+// Arrays.
+int ScriptingArrayLength(ScriptingArrayPtr array);
+int ScriptingArrayLengthUnchecked(ScriptingArrayPtr array);
+void* ScriptingArrayElementAddress(ScriptingArrayPtr array, int index, int elementSize);
+ScriptingArrayPtr ScriptingArrayNew(ScriptingClassPtr elementClass, int length);
+ScriptingArrayPtr ScriptingArrayNew2D(int length0, int length1, ScriptingClassPtr elementClass);
+ScriptingArrayPtr ScriptingArrayNew3D(int length0, int length1, int length2, ScriptingClassPtr elementClass);
+void ScriptingArraySetObjectElement(ScriptingArrayPtr array, int index, ScriptingObjectPtr value);
+ScriptingObjectPtr ScriptingArrayGetObjectElement(ScriptingArrayPtr array, int index);
+ScriptingStringPtr ScriptingArrayGetStringElement(ScriptingArrayPtr array, int index);
+
+// Classes.
+const char* ScriptingClassGetName(ScriptingClassPtr klass);
+const char* ScriptingClassGetNamespace(ScriptingClassPtr klass);
+ScriptingClassPtr ScriptingClassGetParent(ScriptingClassPtr klass);
+const char* ScriptingClassGetAssemblyName(ScriptingClassPtr klass);
+bool ScriptingClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr other);
+bool ScriptingClassIsEnum(ScriptingClassPtr klass);
+bool ScriptingClassIsInterfaceOrGenericParameter(ScriptingClassPtr klass);
+bool ScriptingClassIsAbstract(ScriptingClassPtr klass);
+bool ScriptingClassIsGeneric(ScriptingClassPtr klass);
+ScriptingObjectPtr ScriptingClassToSystemType(ScriptingClassPtr klass);
+ScriptingClassPtr ScriptingClassFromSystemType(ScriptingObjectPtr typeObject, ScriptingTypeRegistry& registry);
+ScriptingClassPtr ScriptingClassFromType(ScriptingTypePtr type);
+ScriptingClassPtr ScriptingClassArrayOf(ScriptingClassPtr elementClass, int rank);
+bool ScriptingClassHasAttribute(ScriptingClassPtr klass, ScriptingClassPtr attributeClass);
+bool ScriptingFieldHasAttribute(ScriptingClassPtr klass, ScriptingFieldPtr field, ScriptingClassPtr attributeClass);
+bool ScriptingMethodHasAttribute(ScriptingMethodPtr method, ScriptingClassPtr attributeClass);
+bool IsGenericListClass(ScriptingClassPtr klass);
+ScriptingFieldPtr GetGenericListArrayField(ScriptingClassPtr klass);
+
+// Fields.
+ScriptingClassPtr ScriptingFieldGetClass(ScriptingFieldPtr field);
+inline bool ScriptingFieldIsPublic(int attributes) { return (attributes & 0xF) == 6; }
+std::string FormatUnsupportedEnumFieldMessage(ScriptingFieldPtr field);
+int ScriptingFieldGetOffset(ScriptingFieldPtr field);
+
+// Methods.
+const char* ScriptingMethodGetName(ScriptingMethodPtr method);
+int ScriptingMethodGetParamCount(ScriptingMethodPtr method);
+bool ScriptingMethodIsInstance(ScriptingMethodPtr method);
+ScriptingClassPtr ScriptingMethodGetReturnClass(ScriptingMethodPtr method);
+ScriptingClassPtr ScriptingMethodGetParamClass(ScriptingMethodPtr method, int index);
+ScriptingClassPtr ScriptingMethodGetFirstParamClass(ScriptingMethodPtr method, ScriptingTypeRegistry& registry);
+// The runtime type code of a parameter (boolean, single, int32 ... as the runtime numbers them).
+int ScriptingMethodGetParamTypeCode(ScriptingMethodPtr method, int index);
+void GetClassMethods(ScriptingClassPtr klass, ScriptingMethodRegistry& registry, std::vector<ScriptingMethodPtr>& out);
+ScriptingMethodPtr GetVirtualMethodForObject(ScriptingObjectPtr object, ScriptingMethodPtr method,
+                                             ScriptingMethodRegistry& registry);
+
+class ScriptingArguments;
+ScriptingObjectPtr ScriptingInvokeMethod(ScriptingMethodPtr method, ScriptingObjectPtr object,
+                                         ScriptingArguments* arguments, ScriptingExceptionPtr* exception);
+void ScriptingObjectRunDefaultConstructor(ScriptingObjectPtr object, ScriptingExceptionPtr* exception);
+void ScriptingObjectRunDefaultConstructorLogged(ScriptingObjectPtr object);
+
+// GC handles: pinned, since native heap data never holds raw managed pointers.
+ScriptingGCHandle ScriptingGCHandleNew(ScriptingObjectPtr object);
+void ScriptingGCHandleFree(ScriptingGCHandle handle);
+ScriptingObjectPtr ScriptingGCHandleGetTarget(ScriptingGCHandle handle);
+
+// Thread state.
+bool IsScriptingThreadAttached();
+bool IsScriptingMainThread();

@@ -1,0 +1,124 @@
+#include "Mono/MonoRuntime.h"
+#include "Mono/ScriptBindingRegistry.h"
+#include "Mono/ScriptingHost.h"
+#include "Mono/Tests/ScriptingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace scripting_test;
+
+namespace
+{
+std::string MakeDataFolder(const char* tag)
+{
+    char pattern[] = "/tmp/orbel-mono-XXXXXX";
+    std::string folder = mkdtemp(pattern);
+    mkdir((folder + "/Managed").c_str(), 0755);
+    (void)tag;
+    return folder;
+}
+}
+
+TEST(MonoRuntime, StartsFromBuiltDataFolderAndLoadsBothAssemblies)
+{
+    ASSERT_TRUE(StartRuntime());
+    ScriptingHost& host = GetScriptingHost();
+    EXPECT_NE(host.assemblies.FindEngineClass("MonoBehaviour", false), nullptr);
+    EXPECT_NE(TestClass("Rider"), nullptr);
+    EXPECT_EQ(host.assemblies.GetImage(1), nullptr);
+    // Core-library classes come through the already loaded core assembly.
+    EXPECT_NE(host.assemblies.GetScriptClassFromAssembly("String", "System", "mscorlib.dll"), nullptr);
+    EXPECT_EQ(host.assemblies.GetScriptClassFromAssembly("Rider", "MonoTests", "Missing.dll"), nullptr);
+}
+
+TEST(MonoRuntime, EveryDeclaredInternalCallIsRegisteredAndEveryRegistrationDeclared)
+{
+    ASSERT_TRUE(StartRuntime());
+    ScriptingHost& host = GetScriptingHost();
+    std::vector<std::string> declared;
+    for (std::size_t i = 0; i < host.assemblies.GetAssemblyNames().size(); ++i)
+    {
+        EXPECT_TRUE(CheckInternalCallRegistrations(i).empty()) << "assembly " << i;
+        for (const std::string& name : GetDeclaredInternalCalls(host.assemblies.GetImage(i)))
+            declared.push_back(name);
+    }
+    for (const std::string& name : GetRegisteredInternalCalls())
+        EXPECT_NE(std::find(declared.begin(), declared.end(), name), declared.end()) << name << " has no declaration";
+    EXPECT_NE(std::find(declared.begin(), declared.end(), "MonoTests.NativeCalls::get_counter"), declared.end());
+}
+
+TEST(MonoRuntime, PlatformAssemblyIsOneInASearchFolder)
+{
+    ASSERT_TRUE(StartRuntime());
+    const std::string managed = std::string(ORBEL_MONO_TEST_DATA) + "/Managed";
+    EXPECT_EQ(IsPlatformAssembly((managed + "/OrbelEngine.dll").c_str()), 1);
+    std::string backslashed = managed + "/Other.dll";
+    for (char& c : backslashed)
+        if (c == '/')
+            c = '\\';
+    EXPECT_EQ(IsPlatformAssembly(backslashed.c_str()), 1);
+    EXPECT_EQ(IsPlatformAssembly("/elsewhere/OrbelEngine.dll"), 0);
+    EXPECT_EQ(IsPlatformAssembly("OrbelEngine.dll"), 0);
+}
+
+TEST(MonoRuntime, FindEngineClassLogsAMissingClassUnlessSilent)
+{
+    ASSERT_TRUE(StartRuntime());
+    LogCapture log;
+    EXPECT_EQ(GetScriptingHost().assemblies.FindEngineClass("NoSuchClass", true), nullptr);
+    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_EQ(GetScriptingHost().assemblies.FindEngineClass("NoSuchClass", false), nullptr);
+    EXPECT_TRUE(log.Contains("Mono Class NoSuchClass couldn't be found! This might lead to random crashes later on!"));
+}
+
+// Start-up failures run in child processes: the runtime starts only once per process.
+using MonoRuntimeDeathTest = ::testing::Test;
+
+TEST_F(MonoRuntimeDeathTest, MissingEngineAssemblyFailsStartUp)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string folder = MakeDataFolder("missing");
+    EXPECT_EXIT(std::exit(StartScriptingRuntime(folder) ? 3 : 7), ::testing::ExitedWithCode(7), "");
+}
+
+TEST_F(MonoRuntimeDeathTest, BrokenEngineAssemblyFailsStartUpWithTheLoadError)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string folder = MakeDataFolder("broken");
+    std::ofstream(folder + "/Managed/OrbelEngine.dll") << "MZ this is not an assembly";
+    EXPECT_EXIT(
+        {
+            LogCapture log;
+            const bool started = StartScriptingRuntime(folder);
+            std::exit(!started && log.Contains("Loading script assembly \"Managed/OrbelEngine.dll\" failed!") ? 7 : 3);
+        },
+        ::testing::ExitedWithCode(7), "");
+}
+
+TEST_F(MonoRuntimeDeathTest, MissingGameAssemblyIsSkippedAndBrokenOneReported)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string folder = MakeDataFolder("game");
+    const std::string built = std::string(ORBEL_MONO_TEST_DATA) + "/Managed/OrbelEngine.dll";
+    {
+        std::ifstream in(built, std::ios::binary);
+        std::ofstream(folder + "/Managed/OrbelEngine.dll", std::ios::binary) << in.rdbuf();
+    }
+    std::ofstream(folder + "/Managed/Broken.dll") << "not an assembly";
+    EXPECT_EXIT(
+        {
+            LogCapture log;
+            const bool started = StartScriptingRuntime(folder, {"Absent.dll", "Broken.dll"});
+            const bool ok = started && !log.Contains("Absent.dll") &&
+                            log.Contains("Loading script assembly \"Managed/Broken.dll\" failed!") &&
+                            GetScriptingHost().assemblies.GetImage(0) != nullptr;
+            std::exit(ok ? 7 : 3);
+        },
+        ::testing::ExitedWithCode(7), "");
+}

@@ -1,0 +1,60 @@
+#include "Mono/Tests/ScriptingTestSupport.h"
+
+#include "Mono/MonoRuntime.h"
+#include "Mono/ScriptingHost.h"
+
+#include <mono/metadata/class.h>
+
+namespace scripting_test
+{
+namespace
+{
+std::vector<ScriptingLogEntry> gEntries;
+
+void Observe(const ScriptingLogEntry& entry)
+{
+    gEntries.push_back(entry);
+}
+}
+
+bool StartRuntime()
+{
+    static const bool started = StartScriptingRuntime(ORBEL_MONO_TEST_DATA, {"MonoTestScripts.dll"}) &&
+                                GetScriptingHost().assemblies.GetImage(2) != nullptr;
+    return started;
+}
+
+ScriptingClassPtr TestClass(const char* name)
+{
+    return mono_class_from_name(GetScriptingHost().assemblies.GetImage(2), "MonoTests", name);
+}
+
+LogCapture::LogCapture()
+{
+    gEntries.clear();
+    SetScriptingLogObserver(&Observe);
+}
+
+LogCapture::~LogCapture()
+{
+    SetScriptingLogObserver(nullptr);
+}
+
+const std::vector<ScriptingLogEntry>& LogCapture::Entries() const
+{
+    return gEntries;
+}
+
+bool LogCapture::Contains(const std::string& fragment) const
+{
+    for (const ScriptingLogEntry& entry : gEntries)
+        if (entry.message.find(fragment) != std::string::npos)
+            return true;
+    return false;
+}
+
+void LogCapture::Clear()
+{
+    gEntries.clear();
+}
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Shared set-up of the script host tests: the runtime starts once per test process from the
+// data folder the build wrote, with the test script assembly at index 2.
+#include <string>
+#include <vector>
+
+#include "Mono/ScriptingLog.h"
+#include "Mono/ScriptingTypes.h"
+
+namespace scripting_test
+{
+// Starts the runtime (once) and returns whether it runs with both assemblies loaded.
+bool StartRuntime();
+ScriptingClassPtr TestClass(const char* name);
+
+// Collects the host's log entries while alive.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    const std::vector<ScriptingLogEntry>& Entries() const;
+    bool Contains(const std::string& fragment) const;
+    void Clear();
+};
+}

@@ -1,0 +1,10 @@
+namespace OrbelEngine
+{
+    public partial class Component : Object
+    {
+    }
+
+    public partial class Behaviour : Component
+    {
+    }
+}
