@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Foundation/Memory/BaseAllocator.h"
+#include "Foundation/Threads/Mutex.h"
+
+// Blocks from two-level segregated-fit pools taken from the C library, most recently used pool
+// first; requests no pool can serve become large blocks of their own. Requests below the split
+// size use the small-pool list, the others the large-pool list.
+class DynamicHeapAllocator : public BaseAllocator
+{
+public:
+    DynamicHeapAllocator(size_t poolSize, size_t splitSize, bool useLocking, const char* name);
+    ~DynamicHeapAllocator() override;
+
+    void* Allocate(size_t size, int alignment) override;
+    void* Reallocate(void* p, size_t size, int alignment) override;
+    void Deallocate(void* p) override;
+    bool Contains(const void* p) override;
+    bool CheckConsistency() override;
+    void FreeBlockHistogram(int* buckets, int bucketCount) override;
+    void UsedBlockHistogram(int* buckets, int bucketCount) override;
+    size_t BlockSize(const void* p) override;
+    void* HeaderOf(const void* p) override;
+
+    int GetPoolCount();
+    int GetLargeBlockCount();
+
+    struct PoolRecord
+    {
+        PoolRecord* prev;
+        PoolRecord* next;
+        void* tlsf;
+        char* memory;
+        size_t size;
+        int blockCount;
+        size_t allocatedBytes;
+    };
+    struct LargeBlockRecord
+    {
+        LargeBlockRecord* next;
+        void* raw;
+        void* user;
+        size_t size;
+    };
+
+private:
+    PoolRecord* FindPool(const void* raw);
+    PoolRecord* CreatePool(PoolRecord& list, size_t request);
+    void ReleasePool(PoolRecord* pool);
+    void MoveToFront(PoolRecord& list, PoolRecord* pool);
+    void AddBlockStatistics(size_t size);
+    void RemoveBlockStatistics(size_t size);
+    void Histogram(int* buckets, int bucketCount, bool used);
+
+    size_t m_SplitSize;
+    PoolRecord m_SmallPools; // list heads of circular lists, guarded by m_Mutex
+    PoolRecord m_LargePools;
+    Mutex m_Mutex;
+    bool m_UseLocking;
+    size_t m_PoolSize;
+    LargeBlockRecord* m_LargeBlocks; // guarded by m_Mutex
+};
+
+// Pool size of the memory manager's fallback heap. Sanitizer builds use none, so that every
+// block is a C library block of its own that the sanitizer watches.
+size_t GetFallbackHeapPoolSize();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Foundation/Memory/BaseAllocator.h"
+#include "Foundation/Memory/OwnershipMap.h"
+#include "Foundation/Threads/Mutex.h"
+
+// The plain C library heap for new and delete. It keeps no statistics; a bitmap of the blocks
+// it handed out answers Contains, so foreign pointers are never passed to the C library.
+class IphoneNewLabelAllocator : public BaseAllocator
+{
+public:
+    explicit IphoneNewLabelAllocator(const char* name = "IOS new_delete");
+    ~IphoneNewLabelAllocator() override;
+
+    // The alignment is not used: the C library's own 16-byte alignment is relied on.
+    void* Allocate(size_t size, int alignment) override;
+    void* Reallocate(void* p, size_t size, int alignment) override;
+    void Deallocate(void* p) override;
+    bool Contains(const void* p) override;
+    // The usable size, so that a block moved to another label keeps its contents.
+    size_t BlockSize(const void* p) override { return SystemBlockSize(p); }
+    // The C library's usable size of an owned block; 0 for any other pointer.
+    virtual size_t SystemBlockSize(const void* p);
+
+private:
+    OwnershipMap m_Owned; // guarded by m_Mutex
+    Mutex m_Mutex;
+};
