@@ -1,6 +1,6 @@
 #include "Foundation/Files/File.h"
 
-#include "Foundation/Files/FileLog.h"
+#include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Files/PathUtilities.h"
 
 #include <ctime>
@@ -52,7 +52,7 @@ bool File::Open(const std::string& path, int mode, int options)
         }
     }
     if (!(options & kFileOpenQuiet))
-        LogFileError("Failed to open file at path: " + path, __LINE__);
+        ErrorString(("Failed to open file at path: " + path).c_str());
     return false;
 }
 
@@ -61,7 +61,7 @@ bool File::Close()
     if (m_File)
     {
         if (fclose(m_File) != 0)
-            LogFileError("Closing file " + m_Path, __LINE__);
+            ErrorString(("Closing file " + m_Path).c_str());
         m_File = nullptr;
     }
     m_Path.clear();
@@ -82,7 +82,7 @@ size_t File::Read(void* buffer, size_t size)
 {
     if (!m_File)
     {
-        LogFileError("Reading failed because the file was not opened", __LINE__);
+        ErrorString("Reading failed because the file was not opened");
         return 0;
     }
     const size_t count = fread(buffer, 1, size, m_File);
@@ -99,7 +99,7 @@ size_t File::ReadAt(size_t position, void* buffer, size_t size)
 {
     if (!m_File)
     {
-        LogFileError("Reading failed because the file was not opened", __LINE__);
+        ErrorString("Reading failed because the file was not opened");
         return 0;
     }
     if (!SeekTo(position))
@@ -111,7 +111,7 @@ bool File::Write(const void* data, size_t size)
 {
     if (!m_File)
     {
-        LogFileError("Writing failed because the file was not opened", __LINE__);
+        ErrorString("Writing failed because the file was not opened");
         return false;
     }
     if (fwrite(data, 1, size, m_File) != size)
@@ -124,7 +124,7 @@ bool File::WriteAt(size_t position, const void* data, size_t size)
 {
     if (!m_File)
     {
-        LogFileError("Writing failed because the file was not opened", __LINE__);
+        ErrorString("Writing failed because the file was not opened");
         return false;
     }
     if (!SeekTo(position))

@@ -12,6 +12,13 @@ constexpr size_t kHeaderSize = sizeof(size_t);
 // Estimated bookkeeping per live block: the header and the C library's own.
 constexpr size_t kBlockOverhead = kHeaderSize + 15;
 
+// Alignments below 16 are served as 16.
+inline int NormalizeAlignment(int alignment) { return alignment < 16 ? 16 : alignment; }
+
+// Sizes beyond this cannot be described by a header word (and would overflow the raw size).
+constexpr size_t kMaxRequest = (size_t(0) - 1) >> 2;
+inline bool TooLarge(size_t size, int alignment) { return size > kMaxRequest - size_t(alignment); }
+
 // Raw bytes a block of size with alignment needs so that any padding fits.
 inline size_t RawSize(size_t size, int alignment)
 {

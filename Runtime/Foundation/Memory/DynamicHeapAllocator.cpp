@@ -197,6 +197,12 @@ DynamicHeapAllocator::PoolRecord* DynamicHeapAllocator::FindPool(const void* raw
 
 void* DynamicHeapAllocator::Allocate(size_t size, int alignment)
 {
+    alignment = NormalizeAlignment(alignment);
+    if (TooLarge(size, alignment))
+    {
+        ConsolePrintf("DynamicHeapAllocator out of memory - Could not get memory for large allocation");
+        return nullptr;
+    }
     OptionalLock lock(m_Mutex, m_UseLocking);
     const size_t n = RoundRequest(RawSize(size, alignment));
     PoolRecord& list = n < m_SplitSize ? m_SmallPools : m_LargePools;
@@ -300,12 +306,14 @@ void* DynamicHeapAllocator::Reallocate(void* p, size_t size, int alignment)
 {
     if (!p)
         return Allocate(size, alignment);
+    alignment = NormalizeAlignment(alignment);
     {
         OptionalLock lock(m_Mutex, m_UseLocking);
         const size_t oldSize = SizeOf(p);
         const size_t oldPadding = PaddingOf(p);
         char* raw = RawOf(p);
-        if (PoolRecord* pool = FindPool(raw))
+        PoolRecord* pool = TooLarge(size, alignment) ? nullptr : FindPool(raw);
+        if (pool)
         {
             const size_t oldRawSize = tlsf_block_size(raw);
             Unpoison(raw, oldRawSize);

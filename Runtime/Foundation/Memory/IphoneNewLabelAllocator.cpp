@@ -27,10 +27,13 @@ void* IphoneNewLabelAllocator::Reallocate(void* p, size_t size, int alignment)
     if (!p)
         return Allocate(size, alignment);
     Mutex::AutoLock lock(m_Mutex);
+    m_Owned.Clear(p);
     void* q = std::realloc(p, size);
     if (!q)
+    {
+        m_Owned.Set(p);
         return nullptr;
-    m_Owned.Clear(p);
+    }
     if (!m_Owned.Set(q))
     {
         std::free(q);

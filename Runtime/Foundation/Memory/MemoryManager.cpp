@@ -4,7 +4,9 @@
 #include "Foundation/Memory/Allocation.h"
 #include "Foundation/Memory/BaseAllocator.h"
 #include "Foundation/Memory/StlAllocator.h"
-#include "Foundation/Memory/SystemHeapAllocator.h"
+#include "Foundation/Memory/DynamicHeapAllocator.h"
+#include "Foundation/Memory/IphoneNewLabelAllocator.h"
+#include "Foundation/Memory/OrbelDefaultAllocator.h"
 #include "Foundation/Threads/CurrentThread.h"
 #include "Foundation/Threads/Mutex.h"
 #include "Foundation/Utilities/Word.h"
@@ -27,7 +29,8 @@ constexpr size_t ArenaSlot()
 }
 
 // The manager, the fallback heap and the five listed allocators.
-constexpr size_t kArenaSize = ArenaSlot<EngineMemoryManager>() + 6 * ArenaSlot<SystemHeapAllocator>();
+constexpr size_t kArenaSize = ArenaSlot<EngineMemoryManager>() + ArenaSlot<DynamicHeapAllocator>() +
+                              4 * ArenaSlot<OrbelDefaultAllocator>() + ArenaSlot<IphoneNewLabelAllocator>();
 alignas(64) unsigned char s_Arena[kArenaSize];
 size_t s_ArenaUsed = 0;
 
@@ -45,7 +48,7 @@ T* ArenaNew(Args&&... args)
 // Alignment rounded up to a multiple of 16: 0-16 give 16, 32 gives 32.
 inline int RoundAlignment(int alignment)
 {
-    return ((alignment - 1) | 15) + 1;
+    return alignment <= 16 ? 16 : ((alignment - 1) | 15) + 1;
 }
 
 const size_t kMainThreadTempStackSize = 128 * 1024;
@@ -73,7 +76,7 @@ EngineMemoryManager& GetEngineMemoryManager()
 
 EngineMemoryManager::EngineMemoryManager()
 {
-    m_FallbackAllocator = ArenaNew<SystemHeapAllocator>("ALLOC_FALLBACK");
+    m_FallbackAllocator = ArenaNew<DynamicHeapAllocator>(GetFallbackHeapPoolSize(), 0, true, "ALLOC_FALLBACK");
     RouteAllLabels(m_FallbackAllocator);
 }
 
@@ -94,7 +97,7 @@ void EngineMemoryManager::SetUpAllocators()
 {
     m_TempAllocator = nullptr; // the per-thread temporary allocator ("ALLOC_TEMP_THREAD") goes here
 
-    BaseAllocator* defaultAllocator = ArenaNew<SystemHeapAllocator>("ALLOC_DEFAULT");
+    BaseAllocator* defaultAllocator = ArenaNew<OrbelDefaultAllocator>("ALLOC_DEFAULT");
     AppendAllocator(defaultAllocator);
     RouteAllLabels(defaultAllocator);
 
@@ -102,15 +105,15 @@ void EngineMemoryManager::SetUpAllocators()
         m_LabelAllocators[kMemTempAlloc] = m_TempAllocator;
     m_LabelAllocators[kMemStaticString] = m_FallbackAllocator;
 
-    BaseAllocator* newDelete = ArenaNew<SystemHeapAllocator>("IOS new_delete");
+    BaseAllocator* newDelete = ArenaNew<IphoneNewLabelAllocator>("IOS new_delete");
     AppendAllocator(newDelete);
     m_LabelAllocators[kMemNewDelete] = newDelete;
 
-    BaseAllocator* gameObject = ArenaNew<SystemHeapAllocator>("ALLOC_GAMEOBJECT");
+    BaseAllocator* gameObject = ArenaNew<OrbelDefaultAllocator>("ALLOC_GAMEOBJECT");
     AppendAllocator(gameObject);
-    BaseAllocator* gfx = ArenaNew<SystemHeapAllocator>("ALLOC_GFX");
+    BaseAllocator* gfx = ArenaNew<OrbelDefaultAllocator>("ALLOC_GFX");
     AppendAllocator(gfx);
-    BaseAllocator* profiler = ArenaNew<SystemHeapAllocator>("ALLOC_PROFILER");
+    BaseAllocator* profiler = ArenaNew<OrbelDefaultAllocator>("ALLOC_PROFILER");
     AppendAllocator(profiler);
     for (MemoryLabel label : {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry, kMemBatchedGeometry, kMemTexture})
         m_LabelAllocators[label] = gfx;

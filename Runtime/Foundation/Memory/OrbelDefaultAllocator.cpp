@@ -37,6 +37,9 @@ void OrbelDefaultAllocator::Untrack(const void* p, size_t size)
 
 void* OrbelDefaultAllocator::Allocate(size_t size, int alignment)
 {
+    alignment = NormalizeAlignment(alignment);
+    if (TooLarge(size, alignment))
+        return nullptr;
     void* raw = LowLevelAllocator::Malloc(RawSize(size, alignment));
     if (!raw)
         return nullptr;
@@ -63,6 +66,9 @@ void* OrbelDefaultAllocator::Reallocate(void* p, size_t size, int alignment)
 {
     if (!p)
         return Allocate(size, alignment);
+    alignment = NormalizeAlignment(alignment);
+    if (TooLarge(size, alignment))
+        return nullptr;
     const size_t oldSize = SizeOf(p);
     const size_t oldPadding = PaddingOf(p);
     char* raw = RawOf(p);

@@ -1,6 +1,7 @@
 #include "Foundation/Files/DirectoryUtilities.h"
 #include "Foundation/Files/File.h"
 #include "Foundation/Files/PathUtilities.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,9 @@ TEST_F(TempFolder, WholeFileHelpersRoundTrip)
     char tooMany[20];
     EXPECT_FALSE(ReadFileBytes("a.txt", tooMany, 20));
     text = "stale";
+    LogCapture capture;
     EXPECT_FALSE(ReadWholeFile("missing", text));
+    ASSERT_EQ(1u, LogCapture::s_Entries.size());
     EXPECT_TRUE(text.empty());
 }
 
@@ -142,21 +145,33 @@ TEST_F(TempFolder, PositionTracksReadsWritesAndAppend)
 
 TEST_F(TempFolder, OpenRetriesFiveTimesAndClosedFileRefusesIo)
 {
+    LogCapture capture;
     File::SetRetrySleepFunction(RecordSleep);
     s_Sleeps.clear();
     File f;
     EXPECT_FALSE(f.Open("missing", kReadPermission, kFileOpenRetry | kFileOpenQuiet));
     EXPECT_EQ((std::vector<double>{0.2, 0.2, 0.2, 0.2}), s_Sleeps);
     s_Sleeps.clear();
-    EXPECT_FALSE(f.Open("missing", kReadPermission, kFileOpenQuiet));
     EXPECT_FALSE(f.Open("missing", 7, kFileOpenQuiet)); // no such mode
     EXPECT_TRUE(s_Sleeps.empty());
+    EXPECT_TRUE(LogCapture::s_Entries.empty()); // quiet
+
+    EXPECT_FALSE(f.Open("missing", kReadPermission));
+    ASSERT_EQ(1u, LogCapture::s_Entries.size());
+    EXPECT_EQ("Failed to open file at path: missing", LogCapture::s_Entries[0].message);
+    EXPECT_EQ(kLogTypeError, LogCapture::s_Entries[0].logType);
 
     char buf[4];
     EXPECT_EQ(0u, f.Read(buf, 4));
     EXPECT_EQ(0u, f.ReadAt(0, buf, 4));
     EXPECT_FALSE(f.Write(buf, 4));
+    EXPECT_FALSE(f.WriteAt(0, buf, 4));
     EXPECT_TRUE(f.Close());
+    ASSERT_EQ(5u, LogCapture::s_Entries.size());
+    EXPECT_EQ("Reading failed because the file was not opened", LogCapture::s_Entries[1].message);
+    EXPECT_EQ("Reading failed because the file was not opened", LogCapture::s_Entries[2].message);
+    EXPECT_EQ("Writing failed because the file was not opened", LogCapture::s_Entries[3].message);
+    EXPECT_EQ("Writing failed because the file was not opened", LogCapture::s_Entries[4].message);
 }
 
 TEST_F(TempFolder, ListingSkipsIgnoredNames)

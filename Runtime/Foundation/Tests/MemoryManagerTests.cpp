@@ -91,7 +91,8 @@ TEST_F(MemoryManagerTest, AlignmentIsRoundedToSixteenOrMore)
     void* b = OperatorNew(0);
     EXPECT_NE(a, b);
     EXPECT_TRUE(IsAligned(a, 16));
-    EXPECT_EQ(4u, manager.FindOwner(a)->BlockSize(a));
+    // The new/delete heap reports the C library's usable size of the block.
+    EXPECT_GE(manager.FindOwner(a)->BlockSize(a), 4u);
     OperatorDelete(a);
     OperatorDelete(b);
 }

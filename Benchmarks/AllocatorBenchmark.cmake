@@ -1,0 +1,1 @@
+orbel_benchmark(AllocatorBenchmark SOURCES ${CMAKE_CURRENT_LIST_DIR}/AllocatorBenchmark.cpp DEPENDS Foundation)

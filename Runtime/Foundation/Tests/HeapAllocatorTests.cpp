@@ -1,0 +1,336 @@
+#include "Foundation/Memory/Allocation.h"
+#include "Foundation/Memory/DynamicHeapAllocator.h"
+#include "Foundation/Memory/IphoneNewLabelAllocator.h"
+#include "Foundation/Memory/MemoryManager.h"
+#include "Foundation/Memory/OrbelDefaultAllocator.h"
+#include "Foundation/Memory/OwnershipMap.h"
+#include "LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace
+{
+uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+const size_t* Words(const void* p) { return static_cast<const size_t*>(p); }
+
+void Fill(void* p, size_t size, unsigned char seed)
+{
+    for (size_t i = 0; i < size; ++i)
+        static_cast<unsigned char*>(p)[i] = static_cast<unsigned char>(seed + i);
+}
+
+bool Holds(const void* p, size_t size, unsigned char seed)
+{
+    for (size_t i = 0; i < size; ++i)
+        if (static_cast<const unsigned char*>(p)[i] != static_cast<unsigned char>(seed + i))
+            return false;
+    return true;
+}
+} // namespace
+
+TEST(OwnershipMap, MarksGranulesAcrossTheWholeAddressSpace)
+{
+    OwnershipMap map;
+    const uintptr_t addresses[] = {0x1000, 0x7fff12345670, 0xffff800000000010, uintptr_t(0) - 16};
+    for (uintptr_t a : addresses)
+        ASSERT_TRUE(map.Set(reinterpret_cast<void*>(a)));
+    for (uintptr_t a : addresses)
+    {
+        EXPECT_TRUE(map.Test(reinterpret_cast<void*>(a))) << std::hex << a;
+        EXPECT_TRUE(map.Test(reinterpret_cast<void*>(a + 8))) << "same 16-byte granule";
+        EXPECT_FALSE(map.Test(reinterpret_cast<void*>(a ^ 16))) << std::hex << a;
+        EXPECT_FALSE(map.Test(reinterpret_cast<void*>(a ^ (uintptr_t(1) << 40)))) << "other span";
+    }
+    const size_t before = map.OverheadBytes();
+    map.Clear(reinterpret_cast<void*>(addresses[1]));
+    EXPECT_FALSE(map.Test(reinterpret_cast<void*>(addresses[1])));
+    EXPECT_LT(map.OverheadBytes(), before); // the emptied leaf went back
+    EXPECT_TRUE(map.Test(reinterpret_cast<void*>(addresses[0])));
+}
+
+// Host words are 8 bytes: the header and the padding word are 8 bytes each (12 bytes of padding
+// on a 4-byte-word target become 8 here) and the user pointer is still 16 bytes into the raw block.
+TEST(OrbelDefaultAllocator, OneByteBlockCarriesHeaderAndPadding)
+{
+    OrbelDefaultAllocator heap("ALLOC_TEST");
+    void* p = heap.Allocate(1, 16);
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ(0u, Address(p) % 16);
+    EXPECT_EQ(3u, Words(p)[-1]);
+    EXPECT_EQ(8u, Words(p)[-2]);
+    EXPECT_EQ(1u, heap.BlockSize(p));
+    EXPECT_EQ(p, heap.HeaderOf(p));
+    EXPECT_TRUE(heap.Contains(p));
+    EXPECT_FALSE(heap.Contains(static_cast<char*>(p) + 16));
+    EXPECT_EQ(1u, heap.AllocatedBytes());
+    EXPECT_EQ(1, heap.GetAllocationCount());
+    EXPECT_GT(heap.AllocatedBytesWithOverhead(), heap.AllocatedBytes());
+    heap.Deallocate(p);
+    EXPECT_FALSE(heap.Contains(p));
+    EXPECT_EQ(0u, heap.AllocatedBytes());
+    EXPECT_EQ(0, heap.GetAllocationCount());
+    EXPECT_EQ(1u, heap.PeakAllocatedBytes());
+    heap.Deallocate(nullptr);
+}
+
+TEST(OrbelDefaultAllocator, ReallocateKeepsDataAndAlignment)
+{
+    OrbelDefaultAllocator heap("ALLOC_TEST");
+    for (int alignment : {16, 64, 256})
+    {
+        void* p = heap.Reallocate(nullptr, 40, alignment);
+        Fill(p, 40, 7);
+        for (size_t size : {200, 100000, 10, 3000})
+        {
+            void* q = heap.Reallocate(p, size, alignment);
+            ASSERT_NE(nullptr, q);
+            EXPECT_EQ(0u, Address(q) % alignment);
+            EXPECT_TRUE(Holds(q, 10, 7)) << size << " at alignment " << alignment;
+            EXPECT_EQ(size, heap.BlockSize(q));
+            EXPECT_TRUE(heap.Contains(q));
+            if (q != p)
+            {
+                EXPECT_FALSE(heap.Contains(p));
+            }
+            p = q;
+        }
+        EXPECT_EQ(3000u, heap.AllocatedBytes());
+        heap.Deallocate(p);
+    }
+    EXPECT_EQ(0u, heap.AllocatedBytes());
+    EXPECT_EQ(nullptr, heap.Allocate(SIZE_MAX - 8, 16));
+}
+
+TEST(IphoneNewLabelAllocator, AnswersOnlyForItsOwnBlocks)
+{
+    IphoneNewLabelAllocator heap;
+    EXPECT_STREQ("IOS new_delete", heap.GetName());
+    void* p = heap.Allocate(40, 64);
+    EXPECT_EQ(0u, Address(p) % 16);
+    EXPECT_TRUE(heap.Contains(p));
+    EXPECT_GE(heap.SystemBlockSize(p), 40u);
+    int local = 0;
+    void* foreign = std::malloc(32);
+    EXPECT_FALSE(heap.Contains(&local));
+    EXPECT_FALSE(heap.Contains(foreign));
+    EXPECT_EQ(0u, heap.SystemBlockSize(&local));
+    Fill(p, 40, 3);
+    void* q = heap.Reallocate(p, 4000, 16);
+    EXPECT_TRUE(heap.Contains(q));
+    EXPECT_TRUE(Holds(q, 40, 3));
+    heap.Deallocate(q);
+    EXPECT_FALSE(heap.Contains(q));
+    std::free(foreign);
+}
+
+namespace
+{
+constexpr size_t kTestPool = 64 * 1024;
+}
+
+TEST(DynamicHeapAllocator, PoolsAreTakenAndReturnedWithReservedBytes)
+{
+    DynamicHeapAllocator heap(kTestPool, 0, true, "ALLOC_TEST_DYNAMIC");
+    EXPECT_EQ(0u, heap.ReservedBytes());
+    void* a = heap.Allocate(100, 16);
+    void* b = heap.Allocate(200, 32);
+    EXPECT_EQ(0u, Address(b) % 32);
+    EXPECT_EQ(1, heap.GetPoolCount());
+    EXPECT_EQ(kTestPool, heap.ReservedBytes());
+    EXPECT_EQ(300u, heap.AllocatedBytes());
+    EXPECT_TRUE(heap.Contains(a));
+    EXPECT_EQ(100u, heap.BlockSize(a));
+    EXPECT_EQ(a, heap.HeaderOf(a));
+
+    heap.Deallocate(a);
+    EXPECT_EQ(1, heap.GetPoolCount());
+    heap.Deallocate(b); // the pool's last block: its memory goes back
+    EXPECT_EQ(0, heap.GetPoolCount());
+    EXPECT_EQ(0u, heap.ReservedBytes());
+    EXPECT_EQ(0u, heap.AllocatedBytes());
+    EXPECT_EQ(0, heap.GetAllocationCount());
+    EXPECT_FALSE(heap.Contains(a));
+}
+
+TEST(DynamicHeapAllocator, BigRequestsBecomeLargeBlocks)
+{
+    DynamicHeapAllocator heap(kTestPool, 0, true, "ALLOC_TEST_DYNAMIC");
+    std::vector<void*> fill;
+    for (int i = 0; i < 3; ++i)
+        fill.push_back(heap.Allocate(15000, 16)); // most of the first pool
+    ASSERT_EQ(1, heap.GetPoolCount());
+    void* big = heap.Allocate(kTestPool / 4, 16); // front pool cannot serve it: no new pool
+    EXPECT_EQ(1, heap.GetPoolCount());
+    EXPECT_EQ(1, heap.GetLargeBlockCount());
+    EXPECT_EQ(kTestPool + kTestPool / 4, heap.ReservedBytes());
+    EXPECT_TRUE(heap.Contains(big));
+    EXPECT_FALSE(heap.Contains(static_cast<char*>(big) + 16));
+
+    Fill(big, 1000, 9);
+    void* moved = heap.Reallocate(big, kTestPool, 16);
+    ASSERT_NE(nullptr, moved);
+    EXPECT_NE(big, moved);
+    EXPECT_TRUE(Holds(moved, 1000, 9));
+    EXPECT_EQ(1, heap.GetLargeBlockCount());
+    EXPECT_EQ(kTestPool + kTestPool, heap.ReservedBytes());
+
+    heap.Deallocate(moved);
+    for (void* p : fill)
+        heap.Deallocate(p);
+    EXPECT_EQ(0, heap.GetLargeBlockCount());
+    EXPECT_EQ(0u, heap.ReservedBytes());
+    EXPECT_EQ(0u, heap.AllocatedBytes());
+}
+
+TEST(DynamicHeapAllocator, MorePoolsWhenFullAndReallocInPools)
+{
+    DynamicHeapAllocator heap(kTestPool, 0, true, "ALLOC_TEST_DYNAMIC");
+    std::vector<void*> blocks;
+    for (int i = 0; i < 40; ++i)
+    {
+        blocks.push_back(heap.Allocate(4000, 16));
+        Fill(blocks.back(), 4000, static_cast<unsigned char>(i));
+    }
+    EXPECT_GE(heap.GetPoolCount(), 3);
+    EXPECT_EQ(0, heap.GetLargeBlockCount());
+    for (size_t i = 0; i < blocks.size(); i += 2)
+    {
+        void* q = heap.Reallocate(blocks[i], 6000, 64);
+        ASSERT_NE(nullptr, q);
+        EXPECT_EQ(0u, Address(q) % 64);
+        EXPECT_TRUE(Holds(q, 4000, static_cast<unsigned char>(i)));
+        blocks[i] = q;
+    }
+    EXPECT_EQ(20u * 6000 + 20u * 4000, heap.AllocatedBytes());
+    EXPECT_TRUE(heap.CheckConsistency());
+    int used[32] = {}, freeBuckets[32];
+    heap.UsedBlockHistogram(used, 32);
+    heap.FreeBlockHistogram(freeBuckets, 32);
+    // Raw requests of 4,023 and 6,071 bytes are rounded to 4,032 and 6,144 before reaching the pools.
+    EXPECT_EQ(20, used[11]);
+    EXPECT_EQ(20, used[12]);
+    for (void* p : blocks)
+        heap.Deallocate(p);
+    EXPECT_EQ(0, heap.GetPoolCount());
+    EXPECT_EQ(0u, heap.ReservedBytes());
+}
+
+// The block is looked up before the statistics change: freeing a pointer the heap does not own
+// logs the error and leaves the figures as they were.
+TEST(DynamicHeapAllocator, FreeingAnUnknownBlockLogsAndKeepsStatistics)
+{
+    DynamicHeapAllocator heap(kTestPool, 0, true, "ALLOC_TEST_DYNAMIC");
+    DynamicHeapAllocator other(kTestPool, 0, true, "ALLOC_TEST_OTHER");
+    void* mine = heap.Allocate(64, 16);
+    void* foreign = other.Allocate(kTestPool, 16); // a large block of the other heap
+    const size_t allocated = heap.AllocatedBytes();
+    const size_t withOverhead = heap.AllocatedBytesWithOverhead();
+    {
+        LogCapture capture;
+        heap.Deallocate(foreign);
+        ASSERT_EQ(1u, LogCapture::s_Entries.size());
+        EXPECT_EQ("Could not find reallocpointer in LargeAllocationlist", LogCapture::s_Entries[0].message);
+    }
+    EXPECT_EQ(allocated, heap.AllocatedBytes());
+    EXPECT_EQ(withOverhead, heap.AllocatedBytesWithOverhead());
+    EXPECT_EQ(1, heap.GetAllocationCount());
+    heap.Deallocate(mine);
+    other.Deallocate(foreign);
+    EXPECT_EQ(0u, heap.AllocatedBytes());
+    EXPECT_EQ(0u, other.AllocatedBytes());
+}
+
+TEST(DynamicHeapAllocator, ThreadsShareTheLockedHeap)
+{
+    DynamicHeapAllocator heap(kTestPool, 0, true, "ALLOC_TEST_DYNAMIC");
+    auto work = [&heap](int seed) {
+        std::vector<void*> live;
+        for (int i = 0; i < 2000; ++i)
+        {
+            if (live.size() < 50 && (i * 7 + seed) % 3 != 0)
+            {
+                const size_t size = 16 + size_t((i * 131 + seed) % 900);
+                void* p = heap.Allocate(size, 16);
+                Fill(p, size, static_cast<unsigned char>(size));
+                live.push_back(p);
+            }
+            else if (!live.empty())
+            {
+                void* p = live.back();
+                live.pop_back();
+                ASSERT_TRUE(Holds(p, heap.BlockSize(p), static_cast<unsigned char>(heap.BlockSize(p))));
+                heap.Deallocate(p);
+            }
+            EXPECT_TRUE(live.empty() || heap.Contains(live.front()));
+        }
+        for (void* p : live)
+            heap.Deallocate(p);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(work, t);
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(0u, heap.AllocatedBytes());
+    EXPECT_EQ(0, heap.GetAllocationCount());
+    EXPECT_EQ(0u, heap.ReservedBytes());
+}
+
+TEST(HeapRouting, EveryLabelIsServedAndCountersReturnToZero)
+{
+    MemoryThreadInitialize();
+    EngineMemoryManager& manager = GetEngineMemoryManager();
+    std::vector<void*> blocks(kMemLabelCount);
+    for (MemoryLabel label = 0; label < kMemLabelCount; ++label)
+    {
+        blocks[label] = MallocWithLabel(24 + size_t(label), 16, label, 0, "", __LINE__);
+        ASSERT_NE(nullptr, blocks[label]) << GetMemoryLabelName(label);
+        Fill(blocks[label], 24 + size_t(label), static_cast<unsigned char>(label));
+        BaseAllocator* owner = manager.FindOwner(blocks[label]);
+        ASSERT_NE(nullptr, owner) << GetMemoryLabelName(label);
+        if (label != kMemTempAlloc)
+        {
+            EXPECT_EQ(manager.GetAllocator(label), owner) << GetMemoryLabelName(label);
+        }
+    }
+    for (MemoryLabel label = 0; label < kMemLabelCount; ++label)
+    {
+        blocks[label] = ReallocWithLabel(blocks[label], 5000, 32, label, 0, "", __LINE__);
+        EXPECT_TRUE(Holds(blocks[label], 24 + size_t(label), static_cast<unsigned char>(label))) << GetMemoryLabelName(label);
+    }
+    for (MemoryLabel label = 0; label < kMemLabelCount; ++label)
+    {
+        FreeWithLabel(blocks[label], label);
+        EXPECT_EQ(0, manager.GetLabelAllocationCount(label)) << GetMemoryLabelName(label);
+        EXPECT_EQ(0, manager.GetLabelAllocatedBytes(label)) << GetMemoryLabelName(label);
+    }
+    // Static strings live in the fallback heap, whose blocks carry the common header.
+    void* text = MallocWithLabel(5, 16, kMemStaticString, 0, "", __LINE__);
+    EXPECT_STREQ("ALLOC_FALLBACK", manager.FindOwner(text)->GetName());
+    EXPECT_EQ(text, manager.FindOwner(text)->HeaderOf(text));
+    FreeWithLabel(text, kMemStaticString);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer still sees overruns of blocks from our heaps, including the fallback heap.
+TEST(HeapSanitizerDeathTest, OverrunPastPayloadIsReported)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (MemoryLabel label : {kMemDefault, kMemStaticString, kMemBaseObject})
+    {
+        EXPECT_DEATH(
+            {
+                MemoryThreadInitialize();
+                char* volatile p = static_cast<char*>(MallocWithLabel(13, 16, label, 0, "", 0));
+                p[13] = 1;
+            },
+            "heap-buffer-overflow|use-after-poison")
+            << GetMemoryLabelName(label);
+    }
+}
+#endif
