@@ -1,25 +1,15 @@
 #include "Mono/ScriptingLog.h"
 
+#include "Foundation/Logging/LogAssert.h"
+
 #include <atomic>
 #include <cstdarg>
-#include <cstdio>
 
 const char kThreadNotAttachedMessage[] = "Thread is not attached to scripting runtime";
 
 namespace
 {
 std::atomic<ScriptingLogObserver> gObserver{nullptr};
-
-void PrintEntry(const ScriptingLogEntry& entry)
-{
-    const bool hasTrace = !entry.stackTrace.empty();
-    if (hasTrace)
-        std::fprintf(stdout, "%s\n%s \n(Filename: %s Line: %d)\n\n", entry.message.c_str(), entry.stackTrace.c_str(),
-                     entry.file.c_str(), entry.line);
-    else
-        std::fprintf(stdout, "%s (Filename: %s Line: %d)\n", entry.message.c_str(), entry.file.c_str(), entry.line);
-    std::fflush(stdout);
-}
 }
 
 void SetScriptingLogObserver(ScriptingLogObserver observer)
@@ -31,24 +21,28 @@ void ScriptingLogEntryWithStackTrace(const ScriptingLogEntry& entry)
 {
     if (ScriptingLogObserver observer = gObserver.load())
         observer(entry);
-    PrintEntry(entry);
+    EmitLogEntry(entry.message.c_str(), entry.stackTrace.c_str(), entry.rawStackTrace.c_str(), 0, entry.file.c_str(),
+                 entry.line, entry.mode, entry.instanceID, 0);
 }
 
 void ScriptingLog(const std::string& message, int mode, int instanceID)
 {
-    ScriptingLogEntry entry;
-    entry.message = message;
-    entry.mode = mode;
-    entry.instanceID = instanceID;
-    entry.line = 0;
-    ScriptingLogEntryWithStackTrace(entry);
+    if (ScriptingLogObserver observer = gObserver.load())
+    {
+        ScriptingLogEntry entry;
+        entry.message = message;
+        entry.mode = mode;
+        entry.instanceID = instanceID;
+        entry.line = 0;
+        observer(entry);
+    }
+    LogMessage(message.c_str(), 0, "", 0, mode, instanceID, 0);
 }
 
 void ScriptingConsolePrintf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::vfprintf(stdout, format, args);
+    ConsolePrintV(kConsoleTypePlain, format, args);
     va_end(args);
-    std::fflush(stdout);
 }

@@ -53,6 +53,7 @@ namespace MonoTests
         public bool IsPositive(int value) { return value > 0; }
         public Calculator Self() { return this; }
         public static void Throw(string message) { Nested(message); }
+        [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.NoInlining)]
         static void Nested(string message) { throw new InvalidOperationException(message); }
         public void ThrowFromInstance() { throw new InvalidOperationException("instance failure"); }
     }
