@@ -8,6 +8,7 @@
 #include "Foundation/Memory/BaseAllocator.h"
 #include "Foundation/Memory/MemoryManager.h"
 #include "Foundation/Threads/Mutex.h"
+#include "Foundation/Utilities/RuntimeInitialize.h"
 
 #include <algorithm>
 
@@ -356,3 +357,6 @@ void CleanupObjectRuntime()
     CleanupClassRegistry();
     CleanupInstanceIDMap();
 }
+
+// The tables exist from the runtime initialise callbacks to the runtime clean-up callbacks.
+static RegisterRuntimeInitializeAndCleanup s_ObjectRuntimeCallbacks(&InitObjectRuntime, &CleanupObjectRuntime, 0);

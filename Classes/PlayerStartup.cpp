@@ -1,0 +1,54 @@
+#include "PlayerStartup.h"
+
+#include "Foundation/Files/PathUtilities.h"
+#include "Foundation/Memory/Allocation.h"
+#include "Foundation/Memory/MemoryManager.h"
+#include "Foundation/Threads/CurrentThread.h"
+#include "Foundation/Utilities/RuntimeInitialize.h"
+
+#include <cstdlib>
+
+namespace
+{
+bool gEarlyInitDone = false;
+bool gRuntimeCleanedUp = false;
+bool gMemoryShutDown = false;
+
+void PlayerExitHook()
+{
+    if (!gEarlyInitDone)
+        return;
+    PlayerRuntimeCleanup();
+    PlayerMemoryShutdown();
+}
+}
+
+void PlayerEarlyInit()
+{
+    if (gEarlyInitDone)
+        return;
+    SetCurrentThreadAsMainThread();
+    gEarlyInitDone = true;
+    MemoryThreadInitialize();
+    RuntimeInitialize();
+    std::atexit(&PlayerExitHook);
+}
+
+void PlayerRuntimeCleanup()
+{
+    if (!gEarlyInitDone || gRuntimeCleanedUp)
+        return;
+    gRuntimeCleanedUp = true;
+    RuntimeCleanup();
+    ClearBaseFolder();
+    GetEngineMemoryManager().FrameMaintenance(true);
+}
+
+void PlayerMemoryShutdown()
+{
+    if (!gEarlyInitDone || gMemoryShutDown)
+        return;
+    gMemoryShutDown = true;
+    gEarlyInitDone = false;
+    MemoryThreadCleanup();
+}

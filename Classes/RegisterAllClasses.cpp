@@ -1,0 +1,22 @@
+#include "PlayerStartup.h"
+
+#include "ObjectModel/ClassRegistry.h"
+
+// The core engine classes, as each module brings them. Add a class's entry here with
+// ORBEL_DECLARE_CLASS_ENTRY and a call below; modules with their own class lists enter
+// them through RegisterModule.
+ORBEL_DECLARE_CLASS_ENTRY(LevelGameManager);
+ORBEL_DECLARE_CLASS_ENTRY(GlobalGameManager);
+ORBEL_DECLARE_CLASS_ENTRY(GameManager);
+ORBEL_DECLARE_CLASS_ENTRY(EditorExtension);
+ORBEL_DECLARE_CLASS_ENTRY(NamedObject);
+
+void RegisterAllClasses()
+{
+    RegisterClass_LevelGameManager();
+    RegisterClass_GlobalGameManager();
+    RegisterClass_GameManager();
+    RegisterClass_EditorExtension();
+    RegisterClass_NamedObject();
+    RegisterAllModuleClasses();
+}
