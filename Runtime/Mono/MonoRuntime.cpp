@@ -129,12 +129,15 @@ int LoadScriptAssemblies(const std::vector<std::string>& assemblyNames)
     {
         host.assemblies.UnloadAll();
         host.common.Clear();
+        host.classIDToClass.clear();
+        host.classToID.clear();
         return 2;
     }
     mono_gc_collect(mono_gc_max_generation());
     const int result = host.assemblies.LoadAssemblies(host.assemblies.MaskOfExistingAssemblies());
 
     ScriptingSetupWrapperLayout(host.assemblies.FindEngineClass("Object", false));
+    RebuildClassIDToScriptingClass(host);
     InitCommonScriptingClasses(host.common, host);
     if (ScriptingMethodPtr setFolder = host.common.Method(kCommonSetProjectFolder))
     {

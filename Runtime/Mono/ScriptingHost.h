@@ -1,4 +1,8 @@
 #pragma once
+#include <map>
+#include <utility>
+#include <vector>
+
 #include "Mono/CommonScriptingClasses.h"
 #include "Mono/ScriptAssemblySet.h"
 #include "Mono/ScriptingMethodRegistry.h"
@@ -15,6 +19,17 @@ struct ScriptingHost
     ScriptingTypeRegistry types;
     ScriptingMethodRegistry methods;
     CommonScriptingClasses common;
+    // Shared script caches by key hash (several keys may share one hash).
+    std::multimap<int, struct ScriptCache*> scriptCaches;
+    // Managed class of every engine class ID (its own, or its nearest registered base's).
+    std::vector<ScriptingClassPtr> classIDToClass;
+    // Classes whose name is exactly their engine class's, sorted by address.
+    std::vector<std::pair<ScriptingClassPtr, int>> classToID;
 };
 
 ScriptingHost& GetScriptingHost();
+
+// Rebuilds the tables between engine class IDs and the engine assembly's managed classes.
+void RebuildClassIDToScriptingClass(ScriptingHost& host);
+ScriptingClassPtr ClassIDToScriptingClass(int classID);
+int ScriptingClassToClassIDExact(ScriptingClassPtr klass);

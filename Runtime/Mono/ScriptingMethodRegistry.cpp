@@ -1,5 +1,6 @@
 #include "Mono/ScriptingMethodRegistry.h"
 
+#include "Foundation/Memory/Allocation.h"
 #include "Mono/ScriptingLog.h"
 #include "Mono/ScriptingMethod.h"
 #include "Mono/ScriptingTypeRegistry.h"
@@ -60,7 +61,7 @@ ScriptingMethodPtr ScriptingMethodFactory_Mono::MakeMethodWrapper(MonoMethod* ra
                      mono_class_get_name(mono_method_get_class(rawMethod)) + "." + mono_method_get_name(rawMethod));
         return nullptr;
     }
-    auto* method = new ScriptingMethod();
+    auto* method = ORBEL_NEW(ScriptingMethod, kMemMono)();
     method->monoMethod = rawMethod;
     method->isInstance = mono_signature_is_instance(signature) != 0;
     if (method->isInstance && mono_signature_get_param_count(signature) == 0)
@@ -75,7 +76,8 @@ ScriptingMethodPtr ScriptingMethodFactory_Mono::MakeMethodWrapper(MonoMethod* ra
 
 void ScriptingMethodFactory_Mono::ReleaseMethodWrapper(ScriptingMethodPtr method)
 {
-    delete method;
+    if (method)
+        ORBEL_DELETE(method, kMemMono);
 }
 
 // ---- Registry -----------------------------------------------------------------------------

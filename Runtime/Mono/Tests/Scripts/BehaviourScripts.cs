@@ -69,3 +69,22 @@ namespace MonoTests
         public ThrowingConstructor() { throw new InvalidOperationException("constructor failure"); }
     }
 }
+
+namespace MonoTests
+{
+    // Handlers of engine messages, for the message rules of the script cache.
+    public class MessageHandlers : OrbelEngine.MonoBehaviour
+    {
+        void OnNoParameter() { }
+        void OnNoParameterButGiven(int value) { }
+        void OnTwo(int a, int b) { }
+        void OnEngineObject(OrbelEngine.Object target) { }
+        void OnWrongEngineObject(Calculator target) { }
+        void OnFlag(bool value) { }
+        void OnAmount(float value) { }
+        void OnCount(int value) { }
+        void OnCountWrong(float value) { }
+        void OnAnything(object value) { }
+        void OnNotSent() { }
+    }
+}
