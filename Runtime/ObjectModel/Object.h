@@ -119,7 +119,6 @@ public:
     virtual void TransferRead(BinaryReadTransfer& transfer) { (void)transfer; }
     virtual void TransferRemap(ReferenceRemapTransfer& transfer) { (void)transfer; }
     virtual void TransferTypeTree(TypeTreeBuilder& transfer) { (void)transfer; }
-
     // Object stores no field; a class's transfer routine calls Super::Transfer first.
     template<class TransferFunction> void Transfer(TransferFunction&) {}
 

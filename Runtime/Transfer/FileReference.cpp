@@ -3,6 +3,7 @@
 static const FileReferenceConverter* gConverter = nullptr;
 
 void SetFileReferenceConverter(const FileReferenceConverter* converter) { gConverter = converter; }
+const FileReferenceConverter* GetFileReferenceConverter() { return gConverter; }
 
 FileReference InstanceIDToFileReference(int32_t instanceID)
 {

@@ -20,3 +20,4 @@ struct FileReferenceConverter
     int32_t (*toInstanceID)(const FileReference& reference);
 };
 void SetFileReferenceConverter(const FileReferenceConverter* converter);
+const FileReferenceConverter* GetFileReferenceConverter();

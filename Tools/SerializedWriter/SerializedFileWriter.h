@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Object;
+
+// Writes one serialized file: header, metadata (engine version, build target, object
+// table, external references) and the objects' data through their binary write transfer.
+// References to objects added here become (0, local ID); references to objects mapped with
+// MapExternalObject become (file ID, local ID); any other reference is stored as null.
+class SerializedFileWriter
+{
+public:
+    // Deliberate faults, for tests of the reader.
+    struct Options
+    {
+        uint32_t version = 9;              // header format version (5-9 lay out the metadata; any value is written)
+        bool bigEndian = false;            // byte order of metadata and data (big-endian files carry no object data a reader uses)
+        std::string engineVersion = "4.5.3p2";
+        int32_t buildTarget = 9;
+        int32_t typeTrees = 0;             // the type-tree field
+        size_t truncateTo = SIZE_MAX;      // cut the written bytes (the header keeps the full size)
+        int32_t lastObjectOverrun = 0;     // bytes added to the last object's stored size
+        bool useObjectCountValue = false;
+        int32_t objectCountValue = 0;
+        bool useExternalCountValue = false;
+        int32_t externalCountValue = 0;
+        bool unterminatedLastString = false; // drop the NUL of the final string
+    };
+
+    Options& GetOptions() { return m_Options; }
+
+    // The object is written as it is when the file is written.
+    void AddObject(Object* object, int32_t localID);
+    // An entry whose data is given as bytes.
+    void AddRawObject(int32_t localID, int classID, const std::vector<uint8_t>& data);
+    // Returns the file ID (1-based) under which the file's objects are referenced.
+    int AddExternalFile(const std::string& path);
+    void MapExternalObject(int instanceID, int fileID, int32_t localID);
+
+    std::vector<uint8_t> WriteToMemory();
+    bool WriteToFile(const std::string& path);
+
+    // Data of one object as this writer stores it (file references resolved as above).
+    std::vector<uint8_t> WriteObjectData(Object& object);
+
+private:
+    struct Entry
+    {
+        int32_t localID;
+        int classID;
+        Object* object;
+        std::vector<uint8_t> data;
+    };
+    struct ExternalObject
+    {
+        int instanceID;
+        int fileID;
+        int32_t localID;
+    };
+    std::vector<uint8_t> BuildMetadata(const std::vector<Entry*>& entries, const std::vector<uint32_t>& starts, uint64_t dataOffset);
+
+    Options m_Options;
+    std::vector<Entry> m_Entries;
+    std::vector<std::string> m_Externals;
+    std::vector<ExternalObject> m_ExternalObjects;
+
+    friend struct WriterReferenceScope;
+};
