@@ -2,6 +2,9 @@
 
 #include "ObjectModel/ClassRegistry.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 using ObjectLifetime = ObjectRuntimeTest;
@@ -132,9 +135,11 @@ TEST_F(ObjectLifetime, GivenInstanceIDsRegisterByModeAndKeepTheFirstObject)
     EXPECT_EQ(d->GetInstanceID(), -12);
     EXPECT_EQ(FindObjectByInstanceID(-12), d);
 
-    DeleteObjectNow(a);
-    // b was never in the map: deleting it must not remove anything else.
+    // b never got the map entry: deleting it must leave a's entry in place.
     DeleteObjectLocked(b);
+    EXPECT_EQ(FindObjectByInstanceID(20002), a);
+    DeleteObjectNow(a);
+    EXPECT_EQ(FindObjectByInstanceID(20002), nullptr);
     DeleteObjectNow(c);
     DeleteObjectNow(d);
     EXPECT_EQ(GetLiveObjectCount(), 0);
@@ -267,4 +272,46 @@ TEST_F(ObjectLifetime, FileBackedObjectsTellThePersistentManager)
     DeleteObjectByInstanceID(50000);
     SetPersistentObjectHooks(nullptr);
     EXPECT_EQ(gForgotten, (std::vector<std::pair<int, bool>>{{30000, true}, {50000, false}}));
+}
+
+// Threads creating, finding and deleting objects at once: every ID is unique and every
+// object is found until it is deleted.
+TEST_F(ObjectLifetime, ConcurrentCreationAndDeletionKeepTheMapConsistent)
+{
+    const int kThreads = 4;
+    const int kPerThread = 5000;
+    std::vector<std::vector<int>> ids(kThreads);
+    std::atomic<int> lost{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i)
+            {
+                Object* o = Object::CreateObjectOfClass(7, 0, kMemBaseObject, kCreateObjectDefault);
+                const int id = o->GetInstanceID();
+                if (FindObjectByInstanceIDLocked(id) != o)
+                    ++lost;
+                if (i % 2)
+                    DeleteObjectNow(o);
+                else
+                    ids[t].push_back(id);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(lost.load(), 0);
+    std::vector<int> all;
+    for (const std::vector<int>& list : ids)
+        all.insert(all.end(), list.begin(), list.end());
+    EXPECT_EQ(GetLiveObjectCount(), static_cast<int>(all.size()));
+    std::sort(all.begin(), all.end());
+    EXPECT_TRUE(std::adjacent_find(all.begin(), all.end()) == all.end()) << "an instance ID was given twice";
+    for (int id : all)
+    {
+        ASSERT_NE(FindObjectByInstanceID(id), nullptr);
+        DeleteObjectByInstanceID(id);
+    }
+    EXPECT_EQ(GetLiveObjectCount(), 0);
 }
