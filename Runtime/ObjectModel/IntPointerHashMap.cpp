@@ -237,6 +237,9 @@ void IntPointerHashMap::CopyFrom(const IntPointerHashMap& source, unsigned minBu
 
 size_t IntPointerHashMap::Erase(int32_t key)
 {
+    // Without deleted markers a bucket cannot be emptied without breaking probe chains.
+    if (!m_UseDeleted)
+        return 0;
     iterator it = Find(key);
     if (it == end())
         return 0;

@@ -65,6 +65,7 @@ public:
     // Makes room for `delta` more entries (shrinking first after removals); true when
     // the table was rebuilt.
     bool ResizeDelta(unsigned delta, unsigned minBuckets = 0);
+    // 1 when an entry was removed; a map without a deleted-key marker removes nothing.
     size_t Erase(int32_t key);
     void CopyFrom(const IntPointerHashMap& source, unsigned minBuckets);
     void Clear();

@@ -4,6 +4,7 @@
 #include "ObjectModel/IntPointerHashMap.h"
 #include "ObjectModel/SharedNameString.h"
 
+#include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"
 #include "Foundation/Memory/BaseAllocator.h"
 #include "Foundation/Memory/MemoryManager.h"
@@ -141,6 +142,11 @@ void Object::AssignNewInstanceIDNoLock()
 
 void Object::RegisterInstanceID()
 {
+    if (gInstanceIDToObject == nullptr)
+    {
+        ErrorStringObject("Object registered before the object runtime was initialised", m_InstanceID);
+        return;
+    }
     gInstanceIDToObject->ResizeDelta(1);
     gInstanceIDToObject->InsertNoResize(m_InstanceID, this, nullptr);
 }
