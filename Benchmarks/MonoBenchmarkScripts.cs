@@ -1,0 +1,8 @@
+namespace MonoBenchmarks
+{
+    public class Target
+    {
+        public void Empty() { }
+        public static void EmptyStatic() { }
+    }
+}
