@@ -98,3 +98,7 @@ void AssignLevelManagersFromLiveObjects();
 // Appends the instance IDs of the context's level managers in slot order.
 void CollectLevelManagerIDs(std::vector<int>& instanceIDs);
 void DestroyLevelManagers();
+
+ORBEL_DECLARE_CLASS_ENTRY(GameManager);
+ORBEL_DECLARE_CLASS_ENTRY(GlobalGameManager);
+ORBEL_DECLARE_CLASS_ENTRY(LevelGameManager);

@@ -1,0 +1,56 @@
+#pragma once
+// Stand-ins for the services the settings managers reach through interface slots, recording
+// what they were asked.
+#include "ObjectModel/ModuleInterfaces.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct RecordingPrefs : IPlayerPrefs
+{
+    int GetInt(const char* key, int defaultValue) override
+    {
+        auto found = values.find(key);
+        return found == values.end() ? defaultValue : found->second;
+    }
+    void SetInt(const char* key, int value) override { values[key] = value; }
+    std::map<std::string, int> values;
+};
+
+struct RecordingGfx : IGfxDeviceServices, ITextureSettings, ILODGroupManager
+{
+    bool IsGfxDeviceCreated() override { return created; }
+    bool HasSRGBFormats() override { return srgb; }
+    void ReapplyScreenResolution() override { ++resolutionApplied; }
+    void SetAnisotropicFilteringMode(int mode) override { anisotropic = mode; }
+    void SetMasterTextureLimit(int limit, bool reload) override
+    {
+        masterTextureLimit = limit;
+        reloadRequested = reload;
+    }
+    void SetLODBias(float bias) override { lodBias = bias; }
+    void SetMaximumLODLevel(int level) override { maximumLODLevel = level; }
+
+    void Install()
+    {
+        SetGfxDeviceServices(this);
+        SetTextureSettingsInterface(this);
+        SetLODGroupManager(this);
+    }
+    static void Uninstall()
+    {
+        SetGfxDeviceServices(nullptr);
+        SetTextureSettingsInterface(nullptr);
+        SetLODGroupManager(nullptr);
+    }
+
+    bool created = true;
+    bool srgb = true;
+    int resolutionApplied = 0;
+    int anisotropic = -1;
+    int masterTextureLimit = -1;
+    bool reloadRequested = false;
+    float lodBias = -1.0f;
+    int maximumLODLevel = -1;
+};
