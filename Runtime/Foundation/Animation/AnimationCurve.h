@@ -20,6 +20,16 @@ struct KeyframeTpl
 
     KeyframeTpl() : time(0.0F), value(), inSlope(), outSlope() {}
     KeyframeTpl(float t, const T& v) : time(t), value(v), inSlope(), outSlope() {}
+
+    static const char* GetTypeString() { return "Keyframe"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(time, "time");
+        transfer.Transfer(value, "value");
+        transfer.Transfer(inSlope, "inSlope");
+        transfer.Transfer(outSlope, "outSlope");
+    }
 };
 
 using Keyframe = KeyframeTpl<float>;
@@ -109,6 +119,20 @@ public:
         InvalidateCache();
     }
     const std::vector<Key>& GetKeys() const { return m_Curve; }
+
+    // Stored form, version 2; reading leaves both caches invalid.
+    static const char* GetTypeString() { return "AnimationCurve"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        if constexpr (TransferFunction::IsBuildingTypeTree())
+            transfer.SetVersion(2);
+        transfer.Transfer(m_Curve, "m_Curve", 1);
+        transfer.Transfer(m_PreInfinity, "m_PreInfinity", 1);
+        transfer.Transfer(m_PostInfinity, "m_PostInfinity", 1);
+        if constexpr (TransferFunction::IsReading())
+            InvalidateCache();
+    }
 
 private:
     void FindIndexForSampling(const Cache& cache, float t, int& left, int& right) const;

@@ -57,6 +57,30 @@ public:
     int GetNumColorKeys() const { return m_NumColorKeys; }
     int GetNumAlphaKeys() const { return m_NumAlphaKeys; }
 
+    // Stored form: eight keys, eight colour times, eight alpha times, the two
+    // counts, then alignment. Counts read are repaired as FixKeyCountsAfterRead says.
+    static const char* GetTypeString() { return "GradientNEW"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        static const char* const kKeys[kMaxKeys] = {"key0", "key1", "key2", "key3", "key4", "key5", "key6", "key7"};
+        static const char* const kColorTimes[kMaxKeys] = {"ctime0", "ctime1", "ctime2", "ctime3",
+                                                          "ctime4", "ctime5", "ctime6", "ctime7"};
+        static const char* const kAlphaTimes[kMaxKeys] = {"atime0", "atime1", "atime2", "atime3",
+                                                          "atime4", "atime5", "atime6", "atime7"};
+        for (int i = 0; i < kMaxKeys; ++i)
+            transfer.Transfer(m_Keys[i], kKeys[i], 1);
+        for (int i = 0; i < kMaxKeys; ++i)
+            transfer.Transfer(m_ColorTimes[i], kColorTimes[i], 1);
+        for (int i = 0; i < kMaxKeys; ++i)
+            transfer.Transfer(m_AlphaTimes[i], kAlphaTimes[i], 1);
+        transfer.Transfer(m_NumColorKeys, "m_NumColorKeys", 1);
+        transfer.Transfer(m_NumAlphaKeys, "m_NumAlphaKeys", 1);
+        transfer.Align();
+        if constexpr (TransferFunction::IsReading())
+            FixKeyCountsAfterRead();
+    }
+
 private:
     void FillTwoColorKeys();
     void FillTwoAlphaKeys();

@@ -1,11 +1,22 @@
 #pragma once
 
+#include "Foundation/Math/FieldTransfer.h"
+
 #include <cstdint>
 
 // Float colour, fields r, g, b, a (16 bytes).
 struct ColorRGBAf
 {
     float r, g, b, a;
+
+    // Stored form: any transfer kind with Transfer(value, name, metaFlags).
+    static const char* GetTypeString() { return "ColorRGBA"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        static const char* const kNames[4] = {"r", "g", "b", "a"};
+        TransferFloatFields(transfer, &r, kNames, 4, 1);
+    }
 };
 
 // Packed 8-bit colour: r, g, b, a in consecutive bytes (4 bytes).
@@ -21,6 +32,20 @@ struct ColorRGBA32
     static ColorRGBA32 FromUInt32(uint32_t v)
     {
         return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    }
+
+    // Stored form: any transfer kind with Transfer(value, name, metaFlags).
+    static const char* GetTypeString() { return "ColorRGBA"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        // Version 2: one 32-bit word, the four bytes in memory order.
+        if constexpr (TransferFunction::IsBuildingTypeTree())
+            transfer.SetVersion(2);
+        uint32_t rgba = GetUInt32();
+        transfer.Transfer(rgba, "rgba", 1);
+        if constexpr (TransferFunction::IsReading())
+            *this = FromUInt32(rgba);
     }
 };
 

@@ -17,6 +17,18 @@ struct Matrix4x4f
     float& operator[](int i) { return m_Data[i]; }
     float operator[](int i) const { return m_Data[i]; }
 
+    // Stored row by row: "e00", "e01", "e02", "e03", "e10" ... "e33".
+    static const char* GetTypeString() { return "Matrix4x4f"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        static const char* const kNames[16] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
+                                               "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33"};
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                transfer.Transfer(Get(r, c), kNames[r * 4 + c]);
+    }
+
     // Builders: each overwrites all 16 elements and returns *this.
     Matrix4x4f& SetIdentity();
     Matrix4x4f& CopyFrom(const Matrix4x4f& source);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Foundation/Math/FieldTransfer.h"
+
 #include "Foundation/Math/Vector3.h"
 
 struct Matrix3x3f;
@@ -15,6 +17,14 @@ struct Quaternionf
 
     float& operator[](int i) { return (&x)[i]; }
     const float& operator[](int i) const { return (&x)[i]; }
+
+    // Stored form: any transfer kind with Transfer(value, name, metaFlags).
+    static const char* GetTypeString() { return "Quaternionf"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferFloatFields(transfer, &x, kVectorFieldNames, 4);
+    }
 };
 
 inline Quaternionf operator+(const Quaternionf& a, const Quaternionf& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }

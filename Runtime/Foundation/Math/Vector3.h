@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Foundation/Math/FieldTransfer.h"
+
 #include <cmath>
 
 // Plain three-component float vector; no constructor, 12 bytes, fields x, y, z.
@@ -13,6 +15,14 @@ struct Vector3f
 
     float& operator[](int i) { return (&x)[i]; }
     const float& operator[](int i) const { return (&x)[i]; }
+
+    // Stored form: any transfer kind with Transfer(value, name, metaFlags).
+    static const char* GetTypeString() { return "Vector3f"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferFloatFields(transfer, &x, kVectorFieldNames, 3);
+    }
 };
 
 inline Vector3f operator+(const Vector3f& a, const Vector3f& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Foundation/Math/FieldTransfer.h"
+
 // Plain four-component float vector; no constructor, 16 bytes, fields x, y, z, w.
 struct Vector4f
 {
@@ -7,6 +9,14 @@ struct Vector4f
 
     float& operator[](int i) { return (&x)[i]; }
     const float& operator[](int i) const { return (&x)[i]; }
+
+    // Stored form: any transfer kind with Transfer(value, name, metaFlags).
+    static const char* GetTypeString() { return "Vector4f"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferFloatFields(transfer, &x, kVectorFieldNames, 4);
+    }
 };
 
 inline Vector4f operator+(const Vector4f& a, const Vector4f& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
