@@ -17,6 +17,8 @@ public:
 
     void Read(void* destination, size_t length)
     {
+        if (length == 0)
+            return;
         if (Fits(length))
         {
             std::memcpy(destination, m_Cursor, length);
@@ -81,6 +83,8 @@ public:
     void InitWrite(CacheWriterBase& writer);
     void Write(const void* source, size_t length)
     {
+        if (length == 0)
+            return;
         if (length < size_t(m_End - m_Cursor))
         {
             std::memcpy(m_Cursor, source, length);
