@@ -7,6 +7,8 @@
 #include "Foundation/Memory/DynamicHeapAllocator.h"
 #include "Foundation/Memory/IphoneNewLabelAllocator.h"
 #include "Foundation/Memory/OrbelDefaultAllocator.h"
+#include "Foundation/Memory/StackAllocator.h"
+#include "Foundation/Memory/TLSAllocator.h"
 #include "Foundation/Threads/CurrentThread.h"
 #include "Foundation/Threads/Mutex.h"
 #include "Foundation/Utilities/Word.h"
@@ -28,8 +30,10 @@ constexpr size_t ArenaSlot()
     return (sizeof(T) + 63) & ~size_t(63);
 }
 
-// The manager, the fallback heap and the five listed allocators.
-constexpr size_t kArenaSize = ArenaSlot<EngineMemoryManager>() + ArenaSlot<DynamicHeapAllocator>() +
+using TempAllocator = TLSAllocator<StackAllocator>;
+
+// The manager, the fallback heap, the per-thread temporary allocator and the five listed allocators.
+constexpr size_t kArenaSize = ArenaSlot<EngineMemoryManager>() + ArenaSlot<DynamicHeapAllocator>() + ArenaSlot<TempAllocator>() +
                               4 * ArenaSlot<OrbelDefaultAllocator>() + ArenaSlot<IphoneNewLabelAllocator>();
 alignas(64) unsigned char s_Arena[kArenaSize];
 size_t s_ArenaUsed = 0;
@@ -54,11 +58,11 @@ inline int RoundAlignment(int alignment)
 const size_t kMainThreadTempStackSize = 128 * 1024;
 const size_t kThreadTempStackSize = 64 * 1024;
 
-// Makes the stack allocator that backs the calling thread's temporary allocations; none exists
-// yet, so TempAlloc requests are served under label Default.
-BaseAllocator* CreateThreadStackAllocator(size_t /*stackSize*/)
+// Makes the stack allocator that backs the calling thread's temporary allocations.
+BaseAllocator* CreateThreadStackAllocator(size_t stackSize)
 {
-    return nullptr;
+    void* storage = MallocWithLabel(sizeof(StackAllocator), 16, kMemManager, kAllocateOptionNone, "", __LINE__);
+    return storage ? new (storage) StackAllocator(stackSize, "ALLOC_TEMP_THREAD") : nullptr;
 }
 
 EngineMemoryManager* ConstructMemoryManager()
@@ -95,7 +99,7 @@ void EngineMemoryManager::AppendAllocator(BaseAllocator* allocator)
 
 void EngineMemoryManager::SetUpAllocators()
 {
-    m_TempAllocator = nullptr; // the per-thread temporary allocator ("ALLOC_TEMP_THREAD") goes here
+    m_TempAllocator = ArenaNew<TempAllocator>("ALLOC_TEMP_THREAD");
 
     BaseAllocator* defaultAllocator = ArenaNew<OrbelDefaultAllocator>("ALLOC_DEFAULT");
     AppendAllocator(defaultAllocator);
@@ -318,7 +322,8 @@ void EngineMemoryManager::ThreadInitialize(size_t stackSize)
     }
     if (stackSize != 0)
         size = stackSize;
-    if (m_TempAllocator)
+    // A thread that has its stack keeps it: replacing it would orphan its live temporary blocks.
+    if (m_TempAllocator && !m_TempAllocator->IsActive())
     {
         if (BaseAllocator* stack = CreateThreadStackAllocator(size))
             m_TempAllocator->ThreadInitialize(stack);

@@ -286,6 +286,12 @@ TEST(HeapRouting, EveryLabelIsServedAndCountersReturnToZero)
     MemoryThreadInitialize();
     EngineMemoryManager& manager = GetEngineMemoryManager();
     std::vector<void*> blocks(kMemLabelCount);
+    std::vector<long long> countBefore, bytesBefore;
+    for (MemoryLabel label = 0; label < kMemLabelCount; ++label)
+    {
+        countBefore.push_back(manager.GetLabelAllocationCount(label));
+        bytesBefore.push_back(manager.GetLabelAllocatedBytes(label));
+    }
     for (MemoryLabel label = 0; label < kMemLabelCount; ++label)
     {
         blocks[label] = MallocWithLabel(24 + size_t(label), 16, label, 0, "", __LINE__);
@@ -306,8 +312,8 @@ TEST(HeapRouting, EveryLabelIsServedAndCountersReturnToZero)
     for (MemoryLabel label = 0; label < kMemLabelCount; ++label)
     {
         FreeWithLabel(blocks[label], label);
-        EXPECT_EQ(0, manager.GetLabelAllocationCount(label)) << GetMemoryLabelName(label);
-        EXPECT_EQ(0, manager.GetLabelAllocatedBytes(label)) << GetMemoryLabelName(label);
+        EXPECT_EQ(countBefore[label], manager.GetLabelAllocationCount(label)) << GetMemoryLabelName(label);
+        EXPECT_EQ(bytesBefore[label], manager.GetLabelAllocatedBytes(label)) << GetMemoryLabelName(label);
     }
     // Static strings live in the fallback heap, whose blocks carry the common header.
     void* text = MallocWithLabel(5, 16, kMemStaticString, 0, "", __LINE__);
