@@ -97,33 +97,31 @@ bool TLSAllocator<T>::IsActive()
 
 // The sums read every thread's entry without a lock: approximate while threads start or stop.
 template<class T>
-size_t TLSAllocator<T>::AllocatedBytes()
+size_t TLSAllocator<T>::SumOverThreads(size_t (T::*figure)())
 {
     size_t total = 0;
     for (auto& entry : m_Allocators)
         if (T* allocator = entry.load(std::memory_order_acquire))
-            total += allocator->AllocatedBytes();
+            total += (allocator->*figure)();
     return total;
+}
+
+template<class T>
+size_t TLSAllocator<T>::AllocatedBytes()
+{
+    return SumOverThreads(&T::AllocatedBytes);
 }
 
 template<class T>
 size_t TLSAllocator<T>::AllocatedBytesWithOverhead()
 {
-    size_t total = 0;
-    for (auto& entry : m_Allocators)
-        if (T* allocator = entry.load(std::memory_order_acquire))
-            total += allocator->AllocatedBytesWithOverhead();
-    return total;
+    return SumOverThreads(&T::AllocatedBytesWithOverhead);
 }
 
 template<class T>
 size_t TLSAllocator<T>::ReservedBytes()
 {
-    size_t total = 0;
-    for (auto& entry : m_Allocators)
-        if (T* allocator = entry.load(std::memory_order_acquire))
-            total += allocator->ReservedBytes();
-    return total;
+    return SumOverThreads(&T::ReservedBytes);
 }
 
 template<class T>

@@ -35,6 +35,7 @@ public:
 
 private:
     bool Owns(T* allocator, const void* p);
+    size_t SumOverThreads(size_t (T::*figure)());
 
     std::atomic<T*> m_Allocators[kMaxThreads]; // each entry written only by its own thread
 };
