@@ -97,9 +97,10 @@ int main(int argc, char** argv)
     PlayerRuntimeCleanup();
     std::printf("Shutdown: class clean-up and runtime clean-up callbacks run\n");
 
+    // The memory shutdown releases the main thread's temporary stack, so the report follows it.
+    PlayerMemoryShutdown();
     std::printf("Memory in use at exit:\n");
     const LabelUse left = PrintMemoryInUse();
-    PlayerMemoryShutdown();
     if (left.labels != 0)
     {
         std::printf("  %lld B in %lld blocks still in use under %d labels\n", left.bytes, left.blocks, left.labels);
