@@ -92,7 +92,8 @@ size_t CachedReader::RemainingInRange() const
 
 void CachedReader::FailRead(void* destination, size_t length)
 {
-    std::memset(destination, 0, length);
+    if (destination != nullptr && length != 0)
+        std::memset(destination, 0, length);
 }
 
 void CachedReader::SetPosition(size_t position)
