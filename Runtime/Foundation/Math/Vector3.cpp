@@ -85,7 +85,7 @@ Vector3f MoveTowardsVector3(const Vector3f& current, const Vector3f& target, flo
         return target;
     float length = std::sqrt(sqrLength);
     if (length > Vector3f::epsilon)
-        return current + diff * (maxDistance / length);
+        return current + diff * maxDistance / length;
     return current;
 }
 
