@@ -79,6 +79,13 @@ ManagerContext& GetManagerContext();
 Object* GetManagerByContextIndex(int index);
 Object* GetManagerPtrByContextIndex(int index);
 void SetManagerInContext(int index, Object* manager);
+// The slot's manager when it is of class T, else null.
+template<class T>
+T* GetManagerOfClass(int index)
+{
+    Object* manager = GetManagerByContextIndex(index);
+    return manager != nullptr && manager->IsDerivedFrom(T::kClassID) ? static_cast<T*>(manager) : nullptr;
+}
 // Resolves the slots' class IDs; run after the classes are registered.
 void InitManagerContext();
 

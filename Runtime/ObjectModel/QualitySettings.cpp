@@ -302,8 +302,7 @@ void QualitySettings::SetAntiAliasing(int samples)
 
 QualitySettings* GetQualitySettingsPtr()
 {
-    Object* manager = GetManagerByContextIndex(kQualitySettingsIndex);
-    return manager != nullptr && manager->IsDerivedFrom(QualitySettings::kClassID) ? static_cast<QualitySettings*>(manager) : nullptr;
+    return GetManagerOfClass<QualitySettings>(kQualitySettingsIndex);
 }
 
 QualitySettings& GetQualitySettings()

@@ -54,3 +54,30 @@ struct RecordingGfx : IGfxDeviceServices, ITextureSettings, ILODGroupManager
     float lodBias = -1.0f;
     int maximumLODLevel = -1;
 };
+
+#include "ObjectModel/Object.h"
+#include "Transfer/Cache/MemoryCache.h"
+#include "Transfer/Transfer.h"
+
+#include <cstdint>
+
+// An object's stored bytes through its own binary transfers.
+inline std::vector<uint8_t> WriteObjectBytes(Object& object)
+{
+    std::vector<uint8_t> bytes;
+    MemoryCacheWriter cache(bytes);
+    BinaryWriteTransfer transfer(0);
+    transfer.GetWriter().InitWrite(cache);
+    object.TransferWrite(transfer);
+    transfer.GetWriter().CompleteWriting();
+    return bytes;
+}
+
+inline size_t ReadObjectBytes(const std::vector<uint8_t>& bytes, Object& object)
+{
+    MemoryCacheReader cache(bytes);
+    BinaryReadTransfer transfer(0);
+    transfer.GetReader().InitRead(cache, 0, bytes.size());
+    object.TransferRead(transfer);
+    return transfer.GetReader().End();
+}

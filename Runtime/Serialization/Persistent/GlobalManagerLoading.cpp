@@ -15,6 +15,20 @@
 
 namespace
 {
+// Older start-up files name two player-settings fields differently; files read with type
+// trees accept the old names. Registered once, before the first manager is read.
+void RegisterSettingsFieldNameConversions()
+{
+    static const char* const kRenames[][2] = {{"defaultWebScreenWidth", "defaultScreenWidthWeb"},
+                                              {"defaultWebScreenHeight", "defaultScreenHeightWeb"}};
+    for (const auto& rename : kRenames)
+    {
+        const std::vector<std::string>* known = GetFieldNameConversions("PlayerSettings", rename[1]);
+        if (known == nullptr || std::find(known->begin(), known->end(), rename[0]) == known->end())
+            RegisterFieldNameConversion("PlayerSettings", rename[0], rename[1]);
+    }
+}
+
 typedef std::vector<std::pair<int, int>> ClassAndInstanceIDs;
 
 // The file's global managers as (class ID, instance ID), sorted by class ID; empty for an
@@ -49,6 +63,7 @@ Object* LoadListedManager(const ClassAndInstanceIDs& managers, int classID)
 
 std::string PreloadEarlyGlobalManagers(const std::string& path)
 {
+    RegisterSettingsFieldNameConversions();
     const ClassAndInstanceIDs managers = ListGlobalManagersOfFile(path);
     static const int kEarlySlots[] = {kPlayerSettingsIndex, kInputManagerIndex, kBuildSettingsIndex,
                                       kGraphicsSettingsIndex, kQualitySettingsIndex};
@@ -67,6 +82,7 @@ std::string PreloadEarlyGlobalManagers(const std::string& path)
 
 std::string PlayerLoadGlobalManagers(const std::string& path)
 {
+    RegisterSettingsFieldNameConversions();
     const ClassAndInstanceIDs managers = ListGlobalManagersOfFile(path);
     ManagerContext& context = GetManagerContext();
     for (int slot = 0; slot < kGlobalManagerCount; ++slot)

@@ -13,6 +13,7 @@
 #include "Serialization/Persistent/GlobalManagerLoading.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Serialization/Persistent/PostLoadAwakeQueue.h"
+#include "Serialization/SerializedFile/SerializedFile.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 
 namespace
@@ -104,6 +105,11 @@ TEST_F(GlobalManagerLoadingTest, ManagersComeFromTheFileAndStartupIDsAreReserved
     EXPECT_EQ(1.25f, loaded->GetCurrent().lodBias);
     EXPECT_EQ(3, loaded->m_StrippedMaximumLODLevel);
     EXPECT_TRUE(s_Console.empty());
+    const std::vector<std::string>* oldNames = GetFieldNameConversions("PlayerSettings", "defaultScreenWidthWeb");
+    ASSERT_NE(nullptr, oldNames);
+    EXPECT_EQ(std::vector<std::string>{"defaultWebScreenWidth"}, *oldNames);
+    PlayerLoadGlobalManagers(path);
+    EXPECT_EQ(1u, GetFieldNameConversions("PlayerSettings", "defaultScreenHeightWeb")->size());
 
     Object* runtime = CreateGameManagerFromCode(QualitySettings::kClassID);
     EXPECT_LE(runtime->GetInstanceID(), -10002);

@@ -1,0 +1,27 @@
+#pragma once
+#include <vector>
+
+#include "ObjectModel/GameManager.h"
+#include "ObjectModel/PPtr.h"
+
+// Reference target named by class only; the shader class lives in a module above this one.
+struct ShaderReferenceTarget
+{
+    static constexpr int kClassID = 48;
+    static constexpr const char* kClassName = "Shader";
+};
+
+// Lists the shaders the game always needs. Its class hooks create and destroy the global
+// render manager through the render-manager module slot.
+class GraphicsSettings : public GlobalGameManager
+{
+    ORBEL_CLASS(GraphicsSettings, GlobalGameManager, 30)
+    GraphicsSettings(MemoryLabel label, ObjectCreationMode mode);
+    ORBEL_DECLARE_OBJECT_SERIALIZE()
+
+    std::vector<PPtr<ShaderReferenceTarget>> m_AlwaysIncludedShaders;
+};
+
+GraphicsSettings* GetGraphicsSettingsPtr();
+
+ORBEL_DECLARE_CLASS_ENTRY(GraphicsSettings);
