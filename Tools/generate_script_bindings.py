@@ -16,8 +16,8 @@ Table format, one declaration per line, '#' starts a comment:
 
 <flags>: any of public (default), internal, private, mainthread (raises when called from
 another thread). <self>: static, or this (the managed wrapper, a ScriptingObjectPtr `self`),
-or this:<NativeType> (the wrapper's native object as `NativeType* self`; null raises
-NullReferenceException). Parameter and result types: void bool int uint short ushort byte
+or this:<NativeType> (the wrapper's engine object as `NativeType* self`, from its cached pointer or
+its instance ID; null raises NullReferenceException). Parameter and result types: void bool int uint short ushort byte
 sbyte char long ulong float double IntPtr, string (UTF-8 std::string; null raises
 NullReferenceException), string? (null allowed, converts to ""), ref <Struct> (pointer to the
 native struct), <T>[] (ScriptingArrayPtr), or any other managed class name (ScriptingObjectPtr).
@@ -249,7 +249,7 @@ def cpp_entry(member, structs, name, fn_name, kind):
     args = []
     if member.self_kind:
         if member.self_native:
-            lines.append(f"    {member.self_native}* self = ScriptingObjectGetCachedPtrAs<{member.self_native}>(self_object);")
+            lines.append(f"    {member.self_native}* self = ScriptingObjectToNative<{member.self_native}>(self_object);")
             lines.append("    if (self == nullptr) { RaiseNullReferenceExceptionEmpty(); return {}; }")
         else:
             lines.append("    ScriptingObjectPtr self = self_object;")

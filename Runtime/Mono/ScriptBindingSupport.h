@@ -5,3 +5,4 @@
 #include "Mono/ScriptBindingRegistry.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingExceptions.h"
+#include "Mono/ScriptingObjectToNative.h"

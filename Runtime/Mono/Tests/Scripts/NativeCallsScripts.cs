@@ -71,3 +71,20 @@ namespace MonoTests
         public static void RaiseUncaught(string message) { NativeCalls.RaiseArgument(message); }
     }
 }
+
+namespace MonoTests
+{
+    // Script-side readers of text assets.
+    public static class TextAssetReader
+    {
+        public static string Text(OrbelEngine.TextAsset asset) { return asset.text; }
+        public static int ByteCount(OrbelEngine.TextAsset asset) { return asset.bytes.Length; }
+        public static int LastByte(OrbelEngine.TextAsset asset) { byte[] b = asset.bytes; return b[b.Length - 1]; }
+
+        public static string TextOfNull()
+        {
+            try { return Text(null); }
+            catch (System.NullReferenceException e) { return "NullReferenceException:" + e.Message; }
+        }
+    }
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Script assets: TextAsset holds a block of text or bytes; MonoScript names one script class by
+// assembly, namespace and class name and holds that class's shared script cache.
+#include <set>
+#include <string>
+
+#include "Mono/ScriptingTypes.h"
+#include "ObjectModel/NamedObject.h"
+#include "Foundation/Utilities/LabelledString.h"
+
+struct ScriptCache;
+
+class TextAsset : public NamedObject
+{
+    ORBEL_CLASS(TextAsset, NamedObject, 49)
+    TextAsset(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+
+    ORBEL_DECLARE_OBJECT_SERIALIZE()
+
+    // Keeps the text as given unless it is not valid UTF-8: then only the bytes 0 to 126 stay.
+    virtual void SetScriptText(const std::string& text, bool keepRaw);
+    void SetScriptTextChecked(const std::string& text) { SetScriptText(text, false); }
+    void SetScriptTextRaw(const std::string& text) { m_Script.assign(text.data(), text.size()); }
+    virtual std::string GetScriptClassName() const { return std::string(); }
+
+    const EngineString& GetScriptText() const { return m_Script; }
+    const EngineString& GetPathName() const { return m_PathName; }
+
+protected:
+    EngineString m_PathName;
+    EngineString m_Script;
+};
+
+class MonoScript : public TextAsset
+{
+    ORBEL_CLASS(MonoScript, TextAsset, 115)
+    MonoScript(MemoryLabel label, ObjectCreationMode mode) : TextAsset(label, mode) {}
+    ~MonoScript() override;
+
+    ORBEL_DECLARE_OBJECT_SERIALIZE()
+
+    // Awake mode bit 2 keeps the current cache; otherwise the class is looked up again.
+    void OnLoadedOrCreated(int awakeMode) override;
+    virtual void Rebuild();
+    std::string GetScriptClassName() const override { return m_ClassName.c_str(); }
+
+    ScriptingClassPtr GetClass() const;
+    int GetLoadResult() const;
+    ScriptCache* GetScriptCache() const { return m_ScriptCache; }
+    void SetClass(ScriptingClassPtr klass);
+    void InitFromClass(ScriptingClassPtr klass);
+
+    std::string GetScriptFullClassName() const;
+    const EngineString& GetClassName() const { return m_ClassName; }
+    const EngineString& GetNameSpace() const { return m_Namespace; }
+    const EngineString& GetAssemblyName() const { return m_AssemblyName; }
+    void SetScriptIdentity(const std::string& className, const std::string& nameSpace, const std::string& assembly);
+    int GetExecutionOrder() const { return m_ExecutionOrder; }
+    unsigned GetPropertiesHash() const { return m_PropertiesHash; }
+
+private:
+    int m_ExecutionOrder = 0;
+    unsigned m_PropertiesHash = 0;
+    ScriptCache* m_ScriptCache = nullptr;
+    EngineString m_ClassName;
+    EngineString m_Namespace;
+    EngineString m_AssemblyName;
+    bool m_IsEditorScript = false;
+};
+
+ORBEL_DECLARE_CLASS_ENTRY(TextAsset);
+ORBEL_DECLARE_CLASS_ENTRY(MonoScript);
+
+// Lookups in a set of script instance IDs, ascending; entries that no longer resolve to a
+// MonoScript are erased on the way.
+MonoScript* FindMonoScriptByClassName(std::set<int>& scripts, const std::string& className);
+MonoScript* FindMonoScriptByFullName(std::set<int>& scripts, const std::string& className,
+                                     const std::string& nameSpace, const std::string& assemblyName);
+MonoScript* FindMonoScriptByClass(std::set<int>& scripts, ScriptingClassPtr klass);
+void RegisterMonoScript(std::set<int>& scripts, MonoScript* script);
+// A script asset made from code for a class that has none (registered in `scripts`).
+MonoScript* CreateMonoScriptForClass(std::set<int>& scripts, ScriptingClassPtr klass);
+
+// The asset's bytes as a managed byte array (NUL bytes included).
+ScriptingArrayPtr TextAssetGetBytes(TextAsset* asset);
+
+// Registers the script host's engine classes (TextAsset, MonoScript) with the class registry.
+void RegisterScriptHostClasses();
