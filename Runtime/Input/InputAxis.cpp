@@ -36,7 +36,7 @@ void InputAxis::Update(const InputManager& input, float dt)
             v = ApplyDeadZone(r * sensitivity, dead);
             break;
         case kMouseMovement:
-            r = axis == 0 ? input.mouseDelta[0] : axis == 1 ? input.mouseDelta[1] : input.mouseDelta[2];
+            r = axis == 0 ? input.mouseDelta.x : axis == 1 ? input.mouseDelta.y : input.mouseDelta.z;
             v = r * sensitivity;
             break;
         case kKeyOrMouseButton:

@@ -18,6 +18,10 @@ public:
     explicit InputAxis(const std::string& name) : m_Name(name) {}
     virtual ~InputAxis() = default;
 
+    // Stored form: buttons as key names, value and raw value not stored.
+    static const char* GetTypeString() { return "InputAxis"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer);
+
     // Advances value and raw value by one frame of dt seconds from the manager's device state.
     virtual void Update(const InputManager& input, float deltaTime);
 

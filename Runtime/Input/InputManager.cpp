@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "Input/KeyNames.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/ModuleInterfaces.h"
+#include "ObjectModel/ObjectSerialize.h"
 
 namespace
 {
@@ -53,7 +56,51 @@ bool SameName(const std::string& a, const std::string& b)
 }
 } // namespace
 
-InputManager::InputManager()
+ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(InputManager, &InitializeKeyNames, nullptr, &CleanupKeyNames)
+
+// A key code travels as its name: empty for none or an unnamed code, 0 for an unknown name.
+template<class TransferFunction>
+static void TransferKeyName(TransferFunction& transfer, int& code, const char* name)
+{
+    std::string keyName = code == 0 ? std::string() : KeyNameFromCode(code);
+    transfer.Transfer(keyName, name);
+    if constexpr (TransferFunction::IsReading())
+        code = keyName.empty() ? 0 : KeyCodeFromName(keyName);
+}
+
+template<class TransferFunction>
+void InputAxis::Transfer(TransferFunction& transfer)
+{
+    if constexpr (TransferFunction::IsBuildingTypeTree())
+        transfer.SetVersion(3);
+    TRANSFER(m_Name);
+    TRANSFER(descriptiveName);
+    TRANSFER(descriptiveNegativeName);
+    TransferKeyName(transfer, negativeButton, "negativeButton");
+    TransferKeyName(transfer, positiveButton, "positiveButton");
+    TransferKeyName(transfer, altNegativeButton, "altNegativeButton");
+    TransferKeyName(transfer, altPositiveButton, "altPositiveButton");
+    TRANSFER(gravity);
+    TRANSFER(dead);
+    TRANSFER(sensitivity);
+    TRANSFER(snap);
+    TRANSFER(invert);
+    transfer.Align();
+    TRANSFER(type);
+    TRANSFER(axis);
+    TRANSFER(joyNum);
+}
+
+template<class TransferFunction>
+void InputManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Axes, "m_Axes", 0x800);
+}
+
+ORBEL_IMPLEMENT_OBJECT_SERIALIZE(InputManager)
+
+InputManager::InputManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
     CreateDefaultAxes();
     keysHeld.Resize(kKeyCodeCount, false);
@@ -86,6 +133,7 @@ void InputManager::CreateDefaultAxes()
 
 void InputManager::Reset()
 {
+    Super::Reset();
     m_Axes.clear();
     compositionString.clear();
     CreateDefaultAxes();
@@ -114,7 +162,7 @@ void InputManager::EndFrame()
 {
     keysDownThisFrame.ClearAll();
     keysUpThisFrame.ClearAll();
-    mouseDelta[0] = mouseDelta[1] = mouseDelta[2] = 0.0f;
+    mouseDelta = {0, 0, 0};
     inputString.clear();
 }
 
@@ -126,7 +174,7 @@ void InputManager::ResetInputState()
     keysDownThisFrame.ClearAll();
     keysUpThisFrame.ClearAll();
     std::memset(joystickAxes, 0, sizeof(joystickAxes));
-    mouseDelta[0] = mouseDelta[1] = mouseDelta[2] = 0.0f;
+    mouseDelta = {0, 0, 0};
 }
 
 void InputManager::SetKeyState(int code, bool down)
@@ -211,5 +259,18 @@ bool InputManager::GetButtonUp(const std::string& name) const
 
 bool InputManager::GetEatKeyPressOnTextFieldFocus() const
 {
-    return eatKeyPressOnTextFieldFocus;
+    if (eatKeyPressOnTextFieldFocus)
+        return true;
+    IGUIState* gui = GetGUIStateInterface();
+    return gui != nullptr && gui->HasActiveTextEditor();
+}
+
+InputManager* GetInputManagerPtr()
+{
+    return GetManagerOfClass<InputManager>(kInputManagerIndex);
+}
+
+InputManager& GetInputManager()
+{
+    return *GetInputManagerPtr();
 }

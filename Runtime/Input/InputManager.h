@@ -2,25 +2,31 @@
 #include <string>
 #include <vector>
 
+#include "Foundation/Math/Vector2.h"
+#include "Foundation/Math/Vector3.h"
 #include "Input/InputAxis.h"
 #include "Input/KeyBits.h"
+#include "ObjectModel/GameManager.h"
 
 // Turns raw device state (fed by the platform layer) into named, smoothed virtual axes and buttons.
 // Main thread only.
-class InputManager
+class InputManager : public GlobalGameManager
 {
-public:
+    ORBEL_CLASS(InputManager, GlobalGameManager, 13)
+    ORBEL_DECLARE_OBJECT_SERIALIZE()
+
     enum
     {
         kJoystickRows = 12, // row 0 is the merge of all joysticks
         kJoystickAxisCount = 20
     };
 
-    InputManager();
-    virtual ~InputManager();
+    InputManager(MemoryLabel label, ObjectCreationMode mode);
+    ~InputManager() override;
 
-    void Reset();
-    void CheckConsistency();
+    void Reset() override;
+    // After loading: starts from a clean device state.
+    void CheckConsistency() override;
 
     void CreateDefaultAxes();
 
@@ -52,12 +58,12 @@ public:
     KeyBits keysHeld;
     KeyBits keysDownThisFrame;
     KeyBits keysUpThisFrame;
-    float mouseDelta[3] = {0, 0, 0};   // x, y, scroll wheel
-    float mousePosition[2] = {0, 0};
+    Vector3f mouseDelta = {0, 0, 0}; // x, y, and the scroll wheel in z
+    Vector2f mousePosition = {0, 0};  // screen pixels as the platform layer supplies them
     float joystickAxes[kJoystickRows][kJoystickAxisCount];
     std::string inputString;
     std::string compositionString;
-    float compositionCursorPos[2] = {0, 0};
+    Vector2f compositionCursorPos = {0, 0};
     bool textFieldInput = false;
     bool eatKeyPressOnTextFieldFocus = true;
     int imeCompositionMode = 0;
@@ -70,3 +76,8 @@ private:
     bool AnyMatchingKey(const std::string& name, bool keyAxesOnly, Check check) const;
     float SelectLargest(const std::string& name, bool raw) const;
 };
+
+InputManager& GetInputManager();
+InputManager* GetInputManagerPtr();
+
+ORBEL_DECLARE_CLASS_ENTRY(InputManager);

@@ -2,6 +2,7 @@
 
 #include "Input/InputManager.h"
 #include "Input/KeyNames.h"
+#include "ObjectModel/ClassRegistry.h"
 
 namespace
 {
@@ -11,6 +12,29 @@ InputAxis& AxisAt(InputManager& input, int index)
 }
 
 const int kRight = 275, kLeft = 276, kSpace = 32;
+
+// A manager as the factory makes it, with the class's callbacks run.
+InputManager& MakeInputManager()
+{
+    InitObjectRuntime();
+    RegisterClass_InputManager();
+    RunClassRegistrations();
+    RunClassInitCallbacks();
+    return *static_cast<InputManager*>(Object::CreateObjectOfClass(InputManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+class InputManagerTest : public ::testing::Test
+{
+protected:
+    InputManagerTest() : input(MakeInputManager()) {}
+    ~InputManagerTest() override
+    {
+        DeleteObjectNow(&input);
+        RunClassCleanupCallbacks();
+        CleanupObjectRuntime();
+    }
+    InputManager& input;
+};
 
 // One frame as the player loop runs it: axis step at the start, edges cleared at the end.
 void RunFrame(InputManager& input, float dt)
@@ -47,9 +71,8 @@ TEST(KeyNames, TableHoldsTheNamedCodesOnly)
     EXPECT_EQ(kSpace, KeyCodeFromName("space"));
 }
 
-TEST(InputManager, DefaultAxesFollowTheTable)
+TEST_F(InputManagerTest, DefaultAxesFollowTheTable)
 {
-    InputManager input;
     ASSERT_EQ(15u, input.m_Axes.size());
     const InputAxis& horizontal = AxisAt(input, 0);
     EXPECT_EQ("Horizontal", horizontal.m_Name);
@@ -73,9 +96,8 @@ TEST(InputManager, DefaultAxesFollowTheTable)
     EXPECT_EQ("", input.compositionString);
 }
 
-TEST(InputManager, PressAndReleaseInOneFrameCountsForBothEdges)
+TEST_F(InputManagerTest, PressAndReleaseInOneFrameCountsForBothEdges)
 {
-    InputManager input;
     input.SetKeyState(kSpace, true);
     input.SetKeyState(kSpace, false);
     EXPECT_TRUE(input.GetButton("Jump"));
@@ -97,9 +119,8 @@ TEST(InputManager, PressAndReleaseInOneFrameCountsForBothEdges)
     EXPECT_EQ(0.0f, input.GetAxis("Nothing"));
 }
 
-TEST(InputManager, ButtonEdgesIgnoreNonKeyAxes)
+TEST_F(InputManagerTest, ButtonEdgesIgnoreNonKeyAxes)
 {
-    InputManager input;
     input.m_Axes.clear();
     InputAxis stick("Stick");
     stick.type = InputAxis::kJoystickAxis;
@@ -110,9 +131,8 @@ TEST(InputManager, ButtonEdgesIgnoreNonKeyAxes)
     EXPECT_FALSE(input.GetButtonDown("Stick"));
 }
 
-TEST(InputManager, KeyAxisRisesAndFallsWithSensitivityAndGravity)
+TEST_F(InputManagerTest, KeyAxisRisesAndFallsWithSensitivityAndGravity)
 {
-    InputManager input;
     InputAxis& horizontal = AxisAt(input, 0);
     input.SetKeyState(kRight, true);
     int frames = 0;
@@ -136,9 +156,8 @@ TEST(InputManager, KeyAxisRisesAndFallsWithSensitivityAndGravity)
     EXPECT_EQ(0.0f, horizontal.value);
 }
 
-TEST(InputManager, SnapJumpsToZeroOnReversal)
+TEST_F(InputManagerTest, SnapJumpsToZeroOnReversal)
 {
-    InputManager input;
     InputAxis& horizontal = AxisAt(input, 0);
     horizontal.value = -0.4f;
     input.SetKeyState(kRight, true);
@@ -154,9 +173,8 @@ TEST(InputManager, SnapJumpsToZeroOnReversal)
     EXPECT_EQ(0.0f, horizontal.rawValue);
 }
 
-TEST(InputManager, JoystickDeadZoneAndInversion)
+TEST_F(InputManagerTest, JoystickDeadZoneAndInversion)
 {
-    InputManager input;
     InputAxis& horizontal = AxisAt(input, 9);
     InputAxis& vertical = AxisAt(input, 10);
     struct Case { float raw, expected; };
@@ -176,9 +194,8 @@ TEST(InputManager, JoystickDeadZoneAndInversion)
     EXPECT_NEAR(-0.5f, input.GetAxisRaw("Vertical"), 1e-5f);
 }
 
-TEST(InputManager, JoystickRowZeroMergesTheStrongestDeflection)
+TEST_F(InputManagerTest, JoystickRowZeroMergesTheStrongestDeflection)
 {
-    InputManager input;
     input.SetJoystickPosition(1, 3, 0.5f);
     input.SetJoystickPosition(4, 3, -0.7f);
     input.SetJoystickPosition(5, 3, 0.7f);
@@ -191,9 +208,8 @@ TEST(InputManager, JoystickRowZeroMergesTheStrongestDeflection)
     EXPECT_EQ(0.0f, input.GetJoystickPosition(-1, 0));
 }
 
-TEST(InputManager, AxisQueryPicksTheLargestMagnitude)
+TEST_F(InputManagerTest, AxisQueryPicksTheLargestMagnitude)
 {
-    InputManager input;
     AxisAt(input, 0).value = 0.6f;
     AxisAt(input, 9).value = -0.8f;
     EXPECT_FLOAT_EQ(-0.8f, input.GetAxis("Horizontal"));
@@ -202,11 +218,10 @@ TEST(InputManager, AxisQueryPicksTheLargestMagnitude)
     EXPECT_FLOAT_EQ(0.5f, input.GetAxis("Horizontal"));
 }
 
-TEST(InputManager, MouseAxesScaleTheFrameMovement)
+TEST_F(InputManagerTest, MouseAxesScaleTheFrameMovement)
 {
-    InputManager input;
-    input.mouseDelta[0] = 10.0f;
-    input.mouseDelta[2] = -2.0f;
+    input.mouseDelta.x = 10.0f;
+    input.mouseDelta.z = -2.0f;
     input.ProcessInput(0.02f);
     EXPECT_FLOAT_EQ(1.0f, input.GetAxisRaw("Mouse X"));
     EXPECT_FLOAT_EQ(-0.2f, input.GetAxis("Mouse ScrollWheel"));
@@ -215,18 +230,17 @@ TEST(InputManager, MouseAxesScaleTheFrameMovement)
     EXPECT_EQ(0.0f, input.GetAxis("Mouse X"));
 }
 
-TEST(InputManager, ResetInputStateClearsDevicesButKeepsSettings)
+TEST_F(InputManagerTest, ResetInputStateClearsDevicesButKeepsSettings)
 {
-    InputManager input;
     input.SetKeyState(kSpace, true);
     input.SetJoystickPosition(3, 3, 1.0f);
-    input.mousePosition[0] = 40.0f;
+    input.mousePosition.x = 40.0f;
     AxisAt(input, 0).value = 0.5f;
     input.CheckConsistency();
     EXPECT_FALSE(input.GetAnyKey());
     EXPECT_EQ(0.0f, input.GetJoystickPosition(3, 3));
     EXPECT_EQ(0.0f, AxisAt(input, 0).value);
-    EXPECT_EQ(40.0f, input.mousePosition[0]);
+    EXPECT_EQ(40.0f, input.mousePosition.x);
 }
 
 TEST(KeyBits, ResizeKeepsBitsAndMasksTheLastWord)
