@@ -99,7 +99,8 @@ private:
             return;
         }
         data.resize(count);
-        std::memcpy(data.data(), source, size_t(count) * sizeof(E));
+        if (count)
+            std::memcpy(data.data(), source, size_t(count) * sizeof(E));
     }
 
     uint32_t m_Options;

@@ -1,6 +1,7 @@
 #include "SerializationTestClasses.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
+#include "Foundation/Memory/Allocation.h"
 #include "Transfer/ResourceImage.h"
 #include "Transfer/TransferFlags.h"
 #include "Transfer/Tests/LogCapture.h"
@@ -298,7 +299,8 @@ TEST_F(SerializedFileTest, ResourceImageArrays)
     const std::string base = PathOf("level.assets");
     WriteBytes(base + ".res", {10, 20, 30, 40});
     WriteBytes(base + ".resS", {1});
-    ResourceImage* images[3] = {nullptr, new ResourceImage(base + ".res", false), new ResourceImage(base + ".resS", true)};
+    ResourceImage* images[3] = {nullptr, ORBEL_NEW(ResourceImage, kMemResource)(base + ".res", false),
+                              ORBEL_NEW(ResourceImage, kMemResource)(base + ".resS", true)};
     EXPECT_EQ(images[1]->GetSize(), 4u);
     EXPECT_EQ(images[2]->GetData(), nullptr);
     EXPECT_EQ(images[2]->GetPath(), base + ".resS");

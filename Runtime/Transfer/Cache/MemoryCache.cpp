@@ -5,7 +5,7 @@
 void MemoryCacheReader::ReadDirect(void* destination, size_t position, size_t size)
 {
     // Only the bytes that exist are copied; callers range-check before reading.
-    if (position >= m_Length)
+    if (position >= m_Length || size == 0)
         return;
     std::memcpy(destination, m_Data + position, std::min(size, m_Length - position));
 }
