@@ -1,6 +1,7 @@
 #include "Mono/MonoScript.h"
 
 #include "Mono/CommonScriptingClasses.h"
+#include "Mono/MonoManager.h"
 #include "Mono/MonoScriptCache.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingHost.h"
@@ -213,4 +214,5 @@ void RegisterScriptHostClasses()
 {
     RegisterClass_TextAsset();
     RegisterClass_MonoScript();
+    RegisterClass_MonoManager();
 }

@@ -21,18 +21,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(StartRuntime());
-        InitObjectRuntime();
-        RegisterClass_NamedObject();
-        RegisterClass_EditorExtension();
-        RunClassRegistrations();
-        RebuildClassIDToScriptingClass(GetScriptingHost());
+        StartObjectRuntime();
         SetScriptMessageTable({});
     }
     void TearDown() override
     {
         SetScriptMessageTable({});
-        RunClassCleanupCallbacks();
-        CleanupObjectRuntime();
+        StopObjectRuntime();
     }
     static std::vector<std::string> Messages(const LogCapture& log)
     {

@@ -22,17 +22,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(StartRuntime());
-        InitObjectRuntime();
-        RegisterClass_NamedObject();
-        RegisterClass_EditorExtension();
-        RegisterScriptHostClasses();
-        RunClassRegistrations();
-        RebuildClassIDToScriptingClass(GetScriptingHost());
+        StartObjectRuntime();
     }
     void TearDown() override
     {
-        RunClassCleanupCallbacks();
-        CleanupObjectRuntime();
+        StopObjectRuntime();
     }
 
     template <class T> T* Create()

@@ -1,7 +1,12 @@
 #include "Mono/Tests/ScriptingTestSupport.h"
 
 #include "Mono/MonoRuntime.h"
+#include "Mono/MonoRuntime.h"
+#include "Mono/MonoScript.h"
 #include "Mono/ScriptingHost.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+#include "ObjectModel/NamedObject.h"
 
 #include <mono/metadata/class.h>
 
@@ -27,6 +32,24 @@ bool StartRuntime()
 ScriptingClassPtr TestClass(const char* name)
 {
     return mono_class_from_name(GetScriptingHost().assemblies.GetImage(2), "MonoTests", name);
+}
+
+void StartObjectRuntime()
+{
+    InitObjectRuntime();
+    RegisterClass_NamedObject();
+    RegisterClass_EditorExtension();
+    RegisterScriptHostClasses();
+    RunClassRegistrations();
+    InitManagerContext();
+    if (IsMonoRuntimeInitialized())
+        RebuildClassIDToScriptingClass(GetScriptingHost());
+}
+
+void StopObjectRuntime()
+{
+    RunClassCleanupCallbacks();
+    CleanupObjectRuntime();
 }
 
 LogCapture::LogCapture()

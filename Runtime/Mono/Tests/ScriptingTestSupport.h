@@ -13,6 +13,12 @@ namespace scripting_test
 bool StartRuntime();
 ScriptingClassPtr TestClass(const char* name);
 
+// The object runtime with the classes the script host's tests use (object-model bases and the
+// script host's own classes) and the manager context; the class-ID tables are rebuilt when the
+// runtime runs.
+void StartObjectRuntime();
+void StopObjectRuntime();
+
 // Collects the host's log entries while alive.
 class LogCapture
 {
