@@ -1,5 +1,6 @@
 #pragma once
 #include "Transfer/Cache/CachedReader.h"
+#include "Transfer/ResourceImage.h"
 #include "Transfer/SerializeTraits.h"
 #include "Transfer/TransferFlags.h"
 #include <type_traits>
@@ -80,6 +81,10 @@ public:
     // Resource images: the active image's data at offset, or null (with a message) when
     // there is none or [offset, offset + size) does not lie inside it.
     const void* ResourceImageData(uint32_t offset, size_t size = 0);
+    // Where a class's streamed data lies: (offset, size, path of the active image).
+    StreamedResource MakeStreamedResourceRecord(uint32_t offset, uint32_t size);
+    // Reads the stored (size, offset) of streamed data into a record and deactivates the image.
+    void TransferStreamedResource(StreamedResource& record);
 
     // False (after logging the corruption message) when count elements of at least
     // elementSize stored bytes cannot fit in what is left of the range.

@@ -91,6 +91,25 @@ const void* BinaryReadTransfer::ResourceImageData(uint32_t offset, size_t size)
     return nullptr;
 }
 
+StreamedResource BinaryReadTransfer::MakeStreamedResourceRecord(uint32_t offset, uint32_t size)
+{
+    StreamedResource record;
+    record.offset = offset;
+    record.size = size;
+    if (ResourceImage* image = m_Reader.GetActiveResourceImage())
+        record.path = image->GetPath();
+    return record;
+}
+
+void BinaryReadTransfer::TransferStreamedResource(StreamedResource& record)
+{
+    uint32_t size = 0, offset = 0;
+    m_Reader.Read(size);
+    m_Reader.Read(offset);
+    record = MakeStreamedResourceRecord(offset, size);
+    m_Reader.ClearActiveResourceImage();
+}
+
 // ---- Type tree builder
 
 void TypeTreeBuilder::OpenNode(const char* name, const char* type, const void* address, uint32_t metaFlags)

@@ -3,6 +3,8 @@
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "Foundation/Memory/Allocation.h"
 #include "Transfer/ResourceImage.h"
+#include "Transfer/BinaryReadTransfer.h"
+#include "Transfer/Cache/MemoryCache.h"
 #include "Transfer/TransferFlags.h"
 #include "Transfer/Tests/LogCapture.h"
 
@@ -333,6 +335,21 @@ TEST_F(SerializedFileTest, ResourceImageArrays)
         EXPECT_TRUE(static_cast<TestTexture*>(failed)->m_Data.empty());
     }
     EXPECT_TRUE(log.Contains("Resource image for '" + base + "' couldn't be loaded!"));
+
+    // Streamed data keeps only where it lies: (size, offset) read into a record.
+    std::vector<uint8_t> stored = {12, 0, 0, 0, 64, 0, 0, 0};
+    MemoryCacheReader cache(stored);
+    BinaryReadTransfer transfer(0);
+    transfer.GetReader().InitRead(cache, 0, stored.size());
+    transfer.GetReader().SetResourceImages(images);
+    transfer.GetReader().SetActiveResourceImage(2);
+    StreamedResource record;
+    transfer.TransferStreamedResource(record);
+    EXPECT_EQ(record.size, 12u);
+    EXPECT_EQ(record.offset, 64u);
+    EXPECT_EQ(record.path, base + ".resS");
+    EXPECT_EQ(transfer.GetReader().GetActiveResourceImage(), nullptr);
+    transfer.GetReader().End();
 }
 
 TEST(NameConversions, Registry)
