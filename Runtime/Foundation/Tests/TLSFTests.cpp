@@ -121,6 +121,8 @@ TEST_F(TLSFPool, ReallocGrowsInPlaceOrMovesAndKeepsData)
     EXPECT_EQ(moved, tlsf_realloc(heap, moved, 32));
     EXPECT_EQ(32u, tlsf_block_size(moved));
     EXPECT_EQ(nullptr, tlsf_realloc(heap, moved, 1u << 20));
+    EXPECT_EQ(nullptr, tlsf_realloc(heap, moved, size_t(1) << 30)); // beyond the largest block
+    EXPECT_EQ(32u, tlsf_block_size(moved));
     EXPECT_EQ(0xAB, static_cast<unsigned char*>(moved)[0]);
     EXPECT_EQ(nullptr, tlsf_realloc(heap, moved, 0)); // frees
     EXPECT_EQ(0, tlsf_check(heap));
