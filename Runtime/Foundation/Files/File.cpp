@@ -36,7 +36,7 @@ File::~File() = default;
 bool File::Open(const std::string& path, int mode, int options)
 {
     Close();
-    m_Path = path;
+    m_Path.assign(path.data(), path.size());
     const int attempts = (options & kFileOpenRetry) ? 5 : 1;
     for (int attempt = 0; attempt < attempts; ++attempt)
     {
@@ -61,7 +61,7 @@ bool File::Close()
     if (m_File)
     {
         if (fclose(m_File) != 0)
-            ErrorString(("Closing file " + m_Path).c_str());
+            ErrorString(("Closing file " + std::string(m_Path.data(), m_Path.size())).c_str());
         m_File = nullptr;
     }
     m_Path.clear();

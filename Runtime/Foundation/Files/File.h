@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Foundation/Utilities/LabelledString.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -39,7 +41,7 @@ public:
     bool WriteAt(size_t position, const void* data, size_t size);
 
     int GetPosition() const { return m_Position; }
-    const std::string& GetPath() const { return m_Path; }
+    const EngineString& GetPath() const { return m_Path; }
     bool IsOpen() const { return m_File != nullptr; }
 
     // The wait between open attempts; tests replace it so they do not sleep.
@@ -50,7 +52,7 @@ private:
     bool SeekTo(size_t position);
 
     int m_Position;
-    std::string m_Path;
+    EngineString m_Path;
     FILE* m_File;
 };
 

@@ -1,11 +1,13 @@
 #include "Foundation/Files/PathUtilities.h"
 
+#include "Foundation/Utilities/LabelledString.h"
+
 #include <cstring>
 #include <strings.h>
 
-static std::string& BaseFolder()
+static StaticString& BaseFolder()
 {
-    static std::string s_BaseFolder;
+    static StaticString s_BaseFolder;
     return s_BaseFolder;
 }
 
@@ -16,11 +18,11 @@ bool IsAbsolutePath(const std::string& path)
 
 std::string MakeAbsolutePath(const std::string& path)
 {
-    return IsAbsolutePath(path) ? path : JoinPath(BaseFolder(), path);
+    return IsAbsolutePath(path) ? path : JoinPath(GetBaseFolder(), path);
 }
 
-const std::string& GetBaseFolder() { return BaseFolder(); }
-void SetBaseFolder(const std::string& path) { BaseFolder() = path; }
+std::string GetBaseFolder() { return std::string(BaseFolder().data(), BaseFolder().size()); }
+void SetBaseFolder(const std::string& path) { BaseFolder().assign(path.data(), path.size()); }
 void ClearBaseFolder() { BaseFolder().clear(); }
 
 std::string JoinPath(const std::string& a, const std::string& b)

@@ -11,7 +11,7 @@ bool IsAbsolutePath(const std::string& path);
 // The path itself when absolute, else JoinPath(base folder, path).
 std::string MakeAbsolutePath(const std::string& path);
 
-const std::string& GetBaseFolder();
+std::string GetBaseFolder();
 void SetBaseFolder(const std::string& path);
 void ClearBaseFolder();
 
