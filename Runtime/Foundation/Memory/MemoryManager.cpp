@@ -20,6 +20,8 @@
 #include <new>
 #include <utility>
 
+void LinkGlobalOperators();
+
 namespace
 {
 // The manager and the allocators it creates live in one static arena handed out front to back;
@@ -67,6 +69,7 @@ BaseAllocator* CreateThreadStackAllocator(size_t stackSize)
 
 EngineMemoryManager* ConstructMemoryManager()
 {
+    LinkGlobalOperators();
     InitMemoryLabelIDs();
     return ArenaNew<EngineMemoryManager>();
 }

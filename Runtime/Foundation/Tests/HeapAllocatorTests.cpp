@@ -286,11 +286,12 @@ TEST(HeapRouting, EveryLabelIsServedAndCountersReturnToZero)
     MemoryThreadInitialize();
     EngineMemoryManager& manager = GetEngineMemoryManager();
     std::vector<void*> blocks(kMemLabelCount);
-    std::vector<long long> countBefore, bytesBefore;
+    // Sized up front: global new and delete count under NewDelete too.
+    std::vector<long long> countBefore(kMemLabelCount), bytesBefore(kMemLabelCount);
     for (MemoryLabel label = 0; label < kMemLabelCount; ++label)
     {
-        countBefore.push_back(manager.GetLabelAllocationCount(label));
-        bytesBefore.push_back(manager.GetLabelAllocatedBytes(label));
+        countBefore[label] = manager.GetLabelAllocationCount(label);
+        bytesBefore[label] = manager.GetLabelAllocatedBytes(label);
     }
     for (MemoryLabel label = 0; label < kMemLabelCount; ++label)
     {

@@ -97,6 +97,28 @@ TEST_F(MemoryManagerTest, AlignmentIsRoundedToSixteenOrMore)
     OperatorDelete(b);
 }
 
+TEST_F(MemoryManagerTest, GlobalNewAndDeleteAreServedUnderNewDelete)
+{
+    const long long before = manager.GetLabelAllocationCount(kMemNewDelete);
+    int* single = new int(3);
+    struct alignas(64) Wide
+    {
+        float lanes[16];
+    };
+    EXPECT_EQ(before + 1, manager.GetLabelAllocationCount(kMemNewDelete));
+    EXPECT_EQ(manager.GetAllocator(kMemNewDelete), manager.FindOwner(single));
+    delete single;
+    EXPECT_EQ(before, manager.GetLabelAllocationCount(kMemNewDelete));
+
+    // Over-aligned types keep their alignment.
+    const long long defaultBefore = manager.GetLabelAllocationCount(kMemDefault);
+    Wide* wide = new Wide[3];
+    EXPECT_TRUE(IsAligned(wide, 64));
+    EXPECT_EQ(defaultBefore + 1, manager.GetLabelAllocationCount(kMemDefault));
+    delete[] wide;
+    EXPECT_EQ(defaultBefore, manager.GetLabelAllocationCount(kMemDefault));
+}
+
 TEST_F(MemoryManagerTest, FreeingNullDoesNothing)
 {
     FreeWithLabel(nullptr, kMemDefault);
@@ -186,4 +208,27 @@ TEST_F(MemoryManagerTest, SecondTrackedRegistrationIsLoggedAndKeepsTheFirst)
     UnregisterTrackedAllocation(buffer);
     UnregisterTrackedAllocation(nullptr);
     EXPECT_EQ(-1, GetTrackedAllocationSize(buffer));
+}
+
+TEST(MemoryManagerDeathTest, ShutdownRoutesEveryLabelToTheFallbackHeap)
+{
+    // Shutdown is once per process: it runs in a child.
+    EXPECT_EXIT(
+        {
+            MemoryThreadInitialize();
+            EngineMemoryManager& manager = GetEngineMemoryManager();
+            void* early = MallocWithLabel(8, 16, kMemDefault, 0, "", 0);
+            FreeWithLabel(early, kMemDefault);
+            MemoryThreadCleanup();
+            bool ok = !manager.IsRoutingActive() && manager.GetAllocatorCount() == 0 &&
+                      manager.GetAllocator(kMemTexture) == manager.GetFallbackAllocator();
+            void* late = MallocWithLabel(8, 16, kMemTexture, 0, "", 0);
+            ok = ok && manager.FindOwner(late) == manager.GetFallbackAllocator();
+            FreeWithLabel(late, kMemString);
+            // A block from outside is left alone once routing is off.
+            static char outside[16];
+            FreeWithLabel(outside, kMemDefault);
+            std::_Exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }

@@ -197,8 +197,9 @@ TEST(MemoryShutdownDeathTest, LabelCountersAreZeroAfterShutdown)
             manager.FrameMaintenance(true);
             MemoryThreadCleanup();
             int nonZero = 0;
+            // NewDelete also serves global new, whose objects (test framework, registries) live on.
             for (MemoryLabel label = 0; label < kMemLabelCount; ++label)
-                nonZero += manager.GetLabelAllocationCount(label) != 0 || manager.GetLabelAllocatedBytes(label) != 0;
+                nonZero += label != kMemNewDelete && (manager.GetLabelAllocationCount(label) != 0 || manager.GetLabelAllocatedBytes(label) != 0);
             // The fallback heap still serves late requests.
             void* late = MallocWithLabel(10, 16, kMemDefault, 0, "", __LINE__);
             FreeWithLabel(late, kMemDefault);
