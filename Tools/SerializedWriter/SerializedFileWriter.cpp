@@ -69,26 +69,33 @@ struct WriterReferenceScope
     static FileReference ToFile(int32_t instanceID)
     {
         FileReference reference;
-        for (const auto& entry : s_Writer->m_Entries)
-            if (entry.object && entry.object->GetInstanceID() == instanceID)
-            {
-                reference.pathID = entry.localID;
-                return reference;
-            }
-        for (const auto& external : s_Writer->m_ExternalObjects)
-            if (external.instanceID == instanceID)
-            {
-                reference.fileID = external.fileID;
-                reference.pathID = external.localID;
-                return reference;
-            }
+        auto found = s_Writer->m_References.find(instanceID);
+        if (found != s_Writer->m_References.end())
+        {
+            reference.fileID = found->second.first;
+            reference.pathID = found->second.second;
+        }
         return reference;
     }
 };
 const SerializedFileWriter* WriterReferenceScope::s_Writer = nullptr;
 
+void SerializedFileWriter::BuildReferenceTable()
+{
+    if (!m_ReferencesDirty)
+        return;
+    m_References.clear();
+    for (const ExternalObject& external : m_ExternalObjects)
+        m_References[external.instanceID] = {external.fileID, external.localID};
+    for (const Entry& entry : m_Entries)
+        if (entry.object)
+            m_References[entry.object->GetInstanceID()] = {0, entry.localID};
+    m_ReferencesDirty = false;
+}
+
 void SerializedFileWriter::AddObject(Object* object, int32_t localID)
 {
+    m_ReferencesDirty = true;
     m_Entries.push_back({localID, object->GetClassID(), object, {}});
 }
 
@@ -106,10 +113,12 @@ int SerializedFileWriter::AddExternalFile(const std::string& path)
 void SerializedFileWriter::MapExternalObject(int instanceID, int fileID, int32_t localID)
 {
     m_ExternalObjects.push_back({instanceID, fileID, localID});
+    m_ReferencesDirty = true;
 }
 
 std::vector<uint8_t> SerializedFileWriter::WriteObjectData(Object& object)
 {
+    BuildReferenceTable();
     WriterReferenceScope scope(this);
     std::vector<uint8_t> bytes;
     MemoryCacheWriter cache(bytes);

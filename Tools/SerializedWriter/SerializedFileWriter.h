@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Object;
@@ -65,6 +66,10 @@ private:
     std::vector<Entry> m_Entries;
     std::vector<std::string> m_Externals;
     std::vector<ExternalObject> m_ExternalObjects;
+    // Instance ID to (file ID, local ID), rebuilt when objects or mappings were added.
+    void BuildReferenceTable();
+    std::unordered_map<int, std::pair<int, int32_t>> m_References;
+    bool m_ReferencesDirty = true;
 
     friend struct WriterReferenceScope;
 };
