@@ -19,7 +19,11 @@ int main(int argc, char** argv)
             SerializedFileWriter writer;
             writer.GetOptions().version = version;
             writer.GetOptions().bigEndian = bigEndian;
-            writer.AddRawObject(1, 1, std::vector<uint8_t>(24, 0x11));
+            // Class 1 as the fuzzer's object: name "ab", enabled, one point, two bytes, an
+            // empty table, one link and an owner.
+            writer.AddRawObject(1, 1, {2, 0, 0, 0, 'a', 'b', 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 128, 63, 0, 0, 0, 64,
+                                       1, 0, 0, 0, 'p', 0, 0, 0, 2, 0, 0, 0, 7, 8, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0,
+                                       0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
             writer.AddRawObject(2, 4, std::vector<uint8_t>(12, 0x22));
             writer.AddExternalFile("sharedassets0.assets");
             const std::string name = folder + "/v" + std::to_string(version) + (bigEndian ? "be" : "le");
