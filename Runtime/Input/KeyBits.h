@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Foundation/Memory/StlAllocator.h"
+
 // Fixed-width bit set in 32-bit words; bit k lives in word k / 32 at bit k % 32.
 class KeyBits
 {
@@ -28,6 +30,6 @@ public:
     bool Any() const;
 
 private:
-    std::vector<uint32_t> m_Words;
+    std::vector<uint32_t, LabelledAllocator<uint32_t, kMemInput>> m_Words;
     int m_BitCount = 0;
 };

@@ -3,6 +3,7 @@
 #include "Input/InputManager.h"
 #include "Input/KeyNames.h"
 #include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/ModuleInterfaces.h"
 
 namespace
 {
@@ -241,6 +242,23 @@ TEST_F(InputManagerTest, ResetInputStateClearsDevicesButKeepsSettings)
     EXPECT_EQ(0.0f, input.GetJoystickPosition(3, 3));
     EXPECT_EQ(0.0f, AxisAt(input, 0).value);
     EXPECT_EQ(40.0f, input.mousePosition.x);
+}
+
+TEST_F(InputManagerTest, EatKeyPressFallsBackToTheGUIEditor)
+{
+    struct Editing : IGUIState
+    {
+        bool HasActiveTextEditor() override { return active; }
+        bool active = false;
+    } gui;
+    EXPECT_TRUE(input.GetEatKeyPressOnTextFieldFocus());
+    input.eatKeyPressOnTextFieldFocus = false;
+    EXPECT_FALSE(input.GetEatKeyPressOnTextFieldFocus());
+    SetGUIStateInterface(&gui);
+    EXPECT_FALSE(input.GetEatKeyPressOnTextFieldFocus());
+    gui.active = true;
+    EXPECT_TRUE(input.GetEatKeyPressOnTextFieldFocus());
+    SetGUIStateInterface(nullptr);
 }
 
 TEST(KeyBits, ResizeKeepsBitsAndMasksTheLastWord)

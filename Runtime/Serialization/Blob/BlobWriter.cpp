@@ -12,7 +12,11 @@ void BlobWriter::Push(size_t size, const void* source, size_t alignment)
 {
     const size_t start = AlignUp(m_Output.size(), alignment);
     m_Frames.push_back(Frame{start, 0, source, size});
-    m_Output.resize(start + size, 0);
+    const uint32_t end = uint32_t(start + size);
+    // Grows geometrically: one buffer serves the whole graph.
+    if (m_Output.capacity() < end)
+        m_Output.Reserve(end > m_Output.capacity() * 2 ? end : m_Output.capacity() * 2);
+    m_Output.resize_initialized(end, 0);
     m_Pending = false;
 }
 

@@ -3,7 +3,8 @@
 #include <cstring>
 #include <deque>
 #include <type_traits>
-#include <vector>
+
+#include "Foundation/Utilities/dynamic_array.h"
 
 #include "Serialization/Blob/OffsetPtr.h"
 
@@ -32,7 +33,7 @@ struct IsOffsetPtr<OffsetPtr<T>> : std::true_type
 class BlobWriter
 {
 public:
-    explicit BlobWriter(std::vector<uint8_t>& output) : m_Output(output) {}
+    explicit BlobWriter(dynamic_array<uint8_t>& output) : m_Output(output) {}
 
     template<class T>
     void Transfer(T& data, const char* name);
@@ -69,7 +70,7 @@ private:
         return alignof(T) < 4 ? 4 : alignof(T);
     }
 
-    std::vector<uint8_t>& m_Output;
+    dynamic_array<uint8_t>& m_Output;
     bool m_Pending = true;
     std::deque<Frame> m_Frames;
 };

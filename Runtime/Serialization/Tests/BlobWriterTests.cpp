@@ -74,7 +74,7 @@ struct Node
     }
 };
 
-int64_t OffsetAt(const std::vector<uint8_t>& blob, size_t place)
+int64_t OffsetAt(const dynamic_array<uint8_t>& blob, size_t place)
 {
     int64_t offset;
     std::memcpy(&offset, blob.data() + place, 8);
@@ -83,7 +83,7 @@ int64_t OffsetAt(const std::vector<uint8_t>& blob, size_t place)
 
 // The blob is used in place from a 16-byte aligned copy, as its owner does.
 template<class T>
-T* PlaceBlob(const std::vector<uint8_t>& blob, void*& memory)
+T* PlaceBlob(const dynamic_array<uint8_t>& blob, void*& memory)
 {
     memory = std::aligned_alloc(16, (blob.size() + 15) & ~size_t(15));
     std::memcpy(memory, blob.data(), blob.size());
@@ -95,7 +95,7 @@ TEST(BlobWriter, ValueAndNullLinkMakeTwelveBytes)
 {
     ValueAndLink root;
     root.value = 0x01020304;
-    std::vector<uint8_t> blob;
+    dynamic_array<uint8_t> blob;
     BlobWriter writer(blob);
     writer.Transfer(root, "Base");
     ASSERT_EQ(12u, blob.size());
@@ -114,7 +114,7 @@ TEST(BlobWriter, AlignedTargetFollowsTheRoot)
     RootLink root;
     root.constants.Set(&constants);
 
-    std::vector<uint8_t> blob;
+    dynamic_array<uint8_t> blob;
     BlobWriter writer(blob);
     writer.Transfer(root, "Base");
     ASSERT_EQ(64u, blob.size());
@@ -145,7 +145,7 @@ TEST(BlobWriter, GraphWorksInPlaceAndSharedTargetsAreCopied)
     root.first.Set(&leaf);
     root.second.Set(&leaf);
 
-    std::vector<uint8_t> blob;
+    dynamic_array<uint8_t> blob;
     BlobWriter writer(blob);
     writer.Transfer(root, "Base");
     EXPECT_EQ(0u, writer.GetFrameDepth());
