@@ -13,7 +13,7 @@ class Object;
 class SerializedFileWriter
 {
 public:
-    // Deliberate faults, for tests of the reader.
+    // Layout of the file, and deliberate faults for tests of the reader.
     struct Options
     {
         uint32_t version = 9;              // header format version (5-9 lay out the metadata; any value is written)
