@@ -48,3 +48,9 @@ int ScriptingClassToClassIDExact(ScriptingClassPtr klass)
     auto found = std::lower_bound(map.begin(), map.end(), std::make_pair(klass, -1));
     return found != map.end() && found->first == klass ? found->second : -1;
 }
+
+ScriptingObjectPtr InstantiateScriptingObjectForClassID(int classID)
+{
+    ScriptingClassPtr klass = ClassIDToScriptingClass(classID);
+    return klass ? ScriptingObjectNew(klass) : nullptr;
+}

@@ -33,3 +33,5 @@ ScriptingHost& GetScriptingHost();
 void RebuildClassIDToScriptingClass(ScriptingHost& host);
 ScriptingClassPtr ClassIDToScriptingClass(int classID);
 int ScriptingClassToClassIDExact(ScriptingClassPtr klass);
+// A new object (no constructor run) of the managed class of an engine class ID, or null.
+ScriptingObjectPtr InstantiateScriptingObjectForClassID(int classID);

@@ -191,4 +191,8 @@ TEST_F(MonoScriptCacheTest, ClassIDTableMapsEveryClassToItsNearestManagedClass)
     EXPECT_EQ(ClassIDToScriptingClass(130), managedObject);
     EXPECT_EQ(ScriptingClassToClassIDExact(managedObject), 0);
     EXPECT_EQ(ScriptingClassToClassIDExact(TestClass("Rider")), -1);
+    ScriptingObjectPtr made = InstantiateScriptingObjectForClassID(130);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(ScriptingObjectGetClass(made), managedObject);
+    EXPECT_EQ(InstantiateScriptingObjectForClassID(7777), nullptr);
 }
