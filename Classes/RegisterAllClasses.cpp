@@ -10,6 +10,9 @@ ORBEL_DECLARE_CLASS_ENTRY(GlobalGameManager);
 ORBEL_DECLARE_CLASS_ENTRY(GameManager);
 ORBEL_DECLARE_CLASS_ENTRY(EditorExtension);
 ORBEL_DECLARE_CLASS_ENTRY(NamedObject);
+ORBEL_DECLARE_CLASS_ENTRY(GameObject);
+ORBEL_DECLARE_CLASS_ENTRY(Component);
+ORBEL_DECLARE_CLASS_ENTRY(Behaviour);
 
 void RegisterAllClasses()
 {
@@ -18,5 +21,8 @@ void RegisterAllClasses()
     RegisterClass_GameManager();
     RegisterClass_EditorExtension();
     RegisterClass_NamedObject();
+    RegisterClass_GameObject();
+    RegisterClass_Component();
+    RegisterClass_Behaviour();
     RegisterAllModuleClasses();
 }

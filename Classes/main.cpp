@@ -3,6 +3,7 @@
 #include "PlayerStartup.h"
 
 #include "ObjectModel/ClassRegistry.h"
+#include "Scene/MessageHandler.h"
 
 #include "Foundation/BuildInfo.h"
 #include "Foundation/Memory/MemoryLabels.h"
@@ -86,8 +87,12 @@ int main(int argc, char** argv)
         }
     }
     std::printf("Derivation table: %d of %d class IDs registered\n", tableSlots, kClassCount);
+    CreateMessageHandler();
     RunClassInitCallbacks();
     std::printf("Class initialise callbacks run\n");
+    RunClassPostInitCallbacks();
+    BuildMessageTable();
+    std::printf("Messages: %d numbered\n", GetMessageHandler().GetMessageCount());
 
     std::printf("Memory in use after start-up:\n");
     const LabelUse started = PrintMemoryInUse();
