@@ -32,6 +32,9 @@ public:
 namespace
 {
 bool g_SDLProcs = false;   // which loader LookupGLContextProc asks
+// Every headless context shares the one surfaceless display; terminating it would end the
+// other contexts too, so it is terminated with the last of them.
+int g_HeadlessDisplayUsers = 0;
 
 EGLDisplay OpenSurfacelessDisplay()
 {
@@ -96,6 +99,7 @@ bool CreateHeadless(GLContext& context, const GLContextSettings& settings)
     context.display = OpenSurfacelessDisplay();
     if (context.display == EGL_NO_DISPLAY)
         return false;
+    ++g_HeadlessDisplayUsers;
     if (!eglBindAPI(EGL_OPENGL_ES_API))
     {
         ErrorStringMsg("EGL: OpenGL ES is not available");
@@ -212,9 +216,11 @@ void DestroyGLContext(GLContext* context)
             }
             eglDestroyContext(context->display, context->eglContext);
         }
-        if (context->display != EGL_NO_DISPLAY)
+        if (context->display != EGL_NO_DISPLAY && --g_HeadlessDisplayUsers == 0)
+        {
             eglTerminate(context->display);
-        eglReleaseThread();
+            eglReleaseThread();
+        }
     }
     else
     {

@@ -1,10 +1,10 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/GraphicsCaps.h"
-#include "GfxDevice/IntPointerHashMap.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"
+#include "ObjectModel/IntPointerHashMap.h"
 
 #include <algorithm>
 #include <atomic>
@@ -29,7 +29,7 @@ std::once_flag g_NativeTexturesOnce;
 void MakeNativeTextureMap()
 {
     std::call_once(g_NativeTexturesOnce, [] {
-        g_NativeTextures = ORBEL_NEW(IntPointerHashMap, kMemGfxDevice)(-1, -2);
+        g_NativeTextures = ORBEL_NEW(IntPointerHashMap, kMemGfxDevice)(-1, -2, true, IntPointerHashMap::kMinBuckets, kMemGfxDevice);
     });
 }
 
@@ -167,7 +167,15 @@ bool GfxDevice::IsRenderTextureSizeSupported(int width, int height)
 TextureID GfxDevice::CreateTextureID() { return g_TextureIDCounter.fetch_add(1, std::memory_order_seq_cst) + 1; }
 void GfxDevice::FreeTextureID(TextureID) {}
 TextureID GfxDevice::MapExternalTextureID(TextureID texture) { return texture; }
-void GfxDevice::RegisterNativeTexture(TextureID texture, void* nativeHandle) { g_NativeTextures->Set(texture, nativeHandle); }
+void GfxDevice::RegisterNativeTexture(TextureID texture, void* nativeHandle)
+{
+    if (texture == -1 || texture == -2)
+        return;   // the map's reserved keys
+    g_NativeTextures->ResizeDelta(1);
+    bool inserted = false;
+    IntPointerHashMap::iterator entry = g_NativeTextures->InsertNoResize(texture, nativeHandle, &inserted);
+    entry->value = nativeHandle;
+}
 void GfxDevice::GetTextureSizeMultiple(int& outWidthMultiple, int& outHeightMultiple)
 {
     outWidthMultiple = 1;
@@ -198,7 +206,7 @@ int GfxDevice::GetDefaultRTFormat() const { return 0; }
 int GfxDevice::GetDefaultHDRRTFormat() const { return 2; }
 void* GfxDevice::GetNativeGfxDevice() { return nullptr; }
 void* GfxDevice::GetNativeTexturePointer(TextureID) { return nullptr; }
-void* GfxDevice::GetNativeRenderBufferPointer(TextureID texture) { return g_NativeTextures->Find(texture); }
+void* GfxDevice::GetNativeRenderBufferPointer(TextureID texture) { return g_NativeTextures->Lookup(texture); }
 void GfxDevice::IssuePluginEvent(int eventID) { InvokeRenderPluginEvent(eventID); }
 
 ComputeBufferID GfxDevice::CreateComputeBufferID() { return g_ComputeBufferIDCounter.fetch_add(1, std::memory_order_seq_cst) + 1; }

@@ -1,7 +1,9 @@
 #pragma once
 
 // Table of GL entry points that are extensions on OpenGL ES 2.0 and core on 3.0. Internal to
-// the GLES device code; include after GLESIncludes.h.
+// the GLES device code (it brings the GL headers): include only from .cpp files that call GL.
+
+#include "GfxDevice/GLES/GLESIncludes.h"
 
 struct GraphicsCaps;
 

@@ -113,6 +113,25 @@ TEST_F(GLESDevice, ContextAndDeviceFollowTheAskedAPILevel)
     EXPECT_FALSE(GetGfxDevice().UsesHalfTexelOffset());
 }
 
+TEST_F(GLESDevice, ContextAskedAtLevel3FallsBackTo2WhenRefused)
+{
+    if (gTestAPILevel != 2)
+        GTEST_SKIP() << "the driver refuses level 3 only under the 2.0 override";
+    GLContextSettings settings;
+    settings.apiLevel = 3;
+    settings.width = 16;
+    settings.height = 16;
+    GLContext* context = CreateGLContext(settings);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(GetGLContextAPILevel(context), 2);
+    DestroyGLContext(context);
+    ASSERT_TRUE(MakeGLContextCurrent(g_Context));
+
+    settings.apiLevel = 1;
+    EXPECT_EQ(CreateGLContext(settings), nullptr);
+    EXPECT_EQ(CreateGfxDeviceForAPILevel(1), nullptr);
+}
+
 TEST_F(GLESDevice, CapabilitiesComeFromTheContext)
 {
     const GraphicsCaps& caps = gGraphicsCaps;

@@ -1,0 +1,189 @@
+#include "GfxDevice/GLES/GfxDeviceGLES.h"
+#include "GfxDevice/GLES/GLExtensionFunctions.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GpuProgram.h"
+#include "GfxDevice/GraphicsCaps.h"
+
+#include "Foundation/Logging/LogAssert.h"
+#include "GLContext/GLContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+extern int gTestAPILevel;
+
+namespace
+{
+std::vector<std::string> g_BaseErrors;
+void CaptureBaseLog(const char* message, const char*, int logType)
+{
+    if (logType == kLogTypeError)
+        g_BaseErrors.push_back(message);
+}
+
+GLContext* g_BaseContext = nullptr;
+GfxDevice* ChooseForBaseContext() { return CreateGfxDeviceForAPILevel(GetGLContextAPILevel(g_BaseContext)); }
+
+// Behaviour every device inherits, checked on the real device of this API level.
+class GfxDeviceBase : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        SetLogEntryHandler(CaptureBaseLog, true);
+        GLContextSettings settings;
+        settings.apiLevel = gTestAPILevel;
+        settings.width = 64;
+        settings.height = 32;
+        g_BaseContext = CreateGLContext(settings);
+        ASSERT_NE(g_BaseContext, nullptr);
+        SetGLFunctionLookup(LookupGLContextProc);
+        SetGLESBackBuffer(GetGLContextBackBuffer(g_BaseContext), 64, 32);
+        SetCreateGfxDeviceForContext(ChooseForBaseContext);
+        ASSERT_TRUE(InitializeGfxDevice());
+    }
+    static void TearDownTestSuite()
+    {
+        DestroyGfxDevice();
+        DestroyGLContext(g_BaseContext);
+        SetGLFunctionLookup(nullptr);
+        SetGLExtensionStringQuery(nullptr);
+        SetLogEntryHandler(nullptr, false);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(IsGfxDeviceCreated());
+        g_BaseErrors.clear();
+    }
+    GfxDevice& Device() { return GetGfxDevice(); }
+};
+
+TEST_F(GfxDeviceBase, IDCountersStartAt11And1)
+{
+    EXPECT_EQ(Device().CreateTextureID(), 11);
+    EXPECT_EQ(Device().CreateTextureID(), 12);
+    EXPECT_EQ(Device().CreateComputeBufferID(), 1);
+    EXPECT_EQ(Device().MapExternalTextureID(77), 77);
+}
+
+TEST_F(GfxDeviceBase, NativeTextureMapKeepsTheLastHandle)
+{
+    int a = 0, b = 0;
+    EXPECT_EQ(Device().GetNativeRenderBufferPointer(4242), nullptr);
+    Device().RegisterNativeTexture(4242, &a);
+    Device().RegisterNativeTexture(4242, &b);
+    EXPECT_EQ(Device().GetNativeRenderBufferPointer(4242), &b);
+    EXPECT_EQ(Device().GetNativeTexturePointer(4242), nullptr);
+}
+
+TEST_F(GfxDeviceBase, InvertProjectionFlipsOnlyOnChange)
+{
+    float projection[16] = {1, 0, 0, 0, 0, 2, 0, 0, 0, 0, -1, -1, 0, 3, -2, 0};
+    Device().SetProjectionMatrix(projection);
+    BuiltinShaderValues& values = Device().GetBuiltinValues();
+    Device().SetInvertProjectionMatrix(true);
+    EXPECT_TRUE(Device().GetInvertProjectionMatrix());
+    EXPECT_EQ(values.vectors[kShaderVecProjectionParams][0], -1.0f);
+    EXPECT_EQ(values.matrices[kShaderMatProj][5], -2.0f);
+    EXPECT_EQ(values.matrices[kShaderMatProj][13], -3.0f);
+    Device().SetInvertProjectionMatrix(true);   // same value: nothing changes
+    EXPECT_EQ(values.matrices[kShaderMatProj][5], -2.0f);
+    Device().SetInvertProjectionMatrix(false);
+    EXPECT_EQ(values.vectors[kShaderVecProjectionParams][0], 1.0f);
+    EXPECT_EQ(values.matrices[kShaderMatProj][5], 2.0f);
+    EXPECT_EQ(values.matrices[kShaderMatProj][13], 3.0f);
+}
+
+TEST_F(GfxDeviceBase, RecordingAndMainThreadShadersOnlyLogErrors)
+{
+    const float color[4] = {1, 1, 1, 1};
+    Device().RecordSetBlendState(nullptr, 0.0f);
+    Device().RecordSetColor(color);
+    Device().RecordEnableFog(1, 0, 1, 1, color);
+    Device().SetShadersMainThread(nullptr, nullptr);
+    ASSERT_EQ(g_BaseErrors.size(), 4u);
+    EXPECT_EQ(g_BaseErrors[0], "GfxDevice does not support recording");
+    EXPECT_EQ(g_BaseErrors[2], "GfxDevice does not support recording");
+    EXPECT_EQ(g_BaseErrors[3], "Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead");
+}
+
+TEST_F(GfxDeviceBase, LightBuiltinsInViewSpace)
+{
+    // View: translation by (0, 0, -5).
+    const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1};
+    Device().SetViewMatrix(view);
+    GfxLight point;
+    point.position[0] = 1; point.position[1] = 2; point.position[2] = 3;
+    point.color[0] = 0.5f;
+    point.range = 4.0f;
+    point.quadAtten = 25.0f;
+    point.spotAngle = 0.0f;   // not a spot light
+    Device().SetLight(1, point);
+    const BuiltinShaderValues& values = Device().GetBuiltinValues();
+    const float* position = values.vectors[kShaderVecLightPosition0 + 1];
+    EXPECT_FLOAT_EQ(position[2], -2.0f);
+    EXPECT_FLOAT_EQ(position[3], 1.0f);
+    const float* spot = values.vectors[kShaderVecSpotDirection0 + 1];
+    EXPECT_EQ(spot[2], 1.0f);
+    const float* atten = values.vectors[kShaderVecLightAtten0 + 1];
+    EXPECT_EQ(atten[0], -1.0f);
+    EXPECT_EQ(atten[1], 1.0f);
+    EXPECT_EQ(atten[2], 25.0f);
+    EXPECT_EQ(atten[3], 16.0f);
+    EXPECT_EQ(values.vectors[kShaderVecLightColor0 + 1][0], 0.5f);
+
+    GfxLight spotLight = point;
+    spotLight.spotAngle = 60.0f;
+    spotLight.spotDirection[2] = 1.0f;
+    Device().SetLight(2, spotLight);
+    const float* spotAtten = values.vectors[kShaderVecLightAtten0 + 2];
+    const float c1 = std::cos(30.0f * 3.14159265f / 180.0f), c2 = std::cos(15.0f * 3.14159265f / 180.0f);
+    EXPECT_NEAR(spotAtten[0], c1, 1e-5);
+    EXPECT_NEAR(spotAtten[1], 1.0f / (c2 - c1), 1e-3);
+    EXPECT_FLOAT_EQ(values.vectors[kShaderVecSpotDirection0 + 2][2], -1.0f);
+
+    GfxLight sun;
+    sun.type = kLightDirectional;
+    sun.position[1] = 1.0f;
+    Device().SetLight(0, sun);
+    const float* sunPosition = values.vectors[kShaderVecLightPosition0];
+    EXPECT_FLOAT_EQ(sunPosition[1], -1.0f);
+    EXPECT_EQ(sunPosition[3], 0.0f);
+}
+
+int g_PluginEvents = 0;
+void CountPluginEvent(int eventID) { g_PluginEvents += eventID; }
+
+TEST_F(GfxDeviceBase, PluginEventsReachEveryCallbackAndStateSettingsAreKept)
+{
+    RegisterRenderPluginEventCallback(CountPluginEvent);
+    Device().IssuePluginEvent(5);
+    UnregisterRenderPluginEventCallback(CountPluginEvent);
+    Device().IssuePluginEvent(5);
+    EXPECT_EQ(g_PluginEvents, 5);
+
+    Device().SetMaxQueuedFrames(3);
+    EXPECT_EQ(Device().GetMaxQueuedFrames(), 3);
+    Device().SetInverseScale(0.5f);
+    EXPECT_EQ(Device().GetBuiltinValues().objectVector[3], 0.5f);
+    int multiple[2] = {};
+    Device().GetTextureSizeMultiple(multiple[0], multiple[1]);
+    EXPECT_EQ(multiple[0], 1);
+    EXPECT_EQ(Device().GetDefaultHDRRTFormat(), 2);
+    EXPECT_TRUE(Device().HandleInvalidState());
+}
+
+TEST_F(GfxDeviceBase, ProgramCreationUsesTheDevicesKind)
+{
+    GpuProgramCreateOutput output;
+    GpuProgram* own = Device().CreateGpuProgram(gTestAPILevel == 3 ? "!!GLES3 x" : "!!GLES x", output);
+    GpuProgram* other = Device().CreateGpuProgram(gTestAPILevel == 3 ? "!!GLES x" : "!!GLES3 x", output);
+    EXPECT_NE(own, nullptr);
+    EXPECT_EQ(other, nullptr);
+    Device().DestroyGpuProgram(own);
+    Device().DestroyGpuProgram(nullptr);
+}
+}

@@ -1,0 +1,91 @@
+#include "GfxDevice/BuiltinShaderParams.h"
+#include "GfxDevice/FastPropertyName.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+namespace
+{
+TEST(BuiltinShaderParams, LookupsAndAliases)
+{
+    int index = -1;
+    EXPECT_TRUE(FindBuiltinVector("glstate_light2_position", index));
+    EXPECT_EQ(index, 10);
+    EXPECT_TRUE(FindBuiltinVector("glstate_light3_spotDirection", index));
+    EXPECT_EQ(index, 19);
+    EXPECT_TRUE(FindBuiltinVector("glstate_light0_attenuation", index));
+    EXPECT_EQ(index, 24);
+    EXPECT_TRUE(FindBuiltinVector("_glesFogParams", index));
+    EXPECT_EQ(index, 117);
+    EXPECT_TRUE(FindBuiltinVector("_ProjectionParams", index));
+    EXPECT_EQ(index, 36);
+    EXPECT_TRUE(FindBuiltinMatrix("orbel_World2Shadow", index));
+    EXPECT_EQ(index, 5);
+    EXPECT_TRUE(FindBuiltinMatrix("orbel_World2Shadow0", index));
+    EXPECT_EQ(index, 5);
+    EXPECT_TRUE(FindBuiltinMatrix("orbel_World2Shadow3", index));
+    EXPECT_EQ(index, 8);
+    EXPECT_TRUE(FindBuiltinTexture("orbel_RandomRotation16", index));
+    EXPECT_EQ(index, 13);
+    EXPECT_TRUE(FindBuiltinObjectMatrix("_Object2World", index));
+    EXPECT_EQ(index, 2);
+
+    index = -7;
+    EXPECT_FALSE(FindBuiltinMatrix("_Object2World", index));
+    EXPECT_FALSE(FindBuiltinVector("_Object2World", index));
+    EXPECT_FALSE(FindBuiltinVector("orbel_lightcolor0", index));   // case matters
+    EXPECT_FALSE(FindBuiltinVector("orbel_LightColor", index));
+    EXPECT_FALSE(FindBuiltinTexture("White", index));
+    EXPECT_EQ(index, -7);
+
+    EXPECT_STREQ(GetBuiltinVectorName(101), "_glesFFColor");
+    EXPECT_STREQ(GetBuiltinMatrixName(14), "_LightMatrix0");
+    EXPECT_STREQ(GetBuiltinObjectMatrixName(14), "_glesNormalMatrix");
+    EXPECT_STREQ(GetBuiltinTextureName(4), "grey");
+}
+
+TEST(BuiltinShaderParams, ValueBlockLayoutAndStart)
+{
+    EXPECT_EQ(offsetof(BuiltinShaderValues, matrices), 1888u);
+    EXPECT_EQ(offsetof(BuiltinShaderValues, textures), 1888u + 15 * 64);
+    EXPECT_EQ(offsetof(BuiltinShaderValues, objectVector), 1888u + 15 * 64 + 14 * 140);
+    BuiltinShaderValues values;
+    EXPECT_EQ(values.vectors[8][0], 1.0f);
+    EXPECT_EQ(values.vectors[15][0], 1.0f);
+    EXPECT_EQ(values.vectors[15][3], 0.0f);
+    EXPECT_EQ(values.vectors[7][0], 0.0f);
+    EXPECT_EQ(values.vectors[16][0], 0.0f);
+    EXPECT_TRUE(values.textures[0].identityMatrix);
+    EXPECT_EQ(values.textures[0].matrix[15], 1.0f);
+}
+
+TEST(BuiltinShaderParams, BindingOnlyForPerObjectNames)
+{
+    BuiltinShaderBindings bindings;
+    EXPECT_TRUE(BindBuiltinObjectMatrix(bindings, "glstate_matrix_mvp", 7, 4, 4, -1));
+    EXPECT_EQ(bindings.matrices[0].location, 7);
+    EXPECT_EQ(bindings.matrices[0].rows, 4);
+    EXPECT_FALSE(BindBuiltinObjectMatrix(bindings, "orbel_MatrixV", 9, 4, 4, -1));
+    EXPECT_EQ(bindings.matrices[1].location, -1);
+    EXPECT_TRUE(BindBuiltinObjectVector(bindings, "orbel_Scale", 3, 4, 2));
+    EXPECT_EQ(bindings.vector.location, 3);
+    EXPECT_EQ(bindings.vector.block, 2);
+    EXPECT_FALSE(BindBuiltinObjectVector(bindings, "orbel_scale", 5, 4, -1));
+    EXPECT_EQ(bindings.vector.location, 3);
+}
+
+TEST(FastPropertyName, BuiltinsCarryTypeBitsAndPlainNamesAreStable)
+{
+    EXPECT_EQ(FastPropertyName("orbel_LightColor3").index, 0x40000000 | 3);
+    EXPECT_EQ(static_cast<unsigned>(FastPropertyName("glstate_matrix_projection").index), 0x80000000u | 1);
+    EXPECT_EQ(static_cast<unsigned>(FastPropertyName("bump").index), 0xC0000000u | 7);
+    FastPropertyName a("_MainTex"), b("_MainTex"), c("_Color");
+    EXPECT_EQ(a.index, b.index);
+    EXPECT_NE(a.index, c.index);
+    EXPECT_LT(a.index, 0x40000000);
+    EXPECT_STREQ(a.GetName(), "_MainTex");
+    EXPECT_STREQ(FastPropertyName("bump").GetName(), "bump");
+    EXPECT_STREQ(FastPropertyName().GetName(), "<noninit>");
+}
+}
