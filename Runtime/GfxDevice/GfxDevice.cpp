@@ -3,6 +3,7 @@
 #include "GfxDevice/GraphicsCaps.h"
 
 #include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Math/Matrix4x4.h"
 #include "Foundation/Memory/Allocation.h"
 #include "ObjectModel/IntPointerHashMap.h"
 
@@ -86,11 +87,11 @@ void GfxDevice::SetInvertProjectionMatrix(bool enable)
 }
 
 void GfxDevice::RecordSetBlendState(const DeviceBlendState*, float) { ErrorString("GfxDevice does not support recording"); }
-void GfxDevice::RecordSetMaterial(const float*, const float*, const float*, const float*, float) { ErrorString("GfxDevice does not support recording"); }
-void GfxDevice::RecordSetColor(const float*) { ErrorString("GfxDevice does not support recording"); }
-void GfxDevice::RecordEnableFog(int, float, float, float, const float*) { ErrorString("GfxDevice does not support recording"); }
+void GfxDevice::RecordSetMaterial(const ColorRGBAf&, const ColorRGBAf&, const ColorRGBAf&, const ColorRGBAf&, float) { ErrorString("GfxDevice does not support recording"); }
+void GfxDevice::RecordSetColor(const ColorRGBAf&) { ErrorString("GfxDevice does not support recording"); }
+void GfxDevice::RecordEnableFog(int, float, float, float, const ColorRGBAf&) { ErrorString("GfxDevice does not support recording"); }
 
-void GfxDevice::SetWorldMatrixAndType(const float matrix[16], int type)
+void GfxDevice::SetWorldMatrixAndType(const Matrix4x4f& matrix, int type)
 {
     SetWorldMatrix(matrix);
     SetWorldTransformType(type & 3, (type & 4) != 0);
@@ -135,11 +136,11 @@ bool GfxDevice::SkinMesh(const SkinMeshInfo&, VBO*) { return false; }
 void GfxDevice::EndSkinning() {}
 void GfxDevice::BeginStaticBatching(const ChannelAssigns&, uint32_t, uint32_t, int) {}
 void GfxDevice::StaticBatchMesh(uint32_t, uint32_t, const void*, uint32_t, uint32_t) {}
-void GfxDevice::EndStaticBatching(VBO&, const float*, int, int) {}
+void GfxDevice::EndStaticBatching(VBO&, const Matrix4x4f&, int, int) {}
 void GfxDevice::BeginDynamicBatching(const ChannelAssigns&, uint32_t, size_t, size_t, int) {}
-void GfxDevice::DynamicBatchMesh(const float*, const void*, uint32_t, uint32_t, const void*, uint32_t, uint32_t) {}
+void GfxDevice::DynamicBatchMesh(const Matrix4x4f&, const void*, uint32_t, uint32_t, const void*, uint32_t, uint32_t) {}
 void GfxDevice::EndDynamicBatching(int) {}
-void GfxDevice::DynamicBatchSprite(const float*, const void*, const float*) {}
+void GfxDevice::DynamicBatchSprite(const Matrix4x4f&, const void*, const ColorRGBAf&) {}
 void GfxDevice::AddBatchingStats(int batchedTris, int batchedVerts, int batchedCalls)
 {
     m_FrameStats.batchedTriangles += batchedTris;
@@ -314,9 +315,9 @@ GfxDevice* GetRealGfxDeviceUnchecked() { return g_GfxDevice; }
 bool IsGfxDeviceCreated() { return g_GfxDevice != nullptr; }
 void SetGfxDevice(GfxDevice* device) { g_GfxDevice = device; }
 
-void GetGPUProjectionMatrix(const float matrix[16], bool usesOpenGLClipSpace, bool invert, float outMatrix[16])
+void GetGPUProjectionMatrix(const Matrix4x4f& matrix, bool usesOpenGLClipSpace, bool invert, Matrix4x4f& outMatrix)
 {
-    std::memcpy(outMatrix, matrix, sizeof(float) * 16);
+    outMatrix = matrix;
     if (usesOpenGLClipSpace)
         return;
     // Rows are elements r, r+4, r+8, r+12 of a column-major matrix.

@@ -20,7 +20,7 @@ public:
     virtual void BeforePluginEvent();
     virtual void AfterPluginEvent();
     virtual void SetMaxQueuedFrames(int frames);
-    virtual void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) = 0;
+    virtual void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil) = 0;
     virtual void SetInvertProjectionMatrix(bool enable);
 
     // --- render states
@@ -39,23 +39,23 @@ public:
     virtual void SetWireframe(bool enable) = 0;
     virtual bool GetWireframe() const = 0;
 
-    // --- transforms, fixed-function colour, viewport (matrices are column-major float[16])
-    virtual void SetWorldMatrixAndType(const float matrix[16], int type);
-    virtual void SetWorldMatrix(const float matrix[16]) = 0;
-    virtual void SetViewMatrix(const float matrix[16]) = 0;
-    virtual void SetProjectionMatrix(const float matrix[16]) = 0;
-    virtual void GetWorldViewMatrix(float outMatrix[16]) const = 0;
-    virtual void GetWorldMatrix(float outMatrix[16]) const = 0;
-    virtual void GetViewMatrix(float outMatrix[16]) const = 0;
-    virtual void GetProjectionMatrix(float outMatrix[16]) const = 0;
-    virtual void GetDeviceProjectionMatrix(float outMatrix[16]) const = 0;
+    // --- transforms, fixed-function colour, viewport
+    virtual void SetWorldMatrixAndType(const Matrix4x4f& matrix, int type);
+    virtual void SetWorldMatrix(const Matrix4x4f& matrix) = 0;
+    virtual void SetViewMatrix(const Matrix4x4f& matrix) = 0;
+    virtual void SetProjectionMatrix(const Matrix4x4f& matrix) = 0;
+    virtual void GetWorldViewMatrix(Matrix4x4f& outMatrix) const = 0;
+    virtual void GetWorldMatrix(Matrix4x4f& outMatrix) const = 0;
+    virtual void GetViewMatrix(Matrix4x4f& outMatrix) const = 0;
+    virtual void GetProjectionMatrix(Matrix4x4f& outMatrix) const = 0;
+    virtual void GetDeviceProjectionMatrix(Matrix4x4f& outMatrix) const = 0;
     virtual void SetInverseScale(float scale);
     virtual void SetWorldTransformType(int type, bool backface) = 0;
     virtual void SetFixedFunctionLighting(bool enable) = 0;
-    virtual void RecordSetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emissive[4], float shininess);
-    virtual void SetMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const float emissive[4], float shininess) = 0;
-    virtual void RecordSetColor(const float color[4]);
-    virtual void SetColor(const float color[4]) = 0;
+    virtual void RecordSetMaterial(const ColorRGBAf& ambient, const ColorRGBAf& diffuse, const ColorRGBAf& specular, const ColorRGBAf& emissive, float shininess);
+    virtual void SetMaterial(const ColorRGBAf& ambient, const ColorRGBAf& diffuse, const ColorRGBAf& specular, const ColorRGBAf& emissive, float shininess) = 0;
+    virtual void RecordSetColor(const ColorRGBAf& color);
+    virtual void SetColor(const ColorRGBAf& color) = 0;
     virtual void SetViewport(int x, int y, int width, int height) = 0;
     virtual void GetViewport(int outRect[4]) const = 0;
     virtual void SetScissorRect(int x, int y, int width, int height) = 0;
@@ -69,7 +69,7 @@ public:
     virtual void SetTextureCombiners(TextureCombinersHandle* combiners, const void* properties) = 0;
     virtual void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int dimension, float bias) = 0;
     virtual void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel, bool hasMipMap, int colorSpace) = 0;
-    virtual void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float matrix[16]) = 0;
+    virtual void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const Matrix4x4f& matrix) = 0;
     virtual void SetTextureName(TextureID texture, const char* name) = 0;
 
     // --- programs
@@ -84,9 +84,9 @@ public:
     // --- lights and fog
     virtual void DisableLights(int startLight) = 0;
     virtual void SetLight(int light, const GfxLight& data) = 0;
-    virtual void SetAmbient(const float ambient[4]) = 0;
-    virtual void RecordEnableFog(int fogMode, float fogStart, float fogEnd, float fogDensity, const float fogColor[4]);
-    virtual void EnableFog(int fogMode, float fogStart, float fogEnd, float fogDensity, const float fogColor[4]) = 0;
+    virtual void SetAmbient(const ColorRGBAf& ambient) = 0;
+    virtual void RecordEnableFog(int fogMode, float fogStart, float fogEnd, float fogDensity, const ColorRGBAf& fogColor);
+    virtual void EnableFog(int fogMode, float fogStart, float fogEnd, float fogDensity, const ColorRGBAf& fogColor) = 0;
     virtual void DisableFog() = 0;
 
     // --- buffers
@@ -100,11 +100,11 @@ public:
     virtual void EndSkinning();
     virtual void BeginStaticBatching(const ChannelAssigns& channels, uint32_t availableChannels, uint32_t stride, int topology);
     virtual void StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const void* indices, uint32_t firstIndexByte, uint32_t indexCount);
-    virtual void EndStaticBatching(VBO& vbo, const float matrix[16], int transformType, int sourceChannels);
+    virtual void EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transformType, int sourceChannels);
     virtual void BeginDynamicBatching(const ChannelAssigns& channels, uint32_t availableChannels, size_t maxVertices, size_t maxIndices, int topology);
-    virtual void DynamicBatchMesh(const float matrix[16], const void* vertices, uint32_t firstVertex, uint32_t vertexCount, const void* indices, uint32_t firstIndexByte, uint32_t indexCount);
+    virtual void DynamicBatchMesh(const Matrix4x4f& matrix, const void* vertices, uint32_t firstVertex, uint32_t vertexCount, const void* indices, uint32_t firstIndexByte, uint32_t indexCount);
     virtual void EndDynamicBatching(int transformType);
-    virtual void DynamicBatchSprite(const float matrix[16], const void* sprite, const float color[4]);
+    virtual void DynamicBatchSprite(const Matrix4x4f& matrix, const void* sprite, const ColorRGBAf& color);
     virtual void AddBatchingStats(int batchedTris, int batchedVerts, int batchedCalls);
 
     // --- GPU skinning
@@ -305,7 +305,7 @@ void SetGfxDevice(GfxDevice* device);
 
 // Projection for the GPU: unchanged in GL clip space, else depth mapped from -1..1 to 0..1
 // (with the y row negated first when inverted).
-void GetGPUProjectionMatrix(const float matrix[16], bool usesOpenGLClipSpace, bool invert, float outMatrix[16]);
+void GetGPUProjectionMatrix(const Matrix4x4f& matrix, bool usesOpenGLClipSpace, bool invert, Matrix4x4f& outMatrix);
 
 // After the GL context was lost or replaced: bit 2 reloads textures, bit 1 shaders, bit 0
 // releases render textures. Each step goes through a hook of the owning subsystem.

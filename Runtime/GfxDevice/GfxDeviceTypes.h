@@ -5,7 +5,8 @@
 // Small types shared by the device interface and its callers; everything heavier is only
 // forward-declared here.
 
-class Matrix4x4f;
+struct Matrix4x4f;
+struct ColorRGBAf;
 class VBO;
 class DynamicVBO;
 class GpuProgram;

@@ -4,6 +4,8 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GraphicsCaps.h"
 
+#include "Foundation/Math/Color.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,7 +39,7 @@ TEST(GLContextWindow, DeviceClearsAndPresentsTheWindow)
     ASSERT_TRUE(InitializeGfxDevice());
     EXPECT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererOpenGLES30);
 
-    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    const ColorRGBAf green(0.0f, 1.0f, 0.0f, 1.0f);
     GetGfxDevice().Clear(kGfxClearAll, green, 1.0f, 0);
     std::vector<uint8_t> pixel(4);
     ASSERT_TRUE(GetGfxDevice().CaptureScreenshot(5, 5, 1, 1, pixel.data()));

@@ -5,6 +5,7 @@
 #include "GfxDevice/GraphicsCaps.h"
 
 #include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Math/Color.h"
 
 #include <cstring>
 
@@ -19,14 +20,6 @@ struct BackBufferRecord
 BackBufferRecord g_BackBuffer;
 PresentFrameToScreenFunc g_PresentFrameToScreen = nullptr;
 
-const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-void MultiplyColumnMajor(const float* a, const float* b, float* out)
-{
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            out[c * 4 + r] = a[r] * b[c * 4] + a[4 + r] * b[c * 4 + 1] + a[8 + r] * b[c * 4 + 2] + a[12 + r] * b[c * 4 + 3];
-}
 }
 
 void SetGLESBackBuffer(unsigned framebuffer, int width, int height)
@@ -44,9 +37,9 @@ GfxDeviceGLESBase::GfxDeviceGLESBase(int renderer, const char* creationMessage)
     ConsolePrintf("%s", creationMessage);
     ResetBaseState();
 
-    std::memcpy(m_World, kIdentity, sizeof(m_World));
-    std::memcpy(m_View, kIdentity, sizeof(m_View));
-    std::memcpy(m_Projection, kIdentity, sizeof(m_Projection));
+    m_World.SetIdentity();
+    m_View.SetIdentity();
+    m_Projection.SetIdentity();
 
     // The framebuffer made for the screen, as the default colour and depth surfaces.
     m_BackBufferColorSurface.width = m_BackBufferDepthSurface.width = g_BackBuffer.width;
@@ -88,12 +81,12 @@ void GfxDeviceGLESBase::InvalidateState()
     GLES_CHK(glStencilMask(0xFFFFFFFFu));
 }
 
-void GfxDeviceGLESBase::Clear(uint32_t clearFlags, const float color[4], float depth, int stencil)
+void GfxDeviceGLESBase::Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil)
 {
     GLbitfield mask = 0;
     if (clearFlags & kGfxClearColor)
     {
-        GLES_CHK(glClearColor(color[0], color[1], color[2], color[3]));
+        GLES_CHK(glClearColor(color.r, color.g, color.b, color.a));
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if (clearFlags & kGfxClearDepth)
@@ -110,22 +103,22 @@ void GfxDeviceGLESBase::Clear(uint32_t clearFlags, const float color[4], float d
         GLES_CHK(glClear(mask));
 }
 
-void GfxDeviceGLESBase::SetWorldMatrix(const float matrix[16]) { std::memcpy(m_World, matrix, sizeof(m_World)); }
-void GfxDeviceGLESBase::SetViewMatrix(const float matrix[16])
+void GfxDeviceGLESBase::SetWorldMatrix(const Matrix4x4f& matrix) { m_World = matrix; }
+void GfxDeviceGLESBase::SetViewMatrix(const Matrix4x4f& matrix)
 {
-    std::memcpy(m_View, matrix, sizeof(m_View));
-    std::memcpy(m_BuiltinValues.matrices[kShaderMatView], matrix, sizeof(m_View));
+    m_View = matrix;
+    std::memcpy(m_BuiltinValues.matrices[kShaderMatView], matrix.m_Data, sizeof(matrix.m_Data));
 }
-void GfxDeviceGLESBase::SetProjectionMatrix(const float matrix[16])
+void GfxDeviceGLESBase::SetProjectionMatrix(const Matrix4x4f& matrix)
 {
-    std::memcpy(m_Projection, matrix, sizeof(m_Projection));
-    std::memcpy(m_BuiltinValues.matrices[kShaderMatProj], matrix, sizeof(m_Projection));
+    m_Projection = matrix;
+    std::memcpy(m_BuiltinValues.matrices[kShaderMatProj], matrix.m_Data, sizeof(matrix.m_Data));
 }
-void GfxDeviceGLESBase::GetWorldViewMatrix(float outMatrix[16]) const { MultiplyColumnMajor(m_View, m_World, outMatrix); }
-void GfxDeviceGLESBase::GetWorldMatrix(float outMatrix[16]) const { std::memcpy(outMatrix, m_World, sizeof(m_World)); }
-void GfxDeviceGLESBase::GetViewMatrix(float outMatrix[16]) const { std::memcpy(outMatrix, m_View, sizeof(m_View)); }
-void GfxDeviceGLESBase::GetProjectionMatrix(float outMatrix[16]) const { std::memcpy(outMatrix, m_Projection, sizeof(m_Projection)); }
-void GfxDeviceGLESBase::GetDeviceProjectionMatrix(float outMatrix[16]) const
+void GfxDeviceGLESBase::GetWorldViewMatrix(Matrix4x4f& outMatrix) const { MultiplyMatrices4x4NEON(&m_View, &m_World, &outMatrix); }
+void GfxDeviceGLESBase::GetWorldMatrix(Matrix4x4f& outMatrix) const { outMatrix = m_World; }
+void GfxDeviceGLESBase::GetViewMatrix(Matrix4x4f& outMatrix) const { outMatrix = m_View; }
+void GfxDeviceGLESBase::GetProjectionMatrix(Matrix4x4f& outMatrix) const { outMatrix = m_Projection; }
+void GfxDeviceGLESBase::GetDeviceProjectionMatrix(Matrix4x4f& outMatrix) const
 {
     GetGPUProjectionMatrix(m_Projection, m_UsesOpenGLClipSpace, m_InvertProjection, outMatrix);
 }

@@ -3,6 +3,8 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/RenderSurface.h"
 
+#include "Foundation/Math/Matrix4x4.h"
+
 // What the ES 2.0 and ES 3.0 devices share. Operations whose GL implementation is not built
 // yet do nothing or answer null/false, as the interface allows for what a device lacks.
 class GfxDeviceGLESBase : public GfxThreadableDevice
@@ -12,7 +14,7 @@ public:
     ~GfxDeviceGLESBase() override;
 
     void InvalidateState() override;
-    void Clear(uint32_t clearFlags, const float color[4], float depth, int stencil) override;
+    void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil) override;
 
     DeviceBlendState* CreateBlendState(const GfxBlendState&) override { return nullptr; }
     DeviceDepthState* CreateDepthState(const GfxDepthState&) override { return nullptr; }
@@ -28,18 +30,18 @@ public:
     void SetWireframe(bool) override {}
     bool GetWireframe() const override { return false; }
 
-    void SetWorldMatrix(const float matrix[16]) override;
-    void SetViewMatrix(const float matrix[16]) override;
-    void SetProjectionMatrix(const float matrix[16]) override;
-    void GetWorldViewMatrix(float outMatrix[16]) const override;
-    void GetWorldMatrix(float outMatrix[16]) const override;
-    void GetViewMatrix(float outMatrix[16]) const override;
-    void GetProjectionMatrix(float outMatrix[16]) const override;
-    void GetDeviceProjectionMatrix(float outMatrix[16]) const override;
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    void GetWorldViewMatrix(Matrix4x4f& outMatrix) const override;
+    void GetWorldMatrix(Matrix4x4f& outMatrix) const override;
+    void GetViewMatrix(Matrix4x4f& outMatrix) const override;
+    void GetProjectionMatrix(Matrix4x4f& outMatrix) const override;
+    void GetDeviceProjectionMatrix(Matrix4x4f& outMatrix) const override;
     void SetWorldTransformType(int, bool) override {}
     void SetFixedFunctionLighting(bool) override {}
-    void SetMaterial(const float*, const float*, const float*, const float*, float) override {}
-    void SetColor(const float*) override {}
+    void SetMaterial(const ColorRGBAf&, const ColorRGBAf&, const ColorRGBAf&, const ColorRGBAf&, float) override {}
+    void SetColor(const ColorRGBAf&) override {}
     void SetViewport(int x, int y, int width, int height) override;
     void GetViewport(int outRect[4]) const override;
     void SetScissorRect(int x, int y, int width, int height) override;
@@ -52,7 +54,7 @@ public:
     void SetTextureCombiners(TextureCombinersHandle*, const void*) override {}
     void SetTexture(int, int, int, TextureID, int, float) override {}
     void SetTextureParams(TextureID, int, int, int, int, bool, int) override {}
-    void SetTextureTransform(int, int, int, bool, const float*) override {}
+    void SetTextureTransform(int, int, int, bool, const Matrix4x4f&) override {}
     void SetTextureName(TextureID, const char*) override {}
 
     bool IsShaderActive(int) const override { return false; }
@@ -60,8 +62,8 @@ public:
 
     void DisableLights(int) override {}
     void SetLight(int light, const GfxLight& data) override;
-    void SetAmbient(const float*) override {}
-    void EnableFog(int, float, float, float, const float*) override {}
+    void SetAmbient(const ColorRGBAf&) override {}
+    void EnableFog(int, float, float, float, const ColorRGBAf&) override {}
     void DisableFog() override {}
 
     VBO* CreateVBO() override { return nullptr; }
@@ -128,9 +130,9 @@ protected:
     RenderSurfaceBase* m_ActiveColor = nullptr;
     RenderSurfaceBase* m_ActiveDepth = nullptr;
     DynamicVBO* m_DynamicVBO = nullptr;
-    float m_World[16];
-    float m_View[16];
-    float m_Projection[16];
+    Matrix4x4f m_World;
+    Matrix4x4f m_View;
+    Matrix4x4f m_Projection;
     int m_Viewport[4] = {};
     int m_Scissor[4] = {};
     bool m_ScissorEnabled = false;

@@ -5,10 +5,13 @@
 #include "GfxDevice/GraphicsCaps.h"
 
 #include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Math/Color.h"
+#include "Foundation/Math/Matrix4x4.h"
 #include "GLContext/GLContext.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -81,7 +84,9 @@ TEST_F(GfxDeviceBase, NativeTextureMapKeepsTheLastHandle)
 
 TEST_F(GfxDeviceBase, InvertProjectionFlipsOnlyOnChange)
 {
-    float projection[16] = {1, 0, 0, 0, 0, 2, 0, 0, 0, 0, -1, -1, 0, 3, -2, 0};
+    Matrix4x4f projection;
+    const float values16[16] = {1, 0, 0, 0, 0, 2, 0, 0, 0, 0, -1, -1, 0, 3, -2, 0};
+    std::copy(values16, values16 + 16, projection.m_Data);
     Device().SetProjectionMatrix(projection);
     BuiltinShaderValues& values = Device().GetBuiltinValues();
     Device().SetInvertProjectionMatrix(true);
@@ -99,7 +104,7 @@ TEST_F(GfxDeviceBase, InvertProjectionFlipsOnlyOnChange)
 
 TEST_F(GfxDeviceBase, RecordingAndMainThreadShadersOnlyLogErrors)
 {
-    const float color[4] = {1, 1, 1, 1};
+    const ColorRGBAf color(1, 1, 1, 1);
     Device().RecordSetBlendState(nullptr, 0.0f);
     Device().RecordSetColor(color);
     Device().RecordEnableFog(1, 0, 1, 1, color);
@@ -113,7 +118,9 @@ TEST_F(GfxDeviceBase, RecordingAndMainThreadShadersOnlyLogErrors)
 TEST_F(GfxDeviceBase, LightBuiltinsInViewSpace)
 {
     // View: translation by (0, 0, -5).
-    const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1};
+    Matrix4x4f view;
+    view.SetIdentity();
+    view.m_Data[14] = -5.0f;
     Device().SetViewMatrix(view);
     GfxLight point;
     point.position[0] = 1; point.position[1] = 2; point.position[2] = 3;

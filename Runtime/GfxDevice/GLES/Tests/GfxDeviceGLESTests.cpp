@@ -7,6 +7,7 @@
 #include "GfxDevice/RenderSurface.h"
 
 #include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Math/Color.h"
 #include "GLContext/GLContext.h"
 
 #include <gtest/gtest.h>
@@ -207,10 +208,10 @@ TEST_F(GLESDevice, ClearFillsTheBackBufferAndScissorLimitsIt)
 {
     GfxDevice& device = GetGfxDevice();
     device.BeginFrame();
-    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    const ColorRGBAf red(1.0f, 0.0f, 0.0f, 1.0f);
     device.Clear(kGfxClearAll, red, 1.0f, 0);
     device.SetScissorRect(10, 20, 30, 40);
-    const float blue[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    const ColorRGBAf blue(0.25f, 0.5f, 0.75f, 1.0f);
     device.Clear(kGfxClearColor, blue, 1.0f, 0);
     device.DisableScissor();
     device.EndFrame();
