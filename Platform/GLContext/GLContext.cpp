@@ -229,6 +229,9 @@ void DestroyGLContext(GLContext* context)
         if (context->window)
             SDL_DestroyWindow(context->window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // With nothing else of SDL in use, end it whole: that also closes its message-bus connection.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+            SDL_Quit();
     }
     delete context;
 }
