@@ -6,6 +6,7 @@
 #include "Foundation/Math/Matrix4x4.h"
 #include "Foundation/Memory/Allocation.h"
 #include "ObjectModel/IntPointerHashMap.h"
+#include "ObjectModel/ModuleInterfaces.h"
 
 #include <algorithm>
 #include <atomic>
@@ -304,16 +305,33 @@ void DestroyGfxDevice()
 {
     if (!g_GfxDevice)
         return;
-    ORBEL_DELETE(g_GfxDevice, kMemGfxDevice);
-    g_GfxDevice = nullptr;
+    GfxDevice* device = g_GfxDevice;
+    SetGfxDevice(nullptr);
+    ORBEL_DELETE(device, kMemGfxDevice);
 }
 
 GfxDevice& GetGfxDevice() { return *g_GfxDevice; }
 GfxDevice* GetGfxDeviceUnchecked() { return g_GfxDevice; }
 GfxDevice& GetRealGfxDevice() { return *g_GfxDevice; }
 GfxDevice* GetRealGfxDeviceUnchecked() { return g_GfxDevice; }
-bool IsGfxDeviceCreated() { return g_GfxDevice != nullptr; }
-void SetGfxDevice(GfxDevice* device) { g_GfxDevice = device; }
+namespace
+{
+// What the settings managers below this module ask of the device; installed while one exists.
+class GfxDeviceServices : public IGfxDeviceServices
+{
+public:
+    bool IsGfxDeviceCreated() override { return g_GfxDevice != nullptr; }
+    bool HasSRGBFormats() override { return gGraphicsCaps.hasSRGBReadWrite; }
+    void ReapplyScreenResolution() override {}
+};
+GfxDeviceServices g_GfxDeviceServices;
+}
+
+void SetGfxDevice(GfxDevice* device)
+{
+    g_GfxDevice = device;
+    SetGfxDeviceServices(device ? &g_GfxDeviceServices : nullptr);
+}
 
 void GetGPUProjectionMatrix(const Matrix4x4f& matrix, bool usesOpenGLClipSpace, bool invert, Matrix4x4f& outMatrix)
 {

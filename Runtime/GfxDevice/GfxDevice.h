@@ -300,7 +300,7 @@ GfxDevice& GetGfxDevice();
 GfxDevice* GetGfxDeviceUnchecked();
 GfxDevice& GetRealGfxDevice();
 GfxDevice* GetRealGfxDeviceUnchecked();
-bool IsGfxDeviceCreated();
+bool IsGfxDeviceCreated();   // defined with the module interface slots
 void SetGfxDevice(GfxDevice* device);
 
 // Projection for the GPU: unchanged in GL clip space, else depth mapped from -1..1 to 0..1
