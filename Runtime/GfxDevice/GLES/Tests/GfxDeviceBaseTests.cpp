@@ -8,6 +8,7 @@
 #include "Foundation/Math/Color.h"
 #include "Foundation/Math/Matrix4x4.h"
 #include "GLContext/GLContext.h"
+#include "DriverResidency.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ protected:
         settings.height = 32;
         g_BaseContext = CreateGLContext(settings);
         ASSERT_NE(g_BaseContext, nullptr);
+        KeepGLDriverResident();
         SetGLFunctionLookup(LookupGLContextProc);
         SetGLESBackBuffer(GetGLContextBackBuffer(g_BaseContext), 64, 32);
         SetCreateGfxDeviceForContext(ChooseForBaseContext);

@@ -9,6 +9,7 @@
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/Color.h"
 #include "GLContext/GLContext.h"
+#include "DriverResidency.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,7 @@ protected:
         settings.apiLevel = gTestAPILevel;
         g_Context = CreateGLContext(settings);
         ASSERT_NE(g_Context, nullptr);
+        KeepGLDriverResident();
         SetGLFunctionLookup(LookupGLContextProc);
         SetGLESBackBuffer(GetGLContextBackBuffer(g_Context), GetGLContextWidth(g_Context), GetGLContextHeight(g_Context));
         SetPresentFrameToScreen(CountPresent);
