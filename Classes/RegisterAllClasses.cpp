@@ -13,6 +13,9 @@ ORBEL_DECLARE_CLASS_ENTRY(NamedObject);
 ORBEL_DECLARE_CLASS_ENTRY(GameObject);
 ORBEL_DECLARE_CLASS_ENTRY(Component);
 ORBEL_DECLARE_CLASS_ENTRY(Behaviour);
+ORBEL_DECLARE_CLASS_ENTRY(Transform);
+ORBEL_DECLARE_CLASS_ENTRY(TimeManager);
+ORBEL_DECLARE_CLASS_ENTRY(DelayedCallManager);
 
 void RegisterAllClasses()
 {
@@ -24,5 +27,8 @@ void RegisterAllClasses()
     RegisterClass_GameObject();
     RegisterClass_Component();
     RegisterClass_Behaviour();
+    RegisterClass_Transform();
+    RegisterClass_TimeManager();
+    RegisterClass_DelayedCallManager();
     RegisterAllModuleClasses();
 }
