@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -404,4 +405,70 @@ TEST_F(TransformTest, StoredFieldsInOrder)
     EXPECT_EQ(fields, (std::vector<std::string>{"PPtr<GameObject> m_GameObject", "Quaternionf m_LocalRotation",
                                                 "Vector3f m_LocalPosition", "Vector3f m_LocalScale", "vector m_Children",
                                                 "PPtr<Transform> m_Father"}));
+}
+
+namespace
+{
+std::vector<std::string> gChanges; // "name flags" per delivered change message
+
+// Records every "OnTransformChanged" its game object receives.
+class ChangeListener : public Component
+{
+    ORBEL_CLASS(ChangeListener, Component, 114)
+    ChangeListener(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    void OnTransformChanged(int flags)
+    {
+        char text[16];
+        std::snprintf(text, sizeof(text), " %#x", flags);
+        gChanges.push_back(std::string(GetGameObject().GetName()) + text);
+    }
+    static void InitializeClass() { RegisterMessageMethod<&ChangeListener::OnTransformChanged>(kOnTransformChanged); }
+};
+ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(ChangeListener, &ChangeListener::InitializeClass, nullptr, nullptr)
+
+class TransformChangeTest : public TransformTest
+{
+protected:
+    void SetUp() override
+    {
+        RegisterClass_ChangeListener();
+        TransformTest::SetUp();
+        gChanges.clear();
+    }
+    Transform& Listened(const char* name, Transform* parent = nullptr)
+    {
+        Transform& t = Make(name, parent);
+        EXPECT_NE(AddComponentByName(t.GetGameObject(), "ChangeListener", nullptr), nullptr);
+        return t;
+    }
+};
+} // namespace
+
+TEST_F(TransformChangeTest, ChangesReachListenersOfTheWholeSubtree)
+{
+    Transform& parent = Listened("p");
+    Transform& child = Listened("c", &parent);
+    Transform& quiet = Make("q", &child);
+    gChanges.clear();
+
+    parent.SetLocalRotation(Quaternionf::identity());
+    parent.SetLocalScale({2, 2, 2});
+    EXPECT_EQ(gChanges, (std::vector<std::string>{"p 0x2", "c 0x3", "p 0xb", "c 0xb"}));
+    EXPECT_TRUE(quiet.GetHasChanged());
+    EXPECT_FALSE(quiet.HasCachedMatrix());
+
+    gChanges.clear();
+    child.SetParent(nullptr, 0);
+    EXPECT_EQ(gChanges, (std::vector<std::string>{"c 0x2b"}));
+    gChanges.clear();
+    child.SetParent(&parent, kWorldPositionStays | kDisableTransformMessage);
+    EXPECT_TRUE(gChanges.empty());
+    gChanges.clear();
+    child.SetParent(nullptr);
+    EXPECT_EQ(gChanges, (std::vector<std::string>{"c 0x2", "c 0x1", "c 0xb", "c 0x20"}));
+
+    gChanges.clear();
+    child.SetPositionWithoutNotification({1, 2, 3});
+    child.RotateAroundLocalAxis({0, 0, 0}, 1);
+    EXPECT_TRUE(gChanges.empty());
 }
