@@ -92,7 +92,7 @@ public:
     // --- buffers
     virtual VBO* CreateVBO() = 0;
     virtual void DeleteVBO(VBO* vbo) = 0;
-    virtual DynamicVBO& GetDynamicVBO() = 0;
+    virtual DynamicVBO* GetDynamicVBO() = 0;   // null while the device has no streaming buffer
 
     // --- skinning and batching
     virtual void BeginSkinning(int maxSkinCount);

@@ -68,7 +68,7 @@ public:
 
     VBO* CreateVBO() override { return nullptr; }
     void DeleteVBO(VBO*) override {}
-    DynamicVBO& GetDynamicVBO() override { return *m_DynamicVBO; }
+    DynamicVBO* GetDynamicVBO() override { return m_DynamicVBO; }
 
     GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
     void DeleteGPUSkinningInfo(GPUSkinningInfo*) override {}
