@@ -9,6 +9,7 @@
 #include "Transfer/ResourceImage.h"
 #include "Transfer/TransferFlags.h"
 
+#include <chrono>
 #include <climits>
 #include <cstring>
 
@@ -142,13 +143,27 @@ void CleanupPersistentManager()
 
 // ---- PersistentManager
 
-PersistentManager::PersistentManager(int cacheBlockCount) : m_CacheBlockCount(cacheBlockCount)
+static double SteadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+PersistentManager::PersistentManager(int cacheBlockCount) : m_CacheBlockCount(cacheBlockCount), m_TimeFunction(&SteadySeconds)
 {
     RegisterBuiltinTypeNameConversions();
 }
 
 PersistentManager::~PersistentManager()
 {
+    // Objects read on the loading thread but never integrated are in no map: free them here.
+    for (ThreadLoadedObject& record : m_ThreadLoadedObjects)
+        if (record.object)
+        {
+            ObjectTableLock lock;
+            DestroyAndFreeObject(record.object);
+        }
+    m_ThreadLoadedObjects.clear();
+    m_ThreadLoadedIndex.clear();
     {
         Mutex::AutoLock lock(m_Mutex1);
         for (SerializedDataFile*& file : m_Streams)
@@ -314,15 +329,23 @@ FileReference PersistentManager::InstanceIDToLocalReference(int instanceID)
     return reference;
 }
 
+SerializedDataFile* PersistentManager::OpenFileOfInstanceID(int instanceID, ObjectFileIdentifier& identifier)
+{
+    if (!m_Remapper.FileIdentifierOfInstanceID(instanceID, identifier) || identifier.serializedFileIndex == -1)
+        return nullptr;
+    return OpenSerializedFile(identifier.serializedFileIndex);
+}
+
 Object* PersistentManager::FindOrLoadObject(int instanceID)
 {
     Mutex::AutoLock lock(m_Mutex1);
     if (Object* live = FindObjectByInstanceID(instanceID))
         return live;
+    // Read on the loading thread already: integrate it now instead of reading it twice.
+    if (IsLoadingOnThread(instanceID))
+        return TakeThreadLoadedObject(instanceID);
     ObjectFileIdentifier identifier;
-    if (!m_Remapper.FileIdentifierOfInstanceID(instanceID, identifier) || identifier.serializedFileIndex == -1)
-        return nullptr;
-    SerializedDataFile* file = OpenSerializedFile(identifier.serializedFileIndex);
+    SerializedDataFile* file = OpenFileOfInstanceID(instanceID, identifier);
     if (!file)
         return nullptr;
     m_ActiveFileStack.push_back(identifier.serializedFileIndex);

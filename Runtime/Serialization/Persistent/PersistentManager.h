@@ -2,14 +2,27 @@
 #include "Foundation/Threads/Mutex.h"
 #include "Transfer/FileReference.h"
 
+#include <atomic>
 #include <deque>
+#include <list>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 class Object;
+class PostLoadAwakeQueue;
 class SerializedDataFile;
+struct LoadingProgress;
+
+// One object read on the loading thread, waiting for the main thread to register and wake it.
+struct ThreadLoadedObject
+{
+    int instanceID = 0;
+    Object* object = nullptr;
+    // Set by the loading thread once the object is fully read (release; read with acquire).
+    std::atomic<bool> completed{false};
+};
 
 struct ObjectFileIdentifier
 {
@@ -32,7 +45,11 @@ public:
     void CollectLiveInstanceIDsOfFile(int fileIndex, std::set<int>& out) const;
     // A block of IDs set aside for one file: (file, n) is start + 2n.
     void SetReservedBlock(int fileIndex, int start, int end);
-    void ClearReservedBlock() { m_ReservedFile = -1; }
+    void ClearReservedBlock() { m_ReservedStart = 0; m_ReservedEnd = 0; m_ReservedFile = -1; }
+    bool IsInReservedBlock(int instanceID) const
+    {
+        return m_ReservedFile != -1 && instanceID >= m_ReservedStart && instanceID <= m_ReservedEnd;
+    }
 
     int m_HighestID = 0;
 
@@ -76,6 +93,49 @@ public:
     void ForgetObjectFileMapping(int instanceID, bool destroyInFile);
     void ReserveStartupInstanceIDs();
 
+    // Loading thread: each holds mutex 1 for its whole duration.
+    Object* FindOrLoadObjectThreadSafe(int instanceID);
+    void LoadObjectsThreaded(const int* instanceIDs, int count, LoadingProgress* progress);
+    // Count -1 reads every object of the file; the result IDs then go to outInstanceIDs (when
+    // given, resized). Returns 0 when the file was processed, 1 when it could not be opened or
+    // its reserved block would leave the instance-ID range.
+    int LoadFileCompletelyThreaded(const std::string& path, const int* localIDs, std::vector<int>* outInstanceIDs, int count,
+                                   bool reserveBlock, LoadingProgress* progress);
+    // Returns once the main thread has integrated every thread-loaded object.
+    void WaitForIntegration();
+
+    // Main thread.
+    void IntegrateThreadLoadedObjects(float budgetSeconds);
+    Object* TakeThreadLoadedObject(int instanceID); // mutex 1 held by the caller
+    void IntegrateAllThreadLoadedObjects();
+    void MoveThreadLoadedObjectsToQueue(PostLoadAwakeQueue& queue);
+    static void AwakeQueueAsThreadLoaded(PostLoadAwakeQueue& queue);
+
+    // Either thread.
+    bool HasThreadLoadedObjects();
+    bool IsLoadingOnThread(int instanceID);
+    Object* FindThreadLoadedObject(int instanceID);
+    ThreadLoadedObject& AddThreadLoadedObject(int instanceID);
+    void DropAlreadyLoadedIDs(int* instanceIDs, int count);
+    void SetIntegrationAllowed(bool allowed);
+
+    // The clock of the per-frame integration budget, in seconds (tests install their own).
+    typedef double (*TimeFunction)();
+    void SetTimeFunction(TimeFunction function) { m_TimeFunction = function; }
+    // How long the waiting loading thread sleeps between looks at the list.
+    void SetIntegrationPollInterval(double seconds) { m_IntegrationPollInterval = seconds; }
+
+    // Registering files from outside the data folder; each holds mutex 1.
+    bool LoadExternalStream(const std::string& path, const std::string& filePath);
+    bool LoadExternalStreamAtOffset(const std::string& path, const std::string& filePath, uint32_t options, uint32_t offset);
+    bool LoadStreamFromMemoryBlocks(const std::string& path, uint8_t** blocks, uint32_t offset, size_t dataLength);
+    bool IsStreamRegisteredExternally(const std::string& path);
+    void CloseFileOfPath(const std::string& path);
+    void UnloadUnusedFiles();
+    bool ForgetSerializedFile(const std::string& path);
+    void CollectLoadedInstanceIDsOfFile(const std::string& path, std::set<int>& out);
+    bool ReloadFromDisk(Object& object);
+
     Remapper& GetRemapper() { return m_Remapper; }
     // The file whose object is being read or written now (top of the active-file stack).
     void PushActiveFile(int fileIndex) { m_ActiveFileStack.push_back(fileIndex); }
@@ -83,6 +143,14 @@ public:
 
 protected:
     void AppendFileSlot();
+    // The open file of a file-backed ID (null when unknown or not openable); fills identifier.
+    SerializedDataFile* OpenFileOfInstanceID(int instanceID, ObjectFileIdentifier& identifier);
+    void ReadThreaded(SerializedDataFile& file, int localID, int instanceID, bool persistent, LoadingProgress* progress);
+    void IntegrateOne(const ThreadLoadedObject& record); // entered with mutex 2 held, releases it
+    void RemoveThreadLoadedRecord(int instanceID, ThreadLoadedObject& copy);
+    void EmptyLoadingNow();
+    void CloseFileSlot(int fileIndex);
+    bool FinishRegistering(int fileIndex, SerializedDataFile* file, const std::string& path, bool external);
     void MapExternalReferences(int fileIndex);
 
     struct CaseInsensitiveLess
@@ -103,7 +171,13 @@ protected:
     Mutex m_Mutex1;
     Mutex m_Mutex2;
     Mutex m_Mutex3;
-    bool m_IntegrationAllowed = true; // guarded by mutex 2
+    // Guarded by mutex 2.
+    std::list<ThreadLoadedObject> m_ThreadLoadedObjects;
+    std::map<int, std::list<ThreadLoadedObject>::iterator> m_ThreadLoadedIndex;
+    std::set<int> m_LoadingNowIDs;
+    std::atomic<bool> m_IntegrationAllowed{false}; // written under mutex 2, peeked without it
+    TimeFunction m_TimeFunction;
+    double m_IntegrationPollInterval = 0.1;
 };
 
 class PathNamePersistentManager : public PersistentManager

@@ -1,0 +1,326 @@
+// Reading objects on the loading thread and integrating them on the main thread.
+#include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Threads/Thread.h"
+#include "Foundation/Utilities/Word.h"
+#include "ObjectModel/Object.h"
+#include "Serialization/Persistent/LoadingProgress.h"
+#include "Serialization/Persistent/PersistentManager.h"
+#include "Serialization/Persistent/PostLoadAwakeQueue.h"
+#include "Serialization/SerializedFile/SerializedFile.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+static void Count(LoadingProgress* progress)
+{
+    if (progress)
+        progress->Advance();
+}
+
+ThreadLoadedObject& PersistentManager::AddThreadLoadedObject(int instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex2);
+    m_ThreadLoadedObjects.emplace_back();
+    auto node = std::prev(m_ThreadLoadedObjects.end());
+    node->instanceID = instanceID;
+    m_ThreadLoadedIndex[instanceID] = node;
+    return *node;
+}
+
+bool PersistentManager::HasThreadLoadedObjects()
+{
+    Mutex::AutoLock lock(m_Mutex2);
+    return !m_ThreadLoadedObjects.empty();
+}
+
+bool PersistentManager::IsLoadingOnThread(int instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex2);
+    return m_ThreadLoadedIndex.count(instanceID) != 0 || m_LoadingNowIDs.count(instanceID) != 0;
+}
+
+Object* PersistentManager::FindThreadLoadedObject(int instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex2);
+    auto found = m_ThreadLoadedIndex.find(instanceID);
+    return found == m_ThreadLoadedIndex.end() ? nullptr : found->second->object;
+}
+
+void PersistentManager::DropAlreadyLoadedIDs(int* instanceIDs, int count)
+{
+    {
+        Mutex::AutoLock lock(m_Mutex2);
+        for (int i = 0; i < count; ++i)
+            if (instanceIDs[i] != 0 && m_ThreadLoadedIndex.count(instanceIDs[i]))
+                instanceIDs[i] = 0;
+    }
+    ObjectTableLock lock;
+    ClearLiveInstanceIDs(instanceIDs, count);
+}
+
+void PersistentManager::SetIntegrationAllowed(bool allowed)
+{
+    Mutex::AutoLock lock(m_Mutex2);
+    m_IntegrationAllowed = allowed;
+}
+
+void PersistentManager::EmptyLoadingNow()
+{
+    Mutex::AutoLock lock(m_Mutex2);
+    m_LoadingNowIDs.clear();
+}
+
+// The step the three loading-thread entry points share; the caller has pushed the file on the
+// active-file stack.
+void PersistentManager::ReadThreaded(SerializedDataFile& file, int localID, int instanceID, bool persistent, LoadingProgress* progress)
+{
+    ThreadLoadedObject& record = AddThreadLoadedObject(instanceID);
+    Object* object = nullptr;
+    file.ReadObject(localID, instanceID, kCreateObjectFromLoadingThread, persistent, nullptr, object);
+    record.object = object;
+    Count(progress);
+    if (object)
+        object->OnLoadedOnLoadingThread();
+    record.completed.store(true, std::memory_order_release);
+}
+
+Object* PersistentManager::FindOrLoadObjectThreadSafe(int instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex1);
+    {
+        Mutex::AutoLock lock2(m_Mutex2);
+        auto found = m_ThreadLoadedIndex.find(instanceID);
+        if (found != m_ThreadLoadedIndex.end())
+            return found->second->object;
+    }
+    ObjectFileIdentifier identifier;
+    SerializedDataFile* file = OpenFileOfInstanceID(instanceID, identifier);
+    if (!file)
+        return nullptr;
+    {
+        Mutex::AutoLock lock2(m_Mutex2);
+        m_LoadingNowIDs.insert(instanceID);
+    }
+    PushActiveFile(identifier.serializedFileIndex);
+    ReadThreaded(*file, identifier.localID, instanceID, !m_Remapper.IsInReservedBlock(instanceID), nullptr);
+    PopActiveFile();
+    return FindThreadLoadedObject(instanceID);
+}
+
+void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, LoadingProgress* progress)
+{
+    if (count <= 0)
+        return;
+    Mutex::AutoLock lock(m_Mutex1);
+    std::vector<int> ids(instanceIDs, instanceIDs + count);
+    DropAlreadyLoadedIDs(ids.data(), count);
+    for (int id : ids)
+    {
+        ObjectFileIdentifier identifier;
+        SerializedDataFile* file = nullptr;
+        bool loadingNow = false;
+        if (id != 0)
+        {
+            Mutex::AutoLock lock2(m_Mutex2);
+            loadingNow = m_LoadingNowIDs.count(id) != 0;
+        }
+        if (id != 0 && !loadingNow)
+            file = OpenFileOfInstanceID(id, identifier);
+        if (!file)
+        {
+            Count(progress);
+            continue;
+        }
+        PushActiveFile(identifier.serializedFileIndex);
+        ReadThreaded(*file, identifier.localID, id, true, progress);
+        PopActiveFile();
+    }
+    EmptyLoadingNow();
+}
+
+int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const int* localIDs, std::vector<int>* outInstanceIDs, int count,
+                                                  bool reserveBlock, LoadingProgress* progress)
+{
+    Mutex::AutoLock lock(m_Mutex1);
+    const int fileIndex = PathToFileIndex(path, true);
+    SerializedDataFile* file = fileIndex < 0 ? nullptr : OpenSerializedFile(fileIndex);
+    if (!file)
+        return 1;
+
+    std::vector<int32_t> collected;
+    if (count == -1)
+    {
+        file->CollectLocalIDs(collected);
+        count = int(collected.size());
+        localIDs = collected.data();
+        if (progress)
+            progress->AddTotal(count);
+    }
+    std::vector<int> results(size_t(std::max(count, 0)), 0);
+
+    if (reserveBlock)
+    {
+        int64_t largest = 0;
+        for (int i = 0; i < count; ++i)
+            largest = std::max<int64_t>(largest, localIDs[i]);
+        const int64_t base = int64_t(m_Remapper.m_HighestID) + 2;
+        const int64_t end = base + 2 * largest;
+        // The block must stay inside the positive (file-backed) ID range: a wrap would hand out
+        // IDs of the run-time range.
+        if (end > INT_MAX)
+        {
+            ErrorString(FormatString("Can't load '%s' on the loading thread: its local IDs (up to %lld) leave no room in the instance ID range",
+                                     path.c_str(), (long long)largest)
+                            .c_str());
+            return 1;
+        }
+        m_Remapper.m_HighestID = int(end);
+        m_Remapper.SetReservedBlock(fileIndex, int(base), int(end));
+        for (int i = 0; i < count; ++i)
+            results[i] = int(base + 2 * int64_t(localIDs[i]));
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+            results[i] = m_Remapper.InstanceIDOfFileIdentifier({fileIndex, localIDs[i]});
+        DropAlreadyLoadedIDs(results.data(), count);
+    }
+
+    PushActiveFile(fileIndex);
+    for (int i = 0; i < count; ++i)
+    {
+        bool skip = results[i] == 0;
+        if (!skip)
+        {
+            Mutex::AutoLock lock2(m_Mutex2);
+            skip = m_LoadingNowIDs.count(results[i]) != 0;
+        }
+        if (skip)
+            Count(progress);
+        else
+            ReadThreaded(*file, localIDs[i], results[i], !reserveBlock, progress);
+    }
+    PopActiveFile();
+    EmptyLoadingNow();
+    if (reserveBlock)
+        m_Remapper.ClearReservedBlock();
+    if (outInstanceIDs)
+        outInstanceIDs->swap(results);
+    return 0;
+}
+
+void PersistentManager::WaitForIntegration()
+{
+    SetIntegrationAllowed(true);
+    for (;;)
+    {
+        {
+            Mutex::AutoLock lock(m_Mutex2);
+            if (m_ThreadLoadedObjects.empty())
+                break;
+        }
+        ThreadSleep(m_IntegrationPollInterval);
+    }
+    SetIntegrationAllowed(false);
+}
+
+void PersistentManager::RemoveThreadLoadedRecord(int instanceID, ThreadLoadedObject& copy)
+{
+    auto found = m_ThreadLoadedIndex.find(instanceID);
+    copy.instanceID = found->second->instanceID;
+    copy.object = found->second->object;
+    copy.completed.store(found->second->completed.load(std::memory_order_acquire), std::memory_order_relaxed);
+    m_ThreadLoadedObjects.erase(found->second);
+    m_ThreadLoadedIndex.erase(found);
+}
+
+void PersistentManager::IntegrateOne(const ThreadLoadedObject& record)
+{
+    if (!record.object)
+    {
+        m_Mutex2.Unlock();
+        return;
+    }
+    {
+        ObjectTableLock lock;
+        record.object->RegisterLoadedObject();
+    }
+    m_Mutex2.Unlock();
+    record.object->OnLoadedOrCreated(kDidLoadThreaded);
+}
+
+void PersistentManager::IntegrateThreadLoadedObjects(float budgetSeconds)
+{
+    if (!m_IntegrationAllowed || !m_Mutex2.TryLock())
+        return;
+    if (m_ThreadLoadedObjects.empty() || !m_IntegrationAllowed)
+    {
+        m_Mutex2.Unlock();
+        return;
+    }
+    const double start = m_TimeFunction();
+    for (;;)
+    {
+        ThreadLoadedObject& first = m_ThreadLoadedObjects.front();
+        if (!first.completed.load(std::memory_order_acquire))
+        {
+            ErrorString("Stalling Integration because ThreadAwake for object is not completed");
+            m_Mutex2.Unlock();
+            return;
+        }
+        ThreadLoadedObject copy;
+        RemoveThreadLoadedRecord(first.instanceID, copy);
+        IntegrateOne(copy);
+        if (!m_IntegrationAllowed || !m_Mutex2.TryLock())
+            return;
+        const double now = m_TimeFunction();
+        if (m_ThreadLoadedObjects.empty() || now - start > double(budgetSeconds))
+        {
+            m_Mutex2.Unlock();
+            return;
+        }
+    }
+}
+
+Object* PersistentManager::TakeThreadLoadedObject(int instanceID)
+{
+    m_Mutex2.Lock();
+    auto found = m_ThreadLoadedIndex.find(instanceID);
+    if (found == m_ThreadLoadedIndex.end())
+    {
+        m_Mutex2.Unlock();
+        return nullptr;
+    }
+    if (!found->second->completed.load(std::memory_order_acquire))
+    {
+        ErrorString("Internal thread activation error. Activating object that has not been fully thread loaded.");
+        m_Mutex2.Unlock();
+        return nullptr;
+    }
+    ThreadLoadedObject copy;
+    RemoveThreadLoadedRecord(instanceID, copy);
+    IntegrateOne(copy);
+    return copy.object;
+}
+
+void PersistentManager::MoveThreadLoadedObjectsToQueue(PostLoadAwakeQueue& queue)
+{
+    Mutex::AutoLock lock(m_Mutex2);
+    queue.Reserve(m_ThreadLoadedObjects.size());
+    for (ThreadLoadedObject& record : m_ThreadLoadedObjects)
+        if (record.object)
+            queue.Add(*record.object);
+    m_ThreadLoadedObjects.clear();
+    m_ThreadLoadedIndex.clear();
+}
+
+void PersistentManager::AwakeQueueAsThreadLoaded(PostLoadAwakeQueue& queue) { queue.AwakeAllSortedByID(kDidLoadThreaded); }
+
+void PersistentManager::IntegrateAllThreadLoadedObjects()
+{
+    PostLoadAwakeQueue queue(kMemTempAlloc);
+    MoveThreadLoadedObjectsToQueue(queue);
+    queue.RegisterAllInInstanceIDMap();
+    queue.AwakeAllSortedByID(kDidLoadThreaded);
+}
