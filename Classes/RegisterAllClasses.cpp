@@ -16,6 +16,7 @@ ORBEL_DECLARE_CLASS_ENTRY(Behaviour);
 ORBEL_DECLARE_CLASS_ENTRY(Transform);
 ORBEL_DECLARE_CLASS_ENTRY(TimeManager);
 ORBEL_DECLARE_CLASS_ENTRY(DelayedCallManager);
+ORBEL_DECLARE_CLASS_ENTRY(BuildSettings);
 
 void RegisterAllClasses()
 {
@@ -30,5 +31,6 @@ void RegisterAllClasses()
     RegisterClass_Transform();
     RegisterClass_TimeManager();
     RegisterClass_DelayedCallManager();
+    RegisterClass_BuildSettings();
     RegisterAllModuleClasses();
 }

@@ -1,0 +1,138 @@
+// Objects integrated per second for a file of 100,000 small objects: read on the loading thread
+// and integrated by the main thread in frames of a 4 ms budget, beside a main-thread load of
+// the same objects.
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/EditorExtension.h"
+#include "ObjectModel/ObjectSerialize.h"
+#include "ObjectModel/PPtr.h"
+#include "Serialization/Persistent/PersistentManager.h"
+#include "SerializedWriter/SerializedFileWriter.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+class LoadItem : public EditorExtension
+{
+    ORBEL_CLASS(LoadItem, EditorExtension, 7)
+    LoadItem(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
+    ORBEL_DECLARE_OBJECT_SERIALIZE()
+    int32_t m_Value = 0;
+    PPtr<LoadItem> m_Next;
+};
+
+template<class TransferFunction> void LoadItem::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    TRANSFER(m_Value);
+    TRANSFER(m_Next);
+}
+ORBEL_IMPLEMENT_OBJECT_SERIALIZE(LoadItem)
+ORBEL_IMPLEMENT_CLASS(LoadItem)
+
+const int kObjectCount = 100000;
+
+struct LoadFile
+{
+    std::string path;
+    LoadFile()
+    {
+        path = (std::filesystem::temp_directory_path() / ("loading_bench_" + std::to_string(getpid()))).string();
+        InitObjectRuntime();
+        RegisterClass_EditorExtension();
+        RegisterClass_LoadItem();
+        RunClassRegistrations();
+        SerializedFileWriter writer;
+        std::vector<LoadItem*> items;
+        for (int i = 0; i < kObjectCount; ++i)
+        {
+            LoadItem* item = static_cast<LoadItem*>(Object::CreateObjectOfClass(LoadItem::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            item->m_Value = i;
+            if (!items.empty())
+                item->m_Next = PPtr<LoadItem>(items.back());
+            items.push_back(item);
+            writer.AddObject(item, i + 1);
+        }
+        writer.WriteToFile(path);
+        for (LoadItem* item : items)
+            DeleteObjectNow(item);
+    }
+    ~LoadFile()
+    {
+        RunClassCleanupCallbacks();
+        CleanupObjectRuntime();
+        std::filesystem::remove(path);
+    }
+};
+
+LoadFile& File()
+{
+    static LoadFile file;
+    return file;
+}
+
+void DeleteAll(const std::vector<int>& ids)
+{
+    for (int id : ids)
+        DeleteObjectByInstanceID(id);
+}
+
+void BM_ThreadedLoadAndIntegrate(benchmark::State& state)
+{
+    LoadFile& file = File();
+    std::vector<int> ids;
+    int64_t frames = 0;
+    for (auto _ : state)
+    {
+        CreatePersistentManager();
+        PersistentManager& manager = GetPersistentManager();
+        manager.SetIntegrationPollInterval(0.001);
+        bool done = false;
+        std::thread loader([&] {
+            manager.LoadFileCompletelyThreaded(file.path, nullptr, &ids, -1, false, nullptr);
+            manager.WaitForIntegration();
+        });
+        while (!done)
+        {
+            manager.IntegrateThreadLoadedObjects(0.004f);
+            ++frames;
+            done = ids.size() == size_t(kObjectCount) && !manager.HasThreadLoadedObjects();
+            if (!done)
+                std::this_thread::yield();
+        }
+        loader.join();
+        state.PauseTiming();
+        DeleteAll(ids);
+        CleanupPersistentManager();
+        state.ResumeTiming();
+    }
+    state.counters["objects/s"] = benchmark::Counter(double(kObjectCount) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames"] = double(frames) / double(state.iterations());
+}
+BENCHMARK(BM_ThreadedLoadAndIntegrate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MainThreadLoad(benchmark::State& state)
+{
+    LoadFile& file = File();
+    std::vector<int> ids(kObjectCount);
+    for (auto _ : state)
+    {
+        CreatePersistentManager();
+        PersistentManager& manager = GetPersistentManager();
+        for (int i = 0; i < kObjectCount; ++i)
+            ids[i] = manager.InstanceIDFromPathAndLocalID(file.path, i + 1);
+        for (int id : ids)
+            benchmark::DoNotOptimize(PPtr<LoadItem>(id).Resolve());
+        state.PauseTiming();
+        DeleteAll(ids);
+        CleanupPersistentManager();
+        state.ResumeTiming();
+    }
+    state.counters["objects/s"] = benchmark::Counter(double(kObjectCount) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MainThreadLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
