@@ -17,6 +17,7 @@ ORBEL_DECLARE_CLASS_ENTRY(Transform);
 ORBEL_DECLARE_CLASS_ENTRY(TimeManager);
 ORBEL_DECLARE_CLASS_ENTRY(DelayedCallManager);
 ORBEL_DECLARE_CLASS_ENTRY(BuildSettings);
+ORBEL_DECLARE_CLASS_ENTRY(TagManager);
 
 void RegisterAllClasses()
 {
@@ -32,5 +33,6 @@ void RegisterAllClasses()
     RegisterClass_TimeManager();
     RegisterClass_DelayedCallManager();
     RegisterClass_BuildSettings();
+    RegisterClass_TagManager();
     RegisterAllModuleClasses();
 }
