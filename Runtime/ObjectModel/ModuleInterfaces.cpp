@@ -11,6 +11,9 @@ IPhysics2D::~IPhysics2D() = default;
 IAnimation::~IAnimation() = default;
 IAnimationStateNetworkProvider::~IAnimationStateNetworkProvider() = default;
 ITimeUpdateGate::~ITimeUpdateGate() = default;
+ITimeManagerLoop::~ITimeManagerLoop() = default;
+IDelayedCallLoop::~IDelayedCallLoop() = default;
+IPlayerLoopDevice::~IPlayerLoopDevice() = default;
 IPlayerPrefs::~IPlayerPrefs() = default;
 IGfxDeviceServices::~IGfxDeviceServices() = default;
 ITextureSettings::~ITextureSettings() = default;
@@ -31,6 +34,9 @@ ORBEL_INTERFACE_SLOT(IPhysics2D, GetPhysics2DInterface, SetPhysics2DInterface)
 ORBEL_INTERFACE_SLOT(IAnimation, GetAnimationInterface, SetAnimationInterface)
 ORBEL_INTERFACE_SLOT(IAnimationStateNetworkProvider, GetAnimationStateNetworkProvider, SetAnimationStateNetworkProvider)
 ORBEL_INTERFACE_SLOT(ITimeUpdateGate, GetTimeUpdateGate, SetTimeUpdateGate)
+ORBEL_INTERFACE_SLOT(ITimeManagerLoop, GetTimeManagerLoop, SetTimeManagerLoop)
+ORBEL_INTERFACE_SLOT(IDelayedCallLoop, GetDelayedCallLoop, SetDelayedCallLoop)
+ORBEL_INTERFACE_SLOT(IPlayerLoopDevice, GetPlayerLoopDevice, SetPlayerLoopDevice)
 ORBEL_INTERFACE_SLOT(IPlayerPrefs, GetPlayerPrefsInterface, SetPlayerPrefsInterface)
 ORBEL_INTERFACE_SLOT(IGfxDeviceServices, GetGfxDeviceServices, SetGfxDeviceServices)
 ORBEL_INTERFACE_SLOT(ITextureSettings, GetTextureSettingsInterface, SetTextureSettingsInterface)

@@ -117,6 +117,56 @@ public:
     virtual bool HasActiveTextEditor() = 0;
 };
 
+// The time manager's per-frame operations as the player loop and the start-up stages use them.
+class ITimeManagerLoop
+{
+public:
+    virtual ~ITimeManagerLoop();
+    // New frame time, delta and frame count.
+    virtual void Update() = 0;
+    // True when the fixed clock must advance; it has then advanced by one fixed step and is current.
+    virtual bool StepFixedTime() = 0;
+    // Makes the dynamic clock current again after the fixed steps.
+    virtual void EndFixedSteps() = 0;
+    virtual float GetTimeScale() = 0;
+    virtual float GetDeltaTime() = 0;
+    // The clock restarts at 0.
+    virtual void ResetTime() = 0;
+    // The next frame's delta is taken as 0.02 s times the time scale instead of the real time.
+    virtual void DidPause() = 0;
+};
+
+// Runs the delayed calls whose mode mask meets the given bits (1 fixed step, 2 after Update,
+// 4 frame start, 32 end of frame).
+class IDelayedCallLoop
+{
+public:
+    virtual ~IDelayedCallLoop();
+    virtual void Update(int modeMask) = 0;
+};
+
+// What the player loop needs of the graphics device and the screen around it.
+class IPlayerLoopDevice
+{
+public:
+    virtual ~IPlayerLoopDevice();
+    virtual bool IsValidState() = 0;
+    virtual bool HandleInvalidState() = 0;
+    virtual bool PresentsAtEndOfFrame() = 0;
+    virtual void ResetFrameStats() = 0;
+    virtual bool IsInsideFrame() = 0;
+    virtual void BeginFrame() = 0;
+    virtual void EndFrame() = 0;
+    virtual void PresentFrame() = 0;
+    // Waits until every submitted command has finished.
+    virtual void FinishRendering() = 0;
+    virtual void SetPointerInsideScreen(bool inside) = 0;
+    virtual int GetScreenWidth() = 0;
+    virtual int GetScreenHeight() = 0;
+    // Applies a pending resolution or full-screen change; true when one was applied.
+    virtual bool ApplyPendingResolution() = 0;
+};
+
 IPhysics* GetPhysicsInterface();
 void SetPhysicsInterface(IPhysics* physics);
 IRaycast* GetRaycastInterface();
@@ -135,6 +185,13 @@ ITimeUpdateGate* GetTimeUpdateGate();
 void SetTimeUpdateGate(ITimeUpdateGate* gate);
 // True when the player loop should run the time manager's per-frame step.
 bool ShouldRunTimeManagerUpdate();
+
+ITimeManagerLoop* GetTimeManagerLoop();
+void SetTimeManagerLoop(ITimeManagerLoop* time);
+IDelayedCallLoop* GetDelayedCallLoop();
+void SetDelayedCallLoop(IDelayedCallLoop* calls);
+IPlayerLoopDevice* GetPlayerLoopDevice();
+void SetPlayerLoopDevice(IPlayerLoopDevice* device);
 
 IPlayerPrefs* GetPlayerPrefsInterface();
 void SetPlayerPrefsInterface(IPlayerPrefs* prefs);

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+
+// One frame of the engine, and the player state shared by the start-up stages, the loop and
+// level loading. Main thread only.
+
+struct PlayerState
+{
+    int pauseState = 0;
+    bool insidePlayerLoop = false;
+    bool presentPending = false;
+    bool frameBegun = false;
+    // The level loaded last (-1 before the first).
+    int loadedLevel = -1;
+};
+PlayerState& GetPlayerState();
+// The loaded-level state goes back to the given level with nothing kept.
+void ResetLoadedLevelState(int level);
+
+// Raw tick differences per phase of the frame in progress; zeroed after each present.
+struct FrameTimingStats
+{
+    uint64_t fixedBehaviourTicks;
+    uint64_t physicsTicks;
+    uint64_t behaviourTicks;
+    uint64_t delayedCallTicks;
+    uint64_t skinningTicks;
+    uint64_t animationTicks;
+    uint64_t renderTicks;
+    int32_t fixedStepCount;
+};
+const FrameTimingStats& GetFrameTimingStats();
+
+// Optional modules join the frame here; their initialisers fill the hooks once. A null hook
+// is skipped.
+typedef void (*PlayerLoopHook)();
+struct PlayerLoopModuleHooks
+{
+    PlayerLoopHook PhysicsZeroTimeScale;
+    PlayerLoopHook PhysicsBeforeFixedSteps;
+    PlayerLoopHook PhysicsFixedStep;
+    PlayerLoopHook Physics2DFixedStep;
+    PlayerLoopHook PhysicsAfterFixedSteps;
+    PlayerLoopHook Physics2DAfterFixedSteps;
+    PlayerLoopHook NavigationUpdate;
+    PlayerLoopHook AnimationUpdate;
+    PlayerLoopHook PhysicsClothUpdate;
+};
+PlayerLoopModuleHooks& GetPlayerLoopModuleHooks();
+
+// Called twice in a frame (after the particles and after the second update pass).
+class PlayerLoopObserver
+{
+public:
+    virtual void Observe() = 0;
+
+protected:
+    ~PlayerLoopObserver() = default;
+};
+
+// True when the frame ran or a re-entrant call was refused; false when the frame was skipped
+// because the graphics device is lost. The app shell passes (false, true, nullptr).
+bool PlayerLoop(bool withoutGraphics, bool renderFrame, PlayerLoopObserver* observer);
+void PlayerRenderFrame(bool presentNow);
+void PlayerBeginFrame();
+// Mode 1 always begins a frame, mode 0 only when none was begun; other values do nothing.
+void PlayerEnsureFrameBegun(int mode);
+void UpdateCursorInsideScreen();

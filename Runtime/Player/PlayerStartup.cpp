@@ -1,0 +1,291 @@
+#include "Player/PlayerStartup.h"
+
+#include "Player/PlayerLoop.h"
+
+#include "Foundation/BuildInfo.h"
+#include "Foundation/Files/DataFolders.h"
+#include "Foundation/Files/DirectoryUtilities.h"
+#include "Foundation/Files/PathUtilities.h"
+#include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Threads/CurrentThread.h"
+#include "Foundation/Threads/JobScheduler.h"
+#include "Input/InputManager.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+#include "ObjectModel/GlobalCallbacks.h"
+#include "ObjectModel/ModuleInterfaces.h"
+#include "ObjectModel/PlayerSettings.h"
+#include "Scene/GameObject.h"
+#include "Scene/MessageHandler.h"
+#include "Scene/MessageIdentifier.h"
+#include "Serialization/Persistent/GlobalManagerLoading.h"
+#include "Serialization/Persistent/PersistentManager.h"
+#include "Serialization/Persistent/PostLoadAwakeQueue.h"
+
+#include <cctype>
+#include <vector>
+
+namespace
+{
+const char kMainDataName[] = "mainData";
+// Hide flag of objects that are never saved.
+const int kHideDontSave = 4;
+
+bool gGraphicsInitDone = false;
+int gTargetFrameRate = -1;
+
+void BroadcastToAllGameObjects(const MessageIdentifier& message, MessageData data)
+{
+    std::vector<int> ids;
+    Object::FindAllDerivedObjects(GameObject::kClassID, &ids, false);
+    for (int id : ids)
+        if (Object* object = FindObjectByInstanceID(id))
+            static_cast<GameObject*>(object)->SendMessageToComponents(message, data);
+}
+
+bool HasDontSaveFlag(const Object& object)
+{
+    return (object.GetHideFlags() & kHideDontSave) != 0;
+}
+
+// Takes the game object's components down with it.
+void DestroyGameObjectAndComponents(GameObject& gameObject)
+{
+    gameObject.WillDestroyGameObject();
+    std::vector<Object*> components;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (Component* component = gameObject.GetComponentPtrAtIndex(i))
+            components.push_back(component);
+    for (Object* component : components)
+        DeleteObjectNow(component);
+    gameObject.GetComponentContainer().clear();
+    DeleteObjectNow(&gameObject);
+}
+
+// Each pass looks the live objects up again, so what an earlier deletion took is skipped.
+template<class Choose, class Act>
+void ForEachLiveObject(int classID, Choose choose, Act act)
+{
+    std::vector<int> ids;
+    Object::FindAllDerivedObjects(classID, &ids, false);
+    for (int id : ids)
+    {
+        Object* object = FindObjectByInstanceID(id);
+        if (object != nullptr && choose(*object))
+            act(*object);
+    }
+}
+}
+
+bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder)
+{
+    if (!FileExistsAtPath(JoinPath(dataFolder, kMainDataName)))
+    {
+        ConsolePrintf("No mainData file was found, quitting player!\n");
+        return false;
+    }
+    CreatePersistentManager();
+    SetDataFolder(dataFolder);
+    SetBaseFolder(dataFolder);
+    RegisterBuiltinResourceFiles(applicationFolder);
+    if (!InitializeEngine())
+    {
+        ConsolePrintf("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
+    const std::string error = PreloadEarlyGlobalManagers(kMainDataName);
+    if (!error.empty())
+    {
+        ConsolePrintf("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void RegisterBuiltinResourceFiles(const std::string& applicationFolder)
+{
+    PersistentManager& persistent = GetPersistentManager();
+    persistent.SetPathRemap("library/orbel default resources", JoinPath(applicationFolder, "Data/orbel default resources"));
+    std::string extra = "Resources/orbel_builtin_extra";
+    std::string key = extra;
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    persistent.SetPathRemap(key, extra);
+}
+
+bool InitializeEngine()
+{
+    SetCurrentThreadAsMainThread();
+    RegisterAllClasses();
+    RunClassRegistrations();
+    CreateMessageHandler();
+    InitManagerContext();
+    RunClassInitCallbacks();
+    return true;
+}
+
+bool PlayerInitEngineGraphics()
+{
+    if (!InitializeEngineGraphics())
+    {
+        ConsolePrintf("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
+    const std::string error = PlayerLoadGlobalManagers(kMainDataName);
+    if (!error.empty())
+    {
+        ConsolePrintf("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool InitializeEngineGraphics()
+{
+    if (gGraphicsInitDone)
+        return true;
+    ConsolePrintf("Initialize engine version: %s\n", GetEngineVersionString());
+    CreateJobScheduler();
+    RunClassPostInitCallbacks();
+    BuildMessageTable();
+    gGraphicsInitDone = true;
+    InvokeGlobalCallbacks(kGlobalCallbackGraphicsReady);
+    return true;
+}
+
+void LoadFirstLevelAtStartup()
+{
+    ResetLoadedLevelState(0);
+    PostLoadAwakeQueue emptyQueue(kMemTempAlloc);
+    AssignLoadedLevelManagers(emptyQueue);
+    if (ITimeManagerLoop* time = GetTimeManagerLoop())
+        time->ResetTime();
+}
+
+bool PlayerRequestQuit(bool force)
+{
+    if (GetPlayerSettingsPtr() == nullptr)
+        return true;
+    InputManager* input = GetInputManagerPtr();
+    if (input != nullptr)
+        input->quitting = true;
+    BroadcastToAllGameObjects(kOnApplicationQuit, MessageData());
+    if (!force && input != nullptr && !input->quitting)
+        return false;
+    for (int index : {int(kNetworkManagerIndex), int(kMasterServerInterfaceIndex)})
+        if (Object* manager = GetManagerPtrByContextIndex(index))
+            static_cast<GameManager*>(manager)->OnQuit();
+    if (IPlayerLoopDevice* device = GetPlayerLoopDevice())
+        device->SetPointerInsideScreen(false);
+    return true;
+}
+
+bool PlayerShutdown(bool cleanupEngine, bool force)
+{
+    // A cancelled quit returns the player to the state it had, a plain pause included.
+    const int stateBefore = GetPlayerState().pauseState;
+    GetPlayerState().pauseState = kPlayerPausedForBackground;
+    if (!PlayerRequestQuit(force))
+    {
+        GetPlayerState().pauseState = stateBefore;
+        return false;
+    }
+    if (cleanupEngine)
+        CleanupEngine();
+    CleanupPersistentManager();
+    return true;
+}
+
+void CleanupEngine()
+{
+    if (IPlayerLoopDevice* device = GetPlayerLoopDevice())
+        device->FinishRendering();
+    DestroyAllObjects();
+    RunClassCleanupCallbacks();
+    DestroyMessageHandler();
+    if (gGraphicsInitDone)
+        DestroyJobScheduler();
+    gGraphicsInitDone = false;
+}
+
+void DestroyAllObjects()
+{
+    auto destroyGameObject = [](Object& object) { DestroyGameObjectAndComponents(static_cast<GameObject&>(object)); };
+    ForEachLiveObject(
+        GameObject::kClassID, [](Object& o) { return !o.IsPersistent() && !HasDontSaveFlag(o); }, destroyGameObject);
+    ForEachLiveObject(GameObject::kClassID, [](Object& o) { return !o.IsPersistent(); }, destroyGameObject);
+
+    LockObjectTable();
+    auto deleteNow = [](Object& object) { DeleteObjectNow(&object); };
+    auto isManager = [](const Object& o) { return o.IsDerivedFrom(GameManager::kClassID); };
+    ForEachLiveObject(0, [&](Object& o) { return !isManager(o) && !HasDontSaveFlag(o); }, deleteNow);
+    ForEachLiveObject(0, [&](Object& o) { return !isManager(o); }, deleteNow);
+    for (int index = kManagerCount - 1; index >= 1; --index)
+    {
+        Object* manager = GetManagerPtrByContextIndex(index);
+        if (manager == nullptr)
+            continue;
+        if (PersistentManager* persistent = GetPersistentManagerPtr())
+            persistent->ForgetObjectFileMapping(manager->GetInstanceID(), false);
+        DeleteObjectNow(manager);
+        SetManagerInContext(index, nullptr);
+    }
+    ForEachLiveObject(0, [](Object&) { return true; }, deleteNow);
+    UnlockObjectTable();
+}
+
+void PlayerSetPauseState(int state)
+{
+    int& pauseState = GetPlayerState().pauseState;
+    if (state == pauseState || (pauseState == kPlayerPausedForBackground && state == kPlayerPaused))
+        return;
+    if (GetManagerPtrByContextIndex(kBuildSettingsIndex) == nullptr)
+        return;
+    if (ITimeManagerLoop* time = GetTimeManagerLoop())
+        time->DidPause();
+    if (state == kPlayerPausedForBackground)
+    {
+        if (IPlayerLoopDevice* device = GetPlayerLoopDevice())
+            device->SetPointerInsideScreen(false);
+        pauseState = state;
+    }
+    else if (state != kPlayerRunning)
+    {
+        pauseState = state;
+        return;
+    }
+    else
+        pauseState = kPlayerRunning;
+    BroadcastToAllGameObjects(kOnApplicationPause, MessageData::Bool(state == kPlayerPausedForBackground));
+}
+
+int PlayerGetPauseState()
+{
+    return GetPlayerState().pauseState;
+}
+
+bool PlayerGetRunInBackground()
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr && settings->runInBackground;
+}
+
+void PlayerSetRunInBackground(bool value)
+{
+    PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (settings == nullptr || settings->runInBackground == value)
+        return;
+    settings->runInBackground = value;
+    if (value)
+        PlayerSetPauseState(kPlayerRunning);
+}
+
+int GetTargetFrameRate()
+{
+    return gTargetFrameRate;
+}
+
+void SetTargetFrameRate(int value)
+{
+    gTargetFrameRate = value;
+}

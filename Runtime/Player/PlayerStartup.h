@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+// The engine's start-up stages, pause states, quit request and shutdown, called by the app
+// shell on the main thread in this order: PlayerInitEngineNoGraphics, PlayerInitEngineGraphics,
+// LoadFirstLevelAtStartup, frames of PlayerLoop, PlayerShutdown. A stage that fails prints one
+// line to the console and answers false.
+
+// Every engine class's callbacks entered in the class registry; defined by the executable.
+void RegisterAllClasses();
+
+// dataFolder holds "mainData"; applicationFolder is the folder of the application.
+bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder);
+void RegisterBuiltinResourceFiles(const std::string& applicationFolder);
+bool InitializeEngine();
+bool PlayerInitEngineGraphics();
+// The work runs once per process.
+bool InitializeEngineGraphics();
+// Settles the level managers before any level exists and restarts the clock at 0.
+void LoadFirstLevelAtStartup();
+
+// Pause states: 0 running, 1 paused, 2 paused for the background or shutdown.
+enum { kPlayerRunning = 0, kPlayerPaused = 1, kPlayerPausedForBackground = 2 };
+void PlayerSetPauseState(int state);
+int PlayerGetPauseState();
+
+bool PlayerGetRunInBackground();
+void PlayerSetRunInBackground(bool value);
+int GetTargetFrameRate();
+void SetTargetFrameRate(int value);
+
+// True when the player may quit; scripts may cancel an unforced quit.
+bool PlayerRequestQuit(bool force);
+// The app shell passes (true, true).
+bool PlayerShutdown(bool cleanupEngine, bool force);
+void CleanupEngine();
+void DestroyAllObjects();

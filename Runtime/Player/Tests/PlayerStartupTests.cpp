@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "LogCapture.h"
+#include "Input/InputManager.h"
+#include "ObjectModel/BuildSettings.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+#include "ObjectModel/GraphicsSettings.h"
+#include "ObjectModel/PlayerSettings.h"
+#include "ObjectModel/QualitySettings.h"
+#include "Player/PlayerLoop.h"
+#include "Player/PlayerStartup.h"
+#include "Scene/Behaviour.h"
+#include "Scene/GameObject.h"
+#include "Scene/GameObjectUtility.h"
+#include "Scene/MessageHandler.h"
+#include "Scene/MessageIdentifier.h"
+#include "Serialization/Persistent/PersistentManager.h"
+#include "SerializedWriter/SerializedFileWriter.h"
+
+
+ORBEL_DECLARE_CLASS_ENTRY(LevelGameManager);
+ORBEL_DECLARE_CLASS_ENTRY(GlobalGameManager);
+ORBEL_DECLARE_CLASS_ENTRY(GameManager);
+ORBEL_DECLARE_CLASS_ENTRY(EditorExtension);
+ORBEL_DECLARE_CLASS_ENTRY(NamedObject);
+ORBEL_DECLARE_CLASS_ENTRY(GameObject);
+ORBEL_DECLARE_CLASS_ENTRY(Component);
+ORBEL_DECLARE_CLASS_ENTRY(Behaviour);
+
+void RegisterAllClasses()
+{
+    RegisterClass_LevelGameManager();
+    RegisterClass_GlobalGameManager();
+    RegisterClass_GameManager();
+    RegisterClass_EditorExtension();
+    RegisterClass_NamedObject();
+    RegisterClass_GameObject();
+    RegisterClass_Component();
+    RegisterClass_Behaviour();
+    RegisterClass_PlayerSettings();
+    RegisterClass_InputManager();
+    RegisterClass_GraphicsSettings();
+    RegisterClass_QualitySettings();
+    RegisterClass_BuildSettings();
+}
+
+namespace
+{
+int LiveObjectCount()
+{
+    return Object::FindAllDerivedObjects(Object::kClassID, nullptr, false);
+}
+
+// A temporary data folder; the object runtime is up but no class is registered.
+class PlayerStartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/playerdataXXXXXX";
+        m_Folder = mkdtemp(name);
+        InitObjectRuntime();
+    }
+    void TearDown() override
+    {
+        if (GetPersistentManagerPtr() != nullptr)
+            PlayerShutdown(true, true);
+        CleanupObjectRuntime();
+        std::filesystem::remove_all(m_Folder);
+        GetPlayerState() = PlayerState();
+    }
+
+    // "mainData" with the early managers, written from a registry that is then taken down.
+    void WriteMainData()
+    {
+        RegisterAllClasses();
+        RunClassRegistrations();
+        InitManagerContext();
+        SerializedFileWriter writer;
+        std::vector<Object*> managers;
+        for (int classID : {PlayerSettings::kClassID, InputManager::kClassID, GraphicsSettings::kClassID,
+                            QualitySettings::kClassID, BuildSettings::kClassID})
+            managers.push_back(CreateGameManagerFromCode(classID));
+        static_cast<PlayerSettings*>(managers[0])->productName = "Test Rider";
+        for (size_t i = 0; i < managers.size(); ++i)
+            writer.AddObject(managers[i], int(i) + 1);
+        ASSERT_TRUE(writer.WriteToFile(m_Folder + "/mainData"));
+        for (Object* manager : managers)
+            DeleteObjectNow(manager);
+        CleanupObjectRuntime();
+        InitObjectRuntime();
+    }
+
+    std::string m_Folder;
+};
+}
+
+TEST_F(PlayerStartupTest, DataFolderWithoutMainDataStopsBeforeAnythingExists)
+{
+    LogCapture capture;
+    EXPECT_FALSE(PlayerInitEngineNoGraphics(m_Folder, m_Folder));
+    EXPECT_EQ("No mainData file was found, quitting player!\n", capture.AllText());
+    EXPECT_EQ(nullptr, GetPersistentManagerPtr());
+    EXPECT_EQ(0, LiveObjectCount());
+}
+
+TEST_F(PlayerStartupTest, StagesLoadTheManagersAndShutdownLeavesNothing)
+{
+    WriteMainData();
+    LogCapture capture;
+    ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Folder, "/app"));
+    ASSERT_NE(nullptr, GetPlayerSettingsPtr());
+    EXPECT_EQ("Test Rider", GetPlayerSettingsPtr()->productName);
+    EXPECT_TRUE(GetPlayerSettingsPtr()->IsPersistent());
+    EXPECT_EQ("/app/Data/orbel default resources", GetPersistentManager().RemapPath("library/orbel default resources"));
+
+    ASSERT_TRUE(PlayerInitEngineGraphics());
+    ASSERT_TRUE(PlayerInitEngineGraphics());
+    const std::string text = capture.AllText();
+    const size_t version = text.find("Initialize engine version: ");
+    EXPECT_NE(std::string::npos, version);
+    EXPECT_EQ(std::string::npos, text.find("Initialize engine version: ", version + 1));
+    EXPECT_NE(nullptr, GetQualitySettingsPtr());
+    LoadFirstLevelAtStartup();
+    EXPECT_EQ(0, GetPlayerState().loadedLevel);
+
+    Object* kept = Object::CreateObjectOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    kept->SetHideFlags(4);
+    Object::CreateObjectOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    EXPECT_TRUE(PlayerShutdown(true, true));
+    EXPECT_EQ(0, LiveObjectCount());
+    EXPECT_EQ(nullptr, GetPersistentManagerPtr());
+    EXPECT_EQ(kPlayerPausedForBackground, PlayerGetPauseState());
+}
+
+namespace
+{
+void CancelQuit(Object*, int, MessageData&)
+{
+    GetInputManager().quitting = false;
+}
+}
+
+TEST_F(PlayerStartupTest, PauseStatesAndCancelledQuitKeepThePriorState)
+{
+    WriteMainData();
+    ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Folder, m_Folder));
+    ASSERT_TRUE(PlayerInitEngineGraphics());
+
+    struct Case
+    {
+        int from, to, expected;
+    };
+    for (const Case& c : {Case{0, 1, 1}, Case{2, 1, 2}, Case{2, 0, 0}, Case{1, 0, 0}, Case{0, 2, 2}})
+    {
+        GetPlayerState().pauseState = c.from;
+        PlayerSetPauseState(c.to);
+        EXPECT_EQ(c.expected, PlayerGetPauseState()) << c.from << " -> " << c.to;
+    }
+
+    // A script cancelling the quit keeps a plain pause; a forced quit goes ahead.
+    GameObject& go = *static_cast<GameObject*>(Object::CreateObjectOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(nullptr, AddComponentByClassID(go, Component::kClassID, nullptr));
+    go.Activate();
+    RegisterMessageHandler(Component::kClassID, kOnApplicationQuit, &CancelQuit, 0);
+    BuildMessageTable();
+    go.UpdateMessageInterest();
+    GetPlayerState().pauseState = kPlayerPaused;
+    EXPECT_FALSE(PlayerShutdown(true, false));
+    EXPECT_EQ(kPlayerPaused, PlayerGetPauseState());
+    EXPECT_NE(nullptr, GetPersistentManagerPtr());
+
+    // Run in background resumes a paused player at once.
+    GetPlayerState().pauseState = kPlayerPaused;
+    PlayerSetRunInBackground(true);
+    EXPECT_TRUE(PlayerGetRunInBackground());
+    EXPECT_EQ(kPlayerRunning, PlayerGetPauseState());
+}
