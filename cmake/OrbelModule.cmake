@@ -32,10 +32,16 @@ function(orbel_module_tests name)
   target_compile_definitions(${name}Tests PRIVATE
     ORBEL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/Tests"
     ORBEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  set(_labels ${name} ${ARG_LABELS})
+  # A list would be split on its way through test discovery, so each test carries one label:
+  # the one asked for, else the module's name.
+  if(ARG_LABELS)
+    list(GET ARG_LABELS 0 _label)
+  else()
+    set(_label ${name})
+  endif()
   gtest_discover_tests(${name}Tests TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-                       PROPERTIES LABELS "${_labels}")
+                       PROPERTIES LABELS ${_label})
 endfunction()
 
 # orbel_benchmark(<Name> SOURCES <files...> DEPENDS <targets...>)

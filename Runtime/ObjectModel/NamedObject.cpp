@@ -39,9 +39,3 @@ void NamedObject::Transfer(TransferFunction& transfer)
 
 ORBEL_IMPLEMENT_OBJECT_SERIALIZE(NamedObject)
 
-// Subclasses in other files call this transfer routine for their base fields: every kind must be
-// emitted here, even those an optimised build inlines into the operations above.
-template void NamedObject::Transfer(BinaryWriteTransfer&);
-template void NamedObject::Transfer(BinaryReadTransfer&);
-template void NamedObject::Transfer(ReferenceRemapTransfer&);
-template void NamedObject::Transfer(TypeTreeBuilder&);

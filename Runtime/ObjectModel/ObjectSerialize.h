@@ -8,8 +8,13 @@
 
 // The four transfer operations of TYPE. The type tree's root is a node "Base" whose type is
 // the registered name of the object's class (a subclass that adds no field inherits these);
-// the other kinds transfer the same fields without a root node.
+// the other kinds transfer the same fields without a root node. The Transfer template is
+// instantiated for every kind, so subclasses defined in other files link in optimised builds.
 #define ORBEL_IMPLEMENT_OBJECT_SERIALIZE(TYPE)                                      \
+    template void TYPE::Transfer(BinaryWriteTransfer&);                             \
+    template void TYPE::Transfer(BinaryReadTransfer&);                              \
+    template void TYPE::Transfer(ReferenceRemapTransfer&);                          \
+    template void TYPE::Transfer(TypeTreeBuilder&);                                 \
     void TYPE::TransferWrite(BinaryWriteTransfer& transfer) { Transfer(transfer); } \
     void TYPE::TransferRead(BinaryReadTransfer& transfer) { Transfer(transfer); }   \
     void TYPE::TransferRemap(ReferenceRemapTransfer& transfer) { Transfer(transfer); } \
