@@ -1,6 +1,7 @@
 #include "Player/PlayerStartup.h"
 
 #include "Player/PlayerLoop.h"
+#include "Player/PlayerLoopManagers.h"
 
 #include "Foundation/BuildInfo.h"
 #include "Foundation/Files/DataFolders.h"
@@ -121,6 +122,7 @@ bool InitializeEngine()
     CreateMessageHandler();
     InitManagerContext();
     RunClassInitCallbacks();
+    InstallContextManagersInPlayerLoop();
     return true;
 }
 
@@ -201,6 +203,7 @@ void CleanupEngine()
     if (IPlayerLoopDevice* device = GetPlayerLoopDevice())
         device->FinishRendering();
     DestroyAllObjects();
+    RemoveContextManagersFromPlayerLoop();
     RunClassCleanupCallbacks();
     DestroyMessageHandler();
     if (gGraphicsInitDone)

@@ -18,6 +18,8 @@
 #include "Scene/GameObjectUtility.h"
 #include "Scene/MessageHandler.h"
 #include "Scene/MessageIdentifier.h"
+#include "Scene/DelayedCallManager.h"
+#include "Scene/TimeManager.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 
@@ -46,6 +48,8 @@ void RegisterAllClasses()
     RegisterClass_GraphicsSettings();
     RegisterClass_QualitySettings();
     RegisterClass_BuildSettings();
+    RegisterClass_TimeManager();
+    RegisterClass_DelayedCallManager();
 }
 
 namespace
@@ -83,7 +87,8 @@ protected:
         SerializedFileWriter writer;
         std::vector<Object*> managers;
         for (int classID : {PlayerSettings::kClassID, InputManager::kClassID, GraphicsSettings::kClassID,
-                            QualitySettings::kClassID, BuildSettings::kClassID})
+                            QualitySettings::kClassID, BuildSettings::kClassID, TimeManager::kClassID,
+                            DelayedCallManager::kClassID})
             managers.push_back(CreateGameManagerFromCode(classID));
         static_cast<PlayerSettings*>(managers[0])->productName = "Test Rider";
         for (size_t i = 0; i < managers.size(); ++i)
@@ -118,7 +123,7 @@ TEST_F(PlayerStartupTest, StagesLoadTheManagersAndShutdownLeavesNothing)
     EXPECT_TRUE(GetPlayerSettingsPtr()->IsPersistent());
     EXPECT_EQ("/app/Data/orbel default resources", GetPersistentManager().RemapPath("library/orbel default resources"));
 
-    ASSERT_TRUE(PlayerInitEngineGraphics());
+    ASSERT_TRUE(PlayerInitEngineGraphics()) << capture.AllText();
     ASSERT_TRUE(PlayerInitEngineGraphics());
     const std::string text = capture.AllText();
     const size_t version = text.find("Initialize engine version: ");
@@ -127,6 +132,12 @@ TEST_F(PlayerStartupTest, StagesLoadTheManagersAndShutdownLeavesNothing)
     EXPECT_NE(nullptr, GetQualitySettingsPtr());
     LoadFirstLevelAtStartup();
     EXPECT_EQ(0, GetPlayerState().loadedLevel);
+    // The loop steps the time manager of the context.
+    ASSERT_NE(nullptr, GetTimeManagerPtr());
+    const int framesBefore = GetTimeManager().GetFrameCount();
+    for (int frame = 0; frame < 3; ++frame)
+        ASSERT_TRUE(PlayerLoop(false, true, nullptr));
+    EXPECT_EQ(framesBefore + 3, GetTimeManager().GetFrameCount());
 
     Object* kept = Object::CreateObjectOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
     kept->SetHideFlags(4);
