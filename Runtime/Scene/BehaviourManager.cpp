@@ -54,11 +54,7 @@ void BaseBehaviourManager::CommonUpdate()
         BehaviourList pass;
         pass.splice_back(active);
         while (!pass.empty())
-        {
-            BehaviourListNode& node = *pass.front();
-            active.push_back(node);
-            (node.GetOwner()->*Operation)();
-        }
+            (pass.MoveFrontToBackOf(active)->GetOwner()->*Operation)();
     }
 }
 

@@ -73,6 +73,20 @@ public:
         m_Root.m_Prev = last;
     }
 
+    // Moves the first node (the list is not empty) to the end of `destination`; answers it.
+    Node* MoveFrontToBackOf(List& destination)
+    {
+        Node* node = m_Root.m_Next;
+        m_Root.m_Next = node->m_Next;
+        node->m_Next->m_Prev = &m_Root;
+        Node* last = destination.m_Root.m_Prev;
+        node->m_Prev = last;
+        node->m_Next = &destination.m_Root;
+        last->m_Next = node;
+        destination.m_Root.m_Prev = node;
+        return node;
+    }
+
     void Clear()
     {
         while (!empty())
