@@ -1,43 +1,135 @@
-// The player executable: runs the start of the engine's process and its clean shutdown, and
-// reports what it did.
+// The player executable: the process entry, the application object and its controller.
+#include "AppEntryPoints.h"
+#include "OrbelAppController.h"
+#include "PlayerEntryPoints.h"
+#include "PlayerOptions.h"
 #include "PlayerStartup.h"
+#include "PngWriter.h"
 
-#include "ObjectModel/ClassRegistry.h"
-#include "Scene/MessageHandler.h"
+#include "Application/Application.h"
+#include "Application/DeviceInfo.h"
 
 #include "Foundation/BuildInfo.h"
+#include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/MemoryLabels.h"
 #include "Foundation/Memory/MemoryManager.h"
-#include "Foundation/Utilities/CommandLine.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+
+#ifndef ORBEL_DEFAULT_DATA_DIR
+#define ORBEL_DEFAULT_DATA_DIR "Data"
+#endif
 
 namespace
 {
 const char kUsage[] =
-    "usage: OrbelPlayer [--help]\n"
+    "usage: OrbelPlayer [options] [DATA_FOLDER]\n"
     "\n"
-    "Starts the engine on the main thread (main thread recorded, memory manager set up,\n"
-    "runtime initialise callbacks run), registers every engine class with the class registry\n"
-    "and builds the derivation table, runs the class initialise callbacks, then shuts down\n"
-    "through the class and runtime clean-up callbacks. Prints the registered classes and the\n"
-    "memory in use per memory label after start-up and at exit.\n"
+    "Starts the engine through the application's life cycle (launch: script runtime and engine;\n"
+    "first activation: graphics device and first level) and drives one player-loop step per\n"
+    "display refresh at the target frame rate until a quit request.\n"
     "\n"
-    "Exit codes: 0 clean run, 1 memory still in use at exit, 2 bad argument.\n";
+    "  DATA_FOLDER        folder holding Managed/OrbelEngine.dll (default: the build's data)\n"
+    "  --frames N         quit after N presented frames\n"
+    "  --time SECONDS     quit after this run time\n"
+    "  --fps N            target frame rate (default 30; refreshes are 60 per second)\n"
+    "  --window           an SDL2 window instead of the headless surface; frames follow the\n"
+    "                     real display clock (headless they follow a stepped clock: no waiting)\n"
+    "  --api 2|3          highest OpenGL ES level to ask for (default 3)\n"
+    "  --msaa N           multisample count of the main surface, 0..4\n"
+    "  --screenshot PATH  write the last presented frame as a PNG\n"
+    "  --help             this text\n"
+    "\n"
+    "Exit codes: 0 quit, 1 start-up failure, 2 bad argument.\n";
 
-struct LabelUse
+const char kEngineModuleMarker[] = "OrbelEngine";
+
+[[noreturn]] void BadArgument(const char* text)
 {
-    int labels = 0;
-    long long bytes = 0;
-    long long blocks = 0;
-};
+    std::fprintf(stderr, "OrbelPlayer: %s\n\n%s", text, kUsage);
+    std::exit(2);
+}
 
-// Prints every label with live blocks; answers the totals.
-LabelUse PrintMemoryInUse()
+bool ParseInt(const char* text, int low, int high, int* out)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (!*text || *end || value < low || value > high)
+        return false;
+    *out = int(value);
+    return true;
+}
+
+PlayerOptions ParseOptions(int argc, char** argv)
+{
+    PlayerOptions options;
+    options.dataFolder = ORBEL_DEFAULT_DATA_DIR;
+    bool folderGiven = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        auto needValue = [&] {
+            if (!value)
+                BadArgument(("missing value after '" + arg + "'").c_str());
+            ++i;
+            return value;
+        };
+        if (arg == "--help" || arg == "-h")
+        {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        }
+        else if (arg == "--window")
+            options.window = true;
+        else if (arg == "--frames")
+        {
+            if (!ParseInt(needValue(), 1, 1 << 30, &options.frames))
+                BadArgument("--frames needs a count of at least 1");
+        }
+        else if (arg == "--fps")
+        {
+            if (!ParseInt(needValue(), -1, 1000, &options.targetFrameRate))
+                BadArgument("--fps needs a frame rate");
+        }
+        else if (arg == "--api")
+        {
+            if (!ParseInt(needValue(), 2, 3, &options.apiLevel))
+                BadArgument("--api needs 2 or 3");
+        }
+        else if (arg == "--msaa")
+        {
+            if (!ParseInt(needValue(), 0, 64, &options.msaaSamples))
+                BadArgument("--msaa needs a sample count");
+        }
+        else if (arg == "--time")
+        {
+            char* end = nullptr;
+            const char* text = needValue();
+            options.seconds = std::strtod(text, &end);
+            if (!*text || *end || !(options.seconds > 0))
+                BadArgument("--time needs a positive number of seconds");
+        }
+        else if (arg == "--screenshot")
+            options.screenshotPath = needValue();
+        else if (!arg.empty() && arg[0] != '-' && !folderGiven)
+        {
+            options.dataFolder = arg;
+            folderGiven = true;
+        }
+        else
+            BadArgument(("unknown argument '" + arg + "'").c_str());
+    }
+    return options;
+}
+
+void PrintMemoryInUse()
 {
     EngineMemoryManager& manager = GetEngineMemoryManager();
-    LabelUse total;
+    int labels = 0;
     for (MemoryLabel label = 0; label < kMemLabelCount; ++label)
     {
         const long long bytes = manager.GetLabelAllocatedBytes(label);
@@ -45,73 +137,79 @@ LabelUse PrintMemoryInUse()
         if (bytes == 0 && blocks == 0)
             continue;
         std::printf("  %-20s %12lld B in %lld blocks\n", GetMemoryLabelName(label), bytes, blocks);
-        ++total.labels;
-        total.bytes += bytes;
-        total.blocks += blocks;
+        ++labels;
     }
-    return total;
+    if (labels == 0)
+        std::printf("  0 B under each of the %d labels\n", static_cast<int>(kMemLabelCount));
+}
+
+// What the run did, printed before the player shuts down.
+void FinishRun()
+{
+    OrbelAppController* controller = GetAppController();
+    DisplayConnection* display = DisplayManager::Shared().mainDisplay();
+    if (controller)
+        std::printf("Frames run: %d, %.3f ms per frame\n", controller->presentedFrames(), controller->secondsPerFrame() * 1000.0);
+    const PlayerOptions& options = GetPlayerOptions();
+    if (!options.screenshotPath.empty() && display)
+    {
+        const OrbelRenderingSurface& surface = display->surface;
+        if (surface.screenshot.empty())
+            std::printf("Screenshot not written: no frame was presented\n");
+        else if (WriteRGBAToPNG(options.screenshotPath, surface.screenshot.data(), surface.screenshotW, surface.screenshotH))
+            std::printf("Screenshot written: %s (%ux%u)\n", options.screenshotPath.c_str(), surface.screenshotW, surface.screenshotH);
+    }
+}
+
+void PrintMemoryAtExit()
+{
+    PlayerMemoryShutdown();
+    std::printf("Memory in use at exit:\n");
+    PrintMemoryInUse();
+    std::fflush(stdout);
+}
+
+// Process-wide set-up before the application object exists.
+void InitAppShellEarly()
+{
+    std::fputc('\n', stdout);
+    // Configuration of the libraries goes under the player's documents folder.
+    setenv("XDG_CONFIG_HOME", (GetHomeFolderPath() + "/Documents").c_str(), 1);
+}
+
+// The script runtime runs its JIT here: there are no ahead-of-time modules to register.
+void RegisterMonoModules()
+{
 }
 }
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-    {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
-        {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        std::fprintf(stderr, "OrbelPlayer: unknown argument '%s'\n\n%s", argv[i], kUsage);
-        return 2;
-    }
+    const PlayerOptions options = ParseOptions(argc, argv);
+    SetPlayerOptions(options);
+    // The driver's ES version must be pinned before EGL starts, so the device runs at exactly the
+    // level the context was made at.
+    if (options.apiLevel == 2)
+        setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
 
     std::printf("OrbelPlayer %s\n", GetEngineVersionString());
-    SetupArgv(argc, argv);
-    PlayerEarlyInit();
-    std::printf("Start-up: main thread recorded, memory manager set up (%d allocators), runtime initialise callbacks run\n",
-                GetEngineMemoryManager().GetAllocatorCount());
+    InitAppShellEarly();
+    if (ParseCommandLine(argc, argv) != 1)
+        return -1;
+    RegisterMonoModules();
+    ConsolePrintf("-> registered mono modules %p\n", static_cast<const void*>(kEngineModuleMarker));
 
-    RegisterAllClasses();
-    RunClassRegistrations();
-    int tableSlots = 0;
-    for (int classID = 0; classID < kClassCount; ++classID)
-        tableSlots += IsClassRegistered(classID) ? 1 : 0;
-    std::printf("Classes registered: %d\n", GetRegisteredClassCount());
-    for (int classID = 0; classID <= 4095; ++classID)
-    {
-        if (const ClassRecord* record = Object::FindClassRecord(classID))
-        {
-            std::printf("  %4d %-24s base %s%s\n", classID, record->name,
-                        record->base ? record->base->name : "-", record->isAbstract ? " (abstract)" : "");
-        }
-    }
-    std::printf("Derivation table: %d of %d class IDs registered\n", tableSlots, kClassCount);
-    CreateMessageHandler();
-    RunClassInitCallbacks();
-    std::printf("Class initialise callbacks run\n");
-    RunClassPostInitCallbacks();
-    BuildMessageTable();
-    std::printf("Messages: %d numbered\n", GetMessageHandler().GetMessageCount());
+    if (options.targetFrameRate != -1)
+        SetTargetFrameRate(options.targetFrameRate);
+    SetFramerateChangeCallback(NotifyFramerateChange);
+    SetAppFinishRun(FinishRun);
+    std::atexit(PrintMemoryAtExit);
 
-    std::printf("Memory in use after start-up:\n");
-    const LabelUse started = PrintMemoryInUse();
-    std::printf("  %lld B in %lld blocks under %d labels\n", started.bytes, started.blocks, started.labels);
-
-    RunClassCleanupCallbacks();
-    PlayerRuntimeCleanup();
-    std::printf("Shutdown: class clean-up and runtime clean-up callbacks run\n");
-
-    // The memory shutdown releases the main thread's temporary stack, so the report follows it.
-    PlayerMemoryShutdown();
-    std::printf("Memory in use at exit:\n");
-    const LabelUse left = PrintMemoryInUse();
-    if (left.labels != 0)
-    {
-        std::printf("  %lld B in %lld blocks still in use under %d labels\n", left.bytes, left.blocks, left.labels);
-        std::fprintf(stderr, "OrbelPlayer: memory still in use at exit\n");
-        return 1;
-    }
-    std::printf("  0 B under each of the %d labels\n", static_cast<int>(kMemLabelCount));
-    return 0;
+    OrbelAppController controller;
+    SetAppController(&controller);
+    SteppingFrameClock steppingClock;
+    FrameClock& clock = options.window ? GetRealFrameClock() : static_cast<FrameClock&>(steppingClock);
+    Application application(controller, clock);
+    application.SetEventPump(PumpWindowEvents);
+    return application.Run();
 }

@@ -1,0 +1,301 @@
+#include "OrbelAppController.h"
+
+#include "AppEntryPoints.h"
+#include "PlayerEntryPoints.h"
+#include "PlayerOptions.h"
+
+#include "GLContext/GLContext.h"
+
+#include "Foundation/Logging/LogAssert.h"
+
+#include "GfxDevice/GLES/GLESIncludes.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace
+{
+OrbelAppController* gController = nullptr;
+AppShellState gState;
+PlatformView gMainView;
+
+// The platform's fatal assertion.
+void ShellAssert(bool condition, const char* message)
+{
+    if (condition)
+        return;
+    ConsolePrintf("%s\n", message);
+    std::abort();
+}
+
+uint64_t RealNow()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return uint64_t(ts.tv_sec) * 1000000000ull + uint64_t(ts.tv_nsec);
+}
+}
+
+OrbelAppController* GetAppController() { return gController; }
+void SetAppController(OrbelAppController* controller) { gController = controller; }
+AppShellState& GetAppShellState() { return gState; }
+
+void NotifyGfxInited()
+{
+    if (gController)
+        gController->callbackGfxInited();
+}
+
+void NotifyPresent()
+{
+    if (gController)
+        gController->callbackPresent();
+}
+
+void NotifyFramerateChange(int fps)
+{
+    if (gController)
+        gController->callbackFramerateChange(fps);
+}
+
+// ---- displays
+
+void DisplayConnection::createView(bool create, bool showRightAway)
+{
+    if (!create || view)
+        return;
+    if (screen.isMain && gController)
+        view = gController->initOrbelView();
+    window.rootView = view;
+    window.keyAndVisible = showRightAway;
+}
+
+bool DisplayConnection::createContext(bool inWindow, int width, int height)
+{
+    GLContextSettings settings;
+    settings.apiLevel = IsRenderingAPISupported(3) ? 3 : 2;
+    settings.window = inWindow;
+    settings.width = width;
+    settings.height = height;
+    surface.context = CreateGLContext(settings);
+    if (!surface.context)
+        return false;
+    surface.apiLevel = GetGLContextAPILevel(surface.context);
+    return MakeGLContextCurrent(surface.context);
+}
+
+void DisplayConnection::present()
+{
+    if (surface.context)
+        PresentRenderingSurface(surface);
+}
+
+DisplayManager& DisplayManager::Shared()
+{
+    static DisplayManager manager;
+    return manager;
+}
+
+void DisplayManager::Initialize(bool inWindow)
+{
+    m_Displays.clear();
+    for (const PlatformScreen& screen : QueryScreens(inWindow))
+    {
+        DisplayConnection connection;
+        connection.screen = screen;
+        m_Displays.push_back(connection);
+    }
+}
+
+void DisplayManager::presentAllButMain()
+{
+    for (std::size_t i = 1; i < m_Displays.size(); ++i)
+        m_Displays[i].present();
+}
+
+void DisplayManager::updateDisplayListInOrbel()
+{
+    // The script display list is not kept yet: nothing to update.
+}
+
+void DisplayManager::Release()
+{
+    for (DisplayConnection& display : m_Displays)
+    {
+        if (!display.surface.context)
+            continue;
+        MakeGLContextCurrent(display.surface.context);
+        DestroyRenderingSurface(display.surface);
+        DestroyGLContext(display.surface.context);
+        display.surface.context = nullptr;
+    }
+}
+
+// ---- life cycle
+
+OrbelAppController::~OrbelAppController()
+{
+    delete _displayLink;
+    if (gController == this)
+        gController = nullptr;
+}
+
+PlatformView* OrbelAppController::initOrbelView()
+{
+    const PlatformScreen& screen = DisplayManager::Shared().mainDisplay()->screen;
+    gMainView.width = screen.width;
+    gMainView.height = screen.height;
+    gMainView.contentScale = screen.scale;
+    gMainView.autoresizingMask = 18;   // flexible width and height
+    _orbelView = &gMainView;
+    return _orbelView;
+}
+
+void OrbelAppController::createViewHierarchy()
+{
+    ShellAssert(_orbelView != nullptr, "_orbelView should be inited at this point");
+    ShellAssert(_window != nullptr, "_window should be inited at this point");
+    _rootView = _orbelView;
+    _window->keyAndVisible = true;
+}
+
+bool OrbelAppController::DidFinishLaunching(Application& application)
+{
+    std::puts("-> applicationDidFinishLaunching()");
+    m_Application = &application;
+    m_Start = RealNow();
+    DisplayManager& displays = DisplayManager::Shared();
+    displays.Initialize(GetPlayerOptions().window);
+    _mainDisplay = displays.mainDisplay();
+    _mainDisplay->createView(true, false);
+    _window = &_mainDisplay->window;
+    createViewHierarchy();
+    AppInitPlayerNoGraphics(GetPlayerOptions().dataFolder);
+    return true;
+}
+
+void OrbelAppController::DidBecomeActive(Application& application)
+{
+    std::puts("-> applicationDidBecomeActive()");
+    if (!gState.started)
+        application.PerformAfterDelay([this] { startOrbel(); });
+    else if (gState.resigned)
+        AppSetPaused(false);
+    gState.resigned = false;
+}
+
+void OrbelAppController::startOrbel()
+{
+    AppInitPlayerGraphics();
+    DisplayManager::Shared().updateDisplayListInOrbel();
+    AppLoadFirstLevel();
+    showGameUI();
+    createDisplayLink();
+}
+
+void OrbelAppController::showGameUI()
+{
+    _window->subviews.push_back(_rootView);
+    gState.started = true;
+    gState.presentSuppressed = true;
+    AppPlayerLoopStep();
+    gState.presentSuppressed = false;
+    repaint();
+}
+
+void OrbelAppController::WillResignActive(Application&)
+{
+    std::puts("-> applicationWillResignActive()");
+    AppPlayerLoopStep();
+    repaintDisplayLink();
+    if (gState.started)
+        AppSetPaused(true);
+    gState.resigned = true;
+}
+
+void OrbelAppController::DidEnterBackground(Application&)
+{
+    std::puts("-> applicationDidEnterBackground()");
+}
+
+void OrbelAppController::WillEnterForeground(Application&)
+{
+    std::puts("-> applicationWillEnterForeground()");
+}
+
+void OrbelAppController::DidReceiveMemoryWarning(Application&)
+{
+    std::puts("WARNING -> applicationDidReceiveMemoryWarning()");
+}
+
+void OrbelAppController::WillTerminate(Application&)
+{
+    std::puts("-> applicationWillTerminate()");
+    AppExit(0);
+}
+
+// ---- frames
+
+void OrbelAppController::createDisplayLink()
+{
+    const int interval = FrameIntervalForTargetFrameRate(GetTargetFrameRate());
+    ShellAssert(interval >= 1, "animationFrameInterval >= 1");
+    _displayLink = new DisplayLink([this] { repaintDisplayLink(); });
+    _displayLink->SetFrameInterval(interval);
+    m_Application->AddDisplayLink(_displayLink);
+}
+
+void OrbelAppController::callbackFramerateChange(int fps)
+{
+    // A target below 1 means 30 per second here as at creation, not every refresh.
+    if (_displayLink)
+        _displayLink->SetFrameInterval(FrameIntervalForTargetFrameRate(fps));
+}
+
+void OrbelAppController::repaintDisplayLink()
+{
+    if (gState.resigned)
+        return;
+    repaint();
+    DisplayManager::Shared().presentAllButMain();
+}
+
+void OrbelAppController::repaint()
+{
+    if (_mainDisplay->surface.context)
+        MakeGLContextCurrent(_mainDisplay->surface.context);
+    AppProcessInput();
+    AppPlayerLoopStep();
+}
+
+void OrbelAppController::callbackPresent()
+{
+    if (gState.presentSuppressed || gState.resigned)
+        return;
+    _mainDisplay->surface.screenshotPending = !GetPlayerOptions().screenshotPath.empty();
+    _mainDisplay->present();
+    m_LastPresent = RealNow();
+    if (m_Presented++ == 0)
+        m_FirstPresent = m_LastPresent;
+    const PlayerOptions& options = GetPlayerOptions();
+    if ((options.frames > 0 && m_Presented >= options.frames) ||
+        (options.seconds > 0 && double(m_LastPresent - m_Start) * 1e-9 >= options.seconds))
+        RequestQuit();
+}
+
+void OrbelAppController::callbackGfxInited()
+{
+    OrbelRenderingSurface& surface = _mainDisplay->surface;
+    InitGLESExtensions(surface.apiLevel);
+    gState.graphicsReady = true;
+    surface.allowScreenshot = true;
+    glViewport(0, 0, GLsizei(surface.targetW), GLsizei(surface.targetH));
+}
+
+double OrbelAppController::secondsPerFrame() const
+{
+    if (m_Presented < 2)
+        return 0.0;
+    return double(m_LastPresent - m_FirstPresent) * 1e-9 / double(m_Presented - 1);
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Application/Application.h"
+#include "Application/Screen.h"
+#include "RenderingSurface.h"
+
+#include <cstdint>
+#include <vector>
+
+class GLContext;
+
+// One screen the game can draw on: its window and view, and the view's GL surface.
+struct DisplayConnection
+{
+    PlatformScreen screen;
+    PlatformWindow window;
+    PlatformView* view = nullptr;
+    OrbelRenderingSurface surface;
+
+    // Creates the view (the main display's through the controller) and optionally shows it.
+    void createView(bool createView, bool showRightAway);
+    // The display's GL context; false when none could be made.
+    bool createContext(bool window, int width, int height);
+    void present();
+};
+
+// Every screen: the main one first, always; external ones in a window.
+class DisplayManager
+{
+public:
+    static DisplayManager& Shared();
+    void Initialize(bool window);
+    DisplayConnection* mainDisplay() { return m_Displays.empty() ? nullptr : &m_Displays[0]; }
+    int displayCount() const { return int(m_Displays.size()); }
+    void presentAllButMain();
+    void updateDisplayListInOrbel();
+    void Release();
+
+private:
+    std::vector<DisplayConnection> m_Displays;
+};
+
+class OrbelAppController : public ApplicationDelegate
+{
+public:
+    bool DidFinishLaunching(Application& application) override;
+    void DidBecomeActive(Application& application) override;
+    void WillResignActive(Application& application) override;
+    void DidEnterBackground(Application& application) override;
+    void WillEnterForeground(Application& application) override;
+    void DidReceiveMemoryWarning(Application& application) override;
+    void WillTerminate(Application& application) override;
+
+    PlatformView* initOrbelView();
+    void createViewHierarchy();
+    void startOrbel();
+    void showGameUI();
+
+    void createDisplayLink();
+    void repaintDisplayLink();
+    void repaint();
+    void callbackGfxInited();
+    void callbackPresent();
+    void callbackFramerateChange(int fps);
+
+    PlatformView* orbelView() const { return _orbelView; }
+    DisplayConnection* mainDisplay() const { return _mainDisplay; }
+    DisplayLink* displayLink() const { return _displayLink; }
+
+    // Frames shown and the real time from the first to the last.
+    int presentedFrames() const { return m_Presented; }
+    double secondsPerFrame() const;
+
+    ~OrbelAppController() override;
+
+private:
+    PlatformView* _orbelView = nullptr;
+    DisplayLink* _displayLink = nullptr;
+    PlatformWindow* _window = nullptr;
+    PlatformView* _rootView = nullptr;
+    DisplayConnection* _mainDisplay = nullptr;
+    Application* m_Application = nullptr;
+    int m_Presented = 0;
+    uint64_t m_FirstPresent = 0;
+    uint64_t m_LastPresent = 0;
+    uint64_t m_Start = 0;
+};
+
+// The controller the application was started with (null before).
+OrbelAppController* GetAppController();
+void SetAppController(OrbelAppController* controller);
+
+// App-shell flags (main thread).
+struct AppShellState
+{
+    bool started = false;
+    bool resigned = false;
+    bool presentSuppressed = false;
+    bool graphicsReady = false;
+};
+AppShellState& GetAppShellState();
+
+void NotifyGfxInited();
+void NotifyPresent();
+void NotifyFramerateChange(int fps);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// What the player was asked to do on its command line.
+struct PlayerOptions
+{
+    std::string dataFolder;     // the folder holding "Managed/"
+    int frames = -1;            // quit after this many presented frames (-1: no limit)
+    double seconds = 0.0;       // quit after this run time (0: no limit)
+    bool window = false;
+    std::string screenshotPath;
+    int apiLevel = 3;
+    int msaaSamples = 0;
+    int targetFrameRate = -1;   // -1: not set (30 per second)
+};
+
+const PlayerOptions& GetPlayerOptions();
+void SetPlayerOptions(const PlayerOptions& options);

@@ -1,0 +1,154 @@
+#include "RenderingSurface.h"
+
+#include "GLContext/GLContext.h"
+#include "GfxDevice/GLES/GLESIncludes.h"
+#include "GfxDevice/GLES/GLExtensionFunctions.h"
+#include "GfxDevice/GraphicsCaps.h"
+
+#include "Foundation/Logging/LogAssert.h"
+
+
+#define CHECK_GL() CheckGLError(__FILE__, __LINE__)
+
+namespace
+{
+GLESExtensionFlags gFlags;
+}
+
+void InitGLESExtensions(int apiLevel)
+{
+    if (apiLevel >= 3)
+    {
+        gFlags.discard = gFlags.multisample = gFlags.packedDepthStencil = true;
+        return;
+    }
+    gFlags.discard = IsGLExtensionSupported("GL_EXT_discard_framebuffer");
+    gFlags.multisample = IsGLExtensionSupported("GL_APPLE_framebuffer_multisample");
+    gFlags.packedDepthStencil = IsGLExtensionSupported("GL_OES_packed_depth_stencil");
+}
+
+const GLESExtensionFlags& GetGLESExtensionFlags()
+{
+    return gFlags;
+}
+
+void CheckGLError(const char* file, int line)
+{
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR)
+        ConsolePrintf("OpenGLES error 0x%04X in %s:%i\n", error, file, line);
+}
+
+int ClampMSAASampleCount(int samples)
+{
+    return samples < 0 ? 0 : samples > 4 ? 4 : samples;
+}
+
+unsigned CreateRenderingSurface(OrbelRenderingSurface& s)
+{
+    DestroyRenderingSurface(s);
+    s.systemFB = GetGLContextBackBuffer(s.context);
+    s.systemW = s.targetW = unsigned(GetGLContextWidth(s.context));
+    s.systemH = s.targetH = unsigned(GetGLContextHeight(s.context));
+    s.colorFormat = s.use32bitColor ? GL_RGBA8 : GL_RGB565;
+    // The multisampled path needs core multisample storage: the extension's entry points are
+    // not loaded here, so at ES 2 the surface renders single-sampled.
+    const bool multisample = gFlags.multisample && s.apiLevel >= 3 && s.msaaSamples > 1;
+    if (!multisample)
+        return s.systemFB;
+
+    s.depthFormat = !s.use24bitDepth ? GL_DEPTH_COMPONENT16 : gFlags.packedDepthStencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
+    glGenRenderbuffers(1, &s.msaaColorRB);
+    glBindRenderbuffer(GL_RENDERBUFFER, s.msaaColorRB);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s.msaaSamples, s.colorFormat, s.targetW, s.targetH);
+    CHECK_GL();
+    glGenFramebuffers(1, &s.msaaFB);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFB);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.msaaColorRB);
+    glGenRenderbuffers(1, &s.depthRB);
+    glBindRenderbuffer(GL_RENDERBUFFER, s.depthRB);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s.msaaSamples, s.depthFormat, s.targetW, s.targetH);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depthRB);
+    if (s.depthFormat == GL_DEPTH24_STENCIL8)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, s.depthRB);
+    CHECK_GL();
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return s.msaaFB;
+}
+
+void DestroyRenderingSurface(OrbelRenderingSurface& s)
+{
+    if (s.msaaFB)
+        glDeleteFramebuffers(1, &s.msaaFB);
+    if (s.msaaColorRB)
+        glDeleteRenderbuffers(1, &s.msaaColorRB);
+    if (s.depthRB)
+        glDeleteRenderbuffers(1, &s.depthRB);
+    s.msaaFB = s.msaaColorRB = s.depthRB = 0;
+}
+
+namespace
+{
+void Discard(unsigned framebuffer, bool color, int apiLevel)
+{
+    GLenum attachments[3];
+    int count = 0;
+    // The default framebuffer names its buffers differently from framebuffer objects.
+    if (framebuffer == 0)
+    {
+        if (color)
+            attachments[count++] = GL_COLOR;
+        attachments[count++] = GL_DEPTH;
+        attachments[count++] = GL_STENCIL;
+    }
+    else
+    {
+        if (color)
+            attachments[count++] = GL_COLOR_ATTACHMENT0;
+        attachments[count++] = GL_DEPTH_ATTACHMENT;
+        attachments[count++] = GL_STENCIL_ATTACHMENT;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    if (apiLevel >= 3)
+        glInvalidateFramebuffer(GL_FRAMEBUFFER, count, attachments);
+    else if (gGLES2.glDiscardFramebufferEXT)
+        gGLES2.glDiscardFramebufferEXT(GL_FRAMEBUFFER, count, attachments);
+    CHECK_GL();
+}
+}
+
+void PreparePresentRenderingSurface(OrbelRenderingSurface& s)
+{
+    if (s.msaaFB)
+    {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFB);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.systemFB);
+        glBlitFramebuffer(0, 0, s.targetW, s.targetH, 0, 0, s.targetW, s.targetH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        CHECK_GL();
+    }
+    if (s.allowScreenshot && s.screenshotPending)
+    {
+        s.screenshotPending = false;
+        s.screenshotW = s.systemW;
+        s.screenshotH = s.systemH;
+        s.screenshot.resize(std::size_t(s.systemW) * s.systemH * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, s.systemFB);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, s.systemW, s.systemH, GL_RGBA, GL_UNSIGNED_BYTE, s.screenshot.data());
+        CHECK_GL();
+    }
+    if (gFlags.discard)
+    {
+        if (s.msaaFB)
+            Discard(s.msaaFB, true, s.apiLevel);
+        Discard(s.systemFB, false, s.apiLevel);
+    }
+    // The engine renders the next frame into the framebuffer it was given.
+    glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFB ? s.msaaFB : s.systemFB);
+}
+
+void PresentRenderingSurface(OrbelRenderingSurface& s)
+{
+    PreparePresentRenderingSurface(s);
+    PresentGLContext(s.context);
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The layer standing in for the phone's application framework: an application object that
+// delivers the life-cycle callbacks in the platform's order, a main run loop that runs
+// deferred calls and display links, and a frame clock behind the display link.
+
+class Application;
+
+// Life-cycle callbacks, in the order the application delivers them:
+// launch -> active <-> (resign -> background -> foreground -> active) ... -> resign ->
+// background -> terminate.
+class ApplicationDelegate
+{
+public:
+    virtual ~ApplicationDelegate() = default;
+    virtual bool DidFinishLaunching(Application&) { return true; }
+    virtual void DidBecomeActive(Application&) {}
+    virtual void WillResignActive(Application&) {}
+    virtual void DidEnterBackground(Application&) {}
+    virtual void WillEnterForeground(Application&) {}
+    virtual void DidReceiveMemoryWarning(Application&) {}
+    virtual void WillTerminate(Application&) {}
+};
+
+// Time source of the run loop, in nanoseconds. The real clock waits; the stepping clock
+// jumps to the time waited for, so headless runs and tests never sleep.
+class FrameClock
+{
+public:
+    virtual ~FrameClock() = default;
+    virtual uint64_t Now() = 0;
+    virtual void WaitUntil(uint64_t time) = 0;
+};
+FrameClock& GetRealFrameClock();
+
+class SteppingFrameClock : public FrameClock
+{
+public:
+    uint64_t Now() override { return m_Now; }
+    void WaitUntil(uint64_t time) override
+    {
+        if (time > m_Now)
+            m_Now = time;
+    }
+
+private:
+    uint64_t m_Now = 0;
+};
+
+// Calls its target once every frameInterval refreshes of the display (60 per second).
+class DisplayLink
+{
+public:
+    static const int kRefreshRate = 60;
+
+    explicit DisplayLink(std::function<void()> target) : m_Target(std::move(target)) {}
+
+    void SetFrameInterval(int interval) { m_FrameInterval = interval < 1 ? 1 : interval; }
+    int GetFrameInterval() const { return m_FrameInterval; }
+    uint64_t GetRefreshCount() const { return m_Refresh; }
+
+    // Time of the next refresh on which the target runs, measured from the link's start.
+    uint64_t NextFireTime() const;
+    // Runs the target when the clock has reached the next fire time; answers whether it ran.
+    bool Service(uint64_t now);
+    void Start(uint64_t now) { m_Start = now; m_Refresh = 0; m_Started = true; }
+
+private:
+    static uint64_t RefreshTime(uint64_t refresh) { return refresh * 1000000000ull / kRefreshRate; }
+
+    std::function<void()> m_Target;
+    int m_FrameInterval = 1;
+    uint64_t m_Start = 0;
+    uint64_t m_Refresh = 0;
+    bool m_Started = false;
+};
+
+// Refreshes per frame for a target frame rate: a target below 1 means 30 per second, above
+// 60 every refresh; otherwise the whole number of refreshes that fits (45 -> 1, 25 -> 2).
+// The same rule holds when the display link is made and when the target changes later.
+int FrameIntervalForTargetFrameRate(int fps);
+
+// The application object and its main run loop (main thread only).
+class Application
+{
+public:
+    Application(ApplicationDelegate& delegate, FrameClock& clock) : m_Delegate(delegate), m_Clock(clock) {}
+
+    // Launch, first activation, then run-loop turns until termination is requested;
+    // answers 0, or 1 when launching failed.
+    int Run();
+
+    // Deferred call: runs on a later run-loop turn (delay 0: the next turn).
+    void PerformAfterDelay(std::function<void()> call);
+    // The run loop services the link from the next turn on; the application does not own it.
+    void AddDisplayLink(DisplayLink* link);
+
+    // One turn: deferred calls, platform events, then the display link's next refresh.
+    // False when nothing is left to run (no deferred call and no display link).
+    bool RunOnce();
+
+    // Ends the run after the current turn: resign, background, terminate.
+    void RequestTerminate() { m_TerminateRequested = true; }
+    bool IsTerminateRequested() const { return m_TerminateRequested; }
+
+    // The user leaves the application and comes back (window minimised or restored).
+    void EnterBackground();
+    void EnterForeground();
+    bool IsActive() const { return m_Active; }
+
+    // Hook polled on each turn for the window system's events.
+    void SetEventPump(std::function<void(Application&)> pump) { m_EventPump = std::move(pump); }
+
+    FrameClock& GetClock() { return m_Clock; }
+
+private:
+    ApplicationDelegate& m_Delegate;
+    FrameClock& m_Clock;
+    std::vector<std::function<void()>> m_Deferred;
+    std::vector<DisplayLink*> m_Links;
+    std::function<void(Application&)> m_EventPump;
+    bool m_TerminateRequested = false;
+    bool m_Active = false;
+    bool m_Background = false;
+};
+
+// Window-system events of an SDL window (quit, minimise, restore) turned into application
+// requests; does nothing when no window is open.
+void PumpWindowEvents(Application& application);

@@ -1,0 +1,165 @@
+#include "DeviceInfo.h"
+
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+
+namespace
+{
+// Phone facts without a Linux counterpart.
+const float kFixedScreenDPI = 96.0f;
+
+std::string Uname(int field)
+{
+    utsname name;
+    if (uname(&name) != 0)
+        return std::string();
+    switch (field)
+    {
+        case 0: return name.sysname;
+        case 1: return name.release;
+        case 2: return name.machine;
+        default: return name.nodename;
+    }
+}
+
+std::string EnvOr(const char* variable, const std::string& fallback)
+{
+    const char* value = std::getenv(variable);
+    return value && *value ? std::string(value) : fallback;
+}
+
+bool Prefix(const std::string& text, const char* prefix, int* number)
+{
+    const std::size_t length = std::strlen(prefix);
+    if (text.compare(0, length, prefix) != 0)
+        return false;
+    if (number)
+        *number = std::atoi(text.c_str() + length);
+    return true;
+}
+}
+
+std::string GetDeviceName() { return Uname(3); }
+std::string GetSystemName() { return Uname(0); }
+std::string GetSystemVersion() { return Uname(1); }
+std::string GetHardwareModel() { return Uname(2); }
+
+std::string GetDeviceUniqueIdentifier()
+{
+    std::ifstream in("/etc/machine-id");
+    std::string id;
+    std::getline(in, id);
+    return id;
+}
+
+int DeviceGenerationFromModel(const std::string& m)
+{
+    int n = 0;
+    if (m == "iPhone2,1") return 3;
+    if (Prefix(m, "iPhone3,", nullptr)) return 8;
+    if (Prefix(m, "iPhone4,", nullptr)) return 11;
+    if (Prefix(m, "iPhone6,", nullptr)) return 18;
+    if (m == "iPod1,1") return 4;
+    if (m == "iPod2,1") return 5;
+    if (m == "iPod3,1") return 6;
+    if (m == "iPod4,1") return 9;
+    if (Prefix(m, "iPod5,", nullptr)) return 14;
+    if (m == "iPad1,1") return 7;
+    if (Prefix(m, "iPhone5,", &n)) return n < 3 ? 13 : 17;
+    if (Prefix(m, "iPad2,", &n)) return n < 5 ? 10 : 15;
+    if (Prefix(m, "iPad3,", &n)) return n < 4 ? 12 : 16;
+    if (Prefix(m, "iPad4,", &n)) return n < 4 ? 19 : 20;
+    if (Prefix(m, "iPhone", nullptr)) return 10001;
+    if (Prefix(m, "iPad", nullptr)) return 10002;
+    if (Prefix(m, "iPod", nullptr)) return 10003;
+    return 0;
+}
+
+int GetDeviceGeneration() { return DeviceGenerationFromModel(GetHardwareModel()); }
+
+int SystemLanguageFromCode(const char* locale)
+{
+    static const struct { const char code[3]; int value; } kLanguages[] = {
+        {"af", 0}, {"ar", 1}, {"eu", 2}, {"be", 3}, {"bg", 4}, {"ca", 5}, {"zh", 6}, {"hr", 31},
+        {"cs", 7}, {"da", 8}, {"nl", 9}, {"en", 10}, {"et", 11}, {"fo", 12}, {"fi", 13}, {"fr", 14},
+        {"de", 15}, {"el", 16}, {"he", 17}, {"iw", 17}, {"hu", 18}, {"is", 19}, {"id", 20}, {"in", 20},
+        {"it", 21}, {"ja", 22}, {"ko", 23}, {"lv", 24}, {"lt", 25}, {"no", 26}, {"nb", 26}, {"pl", 27},
+        {"pt", 28}, {"ro", 29}, {"ru", 30}, {"sr", 31}, {"sk", 32}, {"sl", 33}, {"es", 34}, {"sv", 35},
+        {"th", 36}, {"tr", 37}, {"uk", 38}, {"vi", 39}};
+    if (!locale || std::strlen(locale) < 2)
+        return 40;
+    for (const auto& language : kLanguages)
+        if (std::strncmp(locale, language.code, 2) == 0)
+            return language.value;
+    return 40;
+}
+
+int GetSystemLanguage()
+{
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    {
+        const char* value = std::getenv(variable);
+        if (value && *value)
+            return SystemLanguageFromCode(value);
+    }
+    return 40;
+}
+
+float GetScreenDPI() { return kFixedScreenDPI; }
+
+int GetProcessorCount()
+{
+    const long count = sysconf(_SC_NPROCESSORS_ONLN);
+    return count > 0 ? int(count) : 1;
+}
+
+int64_t PhysicalMemoryMBFromPages(int64_t pages, int64_t pageSize)
+{
+    return pages * pageSize / (int64_t(1) << 20);
+}
+
+int64_t QueryPhysicalMemoryMB()
+{
+    static int64_t cached = 0;
+    if (cached == 0)
+        cached = PhysicalMemoryMBFromPages(sysconf(_SC_PHYS_PAGES), sysconf(_SC_PAGESIZE));
+    return cached;
+}
+
+void GetTargetResolutionSize(int setting, int generation, int screenW, int screenH, int* outW, int* outH)
+{
+    float factor = 1.0f;
+    switch (setting)
+    {
+        case 3: factor = generation == 8 ? 0.6f : generation == 7 ? 0.5f : 0.75f; break;
+        case 4: factor = generation == 8 ? 0.8f : generation == 7 ? 0.75f : 1.0f; break;
+        case 5: *outW = 320; *outH = 480; return;
+        case 6: *outW = 640; *outH = 960; return;
+        case 7: *outW = 768; *outH = 1024; return;
+        default: break;
+    }
+    *outW = int(factor * screenW);
+    *outH = int(factor * screenH);
+}
+
+std::string GetHomeFolderPath() { return EnvOr("HOME", "/tmp"); }
+std::string GetDocumentsFolderPath() { return EnvOr("XDG_DOCUMENTS_DIR", GetHomeFolderPath() + "/Documents"); }
+std::string GetCachesFolderPath() { return EnvOr("XDG_CACHE_HOME", GetHomeFolderPath() + "/.cache"); }
+std::string GetLibraryFolderPath() { return EnvOr("XDG_DATA_HOME", GetHomeFolderPath() + "/.local/share"); }
+
+double GetTimeSinceStartup()
+{
+    static std::atomic<int64_t> start{0};
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    const int64_t now = int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    int64_t expected = 0;
+    start.compare_exchange_strong(expected, now);
+    return double(now - start.load()) * 1e-9;
+}
