@@ -2,6 +2,7 @@
 
 #include "PlayerStartup.h"
 
+#include "Foundation/Math/Color.h"
 #include "GfxDevice/GfxDevice.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/MessageHandler.h"
@@ -13,7 +14,7 @@ int gTargetFrameRate = -1;
 bool gQuitRequested = false;
 bool gEngineStarted = false;
 FramerateChangeCallback gFramerateChange = nullptr;
-const float kClearColor[4] = {0.19f, 0.30f, 0.47f, 1.0f};
+const ColorRGBAf kClearColor = {0.19f, 0.30f, 0.47f, 1.0f};
 }
 
 bool PlayerInitEngineNoGraphics(const std::string&, const std::string&)

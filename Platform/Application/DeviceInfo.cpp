@@ -3,10 +3,8 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 
 namespace
@@ -152,14 +150,3 @@ std::string GetHomeFolderPath() { return EnvOr("HOME", "/tmp"); }
 std::string GetDocumentsFolderPath() { return EnvOr("XDG_DOCUMENTS_DIR", GetHomeFolderPath() + "/Documents"); }
 std::string GetCachesFolderPath() { return EnvOr("XDG_CACHE_HOME", GetHomeFolderPath() + "/.cache"); }
 std::string GetLibraryFolderPath() { return EnvOr("XDG_DATA_HOME", GetHomeFolderPath() + "/.local/share"); }
-
-double GetTimeSinceStartup()
-{
-    static std::atomic<int64_t> start{0};
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    const int64_t now = int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-    int64_t expected = 0;
-    start.compare_exchange_strong(expected, now);
-    return double(now - start.load()) * 1e-9;
-}

@@ -38,6 +38,3 @@ std::string GetDocumentsFolderPath();
 std::string GetCachesFolderPath();
 std::string GetLibraryFolderPath();
 std::string GetHomeFolderPath();
-
-// Seconds since the first call, from the monotonic clock; any thread.
-double GetTimeSinceStartup();
