@@ -34,6 +34,9 @@ endforeach()
 if(screenshot)
   file(REMOVE "${screenshot}")
 endif()
+if(MODE STREQUAL "run" AND NOT frames)
+  set(frames 300)   # the headless run's own limit
+endif()
 
 set(command "${PLAYER}" ${player_args})
 if(MODE STREQUAL "window")

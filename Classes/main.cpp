@@ -33,7 +33,7 @@ const char kUsage[] =
     "display refresh at the target frame rate until a quit request.\n"
     "\n"
     "  DATA_FOLDER        folder holding Managed/OrbelEngine.dll (default: the build's data)\n"
-    "  --frames N         quit after N presented frames\n"
+    "  --frames N         quit after N presented frames (headless default without --time: 300)\n"
     "  --time SECONDS     quit after this run time\n"
     "  --fps N            target frame rate (default 30; refreshes are 60 per second)\n"
     "  --window           an SDL2 window instead of the headless surface; frames follow the\n"
@@ -46,6 +46,7 @@ const char kUsage[] =
     "Exit codes: 0 quit, 1 start-up failure, 2 bad argument.\n";
 
 const char kEngineModuleMarker[] = "OrbelEngine";
+const int kDefaultHeadlessFrames = 300;
 
 [[noreturn]] void BadArgument(const char* text)
 {
@@ -123,6 +124,9 @@ PlayerOptions ParseOptions(int argc, char** argv)
         else
             BadArgument(("unknown argument '" + arg + "'").c_str());
     }
+    // Headless there is no one to close a window: a run without a limit ends after 300 frames.
+    if (!options.window && options.frames < 0 && options.seconds <= 0)
+        options.frames = kDefaultHeadlessFrames;
     return options;
 }
 
