@@ -11,6 +11,8 @@ Table format, one declaration per line, '#' starts a comment:
     include "Module/Header.h"             C++ header the native functions need
     struct Vector3 = Vector3f             a managed struct passed by reference as a native type
     class OrbelEngine.Time [: Base]       following members belong to this managed class
+    value OrbelEngine.Vector3             following members belong to this managed value type
+                                          (instance members need `struct Vector3 = ...` first)
     <flags> <self> <ret> <Name>(<params>) = <cpp function>
     <flags> property <self> <type> <Name> [get {<cpp expr>}] [set {<cpp statement>}]
 
@@ -21,6 +23,9 @@ its instance ID; null raises NullReferenceException). Parameter and result types
 sbyte char long ulong float double IntPtr, string (UTF-8 std::string; null raises
 NullReferenceException), string? (null allowed, converts to ""), ref <Struct> (pointer to the
 native struct), <T>[] (ScriptingArrayPtr), or any other managed class name (ScriptingObjectPtr).
+In a value type, `this` is the struct itself: the native side receives a pointer to it
+(`NativeType* self`). A struct result (the managed name of a struct declaration) is written through
+a pointer the native entry receives last; the C# declaration has a matching trailing `out` parameter.
 A hand-written function receives the converted self first (when not static), then the converted
 parameters, and returns the native result type. In property expressions `self` and `value`
 name the converted object and the assigned value.
@@ -88,6 +93,7 @@ class Member:
             self.flags.add(words.pop(0))
         self.access = next((f for f in ("internal", "private") if f in self.flags), "public")
         self.main_thread = "mainthread" in self.flags
+        self.self_by_pointer = False
         rest = " ".join(words)
         self.is_property = rest.startswith("property ")
         if self.is_property:
@@ -140,6 +146,7 @@ class Family:
         self.includes = []
         self.structs = {}
         self.classes = []  # (full name, base or None, [members])
+        self.value_types = set()  # full names of the classes declared with `value`
         self._read()
 
     def _read(self):
@@ -157,16 +164,27 @@ class Family:
                     if not m:
                         raise TableError(f"{where}: cannot read struct '{line}'")
                     self.structs[m.group(1)] = m.group(2)
-                elif line.startswith("class "):
-                    m = re.fullmatch(r"class\s+([\w.]+)\s*(?::\s*([\w.]+))?", line)
+                elif line.startswith("class ") or line.startswith("value "):
+                    m = re.fullmatch(r"(class|value)\s+([\w.]+)\s*(?::\s*([\w.]+))?", line)
                     if not m:
                         raise TableError(f"{where}: cannot read class '{line}'")
-                    current = (m.group(1), m.group(2), [])
+                    current = (m.group(2), m.group(3), [])
                     self.classes.append(current)
+                    if m.group(1) == "value":
+                        if m.group(3):
+                            raise TableError(f"{where}: a value type has no base")
+                        self.value_types.add(m.group(2))
                 else:
                     if current is None:
                         raise TableError(f"{where}: member before any class line")
-                    current[2].append(Member(current[0], line, self.structs, where))
+                    member = Member(current[0], line, self.structs, where)
+                    if current[0] in self.value_types and member.self_kind:
+                        short = current[0].rpartition(".")[2]
+                        if member.self_native or short not in self.structs:
+                            raise TableError(f"{where}: `this` of value type {short} needs `struct {short} = ...`")
+                        member.self_native = self.structs[short]
+                        member.self_by_pointer = True
+                    current[2].append(member)
         seen = set()
         for full, _, members in self.classes:
             for m in members:
@@ -230,7 +248,9 @@ def cpp_entry(member, structs, name, fn_name, kind):
     """kind: 'method', 'get' or 'set'."""
     lines = []
     params = []
-    if member.self_kind:
+    if member.self_by_pointer:
+        params.append(f"{member.self_native}* self")
+    elif member.self_kind:
         params.append("ScriptingObjectPtr self_object")
     if kind == "method":
         params += [cpp_param_decl(p, structs) for p in member.params]
@@ -240,7 +260,10 @@ def cpp_entry(member, structs, name, fn_name, kind):
     else:
         params.append(f"{native_value_type(member.type, structs)} value_in")
         ret = "void"
-    native_ret = cpp_return_type(ret, structs)
+    struct_result = ret in structs
+    if struct_result:
+        params.append(f"{structs[ret]}* result_out")
+    native_ret = "void" if struct_result else cpp_return_type(ret, structs)
     lines.append(f"static {native_ret} {fn_name}({', '.join(params)})")
     lines.append("{")
     if member.main_thread:
@@ -248,7 +271,9 @@ def cpp_entry(member, structs, name, fn_name, kind):
         lines.append(f"    {{ RaiseOrbelException(\"%s can only be called from the main thread.\", \"{name}\"); return {{}}; }}")
     args = []
     if member.self_kind:
-        if member.self_native:
+        if member.self_by_pointer:
+            pass
+        elif member.self_native:
             lines.append(f"    {member.self_native}* self = ScriptingObjectToNative<{member.self_native}>(self_object);")
             lines.append("    if (self == nullptr) { RaiseNullReferenceExceptionEmpty(); return {}; }")
         else:
@@ -259,6 +284,8 @@ def cpp_entry(member, structs, name, fn_name, kind):
         call = f"{member.function}({', '.join(args)})"
         if ret == "void":
             lines.append(f"    {call};")
+        elif struct_result:
+            lines.append(f"    *result_out = {call};")
         else:
             lines.append(f"    return {cpp_wrap_result(ret, call)};")
     elif kind == "get":
@@ -272,6 +299,8 @@ def cpp_entry(member, structs, name, fn_name, kind):
     # `return {}` in a void function is not valid C++: use a plain return there.
     if native_ret == "void":
         lines = [l.replace("return {};", "return;") for l in lines]
+    if struct_result and kind != "method":
+        raise TableError(f"{member.where}: struct property {member.name}: declare INTERNAL_get_/INTERNAL_set_ methods")
     return lines
 
 
@@ -340,7 +369,8 @@ def write_cs(family, out_dir):
         if ns:
             out.append(f"namespace {ns}")
             out.append("{")
-        head = f"{indent}public partial class {cls}"
+        kind = "struct" if full in family.value_types else "class"
+        head = f"{indent}public partial {kind} {cls}"
         if base:
             head += f" : {base}"
         out.append(head)
@@ -357,9 +387,13 @@ def write_cs(family, out_dir):
                     out.append(f"{indent}        {attr} set;")
                 out.append(indent + "    }")
             else:
-                params = ", ".join(p.cs() for p in m.params)
+                params = [p.cs() for p in m.params]
+                ret = m.ret.rstrip('?')
+                if ret in family.structs:
+                    params.append(f"out {ret} result")
+                    ret = "void"
                 out.append(f"{indent}    {attr}")
-                out.append(f"{indent}    {m.access} {static}extern {m.ret.rstrip('?')} {m.name}({params});")
+                out.append(f"{indent}    {m.access} {static}extern {ret} {m.name}({', '.join(params)});")
         out.append(indent + "}")
         if ns:
             out.append("}")
