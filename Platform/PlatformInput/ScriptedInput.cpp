@@ -1,0 +1,165 @@
+#include "PlatformInput/ScriptedInput.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+namespace
+{
+bool ToInt(const std::string& s, int& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end != '\0' || errno != 0 || v < -2147483647L || v > 2147483647L)
+        return false;
+    out = (int)v;
+    return true;
+}
+
+bool ToFloat(const std::string& s, float& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    const float v = std::strtof(s.c_str(), &end);
+    if (s.empty() || *end != '\0' || errno != 0 || v != v)
+        return false;
+    out = v;
+    return true;
+}
+
+int PhaseFromName(const std::string& s)
+{
+    static const char* const kNames[] = {"began", "moved", "stationary", "ended", "canceled"};
+    for (int i = 0; i < 5; ++i)
+        if (s == kNames[i])
+            return i;
+    return -1;
+}
+
+// Empty result means the line parsed; otherwise the reason it did not.
+std::string ParseLine(const std::vector<std::string>& w, ScriptedInputEvent& e)
+{
+    if (w[0] != "frame")
+        return "expected 'frame', got '" + w[0] + "'";
+    if (w.size() < 3)
+        return "expected 'frame <n> touch|key|accel ...'";
+    if (!ToInt(w[1], e.frame) || e.frame < 0)
+        return "bad frame number '" + w[1] + "'";
+    const std::string& kind = w[2];
+    if (kind == "touch")
+    {
+        e.kind = ScriptedInputEvent::kTouch;
+        if (w.size() != 7 && w.size() != 8)
+            return "expected 'touch <finger> <phase> <x> <y> [<taps>]'";
+        if (!ToInt(w[3], e.finger) || e.finger < 0 || e.finger >= kMaxTouchSlots)
+            return "bad finger '" + w[3] + "' (0 to 15)";
+        e.phase = PhaseFromName(w[4]);
+        if (e.phase < 0)
+            return "bad touch phase '" + w[4] + "'";
+        if (!ToFloat(w[5], e.point.x) || !ToFloat(w[6], e.point.y))
+            return "bad touch position";
+        if (w.size() == 8 && (!ToInt(w[7], e.tapCount) || e.tapCount < 0))
+            return "bad tap count '" + w[7] + "'";
+        return "";
+    }
+    if (kind == "key")
+    {
+        e.kind = ScriptedInputEvent::kKey;
+        if (w.size() != 5 || (w[3] != "down" && w[3] != "up"))
+            return "expected 'key down|up <name>'";
+        e.keyDown = w[3] == "down";
+        e.keyName = w[4];
+        return "";
+    }
+    if (kind == "accel")
+    {
+        e.kind = ScriptedInputEvent::kAccel;
+        if (w.size() != 6 || !ToFloat(w[3], e.acceleration.x) || !ToFloat(w[4], e.acceleration.y) || !ToFloat(w[5], e.acceleration.z))
+            return "expected 'accel <x> <y> <z>'";
+        return "";
+    }
+    return "unknown event '" + kind + "'";
+}
+} // namespace
+
+bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInputEvent>& events, std::string& error)
+{
+    std::vector<ScriptedInputEvent> parsed;
+    std::istringstream in(text);
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line))
+    {
+        ++lineNumber;
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;)
+            w.push_back(word);
+        if (w.empty() || w[0][0] == '#')
+            continue;
+        ScriptedInputEvent e;
+        std::string reason = ParseLine(w, e);
+        if (reason.empty() && !parsed.empty() && e.frame < parsed.back().frame)
+            reason = "frame " + w[1] + " comes after frame " + std::to_string(parsed.back().frame);
+        if (!reason.empty())
+        {
+            error = "line " + std::to_string(lineNumber) + ": " + reason;
+            return false;
+        }
+        parsed.push_back(std::move(e));
+    }
+    events = std::move(parsed);
+    return true;
+}
+
+ScriptedInputPlayer::ScriptedInputPlayer(std::vector<ScriptedInputEvent> events, const TouchView& view, double frameSeconds)
+    : m_Events(std::move(events)), m_View(view), m_FrameSeconds(frameSeconds)
+{
+}
+
+std::vector<ScriptedInputEvent> ScriptedInputPlayer::FeedFrame(int frame)
+{
+    std::vector<ScriptedInputEvent> others;
+    PlatformTouch changed[kMaxTouchSlots * 2];
+    int changedCount = 0;
+    while (m_Next < m_Events.size() && m_Events[m_Next].frame < frame)
+        ++m_Next; // frames the caller skipped
+    for (; m_Next < m_Events.size() && m_Events[m_Next].frame == frame; ++m_Next)
+    {
+        const ScriptedInputEvent& e = m_Events[m_Next];
+        if (e.kind != ScriptedInputEvent::kTouch)
+        {
+            others.push_back(e);
+            continue;
+        }
+        if (changedCount == kMaxTouchSlots * 2)
+            continue;
+        PlatformTouch& t = changed[changedCount++];
+        t.identity = &m_Identities[e.finger];
+        t.view = &m_View;
+        t.location = e.point;
+        t.previousLocation = e.phase == kTouchBegan ? e.point : m_Last[e.finger];
+        t.timestamp = frame * m_FrameSeconds;
+        t.tapCount = e.tapCount;
+        t.phase = e.phase;
+        m_Last[e.finger] = e.point;
+        m_Down[e.finger] = !(e.phase == kTouchEnded || e.phase == kTouchCanceled);
+    }
+    if (changedCount > 0)
+    {
+        // Every finger still down, plus those that changed in this batch, belong to the event.
+        const void* all[kMaxTouchSlots];
+        int allCount = 0;
+        for (int i = 0; i < kMaxTouchSlots; ++i)
+        {
+            bool inBatch = false;
+            for (int c = 0; c < changedCount && !inBatch; ++c)
+                inBatch = changed[c].identity == &m_Identities[i];
+            if (m_Down[i] || inBatch)
+                all[allCount++] = &m_Identities[i];
+        }
+        ProcessTouches(changed, changedCount, all, allCount);
+    }
+    return others;
+}

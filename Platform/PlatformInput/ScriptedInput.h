@@ -1,0 +1,57 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "Foundation/Math/Vector2.h"
+#include "Foundation/Math/Vector3.h"
+#include "PlatformInput/TouchInput.h"
+
+// A scripted input file: per-frame touches, keys and accelerometer readings, one event a line.
+//   frame <n> touch <finger 0-15> began|moved|stationary|ended|canceled <x> <y> [<taps>]
+//   frame <n> key down|up <key name>
+//   frame <n> accel <x> <y> <z>
+// Touch coordinates are view points, origin at the view's upper-left corner. Blank lines and lines
+// starting with '#' are skipped. Frames must not go backwards.
+
+struct ScriptedInputEvent
+{
+    enum Kind
+    {
+        kTouch,
+        kKey,
+        kAccel
+    };
+    int frame = 0;
+    Kind kind = kTouch;
+    int finger = 0;
+    int phase = kTouchBegan;
+    Vector2f point = {0, 0};
+    int tapCount = 1;
+    std::string keyName;
+    bool keyDown = false;
+    Vector3f acceleration = {0, 0, 0};
+};
+
+// Parses the whole text; on a bad line returns false with "line <n>: <reason>" in error and no events.
+bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInputEvent>& events, std::string& error);
+
+// Replays parsed events frame by frame into the touch slots.
+class ScriptedInputPlayer
+{
+public:
+    ScriptedInputPlayer(std::vector<ScriptedInputEvent> events, const TouchView& view, double frameSeconds = 1.0 / 60.0);
+
+    // Feeds the touch events of one frame to ProcessTouches (one batch) and returns that frame's
+    // key and accelerometer events for the caller to apply. Call before UpdateTouchPhasesForFrame.
+    std::vector<ScriptedInputEvent> FeedFrame(int frame);
+    bool Finished() const { return m_Next >= m_Events.size(); }
+
+private:
+    std::vector<ScriptedInputEvent> m_Events;
+    size_t m_Next = 0;
+    const TouchView& m_View;
+    double m_FrameSeconds;
+    char m_Identities[kMaxTouchSlots] = {};
+    bool m_Down[kMaxTouchSlots] = {};
+    Vector2f m_Last[kMaxTouchSlots] = {};
+};
