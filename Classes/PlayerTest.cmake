@@ -108,6 +108,11 @@ expect_in_order("-> applicationDidFinishLaunching()\n" "Classes registered: " "-
 if(NOT out MATCHES "Frames run: ([0-9]+), [0-9.]+ ms per frame\n")
   message(FATAL_ERROR "no frame report")
 endif()
+# Every internal call the engine assembly declares is registered by the player itself.
+string(FIND "${out}" "is declared but not registered" _unregistered)
+if(NOT _unregistered EQUAL -1)
+  message(FATAL_ERROR "the player left internal calls unregistered")
+endif()
 set(ran ${CMAKE_MATCH_1})
 if(frames AND NOT ran EQUAL frames)
   message(FATAL_ERROR "${ran} frames presented, ${frames} asked")
