@@ -6,7 +6,7 @@
 #include "ObjectModel/ObjectSerialize.h"
 #include "ObjectModel/PPtr.h"
 #include "Serialization/Persistent/PersistentManager.h"
-#include "SerializedWriter/SerializedFileWriter.h"
+#include "ChainedObjectFile.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -36,42 +36,11 @@ ORBEL_IMPLEMENT_CLASS(LoadItem)
 
 const int kObjectCount = 100000;
 
-struct LoadFile
-{
-    std::string path;
-    LoadFile()
-    {
-        path = (std::filesystem::temp_directory_path() / ("loading_bench_" + std::to_string(getpid()))).string();
-        InitObjectRuntime();
-        RegisterClass_EditorExtension();
-        RegisterClass_LoadItem();
-        RunClassRegistrations();
-        SerializedFileWriter writer;
-        std::vector<LoadItem*> items;
-        for (int i = 0; i < kObjectCount; ++i)
-        {
-            LoadItem* item = static_cast<LoadItem*>(Object::CreateObjectOfClass(LoadItem::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-            item->m_Value = i;
-            if (!items.empty())
-                item->m_Next = PPtr<LoadItem>(items.back());
-            items.push_back(item);
-            writer.AddObject(item, i + 1);
-        }
-        writer.WriteToFile(path);
-        for (LoadItem* item : items)
-            DeleteObjectNow(item);
-    }
-    ~LoadFile()
-    {
-        RunClassCleanupCallbacks();
-        CleanupObjectRuntime();
-        std::filesystem::remove(path);
-    }
-};
+using LoadFile = ChainedObjectFile<LoadItem>;
 
 LoadFile& File()
 {
-    static LoadFile file;
+    static LoadFile file("loading_bench_", kObjectCount, &RegisterClass_LoadItem);
     return file;
 }
 

@@ -7,7 +7,7 @@
 #include "ObjectModel/ObjectSerialize.h"
 #include "ObjectModel/PPtr.h"
 #include "Serialization/Persistent/PersistentManager.h"
-#include "SerializedWriter/SerializedFileWriter.h"
+#include "ChainedObjectFile.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -42,44 +42,11 @@ ORBEL_IMPLEMENT_CLASS(BenchItem)
 
 const int kObjectCount = 100000;
 
-struct BenchFile
-{
-    std::string path;
-    size_t size = 0;
-    BenchFile()
-    {
-        path = (std::filesystem::temp_directory_path() / ("serialization_bench_" + std::to_string(getpid()))).string();
-        InitObjectRuntime();
-        RegisterClass_EditorExtension();
-        RegisterClass_BenchItem();
-        RunClassRegistrations();
-        SerializedFileWriter writer;
-        std::vector<BenchItem*> items;
-        for (int i = 0; i < kObjectCount; ++i)
-        {
-            BenchItem* item = static_cast<BenchItem*>(Object::CreateObjectOfClass(BenchItem::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-            item->m_Value = i;
-            if (!items.empty())
-                item->m_Next = PPtr<BenchItem>(items.back());
-            items.push_back(item);
-            writer.AddObject(item, i + 1);
-        }
-        writer.WriteToFile(path);
-        size = std::filesystem::file_size(path);
-        for (BenchItem* item : items)
-            DeleteObjectNow(item);
-    }
-    ~BenchFile()
-    {
-        RunClassCleanupCallbacks();
-        CleanupObjectRuntime();
-        std::filesystem::remove(path);
-    }
-};
+using BenchFile = ChainedObjectFile<BenchItem>;
 
 BenchFile& File()
 {
-    static BenchFile file;
+    static BenchFile file("serialization_bench_", kObjectCount, &RegisterClass_BenchItem);
     return file;
 }
 
