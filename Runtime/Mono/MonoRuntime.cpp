@@ -7,6 +7,8 @@
 #include "Mono/ScriptingHost.h"
 #include "Mono/ScriptingInvocation.h"
 #include "Mono/ScriptingLog.h"
+#include "Mono/ScriptingObjectWrapper.h"
+#include "ObjectModel/Object.h"
 
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
@@ -77,6 +79,7 @@ bool InitializeMonoRuntime(const std::vector<std::string>& searchFolders, const 
         return false;
     mono_thread_set_main(mono_thread_current());
     ScriptingSetMainThread();
+    InstallScriptingObjectHooks();
 
     RegisterScriptBindings();
     return true;
@@ -86,6 +89,7 @@ void CleanupMonoRuntime()
 {
     if (gRootDomain == nullptr)
         return;
+    SetScriptingObjectHooks(nullptr);
     GetScriptingHost().methods.Clear();
     GetScriptingHost().types.Clear();
     GetScriptingHost().common.Clear();
