@@ -1,0 +1,68 @@
+// OrbelDataBuilder: writes the demo game's data folder (see DemoDataWriter.h).
+//   OrbelDataBuilder FOLDER [--idle N]
+#include "DemoData/DemoDataWriter.h"
+
+#include "Foundation/Files/DirectoryUtilities.h"
+#include "Foundation/Utilities/RuntimeInitialize.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+#include "Player/PlayerStartup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace
+{
+int Usage()
+{
+    std::fprintf(stderr, "usage: OrbelDataBuilder FOLDER [--idle N]\n"
+                         "Writes mainData, level0 and the shared-assets files into FOLDER;\n"
+                         "--idle adds N idle game objects to each level.\n");
+    return 2;
+}
+}
+
+int main(int argc, char** argv)
+{
+    std::string folder;
+    DemoDataOptions options;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--idle") == 0 && i + 1 < argc)
+        {
+            char* end = nullptr;
+            const long count = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || count < 0 || count > 1000000)
+                return Usage();
+            options.extraIdleGameObjects = int(count);
+        }
+        else if (argv[i][0] != '-' && folder.empty())
+            folder = argv[i];
+        else
+            return Usage();
+    }
+    if (folder.empty())
+        return Usage();
+    if (!CreateDirectoryRecursive(folder))
+    {
+        std::fprintf(stderr, "OrbelDataBuilder: cannot create %s\n", folder.c_str());
+        return 1;
+    }
+
+    RuntimeInitialize();
+    RegisterAllClasses();
+    RunClassRegistrations();
+    InitManagerContext();
+    std::string error;
+    const bool written = WriteDemoDataFolder(folder, options, &error);
+    RunClassCleanupCallbacks();
+    RuntimeCleanup();
+    if (!written)
+    {
+        std::fprintf(stderr, "OrbelDataBuilder: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "DemoData/DemoDataWriter.h"
+#include "LogCapture.h"
+#include "RegisterCoreEngineClasses.h"
+
+#include "Mono/MonoManager.h"
+#include "Mono/MonoScript.h"
+#include "ObjectModel/BuildSettings.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+#include "ObjectModel/PPtr.h"
+#include "ObjectModel/PlayerSettings.h"
+#include "Player/PlayerLoop.h"
+#include "Player/PlayerStartup.h"
+#include "Scene/GameObject.h"
+#include "Scene/Transform.h"
+#include "Serialization/Persistent/PersistentManager.h"
+#include "Serialization/SerializedFile/SerializedFile.h"
+
+// The player's start-up stages register the engine's classes without the script host: a script
+// manager loaded from the file would start loading assemblies without a script runtime.
+void RegisterAllClasses()
+{
+    RegisterCoreEngineClasses();
+}
+
+namespace
+{
+int LiveObjectCount()
+{
+    return Object::FindAllDerivedObjects(Object::kClassID, nullptr, false);
+}
+
+class DemoDataWriterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/demodataXXXXXX";
+        m_Folder = mkdtemp(name);
+        InitObjectRuntime();
+    }
+    void TearDown() override
+    {
+        if (GetPersistentManagerPtr() != nullptr)
+            PlayerShutdown(true, true);
+        RunClassCleanupCallbacks();
+        CleanupObjectRuntime();
+        std::filesystem::remove_all(m_Folder);
+        GetPlayerState() = PlayerState();
+    }
+
+    // Registers the classes, writes the folder and takes the registry down again.
+    void WriteFolder(const DemoDataOptions& options, bool withScriptHost)
+    {
+        RegisterCoreEngineClasses();
+        if (withScriptHost)
+            RegisterScriptHostClasses();
+        RunClassRegistrations();
+        InitManagerContext();
+        std::string error;
+        ASSERT_TRUE(WriteDemoDataFolder(m_Folder, options, &error)) << error;
+        EXPECT_EQ(0, LiveObjectCount()) << "objects made for writing were left behind";
+    }
+
+    void RestartObjectRuntime()
+    {
+        RunClassCleanupCallbacks();
+        CleanupObjectRuntime();
+        InitObjectRuntime();
+    }
+
+    std::string m_Folder;
+};
+
+// Game objects of a file by name, loaded on demand.
+std::map<std::string, GameObject*> LoadGameObjects(const std::string& path)
+{
+    std::map<std::string, GameObject*> byName;
+    PersistentManager& persistent = GetPersistentManager();
+    persistent.Lock();
+    SerializedDataFile* file = persistent.OpenSerializedFile(persistent.PathToFileIndex(path));
+    std::vector<int> ids;
+    if (file != nullptr)
+        for (const SerializedObjectEntry& entry : file->GetObjects())
+            if (entry.classID == GameObject::kClassID)
+                ids.push_back(persistent.InstanceIDFromPathAndLocalID(path, entry.localID));
+    persistent.Unlock();
+    for (int id : ids)
+        if (auto* gameObject = static_cast<GameObject*>(LoadObjectByInstanceID(id)))
+            byName[gameObject->GetName()] = gameObject;
+    return byName;
+}
+
+void ExpectScene(const std::string& path, const std::vector<DemoSceneNode>& nodes, int idle)
+{
+    SCOPED_TRACE(path);
+    std::map<std::string, GameObject*> byName = LoadGameObjects(path);
+    EXPECT_EQ(nodes.size() + (idle > 0 ? idle + 1 : 0), byName.size());
+    for (const DemoSceneNode& node : nodes)
+    {
+        ASSERT_EQ(1u, byName.count(node.name)) << node.name;
+        Transform* transform = byName[node.name]->GetComponent<Transform>();
+        ASSERT_NE(nullptr, transform) << node.name;
+        Transform* parent = transform->GetParent();
+        if (node.parent < 0)
+        {
+            EXPECT_EQ(nullptr, parent) << node.name;
+        }
+        else
+        {
+            ASSERT_NE(nullptr, parent) << node.name;
+            EXPECT_STREQ(nodes[size_t(node.parent)].name, parent->GetGameObjectPtr()->GetName());
+        }
+        const Vector3f position = transform->GetLocalPosition();
+        EXPECT_FLOAT_EQ(node.position[0], position.x) << node.name;
+        EXPECT_FLOAT_EQ(node.position[1], position.y) << node.name;
+        EXPECT_FLOAT_EQ(node.position[2], position.z) << node.name;
+    }
+    if (idle > 0)
+    {
+        ASSERT_EQ(1u, byName.count("Idle"));
+        EXPECT_EQ(idle, byName["Idle"]->GetComponent<Transform>()->GetChildCount());
+    }
+}
+} // namespace
+
+TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheScriptAssemblies)
+{
+    WriteFolder(DemoDataOptions(), true);
+    for (const char* name : {"mainData", "level0", "sharedassets0.assets", "sharedassets1.assets"})
+        EXPECT_TRUE(std::filesystem::exists(m_Folder + "/" + name)) << name;
+
+    CreatePersistentManager();
+    PersistentManager& persistent = GetPersistentManager();
+    const std::string path = m_Folder + "/mainData";
+    persistent.Lock();
+    const int fileIndex = persistent.PathToFileIndex(path);
+    SerializedDataFile* file = persistent.OpenSerializedFile(fileIndex);
+    ASSERT_NE(nullptr, file);
+    std::map<int, int> countByClass;
+    int32_t monoManagerLocalID = 0;
+    for (const SerializedObjectEntry& entry : file->GetObjects())
+    {
+        ++countByClass[entry.classID];
+        if (entry.classID == MonoManager::kClassID)
+            monoManagerLocalID = entry.localID;
+    }
+    const ManagerContext& context = GetManagerContext();
+    for (int slot = 0; slot < kGlobalManagerCount; ++slot)
+    {
+        if (context.m_ManagerClassIDs[slot] != -1)
+        {
+            EXPECT_EQ(1, countByClass[context.m_ManagerClassIDs[slot]]) << GetManagerContextClassName(slot);
+        }
+    }
+    // A time or delayed-call manager missing from the file would be made from code twice: at
+    // start-up and again when the first level settles its managers.
+    EXPECT_EQ(1, countByClass[5]);
+    EXPECT_EQ(1, countByClass[98]);
+
+    // The script manager is read without being woken: waking would load the assemblies.
+    ASSERT_NE(0, monoManagerLocalID);
+    Object* object = nullptr;
+    persistent.PushActiveFile(fileIndex);
+    file->ReadObject(monoManagerLocalID, persistent.GetRemapper().InstanceIDOfFileIdentifier({fileIndex, monoManagerLocalID}),
+                     kCreateObjectDefault, true, nullptr, object);
+    persistent.PopActiveFile();
+    persistent.Unlock();
+    ASSERT_NE(nullptr, object);
+    EXPECT_EQ(DemoDataOptions().assemblyNames, static_cast<MonoManager*>(object)->GetAssemblyNames());
+    DeleteObjectNow(object);
+    CleanupPersistentManager();
+}
+
+TEST_F(DemoDataWriterTest, PlayerStartsOnTheFolderWithoutManagersFromCodeAndFindsBothScenes)
+{
+    DemoDataOptions options;
+    options.extraIdleGameObjects = 3;
+    options.productName = "Idle Rider";
+    WriteFolder(options, false);
+    RestartObjectRuntime();
+
+    LogCapture capture;
+    ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Folder, m_Folder)) << capture.AllText();
+    ASSERT_TRUE(PlayerInitEngineGraphics()) << capture.AllText();
+    const std::string text = capture.AllText();
+    EXPECT_EQ(std::string::npos, text.find("creating from code")) << text;
+    EXPECT_EQ(std::string::npos, text.find("Too many instances")) << text;
+    EXPECT_EQ("Idle Rider", GetPlayerSettingsPtr()->productName);
+    BuildSettings& build = GetBuildSettings();
+    ASSERT_EQ(2, build.GetLevelCount());
+    EXPECT_EQ("DemoStart", build.GetLevelName(0));
+    EXPECT_EQ("mainData", build.GetLevelFileName(0));
+    EXPECT_EQ("level0", build.GetLevelFileName(1));
+
+    ExpectScene(m_Folder + "/mainData", GetDemoFirstLevelNodes(), 3);
+    ExpectScene(m_Folder + "/level0", GetDemoSecondLevelNodes(), 3);
+}
+
+TEST_F(DemoDataWriterTest, UnwritableFolderAndMissingClassesAreReported)
+{
+    std::string error;
+    // Nothing registered: no manager and no scene class.
+    EXPECT_FALSE(WriteDemoDataFolder(m_Folder, DemoDataOptions(), &error));
+    EXPECT_EQ("no global manager class is registered", error);
+    EXPECT_FALSE(WriteDemoLevel(m_Folder + "/level0", GetDemoSecondLevelNodes(), DemoDataOptions(), &error));
+    EXPECT_EQ("the GameObject and Transform classes are not registered", error);
+
+    RegisterCoreEngineClasses();
+    RunClassRegistrations();
+    InitManagerContext();
+    EXPECT_FALSE(WriteDemoDataFolder(m_Folder + "/no/such/folder", DemoDataOptions(), &error));
+    EXPECT_EQ("could not write " + m_Folder + "/no/such/folder/mainData", error);
+    EXPECT_EQ(0, LiveObjectCount());
+}
