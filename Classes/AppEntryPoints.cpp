@@ -1,9 +1,9 @@
 #include "AppEntryPoints.h"
 
 #include "OrbelAppController.h"
-#include "PlayerEntryPoints.h"
+#include "PlayerLoopDevice.h"
 #include "PlayerOptions.h"
-#include "PlayerStartup.h"
+#include "PlayerProcess.h"
 
 #include "Application/DeviceInfo.h"
 #include "GLContext/GLContext.h"
@@ -12,26 +12,33 @@
 #include "GfxDevice/GLES/GfxDeviceGLES.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GraphicsCaps.h"
+#include "Input/InputManager.h"
 #include "Mono/MonoRuntime.h"
+#include "Mono/ScriptingExceptions.h"
 #include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+#include "Player/PlayerLoop.h"
+#include "Player/PlayerStartup.h"
+#include "Serialization/Persistent/PersistentManager.h"
+#include "Serialization/SerializedFile/SerializedFile.h"
 
 #include "Foundation/Files/DataFolders.h"
+#include "Foundation/Files/PathUtilities.h"
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Utilities/CommandLine.h"
-
-#include "GfxDevice/GLES/GLESIncludes.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace
 {
 PlayerOptions gOptions;
 AppFinishRunFunc gFinishRun = nullptr;
 
-// Test-only: ORBEL_TEST_FAIL_STAGE names the start-up stage that must fail ("engine",
+// Test-only: ORBEL_TEST_FAIL_STAGE names the start-up stage that must fail ("mono", "engine",
 // "gfxdevice" or "gfx"), so the failure paths can be run.
 bool ForcedFailure(const char* stage)
 {
@@ -61,6 +68,38 @@ const char* QueryGLExtensions()
 {
     return reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
 }
+
+// Test-only: ORBEL_TEST_QUIT_AT_FRAME=N asks to quit during the Nth player-loop step, as a
+// script's Application.Quit would; 0 when unset.
+int QuitAtFrameForTest()
+{
+    const char* text = std::getenv("ORBEL_TEST_QUIT_AT_FRAME");
+    return text ? std::atoi(text) : 0;
+}
+
+int gLoopSteps = 0;
+
+// Reads every scene object of the level file (global managers are never read from a level)
+// and wakes them, so the level is loaded and awake when this returns.
+void LoadLevelObjectsNow(const std::string& path)
+{
+    PersistentManager& persistent = GetPersistentManager();
+    std::vector<int32_t> localIDs;
+    persistent.Lock();
+    if (SerializedDataFile* file = persistent.OpenSerializedFile(persistent.PathToFileIndex(path)))
+        for (const SerializedObjectEntry& entry : file->GetObjects())
+            if (IsClassRegistered(entry.classID) && !IsDerivedFrom(entry.classID, GlobalGameManager::kClassID))
+                localIDs.push_back(entry.localID);
+    persistent.Unlock();
+    if (localIDs.empty())
+        return;
+    if (persistent.LoadFileCompletelyThreaded(path, localIDs.data(), nullptr, int(localIDs.size()), true, nullptr) != 0)
+    {
+        ErrorString(("The level file " + path + " could not be loaded").c_str());
+        return;
+    }
+    persistent.IntegrateAllThreadLoadedObjects();
+}
 }
 
 const PlayerOptions& GetPlayerOptions() { return gOptions; }
@@ -75,13 +114,19 @@ int ParseCommandLine(int argc, char** argv)
 
 void AppInitPlayerNoGraphics(const std::string& dataFolder)
 {
-    const std::string managedFolder = dataFolder + "/Managed";
+    const std::string managedFolder = JoinPath(dataFolder, "Managed");
     SetDataFolder(dataFolder);
     SetDocumentsFolder(GetDocumentsFolderPath());
     SetCachesFolder(GetCachesFolderPath());
-    if (!StartScriptingRuntime(dataFolder))
+    // The script assemblies load with the script manager from "mainData".
+    if (ForcedFailure("mono") || !InitializeMonoRuntime({managedFolder}, managedFolder))
         FailStartup("mono intialization failed");
-    if (ForcedFailure("engine") || !PlayerInitEngineNoGraphics(dataFolder, dataFolder))
+    SetScriptingBaseFolder(dataFolder);
+    // The data folder lies in the application's folder.
+    std::string applicationFolder = PathParent(dataFolder);
+    if (applicationFolder.empty())
+        applicationFolder = ".";
+    if (ForcedFailure("engine") || !PlayerInitEngineNoGraphics(dataFolder, applicationFolder))
         FailStartup("engine intialization failed");
     std::printf("Classes registered: %d\n", GetRegisteredClassCount());
 }
@@ -91,6 +136,7 @@ void AppInitPlayerGraphics()
     SetCreateGfxDeviceForContext(CreatePlatformGfxDevice);
     if (ForcedFailure("gfxdevice") || !InitializeGfxDevice())
         FailStartup("gfx device intialization failed");
+    InstallPlayerLoopDevice();
     NotifyGfxInited();
     if (ForcedFailure("gfx") || !PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
@@ -99,17 +145,39 @@ void AppInitPlayerGraphics()
 void AppLoadFirstLevel()
 {
     LoadFirstLevelAtStartup();
+    // The first level's scene is read here until the preload manager's level load exists.
+    LoadLevelObjectsNow("mainData");
     if (GfxDevice* device = GetGfxDeviceUnchecked())
         device->BeginFrameStats();
 }
 
+bool IsQuitRequested()
+{
+    const InputManager* input = GetInputManagerPtr();
+    return input != nullptr && input->quitting;
+}
+
+void RequestQuit()
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->quitting = true;
+}
+
 void AppPlayerLoopStep()
 {
-    if (PlayerGetPauseState() != 0)
+    if (PlayerGetPauseState() != kPlayerRunning)
         return;
-    PlayerLoop(false, true);
+    static const int quitAtFrame = QuitAtFrameForTest();
+    PlayerLoop(false, true, nullptr);
+    if (++gLoopSteps == quitAtFrame)
+        RequestQuit();
     if (IsQuitRequested())
         AppExit(0);
+}
+
+int GetPlayerLoopStepCount()
+{
+    return gLoopSteps;
 }
 
 void AppProcessInput()
@@ -121,12 +189,15 @@ void AppProcessInput()
 
 void AppSetPaused(bool paused)
 {
-    PlayerSetPauseState(paused ? 2 : 0);
+    PlayerSetPauseState(paused ? kPlayerPausedForBackground : kPlayerRunning);
 }
 
 void AppShutdown()
 {
     PlayerShutdown(true, true);
+    RemovePlayerLoopDevice();
+    if (GetGfxDeviceUnchecked() != nullptr)
+        DestroyGfxDevice();
     DisplayManager::Shared().Release();
     PlayerCleanupAtExit();
 }

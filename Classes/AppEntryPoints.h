@@ -21,6 +21,12 @@ void AppProcessInput();
 void AppSetPaused(bool paused);
 void AppShutdown();
 
+// The quit request of the input manager (a script's Application.Quit sets it).
+bool IsQuitRequested();
+void RequestQuit();
+// Player-loop steps run so far.
+int GetPlayerLoopStepCount();
+
 GfxDevice* CreatePlatformGfxDevice();
 bool IsRenderingAPISupported(int apiLevel);
 void AppPresentFrame();

@@ -1,7 +1,7 @@
 #include "OrbelAppController.h"
 
 #include "AppEntryPoints.h"
-#include "PlayerEntryPoints.h"
+#include "Player/PlayerStartup.h"
 #include "PlayerOptions.h"
 
 #include "GLContext/GLContext.h"

@@ -1,9 +1,8 @@
 // The player executable: the process entry, the application object and its controller.
 #include "AppEntryPoints.h"
 #include "OrbelAppController.h"
-#include "PlayerEntryPoints.h"
 #include "PlayerOptions.h"
-#include "PlayerStartup.h"
+#include "PlayerProcess.h"
 #include "PngWriter.h"
 
 #include "Application/Application.h"
@@ -13,6 +12,10 @@
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/MemoryLabels.h"
 #include "Foundation/Memory/MemoryManager.h"
+#include "ObjectModel/BuildSettings.h"
+#include "Player/PlayerLoop.h"
+#include "Player/PlayerStartup.h"
+#include "Scene/GameObject.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +35,7 @@ const char kUsage[] =
     "first activation: graphics device and first level) and drives one player-loop step per\n"
     "display refresh at the target frame rate until a quit request.\n"
     "\n"
-    "  DATA_FOLDER        folder holding Managed/OrbelEngine.dll (default: the build's data)\n"
+    "  DATA_FOLDER        folder holding mainData, the levels and Managed/ (default: the build's Data)\n"
     "  --frames N         quit after N presented frames (headless default without --time: 300)\n"
     "  --time SECONDS     quit after this run time\n"
     "  --fps N            target frame rate (default 30; refreshes are 60 per second)\n"
@@ -147,11 +150,31 @@ void PrintMemoryInUse()
         std::printf("  0 B under each of the %d labels\n", static_cast<int>(kMemLabelCount));
 }
 
+// The loaded level with its name in the build settings, and how many of the scene's game objects
+// are awake (active in the hierarchy).
+void PrintLevelReport()
+{
+    const int level = GetPlayerState().loadedLevel;
+    const BuildSettings* build = GetBuildSettingsPtr();
+    const std::string name = build ? build->GetLevelName(level) : std::string();
+    const std::string file = build ? build->GetLevelFileName(level) : std::string();
+    std::printf("Level loaded: %d '%s' from %s\n", level, name.c_str(), file.empty() ? "nothing" : file.c_str());
+    std::vector<Object*> gameObjects;
+    Object::CollectDerivedObjects(GameObject::kClassID, gameObjects, false);
+    int awake = 0;
+    for (Object* object : gameObjects)
+        if (static_cast<GameObject*>(object)->IsActiveInHierarchy())
+            ++awake;
+    std::printf("Game objects awake: %d of %d\n", awake, int(gameObjects.size()));
+}
+
 // What the run did, printed before the player shuts down.
 void FinishRun()
 {
     OrbelAppController* controller = GetAppController();
     DisplayConnection* display = DisplayManager::Shared().mainDisplay();
+    PrintLevelReport();
+    std::printf("Player-loop steps: %d\n", GetPlayerLoopStepCount());
     if (controller)
         std::printf("Frames run: %d, %.3f ms per frame\n", controller->presentedFrames(), controller->secondsPerFrame() * 1000.0);
     const PlayerOptions& options = GetPlayerOptions();
@@ -205,7 +228,7 @@ int main(int argc, char** argv)
 
     if (options.targetFrameRate != -1)
         SetTargetFrameRate(options.targetFrameRate);
-    SetFramerateChangeCallback(NotifyFramerateChange);
+    SetTargetFrameRateListener(NotifyFramerateChange);
     SetAppFinishRun(FinishRun);
     std::atexit(PrintMemoryAtExit);
 

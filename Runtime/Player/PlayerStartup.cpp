@@ -34,6 +34,7 @@ const int kHideDontSave = 4;
 
 bool gGraphicsInitDone = false;
 int gTargetFrameRate = -1;
+TargetFrameRateListener gTargetFrameRateListener = nullptr;
 
 void BroadcastToAllGameObjects(const MessageIdentifier& message, MessageData data)
 {
@@ -291,4 +292,11 @@ int GetTargetFrameRate()
 void SetTargetFrameRate(int value)
 {
     gTargetFrameRate = value;
+    if (gTargetFrameRateListener != nullptr)
+        gTargetFrameRateListener(value);
+}
+
+void SetTargetFrameRateListener(TargetFrameRateListener listener)
+{
+    gTargetFrameRateListener = listener;
 }

@@ -27,7 +27,10 @@ int PlayerGetPauseState();
 bool PlayerGetRunInBackground();
 void PlayerSetRunInBackground(bool value);
 int GetTargetFrameRate();
+// Stores the value and tells the app shell's listener (it sets the display link's interval).
 void SetTargetFrameRate(int value);
+typedef void (*TargetFrameRateListener)(int value);
+void SetTargetFrameRateListener(TargetFrameRateListener listener);
 
 // True when the player may quit; scripts may cancel an unforced quit.
 bool PlayerRequestQuit(bool force);

@@ -1,4 +1,4 @@
-#include "PlayerStartup.h"
+#include "PlayerProcess.h"
 
 #include "Foundation/Files/PathUtilities.h"
 #include "Foundation/Memory/Allocation.h"
@@ -18,7 +18,7 @@ void PlayerExitHook()
 {
     if (!gEarlyInitDone)
         return;
-    PlayerRuntimeCleanup();
+    PlayerCleanupAtExit();
     PlayerMemoryShutdown();
 }
 }
@@ -34,7 +34,7 @@ void PlayerEarlyInit()
     std::atexit(&PlayerExitHook);
 }
 
-void PlayerRuntimeCleanup()
+void PlayerCleanupAtExit()
 {
     if (!gEarlyInitDone || gRuntimeCleanedUp)
         return;

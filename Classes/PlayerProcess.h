@@ -9,11 +9,7 @@ void PlayerEarlyInit();
 // Runs the runtime clean-up callbacks and the memory manager's end-of-run maintenance,
 // leaving the allocators up so what is left in them can still be counted. Runs once;
 // the exit hook does it when the process ends without it.
-void PlayerRuntimeCleanup();
+void PlayerCleanupAtExit();
 
 // Shuts the memory routing down; after this every label is served by the fallback heap.
 void PlayerMemoryShutdown();
-
-// Enters every engine class's callbacks in the class registry (the core classes, then the
-// modules' classes).
-void RegisterAllClasses();

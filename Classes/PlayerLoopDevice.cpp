@@ -1,0 +1,68 @@
+#include "PlayerLoopDevice.h"
+
+#include "OrbelAppController.h"
+
+#include "Foundation/Math/Color.h"
+#include "GfxDevice/GfxDevice.h"
+#include "ObjectModel/ModuleInterfaces.h"
+#include "ObjectModel/PlayerLoopSteps.h"
+
+namespace
+{
+const ColorRGBAf kClearColor = {0.19f, 0.30f, 0.47f, 1.0f};
+
+OrbelRenderingSurface* MainSurface()
+{
+    DisplayConnection* display = DisplayManager::Shared().mainDisplay();
+    return display ? &display->surface : nullptr;
+}
+
+class AppShellPlayerLoopDevice : public IPlayerLoopDevice
+{
+public:
+    bool IsValidState() override { return GetGfxDevice().IsValidState(); }
+    bool HandleInvalidState() override { return GetGfxDevice().HandleInvalidState(); }
+    bool PresentsAtEndOfFrame() override { return GetGfxDevice().PresentsAtFrameEnd(); }
+    void ResetFrameStats() override { GetGfxDevice().ResetFrameStats(); }
+    bool IsInsideFrame() override { return GetGfxDevice().IsInsideFrame(); }
+    void BeginFrame() override { GetGfxDevice().BeginFrame(); }
+    void EndFrame() override { GetGfxDevice().EndFrame(); }
+    void PresentFrame() override { GetGfxDevice().PresentFrame(); }
+    void FinishRendering() override { GetGfxDevice().FinishRendering(); }
+    // The pointer is not tracked by a screen manager yet.
+    void SetPointerInsideScreen(bool) override {}
+    int GetScreenWidth() override
+    {
+        const OrbelRenderingSurface* surface = MainSurface();
+        return surface ? int(surface->targetW) : 0;
+    }
+    int GetScreenHeight() override
+    {
+        const OrbelRenderingSurface* surface = MainSurface();
+        return surface ? int(surface->targetH) : 0;
+    }
+    bool ApplyPendingResolution() override { return false; }
+};
+
+AppShellPlayerLoopDevice gDevice;
+
+void ClearMainDisplay()
+{
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+        device->Clear(kGfxClearAll, kClearColor, 1.0f, 0);
+}
+}
+
+void InstallPlayerLoopDevice()
+{
+    SetPlayerLoopDevice(&gDevice);
+    SetPlayerLoopStep(kStepRenderCameras, ClearMainDisplay);
+}
+
+void RemovePlayerLoopDevice()
+{
+    if (GetPlayerLoopDevice() == &gDevice)
+        SetPlayerLoopDevice(nullptr);
+    if (GetPlayerLoopStep(kStepRenderCameras) == ClearMainDisplay)
+        SetPlayerLoopStep(kStepRenderCameras, nullptr);
+}
