@@ -65,3 +65,24 @@ GameObject& CreateGameObject(const char* name, const char* const* componentNames
     }
     return *gameObject;
 }
+
+GameObject* FindTaggedGameObject(int tag)
+{
+    GameObjectList* lists = GetActiveGameObjectLists();
+    if (!lists)
+        return nullptr;
+    for (GameObjectList::Node* node = lists[0].front(); node != lists[0].end(); node = node->GetNext())
+        if (node->GetOwner()->GetTag() == tag)
+            return node->GetOwner();
+    return nullptr;
+}
+
+void FindTaggedGameObjects(int tag, std::vector<GameObject*>& out)
+{
+    GameObjectList* lists = GetActiveGameObjectLists();
+    if (!lists)
+        return;
+    for (GameObjectList::Node* node = lists[0].front(); node != lists[0].end(); node = node->GetNext())
+        if (node->GetOwner()->GetTag() == tag)
+            out.push_back(node->GetOwner());
+}

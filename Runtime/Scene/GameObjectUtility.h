@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class Component;
 class GameObject;
@@ -17,3 +18,8 @@ Component* AddComponentByName(GameObject& gameObject, const char* className, std
 // order (a list ending with null; null for none). Names that fit no component class are
 // logged and skipped.
 GameObject& CreateGameObject(const char* name, const char* const* componentNames);
+
+// The active game objects with a tag other than 0: the first with the tag, or all of them in
+// the scene's list order. Inactive game objects are never in that list.
+GameObject* FindTaggedGameObject(int tag);
+void FindTaggedGameObjects(int tag, std::vector<GameObject*>& out);

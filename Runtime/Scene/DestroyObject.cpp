@@ -1,0 +1,253 @@
+#include "Scene/DestroyObject.h"
+
+#include "Scene/DelayedCallManager.h"
+#include "Scene/GameObject.h"
+#include "Scene/Transform.h"
+
+#include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Memory/Allocation.h"
+#include "Foundation/Utilities/Word.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "Serialization/Persistent/PersistentManager.h"
+
+namespace
+{
+const int kAssetBundleClassID = 142;
+const char kDestroyedTwice[] =
+    "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
+const char kGameObjectBusy[] = "Cannot destroy GameObject while it is being activated or deactivated.";
+
+Transform* TransformOf(GameObject& gameObject)
+{
+    return static_cast<Transform*>(gameObject.FindComponentOfExactClass(Transform::kClassID));
+}
+
+template<class Visit>
+void ForEachChild(GameObject& gameObject, Visit visit)
+{
+    Transform* transform = TransformOf(gameObject);
+    if (!transform)
+        return;
+    for (int i = 0; i < transform->GetChildCount(); ++i)
+        if (Transform* child = transform->GetChild(i))
+            if (GameObject* childObject = child->GetGameObjectPtr())
+                visit(*childObject);
+}
+
+bool IsBusyActivating(GameObject& gameObject)
+{
+    return gameObject.IsActivating();
+}
+
+// Pre-order: flags every game object as being destroyed and notifies its components; a game
+// object in the middle of (de)activation keeps its whole subtree.
+void MarkHierarchy(GameObject& gameObject, int& count)
+{
+    if (IsBusyActivating(gameObject))
+    {
+        ErrorStringObject(kGameObjectBusy, gameObject.GetInstanceID());
+        return;
+    }
+    gameObject.WillDestroyGameObject();
+    count += gameObject.GetComponentCount() + 1;
+    ForEachChild(gameObject, [&](GameObject& child) { MarkHierarchy(child, count); });
+}
+
+// Post-order: children, then the game object's components, then the game object.
+void CollectHierarchy(GameObject& gameObject, DestructionBatch& batch)
+{
+    if (IsBusyActivating(gameObject))
+    {
+        ErrorStringObject(kGameObjectBusy, gameObject.GetInstanceID());
+        if (Transform* transform = TransformOf(gameObject))
+            transform->RemoveFromParent();
+        return;
+    }
+    ForEachChild(gameObject, [&](GameObject& child) { CollectHierarchy(child, batch); });
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        AddToDestructionBatch(gameObject.GetComponentPtrAtIndex(i), batch);
+    AddToDestructionBatch(&gameObject, batch);
+}
+
+void DestroyComponentWithChecks(Component& component, bool skipRemovalCheck)
+{
+    GameObject* gameObject = component.GetGameObjectPtr();
+    if (!gameObject)
+    {
+        component.WillDestroyComponent();
+        DeleteObjectNow(&component);
+        return;
+    }
+    if (IsImmediateDestroyForbidden())
+    {
+        ErrorStringObject("Destroying components immediately is not permitted during physics trigger/contact, animation "
+                          "event callbacks or OnValidate. You must use Destroy instead.",
+                          component.GetInstanceID());
+        return;
+    }
+    if (gameObject->IsDestroying())
+    {
+        ErrorString(kDestroyedTwice);
+        return;
+    }
+    if (gameObject->IsActivating())
+    {
+        ErrorStringObject("Cannot destroy Component while GameObject is being activated or deactivated.",
+                          gameObject->GetInstanceID());
+        return;
+    }
+    std::string error;
+    if (!skipRemovalCheck && !CanRemoveComponent(component, &error))
+    {
+        ErrorStringObject(error.c_str(), component.GetInstanceID());
+        return;
+    }
+    // Script code run by the deactivation or the destruction notice may destroy the component.
+    const int instanceID = component.GetInstanceID();
+    if (gameObject->IsActiveInHierarchy())
+    {
+        component.Deactivate(2);
+        if (!FindObjectByInstanceID(instanceID))
+            return;
+    }
+    component.WillDestroyComponent();
+    if (!FindObjectByInstanceID(instanceID))
+        return;
+    const int index = gameObject->GetComponentIndex(&component);
+    if (index < 0)
+        ErrorString("Component Removing internal failure");
+    else
+        gameObject->RemoveComponentAtIndex(index);
+    DeleteObjectNow(&component);
+}
+
+void DestroyGameObjectWithChecks(GameObject& gameObject)
+{
+    if (IsImmediateDestroyForbidden())
+    {
+        ErrorStringObject("Destroying GameObjects immediately is not permitted during physics trigger/contact, animation "
+                          "event callbacks or OnValidate. You must use Destroy instead.",
+                          gameObject.GetInstanceID());
+        return;
+    }
+    if (gameObject.IsDestroying())
+    {
+        ErrorString(kDestroyedTwice);
+        return;
+    }
+    bool busy = gameObject.IsActivating();
+    if (Transform* transform = TransformOf(gameObject))
+        if (Transform* parent = transform->GetParent())
+            if (GameObject* parentObject = parent->GetGameObjectPtr())
+                busy = busy || parentObject->IsActivating();
+    if (busy)
+    {
+        ErrorStringObject(kGameObjectBusy, gameObject.GetInstanceID());
+        return;
+    }
+    DestroyGameObjectHierarchy(gameObject);
+}
+
+void DelayedDestroyCallback(Object* object, void*)
+{
+    DestroyObjectWithChecks(object, false);
+}
+} // namespace
+
+bool CanRemoveComponent(Component& component, std::string* error)
+{
+    GameObject* gameObject = component.GetGameObjectPtr();
+    if (!gameObject || gameObject->GetComponentIndex(&component) < 0)
+        return false;
+    if (component.GetClassID() == Transform::kClassID)
+    {
+        if (error)
+            *error = FormatString("Can't destroy Transform component of '%s'. If you want to destroy the game object, "
+                                  "please call 'Destroy' on the game object instead. Destroying the transform component "
+                                  "is not allowed.",
+                                  gameObject->GetName());
+        return false;
+    }
+    if (error)
+        error->clear();
+    return true;
+}
+
+void DestroyObjectWithChecks(Object* object, bool skipRemovalCheck)
+{
+    if (!object)
+        return;
+    if (object->IsDerivedFrom(Component::kClassID))
+        DestroyComponentWithChecks(*static_cast<Component*>(object), skipRemovalCheck);
+    else if (object->IsDerivedFrom(GameObject::kClassID))
+        DestroyGameObjectWithChecks(*static_cast<GameObject*>(object));
+    else if (object->IsDerivedFrom(kAssetBundleClassID))
+        ErrorStringObject("Destroying AssetBundle directly is not permitted.\nUse AssetBundle.UnloadBundle to destroy an "
+                          "asset bundle.",
+                          object->GetInstanceID());
+    else
+        DeleteObjectNow(object);
+}
+
+void DestroyGameObjectHierarchy(GameObject& gameObject)
+{
+    gameObject.Deactivate(3);
+    int count = 0;
+    MarkHierarchy(gameObject, count);
+    if (Transform* transform = TransformOf(gameObject))
+        transform->RemoveFromParent();
+    DestructionBatch batch;
+    CreateDestructionBatch(batch, count);
+    CollectHierarchy(gameObject, batch);
+    DeleteObjectsInBatch(batch);
+}
+
+void CreateDestructionBatch(DestructionBatch& batch, int capacity)
+{
+    batch.capacity = capacity;
+    batch.count = 0;
+    batch.objects = capacity > 0
+                        ? static_cast<Object**>(ORBEL_MALLOC(kMemBaseObject, sizeof(Object*) * size_t(capacity)))
+                        : nullptr;
+}
+
+void AddToDestructionBatch(Object* object, DestructionBatch& batch)
+{
+    if (batch.count >= batch.capacity)
+        return;
+    if (object && object->IsPersistent())
+        if (PersistentManager* manager = GetPersistentManagerPtr())
+            manager->ForgetObjectFileMapping(object->GetInstanceID(), true);
+    batch.objects[batch.count++] = object;
+}
+
+void DeleteObjectsInBatch(DestructionBatch& batch)
+{
+    {
+        ObjectTableLock lock;
+        for (int i = 0; i < batch.count; ++i)
+            if (Object* object = batch.objects[i])
+                DestroyAndFreeObject(object);
+    }
+    if (batch.objects)
+        ORBEL_FREE(kMemBaseObject, batch.objects);
+    batch = DestructionBatch();
+}
+
+void DeleteObjectsByInstanceID(const int* instanceIDs, int count)
+{
+    DestructionBatch batch;
+    CreateDestructionBatch(batch, count);
+    for (int i = 0; i < count; ++i)
+        batch.objects[i] = FindObjectByInstanceID(instanceIDs[i]);
+    batch.count = count;
+    DeleteObjectsInBatch(batch);
+}
+
+void ScheduleDelayedDestroy(Object* object, float delay)
+{
+    if (!object)
+        return;
+    GetDelayedCallManager().ScheduleCall(&DelayedDestroyCallback, PPtr<Object>(object), delay, nullptr, 0.0F, nullptr,
+                                         kRunFixedFrameRate | kRunDynamicFrameRate);
+}
