@@ -14,6 +14,7 @@ Table format, one declaration per line, '#' starts a comment:
     value OrbelEngine.Vector3             following members belong to this managed value type
                                           (instance members need `struct Vector3 = ...` first)
     <flags> <self> <ret> <Name>(<params>) = <cpp function>
+                                          (<Name> .ctor: an extern constructor, `this ... void`)
     <flags> property <self> <type> <Name> [get {<cpp expr>}] [set {<cpp statement>}]
 
 <flags>: any of public (default), internal, private, mainthread (raises when called from
@@ -111,7 +112,7 @@ class Member:
         raise TableError(f"{self.where}: expected static, this or this:<NativeType>, got '{word}'")
 
     def _parse_method(self, text, structs):
-        m = re.fullmatch(r"(\S+)\s+(\S+)\s+([A-Za-z_]\w*)\s*\((.*)\)\s*=\s*([\w:]+)", text)
+        m = re.fullmatch(r"(\S+)\s+(\S+)\s+([A-Za-z_]\w*|\.ctor)\s*\((.*)\)\s*=\s*([\w:]+)", text)
         if not m:
             raise TableError(f"{self.where}: cannot read method '{text}'")
         self.self_kind, self.self_native = self._parse_self(m.group(1))
@@ -120,6 +121,8 @@ class Member:
         params = m.group(4).strip()
         self.params = [Param(p, structs, self.where) for p in params.split(",")] if params else []
         self.function = m.group(5)
+        if self.name == ".ctor" and (self.self_kind is None or self.ret != "void"):
+            raise TableError(f"{self.where}: a constructor is an instance member returning void")
 
     def _parse_property(self, text, structs):
         m = re.match(r"(\S+)\s+(\S+)\s+([A-Za-z_]\w*)\s*(.*)$", text)
@@ -393,7 +396,10 @@ def write_cs(family, out_dir):
                     params.append(f"out {ret} result")
                     ret = "void"
                 out.append(f"{indent}    {attr}")
-                out.append(f"{indent}    {m.access} {static}extern {ret} {m.name}({', '.join(params)});")
+                if m.name == ".ctor":
+                    out.append(f"{indent}    {m.access} extern {cls}({', '.join(params)});")
+                else:
+                    out.append(f"{indent}    {m.access} {static}extern {ret} {m.name}({', '.join(params)});")
         out.append(indent + "}")
         if ns:
             out.append("}")

@@ -8,6 +8,7 @@
 #include "Mono/ScriptingInvocation.h"
 #include "Mono/ScriptingLog.h"
 #include "Mono/ScriptingObjectWrapper.h"
+#include "Mono/ScriptingRuntimeAdditions.h"
 #include "ObjectModel/Object.h"
 
 #include <mono/jit/jit.h>
@@ -81,6 +82,8 @@ bool InitializeMonoRuntime(const std::vector<std::string>& searchFolders, const 
     ScriptingSetMainThread();
     InstallScriptingObjectHooks();
 
+    SetScriptingSocketSecurityEnabled(false);
+    RegisterRuntimeAdditionInternalCalls();
     RegisterScriptBindings();
     return true;
 }

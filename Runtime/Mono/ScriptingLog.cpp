@@ -25,18 +25,24 @@ void ScriptingLogEntryWithStackTrace(const ScriptingLogEntry& entry)
                  entry.line, entry.mode, entry.instanceID, 0);
 }
 
-void ScriptingLog(const std::string& message, int mode, int instanceID)
+void ScriptingLogAt(const std::string& message, const char* file, int line, int mode, int instanceID)
 {
     if (ScriptingLogObserver observer = gObserver.load())
     {
         ScriptingLogEntry entry;
         entry.message = message;
+        entry.file = file;
+        entry.line = line;
         entry.mode = mode;
         entry.instanceID = instanceID;
-        entry.line = 0;
         observer(entry);
     }
-    LogMessage(message.c_str(), 0, "", 0, mode, instanceID, 0);
+    LogMessage(message.c_str(), 0, file, line, mode, instanceID, 0);
+}
+
+void ScriptingLog(const std::string& message, int mode, int instanceID)
+{
+    ScriptingLogAt(message, "", 0, mode, instanceID);
 }
 
 void ScriptingConsolePrintf(const char* format, ...)

@@ -11,6 +11,10 @@ enum ScriptingLogMode
     kScriptingLogScriptError = 0x804,
     kScriptingLogErrorNoStackTrace = 0x40001,
     kScriptingLogScriptException = 0x20104,
+    // Entries of the script API's Debug class (log, warning, error).
+    kScriptingLogScriptLog = 0x4400,
+    kScriptingLogScriptWarning = 0x4200,
+    kScriptingLogScriptErrorEntry = 0x4100,
 };
 
 struct ScriptingLogEntry
@@ -25,6 +29,8 @@ struct ScriptingLogEntry
 };
 
 void ScriptingLog(const std::string& message, int mode = kScriptingLogError, int instanceID = 0);
+// The same with a source file and line (the entry is printed with them).
+void ScriptingLogAt(const std::string& message, const char* file, int line, int mode, int instanceID);
 void ScriptingLogEntryWithStackTrace(const ScriptingLogEntry& entry);
 void ScriptingConsolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

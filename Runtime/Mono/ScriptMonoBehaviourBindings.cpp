@@ -1,0 +1,5 @@
+#include "Mono/ScriptMonoBehaviourBindings.h"
+
+void ScriptMonoBehaviour_Construct(ScriptingObjectPtr)
+{
+}

@@ -1,0 +1,220 @@
+#include "Mono/ScriptTransformBindings.h"
+
+#include "Foundation/Math/Matrix3x3.h"
+#include "Mono/ScriptingExceptions.h"
+#include "Mono/ScriptingObjectToNative.h"
+#include "Mono/ScriptingObjectWrapper.h"
+#include "Scene/Transform.h"
+
+namespace
+{
+constexpr float kLookEpsilon = 1e-5F;
+
+ScriptingObjectPtr WrapperOf(Transform* transform)
+{
+    return ObjectToScriptingObject(transform);
+}
+}
+
+Vector3f ScriptTransform_GetPosition(Transform* self)
+{
+    return self->GetPosition();
+}
+
+void ScriptTransform_SetPosition(Transform* self, const Vector3f* value)
+{
+    self->SetPosition(*value);
+}
+
+Vector3f ScriptTransform_GetLocalPosition(Transform* self)
+{
+    return self->GetLocalPosition();
+}
+
+void ScriptTransform_SetLocalPosition(Transform* self, const Vector3f* value)
+{
+    self->SetLocalPosition(*value);
+}
+
+Vector3f ScriptTransform_GetLocalEulerAngles(Transform* self)
+{
+    return self->GetLocalEulerAngles();
+}
+
+void ScriptTransform_SetLocalEulerAngles(Transform* self, const Vector3f* value)
+{
+    self->SetLocalEulerAngles(*value);
+}
+
+Quaternionf ScriptTransform_GetRotation(Transform* self)
+{
+    return self->GetRotation();
+}
+
+void ScriptTransform_SetRotation(Transform* self, const Quaternionf* value)
+{
+    self->SetRotationSafe(*value);
+}
+
+Quaternionf ScriptTransform_GetLocalRotation(Transform* self)
+{
+    return self->GetLocalRotation();
+}
+
+void ScriptTransform_SetLocalRotation(Transform* self, const Quaternionf* value)
+{
+    self->SetLocalRotationSafe(*value);
+}
+
+Vector3f ScriptTransform_GetLocalScale(Transform* self)
+{
+    return self->GetLocalScale();
+}
+
+void ScriptTransform_SetLocalScale(Transform* self, const Vector3f* value)
+{
+    self->SetLocalScale(*value);
+}
+
+Matrix4x4f ScriptTransform_GetWorldToLocalMatrix(Transform* self)
+{
+    return self->GetWorldToLocalMatrix();
+}
+
+Matrix4x4f ScriptTransform_GetLocalToWorldMatrix(Transform* self)
+{
+    return self->GetLocalToWorldMatrix();
+}
+
+void ScriptTransform_RotateAround(Transform* self, const Vector3f* axis, float radians)
+{
+    self->RotateAroundWorldAxis(*axis, radians);
+}
+
+void ScriptTransform_RotateAroundLocal(Transform* self, const Vector3f* axis, float radians)
+{
+    self->RotateAroundLocalAxis(*axis, radians);
+}
+
+void ScriptTransform_LookAt(Transform* self, const Vector3f* worldPosition, const Vector3f* worldUp)
+{
+    const Vector3f direction = *worldPosition - self->GetPosition();
+    Quaternionf rotation;
+    if (!LookRotationToQuaternion(direction, *worldUp, rotation))
+    {
+        // No basis with that up: turn the forward axis onto the direction by the shortest arc.
+        const float length = Magnitude(direction);
+        if (!(length > kLookEpsilon))
+            return;
+        Matrix3x3f m;
+        FromToRotationMatrix(Vector3f{0.0F, 0.0F, 1.0F}, direction / length, m);
+        rotation = MatrixToQuaternion(m);
+    }
+    self->SetRotationSafe(rotation);
+}
+
+Vector3f ScriptTransform_TransformDirection(Transform* self, const Vector3f* direction)
+{
+    return self->TransformDirection(*direction);
+}
+
+Vector3f ScriptTransform_InverseTransformDirection(Transform* self, const Vector3f* direction)
+{
+    return self->InverseTransformDirection(*direction);
+}
+
+Vector3f ScriptTransform_TransformPoint(Transform* self, const Vector3f* position)
+{
+    return Transform::TransformPoint(self, *position);
+}
+
+Vector3f ScriptTransform_InverseTransformPoint(Transform* self, const Vector3f* position)
+{
+    return self->InverseTransformPoint(*position);
+}
+
+Vector3f ScriptTransform_GetLossyScale(Transform* self)
+{
+    return self->GetWorldScaleLossy();
+}
+
+int ScriptTransform_GetChildCount(Transform* self)
+{
+    return self->GetChildCount();
+}
+
+void ScriptTransform_DetachChildren(Transform* self)
+{
+    while (self->GetChildCount() > 0)
+    {
+        const int before = self->GetChildCount();
+        Transform* child = self->GetChild(0);
+        if (child == nullptr)
+            break;
+        child->SetParent(nullptr, kWorldPositionStays);
+        // A refused re-parenting (a child being destroyed or activated) would repeat forever.
+        if (self->GetChildCount() >= before)
+            break;
+    }
+}
+
+void ScriptTransform_SetAsFirstSibling(Transform* self)
+{
+    self->SetAsFirstSibling();
+}
+
+void ScriptTransform_SetAsLastSibling(Transform* self)
+{
+    self->SetAsLastSibling();
+}
+
+void ScriptTransform_SetSiblingIndex(Transform* self, int index)
+{
+    self->SetSiblingIndex(index);
+}
+
+int ScriptTransform_GetSiblingIndex(Transform* self)
+{
+    return self->GetSiblingIndex();
+}
+
+ScriptingObjectPtr ScriptTransform_GetParent(Transform* self)
+{
+    return WrapperOf(self->GetParent());
+}
+
+void ScriptTransform_SetParent(Transform* self, ScriptingObjectPtr parent)
+{
+    self->SetParent(ScriptingObjectToNative<Transform>(parent), kWorldPositionStays);
+}
+
+ScriptingObjectPtr ScriptTransform_GetRoot(Transform* self)
+{
+    return WrapperOf(&self->GetRoot());
+}
+
+ScriptingObjectPtr ScriptTransform_Find(Transform* self, const std::string& name)
+{
+    return WrapperOf(self->FindByPath(name.c_str()));
+}
+
+bool ScriptTransform_IsChildOf(Transform* self, ScriptingObjectPtr parent)
+{
+    Transform* other = ScriptingObjectToNative<Transform>(parent);
+    if (other == nullptr)
+    {
+        RaiseNullReferenceExceptionEmpty();
+        return false;
+    }
+    return self->IsChildOf(other);
+}
+
+ScriptingObjectPtr ScriptTransform_GetChild(Transform* self, int index)
+{
+    if (index < 0 || index >= self->GetChildCount())
+    {
+        RaiseOrbelException("Transform child out of bounds");
+        return nullptr;
+    }
+    return WrapperOf(self->GetChild(index));
+}

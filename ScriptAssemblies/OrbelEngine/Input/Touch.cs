@@ -1,0 +1,48 @@
+namespace OrbelEngine
+{
+    // One finger on the screen, in the layout of the engine's touch record.
+    public struct Touch
+    {
+#pragma warning disable 0649
+        private int m_FingerId;
+        private Vector2 m_Position;
+        private Vector2 m_RawPosition;
+        private Vector2 m_PositionDelta;
+        private float m_TimeDelta;
+        private int m_TapCount;
+        private int m_Phase;
+#pragma warning restore 0649
+
+        public int fingerId { get { return m_FingerId; } }
+        public Vector2 position { get { return m_Position; } }
+        public Vector2 rawPosition { get { return m_RawPosition; } }
+        public Vector2 deltaPosition { get { return m_PositionDelta; } }
+        public float deltaTime { get { return m_TimeDelta; } }
+        public int tapCount { get { return m_TapCount; } }
+        public int phase { get { return m_Phase; } }
+    }
+
+    // One accelerometer sample, in the layout of the engine's record.
+    public struct AccelerationEvent
+    {
+#pragma warning disable 0649
+        private Vector3 m_Acceleration;
+        private float m_TimeDelta;
+#pragma warning restore 0649
+
+        public Vector3 acceleration { get { return m_Acceleration; } }
+        public float deltaTime { get { return m_TimeDelta; } }
+    }
+
+    public partial class Gyroscope
+    {
+#pragma warning disable 0414
+        private int m_GyroIndex;
+#pragma warning restore 0414
+
+        internal Gyroscope(int index)
+        {
+            m_GyroIndex = index;
+        }
+    }
+}
