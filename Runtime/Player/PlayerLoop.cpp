@@ -1,5 +1,7 @@
 #include "Player/PlayerLoop.h"
 
+#include "Player/PreloadManager.h"
+
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/Ticks.h"
 #include "Foundation/Memory/MemoryManager.h"
@@ -118,7 +120,11 @@ PlayerState& GetPlayerState()
 
 void ResetLoadedLevelState(int level)
 {
+    std::vector<int>().swap(gPlayerState.keptObjects);
     gPlayerState.loadedLevel = level;
+    gPlayerState.loadedByName = false;
+    gPlayerState.loadedLevelName.clear();
+    gPlayerState.pendingLevelName.clear();
 }
 
 const FrameTimingStats& GetFrameTimingStats()
@@ -163,7 +169,8 @@ bool PlayerLoop(bool withoutGraphics, bool renderFrame, PlayerLoopObserver* obse
     if (time != nullptr && ShouldRunTimeManagerUpdate())
         time->Update();
     RunPlayerLoopStep(kStepWebStreams);
-    // The preload queue's step joins here once asynchronous loading exists.
+    if (PreloadManager* preload = GetPreloadManagerPtr())
+        preload->UpdateFromPlayerLoop();
     if (renderFrame)
         RunPlayerLoopStep(kStepRendererVisibility);
     RunPlayerLoopStep(kStepRenderTextureCollect);

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // One frame of the engine, and the player state shared by the start-up stages, the loop and
 // level loading. Main thread only.
@@ -10,11 +12,18 @@ struct PlayerState
     bool insidePlayerLoop = false;
     bool presentPending = false;
     bool frameBegun = false;
-    // The level loaded last (-1 before the first).
+    // The loaded-level state: the index of the level loaded last without adding (-1 before
+    // the first and for a streamed level, which goes by name).
     int loadedLevel = -1;
+    // Instance IDs marked to survive single level loads, in marking order.
+    std::vector<int> keptObjects;
+    bool loadedByName = false;
+    std::string loadedLevelName;
+    // The streamed level being resolved; becomes loadedLevelName when its load completes.
+    std::string pendingLevelName;
 };
 PlayerState& GetPlayerState();
-// The loaded-level state goes back to the given level with nothing kept.
+// The loaded-level state goes back to the given level with nothing kept and no names.
 void ResetLoadedLevelState(int level);
 
 // Raw tick differences per phase of the frame in progress; zeroed after each present.

@@ -1,7 +1,10 @@
 #include "Player/PlayerStartup.h"
 
 #include "Player/PlayerLoop.h"
+#include "Player/LevelLoading.h"
 #include "Player/PlayerLoopManagers.h"
+#include "Player/PreloadManager.h"
+#include "Player/SceneUtilities.h"
 
 #include "Foundation/BuildInfo.h"
 #include "Foundation/Files/DataFolders.h"
@@ -36,32 +39,9 @@ bool gGraphicsInitDone = false;
 int gTargetFrameRate = -1;
 TargetFrameRateListener gTargetFrameRateListener = nullptr;
 
-void BroadcastToAllGameObjects(const MessageIdentifier& message, MessageData data)
-{
-    std::vector<int> ids;
-    Object::FindAllDerivedObjects(GameObject::kClassID, &ids, false);
-    for (int id : ids)
-        if (Object* object = FindObjectByInstanceID(id))
-            static_cast<GameObject*>(object)->SendMessageToComponents(message, data);
-}
-
 bool HasDontSaveFlag(const Object& object)
 {
     return (object.GetHideFlags() & kHideDontSave) != 0;
-}
-
-// Takes the game object's components down with it.
-void DestroyGameObjectAndComponents(GameObject& gameObject)
-{
-    gameObject.WillDestroyGameObject();
-    std::vector<Object*> components;
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (Component* component = gameObject.GetComponentPtrAtIndex(i))
-            components.push_back(component);
-    for (Object* component : components)
-        DeleteObjectNow(component);
-    gameObject.GetComponentContainer().clear();
-    DeleteObjectNow(&gameObject);
 }
 
 // Each pass looks the live objects up again, so what an earlier deletion took is skipped.
@@ -161,6 +141,9 @@ void LoadFirstLevelAtStartup()
     ResetLoadedLevelState(0);
     PostLoadAwakeQueue emptyQueue(kMemTempAlloc);
     AssignLoadedLevelManagers(emptyQueue);
+    PreloadLevelOperation* first = CreateLevelLoadOperation(kMainDataName, "sharedassets0.assets", 0, kLoadFirstLevel, true);
+    GetPreloadManager().WaitForAllOperations();
+    first->Release();
     if (ITimeManagerLoop* time = GetTimeManagerLoop())
         time->ResetTime();
 }
@@ -172,7 +155,8 @@ bool PlayerRequestQuit(bool force)
     InputManager* input = GetInputManagerPtr();
     if (input != nullptr)
         input->quitting = true;
-    BroadcastToAllGameObjects(kOnApplicationQuit, MessageData());
+    MessageData noArgument;
+    BroadcastToAllGameObjects(kOnApplicationQuit, noArgument);
     if (!force && input != nullptr && !input->quitting)
         return false;
     for (int index : {int(kNetworkManagerIndex), int(kMasterServerInterfaceIndex)})
@@ -180,6 +164,7 @@ bool PlayerRequestQuit(bool force)
             static_cast<GameManager*>(manager)->OnQuit();
     if (IPlayerLoopDevice* device = GetPlayerLoopDevice())
         device->SetPointerInsideScreen(false);
+    StopPreloadManager();
     return true;
 }
 
@@ -193,6 +178,7 @@ bool PlayerShutdown(bool cleanupEngine, bool force)
         GetPlayerState().pauseState = stateBefore;
         return false;
     }
+    DeletePreloadManager();
     if (cleanupEngine)
         CleanupEngine();
     CleanupPersistentManager();
@@ -260,7 +246,8 @@ void PlayerSetPauseState(int state)
     }
     else
         pauseState = kPlayerRunning;
-    BroadcastToAllGameObjects(kOnApplicationPause, MessageData::Bool(state == kPlayerPausedForBackground));
+    MessageData paused = MessageData::Bool(state == kPlayerPausedForBackground);
+    BroadcastToAllGameObjects(kOnApplicationPause, paused);
 }
 
 int PlayerGetPauseState()

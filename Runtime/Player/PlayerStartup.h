@@ -16,7 +16,8 @@ bool InitializeEngine();
 bool PlayerInitEngineGraphics();
 // The work runs once per process.
 bool InitializeEngineGraphics();
-// Settles the level managers before any level exists and restarts the clock at 0.
+// Settles the level managers, loads the first level from "mainData" (with
+// "sharedassets0.assets") to completion and restarts the clock at 0.
 void LoadFirstLevelAtStartup();
 
 // Pause states: 0 running, 1 paused, 2 paused for the background or shutdown.

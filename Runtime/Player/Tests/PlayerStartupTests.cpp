@@ -4,6 +4,7 @@
 #include <string>
 
 #include "LogCapture.h"
+#include "PlayerTestData.h"
 #include "Input/InputManager.h"
 #include "ObjectModel/BuildSettings.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -23,34 +24,6 @@
 #include "Serialization/Persistent/PersistentManager.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 
-
-ORBEL_DECLARE_CLASS_ENTRY(LevelGameManager);
-ORBEL_DECLARE_CLASS_ENTRY(GlobalGameManager);
-ORBEL_DECLARE_CLASS_ENTRY(GameManager);
-ORBEL_DECLARE_CLASS_ENTRY(EditorExtension);
-ORBEL_DECLARE_CLASS_ENTRY(NamedObject);
-ORBEL_DECLARE_CLASS_ENTRY(GameObject);
-ORBEL_DECLARE_CLASS_ENTRY(Component);
-ORBEL_DECLARE_CLASS_ENTRY(Behaviour);
-
-void RegisterAllClasses()
-{
-    RegisterClass_LevelGameManager();
-    RegisterClass_GlobalGameManager();
-    RegisterClass_GameManager();
-    RegisterClass_EditorExtension();
-    RegisterClass_NamedObject();
-    RegisterClass_GameObject();
-    RegisterClass_Component();
-    RegisterClass_Behaviour();
-    RegisterClass_PlayerSettings();
-    RegisterClass_InputManager();
-    RegisterClass_GraphicsSettings();
-    RegisterClass_QualitySettings();
-    RegisterClass_BuildSettings();
-    RegisterClass_TimeManager();
-    RegisterClass_DelayedCallManager();
-}
 
 namespace
 {
@@ -81,23 +54,8 @@ protected:
     // "mainData" with the early managers, written from a registry that is then taken down.
     void WriteMainData()
     {
-        RegisterAllClasses();
-        RunClassRegistrations();
-        InitManagerContext();
-        SerializedFileWriter writer;
-        std::vector<Object*> managers;
-        for (int classID : {PlayerSettings::kClassID, InputManager::kClassID, GraphicsSettings::kClassID,
-                            QualitySettings::kClassID, BuildSettings::kClassID, TimeManager::kClassID,
-                            DelayedCallManager::kClassID})
-            managers.push_back(CreateGameManagerFromCode(classID));
-        static_cast<PlayerSettings*>(managers[0])->productName = "Test Rider";
-        for (size_t i = 0; i < managers.size(); ++i)
-            writer.AddObject(managers[i], int(i) + 1);
-        ASSERT_TRUE(writer.WriteToFile(m_Folder + "/mainData"));
-        for (Object* manager : managers)
-            DeleteObjectNow(manager);
-        CleanupObjectRuntime();
-        InitObjectRuntime();
+        PlayerDataWriter writer(m_Folder);
+        writer.WriteMainData({});
     }
 
     std::string m_Folder;

@@ -16,15 +16,17 @@ namespace
 constexpr uint32_t kCopyOptions = kTransferStateCopy;
 constexpr uint32_t kStrongReference = kMetaStrongReference;
 
+// Follows the references whose flags include `required`; with liveOnly it neither loads nor
+// enters objects that are not in memory.
 class IDCollectorFunctor : public GenerateIDFunctor
 {
 public:
-    explicit IDCollectorFunctor(std::set<int>& ids) : m_IDs(ids) {}
+    IDCollectorFunctor(std::set<int>& ids, uint32_t required, bool liveOnly) : m_IDs(ids), m_Required(required), m_LiveOnly(liveOnly) {}
     int32_t GenerateInstanceID(int32_t instanceID, uint32_t metaFlags) override
     {
-        if (!(metaFlags & kStrongReference))
+        if ((metaFlags & m_Required) != m_Required)
             return instanceID;
-        Object* object = PPtr<Object>(instanceID).Resolve();
+        Object* object = m_LiveOnly ? FindObjectByInstanceID(instanceID) : PPtr<Object>(instanceID).Resolve();
         if (!object || !m_IDs.insert(instanceID).second)
             return instanceID;
         ReferenceRemapTransfer walk(0, false);
@@ -35,6 +37,8 @@ public:
 
 private:
     std::set<int>& m_IDs;
+    uint32_t m_Required;
+    bool m_LiveOnly;
 };
 } // namespace
 
@@ -116,6 +120,12 @@ bool CopySerializedState(Object& source, Object& destination)
 
 void CollectStrongDependencies(Object& object, std::set<int>& instanceIDs)
 {
-    IDCollectorFunctor collector(instanceIDs);
+    IDCollectorFunctor collector(instanceIDs, kStrongReference, false);
     collector.GenerateInstanceID(object.GetInstanceID(), kStrongReference);
+}
+
+void CollectLiveReferencedObjects(Object& object, std::set<int>& instanceIDs)
+{
+    IDCollectorFunctor collector(instanceIDs, 0, true);
+    collector.GenerateInstanceID(object.GetInstanceID(), 0);
 }

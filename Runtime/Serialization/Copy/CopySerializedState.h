@@ -19,3 +19,5 @@ void GenerateObjectTypeTree(Object& object, TypeTree& root, uint32_t options);
 bool CopySerializedState(Object& source, Object& destination);
 // Adds the object and everything it reaches through strong references.
 void CollectStrongDependencies(Object& object, std::set<int>& instanceIDs);
+// Adds the object and every object in memory it reaches through any reference.
+void CollectLiveReferencedObjects(Object& object, std::set<int>& instanceIDs);

@@ -1,0 +1,71 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "Player/AsyncOperation.h"
+#include "Serialization/Persistent/LoadingProgress.h"
+#include "Serialization/Persistent/PostLoadAwakeQueue.h"
+
+class Object;
+
+// How a level joins the scene.
+enum LevelLoadMode
+{
+    kLoadLevelSingle = 0,   // replaces the scene
+    kLoadLevelAdditive = 1, // adds to it
+    kLoadFirstLevel = 2,    // the first level at start-up
+};
+
+// Loads one level: the loading thread reads its shared assets and objects, the main thread
+// then replaces or extends the scene and wakes the new objects.
+class PreloadLevelOperation : public PreloadManagerOperation
+{
+public:
+    PreloadLevelOperation(const std::string& levelPath, const std::string& sharedAssetsPath, int levelIndex, int loadMode,
+                          bool mustCompleteNextFrame);
+
+    bool GetAllowSceneActivation() override { return m_AllowSceneActivation.load(std::memory_order_acquire); }
+    void SetAllowSceneActivation(bool allow) override { m_AllowSceneActivation.store(allow, std::memory_order_release); }
+    float GetProgress() override;
+    void Perform() override;
+    void IntegrateMainThread() override;
+    bool HasIntegrateMainThread() override { return !m_LevelPath.empty(); }
+    bool MustCompleteNextFrame() override { return m_MustCompleteNextFrame; }
+
+private:
+    std::atomic<bool> m_AllowSceneActivation{true};
+    int m_LevelIndex;
+    std::string m_LevelPath;
+    std::string m_SharedAssetsPath;
+    int m_LoadMode;
+    bool m_MustCompleteNextFrame;
+    PostLoadAwakeQueue m_AwakeQueue;
+    LoadingProgress m_Reads;
+};
+
+// ---- The player's entry points
+
+// Resolves a level by name (index -1) or by index and queues its load; additive adds to the
+// scene. Null, with the error logged, when the level can't be loaded. mustCompleteNextFrame
+// makes the next frame's preload step finish it. The caller releases the result.
+PreloadLevelOperation* LoadLevelAsync(const std::string& name, int index, bool additive, bool mustCompleteNextFrame);
+// Loads the level to completion before returning (the scene is replaced or extended and
+// awake). False, with the error logged, when the level can't be loaded.
+bool LoadLevelAndWait(const std::string& name, int index, bool additive);
+
+// ---- Level resolution and state
+
+bool ResolveLevelToLoad(const std::string& name, int index, std::string& levelPath, std::string& sharedAssetsPath, int& resolvedIndex);
+// Queued; the caller keeps the creation reference.
+PreloadLevelOperation* CreateLevelLoadOperation(const std::string& levelPath, const std::string& sharedAssetsPath, int levelIndex,
+                                                int loadMode, bool mustCompleteNextFrame);
+bool IsStreamedLevelAvailable(const std::string& name);
+// The object (and what it references) survives single level loads; null marks ID 0.
+void MarkDontDestroyOnLoad(Object* object);
+int GetLoadedLevelIndex();
+std::string GetLoadedLevelName();
+int GetLevelCount();
+bool IsLoadingLevel();
+void SetLoadedLevel(int index);
+// Destroys every scene game object not kept, the level managers, and prints the time taken.
+void DestroyWorld();

@@ -1,0 +1,77 @@
+#pragma once
+#include <atomic>
+#include <vector>
+
+#include "Foundation/Threads/Mutex.h"
+#include "Foundation/Threads/Thread.h"
+
+class PreloadManagerOperation;
+class Semaphore;
+
+// The one queue of background loading: a loading thread ("OrbelPreload") runs the loading
+// half of one operation at a time; the main thread, once a frame, integrates what the thread
+// read within a time budget and runs each operation's main-thread half.
+class PreloadManager
+{
+public:
+    PreloadManager();
+    ~PreloadManager();
+    PreloadManager(const PreloadManager&) = delete;
+    PreloadManager& operator=(const PreloadManager&) = delete;
+
+    // Takes a reference on the operation; the thread starts at the next main-thread step.
+    void AddToQueue(PreloadManagerOperation* operation);
+    // The player loop's step: waits for everything when an operation must complete now.
+    void UpdateFromPlayerLoop();
+    void UpdatePreloading(bool final);
+    void WaitForAllOperations();
+    bool IsLoadingOrQueued();
+    // Keeps the loading thread out at an operation boundary until UnlockPreloading.
+    void LockPreloading();
+    void UnlockPreloading();
+    // 0 low, 1 below normal, 2 normal, 4 high; kept only while the thread runs.
+    int GetThreadPriority() const { return m_Thread.GetPriority(); }
+    void SetThreadPriority(int priority);
+    // Integrates what waits for activation, joins the thread and drops what never ran.
+    void Stop();
+
+    // How a main-thread wait pauses (tests install their own, e.g. one that yields).
+    typedef void (*SleepFunction)(double seconds);
+    void SetSleepFunction(SleepFunction sleep) { m_Sleep = sleep; }
+    bool IsThreadRunning() const { return m_Thread.IsRunning(); }
+
+private:
+    static int ThreadEntry(void* self);
+    void ThreadLoop();
+    PreloadManagerOperation* TakeHighestPriority();
+    void ProcessFinished();
+    // True when the operation waiting for its main-thread half refuses activation.
+    bool IsAwaitingHeldBack();
+
+    Thread m_Thread;
+    Semaphore* m_IntegrationDone;
+    Semaphore* m_WakeUp; // replaced by the thread under m_QueueMutex; signalled only under it
+    Mutex m_QueueMutex;
+    Mutex m_LoadingMutex;
+    std::vector<PreloadManagerOperation*> m_Queue;
+    std::vector<PreloadManagerOperation*> m_Finished;
+    PreloadManagerOperation* m_Current = nullptr;
+    std::atomic<PreloadManagerOperation*> m_AwaitingIntegration{nullptr};
+    std::atomic<bool> m_QuitRequested{false};
+    bool m_Stopping = false; // main thread: no new start while Stop runs
+    SleepFunction m_Sleep;
+};
+
+// Created on first use; the thread starts with the first queued operation.
+PreloadManager& GetPreloadManager();
+PreloadManager* GetPreloadManagerPtr();
+void StopPreloadManager();
+void DeletePreloadManager();
+
+// The collection of unused assets, run as the main-thread half of its operation. The
+// collection's module installs it; while none is installed the operation only finishes.
+typedef void (*UnusedAssetCollector)();
+void SetUnusedAssetCollector(UnusedAssetCollector collector);
+void RunUnusedAssetCollection();
+// Queued; the caller holds the creation reference.
+PreloadManagerOperation* CreateUnloadUnusedAssetsOperation();

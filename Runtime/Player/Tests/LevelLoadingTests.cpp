@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "PlayerTestData.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "Player/LevelLoading.h"
+#include "Player/PlayerLoop.h"
+#include "Player/PlayerStartup.h"
+#include "Player/PreloadManager.h"
+#include "Player/SceneUtilities.h"
+#include "Scene/GameObjectUtility.h"
+#include "Scene/GameObject.h"
+#include "Scene/MessageHandler.h"
+#include "Scene/MessageIdentifier.h"
+#include "Scene/Transform.h"
+#include "Serialization/Persistent/PersistentManager.h"
+
+namespace
+{
+std::vector<int> s_LevelWasLoaded;
+
+void RecordLevelWasLoaded(Object*, int, MessageData& data)
+{
+    s_LevelWasLoaded.push_back(int(data.data));
+}
+
+int s_Collections = 0;
+void CountCollection()
+{
+    ++s_Collections;
+}
+
+GameObject* FindGameObject(const std::string& name)
+{
+    std::vector<int> ids;
+    Object::FindAllDerivedObjects(GameObject::kClassID, &ids, false);
+    for (int id : ids)
+        if (Object* object = FindObjectByInstanceID(id))
+            if (name == object->GetName())
+                return static_cast<GameObject*>(object);
+    return nullptr;
+}
+
+int CountGameObjects(const std::string& name)
+{
+    std::vector<int> ids;
+    Object::FindAllDerivedObjects(GameObject::kClassID, &ids, false);
+    int count = 0;
+    for (int id : ids)
+        if (Object* object = FindObjectByInstanceID(id))
+            count += name == object->GetName() ? 1 : 0;
+    return count;
+}
+
+bool IsLiveSceneObject(const std::string& name)
+{
+    GameObject* go = FindGameObject(name);
+    return go != nullptr && !go->IsPersistent() && go->IsActiveInHierarchy() && go->IsInActiveList();
+}
+
+// A data folder with three scenes: "Menu" in mainData, "Track" in level0, "Garage" in level1;
+// the player is started and has loaded the first level.
+class LevelLoadingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/levelsXXXXXX";
+        m_Folder = mkdtemp(name);
+        InitObjectRuntime();
+        {
+            PlayerDataWriter writer(m_Folder);
+            writer.WriteMainData({"Assets/Menu.unity", "Assets/Track.unity", "Assets/Garage.unity"}, {{"Boot"}});
+            writer.WriteLevel("level0", {{"Rider"}, {"Wheel", 0}, {"Ground"}});
+            writer.WriteLevel("level1", {{"Car"}});
+        }
+        ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Folder, m_Folder));
+        RegisterMessageHandler(Transform::kClassID, kOnLevelWasLoaded, &RecordLevelWasLoaded, 0);
+        ASSERT_TRUE(PlayerInitEngineGraphics());
+        GetPersistentManager().SetIntegrationPollInterval(0.0005);
+        SetUnusedAssetCollector(&CountCollection);
+        s_LevelWasLoaded.clear();
+        s_Collections = 0;
+        LoadFirstLevelAtStartup();
+    }
+    void TearDown() override
+    {
+        SetUnusedAssetCollector(nullptr);
+        if (GetPersistentManagerPtr() != nullptr)
+            PlayerShutdown(true, true);
+        CleanupObjectRuntime();
+        std::filesystem::remove_all(m_Folder);
+        GetPlayerState() = PlayerState();
+    }
+
+    // Runs frames of the loop until the condition holds; false when it never did.
+    static bool RunFramesUntil(const std::function<bool()>& condition, int maxFrames = 20000)
+    {
+        for (int frame = 0; frame < maxFrames; ++frame)
+        {
+            if (condition())
+                return true;
+            PlayerLoop(false, true, nullptr);
+        }
+        return condition();
+    }
+
+    std::string m_Folder;
+};
+} // namespace
+
+TEST_F(LevelLoadingTest, FirstLevelComesFromMainDataAsLiveSceneObjects)
+{
+    EXPECT_TRUE(IsLiveSceneObject("Boot"));
+    EXPECT_EQ(0, GetLoadedLevelIndex());
+    EXPECT_EQ("Menu", GetLoadedLevelName());
+    EXPECT_EQ(3, GetLevelCount());
+    EXPECT_FALSE(IsLoadingLevel());
+    // The first level sends no level-loaded message and collects nothing.
+    EXPECT_TRUE(s_LevelWasLoaded.empty());
+    EXPECT_EQ(0, s_Collections);
+}
+
+TEST_F(LevelLoadingTest, SingleLoadsReplaceTheSceneByIndexAndByName)
+{
+    LogCapture capture;
+    ASSERT_TRUE(LoadLevelAndWait("", 1, false));
+    EXPECT_EQ(0u, capture.AllText().find("UnloadTime: ")) << capture.AllText();
+    EXPECT_EQ(nullptr, FindGameObject("Boot"));
+    for (const char* name : {"Rider", "Wheel", "Ground"})
+        EXPECT_TRUE(IsLiveSceneObject(name)) << name;
+    Transform* wheel = FindGameObject("Wheel")->GetComponent<Transform>();
+    ASSERT_NE(nullptr, wheel);
+    EXPECT_EQ(FindGameObject("Rider")->GetComponent<Transform>(), wheel->GetParent());
+    EXPECT_EQ(1, GetLoadedLevelIndex());
+    EXPECT_EQ("Track", GetLoadedLevelName());
+    EXPECT_EQ(std::vector<int>({1, 1, 1}), s_LevelWasLoaded);
+    EXPECT_EQ(1, s_Collections);
+
+    // A name matching only in letter case resolves to the scene.
+    ASSERT_TRUE(LoadLevelAndWait("gARAGE", -1, false));
+    for (const char* name : {"Rider", "Wheel", "Ground"})
+        EXPECT_EQ(nullptr, FindGameObject(name)) << name;
+    EXPECT_TRUE(IsLiveSceneObject("Car"));
+    EXPECT_EQ(2, GetLoadedLevelIndex());
+    EXPECT_EQ("Garage", GetLoadedLevelName());
+}
+
+TEST_F(LevelLoadingTest, KeptObjectsSurviveASingleLoadWithWhatTheyReference)
+{
+    ASSERT_TRUE(LoadLevelAndWait("", 1, false));
+    GameObject* rider = FindGameObject("Rider");
+    const int riderID = rider->GetInstanceID();
+    MarkDontDestroyOnLoad(rider);
+    // A kept object destroyed meanwhile drops out silently.
+    GameObject* ground = FindGameObject("Ground");
+    MarkDontDestroyOnLoad(ground);
+    DestroyGameObjectHierarchy(*ground);
+    // An object the user marked don't-save keeps the flag.
+    GameObject* cache = &CreateGameObject("Cache", nullptr);
+    cache->SetHideFlags(4);
+
+    LogCapture capture;
+    ASSERT_TRUE(LoadLevelAndWait("", 2, false));
+    EXPECT_TRUE(capture.s_Entries.empty()) << capture.AllText();
+    EXPECT_TRUE(IsLiveSceneObject("Rider"));
+    EXPECT_TRUE(IsLiveSceneObject("Wheel"));
+    EXPECT_TRUE(IsLiveSceneObject("Car"));
+    EXPECT_EQ(0, FindGameObject("Rider")->GetHideFlags());
+    EXPECT_EQ(0, FindGameObject("Wheel")->GetComponent<Transform>()->GetHideFlags());
+    ASSERT_NE(nullptr, FindGameObject("Cache"));
+    EXPECT_EQ(4, FindGameObject("Cache")->GetHideFlags());
+    EXPECT_EQ(std::vector<int>({riderID}), GetPlayerState().keptObjects);
+
+    // Resetting the state forgets the kept objects: the next load takes them.
+    SetLoadedLevel(2);
+    ASSERT_TRUE(LoadLevelAndWait("Track", -1, false));
+    EXPECT_EQ(1, CountGameObjects("Rider"));
+    EXPECT_EQ(1, CountGameObjects("Wheel"));
+    EXPECT_EQ(0, CountGameObjects("Car"));
+    EXPECT_EQ(1, GetLoadedLevelIndex());
+}
+
+TEST_F(LevelLoadingTest, AdditiveLoadKeepsTheSceneAndTheLoadedLevel)
+{
+    ASSERT_TRUE(LoadLevelAndWait("", 1, false));
+    s_LevelWasLoaded.clear();
+    LogCapture capture;
+    ASSERT_TRUE(LoadLevelAndWait("", 2, true));
+    EXPECT_EQ(std::string::npos, capture.AllText().find("UnloadTime")) << capture.AllText();
+    EXPECT_TRUE(IsLiveSceneObject("Rider"));
+    EXPECT_TRUE(IsLiveSceneObject("Car"));
+    EXPECT_EQ(1, GetLoadedLevelIndex());
+    EXPECT_EQ("Track", GetLoadedLevelName());
+    EXPECT_TRUE(s_LevelWasLoaded.empty());
+
+    // The same level added twice gives two copies.
+    ASSERT_TRUE(LoadLevelAndWait("Garage", -1, true));
+    EXPECT_EQ(2, CountGameObjects("Car"));
+}
+
+TEST_F(LevelLoadingTest, LevelsOutsideTheBuildSettingsAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        int index;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"Nowhere", -1, "Level 'Nowhere' (-1)"}, Case{"", 7, "Level '' (7)"}, Case{"", -1, "Level '' (-1)"}})
+    {
+        LogCapture capture;
+        EXPECT_EQ(nullptr, LoadLevelAsync(c.name, c.index, false, false));
+        ASSERT_EQ(1u, capture.s_Entries.size());
+        EXPECT_EQ(std::string(c.shown) + " couldn't be loaded because it has not been added to the build settings.\n"
+                                         "To add a level to the build settings use the menu File->Build Settings...",
+                  capture.s_Entries[0].message);
+        EXPECT_FALSE(IsLoadingLevel());
+    }
+    std::string levelPath, sharedAssets;
+    int resolved = 0;
+    ASSERT_TRUE(ResolveLevelToLoad("", 1, levelPath, sharedAssets, resolved));
+    EXPECT_EQ("level0", levelPath);
+    EXPECT_EQ("sharedassets1.assets", sharedAssets);
+    EXPECT_EQ(1, resolved);
+    ASSERT_TRUE(ResolveLevelToLoad("menu", -1, levelPath, sharedAssets, resolved));
+    EXPECT_EQ("mainData", levelPath);
+    EXPECT_EQ("sharedassets0.assets", sharedAssets);
+    EXPECT_EQ(0, resolved);
+}
+
+TEST_F(LevelLoadingTest, AsyncLoadProgressesThroughFramesAndCompletesInOne)
+{
+    PreloadLevelOperation* operation = LoadLevelAsync("Track", -1, false, false);
+    ASSERT_NE(nullptr, operation);
+    EXPECT_TRUE(IsLoadingLevel());
+    float last = 0.0f;
+    bool sceneUntouchedWhileReading = true;
+    ASSERT_TRUE(RunFramesUntil([&] {
+        const float progress = operation->GetProgress();
+        EXPECT_GE(progress, last);
+        last = progress;
+        if (!operation->IsDone())
+            sceneUntouchedWhileReading = sceneUntouchedWhileReading && FindGameObject("Boot") != nullptr && FindGameObject("Rider") == nullptr;
+        return operation->IsDone();
+    }));
+    EXPECT_TRUE(sceneUntouchedWhileReading);
+    EXPECT_EQ(1.0f, operation->GetProgress());
+    EXPECT_TRUE(IsLiveSceneObject("Rider"));
+    EXPECT_EQ(nullptr, FindGameObject("Boot"));
+    EXPECT_TRUE(RunFramesUntil([] { return !IsLoadingLevel(); }));
+    // The manager lets go of its reference once the operation is finished.
+    EXPECT_TRUE(RunFramesUntil([&] { return operation->GetRefCount() == 1; }));
+    operation->Release();
+}
+
+TEST_F(LevelLoadingTest, HeldBackActivationWaitsAtTheEndOfReading)
+{
+    PreloadLevelOperation* operation = LoadLevelAsync("", 1, false, false);
+    ASSERT_NE(nullptr, operation);
+    operation->SetAllowSceneActivation(false);
+    ASSERT_TRUE(RunFramesUntil([&] { return operation->GetProgress() >= 0.9f; }));
+    for (int frame = 0; frame < 20; ++frame)
+        PlayerLoop(false, true, nullptr);
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_FLOAT_EQ(0.9f, operation->GetProgress());
+    EXPECT_TRUE(IsLoadingLevel());
+    EXPECT_NE(nullptr, FindGameObject("Boot"));
+    EXPECT_EQ(nullptr, FindGameObject("Rider"));
+
+    operation->SetAllowSceneActivation(true);
+    ASSERT_TRUE(RunFramesUntil([&] { return operation->IsDone(); }));
+    EXPECT_TRUE(IsLiveSceneObject("Rider"));
+    operation->Release();
+}
+
+// A load that must complete in the next frame but may not activate its scene used to keep the
+// frame waiting for ever; the frame now integrates it as final.
+TEST_F(LevelLoadingTest, MustCompleteLoadHeldBackByActivationEndsInTheNextFrame)
+{
+    PreloadLevelOperation* operation = LoadLevelAsync("", 1, false, true);
+    ASSERT_NE(nullptr, operation);
+    operation->SetAllowSceneActivation(false);
+    PlayerLoop(false, true, nullptr);
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_FALSE(IsLoadingLevel());
+    EXPECT_TRUE(IsLiveSceneObject("Rider"));
+    operation->Release();
+}
+
+TEST_F(LevelLoadingTest, UnusedAssetCollectionRunsAsAnOperation)
+{
+    PreloadManagerOperation* operation = CreateUnloadUnusedAssetsOperation();
+    EXPECT_FALSE(operation->IsDone());
+    GetPreloadManager().WaitForAllOperations();
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_EQ(1.0f, operation->GetProgress());
+    EXPECT_EQ(1, s_Collections);
+    operation->Release();
+}

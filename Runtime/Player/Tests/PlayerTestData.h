@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The test executable's class set and a writer of player data folders built from it.
+
+// One game object of a written level: a transform, a name and a parent (index into the same
+// list, -1 for a root).
+struct TestGameObject
+{
+    std::string name;
+    int parent = -1;
+};
+
+// Brings the class registry up, writes files, and takes it down again when destroyed, so a
+// test starts the player from files only.
+class PlayerDataWriter
+{
+public:
+    explicit PlayerDataWriter(const std::string& folder);
+    ~PlayerDataWriter();
+    // "mainData" with the global managers; the build settings list the given scene paths
+    // (index 0 is mainData itself). Scene objects given here form the first level.
+    void WriteMainData(const std::vector<std::string>& scenes, const std::vector<TestGameObject>& firstLevel = {});
+    // A level file of the data folder (e.g. "level0").
+    void WriteLevel(const std::string& fileName, const std::vector<TestGameObject>& objects);
+
+private:
+    std::string m_Folder;
+};
