@@ -18,6 +18,7 @@
 #include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/PPtr.h"
 #include "ObjectModel/QualitySettings.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/GameObject.h"
 #include "Scene/MessageIdentifier.h"
 #include "Scene/TimeManager.h"
@@ -352,11 +353,10 @@ void DestroyWorld()
             continue;
         Transform* transform = gameObject->GetComponent<Transform>();
         if (transform == nullptr || transform->GetParent() == nullptr)
-            DestroyGameObjectHierarchy(*gameObject);
+            DestroyObjectWithChecks(gameObject, false);
     }
     for (int id : ids)
-        if (Object* object = FindObjectByInstanceID(id))
-            DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
+        DestroyObjectWithChecks(FindObjectByInstanceID(id), false);
     DestroyLevelManagers();
     InvokeGlobalCallbacks(kGlobalCallbackLevelUnloaded);
     const double elapsed = double(TicksToNanoseconds(GetTicks() - start)) * 1e-9;

@@ -3,7 +3,6 @@
 #include "ObjectModel/Object.h"
 #include "Scene/GameObject.h"
 #include "Scene/MessageIdentifier.h"
-#include "Scene/Transform.h"
 
 #include <vector>
 
@@ -27,30 +26,4 @@ void DestroyGameObjectAndComponents(GameObject& gameObject)
         DeleteObjectNow(component);
     gameObject.GetComponentContainer().clear();
     DeleteObjectNow(&gameObject);
-}
-
-namespace
-{
-// Children first, so every transform deleted has no live child pointing at it.
-void DestroyBelowAndSelf(GameObject& gameObject)
-{
-    std::vector<int> children;
-    if (Transform* transform = gameObject.GetComponent<Transform>())
-        for (int i = 0; i < transform->GetChildCount(); ++i)
-            if (Transform* child = transform->GetChild(i))
-                children.push_back(child->GetGameObjectInstanceID());
-    for (int id : children)
-        if (Object* child = FindObjectByInstanceID(id))
-            if (child->Is<GameObject>())
-                DestroyBelowAndSelf(*static_cast<GameObject*>(child));
-    DestroyGameObjectAndComponents(gameObject);
-}
-} // namespace
-
-void DestroyGameObjectHierarchy(GameObject& gameObject)
-{
-    // A parent that stays must not keep a child that is gone.
-    if (Transform* transform = gameObject.GetComponent<Transform>())
-        transform->RemoveFromParent();
-    DestroyBelowAndSelf(gameObject);
 }

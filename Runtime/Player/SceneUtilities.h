@@ -10,5 +10,3 @@ struct MessageData;
 void BroadcastToAllGameObjects(const MessageIdentifier& message, MessageData& data);
 // Deletes the game object and its components now.
 void DestroyGameObjectAndComponents(GameObject& gameObject);
-// Deletes the game object with every game object below it in the transform hierarchy.
-void DestroyGameObjectHierarchy(GameObject& gameObject);

@@ -12,7 +12,7 @@
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerStartup.h"
 #include "Player/PreloadManager.h"
-#include "Player/SceneUtilities.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/GameObject.h"
 #include "Scene/MessageHandler.h"
@@ -160,7 +160,7 @@ TEST_F(LevelLoadingTest, KeptObjectsSurviveASingleLoadWithWhatTheyReference)
     // A kept object destroyed meanwhile drops out silently.
     GameObject* ground = FindGameObject("Ground");
     MarkDontDestroyOnLoad(ground);
-    DestroyGameObjectHierarchy(*ground);
+    DestroyObjectWithChecks(ground, false);
     // An object the user marked don't-save keeps the flag.
     GameObject* cache = &CreateGameObject("Cache", nullptr);
     cache->SetHideFlags(4);
