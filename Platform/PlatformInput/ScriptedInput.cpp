@@ -66,10 +66,14 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptedInputEvent& e)
     if (kind == "key")
     {
         e.kind = ScriptedInputEvent::kKey;
-        if (w.size() != 5 || (w[3] != "down" && w[3] != "up"))
+        if (w.size() < 5 || (w[3] != "down" && w[3] != "up"))
             return "expected 'key down|up <name>'";
         e.keyDown = w[3] == "down";
+        // Key names may hold spaces ("left shift", "mouse 0"): the rest of the line, words
+        // joined by one space.
         e.keyName = w[4];
+        for (size_t i = 5; i < w.size(); ++i)
+            e.keyName += " " + w[i];
         return "";
     }
     if (kind == "accel")

@@ -10,8 +10,12 @@
 //   frame <n> touch <finger 0-15> began|moved|stationary|ended|canceled <x> <y> [<taps>]
 //   frame <n> key down|up <key name>
 //   frame <n> accel <x> <y> <z>
-// Touch coordinates are view points, origin at the view's upper-left corner. Blank lines and lines
-// starting with '#' are skipped. Frames must not go backwards.
+// Touch coordinates are view points, origin at the view's upper-left corner; a touch's taps
+// default to 1. A key name is the rest of the line, its words joined by one space ("left shift",
+// "mouse 0"), and must be one of the input manager's key names. Accelerometer readings are in
+// standard gravity units. Blank lines and lines starting with '#' are skipped. Frames count from
+// 0, the first frame the player presents, and must not go backwards; several events may share a
+// frame, and the touches of one frame arrive as one batch.
 
 struct ScriptedInputEvent
 {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "Foundation/Logging/LogAssert.h"
+#include "PlatformInput/MotionSensors.h"
 
 namespace
 {
@@ -24,6 +25,7 @@ const TouchView* s_GameView = nullptr;
 std::set<const TouchView*> s_IgnoredViews;
 std::set<const TouchView*> s_RedirectedViews;
 bool s_MultiTouch = false;
+TouchFrameHook s_FrameHook = nullptr;
 
 bool IsFinished(int phase) { return phase == kTouchEnded || phase == kTouchCanceled; }
 
@@ -68,9 +70,14 @@ void InitTouches()
 {
     s_FrameCount = 1;
     ResetSlots();
+    ResetAccelerationEvents();
 }
 
-void ResetTouches() { ResetSlots(); }
+void ResetTouches()
+{
+    ResetSlots();
+    ResetAccelerationEvents();
+}
 
 Vector2f ConvertViewPointToScreen(Vector2f p, const TouchView& v)
 {
@@ -163,7 +170,11 @@ void UpdateTouchPhasesForFrame()
             s.frame = s_FrameCount;
         }
     ++s_FrameCount;
+    if (s_FrameHook)
+        s_FrameHook();
 }
+
+void SetTouchFrameHook(TouchFrameHook hook) { s_FrameHook = hook; }
 
 int GetTouchCount()
 {

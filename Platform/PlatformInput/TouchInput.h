@@ -49,7 +49,10 @@ void InitTouches();
 void ResetTouches();
 // changed: the batch's changed touches; all: the identities of every touch of the event.
 void ProcessTouches(const PlatformTouch* changed, int changedCount, const void* const* all, int allCount);
+// Frame step; ends with the frame hook (the touch-to-mouse emulation and the controller poll).
 void UpdateTouchPhasesForFrame();
+typedef void (*TouchFrameHook)();
+void SetTouchFrameHook(TouchFrameHook hook);
 
 int GetTouchCount();
 bool GetTouch(int index, Touch& out);

@@ -202,6 +202,12 @@ TEST(ScriptedInputParse, ReadsEveryEventKind)
     EXPECT_TRUE(events[1].keyDown);
     EXPECT_EQ(ScriptedInputEvent::kAccel, events[2].kind);
     EXPECT_FLOAT_EQ(-1, events[2].acceleration.y);
+
+    // Key names with spaces take the rest of the line.
+    ASSERT_TRUE(ParseScriptedInput("frame 1 key up  left   shift \n", events, error)) << error;
+    ASSERT_EQ(1u, events.size());
+    EXPECT_EQ("left shift", events[0].keyName);
+    EXPECT_FALSE(events[0].keyDown);
 }
 
 TEST(ScriptedInputParse, BadLinesNameTheLineAndKeepNothing)
