@@ -7,6 +7,12 @@
 
 #include "Application/DeviceInfo.h"
 #include "GLContext/GLContext.h"
+#include "GameView/InputFeed.h"
+#include "GameView/ScreenManagerIPhone.h"
+#include "ObjectModel/PlayerSettings.h"
+#include "PlatformInput/MotionSensors.h"
+#include "PlatformInput/ScriptedInput.h"
+#include "PlatformInput/TouchInput.h"
 #include "GfxDevice/GLES/GLESIncludes.h"
 #include "GfxDevice/GLES/GLExtensionFunctions.h"
 #include "GfxDevice/GLES/GfxDeviceGLES.h"
@@ -24,6 +30,7 @@
 
 #include "Foundation/Files/DataFolders.h"
 #include "Foundation/Files/PathUtilities.h"
+#include "Foundation/Memory/Allocation.h"
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Utilities/CommandLine.h"
 
@@ -37,6 +44,51 @@ namespace
 {
 PlayerOptions gOptions;
 AppFinishRunFunc gFinishRun = nullptr;
+std::vector<ScriptedInputEvent> gScriptedInput;
+ScriptedInputPlayer* gScriptedInputPlayer = nullptr;
+int gInputFrame = 0;
+
+// Test-only: ORBEL_TEST_INPUT_TRACE=1 prints each frame's input state after the touch step, so
+// two runs with the same input can be compared frame for frame.
+bool TraceInput()
+{
+    static const bool trace = std::getenv("ORBEL_TEST_INPUT_TRACE") != nullptr;
+    return trace;
+}
+
+int GameViewOrientation()
+{
+    OrbelAppController* controller = GetAppController();
+    return controller ? controller->gameView().contentOrientation() : 0;
+}
+
+// Orientations enabled for auto-rotation and the requested one, from the player settings.
+void SetUpOrientationFromPlayerSettings()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    ScreenManager* screen = GetScreenManagerPtr();
+    if (!settings || !screen)
+        return;
+    screen->EnableOrientationsFromPlayerSettings(settings->allowedAutorotateToPortrait, settings->allowedAutorotateToPortraitUpsideDown,
+                                                 settings->allowedAutorotateToLandscapeRight, settings->allowedAutorotateToLandscapeLeft);
+    if (settings->defaultScreenOrientation == 4)
+        screen->RequestOrientation(kAutoRotation);
+    else
+        screen->RequestOrientationFromSetting(settings->defaultScreenOrientation);
+}
+
+// The scripted events of this frame reach the touch slots, the input manager and the
+// accelerometer as the platform's events would between two frames.
+void FeedScriptedInput()
+{
+    OrbelAppController* controller = GetAppController();
+    if (gScriptedInput.empty() || !controller)
+        return;
+    const double frameSeconds = double(FrameIntervalForTargetFrameRate(GetTargetFrameRate())) / DisplayLink::kRefreshRate;
+    if (!gScriptedInputPlayer)
+        gScriptedInputPlayer = ORBEL_NEW(ScriptedInputPlayer, kMemInput)(gScriptedInput, controller->gameView().touchView(), frameSeconds);
+    ApplyScriptedInputEvents(gScriptedInputPlayer->FeedFrame(gInputFrame), gInputFrame * frameSeconds);
+}
 
 // Test-only: ORBEL_TEST_FAIL_STAGE names the start-up stage that must fail ("mono", "engine",
 // "gfxdevice" or "gfx"), so the failure paths can be run.
@@ -103,6 +155,7 @@ void LoadLevelObjectsNow(const std::string& path)
 }
 
 const PlayerOptions& GetPlayerOptions() { return gOptions; }
+void SetScriptedInput(std::vector<ScriptedInputEvent> events) { gScriptedInput = std::move(events); }
 void SetPlayerOptions(const PlayerOptions& options) { gOptions = options; }
 
 int ParseCommandLine(int argc, char** argv)
@@ -122,12 +175,15 @@ void AppInitPlayerNoGraphics(const std::string& dataFolder)
     if (ForcedFailure("mono") || !InitializeMonoRuntime({managedFolder}, managedFolder))
         FailStartup("mono intialization failed");
     SetScriptingBaseFolder(dataFolder);
+    RegisterScreenManagerIPhone();
+    InitScreenManager();
     // The data folder lies in the application's folder.
     std::string applicationFolder = PathParent(dataFolder);
     if (applicationFolder.empty())
         applicationFolder = ".";
     if (ForcedFailure("engine") || !PlayerInitEngineNoGraphics(dataFolder, applicationFolder))
         FailStartup("engine intialization failed");
+    SetUpOrientationFromPlayerSettings();
     std::printf("Classes registered: %d\n", GetRegisteredClassCount());
 }
 
@@ -140,6 +196,9 @@ void AppInitPlayerGraphics()
     NotifyGfxInited();
     if (ForcedFailure("gfx") || !PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
+    SetContentOrientationQuery(GameViewOrientation);
+    InitTouches();
+    InstallTouchMouseEmulation();
 }
 
 void AppLoadFirstLevel()
@@ -184,7 +243,11 @@ void AppProcessInput()
 {
     if (PlayerGetPauseState() != 0)
         return;
-    // Touch and motion input are not fed yet.
+    FeedScriptedInput();
+    UpdateTouchPhasesForFrame();
+    if (TraceInput())
+        std::printf("%s\n", FormatInputState(gInputFrame).c_str());
+    ++gInputFrame;
 }
 
 void AppSetPaused(bool paused)
@@ -198,6 +261,11 @@ void AppShutdown()
     RemovePlayerLoopDevice();
     if (GetGfxDeviceUnchecked() != nullptr)
         DestroyGfxDevice();
+    ResetTouches();
+    SetTouchFrameHook(nullptr);
+    ORBEL_DELETE(gScriptedInputPlayer, kMemInput);
+    gScriptedInputPlayer = nullptr;
+    ReleaseScreenManager();
     DisplayManager::Shared().Release();
     PlayerCleanupAtExit();
 }

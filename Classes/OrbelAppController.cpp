@@ -5,6 +5,10 @@
 #include "PlayerOptions.h"
 
 #include "GLContext/GLContext.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/RenderSurface.h"
+#include "GfxDevice/GLES/GfxDeviceGLES.h"
+#include "ObjectModel/PlayerSettings.h"
 
 #include "Foundation/Logging/LogAssert.h"
 
@@ -149,6 +153,7 @@ PlatformView* OrbelAppController::initOrbelView()
     gMainView.contentScale = screen.scale;
     gMainView.autoresizingMask = 18;   // flexible width and height
     _orbelView = &gMainView;
+    m_GameView.initWithFrame(float(screen.width), float(screen.height), screen.scale);
     return _orbelView;
 }
 
@@ -265,6 +270,10 @@ void OrbelAppController::repaint()
 {
     if (_mainDisplay->surface.context)
         MakeGLContextCurrent(_mainDisplay->surface.context);
+    // A script's orientation request reaches the views at the start of the next frame, then
+    // the surface follows the view size and the requested rendering size.
+    m_GameView.applyRequestedOrientation();
+    m_GameView.recreateGLESSurfaceIfNeeded();
     AppProcessInput();
     AppPlayerLoopStep();
 }
@@ -289,6 +298,7 @@ void OrbelAppController::callbackGfxInited()
     OrbelRenderingSurface& surface = _mainDisplay->surface;
     InitGLESExtensions(surface.apiLevel);
     gState.graphicsReady = true;
+    m_GameView.recreateGLESSurface();
     surface.allowScreenshot = true;
     glViewport(0, 0, GLsizei(surface.targetW), GLsizei(surface.targetH));
 }
@@ -298,4 +308,88 @@ double OrbelAppController::secondsPerFrame() const
     if (m_Presented < 2)
         return 0.0;
     return double(m_LastPresent - m_FirstPresent) * 1e-9 / double(m_Presented - 1);
+}
+
+// ---- the game view's host
+
+bool OrbelAppController::IsGraphicsReady() const { return gState.graphicsReady; }
+bool OrbelAppController::IsStarted() const { return gState.started; }
+
+int OrbelAppController::GetDesiredMSAASampleCount() const
+{
+    return ::GetDesiredMSAASampleCount(GetPlayerOptions().msaaSamples);
+}
+
+bool OrbelAppController::GetUse32BitDisplayBuffer() const
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return !settings || settings->use32BitDisplayBuffer;
+}
+
+bool OrbelAppController::GetUse24BitDepthBuffer() const
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return !settings || settings->use24BitDepthBuffer;
+}
+
+MainSurfaceFacts OrbelAppController::GetMainSurface() const
+{
+    const OrbelRenderingSurface& s = _mainDisplay->surface;
+    MainSurfaceFacts facts;
+    facts.use32bitColor = s.use32bitColor;
+    facts.use24bitDepth = s.use24bitDepth;
+    facts.targetW = s.targetW;
+    facts.targetH = s.targetH;
+    facts.systemW = s.systemW;
+    facts.systemH = s.systemH;
+    facts.msaaSamples = s.msaaSamples;
+    facts.multisampleAvailable = GetGLESExtensionFlags().multisample;
+    return facts;
+}
+
+void OrbelAppController::RecreateMainSurface(const RenderingSurfaceParams& params)
+{
+    OrbelRenderingSurface& surface = _mainDisplay->surface;
+    if (!surface.context || !MakeGLContextCurrent(surface.context))
+        return;
+    if (params.renderW > 0 && params.renderH > 0 && !ResizeGLContext(surface.context, params.renderW, params.renderH))
+        ErrorStringMsg("GL: the surface could not be resized to %dx%d; it stays %dx%d", params.renderW, params.renderH,
+                       GetGLContextWidth(surface.context), GetGLContextHeight(surface.context));
+    surface.msaaSamples = params.msaaSamples;
+    surface.use32bitColor = params.use32bitColor;
+    surface.use24bitDepth = params.use24bitDepth;
+    const unsigned framebuffer = CreateRenderingSurface(surface);
+    SetGLESBackBuffer(framebuffer, int(surface.targetW), int(surface.targetH));
+    // The device renders into the rebuilt buffers from now on.
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+    {
+        for (RenderSurfaceHandle backBuffer : {device->GetBackBufferColorSurface(), device->GetBackBufferDepthSurface()})
+            if (backBuffer)
+            {
+                backBuffer->framebuffer = framebuffer;
+                backBuffer->width = int(surface.targetW);
+                backBuffer->height = int(surface.targetH);
+            }
+        device->InvalidateState();
+    }
+    glViewport(0, 0, GLsizei(surface.targetW), GLsizei(surface.targetH));
+}
+
+void OrbelAppController::RunUnpresentedStep()
+{
+    gState.presentSuppressed = true;
+    AppPlayerLoopStep();
+    FinishRendering();
+    gState.presentSuppressed = false;
+}
+
+void OrbelAppController::RunPlayerLoopStep()
+{
+    AppPlayerLoopStep();
+}
+
+void OrbelAppController::FinishRendering()
+{
+    if (_mainDisplay->surface.context)
+        glFinish();
 }

@@ -2,6 +2,7 @@
 
 #include "Application/Application.h"
 #include "Application/Screen.h"
+#include "GameView/OrbelView.h"
 #include "RenderingSurface.h"
 
 #include <cstdint>
@@ -40,7 +41,7 @@ private:
     std::vector<DisplayConnection> m_Displays;
 };
 
-class OrbelAppController : public ApplicationDelegate
+class OrbelAppController : public ApplicationDelegate, public OrbelViewHost
 {
 public:
     bool DidFinishLaunching(Application& application) override;
@@ -64,6 +65,19 @@ public:
     void callbackFramerateChange(int fps);
 
     PlatformView* orbelView() const { return _orbelView; }
+    OrbelView& gameView() { return m_GameView; }
+
+    // The game view's side of the app shell.
+    bool IsGraphicsReady() const override;
+    bool IsStarted() const override;
+    int GetDesiredMSAASampleCount() const override;
+    bool GetUse32BitDisplayBuffer() const override;
+    bool GetUse24BitDepthBuffer() const override;
+    MainSurfaceFacts GetMainSurface() const override;
+    void RecreateMainSurface(const RenderingSurfaceParams& params) override;
+    void RunUnpresentedStep() override;
+    void RunPlayerLoopStep() override;
+    void FinishRendering() override;
     DisplayConnection* mainDisplay() const { return _mainDisplay; }
     DisplayLink* displayLink() const { return _displayLink; }
 
@@ -75,6 +89,7 @@ public:
 
 private:
     PlatformView* _orbelView = nullptr;
+    OrbelView m_GameView{*this};
     DisplayLink* _displayLink = nullptr;
     PlatformWindow* _window = nullptr;
     PlatformView* _rootView = nullptr;

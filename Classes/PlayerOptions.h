@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // What the player was asked to do on its command line.
 struct PlayerOptions
@@ -13,7 +14,12 @@ struct PlayerOptions
     int apiLevel = 3;
     int msaaSamples = 0;
     int targetFrameRate = -1;   // -1: not set (30 per second)
+    std::string inputPath;      // scripted input file (headless)
 };
 
 const PlayerOptions& GetPlayerOptions();
 void SetPlayerOptions(const PlayerOptions& options);
+
+struct ScriptedInputEvent;
+// The parsed scripted input the player replays frame by frame.
+void SetScriptedInput(std::vector<ScriptedInputEvent> events);

@@ -7,6 +7,10 @@
 
 #include "Application/Application.h"
 #include "Application/DeviceInfo.h"
+#include "GameView/InputFeed.h"
+#include "GameView/WindowInput.h"
+#include "Input/KeyNames.h"
+#include "PlatformInput/ScriptedInput.h"
 
 #include "Foundation/BuildInfo.h"
 #include "Foundation/Logging/LogAssert.h"
@@ -20,6 +24,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #ifndef ORBEL_DEFAULT_DATA_DIR
@@ -44,6 +51,8 @@ const char kUsage[] =
     "  --api 2|3          highest OpenGL ES level to ask for (default 3)\n"
     "  --msaa N           multisample count of the main surface, 0..4\n"
     "  --screenshot PATH  write the last presented frame as a PNG\n"
+    "  --input FILE       replay a scripted input file frame by frame (touches, keys,\n"
+    "                     accelerometer; frame 0 is the first presented frame)\n"
     "  --help             this text\n"
     "\n"
     "Exit codes: 0 quit, 1 start-up failure, 2 bad argument.\n";
@@ -119,6 +128,8 @@ PlayerOptions ParseOptions(int argc, char** argv)
         }
         else if (arg == "--screenshot")
             options.screenshotPath = needValue();
+        else if (arg == "--input")
+            options.inputPath = needValue();
         else if (!arg.empty() && arg[0] != '-' && !folderGiven)
         {
             options.dataFolder = arg;
@@ -196,6 +207,41 @@ void PrintMemoryAtExit()
     std::fflush(stdout);
 }
 
+// Reads and checks the scripted input file; a file that cannot be read or parsed is a bad
+// argument (exit code 2) naming the file and the line.
+void LoadScriptedInput(const std::string& path)
+{
+    std::error_code code;
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    const bool regular = std::filesystem::is_regular_file(path, code);
+    if (regular && file)
+        text << file.rdbuf();
+    if (!regular || !file || file.bad())
+    {
+        std::fprintf(stderr, "OrbelPlayer: cannot read the input file '%s'\n", path.c_str());
+        std::exit(2);
+    }
+    std::vector<ScriptedInputEvent> events;
+    std::string error;
+    bool valid = ParseScriptedInput(text.str(), events, error) && ValidateScriptedInputKeys(events, error);
+    CleanupKeyNames();
+    if (!valid)
+    {
+        std::fprintf(stderr, "OrbelPlayer: %s: %s\n", path.c_str(), error.c_str());
+        std::exit(2);
+    }
+    std::printf("Scripted input: %zu events from %s\n", events.size(), path.c_str());
+    SetScriptedInput(std::move(events));
+}
+
+// Mouse, touch and keyboard events of the window go to the game view and the input manager.
+void HandleWindowEvent(const void* sdlEvent)
+{
+    if (OrbelAppController* controller = GetAppController())
+        HandleWindowInputEvent(sdlEvent, controller->gameView());
+}
+
 // Process-wide set-up before the application object exists.
 void InitAppShellEarly()
 {
@@ -223,6 +269,8 @@ int main(int argc, char** argv)
     InitAppShellEarly();
     if (ParseCommandLine(argc, argv) != 1)
         return -1;
+    if (!options.inputPath.empty())
+        LoadScriptedInput(options.inputPath);
     RegisterMonoModules();
     ConsolePrintf("-> registered mono modules %p\n", static_cast<const void*>(kEngineModuleMarker));
 
@@ -238,5 +286,6 @@ int main(int argc, char** argv)
     FrameClock& clock = options.window ? GetRealFrameClock() : static_cast<FrameClock&>(steppingClock);
     Application application(controller, clock);
     application.SetEventPump(PumpWindowEvents);
+    SetWindowEventHandler(HandleWindowEvent);
     return application.Run();
 }

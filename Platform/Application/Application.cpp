@@ -134,6 +134,16 @@ int Application::Run()
     return 0;
 }
 
+namespace
+{
+WindowEventHandler gWindowEventHandler = nullptr;
+}
+
+void SetWindowEventHandler(WindowEventHandler handler)
+{
+    gWindowEventHandler = handler;
+}
+
 void PumpWindowEvents(Application& application)
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
@@ -147,5 +157,7 @@ void PumpWindowEvents(Application& application)
             application.EnterBackground();
         else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_RESTORED)
             application.EnterForeground();
+        else if (gWindowEventHandler)
+            gWindowEventHandler(&event);
     }
 }

@@ -129,5 +129,8 @@ private:
 };
 
 // Window-system events of an SDL window (quit, minimise, restore) turned into application
-// requests; does nothing when no window is open.
+// requests, every other event to the window event handler; does nothing when no window is open.
 void PumpWindowEvents(Application& application);
+// Receives each other event (an SDL_Event) between two run-loop turns' frames.
+typedef void (*WindowEventHandler)(const void* sdlEvent);
+void SetWindowEventHandler(WindowEventHandler handler);

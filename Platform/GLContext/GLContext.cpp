@@ -236,6 +236,29 @@ void DestroyGLContext(GLContext* context)
     delete context;
 }
 
+bool ResizeGLContext(GLContext* context, int width, int height)
+{
+    if (!context || width <= 0 || height <= 0)
+        return false;
+    if (context->width == width && context->height == height)
+        return true;
+    if (context->headless)
+    {
+        // The framebuffer keeps its name; its two buffers get storage of the new size.
+        glBindRenderbuffer(GL_RENDERBUFFER, context->colorBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, context->depthStencilBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        context->width = width;
+        context->height = height;
+        return glGetError() == GL_NO_ERROR;
+    }
+    SDL_SetWindowSize(context->window, width, height);
+    SDL_GL_GetDrawableSize(context->window, &context->width, &context->height);
+    return context->width == width && context->height == height;
+}
+
 int GetGLContextAPILevel(const GLContext* context) { return context ? context->apiLevel : 0; }
 bool IsGLContextHeadless(const GLContext* context) { return context && context->headless; }
 int GetGLContextWidth(const GLContext* context) { return context ? context->width : 0; }

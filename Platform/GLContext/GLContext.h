@@ -34,6 +34,10 @@ int GetGLContextHeight(const GLContext* context);
 // object (24-bit depth, 8-bit stencil) headless, 0 in a window.
 unsigned GetGLContextBackBuffer(const GLContext* context);
 
+// Gives the back buffer a new size (the window's drawable, or the headless buffers; the context
+// must be current). False when the size could not be had; the context keeps what it got.
+bool ResizeGLContext(GLContext* context, int width, int height);
+
 bool MakeGLContextCurrent(GLContext* context);
 // Shows the frame: swaps the window, or finishes rendering of the headless surface.
 void PresentGLContext(GLContext* context);

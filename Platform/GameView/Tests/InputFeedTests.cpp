@@ -16,20 +16,6 @@
 
 namespace
 {
-class NoSurfaceHost : public OrbelViewHost
-{
-public:
-    bool IsGraphicsReady() const override { return false; }
-    bool IsStarted() const override { return false; }
-    int GetDesiredMSAASampleCount() const override { return 0; }
-    bool GetUse32BitDisplayBuffer() const override { return true; }
-    bool GetUse24BitDepthBuffer() const override { return true; }
-    MainSurfaceFacts GetMainSurface() const override { return {}; }
-    void RecreateMainSurface(const RenderingSurfaceParams&) override {}
-    void RunUnpresentedStep() override {}
-    void RunPlayerLoopStep() override {}
-    void FinishRendering() override {}
-};
 
 const int kInputManagerIndex = 1;
 const float kDeltaTime = 0.02f;

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "GameView/OrbelView.h"
+#include "GameView/WindowInput.h"
+#include "ScopedScreenManager.h"
+
+#include <SDL.h>
+
+namespace
+{
+
+TEST(WindowInput, SDLKeysMapToTheInputManagersCodes)
+{
+    const struct
+    {
+        int sdl;
+        int code;
+    } cases[] = {{SDLK_a, 97}, {SDLK_SPACE, 32}, {SDLK_RIGHT, 275}, {SDLK_LEFT, 276}, {SDLK_LCTRL, 306}, {SDLK_LALT, 308},
+                 {SDLK_LGUI, 310}, {SDLK_KP_0, 256}, {SDLK_KP_5, 261}, {SDLK_KP_ENTER, 271}, {SDLK_F1, 282}, {SDLK_F15, 296},
+                 {SDLK_ESCAPE, 27}, {SDLK_CLEAR, 12}, {SDLK_PAUSE, 19}, {SDLK_CAPSLOCK, 301}, {SDLK_VOLUMEUP, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.code, KeyCodeFromSDLKey(c.sdl)) << c.sdl;
+}
+
+TEST(WindowInput, MouseDragIsOneTouch)
+{
+    ScopedScreenManager scope;
+    NoSurfaceHost host;
+    OrbelView view(host);
+    view.initWithFrame(480, 320, 2.0f); // a 960 x 640 pixel window
+    InitTouches();
+    SDL_Event e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 0;
+    e.button.y = 0;
+    EXPECT_TRUE(HandleWindowInputEvent(&e, view));
+    UpdateTouchPhasesForFrame();
+    Touch t;
+    ASSERT_TRUE(GetTouch(0, t));
+    EXPECT_EQ(kTouchBegan, t.phase);
+    EXPECT_FLOAT_EQ(640, t.position.y);
+
+    e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 960;
+    e.motion.y = 640;
+    HandleWindowInputEvent(&e, view);
+    e = {};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 960;
+    e.button.y = 640;
+    HandleWindowInputEvent(&e, view);
+    UpdateTouchPhasesForFrame();
+    ASSERT_EQ(1, GetTouchCount());
+    ASSERT_TRUE(GetTouch(0, t));
+    EXPECT_EQ(kTouchEnded, t.phase);
+    EXPECT_FLOAT_EQ(960, t.position.x);
+    EXPECT_FLOAT_EQ(0, t.position.y);
+    EXPECT_FLOAT_EQ(960, t.deltaPosition.x);
+
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    EXPECT_FALSE(HandleWindowInputEvent(&e, view));
+    ResetTouches();
+}
+} // namespace

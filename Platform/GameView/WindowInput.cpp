@@ -1,0 +1,138 @@
+#include "GameView/WindowInput.h"
+
+#include "GameView/OrbelView.h"
+#include "Input/InputManager.h"
+
+#include <SDL.h>
+
+namespace
+{
+// Touch identities: index 0 is the mouse, 1..16 the touch screen's fingers.
+enum { kMouseTouch = 0, kFingerTouches = kMaxTouchSlots };
+char gIdentities[1 + kFingerTouches];
+SDL_FingerID gFingerIds[kFingerTouches];
+bool gDown[1 + kFingerTouches];
+Vector2f gLast[1 + kFingerTouches];
+
+int FingerIndex(SDL_FingerID id, bool take)
+{
+    for (int i = 0; i < kFingerTouches; ++i)
+        if (gDown[1 + i] && gFingerIds[i] == id)
+            return 1 + i;
+    if (!take)
+        return -1;
+    for (int i = 0; i < kFingerTouches; ++i)
+        if (!gDown[1 + i])
+        {
+            gFingerIds[i] = id;
+            return 1 + i;
+        }
+    return -1;
+}
+
+void SendTouch(OrbelView& view, int index, Vector2f point, int phase, uint32_t milliseconds)
+{
+    PlatformTouch t;
+    t.identity = &gIdentities[index];
+    t.view = &view.touchView();
+    t.location = point;
+    t.previousLocation = phase == kTouchBegan ? point : gLast[index];
+    t.timestamp = milliseconds / 1000.0;
+    t.tapCount = 1;
+    t.phase = phase;
+    gLast[index] = point;
+    gDown[index] = phase != kTouchEnded && phase != kTouchCanceled;
+    // The event's touches: every one still down, and this one.
+    const void* all[1 + kFingerTouches];
+    int count = 0;
+    for (int i = 0; i <= kFingerTouches; ++i)
+        if (gDown[i] || i == index)
+            all[count++] = &gIdentities[i];
+    view.touchesChanged(&t, 1, all, count);
+}
+
+// Window pixels to view points.
+Vector2f MousePoint(const OrbelView& view, int x, int y)
+{
+    const float scale = view.contentScaleFactor() > 0 ? view.contentScaleFactor() : 1.0f;
+    return {x / scale, y / scale};
+}
+}
+
+int KeyCodeFromSDLKey(int key)
+{
+    if (key == SDLK_BACKSPACE || key == SDLK_TAB || key == SDLK_CLEAR || key == SDLK_RETURN || key == SDLK_ESCAPE || key == SDLK_DELETE)
+        return key == SDLK_CLEAR ? 12 : key;
+    if ((key >= 32 && key <= 64) || (key >= 91 && key <= 122))
+        return key;
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return 257 + (key - SDLK_KP_1);
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return 282 + (key - SDLK_F1);
+    if (key >= SDLK_F13 && key <= SDLK_F15)
+        return 294 + (key - SDLK_F13);
+    static const struct
+    {
+        int sdl;
+        int code;
+    } kTable[] = {
+        {SDLK_PAUSE, 19},         {SDLK_KP_0, 256},         {SDLK_KP_PERIOD, 266},   {SDLK_KP_DIVIDE, 267},
+        {SDLK_KP_MULTIPLY, 268},  {SDLK_KP_MINUS, 269},     {SDLK_KP_PLUS, 270},     {SDLK_KP_ENTER, 271},
+        {SDLK_KP_EQUALS, 272},    {SDLK_UP, 273},           {SDLK_DOWN, 274},        {SDLK_RIGHT, 275},
+        {SDLK_LEFT, 276},         {SDLK_INSERT, 277},       {SDLK_HOME, 278},        {SDLK_END, 279},
+        {SDLK_PAGEUP, 280},       {SDLK_PAGEDOWN, 281},     {SDLK_NUMLOCKCLEAR, 300}, {SDLK_CAPSLOCK, 301},
+        {SDLK_SCROLLLOCK, 302},   {SDLK_RSHIFT, 303},       {SDLK_LSHIFT, 304},      {SDLK_RCTRL, 305},
+        {SDLK_LCTRL, 306},        {SDLK_RALT, 307},         {SDLK_LALT, 308},        {SDLK_RGUI, 309},
+        {SDLK_LGUI, 310},         {SDLK_MODE, 313},         {SDLK_HELP, 315},        {SDLK_PRINTSCREEN, 316},
+        {SDLK_SYSREQ, 317},       {SDLK_MENU, 319},         {SDLK_POWER, 320},       {SDLK_UNDO, 322},
+    };
+    for (const auto& entry : kTable)
+        if (entry.sdl == key)
+            return entry.code;
+    return 0;
+}
+
+bool HandleWindowInputEvent(const void* sdlEvent, OrbelView& view)
+{
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+    switch (e.type)
+    {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touch screens also report an emulated mouse: their fingers arrive on their own.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+            return true;
+        SendTouch(view, kMouseTouch, MousePoint(view, e.button.x, e.button.y), e.type == SDL_MOUSEBUTTONDOWN ? kTouchBegan : kTouchEnded,
+                  e.button.timestamp);
+        return true;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && gDown[kMouseTouch])
+            SendTouch(view, kMouseTouch, MousePoint(view, e.motion.x, e.motion.y), kTouchMoved, e.motion.timestamp);
+        return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    {
+        const int index = FingerIndex(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+        if (index < 0)
+            return true;
+        const Vector2f point = {e.tfinger.x * view.touchView().width, e.tfinger.y * view.touchView().height};
+        const int phase = e.type == SDL_FINGERDOWN ? kTouchBegan : e.type == SDL_FINGERUP ? kTouchEnded : kTouchMoved;
+        SendTouch(view, index, point, phase, e.tfinger.timestamp);
+        return true;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    {
+        if (e.key.repeat)
+            return true;
+        const int code = KeyCodeFromSDLKey(e.key.keysym.sym);
+        InputManager* input = GetInputManagerPtr();
+        if (code != 0 && input)
+            input->SetKeyState(code, e.type == SDL_KEYDOWN);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
