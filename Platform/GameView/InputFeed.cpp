@@ -112,10 +112,11 @@ std::string FormatInputState(int frame)
     line += buffer;
     if (const InputManager* input = GetInputManagerPtr())
     {
-        std::snprintf(buffer, sizeof buffer, " mouse (%.3f, %.3f) delta (%.3f, %.3f) buttons %d%d%d; Horizontal %.4f Vertical %.4f Fire1 %d",
+        // Raw axes only: the smoothed values also follow the frame time, which is not input.
+        std::snprintf(buffer, sizeof buffer, " mouse (%.3f, %.3f) delta (%.3f, %.3f) buttons %d%d%d; Horizontal raw %.0f Vertical raw %.0f Fire1 %d",
                       input->mousePosition.x, input->mousePosition.y, input->mouseDelta.x, input->mouseDelta.y,
                       input->GetKey(kMouseButton0), input->GetKey(kMouseButton0 + 1), input->GetKey(kMouseButton0 + 2),
-                      input->GetAxis("Horizontal"), input->GetAxis("Vertical"), input->GetButton("Fire1"));
+                      input->GetAxisRaw("Horizontal"), input->GetAxisRaw("Vertical"), input->GetButton("Fire1"));
         line += buffer;
     }
     else

@@ -25,5 +25,5 @@ bool ValidateScriptedInputKeys(const std::vector<ScriptedInputEvent>& events, st
 void ApplyScriptedInputEvents(const std::vector<ScriptedInputEvent>& events, double timestamp);
 
 // One line describing the frame's input as scripts see it: touches, acceleration, mouse,
-// keys and the default axes.
+// buttons and the raw default axes.
 std::string FormatInputState(int frame);
