@@ -3,6 +3,7 @@
 // the runner executes the given test assemblies in the same domain.
 //   ScriptTestHost <data folder> <nunit-console.exe> <test assembly>...
 #include "Mono/MonoRuntime.h"
+#include "Mono/Tests/SceneObjectRuntime.h"
 
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         std::printf("   %s\n", "mono intialization failed");
         return 1;
     }
+    StartSceneObjectRuntime();
     const std::vector<std::string> unregistered = CheckInternalCallRegistrations(0);
     if (!unregistered.empty())
     {

@@ -1,16 +1,13 @@
 #include "Mono/ScriptTransformBindings.h"
-#include "Mono/MonoScript.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingHost.h"
 #include "Mono/ScriptingInvocation.h"
 #include "Mono/ScriptingObjectToNative.h"
 #include "Mono/ScriptingObjectWrapper.h"
+#include "Mono/Tests/SceneObjectRuntime.h"
 #include "Mono/Tests/ScriptingTestSupport.h"
 #include "ObjectModel/ClassRegistry.h"
-#include "ObjectModel/GameManager.h"
-#include "ObjectModel/NamedObject.h"
 #include "Scene/CloneObject.h"
-#include "Scene/MessageHandler.h"
 #include "Scene/Transform.h"
 
 #include <gtest/gtest.h>
@@ -36,20 +33,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(StartRuntime());
-        InitObjectRuntime();
-        RegisterClass_NamedObject();
-        RegisterClass_EditorExtension();
-        RegisterClass_GameObject();
-        RegisterClass_Component();
-        RegisterClass_Transform();
-        RegisterScriptHostClasses();
-        RunClassRegistrations();
-        InitManagerContext();
-        CreateMessageHandler();
-        RunClassInitCallbacks();
-        RunClassPostInitCallbacks();
-        BuildMessageTable();
-        RebuildClassIDToScriptingClass(GetScriptingHost());
+        StartSceneObjectRuntime();
     }
     void TearDown() override
     {
