@@ -1,6 +1,7 @@
 #include "Mono/MonoScript.h"
 
 #include "Mono/CommonScriptingClasses.h"
+#include "Mono/MonoBehaviour.h"
 #include "Mono/MonoManager.h"
 #include "Mono/MonoScriptCache.h"
 #include "Mono/ScriptingAPI.h"
@@ -215,4 +216,5 @@ void RegisterScriptHostClasses()
     RegisterClass_TextAsset();
     RegisterClass_MonoScript();
     RegisterClass_MonoManager();
+    RegisterClass_MonoBehaviour();
 }

@@ -84,5 +84,5 @@ MonoScript* CreateMonoScriptForClass(std::set<int>& scripts, ScriptingClassPtr k
 // The asset's bytes as a managed byte array (NUL bytes included).
 ScriptingArrayPtr TextAssetGetBytes(TextAsset* asset);
 
-// Registers the script host's engine classes (TextAsset, MonoScript, MonoManager) with the class registry.
+// Registers the script host's engine classes (TextAsset, MonoScript, MonoManager, MonoBehaviour) with the class registry.
 void RegisterScriptHostClasses();

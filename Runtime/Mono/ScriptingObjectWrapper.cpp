@@ -1,6 +1,11 @@
 #include "Mono/ScriptingObjectWrapper.h"
 
 #include "Mono/CommonScriptingClasses.h"
+#include "Mono/MonoBehaviour.h"
+#include "Mono/MonoManager.h"
+#include "Mono/MonoScript.h"
+#include "Mono/MonoScriptCache.h"
+#include "Mono/ScriptingLog.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingHost.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -30,6 +35,21 @@ void HookSetCachedPtr(void* wrapper, Object* object)
 }
 
 const ScriptingObjectHooks kHooks = {&HookGCHandleNew, &HookGCHandleFree, &HookSetCachedPtr};
+
+MonoBehaviour* NewScriptOnlyBehaviour()
+{
+    return static_cast<MonoBehaviour*>(
+        Object::CreateObjectOfClass(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+// The creation sequence of engine objects made from code.
+ScriptingObjectPtr ResetAndAwake(MonoBehaviour* behaviour)
+{
+    behaviour->Reset();
+    behaviour->ResetForOwner();
+    behaviour->OnLoadedOrCreated(kDidCopyOrCreate);
+    return behaviour->GetInstance();
+}
 
 // The record's address sits in the first instance field, right after the runtime's header.
 constexpr int kRecordAddressOffset = 2 * sizeof(void*);
@@ -139,4 +159,56 @@ ScriptingObjectPtr GetOrCreateHandleWrapper(void* record, ScriptingClassPtr klas
     *handle = ScriptingGCHandleNew(wrapper);
     std::memcpy(reinterpret_cast<char*>(wrapper) + kRecordAddressOffset, &record, sizeof(record));
     return wrapper;
+}
+
+ScriptingObjectPtr CreateScriptableObjectFromType(ScriptingObjectPtr systemType)
+{
+    ScriptingClassPtr klass = GetScriptingHost().types.GetTypeFromSystemType(systemType);
+    if (klass == nullptr)
+        return nullptr;
+    MonoBehaviour* behaviour = NewScriptOnlyBehaviour();
+    if (behaviour == nullptr)
+        return nullptr;
+    behaviour->InstantiateFromClass(klass);
+    return ResetAndAwake(behaviour);
+}
+
+ScriptingObjectPtr CreateScriptableObjectFromName(const std::string& className)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    MonoScript* script = manager ? FindMonoScriptByClassName(manager->GetScripts(), className) : nullptr;
+    const char* error = nullptr;
+    if (script == nullptr)
+        error = " couldn't be created because there is no script with that name.";
+    else if (script->GetLoadResult() != kScriptIsScriptableObject)
+        error = " couldn't be created. The the script class needs to derive from ScriptableObject.";
+    else if (script->GetClass() == nullptr)
+        error = " couldn't be created. All script needs to successfully compile first!";
+    if (error)
+    {
+        ScriptingLog("Instance of " + className + error);
+        return nullptr;
+    }
+    MonoBehaviour* behaviour = NewScriptOnlyBehaviour();
+    if (behaviour == nullptr)
+        return nullptr;
+    behaviour->SetScript(script->GetInstanceID());
+    return ResetAndAwake(behaviour);
+}
+
+void CreateScriptableObjectForWrapper(ScriptingObjectPtr wrapper)
+{
+    if (wrapper == nullptr || ScriptingObjectGetInstanceID(wrapper) != 0)
+        return;
+    ScriptingClassPtr klass = ScriptingObjectGetClass(wrapper);
+    const std::string nameSpace = ScriptingClassGetNamespace(klass);
+    const std::string name = ScriptingClassGetName(klass);
+    ScriptingLog(nameSpace + (nameSpace.empty() ? "" : ".") + name +
+                     " must be instantiated using the ScriptableObject.CreateInstance method instead of new " + name + ".",
+                 kScriptingLogWarning);
+    MonoBehaviour* behaviour = NewScriptOnlyBehaviour();
+    if (behaviour == nullptr)
+        return;
+    behaviour->InstantiateFromClass(klass, wrapper);
+    ResetAndAwake(behaviour);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Wrappers of engine objects: the managed half of an engine object, made on demand and
 // connected to the native half; liveness and comparison of wrappers as scripts see them.
+#include <string>
+
 #include "Mono/ScriptingTypes.h"
 
 class Object;
@@ -27,6 +29,14 @@ bool CompareScriptingObjects(ScriptingObjectPtr a, ScriptingObjectPtr b);
 // The engine class ID a script class stands for (script behaviours and scriptable objects 114),
 // or -1 when it does not derive from the managed engine Object.
 int ScriptingClassToClassID(ScriptingClassPtr klass);
+
+// Script-only objects: a native MonoBehaviour without game object whose instance is of a
+// script class derived from ScriptableObject. Each answers the managed instance, or null.
+ScriptingObjectPtr CreateScriptableObjectFromType(ScriptingObjectPtr systemType);
+ScriptingObjectPtr CreateScriptableObjectFromName(const std::string& className);
+// The managed ScriptableObject constructor: a wrapper made with `new` (no instance ID yet) gets
+// a native object of its own, with a warning that CreateInstance should have been used.
+void CreateScriptableObjectForWrapper(ScriptingObjectPtr wrapper);
 
 // The managed wrapper of a native record that is not an engine object: the record starts with
 // a GC-handle word; the wrapper's first field holds the record's address.

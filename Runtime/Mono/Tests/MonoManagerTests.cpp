@@ -3,8 +3,8 @@
 #include "Mono/MonoScript.h"
 #include "Mono/ScriptingHost.h"
 #include "Mono/Tests/ScriptingTestSupport.h"
+#include "ObjectModel/Tests/SettingsTestSupport.h"
 #include "ObjectModel/ClassRegistry.h"
-#include "Transfer/Cache/MemoryCache.h"
 #include "Transfer/Transfer.h"
 
 #include <gtest/gtest.h>
@@ -29,21 +29,9 @@ TEST(MonoManagerTest, TransfersScriptReferencesAndAssemblyNames)
     StartObjectRuntime();
     MonoManager* source = NewManager({"OrbelEngine.dll", "Unused.dll", "MonoTestScripts.dll"});
     source->GetScripts() = {-4, -2, 7};
-    std::vector<uint8_t> bytes;
-    {
-        MemoryCacheWriter cache(bytes);
-        BinaryWriteTransfer transfer(0);
-        transfer.GetWriter().InitWrite(cache);
-        source->TransferWrite(transfer);
-        transfer.GetWriter().CompleteWriting();
-    }
+    std::vector<uint8_t> bytes = WriteObjectBytes(*source);
     MonoManager* target = NewManager({});
-    {
-        MemoryCacheReader cache(bytes);
-        BinaryReadTransfer transfer(0);
-        transfer.GetReader().InitRead(cache, 0, bytes.size());
-        target->TransferRead(transfer);
-    }
+    ReadObjectBytes(bytes, *target);
     EXPECT_EQ(target->GetScripts(), source->GetScripts());
     EXPECT_EQ(target->GetAssemblyNames(), source->GetAssemblyNames());
     EXPECT_EQ(target->GetAssemblyIndexFromName("MonoTestScripts.dll"), 2);

@@ -4,8 +4,8 @@
 #include "Mono/ScriptingHost.h"
 #include "Mono/ScriptingInvocation.h"
 #include "Mono/Tests/ScriptingTestSupport.h"
+#include "ObjectModel/Tests/SettingsTestSupport.h"
 #include "ObjectModel/ClassRegistry.h"
-#include "Transfer/Cache/MemoryCache.h"
 #include "Transfer/Transfer.h"
 
 #include <gtest/gtest.h>
@@ -129,21 +129,9 @@ TEST_F(MonoScriptTest, ScriptTransfersItsIdentityButNotTheText)
     MonoScript* source = ScriptNaming("Rider");
     source->SetName("Rider");
     source->SetScriptTextRaw("class Rider {}");
-    std::vector<uint8_t> bytes;
-    {
-        MemoryCacheWriter cache(bytes);
-        BinaryWriteTransfer transfer(0);
-        transfer.GetWriter().InitWrite(cache);
-        source->TransferWrite(transfer);
-        transfer.GetWriter().CompleteWriting();
-    }
+    std::vector<uint8_t> bytes = WriteObjectBytes(*source);
     MonoScript* target = Create<MonoScript>();
-    {
-        MemoryCacheReader cache(bytes);
-        BinaryReadTransfer transfer(0);
-        transfer.GetReader().InitRead(cache, 0, bytes.size());
-        target->TransferRead(transfer);
-    }
+    ReadObjectBytes(bytes, *target);
     EXPECT_STREQ(target->GetName(), "Rider");
     EXPECT_EQ(target->GetScriptFullClassName(), "MonoTests.Rider");
     EXPECT_EQ(target->GetAssemblyName(), "MonoTestScripts.dll");

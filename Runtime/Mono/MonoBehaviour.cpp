@@ -1,0 +1,519 @@
+#include "Mono/MonoBehaviour.h"
+
+#include "Mono/MonoManager.h"
+#include "Mono/MonoScript.h"
+#include "Mono/MonoScriptCache.h"
+#include "Mono/ScriptingAPI.h"
+#include "Mono/ScriptingExceptions.h"
+#include "Mono/ScriptingHost.h"
+#include "Mono/ScriptingInvocation.h"
+#include "Mono/ScriptingLog.h"
+#include "Mono/ScriptingObjectWrapper.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+#include "ObjectModel/ObjectSerialize.h"
+#include "Scene/DelayedCallManager.h"
+#include "Serialization/SerializedFile/SerializedFile.h"
+#include "Transfer/BinaryReadTransfer.h"
+
+ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass)
+
+namespace
+{
+thread_local int tConstructionsInProgress = 0;
+ScriptCoroutineStarter gCoroutineStarter = nullptr;
+
+// The first start runs at the next frame start, fixed step or after-update point.
+constexpr float kStartDelay = -10.0f;
+constexpr int kStartModeMask = kRunFixedFrameRate | kRunDynamicFrameRate | kRunStartupFrame;
+constexpr int kAwakeApplyAnimationBit = 0x10;
+
+bool IsConnected(ScriptingObjectPtr instance)
+{
+    return ScriptingObjectGetCachedPtr(instance) != nullptr;
+}
+
+std::string FullNameOfClass(ScriptingClassPtr klass)
+{
+    const std::string nameSpace = ScriptingClassGetNamespace(klass);
+    const std::string name = ScriptingClassGetName(klass);
+    return nameSpace.empty() ? name : nameSpace + "." + name;
+}
+}
+
+int GetScriptConstructionsInProgress()
+{
+    return tConstructionsInProgress;
+}
+
+void SetScriptCoroutineStarter(ScriptCoroutineStarter starter)
+{
+    gCoroutineStarter = starter;
+}
+
+MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
+    : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this)
+{
+}
+
+MonoBehaviour::~MonoBehaviour()
+{
+    ObjectTableLock lock;
+    ReleaseScriptInstance();
+}
+
+void MonoBehaviour::InitializeClass()
+{
+    RegisterFieldNameConversion("GUISkin", "customStyles", "m_CustomStyles");
+    RegisterFieldNameConversion("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
+}
+
+void MonoBehaviour::CleanupClass()
+{
+}
+
+// ---- Script instance ----------------------------------------------------------------------
+
+ScriptingObjectPtr MonoBehaviour::GetInstance() const
+{
+    auto* wrapper = static_cast<ScriptingObjectPtr>(GetCachedScriptingObject());
+    return wrapper && m_Methods && IsConnected(wrapper) ? wrapper : nullptr;
+}
+
+MonoScript* MonoBehaviour::GetScript() const
+{
+    return m_Script.Resolve();
+}
+
+ScriptingMethodPtr MonoBehaviour::GetMethod(int slot) const
+{
+    return m_Methods ? m_Methods[slot] : nullptr;
+}
+
+ScriptingMethodPtr MonoBehaviour::FindMethod(const char* name) const
+{
+    return m_Methods && m_ScriptCache ? m_ScriptCache->FindMethod(name) : nullptr;
+}
+
+ScriptingClassPtr MonoBehaviour::GetScriptClass() const
+{
+    return m_ScriptCache ? m_ScriptCache->klass : nullptr;
+}
+
+std::string MonoBehaviour::GetScriptClassName() const
+{
+    if (MonoScript* script = GetScript())
+        return script->GetScriptClassName();
+    if (ScriptingClassPtr klass = GetScriptClass())
+        return ScriptingClassGetName(klass);
+    return std::string();
+}
+
+std::string MonoBehaviour::GetScriptFullClassName() const
+{
+    if (MonoScript* script = GetScript())
+        return script->GetScriptFullClassName();
+    if (ScriptingClassPtr klass = GetScriptClass())
+        return FullNameOfClass(klass);
+    return std::string();
+}
+
+bool MonoBehaviour::IsScriptableObject() const
+{
+    return m_ScriptCache && m_ScriptCache->loadResult == kScriptIsScriptableObject;
+}
+
+void MonoBehaviour::ReleaseScriptInstance()
+{
+    if (auto* wrapper = static_cast<ScriptingObjectPtr>(GetCachedScriptingObject()))
+    {
+        ScriptingObjectSetInstanceID(wrapper, 0);
+        ScriptingObjectSetCachedPtr(wrapper, nullptr);
+        SetCachedScriptingObject(nullptr);
+    }
+    m_Methods = nullptr;
+    if (m_ScriptCache)
+    {
+        m_ScriptCache->Release();
+        m_ScriptCache = nullptr;
+    }
+}
+
+void InstantiateScriptBehaviour(MonoBehaviour& behaviour, ScriptingClassPtr klass, ScriptingObjectPtr object)
+{
+    behaviour.ReleaseScriptInstance();
+    if (!IsScriptingThreadAttached())
+    {
+        ScriptingLog(kThreadNotAttachedMessage, kScriptingLogErrorNoStackTrace, behaviour.GetInstanceID());
+        return;
+    }
+    if (behaviour.m_ScriptCache == nullptr)
+    {
+        if (MonoScript* script = behaviour.GetScript())
+            klass = script->GetClass();
+        behaviour.m_ScriptCache = BuildScriptCache(klass, behaviour.GetInstanceID());
+        behaviour.m_ScriptCache->Retain();
+    }
+    ScriptCache& cache = *behaviour.m_ScriptCache;
+    if (IsPlayModeActive() && cache.loadResult != kScriptIsMonoBehaviour && cache.loadResult != kScriptIsScriptableObject)
+    {
+        ScriptingLog(LogScriptLoadError(cache.loadResult, behaviour.GetScriptFullClassName()), kScriptingLogWarning,
+                     behaviour.GetInstanceID());
+        return;
+    }
+    behaviour.m_Methods = cache.methods.data();
+    if (object)
+    {
+        ConnectScriptingObjectToNative(object, &behaviour);
+        return;
+    }
+    ScriptingObjectPtr instance = ScriptingObjectNew(cache.klass);
+    if (instance == nullptr)
+    {
+        behaviour.m_Methods = nullptr;
+        if (IsPlayModeActive())
+            ScriptingLog("The script behaviour '" + behaviour.GetScriptFullClassName() + "' could not be instantiated!",
+                         kScriptingLogWarning, behaviour.GetInstanceID());
+        return;
+    }
+    ConnectScriptingObjectToNative(instance, &behaviour);
+    ScriptingExceptionPtr exception = nullptr;
+    ++tConstructionsInProgress;
+    ScriptingObjectRunDefaultConstructor(instance, &exception);
+    --tConstructionsInProgress;
+    if (exception)
+        LogScriptingException(exception, ScriptingObjectGetInstanceID(instance), "");
+}
+
+void MonoBehaviour::RebuildScriptInstance(ScriptingClassPtr klass, ScriptingObjectPtr object)
+{
+    const bool added = IsAddedToManager();
+    if (added)
+        RemoveFromManager();
+    InstantiateScriptBehaviour(*this, klass, object);
+    if (added)
+        AddToManager();
+}
+
+void MonoBehaviour::WarnIfScriptMissing()
+{
+    if (GetScriptClass() == nullptr && IsPlayModeActive())
+        ScriptingLog("The referenced script on this Behaviour is missing!", kScriptingLogWarning, GetInstanceID());
+}
+
+void MonoBehaviour::SetScript(int scriptInstanceID, ScriptingObjectPtr object)
+{
+    if (scriptInstanceID == m_Script.GetInstanceID())
+    {
+        WarnIfScriptMissing();
+        return;
+    }
+    m_Script.SetInstanceID(scriptInstanceID);
+    MonoScript* script = GetScript();
+    RebuildScriptInstance(script ? script->GetClass() : nullptr, object);
+}
+
+void MonoBehaviour::InstantiateFromClass(ScriptingClassPtr klass, ScriptingObjectPtr object)
+{
+    if (klass == nullptr)
+    {
+        WarnIfScriptMissing();
+        return;
+    }
+    MonoManager* manager = GetMonoManagerPtr();
+    MonoScript* script = manager ? FindMonoScriptByClass(manager->GetScripts(), klass) : nullptr;
+    const std::string name = ScriptingClassGetName(klass);
+    if (script)
+    {
+        const int result = script->GetLoadResult();
+        if (result != kScriptIsMonoBehaviour && result != kScriptIsScriptableObject)
+            ScriptingLog("Instance of " + name +
+                         " couldn't be created. The the script class needs to derive from ScriptableObject.");
+        else if (script->GetClass())
+        {
+            SetScript(script->GetInstanceID(), object);
+            return;
+        }
+        else
+            ScriptingLog("Instance of " + name + " couldn't be created. All script needs to successfully compile first!");
+    }
+    RebuildScriptInstance(klass, object);
+}
+
+void MonoBehaviour::CopyScriptFrom(MonoBehaviour& other)
+{
+    if (MonoScript* script = other.GetScript())
+        SetScript(script->GetInstanceID());
+    else
+        InstantiateFromClass(other.GetScriptClass());
+}
+
+// ---- Calls into the script ----------------------------------------------------------------
+
+bool MonoBehaviour::CallSlot(int slot, ScriptingObjectPtr instance)
+{
+    ScriptingInvocationNoArgs invocation(m_Methods[slot]);
+    invocation.object = instance;
+    invocation.logObjectInstanceID = GetInstanceID();
+    invocation.Invoke();
+    return IsConnected(instance);
+}
+
+ScriptingObjectPtr MonoBehaviour::CallMethodOrCoroutine(ScriptingMethodPtr method)
+{
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr || method == nullptr)
+        return nullptr;
+    ScriptingInvocationNoArgs invocation(method);
+    invocation.object = instance;
+    invocation.logObjectInstanceID = GetInstanceID();
+    ScriptingObjectPtr result = invocation.Invoke();
+    if (result == nullptr || !IsConnected(instance) || gCoroutineStarter == nullptr)
+        return nullptr;
+    return gCoroutineStarter(*this, result);
+}
+
+bool MonoBehaviour::CallAwake(ScriptingObjectPtr instance)
+{
+    m_DidAwake = 1;
+    if (m_Methods[kSlotAwake] == nullptr)
+        return true;
+    ScriptingInvocationNoArgs invocation(m_Methods[kSlotAwake]);
+    invocation.object = instance;
+    invocation.logObjectInstanceID = GetInstanceID();
+    invocation.Invoke();
+    if (!IsConnected(instance))
+        return false;
+    if (invocation.exception)
+        SetEnabled(false);
+    return IsConnected(instance);
+}
+
+bool MonoBehaviour::CallStartOnce(ScriptingObjectPtr instance)
+{
+    if (m_DidStart)
+        return true;
+    m_DidStart = 1;
+    for (int slot : {kSlotCoroutineMain, kSlotCoroutineStart})
+    {
+        if (m_Methods[slot] == nullptr)
+            continue;
+        CallMethodOrCoroutine(m_Methods[slot]);
+        if (!IsConnected(instance))
+            return false;
+    }
+    return true;
+}
+
+void MonoBehaviour::DelayedStart(Object* object, void*)
+{
+    auto* behaviour = static_cast<MonoBehaviour*>(object);
+    if (ScriptingObjectPtr instance = behaviour->GetInstance())
+        behaviour->CallStartOnce(instance);
+}
+
+void MonoBehaviour::CallUpdateMethod(int slot)
+{
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr)
+        return;
+    if (!m_DidStart && !CallStartOnce(instance))
+        return;
+    if (m_Methods[slot] != nullptr && IsActiveInHierarchy())
+        CallSlot(slot, instance);
+}
+
+// ---- Life cycle ---------------------------------------------------------------------------
+
+void MonoBehaviour::AddToManager()
+{
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr)
+        return;
+    if (m_Methods[kSlotCoroutineStart] || m_Methods[kSlotCoroutineMain])
+        if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+            calls->ScheduleCall(&DelayedStart, PPtr<Object>(this), kStartDelay, nullptr, 0.0f, nullptr, kStartModeMask);
+    MonoScript* script = GetScript();
+    const int order = script ? script->GetExecutionOrder() : 0;
+    if (m_Methods[kSlotUpdate])
+        GetBehaviourManager().AddBehaviour(m_UpdateNode, order);
+    if (m_Methods[kSlotFixedUpdate])
+        GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
+    if (m_Methods[kSlotLateUpdate])
+        GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    if (!m_DidAwake && (!CallAwake(instance) || !GetEnabled()))
+        return;
+    if (m_Methods[kSlotOnEnable] && IsActiveInHierarchy())
+        CallSlot(kSlotOnEnable, instance);
+}
+
+void MonoBehaviour::RemoveFromManager()
+{
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr)
+        return;
+    if (m_DidAwake && m_Methods[kSlotOnDisable] && !CallSlot(kSlotOnDisable, instance))
+        return;
+    if (m_DidAwake && m_Methods[kSlotOnDisableINTERNAL] && !CallSlot(kSlotOnDisableINTERNAL, instance))
+        return;
+    if (m_Methods[kSlotCoroutineStart] || m_Methods[kSlotCoroutineMain])
+        if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+            calls->CancelCalls(PPtr<Object>(this), &DelayedStart);
+}
+
+void MonoBehaviour::OnLoadedOrCreated(int awakeMode)
+{
+    if (GameObject* gameObject = GetGameObjectPtr())
+        gameObject->UpdateMessageInterest();
+    if (ScriptingObjectPtr instance = GetInstance())
+    {
+        if ((awakeMode & kAwakeApplyAnimationBit) && IsActiveInHierarchy() &&
+            m_Methods[kSlotOnDidApplyAnimationProperties] && !CallSlot(kSlotOnDidApplyAnimationProperties, instance))
+            return;
+        if (GetEnabled() && IsActiveInHierarchy())
+        {
+            Behaviour::OnLoadedOrCreated(awakeMode);
+            return;
+        }
+        if (!m_DidAwake)
+        {
+            const bool scriptable = IsScriptableObject();
+            if ((IsActiveInHierarchy() || scriptable) && !CallAwake(instance))
+                return;
+            if (scriptable && m_Methods[kSlotOnEnable] && !CallSlot(kSlotOnEnable, instance))
+                return;
+        }
+    }
+    Behaviour::OnLoadedOrCreated(awakeMode);
+}
+
+void MonoBehaviour::WillDestroyComponent()
+{
+    if (m_IsBeingDestroyed)
+    {
+        ScriptingLog("DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour",
+                     kScriptingLogError, GetInstanceID());
+        return;
+    }
+    m_IsBeingDestroyed = 1;
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr || !m_DidAwake)
+        return;
+    if (IsScriptableObject())
+    {
+        if (m_Methods[kSlotOnDisable] && !CallSlot(kSlotOnDisable, instance))
+            return;
+        if (m_Methods[kSlotOnDisableINTERNAL] && !CallSlot(kSlotOnDisableINTERNAL, instance))
+            return;
+    }
+    if (m_Methods[kSlotOnDestroy])
+        CallSlot(kSlotOnDestroy, instance);
+}
+
+bool MonoBehaviour::DisableScriptableObject()
+{
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr || GetScript() == nullptr)
+        return instance != nullptr;
+    if (IsScriptableObject())
+    {
+        if (m_Methods[kSlotOnDisable] && !CallSlot(kSlotOnDisable, instance))
+            return false;
+        if (m_Methods[kSlotOnDisableINTERNAL] && !CallSlot(kSlotOnDisableINTERNAL, instance))
+            return false;
+    }
+    return IsConnected(instance);
+}
+
+void MonoBehaviour::ResetForOwner()
+{
+    if (IsPlayModeActive())
+        return;
+    if (ScriptingObjectPtr instance = GetInstance())
+    {
+        ScriptingMethodPtr reset = FindMethod("Reset");
+        if (reset && ScriptingMethodGetParamCount(reset) == 0)
+        {
+            ScriptingInvocationNoArgs invocation(reset);
+            invocation.object = instance;
+            invocation.logObjectInstanceID = GetInstanceID();
+            invocation.Invoke();
+        }
+    }
+}
+
+const char* MonoBehaviour::GetName() const
+{
+    if (GameObject* gameObject = const_cast<MonoBehaviour*>(this)->GetGameObjectPtr())
+        return gameObject->GetName();
+    return m_Name.c_str();
+}
+
+void MonoBehaviour::SetName(const char* name)
+{
+    if (GameObject* gameObject = GetGameObjectPtr())
+        gameObject->SetName(name);
+    else
+        m_Name.assign(name ? name : "");
+}
+
+// ---- Stored form --------------------------------------------------------------------------
+
+template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    if constexpr (TransferFunction::IsRemapping())
+    {
+        PPtr<MonoScript> script = m_Script;
+        transfer.Transfer(script, "m_Script");
+        if (transfer.IsReadBack())
+            SetScript(script.GetInstanceID());
+    }
+    else if constexpr (TransferFunction::IsReading())
+    {
+        PPtr<MonoScript> script;
+        transfer.Transfer(script, "m_Script");
+        transfer.Transfer(m_Name, "m_Name");
+        transfer.Align();
+        // The script's own fields follow; they are not read into the instance yet.
+        CachedReader& reader = transfer.GetReader();
+        reader.Skip(reader.RemainingInRange());
+        SetScript(script.GetInstanceID());
+    }
+    else
+    {
+        transfer.Transfer(m_Script, "m_Script");
+        transfer.Transfer(m_Name, "m_Name");
+        transfer.Align();
+    }
+}
+
+ORBEL_IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
+
+// ---- Script components from code ----------------------------------------------------------
+
+MonoBehaviour* AddScriptComponent(GameObject& gameObject, ScriptingClassPtr klass, std::string* error)
+{
+    if (klass == nullptr || ScriptingClassToClassID(klass) != MonoBehaviour::kClassID ||
+        !ScriptingClassIsSubclassOf(klass, GetScriptingHost().common.Class(kCommonMonoBehaviour)))
+    {
+        if (error)
+            *error = std::string("Can't add script behaviour '") + (klass ? ScriptingClassGetName(klass) : "") +
+                     "' because it is not derived from MonoBehaviour.";
+        return nullptr;
+    }
+    auto* behaviour = static_cast<MonoBehaviour*>(
+        Object::CreateObjectOfClass(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    if (behaviour == nullptr)
+        return nullptr;
+    behaviour->Reset();
+    gameObject.AddComponentToList(behaviour);
+    behaviour->InstantiateFromClass(klass);
+    behaviour->Reset();
+    behaviour->ResetForOwner();
+    behaviour->OnLoadedOrCreated(kDidCopyOrCreate);
+    return behaviour;
+}

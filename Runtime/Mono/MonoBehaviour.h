@@ -1,0 +1,112 @@
+#pragma once
+// The engine component that carries a script: pairs with one managed object of the script's
+// class, joins the update lists for exactly the callbacks the script defines and turns engine
+// events (loading, enabling, disabling, destruction, frames) into calls of the script's methods.
+#include <string>
+
+#include "Foundation/Utilities/LabelledString.h"
+#include "Mono/ScriptingTypes.h"
+#include "ObjectModel/PPtr.h"
+#include "Scene/Behaviour.h"
+#include "Scene/BehaviourManager.h"
+
+class MonoScript;
+struct ScriptCache;
+
+class MonoBehaviour : public Behaviour
+{
+    ORBEL_CLASS(MonoBehaviour, Behaviour, 114)
+    MonoBehaviour(MemoryLabel label, ObjectCreationMode mode);
+    ~MonoBehaviour() override;
+
+    ORBEL_DECLARE_OBJECT_SERIALIZE()
+
+    void OnLoadedOrCreated(int awakeMode) override;
+    // Outside play mode the script's "Reset"; in the player nothing.
+    void ResetForOwner() override;
+    const char* GetName() const override;
+    void SetName(const char* name) override;
+    bool IsScriptBehaviour() const override { return true; }
+    void WillDestroyComponent() override;
+    void Update() override { CallUpdateMethod(0); }
+    void LateUpdate() override { CallUpdateMethod(1); }
+    void FixedUpdate() override { CallUpdateMethod(2); }
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    // Script assignment; each (re)creates the managed instance as needed.
+    void SetScript(int scriptInstanceID, ScriptingObjectPtr object = nullptr);
+    void InstantiateFromClass(ScriptingClassPtr klass, ScriptingObjectPtr object = nullptr);
+    void CopyScriptFrom(MonoBehaviour& other);
+    void RebuildScriptInstance(ScriptingClassPtr klass, ScriptingObjectPtr object);
+
+    // Slot 0 "Update", 1 "LateUpdate", 2 "FixedUpdate", after the first start.
+    void CallUpdateMethod(int slot);
+    // Runs the method without arguments; a thrown exception is logged against the instance and
+    // gives null. An enumerator result goes to the coroutine starter when one is installed.
+    ScriptingObjectPtr CallMethodOrCoroutine(ScriptingMethodPtr method);
+
+    // The managed instance while it is connected to this behaviour, else null.
+    ScriptingObjectPtr GetInstance() const;
+    MonoScript* GetScript() const;
+    int GetScriptInstanceID() const { return m_Script.GetInstanceID(); }
+    ScriptCache* GetScriptCache() const { return m_ScriptCache; }
+    ScriptingMethodPtr GetMethod(int slot) const;
+    ScriptingMethodPtr FindMethod(const char* name) const;
+    ScriptingClassPtr GetScriptClass() const;
+    std::string GetScriptClassName() const;
+    std::string GetScriptFullClassName() const;
+    bool IsScriptableObject() const;
+    // For a scriptable object "OnDisable" and "OnDisableINTERNAL"; true while still connected.
+    bool DisableScriptableObject();
+
+    bool GetDidAwake() const { return m_DidAwake != 0; }
+    bool GetDidStart() const { return m_DidStart != 0; }
+    bool GetUseGUILayout() const { return m_UseGUILayout != 0; }
+    void SetUseGUILayout(bool use) { m_UseGUILayout = use ? 1 : 0; }
+
+    static void InitializeClass();
+    static void CleanupClass();
+
+private:
+    friend void InstantiateScriptBehaviour(MonoBehaviour& behaviour, ScriptingClassPtr klass, ScriptingObjectPtr object);
+    void ReleaseScriptInstance();
+    void WarnIfScriptMissing();
+    // Each returns whether the instance is still connected afterwards.
+    bool CallAwake(ScriptingObjectPtr instance);
+    bool CallStartOnce(ScriptingObjectPtr instance);
+    bool CallSlot(int slot, ScriptingObjectPtr instance);
+    static void DelayedStart(Object* object, void* userData);
+
+    PPtr<MonoScript> m_Script;
+    EngineString m_Name;
+    ScriptCache* m_ScriptCache = nullptr;
+    // The cache's callback slots while there is an instance, else null.
+    const ScriptingMethodPtr* m_Methods = nullptr;
+    BehaviourListNode m_UpdateNode;
+    BehaviourListNode m_FixedUpdateNode;
+    BehaviourListNode m_LateUpdateNode;
+    uint8_t m_DidAwake = 0;
+    uint8_t m_DidStart = 0;
+    uint8_t m_UseGUILayout = 1;
+    uint8_t m_IsBeingDestroyed = 0;
+};
+
+ORBEL_DECLARE_CLASS_ENTRY(MonoBehaviour);
+
+// (Re)creates the behaviour's managed instance: of the script's class, else of `klass`; with
+// `object` that existing managed object is connected instead and no constructor runs.
+void InstantiateScriptBehaviour(MonoBehaviour& behaviour, ScriptingClassPtr klass, ScriptingObjectPtr object);
+
+// Constructions of script instances in progress on this thread (read by the managed
+// MonoBehaviour constructor's binding).
+int GetScriptConstructionsInProgress();
+
+// Adds a script component of the class to the game object and wakes it (awake mode 4); null
+// with the reason in `error` when the class is not a script behaviour.
+MonoBehaviour* AddScriptComponent(GameObject& gameObject, ScriptingClassPtr klass, std::string* error);
+
+// Where enumerators returned by "Start", "Main" and calls by name go; the coroutine runner
+// installs it. Answers the coroutine record or null.
+using ScriptCoroutineStarter = ScriptingObjectPtr (*)(MonoBehaviour& behaviour, ScriptingObjectPtr enumerator);
+void SetScriptCoroutineStarter(ScriptCoroutineStarter starter);
