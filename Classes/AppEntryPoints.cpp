@@ -22,11 +22,8 @@
 #include "Mono/MonoRuntime.h"
 #include "Mono/ScriptingExceptions.h"
 #include "ObjectModel/ClassRegistry.h"
-#include "ObjectModel/GameManager.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerStartup.h"
-#include "Serialization/Persistent/PersistentManager.h"
-#include "Serialization/SerializedFile/SerializedFile.h"
 
 #include "Foundation/Files/DataFolders.h"
 #include "Foundation/Files/PathUtilities.h"
@@ -130,28 +127,6 @@ int QuitAtFrameForTest()
 }
 
 int gLoopSteps = 0;
-
-// Reads every scene object of the level file (global managers are never read from a level)
-// and wakes them, so the level is loaded and awake when this returns.
-void LoadLevelObjectsNow(const std::string& path)
-{
-    PersistentManager& persistent = GetPersistentManager();
-    std::vector<int32_t> localIDs;
-    persistent.Lock();
-    if (SerializedDataFile* file = persistent.OpenSerializedFile(persistent.PathToFileIndex(path)))
-        for (const SerializedObjectEntry& entry : file->GetObjects())
-            if (IsClassRegistered(entry.classID) && !IsDerivedFrom(entry.classID, GlobalGameManager::kClassID))
-                localIDs.push_back(entry.localID);
-    persistent.Unlock();
-    if (localIDs.empty())
-        return;
-    if (persistent.LoadFileCompletelyThreaded(path, localIDs.data(), nullptr, int(localIDs.size()), true, nullptr) != 0)
-    {
-        ErrorString(("The level file " + path + " could not be loaded").c_str());
-        return;
-    }
-    persistent.IntegrateAllThreadLoadedObjects();
-}
 }
 
 const PlayerOptions& GetPlayerOptions() { return gOptions; }
@@ -204,8 +179,6 @@ void AppInitPlayerGraphics()
 void AppLoadFirstLevel()
 {
     LoadFirstLevelAtStartup();
-    // The first level's scene is read here until the preload manager's level load exists.
-    LoadLevelObjectsNow("mainData");
     if (GfxDevice* device = GetGfxDeviceUnchecked())
         device->BeginFrameStats();
 }
