@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DemoData/DemoDataWriter.h"
+#include "LogCapture.h"
+#include "RegisterCoreEngineClasses.h"
+
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+#include "Player/LevelLoading.h"
+#include "Player/PlayerLoop.h"
+#include "Player/PlayerStartup.h"
+#include "Scene/GameObject.h"
+#include "Scene/Transform.h"
+#include "Serialization/Persistent/PersistentManager.h"
+
+namespace
+{
+// The live scene game objects of that name (not file-backed, active in the hierarchy).
+int CountLiveSceneObjects(const char* name)
+{
+    std::vector<int> ids;
+    Object::FindAllDerivedObjects(GameObject::kClassID, &ids, false);
+    int count = 0;
+    for (int id : ids)
+    {
+        auto* gameObject = static_cast<GameObject*>(FindObjectByInstanceID(id));
+        if (gameObject != nullptr && std::strcmp(gameObject->GetName(), name) == 0 && !gameObject->IsPersistent() &&
+            gameObject->IsActiveInHierarchy())
+            ++count;
+    }
+    return count;
+}
+
+bool NamedIn(const std::vector<DemoSceneNode>& nodes, const char* name)
+{
+    for (const DemoSceneNode& node : nodes)
+        if (std::strcmp(node.name, name) == 0)
+            return true;
+    return false;
+}
+} // namespace
+
+TEST(DemoDataLevelLoad, PlayerLoadsBothDemoLevelsAsLiveScenes)
+{
+    char name[] = "/tmp/demolevelsXXXXXX";
+    const std::string folder = mkdtemp(name);
+    InitObjectRuntime();
+    RegisterCoreEngineClasses();
+    RunClassRegistrations();
+    InitManagerContext();
+    std::string error;
+    ASSERT_TRUE(WriteDemoDataFolder(folder, DemoDataOptions(), &error)) << error;
+    RunClassCleanupCallbacks();
+    CleanupObjectRuntime();
+    InitObjectRuntime();
+
+    ASSERT_TRUE(PlayerInitEngineNoGraphics(folder, folder));
+    ASSERT_TRUE(PlayerInitEngineGraphics());
+    GetPersistentManager().SetIntegrationPollInterval(0.0005);
+    LoadFirstLevelAtStartup();
+    for (const DemoSceneNode& node : GetDemoFirstLevelNodes())
+        EXPECT_EQ(1, CountLiveSceneObjects(node.name)) << node.name;
+
+    LogCapture capture;
+    ASSERT_TRUE(LoadLevelAndWait("", 1, false));
+    EXPECT_NE(std::string::npos, capture.AllText().find("UnloadTime: "));
+    EXPECT_EQ(1, GetLoadedLevelIndex());
+    for (const DemoSceneNode& node : GetDemoSecondLevelNodes())
+    {
+        EXPECT_EQ(1, CountLiveSceneObjects(node.name)) << node.name;
+        if (node.parent >= 0)
+        {
+            GameObject* child = nullptr;
+            std::vector<int> ids;
+            Object::FindAllDerivedObjects(GameObject::kClassID, &ids, false);
+            for (int id : ids)
+                if (auto* gameObject = static_cast<GameObject*>(FindObjectByInstanceID(id)))
+                    if (std::strcmp(gameObject->GetName(), node.name) == 0)
+                        child = gameObject;
+            ASSERT_NE(nullptr, child);
+            Transform* parent = child->GetComponent<Transform>()->GetParent();
+            ASSERT_NE(nullptr, parent) << node.name;
+            EXPECT_STREQ(GetDemoSecondLevelNodes()[size_t(node.parent)].name, parent->GetGameObjectPtr()->GetName());
+        }
+    }
+    for (const DemoSceneNode& node : GetDemoFirstLevelNodes())
+        if (!NamedIn(GetDemoSecondLevelNodes(), node.name))
+            EXPECT_EQ(0, CountLiveSceneObjects(node.name)) << node.name;
+
+    PlayerShutdown(true, true);
+    RunClassCleanupCallbacks();
+    CleanupObjectRuntime();
+    std::filesystem::remove_all(folder);
+    GetPlayerState() = PlayerState();
+}
