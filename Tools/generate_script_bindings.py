@@ -10,6 +10,7 @@ Table format, one declaration per line, '#' starts a comment:
 
     include "Module/Header.h"             C++ header the native functions need
     struct Vector3 = Vector3f             a managed struct passed by reference as a native type
+    enum SendMessageOptions               a managed enumeration, passed by value as an int
     class OrbelEngine.Time [: Base]       following members belong to this managed class
     value OrbelEngine.Vector3             following members belong to this managed value type
                                           (instance members need `struct Vector3 = ...` first)
@@ -18,7 +19,7 @@ Table format, one declaration per line, '#' starts a comment:
     <flags> property <self> <type> <Name> [get {<cpp expr>}] [set {<cpp statement>}]
 
 <flags>: any of public (default), internal, private, mainthread (raises when called from
-another thread). <self>: static, or this (the managed wrapper, a ScriptingObjectPtr `self`),
+another thread), override (the C# declaration overrides an inherited virtual member). <self>: static, or this (the managed wrapper, a ScriptingObjectPtr `self`),
 or this:<NativeType> (the wrapper's engine object as `NativeType* self`, from its cached pointer or
 its instance ID; null raises NullReferenceException). Parameter and result types: void bool int uint short ushort byte
 sbyte char long ulong float double IntPtr, string (UTF-8 std::string; null raises
@@ -45,7 +46,10 @@ PRIMITIVES = {
     "float": "float", "double": "double", "IntPtr": "void*",
 }
 
-FLAG_WORDS = {"public", "internal", "private", "mainthread"}
+FLAG_WORDS = {"public", "internal", "private", "mainthread", "override"}
+
+# Managed enumerations declared by the tables (`enum <Name>`): ints on the native side.
+ENUMS = set()
 
 
 class TableError(Exception):
@@ -75,6 +79,8 @@ class Param:
 def native_value_type(managed, structs):
     if managed in PRIMITIVES:
         return PRIMITIVES[managed]
+    if managed in ENUMS:
+        return "int"
     if managed in structs:
         return structs[managed]
     if managed.endswith("[]"):
@@ -94,6 +100,7 @@ class Member:
             self.flags.add(words.pop(0))
         self.access = next((f for f in ("internal", "private") if f in self.flags), "public")
         self.main_thread = "mainthread" in self.flags
+        self.override = "override" in self.flags
         self.self_by_pointer = False
         rest = " ".join(words)
         self.is_property = rest.startswith("property ")
@@ -167,6 +174,11 @@ class Family:
                     if not m:
                         raise TableError(f"{where}: cannot read struct '{line}'")
                     self.structs[m.group(1)] = m.group(2)
+                elif line.startswith("enum "):
+                    m = re.fullmatch(r"enum\s+(\w+)", line)
+                    if not m:
+                        raise TableError(f"{where}: cannot read enum '{line}'")
+                    ENUMS.add(m.group(1))
                 elif line.startswith("class ") or line.startswith("value "):
                     m = re.fullmatch(r"(class|value)\s+([\w.]+)\s*(?::\s*([\w.]+))?", line)
                     if not m:
@@ -380,6 +392,8 @@ def write_cs(family, out_dir):
         out.append(indent + "{")
         for m in members:
             static = "static " if not m.self_kind else ""
+            if m.override:
+                static = "override "
             if m.is_property:
                 t = m.type.rstrip("?")
                 out.append(f"{indent}    {m.access} {static}extern {t} {m.name}")

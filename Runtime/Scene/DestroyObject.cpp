@@ -2,7 +2,7 @@
 
 #include "Scene/DelayedCallManager.h"
 #include "Scene/GameObject.h"
-#include "Scene/Transform.h"
+#include "Scene/HierarchyWalk.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"
@@ -16,23 +16,6 @@ const int kAssetBundleClassID = 142;
 const char kDestroyedTwice[] =
     "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
 const char kGameObjectBusy[] = "Cannot destroy GameObject while it is being activated or deactivated.";
-
-Transform* TransformOf(GameObject& gameObject)
-{
-    return static_cast<Transform*>(gameObject.FindComponentOfExactClass(Transform::kClassID));
-}
-
-template<class Visit>
-void ForEachChild(GameObject& gameObject, Visit visit)
-{
-    Transform* transform = TransformOf(gameObject);
-    if (!transform)
-        return;
-    for (int i = 0; i < transform->GetChildCount(); ++i)
-        if (Transform* child = transform->GetChild(i))
-            if (GameObject* childObject = child->GetGameObjectPtr())
-                visit(*childObject);
-}
 
 bool IsBusyActivating(GameObject& gameObject)
 {
@@ -50,7 +33,7 @@ void MarkHierarchy(GameObject& gameObject, int& count)
     }
     gameObject.WillDestroyGameObject();
     count += gameObject.GetComponentCount() + 1;
-    ForEachChild(gameObject, [&](GameObject& child) { MarkHierarchy(child, count); });
+    ForEachChildGameObject(gameObject, [&](GameObject& child) { MarkHierarchy(child, count); });
 }
 
 // Post-order: children, then the game object's components, then the game object.
@@ -59,11 +42,11 @@ void CollectHierarchy(GameObject& gameObject, DestructionBatch& batch)
     if (IsBusyActivating(gameObject))
     {
         ErrorStringObject(kGameObjectBusy, gameObject.GetInstanceID());
-        if (Transform* transform = TransformOf(gameObject))
+        if (Transform* transform = GetExactTransform(gameObject))
             transform->RemoveFromParent();
         return;
     }
-    ForEachChild(gameObject, [&](GameObject& child) { CollectHierarchy(child, batch); });
+    ForEachChildGameObject(gameObject, [&](GameObject& child) { CollectHierarchy(child, batch); });
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         AddToDestructionBatch(gameObject.GetComponentPtrAtIndex(i), batch);
     AddToDestructionBatch(&gameObject, batch);
@@ -135,12 +118,8 @@ void DestroyGameObjectWithChecks(GameObject& gameObject)
         ErrorString(kDestroyedTwice);
         return;
     }
-    bool busy = gameObject.IsActivating();
-    if (Transform* transform = TransformOf(gameObject))
-        if (Transform* parent = transform->GetParent())
-            if (GameObject* parentObject = parent->GetGameObjectPtr())
-                busy = busy || parentObject->IsActivating();
-    if (busy)
+    GameObject* parent = GetParentGameObject(gameObject);
+    if (gameObject.IsActivating() || (parent && parent->IsActivating()))
     {
         ErrorStringObject(kGameObjectBusy, gameObject.GetInstanceID());
         return;
@@ -194,7 +173,7 @@ void DestroyGameObjectHierarchy(GameObject& gameObject)
     gameObject.Deactivate(3);
     int count = 0;
     MarkHierarchy(gameObject, count);
-    if (Transform* transform = TransformOf(gameObject))
+    if (Transform* transform = GetExactTransform(gameObject))
         transform->RemoveFromParent();
     DestructionBatch batch;
     CreateDestructionBatch(batch, count);

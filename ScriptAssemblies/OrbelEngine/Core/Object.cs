@@ -48,5 +48,70 @@ namespace OrbelEngine
         {
             return !CompareBaseObjects(x, y);
         }
+
+        public Object()
+        {
+        }
+
+        public static Object Instantiate(Object original, Vector3 position, Quaternion rotation)
+        {
+            CheckNullArgument(original, "The object to instantiate is null.");
+            return Internal_InstantiateSingle(original, position, rotation);
+        }
+
+        public static Object Instantiate(Object original)
+        {
+            CheckNullArgument(original, "The object to clone is null.");
+            return Internal_CloneSingle(original);
+        }
+
+        private static Object Internal_InstantiateSingle(Object data, Vector3 pos, Quaternion rot)
+        {
+            return INTERNAL_CALL_Internal_InstantiateSingle(data, ref pos, ref rot);
+        }
+
+        // A plain reference test: a wrapper of a destroyed object passes and fails in the engine.
+        private static void CheckNullArgument(object arg, string message)
+        {
+            if (arg == null)
+                throw new ArgumentException(message);
+        }
+
+        public static void Destroy(Object obj)
+        {
+            Destroy(obj, 0.0F);
+        }
+
+        public static void DestroyObject(Object obj)
+        {
+            DestroyObject(obj, 0.0F);
+        }
+
+        public static void DestroyImmediate(Object obj)
+        {
+            DestroyImmediate(obj, false);
+        }
+
+        public static T[] FindObjectsOfType<T>() where T : Object
+        {
+            Object[] found = FindObjectsOfType(typeof(T));
+            if (found == null)
+                return null;
+            T[] typed = new T[found.Length];
+            for (int i = 0; i < found.Length; ++i)
+                typed[i] = found[i] as T;
+            return typed;
+        }
+
+        public static Object FindObjectOfType(Type type)
+        {
+            Object[] found = FindObjectsOfType(type);
+            return found != null && found.Length > 0 ? found[0] : null;
+        }
+
+        public static T FindObjectOfType<T>() where T : Object
+        {
+            return FindObjectOfType(typeof(T)) as T;
+        }
     }
 }

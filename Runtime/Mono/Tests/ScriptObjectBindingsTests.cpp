@@ -1,0 +1,472 @@
+#include "Mono/MonoBehaviour.h"
+#include "Mono/MonoManager.h"
+#include "Mono/MonoScript.h"
+#include "Mono/ScriptComponentSearch.h"
+#include "Mono/ScriptObjectBindings.h"
+#include "Mono/ScriptObjectMessages.h"
+#include "Mono/ScriptObjectQueries.h"
+#include "Mono/ScriptingAPI.h"
+#include "Mono/ScriptingHost.h"
+#include "Mono/ScriptingInvocation.h"
+#include "Mono/ScriptingObjectToNative.h"
+#include "Mono/ScriptingObjectWrapper.h"
+#include "Mono/Tests/ScriptingTestSupport.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/EditorExtension.h"
+#include "ObjectModel/GameManager.h"
+#include "ObjectModel/NamedObject.h"
+#include "ObjectModel/TagManager.h"
+#include "Scene/CloneObject.h"
+#include "Scene/DelayedCallManager.h"
+#include "Scene/GameObjectUtility.h"
+#include "Scene/MessageHandler.h"
+#include "Scene/TimeManager.h"
+#include "Scene/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+using namespace scripting_test;
+
+// Stand-ins for engine component classes the typed getters look for: a collider family (the
+// getter accepts derived classes) and a camera with a derived class (the getter wants the exact class).
+class FakeCollider : public Component
+{
+    ORBEL_ABSTRACT_CLASS(FakeCollider, Component, 56)
+    FakeCollider(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+};
+class FakeBoxCollider : public FakeCollider
+{
+    ORBEL_CLASS(FakeBoxCollider, FakeCollider, 65)
+    FakeBoxCollider(MemoryLabel label, ObjectCreationMode mode) : FakeCollider(label, mode) {}
+};
+class FakeCamera : public Component
+{
+    ORBEL_CLASS(FakeCamera, Component, 20)
+    FakeCamera(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+};
+class FakeCameraChild : public FakeCamera
+{
+    ORBEL_CLASS(FakeCameraChild, FakeCamera, 21)
+    FakeCameraChild(MemoryLabel label, ObjectCreationMode mode) : FakeCamera(label, mode) {}
+};
+ORBEL_IMPLEMENT_CLASS(FakeCollider)
+ORBEL_IMPLEMENT_CLASS(FakeBoxCollider)
+ORBEL_IMPLEMENT_CLASS(FakeCamera)
+ORBEL_IMPLEMENT_CLASS(FakeCameraChild)
+
+namespace
+{
+double gNow = 0;
+double FakeClock()
+{
+    return gNow;
+}
+
+// A scene with transforms and script components, time and delayed calls on a fake clock.
+class ScriptObjects : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartRuntime());
+        gNow = 10.0;
+        SetTimeSinceStartupSource(&FakeClock);
+        InitObjectRuntime();
+        RegisterClass_EditorExtension();
+        RegisterClass_NamedObject();
+        RegisterClass_GameObject();
+        RegisterClass_Component();
+        RegisterClass_Behaviour();
+        RegisterClass_Transform();
+        RegisterClass_TimeManager();
+        RegisterClass_DelayedCallManager();
+        RegisterClass_FakeCollider();
+        RegisterClass_FakeBoxCollider();
+        RegisterClass_FakeCamera();
+        RegisterClass_FakeCameraChild();
+        RegisterScriptHostClasses();
+        RunClassRegistrations();
+        CreateMessageHandler();
+        RunClassInitCallbacks();
+        RunClassPostInitCallbacks();
+        BuildMessageTable();
+        InitManagerContext();
+        RebuildClassIDToScriptingClass(GetScriptingHost());
+        TagManager::RegisterDefaultTagsAndLayers();
+        m_Time = static_cast<TimeManager*>(CreateGameManagerFromCode(TimeManager::kClassID));
+        m_Calls = static_cast<DelayedCallManager*>(CreateGameManagerFromCode(DelayedCallManager::kClassID));
+        m_Scripts = static_cast<MonoManager*>(
+            Object::CreateObjectOfClass(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        SetManagerInContext(kTimeManagerIndex, m_Time);
+        SetManagerInContext(kDelayedCallManagerIndex, m_Calls);
+        SetManagerInContext(kMonoManagerIndex, m_Scripts);
+        m_Time->Update();
+        m_Time->Update();
+        Take();
+        m_Log.Clear();
+    }
+
+    void TearDown() override
+    {
+        DeleteObjectNow(m_Calls);
+        std::vector<Object*> live;
+        Object::CollectDerivedObjects(MonoBehaviour::kClassID, live, false);
+        for (Object* object : live)
+            DeleteObjectNow(object);
+        live.clear();
+        Object::CollectDerivedObjects(Object::kClassID, live, false);
+        for (Object* object : live)
+            DeleteObjectNow(object);
+        DestroyMessageHandler();
+        RunClassCleanupCallbacks();
+        CleanupObjectRuntime();
+        SetTimeSinceStartupSource(nullptr);
+    }
+
+    void Frame()
+    {
+        gNow += 0.02;
+        m_Time->Update();
+        m_Calls->Update(kRunDynamicFrameRate);
+    }
+
+    static GameObject& Make(const char* name, GameObject* parent = nullptr)
+    {
+        GameObject& gameObject = *CreateGameObjectWithTransform(name);
+        if (parent)
+            TransformOf(gameObject).SetParent(&TransformOf(*parent));
+        return gameObject;
+    }
+    static Transform& TransformOf(GameObject& gameObject) { return *gameObject.GetComponent<Transform>(); }
+    MonoBehaviour* AddScript(GameObject& gameObject, const char* className)
+    {
+        std::string error;
+        MonoBehaviour* behaviour = AddScriptComponent(gameObject, TestClass(className), &error);
+        EXPECT_NE(behaviour, nullptr) << error;
+        return behaviour;
+    }
+    static ScriptingObjectPtr W(Object* object) { return ObjectToScriptingObject(object); }
+    static ScriptingObjectPtr W(Object& object) { return ObjectToScriptingObject(&object); }
+    static ScriptingObjectPtr TypeOf(const char* className) { return ScriptingClassToSystemType(TestClass(className)); }
+    static ScriptingObjectPtr EngineType(const char* className)
+    {
+        return ScriptingClassToSystemType(GetScriptingHost().types.GetType("OrbelEngine.dll", "OrbelEngine", className));
+    }
+
+    struct Arg
+    {
+        enum Kind { kObject, kFloat, kInt, kBool, kString } kind;
+        ScriptingObjectPtr object = nullptr;
+        float number = 0;
+        int integer = 0;
+        const char* text = nullptr;
+        Arg(ScriptingObjectPtr o) : kind(kObject), object(o) {}
+        Arg(Object& o) : kind(kObject), object(W(o)) {}
+        Arg(double f) : kind(kFloat), number(float(f)) {}
+        Arg(int i) : kind(kInt), integer(i) {}
+        Arg(bool b) : kind(kBool), integer(b) {}
+        Arg(const char* s) : kind(kString), text(s) {}
+    };
+    static ScriptingObjectPtr Call(const char* name, std::initializer_list<Arg> args)
+    {
+        ScriptingInvocation invocation(TestClass("ObjectCallers"), name);
+        for (const Arg& a : args)
+        {
+            switch (a.kind)
+            {
+            case Arg::kObject: invocation.Arguments().AddObject(a.object); break;
+            case Arg::kFloat: invocation.Arguments().AddFloat(a.number); break;
+            case Arg::kInt: invocation.Arguments().AddInt(a.integer); break;
+            case Arg::kBool: invocation.Arguments().AddBoolean(a.integer != 0); break;
+            case Arg::kString: invocation.Arguments().AddString(a.text); break;
+            }
+        }
+        return invocation.InvokeChecked();
+    }
+    static std::string CallString(const char* name, std::initializer_list<Arg> args)
+    {
+        return ScriptingStringToStdString(reinterpret_cast<ScriptingStringPtr>(Call(name, args)));
+    }
+    static bool CallBool(const char* name, std::initializer_list<Arg> args) { return IsBoxedTrue(Call(name, args)); }
+    static int CallInt(const char* name, std::initializer_list<Arg> args)
+    {
+        return *static_cast<int*>(mono_object_unbox(Call(name, args)));
+    }
+    static Vector3f CallVector(const char* name, std::initializer_list<Arg> args)
+    {
+        return *static_cast<Vector3f*>(mono_object_unbox(Call(name, args)));
+    }
+    template<class T> static T* Native(ScriptingObjectPtr wrapper)
+    {
+        return wrapper ? static_cast<T*>(ScriptingObjectToNativeObject(wrapper, T::kClassID)) : nullptr;
+    }
+    static std::string Take()
+    {
+        ScriptingInvocation take(TestClass("CallLog"), "Take");
+        return ScriptingStringToStdString(reinterpret_cast<ScriptingStringPtr>(take.Invoke()));
+    }
+    const ScriptingLogEntry* FindLog(const std::string& fragment) const
+    {
+        for (const ScriptingLogEntry& entry : m_Log.Entries())
+            if (entry.message.find(fragment) != std::string::npos)
+                return &entry;
+        return nullptr;
+    }
+
+    TimeManager* m_Time = nullptr;
+    DelayedCallManager* m_Calls = nullptr;
+    MonoManager* m_Scripts = nullptr;
+    LogCapture m_Log;
+};
+
+TEST_F(ScriptObjects, DestroyedWrapperReadsAsNullButKeepsItsID)
+{
+    GameObject& gameObject = Make("Doomed");
+    ScriptingObjectPtr wrapper = W(gameObject);
+    const int id = gameObject.GetInstanceID();
+    EXPECT_EQ("False True False False False " + std::to_string(id), CallString("NullState", {wrapper}));
+    Call("DestroyNow", {wrapper});
+    EXPECT_EQ(nullptr, FindObjectByInstanceID(id));
+    EXPECT_EQ("True False True True False " + std::to_string(id), CallString("NullState", {wrapper}));
+    EXPECT_TRUE(CallBool("Same", {wrapper, wrapper}));
+    EXPECT_EQ("null", CallString("Describe", {wrapper}));
+}
+
+TEST_F(ScriptObjects, InstantiateChecksItsArgumentThenClonesAndPlaces)
+{
+    EXPECT_EQ(0u, CallString("InstantiateNull", {}).find("ArgumentException: "));
+    EXPECT_EQ(0u, CallString("InstantiateNullPlaced", {}).find("ArgumentException: "));
+    const int before = GetLiveObjectCount();
+
+    GameObject& source = Make("Bike");
+    ScriptingObjectPtr clone = Call("InstantiateAt", {W(source), 1.0, 2.0, 3.0});
+    GameObject* copy = Native<GameObject>(clone);
+    ASSERT_NE(nullptr, copy);
+    EXPECT_NE(&source, copy);
+    EXPECT_EQ("Bike(Clone)", CallString("NameOf", {clone}));
+    const Vector3f position = CallVector("PositionOf", {clone});
+    EXPECT_FLOAT_EQ(2.0F, position.y);
+    EXPECT_FLOAT_EQ(3.0F, position.z);
+    EXPECT_NEAR(90.0F, CallVector("EulerOf", {clone}).y, 1e-3F);
+
+    ScriptingObjectPtr dead = W(Make("Gone"));
+    Call("DestroyNow", {dead});
+    EXPECT_EQ("NullReferenceException: ", CallString("InstantiateSource", {dead}));
+    EXPECT_EQ(before + 4, GetLiveObjectCount()); // the source and its clone, two objects each
+}
+
+TEST_F(ScriptObjects, ConstructorsNameTheGameObjectAndAddTheListedComponentsInOrder)
+{
+    GameObject* plain = Native<GameObject>(Call("NewGameObject", {}));
+    ASSERT_NE(nullptr, plain);
+    EXPECT_STREQ("New Game Object", plain->GetName());
+    EXPECT_NE(nullptr, plain->GetComponent<Transform>());
+    EXPECT_STREQ("Hub", Native<GameObject>(Call("NewNamed", {"Hub"}))->GetName());
+
+    // The abstract Behaviour in the middle fails; the script after it is still added.
+    ScriptingObjectPtr built = Call("NewWithComponents", {"Built"});
+    EXPECT_EQ("Transform,Receiver,Other", CallString("ComponentNames", {built}));
+    EXPECT_NE(nullptr, FindLog("Can't add component because the component 'Behaviour' can't be produced."));
+}
+
+TEST_F(ScriptObjects, ComponentWithoutGameObjectAndHierarchyActivity)
+{
+    Component* loose = static_cast<Component*>(
+        Object::CreateObjectOfClass(FakeBoxCollider::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    EXPECT_EQ("True False OrbelException: The component is not attached to any game object!",
+              CallString("Orphan", {W(loose)}));
+
+    GameObject& parent = Make("Parent");
+    GameObject& child = Make("Child", &parent);
+    Call("SetActive", {W(parent), false});
+    EXPECT_EQ("False True False", CallString("Activity", {W(child)}));
+    Call("SetActive", {W(parent), true});
+    EXPECT_EQ("True True True", CallString("Activity", {W(child)}));
+    EXPECT_FALSE(CallBool("StaticAfterSet", {W(child)}));
+}
+
+TEST_F(ScriptObjects, TagsRaiseForUndefinedNamesAndOnlyActiveTaggedObjectsAreFound)
+{
+    GameObject& player = Make("Player1");
+    GameObject& second = Make("Player2");
+    GameObject& hidden = Make("Player3");
+    EXPECT_EQ("none", CallString("SetTag", {W(player), "Player"}));
+    CallString("SetTag", {W(second), "Player"});
+    CallString("SetTag", {W(hidden), "Player"});
+    hidden.Deactivate();
+    EXPECT_EQ("none", CallString("FindTagged", {"Player"}));
+    EXPECT_EQ("Player1", Take());
+    EXPECT_EQ(2, CallInt("CountTagged", {"Player"}));
+    CallString("FindTagged", {"Untagged"});
+    EXPECT_EQ("null", Take());
+    EXPECT_EQ(0, CallInt("CountTagged", {"Untagged"}));
+
+    EXPECT_EQ("OrbelException: Tag: Nope is not defined!", CallString("CompareTag", {W(player), "Nope"}));
+    EXPECT_EQ("OrbelException: Tag: Nope is not defined!", CallString("SetTag", {W(player), "Nope"}));
+    EXPECT_EQ("OrbelException: Tag: Nope is not defined!", CallString("FindTagged", {"Nope"}));
+    EXPECT_EQ("none", CallString("CompareTag", {W(player), "Player"}));
+    EXPECT_EQ("True", Take());
+    player.SetTag(4); // an index without a name
+    EXPECT_EQ("OrbelException: GameObject has undefined tag!", CallString("TagOf", {W(player)}));
+}
+
+TEST_F(ScriptObjects, AddComponentByNameAddsEngineClassesAndLogsWhatItCannotAdd)
+{
+    GameObject& holder = Make("Holder");
+    ScriptingObjectPtr added = Call("AddByName", {W(holder), "OrbelEngine.FakeBoxCollider"});
+    EXPECT_NE(nullptr, Native<FakeBoxCollider>(added));
+    EXPECT_EQ(nullptr, Call("AddByName", {W(holder), "Nope"}));
+    const ScriptingLogEntry* entry = FindLog("Can't add component because class 'Nope' doesn't exist!");
+    ASSERT_NE(nullptr, entry);
+    EXPECT_EQ(kScriptingLogPlain, entry->mode);
+    EXPECT_EQ(holder.GetInstanceID(), entry->instanceID);
+    EXPECT_EQ(nullptr, Call("AddByName", {W(holder), "GameObject"}));
+    EXPECT_NE(nullptr, FindLog("Can't add component because 'GameObject' is not derived from Component."));
+    EXPECT_NE(nullptr, Native<MonoBehaviour>(Call("AddReceiver", {W(holder)})));
+}
+
+TEST_F(ScriptObjects, TypedGettersMatchExactOrDerivedClasses)
+{
+    GameObject& gameObject = Make("Typed");
+    std::string error;
+    Component* box = AddComponentByClassID(gameObject, FakeBoxCollider::kClassID, &error);
+    AddComponentByClassID(gameObject, FakeCameraChild::kClassID, &error);
+    EXPECT_EQ(W(box), GetTypedComponentWrapper(gameObject, FakeCollider::kClassID, false));
+    EXPECT_EQ(nullptr, GetTypedComponentWrapper(gameObject, FakeCamera::kClassID, true));
+    EXPECT_EQ(W(gameObject.GetComponent<Transform>()), GetTypedComponentWrapper(gameObject, Transform::kClassID, true));
+}
+
+TEST_F(ScriptObjects, ToStringGivesNameAndTypeName)
+{
+    GameObject& gameObject = Make("Wheel");
+    EXPECT_EQ("Wheel (OrbelEngine.Transform)", CallString("Describe", {W(gameObject.GetComponent<Transform>())}));
+    MonoBehaviour* receiver = AddScript(gameObject, "Receiver");
+    EXPECT_EQ("Wheel (MonoTests.Receiver)", CallString("Describe", {receiver->GetInstance()}));
+}
+
+TEST_F(ScriptObjects, ComponentSearchByTypeOverTheHierarchy)
+{
+    GameObject& root = Make("Root");
+    GameObject& middle = Make("Middle", &root);
+    GameObject& leaf = Make("Leaf", &middle);
+    GameObject& sleeper = Make("Sleeper", &root);
+    AddScript(root, "Receiver");
+    AddScript(leaf, "SpecialReceiver");
+    AddScript(sleeper, "Receiver");
+    AddScript(leaf, "Other");
+    sleeper.Deactivate();
+
+    EXPECT_EQ("Root,Leaf", CallString("AllInChildren", {W(root), false}));
+    EXPECT_EQ("Root,Leaf,Sleeper", CallString("AllInChildren", {W(root), true}));
+    EXPECT_EQ("Leaf,Root", CallString("AllInParent", {W(leaf)}));
+    EXPECT_EQ("Leaf", CallString("InChildren", {W(middle)}));
+    EXPECT_EQ("Root", CallString("InParent", {W(middle)}));
+    // A script base class finds the derived script; MonoBehaviour finds every script.
+    EXPECT_EQ("Leaf 2", CallString("ScriptBase", {W(leaf)}));
+    EXPECT_EQ("Receiver[] 1", CallString("TypedArray", {W(leaf)}));
+    EXPECT_EQ("ArgumentException: Type cannot be null.", CallString("GetByNullType", {W(leaf)}));
+
+    // Transform asks for the exact class; Component returns every component.
+    ScriptingArrayPtr transforms = ScriptComponent_GetComponents(W(leaf.GetComponent<Transform>()), EngineType("Transform"));
+    EXPECT_EQ(1, ScriptingArrayLength(transforms));
+    EXPECT_EQ(3, ScriptingArrayLength(GetComponentsByType(leaf, EngineType("Component"), false, false, true, false)));
+
+}
+
+TEST_F(ScriptObjects, GetComponentByNameFindsEngineClassesAndScripts)
+{
+    GameObject& gameObject = Make("Named");
+    MonoBehaviour* special = AddScript(gameObject, "SpecialReceiver");
+    EXPECT_EQ(W(gameObject.GetComponent<Transform>()), Call("GetByName", {W(gameObject), "Transform"}));
+    EXPECT_EQ(special->GetInstance(), Call("GetByName", {W(gameObject), "SpecialReceiver"}));
+    EXPECT_EQ(nullptr, Call("GetByName", {W(gameObject), ""}));
+    EXPECT_EQ(nullptr, Call("GetByName", {W(gameObject), "Missing"}));
+}
+
+TEST_F(ScriptObjects, MessagesReachEveryReceiverAndStopWhenTheGameObjectGoes)
+{
+    GameObject& root = Make("Root");
+    GameObject& child = Make("Child", &root);
+    AddScript(root, "Receiver");
+    AddScript(root, "Other");
+    AddScript(child, "Receiver");
+
+    Call("Send", {W(root), "Hit", ScriptingBoxInt(3)});
+    EXPECT_EQ("Root.Hit(3)", Take());
+    Call("Send", {W(root), "Scale", ScriptingBoxInt(2)}); // an int converts for a float parameter
+    EXPECT_EQ("Root.Scale(2)", Take());
+    Call("Broadcast", {W(root), "Ping"});
+    EXPECT_EQ("Root.Ping Root.OtherPing Child.Ping", Take());
+    Call("Upwards", {W(child.GetComponent<Transform>()), "Ping", ScriptingNullObject()});
+    EXPECT_EQ("Child.Ping Root.Ping Root.OtherPing", Take());
+
+    m_Log.Clear();
+    Call("Send", {W(root), "NoSuchMethod", ScriptingNullObject()});
+    EXPECT_TRUE(m_Log.Entries().empty());
+
+    // The first receiver destroys its game object: the second is not called.
+    AddScript(child, "Receiver");
+    const int childID = child.GetInstanceID();
+    EXPECT_EQ(1, SendMessageToGameObject(child, "Vanish", nullptr));
+    EXPECT_EQ("Child.Vanish", Take());
+    EXPECT_EQ(nullptr, FindObjectByInstanceID(childID));
+}
+
+TEST_F(ScriptObjects, DestroyWithoutDelayDisablesBehavioursAtOnceAndFreesInTheNextPass)
+{
+    GameObject& root = Make("Root");
+    GameObject& child = Make("Child", &root);
+    GameObject& grandChild = Make("GrandChild", &child);
+    MonoBehaviour* own = AddScript(root, "Receiver");
+    MonoBehaviour* childs = AddScript(child, "Receiver");
+    MonoBehaviour* deep = AddScript(grandChild, "Receiver");
+    const int rootID = root.GetInstanceID();
+    Call("Destroy", {W(root)});
+    EXPECT_FALSE(own->GetEnabled());
+    EXPECT_FALSE(childs->GetEnabled());
+    EXPECT_TRUE(deep->GetEnabled());
+    EXPECT_NE(nullptr, FindObjectByInstanceID(rootID));
+    Frame();
+    EXPECT_EQ(nullptr, FindObjectByInstanceID(rootID));
+    Call("Destroy", {ScriptingNullObject()});
+}
+
+TEST_F(ScriptObjects, FindObjectsOfTypeListsActiveSceneObjectsByInstanceID)
+{
+    GameObject& first = Make("First");
+    GameObject& second = Make("Second");
+    GameObject& inactive = Make("Inactive");
+    GameObject& hidden = Make("Hidden");
+    AddScript(second, "Receiver");
+    AddScript(inactive, "Receiver");
+    AddScript(first, "SpecialReceiver");
+    inactive.Deactivate();
+    hidden.SetHideFlags(4);
+    // Objects made at run time get ever lower instance IDs: the later one comes first.
+    EXPECT_EQ("Second,First", CallString("FindTransforms", {}));
+    EXPECT_EQ("First,Second", CallString("FindReceivers", {}));
+    EXPECT_EQ(nullptr, FindObjectsOfType(nullptr, 1));
+    EXPECT_NE(nullptr, FindLog("FindAllObjectsOfType: Invalid Type"));
+    ScriptingObjectPtr stringType = ScriptingClassToSystemType(mono_get_string_class());
+    EXPECT_EQ(nullptr, FindObjectsOfType(stringType, 1));
+    EXPECT_NE(nullptr, FindLog("FindAllObjectsOfType: The type has to be derived from OrbelEngine.Object. Type is String."));
+}
+
+TEST_F(ScriptObjects, FindByPathGivesTheGameObject)
+{
+    GameObject& root = Make("Track");
+    Make("Ramp", &root);
+    ScriptingObjectPtr found = Call("Find", {"Track/Ramp"});
+    ASSERT_NE(nullptr, Native<GameObject>(found));
+    EXPECT_STREQ("Ramp", Native<GameObject>(found)->GetName());
+    EXPECT_EQ(nullptr, Call("Find", {"Track/Nothing"}));
+}
+} // namespace
