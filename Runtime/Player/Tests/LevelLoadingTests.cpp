@@ -78,6 +78,8 @@ protected:
             writer.WriteMainData({"Assets/Menu.unity", "Assets/Track.unity", "Assets/Garage.unity"}, {{"Boot"}});
             writer.WriteLevel("level0", {{"Rider"}, {"Wheel", 0}, {"Ground"}});
             writer.WriteLevel("level1", {{"Car"}});
+            std::filesystem::create_directory(m_Folder + "/bundle");
+            writer.WriteLevel("bundle/bonus", {{"Coin"}});
         }
         ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Folder, m_Folder));
         RegisterMessageHandler(Transform::kClassID, kOnLevelWasLoaded, &RecordLevelWasLoaded, 0);
@@ -202,6 +204,23 @@ TEST_F(LevelLoadingTest, AdditiveLoadKeepsTheSceneAndTheLoadedLevel)
     // The same level added twice gives two copies.
     ASSERT_TRUE(LoadLevelAndWait("Garage", -1, true));
     EXPECT_EQ(2, CountGameObjects("Car"));
+}
+
+TEST_F(LevelLoadingTest, StreamedLevelGoesByItsName)
+{
+    EXPECT_FALSE(IsStreamedLevelAvailable("Bonus"));
+    ASSERT_TRUE(GetPersistentManager().LoadExternalStream("BuildPlayer-Bonus", m_Folder + "/bundle/bonus"));
+    EXPECT_TRUE(IsStreamedLevelAvailable("Bonus"));
+    ASSERT_TRUE(LoadLevelAndWait("Bonus", -1, false));
+    EXPECT_TRUE(IsLiveSceneObject("Coin"));
+    EXPECT_EQ(nullptr, FindGameObject("Boot"));
+    EXPECT_EQ(-1, GetLoadedLevelIndex());
+    EXPECT_EQ("Bonus", GetLoadedLevelName());
+    EXPECT_EQ(std::vector<int>({-1}), s_LevelWasLoaded);
+    // The bundle's file stays registered for the next load.
+    EXPECT_TRUE(IsStreamedLevelAvailable("Bonus"));
+    ASSERT_TRUE(LoadLevelAndWait("", 1, false));
+    EXPECT_EQ("Track", GetLoadedLevelName());
 }
 
 TEST_F(LevelLoadingTest, LevelsOutsideTheBuildSettingsAreRefused)
