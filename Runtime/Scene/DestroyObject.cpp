@@ -225,8 +225,9 @@ void DeleteObjectsByInstanceID(const int* instanceIDs, int count)
 
 void ScheduleDelayedDestroy(Object* object, float delay)
 {
-    if (!object)
+    DelayedCallManager* calls = GetDelayedCallManagerPtr();
+    if (!object || !calls)
         return;
-    GetDelayedCallManager().ScheduleCall(&DelayedDestroyCallback, PPtr<Object>(object), delay, nullptr, 0.0F, nullptr,
+    calls->ScheduleCall(&DelayedDestroyCallback, PPtr<Object>(object), delay, nullptr, 0.0F, nullptr,
                                          kRunFixedFrameRate | kRunDynamicFrameRate);
 }

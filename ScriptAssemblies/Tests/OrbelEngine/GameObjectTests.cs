@@ -1,0 +1,142 @@
+using System;
+using NUnit.Framework;
+using OrbelEngine;
+using Object = OrbelEngine.Object;
+
+namespace OrbelEngine.Tests
+{
+    [TestFixture]
+    public class GameObjectTests
+    {
+        [Test]
+        public void ConstructorsNameTheGameObjectAndGiveItATransform()
+        {
+            GameObject plain = new GameObject();
+            Assert.AreEqual("New Game Object", plain.name);
+            Assert.IsTrue(plain.transform != null);
+            Assert.AreSame(plain, plain.transform.gameObject);
+            Assert.AreSame(plain.transform, plain.transform.transform);
+            GameObject named = new GameObject("Rider");
+            Assert.AreEqual("Rider", named.name);
+            named.name = "Bike";
+            Assert.AreEqual("Bike", named.name);
+            Assert.AreEqual("Bike (OrbelEngine.Transform)", named.transform.ToString());
+        }
+
+        [Test]
+        public void DestroyedObjectReadsAsNullButKeepsItsID()
+        {
+            GameObject gameObject = new GameObject("Doomed");
+            int id = gameObject.GetInstanceID();
+            Assert.IsTrue(gameObject);
+            Assert.IsFalse(gameObject.Equals("text"), "a live object is not equal to a non-engine object");
+            Object.DestroyImmediate(gameObject);
+            Assert.IsTrue(gameObject == null);
+            Assert.IsFalse(gameObject);
+            Assert.IsTrue(gameObject.Equals(null));
+            Assert.IsTrue(gameObject.Equals("text"), "another type counts as null");
+            Assert.IsFalse((object)gameObject == null);
+            Assert.AreEqual(id, gameObject.GetInstanceID());
+            Assert.AreEqual(id, gameObject.GetHashCode());
+            Assert.AreEqual("null", gameObject.ToString());
+            Assert.Throws<NullReferenceException>(() => { string n = gameObject.name; });
+            Assert.Throws<NullReferenceException>(() => Object.Instantiate(gameObject));
+            Object.DestroyImmediate(null);
+        }
+
+        [Test]
+        public void InstantiateRefusesNullAndPlacesTheClone()
+        {
+            Assert.Throws<ArgumentException>(() => Object.Instantiate(null));
+            Assert.Throws<ArgumentException>(() => Object.Instantiate(null, Vector3.zero, Quaternion.identity));
+            GameObject source = new GameObject("Wheel");
+            GameObject clone = (GameObject)Object.Instantiate(source, new Vector3(1f, 2f, 3f), Quaternion.Euler(0f, 90f, 0f));
+            Assert.AreNotEqual(source.GetInstanceID(), clone.GetInstanceID());
+            Assert.AreEqual("Wheel(Clone)", clone.name);
+            MathAssert.AreClose(new Vector3(1f, 2f, 3f), clone.transform.position, 1e-5f, "position");
+            Assert.AreEqual(90f, clone.transform.eulerAngles.y, 1e-3f);
+            Assert.AreEqual("Wheel(Clone)", Object.Instantiate(source).name);
+        }
+
+        [Test]
+        public void ActivityFollowsTheHierarchy()
+        {
+            GameObject parent = new GameObject("Parent");
+            GameObject child = new GameObject("Child");
+            child.transform.parent = parent.transform;
+            parent.SetActive(false);
+            Assert.IsFalse(child.active);
+            Assert.IsTrue(child.activeSelf);
+            Assert.IsFalse(child.activeInHierarchy);
+            Assert.IsFalse(child.transform.active);
+            parent.active = true;
+            Assert.IsTrue(child.activeInHierarchy);
+            child.isStatic = true;
+            Assert.IsFalse(child.isStatic);
+            parent.SetActiveRecursively(false);
+            Assert.IsFalse(child.activeSelf);
+        }
+
+        [Test]
+        public void SearchesOverChildrenAndParents()
+        {
+            GameObject root = new GameObject("Root");
+            GameObject middle = new GameObject("Middle");
+            GameObject leaf = new GameObject("Leaf");
+            middle.transform.parent = root.transform;
+            leaf.transform.parent = middle.transform;
+            Assert.AreSame(middle.transform, middle.GetComponentInChildren<Transform>());
+            Assert.AreSame(leaf.transform, leaf.GetComponentInParent(typeof(Transform)));
+            Assert.AreEqual(3, root.GetComponentsInChildren<Transform>().Length);
+            Assert.AreEqual(3, leaf.transform.GetComponentsInParent(typeof(Transform)).Length);
+            Transform[] own = leaf.GetComponents<Transform>();
+            Assert.AreEqual(1, own.Length);
+            Assert.AreEqual(typeof(Transform[]), own.GetType());
+            Assert.AreEqual(typeof(Component[]), leaf.GetComponents(typeof(Transform)).GetType());
+            Assert.AreSame(leaf.transform, leaf.GetComponent("Transform"));
+            Assert.IsNull(leaf.GetComponent("Missing"));
+            Assert.Throws<ArgumentException>(() => leaf.GetComponent((Type)null));
+
+            // An inactive game object's own components are skipped, its children are still searched.
+            middle.SetActive(false);
+            Assert.IsNull(middle.GetComponentInChildren<Transform>());
+            Assert.AreEqual(1, root.GetComponentsInChildren<Transform>().Length);
+            Assert.AreEqual(3, root.GetComponentsInChildren<Transform>(true).Length);
+            Assert.AreSame(root.transform, leaf.GetComponentInParent<Transform>());
+        }
+
+        [Test]
+        public void FindingByPathAndByType()
+        {
+            GameObject track = new GameObject("FindTrack");
+            GameObject ramp = new GameObject("FindRamp");
+            ramp.transform.parent = track.transform;
+            Assert.AreSame(ramp, GameObject.Find("FindTrack/FindRamp"));
+            Assert.IsNull(GameObject.Find("FindTrack/Nothing"));
+            Transform[] all = Object.FindObjectsOfType<Transform>();
+            Assert.Contains(ramp.transform, all);
+            Assert.IsNotNull(Object.FindObjectOfType(typeof(Transform)));
+            Assert.IsNull(Object.FindObjectsOfType(typeof(string)));
+        }
+
+        [Test]
+        public void UndefinedTagsRaise()
+        {
+            GameObject gameObject = new GameObject("Tagged");
+            OrbelException e = Assert.Throws<OrbelException>(() => gameObject.CompareTag("NoSuchTag"));
+            Assert.AreEqual("Tag: NoSuchTag is not defined!", e.Message);
+            Assert.Throws<OrbelException>(() => GameObject.FindWithTag("NoSuchTag"));
+            Assert.Throws<NullReferenceException>(() => gameObject.CompareTag(null));
+        }
+
+        [Test]
+        public void AddComponentByNameThatFitsNothingGivesNull()
+        {
+            GameObject gameObject = new GameObject("Adds");
+            Assert.IsNull(gameObject.AddComponent("NoSuchComponent"));
+            Assert.IsNull(gameObject.AddComponent(typeof(string)));
+            GameObject listed = new GameObject("Listed", typeof(Behaviour));
+            Assert.AreEqual(1, listed.GetComponents(typeof(Component)).Length);
+        }
+    }
+}
