@@ -1,4 +1,5 @@
-#include "Mono/MonoRuntime.h"
+#include "MonoBenchmarkRuntime.h"
+
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingHost.h"
 #include "Mono/ScriptingInvocation.h"
@@ -8,9 +9,6 @@
 
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace
 {
@@ -25,11 +23,7 @@ const Fixture& Setup()
 {
     static Fixture fixture = [] {
         Fixture f;
-        if (!StartScriptingRuntime(ORBEL_MONO_BENCH_DATA, {"MonoBenchmarkScripts.dll"}))
-        {
-            std::fprintf(stderr, "mono intialization failed\n");
-            std::exit(1);
-        }
+        StartBenchmarkScriptRuntime();
         ScriptingHost& host = GetScriptingHost();
         MonoClass* klass = mono_class_from_name(host.assemblies.GetImage(2), "MonoBenchmarks", "Target");
         f.target = ScriptingObjectNew(klass);
