@@ -6,6 +6,7 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/NamedObject.h"
+#include "Scene/Behaviour.h"
 #include "Scene/MessageHandler.h"
 #include "Scene/Transform.h"
 
@@ -17,6 +18,7 @@ void StartSceneObjectRuntime()
     RegisterClass_GameObject();
     RegisterClass_Component();
     RegisterClass_Transform();
+    RegisterClass_Behaviour();
     RegisterScriptHostClasses();
     RunClassRegistrations();
     InitManagerContext();

@@ -1,4 +1,5 @@
 #include "Mono/ScriptTransformBindings.h"
+#include "Mono/MonoBehaviour.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingHost.h"
 #include "Mono/ScriptingInvocation.h"
@@ -380,4 +381,26 @@ TEST_F(ScriptTransform, DetachChildrenStopsWhenTheHierarchyRefusesAChange)
     child.GetGameObjectPtr()->WillDestroyGameObject(); // marks it as being destroyed
     ScriptTransform_DetachChildren(&parent);
     EXPECT_EQ(parent.GetChildCount(), 1);
+}
+
+TEST_F(ScriptTransform, BehaviourGuiLayoutFlagAndMissingNativeHalf)
+{
+    GameObject* gameObject = CreateGameObjectWithTransform("holder");
+    std::string error;
+    MonoBehaviour* behaviour = AddScriptComponent(*gameObject, TestClass("PlainBehaviour"), &error);
+    ASSERT_NE(behaviour, nullptr) << error;
+    ScriptingObjectPtr instance = behaviour->GetInstance();
+    auto guiLayout = [&](ScriptingObjectPtr object, int write) {
+        ScriptingInvocation invocation(TestClass("BehaviourCallers"), "GuiLayout");
+        invocation.Arguments().AddObject(object);
+        invocation.Arguments().AddInt(write);
+        return ScriptingStringToStdString(reinterpret_cast<MonoString*>(invocation.InvokeChecked()));
+    };
+    EXPECT_EQ(guiLayout(instance, -1), "on");
+    EXPECT_EQ(guiLayout(instance, 0), "off");
+    EXPECT_FALSE(behaviour->GetUseGUILayout());
+    EXPECT_EQ(guiLayout(instance, 1), "on");
+
+    ScriptingInvocation unattached(TestClass("BehaviourCallers"), "GuiLayoutOfUnattached");
+    EXPECT_EQ(ScriptingStringToStdString(reinterpret_cast<MonoString*>(unattached.InvokeChecked())), "NullReferenceException");
 }

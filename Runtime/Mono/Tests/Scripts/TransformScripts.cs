@@ -81,3 +81,33 @@ namespace MonoTests
         }
     }
 }
+
+namespace MonoTests
+{
+    public class PlainBehaviour : MonoBehaviour
+    {
+    }
+
+    public static class BehaviourCallers
+    {
+        // Writes the GUI-layout flag when asked, then answers it, or the exception raised.
+        public static string GuiLayout(MonoBehaviour behaviour, int write)
+        {
+            try
+            {
+                if (write >= 0)
+                    behaviour.useGUILayout = write != 0;
+                return behaviour.useGUILayout ? "on" : "off";
+            }
+            catch (Exception e)
+            {
+                return e.GetType().Name;
+            }
+        }
+
+        public static string GuiLayoutOfUnattached()
+        {
+            return GuiLayout(new PlainBehaviour(), -1);
+        }
+    }
+}
