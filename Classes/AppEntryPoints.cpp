@@ -21,9 +21,11 @@
 #include "Input/InputManager.h"
 #include "Mono/MonoRuntime.h"
 #include "Mono/ScriptingExceptions.h"
+#include "Mono/ScriptingInvocation.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerStartup.h"
+#include "Player/PreloadManager.h"
 
 #include "Foundation/Files/DataFolders.h"
 #include "Foundation/Files/PathUtilities.h"
@@ -127,6 +129,21 @@ int QuitAtFrameForTest()
 }
 
 int gLoopSteps = 0;
+
+// The domain the loading thread joins: the main thread's, recorded when the runtime starts.
+MonoDomain* gScriptDomain = nullptr;
+
+void AttachLoadingThread()
+{
+    if (gScriptDomain != nullptr)
+        AttachCurrentThreadToScripting(gScriptDomain);
+}
+
+void DetachLoadingThread()
+{
+    if (gScriptDomain != nullptr)
+        DetachCurrentThreadFromScripting();
+}
 }
 
 const PlayerOptions& GetPlayerOptions() { return gOptions; }
@@ -150,6 +167,8 @@ void AppInitPlayerNoGraphics(const std::string& dataFolder)
     if (ForcedFailure("mono") || !InitializeMonoRuntime({managedFolder}, managedFolder))
         FailStartup("mono intialization failed");
     SetScriptingBaseFolder(dataFolder);
+    gScriptDomain = GetCurrentScriptingDomain();
+    SetPreloadThreadScriptingHooks(AttachLoadingThread, DetachLoadingThread);
     RegisterScreenManagerIPhone();
     InitScreenManager();
     // The data folder lies in the application's folder.

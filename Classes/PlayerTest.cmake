@@ -113,8 +113,11 @@ endif()
 # then the shut-down and its memory report.
 expect_in_order("-> applicationDidFinishLaunching()\n" "Classes registered: " "-> applicationDidBecomeActive()\n"
                 "graphics device\n" "Frames run: ")
-# The first level comes from mainData with its scene awake.
-expect_in_order("Level loaded: 0 'DemoStart' from mainData\n" "Frames run: ")
+# The first level comes from mainData with its scene awake; the rider's script starts and moves
+# its object in the first frame.
+expect_in_order("DemoRider starts at (0.0, 1.0, 0.0) on Rider\n"
+                "DemoRider frame 1: position (0.1, 1.0, 0.0), rotation (0.0, 0.0, 3.0)\n"
+                "Level loaded: 0 'DemoStart' from mainData\n" "Frames run: ")
 if(NOT out MATCHES "Game objects awake: ([0-9]+) of ([0-9]+)\n" OR CMAKE_MATCH_1 EQUAL 0 OR NOT CMAKE_MATCH_1 EQUAL CMAKE_MATCH_2)
   message(FATAL_ERROR "the first level's game objects are not all awake")
 endif()

@@ -36,6 +36,8 @@ class MonoBehaviour : public Behaviour
 
     // Script assignment; each (re)creates the managed instance as needed.
     void SetScript(int scriptInstanceID, ScriptingObjectPtr object = nullptr);
+    // Only the stored reference, without an instance: for writing data files without a runtime.
+    void SetScriptReference(int scriptInstanceID) { m_Script.SetInstanceID(scriptInstanceID); }
     void InstantiateFromClass(ScriptingClassPtr klass, ScriptingObjectPtr object = nullptr);
     void CopyScriptFrom(MonoBehaviour& other);
     void RebuildScriptInstance(ScriptingClassPtr klass, ScriptingObjectPtr object);

@@ -99,7 +99,9 @@ MonoScript::~MonoScript()
 void MonoScript::OnLoadedOrCreated(int awakeMode)
 {
     TextAsset::OnLoadedOrCreated(awakeMode);
-    if (!(awakeMode & 2))
+    // Bit 2 (set for scripts integrated from the loading thread) keeps a cache the script
+    // already has; a script without one still finds its class, or its behaviours would miss it.
+    if (!(awakeMode & 2) || m_ScriptCache == nullptr)
         Rebuild();
 }
 

@@ -39,7 +39,7 @@ class MonoScript : public TextAsset
 
     ORBEL_DECLARE_OBJECT_SERIALIZE()
 
-    // Awake mode bit 2 keeps the current cache; otherwise the class is looked up again.
+    // Awake mode bit 2 keeps the current cache when there is one; otherwise the class is looked up again.
     void OnLoadedOrCreated(int awakeMode) override;
     virtual void Rebuild();
     std::string GetScriptClassName() const override { return m_ClassName.c_str(); }

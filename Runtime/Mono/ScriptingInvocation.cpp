@@ -238,6 +238,11 @@ std::mutex gAttachMutex;
 AttachedThread gAttached[4] = {};
 }
 
+MonoDomain* GetCurrentScriptingDomain()
+{
+    return mono_domain_get();
+}
+
 unsigned long AttachCurrentThreadToScripting(MonoDomain* domain)
 {
     std::lock_guard<std::mutex> lock(gAttachMutex);

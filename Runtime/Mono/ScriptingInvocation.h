@@ -92,3 +92,5 @@ ScriptingObjectPtr ScriptingInvokeAndLogException(MonoMethod* method, void** arg
 // Returns the thread identifier, or 0 when the table is full.
 unsigned long AttachCurrentThreadToScripting(MonoDomain* domain);
 bool DetachCurrentThreadFromScripting();
+// The calling thread's current domain, the one other threads attach to.
+MonoDomain* GetCurrentScriptingDomain();

@@ -14,6 +14,8 @@ PreloadManager* gPreloadManager = nullptr;
 UnusedAssetCollector gUnusedAssetCollector = nullptr;
 
 const char kThreadName[] = "OrbelPreload";
+PreloadThreadHook gAttachThreadToScripting = nullptr;
+PreloadThreadHook gDetachThreadFromScripting = nullptr;
 const size_t kThreadStackSize = 512 * 1024;
 
 // Seconds of integration per frame, chosen by the thread priority.
@@ -86,6 +88,8 @@ PreloadManagerOperation* PreloadManager::TakeHighestPriority()
 
 void PreloadManager::ThreadLoop()
 {
+    if (gAttachThreadToScripting != nullptr)
+        gAttachThreadToScripting();
     while (!m_QuitRequested.load(std::memory_order_acquire))
     {
         m_QueueMutex.Lock();
@@ -119,6 +123,14 @@ void PreloadManager::ThreadLoop()
         m_QueueMutex.Unlock();
         m_LoadingMutex.Unlock();
     }
+    if (gDetachThreadFromScripting != nullptr)
+        gDetachThreadFromScripting();
+}
+
+void SetPreloadThreadScriptingHooks(PreloadThreadHook attach, PreloadThreadHook detach)
+{
+    gAttachThreadToScripting = attach;
+    gDetachThreadFromScripting = detach;
 }
 
 bool PreloadManager::IsAwaitingHeldBack()

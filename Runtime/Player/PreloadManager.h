@@ -63,6 +63,11 @@ private:
 };
 
 // Created on first use; the thread starts with the first queued operation.
+// The loading thread joins the script runtime for its life (objects read there may make script
+// instances): the app shell installs both hooks once the runtime runs; empty hooks are skipped.
+typedef void (*PreloadThreadHook)();
+void SetPreloadThreadScriptingHooks(PreloadThreadHook attach, PreloadThreadHook detach);
+
 PreloadManager& GetPreloadManager();
 PreloadManager* GetPreloadManagerPtr();
 void StopPreloadManager();

@@ -1,7 +1,9 @@
 #include "DemoData/DemoDataWriter.h"
 
 #include "Foundation/Files/PathUtilities.h"
+#include "Mono/MonoBehaviour.h"
 #include "Mono/MonoManager.h"
+#include "Mono/MonoScript.h"
 #include "ObjectModel/BuildSettings.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
@@ -11,8 +13,12 @@
 #include "Scene/Transform.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 
+#include <map>
+
 namespace
 {
+const char kFirstSharedAssets[] = "sharedassets0.assets";
+
 void SetError(std::string* error, const std::string& text)
 {
     if (error != nullptr)
@@ -27,35 +33,107 @@ bool WriteFile(SerializedFileWriter& writer, const std::string& path, std::strin
     return false;
 }
 
-// Game objects made for one file; deleted with their components when the file is written.
-class SceneObjects
+// Objects made for writing, deleted (last made first) when the folder is written.
+class MadeObjects
 {
 public:
-    ~SceneObjects()
+    ~MadeObjects()
     {
-        for (auto it = m_GameObjects.rbegin(); it != m_GameObjects.rend(); ++it)
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
         {
-            GameObject& gameObject = **it;
-            for (int i = gameObject.GetComponentCount() - 1; i >= 0; --i)
-                if (Component* component = gameObject.GetComponentPtrAtIndex(i))
-                    DeleteObjectNow(component);
-            gameObject.GetComponentContainer().clear();
-            DeleteObjectNow(&gameObject);
+            if (Object* object = FindObjectByInstanceID(*it))
+            {
+                if (object->GetClassID() == GameObject::kClassID)
+                    static_cast<GameObject*>(object)->GetComponentContainer().clear();
+                DeleteObjectNow(object);
+            }
         }
     }
+    void Add(Object& object) { m_Objects.push_back(object.GetInstanceID()); }
 
-    Transform* Add(const char* name, Transform* parent, const float position[3])
+private:
+    std::vector<int> m_Objects;
+};
+
+// The script assets of the build, one per script class, stored in the first level's shared
+// assets under consecutive local IDs from 1.
+class ScriptAssets
+{
+public:
+    ScriptAssets(MadeObjects& made, const DemoDataOptions& options)
+        : m_Made(made), m_Options(options),
+          m_Enabled(IsClassRegistered(MonoScript::kClassID) && IsClassRegistered(MonoBehaviour::kClassID))
     {
-        static const char* const kComponents[] = {"Transform", nullptr};
-        GameObject& gameObject = CreateGameObject(name, kComponents);
-        m_GameObjects.push_back(&gameObject);
-        Transform* transform = gameObject.GetComponent<Transform>();
-        if (transform == nullptr)
-            return nullptr;
-        if (parent != nullptr)
-            transform->SetParent(parent, 0);
-        transform->SetLocalPosition(Vector3f(position[0], position[1], position[2]));
-        return transform;
+    }
+    bool IsEnabled() const { return m_Enabled; }
+
+    MonoScript* ScriptOfClass(const std::string& className)
+    {
+        auto found = m_Scripts.find(className);
+        if (found != m_Scripts.end())
+            return found->second;
+        auto* script = static_cast<MonoScript*>(Object::CreateObjectOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        script->Reset();
+        script->SetName(className.c_str());
+        script->SetScriptIdentity(className, "", m_Options.scriptAssembly);
+        m_Made.Add(*script);
+        m_Scripts[className] = script;
+        m_Order.push_back(script);
+        return script;
+    }
+    void AddTo(SerializedFileWriter& writer) const
+    {
+        for (size_t i = 0; i < m_Order.size(); ++i)
+            writer.AddObject(m_Order[i], int32_t(i) + 1);
+    }
+    // References from another file resolve into the shared assets.
+    void MapInto(SerializedFileWriter& writer) const
+    {
+        if (m_Order.empty())
+            return;
+        const int fileID = writer.AddExternalFile(kFirstSharedAssets);
+        for (size_t i = 0; i < m_Order.size(); ++i)
+            writer.MapExternalObject(m_Order[i]->GetInstanceID(), fileID, int32_t(i) + 1);
+    }
+    const std::vector<MonoScript*>& Scripts() const { return m_Order; }
+
+private:
+    MadeObjects& m_Made;
+    const DemoDataOptions& m_Options;
+    bool m_Enabled;
+    std::map<std::string, MonoScript*> m_Scripts;
+    std::vector<MonoScript*> m_Order;
+};
+
+class SceneBuilder
+{
+public:
+    SceneBuilder(MadeObjects& made, ScriptAssets& scripts) : m_Made(made), m_Scripts(scripts) {}
+
+    bool Build(const std::vector<DemoSceneNode>& nodes, int idleGameObjects, std::string* error)
+    {
+        if (!IsClassRegistered(GameObject::kClassID) || !IsClassRegistered(Transform::kClassID))
+        {
+            SetError(error, "the GameObject and Transform classes are not registered");
+            return false;
+        }
+        std::vector<Transform*> transforms;
+        for (const DemoSceneNode& node : nodes)
+        {
+            Transform* parent = node.parent >= 0 && size_t(node.parent) < transforms.size() ? transforms[size_t(node.parent)] : nullptr;
+            transforms.push_back(Add(node.name, parent, node.position, node.scriptClass));
+        }
+        if (idleGameObjects > 0)
+        {
+            const float origin[3] = {0.0f, 0.0f, 0.0f};
+            Transform* idle = Add("Idle", nullptr, origin, nullptr);
+            for (int i = 0; i < idleGameObjects; ++i)
+            {
+                const float position[3] = {float(i % 100), 0.0f, float(i / 100)};
+                Add(("Idle " + std::to_string(i)).c_str(), idle, position, nullptr);
+            }
+        }
+        return true;
     }
 
     // Each game object, then its components, under consecutive local IDs from `firstLocalID`.
@@ -71,35 +149,35 @@ public:
     }
 
 private:
+    Transform* Add(const char* name, Transform* parent, const float position[3], const char* scriptClass)
+    {
+        static const char* const kComponents[] = {"Transform", nullptr};
+        GameObject& gameObject = CreateGameObject(name, kComponents);
+        m_Made.Add(gameObject);
+        m_GameObjects.push_back(&gameObject);
+        Transform* transform = gameObject.GetComponent<Transform>();
+        if (transform == nullptr)
+            return nullptr;
+        m_Made.Add(*transform);
+        if (parent != nullptr)
+            transform->SetParent(parent, 0);
+        transform->SetLocalPosition(Vector3f(position[0], position[1], position[2]));
+        if (scriptClass != nullptr && m_Scripts.IsEnabled())
+        {
+            // Stored with its script reference only: there is no runtime to make its instance.
+            auto* behaviour = static_cast<MonoBehaviour*>(Object::CreateObjectOfClass(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            behaviour->Reset();
+            behaviour->SetScriptReference(m_Scripts.ScriptOfClass(scriptClass)->GetInstanceID());
+            gameObject.AddComponentInternal(behaviour);
+            m_Made.Add(*behaviour);
+        }
+        return transform;
+    }
+
+    MadeObjects& m_Made;
+    ScriptAssets& m_Scripts;
     std::vector<GameObject*> m_GameObjects;
 };
-
-bool BuildScene(SceneObjects& scene, const std::vector<DemoSceneNode>& nodes, const DemoDataOptions& options,
-                std::string* error)
-{
-    if (!IsClassRegistered(GameObject::kClassID) || !IsClassRegistered(Transform::kClassID))
-    {
-        SetError(error, "the GameObject and Transform classes are not registered");
-        return false;
-    }
-    std::vector<Transform*> transforms;
-    for (const DemoSceneNode& node : nodes)
-    {
-        Transform* parent = node.parent >= 0 && size_t(node.parent) < transforms.size() ? transforms[size_t(node.parent)] : nullptr;
-        transforms.push_back(scene.Add(node.name, parent, node.position));
-    }
-    if (options.extraIdleGameObjects > 0)
-    {
-        const float origin[3] = {0.0f, 0.0f, 0.0f};
-        Transform* idle = scene.Add("Idle", nullptr, origin);
-        for (int i = 0; i < options.extraIdleGameObjects; ++i)
-        {
-            const float position[3] = {float(i % 100), 0.0f, float(i / 100)};
-            scene.Add(("Idle " + std::to_string(i)).c_str(), idle, position);
-        }
-    }
-    return true;
-}
 
 // A manager with its defaults, not woken: waking would run its start-up work (the script host's
 // manager would load assemblies).
@@ -113,7 +191,7 @@ Object* MakeManager(int classID)
     return manager;
 }
 
-void Configure(Object& manager, const DemoDataOptions& options)
+void Configure(Object& manager, const DemoDataOptions& options, const ScriptAssets& scripts)
 {
     switch (manager.GetClassID())
     {
@@ -128,56 +206,26 @@ void Configure(Object& manager, const DemoDataOptions& options)
         static_cast<BuildSettings&>(manager).levels = GetDemoLevelScenes();
         break;
     case MonoManager::kClassID:
-        static_cast<MonoManager&>(manager).SetAssemblyNames(options.assemblyNames);
+    {
+        MonoManager& monoManager = static_cast<MonoManager&>(manager);
+        monoManager.SetAssemblyNames(options.assemblyNames);
+        for (MonoScript* script : scripts.Scripts())
+            monoManager.GetScripts().insert(script->GetInstanceID());
         break;
+    }
     default:
         break;
     }
 }
 
-struct ManagerSet
+// The global managers and the first level's scene; the scene's script assets are made on the way.
+bool WriteMainData(const std::string& path, const DemoDataOptions& options, MadeObjects& made, ScriptAssets& scripts,
+                   std::string* error)
 {
+    SceneBuilder scene(made, scripts);
+    if (!scene.Build(GetDemoFirstLevelNodes(), options.extraIdleGameObjects, error))
+        return false;
     std::vector<Object*> managers;
-    ~ManagerSet()
-    {
-        for (Object* manager : managers)
-            DeleteObjectNow(manager);
-    }
-};
-} // namespace
-
-const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
-{
-    static const std::vector<DemoSceneNode> nodes = {
-        {"Rider", -1, {0.0f, 1.0f, 0.0f}},
-        {"Body", 0, {0.0f, 0.5f, 0.0f}},
-        {"Wheel Front", 0, {0.8f, -0.4f, 0.0f}},
-        {"Wheel Back", 0, {-0.8f, -0.4f, 0.0f}},
-        {"Ground", -1, {0.0f, 0.0f, 0.0f}},
-        {"Main Camera", -1, {0.0f, 2.0f, -10.0f}},
-    };
-    return nodes;
-}
-
-const std::vector<DemoSceneNode>& GetDemoSecondLevelNodes()
-{
-    static const std::vector<DemoSceneNode> nodes = {
-        {"Finish", -1, {50.0f, 0.0f, 0.0f}},
-        {"Flag", 0, {0.0f, 2.0f, 0.0f}},
-        {"Main Camera", -1, {50.0f, 2.0f, -10.0f}},
-    };
-    return nodes;
-}
-
-const std::vector<std::string>& GetDemoLevelScenes()
-{
-    static const std::vector<std::string> scenes = {"Assets/Scenes/DemoStart.scene", "Assets/Scenes/DemoFinish.scene"};
-    return scenes;
-}
-
-bool WriteDemoMainData(const std::string& path, const DemoDataOptions& options, std::string* error)
-{
-    ManagerSet managers;
     const ManagerContext& context = GetManagerContext();
     for (int slot = 0; slot < kGlobalManagerCount; ++slot)
     {
@@ -190,10 +238,11 @@ bool WriteDemoMainData(const std::string& path, const DemoDataOptions& options, 
             SetError(error, std::string("could not make the manager ") + GetManagerContextClassName(slot));
             return false;
         }
-        Configure(*manager, options);
-        managers.managers.push_back(manager);
+        made.Add(*manager);
+        Configure(*manager, options, scripts);
+        managers.push_back(manager);
     }
-    if (managers.managers.empty())
+    if (managers.empty())
     {
         SetError(error, "no global manager class is registered");
         return false;
@@ -201,36 +250,69 @@ bool WriteDemoMainData(const std::string& path, const DemoDataOptions& options, 
 
     SerializedFileWriter writer;
     int32_t localID = 1;
-    for (Object* manager : managers.managers)
+    for (Object* manager : managers)
         writer.AddObject(manager, localID++);
-    SceneObjects scene;
-    if (!BuildScene(scene, GetDemoFirstLevelNodes(), options, error))
-        return false;
     scene.AddTo(writer, localID);
+    scripts.MapInto(writer);
     return WriteFile(writer, path, error);
 }
 
-bool WriteDemoLevel(const std::string& path, const std::vector<DemoSceneNode>& nodes, const DemoDataOptions& options,
-                    std::string* error)
+bool WriteLevel(const std::string& path, const std::vector<DemoSceneNode>& nodes, const DemoDataOptions& options,
+                MadeObjects& made, ScriptAssets& scripts, std::string* error)
 {
-    SceneObjects scene;
-    if (!BuildScene(scene, nodes, options, error))
+    SceneBuilder scene(made, scripts);
+    if (!scene.Build(nodes, options.extraIdleGameObjects, error))
         return false;
     SerializedFileWriter writer;
     scene.AddTo(writer, 1);
+    scripts.MapInto(writer);
     return WriteFile(writer, path, error);
 }
 
-bool WriteDemoSharedAssets(const std::string& path, std::string* error)
+bool WriteSharedAssets(const std::string& path, const ScriptAssets* scripts, std::string* error)
 {
     SerializedFileWriter writer;
+    if (scripts != nullptr)
+        scripts->AddTo(writer);
     return WriteFile(writer, path, error);
+}
+} // namespace
+
+const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
+{
+    static const std::vector<DemoSceneNode> nodes = {
+        {"Rider", -1, {0.0f, 1.0f, 0.0f}, "DemoRider"},
+        {"Body", 0, {0.0f, 0.5f, 0.0f}, nullptr},
+        {"Wheel Front", 0, {0.8f, -0.4f, 0.0f}, nullptr},
+        {"Wheel Back", 0, {-0.8f, -0.4f, 0.0f}, nullptr},
+        {"Ground", -1, {0.0f, 0.0f, 0.0f}, nullptr},
+        {"Main Camera", -1, {0.0f, 2.0f, -10.0f}, nullptr},
+    };
+    return nodes;
+}
+
+const std::vector<DemoSceneNode>& GetDemoSecondLevelNodes()
+{
+    static const std::vector<DemoSceneNode> nodes = {
+        {"Finish", -1, {50.0f, 0.0f, 0.0f}, nullptr},
+        {"Flag", 0, {0.0f, 2.0f, 0.0f}, nullptr},
+        {"Main Camera", -1, {50.0f, 2.0f, -10.0f}, nullptr},
+    };
+    return nodes;
+}
+
+const std::vector<std::string>& GetDemoLevelScenes()
+{
+    static const std::vector<std::string> scenes = {"Assets/Scenes/DemoStart.scene", "Assets/Scenes/DemoFinish.scene"};
+    return scenes;
 }
 
 bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& options, std::string* error)
 {
-    return WriteDemoMainData(JoinPath(folder, "mainData"), options, error) &&
-           WriteDemoLevel(JoinPath(folder, "level0"), GetDemoSecondLevelNodes(), options, error) &&
-           WriteDemoSharedAssets(JoinPath(folder, "sharedassets0.assets"), error) &&
-           WriteDemoSharedAssets(JoinPath(folder, "sharedassets1.assets"), error);
+    MadeObjects made;
+    ScriptAssets scripts(made, options);
+    return WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, error) &&
+           WriteLevel(JoinPath(folder, "level0"), GetDemoSecondLevelNodes(), options, made, scripts, error) &&
+           WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), &scripts, error) &&
+           WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), nullptr, error);
 }

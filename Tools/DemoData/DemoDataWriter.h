@@ -3,7 +3,8 @@
 #include <vector>
 
 // Writes the demo game's data folder: "mainData" (the global managers and the first level's
-// scene), "level0" (the second level's scene) and the shared-assets files of both levels.
+// scene), "level0" (the second level's scene) and the shared-assets files of both levels; the
+// script assets of the first level's behaviours go to "sharedassets0.assets".
 //
 // Needs the object runtime with the engine's classes registered and the manager context
 // resolved (RegisterAllClasses, RunClassRegistrations, InitManagerContext). Every object made
@@ -18,15 +19,19 @@ struct DemoDataOptions
     std::vector<std::string> assemblyNames = {"OrbelEngine.dll", "", "GameScripts.dll"};
     std::string productName = "Orbel Demo";
     std::string companyName = "Orbel";
+    // The assembly of the scene's script classes. Scripts are written only when the script
+    // host's classes are registered.
+    std::string scriptAssembly = "GameScripts.dll";
 };
 
 // One game object of a demo level: its name, the index of its parent in the same table (-1 for
-// a root) and its local position.
+// a root), its local position and the class of its script behaviour (null for none).
 struct DemoSceneNode
 {
     const char* name;
     int parent;
     float position[3];
+    const char* scriptClass;
 };
 
 // The scene of the first level (in "mainData") and of the second level (in "level0").
@@ -35,13 +40,7 @@ const std::vector<DemoSceneNode>& GetDemoSecondLevelNodes();
 // The build settings' scene list: index 0 is stored in "mainData", index 1 in "level0".
 const std::vector<std::string>& GetDemoLevelScenes();
 
-// Each returns false with the reason in `error` (when given) when the file cannot be written
-// or a class it needs is not registered.
-bool WriteDemoMainData(const std::string& path, const DemoDataOptions& options, std::string* error);
-bool WriteDemoLevel(const std::string& path, const std::vector<DemoSceneNode>& nodes, const DemoDataOptions& options,
-                    std::string* error);
-bool WriteDemoSharedAssets(const std::string& path, std::string* error);
-
 // Every file of the folder (which must exist): "mainData", "level0", "sharedassets0.assets",
-// "sharedassets1.assets".
+// "sharedassets1.assets". False with the reason in `error` (when given) when a file cannot be
+// written or a class it needs is not registered.
 bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& options, std::string* error);

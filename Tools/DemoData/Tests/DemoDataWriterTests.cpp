@@ -8,6 +8,7 @@
 #include "LogCapture.h"
 #include "RegisterCoreEngineClasses.h"
 
+#include "Mono/MonoBehaviour.h"
 #include "Mono/MonoManager.h"
 #include "Mono/MonoScript.h"
 #include "ObjectModel/BuildSettings.h"
@@ -174,7 +175,27 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     persistent.Unlock();
     ASSERT_NE(nullptr, object);
     EXPECT_EQ(DemoDataOptions().assemblyNames, static_cast<MonoManager*>(object)->GetAssemblyNames());
+    EXPECT_EQ(1u, static_cast<MonoManager*>(object)->GetScripts().size());
     DeleteObjectNow(object);
+    // The rider's behaviour is stored with the scene, its script asset in the shared assets.
+    EXPECT_EQ(1, countByClass[MonoBehaviour::kClassID]);
+
+    const std::string sharedPath = m_Folder + "/sharedassets0.assets";
+    persistent.Lock();
+    const int sharedIndex = persistent.PathToFileIndex(sharedPath);
+    SerializedDataFile* shared = persistent.OpenSerializedFile(sharedIndex);
+    ASSERT_NE(nullptr, shared);
+    ASSERT_EQ(1u, shared->GetObjects().size());
+    EXPECT_EQ(MonoScript::kClassID, shared->GetObjects()[0].classID);
+    Object* script = nullptr;
+    persistent.PushActiveFile(sharedIndex);
+    shared->ReadObject(1, persistent.GetRemapper().InstanceIDOfFileIdentifier({sharedIndex, 1}), kCreateObjectDefault, true, nullptr, script);
+    persistent.PopActiveFile();
+    persistent.Unlock();
+    ASSERT_NE(nullptr, script);
+    EXPECT_EQ("DemoRider", static_cast<MonoScript*>(script)->GetScriptFullClassName());
+    EXPECT_STREQ("GameScripts.dll", static_cast<MonoScript*>(script)->GetAssemblyName().c_str());
+    DeleteObjectNow(script);
     CleanupPersistentManager();
 }
 
@@ -206,10 +227,7 @@ TEST_F(DemoDataWriterTest, PlayerStartsOnTheFolderWithoutManagersFromCodeAndFind
 TEST_F(DemoDataWriterTest, UnwritableFolderAndMissingClassesAreReported)
 {
     std::string error;
-    // Nothing registered: no manager and no scene class.
     EXPECT_FALSE(WriteDemoDataFolder(m_Folder, DemoDataOptions(), &error));
-    EXPECT_EQ("no global manager class is registered", error);
-    EXPECT_FALSE(WriteDemoLevel(m_Folder + "/level0", GetDemoSecondLevelNodes(), DemoDataOptions(), &error));
     EXPECT_EQ("the GameObject and Transform classes are not registered", error);
 
     RegisterCoreEngineClasses();
