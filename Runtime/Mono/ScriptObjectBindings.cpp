@@ -13,6 +13,7 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/TagManager.h"
 #include "Scene/CloneObject.h"
+#include "Scene/ComponentRequirements.h"
 #include "Scene/GameObject.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/Transform.h"
@@ -288,7 +289,7 @@ ScriptingObjectPtr ScriptGameObject_AddComponentByName(GameObject* self, const s
     MonoManager* manager = GetMonoManagerPtr();
     MonoScript* script = nullptr;
     if (classID >= 0 && IsDerivedFrom(classID, Component::kClassID))
-        component = AddComponentByClassID(*self, classID, &error);
+        component = AddComponentWithChecks(*self, classID, &error);
     else if ((script = manager ? FindMonoScriptByClassName(manager->GetScripts(), name) : nullptr))
         component = AddScriptComponent(*self, script->GetClass(), &error);
     else if (classID < 0)
@@ -330,7 +331,7 @@ ScriptingObjectPtr ScriptGameObject_AddComponentWithType(ScriptingObjectPtr self
             error = FormatString("Can't add component because class '%s' doesn't exist!", ScriptingClassGetName(klass));
     }
     else
-        component = AddComponentByClassID(*gameObject, Object::ClassIDOfName(ScriptingClassGetName(klass)), &error);
+        component = AddComponentWithChecks(*gameObject, Object::ClassIDOfName(ScriptingClassGetName(klass)), &error);
     if (!component)
     {
         LogAgainst(error, gameObject->GetInstanceID());

@@ -1,5 +1,6 @@
 #include "Scene/DestroyObject.h"
 
+#include "Scene/ComponentRequirements.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/GameObject.h"
 #include "Scene/HierarchyWalk.h"
@@ -9,6 +10,9 @@
 #include "Foundation/Utilities/Word.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Serialization/Persistent/PersistentManager.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -147,9 +151,28 @@ bool CanRemoveComponent(Component& component, std::string* error)
                                   gameObject->GetName());
         return false;
     }
+    // Components whose class needs exactly this class; another of the same class keeps them served.
+    const int classID = component.GetClassID();
+    int sameClass = 0;
+    std::string dependents;
+    for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        const int other = gameObject->GetComponentClassIDAtIndex(i);
+        const std::vector<int>& required = FindRequiredComponentClasses(other);
+        if (std::binary_search(required.begin(), required.end(), classID))
+            dependents += (dependents.empty() ? "" : ", ") + std::string(Object::ClassNameOfID(other));
+        sameClass += other == classID ? 1 : 0;
+    }
+    if (sameClass > 1 || dependents.empty())
+    {
+        if (error)
+            error->clear();
+        return true;
+    }
     if (error)
-        error->clear();
-    return true;
+        *error = FormatString("Can't remove %s because %s depends on it", GetComponentDisplayName(component).c_str(),
+                              dependents.c_str());
+    return false;
 }
 
 void DestroyObjectWithChecks(Object* object, bool skipRemovalCheck)

@@ -1,5 +1,6 @@
 #include "Scene/GameObject.h"
 
+#include "Scene/ComponentRequirements.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/MessageHandler.h"
 
@@ -44,6 +45,7 @@ void GameObjectClassInit()
 void GameObjectClassCleanup()
 {
     DestroyActiveLists();
+    ClearComponentRequirementTables();
     DestroyMessageHandler();
 }
 

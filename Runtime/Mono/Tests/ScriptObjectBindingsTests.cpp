@@ -271,10 +271,10 @@ TEST_F(ScriptObjects, ConstructorsNameTheGameObjectAndAddTheListedComponentsInOr
     EXPECT_NE(nullptr, plain->GetComponent<Transform>());
     EXPECT_STREQ("Hub", Native<GameObject>(Call("NewNamed", {"Hub"}))->GetName());
 
-    // The abstract Behaviour in the middle fails; the script after it is still added.
+    // Behaviour in the middle fails (the script before it is one); the script after it is still added.
     ScriptingObjectPtr built = Call("NewWithComponents", {"Built"});
     EXPECT_EQ("Transform,Receiver,Other", CallString("ComponentNames", {built}));
-    EXPECT_NE(nullptr, FindLog("Can't add component because the component 'Behaviour' can't be produced."));
+    EXPECT_NE(nullptr, FindLog("Can't add component 'Behaviour' to Built because such a component is already added"));
 }
 
 TEST_F(ScriptObjects, ComponentWithoutGameObjectAndHierarchyActivity)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "LogCapture.h"
+#include "TransformSceneRuntime.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
 #include "Scene/CloneObject.h"
@@ -41,30 +42,13 @@ class CloneObjectTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InitObjectRuntime();
-        RegisterClass_EditorExtension();
-        RegisterClass_GameObject();
-        RegisterClass_Component();
-        RegisterClass_Transform();
-        RegisterClass_CloneTarget();
-        RunClassRegistrations();
         log = std::make_unique<LogCapture>();
-        CreateMessageHandler();
-        RunClassInitCallbacks();
-        RunClassPostInitCallbacks();
-        BuildMessageTable();
-        CreatePersistentManager();
+        StartTransformSceneRuntime({&RegisterClass_CloneTarget});
         LogCapture::s_Entries.clear();
     }
     void TearDown() override
     {
-        std::vector<Object*> live;
-        Object::CollectDerivedObjects(Object::kClassID, live, false);
-        for (Object* object : live)
-            DeleteObjectNow(object);
-        CleanupPersistentManager();
-        RunClassCleanupCallbacks();
-        CleanupObjectRuntime();
+        StopTransformSceneRuntime();
         log.reset();
     }
     GameObject& Make(const char* name)

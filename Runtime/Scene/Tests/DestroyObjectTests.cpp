@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "TransformSceneRuntime.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
 #include "Scene/DelayedCallManager.h"
@@ -55,21 +56,8 @@ protected:
         gDestroyEvents.clear();
         gNow = 5.0;
         SetTimeSinceStartupSource(&FakeClock);
-        InitObjectRuntime();
-        RegisterClass_EditorExtension();
-        RegisterClass_GameObject();
-        RegisterClass_Component();
-        RegisterClass_Transform();
-        RegisterClass_DestroyRecorder();
-        RegisterClass_TimeManager();
-        RegisterClass_DelayedCallManager();
-        RunClassRegistrations();
         log = std::make_unique<LogCapture>();
-        CreateMessageHandler();
-        RunClassInitCallbacks();
-        RunClassPostInitCallbacks();
-        BuildMessageTable();
-        CreatePersistentManager();
+        StartTransformSceneRuntime({&RegisterClass_DestroyRecorder, &RegisterClass_TimeManager, &RegisterClass_DelayedCallManager});
         InitManagerContext();
         time = static_cast<TimeManager*>(CreateGameManagerFromCode(TimeManager::kClassID));
         calls = static_cast<DelayedCallManager*>(CreateGameManagerFromCode(DelayedCallManager::kClassID));
@@ -82,13 +70,7 @@ protected:
     void TearDown() override
     {
         DeleteObjectNow(calls);
-        std::vector<Object*> live;
-        Object::CollectDerivedObjects(Object::kClassID, live, false);
-        for (Object* object : live)
-            DeleteObjectNow(object);
-        CleanupPersistentManager();
-        RunClassCleanupCallbacks();
-        CleanupObjectRuntime();
+        StopTransformSceneRuntime();
         SetTimeSinceStartupSource(nullptr);
         log.reset();
     }

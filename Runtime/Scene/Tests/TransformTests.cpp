@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "TransformSceneRuntime.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/MessageHandler.h"
@@ -21,29 +22,13 @@ class TransformTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InitObjectRuntime();
-        RegisterClass_EditorExtension();
-        RegisterClass_GameObject();
-        RegisterClass_Component();
-        RegisterClass_Transform();
-        RunClassRegistrations();
         log = std::make_unique<LogCapture>();
-        CreateMessageHandler();
-        RunClassInitCallbacks();
-        RunClassPostInitCallbacks();
-        BuildMessageTable();
-        CreatePersistentManager();
+        StartTransformSceneRuntime({});
         LogCapture::s_Entries.clear();
     }
     void TearDown() override
     {
-        std::vector<Object*> live;
-        Object::CollectDerivedObjects(Object::kClassID, live, false);
-        for (Object* object : live)
-            DeleteObjectNow(object);
-        CleanupPersistentManager();
-        RunClassCleanupCallbacks();
-        CleanupObjectRuntime();
+        StopTransformSceneRuntime();
         log.reset();
     }
     Transform& Make(const char* name, Transform* parent = nullptr)

@@ -135,6 +135,9 @@ namespace OrbelEngine.Tests
             GameObject gameObject = new GameObject("Adds");
             Assert.IsNull(gameObject.AddComponent("NoSuchComponent"));
             Assert.IsNull(gameObject.AddComponent(typeof(string)));
+            Assert.IsNull(gameObject.AddComponent<Transform>(), "a second transform is refused");
+            Assert.IsNull(gameObject.AddComponent("OrbelEngine.Transform"));
+            Assert.AreEqual(1, gameObject.GetComponents(typeof(Component)).Length);
             GameObject listed = new GameObject("Listed", typeof(Behaviour));
             Assert.AreEqual(1, listed.GetComponents(typeof(Component)).Length);
         }
