@@ -13,6 +13,7 @@
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/ObjectSerialize.h"
 #include "Scene/DelayedCallManager.h"
+#include "Serialization/Persistent/PostLoadAwakeQueue.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "Transfer/BinaryReadTransfer.h"
 
@@ -62,14 +63,25 @@ MonoBehaviour::~MonoBehaviour()
     ReleaseScriptInstance();
 }
 
+namespace
+{
+int ExecutionOrderOf(Object& behaviour)
+{
+    MonoScript* script = static_cast<MonoBehaviour&>(behaviour).GetScript();
+    return script ? script->GetExecutionOrder() : 0;
+}
+}
+
 void MonoBehaviour::InitializeClass()
 {
+    SetScriptExecutionOrderFunction(&ExecutionOrderOf);
     RegisterFieldNameConversion("GUISkin", "customStyles", "m_CustomStyles");
     RegisterFieldNameConversion("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
 }
 
 void MonoBehaviour::CleanupClass()
 {
+    SetScriptExecutionOrderFunction(nullptr);
 }
 
 // ---- Script instance ----------------------------------------------------------------------
@@ -141,6 +153,7 @@ void MonoBehaviour::ReleaseScriptInstance()
 
 void InstantiateScriptBehaviour(MonoBehaviour& behaviour, ScriptingClassPtr klass, ScriptingObjectPtr object)
 {
+    behaviour.m_InstancePending = 0;
     behaviour.ReleaseScriptInstance();
     if (!IsScriptingThreadAttached())
     {
@@ -150,7 +163,12 @@ void InstantiateScriptBehaviour(MonoBehaviour& behaviour, ScriptingClassPtr klas
     if (behaviour.m_ScriptCache == nullptr)
     {
         if (MonoScript* script = behaviour.GetScript())
+        {
+            // A script asset read on the loading thread is awoken without looking up its class.
+            if (script->GetScriptCache() == nullptr)
+                script->Rebuild();
             klass = script->GetClass();
+        }
         behaviour.m_ScriptCache = BuildScriptCache(klass, behaviour.GetInstanceID());
         behaviour.m_ScriptCache->Retain();
     }
@@ -333,8 +351,7 @@ void MonoBehaviour::AddToManager()
     if (m_Methods[kSlotCoroutineStart] || m_Methods[kSlotCoroutineMain])
         if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
             calls->ScheduleCall(&DelayedStart, PPtr<Object>(this), kStartDelay, nullptr, 0.0f, nullptr, kStartModeMask);
-    MonoScript* script = GetScript();
-    const int order = script ? script->GetExecutionOrder() : 0;
+    const int order = ExecutionOrderOf(*this);
     if (m_Methods[kSlotUpdate])
         GetBehaviourManager().AddBehaviour(m_UpdateNode, order);
     if (m_Methods[kSlotFixedUpdate])
@@ -366,6 +383,11 @@ void MonoBehaviour::RemoveFromManager()
 
 void MonoBehaviour::OnLoadedOrCreated(int awakeMode)
 {
+    if (m_InstancePending)
+    {
+        m_InstancePending = 0;
+        RebuildScriptInstance(nullptr, nullptr);
+    }
     if (GameObject* gameObject = GetGameObjectPtr())
         gameObject->UpdateMessageInterest();
     if (ScriptingObjectPtr instance = GetInstance())
@@ -481,7 +503,15 @@ template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction&
         // The script's own fields follow; they are not read into the instance yet.
         CachedReader& reader = transfer.GetReader();
         reader.Skip(reader.RemainingInRange());
-        SetScript(script.GetInstanceID());
+        // The loading thread cannot make managed objects, and the script asset has not found its
+        // class before it is awoken: the instance is made when the behaviour is awoken.
+        if ((transfer.GetOptions() & kTransferLoadingThread) || !IsScriptingThreadAttached())
+        {
+            m_Script = script;
+            m_InstancePending = 1;
+        }
+        else
+            SetScript(script.GetInstanceID());
     }
     else
     {

@@ -92,6 +92,8 @@ private:
     uint8_t m_DidStart = 0;
     uint8_t m_UseGUILayout = 1;
     uint8_t m_IsBeingDestroyed = 0;
+    // Read on the loading thread: the instance is made when the behaviour is awoken.
+    uint8_t m_InstancePending = 0;
 };
 
 ORBEL_DECLARE_CLASS_ENTRY(MonoBehaviour);

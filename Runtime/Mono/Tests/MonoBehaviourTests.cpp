@@ -6,7 +6,6 @@
 #include "Mono/ScriptingHost.h"
 #include "Mono/ScriptingInvocation.h"
 #include "Mono/ScriptingObjectWrapper.h"
-#include "Mono/Tests/BehaviourTestNatives.h"
 #include "Mono/Tests/ScriptingTestSupport.h"
 #include "ObjectModel/Tests/SettingsTestSupport.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -14,9 +13,12 @@
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/NamedObject.h"
 #include "Scene/DelayedCallManager.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/MessageHandler.h"
 #include "Scene/TimeManager.h"
+#include "SerializedWriter/SerializedFileWriter.h"
+#include "Serialization/Persistent/PersistentManager.h"
 #include "Transfer/Transfer.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,10 @@
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
+
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
 
 using namespace scripting_test;
 
@@ -162,15 +168,7 @@ protected:
 
     static void DestroyGameObject(GameObject& gameObject)
     {
-        gameObject.Deactivate();
-        gameObject.WillDestroyGameObject();
-        while (gameObject.GetComponentCount() > 0)
-        {
-            Component* component = gameObject.GetComponentPtrAtIndex(0);
-            gameObject.RemoveComponentAtIndex(0);
-            DeleteObjectNow(component);
-        }
-        DeleteObjectNow(&gameObject);
+        DestroyObjectWithChecks(&gameObject, false);
     }
 
     TimeManager* m_Time = nullptr;
@@ -517,4 +515,50 @@ TEST_F(MonoBehaviourTest, ScriptableObjectsAreMadeByTypeByNameAndWithNew)
         EXPECT_EQ(m_Log.Entries()[0].message, c.message);
         EXPECT_EQ(m_Log.Entries()[0].mode, kScriptingLogError);
     }
+}
+
+TEST_F(MonoBehaviourTest, LevelReadOnTheLoadingThreadGetsItsScriptInstancesWhenAwoken)
+{
+    // A level file with a script asset, a game object and its script behaviour, read as the
+    // level loader reads one (scene objects in a reserved ID block).
+    CreatePersistentManager();
+    char folder[] = "/tmp/monobehaviourXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/level1";
+    {
+        MonoScript* script = Script("LifeCycle");
+        GameObject& gameObject = MakeGameObject("Loaded");
+        MonoBehaviour* behaviour = Load(gameObject, script);
+        SerializedFileWriter writer;
+        writer.AddObject(script, 1);
+        writer.AddObject(&gameObject, 2);
+        writer.AddObject(behaviour, 3);
+        ASSERT_TRUE(writer.WriteToFile(path));
+        DestroyGameObject(gameObject);
+        DeleteObjectNow(script);
+        Take();
+    }
+    std::vector<int> ids;
+    std::thread loader([&] { EXPECT_EQ(GetPersistentManager().LoadFileCompletelyThreaded(path, nullptr, &ids, -1, true, nullptr), 0); });
+    loader.join();
+    EXPECT_EQ(Take(), "");
+    GetPersistentManager().IntegrateAllThreadLoadedObjects();
+    EXPECT_EQ(Take(), "ctor Awake OnEnable");
+    ASSERT_EQ(ids.size(), 3u);
+    auto* behaviour = dynamic_cast<MonoBehaviour*>(FindObjectByInstanceID(ids[2]));
+    ASSERT_NE(behaviour, nullptr);
+    ASSERT_NE(behaviour->GetInstance(), nullptr);
+    EXPECT_EQ(ScriptingObjectGetClass(behaviour->GetInstance()), TestClass("LifeCycle"));
+    Frame();
+    EXPECT_EQ(Take(), "Main Start FixedUpdate Update LateUpdate");
+    for (const ScriptingLogEntry& entry : m_Log.Entries())
+        ADD_FAILURE() << entry.message;
+
+    std::vector<Object*> live;
+    Object::CollectDerivedObjects(Object::kClassID, live, false);
+    for (Object* object : live)
+        if (object->GetClassID() == MonoBehaviour::kClassID)
+            DeleteObjectNow(object);
+    CleanupPersistentManager();
+    std::filesystem::remove_all(folder);
 }
