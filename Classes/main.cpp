@@ -20,6 +20,7 @@
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerStartup.h"
 #include "Scene/GameObject.h"
+#include "Scene/TimeManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,14 @@
 
 namespace
 {
+// Headless, game time follows the stepping clock, so a run with the same data and input gives
+// the same times, and what depends on them, frame for frame.
+SteppingFrameClock* gHeadlessClock = nullptr;
+double HeadlessTimeSinceStartup()
+{
+    return double(gHeadlessClock->Now()) * 1e-9;
+}
+
 const char kUsage[] =
     "usage: OrbelPlayer [options] [DATA_FOLDER]\n"
     "\n"
@@ -284,8 +293,15 @@ int main(int argc, char** argv)
     SetAppController(&controller);
     SteppingFrameClock steppingClock;
     FrameClock& clock = options.window ? GetRealFrameClock() : static_cast<FrameClock&>(steppingClock);
+    if (!options.window)
+    {
+        gHeadlessClock = &steppingClock;
+        SetTimeSinceStartupSource(&HeadlessTimeSinceStartup);
+    }
     Application application(controller, clock);
     application.SetEventPump(PumpWindowEvents);
     SetWindowEventHandler(HandleWindowEvent);
-    return application.Run();
+    const int code = application.Run();
+    SetTimeSinceStartupSource(nullptr);
+    return code;
 }

@@ -45,6 +45,19 @@ foreach(expected "input frame 0: touch 0 phase 0 at (0.000, 640.000)"
   endif()
 endforeach()
 
+# Headless game time is stepped, so the smoothed axis is repeatable too: under the held key it
+# rises at its sensitivity (3 per second, 0.1 a frame at 30 frames per second) and falls at its
+# gravity once the key is up.
+foreach(frame_value "2=0.1600" "6=0.5600" "7=0.4600")
+  string(REPLACE "=" ";" frame_value "${frame_value}")
+  list(GET frame_value 0 frame)
+  list(GET frame_value 1 value)
+  list(GET first ${frame} line)
+  if(NOT line MATCHES " Horizontal ${value}$")
+    message(FATAL_ERROR "frame ${frame}: smoothed Horizontal ${value} expected in '${line}'")
+  endif()
+endforeach()
+
 # Bad files: a clear message naming the file and line, exit code 2, nothing run.
 set(bad "${OUT}/replay-bad.txt")
 file(WRITE "${bad}" "frame 1 touch 0 began 1 1\nframe 2 touch 0 sideways 1 1\n")

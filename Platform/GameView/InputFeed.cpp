@@ -112,11 +112,13 @@ std::string FormatInputState(int frame)
     line += buffer;
     if (const InputManager* input = GetInputManagerPtr())
     {
-        // Raw axes only: the smoothed values also follow the frame time, which is not input.
-        std::snprintf(buffer, sizeof buffer, " mouse (%.3f, %.3f) delta (%.3f, %.3f) buttons %d%d%d; Horizontal raw %.0f Vertical raw %.0f Fire1 %d",
+        // The smoothed axis also follows the frame time, which a headless player steps evenly.
+        std::snprintf(buffer, sizeof buffer,
+                      " mouse (%.3f, %.3f) delta (%.3f, %.3f) buttons %d%d%d; Horizontal raw %.0f Vertical raw %.0f Fire1 %d Horizontal %.4f",
                       input->mousePosition.x, input->mousePosition.y, input->mouseDelta.x, input->mouseDelta.y,
                       input->GetKey(kMouseButton0), input->GetKey(kMouseButton0 + 1), input->GetKey(kMouseButton0 + 2),
-                      input->GetAxisRaw("Horizontal"), input->GetAxisRaw("Vertical"), input->GetButton("Fire1"));
+                      input->GetAxisRaw("Horizontal"), input->GetAxisRaw("Vertical"), input->GetButton("Fire1"),
+                      input->GetAxis("Horizontal"));
         line += buffer;
     }
     else
