@@ -1,6 +1,7 @@
 #include "Mono/MonoBehaviour.h"
 
 #include "Mono/MonoManager.h"
+#include "Mono/MonoRuntime.h"
 #include "Mono/MonoScript.h"
 #include "Mono/MonoScriptCache.h"
 #include "Mono/ScriptingAPI.h"
@@ -137,12 +138,14 @@ bool MonoBehaviour::IsScriptableObject() const
 
 void MonoBehaviour::ReleaseScriptInstance()
 {
-    if (auto* wrapper = static_cast<ScriptingObjectPtr>(GetCachedScriptingObject()))
+    auto* wrapper = static_cast<ScriptingObjectPtr>(GetCachedScriptingObject());
+    // After the runtime has shut down the managed instance is gone with it: only the link goes.
+    if (wrapper && IsMonoRuntimeInitialized())
     {
         ScriptingObjectSetInstanceID(wrapper, 0);
         ScriptingObjectSetCachedPtr(wrapper, nullptr);
-        SetCachedScriptingObject(nullptr);
     }
+    SetCachedScriptingObject(nullptr);
     m_Methods = nullptr;
     if (m_ScriptCache)
     {
