@@ -148,10 +148,11 @@ TEST_F(DestroyObjectTest, ComponentDestroyedFromItsOwnNoticeIsRefusedAsDestroyed
     GameObject& go = Make("Twice");
     DestroyRecorder* recorder = static_cast<DestroyRecorder*>(go.FindComponentOfExactClass(DestroyRecorder::kClassID));
     recorder->onNotice = [recorder] { DestroyObjectWithChecks(recorder, false); };
+    const int id = go.GetInstanceID();
     DestroyObjectWithChecks(&go, false);
     EXPECT_EQ("Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.",
               LastError());
-    EXPECT_EQ(nullptr, FindObjectByInstanceID(go.GetInstanceID()));
+    EXPECT_EQ(nullptr, FindObjectByInstanceID(id));
 }
 
 TEST_F(DestroyObjectTest, ComponentOfAnInactiveGameObjectIsNotifiedRemovedAndFreed)
