@@ -1,7 +1,8 @@
 // One frame of the player loop on the demo's first level written with extra idle game objects
 // (0 and 1,000), started through the player's own stages and run headless: no graphics device,
-// so the time is the loop's own work (time, input, delayed calls, the behaviour passes and the
-// end-of-frame steps) over the loaded scene. Reports the time per frame.
+// so the time is the loop's own work (time, input, preload step, delayed calls, the behaviour
+// passes and the end-of-frame steps) over the loaded scene. The preload step's 1 ms poll sleep
+// is taken out once the level is loaded: it is waiting, not work. Reports the time per frame.
 #include "DemoData/DemoDataWriter.h"
 #include "RegisterCoreEngineClasses.h"
 
@@ -9,6 +10,7 @@
 #include "ObjectModel/GameManager.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerStartup.h"
+#include "Player/PreloadManager.h"
 #include "Scene/GameObject.h"
 #include "Serialization/Persistent/PersistentManager.h"
 
@@ -47,7 +49,10 @@ public:
         InitObjectRuntime();
         m_Ready = m_Ready && PlayerInitEngineNoGraphics(m_Folder, m_Folder) && PlayerInitEngineGraphics();
         if (m_Ready)
+        {
             LoadFirstLevelAtStartup();
+            GetPreloadManager().SetSleepFunction([](double) {});
+        }
         m_Error = error;
     }
     ~HeadlessPlayer()
