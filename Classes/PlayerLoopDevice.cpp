@@ -4,6 +4,7 @@
 
 #include "Foundation/Math/Color.h"
 #include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/ScreenManager.h"
 #include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/PlayerLoopSteps.h"
 
@@ -29,19 +30,27 @@ public:
     void EndFrame() override { GetGfxDevice().EndFrame(); }
     void PresentFrame() override { GetGfxDevice().PresentFrame(); }
     void FinishRendering() override { GetGfxDevice().FinishRendering(); }
-    // The pointer is not tracked by a screen manager yet.
+    // The screen manager does not track the pointer.
     void SetPointerInsideScreen(bool) override {}
     int GetScreenWidth() override
     {
+        if (const ScreenManager* screen = GetScreenManagerPtr())
+            return screen->GetWidth();
         const OrbelRenderingSurface* surface = MainSurface();
         return surface ? int(surface->targetW) : 0;
     }
     int GetScreenHeight() override
     {
+        if (const ScreenManager* screen = GetScreenManagerPtr())
+            return screen->GetHeight();
         const OrbelRenderingSurface* surface = MainSurface();
         return surface ? int(surface->targetH) : 0;
     }
-    bool ApplyPendingResolution() override { return false; }
+    bool ApplyPendingResolution() override
+    {
+        ScreenManager* screen = GetScreenManagerPtr();
+        return screen != nullptr && screen->ApplyPendingResolution();
+    }
 };
 
 AppShellPlayerLoopDevice gDevice;
