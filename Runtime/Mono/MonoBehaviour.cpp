@@ -53,6 +53,11 @@ void SetScriptCoroutineStarter(ScriptCoroutineStarter starter)
     gCoroutineStarter = starter;
 }
 
+ScriptCoroutineStarter GetScriptCoroutineStarter()
+{
+    return gCoroutineStarter;
+}
+
 MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this)
 {

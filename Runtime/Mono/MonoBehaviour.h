@@ -114,3 +114,4 @@ MonoBehaviour* AddScriptComponent(GameObject& gameObject, ScriptingClassPtr klas
 // installs it. Answers the coroutine record or null.
 using ScriptCoroutineStarter = ScriptingObjectPtr (*)(MonoBehaviour& behaviour, ScriptingObjectPtr enumerator);
 void SetScriptCoroutineStarter(ScriptCoroutineStarter starter);
+ScriptCoroutineStarter GetScriptCoroutineStarter();

@@ -268,12 +268,12 @@ ScriptingArrayPtr ScriptGameObject_FindGameObjectsWithTag(const std::string& tag
     if (index < 0)
         return nullptr;
     // One list for the life of the process, emptied on every call.
-    static std::vector<GameObject*>* found = new std::vector<GameObject*>();
-    found->clear();
-    FindTaggedGameObjects(index, *found);
-    ScriptingArrayPtr array = ScriptingArrayNew(ClassIDToScriptingClass(GameObject::kClassID), static_cast<int>(found->size()));
-    for (size_t i = 0; i < found->size(); ++i)
-        ScriptingArraySetObjectElement(array, static_cast<int>(i), WrapperOf((*found)[i]));
+    static std::vector<GameObject*> found;
+    found.clear();
+    FindTaggedGameObjects(index, found);
+    ScriptingArrayPtr array = ScriptingArrayNew(ClassIDToScriptingClass(GameObject::kClassID), static_cast<int>(found.size()));
+    for (size_t i = 0; i < found.size(); ++i)
+        ScriptingArraySetObjectElement(array, static_cast<int>(i), WrapperOf(found[i]));
     return array;
 }
 
@@ -330,8 +330,10 @@ ScriptingObjectPtr ScriptGameObject_AddComponentWithType(ScriptingObjectPtr self
         else
             error = FormatString("Can't add component because class '%s' doesn't exist!", ScriptingClassGetName(klass));
     }
+    else if (const int classID = Object::ClassIDOfName(ScriptingClassGetName(klass)); classID >= 0)
+        component = AddComponentWithChecks(*gameObject, classID, &error);
     else
-        component = AddComponentWithChecks(*gameObject, Object::ClassIDOfName(ScriptingClassGetName(klass)), &error);
+        error = FormatString("Can't add component because class '%s' doesn't exist!", ScriptingClassGetName(klass));
     if (!component)
     {
         LogAgainst(error, gameObject->GetInstanceID());

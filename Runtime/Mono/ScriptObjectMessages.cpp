@@ -108,7 +108,11 @@ ScriptingObjectPtr SendMessageWithOneArgument(MonoBehaviour& behaviour, Scriptin
                 LogScriptingException(exception, behaviour.GetInstanceID(), std::string());
                 return nullptr;
             }
-            return result;
+            // An enumerator result runs on as a coroutine, as with the parameterless calls.
+            ScriptCoroutineStarter starter = GetScriptCoroutineStarter();
+            if (result && starter && ScriptingObjectGetCachedPtr(instance))
+                return starter(behaviour, result);
+            return nullptr;
         }
         // The managed layer makes the call through reflection with its own conversions.
         ScriptingMethodPtr invokeMember = GetScriptingHost().common.Method(static_cast<CommonScriptingEntry>(kInvokeMemberEntry));

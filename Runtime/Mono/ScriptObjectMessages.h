@@ -18,7 +18,7 @@ int SendMessageUpwardsFromGameObject(GameObject& gameObject, const char* methodN
 
 // Calls the behaviour's method with no argument or with the one argument when the method takes
 // it (numbers convert between int, float and double); a thrown exception is logged against the
-// behaviour. The result, or null.
+// behaviour. An enumerator result is started as a coroutine; the coroutine record, or null.
 ScriptingObjectPtr SendMessageWithOneArgument(MonoBehaviour& behaviour, ScriptingMethodPtr method, ScriptingObjectPtr argument);
 
 // Bindings; the options are accepted and not used.

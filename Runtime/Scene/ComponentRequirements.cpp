@@ -61,8 +61,8 @@ struct RequirementTables
 
 RequirementTables& Tables()
 {
-    static RequirementTables* tables = new RequirementTables();
-    return *tables;
+    static RequirementTables tables;
+    return tables;
 }
 
 void InsertSorted(std::vector<int>& set, int classID)

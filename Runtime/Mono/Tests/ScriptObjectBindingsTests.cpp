@@ -64,6 +64,13 @@ ORBEL_IMPLEMENT_CLASS(FakeCameraChild)
 
 namespace
 {
+int gCoroutinesStarted = 0;
+ScriptingObjectPtr CountingStarter(MonoBehaviour&, ScriptingObjectPtr enumerator)
+{
+    ++gCoroutinesStarted;
+    return enumerator;
+}
+
 double gNow = 0;
 double FakeClock()
 {
@@ -331,6 +338,10 @@ TEST_F(ScriptObjects, AddComponentByNameAddsEngineClassesAndLogsWhatItCannotAdd)
     EXPECT_EQ(nullptr, Call("AddByName", {W(holder), "GameObject"}));
     EXPECT_NE(nullptr, FindLog("Can't add component because 'GameObject' is not derived from Component."));
     EXPECT_NE(nullptr, Native<MonoBehaviour>(Call("AddReceiver", {W(holder)})));
+    EXPECT_EQ(nullptr, ScriptGameObject_AddComponentWithType(W(holder), ScriptingClassToSystemType(mono_get_string_class())));
+    EXPECT_NE(nullptr, FindLog("Can't add component because class 'String' doesn't exist!"));
+    EXPECT_EQ(nullptr, ScriptGameObject_AddComponentWithType(W(holder), EngineType("Transform")));
+    EXPECT_NE(nullptr, FindLog("Can't add component 'Transform' to Holder because such a component is already added"));
 }
 
 TEST_F(ScriptObjects, TypedGettersMatchExactOrDerivedClasses)
@@ -407,6 +418,14 @@ TEST_F(ScriptObjects, MessagesReachEveryReceiverAndStopWhenTheGameObjectGoes)
     EXPECT_EQ("Root.Ping Root.OtherPing Child.Ping", Take());
     Call("Upwards", {W(child.GetComponent<Transform>()), "Ping", ScriptingNullObject()});
     EXPECT_EQ("Child.Ping Root.Ping Root.OtherPing", Take());
+
+    // An enumerator result goes to the coroutine starter.
+    gCoroutinesStarted = 0;
+    SetScriptCoroutineStarter(&CountingStarter);
+    Call("Send", {W(root), "Count", ScriptingBoxInt(4)});
+    SetScriptCoroutineStarter(nullptr);
+    EXPECT_EQ("", Take()) << "the enumerator's body runs only when the coroutine steps";
+    EXPECT_EQ(1, gCoroutinesStarted);
 
     m_Log.Clear();
     Call("Send", {W(root), "NoSuchMethod", ScriptingNullObject()});

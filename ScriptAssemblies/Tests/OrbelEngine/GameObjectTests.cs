@@ -21,6 +21,13 @@ namespace OrbelEngine.Tests
             named.name = "Bike";
             Assert.AreEqual("Bike", named.name);
             Assert.AreEqual("Bike (OrbelEngine.Transform)", named.transform.ToString());
+            named.hideFlags = 4;
+            Assert.AreEqual(4, named.hideFlags);
+            Assert.AreEqual(4, named.transform.hideFlags, "the components take the game object's flags");
+            named.layer = 9;
+            named.layer = 32;
+            named.layer = -1;
+            Assert.AreEqual(9, named.layer, "a layer outside 0-31 changes nothing");
         }
 
         [Test]

@@ -84,6 +84,7 @@ namespace MonoTests
         public void Hit(int amount) { CallLog.Add(name + ".Hit(" + amount + ")"); }
         public void Scale(float factor) { CallLog.Add(name + ".Scale(" + factor + ")"); }
         public void Ping() { CallLog.Add(name + ".Ping"); }
+        public System.Collections.IEnumerator Count(int n) { CallLog.Add(name + ".Count(" + n + ")"); yield return n; }
         public void Vanish() { CallLog.Add(name + ".Vanish"); Object.DestroyImmediate(gameObject); }
     }
 
