@@ -38,6 +38,27 @@ void LogAgainst(const std::string& text, int instanceID)
     ScriptingLog(text, kScriptingLogPlain, instanceID);
 }
 
+// Only a concrete, non-generic class derived from MonoBehaviour can run as a script component.
+Component* AddCheckedScriptComponent(GameObject& gameObject, ScriptingClassPtr klass, std::string* error)
+{
+    const char* name = ScriptingClassGetName(klass);
+    const char* refusal = nullptr;
+    if (ScriptingClassIsInterfaceOrGenericParameter(klass))
+        refusal = "Can't add script behaviour %s. The script can't be an interface!";
+    else if (ScriptingClassIsAbstract(klass))
+        refusal = "Can't add script behaviour %s. The script class can't be abstract!";
+    else if (ScriptingClassIsGeneric(klass))
+        refusal = "Can't add script behaviour %s. Generic MonoBehaviours are not supported!";
+    else if (!ScriptingClassIsSubclassOf(klass, GetScriptingHost().common.Class(kCommonMonoBehaviour)))
+        refusal = "Can't add script behaviour %s. The script needs to derive from MonoBehaviour!";
+    if (refusal)
+    {
+        *error = FormatString(refusal, name);
+        return nullptr;
+    }
+    return AddScriptComponent(gameObject, klass, error);
+}
+
 } // namespace
 
 // ---- conversions ------------------------------------------------------------------------------
@@ -291,7 +312,7 @@ ScriptingObjectPtr ScriptGameObject_AddComponentByName(GameObject* self, const s
     if (classID >= 0 && IsDerivedFrom(classID, Component::kClassID))
         component = AddComponentWithChecks(*self, classID, &error);
     else if ((script = manager ? FindMonoScriptByClassName(manager->GetScripts(), name) : nullptr))
-        component = AddScriptComponent(*self, script->GetClass(), &error);
+        component = AddCheckedScriptComponent(*self, script->GetClass(), &error);
     else if (classID < 0)
         error = FormatString("Can't add component because class '%s' doesn't exist!", name);
     else
@@ -326,7 +347,7 @@ ScriptingObjectPtr ScriptGameObject_AddComponentWithType(ScriptingObjectPtr self
                 script = CreateMonoScriptForClass(manager->GetScripts(), klass);
         }
         if (script)
-            component = AddScriptComponent(*gameObject, klass, &error);
+            component = AddCheckedScriptComponent(*gameObject, klass, &error);
         else
             error = FormatString("Can't add component because class '%s' doesn't exist!", ScriptingClassGetName(klass));
     }

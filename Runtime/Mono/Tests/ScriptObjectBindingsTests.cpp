@@ -338,6 +338,8 @@ TEST_F(ScriptObjects, AddComponentByNameAddsEngineClassesAndLogsWhatItCannotAdd)
     EXPECT_EQ(nullptr, Call("AddByName", {W(holder), "GameObject"}));
     EXPECT_NE(nullptr, FindLog("Can't add component because 'GameObject' is not derived from Component."));
     EXPECT_NE(nullptr, Native<MonoBehaviour>(Call("AddReceiver", {W(holder)})));
+    EXPECT_EQ(nullptr, Call("AddAbstract", {W(holder)}));
+    EXPECT_NE(nullptr, FindLog("Can't add script behaviour AbstractReceiver. The script class can't be abstract!"));
     EXPECT_EQ(nullptr, ScriptGameObject_AddComponentWithType(W(holder), ScriptingClassToSystemType(mono_get_string_class())));
     EXPECT_NE(nullptr, FindLog("Can't add component because class 'String' doesn't exist!"));
     EXPECT_EQ(nullptr, ScriptGameObject_AddComponentWithType(W(holder), EngineType("Transform")));

@@ -53,6 +53,7 @@ namespace MonoTests
         public static string CompareTag(GameObject g, string tag) { return Caught(() => CallLog.Add(g.CompareTag(tag).ToString())); }
         public static Component AddByName(GameObject g, string name) { return g.AddComponent(name); }
         public static Receiver AddReceiver(GameObject g) { return g.AddComponent<Receiver>(); }
+        public static Component AddAbstract(GameObject g) { return g.AddComponent(typeof(AbstractReceiver)); }
         public static Component GetByType(GameObject g, Type t) { return g.GetComponent(t); }
         public static string GetByNullType(GameObject g) { return Caught(() => g.GetComponent((Type)null)); }
         public static Component GetByName(GameObject g, string name) { return g.GetComponent(name); }
@@ -86,6 +87,10 @@ namespace MonoTests
         public void Ping() { CallLog.Add(name + ".Ping"); }
         public System.Collections.IEnumerator Count(int n) { CallLog.Add(name + ".Count(" + n + ")"); yield return n; }
         public void Vanish() { CallLog.Add(name + ".Vanish"); Object.DestroyImmediate(gameObject); }
+    }
+
+    public abstract class AbstractReceiver : MonoBehaviour
+    {
     }
 
     public class SpecialReceiver : Receiver
