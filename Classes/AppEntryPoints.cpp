@@ -169,6 +169,7 @@ void AppInitPlayerNoGraphics(const std::string& dataFolder)
     SetScriptingBaseFolder(dataFolder);
     gScriptDomain = GetCurrentScriptingDomain();
     SetPreloadThreadScriptingHooks(AttachLoadingThread, DetachLoadingThread);
+    SetScriptRuntimeCleanup(CleanupMonoRuntime);
     RegisterScreenManagerIPhone();
     InitScreenManager();
     // The data folder lies in the application's folder.
@@ -259,6 +260,8 @@ void AppShutdown()
     gScriptedInputPlayer = nullptr;
     ReleaseScreenManager();
     DisplayManager::Shared().Release();
+    if (OrbelAppController* controller = GetAppController())
+        controller->releaseDisplayLink();
     PlayerCleanupAtExit();
 }
 

@@ -251,6 +251,15 @@ void OrbelAppController::createDisplayLink()
     m_Application->AddDisplayLink(_displayLink);
 }
 
+void OrbelAppController::releaseDisplayLink()
+{
+    if (_displayLink == nullptr)
+        return;
+    m_Application->RemoveDisplayLink(_displayLink);
+    delete _displayLink;
+    _displayLink = nullptr;
+}
+
 void OrbelAppController::callbackFramerateChange(int fps)
 {
     // A target below 1 means 30 per second here as at creation, not every refresh.

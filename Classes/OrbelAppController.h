@@ -58,6 +58,9 @@ public:
     void showGameUI();
 
     void createDisplayLink();
+    // The run loop stops servicing the link and it is deleted (the shut-down ends the process
+    // from inside the run loop, so the controller's destructor does not run).
+    void releaseDisplayLink();
     void repaintDisplayLink();
     void repaint();
     void callbackGfxInited();

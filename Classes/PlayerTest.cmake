@@ -145,8 +145,20 @@ elseif(frames AND NOT ran EQUAL frames)
 elseif(ran LESS 1)
   message(FATAL_ERROR "no frame presented")
 endif()
-# The script runtime and the device keep some allocations to the end of the process.
 expect_match("${out}" "Memory in use at exit:\n" "no memory report at exit")
+if(MODE STREQUAL "run")
+  # The shut-down releases everything the engine holds. Only the new/delete label may still
+  # hold blocks: the GL driver's own libraries allocate through the global operators at load
+  # time and keep that memory to the end of the process.
+  string(REGEX REPLACE ".*Memory in use at exit:\n" "" report "${out}")
+  string(REGEX MATCHALL "\n  [A-Za-z0-9]+ +[0-9]+ B in [0-9]+ blocks" lines "\n${report}")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^\n  NewDelete ")
+      string(STRIP "${line}" line)
+      message(FATAL_ERROR "memory still in use at exit: ${line}")
+    endif()
+  endforeach()
+endif()
 if(screenshot)
   expect_match("${out}" "Screenshot written: " "no screenshot line")
   execute_process(COMMAND python3 "${PNG_CHECK}" "${screenshot}" RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)

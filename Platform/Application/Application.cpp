@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace
@@ -73,6 +74,13 @@ void Application::AddDisplayLink(DisplayLink* link)
 {
     link->Start(m_Clock.Now());
     m_Links.push_back(link);
+}
+
+void Application::RemoveDisplayLink(DisplayLink* link)
+{
+    m_Links.erase(std::remove(m_Links.begin(), m_Links.end(), link), m_Links.end());
+    if (m_Links.empty())
+        std::vector<DisplayLink*>().swap(m_Links);
 }
 
 bool Application::RunOnce()

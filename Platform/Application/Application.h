@@ -98,6 +98,7 @@ public:
     void PerformAfterDelay(std::function<void()> call);
     // The run loop services the link from the next turn on; the application does not own it.
     void AddDisplayLink(DisplayLink* link);
+    void RemoveDisplayLink(DisplayLink* link);
 
     // One turn: deferred calls, platform events, then the display link's next refresh.
     // False when nothing is left to run (no deferred call and no display link).

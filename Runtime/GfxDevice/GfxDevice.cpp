@@ -25,14 +25,22 @@ std::vector<RenderPluginEventFunc> g_RenderPluginCallbacks;
 std::atomic<int> g_TextureIDCounter{10};
 std::atomic<int> g_ComputeBufferIDCounter{0};
 
+// Shared by every device; made with the first one, freed when the current device is destroyed.
 IntPointerHashMap* g_NativeTextures = nullptr;
-std::once_flag g_NativeTexturesOnce;
+std::mutex g_NativeTexturesMutex;
 
 void MakeNativeTextureMap()
 {
-    std::call_once(g_NativeTexturesOnce, [] {
+    std::lock_guard<std::mutex> lock(g_NativeTexturesMutex);
+    if (g_NativeTextures == nullptr)
         g_NativeTextures = ORBEL_NEW(IntPointerHashMap, kMemGfxDevice)(-1, -2, true, IntPointerHashMap::kMinBuckets, kMemGfxDevice);
-    });
+}
+
+void FreeNativeTextureMap()
+{
+    std::lock_guard<std::mutex> lock(g_NativeTexturesMutex);
+    ORBEL_DELETE(g_NativeTextures, kMemGfxDevice);
+    g_NativeTextures = nullptr;
 }
 
 // V (column-major) times (x, y, z, w).
@@ -173,6 +181,7 @@ void GfxDevice::RegisterNativeTexture(TextureID texture, void* nativeHandle)
 {
     if (texture == -1 || texture == -2)
         return;   // the map's reserved keys
+    MakeNativeTextureMap();
     g_NativeTextures->ResizeDelta(1);
     bool inserted = false;
     IntPointerHashMap::iterator entry = g_NativeTextures->InsertNoResize(texture, nativeHandle, &inserted);
@@ -208,7 +217,10 @@ int GfxDevice::GetDefaultRTFormat() const { return 0; }
 int GfxDevice::GetDefaultHDRRTFormat() const { return 2; }
 void* GfxDevice::GetNativeGfxDevice() { return nullptr; }
 void* GfxDevice::GetNativeTexturePointer(TextureID) { return nullptr; }
-void* GfxDevice::GetNativeRenderBufferPointer(TextureID texture) { return g_NativeTextures->Lookup(texture); }
+void* GfxDevice::GetNativeRenderBufferPointer(TextureID texture)
+{
+    return g_NativeTextures != nullptr ? g_NativeTextures->Lookup(texture) : nullptr;
+}
 void GfxDevice::IssuePluginEvent(int eventID) { InvokeRenderPluginEvent(eventID); }
 
 ComputeBufferID GfxDevice::CreateComputeBufferID() { return g_ComputeBufferIDCounter.fetch_add(1, std::memory_order_seq_cst) + 1; }
@@ -308,6 +320,8 @@ void DestroyGfxDevice()
     GfxDevice* device = g_GfxDevice;
     SetGfxDevice(nullptr);
     ORBEL_DELETE(device, kMemGfxDevice);
+    FreeNativeTextureMap();
+    ReleaseGraphicsCapsTexts();
 }
 
 GfxDevice& GetGfxDevice() { return *g_GfxDevice; }

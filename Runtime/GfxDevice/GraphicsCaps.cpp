@@ -76,6 +76,15 @@ void SetGLExtensionStringQuery(GLExtensionStringQuery query)
     g_ExtensionStringCached = false;
 }
 
+void ReleaseGraphicsCapsTexts()
+{
+    for (std::string* text : {&gGraphicsCaps.rendererString, &gGraphicsCaps.vendorString, &gGraphicsCaps.versionString,
+                              &gGraphicsCaps.fullVersionString, &gGraphicsCaps.driverVersionString})
+        std::string().swap(*text);
+    std::string().swap(g_ExtensionString);
+    g_ExtensionStringCached = false;
+}
+
 void SetPhysicalMemoryQuery(PhysicalMemoryQuery query)
 {
     g_MemoryQuery = query ? query : QuerySystemMemoryMB;

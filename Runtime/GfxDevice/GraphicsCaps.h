@@ -107,6 +107,8 @@ bool IsExtensionInList(const char* list, const char* name);
 // forgets the cached string; null restores the default.
 typedef const char* (*GLExtensionStringQuery)();
 void SetGLExtensionStringQuery(GLExtensionStringQuery query);
+// The device is gone: the caps' driver texts and the cached extension string are released.
+void ReleaseGraphicsCapsTexts();
 
 // Installed memory in MB as the platform reports it, 0 when unknown (app shell hook).
 typedef int (*PhysicalMemoryQuery)();

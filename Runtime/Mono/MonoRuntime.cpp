@@ -33,12 +33,14 @@ namespace
 std::vector<std::string>* gPlatformFolders = nullptr;
 MonoDomain* gRootDomain = nullptr;
 bool gStartAttempted = false;
+ScriptingHost* gScriptingHost = nullptr; // lives as long as the runtime's classes
 }
 
 ScriptingHost& GetScriptingHost()
 {
-    static ScriptingHost* host = new ScriptingHost(); // lives as long as the runtime's classes
-    return *host;
+    if (gScriptingHost == nullptr)
+        gScriptingHost = new ScriptingHost();
+    return *gScriptingHost;
 }
 
 bool IsMonoRuntimeInitialized()
@@ -99,6 +101,10 @@ void CleanupMonoRuntime()
     GetScriptingHost().assemblies.UnloadAll();
     mono_jit_cleanup(mono_get_root_domain());
     gRootDomain = nullptr;
+    ForgetScriptBindings();
+    SetScriptingBaseFolder(std::string());
+    delete gScriptingHost;
+    gScriptingHost = nullptr;
     delete gPlatformFolders;
     gPlatformFolders = nullptr;
 }

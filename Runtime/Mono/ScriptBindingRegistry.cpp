@@ -64,6 +64,14 @@ void RegisterScriptBindings()
         RegisterFamilyLocked(state, *family);
 }
 
+void ForgetScriptBindings()
+{
+    RegistryState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.runtimeReady = false;
+    std::set<std::string>().swap(state.registered);
+}
+
 bool IsInternalCallRegistered(const std::string& fullName)
 {
     RegistryState& state = State();

@@ -26,6 +26,8 @@ void AddScriptBindingFamily(const ScriptBindingFamily& family);
 
 // Registers every family's internal calls with the runtime (once, after the root domain exists).
 void RegisterScriptBindings();
+// The runtime has shut down: the registered names are released; the families stay.
+void ForgetScriptBindings();
 
 bool IsInternalCallRegistered(const std::string& fullName);
 std::vector<std::string> GetRegisteredInternalCalls();

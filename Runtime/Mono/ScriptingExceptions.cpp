@@ -106,7 +106,7 @@ void* RaiseNullExceptionIfNullArgument(void* pointer)
 
 void SetScriptingBaseFolder(const std::string& folder)
 {
-    gBaseFolder = folder;
+    std::string(folder).swap(gBaseFolder); // an empty folder releases the old text
 }
 
 const std::string& GetScriptingBaseFolder()

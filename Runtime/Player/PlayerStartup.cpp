@@ -38,6 +38,7 @@ const int kHideDontSave = 4;
 bool gGraphicsInitDone = false;
 int gTargetFrameRate = -1;
 TargetFrameRateListener gTargetFrameRateListener = nullptr;
+ScriptRuntimeCleanup gScriptRuntimeCleanup = nullptr;
 
 bool HasDontSaveFlag(const Object& object)
 {
@@ -180,7 +181,11 @@ bool PlayerShutdown(bool cleanupEngine, bool force)
     }
     DeletePreloadManager();
     if (cleanupEngine)
+    {
         CleanupEngine();
+        if (gScriptRuntimeCleanup != nullptr)
+            gScriptRuntimeCleanup();
+    }
     CleanupPersistentManager();
     return true;
 }
@@ -286,4 +291,9 @@ void SetTargetFrameRate(int value)
 void SetTargetFrameRateListener(TargetFrameRateListener listener)
 {
     gTargetFrameRateListener = listener;
+}
+
+void SetScriptRuntimeCleanup(ScriptRuntimeCleanup cleanup)
+{
+    gScriptRuntimeCleanup = cleanup;
 }

@@ -37,5 +37,9 @@ void SetTargetFrameRateListener(TargetFrameRateListener listener);
 bool PlayerRequestQuit(bool force);
 // The app shell passes (true, true).
 bool PlayerShutdown(bool cleanupEngine, bool force);
+// Shuts the script runtime down after the engine's clean-up; the app shell installs it, as the
+// runtime lives above this module.
+typedef void (*ScriptRuntimeCleanup)();
+void SetScriptRuntimeCleanup(ScriptRuntimeCleanup cleanup);
 void CleanupEngine();
 void DestroyAllObjects();

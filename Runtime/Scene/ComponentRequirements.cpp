@@ -244,11 +244,7 @@ Component* AddComponentWithChecks(GameObject& gameObject, int classID, std::stri
 
 void ClearComponentRequirementTables()
 {
-    RequirementTables& tables = Tables();
-    tables.built = false;
-    tables.required.clear();
-    tables.conflicting.clear();
-    tables.multiple.clear();
+    Tables() = RequirementTables(); // releases the tables' storage too
 }
 
 std::string GetComponentDisplayName(Component& component)
