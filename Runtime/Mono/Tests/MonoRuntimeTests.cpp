@@ -1,5 +1,6 @@
 #include "Mono/MonoRuntime.h"
 #include "Mono/ScriptBindingRegistry.h"
+#include "Mono/ScriptingExceptions.h"
 #include "Mono/ScriptingHost.h"
 #include "Mono/Tests/ScriptingTestSupport.h"
 
@@ -118,6 +119,23 @@ TEST_F(MonoRuntimeDeathTest, MissingGameAssemblyIsSkippedAndBrokenOneReported)
             const bool ok = started && !log.Contains("Absent.dll") &&
                             log.Contains("Loading script assembly \"Managed/Broken.dll\" failed!") &&
                             GetScriptingHost().assemblies.GetImage(0) != nullptr;
+            std::exit(ok ? 7 : 3);
+        },
+        ::testing::ExitedWithCode(7), "");
+}
+
+// The player's shut-down: the runtime goes with the registered names and the base folder the
+// host kept for it.
+TEST_F(MonoRuntimeDeathTest, CleanupReleasesWhatTheHostKeptForTheRuntime)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            bool ok = StartRuntime() && !GetRegisteredInternalCalls().empty() && !GetScriptingBaseFolder().empty() &&
+                      GetScriptingHost().methods.GetMethod(TestClass("Rider"), "Update") != nullptr;
+            CleanupMonoRuntime();
+            ok = ok && !IsMonoRuntimeInitialized() && GetRegisteredInternalCalls().empty() && GetScriptingBaseFolder().empty() &&
+                 !IsInternalCallRegistered("MonoTests.NativeCalls::get_counter");
             std::exit(ok ? 7 : 3);
         },
         ::testing::ExitedWithCode(7), "");

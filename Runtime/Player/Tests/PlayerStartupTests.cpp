@@ -32,6 +32,21 @@ int LiveObjectCount()
     return Object::FindAllDerivedObjects(Object::kClassID, nullptr, false);
 }
 
+// What the script runtime's shut-down finds when the player calls it.
+struct ScriptCleanupSeen
+{
+    int calls = 0;
+    int liveObjects = -1;
+    bool persistentManager = false;
+} gScriptCleanup;
+
+void RecordScriptCleanup()
+{
+    ++gScriptCleanup.calls;
+    gScriptCleanup.liveObjects = LiveObjectCount();
+    gScriptCleanup.persistentManager = GetPersistentManagerPtr() != nullptr;
+}
+
 // A temporary data folder; the object runtime is up but no class is registered.
 class PlayerStartupTest : public ::testing::Test
 {
@@ -100,7 +115,14 @@ TEST_F(PlayerStartupTest, StagesLoadTheManagersAndShutdownLeavesNothing)
     Object* kept = Object::CreateObjectOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
     kept->SetHideFlags(4);
     Object::CreateObjectOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    // The script runtime goes after every object, before the persistent manager.
+    gScriptCleanup = ScriptCleanupSeen();
+    SetScriptRuntimeCleanup(RecordScriptCleanup);
     EXPECT_TRUE(PlayerShutdown(true, true));
+    SetScriptRuntimeCleanup(nullptr);
+    EXPECT_EQ(1, gScriptCleanup.calls);
+    EXPECT_EQ(0, gScriptCleanup.liveObjects);
+    EXPECT_TRUE(gScriptCleanup.persistentManager);
     EXPECT_EQ(0, LiveObjectCount());
     EXPECT_EQ(nullptr, GetPersistentManagerPtr());
     EXPECT_EQ(kPlayerPausedForBackground, PlayerGetPauseState());
@@ -139,7 +161,11 @@ TEST_F(PlayerStartupTest, PauseStatesAndCancelledQuitKeepThePriorState)
     BuildMessageTable();
     go.UpdateMessageInterest();
     GetPlayerState().pauseState = kPlayerPaused;
+    gScriptCleanup = ScriptCleanupSeen();
+    SetScriptRuntimeCleanup(RecordScriptCleanup);
     EXPECT_FALSE(PlayerShutdown(true, false));
+    SetScriptRuntimeCleanup(nullptr);
+    EXPECT_EQ(0, gScriptCleanup.calls);
     EXPECT_EQ(kPlayerPaused, PlayerGetPauseState());
     EXPECT_NE(nullptr, GetPersistentManagerPtr());
 

@@ -7,6 +7,8 @@
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/Color.h"
 #include "Foundation/Math/Matrix4x4.h"
+#include "Foundation/Memory/MemoryLabels.h"
+#include "Foundation/Memory/MemoryManager.h"
 #include "GLContext/GLContext.h"
 #include "DriverResidency.h"
 
@@ -194,5 +196,26 @@ TEST_F(GfxDeviceBase, ProgramCreationUsesTheDevicesKind)
     EXPECT_EQ(other, nullptr);
     Device().DestroyGpuProgram(own);
     Device().DestroyGpuProgram(nullptr);
+}
+
+// The shut-down destroys the device: what it and its caps hold is released, and a device made
+// afterwards starts with an empty native-texture map.
+TEST_F(GfxDeviceBase, DestroyingTheDeviceReleasesItsMemory)
+{
+    EngineMemoryManager& memory = GetEngineMemoryManager();
+    int handle = 0;
+    Device().RegisterNativeTexture(5151, &handle);
+    EXPECT_FALSE(gGraphicsCaps.rendererString.empty());
+    DestroyGfxDevice();
+    EXPECT_EQ(memory.GetLabelAllocatedBytes(kMemGfxDevice), 0);
+    EXPECT_EQ(memory.GetLabelAllocationCount(kMemGfxDevice), 0);
+    EXPECT_EQ(gGraphicsCaps.rendererString.capacity(), std::string().capacity());
+    EXPECT_EQ(gGraphicsCaps.versionString.capacity(), std::string().capacity());
+
+    ASSERT_TRUE(InitializeGfxDevice());
+    EXPECT_FALSE(gGraphicsCaps.rendererString.empty());
+    EXPECT_EQ(Device().GetNativeRenderBufferPointer(5151), nullptr);
+    Device().RegisterNativeTexture(5151, &handle);
+    EXPECT_EQ(Device().GetNativeRenderBufferPointer(5151), &handle);
 }
 }
