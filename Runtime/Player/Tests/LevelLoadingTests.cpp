@@ -75,7 +75,7 @@ protected:
         InitObjectRuntime();
         {
             PlayerDataWriter writer(m_Folder);
-            writer.WriteMainData({"Assets/Menu.unity", "Assets/Track.unity", "Assets/Garage.unity"}, {{"Boot"}});
+            writer.WriteMainData({"Assets/Scenes/Menu.scene", "Assets/Scenes/Track.scene", "Assets/Scenes/Garage.scene"}, {{"Boot"}});
             writer.WriteLevel("level0", {{"Rider"}, {"Wheel", 0}, {"Ground"}});
             writer.WriteLevel("level1", {{"Car"}});
             std::filesystem::create_directory(m_Folder + "/bundle");
