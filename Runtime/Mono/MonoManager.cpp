@@ -1,6 +1,8 @@
 #include "Mono/MonoManager.h"
 
+#include "Mono/MonoBehaviour.h"
 #include "Mono/MonoRuntime.h"
+#include "Mono/MonoScript.h"
 #include "Mono/ScriptingLog.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
@@ -53,9 +55,9 @@ void MonoManager::OnLoadedOrCreated(int)
     if (m_LoadResult == 2)
         return;
     // Script objects made before the assemblies were loaded would hold stale classes.
-    if (Object::FindAllDerivedObjects(114, nullptr, false) != 0)
+    if (Object::FindAllDerivedObjects(MonoBehaviour::kClassID, nullptr, false) != 0)
         ScriptingLog("Object::FindAllDerivedObjects (ClassID(MonoBehaviour), NULL) != 0");
-    if (Object::FindAllDerivedObjects(115, nullptr, false) != 0)
+    if (Object::FindAllDerivedObjects(MonoScript::kClassID, nullptr, false) != 0)
         ScriptingLog("Object::FindAllDerivedObjects (ClassID(MonoScript), NULL) != 0");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ScriptingConsolePrintf("- Completed reload, in %6.3f seconds\n", seconds);

@@ -14,7 +14,6 @@ namespace
 {
 const int kCameraClassID = 20;
 const int kAnimationClassID = 111;
-const int kMonoBehaviourClassID = 114;
 
 ScriptingClassPtr ClassOfType(ScriptingObjectPtr systemType)
 {
@@ -29,7 +28,7 @@ void CollectMatches(GameObject& gameObject, const ComponentSearchKind& kind, boo
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
         const int classID = gameObject.GetComponentClassIDAtIndex(i);
-        if (kind.classID < 0 && classID != kMonoBehaviourClassID)
+        if (kind.classID < 0 && classID != MonoBehaviour::kClassID)
             continue; // a script search resolves only the script components
         Component* component = gameObject.GetComponentPtrAtIndex(i);
         if (component && ComponentMatchesSearch(classID, component, kind))
@@ -63,7 +62,7 @@ ComponentSearchKind GetComponentSearchKind(ScriptingClassPtr klass)
 
 ScriptingClassPtr GetScriptComponentClass(Component* component)
 {
-    if (!component || component->GetClassID() != kMonoBehaviourClassID)
+    if (!component || component->GetClassID() != MonoBehaviour::kClassID)
         return nullptr;
     return static_cast<MonoBehaviour*>(component)->GetScriptClass();
 }
@@ -76,7 +75,7 @@ bool ComponentMatchesSearch(int componentClassID, Component* component, const Co
             return componentClassID == kind.classID;
         return IsDerivedFrom(componentClassID, kind.classID);
     }
-    if (componentClassID != kMonoBehaviourClassID || !kind.scriptClass)
+    if (componentClassID != MonoBehaviour::kClassID || !kind.scriptClass)
         return false;
     return ScriptingClassIsSubclassOf(GetScriptComponentClass(component), kind.scriptClass);
 }
@@ -99,7 +98,7 @@ ScriptingObjectPtr GetComponentByClass(GameObject& gameObject, ScriptingClassPtr
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
         const int classID = gameObject.GetComponentClassIDAtIndex(i);
-        if (kind.classID < 0 && classID != kMonoBehaviourClassID)
+        if (kind.classID < 0 && classID != MonoBehaviour::kClassID)
             continue;
         Component* component = gameObject.GetComponentPtrAtIndex(i);
         if (component && ComponentMatchesSearch(classID, component, kind))

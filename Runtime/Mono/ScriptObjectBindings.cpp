@@ -26,8 +26,6 @@
 
 namespace
 {
-const int kMonoBehaviourClassID = 114;
-
 ScriptingObjectPtr WrapperOf(Object* object)
 {
     return ObjectToScriptingObject(object);
@@ -154,7 +152,7 @@ std::string ObjectToString(Object* object)
 {
     if (!object)
         return "null";
-    const std::string typeName = object->GetClassID() == kMonoBehaviourClassID
+    const std::string typeName = object->GetClassID() == MonoBehaviour::kClassID
                                      ? static_cast<MonoBehaviour*>(object)->GetScriptFullClassName()
                                      : std::string("OrbelEngine.") + Object::GetClassName(object);
     return FormatString("%s (%s)", object->GetName(), typeName.c_str());

@@ -19,7 +19,6 @@
 
 namespace
 {
-const int kMonoBehaviourClassID = 114;
 const int kInvokeMemberEntry = 68;
 
 bool IsPrimitiveTypeCode(int code)
@@ -141,7 +140,7 @@ int SendMessageToGameObject(GameObject& gameObject, const char* methodName, Scri
     int called = 0;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
-        if (gameObject.GetComponentClassIDAtIndex(i) != kMonoBehaviourClassID)
+        if (gameObject.GetComponentClassIDAtIndex(i) != MonoBehaviour::kClassID)
             continue;
         MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(i));
         if (!behaviour || !behaviour->GetInstance())

@@ -23,7 +23,6 @@
 
 namespace
 {
-const int kMonoBehaviourClassID = 114;
 const int kCubemapClassID = 89;
 const int kDontSaveHideFlag = 4;
 
@@ -40,14 +39,14 @@ bool PassesSceneFilter(Object& object)
     Component& component = static_cast<Component&>(object);
     if (GameObject* gameObject = component.GetGameObjectPtr())
         return gameObject->IsActiveInHierarchy();
-    return component.IsDerivedFrom(kMonoBehaviourClassID) && static_cast<MonoBehaviour&>(component).IsScriptableObject();
+    return component.IsDerivedFrom(MonoBehaviour::kClassID) && static_cast<MonoBehaviour&>(component).IsScriptableObject();
 }
 
 ScriptingObjectPtr InstanceOfDerivedScript(GameObject& gameObject, ScriptingClassPtr wanted)
 {
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
     {
-        if (!IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), kMonoBehaviourClassID))
+        if (!IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), MonoBehaviour::kClassID))
             continue;
         Component* component = gameObject.GetComponentPtrAtIndex(i);
         ScriptingObjectPtr instance = component ? static_cast<ScriptingObjectPtr>(component->GetCachedScriptingObject()) : nullptr;
@@ -98,7 +97,7 @@ ScriptingArrayPtr FindObjectsOfType(ScriptingObjectPtr systemType, int mode)
         if (!wrapper)
             continue;
         // The native class tree does not decide for scripts and cubemaps.
-        if ((object->IsDerivedFrom(kMonoBehaviourClassID) || object->IsDerivedFrom(kCubemapClassID)) &&
+        if ((object->IsDerivedFrom(MonoBehaviour::kClassID) || object->IsDerivedFrom(kCubemapClassID)) &&
             !ScriptingClassIsSubclassOf(ScriptingObjectGetClass(wrapper), klass))
             continue;
         kept.push_back(wrapper);
@@ -125,7 +124,7 @@ ScriptingObjectPtr GetComponentByName(GameObject& gameObject, const char* name)
             return nullptr;
         for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         {
-            if (gameObject.GetComponentClassIDAtIndex(i) != kMonoBehaviourClassID)
+            if (gameObject.GetComponentClassIDAtIndex(i) != MonoBehaviour::kClassID)
                 continue;
             ScriptingClassPtr klass = GetScriptComponentClass(gameObject.GetComponentPtrAtIndex(i));
             if (klass && std::strcmp(ScriptingClassGetName(klass), name) == 0)

@@ -16,8 +16,6 @@
 
 namespace
 {
-constexpr int kMonoBehaviourClassID = 114;
-
 uint32_t HookGCHandleNew(void* wrapper)
 {
     return ScriptingGCHandleNew(static_cast<ScriptingObjectPtr>(wrapper));
@@ -77,7 +75,7 @@ ScriptingObjectPtr ObjectToScriptingObject(Object* object)
         return nullptr;
     if (void* existing = object->GetCachedScriptingObject())
         return static_cast<ScriptingObjectPtr>(existing);
-    if (object->GetClassID() == kMonoBehaviourClassID)
+    if (object->GetClassID() == MonoBehaviour::kClassID)
         return nullptr;
     ScriptingObjectPtr wrapper = InstantiateScriptingObjectForClassID(object->GetClassID());
     if (wrapper == nullptr)
@@ -104,7 +102,7 @@ bool IsScriptingObjectAlive(ScriptingObjectPtr wrapper)
     if (ScriptingObjectGetCachedPtr(wrapper) != nullptr)
         return true;
     Object* object = ResolveInstanceID(ScriptingObjectGetInstanceID(wrapper), Object::kClassID);
-    return object != nullptr && object->GetClassID() != kMonoBehaviourClassID;
+    return object != nullptr && object->GetClassID() != MonoBehaviour::kClassID;
 }
 
 bool CompareScriptingObjects(ScriptingObjectPtr a, ScriptingObjectPtr b)
@@ -133,7 +131,7 @@ int ScriptingClassToClassID(ScriptingClassPtr klass)
             name = "MonoBehaviour";
         result = Object::ClassIDOfName(name);
         if (result != -1 && ScriptingClassIsSubclassOf(klass, managedBehaviour) &&
-            !IsDerivedFrom(result, kMonoBehaviourClassID))
+            !IsDerivedFrom(result, MonoBehaviour::kClassID))
             result = -1;
         if (result != -1)
             return result;
