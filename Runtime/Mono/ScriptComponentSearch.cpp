@@ -20,20 +20,24 @@ ScriptingClassPtr ClassOfType(ScriptingObjectPtr systemType)
     return ScriptingClassFromSystemType(systemType, GetScriptingHost().types);
 }
 
+// The component at the index when it matches, else null.
+Component* MatchingComponentAt(GameObject& gameObject, int index, const ComponentSearchKind& kind)
+{
+    const int classID = gameObject.GetComponentClassIDAtIndex(index);
+    if (kind.classID < 0 && classID != MonoBehaviour::kClassID)
+        return nullptr; // a script search resolves only the script components
+    Component* component = gameObject.GetComponentPtrAtIndex(index);
+    return component && ComponentMatchesSearch(classID, component, kind) ? component : nullptr;
+}
+
 void CollectMatches(GameObject& gameObject, const ComponentSearchKind& kind, bool includeInactive,
                     dynamic_array<Component*>& out)
 {
     if (!includeInactive && !gameObject.IsActiveInHierarchy())
         return;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        const int classID = gameObject.GetComponentClassIDAtIndex(i);
-        if (kind.classID < 0 && classID != MonoBehaviour::kClassID)
-            continue; // a script search resolves only the script components
-        Component* component = gameObject.GetComponentPtrAtIndex(i);
-        if (component && ComponentMatchesSearch(classID, component, kind))
+        if (Component* component = MatchingComponentAt(gameObject, i, kind))
             out.push_back(component);
-    }
 }
 
 void CollectDownwards(GameObject& gameObject, const ComponentSearchKind& kind, bool includeInactive,
@@ -96,14 +100,8 @@ ScriptingObjectPtr GetComponentByClass(GameObject& gameObject, ScriptingClassPtr
         return nullptr;
     const ComponentSearchKind kind = GetComponentSearchKind(klass);
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        const int classID = gameObject.GetComponentClassIDAtIndex(i);
-        if (kind.classID < 0 && classID != MonoBehaviour::kClassID)
-            continue;
-        Component* component = gameObject.GetComponentPtrAtIndex(i);
-        if (component && ComponentMatchesSearch(classID, component, kind))
+        if (Component* component = MatchingComponentAt(gameObject, i, kind))
             return ObjectToScriptingObject(component);
-    }
     return nullptr;
 }
 
