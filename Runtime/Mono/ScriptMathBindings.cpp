@@ -70,18 +70,24 @@ Quaternionf ScriptMath_FromToRotation(const Vector3f* from, const Vector3f* to)
     return FromToRotationQuaternion(*from, *to);
 }
 
+bool ScriptLookRotation(const Vector3f& forward, const Vector3f& upwards, Quaternionf& out)
+{
+    if (LookRotationToQuaternion(forward, upwards, out))
+        return true;
+    const float length = Magnitude(forward);
+    if (!(length > Vector3f::epsilon))
+        return false;
+    Matrix3x3f m;
+    FromToRotationMatrix({0.0F, 0.0F, 1.0F}, forward / length, m);
+    out = MatrixToQuaternion(m);
+    return true;
+}
+
 Quaternionf ScriptMath_LookRotation(const Vector3f* forward, const Vector3f* upwards)
 {
-    Quaternionf result = Quaternionf::identity();
-    if (LookRotationToQuaternion(*forward, *upwards, result))
+    Quaternionf result;
+    if (ScriptLookRotation(*forward, *upwards, result))
         return result;
-    float length = Magnitude(*forward);
-    if (length > Vector3f::epsilon)
-    {
-        Matrix3x3f m;
-        FromToRotationMatrix({0.0F, 0.0F, 1.0F}, *forward / length, m);
-        return MatrixToQuaternion(m);
-    }
     LogMessage("Look rotation viewing vector is zero", 0, "", 57, kLogModeLog, 0, 0);
     return Quaternionf::identity();
 }

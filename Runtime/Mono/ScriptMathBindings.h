@@ -22,6 +22,9 @@ Quaternionf ScriptMath_AngleAxis(float angle, const Vector3f* axis);
 // Angle in radians.
 Quaternionf ScriptMath_AxisAngle(const Vector3f* axis, float angle);
 Quaternionf ScriptMath_FromToRotation(const Vector3f* from, const Vector3f* to);
+// The rotation whose forward axis looks along `forward` with `upwards` up; when no basis has
+// that up, the shortest arc from the forward axis. False when `forward` is shorter than 1e-5.
+bool ScriptLookRotation(const Vector3f& forward, const Vector3f& upwards, Quaternionf& out);
 Quaternionf ScriptMath_LookRotation(const Vector3f* forward, const Vector3f* upwards);
 Quaternionf ScriptMath_QuaternionSlerp(const Quaternionf* from, const Quaternionf* to, float t);
 Quaternionf ScriptMath_QuaternionUnclampedSlerp(const Quaternionf* from, const Quaternionf* to, float t);

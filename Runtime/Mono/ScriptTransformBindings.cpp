@@ -1,6 +1,6 @@
 #include "Mono/ScriptTransformBindings.h"
 
-#include "Foundation/Math/Matrix3x3.h"
+#include "Mono/ScriptMathBindings.h"
 #include "Mono/ScriptingExceptions.h"
 #include "Mono/ScriptingObjectToNative.h"
 #include "Mono/ScriptingObjectWrapper.h"
@@ -8,8 +8,6 @@
 
 namespace
 {
-constexpr float kLookEpsilon = 1e-5F;
-
 ScriptingObjectPtr WrapperOf(Transform* transform)
 {
     return ObjectToScriptingObject(transform);
@@ -98,19 +96,9 @@ void ScriptTransform_RotateAroundLocal(Transform* self, const Vector3f* axis, fl
 
 void ScriptTransform_LookAt(Transform* self, const Vector3f* worldPosition, const Vector3f* worldUp)
 {
-    const Vector3f direction = *worldPosition - self->GetPosition();
     Quaternionf rotation;
-    if (!LookRotationToQuaternion(direction, *worldUp, rotation))
-    {
-        // No basis with that up: turn the forward axis onto the direction by the shortest arc.
-        const float length = Magnitude(direction);
-        if (!(length > kLookEpsilon))
-            return;
-        Matrix3x3f m;
-        FromToRotationMatrix(Vector3f{0.0F, 0.0F, 1.0F}, direction / length, m);
-        rotation = MatrixToQuaternion(m);
-    }
-    self->SetRotationSafe(rotation);
+    if (ScriptLookRotation(*worldPosition - self->GetPosition(), *worldUp, rotation))
+        self->SetRotationSafe(rotation);
 }
 
 Vector3f ScriptTransform_TransformDirection(Transform* self, const Vector3f* direction)
