@@ -285,6 +285,14 @@ bool MonoBehaviour::CallSlot(int slot, ScriptingObjectPtr instance)
     return IsConnected(instance);
 }
 
+bool MonoBehaviour::CallDisableSlots(ScriptingObjectPtr instance)
+{
+    for (int slot : {kSlotOnDisable, kSlotOnDisableINTERNAL})
+        if (m_Methods[slot] != nullptr && !CallSlot(slot, instance))
+            return false;
+    return true;
+}
+
 ScriptingObjectPtr MonoBehaviour::CallMethodOrCoroutine(ScriptingMethodPtr method)
 {
     ScriptingObjectPtr instance = GetInstance();
@@ -380,9 +388,7 @@ void MonoBehaviour::RemoveFromManager()
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr)
         return;
-    if (m_DidAwake && m_Methods[kSlotOnDisable] && !CallSlot(kSlotOnDisable, instance))
-        return;
-    if (m_DidAwake && m_Methods[kSlotOnDisableINTERNAL] && !CallSlot(kSlotOnDisableINTERNAL, instance))
+    if (m_DidAwake && !CallDisableSlots(instance))
         return;
     if (m_Methods[kSlotCoroutineStart] || m_Methods[kSlotCoroutineMain])
         if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
@@ -432,13 +438,8 @@ void MonoBehaviour::WillDestroyComponent()
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr || !m_DidAwake)
         return;
-    if (IsScriptableObject())
-    {
-        if (m_Methods[kSlotOnDisable] && !CallSlot(kSlotOnDisable, instance))
-            return;
-        if (m_Methods[kSlotOnDisableINTERNAL] && !CallSlot(kSlotOnDisableINTERNAL, instance))
-            return;
-    }
+    if (IsScriptableObject() && !CallDisableSlots(instance))
+        return;
     if (m_Methods[kSlotOnDestroy])
         CallSlot(kSlotOnDestroy, instance);
 }
@@ -448,13 +449,8 @@ bool MonoBehaviour::DisableScriptableObject()
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr || GetScript() == nullptr)
         return instance != nullptr;
-    if (IsScriptableObject())
-    {
-        if (m_Methods[kSlotOnDisable] && !CallSlot(kSlotOnDisable, instance))
-            return false;
-        if (m_Methods[kSlotOnDisableINTERNAL] && !CallSlot(kSlotOnDisableINTERNAL, instance))
-            return false;
-    }
+    if (IsScriptableObject() && !CallDisableSlots(instance))
+        return false;
     return IsConnected(instance);
 }
 

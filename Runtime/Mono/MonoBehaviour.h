@@ -78,6 +78,8 @@ private:
     bool CallAwake(ScriptingObjectPtr instance);
     bool CallStartOnce(ScriptingObjectPtr instance);
     bool CallSlot(int slot, ScriptingObjectPtr instance);
+    // "OnDisable", then "OnDisableINTERNAL", each when the script defines it.
+    bool CallDisableSlots(ScriptingObjectPtr instance);
     static void DelayedStart(Object* object, void* userData);
 
     PPtr<MonoScript> m_Script;
