@@ -34,13 +34,6 @@ bool IsConnected(ScriptingObjectPtr instance)
 {
     return ScriptingObjectGetCachedPtr(instance) != nullptr;
 }
-
-std::string FullNameOfClass(ScriptingClassPtr klass)
-{
-    const std::string nameSpace = ScriptingClassGetNamespace(klass);
-    const std::string name = ScriptingClassGetName(klass);
-    return nameSpace.empty() ? name : nameSpace + "." + name;
-}
 }
 
 int GetScriptConstructionsInProgress()
@@ -132,7 +125,7 @@ std::string MonoBehaviour::GetScriptFullClassName() const
     if (MonoScript* script = GetScript())
         return script->GetScriptFullClassName();
     if (ScriptingClassPtr klass = GetScriptClass())
-        return FullNameOfClass(klass);
+        return ScriptingClassGetFullName(klass);
     return std::string();
 }
 

@@ -262,6 +262,13 @@ const char* ScriptingClassGetNamespace(ScriptingClassPtr klass)
     return mono_class_get_namespace(klass);
 }
 
+std::string ScriptingClassGetFullName(ScriptingClassPtr klass)
+{
+    const std::string nameSpace = ScriptingClassGetNamespace(klass);
+    const std::string name = ScriptingClassGetName(klass);
+    return nameSpace.empty() ? name : nameSpace + "." + name;
+}
+
 ScriptingClassPtr ScriptingClassGetParent(ScriptingClassPtr klass)
 {
     return mono_class_get_parent(klass);

@@ -54,6 +54,8 @@ ScriptingStringPtr ScriptingArrayGetStringElement(ScriptingArrayPtr array, int i
 // Classes.
 const char* ScriptingClassGetName(ScriptingClassPtr klass);
 const char* ScriptingClassGetNamespace(ScriptingClassPtr klass);
+// "Namespace.Name", or the bare name for a class without namespace.
+std::string ScriptingClassGetFullName(ScriptingClassPtr klass);
 ScriptingClassPtr ScriptingClassGetParent(ScriptingClassPtr klass);
 const char* ScriptingClassGetAssemblyName(ScriptingClassPtr klass);
 bool ScriptingClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr other);

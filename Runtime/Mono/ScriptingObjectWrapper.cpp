@@ -199,9 +199,8 @@ void CreateScriptableObjectForWrapper(ScriptingObjectPtr wrapper)
     if (wrapper == nullptr || ScriptingObjectGetInstanceID(wrapper) != 0)
         return;
     ScriptingClassPtr klass = ScriptingObjectGetClass(wrapper);
-    const std::string nameSpace = ScriptingClassGetNamespace(klass);
     const std::string name = ScriptingClassGetName(klass);
-    ScriptingLog(nameSpace + (nameSpace.empty() ? "" : ".") + name +
+    ScriptingLog(ScriptingClassGetFullName(klass) +
                      " must be instantiated using the ScriptableObject.CreateInstance method instead of new " + name + ".",
                  kScriptingLogWarning);
     MonoBehaviour* behaviour = NewScriptOnlyBehaviour();
