@@ -7,14 +7,6 @@
 
 const char kScriptDebugLogFile[] = "artifacts/iPhonePlayer-armv7Generated/OrbelEngineDebug";
 
-namespace
-{
-int InstanceIDOf(ScriptingObjectPtr object)
-{
-    return object != nullptr ? ScriptingObjectGetInstanceID(object) : 0;
-}
-}
-
 int ScriptDebugLogModeForLevel(int level)
 {
     switch (level)
@@ -30,7 +22,8 @@ int ScriptDebugLogModeForLevel(int level)
 
 void ScriptDebug_Log(int level, const std::string& message, ScriptingObjectPtr context)
 {
-    ScriptingLogAt(message, kScriptDebugLogFile, kScriptDebugLogLine, ScriptDebugLogModeForLevel(level), InstanceIDOf(context));
+    ScriptingLogAt(message, kScriptDebugLogFile, kScriptDebugLogLine, ScriptDebugLogModeForLevel(level),
+                   ScriptingObjectGetInstanceID(context));
 }
 
 void ScriptDebug_LogException(ScriptingObjectPtr exception, ScriptingObjectPtr context)
@@ -40,7 +33,7 @@ void ScriptDebug_LogException(ScriptingObjectPtr exception, ScriptingObjectPtr c
         RaiseNullReferenceException("(null)");
         return;
     }
-    LogScriptingException(exception, InstanceIDOf(context), std::string());
+    LogScriptingException(exception, ScriptingObjectGetInstanceID(context), std::string());
 }
 
 void ScriptDebug_DrawLine(const Vector3f*, const Vector3f*, const ColorRGBAf*, float, bool)

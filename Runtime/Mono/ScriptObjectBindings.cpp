@@ -63,7 +63,7 @@ Component* AddCheckedScriptComponent(GameObject& gameObject, ScriptingClassPtr k
 
 Object* ScriptingObjectToNativeChecked(ScriptingObjectPtr wrapper)
 {
-    return wrapper ? ScriptingObjectToNativeObject(wrapper, Object::kClassID) : nullptr;
+    return ScriptingObjectToNative<Object>(wrapper);
 }
 
 Object* ScriptingObjectToNativeOrThrow(ScriptingObjectPtr wrapper)
@@ -76,7 +76,7 @@ Object* ScriptingObjectToNativeOrThrow(ScriptingObjectPtr wrapper)
 
 GameObject* ScriptingGetGameObjectOrThrow(ScriptingObjectPtr wrapper)
 {
-    GameObject* gameObject = wrapper ? ScriptingObjectToNative<GameObject>(wrapper) : nullptr;
+    GameObject* gameObject = ScriptingObjectToNative<GameObject>(wrapper);
     if (!gameObject)
         RaiseNullReferenceExceptionEmpty();
     return gameObject;
@@ -84,7 +84,7 @@ GameObject* ScriptingGetGameObjectOrThrow(ScriptingObjectPtr wrapper)
 
 Component* ScriptingGetComponentOrThrow(ScriptingObjectPtr wrapper)
 {
-    Component* component = wrapper ? ScriptingObjectToNative<Component>(wrapper) : nullptr;
+    Component* component = ScriptingObjectToNative<Component>(wrapper);
     if (!component)
         RaiseNullReferenceExceptionEmpty();
     return component;
@@ -130,7 +130,7 @@ ScriptingObjectPtr ScriptObject_InstantiateSingle(ScriptingObjectPtr data, const
 
 void ScriptObject_Destroy(ScriptingObjectPtr object, float delay)
 {
-    DestroyObjectDelayed(object ? ScriptingObjectGetInstanceID(object) : 0, delay);
+    DestroyObjectDelayed(ScriptingObjectGetInstanceID(object), delay);
 }
 
 void ScriptObject_DestroyImmediate(ScriptingObjectPtr object, bool allowDestroyingAssets)
