@@ -46,11 +46,6 @@ void SetScriptCoroutineStarter(ScriptCoroutineStarter starter)
     gCoroutineStarter = starter;
 }
 
-ScriptCoroutineStarter GetScriptCoroutineStarter()
-{
-    return gCoroutineStarter;
-}
-
 MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this)
 {
@@ -294,7 +289,11 @@ ScriptingObjectPtr MonoBehaviour::CallMethodOrCoroutine(ScriptingMethodPtr metho
     ScriptingInvocationNoArgs invocation(method);
     invocation.object = instance;
     invocation.logObjectInstanceID = GetInstanceID();
-    ScriptingObjectPtr result = invocation.Invoke();
+    return StartCoroutineFromResult(instance, invocation.Invoke());
+}
+
+ScriptingObjectPtr MonoBehaviour::StartCoroutineFromResult(ScriptingObjectPtr instance, ScriptingObjectPtr result)
+{
     if (result == nullptr || !IsConnected(instance) || gCoroutineStarter == nullptr)
         return nullptr;
     return gCoroutineStarter(*this, result);

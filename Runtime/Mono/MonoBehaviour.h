@@ -47,6 +47,9 @@ class MonoBehaviour : public Behaviour
     // Runs the method without arguments; a thrown exception is logged against the instance and
     // gives null. An enumerator result goes to the coroutine starter when one is installed.
     ScriptingObjectPtr CallMethodOrCoroutine(ScriptingMethodPtr method);
+    // A call's result: an enumerator goes to the coroutine starter while the instance is still
+    // connected and a starter is installed. The coroutine record, or null.
+    ScriptingObjectPtr StartCoroutineFromResult(ScriptingObjectPtr instance, ScriptingObjectPtr result);
 
     // The managed instance while it is connected to this behaviour, else null.
     ScriptingObjectPtr GetInstance() const;
@@ -116,4 +119,3 @@ MonoBehaviour* AddScriptComponent(GameObject& gameObject, ScriptingClassPtr klas
 // installs it. Answers the coroutine record or null.
 using ScriptCoroutineStarter = ScriptingObjectPtr (*)(MonoBehaviour& behaviour, ScriptingObjectPtr enumerator);
 void SetScriptCoroutineStarter(ScriptCoroutineStarter starter);
-ScriptCoroutineStarter GetScriptCoroutineStarter();

@@ -108,10 +108,7 @@ ScriptingObjectPtr SendMessageWithOneArgument(MonoBehaviour& behaviour, Scriptin
                 return nullptr;
             }
             // An enumerator result runs on as a coroutine, as with the parameterless calls.
-            ScriptCoroutineStarter starter = GetScriptCoroutineStarter();
-            if (result && starter && ScriptingObjectGetCachedPtr(instance))
-                return starter(behaviour, result);
-            return nullptr;
+            return behaviour.StartCoroutineFromResult(instance, result);
         }
         // The managed layer makes the call through reflection with its own conversions.
         ScriptingMethodPtr invokeMember = GetScriptingHost().common.Method(static_cast<CommonScriptingEntry>(kInvokeMemberEntry));
