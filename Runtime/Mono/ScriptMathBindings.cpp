@@ -164,42 +164,19 @@ bool ScriptMath_MatrixIsIdentity(const Matrix4x4f* m)
 Matrix4x4f ScriptMath_TRS(const Vector3f* position, const Quaternionf* rotation, const Vector3f* scale)
 {
     Matrix4x4f m;
-    QuaternionToMatrix4x4(*rotation, m);
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r)
-            m.Get(r, c) *= (*scale)[c];
-    m.Get(0, 3) = position->x;
-    m.Get(1, 3) = position->y;
-    m.Get(2, 3) = position->z;
-    return m;
+    return m.MakePositionRotationScale(*position, *rotation, *scale);
 }
 
 Matrix4x4f ScriptMath_Ortho(float left, float right, float bottom, float top, float zNear, float zFar)
 {
     Matrix4x4f m;
-    std::fill(m.m_Data, m.m_Data + 16, 0.0F);
-    m.Get(0, 0) = 2.0F / (right - left);
-    m.Get(1, 1) = 2.0F / (top - bottom);
-    m.Get(2, 2) = -2.0F / (zFar - zNear);
-    m.Get(0, 3) = -(right + left) / (right - left);
-    m.Get(1, 3) = -(top + bottom) / (top - bottom);
-    m.Get(2, 3) = -(zFar + zNear) / (zFar - zNear);
-    m.Get(3, 3) = 1.0F;
-    return m;
+    return m.MakeOrthographic(left, right, bottom, top, zNear, zFar);
 }
 
 Matrix4x4f ScriptMath_Perspective(float fov, float aspect, float zNear, float zFar)
 {
     Matrix4x4f m;
-    std::fill(m.m_Data, m.m_Data + 16, 0.0F);
-    float a = fov * 0.5F / 360.0F * 2.0F * kPI;
-    float cotangent = std::cos(a) / std::sin(a);
-    m.Get(0, 0) = cotangent / aspect;
-    m.Get(1, 1) = cotangent;
-    m.Get(2, 2) = (zNear + zFar) / (zNear - zFar);
-    m.Get(2, 3) = 2.0F * zNear * zFar / (zNear - zFar);
-    m.Get(3, 2) = -1.0F;
-    return m;
+    return m.MakePerspective(fov, aspect, zNear, zFar);
 }
 
 bool ScriptMath_BoundsContains(const AABB* bounds, const Vector3f* point)
