@@ -264,12 +264,20 @@ void MonoBehaviour::CopyScriptFrom(MonoBehaviour& other)
 
 // ---- Calls into the script ----------------------------------------------------------------
 
-bool MonoBehaviour::CallSlot(int slot, ScriptingObjectPtr instance)
+ScriptingObjectPtr MonoBehaviour::InvokeOnInstance(ScriptingMethodPtr method, ScriptingObjectPtr instance, bool* threw)
 {
-    ScriptingInvocationNoArgs invocation(m_Methods[slot]);
+    ScriptingInvocationNoArgs invocation(method);
     invocation.object = instance;
     invocation.logObjectInstanceID = GetInstanceID();
-    invocation.Invoke();
+    ScriptingObjectPtr result = invocation.Invoke();
+    if (threw)
+        *threw = invocation.exception != nullptr;
+    return result;
+}
+
+bool MonoBehaviour::CallSlot(int slot, ScriptingObjectPtr instance)
+{
+    InvokeOnInstance(m_Methods[slot], instance);
     return IsConnected(instance);
 }
 
@@ -286,10 +294,7 @@ ScriptingObjectPtr MonoBehaviour::CallMethodOrCoroutine(ScriptingMethodPtr metho
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr || method == nullptr)
         return nullptr;
-    ScriptingInvocationNoArgs invocation(method);
-    invocation.object = instance;
-    invocation.logObjectInstanceID = GetInstanceID();
-    return StartCoroutineFromResult(instance, invocation.Invoke());
+    return StartCoroutineFromResult(instance, InvokeOnInstance(method, instance));
 }
 
 ScriptingObjectPtr MonoBehaviour::StartCoroutineFromResult(ScriptingObjectPtr instance, ScriptingObjectPtr result)
@@ -304,13 +309,11 @@ bool MonoBehaviour::CallAwake(ScriptingObjectPtr instance)
     m_DidAwake = 1;
     if (m_Methods[kSlotAwake] == nullptr)
         return true;
-    ScriptingInvocationNoArgs invocation(m_Methods[kSlotAwake]);
-    invocation.object = instance;
-    invocation.logObjectInstanceID = GetInstanceID();
-    invocation.Invoke();
+    bool threw = false;
+    InvokeOnInstance(m_Methods[kSlotAwake], instance, &threw);
     if (!IsConnected(instance))
         return false;
-    if (invocation.exception)
+    if (threw)
         SetEnabled(false);
     return IsConnected(instance);
 }
@@ -454,12 +457,7 @@ void MonoBehaviour::ResetForOwner()
     {
         ScriptingMethodPtr reset = FindMethod("Reset");
         if (reset && ScriptingMethodGetParamCount(reset) == 0)
-        {
-            ScriptingInvocationNoArgs invocation(reset);
-            invocation.object = instance;
-            invocation.logObjectInstanceID = GetInstanceID();
-            invocation.Invoke();
-        }
+            InvokeOnInstance(reset, instance);
     }
 }
 

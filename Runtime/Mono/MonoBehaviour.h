@@ -77,6 +77,9 @@ private:
     friend void InstantiateScriptBehaviour(MonoBehaviour& behaviour, ScriptingClassPtr klass, ScriptingObjectPtr object);
     void ReleaseScriptInstance();
     void WarnIfScriptMissing();
+    // Runs the method on the instance, a thrown exception logged against this behaviour; the
+    // result, and in `threw` whether it threw.
+    ScriptingObjectPtr InvokeOnInstance(ScriptingMethodPtr method, ScriptingObjectPtr instance, bool* threw = nullptr);
     // Each returns whether the instance is still connected afterwards.
     bool CallAwake(ScriptingObjectPtr instance);
     bool CallStartOnce(ScriptingObjectPtr instance);
