@@ -9,27 +9,30 @@ namespace
 {
 TEST(BuiltinShaderParams, LookupsAndAliases)
 {
+    struct Case
+    {
+        bool (*find)(const char*, int&);
+        const char* name;
+        int index;
+    };
+    const Case found[] = {
+        {FindBuiltinVector, "glstate_light2_position", 10},
+        {FindBuiltinVector, "glstate_light3_spotDirection", 19},
+        {FindBuiltinVector, "glstate_light0_attenuation", 24},
+        {FindBuiltinVector, "_glesFogParams", 117},
+        {FindBuiltinVector, "_ProjectionParams", 36},
+        {FindBuiltinMatrix, "orbel_World2Shadow", 5},
+        {FindBuiltinMatrix, "orbel_World2Shadow0", 5},
+        {FindBuiltinMatrix, "orbel_World2Shadow3", 8},
+        {FindBuiltinTexture, "orbel_RandomRotation16", 13},
+        {FindBuiltinObjectMatrix, "_Object2World", 2},
+    };
     int index = -1;
-    EXPECT_TRUE(FindBuiltinVector("glstate_light2_position", index));
-    EXPECT_EQ(index, 10);
-    EXPECT_TRUE(FindBuiltinVector("glstate_light3_spotDirection", index));
-    EXPECT_EQ(index, 19);
-    EXPECT_TRUE(FindBuiltinVector("glstate_light0_attenuation", index));
-    EXPECT_EQ(index, 24);
-    EXPECT_TRUE(FindBuiltinVector("_glesFogParams", index));
-    EXPECT_EQ(index, 117);
-    EXPECT_TRUE(FindBuiltinVector("_ProjectionParams", index));
-    EXPECT_EQ(index, 36);
-    EXPECT_TRUE(FindBuiltinMatrix("orbel_World2Shadow", index));
-    EXPECT_EQ(index, 5);
-    EXPECT_TRUE(FindBuiltinMatrix("orbel_World2Shadow0", index));
-    EXPECT_EQ(index, 5);
-    EXPECT_TRUE(FindBuiltinMatrix("orbel_World2Shadow3", index));
-    EXPECT_EQ(index, 8);
-    EXPECT_TRUE(FindBuiltinTexture("orbel_RandomRotation16", index));
-    EXPECT_EQ(index, 13);
-    EXPECT_TRUE(FindBuiltinObjectMatrix("_Object2World", index));
-    EXPECT_EQ(index, 2);
+    for (const Case& c : found)
+    {
+        EXPECT_TRUE(c.find(c.name, index)) << c.name;
+        EXPECT_EQ(index, c.index) << c.name;
+    }
 
     index = -7;
     EXPECT_FALSE(FindBuiltinMatrix("_Object2World", index));
