@@ -183,9 +183,8 @@ void GfxDevice::RegisterNativeTexture(TextureID texture, void* nativeHandle)
         return;   // the map's reserved keys
     MakeNativeTextureMap();
     g_NativeTextures->ResizeDelta(1);
-    bool inserted = false;
-    IntPointerHashMap::iterator entry = g_NativeTextures->InsertNoResize(texture, nativeHandle, &inserted);
-    entry->value = nativeHandle;
+    // An existing entry is kept by the insert, so the handle is stored either way.
+    g_NativeTextures->InsertNoResize(texture, nativeHandle, nullptr)->value = nativeHandle;
 }
 void GfxDevice::GetTextureSizeMultiple(int& outWidthMultiple, int& outHeightMultiple)
 {
