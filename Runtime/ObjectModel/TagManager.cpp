@@ -72,6 +72,16 @@ std::string LayerFieldName(int layer)
     return FormatString(layer < kFirstUserLayer ? "Builtin Layer %d" : "User Layer %d", layer);
 }
 
+// The layer every list starts from: "Default", with user and unique ID 0.
+SortingLayerEntry DefaultSortingLayer()
+{
+    SortingLayerEntry entry;
+    entry.name = "Default";
+    entry.userID = 0;
+    entry.uniqueID = 0;
+    return entry;
+}
+
 RegisterRuntimeInitializeAndCleanup s_TagTablesCallbacks(nullptr, &CleanupTagTables, 0);
 } // namespace
 
@@ -151,10 +161,7 @@ void TagManager::RegisterDefaultTagsAndLayers()
         name.clear();
     if (TagManager* manager = ContextTagManager())
     {
-        manager->m_SortingLayers.assign(1, SortingLayerEntry());
-        manager->m_SortingLayers[0].name = "Default";
-        manager->m_SortingLayers[0].userID = 0;
-        manager->m_SortingLayers[0].uniqueID = 0;
+        manager->m_SortingLayers.assign(1, DefaultSortingLayer());
         manager->m_DefaultSortingLayerPosition = 0;
     }
     static const struct
@@ -189,11 +196,7 @@ void TagManager::TransferRead(BinaryReadTransfer& transfer)
         ++position;
     if (position == m_SortingLayers.size())
     {
-        SortingLayerEntry entry;
-        entry.name = "Default";
-        entry.userID = 0;
-        entry.uniqueID = 0;
-        m_SortingLayers.insert(m_SortingLayers.begin(), entry);
+        m_SortingLayers.insert(m_SortingLayers.begin(), DefaultSortingLayer());
         position = 0;
     }
     m_DefaultSortingLayerPosition = int(position);
