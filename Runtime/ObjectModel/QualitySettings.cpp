@@ -141,7 +141,12 @@ void QualitySettings::EnsureLevels()
 {
     if (m_QualitySettings.empty())
         m_QualitySettings.push_back(kBuiltinLevels[kDefaultLevel]);
-    m_CurrentQuality = std::clamp(m_CurrentQuality, 0, int(m_QualitySettings.size()) - 1);
+    m_CurrentQuality = ClampToLevels(m_CurrentQuality);
+}
+
+int QualitySettings::ClampToLevels(int index) const
+{
+    return std::clamp(index, 0, int(m_QualitySettings.size()) - 1);
 }
 
 void QualitySettings::CheckConsistency()
@@ -160,14 +165,14 @@ void QualitySettings::OnLoadedOrCreated(int awakeMode)
     int chosen = m_CurrentQuality;
     if (IPlayerPrefs* prefs = GetPlayerPrefsInterface())
         chosen = prefs->GetInt(kGraphicsQualityPreference, m_CurrentQuality);
-    m_CurrentQuality = chosen < 0 ? 0 : std::min(chosen, int(m_QualitySettings.size()) - 1);
+    m_CurrentQuality = ClampToLevels(chosen);
     ApplySettings(-1, false);
 }
 
 void QualitySettings::SetCurrentIndex(int index, bool applyExpensive)
 {
     EnsureLevels();
-    const int newIndex = index < 0 ? 0 : std::min(index, int(m_QualitySettings.size()) - 1);
+    const int newIndex = ClampToLevels(index);
     const int oldIndex = m_CurrentQuality;
     m_CurrentQuality = newIndex;
     if (IPlayerPrefs* prefs = GetPlayerPrefsInterface())

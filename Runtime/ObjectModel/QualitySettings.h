@@ -85,6 +85,8 @@ private:
     void ReapplyResolution();
     // An empty list gets the default level so that the current index always names a level.
     void EnsureLevels();
+    // The index moved into the list's range; the list must not be empty.
+    int ClampToLevels(int index) const;
 };
 
 QualitySettings& GetQualitySettings();
