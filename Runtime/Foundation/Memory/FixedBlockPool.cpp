@@ -27,8 +27,7 @@ constexpr int kMinBlockSize = int(sizeof(void*));
 
 FixedBlockPool::FixedBlockPool(bool, const char*, int blockSize, int bubbleSize, MemoryLabel label)
     : m_BlockSize(blockSize < kMinBlockSize ? kMinBlockSize : blockSize), m_BubbleSize(bubbleSize),
-      m_BlocksPerBubble(bubbleSize / (blockSize < kMinBlockSize ? kMinBlockSize : blockSize)), m_Bubbles(label),
-      m_FreeList(nullptr), m_MayGrow(true), m_Label(label)
+      m_BlocksPerBubble(bubbleSize / m_BlockSize), m_Bubbles(label), m_FreeList(nullptr), m_Label(label)
 {
 }
 
@@ -68,7 +67,7 @@ void FixedBlockPool::Free(void* block)
 
 void FixedBlockPool::AddBubble()
 {
-    if (!m_MayGrow || m_BlocksPerBubble <= 0)
+    if (m_BlocksPerBubble <= 0)
         return;
     char* bubble = static_cast<char*>(MallocWithLabel(size_t(m_BubbleSize), 16, m_Label, kAllocateOptionNone, "", __LINE__));
     if (!bubble)

@@ -35,7 +35,6 @@ private:
     int m_BlocksPerBubble;
     dynamic_array<void*> m_Bubbles;
     void* m_FreeList;
-    bool m_MayGrow;
     MemoryLabel m_Label;
 };
 
