@@ -114,8 +114,8 @@ TEST_F(GfxDeviceBase, RecordingAndMainThreadShadersOnlyLogErrors)
     Device().RecordEnableFog(1, 0, 1, 1, color);
     Device().SetShadersMainThread(nullptr, nullptr);
     ASSERT_EQ(g_BaseErrors.size(), 4u);
-    EXPECT_EQ(g_BaseErrors[0], "GfxDevice does not support recording");
-    EXPECT_EQ(g_BaseErrors[2], "GfxDevice does not support recording");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(g_BaseErrors[i], "GfxDevice does not support recording") << i;
     EXPECT_EQ(g_BaseErrors[3], "Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead");
 }
 
