@@ -38,4 +38,3 @@ void NamedObject::Transfer(TransferFunction& transfer)
 }
 
 ORBEL_IMPLEMENT_OBJECT_SERIALIZE(NamedObject)
-
