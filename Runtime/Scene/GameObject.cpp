@@ -55,6 +55,16 @@ const char* NameOfClass(int classID)
     return name ? name : "";
 }
 
+// Calls `visit` with each child game object, through the transform's side of the hierarchy.
+template<class Visit>
+void ForEachChild(GameObject& gameObject, Visit&& visit)
+{
+    Component* transform = gHierarchy.childCount ? gameObject.GetTransformPtr() : nullptr;
+    for (int i = 0; transform && i < gHierarchy.childCount(*transform); ++i)
+        if (GameObject* child = gHierarchy.childGameObject(*transform, i))
+            visit(*child);
+}
+
 void SendEmptyMessage(GameObject& gameObject, const MessageIdentifier& message)
 {
     MessageData data;
@@ -217,30 +227,13 @@ void GameObject::ActivateRecursivelyStep(int mode, PostLoadAwakeQueue& queue)
     }
     m_IsActivating = true;
 
-    bool changed;
-    bool active;
-    if (m_ActiveInHierarchyCache == 255)
-    {
-        active = IsActiveInHierarchy();
-        changed = true;
-    }
-    else
-    {
-        const uint8_t old = m_ActiveInHierarchyCache;
-        m_ActiveInHierarchyCache = 255;
-        active = IsActiveInHierarchy();
-        changed = old != m_ActiveInHierarchyCache;
-    }
+    // An unknown state (255) always counts as a change.
+    const uint8_t old = m_ActiveInHierarchyCache;
+    m_ActiveInHierarchyCache = 255;
+    const bool active = IsActiveInHierarchy();
+    const bool changed = old != m_ActiveInHierarchyCache;
 
-    if (gHierarchy.childCount)
-    {
-        if (Component* transform = GetTransformPtr())
-        {
-            for (int i = 0; i < gHierarchy.childCount(*transform); ++i)
-                if (GameObject* child = gHierarchy.childGameObject(*transform, i))
-                    child->ActivateRecursivelyStep(mode, queue);
-        }
-    }
+    ForEachChild(*this, [&](GameObject& child) { child.ActivateRecursivelyStep(mode, queue); });
 
     if (changed)
     {
@@ -301,15 +294,7 @@ void GameObject::SetActive(bool value)
 
 void GameObject::SetActiveFlagRecursively(bool value)
 {
-    if (gHierarchy.childCount)
-    {
-        if (Component* transform = GetTransformPtr())
-        {
-            for (int i = 0; i < gHierarchy.childCount(*transform); ++i)
-                if (GameObject* child = gHierarchy.childGameObject(*transform, i))
-                    child->SetActiveFlagRecursively(value);
-        }
-    }
+    ForEachChild(*this, [&](GameObject& child) { child.SetActiveFlagRecursively(value); });
     m_IsActive = value;
 }
 
