@@ -240,10 +240,7 @@ void Transform::SetLocalPositionRotationScale(const Vector3f& position, const Qu
 
 Vector3f Transform::GetPosition() const
 {
-    Vector3f p = m_LocalPosition;
-    for (const Transform* a = GetParent(); a != nullptr; a = a->GetParent())
-        p = a->m_LocalPosition + RotateVectorByQuat(a->m_LocalRotation, Scale(a->m_LocalScale, p));
-    return p;
+    return TransformPoint(GetParent(), m_LocalPosition);
 }
 
 Quaternionf Transform::GetRotation() const
@@ -256,15 +253,7 @@ Quaternionf Transform::GetRotation() const
 
 void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const
 {
-    Vector3f p = m_LocalPosition;
-    Quaternionf q = m_LocalRotation;
-    for (const Transform* a = GetParent(); a != nullptr; a = a->GetParent())
-    {
-        p = a->m_LocalPosition + RotateVectorByQuat(a->m_LocalRotation, Scale(a->m_LocalScale, p));
-        q = a->m_LocalRotation * q;
-    }
-    position = p;
-    rotation = q;
+    GetPositionRotationAndTransformType(position, rotation);
 }
 
 void Transform::StoreWorldPosition(const Vector3f& world)
