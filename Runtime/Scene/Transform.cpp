@@ -154,12 +154,14 @@ Transform::~Transform() = default;
 void Transform::OnLoadedOrCreated(int awakeMode)
 {
     Super::OnLoadedOrCreated(awakeMode);
-    MarkHierarchyChanged();
+    // The change notice marks the whole hierarchy below as changed too.
     if ((awakeMode & 1) == 0)
     {
         RecalculateScaleKind();
         SendTransformChanged(kPositionChanged | kRotationChanged | kScaleChanged);
     }
+    else
+        MarkHierarchyChanged();
 }
 
 void Transform::Reset()
