@@ -67,12 +67,7 @@ bool Transform::SetParent(Transform* newParent, unsigned options)
     GetPositionAndRotation(worldPosition, worldRotation);
     const Matrix3x3f worldRotationAndScale = GetWorldRotationAndScale();
 
-    if (oldParent != nullptr)
-    {
-        const int index = IndexIn(oldParent->m_Children, this);
-        if (index >= 0)
-            oldParent->m_Children.erase(oldParent->m_Children.begin() + index);
-    }
+    RemoveFromParent();
     if (newParent != nullptr)
         newParent->m_Children.push_back(LazyPPtr<Transform>(this));
     m_Father = LazyPPtr<Transform>(newParent);
