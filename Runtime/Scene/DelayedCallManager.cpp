@@ -45,6 +45,19 @@ int CurrentFrame()
     TimeManager* time = GetTimeManagerPtr();
     return time ? time->GetFrameCount() : 0;
 }
+
+void RunCleanup(const DelayedCall& call)
+{
+    if (call.cleanup && call.userData)
+        call.cleanup(call.userData);
+}
+
+// The object's call of that callback, matching the predicate when one is given.
+bool IsCallOf(const DelayedCall& call, int objectID, DelayedCallFunc callback, DelayedCallPredicate predicate,
+              void* predicateArg)
+{
+    return call.objectID == objectID && call.callback == callback && (predicate == nullptr || predicate(call.userData, predicateArg));
+}
 } // namespace
 
 void* AllocateDelayedCallNode(size_t size)
@@ -76,10 +89,7 @@ DelayedCallManager::DelayedCallManager(MemoryLabel label, ObjectCreationMode mod
 DelayedCallManager::~DelayedCallManager()
 {
     for (const DelayedCall& call : calls)
-    {
-        if (call.cleanup && call.userData)
-            call.cleanup(call.userData);
-    }
+        RunCleanup(call);
     calls.clear();
 }
 
@@ -141,8 +151,7 @@ void DelayedCallManager::Update(int modeMask)
             EraseKeepingNext(it);
             if (object != nullptr)
                 done.callback(object, done.userData);
-            if (done.cleanup && done.userData)
-                done.cleanup(done.userData);
+            RunCleanup(done);
         }
         it = nextCall;
     }
@@ -160,8 +169,7 @@ void DelayedCallManager::CancelMatching(Match match)
         {
             const DelayedCall removed = *it;
             EraseKeepingNext(it);
-            if (removed.cleanup && removed.userData)
-                removed.cleanup(removed.userData);
+            RunCleanup(removed);
         }
         it = following;
     }
@@ -171,9 +179,7 @@ void DelayedCallManager::CancelCalls(const PPtr<Object>& object, DelayedCallFunc
                                      void* predicateArg)
 {
     const int id = object.GetInstanceID();
-    CancelMatching([&](const DelayedCall& call) {
-        return call.objectID == id && call.callback == callback && (predicate == nullptr || predicate(call.userData, predicateArg));
-    });
+    CancelMatching([&](const DelayedCall& call) { return IsCallOf(call, id, callback, predicate, predicateArg); });
 }
 
 void DelayedCallManager::CancelCallsWithEitherCallback(const PPtr<Object>& object, DelayedCallFunc callbackA,
@@ -190,10 +196,8 @@ bool DelayedCallManager::HasDelayedCall(const PPtr<Object>& object, DelayedCallF
 {
     const int id = object.GetInstanceID();
     for (const DelayedCall& call : calls)
-    {
-        if (call.objectID == id && call.callback == callback && (predicate == nullptr || predicate(call.userData, predicateArg)))
+        if (IsCallOf(call, id, callback, predicate, predicateArg))
             return true;
-    }
     return false;
 }
 
