@@ -124,15 +124,19 @@ void TimeManager::ResetTime()
     unscaledDeltaTime = 0;
 }
 
-void TimeManager::SetTime(double newTime)
+void TimeManager::AdvanceDynamicClock(double newTime)
 {
     dynamicClock.lastTime = dynamicClock.curTime;
     dynamicClock.curTime = newTime;
     dynamicClock.deltaTime = float(newTime - dynamicClock.lastTime);
     dynamicClock.invDeltaTime = CalcInvDeltaTime(dynamicClock.deltaTime);
-
     SmoothDelta(dynamicClock);
     activeClock = dynamicClock;
+}
+
+void TimeManager::SetTime(double newTime)
+{
+    AdvanceDynamicClock(newTime);
     zeroTime = GetTimeSinceStartup() - dynamicClock.curTime;
 }
 
@@ -173,12 +177,7 @@ void TimeManager::Update()
     else if (std::fabs(m_TimeScale - 1.0f) < 1e-6f)
     {
         // Real time drives the clock directly; the offset to real time stays as it is.
-        dynamicClock.lastTime = dynamicClock.curTime;
-        dynamicClock.curTime = now - zeroTime;
-        dynamicClock.deltaTime = float(elapsed);
-        dynamicClock.invDeltaTime = CalcInvDeltaTime(dynamicClock.deltaTime);
-        SmoothDelta(dynamicClock);
-        activeClock = dynamicClock;
+        AdvanceDynamicClock(now - zeroTime);
     }
     else
         SetTime(dynamicClock.curTime + float(elapsed) * m_TimeScale);

@@ -69,6 +69,9 @@ class TimeManager : public GlobalGameManager
     void SetCaptureFramerate(int rate) { captureFramerate = rate; }
 
 private:
+    // Moves the dynamic clock to newTime and makes it the active one; SetTime also rebases
+    // the offset to real time.
+    void AdvanceDynamicClock(double newTime);
     void SetTime(double newTime);
 
     TimeClock fixedClock;
