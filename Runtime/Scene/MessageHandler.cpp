@@ -14,25 +14,21 @@ MessageHandler* gMessageHandler = nullptr;
 // Registrations between CreateMessageHandler and BuildMessageTable, by class ID.
 std::vector<ClassMessageHandlers>* gPendingClasses = nullptr;
 
-int LargestRegisteredClassID()
-{
-    std::vector<int> all;
-    Object::CollectDerivedClassIDs(Object::kClassID, all, 0);
-    return all.empty() ? 0 : *std::max_element(all.begin(), all.end());
-}
+const int kComponentClassID = 2;
 
-int LargestComponentClassID()
+// The largest registered class ID derived from `base` (itself included), or 0.
+int LargestClassIDDerivedFrom(int base)
 {
-    std::vector<int> components;
-    Object::CollectDerivedClassIDs(2, components, 0);
-    return components.empty() ? 0 : *std::max_element(components.begin(), components.end());
+    std::vector<int> derived;
+    Object::CollectDerivedClassIDs(base, derived, 0);
+    return derived.empty() ? 0 : *std::max_element(derived.begin(), derived.end());
 }
 
 ClassMessageHandlers* PendingRecordOf(int classID)
 {
     if (!gPendingClasses || classID < 0)
         return nullptr;
-    const size_t size = size_t(std::max(classID, LargestComponentClassID())) + 1;
+    const size_t size = size_t(std::max(classID, LargestClassIDDerivedFrom(kComponentClassID))) + 1;
     if (gPendingClasses->size() < size)
         gPendingClasses->resize(size);
     return &(*gPendingClasses)[size_t(classID)];
@@ -216,7 +212,7 @@ void BuildMessageTable()
     if (!gMessageHandler || !gPendingClasses)
         return;
     std::vector<ClassMessageHandlers>& classes = *gPendingClasses;
-    classes.resize(size_t(LargestRegisteredClassID()) + 1);
+    classes.resize(size_t(LargestClassIDDerivedFrom(Object::kClassID)) + 1);
     // Inheritance: a class takes every handler its bases have and it lacks.
     for (int c = 0; c < int(classes.size()); ++c)
     {
