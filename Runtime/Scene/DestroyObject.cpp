@@ -21,16 +21,11 @@ const char kDestroyedTwice[] =
     "Destroying object multiple times. Don't use DestroyImmediate on the same object in OnDisable or OnDestroy.";
 const char kGameObjectBusy[] = "Cannot destroy GameObject while it is being activated or deactivated.";
 
-bool IsBusyActivating(GameObject& gameObject)
-{
-    return gameObject.IsActivating();
-}
-
 // Pre-order: flags every game object as being destroyed and notifies its components; a game
 // object in the middle of (de)activation keeps its whole subtree.
 void MarkHierarchy(GameObject& gameObject, int& count)
 {
-    if (IsBusyActivating(gameObject))
+    if (gameObject.IsActivating())
     {
         ErrorStringObject(kGameObjectBusy, gameObject.GetInstanceID());
         return;
@@ -43,7 +38,7 @@ void MarkHierarchy(GameObject& gameObject, int& count)
 // Post-order: children, then the game object's components, then the game object.
 void CollectHierarchy(GameObject& gameObject, DestructionBatch& batch)
 {
-    if (IsBusyActivating(gameObject))
+    if (gameObject.IsActivating())
     {
         ErrorStringObject(kGameObjectBusy, gameObject.GetInstanceID());
         if (Transform* transform = GetExactTransform(gameObject))
@@ -252,5 +247,5 @@ void ScheduleDelayedDestroy(Object* object, float delay)
     if (!object || !calls)
         return;
     calls->ScheduleCall(&DelayedDestroyCallback, PPtr<Object>(object), delay, nullptr, 0.0F, nullptr,
-                                         kRunFixedFrameRate | kRunDynamicFrameRate);
+                        kRunFixedFrameRate | kRunDynamicFrameRate);
 }
