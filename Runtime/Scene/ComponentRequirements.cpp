@@ -126,12 +126,6 @@ const std::vector<int>& Lookup(const std::map<int, std::vector<int>>& table, int
     return found == table.end() ? kNone : found->second;
 }
 
-const char* NameOf(int classID)
-{
-    const char* name = Object::ClassNameOfID(classID);
-    return name ? name : "";
-}
-
 bool HasComponentDerivedFrom(GameObject& gameObject, int classID)
 {
     return gameObject.CountDerivedComponents(classID) > 0;
@@ -170,7 +164,7 @@ bool RequireConcreteComponentClass(GameObject& gameObject, int classID, std::str
     Object::CollectDerivedClassIDs(classID, concrete, 1);
     std::string names;
     for (int derived : concrete)
-        names += (names.empty() ? "'" : " or '") + std::string(NameOf(derived)) + "'";
+        names += (names.empty() ? "'" : " or '") + std::string(ClassNameOrEmpty(derived)) + "'";
     return Fail(error, FormatString("Adding component failed. Add required component of type %s to the game object '%s' first.",
                                     names.c_str(), gameObject.GetName()));
 }
@@ -178,7 +172,7 @@ bool RequireConcreteComponentClass(GameObject& gameObject, int classID, std::str
 bool CheckAndPlanAddComponent(GameObject& gameObject, int classID, std::vector<int>& addOrder, std::vector<int>& planned,
                               std::string* error)
 {
-    const char* name = NameOf(classID);
+    const char* name = ClassNameOrEmpty(classID);
     const char* owner = gameObject.GetName();
     if (!IsDerivedFrom(classID, Component::kClassID))
         return Fail(error, FormatString("Can't add component because '%s' is not derived from Component.", name));
@@ -189,13 +183,13 @@ bool CheckAndPlanAddComponent(GameObject& gameObject, int classID, std::vector<i
             if (IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), conflict))
                 return Fail(error, FormatString("Can't add component '%s' to %s because it conflicts with the existing '%s' "
                                                 "derived component!",
-                                                name, owner, NameOf(gameObject.GetComponentClassIDAtIndex(i))));
+                                                name, owner, ClassNameOrEmpty(gameObject.GetComponentClassIDAtIndex(i))));
     for (int entry : planned)
         for (int conflict : conflicts)
             if (IsDerivedFrom(entry, conflict))
                 return Fail(error, FormatString("Can't add component '%s' to %s because it conflicts with the '%s' derived "
                                                 "component!",
-                                                name, owner, NameOf(conflict)));
+                                                name, owner, ClassNameOrEmpty(conflict)));
 
     if (HasComponentDerivedFrom(gameObject, classID) && !DoesComponentAllowMultipleInclusion(classID))
         return Fail(error, FormatString("Can't add component '%s' to %s because such a component is already added to the "
@@ -250,4 +244,10 @@ void ClearComponentRequirementTables()
 std::string GetComponentDisplayName(Component& component)
 {
     return Object::GetClassName(&component);
+}
+
+const char* ClassNameOrEmpty(int classID)
+{
+    const char* name = Object::ClassNameOfID(classID);
+    return name ? name : "";
 }

@@ -30,3 +30,5 @@ void ClearComponentRequirementTables();
 
 // The class name, used in the removal messages.
 std::string GetComponentDisplayName(Component& component);
+// The registered name of the class, or "" for an unknown class ID.
+const char* ClassNameOrEmpty(int classID);

@@ -155,7 +155,7 @@ bool CanRemoveComponent(Component& component, std::string* error)
         const int other = gameObject->GetComponentClassIDAtIndex(i);
         const std::vector<int>& required = FindRequiredComponentClasses(other);
         if (std::binary_search(required.begin(), required.end(), classID))
-            dependents += (dependents.empty() ? "" : ", ") + std::string(Object::ClassNameOfID(other));
+            dependents += (dependents.empty() ? "" : ", ") + std::string(ClassNameOrEmpty(other));
         sameClass += other == classID ? 1 : 0;
     }
     if (sameClass > 1 || dependents.empty())

@@ -49,12 +49,6 @@ void GameObjectClassCleanup()
     DestroyMessageHandler();
 }
 
-const char* NameOfClass(int classID)
-{
-    const char* name = Object::ClassNameOfID(classID);
-    return name ? name : "";
-}
-
 // Calls `visit` with each child game object, through the transform's side of the hierarchy.
 template<class Visit>
 void ForEachChild(GameObject& gameObject, Visit&& visit)
@@ -386,7 +380,7 @@ void GameObject::CheckConsistency()
         if (!IsObjectAvailable(m_Component[i].second.GetInstanceID()))
         {
             ErrorStringObject(FormatString("Component %s could not be loaded when loading game object. Cleaning up!",
-                                           NameOfClass(m_Component[i].first))
+                                           ClassNameOrEmpty(m_Component[i].first))
                                   .c_str(),
                               self);
             m_Component.erase(m_Component.begin() + long(i));
@@ -402,7 +396,7 @@ void GameObject::CheckConsistency()
         Component* component = m_Component[i].second.Resolve();
         if (!component)
         {
-            ErrorStringObject((std::string("Failed to load component (") + NameOfClass(m_Component[i].first) + ")! Removing it!").c_str(), self);
+            ErrorStringObject((std::string("Failed to load component (") + ClassNameOrEmpty(m_Component[i].first) + ")! Removing it!").c_str(), self);
             m_Component.erase(m_Component.begin() + long(i));
             continue;
         }

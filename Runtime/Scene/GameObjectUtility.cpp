@@ -1,5 +1,6 @@
 #include "Scene/GameObjectUtility.h"
 
+#include "Scene/ComponentRequirements.h"
 #include "Scene/GameObject.h"
 
 #include "Foundation/Logging/LogAssert.h"
@@ -15,9 +16,8 @@ Component* AddComponentByClassID(GameObject& gameObject, int classID, std::strin
         object = Object::CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
     if (!object)
     {
-        const char* name = Object::ClassNameOfID(classID);
         if (error)
-            *error = FormatString("Can't add component because the component '%s' can't be produced.", name ? name : "");
+            *error = FormatString("Can't add component because the component '%s' can't be produced.", ClassNameOrEmpty(classID));
         return nullptr;
     }
     Component* component = static_cast<Component*>(object);
