@@ -4,7 +4,7 @@
 #include <string>
 
 #include "LogCapture.h"
-#include "TransformSceneRuntime.h"
+#include "SceneRuntime.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
 #include "Scene/CloneObject.h"
@@ -43,12 +43,12 @@ protected:
     void SetUp() override
     {
         log = std::make_unique<LogCapture>();
-        StartTransformSceneRuntime({&RegisterClass_CloneTarget});
+        StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_CloneTarget});
         LogCapture::s_Entries.clear();
     }
     void TearDown() override
     {
-        StopTransformSceneRuntime();
+        StopSceneRuntime();
         log.reset();
     }
     GameObject& Make(const char* name)

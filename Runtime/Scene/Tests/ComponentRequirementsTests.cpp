@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "TransformSceneRuntime.h"
+#include "SceneRuntime.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/CloneObject.h"
 #include "Scene/ComponentRequirements.h"
@@ -63,17 +63,17 @@ protected:
     void SetUp() override
     {
         log = std::make_unique<LogCapture>();
-        StartTransformSceneRuntime({&RegisterClass_Renderer, &RegisterClass_MeshRenderer, &RegisterClass_TextMesh,
-                                    &RegisterClass_Rigidbody, &RegisterClass_Rigidbody2D, &RegisterClass_Collider,
-                                    &RegisterClass_BoxCollider, &RegisterClass_Joint, &RegisterClass_HingeJoint,
-                                    &RegisterClass_AudioBehaviour, &RegisterClass_AudioListener, &RegisterClass_AudioSource,
-                                    &RegisterClass_AudioLowPassFilter});
+        StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_Renderer, &RegisterClass_MeshRenderer,
+                           &RegisterClass_TextMesh, &RegisterClass_Rigidbody, &RegisterClass_Rigidbody2D,
+                           &RegisterClass_Collider, &RegisterClass_BoxCollider, &RegisterClass_Joint,
+                           &RegisterClass_HingeJoint, &RegisterClass_AudioBehaviour, &RegisterClass_AudioListener,
+                           &RegisterClass_AudioSource, &RegisterClass_AudioLowPassFilter});
         go = CreateGameObjectWithTransform("Thing");
         LogCapture::s_Entries.clear();
     }
     void TearDown() override
     {
-        StopTransformSceneRuntime();
+        StopSceneRuntime();
         log.reset();
     }
     std::vector<std::string> ComponentNames() const

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "SceneRuntime.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/EditorExtension.h"
 #include "Scene/DelayedCallManager.h"
@@ -51,10 +52,7 @@ protected:
         if (gCalls)
             DeleteObjectNow(gCalls);
         gCalls = nullptr;
-        std::vector<Object*> live;
-        Object::CollectDerivedObjects(Object::kClassID, live, false);
-        for (Object* object : live)
-            DeleteObjectNow(object);
+        DeleteLiveObjects();
         RunClassCleanupCallbacks();
         CleanupObjectRuntime();
         SetTimeSinceStartupSource(nullptr);

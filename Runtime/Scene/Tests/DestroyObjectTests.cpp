@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "TransformSceneRuntime.h"
+#include "SceneRuntime.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
 #include "Scene/DelayedCallManager.h"
@@ -57,7 +57,8 @@ protected:
         gNow = 5.0;
         SetTimeSinceStartupSource(&FakeClock);
         log = std::make_unique<LogCapture>();
-        StartTransformSceneRuntime({&RegisterClass_DestroyRecorder, &RegisterClass_TimeManager, &RegisterClass_DelayedCallManager});
+        StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_DestroyRecorder, &RegisterClass_TimeManager,
+                           &RegisterClass_DelayedCallManager});
         InitManagerContext();
         time = static_cast<TimeManager*>(CreateGameManagerFromCode(TimeManager::kClassID));
         calls = static_cast<DelayedCallManager*>(CreateGameManagerFromCode(DelayedCallManager::kClassID));
@@ -70,7 +71,7 @@ protected:
     void TearDown() override
     {
         DeleteObjectNow(calls);
-        StopTransformSceneRuntime();
+        StopSceneRuntime();
         SetTimeSinceStartupSource(nullptr);
         log.reset();
     }

@@ -1,4 +1,5 @@
 #include "SceneTestSupport.h"
+#include "SceneRuntime.h"
 
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Serialization/Persistent/PostLoadAwakeQueue.h"
@@ -52,10 +53,7 @@ protected:
         EXPECT_TRUE(writer.WriteToFile(path));
 
         // Only the file remains.
-        std::vector<Object*> live;
-        Object::CollectDerivedObjects(Object::kClassID, live, false);
-        for (Object* object : live)
-            DeleteObjectNow(object);
+        DeleteLiveObjects();
         gEvents.clear();
         return path;
     }
@@ -157,10 +155,7 @@ TEST_F(SceneFileTest, LoadRepairsAGameObjectWhoseComponentIsMissingFromTheFile)
     // The recorder is not written: its reference is stored as null.
     const std::string path = PathOf("level2");
     ASSERT_TRUE(writer.WriteToFile(path));
-    std::vector<Object*> live;
-    Object::CollectDerivedObjects(Object::kClassID, live, false);
-    for (Object* object : live)
-        DeleteObjectNow(object);
+    DeleteLiveObjects();
     gEvents.clear();
 
     LoadScene(path);

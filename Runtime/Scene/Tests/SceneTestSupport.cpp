@@ -1,10 +1,11 @@
 #include "SceneTestSupport.h"
 
+#include "SceneRuntime.h"
+
 #include "Scene/GameObjectUtility.h"
 
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
-#include "Serialization/Persistent/PersistentManager.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -220,39 +221,19 @@ ORBEL_IMPLEMENT_OBJECT_SERIALIZE(TestBehaviour)
 void SceneTest::SetUp()
 {
     gEvents.clear();
-    InitObjectRuntime();
-    RegisterClass_EditorExtension();
-    RegisterClass_GameObject();
-    RegisterClass_Component();
-    RegisterClass_Behaviour();
-    RegisterClass_TestTransform();
-    RegisterClass_TestRecorder();
-    RegisterClass_TestRecorderChild();
-    RegisterClass_TestParamMismatch();
-    RegisterClass_TestScripted();
-    RegisterClass_TestBehaviour();
-    RunClassRegistrations();
     m_Log = std::make_unique<LogCapture>();
-    CreateMessageHandler();
-    RunClassInitCallbacks();
-    RunClassPostInitCallbacks();
-    BuildMessageTable();
+    StartSceneRuntime({&RegisterClass_Behaviour, &RegisterClass_TestTransform, &RegisterClass_TestRecorder,
+                       &RegisterClass_TestRecorderChild, &RegisterClass_TestParamMismatch, &RegisterClass_TestScripted,
+                       &RegisterClass_TestBehaviour});
     m_SetUpErrors = Errors();
     LogCapture::s_Entries.clear();
-    CreatePersistentManager();
     char name[] = "/tmp/sceneXXXXXX";
     m_Folder = mkdtemp(name);
 }
 
 void SceneTest::TearDown()
 {
-    std::vector<Object*> live;
-    Object::CollectDerivedObjects(Object::kClassID, live, false);
-    for (Object* object : live)
-        DeleteObjectNow(object);
-    CleanupPersistentManager();
-    RunClassCleanupCallbacks();
-    CleanupObjectRuntime();
+    StopSceneRuntime();
     m_Log.reset();
     std::filesystem::remove_all(m_Folder);
 }

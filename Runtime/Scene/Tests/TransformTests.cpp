@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "TransformSceneRuntime.h"
+#include "SceneRuntime.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/MessageHandler.h"
@@ -23,12 +23,12 @@ protected:
     void SetUp() override
     {
         log = std::make_unique<LogCapture>();
-        StartTransformSceneRuntime({});
+        StartSceneRuntime({&RegisterClass_Transform});
         LogCapture::s_Entries.clear();
     }
     void TearDown() override
     {
-        StopTransformSceneRuntime();
+        StopSceneRuntime();
         log.reset();
     }
     Transform& Make(const char* name, Transform* parent = nullptr)

@@ -1,20 +1,19 @@
-#include "TransformSceneRuntime.h"
+#include "SceneRuntime.h"
 
 #include "ObjectModel/ClassRegistry.h"
+#include "Scene/GameObject.h"
 #include "Scene/MessageHandler.h"
-#include "Scene/Transform.h"
 #include "Serialization/Persistent/PersistentManager.h"
 
 #include <vector>
 
-void StartTransformSceneRuntime(std::initializer_list<void (*)()> extraClasses)
+void StartSceneRuntime(std::initializer_list<void (*)()> classes)
 {
     InitObjectRuntime();
     RegisterClass_EditorExtension();
     RegisterClass_GameObject();
     RegisterClass_Component();
-    RegisterClass_Transform();
-    for (auto registerClass : extraClasses)
+    for (auto registerClass : classes)
         registerClass();
     RunClassRegistrations();
     CreateMessageHandler();
@@ -24,13 +23,18 @@ void StartTransformSceneRuntime(std::initializer_list<void (*)()> extraClasses)
     CreatePersistentManager();
 }
 
-void StopTransformSceneRuntime()
+void StopSceneRuntime()
+{
+    DeleteLiveObjects();
+    CleanupPersistentManager();
+    RunClassCleanupCallbacks();
+    CleanupObjectRuntime();
+}
+
+void DeleteLiveObjects()
 {
     std::vector<Object*> live;
     Object::CollectDerivedObjects(Object::kClassID, live, false);
     for (Object* object : live)
         DeleteObjectNow(object);
-    CleanupPersistentManager();
-    RunClassCleanupCallbacks();
-    CleanupObjectRuntime();
 }
