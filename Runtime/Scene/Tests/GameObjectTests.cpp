@@ -142,7 +142,7 @@ TEST_F(GameObjectTest, ReentrantActivationIsRefused)
     first->onDeactivate = [&] { go.Activate(); };
     gEvents.clear();
     go.Deactivate();
-    EXPECT_THAT(Errors(), ElementsAre("GameObject is already being activated or deactivated."));
+    EXPECT_THAT(LoggedErrors(), ElementsAre("GameObject is already being activated or deactivated."));
     // The outer step completed: both components were told.
     EXPECT_THAT(gEvents, ElementsAre("deactivate Go.TestRecorder 0", "deactivate Go.TestRecorder 0"));
     EXPECT_FALSE(go.IsActiveInHierarchy());
@@ -169,7 +169,7 @@ TEST_F(GameObjectTest, LayerRange)
     EXPECT_THAT(gEvents, ElementsAre("layers Go.TestRecorder"));
     go.SetLayer(32);
     EXPECT_EQ(go.GetLayer(), 31u);
-    EXPECT_THAT(Errors(), ElementsAre("A game object can only be in one layer. The layer needs to be in the range [0...31]"));
+    EXPECT_THAT(LoggedErrors(), ElementsAre("A game object can only be in one layer. The layer needs to be in the range [0...31]"));
     EXPECT_EQ(gEvents.size(), 1u);
 }
 
@@ -232,7 +232,7 @@ TEST_F(GameObjectTest, ConsistencyRepairs)
     second.SetGameObjectInternal(&go);
 
     go.CheckConsistency();
-    EXPECT_THAT(Errors(), ElementsAre("Component TestRecorder could not be loaded when loading game object. Cleaning up!",
+    EXPECT_THAT(LoggedErrors(), ElementsAre("Component TestRecorder could not be loaded when loading game object. Cleaning up!",
                                       "Component (TestRecorder) has a broken GameObject reference. Fixing!",
                                       "Failed to load component (TestRecorder)! Removing it!",
                                       "Object has multiple transform components. Created dummy GameObject and added transform to it!"));
@@ -259,7 +259,7 @@ TEST_F(GameObjectTest, ConsistencyAddsAMissingTransformAndPersistentOnlyLogs)
     extra.SetGameObjectInternal(&asset);
     asset.CheckConsistency();
     EXPECT_EQ(asset.GetComponentCount(), 2);
-    EXPECT_THAT(Errors(), ElementsAre("Transform component could not be found on game object. Adding one!",
+    EXPECT_THAT(LoggedErrors(), ElementsAre("Transform component could not be found on game object. Adding one!",
                                       "Object has multiple transform components!"));
 
     // A component whose game object does not list it is added back.
@@ -267,7 +267,7 @@ TEST_F(GameObjectTest, ConsistencyAddsAMissingTransformAndPersistentOnlyLogs)
     stray.SetGameObjectInternal(&empty);
     stray.CheckConsistency();
     EXPECT_EQ(empty.GetComponentIndex(&stray), 1);
-    EXPECT_EQ(Errors().back(), "CheckConsistency: GameObject does not reference component TestRecorder. Fixing.");
+    EXPECT_EQ(LoggedErrors().back(), "CheckConsistency: GameObject does not reference component TestRecorder. Fixing.");
 }
 
 TEST_F(GameObjectTest, StoredLayoutAndLazyReferences)

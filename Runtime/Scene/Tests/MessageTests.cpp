@@ -101,7 +101,7 @@ TEST_F(MessageTest, ConflictingDefinitionsKeepTheFirst)
     LogCapture::s_Entries.clear();
     CreateMessageHandler();
     BuildMessageTable();
-    EXPECT_THAT(Errors(), ElementsAre("There are conflicting options of the message: OnLevelWasLoaded",
+    EXPECT_THAT(LoggedErrors(), ElementsAre("There are conflicting options of the message: OnLevelWasLoaded",
                                       "There are conflicting definitions of the message: OnApplicationQuit. The parameter of one "
                                       "message has to be the same across all definitions of that message."));
     MessageHandler& handler = GetMessageHandler();

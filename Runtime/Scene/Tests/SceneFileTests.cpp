@@ -1,5 +1,4 @@
 #include "SceneTestSupport.h"
-#include "SceneRuntime.h"
 
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Serialization/Persistent/PostLoadAwakeQueue.h"
@@ -104,7 +103,7 @@ protected:
 TEST_F(SceneFileTest, LoadedSceneActivatesDispatchesAndUpdates)
 {
     LoadScene(WriteScene());
-    EXPECT_TRUE(Errors().empty()) << Errors().front();
+    EXPECT_TRUE(LoggedErrors().empty()) << LoggedErrors().front();
     ASSERT_EQ(m_ByName.size(), 3u);
     GameObject& root = *m_ByName["Root"];
     GameObject& child = *m_ByName["Child"];
@@ -161,6 +160,6 @@ TEST_F(SceneFileTest, LoadRepairsAGameObjectWhoseComponentIsMissingFromTheFile)
     LoadScene(path);
     GameObject& loaded = *m_ByName.at("Broken");
     EXPECT_EQ(loaded.GetComponentCount(), 1);
-    EXPECT_THAT(Errors(), ElementsAre("Component TestRecorder could not be loaded when loading game object. Cleaning up!"));
+    EXPECT_THAT(LoggedErrors(), ElementsAre("Component TestRecorder could not be loaded when loading game object. Cleaning up!"));
     EXPECT_TRUE(loaded.IsActiveInHierarchy());
 }

@@ -1,9 +1,12 @@
 #include "SceneRuntime.h"
 
+#include "LogCapture.h"
+
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/GameObject.h"
 #include "Scene/MessageHandler.h"
 #include "Serialization/Persistent/PersistentManager.h"
+#include "Transfer/TypeTreeBuilder.h"
 
 #include <vector>
 
@@ -37,4 +40,23 @@ void DeleteLiveObjects()
     Object::CollectDerivedObjects(Object::kClassID, live, false);
     for (Object* object : live)
         DeleteObjectNow(object);
+}
+
+std::vector<std::string> LoggedErrors()
+{
+    std::vector<std::string> errors;
+    for (const LogCapture::Entry& entry : LogCapture::s_Entries)
+        if (entry.logType == kLogTypeError)
+            errors.push_back(entry.message);
+    return errors;
+}
+
+std::vector<std::string> StoredFields(Object& object, TypeTree& tree)
+{
+    TypeTreeBuilder builder(tree, 0);
+    object.TransferTypeTree(builder);
+    std::vector<std::string> fields;
+    for (const TypeTree& child : tree.m_Children)
+        fields.push_back(child.m_Type + " " + child.m_Name);
+    return fields;
 }

@@ -3,8 +3,17 @@
 // given classes after them, the message table and a persistent manager; stopping deletes every
 // live object first.
 #include <initializer_list>
+#include <string>
+#include <vector>
+
+class Object;
+class TypeTree;
 
 void StartSceneRuntime(std::initializer_list<void (*)()> classes);
 void StopSceneRuntime();
 // Deletes every live object at once.
 void DeleteLiveObjects();
+// Entries the log capture recorded as errors, in order.
+std::vector<std::string> LoggedErrors();
+// "type name" of each top-level stored field of the object, in order; the tree in `tree`.
+std::vector<std::string> StoredFields(Object& object, TypeTree& tree);

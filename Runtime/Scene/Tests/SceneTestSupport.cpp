@@ -1,7 +1,5 @@
 #include "SceneTestSupport.h"
 
-#include "SceneRuntime.h"
-
 #include "Scene/GameObjectUtility.h"
 
 #include "ObjectModel/ClassRegistry.h"
@@ -225,7 +223,7 @@ void SceneTest::SetUp()
     StartSceneRuntime({&RegisterClass_Behaviour, &RegisterClass_TestTransform, &RegisterClass_TestRecorder,
                        &RegisterClass_TestRecorderChild, &RegisterClass_TestParamMismatch, &RegisterClass_TestScripted,
                        &RegisterClass_TestBehaviour});
-    m_SetUpErrors = Errors();
+    m_SetUpErrors = LoggedErrors();
     LogCapture::s_Entries.clear();
     char name[] = "/tmp/sceneXXXXXX";
     m_Folder = mkdtemp(name);
@@ -249,23 +247,4 @@ void SceneTest::Parent(GameObject& child, GameObject& parent)
 {
     child.GetComponent<TestTransform>()->SetParent(parent.GetComponent<TestTransform>());
     child.RefreshActivation();
-}
-
-std::vector<std::string> SceneTest::Errors() const
-{
-    std::vector<std::string> errors;
-    for (const LogCapture::Entry& entry : LogCapture::s_Entries)
-        if (entry.logType == kLogTypeError)
-            errors.push_back(entry.message);
-    return errors;
-}
-
-std::vector<std::string> SceneTest::StoredFields(Object& object, TypeTree& tree)
-{
-    TypeTreeBuilder builder(tree, 0);
-    object.TransferTypeTree(builder);
-    std::vector<std::string> fields;
-    for (const TypeTree& child : tree.m_Children)
-        fields.push_back(child.m_Type + " " + child.m_Name);
-    return fields;
 }

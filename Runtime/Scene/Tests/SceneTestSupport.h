@@ -11,6 +11,7 @@
 #include "Scene/MessageHandler.h"
 
 #include "LogCapture.h"
+#include "SceneRuntime.h"
 
 #include "Transfer/Transfer.h"
 
@@ -118,10 +119,6 @@ protected:
     template<class T> T& Add(GameObject& gameObject);
     // Makes `child` a child of `parent` (both have a TestTransform) and refreshes activation.
     static void Parent(GameObject& child, GameObject& parent);
-    // "type name" of each top-level stored field of the object, in order; the tree in `tree`.
-    static std::vector<std::string> StoredFields(Object& object, TypeTree& tree);
-    // Entries logged as errors, in order.
-    std::vector<std::string> Errors() const;
     std::string PathOf(const std::string& name) const { return m_Folder + "/" + name; }
 
     std::unique_ptr<LogCapture> m_Log;

@@ -12,7 +12,7 @@
 #include "Scene/MessageHandler.h"
 #include "Scene/Transform.h"
 #include "Serialization/Persistent/PersistentManager.h"
-#include "Transfer/TypeTreeBuilder.h"
+#include "Transfer/TypeTree/TypeTree.h"
 
 namespace
 {
@@ -38,14 +38,6 @@ protected:
         if (parent)
             t.SetParent(parent);
         return t;
-    }
-    std::vector<std::string> Errors() const
-    {
-        std::vector<std::string> errors;
-        for (const LogCapture::Entry& entry : LogCapture::s_Entries)
-            if (entry.logType == kLogTypeError)
-                errors.push_back(entry.message);
-        return errors;
     }
     static Matrix4x4f LocalMatrixOf(const Transform& t)
     {
@@ -256,7 +248,7 @@ TEST_F(TransformTest, ReparentRefusals)
     EXPECT_FALSE(a.SetParent(&a));
     EXPECT_FALSE(a.SetParent(&c));
     EXPECT_EQ(a.GetParent(), nullptr);
-    EXPECT_TRUE(Errors().empty());
+    EXPECT_TRUE(LoggedErrors().empty());
 
     ASSERT_EQ(b.GetSiblingIndex(), 0);
     EXPECT_TRUE(b.SetParent(&a)); // same parent: moves to the end
@@ -272,7 +264,7 @@ TEST_F(TransformTest, ReparentRefusals)
     EXPECT_FALSE(c.SetParent(nullptr));
     EXPECT_FALSE(d.SetParent(&c));
     EXPECT_EQ(c.GetParent(), &b);
-    EXPECT_TRUE(Errors().empty());
+    EXPECT_TRUE(LoggedErrors().empty());
 }
 
 TEST_F(TransformTest, SiblingOrderAndNotification)
@@ -363,7 +355,7 @@ TEST_F(TransformTest, ConsistencyRepair)
     parent.CheckConsistency();
     ASSERT_EQ(parent.GetChildCount(), 1);
     EXPECT_EQ(parent.GetChild(0), &child);
-    EXPECT_EQ(Errors(), (std::vector<std::string>{
+    EXPECT_EQ(LoggedErrors(), (std::vector<std::string>{
                             "CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from parent",
                             "CheckConsistency: Transform child has another parent",
                             "CheckConsistency: Transform child can't be loaded"}));
@@ -382,12 +374,7 @@ TEST_F(TransformTest, StoredFieldsInOrder)
 {
     Transform& t = Make("t");
     TypeTree tree;
-    TypeTreeBuilder builder(tree, 0);
-    t.TransferTypeTree(builder);
-    std::vector<std::string> fields;
-    for (const TypeTree& child : tree.m_Children)
-        fields.push_back(child.m_Type + " " + child.m_Name);
-    EXPECT_EQ(fields, (std::vector<std::string>{"PPtr<GameObject> m_GameObject", "Quaternionf m_LocalRotation",
+    EXPECT_EQ(StoredFields(t, tree), (std::vector<std::string>{"PPtr<GameObject> m_GameObject", "Quaternionf m_LocalRotation",
                                                 "Vector3f m_LocalPosition", "Vector3f m_LocalScale", "vector m_Children",
                                                 "PPtr<Transform> m_Father"}));
 }
