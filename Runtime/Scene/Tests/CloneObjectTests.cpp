@@ -9,9 +9,7 @@
 #include "ObjectModel/ObjectSerialize.h"
 #include "Scene/CloneObject.h"
 #include "Scene/GameObjectUtility.h"
-#include "Scene/MessageHandler.h"
 #include "Scene/Transform.h"
-#include "Serialization/Persistent/PersistentManager.h"
 
 namespace
 {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,10 +13,8 @@
 #include "Scene/CloneObject.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/GameObjectUtility.h"
-#include "Scene/MessageHandler.h"
 #include "Scene/TimeManager.h"
 #include "Scene/Transform.h"
-#include "Serialization/Persistent/PersistentManager.h"
 
 namespace
 {

@@ -11,7 +11,6 @@
 #include "Scene/GameObjectUtility.h"
 #include "Scene/MessageHandler.h"
 #include "Scene/Transform.h"
-#include "Serialization/Persistent/PersistentManager.h"
 #include "Transfer/TypeTree/TypeTree.h"
 
 namespace
