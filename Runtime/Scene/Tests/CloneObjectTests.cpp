@@ -106,7 +106,7 @@ TEST_F(CloneObjectTest, InstantiatePlacesTheRootAndAnEmptySlotFailsCleanly)
 
     // A game object whose component slot resolves to nothing is not cloned, and no clone is left.
     GameObject& broken = Make("Broken");
-    broken.GetComponentContainer().push_back({28, LazyPPtr<Component>(nullptr)});
+    broken.GetComponentContainer().push_back({CloneTarget::kClassID, LazyPPtr<Component>(nullptr)});
     const int before = GetLiveObjectCount();
     LogCapture::s_Entries.clear();
     EXPECT_EQ(CloneObject(broken), nullptr);
