@@ -11,12 +11,12 @@
 #include "ObjectModel/PlayerSettings.h"
 
 #include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Math/Ticks.h"
 
 #include "GfxDevice/GLES/GLESIncludes.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 namespace
 {
@@ -31,13 +31,6 @@ void ShellAssert(bool condition, const char* message)
         return;
     ConsolePrintf("%s\n", message);
     std::abort();
-}
-
-uint64_t RealNow()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return uint64_t(ts.tv_sec) * 1000000000ull + uint64_t(ts.tv_nsec);
 }
 }
 
@@ -169,7 +162,7 @@ bool OrbelAppController::DidFinishLaunching(Application& application)
 {
     std::puts("-> applicationDidFinishLaunching()");
     m_Application = &application;
-    m_Start = RealNow();
+    m_Start = GetTicks();
     DisplayManager& displays = DisplayManager::Shared();
     displays.Initialize(GetPlayerOptions().window);
     _mainDisplay = displays.mainDisplay();
@@ -293,7 +286,7 @@ void OrbelAppController::callbackPresent()
         return;
     _mainDisplay->surface.screenshotPending = !GetPlayerOptions().screenshotPath.empty();
     _mainDisplay->present();
-    m_LastPresent = RealNow();
+    m_LastPresent = GetTicks();
     if (m_Presented++ == 0)
         m_FirstPresent = m_LastPresent;
     const PlayerOptions& options = GetPlayerOptions();

@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "Foundation/Math/Ticks.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -10,12 +12,7 @@ namespace
 class RealFrameClock : public FrameClock
 {
 public:
-    uint64_t Now() override
-    {
-        timespec ts;
-        clock_gettime(CLOCK_MONOTONIC, &ts);
-        return uint64_t(ts.tv_sec) * 1000000000ull + uint64_t(ts.tv_nsec);
-    }
+    uint64_t Now() override { return GetTicks(); }
     void WaitUntil(uint64_t time) override
     {
         const uint64_t now = Now();
