@@ -13,7 +13,6 @@
 #include "PlatformInput/MotionSensors.h"
 #include "PlatformInput/ScriptedInput.h"
 #include "PlatformInput/TouchInput.h"
-#include "GfxDevice/GLES/GLESIncludes.h"
 #include "GfxDevice/GLES/GLExtensionFunctions.h"
 #include "GfxDevice/GLES/GfxDeviceGLES.h"
 #include "GfxDevice/GfxDevice.h"
@@ -33,7 +32,6 @@
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Utilities/CommandLine.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -107,17 +105,6 @@ bool ForcedFailure(const char* stage)
 void PresentToScreen(const GfxFrameRecord&)
 {
     AppPresentFrame();
-}
-
-int PhysicalMemoryForCaps()
-{
-    const int64_t megabytes = QueryPhysicalMemoryMB();
-    return megabytes > INT32_MAX ? INT32_MAX : int(megabytes);
-}
-
-const char* QueryGLExtensions()
-{
-    return reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
 }
 
 // Test-only: ORBEL_TEST_QUIT_AT_FRAME=N asks to quit during the Nth player-loop step, as a
@@ -287,8 +274,8 @@ GfxDevice* CreatePlatformGfxDevice()
         return nullptr;
     OrbelRenderingSurface& surface = display->surface;
     SetGLFunctionLookup(LookupGLContextProc);
-    SetGLExtensionStringQuery(QueryGLExtensions);
-    SetPhysicalMemoryQuery(PhysicalMemoryForCaps);
+    // The caps read the new context's extensions afresh.
+    SetGLExtensionStringQuery(nullptr);
     // The device takes the framebuffer it renders into when it is made.
     InitGLESExtensions(surface.apiLevel);
     surface.msaaSamples = GetDesiredMSAASampleCount(gOptions.msaaSamples);
