@@ -297,8 +297,8 @@ void OrbelAppController::callbackPresent()
 
 void OrbelAppController::callbackGfxInited()
 {
+    // The extension flags were read when the device's surface was made.
     OrbelRenderingSurface& surface = _mainDisplay->surface;
-    InitGLESExtensions(surface.apiLevel);
     gState.graphicsReady = true;
     m_GameView.recreateGLESSurface();
     surface.allowScreenshot = true;
