@@ -12,8 +12,6 @@ namespace
 {
 int gPreviousActiveTouches = 0;
 Vector2f gLastPointer = {0, 0};
-
-void EmulateMouseFromInputManager() { EmulateMouseWithTouches(GetInputManagerPtr()); }
 }
 
 void EmulateMouseWithTouches()
@@ -56,7 +54,7 @@ void EmulateMouseWithTouches(InputManager* input)
 
 void InstallTouchMouseEmulation()
 {
-    SetTouchFrameHook(EmulateMouseFromInputManager);
+    SetTouchFrameHook(EmulateMouseWithTouches);
 }
 
 void ResetMouseEmulationState()
