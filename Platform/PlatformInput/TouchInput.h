@@ -70,6 +70,3 @@ bool IsMultiTouchEnabled();
 void SetMultiTouchEnabled(bool enabled);
 
 Vector2f ConvertViewPointToScreen(Vector2f point, const TouchView& view);
-
-inline void ResetPlatformInput() {}
-inline void ResumePlatformInput() {}
