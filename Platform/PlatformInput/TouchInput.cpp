@@ -69,8 +69,7 @@ TouchSlot* FindSlot(const void* identity)
 void InitTouches()
 {
     s_FrameCount = 1;
-    ResetSlots();
-    ResetAccelerationEvents();
+    ResetTouches();
 }
 
 void ResetTouches()
