@@ -78,5 +78,6 @@ void GetAccelerationEvent(int index, AccelerationEvent& out)
 
 Vector3f GetAcceleration()
 {
+    Mutex::AutoLock lock(gLock);
     return gAcceleration;
 }
