@@ -35,14 +35,6 @@ void MatchRequestToOrientation(int o)
         std::swap(w, h);
 }
 
-void SetCurrentSize(int width, int height)
-{
-    gState.currentWidth = width;
-    gState.currentHeight = height;
-    // Touch positions are converted to this size.
-    SetTouchScreenSize(width, height);
-}
-
 ScreenManager* CreateScreenManagerIPhone()
 {
     return ORBEL_NEW(ScreenManagerIPhone, kMemManager)();
@@ -121,13 +113,16 @@ void SetScreenSizeAndOrientation(unsigned width, unsigned height, int orientatio
         c = kPortrait;
     gState.surfaceOrientation = c;
     MatchRequestToOrientation(c);
-    SetCurrentSize(gState.requestedWidth > 0 ? gState.requestedWidth : int(width),
-                   gState.requestedHeight > 0 ? gState.requestedHeight : int(height));
+    SetCurrentRenderingSize(gState.requestedWidth > 0 ? gState.requestedWidth : int(width),
+                            gState.requestedHeight > 0 ? gState.requestedHeight : int(height));
 }
 
 void SetCurrentRenderingSize(int width, int height)
 {
-    SetCurrentSize(width, height);
+    gState.currentWidth = width;
+    gState.currentHeight = height;
+    // Touch positions are converted to this size.
+    SetTouchScreenSize(width, height);
 }
 
 void GetRequestedRenderingSize(int* width, int* height)
