@@ -221,7 +221,7 @@ int GetPlayerLoopStepCount()
 
 void AppProcessInput()
 {
-    if (PlayerGetPauseState() != 0)
+    if (PlayerGetPauseState() != kPlayerRunning)
         return;
     FeedScriptedInput();
     UpdateTouchPhasesForFrame();
