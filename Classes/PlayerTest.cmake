@@ -128,12 +128,12 @@ set(steps ${CMAKE_MATCH_1})
 if(NOT out MATCHES "Frames run: ([0-9]+), [0-9.]+ ms per frame\n")
   message(FATAL_ERROR "no frame report")
 endif()
+set(ran ${CMAKE_MATCH_1})
 # Every internal call the engine assembly declares is registered by the player itself.
 string(FIND "${out}" "is declared but not registered" _unregistered)
 if(NOT _unregistered EQUAL -1)
   message(FATAL_ERROR "the player left internal calls unregistered")
 endif()
-set(ran ${CMAKE_MATCH_1})
 if(MODE STREQUAL "quit")
   # A quit asked during step N ends the run after that step; the first step is not presented.
   math(EXPR presented "${quit_at} - 1")
