@@ -121,10 +121,7 @@ namespace OrbelEngine
 
         public static float LerpAngle(float a, float b, float t)
         {
-            float delta = Repeat(b - a, 360f);
-            if (delta > 180f)
-                delta -= 360f;
-            return a + delta * Clamp01(t);
+            return a + DeltaAngle(a, b) * Clamp01(t);
         }
 
         public static float MoveTowards(float current, float target, float maxDelta)
