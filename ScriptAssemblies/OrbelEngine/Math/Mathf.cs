@@ -231,39 +231,32 @@ namespace OrbelEngine
 
         public static bool LineIntersection(Vector2 p1, Vector2 p2, Vector2 p3, Vector2 p4, ref Vector2 result)
         {
-            float t;
-            float u;
-            return Intersect(p1, p2, p3, p4, out t, out u, ref result, false);
+            return Intersect(p1, p2, p3, p4, ref result, false);
         }
 
         public static bool LineSegmentIntersection(Vector2 p1, Vector2 p2, Vector2 p3, Vector2 p4, ref Vector2 result)
         {
-            float t;
-            float u;
-            return Intersect(p1, p2, p3, p4, out t, out u, ref result, true);
+            return Intersect(p1, p2, p3, p4, ref result, true);
         }
 
         // Intersection of p1 + t·(p2 − p1) with p3 + u·(p4 − p3); segments keep t and u in [0, 1].
-        private static bool Intersect(Vector2 p1, Vector2 p2, Vector2 p3, Vector2 p4, out float t, out float u,
-                                      ref Vector2 result, bool segments)
+        private static bool Intersect(Vector2 p1, Vector2 p2, Vector2 p3, Vector2 p4, ref Vector2 result, bool segments)
         {
-            u = 0f;
             float bx = p2.x - p1.x;
             float by = p2.y - p1.y;
             float dx = p4.x - p3.x;
             float dy = p4.y - p3.y;
             float denominator = bx * dy - by * dx;
-            t = 0f;
             if (denominator == 0f)
                 return false;
             float cx = p3.x - p1.x;
             float cy = p3.y - p1.y;
-            t = (cx * dy - cy * dx) / denominator;
+            float t = (cx * dy - cy * dx) / denominator;
             if (segments)
             {
                 if (t < 0f || t > 1f)
                     return false;
-                u = (cx * by - cy * bx) / denominator;
+                float u = (cx * by - cy * bx) / denominator;
                 if (u < 0f || u > 1f)
                     return false;
             }
