@@ -7,18 +7,20 @@ public class DemoRider : MonoBehaviour
     const float kSpeed = 0.05f;      // units per frame along x
     const float kTurn = 3.0f;        // degrees per frame about z
     int m_Frames;
+    Transform m_Transform;           // looked up once: each transform read is an engine call
 
     void Start()
     {
-        Debug.Log("DemoRider starts at " + transform.position + " on " + gameObject.name);
+        m_Transform = transform;
+        Debug.Log("DemoRider starts at " + m_Transform.position + " on " + gameObject.name);
     }
 
     void Update()
     {
-        transform.Translate(new Vector3(kSpeed, 0.0f, 0.0f), Space.World);
-        transform.Rotate(new Vector3(0.0f, 0.0f, kTurn));
+        m_Transform.Translate(new Vector3(kSpeed, 0.0f, 0.0f), Space.World);
+        m_Transform.Rotate(new Vector3(0.0f, 0.0f, kTurn));
         ++m_Frames;
         if (m_Frames == 1 || m_Frames % 100 == 0)
-            Debug.Log("DemoRider frame " + m_Frames + ": position " + transform.position + ", rotation " + transform.eulerAngles);
+            Debug.Log("DemoRider frame " + m_Frames + ": position " + m_Transform.position + ", rotation " + m_Transform.eulerAngles);
     }
 }
