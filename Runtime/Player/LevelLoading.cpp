@@ -33,7 +33,6 @@
 
 namespace
 {
-const int kHideDontSave = 4;
 const int kLightmapSettingsClassID = 157;
 // Delayed calls that wait for the end of a level load.
 const int kDelayedAfterLevelLoad = 16;
@@ -108,7 +107,7 @@ void LoadLevelReplacingScene(int levelIndex, const std::string& levelPath, PostL
     std::vector<Object*> marked;
     for (int id : CollectKeptObjects())
         if (Object* object = FindObjectByInstanceID(id))
-            if ((object->GetHideFlags() & kHideDontSave) == 0)
+            if (!HasDontSaveFlag(*object))
                 marked.push_back(object);
     for (Object* object : marked)
         object->Object::SetHideFlags(object->GetHideFlags() | kHideDontSave);
@@ -342,7 +341,7 @@ void DestroyWorld()
         Object::FindAllDerivedObjects(GameObject::kClassID, &all, false);
         for (int id : all)
             if (Object* object = FindObjectByInstanceID(id))
-                if ((object->GetHideFlags() & kHideDontSave) == 0 && !object->IsPersistent())
+                if (!HasDontSaveFlag(*object) && !object->IsPersistent())
                     ids.push_back(id);
     }
     // Roots first, so each hierarchy goes as a whole; then whatever is left.

@@ -32,18 +32,11 @@
 namespace
 {
 const char kMainDataName[] = "mainData";
-// Hide flag of objects that are never saved.
-const int kHideDontSave = 4;
 
 bool gGraphicsInitDone = false;
 int gTargetFrameRate = -1;
 TargetFrameRateListener gTargetFrameRateListener = nullptr;
 ScriptRuntimeCleanup gScriptRuntimeCleanup = nullptr;
-
-bool HasDontSaveFlag(const Object& object)
-{
-    return (object.GetHideFlags() & kHideDontSave) != 0;
-}
 
 // Each pass looks the live objects up again, so what an earlier deletion took is skipped.
 template<class Choose, class Act>

@@ -27,3 +27,8 @@ void DestroyGameObjectAndComponents(GameObject& gameObject)
     gameObject.GetComponentContainer().clear();
     DeleteObjectNow(&gameObject);
 }
+
+bool HasDontSaveFlag(const Object& object)
+{
+    return (object.GetHideFlags() & kHideDontSave) != 0;
+}

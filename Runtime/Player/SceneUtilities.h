@@ -1,6 +1,7 @@
 #pragma once
 
 class GameObject;
+class Object;
 struct MessageIdentifier;
 struct MessageData;
 
@@ -10,3 +11,7 @@ struct MessageData;
 void BroadcastToAllGameObjects(const MessageIdentifier& message, MessageData& data);
 // Deletes the game object and its components now.
 void DestroyGameObjectAndComponents(GameObject& gameObject);
+
+// Hide flag of objects that are never saved; the player's clean-ups pass over them first.
+const int kHideDontSave = 4;
+bool HasDontSaveFlag(const Object& object);
