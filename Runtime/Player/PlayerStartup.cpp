@@ -26,7 +26,6 @@
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Serialization/Persistent/PostLoadAwakeQueue.h"
 
-#include <cctype>
 #include <vector>
 
 namespace
@@ -82,11 +81,9 @@ void RegisterBuiltinResourceFiles(const std::string& applicationFolder)
 {
     PersistentManager& persistent = GetPersistentManager();
     persistent.SetPathRemap("library/orbel default resources", JoinPath(applicationFolder, "Data/orbel default resources"));
-    std::string extra = "Resources/orbel_builtin_extra";
-    std::string key = extra;
-    for (char& c : key)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    persistent.SetPathRemap(key, extra);
+    // The remap table compares paths without regard to case.
+    const std::string extra = "Resources/orbel_builtin_extra";
+    persistent.SetPathRemap(extra, extra);
 }
 
 bool InitializeEngine()
