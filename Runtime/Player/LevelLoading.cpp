@@ -179,23 +179,20 @@ float PreloadLevelOperation::GetProgress()
 void PreloadLevelOperation::Perform()
 {
     PersistentManager& persistent = GetPersistentManager();
-    std::vector<int> localIDs;
-    if (!m_LevelPath.empty())
-    {
-        persistent.Lock();
-        if (SerializedDataFile* file = persistent.OpenSerializedFile(persistent.PathToFileIndex(m_LevelPath)))
-            for (const SerializedObjectEntry& entry : file->GetObjects())
-                if (IsReadFromLevel(entry.classID, m_LoadMode))
-                    localIDs.push_back(entry.localID);
-        persistent.Unlock();
-        m_Reads.AddTotal(int(localIDs.size()));
-    }
     if (m_LevelPath.empty())
     {
         persistent.WaitForIntegration();
         MarkDone();
         return;
     }
+    std::vector<int> localIDs;
+    persistent.Lock();
+    if (SerializedDataFile* file = persistent.OpenSerializedFile(persistent.PathToFileIndex(m_LevelPath)))
+        for (const SerializedObjectEntry& entry : file->GetObjects())
+            if (IsReadFromLevel(entry.classID, m_LoadMode))
+                localIDs.push_back(entry.localID);
+    persistent.Unlock();
+    m_Reads.AddTotal(int(localIDs.size()));
     // Shared assets are file-backed: read as persistent objects and integrated as usual.
     if (!m_SharedAssetsPath.empty() && LevelFileExists(m_SharedAssetsPath))
         persistent.LoadFileCompletelyThreaded(m_SharedAssetsPath, nullptr, nullptr, -1, false, &m_Reads);
