@@ -145,6 +145,8 @@ protected:
     void AppendFileSlot();
     // The open file of a file-backed ID (null when unknown or not openable); fills identifier.
     SerializedDataFile* OpenFileOfInstanceID(int instanceID, ObjectFileIdentifier& identifier);
+    // Read through FindOrLoadObjectThreadSafe during the loading-thread call running now.
+    bool IsLoadingNow(int instanceID);
     void ReadThreaded(SerializedDataFile& file, int localID, int instanceID, bool persistent, LoadingProgress* progress);
     void IntegrateOne(const ThreadLoadedObject& record); // entered with mutex 2 held, releases it
     void RemoveThreadLoadedRecord(int instanceID, ThreadLoadedObject& copy);

@@ -40,6 +40,12 @@ bool PersistentManager::IsLoadingOnThread(int instanceID)
     return m_ThreadLoadedIndex.count(instanceID) != 0 || m_LoadingNowIDs.count(instanceID) != 0;
 }
 
+bool PersistentManager::IsLoadingNow(int instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex2);
+    return m_LoadingNowIDs.count(instanceID) != 0;
+}
+
 Object* PersistentManager::FindThreadLoadedObject(int instanceID)
 {
     Mutex::AutoLock lock(m_Mutex2);
@@ -119,13 +125,7 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
     {
         ObjectFileIdentifier identifier;
         SerializedDataFile* file = nullptr;
-        bool loadingNow = false;
-        if (id != 0)
-        {
-            Mutex::AutoLock lock2(m_Mutex2);
-            loadingNow = m_LoadingNowIDs.count(id) != 0;
-        }
-        if (id != 0 && !loadingNow)
+        if (id != 0 && !IsLoadingNow(id))
             file = OpenFileOfInstanceID(id, identifier);
         if (!file)
         {
@@ -190,13 +190,7 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const
     PushActiveFile(fileIndex);
     for (int i = 0; i < count; ++i)
     {
-        bool skip = results[i] == 0;
-        if (!skip)
-        {
-            Mutex::AutoLock lock2(m_Mutex2);
-            skip = m_LoadingNowIDs.count(results[i]) != 0;
-        }
-        if (skip)
+        if (results[i] == 0 || IsLoadingNow(results[i]))
             Count(progress);
         else
             ReadThreaded(*file, localIDs[i], results[i], !reserveBlock, progress);
@@ -322,5 +316,5 @@ void PersistentManager::IntegrateAllThreadLoadedObjects()
     PostLoadAwakeQueue queue(kMemTempAlloc);
     MoveThreadLoadedObjectsToQueue(queue);
     queue.RegisterAllInInstanceIDMap();
-    queue.AwakeAllSortedByID(kDidLoadThreaded);
+    AwakeQueueAsThreadLoaded(queue);
 }
