@@ -53,7 +53,7 @@ int Remapper::InstanceIDOfFileIdentifier(const ObjectFileIdentifier& identifier)
 
 bool Remapper::FileIdentifierOfInstanceID(int instanceID, ObjectFileIdentifier& out) const
 {
-    if (m_ReservedFile != -1 && instanceID >= m_ReservedStart && instanceID <= m_ReservedEnd)
+    if (IsInReservedBlock(instanceID))
     {
         out.serializedFileIndex = m_ReservedFile;
         out.localID = (instanceID - m_ReservedStart) / 2;
