@@ -4,6 +4,7 @@
 // the benchmarks that load such a file. Item is an object class with an int32 m_Value and a
 // PPtr<Item> m_Next; registerItem registers it with the class registry.
 #include "ObjectModel/ClassRegistry.h"
+#include "Serialization/Persistent/PersistentManager.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 
 #include <filesystem>
@@ -16,8 +17,9 @@ struct ChainedObjectFile
 {
     std::string path;
     size_t size = 0;
+    int count = 0;
 
-    ChainedObjectFile(const char* stem, int count, void (*registerItem)())
+    ChainedObjectFile(const char* stem, int objectCount, void (*registerItem)()) : count(objectCount)
     {
         path = (std::filesystem::temp_directory_path() / (std::string(stem) + std::to_string(getpid()))).string();
         InitObjectRuntime();
@@ -40,6 +42,15 @@ struct ChainedObjectFile
         for (Item* item : items)
             DeleteObjectNow(item);
     }
+    // The instance IDs the current persistent manager gives the file's objects, in writing order
+    // (ids is resized to the object count, so a vector of that size is reused).
+    void MapInstanceIDs(std::vector<int>& ids) const
+    {
+        ids.resize(size_t(count));
+        PersistentManager& manager = GetPersistentManager();
+        for (int i = 0; i < count; ++i)
+            ids[size_t(i)] = manager.InstanceIDFromPathAndLocalID(path, i + 1);
+    }
     ~ChainedObjectFile()
     {
         RunClassCleanupCallbacks();
@@ -47,3 +58,9 @@ struct ChainedObjectFile
         std::filesystem::remove(path);
     }
 };
+
+inline void DeleteObjectsByInstanceID(const std::vector<int>& ids)
+{
+    for (int id : ids)
+        DeleteObjectByInstanceID(id);
+}

@@ -44,12 +44,6 @@ LoadFile& File()
     return file;
 }
 
-void DeleteAll(const std::vector<int>& ids)
-{
-    for (int id : ids)
-        DeleteObjectByInstanceID(id);
-}
-
 void BM_ThreadedLoadAndIntegrate(benchmark::State& state)
 {
     LoadFile& file = File();
@@ -75,7 +69,7 @@ void BM_ThreadedLoadAndIntegrate(benchmark::State& state)
         }
         loader.join();
         state.PauseTiming();
-        DeleteAll(ids);
+        DeleteObjectsByInstanceID(ids);
         CleanupPersistentManager();
         state.ResumeTiming();
     }
@@ -91,13 +85,11 @@ void BM_MainThreadLoad(benchmark::State& state)
     for (auto _ : state)
     {
         CreatePersistentManager();
-        PersistentManager& manager = GetPersistentManager();
-        for (int i = 0; i < kObjectCount; ++i)
-            ids[i] = manager.InstanceIDFromPathAndLocalID(file.path, i + 1);
+        file.MapInstanceIDs(ids);
         for (int id : ids)
             benchmark::DoNotOptimize(PPtr<LoadItem>(id).Resolve());
         state.PauseTiming();
-        DeleteAll(ids);
+        DeleteObjectsByInstanceID(ids);
         CleanupPersistentManager();
         state.ResumeTiming();
     }

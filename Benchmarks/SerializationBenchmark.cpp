@@ -57,17 +57,14 @@ void BM_PersistentManagerLoad(benchmark::State& state)
     for (auto _ : state)
     {
         CreatePersistentManager();
-        PersistentManager& manager = GetPersistentManager();
-        for (int i = 0; i < kObjectCount; ++i)
-            ids[i] = manager.InstanceIDFromPathAndLocalID(file.path, i + 1);
+        file.MapInstanceIDs(ids);
         int64_t sum = 0;
         for (int id : ids)
             if (BenchItem* item = PPtr<BenchItem>(id).Resolve())
                 sum += item->m_Value;
         benchmark::DoNotOptimize(sum);
         state.PauseTiming();
-        for (int id : ids)
-            DeleteObjectByInstanceID(id);
+        DeleteObjectsByInstanceID(ids);
         CleanupPersistentManager();
         state.ResumeTiming();
     }
