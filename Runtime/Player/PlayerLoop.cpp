@@ -10,6 +10,7 @@
 #include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/PlayerLoopSteps.h"
 #include "Scene/BehaviourManager.h"
+#include "Scene/DelayedCallManager.h"
 
 #include <cmath>
 #include <cstring>
@@ -19,14 +20,6 @@ namespace
 PlayerState gPlayerState;
 FrameTimingStats gTimingStats;
 PlayerLoopModuleHooks gHooks;
-
-enum
-{
-    kDelayedFixedStep = 1,
-    kDelayedAfterUpdate = 2,
-    kDelayedFrameStart = 4,
-    kDelayedEndOfFrame = 32
-};
 
 void RunHook(PlayerLoopHook hook)
 {
@@ -99,7 +92,7 @@ void RunFixedSteps(bool playing)
             RunHook(gHooks.PhysicsFixedStep);
             RunHook(gHooks.Physics2DFixedStep);
         }
-        RunTimedDelayedCalls(kDelayedFixedStep);
+        RunTimedDelayedCalls(kRunFixedFrameRate);
     }
     if (time != nullptr)
         time->EndFixedSteps();
@@ -178,7 +171,7 @@ bool PlayerLoop(bool withoutGraphics, bool renderFrame, PlayerLoopObserver* obse
     InputManager* input = GetInputManagerPtr();
     if (playing && input != nullptr)
         input->ProcessInput(time != nullptr ? time->GetDeltaTime() : 0.0f);
-    RunTimedDelayedCalls(kDelayedFrameStart);
+    RunTimedDelayedCalls(kRunStartupFrame);
     if (time != nullptr && std::fabs(time->GetTimeScale()) < 1e-6f)
         RunHook(gHooks.PhysicsZeroTimeScale);
     RunPlayerLoopStep(kStepPlatformEvents);
@@ -199,7 +192,7 @@ bool PlayerLoop(bool withoutGraphics, bool renderFrame, PlayerLoopObserver* obse
         PhaseTimer timer(gTimingStats.behaviourTicks);
         GetBehaviourManager().Update();
     }
-    RunTimedDelayedCalls(kDelayedAfterUpdate);
+    RunTimedDelayedCalls(kRunDynamicFrameRate);
     if (playing)
     {
         RunTimedHook(gHooks.AnimationUpdate, gTimingStats.animationTicks);
@@ -211,7 +204,7 @@ bool PlayerLoop(bool withoutGraphics, bool renderFrame, PlayerLoopObserver* obse
         PhaseTimer timer(gTimingStats.behaviourTicks);
         GetLateBehaviourManager().Update();
     }
-    RunTimedDelayedCalls(kDelayedAfterUpdate);
+    RunTimedDelayedCalls(kRunDynamicFrameRate);
     RunPlayerLoopStep(kStepAudioUpdate);
     RunPlayerLoopStep(kStepLegacyParticles);
     if (renderFrame && playing && DeviceIsValid(device))
@@ -235,11 +228,11 @@ bool PlayerLoop(bool withoutGraphics, bool renderFrame, PlayerLoopObserver* obse
     {
         PhaseTimer timer(gTimingStats.renderTicks);
         if (withoutGraphics)
-            RunDelayedCalls(kDelayedEndOfFrame);
+            RunDelayedCalls(kEndOfFrame);
         else
         {
             PlayerRenderFrame(false);
-            RunDelayedCalls(kDelayedEndOfFrame);
+            RunDelayedCalls(kEndOfFrame);
             if (device != nullptr)
                 device->EndFrame();
             PlayerEnsureFrameBegun(presentsAtEnd ? 1 : 0);
