@@ -64,12 +64,6 @@ std::set<int> CollectKeptObjects()
     return keep;
 }
 
-void RunDelayedCalls(int modeMask)
-{
-    if (IDelayedCallLoop* calls = GetDelayedCallLoop())
-        calls->Update(modeMask);
-}
-
 void ApplyCurrentQualityLevel()
 {
     if (QualitySettings* quality = GetQualitySettingsPtr())

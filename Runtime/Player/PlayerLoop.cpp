@@ -41,12 +41,6 @@ private:
     uint64_t m_Start;
 };
 
-void RunDelayedCalls(int modeMask)
-{
-    if (IDelayedCallLoop* calls = GetDelayedCallLoop())
-        calls->Update(modeMask);
-}
-
 void RunTimedDelayedCalls(int modeMask)
 {
     PhaseTimer timer(gTimingStats.delayedCallTicks);
@@ -104,6 +98,12 @@ void RunManagerNetworkUpdate(int index)
     if (Object* manager = GetManagerPtrByContextIndex(index))
         static_cast<GameManager*>(manager)->NetworkUpdate();
 }
+}
+
+void RunDelayedCalls(int modeMask)
+{
+    if (IDelayedCallLoop* calls = GetDelayedCallLoop())
+        calls->Update(modeMask);
 }
 
 PlayerState& GetPlayerState()

@@ -23,6 +23,8 @@ struct PlayerState
     std::string pendingLevelName;
 };
 PlayerState& GetPlayerState();
+// Runs the delayed calls of the modes in the mask; nothing without a delayed-call manager.
+void RunDelayedCalls(int modeMask);
 // The loaded-level state goes back to the given level with nothing kept and no names.
 void ResetLoadedLevelState(int level);
 
