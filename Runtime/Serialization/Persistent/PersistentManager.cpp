@@ -211,7 +211,6 @@ SerializedDataFile* PersistentManager::OpenSerializedFile(int fileIndex)
     if (!FileExistsAtPath(actual))
         return nullptr;
 
-    SerializedDataFile* file = ORBEL_NEW(SerializedDataFile, kMemSerialization)();
     ResourceImage* images[kResourceImageCount] = {nullptr, nullptr, nullptr};
     for (int i = 0; i < kResourceImageCount; ++i)
     {
@@ -220,13 +219,22 @@ SerializedDataFile* PersistentManager::OpenSerializedFile(int fileIndex)
             images[i] = ORBEL_NEW(ResourceImage, kMemResource)(imagePath, i == 2);
     }
     const uint32_t options = IsBuiltinResourcesPath(path) ? uint32_t(kTransferBuiltinResources) : 0u;
-    if (!file->InitializeRead(actual, images, kFileCacheBlockSize, size_t(m_CacheBlockCount), options, 0))
+    SerializedDataFile* file = ReadFileAt(actual, images, options, 0);
+    if (!file)
+        return nullptr;
+    m_Streams[fileIndex] = file;
+    MapExternalReferences(fileIndex);
+    return file;
+}
+
+SerializedDataFile* PersistentManager::ReadFileAt(const std::string& filePath, ResourceImage* const images[3], uint32_t options, uint32_t offset)
+{
+    SerializedDataFile* file = ORBEL_NEW(SerializedDataFile, kMemSerialization)();
+    if (!file->InitializeRead(filePath, images, kFileCacheBlockSize, size_t(m_CacheBlockCount), options, offset))
     {
         ORBEL_DELETE(file, kMemSerialization);
         return nullptr;
     }
-    m_Streams[fileIndex] = file;
-    MapExternalReferences(fileIndex);
     return file;
 }
 

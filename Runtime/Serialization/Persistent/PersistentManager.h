@@ -12,6 +12,7 @@
 
 class Object;
 class PostLoadAwakeQueue;
+class ResourceImage;
 class SerializedDataFile;
 struct LoadingProgress;
 
@@ -143,6 +144,11 @@ public:
 
 protected:
     void AppendFileSlot();
+    // Reads the header and metadata of the file on disk (the file takes the images); null when
+    // the file is missing or unreadable.
+    SerializedDataFile* ReadFileAt(const std::string& filePath, ResourceImage* const images[3], uint32_t options, uint32_t offset);
+    // A file from outside the data folder, without resource images; null when missing or unreadable.
+    SerializedDataFile* OpenOutsideFile(const std::string& filePath, uint32_t options, uint32_t offset);
     // The open file of a file-backed ID (null when unknown or not openable); fills identifier.
     SerializedDataFile* OpenFileOfInstanceID(int instanceID, ObjectFileIdentifier& identifier);
     // Read through FindOrLoadObjectThreadSafe during the loading-thread call running now.

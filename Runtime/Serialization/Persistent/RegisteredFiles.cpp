@@ -33,18 +33,12 @@ bool PersistentManager::FinishRegistering(int fileIndex, SerializedDataFile* fil
     return true;
 }
 
-static SerializedDataFile* OpenOutsideFile(const std::string& filePath, uint32_t options, uint32_t offset, int cacheBlockCount)
+SerializedDataFile* PersistentManager::OpenOutsideFile(const std::string& filePath, uint32_t options, uint32_t offset)
 {
     if (!FileExistsAtPath(filePath))
         return nullptr;
-    SerializedDataFile* file = ORBEL_NEW(SerializedDataFile, kMemSerialization)();
-    ResourceImage* images[3] = {nullptr, nullptr, nullptr};
-    if (!file->InitializeRead(filePath, images, kFileCacheBlockSize, size_t(cacheBlockCount), options, offset))
-    {
-        ORBEL_DELETE(file, kMemSerialization);
-        return nullptr;
-    }
-    return file;
+    ResourceImage* const images[3] = {nullptr, nullptr, nullptr};
+    return ReadFileAt(filePath, images, options, offset);
 }
 
 bool PersistentManager::LoadExternalStream(const std::string& path, const std::string& filePath)
@@ -59,7 +53,7 @@ bool PersistentManager::LoadExternalStream(const std::string& path, const std::s
         // The old file goes before the new one takes its slot, so it is not leaked open.
         CloseFileSlot(fileIndex);
     }
-    return FinishRegistering(fileIndex, OpenOutsideFile(filePath, kOutsideFileOptions, 0, m_CacheBlockCount), path, true);
+    return FinishRegistering(fileIndex, OpenOutsideFile(filePath, kOutsideFileOptions, 0), path, true);
 }
 
 bool PersistentManager::LoadExternalStreamAtOffset(const std::string& path, const std::string& filePath, uint32_t options, uint32_t offset)
@@ -68,7 +62,7 @@ bool PersistentManager::LoadExternalStreamAtOffset(const std::string& path, cons
     const int fileIndex = PathToFileIndex(path, true);
     if (fileIndex == -1 || m_Streams[fileIndex])
         return false;
-    return FinishRegistering(fileIndex, OpenOutsideFile(filePath, options, offset, m_CacheBlockCount), path, true);
+    return FinishRegistering(fileIndex, OpenOutsideFile(filePath, options, offset), path, true);
 }
 
 bool PersistentManager::LoadStreamFromMemoryBlocks(const std::string& path, uint8_t** blocks, uint32_t offset, size_t dataLength)
