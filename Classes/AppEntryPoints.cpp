@@ -11,6 +11,7 @@
 #include "GameView/ScreenManagerIPhone.h"
 #include "ObjectModel/PlayerSettings.h"
 #include "PlatformInput/MotionSensors.h"
+#include "PlatformInput/PlatformEvents.h"
 #include "PlatformInput/ScriptedInput.h"
 #include "PlatformInput/TouchInput.h"
 #include "GfxDevice/GLES/GLExtensionFunctions.h"
@@ -22,6 +23,7 @@
 #include "Mono/ScriptingExceptions.h"
 #include "Mono/ScriptingInvocation.h"
 #include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/PlayerLoopSteps.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerStartup.h"
 #include "Player/PreloadManager.h"
@@ -39,6 +41,12 @@
 
 namespace
 {
+// Queued platform events reach scripts as static methods of the engine's script API.
+void InvokePlatformEvent(const char* className, const char* methodName)
+{
+    CallStaticMethodByClassName(className, methodName, nullptr);
+}
+
 PlayerOptions gOptions;
 AppFinishRunFunc gFinishRun = nullptr;
 std::vector<ScriptedInputEvent> gScriptedInput;
@@ -166,6 +174,8 @@ void AppInitPlayerNoGraphics(const std::string& dataFolder)
     if (ForcedFailure("engine") || !PlayerInitEngineNoGraphics(dataFolder, applicationFolder))
         FailStartup("engine intialization failed");
     SetUpOrientationFromPlayerSettings();
+    SetPlatformEventHandlers(InvokePlatformEvent, nullptr);
+    SetPlayerLoopStep(kStepPlatformEvents, DeliverQueuedPlatformEvents);
     std::printf("Classes registered: %d\n", GetRegisteredClassCount());
 }
 
@@ -237,6 +247,8 @@ void AppSetPaused(bool paused)
 
 void AppShutdown()
 {
+    SetPlayerLoopStep(kStepPlatformEvents, nullptr);
+    SetPlatformEventHandlers(nullptr, nullptr);
     PlayerShutdown(true, true);
     RemovePlayerLoopDevice();
     if (GetGfxDeviceUnchecked() != nullptr)
