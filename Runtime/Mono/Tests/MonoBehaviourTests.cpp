@@ -6,7 +6,7 @@
 #include "Mono/ScriptingHost.h"
 #include "Mono/ScriptingInvocation.h"
 #include "Mono/ScriptingObjectWrapper.h"
-#include "Mono/Tests/ScriptingTestSupport.h"
+#include "Mono/Tests/ScriptSceneTest.h"
 #include "ObjectModel/Tests/SettingsTestSupport.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/EditorExtension.h"
@@ -35,74 +35,26 @@ using namespace scripting_test;
 
 namespace
 {
-double gNow = 0;
-double FakeClock()
-{
-    return gNow;
-}
-
-// Scene classes, the script host's classes, time and delayed-call managers on a fake clock,
-// and a script manager that knows the scripts the test makes.
-class MonoBehaviourTest : public ::testing::Test
+// The script test scene, the fixed clock caught up with the start time, and behaviours made from
+// scripts that the script manager knows.
+class MonoBehaviourTest : public ScriptSceneTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(StartRuntime());
-        gNow = 10.0;
-        SetTimeSinceStartupSource(&FakeClock);
-        InitObjectRuntime();
-        RegisterClass_EditorExtension();
-        RegisterClass_NamedObject();
-        RegisterClass_GameObject();
-        RegisterClass_Component();
-        RegisterClass_Behaviour();
-        RegisterClass_TimeManager();
-        RegisterClass_DelayedCallManager();
-        RegisterScriptHostClasses();
-        RunClassRegistrations();
-        CreateMessageHandler();
-        RunClassInitCallbacks();
-        RunClassPostInitCallbacks();
-        BuildMessageTable();
-        InitManagerContext();
-        RebuildClassIDToScriptingClass(GetScriptingHost());
-        m_Time = static_cast<TimeManager*>(CreateGameManagerFromCode(TimeManager::kClassID));
-        m_Calls = static_cast<DelayedCallManager*>(CreateGameManagerFromCode(DelayedCallManager::kClassID));
-        m_Scripts = static_cast<MonoManager*>(
-            Object::CreateObjectOfClass(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        SetManagerInContext(kTimeManagerIndex, m_Time);
-        SetManagerInContext(kDelayedCallManagerIndex, m_Calls);
-        SetManagerInContext(kMonoManagerIndex, m_Scripts);
-        m_Time->Update();
-        m_Time->Update();
+        ScriptSceneTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Frame(); // the fixed clock catches up with the start time here
         Take();
         m_Log.Clear();
-    }
-
-    void TearDown() override
-    {
-        DeleteObjectNow(m_Calls);
-        std::vector<Object*> live;
-        Object::CollectDerivedObjects(MonoBehaviour::kClassID, live, false);
-        for (Object* object : live)
-            DeleteObjectNow(object);
-        live.clear();
-        Object::CollectDerivedObjects(Object::kClassID, live, false);
-        for (Object* object : live)
-            DeleteObjectNow(object);
-        DestroyMessageHandler();
-        RunClassCleanupCallbacks();
-        CleanupObjectRuntime();
-        SetTimeSinceStartupSource(nullptr);
     }
 
     // One frame as the player loop runs it: time, frame-start calls, fixed steps, update,
     // late update, each followed by its delayed-call point.
     void Frame()
     {
-        gNow += 0.02;
+        s_Now += 0.02;
         m_Time->Update();
         m_Calls->Update(kRunStartupFrame);
         while (m_Time->StepFixedTime())
@@ -119,14 +71,6 @@ protected:
     static GameObject& MakeGameObject(const char* name)
     {
         return CreateGameObject(name, nullptr);
-    }
-
-    MonoBehaviour* AddScript(GameObject& gameObject, const char* className)
-    {
-        std::string error;
-        MonoBehaviour* behaviour = AddScriptComponent(gameObject, TestClass(className), &error);
-        EXPECT_NE(behaviour, nullptr) << error;
-        return behaviour;
     }
 
     MonoScript* Script(const char* className)
@@ -152,29 +96,10 @@ protected:
         return behaviour;
     }
 
-    static std::string Take()
-    {
-        ScriptingInvocation take(TestClass("CallLog"), "Take");
-        return ScriptingStringToStdString(reinterpret_cast<ScriptingStringPtr>(take.Invoke()));
-    }
-
-    const ScriptingLogEntry* FindLog(const std::string& fragment) const
-    {
-        for (const ScriptingLogEntry& entry : m_Log.Entries())
-            if (entry.message.find(fragment) != std::string::npos)
-                return &entry;
-        return nullptr;
-    }
-
     static void DestroyGameObject(GameObject& gameObject)
     {
         DestroyObjectWithChecks(&gameObject, false);
     }
-
-    TimeManager* m_Time = nullptr;
-    DelayedCallManager* m_Calls = nullptr;
-    MonoManager* m_Scripts = nullptr;
-    LogCapture m_Log;
 };
 }
 
@@ -328,7 +253,7 @@ TEST_F(MonoBehaviourTest, AnExceptionInAwakeDisablesTheBehaviour)
     GameObject& gameObject = MakeGameObject("Broken");
     MonoBehaviour* behaviour = AddScript(gameObject, "ThrowsInAwake");
     EXPECT_FALSE(behaviour->GetEnabled());
-    EXPECT_NE(FindLog("awake failed"), nullptr);
+    EXPECT_NE(m_Log.Find("awake failed"), nullptr);
     EXPECT_EQ(Take(), "Awake OnDisable");
     Frame();
     EXPECT_EQ(Take(), "");
@@ -351,7 +276,7 @@ TEST_F(MonoBehaviourTest, ScriptsThatCannotLoadGetTheirMessageAndNoInstance)
         m_Log.Clear();
         GameObject& gameObject = MakeGameObject(c.className);
         MonoBehaviour* behaviour = Load(gameObject, Script(c.className));
-        const ScriptingLogEntry* entry = FindLog(c.message);
+        const ScriptingLogEntry* entry = m_Log.Find(c.message);
         ASSERT_NE(entry, nullptr) << c.className;
         EXPECT_EQ(entry->mode, kScriptingLogWarning);
         EXPECT_EQ(entry->instanceID, behaviour->GetInstanceID());
@@ -363,7 +288,7 @@ TEST_F(MonoBehaviourTest, ScriptsThatCannotLoadGetTheirMessageAndNoInstance)
     m_Log.Clear();
     GameObject& gameObject = MakeGameObject("No script");
     MonoBehaviour* behaviour = Load(gameObject, nullptr);
-    EXPECT_NE(FindLog("The referenced script on this Behaviour is missing!"), nullptr);
+    EXPECT_NE(m_Log.Find("The referenced script on this Behaviour is missing!"), nullptr);
     EXPECT_EQ(behaviour->GetScriptFullClassName(), "");
     Frame();
 }
@@ -391,7 +316,7 @@ TEST_F(MonoBehaviourTest, DestroyingItselfStopsTheRemainingCalls)
     MonoBehaviour* last = static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(0));
     last->WillDestroyComponent();
     last->WillDestroyComponent();
-    EXPECT_NE(FindLog("DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour"),
+    EXPECT_NE(m_Log.Find("DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour"),
               nullptr);
 }
 

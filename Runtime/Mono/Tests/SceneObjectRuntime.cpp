@@ -1,5 +1,6 @@
 #include "Mono/Tests/SceneObjectRuntime.h"
 
+#include "Mono/MonoBehaviour.h"
 #include "Mono/MonoRuntime.h"
 #include "Mono/MonoScript.h"
 #include "Mono/ScriptingHost.h"
@@ -10,7 +11,7 @@
 #include "Scene/MessageHandler.h"
 #include "Scene/Transform.h"
 
-void StartSceneObjectRuntime()
+void StartSceneObjectRuntime(const std::vector<void (*)()>& extraClasses)
 {
     InitObjectRuntime();
     RegisterClass_NamedObject();
@@ -20,6 +21,8 @@ void StartSceneObjectRuntime()
     RegisterClass_Transform();
     RegisterClass_Behaviour();
     RegisterScriptHostClasses();
+    for (auto registerClass : extraClasses)
+        registerClass();
     RunClassRegistrations();
     InitManagerContext();
     CreateMessageHandler();
@@ -28,4 +31,18 @@ void StartSceneObjectRuntime()
     BuildMessageTable();
     if (IsMonoRuntimeInitialized())
         RebuildClassIDToScriptingClass(GetScriptingHost());
+}
+
+void StopSceneObjectRuntime()
+{
+    std::vector<Object*> live;
+    Object::CollectDerivedObjects(MonoBehaviour::kClassID, live, false);
+    for (Object* object : live)
+        DeleteObjectNow(object);
+    live.clear();
+    Object::CollectDerivedObjects(Object::kClassID, live, false);
+    for (Object* object : live)
+        DeleteObjectNow(object);
+    RunClassCleanupCallbacks();
+    CleanupObjectRuntime();
 }

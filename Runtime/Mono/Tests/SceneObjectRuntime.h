@@ -2,4 +2,10 @@
 // The object runtime with the scene classes (game objects, components, transforms, behaviours) and the
 // script host's classes, the message table built and, when the script runtime runs, the
 // class-ID tables rebuilt. Shared by the script host's tests and the C# test host.
-void StartSceneObjectRuntime();
+#include <vector>
+
+// extraClasses: registrations of further classes, run with the others before the message table is built.
+void StartSceneObjectRuntime(const std::vector<void (*)()>& extraClasses = {});
+// Deletes every live object (script behaviours first, while the rest they may touch still stands),
+// then cleans the object runtime up.
+void StopSceneObjectRuntime();

@@ -10,7 +10,7 @@
 #include "Mono/ScriptingInvocation.h"
 #include "Mono/ScriptingObjectToNative.h"
 #include "Mono/ScriptingObjectWrapper.h"
-#include "Mono/Tests/ScriptingTestSupport.h"
+#include "Mono/Tests/ScriptSceneTest.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/EditorExtension.h"
 #include "ObjectModel/GameManager.h"
@@ -71,76 +71,26 @@ ScriptingObjectPtr CountingStarter(MonoBehaviour&, ScriptingObjectPtr enumerator
     return enumerator;
 }
 
-double gNow = 0;
-double FakeClock()
-{
-    return gNow;
-}
-
-// A scene with transforms and script components, time and delayed calls on a fake clock.
-class ScriptObjects : public ::testing::Test
+// The script test scene with the stand-in component classes and the default tags and layers.
+class ScriptObjects : public ScriptSceneTest
 {
 protected:
+    ScriptObjects()
+        : ScriptSceneTest({&RegisterClass_FakeCollider, &RegisterClass_FakeBoxCollider, &RegisterClass_FakeCamera,
+                           &RegisterClass_FakeCameraChild})
+    {
+    }
     void SetUp() override
     {
-        ASSERT_TRUE(StartRuntime());
-        gNow = 10.0;
-        SetTimeSinceStartupSource(&FakeClock);
-        InitObjectRuntime();
-        RegisterClass_EditorExtension();
-        RegisterClass_NamedObject();
-        RegisterClass_GameObject();
-        RegisterClass_Component();
-        RegisterClass_Behaviour();
-        RegisterClass_Transform();
-        RegisterClass_TimeManager();
-        RegisterClass_DelayedCallManager();
-        RegisterClass_FakeCollider();
-        RegisterClass_FakeBoxCollider();
-        RegisterClass_FakeCamera();
-        RegisterClass_FakeCameraChild();
-        RegisterScriptHostClasses();
-        RunClassRegistrations();
-        CreateMessageHandler();
-        RunClassInitCallbacks();
-        RunClassPostInitCallbacks();
-        BuildMessageTable();
-        InitManagerContext();
-        RebuildClassIDToScriptingClass(GetScriptingHost());
+        ScriptSceneTest::SetUp();
+        if (HasFatalFailure())
+            return;
         TagManager::RegisterDefaultTagsAndLayers();
-        m_Time = static_cast<TimeManager*>(CreateGameManagerFromCode(TimeManager::kClassID));
-        m_Calls = static_cast<DelayedCallManager*>(CreateGameManagerFromCode(DelayedCallManager::kClassID));
-        m_Scripts = static_cast<MonoManager*>(
-            Object::CreateObjectOfClass(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        SetManagerInContext(kTimeManagerIndex, m_Time);
-        SetManagerInContext(kDelayedCallManagerIndex, m_Calls);
-        SetManagerInContext(kMonoManagerIndex, m_Scripts);
-        m_Time->Update();
-        m_Time->Update();
-        Take();
-        m_Log.Clear();
-    }
-
-    void TearDown() override
-    {
-        DeleteObjectNow(m_Calls);
-        std::vector<Object*> live;
-        Object::CollectDerivedObjects(MonoBehaviour::kClassID, live, false);
-        for (Object* object : live)
-            DeleteObjectNow(object);
-        live.clear();
-        Object::CollectDerivedObjects(Object::kClassID, live, false);
-        for (Object* object : live)
-            DeleteObjectNow(object);
-        DestroyMessageHandler();
-        RunClassCleanupCallbacks();
-        CleanupObjectRuntime();
-        SetTimeSinceStartupSource(nullptr);
     }
 
     void Frame()
     {
-        gNow += 0.02;
+        s_Now += 0.02;
         m_Time->Update();
         m_Calls->Update(kRunDynamicFrameRate);
     }
@@ -153,16 +103,8 @@ protected:
         return gameObject;
     }
     static Transform& TransformOf(GameObject& gameObject) { return *gameObject.GetComponent<Transform>(); }
-    MonoBehaviour* AddScript(GameObject& gameObject, const char* className)
-    {
-        std::string error;
-        MonoBehaviour* behaviour = AddScriptComponent(gameObject, TestClass(className), &error);
-        EXPECT_NE(behaviour, nullptr) << error;
-        return behaviour;
-    }
     static ScriptingObjectPtr W(Object* object) { return ObjectToScriptingObject(object); }
     static ScriptingObjectPtr W(Object& object) { return ObjectToScriptingObject(&object); }
-    static ScriptingObjectPtr TypeOf(const char* className) { return ScriptingClassToSystemType(TestClass(className)); }
     static ScriptingObjectPtr EngineType(const char* className)
     {
         return ScriptingClassToSystemType(GetScriptingHost().types.GetType("OrbelEngine.dll", "OrbelEngine", className));
@@ -215,23 +157,6 @@ protected:
     {
         return wrapper ? static_cast<T*>(ScriptingObjectToNativeObject(wrapper, T::kClassID)) : nullptr;
     }
-    static std::string Take()
-    {
-        ScriptingInvocation take(TestClass("CallLog"), "Take");
-        return ScriptingStringToStdString(reinterpret_cast<ScriptingStringPtr>(take.Invoke()));
-    }
-    const ScriptingLogEntry* FindLog(const std::string& fragment) const
-    {
-        for (const ScriptingLogEntry& entry : m_Log.Entries())
-            if (entry.message.find(fragment) != std::string::npos)
-                return &entry;
-        return nullptr;
-    }
-
-    TimeManager* m_Time = nullptr;
-    DelayedCallManager* m_Calls = nullptr;
-    MonoManager* m_Scripts = nullptr;
-    LogCapture m_Log;
 };
 
 TEST_F(ScriptObjects, DestroyedWrapperReadsAsNullButKeepsItsID)
@@ -281,7 +206,7 @@ TEST_F(ScriptObjects, ConstructorsNameTheGameObjectAndAddTheListedComponentsInOr
     // Behaviour in the middle fails (the script before it is one); the script after it is still added.
     ScriptingObjectPtr built = Call("NewWithComponents", {"Built"});
     EXPECT_EQ("Transform,Receiver,Other", CallString("ComponentNames", {built}));
-    EXPECT_NE(nullptr, FindLog("Can't add component 'Behaviour' to Built because such a component is already added"));
+    EXPECT_NE(nullptr, m_Log.Find("Can't add component 'Behaviour' to Built because such a component is already added"));
 }
 
 TEST_F(ScriptObjects, ComponentWithoutGameObjectAndHierarchyActivity)
@@ -331,19 +256,19 @@ TEST_F(ScriptObjects, AddComponentByNameAddsEngineClassesAndLogsWhatItCannotAdd)
     ScriptingObjectPtr added = Call("AddByName", {W(holder), "OrbelEngine.FakeBoxCollider"});
     EXPECT_NE(nullptr, Native<FakeBoxCollider>(added));
     EXPECT_EQ(nullptr, Call("AddByName", {W(holder), "Nope"}));
-    const ScriptingLogEntry* entry = FindLog("Can't add component because class 'Nope' doesn't exist!");
+    const ScriptingLogEntry* entry = m_Log.Find("Can't add component because class 'Nope' doesn't exist!");
     ASSERT_NE(nullptr, entry);
     EXPECT_EQ(kScriptingLogPlain, entry->mode);
     EXPECT_EQ(holder.GetInstanceID(), entry->instanceID);
     EXPECT_EQ(nullptr, Call("AddByName", {W(holder), "GameObject"}));
-    EXPECT_NE(nullptr, FindLog("Can't add component because 'GameObject' is not derived from Component."));
+    EXPECT_NE(nullptr, m_Log.Find("Can't add component because 'GameObject' is not derived from Component."));
     EXPECT_NE(nullptr, Native<MonoBehaviour>(Call("AddReceiver", {W(holder)})));
     EXPECT_EQ(nullptr, Call("AddAbstract", {W(holder)}));
-    EXPECT_NE(nullptr, FindLog("Can't add script behaviour AbstractReceiver. The script class can't be abstract!"));
+    EXPECT_NE(nullptr, m_Log.Find("Can't add script behaviour AbstractReceiver. The script class can't be abstract!"));
     EXPECT_EQ(nullptr, ScriptGameObject_AddComponentWithType(W(holder), ScriptingClassToSystemType(mono_get_string_class())));
-    EXPECT_NE(nullptr, FindLog("Can't add component because class 'String' doesn't exist!"));
+    EXPECT_NE(nullptr, m_Log.Find("Can't add component because class 'String' doesn't exist!"));
     EXPECT_EQ(nullptr, ScriptGameObject_AddComponentWithType(W(holder), EngineType("Transform")));
-    EXPECT_NE(nullptr, FindLog("Can't add component 'Transform' to Holder because such a component is already added"));
+    EXPECT_NE(nullptr, m_Log.Find("Can't add component 'Transform' to Holder because such a component is already added"));
 }
 
 TEST_F(ScriptObjects, TypedGettersMatchExactOrDerivedClasses)
@@ -475,10 +400,10 @@ TEST_F(ScriptObjects, FindObjectsOfTypeListsActiveSceneObjectsByInstanceID)
     EXPECT_EQ("Second,First", CallString("FindTransforms", {}));
     EXPECT_EQ("First,Second", CallString("FindReceivers", {}));
     EXPECT_EQ(nullptr, FindObjectsOfType(nullptr, 1));
-    EXPECT_NE(nullptr, FindLog("FindAllObjectsOfType: Invalid Type"));
+    EXPECT_NE(nullptr, m_Log.Find("FindAllObjectsOfType: Invalid Type"));
     ScriptingObjectPtr stringType = ScriptingClassToSystemType(mono_get_string_class());
     EXPECT_EQ(nullptr, FindObjectsOfType(stringType, 1));
-    EXPECT_NE(nullptr, FindLog("FindAllObjectsOfType: The type has to be derived from OrbelEngine.Object. Type is String."));
+    EXPECT_NE(nullptr, m_Log.Find("FindAllObjectsOfType: The type has to be derived from OrbelEngine.Object. Type is String."));
 }
 
 TEST_F(ScriptObjects, FindByPathGivesTheGameObject)

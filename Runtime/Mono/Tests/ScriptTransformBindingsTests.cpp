@@ -36,15 +36,7 @@ protected:
         ASSERT_TRUE(StartRuntime());
         StartSceneObjectRuntime();
     }
-    void TearDown() override
-    {
-        std::vector<Object*> live;
-        Object::CollectDerivedObjects(Object::kClassID, live, false);
-        for (Object* object : live)
-            DeleteObjectNow(object);
-        RunClassCleanupCallbacks();
-        CleanupObjectRuntime();
-    }
+    void TearDown() override { StopSceneObjectRuntime(); }
 
     static Transform& Make(const char* name, Transform* parent = nullptr)
     {

@@ -68,12 +68,17 @@ const std::vector<ScriptingLogEntry>& LogCapture::Entries() const
     return gEntries;
 }
 
-bool LogCapture::Contains(const std::string& fragment) const
+const ScriptingLogEntry* LogCapture::Find(const std::string& fragment) const
 {
     for (const ScriptingLogEntry& entry : gEntries)
         if (entry.message.find(fragment) != std::string::npos)
-            return true;
-    return false;
+            return &entry;
+    return nullptr;
+}
+
+bool LogCapture::Contains(const std::string& fragment) const
+{
+    return Find(fragment) != nullptr;
 }
 
 void LogCapture::Clear()

@@ -26,6 +26,8 @@ public:
     LogCapture();
     ~LogCapture();
     const std::vector<ScriptingLogEntry>& Entries() const;
+    // The first entry whose message holds the fragment, or null.
+    const ScriptingLogEntry* Find(const std::string& fragment) const;
     bool Contains(const std::string& fragment) const;
     void Clear();
 };
