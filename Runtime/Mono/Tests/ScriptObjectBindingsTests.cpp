@@ -110,46 +110,20 @@ protected:
         return ScriptingClassToSystemType(GetScriptingHost().types.GetType("OrbelEngine.dll", "OrbelEngine", className));
     }
 
-    struct Arg
+    static ScriptingObjectPtr Call(const char* name, std::initializer_list<ScriptArg> args)
     {
-        enum Kind { kObject, kFloat, kInt, kBool, kString } kind;
-        ScriptingObjectPtr object = nullptr;
-        float number = 0;
-        int integer = 0;
-        const char* text = nullptr;
-        Arg(ScriptingObjectPtr o) : kind(kObject), object(o) {}
-        Arg(Object& o) : kind(kObject), object(W(o)) {}
-        Arg(double f) : kind(kFloat), number(float(f)) {}
-        Arg(int i) : kind(kInt), integer(i) {}
-        Arg(bool b) : kind(kBool), integer(b) {}
-        Arg(const char* s) : kind(kString), text(s) {}
-    };
-    static ScriptingObjectPtr Call(const char* name, std::initializer_list<Arg> args)
-    {
-        ScriptingInvocation invocation(TestClass("ObjectCallers"), name);
-        for (const Arg& a : args)
-        {
-            switch (a.kind)
-            {
-            case Arg::kObject: invocation.Arguments().AddObject(a.object); break;
-            case Arg::kFloat: invocation.Arguments().AddFloat(a.number); break;
-            case Arg::kInt: invocation.Arguments().AddInt(a.integer); break;
-            case Arg::kBool: invocation.Arguments().AddBoolean(a.integer != 0); break;
-            case Arg::kString: invocation.Arguments().AddString(a.text); break;
-            }
-        }
-        return invocation.InvokeChecked();
+        return CallStatic("ObjectCallers", name, args);
     }
-    static std::string CallString(const char* name, std::initializer_list<Arg> args)
+    static std::string CallString(const char* name, std::initializer_list<ScriptArg> args)
     {
         return ScriptingStringToStdString(reinterpret_cast<ScriptingStringPtr>(Call(name, args)));
     }
-    static bool CallBool(const char* name, std::initializer_list<Arg> args) { return IsBoxedTrue(Call(name, args)); }
-    static int CallInt(const char* name, std::initializer_list<Arg> args)
+    static bool CallBool(const char* name, std::initializer_list<ScriptArg> args) { return IsBoxedTrue(Call(name, args)); }
+    static int CallInt(const char* name, std::initializer_list<ScriptArg> args)
     {
         return *static_cast<int*>(mono_object_unbox(Call(name, args)));
     }
-    static Vector3f CallVector(const char* name, std::initializer_list<Arg> args)
+    static Vector3f CallVector(const char* name, std::initializer_list<ScriptArg> args)
     {
         return *static_cast<Vector3f*>(mono_object_unbox(Call(name, args)));
     }

@@ -55,47 +55,21 @@ protected:
         DeleteObjectNow(gameObject);
         return wrapper;
     }
-    static ScriptingObjectPtr W(Transform& t) { return ObjectToScriptingObject(&t); }
 
-    // Calls a static method of MonoTests.TransformCallers: objects and strings as given, numbers as floats
-    // unless they are ints.
-    struct Arg
+    // Calls a static method of MonoTests.TransformCallers.
+    static ScriptingObjectPtr Call(const char* name, std::initializer_list<ScriptArg> args)
     {
-        enum Kind { kObject, kFloat, kInt, kString } kind;
-        ScriptingObjectPtr object = nullptr;
-        float number = 0;
-        int integer = 0;
-        const char* text = nullptr;
-        Arg(ScriptingObjectPtr o) : kind(kObject), object(o) {}
-        Arg(Transform& t) : kind(kObject), object(W(t)) {}
-        Arg(double f) : kind(kFloat), number(float(f)) {}
-        Arg(int i) : kind(kInt), integer(i) {}
-        Arg(const char* s) : kind(kString), text(s) {}
-    };
-    static ScriptingObjectPtr Call(const char* name, std::initializer_list<Arg> args)
-    {
-        ScriptingInvocation invocation(TestClass("TransformCallers"), name);
-        for (const Arg& a : args)
-        {
-            switch (a.kind)
-            {
-            case Arg::kObject: invocation.Arguments().AddObject(a.object); break;
-            case Arg::kFloat: invocation.Arguments().AddFloat(a.number); break;
-            case Arg::kInt: invocation.Arguments().AddInt(a.integer); break;
-            case Arg::kString: invocation.Arguments().AddString(a.text); break;
-            }
-        }
-        return invocation.InvokeChecked();
+        return CallStatic("TransformCallers", name, args);
     }
-    static Vector3f CallVector(const char* name, std::initializer_list<Arg> args)
+    static Vector3f CallVector(const char* name, std::initializer_list<ScriptArg> args)
     {
         return *static_cast<Vector3f*>(mono_object_unbox(Call(name, args)));
     }
-    static std::string CallString(const char* name, std::initializer_list<Arg> args)
+    static std::string CallString(const char* name, std::initializer_list<ScriptArg> args)
     {
         return ScriptingStringToStdString(reinterpret_cast<MonoString*>(Call(name, args)));
     }
-    static Transform* CallTransform(const char* name, std::initializer_list<Arg> args)
+    static Transform* CallTransform(const char* name, std::initializer_list<ScriptArg> args)
     {
         return ScriptingObjectToNative<Transform>(Call(name, args));
     }

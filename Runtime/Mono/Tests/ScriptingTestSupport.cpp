@@ -1,9 +1,10 @@
 #include "Mono/Tests/ScriptingTestSupport.h"
 
 #include "Mono/MonoRuntime.h"
-#include "Mono/MonoRuntime.h"
 #include "Mono/MonoScript.h"
 #include "Mono/ScriptingHost.h"
+#include "Mono/ScriptingInvocation.h"
+#include "Mono/ScriptingObjectWrapper.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/NamedObject.h"
@@ -32,6 +33,27 @@ bool StartRuntime()
 ScriptingClassPtr TestClass(const char* name)
 {
     return mono_class_from_name(GetScriptingHost().assemblies.GetImage(2), "MonoTests", name);
+}
+
+ScriptArg::ScriptArg(Object& o) : kind(kObject), object(ObjectToScriptingObject(&o))
+{
+}
+
+ScriptingObjectPtr CallStatic(const char* className, const char* method, std::initializer_list<ScriptArg> args)
+{
+    ScriptingInvocation invocation(TestClass(className), method);
+    for (const ScriptArg& a : args)
+    {
+        switch (a.kind)
+        {
+        case ScriptArg::kObject: invocation.Arguments().AddObject(a.object); break;
+        case ScriptArg::kFloat: invocation.Arguments().AddFloat(a.number); break;
+        case ScriptArg::kInt: invocation.Arguments().AddInt(a.integer); break;
+        case ScriptArg::kBool: invocation.Arguments().AddBoolean(a.integer != 0); break;
+        case ScriptArg::kString: invocation.Arguments().AddString(a.text); break;
+        }
+    }
+    return invocation.InvokeChecked();
 }
 
 void StartObjectRuntime()
