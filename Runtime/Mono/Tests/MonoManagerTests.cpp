@@ -22,6 +22,16 @@ MonoManager* NewManager(const std::vector<std::string>& names)
     manager->SetAssemblyNames(names);
     return manager;
 }
+
+// In a death test's child: the object runtime, then the script runtime from the test data's
+// managed folder; the child exits with 3 if it cannot start.
+void StartRuntimeFromTestDataOrExit()
+{
+    StartObjectRuntime();
+    const std::string managed = std::string(ORBEL_MONO_TEST_DATA) + "/Managed";
+    if (!InitializeMonoRuntime({managed}, managed))
+        std::exit(3);
+}
 }
 
 TEST(MonoManagerTest, TransfersScriptReferencesAndAssemblyNames)
@@ -56,10 +66,7 @@ TEST(MonoManagerDeathTest, LoadingTheManagerLoadsTheEngineAndScriptAssemblies)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            StartObjectRuntime();
-            const std::string managed = std::string(ORBEL_MONO_TEST_DATA) + "/Managed";
-            if (!InitializeMonoRuntime({managed}, managed))
-                std::exit(3);
+            StartRuntimeFromTestDataOrExit();
             MonoManager* manager = NewManager({"OrbelEngine.dll", "MonoTestScripts.dll", "MonoTestScripts.dll"});
             manager->OnLoadedOrCreated(0);
             ScriptingHost& host = GetScriptingHost();
@@ -76,10 +83,7 @@ TEST(MonoManagerDeathTest, MissingEngineAssemblyGivesResultTwo)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            StartObjectRuntime();
-            const std::string managed = std::string(ORBEL_MONO_TEST_DATA) + "/Managed";
-            if (!InitializeMonoRuntime({managed}, managed))
-                std::exit(3);
+            StartRuntimeFromTestDataOrExit();
             MonoManager* manager = NewManager({"NoEngine.dll", "", "MonoTestScripts.dll"});
             manager->OnLoadedOrCreated(0);
             std::exit(manager->GetLoadResult() == 2 && GetScriptingHost().assemblies.GetImage(2) == nullptr ? 7 : 4);
