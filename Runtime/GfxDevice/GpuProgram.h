@@ -112,7 +112,7 @@ private:
 };
 
 // Which mesh channel feeds each shader input.
-enum VertexChannel
+enum ShaderChannel
 {
     kShaderChannelVertex = 0, kShaderChannelNormal, kShaderChannelColor,
     kShaderChannelTexCoord0, kShaderChannelTexCoord1, kShaderChannelTangent,

@@ -6,8 +6,7 @@
 #include "Foundation/Math/Color.h"
 #include "Foundation/Math/Matrix4x4.h"
 #include "Foundation/Math/Rect.h"
-#include "Transfer/Cache/MemoryCache.h"
-#include "Transfer/Transfer.h"
+#include "TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <cstring>
@@ -17,22 +16,13 @@ namespace
 template <class T>
 std::vector<uint8_t> Write(T& value)
 {
-    std::vector<uint8_t> bytes;
-    MemoryCacheWriter cache(bytes);
-    BinaryWriteTransfer transfer(0);
-    transfer.GetWriter().InitWrite(cache);
-    transfer.Transfer(value, "Base");
-    transfer.GetWriter().CompleteWriting();
-    return bytes;
+    return WriteTransferBytes(value);
 }
 
 template <class T>
 void Read(const std::vector<uint8_t>& bytes, T& value)
 {
-    MemoryCacheReader cache(bytes);
-    BinaryReadTransfer transfer(0);
-    transfer.GetReader().InitRead(cache, 0, bytes.size());
-    transfer.Transfer(value, "Base");
+    ReadTransferBytes(bytes, value);
 }
 
 template <class T>

@@ -1,6 +1,5 @@
 #include "LogCapture.h"
-#include "Transfer/Cache/MemoryCache.h"
-#include "Transfer/Transfer.h"
+#include "TransferTestSupport.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -50,25 +49,8 @@ template<class TF> void Sample::Transfer(TF& transfer)
     transfer.Align();
 }
 
-template<class T> std::vector<uint8_t> Write(T& value, uint32_t options = 0)
-{
-    std::vector<uint8_t> bytes;
-    MemoryCacheWriter cache(bytes);
-    BinaryWriteTransfer transfer(options);
-    transfer.GetWriter().InitWrite(cache);
-    transfer.Transfer(value, "Base");
-    transfer.GetWriter().CompleteWriting();
-    return bytes;
-}
-
-template<class T> size_t Read(const std::vector<uint8_t>& bytes, T& value, uint32_t options = 0)
-{
-    MemoryCacheReader cache(bytes);
-    BinaryReadTransfer transfer(options);
-    transfer.GetReader().InitRead(cache, 0, bytes.size());
-    transfer.Transfer(value, "Base");
-    return transfer.GetReader().End();
-}
+template<class T> std::vector<uint8_t> Write(T& value, uint32_t options = 0) { return WriteTransferBytes(value, options); }
+template<class T> size_t Read(const std::vector<uint8_t>& bytes, T& value, uint32_t options = 0) { return ReadTransferBytes(bytes, value, options); }
 
 struct Flagged
 {
