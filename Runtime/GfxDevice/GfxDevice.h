@@ -175,7 +175,7 @@ public:
 
     // --- readback and per-draw
     virtual bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) = 0;
-    virtual bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX, int destY) = 0;
+    virtual bool ReadbackImage(ImageBuffer& image, int left, int bottom, int width, int height, int destX, int destY) = 0;
     virtual void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width, int height) = 0;
     virtual void BeforeDrawCall(bool immediateMode) = 0;
     virtual void AfterDrawCall();

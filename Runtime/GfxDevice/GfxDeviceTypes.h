@@ -27,7 +27,7 @@ struct GfxLight;
 struct SkinMeshInfo;
 struct GPUSkinningInfo;
 struct ShaderPropertyBlock;
-struct ImageReference;
+class ImageBuffer;
 struct TextureCombinerStage;
 
 typedef int TextureID;
