@@ -6,10 +6,28 @@
 // the work. The operations of each interface belong to the module that implements it.
 // Slots are written on the main thread during start-up and shutdown only.
 
+#include "Foundation/Math/Quaternion.h"
+
+class Rigidbody;
+
+// A rigid body's pose and motion as state synchronisation reads and writes it.
+struct RigidbodyState
+{
+    Vector3f position;
+    Quaternionf rotation;
+    Vector3f velocity;
+    Vector3f angularVelocity;
+};
+
+// The physics module's operations for the modules below it.
 class IPhysics
 {
 public:
     virtual ~IPhysics();
+    virtual void SetRigidbodyState(Rigidbody& body, const RigidbodyState& state) = 0;
+    virtual RigidbodyState GetRigidbodyState(Rigidbody& body) = 0;
+    virtual Vector3f GetRigidbodyVelocity(Rigidbody& body) = 0;
+    virtual Vector3f GetGravity() = 0;
 };
 
 class IRaycast

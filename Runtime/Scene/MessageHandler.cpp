@@ -130,6 +130,17 @@ void MessageHandler::BuildBitTable(std::vector<ClassMessageHandlers>& classes)
     classes.clear();
 }
 
+void MessageHandler::SetMessageCallbackEnabled(int classID, int messageID, bool enabled)
+{
+    if (unsigned(classID) >= unsigned(m_ClassCount) || unsigned(messageID) >= unsigned(m_MessageCount))
+        return;
+    const unsigned bit = unsigned(classID) + unsigned(messageID) * unsigned(m_ClassCount);
+    if (enabled)
+        m_SupportTable[bit >> 5] |= 1u << (bit & 31);
+    else
+        m_SupportTable[bit >> 5] &= ~(1u << (bit & 31));
+}
+
 void MessageHandler::HandleMessage(Object* receiver, int classID, int messageID, MessageData& data) const
 {
     const ClassMessageHandlers& record = m_Classes[size_t(classID)];

@@ -38,6 +38,9 @@ public:
     void HandleMessage(Object* receiver, int classID, int messageID, MessageData& data) const;
     // A specific handler exists, or the generic handler answers that it will handle it.
     bool WillHandleMessage(Object* receiver, int classID, int messageID) const;
+    // Turns the class's handling of the message on or off (its bit of the support table); for
+    // handlers that must not run for a while. Nothing outside the table.
+    void SetMessageCallbackEnabled(int classID, int messageID, bool enabled);
 
     int GetMessageCount() const { return m_MessageCount; }
     int GetClassCount() const { return m_ClassCount; }

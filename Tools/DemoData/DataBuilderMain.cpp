@@ -6,6 +6,7 @@
 #include "Foundation/Utilities/RuntimeInitialize.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
+#include "Physics/PhysicsModule.h"
 #include "Player/PlayerStartup.h"
 
 #include <cstdio>
@@ -55,8 +56,11 @@ int main(int argc, char** argv)
     RegisterAllClasses();
     RunClassRegistrations();
     InitManagerContext();
+    // The physics manager writes the settings the kit holds, so the kit runs while it is written.
+    PhysicsModuleInitialize();
     std::string error;
     const bool written = WriteDemoDataFolder(folder, options, &error);
+    PhysicsModuleCleanup();
     RunClassCleanupCallbacks();
     RuntimeCleanup();
     if (!written)

@@ -1,0 +1,553 @@
+#include "Physics/Kit/BulletKit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+btVector3 AxisFactors(uint32_t flags, uint32_t xFlag)
+{
+    return btVector3((flags & xFlag) ? 0.0f : 1.0f, (flags & (xFlag << 1)) ? 0.0f : 1.0f, (flags & (xFlag << 2)) ? 0.0f : 1.0f);
+}
+
+float Inverse(float value)
+{
+    return value != 0.0f ? 1.0f / value : 0.0f;
+}
+} // namespace
+
+BulletActor::BulletActor(BulletScene& scene, const KitActorDesc& desc) : m_Scene(scene)
+{
+    userData = desc.userData;
+    m_Dynamic = desc.body != nullptr;
+    m_Compound = KitNew<btCompoundShape>(true, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, m_Compound, btVector3(0, 0, 0));
+    info.m_linearDamping = 0.0f;
+    info.m_angularDamping = 0.0f;
+    m_Body = KitNew<btRigidBody>(info);
+    m_Body->setUserPointer(this);
+    if (m_Dynamic)
+    {
+        const KitBodyDesc& body = *desc.body;
+        m_MassLocal = body.massLocalPose;
+        m_Inertia = body.massSpaceInertia;
+        m_Mass = body.mass;
+        m_BodyFlags = body.flags;
+        m_LinearDamping = body.linearDamping;
+        m_AngularDamping = body.angularDamping;
+        m_MaxAngularVelocity = body.maxAngularVelocity;
+        m_SleepLinearVelocity = body.sleepLinearVelocity;
+        m_SleepAngularVelocity = body.sleepAngularVelocity;
+        m_SleepEnergyThreshold = body.sleepEnergyThreshold;
+        m_CCDMotionThreshold = body.ccdMotionThreshold;
+        m_SleepDamping = body.sleepDamping;
+        m_ContactReportThreshold = body.contactReportThreshold;
+        m_SolverIterations = std::max(1, body.solverIterationCount);
+        ApplyMassProperties();
+        m_Body->setLinearVelocity(ToBullet(body.linearVelocity));
+        m_Body->setAngularVelocity(ToBullet(body.angularVelocity));
+        if (body.wakeUpCounter <= 0.0f)
+            m_Body->setActivationState(ISLAND_SLEEPING);
+        else
+            m_Body->setDeactivationTime(std::max(0.0f, kKitWakeCounter - body.wakeUpCounter));
+    }
+    else
+    {
+        m_Body->setCollisionFlags(m_Body->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    }
+    const btTransform pose = BodyTransformOf(desc.globalPose);
+    m_Body->setWorldTransform(pose);
+    m_Body->setInterpolationWorldTransform(pose);
+}
+
+BulletActor::~BulletActor()
+{
+    KitDelete(m_Body);
+    KitDelete(m_Compound);
+}
+
+KitScene& BulletActor::GetScene()
+{
+    return m_Scene;
+}
+
+btTransform BulletActor::BodyTransformOf(const KitPose& pose) const
+{
+    return ToBullet(pose) * ToBullet(m_MassLocal);
+}
+
+KitPose BulletActor::GetGlobalPose() const
+{
+    return PoseFromBullet(m_Body->getWorldTransform() * ToBullet(m_MassLocal).inverse());
+}
+
+void BulletActor::SetGlobalPose(const KitPose& pose)
+{
+    const btTransform transform = BodyTransformOf(pose);
+    m_Body->setWorldTransform(transform);
+    m_Body->setInterpolationWorldTransform(transform);
+    m_HasMoveTarget = false;
+    if (m_Body->getBroadphaseHandle() != nullptr)
+        m_Scene.GetWorld().updateSingleAabb(m_Body);
+}
+
+void BulletActor::SetGlobalPosition(const Vector3f& position)
+{
+    KitPose pose = GetGlobalPose();
+    pose.position = position;
+    SetGlobalPose(pose);
+}
+
+void BulletActor::SetGlobalOrientation(const Quaternionf& rotation)
+{
+    KitPose pose = GetGlobalPose();
+    pose.rotation = rotation;
+    SetGlobalPose(pose);
+}
+
+void BulletActor::MoveGlobalPose(const KitPose& pose)
+{
+    if (!m_Dynamic || !IsKinematic())
+    {
+        SetGlobalPose(pose);
+        return;
+    }
+    m_MoveTarget = pose;
+    m_HasMoveTarget = true;
+    m_Body->activate(true);
+}
+
+void BulletActor::MoveGlobalPosition(const Vector3f& position)
+{
+    KitPose target = m_HasMoveTarget ? m_MoveTarget : GetGlobalPose();
+    target.position = position;
+    MoveGlobalPose(target);
+}
+
+void BulletActor::MoveGlobalOrientation(const Quaternionf& rotation)
+{
+    KitPose target = m_HasMoveTarget ? m_MoveTarget : GetGlobalPose();
+    target.rotation = rotation;
+    MoveGlobalPose(target);
+}
+
+void BulletActor::RaiseActorFlag(uint32_t flag)
+{
+    m_ActorFlags |= flag;
+    if (flag & kKitActorDisableCollision)
+        m_Body->setCollisionFlags(m_Body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
+void BulletActor::ClearActorFlag(uint32_t flag)
+{
+    m_ActorFlags &= ~flag;
+    if (flag & kKitActorDisableCollision)
+        m_Body->setCollisionFlags(m_Body->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
+void BulletActor::RaiseBodyFlag(uint32_t flag)
+{
+    if (!m_Dynamic)
+        return;
+    const uint32_t old = m_BodyFlags;
+    m_BodyFlags |= flag;
+    if (old != m_BodyFlags)
+        ApplyMassProperties();
+}
+
+void BulletActor::ClearBodyFlag(uint32_t flag)
+{
+    if (!m_Dynamic)
+        return;
+    const uint32_t old = m_BodyFlags;
+    m_BodyFlags &= ~flag;
+    if (old != m_BodyFlags)
+        ApplyMassProperties();
+}
+
+void BulletActor::ApplyGravityFlag()
+{
+    if (m_BodyFlags & kKitBodyDisableGravity)
+    {
+        m_Body->setFlags(m_Body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        m_Body->setGravity(btVector3(0, 0, 0));
+    }
+    else
+    {
+        m_Body->setFlags(m_Body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        m_Body->setGravity(ToBullet(m_Scene.GetGravity()));
+    }
+}
+
+void BulletActor::ApplyFreezeFactors()
+{
+    m_Body->setLinearFactor(AxisFactors(m_BodyFlags, kKitBodyFrozenPositionX));
+    m_Body->setAngularFactor(AxisFactors(m_BodyFlags, kKitBodyFrozenRotationX));
+}
+
+void BulletActor::ApplyMassProperties()
+{
+    int collisionFlags = m_Body->getCollisionFlags();
+    if (IsKinematic())
+    {
+        // The solver must treat a kinematic body as immovable: no inverse mass or inertia.
+        m_Body->setMassProps(0.0f, btVector3(0, 0, 0));
+        collisionFlags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        collisionFlags &= ~btCollisionObject::CF_STATIC_OBJECT;
+    }
+    else
+    {
+        const float mass = m_Mass > 0.0f ? m_Mass : 1e-7f;
+        m_Body->setMassProps(mass, ToBullet(m_Inertia));
+        collisionFlags &= ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    }
+    m_Body->setCollisionFlags(collisionFlags);
+    ApplyFreezeFactors();
+    ApplyGravityFlag();
+    m_Body->updateInertiaTensor();
+}
+
+Vector3f BulletActor::GetLinearVelocity() const
+{
+    return FromBullet(m_Body->getLinearVelocity());
+}
+
+void BulletActor::SetLinearVelocity(const Vector3f& velocity)
+{
+    if (m_Dynamic)
+        m_Body->setLinearVelocity(ToBullet(velocity));
+}
+
+Vector3f BulletActor::GetAngularVelocity() const
+{
+    return FromBullet(m_Body->getAngularVelocity());
+}
+
+void BulletActor::SetAngularVelocity(const Vector3f& velocity)
+{
+    if (m_Dynamic)
+        m_Body->setAngularVelocity(ToBullet(velocity));
+}
+
+void BulletActor::SetLinearDamping(float damping)
+{
+    if (m_Dynamic)
+        m_LinearDamping = damping;
+}
+
+void BulletActor::SetAngularDamping(float damping)
+{
+    if (m_Dynamic)
+        m_AngularDamping = damping;
+}
+
+void BulletActor::SetMass(float mass)
+{
+    if (!m_Dynamic)
+        return;
+    m_Mass = mass;
+    ApplyMassProperties();
+}
+
+void BulletActor::UpdateChildTransforms()
+{
+    m_Compound->recalculateLocalAabb();
+}
+
+void BulletActor::SetCMassOffsetLocalPosition(const Vector3f& position)
+{
+    if (!m_Dynamic)
+        return;
+    const KitPose pose = GetGlobalPose();
+    m_MassLocal.position = position;
+    UpdateChildTransforms();
+    SetGlobalPose(pose);
+}
+
+Matrix3x3f BulletActor::GetCMassLocalOrientation() const
+{
+    return MatrixFromBullet(btMatrix3x3(ToBullet(m_MassLocal.rotation)));
+}
+
+void BulletActor::SetCMassOffsetLocalOrientation(const Matrix3x3f& rotation)
+{
+    if (!m_Dynamic)
+        return;
+    const KitPose pose = GetGlobalPose();
+    btQuaternion q;
+    ToBullet(rotation).getRotation(q);
+    m_MassLocal.rotation = QuaternionFromBullet(q.normalized());
+    UpdateChildTransforms();
+    SetGlobalPose(pose);
+}
+
+Vector3f BulletActor::GetCMassGlobalPosition() const
+{
+    return FromBullet(m_Body->getWorldTransform().getOrigin());
+}
+
+void BulletActor::SetMassSpaceInertiaTensor(const Vector3f& inertia)
+{
+    if (!m_Dynamic)
+        return;
+    m_Inertia = inertia;
+    ApplyMassProperties();
+}
+
+void BulletActor::UpdateMassFromShapes(float density, float totalMass)
+{
+    if (!m_Dynamic)
+        return;
+    // Without solid shapes there is nothing to spread the mass over: the body keeps a plain
+    // mass with unit inertia at its origin.
+    if (totalMass <= 0.0f && density <= 0.0f)
+        return;
+    if (totalMass > 0.0f)
+        m_Mass = totalMass;
+    const KitPose pose = GetGlobalPose();
+    m_MassLocal = KitPose::Identity();
+    m_Inertia = {1.0f, 1.0f, 1.0f};
+    UpdateChildTransforms();
+    ApplyMassProperties();
+    SetGlobalPose(pose);
+}
+
+btMatrix3x3 BulletActor::WorldInverseInertia() const
+{
+    const btMatrix3x3& basis = m_Body->getWorldTransform().getBasis();
+    return basis.scaled(m_Body->getInvInertiaDiagLocal()) * basis.transpose();
+}
+
+void BulletActor::ApplyLinear(const btVector3& force, int mode)
+{
+    const float inverseMass = m_Body->getInvMass();
+    switch (mode)
+    {
+    case kKitForce:
+        m_PendingLinearAcceleration += force * inverseMass;
+        break;
+    case kKitAcceleration:
+        m_PendingLinearAcceleration += force;
+        break;
+    case kKitImpulse:
+    case kKitSmoothImpulse:
+        m_Body->setLinearVelocity(m_Body->getLinearVelocity() + force * inverseMass * m_Body->getLinearFactor());
+        break;
+    case kKitVelocityChange:
+    case kKitSmoothVelocityChange:
+        m_Body->setLinearVelocity(m_Body->getLinearVelocity() + force * m_Body->getLinearFactor());
+        break;
+    default:
+        break;
+    }
+}
+
+void BulletActor::ApplyAngular(const btVector3& torque, int mode)
+{
+    switch (mode)
+    {
+    case kKitForce:
+        m_PendingAngularAcceleration += WorldInverseInertia() * torque;
+        break;
+    case kKitAcceleration:
+        m_PendingAngularAcceleration += torque;
+        break;
+    case kKitImpulse:
+    case kKitSmoothImpulse:
+        m_Body->setAngularVelocity(m_Body->getAngularVelocity() + (WorldInverseInertia() * torque) * m_Body->getAngularFactor());
+        break;
+    case kKitVelocityChange:
+    case kKitSmoothVelocityChange:
+        m_Body->setAngularVelocity(m_Body->getAngularVelocity() + torque * m_Body->getAngularFactor());
+        break;
+    default:
+        break;
+    }
+}
+
+void BulletActor::AddForce(const Vector3f& force, int mode, bool wake)
+{
+    if (!m_Dynamic || IsKinematic())
+        return;
+    ApplyLinear(ToBullet(force), mode);
+    if (wake)
+        WakeUp(kKitWakeCounter);
+}
+
+void BulletActor::AddLocalForce(const Vector3f& force, int mode, bool wake)
+{
+    AddForce(RotateVectorByQuat(GetGlobalOrientation(), force), mode, wake);
+}
+
+void BulletActor::AddTorque(const Vector3f& torque, int mode, bool wake)
+{
+    if (!m_Dynamic || IsKinematic())
+        return;
+    ApplyAngular(ToBullet(torque), mode);
+    if (wake)
+        WakeUp(kKitWakeCounter);
+}
+
+void BulletActor::AddLocalTorque(const Vector3f& torque, int mode, bool wake)
+{
+    AddTorque(RotateVectorByQuat(GetGlobalOrientation(), torque), mode, wake);
+}
+
+void BulletActor::AddForceAtPos(const Vector3f& force, const Vector3f& position, int mode, bool wake)
+{
+    if (!m_Dynamic || IsKinematic() || mode < 0 || mode >= kKitForceModeCount)
+        return;
+    // The modes that ignore mass act as the force or impulse that gives the same linear change.
+    btVector3 effective = ToBullet(force);
+    int baseMode = mode;
+    if (mode == kKitAcceleration)
+    {
+        effective *= Inverse(m_Body->getInvMass());
+        baseMode = kKitForce;
+    }
+    else if (mode == kKitVelocityChange || mode == kKitSmoothVelocityChange)
+    {
+        effective *= Inverse(m_Body->getInvMass());
+        baseMode = kKitImpulse;
+    }
+    const btVector3 arm = ToBullet(position) - m_Body->getWorldTransform().getOrigin();
+    ApplyLinear(effective, baseMode);
+    ApplyAngular(arm.cross(effective), baseMode);
+    if (wake)
+        WakeUp(kKitWakeCounter);
+}
+
+Vector3f BulletActor::GetPointVelocity(const Vector3f& worldPoint) const
+{
+    return FromBullet(m_Body->getVelocityInLocalPoint(ToBullet(worldPoint) - m_Body->getWorldTransform().getOrigin()));
+}
+
+Vector3f BulletActor::GetLocalPointVelocity(const Vector3f& localPoint) const
+{
+    return GetPointVelocity(FromBullet(ToBullet(GetGlobalPose()) * ToBullet(localPoint)));
+}
+
+bool BulletActor::IsSleeping() const
+{
+    return m_Body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void BulletActor::WakeUp(float wakeCounter)
+{
+    if (!m_Dynamic)
+        return;
+    m_Body->activate(true);
+    m_Body->setDeactivationTime(std::max(0.0f, kKitWakeCounter - wakeCounter));
+}
+
+void BulletActor::PutToSleep()
+{
+    if (!m_Dynamic)
+        return;
+    m_Body->setActivationState(ISLAND_SLEEPING);
+    m_Body->setLinearVelocity(btVector3(0, 0, 0));
+    m_Body->setAngularVelocity(btVector3(0, 0, 0));
+    m_PendingLinearAcceleration.setZero();
+    m_PendingAngularAcceleration.setZero();
+}
+
+void BulletActor::SetSolverIterationCount(int count)
+{
+    if (m_Dynamic)
+        m_SolverIterations = std::clamp(count, 1, 255);
+}
+
+float BulletActor::GetSleepLinearVelocity() const
+{
+    if (m_SleepLinearVelocity >= 0.0f)
+        return m_SleepLinearVelocity;
+    return std::sqrt(std::max(0.0f, m_Scene.GetSDK().GetParameter(kKitDefaultSleepLinearVelocitySq)));
+}
+
+float BulletActor::GetSleepAngularVelocity() const
+{
+    if (m_SleepAngularVelocity >= 0.0f)
+        return m_SleepAngularVelocity;
+    return std::sqrt(std::max(0.0f, m_Scene.GetSDK().GetParameter(kKitDefaultSleepAngularVelocitySq)));
+}
+
+float BulletActor::GetMaxAngularVelocity() const
+{
+    if (m_MaxAngularVelocity >= 0.0f)
+        return m_MaxAngularVelocity;
+    return m_Scene.GetSDK().GetParameter(kKitMaxAngularVelocity);
+}
+
+void BulletActor::SaveBodyToDesc(KitBodyDesc& desc) const
+{
+    desc.massLocalPose = m_MassLocal;
+    desc.massSpaceInertia = m_Inertia;
+    desc.mass = m_Mass;
+    desc.linearVelocity = GetLinearVelocity();
+    desc.angularVelocity = GetAngularVelocity();
+    desc.wakeUpCounter = IsSleeping() ? 0.0f : std::max(0.0f, kKitWakeCounter - m_Body->getDeactivationTime());
+    desc.linearDamping = m_LinearDamping;
+    desc.angularDamping = m_AngularDamping;
+    desc.maxAngularVelocity = m_MaxAngularVelocity;
+    desc.sleepLinearVelocity = m_SleepLinearVelocity;
+    desc.sleepAngularVelocity = m_SleepAngularVelocity;
+    desc.sleepEnergyThreshold = m_SleepEnergyThreshold;
+    desc.ccdMotionThreshold = m_CCDMotionThreshold;
+    desc.flags = m_BodyFlags;
+    desc.sleepDamping = m_SleepDamping;
+    desc.contactReportThreshold = m_ContactReportThreshold;
+    desc.solverIterationCount = m_SolverIterations;
+}
+
+bool BulletActor::IsSimulatedBody() const
+{
+    return m_Dynamic && !IsKinematic();
+}
+
+void BulletActor::ApplyMoveTarget()
+{
+    if (!m_HasMoveTarget)
+        return;
+    // Only the current transform moves: the library derives the kinematic velocity from the
+    // previous one during the step.
+    m_Body->setWorldTransform(BodyTransformOf(m_MoveTarget));
+    m_HasMoveTarget = false;
+    m_Body->activate(true);
+}
+
+void BulletActor::PrepareStep()
+{
+    if (!IsSimulatedBody())
+        return;
+    m_Body->setSleepingThresholds(GetSleepLinearVelocity(), GetSleepAngularVelocity());
+}
+
+void BulletActor::ApplyPendingAndDamping(float dt)
+{
+    if (IsSleeping())
+        return;
+    btVector3 linear = m_Body->getLinearVelocity() + m_PendingLinearAcceleration * dt;
+    btVector3 angular = m_Body->getAngularVelocity() + m_PendingAngularAcceleration * dt;
+    m_PendingLinearAcceleration.setZero();
+    m_PendingAngularAcceleration.setZero();
+    linear /= 1.0f + std::max(0.0f, m_LinearDamping) * dt;
+    angular /= 1.0f + std::max(0.0f, m_AngularDamping) * dt;
+    linear *= m_Body->getLinearFactor();
+    angular *= m_Body->getAngularFactor();
+    const float maxAngular = GetMaxAngularVelocity();
+    const float angularSpeed = angular.length();
+    if (maxAngular >= 0.0f && angularSpeed > maxAngular)
+        angular *= maxAngular / angularSpeed;
+    m_Body->setLinearVelocity(linear);
+    m_Body->setAngularVelocity(angular);
+}
+
+void BulletActor::AfterStep()
+{
+    // A body that fell asleep rests.
+    if (IsSimulatedBody() && IsSleeping())
+    {
+        m_Body->setLinearVelocity(btVector3(0, 0, 0));
+        m_Body->setAngularVelocity(btVector3(0, 0, 0));
+    }
+}

@@ -1,0 +1,244 @@
+#pragma once
+// The kit on the rigid-body library: included only by the kit's own sources.
+
+#include "Physics/Kit/PhysicsKit.h"
+
+#include "Foundation/Memory/Allocation.h"
+#include "Foundation/Memory/StlAllocator.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+
+#include <new>
+#include <utility>
+#include <vector>
+
+class BulletSDK;
+class BulletScene;
+
+// Library objects live on the physics label; class-level allocators of the library are
+// bypassed with the global placement form so every block carries the label.
+template<class T, class... Args>
+T* KitNew(Args&&... args)
+{
+    void* memory = MallocWithLabel(sizeof(T), int(alignof(T) > 16 ? alignof(T) : 16), kMemPhysics, kAllocateOptionNone, "", __LINE__);
+    return ::new (memory) T(std::forward<Args>(args)...);
+}
+
+template<class T>
+void KitDelete(T* object)
+{
+    if (object == nullptr)
+        return;
+    object->~T();
+    FreeWithLabel(object, kMemPhysics);
+}
+
+inline btVector3 ToBullet(const Vector3f& v)
+{
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vector3f FromBullet(const btVector3& v)
+{
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBullet(const Quaternionf& q)
+{
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quaternionf QuaternionFromBullet(const btQuaternion& q)
+{
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform ToBullet(const KitPose& pose)
+{
+    return btTransform(ToBullet(pose.rotation), ToBullet(pose.position));
+}
+inline KitPose PoseFromBullet(const btTransform& transform)
+{
+    return {FromBullet(transform.getOrigin()), QuaternionFromBullet(transform.getRotation())};
+}
+btMatrix3x3 ToBullet(const Matrix3x3f& m);
+Matrix3x3f MatrixFromBullet(const btMatrix3x3& m);
+
+class BulletActor final : public KitActor
+{
+public:
+    BulletActor(BulletScene& scene, const KitActorDesc& desc);
+    ~BulletActor();
+
+    KitScene& GetScene() override;
+    bool IsDynamic() const override { return m_Dynamic; }
+
+    KitPose GetGlobalPose() const override;
+    Vector3f GetGlobalPosition() const override { return GetGlobalPose().position; }
+    Quaternionf GetGlobalOrientation() const override { return GetGlobalPose().rotation; }
+    void SetGlobalPose(const KitPose& pose) override;
+    void SetGlobalPosition(const Vector3f& position) override;
+    void SetGlobalOrientation(const Quaternionf& rotation) override;
+    void MoveGlobalPose(const KitPose& pose) override;
+    void MoveGlobalPosition(const Vector3f& position) override;
+    void MoveGlobalOrientation(const Quaternionf& rotation) override;
+
+    uint32_t ReadActorFlags() const override { return m_ActorFlags; }
+    void RaiseActorFlag(uint32_t flag) override;
+    void ClearActorFlag(uint32_t flag) override;
+    void SetGroup(uint16_t group) override { m_Group = group; }
+    uint16_t GetGroup() const override { return m_Group; }
+
+    uint32_t ReadBodyFlags() const override { return m_BodyFlags; }
+    void RaiseBodyFlag(uint32_t flag) override;
+    void ClearBodyFlag(uint32_t flag) override;
+    Vector3f GetLinearVelocity() const override;
+    void SetLinearVelocity(const Vector3f& velocity) override;
+    Vector3f GetAngularVelocity() const override;
+    void SetAngularVelocity(const Vector3f& velocity) override;
+    float GetLinearDamping() const override { return m_LinearDamping; }
+    void SetLinearDamping(float damping) override;
+    float GetAngularDamping() const override { return m_AngularDamping; }
+    void SetAngularDamping(float damping) override;
+    float GetMass() const override { return m_Dynamic ? m_Mass : 0.0f; }
+    void SetMass(float mass) override;
+    Vector3f GetCMassLocalPosition() const override { return m_MassLocal.position; }
+    void SetCMassOffsetLocalPosition(const Vector3f& position) override;
+    Matrix3x3f GetCMassLocalOrientation() const override;
+    void SetCMassOffsetLocalOrientation(const Matrix3x3f& rotation) override;
+    Vector3f GetCMassGlobalPosition() const override;
+    Vector3f GetMassSpaceInertiaTensor() const override { return m_Dynamic ? m_Inertia : Vector3f{0.0f, 0.0f, 0.0f}; }
+    void SetMassSpaceInertiaTensor(const Vector3f& inertia) override;
+    void UpdateMassFromShapes(float density, float totalMass) override;
+
+    void AddForce(const Vector3f& force, int mode, bool wake) override;
+    void AddLocalForce(const Vector3f& force, int mode, bool wake) override;
+    void AddTorque(const Vector3f& torque, int mode, bool wake) override;
+    void AddLocalTorque(const Vector3f& torque, int mode, bool wake) override;
+    void AddForceAtPos(const Vector3f& force, const Vector3f& position, int mode, bool wake) override;
+    Vector3f GetPointVelocity(const Vector3f& worldPoint) const override;
+    Vector3f GetLocalPointVelocity(const Vector3f& localPoint) const override;
+
+    bool IsSleeping() const override;
+    void WakeUp(float wakeCounter) override;
+    void PutToSleep() override;
+    int GetSolverIterationCount() const override { return m_SolverIterations; }
+    void SetSolverIterationCount(int count) override;
+    float GetSleepLinearVelocity() const override;
+    void SetSleepLinearVelocity(float velocity) override { m_SleepLinearVelocity = velocity; }
+    float GetSleepAngularVelocity() const override;
+    void SetSleepAngularVelocity(float velocity) override { m_SleepAngularVelocity = velocity; }
+    float GetMaxAngularVelocity() const override;
+    void SetMaxAngularVelocity(float velocity) override { m_MaxAngularVelocity = velocity; }
+    void SaveBodyToDesc(KitBodyDesc& desc) const override;
+
+    // The scene's passes around a step.
+    bool IsSimulatedBody() const;
+    void ApplyMoveTarget();
+    void PrepareStep();
+    void ApplyPendingAndDamping(float dt);
+    void AfterStep();
+
+    btRigidBody* GetBody() const { return m_Body; }
+    int m_IndexInScene = -1;
+
+private:
+    bool IsKinematic() const { return (m_BodyFlags & kKitBodyKinematic) != 0; }
+    btTransform BodyTransformOf(const KitPose& pose) const;
+    // Pushes mass, inertia, freeze factors and the kinematic state into the library body.
+    void ApplyMassProperties();
+    void ApplyGravityFlag();
+    void ApplyFreezeFactors();
+    void UpdateChildTransforms();
+    btMatrix3x3 WorldInverseInertia() const;
+    void ApplyLinear(const btVector3& force, int mode);
+    void ApplyAngular(const btVector3& torque, int mode);
+
+    BulletScene& m_Scene;
+    btCompoundShape* m_Compound = nullptr;
+    btRigidBody* m_Body = nullptr;
+    bool m_Dynamic = false;
+    uint32_t m_BodyFlags = 0;
+    uint32_t m_ActorFlags = 0;
+    uint16_t m_Group = 0;
+    float m_Mass = 0.0f;
+    Vector3f m_Inertia = {0.0f, 0.0f, 0.0f};
+    KitPose m_MassLocal = KitPose::Identity();
+    float m_LinearDamping = 0.0f;
+    float m_AngularDamping = 0.0f;
+    float m_MaxAngularVelocity = -1.0f;
+    float m_SleepLinearVelocity = -1.0f;
+    float m_SleepAngularVelocity = -1.0f;
+    float m_SleepEnergyThreshold = -1.0f;
+    float m_CCDMotionThreshold = 0.0f;
+    float m_SleepDamping = 0.0f;
+    float m_ContactReportThreshold = 0.0f;
+    int m_SolverIterations = 4;
+    // Accelerations from forces of the modes that act over the next step.
+    btVector3 m_PendingLinearAcceleration = btVector3(0, 0, 0);
+    btVector3 m_PendingAngularAcceleration = btVector3(0, 0, 0);
+    bool m_HasMoveTarget = false;
+    KitPose m_MoveTarget = KitPose::Identity();
+};
+
+class BulletScene final : public KitScene
+{
+public:
+    BulletScene(BulletSDK& sdk, const KitSceneDesc& desc);
+    ~BulletScene();
+
+    void SetGravity(const Vector3f& gravity) override;
+    Vector3f GetGravity() const override { return m_Gravity; }
+    void SetTiming(float maxTimeStep, int maxIterations, int method) override;
+    KitActor* CreateActor(const KitActorDesc& desc) override;
+    void ReleaseActor(KitActor& actor) override;
+    int GetActorCount() const override { return int(m_Actors.size()); }
+    KitActor* GetActor(int index) const override;
+    int GetStaticShapeCount() const override;
+    int GetJointCount() const override { return 0; }
+    void SetGroupCollisionFlag(int group1, int group2, bool collide) override;
+    bool GetGroupCollisionFlag(int group1, int group2) const override;
+    void SetActorGroupPairFlags(int group1, int group2, uint32_t flags) override;
+    uint32_t GetActorGroupPairFlags(int group1, int group2) const override;
+    void Simulate(float dt) override;
+    void FlushStream() override {}
+    void FetchResults() override {}
+    void FlushCaches() override {}
+
+    BulletSDK& GetSDK() { return m_SDK; }
+    btSoftRigidDynamicsWorld& GetWorld() { return *m_World; }
+    // SDK parameters that the library holds per world.
+    void ApplyParameters();
+
+private:
+    static void PreTick(btDynamicsWorld* world, btScalar timeStep);
+
+    enum { kActorGroupCount = 8 };
+    BulletSDK& m_SDK;
+    btSoftBodyRigidBodyCollisionConfiguration* m_Configuration = nullptr;
+    btCollisionDispatcher* m_Dispatcher = nullptr;
+    btDbvtBroadphase* m_Broadphase = nullptr;
+    btSequentialImpulseConstraintSolver* m_Solver = nullptr;
+    btSoftRigidDynamicsWorld* m_World = nullptr;
+    Vector3f m_Gravity = {0.0f, 0.0f, 0.0f};
+    float m_MaxTimeStep = 1.0f / 60.0f;
+    int m_MaxIterations = 8;
+    int m_TimingMethod = 0;
+    uint32_t m_GroupCollision[32];
+    uint32_t m_ActorGroupPairFlags[kActorGroupCount][kActorGroupCount];
+    std::vector<BulletActor*, LabelledAllocator<BulletActor*, kMemPhysics>> m_Actors;
+};
+
+class BulletSDK final : public KitSDK
+{
+public:
+    BulletSDK();
+    ~BulletSDK();
+
+    void SetParameter(int parameter, float value) override;
+    float GetParameter(int parameter) const override;
+    KitScene* CreateScene(const KitSceneDesc& desc) override;
+    void ReleaseScene(KitScene& scene) override;
+
+private:
+    float m_Parameters[kKitParameterCount];
+    std::vector<BulletScene*, LabelledAllocator<BulletScene*, kMemPhysics>> m_Scenes;
+};

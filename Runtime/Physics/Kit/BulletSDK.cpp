@@ -1,0 +1,122 @@
+#include "Physics/Kit/BulletKit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+void* KitAlignedAlloc(size_t size, int alignment)
+{
+    return MallocWithLabel(size, alignment < 16 ? 16 : alignment, kMemPhysics, kAllocateOptionNone, "", __LINE__);
+}
+
+void KitAlignedFree(void* memory)
+{
+    FreeWithLabel(memory, kMemPhysics);
+}
+
+// The library's allocator hooks are process-wide and stay installed once set: blocks it made
+// earlier must be freed through the same hooks, whenever that happens.
+void InstallKitAllocator()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    btAlignedAllocSetCustomAligned(&KitAlignedAlloc, &KitAlignedFree);
+    installed = true;
+}
+} // namespace
+
+btMatrix3x3 ToBullet(const Matrix3x3f& m)
+{
+    return btMatrix3x3(m.Get(0, 0), m.Get(0, 1), m.Get(0, 2), m.Get(1, 0), m.Get(1, 1), m.Get(1, 2), m.Get(2, 0),
+                       m.Get(2, 1), m.Get(2, 2));
+}
+
+Matrix3x3f MatrixFromBullet(const btMatrix3x3& m)
+{
+    Matrix3x3f out;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            out.Get(row, column) = m[row][column];
+    return out;
+}
+
+float GetKitDefaultParameter(int parameter)
+{
+    switch (parameter)
+    {
+    case kKitSkinWidth:
+        return 0.025f;
+    case kKitDefaultSleepLinearVelocitySq:
+        return 0.15f * 0.15f;
+    case kKitDefaultSleepAngularVelocitySq:
+        return 0.14f * 0.14f;
+    case kKitBounceThreshold:
+        return -2.0f;
+    case kKitMaxAngularVelocity:
+        return 7.0f;
+    case kKitContinuousCollisionEpsilon:
+        return 0.01f;
+    default:
+        return 0.0f;
+    }
+}
+
+BulletSDK::BulletSDK()
+{
+    for (int i = 0; i < kKitParameterCount; ++i)
+        m_Parameters[i] = GetKitDefaultParameter(i);
+}
+
+BulletSDK::~BulletSDK()
+{
+    while (!m_Scenes.empty())
+        ReleaseScene(*m_Scenes.back());
+}
+
+void BulletSDK::SetParameter(int parameter, float value)
+{
+    if (parameter <= 0 || parameter >= kKitParameterCount)
+        return;
+    m_Parameters[parameter] = value;
+    for (BulletScene* scene : m_Scenes)
+        scene->ApplyParameters();
+}
+
+float BulletSDK::GetParameter(int parameter) const
+{
+    if (parameter <= 0 || parameter >= kKitParameterCount)
+        return 0.0f;
+    return m_Parameters[parameter];
+}
+
+KitScene* BulletSDK::CreateScene(const KitSceneDesc& desc)
+{
+    BulletScene* scene = KitNew<BulletScene>(*this, desc);
+    m_Scenes.push_back(scene);
+    scene->ApplyParameters();
+    return scene;
+}
+
+void BulletSDK::ReleaseScene(KitScene& scene)
+{
+    auto found = std::find(m_Scenes.begin(), m_Scenes.end(), &scene);
+    if (found == m_Scenes.end())
+        return;
+    m_Scenes.erase(found);
+    KitDelete(static_cast<BulletScene*>(&scene));
+}
+
+KitSDK* CreateKitSDK()
+{
+    InstallKitAllocator();
+    // A body falls asleep after this long below its sleep velocities.
+    gDeactivationTime = kKitWakeCounter;
+    return KitNew<BulletSDK>();
+}
+
+void ReleaseKitSDK(KitSDK* sdk)
+{
+    KitDelete(static_cast<BulletSDK*>(sdk));
+}

@@ -1,0 +1,224 @@
+#include "Physics/PhysicsModule.h"
+
+#include "Physics/Kit/PhysicsKit.h"
+#include "Physics/PhysicMaterial.h"
+#include "Physics/PhysicsManager.h"
+#include "Physics/PhysicsRaycast.h"
+#include "Physics/PhysicsStep.h"
+#include "Physics/Rigidbody.h"
+
+#include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Memory/Allocation.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GlobalCallbacks.h"
+#include "ObjectModel/ModuleInterfaces.h"
+#include "Player/PlayerLoop.h"
+#include "Serialization/SerializedFile/SerializedFile.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace
+{
+// The error flag and two further flags of the log sink.
+const int kPhysicsStartupLogMode = 0x8011;
+const int kMaxClothSceneSlots = 32;
+
+// The operations of physics that modules below this one reach through IPhysics.
+class PhysicsModule final : public IPhysics
+{
+public:
+    void SetRigidbodyState(Rigidbody& body, const RigidbodyState& state) override
+    {
+        body.SetPosition(state.position);
+        body.SetRotation(state.rotation);
+        body.SetVelocity(state.velocity);
+        body.SetAngularVelocity(state.angularVelocity);
+    }
+    RigidbodyState GetRigidbodyState(Rigidbody& body) override
+    {
+        return {body.GetPosition(), body.GetRotation(), body.GetVelocity(), body.GetAngularVelocity()};
+    }
+    Vector3f GetRigidbodyVelocity(Rigidbody& body) override { return body.GetVelocity(); }
+    Vector3f GetGravity() override
+    {
+        PhysicsManager* manager = GetPhysicsManagerPtr();
+        return manager != nullptr ? manager->GetGravity() : Vector3f{0.0f, -9.81f, 0.0f};
+    }
+};
+
+KitSDK* gSDK = nullptr;
+KitScene* gMainScene = nullptr;
+KitScene* gSecondScene = nullptr;
+KitScene* gClothSlots[kMaxClothSceneSlots] = {};
+int gClothSlotCount = 0;
+PhysicsModule* gModule = nullptr;
+PhysicsRaycast* gRaycast = nullptr;
+bool gKitStartFails = false;
+
+int MachineProcessorCount()
+{
+    return int(std::thread::hardware_concurrency());
+}
+ProcessorCountSource gProcessorCount = &MachineProcessorCount;
+
+// One slot per cloth worker: 1 on a single processor, else 4 per processor up to 32.
+int ClothSlotCountFor(int processors)
+{
+    return processors < 2 ? 1 : std::min(4 * processors, kMaxClothSceneSlots);
+}
+
+KitScene* CreateSimulatedScene()
+{
+    KitSceneDesc desc;
+    KitScene* scene = gSDK->CreateScene(desc);
+    if (scene == nullptr)
+        return nullptr;
+    scene->SetGravity({0.0f, -9.81f, 0.0f});
+    scene->SetTiming(1.0f, 8, 1);
+    return scene;
+}
+
+void InstallStepHooks(bool install)
+{
+    PlayerLoopModuleHooks& hooks = GetPlayerLoopModuleHooks();
+    hooks.PhysicsFixedStep = install ? &PhysicsFixedStep : nullptr;
+    hooks.PhysicsAfterFixedSteps = install ? &PhysicsInterpolateFrame : nullptr;
+    hooks.PhysicsZeroTimeScale = install ? &PhysicsPausedFrameStep : nullptr;
+    hooks.PhysicsClothUpdate = install ? &PhysicsClothFrameStep : nullptr;
+    hooks.PhysicsBeforeFixedSteps = install ? &ResetInterpolatedPoses : nullptr;
+}
+
+void ReleaseClothScenes()
+{
+    for (int i = 0; i < gClothSlotCount; ++i)
+        if (gClothSlots[i] != nullptr)
+        {
+            gSDK->ReleaseScene(*gClothSlots[i]);
+            gClothSlots[i] = nullptr;
+        }
+}
+} // namespace
+
+KitSDK* GetPhysicsSDK()
+{
+    return gSDK;
+}
+
+KitScene* GetMainScene()
+{
+    return gMainScene;
+}
+
+KitScene* GetSecondScene()
+{
+    return gSecondScene;
+}
+
+int GetClothSceneSlotCount()
+{
+    return gClothSlotCount;
+}
+
+KitScene* GetClothSceneSlot(int index)
+{
+    return index >= 0 && index < gClothSlotCount ? gClothSlots[index] : nullptr;
+}
+
+void SetPhysicsProcessorCountSource(ProcessorCountSource source)
+{
+    gProcessorCount = source != nullptr ? source : &MachineProcessorCount;
+}
+
+void SetPhysicsKitStartFailsForTests(bool fail)
+{
+    gKitStartFails = fail;
+}
+
+void CreatePhysicsScenes()
+{
+    if (gSDK == nullptr)
+        return;
+    if (gSecondScene == nullptr)
+    {
+        KitSceneDesc parked;
+        parked.simulated = false;
+        gSecondScene = gSDK->CreateScene(parked);
+    }
+    gMainScene = CreateSimulatedScene();
+    gClothSlotCount = ClothSlotCountFor(gProcessorCount());
+    std::fill(std::begin(gClothSlots), std::end(gClothSlots), nullptr);
+    if (gMainScene == nullptr)
+        return;
+    // Contact reports by actor group: 0 none, 1 start and end of touch, 2 also every touch.
+    static const uint32_t kGroupReports[3] = {0, 6, 14};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            gMainScene->SetActorGroupPairFlags(i, j, kGroupReports[i] | kGroupReports[j]);
+    gMainScene->SetGroupCollisionFlag(3, 3, false);
+}
+
+void PhysicsModuleInitialize()
+{
+    RegisterFieldNameConversion("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
+
+    gRaycast = ORBEL_NEW(PhysicsRaycast, kMemPhysics)();
+    SetRaycastInterface(gRaycast);
+    gModule = ORBEL_NEW(PhysicsModule, kMemPhysics)();
+    SetPhysicsInterface(gModule);
+
+    gSDK = gKitStartFails ? nullptr : CreateKitSDK();
+    if (gSDK == nullptr)
+        LogMessage("Couldn't load physics", 0, "", __LINE__, kPhysicsStartupLogMode, 0, 0);
+    else
+        gSDK->SetParameter(kKitReservedParameter98, 0.0f);
+    CreatePhysicsScenes();
+    InstallStepHooks(true);
+    AddGlobalCallback(kGlobalCallbackLevelUnloaded, &RebuildPhysicsScenesWhenEmpty);
+}
+
+void PhysicsModuleCleanup()
+{
+    SetRaycastInterface(nullptr);
+    ORBEL_DELETE(gRaycast, kMemPhysics);
+    gRaycast = nullptr;
+    SetPhysicsInterface(nullptr);
+    ORBEL_DELETE(gModule, kMemPhysics);
+    gModule = nullptr;
+    RemoveGlobalCallback(kGlobalCallbackLevelUnloaded, &RebuildPhysicsScenesWhenEmpty);
+    if (GetPlayerLoopModuleHooks().PhysicsFixedStep == &PhysicsFixedStep)
+        InstallStepHooks(false);
+    if (gSDK == nullptr)
+        return;
+    if (gMainScene != nullptr)
+        gSDK->ReleaseScene(*gMainScene);
+    gMainScene = nullptr;
+    if (gSecondScene != nullptr)
+        gSDK->ReleaseScene(*gSecondScene);
+    gSecondScene = nullptr;
+    ReleaseClothScenes();
+    gClothSlotCount = 0;
+    ReleaseKitSDK(gSDK);
+    gSDK = nullptr;
+}
+
+void RebuildPhysicsScenesWhenEmpty()
+{
+    if (gSDK == nullptr || gMainScene == nullptr)
+        return;
+    if (gMainScene->GetActorCount() != 0 || gMainScene->GetStaticShapeCount() != 0 || gMainScene->GetJointCount() != 0)
+        return;
+    ReleaseClothScenes();
+    gSDK->ReleaseScene(*gMainScene);
+    gMainScene = nullptr;
+    CreatePhysicsScenes();
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->ApplySettings();
+}
+
+void RegisterPhysicsClasses()
+{
+    RegisterClass_PhysicMaterial();
+    RegisterClass_PhysicsManager();
+    RegisterClass_Rigidbody();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// Start-up and shut-down of the physics kit: the SDK, the scenes the engine simulates in and
+// the two module interfaces (IPhysics, IRaycast) through which code below this module reaches
+// physics. The initialise and clean-up routines are the PhysicsManager class's hooks. Main
+// thread only.
+
+class KitSDK;
+class KitScene;
+
+void PhysicsModuleInitialize();
+void PhysicsModuleCleanup();
+
+// Creates the second scene when it does not exist yet, then the main scene, and empties the
+// cloth scene slots.
+void CreatePhysicsScenes();
+// After a level was unloaded: when the main scene holds no actor, static shape or joint, it is
+// made anew (materials and settings carried over).
+void RebuildPhysicsScenesWhenEmpty();
+
+// Null while the kit could not be started.
+KitSDK* GetPhysicsSDK();
+KitScene* GetMainScene();
+KitScene* GetSecondScene();
+
+// Cloth scenes are made on demand, one slot per cloth worker.
+int GetClothSceneSlotCount();
+KitScene* GetClothSceneSlot(int index);
+
+// Test hooks: the processor count the cloth slots are sized from (null restores the machine's),
+// and a start-up that finds the kit refusing to start.
+typedef int (*ProcessorCountSource)();
+void SetPhysicsProcessorCountSource(ProcessorCountSource source);
+void SetPhysicsKitStartFailsForTests(bool fail);
+
+// The module's class-registration routine for the module table.
+void RegisterPhysicsClasses();

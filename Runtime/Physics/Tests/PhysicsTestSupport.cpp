@@ -1,0 +1,106 @@
+#include "PhysicsTestSupport.h"
+#include "SceneRuntime.h"
+
+#include "Physics/PhysicsManager.h"
+#include "Physics/PhysicsModule.h"
+#include "Physics/PhysicsStep.h"
+#include "Physics/Rigidbody.h"
+
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+#include "ObjectModel/NamedObject.h"
+#include "Scene/Behaviour.h"
+#include "Scene/DestroyObject.h"
+#include "Scene/GameObjectUtility.h"
+#include "Scene/MessageHandler.h"
+#include "Scene/TimeManager.h"
+#include "Scene/Transform.h"
+
+void StartPhysicsRuntime()
+{
+    StartSceneRuntime({&RegisterClass_GameManager, &RegisterClass_GlobalGameManager, &RegisterClass_NamedObject,
+                       &RegisterClass_Behaviour, &RegisterClass_Transform, &RegisterClass_TimeManager,
+                       &RegisterPhysicsClasses});
+    InitManagerContext();
+    SetManagerInContext(kTimeManagerIndex, CreateGameManagerFromCode(TimeManager::kClassID));
+    SetManagerInContext(kPhysicsManagerIndex, CreateGameManagerFromCode(PhysicsManager::kClassID));
+}
+
+void StopPhysicsRuntime()
+{
+    // Bodies and colliders go with their game objects, before the managers they report to.
+    std::vector<int> gameObjects;
+    Object::FindAllDerivedObjects(GameObject::kClassID, &gameObjects, false);
+    for (int instanceID : gameObjects)
+        if (Object* object = FindObjectByInstanceID(instanceID))
+            DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
+    StopSceneRuntime();
+    DestroyMessageHandler();
+}
+
+bool LoggedError(const std::string& message)
+{
+    for (const std::string& error : LoggedErrors())
+        if (error.find(message) != std::string::npos)
+            return true;
+    return false;
+}
+
+void PhysicsTest::SetUp()
+{
+    m_Log = std::make_unique<LogCapture>();
+    StartPhysicsRuntime();
+}
+
+void PhysicsTest::TearDown()
+{
+    StopPhysicsRuntime();
+    m_Log.reset();
+}
+
+GameObject& PhysicsTest::MakeObject(const char* name, const Vector3f& position, bool withBody)
+{
+    static const char* const kPlain[] = {"Transform", nullptr};
+    GameObject& gameObject = CreateGameObject(name, kPlain);
+    gameObject.GetComponent<Transform>()->SetPosition(position);
+    if (withBody)
+        AddComponentByClassID(gameObject, Rigidbody::kClassID, nullptr);
+    return gameObject;
+}
+
+Rigidbody& PhysicsTest::MakeBody(const char* name, const Vector3f& position)
+{
+    return *MakeObject(name, position, true).GetComponent<Rigidbody>();
+}
+
+void PhysicsTest::Parent(GameObject& child, GameObject& parent)
+{
+    child.GetComponent<Transform>()->SetParent(parent.GetComponent<Transform>());
+}
+
+Vector3f PhysicsTest::PositionOf(GameObject& gameObject)
+{
+    return gameObject.GetComponent<Transform>()->GetPosition();
+}
+
+void PhysicsTest::Step(int count)
+{
+    for (int i = 0; i < count; ++i)
+        PhysicsFixedStep();
+}
+
+void PhysicsTest::ClearLog()
+{
+    LogCapture::s_Entries.clear();
+    LogCapture::s_Printed.clear();
+}
+
+PhysicsManager& PhysicsTest::Manager()
+{
+    return GetPhysicsManager();
+}
+
+TimeManager& PhysicsTest::Time()
+{
+    return GetTimeManager();
+}
