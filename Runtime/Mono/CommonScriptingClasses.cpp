@@ -21,145 +21,156 @@ enum LookupKind
     kEmpty,         // never filled
 };
 
+// Whether the module that builds an entry's class has built it. Entries of classes still to come
+// are looked up without a message; the module building a class turns its entry to kBuilt, and a
+// built entry that does not resolve is logged (and fails the test of the table).
+enum EntryState
+{
+    kNotBuilt,
+    kBuilt,
+};
+
 struct EntrySpec
 {
     LookupKind kind;
-    bool optional;
+    bool optional;      // may be missing in any build: looked up without a message
+    const char* module; // the engine area whose script API holds the class
+    EntryState state;
     const char* nameSpace;
     const char* className;
     const char* methodName;
 };
 
 const EntrySpec kEntries[kCommonScriptingEntryCount] = {
-    {kEngine, false, "OrbelEngine", "MonoBehaviour", ""}, // 0
-    {kEngine, false, "OrbelEngine", "Component", ""}, // 1
-    {kEngine, false, "OrbelEngine", "ScriptableObject", ""}, // 2
-    {kEngine, false, "OrbelEngine", "Vector2", ""}, // 3
-    {kEngine, false, "OrbelEngine", "Vector3", ""}, // 4
-    {kEngine, false, "OrbelEngine", "Vector4", ""}, // 5
-    {kEngine, false, "OrbelEngine", "Rect", ""}, // 6
-    {kEngine, false, "OrbelEngine", "RectOffset", ""}, // 7
-    {kEngine, false, "OrbelEngine", "Quaternion", ""}, // 8
-    {kEngine, false, "OrbelEngine", "Matrix4x4", ""}, // 9
-    {kEngine, false, "OrbelEngine", "Bounds", ""}, // 10
-    {kEngine, false, "OrbelEngine", "Resolution", ""}, // 11
-    {kEngine, false, "OrbelEngine", "Particle", ""}, // 12
-    {kEngine, false, "OrbelEngine", "Color", ""}, // 13
-    {kEngine, false, "OrbelEngine", "Color32", ""}, // 14
-    {kEngine, true, "OrbelEngine", "RaycastHit", ""}, // 15
-    {kEngine, true, "OrbelEngine", "RaycastHit2D", ""}, // 16
-    {kEngine, true, "OrbelEngine", "AnimationState", ""}, // 17
-    {kEngine, true, "OrbelEngine", "Collider", ""}, // 18
-    {kEngine, false, "OrbelEngine", "Camera", ""}, // 19
-    {kEngine, false, "OrbelEngine", "RenderTexture", ""}, // 20
-    {kEngine, false, "OrbelEngine", "LayerMask", ""}, // 21
-    {kEngine, false, "OrbelEngine", "SerializeField", ""}, // 22
-    {kRuntimeEnum, false, "System", "Enum", ""}, // 23
-    {kCore, false, "System.Collections", "IEnumerator", ""}, // 24
-    {kCore, false, "System", "Object", ""}, // 25
-    {kCore, false, "System", "IntPtr", ""}, // 26
-    {kCore, false, "System", "UInt16", ""}, // 27
-    {kCore, false, "System", "UInt32", ""}, // 28
-    {kCore, false, "System", "Int16", ""}, // 29
-    {kCore, false, "System", "MulticastDelegate", ""}, // 30
-    {kCore, false, "System", "Byte", ""}, // 31
-    {kCore, false, "System", "Int32", ""}, // 32
-    {kCore, false, "System", "String", ""}, // 33
-    {kCore, false, "System", "Single", ""}, // 34
-    {kCore, false, "System", "Double", ""}, // 35
-    {kEngine, false, "OrbelEngine", "WaitForSeconds", ""}, // 36
-    {kEngine, false, "OrbelEngine", "WaitForFixedUpdate", ""}, // 37
-    {kEngine, false, "OrbelEngine", "WaitForEndOfFrame", ""}, // 38
-    {kEngine, false, "OrbelEngine", "CharacterInfo", ""}, // 39
-    {kEngineMethod, false, "OrbelEngine", "Font", "InvokeFontTextureRebuildCallback_Internal"}, // 40
-    {kEngine, false, "OrbelEngine", "AssetBundleCreateRequest", ""}, // 41
-    {kEngine, true, "OrbelEngine", "WWW", ""}, // 42
-    {kEngine, true, "OrbelEngine", "Mesh", ""}, // 43
-    {kEngine, false, "OrbelEngine", "Coroutine", ""}, // 44
-    {kEngine, true, "OrbelEngine", "Collision", ""}, // 45
-    {kEngine, true, "OrbelEngine", "ContactPoint", ""}, // 46
-    {kEngine, true, "OrbelEngine", "ControllerColliderHit", ""}, // 47
-    {kEngine, true, "OrbelEngine", "Collision2D", ""}, // 48
-    {kEngine, true, "OrbelEngine", "ContactPoint2D", ""}, // 49
-    {kEngine, false, "OrbelEngine", "Event", ""}, // 50
-    {kEngine, false, "OrbelEngine", "Object", ""}, // 51
-    {kEngineByName, false, "OrbelEngine", "HideInInspector", ""}, // 52
-    {kEngineByName, false, "OrbelEngine", "SerializePrivateVariables", ""}, // 53
-    {kEngine, false, "OrbelEngine", "ISerializationCallbackReceiver", ""}, // 54
-    {kEngineMethod, false, "OrbelEngine", "ISerializationCallbackReceiver", "OnBeforeSerialize"}, // 55
-    {kEngineMethod, false, "OrbelEngine", "ISerializationCallbackReceiver", "OnAfterDeserialize"}, // 56
-    {kEngine, true, "OrbelEngine", "RPC", ""}, // 57
-    {kEngine, true, "OrbelEngine", "HostData", ""}, // 58
-    {kEngine, true, "OrbelEngine", "BitStream", ""}, // 59
-    {kEngine, true, "OrbelEngine", "NetworkPlayer", ""}, // 60
-    {kEngine, true, "OrbelEngine", "NetworkViewID", ""}, // 61
-    {kEngine, true, "OrbelEngine", "NetworkMessageInfo", ""}, // 62
-    {kEngine, false, "OrbelEngine", "GUIStyle", ""}, // 63
-    {kEngine, false, "OrbelEngine", "TextGenerator", ""}, // 64
-    {kEngine, false, "OrbelEngine", "AnimationCurve", ""}, // 65
-    {kEngine, false, "OrbelEngine", "Keyframe", ""}, // 66
-    {kEngine, false, "OrbelEngine", "BoneWeight", ""}, // 67
-    {kEngineMethod, false, "OrbelEngine", "SetupCoroutine", "InvokeMember"}, // 68
-    {kEngineMethod, false, "OrbelEngine", "SetupCoroutine", "InvokeStatic"}, // 69
-    {kEngineMethod, false, "OrbelEngine", "AttributeHelperEngine", "CheckIsEditorScript"}, // 70
-    {kEngineMethod, false, "OrbelEngine", "StackTraceUtility", "ExtractStackTrace"}, // 71
-    {kEngineMethod, false, "OrbelEngine", "StackTraceUtility", "ExtractStringFromExceptionInternal"}, // 72
-    {kEngineMethod, false, "OrbelEngine", "StackTraceUtility", "PostprocessStacktrace"}, // 73
-    {kCoreMethod, false, "System.Collections", "IEnumerator", "MoveNext"}, // 74
-    {kEngineMethod, false, "OrbelEngine", "Application", "CallLogCallback"}, // 75
-    {kCoreMethod, false, "System.Collections", "IEnumerator", "get_Current"}, // 76
-    {kCoreMethod, false, "System", "IDisposable", "Dispose"}, // 77
-    {kEngineMethod, false, "OrbelEngine", "AttributeHelperEngine", "GetRequiredComponents"}, // 78
-    {kEngineMethod, false, "OrbelEngine", "AttributeHelperEngine", "GetParentTypeDisallowingMultipleInclusion"}, // 79
-    {kEngineMethod, false, "OrbelEngine", "GUIUtility", "BeginGUI"}, // 80
-    {kEngineMethod, false, "OrbelEngine", "GUIUtility", "EndGUI"}, // 81
-    {kEngineMethod, false, "OrbelEngine", "GUI", "CallWindowDelegate"}, // 82
-    {kEngine, true, "OrbelEngine", "Terrain", ""}, // 83
-    {kEngine, true, "OrbelEngine", "DetailPrototype", ""}, // 84
-    {kEngine, true, "OrbelEngine", "TreePrototype", ""}, // 85
-    {kEngine, true, "OrbelEngine", "TreeInstance", ""}, // 86
-    {kEngine, true, "OrbelEngine", "SplatPrototype", ""}, // 87
-    {kEngine, false, "OrbelEngine", "AnimationEvent", ""}, // 88
-    {kEngine, false, "OrbelEngine", "AssetBundleRequest", ""}, // 89
-    {kEngine, false, "OrbelEngine", "ResourceRequest", ""}, // 90
-    {kEngine, false, "OrbelEngine", "AsyncOperation", ""}, // 91
-    {kEngine, false, "OrbelEngine", "CacheIndex", ""}, // 92
-    {kEngine, true, "OrbelEngine", "CachedFile", ""}, // 93
-    {kEngine, false, "OrbelEngine", "Event", ""}, // 94
-    {kEngine, true, "OrbelEngine", "ImageEffectOpaque", ""}, // 95
-    {kEngine, true, "OrbelEngine", "ImageEffectTransformsToLDR", ""}, // 96
-    {kEngineMethod, false, "OrbelEngine", "Event", "Internal_MakeMasterEventCurrent"}, // 97
-    {kEngineMethod, false, "OrbelEngine", "SendMouseEvents", "DoSendMouseEvents"}, // 98
-    {kEngineMethod, false, "OrbelEngine", "StackTraceUtility", "SetProjectFolder"}, // 99
-    {kEmpty, false, "", "", ""}, // 100
-    {kEmpty, false, "", "", ""}, // 101
-    {kEngine, false, "OrbelEngine", "Gradient", ""}, // 102
-    {kEngine, false, "OrbelEngine", "GradientColorKey", ""}, // 103
-    {kEngine, false, "OrbelEngine", "GradientAlphaKey", ""}, // 104
-    {kEngine, true, "OrbelEngine", "ProceduralPropertyDescription", ""}, // 105
-    {kEngine, false, "OrbelEngine", "AnimatorStateInfo", ""}, // 106
-    {kEngine, false, "OrbelEngine", "AnimatorTransitionInfo", ""}, // 107
-    {kEngine, false, "OrbelEngine", "AnimationInfo", ""}, // 108
-    {kSingleArray, false, "System", "Single", ""}, // 109
-    {kEngine, false, "OrbelEngine", "SkeletonBone", ""}, // 110
-    {kEngine, false, "OrbelEngine", "HumanBone", ""}, // 111
-    {kEngine, false, "OrbelEngine", "UIVertex", ""}, // 112
-    {kEngine, false, "OrbelEngine", "UICharInfo", ""}, // 113
-    {kEngine, false, "OrbelEngine", "UILineInfo", ""}, // 114
-    {kAnyAssembly, true, "OrbelEngine.SocialPlatforms.GameCenter", "GameCenterPlatform", ""}, // 115
-    {kAnyAssembly, true, "OrbelEngine.SocialPlatforms.GameCenter", "GcScoreData", ""}, // 116
-    {kAnyAssembly, true, "OrbelEngine.SocialPlatforms.GameCenter", "GcAchievementData", ""}, // 117
-    {kAnyAssembly, true, "OrbelEngine.SocialPlatforms.GameCenter", "GcAchievementDescriptionData", ""}, // 118
-    {kAnyAssembly, true, "OrbelEngine.SocialPlatforms.GameCenter", "GcUserProfileData", ""}, // 119
-    {kEngine, true, "OrbelEngine", "WebCamDevice", ""}, // 120
-    {kEngine, false, "OrbelEngine", "Display", ""}, // 121
-    {kEngineMethod, false, "OrbelEngine", "Display", "RecreateDisplayList"}, // 122
-    {kEngineMethod, false, "OrbelEngine", "Display", "FireDisplaysUpdated"}, // 123
-    {kEngine, true, "OrbelEngine", "ADBannerView", ""}, // 124
-    {kEngine, true, "OrbelEngine", "ADInterstitialAd", ""}, // 125
-    {kEngineMethod, true, "OrbelEngine", "ADBannerView", "FireBannerWasClicked"}, // 126
-    {kEngineMethod, true, "OrbelEngine", "ADBannerView", "FireBannerWasLoaded"}, // 127
-    {kEngineMethod, true, "OrbelEngine", "ADInterstitialAd", "FireInterstitialWasLoaded"}, // 128
+    {kEngine, false, "ScriptHost", kBuilt, "OrbelEngine", "MonoBehaviour", ""}, // 0
+    {kEngine, false, "ScriptAPI", kBuilt, "OrbelEngine", "Component", ""}, // 1
+    {kEngine, false, "ScriptHost", kBuilt, "OrbelEngine", "ScriptableObject", ""}, // 2
+    {kEngine, false, "Math", kBuilt, "OrbelEngine", "Vector2", ""}, // 3
+    {kEngine, false, "Math", kBuilt, "OrbelEngine", "Vector3", ""}, // 4
+    {kEngine, false, "Math", kNotBuilt, "OrbelEngine", "Vector4", ""}, // 5
+    {kEngine, false, "Math", kNotBuilt, "OrbelEngine", "Rect", ""}, // 6
+    {kEngine, false, "GUI", kNotBuilt, "OrbelEngine", "RectOffset", ""}, // 7
+    {kEngine, false, "Math", kBuilt, "OrbelEngine", "Quaternion", ""}, // 8
+    {kEngine, false, "Math", kBuilt, "OrbelEngine", "Matrix4x4", ""}, // 9
+    {kEngine, false, "Math", kBuilt, "OrbelEngine", "Bounds", ""}, // 10
+    {kEngine, false, "ScriptAPI", kNotBuilt, "OrbelEngine", "Resolution", ""}, // 11
+    {kEngine, false, "Particles", kNotBuilt, "OrbelEngine", "Particle", ""}, // 12
+    {kEngine, false, "Math", kBuilt, "OrbelEngine", "Color", ""}, // 13
+    {kEngine, false, "Math", kNotBuilt, "OrbelEngine", "Color32", ""}, // 14
+    {kEngine, true, "Physics", kNotBuilt, "OrbelEngine", "RaycastHit", ""}, // 15
+    {kEngine, true, "Physics2D", kNotBuilt, "OrbelEngine", "RaycastHit2D", ""}, // 16
+    {kEngine, true, "Animation", kNotBuilt, "OrbelEngine", "AnimationState", ""}, // 17
+    {kEngine, true, "Physics", kNotBuilt, "OrbelEngine", "Collider", ""}, // 18
+    {kEngine, false, "Rendering", kNotBuilt, "OrbelEngine", "Camera", ""}, // 19
+    {kEngine, false, "Rendering", kNotBuilt, "OrbelEngine", "RenderTexture", ""}, // 20
+    {kEngine, false, "ScriptAPI", kNotBuilt, "OrbelEngine", "LayerMask", ""}, // 21
+    {kEngine, false, "Serialization", kNotBuilt, "OrbelEngine", "SerializeField", ""}, // 22
+    {kRuntimeEnum, false, "CoreLibrary", kBuilt, "System", "Enum", ""}, // 23
+    {kCore, false, "CoreLibrary", kBuilt, "System.Collections", "IEnumerator", ""}, // 24
+    {kCore, false, "CoreLibrary", kBuilt, "System", "Object", ""}, // 25
+    {kCore, false, "CoreLibrary", kBuilt, "System", "IntPtr", ""}, // 26
+    {kCore, false, "CoreLibrary", kBuilt, "System", "UInt16", ""}, // 27
+    {kCore, false, "CoreLibrary", kBuilt, "System", "UInt32", ""}, // 28
+    {kCore, false, "CoreLibrary", kBuilt, "System", "Int16", ""}, // 29
+    {kCore, false, "CoreLibrary", kBuilt, "System", "MulticastDelegate", ""}, // 30
+    {kCore, false, "CoreLibrary", kBuilt, "System", "Byte", ""}, // 31
+    {kCore, false, "CoreLibrary", kBuilt, "System", "Int32", ""}, // 32
+    {kCore, false, "CoreLibrary", kBuilt, "System", "String", ""}, // 33
+    {kCore, false, "CoreLibrary", kBuilt, "System", "Single", ""}, // 34
+    {kCore, false, "CoreLibrary", kBuilt, "System", "Double", ""}, // 35
+    {kEngine, false, "ScriptHost", kNotBuilt, "OrbelEngine", "WaitForSeconds", ""}, // 36
+    {kEngine, false, "ScriptHost", kNotBuilt, "OrbelEngine", "WaitForFixedUpdate", ""}, // 37
+    {kEngine, false, "ScriptHost", kNotBuilt, "OrbelEngine", "WaitForEndOfFrame", ""}, // 38
+    {kEngine, false, "Text", kNotBuilt, "OrbelEngine", "CharacterInfo", ""}, // 39
+    {kEngineMethod, false, "Text", kNotBuilt, "OrbelEngine", "Font", "InvokeFontTextureRebuildCallback_Internal"}, // 40
+    {kEngine, false, "Loading", kNotBuilt, "OrbelEngine", "AssetBundleCreateRequest", ""}, // 41
+    {kEngine, true, "WebRequests", kNotBuilt, "OrbelEngine", "WWW", ""}, // 42
+    {kEngine, true, "Rendering", kNotBuilt, "OrbelEngine", "Mesh", ""}, // 43
+    {kEngine, false, "ScriptHost", kNotBuilt, "OrbelEngine", "Coroutine", ""}, // 44
+    {kEngine, true, "Physics", kNotBuilt, "OrbelEngine", "Collision", ""}, // 45
+    {kEngine, true, "Physics", kNotBuilt, "OrbelEngine", "ContactPoint", ""}, // 46
+    {kEngine, true, "Physics", kNotBuilt, "OrbelEngine", "ControllerColliderHit", ""}, // 47
+    {kEngine, true, "Physics2D", kNotBuilt, "OrbelEngine", "Collision2D", ""}, // 48
+    {kEngine, true, "Physics2D", kNotBuilt, "OrbelEngine", "ContactPoint2D", ""}, // 49
+    {kEngine, false, "GUI", kNotBuilt, "OrbelEngine", "Event", ""}, // 50
+    {kEngine, false, "ScriptAPI", kBuilt, "OrbelEngine", "Object", ""}, // 51
+    {kEngineByName, false, "Serialization", kBuilt, "OrbelEngine", "HideInInspector", ""}, // 52
+    {kEngineByName, false, "Serialization", kBuilt, "OrbelEngine", "SerializePrivateVariables", ""}, // 53
+    {kEngine, false, "Serialization", kNotBuilt, "OrbelEngine", "ISerializationCallbackReceiver", ""}, // 54
+    {kEngineMethod, false, "Serialization", kNotBuilt, "OrbelEngine", "ISerializationCallbackReceiver", "OnBeforeSerialize"}, // 55
+    {kEngineMethod, false, "Serialization", kNotBuilt, "OrbelEngine", "ISerializationCallbackReceiver", "OnAfterDeserialize"}, // 56
+    {kEngine, true, "Networking", kNotBuilt, "OrbelEngine", "RPC", ""}, // 57
+    {kEngine, true, "Networking", kNotBuilt, "OrbelEngine", "HostData", ""}, // 58
+    {kEngine, true, "Networking", kNotBuilt, "OrbelEngine", "BitStream", ""}, // 59
+    {kEngine, true, "Networking", kNotBuilt, "OrbelEngine", "NetworkPlayer", ""}, // 60
+    {kEngine, true, "Networking", kNotBuilt, "OrbelEngine", "NetworkViewID", ""}, // 61
+    {kEngine, true, "Networking", kNotBuilt, "OrbelEngine", "NetworkMessageInfo", ""}, // 62
+    {kEngine, false, "GUI", kNotBuilt, "OrbelEngine", "GUIStyle", ""}, // 63
+    {kEngine, false, "Text", kNotBuilt, "OrbelEngine", "TextGenerator", ""}, // 64
+    {kEngine, false, "Animation", kNotBuilt, "OrbelEngine", "AnimationCurve", ""}, // 65
+    {kEngine, false, "Animation", kNotBuilt, "OrbelEngine", "Keyframe", ""}, // 66
+    {kEngine, false, "Rendering", kNotBuilt, "OrbelEngine", "BoneWeight", ""}, // 67
+    {kEngineMethod, false, "ScriptHost", kNotBuilt, "OrbelEngine", "SetupCoroutine", "InvokeMember"}, // 68
+    {kEngineMethod, false, "ScriptHost", kNotBuilt, "OrbelEngine", "SetupCoroutine", "InvokeStatic"}, // 69
+    {kEngineMethod, false, "ScriptHost", kNotBuilt, "OrbelEngine", "AttributeHelperEngine", "CheckIsEditorScript"}, // 70
+    {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "StackTraceUtility", "ExtractStackTrace"}, // 71
+    {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "StackTraceUtility", "ExtractStringFromExceptionInternal"}, // 72
+    {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "StackTraceUtility", "PostprocessStacktrace"}, // 73
+    {kCoreMethod, false, "CoreLibrary", kBuilt, "System.Collections", "IEnumerator", "MoveNext"}, // 74
+    {kEngineMethod, false, "ScriptAPI", kNotBuilt, "OrbelEngine", "Application", "CallLogCallback"}, // 75
+    {kCoreMethod, false, "CoreLibrary", kBuilt, "System.Collections", "IEnumerator", "get_Current"}, // 76
+    {kCoreMethod, false, "CoreLibrary", kBuilt, "System", "IDisposable", "Dispose"}, // 77
+    {kEngineMethod, false, "ScriptHost", kNotBuilt, "OrbelEngine", "AttributeHelperEngine", "GetRequiredComponents"}, // 78
+    {kEngineMethod, false, "ScriptHost", kNotBuilt, "OrbelEngine", "AttributeHelperEngine", "GetParentTypeDisallowingMultipleInclusion"}, // 79
+    {kEngineMethod, false, "GUI", kNotBuilt, "OrbelEngine", "GUIUtility", "BeginGUI"}, // 80
+    {kEngineMethod, false, "GUI", kNotBuilt, "OrbelEngine", "GUIUtility", "EndGUI"}, // 81
+    {kEngineMethod, false, "GUI", kNotBuilt, "OrbelEngine", "GUI", "CallWindowDelegate"}, // 82
+    {kEngine, true, "Terrain", kNotBuilt, "OrbelEngine", "Terrain", ""}, // 83
+    {kEngine, true, "Terrain", kNotBuilt, "OrbelEngine", "DetailPrototype", ""}, // 84
+    {kEngine, true, "Terrain", kNotBuilt, "OrbelEngine", "TreePrototype", ""}, // 85
+    {kEngine, true, "Terrain", kNotBuilt, "OrbelEngine", "TreeInstance", ""}, // 86
+    {kEngine, true, "Terrain", kNotBuilt, "OrbelEngine", "SplatPrototype", ""}, // 87
+    {kEngine, false, "Animation", kNotBuilt, "OrbelEngine", "AnimationEvent", ""}, // 88
+    {kEngine, false, "Loading", kNotBuilt, "OrbelEngine", "AssetBundleRequest", ""}, // 89
+    {kEngine, false, "Loading", kNotBuilt, "OrbelEngine", "ResourceRequest", ""}, // 90
+    {kEngine, false, "Loading", kNotBuilt, "OrbelEngine", "AsyncOperation", ""}, // 91
+    {kEngine, false, "WebRequests", kNotBuilt, "OrbelEngine", "CacheIndex", ""}, // 92
+    {kEngine, true, "WebRequests", kNotBuilt, "OrbelEngine", "CachedFile", ""}, // 93
+    {kEngine, false, "GUI", kNotBuilt, "OrbelEngine", "Event", ""}, // 94
+    {kEngine, true, "Rendering", kNotBuilt, "OrbelEngine", "ImageEffectOpaque", ""}, // 95
+    {kEngine, true, "Rendering", kNotBuilt, "OrbelEngine", "ImageEffectTransformsToLDR", ""}, // 96
+    {kEngineMethod, false, "GUI", kNotBuilt, "OrbelEngine", "Event", "Internal_MakeMasterEventCurrent"}, // 97
+    {kEngineMethod, false, "ScriptAPI", kNotBuilt, "OrbelEngine", "SendMouseEvents", "DoSendMouseEvents"}, // 98
+    {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "StackTraceUtility", "SetProjectFolder"}, // 99
+    {kEmpty, false, "", kNotBuilt, "", "", ""}, // 100
+    {kEmpty, false, "", kNotBuilt, "", "", ""}, // 101
+    {kEngine, false, "ScriptAPI", kNotBuilt, "OrbelEngine", "Gradient", ""}, // 102
+    {kEngine, false, "ScriptAPI", kNotBuilt, "OrbelEngine", "GradientColorKey", ""}, // 103
+    {kEngine, false, "ScriptAPI", kNotBuilt, "OrbelEngine", "GradientAlphaKey", ""}, // 104
+    {kEngine, true, "Textures", kNotBuilt, "OrbelEngine", "ProceduralPropertyDescription", ""}, // 105
+    {kEngine, false, "Animator", kNotBuilt, "OrbelEngine", "AnimatorStateInfo", ""}, // 106
+    {kEngine, false, "Animator", kNotBuilt, "OrbelEngine", "AnimatorTransitionInfo", ""}, // 107
+    {kEngine, false, "Animator", kNotBuilt, "OrbelEngine", "AnimationInfo", ""}, // 108
+    {kSingleArray, false, "CoreLibrary", kBuilt, "System", "Single", ""}, // 109
+    {kEngine, false, "Animator", kNotBuilt, "OrbelEngine", "SkeletonBone", ""}, // 110
+    {kEngine, false, "Animator", kNotBuilt, "OrbelEngine", "HumanBone", ""}, // 111
+    {kEngine, false, "UI", kNotBuilt, "OrbelEngine", "UIVertex", ""}, // 112
+    {kEngine, false, "UI", kNotBuilt, "OrbelEngine", "UICharInfo", ""}, // 113
+    {kEngine, false, "UI", kNotBuilt, "OrbelEngine", "UILineInfo", ""}, // 114
+    {kAnyAssembly, true, "GameCenter", kNotBuilt, "OrbelEngine.SocialPlatforms.GameCenter", "GameCenterPlatform", ""}, // 115
+    {kAnyAssembly, true, "GameCenter", kNotBuilt, "OrbelEngine.SocialPlatforms.GameCenter", "GcScoreData", ""}, // 116
+    {kAnyAssembly, true, "GameCenter", kNotBuilt, "OrbelEngine.SocialPlatforms.GameCenter", "GcAchievementData", ""}, // 117
+    {kAnyAssembly, true, "GameCenter", kNotBuilt, "OrbelEngine.SocialPlatforms.GameCenter", "GcAchievementDescriptionData", ""}, // 118
+    {kAnyAssembly, true, "GameCenter", kNotBuilt, "OrbelEngine.SocialPlatforms.GameCenter", "GcUserProfileData", ""}, // 119
+    {kEngine, true, "Video", kNotBuilt, "OrbelEngine", "WebCamDevice", ""}, // 120
+    {kEngine, false, "AppShell", kBuilt, "OrbelEngine", "Display", ""}, // 121
+    {kEngineMethod, false, "AppShell", kBuilt, "OrbelEngine", "Display", "RecreateDisplayList"}, // 122
+    {kEngineMethod, false, "AppShell", kBuilt, "OrbelEngine", "Display", "FireDisplaysUpdated"}, // 123
+    {kEngine, true, "AppShell", kNotBuilt, "OrbelEngine", "ADBannerView", ""}, // 124
+    {kEngine, true, "AppShell", kNotBuilt, "OrbelEngine", "ADInterstitialAd", ""}, // 125
+    {kEngineMethod, true, "AppShell", kNotBuilt, "OrbelEngine", "ADBannerView", "FireBannerWasClicked"}, // 126
+    {kEngineMethod, true, "AppShell", kNotBuilt, "OrbelEngine", "ADBannerView", "FireBannerWasLoaded"}, // 127
+    {kEngineMethod, true, "AppShell", kNotBuilt, "OrbelEngine", "ADInterstitialAd", "FireInterstitialWasLoaded"}, // 128
 };
 
 const char kEngineAssembly[] = "OrbelEngine.dll";
@@ -194,23 +205,24 @@ void InitCommonScriptingClasses(CommonScriptingClasses& common, ScriptingHost& h
         const EntrySpec& spec = kEntries[i];
         const bool core = spec.kind == kCore || spec.kind == kCoreMethod;
         const char* assembly = core ? kCoreAssembly : kEngineAssembly;
+        const bool silent = spec.optional || spec.state != kBuilt;
         void* value = nullptr;
         switch (spec.kind)
         {
         case kEngine:
         case kCore:
-            value = spec.optional ? host.types.GetType(assembly, spec.nameSpace, spec.className)
-                                  : FindScriptingClassOrLog(host, assembly, spec.nameSpace, spec.className);
+            value = silent ? host.types.GetType(assembly, spec.nameSpace, spec.className)
+                           : FindScriptingClassOrLog(host, assembly, spec.nameSpace, spec.className);
             break;
         case kEngineMethod:
         case kCoreMethod:
-            if (spec.optional)
+            if (silent)
                 value = host.methods.GetMethodByClassName(assembly, spec.nameSpace, spec.className, spec.methodName);
             else
                 value = FindScriptingMethodOrLog(host, assembly, spec.nameSpace, spec.className, spec.methodName);
             break;
         case kEngineByName:
-            value = host.assemblies.FindEngineClass(spec.className, false);
+            value = host.assemblies.FindEngineClass(spec.className, silent);
             break;
         case kAnyAssembly:
             value = host.assemblies.FindClassInLoadedAssemblies(spec.nameSpace, spec.className);
@@ -226,4 +238,20 @@ void InitCommonScriptingClasses(CommonScriptingClasses& common, ScriptingHost& h
         }
         common.entries[i] = value;
     }
+}
+
+std::vector<std::string> FindUnresolvedBuiltCommonEntries(const CommonScriptingClasses& common)
+{
+    std::vector<std::string> unresolved;
+    for (int i = 0; i < kCommonScriptingEntryCount; ++i)
+    {
+        const EntrySpec& spec = kEntries[i];
+        if (spec.state != kBuilt || common.entries[i] != nullptr)
+            continue;
+        std::string name = std::to_string(i) + " " + spec.module + ": " + spec.nameSpace + "." + spec.className;
+        if (*spec.methodName)
+            name += std::string("::") + spec.methodName;
+        unresolved.push_back(name);
+    }
+    return unresolved;
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "Mono/ScriptingTypes.h"
 
 // Indexes of the managed classes and methods that native code uses by name (the entries not
@@ -47,8 +50,12 @@ struct CommonScriptingClasses
 };
 
 struct ScriptingHost;
-// Fills every entry from the loaded assemblies; missing required entries are logged.
+// Fills every entry from the loaded assemblies. Each entry names the engine area whose script
+// API holds its class; a missing entry is logged only when that area has built the class and
+// the entry is not optional.
 void InitCommonScriptingClasses(CommonScriptingClasses& common, ScriptingHost& host);
+// The entries marked built that did not resolve ("index area: Namespace.Class[::Method]").
+std::vector<std::string> FindUnresolvedBuiltCommonEntries(const CommonScriptingClasses& common);
 ScriptingClassPtr FindScriptingClassOrLog(ScriptingHost& host, const char* assembly, const char* nameSpace,
                                           const char* className);
 ScriptingMethodPtr FindScriptingMethodOrLog(ScriptingHost& host, const char* assembly, const char* nameSpace,

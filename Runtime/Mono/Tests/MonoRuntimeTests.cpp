@@ -1,3 +1,4 @@
+#include "Mono/CommonScriptingClasses.h"
 #include "Mono/MonoRuntime.h"
 #include "Mono/ScriptBindingRegistry.h"
 #include "Mono/ScriptingExceptions.h"
@@ -76,6 +77,25 @@ TEST(MonoRuntime, FindEngineClassLogsAMissingClassUnlessSilent)
     EXPECT_TRUE(log.Entries().empty());
     EXPECT_EQ(GetScriptingHost().assemblies.FindEngineClass("NoSuchClass", false), nullptr);
     EXPECT_TRUE(log.Contains("Mono Class NoSuchClass couldn't be found! This might lead to random crashes later on!"));
+}
+
+TEST(MonoRuntime, EveryBuiltCommonEntryResolvesAndTheOthersAreLookedUpSilently)
+{
+    ASSERT_TRUE(StartRuntime());
+    ScriptingHost& host = GetScriptingHost();
+    EXPECT_EQ(FindUnresolvedBuiltCommonEntries(host.common), std::vector<std::string>());
+    EXPECT_NE(host.common.entries[52], nullptr); // HideInInspector, found by its engine-class name
+    LogCapture log;
+    CommonScriptingClasses again;
+    InitCommonScriptingClasses(again, host);
+    EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().message;
+
+    // A built class missing from its module is named with its area.
+    again.entries[kCommonComponent] = nullptr;
+    again.entries[kCommonSetProjectFolder] = nullptr;
+    EXPECT_EQ(FindUnresolvedBuiltCommonEntries(again),
+              (std::vector<std::string>{"1 ScriptAPI: OrbelEngine.Component",
+                                        "99 ScriptHost: OrbelEngine.StackTraceUtility::SetProjectFolder"}));
 }
 
 // Start-up failures run in child processes: the runtime starts only once per process.
