@@ -37,6 +37,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -103,11 +105,42 @@ bool ForcedFailure(const char* stage)
     return forced && std::strcmp(forced, stage) == 0;
 }
 
+// Whether standard error is the very file standard output is (a terminal, or 2>&1).
+bool StandardErrorIsStandardOutput()
+{
+    struct stat out, err;
+    if (fstat(fileno(stdout), &out) != 0 || fstat(fileno(stderr), &err) != 0)
+        return false;
+    return out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+}
+
+// The failing stage's own line and the shell's reason reach the console and, once, standard
+// error, where a caller that keeps only the errors still finds why the player did not start.
 [[noreturn]] void FailStartup(const char* reason)
 {
     ConsolePrintf("   %s\n", reason);
     std::fflush(stdout);
+    if (!StandardErrorIsStandardOutput())
+    {
+        std::fputs(GetStartupFailureLine().c_str(), stderr);
+        std::fprintf(stderr, "   %s\n", reason);
+        std::fflush(stderr);
+    }
     std::exit(1);
+}
+
+// The data folder as given, made absolute against the working directory once, without a
+// trailing '/': every path of the run is derived from it.
+std::string ResolveDataFolder(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(folder.empty() ? "." : folder, error);
+    if (error)
+        return folder;
+    std::string resolved = path.lexically_normal().string();
+    while (resolved.size() > 1 && resolved.back() == '/')
+        resolved.pop_back();
+    return resolved;
 }
 
 void PresentToScreen(const GfxFrameRecord&)
@@ -152,8 +185,9 @@ int ParseCommandLine(int argc, char** argv)
     return 1;
 }
 
-void AppInitPlayerNoGraphics(const std::string& dataFolder)
+void AppInitPlayerNoGraphics(const std::string& givenDataFolder)
 {
+    const std::string dataFolder = ResolveDataFolder(givenDataFolder);
     const std::string managedFolder = JoinPath(dataFolder, "Managed");
     SetDataFolder(dataFolder);
     SetDocumentsFolder(GetDocumentsFolderPath());
@@ -170,7 +204,7 @@ void AppInitPlayerNoGraphics(const std::string& dataFolder)
     // The data folder lies in the application's folder.
     std::string applicationFolder = PathParent(dataFolder);
     if (applicationFolder.empty())
-        applicationFolder = ".";
+        applicationFolder = "/";
     if (ForcedFailure("engine") || !PlayerInitEngineNoGraphics(dataFolder, applicationFolder))
         FailStartup("engine intialization failed");
     SetUpOrientationFromPlayerSettings();

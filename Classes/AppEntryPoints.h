@@ -9,8 +9,8 @@ class GfxDevice;
 // Records the main thread, the memory manager and the command line. Answers 1.
 int ParseCommandLine(int argc, char** argv);
 
-// Data paths, script runtime, engine stages without graphics. A failure prints its line and
-// ends the process with exit code 1.
+// Data paths (the folder made absolute against the working directory), script runtime, engine
+// stages without graphics. A failure prints its line and ends the process with exit code 1.
 void AppInitPlayerNoGraphics(const std::string& dataFolder);
 // Graphics device and the graphics start-up stage; failures end the process with code 1.
 void AppInitPlayerGraphics();

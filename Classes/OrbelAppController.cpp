@@ -162,7 +162,6 @@ bool OrbelAppController::DidFinishLaunching(Application& application)
 {
     std::puts("-> applicationDidFinishLaunching()");
     m_Application = &application;
-    m_Start = GetTicks();
     DisplayManager& displays = DisplayManager::Shared();
     displays.Initialize(GetPlayerOptions().window);
     _mainDisplay = displays.mainDisplay();
@@ -287,12 +286,28 @@ void OrbelAppController::callbackPresent()
     _mainDisplay->surface.screenshotPending = !GetPlayerOptions().screenshotPath.empty();
     _mainDisplay->present();
     m_LastPresent = GetTicks();
+    const uint64_t now = m_Application->GetClock().Now();
     if (m_Presented++ == 0)
+    {
         m_FirstPresent = m_LastPresent;
+        m_FirstPresentClock = now;
+    }
     const PlayerOptions& options = GetPlayerOptions();
     if ((options.frames > 0 && m_Presented >= options.frames) ||
-        (options.seconds > 0 && double(m_LastPresent - m_Start) * 1e-9 >= options.seconds))
+        (options.seconds > 0 && RunTimeReached(now, options.seconds)))
         RequestQuit();
+}
+
+bool OrbelAppController::RunTimeReached(uint64_t now, double seconds) const
+{
+    // Each presented frame stands for one frame interval of the run loop's clock (the stepped
+    // game clock headless, real time in a window), counted from the first presented frame: the
+    // run ends with the frame whose interval reaches the time asked for.
+    const int interval = _displayLink ? _displayLink->GetFrameInterval() : FrameIntervalForTargetFrameRate(GetTargetFrameRate());
+    const double frameSeconds = double(interval) / DisplayLink::kRefreshRate;
+    const double covered = double(now - m_FirstPresentClock) * 1e-9 + frameSeconds;
+    // The clock counts whole nanoseconds, so a frame's end may fall a fraction short.
+    return covered >= seconds - 1e-6;
 }
 
 void OrbelAppController::callbackGfxInited()

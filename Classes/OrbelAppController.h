@@ -101,7 +101,10 @@ private:
     int m_Presented = 0;
     uint64_t m_FirstPresent = 0;
     uint64_t m_LastPresent = 0;
-    uint64_t m_Start = 0;
+    uint64_t m_FirstPresentClock = 0;   // the run loop's clock at the first present
+
+    // Whether the run has lasted the given seconds by the end of the frame presented at now.
+    bool RunTimeReached(uint64_t now, double seconds) const;
 };
 
 // The controller the application was started with (null before).

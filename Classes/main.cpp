@@ -7,6 +7,8 @@
 
 #include "Application/Application.h"
 #include "Application/DeviceInfo.h"
+#include "Application/PlatformLog.h"
+#include "Application/UncaughtExceptionHandler.h"
 #include "GameView/InputFeed.h"
 #include "GameView/WindowInput.h"
 #include "Input/KeyNames.h"
@@ -22,6 +24,7 @@
 #include "Scene/GameObject.h"
 #include "Scene/TimeManager.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,7 +56,9 @@ const char kUsage[] =
     "\n"
     "  DATA_FOLDER        folder holding mainData, the levels and Managed/ (default: the build's Data)\n"
     "  --frames N         quit after N presented frames (headless default without --time: 300)\n"
-    "  --time SECONDS     quit after this run time\n"
+    "  --time SECONDS     quit after this much game time from the first presented frame\n"
+    "                     (headless the stepped clock: 2 at 30 frames per second is 60 frames;\n"
+    "                     in a window real time)\n"
     "  --fps N            target frame rate (default 30; refreshes are 60 per second)\n"
     "  --window           an SDL2 window instead of the headless surface; frames follow the\n"
     "                     real display clock (headless they follow a stepped clock: no waiting)\n"
@@ -132,7 +137,7 @@ PlayerOptions ParseOptions(int argc, char** argv)
             char* end = nullptr;
             const char* text = needValue();
             options.seconds = std::strtod(text, &end);
-            if (!*text || *end || !(options.seconds > 0))
+            if (!*text || *end || !(options.seconds > 0) || !std::isfinite(options.seconds))
                 BadArgument("--time needs a positive number of seconds");
         }
         else if (arg == "--screenshot")
@@ -254,8 +259,11 @@ void HandleWindowEvent(const void* sdlEvent)
 // Process-wide set-up before the application object exists.
 void InitAppShellEarly()
 {
-    std::fputc('\n', stdout);
-    // Configuration of the libraries goes under the player's documents folder.
+    InstallUncaughtExceptionHandler();
+    // Console lines written to a pipe or a terminal are kept in the platform log as well.
+    InstallPlatformLogHookUnlessSeekable(stdout);
+    // Configuration of the libraries (and the platform log) goes under the player's documents
+    // folder.
     setenv("XDG_CONFIG_HOME", (GetHomeFolderPath() + "/Documents").c_str(), 1);
 }
 
@@ -274,14 +282,14 @@ int main(int argc, char** argv)
     if (options.apiLevel == 2)
         setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
 
-    std::printf("OrbelPlayer %s\n", GetEngineVersionString());
+    std::printf("OrbelPlayer %s\n", GetFullEngineVersionString());
     InitAppShellEarly();
     if (ParseCommandLine(argc, argv) != 1)
         return -1;
     if (!options.inputPath.empty())
         LoadScriptedInput(options.inputPath);
     RegisterMonoModules();
-    ConsolePrintf("-> registered mono modules %p\n", static_cast<const void*>(kEngineModuleMarker));
+    PlatformLog("-> registered mono modules %p\n", static_cast<const void*>(kEngineModuleMarker));
 
     if (options.targetFrameRate != -1)
         SetTargetFrameRate(options.targetFrameRate);

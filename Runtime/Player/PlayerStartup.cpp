@@ -13,6 +13,7 @@
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Threads/CurrentThread.h"
 #include "Foundation/Threads/JobScheduler.h"
+#include "Foundation/Utilities/Word.h"
 #include "Input/InputManager.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
@@ -26,6 +27,7 @@
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Serialization/Persistent/PostLoadAwakeQueue.h"
 
+#include <cstdarg>
 #include <vector>
 
 namespace
@@ -36,6 +38,20 @@ bool gGraphicsInitDone = false;
 int gTargetFrameRate = -1;
 TargetFrameRateListener gTargetFrameRateListener = nullptr;
 ScriptRuntimeCleanup gScriptRuntimeCleanup = nullptr;
+
+std::string gStartupFailureLine;
+
+// A failing stage prints its one line to the console, keeps it for the app shell and answers false.
+bool StageFailed(const char* format, ...) __attribute__((format(printf, 1, 2)));
+bool StageFailed(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    gStartupFailureLine = FormatStringV(format, arguments);
+    va_end(arguments);
+    ConsolePrintf("%s", gStartupFailureLine.c_str());
+    return false;
+}
 
 // Each pass looks the live objects up again, so what an earlier deletion took is skipped.
 template<class Choose, class Act>
@@ -56,8 +72,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
 {
     if (!FileExistsAtPath(JoinPath(dataFolder, kMainDataName)))
     {
-        ConsolePrintf("No mainData file was found, quitting player!\n");
-        return false;
+        return StageFailed("No mainData file was found, quitting player!\n");
     }
     CreatePersistentManager();
     SetDataFolder(dataFolder);
@@ -65,14 +80,12 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
     RegisterBuiltinResourceFiles(applicationFolder);
     if (!InitializeEngine())
     {
-        ConsolePrintf("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
-        return false;
+        return StageFailed("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
     }
     const std::string error = PreloadEarlyGlobalManagers(kMainDataName);
     if (!error.empty())
     {
-        ConsolePrintf("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
-        return false;
+        return StageFailed("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
     }
     return true;
 }
@@ -102,14 +115,12 @@ bool PlayerInitEngineGraphics()
 {
     if (!InitializeEngineGraphics())
     {
-        ConsolePrintf("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
-        return false;
+        return StageFailed("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
     }
     const std::string error = PlayerLoadGlobalManagers(kMainDataName);
     if (!error.empty())
     {
-        ConsolePrintf("PlayerInitEngineGraphics: %s\n", error.c_str());
-        return false;
+        return StageFailed("PlayerInitEngineGraphics: %s\n", error.c_str());
     }
     return true;
 }
@@ -118,7 +129,7 @@ bool InitializeEngineGraphics()
 {
     if (gGraphicsInitDone)
         return true;
-    ConsolePrintf("Initialize engine version: %s\n", GetEngineVersionString());
+    ConsolePrintf("Initialize engine version: %s\n", GetFullEngineVersionString());
     CreateJobScheduler();
     RunClassPostInitCallbacks();
     BuildMessageTable();
@@ -286,4 +297,9 @@ void SetTargetFrameRateListener(TargetFrameRateListener listener)
 void SetScriptRuntimeCleanup(ScriptRuntimeCleanup cleanup)
 {
     gScriptRuntimeCleanup = cleanup;
+}
+
+const std::string& GetStartupFailureLine()
+{
+    return gStartupFailureLine;
 }

@@ -12,6 +12,8 @@ void RegisterAllClasses();
 // dataFolder holds "mainData"; applicationFolder is the folder of the application.
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder);
 void RegisterBuiltinResourceFiles(const std::string& applicationFolder);
+// The line the last failing stage printed; empty while none has failed.
+const std::string& GetStartupFailureLine();
 bool InitializeEngine();
 bool PlayerInitEngineGraphics();
 // The work runs once per process.
