@@ -128,21 +128,3 @@ const char* GetCompressedFormatFamilyName(int format);
 
 // ARGBFloat pixels (floats A, R, G, B) to the half floats R, G, B, A the devices upload.
 void ConvertARGBFloatToRGBAHalf(const float* source, uint16_t* destination, size_t pixelCount);
-
-// ---- ETC2 decoders
-
-// One 64-bit colour block (bytes as stored: high word first, each big-endian) into 16 RGB
-// triples in row-major order and, when alphaOut is given, 16 alpha bytes. With punchThrough the
-// differential bit is the opaque bit (ETC2_RGBA1).
-void DecodeETC2Block(uint32_t highWord, uint32_t lowWord, uint8_t* rgbOut, uint8_t* alphaOut, bool punchThrough);
-
-// Whole-image decoders into RGBA32 pixels of a destination of destWidth x destHeight (rows of
-// destWidth * 4 bytes). Each 4x4 block lands at its place, clipped to the destination; nothing
-// else is touched. sourceLength is the source's byte count: below CalculateImageSize nothing is
-// decoded (false); a source with fewer than whole blocks reads zeros for the missing bytes.
-bool DecompressETC2_RGB(uint8_t* destination, const uint8_t* source, size_t sourceLength, int width, int height,
-                        int destWidth, int destHeight);
-bool DecompressETC2_RGBA1(uint8_t* destination, const uint8_t* source, size_t sourceLength, int width, int height,
-                          int destWidth, int destHeight);
-bool DecompressETC2_RGBA8(uint8_t* destination, const uint8_t* source, size_t sourceLength, int width, int height,
-                          int destWidth, int destHeight);

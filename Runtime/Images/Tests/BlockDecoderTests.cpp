@@ -1,9 +1,12 @@
 #include "GLDecodeOracle.h"
 #include "Images/TextureFormat.h"
+#include "Images/BlockDecoders.h"
 
 #include <GLES3/gl3.h>
+#include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -144,6 +147,49 @@ TEST(ETC2Decoder, EveryModeDecodesAsTheGLDriverDoes)
                               << int(expected[p + 2]) << " " << int(expected[p + 3]);
             }
     }
+}
+
+TEST(DXTDecoder, RandomBlocksDecodeAsTheGLDriverDoes)
+{
+    GLDecodeOracle* oracle = GLDecodeOracle::Get();
+    ASSERT_TRUE(oracle) << "no OpenGL ES 3 context";
+    const FormatCase formats[] = {
+        {kTexFormatDXT1, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, DecompressDXT1},
+        {kTexFormatDXT3, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, DecompressDXT3},
+        {kTexFormatDXT5, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, DecompressDXT5},
+    };
+    for (const FormatCase& c : formats)
+    {
+        // Random bytes give both colour orders (three- and four-colour blocks) and both alpha orders.
+        // The driver interpolates with 8-bit weights (colours at 85 and 170 of 256), so interpolated
+        // entries may differ from the rounded exact values.
+        const int width = 64, height = 64;
+        std::mt19937 random(0xD17u + unsigned(c.format));
+        std::vector<uint8_t> data(size_t(CalculateImageSize(width, height, c.format)));
+        for (uint8_t& b : data)
+            b = uint8_t(random());
+        const std::vector<uint8_t> expected = oracle->Decode(c.glFormat, width, height, data);
+        ASSERT_EQ(expected.size(), size_t(width * height * 4)) << "GL refused format " << c.format;
+        std::vector<uint8_t> decoded(expected.size());
+        ASSERT_TRUE(c.decode(decoded.data(), data.data(), data.size(), width, height, width, height));
+        // Colours within 1; DXT5's interpolated alpha within 2; DXT1 and DXT3 alpha exact.
+        const int alphaTolerance = c.format == kTexFormatDXT5 ? 2 : 0;
+        for (size_t p = 0; p < decoded.size(); ++p)
+        {
+            const int tolerance = p % 4 == 3 ? alphaTolerance : 1;
+            ASSERT_LE(std::abs(decoded[p] - expected[p]), tolerance)
+                << "format " << c.format << " pixel " << p / 4 % width << "," << p / 4 / width << " channel " << p % 4
+                << ": got " << int(decoded[p]) << ", GL gives " << int(expected[p]);
+        }
+    }
+    uint8_t untouched[64];
+    std::memset(untouched, 0x11, sizeof(untouched));
+    const uint8_t block[16] = {};
+    EXPECT_FALSE(DecompressBlockImage(kTexFormatATC_RGB4, untouched, block, 16, 4, 4, 4, 4));
+    EXPECT_FALSE(DecompressBlockImage(kTexFormatPVRTC_RGB4, untouched, block, 16, 4, 4, 4, 4));
+    EXPECT_FALSE(DecodeBlockRGBA(kTexFormatEAC_R, block, untouched));
+    for (uint8_t b : untouched)
+        ASSERT_EQ(b, 0x11);
 }
 
 TEST(ETC2Decoder, ClipsToTheDestinationAndReadsPartialBlocksAsZeros)
