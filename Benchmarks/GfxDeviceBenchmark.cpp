@@ -1,7 +1,7 @@
 // Clear and present of a 960 x 640 headless surface through the ES 3.0 device, beside the same
 // GL calls made directly. The ratio of the two rates is the cost of the device layer.
-#include "GfxDevice/GLES/GfxDeviceGLES.h"
-#include "GfxDevice/GLES/GLExtensionFunctions.h"
+#include "HeadlessGfxDevice.h"
+
 #include "GfxDevice/GfxDevice.h"
 
 #include "Foundation/Math/Color.h"
@@ -10,31 +10,14 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 namespace
 {
 GLContext* g_Context = nullptr;
 
-GfxDevice* ChooseDevice() { return CreateGfxDeviceForAPILevel(GetGLContextAPILevel(g_Context)); }
-
-// One context and device for the whole program, made on first use.
 bool EnsureDevice()
 {
-    if (g_Context)
-        return true;
-    setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
-    GLContextSettings settings;
-    settings.apiLevel = 3;
-    settings.width = 960;
-    settings.height = 640;
-    g_Context = CreateGLContext(settings);
-    if (!g_Context)
-        return false;
-    SetGLFunctionLookup(LookupGLContextProc);
-    SetGLESBackBuffer(GetGLContextBackBuffer(g_Context), 960, 640);
-    SetCreateGfxDeviceForContext(ChooseDevice);
-    return InitializeGfxDevice();
+    g_Context = EnsureHeadlessGfxDevice(960, 640);
+    return g_Context != nullptr;
 }
 
 void BM_DeviceClearPresent(benchmark::State& state)

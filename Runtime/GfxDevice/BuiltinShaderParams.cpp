@@ -138,6 +138,21 @@ BuiltinShaderValues::BuiltinShaderValues()
         vectors[kShaderVecLightPosition0 + i][0] = 1.0f;
 }
 
+float* BuiltinShaderValues::FindVector(FastPropertyName name)
+{
+    return name.IsBuiltinVector() && name.BuiltinIndex() < kBuiltinVectorCount ? vectors[name.BuiltinIndex()] : nullptr;
+}
+
+float* BuiltinShaderValues::FindMatrix(FastPropertyName name)
+{
+    return name.IsBuiltinMatrix() && name.BuiltinIndex() < kBuiltinMatrixCount ? matrices[name.BuiltinIndex()] : nullptr;
+}
+
+TexEnv* BuiltinShaderValues::FindTexture(FastPropertyName name)
+{
+    return name.IsBuiltinTexture() && name.BuiltinIndex() < kBuiltinTextureCount ? &textures[name.BuiltinIndex()] : nullptr;
+}
+
 void BuildBuiltinParamTables()
 {
     Table(kVectorTable);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GfxDevice/TexEnv.h"
+
 // Built-in shader parameters: values the engine maintains itself (transforms, lights, fog,
 // time, shadows, built-in textures), looked up by name and kept in the device.
 
@@ -36,30 +38,23 @@ enum
     kBuiltinTextureNameBits = 0xC0000000u,
 };
 
-// A built-in texture's environment: bound texture, dimension, tex-gen and texture matrix.
-struct BuiltinTexEnv
-{
-    int textureID = 0;
-    int dimension = 2;
-    int texGen = 0;
-    float mipBias = 0.0f;
-    bool identityMatrix = true;
-    float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    unsigned char reserved[56] = {};
-};
-static_assert(sizeof(BuiltinTexEnv) == 140, "texture records are 140 bytes");
-
 struct BuiltinShaderValues
 {
     BuiltinShaderValues();
 
     float vectors[kBuiltinVectorCount][4];
     float matrices[kBuiltinMatrixCount][16];
-    BuiltinTexEnv textures[kBuiltinTextureCount];
+    TexEnv textures[kBuiltinTextureCount];
     float objectVector[4];
 
     float* GetVector(int index) { return vectors[index]; }
     float* GetMatrix(int index) { return matrices[index]; }
+
+    // The value of a built-in property ID; null for another kind or an index past its table
+    // (IDs can arrive from scripts as plain integers).
+    float* FindVector(FastPropertyName name);
+    float* FindMatrix(FastPropertyName name);
+    TexEnv* FindTexture(FastPropertyName name);
 };
 
 // One place in a program for a per-object matrix or the per-object vector (-1 when unused).

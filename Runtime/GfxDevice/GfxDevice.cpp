@@ -62,8 +62,8 @@ GfxDevice::~GfxDevice()
     m_VBOList.shrink_to_fit();
     m_PropertyNames.clear();
     m_PropertyValues.clear();
-    for (BuiltinTexEnv& texEnv : m_BuiltinValues.textures)
-        texEnv = BuiltinTexEnv();
+    for (TexEnv& texEnv : m_BuiltinValues.textures)
+        texEnv = TexEnv();
 }
 
 void GfxDevice::ResetBaseState()
@@ -325,6 +325,7 @@ void DestroyGfxDevice()
 
 GfxDevice& GetGfxDevice() { return *g_GfxDevice; }
 GfxDevice* GetGfxDeviceUnchecked() { return g_GfxDevice; }
+BuiltinShaderValues* GetBuiltinShaderValuesUnchecked() { return g_GfxDevice ? &g_GfxDevice->GetBuiltinValues() : nullptr; }
 GfxDevice& GetRealGfxDevice() { return *g_GfxDevice; }
 GfxDevice* GetRealGfxDeviceUnchecked() { return g_GfxDevice; }
 namespace

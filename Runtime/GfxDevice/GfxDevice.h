@@ -298,6 +298,8 @@ void DestroyGfxDevice();
 
 GfxDevice& GetGfxDevice();
 GfxDevice* GetGfxDeviceUnchecked();
+// The current device's built-in shader values; null while there is no device.
+BuiltinShaderValues* GetBuiltinShaderValuesUnchecked();
 GfxDevice& GetRealGfxDevice();
 GfxDevice* GetRealGfxDeviceUnchecked();
 bool IsGfxDeviceCreated();   // defined with the module interface slots

@@ -50,17 +50,19 @@ TEST(BuiltinShaderParams, LookupsAndAliases)
 
 TEST(BuiltinShaderParams, ValueBlockLayoutAndStart)
 {
-    EXPECT_EQ(offsetof(BuiltinShaderValues, matrices), 1888u);
-    EXPECT_EQ(offsetof(BuiltinShaderValues, textures), 1888u + 15 * 64);
-    EXPECT_EQ(offsetof(BuiltinShaderValues, objectVector), 1888u + 15 * 64 + 14 * 140);
     BuiltinShaderValues values;
+    const char* base = reinterpret_cast<const char*>(&values);
+    EXPECT_EQ(reinterpret_cast<const char*>(values.matrices) - base, 1888);
+    EXPECT_EQ(reinterpret_cast<const char*>(values.textures) - base, 1888 + 15 * 64);
+    EXPECT_EQ(reinterpret_cast<const char*>(values.objectVector) - base, 1888 + 15 * 64 + 14 * ptrdiff_t(sizeof(TexEnv)));
     EXPECT_EQ(values.vectors[8][0], 1.0f);
     EXPECT_EQ(values.vectors[15][0], 1.0f);
     EXPECT_EQ(values.vectors[15][3], 0.0f);
     EXPECT_EQ(values.vectors[7][0], 0.0f);
     EXPECT_EQ(values.vectors[16][0], 0.0f);
-    EXPECT_TRUE(values.textures[0].identityMatrix);
-    EXPECT_EQ(values.textures[0].matrix[15], 1.0f);
+    EXPECT_TRUE(values.textures[0].m_IdentityMatrix);
+    EXPECT_EQ(values.textures[0].m_Matrix[15], 1.0f);
+    EXPECT_EQ(values.textures[0].m_DeclaredDimension, kTexDimAny);
 }
 
 TEST(BuiltinShaderParams, BindingOnlyForPerObjectNames)

@@ -1,0 +1,36 @@
+#pragma once
+
+// One headless ES 3.0 context and graphics device for a whole benchmark program, made on
+// first use; null when no context could be made.
+#include "GfxDevice/GLES/GLExtensionFunctions.h"
+#include "GfxDevice/GLES/GfxDeviceGLES.h"
+#include "GfxDevice/GfxDevice.h"
+
+#include "GLContext/GLContext.h"
+
+#include <cstdlib>
+
+inline GLContext*& HeadlessBenchmarkContext()
+{
+    static GLContext* s_Context = nullptr;
+    return s_Context;
+}
+
+inline GLContext* EnsureHeadlessGfxDevice(int width, int height)
+{
+    GLContext*& context = HeadlessBenchmarkContext();
+    if (context)
+        return context;
+    setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
+    GLContextSettings settings;
+    settings.apiLevel = 3;
+    settings.width = width;
+    settings.height = height;
+    context = CreateGLContext(settings);
+    if (!context)
+        return nullptr;
+    SetGLFunctionLookup(LookupGLContextProc);
+    SetGLESBackBuffer(GetGLContextBackBuffer(context), width, height);
+    SetCreateGfxDeviceForContext([]() { return CreateGfxDeviceForAPILevel(GetGLContextAPILevel(HeadlessBenchmarkContext())); });
+    return InitializeGfxDevice() ? context : nullptr;
+}

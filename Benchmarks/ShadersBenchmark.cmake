@@ -1,0 +1,2 @@
+orbel_benchmark(ShadersBenchmark SOURCES ${CMAKE_CURRENT_LIST_DIR}/ShadersBenchmark.cpp
+                DEPENDS Shaders GLContext)

@@ -1,0 +1,19 @@
+#pragma once
+
+class TexEnv;
+
+namespace Vexil
+{
+class PropertySheet;
+
+// Starts the shader system's shared state on the first call: the global property sheet and
+// the six default texture environments. The clean-up releases them and frees the property
+// names; a later start makes them anew.
+void InitializeShaderSystem();
+void CleanupShaderSystem();
+
+// The sheet of values set for every shader; null while the shader system is not started.
+PropertySheet* GetGlobalProperties();
+// The environment lookups fall back to for a dimension code (codes outside 0-5 give code 0's).
+TexEnv& GetDefaultTexEnv(int dimension);
+}

@@ -1,0 +1,50 @@
+#include "ShaderTestSupport.h"
+
+#include "Shaders/ShaderSystem.h"
+
+#include "GfxDevice/GLES/GLExtensionFunctions.h"
+#include "GfxDevice/GLES/GfxDeviceGLES.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GraphicsCaps.h"
+
+#include "DriverResidency.h"
+#include "GLContext/GLContext.h"
+
+namespace
+{
+GLContext* g_Context = nullptr;
+GfxDevice* ChooseDevice() { return CreateGfxDeviceForAPILevel(GetGLContextAPILevel(g_Context)); }
+}
+
+void ShaderDeviceTest::SetUpTestSuite()
+{
+    GLContextSettings settings;
+    settings.width = 32;
+    settings.height = 32;
+    g_Context = CreateGLContext(settings);
+    ASSERT_NE(g_Context, nullptr);
+    KeepGLDriverResident();
+    SetGLFunctionLookup(LookupGLContextProc);
+    SetGLESBackBuffer(GetGLContextBackBuffer(g_Context), 32, 32);
+    SetCreateGfxDeviceForContext(ChooseDevice);
+    ASSERT_TRUE(InitializeGfxDevice());
+}
+
+void ShaderDeviceTest::TearDownTestSuite()
+{
+    DestroyGfxDevice();
+    DestroyGLContext(g_Context);
+    g_Context = nullptr;
+    SetGLFunctionLookup(nullptr);
+    SetGLExtensionStringQuery(nullptr);
+}
+
+void ShaderDeviceTest::SetUp()
+{
+    Vexil::InitializeShaderSystem();
+}
+
+void ShaderDeviceTest::TearDown()
+{
+    Vexil::CleanupShaderSystem();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "GfxDevice/TexEnv.h"
+
+#include <gtest/gtest.h>
+
+// A texture as the shader code sees one: fixed facts that tests set, and the user list of
+// the real interface.
+class TestTexture : public TexEnvTexture
+{
+public:
+    TestTexture(TextureID id, int dimension, int width, int height) : m_ID(id), m_Dimension(dimension), m_Width(width), m_Height(height) {}
+
+    TextureID GetTextureID() const override { return m_ID; }
+    int GetDimension() const override { return m_Dimension; }
+    int GetDataWidth() const override { return m_Width; }
+    int GetDataHeight() const override { return m_Height; }
+    float GetTexelSizeX() const override { return 1.0f / static_cast<float>(m_Width); }
+    float GetTexelSizeY() const override { return 1.0f / static_cast<float>(m_Height); }
+    float GetUVScaleX() const override { return m_UVScale[0]; }
+    float GetUVScaleY() const override { return m_UVScale[1]; }
+    float GetMipBias() const override { return m_MipBias; }
+
+    void SetUVScale(float x, float y)
+    {
+        m_UVScale[0] = x;
+        m_UVScale[1] = y;
+        NotifyUVScaleChanged();
+    }
+    void SetMipBias(float bias)
+    {
+        m_MipBias = bias;
+        NotifyMipBiasChanged();
+    }
+
+private:
+    TextureID m_ID;
+    int m_Dimension;
+    int m_Width, m_Height;
+    float m_UVScale[2] = {1.0f, 1.0f};
+    float m_MipBias = 0.0f;
+};
+
+// Tests that read the device's built-in values: one headless GL context and device for the
+// suite, and the shader system started around each test.
+class ShaderDeviceTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+};
