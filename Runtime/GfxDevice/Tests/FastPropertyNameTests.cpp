@@ -97,8 +97,12 @@ TEST(FastPropertyName, HashIsTheLow28BitsOfCrc32)
     EXPECT_EQ(found.index, tint);
     found.InitFromHash(ComputePropertyNameHash("_NeverRegistered"));
     EXPECT_EQ(found.index, -1);
-    found.InitFromHash(ComputePropertyNameHash("orbel_LightColor3"));
-    EXPECT_EQ(found.index, FastPropertyName("glstate_light3_diffuse").index);
+    // Only names that were initialised are registered, aliases under their own text.
+    const int alias = FastPropertyName("glstate_light2_diffuse").index;
+    found.InitFromHash(ComputePropertyNameHash("glstate_light2_diffuse"));
+    EXPECT_EQ(found.index, alias);
+    found.InitFromHash(ComputePropertyNameHash("orbel_LightColor2"));
+    EXPECT_EQ(found.index, -1);
 }
 
 TEST(FastPropertyName, CleanupForgetsNamesButNotTheCount)
