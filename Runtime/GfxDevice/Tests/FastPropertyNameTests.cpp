@@ -1,7 +1,7 @@
 #include "GfxDevice/FastPropertyName.h"
 
-#include "Transfer/Cache/MemoryCache.h"
 #include "Transfer/Transfer.h"
+#include "TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -123,14 +123,7 @@ TEST(FastPropertyName, CleanupForgetsNamesButNotTheCount)
 TEST(FastPropertyName, StoredAsItsNameText)
 {
     FastPropertyName name("_StoredName");
-    std::vector<uint8_t> bytes;
-    {
-        MemoryCacheWriter cache(bytes);
-        BinaryWriteTransfer transfer(0);
-        transfer.GetWriter().InitWrite(cache);
-        transfer.Transfer(name, "Base");
-        transfer.GetWriter().CompleteWriting();
-    }
+    const std::vector<uint8_t> bytes = WriteTransferBytes(name);
     // int32 length, the text, alignment to 4.
     ASSERT_EQ(bytes.size(), 4u + 12u);
     EXPECT_EQ(bytes[0], 11);
@@ -144,10 +137,7 @@ TEST(FastPropertyName, StoredAsItsNameText)
         stored[0] = static_cast<uint8_t>(std::strlen(text));
         std::memcpy(stored.data() + 4, text, std::strlen(text));
         FastPropertyName read;
-        MemoryCacheReader cache(stored);
-        BinaryReadTransfer transfer(0);
-        transfer.GetReader().InitRead(cache, 0, stored.size());
-        transfer.Transfer(read, "Base");
+        EXPECT_EQ(ReadTransferBytes(stored, read), stored.size()) << text;
         EXPECT_EQ(read.index, FastPropertyName(text).index) << text;
     }
 
