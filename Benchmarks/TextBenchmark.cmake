@@ -1,0 +1,1 @@
+orbel_benchmark(TextBenchmark SOURCES ${CMAKE_CURRENT_LIST_DIR}/TextBenchmark.cpp DEPENDS Foundation)

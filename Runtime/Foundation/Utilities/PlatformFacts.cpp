@@ -1,0 +1,27 @@
+#include "Foundation/Utilities/PlatformFacts.h"
+
+namespace
+{
+const int kHandheldPlayerPlatform = 8;
+const int kHandheldDeviceType = 1;
+}
+
+int GetRuntimePlatformCode()
+{
+    return kHandheldPlayerPlatform;
+}
+
+bool SupportsAccelerometer()
+{
+    return true;
+}
+
+bool SupportsLocationService()
+{
+    return true;
+}
+
+int GetDeviceType()
+{
+    return kHandheldDeviceType;
+}

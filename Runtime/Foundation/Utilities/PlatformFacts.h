@@ -1,0 +1,11 @@
+#pragma once
+
+// Fixed facts about the player's platform, as scripts and the hardware report see them. They
+// describe the handheld player this engine stands for, whatever machine it runs on.
+
+// The runtime platform code of this player (the handheld player: 8).
+int GetRuntimePlatformCode();
+bool SupportsAccelerometer();
+bool SupportsLocationService();
+// The device type (1: handheld), also for tablets.
+int GetDeviceType();
