@@ -1,11 +1,52 @@
 #include "Shaders/ShaderSystem.h"
 #include "Shaders/PropertySheet.h"
 
+#include "GfxDevice/PropertySheetLookups.h"
+
+#include <utility>
+
 namespace Vexil
 {
 namespace
 {
 PropertySheet* g_GlobalProperties = nullptr;
+
+// Calls a sheet look-up and hands its source out as the device's plain int.
+template<class Result, class... Parameters, class... Arguments>
+Result WithSource(int& outSource, Result (*lookup)(Parameters...), Arguments&&... arguments)
+{
+    PropertySource source;
+    Result result = lookup(std::forward<Arguments>(arguments)..., source);
+    outSource = source;
+    return result;
+}
+
+// The device reads sheet values through these while the shader system runs.
+class SheetLookups : public IPropertySheetLookups
+{
+public:
+    const float* FindValue(const PropertySheet* sheet, FastPropertyName name, int& outSource) override
+    {
+        return WithSource(outSource, &PropertySheet::FindValueProperty, sheet, name);
+    }
+    const float* FindVector(const PropertySheet* sheet, FastPropertyName name, int& outSource) override
+    {
+        return WithSource(outSource, &PropertySheet::FindVectorProperty, sheet, name);
+    }
+    const float* FindMatrix(const PropertySheet* sheet, FastPropertyName name, int wantedCount, int& outCount, int& outSource) override
+    {
+        return WithSource(outSource, &PropertySheet::FindMatrixProperty, sheet, name, wantedCount, outCount);
+    }
+    TexEnv* FindTexEnv(const PropertySheet* sheet, FastPropertyName name, int dimension, int& outSource) override
+    {
+        return WithSource(outSource, &PropertySheet::FindTexEnvProperty, sheet, name, dimension);
+    }
+    const ComputeBufferID* FindBuffer(const PropertySheet* sheet, FastPropertyName name, int& outSource) override
+    {
+        return WithSource(outSource, &PropertySheet::FindBufferProperty, sheet, name);
+    }
+};
+SheetLookups g_SheetLookups;
 
 // Never linked to a texture, so they can live in static storage; a start and a clean-up
 // each return them to their first state.
@@ -29,10 +70,13 @@ void InitializeShaderSystem()
         return;
     g_GlobalProperties = new PropertySheet();
     ResetDefaultTexEnvs();
+    SetPropertySheetLookups(&g_SheetLookups);
 }
 
 void CleanupShaderSystem()
 {
+    if (GetPropertySheetLookups() == &g_SheetLookups)
+        SetPropertySheetLookups(nullptr);
     if (g_GlobalProperties)
         g_GlobalProperties->Release();
     g_GlobalProperties = nullptr;

@@ -5,6 +5,7 @@
 
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/PropertySheetLookups.h"
 
 #include "LogCapture.h"
 
@@ -376,5 +377,27 @@ TEST_F(PropertySheetTest, PrepareBindingAppliesUVScaleAndDefaultTexture)
     EXPECT_EQ(binding.flags, int(kTexDim2D) | int(TexEnvBinding::kIdentityMatrixFlag));
     EXPECT_EQ(empty.GetTexEnv(name)->m_TextureID, 77);
     SetDefaultTextureIDFunc(nullptr);
+}
+}
+
+namespace
+{
+TEST_F(PropertySheetTest, DeviceReadsSheetsThroughTheInstalledLookups)
+{
+    IPropertySheetLookups* lookups = GetPropertySheetLookups();
+    ASSERT_NE(lookups, nullptr);
+    PropertySheet sheet;
+    const FastPropertyName shine("_SlotShine");
+    sheet.SetFloat(shine, 0.5f);
+    int source = -1, count = 0;
+    EXPECT_EQ(*lookups->FindValue(&sheet, shine, source), 0.5f);
+    EXPECT_EQ(source, Vexil::kPropertyFromSheet);
+    lookups->FindMatrix(&sheet, shine, 16, count, source);
+    EXPECT_EQ(source, Vexil::kPropertyNotFound);
+    EXPECT_EQ(count, 16);
+    EXPECT_EQ(lookups->FindTexEnv(&sheet, shine, kTexDim2D, source), &Vexil::GetDefaultTexEnv(kTexDim2D));
+    Vexil::CleanupShaderSystem();
+    EXPECT_EQ(GetPropertySheetLookups(), nullptr);
+    Vexil::InitializeShaderSystem();
 }
 }

@@ -1,0 +1,18 @@
+#include "GfxDevice/PropertySheetLookups.h"
+
+namespace
+{
+IPropertySheetLookups* g_PropertySheetLookups = nullptr;
+}
+
+IPropertySheetLookups::~IPropertySheetLookups() = default;
+
+void SetPropertySheetLookups(IPropertySheetLookups* lookups)
+{
+    g_PropertySheetLookups = lookups;
+}
+
+IPropertySheetLookups* GetPropertySheetLookups()
+{
+    return g_PropertySheetLookups;
+}
