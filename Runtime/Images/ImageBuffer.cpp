@@ -212,6 +212,10 @@ void BlitSurfaces(const BlitSurface& destination, const BlitSurface& source, int
     uint32_t yStart, yStep;
     if (kind == kBlitKindBilinearCopy)
     {
+        const auto halves = [](int s, int d) { return s == 2 * d || (s == 1 && d == 1); };
+        if (halves(source.width, destination.width) && halves(source.height, destination.height))
+            if (BlitRowFunction halving = GetHalvingRowFunction(source.layout))
+                stage.rowFunction = halving;
         BilinearSteps(source.width, destination.width, job.xStart, job.xStep);
         BilinearSteps(source.height, destination.height, yStart, yStep);
     }

@@ -2,7 +2,10 @@
 
 #include "Images/TextureFormat.h"
 
+#include <bit>
 #include <cstring>
+#include <initializer_list>
+#include <type_traits>
 
 namespace
 {
@@ -11,7 +14,13 @@ namespace
 template<int Bytes>
 inline uint32_t Load(const uint8_t* p)
 {
-    if constexpr (Bytes == 1)
+    if constexpr ((Bytes == 2 || Bytes == 4) && std::endian::native == std::endian::little)
+    {
+        std::conditional_t<Bytes == 2, uint16_t, uint32_t> v;
+        std::memcpy(&v, p, Bytes);
+        return v;
+    }
+    else if constexpr (Bytes == 1)
         return p[0];
     else if constexpr (Bytes == 2)
         return uint32_t(p[0]) | uint32_t(p[1]) << 8;
@@ -24,6 +33,12 @@ inline uint32_t Load(const uint8_t* p)
 template<int Bytes>
 inline void Store(uint8_t* p, uint32_t v)
 {
+    if constexpr ((Bytes == 2 || Bytes == 4) && std::endian::native == std::endian::little)
+    {
+        const std::conditional_t<Bytes == 2, uint16_t, uint32_t> word = decltype(word)(v);
+        std::memcpy(p, &word, Bytes);
+        return;
+    }
     p[0] = uint8_t(v);
     if constexpr (Bytes >= 2)
         p[1] = uint8_t(v >> 8);
@@ -246,6 +261,21 @@ void GenericBilinearRow(const ConversionStage& s, const BlitRowJob& job)
     }
 }
 
+// Exact halving of a layout whose channels are whole bytes: the bilinear filter at the centre of
+// each 2x2 block is the mean of the two pair means, byte by byte, so the row is computed so.
+template<int Bytes>
+void HalveBytesRow(const ConversionStage&, const BlitRowJob& job)
+{
+    const size_t step = job.xStep ? 2 * Bytes : 0; // a 1-pixel row is its own neighbour
+    const size_t right = job.xStep ? Bytes : 0;
+    const uint8_t* a = job.source;
+    const uint8_t* c = job.source2;
+    uint8_t* out = job.destination;
+    for (int j = 0; j < job.count; ++j, a += step, c += step, out += Bytes)
+        for (int b = 0; b < Bytes; ++b)
+            out[b] = uint8_t((((a[b] + a[right + b]) >> 1) + ((c[b] + c[right + b]) >> 1)) >> 1);
+}
+
 // ---- Tables of row functions
 
 template<int SrcBytes, bool Grey, bool Scaled>
@@ -349,6 +379,18 @@ struct BuiltinLayouts
             layouts[i] = GetPixelLayoutForFormat(formats[i]);
     }
 };
+}
+
+BlitRowFunction GetHalvingRowFunction(const PixelLayout& layout)
+{
+    static const BlitRowFunction kHalve[4] = {HalveBytesRow<1>, HalveBytesRow<2>, HalveBytesRow<3>, HalveBytesRow<4>};
+    const int bytes = layout.GetBytesPerPixel();
+    if (!layout.IsInteger() || bytes < 1 || bytes > 4)
+        return nullptr;
+    for (uint32_t mask : {layout.redMask, layout.greenMask, layout.blueMask, layout.alphaMask})
+        if (mask && ((HighestBit(mask) + 1) % 8 != 0 || mask != (0xFFu << (HighestBit(mask) - 7))))
+            return nullptr;
+    return kHalve[bytes - 1];
 }
 
 int FindBuiltinLayout(const PixelLayout& layout)

@@ -55,6 +55,10 @@ struct ConversionStage
 // mask-and-shift transfers. No row function for pixels above 32 bits or other kinds.
 void BuildConversionStage(ConversionStage& stage, const PixelLayout& destination, const PixelLayout& source, int kind);
 
+// The row function of an exact halving (each side halved, or 1 kept at 1) for layouts whose
+// channels are whole bytes; it gives the bilinear filter's results. Null for other layouts.
+BlitRowFunction GetHalvingRowFunction(const PixelLayout& layout);
+
 // Index of a layout in the built-in table (0 RGB565, 1 BGR24, 2 ARGB4444, 3 BGRA32), -1 for none.
 int FindBuiltinLayout(const PixelLayout& layout);
 

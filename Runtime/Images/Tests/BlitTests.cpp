@@ -260,6 +260,36 @@ TEST(ImageBlit, BilinearSamplingPositions)
     }
 }
 
+TEST(ImageBlit, HalvingPackedLayoutsAveragesEachChannel)
+{
+    // RGB565 and ARGB4444 halve through their own filters: each channel (not each byte) is the mean
+    // of its two pair means.
+    struct Field
+    {
+        int shift, bits;
+    };
+    const std::vector<Field> rgb565 = {{11, 5}, {5, 6}, {0, 5}};
+    const std::vector<Field> argb4444 = {{12, 4}, {8, 4}, {4, 4}, {0, 4}};
+    for (int format : {int(kTexFormatRGB565), int(kTexFormatARGB4444)})
+    {
+        Pixels from(4, 2, format);
+        from.Randomize(unsigned(format) + 50);
+        Pixels to(2, 1, format);
+        ImageBuffer::BlitImage(to.View(), from.View(), kBlitBilinearScale);
+        for (int x = 0; x < 2; ++x)
+        {
+            uint32_t expected = 0;
+            for (const Field& f : format == kTexFormatRGB565 ? rgb565 : argb4444)
+            {
+                auto c = [&](int px, int py) { return (from.Word(px, py) >> f.shift) & ((1u << f.bits) - 1u); };
+                const uint32_t top = (c(2 * x, 0) + c(2 * x + 1, 0)) >> 1, bottom = (c(2 * x, 1) + c(2 * x + 1, 1)) >> 1;
+                expected |= ((top + bottom) >> 1) << f.shift;
+            }
+            EXPECT_EQ(to.Word(x, 0), expected) << format << " pixel " << x;
+        }
+    }
+}
+
 TEST(ImageBlit, BilinearFilterWeights)
 {
     // RGB565 halfway between black and white on one row (fx = 16 of 32, fy = 0): half of each

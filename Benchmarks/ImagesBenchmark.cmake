@@ -1,0 +1,1 @@
+orbel_benchmark(ImagesBenchmark SOURCES ${CMAKE_CURRENT_LIST_DIR}/ImagesBenchmark.cpp DEPENDS Images Foundation)
