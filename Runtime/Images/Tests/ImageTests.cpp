@@ -294,6 +294,18 @@ TEST(ImagePixels, DXTReadsDecodeTheirBlocks)
     ASSERT_TRUE(GetImagePixels(wideBlocks.data(), wide, 4, kTexFormatDXT1, 0, 2, wide, 1, strip.data()));
     for (int i = 0; i < wide; ++i)
         ASSERT_EQ(strip[i].g, wideDecoded[size_t(2 * wide + i) * 4 + 1] / 255.0f) << i;
+    // A width that is not a multiple of 4 still has whole blocks per row (6 wide: 2 blocks).
+    std::vector<uint8_t> odd(size_t(CalculateImageSize(6, 4, kTexFormatDXT1)));
+    for (uint8_t& b : odd)
+        b = uint8_t(random());
+    std::vector<uint8_t> oddDecoded(8 * 4 * 4);
+    ASSERT_TRUE(DecompressDXT1(oddDecoded.data(), odd.data(), odd.size(), 6, 4, 8, 4));
+    for (int x = 0; x < 6; ++x)
+    {
+        ColorRGBA32 c;
+        GetImagePixel32(c, odd.data(), 6, 4, kTexFormatDXT1, true, x, 3);
+        ASSERT_EQ(0, std::memcmp(&c, &oddDecoded[size_t(3 * 8 + x) * 4], 4)) << x;
+    }
     // Bilinear inside the image reads its four taps from the decoded block.
     ColorRGBAf c;
     GetImagePixelBilinear(c, blocks.data(), width, height, kTexFormatDXT5, true, 0.25f, 0.5f);
