@@ -14,6 +14,7 @@
 #include "PlatformInput/PlatformEvents.h"
 #include "PlatformInput/ScriptedInput.h"
 #include "PlatformInput/TouchInput.h"
+#include "Preferences/PlayerPrefs.h"
 #include "GfxDevice/GLES/GLExtensionFunctions.h"
 #include "GfxDevice/GLES/GfxDeviceGLES.h"
 #include "GfxDevice/GfxDevice.h"
@@ -23,6 +24,7 @@
 #include "Mono/ScriptingExceptions.h"
 #include "Mono/ScriptingInvocation.h"
 #include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/PlayerLoopSteps.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerStartup.h"
@@ -199,6 +201,8 @@ void AppInitPlayerNoGraphics(const std::string& givenDataFolder)
     gScriptDomain = GetCurrentScriptingDomain();
     SetPreloadThreadScriptingHooks(AttachLoadingThread, DetachLoadingThread);
     SetScriptRuntimeCleanup(CleanupMonoRuntime);
+    // The settings read from "mainData" already ask for preferences (the quality level).
+    SetPlayerPrefsInterface(&GetPlayerPrefsStore());
     RegisterScreenManagerIPhone();
     InitScreenManager();
     // The data folder lies in the application's folder.
@@ -277,6 +281,8 @@ void AppProcessInput()
 void AppSetPaused(bool paused)
 {
     PlayerSetPauseState(paused ? kPlayerPausedForBackground : kPlayerRunning);
+    // The preferences are written on every pause and every resume.
+    PlayerPrefs::Sync();
 }
 
 void AppShutdown()
@@ -284,6 +290,7 @@ void AppShutdown()
     SetPlayerLoopStep(kStepPlatformEvents, nullptr);
     SetPlatformEventHandlers(nullptr, nullptr);
     PlayerShutdown(true, true);
+    SetPlayerPrefsInterface(nullptr);
     RemovePlayerLoopDevice();
     if (GetGfxDeviceUnchecked() != nullptr)
         DestroyGfxDevice();

@@ -13,7 +13,7 @@
 # Each test runs with its own home folder, where the player keeps its log.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" args "${ARGS}")
-set(env "HOME=${OUT}/home-${NAME}")
+set(env --unset=XDG_DATA_HOME --unset=XDG_DOCUMENTS_DIR "HOME=${OUT}/home-${NAME}")
 file(REMOVE_RECURSE "${OUT}/home-${NAME}")
 set(player_args)
 set(screenshot "")
@@ -237,6 +237,9 @@ if(NOT out MATCHES "Frames run: ([0-9]+), [0-9.]+ ms per frame\n")
   message(FATAL_ERROR "no frame report")
 endif()
 set(ran ${CMAKE_MATCH_1})
+# The report names the preferences file: the application's, in the library folder of its home.
+expect_match("${out}" "\nPlayer preferences: [0-9]+ keys?, kept in ${OUT}/home-${NAME}/\\.local/share/Preferences/[^/\n]+\\.prefs\n"
+             "no preferences report naming the application's file")
 # Every internal call the engine assembly declares is registered by the player itself.
 string(FIND "${out}" "is declared but not registered" _unregistered)
 if(NOT _unregistered EQUAL -1)

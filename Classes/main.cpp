@@ -13,6 +13,7 @@
 #include "GameView/WindowInput.h"
 #include "Input/KeyNames.h"
 #include "PlatformInput/ScriptedInput.h"
+#include "Preferences/PlayerPrefs.h"
 
 #include "Foundation/BuildInfo.h"
 #include "Foundation/Logging/LogAssert.h"
@@ -202,6 +203,8 @@ void FinishRun()
     std::printf("Player-loop steps: %d\n", GetPlayerLoopStepCount());
     if (controller)
         std::printf("Frames run: %d, %.3f ms per frame\n", controller->presentedFrames(), controller->secondsPerFrame() * 1000.0);
+    const size_t keys = PlayerPrefs::GetKeyCount();
+    std::printf("Player preferences: %zu key%s, kept in %s\n", keys, keys == 1 ? "" : "s", PlayerPrefs::GetFilePath().c_str());
     const PlayerOptions& options = GetPlayerOptions();
     if (!options.screenshotPath.empty() && display)
     {

@@ -15,6 +15,14 @@ ITimeManagerLoop::~ITimeManagerLoop() = default;
 IDelayedCallLoop::~IDelayedCallLoop() = default;
 IPlayerLoopDevice::~IPlayerLoopDevice() = default;
 IPlayerPrefs::~IPlayerPrefs() = default;
+float IPlayerPrefs::GetFloat(const char*, float defaultValue) { return defaultValue; }
+void IPlayerPrefs::SetFloat(const char*, float) {}
+std::string IPlayerPrefs::GetString(const char*, const std::string& defaultValue) { return defaultValue; }
+void IPlayerPrefs::SetString(const char*, const std::string&) {}
+bool IPlayerPrefs::HasKey(const char*) { return false; }
+void IPlayerPrefs::DeleteKey(const char*) {}
+void IPlayerPrefs::DeleteAll() {}
+void IPlayerPrefs::Sync() {}
 IGfxDeviceServices::~IGfxDeviceServices() = default;
 ITextureSettings::~ITextureSettings() = default;
 ILODGroupManager::~ILODGroupManager() = default;

@@ -8,6 +8,8 @@
 
 #include "Foundation/Math/Quaternion.h"
 
+#include <string>
+
 class Rigidbody;
 
 // A rigid body's pose and motion as state synchronisation reads and writes it.
@@ -75,14 +77,25 @@ public:
     virtual bool ShouldUpdateTime() = 0;
 };
 
-// The user preferences of the app shell.
+// The user preferences of the app shell: integers, floats and strings under UTF-8 keys. A getter
+// answers its default when the key is missing or holds another kind of value.
 class IPlayerPrefs
 {
 public:
     virtual ~IPlayerPrefs();
-    // The default when the key is missing or holds no integer.
     virtual int GetInt(const char* key, int defaultValue) = 0;
     virtual void SetInt(const char* key, int value) = 0;
+    // The rest of the store; a filler that keeps only integers leaves these as they are here
+    // (floats and strings read as their defaults, nothing to delete or write).
+    virtual float GetFloat(const char* key, float defaultValue);
+    virtual void SetFloat(const char* key, float value);
+    virtual std::string GetString(const char* key, const std::string& defaultValue);
+    virtual void SetString(const char* key, const std::string& value);
+    virtual bool HasKey(const char* key);
+    virtual void DeleteKey(const char* key);
+    virtual void DeleteAll();
+    // Writes the values to permanent storage.
+    virtual void Sync();
 };
 
 // Facts and operations of the graphics device and its screen manager used by the settings

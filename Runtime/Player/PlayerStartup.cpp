@@ -181,6 +181,8 @@ bool PlayerShutdown(bool cleanupEngine, bool force)
         return false;
     }
     DeletePreloadManager();
+    if (IPlayerPrefs* prefs = GetPlayerPrefsInterface())
+        prefs->Sync();
     if (cleanupEngine)
     {
         CleanupEngine();

@@ -21,22 +21,23 @@ TEST(UTF8, ConversionCases)
         const char* what;
         std::string bytes;
         bool ok;
-        std::vector<uint16_t> units; // expected units, from the compiler's own UTF-16 literals
+        std::vector<uint16_t> units;
+        bool truncated = false; // expected units, from the compiler's own UTF-16 literals
     } cases[] = {
         {"empty", "", true, {}},
         {"ASCII and a four-byte code point", "A\xF0\x9F\x98\x80", true, {0x0041, 0xD83D, 0xDE00}},
         {"mixed two- and three-byte text", "Gr\xC3\xBC\xC3\x9F" "e, \xE4\xB8\x96\xE7\x95\x8C", true, Units(u"Grüße, 世界")},
         {"highest code point", "\xF4\x8F\xBF\xBF", true, Units(u"\U0010FFFF")},
         {"a surrogate written as UTF-8", "x\xED\xA0\x80", false, {}},
-        {"truncated last sequence is dropped", "ab\xE2\x82", true, {'a', 'b'}},
+        {"truncated last sequence is dropped", "ab\xE2\x82", true, {'a', 'b'}, true},
         {"overlong two-byte form", "\xC0\x80", false, {}},
         {"overlong three-byte form", "\xE0\x80\x80", false, {}},
         {"C1 lead", "\xC1\xBF", false, {}},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", false, {}},
         {"F5 lead with its bytes", "\xF5\x80\x80\x80", false, {}},
-        {"F5 lead near the end is incomplete", "z\xF5\x80", true, {'z'}},
+        {"F5 lead near the end is incomplete", "z\xF5\x80", true, {'z'}, true},
         {"five-byte lead with its bytes", "\xF8\x88\x80\x80\x80", false, {}},
-        {"C0 lead alone at the end is incomplete", "q\xC0", true, {'q'}},
+        {"C0 lead alone at the end is incomplete", "q\xC0", true, {'q'}, true},
         {"stray trailing byte", "a\x80" "b", false, {}},
         {"lead without its trailing byte", "\xC3" "a", false, {}},
     };
@@ -47,6 +48,9 @@ TEST(UTF8, ConversionCases)
         EXPECT_EQ(c.ok, UTF8ToUTF16Buffer(c.bytes.data(), c.bytes.size(), output.data(), &count)) << c.what;
         output.resize(count);
         EXPECT_EQ(c.units, output) << c.what;
+
+        // A truncated tail converts, but the text is not valid UTF-8.
+        EXPECT_EQ(c.ok && !c.truncated, IsValidUTF8(c.bytes.data(), c.bytes.size())) << c.what;
 
         dynamic_array<uint16_t> array;
         EXPECT_EQ(c.ok, UTF8ToUTF16Array(c.bytes, array)) << c.what;

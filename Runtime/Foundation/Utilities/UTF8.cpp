@@ -139,3 +139,22 @@ bool UTF8ToUTF16Array(const std::string& text, dynamic_array<uint16_t>& units)
     units.resize_uninitialized(uint32_t(written));
     return ok;
 }
+
+bool IsValidUTF8(const char* bytes, size_t count)
+{
+    const uint8_t* in = reinterpret_cast<const uint8_t*>(bytes);
+    const uint8_t* end = in + count;
+    while (in < end)
+    {
+        if (*in < 0x80)
+        {
+            ++in;
+            continue;
+        }
+        const int trailing = TrailingBytes(*in);
+        if (trailing >= end - in || trailing > 3 || !IsWellFormed(in, trailing))
+            return false;
+        in += trailing + 1;
+    }
+    return true;
+}

@@ -29,3 +29,5 @@ UTF8ConversionResult DecodeUTF8ToUTF16Units(const uint8_t** source, const uint8_
 bool UTF8ToUTF16Buffer(const char* bytes, size_t count, uint16_t* output, size_t* unitCount);
 // The same into an array, resized to the units written.
 bool UTF8ToUTF16Array(const std::string& text, dynamic_array<uint16_t>& units);
+// Whether the bytes are well-formed UTF-8 throughout (a truncated last sequence is not).
+bool IsValidUTF8(const char* bytes, size_t count);
