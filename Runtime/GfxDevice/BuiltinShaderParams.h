@@ -21,7 +21,31 @@ enum BuiltinVectorIndex
     kShaderVecLightPosition0 = 8,
     kShaderVecSpotDirection0 = 16,
     kShaderVecLightAtten0 = 24,
+    kShaderVecLightModelAmbient = 32,
     kShaderVecProjectionParams = 36,
+    kShaderVecFFColor = 101,
+    kShaderVecFFTextureEnvColor0 = 102,
+    kShaderVecFFMatEmission = 110,
+    kShaderVecFFMatAmbient = 111,
+    kShaderVecFFMatDiffuse = 112,
+    kShaderVecFFMatSpecular = 113,
+    kShaderVecFFMatShininess = 114,
+    kShaderVecFFAlphaTestRef = 115,
+    kShaderVecFFFogColor = 116,
+    kShaderVecFFFogParams = 117,
+};
+
+// The per-object matrices, in the order of a program's built-in binding table.
+enum BuiltinObjectMatrixIndex
+{
+    kShaderObjMatMVP = 0,
+    kShaderObjMatMV = 1,
+    kShaderObjMatObject2World = 2,
+    kShaderObjMatWorld2Object = 3,
+    kShaderObjMatTransposeMV = 4,
+    kShaderObjMatInvTransposeMV = 5,
+    kShaderObjMatTexture0 = 6,
+    kShaderObjMatNormalMatrix = 14,
 };
 
 enum BuiltinMatrixIndex

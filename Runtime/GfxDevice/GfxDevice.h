@@ -24,10 +24,12 @@ public:
     virtual void SetInvertProjectionMatrix(bool enable);
 
     // --- render states
-    virtual DeviceBlendState* CreateBlendState(const GfxBlendState& state) = 0;
-    virtual DeviceDepthState* CreateDepthState(const GfxDepthState& state) = 0;
-    virtual DeviceStencilState* CreateStencilState(const GfxStencilState& state) = 0;
-    virtual DeviceRasterState* CreateRasterState(const GfxRasterState& state) = 0;
+    // The shared object of a description, made on first use; null (after an error) for a
+    // description with a value outside its enumeration.
+    virtual DeviceBlendState* CreateBlendState(const BlendStateDesc& state) = 0;
+    virtual DeviceDepthState* CreateDepthState(const DepthStateDesc& state) = 0;
+    virtual DeviceStencilState* CreateStencilState(const StencilStateDesc& state) = 0;
+    virtual DeviceRasterState* CreateRasterState(const RasterStateDesc& state) = 0;
     virtual void RecordSetBlendState(const DeviceBlendState* state, float alphaRef);
     virtual void SetBlendState(const DeviceBlendState* state, float alphaRef) = 0;
     virtual void SetRasterState(const DeviceRasterState* state) = 0;
@@ -50,7 +52,7 @@ public:
     virtual void GetProjectionMatrix(Matrix4x4f& outMatrix) const = 0;
     virtual void GetDeviceProjectionMatrix(Matrix4x4f& outMatrix) const = 0;
     virtual void SetInverseScale(float scale);
-    virtual void SetWorldTransformType(int type, bool backface) = 0;
+    virtual void SetWorldTransformType(int type, bool oddNegativeScale) = 0;
     virtual void SetFixedFunctionLighting(bool enable) = 0;
     virtual void RecordSetMaterial(const ColorRGBAf& ambient, const ColorRGBAf& diffuse, const ColorRGBAf& specular, const ColorRGBAf& emissive, float shininess);
     virtual void SetMaterial(const ColorRGBAf& ambient, const ColorRGBAf& diffuse, const ColorRGBAf& specular, const ColorRGBAf& emissive, float shininess) = 0;
@@ -239,6 +241,10 @@ public:
     GfxDeviceStats& GetFrameStats() { return m_FrameStats; }
     const BuiltinShaderBindings& GetBuiltinBindings() const { return m_BuiltinBindings; }
     int GetFogMode() const { return m_FogMode; }
+    const float* GetFogColor() const { return m_FogColor; }
+    float GetFogStart() const { return m_FogStart; }
+    float GetFogEnd() const { return m_FogEnd; }
+    float GetFogDensity() const { return m_FogDensity; }
 
     void SetupLightBuiltins(int index, const GfxLight& light);
 

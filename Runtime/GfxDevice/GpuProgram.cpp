@@ -1,8 +1,10 @@
 #include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/FastPropertyName.h"
 #include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/TexEnv.h"
 
 #include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Math/Matrix4x4.h"
 #include "Foundation/Memory/Allocation.h"
 
 #include <algorithm>
@@ -34,6 +36,8 @@ void PropertyUsage::Add(int nameID, int bytes)
 GpuProgramCreateOutput::~GpuProgramCreateOutput()
 {
     ORBEL_DELETE(errors, kMemShader);
+    ORBEL_DELETE(params, kMemShader);
+    ORBEL_DELETE(channelBinding, kMemShader);
 }
 
 ShaderErrors& GpuProgramCreateOutput::Errors()
@@ -111,6 +115,12 @@ int GpuProgramParameters::AddUniformBlock(const char* name, int size, int bindIn
     return static_cast<int>(m_UniformBlocks.size()) - 1;
 }
 
+void GpuProgramParameters::ClearUniformBlocks()
+{
+    m_UniformBlocks.clear();
+    m_Status = kStatusChanged;
+}
+
 void GpuProgramParameters::Prepare()
 {
     if (m_Status == kStatusChanged)
@@ -151,6 +161,27 @@ const GpuProgramParameters::TextureParameter* GpuProgramParameters::FindTextureP
         if (texture.name == name && texture.dimension == dimension)
             return &texture;
     return nullptr;
+}
+
+static_assert(sizeof(TexEnvBinding) == kGpuProgramTextureEntrySize, "texture entries are 80 bytes");
+
+void ApplyTextureParameter(int unit, int samplerUnit, const uint8_t* entryBytes)
+{
+    GfxDevice* device = GetRealGfxDeviceUnchecked();
+    if (!device || !entryBytes)
+        return;
+    TexEnvBinding entry;
+    std::memcpy(&entry, entryBytes, sizeof(entry));
+    const int dimension = entry.flags & TexEnvBinding::kDimensionMask;
+    const int texGenBits = (entry.flags & TexEnvBinding::kTexGenMask) >> TexEnvBinding::kTexGenShift;
+    const int texGen = texGenBits >= 8 ? texGenBits - 16 : texGenBits;   // a signed 4-bit value
+    device->SetTexture(kShaderFragment, unit, samplerUnit, entry.textureID, dimension, entry.mipBias);
+    if (unit >= 0 && unit < 8)
+    {
+        Matrix4x4f matrix;
+        std::memcpy(matrix.m_Data, entry.matrix, sizeof(matrix.m_Data));
+        device->SetTextureTransform(unit, dimension, texGen, (entry.flags & TexEnvBinding::kIdentityMatrixFlag) != 0, matrix);
+    }
 }
 
 // --- vertex channel binding

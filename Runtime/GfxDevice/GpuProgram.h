@@ -85,6 +85,7 @@ public:
     void AddBufferParam(int index, const char* name, PropertyUsage* usage);
     // Adds an empty uniform block and returns its number.
     int AddUniformBlock(const char* name, int size, int bindIndex);
+    void ClearUniformBlocks();
 
     void Prepare();
     const ValueParameter* FindValueParam(int name, int& outBlock);
@@ -154,17 +155,26 @@ public:
     uint32_t programs[4] = {};   // GL program per fog mode
 };
 
+// What program creation hands its caller. The output owns what it holds; a caller that keeps
+// the parameters or the binding takes the pointer and sets it to null.
 struct GpuProgramCreateOutput
 {
     ~GpuProgramCreateOutput();
     bool perFogModeParams = false;
     GpuProgramParameters* params = nullptr;
-    ShaderErrors* errors = nullptr;           // made on the first error, owned here
+    ShaderErrors* errors = nullptr;           // made on the first error
     VertexChannelBinding* channelBinding = nullptr;
     PropertyUsage* propertyUsage = nullptr;   // set by the caller
 
     ShaderErrors& Errors();
 };
+
+// Bytes of one texture entry of a value stream (a TexEnvBinding).
+enum { kGpuProgramTextureEntrySize = 80 };
+
+// Binds one texture entry of a value stream on the device: the texture, and for units 0 to 7
+// its texture matrix and tex-gen mode.
+void ApplyTextureParameter(int unit, int samplerUnit, const uint8_t* entry);
 
 // Program creation from program text for a renderer kind; null when the text is for another
 // API or cannot be read (errors go to the output).

@@ -12,7 +12,6 @@
 
 namespace
 {
-bool g_ProgramBinaryCacheUsable = false;
 GLESPlatformQueries g_PlatformQueries;
 
 std::string GetGLStringOrEmpty(GLenum name)
@@ -171,8 +170,6 @@ float VideoMemoryFromSystemMemory(int systemMemoryMB)
     return static_cast<float>(power) / 4.0f;
 }
 
-bool IsProgramBinaryCacheUsable() { return g_ProgramBinaryCacheUsable; }
-void SetProgramBinaryCacheUsable(bool usable) { g_ProgramBinaryCacheUsable = usable; }
 void SetGLESPlatformQueries(const GLESPlatformQueries& queries) { g_PlatformQueries = queries; }
 
 void InitGLESCommonCaps(GraphicsCaps& caps)

@@ -17,10 +17,6 @@ int ClampMaxMRTsGLES3(int reportedColorAttachments);
 void SetVendorFlags(GraphicsCaps& caps, const std::string& renderer);
 float VideoMemoryFromSystemMemory(int systemMemoryMB);
 
-// Whether linked programs can be kept as binaries across launches (the cache says).
-bool IsProgramBinaryCacheUsable();
-void SetProgramBinaryCacheUsable(bool usable);
-
 // App-shell facts that one ES 2.0 flag depends on (device generation, system version);
 // without them the flag stays off.
 struct GLESPlatformQueries

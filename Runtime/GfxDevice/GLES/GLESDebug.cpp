@@ -31,3 +31,20 @@ int CheckOpenGLError(const char* call, const char* file, int line)
     }
     return count;
 }
+
+namespace
+{
+GLCallRecorder g_CallRecorder = nullptr;
+}
+
+void SetGLCallRecorder(GLCallRecorder recorder)
+{
+    g_CallRecorder = recorder;
+}
+
+void CheckGLCall(const char* callText, const char* file, int line)
+{
+    if (g_CallRecorder)
+        g_CallRecorder(callText);
+    CheckOpenGLError(callText, file, line);
+}

@@ -1,6 +1,7 @@
 #include "GfxDevice/GLES/GLESIncludes.h"
 #include "GfxDevice/GLES/GLExtensionFunctions.h"
 #include "GfxDevice/GLES/GLESCaps.h"
+#include "GfxDevice/GLES/ProgramBinaryCache.h"
 #include "GfxDevice/GraphicsCaps.h"
 
 #include <dlfcn.h>
@@ -214,7 +215,7 @@ void SetupExtensionCapabilitiesGLES2(GraphicsCaps& caps)
     caps.hasMultiSample = caps.hasMultisampleBlit || caps.hasMultisampleRenderToTexture;
     InitGLESCommonCaps(caps);
     caps.halfFloatType = GL_HALF_FLOAT_OES;
-    caps.hasBinaryShaders = IsGLExtensionSupported("GL_OES_get_program_binary") && IsProgramBinaryCacheUsable();
+    caps.hasBinaryShaders = IsGLExtensionSupported("GL_OES_get_program_binary") && InitProgramBinaryCache(caps);
     caps.hasGLSL300 = false;
     caps.defaultHighpFloat = caps.isTegra ? true : caps.isAdreno;
 }
@@ -227,7 +228,7 @@ void SetupExtensionCapabilitiesGLES3(GraphicsCaps& caps)
     if (caps.maxVertexAttribs > 11)
         caps.maxVertexAttribs = 11;
     caps.halfFloatType = GL_HALF_FLOAT;
-    caps.hasBinaryShaders = IsProgramBinaryCacheUsable();
+    caps.hasBinaryShaders = InitProgramBinaryCache(caps);
     caps.hasGLSL300 = true;
     caps.defaultHighpFloat = true;
 }

@@ -2,10 +2,12 @@
 #include "GfxDevice/GLES/GfxDeviceGLESBase.h"
 #include "GfxDevice/GLES/GfxDeviceGLES.h"
 #include "GfxDevice/GLES/GLESDebug.h"
+#include "GfxDevice/GLES/UniformBuffersGLES30.h"
 #include "GfxDevice/GraphicsCaps.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/Color.h"
+#include "Foundation/Memory/Allocation.h"
 
 #include <cstring>
 
@@ -33,7 +35,15 @@ void SetPresentFrameToScreen(PresentFrameToScreenFunc present)
 }
 
 GfxDeviceGLESBase::GfxDeviceGLESBase(int renderer, const char* creationMessage)
+    : m_IsES3(renderer == kGfxRendererOpenGLES30)
 {
+    m_StateObjects = CreateStateObjectMaps();
+    if (m_IsES3)
+    {
+        m_UniformBuffers = ORBEL_NEW(UniformBuffersGLES30, kMemGfxDevice)();
+        m_State.uniformBuffers = m_UniformBuffers;
+    }
+    SetCurrentGLESState(&m_State);
     ConsolePrintf("%s", creationMessage);
     ResetBaseState();
 
@@ -48,10 +58,9 @@ GfxDeviceGLESBase::GfxDeviceGLESBase(int renderer, const char* creationMessage)
     m_BackBufferColorSurface.backBuffer = m_BackBufferDepthSurface.backBuffer = true;
     m_BackBufferDepthSurface.colorSurface = false;
     m_BackBufferDepthFormat = 2;   // 24-bit depth with stencil
-    SetBackBufferColorSurface(&m_BackBufferColorSurface);
-    SetBackBufferDepthSurface(&m_BackBufferDepthSurface);
     m_ActiveColor = &m_BackBufferColorSurface;
     m_ActiveDepth = &m_BackBufferDepthSurface;
+    BindFramebufferOf(m_ActiveColor);
 
     InvalidateState();
 
@@ -59,48 +68,53 @@ GfxDeviceGLESBase::GfxDeviceGLESBase(int renderer, const char* creationMessage)
     m_IsThreadable = true;
     m_UsesOpenGLClipSpace = true;
     m_UsesHalfTexelOffset = false;
+    m_State.blendState = nullptr;
+    m_State.stencilState = nullptr;
+    m_State.rasterState = nullptr;
+    SetBackBufferColorSurface(&m_BackBufferColorSurface);
+    SetBackBufferDepthSurface(&m_BackBufferDepthSurface);
     SetViewport(0, 0, g_BackBuffer.width, g_BackBuffer.height);
 }
 
-GfxDeviceGLESBase::~GfxDeviceGLESBase() = default;
+GfxDeviceGLESBase::~GfxDeviceGLESBase()
+{
+    ORBEL_DELETE(m_UniformBuffers, kMemGfxDevice);
+    m_State.uniformBuffers = nullptr;
+    DestroyStateObjectMaps(m_StateObjects);
+    if (GetCurrentGLESState() == &m_State)
+        SetCurrentGLESState(nullptr);
+}
 
 void GfxDeviceGLESBase::BindFramebufferOf(const RenderSurfaceBase* surface)
 {
     GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface ? surface->framebuffer : g_BackBuffer.framebuffer));
 }
 
-void GfxDeviceGLESBase::InvalidateState()
+void GfxDeviceGLESBase::SetConstantBufferInfo(int id, int size)
 {
-    // Known GL defaults for what this device sends; the state cache builds on these.
-    BindFramebufferOf(m_ActiveColor);
-    GLES_CHK(glDisable(GL_BLEND));
-    GLES_CHK(glDisable(GL_SCISSOR_TEST));
-    m_ScissorEnabled = false;
-    GLES_CHK(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
-    GLES_CHK(glDepthMask(GL_TRUE));
-    GLES_CHK(glStencilMask(0xFFFFFFFFu));
+    if (m_UniformBuffers)
+        m_UniformBuffers->Acquire(id, size);
 }
 
-void GfxDeviceGLESBase::Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil)
+void GfxDeviceGLESBase::EnableFog(int fogMode, float fogStart, float fogEnd, float fogDensity, const ColorRGBAf& fogColor)
 {
-    GLbitfield mask = 0;
-    if (clearFlags & kGfxClearColor)
+    m_FogMode = fogMode;
+    m_FogStart = fogStart;
+    m_FogEnd = fogEnd;
+    m_FogDensity = fogDensity;
+    m_FogColor[0] = fogColor.r;
+    m_FogColor[1] = fogColor.g;
+    m_FogColor[2] = fogColor.b;
+    m_FogColor[3] = fogColor.a;
+}
+
+void GfxDeviceGLESBase::DisableFog()
+{
+    if (m_FogMode != 0)
     {
-        GLES_CHK(glClearColor(color.r, color.g, color.b, color.a));
-        mask |= GL_COLOR_BUFFER_BIT;
+        m_FogMode = 0;
+        m_FogDensity = 0.0f;
     }
-    if (clearFlags & kGfxClearDepth)
-    {
-        GLES_CHK(glClearDepthf(depth));
-        mask |= GL_DEPTH_BUFFER_BIT;
-    }
-    if (clearFlags & kGfxClearStencil)
-    {
-        GLES_CHK(glClearStencil(stencil));
-        mask |= GL_STENCIL_BUFFER_BIT;
-    }
-    if (mask)
-        GLES_CHK(glClear(mask));
 }
 
 void GfxDeviceGLESBase::SetWorldMatrix(const Matrix4x4f& matrix) { m_World = matrix; }
@@ -123,33 +137,6 @@ void GfxDeviceGLESBase::GetDeviceProjectionMatrix(Matrix4x4f& outMatrix) const
     GetGPUProjectionMatrix(m_Projection, m_UsesOpenGLClipSpace, m_InvertProjection, outMatrix);
 }
 
-void GfxDeviceGLESBase::SetViewport(int x, int y, int width, int height)
-{
-    m_Viewport[0] = x; m_Viewport[1] = y; m_Viewport[2] = width; m_Viewport[3] = height;
-    GLES_CHK(glViewport(x, y, width, height));
-}
-void GfxDeviceGLESBase::GetViewport(int outRect[4]) const { std::memcpy(outRect, m_Viewport, sizeof(m_Viewport)); }
-
-void GfxDeviceGLESBase::SetScissorRect(int x, int y, int width, int height)
-{
-    m_Scissor[0] = x; m_Scissor[1] = y; m_Scissor[2] = width; m_Scissor[3] = height;
-    GLES_CHK(glScissor(x, y, width, height));
-    if (!m_ScissorEnabled)
-    {
-        GLES_CHK(glEnable(GL_SCISSOR_TEST));
-        m_ScissorEnabled = true;
-    }
-}
-void GfxDeviceGLESBase::DisableScissor()
-{
-    if (m_ScissorEnabled)
-    {
-        GLES_CHK(glDisable(GL_SCISSOR_TEST));
-        m_ScissorEnabled = false;
-    }
-}
-void GfxDeviceGLESBase::GetScissorRect(int outRect[4]) const { std::memcpy(outRect, m_Scissor, sizeof(m_Scissor)); }
-
 void GfxDeviceGLESBase::SetLight(int light, const GfxLight& data)
 {
     if (light >= 0 && light < gGraphicsCaps.maxLights)
@@ -158,16 +145,40 @@ void GfxDeviceGLESBase::SetLight(int light, const GfxLight& data)
 
 void GfxDeviceGLESBase::SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int, int)
 {
-    RenderSurfaceBase* color = count > 0 && colors ? colors[0] : nullptr;
-    m_ActiveColor = color ? color : &m_BackBufferColorSurface;
-    m_ActiveDepth = depth ? depth : &m_BackBufferDepthSurface;
+    RenderSurfaceBase* color = count > 0 && colors && colors[0] ? colors[0] : &m_BackBufferColorSurface;
+    RenderSurfaceBase* depthSurface = depth ? depth : &m_BackBufferDepthSurface;
+    if (color == m_ActiveColor && depthSurface == m_ActiveDepth)
+        return;
+    m_ActiveColor = color;
+    m_ActiveDepth = depthSurface;
+    // ES 3.0 binds at once; ES 2.0 binds before the next use, then sends the rectangles again.
+    if (m_IsES3)
+        BindFramebufferOf(m_ActiveColor);
+    else
+        m_RenderTargetPending = true;
+}
+
+void GfxDeviceGLESBase::BindPendingRenderTarget()
+{
+    if (!m_RenderTargetPending)
+        return;
+    m_RenderTargetPending = false;
     BindFramebufferOf(m_ActiveColor);
+    const int* v = m_State.viewport;
+    const int* s = m_State.scissor;
+    GLES_CHK(glViewport(v[0], v[1], v[2], v[3]));
+    GLES_CHK(glScissor(s[0], s[1], s[2], s[3]));
+}
+
+bool GfxDeviceGLESBase::HasColorTarget() const
+{
+    return !m_ActiveColor || m_ActiveColor->backBuffer || m_ActiveColor->colorSurface;
 }
 
 void GfxDeviceGLESBase::BeginFrame()
 {
     m_InsideFrame = true;
-    BindFramebufferOf(m_ActiveColor);
+    BindPendingRenderTarget();
 }
 
 void GfxDeviceGLESBase::EndFrame()
@@ -194,6 +205,7 @@ bool GfxDeviceGLESBase::CaptureScreenshot(int left, int bottom, int width, int h
 {
     if (!rgba32 || width <= 0 || height <= 0)
         return false;
+    BindPendingRenderTarget();
     GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, g_BackBuffer.framebuffer));
     GLES_CHK(glPixelStorei(GL_PACK_ALIGNMENT, 1));
     glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);

@@ -1,9 +1,17 @@
 #pragma once
 
+#include "GfxDevice/GLES/GLESState.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/RenderSurface.h"
 
 #include "Foundation/Math/Matrix4x4.h"
+
+class UniformBuffersGLES30;
+
+// The device's four maps from state description to shared state object.
+struct StateObjectMapsGLES;
+StateObjectMapsGLES* CreateStateObjectMaps();
+void DestroyStateObjectMaps(StateObjectMapsGLES* maps);
 
 // What the ES 2.0 and ES 3.0 devices share. Operations whose GL implementation is not built
 // yet do nothing or answer null/false, as the interface allows for what a device lacks.
@@ -16,17 +24,17 @@ public:
     void InvalidateState() override;
     void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int stencil) override;
 
-    DeviceBlendState* CreateBlendState(const GfxBlendState&) override { return nullptr; }
-    DeviceDepthState* CreateDepthState(const GfxDepthState&) override { return nullptr; }
-    DeviceStencilState* CreateStencilState(const GfxStencilState&) override { return nullptr; }
-    DeviceRasterState* CreateRasterState(const GfxRasterState&) override { return nullptr; }
-    void SetBlendState(const DeviceBlendState*, float) override {}
-    void SetRasterState(const DeviceRasterState*) override {}
-    void SetDepthState(const DeviceDepthState*) override {}
-    void SetStencilState(const DeviceStencilState*, int) override {}
+    DeviceBlendState* CreateBlendState(const BlendStateDesc& state) override;
+    DeviceDepthState* CreateDepthState(const DepthStateDesc& state) override;
+    DeviceStencilState* CreateStencilState(const StencilStateDesc& state) override;
+    DeviceRasterState* CreateRasterState(const RasterStateDesc& state) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
     void SetSRGBWrite(bool) override {}
     bool GetSRGBWrite() override { return false; }
-    void SetRevertBackfacing(bool) override {}
+    void SetRevertBackfacing(bool enable) override;
     void SetWireframe(bool) override {}
     bool GetWireframe() const override { return false; }
 
@@ -38,7 +46,7 @@ public:
     void GetViewMatrix(Matrix4x4f& outMatrix) const override;
     void GetProjectionMatrix(Matrix4x4f& outMatrix) const override;
     void GetDeviceProjectionMatrix(Matrix4x4f& outMatrix) const override;
-    void SetWorldTransformType(int, bool) override {}
+    void SetWorldTransformType(int type, bool oddNegativeScale) override;
     void SetFixedFunctionLighting(bool) override {}
     void SetMaterial(const ColorRGBAf&, const ColorRGBAf&, const ColorRGBAf&, const ColorRGBAf&, float) override {}
     void SetColor(const ColorRGBAf&) override {}
@@ -46,7 +54,7 @@ public:
     void GetViewport(int outRect[4]) const override;
     void SetScissorRect(int x, int y, int width, int height) override;
     void DisableScissor() override;
-    bool IsScissorEnabled() const override { return m_ScissorEnabled; }
+    bool IsScissorEnabled() const override { return m_State.scissorEnabled == 1; }
     void GetScissorRect(int outRect[4]) const override;
 
     TextureCombinersHandle* CreateTextureCombiners(int, const TextureCombinerStage*) override { return nullptr; }
@@ -59,12 +67,13 @@ public:
 
     bool IsShaderActive(int) const override { return false; }
     void DestroySubProgram(void*) override {}
+    void SetConstantBufferInfo(int id, int size) override;
 
     void DisableLights(int) override {}
     void SetLight(int light, const GfxLight& data) override;
     void SetAmbient(const ColorRGBAf&) override {}
-    void EnableFog(int, float, float, float, const ColorRGBAf&) override {}
-    void DisableFog() override {}
+    void EnableFog(int fogMode, float fogStart, float fogEnd, float fogDensity, const ColorRGBAf& fogColor) override;
+    void DisableFog() override;
 
     VBO* CreateVBO() override { return nullptr; }
     void DeleteVBO(VBO*) override {}
@@ -122,8 +131,26 @@ public:
     void SetShadersThreadable(GpuProgram* const*, const GpuProgramParameters* const*, const uint8_t* const*) override {}
     void CreateShaderParameters(void*, int) override {}
 
+    // The GL state cache and fixed-function state of this device.
+    DeviceStateGLES& GetState() { return m_State; }
+    const DeviceStateGLES& GetState() const { return m_State; }
+    // Null on the ES 2.0 device.
+    UniformBuffersGLES30* GetUniformBuffers() { return m_UniformBuffers; }
+    // A render-target change waits for the next draw, clear or read on ES 2.0.
+    bool IsRenderTargetPending() const { return m_RenderTargetPending; }
+
 protected:
     void BindFramebufferOf(const RenderSurfaceBase* surface);
+    void BindPendingRenderTarget();
+    // The bound target has a colour buffer: none is bound, it is the back buffer, or a colour surface.
+    bool HasColorTarget() const;
+    void ApplyFrontFace();
+
+    const bool m_IsES3;
+    DeviceStateGLES m_State;
+    StateObjectMapsGLES* m_StateObjects = nullptr;
+    UniformBuffersGLES30* m_UniformBuffers = nullptr;
+    bool m_RenderTargetPending = false;
 
     RenderSurfaceBase m_BackBufferColorSurface;
     RenderSurfaceBase m_BackBufferDepthSurface;
@@ -133,8 +160,5 @@ protected:
     Matrix4x4f m_World;
     Matrix4x4f m_View;
     Matrix4x4f m_Projection;
-    int m_Viewport[4] = {};
-    int m_Scissor[4] = {};
-    bool m_ScissorEnabled = false;
     int m_ReloadFlags = 0;
 };

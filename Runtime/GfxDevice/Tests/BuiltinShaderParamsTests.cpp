@@ -94,3 +94,25 @@ TEST(FastPropertyName, BuiltinsCarryTypeBitsAndPlainNamesAreStable)
     EXPECT_STREQ(FastPropertyName().GetName(), "<noninit>");
 }
 }
+
+namespace
+{
+// The indices the device writes by number must name the entries the programs read by name.
+TEST(BuiltinShaderParams, DeviceIndicesNameTheirEntries)
+{
+    struct Case { int index; const char* name; };
+    const Case vectors[] = {
+        {kShaderVecLightModelAmbient, "glstate_lightmodel_ambient"}, {kShaderVecFFColor, "_glesFFColor"},
+        {kShaderVecFFTextureEnvColor0 + 7, "_glesTextureEnvColor7"}, {kShaderVecFFMatEmission, "_glesFrontMaterial.emission"},
+        {kShaderVecFFMatShininess, "_glesFrontMaterial.shininess"}, {kShaderVecFFAlphaTestRef, "_glesAlphaTestReference"},
+        {kShaderVecFFFogColor, "_glesFogColor"}, {kShaderVecFFFogParams, "_glesFogParams"}};
+    for (const Case& c : vectors)
+        EXPECT_STREQ(GetBuiltinVectorName(c.index), c.name);
+    const Case matrices[] = {
+        {kShaderObjMatMVP, "glstate_matrix_mvp"}, {kShaderObjMatMV, "glstate_matrix_modelview0"},
+        {kShaderObjMatWorld2Object, "_World2Object"}, {kShaderObjMatInvTransposeMV, "glstate_matrix_invtrans_modelview0"},
+        {kShaderObjMatTexture0 + 7, "glstate_matrix_texture7"}, {kShaderObjMatNormalMatrix, "_glesNormalMatrix"}};
+    for (const Case& c : matrices)
+        EXPECT_STREQ(GetBuiltinObjectMatrixName(c.index), c.name);
+}
+}

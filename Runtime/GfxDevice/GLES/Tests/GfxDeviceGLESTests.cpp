@@ -9,12 +9,10 @@
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/Color.h"
 #include "GLContext/GLContext.h"
-#include "DriverResidency.h"
+#include "DeviceTestFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,77 +20,31 @@ extern int gTestAPILevel;
 
 namespace
 {
-std::vector<std::string> g_Console;
-std::vector<std::string> g_Errors;
 int g_Presents = 0;
-
-int CaptureConsole(int, const char* format, va_list arguments)
-{
-    char buffer[4096];
-    vsnprintf(buffer, sizeof(buffer), format, arguments);
-    g_Console.push_back(buffer);
-    return 0;
-}
-
-void CaptureLog(const char* message, const char*, int logType)
-{
-    if (logType == kLogTypeError)
-        g_Errors.push_back(message);
-}
-
-bool Contains(const std::vector<std::string>& lines, const std::string& text)
-{
-    for (const std::string& line : lines)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
-}
-
-GLContext* g_Context = nullptr;
-
-GfxDevice* ChooseDeviceForContext()
-{
-    return CreateGfxDeviceForAPILevel(GetGLContextAPILevel(g_Context));
-}
 
 void CountPresent(const GfxFrameRecord&)
 {
     ++g_Presents;
 }
 
-// One headless context and device for the whole executable, as the player makes them.
-class GLESDevice : public ::testing::Test
+// The device as the player makes it; the console lines of its creation are kept for the tests.
+class GLESDevice : public DeviceTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        SetConsoleHook(CaptureConsole);
-        SetLogEntryHandler(CaptureLog, true);
-        GLContextSettings settings;
-        settings.apiLevel = gTestAPILevel;
-        g_Context = CreateGLContext(settings);
-        ASSERT_NE(g_Context, nullptr);
-        KeepGLDriverResident();
-        SetGLFunctionLookup(LookupGLContextProc);
-        SetGLESBackBuffer(GetGLContextBackBuffer(g_Context), GetGLContextWidth(g_Context), GetGLContextHeight(g_Context));
         SetPresentFrameToScreen(CountPresent);
-        SetCreateGfxDeviceForContext(ChooseDeviceForContext);
-        ASSERT_TRUE(InitializeGfxDevice());
+        DeviceTest::SetUpTestSuite();
     }
     static void TearDownTestSuite()
     {
-        DestroyGfxDevice();
-        DestroyGLContext(g_Context);
-        g_Context = nullptr;
-        SetGLFunctionLookup(nullptr);
-        SetGLExtensionStringQuery(nullptr);
-        SetLogEntryHandler(nullptr, false);
-        SetConsoleHook(nullptr);
+        DeviceTest::TearDownTestSuite();
+        SetPresentFrameToScreen(nullptr);
     }
     void SetUp() override
     {
         ASSERT_TRUE(IsGfxDeviceCreated());
-        g_Errors.clear();
+        ClearErrors();
     }
 
     static std::vector<uint8_t> ReadPixels(int x, int y, int width, int height)
@@ -105,12 +57,12 @@ protected:
 
 TEST_F(GLESDevice, ContextAndDeviceFollowTheAskedAPILevel)
 {
-    EXPECT_EQ(GetGLContextAPILevel(g_Context), gTestAPILevel);
-    EXPECT_TRUE(IsGLContextHeadless(g_Context));
-    EXPECT_NE(GetGLContextBackBuffer(g_Context), 0u);
+    EXPECT_EQ(GetGLContextAPILevel(Context()), gTestAPILevel);
+    EXPECT_TRUE(IsGLContextHeadless(Context()));
+    EXPECT_NE(GetGLContextBackBuffer(Context()), 0u);
     const bool es3 = gTestAPILevel == 3;
     EXPECT_EQ(GetGfxDevice().GetRenderer(), es3 ? kGfxRendererOpenGLES30 : kGfxRendererOpenGLES20Mobile);
-    EXPECT_TRUE(Contains(g_Console, es3 ? "Creating OpenGL ES 3.0 graphics device\n" : "Creating OpenGLES2.0 graphics device\n"));
+    EXPECT_TRUE(ConsoleContains(es3 ? "Creating OpenGL ES 3.0 graphics device\n" : "Creating OpenGLES2.0 graphics device\n"));
     EXPECT_TRUE(GetGfxDevice().IsThreadable());
     EXPECT_TRUE(GetGfxDevice().UsesOpenGLClipSpace());
     EXPECT_FALSE(GetGfxDevice().UsesHalfTexelOffset());
@@ -128,7 +80,7 @@ TEST_F(GLESDevice, ContextAskedAtLevel3FallsBackTo2WhenRefused)
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(GetGLContextAPILevel(context), 2);
     DestroyGLContext(context);
-    ASSERT_TRUE(MakeGLContextCurrent(g_Context));
+    ASSERT_TRUE(MakeGLContextCurrent(Context()));
 
     settings.apiLevel = 1;
     EXPECT_EQ(CreateGLContext(settings), nullptr);
@@ -144,8 +96,8 @@ TEST_F(GLESDevice, CapabilitiesComeFromTheContext)
     EXPECT_EQ(caps.driverVersionString.rfind("Mesa", 0), 0u) << caps.driverVersionString;
     EXPECT_NE(caps.rendererString.find("llvmpipe"), std::string::npos);
     EXPECT_FALSE(caps.vendorString.empty());
-    EXPECT_TRUE(Contains(g_Console, "Renderer: " + caps.rendererString));
-    EXPECT_TRUE(Contains(g_Console, "GL_OES_depth24"));
+    EXPECT_TRUE(ConsoleContains("Renderer: " + caps.rendererString));
+    EXPECT_TRUE(ConsoleContains("GL_OES_depth24"));
 
     EXPECT_EQ(caps.shaderLevel, 30);
     EXPECT_EQ(caps.maxLights, 4);
@@ -203,7 +155,7 @@ TEST_F(GLESDevice, CapabilitiesComeFromTheContext)
         EXPECT_TRUE(caps.preferClientArraysForDynamicData);
         EXPECT_NE(gGLES2.glDiscardFramebufferEXT, nullptr);
     }
-    EXPECT_TRUE(g_Errors.empty()) << g_Errors.front();
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 TEST_F(GLESDevice, ClearFillsTheBackBufferAndScissorLimitsIt)
@@ -218,7 +170,7 @@ TEST_F(GLESDevice, ClearFillsTheBackBufferAndScissorLimitsIt)
     device.DisableScissor();
     device.EndFrame();
 
-    const int width = GetGLContextWidth(g_Context), height = GetGLContextHeight(g_Context);
+    const int width = GetGLContextWidth(Context()), height = GetGLContextHeight(Context());
     std::vector<uint8_t> all = ReadPixels(0, 0, width, height);
     auto pixel = [&](int x, int y) { return &all[(y * width + x) * 4]; };
     const uint8_t* inside = pixel(15, 30);
@@ -232,14 +184,14 @@ TEST_F(GLESDevice, ClearFillsTheBackBufferAndScissorLimitsIt)
         EXPECT_EQ(outside[1], 0);
         EXPECT_EQ(outside[2], 0);
     }
-    EXPECT_TRUE(g_Errors.empty());
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(GLESDevice, PresentHandsTheFrameToTheAppShell)
 {
     const int before = g_Presents;
     GetGfxDevice().PresentFrameForPlayer();
-    PresentGLContext(g_Context);
+    PresentGLContext(Context());
     EXPECT_EQ(g_Presents, before + 1);
 }
 
@@ -247,9 +199,9 @@ TEST_F(GLESDevice, GLErrorsAreLoggedByName)
 {
     glEnable(0x1234);   // not a capability
     EXPECT_EQ(CheckOpenGLError("glEnable(0x1234)", "test", 1), 1);
-    ASSERT_EQ(g_Errors.size(), 1u);
-    EXPECT_NE(g_Errors[0].find("GL_INVALID_ENUM"), std::string::npos) << g_Errors[0];
-    EXPECT_NE(g_Errors[0].find("glEnable(0x1234)"), std::string::npos);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("GL_INVALID_ENUM"), std::string::npos) << Errors()[0];
+    EXPECT_NE(Errors()[0].find("glEnable(0x1234)"), std::string::npos);
     EXPECT_EQ(CheckOpenGLError("nothing", "test", 2), 0);
 }
 
@@ -262,8 +214,8 @@ TEST_F(GLESDevice, BackBufferSurfacesDescribeThePlatformFramebuffer)
     ASSERT_NE(depth, nullptr);
     EXPECT_TRUE(color->backBuffer);
     EXPECT_FALSE(depth->colorSurface);
-    EXPECT_EQ(color->framebuffer, GetGLContextBackBuffer(g_Context));
-    EXPECT_EQ(color->width, GetGLContextWidth(g_Context));
+    EXPECT_EQ(color->framebuffer, GetGLContextBackBuffer(Context()));
+    EXPECT_EQ(color->width, GetGLContextWidth(Context()));
     EXPECT_EQ(device.GetActiveRenderColorSurface(0), color);
     EXPECT_TRUE(device.IsRenderTextureSizeSupported(16384, 16384));
     EXPECT_FALSE(device.IsRenderTextureSizeSupported(16385, 16));

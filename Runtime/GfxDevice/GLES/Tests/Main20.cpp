@@ -3,12 +3,14 @@
 #include <cstdlib>
 
 // This executable runs the devices at exactly OpenGL ES 2.0: the driver's version override
-// must be in place before EGL starts.
+// must be in place before EGL starts. The driver's shader cache (which program binaries need)
+// goes to a folder of the tests' own unless the environment names one.
 int gTestAPILevel = 2;
 
 int main(int argc, char** argv)
 {
     setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
+    setenv("MESA_SHADER_CACHE_DIR", "/tmp/orbel-gfx-tests-driver-cache", 0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
