@@ -1,26 +1,14 @@
-#include "MonoBenchmarkRuntime.h"
+#include "BenchmarkScriptScene.h"
 
-#include "Mono/MonoBehaviour.h"
 #include "Mono/MonoScriptCache.h"
-#include "Mono/MonoScript.h"
-#include "Mono/ScriptingHost.h"
 #include "Mono/ScriptingMethod.h"
-#include "ObjectModel/ClassRegistry.h"
-#include "ObjectModel/GameManager.h"
-#include "Scene/GameObjectUtility.h"
-#include "Scene/MessageHandler.h"
 
 #include <benchmark/benchmark.h>
 
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
-
-ORBEL_DECLARE_CLASS_ENTRY(EditorExtension);
-ORBEL_DECLARE_CLASS_ENTRY(NamedObject);
 
 namespace
 {
@@ -37,31 +25,11 @@ const Fixture& Setup()
 {
     static Fixture fixture = [] {
         Fixture f;
-        StartBenchmarkScriptRuntime();
-        InitObjectRuntime();
-        RegisterClass_EditorExtension();
-        RegisterClass_NamedObject();
-        RegisterClass_GameObject();
-        RegisterClass_Component();
-        RegisterClass_Behaviour();
-        RegisterScriptHostClasses();
-        RunClassRegistrations();
-        CreateMessageHandler();
-        RunClassInitCallbacks();
-        BuildMessageTable();
-        InitManagerContext();
-        ScriptingHost& host = GetScriptingHost();
-        RebuildClassIDToScriptingClass(host);
-        MonoClass* klass = mono_class_from_name(host.assemblies.GetImage(2), "MonoBenchmarks", "EmptyUpdate");
+        StartBenchmarkScriptScene();
+        MonoClass* klass = mono_class_from_name(GetScriptingHost().assemblies.GetImage(2), "MonoBenchmarks", "EmptyUpdate");
         for (int i = 0; i < kBehaviourCount; ++i)
         {
-            GameObject& gameObject = CreateGameObject("Bench", nullptr);
-            MonoBehaviour* behaviour = AddScriptComponent(gameObject, klass, nullptr);
-            if (behaviour == nullptr || behaviour->GetInstance() == nullptr)
-            {
-                std::fprintf(stderr, "script behaviour could not be made\n");
-                std::exit(1);
-            }
+            MonoBehaviour* behaviour = AddBenchmarkBehaviour(klass);
             f.instances.push_back(behaviour->GetInstance());
             f.update = behaviour->GetMethod(kSlotUpdate);
         }

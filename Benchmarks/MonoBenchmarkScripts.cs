@@ -15,3 +15,16 @@ namespace MonoBenchmarks
         void Update() { }
     }
 }
+
+namespace MonoBenchmarks
+{
+    // A script behaviour whose coroutine yields null forever.
+    public class Spinner : OrbelEngine.MonoBehaviour
+    {
+        public System.Collections.IEnumerator Spin()
+        {
+            for (;;)
+                yield return null;
+        }
+    }
+}

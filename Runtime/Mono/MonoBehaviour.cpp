@@ -1,5 +1,6 @@
 #include "Mono/MonoBehaviour.h"
 
+#include "Mono/Coroutine.h"
 #include "Mono/MonoManager.h"
 #include "Mono/MonoRuntime.h"
 #include "Mono/MonoScript.h"
@@ -9,11 +10,13 @@
 #include "Mono/ScriptingHost.h"
 #include "Mono/ScriptingInvocation.h"
 #include "Mono/ScriptingLog.h"
+#include "Mono/ScriptObjectMessages.h"
 #include "Mono/ScriptingObjectWrapper.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/ObjectSerialize.h"
 #include "Scene/DelayedCallManager.h"
+#include "Scene/MessageHandler.h"
 #include "Serialization/Persistent/PostLoadAwakeQueue.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "Transfer/BinaryReadTransfer.h"
@@ -23,7 +26,6 @@ ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(MonoBehaviour, &MonoBehaviour::InitializeCl
 namespace
 {
 thread_local int tConstructionsInProgress = 0;
-ScriptCoroutineStarter gCoroutineStarter = nullptr;
 
 // The first start runs at the next frame start, fixed step or after-update point.
 constexpr float kStartDelay = -10.0f;
@@ -41,11 +43,6 @@ int GetScriptConstructionsInProgress()
     return tConstructionsInProgress;
 }
 
-void SetScriptCoroutineStarter(ScriptCoroutineStarter starter)
-{
-    gCoroutineStarter = starter;
-}
-
 MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this)
 {
@@ -55,6 +52,7 @@ MonoBehaviour::~MonoBehaviour()
 {
     ObjectTableLock lock;
     ReleaseScriptInstance();
+    StopAllCoroutines();
 }
 
 namespace
@@ -69,6 +67,9 @@ int ExecutionOrderOf(Object& behaviour)
 void MonoBehaviour::InitializeClass()
 {
     SetScriptExecutionOrderFunction(&ExecutionOrderOf);
+    // The numbered messages give every script cache its message slots; built before any cache.
+    FillScriptMessageTableFromMessageHandler();
+    RegisterGenericMessageHandler(kClassID, &HandleMessage, &CanHandleMessage);
     RegisterFieldNameConversion("GUISkin", "customStyles", "m_CustomStyles");
     RegisterFieldNameConversion("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
 }
@@ -289,19 +290,41 @@ bool MonoBehaviour::CallDisableSlots(ScriptingObjectPtr instance)
     return true;
 }
 
-ScriptingObjectPtr MonoBehaviour::CallMethodOrCoroutine(ScriptingMethodPtr method)
+Coroutine* MonoBehaviour::CallMethodOrCoroutine(ScriptingMethodPtr method, ScriptingObjectPtr argument)
 {
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr || method == nullptr)
         return nullptr;
-    return StartCoroutineFromResult(instance, InvokeOnInstance(method, instance));
+    ScriptingExceptionPtr exception = nullptr;
+    ScriptingObjectPtr result = SendMessageWithOneArgument(*this, method, argument, &exception);
+    if (exception != nullptr)
+    {
+        LogScriptingException(exception, ScriptingObjectGetInstanceID(instance), "");
+        return nullptr;
+    }
+    // The call may have destroyed the behaviour.
+    if (result == nullptr || !IsConnected(instance))
+        return nullptr;
+    return StartCoroutineIfEnumerator(method, result);
 }
 
-ScriptingObjectPtr MonoBehaviour::StartCoroutineFromResult(ScriptingObjectPtr instance, ScriptingObjectPtr result)
+bool MonoBehaviour::CallMethodNoArgs(ScriptingMethodPtr method)
 {
-    if (result == nullptr || !IsConnected(instance) || gCoroutineStarter == nullptr)
-        return nullptr;
-    return gCoroutineStarter(*this, result);
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr || method == nullptr)
+        return false;
+    bool threw = false;
+    InvokeOnInstance(method, instance, &threw);
+    return !threw;
+}
+
+bool MonoBehaviour::CallMethodByName(const char* name)
+{
+    ScriptingMethodPtr method = FindMethod(name);
+    if (method == nullptr || ScriptingMethodGetParamCount(method) != 0)
+        return false;
+    CallMethodNoArgs(method);
+    return true;
 }
 
 bool MonoBehaviour::CallAwake(ScriptingObjectPtr instance)
@@ -388,6 +411,13 @@ void MonoBehaviour::RemoveFromManager()
     if (m_Methods[kSlotCoroutineStart] || m_Methods[kSlotCoroutineMain])
         if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
             calls->CancelCalls(PPtr<Object>(this), &DelayedStart);
+}
+
+void MonoBehaviour::Deactivate(int mode)
+{
+    if (mode != 1)
+        StopAllCoroutines();
+    Behaviour::Deactivate(mode);
 }
 
 void MonoBehaviour::OnLoadedOrCreated(int awakeMode)

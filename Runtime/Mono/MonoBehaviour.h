@@ -11,6 +11,8 @@
 #include "Scene/BehaviourManager.h"
 
 class MonoScript;
+struct Coroutine;
+struct MessageData;
 struct ScriptCache;
 
 class MonoBehaviour : public Behaviour
@@ -33,6 +35,10 @@ class MonoBehaviour : public Behaviour
     void FixedUpdate() override { CallUpdateMethod(2); }
     void AddToManager() override;
     void RemoveFromManager() override;
+    // Unless the mode is 1, stops every coroutine first.
+    void Deactivate(int mode) override;
+    // The game object's interest bits for the engine messages the script handles.
+    uint32_t GetMessageInterest() override;
 
     // Script assignment; each (re)creates the managed instance as needed.
     void SetScript(int scriptInstanceID, ScriptingObjectPtr object = nullptr);
@@ -44,12 +50,35 @@ class MonoBehaviour : public Behaviour
 
     // Slot 0 "Update", 1 "LateUpdate", 2 "FixedUpdate", after the first start.
     void CallUpdateMethod(int slot);
-    // Runs the method without arguments; a thrown exception is logged against the instance and
-    // gives null. An enumerator result goes to the coroutine starter when one is installed.
-    ScriptingObjectPtr CallMethodOrCoroutine(ScriptingMethodPtr method);
-    // A call's result: an enumerator goes to the coroutine starter while the instance is still
-    // connected and a starter is installed. The coroutine record, or null.
-    ScriptingObjectPtr StartCoroutineFromResult(ScriptingObjectPtr instance, ScriptingObjectPtr result);
+    // Calls the method with no argument or the one argument (see SendMessageWithOneArgument); a
+    // thrown exception is logged against the instance and gives null. An enumerator result is
+    // started as a coroutine: its record, or null.
+    Coroutine* CallMethodOrCoroutine(ScriptingMethodPtr method, ScriptingObjectPtr argument = nullptr);
+    // True when the method ran without an exception.
+    bool CallMethodNoArgs(ScriptingMethodPtr method);
+    // True when a parameterless method of that name exists (it was then called).
+    bool CallMethodByName(const char* name);
+
+    // Coroutines. Each start runs the first step at once; the record is null when the coroutine
+    // finished (or failed) in that step.
+    Coroutine* CreateCoroutine(ScriptingObjectPtr enumerator, ScriptingMethodPtr startMethod);
+    // Starts the result when the method is declared to return an enumerator.
+    Coroutine* StartCoroutineIfEnumerator(ScriptingMethodPtr method, ScriptingObjectPtr result);
+    Coroutine* StartCoroutineByName(const char* name, ScriptingObjectPtr argument);
+    // The same, answering the managed Coroutine object.
+    ScriptingObjectPtr StartCoroutineManaged(const char* name, ScriptingObjectPtr argument);
+    ScriptingObjectPtr StartCoroutineFromEnumerator(ScriptingObjectPtr enumerator);
+    // Stops every coroutine started from a method of that name.
+    void StopCoroutineByName(const char* name);
+    void StopCoroutineByEnumerator(ScriptingObjectPtr enumerator);
+    void StopAllCoroutines();
+    int GetCoroutineCount() const { return m_Coroutines.size(); }
+
+    // The message handler pair of the class (every message sent to scripts).
+    static void HandleMessage(Object* receiver, int messageID, MessageData& data);
+    static bool CanHandleMessage(Object* receiver, int messageID, MessageData& data);
+    // The script's handler of the numbered message, or null.
+    ScriptingMethodPtr GetMessageMethod(int messageID) const;
 
     // The managed instance while it is connected to this behaviour, else null.
     ScriptingObjectPtr GetInstance() const;
@@ -96,6 +125,7 @@ private:
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
+    List<Coroutine> m_Coroutines;
     uint8_t m_DidAwake = 0;
     uint8_t m_DidStart = 0;
     uint8_t m_UseGUILayout = 1;
@@ -118,7 +148,6 @@ int GetScriptConstructionsInProgress();
 // with the reason in `error` when the class is not a script behaviour.
 MonoBehaviour* AddScriptComponent(GameObject& gameObject, ScriptingClassPtr klass, std::string* error);
 
-// Where enumerators returned by "Start", "Main" and calls by name go; the coroutine runner
-// installs it. Answers the coroutine record or null.
-using ScriptCoroutineStarter = ScriptingObjectPtr (*)(MonoBehaviour& behaviour, ScriptingObjectPtr enumerator);
-void SetScriptCoroutineStarter(ScriptCoroutineStarter starter);
+// The managed types of the components the script class requires beside it (an array of
+// System.Type, from the engine's attribute helper), or null.
+ScriptingArrayPtr GetRequiredComponentTypes(ScriptingClassPtr klass);

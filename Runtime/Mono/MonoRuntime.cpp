@@ -1,6 +1,7 @@
 #include "Mono/MonoRuntime.h"
 
 #include "Mono/CommonScriptingClasses.h"
+#include "Mono/Coroutine.h"
 #include "Mono/ScriptBindingRegistry.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingExceptions.h"
@@ -101,6 +102,8 @@ void CleanupMonoRuntime()
     GetScriptingHost().assemblies.UnloadAll();
     mono_jit_cleanup(mono_get_root_domain());
     gRootDomain = nullptr;
+    // Coroutine records kept for managed objects outlive those objects now.
+    CleanupCoroutineRecords();
     ForgetScriptBindings();
     SetScriptingBaseFolder(std::string());
     delete gScriptingHost;

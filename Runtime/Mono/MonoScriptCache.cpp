@@ -7,6 +7,7 @@
 #include "Mono/ScriptingLog.h"
 #include "Mono/ScriptingMethod.h"
 #include "ObjectModel/ClassRegistry.h"
+#include "Scene/MessageHandler.h"
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
@@ -212,6 +213,24 @@ void SetScriptMessageTable(std::vector<ScriptMessage> messages)
 const std::vector<ScriptMessage>& GetScriptMessageTable()
 {
     return MessageTable();
+}
+
+void FillScriptMessageTableFromMessageHandler()
+{
+    MessageHandler* handler = GetMessageHandlerPtr();
+    if (handler == nullptr)
+        return;
+    std::vector<ScriptMessage> messages(static_cast<std::size_t>(handler->GetMessageCount()));
+    for (int id = 0; id < handler->GetMessageCount(); ++id)
+    {
+        const MessageIdentifier message = handler->GetMessageIdentifier(id);
+        ScriptMessage& entry = messages[static_cast<std::size_t>(id)];
+        entry.name = message.name;
+        entry.options = message.options;
+        entry.parameterKind = message.parameterClassID;
+        entry.parameterClassName = message.scriptParameterTypeName ? message.scriptParameterTypeName : "";
+    }
+    SetScriptMessageTable(std::move(messages));
 }
 
 void SetRPCMethodHandler(RPCMethodHandler handler)

@@ -66,7 +66,7 @@ enum ScriptMessageParameterKind
 struct ScriptMessage
 {
     std::string name;
-    int options = 0; // bit 0: sent to scripts
+    int options = 0; // bit 0: sent to scripts; bit 2: not to disabled behaviours
     int parameterKind = kMessageParameterNone;
     std::string parameterClassName;
 };
@@ -74,6 +74,9 @@ struct ScriptMessage
 // The engine's message table (filled by the scene runtime); script caches get one slot per entry.
 void SetScriptMessageTable(std::vector<ScriptMessage> messages);
 const std::vector<ScriptMessage>& GetScriptMessageTable();
+// Fills the table from the scene runtime's numbered messages, in message-ID order (nothing
+// while there is no message handler).
+void FillScriptMessageTableFromMessageHandler();
 
 struct ScriptCache
 {

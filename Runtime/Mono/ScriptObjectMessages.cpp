@@ -19,8 +19,6 @@
 
 namespace
 {
-const int kInvokeMemberEntry = 68;
-
 bool IsPrimitiveTypeCode(int code)
 {
     return code >= MONO_TYPE_BOOLEAN && code <= MONO_TYPE_R8;
@@ -84,44 +82,53 @@ void SendToComponentsGameObject(ScriptingObjectPtr self, const std::string& meth
 }
 } // namespace
 
-ScriptingObjectPtr SendMessageWithOneArgument(MonoBehaviour& behaviour, ScriptingMethodPtr method, ScriptingObjectPtr argument)
+ScriptingObjectPtr SendMessageWithOneArgument(MonoBehaviour& behaviour, ScriptingMethodPtr method, ScriptingObjectPtr argument,
+                                              ScriptingExceptionPtr* exception)
 {
+    *exception = nullptr;
     ScriptingObjectPtr instance = behaviour.GetInstance();
     if (!instance)
         return nullptr;
+    if (!IsScriptingThreadAttached())
+    {
+        ScriptingLog(kThreadNotAttachedMessage, kScriptingLogErrorNoStackTrace, behaviour.GetInstanceID());
+        return nullptr;
+    }
     const int count = ScriptingMethodGetParamCount(method);
     if (count == 0)
-        return behaviour.CallMethodOrCoroutine(method);
+    {
+        ScriptingInvocationNoArgs invocation(method);
+        invocation.object = instance;
+        invocation.logExceptions = false;
+        return invocation.InvokeWithException(exception);
+    }
     const char* name = ScriptingMethodGetName(method);
+    const std::string head = FormatString("Failed to call function %s of class %s\n", name, behaviour.GetScriptClassName().c_str());
     if (count == 1 && argument)
     {
         double storage = 0;
-        void* pointer = ArgumentFor(method, argument, storage);
-        if (pointer)
+        if (void* pointer = ArgumentFor(method, argument, storage))
         {
             void* arguments[1] = {pointer};
-            ScriptingExceptionPtr exception = nullptr;
-            ScriptingObjectPtr result = mono_runtime_invoke(method->monoMethod, instance, arguments, &exception);
-            if (exception)
-            {
-                LogScriptingException(exception, behaviour.GetInstanceID(), std::string());
-                return nullptr;
-            }
-            // An enumerator result runs on as a coroutine, as with the parameterless calls.
-            return behaviour.StartCoroutineFromResult(instance, result);
+            ScriptingObjectPtr result = mono_runtime_invoke(method->monoMethod, instance, arguments, exception);
+            return *exception ? nullptr : result;
         }
-        // The managed layer makes the call through reflection with its own conversions.
-        ScriptingMethodPtr invokeMember = GetScriptingHost().common.Method(static_cast<CommonScriptingEntry>(kInvokeMemberEntry));
+        // The managed layer makes the call through reflection with its own conversions; what it
+        // cannot call comes back as its exception, logged against the receiver by the caller.
+        ScriptingMethodPtr invokeMember = GetScriptingHost().common.Method(kCommonSetupCoroutineInvokeMember);
         if (!invokeMember)
+        {
+            ScriptingLog(head + FormatString("The argument of function %s does not match its parameter.", name),
+                         kScriptingLogError, behaviour.GetInstanceID());
             return nullptr;
+        }
         ScriptingInvocation invocation(invokeMember);
-        invocation.logObjectInstanceID = behaviour.GetInstanceID();
+        invocation.logExceptions = false;
         invocation.Arguments().AddObject(instance);
         invocation.Arguments().AddString(name);
         invocation.Arguments().AddObject(argument);
-        return invocation.Invoke();
+        return invocation.InvokeWithException(exception);
     }
-    const std::string head = FormatString("Failed to call function %s of class %s\n", name, behaviour.GetScriptClassName().c_str());
     const std::string tail = argument
                                  ? FormatString("Calling function %s with 1 parameter but the function requires %d.", name, count)
                                  : FormatString("Calling function %s with no parameters but the function requires %d.", name, count);
@@ -145,7 +152,7 @@ int SendMessageToGameObject(GameObject& gameObject, const char* methodName, Scri
         ScriptingMethodPtr method = behaviour->FindMethod(methodName);
         if (!method)
             continue;
-        SendMessageWithOneArgument(*behaviour, method, argument);
+        behaviour->CallMethodOrCoroutine(method, argument);
         called = 1;
         // The receiver may have destroyed its own game object.
         if (!PPtr<GameObject>(gameObjectID).Resolve())

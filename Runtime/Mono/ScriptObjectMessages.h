@@ -16,10 +16,13 @@ int BroadcastMessageToHierarchy(GameObject& gameObject, const char* methodName, 
 // The game object, then each parent up to the root.
 int SendMessageUpwardsFromGameObject(GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument);
 
-// Calls the behaviour's method with no argument or with the one argument when the method takes
-// it (numbers convert between int, float and double); a thrown exception is logged against the
-// behaviour. An enumerator result is started as a coroutine; the coroutine record, or null.
-ScriptingObjectPtr SendMessageWithOneArgument(MonoBehaviour& behaviour, ScriptingMethodPtr method, ScriptingObjectPtr argument);
+// Calls the behaviour's method: without arguments when it takes none (a given argument is
+// ignored); with the one argument when it takes one and the argument fits (numbers convert
+// between int, float and double), else through the managed reflection layer. A wrong argument
+// count logs "Failed to call function ..." and calls nothing. The result, or null with the
+// thrown exception in `exception` (not logged).
+ScriptingObjectPtr SendMessageWithOneArgument(MonoBehaviour& behaviour, ScriptingMethodPtr method, ScriptingObjectPtr argument,
+                                              ScriptingExceptionPtr* exception);
 
 // Bindings; the options are accepted and not used.
 void ScriptComponent_SendMessage(ScriptingObjectPtr self, const std::string& methodName, ScriptingObjectPtr value, int options);

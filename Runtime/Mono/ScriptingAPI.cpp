@@ -388,6 +388,12 @@ int ScriptingFieldGetOffset(ScriptingFieldPtr field)
     return static_cast<int>(mono_field_get_offset(field));
 }
 
+int ScriptingClassGetFieldOffset(ScriptingClassPtr klass, const char* fieldName)
+{
+    MonoClassField* field = klass ? mono_class_get_field_from_name(klass, fieldName) : nullptr;
+    return field ? static_cast<int>(mono_field_get_offset(field)) : -1;
+}
+
 std::string FormatUnsupportedEnumFieldMessage(ScriptingFieldPtr field)
 {
     char* typeName = mono_type_get_name(mono_field_get_type(field));
@@ -480,17 +486,32 @@ void* DirectEntryPoint(ScriptingMethodPtr method)
     if (!method->directEntryResolved)
     {
         method->directEntryResolved = true;
-        if (method->directEntryAllowed)
+        if (method->directEntryAllowed || method->returnsBoolDirect)
             method->directEntryPoint = mono_method_get_unmanaged_thunk(method->monoMethod);
     }
     return method->directEntryPoint;
 }
 }
 
+bool ScriptingInvokeMethodReturningBool(ScriptingMethodPtr method, ScriptingObjectPtr object, ScriptingExceptionPtr* exception)
+{
+    *exception = nullptr;
+    if (void* entry = method->returnsBoolDirect && object ? DirectEntryPoint(method) : nullptr)
+    {
+        using Thunk = MonoBoolean (*)(MonoObject*, MonoException**);
+        MonoException* thrown = nullptr;
+        const MonoBoolean result = reinterpret_cast<Thunk>(entry)(object, &thrown);
+        *exception = reinterpret_cast<MonoObject*>(thrown);
+        return thrown == nullptr && result != 0;
+    }
+    MonoObject* result = mono_runtime_invoke(method->monoMethod, object, nullptr, exception);
+    return *exception == nullptr && IsBoxedTrue(result);
+}
+
 ScriptingObjectPtr ScriptingInvokeMethod(ScriptingMethodPtr method, ScriptingObjectPtr object,
                                          ScriptingArguments* arguments, ScriptingExceptionPtr* exception)
 {
-    if (void* entry = DirectEntryPoint(method); entry && object)
+    if (void* entry = method->directEntryAllowed ? DirectEntryPoint(method) : nullptr; entry && object)
     {
         using Thunk = MonoObject* (*)(MonoObject*, MonoException**);
         MonoException* thrown = nullptr;

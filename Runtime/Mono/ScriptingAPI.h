@@ -78,6 +78,9 @@ ScriptingClassPtr ScriptingFieldGetClass(ScriptingFieldPtr field);
 inline bool ScriptingFieldIsPublic(int attributes) { return (attributes & 0xF) == 6; }
 std::string FormatUnsupportedEnumFieldMessage(ScriptingFieldPtr field);
 int ScriptingFieldGetOffset(ScriptingFieldPtr field);
+// The byte offset of the named instance field (the class's own or a base's) from the object's
+// start, or -1 when the class has no such field.
+int ScriptingClassGetFieldOffset(ScriptingClassPtr klass, const char* fieldName);
 
 // Methods.
 const char* ScriptingMethodGetName(ScriptingMethodPtr method);
@@ -95,6 +98,9 @@ ScriptingMethodPtr GetVirtualMethodForObject(ScriptingObjectPtr object, Scriptin
 class ScriptingArguments;
 ScriptingObjectPtr ScriptingInvokeMethod(ScriptingMethodPtr method, ScriptingObjectPtr object,
                                          ScriptingArguments* arguments, ScriptingExceptionPtr* exception);
+// A parameterless method answering bool, through its direct entry point when it has one (no
+// boxed result); false when it threw (the exception in `exception`).
+bool ScriptingInvokeMethodReturningBool(ScriptingMethodPtr method, ScriptingObjectPtr object, ScriptingExceptionPtr* exception);
 void ScriptingObjectRunDefaultConstructor(ScriptingObjectPtr object, ScriptingExceptionPtr* exception);
 void ScriptingObjectRunDefaultConstructorLogged(ScriptingObjectPtr object);
 

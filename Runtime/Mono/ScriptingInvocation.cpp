@@ -103,19 +103,22 @@ bool ScriptingInvocationNoArgs::Check()
     return CheckMethodAndObject();
 }
 
+bool ScriptingInvocationNoArgs::TakeException(ScriptingExceptionPtr thrown)
+{
+    if (thrown == nullptr)
+        return false;
+    exception = thrown;
+    if (logExceptions)
+        LogScriptingException(exception, logObjectInstanceID, "");
+    return true;
+}
+
 ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWithArguments(ScriptingArguments* arguments,
                                                                   ScriptingExceptionPtr* exceptionOut)
 {
     *exceptionOut = nullptr;
     ScriptingObjectPtr result = ScriptingInvokeMethod(method, object, arguments, exceptionOut);
-    if (*exceptionOut)
-    {
-        exception = *exceptionOut;
-        if (logExceptions)
-            LogScriptingException(exception, logObjectInstanceID, "");
-        return nullptr;
-    }
-    return result;
+    return TakeException(*exceptionOut) ? nullptr : result;
 }
 
 ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWithException(ScriptingExceptionPtr* exceptionOut)
@@ -136,6 +139,12 @@ ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeChecked()
 
 bool ScriptingInvocationNoArgs::InvokeReturningBool(ScriptingExceptionPtr* exceptionOut)
 {
+    // A parameterless bool method of an object answers through its direct entry point.
+    if (method != nullptr && method->returnsBoolDirect && object != nullptr)
+    {
+        const bool result = ScriptingInvokeMethodReturningBool(method, object, exceptionOut);
+        return !TakeException(*exceptionOut) && result;
+    }
     ScriptingObjectPtr result = InvokeWithException(exceptionOut);
     return *exceptionOut == nullptr && IsBoxedTrue(result);
 }

@@ -57,6 +57,8 @@ public:
 
 protected:
     ScriptingObjectPtr InvokeWithArguments(ScriptingArguments* arguments, ScriptingExceptionPtr* exception);
+    // Keeps and (when asked) logs a thrown exception; true when there was one.
+    bool TakeException(ScriptingExceptionPtr thrown);
     bool CheckMethodAndObject();
 };
 

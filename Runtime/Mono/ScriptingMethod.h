@@ -12,4 +12,7 @@ struct ScriptingMethod
     bool isInstance = false;
     bool directEntryResolved = false;
     bool directEntryAllowed = false;
+    // A parameterless instance method returning bool: its direct entry point answers the bool
+    // itself (used by the bool invocations only).
+    bool returnsBoolDirect = false;
 };

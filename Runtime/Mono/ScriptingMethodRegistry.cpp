@@ -70,6 +70,7 @@ ScriptingMethodPtr ScriptingMethodFactory_Mono::MakeMethodWrapper(MonoMethod* ra
         const int code = ret ? mono_type_get_type(ret) : MONO_TYPE_VOID;
         method->directEntryAllowed = code == MONO_TYPE_VOID || code == MONO_TYPE_CLASS || code == MONO_TYPE_OBJECT ||
                                      code == MONO_TYPE_STRING || code == MONO_TYPE_SZARRAY;
+        method->returnsBoolDirect = code == MONO_TYPE_BOOLEAN;
     }
     return method;
 }

@@ -30,6 +30,13 @@ public:
     virtual RigidbodyState GetRigidbodyState(Rigidbody& body) = 0;
     virtual Vector3f GetRigidbodyVelocity(Rigidbody& body) = 0;
     virtual Vector3f GetGravity() = 0;
+    // The script's Collision object (a managed object) for a native collision record, the
+    // argument of collision messages to scripts; null when there is none.
+    virtual void* ConvertNativeCollision(void* collision)
+    {
+        (void)collision;
+        return nullptr;
+    }
 };
 
 class IRaycast
@@ -54,6 +61,13 @@ class IPhysics2D
 {
 public:
     virtual ~IPhysics2D();
+    // The script's Collision2D object (a managed object) for a queued 2D collision record, the
+    // argument of 2D collision messages to scripts; null when there is none.
+    virtual void* CreateCollision2D(void* record)
+    {
+        (void)record;
+        return nullptr;
+    }
 };
 
 class IAnimation

@@ -1,5 +1,6 @@
 #include "Scene/DelayedCallManager.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "Foundation/Memory/Allocation.h"
@@ -96,6 +97,12 @@ DelayedCallManager::~DelayedCallManager()
 void DelayedCallManager::ScheduleCall(DelayedCallFunc callback, const PPtr<Object>& object, float delay, void* userData,
                                       float repeatRate, DelayedCallCleanupFunc cleanup, int modeMask)
 {
+    // A NaN due time would break the ordering of the pending calls: a NaN delay counts as 0,
+    // a NaN repeat rate as no repeat.
+    if (std::isnan(delay))
+        delay = 0;
+    if (std::isnan(repeatRate))
+        repeatRate = 0;
     DelayedCall call;
     call.dueTime = float((delay == 0 ? -1.0 : double(delay)) + CurrentTime());
     call.dueFrame = (modeMask & kWaitForNextFrame) ? CurrentFrame() + 1 : -1;

@@ -1,11 +1,16 @@
+using System.Collections;
 using OrbelEngine;
 
 // The demo level's rider: rolls its object along the ground and turns it a little every frame,
-// and says where it is when it starts and every 100 frames after.
+// and says where it is when it starts and every 100 frames after. A coroutine waits a frame and
+// then a second and a half of game time; a repeating invoke reports every three seconds.
 public class DemoRider : MonoBehaviour
 {
     const float kSpeed = 0.05f;      // units per frame along x
     const float kTurn = 3.0f;        // degrees per frame about z
+    const float kWait = 1.5f;        // seconds the coroutine waits
+    const float kFirstReport = 2.5f; // seconds to the first report
+    const float kReportPeriod = 3.0f;
     int m_Frames;
     Transform m_Transform;           // looked up once: each transform read is an engine call
 
@@ -13,6 +18,8 @@ public class DemoRider : MonoBehaviour
     {
         m_Transform = transform;
         Debug.Log("DemoRider starts at " + m_Transform.position + " on " + gameObject.name);
+        StartCoroutine(Wait());
+        InvokeRepeating("Report", kFirstReport, kReportPeriod);
     }
 
     void Update()
@@ -22,5 +29,18 @@ public class DemoRider : MonoBehaviour
         ++m_Frames;
         if (m_Frames == 1 || m_Frames % 100 == 0)
             Debug.Log("DemoRider frame " + m_Frames + ": position " + m_Transform.position + ", rotation " + m_Transform.eulerAngles);
+    }
+
+    IEnumerator Wait()
+    {
+        yield return null;
+        Debug.Log("DemoRider coroutine resumed at frame " + m_Frames);
+        yield return new WaitForSeconds(kWait);
+        Debug.Log("DemoRider coroutine waited " + kWait + " s, at frame " + m_Frames);
+    }
+
+    void Report()
+    {
+        Debug.Log("DemoRider report at frame " + m_Frames + ": position " + m_Transform.position);
     }
 }

@@ -73,16 +73,6 @@ protected:
         return CreateGameObject(name, nullptr);
     }
 
-    MonoScript* Script(const char* className)
-    {
-        auto* script = static_cast<MonoScript*>(
-            Object::CreateObjectOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        script->SetScriptIdentity(className, "MonoTests", "MonoTestScripts.dll");
-        script->OnLoadedOrCreated(0);
-        RegisterMonoScript(m_Scripts->GetScripts(), script);
-        return script;
-    }
-
     // A behaviour made as loading makes it: created, given its script, then awoken.
     MonoBehaviour* Load(GameObject& gameObject, MonoScript* script, bool enabled = true)
     {

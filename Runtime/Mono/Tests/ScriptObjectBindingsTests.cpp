@@ -64,13 +64,6 @@ ORBEL_IMPLEMENT_CLASS(FakeCameraChild)
 
 namespace
 {
-int gCoroutinesStarted = 0;
-ScriptingObjectPtr CountingStarter(MonoBehaviour&, ScriptingObjectPtr enumerator)
-{
-    ++gCoroutinesStarted;
-    return enumerator;
-}
-
 // The script test scene with the stand-in component classes and the default tags and layers.
 class ScriptObjects : public ScriptSceneTest
 {
@@ -307,7 +300,7 @@ TEST_F(ScriptObjects, MessagesReachEveryReceiverAndStopWhenTheGameObjectGoes)
 {
     GameObject& root = Make("Root");
     GameObject& child = Make("Child", &root);
-    AddScript(root, "Receiver");
+    MonoBehaviour* rootReceiver = AddScript(root, "Receiver");
     AddScript(root, "Other");
     AddScript(child, "Receiver");
 
@@ -320,13 +313,10 @@ TEST_F(ScriptObjects, MessagesReachEveryReceiverAndStopWhenTheGameObjectGoes)
     Call("Upwards", {W(child.GetComponent<Transform>()), "Ping", ScriptingNullObject()});
     EXPECT_EQ("Child.Ping Root.Ping Root.OtherPing", Take());
 
-    // An enumerator result goes to the coroutine starter.
-    gCoroutinesStarted = 0;
-    SetScriptCoroutineStarter(&CountingStarter);
+    // An enumerator result runs on as a coroutine of the receiver, its first step at once.
     Call("Send", {W(root), "Count", ScriptingBoxInt(4)});
-    SetScriptCoroutineStarter(nullptr);
-    EXPECT_EQ("", Take()) << "the enumerator's body runs only when the coroutine steps";
-    EXPECT_EQ(1, gCoroutinesStarted);
+    EXPECT_EQ("Root.Count(4)", Take());
+    EXPECT_EQ(1, rootReceiver->GetCoroutineCount());
 
     m_Log.Clear();
     Call("Send", {W(root), "NoSuchMethod", ScriptingNullObject()});

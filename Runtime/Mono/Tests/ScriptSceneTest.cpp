@@ -2,6 +2,7 @@
 
 #include "Mono/MonoBehaviour.h"
 #include "Mono/MonoManager.h"
+#include "Mono/MonoScript.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingInvocation.h"
 #include "Mono/Tests/SceneObjectRuntime.h"
@@ -56,6 +57,16 @@ MonoBehaviour* ScriptSceneTest::AddScript(GameObject& gameObject, const char* cl
     MonoBehaviour* behaviour = AddScriptComponent(gameObject, TestClass(className), &error);
     EXPECT_NE(behaviour, nullptr) << error;
     return behaviour;
+}
+
+MonoScript* ScriptSceneTest::Script(const char* className)
+{
+    auto* script = static_cast<MonoScript*>(
+        Object::CreateObjectOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    script->SetScriptIdentity(className, "MonoTests", "MonoTestScripts.dll");
+    script->OnLoadedOrCreated(0);
+    RegisterMonoScript(m_Scripts->GetScripts(), script);
+    return script;
 }
 
 std::string ScriptSceneTest::Take()

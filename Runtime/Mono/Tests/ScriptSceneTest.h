@@ -13,6 +13,7 @@ class DelayedCallManager;
 class GameObject;
 class MonoBehaviour;
 class MonoManager;
+class MonoScript;
 class TimeManager;
 
 namespace scripting_test
@@ -28,6 +29,8 @@ protected:
 
     // Adds a script component of the test class, failing the test when it cannot be added.
     static MonoBehaviour* AddScript(GameObject& gameObject, const char* className);
+    // A script asset of the test class, known to the script manager.
+    MonoScript* Script(const char* className);
     // What the test scripts wrote to their call log since the last call.
     static std::string Take();
 

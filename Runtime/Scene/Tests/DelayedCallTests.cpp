@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "SceneRuntime.h"
@@ -95,6 +96,20 @@ TEST_F(DelayedCallTest, ZeroDelayWaitsForTheNextMatchingPass)
     gCalls->Update(kRunDynamicFrameRate); // the late-update pass of the same frame
     EXPECT_EQ(gRuns, (std::vector<int>{1, 0}));
     EXPECT_EQ(gCalls->GetPendingCallCount(), 0);
+}
+
+TEST_F(DelayedCallTest, NaNDelayRunsAtTheNextPassAndNaNRateDoesNotRepeat)
+{
+    const float nan = std::nanf("");
+    gCalls->ScheduleCall(&Record, target, 0.5f, &tags[1], 0, nullptr, kRunDynamicFrameRate);
+    gCalls->ScheduleCall(&Record, target, nan, &tags[2], nan, &RecordCleanup, kRunDynamicFrameRate);
+    gCalls->ScheduleCall(&Record, target, 0.1f, &tags[3], 0, nullptr, kRunDynamicFrameRate);
+    gCalls->Update(kRunDynamicFrameRate);
+    EXPECT_EQ(gRuns, (std::vector<int>{2}));
+    EXPECT_EQ(gCleanups, (std::vector<int>{2}));
+    Frame(0.3); // the ordering of the others still holds
+    Frame(0.3);
+    EXPECT_EQ(gRuns, (std::vector<int>{2, 3, 1}));
 }
 
 TEST_F(DelayedCallTest, NextFrameRuleAndDueTimes)
