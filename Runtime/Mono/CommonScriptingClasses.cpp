@@ -78,15 +78,15 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kCore, false, "CoreLibrary", kBuilt, "System", "String", ""}, // 33
     {kCore, false, "CoreLibrary", kBuilt, "System", "Single", ""}, // 34
     {kCore, false, "CoreLibrary", kBuilt, "System", "Double", ""}, // 35
-    {kEngine, false, "ScriptHost", kNotBuilt, "OrbelEngine", "WaitForSeconds", ""}, // 36
-    {kEngine, false, "ScriptHost", kNotBuilt, "OrbelEngine", "WaitForFixedUpdate", ""}, // 37
-    {kEngine, false, "ScriptHost", kNotBuilt, "OrbelEngine", "WaitForEndOfFrame", ""}, // 38
+    {kEngine, false, "ScriptHost", kBuilt, "OrbelEngine", "WaitForSeconds", ""}, // 36
+    {kEngine, false, "ScriptHost", kBuilt, "OrbelEngine", "WaitForFixedUpdate", ""}, // 37
+    {kEngine, false, "ScriptHost", kBuilt, "OrbelEngine", "WaitForEndOfFrame", ""}, // 38
     {kEngine, false, "Text", kNotBuilt, "OrbelEngine", "CharacterInfo", ""}, // 39
     {kEngineMethod, false, "Text", kNotBuilt, "OrbelEngine", "Font", "InvokeFontTextureRebuildCallback_Internal"}, // 40
     {kEngine, false, "Loading", kNotBuilt, "OrbelEngine", "AssetBundleCreateRequest", ""}, // 41
     {kEngine, true, "WebRequests", kNotBuilt, "OrbelEngine", "WWW", ""}, // 42
     {kEngine, true, "Rendering", kNotBuilt, "OrbelEngine", "Mesh", ""}, // 43
-    {kEngine, false, "ScriptHost", kNotBuilt, "OrbelEngine", "Coroutine", ""}, // 44
+    {kEngine, false, "ScriptHost", kBuilt, "OrbelEngine", "Coroutine", ""}, // 44
     {kEngine, true, "Physics", kNotBuilt, "OrbelEngine", "Collision", ""}, // 45
     {kEngine, true, "Physics", kNotBuilt, "OrbelEngine", "ContactPoint", ""}, // 46
     {kEngine, true, "Physics", kNotBuilt, "OrbelEngine", "ControllerColliderHit", ""}, // 47
@@ -110,8 +110,8 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "Animation", kNotBuilt, "OrbelEngine", "AnimationCurve", ""}, // 65
     {kEngine, false, "Animation", kNotBuilt, "OrbelEngine", "Keyframe", ""}, // 66
     {kEngine, false, "Rendering", kNotBuilt, "OrbelEngine", "BoneWeight", ""}, // 67
-    {kEngineMethod, false, "ScriptHost", kNotBuilt, "OrbelEngine", "SetupCoroutine", "InvokeMember"}, // 68
-    {kEngineMethod, false, "ScriptHost", kNotBuilt, "OrbelEngine", "SetupCoroutine", "InvokeStatic"}, // 69
+    {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "SetupCoroutine", "InvokeMember"}, // 68
+    {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "SetupCoroutine", "InvokeStatic"}, // 69
     {kEngineMethod, false, "ScriptHost", kNotBuilt, "OrbelEngine", "AttributeHelperEngine", "CheckIsEditorScript"}, // 70
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "StackTraceUtility", "ExtractStackTrace"}, // 71
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "StackTraceUtility", "ExtractStringFromExceptionInternal"}, // 72
@@ -133,7 +133,7 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "Animation", kNotBuilt, "OrbelEngine", "AnimationEvent", ""}, // 88
     {kEngine, false, "Loading", kNotBuilt, "OrbelEngine", "AssetBundleRequest", ""}, // 89
     {kEngine, false, "Loading", kNotBuilt, "OrbelEngine", "ResourceRequest", ""}, // 90
-    {kEngine, false, "Loading", kNotBuilt, "OrbelEngine", "AsyncOperation", ""}, // 91
+    {kEngine, false, "Loading", kBuilt, "OrbelEngine", "AsyncOperation", ""}, // 91
     {kEngine, false, "WebRequests", kNotBuilt, "OrbelEngine", "CacheIndex", ""}, // 92
     {kEngine, true, "WebRequests", kNotBuilt, "OrbelEngine", "CachedFile", ""}, // 93
     {kEngine, false, "GUI", kNotBuilt, "OrbelEngine", "Event", ""}, // 94

@@ -508,6 +508,10 @@ namespace
 // naming the record.
 struct TestPhysics : IPhysics
 {
+    void SetRigidbodyState(Rigidbody&, const RigidbodyState&) override {}
+    RigidbodyState GetRigidbodyState(Rigidbody&) override { return {}; }
+    Vector3f GetRigidbodyVelocity(Rigidbody&) override { return {}; }
+    Vector3f GetGravity() override { return {}; }
     void* ConvertNativeCollision(void* collision) override
     {
         return ScriptingStringNew(("contact " + std::to_string(*static_cast<int*>(collision))).c_str());
