@@ -12,6 +12,7 @@
 #include "ObjectModel/PlayerSettings.h"
 #include "PlatformInput/MotionSensors.h"
 #include "PlatformInput/PlatformEvents.h"
+#include "PlatformInput/ScriptMessageQueue.h"
 #include "PlatformInput/ScriptedInput.h"
 #include "PlatformInput/TouchInput.h"
 #include "Preferences/PlayerPrefs.h"
@@ -21,6 +22,7 @@
 #include "GfxDevice/GraphicsCaps.h"
 #include "Input/InputManager.h"
 #include "Mono/MonoRuntime.h"
+#include "Mono/ScriptObjectMessages.h"
 #include "Mono/ScriptingExceptions.h"
 #include "Mono/ScriptingInvocation.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -212,8 +214,11 @@ void AppInitPlayerNoGraphics(const std::string& givenDataFolder)
     if (ForcedFailure("engine") || !PlayerInitEngineNoGraphics(dataFolder, applicationFolder))
         FailStartup("engine intialization failed");
     SetUpOrientationFromPlayerSettings();
-    SetPlatformEventHandlers(InvokePlatformEvent, nullptr);
+    SetPlatformEventInvoker(InvokePlatformEvent);
     SetPlayerLoopStep(kStepPlatformEvents, DeliverQueuedPlatformEvents);
+    // Native code reaches scripts through the message queue, drained once a frame.
+    SetScriptMessageDeliverer(SendMessageToGameObjectAtPath);
+    SetPlayerLoopStep(kStepScriptMessages, DispatchScriptMessages);
     std::printf("Classes registered: %d\n", GetRegisteredClassCount());
 }
 
@@ -288,7 +293,9 @@ void AppSetPaused(bool paused)
 void AppShutdown()
 {
     SetPlayerLoopStep(kStepPlatformEvents, nullptr);
-    SetPlatformEventHandlers(nullptr, nullptr);
+    SetPlatformEventInvoker(nullptr);
+    SetPlayerLoopStep(kStepScriptMessages, nullptr);
+    SetScriptMessageDeliverer(nullptr);
     PlayerShutdown(true, true);
     SetPlayerPrefsInterface(nullptr);
     RemovePlayerLoopDevice();

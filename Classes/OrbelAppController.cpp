@@ -5,6 +5,7 @@
 #include "PlayerOptions.h"
 
 #include "GLContext/GLContext.h"
+#include "PlatformInput/ScriptMessageQueue.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/RenderSurface.h"
 #include "GfxDevice/GLES/GfxDeviceGLES.h"
@@ -204,6 +205,8 @@ void OrbelAppController::showGameUI()
 void OrbelAppController::WillResignActive(Application&)
 {
     std::puts("-> applicationWillResignActive()");
+    // Scripts hear of the coming pause in a frame run now.
+    QueueScriptMessage("2. Player", "OnApplicationWillPause", "");
     AppPlayerLoopStep();
     repaintDisplayLink();
     if (gState.started)

@@ -12,8 +12,12 @@
 #include "GameView/InputFeed.h"
 #include "GameView/WindowInput.h"
 #include "Input/KeyNames.h"
+#include "PlatformInput/MotionSensors.h"
+#include "PlatformInput/ScriptMessageQueue.h"
 #include "PlatformInput/ScriptedInput.h"
 #include "Preferences/PlayerPrefs.h"
+
+#include "Mono/NativeEntries.h"
 
 #include "Foundation/BuildInfo.h"
 #include "Foundation/Logging/LogAssert.h"
@@ -37,6 +41,10 @@
 #ifndef ORBEL_DEFAULT_DATA_DIR
 #define ORBEL_DEFAULT_DATA_DIR "Data"
 #endif
+
+// The native functions the script assemblies import, generated from the assemblies at build time.
+extern const NativeEntry kPlayerNativeEntries[];
+extern const size_t kPlayerNativeEntriesCount;
 
 namespace
 {
@@ -263,6 +271,8 @@ void HandleWindowEvent(const void* sdlEvent)
 void InitAppShellEarly()
 {
     InstallUncaughtExceptionHandler();
+    // The queue through which native code of any thread reaches scripts exists before any of it runs.
+    GetScriptMessageQueue();
     // Console lines written to a pipe or a terminal are kept in the platform log as well.
     InstallPlatformLogHookUnlessSeekable(stdout);
     // Configuration of the libraries (and the platform log) goes under the player's documents
@@ -270,9 +280,13 @@ void InitAppShellEarly()
     setenv("XDG_CONFIG_HOME", (GetHomeFolderPath() + "/Documents").c_str(), 1);
 }
 
-// The script runtime runs its JIT here: there are no ahead-of-time modules to register.
+// The start-up switches and the native functions that scripts import from the player. The
+// script runtime runs its JIT here: there are no ahead-of-time compiled modules to register.
 void RegisterMonoModules()
 {
+    SetGyroscopeSwitch(false);
+    RegisterNativeEntries(kPlayerNativeEntries, kPlayerNativeEntriesCount);
+    PlatformLog("Script modules: just-in-time compiled, %zu native entries registered\n", kPlayerNativeEntriesCount);
 }
 }
 

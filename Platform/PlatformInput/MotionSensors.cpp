@@ -16,12 +16,15 @@ unsigned gEventFrame = 0;
 double gLastSampleTime = -1.0;
 
 bool gCompensate = true;
+bool gGyroscopeSwitch = false;
 ContentOrientationQuery gOrientationQuery = nullptr;
 }
 
 void SetContentOrientationQuery(ContentOrientationQuery query) { gOrientationQuery = query; }
 bool GetCompensateSensors() { return gCompensate; }
 void SetCompensateSensors(bool compensate) { gCompensate = compensate; }
+bool GetGyroscopeSwitch() { return gGyroscopeSwitch; }
+void SetGyroscopeSwitch(bool on) { gGyroscopeSwitch = on; }
 
 Vector3f CompensateForOrientation(const Vector3f& v, int orientation)
 {

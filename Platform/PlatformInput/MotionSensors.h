@@ -15,6 +15,10 @@ typedef int (*ContentOrientationQuery)();
 void SetContentOrientationQuery(ContentOrientationQuery query);
 bool GetCompensateSensors();
 void SetCompensateSensors(bool compensate);
+// Whether the gyroscope and device motion may be started when the sensors start; set once at
+// start-up (the registration of the script modules clears it), read when the sensors start.
+bool GetGyroscopeSwitch();
+void SetGyroscopeSwitch(bool on);
 // (x, y) turned into the frame of the content shown in the given orientation.
 Vector3f CompensateForOrientation(const Vector3f& v, int orientation);
 

@@ -10,8 +10,10 @@
 #include "Mono/ScriptingMethod.h"
 #include "ObjectModel/PPtr.h"
 #include "Scene/HierarchyWalk.h"
+#include "Scene/Transform.h"
 
 #include "Mono/ScriptingLog.h"
+#include "Foundation/Utilities/UTF8.h"
 #include "Foundation/Utilities/Word.h"
 
 #include <mono/metadata/class.h>
@@ -159,6 +161,18 @@ int SendMessageToGameObject(GameObject& gameObject, const char* methodName, Scri
             return 1;
     }
     return called;
+}
+
+int SendMessageToGameObjectAtPath(const char* path, const char* methodName, const char* text, size_t length)
+{
+    Transform* transform = FindTransformByPathInScene(path ? path : "");
+    GameObject* gameObject = transform ? transform->GetGameObjectPtr() : nullptr;
+    if (gameObject == nullptr)
+        return -1;
+    // The runtime's own decoding accepts some ill-formed bytes; such a text arrives empty.
+    const bool wellFormed = text != nullptr && IsValidUTF8(text, length);
+    ScriptingStringPtr argument = ScriptingStringNewWithLength(wellFormed ? text : "", wellFormed ? int(length) : 0);
+    return SendMessageToGameObject(*gameObject, methodName ? methodName : "", reinterpret_cast<ScriptingObjectPtr>(argument));
 }
 
 int BroadcastMessageToHierarchy(GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument)

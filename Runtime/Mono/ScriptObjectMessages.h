@@ -1,6 +1,7 @@
 #pragma once
 // Named messages to the script components of game objects: each script with a method of that
 // name is called with the argument, in component order.
+#include <cstddef>
 #include <string>
 
 #include "Mono/ScriptingTypes.h"
@@ -11,6 +12,10 @@ class MonoBehaviour;
 // 1 when at least one method was called. A game object that is not active in the hierarchy
 // receives nothing; a receiver that destroys the game object ends the send.
 int SendMessageToGameObject(GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument);
+// A message from native code: the text, as a string argument, to the scripts of the game object
+// that has that name or path and is active in the hierarchy (a text that is not valid UTF-8
+// arrives empty). -1 when there is none, else as SendMessageToGameObject.
+int SendMessageToGameObjectAtPath(const char* path, const char* methodName, const char* text, size_t length);
 // The game object, then its children depth first; inactive ones are passed over.
 int BroadcastMessageToHierarchy(GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument);
 // The game object, then each parent up to the root.

@@ -2,6 +2,7 @@
 
 #include "Mono/MonoRuntime.h"
 #include "Mono/MonoScript.h"
+#include "Mono/NativeEntries.h"
 #include "Mono/ScriptingHost.h"
 #include "Mono/ScriptingInvocation.h"
 #include "Mono/ScriptingObjectWrapper.h"
@@ -10,6 +11,9 @@
 #include "ObjectModel/NamedObject.h"
 
 #include <mono/metadata/class.h>
+
+extern const NativeEntry kMonoTestNativeEntries[];
+extern const size_t kMonoTestNativeEntriesCount;
 
 namespace scripting_test
 {
@@ -25,7 +29,9 @@ void Observe(const ScriptingLogEntry& entry)
 
 bool StartRuntime()
 {
-    static const bool started = StartScriptingRuntime(ORBEL_MONO_TEST_DATA, {"MonoTestScripts.dll"}) &&
+    // The native functions the test scripts import are registered before the runtime starts.
+    static const bool registered = (RegisterNativeEntries(kMonoTestNativeEntries, kMonoTestNativeEntriesCount), true);
+    static const bool started = registered && StartScriptingRuntime(ORBEL_MONO_TEST_DATA, {"MonoTestScripts.dll"}) &&
                                 GetScriptingHost().assemblies.GetImage(2) != nullptr;
     return started;
 }
