@@ -1,5 +1,7 @@
 #include "Shaders/ShaderSystem.h"
 #include "Shaders/PropertySheet.h"
+#include "Shaders/Vexil/ParsedShader.h"
+#include "Shaders/Vexil/VexilParser.h"
 
 #include "GfxDevice/PropertySheetLookups.h"
 
@@ -81,7 +83,8 @@ void CleanupShaderSystem()
         g_GlobalProperties->Release();
     g_GlobalProperties = nullptr;
     ResetDefaultTexEnvs();
-    CleanupPropertyNames();
+    ClearParsedShaderName();
+    CleanupShaderNameRegistries();
 }
 
 PropertySheet* GetGlobalProperties()

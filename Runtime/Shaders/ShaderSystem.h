@@ -7,8 +7,9 @@ namespace Vexil
 class PropertySheet;
 
 // Starts the shader system's shared state on the first call: the global property sheet and
-// the six default texture environments. The clean-up releases them and frees the property
-// names; a later start makes them anew.
+// the six default texture environments. The clean-up releases them, forgets the last parsed
+// shader name and frees the property-name, tag and keyword registries; a later start makes
+// them anew.
 void InitializeShaderSystem();
 void CleanupShaderSystem();
 
