@@ -20,6 +20,7 @@ ORBEL_DECLARE_CLASS_ENTRY(TimeManager);
 ORBEL_DECLARE_CLASS_ENTRY(DelayedCallManager);
 ORBEL_DECLARE_CLASS_ENTRY(BuildSettings);
 ORBEL_DECLARE_CLASS_ENTRY(QualitySettings);
+ORBEL_DECLARE_CLASS_ENTRY(CGProgram);
 
 void RegisterCoreEngineClasses()
 {
@@ -40,4 +41,5 @@ void RegisterCoreEngineClasses()
     RegisterClass_DelayedCallManager();
     RegisterClass_BuildSettings();
     RegisterClass_QualitySettings();
+    RegisterClass_CGProgram();
 }

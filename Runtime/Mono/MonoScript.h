@@ -1,35 +1,14 @@
 #pragma once
-// Script assets: TextAsset holds a block of text or bytes; MonoScript names one script class by
-// assembly, namespace and class name and holds that class's shared script cache.
+// Script assets: MonoScript, a text asset, names one script class by assembly, namespace and
+// class name and holds that class's shared script cache.
 #include <set>
 #include <string>
 
 #include "Mono/ScriptingTypes.h"
-#include "ObjectModel/NamedObject.h"
+#include "ObjectModel/TextAsset.h"
 #include "Foundation/Utilities/LabelledString.h"
 
 struct ScriptCache;
-
-class TextAsset : public NamedObject
-{
-    ORBEL_CLASS(TextAsset, NamedObject, 49)
-    TextAsset(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
-
-    ORBEL_DECLARE_OBJECT_SERIALIZE()
-
-    // Keeps the text as given unless it is not valid UTF-8: then only the bytes 0 to 126 stay.
-    virtual void SetScriptText(const std::string& text, bool keepRaw);
-    void SetScriptTextChecked(const std::string& text) { SetScriptText(text, false); }
-    void SetScriptTextRaw(const std::string& text) { m_Script.assign(text.data(), text.size()); }
-    virtual std::string GetScriptClassName() const { return std::string(); }
-
-    const EngineString& GetScriptText() const { return m_Script; }
-    const EngineString& GetPathName() const { return m_PathName; }
-
-protected:
-    EngineString m_PathName;
-    EngineString m_Script;
-};
 
 class MonoScript : public TextAsset
 {
@@ -68,7 +47,6 @@ private:
     bool m_IsEditorScript = false;
 };
 
-ORBEL_DECLARE_CLASS_ENTRY(TextAsset);
 ORBEL_DECLARE_CLASS_ENTRY(MonoScript);
 
 // Lookups in a set of script instance IDs, ascending; entries that no longer resolve to a

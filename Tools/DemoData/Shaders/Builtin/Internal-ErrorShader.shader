@@ -1,0 +1,61 @@
+// Drawn in place of any shader that cannot run on the device: plain magenta.
+Shader "Hidden/InternalErrorShader" {
+	SubShader {
+		Pass {
+			Fog { Mode Off }
+			Program "vp" {
+				SubProgram "gles " {
+					Keywords { }
+					Bind "vertex" Vertex
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+void main ()
+{
+  gl_FragColor = vec4 (1.0, 0.0, 1.0, 1.0);
+}
+#endif"
+				}
+				SubProgram "gles3 " {
+					Keywords { }
+					Bind "vertex" Vertex
+"!!GLES3
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+out mediump vec4 _glesFragData;
+void main ()
+{
+  _glesFragData = vec4 (1.0, 0.0, 1.0, 1.0);
+}
+#endif"
+				}
+			}
+			Program "fp" {
+				SubProgram "gles " { Keywords { } "!!GLES" }
+				SubProgram "gles3 " { Keywords { } "!!GLES3" }
+			}
+		}
+	}
+	// Without programs, the fixed-function colour.
+	SubShader {
+		Pass {
+			Fog { Mode Off }
+			Color (1, 0, 1, 1)
+		}
+	}
+	Fallback Off
+}
