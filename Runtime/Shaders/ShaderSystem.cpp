@@ -3,6 +3,7 @@
 #include "Shaders/Vexil/ParsedShader.h"
 #include "Shaders/Vexil/VexilParser.h"
 
+#include "GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "GfxDevice/PropertySheetLookups.h"
 
 #include <utility>
@@ -73,6 +74,8 @@ void InitializeShaderSystem()
     g_GlobalProperties = new PropertySheet();
     ResetDefaultTexEnvs();
     SetPropertySheetLookups(&g_SheetLookups);
+    // Program creation names the shader being built in its warnings.
+    SetParsedShaderNameListener(&SetCurrentShaderName);
 }
 
 void CleanupShaderSystem()
@@ -84,6 +87,7 @@ void CleanupShaderSystem()
     g_GlobalProperties = nullptr;
     ResetDefaultTexEnvs();
     ClearParsedShaderName();
+    SetParsedShaderNameListener(nullptr);
     CleanupShaderNameRegistries();
 }
 

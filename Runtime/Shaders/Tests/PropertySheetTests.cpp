@@ -6,6 +6,9 @@
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/PropertySheetLookups.h"
+#include "GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Shaders/Vexil/ParsedShader.h"
+#include "Shaders/Vexil/VexilParser.h"
 
 #include "LogCapture.h"
 
@@ -398,6 +401,20 @@ TEST_F(PropertySheetTest, DeviceReadsSheetsThroughTheInstalledLookups)
     EXPECT_EQ(lookups->FindTexEnv(&sheet, shine, kTexDim2D, source), &Vexil::GetDefaultTexEnv(kTexDim2D));
     Vexil::CleanupShaderSystem();
     EXPECT_EQ(GetPropertySheetLookups(), nullptr);
+    Vexil::InitializeShaderSystem();
+}
+}
+
+namespace
+{
+TEST_F(PropertySheetTest, ProgramCreationKnowsTheParsedShaderName)
+{
+    ShaderErrors messages;
+    const std::string text = "Shader \"Tests/Named\" { SubShader { Pass { } } }";
+    Vexil::ParseShaderSource(text.data(), text.size(), kGfxRendererOpenGLES30, messages);
+    EXPECT_STREQ(GetCurrentShaderName(), "Tests/Named");
+    Vexil::CleanupShaderSystem();
+    EXPECT_STREQ(GetCurrentShaderName(), "");
     Vexil::InitializeShaderSystem();
 }
 }

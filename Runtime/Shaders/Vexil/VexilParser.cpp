@@ -19,7 +19,15 @@ namespace Vexil
 namespace
 {
 std::string g_ParsedShaderName;
+ParsedShaderNameListener g_ParsedShaderNameListener = nullptr;
 ParseContext* g_RunningParse = nullptr;
+
+void SetParsedShaderName(const std::string& name)
+{
+    g_ParsedShaderName = name;
+    if (g_ParsedShaderNameListener)
+        g_ParsedShaderNameListener(g_ParsedShaderName.c_str());
+}
 
 // The grammar's stack may hold 10000 entries; every open block holds three of them (its
 // keyword, its brace and its contents), so nesting is bounded long before the C++ stack is.
@@ -320,7 +328,7 @@ bool Parser::ParseShader()
         return false;
     if (!ParseString(m_Shader.name))
         return false;
-    g_ParsedShaderName = m_Shader.name;
+    SetParsedShaderName(m_Shader.name);
     if (!ExpectChar('{'))
         return false;
     if (Is(kTokenProperties) && !ParseProperties())
@@ -1171,7 +1179,7 @@ std::unique_ptr<ParserShader> ParseShaderSource(const char* text, size_t length,
         text += 3;
         length -= 3;
     }
-    g_ParsedShaderName.clear();
+    SetParsedShaderName(std::string());
 
     ParseContext context;
     context.rendererKind = rendererKind;
@@ -1197,7 +1205,12 @@ const std::string& GetParsedShaderName()
 
 void ClearParsedShaderName()
 {
-    g_ParsedShaderName.clear();
+    SetParsedShaderName(std::string());
+}
+
+void SetParsedShaderNameListener(ParsedShaderNameListener listener)
+{
+    g_ParsedShaderNameListener = listener;
 }
 
 bool IsSubProgramForOtherPlatform(int rendererKind, const char* name)

@@ -20,6 +20,9 @@ std::unique_ptr<ParserShader> ParseShaderSource(const char* text, size_t length,
 // The name after the Shader keyword in the last parse (empty when it never got there).
 const std::string& GetParsedShaderName();
 void ClearParsedShaderName();
+// Told the parsed name whenever it changes (the shader system passes it on to the device).
+typedef void (*ParsedShaderNameListener)(const char* name);
+void SetParsedShaderNameListener(ParsedShaderNameListener listener);
 
 // Whether a named sub-program is meant for another platform than the renderer kind's: its
 // name lacks the kind's pattern. False for a missing name and for kinds without a pattern.
