@@ -47,8 +47,8 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "ScriptHost", kBuilt, "OrbelEngine", "ScriptableObject", ""}, // 2
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Vector2", ""}, // 3
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Vector3", ""}, // 4
-    {kEngine, false, "Math", kNotBuilt, "OrbelEngine", "Vector4", ""}, // 5
-    {kEngine, false, "Math", kNotBuilt, "OrbelEngine", "Rect", ""}, // 6
+    {kEngine, false, "Math", kBuilt, "OrbelEngine", "Vector4", ""}, // 5
+    {kEngine, false, "Math", kBuilt, "OrbelEngine", "Rect", ""}, // 6
     {kEngine, false, "GUI", kNotBuilt, "OrbelEngine", "RectOffset", ""}, // 7
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Quaternion", ""}, // 8
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Matrix4x4", ""}, // 9
@@ -56,7 +56,7 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "ScriptAPI", kNotBuilt, "OrbelEngine", "Resolution", ""}, // 11
     {kEngine, false, "Particles", kNotBuilt, "OrbelEngine", "Particle", ""}, // 12
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Color", ""}, // 13
-    {kEngine, false, "Math", kNotBuilt, "OrbelEngine", "Color32", ""}, // 14
+    {kEngine, false, "Math", kBuilt, "OrbelEngine", "Color32", ""}, // 14
     {kEngine, true, "Physics", kNotBuilt, "OrbelEngine", "RaycastHit", ""}, // 15
     {kEngine, true, "Physics2D", kNotBuilt, "OrbelEngine", "RaycastHit2D", ""}, // 16
     {kEngine, true, "Animation", kNotBuilt, "OrbelEngine", "AnimationState", ""}, // 17

@@ -203,7 +203,7 @@ float ScriptMath_BoundsSqrDistance(const AABB* bounds, const Vector3f* point)
     return sum;
 }
 
-bool ScriptMath_BoundsIntersectRay(const ScriptRay* ray, const AABB* bounds, float* distance)
+bool ScriptMath_BoundsIntersectRay(const Ray* ray, const AABB* bounds, float* distance)
 {
     float tMin = -std::numeric_limits<float>::infinity();
     float tMax = std::numeric_limits<float>::infinity();

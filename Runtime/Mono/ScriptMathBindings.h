@@ -3,14 +3,8 @@
 #include "Foundation/Math/AABB.h"
 #include "Foundation/Math/Matrix4x4.h"
 #include "Foundation/Math/Quaternion.h"
+#include "Foundation/Math/Ray.h"
 #include "Foundation/Math/Vector3.h"
-
-// A script ray: origin then direction.
-struct ScriptRay
-{
-    Vector3f m_Origin;
-    Vector3f m_Direction;
-};
 
 Vector3f ScriptMath_Vector3Slerp(const Vector3f* a, const Vector3f* b, float t);
 void ScriptMath_OrthoNormalize2(Vector3f* a, Vector3f* b);
@@ -44,7 +38,7 @@ Matrix4x4f ScriptMath_Perspective(float fov, float aspect, float zNear, float zF
 
 bool ScriptMath_BoundsContains(const AABB* bounds, const Vector3f* point);
 float ScriptMath_BoundsSqrDistance(const AABB* bounds, const Vector3f* point);
-bool ScriptMath_BoundsIntersectRay(const ScriptRay* ray, const AABB* bounds, float* distance);
+bool ScriptMath_BoundsIntersectRay(const Ray* ray, const AABB* bounds, float* distance);
 
 int ScriptMath_NextPowerOfTwo(int value);
 int ScriptMath_ClosestPowerOfTwo(int value);

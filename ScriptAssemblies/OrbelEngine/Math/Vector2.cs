@@ -68,7 +68,10 @@ namespace OrbelEngine
             y *= scale.y;
         }
 
-        public float magnitude { get { return Mathf.Sqrt(x * x + y * y); } }
+        // The squared length in double: a vector too long to square in float keeps its finite
+        // length (and direction).
+        static double SquaredLength(Vector2 a) { return (double)a.x * a.x + (double)a.y * a.y; }
+        public float magnitude { get { return (float)Math.Sqrt(SquaredLength(this)); } }
         public float sqrMagnitude { get { return x * x + y * y; } }
         public float SqrMagnitude() { return x * x + y * y; }
         public static float SqrMagnitude(Vector2 a) { return a.x * a.x + a.y * a.y; }
@@ -97,7 +100,7 @@ namespace OrbelEngine
 
         public static Vector2 ClampMagnitude(Vector2 vector, float maxLength)
         {
-            if (vector.sqrMagnitude > maxLength * maxLength)
+            if (SquaredLength(vector) > (double)maxLength * maxLength)
                 return vector.normalized * maxLength;
             return vector;
         }

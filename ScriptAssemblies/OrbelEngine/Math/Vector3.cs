@@ -89,11 +89,14 @@ namespace OrbelEngine
             z *= scale.z;
         }
 
-        public static float Magnitude(Vector3 a) { return Mathf.Sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
-        public float magnitude { get { return Mathf.Sqrt(x * x + y * y + z * z); } }
+        // The squared length in double: a vector too long to square in float keeps its finite
+        // length (and direction).
+        static double SquaredLength(Vector3 a) { return (double)a.x * a.x + (double)a.y * a.y + (double)a.z * a.z; }
+        public static float Magnitude(Vector3 a) { return (float)Math.Sqrt(SquaredLength(a)); }
+        public float magnitude { get { return (float)Math.Sqrt(SquaredLength(this)); } }
         public static float SqrMagnitude(Vector3 a) { return a.x * a.x + a.y * a.y + a.z * a.z; }
         public float sqrMagnitude { get { return x * x + y * y + z * z; } }
-        public static float Distance(Vector3 a, Vector3 b) { return Mathf.Sqrt(SqrMagnitude(a - b)); }
+        public static float Distance(Vector3 a, Vector3 b) { return Magnitude(a - b); }
 
         public static Vector3 Min(Vector3 lhs, Vector3 rhs)
         {
@@ -122,7 +125,7 @@ namespace OrbelEngine
 
         public static Vector3 ClampMagnitude(Vector3 vector, float maxLength)
         {
-            if (vector.sqrMagnitude > maxLength * maxLength)
+            if (SquaredLength(vector) > (double)maxLength * maxLength)
                 return vector.normalized * maxLength;
             return vector;
         }

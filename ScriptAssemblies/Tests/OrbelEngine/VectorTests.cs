@@ -192,10 +192,13 @@ namespace OrbelEngine.Tests
         [Test]
         public void ValueTypesShareTheEngineLayout()
         {
-            Type[] types = { typeof(Vector2), typeof(Vector3), typeof(Quaternion), typeof(Matrix4x4), typeof(Bounds), typeof(Ray) };
+            Type[] types = { typeof(Vector2), typeof(Vector3), typeof(Quaternion), typeof(Matrix4x4), typeof(Bounds), typeof(Ray),
+                             typeof(Vector4), typeof(Color), typeof(Color32), typeof(Rect), typeof(Plane) };
             string[][] fields = {
                 new[] { "x", "y" }, new[] { "x", "y", "z" }, new[] { "x", "y", "z", "w" }, new[] { "m00" },
-                new[] { "m_Center", "m_Extents" }, new[] { "m_Origin", "m_Direction" } };
+                new[] { "m_Center", "m_Extents" }, new[] { "m_Origin", "m_Direction" }, new[] { "x", "y", "z", "w" },
+                new[] { "r", "g", "b", "a" }, new[] { "r", "g", "b", "a" }, new[] { "m_XMin", "m_YMin", "m_Width", "m_Height" },
+                new[] { "m_Normal", "m_Distance" } };
             for (int t = 0; t < types.Length; t++)
             {
                 Assert.AreEqual(NativeMath.SizeOf(t), System.Runtime.InteropServices.Marshal.SizeOf(types[t]), types[t].Name);
