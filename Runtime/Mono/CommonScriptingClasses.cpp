@@ -112,7 +112,7 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "Rendering", kNotBuilt, "OrbelEngine", "BoneWeight", ""}, // 67
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "SetupCoroutine", "InvokeMember"}, // 68
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "SetupCoroutine", "InvokeStatic"}, // 69
-    {kEngineMethod, false, "ScriptHost", kNotBuilt, "OrbelEngine", "AttributeHelperEngine", "CheckIsEditorScript"}, // 70
+    {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "AttributeHelperEngine", "CheckIsEditorScript"}, // 70
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "StackTraceUtility", "ExtractStackTrace"}, // 71
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "StackTraceUtility", "ExtractStringFromExceptionInternal"}, // 72
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "StackTraceUtility", "PostprocessStacktrace"}, // 73
@@ -120,8 +120,8 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngineMethod, false, "ScriptAPI", kNotBuilt, "OrbelEngine", "Application", "CallLogCallback"}, // 75
     {kCoreMethod, false, "CoreLibrary", kBuilt, "System.Collections", "IEnumerator", "get_Current"}, // 76
     {kCoreMethod, false, "CoreLibrary", kBuilt, "System", "IDisposable", "Dispose"}, // 77
-    {kEngineMethod, false, "ScriptHost", kNotBuilt, "OrbelEngine", "AttributeHelperEngine", "GetRequiredComponents"}, // 78
-    {kEngineMethod, false, "ScriptHost", kNotBuilt, "OrbelEngine", "AttributeHelperEngine", "GetParentTypeDisallowingMultipleInclusion"}, // 79
+    {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "AttributeHelperEngine", "GetRequiredComponents"}, // 78
+    {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "AttributeHelperEngine", "GetParentTypeDisallowingMultipleInclusion"}, // 79
     {kEngineMethod, false, "GUI", kNotBuilt, "OrbelEngine", "GUIUtility", "BeginGUI"}, // 80
     {kEngineMethod, false, "GUI", kNotBuilt, "OrbelEngine", "GUIUtility", "EndGUI"}, // 81
     {kEngineMethod, false, "GUI", kNotBuilt, "OrbelEngine", "GUI", "CallWindowDelegate"}, // 82
@@ -137,8 +137,8 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "WebRequests", kNotBuilt, "OrbelEngine", "CacheIndex", ""}, // 92
     {kEngine, true, "WebRequests", kNotBuilt, "OrbelEngine", "CachedFile", ""}, // 93
     {kEngine, false, "GUI", kNotBuilt, "OrbelEngine", "Event", ""}, // 94
-    {kEngine, true, "Rendering", kNotBuilt, "OrbelEngine", "ImageEffectOpaque", ""}, // 95
-    {kEngine, true, "Rendering", kNotBuilt, "OrbelEngine", "ImageEffectTransformsToLDR", ""}, // 96
+    {kEngine, true, "Rendering", kBuilt, "OrbelEngine", "ImageEffectOpaque", ""}, // 95
+    {kEngine, true, "Rendering", kBuilt, "OrbelEngine", "ImageEffectTransformsToLDR", ""}, // 96
     {kEngineMethod, false, "GUI", kNotBuilt, "OrbelEngine", "Event", "Internal_MakeMasterEventCurrent"}, // 97
     {kEngineMethod, false, "ScriptAPI", kNotBuilt, "OrbelEngine", "SendMouseEvents", "DoSendMouseEvents"}, // 98
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "StackTraceUtility", "SetProjectFolder"}, // 99

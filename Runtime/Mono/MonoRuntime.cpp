@@ -149,6 +149,8 @@ int LoadScriptAssemblies(const std::vector<std::string>& assemblyNames)
         host.classToID.clear();
         return 2;
     }
+    // What scripts print with the core library's console reaches the engine's console.
+    CallStaticMethodByClassName("ScriptConsoleSetup", "Install", nullptr);
     mono_gc_collect(mono_gc_max_generation());
     const int result = host.assemblies.LoadAssemblies(host.assemblies.MaskOfExistingAssemblies());
 

@@ -2,27 +2,34 @@ using System;
 
 namespace OrbelEngine
 {
-    // Reports exceptions that no script caught (for example on a script's own thread).
-    internal static class UnhandledExceptionHandler
+    // Reports exceptions that reach the script domain unhandled, with their inner exceptions,
+    // then hands over to the engine, which ends the process when it happened on the main thread.
+    public partial class UnhandledExceptionHandler
     {
-        private static void RegisterUECatcher()
+        const string UnhandledTitle = "Unhandled exception: ";
+        const string InnerTitle = "Inner exception: ";
+
+        UnhandledExceptionHandler() { }
+
+        static void RegisterUECatcher()
         {
             AppDomain.CurrentDomain.UnhandledException += CatchUnhandledException;
         }
 
-        private static void CatchUnhandledException(object sender, UnhandledExceptionEventArgs args)
+        static void CatchUnhandledException(object sender, UnhandledExceptionEventArgs args)
         {
             Exception exception = args.ExceptionObject as Exception;
-            string message, trace;
             if (exception != null)
-            {
-                StackTraceUtility.ExtractStringFromExceptionInternal(exception, out message, out trace);
-                Console.WriteLine("Unhandled Exception: " + message + "\n" + StackTraceUtility.PostprocessStacktrace(trace, true));
-            }
-            else
-            {
-                Console.WriteLine("Unhandled Exception: " + args.ExceptionObject);
-            }
+                LogExceptionChain(UnhandledTitle, exception);
+            NativeUnhandledExceptionHandler();
+        }
+
+        // One error line for the exception, then one for each inner exception, outermost first.
+        static void LogExceptionChain(string title, Exception exception)
+        {
+            Debug.LogError(title + exception.ToString());
+            if (exception.InnerException != null)
+                LogExceptionChain(InnerTitle, exception.InnerException);
         }
     }
 }

@@ -1,0 +1,8 @@
+#pragma once
+// The engine's console and log as the C# tests observe them.
+#include <string>
+
+void LogTest_BeginCapture();
+std::string LogTest_EndCapture();
+int LogTest_ErrorCount();
+std::string LogTest_Error(int index);
