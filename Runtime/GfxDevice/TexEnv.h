@@ -9,7 +9,11 @@
 
 class TexEnv;
 class TexEnvTexture;
-namespace Vexil { class PropertySheet; }
+namespace Vexil
+{
+class PropertySheet;
+struct ParserProperty;
+}
 
 // Texture dimension codes as shaders and texture environments use them.
 enum
@@ -115,6 +119,9 @@ public:
     TexEnv();
     // A default slot: current and declared dimension both the code.
     explicit TexEnv(int dimension);
+    // The slot of a texture property a shader declares: its dimension, default texture, tex-gen
+    // mode and texture-matrix property (shaders module).
+    explicit TexEnv(const Vexil::ParserProperty& property);
     // The copy joins the same texture's user list; it has the same owner until told otherwise.
     TexEnv(const TexEnv& other);
     TexEnv& operator=(const TexEnv& other);

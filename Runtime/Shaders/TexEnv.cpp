@@ -4,6 +4,7 @@
 
 #include "Shaders/PropertySheet.h"
 #include "Shaders/ShaderSystem.h"
+#include "Shaders/Vexil/ParsedShader.h"
 
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDevice.h"
@@ -28,6 +29,18 @@ void SetPlacementPair(float* pair, float x, float y, float identityValue, float*
     pair[0] = *matrixX = x;
     pair[1] = *matrixY = y;
 }
+}
+
+TexEnv::TexEnv(const Vexil::ParserProperty& property)
+    : m_CurrentDimension(property.textureDimension), m_DeclaredDimension(property.textureDimension), m_TexGen(property.texGenMode)
+{
+    if (!property.defaultTextureName.empty())
+        m_DefaultName.Init(property.defaultTextureName.c_str());
+    if (!property.textureMatrixName.empty())
+    {
+        m_MatrixName.Init(property.textureMatrixName.c_str());
+        m_IdentityMatrix = false;
+    }
 }
 
 TextureID TexEnv::DefaultTextureID() const

@@ -381,10 +381,7 @@ TEST_F(PropertySheetTest, PrepareBindingAppliesUVScaleAndDefaultTexture)
     EXPECT_EQ(empty.GetTexEnv(name)->m_TextureID, 77);
     SetDefaultTextureIDFunc(nullptr);
 }
-}
 
-namespace
-{
 TEST_F(PropertySheetTest, DeviceReadsSheetsThroughTheInstalledLookups)
 {
     IPropertySheetLookups* lookups = GetPropertySheetLookups();
@@ -403,10 +400,7 @@ TEST_F(PropertySheetTest, DeviceReadsSheetsThroughTheInstalledLookups)
     EXPECT_EQ(GetPropertySheetLookups(), nullptr);
     Vexil::InitializeShaderSystem();
 }
-}
 
-namespace
-{
 TEST_F(PropertySheetTest, ProgramCreationKnowsTheParsedShaderName)
 {
     ShaderErrors messages;
@@ -416,5 +410,27 @@ TEST_F(PropertySheetTest, ProgramCreationKnowsTheParsedShaderName)
     Vexil::CleanupShaderSystem();
     EXPECT_STREQ(GetCurrentShaderName(), "");
     Vexil::InitializeShaderSystem();
+}
+
+TEST_F(PropertySheetTest, DeclaredTexturePropertiesMakeTheirSlots)
+{
+    ShaderErrors messages;
+    const std::string text =
+        "Shader \"T\" { Properties { _MainTex (\"Base\", 2D) = \"white\" { TexGen CubeReflect Matrix [_Warp] }"
+        " _Cube (\"Env\", Cube) = \"\" {} } SubShader { Pass { } } }";
+    auto shader = Vexil::ParseShaderSource(text.data(), text.size(), kGfxRendererOpenGLES30, messages);
+    ASSERT_NE(shader, nullptr);
+    const TexEnv declared(shader->properties[0]);
+    EXPECT_EQ(declared.m_DeclaredDimension, kTexDim2D);
+    EXPECT_EQ(declared.m_CurrentDimension, kTexDim2D);
+    EXPECT_EQ(static_cast<unsigned>(declared.m_DefaultName.index), 0xC0000000u);   // "white"
+    EXPECT_EQ(declared.m_TexGen, 4);
+    EXPECT_EQ(declared.m_MatrixName, FastPropertyName("_Warp"));
+    EXPECT_FALSE(declared.m_IdentityMatrix);
+    const TexEnv cube(shader->properties[1]);
+    EXPECT_EQ(cube.m_DeclaredDimension, kTexDimCUBE);
+    EXPECT_EQ(cube.m_DefaultName.index, -1);
+    EXPECT_EQ(cube.m_MatrixName.index, -1);
+    EXPECT_TRUE(cube.m_IdentityMatrix);
 }
 }
