@@ -1,13 +1,25 @@
-# cmake -DSOURCE_DIR=<repo> -DBUILD_DIR=<dir> -DSEED_TOOL=<exe> -DRUNS=<n> -P RunFuzz.cmake
-# Writes the seed corpus, builds the fuzzer with clang-14 and runs it for a bounded time.
+# cmake -DSOURCE_DIR=<repo> -DBUILD_DIR=<dir> -DSEED_TOOL=<exe> -DRUNS=<n> [-DPROJECT=<folder>]
+#       [-DFUZZER=<name>] [-DSEED_ARGS=<a|b>] [-DMAX_LEN=<bytes>] -P RunFuzz.cmake
+# Writes the seed corpus, builds the fuzzer with clang-14 and runs it for a bounded time. The
+# defaults are those of the serialized-file fuzzer.
+if(NOT PROJECT)
+  set(PROJECT Project)
+endif()
+if(NOT FUZZER)
+  set(FUZZER SerializedFileFuzzer)
+endif()
+if(NOT MAX_LEN)
+  set(MAX_LEN 4096)
+endif()
+string(REPLACE "|" ";" _seed_args "${SEED_ARGS}")
 file(REMOVE_RECURSE "${BUILD_DIR}/corpus")
 file(MAKE_DIRECTORY "${BUILD_DIR}/corpus")
-execute_process(COMMAND "${SEED_TOOL}" "${BUILD_DIR}/corpus" RESULT_VARIABLE _rc)
+execute_process(COMMAND "${SEED_TOOL}" "${BUILD_DIR}/corpus" ${_seed_args} RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "seed corpus failed: ${_rc}")
 endif()
 if(NOT EXISTS "${BUILD_DIR}/project/build.ninja")
-  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/Tools/Fuzz/Project" -B "${BUILD_DIR}/project" -G Ninja
+  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/Tools/Fuzz/${PROJECT}" -B "${BUILD_DIR}/project" -G Ninja
                           -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug -DORBEL_SOURCE_DIR=${SOURCE_DIR}
                   RESULT_VARIABLE _rc)
   if(NOT _rc EQUAL 0)
@@ -18,8 +30,8 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}/project" -j 2 R
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "building the fuzzer failed")
 endif()
-execute_process(COMMAND "${BUILD_DIR}/project/SerializedFileFuzzer" -runs=${RUNS} -max_total_time=10 -rss_limit_mb=1024
-                        -max_len=4096 "${BUILD_DIR}/corpus"
+execute_process(COMMAND "${BUILD_DIR}/project/${FUZZER}" -runs=${RUNS} -max_total_time=10 -rss_limit_mb=1024
+                        -max_len=${MAX_LEN} "${BUILD_DIR}/corpus"
                 RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "the fuzzer found a fault (exit ${_rc})")
