@@ -216,16 +216,16 @@ if(MODE STREQUAL "noscripts")
     message(FATAL_ERROR "a script ran without its assemblies")
   endif()
 else()
-  # The first level comes from mainData with its scene awake; the rider's script starts and moves
-  # its object in the first frame.
+  # The first level comes from mainData with its scene awake; the rider's script starts and logs
+  # where its body is after the first fixed step.
   expect_in_order("DemoRider starts at (0.0, 1.0, 0.0) on Rider\n"
-                  "DemoRider frame 1: position (0.1, 1.0, 0.0), rotation (0.0, 0.0, 3.0)\n"
+                  "DemoRider frame 1: position (0.0, 1.0, 0.0), rotation (0.0, 0.0, 0.0)\n"
                   "Level loaded: 0 'DemoStart' from mainData\n" "Frames run: ")
   # Over the default run the rider's coroutine waits a frame, then 1.5 s of game time, and its
   # repeating invoke reports every 3 s from 2.5 s on (30 frames a second of stepped game time).
   if(MODE STREQUAL "run" AND frames EQUAL 300)
     expect_in_order("DemoRider coroutine resumed at frame 2\n" "DemoRider coroutine waited 1.5 s, at frame 47\n"
-                    "DemoRider report at frame 76: position (3.8, 1.0, 0.0)\n" "DemoRider report at frame 166: "
+                    "DemoRider report at frame 76: position (0.0, 0.7, 0.0)\n" "DemoRider report at frame 166: "
                     "DemoRider report at frame 256: " "Frames run: ")
   endif()
   # The script host looks up only the managed classes that are built.

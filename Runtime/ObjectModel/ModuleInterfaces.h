@@ -10,6 +10,8 @@
 
 #include <string>
 
+class CapsuleCollider;
+class Collider;
 class Rigidbody;
 
 // A rigid body's pose and motion as state synchronisation reads and writes it.
@@ -30,6 +32,8 @@ public:
     virtual RigidbodyState GetRigidbodyState(Rigidbody& body) = 0;
     virtual Vector3f GetRigidbodyVelocity(Rigidbody& body) = 0;
     virtual Vector3f GetGravity() = 0;
+    // Primitive creation gives capsules the height 2.
+    virtual void SetCapsuleColliderHeight(CapsuleCollider& collider, float height) = 0;
     // The script's Collision object (a managed object) for a native collision record, the
     // argument of collision messages to scripts; null when there is none.
     virtual void* ConvertNativeCollision(void* collision)
@@ -37,6 +41,8 @@ public:
         (void)collision;
         return nullptr;
     }
+    // Instance ID of the collider's material reference.
+    virtual int GetColliderMaterial(Collider& collider) = 0;
 };
 
 class IRaycast

@@ -2,7 +2,9 @@
 
 #include "Physics/Kit/PhysicsKit.h"
 #include "Physics/PhysicMaterial.h"
+#include "Physics/Collider.h"
 #include "Physics/PhysicsModule.h"
+#include "Physics/PhysicsReports.h"
 #include "Physics/Rigidbody.h"
 
 #include "Foundation/Logging/LogAssert.h"
@@ -79,12 +81,18 @@ PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode) : Glo
     SetKitParameter(kKitSkinWidth, 0.01f);
     SetKitParameter(kKitContinuousCollision, 1.0f);
     SetKitParameter(kKitContinuousCollisionEpsilon, 0.01f);
+    ApplyDefaultMaterial();
+    InstallPhysicsReportCallbacks();
     std::vector<int> colliders;
     Object::CollectDerivedClassIDs(kColliderClassID, colliders, 1);
     m_ColliderClassIDs.assign(colliders.begin(), colliders.end());
 }
 
-PhysicsManager::~PhysicsManager() = default;
+PhysicsManager::~PhysicsManager()
+{
+    if (GetPhysicsSDK() != nullptr)
+        ReleasePhysicsReportCallbacks();
+}
 
 void PhysicsManager::ResetLayerMatrix()
 {
@@ -201,6 +209,31 @@ void PhysicsManager::ApplyLayerCollisionMatrix()
 void PhysicsManager::ApplyDefaultMaterial()
 {
     m_CachedDefaultMaterial = m_DefaultMaterial.Resolve();
+    if (m_CachedDefaultMaterial != nullptr)
+    {
+        m_CachedDefaultMaterial->CopyToDefaultMaterial();
+        return;
+    }
+    if (KitScene* scene = GetMainScene())
+    {
+        KitMaterialDesc desc;
+        desc.dynamicFriction = 0.6f;
+        desc.staticFriction = 0.6f;
+        scene->SetMaterial(0, desc);
+    }
+}
+
+void PhysicsManager::IgnoreCollision(Collider& collider1, Collider& collider2, bool ignore)
+{
+    KitShape* shape1 = collider1.GetShape();
+    KitShape* shape2 = collider2.GetShape();
+    KitScene* scene = GetMainScene();
+    if (shape1 == nullptr || shape2 == nullptr || scene == nullptr)
+    {
+        ErrorString("Ignore collision failed. Both colliders need to be activated when calling this IgnoreCollision");
+        return;
+    }
+    scene->SetShapePairIgnored(*shape1, *shape2, ignore);
 }
 
 void PhysicsManager::SetDefaultMaterial(PhysicMaterial* material)

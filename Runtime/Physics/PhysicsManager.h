@@ -73,6 +73,8 @@ class PhysicsManager : public GlobalGameManager
     bool GetIgnoreLayerCollision(int layer1, int layer2) const;
     const LayerMatrix& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
     void ApplyLayerCollisionMatrix();
+    // Both colliders must have a shape; the kit keeps the setting.
+    void IgnoreCollision(Collider& collider1, Collider& collider2, bool ignore);
     void ApplyDefaultMaterial();
     PhysicMaterial* GetCachedDefaultMaterial() const { return m_CachedDefaultMaterial; }
     void SetDefaultMaterial(PhysicMaterial* material);

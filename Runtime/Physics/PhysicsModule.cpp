@@ -1,11 +1,16 @@
 #include "Physics/PhysicsModule.h"
 
 #include "Physics/Kit/PhysicsKit.h"
+#include "Physics/BoxCollider.h"
+#include "Physics/CapsuleCollider.h"
+#include "Physics/Collider.h"
 #include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsRaycast.h"
+#include "Physics/PhysicsReports.h"
 #include "Physics/PhysicsStep.h"
 #include "Physics/Rigidbody.h"
+#include "Physics/SphereCollider.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"
@@ -17,6 +22,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -45,7 +51,19 @@ public:
         PhysicsManager* manager = GetPhysicsManagerPtr();
         return manager != nullptr ? manager->GetGravity() : Vector3f{0.0f, -9.81f, 0.0f};
     }
+    void SetCapsuleColliderHeight(CapsuleCollider& collider, float height) override { collider.SetHeight(height); }
+    int GetColliderMaterial(Collider& collider) override { return collider.GetMaterialPPtr().GetInstanceID(); }
 };
+
+std::vector<PhysicMaterial*> LiveMaterials()
+{
+    std::vector<Object*> objects;
+    Object::CollectDerivedObjects(PhysicMaterial::kClassID, objects, false);
+    std::vector<PhysicMaterial*> materials;
+    for (Object* object : objects)
+        materials.push_back(static_cast<PhysicMaterial*>(object));
+    return materials;
+}
 
 KitSDK* gSDK = nullptr;
 KitScene* gMainScene = nullptr;
@@ -156,6 +174,11 @@ void CreatePhysicsScenes()
         for (int j = 0; j < 3; ++j)
             gMainScene->SetActorGroupPairFlags(i, j, kGroupReports[i] | kGroupReports[j]);
     gMainScene->SetGroupCollisionFlag(3, 3, false);
+    // Material 1: no friction, no bounce; material 2: friction switched off.
+    gMainScene->CreateMaterial(KitMaterialDesc());
+    KitMaterialDesc frictionless;
+    frictionless.flags = kKitMaterialDisableFriction;
+    gMainScene->CreateMaterial(frictionless);
 }
 
 void PhysicsModuleInitialize()
@@ -190,6 +213,9 @@ void PhysicsModuleCleanup()
         InstallStepHooks(false);
     if (gSDK == nullptr)
         return;
+    for (PhysicMaterial* material : LiveMaterials())
+        material->ReleaseRuntimeResources();
+    ReleasePhysicsReportCallbacks();
     if (gMainScene != nullptr)
         gSDK->ReleaseScene(*gMainScene);
     gMainScene = nullptr;
@@ -208,17 +234,36 @@ void RebuildPhysicsScenesWhenEmpty()
         return;
     if (gMainScene->GetActorCount() != 0 || gMainScene->GetStaticShapeCount() != 0 || gMainScene->GetJointCount() != 0)
         return;
+    // Every material keeps its description across the new scene.
+    const std::vector<PhysicMaterial*> materials = LiveMaterials();
+    std::vector<KitMaterialDesc> descriptions;
+    for (PhysicMaterial* material : materials)
+    {
+        KitMaterialDesc desc = material->BuildDesc();
+        if (material->GetRawMaterialIndex() > 0)
+            gMainScene->GetMaterial(material->GetRawMaterialIndex(), desc);
+        descriptions.push_back(desc);
+        material->ReleaseRuntimeResources();
+    }
+    ReleasePhysicsReportCallbacks();
     ReleaseClothScenes();
     gSDK->ReleaseScene(*gMainScene);
     gMainScene = nullptr;
     CreatePhysicsScenes();
+    InstallPhysicsReportCallbacks();
+    for (size_t i = 0; i < materials.size(); ++i)
+        materials[i]->RecreateKitMaterial(descriptions[i]);
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->ApplySettings();
 }
 
 void RegisterPhysicsClasses()
 {
+    RegisterClass_BoxCollider();
+    RegisterClass_CapsuleCollider();
+    RegisterClass_Collider();
     RegisterClass_PhysicMaterial();
     RegisterClass_PhysicsManager();
     RegisterClass_Rigidbody();
+    RegisterClass_SphereCollider();
 }

@@ -3,6 +3,7 @@
 #include "Physics/Kit/PhysicsKit.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
+#include "Physics/PhysicsReports.h"
 #include "Physics/Rigidbody.h"
 
 #include "Scene/MessageHandler.h"
@@ -83,6 +84,7 @@ void PhysicsPausedFrameStep()
     scene->FlushCaches();
     scene->FlushStream();
     scene->FetchResults();
+    DeliverPhysicsReports();
 }
 
 void ResetInterpolatedPoses()
@@ -124,6 +126,7 @@ void PhysicsFixedStep()
     SetTransformNotifications(*manager, false, false);
     WriteBackPoses(*manager);
     SetTransformNotifications(*manager, true, false);
+    DeliverPhysicsReports();
 }
 
 void PhysicsInterpolateFrame()

@@ -1,5 +1,6 @@
 #include "Physics/Rigidbody.h"
 
+#include "Physics/Collider.h"
 #include "Physics/Kit/PhysicsKit.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
@@ -20,6 +21,19 @@ namespace
 {
 const float kMinimumMass = 1e-7f;
 const float kMinimumInertia = 1.1920929e-7f;
+const int kRaycastColliderClassID = 140;
+
+typedef std::vector<Collider*, LabelledAllocator<Collider*, kMemTempAlloc>> ColliderList;
+
+// The colliders whose shapes are on the actor, gathered before anything changes the shape list.
+ColliderList CollidersOf(const KitActor& actor)
+{
+    ColliderList colliders;
+    for (int i = 0; i < actor.GetShapeCount(); ++i)
+        if (Collider* collider = static_cast<Collider*>(actor.GetShape(i)->userData))
+            colliders.push_back(collider);
+    return colliders;
+}
 
 // The kit group for contact reports: 2 when a script handles "OnCollisionStay", 1 when one
 // handles "OnCollisionEnter" or "OnCollisionExit", else 0.
@@ -124,12 +138,18 @@ void Rigidbody::Create(bool active)
 
 void Rigidbody::ReleaseActor(bool recreateColliders)
 {
-    (void)recreateColliders;
     if (m_Actor != nullptr)
     {
+        const ColliderList colliders = CollidersOf(*m_Actor);
+        for (Collider* collider : colliders)
+            collider->ReleaseShape();
         m_Actor->GetScene().ReleaseActor(*m_Actor);
         m_Actor = nullptr;
         m_InMainScene = false;
+        // The colliders find their owner again without this body: static, or a body further up.
+        if (recreateColliders)
+            for (Collider* collider : colliders)
+                collider->CreateIgnoringBody(this);
         UpdateInterpolationEntry();
         m_AppliedCollisionDetection = m_CollisionDetection;
     }
@@ -323,6 +343,16 @@ void Rigidbody::UpdateMassDistribution()
 {
     if (m_Actor == nullptr || !m_AutomaticMassDistribution)
         return;
+    for (int i = 0; i < m_Actor->GetShapeCount(); ++i)
+    {
+        const KitShape* shape = m_Actor->GetShape(i);
+        const Collider* collider = static_cast<const Collider*>(shape->userData);
+        if (!(shape->GetFlags() & kKitShapeTrigger) && (collider == nullptr || collider->GetClassID() != kRaycastColliderClassID))
+        {
+            m_Actor->UpdateMassFromShapes(0.0f, m_Mass);
+            return;
+        }
+    }
     m_Actor->SetMass(m_Mass);
     m_Actor->SetCMassOffsetLocalPosition({0.0f, 0.0f, 0.0f});
     m_Actor->SetMassSpaceInertiaTensor({1.0f, 1.0f, 1.0f});
@@ -496,6 +526,11 @@ void Rigidbody::SetCollisionDetectionMode(int mode)
         return;
     m_CollisionDetection = mode;
     m_AppliedCollisionDetection = mode;
+    if (m_Actor == nullptr)
+        return;
+    // Rebuilt shapes carry the continuous-collision skeleton of the new mode.
+    for (Collider* collider : CollidersOf(*m_Actor))
+        collider->RecreateShape();
 }
 
 Vector3f Rigidbody::GetCenterOfMass() const
@@ -733,8 +768,25 @@ Vector3f Rigidbody::GetRelativePointVelocity(const Vector3f& localPoint) const
 
 void Rigidbody::ClosestPointOnBounds(const Vector3f& position, Vector3f& point, float& sqrDistance) const
 {
-    point = GetWorldCenterOfMass();
-    sqrDistance = SqrMagnitude(position - point);
+    if (m_Actor == nullptr || m_Actor->GetShapeCount() == 0)
+    {
+        point = GetWorldCenterOfMass();
+        sqrDistance = SqrMagnitude(position - point);
+        return;
+    }
+    sqrDistance = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < m_Actor->GetShapeCount(); ++i)
+    {
+        Vector3f min, max;
+        m_Actor->GetShape(i)->GetWorldBounds(min, max);
+        const Vector3f candidate = ClosestPointOnBox(position, min, max);
+        const float distance = SqrMagnitude(position - candidate);
+        if (distance < sqrDistance)
+        {
+            sqrDistance = distance;
+            point = candidate;
+        }
+    }
 }
 
 void Rigidbody::SetDensity(float density)

@@ -1,13 +1,11 @@
 using System.Collections;
 using OrbelEngine;
 
-// The demo level's rider: rolls its object along the ground and turns it a little every frame,
-// and says where it is when it starts and every 100 frames after. A coroutine waits a frame and
-// then a second and a half of game time; a repeating invoke reports every three seconds.
+// The demo level's rider: its body falls onto the ground and settles there; the script says
+// where it is when it starts and every 100 frames after. A coroutine waits a frame and then a
+// second and a half of game time; a repeating invoke reports every three seconds.
 public class DemoRider : MonoBehaviour
 {
-    const float kSpeed = 0.05f;      // units per frame along x
-    const float kTurn = 3.0f;        // degrees per frame about z
     const float kWait = 1.5f;        // seconds the coroutine waits
     const float kFirstReport = 2.5f; // seconds to the first report
     const float kReportPeriod = 3.0f;
@@ -24,8 +22,6 @@ public class DemoRider : MonoBehaviour
 
     void Update()
     {
-        m_Transform.Translate(new Vector3(kSpeed, 0.0f, 0.0f), Space.World);
-        m_Transform.Rotate(new Vector3(0.0f, 0.0f, kTurn));
         ++m_Frames;
         if (m_Frames == 1 || m_Frames % 100 == 0)
             Debug.Log("DemoRider frame " + m_Frames + ": position " + m_Transform.position + ", rotation " + m_Transform.eulerAngles);

@@ -8,6 +8,9 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/PlayerSettings.h"
+#include "Physics/BoxCollider.h"
+#include "Physics/Rigidbody.h"
+#include "Physics/SphereCollider.h"
 #include "Scene/GameObject.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/Transform.h"
@@ -122,6 +125,8 @@ public:
         {
             Transform* parent = node.parent >= 0 && size_t(node.parent) < transforms.size() ? transforms[size_t(node.parent)] : nullptr;
             transforms.push_back(Add(node.name, parent, node.position, node.scriptClass));
+            if (transforms.back() != nullptr)
+                AddPhysics(transforms.back()->GetGameObject(), node.physics);
         }
         if (idleGameObjects > 0)
         {
@@ -149,6 +154,40 @@ public:
     }
 
 private:
+    // Stored with their settings only, like the script behaviours: nothing simulates while the
+    // data is written.
+    template<class T>
+    T* AddStored(GameObject& gameObject)
+    {
+        T* component = static_cast<T*>(Object::CreateObjectOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        component->Reset();
+        gameObject.AddComponentInternal(component);
+        m_Made.Add(*component);
+        return component;
+    }
+
+    void AddPhysics(GameObject& gameObject, const DemoPhysics& physics)
+    {
+        if (!IsClassRegistered(Rigidbody::kClassID))
+            return;
+        if (physics.body)
+            AddStored<Rigidbody>(gameObject);
+        const Vector3f size = {physics.size[0], physics.size[1], physics.size[2]};
+        const Vector3f center = {physics.center[0], physics.center[1], physics.center[2]};
+        if (physics.collider == DemoPhysics::kBox)
+        {
+            BoxCollider* box = AddStored<BoxCollider>(gameObject);
+            box->SetSize(size);
+            box->SetCenter(center);
+        }
+        else if (physics.collider == DemoPhysics::kSphere)
+        {
+            SphereCollider* sphere = AddStored<SphereCollider>(gameObject);
+            sphere->SetRadius(size.x);
+            sphere->SetCenter(center);
+        }
+    }
+
     Transform* Add(const char* name, Transform* parent, const float position[3], const char* scriptClass)
     {
         static const char* const kComponents[] = {"Transform", nullptr};
@@ -281,11 +320,13 @@ bool WriteSharedAssets(const std::string& path, const ScriptAssets* scripts, std
 const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
 {
     static const std::vector<DemoSceneNode> nodes = {
-        {"Rider", -1, {0.0f, 1.0f, 0.0f}, "DemoRider"},
-        {"Body", 0, {0.0f, 0.5f, 0.0f}, nullptr},
-        {"Wheel Front", 0, {0.8f, -0.4f, 0.0f}, nullptr},
-        {"Wheel Back", 0, {-0.8f, -0.4f, 0.0f}, nullptr},
-        {"Ground", -1, {0.0f, 0.0f, 0.0f}, nullptr},
+        // The rider's body carries the frame and both wheels as shapes; it drops 0.3 onto the
+        // ground and settles there.
+        {"Rider", -1, {0.0f, 1.0f, 0.0f}, "DemoRider", {true}},
+        {"Body", 0, {0.0f, 0.5f, 0.0f}, nullptr, {false, DemoPhysics::kBox, {1.6f, 0.4f, 0.4f}}},
+        {"Wheel Front", 0, {0.8f, -0.4f, 0.0f}, nullptr, {false, DemoPhysics::kSphere, {0.3f}}},
+        {"Wheel Back", 0, {-0.8f, -0.4f, 0.0f}, nullptr, {false, DemoPhysics::kSphere, {0.3f}}},
+        {"Ground", -1, {0.0f, 0.0f, 0.0f}, nullptr, {false, DemoPhysics::kBox, {100.0f, 1.0f, 10.0f}, {0.0f, -0.5f, 0.0f}}},
         {"Main Camera", -1, {0.0f, 2.0f, -10.0f}, nullptr},
     };
     return nodes;

@@ -24,14 +24,27 @@ struct DemoDataOptions
     std::string scriptAssembly = "GameScripts.dll";
 };
 
+// The physics of a demo game object: a rigid body, and a box (size) or sphere (radius in size[0])
+// collider with its centre. Written only when the physics classes are registered.
+struct DemoPhysics
+{
+    enum Collider { kNoCollider, kBox, kSphere };
+    bool body = false;
+    Collider collider = kNoCollider;
+    float size[3] = {0.0f, 0.0f, 0.0f};
+    float center[3] = {0.0f, 0.0f, 0.0f};
+};
+
 // One game object of a demo level: its name, the index of its parent in the same table (-1 for
-// a root), its local position and the class of its script behaviour (null for none).
+// a root), its local position, the class of its script behaviour (null for none) and its
+// physics.
 struct DemoSceneNode
 {
     const char* name;
     int parent;
     float position[3];
     const char* scriptClass;
+    DemoPhysics physics = {};
 };
 
 // The scene of the first level (in "mainData") and of the second level (in "level0").

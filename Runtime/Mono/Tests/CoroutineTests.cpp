@@ -512,6 +512,8 @@ struct TestPhysics : IPhysics
     RigidbodyState GetRigidbodyState(Rigidbody&) override { return {}; }
     Vector3f GetRigidbodyVelocity(Rigidbody&) override { return {}; }
     Vector3f GetGravity() override { return {}; }
+    void SetCapsuleColliderHeight(CapsuleCollider&, float) override {}
+    int GetColliderMaterial(Collider&) override { return 0; }
     void* ConvertNativeCollision(void* collision) override
     {
         return ScriptingStringNew(("contact " + std::to_string(*static_cast<int*>(collision))).c_str());

@@ -14,6 +14,15 @@ float Inverse(float value)
 {
     return value != 0.0f ? 1.0f / value : 0.0f;
 }
+
+bool IsIdentity(const btTransform& transform)
+{
+    const float kTolerance = 1e-6f;
+    if (transform.getOrigin().length2() > kTolerance * kTolerance)
+        return false;
+    const btQuaternion q = transform.getRotation();
+    return std::fabs(std::fabs(q.w()) - 1.0f) < kTolerance;
+}
 } // namespace
 
 BulletActor::BulletActor(BulletScene& scene, const KitActorDesc& desc) : m_Scene(scene)
@@ -26,10 +35,12 @@ BulletActor::BulletActor(BulletScene& scene, const KitActorDesc& desc) : m_Scene
     info.m_angularDamping = 0.0f;
     m_Body = KitNew<btRigidBody>(info);
     m_Body->setUserPointer(this);
+    m_Body->setUserIndex(kBulletActorObject);
+    m_Serial = scene.NextSerial();
     if (m_Dynamic)
     {
         const KitBodyDesc& body = *desc.body;
-        m_MassLocal = body.massLocalPose;
+        SetMassLocal(body.massLocalPose);
         m_Inertia = body.massSpaceInertia;
         m_Mass = body.mass;
         m_BodyFlags = body.flags;
@@ -55,6 +66,8 @@ BulletActor::BulletActor(BulletScene& scene, const KitActorDesc& desc) : m_Scene
     {
         m_Body->setCollisionFlags(m_Body->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
     }
+    // Materials combine per contact point.
+    m_Body->setCollisionFlags(m_Body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     const btTransform pose = BodyTransformOf(desc.globalPose);
     m_Body->setWorldTransform(pose);
     m_Body->setInterpolationWorldTransform(pose);
@@ -62,8 +75,188 @@ BulletActor::BulletActor(BulletScene& scene, const KitActorDesc& desc) : m_Scene
 
 BulletActor::~BulletActor()
 {
+    RemoveFromWorld();
+    for (BulletShape* shape : m_Shapes)
+    {
+        m_Scene.ForgetShape(*shape);
+        KitDelete(shape);
+    }
     KitDelete(m_Body);
     KitDelete(m_Compound);
+}
+
+btTransform BulletActor::GetActorTransform() const
+{
+    return m_Body->getWorldTransform() * m_ToActor;
+}
+
+KitShape* BulletActor::GetShape(int index) const
+{
+    return index >= 0 && index < int(m_Shapes.size()) ? m_Shapes[size_t(index)] : nullptr;
+}
+
+KitShape* BulletActor::CreateShape(const KitShapeDesc& desc)
+{
+    if (!desc.IsValid())
+        return nullptr;
+    BulletShape* shape = KitNew<BulletShape>(*this, desc);
+    m_Shapes.push_back(shape);
+    RebuildCollisionShape();
+    return shape;
+}
+
+void BulletActor::ReleaseShape(KitShape& kitShape)
+{
+    BulletShape* shape = static_cast<BulletShape*>(&kitShape);
+    auto found = std::find(m_Shapes.begin(), m_Shapes.end(), shape);
+    if (found == m_Shapes.end())
+        return;
+    RemoveFromWorld();
+    m_Shapes.erase(found);
+    m_Scene.ForgetShape(*shape);
+    if (m_DirectShape == shape)
+        m_DirectShape = nullptr;
+    KitDelete(shape);
+    RebuildCollisionShape();
+}
+
+BulletShape* BulletActor::ShapeOfChild(int childIndex) const
+{
+    if (m_DirectShape != nullptr)
+        return m_DirectShape;
+    for (BulletShape* shape : m_Shapes)
+        if (shape->m_ChildIndex == childIndex && !shape->IsTrigger())
+            return shape;
+    return nullptr;
+}
+
+void BulletActor::AddToWorld()
+{
+    if (m_InWorld)
+        return;
+    btSoftRigidDynamicsWorld& world = m_Scene.GetWorld();
+    world.addRigidBody(m_Body, m_FilterGroup, m_FilterMask);
+    for (BulletShape* shape : m_Shapes)
+        if (btCollisionObject* trigger = shape->GetTriggerObject())
+        {
+            const int group = 1 << shape->GetGroup();
+            world.addCollisionObject(trigger, group, int(m_Scene.GetCollisionRow(shape->GetGroup())));
+        }
+    m_InWorld = true;
+}
+
+void BulletActor::RemoveFromWorld()
+{
+    if (!m_InWorld)
+        return;
+    btSoftRigidDynamicsWorld& world = m_Scene.GetWorld();
+    for (BulletShape* shape : m_Shapes)
+        if (btCollisionObject* trigger = shape->GetTriggerObject())
+            world.removeCollisionObject(trigger);
+    world.removeRigidBody(m_Body);
+    m_InWorld = false;
+}
+
+void BulletActor::RebuildCollisionShape()
+{
+    const bool inWorld = m_InWorld;
+    RemoveFromWorld();
+    const KitPose pose = GetGlobalPose();
+    while (m_Compound->getNumChildShapes() > 0)
+        m_Compound->removeChildShapeByIndex(m_Compound->getNumChildShapes() - 1);
+    std::vector<BulletShape*, LabelledAllocator<BulletShape*, kMemPhysics>> solid;
+    for (BulletShape* shape : m_Shapes)
+    {
+        shape->m_ChildIndex = -1;
+        if (shape->IsTrigger())
+            shape->CreateTriggerObject();
+        else
+        {
+            shape->ReleaseTriggerObject();
+            solid.push_back(shape);
+        }
+    }
+    m_DirectShape = nullptr;
+    m_TriggerCount = int(m_Shapes.size() - solid.size());
+    if (!m_Dynamic)
+    {
+        // A static actor's frame for the library is its shape's frame when it has one shape.
+        SetMassLocal(solid.size() == 1 ? solid[0]->GetLocalPose() : KitPose::Identity());
+        if (solid.size() == 1)
+            m_DirectShape = solid[0];
+    }
+    else if (solid.size() == 1 && IsIdentity(m_ToActor * ToBullet(solid[0]->GetLocalPose())))
+        m_DirectShape = solid[0];
+    if (m_DirectShape != nullptr)
+        m_Body->setCollisionShape(m_DirectShape->GetLibraryShape());
+    else
+    {
+        const btTransform& toBody = m_ToActor;
+        for (BulletShape* shape : solid)
+        {
+            shape->m_ChildIndex = m_Compound->getNumChildShapes();
+            m_Compound->addChildShape(toBody * ToBullet(shape->GetLocalPose()), shape->GetLibraryShape());
+        }
+        m_Body->setCollisionShape(m_Compound);
+    }
+    const btTransform transform = BodyTransformOf(pose);
+    m_Body->setWorldTransform(transform);
+    m_Body->setInterpolationWorldTransform(transform);
+    PlaceTriggers();
+    UpdateFilter();
+    ApplyContinuousCollision();
+    if (inWorld || m_IndexInScene >= 0)
+        AddToWorld();
+}
+
+void BulletActor::ShapeGeometryChanged(BulletShape& shape)
+{
+    if (shape.IsTrigger())
+    {
+        shape.PlaceTriggerObject();
+        return;
+    }
+    // A moved or resized solid shape may change whether the body can use it directly.
+    RebuildCollisionShape();
+}
+
+void BulletActor::UpdateFilter()
+{
+    int group = 0, mask = 0;
+    for (const BulletShape* shape : m_Shapes)
+        if (!shape->IsTrigger())
+        {
+            group |= 1 << shape->GetGroup();
+            mask |= int(m_Scene.GetCollisionRow(shape->GetGroup()));
+        }
+    m_FilterGroup = group;
+    m_FilterMask = mask;
+}
+
+void BulletActor::RefreshBroadphase()
+{
+    if (m_InWorld)
+        m_Scene.MarkForRefresh(*this);
+}
+
+void BulletActor::PlaceTriggers()
+{
+    if (m_TriggerCount == 0)
+        return;
+    for (BulletShape* shape : m_Shapes)
+        shape->PlaceTriggerObject();
+}
+
+void BulletActor::ApplyContinuousCollision()
+{
+    float radius = 0.0f;
+    if (m_Dynamic && m_Scene.GetSDK().GetParameter(kKitContinuousCollision) != 0.0f)
+        for (const BulletShape* shape : m_Shapes)
+            if (!shape->IsTrigger() && shape->GetCCDSkeleton() != nullptr)
+                radius = std::max(radius, shape->GetCCDSkeleton()->sweptRadius);
+    // Bodies that move more than the swept sphere in one step are swept against the others.
+    m_Body->setCcdMotionThreshold(radius);
+    m_Body->setCcdSweptSphereRadius(radius);
 }
 
 KitScene& BulletActor::GetScene()
@@ -71,14 +264,21 @@ KitScene& BulletActor::GetScene()
     return m_Scene;
 }
 
+void BulletActor::SetMassLocal(const KitPose& pose)
+{
+    m_MassLocal = pose;
+    m_FromActor = ToBullet(pose);
+    m_ToActor = m_FromActor.inverse();
+}
+
 btTransform BulletActor::BodyTransformOf(const KitPose& pose) const
 {
-    return ToBullet(pose) * ToBullet(m_MassLocal);
+    return ToBullet(pose) * m_FromActor;
 }
 
 KitPose BulletActor::GetGlobalPose() const
 {
-    return PoseFromBullet(m_Body->getWorldTransform() * ToBullet(m_MassLocal).inverse());
+    return PoseFromBullet(m_Body->getWorldTransform() * m_ToActor);
 }
 
 void BulletActor::SetGlobalPose(const KitPose& pose)
@@ -89,6 +289,7 @@ void BulletActor::SetGlobalPose(const KitPose& pose)
     m_HasMoveTarget = false;
     if (m_Body->getBroadphaseHandle() != nullptr)
         m_Scene.GetWorld().updateSingleAabb(m_Body);
+    PlaceTriggers();
 }
 
 void BulletActor::SetGlobalPosition(const Vector3f& position)
@@ -133,16 +334,18 @@ void BulletActor::MoveGlobalOrientation(const Quaternionf& rotation)
 
 void BulletActor::RaiseActorFlag(uint32_t flag)
 {
+    const uint32_t old = m_ActorFlags;
     m_ActorFlags |= flag;
-    if (flag & kKitActorDisableCollision)
-        m_Body->setCollisionFlags(m_Body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if ((old ^ m_ActorFlags) & kKitActorDisableCollision)
+        RefreshBroadphase();
 }
 
 void BulletActor::ClearActorFlag(uint32_t flag)
 {
+    const uint32_t old = m_ActorFlags;
     m_ActorFlags &= ~flag;
-    if (flag & kKitActorDisableCollision)
-        m_Body->setCollisionFlags(m_Body->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if ((old ^ m_ActorFlags) & kKitActorDisableCollision)
+        RefreshBroadphase();
 }
 
 void BulletActor::RaiseBodyFlag(uint32_t flag)
@@ -187,7 +390,8 @@ void BulletActor::ApplyFreezeFactors()
 
 void BulletActor::ApplyMassProperties()
 {
-    int collisionFlags = m_Body->getCollisionFlags();
+    const int collisionFlagsBefore = m_Body->getCollisionFlags();
+    int collisionFlags = collisionFlagsBefore;
     if (IsKinematic())
     {
         // The solver must treat a kinematic body as immovable: no inverse mass or inertia.
@@ -205,6 +409,9 @@ void BulletActor::ApplyMassProperties()
     ApplyFreezeFactors();
     ApplyGravityFlag();
     m_Body->updateInertiaTensor();
+    // Which pairs a body takes part in depends on whether it is kinematic.
+    if ((collisionFlags ^ collisionFlagsBefore) & btCollisionObject::CF_KINEMATIC_OBJECT)
+        RefreshBroadphase();
 }
 
 Vector3f BulletActor::GetLinearVelocity() const
@@ -251,7 +458,8 @@ void BulletActor::SetMass(float mass)
 
 void BulletActor::UpdateChildTransforms()
 {
-    m_Compound->recalculateLocalAabb();
+    if (m_DirectShape != nullptr || m_Compound->getNumChildShapes() > 0)
+        RebuildCollisionShape();
 }
 
 void BulletActor::SetCMassOffsetLocalPosition(const Vector3f& position)
@@ -259,7 +467,7 @@ void BulletActor::SetCMassOffsetLocalPosition(const Vector3f& position)
     if (!m_Dynamic)
         return;
     const KitPose pose = GetGlobalPose();
-    m_MassLocal.position = position;
+    SetMassLocal({position, m_MassLocal.rotation});
     UpdateChildTransforms();
     SetGlobalPose(pose);
 }
@@ -276,7 +484,7 @@ void BulletActor::SetCMassOffsetLocalOrientation(const Matrix3x3f& rotation)
     const KitPose pose = GetGlobalPose();
     btQuaternion q;
     ToBullet(rotation).getRotation(q);
-    m_MassLocal.rotation = QuaternionFromBullet(q.normalized());
+    SetMassLocal({m_MassLocal.position, QuaternionFromBullet(q.normalized())});
     UpdateChildTransforms();
     SetGlobalPose(pose);
 }
@@ -296,19 +504,42 @@ void BulletActor::SetMassSpaceInertiaTensor(const Vector3f& inertia)
 
 void BulletActor::UpdateMassFromShapes(float density, float totalMass)
 {
-    if (!m_Dynamic)
+    if (!m_Dynamic || !(totalMass > 0.0f || density > 0.0f))
         return;
-    // Without solid shapes there is nothing to spread the mass over: the body keeps a plain
-    // mass with unit inertia at its origin.
-    if (totalMass <= 0.0f && density <= 0.0f)
+    // The solid shapes in actor space, each with its share of the mass.
+    btCompoundShape solids(false, int(m_Shapes.size()));
+    std::vector<float, LabelledAllocator<float, kMemPhysics>> masses;
+    float volume = 0.0f;
+    for (const BulletShape* shape : m_Shapes)
+        if (!shape->IsTrigger())
+        {
+            solids.addChildShape(ToBullet(shape->GetLocalPose()), shape->GetLibraryShape());
+            masses.push_back(shape->Volume());
+            volume += shape->Volume();
+        }
+    if (masses.empty())
         return;
-    if (totalMass > 0.0f)
-        m_Mass = totalMass;
+    for (float& mass : masses)
+    {
+        if (totalMass > 0.0f)
+            mass = volume > 0.0f ? totalMass * mass / volume : totalMass / float(masses.size());
+        else
+            mass *= density;
+    }
+    float sum = 0.0f;
+    for (float mass : masses)
+        sum += mass;
+    if (!(sum > 0.0f))
+        return;
+    btTransform principal;
+    btVector3 inertia;
+    solids.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
     const KitPose pose = GetGlobalPose();
-    m_MassLocal = KitPose::Identity();
-    m_Inertia = {1.0f, 1.0f, 1.0f};
-    UpdateChildTransforms();
+    m_Mass = sum;
+    SetMassLocal(PoseFromBullet(principal));
+    m_Inertia = FromBullet(inertia);
     ApplyMassProperties();
+    RebuildCollisionShape();
     SetGlobalPose(pose);
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class BulletActor;
 class BulletSDK;
 class BulletScene;
 
@@ -61,6 +62,79 @@ inline KitPose PoseFromBullet(const btTransform& transform)
 }
 btMatrix3x3 ToBullet(const Matrix3x3f& m);
 Matrix3x3f MatrixFromBullet(const btMatrix3x3& m);
+
+// Which engine-side object a library collision object stands for (its user index).
+enum BulletObjectKind
+{
+    kBulletActorObject = 1,   // user pointer: the BulletActor
+    kBulletTriggerObject = 2, // user pointer: the trigger's BulletShape
+};
+
+class KitCCDSkeleton
+{
+public:
+    // The largest sphere about the shape's origin inside the skeleton: what the library sweeps.
+    float sweptRadius = 0.0f;
+};
+
+class BulletShape final : public KitShape
+{
+public:
+    BulletShape(BulletActor& actor, const KitShapeDesc& desc);
+    ~BulletShape();
+
+    KitActor& GetActor() const override;
+    int GetType() const override { return m_Type; }
+    uint32_t GetFlags() const override { return m_Flags; }
+    void SetFlag(uint32_t flag, bool value) override;
+    uint16_t GetGroup() const override { return m_Group; }
+    void SetGroup(uint16_t group) override;
+    uint16_t GetMaterialIndex() const override { return m_Material; }
+    void SetMaterialIndex(uint16_t index) override { m_Material = index; }
+    KitPose GetLocalPose() const override { return m_LocalPose; }
+    void SetLocalPose(const KitPose& pose) override;
+    KitPose GetGlobalPose() const override;
+    void SetGlobalPose(const KitPose& pose) override;
+    Vector3f GetDimensions() const override { return m_Dimensions; }
+    void SetDimensions(const Vector3f& halfExtents) override;
+    float GetRadius() const override { return m_Radius; }
+    void SetRadius(float radius) override;
+    float GetHeight() const override { return m_Height; }
+    void SetHeight(float height) override;
+    void GetWorldBounds(Vector3f& min, Vector3f& max) const override;
+    KitCCDSkeleton* GetCCDSkeleton() const override { return m_Skeleton; }
+    void SetCCDSkeleton(KitCCDSkeleton* skeleton) override;
+
+    bool IsTrigger() const { return (m_Flags & kKitShapeTrigger) != 0; }
+    btCollisionShape* GetLibraryShape() const { return m_Shape; }
+    btCollisionObject* GetTriggerObject() const { return m_TriggerObject; }
+    BulletActor& GetBulletActor() const { return m_Actor; }
+    // The trigger's own object follows the actor.
+    void PlaceTriggerObject();
+    void CreateTriggerObject();
+    void ReleaseTriggerObject();
+    // Volume of the solid, for spreading mass.
+    float Volume() const;
+    int m_ChildIndex = -1;
+
+private:
+    // Makes the library shape for the current type and size.
+    void BuildLibraryShape();
+    void ShapeChanged();
+
+    BulletActor& m_Actor;
+    int m_Type;
+    btCollisionShape* m_Shape = nullptr;
+    btCollisionObject* m_TriggerObject = nullptr;
+    KitPose m_LocalPose;
+    uint32_t m_Flags;
+    uint16_t m_Group;
+    uint16_t m_Material;
+    Vector3f m_Dimensions;
+    float m_Radius;
+    float m_Height;
+    KitCCDSkeleton* m_Skeleton;
+};
 
 class BulletActor final : public KitActor
 {
@@ -130,6 +204,32 @@ public:
     void SetMaxAngularVelocity(float velocity) override { m_MaxAngularVelocity = velocity; }
     void SaveBodyToDesc(KitBodyDesc& desc) const override;
 
+    KitShape* CreateShape(const KitShapeDesc& desc) override;
+    void ReleaseShape(KitShape& shape) override;
+    int GetShapeCount() const override { return int(m_Shapes.size()); }
+    KitShape* GetShape(int index) const override;
+
+    // Shapes and filtering.
+    BulletScene& GetBulletScene() const { return m_Scene; }
+    // The solid shapes become the body's collision shape (one directly, several in the compound);
+    // triggers get objects of their own.
+    void RebuildCollisionShape();
+    // The shape of a contact point on this actor's object (child index for the compound).
+    BulletShape* ShapeOfChild(int childIndex) const;
+    // The only solid shape when the body collides with it directly, else null.
+    BulletShape* GetDirectShape() const { return m_DirectShape; }
+    // Layer bits of the solid shapes and the layers they collide with.
+    void UpdateFilter();
+    void RefreshBroadphase();
+    int GetFilterGroup() const { return m_FilterGroup; }
+    bool HasBody() const { return m_Dynamic; }
+    bool IsKinematicBody() const { return m_Dynamic && IsKinematic(); }
+    uint64_t GetSerial() const { return m_Serial; }
+    btTransform GetActorTransform() const;
+    void ShapeGeometryChanged(BulletShape& shape);
+    void ApplyContinuousCollision();
+    void PlaceTriggers();
+
     // The scene's passes around a step.
     bool IsSimulatedBody() const;
     void ApplyMoveTarget();
@@ -143,11 +243,14 @@ public:
 private:
     bool IsKinematic() const { return (m_BodyFlags & kKitBodyKinematic) != 0; }
     btTransform BodyTransformOf(const KitPose& pose) const;
+    void SetMassLocal(const KitPose& pose);
     // Pushes mass, inertia, freeze factors and the kinematic state into the library body.
     void ApplyMassProperties();
     void ApplyGravityFlag();
     void ApplyFreezeFactors();
     void UpdateChildTransforms();
+    void AddToWorld();
+    void RemoveFromWorld();
     btMatrix3x3 WorldInverseInertia() const;
     void ApplyLinear(const btVector3& force, int mode);
     void ApplyAngular(const btVector3& torque, int mode);
@@ -162,6 +265,9 @@ private:
     float m_Mass = 0.0f;
     Vector3f m_Inertia = {0.0f, 0.0f, 0.0f};
     KitPose m_MassLocal = KitPose::Identity();
+    // The mass frame as transforms: actor to body and back.
+    btTransform m_FromActor = btTransform::getIdentity();
+    btTransform m_ToActor = btTransform::getIdentity();
     float m_LinearDamping = 0.0f;
     float m_AngularDamping = 0.0f;
     float m_MaxAngularVelocity = -1.0f;
@@ -177,6 +283,15 @@ private:
     btVector3 m_PendingAngularAcceleration = btVector3(0, 0, 0);
     bool m_HasMoveTarget = false;
     KitPose m_MoveTarget = KitPose::Identity();
+    std::vector<BulletShape*, LabelledAllocator<BulletShape*, kMemPhysics>> m_Shapes;
+    BulletShape* m_DirectShape = nullptr;
+    int m_TriggerCount = 0;
+    int m_FilterGroup = 0;
+    int m_FilterMask = 0;
+    uint64_t m_Serial = 0;
+    bool m_InWorld = false;
+    bool m_RefreshPending = false;
+    friend class BulletScene;
 };
 
 class BulletScene final : public KitScene
@@ -198,18 +313,43 @@ public:
     bool GetGroupCollisionFlag(int group1, int group2) const override;
     void SetActorGroupPairFlags(int group1, int group2, uint32_t flags) override;
     uint32_t GetActorGroupPairFlags(int group1, int group2) const override;
+    int CreateMaterial(const KitMaterialDesc& desc) override;
+    void ReleaseMaterial(int index) override;
+    bool SetMaterial(int index, const KitMaterialDesc& desc) override;
+    bool GetMaterial(int index, KitMaterialDesc& desc) const override;
+    void SetShapePairIgnored(KitShape& shape0, KitShape& shape1, bool ignored) override;
+    bool GetShapePairIgnored(const KitShape& shape0, const KitShape& shape1) const override;
+    void SetReportCallback(KitReportCallback* callback) override { m_ReportCallback = callback; }
+    KitReportCallback* GetReportCallback() const override { return m_ReportCallback; }
     void Simulate(float dt) override;
     void FlushStream() override {}
-    void FetchResults() override {}
+    void FetchResults() override;
     void FlushCaches() override {}
 
     BulletSDK& GetSDK() { return m_SDK; }
     btSoftRigidDynamicsWorld& GetWorld() { return *m_World; }
     // SDK parameters that the library holds per world.
     void ApplyParameters();
+    uint32_t GetCollisionRow(int group) const { return unsigned(group) < 32 ? m_GroupCollision[group] : 0; }
+    uint64_t NextSerial() { return ++m_Serials; }
+    // Whether two solid or trigger shapes may touch (layers and ignored pairs).
+    bool ShapesMayCollide(const BulletShape& a, const BulletShape& b) const;
+    const KitMaterialDesc* FindMaterial(int index) const;
+    // A shape is going away: it leaves every ignored pair.
+    void ForgetShape(const BulletShape& shape);
+    // The object's pairs are found again at the next collision pass.
+    void MarkForRefresh(BulletActor& actor);
 
 private:
     static void PreTick(btDynamicsWorld* world, btScalar timeStep);
+    void RefreshChangedFilters();
+    void CollectContacts();
+
+    struct Material
+    {
+        KitMaterialDesc desc;
+        bool used;
+    };
 
     enum { kActorGroupCount = 8 };
     BulletSDK& m_SDK;
@@ -224,7 +364,24 @@ private:
     int m_TimingMethod = 0;
     uint32_t m_GroupCollision[32];
     uint32_t m_ActorGroupPairFlags[kActorGroupCount][kActorGroupCount];
+    // Layers whose collision flags changed since the last collision pass.
+    uint32_t m_ChangedGroups = 0;
+    float m_LastStep = 0.0f;
     std::vector<BulletActor*, LabelledAllocator<BulletActor*, kMemPhysics>> m_Actors;
+    std::vector<BulletActor*, LabelledAllocator<BulletActor*, kMemPhysics>> m_RefreshActors;
+    std::vector<Material, LabelledAllocator<Material, kMemPhysics>> m_Materials;
+    std::vector<std::pair<const KitShape*, const KitShape*>, LabelledAllocator<std::pair<const KitShape*, const KitShape*>, kMemPhysics>> m_IgnoredPairs;
+    btOverlapFilterCallback* m_Filter = nullptr;
+    KitReportCallback* m_ReportCallback = nullptr;
+    uint64_t m_Serials = 0;
+    std::vector<KitContactPair, LabelledAllocator<KitContactPair, kMemPhysics>> m_ContactPairs;
+    std::vector<KitContactPoint, LabelledAllocator<KitContactPoint, kMemPhysics>> m_ContactPoints;
+    std::vector<KitTriggerPair, LabelledAllocator<KitTriggerPair, kMemPhysics>> m_TriggerPairs;
+    // Working space of the contact collection, kept between steps.
+    std::vector<int, LabelledAllocator<int, kMemPhysics>> m_PairTable;
+    std::vector<uint64_t, LabelledAllocator<uint64_t, kMemPhysics>> m_PairKeys;
+    std::vector<int, LabelledAllocator<int, kMemPhysics>> m_ManifoldPairs;
+    std::vector<size_t, LabelledAllocator<size_t, kMemPhysics>> m_PairFill;
 };
 
 class BulletSDK final : public KitSDK
@@ -237,6 +394,8 @@ public:
     float GetParameter(int parameter) const override;
     KitScene* CreateScene(const KitSceneDesc& desc) override;
     void ReleaseScene(KitScene& scene) override;
+    KitCCDSkeleton* CreateCCDSkeleton(const Vector3f* points, int pointCount, const uint32_t* indices, int triangleCount) override;
+    void ReleaseCCDSkeleton(KitCCDSkeleton* skeleton) override;
 
 private:
     float m_Parameters[kKitParameterCount];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -106,6 +107,36 @@ void BulletSDK::ReleaseScene(KitScene& scene)
         return;
     m_Scenes.erase(found);
     KitDelete(static_cast<BulletScene*>(&scene));
+}
+
+KitCCDSkeleton* BulletSDK::CreateCCDSkeleton(const Vector3f* points, int pointCount, const uint32_t* indices, int triangleCount)
+{
+    if (points == nullptr || indices == nullptr || pointCount < 4 || triangleCount < 4)
+        return nullptr;
+    // The sphere the library sweeps: the nearest face plane of the closed mesh around its origin.
+    float radius = std::numeric_limits<float>::infinity();
+    for (int t = 0; t < triangleCount; ++t)
+    {
+        const uint32_t* triangle = indices + 3 * t;
+        if (triangle[0] >= uint32_t(pointCount) || triangle[1] >= uint32_t(pointCount) || triangle[2] >= uint32_t(pointCount))
+            return nullptr;
+        const btVector3 a = ToBullet(points[triangle[0]]), b = ToBullet(points[triangle[1]]), c = ToBullet(points[triangle[2]]);
+        const btVector3 normal = (b - a).cross(c - a);
+        const float length = normal.length();
+        if (!(length > 0.0f))
+            continue;
+        radius = std::min(radius, std::fabs(normal.dot(a)) / length);
+    }
+    if (!std::isfinite(radius) || !(radius > 0.0f))
+        return nullptr;
+    KitCCDSkeleton* skeleton = KitNew<KitCCDSkeleton>();
+    skeleton->sweptRadius = radius;
+    return skeleton;
+}
+
+void BulletSDK::ReleaseCCDSkeleton(KitCCDSkeleton* skeleton)
+{
+    KitDelete(skeleton);
 }
 
 KitSDK* CreateKitSDK()

@@ -1,14 +1,139 @@
 #include "Physics/Kit/BulletKit.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
 #include <algorithm>
 #include <cmath>
+
+namespace
+{
+// The engine shape behind a library shape (children of compounds and direct shapes alike).
+const BulletShape* ShapeOf(const btCollisionShape* shape)
+{
+    return shape != nullptr ? static_cast<const BulletShape*>(shape->getUserPointer()) : nullptr;
+}
+
+struct ObjectSide
+{
+    BulletActor* actor = nullptr;
+    BulletShape* trigger = nullptr;
+};
+
+ObjectSide SideOf(const btCollisionObject* object)
+{
+    ObjectSide side;
+    if (object->getUserIndex() == kBulletActorObject)
+        side.actor = static_cast<BulletActor*>(object->getUserPointer());
+    else if (object->getUserIndex() == kBulletTriggerObject)
+    {
+        side.trigger = static_cast<BulletShape*>(object->getUserPointer());
+        side.actor = &side.trigger->GetBulletActor();
+    }
+    return side;
+}
+
+// Which object pairs the broadphase keeps: layers, ignored shape pairs, an actor's own
+// shapes, switched-off collisions, and the rule that something must move (a body for triggers,
+// a simulated body for solid pairs).
+class KitOverlapFilter final : public btOverlapFilterCallback
+{
+public:
+    explicit KitOverlapFilter(BulletScene& scene) : m_Scene(scene) {}
+
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override
+    {
+        if (!(proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) ||
+            !(proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask))
+            return false;
+        const ObjectSide a = SideOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
+        const ObjectSide b = SideOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+        if (a.actor == nullptr || b.actor == nullptr || a.actor == b.actor)
+            return false;
+        if ((a.actor->ReadActorFlags() | b.actor->ReadActorFlags()) & kKitActorDisableCollision)
+            return false;
+        if (a.trigger != nullptr || b.trigger != nullptr)
+        {
+            if (a.trigger != nullptr && b.trigger != nullptr)
+                return false;
+            if (!a.actor->HasBody() && !b.actor->HasBody())
+                return false;
+        }
+        else if (!a.actor->IsSimulatedBody() && !b.actor->IsSimulatedBody())
+            return false;
+        const BulletShape* shapeA = a.trigger != nullptr ? a.trigger : a.actor->GetDirectShape();
+        const BulletShape* shapeB = b.trigger != nullptr ? b.trigger : b.actor->GetDirectShape();
+        // Compounds are filtered child by child when their pairs are processed.
+        if (shapeA != nullptr && shapeB != nullptr)
+            return m_Scene.ShapesMayCollide(*shapeA, *shapeB);
+        return true;
+    }
+
+private:
+    BulletScene& m_Scene;
+};
+
+bool ChildShapesMayCollide(const btCollisionShape* shape0, const btCollisionShape* shape1)
+{
+    const BulletShape* a = ShapeOf(shape0);
+    const BulletShape* b = ShapeOf(shape1);
+    if (a == nullptr || b == nullptr)
+        return true;
+    return a->GetBulletActor().GetBulletScene().ShapesMayCollide(*a, *b);
+}
+
+float Combine(float a, float b, int mode)
+{
+    switch (mode)
+    {
+    case 1:
+        return std::min(a, b);
+    case 2:
+        return a * b;
+    case 3:
+        return std::max(a, b);
+    default:
+        return (a + b) * 0.5f;
+    }
+}
+
+// Friction and restitution of a new contact point from the materials of its two shapes.
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
+                      const btCollisionObjectWrapper* wrapper1, int, int)
+{
+    const BulletShape* a = ShapeOf(wrapper0->getCollisionShape());
+    const BulletShape* b = ShapeOf(wrapper1->getCollisionShape());
+    if (a == nullptr || b == nullptr)
+        return false;
+    BulletScene& scene = a->GetBulletActor().GetBulletScene();
+    const KitMaterialDesc* m0 = scene.FindMaterial(a->GetMaterialIndex());
+    const KitMaterialDesc* m1 = scene.FindMaterial(b->GetMaterialIndex());
+    if (m0 == nullptr || m1 == nullptr)
+        return false;
+    if ((m0->flags | m1->flags) & kKitMaterialDisableFriction)
+        point.m_combinedFriction = 0.0f;
+    else
+        point.m_combinedFriction = Combine(m0->dynamicFriction, m1->dynamicFriction, std::max(m0->frictionCombineMode, m1->frictionCombineMode));
+    point.m_combinedRestitution = Combine(m0->restitution, m1->restitution, std::max(m0->restitutionCombineMode, m1->restitutionCombineMode));
+    point.m_combinedRollingFriction = 0.0f;
+    point.m_combinedSpinningFriction = 0.0f;
+    return true;
+}
+
+void InstallProcessCallbacks()
+{
+    gContactAddedCallback = &CombineMaterials;
+    gCompoundChildShapePairCallback = &ChildShapesMayCollide;
+    gCompoundCompoundChildShapePairCallback = &ChildShapesMayCollide;
+}
+} // namespace
 
 BulletScene::BulletScene(BulletSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk)
 {
     btDefaultCollisionConstructionInfo info;
     // A scene that is never stepped needs no contact caches to speak of.
-    info.m_defaultMaxPersistentManifoldPoolSize = desc.simulated ? 1024 : 16;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = desc.simulated ? 1024 : 16;
+    info.m_defaultMaxPersistentManifoldPoolSize = desc.simulated ? 4096 : 16;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = desc.simulated ? 4096 : 16;
     m_Configuration = KitNew<btSoftBodyRigidBodyCollisionConfiguration>(info);
     m_Dispatcher = KitNew<btCollisionDispatcher>(m_Configuration);
     m_Broadphase = KitNew<btDbvtBroadphase>();
@@ -16,6 +141,16 @@ BulletScene::BulletScene(BulletSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk)
     m_World = KitNew<btSoftRigidDynamicsWorld>(m_Dispatcher, m_Broadphase, m_Solver, m_Configuration);
     m_World->setInternalTickCallback(&BulletScene::PreTick, this, true);
     m_World->setGravity(btVector3(0, 0, 0));
+    // Objects at rest keep their boxes; whatever moves them outside a step updates them.
+    m_World->setForceUpdateAllAabbs(false);
+    m_Filter = KitNew<KitOverlapFilter>(*this);
+    m_World->getPairCache()->setOverlapFilterCallback(m_Filter);
+    InstallProcessCallbacks();
+    Material fallback;
+    fallback.desc.dynamicFriction = 0.6f;
+    fallback.desc.staticFriction = 0.6f;
+    fallback.used = true;
+    m_Materials.push_back(fallback);
     for (uint32_t& flags : m_GroupCollision)
         flags = 0xFFFFFFFFu;
     for (auto& row : m_ActorGroupPairFlags)
@@ -28,6 +163,7 @@ BulletScene::~BulletScene()
     while (!m_Actors.empty())
         ReleaseActor(*m_Actors.back());
     KitDelete(m_World);
+    KitDelete(static_cast<KitOverlapFilter*>(m_Filter));
     KitDelete(m_Solver);
     KitDelete(m_Broadphase);
     KitDelete(m_Dispatcher);
@@ -63,10 +199,13 @@ KitActor* BulletScene::CreateActor(const KitActorDesc& desc)
 {
     if (desc.body != nullptr && !(std::isfinite(desc.body->mass) && desc.body->mass >= 0.0f))
         return nullptr;
+    if (desc.shape != nullptr && !desc.shape->IsValid())
+        return nullptr;
     BulletActor* actor = KitNew<BulletActor>(*this, desc);
     actor->m_IndexInScene = int(m_Actors.size());
     m_Actors.push_back(actor);
-    m_World->addRigidBody(actor->GetBody(), short(btBroadphaseProxy::DefaultFilter), short(btBroadphaseProxy::AllFilter));
+    if (desc.shape == nullptr || actor->CreateShape(*desc.shape) == nullptr)
+        actor->RebuildCollisionShape();
     return actor;
 }
 
@@ -76,7 +215,8 @@ void BulletScene::ReleaseActor(KitActor& kitActor)
     const int index = actor.m_IndexInScene;
     if (index < 0 || index >= int(m_Actors.size()) || m_Actors[size_t(index)] != &actor)
         return;
-    m_World->removeRigidBody(actor.GetBody());
+    if (actor.m_RefreshPending)
+        m_RefreshActors.erase(std::remove(m_RefreshActors.begin(), m_RefreshActors.end(), &actor), m_RefreshActors.end());
     m_Actors[size_t(index)] = m_Actors.back();
     m_Actors[size_t(index)]->m_IndexInScene = index;
     m_Actors.pop_back();
@@ -93,7 +233,7 @@ int BulletScene::GetStaticShapeCount() const
     int count = 0;
     for (const BulletActor* actor : m_Actors)
         if (!actor->IsDynamic())
-            count += static_cast<const btCompoundShape*>(actor->GetBody()->getCollisionShape())->getNumChildShapes();
+            count += actor->GetShapeCount();
     return count;
 }
 
@@ -102,8 +242,12 @@ void BulletScene::SetGroupCollisionFlag(int group1, int group2, bool collide)
     if (unsigned(group1) >= 32 || unsigned(group2) >= 32)
         return;
     const uint32_t bit1 = 1u << group2, bit2 = 1u << group1;
+    const uint32_t before1 = m_GroupCollision[group1], before2 = m_GroupCollision[group2];
     m_GroupCollision[group1] = collide ? (m_GroupCollision[group1] | bit1) : (m_GroupCollision[group1] & ~bit1);
     m_GroupCollision[group2] = collide ? (m_GroupCollision[group2] | bit2) : (m_GroupCollision[group2] & ~bit2);
+    // Pairs already found keep their state until the next collision pass finds them again.
+    if (before1 != m_GroupCollision[group1] || before2 != m_GroupCollision[group2])
+        m_ChangedGroups |= bit1 | bit2;
 }
 
 bool BulletScene::GetGroupCollisionFlag(int group1, int group2) const
@@ -136,11 +280,152 @@ void BulletScene::PreTick(btDynamicsWorld* world, btScalar timeStep)
             actor->ApplyPendingAndDamping(timeStep);
 }
 
+int BulletScene::CreateMaterial(const KitMaterialDesc& desc)
+{
+    for (size_t i = 1; i < m_Materials.size(); ++i)
+        if (!m_Materials[i].used)
+        {
+            m_Materials[i] = {desc, true};
+            return int(i);
+        }
+    if (m_Materials.size() >= 0xFFFF)
+        return -1;
+    m_Materials.push_back({desc, true});
+    return int(m_Materials.size() - 1);
+}
+
+void BulletScene::ReleaseMaterial(int index)
+{
+    if (index > 0 && index < int(m_Materials.size()))
+        m_Materials[size_t(index)].used = false;
+}
+
+bool BulletScene::SetMaterial(int index, const KitMaterialDesc& desc)
+{
+    if (index < 0 || index >= int(m_Materials.size()) || !m_Materials[size_t(index)].used)
+        return false;
+    m_Materials[size_t(index)].desc = desc;
+    return true;
+}
+
+bool BulletScene::GetMaterial(int index, KitMaterialDesc& desc) const
+{
+    const KitMaterialDesc* found = FindMaterial(index);
+    if (found == nullptr)
+        return false;
+    desc = *found;
+    return true;
+}
+
+const KitMaterialDesc* BulletScene::FindMaterial(int index) const
+{
+    // An index without a material falls back to the default material.
+    if (index < 0 || index >= int(m_Materials.size()) || !m_Materials[size_t(index)].used)
+        index = 0;
+    return &m_Materials[size_t(index)].desc;
+}
+
+void BulletScene::SetShapePairIgnored(KitShape& shape0, KitShape& shape1, bool ignored)
+{
+    if (&shape0 == &shape1 || GetShapePairIgnored(shape0, shape1) == ignored)
+        return;
+    if (ignored)
+        m_IgnoredPairs.push_back({&shape0, &shape1});
+    else
+        m_IgnoredPairs.erase(std::remove_if(m_IgnoredPairs.begin(), m_IgnoredPairs.end(),
+                                            [&](const std::pair<const KitShape*, const KitShape*>& pair) {
+                                                return (pair.first == &shape0 && pair.second == &shape1) ||
+                                                       (pair.first == &shape1 && pair.second == &shape0);
+                                            }),
+                             m_IgnoredPairs.end());
+    static_cast<BulletShape&>(shape0).GetBulletActor().RefreshBroadphase();
+    static_cast<BulletShape&>(shape1).GetBulletActor().RefreshBroadphase();
+}
+
+bool BulletScene::GetShapePairIgnored(const KitShape& shape0, const KitShape& shape1) const
+{
+    for (const auto& pair : m_IgnoredPairs)
+        if ((pair.first == &shape0 && pair.second == &shape1) || (pair.first == &shape1 && pair.second == &shape0))
+            return true;
+    return false;
+}
+
+void BulletScene::ForgetShape(const BulletShape& shape)
+{
+    m_IgnoredPairs.erase(std::remove_if(m_IgnoredPairs.begin(), m_IgnoredPairs.end(),
+                                        [&](const std::pair<const KitShape*, const KitShape*>& pair) {
+                                            return pair.first == &shape || pair.second == &shape;
+                                        }),
+                         m_IgnoredPairs.end());
+}
+
+bool BulletScene::ShapesMayCollide(const BulletShape& a, const BulletShape& b) const
+{
+    if (!((GetCollisionRow(a.GetGroup()) >> b.GetGroup()) & 1u))
+        return false;
+    return m_IgnoredPairs.empty() || !GetShapePairIgnored(a, b);
+}
+
+void BulletScene::MarkForRefresh(BulletActor& actor)
+{
+    if (actor.m_RefreshPending)
+        return;
+    actor.m_RefreshPending = true;
+    m_RefreshActors.push_back(&actor);
+}
+
+void BulletScene::RefreshChangedFilters()
+{
+    if (m_ChangedGroups != 0)
+    {
+        for (BulletActor* actor : m_Actors)
+        {
+            uint32_t groups = uint32_t(actor->GetFilterGroup());
+            for (int i = 0; i < actor->GetShapeCount(); ++i)
+                groups |= 1u << actor->GetShape(i)->GetGroup();
+            if (groups & m_ChangedGroups)
+                MarkForRefresh(*actor);
+        }
+        m_ChangedGroups = 0;
+    }
+    // A proxy made anew drops its pairs (and their contacts) and finds them again through the
+    // filter with the current settings.
+    for (BulletActor* actor : m_RefreshActors)
+    {
+        actor->m_RefreshPending = false;
+        actor->UpdateFilter();
+        btBroadphaseProxy* proxy = actor->GetBody()->getBroadphaseHandle();
+        if (proxy == nullptr)
+            continue;
+        proxy->m_collisionFilterGroup = actor->GetFilterGroup();
+        proxy->m_collisionFilterMask = actor->m_FilterMask;
+        m_World->refreshBroadphaseProxy(actor->GetBody());
+        for (int i = 0; i < actor->GetShapeCount(); ++i)
+        {
+            BulletShape* shape = static_cast<BulletShape*>(actor->GetShape(i));
+            btCollisionObject* trigger = shape->GetTriggerObject();
+            if (trigger == nullptr || trigger->getBroadphaseHandle() == nullptr)
+                continue;
+            trigger->getBroadphaseHandle()->m_collisionFilterMask = int(GetCollisionRow(shape->GetGroup()));
+            m_World->refreshBroadphaseProxy(trigger);
+        }
+    }
+    m_RefreshActors.clear();
+}
+
 void BulletScene::Simulate(float dt)
 {
-    // A zero-length step moves nothing and detects nothing.
+    RefreshChangedFilters();
+    for (BulletActor* actor : m_Actors)
+        actor->PlaceTriggers();
+    m_LastStep = 0.0f;
+    // A zero-length step moves nothing: only the collision detection runs.
     if (!(dt > 0.0f) || !std::isfinite(dt))
+    {
+        m_World->performDiscreteCollisionDetection();
         return;
+    }
+    m_LastStep = dt;
     int iterations = 0;
     for (BulletActor* actor : m_Actors)
     {
@@ -154,5 +439,140 @@ void BulletScene::Simulate(float dt)
         m_World->getSolverInfo().m_numIterations = iterations;
     m_World->stepSimulation(dt, 0, dt);
     for (BulletActor* actor : m_Actors)
+    {
         actor->AfterStep();
+        actor->PlaceTriggers();
+    }
+}
+
+void BulletScene::FetchResults()
+{
+    if (m_ReportCallback == nullptr)
+        return;
+    CollectContacts();
+    // Told every time, so that pairs missing now are known to have ended.
+    m_ReportCallback->OnContactPairs(m_ContactPairs.data(), int(m_ContactPairs.size()));
+    m_ReportCallback->OnTriggerPairs(m_TriggerPairs.data(), int(m_TriggerPairs.size()));
+}
+
+void BulletScene::CollectContacts()
+{
+    m_ContactPairs.clear();
+    m_ContactPoints.clear();
+    m_TriggerPairs.clear();
+    // Points within the skin count as touching.
+    const float touching = std::max(0.0f, m_SDK.GetParameter(kKitSkinWidth));
+    const float inverseStep = m_LastStep > 0.0f ? 1.0f / m_LastStep : 0.0f;
+    const int manifoldCount = m_Dispatcher->getNumManifolds();
+    // Pairs by actor pair, in the order their first manifold comes: an open hash from the two
+    // actors' serials to the pair, then the points laid out pair by pair.
+    size_t tableSize = 16;
+    while (tableSize < size_t(manifoldCount) * 2)
+        tableSize *= 2;
+    m_PairTable.assign(tableSize, -1);
+    m_PairKeys.clear();
+    m_ManifoldPairs.assign(size_t(manifoldCount), -1);
+    for (int m = 0; m < manifoldCount; ++m)
+    {
+        const btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(m);
+        if (manifold->getNumContacts() == 0)
+            continue;
+        const ObjectSide a = SideOf(manifold->getBody0());
+        const ObjectSide b = SideOf(manifold->getBody1());
+        if (a.actor == nullptr || b.actor == nullptr)
+            continue;
+        if (a.trigger != nullptr || b.trigger != nullptr)
+        {
+            // One trigger pair per overlapping shape pair.
+            for (int p = 0; p < manifold->getNumContacts(); ++p)
+            {
+                const btManifoldPoint& point = manifold->getContactPoint(p);
+                if (point.getDistance() >= 0.0f)
+                    continue;
+                BulletShape* trigger = a.trigger != nullptr ? a.trigger : b.trigger;
+                BulletShape* other = a.trigger != nullptr ? b.actor->ShapeOfChild(point.m_index1) : a.actor->ShapeOfChild(point.m_index0);
+                if (other == nullptr)
+                    continue;
+                const bool known = std::any_of(m_TriggerPairs.begin(), m_TriggerPairs.end(), [&](const KitTriggerPair& pair) {
+                    return pair.trigger == trigger && pair.other == other;
+                });
+                if (!known)
+                    m_TriggerPairs.push_back({trigger, other});
+            }
+            continue;
+        }
+        if (GetActorGroupPairFlags(a.actor->GetGroup(), b.actor->GetGroup()) == 0)
+            continue;
+        int touchingPoints = 0;
+        for (int p = 0; p < manifold->getNumContacts(); ++p)
+            touchingPoints += manifold->getContactPoint(p).getDistance() <= touching ? 1 : 0;
+        if (touchingPoints == 0)
+            continue;
+        // The actor made first is side 0.
+        BulletActor* side0 = a.actor->GetSerial() < b.actor->GetSerial() ? a.actor : b.actor;
+        BulletActor* side1 = side0 == a.actor ? b.actor : a.actor;
+        const uint64_t key = (side0->GetSerial() << 32) | (side1->GetSerial() & 0xFFFFFFFFu);
+        size_t slot = size_t((key * 0x9E3779B97F4A7C15ull) >> 40) & (tableSize - 1);
+        while (m_PairTable[slot] >= 0 && m_PairKeys[size_t(m_PairTable[slot])] != key)
+            slot = (slot + 1) & (tableSize - 1);
+        if (m_PairTable[slot] < 0)
+        {
+            m_PairTable[slot] = int(m_ContactPairs.size());
+            m_PairKeys.push_back(key);
+            m_ContactPairs.push_back({side0, side1, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, nullptr, 0});
+        }
+        m_ManifoldPairs[size_t(m)] = m_PairTable[slot];
+        m_ContactPairs[size_t(m_PairTable[slot])].pointCount += touchingPoints;
+    }
+    // Second pass: each pair's points follow one another, in manifold order.
+    m_PairFill.resize(m_ContactPairs.size());
+    size_t total = 0;
+    for (size_t i = 0; i < m_ContactPairs.size(); ++i)
+    {
+        m_PairFill[i] = total;
+        total += size_t(m_ContactPairs[i].pointCount);
+    }
+    m_ContactPoints.resize(total);
+    for (int m = 0; m < manifoldCount; ++m)
+    {
+        const int index = m_ManifoldPairs[size_t(m)];
+        if (index < 0)
+            continue;
+        const btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(m);
+        KitContactPair& pair = m_ContactPairs[size_t(index)];
+        const bool swap = SideOf(manifold->getBody0()).actor != pair.actor0;
+        btVector3 normalForce(0, 0, 0), frictionForce(0, 0, 0);
+        for (int p = 0; p < manifold->getNumContacts(); ++p)
+        {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (point.getDistance() > touching)
+                continue;
+            BulletShape* shape0 = SideOf(manifold->getBody0()).actor->ShapeOfChild(point.m_index0);
+            BulletShape* shape1 = SideOf(manifold->getBody1()).actor->ShapeOfChild(point.m_index1);
+            // The library's normal points from body 1 toward body 0; ours toward side 0.
+            btVector3 normal = point.m_normalWorldOnB;
+            btVector3 pointNormalForce = point.m_normalWorldOnB * (point.getAppliedImpulse() * inverseStep);
+            btVector3 pointFrictionForce = (point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
+                                            point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2) * inverseStep;
+            if (swap)
+            {
+                std::swap(shape0, shape1);
+                normal = -normal;
+                pointNormalForce = -pointNormalForce;
+                pointFrictionForce = -pointFrictionForce;
+            }
+            normalForce += pointNormalForce;
+            frictionForce += pointFrictionForce;
+            const btVector3 middle = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
+            m_ContactPoints[m_PairFill[size_t(index)]++] = {shape0, shape1, FromBullet(middle), FromBullet(normal), point.getDistance()};
+        }
+        pair.sumNormalForce = pair.sumNormalForce + FromBullet(normalForce);
+        pair.sumFrictionForce = pair.sumFrictionForce + FromBullet(frictionForce);
+    }
+    size_t first = 0;
+    for (KitContactPair& pair : m_ContactPairs)
+    {
+        pair.points = m_ContactPoints.data() + first;
+        first += size_t(pair.pointCount);
+    }
 }

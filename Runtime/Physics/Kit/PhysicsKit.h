@@ -12,6 +12,9 @@
 
 class KitScene;
 class KitActor;
+class KitShape;
+// The reduced mesh a fast body sweeps with for continuous collision detection.
+class KitCCDSkeleton;
 
 // A rigid pose: position and unit rotation.
 struct KitPose
@@ -99,12 +102,104 @@ struct KitBodyDesc
     int solverIterationCount = 4;
 };
 
+enum KitShapeType
+{
+    kKitSphereShape = 1,
+    kKitBoxShape = 2,
+    kKitCapsuleShape = 3,
+};
+
+enum KitShapeFlags
+{
+    kKitShapeTriggerOnEnter = 0x1,
+    kKitShapeTriggerOnLeave = 0x2,
+    kKitShapeTriggerOnStay = 0x4,
+    kKitShapeTrigger = 0x7,             // any of the three makes the shape a trigger
+    kKitShapeDisableRaycasting = 0x40,
+    kKitShapeDynamicDynamicCCD = 0x2000,
+};
+
+// A primitive shape. The box's dimensions are half-extents; the capsule lies along its local Y
+// axis, its height being the distance between the centres of its caps.
+struct KitShapeDesc
+{
+    int type = kKitBoxShape;
+    KitPose localPose = KitPose::Identity();
+    uint32_t flags = 0;
+    uint16_t group = 0;          // collision group, 0..31
+    uint16_t materialIndex = 0;
+    void* userData = nullptr;
+    Vector3f dimensions = {1.0f, 1.0f, 1.0f};
+    float radius = 1.0f;
+    float height = 1.0f;
+    KitCCDSkeleton* ccdSkeleton = nullptr;
+
+    // Finite values and pose, no negative box extent, positive radius and height.
+    bool IsValid() const;
+};
+
 struct KitActorDesc
 {
     KitPose globalPose = KitPose::Identity();
-    const KitBodyDesc* body = nullptr; // null makes a static actor
+    const KitBodyDesc* body = nullptr;   // null makes a static actor
+    const KitShapeDesc* shape = nullptr; // optional first shape
     float density = 0.0f;
     void* userData = nullptr;
+};
+
+// Surface values a scene's shapes refer to by index. Combine modes: 0 average, 1 minimum,
+// 2 multiply, 3 maximum; of two differing modes the larger one applies.
+enum KitMaterialFlags
+{
+    kKitMaterialAnisotropic = 0x1,
+    kKitMaterialDisableFriction = 0x10,
+};
+
+struct KitMaterialDesc
+{
+    float dynamicFriction = 0.0f;
+    float staticFriction = 0.0f;
+    float restitution = 0.0f;
+    float dynamicFrictionV = 0.0f;
+    float staticFrictionV = 0.0f;
+    Vector3f dirOfAnisotropy = {1.0f, 0.0f, 0.0f};
+    uint32_t flags = 0;
+    int frictionCombineMode = 0;
+    int restitutionCombineMode = 0;
+};
+
+// One shape of an actor.
+class KitShape
+{
+public:
+    void* userData = nullptr;
+
+    virtual KitActor& GetActor() const = 0;
+    virtual int GetType() const = 0;
+    virtual uint32_t GetFlags() const = 0;
+    virtual void SetFlag(uint32_t flag, bool value) = 0;
+    virtual uint16_t GetGroup() const = 0;
+    virtual void SetGroup(uint16_t group) = 0;
+    virtual uint16_t GetMaterialIndex() const = 0;
+    virtual void SetMaterialIndex(uint16_t index) = 0;
+    // Pose in the actor's frame, and in the world.
+    virtual KitPose GetLocalPose() const = 0;
+    virtual void SetLocalPose(const KitPose& pose) = 0;
+    virtual KitPose GetGlobalPose() const = 0;
+    virtual void SetGlobalPose(const KitPose& pose) = 0;
+    virtual Vector3f GetDimensions() const = 0;
+    virtual void SetDimensions(const Vector3f& halfExtents) = 0;
+    virtual float GetRadius() const = 0;
+    virtual void SetRadius(float radius) = 0;
+    virtual float GetHeight() const = 0;
+    virtual void SetHeight(float height) = 0;
+    // The world box around the shape.
+    virtual void GetWorldBounds(Vector3f& min, Vector3f& max) const = 0;
+    virtual KitCCDSkeleton* GetCCDSkeleton() const = 0;
+    virtual void SetCCDSkeleton(KitCCDSkeleton* skeleton) = 0;
+
+protected:
+    ~KitShape() = default;
 };
 
 // A simulated (or, in a scene that is never stepped, parked) actor.
@@ -186,8 +281,54 @@ public:
     // The whole body state, for remaking the actor elsewhere.
     virtual void SaveBodyToDesc(KitBodyDesc& desc) const = 0;
 
+    // Null when the description is not valid.
+    virtual KitShape* CreateShape(const KitShapeDesc& desc) = 0;
+    virtual void ReleaseShape(KitShape& shape) = 0;
+    virtual int GetShapeCount() const = 0;
+    virtual KitShape* GetShape(int index) const = 0;
+
 protected:
     ~KitActor() = default;
+};
+
+// What a scene found touching during its last step or collision pass. Contact normals point
+// from the second actor's shape toward the first's.
+struct KitContactPoint
+{
+    KitShape* shape0;
+    KitShape* shape1;
+    Vector3f point;
+    Vector3f normal;
+    float separation;
+};
+
+struct KitContactPair
+{
+    KitActor* actor0;
+    KitActor* actor1;
+    Vector3f sumNormalForce;
+    Vector3f sumFrictionForce;
+    const KitContactPoint* points;
+    int pointCount;
+};
+
+struct KitTriggerPair
+{
+    KitShape* trigger;
+    KitShape* other;
+};
+
+// Receives the touching pairs when a scene's results are fetched, on the calling thread. Contact
+// pairs are those whose actor groups report something; trigger pairs are every trigger shape
+// overlapping a solid shape, one of the two on a body.
+class KitReportCallback
+{
+public:
+    virtual void OnContactPairs(const KitContactPair* pairs, int count) = 0;
+    virtual void OnTriggerPairs(const KitTriggerPair* pairs, int count) = 0;
+
+protected:
+    ~KitReportCallback() = default;
 };
 
 struct KitSceneDesc
@@ -219,7 +360,20 @@ public:
     virtual void SetActorGroupPairFlags(int group1, int group2, uint32_t flags) = 0;
     virtual uint32_t GetActorGroupPairFlags(int group1, int group2) const = 0;
 
-    // One step of dt seconds; the results are complete when it returns.
+    // Materials by index; 0 is the default material. Creation answers -1 when refused.
+    virtual int CreateMaterial(const KitMaterialDesc& desc) = 0;
+    virtual void ReleaseMaterial(int index) = 0;
+    virtual bool SetMaterial(int index, const KitMaterialDesc& desc) = 0;
+    virtual bool GetMaterial(int index, KitMaterialDesc& desc) const = 0;
+
+    // Two shapes that never collide with each other.
+    virtual void SetShapePairIgnored(KitShape& shape0, KitShape& shape1, bool ignored) = 0;
+    virtual bool GetShapePairIgnored(const KitShape& shape0, const KitShape& shape1) const = 0;
+    virtual void SetReportCallback(KitReportCallback* callback) = 0;
+    virtual KitReportCallback* GetReportCallback() const = 0;
+
+    // One step of dt seconds; the results are complete when it returns. A step of no length
+    // only runs the collision detection, so its results report what touches now.
     virtual void Simulate(float dt) = 0;
     virtual void FlushStream() = 0;
     virtual void FetchResults() = 0;
@@ -237,6 +391,9 @@ public:
     // Null when the kit refuses.
     virtual KitScene* CreateScene(const KitSceneDesc& desc) = 0;
     virtual void ReleaseScene(KitScene& scene) = 0;
+    // A closed triangle mesh in shape space (three indices per triangle); null when refused.
+    virtual KitCCDSkeleton* CreateCCDSkeleton(const Vector3f* points, int pointCount, const uint32_t* indices, int triangleCount) = 0;
+    virtual void ReleaseCCDSkeleton(KitCCDSkeleton* skeleton) = 0;
 
 protected:
     ~KitSDK() = default;

@@ -1,7 +1,9 @@
 #include "PhysicsTestSupport.h"
 #include "SceneRuntime.h"
 
+#include "Physics/Collider.h"
 #include "Physics/PhysicsManager.h"
+#include "Physics/PhysicsReports.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics/PhysicsStep.h"
 #include "Physics/Rigidbody.h"
@@ -16,11 +18,54 @@
 #include "Scene/TimeManager.h"
 #include "Scene/Transform.h"
 
+std::vector<std::string> gMessages;
+
+namespace
+{
+std::string NameOf(Component* component)
+{
+    GameObject* gameObject = component != nullptr ? component->GetGameObjectPtr() : nullptr;
+    return gameObject != nullptr ? gameObject->GetName() : "null";
+}
+
+template<const MessageIdentifier& Message, bool IsCollision>
+void Record(Object* receiver, int, MessageData& data)
+{
+    ContactRecorder& recorder = *static_cast<ContactRecorder*>(receiver);
+    std::string other;
+    if constexpr (IsCollision)
+    {
+        const CollisionRecord& record = *reinterpret_cast<const CollisionRecord*>(data.data);
+        Component* party = record.reversed ? (record.rigidbody0 ? static_cast<Component*>(record.rigidbody0) : record.collider0)
+                                           : (record.rigidbody1 ? static_cast<Component*>(record.rigidbody1) : record.collider1);
+        other = NameOf(party);
+    }
+    else
+        other = NameOf(reinterpret_cast<Component*>(data.data));
+    gMessages.push_back(NameOf(&recorder) + " " + Message.name + " " + other);
+    if (recorder.onMessage)
+        recorder.onMessage(Message.name, reinterpret_cast<void*>(data.data));
+}
+} // namespace
+
+ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(ContactRecorder, &ContactRecorder::InitializeClass, nullptr, nullptr)
+
+void ContactRecorder::InitializeClass()
+{
+    RegisterMessageHandler(kClassID, kOnTriggerEnter, &Record<kOnTriggerEnter, false>, Collider::kClassID);
+    RegisterMessageHandler(kClassID, kOnTriggerStay, &Record<kOnTriggerStay, false>, Collider::kClassID);
+    RegisterMessageHandler(kClassID, kOnTriggerExit, &Record<kOnTriggerExit, false>, Collider::kClassID);
+    RegisterMessageHandler(kClassID, kOnCollisionEnter, &Record<kOnCollisionEnter, true>, kMessageParamCollision);
+    RegisterMessageHandler(kClassID, kOnCollisionStay, &Record<kOnCollisionStay, true>, kMessageParamCollision);
+    RegisterMessageHandler(kClassID, kOnCollisionExit, &Record<kOnCollisionExit, true>, kMessageParamCollision);
+}
+
 void StartPhysicsRuntime()
 {
+    gMessages.clear();
     StartSceneRuntime({&RegisterClass_GameManager, &RegisterClass_GlobalGameManager, &RegisterClass_NamedObject,
                        &RegisterClass_Behaviour, &RegisterClass_Transform, &RegisterClass_TimeManager,
-                       &RegisterPhysicsClasses});
+                       &RegisterPhysicsClasses, &RegisterClass_ContactRecorder});
     InitManagerContext();
     SetManagerInContext(kTimeManagerIndex, CreateGameManagerFromCode(TimeManager::kClassID));
     SetManagerInContext(kPhysicsManagerIndex, CreateGameManagerFromCode(PhysicsManager::kClassID));
@@ -66,6 +111,11 @@ GameObject& PhysicsTest::MakeObject(const char* name, const Vector3f& position, 
     if (withBody)
         AddComponentByClassID(gameObject, Rigidbody::kClassID, nullptr);
     return gameObject;
+}
+
+Component* PhysicsTest::AddComponent(GameObject& gameObject, int classID)
+{
+    return AddComponentByClassID(gameObject, classID, nullptr);
 }
 
 Rigidbody& PhysicsTest::MakeBody(const char* name, const Vector3f& position)

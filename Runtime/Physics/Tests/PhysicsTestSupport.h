@@ -14,10 +14,32 @@
 #include <string>
 #include <vector>
 
-class GameObject;
+#include "Scene/GameObject.h"
+
+#include <functional>
+
+class Collider;
 class PhysicsManager;
 class Rigidbody;
 class TimeManager;
+
+// Records the trigger and collision messages its game object receives:
+// "<receiver> <message> <other party's game object>".
+class ContactRecorder : public Component
+{
+    ORBEL_CLASS(ContactRecorder, Component, 20)
+    ContactRecorder(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    static void InitializeClass();
+    // The script interest it stands for: 1 handles "OnCollisionStay" (every contact event is
+    // reported), 2 only enter and exit.
+    uint32_t GetMessageInterest() override { return m_Interest; }
+    uint32_t m_Interest = 1;
+    // Run for each message, after recording it.
+    std::function<void(const char* message, void* argument)> onMessage;
+};
+ORBEL_DECLARE_CLASS_ENTRY(ContactRecorder);
+// Every message the recorders got, in order.
+extern std::vector<std::string> gMessages;
 
 void StartPhysicsRuntime();
 void StopPhysicsRuntime();
@@ -32,6 +54,9 @@ protected:
 
     // An active game object with a Transform at the position, and a Rigidbody when asked.
     GameObject& MakeObject(const char* name, const Vector3f& position, bool withBody);
+    // Adds a component of the class, as scripts add one.
+    template<class T> static T& Add(GameObject& gameObject) { return *static_cast<T*>(AddComponent(gameObject, T::kClassID)); }
+    static Component* AddComponent(GameObject& gameObject, int classID);
     Rigidbody& MakeBody(const char* name, const Vector3f& position);
     static void Parent(GameObject& child, GameObject& parent);
     static Vector3f PositionOf(GameObject& gameObject);

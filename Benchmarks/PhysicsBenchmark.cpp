@@ -1,0 +1,242 @@
+// One fixed physics step of 1,000 bodies (boxes, spheres and two-shape compounds piled on a
+// ground slab, half of them reporting contacts) through the engine, beside the same scene built
+// directly on the rigid-body library and stepped with a walk over its contact manifolds. The
+// ratio of the two times is the cost of the engine's physics layer.
+#include <benchmark/benchmark.h>
+
+#include "Physics/BoxCollider.h"
+#include "Physics/PhysicsManager.h"
+#include "Physics/PhysicsModule.h"
+#include "Physics/PhysicsStep.h"
+#include "Physics/Rigidbody.h"
+#include "Physics/SphereCollider.h"
+
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+#include "ObjectModel/NamedObject.h"
+#include "Scene/Behaviour.h"
+#include "Scene/DestroyObject.h"
+#include "Scene/GameObjectUtility.h"
+#include "Scene/MessageHandler.h"
+#include "Scene/TimeManager.h"
+#include "Scene/Transform.h"
+#include "Serialization/Persistent/PersistentManager.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+const int kBodies = 1000;
+const int kWarmUpSteps = 150;
+const float kStep = 0.02f;
+
+enum Kind { kBox, kSphere, kCompound };
+Kind KindOf(int i) { return Kind(i % 3); }
+bool Reports(int i) { return (i / 3) % 2 == 0; }
+// A 10 x 10 grid of columns, ten bodies high, over the slab.
+btVector3 PlaceOf(int i)
+{
+    return btVector3(float(i % 10) * 1.2f - 6.0f, 1.0f + float(i / 100) * 1.2f, float((i / 10) % 10) * 1.2f - 6.0f);
+}
+
+// Counts the collision messages it is sent; handles "OnCollisionStay", so its body reports all.
+class ContactCounter : public Component
+{
+    ORBEL_CLASS(ContactCounter, Component, 20)
+    ContactCounter(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    uint32_t GetMessageInterest() override { return 1; }
+    static void InitializeClass()
+    {
+        MessageHandlerFunction count = [](Object*, int, MessageData&) { ++s_Messages; };
+        for (const MessageIdentifier* message : {&kOnCollisionEnter, &kOnCollisionStay, &kOnCollisionExit})
+            RegisterMessageHandler(kClassID, *message, count, kMessageParamCollision);
+    }
+    static long s_Messages;
+};
+long ContactCounter::s_Messages = 0;
+ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(ContactCounter, &ContactCounter::InitializeClass, nullptr, nullptr)
+
+struct EngineScene
+{
+    EngineScene()
+    {
+        InitObjectRuntime();
+        RegisterClass_GameManager();
+        RegisterClass_GlobalGameManager();
+        RegisterClass_NamedObject();
+        RegisterClass_EditorExtension();
+        RegisterClass_GameObject();
+        RegisterClass_Component();
+        RegisterClass_Behaviour();
+        RegisterClass_Transform();
+        RegisterClass_TimeManager();
+        RegisterPhysicsClasses();
+        RegisterClass_ContactCounter();
+        RunClassRegistrations();
+        InitManagerContext();
+        CreateMessageHandler();
+        RunClassInitCallbacks();
+        RunClassPostInitCallbacks();
+        BuildMessageTable();
+        CreatePersistentManager();
+        SetManagerInContext(kTimeManagerIndex, CreateGameManagerFromCode(TimeManager::kClassID));
+        SetManagerInContext(kPhysicsManagerIndex, CreateGameManagerFromCode(PhysicsManager::kClassID));
+
+        static const char* const kPlain[] = {"Transform", nullptr};
+        GameObject& ground = CreateGameObject("Ground", kPlain);
+        ground.GetComponent<Transform>()->SetPosition({0.0f, -0.5f, 0.0f});
+        static_cast<BoxCollider*>(AddComponentByClassID(ground, BoxCollider::kClassID, nullptr))->SetSize({40.0f, 1.0f, 40.0f});
+        for (int i = 0; i < kBodies; ++i)
+        {
+            GameObject& object = CreateGameObject("Body", kPlain);
+            const btVector3 at = PlaceOf(i);
+            object.GetComponent<Transform>()->SetPosition({at.x(), at.y(), at.z()});
+            Rigidbody& body = *static_cast<Rigidbody*>(AddComponentByClassID(object, Rigidbody::kClassID, nullptr));
+            if (KindOf(i) == kBox)
+                AddComponentByClassID(object, BoxCollider::kClassID, nullptr);
+            else if (KindOf(i) == kSphere)
+                AddComponentByClassID(object, SphereCollider::kClassID, nullptr);
+            else
+            {
+                GameObject& part = CreateGameObject("Part", kPlain);
+                part.GetComponent<Transform>()->SetPosition({at.x() + 0.25f, at.y(), at.z()});
+                part.GetComponent<Transform>()->SetParent(object.GetComponent<Transform>());
+                static_cast<BoxCollider*>(AddComponentByClassID(object, BoxCollider::kClassID, nullptr))->SetSize({0.5f, 0.5f, 0.5f});
+                static_cast<SphereCollider*>(AddComponentByClassID(part, SphereCollider::kClassID, nullptr))->SetRadius(0.3f);
+            }
+            // Nothing falls asleep, so every step does the same work.
+            body.SetSleepVelocity(0.0f);
+            body.SetSleepAngularVelocity(0.0f);
+            if (Reports(i))
+                AddComponentByClassID(object, ContactCounter::kClassID, nullptr);
+        }
+        for (int i = 0; i < kWarmUpSteps; ++i)
+            PhysicsFixedStep();
+    }
+    ~EngineScene()
+    {
+        std::vector<int> gameObjects;
+        Object::FindAllDerivedObjects(GameObject::kClassID, &gameObjects, false);
+        for (int id : gameObjects)
+            if (Object* object = FindObjectByInstanceID(id))
+                DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
+        std::vector<Object*> live;
+        Object::CollectDerivedObjects(Object::kClassID, live, false);
+        for (Object* object : live)
+            DeleteObjectNow(object);
+        CleanupPersistentManager();
+        RunClassCleanupCallbacks();
+        DestroyMessageHandler();
+        CleanupObjectRuntime();
+    }
+};
+
+// The same scene on the library alone, set up as the engine sets up its own: shapes with the same
+// margins, friction 0.6 per contact (the library multiplies the two bodies' values), six solver
+// iterations, the same allowed penetration, damping 0.05 on rotation, sleeping off; after each
+// step a walk over the manifolds of the reporting bodies.
+struct RawScene
+{
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+    btRigidBody* AddBody(float mass, btCollisionShape* shape, const btVector3& at, bool reports)
+    {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0.0f)
+            shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform.setOrigin(at);
+        bodies.emplace_back(new btRigidBody(info));
+        btRigidBody* body = bodies.back().get();
+        body->setDamping(0.0f, 0.05f);
+        body->setFriction(0.7745967f);
+        body->setSleepingThresholds(0.0f, 0.0f);
+        body->setUserIndex(reports ? 1 : 0);
+        world.addRigidBody(body);
+        return body;
+    }
+    btCollisionShape* Keep(btCollisionShape* shape)
+    {
+        shapes.emplace_back(shape);
+        return shape;
+    }
+    RawScene()
+    {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.getSolverInfo().m_numIterations = 6;
+        world.getSolverInfo().m_linearSlop = 0.01f;
+        btBoxShape* ground = new btBoxShape(btVector3(20.0f, 0.5f, 20.0f));
+        AddBody(0.0f, Keep(ground), btVector3(0, -0.5f, 0), false);
+        btBoxShape* box = new btBoxShape(btVector3(0.5f, 0.5f, 0.5f));
+        Keep(box);
+        btSphereShape* sphere = new btSphereShape(0.5f);
+        Keep(sphere);
+        btBoxShape* smallBox = new btBoxShape(btVector3(0.25f, 0.25f, 0.25f));
+        Keep(smallBox);
+        btSphereShape* smallSphere = new btSphereShape(0.3f);
+        Keep(smallSphere);
+        for (int i = 0; i < kBodies; ++i)
+        {
+            btCollisionShape* shape = KindOf(i) == kBox ? static_cast<btCollisionShape*>(box) : sphere;
+            if (KindOf(i) == kCompound)
+            {
+                btCompoundShape* compound = new btCompoundShape();
+                compound->addChildShape(btTransform::getIdentity(), smallBox);
+                compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0.25f, 0, 0)), smallSphere);
+                shape = Keep(compound);
+            }
+            AddBody(1.0f, shape, PlaceOf(i), Reports(i));
+        }
+        for (int i = 0; i < kWarmUpSteps; ++i)
+            Step();
+    }
+    ~RawScene()
+    {
+        for (auto& body : bodies)
+            world.removeRigidBody(body.get());
+    }
+    long Step()
+    {
+        world.stepSimulation(kStep, 0, kStep);
+        long points = 0;
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
+        {
+            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+            if (manifold->getBody0()->getUserIndex() == 0 && manifold->getBody1()->getUserIndex() == 0)
+                continue;
+            for (int p = 0; p < manifold->getNumContacts(); ++p)
+                points += manifold->getContactPoint(p).getDistance() <= 0.01f ? 1 : 0;
+        }
+        return points;
+    }
+};
+} // namespace
+
+static void BM_EnginePhysicsStep(benchmark::State& state)
+{
+    EngineScene scene;
+    ContactCounter::s_Messages = 0;
+    for (auto _ : state)
+        PhysicsFixedStep();
+    state.counters["messages_per_step"] = double(ContactCounter::s_Messages) / double(state.iterations());
+}
+BENCHMARK(BM_EnginePhysicsStep)->Unit(benchmark::kMillisecond);
+
+static void BM_RawLibraryStep(benchmark::State& state)
+{
+    RawScene scene;
+    long points = 0;
+    for (auto _ : state)
+        points += scene.Step();
+    state.counters["reported_points_per_step"] = double(points) / double(state.iterations());
+}
+BENCHMARK(BM_RawLibraryStep)->Unit(benchmark::kMillisecond);

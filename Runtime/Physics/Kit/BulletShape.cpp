@@ -1,0 +1,208 @@
+#include "Physics/Kit/BulletKit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const float kBoxMargin = 0.04f;
+const float kPi = 3.14159265358979f;
+
+bool IsFinite(const Vector3f& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool IsFinite(const KitPose& pose)
+{
+    const Quaternionf& q = pose.rotation;
+    return IsFinite(pose.position) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+} // namespace
+
+bool KitShapeDesc::IsValid() const
+{
+    if (!IsFinite(localPose))
+        return false;
+    switch (type)
+    {
+    case kKitBoxShape:
+        return IsFinite(dimensions) && dimensions.x >= 0.0f && dimensions.y >= 0.0f && dimensions.z >= 0.0f;
+    case kKitSphereShape:
+        return std::isfinite(radius) && radius > 0.0f;
+    case kKitCapsuleShape:
+        return std::isfinite(radius) && radius > 0.0f && std::isfinite(height) && height > 0.0f;
+    default:
+        return false;
+    }
+}
+
+BulletShape::BulletShape(BulletActor& actor, const KitShapeDesc& desc)
+    : m_Actor(actor), m_Type(desc.type), m_LocalPose(desc.localPose), m_Flags(desc.flags), m_Group(desc.group),
+      m_Material(desc.materialIndex), m_Dimensions(desc.dimensions), m_Radius(desc.radius), m_Height(desc.height),
+      m_Skeleton(desc.ccdSkeleton)
+{
+    userData = desc.userData;
+    BuildLibraryShape();
+}
+
+BulletShape::~BulletShape()
+{
+    ReleaseTriggerObject();
+    KitDelete(m_Shape);
+}
+
+KitActor& BulletShape::GetActor() const
+{
+    return m_Actor;
+}
+
+void BulletShape::BuildLibraryShape()
+{
+    switch (m_Type)
+    {
+    case kKitSphereShape:
+        m_Shape = KitNew<btSphereShape>(m_Radius);
+        break;
+    case kKitCapsuleShape:
+        m_Shape = KitNew<btCapsuleShape>(m_Radius, m_Height);
+        break;
+    default:
+    {
+        btBoxShape* box = KitNew<btBoxShape>(ToBullet(m_Dimensions));
+        // The margin lies inside the box: a thin box gets a thin margin, so its size stays exact.
+        const float smallest = std::min({m_Dimensions.x, m_Dimensions.y, m_Dimensions.z});
+        box->setMargin(std::min(kBoxMargin, smallest));
+        m_Shape = box;
+        break;
+    }
+    }
+    m_Shape->setUserPointer(this);
+}
+
+void BulletShape::ShapeChanged()
+{
+    btCollisionShape* old = m_Shape;
+    BuildLibraryShape();
+    if (m_TriggerObject != nullptr)
+        m_TriggerObject->setCollisionShape(m_Shape);
+    m_Actor.ShapeGeometryChanged(*this);
+    KitDelete(old);
+}
+
+void BulletShape::SetFlag(uint32_t flag, bool value)
+{
+    const bool wasTrigger = IsTrigger();
+    m_Flags = value ? (m_Flags | flag) : (m_Flags & ~flag);
+    if (wasTrigger != IsTrigger())
+        m_Actor.RebuildCollisionShape();
+}
+
+void BulletShape::SetGroup(uint16_t group)
+{
+    if (group == m_Group)
+        return;
+    m_Group = group;
+    m_Actor.UpdateFilter();
+    m_Actor.RefreshBroadphase();
+}
+
+void BulletShape::SetLocalPose(const KitPose& pose)
+{
+    if (!IsFinite(pose))
+        return;
+    m_LocalPose = pose;
+    m_Actor.ShapeGeometryChanged(*this);
+}
+
+KitPose BulletShape::GetGlobalPose() const
+{
+    return PoseFromBullet(m_Actor.GetActorTransform() * ToBullet(m_LocalPose));
+}
+
+void BulletShape::SetGlobalPose(const KitPose& pose)
+{
+    SetLocalPose(PoseFromBullet(m_Actor.GetActorTransform().inverse() * ToBullet(pose)));
+}
+
+void BulletShape::SetDimensions(const Vector3f& halfExtents)
+{
+    if (m_Type != kKitBoxShape || !IsFinite(halfExtents) || halfExtents.x < 0.0f || halfExtents.y < 0.0f || halfExtents.z < 0.0f)
+        return;
+    m_Dimensions = halfExtents;
+    ShapeChanged();
+}
+
+void BulletShape::SetRadius(float radius)
+{
+    if ((m_Type != kKitSphereShape && m_Type != kKitCapsuleShape) || !std::isfinite(radius) || radius <= 0.0f)
+        return;
+    m_Radius = radius;
+    ShapeChanged();
+}
+
+void BulletShape::SetHeight(float height)
+{
+    if (m_Type != kKitCapsuleShape || !std::isfinite(height) || height <= 0.0f)
+        return;
+    m_Height = height;
+    ShapeChanged();
+}
+
+void BulletShape::GetWorldBounds(Vector3f& min, Vector3f& max) const
+{
+    btVector3 low, high;
+    m_Shape->getAabb(m_Actor.GetActorTransform() * ToBullet(m_LocalPose), low, high);
+    min = FromBullet(low);
+    max = FromBullet(high);
+}
+
+void BulletShape::SetCCDSkeleton(KitCCDSkeleton* skeleton)
+{
+    m_Skeleton = skeleton;
+    m_Actor.ApplyContinuousCollision();
+}
+
+float BulletShape::Volume() const
+{
+    switch (m_Type)
+    {
+    case kKitSphereShape:
+        return 4.0f / 3.0f * kPi * m_Radius * m_Radius * m_Radius;
+    case kKitCapsuleShape:
+        return kPi * m_Radius * m_Radius * m_Height + 4.0f / 3.0f * kPi * m_Radius * m_Radius * m_Radius;
+    default:
+        return 8.0f * m_Dimensions.x * m_Dimensions.y * m_Dimensions.z;
+    }
+}
+
+void BulletShape::CreateTriggerObject()
+{
+    if (m_TriggerObject != nullptr)
+        return;
+    m_TriggerObject = KitNew<btCollisionObject>();
+    m_TriggerObject->setCollisionShape(m_Shape);
+    m_TriggerObject->setUserPointer(this);
+    m_TriggerObject->setUserIndex(kBulletTriggerObject);
+    // Triggers only report: no contact response, moved by their actor and never by the solver.
+    const int placement = m_Actor.HasBody() ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    m_TriggerObject->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | placement);
+    PlaceTriggerObject();
+}
+
+void BulletShape::ReleaseTriggerObject()
+{
+    KitDelete(m_TriggerObject);
+    m_TriggerObject = nullptr;
+}
+
+void BulletShape::PlaceTriggerObject()
+{
+    if (m_TriggerObject == nullptr)
+        return;
+    const btTransform transform = m_Actor.GetActorTransform() * ToBullet(m_LocalPose);
+    m_TriggerObject->setWorldTransform(transform);
+    m_TriggerObject->setInterpolationWorldTransform(transform);
+    if (m_TriggerObject->getBroadphaseHandle() != nullptr)
+        m_Actor.GetBulletScene().GetWorld().updateSingleAabb(m_TriggerObject);
+}

@@ -1,0 +1,278 @@
+#include "Physics/PhysicsReports.h"
+
+#include "Physics/Collider.h"
+#include "Physics/Kit/PhysicsKit.h"
+#include "Physics/PhysicsModule.h"
+#include "Physics/Rigidbody.h"
+
+#include "Foundation/Memory/Allocation.h"
+#include "ObjectModel/Object.h"
+#include "Scene/GameObject.h"
+#include "Scene/MessageIdentifier.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace
+{
+typedef std::pair<int, int> PairKey;
+
+// A pair of the last step by the instance IDs of its parties, so that one destroyed since
+// ends with a null party instead of a dangling pointer.
+struct KnownContact
+{
+    PairKey key;
+    int rigidbody0, rigidbody1, collider0, collider1;
+    uint32_t flags;
+};
+
+struct KnownTrigger
+{
+    PairKey key;
+    uint32_t flags;
+};
+
+template<class T>
+using PhysicsVector = std::vector<T, LabelledAllocator<T, kMemPhysics>>;
+
+// Entries sorted by key, looked up by halving.
+template<class T>
+const T* FindKnown(const PhysicsVector<T>& sorted, const PairKey& key)
+{
+    auto found = std::lower_bound(sorted.begin(), sorted.end(), key, [](const T& entry, const PairKey& k) { return entry.key < k; });
+    return found != sorted.end() && found->key == key ? &*found : nullptr;
+}
+
+template<class T>
+void SortByKey(PhysicsVector<T>& entries)
+{
+    std::sort(entries.begin(), entries.end(), [](const T& a, const T& b) { return a.key < b.key; });
+}
+
+template<class T>
+T* LiveObject(int instanceID)
+{
+    Object* object = instanceID != 0 ? FindObjectByInstanceID(instanceID) : nullptr;
+    return object != nullptr && object->IsDerivedFrom(T::kClassID) ? static_cast<T*>(object) : nullptr;
+}
+
+int InstanceIDOf(const Object* object)
+{
+    return object != nullptr ? object->GetInstanceID() : 0;
+}
+
+Collider* FirstCollider(const KitActor& actor)
+{
+    return actor.GetShapeCount() > 0 ? static_cast<Collider*>(actor.GetShape(0)->userData) : nullptr;
+}
+
+Collider* ColliderOf(const KitShape* shape)
+{
+    return shape != nullptr ? static_cast<Collider*>(shape->userData) : nullptr;
+}
+
+Vector3f VelocityOf(const KitActor& actor)
+{
+    return actor.IsDynamic() ? actor.GetLinearVelocity() : Vector3f{0.0f, 0.0f, 0.0f};
+}
+
+class ReportCollector final : public KitReportCallback
+{
+public:
+    void OnContactPairs(const KitContactPair* pairs, int count) override
+    {
+        KitScene* scene = GetMainScene();
+        m_CurrentContacts.clear();
+        for (int i = 0; i < count; ++i)
+        {
+            const KitContactPair& pair = pairs[i];
+            Rigidbody* rigidbody0 = static_cast<Rigidbody*>(pair.actor0->userData);
+            Rigidbody* rigidbody1 = static_cast<Rigidbody*>(pair.actor1->userData);
+            Collider* collider0 = FirstCollider(*pair.actor0);
+            Collider* collider1 = FirstCollider(*pair.actor1);
+            const PairKey key(rigidbody0 != nullptr ? InstanceIDOf(rigidbody0) : InstanceIDOf(collider0),
+                              rigidbody1 != nullptr ? InstanceIDOf(rigidbody1) : InstanceIDOf(collider1));
+            if (key.first == 0 || key.second == 0)
+                continue;
+            const uint32_t flags = scene != nullptr ? scene->GetActorGroupPairFlags(pair.actor0->GetGroup(), pair.actor1->GetGroup()) : 0;
+            const bool known = FindKnown(m_Contacts, key) != nullptr;
+            m_CurrentContacts.push_back({key, InstanceIDOf(rigidbody0), InstanceIDOf(rigidbody1), InstanceIDOf(collider0), InstanceIDOf(collider1), flags});
+            // A new pair starts and touches in the same step.
+            const uint32_t events = (known ? uint32_t(kCollisionTouch) : uint32_t(kCollisionStart | kCollisionTouch)) & flags;
+            if (events == 0)
+                continue;
+            CollisionRecord& record = collisions.emplace_back();
+            record.events = events;
+            record.rigidbody0 = rigidbody0;
+            record.rigidbody1 = rigidbody1;
+            record.collider0 = collider0;
+            record.collider1 = collider1;
+            record.sumNormalForce = pair.sumNormalForce;
+            record.sumFrictionForce = pair.sumFrictionForce;
+            record.relativeVelocity = VelocityOf(*pair.actor0) - VelocityOf(*pair.actor1);
+            // The points' place in the list; their address is known once the list is complete.
+            m_FirstPoints.resize(collisions.size() - 1, 0);
+            m_FirstPoints.push_back(points.size());
+            record.contactCount = pair.pointCount;
+            for (int p = 0; p < pair.pointCount; ++p)
+            {
+                const KitContactPoint& point = pair.points[p];
+                points.push_back({ColliderOf(point.shape0), ColliderOf(point.shape1), point.point, point.normal});
+            }
+        }
+        SortByKey(m_CurrentContacts);
+        for (const KnownContact& known : m_Contacts)
+        {
+            if (!(known.flags & kCollisionEnd) || FindKnown(m_CurrentContacts, known.key) != nullptr)
+                continue;
+            CollisionRecord& record = collisions.emplace_back();
+            record.events = kCollisionEnd;
+            record.rigidbody0 = LiveObject<Rigidbody>(known.rigidbody0);
+            record.rigidbody1 = LiveObject<Rigidbody>(known.rigidbody1);
+            record.collider0 = LiveObject<Collider>(known.collider0);
+            record.collider1 = LiveObject<Collider>(known.collider1);
+        }
+        m_Contacts.swap(m_CurrentContacts);
+    }
+
+    void OnTriggerPairs(const KitTriggerPair* pairs, int count) override
+    {
+        m_CurrentTriggers.clear();
+        for (int i = 0; i < count; ++i)
+        {
+            Collider* trigger = ColliderOf(pairs[i].trigger);
+            Collider* other = ColliderOf(pairs[i].other);
+            const PairKey key(InstanceIDOf(trigger), InstanceIDOf(other));
+            if (key.first == 0 || key.second == 0)
+                continue;
+            const uint32_t flags = pairs[i].trigger->GetFlags() & kKitShapeTrigger;
+            m_CurrentTriggers.push_back({key, flags});
+            const uint32_t status = FindKnown(m_Triggers, key) != nullptr ? uint32_t(kTriggerStay) : uint32_t(kTriggerEnter);
+            if (flags & status)
+                triggers.push_back({status, trigger, other});
+        }
+        SortByKey(m_CurrentTriggers);
+        for (const KnownTrigger& known : m_Triggers)
+            if ((known.flags & kTriggerLeave) && FindKnown(m_CurrentTriggers, known.key) == nullptr)
+                triggers.push_back({kTriggerLeave, LiveObject<Collider>(known.key.first), LiveObject<Collider>(known.key.second)});
+        m_Triggers.swap(m_CurrentTriggers);
+    }
+
+    // Gives the records their points' addresses.
+    void FinishRecords()
+    {
+        for (size_t i = 0; i < collisions.size(); ++i)
+            collisions[i].contacts = collisions[i].contactCount > 0 ? points.data() + m_FirstPoints[i] : nullptr;
+        m_FirstPoints.clear();
+    }
+
+    PhysicsVector<TriggerRecord> triggers, deliveringTriggers;
+    PhysicsVector<CollisionRecord> collisions, deliveringCollisions;
+    PhysicsVector<ContactPointRecord> points, deliveringPoints;
+
+private:
+    PhysicsVector<KnownContact> m_Contacts, m_CurrentContacts;
+    PhysicsVector<KnownTrigger> m_Triggers, m_CurrentTriggers;
+    PhysicsVector<size_t> m_FirstPoints; // per collision record
+};
+
+ReportCollector* gCollector = nullptr;
+
+void SendTo(Component* receiver, const MessageIdentifier& message, MessageData& data)
+{
+    if (receiver == nullptr)
+        return;
+    if (GameObject* gameObject = receiver->GetGameObjectPtr())
+        gameObject->SendMessageToComponents(message, data);
+}
+
+// The body a collider's shape sits on, or the collider itself.
+Component* BodyOrSelf(Collider* collider)
+{
+    if (collider == nullptr)
+        return nullptr;
+    Rigidbody* body = collider->GetAttachedRigidbody();
+    return body != nullptr ? static_cast<Component*>(body) : collider;
+}
+
+void DeliverTrigger(const TriggerRecord& record)
+{
+    const MessageIdentifier& message =
+        record.status == kTriggerLeave ? kOnTriggerExit : (record.status == kTriggerEnter ? kOnTriggerEnter : kOnTriggerStay);
+    Collider* a = record.trigger;
+    Collider* b = record.other;
+    MessageData withB = MessageData::ObjectValue(Collider::kClassID, b);
+    MessageData withA = MessageData::ObjectValue(Collider::kClassID, a);
+    Component* bodyOfB = BodyOrSelf(b);
+    Component* bodyOfA = BodyOrSelf(a);
+    SendTo(a, message, withB);
+    SendTo(bodyOfB, message, withA);
+    if (b != nullptr && bodyOfB->GetGameObjectPtr() != b->GetGameObjectPtr() && b->GetIsTrigger())
+        SendTo(b, message, withA);
+    if (a != nullptr && bodyOfA->GetGameObjectPtr() != a->GetGameObjectPtr())
+        SendTo(bodyOfA, message, withB);
+}
+
+void DeliverCollision(CollisionRecord& record)
+{
+    static const struct
+    {
+        uint32_t event;
+        const MessageIdentifier* message;
+    } kEvents[] = {{kCollisionStart, &kOnCollisionEnter}, {kCollisionEnd, &kOnCollisionExit}, {kCollisionTouch, &kOnCollisionStay}};
+    Component* side0 = record.rigidbody0 != nullptr ? static_cast<Component*>(record.rigidbody0) : record.collider0;
+    Component* side1 = record.rigidbody1 != nullptr ? static_cast<Component*>(record.rigidbody1) : record.collider1;
+    for (const auto& event : kEvents)
+    {
+        if (!(record.events & event.event))
+            continue;
+        MessageData data(kMessageParamCollision, reinterpret_cast<intptr_t>(&record));
+        record.reversed = 0;
+        SendTo(side0, *event.message, data);
+        record.reversed = 1;
+        SendTo(side1, *event.message, data);
+    }
+}
+} // namespace
+
+void InstallPhysicsReportCallbacks()
+{
+    KitScene* scene = GetMainScene();
+    if (scene == nullptr)
+        return;
+    if (gCollector == nullptr)
+        gCollector = ORBEL_NEW(ReportCollector, kMemPhysics)();
+    scene->SetReportCallback(gCollector);
+}
+
+void ReleasePhysicsReportCallbacks()
+{
+    if (KitScene* scene = GetMainScene())
+        if (scene->GetReportCallback() == gCollector)
+            scene->SetReportCallback(nullptr);
+    ORBEL_DELETE(gCollector, kMemPhysics);
+    gCollector = nullptr;
+}
+
+void DeliverPhysicsReports()
+{
+    if (gCollector == nullptr)
+        return;
+    SetImmediateDestroyForbidden(1);
+    // The lists are taken over first (keeping their capacity): whatever a handler does reaches
+    // the next delivery at the earliest.
+    ReportCollector& collector = *gCollector;
+    collector.FinishRecords();
+    collector.deliveringTriggers.swap(collector.triggers);
+    collector.deliveringCollisions.swap(collector.collisions);
+    collector.deliveringPoints.swap(collector.points);
+    for (const TriggerRecord& record : collector.deliveringTriggers)
+        DeliverTrigger(record);
+    for (CollisionRecord& record : collector.deliveringCollisions)
+        DeliverCollision(record);
+    collector.deliveringTriggers.clear();
+    collector.deliveringCollisions.clear();
+    collector.deliveringPoints.clear();
+    SetImmediateDestroyForbidden(0);
+}
