@@ -147,8 +147,12 @@ std::string ResolveDataFolder(const std::string& folder)
     return resolved;
 }
 
-void PresentToScreen(const GfxFrameRecord&)
+GfxFrameRecord gLastFrameRecord;
+
+// The device hands over each presented frame with its statistics.
+void PresentToScreen(const GfxFrameRecord& frame)
 {
+    gLastFrameRecord = frame;
     AppPresentFrame();
 }
 
@@ -345,6 +349,11 @@ GfxDevice* CreatePlatformGfxDevice()
     if (surface.apiLevel != 2 && surface.apiLevel != 3)
         return nullptr;
     return CreateGfxDeviceForAPILevel(surface.apiLevel);
+}
+
+const GfxFrameRecord& GetLastFrameRecord()
+{
+    return gLastFrameRecord;
 }
 
 void AppPresentFrame()

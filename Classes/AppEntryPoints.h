@@ -3,6 +3,7 @@
 #include <string>
 
 class GfxDevice;
+struct GfxFrameRecord;
 
 // The app shell's steps of the player, called by the application controller.
 
@@ -30,6 +31,8 @@ int GetPlayerLoopStepCount();
 GfxDevice* CreatePlatformGfxDevice();
 bool IsRenderingAPISupported(int apiLevel);
 void AppPresentFrame();
+// The statistics of the last frame the device presented.
+const GfxFrameRecord& GetLastFrameRecord();
 int GetDesiredMSAASampleCount(int defaultCount);
 
 // Called once before the process ends through a quit request or termination: the run's report.

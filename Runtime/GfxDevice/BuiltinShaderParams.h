@@ -52,6 +52,7 @@ enum BuiltinMatrixIndex
 {
     kShaderMatView = 0,
     kShaderMatProj = 1,
+    kShaderMatViewProj = 2,
 };
 
 // Type bits of shader property-name IDs over a built-in index.

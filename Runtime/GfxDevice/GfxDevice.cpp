@@ -4,6 +4,7 @@
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/Matrix4x4.h"
+#include "Foundation/Math/Ticks.h"
 #include "Foundation/Memory/Allocation.h"
 #include "ObjectModel/IntPointerHashMap.h"
 #include "ObjectModel/ModuleInterfaces.h"
@@ -43,6 +44,8 @@ void FreeNativeTextureMap()
     g_NativeTextures = nullptr;
 }
 
+double SecondsNow() { return static_cast<double>(TicksToNanoseconds(GetTicks())) * 1e-9; }
+
 // V (column-major) times (x, y, z, w).
 void TransformByView(const float* v, const float* p, float w, float out[4])
 {
@@ -60,7 +63,7 @@ GfxDevice::~GfxDevice()
 {
     m_VBOList.clear();
     m_VBOList.shrink_to_fit();
-    m_PropertyNames.clear();
+    m_PropertyRecords.clear();
     m_PropertyValues.clear();
     for (TexEnv& texEnv : m_BuiltinValues.textures)
         texEnv = TexEnv();
@@ -68,8 +71,8 @@ GfxDevice::~GfxDevice()
 
 void GfxDevice::ResetBaseState()
 {
-    m_FrameStats.Reset();
-    m_SavedStats.Reset();
+    m_FrameStats = GfxDeviceStats();
+    m_SavedStats = GfxDeviceStats();
     m_ActiveRenderTexture = nullptr;
     m_InsideFrame = false;
     m_IsThreadable = false;
@@ -113,12 +116,10 @@ void GfxDevice::SetInverseScale(float scale)
     v[3] = scale;
 }
 
-void GfxDevice::SetShaderProperties(const int* names, const float (*values)[4], size_t count)
+void GfxDevice::SetShaderProperties(const ShaderPropertyRecord* records, size_t recordCount, const float* values, size_t valueCount)
 {
-    m_PropertyNames.assign(names, names + count);
-    m_PropertyValues.resize(count * 4);
-    if (count)
-        std::memcpy(m_PropertyValues.data(), values, count * 4 * sizeof(float));
+    m_PropertyRecords.assign(records, records + recordCount);
+    m_PropertyValues.assign(values, values + valueCount);
 }
 
 GpuProgram* GfxDevice::CreateGpuProgram(const char* text, GpuProgramCreateOutput& output)
@@ -152,9 +153,10 @@ void GfxDevice::EndDynamicBatching(int) {}
 void GfxDevice::DynamicBatchSprite(const Matrix4x4f&, const void*, const ColorRGBAf&) {}
 void GfxDevice::AddBatchingStats(int batchedTris, int batchedVerts, int batchedCalls)
 {
-    m_FrameStats.batchedTriangles += batchedTris;
-    m_FrameStats.vertices += batchedVerts;
+    ++m_FrameStats.batches;
     m_FrameStats.batchedDrawCalls += batchedCalls;
+    m_FrameStats.batchedTriangles += batchedTris;
+    m_FrameStats.batchedVertices += batchedVerts;
 }
 
 void GfxDevice::SetRenderTargetsWithFlags(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel, int face, uint32_t)
@@ -201,15 +203,99 @@ int GfxDevice::BeforeBatching() { return 0; }
 void GfxDevice::ReleaseBatchedGeometry() {}
 void GfxDevice::OnRenderSurfaceCreated(RenderSurfaceHandle) {}
 void GfxDevice::OnRenderSurfaceDestroyed(RenderSurfaceHandle) {}
-void GfxDevice::ImmediateShape(float, float, float, float, int) {}
+namespace
+{
+// Corner signs of the cube's six faces, four corners each.
+const signed char kCubeCorners[24][3] = {
+    {1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1},
+    {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1},
+    {-1, 1, -1}, {-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1},
+    {1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1},
+    {-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1},
+    {1, 1, -1}, {-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}};
+
+// The sphere is a dodecahedron around it: corner directions and the twelve pentagons.
+const float kDodecahedronCorners[20][3] = {
+    {0.607f, 0.0f, 0.795f}, {0.188f, 0.577f, 0.795f}, {-0.491f, 0.357f, 0.795f}, {-0.491f, -0.357f, 0.795f},
+    {0.188f, -0.577f, 0.795f}, {0.982f, 0.0f, 0.188f}, {0.795f, 0.577f, -0.188f}, {0.304f, 0.934f, 0.188f},
+    {-0.304f, 0.934f, -0.188f}, {-0.795f, 0.577f, 0.188f}, {-0.982f, 0.0f, -0.188f}, {-0.795f, -0.577f, 0.188f},
+    {-0.304f, -0.934f, -0.188f}, {0.304f, -0.934f, 0.188f}, {0.795f, -0.577f, -0.188f}, {0.491f, 0.357f, -0.795f},
+    {-0.188f, 0.577f, -0.795f}, {-0.607f, 0.0f, -0.795f}, {-0.188f, -0.577f, -0.795f}, {0.491f, -0.357f, -0.795f}};
+const unsigned char kDodecahedronFaces[12][5] = {
+    {0, 1, 2, 3, 4}, {0, 5, 6, 7, 1}, {1, 7, 8, 9, 2}, {2, 9, 10, 11, 3}, {3, 11, 12, 13, 4}, {4, 13, 14, 5, 0},
+    {15, 16, 8, 7, 6}, {16, 17, 10, 9, 8}, {17, 18, 12, 11, 10}, {18, 19, 14, 13, 12}, {19, 15, 6, 5, 14}, {15, 19, 18, 17, 16}};
+// Circumradius of a dodecahedron whose inscribed sphere has radius 1.
+const float kDodecahedronCircumradius = 1.258408f;
+}
+
+void GfxDevice::ImmediateShape(float x, float y, float z, float scale, int shape)
+{
+    if (shape == 0)
+    {
+        ImmediateBegin(kPrimitiveQuads);
+        ImmediateNormal(0.0f, 0.0f, 0.0f);
+        for (const signed char* corner : kCubeCorners)
+            ImmediateVertex(x + corner[0] * scale, y + corner[1] * scale, z + corner[2] * scale);
+        ImmediateEnd();
+    }
+    else if (shape == 1)
+    {
+        ImmediateBegin(kPrimitiveTriangles);
+        ImmediateNormal(0.0f, 0.0f, 0.0f);
+        const float radius = scale * kDodecahedronCircumradius;
+        auto corner = [&](int n) {
+            const float* d = kDodecahedronCorners[n];
+            ImmediateVertex(x + radius * d[0], y + radius * d[1], z + radius * d[2]);
+        };
+        for (const unsigned char* face : kDodecahedronFaces)
+            for (int fan = 1; fan <= 3; ++fan)
+            {
+                corner(face[0]);
+                corner(face[fan]);
+                corner(face[fan + 1]);
+            }
+        ImmediateEnd();
+    }
+    else
+        ErrorString("Unknown ImmediateShape");
+}
 void GfxDevice::AfterDrawCall() {}
 void GfxDevice::SetActiveContext(void*) {}
 
-void GfxDevice::ResetFrameStats() { m_FrameStats.Reset(); }
-void GfxDevice::BeginFrameStats() {}
-void GfxDevice::EndFrameStats() {}
-void GfxDevice::SaveDrawStats() { m_SavedStats = m_FrameStats; }
-void GfxDevice::RestoreDrawStats() { m_FrameStats = m_SavedStats; }
+void GfxDevice::ResetFrameStats() { m_FrameStats.ResetFrameCounters(); }
+
+void GfxDevice::BeginFrameStats()
+{
+    m_FrameStats.timingActive = true;
+    m_FrameStats.frameStartTime = SecondsNow();
+}
+
+void GfxDevice::EndFrameStats()
+{
+    m_FrameStats.timingActive = false;
+    m_FrameStats.frameTime += SecondsNow() - m_FrameStats.frameStartTime;
+}
+
+namespace
+{
+// The frame counters with the frame start time and the frame time.
+void CopyDrawStats(const GfxDeviceStats& from, GfxDeviceStats& to)
+{
+    const GfxDeviceStats keep = to;
+    to = from;
+    to.screenWidth = keep.screenWidth;
+    to.screenHeight = keep.screenHeight;
+    to.frontBufferBytes = keep.frontBufferBytes;
+    to.backBufferBytes = keep.backBufferBytes;
+    to.depthBufferBytes = keep.depthBufferBytes;
+    to.antiAliasSamples = keep.antiAliasSamples;
+    to.screenBytes = keep.screenBytes;
+    to.timingActive = keep.timingActive;
+}
+}
+
+void GfxDevice::SaveDrawStats() { CopyDrawStats(m_FrameStats, m_SavedStats); }
+void GfxDevice::RestoreDrawStats() { CopyDrawStats(m_SavedStats, m_FrameStats); }
 void GfxDevice::SynchronizeStats() {}
 
 int GfxDevice::GetDefaultRTFormat() const { return 0; }

@@ -53,7 +53,8 @@ public:
     virtual void GetDeviceProjectionMatrix(Matrix4x4f& outMatrix) const = 0;
     virtual void SetInverseScale(float scale);
     virtual void SetWorldTransformType(int type, bool oddNegativeScale) = 0;
-    virtual void SetFixedFunctionLighting(bool enable) = 0;
+    // Colour material: 0 off, 1 drives emission, 2 drives ambient and diffuse.
+    virtual void SetFixedFunctionLighting(bool enable, bool separateSpecular, int colorMaterial) = 0;
     virtual void RecordSetMaterial(const ColorRGBAf& ambient, const ColorRGBAf& diffuse, const ColorRGBAf& specular, const ColorRGBAf& emissive, float shininess);
     virtual void SetMaterial(const ColorRGBAf& ambient, const ColorRGBAf& diffuse, const ColorRGBAf& specular, const ColorRGBAf& emissive, float shininess) = 0;
     virtual void RecordSetColor(const ColorRGBAf& color);
@@ -68,14 +69,16 @@ public:
     // --- textures and combiners
     virtual TextureCombinersHandle* CreateTextureCombiners(int count, const TextureCombinerStage* stages) = 0;
     virtual void DeleteTextureCombiners(TextureCombinersHandle*& combiners) = 0;
-    virtual void SetTextureCombiners(TextureCombinersHandle* combiners, const void* properties) = 0;
+    virtual void SetTextureCombiners(TextureCombinersHandle* combiners, const Vexil::PropertySheet* properties) = 0;
     virtual void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int dimension, float bias) = 0;
     virtual void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel, bool hasMipMap, int colorSpace) = 0;
     virtual void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const Matrix4x4f& matrix) = 0;
     virtual void SetTextureName(TextureID texture, const char* name) = 0;
 
     // --- programs
-    virtual void SetShaderProperties(const int* names, const float (*values)[4], size_t count);
+    // The per-draw property values of the next draw (a copy of a property block's records and
+    // their value words).
+    virtual void SetShaderProperties(const ShaderPropertyRecord* records, size_t recordCount, const float* values, size_t valueCount);
     virtual GpuProgram* CreateGpuProgram(const char* text, GpuProgramCreateOutput& output);
     virtual void SetShadersMainThread(void* const* programs, const void* properties);
     virtual bool IsShaderActive(int shaderType) const = 0;
@@ -268,8 +271,8 @@ protected:
     void* m_ActiveRenderTexture = nullptr;
     BuiltinShaderBindings* m_StageBuiltinBindings[kShaderTypeCount];
     BuiltinShaderBindings m_BuiltinBindings;
-    std::vector<int> m_PropertyNames;
-    std::vector<float> m_PropertyValues;   // four floats per property
+    std::vector<ShaderPropertyRecord> m_PropertyRecords;
+    std::vector<float> m_PropertyValues;
     bool m_InvertProjection = false;
     int m_Renderer = 0;
     bool m_UsesOpenGLClipSpace = false;
@@ -287,9 +290,11 @@ class GfxThreadableDevice : public GfxDevice
 public:
     virtual void AcquireThreadOwnership();
     virtual bool IsThreadableDevice() const { return true; }
-    virtual void SetTextureCombinersThreadable(TextureCombinersHandle* combiners, const void* texEnvData, const float (*texColors)[4]) = 0;
+    virtual void SetTextureCombinersThreadable(TextureCombinersHandle* combiners, const TexEnvBinding* bindings, const float (*colors)[4]) = 0;
     virtual void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* params, const uint8_t* const* paramsBuffer) = 0;
-    virtual void CreateShaderParameters(void* program, int fogMode) = 0;
+    // Builds the program's variant for the fog mode into the parameter block of that mode;
+    // answers the fog mode made, 0 when none.
+    virtual int CreateShaderParameters(GpuProgram* program, int fogMode, GpuProgramParameters& params) = 0;
     virtual void ReleaseThreadOwnership();
 };
 

@@ -29,6 +29,8 @@ struct GPUSkinningInfo;
 struct ShaderPropertyBlock;
 class ImageBuffer;
 struct TextureCombinerStage;
+struct TexEnvBinding;
+namespace Vexil { class PropertySheet; }
 
 typedef int TextureID;
 typedef int ComputeBufferID;
@@ -64,24 +66,90 @@ enum ShaderType
     kShaderTypeCount = 6,
 };
 
-// Live counters of one frame.
-struct GfxDeviceStats
+// One property of a per-draw property block: rows x columns x array size value words from
+// its offset (a texture's word is its texture ID, and its dimension is not 0).
+struct ShaderPropertyRecord
 {
-    int drawCalls = 0;
-    int batchedDrawCalls = 0;
-    int triangles = 0;
-    int batchedTriangles = 0;
-    int vertices = 0;
-    int batches = 0;
-    int setPassCalls = 0;
-    int renderTextureChanges = 0;
-    double gpuTime = 0.0;
-
-    void Reset() { *this = GfxDeviceStats(); }
+    int name;
+    uint8_t rows;
+    uint8_t columns;
+    uint8_t textureDimension;
+    int arraySize;
+    int offset;
 };
 
-// Record handed to the app shell's present hook: the frame's statistics.
+enum GfxPrimitiveType
+{
+    kPrimitiveTriangles = 0,
+    kPrimitiveTriangleStrip = 1,
+    kPrimitiveQuads = 2,
+    kPrimitiveLines = 3,
+    kPrimitiveLineStrip = 4,
+    kPrimitivePoints = 5,
+};
+
+// Primitives drawn from n indices (or vertices) of a topology; 0 for an unknown topology.
+int GetPrimitiveCount(int topology, int count);
+
+// The device's statistics of one frame: the frame counters (zeroed by ResetFrameStats), the
+// screen parameters and the frame timing.
+struct GfxDeviceStats
+{
+    // --- frame counters
+    int renderTargetChanges = 0;
+    int vertexUploads = 0;
+    int vertexUploadBytes = 0;
+    int indexUploads = 0;
+    int indexUploadBytes = 0;
+    int drawCalls = 0;
+    int triangles = 0;
+    int primitives = 0;      // the same count as triangles, every drawing path adds both
+    int vertices = 0;
+    int batches = 0;
+    int batchedDrawCalls = 0;
+    int batchedTriangles = 0;
+    int batchedVertices = 0;
+    uint64_t drawTime = 0;   // ticks in draw calls
+    uint64_t batchTime = 0;  // ticks in batch building and drawing
+    int shadowCasters = 0;
+    uint64_t tickTotal = 0;
+    uint64_t clearTime = 0;  // ticks in camera clears
+
+    // --- screen parameters
+    int screenWidth = 64;
+    int screenHeight = 64;
+    int frontBufferBytes = 4;
+    int backBufferBytes = 4;
+    int depthBufferBytes = 4;
+    int antiAliasSamples = 0;
+    int screenBytes = 0;
+
+    // --- frame timing
+    double frameStartTime = 0.0;   // seconds
+    double frameTime = 0.0;
+    bool timingActive = false;
+
+    // One draw: a draw call, its primitives (to both triangle counters), its vertices and ticks.
+    void AddDraw(int topology, int indexCount, int vertexCount, uint64_t ticks);
+    void ResetFrameCounters();
+    // Negative byte and sample values keep the old ones.
+    void SetScreenParams(int width, int height, int backBytes, int frontBytes, int depthBytes, int samples);
+};
+
+// Record handed to the app shell's present hook: what the frame report copies of the frame's
+// statistics.
 struct GfxFrameRecord
 {
-    GfxDeviceStats stats;
+    int drawCalls = 0;
+    int triangles = 0;
+    int vertices = 0;
+    uint64_t drawTime = 0;
+    uint64_t batchTime = 0;
+    int batchedDrawCalls = 0;
+    int batchedTriangles = 0;
+    int batchedVertices = 0;
+    uint64_t tickTotal = 0;
+    uint64_t clearTime = 0;
+
+    static GfxFrameRecord FromStats(const GfxDeviceStats& stats);
 };

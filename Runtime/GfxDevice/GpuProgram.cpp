@@ -1,6 +1,7 @@
 #include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/FastPropertyName.h"
 #include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/PropertySheetLookups.h"
 #include "GfxDevice/TexEnv.h"
 
 #include "Foundation/Logging/LogAssert.h"
@@ -147,6 +148,103 @@ const GpuProgramParameters::TextureParameter* GpuProgramParameters::FindTextureP
 }
 
 static_assert(sizeof(TexEnvBinding) == kGpuProgramTextureEntrySize, "texture entries are 80 bytes");
+
+namespace
+{
+enum { kSourceSheet = 0, kSourceGlobal = 1, kSourceBuiltin = 2, kSourceUnset = 3, kSourceMissing = 4 };
+
+bool Refreshed(int source) { return source == kSourceGlobal || source == kSourceBuiltin || source == kSourceMissing; }
+
+void Record(std::vector<GpuProgramValueRefresh::Entry>* list, int name, int source, const void* value, const uint8_t* at, const uint8_t* start)
+{
+    if (list && Refreshed(source))
+        list->push_back({name, source == kSourceMissing ? nullptr : value, static_cast<int>(at - start)});
+}
+}
+
+uint8_t* GpuProgramParameters::PrepareValues(const Vexil::PropertySheet* sheet, uint8_t* stream, const uint8_t* streamStart,
+                                             GpuProgramValueRefresh* refresh, bool* missing)
+{
+    Prepare();
+    IPropertySheetLookups* lookups = GetPropertySheetLookups();
+    const float zeros[16] = {};
+    auto writeValue = [&](const ValueParameter& param) {
+        FastPropertyName name;
+        name.index = param.name;
+        int source = kSourceMissing;
+        if (param.rows > 1)
+        {
+            const int room = std::max(param.rows * param.columns * param.arraySize, 16);
+            int count = 0;
+            const float* values = lookups ? lookups->FindMatrix(sheet, name, room, count, source) : nullptr;
+            // The stream keeps room for one 4 x 4 matrix per parameter.
+            count = values ? std::clamp(count, 0, 16) : 16;
+            const int32_t stored = count;
+            std::memcpy(stream, &stored, 4);
+            stream += 4;
+            Record(refresh ? &refresh->matrices : nullptr, param.name, source, values, stream, streamStart);
+            std::memcpy(stream, values ? values : zeros, count * sizeof(float));
+            stream += count * sizeof(float);
+            return;
+        }
+        float vector[4] = {};
+        if (param.columns == 1)
+        {
+            const float* value = lookups ? lookups->FindValue(sheet, name, source) : nullptr;
+            if (value)
+                vector[0] = *value;
+            Record(refresh ? &refresh->floats : nullptr, param.name, source, value, stream, streamStart);
+        }
+        else
+        {
+            const float* value = lookups ? lookups->FindVector(sheet, name, source) : nullptr;
+            if (value)
+                std::memcpy(vector, value, sizeof(vector));
+            Record(refresh ? &refresh->vectors : nullptr, param.name, source, value, stream, streamStart);
+        }
+        std::memcpy(stream, vector, sizeof(vector));
+        stream += sizeof(vector);
+    };
+    for (const ValueParameter& param : m_ValueParams)
+        writeValue(param);
+    for (const UniformBlock& block : m_UniformBlocks)
+        for (const ValueParameter& param : block.values)
+            writeValue(param);
+
+    for (const TextureParameter& texture : m_TextureParams)
+    {
+        FastPropertyName name;
+        name.index = texture.name;
+        int source = kSourceMissing;
+        TexEnv* texEnv = lookups ? lookups->FindTexEnv(sheet, name, texture.dimension, source) : nullptr;
+        TexEnvBinding binding;
+        std::memset(&binding, 0, sizeof(binding));
+        if (texEnv)
+            lookups->PrepareTexEnvBinding(*texEnv, texture.unit, sheet, binding);
+        else
+        {
+            binding.flags = static_cast<uint16_t>((texture.dimension & TexEnvBinding::kDimensionMask) | TexEnvBinding::kIdentityMatrixFlag);
+            binding.matrix[0] = binding.matrix[5] = binding.matrix[10] = binding.matrix[15] = 1.0f;
+            if (missing)
+                *missing = true;
+        }
+        Record(refresh ? &refresh->textures : nullptr, texture.name, source, texEnv, stream, streamStart);
+        std::memcpy(stream, &binding, sizeof(binding));
+        stream += sizeof(binding);
+    }
+    for (const BufferParameter& buffer : m_BufferParams)
+    {
+        FastPropertyName name;
+        name.index = buffer.name;
+        int source = kSourceMissing;
+        const ComputeBufferID* handle = lookups ? lookups->FindBuffer(sheet, name, source) : nullptr;
+        const ComputeBufferID value = handle ? *handle : 0;
+        Record(refresh ? &refresh->buffers : nullptr, buffer.name, source, handle, stream, streamStart);
+        std::memcpy(stream, &value, sizeof(value));
+        stream += sizeof(value);
+    }
+    return stream;
+}
 
 void ApplyTextureParameter(int unit, int samplerUnit, const uint8_t* entryBytes)
 {

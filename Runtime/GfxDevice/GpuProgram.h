@@ -40,6 +40,22 @@ struct PropertyUsage
 
 enum ShaderParamType { kShaderParamFloat = 0, kShaderParamInt = 1, kShaderParamBool = 2 };
 
+namespace Vexil { class PropertySheet; }
+
+// The slots of a value stream whose values came from the global sheet, the built-in values or
+// nowhere, so that a caller reusing the stream can write them again: (name, the value or null
+// when missing, byte offset of the value in the stream), per kind.
+struct GpuProgramValueRefresh
+{
+    struct Entry
+    {
+        int name;
+        const void* value;
+        int offset;
+    };
+    std::vector<Entry> floats, vectors, matrices, textures, buffers;
+};
+
 class GpuProgramParameters
 {
 public:
@@ -88,6 +104,12 @@ public:
     void ClearUniformBlocks();
 
     void Prepare();
+    // Writes the value stream of one draw from a property sheet (through the shader system's
+    // look-ups), starting at stream; answers the end of what was written. A refresh record,
+    // when given, receives the slots not taken from the sheet itself; a texture that could not
+    // be found sets missing.
+    uint8_t* PrepareValues(const Vexil::PropertySheet* sheet, uint8_t* stream, const uint8_t* streamStart,
+                           GpuProgramValueRefresh* refresh, bool* missing);
     const ValueParameter* FindValueParam(int name, int& outBlock);
     const TextureParameter* FindTextureParam(int name, int dimension);
 

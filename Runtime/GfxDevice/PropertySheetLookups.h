@@ -4,6 +4,7 @@
 #include "GfxDevice/GfxDeviceTypes.h"
 
 class TexEnv;
+struct TexEnvBinding;
 namespace Vexil { class PropertySheet; }
 
 // How the device reads the values of a property sheet when it binds GPU programs and
@@ -21,6 +22,9 @@ public:
     virtual const float* FindMatrix(const Vexil::PropertySheet* sheet, FastPropertyName name, int wantedCount, int& outCount, int& outSource) = 0;
     virtual TexEnv* FindTexEnv(const Vexil::PropertySheet* sheet, FastPropertyName name, int dimension, int& outSource) = 0;
     virtual const ComputeBufferID* FindBuffer(const Vexil::PropertySheet* sheet, FastPropertyName name, int& outSource) = 0;
+    // The record the device binds for a texture environment found above (its matrix property
+    // read from the sheet).
+    virtual void PrepareTexEnvBinding(TexEnv& texEnv, int bindingIndex, const Vexil::PropertySheet* sheet, TexEnvBinding& out) = 0;
 };
 
 void SetPropertySheetLookups(IPropertySheetLookups* lookups);

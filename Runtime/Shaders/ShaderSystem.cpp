@@ -48,6 +48,10 @@ public:
     {
         return WithSource(outSource, &PropertySheet::FindBufferProperty, sheet, name);
     }
+    void PrepareTexEnvBinding(TexEnv& texEnv, int bindingIndex, const PropertySheet* sheet, TexEnvBinding& out) override
+    {
+        texEnv.PrepareBinding(bindingIndex, FastPropertyName(), sheet, out);
+    }
 };
 SheetLookups g_SheetLookups;
 

@@ -74,10 +74,17 @@ struct DeviceStateGLES
     int topology = 0;     // topology of the draw being issued
     UniformBuffersGLES30* uniformBuffers = nullptr;   // the ES 3.0 device's, kept by the reset
 
-    // fixed-function state read by the generated programs
+    // fixed-function state read by the generated programs (colours -1 while unknown)
     uint8_t lightingEnabled = 0;
     uint8_t separateSpecular = 0;
     uint8_t colorMaterial = 255;   // 0 off, 1 emission, 2 ambient and diffuse
+    float ambient[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+    float materialAmbient[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+    float materialDiffuse[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+    float materialSpecular[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+    float materialEmission[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+    float materialShininess = -1.0f;
+    float color[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
     int lightCount = 0;
     int lightTypes[kMaxFixedFunctionLightsGLES] = {};
     TextureUnitStateGLES textures[kMaxSupportedTextureUnitsGLES];
@@ -85,6 +92,9 @@ struct DeviceStateGLES
     int activeTextureUnit = -1;
     uint32_t texGenPositionMask = 0;
     uint32_t texGenNormalMask = 0;
+
+    // vertex attribute arrays enabled (bit i: location i), kept by the vertex-buffer layer
+    uint32_t enabledAttributes = 0;
 
     // The reset of InvalidateState; the viewport and scissor rectangles are kept.
     void Invalidate();

@@ -3,6 +3,9 @@
 #include "GfxDevice/GLES/GfxDeviceGLES.h"
 #include "GfxDevice/GLES/GLESDebug.h"
 #include "GfxDevice/GLES/UniformBuffersGLES30.h"
+#include "GfxDevice/GLES/GfxDeviceGLESImmediate.h"
+#include "GfxDevice/GLES/TextureIDMapGLES.h"
+#include "GfxDevice/GLES30/DataBufferGLES30.h"
 #include "GfxDevice/GraphicsCaps.h"
 
 #include "Foundation/Logging/LogAssert.h"
@@ -38,6 +41,9 @@ GfxDeviceGLESBase::GfxDeviceGLESBase(int renderer, const char* creationMessage)
     : m_IsES3(renderer == kGfxRendererOpenGLES30)
 {
     m_StateObjects = CreateStateObjectMaps();
+    m_GeneratedPrograms = CreateGeneratedProgramCaches();
+    m_Immediate = ORBEL_NEW(ImmediateModeGLES, kMemGfxDevice)();
+    m_TextureIDs = ORBEL_NEW(TextureIDMapGLES, kMemGfxDevice)();
     if (m_IsES3)
     {
         m_UniformBuffers = ORBEL_NEW(UniformBuffersGLES30, kMemGfxDevice)();
@@ -78,6 +84,12 @@ GfxDeviceGLESBase::GfxDeviceGLESBase(int renderer, const char* creationMessage)
 
 GfxDeviceGLESBase::~GfxDeviceGLESBase()
 {
+    PurgeGeneratedPrograms();
+    DestroyGeneratedProgramCaches(m_GeneratedPrograms);
+    ORBEL_DELETE(m_Immediate, kMemGfxDevice);
+    ORBEL_DELETE(m_TextureIDs, kMemGfxDevice);
+    if (m_IsES3)
+        DestroyBufferManager();
     ORBEL_DELETE(m_UniformBuffers, kMemGfxDevice);
     m_State.uniformBuffers = nullptr;
     DestroyStateObjectMaps(m_StateObjects);
@@ -115,32 +127,6 @@ void GfxDeviceGLESBase::DisableFog()
         m_FogMode = 0;
         m_FogDensity = 0.0f;
     }
-}
-
-void GfxDeviceGLESBase::SetWorldMatrix(const Matrix4x4f& matrix) { m_World = matrix; }
-void GfxDeviceGLESBase::SetViewMatrix(const Matrix4x4f& matrix)
-{
-    m_View = matrix;
-    std::memcpy(m_BuiltinValues.matrices[kShaderMatView], matrix.m_Data, sizeof(matrix.m_Data));
-}
-void GfxDeviceGLESBase::SetProjectionMatrix(const Matrix4x4f& matrix)
-{
-    m_Projection = matrix;
-    std::memcpy(m_BuiltinValues.matrices[kShaderMatProj], matrix.m_Data, sizeof(matrix.m_Data));
-}
-void GfxDeviceGLESBase::GetWorldViewMatrix(Matrix4x4f& outMatrix) const { MultiplyMatrices4x4NEON(&m_View, &m_World, &outMatrix); }
-void GfxDeviceGLESBase::GetWorldMatrix(Matrix4x4f& outMatrix) const { outMatrix = m_World; }
-void GfxDeviceGLESBase::GetViewMatrix(Matrix4x4f& outMatrix) const { outMatrix = m_View; }
-void GfxDeviceGLESBase::GetProjectionMatrix(Matrix4x4f& outMatrix) const { outMatrix = m_Projection; }
-void GfxDeviceGLESBase::GetDeviceProjectionMatrix(Matrix4x4f& outMatrix) const
-{
-    GetGPUProjectionMatrix(m_Projection, m_UsesOpenGLClipSpace, m_InvertProjection, outMatrix);
-}
-
-void GfxDeviceGLESBase::SetLight(int light, const GfxLight& data)
-{
-    if (light >= 0 && light < gGraphicsCaps.maxLights)
-        SetupLightBuiltins(light, data);
 }
 
 void GfxDeviceGLESBase::SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int, int)
@@ -183,6 +169,8 @@ void GfxDeviceGLESBase::BeginFrame()
 
 void GfxDeviceGLESBase::EndFrame()
 {
+    if (m_IsES3)
+        GetBufferManager().OnFrameEnd();
     m_InsideFrame = false;
 }
 
@@ -190,9 +178,7 @@ void GfxDeviceGLESBase::PresentFrame()
 {
     if (g_PresentFrameToScreen)
     {
-        GfxFrameRecord frame;
-        frame.stats = m_FrameStats;
-        g_PresentFrameToScreen(frame);
+        g_PresentFrameToScreen(GfxFrameRecord::FromStats(m_FrameStats));
     }
 }
 
@@ -216,6 +202,9 @@ bool GfxDeviceGLESBase::CaptureScreenshot(int left, int bottom, int width, int h
 
 void GfxDeviceGLESBase::ReloadResources()
 {
+    PurgeGeneratedPrograms();
+    if (m_IsES3)
+        GetBufferManager().ReleaseAll();
     ReloadGraphicsResources(kReloadTextures | kReloadShaders | kReloadRenderTextures);
     InvalidateState();
 }

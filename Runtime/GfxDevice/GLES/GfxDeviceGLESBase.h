@@ -6,15 +6,25 @@
 
 #include "Foundation/Math/Matrix4x4.h"
 
+#include <vector>
+
 class UniformBuffersGLES30;
+class GlslGpuProgramGLES;
+struct GeneratedProgramCachesGLES;
+struct ImmediateModeGLES;
+struct TextureIDMapGLES;
+GeneratedProgramCachesGLES* CreateGeneratedProgramCaches();
+void DestroyGeneratedProgramCaches(GeneratedProgramCachesGLES* caches);
 
 // The device's four maps from state description to shared state object.
 struct StateObjectMapsGLES;
+struct UniformCache;
 StateObjectMapsGLES* CreateStateObjectMaps();
 void DestroyStateObjectMaps(StateObjectMapsGLES* maps);
 
-// What the ES 2.0 and ES 3.0 devices share. Operations whose GL implementation is not built
-// yet do nothing or answer null/false, as the interface allows for what a device lacks.
+// What the ES 2.0 and ES 3.0 devices share (their differences are few, so one class serves
+// both). Operations whose GL implementation is not built yet do nothing or answer
+// null/false, as the interface allows for what a device lacks.
 class GfxDeviceGLESBase : public GfxThreadableDevice
 {
 public:
@@ -47,9 +57,9 @@ public:
     void GetProjectionMatrix(Matrix4x4f& outMatrix) const override;
     void GetDeviceProjectionMatrix(Matrix4x4f& outMatrix) const override;
     void SetWorldTransformType(int type, bool oddNegativeScale) override;
-    void SetFixedFunctionLighting(bool) override {}
-    void SetMaterial(const ColorRGBAf&, const ColorRGBAf&, const ColorRGBAf&, const ColorRGBAf&, float) override {}
-    void SetColor(const ColorRGBAf&) override {}
+    void SetFixedFunctionLighting(bool enable, bool separateSpecular, int colorMaterial) override;
+    void SetMaterial(const ColorRGBAf& ambient, const ColorRGBAf& diffuse, const ColorRGBAf& specular, const ColorRGBAf& emissive, float shininess) override;
+    void SetColor(const ColorRGBAf& color) override;
     void SetViewport(int x, int y, int width, int height) override;
     void GetViewport(int outRect[4]) const override;
     void SetScissorRect(int x, int y, int width, int height) override;
@@ -57,21 +67,22 @@ public:
     bool IsScissorEnabled() const override { return m_State.scissorEnabled == 1; }
     void GetScissorRect(int outRect[4]) const override;
 
-    TextureCombinersHandle* CreateTextureCombiners(int, const TextureCombinerStage*) override { return nullptr; }
-    void DeleteTextureCombiners(TextureCombinersHandle*& combiners) override { combiners = nullptr; }
-    void SetTextureCombiners(TextureCombinersHandle*, const void*) override {}
-    void SetTexture(int, int, int, TextureID, int, float) override {}
-    void SetTextureParams(TextureID, int, int, int, int, bool, int) override {}
-    void SetTextureTransform(int, int, int, bool, const Matrix4x4f&) override {}
+    TextureCombinersHandle* CreateTextureCombiners(int count, const TextureCombinerStage* stages) override;
+    void DeleteTextureCombiners(TextureCombinersHandle*& combiners) override;
+    void SetTextureCombiners(TextureCombinersHandle* combiners, const Vexil::PropertySheet* properties) override;
+    void SetTexture(int shaderType, int unit, int samplerUnit, TextureID texture, int dimension, float bias) override;
+    void SetTextureParams(TextureID texture, int dimension, int filter, int wrap, int anisoLevel, bool hasMipMap, int colorSpace) override;
+    void SetTextureTransform(int unit, int dimension, int texGen, bool identity, const Matrix4x4f& matrix) override;
     void SetTextureName(TextureID, const char*) override {}
+    void* GetNativeTexturePointer(TextureID texture) override;
 
-    bool IsShaderActive(int) const override { return false; }
+    bool IsShaderActive(int) const override { return m_GlslProgram != nullptr; }
     void DestroySubProgram(void*) override {}
     void SetConstantBufferInfo(int id, int size) override;
 
-    void DisableLights(int) override {}
+    void DisableLights(int startLight) override;
     void SetLight(int light, const GfxLight& data) override;
-    void SetAmbient(const ColorRGBAf&) override {}
+    void SetAmbient(const ColorRGBAf& ambient) override;
     void EnableFog(int fogMode, float fogStart, float fogEnd, float fogDensity, const ColorRGBAf& fogColor) override;
     void DisableFog() override;
 
@@ -108,34 +119,47 @@ public:
     bool IsValidState() override { return true; }
     void FinishRendering() override;
 
-    void ImmediateVertex(float, float, float) override {}
-    void ImmediateNormal(float, float, float) override {}
-    void ImmediateColor(float, float, float, float) override {}
-    void ImmediateTexCoordAll(float, float, float) override {}
-    void ImmediateTexCoord(int, float, float, float) override {}
-    void ImmediateBegin(int) override {}
-    void ImmediateEnd() override {}
+    void ImmediateVertex(float x, float y, float z) override;
+    void ImmediateNormal(float x, float y, float z) override;
+    void ImmediateColor(float r, float g, float b, float a) override;
+    void ImmediateTexCoordAll(float x, float y, float z) override;
+    void ImmediateTexCoord(int unit, float x, float y, float z) override;
+    void ImmediateBegin(int topology) override;
+    void ImmediateEnd() override;
 
     bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) override;
     bool ReadbackImage(ImageBuffer&, int, int, int, int, int, int) override { return false; }
     void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
-    void BeforeDrawCall(bool) override {}
-    bool IsPositionRequiredForTexGen(int) const override { return false; }
-    bool IsNormalRequiredForTexGen(int) const override { return false; }
-    bool AnyPositionRequiredForTexGen() const override { return false; }
-    bool AnyNormalRequiredForTexGen() const override { return false; }
+    void BeforeDrawCall(bool immediateMode) override;
+    bool IsPositionRequiredForTexGen(int unit) const override;
+    bool IsNormalRequiredForTexGen(int unit) const override;
+    bool AnyPositionRequiredForTexGen() const override;
+    bool AnyNormalRequiredForTexGen() const override;
 
     void ReloadResources() override;
 
-    void SetTextureCombinersThreadable(TextureCombinersHandle*, const void*, const float (*)[4]) override {}
-    void SetShadersThreadable(GpuProgram* const*, const GpuProgramParameters* const*, const uint8_t* const*) override {}
-    void CreateShaderParameters(void*, int) override {}
+    void SetTextureCombinersThreadable(TextureCombinersHandle* combiners, const TexEnvBinding* bindings, const float (*colors)[4]) override;
+    void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* params, const uint8_t* const* paramsBuffer) override;
+    int CreateShaderParameters(GpuProgram* program, int fogMode, GpuProgramParameters& params) override;
+
+    // Whether the coming draw has per-vertex colours (the vertex-buffer layer says before each draw).
+    void SetVertexColorPresent(bool present) { m_State.vertexColorPresent = present; }
+    // Deletes every generated shader and program.
+    void PurgeGeneratedPrograms();
+    size_t GetGeneratedProgramCount() const;
+    size_t GetGeneratedShaderCount() const;
+    // Engine texture ID to GL texture name: 0 when the ID has none yet; the get-or-create
+    // form makes one.
+    unsigned GetGLTextureName(TextureID texture) const;
+    unsigned GetOrCreateGLTextureName(TextureID texture);
 
     // The GL state cache and fixed-function state of this device.
     DeviceStateGLES& GetState() { return m_State; }
     const DeviceStateGLES& GetState() const { return m_State; }
     // Null on the ES 2.0 device.
     UniformBuffersGLES30* GetUniformBuffers() { return m_UniformBuffers; }
+    // The built-in matrices and vector the last draw's program reads (null before a draw).
+    const BuiltinShaderBindings* GetActiveBuiltinBindings() const { return m_ActiveBuiltinBindings; }
     // A render-target change waits for the next draw, clear or read on ES 2.0.
     bool IsRenderTargetPending() const { return m_RenderTargetPending; }
 
@@ -145,6 +169,15 @@ protected:
     // The bound target has a colour buffer: none is bound, it is the back buffer, or a colour surface.
     bool HasColorTarget() const;
     void ApplyFrontFace();
+    void UpdateTexGenMasks(int unit);
+    // The lazy world-view product.
+    const Matrix4x4f& WorldView() const;
+    // The generated program of the current fixed-function state, made on first use.
+    class FixedFunctionProgramGLES* GetFixedFunctionProgram();
+    void UploadBuiltinMatrices(const GpuProgramParameters& params, UniformCache& cache);
+    void UploadShaderProperties(UniformCache& cache);
+    // Draws the immediate-mode vertices gathered since ImmediateBegin.
+    void DrawImmediate();
 
     const bool m_IsES3;
     DeviceStateGLES m_State;
@@ -160,5 +193,19 @@ protected:
     Matrix4x4f m_World;
     Matrix4x4f m_View;
     Matrix4x4f m_Projection;
+    Matrix4x4f m_ViewProjection;
+    mutable Matrix4x4f m_WorldView;
+    mutable int m_TransformDirty = 7;   // bits 0, 1 world-view stale; bit 2 projection changed
+
+    // The program of the coming draws: a GLSL program with its parameters and values, or
+    // none (the generated fixed-function programs).
+    GlslGpuProgramGLES* m_GlslProgram = nullptr;
+    const GpuProgramParameters* m_GlslParams = nullptr;
+    std::vector<uint8_t> m_GlslValues;
+    GeneratedProgramCachesGLES* m_GeneratedPrograms = nullptr;
+    ImmediateModeGLES* m_Immediate = nullptr;
+    TextureIDMapGLES* m_TextureIDs = nullptr;
+    // The built-in binding table of the program of the last draw.
+    const BuiltinShaderBindings* m_ActiveBuiltinBindings = nullptr;
     int m_ReloadFlags = 0;
 };

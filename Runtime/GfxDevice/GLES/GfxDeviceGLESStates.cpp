@@ -4,6 +4,7 @@
 #include "GfxDevice/GLES/GfxDeviceGLESBase.h"
 #include "GfxDevice/GLES/GLESDebug.h"
 #include "GfxDevice/GLES/GLExtensionFunctions.h"
+#include "GfxDevice/GLES/GfxDeviceGLESImmediate.h"
 #include "GfxDevice/GraphicsCaps.h"
 #include "GfxDevice/RenderStates.h"
 
@@ -399,9 +400,14 @@ void GfxDeviceGLESBase::InvalidateState()
 
     m_State.Invalidate();
     ApplyFrontFace();
+    m_TransformDirty = 7;
 
     if (m_IsES3)
+    {
         m_State.depthState = nullptr;   // unknown GL depth values: the next depth state sends both
+        if (m_Immediate)
+            m_Immediate->vertices.clear();
+    }
     else
     {
         if (IsGfxDeviceCreated())

@@ -11,6 +11,7 @@
 #include "Foundation/Files/DirectoryUtilities.h"
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/Color.h"
+#include "Foundation/Math/Matrix4x4.h"
 #include "GLContext/GLContext.h"
 
 #include <GLES3/gl3.h>
@@ -171,6 +172,18 @@ const std::vector<std::string>& DeviceTest::Errors() { return g_Errors; }
 const std::vector<std::string>& DeviceTest::Console() { return g_Console; }
 bool DeviceTest::ErrorsContain(const std::string& text) { return Contains(g_Errors, text); }
 bool DeviceTest::ConsoleContains(const std::string& text) { return Contains(g_Console, text); }
+void DeviceTest::ResetDrawState()
+{
+    ResetStates(0, 0, 0);
+    GfxDevice& device = Device();
+    device.SetFixedFunctionLighting(false, false, 0);
+    device.SetColor(ColorRGBAf(1, 1, 1, 1));
+    device.SetWorldMatrix(Matrix4x4f().SetIdentity());
+    device.SetViewMatrix(Matrix4x4f().SetIdentity());
+    device.SetProjectionMatrix(Matrix4x4f().SetIdentity());
+    device.ResetFrameStats();
+}
+
 void DeviceTest::ClearErrors() { g_Errors.clear(); }
 void DeviceTest::ClearLogs()
 {

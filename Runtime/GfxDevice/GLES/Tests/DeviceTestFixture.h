@@ -30,6 +30,8 @@ protected:
     // Opaque writes of every channel, no depth, stencil or scissor test, no culling, and a
     // cleared back buffer.
     static void ResetStates(float clearR, float clearG, float clearB);
+    // ResetStates to black, plus unlit white drawing with identity matrices.
+    static void ResetDrawState();
     static bool IsES3() { return gTestAPILevel == 3; }
     static unsigned BackBuffer();
 
@@ -65,6 +67,23 @@ protected:
     // and TEX2D, which become this level's syntax.
     static std::string ProgramText(const std::string& vertexBody, const std::string& fragmentBody);
     static std::string ForThisLevel(std::string text);
+};
+
+// Drawing tests start from ResetDrawState, with no GLSL program bound, and leave none bound.
+class DrawTest : public DeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        ResetDrawState();
+        ResetCalls();
+    }
+    void TearDown() override
+    {
+        Device().SetShadersThreadable(nullptr, nullptr, nullptr);
+        DeviceTest::TearDown();
+    }
 };
 
 // A GLSL program made by the device from a text, with what its creation handed out.
