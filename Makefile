@@ -1,43 +1,74 @@
 # Two entry points do all the set-up on a fresh Debian 12 machine:
-#   make run    installs what is missing, builds the player and its data, runs it headless
-#   make test   installs what is missing, builds the tests and runs the whole suite
+#   make run     installs what is missing, builds the player and its data, runs it headless
+#   make check   installs what is missing, builds the tests and runs the whole suite: every test
+#                that can run under the address and undefined-behaviour sanitizers in a
+#                sanitizer build, the few that cannot (label nosan) in the release build
+# For development:
+#   make test       the whole suite in a plain debug build (build/debug)
+#   make test-asan  the suite without the nosan tests in a sanitizer build (build/asan)
+#   make bench      builds and runs the benchmarks (build/bench)
+# Each step of `make check` and `make run` prints its wall and CPU time ("ci: ..." lines).
 JOBS       ?= $(shell nproc)
 BUILD_DIR  ?= build/debug
-REL_DIR    ?= build/release
 ASAN_DIR   ?= build/asan
+CHECK_DIR  ?= build/check
+REL_DIR    ?= build/release
+BENCH_DIR  ?= build/bench
 PLAYER_ARGS ?=
 
-.PHONY: deps run test test-asan bench clean
+PHASE      := Tools/timed
+SAN_ENV    := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+              LSAN_OPTIONS=suppressions=$(CURDIR)/Tools/lsan.supp
+CTEST      := ctest -j $(JOBS) --output-on-failure --no-tests=error
+CONFIGURE   = cmake -S . -B $(@D) -G Ninja >/dev/null
+
+.PHONY: deps run test test-asan check check-sanitized check-nosan bench clean
 
 deps:
 	@Tools/install-deps
 
-$(REL_DIR)/build.ninja: | deps
-	@cmake -S . -B $(REL_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBEL_BUILD_TESTS=OFF >/dev/null
-
 $(BUILD_DIR)/build.ninja: | deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORBEL_BUILD_BENCHMARKS=OFF >/dev/null
+	@$(CONFIGURE) -DCMAKE_BUILD_TYPE=Debug -DORBEL_BUILD_BENCHMARKS=OFF
 
 $(ASAN_DIR)/build.ninja: | deps
-	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORBEL_SANITIZE=ON -DORBEL_BUILD_BENCHMARKS=OFF >/dev/null
+	@$(CONFIGURE) -DCMAKE_BUILD_TYPE=Debug -DORBEL_SANITIZE=ON -DORBEL_BUILD_BENCHMARKS=OFF
+
+$(CHECK_DIR)/build.ninja: | deps
+	@$(CONFIGURE) -DCMAKE_BUILD_TYPE=Debug -DORBEL_SANITIZE=ON -DORBEL_BUILD_BENCHMARKS=OFF
+
+# The player's tree also holds the nosan tests, so `make check` and `make run` share its build.
+$(REL_DIR)/build.ninja: | deps
+	@$(CONFIGURE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBEL_NOSAN_TESTS_ONLY=ON \
+	  -DORBEL_BUILD_BENCHMARKS=OFF
+
+$(BENCH_DIR)/build.ninja: | deps
+	@$(CONFIGURE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBEL_BUILD_TESTS=OFF
 
 run: deps $(REL_DIR)/build.ninja
-	@cmake --build $(REL_DIR) -j $(JOBS) --target OrbelPlayer
-	@$(REL_DIR)/Classes/OrbelPlayer $(PLAYER_ARGS)
+	@$(PHASE) "player build" cmake --build $(REL_DIR) -j $(JOBS) --target OrbelPlayer
+	@$(PHASE) "player run" $(REL_DIR)/Classes/OrbelPlayer $(PLAYER_ARGS)
 
 test: deps $(BUILD_DIR)/build.ninja
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
-	@cd $(BUILD_DIR) && ctest -j $(JOBS) --output-on-failure --no-tests=error
+	@cd $(BUILD_DIR) && $(CTEST)
 
 test-asan: deps $(ASAN_DIR)/build.ninja
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
-	@cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/Tools/lsan.supp \
-	  ctest -j $(JOBS) --output-on-failure --no-tests=error -LE nosan
+	@cd $(ASAN_DIR) && $(SAN_ENV) $(CTEST) -LE nosan
 
-bench: deps $(REL_DIR)/build.ninja
-	@cmake --build $(REL_DIR) -j $(JOBS)
-	@for b in $(REL_DIR)/Benchmarks/*Benchmark; do echo "== $$b"; $$b; done
+check: check-sanitized check-nosan
+
+check-sanitized: deps $(CHECK_DIR)/build.ninja
+	@$(PHASE) "sanitizer build" cmake --build $(CHECK_DIR) -j $(JOBS)
+	@cd $(CHECK_DIR) && $(CURDIR)/$(PHASE) "sanitizer tests" env $(SAN_ENV) $(CTEST) -LE nosan
+
+check-nosan: deps $(REL_DIR)/build.ninja
+	@$(PHASE) "release build" cmake --build $(REL_DIR) -j $(JOBS)
+	@cd $(REL_DIR) && $(CURDIR)/$(PHASE) "nosan tests" $(CTEST) -L nosan
+
+bench: deps $(BENCH_DIR)/build.ninja
+	@cmake --build $(BENCH_DIR) -j $(JOBS)
+	@for b in $(BENCH_DIR)/Benchmarks/*Benchmark; do echo "== $$b"; $$b; done
 
 clean:
 	rm -rf build

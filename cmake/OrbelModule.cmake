@@ -1,3 +1,29 @@
+# Which tests a configuration builds: all of them, or (ORBEL_NOSAN_TESTS_ONLY) only those
+# labelled nosan, which cannot run under the sanitizers; a sanitizer build (ORBEL_SANITIZE)
+# leaves the nosan ones out. So one run under the sanitizers plus one plain run of the nosan
+# set covers the suite, and neither builds what the other runs.
+option(ORBEL_NOSAN_TESTS_ONLY "Build only the tests labelled nosan" OFF)
+
+# orbel_tests_wanted(<out-var> [NOSAN]): sets <out-var> to whether this configuration builds
+# tests of that kind (NOSAN: tests that cannot run under the sanitizers).
+function(orbel_tests_wanted out)
+  cmake_parse_arguments(ARG "NOSAN" "" "" ${ARGN})
+  if(NOT ORBEL_BUILD_TESTS)
+    set(_wanted FALSE)
+  elseif(ARG_NOSAN)
+    if(ORBEL_SANITIZE)
+      set(_wanted FALSE)
+    else()
+      set(_wanted TRUE)
+    endif()
+  elseif(ORBEL_NOSAN_TESTS_ONLY)
+    set(_wanted FALSE)
+  else()
+    set(_wanted TRUE)
+  endif()
+  set(${out} ${_wanted} PARENT_SCOPE)
+endfunction()
+
 # orbel_module(<Name> [DEPENDS <targets...>] [PRIVATE_DEPENDS <targets...>])
 # Declares the static library of one module folder: every .cpp below the folder except
 # those under a Tests/ folder. The folder's parent is the include root, so code includes
@@ -19,10 +45,15 @@ endfunction()
 # One GoogleTest executable per module from the folder's Tests/*.cpp; CTest names each
 # test "<Name>.<Suite>.<Case>" so a module's tests can be picked with -R.
 function(orbel_module_tests name)
-  if(NOT ORBEL_BUILD_TESTS)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS" ${ARGN})
+  if("nosan" IN_LIST ARG_LABELS)
+    orbel_tests_wanted(_wanted NOSAN)
+  else()
+    orbel_tests_wanted(_wanted)
+  endif()
+  if(NOT _wanted)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS" ${ARGN})
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp")
   if(NOT _sources)
     return()
