@@ -1,3 +1,5 @@
+include("${CMAKE_CURRENT_LIST_DIR}/OrbelBatching.cmake")
+
 # Which tests a configuration builds: all of them, or (ORBEL_NOSAN_TESTS_ONLY) only those
 # labelled nosan, which cannot run under the sanitizers; a sanitizer build (ORBEL_SANITIZE)
 # leaves the nosan ones out. So one run under the sanitizers plus one plain run of the nosan
@@ -24,12 +26,13 @@ function(orbel_tests_wanted out)
   set(${out} ${_wanted} PARENT_SCOPE)
 endfunction()
 
-# orbel_module(<Name> [DEPENDS <targets...>] [PRIVATE_DEPENDS <targets...>])
+# orbel_module(<Name> [DEPENDS <targets...>] [PRIVATE_DEPENDS <targets...>] [UNBATCHED <files...>])
 # Declares the static library of one module folder: every .cpp below the folder except
 # those under a Tests/ folder. The folder's parent is the include root, so code includes
-# "<Module>/<Area>/Header.h".
+# "<Module>/<Area>/Header.h". UNBATCHED lists sources that clash with others of the module
+# in a batched build (see OrbelBatching.cmake) and are compiled on their own.
 function(orbel_module name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;UNBATCHED" ${ARGN})
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
   list(FILTER _sources EXCLUDE REGEX "/Tests/")
@@ -37,15 +40,19 @@ function(orbel_module name)
   get_filename_component(_root "${CMAKE_CURRENT_SOURCE_DIR}" DIRECTORY)
   target_include_directories(${name} PUBLIC "${_root}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} Threads::Threads PRIVATE ${ARG_PRIVATE_DEPENDS})
+  if(ARG_UNBATCHED)
+    orbel_unbatched(${name} ${ARG_UNBATCHED})
+  endif()
 endfunction()
 
-# orbel_module_tests(<Name> [DEPENDS <targets...>] [LABELS <labels...>])
+# orbel_module_tests(<Name> [DEPENDS <targets...>] [LABELS <labels...>] [UNBATCHED <files...>])
 # LABELS nosan keeps tests out of the sanitizer build (`make test-asan` skips that label), for
 # tests that host a runtime with its own signal handling and collector.
 # One GoogleTest executable per module from the folder's Tests/*.cpp; CTest names each
-# test "<Name>.<Suite>.<Case>" so a module's tests can be picked with -R.
+# test "<Name>.<Suite>.<Case>" so a module's tests can be picked with -R. UNBATCHED as for
+# orbel_module().
 function(orbel_module_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS;UNBATCHED" ${ARGN})
   if("nosan" IN_LIST ARG_LABELS)
     orbel_tests_wanted(_wanted NOSAN)
   else()
@@ -73,6 +80,9 @@ function(orbel_module_tests name)
   gtest_discover_tests(${name}Tests TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
                        PROPERTIES LABELS ${_label})
+  if(ARG_UNBATCHED)
+    orbel_unbatched(${name}Tests ${ARG_UNBATCHED})
+  endif()
 endfunction()
 
 # orbel_benchmark(<Name> SOURCES <files...> DEPENDS <targets...>)
