@@ -8,7 +8,8 @@
 #   make test-asan  the suite without the nosan tests in a sanitizer build (build/asan)
 #   make bench      builds and runs the benchmarks (build/bench)
 # `make check` and `make run` compile batched translation units (BATCH=ON), which makes a full
-# build much faster and an edit's rebuild slower; the developer builds compile file by file.
+# build much faster and an edit's rebuild slower, and their test programs against precompiled
+# test headers (PCH=ON); the developer builds compile file by file.
 # Each step of `make check` and `make run` prints its wall and CPU time ("ci: ..." lines).
 JOBS       ?= $(shell nproc)
 BUILD_DIR  ?= build/debug
@@ -17,6 +18,7 @@ CHECK_DIR  ?= build/check
 REL_DIR    ?= build/release
 BENCH_DIR  ?= build/bench
 BATCH      ?= ON
+PCH        ?= ON
 PLAYER_ARGS ?=
 
 PHASE      := Tools/timed
@@ -38,12 +40,12 @@ $(ASAN_DIR)/build.ninja: | deps
 
 $(CHECK_DIR)/build.ninja: | deps
 	@$(CONFIGURE) -DCMAKE_BUILD_TYPE=Debug -DORBEL_SANITIZE=ON -DORBEL_BUILD_BENCHMARKS=OFF \
-	  -DORBEL_BATCH=$(BATCH)
+	  -DORBEL_BATCH=$(BATCH) -DORBEL_PCH=$(PCH)
 
 # The player's tree also holds the nosan tests, so `make check` and `make run` share its build.
 $(REL_DIR)/build.ninja: | deps
 	@$(CONFIGURE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBEL_NOSAN_TESTS_ONLY=ON \
-	  -DORBEL_BUILD_BENCHMARKS=OFF -DORBEL_BATCH=$(BATCH)
+	  -DORBEL_BUILD_BENCHMARKS=OFF -DORBEL_BATCH=$(BATCH) -DORBEL_PCH=$(PCH)
 
 $(BENCH_DIR)/build.ninja: | deps
 	@$(CONFIGURE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBEL_BUILD_TESTS=OFF

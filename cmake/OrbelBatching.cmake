@@ -107,7 +107,10 @@ function(_orbel_batch_target target)
     math(EXPR _bytes "${_bytes} + ${_size}")
   endforeach()
   _orbel_write_batch()
-  set_property(TARGET ${target} PROPERTY SOURCES ${_keep} ${_generated})
+  # Batches first: a library's batches then come before its lone files in the archive, so a
+  # symbol that many members define (an inline function's copy) is taken from a batch, which the
+  # program links anyway, rather than pulling in a lone file and what that file needs.
+  set_property(TARGET ${target} PROPERTY SOURCES ${_generated} ${_keep})
   # Included sources count as headers to the compiler, which would warn about every test
   # fixture in an anonymous namespace that a test class derives from.
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
@@ -129,4 +132,59 @@ function(orbel_batch_all_targets)
   if(ORBEL_BATCH)
     _orbel_batch_directory("${CMAKE_SOURCE_DIR}")
   endif()
+endfunction()
+
+# Precompiled headers (ORBEL_PCH): every test program compiles against one precompiled copy of
+# GoogleTest, GoogleMock and the standard headers the tests use most, made once by the small
+# program OrbelTestHeaders, instead of parsing them again in each of its sources. Engine
+# libraries include few standard headers, so only the test programs use it.
+option(ORBEL_PCH "Compile the test programs against precompiled test headers" OFF)
+
+function(_orbel_links_gtest target out)
+  get_target_property(_libs ${target} LINK_LIBRARIES)
+  set(_found FALSE)
+  foreach(_lib IN LISTS _libs)
+    if(_lib MATCHES "^GTest::")
+      set(_found TRUE)
+    endif()
+  endforeach()
+  set(${out} ${_found} PARENT_SCOPE)
+endfunction()
+
+function(_orbel_precompile_directory dir)
+  get_property(_targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t IN LISTS _targets)
+    get_target_property(_type ${_t} TYPE)
+    if(_type STREQUAL "EXECUTABLE" AND NOT _t STREQUAL "OrbelTestHeaders")
+      _orbel_links_gtest(${_t} _tests)
+      get_target_property(_own ${_t} PRECOMPILE_HEADERS)
+      get_target_property(_reused ${_t} PRECOMPILE_HEADERS_REUSE_FROM)
+      if(_tests AND NOT _own AND NOT _reused)
+        target_precompile_headers(${_t} REUSE_FROM OrbelTestHeaders)
+      endif()
+    endif()
+  endforeach()
+  get_property(_subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(_d IN LISTS _subdirs)
+    _orbel_precompile_directory("${_d}")
+  endforeach()
+endfunction()
+
+# Gives every test program the shared precompiled headers; called once, after every folder is
+# configured.
+function(orbel_precompile_test_headers)
+  if(NOT ORBEL_PCH OR NOT ORBEL_BUILD_TESTS)
+    return()
+  endif()
+  set(_main "${CMAKE_BINARY_DIR}/OrbelTestHeaders.cpp")
+  file(CONFIGURE OUTPUT "${_main}" CONTENT "int main() { return 0; }\n")
+  add_executable(OrbelTestHeaders "${_main}")
+  target_link_libraries(OrbelTestHeaders PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(OrbelTestHeaders PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <map> <cstring> <cstdint> <algorithm>)
+  # The same warning options as the batched programs that reuse it.
+  if(ORBEL_BATCH)
+    target_compile_options(OrbelTestHeaders PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
+  _orbel_precompile_directory("${CMAKE_SOURCE_DIR}")
 endfunction()

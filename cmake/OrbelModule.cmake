@@ -58,14 +58,20 @@ function(orbel_module_tests name)
   else()
     orbel_tests_wanted(_wanted)
   endif()
-  if(NOT _wanted)
+  if(NOT ORBEL_BUILD_TESTS)
     return()
   endif()
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp")
   if(NOT _sources)
     return()
   endif()
-  add_executable(${name}Tests ${_sources})
+  # Tests this configuration leaves to the other run still get their program, so the module's
+  # own additions to it work, but it is not built and its tests are not listed.
+  if(_wanted)
+    add_executable(${name}Tests ${_sources})
+  else()
+    add_executable(${name}Tests EXCLUDE_FROM_ALL ${_sources})
+  endif()
   target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name}Tests PRIVATE
     ORBEL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/Tests"
@@ -77,9 +83,11 @@ function(orbel_module_tests name)
   else()
     set(_label ${name})
   endif()
-  gtest_discover_tests(${name}Tests TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST
-                       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-                       PROPERTIES LABELS ${_label})
+  if(_wanted)
+    gtest_discover_tests(${name}Tests TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST
+                         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+                         PROPERTIES LABELS ${_label})
+  endif()
   if(ARG_UNBATCHED)
     orbel_unbatched(${name}Tests ${ARG_UNBATCHED})
   endif()
