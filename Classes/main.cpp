@@ -20,6 +20,7 @@
 #include "Mono/NativeEntries.h"
 
 #include "Foundation/BuildInfo.h"
+#include "Foundation/Files/File.h"
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/MemoryLabels.h"
 #include "Foundation/Memory/MemoryManager.h"
@@ -33,9 +34,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #ifndef ORBEL_DEFAULT_DATA_DIR
@@ -233,23 +231,19 @@ void PrintMemoryAtExit()
 }
 
 // Reads and checks the scripted input file; a file that cannot be read or parsed is a bad
-// argument (exit code 2) naming the file and the line.
+// argument (exit code 2) naming the file and the line. Only a regular file is read: a pipe or a
+// device would block the player before its first frame.
 void LoadScriptedInput(const std::string& path)
 {
-    std::error_code code;
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    const bool regular = std::filesystem::is_regular_file(path, code);
-    if (regular && file)
-        text << file.rdbuf();
-    if (!regular || !file || file.bad())
+    std::string text;
+    if (!ReadRegularFile(path, text))
     {
         std::fprintf(stderr, "OrbelPlayer: cannot read the input file '%s'\n", path.c_str());
         std::exit(2);
     }
     std::vector<ScriptedInputEvent> events;
     std::string error;
-    bool valid = ParseScriptedInput(text.str(), events, error) && ValidateScriptedInputKeys(events, error);
+    bool valid = ParseScriptedInput(text, events, error) && ValidateScriptedInputKeys(events, error);
     CleanupKeyNames();
     if (!valid)
     {

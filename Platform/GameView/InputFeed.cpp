@@ -69,7 +69,7 @@ bool ValidateScriptedInputKeys(const std::vector<ScriptedInputEvent>& events, st
     for (const ScriptedInputEvent& e : events)
         if (e.kind == ScriptedInputEvent::kKey && KeyCodeFromName(e.keyName) == 0)
         {
-            error = "frame " + std::to_string(e.frame) + ": unknown key name '" + e.keyName + "'";
+            error = "line " + std::to_string(e.line) + ": unknown key name " + QuoteScriptedInputText(e.keyName);
             return false;
         }
     return true;

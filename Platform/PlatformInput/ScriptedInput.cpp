@@ -1,6 +1,7 @@
 #include "PlatformInput/ScriptedInput.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -17,12 +18,13 @@ bool ToInt(const std::string& s, int& out)
     return true;
 }
 
+// Only finite numbers: "inf" or "nan" would carry into the touch and acceleration state.
 bool ToFloat(const std::string& s, float& out)
 {
     char* end = nullptr;
     errno = 0;
     const float v = std::strtof(s.c_str(), &end);
-    if (s.empty() || *end != '\0' || errno != 0 || v != v)
+    if (s.empty() || *end != '\0' || errno != 0 || !std::isfinite(v))
         return false;
     out = v;
     return true;
@@ -41,11 +43,11 @@ int PhaseFromName(const std::string& s)
 std::string ParseLine(const std::vector<std::string>& w, ScriptedInputEvent& e)
 {
     if (w[0] != "frame")
-        return "expected 'frame', got '" + w[0] + "'";
+        return "expected 'frame', got " + QuoteScriptedInputText(w[0]);
     if (w.size() < 3)
         return "expected 'frame <n> touch|key|accel ...'";
     if (!ToInt(w[1], e.frame) || e.frame < 0)
-        return "bad frame number '" + w[1] + "'";
+        return "bad frame number " + QuoteScriptedInputText(w[1]);
     const std::string& kind = w[2];
     if (kind == "touch")
     {
@@ -53,14 +55,14 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptedInputEvent& e)
         if (w.size() != 7 && w.size() != 8)
             return "expected 'touch <finger> <phase> <x> <y> [<taps>]'";
         if (!ToInt(w[3], e.finger) || e.finger < 0 || e.finger >= kMaxTouchSlots)
-            return "bad finger '" + w[3] + "' (0 to 15)";
+            return "bad finger " + QuoteScriptedInputText(w[3]) + " (0 to 15)";
         e.phase = PhaseFromName(w[4]);
         if (e.phase < 0)
-            return "bad touch phase '" + w[4] + "'";
+            return "bad touch phase " + QuoteScriptedInputText(w[4]);
         if (!ToFloat(w[5], e.point.x) || !ToFloat(w[6], e.point.y))
             return "bad touch position";
         if (w.size() == 8 && (!ToInt(w[7], e.tapCount) || e.tapCount < 0))
-            return "bad tap count '" + w[7] + "'";
+            return "bad tap count " + QuoteScriptedInputText(w[7]);
         return "";
     }
     if (kind == "key")
@@ -83,9 +85,17 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptedInputEvent& e)
             return "expected 'accel <x> <y> <z>'";
         return "";
     }
-    return "unknown event '" + kind + "'";
+    return "unknown event " + QuoteScriptedInputText(kind);
 }
 } // namespace
+
+std::string QuoteScriptedInputText(const std::string& text)
+{
+    const size_t kMaxQuoted = 80;
+    if (text.size() <= kMaxQuoted)
+        return "'" + text + "'";
+    return "'" + text.substr(0, kMaxQuoted) + "...'";
+}
 
 bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInputEvent>& events, std::string& error)
 {
@@ -103,9 +113,10 @@ bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInputEvent>
         if (w.empty() || w[0][0] == '#')
             continue;
         ScriptedInputEvent e;
+        e.line = lineNumber;
         std::string reason = ParseLine(w, e);
         if (reason.empty() && !parsed.empty() && e.frame < parsed.back().frame)
-            reason = "frame " + w[1] + " comes after frame " + std::to_string(parsed.back().frame);
+            reason = "frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(parsed.back().frame);
         if (!reason.empty())
         {
             error = "line " + std::to_string(lineNumber) + ": " + reason;

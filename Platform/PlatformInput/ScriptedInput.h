@@ -26,6 +26,7 @@ struct ScriptedInputEvent
         kAccel
     };
     int frame = 0;
+    int line = 0; // of the file, for messages
     Kind kind = kTouch;
     int finger = 0;
     int phase = kTouchBegan;
@@ -35,6 +36,9 @@ struct ScriptedInputEvent
     bool keyDown = false;
     Vector3f acceleration = {0, 0, 0};
 };
+
+// A piece of an input line as messages quote it: in single quotes, cut after 80 characters.
+std::string QuoteScriptedInputText(const std::string& text);
 
 // Parses the whole text; on a bad line returns false with "line <n>: <reason>" in error and no events.
 bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInputEvent>& events, std::string& error);

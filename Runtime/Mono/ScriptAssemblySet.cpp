@@ -4,27 +4,18 @@
 #include "Mono/ScriptingInvocation.h"
 #include "Mono/ScriptingLog.h"
 
+#include "Foundation/Files/File.h"
+
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/image.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 
 namespace
 {
-bool ReadWholeFile(const std::string& path, std::string& out)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
-}
-
 bool RegularFileExists(const std::string& path)
 {
     struct stat info;
@@ -36,8 +27,10 @@ ScriptingImagePtr ScriptAssemblySet::LoadOne(std::size_t index)
 {
     const std::string relativePath = "Managed/" + m_Names[index];
     const std::string fullPath = m_ManagedFolder + "/" + m_Names[index];
+    // Only a regular file is an assembly: a folder or a pipe of that name fails as an unreadable
+    // file does, without a message of its own.
     std::string bytes;
-    if (!ReadWholeFile(fullPath, bytes))
+    if (!ReadRegularFile(fullPath, bytes))
         return nullptr;
     MonoImageOpenStatus status = MONO_IMAGE_OK;
     MonoImage* image = mono_image_open_from_data_with_name(bytes.data(), static_cast<uint32_t>(bytes.size()), true,

@@ -400,6 +400,30 @@ void GameObject::CheckConsistency()
             m_Component.erase(m_Component.begin() + long(i));
             continue;
         }
+        // A component listed twice would be woken, updated and destroyed twice: the first entry stays.
+        bool listedBefore = false;
+        for (size_t j = 0; j < i && !listedBefore; ++j)
+            listedBefore = m_Component[j].second.Resolve() == component;
+        if (listedBefore)
+        {
+            ErrorStringObject(FormatString("Component (%s) is listed more than once. Removing the extra entry!",
+                                           ClassNameOrEmpty(component->GetClassID()))
+                                  .c_str(),
+                              self);
+            m_Component.erase(m_Component.begin() + long(i));
+            continue;
+        }
+        // The pair's class ID is a copy that lookups trust without touching the component; a
+        // stored list may claim any class, so the object's own class replaces it.
+        const int actualClassID = component->GetClassID();
+        if (m_Component[i].first != actualClassID)
+        {
+            ErrorStringObject(FormatString("Component (%s) is listed as %s. Fixing!", ClassNameOrEmpty(actualClassID),
+                                           ClassNameOrEmpty(m_Component[i].first))
+                                  .c_str(),
+                              self);
+            m_Component[i].first = actualClassID;
+        }
         GameObject* owner = component->GetGameObjectPtr();
         if (owner == this)
         {

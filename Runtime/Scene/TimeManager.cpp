@@ -1,5 +1,6 @@
 #include "Scene/TimeManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Foundation/Logging/LogAssert.h"
@@ -13,6 +14,8 @@ const float kMinFixedTimestep = 0.0001f;
 const float kMaxFixedTimestep = 10.0f;
 const float kFirstFrameDelta = 0.02f;
 const float kDefaultFixedTimestep = 0.02f;
+const float kDefaultMaximumTimestep = 1.0f / 3.0f;
+const float kMaxTimeScale = 100.0f;
 
 uint64_t gStartTicks = GetTicks();
 
@@ -31,8 +34,11 @@ void SmoothDelta(TimeClock& clock)
     clock.smoothDeltaTime = clock.deltaTime * f + (1.0f - f) * clock.smoothDeltaTime;
 }
 
+// NaN has no nearer bound: it falls back to the default step.
 float ClampFixedTimestep(float step)
 {
+    if (std::isnan(step))
+        return kDefaultFixedTimestep;
     if (step < kMinFixedTimestep)
         return kMinFixedTimestep;
     if (step > kMaxFixedTimestep)
@@ -72,7 +78,7 @@ ORBEL_IMPLEMENT_OBJECT_SERIALIZE(TimeManager)
 TimeManager::TimeManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
     fixedClock.deltaTime = kDefaultFixedTimestep;
-    maximumAllowedTimestep = 1.0f / 3.0f;
+    maximumAllowedTimestep = kDefaultMaximumTimestep;
     m_TimeScale = 1;
     captureFramerate = 0;
     ResetTime();
@@ -87,12 +93,19 @@ void TimeManager::OnLoadedOrCreated(int awakeMode)
     fixedClock.smoothDeltaTime = fixedClock.deltaTime;
 }
 
+// Loaded settings get the limits the setters keep: a step of 0 or NaN, or a scale of 1e30,
+// would otherwise never let the fixed-step loop catch up.
 void TimeManager::CheckConsistency()
 {
     Super::CheckConsistency();
     fixedClock.deltaTime = ClampFixedTimestep(fixedClock.deltaTime);
+    if (std::isnan(maximumAllowedTimestep))
+        maximumAllowedTimestep = kDefaultMaximumTimestep;
     if (maximumAllowedTimestep < fixedClock.deltaTime)
         maximumAllowedTimestep = fixedClock.deltaTime;
+    if (std::isnan(m_TimeScale))
+        m_TimeScale = 1;
+    m_TimeScale = std::clamp(m_TimeScale, 0.0f, kMaxTimeScale);
 }
 
 void TimeManager::ResetTime()
@@ -229,7 +242,7 @@ void TimeManager::SetMaximumDeltaTime(float step)
 
 void TimeManager::SetTimeScale(float scale)
 {
-    if (scale >= 0 && scale <= 100)
+    if (scale >= 0 && scale <= kMaxTimeScale)
         m_TimeScale = scale;
     else
         ErrorString("Time.timeScale is out of range. Needs to be between 0 and 100.");

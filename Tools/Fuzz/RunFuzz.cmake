@@ -1,7 +1,9 @@
 # cmake -DSOURCE_DIR=<repo> -DBUILD_DIR=<dir> -DSEED_TOOL=<exe> -DRUNS=<n> [-DPROJECT=<folder>]
-#       [-DFUZZER=<name>] [-DSEED_ARGS=<a|b>] [-DMAX_LEN=<bytes>] -P RunFuzz.cmake
-# Writes the seed corpus, builds the fuzzer with clang-14 and runs it for a bounded time. The
-# defaults are those of the serialized-file fuzzer.
+#       [-DFUZZER=<name>] [-DSEED_ARGS=<a|b>] [-DMAX_LEN=<bytes>] [-DSECONDS=<s>] [-DRSS_MB=<mb>]
+#       [-DUNIT_TIMEOUT=<s>] -P RunFuzz.cmake
+# Writes the seed corpus, builds the fuzzer with clang-14 and runs it for a bounded time (SECONDS,
+# default 10); an input running longer than UNIT_TIMEOUT seconds counts as a hang. The defaults
+# are those of the serialized-file fuzzer; a finding is written into BUILD_DIR.
 if(NOT PROJECT)
   set(PROJECT Project)
 endif()
@@ -10,6 +12,16 @@ if(NOT FUZZER)
 endif()
 if(NOT MAX_LEN)
   set(MAX_LEN 4096)
+endif()
+if(NOT SECONDS)
+  set(SECONDS 10)
+endif()
+if(NOT RSS_MB)
+  set(RSS_MB 1024)
+endif()
+set(_unit_timeout)
+if(UNIT_TIMEOUT)
+  set(_unit_timeout -timeout=${UNIT_TIMEOUT})
 endif()
 string(REPLACE "|" ";" _seed_args "${SEED_ARGS}")
 file(REMOVE_RECURSE "${BUILD_DIR}/corpus")
@@ -30,8 +42,8 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}/project" -j 2 R
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "building the fuzzer failed")
 endif()
-execute_process(COMMAND "${BUILD_DIR}/project/${FUZZER}" -runs=${RUNS} -max_total_time=10 -rss_limit_mb=1024
-                        -max_len=${MAX_LEN} "${BUILD_DIR}/corpus"
+execute_process(COMMAND "${BUILD_DIR}/project/${FUZZER}" -runs=${RUNS} -max_total_time=${SECONDS} -rss_limit_mb=${RSS_MB}
+                        -max_len=${MAX_LEN} ${_unit_timeout} "-artifact_prefix=${BUILD_DIR}/" "${BUILD_DIR}/corpus"
                 RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "the fuzzer found a fault (exit ${_rc})")

@@ -228,7 +228,7 @@ TEST(InputFeedKeys, UnknownKeyNamesAreRefused)
     std::string error;
     ASSERT_TRUE(ParseScriptedInput("frame 2 key down left shift\nframe 3 key down Space\n", events, error));
     EXPECT_FALSE(ValidateScriptedInputKeys(events, error));
-    EXPECT_EQ("frame 3: unknown key name 'Space'", error);
+    EXPECT_EQ("line 2: unknown key name 'Space'", error);
     events.pop_back();
     EXPECT_TRUE(ValidateScriptedInputKeys(events, error));
     CleanupKeyNames();

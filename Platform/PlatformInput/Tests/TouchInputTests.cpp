@@ -228,6 +228,11 @@ TEST(ScriptedInputParse, BadLinesNameTheLineAndKeepNothing)
         {"frame 1 jump\n", "line 1: unknown event 'jump'"},
         {"frame 4 key up A\nframe 2 key up A\n", "line 2: frame 2 comes after frame 4"},
         {"frame 99999999999 key up A\n", "line 1: bad frame number '99999999999'"},
+        // Only finite numbers reach the touch and acceleration state.
+        {"frame 1 touch 0 began inf 1\n", "line 1: bad touch position"},
+        {"frame 1 touch 0 began 1 -infinity\n", "line 1: bad touch position"},
+        {"frame 1 accel 0 1e39 0\n", "line 1: expected 'accel <x> <y> <z>'"},
+        {"frame 1 accel 0 INF 0\n", "line 1: expected 'accel <x> <y> <z>'"},
     };
     for (const auto& c : cases)
     {
@@ -237,5 +242,18 @@ TEST(ScriptedInputParse, BadLinesNameTheLineAndKeepNothing)
         EXPECT_EQ(c.error, error) << c.text;
         EXPECT_EQ(1u, events.size()) << c.text;
     }
+}
+
+TEST(ScriptedInputParse, ErrorsQuoteAtMostEightyCharactersOfTheLine)
+{
+    const std::string word(10 * 1024 * 1024, 'x');
+    std::vector<ScriptedInputEvent> events;
+    std::string error;
+    EXPECT_FALSE(ParseScriptedInput("frame 1 touch 0 began 1 1\n" + word + " 1 touch\n", events, error));
+    EXPECT_EQ("line 2: expected 'frame', got '" + word.substr(0, 80) + "...'", error);
+    EXPECT_EQ("'" + std::string(80, 'y') + "'", QuoteScriptedInputText(std::string(80, 'y')));
+    // Events keep their line, for checks made after parsing.
+    ASSERT_TRUE(ParseScriptedInput("# keys\n\nframe 2 key down A\n", events, error));
+    EXPECT_EQ(3, events.at(0).line);
 }
 } // namespace

@@ -3,7 +3,11 @@
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Files/PathUtilities.h"
 
+#include <cerrno>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 static const char* const kStdioModes[] = {"rb", "wb", "r+b", "ab"};
 
@@ -171,6 +175,35 @@ bool ReadWholeFile(const std::string& path, std::string& out)
         return false;
     }
     return true;
+}
+
+bool ReadRegularFile(const std::string& path, std::string& out)
+{
+    out.clear();
+    // Opened without blocking and checked on the open descriptor: a pipe would block the open,
+    // and a check of the path before opening could be raced.
+    const int fd = open(MakeAbsolutePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok)
+        out.reserve(size_t(info.st_size));
+    char buffer[65536];
+    while (ok)
+    {
+        const ssize_t count = read(fd, buffer, sizeof(buffer));
+        if (count > 0)
+            out.append(buffer, size_t(count));
+        else if (count == 0)
+            break;
+        else if (errno != EINTR)
+            ok = false;
+    }
+    close(fd);
+    if (!ok)
+        out.clear();
+    return ok;
 }
 
 bool WriteWholeFile(const void* data, size_t size, const std::string& path)

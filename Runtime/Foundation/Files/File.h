@@ -62,6 +62,10 @@ size_t FileSizeAtPath(const std::string& path);
 bool ReadFileBytes(const std::string& path, void* buffer, size_t count);
 // The whole file; on a short read the string is emptied and false returned.
 bool ReadWholeFile(const std::string& path, std::string& out);
+// The whole file when the path names a regular file; false with `out` empty for anything else
+// (missing, a folder, a pipe or device, which are never waited on) or on a read error. Logs
+// nothing: callers report in their own words.
+bool ReadRegularFile(const std::string& path, std::string& out);
 bool WriteWholeFile(const void* data, size_t size, const std::string& path);
 // The stdio stream of the resolved path in the given mode, or null.
 FILE* OpenStdioFile(const std::string& path, int mode);

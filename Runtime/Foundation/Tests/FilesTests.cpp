@@ -110,6 +110,25 @@ TEST_F(TempFolder, WholeFileHelpersRoundTrip)
     EXPECT_TRUE(text.empty());
 }
 
+TEST_F(TempFolder, RegularFileReadRefusesFoldersAndPipesWithoutWaiting)
+{
+    Write("a.txt", "hello world");
+    ASSERT_TRUE(CreateDirectoryRecursive(root + "/folder"));
+    // Nothing ever writes to the pipe: a read that opened it for real would never return.
+    ASSERT_EQ(0, mkfifo((root + "/pipe").c_str(), 0600));
+    LogCapture capture;
+    std::string text = "stale";
+    EXPECT_TRUE(ReadRegularFile("a.txt", text));
+    EXPECT_EQ("hello world", text);
+    for (const char* other : {"folder", "pipe", "missing", "/dev/zero"})
+    {
+        text = "stale";
+        EXPECT_FALSE(ReadRegularFile(other, text)) << other;
+        EXPECT_TRUE(text.empty()) << other;
+    }
+    EXPECT_TRUE(LogCapture::s_Entries.empty());
+}
+
 TEST_F(TempFolder, PositionTracksReadsWritesAndAppend)
 {
     Write("f.bin", "0123456789");

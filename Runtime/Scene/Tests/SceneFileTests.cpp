@@ -80,10 +80,10 @@ protected:
         manager.PopActiveFile();
         manager.Unlock();
 
+        // The queue repairs every loaded object before it wakes any.
         PostLoadAwakeQueue queue(kMemTempAlloc);
         for (Object* object : objects)
         {
-            object->CheckConsistency();
             queue.Add(*object);
             if (object->GetClassID() == GameObject::kClassID)
                 m_ByName[object->GetName()] = static_cast<GameObject*>(object);
@@ -162,4 +162,48 @@ TEST_F(SceneFileTest, LoadRepairsAGameObjectWhoseComponentIsMissingFromTheFile)
     EXPECT_EQ(loaded.GetComponentCount(), 1);
     EXPECT_THAT(LoggedErrors(), ElementsAre("Component TestRecorder could not be loaded when loading game object. Cleaning up!"));
     EXPECT_TRUE(loaded.IsActiveInHierarchy());
+}
+
+TEST_F(SceneFileTest, LoadTrustsNoStoredComponentClass)
+{
+    // "Swapped" claims its transform is a recorder and its recorder a transform; "Pointed"
+    // lists another game object in place of its transform, which still names "Pointed".
+    GameObject& swapped = MakeGameObject("Swapped", {"TestTransform", "TestRecorder"});
+    std::swap(swapped.GetComponentContainer()[0].first, swapped.GetComponentContainer()[1].first);
+    GameObject& pointed = MakeGameObject("Pointed", {"TestTransform"});
+    Component* pointedTransform = pointed.GetComponentPtrAtIndex(0);
+    pointed.GetComponentContainer()[0].second.SetUnresolved(swapped.GetInstanceID());
+    // "Twice" lists its transform a second time in place of its recorder.
+    GameObject& twice = MakeGameObject("Twice", {"TestTransform", "TestRecorder"});
+    twice.GetComponentContainer()[1] = twice.GetComponentContainer()[0];
+    SerializedFileWriter writer;
+    writer.AddObject(&swapped, 1);
+    writer.AddObject(swapped.GetComponentPtrAtIndex(0), 2);
+    writer.AddObject(swapped.GetComponentPtrAtIndex(1), 3);
+    writer.AddObject(&pointed, 4);
+    writer.AddObject(pointedTransform, 5);
+    writer.AddObject(&twice, 6);
+    writer.AddObject(twice.GetComponentPtrAtIndex(0), 7);
+    const std::string path = PathOf("level3");
+    ASSERT_TRUE(writer.WriteToFile(path));
+    DeleteLiveObjects();
+
+    LoadScene(path);
+    GameObject& loadedSwapped = *m_ByName.at("Swapped");
+    EXPECT_EQ(loadedSwapped.GetComponentClassIDAtIndex(0), TestTransform::kClassID);
+    EXPECT_EQ(loadedSwapped.GetComponentClassIDAtIndex(1), TestRecorder::kClassID);
+    EXPECT_EQ(loadedSwapped.GetComponent<TestTransform>()->GetClassID(), TestTransform::kClassID);
+    // The game object is no component: its slot goes. The transform listed itself again first
+    // (components are repaired before game objects), so it stays the only one.
+    GameObject& loadedPointed = *m_ByName.at("Pointed");
+    ASSERT_EQ(loadedPointed.GetComponentCount(), 1);
+    EXPECT_EQ(loadedPointed.GetComponentPtrAtIndex(0)->GetGameObjectPtr(), &loadedPointed);
+    EXPECT_EQ(loadedPointed.GetComponentPtrAtIndex(0)->GetClassID(), TestTransform::kClassID);
+    // A component listed twice would be destroyed twice: one entry stays.
+    EXPECT_EQ(m_ByName.at("Twice")->GetComponentCount(), 1);
+    EXPECT_THAT(LoggedErrors(), ElementsAre("CheckConsistency: GameObject does not reference component TestTransform. Fixing.",
+                                            "Component (TestTransform) is listed as TestRecorder. Fixing!",
+                                            "Component (TestRecorder) is listed as TestTransform. Fixing!",
+                                            "Component TestTransform could not be loaded when loading game object. Cleaning up!",
+                                            "Component (TestTransform) is listed more than once. Removing the extra entry!"));
 }

@@ -2,7 +2,15 @@
 
 #include "LogCapture.h"
 #include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/PPtr.h"
 #include "Scene/TimeManager.h"
+#include "Serialization/Persistent/PersistentManager.h"
+#include "SerializedWriter/SerializedFileWriter.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
 
 namespace
 {
@@ -192,4 +200,50 @@ TEST_F(TimeManagerTest, LevelLoadRestartsLevelTime)
     EXPECT_EQ(time->GetCurTime(), atLoad);
     Frame(3.0);
     EXPECT_NEAR(time->GetTimeSinceLevelLoad(), 0.02, 1e-7);
+}
+
+TEST_F(TimeManagerTest, LoadedSettingsAreClampedBeforeUse)
+{
+    // Stored "Fixed Timestep", "Maximum Allowed Timestep" and "m_TimeScale", read through the
+    // persistent manager as "mainData" is; values a script could not set are repaired.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        float step, maximum, scale;
+        float wantStep, wantMaximum, wantScale;
+    };
+    const Case cases[] = {
+        {0.0f, 0.33333334f, 1, 0.0001f, 0.33333334f, 1},   {-1.0f, 0.33333334f, 1, 0.0001f, 0.33333334f, 1},
+        {1e-30f, 0.33333334f, 1, 0.0001f, 0.33333334f, 1}, {nan, 0.33333334f, 1, 0.02f, 0.33333334f, 1},
+        {100.0f, 0.5f, 1, 10, 10, 1},                      {0.02f, 0.001f, 1, 0.02f, 0.02f, 1},
+        {0.02f, nan, 1, 0.02f, 0.33333334f, 1},            {0.02f, 0.33333334f, 1e30f, 0.02f, 0.33333334f, 100},
+        {0.02f, 0.33333334f, nan, 0.02f, 0.33333334f, 1},  {0.02f, 0.33333334f, -2, 0.02f, 0.33333334f, 0},
+    };
+    char name[] = "/tmp/timemanagerXXXXXX";
+    const std::string folder = mkdtemp(name);
+    CreatePersistentManager();
+    int index = 0;
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> data(12);
+        std::memcpy(data.data(), &c.step, 4);
+        std::memcpy(data.data() + 4, &c.maximum, 4);
+        std::memcpy(data.data() + 8, &c.scale, 4);
+        SerializedFileWriter writer;
+        writer.AddRawObject(1, TimeManager::kClassID, data);
+        const std::string path = folder + "/mainData" + std::to_string(index++);
+        ASSERT_TRUE(writer.WriteToFile(path));
+
+        TimeManager* loaded = PPtr<TimeManager>(GetPersistentManager().InstanceIDFromPathAndLocalID(path, 1)).Resolve();
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_FLOAT_EQ(loaded->GetFixedDeltaTime(), c.wantStep) << c.step;
+        EXPECT_FLOAT_EQ(loaded->GetMaximumDeltaTime(), c.wantMaximum) << c.maximum;
+        EXPECT_FLOAT_EQ(loaded->GetTimeScale(), c.wantScale) << c.scale;
+        // The after-load hook saw the repaired step: the first fixed step reads its inverse.
+        ASSERT_TRUE(loaded->StepFixedTime());
+        EXPECT_FLOAT_EQ(loaded->GetInvDeltaTime(), 1.0f / c.wantStep) << c.step;
+        DeleteObjectNow(loaded);
+    }
+    CleanupPersistentManager();
+    std::filesystem::remove_all(folder);
 }

@@ -5,6 +5,7 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/Object.h"
 #include "ObjectModel/PPtr.h"
+#include "Serialization/Persistent/PostLoadAwakeQueue.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "Transfer/ResourceImage.h"
 #include "Transfer/TransferFlags.h"
@@ -41,14 +42,29 @@ int Remapper::InstanceIDOfFileIdentifier(const ObjectFileIdentifier& identifier)
     if (identifier.serializedFileIndex == -1)
         return 0;
     if (m_ReservedFile != -1 && identifier.serializedFileIndex == m_ReservedFile)
-        return m_ReservedStart + 2 * identifier.localID;
+        return ReservedInstanceID(identifier.localID);
     auto inserted = m_IdentifierToID.emplace(identifier, 0);
     if (!inserted.second)
         return inserted.first->second;
+    if (m_HighestID > INT_MAX - 2)
+    {
+        // Reserved blocks of files with huge local IDs can use the positive range up.
+        m_IdentifierToID.erase(inserted.first);
+        ErrorString("No instance ID is left for file-backed objects");
+        return 0;
+    }
     m_HighestID += 2;
     inserted.first->second = m_HighestID;
     m_IDToIdentifier[m_HighestID] = identifier;
     return m_HighestID;
+}
+
+// Local IDs come from the file: the sum is taken in 64 bits, and a local ID below 1 or past the
+// block's end is a corrupted reference that reads as null.
+int Remapper::ReservedInstanceID(int64_t localID) const
+{
+    const int64_t id = int64_t(m_ReservedStart) + 2 * localID;
+    return localID >= 1 && id <= m_ReservedEnd ? int(id) : 0;
 }
 
 bool Remapper::FileIdentifierOfInstanceID(int instanceID, ObjectFileIdentifier& out) const
@@ -361,7 +377,7 @@ Object* PersistentManager::FindOrLoadObject(int instanceID)
     file->ReadObject(identifier.localID, instanceID, kCreateObjectDefault, true, nullptr, object);
     m_ActiveFileStack.pop_back();
     if (object)
-        object->OnLoadedOrCreated(kDidLoadFromMainThread);
+        AwakeLoadedObject(*object, kDidLoadFromMainThread);
     return object;
 }
 

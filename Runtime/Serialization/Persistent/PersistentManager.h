@@ -3,6 +3,7 @@
 #include "Transfer/FileReference.h"
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <list>
 #include <map>
@@ -51,6 +52,8 @@ public:
     {
         return m_ReservedFile != -1 && instanceID >= m_ReservedStart && instanceID <= m_ReservedEnd;
     }
+    // The ID of a local ID of the reserved file: start + 2 × local ID, or 0 outside the block.
+    int ReservedInstanceID(int64_t localID) const;
 
     int m_HighestID = 0;
 

@@ -20,6 +20,12 @@ enum
 
 static ScriptExecutionOrderFunction gExecutionOrder = nullptr;
 
+static void SortByID(std::vector<PostLoadAwakeQueue::Item>& queue)
+{
+    std::sort(queue.begin(), queue.end(),
+              [](const PostLoadAwakeQueue::Item& a, const PostLoadAwakeQueue::Item& b) { return a.instanceID < b.instanceID; });
+}
+
 void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function) { gExecutionOrder = function; }
 
 int ScriptExecutionOrderOfInstanceID(int instanceID)
@@ -71,6 +77,37 @@ void PostLoadAwakeQueue::RegisterAllInInstanceIDMap()
             item.object->RegisterLoadedObject();
 }
 
+bool IsLoadedFromFileAwakeMode(int awakeMode)
+{
+    return awakeMode == kDidLoadFromMainThread || awakeMode == kDidLoadThreaded;
+}
+
+void AwakeLoadedObject(Object& object, int awakeMode)
+{
+    if (IsLoadedFromFileAwakeMode(awakeMode))
+        object.CheckConsistency();
+    object.OnLoadedOrCreated(awakeMode);
+}
+
+// Game objects are checked after the rest of the batch: a component's own repair (listing itself
+// on its game object again) must come before the game object counts its transforms.
+void PostLoadAwakeQueue::CheckItems(const std::vector<Item>& items, int awakeMode, bool gameObjects)
+{
+    if (!IsLoadedFromFileAwakeMode(awakeMode))
+        return;
+    for (const Item& item : items)
+        if ((item.classID == kClassGameObject) == gameObjects)
+            if (Object* object = PPtr<Object>(item.instanceID).Resolve())
+                object->CheckConsistency();
+}
+
+void PostLoadAwakeQueue::CheckAll(int awakeMode)
+{
+    for (bool gameObjects : {false, true})
+        for (const auto& queue : m_Queues)
+            CheckItems(queue, awakeMode, gameObjects);
+}
+
 // The stored address is not used: an object destroyed since it was queued is skipped.
 void PostLoadAwakeQueue::AwakeItems(const std::vector<Item>& items, int awakeMode)
 {
@@ -82,14 +119,19 @@ void PostLoadAwakeQueue::AwakeItems(const std::vector<Item>& items, int awakeMod
 void PostLoadAwakeQueue::AwakeOne(int queueIndex, int awakeMode)
 {
     auto& queue = m_Queues[queueIndex];
-    std::sort(queue.begin(), queue.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+    SortByID(queue);
+    for (bool gameObjects : {false, true})
+        CheckItems(queue, awakeMode, gameObjects);
     AwakeItems(queue, awakeMode);
 }
 
 void PostLoadAwakeQueue::AwakeAllSortedByID(int awakeMode)
 {
-    for (int i = 0; i < kQueueCount; ++i)
-        AwakeOne(i, awakeMode);
+    for (auto& queue : m_Queues)
+        SortByID(queue);
+    CheckAll(awakeMode);
+    for (const auto& queue : m_Queues)
+        AwakeItems(queue, awakeMode);
 }
 
 void PostLoadAwakeQueue::AwakeAll(int awakeMode)
@@ -104,8 +146,9 @@ void PostLoadAwakeQueue::AwakeAll(int awakeMode)
     });
     for (size_t i = 0; i < keyed.size(); ++i)
         scripts[i] = keyed[i].second;
-    for (int i = 0; i < kQueueCount; ++i)
-        AwakeItems(m_Queues[i], awakeMode);
+    CheckAll(awakeMode);
+    for (const auto& queue : m_Queues)
+        AwakeItems(queue, awakeMode);
 }
 
 void PostLoadAwakeQueue::ClearQueue(int queueIndex)

@@ -34,10 +34,19 @@ public:
 
 private:
     void AwakeItems(const std::vector<Item>& items, int awakeMode);
+    void CheckItems(const std::vector<Item>& items, int awakeMode, bool gameObjects);
+    void CheckAll(int awakeMode);
 
     MemoryLabel m_Label;
     std::vector<Item> m_Queues[kQueueCount];
 };
+
+// Objects read from a file (awake modes 1 and 3) are repaired by their consistency check before
+// anything uses them: stored values get the clamps and repairs that values set by code get. The
+// queue checks a whole batch before it wakes any of it; single objects go through
+// AwakeLoadedObject. Game objects are checked last. Main thread.
+bool IsLoadedFromFileAwakeMode(int awakeMode);
+void AwakeLoadedObject(Object& object, int awakeMode);
 
 // The execution order of a script behaviour's script (0 for anything else); the script
 // host installs it.

@@ -4,6 +4,7 @@
 #include "Foundation/Memory/Allocation.h"
 #include "ObjectModel/Object.h"
 #include "Serialization/Persistent/PersistentManager.h"
+#include "Serialization/Persistent/PostLoadAwakeQueue.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "Transfer/TransferFlags.h"
 
@@ -159,6 +160,6 @@ bool PersistentManager::ReloadFromDisk(Object& object)
     PushActiveFile(identifier.serializedFileIndex);
     file->ReadObject(identifier.localID, object.GetInstanceID(), kCreateObjectDefault, true, nullptr, destination);
     PopActiveFile();
-    object.OnLoadedOrCreated(kDidLoadFromMainThread);
+    AwakeLoadedObject(object, kDidLoadFromMainThread);
     return true;
 }

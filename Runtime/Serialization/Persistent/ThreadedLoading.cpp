@@ -178,7 +178,7 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const
         m_Remapper.m_HighestID = int(end);
         m_Remapper.SetReservedBlock(fileIndex, int(base), int(end));
         for (int i = 0; i < count; ++i)
-            results[i] = int(base + 2 * int64_t(localIDs[i]));
+            results[i] = m_Remapper.ReservedInstanceID(localIDs[i]);
     }
     else
     {
@@ -241,7 +241,7 @@ void PersistentManager::IntegrateOne(const ThreadLoadedObject& record)
         record.object->RegisterLoadedObject();
     }
     m_Mutex2.Unlock();
-    record.object->OnLoadedOrCreated(kDidLoadThreaded);
+    AwakeLoadedObject(*record.object, kDidLoadThreaded);
 }
 
 void PersistentManager::IntegrateThreadLoadedObjects(float budgetSeconds)

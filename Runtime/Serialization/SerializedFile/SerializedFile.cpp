@@ -201,6 +201,9 @@ bool SerializedDataFile::ParseMetadata(const uint8_t* data, size_t length, uint3
         }
         else if (!in.Read(entry.localID))
             return false;
+        // Lookups bisect the table, and one local ID must name one object.
+        if (!m_Objects.empty() && entry.localID <= m_Objects.back().localID)
+            return false;
         if (!in.Read(entry.byteStart) || !in.Read(entry.byteSize) || !in.Read(entry.typeID) || !in.Read(entry.classID) ||
             !in.Read(entry.destroyed))
             return false;

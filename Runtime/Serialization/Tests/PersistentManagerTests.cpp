@@ -7,6 +7,7 @@
 #include "Transfer/Cache/MemoryCache.h"
 #include "Transfer/Transfer.h"
 
+#include <climits>
 #include <fstream>
 
 namespace
@@ -58,6 +59,7 @@ TEST_F(PersistentManagerTest, LevelRoundTripResolvesReferencesOnDemand)
     for (Object* object : live)
         DeleteObjectNow(object);
     gAwakeLog.clear();
+    gCheckLog.clear();
 
     PPtr<TestGameObject> goRef(PM().InstanceIDFromPathAndLocalID(PathOf("level0"), 1));
     EXPECT_GT(goRef.GetInstanceID(), 0);
@@ -71,6 +73,8 @@ TEST_F(PersistentManagerTest, LevelRoundTripResolvesReferencesOnDemand)
     // References were read as instance IDs; their targets are not loaded yet.
     EXPECT_EQ(FindObjectByInstanceID(go->m_Component[0].GetInstanceID()), nullptr);
     EXPECT_EQ(gAwakeLog, (std::vector<std::pair<int, int>>{{go->GetInstanceID(), kDidLoadFromMainThread}}));
+    // Its consistency check ran before its after-load hook.
+    EXPECT_EQ(gCheckLog, (std::vector<std::pair<int, size_t>>{{go->GetInstanceID(), 0}}));
 
     TestTransform* transform = static_cast<TestTransform*>(go->m_Component[0].Resolve());
     ASSERT_TRUE(transform);
@@ -153,9 +157,26 @@ TEST_F(PersistentManagerTest, FileTableAndRemapper)
     EXPECT_TRUE(remapper.FileIdentifierOfInstanceID(20010, out));
     EXPECT_EQ(out.serializedFileIndex, 7);
     EXPECT_EQ(out.localID, 5);
+    // Local IDs from a file that the block cannot hold are corrupted references: null, with
+    // no overflow on the way.
+    EXPECT_EQ(remapper.InstanceIDOfFileIdentifier({7, 50}), 20100);
+    for (int local : {51, 1 << 30, INT_MAX, 0, -1, INT_MIN})
+        EXPECT_EQ(remapper.InstanceIDOfFileIdentifier({7, local}), 0) << local;
     remapper.ClearReservedBlock();
     EXPECT_FALSE(remapper.FileIdentifierOfInstanceID(20010, out));
     EXPECT_EQ(out.serializedFileIndex, -1);
+
+    // Once the positive range is used up, a new identifier gets no ID; known ones keep theirs.
+    const int highest = remapper.m_HighestID;
+    remapper.m_HighestID = INT_MAX - 1;
+    {
+        LogCapture log;
+        EXPECT_EQ(remapper.InstanceIDOfFileIdentifier({8, 1}), 0);
+        EXPECT_TRUE(log.Contains("No instance ID is left for file-backed objects"));
+    }
+    EXPECT_EQ(remapper.InstanceIDOfFileIdentifier({PM().PathToFileIndex("a", false), 1}), a);
+    EXPECT_FALSE(remapper.FileIdentifierOfInstanceID(INT_MAX - 1, out));
+    remapper.m_HighestID = highest;
 
     std::vector<int> removed;
     remapper.RemoveFile(PM().PathToFileIndex("a", false), removed);
@@ -282,7 +303,9 @@ TEST_F(PersistentManagerTest, AwakeQueueOrder)
     DeleteObjectNow(gone);
 
     gAwakeLog.clear();
+    gCheckLog.clear();
     queue.AwakeAll(kDidActivate);
+    EXPECT_TRUE(gCheckLog.empty()); // activation is not a load
     // Scripts: ascending order; equal orders by descending instance ID (run-time IDs count down).
     const std::vector<int> expected = {time->GetInstanceID(), texture->GetInstanceID(), body->GetInstanceID(), transform->GetInstanceID(),
                                        go->GetInstanceID(), early->GetInstanceID(), late->GetInstanceID(), tieA->GetInstanceID(),
@@ -299,6 +322,14 @@ TEST_F(PersistentManagerTest, AwakeQueueOrder)
     // Queue 4 now by ascending instance ID: the game object (made later, lower ID) first.
     EXPECT_EQ(gAwakeLog[3].first, go->GetInstanceID());
     EXPECT_EQ(gAwakeLog[4].first, transform->GetInstanceID());
+    // Loaded objects are all checked before the first of them wakes, in the same order except
+    // that game objects come last (after their components' own repairs).
+    std::vector<std::pair<int, size_t>> checks;
+    for (const auto& awake : gAwakeLog)
+        if (awake.first != go->GetInstanceID())
+            checks.push_back({awake.first, 0});
+    checks.push_back({go->GetInstanceID(), 0});
+    EXPECT_EQ(gCheckLog, checks);
     queue.ClearAll();
     EXPECT_TRUE(queue.GetQueue(7).empty());
     SetScriptExecutionOrderFunction(nullptr);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 std::vector<std::pair<int, int>> gAwakeLog;
+std::vector<std::pair<int, size_t>> gCheckLog;
 
 template<class TransferFunction> void TestGameObject::Transfer(TransferFunction& transfer)
 {
@@ -71,6 +72,7 @@ ORBEL_IMPLEMENT_CLASS(TestTexture)
 void SerializationTest::SetUp()
 {
     gAwakeLog.clear();
+    gCheckLog.clear();
     InitObjectRuntime();
     RegisterClass_EditorExtension();
     RegisterClass_TestGameObject();

@@ -18,8 +18,12 @@
 // (instance ID, awake mode) of every after-load call, in call order.
 extern std::vector<std::pair<int, int>> gAwakeLog;
 
+// (instance ID, after-load calls made before it) of every consistency check, in call order.
+extern std::vector<std::pair<int, size_t>> gCheckLog;
+
 #define TEST_AWAKE_LOGGING \
-    void OnLoadedOrCreated(int mode) override { gAwakeLog.push_back({GetInstanceID(), mode}); }
+    void OnLoadedOrCreated(int mode) override { gAwakeLog.push_back({GetInstanceID(), mode}); } \
+    void CheckConsistency() override { gCheckLog.push_back({GetInstanceID(), gAwakeLog.size()}); }
 
 class TestComponent;
 

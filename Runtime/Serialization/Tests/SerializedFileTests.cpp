@@ -168,6 +168,7 @@ TEST_F(SerializedFileTest, CorruptMetadataFailsCleanly)
         {"external count beyond the metadata", [](SerializedFileWriter& w) { w.GetOptions().useExternalCountValue = true, w.GetOptions().externalCountValue = 1 << 28; }},
         {"negative external count", [](SerializedFileWriter& w) { w.GetOptions().useExternalCountValue = true, w.GetOptions().externalCountValue = -5; }},
         {"string without NUL", [](SerializedFileWriter& w) { w.GetOptions().unterminatedLastString = true; }},
+        {"one local ID listed twice", [](SerializedFileWriter& w) { w.AddRawObject(2, 28, RawObject(16)); }},
     };
     for (const Case& c : cases)
     {

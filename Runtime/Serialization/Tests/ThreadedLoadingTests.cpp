@@ -246,6 +246,17 @@ TEST_F(ThreadedLoadingTest, ReservedBlockIDsAndTheirRangeLimit)
     ASSERT_TRUE(go);
     EXPECT_EQ(go->m_Name, "Rider2");
     EXPECT_FALSE(go->IsPersistent());
+    // Its transform (local ID 6) lies past the block: the reference is corrupted and reads as
+    // null, instead of taking the ID the icon was given next.
+    EXPECT_EQ(go->m_Component.at(0).GetInstanceID(), 0);
+    DeleteAll();
+
+    // Local IDs below 1 have no place in a block: they are skipped, the rest load.
+    const int withNegative[] = {1, -4, 0, 2};
+    ASSERT_EQ(PM().LoadFileCompletelyThreaded(PathOf("level1"), withNegative, &out, 4, true, nullptr), 0);
+    EXPECT_EQ(out, (std::vector<int>{10018, 0, 0, 10020}));
+    PM().IntegrateAllThreadLoadedObjects();
+    EXPECT_EQ(Describe({10018}), (std::vector<std::string>{"Rider0 x=0.000000 linked icon"}));
 
     // A block that would run past the largest ID fails the load instead of wrapping into
     // the run-time (negative) range.

@@ -1,0 +1,105 @@
+// Fuzz target for the player on a whole data folder: the input is a packed folder (mainData, the
+// level and the shared-assets files, DataFolderArchive.h), unpacked into a scratch folder. Each run
+// starts the engine on it as the player does without the script runtime (global managers, first
+// level through the loading thread), runs a few frames of the player loop on a stepped clock,
+// loads the second level, runs a few more and shuts down. ORBEL_FUZZ_VERBOSE=1 lets the engine's console output through.
+#include "DataFolderArchive.h"
+#include "RegisterCoreEngineClasses.h"
+
+#include "Foundation/Logging/LogAssert.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+#include "Player/LevelLoading.h"
+#include "Player/PlayerLoop.h"
+#include "Player/PlayerStartup.h"
+#include "Player/PreloadManager.h"
+#include "Scene/TimeManager.h"
+#include "Serialization/Persistent/PersistentManager.h"
+
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+// The engine's classes without the script host: the script runtime starts once per process and
+// is not run here.
+void RegisterAllClasses()
+{
+    RegisterCoreEngineClasses();
+}
+
+namespace
+{
+const int kFrames = 3;
+double gNow = 0;
+double SteppedClock() { return gNow; }
+
+std::string gScratch;
+
+void RemoveScratchFolder()
+{
+    for (const char* name : kDataFolderFiles)
+        std::remove((gScratch + "/" + name).c_str());
+    std::remove(gScratch.c_str());
+}
+
+std::string MakeScratchFolder()
+{
+    char name[] = "/tmp/orbel-fuzz-XXXXXX";
+    const char* folder = mkdtemp(name);
+    if (folder == nullptr)
+        std::abort();
+    gScratch = folder;
+    std::atexit(RemoveScratchFolder);
+    if (std::getenv("ORBEL_FUZZ_VERBOSE") == nullptr)
+        SetConsoleHook([](int, const char*, va_list) { return 0; });
+    SetTimeSinceStartupSource(&SteppedClock);
+    return folder;
+}
+
+void ShortSleep(double) { std::this_thread::sleep_for(std::chrono::microseconds(200)); }
+
+void RunFrames(int count)
+{
+    for (int frame = 0; frame < count; ++frame)
+    {
+        gNow += 1.0 / 30.0;
+        PlayerLoop(false, true, nullptr);
+    }
+}
+
+void RunPlayer(const std::string& folder)
+{
+    gNow = 0;
+    InitObjectRuntime();
+    if (PlayerInitEngineNoGraphics(folder, folder) && PlayerInitEngineGraphics())
+    {
+        // Short polls while the loading thread works, none once a level is in.
+        GetPersistentManager().SetIntegrationPollInterval(0.0002);
+        GetPreloadManager().SetSleepFunction(&ShortSleep);
+        LoadFirstLevelAtStartup();
+        GetPreloadManager().SetSleepFunction([](double) {});
+        RunFrames(kFrames);
+        // The second level comes from "level0" with "sharedassets1.assets".
+        GetPreloadManager().SetSleepFunction(&ShortSleep);
+        LoadLevelAndWait("", 1, false);
+        GetPreloadManager().SetSleepFunction([](double) {});
+        RunFrames(kFrames);
+    }
+    if (GetPersistentManagerPtr() != nullptr)
+        PlayerShutdown(true, true);
+    RunClassCleanupCallbacks();
+    CleanupObjectRuntime();
+    GetPlayerState() = PlayerState();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string folder = MakeScratchFolder();
+    if (UnpackDataFolder(data, size, folder))
+        RunPlayer(folder);
+    return 0;
+}

@@ -1,0 +1,183 @@
+#include "DataFolderMutations.h"
+
+#include "Serialization/SerializedFile/SerializedFile.h"
+#include "SerializedWriter/SerializedFileWriter.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace
+{
+enum
+{
+    kGameObjectClass = 1,
+    kTransformClass = 4,
+    kTimeManagerClass = 5,
+    kScriptManagerClass = 116,
+};
+
+struct StoredObject
+{
+    int32_t localID;
+    int classID;
+    std::vector<uint8_t> data;
+};
+
+struct StoredFile
+{
+    std::vector<StoredObject> objects;
+    std::vector<std::string> externals;
+};
+
+bool Fail(const std::string& text)
+{
+    std::fprintf(stderr, "OrbelDataMutant: %s\n", text.c_str());
+    return false;
+}
+
+bool ReadStoredFile(const std::string& path, StoredFile& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SerializedDataFile file;
+    ResourceImage* images[3] = {nullptr, nullptr, nullptr};
+    if (bytes.empty() || !file.InitializeRead(path, images, kFileCacheBlockSize, 2, 0))
+        return Fail("cannot read " + path);
+    for (const SerializedObjectEntry& entry : file.GetObjects())
+    {
+        const auto begin = bytes.begin() + entry.byteStart;
+        out.objects.push_back({entry.localID, entry.classID, std::vector<uint8_t>(begin, begin + entry.byteSize)});
+    }
+    for (const FileIdentifier& external : file.GetExternalRefs())
+        out.externals.push_back(external.pathName);
+    return true;
+}
+
+bool WriteStoredFile(const std::string& path, const StoredFile& file)
+{
+    SerializedFileWriter writer;
+    for (const StoredObject& object : file.objects)
+        writer.AddRawObject(object.localID, object.classID, object.data);
+    for (const std::string& external : file.externals)
+        writer.AddExternalFile(external);
+    return writer.WriteToFile(path) || Fail("cannot write " + path);
+}
+
+StoredObject* FirstOfClass(StoredFile& file, int classID, bool (*accept)(const StoredObject&))
+{
+    for (StoredObject& object : file.objects)
+        if (object.classID == classID && accept(object))
+            return &object;
+    return nullptr;
+}
+
+int32_t Word(const StoredObject& object, size_t offset)
+{
+    int32_t value = 0;
+    if (offset + 4 <= object.data.size())
+        std::memcpy(&value, object.data.data() + offset, 4);
+    return value;
+}
+
+void SetWord(StoredObject& object, size_t offset, const void* value)
+{
+    std::memcpy(object.data.data() + offset, value, 4);
+}
+
+bool Any(const StoredObject&) { return true; }
+
+// Transform: game object (8 bytes), ten floats, children, then the parent (file ID, path ID).
+bool HasParent(const StoredObject& object) { return object.data.size() >= 56 && Word(object, object.data.size() - 4) != 0; }
+
+// Game object: component count, then (class ID, file ID, path ID) per component.
+bool HasComponent(const StoredObject& object) { return Word(object, 0) >= 1 && object.data.size() >= 16; }
+bool HasTwoComponents(const StoredObject& object) { return Word(object, 0) >= 2 && object.data.size() >= 28; }
+
+// The script manager's stored names: after the script set (count, then two words each) come
+// the name count and each name (length, bytes, padding to 4).
+bool SetAssemblyName(StoredObject& manager, size_t index, const std::string& name)
+{
+    size_t at = 4 + 8 * size_t(Word(manager, 0));
+    const size_t count = size_t(Word(manager, at));
+    if (index >= count)
+        return Fail("the assembly list has no entry " + std::to_string(index));
+    at += 4;
+    for (size_t i = 0; i < index; ++i)
+        at += 4 + ((size_t(Word(manager, at)) + 3) & ~size_t(3));
+    const size_t oldLength = size_t(Word(manager, at));
+    std::vector<uint8_t> replacement(4 + ((name.size() + 3) & ~size_t(3)), 0);
+    const int32_t length = int32_t(name.size());
+    std::memcpy(replacement.data(), &length, 4);
+    std::memcpy(replacement.data() + 4, name.data(), name.size());
+    auto begin = manager.data.begin() + long(at);
+    manager.data.erase(begin, begin + long(4 + ((oldLength + 3) & ~size_t(3))));
+    manager.data.insert(manager.data.begin() + long(at), replacement.begin(), replacement.end());
+    return true;
+}
+
+} // namespace
+
+bool MutateDataFolder(const std::string& folder, const std::string& key, const std::string& value)
+{
+    namespace fs = std::filesystem;
+    if (key == "assembly-folder")
+    {
+        const fs::path path = fs::path(folder) / "Managed" / value;
+        std::error_code error;
+        fs::remove(path, error);
+        return fs::create_directories(path, error) || Fail("cannot make the folder " + path.string());
+    }
+    const std::string path = folder + "/mainData";
+    StoredFile file;
+    if (!ReadStoredFile(path, file))
+        return false;
+    if (key == "fixed-timestep" || key == "time-scale")
+    {
+        StoredObject* time = FirstOfClass(file, kTimeManagerClass, &Any);
+        if (!time || time->data.size() != 12)
+            return Fail("no time manager");
+        const float stored = std::strtof(value.c_str(), nullptr);
+        SetWord(*time, key == "fixed-timestep" ? 0 : 8, &stored);
+    }
+    else if (key == "father-path-id")
+    {
+        StoredObject* transform = FirstOfClass(file, kTransformClass, &HasParent);
+        if (!transform)
+            return Fail("no transform with a parent");
+        const int32_t pathID = int32_t(std::strtol(value.c_str(), nullptr, 10));
+        SetWord(*transform, transform->data.size() - 4, &pathID);
+    }
+    else if (key == "last-local-id")
+    {
+        if (file.objects.empty())
+            return Fail("no object");
+        file.objects.back().localID = int32_t(std::strtol(value.c_str(), nullptr, 10));
+    }
+    else if (key == "first-component")
+    {
+        if (value != "second" && value != "itself")
+            return Fail("first-component takes second or itself");
+        StoredObject* gameObject = FirstOfClass(file, kGameObjectClass, value == "second" ? &HasTwoComponents : &HasComponent);
+        if (!gameObject)
+            return Fail("no game object with the components to change");
+        const int32_t target = value == "second" ? Word(*gameObject, 24) : gameObject->localID;
+        SetWord(*gameObject, 12, &target);
+    }
+    else if (key == "assembly-name")
+    {
+        StoredObject* manager = FirstOfClass(file, kScriptManagerClass, &Any);
+        const size_t colon = value.find(':');
+        if (!manager || colon == std::string::npos)
+            return Fail("no script manager, or not INDEX:TEXT");
+        if (!SetAssemblyName(*manager, size_t(std::strtoul(value.c_str(), nullptr, 10)), value.substr(colon + 1)))
+            return false;
+    }
+    else
+        return Fail("unknown mutation '" + key + "'");
+    return WriteStoredFile(path, file);
+}
