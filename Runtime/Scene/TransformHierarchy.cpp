@@ -22,6 +22,33 @@ bool IsDestroying(Transform* transform)
     return gameObject != nullptr && gameObject->IsDestroying();
 }
 
+// True when following the parents from the transform comes back to it. The walk is Floyd's (a
+// second cursor at twice the pace), so a loop above the transform that does not hold it ends too;
+// its own members find it in their checks.
+bool IsOwnAncestor(Transform& transform)
+{
+    Transform* slow = &transform;
+    Transform* fast = &transform;
+    while (fast != nullptr && (fast = fast->GetParent()) != nullptr)
+    {
+        if (fast == &transform)
+            return true;
+        fast = fast->GetParent();
+        slow = slow->GetParent();
+        if (fast == &transform)
+            return true;
+        if (fast == slow)
+        {
+            // A loop that does not pass through the transform is no loop of its own.
+            for (Transform* member = slow->GetParent(); member != slow; member = member->GetParent())
+                if (member == &transform)
+                    return true;
+            return false;
+        }
+    }
+    return false;
+}
+
 bool IsActivating(Transform* transform)
 {
     GameObject* gameObject = transform ? transform->GetGameObjectPtr() : nullptr;
@@ -318,6 +345,13 @@ void Transform::CheckConsistency()
             *value = 0;
     }
     m_LocalRotation = NormalizeRotationSafe(m_LocalRotation);
+
+    // A stored parent chain that comes back here would make every walk of the hierarchy endless.
+    if (IsOwnAncestor(*this))
+    {
+        ErrorStringObject("CheckConsistency: Transform is its own ancestor; it becomes a root", GetInstanceID());
+        SetParentInternal(nullptr);
+    }
 
     if (Transform* parent = GetParent())
     {

@@ -149,7 +149,7 @@ bool MutateDataFolder(const std::string& folder, const std::string& key, const s
         StoredObject* transform = FirstOfClass(file, kTransformClass, &HasParent);
         if (!transform)
             return Fail("no transform with a parent");
-        const int32_t pathID = int32_t(std::strtol(value.c_str(), nullptr, 10));
+        const int32_t pathID = value == "self" ? transform->localID : int32_t(std::strtol(value.c_str(), nullptr, 10));
         SetWord(*transform, transform->data.size() - 4, &pathID);
     }
     else if (key == "last-local-id")

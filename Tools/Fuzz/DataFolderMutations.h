@@ -3,7 +3,8 @@
 // player can be run on data that differs from the builder's output in exactly that field.
 // KEY=VALUE, all in "mainData" unless named otherwise:
 //   fixed-timestep=V | time-scale=V    the time manager's stored float
-//   father-path-id=N                   the parent reference of the first transform that has one
+//   father-path-id=N|self              the parent reference of the first transform that has one
+//                                      (self: the transform's own local ID)
 //   last-local-id=N                    the object-table local ID of the file's last object
 //   first-component=second|itself      the first component of the first game object with two
 //                                      components names its second component; or that of the

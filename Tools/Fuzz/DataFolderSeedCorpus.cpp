@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     static const char* const kMutations[][2] = {
         {"fixed-timestep", "0"},       {"fixed-timestep", "-1"},         {"fixed-timestep", "nan"},
         {"fixed-timestep", "1e-30"},   {"time-scale", "1e30"},           {"time-scale", "nan"},
-        {"father-path-id", "1073741824"}, {"father-path-id", "-6"},      {"last-local-id", "1073741824"},
+        {"father-path-id", "1073741824"}, {"father-path-id", "-6"},      {"father-path-id", "self"},      {"last-local-id", "1073741824"},
         {"first-component", "itself"},
     };
     int count = 2;

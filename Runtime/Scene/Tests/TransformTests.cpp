@@ -369,6 +369,41 @@ TEST_F(TransformTest, ConsistencyRepair)
     EXPECT_EQ(child.GetLocalRotation(), Quaternionf::identity());
 }
 
+TEST_F(TransformTest, ConsistencyRepairBreaksParentLoops)
+{
+    // Stored links that only a file can make: a transform its own parent, and a ring of three
+    // hanging below a root; each check takes the looping transform out as a root.
+    Transform& self = Make("self");
+    self.SetParentInternal(&self);
+    self.GetChildrenInternal().push_back(LazyPPtr<Transform>(&self));
+    Transform& root = Make("root");
+    Transform& a = Make("a", &root);
+    Transform& b = Make("b", &a);
+    Transform& c = Make("c", &b);
+    a.SetParentInternal(&c);
+    c.GetChildrenInternal().push_back(LazyPPtr<Transform>(&a));
+    LogCapture::s_Entries.clear();
+
+    self.CheckConsistency();
+    EXPECT_EQ(self.GetParent(), nullptr);
+    EXPECT_EQ(self.GetChildCount(), 0);
+    // The root's chain holds no loop; the ring is repaired by its members' own checks, and the
+    // first of them checked becomes the root of the other two.
+    root.CheckConsistency();
+    EXPECT_EQ(root.GetChildCount(), 0); // a names c as its parent now
+    for (Transform* t : {&b, &c, &a})
+        t->CheckConsistency();
+    EXPECT_EQ(b.GetParent(), nullptr);
+    EXPECT_EQ(c.GetParent(), &b);
+    EXPECT_EQ(a.GetParent(), &c);
+    EXPECT_EQ(a.GetChildCount(), 0);
+    EXPECT_EQ(LoggedErrors(), (std::vector<std::string>{"CheckConsistency: Transform is its own ancestor; it becomes a root",
+                                                        "CheckConsistency: Transform child has another parent",
+                                                        "CheckConsistency: Transform child has another parent",
+                                                        "CheckConsistency: Transform is its own ancestor; it becomes a root",
+                                                        "CheckConsistency: Transform child has another parent"}));
+}
+
 TEST_F(TransformTest, StoredFieldsInOrder)
 {
     Transform& t = Make("t");
