@@ -532,7 +532,9 @@ void Component::CheckConsistency()
     const char* className = Object::GetClassName(this);
     ErrorStringObject(FormatString("CheckConsistency: GameObject does not reference component %s. Fixing.", className ? className : "").c_str(),
                       gameObject->GetInstanceID());
-    gameObject->AddComponentToList(this);
+    // Listed again without waking it: the load that checks it wakes it right after its checks, and
+    // a wake now would run into parts of the scene not repaired yet (a hierarchy loop below it).
+    gameObject->AddComponentInternal(this);
 }
 
 bool Component::IsActiveInHierarchy()

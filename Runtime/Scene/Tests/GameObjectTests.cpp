@@ -262,12 +262,15 @@ TEST_F(GameObjectTest, ConsistencyAddsAMissingTransformAndPersistentOnlyLogs)
     EXPECT_THAT(LoggedErrors(), ElementsAre("Transform component could not be found on game object. Adding one!",
                                       "Object has multiple transform components!"));
 
-    // A component whose game object does not list it is added back.
+    // A component whose game object does not list it is added back, not woken: its load wakes it
+    // after the checks.
     TestRecorder& stray = Make<TestRecorder>();
     stray.SetGameObjectInternal(&empty);
+    gEvents.clear();
     stray.CheckConsistency();
     EXPECT_EQ(empty.GetComponentIndex(&stray), 1);
     EXPECT_EQ(LoggedErrors().back(), "CheckConsistency: GameObject does not reference component TestRecorder. Fixing.");
+    EXPECT_THAT(gEvents, ElementsAre());
 }
 
 TEST_F(GameObjectTest, StoredLayoutAndLazyReferences)
