@@ -8,6 +8,7 @@
 #include "GfxDevice/RenderStates.h"
 
 #include "Foundation/Math/Color.h"
+#include "Foundation/Math/Matrix4x4.h"
 #include "Foundation/Memory/Allocation.h"
 #include "GLContext/GLContext.h"
 
@@ -215,3 +216,160 @@ void BM_RawGLStateAndUniformCycle(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RawGLStateAndUniformCycle);
+
+// --- a frame of 1000 small draws
+
+namespace
+{
+const int kDrawsPerFrame = 1000;
+
+const char* const kDrawVertex =
+    "in vec4 _glesVertex;\nin lowp vec4 _glesColor;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "out lowp vec4 v_color;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; }\n";
+const char* const kDrawFragment =
+    "in lowp vec4 v_color;\nout lowp vec4 color;\n"
+    "void main() { color = v_color; }\n";
+
+// Where draw i of a frame goes: a small triangle on a 40 x 25 grid.
+Matrix4x4f DrawWorld(int i)
+{
+    Matrix4x4f world;
+    world.SetIdentity();
+    world.m_Data[0] = world.m_Data[5] = 0.02f;
+    world.m_Data[12] = -0.975f + 0.05f * (i % 40);
+    world.m_Data[13] = -0.96f + 0.08f * (i / 40);
+    return world;
+}
+
+const float kTriangle[9] = {-1, -1, 0, -1, 1, 0, 1, -1, 0};
+}
+
+// Each draw: a blend state (two alternate), a world matrix, and a triangle through immediate
+// mode drawn with a GLSL program that reads the model-view-projection matrix.
+void BM_DeviceSmallDrawsFrame(benchmark::State& state)
+{
+    if (!EnsureDevice())
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    GfxThreadableDevice& device = static_cast<GfxThreadableDevice&>(GetGfxDevice());
+    device.InvalidateState();
+    const std::string text = std::string("!!GLES3#version 300 es\n#ifdef VERTEX\n") + kDrawVertex + "#endif\n#ifdef FRAGMENT\n" + kDrawFragment + "#endif\n";
+    GpuProgramCreateOutput output;
+    GpuProgram* program = device.CreateGpuProgram(text.c_str(), output);
+    if (!program || !program->IsSupported())
+    {
+        state.SkipWithError("program did not build");
+        return;
+    }
+    GpuProgram* programs[kShaderTypeCount] = {};
+    const GpuProgramParameters* params[kShaderTypeCount] = {};
+    programs[kShaderVertex] = program;
+    params[kShaderVertex] = output.params;
+    BlendStateDesc opaque, alpha;
+    opaque.srcBlend = opaque.srcBlendAlpha = kBlendOne;
+    opaque.writeMask = alpha.writeMask = kColorWriteAll;
+    alpha.srcBlend = kBlendSrcAlpha;
+    alpha.dstBlend = kBlendOneMinusSrcAlpha;
+    alpha.srcBlendAlpha = kBlendOne;
+    const DeviceBlendState* blends[2] = {device.CreateBlendState(opaque), device.CreateBlendState(alpha)};
+    device.SetDepthState(device.CreateDepthState(DepthStateDesc()));
+    device.SetRasterState(device.CreateRasterState(RasterStateDesc()));
+    const ColorRGBAf clear(0, 0, 0, 1);
+    auto frame = [&]() {
+        device.Clear(kGfxClearColor, clear, 1.0f, 0);
+        device.SetShadersThreadable(programs, params, nullptr);
+        for (int i = 0; i < kDrawsPerFrame; ++i)
+        {
+            device.SetBlendState(blends[i & 1], 0.0f);
+            device.SetWorldMatrix(DrawWorld(i));
+            device.ImmediateBegin(kPrimitiveTriangles);
+            device.ImmediateColor(1, (i & 7) / 7.0f, 0.5f, 0.75f);
+            for (int v = 0; v < 3; ++v)
+                device.ImmediateVertex(kTriangle[v * 3], kTriangle[v * 3 + 1], kTriangle[v * 3 + 2]);
+            device.ImmediateEnd();
+        }
+        device.FinishRendering();
+    };
+    // The driver compiles its variants of the programs and states on the first frame.
+    frame();
+    for (auto _ : state)
+        frame();
+    device.SetShadersThreadable(nullptr, nullptr, nullptr);
+    device.DestroyGpuProgram(program);
+    state.SetItemsProcessed(state.iterations() * kDrawsPerFrame);
+}
+BENCHMARK(BM_DeviceSmallDrawsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame with plain GL: the blend calls, the matrix product and upload, client arrays.
+void BM_RawGLSmallDrawsFrame(benchmark::State& state)
+{
+    if (!EnsureDevice())
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
+    CompileShaderGLES(vs, kGLSLLogVertex, std::string("#version 300 es\n") + kDrawVertex);
+    CompileShaderGLES(fs, kGLSLLogFragment, std::string("#version 300 es\n") + kDrawFragment);
+    GLuint program = glCreateProgram();
+    glBindAttribLocation(program, 0, "_glesVertex");
+    glBindAttribLocation(program, 1, "_glesColor");
+    LinkProgramGLES(program, vs, fs);
+    const GLint mvpLocation = glGetUniformLocation(program, "glstate_matrix_mvp");
+    glUseProgram(program);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glBindFramebuffer(GL_FRAMEBUFFER, GetGLContextBackBuffer(g_Context));
+    Matrix4x4f projection, view, viewProjection;
+    projection.SetIdentity();
+    view.SetIdentity();
+    MultiplyMatrices4x4NEON(&projection, &view, &viewProjection);
+    uint8_t colors[12];
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    auto frame = [&]() {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (int i = 0; i < kDrawsPerFrame; ++i)
+        {
+            if (i & 1)
+            {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ZERO);
+            }
+            else
+                glDisable(GL_BLEND);
+            const Matrix4x4f world = DrawWorld(i);
+            Matrix4x4f mvp;
+            MultiplyMatrices4x4NEON(&viewProjection, &world, &mvp);
+            glUniformMatrix4fv(mvpLocation, 1, GL_FALSE, mvp.m_Data);
+            for (int v = 0; v < 3; ++v)
+            {
+                colors[v * 4 + 0] = 255;
+                colors[v * 4 + 1] = static_cast<uint8_t>((i & 7) / 7.0f * 255.0f);
+                colors[v * 4 + 2] = 127;
+                colors[v * 4 + 3] = 191;
+            }
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, kTriangle);
+            glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, colors);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        glFinish();
+    };
+    frame();
+    for (auto _ : state)
+        frame();
+    glDisableVertexAttribArray(0);
+    glDisableVertexAttribArray(1);
+    glUseProgram(0);
+    glDeleteProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GetGfxDevice().InvalidateState();
+    state.SetItemsProcessed(state.iterations() * kDrawsPerFrame);
+}
+BENCHMARK(BM_RawGLSmallDrawsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -188,3 +188,107 @@ TEST(VertexChannelBinding, ChannelNames)
     EXPECT_EQ(StringToUpperCopy("aZ_9\xe9"), "AZ_9\xe9");
 }
 }
+
+#include "GfxDevice/PropertySheetLookups.h"
+#include "GfxDevice/TexEnv.h"
+
+#include <cstring>
+
+namespace
+{
+// Sheet values as the shader system would answer them: the colour from the sheet, the float
+// from the global sheet, the matrix built in, no texture, a buffer from the sheet.
+class StreamLookups : public IPropertySheetLookups
+{
+public:
+    float color[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+    float shininess = 0.75f;
+    float matrix[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    ComputeBufferID buffer = 7;
+
+    const float* FindValue(const Vexil::PropertySheet*, FastPropertyName, int& source) override { source = 1; return &shininess; }
+    const float* FindVector(const Vexil::PropertySheet*, FastPropertyName, int& source) override { source = 0; return color; }
+    const float* FindMatrix(const Vexil::PropertySheet*, FastPropertyName, int wanted, int& count, int& source) override
+    {
+        EXPECT_GE(wanted, 16);
+        count = 16;
+        source = 2;
+        return matrix;
+    }
+    TexEnv* FindTexEnv(const Vexil::PropertySheet*, FastPropertyName, int, int& source) override { source = 4; return nullptr; }
+    const ComputeBufferID* FindBuffer(const Vexil::PropertySheet*, FastPropertyName, int& source) override { source = 0; return &buffer; }
+    void PrepareTexEnvBinding(TexEnv&, int, const Vexil::PropertySheet*, TexEnvBinding&) override {}
+};
+
+TEST(GpuProgramParameters, ValueStreamsComeFromTheSheetInParameterOrder)
+{
+    GpuProgramParameters params;
+    params.AddVectorParam(0, kShaderParamFloat, 4, "_StreamColor", -1, nullptr);
+    params.AddVectorParam(1, kShaderParamFloat, 1, "_StreamShininess", -1, nullptr);
+    params.AddMatrixParam(2, "_StreamMatrix", 4, 4, -1, nullptr);
+    params.AddTextureParam(0, -1, "_StreamTex", kTexDim2D, nullptr);
+    params.AddBufferParam(0, "_StreamBuffer", nullptr);
+    StreamLookups lookups;
+    SetPropertySheetLookups(&lookups);
+    std::vector<uint8_t> stream(params.GetValuesSize() + 16, 0xAB);
+    GpuProgramValueRefresh refresh;
+    bool missing = false;
+    uint8_t* end = params.PrepareValues(nullptr, stream.data(), stream.data(), &refresh, &missing);
+    SetPropertySheetLookups(nullptr);
+    EXPECT_EQ(end - stream.data(), params.GetValuesSize());
+    EXPECT_EQ(params.GetValuesSize(), 16 + 16 + 68 + 80 + 4);
+    EXPECT_TRUE(missing);
+
+    // Walk the stream in the prepared order of the parameters.
+    const uint8_t* at = stream.data();
+    int matrixOffset = -1, floatOffset = -1;
+    for (const GpuProgramParameters::ValueParameter& param : params.GetValueParams())
+    {
+        float values[16];
+        if (param.rows == 4)
+        {
+            int32_t count = 0;
+            std::memcpy(&count, at, 4);
+            EXPECT_EQ(count, 16);
+            matrixOffset = static_cast<int>(at + 4 - stream.data());
+            std::memcpy(values, at + 4, 64);
+            EXPECT_EQ(std::memcmp(values, lookups.matrix, 64), 0);
+            at += 68;
+        }
+        else
+        {
+            std::memcpy(values, at, 16);
+            if (param.columns == 1)
+            {
+                floatOffset = static_cast<int>(at - stream.data());
+                EXPECT_EQ(values[0], 0.75f);
+                EXPECT_EQ(values[1], 0.0f);
+                EXPECT_EQ(values[3], 0.0f);
+            }
+            else
+                EXPECT_EQ(std::memcmp(values, lookups.color, 16), 0);
+            at += 16;
+        }
+    }
+    TexEnvBinding texture;
+    std::memcpy(&texture, at, sizeof(texture));
+    EXPECT_EQ(texture.textureID, 0);
+    EXPECT_EQ(texture.flags & TexEnvBinding::kDimensionMask, kTexDim2D);
+    at += 80;
+    ComputeBufferID buffer = 0;
+    std::memcpy(&buffer, at, 4);
+    EXPECT_EQ(buffer, 7);
+
+    // What did not come from the sheet itself is recorded for a later rewrite.
+    EXPECT_TRUE(refresh.vectors.empty());
+    ASSERT_EQ(refresh.floats.size(), 1u);
+    EXPECT_EQ(refresh.floats[0].offset, floatOffset);
+    EXPECT_EQ(refresh.floats[0].value, &lookups.shininess);
+    ASSERT_EQ(refresh.matrices.size(), 1u);
+    EXPECT_EQ(refresh.matrices[0].offset, matrixOffset);
+    ASSERT_EQ(refresh.textures.size(), 1u);
+    EXPECT_EQ(refresh.textures[0].value, nullptr);
+    EXPECT_TRUE(refresh.buffers.empty());
+    EXPECT_EQ(stream[params.GetValuesSize()], 0xAB);   // nothing written past the end
+}
+}

@@ -260,3 +260,14 @@ std::string DeviceTest::ProgramText(const std::string& vertexBody, const std::st
     text += fragmentBody + "#endif\n";
     return ForThisLevel(text);
 }
+
+void DrawTest::Bind(MadeProgram& made, const std::vector<uint8_t>& values)
+{
+    GpuProgram* programs[kShaderTypeCount] = {};
+    const GpuProgramParameters* params[kShaderTypeCount] = {};
+    const uint8_t* buffers[kShaderTypeCount] = {};
+    programs[kShaderVertex] = made.program;
+    params[kShaderVertex] = made.output.params;
+    buffers[kShaderVertex] = values.empty() ? nullptr : values.data();
+    Device().SetShadersThreadable(programs, params, buffers);
+}

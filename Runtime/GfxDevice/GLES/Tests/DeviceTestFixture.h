@@ -69,6 +69,8 @@ protected:
     static std::string ForThisLevel(std::string text);
 };
 
+struct MadeProgram;
+
 // Drawing tests start from ResetDrawState, with no GLSL program bound, and leave none bound.
 class DrawTest : public DeviceTest
 {
@@ -84,6 +86,9 @@ protected:
         Device().SetShadersThreadable(nullptr, nullptr, nullptr);
         DeviceTest::TearDown();
     }
+
+    // The program of the next draws, bound as the shader system binds it.
+    static void Bind(MadeProgram& made, const std::vector<uint8_t>& values = {});
 };
 
 // A GLSL program made by the device from a text, with what its creation handed out.

@@ -198,6 +198,32 @@ TEST_F(GfxDeviceBase, ProgramCreationUsesTheDevicesKind)
     Device().DestroyGpuProgram(nullptr);
 }
 
+TEST_F(GfxDeviceBase, StatisticsAreSavedRestoredAndTimed)
+{
+    GfxDevice& device = Device();
+    device.ResetFrameStats();
+    device.AddBatchingStats(20, 30, 4);
+    const GfxDeviceStats& stats = device.GetFrameStats();
+    EXPECT_EQ(stats.batches, 1);
+    EXPECT_EQ(stats.batchedDrawCalls, 4);
+    EXPECT_EQ(stats.batchedTriangles, 20);
+    EXPECT_EQ(stats.batchedVertices, 30);
+    EXPECT_EQ(stats.vertices, 0);
+    device.SaveDrawStats();
+    device.AddBatchingStats(1, 1, 1);
+    device.RestoreDrawStats();
+    EXPECT_EQ(stats.batches, 1);
+    EXPECT_EQ(stats.batchedDrawCalls, 4);
+
+    device.BeginFrameStats();
+    EXPECT_TRUE(stats.timingActive);
+    device.EndFrameStats();
+    EXPECT_FALSE(stats.timingActive);
+    EXPECT_GE(stats.frameTime, 0.0);
+    device.ResetFrameStats();
+    EXPECT_EQ(stats.batches, 0);
+}
+
 // The shut-down destroys the device: what it and its caps hold is released, and a device made
 // afterwards starts with an empty native-texture map.
 TEST_F(GfxDeviceBase, DestroyingTheDeviceReleasesItsMemory)

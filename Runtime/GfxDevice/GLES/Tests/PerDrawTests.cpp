@@ -32,18 +32,6 @@ protected:
         device.ImmediateEnd();
     }
 
-    // The program of the next draws, bound as the shader system binds it.
-    static void Bind(MadeProgram& made, const std::vector<uint8_t>& values = {})
-    {
-        GpuProgram* programs[kShaderTypeCount] = {};
-        const GpuProgramParameters* params[kShaderTypeCount] = {};
-        const uint8_t* buffers[kShaderTypeCount] = {};
-        programs[kShaderVertex] = made.program;
-        params[kShaderVertex] = made.output.params;
-        buffers[kShaderVertex] = values.empty() ? nullptr : values.data();
-        Device().SetShadersThreadable(programs, params, buffers);
-    }
-
     // Stages of texture units set as a pass without programs would set them.
     static void SetStages(int count, const uint32_t* combiners)
     {
