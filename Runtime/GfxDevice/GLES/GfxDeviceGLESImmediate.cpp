@@ -7,6 +7,7 @@
 #include "GfxDevice/GLES20/VertexAttributesGLES2.h"
 #include "GfxDevice/GLES30/DataBufferGLES30.h"
 #include "GfxDevice/GLES30/VertexLayoutGLES3.h"
+#include "VertexData/VertexData.h"
 #include "GfxDevice/GraphicsCaps.h"
 
 #include "Foundation/Logging/LogAssert.h"

@@ -11,7 +11,7 @@
 namespace
 {
 // Key of a uniform buffer in the GPU-memory accounting.
-const void* TrackingKey(unsigned buffer)
+const void* UniformBufferTrackingKey(unsigned buffer)
 {
     return reinterpret_cast<const void*>(static_cast<uintptr_t>(0xB0000000u | buffer));
 }
@@ -40,7 +40,7 @@ void UniformBuffersGLES30::Acquire(int nameID, int size)
     GLES_CHK(glGenBuffers(1, &record.buffer));
     GLES_CHK(glBindBuffer(GL_UNIFORM_BUFFER, record.buffer));
     GLES_CHK(glBufferData(GL_UNIFORM_BUFFER, size, nullptr, GL_DYNAMIC_DRAW));
-    RegisterTrackedAllocation(TrackingKey(record.buffer), size, nullptr, "", __LINE__);
+    RegisterTrackedAllocation(UniformBufferTrackingKey(record.buffer), size, nullptr, "", __LINE__);
     m_Records.push_back(record);
     m_Keys.push_back({nameID, size});
 }
@@ -118,7 +118,7 @@ void UniformBuffersGLES30::Clear()
     for (Record& record : m_Records)
     {
         ORBEL_FREE(kMemGfxDevice, record.data);
-        UnregisterTrackedAllocation(TrackingKey(record.buffer));
+        UnregisterTrackedAllocation(UniformBufferTrackingKey(record.buffer));
         GLES_CHK(glDeleteBuffers(1, &record.buffer));
     }
     m_Records.clear();

@@ -22,7 +22,7 @@ const UsageGL kUsages[kBufferUsageCount] = {
     {GL_ELEMENT_ARRAY_BUFFER, GL_STATIC_DRAW}, {GL_ELEMENT_ARRAY_BUFFER, GL_DYNAMIC_DRAW},
     {GL_UNIFORM_BUFFER, GL_STATIC_DRAW}, {GL_UNIFORM_BUFFER, GL_DYNAMIC_DRAW}};
 
-const void* TrackingKey(unsigned buffer)
+const void* BufferTrackingKey(unsigned buffer)
 {
     return reinterpret_cast<const void*>(static_cast<uintptr_t>(0xC0000000u | buffer));
 }
@@ -51,7 +51,7 @@ DataBufferGLES30::~DataBufferGLES30()
     if (m_Buffer)
     {
         if (m_Allocated)
-            UnregisterTrackedAllocation(TrackingKey(m_Buffer));
+            UnregisterTrackedAllocation(BufferTrackingKey(m_Buffer));
         GLES_CHK(glDeleteBuffers(1, &m_Buffer));
     }
 }
@@ -62,8 +62,8 @@ void DataBufferGLES30::Upload(size_t size, const void* data)
     GLES_CHK(glBufferData(m_Target, static_cast<GLsizeiptr>(size), data, m_GLUsage));
     GLES_CHK(glBindBuffer(m_Target, 0));
     if (m_Allocated)
-        UnregisterTrackedAllocation(TrackingKey(m_Buffer));
-    RegisterTrackedAllocation(TrackingKey(m_Buffer), size, this, "", __LINE__);
+        UnregisterTrackedAllocation(BufferTrackingKey(m_Buffer));
+    RegisterTrackedAllocation(BufferTrackingKey(m_Buffer), size, this, "", __LINE__);
     m_Size = size;
     m_StorageFrame = m_Pool.GetFrame();
     m_Allocated = true;
@@ -123,7 +123,7 @@ void DataBufferGLES30::Unmap()
 void DataBufferGLES30::ForgetName()
 {
     if (m_Buffer && m_Allocated)
-        UnregisterTrackedAllocation(TrackingKey(m_Buffer));
+        UnregisterTrackedAllocation(BufferTrackingKey(m_Buffer));
     m_Buffer = 0;
     m_Allocated = false;
 }

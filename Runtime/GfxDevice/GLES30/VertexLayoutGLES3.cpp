@@ -1,5 +1,6 @@
 #include "GfxDevice/GLES/GLESIncludes.h"
 #include "GfxDevice/GLES30/VertexLayoutGLES3.h"
+#include "VertexData/VertexData.h"
 #include "GfxDevice/GLES/GLESDebug.h"
 #include "GfxDevice/GLES/GLESState.h"
 #include "GfxDevice/GraphicsCaps.h"

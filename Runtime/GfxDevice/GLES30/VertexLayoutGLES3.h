@@ -2,19 +2,11 @@
 
 #include <cstdint>
 
-// Channel formats of vertex data.
-enum VertexChannelFormat
-{
-    kChannelFormatFloat = 0,
-    kChannelFormatFloat16 = 1,
-    kChannelFormatColor = 2,   // four unsigned bytes
-    kChannelFormatByte = 3,
-};
-
 enum { kVertexLayoutAttributesGLES3 = 11 };
 
 // An attribute layout of the ES 3.0 device, bound at once or recorded in a vertex array
-// object. Offsets are addresses for client memory (buffer 0), so they are pointer-sized.
+// object. Formats are the vertex data's channel formats; offsets are addresses for client
+// memory (buffer 0), so they are pointer-sized.
 struct VertexLayoutGLES3
 {
     uint32_t attributeMask = 0;                         // bit i: location i

@@ -72,6 +72,10 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 }
 }
 
+const uint8_t kRed[4] = {255, 0, 0, 255};
+const uint8_t kGreen[4] = {0, 255, 0, 255};
+const uint8_t kWhite[4] = {255, 255, 255, 255};
+
 const char* const kPassVertex =
     "ATTR vec4 _glesVertex;\n"
     "ATTR vec4 _glesColor;\n"

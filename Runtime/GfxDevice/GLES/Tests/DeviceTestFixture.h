@@ -13,6 +13,11 @@
 class GLContext;
 extern int gTestAPILevel;
 
+// Vertex colours of the drawing tests.
+extern const uint8_t kRed[4];
+extern const uint8_t kGreen[4];
+extern const uint8_t kWhite[4];
+
 // One headless context and device per test suite, at this executable's API level, with a
 // record of the GL calls the device sends (through its debug check) and of logged errors.
 class DeviceTest : public ::testing::Test

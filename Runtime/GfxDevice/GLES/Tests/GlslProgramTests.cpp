@@ -62,7 +62,6 @@ std::vector<uint8_t> Stream(GpuProgramParameters& params, const std::map<std::st
     return stream;
 }
 
-const uint8_t kRed[4] = {255, 0, 0, 255};
 
 class GlslProgramTest : public DeviceTest
 {

@@ -12,9 +12,6 @@
 namespace
 {
 
-const uint8_t kRed[4] = {255, 0, 0, 255};
-const uint8_t kGreen[4] = {0, 255, 0, 255};
-const uint8_t kWhite[4] = {255, 255, 255, 255};
 const uint8_t kHalfRed[4] = {255, 0, 0, 128};
 
 BlendStateDesc Opaque()
