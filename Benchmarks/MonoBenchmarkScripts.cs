@@ -28,3 +28,21 @@ namespace MonoBenchmarks
         }
     }
 }
+
+namespace MonoBenchmarks
+{
+    // A script behaviour with ten stored fields of the common kinds.
+    public class TenFields : OrbelEngine.MonoBehaviour
+    {
+        public int count = 3;
+        public float speed = 0.5f;
+        public bool running = true;
+        public OrbelEngine.Vector3 position = new OrbelEngine.Vector3(1f, 2f, 3f);
+        public string label = "rider";
+        public int lives = 9;
+        public float turn = 2f;
+        public double distance = 1000.0;
+        public OrbelEngine.Color tint = new OrbelEngine.Color(1f, 0.5f, 0.25f, 1f);
+        public byte level = 4;
+    }
+}

@@ -63,8 +63,8 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, true, "Physics", kNotBuilt, "OrbelEngine", "Collider", ""}, // 18
     {kEngine, false, "Rendering", kNotBuilt, "OrbelEngine", "Camera", ""}, // 19
     {kEngine, false, "Rendering", kNotBuilt, "OrbelEngine", "RenderTexture", ""}, // 20
-    {kEngine, false, "ScriptAPI", kNotBuilt, "OrbelEngine", "LayerMask", ""}, // 21
-    {kEngine, false, "Serialization", kNotBuilt, "OrbelEngine", "SerializeField", ""}, // 22
+    {kEngine, false, "ScriptAPI", kBuilt, "OrbelEngine", "LayerMask", ""}, // 21
+    {kEngine, false, "Serialization", kBuilt, "OrbelEngine", "SerializeField", ""}, // 22
     {kRuntimeEnum, false, "CoreLibrary", kBuilt, "System", "Enum", ""}, // 23
     {kCore, false, "CoreLibrary", kBuilt, "System.Collections", "IEnumerator", ""}, // 24
     {kCore, false, "CoreLibrary", kBuilt, "System", "Object", ""}, // 25
@@ -96,9 +96,9 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "ScriptAPI", kBuilt, "OrbelEngine", "Object", ""}, // 51
     {kEngineByName, false, "Serialization", kBuilt, "OrbelEngine", "HideInInspector", ""}, // 52
     {kEngineByName, false, "Serialization", kBuilt, "OrbelEngine", "SerializePrivateVariables", ""}, // 53
-    {kEngine, false, "Serialization", kNotBuilt, "OrbelEngine", "ISerializationCallbackReceiver", ""}, // 54
-    {kEngineMethod, false, "Serialization", kNotBuilt, "OrbelEngine", "ISerializationCallbackReceiver", "OnBeforeSerialize"}, // 55
-    {kEngineMethod, false, "Serialization", kNotBuilt, "OrbelEngine", "ISerializationCallbackReceiver", "OnAfterDeserialize"}, // 56
+    {kEngine, false, "Serialization", kBuilt, "OrbelEngine", "ISerializationCallbackReceiver", ""}, // 54
+    {kEngineMethod, false, "Serialization", kBuilt, "OrbelEngine", "ISerializationCallbackReceiver", "OnBeforeSerialize"}, // 55
+    {kEngineMethod, false, "Serialization", kBuilt, "OrbelEngine", "ISerializationCallbackReceiver", "OnAfterDeserialize"}, // 56
     {kEngine, true, "Networking", kNotBuilt, "OrbelEngine", "RPC", ""}, // 57
     {kEngine, true, "Networking", kNotBuilt, "OrbelEngine", "HostData", ""}, // 58
     {kEngine, true, "Networking", kNotBuilt, "OrbelEngine", "BitStream", ""}, // 59
@@ -144,9 +144,9 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "StackTraceUtility", "SetProjectFolder"}, // 99
     {kEmpty, false, "", kNotBuilt, "", "", ""}, // 100
     {kEmpty, false, "", kNotBuilt, "", "", ""}, // 101
-    {kEngine, false, "ScriptAPI", kNotBuilt, "OrbelEngine", "Gradient", ""}, // 102
-    {kEngine, false, "ScriptAPI", kNotBuilt, "OrbelEngine", "GradientColorKey", ""}, // 103
-    {kEngine, false, "ScriptAPI", kNotBuilt, "OrbelEngine", "GradientAlphaKey", ""}, // 104
+    {kEngine, false, "ScriptAPI", kBuilt, "OrbelEngine", "Gradient", ""}, // 102
+    {kEngine, false, "ScriptAPI", kBuilt, "OrbelEngine", "GradientColorKey", ""}, // 103
+    {kEngine, false, "ScriptAPI", kBuilt, "OrbelEngine", "GradientAlphaKey", ""}, // 104
     {kEngine, true, "Textures", kNotBuilt, "OrbelEngine", "ProceduralPropertyDescription", ""}, // 105
     {kEngine, false, "Animator", kNotBuilt, "OrbelEngine", "AnimatorStateInfo", ""}, // 106
     {kEngine, false, "Animator", kNotBuilt, "OrbelEngine", "AnimatorTransitionInfo", ""}, // 107

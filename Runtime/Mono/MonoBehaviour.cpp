@@ -10,6 +10,7 @@
 #include "Mono/ScriptingHost.h"
 #include "Mono/ScriptingInvocation.h"
 #include "Mono/ScriptingLog.h"
+#include "Mono/ScriptFieldTransfer.h"
 #include "Mono/ScriptObjectMessages.h"
 #include "Mono/ScriptingObjectWrapper.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -89,7 +90,9 @@ ScriptingObjectPtr MonoBehaviour::GetInstance() const
 
 MonoScript* MonoBehaviour::GetScript() const
 {
-    return m_Script.Resolve();
+    // Also on the loading thread, which reads behaviours and their script assets.
+    Object* script = ObjectFromInstanceIDAnyThread(m_Script.GetInstanceID());
+    return script && script->GetClassID() == MonoScript::kClassID ? static_cast<MonoScript*>(script) : nullptr;
 }
 
 ScriptingMethodPtr MonoBehaviour::GetMethod(int slot) const
@@ -524,24 +527,32 @@ template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction&
         transfer.Transfer(script, "m_Script");
         transfer.Transfer(m_Name, "m_Name");
         transfer.Align();
-        // The script's own fields follow; they are not read into the instance yet.
-        CachedReader& reader = transfer.GetReader();
-        reader.Skip(reader.RemainingInRange());
-        // The loading thread cannot make managed objects, and the script asset has not found its
-        // class before it is awoken: the instance is made when the behaviour is awoken.
-        if ((transfer.GetOptions() & kTransferLoadingThread) || !IsScriptingThreadAttached())
+        // A thread without the script runtime cannot make managed objects: the instance is made
+        // when the behaviour is awoken, and the stored script fields are passed over.
+        if (!IsScriptingThreadAttached())
         {
             m_Script = script;
             m_InstancePending = 1;
+            CachedReader& reader = transfer.GetReader();
+            reader.Skip(reader.RemainingInRange());
+            return;
         }
-        else
-            SetScript(script.GetInstanceID());
+        SetScript(script.GetInstanceID());
     }
     else
     {
         transfer.Transfer(m_Script, "m_Script");
         transfer.Transfer(m_Name, "m_Name");
         transfer.Align();
+    }
+    // The script's own fields follow the behaviour's. A behaviour without an instance (its script
+    // is missing) passes its stored fields over.
+    if (ScriptingObjectPtr instance = GetInstance())
+        TransferScriptInstance(transfer, instance, GetScriptClass(), m_ScriptCache);
+    else if constexpr (TransferFunction::IsReading())
+    {
+        CachedReader& reader = transfer.GetReader();
+        reader.Skip(reader.RemainingInRange());
     }
 }
 

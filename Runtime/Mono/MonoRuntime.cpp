@@ -3,6 +3,7 @@
 #include "Mono/CommonScriptingClasses.h"
 #include "Mono/Coroutine.h"
 #include "Mono/ScriptBindingRegistry.h"
+#include "Mono/ScriptGradientBindings.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingExceptions.h"
 #include "Mono/ScriptingHost.h"
@@ -104,6 +105,7 @@ void CleanupMonoRuntime()
     gRootDomain = nullptr;
     // Coroutine records kept for managed objects outlive those objects now.
     CleanupCoroutineRecords();
+    ReleaseQueuedGradientRecords();
     ForgetScriptBindings();
     SetScriptingBaseFolder(std::string());
     delete gScriptingHost;

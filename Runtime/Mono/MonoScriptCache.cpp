@@ -2,6 +2,7 @@
 
 #include "Foundation/Memory/Allocation.h"
 #include "Foundation/Utilities/Hash.h"
+#include "Mono/ScriptFieldTransfer.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingHost.h"
 #include "Mono/ScriptingLog.h"
@@ -14,6 +15,7 @@
 #include <mono/metadata/metadata.h>
 
 #include <cstring>
+#include <mutex>
 
 namespace
 {
@@ -32,6 +34,13 @@ std::vector<ScriptMessage>& MessageTable()
 }
 
 RPCMethodHandler gRPCHandler = nullptr;
+
+// Guards the registry of shared caches: the loading thread builds caches for the scripts it reads.
+std::recursive_mutex& CacheRegistryMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
 
 void ScriptError(const std::string& message, int instanceID)
 {
@@ -297,6 +306,7 @@ ScriptingMethodPtr ScriptCache::FindMethod(const char* name) const
 
 ScriptCache* FindScriptCache(int nameHash, const std::string& key)
 {
+    std::lock_guard<std::recursive_mutex> lock(CacheRegistryMutex());
     auto range = GetScriptingHost().scriptCaches.equal_range(nameHash);
     for (auto it = range.first; it != range.second; ++it)
         if (it->second->key == key) // two keys may share a hash: never serve another class's cache
@@ -306,6 +316,7 @@ ScriptCache* FindScriptCache(int nameHash, const std::string& key)
 
 ScriptCache* BuildScriptCache(ScriptingClassPtr klass, int contextInstanceID)
 {
+    std::lock_guard<std::recursive_mutex> lock(CacheRegistryMutex());
     ScriptingHost& host = GetScriptingHost();
     std::string key = ScriptCacheKey(klass);
     const int hash = static_cast<int>(MurmurHash2A(key.data(), key.size(), kScriptCacheHashSeed));
@@ -339,8 +350,15 @@ ScriptCache* BuildScriptCache(ScriptingClassPtr klass, int contextInstanceID)
     return cache;
 }
 
+ScriptCache::~ScriptCache()
+{
+    if (void* commands = serializationCommandCache.load())
+        ReleaseSerializationCommandCache(commands);
+}
+
 void ScriptCache::Retain()
 {
+    std::lock_guard<std::recursive_mutex> lock(CacheRegistryMutex());
     referenceCount.fetch_add(1);
     if (FindScriptCache(nameHash, key) == nullptr)
         GetScriptingHost().scriptCaches.emplace(nameHash, this);
@@ -348,6 +366,7 @@ void ScriptCache::Retain()
 
 void ScriptCache::Release()
 {
+    std::lock_guard<std::recursive_mutex> lock(CacheRegistryMutex());
     const int remaining = referenceCount.fetch_sub(1) - 1;
     if (remaining > 0)
     {

@@ -87,10 +87,13 @@ struct ScriptCache
     int loadResult = kScriptNotInitialized;
     int nameHash = 0;
     std::string key;
-    void* serializationCommandCache = nullptr;
+    // The compiled field commands of the class (null until its first transfer); installed with a
+    // compare-and-swap by whichever thread compiles them first.
+    std::atomic<void*> serializationCommandCache{nullptr};
 
     ScriptingMethodPtr GetMethod(int slot) const { return slot < static_cast<int>(methods.size()) ? methods[slot] : nullptr; }
     ScriptingMethodPtr FindMethod(const char* name) const;
+    ~ScriptCache();
     void Retain();
     void Release();
 };

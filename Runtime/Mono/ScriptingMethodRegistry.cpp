@@ -85,6 +85,7 @@ void ScriptingMethodFactory_Mono::ReleaseMethodWrapper(ScriptingMethodPtr method
 
 ScriptingMethodPtr ScriptingMethodRegistry::GetMethod(ScriptingClassPtr klass, const char* name, int flags)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     if (klass == nullptr)
         return nullptr;
     std::vector<CachedEntry>& entries = m_ByClass[klass][name];
@@ -136,6 +137,7 @@ ScriptingMethodPtr ScriptingMethodRegistry::GetMethodByClassName(const char* ass
 
 void ScriptingMethodRegistry::GetMethods(ScriptingClassPtr klass, std::vector<ScriptingMethodPtr>& out, int flags)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     for (; klass; klass = mono_class_get_parent(klass))
     {
         void* iter = nullptr;
@@ -152,6 +154,7 @@ void ScriptingMethodRegistry::GetMethods(ScriptingClassPtr klass, std::vector<Sc
 
 ScriptingMethodPtr ScriptingMethodRegistry::GetMethodFromRaw(MonoMethod* rawMethod)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     auto found = m_ByHandle.find(rawMethod);
     if (found != m_ByHandle.end())
         return found->second;
@@ -162,6 +165,7 @@ ScriptingMethodPtr ScriptingMethodRegistry::GetMethodFromRaw(MonoMethod* rawMeth
 
 void ScriptingMethodRegistry::Clear()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     std::set<ScriptingMethodPtr> wrappers;
     for (auto& [klass, names] : m_ByClass)
         for (auto& [name, entries] : names)

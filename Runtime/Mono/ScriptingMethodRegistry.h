@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ private:
         ScriptingMethodPtr method; // null records a miss under those flags
         bool fromBaseClass;        // found in a base class: never an answer for this-class-only lookups
     };
+    std::recursive_mutex m_Mutex; // guards both maps: the loading thread finds methods too
     std::map<ScriptingClassPtr, std::map<std::string, std::vector<CachedEntry>>> m_ByClass;
     std::map<MonoMethod*, ScriptingMethodPtr> m_ByHandle;
     IScriptingMethodFactory* m_Factory;

@@ -6,6 +6,7 @@
 
 ScriptingClassPtr ScriptingTypeRegistry::GetType(const char* assemblyName, const char* nameSpace, const char* className)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     std::string fullName = nameSpace && *nameSpace ? std::string(nameSpace) + "." + className : std::string(className);
     auto key = std::make_pair(std::string(assemblyName ? assemblyName : ""), std::move(fullName));
     auto found = m_ByName.find(key);
@@ -21,6 +22,7 @@ ScriptingClassPtr ScriptingTypeRegistry::GetType(const char* assemblyName, const
 
 ScriptingClassPtr ScriptingTypeRegistry::GetTypeFromClass(ScriptingClassPtr rawClass)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     if (rawClass == nullptr)
         return nullptr;
     auto found = m_ByHandle.find(rawClass);
@@ -41,6 +43,7 @@ ScriptingClassPtr ScriptingTypeRegistry::GetTypeFromSystemType(ScriptingObjectPt
 
 void ScriptingTypeRegistry::Clear()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
     if (m_Provider)
         for (auto& entry : m_ByHandle)
             m_Provider->ReleaseClass(entry.second);

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,7 @@ public:
 };
 
 // Cached lookups of classes by (assembly, full name) and by raw handle; misses are remembered.
+// Safe on any attached thread (the loading thread finds script classes too).
 class ScriptingTypeRegistry
 {
 public:
@@ -27,6 +29,7 @@ public:
     void Clear();
 
 private:
+    std::recursive_mutex m_Mutex; // guards both maps
     std::map<std::pair<std::string, std::string>, ScriptingClassPtr> m_ByName;
     std::map<ScriptingClassPtr, ScriptingClassPtr> m_ByHandle;
     IScriptingTypeProvider* m_Provider;

@@ -3,9 +3,12 @@ using OrbelEngine;
 
 // The demo level's rider: its body falls onto the ground and settles there; the script says
 // where it is when it starts and every 100 frames after. A coroutine waits a frame and then a
-// second and a half of game time; a repeating invoke reports every three seconds.
+// second and a half of game time; a repeating invoke reports every three seconds. Its riding
+// settings are stored with the level and reported when it starts.
 public class DemoRider : MonoBehaviour
 {
+    public float speed = 0.05f;      // units per frame the rider rides at
+    public float turn = 3.0f;        // degrees per frame its wheels turn
     const float kWait = 1.5f;        // seconds the coroutine waits
     const float kFirstReport = 2.5f; // seconds to the first report
     const float kReportPeriod = 3.0f;
@@ -15,7 +18,7 @@ public class DemoRider : MonoBehaviour
     void Start()
     {
         m_Transform = transform;
-        Debug.Log("DemoRider starts at " + m_Transform.position + " on " + gameObject.name);
+        Debug.Log("DemoRider starts at " + m_Transform.position + " on " + gameObject.name + ", speed " + speed + ", turn " + turn);
         StartCoroutine(Wait());
         InvokeRepeating("Report", kFirstReport, kReportPeriod);
     }

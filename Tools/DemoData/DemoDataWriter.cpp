@@ -124,7 +124,7 @@ public:
         for (const DemoSceneNode& node : nodes)
         {
             Transform* parent = node.parent >= 0 && size_t(node.parent) < transforms.size() ? transforms[size_t(node.parent)] : nullptr;
-            transforms.push_back(Add(node.name, parent, node.position, node.scriptClass));
+            transforms.push_back(Add(node.name, parent, node.position, node.scriptClass, node.scriptFloats));
             if (transforms.back() != nullptr)
                 AddPhysics(transforms.back()->GetGameObject(), node.physics);
         }
@@ -149,7 +149,11 @@ public:
         {
             writer.AddObject(gameObject, localID++);
             for (int i = 0; i < gameObject->GetComponentCount(); ++i)
-                writer.AddObject(gameObject->GetComponentPtrAtIndex(i), localID++);
+            {
+                Component* component = gameObject->GetComponentPtrAtIndex(i);
+                auto fields = m_ScriptFields.find(component);
+                writer.AddObject(component, localID++, fields == m_ScriptFields.end() ? ScriptFieldData() : fields->second);
+            }
         }
     }
 
@@ -188,7 +192,8 @@ private:
         }
     }
 
-    Transform* Add(const char* name, Transform* parent, const float position[3], const char* scriptClass)
+    Transform* Add(const char* name, Transform* parent, const float position[3], const char* scriptClass,
+                   const std::vector<float>& scriptFloats = {})
     {
         static const char* const kComponents[] = {"Transform", nullptr};
         GameObject& gameObject = CreateGameObject(name, kComponents);
@@ -209,6 +214,10 @@ private:
             behaviour->SetScriptReference(m_Scripts.ScriptOfClass(scriptClass)->GetInstanceID());
             gameObject.AddComponentInternal(behaviour);
             m_Made.Add(*behaviour);
+            // Its script's fields follow, written here as the script runtime would write them.
+            ScriptFieldData& fields = m_ScriptFields[behaviour];
+            for (float value : scriptFloats)
+                fields.Float(value);
         }
         return transform;
     }
@@ -216,6 +225,7 @@ private:
     MadeObjects& m_Made;
     ScriptAssets& m_Scripts;
     std::vector<GameObject*> m_GameObjects;
+    std::map<const Component*, ScriptFieldData> m_ScriptFields;
 };
 
 // A manager with its defaults, not woken: waking would run its start-up work (the script host's
@@ -321,8 +331,8 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
 {
     static const std::vector<DemoSceneNode> nodes = {
         // The rider's body carries the frame and both wheels as shapes; it drops 0.3 onto the
-        // ground and settles there.
-        {"Rider", -1, {0.0f, 1.0f, 0.0f}, "DemoRider", {true}},
+        // ground and settles there. Its script's speed and turn are the level's, not the defaults.
+        {"Rider", -1, {0.0f, 1.0f, 0.0f}, "DemoRider", {true}, {0.1f, 2.0f}},
         {"Body", 0, {0.0f, 0.5f, 0.0f}, nullptr, {false, DemoPhysics::kBox, {1.6f, 0.4f, 0.4f}}},
         {"Wheel Front", 0, {0.8f, -0.4f, 0.0f}, nullptr, {false, DemoPhysics::kSphere, {0.3f}}},
         {"Wheel Back", 0, {-0.8f, -0.4f, 0.0f}, nullptr, {false, DemoPhysics::kSphere, {0.3f}}},

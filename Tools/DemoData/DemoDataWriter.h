@@ -36,8 +36,8 @@ struct DemoPhysics
 };
 
 // One game object of a demo level: its name, the index of its parent in the same table (-1 for
-// a root), its local position, the class of its script behaviour (null for none) and its
-// physics.
+// a root), its local position, the class of its script behaviour (null for none), its physics
+// and the stored values of its script's float fields in declaration order.
 struct DemoSceneNode
 {
     const char* name;
@@ -45,6 +45,7 @@ struct DemoSceneNode
     float position[3];
     const char* scriptClass;
     DemoPhysics physics = {};
+    std::vector<float> scriptFloats = {};
 };
 
 // The scene of the first level (in "mainData") and of the second level (in "level0").

@@ -93,15 +93,48 @@ void SerializedFileWriter::BuildReferenceTable()
     m_ReferencesDirty = false;
 }
 
-void SerializedFileWriter::AddObject(Object* object, int32_t localID)
+ScriptFieldData& ScriptFieldData::Bytes(const void* data, size_t size, bool pad)
+{
+    Item item{{static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size}, 0};
+    while (pad && item.bytes.size() % 4)
+        item.bytes.push_back(0);
+    m_Items.push_back(std::move(item));
+    return *this;
+}
+
+ScriptFieldData& ScriptFieldData::Int(int32_t value) { return Bytes(&value, 4, false); }
+ScriptFieldData& ScriptFieldData::Float(float value) { return Bytes(&value, 4, false); }
+
+ScriptFieldData& ScriptFieldData::Bool(bool value)
+{
+    const uint8_t byte = value ? 1 : 0;
+    return Bytes(&byte, 1, true);
+}
+
+ScriptFieldData& ScriptFieldData::String(const std::string& value)
+{
+    std::vector<uint8_t> bytes(4 + value.size());
+    const int32_t length = int32_t(value.size());
+    std::copy_n(reinterpret_cast<const uint8_t*>(&length), 4, bytes.begin());
+    std::copy(value.begin(), value.end(), bytes.begin() + 4);
+    return Bytes(bytes.data(), bytes.size(), true);
+}
+
+ScriptFieldData& ScriptFieldData::Reference(const Object* object)
+{
+    m_Items.push_back({{}, object ? object->GetInstanceID() : 0});
+    return *this;
+}
+
+void SerializedFileWriter::AddObject(Object* object, int32_t localID, ScriptFieldData scriptFields)
 {
     m_ReferencesDirty = true;
-    m_Entries.push_back({localID, object->GetClassID(), object, {}});
+    m_Entries.push_back({localID, object->GetClassID(), object, {}, std::move(scriptFields)});
 }
 
 void SerializedFileWriter::AddRawObject(int32_t localID, int classID, const std::vector<uint8_t>& data)
 {
-    m_Entries.push_back({localID, classID, nullptr, data});
+    m_Entries.push_back({localID, classID, nullptr, data, {}});
 }
 
 int SerializedFileWriter::AddExternalFile(const std::string& path)
@@ -179,7 +212,22 @@ std::vector<uint8_t> SerializedFileWriter::WriteToMemory()
     for (Entry& entry : m_Entries)
     {
         if (entry.object)
+        {
             entry.data = WriteObjectData(*entry.object);
+            for (const ScriptFieldData::Item& item : entry.scriptFields.m_Items)
+            {
+                if (!item.bytes.empty())
+                {
+                    entry.data.insert(entry.data.end(), item.bytes.begin(), item.bytes.end());
+                    continue;
+                }
+                const auto found = m_References.find(item.referenceInstanceID);
+                ByteSink sink{{}, false};
+                sink.U32(found == m_References.end() ? 0u : uint32_t(found->second.first));
+                sink.U32(found == m_References.end() ? 0u : uint32_t(found->second.second));
+                entry.data.insert(entry.data.end(), sink.bytes.begin(), sink.bytes.end());
+            }
+        }
         entries.push_back(&entry);
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry* a, const Entry* b) { return a->localID < b->localID; });

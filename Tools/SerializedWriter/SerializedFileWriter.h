@@ -6,6 +6,30 @@
 
 class Object;
 
+// The stored script fields of a behaviour written without the script runtime, in declaration
+// order: each value in its stored form, strings and single bytes padded to 4. References become
+// file references when the file is written, like the object's own.
+class ScriptFieldData
+{
+public:
+    ScriptFieldData& Int(int32_t value);
+    ScriptFieldData& Float(float value);
+    ScriptFieldData& Bool(bool value);
+    ScriptFieldData& String(const std::string& value);
+    ScriptFieldData& Reference(const Object* object);
+    bool Empty() const { return m_Items.empty(); }
+
+private:
+    friend class SerializedFileWriter;
+    struct Item
+    {
+        std::vector<uint8_t> bytes;
+        int referenceInstanceID; // with no bytes: a reference to write
+    };
+    ScriptFieldData& Bytes(const void* data, size_t size, bool pad);
+    std::vector<Item> m_Items;
+};
+
 // Writes one serialized file: header, metadata (engine version, build target, object
 // table, external references) and the objects' data through their binary write transfer.
 // References to objects added here become (0, local ID); references to objects mapped with
@@ -32,8 +56,8 @@ public:
 
     Options& GetOptions() { return m_Options; }
 
-    // The object is written as it is when the file is written.
-    void AddObject(Object* object, int32_t localID);
+    // The object is written as it is when the file is written, followed by the script fields.
+    void AddObject(Object* object, int32_t localID, ScriptFieldData scriptFields = ScriptFieldData());
     // An entry whose data is given as bytes.
     void AddRawObject(int32_t localID, int classID, const std::vector<uint8_t>& data);
     // Returns the file ID (1-based) under which the file's objects are referenced.
@@ -53,6 +77,7 @@ private:
         int classID;
         Object* object;
         std::vector<uint8_t> data;
+        ScriptFieldData scriptFields;
     };
     struct ExternalObject
     {

@@ -317,12 +317,13 @@ TEST_F(MonoBehaviourTest, StoredBehaviourNamesItsScriptAndRebuildsItsInstanceWhe
     MonoBehaviour* source = Load(gameObject, script);
     Take();
     std::vector<uint8_t> bytes = WriteObjectBytes(*source);
-    // Bytes of script fields after the native ones are passed over.
+    const size_t written = bytes.size();
+    // A script without stored fields reads nothing after the behaviour's own fields.
     bytes.insert(bytes.end(), {1, 2, 3, 4});
 
     auto* target = static_cast<MonoBehaviour*>(
         Object::CreateObjectOfClass(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    EXPECT_EQ(ReadObjectBytes(bytes, *target), bytes.size());
+    EXPECT_EQ(ReadObjectBytes(bytes, *target), written);
     EXPECT_EQ(target->GetScriptInstanceID(), script->GetInstanceID());
     ASSERT_NE(target->GetInstance(), nullptr);
     EXPECT_EQ(Take(), "ctor");
@@ -469,11 +470,6 @@ TEST_F(MonoBehaviourTest, LevelReadOnTheLoadingThreadGetsItsScriptInstancesWhenA
     for (const ScriptingLogEntry& entry : m_Log.Entries())
         ADD_FAILURE() << entry.message;
 
-    std::vector<Object*> live;
-    Object::CollectDerivedObjects(Object::kClassID, live, false);
-    for (Object* object : live)
-        if (object->GetClassID() == MonoBehaviour::kClassID)
-            DeleteObjectNow(object);
-    CleanupPersistentManager();
+    CleanupLoadedScene();
     std::filesystem::remove_all(folder);
 }

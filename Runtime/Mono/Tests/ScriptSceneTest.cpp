@@ -9,6 +9,7 @@
 #include "ObjectModel/GameManager.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/TimeManager.h"
+#include "Serialization/Persistent/PersistentManager.h"
 
 namespace scripting_test
 {
@@ -67,6 +68,16 @@ MonoScript* ScriptSceneTest::Script(const char* className)
     script->OnLoadedOrCreated(0);
     RegisterMonoScript(m_Scripts->GetScripts(), script);
     return script;
+}
+
+void ScriptSceneTest::CleanupLoadedScene()
+{
+    std::vector<Object*> live;
+    Object::CollectDerivedObjects(Object::kClassID, live, false);
+    for (Object* object : live)
+        if (object->GetClassID() == MonoBehaviour::kClassID)
+            DeleteObjectNow(object);
+    CleanupPersistentManager();
 }
 
 std::string ScriptSceneTest::Take()

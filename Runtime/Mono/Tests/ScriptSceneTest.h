@@ -31,6 +31,8 @@ protected:
     static MonoBehaviour* AddScript(GameObject& gameObject, const char* className);
     // A script asset of the test class, known to the script manager.
     MonoScript* Script(const char* className);
+    // Deletes the live script behaviours, then the persistent manager of a test that loaded files.
+    static void CleanupLoadedScene();
     // What the test scripts wrote to their call log since the last call.
     static std::string Take();
 

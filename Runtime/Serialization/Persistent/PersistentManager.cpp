@@ -128,7 +128,8 @@ static FileReference ConvertToFile(int32_t instanceID) { return GetPersistentMan
 static int32_t ConvertToInstanceID(const FileReference& reference) { return GetPersistentManager().LocalReferenceToInstanceID(reference); }
 static const FileReferenceConverter kConverter = {&ConvertToFile, &ConvertToInstanceID};
 static Object* LoadThroughManager(int instanceID) { return GetPersistentManager().FindOrLoadObject(instanceID); }
-static const PersistentObjectLoader kLoader = {&LoadThroughManager, nullptr};
+static Object* LoadThroughManagerThreadSafe(int instanceID) { return GetPersistentManager().FindOrLoadObjectThreadSafe(instanceID); }
+static const PersistentObjectLoader kLoader = {&LoadThroughManager, &LoadThroughManagerThreadSafe};
 static bool Obtainable(int instanceID) { return GetPersistentManager().IsObjectObtainable(instanceID); }
 static void Forget(int instanceID, bool destroyInFile) { GetPersistentManager().ForgetObjectFileMapping(instanceID, destroyInFile); }
 static const PersistentObjectHooks kObjectHooks = {&Obtainable, &Forget};

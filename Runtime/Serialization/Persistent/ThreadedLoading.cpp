@@ -83,8 +83,20 @@ void PersistentManager::ReadThreaded(SerializedDataFile& file, int localID, int 
 {
     ThreadLoadedObject& record = AddThreadLoadedObject(instanceID);
     Object* object = nullptr;
+    // The object is findable while it is read: its own fields (a script's) may refer to it, or to
+    // an object that refers back to it.
+    if (file.IsAvailable(localID))
+        if ((object = Object::CreateObjectOfClass(file.ClassIDOfLocalID(localID), instanceID, kMemBaseObject,
+                                                  kCreateObjectFromLoadingThread)))
+        {
+            Mutex::AutoLock lock(m_Mutex2);
+            record.object = object;
+        }
     file.ReadObject(localID, instanceID, kCreateObjectFromLoadingThread, persistent, nullptr, object);
-    record.object = object;
+    {
+        Mutex::AutoLock lock(m_Mutex2);
+        record.object = object;
+    }
     Count(progress);
     if (object)
         object->OnLoadedOnLoadingThread();
