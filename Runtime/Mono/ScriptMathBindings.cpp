@@ -300,7 +300,7 @@ float NoiseLerp(float s, float a, float b)
     return a + s * (b - a);
 }
 
-float Gradient(int hash, float x, float y)
+float NoiseGradient(int hash, float x, float y)
 {
     int g = hash & 15;
     float a = g < 8 ? x : y;
@@ -327,8 +327,8 @@ float ScriptMath_PerlinNoise(float x, float y)
     float v = Fade(std::min(1.0F, yf));
     int a = Permute(cellX) + cellY;
     int b = Permute(cellX + 1) + cellY;
-    float n = NoiseLerp(v, NoiseLerp(u, Gradient(Permute(Permute(a)), xf, yf), Gradient(Permute(Permute(b)), xf - 1.0F, yf)),
-                        NoiseLerp(u, Gradient(Permute(Permute(a + 1)), xf, yf - 1.0F),
-                                  Gradient(Permute(Permute(b + 1)), xf - 1.0F, yf - 1.0F)));
+    float n = NoiseLerp(v, NoiseLerp(u, NoiseGradient(Permute(Permute(a)), xf, yf), NoiseGradient(Permute(Permute(b)), xf - 1.0F, yf)),
+                        NoiseLerp(u, NoiseGradient(Permute(Permute(a + 1)), xf, yf - 1.0F),
+                                  NoiseGradient(Permute(Permute(b + 1)), xf - 1.0F, yf - 1.0F)));
     return (n + 0.69F) / 1.483F;
 }

@@ -238,6 +238,98 @@ TEST_F(ScriptFieldTest, ExampleFieldsWriteTheirStoredFormAndTypeTree)
     EXPECT_EQ(Call(*behaviour, "State"), "9 on oi");
 }
 
+TEST_F(ScriptFieldTest, MatricesColoursArraysAndListsHaveTheirStoredForms)
+{
+    GameObject& gameObject = MakeGameObject("Forms");
+    MonoBehaviour* behaviour = AddBehaviour(gameObject, "StoredForms");
+    const std::vector<uint8_t> expected = Concat({
+        // The matrix row by row although it is stored by columns.
+        Floats({1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 4, 8, 12, 16}),
+        {10, 20, 30, 40},                              // Color32: r, g, b, a
+        {5, 0, 0, 0, 1, 2, 3, 4, 5, 0, 0, 0},          // byte[5]: 4 + 5 + 3
+        {0, 0, 0, 0},                                  // bool[0]: no padding
+        {2, 0, 0, 0, 2, 0, 0, 0, 'a', 'b', 0, 0, 0, 0, 0, 0}, // "ab" and "": 4 + (4 + 2 + 2) + 4
+        {2, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0},          // a list of capacity 8 writes its 2 elements
+    });
+    EXPECT_EQ(StoredFields(*behaviour), expected);
+    // After a read the list's backing array holds exactly the stored count.
+    EXPECT_EQ(Call(*behaviour, "ListState"), "2/8");
+    const std::vector<uint8_t> bytes = WriteObjectBytes(*behaviour);
+    EXPECT_EQ(ReadObjectBytes(bytes, *behaviour), bytes.size());
+    EXPECT_EQ(Call(*behaviour, "ListState"), "2/2");
+
+    struct Node
+    {
+        const char* path;
+        const char* type;
+        int version;
+        bool vector;
+    };
+    const Node nodes[] = {
+        {"matrix.e01", "float", 1, false}, {"color", "ColorRGBA", 2, false}, {"color.rgba", "unsigned int", 1, false},
+        {"five", "vector", 1, false},      {"five.Array.data", "UInt8", 1, false}, {"words.Array.data", "string", 1, false},
+        {"list.Array.data", "int", 1, false},
+    };
+    TypeTree root;
+    TypeTreeBuilder builder(root, 0);
+    behaviour->TransferTypeTree(builder);
+    for (const Node& node : nodes)
+    {
+        const TypeTree* found = FindTypeTreeNodeByPath(root, node.path);
+        ASSERT_NE(found, nullptr) << node.path;
+        EXPECT_EQ(found->m_Type, node.type) << node.path;
+        EXPECT_EQ(found->m_Version, node.version) << node.path;
+        EXPECT_EQ((found->m_MetaFlag & kScriptVectorMeta) != 0, node.vector) << node.path;
+    }
+    // Byte arrays are aligned after their elements, string arrays after each string.
+    EXPECT_TRUE(FindTypeTreeNodeByPath(root, "five.Array")->m_MetaFlag & kAlignBytesFlag);
+    EXPECT_FALSE(FindTypeTreeNodeByPath(root, "words.Array")->m_MetaFlag & kAlignBytesFlag);
+}
+
+TEST_F(ScriptFieldTest, ValueKindsDescribeThemselvesAsTheEnginesRecords)
+{
+    GameObject& gameObject = MakeGameObject("Kinds");
+    MonoBehaviour* behaviour = AddBehaviour(gameObject, "AllKinds");
+    TypeTree root;
+    TypeTreeBuilder builder(root, 0);
+    behaviour->TransferTypeTree(builder);
+    struct Node
+    {
+        const char* path;
+        const char* type;
+        int version;
+        bool vector;
+    };
+    const Node nodes[] = {
+        {"position", "Vector3f", 1, true},     {"offset", "Vector2f", 1, true},      {"quad", "Vector4f", 1, true},
+        {"area", "Rectf", 2, false},           {"turn", "Quaternionf", 1, true},     {"matrix", "Matrix4x4f", 1, false},
+        {"box", "AABB", 1, false},             {"box.m_Center", "Vector3f", 1, true}, {"tint", "ColorRGBA", 1, true},
+        {"tint32", "ColorRGBA", 2, false},     {"layers", "BitField", 2, false},     {"layers.m_Bits", "unsigned int", 1, false},
+        {"byteEnum", "UInt8", 1, false},       {"intEnum", "int", 1, false},         {"precise", "double", 1, false},
+        {"gradient", "GradientNEW", 1, false}, {"gradient.key7.rgba", "unsigned int", 1, false},
+        {"target", "PPtr<$GameObject>", 1, false}, {"targetTransform", "PPtr<$Transform>", 1, false},
+        {"inner", "Inner", 1, false},          {"derived.baseValue", "int", 1, false}, {"hidden", "int", 1, false},
+        {"inners", "Inner", 1, false},         {"inners.Array.data", "Generic Mono", 1, false},
+        {"inners.Array.data.label", "string", 1, false}, {"targets.Array.data", "PPtr<$GameObject>", 1, false},
+        {"quads.Array.data", "Vector4f", 1, true}, {"tints32.Array.data", "ColorRGBA", 2, false},
+        {"innerList.Array.data", "Generic Mono", 1, false}, {"baseNumber", "int", 1, false},
+    };
+    for (const Node& node : nodes)
+    {
+        const TypeTree* found = FindTypeTreeNodeByPath(root, node.path);
+        ASSERT_NE(found, nullptr) << node.path;
+        EXPECT_EQ(found->m_Type, node.type) << node.path;
+        EXPECT_EQ(found->m_Version, node.version) << node.path;
+        EXPECT_EQ((found->m_MetaFlag & kScriptVectorMeta) != 0, node.vector) << node.path;
+    }
+    EXPECT_EQ(FindTypeTreeNodeByPath(root, "layers.m_Bits")->m_MetaFlag & kScriptBitFieldMeta, kScriptBitFieldMeta);
+    EXPECT_EQ(FindTypeTreeNodeByPath(root, "notSetAfterwards") != nullptr, true);
+    // Base classes' fields come first.
+    EXPECT_EQ(std::next(std::find_if(root.m_Children.begin(), root.m_Children.end(),
+                                     [](const TypeTree& child) { return child.m_Name == "m_Name"; }))->m_Name,
+              "baseNumber");
+}
+
 TEST_F(ScriptFieldTest, OnlyFieldsOfStoredKindsTakeBytes)
 {
     struct Case

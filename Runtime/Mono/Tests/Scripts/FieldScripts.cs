@@ -107,6 +107,27 @@ namespace MonoTests
         public string State() { return count + " " + (on.Equals(true) ? "on" : on.Equals(false) ? "off" : "neither") + " " + label; }
     }
 
+    // Stored forms the tests spell out byte by byte.
+    public class StoredForms : MonoBehaviour
+    {
+        public Matrix4x4 matrix;
+        public Color32 color = new Color32(10, 20, 30, 40);
+        public byte[] five = new byte[] { 1, 2, 3, 4, 5 };
+        public bool[] none = new bool[0];
+        public string[] words = new string[] { "ab", "" };
+        public List<int> list = new List<int>(8);
+
+        public StoredForms()
+        {
+            for (int i = 0; i < 16; ++i)
+                matrix[i] = i + 1; // by columns: (1, 2, 3, 4), (5, 6, 7, 8), ...
+            list.Add(7);
+            list.Add(8);
+        }
+
+        public string ListState() { return list.Count + "/" + list.Capacity; }
+    }
+
     public class NoFields : MonoBehaviour
     {
         public void Update() { }
@@ -190,6 +211,9 @@ namespace MonoTests
         public Matrix4x4 matrix;
         public Bounds box;
         public Color tint;
+        public Vector4 quad;
+        public Rect area;
+        public Color32 tint32;
         public LayerMask layers;
         public ByteEnum byteEnum;
         public IntEnum intEnum;
@@ -211,6 +235,9 @@ namespace MonoTests
         public Vector3[] points;
         public Matrix4x4[] matrices;
         public Color[] colors;
+        public Vector4[] quads;
+        public Rect[] areas;
+        public Color32[] tints32;
         public IntEnum[] intEnums;
         public GameObject[] targets;
         public Inner[] inners;
@@ -243,6 +270,9 @@ namespace MonoTests
             matrix = m;
             box = new Bounds(new Vector3(1f, 2f, 3f), new Vector3(4f, 6f, 8f));
             tint = new Color(0.25f, 0.5f, 0.75f, 1f);
+            quad = new Vector4(1f, -2f, 3f, -4f);
+            area = new Rect(5f, 6f, 7f, 8f);
+            tint32 = new Color32(10, 20, 30, 40);
             layers = 0x21;
             byteEnum = ByteEnum.C;
             intEnum = IntEnum.Z;
@@ -271,6 +301,9 @@ namespace MonoTests
             points = new Vector3[] { new Vector3(1f, 2f, 3f), new Vector3(-4f, -5f, -6f) };
             matrices = new Matrix4x4[] { m, new Matrix4x4() };
             colors = new Color[] { new Color(1f, 0f, 0f, 0.5f) };
+            quads = new Vector4[] { new Vector4(0.5f, 1.5f, 2.5f, 3.5f), new Vector4(-1f, 0f, 1f, 2f) };
+            areas = new Rect[] { new Rect(-1f, -2f, 3f, 4f) };
+            tints32 = new Color32[] { new Color32(1, 2, 3, 4), new Color32(250, 251, 252, 253) };
             intEnums = new IntEnum[] { IntEnum.Y, IntEnum.X };
             targets = new GameObject[] { second, null, first };
             inners = new Inner[] { new Inner(), new Inner() };
