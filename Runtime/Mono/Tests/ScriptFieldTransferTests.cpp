@@ -150,6 +150,27 @@ protected:
     bool m_PersistentManager = false;
 };
 
+// A type-tree node found by its path with its type, version and vector flag.
+struct NodeExpectation
+{
+    const char* path;
+    const char* type;
+    int version;
+    bool vector;
+};
+
+template <size_t N> void ExpectNodes(const TypeTree& root, const NodeExpectation (&nodes)[N])
+{
+    for (const NodeExpectation& node : nodes)
+    {
+        const TypeTree* found = FindTypeTreeNodeByPath(root, node.path);
+        ASSERT_NE(found, nullptr) << node.path;
+        EXPECT_EQ(found->m_Type, node.type) << node.path;
+        EXPECT_EQ(found->m_Version, node.version) << node.path;
+        EXPECT_EQ((found->m_MetaFlag & kScriptVectorMeta) != 0, node.vector) << node.path;
+    }
+}
+
 // Collects the engine log's messages while it lives.
 struct EngineLog
 {
@@ -258,14 +279,7 @@ TEST_F(ScriptFieldTest, MatricesColoursArraysAndListsHaveTheirStoredForms)
     EXPECT_EQ(ReadObjectBytes(bytes, *behaviour), bytes.size());
     EXPECT_EQ(Call(*behaviour, "ListState"), "2/2");
 
-    struct Node
-    {
-        const char* path;
-        const char* type;
-        int version;
-        bool vector;
-    };
-    const Node nodes[] = {
+    const NodeExpectation nodes[] = {
         {"matrix.e01", "float", 1, false}, {"color", "ColorRGBA", 2, false}, {"color.rgba", "unsigned int", 1, false},
         {"five", "vector", 1, false},      {"five.Array.data", "UInt8", 1, false}, {"words.Array.data", "string", 1, false},
         {"list.Array.data", "int", 1, false},
@@ -273,14 +287,7 @@ TEST_F(ScriptFieldTest, MatricesColoursArraysAndListsHaveTheirStoredForms)
     TypeTree root;
     TypeTreeBuilder builder(root, 0);
     behaviour->TransferTypeTree(builder);
-    for (const Node& node : nodes)
-    {
-        const TypeTree* found = FindTypeTreeNodeByPath(root, node.path);
-        ASSERT_NE(found, nullptr) << node.path;
-        EXPECT_EQ(found->m_Type, node.type) << node.path;
-        EXPECT_EQ(found->m_Version, node.version) << node.path;
-        EXPECT_EQ((found->m_MetaFlag & kScriptVectorMeta) != 0, node.vector) << node.path;
-    }
+    ExpectNodes(root, nodes);
     // Byte arrays are aligned after their elements, string arrays after each string.
     EXPECT_TRUE(FindTypeTreeNodeByPath(root, "five.Array")->m_MetaFlag & kAlignBytesFlag);
     EXPECT_FALSE(FindTypeTreeNodeByPath(root, "words.Array")->m_MetaFlag & kAlignBytesFlag);
@@ -293,14 +300,7 @@ TEST_F(ScriptFieldTest, ValueKindsDescribeThemselvesAsTheEnginesRecords)
     TypeTree root;
     TypeTreeBuilder builder(root, 0);
     behaviour->TransferTypeTree(builder);
-    struct Node
-    {
-        const char* path;
-        const char* type;
-        int version;
-        bool vector;
-    };
-    const Node nodes[] = {
+    const NodeExpectation nodes[] = {
         {"position", "Vector3f", 1, true},     {"offset", "Vector2f", 1, true},      {"quad", "Vector4f", 1, true},
         {"area", "Rectf", 2, false},           {"turn", "Quaternionf", 1, true},     {"matrix", "Matrix4x4f", 1, false},
         {"box", "AABB", 1, false},             {"box.m_Center", "Vector3f", 1, true}, {"tint", "ColorRGBA", 1, true},
@@ -314,14 +314,7 @@ TEST_F(ScriptFieldTest, ValueKindsDescribeThemselvesAsTheEnginesRecords)
         {"quads.Array.data", "Vector4f", 1, true}, {"tints32.Array.data", "ColorRGBA", 2, false},
         {"innerList.Array.data", "Generic Mono", 1, false}, {"baseNumber", "int", 1, false},
     };
-    for (const Node& node : nodes)
-    {
-        const TypeTree* found = FindTypeTreeNodeByPath(root, node.path);
-        ASSERT_NE(found, nullptr) << node.path;
-        EXPECT_EQ(found->m_Type, node.type) << node.path;
-        EXPECT_EQ(found->m_Version, node.version) << node.path;
-        EXPECT_EQ((found->m_MetaFlag & kScriptVectorMeta) != 0, node.vector) << node.path;
-    }
+    ExpectNodes(root, nodes);
     EXPECT_EQ(FindTypeTreeNodeByPath(root, "layers.m_Bits")->m_MetaFlag & kScriptBitFieldMeta, kScriptBitFieldMeta);
     EXPECT_EQ(FindTypeTreeNodeByPath(root, "notSetAfterwards") != nullptr, true);
     // Base classes' fields come first.
