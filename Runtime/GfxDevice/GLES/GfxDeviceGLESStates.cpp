@@ -5,6 +5,8 @@
 #include "GfxDevice/GLES/GLESDebug.h"
 #include "GfxDevice/GLES/GLExtensionFunctions.h"
 #include "GfxDevice/GLES/GfxDeviceGLESImmediate.h"
+#include "GfxDevice/GLES20/VertexAttributesGLES2.h"
+#include "GfxDevice/GLES30/VertexLayoutGLES3.h"
 #include "GfxDevice/GraphicsCaps.h"
 #include "GfxDevice/RenderStates.h"
 
@@ -401,6 +403,11 @@ void GfxDeviceGLESBase::InvalidateState()
     m_State.Invalidate();
     ApplyFrontFace();
     m_TransformDirty = 7;
+    // The enabled-attribute mask was forgotten: no array may stay enabled behind its back.
+    if (m_IsES3)
+        ResetVertexAttributesGLES3();
+    else
+        ResetVertexAttributesGLES2();
 
     if (m_IsES3)
     {

@@ -277,3 +277,25 @@ TEST_F(DrawStateTest, ShapesAreTheirCornersAroundTheCentre)
     EXPECT_EQ(device.GetFrameStats().triangles, 12 + 36);
 }
 }
+
+namespace
+{
+// InvalidateState forgets which attribute arrays are enabled, so it disables them all: none
+// stays enabled with a pointer into memory that is gone.
+TEST_F(DrawStateTest, InvalidateStateDisablesTheVertexArrays)
+{
+    GfxDevice& device = Device();
+    device.ImmediateBegin(kPrimitiveTriangles);
+    for (int v = 0; v < 3; ++v)
+        device.ImmediateVertex(0.1f * v, 0.2f * v, 0);
+    device.ImmediateEnd();
+    device.InvalidateState();
+    for (GLuint location = 0; location < 8; ++location)
+    {
+        GLint enabled = 1;
+        glGetVertexAttribiv(location, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        EXPECT_EQ(enabled, 0) << location;
+    }
+    EXPECT_EQ(Device().GetState().enabledAttributes, 0u);
+}
+}

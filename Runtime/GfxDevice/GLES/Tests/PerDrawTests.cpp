@@ -41,7 +41,7 @@ protected:
         for (int j = 0; j < count; ++j)
         {
             s_Stages[j].colorCombiner = s_Stages[j].alphaCombiner = combiners[j];
-            bindings[j].flags = kTexDim2D | TexEnvBinding::kIdentityMatrixFlag;
+            bindings[j].flags = static_cast<uint16_t>(int(kTexDim2D) | int(TexEnvBinding::kIdentityMatrixFlag));
             bindings[j].matrix[0] = bindings[j].matrix[5] = bindings[j].matrix[10] = bindings[j].matrix[15] = 1.0f;
         }
         TextureCombinersHandle* handle = Device().CreateTextureCombiners(count, s_Stages);
