@@ -9,6 +9,7 @@
 #include "GLContext/GLContext.h"
 #include "GameView/InputFeed.h"
 #include "GameView/ScreenManagerIPhone.h"
+#include "IMGUI/GUIEventQueue.h"
 #include "ObjectModel/PlayerSettings.h"
 #include "PlatformInput/MotionSensors.h"
 #include "PlatformInput/PlatformEvents.h"
@@ -67,6 +68,12 @@ bool TraceInput()
     return trace;
 }
 
+int AccelerometerFrequencyFromSettings()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings ? settings->accelerometerFrequency : 0;
+}
+
 int GameViewOrientation()
 {
     OrbelAppController* controller = GetAppController();
@@ -98,7 +105,8 @@ void FeedScriptedInput()
     const double frameSeconds = double(FrameIntervalForTargetFrameRate(GetTargetFrameRate())) / DisplayLink::kRefreshRate;
     if (!gScriptedInputPlayer)
         gScriptedInputPlayer = ORBEL_NEW(ScriptedInputPlayer, kMemInput)(gScriptedInput, controller->gameView().touchView(), frameSeconds);
-    ApplyScriptedInputEvents(gScriptedInputPlayer->FeedFrame(gInputFrame), gInputFrame * frameSeconds);
+    // Sample times count from one frame before frame 0: a platform clock never reads 0.
+    ApplyScriptedInputEvents(gScriptedInputPlayer->FeedFrame(gInputFrame), (gInputFrame + 1) * frameSeconds);
 }
 
 // Test-only: ORBEL_TEST_FAIL_STAGE names the start-up stage that must fail ("mono", "engine",
@@ -223,6 +231,8 @@ void AppInitPlayerNoGraphics(const std::string& givenDataFolder)
     // Native code reaches scripts through the message queue, drained once a frame.
     SetScriptMessageDeliverer(SendMessageToGameObjectAtPath);
     SetPlayerLoopStep(kStepScriptMessages, DispatchScriptMessages);
+    // GUI events nobody read by the end of the frame are dropped.
+    SetPlayerLoopStep(kStepGUIEventQueueClear, ClearGUIEventQueue);
     std::printf("Classes registered: %d\n", GetRegisteredClassCount());
 }
 
@@ -236,8 +246,10 @@ void AppInitPlayerGraphics()
     if (ForcedFailure("gfx") || !PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
     SetContentOrientationQuery(GameViewOrientation);
+    SetAccelerometerFrequencyQuery(AccelerometerFrequencyFromSettings);
+    StartMotionSensors();
     InitTouches();
-    InstallTouchMouseEmulation();
+    InstallTouchFrameStep();
 }
 
 void AppLoadFirstLevel()
@@ -281,6 +293,7 @@ void AppProcessInput()
     if (PlayerGetPauseState() != kPlayerRunning)
         return;
     FeedScriptedInput();
+    UpdateMotionSensors();
     UpdateTouchPhasesForFrame();
     if (TraceInput())
         std::printf("%s\n", FormatInputState(gInputFrame).c_str());
@@ -300,6 +313,7 @@ void AppShutdown()
     SetPlatformEventInvoker(nullptr);
     SetPlayerLoopStep(kStepScriptMessages, nullptr);
     SetScriptMessageDeliverer(nullptr);
+    SetPlayerLoopStep(kStepGUIEventQueueClear, nullptr);
     PlayerShutdown(true, true);
     SetPlayerPrefsInterface(nullptr);
     RemovePlayerLoopDevice();
@@ -307,6 +321,7 @@ void AppShutdown()
         DestroyGfxDevice();
     ResetTouches();
     SetTouchFrameHook(nullptr);
+    ReleaseMotionSensors();
     ORBEL_DELETE(gScriptedInputPlayer, kMemInput);
     gScriptedInputPlayer = nullptr;
     ReleaseScreenManager();

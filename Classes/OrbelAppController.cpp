@@ -5,6 +5,7 @@
 #include "PlayerOptions.h"
 
 #include "GLContext/GLContext.h"
+#include "PlatformInput/MotionSensors.h"
 #include "PlatformInput/ScriptMessageQueue.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/RenderSurface.h"
@@ -24,6 +25,13 @@ namespace
 OrbelAppController* gController = nullptr;
 AppShellState gState;
 PlatformView gMainView;
+// The device turned since the last frame (its orientation notification arrived).
+bool gDeviceTurned = false;
+
+void OnDeviceOrientationChanged(int)
+{
+    gDeviceTurned = true;
+}
 
 // The platform's fatal assertion.
 void ShellAssert(bool condition, const char* message)
@@ -163,6 +171,8 @@ bool OrbelAppController::DidFinishLaunching(Application& application)
 {
     std::puts("-> applicationDidFinishLaunching()");
     m_Application = &application;
+    BeginDeviceOrientationNotifications();
+    SetDeviceOrientationObserver(OnDeviceOrientationChanged);
     DisplayManager& displays = DisplayManager::Shared();
     displays.Initialize(GetPlayerOptions().window);
     _mainDisplay = displays.mainDisplay();
@@ -277,6 +287,11 @@ void OrbelAppController::repaint()
     // A script's orientation request reaches the views at the start of the next frame, then
     // the surface follows the view size and the requested rendering size.
     m_GameView.applyRequestedOrientation();
+    if (gDeviceTurned)
+    {
+        gDeviceTurned = false;
+        m_GameView.followDeviceOrientation(GetDeviceOrientation());
+    }
     m_GameView.recreateGLESSurfaceIfNeeded();
     AppProcessInput();
     AppPlayerLoopStep();

@@ -9,6 +9,7 @@
 #include "Application/DeviceInfo.h"
 #include "Application/PlatformLog.h"
 #include "Application/UncaughtExceptionHandler.h"
+#include "Controllers/GameControllers.h"
 #include "GameView/InputFeed.h"
 #include "GameView/WindowInput.h"
 #include "Input/KeyNames.h"
@@ -272,6 +273,7 @@ void InitAppShellEarly()
     // Configuration of the libraries (and the platform log) goes under the player's documents
     // folder.
     setenv("XDG_CONFIG_HOME", (GetHomeFolderPath() + "/Documents").c_str(), 1);
+    LoadGameControllerFramework();
 }
 
 // The start-up switches and the native functions that scripts import from the player. The

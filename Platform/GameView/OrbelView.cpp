@@ -100,3 +100,11 @@ void OrbelView::applyRequestedOrientation()
     if (requested != kAutoRotation && requested != contentOrientation())
         orientOrbel(requested);
 }
+
+void OrbelView::followDeviceOrientation(int device)
+{
+    if (GetRequestedOrientation() != kAutoRotation || device < kPortrait || device > kLandscapeRight)
+        return;
+    if (device != contentOrientation() && IsOrientationEnabled(1 << (device - 1)))
+        orientOrbel(device);
+}

@@ -74,6 +74,8 @@ public:
     void orientOrbel(int orientation);
     void onForcedOrientation(int orientation);
     void applyRequestedOrientation();
+    // While auto-rotating: turns the content to the device's orientation (1..4) when enabled.
+    void followDeviceOrientation(int deviceOrientation);
 
     OrientableView& bounds() { return m_Bounds; }
     const TouchView& touchView() const { return m_TouchView; }

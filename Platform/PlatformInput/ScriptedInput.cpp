@@ -85,6 +85,8 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptedInputEvent& e)
             return "expected 'accel <x> <y> <z>'";
         return "";
     }
+    if (IsScriptedDeviceEvent(kind))
+        return ParseScriptedDeviceEvent(w, e);
     return "unknown event " + QuoteScriptedInputText(kind);
 }
 } // namespace

@@ -10,6 +10,14 @@
 //   frame <n> touch <finger 0-15> began|moved|stationary|ended|canceled <x> <y> [<taps>]
 //   frame <n> key down|up <key name>
 //   frame <n> accel <x> <y> <z>
+//   frame <n> orientation <0-6>
+//   frame <n> controller <id 0-15> connect extended|basic wired|wireless <vendor>
+//   frame <n> controller <id> axis leftx|lefty|rightx|righty <-1..1>
+//   frame <n> controller <id> button <element> down|up
+//   frame <n> controller <id> pause|disconnect
+//   frame <n> location <latitude> <longitude> <altitude> <horizontal accuracy> <vertical accuracy> [<time>]
+//   frame <n> heading <magnetic> <true> <accuracy> <x> <y> <z> [<time>]
+//   frame <n> location-failure
 // Touch coordinates are view points, origin at the view's upper-left corner; a touch's taps
 // default to 1. A key name is the rest of the line, its words joined by one space ("left shift",
 // "mouse 0"), and must be one of the input manager's key names. Accelerometer readings are in
@@ -23,7 +31,20 @@ struct ScriptedInputEvent
     {
         kTouch,
         kKey,
-        kAccel
+        kAccel,
+        kOrientation,
+        kController,
+        kLocation,
+        kHeading,
+        kLocationFailure
+    };
+    enum ControllerAction
+    {
+        kConnect,
+        kAxis,
+        kButton,
+        kPause,
+        kDisconnect
     };
     int frame = 0;
     int line = 0; // of the file, for messages
@@ -35,10 +56,28 @@ struct ScriptedInputEvent
     std::string keyName;
     bool keyDown = false;
     Vector3f acceleration = {0, 0, 0};
+    // Device lines: the orientation, the controller's id, action, element and value, its
+    // profile, link and vendor; the location or heading numbers in their line's order, and
+    // whether the line gave the time (seconds since 1970; else the time of delivery).
+    int orientation = 0;
+    int controller = 0;
+    int controllerAction = kConnect;
+    int element = 0;
+    float value = 0;
+    bool pressed = false;
+    bool extended = true;
+    bool wired = false;
+    std::string vendor;
+    double numbers[7] = {};
+    bool hasTime = false;
 };
 
 // A piece of an input line as messages quote it: in single quotes, cut after 80 characters.
 std::string QuoteScriptedInputText(const std::string& text);
+// The device lines (orientation, controller, location, heading, location-failure) of the file;
+// the words after the frame number. Empty when the line parsed, else the reason it did not.
+bool IsScriptedDeviceEvent(const std::string& kind);
+std::string ParseScriptedDeviceEvent(const std::vector<std::string>& words, ScriptedInputEvent& e);
 
 // Parses the whole text; on a bad line returns false with "line <n>: <reason>" in error and no events.
 bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInputEvent>& events, std::string& error);

@@ -69,13 +69,15 @@ TouchSlot* FindSlot(const void* identity)
 void InitTouches()
 {
     s_FrameCount = 1;
-    ResetTouches();
+    ResetSlots();
+    ResetAccelerationEvents();
 }
 
 void ResetTouches()
 {
     ResetSlots();
     ResetAccelerationEvents();
+    StopDeviceOrientationNotifications();
 }
 
 Vector2f ConvertViewPointToScreen(Vector2f p, const TouchView& v)

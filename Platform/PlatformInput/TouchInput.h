@@ -46,6 +46,7 @@ struct PlatformTouch
 };
 
 void InitTouches();
+// As InitTouches but keeps the frame counter; also ends the device-orientation notifications.
 void ResetTouches();
 // changed: the batch's changed touches; all: the identities of every touch of the event.
 void ProcessTouches(const PlatformTouch* changed, int changedCount, const void* const* all, int allCount);

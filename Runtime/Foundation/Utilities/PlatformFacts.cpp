@@ -25,3 +25,23 @@ int GetDeviceType()
 {
     return kHandheldDeviceType;
 }
+
+bool HasGyroscope()
+{
+    return false;
+}
+
+bool HasDeviceMotion()
+{
+    return false;
+}
+
+bool AreLocationServicesEnabled()
+{
+    return true;
+}
+
+bool IsHeadingAvailable()
+{
+    return true;
+}

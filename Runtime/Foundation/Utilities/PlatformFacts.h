@@ -9,3 +9,11 @@ bool SupportsAccelerometer();
 bool SupportsLocationService();
 // The device type (1: handheld), also for tablets.
 int GetDeviceType();
+// The motion hardware of the host: an accelerometer (its samples come from the platform's
+// input: a scripted input file headless), no gyroscope and no device-motion fusion.
+bool HasGyroscope();
+bool HasDeviceMotion();
+// Location services are enabled by the user and the compass offers headings; readings come
+// from the platform's input.
+bool AreLocationServicesEnabled();
+bool IsHeadingAvailable();

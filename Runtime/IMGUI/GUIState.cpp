@@ -1,0 +1,7 @@
+#include "IMGUI/GUIState.h"
+
+GUIState& GetGUIState()
+{
+    static GUIState state;
+    return state;
+}
