@@ -46,3 +46,58 @@ namespace MonoBenchmarks
         public byte level = 4;
     }
 }
+
+namespace MonoBenchmarks
+{
+    // An event of four listeners beside the same four listeners called as delegates; each run makes
+    // a thousand calls of each.
+    public class EventCalls
+    {
+        public const int kCalls = 1000;
+        int m_Sum;
+        readonly OrbelEngine.Events.OrbelEvent<int> m_IntEvent = new OrbelEngine.Events.OrbelEvent<int>();
+        readonly OrbelEngine.Events.OrbelEvent<string> m_TextEvent = new OrbelEngine.Events.OrbelEvent<string>();
+        readonly OrbelEngine.Events.EventAction<int>[] m_IntActions = new OrbelEngine.Events.EventAction<int>[4];
+        readonly OrbelEngine.Events.EventAction<string>[] m_TextActions = new OrbelEngine.Events.EventAction<string>[4];
+
+        public EventCalls()
+        {
+            for (int i = 0; i < 4; i++)
+            {
+                m_IntActions[i] = Add;
+                m_TextActions[i] = Measure;
+                m_IntEvent.AddListener(Add);
+                m_TextEvent.AddListener(Measure);
+            }
+        }
+
+        void Add(int value) { m_Sum += value; }
+        void Measure(string value) { m_Sum += value.Length; }
+
+        public void IntEvent()
+        {
+            for (int i = 0; i < kCalls; i++)
+                m_IntEvent.Invoke(i);
+        }
+
+        public void IntDelegates()
+        {
+            for (int i = 0; i < kCalls; i++)
+                for (int a = 0; a < 4; a++)
+                    m_IntActions[a](i);
+        }
+
+        public void TextEvent()
+        {
+            for (int i = 0; i < kCalls; i++)
+                m_TextEvent.Invoke("rider");
+        }
+
+        public void TextDelegates()
+        {
+            for (int i = 0; i < kCalls; i++)
+                for (int a = 0; a < 4; a++)
+                    m_TextActions[a]("rider");
+        }
+    }
+}

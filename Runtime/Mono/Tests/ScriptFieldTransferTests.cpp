@@ -138,6 +138,22 @@ protected:
         }
     }
 
+    // Loads a copy of the level file on a thread attached to the runtime as the loading thread is,
+    // integrates it, and returns the loaded object at `index` when it is a behaviour with an instance.
+    static MonoBehaviour* LoadCopyOnLoadingThread(const std::string& path, size_t objectCount, size_t index)
+    {
+        const std::string copy = path + ".threaded";
+        std::filesystem::copy_file(path, copy);
+        std::vector<int> ids;
+        OnAttachedThread([&] {
+            EXPECT_EQ(GetPersistentManager().LoadFileCompletelyThreaded(copy, nullptr, &ids, -1, true, nullptr), 0);
+        });
+        GetPersistentManager().IntegrateAllThreadLoadedObjects();
+        EXPECT_EQ(ids.size(), objectCount);
+        auto* behaviour = ids.size() > index ? dynamic_cast<MonoBehaviour*>(FindObjectByInstanceID(ids[index])) : nullptr;
+        return behaviour != nullptr && behaviour->GetInstance() != nullptr ? behaviour : nullptr;
+    }
+
     static MonoBehaviour* BehaviourOf(GameObject& gameObject)
     {
         for (int i = 0; i < gameObject.GetComponentCount(); ++i)
@@ -386,17 +402,8 @@ TEST_F(ScriptFieldTest, EveryKindRoundTripsThroughMemoryFilesRemapAndInstantiate
         ASSERT_NE(loaded->GetInstance(), nullptr);
         EXPECT_EQ(Call(*loaded, "Dump"), expected);
     }
-    const std::string threadedPath = folder + "/threaded";
-    std::filesystem::copy_file(path, threadedPath);
-    std::vector<int> ids;
-    OnAttachedThread([&] {
-        EXPECT_EQ(GetPersistentManager().LoadFileCompletelyThreaded(threadedPath, nullptr, &ids, -1, true, nullptr), 0);
-    });
-    GetPersistentManager().IntegrateAllThreadLoadedObjects();
-    ASSERT_EQ(ids.size(), 8u);
-    auto* threaded = dynamic_cast<MonoBehaviour*>(FindObjectByInstanceID(ids[7]));
+    MonoBehaviour* threaded = LoadCopyOnLoadingThread(path, 8, 7);
     ASSERT_NE(threaded, nullptr);
-    ASSERT_NE(threaded->GetInstance(), nullptr);
     EXPECT_EQ(Call(*threaded, "Dump"), expected);
     for (const ScriptingLogEntry& entry : m_Log.Entries())
         ADD_FAILURE() << entry.message;
@@ -433,6 +440,64 @@ TEST_F(ScriptFieldTest, EveryKindRoundTripsThroughMemoryFilesRemapAndInstantiate
     for (size_t at = withoutSelf.find(self); at != std::string::npos; at = withoutSelf.find(self, at))
         withoutSelf.replace(at, self.size(), "<Holder(Clone):AllKinds>");
     EXPECT_EQ(cloneDump, withoutSelf);
+}
+
+TEST_F(ScriptFieldTest, EventFieldsCallTheirStoredListenersOnceAfterEachRead)
+{
+    GameObject& thing = MakeGameObject("Thing");
+    GameObject& holder = MakeGameObject("Holder");
+    MonoBehaviour* source = AddBehaviour(holder, "EventHolder");
+    Call(*source, "Wire", {ObjectToScriptingObject(&thing)});
+    // Stored listeners take effect when the event is read.
+    EXPECT_EQ(Call(*source, "Fire"), "");
+    const auto expected = [](const std::string& name) {
+        std::string journal;
+        for (const char* what : {"count 5", "ping", "take Thing", "number 3", "fraction 0.5", "words hi"})
+            journal += name + ":" + what + "|";
+        return journal;
+    };
+
+    UsePersistentManager();
+    const std::string folder = NewFolder();
+    const std::string path = folder + "/level";
+    {
+        SerializedFileWriter writer;
+        int32_t localID = 1;
+        for (GameObject* gameObject : {&thing, &holder})
+            AddGameObject(writer, *gameObject, localID);
+        ASSERT_TRUE(writer.WriteToFile(path));
+    }
+    m_Log.Clear();
+    auto* loadedHolder = dynamic_cast<GameObject*>(
+        PPtr<Object>(GetPersistentManager().InstanceIDFromPathAndLocalID(path, 3)).Resolve());
+    ASSERT_NE(loadedHolder, nullptr);
+    MonoBehaviour* loaded = BehaviourOf(*loadedHolder);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->GetInstance(), nullptr);
+    EXPECT_EQ(Call(*loaded, "Fire"), expected("Holder"));
+
+    MonoBehaviour* threaded = LoadCopyOnLoadingThread(path, 6, 5);
+    ASSERT_NE(threaded, nullptr);
+    EXPECT_EQ(Call(*threaded, "Fire"), expected("Holder"));
+
+    // Reading the fields again, a remap that writes back and a clone each leave every stored
+    // listener called once.
+    const std::vector<uint8_t> bytes = WriteObjectBytes(*loaded);
+    EXPECT_EQ(ReadObjectBytes(bytes, *loaded), bytes.size());
+    EXPECT_EQ(Call(*loaded, "Fire"), expected("Holder"));
+    TableFunctor functor;
+    ReferenceRemapTransfer remap(0, true);
+    remap.SetGenerateIDFunctor(&functor);
+    loaded->TransferRemap(remap);
+    EXPECT_EQ(Call(*loaded, "Fire"), expected("Holder"));
+    Object* clone = CloneObject(*loadedHolder);
+    ASSERT_NE(clone, nullptr);
+    MonoBehaviour* cloned = BehaviourOf(*static_cast<GameObject*>(clone));
+    ASSERT_NE(cloned, nullptr);
+    EXPECT_EQ(Call(*cloned, "Fire"), expected("Holder(Clone)"));
+    EXPECT_EQ(Call(*loaded, "Fire"), expected("Holder"));
+    for (const ScriptingLogEntry& entry : m_Log.Entries())
+        ADD_FAILURE() << entry.message;
 }
 
 TEST_F(ScriptFieldTest, NullFieldsAreWrittenAsDefaultsAndReadAsNewObjects)
