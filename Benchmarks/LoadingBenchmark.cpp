@@ -9,6 +9,7 @@
 #include "ChainedObjectFile.h"
 
 #include <benchmark/benchmark.h>
+#include <atomic>
 #include <filesystem>
 #include <thread>
 #include <unistd.h>
@@ -54,16 +55,20 @@ void BM_ThreadedLoadAndIntegrate(benchmark::State& state)
         CreatePersistentManager();
         PersistentManager& manager = GetPersistentManager();
         manager.SetIntegrationPollInterval(0.001);
-        bool done = false;
+        ids.clear();
+        // Set by the loading thread once its reads are done and the ID list is filled; the list
+        // itself is read only after the join.
+        std::atomic<bool> read{false};
         std::thread loader([&] {
             manager.LoadFileCompletelyThreaded(file.path, nullptr, &ids, -1, false, nullptr);
+            read.store(true);
             manager.WaitForIntegration();
         });
-        while (!done)
+        for (bool done = false; !done;)
         {
             manager.IntegrateThreadLoadedObjects(0.004f);
             ++frames;
-            done = ids.size() == size_t(kObjectCount) && !manager.HasThreadLoadedObjects();
+            done = read.load() && !manager.HasThreadLoadedObjects();
             if (!done)
                 std::this_thread::yield();
         }

@@ -30,5 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!shader && messages.GetRecords().empty())
             __builtin_trap();   // a failed parse always says why
     }
+    // Each input starts from empty name registries, as after a shader system shut-down; their
+    // tables are freed through the engine's heaps as the player frees them.
+    CleanupShaderNameRegistries();
     return 0;
 }

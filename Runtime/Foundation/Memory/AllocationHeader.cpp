@@ -1,6 +1,7 @@
 #include "Foundation/Memory/AllocationHeader.h"
+#include "Foundation/Memory/AddressSanitizer.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if ORBEL_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -8,7 +9,7 @@ namespace AllocationHeader
 {
 void PoisonTail(const void* p, size_t size, const void* rawEnd)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if ORBEL_ADDRESS_SANITIZER
     const char* end = static_cast<const char*>(p) + size;
     if (end < static_cast<const char*>(rawEnd))
         ASAN_POISON_MEMORY_REGION(end, size_t(static_cast<const char*>(rawEnd) - end));
@@ -19,7 +20,7 @@ void PoisonTail(const void* p, size_t size, const void* rawEnd)
 
 void Unpoison(const void* raw, size_t rawSize)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if ORBEL_ADDRESS_SANITIZER
     ASAN_UNPOISON_MEMORY_REGION(raw, rawSize);
 #else
     (void)raw, (void)rawSize;

@@ -1,6 +1,7 @@
 #include "Foundation/Memory/DynamicHeapAllocator.h"
 
 #include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Memory/AddressSanitizer.h"
 #include "Foundation/Memory/AllocationHeader.h"
 #include "Foundation/Memory/LowLevelAllocator.h"
 #include "Foundation/Memory/TLSF.h"
@@ -12,7 +13,7 @@ using namespace AllocationHeader;
 
 size_t GetFallbackHeapPoolSize()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if ORBEL_ADDRESS_SANITIZER
     return 0;
 #else
     return 0x100000;

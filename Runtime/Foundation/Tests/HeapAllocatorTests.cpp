@@ -1,3 +1,4 @@
+#include "Foundation/Memory/AddressSanitizer.h"
 #include "Foundation/Memory/Allocation.h"
 #include "Foundation/Memory/DynamicHeapAllocator.h"
 #include "Foundation/Memory/IphoneNewLabelAllocator.h"
@@ -7,6 +8,10 @@
 #include "LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#if ORBEL_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include <cstdint>
 #include <cstring>
@@ -323,7 +328,7 @@ TEST(HeapRouting, EveryLabelIsServedAndCountersReturnToZero)
     FreeWithLabel(text, kMemStaticString);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if ORBEL_ADDRESS_SANITIZER
 // The sanitizer still sees overruns of blocks from our heaps, including the fallback heap.
 TEST(HeapSanitizerDeathTest, OverrunPastPayloadIsReported)
 {
@@ -339,5 +344,24 @@ TEST(HeapSanitizerDeathTest, OverrunPastPayloadIsReported)
             "heap-buffer-overflow|use-after-poison")
             << GetMemoryLabelName(label);
     }
+}
+
+// Instrumented code poisons words inside the blocks it gets (array cookies of new[]); a pool
+// block handed out again after its free is addressable whole, or the heap's own free-list
+// writes into it would be reported as overruns.
+TEST(HeapSanitizerTest, PoisonInsideAFreedPoolBlockIsLiftedForItsNextUse)
+{
+    DynamicHeapAllocator heap(kTestPool, 0, true, "ALLOC_TEST_DYNAMIC");
+    for (int round = 0; round < 2; ++round)
+    {
+        char* p = static_cast<char*>(heap.Allocate(200, 16));
+        ASSERT_NE(nullptr, p);
+        ASAN_POISON_MEMORY_REGION(p + 64, 8);
+        heap.Deallocate(p);
+    }
+    char* q = static_cast<char*>(heap.Allocate(200, 16));
+    ASSERT_NE(nullptr, q);
+    EXPECT_EQ(nullptr, __asan_region_is_poisoned(q, 200));
+    heap.Deallocate(q);
 }
 #endif

@@ -5,6 +5,7 @@
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "Transfer/Tests/LogCapture.h"
 
+#include <atomic>
 #include <climits>
 #include <thread>
 
@@ -112,16 +113,17 @@ TEST_F(ThreadedLoadingTest, LevelReadOnLoadingThreadIntegratesOverFramesLikeAMai
     // Loading thread: the whole file, then wait until the main thread has taken everything.
     LoadingProgress progress;
     std::vector<int> threadIDs;
-    int result = -1;
+    // Written by the loading thread, read by this one while it integrates (-1: not done yet).
+    std::atomic<int> result{-1};
     std::thread loader([&] {
-        result = PM().LoadFileCompletelyThreaded(PathOf("level1"), nullptr, &threadIDs, -1, false, &progress);
+        result.store(PM().LoadFileCompletelyThreaded(PathOf("level1"), nullptr, &threadIDs, -1, false, &progress));
         PM().WaitForIntegration();
     });
     // Each clock reading moves one second on, so a small budget integrates one object per frame.
     gFakeStep = 1.0;
     int frames = 0;
     int integratedBeforeLast = 0;
-    while (!(result == 0 && !PM().HasThreadLoadedObjects()))
+    while (result.load() == -1 || PM().HasThreadLoadedObjects())
     {
         const int before = GetLiveObjectCount();
         PM().IntegrateThreadLoadedObjects(0.5f);
@@ -135,7 +137,7 @@ TEST_F(ThreadedLoadingTest, LevelReadOnLoadingThreadIntegratesOverFramesLikeAMai
         std::this_thread::yield();
     }
     loader.join();
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result.load(), 0);
     EXPECT_EQ(frames, 2 * kPairs);
     EXPECT_EQ(integratedBeforeLast, 1);
     EXPECT_EQ(progress.totalItems.load(), 2 * kPairs);
