@@ -12,49 +12,103 @@ LateBehaviourManager* gLateBehaviourManager = nullptr;
 UpdateManager* gUpdateManager = nullptr;
 }
 
+void BehaviourListNode::RemoveFromList()
+{
+    if (!m_Bucket)
+        return;
+    BehaviourSlots& slots = m_Pending ? m_Bucket->pending : m_Bucket->active;
+    slots[size_t(m_Index)] = BehaviourSlot{nullptr, nullptr};
+    m_Bucket->removed += 1;
+    *m_Bucket->liveCount -= 1;
+    m_Bucket = nullptr;
+}
+
 BaseBehaviourManager::~BaseBehaviourManager()
 {
     for (auto& entry : m_Lists)
+    {
+        for (BehaviourSlots* slots : {&entry.second->active, &entry.second->pending})
+            for (BehaviourSlot& slot : *slots)
+                if (slot.node)
+                    slot.node->m_Bucket = nullptr;
         ORBEL_DELETE(entry.second, kMemDefault);
+    }
     m_Lists.clear();
 }
 
 void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int executionOrder)
 {
+    node.RemoveFromList();
     auto found = m_Lists.find(executionOrder);
     if (found == m_Lists.end())
-        found = m_Lists.insert(Entry(executionOrder, ORBEL_NEW(Lists, kMemDefault)())).first;
-    found->second->pending.push_back(node);
+    {
+        BehaviourBucket* bucket = ORBEL_NEW(BehaviourBucket, kMemDefault)();
+        bucket->liveCount = &m_LiveCount;
+        found = m_Lists.insert(Entry(executionOrder, bucket)).first;
+    }
+    BehaviourBucket& bucket = *found->second;
+    node.m_Bucket = &bucket;
+    node.m_Pending = true;
+    node.m_Index = int(bucket.pending.size());
+    bucket.pending.push_back(BehaviourSlot{node.GetOwner(), &node});
+    m_LiveCount += 1;
 }
 
 void BaseBehaviourManager::IntegrateLists()
 {
+    if (m_PassDepth != 0)
+        return;
     for (auto& entry : m_Lists)
-        entry.second->active.splice_back(entry.second->pending);
+    {
+        BehaviourBucket& bucket = *entry.second;
+        if (bucket.pending.empty() && bucket.removed == 0)
+            continue;
+        BehaviourSlots& active = bucket.active;
+        size_t kept = 0;
+        if (bucket.removed != 0)
+        {
+            for (const BehaviourSlot& slot : active)
+            {
+                if (!slot.node)
+                    continue;
+                slot.node->m_Index = int(kept);
+                active[kept++] = slot;
+            }
+            active.resize(kept);
+        }
+        for (const BehaviourSlot& slot : bucket.pending)
+        {
+            if (!slot.node)
+                continue;
+            slot.node->m_Pending = false;
+            slot.node->m_Index = int(active.size());
+            active.push_back(slot);
+        }
+        bucket.pending.clear();
+        bucket.removed = 0;
+    }
 }
 
-int BaseBehaviourManager::GetBehaviourCount() const
-{
-    int count = 0;
-    for (const auto& entry : m_Lists)
-        count += entry.second->active.size() + entry.second->pending.size();
-    return count;
-}
-
-// Each order's active list is moved to a list on the stack; each node goes back to the active
-// list just before its call, so a node removed before its turn is never called and one
-// added during the pass waits in a pending list.
+// Each order's active array is walked front to back. Its size cannot change during the pass:
+// additions wait in the pending array and removals only empty their slot, so a behaviour
+// removed before its turn is never called and one added during the pass waits for the next.
 template<void (Behaviour::*Operation)()>
 void BaseBehaviourManager::CommonUpdate()
 {
     IntegrateLists();
+    struct PassScope
+    {
+        int& depth;
+        explicit PassScope(int& d) : depth(d) { ++depth; }
+        ~PassScope() { --depth; }
+    } scope(m_PassDepth);
     for (auto& entry : m_Lists)
     {
-        BehaviourList& active = entry.second->active;
-        BehaviourList pass;
-        pass.splice_back(active);
-        while (!pass.empty())
-            (pass.MoveFrontToBackOf(active)->GetOwner()->*Operation)();
+        const BehaviourSlots& active = entry.second->active;
+        const size_t count = active.size();
+        for (size_t i = 0; i < count; ++i)
+            if (Behaviour* behaviour = active[i].owner)
+                (behaviour->*Operation)();
     }
 }
 

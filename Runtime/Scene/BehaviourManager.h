@@ -1,19 +1,59 @@
 #pragma once
 
-#include "Scene/IntrusiveList.h"
-
 #include "Foundation/Memory/StlAllocator.h"
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class Behaviour;
+class BaseBehaviourManager;
 
-typedef ListNode<Behaviour> BehaviourListNode;
+// A behaviour's registration with one manager: which order's bucket holds it and where. A node
+// is in at most one bucket; it leaves it when destroyed.
+class BehaviourListNode
+{
+public:
+    explicit BehaviourListNode(Behaviour* owner = nullptr) : m_Owner(owner) {}
+    ~BehaviourListNode() { RemoveFromList(); }
+    BehaviourListNode(const BehaviourListNode&) = delete;
+    BehaviourListNode& operator=(const BehaviourListNode&) = delete;
 
-// Keeps behaviours by execution order and calls one of their operations once per pass.
-// Behaviours added during a pass first run in the next pass; removing a behaviour during a
-// pass (itself or another) takes it out at once.
+    bool IsInList() const { return m_Bucket != nullptr; }
+    void RemoveFromList();
+    Behaviour* GetOwner() const { return m_Owner; }
+
+private:
+    friend class BaseBehaviourManager;
+    struct BehaviourBucket* m_Bucket = nullptr;
+    int m_Index = 0;        // slot in the bucket's active or pending array
+    bool m_Pending = false;
+    Behaviour* m_Owner;
+};
+
+// One slot of a bucket's arrays; a removed behaviour leaves an empty slot (both null) until the
+// lists are next integrated.
+struct BehaviourSlot
+{
+    Behaviour* owner;
+    BehaviourListNode* node;
+};
+typedef std::vector<BehaviourSlot, LabelledAllocator<BehaviourSlot, kMemDefault>> BehaviourSlots;
+
+// The behaviours of one execution order: those of the current passes and those added since.
+struct BehaviourBucket
+{
+    BehaviourSlots active;
+    BehaviourSlots pending;
+    int removed = 0; // empty slots in both arrays
+    int* liveCount = nullptr;
+};
+
+// Keeps behaviours by execution order and calls one of their operations once per pass, each
+// order's behaviours in the order they registered. Behaviours added during a pass first run in
+// the next pass; removing a behaviour during a pass (itself or another) takes it out at once.
+// Each order's behaviours lie in one array walked front to back; removals leave empty slots
+// that are closed when the lists are integrated, at the start of the next pass.
 class BaseBehaviourManager
 {
 public:
@@ -21,28 +61,24 @@ public:
     virtual ~BaseBehaviourManager();
     virtual void Update() = 0;
 
-    // Links the node at the end of the order's pending list (unlinking it first).
+    // Appends the node to the order's pending behaviours (taking it out of any bucket first).
     void AddBehaviour(BehaviourListNode& node, int executionOrder);
     void RemoveBehaviour(BehaviourListNode& node) { node.RemoveFromList(); }
-    // Pending behaviours join the end of their order's active list.
+    // Closes empty slots; pending behaviours join the end of their order's active ones. Does
+    // nothing inside a pass, whose arrays must stay where they are.
     void IntegrateLists();
 
     // Registered behaviours, active and pending.
-    int GetBehaviourCount() const;
+    int GetBehaviourCount() const { return m_LiveCount; }
 
 protected:
-    typedef List<Behaviour> BehaviourList;
-    struct Lists
-    {
-        BehaviourList active;
-        BehaviourList pending;
-    };
-
     template<void (Behaviour::*Operation)()> void CommonUpdate();
 
 private:
-    typedef std::pair<const int, Lists*> Entry;
-    std::map<int, Lists*, std::less<int>, LabelledAllocator<Entry, kMemDefault>> m_Lists;
+    typedef std::pair<const int, BehaviourBucket*> Entry;
+    std::map<int, BehaviourBucket*, std::less<int>, LabelledAllocator<Entry, kMemDefault>> m_Lists;
+    int m_LiveCount = 0;
+    int m_PassDepth = 0;
 };
 
 class BehaviourManager : public BaseBehaviourManager

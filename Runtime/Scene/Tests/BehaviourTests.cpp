@@ -75,6 +75,32 @@ TEST_F(BehaviourTest, RemovalAndAdditionDuringAPass)
                                      "update E.TestBehaviour", "update C.TestBehaviour"));
 }
 
+// Removals leave gaps that later passes close; a behaviour that moved up must still be the one
+// taken out when it is removed, and the order stays that of registration.
+TEST_F(BehaviourTest, RemovalsAfterEarlierRemovalsTakeOutTheRightBehaviour)
+{
+    std::vector<TestBehaviour*> all;
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        all.push_back(&MakeBehaviour(name, 0));
+    GetBehaviourManager().Update();
+    gEvents.clear();
+    all[1]->SetEnabled(false);
+    all[3]->SetEnabled(false);
+    GetBehaviourManager().Update();
+    EXPECT_THAT(gEvents, ElementsAre("update A.TestBehaviour", "update C.TestBehaviour", "update E.TestBehaviour"));
+    gEvents.clear();
+    all[4]->SetEnabled(false);
+    all[1]->SetEnabled(true);
+    GetBehaviourManager().Update();
+    EXPECT_THAT(gEvents, ElementsAre("update A.TestBehaviour", "update C.TestBehaviour", "update B.TestBehaviour"));
+    EXPECT_EQ(GetBehaviourManager().GetBehaviourCount(), 3);
+    gEvents.clear();
+    all[0]->SetEnabled(false);
+    all[1]->SetEnabled(false);
+    GetBehaviourManager().Update();
+    EXPECT_THAT(gEvents, ElementsAre("update C.TestBehaviour"));
+}
+
 TEST_F(BehaviourTest, EnabledStateFollowsTheGameObject)
 {
     TestBehaviour& behaviour = MakeBehaviour("Go", 0);
