@@ -3,6 +3,8 @@
 // A serialized file of many small objects, each pointing at the one written before it, shared by
 // the benchmarks that load such a file. Item is an object class with an int32 m_Value and a
 // PPtr<Item> m_Next; registerItem registers it with the class registry.
+#include "Foundation/Memory/Allocation.h"
+#include "Foundation/Threads/CurrentThread.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "SerializedWriter/SerializedFileWriter.h"
@@ -22,6 +24,9 @@ struct ChainedObjectFile
     ChainedObjectFile(const char* stem, int objectCount, void (*registerItem)()) : count(objectCount)
     {
         path = (std::filesystem::temp_directory_path() / (std::string(stem) + std::to_string(getpid()))).string();
+        // The heaps the player routes its allocations to, rather than the start-up fallback heap.
+        SetCurrentThreadAsMainThread();
+        MemoryThreadInitialize();
         InitObjectRuntime();
         RegisterClass_EditorExtension();
         registerItem();

@@ -1,6 +1,8 @@
 // The ES 3.0 device on a 960 x 640 headless surface beside the same work done with plain GL
 // calls: clear and present, and applying render states and uniforms. The ratio of the two
-// rates is the cost (or the saving) of the device layer.
+// rates is the cost (or the saving) of the device layer. Clear and present are timed in the
+// calling thread's CPU time: the software rasteriser's own threads would otherwise drown the
+// device layer's share in wall time.
 #include "HeadlessGfxDevice.h"
 
 #include "GfxDevice/GLES/GlslGpuProgramGLES.h"
@@ -48,7 +50,7 @@ void BM_DeviceClearPresent(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_DeviceClearPresent)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_DeviceClearPresent)->Unit(benchmark::kMicrosecond);
 
 void BM_RawGLClearPresent(benchmark::State& state)
 {
@@ -70,7 +72,7 @@ void BM_RawGLClearPresent(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_RawGLClearPresent)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RawGLClearPresent)->Unit(benchmark::kMicrosecond);
 }
 
 // --- render-state objects and uniform uploads

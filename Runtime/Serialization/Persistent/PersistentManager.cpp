@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 static PersistentManager* gPersistentManager = nullptr;
 
@@ -165,7 +167,41 @@ static double SteadySeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-PersistentManager::PersistentManager(int cacheBlockCount) : m_CacheBlockCount(cacheBlockCount), m_TimeFunction(&SteadySeconds)
+// A counter of changes in what the two threads wait for (objects ready to integrate, the list
+// emptied), with the condition both wait on.
+struct PersistentManager::IntegrationSignal
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    uint64_t count = 0;
+};
+
+void PersistentManager::SignalIntegrationChange()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_IntegrationSignal->mutex);
+        m_IntegrationSignal->count += 1;
+    }
+    m_IntegrationSignal->changed.notify_all();
+}
+
+uint64_t PersistentManager::IntegrationChangeCount()
+{
+    std::lock_guard<std::mutex> lock(m_IntegrationSignal->mutex);
+    return m_IntegrationSignal->count;
+}
+
+void PersistentManager::WaitForIntegrationChange(uint64_t seen, double seconds)
+{
+    if (!(seconds > 0.0))
+        return;
+    std::unique_lock<std::mutex> lock(m_IntegrationSignal->mutex);
+    m_IntegrationSignal->changed.wait_for(lock, std::chrono::duration<double>(seconds),
+                                          [&] { return m_IntegrationSignal->count != seen; });
+}
+
+PersistentManager::PersistentManager(int cacheBlockCount)
+    : m_CacheBlockCount(cacheBlockCount), m_TimeFunction(&SteadySeconds), m_IntegrationSignal(new IntegrationSignal)
 {
     RegisterBuiltinTypeNameConversions();
 }

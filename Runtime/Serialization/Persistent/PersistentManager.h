@@ -7,6 +7,7 @@
 #include <deque>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,7 +127,8 @@ public:
     // The clock of the per-frame integration budget, in seconds (tests install their own).
     typedef double (*TimeFunction)();
     void SetTimeFunction(TimeFunction function) { m_TimeFunction = function; }
-    // How long the waiting loading thread sleeps between looks at the list.
+    // The longest the waiting loading thread sleeps between looks at the list; it is woken
+    // early whenever the main thread takes objects.
     void SetIntegrationPollInterval(double seconds) { m_IntegrationPollInterval = seconds; }
 
     // Registering files from outside the data folder; each holds mutex 1.
@@ -158,8 +160,17 @@ protected:
     bool IsLoadingNow(int instanceID);
     void ReadThreaded(SerializedDataFile& file, int localID, int instanceID, bool persistent, LoadingProgress* progress);
     void IntegrateOne(const ThreadLoadedObject& record); // entered with mutex 2 held, releases it
+    // Integrates ready objects until the budget (by the time function) is spent; answers how many.
+    int IntegrateWithin(double budgetSeconds);
     void RemoveThreadLoadedRecord(int instanceID, ThreadLoadedObject& copy);
     void EmptyLoadingNow();
+    // Wakes the threads waiting in WaitForIntegration or IntegrateThreadLoadedObjects.
+    void SignalIntegrationChange();
+    // The number of signals so far, and a wait of at most `seconds` for the next one.
+    uint64_t IntegrationChangeCount();
+    void WaitForIntegrationChange(uint64_t seen, double seconds);
+    // True when objects can be integrated now (mutex 2 held).
+    bool CanIntegrateNow() const;
     void CloseFileSlot(int fileIndex);
     bool FinishRegistering(int fileIndex, SerializedDataFile* file, const std::string& path, bool external);
     void MapExternalReferences(int fileIndex);
@@ -189,6 +200,10 @@ protected:
     std::atomic<bool> m_IntegrationAllowed{false}; // written under mutex 2, peeked without it
     TimeFunction m_TimeFunction;
     double m_IntegrationPollInterval = 0.1;
+    // Loading-thread calls now running (reading, or waiting for their objects' integration).
+    std::atomic<int> m_LoadingThreadCalls{0};
+    struct IntegrationSignal;
+    std::unique_ptr<IntegrationSignal> m_IntegrationSignal;
 };
 
 class PathNamePersistentManager : public PersistentManager

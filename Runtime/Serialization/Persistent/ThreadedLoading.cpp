@@ -1,6 +1,5 @@
 // Reading objects on the loading thread and integrating them on the main thread.
 #include "Foundation/Logging/LogAssert.h"
-#include "Foundation/Threads/Thread.h"
 #include "Foundation/Utilities/Word.h"
 #include "ObjectModel/Object.h"
 #include "Serialization/Persistent/LoadingProgress.h"
@@ -9,6 +8,7 @@
 #include "Serialization/SerializedFile/SerializedFile.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 
@@ -16,6 +16,27 @@ static void Count(LoadingProgress* progress)
 {
     if (progress)
         progress->Advance();
+}
+
+namespace
+{
+// Counts a loading-thread call for as long as it runs, so the main thread knows to wait for it.
+class LoadingThreadCall
+{
+public:
+    explicit LoadingThreadCall(std::atomic<int>& calls) : m_Calls(calls) { m_Calls.fetch_add(1); }
+    ~LoadingThreadCall() { m_Calls.fetch_sub(1); }
+    LoadingThreadCall(const LoadingThreadCall&) = delete;
+    LoadingThreadCall& operator=(const LoadingThreadCall&) = delete;
+
+private:
+    std::atomic<int>& m_Calls;
+};
+
+double SteadyNow()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 }
 
 ThreadLoadedObject& PersistentManager::AddThreadLoadedObject(int instanceID)
@@ -67,8 +88,16 @@ void PersistentManager::DropAlreadyLoadedIDs(int* instanceIDs, int count)
 
 void PersistentManager::SetIntegrationAllowed(bool allowed)
 {
-    Mutex::AutoLock lock(m_Mutex2);
-    m_IntegrationAllowed = allowed;
+    {
+        Mutex::AutoLock lock(m_Mutex2);
+        m_IntegrationAllowed = allowed;
+    }
+    SignalIntegrationChange();
+}
+
+bool PersistentManager::CanIntegrateNow() const
+{
+    return m_IntegrationAllowed && !m_ThreadLoadedObjects.empty() && m_ThreadLoadedObjects.front().completed.load(std::memory_order_acquire);
 }
 
 void PersistentManager::EmptyLoadingNow()
@@ -101,6 +130,8 @@ void PersistentManager::ReadThreaded(SerializedDataFile& file, int localID, int 
     if (object)
         object->OnLoadedOnLoadingThread();
     record.completed.store(true, std::memory_order_release);
+    if (m_IntegrationAllowed)
+        SignalIntegrationChange();
 }
 
 Object* PersistentManager::FindOrLoadObjectThreadSafe(int instanceID)
@@ -130,6 +161,7 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
 {
     if (count <= 0)
         return;
+    LoadingThreadCall call(m_LoadingThreadCalls);
     Mutex::AutoLock lock(m_Mutex1);
     std::vector<int> ids(instanceIDs, instanceIDs + count);
     DropAlreadyLoadedIDs(ids.data(), count);
@@ -154,6 +186,7 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
 int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const int* localIDs, std::vector<int>* outInstanceIDs, int count,
                                                   bool reserveBlock, LoadingProgress* progress)
 {
+    LoadingThreadCall call(m_LoadingThreadCalls);
     Mutex::AutoLock lock(m_Mutex1);
     const int fileIndex = PathToFileIndex(path, true);
     SerializedDataFile* file = fileIndex < 0 ? nullptr : OpenSerializedFile(fileIndex);
@@ -218,15 +251,18 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const
 
 void PersistentManager::WaitForIntegration()
 {
+    LoadingThreadCall call(m_LoadingThreadCalls);
     SetIntegrationAllowed(true);
     for (;;)
     {
+        // The count is taken before the look, so a change in between ends the wait at once.
+        const uint64_t seen = IntegrationChangeCount();
         {
             Mutex::AutoLock lock(m_Mutex2);
             if (m_ThreadLoadedObjects.empty())
                 break;
         }
-        ThreadSleep(m_IntegrationPollInterval);
+        WaitForIntegrationChange(seen, m_IntegrationPollInterval);
     }
     SetIntegrationAllowed(false);
 }
@@ -258,13 +294,40 @@ void PersistentManager::IntegrateOne(const ThreadLoadedObject& record)
 
 void PersistentManager::IntegrateThreadLoadedObjects(float budgetSeconds)
 {
+    // While a loading-thread call runs and nothing is ready, wait for it within the budget.
+    double budget = double(budgetSeconds);
+    if (m_LoadingThreadCalls.load() > 0)
+    {
+        const double waitStart = SteadyNow();
+        for (;;)
+        {
+            const uint64_t seen = IntegrationChangeCount();
+            if (!m_Mutex2.TryLock())
+                break;
+            const bool ready = CanIntegrateNow();
+            m_Mutex2.Unlock();
+            budget = double(budgetSeconds) - (SteadyNow() - waitStart);
+            if (ready || budget <= 0.0 || m_LoadingThreadCalls.load() == 0)
+                break;
+            WaitForIntegrationChange(seen, budget);
+        }
+        if (budget <= 0.0)
+            return;
+    }
+    if (IntegrateWithin(budget) != 0)
+        SignalIntegrationChange();
+}
+
+int PersistentManager::IntegrateWithin(double budgetSeconds)
+{
     if (!m_IntegrationAllowed || !m_Mutex2.TryLock())
-        return;
+        return 0;
     if (m_ThreadLoadedObjects.empty() || !m_IntegrationAllowed)
     {
         m_Mutex2.Unlock();
-        return;
+        return 0;
     }
+    int integrated = 0;
     const double start = m_TimeFunction();
     for (;;)
     {
@@ -273,18 +336,19 @@ void PersistentManager::IntegrateThreadLoadedObjects(float budgetSeconds)
         {
             ErrorString("Stalling Integration because ThreadAwake for object is not completed");
             m_Mutex2.Unlock();
-            return;
+            return integrated;
         }
         ThreadLoadedObject copy;
         RemoveThreadLoadedRecord(first.instanceID, copy);
         IntegrateOne(copy);
+        integrated += 1;
         if (!m_IntegrationAllowed || !m_Mutex2.TryLock())
-            return;
+            return integrated;
         const double now = m_TimeFunction();
-        if (m_ThreadLoadedObjects.empty() || now - start > double(budgetSeconds))
+        if (m_ThreadLoadedObjects.empty() || now - start > budgetSeconds)
         {
             m_Mutex2.Unlock();
-            return;
+            return integrated;
         }
     }
 }
@@ -307,6 +371,7 @@ Object* PersistentManager::TakeThreadLoadedObject(int instanceID)
     ThreadLoadedObject copy;
     RemoveThreadLoadedRecord(instanceID, copy);
     IntegrateOne(copy);
+    SignalIntegrationChange();
     return copy.object;
 }
 
@@ -319,6 +384,7 @@ void PersistentManager::MoveThreadLoadedObjectsToQueue(PostLoadAwakeQueue& queue
             queue.Add(*record.object);
     m_ThreadLoadedObjects.clear();
     m_ThreadLoadedIndex.clear();
+    SignalIntegrationChange();
 }
 
 void PersistentManager::AwakeQueueAsThreadLoaded(PostLoadAwakeQueue& queue) { queue.AwakeAllSortedByID(kDidLoadThreaded); }
