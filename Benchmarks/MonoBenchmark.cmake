@@ -11,7 +11,7 @@ if(ORBEL_BUILD_BENCHMARKS)
   add_custom_command(TARGET MonoBenchmarkScripts POST_BUILD
     COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${ORBEL_DATA_DIR}/Managed/OrbelEngine.dll" "${_bench_data}/Managed/"
     VERBATIM)
-  orbel_benchmark(MonoBenchmark SOURCES "${CMAKE_CURRENT_SOURCE_DIR}/MonoBenchmark.cpp"
+  orbel_benchmark(MonoBenchmark SOURCES "${CMAKE_CURRENT_SOURCE_DIR}/MonoBenchmark.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/ScriptBenchmarkClasses.cpp"
                   DEPENDS Mono OrbelScriptBindings PkgConfig::MONO_BENCH)
   target_compile_definitions(MonoBenchmark PRIVATE ORBEL_MONO_BENCH_DATA="${_bench_data}")
   add_dependencies(MonoBenchmark MonoBenchmarkScripts)

@@ -42,14 +42,14 @@ class PlayerPrefsStore : public IPlayerPrefs
 {
 public:
     int GetInt(const char* key, int defaultValue) override { return PlayerPrefs::GetInt(key, defaultValue); }
-    void SetInt(const char* key, int value) override { PlayerPrefs::SetInt(key, value); }
+    bool SetInt(const char* key, int value) override { return PlayerPrefs::SetInt(key, value); }
     float GetFloat(const char* key, float defaultValue) override { return PlayerPrefs::GetFloat(key, defaultValue); }
-    void SetFloat(const char* key, float value) override { PlayerPrefs::SetFloat(key, value); }
+    bool SetFloat(const char* key, float value) override { return PlayerPrefs::SetFloat(key, value); }
     std::string GetString(const char* key, const std::string& defaultValue) override
     {
         return PlayerPrefs::GetString(key, defaultValue);
     }
-    void SetString(const char* key, const std::string& value) override { PlayerPrefs::SetString(key, value); }
+    bool SetString(const char* key, const std::string& value) override { return PlayerPrefs::SetString(key, value); }
     bool HasKey(const char* key) override { return PlayerPrefs::HasKey(key); }
     void DeleteKey(const char* key) override { PlayerPrefs::DeleteKey(key); }
     void DeleteAll() override { PlayerPrefs::DeleteAll(); }
@@ -69,19 +69,19 @@ std::string PlayerPrefs::MakeKey(const std::string& key)
 bool PlayerPrefs::SetInt(const std::string& key, int value)
 {
     File().SetInt(MakeKey(key), value);
-    return true;
+    return File().CanBeWritten();
 }
 
 bool PlayerPrefs::SetFloat(const std::string& key, float value)
 {
     File().SetFloat(MakeKey(key), value);
-    return true;
+    return File().CanBeWritten();
 }
 
 bool PlayerPrefs::SetString(const std::string& key, const std::string& value)
 {
     File().SetString(MakeKey(key), ValidText(value));
-    return true;
+    return File().CanBeWritten();
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue)

@@ -13,6 +13,8 @@ class PlayerPrefs
 {
 public:
     static std::string MakeKey(const std::string& key);
+    // Each setter answers whether the value can be kept: false when the store's folder cannot be
+    // written (the value still reads back for this run).
     static bool SetInt(const std::string& key, int value);
     static bool SetFloat(const std::string& key, float value);
     static bool SetString(const std::string& key, const std::string& value);

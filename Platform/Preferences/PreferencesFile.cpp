@@ -290,6 +290,12 @@ size_t PreferencesFile::GetKeyCount()
     return m_Values.size();
 }
 
+bool PreferencesFile::CanBeWritten() const
+{
+    const std::string folder = PathParent(m_Path);
+    return folder.empty() || (CreateDirectoryRecursive(folder) && access(folder.c_str(), W_OK) == 0);
+}
+
 bool PreferencesFile::Sync()
 {
     std::lock_guard<std::mutex> lock(m_Mutex);

@@ -28,6 +28,10 @@ public:
     void DeleteAll();
     size_t GetKeyCount();
 
+    // Whether the file's folder is (or can be made) a folder this process may write into: a value
+    // set now can be kept.
+    bool CanBeWritten() const;
+
     // Writes the file when anything changed since it was read or last written: to a temporary
     // file beside it, then renamed over it. False when it could not be written (logged).
     bool Sync();

@@ -117,7 +117,7 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "StackTraceUtility", "ExtractStringFromExceptionInternal"}, // 72
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "StackTraceUtility", "PostprocessStacktrace"}, // 73
     {kCoreMethod, false, "CoreLibrary", kBuilt, "System.Collections", "IEnumerator", "MoveNext"}, // 74
-    {kEngineMethod, false, "ScriptAPI", kNotBuilt, "OrbelEngine", "Application", "CallLogCallback"}, // 75
+    {kEngineMethod, false, "ScriptAPI", kBuilt, "OrbelEngine", "Application", "CallLogCallback"}, // 75
     {kCoreMethod, false, "CoreLibrary", kBuilt, "System.Collections", "IEnumerator", "get_Current"}, // 76
     {kCoreMethod, false, "CoreLibrary", kBuilt, "System", "IDisposable", "Dispose"}, // 77
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "AttributeHelperEngine", "GetRequiredComponents"}, // 78

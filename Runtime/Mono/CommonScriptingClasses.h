@@ -55,6 +55,7 @@ enum CommonScriptingEntry
     kCommonExtractStringFromExceptionInternal = 72,
     kCommonPostprocessStacktrace = 73,
     kCommonIEnumeratorMoveNext = 74,
+    kCommonApplicationCallLogCallback = 75,
     kCommonIEnumeratorGetCurrent = 76,
     kCommonGetRequiredComponents = 78,
     kCommonAsyncOperation = 91,

@@ -7,12 +7,10 @@
 #include "Mono/ScriptingHost.h"
 #include "Mono/ScriptingInvocation.h"
 #include "Mono/ScriptingLog.h"
+#include "Mono/ScriptingMainThreadQueue.h"
 #include "Scene/DelayedCallManager.h"
 
-#include <atomic>
 #include <cstring>
-#include <mutex>
-#include <vector>
 
 namespace
 {
@@ -30,11 +28,6 @@ List<Coroutine>& KeptRecords()
     return kept;
 }
 int gLiveRecords = 0;
-
-// Records whose managed object was finalised on another thread, released by the main thread.
-std::mutex gQueueMutex;
-std::vector<Coroutine*>* gQueuedReleases = nullptr; // guarded by gQueueMutex
-std::atomic<bool> gHasQueuedReleases{false};
 
 bool IsInstanceOf(ScriptingObjectPtr object, CommonScriptingEntry entry)
 {
@@ -240,7 +233,7 @@ void Coroutine::WaitForAsyncOperation(void* operation)
 
 void Coroutine::ContinueCoroutine(Object* object, void* userData)
 {
-    ProcessQueuedCoroutineReleases();
+    RunQueuedMainThreadTasks();
     auto* record = static_cast<Coroutine*>(userData);
     if (object != nullptr && object == static_cast<Object*>(record->behaviour))
         record->Run();
@@ -320,11 +313,7 @@ void Coroutine::ReleaseFromManaged(Coroutine* record)
         return;
     if (!IsScriptingMainThread())
     {
-        std::lock_guard<std::mutex> lock(gQueueMutex);
-        if (gQueuedReleases == nullptr)
-            gQueuedReleases = ORBEL_NEW(std::vector<Coroutine*>, kMemMono)();
-        gQueuedReleases->push_back(record);
-        gHasQueuedReleases.store(true, std::memory_order_release);
+        QueueMainThreadTask([](void* queued) { ReleaseFromManaged(static_cast<Coroutine*>(queued)); }, record);
         return;
     }
     if (record->managedReference == 0)
@@ -341,29 +330,9 @@ void Coroutine::ReleaseFromManaged(Coroutine* record)
     record->Free();
 }
 
-void ProcessQueuedCoroutineReleases()
-{
-    if (!gHasQueuedReleases.load(std::memory_order_acquire))
-        return;
-    std::vector<Coroutine*> queued;
-    {
-        std::lock_guard<std::mutex> lock(gQueueMutex);
-        queued.swap(*gQueuedReleases);
-        gHasQueuedReleases.store(false, std::memory_order_release);
-    }
-    for (Coroutine* record : queued)
-        Coroutine::ReleaseFromManaged(record);
-}
-
 void CleanupCoroutineRecords()
 {
-    {
-        std::lock_guard<std::mutex> lock(gQueueMutex);
-        if (gQueuedReleases)
-            ORBEL_DELETE(gQueuedReleases, kMemMono);
-        gQueuedReleases = nullptr;
-        gHasQueuedReleases.store(false, std::memory_order_release);
-    }
+    RunQueuedMainThreadTasks();
     List<Coroutine>& kept = KeptRecords();
     while (!kept.empty())
     {
@@ -403,7 +372,7 @@ Coroutine* ScriptingObjectToCoroutine(ScriptingObjectPtr object)
 
 Coroutine* MonoBehaviour::CreateCoroutine(ScriptingObjectPtr enumerator, ScriptingMethodPtr startMethod)
 {
-    ProcessQueuedCoroutineReleases();
+    RunQueuedMainThreadTasks();
     ScriptingHost& host = GetScriptingHost();
     ScriptingMethodPtr moveNext = nullptr;
     ScriptingMethodPtr current = nullptr;

@@ -49,8 +49,8 @@ struct Coroutine
     // Stopping: out of the behaviour's list, behaviour cleared, the wait on another coroutine
     // or an operation given up.
     void CleanupCoroutine();
-    // The managed Coroutine's finaliser. Off the main thread the record is queued and released
-    // by the main thread's next coroutine step.
+    // The managed Coroutine's finaliser. Off the main thread the release is queued for the main
+    // thread (see ScriptingMainThreadQueue.h).
     static void ReleaseFromManaged(Coroutine* record);
     // Deletes the record (no reference test).
     void Free();
@@ -73,11 +73,8 @@ ScriptingObjectPtr CoroutineToScriptingObject(Coroutine* record);
 // The record a managed Coroutine object points at, or null.
 Coroutine* ScriptingObjectToCoroutine(ScriptingObjectPtr object);
 
-// Releases the records queued by managed finalisers on other threads. Each coroutine step runs
-// it first; a quick test when nothing is queued.
-void ProcessQueuedCoroutineReleases();
-// At runtime shut-down: frees every record still kept for a managed object (the managed objects
-// are gone with the runtime) and forgets the queue.
+// At runtime shut-down: runs the queued main-thread tasks, then frees every record still kept
+// for a managed object (the managed objects are gone with the runtime).
 void CleanupCoroutineRecords();
 // Records alive, in a behaviour's list or kept for a managed object (for tests).
 int GetLiveCoroutineRecordCount();

@@ -2,6 +2,7 @@
 
 #include "Mono/CommonScriptingClasses.h"
 #include "Mono/Coroutine.h"
+#include "Mono/ScriptRandom.h"
 #include "Mono/ScriptBindingRegistry.h"
 #include "Mono/ScriptGradientBindings.h"
 #include "Mono/ScriptingAPI.h"
@@ -12,6 +13,8 @@
 #include "Mono/ScriptingObjectWrapper.h"
 #include "Mono/ScriptingRuntimeAdditions.h"
 #include "ObjectModel/Object.h"
+
+#include <ctime>
 
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
@@ -87,6 +90,8 @@ bool InitializeMonoRuntime(const std::vector<std::string>& searchFolders, const 
     InstallScriptingObjectHooks();
 
     SetScriptingSocketSecurityEnabled(false);
+    // Scripts' random numbers differ from run to run unless a script sets the seed.
+    SeedRandom(uint32_t(std::time(nullptr)));
     RegisterRuntimeAdditionInternalCalls();
     RegisterScriptBindings();
     return true;

@@ -16,9 +16,9 @@ IDelayedCallLoop::~IDelayedCallLoop() = default;
 IPlayerLoopDevice::~IPlayerLoopDevice() = default;
 IPlayerPrefs::~IPlayerPrefs() = default;
 float IPlayerPrefs::GetFloat(const char*, float defaultValue) { return defaultValue; }
-void IPlayerPrefs::SetFloat(const char*, float) {}
+bool IPlayerPrefs::SetFloat(const char*, float) { return false; }
 std::string IPlayerPrefs::GetString(const char*, const std::string& defaultValue) { return defaultValue; }
-void IPlayerPrefs::SetString(const char*, const std::string&) {}
+bool IPlayerPrefs::SetString(const char*, const std::string&) { return false; }
 bool IPlayerPrefs::HasKey(const char*) { return false; }
 void IPlayerPrefs::DeleteKey(const char*) {}
 void IPlayerPrefs::DeleteAll() {}
@@ -28,6 +28,9 @@ ITextureSettings::~ITextureSettings() = default;
 ILODGroupManager::~ILODGroupManager() = default;
 IRenderManagerModule::~IRenderManagerModule() = default;
 IGUIState::~IGUIState() = default;
+IScreenshotQueue::~IScreenshotQueue() = default;
+IURLOpener::~IURLOpener() = default;
+INetworkReachability::~INetworkReachability() = default;
 
 #define ORBEL_INTERFACE_SLOT(TYPE, GETTER, SETTER) \
     namespace { TYPE* s_##GETTER = nullptr; }      \
@@ -51,6 +54,9 @@ ORBEL_INTERFACE_SLOT(ITextureSettings, GetTextureSettingsInterface, SetTextureSe
 ORBEL_INTERFACE_SLOT(ILODGroupManager, GetLODGroupManager, SetLODGroupManager)
 ORBEL_INTERFACE_SLOT(IRenderManagerModule, GetRenderManagerModule, SetRenderManagerModule)
 ORBEL_INTERFACE_SLOT(IGUIState, GetGUIStateInterface, SetGUIStateInterface)
+ORBEL_INTERFACE_SLOT(IScreenshotQueue, GetScreenshotQueue, SetScreenshotQueue)
+ORBEL_INTERFACE_SLOT(IURLOpener, GetURLOpener, SetURLOpener)
+ORBEL_INTERFACE_SLOT(INetworkReachability, GetNetworkReachability, SetNetworkReachability)
 
 bool ShouldRunTimeManagerUpdate()
 {

@@ -104,13 +104,14 @@ class IPlayerPrefs
 public:
     virtual ~IPlayerPrefs();
     virtual int GetInt(const char* key, int defaultValue) = 0;
-    virtual void SetInt(const char* key, int value) = 0;
+    // Each setter answers whether the store keeps the value (false when it cannot be written).
+    virtual bool SetInt(const char* key, int value) = 0;
     // The rest of the store; a filler that keeps only integers leaves these as they are here
     // (floats and strings read as their defaults, nothing to delete or write).
     virtual float GetFloat(const char* key, float defaultValue);
-    virtual void SetFloat(const char* key, float value);
+    virtual bool SetFloat(const char* key, float value);
     virtual std::string GetString(const char* key, const std::string& defaultValue);
-    virtual void SetString(const char* key, const std::string& value);
+    virtual bool SetString(const char* key, const std::string& value);
     virtual bool HasKey(const char* key);
     virtual void DeleteKey(const char* key);
     virtual void DeleteAll();
@@ -218,6 +219,38 @@ public:
     virtual bool ApplyPendingResolution() = 0;
 };
 
+// Screenshots asked for by scripts: the absolute file path and the super size (0 to 16), written
+// at the end of the frame by the rendering side that fills the slot.
+class IScreenshotQueue
+{
+public:
+    virtual ~IScreenshotQueue();
+    virtual void QueueScreenshot(const std::string& path, int superSize) = 0;
+};
+
+// Web addresses that scripts ask the platform to open ("http" and "https" only reach it).
+class IURLOpener
+{
+public:
+    virtual ~IURLOpener();
+    virtual void OpenURL(const std::string& url) = 0;
+};
+
+// The platform's reachability of the internet (the address 0.0.0.0).
+class INetworkReachability
+{
+public:
+    enum Flags
+    {
+        kReachable = 1,
+        kConnectionRequired = 2,
+        kCellular = 4, // over the cellular data network
+    };
+    virtual ~INetworkReachability();
+    // False when the platform cannot tell.
+    virtual bool GetReachabilityFlags(unsigned* flags) = 0;
+};
+
 IPhysics* GetPhysicsInterface();
 void SetPhysicsInterface(IPhysics* physics);
 IRaycast* GetRaycastInterface();
@@ -244,6 +277,12 @@ void SetDelayedCallLoop(IDelayedCallLoop* calls);
 IPlayerLoopDevice* GetPlayerLoopDevice();
 void SetPlayerLoopDevice(IPlayerLoopDevice* device);
 
+IScreenshotQueue* GetScreenshotQueue();
+void SetScreenshotQueue(IScreenshotQueue* queue);
+IURLOpener* GetURLOpener();
+void SetURLOpener(IURLOpener* opener);
+INetworkReachability* GetNetworkReachability();
+void SetNetworkReachability(INetworkReachability* reachability);
 IPlayerPrefs* GetPlayerPrefsInterface();
 void SetPlayerPrefsInterface(IPlayerPrefs* prefs);
 IGfxDeviceServices* GetGfxDeviceServices();

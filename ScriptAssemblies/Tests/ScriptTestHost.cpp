@@ -2,8 +2,11 @@
 // data folder, the engine assembly loads (every declared internal call must be registered), then
 // the runner executes the given test assemblies in the same domain.
 //   ScriptTestHost <data folder> <nunit-console.exe> <test assembly>...
+#include "ApplicationTestNatives.h"
 #include "Mono/MonoRuntime.h"
 #include "Mono/Tests/SceneObjectRuntime.h"
+#include "Scene/DelayedCallManager.h"
+#include "Scene/TimeManager.h"
 
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
@@ -11,7 +14,9 @@
 #include <mono/metadata/environment.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 int main(int argc, char** argv)
@@ -26,7 +31,14 @@ int main(int argc, char** argv)
         std::printf("   %s\n", "mono intialization failed");
         return 1;
     }
-    StartSceneObjectRuntime();
+    StartSceneObjectRuntime({&RegisterClass_TimeManager, &RegisterClass_DelayedCallManager});
+    char folder[] = "/tmp/scripttestsXXXXXX";
+    if (mkdtemp(folder) == nullptr)
+    {
+        std::fprintf(stderr, "cannot make the tests' preferences folder\n");
+        return 1;
+    }
+    StartApplicationTestServices(std::string(folder) + "/tests.prefs");
     const std::vector<std::string> unregistered = CheckInternalCallRegistrations(0);
     if (!unregistered.empty())
     {
@@ -44,12 +56,15 @@ int main(int argc, char** argv)
     std::vector<char*> runnerArgs = {argv[2]};
     for (int i = 3; i < argc; ++i)
         runnerArgs.push_back(argv[i]);
+    // The tests run on this, the engine's main thread, as scripts do in the player.
     static char nologo[] = "-nologo", noshadow[] = "-noshadow", domainNone[] = "-domain=None",
-                singleProcess[] = "-process=Single", noResult[] = "-noresult";
-    for (char* option : {nologo, noshadow, domainNone, singleProcess, noResult})
+                singleProcess[] = "-process=Single", noResult[] = "-noresult", noThread[] = "-nothread";
+    for (char* option : {nologo, noshadow, domainNone, singleProcess, noResult, noThread})
         runnerArgs.push_back(option);
     const int result = mono_jit_exec(domain, runner, static_cast<int>(runnerArgs.size()), runnerArgs.data());
     const int exitCode = mono_environment_exitcode_get();
+    StopApplicationTestServices();
+    std::filesystem::remove_all(folder);
     std::fflush(stdout);
     return result != 0 ? result : exitCode;
 }

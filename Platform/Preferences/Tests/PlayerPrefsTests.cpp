@@ -227,6 +227,21 @@ TEST_F(PlayerPrefsTest, TheSlotReachesTheSameStore)
     EXPECT_FALSE(store.HasKey("f"));
 }
 
+TEST_F(PlayerPrefsTest, SettersReportAStoreThatCannotBeWritten)
+{
+    EXPECT_TRUE(PlayerPrefs::SetInt("kept", 1));
+    // The store's folder would have to be made inside a regular file.
+    const std::string blocker = m_Folder + "/not-a-folder";
+    WriteFile(blocker, "x");
+    PlayerPrefs::UseFile(blocker + "/Preferences/app.prefs");
+    IPlayerPrefs& store = GetPlayerPrefsStore();
+    EXPECT_FALSE(store.SetInt("lost", 1));
+    EXPECT_FALSE(store.SetFloat("lost", 1.0f));
+    EXPECT_FALSE(store.SetString("lost", "x"));
+    EXPECT_EQ("x", PlayerPrefs::GetString("lost")) << "the value is still there for this run";
+    std::remove(blocker.c_str());
+}
+
 TEST(PreferencesFileName, TheBundleIdentifierCannotSteerThePath)
 {
     struct Case

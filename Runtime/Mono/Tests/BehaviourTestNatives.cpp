@@ -24,11 +24,17 @@ ScriptingObjectPtr BehaviourTestNative_LoadLevelAdditive(const std::string& path
 {
     AsyncOperation* operation = CreateLevelLoadOperation(path, "", -1, kLoadLevelAdditive, false);
     gOperations.push_back(operation);
+    operation->Retain(); // the handle's own, given back by its finaliser
     ScriptingClassPtr klass = GetScriptingHost().common.Class(kCommonAsyncOperation);
     ScriptingObjectPtr wrapper = ScriptingObjectNew(klass);
     const int offset = ScriptingClassGetFieldOffset(klass, "m_Ptr");
     std::memcpy(reinterpret_cast<char*>(wrapper) + offset, &operation, sizeof(operation));
     return wrapper;
+}
+
+AsyncOperation* LastTestOperation()
+{
+    return gOperations.empty() ? nullptr : gOperations.back();
 }
 
 void ReleaseTestOperations()

@@ -5,11 +5,19 @@
 #include "Mono/MonoScript.h"
 #include "Mono/MonoScriptCache.h"
 #include "Mono/ScriptingAPI.h"
+#include "Mono/ScriptingHost.h"
+#include "Mono/ScriptingMainThreadQueue.h"
 #include "Mono/ScriptingObjectWrapper.h"
 #include "Mono/Tests/BehaviourTestNatives.h"
 #include "Mono/Tests/ScriptSceneTest.h"
+#include "Input/InputManager.h"
+#include "ObjectModel/BuildSettings.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ModuleInterfaces.h"
+#include "Foundation/Files/DataFolders.h"
+#include "Foundation/Files/PathUtilities.h"
+#include "Player/AsyncOperation.h"
+#include "Player/PlayerLoop.h"
 #include "Player/PreloadManager.h"
 #include "Scene/BehaviourManager.h"
 #include "Scene/DelayedCallManager.h"
@@ -23,7 +31,12 @@
 
 #include <gtest/gtest.h>
 
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -54,6 +67,8 @@ GameObject* FindGameObjectByName(const char* name)
 class CoroutineTest : public ScriptSceneTest
 {
 protected:
+    explicit CoroutineTest(std::initializer_list<void (*)()> extraClasses = {}) : ScriptSceneTest(extraClasses) {}
+
     void SetUp() override
     {
         ScriptSceneTest::SetUp();
@@ -365,7 +380,7 @@ TEST_F(CoroutineTest, AFinalisedCoroutineObjectIsReleasedOnTheMainThread)
 {
     // Records that earlier managed objects kept go first.
     CallStatic("CoroutineCalls", "Collect", {});
-    ProcessQueuedCoroutineReleases();
+    RunQueuedMainThreadTasks();
     m_BaseRecords = GetLiveCoroutineRecordCount();
     MonoBehaviour* yielder = LoadOne("Yielder");
     CallStatic("CoroutineCalls", "Keep", {I(yielder), "Immediate"});
@@ -380,7 +395,7 @@ TEST_F(CoroutineTest, AFinalisedCoroutineObjectIsReleasedOnTheMainThread)
     CallStatic("CoroutineCalls", "Collect", {});
     // The finaliser ran on the runtime's finaliser thread: the record waits for the main thread.
     EXPECT_EQ(GetLiveCoroutineRecordCount(), m_BaseRecords + 1);
-    ProcessQueuedCoroutineReleases();
+    RunQueuedMainThreadTasks();
     EXPECT_EQ(GetLiveCoroutineRecordCount(), m_BaseRecords);
 }
 
@@ -655,4 +670,157 @@ TEST_F(CoroutineTest, CallsByNameConvertOrFallBackToReflection)
     send("Two", ScriptingBoxInt(1));
     EXPECT_EQ(Logged(), "Failed to call function Two of class NamedCalls\n"
                         "Calling function Two with 1 parameter but the function requires 2.\n");
+}
+
+// ---- Application -----------------------------------------------------------------------------
+
+namespace
+{
+// The build's levels in the data folder the data builder wrote: "DemoStart" in mainData and
+// "DemoFinish" in level0.
+class ApplicationTest : public CoroutineTest
+{
+protected:
+    ApplicationTest() : CoroutineTest({&RegisterClass_BuildSettings, &RegisterClass_InputManager}) {}
+
+    void SetUp() override
+    {
+        CoroutineTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_Build = static_cast<BuildSettings*>(CreateGameManagerFromCode(BuildSettings::kClassID));
+        m_Build->levels = {"Assets/Scenes/DemoStart.scene", "Assets/Scenes/DemoFinish.scene"};
+        m_Build->OnLoadedOrCreated(0);
+        SetManagerInContext(kBuildSettingsIndex, m_Build);
+        SetManagerInContext(kInputManagerIndex, CreateGameManagerFromCode(InputManager::kClassID));
+        SetDataFolder(ORBEL_DATA_DIR);
+        m_BaseFolder = GetBaseFolder();
+        SetBaseFolder(ORBEL_DATA_DIR);
+    }
+
+    void TearDown() override
+    {
+        CoroutineTest::TearDown();
+        SetDataFolder(std::string());
+        SetBaseFolder(m_BaseFolder);
+        GetPlayerState() = PlayerState();
+    }
+
+    BuildSettings* m_Build = nullptr;
+    std::string m_BaseFolder;
+};
+} // namespace
+
+TEST_F(ApplicationTest, LoadLevelAsyncYieldedInACoroutineLoadsADemoLevelOverFrames)
+{
+    MonoBehaviour* loader = LoadOne("LevelLoader");
+    CallStatic("ApplicationCalls", "StartLoad", {I(loader), "demofinish"});
+    EXPECT_EQ(Take(), "loading True False 0 True") << "found without case, queued, its priority refused";
+    EXPECT_EQ(Logged(), "Priority can't be set to negative value\n");
+    m_Log.Clear();
+
+    int frames = 0;
+    std::string log;
+    while (log.find("loaded") == std::string::npos && frames < 20000)
+    {
+        Frame();
+        ++frames;
+        log += Take();
+    }
+    EXPECT_GT(frames, 1);
+    EXPECT_EQ(log, "OnLevelWasLoaded 1loaded 1 DemoFinish True 1");
+    EXPECT_NE(FindGameObjectByName("Finish"), nullptr);
+    EXPECT_EQ(loader->GetInstance() != nullptr, true) << "kept across the load";
+    EXPECT_EQ(Logged().find("couldn't be loaded"), std::string::npos);
+}
+
+TEST_F(CoroutineTest, AFinalisedOperationHandleIsReleasedOnTheMainThread)
+{
+    const std::string extra = m_Folder + "/empty";
+    {
+        SerializedFileWriter writer;
+        ASSERT_TRUE(writer.WriteToFile(extra));
+    }
+    CallStatic("ApplicationCalls", "LoadAndForget", {extra.c_str()});
+    AsyncOperation* operation = LastTestOperation();
+    ASSERT_NE(operation, nullptr);
+    GetPreloadManager().WaitForAllOperations();
+    const int references = operation->GetRefCount();
+    CallStatic("ApplicationCalls", "Collect", {});
+    EXPECT_EQ(operation->GetRefCount(), references) << "the finaliser thread leaves it to the main thread";
+    RunQueuedMainThreadTasks();
+    EXPECT_EQ(operation->GetRefCount(), references - 1);
+}
+
+TEST_F(ApplicationTest, QuitSetsTheInputManagersRequestAndCancelClearsIt)
+{
+    // The player ends after a frame in which this flag is set.
+    InputManager* input = GetInputManagerPtr();
+    ASSERT_NE(input, nullptr);
+    CallStatic("ApplicationCalls", "Quit", {});
+    EXPECT_TRUE(input->quitting);
+    CallStatic("ApplicationCalls", "CancelQuit", {});
+    EXPECT_FALSE(input->quitting);
+}
+
+TEST_F(CoroutineTest, WeakListenersRunInOrderPastAThrowingOne)
+{
+    ScriptingHost& host = GetScriptingHost();
+    ScriptingClassPtr listener = TestClass("Listener");
+    const char* names[] = {"First", "Throws", "Second"};
+    ScriptingArrayPtr methods = ScriptingArrayNew(mono_get_intptr_class(), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        ScriptingMethodPtr method = host.methods.GetMethod(listener, names[i]);
+        ASSERT_NE(method, nullptr);
+        std::memcpy(ScriptingArrayElementAddress(methods, i, sizeof(method)), &method, sizeof(method));
+    }
+    const ScriptingGCHandle handle = ScriptingGCHandleNew(reinterpret_cast<ScriptingObjectPtr>(methods));
+    ScriptingArrayPtr parameters = ScriptingArrayNew(mono_get_object_class(), 2);
+    ScriptingArraySetObjectElement(parameters, 0, ScriptingBoxInt(5));
+    ScriptingArraySetObjectElement(parameters, 1, reinterpret_cast<ScriptingObjectPtr>(ScriptingStringNew("go")));
+    ScriptingObjectPtr target = ScriptingObjectNew(listener);
+    CallStatic("ApplicationCalls", "InvokeListeners",
+               {target, int(handle), reinterpret_cast<ScriptingObjectPtr>(parameters)});
+    EXPECT_EQ(Take(), "first 5 go second 5 go");
+    ASSERT_EQ(m_Log.Entries().size(), 1u) << Logged();
+    EXPECT_EQ(m_Log.Entries()[0].message.rfind("Error Invoking OrbelEvent", 0), 0u) << m_Log.Entries()[0].message;
+    EXPECT_NE(m_Log.Entries()[0].message.find("listener failed"), std::string::npos);
+    // A null target calls nothing.
+    CallStatic("ApplicationCalls", "InvokeListeners",
+               {ScriptingNullObject(), int(handle), reinterpret_cast<ScriptingObjectPtr>(parameters)});
+    EXPECT_EQ(Take(), "");
+    ScriptingGCHandleFree(handle);
+}
+
+TEST(ApplicationDeathTest, CommitSuicideEndsTheProcessAbnormally)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!StartRuntime())
+                std::exit(4);
+            CallStatic("ApplicationCalls", "CommitSuicide", {0});
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    EXPECT_EXIT(
+        {
+            if (!StartRuntime())
+                std::exit(4);
+            CallStatic("ApplicationCalls", "CommitSuicide", {2});
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+    // Mode 1 logs a fatal error and returns; other modes do nothing.
+    EXPECT_EXIT(
+        {
+            if (!StartRuntime())
+                std::exit(4);
+            LogCapture log;
+            CallStatic("ApplicationCalls", "CommitSuicide", {1});
+            CallStatic("ApplicationCalls", "CommitSuicide", {7});
+            std::exit(log.Contains("Intentionally caused fatal error") ? 7 : 5);
+        },
+        ::testing::ExitedWithCode(7), "");
 }

@@ -7,13 +7,15 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/NamedObject.h"
+#include "Player/PlayerStartup.h"
 #include "Scene/Behaviour.h"
 #include "Scene/MessageHandler.h"
 #include "Scene/Transform.h"
 
-void StartSceneObjectRuntime(const std::vector<void (*)()>& extraClasses)
+// The program's classes as the player's start-up registers them: the scene runtime's and the
+// script host's.
+void RegisterAllClasses()
 {
-    InitObjectRuntime();
     RegisterClass_NamedObject();
     RegisterClass_EditorExtension();
     RegisterClass_GameObject();
@@ -21,6 +23,12 @@ void StartSceneObjectRuntime(const std::vector<void (*)()>& extraClasses)
     RegisterClass_Transform();
     RegisterClass_Behaviour();
     RegisterScriptHostClasses();
+}
+
+void StartSceneObjectRuntime(const std::vector<void (*)()>& extraClasses)
+{
+    InitObjectRuntime();
+    RegisterAllClasses();
     for (auto registerClass : extraClasses)
         registerClass();
     RunClassRegistrations();

@@ -14,7 +14,11 @@ struct RecordingPrefs : IPlayerPrefs
         auto found = values.find(key);
         return found == values.end() ? defaultValue : found->second;
     }
-    void SetInt(const char* key, int value) override { values[key] = value; }
+    bool SetInt(const char* key, int value) override
+    {
+        values[key] = value;
+        return true;
+    }
     std::map<std::string, int> values;
 };
 

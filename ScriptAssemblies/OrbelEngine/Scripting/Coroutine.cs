@@ -41,10 +41,15 @@ namespace OrbelEngine
         }
     }
 
-    // The handle of a background operation that a coroutine can yield to wait for its end.
-    // The first field holds the engine's operation.
+    // The handle of a background operation: scripts poll it or yield it from a coroutine to wait
+    // for its end. The first field holds the engine's operation and one reference on it.
     public partial class AsyncOperation
     {
         internal IntPtr m_Ptr;
+
+        ~AsyncOperation()
+        {
+            InternalDestroy();
+        }
     }
 }

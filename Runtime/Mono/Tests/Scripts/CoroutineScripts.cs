@@ -234,3 +234,55 @@ namespace MonoTests
     }
 }
 
+
+namespace MonoTests
+{
+    // Loads a level of the build in a coroutine and survives the load itself.
+    public class LevelLoader : MonoBehaviour
+    {
+        IEnumerator Load(string level)
+        {
+            Application.DontDestroyOnLoad(gameObject);
+            AsyncOperation operation = Application.LoadLevelAsync(level);
+            operation.priority = -3;
+            CallLog.Add("loading " + Application.isLoadingLevel + " " + operation.isDone + " " + operation.priority +
+                        " " + operation.allowSceneActivation);
+            yield return operation;
+            CallLog.Add("loaded " + Application.loadedLevel + " " + Application.loadedLevelName + " " + operation.isDone + " " +
+                        operation.progress);
+        }
+
+        void OnLevelWasLoaded(int level) { CallLog.Add("OnLevelWasLoaded " + level); }
+    }
+
+    public static class ApplicationCalls
+    {
+        public static void StartLoad(LevelLoader loader, string level) { loader.StartCoroutine("Load", level); }
+        public static void Quit() { Application.Quit(); }
+        public static void CancelQuit() { Application.CancelQuit(); }
+        public static void CommitSuicide(int mode)
+        {
+            typeof(Application).GetMethod("CommitSuicide", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static)
+                .Invoke(null, new object[] { mode });
+        }
+        // Drops the handle the test native made, so that the collector finalises it.
+        public static void LoadAndForget(string path) { BehaviourNatives.LoadLevelAdditive(path); }
+        public static void Collect()
+        {
+            GC.Collect();
+            GC.WaitForPendingFinalizers();
+        }
+        // The GC handle of the method array, as its number.
+        public static void InvokeListeners(object target, int methods, object[] parameters)
+        {
+            WeakListenerBindings.InvokeCallbacks(target, new IntPtr(methods), parameters);
+        }
+    }
+
+    public class Listener
+    {
+        public void First(int value, string text) { CallLog.Add("first " + value + " " + text); }
+        public void Throws(int value, string text) { throw new InvalidOperationException("listener failed"); }
+        public void Second(int value, string text) { CallLog.Add("second " + value + " " + text); }
+    }
+}

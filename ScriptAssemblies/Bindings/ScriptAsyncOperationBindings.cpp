@@ -1,0 +1,167 @@
+// Handles on the player's asynchronous operations: the managed AsyncOperation's first field holds
+// the operation and one reference on it. Coroutines that yield a handle wait for its operation
+// through the hooks below, installed when the program starts.
+#include "Bindings/ScriptPlayerBindings.h"
+
+#include "Mono/Coroutine.h"
+#include "Mono/ScriptingAPI.h"
+#include "Mono/ScriptingExceptions.h"
+#include "Mono/ScriptingHost.h"
+#include "Mono/ScriptingLog.h"
+#include "Mono/ScriptingMainThreadQueue.h"
+#include "Player/AsyncOperation.h"
+
+#include <cstring>
+
+namespace
+{
+AsyncOperation* AsOperation(void* operation)
+{
+    return static_cast<AsyncOperation*>(operation);
+}
+
+PreloadManagerOperation* AsPreloadOperation(void* operation)
+{
+    return dynamic_cast<PreloadManagerOperation*>(AsOperation(operation));
+}
+
+bool IsDone(void* operation)
+{
+    return AsOperation(operation)->IsDone();
+}
+
+bool HasCompletionCallback(void* operation)
+{
+    PreloadManagerOperation* preload = AsPreloadOperation(operation);
+    return preload != nullptr && preload->HasCompletionCallback();
+}
+
+bool SetCompletionCallback(void* operation, int behaviourInstanceID, CoroutineContinueFunc completion,
+                           CoroutineCleanupFunc cleanup, void* userData)
+{
+    PreloadManagerOperation* preload = AsPreloadOperation(operation);
+    if (preload == nullptr)
+        return false;
+    preload->SetCompletionCallback(behaviourInstanceID, completion, cleanup, userData);
+    return true;
+}
+
+void Retain(void* operation)
+{
+    AsOperation(operation)->Retain();
+}
+
+void Release(void* operation)
+{
+    AsOperation(operation)->Release();
+}
+
+const CoroutineAsyncOperationHooks kHooks = {&IsDone, &HasCompletionCallback, &SetCompletionCallback, &Retain, &Release};
+
+struct InstallHooks
+{
+    InstallHooks() { SetCoroutineAsyncOperationHooks(&kHooks); }
+};
+const InstallHooks kInstallHooks;
+
+int OperationFieldOffset()
+{
+    return ScriptingClassGetFieldOffset(GetScriptingHost().common.Class(kCommonAsyncOperation), "m_Ptr");
+}
+
+AsyncOperation* ReadOperation(ScriptingObjectPtr handle, int offset)
+{
+    AsyncOperation* operation = nullptr;
+    if (handle != nullptr && offset >= 0)
+        std::memcpy(&operation, reinterpret_cast<char*>(handle) + offset, sizeof(operation));
+    return operation;
+}
+
+void ReleaseOperation(void* operation)
+{
+    AsOperation(operation)->Release();
+}
+} // namespace
+
+AsyncOperation* ScriptAsyncOperationOrThrow(ScriptingObjectPtr self)
+{
+    RunQueuedMainThreadTasks();
+    AsyncOperation* operation = ReadOperation(self, OperationFieldOffset());
+    if (operation == nullptr)
+        RaiseNullReferenceException("GetRef");
+    return operation;
+}
+
+ScriptingObjectPtr AsyncOperationToScriptingObject(AsyncOperation* operation)
+{
+    if (operation == nullptr)
+        return nullptr;
+    ScriptingClassPtr klass = GetScriptingHost().common.Class(kCommonAsyncOperation);
+    const int offset = OperationFieldOffset();
+    ScriptingObjectPtr handle = offset >= 0 ? ScriptingObjectNew(klass) : nullptr;
+    if (handle == nullptr)
+    {
+        operation->Release();
+        return nullptr;
+    }
+    std::memcpy(reinterpret_cast<char*>(handle) + offset, &operation, sizeof(operation));
+    return handle;
+}
+
+void ScriptAsyncOperation_InternalDestroy(ScriptingObjectPtr self)
+{
+    const int offset = OperationFieldOffset();
+    AsyncOperation* operation = ReadOperation(self, offset);
+    if (operation == nullptr)
+        return;
+    AsyncOperation* none = nullptr;
+    std::memcpy(reinterpret_cast<char*>(self) + offset, &none, sizeof(none));
+    // The finaliser thread does not free engine records: the main thread releases it.
+    if (IsScriptingMainThread())
+        operation->Release();
+    else
+        QueueMainThreadTask(&ReleaseOperation, operation);
+}
+
+bool ScriptAsyncOperation_IsDone(ScriptingObjectPtr self)
+{
+    AsyncOperation* operation = ScriptAsyncOperationOrThrow(self);
+    return operation && operation->IsDone();
+}
+
+float ScriptAsyncOperation_GetProgress(ScriptingObjectPtr self)
+{
+    AsyncOperation* operation = ScriptAsyncOperationOrThrow(self);
+    return operation ? operation->GetProgress() : 0.0f;
+}
+
+int ScriptAsyncOperation_GetPriority(ScriptingObjectPtr self)
+{
+    AsyncOperation* operation = ScriptAsyncOperationOrThrow(self);
+    return operation ? operation->GetPriority() : 0;
+}
+
+void ScriptAsyncOperation_SetPriority(ScriptingObjectPtr self, int priority)
+{
+    AsyncOperation* operation = ScriptAsyncOperationOrThrow(self);
+    if (operation == nullptr)
+        return;
+    if (priority < 0)
+    {
+        ScriptingLog("Priority can't be set to negative value", kScriptingLogError);
+        priority = 0;
+    }
+    operation->SetPriority(priority);
+}
+
+bool ScriptAsyncOperation_GetAllowSceneActivation(ScriptingObjectPtr self)
+{
+    AsyncOperation* operation = ScriptAsyncOperationOrThrow(self);
+    return operation && operation->GetAllowSceneActivation();
+}
+
+void ScriptAsyncOperation_SetAllowSceneActivation(ScriptingObjectPtr self, bool allow)
+{
+    if (AsyncOperation* operation = ScriptAsyncOperationOrThrow(self))
+        operation->SetAllowSceneActivation(allow);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The engine services the C# tests of time, preferences and the application work on.
+#include <string>
+
+// A time manager and a delayed-call manager in their slots, and the preference store in its slot
+// on a file of its own; made by the test host before the tests run.
+void StartApplicationTestServices(const std::string& preferencesFile);
+void StopApplicationTestServices();
+
+// Keeps the preferences in that file from now on (an empty path: the host's own file).
+void ApplicationTest_UsePreferencesFile(const std::string& path);
+// Logs the message through the engine log from a new native thread and waits for it.
+void ApplicationTest_LogFromNativeThread(const std::string& message);
