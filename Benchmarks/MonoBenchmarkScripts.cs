@@ -45,6 +45,35 @@ namespace MonoBenchmarks
         public OrbelEngine.Color tint = new OrbelEngine.Color(1f, 0.5f, 0.25f, 1f);
         public byte level = 4;
     }
+
+    // Script-side loops over engine calls, each run once per benchmark iteration.
+    public static class EngineCallLoops
+    {
+        [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.InternalCall)]
+        static extern void Empty();
+
+        public static float ReadDeltaTime(int count)
+        {
+            float sum = 0f;
+            for (int i = 0; i < count; i++)
+                sum += OrbelEngine.Time.deltaTime;
+            return sum;
+        }
+
+        public static int DrawRange(int count)
+        {
+            int sum = 0;
+            for (int i = 0; i < count; i++)
+                sum += OrbelEngine.Random.Range(0, 100);
+            return sum;
+        }
+
+        public static void CallEmpty(int count)
+        {
+            for (int i = 0; i < count; i++)
+                Empty();
+        }
+    }
 }
 
 namespace MonoBenchmarks

@@ -4,7 +4,9 @@ using OrbelEngine;
 // The demo level's rider: its body falls onto the ground and settles there; the script says
 // where it is when it starts and every 100 frames after. A coroutine waits a frame and then a
 // second and a half of game time; a repeating invoke reports every three seconds. Its riding
-// settings are stored with the level and reported when it starts.
+// settings are stored with the level and reported when it starts. The ride covers its distance
+// by game time, keeps the best distance in the preferences (a second run prints what the first
+// stored), and the player quits when the ride reaches the finish.
 public class DemoRider : MonoBehaviour
 {
     public float speed = 0.05f;      // units per frame the rider rides at
@@ -12,7 +14,12 @@ public class DemoRider : MonoBehaviour
     const float kWait = 1.5f;        // seconds the coroutine waits
     const float kFirstReport = 2.5f; // seconds to the first report
     const float kReportPeriod = 3.0f;
+    const float kRideSpeed = 1.5f;   // units of the ride per second of game time
+    const float kFinish = 30.0f;     // the ride's length
+    const string kBestKey = "DemoRider best distance";
     int m_Frames;
+    float m_Distance;
+    bool m_Finished;
     Transform m_Transform;           // looked up once: each transform read is an engine call
 
     void Start()
@@ -21,11 +28,20 @@ public class DemoRider : MonoBehaviour
         Debug.Log("DemoRider starts at " + m_Transform.position + " on " + gameObject.name + ", speed " + speed + ", turn " + turn);
         StartCoroutine(Wait());
         InvokeRepeating("Report", kFirstReport, kReportPeriod);
+        float best = PlayerPrefs.GetFloat(kBestKey, -1.0f);
+        Debug.Log("DemoRider best distance so far: " + (best < 0.0f ? "none" : best.ToString("F1")));
     }
 
     void Update()
     {
         ++m_Frames;
+        m_Distance += kRideSpeed * Time.deltaTime;
+        if (m_Distance >= kFinish && !m_Finished)
+        {
+            m_Finished = true;
+            Debug.Log("DemoRider reached the finish at frame " + m_Frames + ", quitting");
+            Application.Quit();
+        }
         if (m_Frames == 1 || m_Frames % 100 == 0)
             Debug.Log("DemoRider frame " + m_Frames + ": position " + m_Transform.position + ", rotation " + m_Transform.eulerAngles);
     }
@@ -36,6 +52,15 @@ public class DemoRider : MonoBehaviour
         Debug.Log("DemoRider coroutine resumed at frame " + m_Frames);
         yield return new WaitForSeconds(kWait);
         Debug.Log("DemoRider coroutine waited " + kWait + " s, at frame " + m_Frames);
+    }
+
+    // The player's shut-down writes the preferences after this.
+    void OnApplicationQuit()
+    {
+        float best = PlayerPrefs.GetFloat(kBestKey, 0.0f);
+        if (m_Distance > best)
+            PlayerPrefs.SetFloat(kBestKey, m_Distance);
+        Debug.Log("DemoRider rode " + m_Distance.ToString("F1") + " in " + m_Frames + " frames");
     }
 
     void Report()

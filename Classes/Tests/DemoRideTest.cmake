@@ -1,0 +1,37 @@
+# Three headless runs of the demo in one home folder: the rider's script keeps its best ride in the
+# player preferences, so the second run prints what the first stored; a run long enough for the
+# ride to reach its finish ends by the script's Application.Quit, with exit code 0.
+#   cmake -DPLAYER=<path> -DOUT=<dir> -P DemoRideTest.cmake
+set(home "${OUT}/home-demo-ride")
+file(REMOVE_RECURSE "${home}")
+
+function(run_ride result)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME --unset=XDG_DOCUMENTS_DIR "HOME=${home}"
+                          "${PLAYER}" ${ARGN}
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "exit code ${code}\n${out}${err}")
+  endif()
+  set(${result} "${out}" PARENT_SCOPE)
+endfunction()
+
+function(expect text line)
+  string(FIND "${text}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "'${line}' missing from\n${text}")
+  endif()
+endfunction()
+
+# The ride covers 1.5 units a second of game time, 30 frames a second: 15 units in 300 frames.
+run_ride(first)
+expect("${first}" "DemoRider best distance so far: none\n")
+expect("${first}" "DemoRider rode 15.0 in 301 frames\n")
+run_ride(second)
+expect("${second}" "DemoRider best distance so far: 15.0\n")
+
+# The finish lies 30 units on: the script quits in frame 601, the last one presented is 600.
+run_ride(finish --frames 1000)
+expect("${finish}" "DemoRider reached the finish at frame 601, quitting\n")
+expect("${finish}" "Frames run: 600,")
+run_ride(after --frames 2)
+expect("${after}" "DemoRider best distance so far: 30.0\n")
