@@ -15,8 +15,10 @@ struct DemoDataOptions
 {
     // Game objects with a transform and nothing else, added under the root "Idle" of each level.
     int extraIdleGameObjects = 0;
-    // The script host's assembly list (index 0 the engine's, 1 never loaded, 2 and up the game's).
-    std::vector<std::string> assemblyNames = {"OrbelEngine.dll", "", "GameScripts.dll"};
+    // The script host's assembly list (index 0 the engine's, 1 never loaded, 2 and up the game's,
+    // then the second script language's runtime and the late-binding runtime it calls).
+    std::vector<std::string> assemblyNames = {"OrbelEngine.dll", "", "GameScripts.dll", "Boo.Lang.dll",
+                                              "OrbelScript.Lang.dll"};
     std::string productName = "Orbel Demo";
     std::string companyName = "Orbel";
     // The assembly of the scene's script classes. Scripts are written only when the script
