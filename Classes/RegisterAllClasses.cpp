@@ -5,6 +5,11 @@
 #include "Physics/PhysicsModule.h"
 #include "Player/PlayerStartup.h"
 
+// The shader classes sit above the graphics device, so the core list (which builds without
+// it) leaves them to this one.
+ORBEL_DECLARE_CLASS_ENTRY(Shader);
+ORBEL_DECLARE_CLASS_ENTRY(ScriptMapper);
+
 namespace
 {
 // The optional modules' entries of the module table.
@@ -18,6 +23,8 @@ void RegisterEngineModules()
 void RegisterAllClasses()
 {
     RegisterCoreEngineClasses();
+    RegisterClass_Shader();
+    RegisterClass_ScriptMapper();
     RegisterScriptHostClasses();
     SetModuleRegistrationFunction(&RegisterEngineModules);
     RegisterAllModuleClasses();

@@ -447,6 +447,7 @@ void GetGPUProjectionMatrix(const Matrix4x4f& matrix, bool usesOpenGLClipSpace, 
 }
 
 void SetGraphicsResourceReloadHooks(const GraphicsResourceReloadHooks& hooks) { g_ReloadHooks = hooks; }
+const GraphicsResourceReloadHooks& GetGraphicsResourceReloadHooks() { return g_ReloadHooks; }
 
 void ReloadGraphicsResources(int flags)
 {

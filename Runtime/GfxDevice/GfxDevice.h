@@ -330,6 +330,8 @@ struct GraphicsResourceReloadHooks
     void (*releaseAllRenderTextures)() = nullptr;
 };
 void SetGraphicsResourceReloadHooks(const GraphicsResourceReloadHooks& hooks);
+// The hooks as set (each subsystem fills its own and keeps the others').
+const GraphicsResourceReloadHooks& GetGraphicsResourceReloadHooks();
 void ReloadGraphicsResources(int flags);
 
 // Render plugins with an event callback, called by IssuePluginEvent in registration order.

@@ -24,6 +24,10 @@ public:
     };
     void AddError(const std::string& message, int line, bool warning, bool runtime);
     bool HasErrors() const { return !m_Records.empty(); }
+    // Whether a record is an error rather than a warning.
+    bool HasErrorRecords() const;
+    // Drops the records whose runtime flag is clear (what a new build reports afresh).
+    void RemoveNonRuntimeRecords();
     const std::set<Record>& GetRecords() const { return m_Records; }
 
 private:

@@ -54,6 +54,8 @@ struct GraphicsCaps
     bool hasVertexHalfFloat = false;
     bool shadowsSupported = false;
     bool hasLightPrePass = false;       // see ComputeLightPrePassSupport
+    bool hasFixedFunction = true;       // passes without programs run (generated programs on GLES)
+    bool hasGrabPass = true;            // the screen can be copied into a texture
     int hasSparseTextures = 0;
     int maxVertexAttribs = 0;
     int maxVaryings = 0;

@@ -29,3 +29,32 @@ public:
 
 void SetPropertySheetLookups(IPropertySheetLookups* lookups);
 IPropertySheetLookups* GetPropertySheetLookups();
+
+namespace Vexil
+{
+// A number a pass reads: the literal when the property ID is -1, else that float property.
+struct FloatRef
+{
+    float val = 0.0f;
+    int ID = -1;
+
+    FloatRef() = default;
+    FloatRef(float value, int propertyID = -1) : val(value), ID(propertyID) {}
+};
+
+// A colour or vector a pass reads: the whole vector property when ID is not -1, else four
+// numbers each resolved on its own.
+struct VectorRef
+{
+    FloatRef r, g, b, a;
+    int ID = -1;
+
+    VectorRef() = default;
+    VectorRef(float red, float green, float blue, float alpha) : r(red), g(green), b(blue), a(alpha) {}
+};
+}
+
+// Resolve references against a sheet through the look-ups (its float, resp. vector
+// properties, then the global sheet's, then the built-in values); 0 where nothing has the ID.
+float ResolveFloatRef(const Vexil::FloatRef& value, const Vexil::PropertySheet* sheet);
+void ResolveVectorRef(const Vexil::VectorRef& value, const Vexil::PropertySheet* sheet, float out[4]);

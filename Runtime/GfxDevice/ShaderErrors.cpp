@@ -1,5 +1,6 @@
 #include "GfxDevice/GpuProgram.h"
 
+#include <iterator>
 #include <tuple>
 
 bool ShaderErrors::Record::operator<(const Record& o) const
@@ -16,4 +17,18 @@ void ShaderErrors::AddError(const std::string& message, int line, bool warning, 
     record.warning = warning;
     record.runtime = runtime;
     m_Records.insert(record);
+}
+
+bool ShaderErrors::HasErrorRecords() const
+{
+    for (const Record& record : m_Records)
+        if (!record.warning)
+            return true;
+    return false;
+}
+
+void ShaderErrors::RemoveNonRuntimeRecords()
+{
+    for (auto it = m_Records.begin(); it != m_Records.end();)
+        it = it->runtime ? std::next(it) : m_Records.erase(it);
 }

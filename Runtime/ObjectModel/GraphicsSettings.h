@@ -2,14 +2,7 @@
 #include <vector>
 
 #include "ObjectModel/GameManager.h"
-#include "ObjectModel/PPtr.h"
-
-// Reference target named by class only; the shader class lives in a module above this one.
-struct ShaderReferenceTarget
-{
-    static constexpr int kClassID = 48;
-    static constexpr const char* kClassName = "Shader";
-};
+#include "ObjectModel/ShaderReference.h"
 
 // Lists the shaders the game always needs. Its class hooks create and destroy the global
 // render manager through the render-manager module slot.
@@ -19,7 +12,7 @@ class GraphicsSettings : public GlobalGameManager
     GraphicsSettings(MemoryLabel label, ObjectCreationMode mode);
     ORBEL_DECLARE_OBJECT_SERIALIZE()
 
-    std::vector<PPtr<ShaderReferenceTarget>> m_AlwaysIncludedShaders;
+    std::vector<PPtr<Shader>> m_AlwaysIncludedShaders;
 };
 
 GraphicsSettings* GetGraphicsSettingsPtr();

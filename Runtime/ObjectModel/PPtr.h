@@ -22,6 +22,15 @@ void SetPersistentObjectLoader(const PersistentObjectLoader* loader);
 // The instance ID's object when it is an Object of class ID `classID` or derived from it.
 Object* ResolveInstanceID(int instanceID, int classID);
 
+// The class a reference names: the target class's own ID and name. A module below the
+// target's declares a specialization for a class it can only forward-declare.
+template<class T>
+struct PPtrTargetClass
+{
+    static constexpr int kClassID = T::kClassID;
+    static constexpr const char* kClassName = T::kClassName;
+};
+
 // Persistent pointer: in memory the target's instance ID, in files (m_FileID, m_PathID).
 // Resolving it loads the target on demand.
 template<class T>
@@ -36,14 +45,15 @@ public:
     void SetInstanceID(int instanceID) { m_InstanceID = instanceID; }
     // Null for a null reference, a target that cannot be had, or one of another class
     // (stored data may name any object).
-    T* Resolve() const { return static_cast<T*>(ResolveInstanceID(m_InstanceID, T::kClassID)); }
+    T* Resolve() const { return static_cast<T*>(ResolveInstanceID(m_InstanceID, PPtrTargetClass<T>::kClassID)); }
     T* operator->() const { return Resolve(); }
     explicit operator bool() const { return Resolve() != nullptr; }
     bool operator==(const PPtr& other) const { return m_InstanceID == other.m_InstanceID; }
+    bool operator<(const PPtr& other) const { return m_InstanceID < other.m_InstanceID; }
 
     static const char* GetTypeString()
     {
-        static const std::string name = std::string("PPtr<") + T::kClassName + ">";
+        static const std::string name = std::string("PPtr<") + PPtrTargetClass<T>::kClassName + ">";
         return name.c_str();
     }
     template<class TransferFunction> void Transfer(TransferFunction& transfer) { transfer.TransferPPtr(m_InstanceID); }

@@ -23,6 +23,7 @@ enum PlayerLoopStep
     kStepSkinning,               // every skinned mesh
     kStepScriptMessages,         // messages queued for scripts by native code
     kStepVideoTextures,          // video-texture update
+    kStepErrorShaderReplacements, // shaders whose programs failed switch to the error shader
     kStepRenderCameras,          // every camera, off-screen ones first
     kStepGUIRepaint,             // the immediate-mode GUI's repaint
     kStepIntermediateRenderers,  // the renderer scene's one-frame renderers cleared

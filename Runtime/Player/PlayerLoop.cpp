@@ -223,6 +223,8 @@ bool PlayerLoop(bool withoutGraphics, bool renderFrame, PlayerLoopObserver* obse
         observer->Observe();
     if (renderFrame && DeviceIsValid(device))
         RunPlayerLoopStep(kStepVideoTextures);
+    // Shaders whose programs failed last frame draw with the error shader from now on.
+    RunPlayerLoopStep(kStepErrorShaderReplacements);
 
     if (renderFrame)
     {

@@ -26,6 +26,7 @@
 #include "Serialization/Persistent/GlobalManagerLoading.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Serialization/Persistent/PostLoadAwakeQueue.h"
+#include "Serialization/Resources/BuiltinResources.h"
 
 #include <cstdarg>
 #include <vector>
@@ -133,6 +134,8 @@ bool InitializeEngineGraphics()
     CreateJobScheduler();
     RunClassPostInitCallbacks();
     BuildMessageTable();
+    // The built-in error shader loads from the graphics-ready callbacks below.
+    FillBuiltinResources();
     gGraphicsInitDone = true;
     InvokeGlobalCallbacks(kGlobalCallbackGraphicsReady);
     return true;

@@ -260,6 +260,15 @@ void PropertySheet::SetTextureScaleOffsetComponent(FastPropertyName name, int co
     property.scaleOffset[component] = component < 2 ? env.m_Scale[component] * env.m_UVScale[component] : env.m_Offset[component - 2];
 }
 
+void PropertySheet::SetTexEnv(FastPropertyName name, const TexEnv& texEnv)
+{
+    TextureProperty& property = GetOrCreateTextureProperty(name);
+    *property.texEnv = texEnv;
+    property.texEnv->m_Owner = this;
+    property.texEnv->m_ScaleOffsetVector = property.scaleOffset;
+    UpdateScaleOffsetCompanion(property);
+}
+
 void PropertySheet::SetBuffer(FastPropertyName name, ComputeBufferID buffer)
 {
     m_Buffers[name] = buffer;

@@ -90,6 +90,9 @@ public:
     // 0 scale x, 1 scale y, 2 offset x, 3 offset y; other indices are ignored.
     void SetTextureScaleOffsetComponent(FastPropertyName name, int component, float value);
     void SetBuffer(FastPropertyName name, ComputeBufferID buffer);
+    // The name's texture entry becomes a copy of the environment (a texture property a shader
+    // declares), owned by this sheet.
+    void SetTexEnv(FastPropertyName name, const TexEnv& texEnv);
     void MarkColorProperty(FastPropertyName name) { m_ColorProperties.insert(name); }
     bool IsColorProperty(FastPropertyName name) const { return m_ColorProperties.count(name) != 0; }
 

@@ -1,11 +1,13 @@
 #include "Shaders/ShaderSystem.h"
 #include "Shaders/PropertySheet.h"
 #include "Shaders/Vexil/ParsedShader.h"
+#include "Shaders/Vexil/RuntimeShader.h"
 #include "Shaders/Vexil/VexilParser.h"
 
 #include "GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "GfxDevice/PropertySheetLookups.h"
 
+#include <climits>
 #include <utility>
 
 namespace Vexil
@@ -77,6 +79,7 @@ void InitializeShaderSystem()
         return;
     g_GlobalProperties = new PropertySheet();
     ResetDefaultTexEnvs();
+    SetGlobalMaximumShaderLODValue(INT_MAX);
     SetPropertySheetLookups(&g_SheetLookups);
     // Program creation names the shader being built in its warnings.
     SetParsedShaderNameListener(&SetCurrentShaderName);

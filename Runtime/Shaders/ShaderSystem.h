@@ -6,8 +6,8 @@ namespace Vexil
 {
 class PropertySheet;
 
-// Starts the shader system's shared state on the first call: the global property sheet and
-// the six default texture environments. The clean-up releases them, forgets the last parsed
+// Starts the shader system's shared state on the first call: the global property sheet, the
+// six default texture environments and the global LOD limit (the largest int). The clean-up releases them, forgets the last parsed
 // shader name and frees the property-name, tag and keyword registries; a later start makes
 // them anew.
 void InitializeShaderSystem();

@@ -5,6 +5,7 @@
 #include "Mono/MonoManager.h"
 #include "Mono/MonoScript.h"
 #include "ObjectModel/BuildSettings.h"
+#include "ObjectModel/GraphicsSettings.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/PlayerSettings.h"
@@ -14,13 +15,25 @@
 #include "Scene/GameObject.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/Transform.h"
+#include "Serialization/Resources/BuiltinResources.h"
 #include "SerializedWriter/SerializedFileWriter.h"
+#include "Shaders/ScriptMapper.h"
+#include "Shaders/Shader.h"
+#include "Shaders/Vexil/ParsedShader.h"
+#include "Shaders/Vexil/VexilParser.h"
+#include "GfxDevice/GpuProgram.h"
 
+#include <fstream>
 #include <map>
+#include <sstream>
+
+const char* const kDemoShaderSourcesFolder = ORBEL_DEMO_SHADER_SOURCES_DIR;
 
 namespace
 {
 const char kFirstSharedAssets[] = "sharedassets0.assets";
+// How other files name the built-in resources file.
+const char kBuiltinResourcesReference[] = "library/orbel default resources";
 
 void SetError(std::string* error, const std::string& text)
 {
@@ -89,15 +102,18 @@ public:
         for (size_t i = 0; i < m_Order.size(); ++i)
             writer.AddObject(m_Order[i], int32_t(i) + 1);
     }
-    // References from another file resolve into the shared assets.
-    void MapInto(SerializedFileWriter& writer) const
+    // References from another file resolve into the shared assets; the file's ID in the
+    // writer, 0 when there are no scripts.
+    int MapInto(SerializedFileWriter& writer) const
     {
         if (m_Order.empty())
-            return;
+            return 0;
         const int fileID = writer.AddExternalFile(kFirstSharedAssets);
         for (size_t i = 0; i < m_Order.size(); ++i)
             writer.MapExternalObject(m_Order[i]->GetInstanceID(), fileID, int32_t(i) + 1);
+        return fileID;
     }
+    int32_t Count() const { return int32_t(m_Order.size()); }
     const std::vector<MonoScript*>& Scripts() const { return m_Order; }
 
 private:
@@ -106,6 +122,110 @@ private:
     bool m_Enabled;
     std::map<std::string, MonoScript*> m_Scripts;
     std::vector<MonoScript*> m_Order;
+};
+
+// The demo's shaders, made from their source texts (not parsed: no device exists here); the
+// engine's go to the built-in resources file under their table IDs, the game's to the first
+// level's shared assets after the scripts.
+class ShaderAssets
+{
+public:
+    ShaderAssets(MadeObjects& made, const DemoDataOptions& options)
+        : m_Made(made), m_Options(options), m_Enabled(IsClassRegistered(Shader::kClassID))
+    {
+    }
+
+    bool Load(std::string* error)
+    {
+        if (!m_Enabled || m_Loaded)
+            return true;
+        m_Loaded = true;
+        for (const DemoShaderFile& file : GetDemoShaderFiles())
+        {
+            const std::string path = JoinPath(m_Options.shaderSourcesFolder, file.path);
+            std::ifstream in(path, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            if (!in)
+            {
+                SetError(error, "could not read the shader " + path);
+                return false;
+            }
+            const std::string source = text.str();
+            ShaderErrors messages;
+            const std::unique_ptr<Vexil::ParserShader> parsed = Vexil::ParseShaderSource(source.c_str(), source.size(), 4, messages);
+            if (!parsed || parsed->name.empty())
+            {
+                SetError(error, "the shader " + path + " does not parse");
+                return false;
+            }
+            auto* shader = static_cast<Shader*>(Object::CreateObjectOfClass(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            shader->SetScriptTextRaw(source);
+            shader->SetName(parsed->name.c_str());
+            m_Made.Add(*shader);
+            m_Shaders.push_back({shader, parsed->name, file.builtinLocalID});
+        }
+        Vexil::ClearParsedShaderName();
+        return true;
+    }
+
+    void AddBuiltinsTo(SerializedFileWriter& writer) const
+    {
+        for (const Entry& entry : m_Shaders)
+            if (entry.builtinLocalID != 0)
+                writer.AddObject(entry.shader, entry.builtinLocalID);
+    }
+    void AddGameShadersTo(SerializedFileWriter& writer, int32_t firstLocalID) const
+    {
+        int32_t localID = firstLocalID;
+        for (const Entry& entry : m_Shaders)
+            if (entry.builtinLocalID == 0)
+                writer.AddObject(entry.shader, localID++);
+    }
+    // References from mainData; the shared assets may already be listed under sharedFileID.
+    void MapInto(SerializedFileWriter& writer, int sharedFileID, int32_t firstSharedLocalID) const
+    {
+        int builtinFileID = 0;
+        int32_t localID = firstSharedLocalID;
+        for (const Entry& entry : m_Shaders)
+        {
+            if (entry.builtinLocalID != 0)
+            {
+                if (builtinFileID == 0)
+                    builtinFileID = writer.AddExternalFile(kBuiltinResourcesReference);
+                writer.MapExternalObject(entry.shader->GetInstanceID(), builtinFileID, entry.builtinLocalID);
+                continue;
+            }
+            if (sharedFileID == 0)
+                sharedFileID = writer.AddExternalFile(kFirstSharedAssets);
+            writer.MapExternalObject(entry.shader->GetInstanceID(), sharedFileID, localID++);
+        }
+    }
+    void Configure(ScriptMapper& mapper) const
+    {
+        for (const Entry& entry : m_Shaders)
+            mapper.AddShader(PPtr<Shader>(entry.shader), entry.name);
+    }
+    // The blit shader is always included: the app shell and image filters find it by name.
+    void Configure(GraphicsSettings& settings) const
+    {
+        for (const Entry& entry : m_Shaders)
+            if (entry.name == "Hidden/BlitCopy")
+                settings.m_AlwaysIncludedShaders.push_back(PPtr<Shader>(entry.shader));
+    }
+
+private:
+    struct Entry
+    {
+        Shader* shader;
+        std::string name;
+        int builtinLocalID;
+    };
+    MadeObjects& m_Made;
+    const DemoDataOptions& m_Options;
+    bool m_Enabled;
+    bool m_Loaded = false;
+    std::vector<Entry> m_Shaders;
 };
 
 class SceneBuilder
@@ -240,7 +360,7 @@ Object* MakeManager(int classID)
     return manager;
 }
 
-void Configure(Object& manager, const DemoDataOptions& options, const ScriptAssets& scripts)
+void Configure(Object& manager, const DemoDataOptions& options, const ScriptAssets& scripts, const ShaderAssets& shaders)
 {
     switch (manager.GetClassID())
     {
@@ -262,6 +382,12 @@ void Configure(Object& manager, const DemoDataOptions& options, const ScriptAsse
             monoManager.GetScripts().insert(script->GetInstanceID());
         break;
     }
+    case ScriptMapper::kClassID:
+        shaders.Configure(static_cast<ScriptMapper&>(manager));
+        break;
+    case GraphicsSettings::kClassID:
+        shaders.Configure(static_cast<GraphicsSettings&>(manager));
+        break;
     default:
         break;
     }
@@ -269,7 +395,7 @@ void Configure(Object& manager, const DemoDataOptions& options, const ScriptAsse
 
 // The global managers and the first level's scene; the scene's script assets are made on the way.
 bool WriteMainData(const std::string& path, const DemoDataOptions& options, MadeObjects& made, ScriptAssets& scripts,
-                   std::string* error)
+                   ShaderAssets& shaders, std::string* error)
 {
     SceneBuilder scene(made, scripts);
     if (!scene.Build(GetDemoFirstLevelNodes(), options.extraIdleGameObjects, error))
@@ -288,7 +414,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
             return false;
         }
         made.Add(*manager);
-        Configure(*manager, options, scripts);
+        Configure(*manager, options, scripts, shaders);
         managers.push_back(manager);
     }
     if (managers.empty())
@@ -302,7 +428,8 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     for (Object* manager : managers)
         writer.AddObject(manager, localID++);
     scene.AddTo(writer, localID);
-    scripts.MapInto(writer);
+    const int sharedFileID = scripts.MapInto(writer);
+    shaders.MapInto(writer, sharedFileID, scripts.Count() + 1);
     return WriteFile(writer, path, error);
 }
 
@@ -318,11 +445,20 @@ bool WriteLevel(const std::string& path, const std::vector<DemoSceneNode>& nodes
     return WriteFile(writer, path, error);
 }
 
-bool WriteSharedAssets(const std::string& path, const ScriptAssets* scripts, std::string* error)
+bool WriteSharedAssets(const std::string& path, const ScriptAssets* scripts, const ShaderAssets* shaders, std::string* error)
 {
     SerializedFileWriter writer;
     if (scripts != nullptr)
         scripts->AddTo(writer);
+    if (shaders != nullptr)
+        shaders->AddGameShadersTo(writer, (scripts ? scripts->Count() : 0) + 1);
+    return WriteFile(writer, path, error);
+}
+
+bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders, std::string* error)
+{
+    SerializedFileWriter writer;
+    shaders.AddBuiltinsTo(writer);
     return WriteFile(writer, path, error);
 }
 } // namespace
@@ -358,12 +494,26 @@ const std::vector<std::string>& GetDemoLevelScenes()
     return scenes;
 }
 
+const std::vector<DemoShaderFile>& GetDemoShaderFiles()
+{
+    static const std::vector<DemoShaderFile> files = {
+        {"Builtin/Internal-ErrorShader.shader", 17},
+        {"Builtin/BlitCopy.shader", 66},
+        {"Builtin/Unlit-Texture.shader", 0},
+        {"Game/Rider.shader", 0},
+        {"Game/Ground.shader", 0},
+    };
+    return files;
+}
+
 bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& options, std::string* error)
 {
     MadeObjects made;
     ScriptAssets scripts(made, options);
-    return WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, error) &&
+    ShaderAssets shaders(made, options);
+    return shaders.Load(error) && WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, shaders, error) &&
            WriteLevel(JoinPath(folder, "level0"), GetDemoSecondLevelNodes(), options, made, scripts, error) &&
-           WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), &scripts, error) &&
-           WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), nullptr, error);
+           WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), &scripts, &shaders, error) &&
+           WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), nullptr, nullptr, error) &&
+           WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, error);
 }

@@ -3,13 +3,17 @@
 #include <vector>
 
 // Writes the demo game's data folder: "mainData" (the global managers and the first level's
-// scene), "level0" (the second level's scene) and the shared-assets files of both levels; the
-// script assets of the first level's behaviours go to "sharedassets0.assets".
+// scene), "level0" (the second level's scene), the shared-assets files of both levels and the
+// built-in resources file "orbel default resources"; the script assets of the first level's
+// behaviours and the game's shaders go to "sharedassets0.assets", the engine's own shaders to
+// the built-in resources, and the script mapper in "mainData" lists every shader by name.
 //
 // Needs the object runtime with the engine's classes registered and the manager context
 // resolved (RegisterAllClasses, RunClassRegistrations, InitManagerContext). Every object made
 // for writing is deleted again before a function returns, so the caller can start the engine
 // on the folder afterwards. Main thread only.
+
+extern const char* const kDemoShaderSourcesFolder;
 
 struct DemoDataOptions
 {
@@ -24,6 +28,9 @@ struct DemoDataOptions
     // The assembly of the scene's script classes. Scripts are written only when the script
     // host's classes are registered.
     std::string scriptAssembly = "GameScripts.dll";
+    // The folder of the shader sources (Builtin/ and Game/); the build's own by default.
+    // Shaders are written only when the shader classes are registered.
+    std::string shaderSourcesFolder = kDemoShaderSourcesFolder;
 };
 
 // The physics of a demo game object: a rigid body, and a box (size) or sphere (radius in size[0])
@@ -53,10 +60,19 @@ struct DemoSceneNode
 // The scene of the first level (in "mainData") and of the second level (in "level0").
 const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes();
 const std::vector<DemoSceneNode>& GetDemoSecondLevelNodes();
+// The demo's shaders: file below the sources folder and, for the engine's own, the local ID of
+// the built-in resources table (0 for the game's shaders, stored in the shared assets).
+struct DemoShaderFile
+{
+    const char* path;
+    int builtinLocalID;
+};
+const std::vector<DemoShaderFile>& GetDemoShaderFiles();
+
 // The build settings' scene list: index 0 is stored in "mainData", index 1 in "level0".
 const std::vector<std::string>& GetDemoLevelScenes();
 
 // Every file of the folder (which must exist): "mainData", "level0", "sharedassets0.assets",
-// "sharedassets1.assets". False with the reason in `error` (when given) when a file cannot be
+// "sharedassets1.assets", "orbel default resources". False with the reason in `error` (when given) when a file cannot be
 // written or a class it needs is not registered.
 bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& options, std::string* error);

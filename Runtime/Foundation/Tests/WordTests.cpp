@@ -105,3 +105,26 @@ TEST(Word, HashesCoverEveryByteAndTheSeed)
     EXPECT_NE(MurmurHash2A(text, length, 0), MurmurHash2A(text, length, 1));
     EXPECT_NE(MurmurHash64A(text, length, 0), MurmurHash64A(text, length, 1));
 }
+
+TEST(Word, MurmurHash2MatchesThePublishedAlgorithm)
+{
+    // Expected values computed with an independent implementation of the published
+    // algorithm; the lengths cover every tail.
+    struct Case
+    {
+        const char* text;
+        uint32_t seed;
+        uint32_t hash;
+    };
+    const Case cases[] = {
+        {"", 0, 0x0u},
+        {"a", 0x9747b28c, 0xa2d0b27cu},
+        {"ab", 0x9747b28c, 0x12d8262au},
+        {"abc", 0x9747b28c, 0x1c94221bu},
+        {"abcd", 0x9747b28c, 0xb11ab5f4u},
+        {"Hello, world!", 0x9747b28c, 0xbeba9b12u},
+        {"The quick brown fox jumps over the lazy dog", 0x9747b28c, 0x1d84d036u},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MurmurHash2(c.text, std::strlen(c.text), c.seed), c.hash) << c.text;
+}

@@ -23,6 +23,34 @@ inline void Mix2A(uint32_t& h, uint32_t k)
 }
 }
 
+uint32_t MurmurHash2(const void* data, size_t length, uint32_t seed)
+{
+    const uint32_t m = 0x5bd1e995;
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    uint32_t h = seed ^ uint32_t(length);
+    while (length >= 4)
+    {
+        uint32_t k = ReadUnaligned<uint32_t>(p);
+        k *= m;
+        k ^= k >> 24;
+        k *= m;
+        h *= m;
+        h ^= k;
+        p += 4;
+        length -= 4;
+    }
+    switch (length)
+    {
+        case 3: h ^= uint32_t(p[2]) << 16; [[fallthrough]];
+        case 2: h ^= uint32_t(p[1]) << 8; [[fallthrough]];
+        case 1: h ^= uint32_t(p[0]); h *= m;
+    }
+    h ^= h >> 13;
+    h *= m;
+    h ^= h >> 15;
+    return h;
+}
+
 uint32_t MurmurHash2A(const void* data, size_t length, uint32_t seed)
 {
     const uint32_t m = 0x5bd1e995;

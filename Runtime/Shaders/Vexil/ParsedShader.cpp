@@ -45,10 +45,13 @@ struct LessIgnoringCase
 
 typedef std::map<std::string, int, LessIgnoringCase, LabelledAllocator<std::pair<const std::string, int>, kMemShader>> TagRegistry;
 
+TagRegistry* g_Tags = nullptr;
+
 TagRegistry& Tags()
 {
-    static TagRegistry* s_Tags = ORBEL_NEW(TagRegistry, kMemShader)();
-    return *s_Tags;
+    if (!g_Tags)
+        g_Tags = ORBEL_NEW(TagRegistry, kMemShader)();
+    return *g_Tags;
 }
 }
 
@@ -74,7 +77,9 @@ std::string GetShaderTagName(int id)
 void CleanupShaderNameRegistries()
 {
     CleanupPropertyNames();
-    Tags().clear();
+    // The registry itself goes too: the engine's memory report at exit counts it otherwise.
+    ORBEL_DELETE(g_Tags, kMemShader);
+    g_Tags = nullptr;
     CleanupShaderKeywordRegistry();
 }
 

@@ -5,6 +5,8 @@
 
 #include "Shaders/ShaderKeywords.h"
 
+#include "GfxDevice/PropertySheetLookups.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -41,25 +43,10 @@ enum ParameterKind { kParameterFloat = 0, kParameterInt, kParameterBool };
 enum { kVertexInputCount = 29 };
 
 // A render-state number: the literal value when the property ID is -1, else the value of
-// that property at draw time.
-struct ParserValue
-{
-    float val = 0.0f;
-    int ID = -1;
-
-    ParserValue() = default;
-    ParserValue(float value, int propertyID = -1) : val(value), ID(propertyID) {}
-};
-
-// Four value pairs and an ID of a property giving the whole colour (-1 none).
-struct ParserColor
-{
-    ParserValue r, g, b, a;
-    int ID = -1;
-
-    ParserColor() = default;
-    ParserColor(float red, float green, float blue, float alpha) : r(red), g(green), b(blue), a(alpha) {}
-};
+// that property at draw time; a colour is four of them and an ID of a property giving the whole
+// colour (-1 none). Passes keep them as they were parsed.
+typedef FloatRef ParserValue;
+typedef VectorRef ParserColor;
 
 // Which mesh channel feeds each vertex input (index 0 is never bound; -1 unbound).
 struct ParserChannels

@@ -1208,6 +1208,11 @@ void ClearParsedShaderName()
     SetParsedShaderName(std::string());
 }
 
+void RestoreParsedShaderName(const std::string& name)
+{
+    SetParsedShaderName(name);
+}
+
 void SetParsedShaderNameListener(ParsedShaderNameListener listener)
 {
     g_ParsedShaderNameListener = listener;

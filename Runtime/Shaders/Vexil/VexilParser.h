@@ -20,6 +20,8 @@ std::unique_ptr<ParserShader> ParseShaderSource(const char* text, size_t length,
 // The name after the Shader keyword in the last parse (empty when it never got there).
 const std::string& GetParsedShaderName();
 void ClearParsedShaderName();
+// Puts back a name saved before parsing another shader in the middle of this one's build.
+void RestoreParsedShaderName(const std::string& name);
 // Told the parsed name whenever it changes (the shader system passes it on to the device).
 typedef void (*ParsedShaderNameListener)(const char* name);
 void SetParsedShaderNameListener(ParsedShaderNameListener listener);

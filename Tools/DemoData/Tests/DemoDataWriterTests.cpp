@@ -22,6 +22,8 @@
 #include "Scene/Transform.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
+#include "Shaders/ScriptMapper.h"
+#include "Shaders/Shader.h"
 
 // The player's start-up stages register the engine's classes without the script host: a script
 // manager loaded from the file would start loading assemblies without a script runtime.
@@ -61,7 +63,11 @@ protected:
     {
         RegisterCoreEngineClasses();
         if (withScriptHost)
+        {
             RegisterScriptHostClasses();
+            RegisterClass_Shader();
+            RegisterClass_ScriptMapper();
+        }
         RunClassRegistrations();
         InitManagerContext();
         std::string error;
@@ -134,7 +140,7 @@ void ExpectScene(const std::string& path, const std::vector<DemoSceneNode>& node
 TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheScriptAssemblies)
 {
     WriteFolder(DemoDataOptions(), true);
-    for (const char* name : {"mainData", "level0", "sharedassets0.assets", "sharedassets1.assets"})
+    for (const char* name : {"mainData", "level0", "sharedassets0.assets", "sharedassets1.assets", "orbel default resources"})
         EXPECT_TRUE(std::filesystem::exists(m_Folder + "/" + name)) << name;
 
     CreatePersistentManager();
@@ -185,8 +191,14 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     const int sharedIndex = persistent.PathToFileIndex(sharedPath);
     SerializedDataFile* shared = persistent.OpenSerializedFile(sharedIndex);
     ASSERT_NE(nullptr, shared);
-    ASSERT_EQ(1u, shared->GetObjects().size());
+    // The script asset, then the game's shaders (the engine's go to the built-in resources).
+    size_t gameShaders = 0;
+    for (const DemoShaderFile& file : GetDemoShaderFiles())
+        gameShaders += file.builtinLocalID == 0;
+    ASSERT_EQ(1u + gameShaders, shared->GetObjects().size());
     EXPECT_EQ(MonoScript::kClassID, shared->GetObjects()[0].classID);
+    for (size_t i = 1; i < shared->GetObjects().size(); ++i)
+        EXPECT_EQ(48, shared->GetObjects()[i].classID) << i;
     Object* script = nullptr;
     persistent.PushActiveFile(sharedIndex);
     shared->ReadObject(1, persistent.GetRemapper().InstanceIDOfFileIdentifier({sharedIndex, 1}), kCreateObjectDefault, true, nullptr, script);

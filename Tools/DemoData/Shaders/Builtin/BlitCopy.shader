@@ -38,6 +38,7 @@ void main ()
 					Bind "vertex" Vertex
 					Bind "texcoord" TexCoord0
 "!!GLES3
+#version 300 es
 #ifdef VERTEX
 in vec4 _glesVertex;
 in vec4 _glesMultiTexCoord0;

@@ -27,6 +27,7 @@ void main ()
 					Keywords { }
 					Bind "vertex" Vertex
 "!!GLES3
+#version 300 es
 #ifdef VERTEX
 in vec4 _glesVertex;
 uniform highp mat4 glstate_matrix_mvp;

@@ -43,6 +43,7 @@ void main ()
 					Bind "texcoord" TexCoord0
 					Vector 0 [_MainTex_ST]
 "!!GLES3
+#version 300 es
 #ifdef VERTEX
 in vec4 _glesVertex;
 in vec4 _glesMultiTexCoord0;

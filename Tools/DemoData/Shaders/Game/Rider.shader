@@ -55,6 +55,7 @@ void main ()
 					Vector 2 [glstate_lightmodel_ambient]
 					Vector 3 [_Color]
 "!!GLES3
+#version 300 es
 #ifdef VERTEX
 in vec4 _glesVertex;
 in vec3 _glesNormal;
