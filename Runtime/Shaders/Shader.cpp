@@ -16,6 +16,7 @@
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"
+#include "Foundation/Utilities/Word.h"
 #include "Foundation/Utilities/dynamic_array.h"
 
 #include <cstring>
@@ -51,11 +52,6 @@ void FreePendingReplacements()
 {
     ORBEL_DELETE(g_PendingReplacements, kMemShader);
     g_PendingReplacements = nullptr;
-}
-
-bool EqualsIgnoringCase(const std::string& a, const char* b)
-{
-    return StringToUpperCopy(a) == StringToUpperCopy(b);
 }
 
 void ReloadAllShadersHook()
@@ -245,7 +241,7 @@ Vexil::Pass* Shader::FindPassWithLightMode(const char* lightModeName) const
         for (int p = 0; p < sub.GetPassCount(); ++p)
         {
             const int value = sub.GetPass(p).GetTag(tag);
-            if (value != -1 && EqualsIgnoringCase(GetShaderTagName(value), lightModeName))
+            if (value != -1 && StrICmp(GetShaderTagName(value).c_str(), lightModeName) == 0)
                 return &sub.GetPass(p);
         }
     }

@@ -21,6 +21,8 @@ void ShaderObjects::SetUp()
     RegisterClass_Shader();
     RegisterClass_ScriptMapper();
     RunClassRegistrations();
+    // As the player starts them: the device's reload event reaches the shaders.
+    RunClassInitCallbacks();
     InitManagerContext();
     CreatePersistentManager();
     char name[] = "/tmp/orbel-shaders-XXXXXX";

@@ -5,6 +5,7 @@
 
 #include "Foundation/Memory/Allocation.h"
 #include "Foundation/Memory/StlAllocator.h"
+#include "Foundation/Utilities/Word.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,17 +16,6 @@ namespace
 char FoldASCII(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(const std::string& a, const char* b)
-{
-    const size_t length = std::strlen(b);
-    if (a.size() != length)
-        return false;
-    for (size_t i = 0; i < length; ++i)
-        if (FoldASCII(a[i]) != FoldASCII(b[i]))
-            return false;
-    return true;
 }
 
 struct LessIgnoringCase
@@ -102,7 +92,7 @@ int GetMeshChannelFromName(const std::string& name)
 {
     static const char* const kChannels[] = {"VERTEX", "NORMAL", "COLOR", "TEXCOORD", "TEXCOORD1", "TANGENT"};
     for (int channel = 0; channel < 6; ++channel)
-        if (EqualsIgnoringCase(name, kChannels[channel]))
+        if (StrICmp(name.c_str(), kChannels[channel]) == 0)
             return channel;
     return -1;
 }
@@ -194,9 +184,9 @@ ParserProperty& AddProperty(ParserPropertyList& list, const std::string& name, c
     property.kind = kind;
     for (const std::string& attribute : attributes)
     {
-        if (EqualsIgnoringCase(attribute, "HideInInspector"))
+        if (StrICmp(attribute.c_str(), "HideInInspector") == 0)
             property.flags |= kPropertyHideInInspector;
-        else if (EqualsIgnoringCase(attribute, "PerRendererData"))
+        else if (StrICmp(attribute.c_str(), "PerRendererData") == 0)
             property.flags |= kPropertyPerRendererData;
         else
             property.attributes.push_back(attribute);

@@ -11,6 +11,7 @@
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/Matrix4x4.h"
 #include "Foundation/Memory/Allocation.h"
+#include "Foundation/Utilities/Word.h"
 
 #include <cmath>
 #include <cstring>
@@ -28,24 +29,6 @@ const char* const kLightModeNames[kLightModeCount] = {"ALWAYS", "VERTEX", "VERTE
 enum { kInputVertex = 1, kInputColor = 2, kInputNormal = 3, kInputTexCoord = 4, kInputTexCoord0 = 5 };
 
 IPassRenderContext* g_PassRenderContext = nullptr;
-
-bool EqualsIgnoringCase(const std::string& a, const char* b)
-{
-    const size_t length = std::strlen(b);
-    if (a.size() != length)
-        return false;
-    for (size_t i = 0; i < length; ++i)
-    {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 'a' + 'A');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 // What a texture generation mode needs of the mesh: the normal (sphere, cube reflection and
 // normal maps), nothing (object-space positions) or the texture coordinate.
@@ -348,7 +331,7 @@ int Pass::GetLightMode()
         const std::string text = GetShaderTagName(value);
         code = -1;
         for (int i = 0; i < kLightModeCount && code == -1; ++i)
-            if (EqualsIgnoringCase(text, kLightModeNames[i]))
+            if (StrICmp(text.c_str(), kLightModeNames[i]) == 0)
                 code = i;
         if (code == -1)
         {

@@ -11,6 +11,7 @@
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"
+#include "Foundation/Utilities/Word.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,11 +25,6 @@ namespace
 {
 int g_GlobalMaximumLOD = INT_MAX;
 
-bool EqualsIgnoringCase(const std::string& a, const char* b)
-{
-    return StringToUpperCopy(a) == StringToUpperCopy(b);
-}
-
 // The text of a tag value, or empty when the tag is absent.
 std::string TagText(const TagMap& tags, const char* name)
 {
@@ -38,7 +34,7 @@ std::string TagText(const TagMap& tags, const char* name)
 
 bool IsShadowLightMode(const std::string& lightMode)
 {
-    return EqualsIgnoringCase(lightMode, "SHADOWCASTER") || EqualsIgnoringCase(lightMode, "SHADOWCOLLECTOR");
+    return StrICmp(lightMode.c_str(), "SHADOWCASTER") == 0 || StrICmp(lightMode.c_str(), "SHADOWCOLLECTOR") == 0;
 }
 
 void PrintUnsupported(const char* format, const std::string& shaderName, const std::string* passName = nullptr)
@@ -293,7 +289,7 @@ bool SubShader::RemoveUnsupportedPasses(const PropertySheet* defaultSheet, const
             ++i;
             continue;
         }
-        if (gGraphicsCaps.hasFixedFunction && !EqualsIgnoringCase(lightMode, "VertexLMRGBM"))
+        if (gGraphicsCaps.hasFixedFunction && StrICmp(lightMode.c_str(), "VertexLMRGBM") != 0)
             return false;
         if (!gGraphicsCaps.hasFixedFunction)
         {
@@ -371,9 +367,9 @@ void SubShader::ComputeFlags()
     for (int i = 0; i < valid; ++i)
     {
         const std::string lightMode = TagText(m_Passes[i]->GetTags(), "LIGHTMODE");
-        if (m_ShadowCasterPass == -1 && EqualsIgnoringCase(lightMode, "SHADOWCASTER"))
+        if (m_ShadowCasterPass == -1 && StrICmp(lightMode.c_str(), "SHADOWCASTER") == 0)
             m_ShadowCasterPass = i;
-        if (m_ShadowCollectorPass == -1 && EqualsIgnoringCase(lightMode, "SHADOWCOLLECTOR"))
+        if (m_ShadowCollectorPass == -1 && StrICmp(lightMode.c_str(), "SHADOWCOLLECTOR") == 0)
             m_ShadowCollectorPass = i;
     }
     if (GetTag(GetShaderTagID("ForceNoShadowCasting")) == GetShaderTagID("true"))
