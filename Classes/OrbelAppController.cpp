@@ -6,6 +6,9 @@
 
 #include "GLContext/GLContext.h"
 #include "PlatformInput/MotionSensors.h"
+#include "GameView/RenderPluginDelegate.h"
+#include "Notifications/Notifications.h"
+#include "Application/NotificationCenter.h"
 #include "PlatformInput/ScriptMessageQueue.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/RenderSurface.h"
@@ -171,6 +174,13 @@ bool OrbelAppController::DidFinishLaunching(Application& application)
 {
     std::puts("-> applicationDidFinishLaunching()");
     m_Application = &application;
+    LocalNotificationScheduler::Shared().Attach(&application);
+    // A notification the application was launched for is kept like one received later.
+    const LaunchOptions& launch = application.GetLaunchOptions();
+    if (launch.localNotification)
+        AppendReceivedLocalNotification(*launch.localNotification);
+    if (launch.remoteNotification)
+        AppendReceivedRemoteNotification(launch.remoteNotification);
     BeginDeviceOrientationNotifications();
     SetDeviceOrientationObserver(OnDeviceOrientationChanged);
     DisplayManager& displays = DisplayManager::Shared();
@@ -243,6 +253,53 @@ void OrbelAppController::WillTerminate(Application&)
 {
     std::puts("-> applicationWillTerminate()");
     AppExit(0);
+}
+
+// ---- what the platform tells the application
+
+RenderPluginDelegate* OrbelAppController::renderDelegate() const
+{
+    return GetAppRenderDelegate();
+}
+
+void OrbelAppController::setRenderDelegate(std::shared_ptr<RenderPluginDelegate> delegate)
+{
+    SetAppRenderDelegate(std::move(delegate));
+}
+
+void OrbelAppController::DidReceiveLocalNotification(Application&, const PlatformLocalNotification& notification)
+{
+    NotificationCenter::Default().Post("kOrbelDidReceiveLocalNotification", this, notification.AsPlatformValue());
+    AppendReceivedLocalNotification(notification);
+}
+
+void OrbelAppController::DidReceiveRemoteNotification(Application&, const PlatformValueRef& payload)
+{
+    NotificationCenter::Default().Post("kOrbelDidReceiveRemoteNotification", this, payload);
+    AppendReceivedRemoteNotification(payload);
+}
+
+void OrbelAppController::DidRegisterForRemoteNotifications(Application&, const PlatformValueRef& deviceToken)
+{
+    NotificationCenter::Default().Post("kOrbelDidRegisterForRemoteNotificationsWithDeviceToken", this, deviceToken);
+    SetRemoteNotificationDeviceToken(deviceToken);
+}
+
+void OrbelAppController::DidFailToRegisterForRemoteNotifications(Application&, const PlatformValueRef& error)
+{
+    NotificationCenter::Default().Post("kOrbelDidFailToRegisterForRemoteNotificationsWithError", this, error);
+    SetRemoteNotificationRegistrationError(error);
+}
+
+bool OrbelAppController::OpenURL(Application&, const PlatformValueRef& url, const PlatformValueRef& sourceApplication,
+                                 const PlatformValueRef& annotation)
+{
+    PlatformValueRef info = PlatformValue::Dictionary();
+    info->Set("url", url);
+    info->Set("sourceApplication", sourceApplication);
+    info->Set("annotation", annotation);
+    NotificationCenter::Default().Post("kOrbelOnOpenURL", this, info);
+    return true;
 }
 
 // ---- frames
@@ -333,6 +390,10 @@ void OrbelAppController::callbackGfxInited()
     // The extension flags were read when the device's surface was made.
     OrbelRenderingSurface& surface = _mainDisplay->surface;
     gState.graphicsReady = true;
+    shouldAttachRenderDelegate();
+    // Sent directly: without a render delegate nobody hears it.
+    if (RenderPluginDelegate* delegate = GetAppRenderDelegate())
+        delegate->mainDisplayInited(&surface);
     m_GameView.recreateGLESSurface();
     surface.allowScreenshot = true;
     glViewport(0, 0, GLsizei(surface.targetW), GLsizei(surface.targetH));

@@ -9,6 +9,7 @@
 #include <vector>
 
 class GLContext;
+class RenderPluginDelegate;
 
 // One screen the game can draw on: its window and view, and the view's GL surface.
 struct DisplayConnection
@@ -51,6 +52,22 @@ public:
     void WillEnterForeground(Application& application) override;
     void DidReceiveMemoryWarning(Application& application) override;
     void WillTerminate(Application& application) override;
+
+    // What the platform tells the application (notifications, an address to open): each is
+    // posted on the default notification centre with the controller as sender, then kept for
+    // scripts.
+    void DidReceiveLocalNotification(Application&, const PlatformLocalNotification& notification) override;
+    void DidReceiveRemoteNotification(Application&, const PlatformValueRef& payload) override;
+    void DidRegisterForRemoteNotifications(Application&, const PlatformValueRef& deviceToken) override;
+    void DidFailToRegisterForRemoteNotifications(Application&, const PlatformValueRef& error) override;
+    bool OpenURL(Application&, const PlatformValueRef& url, const PlatformValueRef& sourceApplication,
+                 const PlatformValueRef& annotation) override;
+
+    // Hook for a controller of a plugin: called when graphics are ready, before the render
+    // delegate hears that the main display exists; assign renderDelegate here.
+    virtual void shouldAttachRenderDelegate() {}
+    RenderPluginDelegate* renderDelegate() const;
+    void setRenderDelegate(std::shared_ptr<RenderPluginDelegate> delegate);
 
     PlatformView* initOrbelView();
     void createViewHierarchy();

@@ -1,4 +1,5 @@
 #include "RenderingSurface.h"
+#include "GameView/RenderPluginDelegate.h"
 
 #include "GLContext/GLContext.h"
 #include "GfxDevice/GLES/GLESIncludes.h"
@@ -137,6 +138,7 @@ void PreparePresentRenderingSurface(OrbelRenderingSurface& s)
         glReadPixels(0, 0, s.systemW, s.systemH, GL_RGBA, GL_UNSIGNED_BYTE, s.screenshot.data());
         CHECK_GL();
     }
+    CallRenderDelegate(RenderPluginDelegate::kOnFrameResolved);
     if (gFlags.discard)
     {
         if (s.msaaFB)

@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "Application/NotificationCenter.h"
+
 #include "Foundation/Math/Ticks.h"
 
 #include <SDL.h>
@@ -88,6 +90,9 @@ bool Application::RunOnce()
         call();
     if (m_EventPump)
         m_EventPump(*this);
+    NotificationCenter::Default().DeliverQueued();
+    for (std::size_t i = 0; i < m_Sources.size(); ++i)
+        m_Sources[i](*this);
     if (m_TerminateRequested)
         return false;
     if (m_Links.empty())
@@ -110,9 +115,11 @@ void Application::EnterBackground()
     {
         m_Active = false;
         m_Delegate.WillResignActive(*this);
+        Posted(kApplicationWillResignActiveNotification);
     }
     m_Background = true;
     m_Delegate.DidEnterBackground(*this);
+    Posted(kApplicationDidEnterBackgroundNotification);
 }
 
 void Application::EnterForeground()
@@ -121,22 +128,57 @@ void Application::EnterForeground()
         return;
     m_Background = false;
     m_Delegate.WillEnterForeground(*this);
+    Posted(kApplicationWillEnterForegroundNotification);
     m_Active = true;
     m_Delegate.DidBecomeActive(*this);
+    Posted(kApplicationDidBecomeActiveNotification);
 }
 
 int Application::Run()
 {
     if (!m_Delegate.DidFinishLaunching(*this))
         return 1;
+    Posted(kApplicationDidFinishLaunchingNotification);
     m_Active = true;
     m_Delegate.DidBecomeActive(*this);
+    Posted(kApplicationDidBecomeActiveNotification);
     while (!m_TerminateRequested && RunOnce())
     {
     }
     EnterBackground();
     m_Delegate.WillTerminate(*this);
+    Posted(kApplicationWillTerminateNotification);
     return 0;
+}
+
+void Application::Posted(const char* name)
+{
+    NotificationCenter::Default().Post(name, this);
+}
+
+void Application::ReceiveLocalNotification(const PlatformLocalNotification& notification)
+{
+    m_Delegate.DidReceiveLocalNotification(*this, notification);
+}
+
+void Application::ReceiveRemoteNotification(const PlatformValueRef& payload)
+{
+    m_Delegate.DidReceiveRemoteNotification(*this, payload);
+}
+
+void Application::RegisteredForRemoteNotifications(const PlatformValueRef& deviceToken)
+{
+    m_Delegate.DidRegisterForRemoteNotifications(*this, deviceToken);
+}
+
+void Application::FailedToRegisterForRemoteNotifications(const PlatformValueRef& error)
+{
+    m_Delegate.DidFailToRegisterForRemoteNotifications(*this, error);
+}
+
+bool Application::OpenURL(const PlatformValueRef& url, const PlatformValueRef& sourceApplication, const PlatformValueRef& annotation)
+{
+    return m_Delegate.OpenURL(*this, url, sourceApplication, annotation);
 }
 
 namespace

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Application/PlatformValue.h"
+
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 // The layer standing in for the phone's application framework: an application object that
@@ -9,6 +12,14 @@
 // deferred calls and display links, and a frame clock behind the display link.
 
 class Application;
+class PlatformLocalNotification;
+
+// What the application was launched for: a notification the user answered, when there was one.
+struct LaunchOptions
+{
+    std::shared_ptr<const PlatformLocalNotification> localNotification;
+    PlatformValueRef remoteNotification;   // the payload dictionary
+};
 
 // Life-cycle callbacks, in the order the application delivers them:
 // launch -> active <-> (resign -> background -> foreground -> active) ... -> resign ->
@@ -24,6 +35,19 @@ public:
     virtual void WillEnterForeground(Application&) {}
     virtual void DidReceiveMemoryWarning(Application&) {}
     virtual void WillTerminate(Application&) {}
+
+    // What the platform tells the application while it runs: notifications received, the
+    // outcome of a registration for remote notifications, and an address it is asked to open.
+    virtual void DidReceiveLocalNotification(Application&, const PlatformLocalNotification&) {}
+    virtual void DidReceiveRemoteNotification(Application&, const PlatformValueRef& /*payload*/) {}
+    virtual void DidRegisterForRemoteNotifications(Application&, const PlatformValueRef& /*deviceToken*/) {}
+    virtual void DidFailToRegisterForRemoteNotifications(Application&, const PlatformValueRef& /*error*/) {}
+    // Null arguments are absent; answers whether the address was handled.
+    virtual bool OpenURL(Application&, const PlatformValueRef& /*url*/, const PlatformValueRef& /*sourceApplication*/,
+                         const PlatformValueRef& /*annotation*/)
+    {
+        return false;
+    }
 };
 
 // Time source of the run loop, in nanoseconds. The real clock waits; the stepping clock
@@ -84,7 +108,9 @@ private:
 // The same rule holds when the display link is made and when the target changes later.
 int FrameIntervalForTargetFrameRate(int fps);
 
-// The application object and its main run loop (main thread only).
+// The application object and its main run loop (main thread only). After each life-cycle
+// callback of the delegate the default notification centre posts the matching notification
+// (NotificationCenter.h), with the application as sender.
 class Application
 {
 public:
@@ -115,6 +141,21 @@ public:
 
     // Hook polled on each turn for the window system's events.
     void SetEventPump(std::function<void(Application&)> pump) { m_EventPump = std::move(pump); }
+    // A source the run loop services on each turn after the events (timers of platform
+    // services); it stays for the application's life.
+    void AddRunLoopSource(std::function<void(Application&)> source) { m_Sources.push_back(std::move(source)); }
+
+    // Set before Run: what the delegate finds at launch.
+    void SetLaunchOptions(LaunchOptions options) { m_LaunchOptions = std::move(options); }
+    const LaunchOptions& GetLaunchOptions() const { return m_LaunchOptions; }
+
+    // The platform's deliveries to the delegate (main thread).
+    void ReceiveLocalNotification(const PlatformLocalNotification& notification);
+    void ReceiveRemoteNotification(const PlatformValueRef& payload);
+    void RegisteredForRemoteNotifications(const PlatformValueRef& deviceToken);
+    void FailedToRegisterForRemoteNotifications(const PlatformValueRef& error);
+    bool OpenURL(const PlatformValueRef& url, const PlatformValueRef& sourceApplication, const PlatformValueRef& annotation);
+    ApplicationDelegate& GetDelegate() { return m_Delegate; }
 
     FrameClock& GetClock() { return m_Clock; }
 
@@ -124,9 +165,13 @@ private:
     std::vector<std::function<void()>> m_Deferred;
     std::vector<DisplayLink*> m_Links;
     std::function<void(Application&)> m_EventPump;
+    std::vector<std::function<void(Application&)>> m_Sources;
+    LaunchOptions m_LaunchOptions;
     bool m_TerminateRequested = false;
     bool m_Active = false;
     bool m_Background = false;
+
+    void Posted(const char* name);
 };
 
 // Window-system events of an SDL window (quit, minimise, restore) turned into application

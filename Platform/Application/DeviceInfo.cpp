@@ -150,3 +150,28 @@ std::string GetHomeFolderPath() { return EnvOr("HOME", "/tmp"); }
 std::string GetDocumentsFolderPath() { return EnvOr("XDG_DOCUMENTS_DIR", GetHomeFolderPath() + "/Documents"); }
 std::string GetCachesFolderPath() { return EnvOr("XDG_CACHE_HOME", GetHomeFolderPath() + "/.cache"); }
 std::string GetLibraryFolderPath() { return EnvOr("XDG_DATA_HOME", GetHomeFolderPath() + "/.local/share"); }
+
+int CompareVersionStrings(const std::string& a, const std::string& b)
+{
+    std::size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size())
+    {
+        // One number of each, up to the next dot.
+        auto next = [](const std::string& s, std::size_t& at) {
+            unsigned long long n = 0;
+            bool digits = true;
+            for (; at < s.size() && s[at] != '.'; ++at)
+                if (digits && s[at] >= '0' && s[at] <= '9' && n < 100000000000ull)
+                    n = n * 10 + unsigned(s[at] - '0');
+                else
+                    digits = false;
+            if (at < s.size())
+                ++at;
+            return n;
+        };
+        const unsigned long long x = next(a, i), y = next(b, j);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}

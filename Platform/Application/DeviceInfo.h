@@ -9,7 +9,10 @@
 std::string GetDeviceName();        // host name
 std::string GetSystemName();        // kernel name (uname)
 std::string GetSystemVersion();     // kernel release (uname)
-std::string GetHardwareModel();     // machine (uname), e.g. "x86_64"
+std::string GetHardwareModel();
+// Version strings compared number by number ("4.10" is above "4.9"; a missing number counts
+// as 0, text after the digits of a number is ignored): negative, 0 or positive.
+int CompareVersionStrings(const std::string& a, const std::string& b);     // machine (uname), e.g. "x86_64"
 // Identifier of this machine (/etc/machine-id); empty when there is none.
 std::string GetDeviceUniqueIdentifier();
 

@@ -1,6 +1,10 @@
 #include "GameView/OrbelView.h"
 
+#include "GameView/RenderPluginDelegate.h"
 #include "GameView/ScreenManagerIPhone.h"
+
+const char* const kOrbelViewWillRotate = "kOrbelViewWillRotate";
+const char* const kOrbelViewDidRotate = "kOrbelViewDidRotate";
 
 void OrbelView::initWithFrame(float width, float height, float scaleFactor)
 {
@@ -31,14 +35,18 @@ void OrbelView::layoutSubviews()
 void OrbelView::willRotateTo(int orientation)
 {
     _curOrientation = orientation;
+    CallRenderDelegateWithArg(RenderPluginDelegate::kOnOrientationChange, orientation);
+    NotificationCenter::Default().Post(kOrbelViewWillRotate, this);
 }
 
 void OrbelView::didRotate()
 {
-    if (!_recreateView)
-        return;
-    recreateGLESSurface();
-    m_Host.RunPlayerLoopStep();
+    if (_recreateView)
+    {
+        recreateGLESSurface();
+        m_Host.RunPlayerLoopStep();
+    }
+    NotificationCenter::Default().Post(kOrbelViewDidRotate, this);
 }
 
 void OrbelView::recreateGLESSurfaceIfNeeded()
@@ -65,9 +73,12 @@ void OrbelView::recreateGLESSurface()
         params.use32bitColor = m_Host.GetUse32BitDisplayBuffer();
         params.use24bitDepth = m_Host.GetUse24BitDepthBuffer();
         params.useVideoTextureCache = false;
+        // A render plugin may change the parameters before they are used.
+        CallRenderDelegateWithArg(RenderPluginDelegate::kOnBeforeMainDisplaySurfaceRecreate, reinterpret_cast<intptr_t>(&params));
         m_Host.RecreateMainSurface(params);
         const MainSurfaceFacts s = m_Host.GetMainSurface();
         SetCurrentRenderingSize(int(s.targetW), int(s.targetH));
+        CallRenderDelegate(RenderPluginDelegate::kOnAfterMainDisplaySurfaceRecreate);
         if (m_Host.IsStarted())
             m_Host.RunUnpresentedStep();
     }

@@ -3,6 +3,11 @@
 #include "GameView/Orientation.h"
 #include "PlatformInput/TouchInput.h"
 
+// Posted with the game view as sender: before a rotation (after the view took the new content
+// orientation) and after it (after the surface followed the new size).
+extern const char* const kOrbelViewWillRotate;
+extern const char* const kOrbelViewDidRotate;
+
 // The parameters of a rebuild of the main display's GL surface.
 struct RenderingSurfaceParams
 {

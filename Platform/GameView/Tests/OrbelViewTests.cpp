@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "GameView/OrbelView.h"
+#include "GameView/RenderPluginDelegate.h"
+#include "Foundation/Logging/LogAssert.h"
 #include "GameView/ScreenManagerIPhone.h"
 #include "ScopedScreenManager.h"
 
@@ -161,3 +163,130 @@ TEST_F(OrbelViewTest, TouchesAreConvertedAgainstTheViewAndTheScreenSize)
     ResetTouches();
 }
 } // namespace
+
+// ---- render plugin delegates
+
+namespace
+{
+// Records the events it has; answers only those it was made with.
+class RecordingRenderDelegate : public RenderPluginDelegate
+{
+public:
+    explicit RecordingRenderDelegate(unsigned events, std::vector<std::string>* log, const char* name)
+        : m_Events(events), m_Log(log), m_Name(name)
+    {
+    }
+    unsigned RenderEvents() const override { return m_Events; }
+    void mainDisplayInited(OrbelRenderingSurface* s) override
+    {
+        RenderPluginDelegate::mainDisplayInited(s);
+        Note("inited");
+    }
+    void onBeforeMainDisplaySurfaceRecreate(RenderingSurfaceParams* p) override
+    {
+        Note("before");
+        if (samples >= 0)
+            p->msaaSamples = samples;
+    }
+    void onAfterMainDisplaySurfaceRecreate() override { Note("after"); }
+    void onOrientationChange(int o) override { Note("orientation " + std::to_string(o)); }
+    void onFrameResolved() override { Note("resolved"); }
+    int samples = -1;
+
+private:
+    void Note(const std::string& what) { m_Log->push_back(std::string(m_Name) + " " + what); }
+    unsigned m_Events;
+    std::vector<std::string>* m_Log;
+    const char* m_Name;
+};
+
+std::vector<std::string> gLoggedErrors;
+void RecordErrors(const char* message, const char*, int type)
+{
+    if (type == kLogTypeError)
+        gLoggedErrors.push_back(message);
+}
+
+// Records the rebuild parameters the app shell is given.
+class ParamsHost : public FakeHost
+{
+public:
+    void RecreateMainSurface(const RenderingSurfaceParams& p) override
+    {
+        FakeHost::RecreateMainSurface(p);
+        samples.push_back(p.msaaSamples);
+    }
+    std::vector<int> samples;
+};
+
+class RenderDelegateTest : public ::testing::Test
+{
+protected:
+    ScopedScreenManager scope;
+    ParamsHost host;
+    OrbelView view{host};
+    std::vector<std::string> log;
+    void TearDown() override { SetAppRenderDelegate(nullptr); }
+};
+
+TEST_F(RenderDelegateTest, EventsReachOnlyWhatADelegateHas)
+{
+    // Without a delegate every event is skipped.
+    view.initWithFrame(320, 480, 1);
+    view.recreateGLESSurface();
+    view.willRotateTo(3);
+
+    auto all = std::make_shared<RecordingRenderDelegate>(~0u, &log, "all");
+    auto onlyInited = std::make_shared<RecordingRenderDelegate>(0u, &log, "inited-only");
+    auto array = std::make_shared<RenderPluginArrayDelegate>();
+    array->setDelegateArray({all, onlyInited});
+    SetAppRenderDelegate(array);
+    array->mainDisplayInited(nullptr);
+    view.recreateGLESSurface();
+    view.willRotateTo(4);
+    CallRenderDelegate(RenderPluginDelegate::kOnFrameResolved);
+    EXPECT_EQ(log, (std::vector<std::string>{"all inited", "inited-only inited", "all before", "all after", "all orientation 4",
+                                             "all resolved"}));
+}
+
+TEST_F(RenderDelegateTest, DelegateChangesTheRebuildsParameters)
+{
+    auto d = std::make_shared<RecordingRenderDelegate>(RenderPluginDelegate::kOnBeforeMainDisplaySurfaceRecreate, &log, "d");
+    d->samples = 4;
+    SetAppRenderDelegate(d);
+    view.initWithFrame(320, 480, 1);
+    view.recreateGLESSurface();
+    EXPECT_EQ(host.samples, (std::vector<int>{4}));
+}
+
+TEST_F(RenderDelegateTest, ArrayReportsAMemberThatIsNoRenderDelegate)
+{
+    class Plain : public PlatformObject
+    {
+    };
+    auto member = std::make_shared<RecordingRenderDelegate>(~0u, &log, "m");
+    auto array = std::make_shared<RenderPluginArrayDelegate>();
+    array->setDelegateArray({std::make_shared<Plain>(), member});
+    SetAppRenderDelegate(array);
+    gLoggedErrors.clear();
+    SetLogEntryHandler(RecordErrors, false);
+    CallRenderDelegate(RenderPluginDelegate::kOnFrameResolved);
+    SetLogEntryHandler(nullptr, false);
+    EXPECT_EQ(gLoggedErrors, (std::vector<std::string>{"only render delegates can be added to RenderPluginArrayDelegate"}));
+    // The other members still hear the event.
+    EXPECT_EQ(log, (std::vector<std::string>{"m resolved"}));
+}
+
+TEST_F(RenderDelegateTest, RotationPostsItsNotices)
+{
+    std::vector<std::string> heard;
+    int observer = 0;
+    for (const char* name : {kOrbelViewWillRotate, kOrbelViewDidRotate})
+        NotificationCenter::Default().AddObserver(&observer, name, &view,
+                                                  [&](const PlatformNotification& n) { heard.push_back(n.name); });
+    view.initWithFrame(320, 480, 1);
+    view.onForcedOrientation(3);
+    NotificationCenter::Default().RemoveObserver(&observer);
+    EXPECT_EQ(heard, (std::vector<std::string>{"kOrbelViewWillRotate", "kOrbelViewDidRotate"}));
+}
+}
