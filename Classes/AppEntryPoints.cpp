@@ -10,6 +10,7 @@
 #include "GameView/InputFeed.h"
 #include "GameView/ScreenManagerIPhone.h"
 #include "IMGUI/GUIEventQueue.h"
+#include "Notifications/Notifications.h"
 #include "ObjectModel/PlayerSettings.h"
 #include "PlatformInput/MotionSensors.h"
 #include "PlatformInput/PlatformEvents.h"
@@ -40,6 +41,7 @@
 #include "Foundation/Utilities/CommandLine.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -105,8 +107,14 @@ void FeedScriptedInput()
     const double frameSeconds = double(FrameIntervalForTargetFrameRate(GetTargetFrameRate())) / DisplayLink::kRefreshRate;
     if (!gScriptedInputPlayer)
         gScriptedInputPlayer = ORBEL_NEW(ScriptedInputPlayer, kMemInput)(gScriptedInput, controller->gameView().touchView(), frameSeconds);
+    std::vector<ScriptedInputEvent> events = gScriptedInputPlayer->FeedFrame(gInputFrame);
+    // Notifications and addresses go to the application, the rest to the input feed.
+    if (Application* application = controller->application())
+        events.erase(std::remove_if(events.begin(), events.end(),
+                                    [&](const ScriptedInputEvent& e) { return DeliverScriptedPlatformEvent(*application, e); }),
+                     events.end());
     // Sample times count from one frame before frame 0: a platform clock never reads 0.
-    ApplyScriptedInputEvents(gScriptedInputPlayer->FeedFrame(gInputFrame), (gInputFrame + 1) * frameSeconds);
+    ApplyScriptedInputEvents(events, (gInputFrame + 1) * frameSeconds);
 }
 
 // Test-only: ORBEL_TEST_FAIL_STAGE names the start-up stage that must fail ("mono", "engine",

@@ -8,7 +8,6 @@
 #include "PlatformInput/MotionSensors.h"
 #include "GameView/RenderPluginDelegate.h"
 #include "Notifications/Notifications.h"
-#include "Application/NotificationCenter.h"
 #include "PlatformInput/ScriptMessageQueue.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/RenderSurface.h"
@@ -269,36 +268,28 @@ void OrbelAppController::setRenderDelegate(std::shared_ptr<RenderPluginDelegate>
 
 void OrbelAppController::DidReceiveLocalNotification(Application&, const PlatformLocalNotification& notification)
 {
-    NotificationCenter::Default().Post("kOrbelDidReceiveLocalNotification", this, notification.AsPlatformValue());
-    AppendReceivedLocalNotification(notification);
+    PostReceivedLocalNotification(this, notification);
 }
 
 void OrbelAppController::DidReceiveRemoteNotification(Application&, const PlatformValueRef& payload)
 {
-    NotificationCenter::Default().Post("kOrbelDidReceiveRemoteNotification", this, payload);
-    AppendReceivedRemoteNotification(payload);
+    PostReceivedRemoteNotification(this, payload);
 }
 
 void OrbelAppController::DidRegisterForRemoteNotifications(Application&, const PlatformValueRef& deviceToken)
 {
-    NotificationCenter::Default().Post("kOrbelDidRegisterForRemoteNotificationsWithDeviceToken", this, deviceToken);
-    SetRemoteNotificationDeviceToken(deviceToken);
+    PostRegisteredForRemoteNotifications(this, deviceToken);
 }
 
 void OrbelAppController::DidFailToRegisterForRemoteNotifications(Application&, const PlatformValueRef& error)
 {
-    NotificationCenter::Default().Post("kOrbelDidFailToRegisterForRemoteNotificationsWithError", this, error);
-    SetRemoteNotificationRegistrationError(error);
+    PostFailedToRegisterForRemoteNotifications(this, error);
 }
 
 bool OrbelAppController::OpenURL(Application&, const PlatformValueRef& url, const PlatformValueRef& sourceApplication,
                                  const PlatformValueRef& annotation)
 {
-    PlatformValueRef info = PlatformValue::Dictionary();
-    info->Set("url", url);
-    info->Set("sourceApplication", sourceApplication);
-    info->Set("annotation", annotation);
-    NotificationCenter::Default().Post("kOrbelOnOpenURL", this, info);
+    PostOpenURL(this, url, sourceApplication, annotation);
     return true;
 }
 

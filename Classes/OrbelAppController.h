@@ -85,6 +85,7 @@ public:
     void callbackFramerateChange(int fps);
 
     PlatformView* orbelView() const { return _orbelView; }
+    Application* application() const { return m_Application; }
     OrbelView& gameView() { return m_GameView; }
 
     // The game view's side of the app shell.

@@ -2,7 +2,10 @@
 
 #include "Application/Application.h"
 #include "Application/DeviceInfo.h"
+#include "Application/NotificationCenter.h"
+#include "Application/PlatformValueJSON.h"
 #include "Foundation/Logging/LogAssert.h"
+#include "PlatformInput/ScriptedInput.h"
 
 #include <sys/stat.h>
 
@@ -33,6 +36,11 @@ int AvailableCalendars()
 {
     static const int count = CompareVersionStrings(GetSystemVersion(), "4.0") >= 0 ? kCalendarCount : 7;
     return count;
+}
+
+void LogLocalNotification(const PlatformLocalNotification& notification)
+{
+    ConsolePrintf("Local notification: %s\n", notification.alertBody ? notification.alertBody->c_str() : "");
 }
 
 PlatformValueRef OptionalString(const std::optional<std::string>& text)
@@ -400,13 +408,115 @@ void LocalNotificationScheduler::Service(double now)
 
 void LocalNotificationScheduler::Fire(const PlatformLocalNotification& notification)
 {
-    ConsolePrintf("Local notification: %s\n", notification.alertBody ? notification.alertBody->c_str() : "");
+    // The application hears it while active (and logs it as received); otherwise the platform
+    // shows the alert by itself.
     if (m_Application && m_Application->IsActive())
         m_Application->ReceiveLocalNotification(notification);
+    else
+        LogLocalNotification(notification);
 }
 
 void LocalNotificationScheduler::Reset()
 {
     m_Scheduled.clear();
     m_HaveBase = false;
+}
+
+// ---- the controller's side
+
+void PostReceivedLocalNotification(const void* sender, const PlatformLocalNotification& notification)
+{
+    LogLocalNotification(notification);
+    NotificationCenter::Default().Post("kOrbelDidReceiveLocalNotification", sender, notification.AsPlatformValue());
+    AppendReceivedLocalNotification(notification);
+}
+
+void PostReceivedRemoteNotification(const void* sender, const PlatformValueRef& payload)
+{
+    NotificationCenter::Default().Post("kOrbelDidReceiveRemoteNotification", sender, payload);
+    AppendReceivedRemoteNotification(payload);
+}
+
+void PostRegisteredForRemoteNotifications(const void* sender, const PlatformValueRef& deviceToken)
+{
+    NotificationCenter::Default().Post("kOrbelDidRegisterForRemoteNotificationsWithDeviceToken", sender, deviceToken);
+    SetRemoteNotificationDeviceToken(deviceToken);
+}
+
+void PostFailedToRegisterForRemoteNotifications(const void* sender, const PlatformValueRef& error)
+{
+    NotificationCenter::Default().Post("kOrbelDidFailToRegisterForRemoteNotificationsWithError", sender, error);
+    SetRemoteNotificationRegistrationError(error);
+}
+
+void PostOpenURL(const void* sender, const PlatformValueRef& url, const PlatformValueRef& sourceApplication,
+                 const PlatformValueRef& annotation)
+{
+    PlatformValueRef info = PlatformValue::Dictionary();
+    info->Set("url", url);
+    info->Set("sourceApplication", sourceApplication);
+    info->Set("annotation", annotation);
+    NotificationCenter::Default().Post("kOrbelOnOpenURL", sender, info);
+}
+
+bool IsValidURL(const std::string& url)
+{
+    const std::size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= url.size() || !std::isalpha(static_cast<unsigned char>(url[0])))
+        return false;
+    for (std::size_t i = 1; i < colon; ++i)
+    {
+        const char c = url[i];
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'))
+            return false;
+    }
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
+void DeliverScriptedLocalNotification(Application& application, const std::string& alertBody)
+{
+    PlatformLocalNotification n;
+    n.alertBody = alertBody;
+    n.fireDate = LocalNotificationScheduler::Shared().Now();
+    application.ReceiveLocalNotification(n);
+}
+
+bool DeliverScriptedRemoteNotification(Application& application, const std::string& payloadJSON, int line)
+{
+    PlatformValueRef payload;
+    std::string error;
+    if (!ParsePlatformValueJSON(payloadJSON, payload, error) || !payload->Is(PlatformValue::kDictionary))
+    {
+        ErrorStringMsg("Input line %d: the remote notification's payload is not a JSON object (%s)", line,
+                       error.empty() ? "not an object" : error.c_str());
+        return false;
+    }
+    application.ReceiveRemoteNotification(payload);
+    return true;
+}
+
+bool DeliverScriptedOpenURL(Application& application, const std::string& url, const std::string& sourceApplication, int line)
+{
+    if (!IsValidURL(url))
+    {
+        ErrorStringMsg("Input line %d: '%s' is not an address to open", line, url.substr(0, 80).c_str());
+        return false;
+    }
+    application.OpenURL(PlatformValue::String(url), sourceApplication.empty() ? nullptr : PlatformValue::String(sourceApplication),
+                        nullptr);
+    return true;
+}
+
+bool DeliverScriptedPlatformEvent(Application& application, const ScriptedInputEvent& e)
+{
+    switch (e.kind)
+    {
+        case ScriptedInputEvent::kLocalNotification: DeliverScriptedLocalNotification(application, e.text); return true;
+        case ScriptedInputEvent::kRemoteNotification: DeliverScriptedRemoteNotification(application, e.text, e.line); return true;
+        case ScriptedInputEvent::kOpenURL: DeliverScriptedOpenURL(application, e.text, e.source, e.line); return true;
+        default: return false;
+    }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class Application;
+struct ScriptedInputEvent;
 
 // Local notifications (alerts the application schedules for a date or shows at once) and
 // remote ones (pushed by a service; this host has none, so registration always fails), the
@@ -150,3 +151,27 @@ private:
     double m_BaseDate = 0;
     uint64_t m_BaseClock = 0;
 };
+
+// What the application controller does with what the platform tells it: each posts its
+// notification on the default centre with the sender as object, then keeps what it carries
+// for scripts. The address dictionary holds only the arguments given ("url",
+// "sourceApplication", "annotation").
+void PostReceivedLocalNotification(const void* sender, const PlatformLocalNotification& notification);
+void PostReceivedRemoteNotification(const void* sender, const PlatformValueRef& payload);
+void PostRegisteredForRemoteNotifications(const void* sender, const PlatformValueRef& deviceToken);
+void PostFailedToRegisterForRemoteNotifications(const void* sender, const PlatformValueRef& error);
+void PostOpenURL(const void* sender, const PlatformValueRef& url, const PlatformValueRef& sourceApplication,
+                 const PlatformValueRef& annotation);
+
+// An absolute address: a scheme (a letter, then letters, digits, '+', '-', '.'), ':', then at
+// least one character and no spaces or control characters.
+bool IsValidURL(const std::string& url);
+
+// Deliveries from the input file to the application. A payload that is not valid JSON, or an
+// address that does not parse, is logged as one error naming the line and delivers nothing.
+void DeliverScriptedLocalNotification(Application& application, const std::string& alertBody);
+bool DeliverScriptedRemoteNotification(Application& application, const std::string& payloadJSON, int line);
+bool DeliverScriptedOpenURL(Application& application, const std::string& url, const std::string& sourceApplication, int line);
+// Delivers an input-file event that carries a notification or an address; answers false for
+// any other event (left to the input feed).
+bool DeliverScriptedPlatformEvent(Application& application, const ScriptedInputEvent& event);

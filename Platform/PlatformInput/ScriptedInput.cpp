@@ -87,7 +87,41 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptedInputEvent& e)
     }
     if (IsScriptedDeviceEvent(kind))
         return ParseScriptedDeviceEvent(w, e);
+    if (kind == "local-notification" || kind == "remote-notification")
+    {
+        e.kind = kind == "local-notification" ? ScriptedInputEvent::kLocalNotification : ScriptedInputEvent::kRemoteNotification;
+        if (kind == "remote-notification" && w.size() < 4)
+            return "expected 'remote-notification <JSON payload>'";
+        return "";
+    }
+    if (kind == "open-url")
+    {
+        e.kind = ScriptedInputEvent::kOpenURL;
+        if (w.size() != 4 && w.size() != 5)
+            return "expected 'open-url <address> [<source application>]'";
+        e.text = w[3];
+        e.source = w.size() == 5 ? w[4] : "";
+        return "";
+    }
     return "unknown event " + QuoteScriptedInputText(kind);
+}
+
+// The line after its first n words, as written (without the space before it).
+std::string RestOfLine(const std::string& line, int words)
+{
+    std::size_t at = 0;
+    for (int i = 0; i < words; ++i)
+    {
+        at = line.find_first_not_of(" \t\r", at);
+        at = at == std::string::npos ? line.size() : line.find_first_of(" \t\r", at);
+        if (at == std::string::npos)
+            return "";
+    }
+    at = line.find_first_not_of(" \t\r", at);
+    if (at == std::string::npos)
+        return "";
+    const std::size_t end = line.find_last_not_of(" \t\r");
+    return line.substr(at, end + 1 - at);
 }
 } // namespace
 
@@ -117,6 +151,8 @@ bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInputEvent>
         ScriptedInputEvent e;
         e.line = lineNumber;
         std::string reason = ParseLine(w, e);
+        if (e.kind == ScriptedInputEvent::kLocalNotification || e.kind == ScriptedInputEvent::kRemoteNotification)
+            e.text = RestOfLine(line, 3);
         if (reason.empty() && !parsed.empty() && e.frame < parsed.back().frame)
             reason = "frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(parsed.back().frame);
         if (!reason.empty())

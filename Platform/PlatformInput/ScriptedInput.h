@@ -18,12 +18,16 @@
 //   frame <n> location <latitude> <longitude> <altitude> <horizontal accuracy> <vertical accuracy> [<time>]
 //   frame <n> heading <magnetic> <true> <accuracy> <x> <y> <z> [<time>]
 //   frame <n> location-failure
+//   frame <n> local-notification <alert text>
+//   frame <n> remote-notification <JSON payload>
+//   frame <n> open-url <address> [<source application>]
 // Touch coordinates are view points, origin at the view's upper-left corner; a touch's taps
 // default to 1. A key name is the rest of the line, its words joined by one space ("left shift",
 // "mouse 0"), and must be one of the input manager's key names. Accelerometer readings are in
 // standard gravity units. Blank lines and lines starting with '#' are skipped. Frames count from
 // 0, the first frame the player presents, and must not go backwards; several events may share a
-// frame, and the touches of one frame arrive as one batch.
+// frame, and the touches of one frame arrive as one batch. The alert text and the payload are
+// the rest of the line as written; the payload is read when it is delivered.
 
 struct ScriptedInputEvent
 {
@@ -36,7 +40,10 @@ struct ScriptedInputEvent
         kController,
         kLocation,
         kHeading,
-        kLocationFailure
+        kLocationFailure,
+        kLocalNotification,
+        kRemoteNotification,
+        kOpenURL
     };
     enum ControllerAction
     {
@@ -70,6 +77,10 @@ struct ScriptedInputEvent
     std::string vendor;
     double numbers[7] = {};
     bool hasTime = false;
+    // Notification and address lines: the alert text, payload or address, and the source
+    // application of an address ("" when none).
+    std::string text;
+    std::string source;
 };
 
 // A piece of an input line as messages quote it: in single quotes, cut after 80 characters.

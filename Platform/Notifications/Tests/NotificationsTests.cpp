@@ -1,6 +1,7 @@
 #include "Notifications/Notifications.h"
 
 #include "Application/Application.h"
+#include "Application/NotificationCenter.h"
 #include "Application/PlatformValueJSON.h"
 
 #include <gtest/gtest.h>
@@ -234,5 +235,66 @@ TEST_F(SchedulerTest, RepeatsCancelsAndPresents)
     app.EnterBackground();
     scheduler.PresentNow(now);
     EXPECT_EQ(delegate.received.size(), 4u);
+}
+}
+
+namespace
+{
+// Does with what the platform tells it what the application controller does.
+struct ControllerLikeDelegate : ApplicationDelegate
+{
+    void DidReceiveLocalNotification(Application&, const PlatformLocalNotification& n) override { PostReceivedLocalNotification(this, n); }
+    void DidReceiveRemoteNotification(Application&, const PlatformValueRef& p) override { PostReceivedRemoteNotification(this, p); }
+    bool OpenURL(Application&, const PlatformValueRef& url, const PlatformValueRef& source, const PlatformValueRef& annotation) override
+    {
+        PostOpenURL(this, url, source, annotation);
+        return true;
+    }
+};
+
+class ScriptedDeliveryTest : public ::testing::Test
+{
+protected:
+    ControllerLikeDelegate delegate;
+    SteppingFrameClock clock;
+    Application app{delegate, clock};
+    std::vector<PlatformNotification> posted;
+    int observer = 0;
+    void SetUp() override
+    {
+        ClearReceivedLocalNotifications();
+        ClearReceivedRemoteNotifications();
+        for (const char* name : {"kOrbelOnOpenURL", "kOrbelDidReceiveRemoteNotification", "kOrbelDidReceiveLocalNotification"})
+            NotificationCenter::Default().AddObserver(&observer, name, &delegate,
+                                                      [this](const PlatformNotification& n) { posted.push_back(n); });
+    }
+    void TearDown() override { NotificationCenter::Default().RemoveObserver(&observer); }
+};
+
+TEST_F(ScriptedDeliveryTest, OpenURLPostsOnlyTheArgumentsGiven)
+{
+    EXPECT_TRUE(DeliverScriptedOpenURL(app, "orbel://ride?level=2", "", 3));
+    ASSERT_EQ(posted.size(), 1u);
+    ASSERT_EQ(posted[0].userInfo->size(), 1u);
+    EXPECT_EQ(posted[0].userInfo->Get("url")->text(), "orbel://ride?level=2");
+    EXPECT_TRUE(DeliverScriptedOpenURL(app, "https://example.org/", "mail", 4));
+    EXPECT_EQ(posted[1].userInfo->Get("sourceApplication")->text(), "mail");
+    for (const char* bad : {"no scheme", "1http://x", ":x", "http:", "http://a b", "ht tp://x"})
+        EXPECT_FALSE(DeliverScriptedOpenURL(app, bad, "", 5)) << bad;
+    EXPECT_EQ(posted.size(), 2u);
+}
+
+TEST_F(ScriptedDeliveryTest, PayloadsThatAreNoJSONObjectDeliverNothing)
+{
+    EXPECT_TRUE(DeliverScriptedRemoteNotification(app, R"({"aps": {"alert": "x"}})", 1));
+    for (const char* bad : {"{", "[1]", "\"aps\"", "{\"a\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}"})
+        EXPECT_FALSE(DeliverScriptedRemoteNotification(app, bad, 2)) << bad;
+    EXPECT_EQ(GetReceivedRemoteNotificationCount(), 1);
+    EXPECT_EQ(posted.size(), 1u);
+    DeliverScriptedLocalNotification(app, "hello");
+    ASSERT_EQ(GetReceivedLocalNotificationCount(), 1);
+    EXPECT_EQ(*GetReceivedLocalNotification(0)->alertBody, "hello");
+    EXPECT_EQ(posted.back().name, "kOrbelDidReceiveLocalNotification");
+    EXPECT_EQ(posted.back().userInfo->Get("alertBody")->text(), "hello");
 }
 }
