@@ -35,8 +35,10 @@ NotificationCenter::~NotificationCenter() { delete m_Impl; }
 
 NotificationCenter& NotificationCenter::Default()
 {
-    static NotificationCenter center;
-    return center;
+    // Never destroyed: observers that are themselves static objects remove themselves while the
+    // program ends, in whatever order their destructors run.
+    static NotificationCenter* center = new NotificationCenter;
+    return *center;
 }
 
 void NotificationCenter::AddObserver(const void* observer, const std::string& name, const void* sender, Handler handler)
