@@ -117,3 +117,11 @@ void BufferedVBO::GetChannelOffsetsAndStrides(size_t outOffsets[kVertexChannelCo
         outStrides[c] = stream.stride;
     }
 }
+
+bool BufferedVBO::HasStreamWithMode(int mode) const
+{
+    for (int s = 0; s < kMaxVertexStreams; ++s)
+        if (m_StreamModes[s] == mode && m_BufferedStreams[s].channelMask != 0)
+            return true;
+    return false;
+}

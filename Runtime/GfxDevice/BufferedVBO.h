@@ -34,6 +34,9 @@ public:
     void UnlockStream(unsigned stream) override { UnmapVertexStream(stream); }
     void DropCpuVertices() override { ReleaseCPUCopy(); }
 
+    // Whether one of the buffered streams has the mode and holds channels.
+    bool HasStreamWithMode(int mode) const;
+
     const ChannelInfo* GetBufferedChannels() const { return m_BufferedChannels; }
     const StreamInfo* GetBufferedStreams() const { return m_BufferedStreams; }
     size_t GetDataSize() const { return m_DataSize; }

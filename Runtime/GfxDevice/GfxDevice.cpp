@@ -1,4 +1,5 @@
 #include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/VBO.h"
 #include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/GraphicsCaps.h"
 
@@ -378,6 +379,18 @@ void GfxDevice::AddVBOToList(VBO* vbo) { m_VBOList.push_back(vbo); }
 void GfxDevice::RemoveVBOFromList(VBO* vbo)
 {
     m_VBOList.erase(std::remove(m_VBOList.begin(), m_VBOList.end(), vbo), m_VBOList.end());
+}
+
+void GfxDevice::RebuildAllVBOs()
+{
+    for (VBO* vbo : m_VBOList)
+        vbo->RebuildGpuBuffers();
+}
+
+void GfxDevice::ForgetAllVBOBuffers()
+{
+    for (VBO* vbo : m_VBOList)
+        vbo->ForgetGpuBuffers();
 }
 
 void GfxThreadableDevice::AcquireThreadOwnership() {}

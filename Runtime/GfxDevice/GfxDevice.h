@@ -255,6 +255,9 @@ public:
     void AddVBOToList(VBO* vbo);
     void RemoveVBOFromList(VBO* vbo);
     size_t GetVBOCount() const { return m_VBOList.size(); }
+    // After a context loss: every listed VBO rebuilds its GPU buffers, or forgets them.
+    void RebuildAllVBOs();
+    void ForgetAllVBOBuffers();
 
 protected:
     // Base state reset, run by the device constructors.

@@ -18,7 +18,12 @@ int GetPrimitiveCount(int topology, int count)
 
 void GfxDeviceStats::AddDraw(int topology, int indexCount, int vertexCount, uint64_t ticks)
 {
-    const int primitiveCount = std::max(GetPrimitiveCount(topology, indexCount), 0);
+    AddDrawPrimitives(GetPrimitiveCount(topology, indexCount), vertexCount, ticks);
+}
+
+void GfxDeviceStats::AddDrawPrimitives(int primitiveCount, int vertexCount, uint64_t ticks)
+{
+    primitiveCount = std::max(primitiveCount, 0);
     ++drawCalls;
     triangles += primitiveCount;
     primitives += primitiveCount;

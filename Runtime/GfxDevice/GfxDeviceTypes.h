@@ -131,6 +131,8 @@ struct GfxDeviceStats
 
     // One draw: a draw call, its primitives (to both triangle counters), its vertices and ticks.
     void AddDraw(int topology, int indexCount, int vertexCount, uint64_t ticks);
+    // The same with the primitive count already known.
+    void AddDrawPrimitives(int primitiveCount, int vertexCount, uint64_t ticks);
     void ResetFrameCounters();
     // Negative byte and sample values keep the old ones.
     void SetScreenParams(int width, int height, int backBytes, int frontBytes, int depthBytes, int samples);

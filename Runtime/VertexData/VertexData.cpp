@@ -414,3 +414,13 @@ template void VertexData::Transfer(BinaryWriteTransfer&);
 template void VertexData::Transfer(BinaryReadTransfer&);
 template void VertexData::Transfer(ReferenceRemapTransfer&);
 template void VertexData::Transfer(TypeTreeBuilder&);
+
+void VertexData::CopyStream(void* destination, int stream) const
+{
+    if (!m_Data || stream < 0 || stream >= kMaxVertexStreams)
+        return;
+    const StreamInfo& info = m_Streams[stream];
+    const uint64_t bytes = uint64_t(m_VertexCount) * info.stride;
+    if (uint64_t(info.offset) + bytes <= m_DataSize)
+        std::memcpy(destination, m_Data + info.offset, size_t(bytes));
+}

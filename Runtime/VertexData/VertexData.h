@@ -179,6 +179,10 @@ public:
     void* GetChannelPointer(int channel) const;
     int GetChannelStride(int channel) const;
 
+    // Copies vertex count x stride bytes of the stream from its offset; nothing without a block
+    // or for a stream that does not lie inside it.
+    void CopyStream(void* destination, int stream) const;
+
     const ChannelInfo* GetChannels() const { return m_Channels; }
     const ChannelInfo& GetChannel(int channel) const { return m_Channels[channel]; }
     const StreamInfo* GetStreams() const { return m_Streams; }

@@ -1,5 +1,6 @@
 #include "GfxDevice/GLES/GLESIncludes.h"
 #include "GfxDevice/GLES/GfxDeviceGLESBase.h"
+#include "GfxDevice/DynamicVBO.h"
 #include "GfxDevice/GLES/GfxDeviceGLES.h"
 #include "GfxDevice/GLES/GLESDebug.h"
 #include "GfxDevice/GLES/UniformBuffersGLES30.h"
@@ -88,6 +89,7 @@ GfxDeviceGLESBase::~GfxDeviceGLESBase()
     DestroyGeneratedProgramCaches(m_GeneratedPrograms);
     ORBEL_DELETE(m_Immediate, kMemGfxDevice);
     ORBEL_DELETE(m_TextureIDs, kMemGfxDevice);
+    DestroyDynamicVBO();
     if (m_IsES3)
         DestroyBufferManager();
     ORBEL_DELETE(m_UniformBuffers, kMemGfxDevice);
@@ -203,8 +205,21 @@ bool GfxDeviceGLESBase::CaptureScreenshot(int left, int bottom, int width, int h
 void GfxDeviceGLESBase::ReloadResources()
 {
     PurgeGeneratedPrograms();
+    // ES 2.0 buffers forget their names (their owners hand their data in again); ES 3.0
+    // buffers are made again from their copies, after the pool let go of its buffers.
     if (m_IsES3)
+    {
+        if (m_DynamicVBO)
+            m_DynamicVBO->RecreateChunkBuffers();
         GetBufferManager().ReleaseAll();
+        RebuildAllVBOs();
+    }
+    else
+    {
+        ForgetAllVBOBuffers();
+        if (m_DynamicVBO)
+            m_DynamicVBO->RecreateChunkBuffers();
+    }
     ReloadGraphicsResources(kReloadTextures | kReloadShaders | kReloadRenderTextures);
     InvalidateState();
 }

@@ -86,9 +86,12 @@ public:
     void EnableFog(int fogMode, float fogStart, float fogEnd, float fogDensity, const ColorRGBAf& fogColor) override;
     void DisableFog() override;
 
-    VBO* CreateVBO() override { return nullptr; }
-    void DeleteVBO(VBO*) override {}
-    DynamicVBO* GetDynamicVBO() override { return m_DynamicVBO; }
+    VBO* CreateVBO() override;
+    void DeleteVBO(VBO* vbo) override;
+    // Made on first use, for the capabilities of that moment.
+    DynamicVBO* GetDynamicVBO() override;
+    // Deletes the streaming buffer; the next GetDynamicVBO makes a new one.
+    void DestroyDynamicVBO();
 
     GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
     void DeleteGPUSkinningInfo(GPUSkinningInfo*) override {}

@@ -142,3 +142,31 @@ TEST(BufferedVBO, ReleasedCopyCannotBeMapped)
     EXPECT_EQ(vbo.GetBufferedStreams()[0].stride, 12);
 }
 }
+
+namespace
+{
+// A stream counts for a mode only while it holds channels; CopyStream copies one stream of
+// the vertex data as it lies.
+TEST(BufferedVBO, StreamsWithModeAndStreamCopies)
+{
+    VertexData data;
+    MakeTwoStreams(data, 3);
+    CPUOnlyVBO vbo;
+    vbo.SetStreamMode(1, kStreamModeDynamic);
+    vbo.SetStreamMode(2, kStreamModeWritePersist);
+    vbo.SetVertexData(data);
+    EXPECT_TRUE(vbo.HasStreamWithMode(kStreamModeDynamic));
+    EXPECT_TRUE(vbo.HasStreamWithMode(kStreamModeNoAccess));
+    EXPECT_FALSE(vbo.HasStreamWithMode(kStreamModeWritePersist));   // stream 2 is empty
+
+    uint8_t copy[24 + 1] = {};
+    copy[24] = 0xEE;
+    data.CopyStream(copy, 1);
+    EXPECT_EQ(std::memcmp(copy, data.GetDataPtr() + data.GetStream(1).offset, 24), 0);
+    EXPECT_EQ(copy[24], 0xEE);
+    data.Deallocate();
+    std::memset(copy, 0, sizeof(copy));
+    data.CopyStream(copy, 1);
+    EXPECT_EQ(copy[0], 0);
+}
+}
