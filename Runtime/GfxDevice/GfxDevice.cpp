@@ -1,5 +1,6 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/VBO.h"
+#include "GfxDevice/DeviceBatching.h"
 #include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/GraphicsCaps.h"
 
@@ -68,6 +69,7 @@ GfxDevice::~GfxDevice()
     m_PropertyValues.clear();
     for (TexEnv& texEnv : m_BuiltinValues.textures)
         texEnv = TexEnv();
+    ReleaseBatchingMemory();
 }
 
 void GfxDevice::ResetBaseState()
@@ -141,17 +143,6 @@ void GfxDevice::DestroyGpuProgram(GpuProgram* program)
 
 void GfxDevice::SetConstantBufferInfo(int, int) {}
 
-// Batching and CPU skinning jobs belong to the batching code; until it exists these do nothing.
-void GfxDevice::BeginSkinning(int) {}
-bool GfxDevice::SkinMesh(const SkinMeshInfo&, VBO*) { return false; }
-void GfxDevice::EndSkinning() {}
-void GfxDevice::BeginStaticBatching(const ChannelAssigns&, uint32_t, uint32_t, int) {}
-void GfxDevice::StaticBatchMesh(uint32_t, uint32_t, const void*, uint32_t, uint32_t) {}
-void GfxDevice::EndStaticBatching(VBO&, const Matrix4x4f&, int, int) {}
-void GfxDevice::BeginDynamicBatching(const ChannelAssigns&, uint32_t, size_t, size_t, int) {}
-void GfxDevice::DynamicBatchMesh(const Matrix4x4f&, const void*, uint32_t, uint32_t, const void*, uint32_t, uint32_t) {}
-void GfxDevice::EndDynamicBatching(int) {}
-void GfxDevice::DynamicBatchSprite(const Matrix4x4f&, const void*, const ColorRGBAf&) {}
 void GfxDevice::AddBatchingStats(int batchedTris, int batchedVerts, int batchedCalls)
 {
     ++m_FrameStats.batches;

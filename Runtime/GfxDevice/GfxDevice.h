@@ -100,16 +100,21 @@ public:
     virtual DynamicVBO* GetDynamicVBO() = 0;   // null while the device has no streaming buffer
 
     // --- skinning and batching
+    // CPU skinning jobs: SkinMesh queues one mesh (its output into stream 0 of the buffer when
+    // one is given); EndSkinning waits for all of them.
     virtual void BeginSkinning(int maxSkinCount);
     virtual bool SkinMesh(const SkinMeshInfo& skin, VBO* vbo);
     virtual void EndSkinning();
-    virtual void BeginStaticBatching(const ChannelAssigns& channels, uint32_t availableChannels, uint32_t stride, int topology);
-    virtual void StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const void* indices, uint32_t firstIndexByte, uint32_t indexCount);
-    virtual void EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transformType, int sourceChannels);
-    virtual void BeginDynamicBatching(const ChannelAssigns& channels, uint32_t availableChannels, size_t maxVertices, size_t maxIndices, int topology);
-    virtual void DynamicBatchMesh(const Matrix4x4f& matrix, const void* vertices, uint32_t firstVertex, uint32_t vertexCount, const void* indices, uint32_t firstIndexByte, uint32_t indexCount);
+    // Meshes of one vertex buffer drawn with one merged index list; the mesh calls answer the
+    // meshes in the batch so far (a mesh that does not fit is left out, with an error).
+    virtual void BeginStaticBatching(const VertexChannelBinding& channels, int topology);
+    virtual int StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indices, uint32_t firstIndexByte, uint32_t indexCount);
+    virtual void EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transformType);
+    // Meshes and sprites transformed on the CPU into one chunk of the streaming buffer.
+    virtual bool BeginDynamicBatching(const VertexChannelBinding& channels, uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, int topology);
+    virtual int DynamicBatchMesh(const Matrix4x4f& matrix, const VertexData& vertices, uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indices, uint32_t firstIndexByte, uint32_t indexCount);
+    virtual int DynamicBatchSprite(const Matrix4x4f& matrix, const void* spriteVertices, uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount, const ColorRGBA32& color);
     virtual void EndDynamicBatching(int transformType);
-    virtual void DynamicBatchSprite(const Matrix4x4f& matrix, const void* sprite, const ColorRGBAf& color);
     virtual void AddBatchingStats(int batchedTris, int batchedVerts, int batchedCalls);
 
     // --- GPU skinning

@@ -53,6 +53,12 @@ bool BindingTakesVertexColor(const VertexChannelBinding& binding, uint32_t avail
     return SourceChannelForInput(binding, 2, availableChannels) == kShaderChannelColor;
 }
 
+unsigned GLDrawModeOfTopology(int topology)
+{
+    static const GLenum kModes[] = {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLES, GL_LINES, GL_LINE_STRIP, GL_POINTS};
+    return topology >= 0 && topology <= kPrimitivePoints ? kModes[topology] : GL_TRIANGLES;
+}
+
 GfxDeviceGLESBase& GetGLESDevice() { return static_cast<GfxDeviceGLESBase&>(GetGfxDevice()); }
 
 bool CheckDrawTopology(int topology)

@@ -21,6 +21,9 @@ int SourceChannelForInput(const VertexChannelBinding& binding, int input, uint32
 // Whether the draw's colour input is fed by the colour channel.
 bool BindingTakesVertexColor(const VertexChannelBinding& binding, uint32_t availableChannels);
 
+// GL mode of a topology (quads are drawn as triangles).
+unsigned GLDrawModeOfTopology(int topology);
+
 // The device of the vertex-buffer layer's draws.
 GfxDeviceGLESBase& GetGLESDevice();
 

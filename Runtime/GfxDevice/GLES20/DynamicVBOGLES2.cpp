@@ -16,27 +16,27 @@
 
 namespace
 {
-const size_t kInitialVertexBlock = 8096;
-const size_t kInitialIndexBlock = 4096;
+const size_t kInitialChunkVertexBlock = 8096;
+const size_t kInitialChunkIndexBlock = 4096;
 // Shared quad indices: 16380 quads, vertices 0 to 65519.
-const int kSharedQuads = 16380;
+const int kSharedQuadCount = 16380;
 // Larger chunks than this are refused (16-bit indices reach 65536 vertices at most).
-const uint64_t kMaxChunkBytes = 64u << 20;
+const uint64_t kMaxChunkBytesGLES2 = 64u << 20;
 
-size_t RoundUp(size_t value, size_t multiple) { return (value + multiple - 1) / multiple * multiple; }
+size_t RoundUpChunkGLES2(size_t value, size_t multiple) { return (value + multiple - 1) / multiple * multiple; }
 
-uint8_t* AllocateBlock(size_t size)
+uint8_t* AllocateChunkBlock(size_t size)
 {
     return static_cast<uint8_t*>(ORBEL_MALLOC_ALIGNED(kMemDynamicGeometry, size, 32));
 }
 
 // Grows a client block to exactly the size when it is smaller.
-void EnsureBlock(uint8_t*& block, size_t& capacity, size_t size)
+void EnsureChunkBlock(uint8_t*& block, size_t& capacity, size_t size)
 {
     if (capacity >= size)
         return;
     ORBEL_FREE(kMemDynamicGeometry, block);
-    block = AllocateBlock(size);
+    block = AllocateChunkBlock(size);
     capacity = size;
 }
 }
@@ -81,7 +81,7 @@ void BufferRingGLES2::Destroy()
 
 void* BufferRingGLES2::Lock(size_t size)
 {
-    const size_t needed = RoundUp(size, 8);
+    const size_t needed = RoundUpChunkGLES2(size, 8);
     if (staging.size() < needed)
         staging.resize(needed);
     lockedSize = size;
@@ -110,10 +110,10 @@ unsigned BufferRingGLES2::Write(const void* data, size_t size)
 
 DynamicGLES2VBO::DynamicGLES2VBO()
 {
-    m_VertexBlock = AllocateBlock(kInitialVertexBlock);
-    m_VertexCapacity = kInitialVertexBlock;
-    m_IndexBlock = AllocateBlock(kInitialIndexBlock);
-    m_IndexCapacity = kInitialIndexBlock;
+    m_VertexBlock = AllocateChunkBlock(kInitialChunkVertexBlock);
+    m_VertexCapacity = kInitialChunkVertexBlock;
+    m_IndexBlock = AllocateChunkBlock(kInitialChunkIndexBlock);
+    m_IndexCapacity = kInitialChunkIndexBlock;
     m_UsesRings = !gGraphicsCaps.clientMemoryStreamingBuffer;
     if (m_UsesRings)
     {
@@ -153,7 +153,7 @@ bool DynamicGLES2VBO::ReserveChunk(uint32_t channelMask, uint32_t maxVertices, u
     const uint32_t stride = GetChunkVertexSize(channelMask & kVertexChannelMaskAll);
     const uint32_t vertices = maxVertices ? maxVertices : 8;
     const bool indexed = maxIndices > 0 && ModeUsesIndices(renderMode);
-    if (uint64_t(stride) * vertices > kMaxChunkBytes || uint64_t(maxIndices) * 2 > kMaxChunkBytes)
+    if (uint64_t(stride) * vertices > kMaxChunkBytesGLES2 || uint64_t(maxIndices) * 2 > kMaxChunkBytesGLES2)
     {
         ErrorStringMsg("Streaming chunk of %u vertices and %u indices is too large", maxVertices, maxIndices);
         return false;
@@ -164,8 +164,8 @@ bool DynamicGLES2VBO::ReserveChunk(uint32_t channelMask, uint32_t maxVertices, u
     m_ChunkStride = stride;
     m_ReservedVertices = vertices;
     m_ReservedIndices = indexed ? maxIndices : 0;
-    const size_t vertexBytes = std::max<size_t>(RoundUp(size_t(stride) * vertices, 1024), 1024);
-    const size_t indexBytes = RoundUp(size_t(maxIndices) * 2, 1024);
+    const size_t vertexBytes = std::max<size_t>(RoundUpChunkGLES2(size_t(stride) * vertices, 1024), 1024);
+    const size_t indexBytes = RoundUpChunkGLES2(size_t(maxIndices) * 2, 1024);
 
     if (m_UsesRings)
     {
@@ -179,11 +179,11 @@ bool DynamicGLES2VBO::ReserveChunk(uint32_t channelMask, uint32_t maxVertices, u
         }
         return true;
     }
-    EnsureBlock(m_VertexBlock, m_VertexCapacity, vertexBytes);
+    EnsureChunkBlock(m_VertexBlock, m_VertexCapacity, vertexBytes);
     *outVertices = m_VertexBlock;
     if (indexed && outIndices)
     {
-        EnsureBlock(m_IndexBlock, m_IndexCapacity, indexBytes);
+        EnsureChunkBlock(m_IndexBlock, m_IndexCapacity, indexBytes);
         *outIndices = m_IndexBlock;
     }
     return true;
@@ -240,17 +240,17 @@ void DynamicGLES2VBO::DrawCommittedChunk(const VertexChannelBinding& binding)
         {
             if (!m_QuadIndices)
             {
-                m_QuadIndices = static_cast<uint16_t*>(ORBEL_MALLOC(kMemDynamicGeometry, size_t(kSharedQuads) * 12));
-                FillQuadIndices(m_QuadIndices, kSharedQuads);
+                m_QuadIndices = static_cast<uint16_t*>(ORBEL_MALLOC(kMemDynamicGeometry, size_t(kSharedQuadCount) * 12));
+                FillQuadIndices(m_QuadIndices, kSharedQuadCount);
             }
             GLES_CHK(glGenBuffers(1, &m_QuadIndexBuffer));
             GLES_CHK(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer));
-            GLES_CHK(glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(kSharedQuads) * 12, m_QuadIndices, GL_STATIC_DRAW));
-            RegisterGLBufferAllocation(m_QuadIndexBuffer, size_t(kSharedQuads) * 12, this);
+            GLES_CHK(glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(kSharedQuadCount) * 12, m_QuadIndices, GL_STATIC_DRAW));
+            RegisterGLBufferAllocation(m_QuadIndexBuffer, size_t(kSharedQuadCount) * 12, this);
         }
         elementBuffer = m_QuadIndexBuffer;
         indices = nullptr;
-        quadIndexCount = std::min(m_ChunkVertices / 4, uint32_t(kSharedQuads)) * 6;
+        quadIndexCount = std::min(m_ChunkVertices / 4, uint32_t(kSharedQuadCount)) * 6;
     }
 
     GfxDeviceGLESBase& device = GetGLESDevice();
@@ -301,7 +301,7 @@ void* DynamicGLES2VBO::GetStreamingIndexChunk(size_t bytes)
 {
     if (!m_UsesRings)
         return nullptr;
-    m_StreamedIndices.resize(RoundUp(bytes, 8));
+    m_StreamedIndices.resize(RoundUpChunkGLES2(bytes, 8));
     return m_StreamedIndices.data();
 }
 

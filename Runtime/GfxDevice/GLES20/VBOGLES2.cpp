@@ -18,31 +18,25 @@
 namespace
 {
 // Small dynamic data is drawn from client memory when the driver prefers it.
-const size_t kMaxClientArrayBytes = 1024;
+const size_t kMaxClientArrayBytesGLES2 = 1024;
 
-GLenum DrawModeOf(int topology)
-{
-    static const GLenum kModes[] = {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLES, GL_LINES, GL_LINE_STRIP, GL_POINTS};
-    return kModes[topology];
-}
-
-const void* OffsetPointer(const uint8_t* base, size_t offset)
+const void* ChannelPointerGLES2(const uint8_t* base, size_t offset)
 {
     return reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(base) + offset);
 }
 
 // Quads a, b, c, d as the triangles a, b, c and a, c, d in a block from the heap.
-struct QuadTriangles
+struct QuadTrianglesGLES2
 {
-    QuadTriangles(const uint16_t* quads, uint32_t indexCount)
+    QuadTrianglesGLES2(const uint16_t* quads, uint32_t indexCount)
         : quadCount(int(indexCount / 4)),
           indices(static_cast<uint16_t*>(ORBEL_MALLOC(kMemDynamicGeometry, size_t(quadCount) * 12 + 2)))
     {
         QuadsToTriangles(indices, size_t(quadCount) * 12, quads, quadCount);
     }
-    ~QuadTriangles() { ORBEL_FREE(kMemDynamicGeometry, indices); }
-    QuadTriangles(const QuadTriangles&) = delete;
-    QuadTriangles& operator=(const QuadTriangles&) = delete;
+    ~QuadTrianglesGLES2() { ORBEL_FREE(kMemDynamicGeometry, indices); }
+    QuadTrianglesGLES2(const QuadTrianglesGLES2&) = delete;
+    QuadTrianglesGLES2& operator=(const QuadTrianglesGLES2&) = delete;
 
     uint32_t Count() const { return uint32_t(quadCount) * 6; }
 
@@ -137,7 +131,7 @@ void GLES2VBO::UploadVertices(bool reallocate)
     const bool dynamic = HasStreamWithMode(kStreamModeDynamic);
     const int needed = dynamic ? 3 : 1;
     m_VertexUsage = dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
-    m_VerticesInBuffer = !(dynamic && gGraphicsCaps.preferClientArraysForDynamicData && m_DataSize <= kMaxClientArrayBytes);
+    m_VerticesInBuffer = !(dynamic && gGraphicsCaps.preferClientArraysForDynamicData && m_DataSize <= kMaxClientArrayBytesGLES2);
     m_CurrentBuffer = 0;
     if (!m_VerticesInBuffer)
     {
@@ -198,7 +192,7 @@ void GLES2VBO::SetIndexData(const uint16_t* indices, uint32_t indexCount)
         indexCount = 0;
     m_Indices.assign(indices, indices + indexCount);
     m_IndexUsage = m_IndicesDynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
-    m_IndicesInBuffer = !(m_IndicesDynamic && gGraphicsCaps.preferClientArraysForDynamicData && indexCount * 2u <= kMaxClientArrayBytes);
+    m_IndicesInBuffer = !(m_IndicesDynamic && gGraphicsCaps.preferClientArraysForDynamicData && indexCount * 2u <= kMaxClientArrayBytesGLES2);
     UploadIndices();
 }
 
@@ -242,7 +236,7 @@ void GLES2VBO::DrawRange(const VertexChannelBinding& binding, uint32_t firstInde
     }
     // Without its index buffer (lost with the context) the private copy is drawn from.
     const void* indices = m_IndexBuffer ? reinterpret_cast<const void*>(uintptr_t(firstIndexByte)) : source;
-    DrawIndexed(binding, m_IndexBuffer, indices, indexCount, DrawModeOf(topology), topology, indexCount, vertexCount);
+    DrawIndexed(binding, m_IndexBuffer, indices, indexCount, GLDrawModeOfTopology(topology), topology, indexCount, vertexCount);
 }
 
 void GLES2VBO::DrawWithIndices(const VertexChannelBinding& binding, const uint16_t* indices, uint32_t indexCount, int topology,
@@ -261,13 +255,13 @@ void GLES2VBO::DrawFromIndices(const VertexChannelBinding& binding, const uint16
     unsigned buffer = 0;
     if (topology == kPrimitiveQuads)
     {
-        QuadTriangles triangles(indices, indexCount);
+        QuadTrianglesGLES2 triangles(indices, indexCount);
         const void* source = StreamIndicesGLES2(triangles.indices, triangles.Count(), buffer);
         DrawIndexed(binding, buffer, source, triangles.Count(), GL_TRIANGLES, topology, indexCount, vertexCount);
         return;
     }
     const void* source = StreamIndicesGLES2(indices, indexCount, buffer);
-    DrawIndexed(binding, buffer, source, indexCount, DrawModeOf(topology), topology, indexCount, vertexCount);
+    DrawIndexed(binding, buffer, source, indexCount, GLDrawModeOfTopology(topology), topology, indexCount, vertexCount);
 }
 
 void GLES2VBO::DrawIndexed(const VertexChannelBinding& binding, unsigned elementBuffer, const void* indices, uint32_t glIndexCount,
@@ -307,7 +301,7 @@ void GLES2VBO::DrawIndexed(const VertexChannelBinding& binding, unsigned element
                 available &= ~(1u << c);
                 continue;
         }
-        pointers[c] = OffsetPointer(base, offsets[c]);
+        pointers[c] = ChannelPointerGLES2(base, offsets[c]);
     }
     const uint32_t missing = binding.sourceMask & ~available;
 

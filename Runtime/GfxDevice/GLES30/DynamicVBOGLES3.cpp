@@ -19,12 +19,12 @@
 namespace
 {
 // Chunks from this size go through pool buffers.
-const size_t kMinBufferChunkBytes = 1024;
-const uint64_t kMaxChunkBytes = 64u << 20;
+const size_t kMinPoolChunkBytes = 1024;
+const uint64_t kMaxChunkBytesGLES3 = 64u << 20;
 
-size_t RoundUp64(size_t value) { return (value + 63) & ~size_t(63); }
+size_t RoundUpChunkGLES3(size_t value) { return (value + 63) & ~size_t(63); }
 
-void ReturnToPool(DataBufferGLES30*& buffer)
+void ReturnChunkBufferToPool(DataBufferGLES30*& buffer)
 {
     if (!buffer)
         return;
@@ -34,30 +34,30 @@ void ReturnToPool(DataBufferGLES30*& buffer)
 
 // A pool buffer of the size mapped whole for writing, or null (nothing acquired) when the
 // mapping fails.
-DataBufferGLES30* AcquireMapped(size_t bytes, int usage, void** outPointer)
+DataBufferGLES30* AcquireMappedChunkBuffer(size_t bytes, int usage, void** outPointer)
 {
     DataBufferGLES30* buffer = GetBufferManager().AcquireBuffer(bytes, usage);
     buffer->EnsureStorage(bytes);
     *outPointer = buffer->MapRange(0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT | GL_MAP_FLUSH_EXPLICIT_BIT);
     if (!*outPointer)
-        ReturnToPool(buffer);
+        ReturnChunkBufferToPool(buffer);
     return buffer;
 }
 
 // Ends a chunk's writes: a mapped buffer is flushed and unmapped; client data of 1 KB or more
 // is copied into a pool buffer.
-void FinishChunkData(DataBufferGLES30*& buffer, bool mapped, const void* client, size_t bytes, int usage)
+void FinishChunkDataGLES3(DataBufferGLES30*& buffer, bool mapped, const void* client, size_t bytes, int usage)
 {
     if (buffer && mapped)
     {
         if (bytes > 0)
-            buffer->FlushMappedRange(0, std::min(RoundUp64(bytes), buffer->GetSize()));
+            buffer->FlushMappedRange(0, std::min(RoundUpChunkGLES3(bytes), buffer->GetSize()));
         buffer->Unmap();
     }
-    else if (bytes >= kMinBufferChunkBytes)
+    else if (bytes >= kMinPoolChunkBytes)
     {
-        buffer = GetBufferManager().AcquireBuffer(RoundUp64(bytes), usage);
-        buffer->EnsureStorage(RoundUp64(bytes));
+        buffer = GetBufferManager().AcquireBuffer(RoundUpChunkGLES3(bytes), usage);
+        buffer->EnsureStorage(RoundUpChunkGLES3(bytes));
         buffer->UploadSubData(0, bytes, client);
     }
 }
@@ -74,9 +74,9 @@ DynamicGLES3VBO::~DynamicGLES3VBO()
 
 void DynamicGLES3VBO::Reset()
 {
-    ReturnToPool(m_VertexBuffer);
-    ReturnToPool(m_IndexBuffer);
-    ReturnToPool(m_QuadIndexBuffer);
+    ReturnChunkBufferToPool(m_VertexBuffer);
+    ReturnChunkBufferToPool(m_IndexBuffer);
+    ReturnChunkBufferToPool(m_QuadIndexBuffer);
     m_VerticesMapped = m_IndicesMapped = false;
     m_ChunkVertices = m_ChunkIndices = 0;
     m_ClientVertices.clear();
@@ -91,7 +91,7 @@ bool DynamicGLES3VBO::ReserveChunk(uint32_t channelMask, uint32_t maxVertices, u
     if (outIndices)
         *outIndices = nullptr;
     const uint32_t stride = GetChunkVertexSize(channelMask & kVertexChannelMaskAll);
-    if (uint64_t(stride) * maxVertices > kMaxChunkBytes || uint64_t(maxIndices) * 2 > kMaxChunkBytes)
+    if (uint64_t(stride) * maxVertices > kMaxChunkBytesGLES3 || uint64_t(maxIndices) * 2 > kMaxChunkBytesGLES3)
     {
         ErrorStringMsg("Streaming chunk of %u vertices and %u indices is too large", maxVertices, maxIndices);
         return false;
@@ -110,13 +110,13 @@ bool DynamicGLES3VBO::ReserveChunk(uint32_t channelMask, uint32_t maxVertices, u
     m_ReservedVertices = maxVertices;
     const bool indexed = maxIndices > 0 && ModeUsesIndices(renderMode) && outIndices;
     m_ReservedIndices = indexed ? maxIndices : 0;
-    const size_t vertexBytes = RoundUp64(size_t(stride) * maxVertices);
-    const size_t indexBytes = RoundUp64(size_t(maxIndices) * 2);
+    const size_t vertexBytes = RoundUpChunkGLES3(size_t(stride) * maxVertices);
+    const size_t indexBytes = RoundUpChunkGLES3(size_t(maxIndices) * 2);
 
     // The 1 KB rule is on the bytes asked for, before rounding, as at commit.
-    if (gGraphicsCaps.mapBuffersByRange && size_t(stride) * maxVertices >= kMinBufferChunkBytes)
+    if (gGraphicsCaps.mapBuffersByRange && size_t(stride) * maxVertices >= kMinPoolChunkBytes)
     {
-        m_VertexBuffer = AcquireMapped(vertexBytes, kBufferDynamicVertex, outVertices);
+        m_VertexBuffer = AcquireMappedChunkBuffer(vertexBytes, kBufferDynamicVertex, outVertices);
         m_VerticesMapped = m_VertexBuffer != nullptr;
     }
     if (!m_VerticesMapped)
@@ -128,9 +128,9 @@ bool DynamicGLES3VBO::ReserveChunk(uint32_t channelMask, uint32_t maxVertices, u
     {
         // Indices are mapped only beside mapped vertices: indices in client memory are checked
         // against the chunk's vertices at commit.
-        if (m_VerticesMapped && size_t(maxIndices) * 2 >= kMinBufferChunkBytes)
+        if (m_VerticesMapped && size_t(maxIndices) * 2 >= kMinPoolChunkBytes)
         {
-            m_IndexBuffer = AcquireMapped(indexBytes, kBufferDynamicIndex, outIndices);
+            m_IndexBuffer = AcquireMappedChunkBuffer(indexBytes, kBufferDynamicIndex, outIndices);
             m_IndicesMapped = m_IndexBuffer != nullptr;
         }
         if (!m_IndicesMapped)
@@ -155,9 +155,9 @@ void DynamicGLES3VBO::CommitChunk(uint32_t vertexCount, uint32_t indexCount)
     m_Drawable = vertexCount > 0 && (!indexed || indexCount > 0);
     if (m_Drawable && indexed && !m_IndicesMapped && !CheckIndicesBelow(m_ClientIndices.data(), indexCount, vertexCount))
         m_Drawable = false;
-    FinishChunkData(m_VertexBuffer, m_VerticesMapped, m_ClientVertices.data(), size_t(vertexCount) * m_ChunkStride, kBufferDynamicVertex);
+    FinishChunkDataGLES3(m_VertexBuffer, m_VerticesMapped, m_ClientVertices.data(), size_t(vertexCount) * m_ChunkStride, kBufferDynamicVertex);
     if (indexed)
-        FinishChunkData(m_IndexBuffer, m_IndicesMapped, m_ClientIndices.data(), size_t(indexCount) * 2, kBufferDynamicIndex);
+        FinishChunkDataGLES3(m_IndexBuffer, m_IndicesMapped, m_ClientIndices.data(), size_t(indexCount) * 2, kBufferDynamicIndex);
     m_VerticesMapped = m_IndicesMapped = false;
     m_ChunkVertices = vertexCount;
     m_ChunkIndices = indexCount;

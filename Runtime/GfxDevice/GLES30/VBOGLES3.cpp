@@ -17,16 +17,10 @@
 
 namespace
 {
-GLenum DrawModeOf(int topology)
-{
-    static const GLenum kModes[] = {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLES, GL_LINES, GL_LINE_STRIP, GL_POINTS};
-    return kModes[topology];
-}
-
-int UsageOfStreamMode(int mode) { return mode == kStreamModeDynamic ? kBufferDynamicVertex : kBufferStaticVertex; }
+int PoolUsageOfStreamMode(int mode) { return mode == kStreamModeDynamic ? kBufferDynamicVertex : kBufferStaticVertex; }
 
 // Uploads indices into a dynamic index buffer of the pool for one draw.
-DataBufferGLES30* UploadDrawIndices(const uint16_t* indices, uint32_t count)
+DataBufferGLES30* UploadDrawIndicesGLES3(const uint16_t* indices, uint32_t count)
 {
     const size_t bytes = std::max<size_t>(size_t(count) * 2, 2);
     DataBufferGLES30* buffer = GetBufferManager().AcquireBuffer(bytes, kBufferDynamicIndex);
@@ -35,7 +29,7 @@ DataBufferGLES30* UploadDrawIndices(const uint16_t* indices, uint32_t count)
     return buffer;
 }
 
-void ReturnDrawIndices(DataBufferGLES30* buffer)
+void ReturnDrawIndicesGLES3(DataBufferGLES30* buffer)
 {
     buffer->RecordUse();
     GetBufferManager().ReleaseBuffer(buffer);
@@ -153,7 +147,7 @@ void GLES3VBO::SetVertexData(const VertexData& data)
         }
         stream.channelMask = info.channelMask;
         stream.stride = info.stride;
-        DataBufferGLES30* buffer = GetBufferManager().AcquireBuffer(std::max<size_t>(size, 1), UsageOfStreamMode(m_StreamModes[s]));
+        DataBufferGLES30* buffer = GetBufferManager().AcquireBuffer(std::max<size_t>(size, 1), PoolUsageOfStreamMode(m_StreamModes[s]));
         stream.ring[0] = buffer;
         if (source)
             buffer->Upload(size, source + info.offset);
@@ -233,12 +227,12 @@ void GLES3VBO::DrawRange(const VertexChannelBinding& binding, uint32_t firstInde
         const int quads = int(indexCount / 4);
         std::vector<uint16_t> triangles(size_t(quads) * 6 + 1);
         QuadsToTriangles(triangles.data(), size_t(quads) * 12, m_Indices.data() + firstIndexByte / 2, quads);
-        DataBufferGLES30* buffer = UploadDrawIndices(triangles.data(), uint32_t(quads) * 6);
+        DataBufferGLES30* buffer = UploadDrawIndicesGLES3(triangles.data(), uint32_t(quads) * 6);
         Draw(binding, buffer->GetBuffer(), 0, uint32_t(quads) * 6, GL_TRIANGLES, topology, indexCount, vertexCount);
-        ReturnDrawIndices(buffer);
+        ReturnDrawIndicesGLES3(buffer);
         return;
     }
-    Draw(binding, m_IndexBuffer->GetBuffer(), firstIndexByte, indexCount, DrawModeOf(topology), topology, indexCount, vertexCount);
+    Draw(binding, m_IndexBuffer->GetBuffer(), firstIndexByte, indexCount, GLDrawModeOfTopology(topology), topology, indexCount, vertexCount);
     m_IndexBuffer->RecordUse();
 }
 
@@ -250,7 +244,7 @@ void GLES3VBO::DrawWithIndices(const VertexChannelBinding& binding, const uint16
     const uint32_t vertices = vertexRangeEnd > vertexRangeBegin ? vertexRangeEnd - vertexRangeBegin : 0;
     std::vector<uint16_t> triangles;
     uint32_t count = indexCount;
-    unsigned mode = DrawModeOf(topology);
+    unsigned mode = GLDrawModeOfTopology(topology);
     if (topology == kPrimitiveQuads)
     {
         const int quads = int(indexCount / 4);
@@ -259,9 +253,9 @@ void GLES3VBO::DrawWithIndices(const VertexChannelBinding& binding, const uint16
         indices = triangles.data();
         count = uint32_t(quads) * 6;
     }
-    DataBufferGLES30* buffer = UploadDrawIndices(indices, count);
+    DataBufferGLES30* buffer = UploadDrawIndicesGLES3(indices, count);
     Draw(binding, buffer->GetBuffer(), 0, count, mode, topology, indexCount, vertices);
-    ReturnDrawIndices(buffer);
+    ReturnDrawIndicesGLES3(buffer);
 }
 
 void GLES3VBO::Draw(const VertexChannelBinding& binding, unsigned indexBuffer, uintptr_t indexOffset, uint32_t glIndexCount, unsigned glMode,
@@ -349,7 +343,7 @@ bool GLES3VBO::LockStream(VertexStreamData& outData, unsigned stream)
         if (current)
             buffers.current = (buffers.current + 1) % kRingSize;
         if (!buffers.ring[buffers.current])
-            buffers.ring[buffers.current] = GetBufferManager().AcquireBuffer(std::max<size_t>(size, 1), UsageOfStreamMode(m_StreamModes[stream]));
+            buffers.ring[buffers.current] = GetBufferManager().AcquireBuffer(std::max<size_t>(size, 1), PoolUsageOfStreamMode(m_StreamModes[stream]));
         current = buffers.ring[buffers.current];
     }
     uint8_t* pointer = buffers.shadow;
@@ -410,7 +404,7 @@ void GLES3VBO::RebuildGpuBuffers()
         const size_t size = size_t(m_VertexCount) * stream.stride;
         if (size > 0 && stream.channelMask)
         {
-            stream.ring[0] = GetBufferManager().AcquireBuffer(size, UsageOfStreamMode(m_StreamModes[s]));
+            stream.ring[0] = GetBufferManager().AcquireBuffer(size, PoolUsageOfStreamMode(m_StreamModes[s]));
             stream.ring[0]->Upload(size, stream.shadow);
         }
     }
