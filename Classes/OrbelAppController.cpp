@@ -11,7 +11,14 @@
 #include "PlatformInput/ScriptMessageQueue.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/RenderSurface.h"
+#include "GfxDevice/DisplayInterface.h"
 #include "GfxDevice/GLES/GfxDeviceGLES.h"
+#include "GameView/ScreenManagerIPhone.h"
+#include "Mono/CommonScriptingClasses.h"
+#include "Mono/ScriptingAPI.h"
+#include "Mono/ScriptingHost.h"
+#include "Mono/ScriptingInvocation.h"
+#include "PlatformInput/PlatformEvents.h"
 #include "ObjectModel/PlayerSettings.h"
 
 #include "Foundation/Logging/LogAssert.h"
@@ -21,6 +28,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -105,6 +113,56 @@ DisplayManager& DisplayManager::Shared()
     return manager;
 }
 
+namespace
+{
+// A display is ready when it has its view; a surface exists once the main display's device does
+// (external displays get none here, so they answer zeros).
+DisplayConnection* PreparedDisplay(const void* screen)
+{
+    DisplayConnection* display = DisplayManager::Shared().display(screen);
+    if (display && !display->view)
+        display->createView(true, false);
+    return display;
+}
+
+bool DisplaySystemExtent(void* screen, int* width, int* height)
+{
+    DisplayConnection* display = PreparedDisplay(screen);
+    if (display == nullptr)
+        return false;
+    *width = int(display->surface.systemW);
+    *height = int(display->surface.systemH);
+    return true;
+}
+
+bool DisplayRenderingBuffers(void* screen, void** color, void** depth)
+{
+    DisplayConnection* display = PreparedDisplay(screen);
+    if (display == nullptr)
+        return false;
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    const bool main = display == DisplayManager::Shared().mainDisplay();
+    *color = main && device ? static_cast<void*>(device->GetBackBufferColorSurface()) : nullptr;
+    *depth = main && device ? static_cast<void*>(device->GetBackBufferDepthSurface()) : nullptr;
+    return true;
+}
+
+bool DisplayRenderingResolution(void* screen, int width, int height)
+{
+    DisplayManager& displays = DisplayManager::Shared();
+    DisplayConnection* display = PreparedDisplay(screen);
+    if (display == nullptr)
+        return false;
+    if (display == displays.mainDisplay())
+        RequestResolutionFromDisplay(unsigned(width), unsigned(height));
+    else
+        displays.requestRenderingResolution(*display, width, height);
+    return true;
+}
+
+const DisplayInterface kDisplayInterface = {&DisplaySystemExtent, &DisplayRenderingBuffers, &DisplayRenderingResolution};
+}
+
 void DisplayManager::Initialize(bool inWindow)
 {
     m_Displays.clear();
@@ -114,6 +172,22 @@ void DisplayManager::Initialize(bool inWindow)
         connection.screen = screen;
         m_Displays.push_back(connection);
     }
+    SetDisplayInterface(&kDisplayInterface);
+}
+
+DisplayConnection* DisplayManager::display(const void* screen)
+{
+    for (DisplayConnection& connection : m_Displays)
+        if (&connection.screen == screen)
+            return &connection;
+    return nullptr;
+}
+
+void DisplayManager::requestRenderingResolution(DisplayConnection& display, int width, int height)
+{
+    display.requestedRenderingW = float(width);
+    display.requestedRenderingH = float(height);
+    display.needRecreateSurface = true;
 }
 
 void DisplayManager::presentAllButMain()
@@ -124,11 +198,26 @@ void DisplayManager::presentAllButMain()
 
 void DisplayManager::updateDisplayListInOrbel()
 {
-    // The script display list is not kept yet: nothing to update.
+    QueueDisplaysUpdatedEvent();
+    const CommonScriptingClasses& common = GetScriptingHost().common;
+    ScriptingClassPtr intPtr = common.Class(kCommonIntPtr);
+    ScriptingMethodPtr recreate = common.Method(kCommonDisplayRecreateDisplayList);
+    if (intPtr == nullptr || recreate == nullptr || !IsScriptingThreadAttached())
+        return;
+    ScriptingArrayPtr handles = ScriptingArrayNew(intPtr, displayCount());
+    for (int i = 0; i < displayCount(); ++i)
+    {
+        const void* screen = &m_Displays[std::size_t(i)].screen;
+        std::memcpy(ScriptingArrayElementAddress(handles, i, sizeof(void*)), &screen, sizeof(void*));
+    }
+    ScriptingInvocation invocation(recreate);
+    invocation.Arguments().AddArray(handles);
+    invocation.Invoke();
 }
 
 void DisplayManager::Release()
 {
+    SetDisplayInterface(nullptr);
     for (DisplayConnection& display : m_Displays)
     {
         if (!display.surface.context)

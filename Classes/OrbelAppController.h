@@ -18,6 +18,10 @@ struct DisplayConnection
     PlatformWindow window;
     PlatformView* view = nullptr;
     OrbelRenderingSurface surface;
+    // A rendering size asked for by scripts (external displays), kept for the surface's next
+    // re-creation.
+    float requestedRenderingW = 0, requestedRenderingH = 0;
+    bool needRecreateSurface = false;
 
     // Creates the view (the main display's through the controller) and optionally shows it.
     void createView(bool createView, bool showRightAway);
@@ -33,8 +37,14 @@ public:
     static DisplayManager& Shared();
     void Initialize(bool window);
     DisplayConnection* mainDisplay() { return m_Displays.empty() ? nullptr : &m_Displays[0]; }
+    // The connection of a platform screen handle (the address of its screen record), or null.
+    DisplayConnection* display(const void* screen);
+    // Stores the size and marks the surface for re-creation.
+    void requestRenderingResolution(DisplayConnection& display, int width, int height);
     int displayCount() const { return int(m_Displays.size()); }
     void presentAllButMain();
+    // Hands scripts the handles of every screen, the main one first, and queues the
+    // displays-updated event for the next frame.
     void updateDisplayListInOrbel();
     void Release();
 

@@ -53,7 +53,7 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Quaternion", ""}, // 8
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Matrix4x4", ""}, // 9
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Bounds", ""}, // 10
-    {kEngine, false, "ScriptAPI", kNotBuilt, "OrbelEngine", "Resolution", ""}, // 11
+    {kEngine, false, "Rendering", kBuilt, "OrbelEngine", "Resolution", ""}, // 11
     {kEngine, false, "Particles", kNotBuilt, "OrbelEngine", "Particle", ""}, // 12
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Color", ""}, // 13
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Color32", ""}, // 14
@@ -61,8 +61,8 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, true, "Physics2D", kNotBuilt, "OrbelEngine", "RaycastHit2D", ""}, // 16
     {kEngine, true, "Animation", kNotBuilt, "OrbelEngine", "AnimationState", ""}, // 17
     {kEngine, true, "Physics", kNotBuilt, "OrbelEngine", "Collider", ""}, // 18
-    {kEngine, false, "Rendering", kNotBuilt, "OrbelEngine", "Camera", ""}, // 19
-    {kEngine, false, "Rendering", kNotBuilt, "OrbelEngine", "RenderTexture", ""}, // 20
+    {kEngine, false, "Rendering", kBuilt, "OrbelEngine", "Camera", ""}, // 19
+    {kEngine, false, "Rendering", kBuilt, "OrbelEngine", "RenderTexture", ""}, // 20
     {kEngine, false, "ScriptAPI", kBuilt, "OrbelEngine", "LayerMask", ""}, // 21
     {kEngine, false, "Serialization", kBuilt, "OrbelEngine", "SerializeField", ""}, // 22
     {kRuntimeEnum, false, "CoreLibrary", kBuilt, "System", "Enum", ""}, // 23
@@ -85,7 +85,7 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngineMethod, false, "Text", kNotBuilt, "OrbelEngine", "Font", "InvokeFontTextureRebuildCallback_Internal"}, // 40
     {kEngine, false, "Loading", kNotBuilt, "OrbelEngine", "AssetBundleCreateRequest", ""}, // 41
     {kEngine, true, "WebRequests", kNotBuilt, "OrbelEngine", "WWW", ""}, // 42
-    {kEngine, true, "Rendering", kNotBuilt, "OrbelEngine", "Mesh", ""}, // 43
+    {kEngine, true, "Rendering", kBuilt, "OrbelEngine", "Mesh", ""}, // 43
     {kEngine, false, "ScriptHost", kBuilt, "OrbelEngine", "Coroutine", ""}, // 44
     {kEngine, true, "Physics", kNotBuilt, "OrbelEngine", "Collision", ""}, // 45
     {kEngine, true, "Physics", kNotBuilt, "OrbelEngine", "ContactPoint", ""}, // 46

@@ -19,6 +19,7 @@ enum CommonScriptingEntry
     kCommonQuaternion = 8,
     kCommonMatrix4x4 = 9,
     kCommonBounds = 10,
+    kCommonResolution = 11,
     kCommonColor = 13,
     kCommonColor32 = 14,
     kCommonRenderTexture = 20,
@@ -27,6 +28,7 @@ enum CommonScriptingEntry
     kCommonEnum = 23,
     kCommonIEnumerator = 24,
     kCommonSystemObject = 25,
+    kCommonIntPtr = 26,
     kCommonMulticastDelegate = 30,
     kCommonByte = 31,
     kCommonInt32 = 32,
@@ -64,6 +66,7 @@ enum CommonScriptingEntry
     kCommonGradientColorKey = 103,
     kCommonGradientAlphaKey = 104,
     kCommonSingleArray = 109,
+    kCommonDisplayRecreateDisplayList = 122,
     kCommonScriptingEntryCount = 129,
 };
 

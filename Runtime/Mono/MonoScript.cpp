@@ -17,15 +17,6 @@
 
 ORBEL_IMPLEMENT_CLASS(MonoScript)
 
-ScriptingArrayPtr TextAssetGetBytes(TextAsset* asset)
-{
-    const EngineString& bytes = asset->GetScriptText();
-    ScriptingArrayPtr array = ScriptingArrayNew(mono_get_byte_class(), static_cast<int>(bytes.size()));
-    if (!bytes.empty())
-        std::memcpy(ScriptingArrayElementAddress(array, 0, 1), bytes.data(), bytes.size());
-    return array;
-}
-
 // ---- MonoScript ---------------------------------------------------------------------------
 
 template <class TransferFunction> void MonoScript::Transfer(TransferFunction& transfer)

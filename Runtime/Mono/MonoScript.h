@@ -59,8 +59,5 @@ void RegisterMonoScript(std::set<int>& scripts, MonoScript* script);
 // A script asset made from code for a class that has none (registered in `scripts`).
 MonoScript* CreateMonoScriptForClass(std::set<int>& scripts, ScriptingClassPtr klass);
 
-// The asset's bytes as a managed byte array (NUL bytes included).
-ScriptingArrayPtr TextAssetGetBytes(TextAsset* asset);
-
 // Registers the script host's engine classes (TextAsset, MonoScript, MonoManager, MonoBehaviour) with the class registry.
 void RegisterScriptHostClasses();

@@ -4,6 +4,7 @@
 #include "Mono/MonoBehaviour.h"
 #include "Mono/ScriptInvoke.h"
 #include "Mono/ScriptObjectBindings.h"
+#include "Mono/ScriptingObjectToNative.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingExceptions.h"
 

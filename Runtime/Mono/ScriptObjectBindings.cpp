@@ -66,14 +66,6 @@ Object* ScriptingObjectToNativeChecked(ScriptingObjectPtr wrapper)
     return ScriptingObjectToNative<Object>(wrapper);
 }
 
-Object* ScriptingObjectToNativeOrThrow(ScriptingObjectPtr wrapper)
-{
-    Object* object = ScriptingObjectToNativeChecked(wrapper);
-    if (!object)
-        RaiseNullReferenceExceptionEmpty();
-    return object;
-}
-
 GameObject* ScriptingGetGameObjectOrThrow(ScriptingObjectPtr wrapper)
 {
     GameObject* gameObject = ScriptingObjectToNative<GameObject>(wrapper);

@@ -12,9 +12,9 @@ class Object;
 struct Quaternionf;
 struct Vector3f;
 
-// Conversions of wrappers. The OrThrow forms raise NullReferenceException (empty message) for a
-// null wrapper or a gone object and return null; the caller returns at once.
-Object* ScriptingObjectToNativeOrThrow(ScriptingObjectPtr wrapper);
+// Conversions of wrappers (with ScriptingObjectToNativeOrThrow<T> of ScriptingObjectToNative.h).
+// The OrThrow forms raise NullReferenceException (empty message) for a null wrapper or a gone
+// object and return null; the caller returns at once.
 Object* ScriptingObjectToNativeChecked(ScriptingObjectPtr wrapper);
 GameObject* ScriptingGetGameObjectOrThrow(ScriptingObjectPtr wrapper);
 Component* ScriptingGetComponentOrThrow(ScriptingObjectPtr wrapper);

@@ -60,6 +60,21 @@ Object* ProduceObjectOfClass(MemoryLabel label, ObjectCreationMode mode)
     return new (memory) T(label, mode);
 }
 
+// Makes an engine object of T from engine code: allocated under the label at 16-byte
+// alignment, given a new run-time instance ID, reset to its defaults and awoken with the mode.
+// Scripts get no wrapper until they ask for one.
+template<class T>
+T* CreateObjectFromCode(int awakeMode = kDidCopyOrCreate, MemoryLabel label = kMemBaseObject)
+{
+    Object* object = ProduceObjectOfClass<T>(label, kCreateObjectDefault);
+    if (object == nullptr)
+        return nullptr;
+    object->AssignNewInstanceID();
+    object->Reset();
+    object->OnLoadedOrCreated(awakeMode);
+    return static_cast<T*>(object);
+}
+
 // Registers T after making sure its base is registered.
 template<class T>
 void RegisterClassRecordOf()
