@@ -130,3 +130,32 @@ namespace MonoBenchmarks
         }
     }
 }
+
+namespace MonoBenchmarks
+{
+    // Reads its own enabled flag through the binding, and calls an internal call that converts
+    // nothing and does nothing, each a given number of times in a managed loop.
+    public class EnabledReader : OrbelEngine.MonoBehaviour
+    {
+        [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.InternalCall)]
+        extern bool RawEmpty();
+
+        public int ReadEnabled(int count)
+        {
+            int on = 0;
+            for (int i = 0; i < count; ++i)
+                if (enabled)
+                    ++on;
+            return on;
+        }
+
+        public int CallRawEmpty(int count)
+        {
+            int on = 0;
+            for (int i = 0; i < count; ++i)
+                if (RawEmpty())
+                    ++on;
+            return on;
+        }
+    }
+}

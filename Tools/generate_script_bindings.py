@@ -12,7 +12,8 @@ Table format, one declaration per line, '#' starts a comment:
     struct Vector3 = Vector3f             a managed struct passed by reference as a native type
     enum SendMessageOptions               a managed enumeration, passed by value as an int
     object Camera [= NativeCamera]        a managed class whose wrappers stand for engine objects
-                                          of the native class (by default of the same name)
+                                          of the native class (by default of the same name; a
+                                          dotted name needs `= Native`)
     handle MaterialPropertyBlock = Data   a managed class owning native data: its first field
                                           holds a `Data*`
     class OrbelEngine.Time [: Base]       following members belong to this managed class
@@ -110,7 +111,8 @@ class Types:
         """C++ expression for the managed class of array elements of a plain type."""
         if name in PRIMITIVES:
             return f'GetScriptingElementClass("mscorlib.dll", "System", "{PRIMITIVE_CLASSES[name]}")'
-        return f'GetScriptingElementClass("OrbelEngine.dll", "OrbelEngine", "{name}")'
+        short = name.rpartition(".")[2]
+        return f'GetScriptingElementClass("OrbelEngine.dll", "OrbelEngine", "{short}")'
 
 
 class TypeRef:
@@ -358,12 +360,12 @@ class Family:
                 if line.startswith("include "):
                     self.includes.append(line[len("include "):].strip())
                 elif line.startswith("struct "):
-                    m = re.fullmatch(r"struct\s+(\w+)\s*=\s*([\w:]+)", line)
+                    m = re.fullmatch(r"struct\s+([\w.]+)\s*=\s*([\w:]+)", line)
                     if not m:
                         raise TableError(f"{where}: cannot read struct '{line}'")
                     self.types.structs[m.group(1)] = m.group(2)
                 elif line.startswith("object "):
-                    m = re.fullmatch(r"object\s+(\w+)(?:\s*=\s*([\w:]+))?", line)
+                    m = re.fullmatch(r"object\s+([\w.]+)(?:\s*=\s*([\w:]+))?", line)
                     if not m:
                         raise TableError(f"{where}: cannot read object '{line}'")
                     self.types.objects[m.group(1)] = m.group(2) or m.group(1)

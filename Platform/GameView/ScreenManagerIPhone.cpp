@@ -35,6 +35,12 @@ void MatchRequestToOrientation(int o)
         std::swap(w, h);
 }
 
+// A request is applied only whole: both sizes positive.
+bool HasRequestedSize()
+{
+    return gState.requestedWidth > 0 && gState.requestedHeight > 0;
+}
+
 ScreenManager* CreateScreenManagerIPhone()
 {
     return ORBEL_NEW(ScreenManagerIPhone, kMemManager)();
@@ -113,8 +119,8 @@ void SetScreenSizeAndOrientation(unsigned width, unsigned height, int orientatio
         c = kPortrait;
     gState.surfaceOrientation = c;
     MatchRequestToOrientation(c);
-    SetCurrentRenderingSize(gState.requestedWidth > 0 ? gState.requestedWidth : int(width),
-                            gState.requestedHeight > 0 ? gState.requestedHeight : int(height));
+    SetCurrentRenderingSize(HasRequestedSize() ? gState.requestedWidth : int(width),
+                            HasRequestedSize() ? gState.requestedHeight : int(height));
 }
 
 void SetCurrentRenderingSize(int width, int height)
@@ -127,8 +133,8 @@ void SetCurrentRenderingSize(int width, int height)
 
 void GetRequestedRenderingSize(int* width, int* height)
 {
-    *width = gState.requestedWidth > 0 ? gState.requestedWidth : gState.currentWidth;
-    *height = gState.requestedHeight > 0 ? gState.requestedHeight : gState.currentHeight;
+    *width = HasRequestedSize() ? gState.requestedWidth : gState.currentWidth;
+    *height = HasRequestedSize() ? gState.requestedHeight : gState.currentHeight;
 }
 
 void GetSystemScreenSize(int* width, int* height)

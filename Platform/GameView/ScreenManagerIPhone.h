@@ -30,7 +30,7 @@ void RegisterScreenManagerIPhone();
 void SetScreenSizeAndOrientation(unsigned width, unsigned height, int orientation);
 // After a surface rebuild: the size scripts see.
 void SetCurrentRenderingSize(int width, int height);
-// The requested size where positive, else the current size.
+// The requested size when both its sizes are positive, else the current size.
 void GetRequestedRenderingSize(int* width, int* height);
 void GetSystemScreenSize(int* width, int* height);
 int GetRequestedOrientation();

@@ -2,9 +2,9 @@ using System.Collections;
 using OrbelEngine;
 
 // The demo level's rider: its body falls onto the ground and settles there; the script says
-// where it is when it starts and every 100 frames after. A coroutine waits a frame and then a
-// second and a half of game time; a repeating invoke reports every three seconds. Its riding
-// settings are stored with the level and reported when it starts. The ride covers its distance
+// where it is (and the screen's size) when it starts and every 100 frames after. A coroutine
+// waits a frame and then a second and a half of game time; a repeating invoke reports every
+// three seconds. Its riding settings are stored with the level and reported when it starts. The ride covers its distance
 // by game time, keeps the best distance in the preferences (a second run prints what the first
 // stored), and the player quits when the ride reaches the finish.
 public class DemoRider : MonoBehaviour
@@ -25,7 +25,8 @@ public class DemoRider : MonoBehaviour
     void Start()
     {
         m_Transform = transform;
-        Debug.Log("DemoRider starts at " + m_Transform.position + " on " + gameObject.name + ", speed " + speed + ", turn " + turn);
+        Debug.Log("DemoRider starts at " + m_Transform.position + " on " + gameObject.name + ", speed " + speed + ", turn " + turn +
+                  ", screen " + Screen.width + " x " + Screen.height);
         StartCoroutine(Wait());
         InvokeRepeating("Report", kFirstReport, kReportPeriod);
         float best = PlayerPrefs.GetFloat(kBestKey, -1.0f);

@@ -1,12 +1,15 @@
 // Runs the NUnit console runner inside the engine's embedded runtime: the runtime starts from a
 // data folder, the engine assembly loads (every declared internal call must be registered), then
-// the runner executes the given test assemblies in the same domain.
-//   ScriptTestHost <data folder> <nunit-console.exe> <test assembly>...
+// the runner executes the given test assemblies in the same domain. The scripts get a 960 x 640
+// screen and one display; with --api 2 or --api 3 a headless graphics device runs at exactly that
+// OpenGL ES level.
+//   ScriptTestHost [--api 2|3] <data folder> <nunit-console.exe> <test assembly>...
 #include "ApplicationTestNatives.h"
 #include "Mono/MonoRuntime.h"
 #include "Mono/Tests/SceneObjectRuntime.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/TimeManager.h"
+#include "ScreenTestNatives.h"
 
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
@@ -14,6 +17,7 @@
 #include <mono/metadata/environment.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -21,10 +25,29 @@
 
 int main(int argc, char** argv)
 {
+    int apiLevel = 0;
+    if (argc > 2 && std::string(argv[1]) == "--api")
+    {
+        apiLevel = std::atoi(argv[2]);
+        if (apiLevel != 2 && apiLevel != 3)
+        {
+            std::fprintf(stderr, "--api needs 2 or 3\n");
+            return 2;
+        }
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 4)
     {
-        std::fprintf(stderr, "usage: %s <data folder> <nunit-console.exe> <test assembly>...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--api 2|3] <data folder> <nunit-console.exe> <test assembly>...\n", argv[0]);
         return 2;
+    }
+    // The device comes first: the driver's version is pinned before anything starts EGL.
+    if (!StartTestScreen(apiLevel))
+    {
+        std::fprintf(stderr, "no headless OpenGL ES %d.0 device\n", apiLevel);
+        return 1;
     }
     if (!StartScriptingRuntime(argv[1]))
     {
@@ -46,6 +69,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    PublishTestDisplays();
+
     MonoDomain* domain = mono_domain_get();
     MonoAssembly* runner = mono_domain_assembly_open(domain, argv[2]);
     if (runner == nullptr)
@@ -66,5 +91,6 @@ int main(int argc, char** argv)
     StopApplicationTestServices();
     std::filesystem::remove_all(folder);
     std::fflush(stdout);
+    StopTestScreen();
     return result != 0 ? result : exitCode;
 }

@@ -55,12 +55,14 @@ TEST_F(ScreenManagerIPhoneTest, EmptyRequestGivesTheLayerSizeBack)
     screen().RequestResolution(480, 320, true, -1);
     SetScreenSizeAndOrientation(960, 640, kLandscapeLeft);
     EXPECT_EQ(480, screen().GetWidth());
-    for (int clear : {0, -1})
+    // A request with a size of 0 or below is kept but never applied, not even its other size.
+    for (const auto& clear : {std::make_pair(0, 0), std::make_pair(-1, -1), std::make_pair(0, 768), std::make_pair(480, -1)})
     {
-        screen().RequestResolution(clear, clear, true, -1);
+        screen().RequestResolution(clear.first, clear.second, true, -1);
+        EXPECT_EQ(std::make_pair(screen().GetWidth(), screen().GetHeight()), Requested()) << clear.first << "x" << clear.second;
         SetScreenSizeAndOrientation(960, 640, kLandscapeLeft);
-        EXPECT_EQ(960, screen().GetWidth()) << clear;
-        EXPECT_EQ(640, screen().GetHeight()) << clear;
+        EXPECT_EQ(960, screen().GetWidth()) << clear.first << "x" << clear.second;
+        EXPECT_EQ(640, screen().GetHeight()) << clear.first << "x" << clear.second;
         int w = 0, h = 0;
         GetSystemScreenSize(&w, &h);
         EXPECT_EQ(960, w);

@@ -90,6 +90,22 @@ TEST_F(ManagerContextTest, CreatedFromCodeIsResetWokenAndNamed)
     EXPECT_TRUE(IsPlayModeActive());
 }
 
+TEST_F(ManagerContextTest, ObjectsMadeByEngineCodeGetARunTimeIDTheirDefaultsAndTheAwakeMode)
+{
+    auto* made = CreateObjectFromCode<TestGlobalManager>(kDidCreateFromCode, kMemManager);
+    ASSERT_NE(nullptr, made);
+    EXPECT_LT(made->GetInstanceID(), 0);
+    EXPECT_EQ(made, FindObjectByInstanceID(made->GetInstanceID()));
+    EXPECT_EQ(kMemManager, made->GetMemoryLabel());
+    EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(made) % 16);
+    EXPECT_EQ(1, made->resets);
+    EXPECT_EQ(std::vector<int>{kDidCreateFromCode}, made->awakeModes);
+    auto* byDefault = CreateObjectFromCode<TestGlobalManager>();
+    EXPECT_EQ(std::vector<int>{kDidCopyOrCreate}, byDefault->awakeModes);
+    EXPECT_EQ(kMemBaseObject, byDefault->GetMemoryLabel());
+    EXPECT_NE(made->GetInstanceID(), byDefault->GetInstanceID());
+}
+
 TEST_F(ManagerContextTest, ResolvingUnknownNamesLeavesMinusOne)
 {
     ManagerContext& context = GetManagerContext();
