@@ -1,0 +1,54 @@
+#include "WebStreams/Crc32.h"
+#include "WebStreams/Digest.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+uint32_t Crc32Of(const std::string& text)
+{
+    return Crc32End(Crc32Update(Crc32Begin(), text.data(), text.size()));
+}
+}
+
+TEST(Crc32, MatchesZlibOverAnySplitOfTheBytes)
+{
+    EXPECT_EQ(0u, Crc32End(Crc32Begin()));
+    EXPECT_EQ(0xCBF43926u, Crc32Of("123456789")); // the published check value
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round)
+    {
+        std::vector<unsigned char> bytes(random() % 5000);
+        for (unsigned char& b : bytes)
+            b = static_cast<unsigned char>(random());
+        const uint32_t expected = uint32_t(crc32(0, bytes.data(), uInt(bytes.size())));
+        uint32_t value = Crc32Begin();
+        size_t at = 0;
+        while (at < bytes.size())
+        {
+            const size_t piece = std::min<size_t>(bytes.size() - at, random() % 3 == 0 ? 1 : random() % 700);
+            value = Crc32Update(value, bytes.data() + at, piece);
+            at += piece;
+        }
+        EXPECT_EQ(expected, Crc32End(value)) << "round " << round << ", " << bytes.size() << " bytes";
+    }
+}
+
+TEST(Digest, HexTextsOfTheKnownDigests)
+{
+    std::string text = "stale";
+    Sha1HexString(text, "abc", 3);
+    EXPECT_EQ("a9993e364706816aba3e25717850c26c9cd0d89d", text);
+    Sha1HexString(text, "", 0);
+    EXPECT_EQ("da39a3ee5e6b4b0d3255bfef95601890afd80709", text);
+    EXPECT_EQ("900150983cd24fb0d6963f7d28e17f72", DigestHexString(kDigestMD5, "abc", 3));
+    const std::string url = "http://127.0.0.1:8000/bundles/level1.orbel3d";
+    Sha1HexString(text, url.data(), url.size());
+    EXPECT_EQ(40u, text.size());
+    EXPECT_EQ(std::string::npos, text.find_first_not_of("0123456789abcdef"));
+}
