@@ -69,12 +69,9 @@ namespace OrbelEngine
             SetRenderingResolutionImpl(nativeDisplay, width, height);
         }
 
-        // Called by the engine with the handles of the connected screens, the main one first; an
-        // empty list keeps the current one.
+        // Called by the engine with the handles of the connected screens, the main one first.
         static void RecreateDisplayList(IntPtr[] nativeDisplay)
         {
-            if (nativeDisplay == null || nativeDisplay.Length == 0)
-                return;
             Display[] list = new Display[nativeDisplay.Length];
             for (int i = 0; i < nativeDisplay.Length; ++i)
                 list[i] = new Display(nativeDisplay[i]);
