@@ -18,6 +18,11 @@ ScriptingClassPtr GetScriptingElementClass(const char* assembly, const char* nam
 // A new managed array of count elements of the class, filled with one copy of count ×
 // elementSize bytes; null when the class is missing.
 ScriptingArrayPtr ScriptingArrayFromBlock(ScriptingClassPtr elementClass, const void* data, int count, int elementSize);
+// A native function that made the managed array itself hands it back as it is.
+inline ScriptingArrayPtr ScriptingArrayFromContainer(ScriptingClassPtr, ScriptingArrayPtr array)
+{
+    return array;
+}
 template <class Container> ScriptingArrayPtr ScriptingArrayFromContainer(ScriptingClassPtr elementClass, const Container& values)
 {
     return ScriptingArrayFromBlock(elementClass, values.data(), static_cast<int>(values.size()), sizeof(*values.data()));
