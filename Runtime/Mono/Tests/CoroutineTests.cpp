@@ -725,10 +725,13 @@ TEST_F(ApplicationTest, LoadLevelAsyncYieldedInACoroutineLoadsADemoLevelOverFram
     {
         Frame();
         ++frames;
-        log += Take();
+        // The level's message and the coroutine's resumption may come in one frame or two.
+        const std::string taken = Take();
+        if (!taken.empty())
+            log += (log.empty() ? "" : " ") + taken;
     }
     EXPECT_GT(frames, 1);
-    EXPECT_EQ(log, "OnLevelWasLoaded 1loaded 1 DemoFinish True 1");
+    EXPECT_EQ(log, "OnLevelWasLoaded 1 loaded 1 DemoFinish True 1");
     EXPECT_NE(FindGameObjectByName("Finish"), nullptr);
     EXPECT_EQ(loader->GetInstance() != nullptr, true) << "kept across the load";
     EXPECT_EQ(Logged().find("couldn't be loaded"), std::string::npos);
