@@ -7,6 +7,15 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(ORBEL_BINDINGS_GENERATOR "${CMAKE_SOURCE_DIR}/Tools/generate_script_bindings.py")
 set(ORBEL_GENERATED_BINDINGS_DIR "${CMAKE_BINARY_DIR}/artifacts/iPhonePlayer-armv7Generated")
 
+# Engine binding families whose managed classes are not in the engine assembly yet: their
+# internal calls are registered with every other, and their generated C# declarations compile
+# into the test and benchmark assemblies that call them (ORBEL_TEST_DECLARED_BINDINGS_CS).
+set(ORBEL_TEST_DECLARED_BINDING_FAMILIES OrbelEngineInput OrbelEngineEvent)
+set(ORBEL_TEST_DECLARED_BINDINGS_CS "")
+foreach(_family IN LISTS ORBEL_TEST_DECLARED_BINDING_FAMILIES)
+  list(APPEND ORBEL_TEST_DECLARED_BINDINGS_CS "${ORBEL_GENERATED_BINDINGS_DIR}/${_family}.gen.cs")
+endforeach()
+
 # orbel_generate_bindings(<prefix> OUTPUT_DIR <dir> TABLES <files...>)
 # Runs the generator over binding tables. Sets <prefix>_CPP (C++ binding sources plus the
 # registration list) and <prefix>_CS (C# extern declarations) in the caller's scope.

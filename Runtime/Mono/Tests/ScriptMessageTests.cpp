@@ -13,8 +13,7 @@
 
 #include <mono/metadata/object.h>
 
-#include <cstdarg>
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -33,15 +32,6 @@ extern "C" void MonoTestNative_QueueMessage(const char* objectName, const char* 
 
 namespace
 {
-std::string gConsole;
-int RecordConsole(int, const char* format, va_list arguments)
-{
-    char text[1024];
-    std::vsnprintf(text, sizeof(text), format, arguments);
-    gConsole += text;
-    return 0;
-}
-
 // The scene's frames run through the player loop, with the message queue drained at its step.
 class ScriptMessages : public ScriptSceneTest
 {
@@ -54,12 +44,11 @@ protected:
         InstallContextManagersInPlayerLoop();
         SetScriptMessageDeliverer(SendMessageToGameObjectAtPath);
         SetPlayerLoopStep(kStepScriptMessages, DispatchScriptMessages);
-        gConsole.clear();
-        SetConsoleHook(RecordConsole);
+        m_Console = std::make_unique<ConsoleCapture>();
     }
     void TearDown() override
     {
-        SetConsoleHook(nullptr);
+        m_Console.reset();
         SetPlayerLoopStep(kStepScriptMessages, nullptr);
         SetScriptMessageDeliverer(nullptr);
         RemoveContextManagersFromPlayerLoop();
@@ -70,6 +59,7 @@ protected:
         s_Now += 0.02;
         ASSERT_TRUE(PlayerLoop(true, false, nullptr));
     }
+    std::unique_ptr<ConsoleCapture> m_Console;
 };
 }
 
@@ -105,7 +95,7 @@ TEST_F(ScriptMessages, FromAWorkerTheyReachEveryScriptInComponentOrderAfterLateU
     EXPECT_EQ("SendMessage: object Ground does not have receiver for function OnPlain!\n"
               "SendMessage: object Sleeper not found!\n"
               "SendMessage: object  not found!\n",
-              gConsole);
+              m_Console->Text());
     Frame();
     EXPECT_EQ("Rider.LateUpdate", Take()) << "every message is delivered once";
 }

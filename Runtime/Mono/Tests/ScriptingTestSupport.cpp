@@ -10,7 +10,12 @@
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/NamedObject.h"
 
+#include "Foundation/Logging/LogAssert.h"
+
 #include <mono/metadata/class.h>
+
+#include <cstdarg>
+#include <cstdio>
 
 extern const NativeEntry kMonoTestNativeEntries[];
 extern const size_t kMonoTestNativeEntriesCount;
@@ -25,6 +30,32 @@ void Observe(const ScriptingLogEntry& entry)
 {
     gEntries.push_back(entry);
 }
+
+std::string gConsoleText;
+
+int RecordConsole(int, const char* format, va_list arguments)
+{
+    char text[1024];
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    gConsoleText += text;
+    return 0;
+}
+}
+
+ConsoleCapture::ConsoleCapture()
+{
+    gConsoleText.clear();
+    SetConsoleHook(RecordConsole);
+}
+
+ConsoleCapture::~ConsoleCapture()
+{
+    SetConsoleHook(nullptr);
+}
+
+std::string& ConsoleCapture::Text()
+{
+    return gConsoleText;
 }
 
 bool StartRuntime()

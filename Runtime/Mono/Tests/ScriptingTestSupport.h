@@ -54,4 +54,13 @@ public:
     bool Contains(const std::string& fragment) const;
     void Clear();
 };
+
+// Collects what the engine prints to the console while alive (one capture at a time).
+class ConsoleCapture
+{
+public:
+    ConsoleCapture();
+    ~ConsoleCapture();
+    std::string& Text();
+};
 }

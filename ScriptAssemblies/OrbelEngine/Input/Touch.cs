@@ -34,15 +34,24 @@ namespace OrbelEngine
         public float deltaTime { get { return m_TimeDelta; } }
     }
 
-    public partial class Gyroscope
+    // One reading of the location service, in the layout of the engine's record: seconds since
+    // 1970, then degrees and metres.
+    public struct LocationInfo
     {
-#pragma warning disable 0414
-        private int m_GyroIndex;
-#pragma warning restore 0414
+#pragma warning disable 0649
+        private double m_Timestamp;
+        private float m_Latitude;
+        private float m_Longitude;
+        private float m_Altitude;
+        private float m_HorizontalAccuracy;
+        private float m_VerticalAccuracy;
+#pragma warning restore 0649
 
-        internal Gyroscope(int index)
-        {
-            m_GyroIndex = index;
-        }
+        public double timestamp { get { return m_Timestamp; } }
+        public float latitude { get { return m_Latitude; } }
+        public float longitude { get { return m_Longitude; } }
+        public float altitude { get { return m_Altitude; } }
+        public float horizontalAccuracy { get { return m_HorizontalAccuracy; } }
+        public float verticalAccuracy { get { return m_VerticalAccuracy; } }
     }
 }

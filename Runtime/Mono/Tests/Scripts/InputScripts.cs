@@ -1,0 +1,251 @@
+using System;
+using System.Globalization;
+using OrbelEngine;
+
+namespace OrbelEngine
+{
+    // The script Event as far as the tests need it: a handle that owns its native record.
+    public partial class Event
+    {
+#pragma warning disable 0649
+        internal IntPtr nativePtr;
+#pragma warning restore 0649
+
+        public Event() { Init(); }
+        public Event(Event other)
+        {
+            if (other == null)
+                throw new ArgumentException("Event to copy from is null.");
+            InitCopy(other);
+        }
+        internal Event(IntPtr record) { InitPtr(record); }
+        ~Event() { Cleanup(); }
+
+        internal void Free() { Cleanup(); }
+
+        public Vector2 mousePosition
+        {
+            get { Vector2 v; Internal_GetMousePosition(out v); return v; }
+            set { INTERNAL_CALL_Internal_SetMousePosition(this, ref value); }
+        }
+        public Vector2 delta
+        {
+            get { Vector2 v; Internal_GetMouseDelta(out v); return v; }
+            set { INTERNAL_CALL_Internal_SetMouseDelta(this, ref value); }
+        }
+    }
+}
+
+namespace MonoTests
+{
+    // Reads the input API in its Update, as a game's controls do: every probe of the plan gives
+    // one answer line (an exception answers with its type and message).
+    public class InputReader : MonoBehaviour
+    {
+        static string[] s_Plan = new string[0];
+        static System.Collections.Generic.List<string> s_Answers = new System.Collections.Generic.List<string>();
+        public static void Plan(string probes) { s_Plan = probes.Length == 0 ? new string[0] : probes.Split('|'); }
+        public static string TakeAnswers()
+        {
+            string all = string.Join("\n", s_Answers.ToArray());
+            s_Answers.Clear();
+            return all;
+        }
+
+        void Update()
+        {
+            foreach (string probe in s_Plan)
+                s_Answers.Add(Answer(probe));
+        }
+
+        // A negative zero (a compensated zero) prints as 0.
+        static string Text(float v) { return (v + 0f).ToString("R", CultureInfo.InvariantCulture); }
+        static string Text(double v) { return v.ToString("R", CultureInfo.InvariantCulture); }
+        static string Text(Vector2 v) { return Text(v.x) + "," + Text(v.y); }
+        static string Text(Vector3 v) { return Text(v.x) + "," + Text(v.y) + "," + Text(v.z); }
+
+        static string Answer(string probe)
+        {
+            int space = probe.IndexOf(' ');
+            string call = space < 0 ? probe : probe.Substring(0, space);
+            string arg = space < 0 ? "" : probe.Substring(space + 1);
+            string name = arg == "null" ? null : arg;
+            int number = 0;
+            int.TryParse(arg, out number);
+            try
+            {
+                return Ask(call, name, number, arg);
+            }
+            catch (Exception e)
+            {
+                return e.GetType().Name + ": " + e.Message;
+            }
+        }
+
+        static string Ask(string call, string name, int number, string arg)
+        {
+            switch (call)
+            {
+            case "GetKeyInt": return Input.GetKeyInt(number).ToString();
+            case "GetKeyDownInt": return Input.GetKeyDownInt(number).ToString();
+            case "GetKeyUpInt": return Input.GetKeyUpInt(number).ToString();
+            case "GetKeyString": return Input.GetKeyString(name).ToString();
+            case "GetKeyDownString": return Input.GetKeyDownString(name).ToString();
+            case "GetKeyUpString": return Input.GetKeyUpString(name).ToString();
+            case "GetAxis": return Text(Input.GetAxis(name));
+            case "GetAxisRaw": return Text(Input.GetAxisRaw(name));
+            case "GetButton": return Input.GetButton(name).ToString();
+            case "GetButtonDown": return Input.GetButtonDown(name).ToString();
+            case "GetButtonUp": return Input.GetButtonUp(name).ToString();
+            case "GetMouseButton": return Input.GetMouseButton(number).ToString();
+            case "GetMouseButtonDown": return Input.GetMouseButtonDown(number).ToString();
+            case "GetMouseButtonUp": return Input.GetMouseButtonUp(number).ToString();
+            case "anyKey": return Input.anyKey.ToString();
+            case "anyKeyDown": return Input.anyKeyDown.ToString();
+            case "mousePresent": return Input.mousePresent.ToString();
+            case "mousePosition": { Vector3 v; Input.get_mousePosition(out v); return Text(v); }
+            case "touchCount": return Input.touchCount.ToString();
+            case "GetTouch":
+            {
+                Touch t;
+                Input.GetTouch(number, out t);
+                return t.fingerId + " " + t.phase + " " + Text(t.position) + " " + t.tapCount;
+            }
+            case "acceleration": { Vector3 v; Input.get_acceleration(out v); return Text(v); }
+            case "accelerationEventCount": return Input.accelerationEventCount.ToString();
+            case "GetAccelerationEvent":
+            {
+                AccelerationEvent e;
+                Input.GetAccelerationEvent(number, out e);
+                return Text(e.acceleration) + " " + Text(e.deltaTime);
+            }
+            case "compensateSensors": return Input.compensateSensors.ToString();
+            case "deviceOrientation": return Input.deviceOrientation.ToString();
+            case "GetJoystickNames": return "<" + string.Join(";", Input.GetJoystickNames()) + ">";
+            case "ResetInputAxes": Input.ResetInputAxes(); return "done";
+            case "gyroInterval":
+                Gyroscope.setUpdateInterval_Internal(0, float.Parse(arg, CultureInfo.InvariantCulture));
+                return Text(Gyroscope.getUpdateInterval_Internal(0));
+            case "gyro":
+            {
+                Quaternion q;
+                Gyroscope.attitude_Internal(0, out q);
+                return Input.isGyroAvailable + " " + Gyroscope.getEnabled_Internal(0) + " " + Text(q.w);
+            }
+            case "locationStart": new LocationService().Start(10, 10); return "done";
+            case "locationStop": new LocationService().Stop(); return "done";
+            case "location":
+            {
+                LocationService service = new LocationService();
+                LocationInfo info;
+                service.get_lastData(out info);
+                return service.status + " " + Text(info.latitude) + " " + Text(info.timestamp);
+            }
+            case "compassOn": new Compass().enabled = true; return "done";
+            case "compass":
+            {
+                Compass compass = new Compass();
+                Vector3 raw;
+                compass.get_rawVector(out raw);
+                return compass.enabled + " " + Text(compass.magneticHeading) + " " + Text(compass.trueHeading) + " " +
+                       Text(compass.headingAccuracy) + " " + Text(raw) + " " + Text(compass.timestamp);
+            }
+            }
+            return "unknown probe";
+        }
+    }
+
+    // Pops the frame's GUI events in its Update, each logged as "type button x,y clicks".
+    public class GUIEventReader : MonoBehaviour
+    {
+        void Update()
+        {
+            Event e = new Event();
+            while (Event.PopEvent(e))
+                CallLog.Add(e.rawType + " " + e.button + " " + e.mousePosition.x.ToString("R", CultureInfo.InvariantCulture) + "," +
+                            e.mousePosition.y.ToString("R", CultureInfo.InvariantCulture) + " " + e.clickCount);
+        }
+    }
+}
+
+namespace MonoTests
+{
+    // Checks of the Event handle that need no frame; each answers a text the test compares.
+    public static class EventChecks
+    {
+        static string Try(Func<object> call)
+        {
+            try
+            {
+                return Convert.ToString(call(), CultureInfo.InvariantCulture);
+            }
+            catch (Exception e)
+            {
+                return e.GetType().Name + ": " + e.Message;
+            }
+        }
+
+        public static string Fresh()
+        {
+            Event e = new Event();
+            return e.rawType + " " + e.type + " " + e.button + " " + e.clickCount + " " + e.pressure + " [" + e.commandName + "]";
+        }
+
+        public static string Copies()
+        {
+            Event a = new Event();
+            a.commandName = "Copy";
+            a.button = 1;
+            Event b = new Event(a);
+            b.commandName = "Paste";
+            string text = a.commandName + " " + b.commandName + " " + b.button;
+            a.Free();
+            text += " " + b.commandName;
+            b.commandName = null;
+            text += " [" + b.commandName + "] " + Try(() => new Event((Event)null));
+            b.Use();
+            return text + " " + b.rawType + " " + Try(() => new Event(a).button);
+        }
+
+        public static string WithoutRecord()
+        {
+            Event e = new Event();
+            e.Free();
+            e.Free();
+            return string.Join("|", new string[] {
+                Try(() => e.rawType), Try(() => e.type), Try(() => e.button), Try(() => e.commandName),
+                Try(() => e.mousePosition), Try(() => { e.keyCode = 3; return 0; }), Try(() => { e.Use(); return 0; }),
+                Try(() => Event.PopEvent(e)), Try(() => Event.PopEvent(null)), Try(() => e.GetTypeForControl(7)) });
+        }
+
+        // The first 16-bit value that does not come back unchanged, or -1.
+        public static int CharactersRoundTrip()
+        {
+            Event e = new Event();
+            for (int c = 0; c <= 0xFFFF; ++c)
+            {
+                e.character = (char)c;
+                if (e.character != c)
+                    return c;
+            }
+            e.keyCode = 0xFFFF;
+            return e.keyCode == 0xFFFF ? -1 : -2;
+        }
+
+        public static bool PopIntoFresh()
+        {
+            return Event.PopEvent(new Event());
+        }
+
+        public static void MakeCurrent(long record)
+        {
+            Event.Internal_SetNativeEvent(new IntPtr(record));
+        }
+
+        public static string SetCursor(OrbelEngine.Object texture, float x, float y)
+        {
+            Vector2 hotspot = new Vector2(x, y);
+            return Try(() => { Cursor.INTERNAL_CALL_SetCursor(texture, ref hotspot, 0); return "set"; });
+        }
+    }
+}
