@@ -12,7 +12,7 @@ if(ORBEL_BUILD_BENCHMARKS)
   add_custom_command(TARGET InputBenchmarkScripts POST_BUILD
     COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${ORBEL_DATA_DIR}/Managed/OrbelEngine.dll" "${_input_bench_data}/Managed/"
     VERBATIM)
-  orbel_benchmark(InputBenchmark SOURCES "${CMAKE_CURRENT_SOURCE_DIR}/InputBenchmark.cpp"
+  orbel_benchmark(InputBenchmark SOURCES "${CMAKE_CURRENT_SOURCE_DIR}/InputBenchmark.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/ScriptBenchmarkClasses.cpp"
                   DEPENDS Mono Input OrbelScriptBindings PkgConfig::MONO_INPUT_BENCH)
   target_compile_definitions(InputBenchmark PRIVATE ORBEL_INPUT_BENCH_DATA="${_input_bench_data}")
   add_dependencies(InputBenchmark InputBenchmarkScripts)
