@@ -78,7 +78,7 @@ TEST_F(BufferPoolTest, UploadsSpecifyStorageOnce)
     DataBufferGLES30* buffer = pool.AcquireBuffer(64, kBufferDynamicIndex);
     const uint16_t indices[32] = {1, 2, 3};
     ResetCalls();
-    buffer->UploadSubData(0, 64, indices);   // never allocated, full range: one specification
+    buffer->UploadSubData(0, 64, indices);   // never allocated, full range: one whole-buffer upload
     EXPECT_EQ(CountCalls("glBufferData"), 1) << CallList();
     EXPECT_EQ(CountCalls("glBufferSubData"), 0);
     EXPECT_TRUE(buffer->IsAllocated());
