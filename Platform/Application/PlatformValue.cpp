@@ -47,20 +47,25 @@ PlatformValueRef PlatformValue::Int64(int64_t value) { return MakeNumber("q", va
 PlatformValueRef PlatformValue::Float(float value) { return MakeNumber("f", 0, double(value)); }
 PlatformValueRef PlatformValue::Double(double value) { return MakeNumber("d", 0, value); }
 
+namespace
+{
+// Integer reads of a fractional or out-of-range number saturate rather than overflow.
+int64_t SaturatingInteger(double value)
+{
+    if (value != value)
+        return 0;
+    if (value >= 9.2233720368547758e18)
+        return INT64_MAX;
+    if (value <= -9.2233720368547758e18)
+        return INT64_MIN;
+    return int64_t(value);
+}
+}
+
 PlatformValueRef PlatformValue::Number(std::string typeCode, double value)
 {
-    PlatformValueRef v(new PlatformValue(kNumber));
+    PlatformValueRef v = MakeNumber("", SaturatingInteger(value), value);
     v->m_Text = std::move(typeCode);
-    v->m_Double = value;
-    // Integer reads of a fractional or out-of-range number saturate rather than overflow.
-    if (value != value)
-        v->m_Integer = 0;
-    else if (value >= 9.2233720368547758e18)
-        v->m_Integer = INT64_MAX;
-    else if (value <= -9.2233720368547758e18)
-        v->m_Integer = INT64_MIN;
-    else
-        v->m_Integer = int64_t(value);
     return v;
 }
 
@@ -78,9 +83,7 @@ bool PlatformValue::boolValue() const
 
 int64_t PlatformValue::integerValue() const
 {
-    if (m_Text == "f" || m_Text == "d")
-        return PlatformValue::Number("d", m_Double)->m_Integer;
-    return m_Integer;
+    return m_Text == "f" || m_Text == "d" ? SaturatingInteger(m_Double) : m_Integer;
 }
 
 double PlatformValue::doubleValue() const

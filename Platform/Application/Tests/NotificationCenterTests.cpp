@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -176,6 +178,11 @@ TEST(PlatformValueTest, SixtyFourBitIntegersKeepEveryBit)
     PlatformValueRef n = PlatformValue::Int64(big);
     EXPECT_EQ(n->integerValue(), big);
     EXPECT_EQ(n->DeepCopy()->integerValue(), big);
+    // Integer reads of other numbers truncate and saturate.
+    EXPECT_EQ(PlatformValue::Double(-2.7)->integerValue(), -2);
+    EXPECT_EQ(PlatformValue::Double(1e300)->integerValue(), INT64_MAX);
+    EXPECT_EQ(PlatformValue::Number("l", -1e300)->integerValue(), INT64_MIN);
+    EXPECT_EQ(PlatformValue::Double(std::nan(""))->integerValue(), 0);
 }
 
 TEST(DeviceInfoTest, VersionsCompareNumberByNumber)
