@@ -3,6 +3,7 @@
 #include "ShaderAssetSupport.h"
 
 #include "Shaders/ScriptMapper.h"
+#include "Shaders/ShaderKeywords.h"
 
 #include "Shaders/PropertySheet.h"
 #include "Shaders/Vexil/Pass.h"
@@ -10,6 +11,7 @@
 
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceTypes.h"
+#include "GfxDevice/GraphicsCaps.h"
 
 #include "Foundation/Math/Color.h"
 #include "Foundation/Math/Matrix4x4.h"
@@ -20,9 +22,10 @@
 
 namespace
 {
-// A shader with one pass whose programs write `color` (a GLSL ES expression that may read the
-// vec4 property _Tint), for both devices: both stages in the vertex program's text.
-std::string ProgramShader(const std::string& name, const std::string& properties, const std::string& state, const std::string& color)
+// The "gles " and "gles3 " sub-programs of a program writing `color` (a GLSL ES expression
+// that may read the vec4 property _Tint) for the keywords: both stages in the vertex
+// program's text.
+std::string SubPrograms(const std::string& color, const std::string& keywords = "")
 {
     const std::string vertex = "uniform highp mat4 glstate_matrix_mvp;\n"
                                "void main () { gl_Position = glstate_matrix_mvp * _glesVertex; }\n";
@@ -32,11 +35,21 @@ std::string ProgramShader(const std::string& name, const std::string& properties
     const std::string gles3 = "\"!!GLES3\n#version 300 es\n#ifdef VERTEX\nin vec4 _glesVertex;\n" + vertex +
                               "#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Tint;\nout mediump vec4 _glesFragData;\n"
                               "void main () { _glesFragData = " + color + "; }\n#endif\"";
-    return "Shader \"" + name + "\" { Properties { " + properties + " } SubShader { Pass { " + state +
-           " Program \"vp\" { SubProgram \"gles \" { Keywords { } Bind \"vertex\" Vertex " + gles +
-           " } SubProgram \"gles3 \" { Keywords { } Bind \"vertex\" Vertex " + gles3 +
-           " } } Program \"fp\" { SubProgram \"gles \" { Keywords { } \"!!GLES\" } SubProgram \"gles3 \" { Keywords { } \"!!GLES3\" } } } } "
+    const std::string head = "{ Keywords { " + keywords + " } Bind \"vertex\" Vertex ";
+    return "SubProgram \"gles \" " + head + gles + " } SubProgram \"gles3 \" " + head + gles3 + " } ";
+}
+
+// A shader with one pass of the state and the vertex program's sub-programs.
+std::string ProgramShaderWith(const std::string& name, const std::string& properties, const std::string& state, const std::string& subPrograms)
+{
+    return "Shader \"" + name + "\" { Properties { " + properties + " } SubShader { Pass { " + state + " Program \"vp\" { " +
+           subPrograms + "} Program \"fp\" { SubProgram \"gles \" { Keywords { } \"!!GLES\" } SubProgram \"gles3 \" { Keywords { } \"!!GLES3\" } } } } "
            "Fallback Off }";
+}
+
+std::string ProgramShader(const std::string& name, const std::string& properties, const std::string& state, const std::string& color)
+{
+    return ProgramShaderWith(name, properties, state, SubPrograms(color));
 }
 
 class PassDrawingTest : public ShaderObjectsTest
@@ -171,5 +184,26 @@ TEST_F(PassDrawingTest, AShaderThatFellBackMayRunAfterTheReload)
     GetGfxDevice().ReloadResources();
     Draw(user);
     EXPECT_TRUE(RgbNear(Pixel(), 0, 0, 255)) << Text(Pixel());
+}
+}
+
+namespace
+{
+TEST_F(PassDrawingTest, NativeShadowVariantsExistOnlyWhereTheDeviceSamplesShadows)
+{
+    // Requested: SHADOWS_NATIVE. Its variant (red) scores above the plain one (green) when it
+    // was compiled; a device without shadow samplers compiles only the plain one.
+    Shader& shader = m_Objects.Make(ProgramShaderWith("Shadowed", "", "Cull Off",
+                                                      SubPrograms("vec4 (0.0, 1.0, 0.0, 1.0)") +
+                                                          SubPrograms("vec4 (1.0, 0.0, 0.0, 1.0)", "\"SHADOWS_NATIVE\"")));
+    ASSERT_TRUE(shader.IsSupported());
+    const ShaderKeywordSet saved = GlobalShaderKeywords;
+    GlobalShaderKeywords.Enable(GetShaderKeywordIndex("SHADOWS_NATIVE"));
+    Draw(shader);
+    GlobalShaderKeywords = saved;
+    if (gGraphicsCaps.hasNativeShadowMap)
+        EXPECT_TRUE(RgbNear(Pixel(), 255, 0, 0)) << Text(Pixel());
+    else
+        EXPECT_TRUE(RgbNear(Pixel(), 0, 255, 0)) << Text(Pixel());
 }
 }
