@@ -226,8 +226,12 @@ else()
   endif()
   # The first level comes from mainData with its scene awake; the rider's script starts and logs
   # where its body is after the first fixed step, on the 960 x 640 screen of the default surface.
-  # Its riding settings come from the level, not the script's defaults (0.05 and 3).
-  expect_in_order("DemoRider starts at (0.0, 1.0, 0.0) on Rider, speed 0.1, turn 2, screen 960 x 640\n"
+  # Its riding settings come from the level, not the script's defaults (0.05 and 3), and so does
+  # the listener of its start event.
+  expect_in_order("DemoRider starts at (0.0, 1.0, 0.0) on Rider, speed 0.1, turn 2, screen 960 x 640
+"
+                  "DemoRider start event called the level's listener for Rider
+"
                   "DemoRider frame 1: position (0.0, 1.0, 0.0), rotation (0.0, 0.0, 0.0)\n"
                   "Level loaded: 0 'DemoStart' from mainData\n" "Frames run: ")
   # Over the default run the rider's coroutine waits a frame, then 1.5 s of game time, and its

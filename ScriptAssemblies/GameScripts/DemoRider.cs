@@ -1,16 +1,25 @@
 using System.Collections;
 using OrbelEngine;
+using OrbelEngine.Events;
+
+// The rider's start event: listeners stored with the level receive the rider's name.
+[System.Serializable]
+public class RiderEvent : OrbelEvent<string>
+{
+}
 
 // The demo level's rider: its body falls onto the ground and settles there; the script says
 // where it is (and the screen's size) when it starts and every 100 frames after. A coroutine
 // waits a frame and then a second and a half of game time; a repeating invoke reports every
-// three seconds. Its riding settings are stored with the level and reported when it starts. The ride covers its distance
-// by game time, keeps the best distance in the preferences (a second run prints what the first
-// stored), and the player quits when the ride reaches the finish.
+// three seconds. Its riding settings are stored with the level and reported when it starts, and
+// so are the listeners of its start event. The ride covers its distance by game time, keeps the
+// best distance in the preferences (a second run prints what the first stored), and the player
+// quits when the ride reaches the finish.
 public class DemoRider : MonoBehaviour
 {
     public float speed = 0.05f;      // units per frame the rider rides at
     public float turn = 3.0f;        // degrees per frame its wheels turn
+    public RiderEvent started = new RiderEvent();
     const float kWait = 1.5f;        // seconds the coroutine waits
     const float kFirstReport = 2.5f; // seconds to the first report
     const float kReportPeriod = 3.0f;
@@ -27,6 +36,7 @@ public class DemoRider : MonoBehaviour
         m_Transform = transform;
         Debug.Log("DemoRider starts at " + m_Transform.position + " on " + gameObject.name + ", speed " + speed + ", turn " + turn +
                   ", screen " + Screen.width + " x " + Screen.height);
+        started.Invoke(gameObject.name);
         StartCoroutine(Wait());
         InvokeRepeating("Report", kFirstReport, kReportPeriod);
         float best = PlayerPrefs.GetFloat(kBestKey, -1.0f);
@@ -62,6 +72,12 @@ public class DemoRider : MonoBehaviour
         if (m_Distance > best)
             PlayerPrefs.SetFloat(kBestKey, m_Distance);
         Debug.Log("DemoRider rode " + m_Distance.ToString("F1") + " in " + m_Frames + " frames");
+    }
+
+    // The listener the level wires to the start event.
+    void Greet(string rider)
+    {
+        Debug.Log("DemoRider start event called the level's listener for " + rider);
     }
 
     void Report()

@@ -244,7 +244,7 @@ public:
         for (const DemoSceneNode& node : nodes)
         {
             Transform* parent = node.parent >= 0 && size_t(node.parent) < transforms.size() ? transforms[size_t(node.parent)] : nullptr;
-            transforms.push_back(Add(node.name, parent, node.position, node.scriptClass, node.scriptFloats));
+            transforms.push_back(Add(node.name, parent, node.position, node.scriptClass, node.scriptFloats, node.scriptEventListener));
             if (transforms.back() != nullptr)
                 AddPhysics(transforms.back()->GetGameObject(), node.physics);
         }
@@ -313,7 +313,7 @@ private:
     }
 
     Transform* Add(const char* name, Transform* parent, const float position[3], const char* scriptClass,
-                   const std::vector<float>& scriptFloats = {})
+                   const std::vector<float>& scriptFloats = {}, const char* eventListener = nullptr)
     {
         static const char* const kComponents[] = {"Transform", nullptr};
         GameObject& gameObject = CreateGameObject(name, kComponents);
@@ -338,8 +338,21 @@ private:
             ScriptFieldData& fields = m_ScriptFields[behaviour];
             for (float value : scriptFloats)
                 fields.Float(value);
+            if (eventListener != nullptr)
+                AddStoredEvent(fields, behaviour, eventListener);
         }
         return transform;
+    }
+
+    // An event field's stored form with one enabled listener that takes the event's arguments: the
+    // listener list (count, then per listener its target, method name, mode, fixed arguments and
+    // enabled flag), then the event's type name (set again when the event loads).
+    static void AddStoredEvent(ScriptFieldData& fields, const Object* target, const char* method)
+    {
+        constexpr int32_t kUseEventArguments = 0;
+        fields.Int(1).Reference(target).String(method).Int(kUseEventArguments);
+        fields.Reference(nullptr).String("").Int(0).Float(0.0f).String("").Int(0); // no fixed argument
+        fields.Bool(true).String("");
     }
 
     MadeObjects& m_Made;
@@ -467,8 +480,9 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
 {
     static const std::vector<DemoSceneNode> nodes = {
         // The rider's body carries the frame and both wheels as shapes; it drops 0.3 onto the
-        // ground and settles there. Its script's speed and turn are the level's, not the defaults.
-        {"Rider", -1, {0.0f, 1.0f, 0.0f}, "DemoRider", {true}, {0.1f, 2.0f}},
+        // ground and settles there. Its script's speed and turn are the level's, not the defaults,
+        // and the level wires its start event to the script's greeting.
+        {"Rider", -1, {0.0f, 1.0f, 0.0f}, "DemoRider", {true}, {0.1f, 2.0f}, "Greet"},
         {"Body", 0, {0.0f, 0.5f, 0.0f}, nullptr, {false, DemoPhysics::kBox, {1.6f, 0.4f, 0.4f}}},
         {"Wheel Front", 0, {0.8f, -0.4f, 0.0f}, nullptr, {false, DemoPhysics::kSphere, {0.3f}}},
         {"Wheel Back", 0, {-0.8f, -0.4f, 0.0f}, nullptr, {false, DemoPhysics::kSphere, {0.3f}}},

@@ -46,7 +46,9 @@ struct DemoPhysics
 
 // One game object of a demo level: its name, the index of its parent in the same table (-1 for
 // a root), its local position, the class of its script behaviour (null for none), its physics
-// and the stored values of its script's float fields in declaration order.
+// and the stored values of its script's float fields in declaration order, then (when named) an
+// event field with one stored listener: that method of the behaviour itself, given the event's
+// argument.
 struct DemoSceneNode
 {
     const char* name;
@@ -55,6 +57,7 @@ struct DemoSceneNode
     const char* scriptClass;
     DemoPhysics physics = {};
     std::vector<float> scriptFloats = {};
+    const char* scriptEventListener = nullptr;
 };
 
 // The scene of the first level (in "mainData") and of the second level (in "level0").
