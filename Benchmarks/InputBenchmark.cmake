@@ -1,12 +1,12 @@
 # Input.GetAxis read from script code over the default axes, beside as many calls of an internal
-# call that does nothing; uses the generated declarations of the script Input class.
+# call that does nothing.
 include("${CMAKE_SOURCE_DIR}/cmake/OrbelScripting.cmake")
 if(ORBEL_BUILD_BENCHMARKS)
   pkg_check_modules(MONO_INPUT_BENCH REQUIRED IMPORTED_TARGET mono-2)
   set(_input_bench_data "${CMAKE_BINARY_DIR}/BenchData/Input")
   orbel_managed_assembly(InputBenchmarkScripts
     OUTPUT "${_input_bench_data}/Managed/InputBenchmarkScripts.dll"
-    SOURCES "${CMAKE_CURRENT_SOURCE_DIR}/InputBenchmarkScripts.cs" ${ORBEL_TEST_DECLARED_BINDINGS_CS}
+    SOURCES "${CMAKE_CURRENT_SOURCE_DIR}/InputBenchmarkScripts.cs"
     REFERENCES "${ORBEL_DATA_DIR}/Managed/OrbelEngine.dll"
     DEPENDS OrbelEngineAssembly)
   add_custom_command(TARGET InputBenchmarkScripts POST_BUILD

@@ -5,6 +5,7 @@
 // OpenGL ES level.
 //   ScriptTestHost [--api 2|3] <data folder> <nunit-console.exe> <test assembly>...
 #include "ApplicationTestNatives.h"
+#include "Input/InputManager.h"
 #include "Mono/MonoRuntime.h"
 #include "Mono/Tests/SceneObjectRuntime.h"
 #include "Scene/DelayedCallManager.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv)
         std::printf("   %s\n", "mono intialization failed");
         return 1;
     }
-    StartSceneObjectRuntime({&RegisterClass_TimeManager, &RegisterClass_DelayedCallManager});
+    StartSceneObjectRuntime({&RegisterClass_TimeManager, &RegisterClass_DelayedCallManager, &RegisterClass_InputManager});
     char folder[] = "/tmp/scripttestsXXXXXX";
     if (mkdtemp(folder) == nullptr)
     {

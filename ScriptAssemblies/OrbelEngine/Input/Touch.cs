@@ -10,7 +10,7 @@ namespace OrbelEngine
         private Vector2 m_PositionDelta;
         private float m_TimeDelta;
         private int m_TapCount;
-        private int m_Phase;
+        private TouchPhase m_Phase;
 #pragma warning restore 0649
 
         public int fingerId { get { return m_FingerId; } }
@@ -19,7 +19,7 @@ namespace OrbelEngine
         public Vector2 deltaPosition { get { return m_PositionDelta; } }
         public float deltaTime { get { return m_TimeDelta; } }
         public int tapCount { get { return m_TapCount; } }
-        public int phase { get { return m_Phase; } }
+        public TouchPhase phase { get { return m_Phase; } }
     }
 
     // One accelerometer sample, in the layout of the engine's record.

@@ -86,12 +86,12 @@ namespace MonoTests
         {
             switch (call)
             {
-            case "GetKeyInt": return Input.GetKeyInt(number).ToString();
-            case "GetKeyDownInt": return Input.GetKeyDownInt(number).ToString();
-            case "GetKeyUpInt": return Input.GetKeyUpInt(number).ToString();
-            case "GetKeyString": return Input.GetKeyString(name).ToString();
-            case "GetKeyDownString": return Input.GetKeyDownString(name).ToString();
-            case "GetKeyUpString": return Input.GetKeyUpString(name).ToString();
+            case "GetKeyInt": return Input.GetKey((KeyCode)number).ToString();
+            case "GetKeyDownInt": return Input.GetKeyDown((KeyCode)number).ToString();
+            case "GetKeyUpInt": return Input.GetKeyUp((KeyCode)number).ToString();
+            case "GetKeyString": return Input.GetKey(name).ToString();
+            case "GetKeyDownString": return Input.GetKeyDown(name).ToString();
+            case "GetKeyUpString": return Input.GetKeyUp(name).ToString();
             case "GetAxis": return Text(Input.GetAxis(name));
             case "GetAxisRaw": return Text(Input.GetAxisRaw(name));
             case "GetButton": return Input.GetButton(name).ToString();
@@ -103,52 +103,42 @@ namespace MonoTests
             case "anyKey": return Input.anyKey.ToString();
             case "anyKeyDown": return Input.anyKeyDown.ToString();
             case "mousePresent": return Input.mousePresent.ToString();
-            case "mousePosition": { Vector3 v; Input.get_mousePosition(out v); return Text(v); }
+            case "mousePosition": return Text(Input.mousePosition);
             case "touchCount": return Input.touchCount.ToString();
             case "GetTouch":
             {
-                Touch t;
-                Input.GetTouch(number, out t);
-                return t.fingerId + " " + t.phase + " " + Text(t.position) + " " + t.tapCount;
+                Touch t = Input.GetTouch(number);
+                return t.fingerId + " " + (int)t.phase + " " + Text(t.position) + " " + t.tapCount;
             }
-            case "acceleration": { Vector3 v; Input.get_acceleration(out v); return Text(v); }
+            case "acceleration": return Text(Input.acceleration);
             case "accelerationEventCount": return Input.accelerationEventCount.ToString();
             case "GetAccelerationEvent":
             {
-                AccelerationEvent e;
-                Input.GetAccelerationEvent(number, out e);
+                AccelerationEvent e = Input.GetAccelerationEvent(number);
                 return Text(e.acceleration) + " " + Text(e.deltaTime);
             }
             case "compensateSensors": return Input.compensateSensors.ToString();
-            case "deviceOrientation": return Input.deviceOrientation.ToString();
+            case "deviceOrientation": return ((int)Input.deviceOrientation).ToString();
             case "GetJoystickNames": return "<" + string.Join(";", Input.GetJoystickNames()) + ">";
             case "ResetInputAxes": Input.ResetInputAxes(); return "done";
             case "gyroInterval":
-                Gyroscope.setUpdateInterval_Internal(0, float.Parse(arg, CultureInfo.InvariantCulture));
-                return Text(Gyroscope.getUpdateInterval_Internal(0));
+                Input.gyro.updateInterval = float.Parse(arg, CultureInfo.InvariantCulture);
+                return Text(Input.gyro.updateInterval);
             case "gyro":
-            {
-                Quaternion q;
-                Gyroscope.attitude_Internal(0, out q);
-                return Input.isGyroAvailable + " " + Gyroscope.getEnabled_Internal(0) + " " + Text(q.w);
-            }
-            case "locationStart": new LocationService().Start(10, 10); return "done";
-            case "locationStop": new LocationService().Stop(); return "done";
+                return Input.isGyroAvailable + " " + Input.gyro.enabled + " " + Text(Input.gyro.attitude.w);
+            case "locationStart": Input.location.Start(); return "done";
+            case "locationStop": Input.location.Stop(); return "done";
             case "location":
             {
-                LocationService service = new LocationService();
-                LocationInfo info;
-                service.get_lastData(out info);
-                return service.status + " " + Text(info.latitude) + " " + Text(info.timestamp);
+                LocationInfo info = Input.location.lastData;
+                return (int)Input.location.status + " " + Text(info.latitude) + " " + Text(info.timestamp);
             }
-            case "compassOn": new Compass().enabled = true; return "done";
+            case "compassOn": Input.compass.enabled = true; return "done";
             case "compass":
             {
-                Compass compass = new Compass();
-                Vector3 raw;
-                compass.get_rawVector(out raw);
+                Compass compass = Input.compass;
                 return compass.enabled + " " + Text(compass.magneticHeading) + " " + Text(compass.trueHeading) + " " +
-                       Text(compass.headingAccuracy) + " " + Text(raw) + " " + Text(compass.timestamp);
+                       Text(compass.headingAccuracy) + " " + Text(compass.rawVector) + " " + Text(compass.timestamp);
             }
             }
             return "unknown probe";
