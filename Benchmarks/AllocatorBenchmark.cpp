@@ -1,5 +1,6 @@
 // Mixed small-block workload: a table of live blocks where each step frees one slot and refills
-// it with a block of another size (16-512 bytes), touching the first bytes of every block.
+// it with a block of another size (16-512 bytes), touching the first bytes of every block. The
+// threaded cases run four such tables at once, each thread its own, over one shared heap.
 #include "Foundation/Memory/Allocation.h"
 #include "Foundation/Memory/DynamicHeapAllocator.h"
 #include "Foundation/Memory/OrbelDefaultAllocator.h"
@@ -43,7 +44,7 @@ void Run(benchmark::State& state, Alloc alloc, Free release)
 {
     const Workload& w = GetWorkload();
     std::vector<void*> live(kSlots, nullptr);
-    size_t step = 0;
+    size_t step = size_t(state.thread_index()) * 0x4000;
     for (auto _ : state)
     {
         const size_t i = step++ & 0xFFFF;
@@ -64,6 +65,7 @@ static void BM_CLibraryMallocFree(benchmark::State& state)
     Run(state, [](size_t n) { return std::malloc(n); }, [](void* p) { std::free(p); });
 }
 BENCHMARK(BM_CLibraryMallocFree);
+BENCHMARK(BM_CLibraryMallocFree)->Threads(4);
 
 static void BM_DynamicHeapAllocator(benchmark::State& state)
 {
@@ -71,6 +73,13 @@ static void BM_DynamicHeapAllocator(benchmark::State& state)
     Run(state, [&heap](size_t n) { return heap.Allocate(n, 16); }, [&heap](void* p) { heap.Deallocate(p); });
 }
 BENCHMARK(BM_DynamicHeapAllocator)->Arg(1)->Arg(0)->ArgName("locking");
+
+static void BM_DynamicHeapAllocatorShared(benchmark::State& state)
+{
+    static DynamicHeapAllocator heap(0x100000, 0, true, "ALLOC_BENCH_SHARED");
+    Run(state, [](size_t n) { return heap.Allocate(n, 16); }, [](void* p) { heap.Deallocate(p); });
+}
+BENCHMARK(BM_DynamicHeapAllocatorShared)->Threads(4);
 
 static void BM_OrbelDefaultAllocator(benchmark::State& state)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Foundation/Memory/AddressSanitizer.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -58,6 +60,11 @@ inline void* Write(void* raw, size_t size, size_t padding)
 }
 
 // Sanitizer builds mark the slack behind the payload as unaddressable so that overruns are caught.
+#if ORBEL_ADDRESS_SANITIZER
 void PoisonTail(const void* p, size_t size, const void* rawEnd);
 void Unpoison(const void* raw, size_t rawSize);
+#else
+inline void PoisonTail(const void*, size_t, const void*) {}
+inline void Unpoison(const void*, size_t) {}
+#endif
 } // namespace AllocationHeader

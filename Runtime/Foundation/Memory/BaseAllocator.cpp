@@ -1,5 +1,7 @@
 #include "Foundation/Memory/BaseAllocator.h"
 
+#include "Foundation/Memory/ThreadHeapRecord.h"
+
 #include <atomic>
 
 // Allocator identifiers start at 16 and grow by one per allocator constructed.
@@ -49,4 +51,20 @@ void BaseAllocator::UnregisterBlock(size_t size, size_t overhead)
     m_OverheadBytes -= overhead;
     m_ReservedBytes -= size + overhead;
     m_AllocationCount -= 1;
+}
+
+void BaseAllocator::ReleaseThreadRecord(ThreadHeapRecord& record)
+{
+    FoldThreadRecord(record);
+}
+
+void BaseAllocator::FoldThreadRecord(ThreadHeapRecord& record)
+{
+    const size_t peak = m_AllocatedBytes + size_t(record.peakAllocatedBytes.load(std::memory_order_relaxed));
+    if (peak > m_PeakAllocatedBytes)
+        m_PeakAllocatedBytes = peak;
+    m_AllocatedBytes += size_t(record.allocatedBytes.exchange(0, std::memory_order_relaxed));
+    m_OverheadBytes += size_t(record.overheadBytes.exchange(0, std::memory_order_relaxed));
+    m_AllocationCount += int(record.allocationCount.exchange(0, std::memory_order_relaxed));
+    record.peakAllocatedBytes.store(0, std::memory_order_relaxed);
 }

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+struct ThreadHeapRecord;
+
 // The interface every allocator the memory manager routes labels to implements.
 // Concrete heaps keep the statistics fields up to date themselves.
 class BaseAllocator
@@ -31,14 +33,19 @@ public:
     virtual void ThreadInitialize(BaseAllocator* threadAllocator);
     virtual void ThreadCleanup() {}
     virtual void FrameMaintenance(bool cleanup);
+    // Takes back what a thread's record holds when the thread ends (its statistics, its cached
+    // blocks). Called under the registry lock of the records.
+    virtual void ReleaseThreadRecord(ThreadHeapRecord& record);
 
     int GetIdentifier() const { return m_Identifier; }
-    int GetAllocationCount() const { return m_AllocationCount; }
+    virtual int GetAllocationCount() const { return m_AllocationCount; }
 
 protected:
     // Statistics helpers for subclasses (callers hold whatever lock guards them).
     void RegisterBlock(size_t size, size_t overhead);
     void UnregisterBlock(size_t size, size_t overhead);
+    // Adds a record's statistics to the fields and clears them in the record.
+    void FoldThreadRecord(ThreadHeapRecord& record);
 
     const char* m_Name;
     int m_Identifier;

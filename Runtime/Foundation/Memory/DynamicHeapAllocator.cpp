@@ -7,6 +7,7 @@
 #include "Foundation/Memory/TLSF.h"
 #include "Foundation/Threads/CurrentThread.h"
 
+#include <cstdlib>
 #include <cstring>
 
 using namespace AllocationHeader;
@@ -78,6 +79,53 @@ inline bool PoolHolds(const DynamicHeapAllocator::PoolRecord* pool, const void* 
     return c >= pool->memory && c < pool->memory + pool->size;
 }
 
+// Slot of a pool table entry whose pool went back; probing goes on past it.
+constexpr uintptr_t kPoolSlotRemoved = 1;
+
+inline size_t PoolSlotIndex(uintptr_t base, int shift)
+{
+    return size_t(((base >> shift) * 0x9E3779B97F4A7C15ull) >> 56) & 255;
+}
+
+// Class of a small 16-aligned request, 0 when the per-thread caches do not serve it.
+inline int RequestClass(size_t size, int alignment)
+{
+    if (alignment != 16 || size > size_t(kThreadCacheClassCount) * 16)
+        return 0;
+    return size == 0 ? 1 : int((size + 15) >> 4);
+}
+
+// Blocks a refill takes from the pools at once (about 8 KB), and the most a class keeps: past
+// it, all but a refill's worth go back.
+inline int RefillCount(int sizeClass)
+{
+    const int count = 512 / sizeClass;
+    return count < 16 ? 16 : (count > 64 ? 64 : count);
+}
+
+inline int CacheLimit(int sizeClass)
+{
+    return 6 * RefillCount(sizeClass);
+}
+
+inline void PushBlock(ThreadHeapRecord& record, int sizeClass, void* p)
+{
+    *static_cast<void**>(p) = record.freeBlocks[sizeClass];
+    record.freeBlocks[sizeClass] = p;
+    record.freeCounts[sizeClass] += 1;
+}
+
+inline void* PopBlock(ThreadHeapRecord& record, int sizeClass)
+{
+    void* p = record.freeBlocks[sizeClass];
+    if (p)
+    {
+        record.freeBlocks[sizeClass] = *static_cast<void**>(p);
+        record.freeCounts[sizeClass] -= 1;
+    }
+    return p;
+}
+
 void EmptyVisitor(void*, size_t, int, void*) {}
 
 struct HistogramArgs
@@ -100,15 +148,20 @@ void HistogramVisitor(void*, size_t size, int used, void* user)
 } // namespace
 
 DynamicHeapAllocator::DynamicHeapAllocator(size_t poolSize, size_t splitSize, bool useLocking, const char* name)
-    : BaseAllocator(name), m_SplitSize(splitSize), m_UseLocking(useLocking), m_PoolSize(poolSize), m_LargeBlocks(nullptr)
+    : BaseAllocator(name), m_SplitSize(splitSize), m_UseLocking(useLocking), m_PoolSize(poolSize), m_LargeBlocks(nullptr),
+      m_PoolTable(), m_PoolShift(0)
 {
     InitList(m_SmallPools);
     InitList(m_LargePools);
+    if (poolSize >= 4096 && (poolSize & (poolSize - 1)) == 0)
+        m_PoolShift = __builtin_ctzll((unsigned long long)poolSize);
 }
 
 // Pools go back to the C library; large blocks are left where they are.
 DynamicHeapAllocator::~DynamicHeapAllocator()
 {
+    // Blocks the threads still cache go with their pools.
+    m_ThreadRecords.DetachAll();
     Mutex::AutoLock lock(m_Mutex);
     for (PoolRecord* list : {&m_SmallPools, &m_LargePools})
     {
@@ -116,7 +169,10 @@ DynamicHeapAllocator::~DynamicHeapAllocator()
         {
             PoolRecord* pool = list->next;
             Unlink(pool);
-            LowLevelAllocator::Free(pool->memory);
+            if (pool->aligned)
+                std::free(pool->memory);
+            else
+                LowLevelAllocator::Free(pool->memory);
             LowLevelAllocator::Free(pool);
         }
     }
@@ -148,13 +204,19 @@ void DynamicHeapAllocator::MoveToFront(PoolRecord& list, PoolRecord* pool)
 DynamicHeapAllocator::PoolRecord* DynamicHeapAllocator::CreatePool(PoolRecord& list, size_t request)
 {
     size_t amount = m_PoolSize;
-    char* memory = nullptr;
-    for (;;)
+    // Pools of the full size are aligned to it, so that a block's pool follows from its address.
+    bool aligned = m_PoolShift != 0;
+    char* memory = aligned ? static_cast<char*>(std::aligned_alloc(amount, amount)) : nullptr;
+    if (!memory)
     {
-        memory = static_cast<char*>(LowLevelAllocator::Malloc(amount));
-        if (memory || amount / 2 <= 2 * request)
-            break;
-        amount /= 2;
+        aligned = false;
+        for (;;)
+        {
+            memory = static_cast<char*>(LowLevelAllocator::Malloc(amount));
+            if (memory || amount / 2 <= 2 * request)
+                break;
+            amount /= 2;
+        }
     }
     if (!memory)
         return nullptr;
@@ -163,7 +225,10 @@ DynamicHeapAllocator::PoolRecord* DynamicHeapAllocator::CreatePool(PoolRecord& l
     if (!tlsf)
     {
         LowLevelAllocator::Free(pool);
-        LowLevelAllocator::Free(memory);
+        if (aligned)
+            std::free(memory);
+        else
+            LowLevelAllocator::Free(memory);
         return nullptr;
     }
     memset(pool, 0, sizeof(PoolRecord));
@@ -173,6 +238,10 @@ DynamicHeapAllocator::PoolRecord* DynamicHeapAllocator::CreatePool(PoolRecord& l
     m_ReservedBytes += amount;
     Mutex::AutoLock lock(m_Mutex);
     LinkFront(list, pool);
+    // A pool the full table cannot list is still found by the scan.
+    pool->aligned = aligned;
+    if (aligned)
+        ListAlignedPool(pool);
     return pool;
 }
 
@@ -181,14 +250,68 @@ void DynamicHeapAllocator::ReleasePool(PoolRecord* pool)
     {
         Mutex::AutoLock lock(m_Mutex);
         Unlink(pool);
+        if (pool->aligned)
+            UnlistAlignedPool(pool);
     }
-    LowLevelAllocator::Free(pool->memory);
+    if (pool->aligned)
+        std::free(pool->memory);
+    else
+        LowLevelAllocator::Free(pool->memory);
     m_ReservedBytes -= pool->size;
     LowLevelAllocator::Free(pool);
 }
 
+// The slot of the table that holds base, or, when vacant is set, the first free slot on its
+// probe path; null when there is none.
+DynamicHeapAllocator::PoolSlot* DynamicHeapAllocator::ProbePoolTable(uintptr_t base, bool vacant) const
+{
+    size_t index = PoolSlotIndex(base, m_PoolShift);
+    for (int probe = 0; probe < kPoolTableSize; ++probe, index = (index + 1) & (kPoolTableSize - 1))
+    {
+        PoolSlot& slot = const_cast<PoolSlot&>(m_PoolTable[index]);
+        const uintptr_t held = slot.base.load(std::memory_order_acquire);
+        if (vacant ? (held == 0 || held == kPoolSlotRemoved) : held == base)
+            return &slot;
+        if (held == 0)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+bool DynamicHeapAllocator::ListAlignedPool(PoolRecord* pool)
+{
+    const uintptr_t base = reinterpret_cast<uintptr_t>(pool->memory);
+    PoolSlot* slot = ProbePoolTable(base, true);
+    if (!slot)
+        return false;
+    slot->pool.store(pool, std::memory_order_relaxed);
+    slot->base.store(base, std::memory_order_release);
+    return true;
+}
+
+void DynamicHeapAllocator::UnlistAlignedPool(PoolRecord* pool)
+{
+    if (PoolSlot* slot = ProbePoolTable(reinterpret_cast<uintptr_t>(pool->memory), false))
+    {
+        slot->base.store(kPoolSlotRemoved, std::memory_order_release);
+        slot->pool.store(nullptr, std::memory_order_relaxed);
+    }
+}
+
+// The aligned pool whose memory holds p, or null. A pointer into a large block never matches:
+// an aligned pool fills the whole aligned span its base starts.
+DynamicHeapAllocator::PoolRecord* DynamicHeapAllocator::LookUpAlignedPool(const void* p) const
+{
+    if (!m_PoolShift)
+        return nullptr;
+    const PoolSlot* slot = ProbePoolTable((reinterpret_cast<uintptr_t>(p) >> m_PoolShift) << m_PoolShift, false);
+    return slot ? slot->pool.load(std::memory_order_relaxed) : nullptr;
+}
+
 DynamicHeapAllocator::PoolRecord* DynamicHeapAllocator::FindPool(const void* raw)
 {
+    if (PoolRecord* pool = LookUpAlignedPool(raw))
+        return pool;
     for (PoolRecord* list : {&m_SmallPools, &m_LargePools})
         for (PoolRecord* pool = list->next; pool != list; pool = pool->next)
             if (PoolHolds(pool, raw))
@@ -196,9 +319,53 @@ DynamicHeapAllocator::PoolRecord* DynamicHeapAllocator::FindPool(const void* raw
     return nullptr;
 }
 
+// Serves n padded bytes from the list's pools (locked by the caller), making a pool when none
+// can and the request is small enough for one; null when the request must be a large block.
+void* DynamicHeapAllocator::AllocateFromPools(PoolRecord& list, size_t n, size_t size, PoolRecord*& pool)
+{
+    pool = list.next != &list ? list.next : nullptr;
+    void* raw = pool ? tlsf_malloc(pool->tlsf, n) : nullptr;
+    if (raw || size >= m_PoolSize / 4)
+        return raw;
+    pool = nullptr;
+    for (PoolRecord* candidate = list.next; candidate != &list; candidate = candidate->next)
+    {
+        raw = tlsf_malloc(candidate->tlsf, n);
+        if (raw)
+        {
+            pool = candidate;
+            MoveToFront(list, pool);
+            return raw;
+        }
+    }
+    pool = CreatePool(list, n);
+    return pool ? tlsf_malloc(pool->tlsf, n) : nullptr;
+}
+
 void* DynamicHeapAllocator::Allocate(size_t size, int alignment)
 {
     alignment = NormalizeAlignment(alignment);
+    if (const int sizeClass = m_PoolShift ? RequestClass(size, alignment) : 0)
+    {
+        if (ThreadHeapRecord* record = m_ThreadRecords.ForCallingThread(this))
+        {
+            void* p = PopBlock(*record, sizeClass);
+            if (!p)
+                p = RefillThreadCache(*record, sizeClass);
+            if (p)
+            {
+                size_t* header = HeaderWord(p);
+                *header = (size << 1) | (*header & 1);
+                if constexpr (ORBEL_ADDRESS_SANITIZER)
+                {
+                    char* raw = RawOf(p);
+                    PoisonTail(p, size, raw + tlsf_block_size(raw));
+                }
+                record->Add((long long)size, (long long)kBlockOverhead, 1);
+                return p;
+            }
+        }
+    }
     if (TooLarge(size, alignment))
     {
         ConsolePrintf("DynamicHeapAllocator out of memory - Could not get memory for large allocation");
@@ -207,36 +374,16 @@ void* DynamicHeapAllocator::Allocate(size_t size, int alignment)
     OptionalLock lock(m_Mutex, m_UseLocking);
     const size_t n = RoundRequest(RawSize(size, alignment));
     PoolRecord& list = n < m_SplitSize ? m_SmallPools : m_LargePools;
-
-    PoolRecord* pool = list.next != &list ? list.next : nullptr;
-    void* raw = pool ? tlsf_malloc(pool->tlsf, n) : nullptr;
-    if (!raw && size < m_PoolSize / 4)
-    {
-        pool = nullptr;
-        for (PoolRecord* candidate = list.next; candidate != &list; candidate = candidate->next)
-        {
-            raw = tlsf_malloc(candidate->tlsf, n);
-            if (raw)
-            {
-                pool = candidate;
-                MoveToFront(list, pool);
-                break;
-            }
-        }
-        if (!raw)
-        {
-            pool = CreatePool(list, n);
-            raw = pool ? tlsf_malloc(pool->tlsf, n) : nullptr;
-        }
-    }
+    PoolRecord* pool = nullptr;
+    void* raw = AllocateFromPools(list, n, size, pool);
 
     LargeBlockRecord* large = nullptr;
     size_t rawSize = 0;
     if (raw)
     {
-        pool->blockCount += 1;
-        pool->allocatedBytes += size;
         rawSize = tlsf_block_size(raw);
+        pool->blockCount += 1;
+        pool->allocatedBytes += rawSize;
     }
     else
     {
@@ -265,10 +412,101 @@ void* DynamicHeapAllocator::Allocate(size_t size, int alignment)
     return p;
 }
 
+// Takes a batch of blocks of the class from the pools: one is returned, the rest are cached.
+// Null when the pools cannot serve the class (the request then takes the ordinary path).
+void* DynamicHeapAllocator::RefillThreadCache(ThreadHeapRecord& record, int sizeClass)
+{
+    OptionalLock lock(m_Mutex, m_UseLocking);
+    const size_t blockBytes = size_t(sizeClass) << 4;
+    const size_t n = RoundRequest(RawSize(blockBytes, 16));
+    PoolRecord& list = n < m_SplitSize ? m_SmallPools : m_LargePools;
+    void* first = nullptr;
+    for (int i = RefillCount(sizeClass); i > 0; --i)
+    {
+        PoolRecord* pool = nullptr;
+        void* raw = AllocateFromPools(list, n, blockBytes, pool);
+        if (!raw)
+            break;
+        pool->blockCount += 1;
+        pool->allocatedBytes += tlsf_block_size(raw);
+        void* p = Write(raw, blockBytes, PaddingFor(raw, 16));
+        if (first)
+            PushBlock(record, sizeClass, p);
+        else
+            first = p;
+    }
+    return first;
+}
+
+// Gives a cached block back to its pool (locked by the caller); an emptied pool goes back.
+void DynamicHeapAllocator::ReturnCachedBlock(void* p)
+{
+    char* raw = RawOf(p);
+    PoolRecord* pool = FindPool(raw);
+    if (!pool)
+        return;
+    pool->blockCount -= 1;
+    pool->allocatedBytes -= tlsf_block_size(raw);
+    tlsf_free(pool->tlsf, raw);
+    if (pool->blockCount == 0)
+        ReleasePool(pool);
+}
+
+void DynamicHeapAllocator::DrainThreadCache(ThreadHeapRecord& record, int sizeClass, int keep)
+{
+    OptionalLock lock(m_Mutex, m_UseLocking);
+    while (record.freeCounts[sizeClass] > keep)
+        ReturnCachedBlock(PopBlock(record, sizeClass));
+}
+
+// The calling thread's cached blocks go back to the pools, so that figures about pools read
+// as if every free had reached them.
+void DynamicHeapAllocator::FlushCallingThreadCache()
+{
+    ThreadHeapRecord* record = m_ThreadRecords.FindForCallingThread(this);
+    if (!record)
+        return;
+    for (int sizeClass = 1; sizeClass <= kThreadCacheClassCount; ++sizeClass)
+        if (record->freeCounts[sizeClass])
+            DrainThreadCache(*record, sizeClass, 0);
+}
+
+void DynamicHeapAllocator::ReleaseThreadRecord(ThreadHeapRecord& record)
+{
+    OptionalLock lock(m_Mutex, m_UseLocking);
+    for (int sizeClass = 1; sizeClass <= kThreadCacheClassCount; ++sizeClass)
+        DrainThreadCache(record, sizeClass, 0);
+    FoldThreadRecord(record);
+}
+
 void DynamicHeapAllocator::Deallocate(void* p)
 {
     if (!p)
         return;
+    // A 16-aligned block of an aligned pool with room for at most a class's payload goes to the
+    // calling thread's cache, whichever thread allocated it.
+    if (m_PoolShift)
+    {
+        // p lies in the same pool as its raw block; looking it up first does not wait for the header.
+        if (LookUpAlignedPool(p))
+        {
+            char* raw = RawOf(p);
+            const size_t rawSize = tlsf_block_size(raw);
+            const size_t room = rawSize - size_t(static_cast<char*>(p) - raw);
+            const int sizeClass = int(room >> 4);
+            ThreadHeapRecord* record = sizeClass >= 1 && sizeClass <= kThreadCacheClassCount ? m_ThreadRecords.ForCallingThread(this) : nullptr;
+            if (record)
+            {
+                const size_t size = SizeOf(p);
+                Unpoison(raw, rawSize);
+                PushBlock(*record, sizeClass, p);
+                record->Remove((long long)size, (long long)kBlockOverhead);
+                if (record->freeCounts[sizeClass] > CacheLimit(sizeClass))
+                    DrainThreadCache(*record, sizeClass, CacheLimit(sizeClass) / 2);
+                return;
+            }
+        }
+    }
     OptionalLock lock(m_Mutex, m_UseLocking);
     const size_t size = SizeOf(p);
     char* raw = RawOf(p);
@@ -277,9 +515,10 @@ void DynamicHeapAllocator::Deallocate(void* p)
     if (PoolRecord* pool = FindPool(raw))
     {
         RemoveBlockStatistics(size);
+        const size_t rawSize = tlsf_block_size(raw);
         pool->blockCount -= 1;
-        pool->allocatedBytes -= size;
-        Unpoison(raw, tlsf_block_size(raw));
+        pool->allocatedBytes -= rawSize;
+        Unpoison(raw, rawSize);
         tlsf_free(pool->tlsf, raw);
         if (pool->blockCount == 0)
             ReleasePool(pool);
@@ -329,7 +568,7 @@ void* DynamicHeapAllocator::Reallocate(void* p, size_t size, int alignment)
                 PoisonTail(q, size, newRaw + tlsf_block_size(newRaw));
                 RemoveBlockStatistics(oldSize);
                 AddBlockStatistics(size);
-                pool->allocatedBytes += size - oldSize;
+                pool->allocatedBytes += tlsf_block_size(newRaw) - oldRawSize;
                 return q;
             }
             PoisonTail(p, oldSize, raw + oldRawSize);
@@ -346,6 +585,8 @@ void* DynamicHeapAllocator::Reallocate(void* p, size_t size, int alignment)
 
 bool DynamicHeapAllocator::Contains(const void* p)
 {
+    if (LookUpAlignedPool(p))
+        return true;
     OptionalLock lock(m_Mutex, m_UseLocking || !CurrentThreadIsMainThread());
     if (FindPool(p))
         return true;
@@ -357,6 +598,7 @@ bool DynamicHeapAllocator::Contains(const void* p)
 
 bool DynamicHeapAllocator::CheckConsistency()
 {
+    FlushCallingThreadCache();
     Mutex::AutoLock lock(m_Mutex);
     for (PoolRecord* list : {&m_SmallPools, &m_LargePools})
     {
@@ -381,6 +623,7 @@ void DynamicHeapAllocator::Histogram(int* buckets, int bucketCount, bool used)
 
 void DynamicHeapAllocator::FreeBlockHistogram(int* buckets, int bucketCount)
 {
+    FlushCallingThreadCache();
     Mutex::AutoLock lock(m_Mutex);
     for (int i = 0; i < bucketCount; ++i)
         buckets[i] = 0;
@@ -389,6 +632,7 @@ void DynamicHeapAllocator::FreeBlockHistogram(int* buckets, int bucketCount)
 
 void DynamicHeapAllocator::UsedBlockHistogram(int* buckets, int bucketCount)
 {
+    FlushCallingThreadCache();
     Mutex::AutoLock lock(m_Mutex);
     Histogram(buckets, bucketCount, true);
 }
@@ -405,6 +649,7 @@ void* DynamicHeapAllocator::HeaderOf(const void* p)
 
 int DynamicHeapAllocator::GetPoolCount()
 {
+    FlushCallingThreadCache();
     Mutex::AutoLock lock(m_Mutex);
     int count = 0;
     for (PoolRecord* list : {&m_SmallPools, &m_LargePools})
@@ -420,4 +665,33 @@ int DynamicHeapAllocator::GetLargeBlockCount()
     for (LargeBlockRecord* large = m_LargeBlocks; large; large = large->next)
         ++count;
     return count;
+}
+
+// Statistics: the heap's own figures plus what the threads' records hold.
+size_t DynamicHeapAllocator::AllocatedBytes()
+{
+    return m_AllocatedBytes + size_t(m_ThreadRecords.Sum().allocatedBytes);
+}
+
+size_t DynamicHeapAllocator::AllocatedBytesWithOverhead()
+{
+    const ThreadHeapTotals totals = m_ThreadRecords.Sum();
+    return m_AllocatedBytes + m_OverheadBytes + size_t(totals.allocatedBytes + totals.overheadBytes);
+}
+
+size_t DynamicHeapAllocator::ReservedBytes()
+{
+    FlushCallingThreadCache();
+    return m_ReservedBytes;
+}
+
+size_t DynamicHeapAllocator::PeakAllocatedBytes()
+{
+    const size_t peak = m_AllocatedBytes + size_t(m_ThreadRecords.Sum().peakAllocatedBytes);
+    return peak > m_PeakAllocatedBytes ? peak : m_PeakAllocatedBytes;
+}
+
+int DynamicHeapAllocator::GetAllocationCount() const
+{
+    return m_AllocationCount + int(m_ThreadRecords.Sum().allocationCount);
 }

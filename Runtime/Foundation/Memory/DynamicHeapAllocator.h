@@ -1,7 +1,11 @@
 #pragma once
 
 #include "Foundation/Memory/BaseAllocator.h"
+#include "Foundation/Memory/ThreadHeapRecord.h"
 #include "Foundation/Threads/Mutex.h"
+
+#include <atomic>
+#include <cstdint>
 
 // Blocks from two-level segregated-fit pools taken from the C library, most recently used pool
 // first; requests no pool can serve become large blocks of their own. Requests below the split
@@ -21,6 +25,12 @@ public:
     void UsedBlockHistogram(int* buckets, int bucketCount) override;
     size_t BlockSize(const void* p) override;
     void* HeaderOf(const void* p) override;
+    size_t AllocatedBytes() override;
+    size_t AllocatedBytesWithOverhead() override;
+    size_t ReservedBytes() override;
+    size_t PeakAllocatedBytes() override;
+    int GetAllocationCount() const override;
+    void ReleaseThreadRecord(ThreadHeapRecord& record) override;
 
     int GetPoolCount();
     int GetLargeBlockCount();
@@ -32,6 +42,7 @@ public:
         void* tlsf;
         char* memory;
         size_t size;
+        bool aligned; // memory from the aligned C library call, listed in the pool table
         int blockCount;
         size_t allocatedBytes;
     };
@@ -45,6 +56,16 @@ public:
 
 private:
     PoolRecord* FindPool(const void* raw);
+    struct PoolSlot;
+    PoolSlot* ProbePoolTable(uintptr_t base, bool vacant) const;
+    PoolRecord* LookUpAlignedPool(const void* p) const;
+    bool ListAlignedPool(PoolRecord* pool);
+    void UnlistAlignedPool(PoolRecord* pool);
+    void* AllocateFromPools(PoolRecord& list, size_t n, size_t size, PoolRecord*& pool);
+    void* RefillThreadCache(ThreadHeapRecord& record, int sizeClass);
+    void DrainThreadCache(ThreadHeapRecord& record, int sizeClass, int keep);
+    void ReturnCachedBlock(void* p);
+    void FlushCallingThreadCache();
     PoolRecord* CreatePool(PoolRecord& list, size_t request);
     void ReleasePool(PoolRecord* pool);
     void MoveToFront(PoolRecord& list, PoolRecord* pool);
@@ -59,6 +80,18 @@ private:
     bool m_UseLocking;
     size_t m_PoolSize;
     LargeBlockRecord* m_LargeBlocks; // guarded by m_Mutex
+
+    // Aligned pools by base address, open addressing; read without the lock. A slot's base is
+    // written after its pool and cleared before it, so a reader that finds its base finds the pool.
+    enum { kPoolTableSize = 256 };
+    struct PoolSlot
+    {
+        std::atomic<uintptr_t> base;
+        std::atomic<PoolRecord*> pool;
+    };
+    PoolSlot m_PoolTable[kPoolTableSize];
+    int m_PoolShift; // log2 of the pool size when pools are aligned to it, else 0
+    ThreadHeapRecordList m_ThreadRecords;
 };
 
 // Pool size of the memory manager's fallback heap. Sanitizer builds use none, so that every

@@ -13,6 +13,7 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -284,6 +285,83 @@ TEST(DynamicHeapAllocator, ThreadsShareTheLockedHeap)
     EXPECT_EQ(0u, heap.AllocatedBytes());
     EXPECT_EQ(0, heap.GetAllocationCount());
     EXPECT_EQ(0u, heap.ReservedBytes());
+}
+
+// Small blocks freed on another thread go to that thread's cache; when it ends they go back to
+// their pools, and the figures and pools come out as if every free had reached the pools.
+TEST(DynamicHeapAllocator, BlocksFreedOnAnotherThreadReturnWhenItEnds)
+{
+    DynamicHeapAllocator heap(kTestPool, 0, true, "ALLOC_TEST_DYNAMIC");
+    std::vector<void*> blocks;
+    for (int i = 0; i < 300; ++i)
+    {
+        blocks.push_back(heap.Allocate(16 + size_t(i % 32) * 16, 16));
+        Fill(blocks.back(), 16, static_cast<unsigned char>(i));
+    }
+    const size_t reserved = heap.ReservedBytes();
+    EXPECT_GE(reserved, kTestPool);
+    std::thread freer([&heap, &blocks] {
+        for (size_t i = 0; i < blocks.size(); i += 2)
+            heap.Deallocate(blocks[i]);
+        // The freeing thread's cache serves its own next request of a class it holds.
+        void* again = heap.Allocate(40, 16);
+        EXPECT_TRUE(heap.Contains(again));
+        heap.Deallocate(again);
+    });
+    freer.join();
+    EXPECT_EQ(150, heap.GetAllocationCount());
+    for (size_t i = 1; i < blocks.size(); i += 2)
+    {
+        ASSERT_TRUE(Holds(blocks[i], 16, static_cast<unsigned char>(i)));
+        heap.Deallocate(blocks[i]);
+    }
+    EXPECT_EQ(0u, heap.AllocatedBytes());
+    EXPECT_EQ(0, heap.GetAllocationCount());
+    EXPECT_EQ(0, heap.GetPoolCount());
+    EXPECT_EQ(0u, heap.ReservedBytes());
+    EXPECT_TRUE(heap.CheckConsistency());
+}
+
+// An emptied pool goes back and a new one serves the next request; a heap destroyed while a
+// live thread still caches its blocks leaves that thread working with the heap built after it,
+// even at the same address.
+TEST(DynamicHeapAllocator, EmptiedPoolsAndDestroyedHeapsLeaveNoStaleCache)
+{
+    alignas(DynamicHeapAllocator) unsigned char storage[sizeof(DynamicHeapAllocator)];
+    DynamicHeapAllocator* heap = new (storage) DynamicHeapAllocator(kTestPool, 0, true, "ALLOC_TEST_FIRST");
+    std::atomic<int> stage{0};
+    std::thread worker([&heap, &stage] {
+        void* p = heap->Allocate(64, 16);
+        heap->Deallocate(p); // cached by this thread
+        stage = 1;
+        while (stage.load() != 2)
+            std::this_thread::yield();
+        // The first heap is gone; its cached block must not be handed out by the second.
+        for (int round = 0; round < 2; ++round)
+        {
+            std::vector<void*> live;
+            for (int i = 0; i < 200; ++i)
+            {
+                live.push_back(heap->Allocate(64, 16));
+                Fill(live.back(), 64, static_cast<unsigned char>(i));
+            }
+            for (size_t i = 0; i < live.size(); ++i)
+            {
+                EXPECT_TRUE(Holds(live[i], 64, static_cast<unsigned char>(i)));
+                heap->Deallocate(live[i]);
+            }
+            EXPECT_EQ(0, heap->GetPoolCount()) << "round " << round;
+        }
+    });
+    while (stage.load() != 1)
+        std::this_thread::yield();
+    heap->~DynamicHeapAllocator();
+    heap = new (storage) DynamicHeapAllocator(kTestPool, 0, true, "ALLOC_TEST_SECOND");
+    stage = 2;
+    worker.join();
+    EXPECT_EQ(0u, heap->AllocatedBytes());
+    EXPECT_EQ(0u, heap->ReservedBytes());
+    heap->~DynamicHeapAllocator();
 }
 
 TEST(HeapRouting, EveryLabelIsServedAndCountersReturnToZero)

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+
+class BaseAllocator;
+
+// Free-block classes of the per-thread caches: one per 16 bytes of payload, up to 512 bytes.
+constexpr int kThreadCacheClassCount = 32;
+
+// What one thread keeps for one allocator: its changes to the allocator's statistics, summed
+// with the allocator's own figures when they are read, and the free blocks it holds per class
+// for heaps that cache. Only the owning thread writes a record; other threads read the
+// statistics while they sum them.
+struct ThreadHeapRecord
+{
+    BaseAllocator* owner = nullptr; // null while the slot is unused
+    class ThreadHeapRecordList* list = nullptr; // the owner's list
+    ThreadHeapRecord* prev = nullptr; // in the list, under the registry lock
+    ThreadHeapRecord* next = nullptr;
+    std::atomic<long long> allocatedBytes{0};
+    std::atomic<long long> overheadBytes{0};
+    std::atomic<long long> allocationCount{0};
+    // Highest allocatedBytes since the record was last folded into its owner.
+    std::atomic<long long> peakAllocatedBytes{0};
+    void* freeBlocks[kThreadCacheClassCount + 1] = {}; // singly linked through each block's first word
+    int freeCounts[kThreadCacheClassCount + 1] = {};
+
+    // A block leaving (negative figures): the peak cannot rise.
+    void Remove(long long bytes, long long overhead)
+    {
+        allocatedBytes.store(allocatedBytes.load(std::memory_order_relaxed) - bytes, std::memory_order_relaxed);
+        overheadBytes.store(overheadBytes.load(std::memory_order_relaxed) - overhead, std::memory_order_relaxed);
+        allocationCount.store(allocationCount.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+    }
+
+    void Add(long long bytes, long long overhead, long long count)
+    {
+        const long long allocated = allocatedBytes.load(std::memory_order_relaxed) + bytes;
+        allocatedBytes.store(allocated, std::memory_order_relaxed);
+        overheadBytes.store(overheadBytes.load(std::memory_order_relaxed) + overhead, std::memory_order_relaxed);
+        allocationCount.store(allocationCount.load(std::memory_order_relaxed) + count, std::memory_order_relaxed);
+        if (allocated > peakAllocatedBytes.load(std::memory_order_relaxed))
+            peakAllocatedBytes.store(allocated, std::memory_order_relaxed);
+    }
+};
+
+// Sums of the statistics held in one allocator's records.
+struct ThreadHeapTotals
+{
+    long long allocatedBytes = 0;
+    long long overheadBytes = 0;
+    long long allocationCount = 0;
+    long long peakAllocatedBytes = 0; // sum of the records' peaks: an upper bound of their joint peak
+};
+
+// The calling thread's record slots; plain zero-initialised storage, usable at any time in the
+// thread's life.
+struct ThreadHeapSlots
+{
+    enum { kCount = 4 };
+    ThreadHeapRecord records[kCount];
+    bool hooked = false; // the end-of-thread hook is registered
+    bool ending = false; // the hook has run: no record is handed out again
+};
+extern constinit thread_local ThreadHeapSlots t_ThreadHeapSlots;
+
+// The records of one allocator, one per thread that used it. When a thread ends, each of its
+// records is handed to its owner's ReleaseThreadRecord and then unlinked; when the owner goes
+// first, DetachAll drops its records' contents.
+class ThreadHeapRecordList
+{
+public:
+    // The calling thread's record for owner, attached on first use; null when the thread has
+    // no free slot or is ending (the caller then works without one).
+    ThreadHeapRecord* ForCallingThread(BaseAllocator* owner)
+    {
+        ThreadHeapRecord* record = FindForCallingThread(owner);
+        return record ? record : Attach(owner);
+    }
+    static ThreadHeapRecord* FindForCallingThread(const BaseAllocator* owner)
+    {
+        ThreadHeapSlots& slots = t_ThreadHeapSlots;
+        for (ThreadHeapRecord& record : slots.records)
+            if (record.owner == owner)
+                return &record;
+        return nullptr;
+    }
+    ThreadHeapTotals Sum() const;
+    void DetachAll();
+
+private:
+    friend struct ThreadEndHook;
+    ThreadHeapRecord* Attach(BaseAllocator* owner);
+    void Unlink(ThreadHeapRecord* record);
+
+    ThreadHeapRecord* m_Head = nullptr; // under the registry lock
+};
+
+// Per-thread live bytes and blocks of every memory label, summed with the process-wide counters
+// when read. Null while the calling thread cannot keep them (it is ending); the counters' own
+// atomics are then used.
+struct ThreadLabelCounters;
+ThreadLabelCounters* GetThreadLabelCounters();
+void AddToThreadLabel(ThreadLabelCounters* counters, int label, long long bytes, long long blocks);
+// Sums the label over every thread's counters.
+void SumThreadLabel(int label, long long& bytes, long long& blocks);
+// Where a thread's counters go when it ends.
+void SetThreadLabelSink(std::atomic<long long>* bytes, std::atomic<long long>* blocks);
