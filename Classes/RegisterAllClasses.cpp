@@ -5,8 +5,10 @@
 #include "Physics/PhysicsModule.h"
 #include "Player/PlayerStartup.h"
 
-// The shader classes sit above the graphics device, so the core list (which builds without
+// The texture and shader classes sit above the graphics device, so the core list (which builds without
 // it) leaves them to this one.
+ORBEL_DECLARE_CLASS_ENTRY(Texture);
+ORBEL_DECLARE_CLASS_ENTRY(Texture2D);
 ORBEL_DECLARE_CLASS_ENTRY(Shader);
 ORBEL_DECLARE_CLASS_ENTRY(ScriptMapper);
 
@@ -23,6 +25,8 @@ void RegisterEngineModules()
 void RegisterAllClasses()
 {
     RegisterCoreEngineClasses();
+    RegisterClass_Texture();
+    RegisterClass_Texture2D();
     RegisterClass_Shader();
     RegisterClass_ScriptMapper();
     RegisterScriptHostClasses();

@@ -25,6 +25,7 @@ void IPlayerPrefs::DeleteAll() {}
 void IPlayerPrefs::Sync() {}
 IGfxDeviceServices::~IGfxDeviceServices() = default;
 ITextureSettings::~ITextureSettings() = default;
+ITextureUploadQueue::~ITextureUploadQueue() = default;
 ILODGroupManager::~ILODGroupManager() = default;
 IRenderManagerModule::~IRenderManagerModule() = default;
 IGUIState::~IGUIState() = default;
@@ -51,6 +52,7 @@ ORBEL_INTERFACE_SLOT(IPlayerLoopDevice, GetPlayerLoopDevice, SetPlayerLoopDevice
 ORBEL_INTERFACE_SLOT(IPlayerPrefs, GetPlayerPrefsInterface, SetPlayerPrefsInterface)
 ORBEL_INTERFACE_SLOT(IGfxDeviceServices, GetGfxDeviceServices, SetGfxDeviceServices)
 ORBEL_INTERFACE_SLOT(ITextureSettings, GetTextureSettingsInterface, SetTextureSettingsInterface)
+ORBEL_INTERFACE_SLOT(ITextureUploadQueue, GetTextureUploadQueue, SetTextureUploadQueue)
 ORBEL_INTERFACE_SLOT(ILODGroupManager, GetLODGroupManager, SetLODGroupManager)
 ORBEL_INTERFACE_SLOT(IRenderManagerModule, GetRenderManagerModule, SetRenderManagerModule)
 ORBEL_INTERFACE_SLOT(IGUIState, GetGUIStateInterface, SetGUIStateInterface)

@@ -143,6 +143,15 @@ public:
     virtual void SetMasterTextureLimit(int limit, bool reload) = 0;
 };
 
+// Textures read on the loading thread queue themselves for the graphics device; the preload
+// manager has the textures module upload them on the main thread while it integrates.
+class ITextureUploadQueue
+{
+public:
+    virtual ~ITextureUploadQueue();
+    virtual void UploadQueuedTextures() = 0;
+};
+
 // The level-of-detail group manager; installed once it exists.
 class ILODGroupManager
 {
@@ -289,6 +298,8 @@ IGfxDeviceServices* GetGfxDeviceServices();
 void SetGfxDeviceServices(IGfxDeviceServices* services);
 ITextureSettings* GetTextureSettingsInterface();
 void SetTextureSettingsInterface(ITextureSettings* textures);
+ITextureUploadQueue* GetTextureUploadQueue();
+void SetTextureUploadQueue(ITextureUploadQueue* queue);
 ILODGroupManager* GetLODGroupManager();
 void SetLODGroupManager(ILODGroupManager* manager);
 IRenderManagerModule* GetRenderManagerModule();

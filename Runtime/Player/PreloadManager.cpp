@@ -4,6 +4,7 @@
 
 #include "Foundation/Memory/Allocation.h"
 #include "Foundation/Threads/Semaphore.h"
+#include "ObjectModel/ModuleInterfaces.h"
 #include "Serialization/Persistent/PersistentManager.h"
 
 #include <atomic>
@@ -154,6 +155,9 @@ void PreloadManager::UpdatePreloading(bool final)
         m_Thread.Start(&ThreadEntry, this, kThreadStackSize);
     }
 
+    // Textures the loading thread read go to the device before their objects are integrated.
+    if (ITextureUploadQueue* uploads = GetTextureUploadQueue())
+        uploads->UploadQueuedTextures();
     if (PersistentManager* persistent = GetPersistentManagerPtr())
         persistent->IntegrateThreadLoadedObjects(IntegrationBudgetForPriority(m_Thread.GetPriority()));
 

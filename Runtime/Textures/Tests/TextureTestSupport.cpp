@@ -1,0 +1,38 @@
+#include "TextureTestSupport.h"
+
+#include "Textures/Texture2D.h"
+
+#include "Foundation/Memory/Allocation.h"
+#include "ObjectModel/ClassRegistry.h"
+
+void TextureTest::SetUp()
+{
+    InitObjectRuntime();
+    RegisterClass_Texture();
+    RegisterClass_Texture2D();
+    RunClassRegistrations();
+    RunClassInitCallbacks();
+    m_SavedCaps = gGraphicsCaps;
+    gGraphicsCaps.npotSupport = 2;
+    gGraphicsCaps.has3DTextures = true;
+    gGraphicsCaps.hasAnisoFilter = true;
+    gGraphicsCaps.maxAnisoLevel = 16;
+    m_Device = ORBEL_NEW(RecordingGfxDevice, kMemGfxDevice)();
+    SetGfxDevice(m_Device);
+}
+
+void TextureTest::TearDown()
+{
+    std::vector<Object*> live;
+    Object::CollectDerivedObjects(Object::kClassID, live, false);
+    for (Object* object : live)
+        DeleteObjectNow(object);
+    Texture::SetMasterTextureLimit(0, false);
+    Texture::SetGlobalAnisotropicFilteringLimits(-1, -1);
+    Texture::SetAnisotropicFilteringMode(1, true);
+    RunClassCleanupCallbacks();
+    CleanupObjectRuntime();
+    SetGfxDevice(nullptr);
+    ORBEL_DELETE(m_Device, kMemGfxDevice);
+    gGraphicsCaps = m_SavedCaps;
+}
