@@ -11,6 +11,7 @@
 #include "GameView/ScreenManagerIPhone.h"
 #include "IMGUI/GUIEventQueue.h"
 #include "Notifications/Notifications.h"
+#include "Keyboard/Keyboard.h"
 #include "ObjectModel/PlayerSettings.h"
 #include "PlatformInput/MotionSensors.h"
 #include "PlatformInput/PlatformEvents.h"
@@ -111,7 +112,9 @@ void FeedScriptedInput()
     // Notifications and addresses go to the application, the rest to the input feed.
     if (Application* application = controller->application())
         events.erase(std::remove_if(events.begin(), events.end(),
-                                    [&](const ScriptedInputEvent& e) { return DeliverScriptedPlatformEvent(*application, e); }),
+                                    [&](const ScriptedInputEvent& e) {
+                                        return DeliverScriptedPlatformEvent(*application, e) || DeliverScriptedKeyboardEvent(e);
+                                    }),
                      events.end());
     // Sample times count from one frame before frame 0: a platform clock never reads 0.
     ApplyScriptedInputEvents(events, (gInputFrame + 1) * frameSeconds);

@@ -8,6 +8,11 @@
 #include "PlatformInput/MotionSensors.h"
 #include "GameView/RenderPluginDelegate.h"
 #include "Notifications/Notifications.h"
+#include "Keyboard/Keyboard.h"
+#include "GameView/SplashScreen.h"
+#include "Player/LevelLoading.h"
+#include "GameView/WindowInput.h"
+#include "Application/DeviceInfo.h"
 #include "PlatformInput/ScriptMessageQueue.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/RenderSurface.h"
@@ -256,12 +261,62 @@ void OrbelAppController::createViewHierarchy()
     ShellAssert(_window != nullptr, "_window should be inited at this point");
     _rootView = _orbelView;
     _window->keyAndVisible = true;
+    // The launch image until the first frame, with the loading indicator the bundle asks for.
+    SetBundleInfo(LoadBundleInfo(GetPlayerOptions().dataFolder));
+    const PlatformScreen& screen = DisplayManager::Shared().mainDisplay()->screen;
+    LaunchScreenFacts facts;
+    facts.systemAtLeast7 = CompareVersionStrings(GetSystemVersion(), "7.0") >= 0;
+    facts.screenHeight = float(screen.height);
+    facts.screenScale = screen.scale;
+    CreateSplashScreen(facts, GetPlayerOptions().dataFolder, screen.width > screen.height ? 3 : 1);
+    PlatformValueRef style = GetBundleInfo()->Get("Orbel_LoadingActivityIndicatorStyle");
+    ShowActivityIndicator(style && style->Is(PlatformValue::kNumber) ? int(style->integerValue()) : -1);
 }
+
+namespace
+{
+// The on-screen keyboard's view of the app shell: the game view's bounds, the main surface's
+// size, the application's run loop, and the window's text input.
+class AppKeyboardHost : public KeyboardHost
+{
+public:
+    explicit AppKeyboardHost(OrbelAppController& controller) : m_Controller(controller) {}
+    KeyboardViewFacts GetKeyboardViewFacts() const override
+    {
+        KeyboardViewFacts facts;
+        OrientableView& bounds = m_Controller.gameView().bounds();
+        facts.viewW = bounds.width;
+        facts.viewH = bounds.height;
+        const MainSurfaceFacts surface = m_Controller.GetMainSurface();
+        facts.targetW = surface.targetW;
+        facts.targetH = surface.targetH;
+        facts.screenDPI = GetScreenDPI();
+        return facts;
+    }
+    void PerformOnMainRunLoop(std::function<void()> call) override
+    {
+        if (Application* application = m_Controller.application())
+            application->PerformAfterDelay(std::move(call));
+    }
+    void KeyboardFocusChanged(bool focused) override
+    {
+        if (GetPlayerOptions().window)
+            SetWindowTextInput(focused);
+    }
+
+private:
+    OrbelAppController& m_Controller;
+};
+} // namespace
 
 bool OrbelAppController::DidFinishLaunching(Application& application)
 {
     std::puts("-> applicationDidFinishLaunching()");
     m_Application = &application;
+    static AppKeyboardHost keyboardHost(*this);
+    SetKeyboardHost(&keyboardHost);
+    KeyboardDelegate::Initialize();
+    SetLevelReplaceHook(HideKeyboardForLevelLoad);
     LocalNotificationScheduler::Shared().Attach(&application);
     // A notification the application was launched for is kept like one received later.
     const LaunchOptions& launch = application.GetLaunchOptions();
@@ -302,6 +357,8 @@ void OrbelAppController::startOrbel()
 
 void OrbelAppController::showGameUI()
 {
+    HideActivityIndicator();
+    HideSplashScreen();
     _window->subviews.push_back(_rootView);
     gState.started = true;
     gState.presentSuppressed = true;

@@ -3,9 +3,13 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace
 {
@@ -48,13 +52,97 @@ std::string GetSystemName() { return Uname(0); }
 std::string GetSystemVersion() { return Uname(1); }
 std::string GetHardwareModel() { return Uname(2); }
 
-std::string GetDeviceUniqueIdentifier()
+namespace
 {
-    std::ifstream in("/etc/machine-id");
-    std::string id;
-    std::getline(in, id);
-    return id;
+bool IsUUIDText(const std::string& text)
+{
+    if (text.size() != 36)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text[i] != '-' : !std::isxdigit((unsigned char)text[i]))
+            return false;
+    }
+    return true;
 }
+
+// A random (version 4) UUID in upper case.
+std::string MakeRandomUUID()
+{
+    std::random_device random;
+    unsigned char bytes[16];
+    for (unsigned char& b : bytes)
+        b = (unsigned char)(random() & 0xFF);
+    bytes[6] = (unsigned char)((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = (unsigned char)((bytes[8] & 0x3F) | 0x80);
+    std::string out;
+    for (int i = 0; i < 16; ++i)
+    {
+        static const char kDigits[] = "0123456789ABCDEF";
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            out += '-';
+        out += kDigits[bytes[i] >> 4];
+        out += kDigits[bytes[i] & 0xF];
+    }
+    return out;
+}
+
+int gVibrations = 0;
+}
+
+std::string ReadOrMakeInstallationIdentifier(const std::string& folder)
+{
+    const std::string path = folder + "/InstallationIdentifier";
+    {
+        std::ifstream in(path);
+        std::string stored;
+        std::getline(in, stored);
+        // A file that does not hold one identifier is replaced.
+        if (IsUUIDText(stored))
+            return stored;
+    }
+    const std::string made = MakeRandomUUID();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << made << "\n";
+    }
+    std::filesystem::rename(temporary, path, error);
+    // Used for the run even when the folder cannot be written.
+    return made;
+}
+
+std::string GetInstallationIdentifier()
+{
+    static const std::string identifier = ReadOrMakeInstallationIdentifier(GetLibraryFolderPath() + "/OrbelPlayer");
+    return identifier;
+}
+
+std::string GetDeviceUniqueIdentifier() { return GetVendorIdentifier(); }
+std::string GetVendorIdentifier() { return GetInstallationIdentifier(); }
+std::string GetAdvertisingIdentifier() { return std::string(); }
+bool IsAdvertisingTrackingEnabled() { return false; }
+
+bool IsSystemVersionInRange(const std::string& version, const char* minimum, const char* maximum)
+{
+    return CompareVersionStrings(version, minimum ? minimum : "") >= 0 && CompareVersionStrings(version, maximum ? maximum : "") < 0;
+}
+
+bool IsSystemVersionInRange(const char* minimum, const char* maximum)
+{
+    return IsSystemVersionInRange(GetSystemVersion(), minimum, maximum);
+}
+
+void Vibrate()
+{
+    ++gVibrations;
+    std::printf("Vibrate: %d\n", gVibrations);
+}
+
+int GetVibrationCount() { return gVibrations; }
 
 int DeviceGenerationFromModel(const std::string& m)
 {

@@ -13,8 +13,26 @@ std::string GetHardwareModel();
 // Version strings compared number by number ("4.10" is above "4.9"; a missing number counts
 // as 0, text after the digits of a number is ignored): negative, 0 or positive.
 int CompareVersionStrings(const std::string& a, const std::string& b);     // machine (uname), e.g. "x86_64"
-// Identifier of this machine (/etc/machine-id); empty when there is none.
+// The installation's own identifier: a random UUID made on first use and kept in the library
+// folder ("OrbelPlayer/InstallationIdentifier"), so nothing identifies the machine itself.
+// Empty only when no identifier could be made.
+std::string GetInstallationIdentifier();
+// The identifier kept in the folder's "InstallationIdentifier" file, made (and the file written)
+// when the file is missing or holds anything else.
+std::string ReadOrMakeInstallationIdentifier(const std::string& folder);
+// The device's identifiers as scripts see them: the vendor (and unique) identifier is the
+// installation identifier; there is no advertising identifier (empty) and tracking is off.
 std::string GetDeviceUniqueIdentifier();
+std::string GetVendorIdentifier();
+std::string GetAdvertisingIdentifier();
+bool IsAdvertisingTrackingEnabled();
+// Whether the system version compares (CompareVersionStrings) at least the minimum and below
+// the maximum; null bounds count as "".
+bool IsSystemVersionInRange(const char* minimum, const char* maximum);
+bool IsSystemVersionInRange(const std::string& version, const char* minimum, const char* maximum);
+// There is no vibration motor: a request is counted and logged.
+void Vibrate();
+int GetVibrationCount();
 
 // Generation code of a hardware model string; 0 for any model not in the table.
 int DeviceGenerationFromModel(const std::string& model);

@@ -1,5 +1,7 @@
 #include "GameView/OrbelView.h"
 
+#include "Keyboard/Keyboard.h"
+
 #include "GameView/RenderPluginDelegate.h"
 #include "GameView/ScreenManagerIPhone.h"
 
@@ -94,7 +96,9 @@ void OrbelView::orientOrbel(int orientation)
 {
     if (m_Host.IsStarted())
         m_Host.FinishRendering();
+    KeyboardDelegate::StartReorientation();
     onForcedOrientation(orientation);
+    KeyboardDelegate::FinishReorientation();
 }
 
 void OrbelView::onForcedOrientation(int orientation)

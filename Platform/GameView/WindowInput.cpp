@@ -2,6 +2,7 @@
 
 #include "GameView/OrbelView.h"
 #include "Input/InputManager.h"
+#include "Keyboard/Keyboard.h"
 
 #include <SDL.h>
 
@@ -121,9 +122,28 @@ bool HandleWindowInputEvent(const void* sdlEvent, OrbelView& view)
         SendTouch(view, index, point, phase, e.tfinger.timestamp);
         return true;
     }
+    case SDL_TEXTINPUT:
+        KeyboardTypeText(e.text.text);
+        return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     {
+        // While the on-screen keyboard has the focus, keys type into it instead: return (with
+        // control: Done), escape (Cancel) and backspace; letters arrive as text input.
+        if (KeyboardHasFocus())
+        {
+            if (e.type == SDL_KEYDOWN)
+            {
+                const SDL_Keycode key = e.key.keysym.sym;
+                if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
+                    (e.key.keysym.mod & KMOD_CTRL) ? KeyboardPressDone() : KeyboardPressReturn();
+                else if (key == SDLK_ESCAPE)
+                    KeyboardPressCancel();
+                else if (key == SDLK_BACKSPACE)
+                    KeyboardDeleteBackward();
+            }
+            return true;
+        }
         if (e.key.repeat)
             return true;
         const int code = KeyCodeFromSDLKey(e.key.keysym.sym);
@@ -135,4 +155,12 @@ bool HandleWindowInputEvent(const void* sdlEvent, OrbelView& view)
     default:
         return false;
     }
+}
+
+void SetWindowTextInput(bool on)
+{
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }

@@ -103,6 +103,18 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptedInputEvent& e)
         e.source = w.size() == 5 ? w[4] : "";
         return "";
     }
+    if (kind == "keyboard")
+    {
+        e.kind = ScriptedInputEvent::kKeyboard;
+        static const char* const kActions[] = {"text", "return", "done", "cancel", "hide"};
+        e.element = -1;
+        for (int i = 0; w.size() >= 4 && i < 5; ++i)
+            if (w[3] == kActions[i])
+                e.element = i;
+        if (e.element < 0 || (e.element == ScriptedInputEvent::kKeyboardText) != (w.size() > 4))
+            return "expected 'keyboard text <text>' or 'keyboard return|done|cancel|hide'";
+        return "";
+    }
     return "unknown event " + QuoteScriptedInputText(kind);
 }
 
@@ -122,6 +134,23 @@ std::string RestOfLine(const std::string& line, int words)
         return "";
     const std::size_t end = line.find_last_not_of(" \t\r");
     return line.substr(at, end + 1 - at);
+}
+// The text of a "keyboard text" line: everything after the one space that follows "text", its
+// spaces kept (only a carriage return at the end is dropped).
+std::string TypedText(const std::string& line)
+{
+    std::size_t at = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        at = line.find_first_not_of(" \t", at);
+        at = line.find_first_of(" \t", at);
+        if (at == std::string::npos)
+            return "";
+    }
+    std::string text = line.substr(at + 1);
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    return text;
 }
 } // namespace
 
@@ -153,6 +182,8 @@ bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInputEvent>
         std::string reason = ParseLine(w, e);
         if (e.kind == ScriptedInputEvent::kLocalNotification || e.kind == ScriptedInputEvent::kRemoteNotification)
             e.text = RestOfLine(line, 3);
+        if (e.kind == ScriptedInputEvent::kKeyboard && e.element == ScriptedInputEvent::kKeyboardText)
+            e.text = TypedText(line);
         if (reason.empty() && !parsed.empty() && e.frame < parsed.back().frame)
             reason = "frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(parsed.back().frame);
         if (!reason.empty())

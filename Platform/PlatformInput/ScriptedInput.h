@@ -21,13 +21,17 @@
 //   frame <n> local-notification <alert text>
 //   frame <n> remote-notification <JSON payload>
 //   frame <n> open-url <address> [<source application>]
+//   frame <n> keyboard text <text>
+//   frame <n> keyboard return|done|cancel|hide
 // Touch coordinates are view points, origin at the view's upper-left corner; a touch's taps
 // default to 1. A key name is the rest of the line, its words joined by one space ("left shift",
 // "mouse 0"), and must be one of the input manager's key names. Accelerometer readings are in
 // standard gravity units. Blank lines and lines starting with '#' are skipped. Frames count from
 // 0, the first frame the player presents, and must not go backwards; several events may share a
 // frame, and the touches of one frame arrive as one batch. The alert text and the payload are
-// the rest of the line as written; the payload is read when it is delivered.
+// the rest of the line as written; the payload is read when it is delivered. Keyboard lines act
+// on the on-screen keyboard: typing the text (the rest of the line as written), its return key,
+// its Done and Cancel buttons, and dismissing it.
 
 struct ScriptedInputEvent
 {
@@ -43,7 +47,16 @@ struct ScriptedInputEvent
         kLocationFailure,
         kLocalNotification,
         kRemoteNotification,
-        kOpenURL
+        kOpenURL,
+        kKeyboard
+    };
+    enum KeyboardAction
+    {
+        kKeyboardText,
+        kKeyboardReturn,
+        kKeyboardDone,
+        kKeyboardCancel,
+        kKeyboardHide
     };
     enum ControllerAction
     {
@@ -69,7 +82,7 @@ struct ScriptedInputEvent
     int orientation = 0;
     int controller = 0;
     int controllerAction = kConnect;
-    int element = 0;
+    int element = 0; // also the keyboard line's action
     float value = 0;
     bool pressed = false;
     bool extended = true;

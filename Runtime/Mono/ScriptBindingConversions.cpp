@@ -140,6 +140,15 @@ void* ScriptingObjectGetNativeDataPointer(ScriptingObjectPtr object)
     return pointer;
 }
 
+void ScriptingObjectSetNativeDataPointer(ScriptingObjectPtr object, void* pointer)
+{
+    if (object == nullptr)
+        return;
+    const int offset = FirstInstanceFieldOffset(mono_object_get_class(object));
+    if (offset >= 0)
+        std::memcpy(reinterpret_cast<char*>(object) + offset, &pointer, sizeof(pointer));
+}
+
 ColorRGBA32 ColorRGBAfToColorRGBA32(const ColorRGBAf& color)
 {
     auto channel = [](float c) {

@@ -33,6 +33,7 @@ template <class T> PPtr<T> ScriptingObjectToPPtr(ScriptingObjectPtr wrapper)
 // Managed classes owning native data that is not an engine object keep its address in their
 // first instance field; null for a null object.
 void* ScriptingObjectGetNativeDataPointer(ScriptingObjectPtr object);
+void ScriptingObjectSetNativeDataPointer(ScriptingObjectPtr object, void* pointer);
 template <class T> T* ScriptingObjectGetNativeData(ScriptingObjectPtr object)
 {
     return static_cast<T*>(ScriptingObjectGetNativeDataPointer(object));

@@ -94,8 +94,12 @@ void FinishLevelLoad(const std::string& levelPath, PostLoadAwakeQueue& queue)
     CleanupAfterLevelLoad();
 }
 
+LevelReplaceHook gLevelReplaceHook = nullptr;
+
 void LoadLevelReplacingScene(int levelIndex, const std::string& levelPath, PostLoadAwakeQueue& queue)
 {
+    if (gLevelReplaceHook)
+        gLevelReplaceHook();
     // Kept objects carry the don't-save flag through the destruction; objects that had it
     // already keep it afterwards. Only the object's own flags change, not its components'.
     std::vector<Object*> marked;
@@ -351,4 +355,9 @@ void DestroyWorld()
     InvokeGlobalCallbacks(kGlobalCallbackLevelUnloaded);
     const double elapsed = double(TicksToNanoseconds(GetTicks() - start)) * 1e-9;
     ConsolePrintf("UnloadTime: %f ms\n", float(elapsed) * 1000.0f);
+}
+
+void SetLevelReplaceHook(LevelReplaceHook hook)
+{
+    gLevelReplaceHook = hook;
 }

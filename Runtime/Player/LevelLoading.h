@@ -45,6 +45,11 @@ private:
 
 // ---- The player's entry points
 
+// The app shell's step at the start of every load that replaces the scene (the on-screen
+// keyboard goes away); null: none.
+typedef void (*LevelReplaceHook)();
+void SetLevelReplaceHook(LevelReplaceHook hook);
+
 // Resolves a level by name (index -1) or by index and queues its load; additive adds to the
 // scene. Null, with the error logged, when the level can't be loaded. mustCompleteNextFrame
 // makes the next frame's preload step finish it. The caller releases the result.

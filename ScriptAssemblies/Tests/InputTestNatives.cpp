@@ -53,21 +53,16 @@ std::string InputTest_Play(const std::string& scriptedInput)
     return "";
 }
 
-void InputTest_FeedPlatformFrame()
-{
-    if (gPlayer)
-        ApplyScriptedInputEvents(gPlayer->FeedFrame(gFrame), (gFrame + 1) * kFrameSeconds);
-    ++gFrame;
-    UpdateMotionSensors();
-    UpdateTouchPhasesForFrame();
-}
-
 void InputTest_StepFrame()
 {
     InputManager* input = GetInputManagerPtr();
     if (input && gFrame > 0)
         input->EndFrame();
-    InputTest_FeedPlatformFrame();
+    if (gPlayer)
+        ApplyScriptedInputEvents(gPlayer->FeedFrame(gFrame), (gFrame + 1) * kFrameSeconds);
+    ++gFrame;
+    UpdateMotionSensors();
+    UpdateTouchPhasesForFrame();
     if (input)
         input->ProcessInput(float(kFrameSeconds));
 }

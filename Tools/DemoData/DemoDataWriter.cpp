@@ -22,7 +22,6 @@
 #include "Shaders/Vexil/ParsedShader.h"
 #include "Shaders/Vexil/VexilParser.h"
 #include "GfxDevice/GpuProgram.h"
-#include "Input/InputManager.h"
 
 #include <fstream>
 #include <map>
@@ -374,23 +373,6 @@ Object* MakeManager(int classID)
     return manager;
 }
 
-// The ride controls' buttons and axes, after the default axes: each a key and a pad button, or
-// keys and a pad stick. The controls' full-throttle ("f") and mode-toggle ("tab") keys and the
-// left shift they read directly need no axis.
-void AddGameInputAxes(InputManager& input)
-{
-    static const InputAxisSpec kAxes[] = {
-        {"Pedal", InputAxis::kKeyOrMouseButton, "space", "", "joystick button 0", "", 0, 1000, 1000, 0.001f, false, false},
-        {"Restart", InputAxis::kKeyOrMouseButton, "r", "", "joystick button 3", "", 0, 1000, 1000, 0.001f, false, false},
-        {"Mode", InputAxis::kKeyOrMouseButton, "m", "", "joystick button 2", "", 0, 1000, 1000, 0.001f, false, false},
-        {"Lean", InputAxis::kKeyOrMouseButton, "right", "left", "d", "a", 0, 3, 3, 0.001f, true, false},
-        {"Lean", InputAxis::kJoystickAxis, "", "", "", "", 0, 0, 1, 0.19f, false, false},
-        {"Throttle", InputAxis::kKeyOrMouseButton, "up", "down", "w", "s", 0, 3, 3, 0.001f, true, false},
-        {"Throttle", InputAxis::kJoystickAxis, "", "", "", "", 1, 0, 1, 0.19f, false, true},
-    };
-    input.AddAxes(kAxes, sizeof(kAxes) / sizeof(kAxes[0]));
-}
-
 void Configure(Object& manager, const DemoDataOptions& options, const ScriptAssets& scripts, const ShaderAssets& shaders)
 {
     switch (manager.GetClassID())
@@ -415,9 +397,6 @@ void Configure(Object& manager, const DemoDataOptions& options, const ScriptAsse
     }
     case ScriptMapper::kClassID:
         shaders.Configure(static_cast<ScriptMapper&>(manager));
-        break;
-    case InputManager::kClassID:
-        AddGameInputAxes(static_cast<InputManager&>(manager));
         break;
     case GraphicsSettings::kClassID:
         shaders.Configure(static_cast<GraphicsSettings&>(manager));
@@ -541,6 +520,25 @@ const std::vector<DemoShaderFile>& GetDemoShaderFiles()
     return files;
 }
 
+// The bundle's information file: the orientations the splash screen may follow and the
+// loading indicator's style.
+bool WriteBundleInfo(const std::string& path, std::string* error)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "{\n"
+           "  \"UISupportedInterfaceOrientations\": [\"UIInterfaceOrientationLandscapeRight\", \"UIInterfaceOrientationLandscapeLeft\"],\n"
+           "  \"UIStatusBarHidden\": true,\n"
+           "  \"Orbel_LoadingActivityIndicatorStyle\": 0\n"
+           "}\n";
+    if (!out.flush())
+    {
+        if (error)
+            *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
 bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& options, std::string* error)
 {
     MadeObjects made;
@@ -550,5 +548,6 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
            WriteLevel(JoinPath(folder, "level0"), GetDemoSecondLevelNodes(), options, made, scripts, error) &&
            WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), &scripts, &shaders, error) &&
            WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), nullptr, nullptr, error) &&
-           WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, error);
+           WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, error) &&
+           WriteBundleInfo(JoinPath(folder, "Info.json"), error);
 }

@@ -6,7 +6,8 @@
 // scene), "level0" (the second level's scene), the shared-assets files of both levels and the
 // built-in resources file "orbel default resources"; the script assets of the first level's
 // behaviours and the game's shaders go to "sharedassets0.assets", the engine's own shaders to
-// the built-in resources, and the script mapper in "mainData" lists every shader by name.
+// the built-in resources, and the script mapper in "mainData" lists every shader by name; and
+// the bundle's information file "Info.json".
 //
 // Needs the object runtime with the engine's classes registered and the manager context
 // resolved (RegisterAllClasses, RunClassRegistrations, InitManagerContext). Every object made
