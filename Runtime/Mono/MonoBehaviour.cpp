@@ -574,11 +574,16 @@ MonoBehaviour* AddScriptComponent(GameObject& gameObject, ScriptingClassPtr klas
         Object::CreateObjectOfClass(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     if (behaviour == nullptr)
         return nullptr;
+    // Script code run on the way (the behaviour's Awake) may destroy the behaviour or its game
+    // object at once; from then on neither may be touched.
+    const int instanceID = behaviour->GetInstanceID();
     behaviour->Reset();
     gameObject.AddComponentToList(behaviour);
     behaviour->InstantiateFromClass(klass);
+    if (FindObjectByInstanceID(instanceID) != behaviour)
+        return nullptr;
     behaviour->Reset();
     behaviour->ResetForOwner();
     behaviour->OnLoadedOrCreated(kDidCopyOrCreate);
-    return behaviour;
+    return FindObjectByInstanceID(instanceID) == behaviour ? behaviour : nullptr;
 }

@@ -347,7 +347,9 @@ ScriptingObjectPtr ScriptGameObject_AddComponentWithType(ScriptingObjectPtr self
         error = FormatString("Can't add component because class '%s' doesn't exist!", ScriptingClassGetName(klass));
     if (!component)
     {
-        LogAgainst(error, gameObject->GetInstanceID());
+        // No error: the new behaviour's script destroyed it, or its game object, as it woke.
+        if (!error.empty())
+            LogAgainst(error, gameObject->GetInstanceID());
         return nullptr;
     }
     return WrapperOf(component);
