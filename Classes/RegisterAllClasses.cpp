@@ -11,6 +11,8 @@ ORBEL_DECLARE_CLASS_ENTRY(Texture);
 ORBEL_DECLARE_CLASS_ENTRY(Texture2D);
 ORBEL_DECLARE_CLASS_ENTRY(Shader);
 ORBEL_DECLARE_CLASS_ENTRY(ScriptMapper);
+// Asset bundles sit above the script host.
+ORBEL_DECLARE_CLASS_ENTRY(AssetBundle);
 
 namespace
 {
@@ -30,6 +32,7 @@ void RegisterAllClasses()
     RegisterClass_Shader();
     RegisterClass_ScriptMapper();
     RegisterScriptHostClasses();
+    RegisterClass_AssetBundle();
     SetModuleRegistrationFunction(&RegisterEngineModules);
     RegisterAllModuleClasses();
 }

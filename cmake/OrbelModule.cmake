@@ -45,19 +45,17 @@ function(orbel_module name)
   endif()
 endfunction()
 
-# orbel_module_tests(<Name> [DEPENDS <targets...>] [LABELS <labels...>] [UNBATCHED <files...>])
+# orbel_module_tests(<Name> [DEPENDS <targets...>] [LABELS <labels...>] [UNBATCHED <files...>]
+#                    [NOSAN_SOURCES <files...>])
 # LABELS nosan keeps tests out of the sanitizer build (`make test-asan` skips that label), for
 # tests that host a runtime with its own signal handling and collector.
 # One GoogleTest executable per module from the folder's Tests/*.cpp; CTest names each
 # test "<Name>.<Suite>.<Case>" so a module's tests can be picked with -R. UNBATCHED as for
-# orbel_module().
+# orbel_module(). NOSAN_SOURCES (test files of the folder) go into a second program,
+# <Name>NosanTests, labelled nosan, with the same dependencies and test prefix: a module whose
+# tests mostly run under the sanitizers keeps the few that host the script runtime apart.
 function(orbel_module_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS;UNBATCHED" ${ARGN})
-  if("nosan" IN_LIST ARG_LABELS)
-    orbel_tests_wanted(_wanted NOSAN)
-  else()
-    orbel_tests_wanted(_wanted)
-  endif()
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS;UNBATCHED;NOSAN_SOURCES" ${ARGN})
   if(NOT ORBEL_BUILD_TESTS)
     return()
   endif()
@@ -65,17 +63,12 @@ function(orbel_module_tests name)
   if(NOT _sources)
     return()
   endif()
-  # Tests this configuration leaves to the other run still get their program, so the module's
-  # own additions to it work, but it is not built and its tests are not listed.
-  if(_wanted)
-    add_executable(${name}Tests ${_sources})
-  else()
-    add_executable(${name}Tests EXCLUDE_FROM_ALL ${_sources})
-  endif()
-  target_link_libraries(${name}Tests PRIVATE ${name} ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name}Tests PRIVATE
-    ORBEL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/Tests"
-    ORBEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(_nosan_sources "")
+  foreach(_f IN LISTS ARG_NOSAN_SOURCES)
+    get_filename_component(_abs "${_f}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(REMOVE_ITEM _sources "${_abs}")
+    list(APPEND _nosan_sources "${_abs}")
+  endforeach()
   # A list would be split on its way through test discovery, so each test carries one label:
   # the one asked for, else the module's name.
   if(ARG_LABELS)
@@ -83,13 +76,36 @@ function(orbel_module_tests name)
   else()
     set(_label ${name})
   endif()
-  if(_wanted)
-    gtest_discover_tests(${name}Tests TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST
-                         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-                         PROPERTIES LABELS ${_label})
+  _orbel_test_program(${name} ${name}Tests "${_label}" "${_sources}" "${ARG_DEPENDS}" "${ARG_UNBATCHED}")
+  if(_nosan_sources)
+    _orbel_test_program(${name} ${name}NosanTests nosan "${_nosan_sources}" "${ARG_DEPENDS}" "${ARG_UNBATCHED}")
   endif()
-  if(ARG_UNBATCHED)
-    orbel_unbatched(${name}Tests ${ARG_UNBATCHED})
+endfunction()
+
+function(_orbel_test_program name target label sources depends unbatched)
+  if(label STREQUAL "nosan")
+    orbel_tests_wanted(_wanted NOSAN)
+  else()
+    orbel_tests_wanted(_wanted)
+  endif()
+  # Tests this configuration leaves to the other run still get their program, so the module's
+  # own additions to it work, but it is not built and its tests are not listed.
+  if(_wanted)
+    add_executable(${target} ${sources})
+  else()
+    add_executable(${target} EXCLUDE_FROM_ALL ${sources})
+  endif()
+  target_link_libraries(${target} PRIVATE ${name} ${depends} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${target} PRIVATE
+    ORBEL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/Tests"
+    ORBEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(_wanted)
+    gtest_discover_tests(${target} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST
+                         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+                         PROPERTIES LABELS ${label})
+  endif()
+  if(unbatched)
+    orbel_unbatched(${target} ${unbatched})
   endif()
 endfunction()
 

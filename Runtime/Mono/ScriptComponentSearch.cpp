@@ -94,15 +94,21 @@ ScriptingObjectPtr GetComponentByType(GameObject& gameObject, ScriptingObjectPtr
     return GetComponentByClass(gameObject, ClassOfType(systemType));
 }
 
-ScriptingObjectPtr GetComponentByClass(GameObject& gameObject, ScriptingClassPtr klass)
+Component* FindComponentByClass(GameObject& gameObject, ScriptingClassPtr klass)
 {
     if (!klass)
         return nullptr;
     const ComponentSearchKind kind = GetComponentSearchKind(klass);
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
         if (Component* component = MatchingComponentAt(gameObject, i, kind))
-            return ObjectToScriptingObject(component);
+            return component;
     return nullptr;
+}
+
+ScriptingObjectPtr GetComponentByClass(GameObject& gameObject, ScriptingClassPtr klass)
+{
+    Component* component = FindComponentByClass(gameObject, klass);
+    return component ? ObjectToScriptingObject(component) : nullptr;
 }
 
 ScriptingArrayPtr GetComponentsByType(GameObject& gameObject, ScriptingObjectPtr systemType, bool typedResult,

@@ -22,6 +22,8 @@ ScriptingClassPtr GetScriptComponentClass(Component* component);
 // null. A null type raises ArgumentException "Type cannot be null.".
 ScriptingObjectPtr GetComponentByType(GameObject& gameObject, ScriptingObjectPtr systemType);
 ScriptingObjectPtr GetComponentByClass(GameObject& gameObject, ScriptingClassPtr klass);
+// The first matching component itself (null for a null class or no match).
+Component* FindComponentByClass(GameObject& gameObject, ScriptingClassPtr klass);
 
 // Every matching component of the game object alone, of it and its descendants (recursive), or
 // of it and its ancestors (recursive and upwards), as a managed array typed with the searched

@@ -68,6 +68,15 @@ struct SerializeTraits<std::map<K, V, C, A>>
     template<class TransferFunction> static void Transfer(std::map<K, V, C, A>& data, TransferFunction& transfer) { transfer.TransferSTLStyleSet(data); }
 };
 
+// A multimap is stored as a map; reading keeps every element, duplicate keys in stored order.
+template<class K, class V, class C, class A>
+struct SerializeTraits<std::multimap<K, V, C, A>>
+{
+    static constexpr bool kIsBasic = false;
+    static const char* GetTypeString() { return "map"; }
+    template<class TransferFunction> static void Transfer(std::multimap<K, V, C, A>& data, TransferFunction& transfer) { transfer.TransferSTLStyleSet(data); }
+};
+
 template<class T, class C, class A>
 struct SerializeTraits<std::set<T, C, A>>
 {
