@@ -5,12 +5,13 @@
 #include "Physics/PhysicsModule.h"
 #include "Player/PlayerStartup.h"
 
-// The texture and shader classes sit above the graphics device, so the core list (which builds without
+// The texture, shader and mesh classes sit above the graphics device, so the core list (which builds without
 // it) leaves them to this one.
 ORBEL_DECLARE_CLASS_ENTRY(Texture);
 ORBEL_DECLARE_CLASS_ENTRY(Texture2D);
 ORBEL_DECLARE_CLASS_ENTRY(Shader);
 ORBEL_DECLARE_CLASS_ENTRY(ScriptMapper);
+ORBEL_DECLARE_CLASS_ENTRY(Mesh);
 // Asset bundles sit above the script host.
 ORBEL_DECLARE_CLASS_ENTRY(AssetBundle);
 
@@ -31,6 +32,7 @@ void RegisterAllClasses()
     RegisterClass_Texture2D();
     RegisterClass_Shader();
     RegisterClass_ScriptMapper();
+    RegisterClass_Mesh();
     RegisterScriptHostClasses();
     RegisterClass_AssetBundle();
     SetModuleRegistrationFunction(&RegisterEngineModules);

@@ -19,13 +19,13 @@ BufferedVBO::~BufferedVBO()
     ReleaseCPUCopy();
 }
 
-void BufferedVBO::BufferAllVertexData(const VertexData& data)
+void BufferedVBO::BufferAllVertexData(const VertexBufferData& data)
 {
     const bool all[kStreamModeCount] = {true, true, true};
     BufferVertexData(data, all);
 }
 
-void BufferedVBO::BufferVertexData(const VertexData& data, const bool modeSelected[kStreamModeCount])
+void BufferedVBO::BufferVertexData(const VertexBufferData& data, const bool modeSelected[kStreamModeCount])
 {
     std::memcpy(m_BufferedChannels, data.GetChannels(), sizeof(m_BufferedChannels));
 

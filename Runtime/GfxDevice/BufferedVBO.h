@@ -13,10 +13,10 @@ public:
     ~BufferedVBO() override;
 
     // Copies every stream, whatever its mode.
-    void BufferAllVertexData(const VertexData& data);
+    void BufferAllVertexData(const VertexBufferData& data);
     // Copies the streams whose mode is selected (indexed by stream mode) and hold channels. The
     // block is reallocated only when its size changes.
-    void BufferVertexData(const VertexData& data, const bool modeSelected[kStreamModeCount]);
+    void BufferVertexData(const VertexBufferData& data, const bool modeSelected[kStreamModeCount]);
 
     // False for a stream of mode 0 or without a CPU copy; the caller then writes nothing.
     bool MapVertexStream(VertexStreamData& outData, unsigned stream);

@@ -98,6 +98,9 @@ public:
     virtual VBO* CreateVBO() = 0;
     virtual void DeleteVBO(VBO* vbo) = 0;
     virtual DynamicVBO* GetDynamicVBO() = 0;   // null while the device has no streaming buffer
+    // Per-geometry cache handles asked for by the renderers: these devices keep none.
+    virtual void* GetGeometryCacheHandle() { return nullptr; }
+    virtual void ReleaseGeometryCacheHandle(void* handle) { (void)handle; }
 
     // --- skinning and batching
     // CPU skinning jobs: SkinMesh queues one mesh (its output into stream 0 of the buffer when

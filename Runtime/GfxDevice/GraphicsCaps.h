@@ -52,6 +52,8 @@ struct GraphicsCaps
     bool clearOnFrameBegin = false;
     bool hasTwoSidedStencil = false;
     bool hasVertexHalfFloat = false;
+    // Vertex colours must be stored in another byte order than R, G, B, A (never on these devices).
+    bool needsToSwizzleVertexColors = false;
     bool shadowsSupported = false;
     bool hasLightPrePass = false;       // see ComputeLightPrePassSupport
     bool hasFixedFunction = true;       // passes without programs run (generated programs on GLES)

@@ -36,7 +36,7 @@ public:
     VBO();
     virtual ~VBO();
 
-    virtual void SetVertexData(const VertexData& data) = 0;
+    virtual void SetVertexData(const VertexBufferData& data) = 0;
     virtual void SetIndexData(const uint16_t* indices, uint32_t indexCount) = 0;
     virtual void DrawRange(const VertexChannelBinding& binding, uint32_t firstIndexByte, uint32_t indexCount, int topology,
                            uint32_t firstVertex, uint32_t vertexCount) = 0;

@@ -4,6 +4,12 @@
 #include <limits>
 
 IPhysics::~IPhysics() = default;
+void* IPhysics::CookMeshToStream(Mesh&, int) { return nullptr; }
+void* IPhysics::CreateMeshFromMesh(Mesh&, int) { return nullptr; }
+void* IPhysics::CreateMeshFromStream(int, void*) { return nullptr; }
+void IPhysics::DeleteStream(void*) {}
+void IPhysics::ReleaseTriangleMesh(void*) {}
+void IPhysics::ReleaseConvexMesh(void*) {}
 IRaycast::~IRaycast() = default;
 ITerrainManager::~ITerrainManager() = default;
 IAudio::~IAudio() = default;

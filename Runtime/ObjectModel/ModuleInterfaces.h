@@ -12,6 +12,7 @@
 
 class CapsuleCollider;
 class Collider;
+class Mesh;
 class Rigidbody;
 
 // A rigid body's pose and motion as state synchronisation reads and writes it.
@@ -43,6 +44,16 @@ public:
     }
     // Instance ID of the collider's material reference.
     virtual int GetColliderMaterial(Collider& collider) = 0;
+
+    // Collision meshes of a mesh, kind 0 triangles or 1 convex: a cooked data stream (may run on
+    // the loading thread), a kit mesh cooked from the mesh or from a stream, and their release.
+    // Null where the module cooks nothing.
+    virtual void* CookMeshToStream(Mesh& mesh, int kind);
+    virtual void* CreateMeshFromMesh(Mesh& mesh, int kind);
+    virtual void* CreateMeshFromStream(int kind, void* stream);
+    virtual void DeleteStream(void* stream);
+    virtual void ReleaseTriangleMesh(void* mesh);
+    virtual void ReleaseConvexMesh(void* mesh);
 };
 
 class IRaycast

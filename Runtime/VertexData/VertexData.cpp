@@ -415,6 +415,13 @@ template void VertexData::Transfer(BinaryReadTransfer&);
 template void VertexData::Transfer(ReferenceRemapTransfer&);
 template void VertexData::Transfer(TypeTreeBuilder&);
 
+VertexBufferData::VertexBufferData(const VertexData& data)
+    : buffer(data.GetDataPtr()), bufferSize(data.GetDataSize()), vertexCount(data.GetVertexCount())
+{
+    std::memcpy(channels, data.GetChannels(), sizeof(channels));
+    std::memcpy(streams, data.GetStreams(), sizeof(streams));
+}
+
 void VertexData::CopyStream(void* destination, int stream) const
 {
     if (!m_Data || stream < 0 || stream >= kMaxVertexStreams)

@@ -222,6 +222,29 @@ private:
     const char* m_ReadError;
 };
 
+// The vertex layout and data handed to a device buffer: the tables of a vertex store (which the
+// owner may adjust, for example to let one channel's data also feed another), its block, the
+// block's size and the vertex count. A vertex store converts to one as it is.
+struct VertexBufferData
+{
+    ChannelInfo channels[kVertexChannelCount] = {};
+    StreamInfo streams[kMaxVertexStreams] = {};
+    const uint8_t* buffer = nullptr;
+    uint32_t bufferSize = 0;
+    uint32_t vertexCount = 0;
+
+    VertexBufferData() = default;
+    VertexBufferData(const VertexData& data);
+
+    const ChannelInfo* GetChannels() const { return channels; }
+    const ChannelInfo& GetChannel(int channel) const { return channels[channel]; }
+    const StreamInfo* GetStreams() const { return streams; }
+    const StreamInfo& GetStream(int stream) const { return streams[stream]; }
+    const uint8_t* GetDataPtr() const { return buffer; }
+    uint32_t GetDataSize() const { return bufferSize; }
+    uint32_t GetVertexCount() const { return vertexCount; }
+};
+
 // Copies the channels in channelMask of the first vertexCount vertices from one layout to another:
 // equal formats byte for byte, Float16 and Byte into Float32 converted (missing components 0).
 // Any other pair logs "Unsupported conversion of vertex formats" once per channel and leaves that

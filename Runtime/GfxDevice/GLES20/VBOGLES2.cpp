@@ -118,7 +118,7 @@ GLES2VBO::~GLES2VBO()
     ReleaseGpuBuffers();
 }
 
-void GLES2VBO::SetVertexData(const VertexData& data)
+void GLES2VBO::SetVertexData(const VertexBufferData& data)
 {
     std::memcpy(m_Streams, data.GetStreams(), sizeof(m_Streams));
     BufferAllVertexData(data);

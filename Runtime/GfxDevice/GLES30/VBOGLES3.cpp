@@ -119,7 +119,7 @@ int GLES3VBO::GetArrayObjectCount() const
     return count;
 }
 
-void GLES3VBO::SetVertexData(const VertexData& data)
+void GLES3VBO::SetVertexData(const VertexBufferData& data)
 {
     std::memcpy(m_Streams, data.GetStreams(), sizeof(m_Streams));
     for (StreamBuffers& stream : m_StreamBuffers)

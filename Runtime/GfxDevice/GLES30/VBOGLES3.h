@@ -20,7 +20,7 @@ public:
     GLES3VBO() = default;
     ~GLES3VBO() override;
 
-    void SetVertexData(const VertexData& data) override;
+    void SetVertexData(const VertexBufferData& data) override;
     void SetIndexData(const uint16_t* indices, uint32_t indexCount) override;
     void DrawRange(const VertexChannelBinding& binding, uint32_t firstIndexByte, uint32_t indexCount, int topology,
                    uint32_t firstVertex, uint32_t vertexCount) override;

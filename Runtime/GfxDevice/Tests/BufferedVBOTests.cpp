@@ -12,7 +12,7 @@ namespace
 class CPUOnlyVBO : public BufferedVBO
 {
 public:
-    void SetVertexData(const VertexData& data) override { BufferAllVertexData(data); }
+    void SetVertexData(const VertexBufferData& data) override { BufferAllVertexData(data); }
     void SetIndexData(const uint16_t*, uint32_t) override {}
     void DrawRange(const VertexChannelBinding&, uint32_t, uint32_t, int, uint32_t, uint32_t) override {}
     void DrawWithIndices(const VertexChannelBinding&, const uint16_t*, uint32_t, int, uint32_t, uint32_t, uint32_t) override {}
