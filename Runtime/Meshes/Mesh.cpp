@@ -1,6 +1,7 @@
 #include "Meshes/Mesh.h"
 
 #include "Meshes/CompressedMesh.h"
+#include "Meshes/MeshIndexRead.h"
 
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GraphicsCaps.h"
@@ -475,12 +476,9 @@ void Mesh::ValidateAfterRead()
     }
     if (!problem)
     {
-        const uint16_t* indices = reinterpret_cast<const uint16_t*>(m_IndexBuffer.data());
         for (size_t i = 0, n = m_IndexBuffer.size() / 2; i < n; ++i)
         {
-            uint16_t index;
-            std::memcpy(&index, indices + i, 2);
-            if (index >= vertexCount)
+            if (ReadMeshIndex(m_IndexBuffer.data(), i) >= vertexCount)
             {
                 problem = "an index is past the vertex count";
                 break;

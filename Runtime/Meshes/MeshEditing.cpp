@@ -1,6 +1,7 @@
 // Reading and changing a mesh at run time: vertex channels, indices and sub-meshes, triangle
 // lists, clearing, bounds, skin and bind poses.
 #include "Meshes/Mesh.h"
+#include "Meshes/MeshIndexRead.h"
 
 #include "GfxDevice/GraphicsCaps.h"
 #include "Scene/MessageIdentifier.h"
@@ -13,16 +14,6 @@
 
 #include <algorithm>
 #include <cstring>
-
-namespace
-{
-uint16_t IndexAt(const uint8_t* bytes, size_t i)
-{
-    uint16_t index;
-    std::memcpy(&index, bytes + 2 * i, 2);
-    return index;
-}
-}
 
 // ---- Vertex layout
 
@@ -191,7 +182,7 @@ void Mesh::SetVertices(const Vector3f* positions, uint32_t count)
     const uint32_t oldCount = GetVertexCount();
     if (count < oldCount)
         for (size_t i = 0, n = m_IndexBuffer.size() / 2; i < n; ++i)
-            if (IndexAt(m_IndexBuffer.data(), i) >= count)
+            if (ReadMeshIndex(m_IndexBuffer.data(), i) >= count)
             {
                 ErrorString("Mesh.vertices is too small. The supplied vertex array has less vertices than are referenced by the triangles array.");
                 return;
@@ -403,7 +394,7 @@ void Mesh::GetIndices(MeshIndexList& out, uint32_t subMesh) const
     const size_t available = (m_IndexBuffer.size() - range.firstByte) / 2;
     const size_t count = std::min<size_t>(range.indexCount, available);
     for (size_t i = 0; i < count; ++i)
-        out.push_back(IndexAt(m_IndexBuffer.data() + range.firstByte, i));
+        out.push_back(ReadMeshIndex(m_IndexBuffer.data() + range.firstByte, i));
 }
 
 void Mesh::AppendTriangles(MeshIndexList& out, const SubMesh& subMesh) const
@@ -417,12 +408,12 @@ void Mesh::AppendTriangles(MeshIndexList& out, const SubMesh& subMesh) const
         case kTopologyTriangles:
             for (size_t i = 0; i + 3 <= count; i += 3)
                 for (size_t k = 0; k < 3; ++k)
-                    out.push_back(IndexAt(bytes, i + k));
+                    out.push_back(ReadMeshIndex(bytes, i + k));
             break;
         case kTopologyTriangleStrip:
             for (size_t i = 0; i + 3 <= count; ++i)
             {
-                const uint32_t a = IndexAt(bytes, i), b = IndexAt(bytes, i + 1), c = IndexAt(bytes, i + 2);
+                const uint32_t a = ReadMeshIndex(bytes, i), b = ReadMeshIndex(bytes, i + 1), c = ReadMeshIndex(bytes, i + 2);
                 if (a == b || b == c || a == c)
                     continue;
                 if (i & 1)
@@ -435,7 +426,7 @@ void Mesh::AppendTriangles(MeshIndexList& out, const SubMesh& subMesh) const
             // Only complete groups of four make triangles.
             for (size_t i = 0; i + 4 <= count; i += 4)
             {
-                const uint32_t a = IndexAt(bytes, i), b = IndexAt(bytes, i + 1), c = IndexAt(bytes, i + 2), d = IndexAt(bytes, i + 3);
+                const uint32_t a = ReadMeshIndex(bytes, i), b = ReadMeshIndex(bytes, i + 1), c = ReadMeshIndex(bytes, i + 2), d = ReadMeshIndex(bytes, i + 3);
                 out.insert(out.end(), {a, b, c, a, c, d});
             }
             break;

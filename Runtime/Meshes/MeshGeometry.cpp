@@ -1,6 +1,7 @@
 // What a mesh computes from its own geometry: bounds, sub-mesh vertex ranges, normals, per-bone
 // boxes and transformed copies.
 #include "Meshes/Mesh.h"
+#include "Meshes/MeshIndexRead.h"
 
 #include "Scene/MessageIdentifier.h"
 
@@ -44,12 +45,6 @@ struct MinMax
     }
 };
 
-uint16_t IndexAt(const uint8_t* bytes, size_t i)
-{
-    uint16_t index;
-    std::memcpy(&index, bytes + 2 * i, 2);
-    return index;
-}
 
 void GrowBox(MinMaxAABB& box, const Vector3f& p)
 {
@@ -103,7 +98,7 @@ void Mesh::RecalculateSubMeshBounds(uint32_t subMesh)
         const size_t count = std::min<size_t>(range.indexCount, (m_IndexBuffer.size() - range.firstByte) / 2);
         for (size_t i = 0; i < count; ++i)
         {
-            const uint16_t index = IndexAt(m_IndexBuffer.data() + range.firstByte, i);
+            const uint16_t index = ReadMeshIndex(m_IndexBuffer.data() + range.firstByte, i);
             if (index < vertexCount)
                 bounds.Grow(positions[index]);
         }
@@ -124,7 +119,7 @@ void Mesh::UpdateSubMeshVertexRange(uint32_t subMesh)
     uint16_t lowest = 0xFFFF, highest = 0;
     for (size_t i = 0; i < count; ++i)
     {
-        const uint16_t index = IndexAt(m_IndexBuffer.data() + range.firstByte, i);
+        const uint16_t index = ReadMeshIndex(m_IndexBuffer.data() + range.firstByte, i);
         lowest = std::min(lowest, index);
         highest = std::max(highest, index);
     }

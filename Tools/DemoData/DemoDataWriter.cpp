@@ -1,4 +1,5 @@
 #include "DemoData/DemoDataWriter.h"
+#include "DemoData/DemoMeshes.h"
 
 #include "Foundation/Files/PathUtilities.h"
 #include "Mono/MonoBehaviour.h"
@@ -22,6 +23,7 @@
 #include "Shaders/Vexil/ParsedShader.h"
 #include "Shaders/Vexil/VexilParser.h"
 #include "GfxDevice/GpuProgram.h"
+#include "Meshes/Mesh.h"
 
 #include <fstream>
 #include <map>
@@ -174,6 +176,13 @@ public:
         for (const Entry& entry : m_Shaders)
             if (entry.builtinLocalID != 0)
                 writer.AddObject(entry.shader, entry.builtinLocalID);
+    }
+    int32_t GameShaderCount() const
+    {
+        int32_t count = 0;
+        for (const Entry& entry : m_Shaders)
+            count += entry.builtinLocalID == 0;
+        return count;
     }
     void AddGameShadersTo(SerializedFileWriter& writer, int32_t firstLocalID) const
     {
@@ -458,13 +467,44 @@ bool WriteLevel(const std::string& path, const std::vector<DemoSceneNode>& nodes
     return WriteFile(writer, path, error);
 }
 
-bool WriteSharedAssets(const std::string& path, const ScriptAssets* scripts, const ShaderAssets* shaders, std::string* error)
+// The demo's meshes, made with the mesh's editing operations, stored in the first level's shared
+// assets after the scripts and the game's shaders. Written only when meshes are registered.
+class MeshAssets
+{
+public:
+    explicit MeshAssets(MadeObjects& made)
+    {
+        if (!IsClassRegistered(Mesh::kClassID))
+            return;
+        for (const DemoMeshRecipe& recipe : GetDemoMeshRecipes())
+        {
+            Mesh* mesh = recipe.build();
+            made.Add(*mesh);
+            m_Meshes.push_back(mesh);
+        }
+    }
+    void AddTo(SerializedFileWriter& writer, int32_t firstLocalID) const
+    {
+        int32_t localID = firstLocalID;
+        for (Mesh* mesh : m_Meshes)
+            writer.AddObject(mesh, localID++);
+    }
+
+private:
+    std::vector<Mesh*> m_Meshes;
+};
+
+bool WriteSharedAssets(const std::string& path, const ScriptAssets* scripts, const ShaderAssets* shaders,
+                       const MeshAssets* meshes, std::string* error)
 {
     SerializedFileWriter writer;
     if (scripts != nullptr)
         scripts->AddTo(writer);
+    const int32_t afterScripts = (scripts ? scripts->Count() : 0) + 1;
     if (shaders != nullptr)
-        shaders->AddGameShadersTo(writer, (scripts ? scripts->Count() : 0) + 1);
+        shaders->AddGameShadersTo(writer, afterScripts);
+    if (meshes != nullptr)
+        meshes->AddTo(writer, afterScripts + (shaders ? shaders->GameShaderCount() : 0));
     return WriteFile(writer, path, error);
 }
 
@@ -544,10 +584,11 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     MadeObjects made;
     ScriptAssets scripts(made, options);
     ShaderAssets shaders(made, options);
+    const MeshAssets meshes(made);
     return shaders.Load(error) && WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, shaders, error) &&
            WriteLevel(JoinPath(folder, "level0"), GetDemoSecondLevelNodes(), options, made, scripts, error) &&
-           WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), &scripts, &shaders, error) &&
-           WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), nullptr, nullptr, error) &&
+           WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), &scripts, &shaders, &meshes, error) &&
+           WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), nullptr, nullptr, nullptr, error) &&
            WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, error) &&
            WriteBundleInfo(JoinPath(folder, "Info.json"), error);
 }

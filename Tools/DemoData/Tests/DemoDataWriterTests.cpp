@@ -5,9 +5,11 @@
 #include <string>
 
 #include "DemoData/DemoDataWriter.h"
+#include "DemoData/DemoMeshes.h"
 #include "LogCapture.h"
 #include "RegisterCoreEngineClasses.h"
 
+#include "Meshes/Mesh.h"
 #include "Mono/MonoBehaviour.h"
 #include "Mono/MonoManager.h"
 #include "Mono/MonoScript.h"
@@ -67,6 +69,7 @@ protected:
             RegisterScriptHostClasses();
             RegisterClass_Shader();
             RegisterClass_ScriptMapper();
+            RegisterClass_Mesh();
         }
         RunClassRegistrations();
         InitManagerContext();
@@ -191,14 +194,16 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     const int sharedIndex = persistent.PathToFileIndex(sharedPath);
     SerializedDataFile* shared = persistent.OpenSerializedFile(sharedIndex);
     ASSERT_NE(nullptr, shared);
-    // The script asset, then the game's shaders (the engine's go to the built-in resources).
+    // The script asset, then the game's shaders (the engine's go to the built-in resources), then
+    // the meshes.
     size_t gameShaders = 0;
     for (const DemoShaderFile& file : GetDemoShaderFiles())
         gameShaders += file.builtinLocalID == 0;
-    ASSERT_EQ(1u + gameShaders, shared->GetObjects().size());
+    const size_t meshes = GetDemoMeshRecipes().size();
+    ASSERT_EQ(1u + gameShaders + meshes, shared->GetObjects().size());
     EXPECT_EQ(MonoScript::kClassID, shared->GetObjects()[0].classID);
     for (size_t i = 1; i < shared->GetObjects().size(); ++i)
-        EXPECT_EQ(48, shared->GetObjects()[i].classID) << i;
+        EXPECT_EQ(i <= gameShaders ? 48 : Mesh::kClassID, shared->GetObjects()[i].classID) << i;
     Object* script = nullptr;
     persistent.PushActiveFile(sharedIndex);
     shared->ReadObject(1, persistent.GetRemapper().InstanceIDOfFileIdentifier({sharedIndex, 1}), kCreateObjectDefault, true, nullptr, script);
@@ -208,6 +213,52 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     EXPECT_EQ("DemoRider", static_cast<MonoScript*>(script)->GetScriptFullClassName());
     EXPECT_STREQ("GameScripts.dll", static_cast<MonoScript*>(script)->GetAssemblyName().c_str());
     DeleteObjectNow(script);
+    CleanupPersistentManager();
+}
+
+TEST_F(DemoDataWriterTest, SharedAssetsHoldTheGroundBoxAndWheelMeshesFacingOutwards)
+{
+    WriteFolder(DemoDataOptions(), true);
+    CreatePersistentManager();
+    PersistentManager& persistent = GetPersistentManager();
+    const std::string path = m_Folder + "/sharedassets0.assets";
+    persistent.Lock();
+    SerializedDataFile* file = persistent.OpenSerializedFile(persistent.PathToFileIndex(path));
+    ASSERT_NE(nullptr, file);
+    std::vector<int> ids;
+    for (const SerializedObjectEntry& entry : file->GetObjects())
+        if (entry.classID == Mesh::kClassID)
+            ids.push_back(persistent.InstanceIDFromPathAndLocalID(path, entry.localID));
+    persistent.Unlock();
+
+    // Vertices, triangles and bounds of each, worked out from the shapes.
+    const struct
+    {
+        const char* name;
+        uint32_t vertices, triangles;
+        Vector3f extent;
+    } expected[] = {{"Ground", 102, 100, {50, 0, 5}}, {"Box", 24, 12, {0.5f, 0.5f, 0.5f}}, {"Wheel", 100, 96, {0.5f, 0.5f, 0.125f}}};
+    ASSERT_EQ(ids.size(), std::size(expected));
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        SCOPED_TRACE(expected[i].name);
+        Mesh* mesh = PPtr<Mesh>(ids[i]).Resolve();
+        ASSERT_NE(nullptr, mesh);
+        EXPECT_STREQ(expected[i].name, mesh->GetName());
+        EXPECT_EQ(expected[i].vertices, mesh->GetVertexCount());
+        MeshIndexList triangles;
+        mesh->GetTriangles(triangles);
+        EXPECT_EQ(expected[i].triangles * 3, triangles.size());
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(expected[i].extent[k], mesh->GetBounds().m_Extent[k], 1e-5f) << k;
+        // The stored normals agree with the ones the triangles' winding gives.
+        std::vector<Vector3f> stored(mesh->GetVertexCount()), computed(mesh->GetVertexCount());
+        mesh->GetNormals(stored.data());
+        mesh->RecalculateNormals();
+        mesh->GetNormals(computed.data());
+        for (size_t v = 0; v < stored.size(); ++v)
+            EXPECT_GT(Dot(stored[v], computed[v]), 0.7f) << v;
+    }
     CleanupPersistentManager();
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+class Mesh;
+
+// The demo's meshes, each made from code with the mesh's own editing operations; the caller owns
+// the new mesh (made from code, readable).
+struct DemoMeshRecipe
+{
+    const char* name;
+    Mesh* (*build)();
+};
+
+// The ground strip (100 long, 10 deep, its top at y 0, one triangle strip), the unit box
+// (24 vertices, 12 triangles) and the wheel (a cylinder of radius 0.5 and width 0.25 around
+// the z axis, 24 sides with caps), in the order they are stored.
+const std::vector<DemoMeshRecipe>& GetDemoMeshRecipes();
+
+Mesh* BuildDemoGroundMesh();
+Mesh* BuildDemoBoxMesh();
+Mesh* BuildDemoWheelMesh();
