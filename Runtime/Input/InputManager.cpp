@@ -10,23 +10,7 @@
 
 namespace
 {
-struct DefaultAxis
-{
-    const char* name;
-    int type;
-    const char* positive;
-    const char* negative;
-    const char* altPositive;
-    const char* altNegative;
-    int axis;
-    float gravity;
-    float sensitivity;
-    float dead;
-    bool snap;
-    bool invert;
-};
-
-const DefaultAxis kDefaultAxes[] = {
+const InputAxisSpec kDefaultAxes[] = {
     {"Horizontal", 0, "right", "left", "d", "a", 0, 3, 3, 0.001f, true, false},
     {"Vertical", 0, "up", "down", "w", "s", 0, 3, 3, 0.001f, true, false},
     {"Fire1", 0, "left ctrl", "", "mouse 0", "", 0, 1000, 1000, 0.001f, false, false},
@@ -113,8 +97,14 @@ InputManager::~InputManager() = default;
 
 void InputManager::CreateDefaultAxes()
 {
-    for (const DefaultAxis& d : kDefaultAxes)
+    AddAxes(kDefaultAxes, sizeof(kDefaultAxes) / sizeof(kDefaultAxes[0]));
+}
+
+void InputManager::AddAxes(const InputAxisSpec* specs, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
     {
+        const InputAxisSpec& d = specs[i];
         InputAxis a(d.name);
         a.type = d.type;
         a.positiveButton = CodeOrNone(d.positive);

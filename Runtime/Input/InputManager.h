@@ -10,6 +10,23 @@
 
 // Turns raw device state (fed by the platform layer) into named, smoothed virtual axes and buttons.
 // Main thread only.
+// One axis as code declares it: keys by name ("" for none), the type, axis and tuning values.
+struct InputAxisSpec
+{
+    const char* name;
+    int type;
+    const char* positive;
+    const char* negative;
+    const char* altPositive;
+    const char* altNegative;
+    int axis;
+    float gravity;
+    float sensitivity;
+    float dead;
+    bool snap;
+    bool invert;
+};
+
 class InputManager : public GlobalGameManager
 {
     ORBEL_CLASS(InputManager, GlobalGameManager, 13)
@@ -29,6 +46,8 @@ class InputManager : public GlobalGameManager
     void CheckConsistency() override;
 
     void CreateDefaultAxes();
+    // Appends axes after the existing ones.
+    void AddAxes(const InputAxisSpec* specs, size_t count);
 
     // Per-frame axis step at frame start; deltaTime is the time manager's frame time.
     void ProcessInput(float deltaTime);

@@ -53,16 +53,21 @@ std::string InputTest_Play(const std::string& scriptedInput)
     return "";
 }
 
-void InputTest_StepFrame()
+void InputTest_FeedPlatformFrame()
 {
-    InputManager* input = GetInputManagerPtr();
-    if (input && gFrame > 0)
-        input->EndFrame();
     if (gPlayer)
         ApplyScriptedInputEvents(gPlayer->FeedFrame(gFrame), (gFrame + 1) * kFrameSeconds);
     ++gFrame;
     UpdateMotionSensors();
     UpdateTouchPhasesForFrame();
+}
+
+void InputTest_StepFrame()
+{
+    InputManager* input = GetInputManagerPtr();
+    if (input && gFrame > 0)
+        input->EndFrame();
+    InputTest_FeedPlatformFrame();
     if (input)
         input->ProcessInput(float(kFrameSeconds));
 }

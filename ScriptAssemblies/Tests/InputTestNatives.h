@@ -11,6 +11,9 @@ std::string InputTest_Play(const std::string& scriptedInput);
 // One input frame as the player runs it: the end of the last frame's keys, the file's events of
 // the frame, the motion sample, the touch frame step and the axes' step.
 void InputTest_StepFrame();
+// The platform's half of an input frame (the file's events, the motion sample, the touch frame
+// step), for frames whose player-loop step runs the input manager itself.
+void InputTest_FeedPlatformFrame();
 // "<size> <offset of each field in declaration order>" of "Touch", "AccelerationEvent" or
 // "LocationInfo"; empty for another name.
 std::string InputTest_NativeLayout(const std::string& record);

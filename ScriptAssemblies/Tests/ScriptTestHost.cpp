@@ -7,6 +7,7 @@
 #include "ApplicationTestNatives.h"
 #include "Input/InputManager.h"
 #include "Mono/MonoRuntime.h"
+#include "Mono/NativeEntries.h"
 #include "Mono/Tests/SceneObjectRuntime.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/TimeManager.h"
@@ -23,6 +24,9 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+extern const NativeEntry kTestHostNativeEntries[];
+extern const size_t kTestHostNativeEntriesCount;
 
 int main(int argc, char** argv)
 {
@@ -55,6 +59,7 @@ int main(int argc, char** argv)
         std::printf("   %s\n", "mono intialization failed");
         return 1;
     }
+    RegisterNativeEntries(kTestHostNativeEntries, kTestHostNativeEntriesCount);
     StartSceneObjectRuntime({&RegisterClass_TimeManager, &RegisterClass_DelayedCallManager, &RegisterClass_InputManager});
     char folder[] = "/tmp/scripttestsXXXXXX";
     if (mkdtemp(folder) == nullptr)

@@ -24,6 +24,7 @@
 #include "Shaders/Vexil/VexilParser.h"
 #include "GfxDevice/GpuProgram.h"
 #include "Meshes/Mesh.h"
+#include "Input/InputManager.h"
 
 #include <fstream>
 #include <map>
@@ -382,6 +383,23 @@ Object* MakeManager(int classID)
     return manager;
 }
 
+// The ride controls' buttons and axes, after the default axes: each a key and a pad button, or
+// keys and a pad stick. The controls' full-throttle ("f") and mode-toggle ("tab") keys and the
+// left shift they read directly need no axis.
+void AddGameInputAxes(InputManager& input)
+{
+    static const InputAxisSpec kAxes[] = {
+        {"Pedal", InputAxis::kKeyOrMouseButton, "space", "", "joystick button 0", "", 0, 1000, 1000, 0.001f, false, false},
+        {"Restart", InputAxis::kKeyOrMouseButton, "r", "", "joystick button 3", "", 0, 1000, 1000, 0.001f, false, false},
+        {"Mode", InputAxis::kKeyOrMouseButton, "m", "", "joystick button 2", "", 0, 1000, 1000, 0.001f, false, false},
+        {"Lean", InputAxis::kKeyOrMouseButton, "right", "left", "d", "a", 0, 3, 3, 0.001f, true, false},
+        {"Lean", InputAxis::kJoystickAxis, "", "", "", "", 0, 0, 1, 0.19f, false, false},
+        {"Throttle", InputAxis::kKeyOrMouseButton, "up", "down", "w", "s", 0, 3, 3, 0.001f, true, false},
+        {"Throttle", InputAxis::kJoystickAxis, "", "", "", "", 1, 0, 1, 0.19f, false, true},
+    };
+    input.AddAxes(kAxes, sizeof(kAxes) / sizeof(kAxes[0]));
+}
+
 void Configure(Object& manager, const DemoDataOptions& options, const ScriptAssets& scripts, const ShaderAssets& shaders)
 {
     switch (manager.GetClassID())
@@ -406,6 +424,9 @@ void Configure(Object& manager, const DemoDataOptions& options, const ScriptAsse
     }
     case ScriptMapper::kClassID:
         shaders.Configure(static_cast<ScriptMapper&>(manager));
+        break;
+    case InputManager::kClassID:
+        AddGameInputAxes(static_cast<InputManager&>(manager));
         break;
     case GraphicsSettings::kClassID:
         shaders.Configure(static_cast<GraphicsSettings&>(manager));

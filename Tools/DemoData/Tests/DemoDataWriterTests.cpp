@@ -10,6 +10,9 @@
 #include "RegisterCoreEngineClasses.h"
 
 #include "Meshes/Mesh.h"
+#include "Input/InputAxis.h"
+#include "Input/InputManager.h"
+#include "Input/KeyNames.h"
 #include "Mono/MonoBehaviour.h"
 #include "Mono/MonoManager.h"
 #include "Mono/MonoScript.h"
@@ -285,6 +288,21 @@ TEST_F(DemoDataWriterTest, PlayerStartsOnTheFolderWithoutManagersFromCodeAndFind
 
     ExpectScene(m_Folder + "/mainData", GetDemoFirstLevelNodes(), 3);
     ExpectScene(m_Folder + "/level0", GetDemoSecondLevelNodes(), 3);
+
+    // The ride controls' axes follow the default ones, their keys stored by name.
+    const InputManager* input = GetInputManagerPtr();
+    ASSERT_NE(nullptr, input);
+    std::map<std::string, std::vector<std::string>> keysByAxis;
+    for (const InputAxis& axis : input->m_Axes)
+        for (int code : {axis.positiveButton, axis.negativeButton, axis.altPositiveButton})
+            if (code != 0)
+                keysByAxis[axis.m_Name].push_back(KeyNameFromCode(code));
+    EXPECT_EQ((std::vector<std::string>{"space", "joystick button 0"}), keysByAxis["Pedal"]);
+    EXPECT_EQ((std::vector<std::string>{"r", "joystick button 3"}), keysByAxis["Restart"]);
+    EXPECT_EQ((std::vector<std::string>{"m", "joystick button 2"}), keysByAxis["Mode"]);
+    EXPECT_EQ((std::vector<std::string>{"right", "left", "d"}), keysByAxis["Lean"]);
+    EXPECT_EQ((std::vector<std::string>{"up", "down", "w"}), keysByAxis["Throttle"]);
+    EXPECT_EQ("Horizontal", input->m_Axes.front().m_Name) << "the default axes come first";
 }
 
 TEST_F(DemoDataWriterTest, UnwritableFolderAndMissingClassesAreReported)

@@ -1,0 +1,62 @@
+using OrbelEngine;
+
+// The rider's physics controller: forces and torques from the controls and the rider state.
+public class RiderPhysics : MonoBehaviour
+{
+    public void Crash() {}
+    public void ResetRider() {}
+}
+
+// The rider figure's and the bike's animation.
+public class RiderAnimation : MonoBehaviour
+{
+    public void ResetAnimation() {}
+}
+
+// The riding, rolling, platform, crash, finish and impact sounds.
+public class RideSound : MonoBehaviour
+{
+    public void PlayImpact(float volume) {}
+}
+
+// Switches the rider and bike between riding and crashed configurations.
+public class RiderRig : MonoBehaviour
+{
+    public void Detach(int kind) {}
+    public void RestoreRig() {}
+}
+
+// Turns trick input into airborne tricks and reports them to the scoring.
+public class TrickAnimator : MonoBehaviour
+{
+    public void OnFlipPositive() {}
+    public void OnFlipNegative() {}
+    public void OnBalanceEnded() {}
+    public void ResetTricks() {}
+}
+
+// Keeps the rider's trails where the device can afford them.
+public class TrailQualityGate : MonoBehaviour
+{
+    public void ResetTrails() {}
+}
+
+// An effect that follows a scene object and is shown after a crash; off on the low-end device
+// generations.
+public class EffectFollower : MonoBehaviour
+{
+    public Behaviour effect;
+    public bool effectAllowed = true;
+
+    public void SwitchOn()
+    {
+        if (effect != null && effectAllowed)
+            effect.enabled = true;
+    }
+
+    public void SwitchOff()
+    {
+        if (effect != null && effectAllowed)
+            effect.enabled = false;
+    }
+}

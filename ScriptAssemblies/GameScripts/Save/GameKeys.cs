@@ -1,0 +1,39 @@
+// Every player-preference key of the game, each text defined here once. All values are integers:
+// a missing key reads 0, and only 1 means earned or on.
+public static class GameKeys
+{
+    const string kProgressPrefix = "Progress.";
+    const string kCompletionSuffix = ".Completed";
+
+    // The three goal tags of a level, in the order the goal keys are counted and written.
+    public static readonly string[] GoalTags = { ".Goal1.Tier", ".Goal2.Tier", ".ComboGoal.Tier" };
+    public const int TierCount = 3;
+
+    // The four feature keys SaveData loads at start-up.
+    public static readonly string[] FeatureKeys = { "Feature.1", "Feature.2", "Feature.3", "Feature.4" };
+
+    // The eight reward keys of the point milestones, in milestone order.
+    public static readonly string[] RewardKeys = {
+        "Reward.World2", "Reward.World3", "Reward.TiltFlicks", "Reward.World4",
+        "Reward.World5", "Reward.StickToggle", "Reward.Gallery", "Reward.Finale",
+    };
+
+    // The ride controls' feature keys are the third and sixth rewards.
+    public static string TiltFlickKey { get { return RewardKeys[2]; } }
+    public static string StickToggleKey { get { return RewardKeys[5]; } }
+
+    // Settings written by the settings screen.
+    public const string PlatformRidingKey = "Settings.PlatformRiding";
+    public const string RiderAssistKey = "Settings.RiderAssist";
+
+    public static string CompletionKey(string levelName)
+    {
+        return kProgressPrefix + levelName + kCompletionSuffix;
+    }
+
+    // goal: 0 to 2 (a tag of GoalTags); tier: 1 to 3.
+    public static string GoalKey(string levelName, int goal, int tier)
+    {
+        return kProgressPrefix + levelName + GoalTags[goal] + tier.ToString(System.Globalization.CultureInfo.InvariantCulture);
+    }
+}

@@ -1,0 +1,158 @@
+using System.Collections.Generic;
+using NUnit.Framework;
+using OrbelEngine;
+using OrbelEngine.Tests;
+
+namespace GameScripts.Tests
+{
+    // An on-screen button the test presses and lets go of, frame by frame.
+    public class TestButton : VCButtonBase
+    {
+        public void Press() { pressed = true; justPressed = true; justReleased = false; }
+        public void Release() { pressed = false; justPressed = false; justReleased = true; }
+        public void Settle() { justPressed = false; justReleased = false; }
+    }
+
+    // The ride controls on a rider in the real player loop on the stepped clock (0.02 s a frame),
+    // fed by scripted input files.
+    [TestFixture]
+    public class RideControlsTests : FreshGame
+    {
+        RideControls MakeRider(string input)
+        {
+            Assert.AreEqual("", NativeInput.Play(input));
+            MakeStore();
+            GameObject rider = Make("Rider");
+            rider.AddComponent<RiderState>();
+            return rider.AddComponent<RideControls>();
+        }
+
+        // The pedal button presses once at frame 0 and again `gap` frames later, each press held
+        // for one frame.
+        bool DoubleTapAfter(int gapFrames)
+        {
+            TestButton pedal = Make(RideControls.PedalButtonName).AddComponent<TestButton>();
+            RideControls controls = MakeRider("");
+            NativePlayer.Step(1);
+            for (int f = 0; f <= gapFrames; ++f)
+            {
+                if (f == 0 || f == gapFrames)
+                    pedal.Press();
+                else if (f == 1 || f == gapFrames + 1)
+                    pedal.Release();
+                else
+                    pedal.Settle();
+                NativePlayer.Step(1);
+                if (controls.pedalDoubleTap)
+                    return true;
+            }
+            return false;
+        }
+
+        [Test]
+        public void PedalPressesCloseTogetherMakeADoubleTap()
+        {
+            // Each row: frames between the presses (0.02 s each), whether they double-tap.
+            object[][] cases = { new object[] { 5, true }, new object[] { 7, true }, new object[] { 10, false }, new object[] { 15, false } };
+            foreach (object[] c in cases)
+            {
+                Clean();
+                StartFresh();
+                Assert.AreEqual(c[1], DoubleTapAfter((int)c[0]), "presses " + c[0] + " frames apart");
+            }
+        }
+
+        [Test]
+        public void AReleasedPedalStopsDrivingInTheSameFrame()
+        {
+            TestButton pedal = Make(RideControls.PedalButtonName).AddComponent<TestButton>();
+            RideControls controls = MakeRider("");
+            NativePlayer.Step(1);
+            pedal.Press();
+            NativePlayer.Step(1);
+            Assert.IsTrue(controls.pedal);
+            pedal.Release();
+            NativePlayer.Step(1);
+            Assert.IsFalse(controls.pedal, "cleared at once");
+            pedal.Settle();
+            NativePlayer.Step(1);
+            pedal.Press();
+            NativePlayer.Step(1);
+            Assert.IsTrue(controls.pedal, "pressed again within the release time");
+            NativePlayer.Step(15);
+            Assert.IsTrue(controls.pedal, "the release routine was stopped");
+        }
+
+        [Test]
+        public void AThrottleThatNeverMovedReadsZero()
+        {
+            RideControls controls = MakeRider("frame 3 key down f\nframe 5 key up f\n");
+            NativePlayer.Step(3);
+            Assert.AreEqual(0f, controls.throttle, "the resting half value reads as rest");
+            NativePlayer.Step(1);
+            Assert.AreEqual(1f, controls.throttle, "the full-throttle key");
+            NativePlayer.Step(3);
+            Assert.AreEqual(0f, controls.throttle);
+        }
+
+        // Frames of the accelerometer's x; answers the frames in which a forward flick began.
+        List<int> ForwardFlicks(bool unlocked, params float[] tilts)
+        {
+            if (unlocked)
+                PlayerPrefs.SetInt(GameKeys.TiltFlickKey, 1);
+            string input = "";
+            for (int f = 0; f < tilts.Length; ++f)
+                input += "frame " + (f + 1) + " accel " + tilts[f].ToString(System.Globalization.CultureInfo.InvariantCulture) + " 0 -1\n";
+            RideControls controls = MakeRider(input);
+            NativePlayer.Step(1);
+            List<int> flicks = new List<int>();
+            bool boosting = false;
+            for (int f = 0; f < tilts.Length; ++f)
+            {
+                NativePlayer.Step(1);
+                Assert.AreEqual(tilts[f], controls.lean, 1e-6f, "the lean is the accelerometer's x at frame " + f);
+                if (controls.tiltBoostForward && !boosting)
+                    flicks.Add(f);
+                boosting = controls.tiltBoostForward;
+            }
+            return flicks;
+        }
+
+        static float[] Repeat(float value, int frames)
+        {
+            float[] all = new float[frames];
+            for (int i = 0; i < frames; ++i)
+                all[i] = value;
+            return all;
+        }
+
+        static float[] Join(params float[][] parts)
+        {
+            List<float> all = new List<float>();
+            foreach (float[] part in parts)
+                all.AddRange(part);
+            return all.ToArray();
+        }
+
+        [Test]
+        public void ATiltToHalfFlicksForwardOnceUntilItComesBack()
+        {
+            // 0, then 0.5 for 30 frames (0.6 s, longer than a flick's 0.25 s), 0.3, 0.5 again, then
+            // back inside the neutral band and out once more.
+            float[] tilts = Join(new[] { 0.05f }, Repeat(0.5f, 30), new[] { 0.3f }, Repeat(0.5f, 5), new[] { 0.2f }, Repeat(0.5f, 5));
+            Assert.AreEqual(new List<int> { 1, 38 }, ForwardFlicks(true, tilts));
+        }
+
+        [Test]
+        public void NoFlickWithoutTheFeatureKey()
+        {
+            Assert.AreEqual(new List<int>(), ForwardFlicks(false, Join(new[] { 0f }, Repeat(0.5f, 5), new[] { 0f }, Repeat(0.6f, 5))));
+        }
+
+        [Test]
+        public void ATiltOfThreeTenthsNeverFlicks()
+        {
+            Assert.AreEqual(new List<int>(), ForwardFlicks(true, Join(new[] { 0f }, Repeat(0.3f, 20))));
+        }
+    }
+}

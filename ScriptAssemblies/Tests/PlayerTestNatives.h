@@ -1,0 +1,14 @@
+#pragma once
+// The real player loop for the C# tests of the game's scripts: a script manager, a stepped clock
+// of 0.02 s a frame, the input frames of the scripted input file (InputTestNatives.h) and the
+// local Game Center file.
+#include <string>
+
+// Starts the loop's managers and the stepped clock; time starts at 0.
+void PlayerTest_Begin();
+// Each frame: the platform's input frame, the clock one step on, one player-loop step.
+void PlayerTest_Step(int frames);
+// Back to the wall clock; the loop's manager slots are emptied.
+void PlayerTest_End();
+// Keeps the local Game Center store in that file (empty: the application's).
+void PlayerTest_UseGameCenterFile(const std::string& path);
