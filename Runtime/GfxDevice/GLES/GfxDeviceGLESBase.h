@@ -109,11 +109,8 @@ public:
     RenderSurfaceHandle GetActiveRenderDepthSurface() override { return m_ActiveDepth; }
     void SetRenderSurfaceFlags(RenderSurfaceHandle, uint32_t) override {}
 
-    void UploadTexture2D(TextureID, int, const uint8_t*, int, int, int, int, int, uint32_t, int, int, int) override {}
-    void UploadTextureSubData2D(TextureID, const uint8_t*, int, int, int, int, int, int, int, int) override {}
-    void UploadTextureCube(TextureID, const uint8_t*, int, int, int, int, int, uint32_t, int) override {}
-    void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, uint32_t) override {}
-    void DeleteTexture(TextureID) override {}
+    // Deletes the ID's GL texture (nothing when it has none); units that held it are reset.
+    void DeleteTexture(TextureID texture) override;
 
     bool PresentsAtFrameEnd() const override { return true; }
     void BeginFrame() override;

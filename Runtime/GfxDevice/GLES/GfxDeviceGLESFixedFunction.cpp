@@ -4,6 +4,7 @@
 #include "GfxDevice/GLES/GfxDeviceGLESBase.h"
 #include "GfxDevice/GLES/GLESDebug.h"
 #include "GfxDevice/GLES/TextureIDMapGLES.h"
+#include "GfxDevice/GLES/TextureUploadGLES.h"
 #include "GfxDevice/GraphicsCaps.h"
 #include "GfxDevice/PropertySheetLookups.h"
 #include "GfxDevice/TexEnv.h"
@@ -12,6 +13,7 @@
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/Color.h"
 #include "Foundation/Memory/Allocation.h"
+#include "Foundation/Memory/MemoryManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -164,6 +166,20 @@ unsigned GfxDeviceGLESBase::GetOrCreateGLTextureName(TextureID texture)
         m_TextureIDs->Set(texture, name);
     }
     return name;
+}
+
+void GfxDeviceGLESBase::DeleteTexture(TextureID texture)
+{
+    unsigned name = m_TextureIDs->Get(texture);
+    if (name == 0)
+        return;
+    GLES_CHK(glDeleteTextures(1, &name));
+    // GL may hand the name out again: no unit may think it still holds it.
+    for (TextureUnitStateGLES& unit : m_State.textures)
+        if (unit.texture == static_cast<int>(name))
+            unit.Invalidate();
+    m_TextureIDs->Remove(texture);
+    UnregisterTrackedAllocation(TrackedTextureKey(texture));
 }
 
 void* GfxDeviceGLESBase::GetNativeTexturePointer(TextureID texture)

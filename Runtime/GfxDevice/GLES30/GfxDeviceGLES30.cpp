@@ -1,16 +1,47 @@
+#include "GfxDevice/GLES/GLESIncludes.h"
+#include "GfxDevice/GLES30/GfxDeviceGLES30.h"
+#include "GfxDevice/GLES30/TexturesGLES30.h"
 #include "GfxDevice/GLES/GfxDeviceGLES.h"
-#include "GfxDevice/GLES/GfxDeviceGLESBase.h"
 #include "GfxDevice/GLES/GLESCaps.h"
+#include "GfxDevice/GLES/GLESDebug.h"
 #include "GfxDevice/GraphicsCaps.h"
 
 #include "Foundation/Memory/Allocation.h"
 
-// The OpenGL ES 3.0 device.
-class GfxDeviceGLES30 : public GfxDeviceGLESBase
+GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLESBase(kGfxRendererOpenGLES30, "Creating OpenGL ES 3.0 graphics device\n") {}
+GfxDeviceGLES30::~GfxDeviceGLES30() = default;
+
+void GfxDeviceGLES30::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width, int height, int format, int mipCount, uint32_t, int skipMipLevels, int, int colorSpace)
 {
-public:
-    GfxDeviceGLES30() : GfxDeviceGLESBase(kGfxRendererOpenGLES30, "Creating OpenGL ES 3.0 graphics device\n") {}
-};
+    UploadTexture2DGLES30(*this, texture, dimension, data, dataSize, width, height, format, mipCount, skipMipLevels, colorSpace);
+}
+
+void GfxDeviceGLES30::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x, int y, int width, int height, int format, int)
+{
+    UploadTextureSubData2DGLES30(*this, texture, data, dataSize, mipLevel, x, y, width, height, format);
+}
+
+void GfxDeviceGLES30::UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size, int format, int mipCount, uint32_t, int colorSpace)
+{
+    UploadTextureCubeGLES30(*this, texture, data, dataSize, faceDataSize, size, format, mipCount, colorSpace);
+}
+
+void GfxDeviceGLES30::UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height, int depth, int format, int mipCount, uint32_t)
+{
+    UploadTexture3DGLES30(*this, texture, data, dataSize, width, height, depth, format, mipCount);
+}
+
+void GfxDeviceGLES30::DeleteTexture(TextureID texture)
+{
+    const bool had = GetGLTextureName(texture) != 0;
+    GfxDeviceGLESBase::DeleteTexture(texture);
+    // The emulator reuses a deleted name at once unless another is taken first.
+    if (had && gGraphicsCaps.isEmulator)
+    {
+        unsigned unused = 0;
+        GLES_CHK(glGenTextures(1, &unused));
+    }
+}
 
 GfxDevice* CreateGfxDeviceGLES30()
 {
