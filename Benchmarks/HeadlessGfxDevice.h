@@ -30,7 +30,9 @@ inline GLContext* EnsureHeadlessGfxDevice(int width, int height)
     if (!context)
         return nullptr;
     SetGLFunctionLookup(LookupGLContextProc);
-    SetGLESBackBuffer(GetGLContextBackBuffer(context), width, height);
     SetCreateGfxDeviceForContext([]() { return CreateGfxDeviceForAPILevel(GetGLContextAPILevel(HeadlessBenchmarkContext())); });
-    return InitializeGfxDevice() ? context : nullptr;
+    if (!InitializeGfxDevice())
+        return nullptr;
+    RegisterGLESBackBuffer(GetGfxDevice(), GetGLContextBackBuffer(context), width, height);
+    return context;
 }

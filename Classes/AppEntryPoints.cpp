@@ -369,12 +369,14 @@ GfxDevice* CreatePlatformGfxDevice()
     // The device takes the framebuffer it renders into when it is made.
     InitGLESExtensions(surface.apiLevel);
     surface.msaaSamples = GetDesiredMSAASampleCount(gOptions.msaaSamples);
-    const unsigned framebuffer = CreateRenderingSurface(surface);
-    SetGLESBackBuffer(framebuffer, int(surface.targetW), int(surface.targetH));
+    CreateRenderingSurface(surface);
     SetPresentFrameToScreen(PresentToScreen);
     if (surface.apiLevel != 2 && surface.apiLevel != 3)
         return nullptr;
-    return CreateGfxDeviceForAPILevel(surface.apiLevel);
+    GfxDevice* device = CreateGfxDeviceForAPILevel(surface.apiLevel);
+    if (device)
+        RegisterRenderingSurface(surface, *device);
+    return device;
 }
 
 const GfxFrameRecord& GetLastFrameRecord()

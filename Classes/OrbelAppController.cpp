@@ -591,18 +591,11 @@ void OrbelAppController::RecreateMainSurface(const RenderingSurfaceParams& param
     surface.msaaSamples = params.msaaSamples;
     surface.use32bitColor = params.use32bitColor;
     surface.use24bitDepth = params.use24bitDepth;
-    const unsigned framebuffer = CreateRenderingSurface(surface);
-    SetGLESBackBuffer(framebuffer, int(surface.targetW), int(surface.targetH));
+    CreateRenderingSurface(surface);
     // The device renders into the rebuilt buffers from now on.
     if (GfxDevice* device = GetGfxDeviceUnchecked())
     {
-        for (RenderSurfaceHandle backBuffer : {device->GetBackBufferColorSurface(), device->GetBackBufferDepthSurface()})
-            if (backBuffer)
-            {
-                backBuffer->framebuffer = framebuffer;
-                backBuffer->width = int(surface.targetW);
-                backBuffer->height = int(surface.targetH);
-            }
+        RegisterRenderingSurface(surface, *device);
         device->InvalidateState();
     }
     glViewport(0, 0, GLsizei(surface.targetW), GLsizei(surface.targetH));

@@ -3,6 +3,8 @@
 
 #include "GLContext/GLContext.h"
 #include "GfxDevice/GLES/GLESIncludes.h"
+#include "GfxDevice/GLES/GfxDeviceGLES.h"
+#include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GLES/GLExtensionFunctions.h"
 #include "GfxDevice/GraphicsCaps.h"
 
@@ -77,6 +79,19 @@ unsigned CreateRenderingSurface(OrbelRenderingSurface& s)
     return s.msaaFB;
 }
 
+void RegisterRenderingSurface(OrbelRenderingSurface& s, GfxDevice& device)
+{
+    // The multisampled buffers are ours; the system framebuffer's belong to the context.
+    const bool multisampled = s.msaaFB != 0;
+    const int samples = multisampled ? s.msaaSamples : 1;
+    RenderSurfaceHandle color = CreateBackBufferColorSurface(device, device.GetBackBufferColorSurface(), 0, multisampled ? s.msaaColorRB : 0,
+                                                             int(s.targetW), int(s.targetH), s.use32bitColor, samples, true);
+    RenderSurfaceHandle depth = CreateBackBufferDepthSurface(device, device.GetBackBufferDepthSurface(), 0, multisampled ? s.depthRB : 0,
+                                                             int(s.targetW), int(s.targetH), s.use24bitDepth, samples, true);
+    MapSurfacesToFramebuffer(device, color, depth, multisampled ? s.msaaFB : s.systemFB);
+    SetBackBuffer(device, color, depth);
+}
+
 void DestroyRenderingSurface(OrbelRenderingSurface& s)
 {
     if (s.msaaFB)
@@ -120,22 +135,25 @@ void Discard(unsigned framebuffer, bool color, int apiLevel)
 
 void PreparePresentRenderingSurface(OrbelRenderingSurface& s)
 {
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (s.allowScreenshot && s.screenshotPending && device)
+    {
+        // The frame as the device reads its back buffer back (resolved when multisampled).
+        s.screenshotPending = false;
+        s.screenshotW = s.targetW;
+        s.screenshotH = s.targetH;
+        s.screenshot.resize(std::size_t(s.targetW) * s.targetH * 4);
+        RenderSurfaceHandle color = device->GetBackBufferColorSurface();
+        device->SetRenderTargets(1, &color, device->GetBackBufferDepthSurface(), 0, 0);
+        if (!device->CaptureScreenshot(0, 0, int(s.targetW), int(s.targetH), s.screenshot.data()))
+            s.screenshot.clear();
+        CHECK_GL();
+    }
     if (s.msaaFB)
     {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFB);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.systemFB);
         glBlitFramebuffer(0, 0, s.targetW, s.targetH, 0, 0, s.targetW, s.targetH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        CHECK_GL();
-    }
-    if (s.allowScreenshot && s.screenshotPending)
-    {
-        s.screenshotPending = false;
-        s.screenshotW = s.systemW;
-        s.screenshotH = s.systemH;
-        s.screenshot.resize(std::size_t(s.systemW) * s.systemH * 4);
-        glBindFramebuffer(GL_FRAMEBUFFER, s.systemFB);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, s.systemW, s.systemH, GL_RGBA, GL_UNSIGNED_BYTE, s.screenshot.data());
         CHECK_GL();
     }
     CallRenderDelegate(RenderPluginDelegate::kOnFrameResolved);

@@ -50,7 +50,13 @@ void CheckGLError(const char* file, int line);
 unsigned CreateRenderingSurface(OrbelRenderingSurface& surface);
 void DestroyRenderingSurface(OrbelRenderingSurface& surface);
 
-// Before present: resolve, screenshot capture, discard of buffers not needed any more.
+class GfxDevice;
+// Registers the surface's framebuffer and buffers as the device's back buffer (after every
+// CreateRenderingSurface while the device exists).
+void RegisterRenderingSurface(OrbelRenderingSurface& surface, GfxDevice& device);
+
+// Before present: screenshot capture (through the device, resolved when multisampled),
+// resolve, discard of buffers not needed any more.
 void PreparePresentRenderingSurface(OrbelRenderingSurface& surface);
 // Prepares and shows the frame.
 void PresentRenderingSurface(OrbelRenderingSurface& surface);

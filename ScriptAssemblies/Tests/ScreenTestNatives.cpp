@@ -73,10 +73,10 @@ bool StartTestScreen(int apiLevel)
     if (gContext == nullptr || GetGLContextAPILevel(gContext) != apiLevel)
         return false;
     SetGLFunctionLookup(LookupGLContextProc);
-    SetGLESBackBuffer(GetGLContextBackBuffer(gContext), kWidth, kHeight);
     SetCreateGfxDeviceForContext([]() { return CreateGfxDeviceForAPILevel(GetGLContextAPILevel(gContext)); });
     if (!InitializeGfxDevice())
         return false;
+    RegisterGLESBackBuffer(GetGfxDevice(), GetGLContextBackBuffer(gContext), kWidth, kHeight);
     gDeviceLevel = apiLevel;
     return true;
 }

@@ -34,9 +34,9 @@ TEST(GLContextWindow, DeviceClearsAndPresentsTheWindow)
     ASSERT_TRUE(MakeGLContextCurrent(g_Window));
 
     SetGLFunctionLookup(LookupGLContextProc);
-    SetGLESBackBuffer(0, GetGLContextWidth(g_Window), GetGLContextHeight(g_Window));
     SetCreateGfxDeviceForContext(ChooseForWindow);
     ASSERT_TRUE(InitializeGfxDevice());
+    RegisterGLESBackBuffer(GetGfxDevice(), 0, GetGLContextWidth(g_Window), GetGLContextHeight(g_Window));
     EXPECT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererOpenGLES30);
 
     const ColorRGBAf green(0.0f, 1.0f, 0.0f, 1.0f);

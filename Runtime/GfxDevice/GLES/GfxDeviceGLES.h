@@ -13,9 +13,22 @@ GfxDevice* CreateGfxDeviceGLES30();
 // device at level 2, none otherwise.
 GfxDevice* CreateGfxDeviceForAPILevel(int apiLevel);
 
-// The framebuffer the app shell (or the headless platform layer) made for the screen, with
-// its size; the devices render the back buffer into it. Set before creating a device.
-void SetGLESBackBuffer(unsigned framebuffer, int width, int height);
+// The app shell registers the buffers it made for the screen as the device's back buffer,
+// in the form of the device's API level (the device must exist):
+// - a colour surface of its texture name or renderbuffer name (32-bit colour when flag is
+//   set, else 16-bit) and a depth surface (24-bit depth with stencil when flag is set, else
+//   16-bit), each with its size and sample count; `existing` is a surface to fill again (the
+//   device's current back-buffer surface) or null for a new one;
+// - the framebuffer that binds them (MapSurfacesToFramebuffer);
+// - then makes them the back buffer (SetBackBuffer), which is bound and cleared at its next use.
+RenderSurfaceHandle CreateBackBufferColorSurface(GfxDevice& device, RenderSurfaceHandle existing, unsigned textureName, unsigned renderBuffer, int width, int height, bool flag, int samples, bool backBuffer);
+RenderSurfaceHandle CreateBackBufferDepthSurface(GfxDevice& device, RenderSurfaceHandle existing, unsigned textureName, unsigned renderBuffer, int width, int height, bool flag, int samples, bool backBuffer);
+void MapSurfacesToFramebuffer(GfxDevice& device, RenderSurfaceHandle color, RenderSurfaceHandle depth, unsigned framebuffer);
+void SetBackBuffer(GfxDevice& device, RenderSurfaceHandle color, RenderSurfaceHandle depth);
+
+// The four steps above for a framebuffer whose buffers the caller does not name (a headless
+// context's own framebuffer object, or 0 for a window): 32-bit colour, 24-bit depth and stencil.
+void RegisterGLESBackBuffer(GfxDevice& device, unsigned framebuffer, int width, int height, int samples = 1);
 
 // Called by PresentFrame with the frame's statistics: the app shell shows the frame.
 typedef void (*PresentFrameToScreenFunc)(const GfxFrameRecord& frame);

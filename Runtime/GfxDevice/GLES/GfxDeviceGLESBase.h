@@ -99,22 +99,12 @@ public:
     void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const void*, bool) override {}
     void UpdateSkinBonePoses(GPUSkinningInfo*, int, const float*) override {}
 
-    RenderSurfaceHandle CreateRenderColorSurface(TextureID, int, int, int, int, int, int, uint32_t) override { return nullptr; }
-    RenderSurfaceHandle CreateRenderDepthSurface(TextureID, int, int, int, int, int, uint32_t) override { return nullptr; }
-    void DestroyRenderSurface(RenderSurfaceHandle& surface) override { surface = nullptr; }
-    void SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel, int face) override;
-    void ResolveColorSurface(RenderSurfaceHandle, RenderSurfaceHandle) override {}
-    void DiscardContents(RenderSurfaceHandle&) override {}
-    RenderSurfaceHandle GetActiveRenderColorSurface(int index) override { return index == 0 ? m_ActiveColor : nullptr; }
-    RenderSurfaceHandle GetActiveRenderDepthSurface() override { return m_ActiveDepth; }
     void SetRenderSurfaceFlags(RenderSurfaceHandle, uint32_t) override {}
 
     // Deletes the ID's GL texture (nothing when it has none); units that held it are reset.
     void DeleteTexture(TextureID texture) override;
 
     bool PresentsAtFrameEnd() const override { return true; }
-    void BeginFrame() override;
-    void EndFrame() override;
     void PresentFrame() override;
     bool IsValidState() override { return true; }
     void FinishRendering() override;
@@ -127,16 +117,15 @@ public:
     void ImmediateBegin(int topology) override;
     void ImmediateEnd() override;
 
-    bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) override;
-    bool ReadbackImage(ImageBuffer&, int, int, int, int, int, int) override { return false; }
-    void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
     void BeforeDrawCall(bool immediateMode) override;
     bool IsPositionRequiredForTexGen(int unit) const override;
     bool IsNormalRequiredForTexGen(int unit) const override;
     bool AnyPositionRequiredForTexGen() const override;
     bool AnyNormalRequiredForTexGen() const override;
 
-    void ReloadResources() override;
+    // Native plugins may leave any GL state behind: the caches forget everything after them.
+    void BeforePluginEvent() override {}
+    void AfterPluginEvent() override { InvalidateState(); }
 
     void SetTextureCombinersThreadable(TextureCombinersHandle* combiners, const TexEnvBinding* bindings, const float (*colors)[4]) override;
     void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* params, const uint8_t* const* paramsBuffer) override;
@@ -164,8 +153,13 @@ public:
     bool IsRenderTargetPending() const { return m_RenderTargetPending; }
 
 protected:
-    void BindFramebufferOf(const RenderSurfaceBase* surface);
-    void BindPendingRenderTarget();
+    // Binds the render targets set since the last use (ES 2.0 binds lazily).
+    void BindPendingRenderTarget()
+    {
+        if (m_RenderTargetPending)
+            BindRequestedTargets();
+    }
+    virtual void BindRequestedTargets() { m_RenderTargetPending = false; }
     // The bound target has a colour buffer: none is bound, it is the back buffer, or a colour surface.
     bool HasColorTarget() const;
     void ApplyFrontFace();
@@ -185,8 +179,7 @@ protected:
     UniformBuffersGLES30* m_UniformBuffers = nullptr;
     bool m_RenderTargetPending = false;
 
-    RenderSurfaceBase m_BackBufferColorSurface;
-    RenderSurfaceBase m_BackBufferDepthSurface;
+    // The colour and depth surfaces drawn into (ES 2.0: the requested ones).
     RenderSurfaceBase* m_ActiveColor = nullptr;
     RenderSurfaceBase* m_ActiveDepth = nullptr;
     DynamicVBO* m_DynamicVBO = nullptr;

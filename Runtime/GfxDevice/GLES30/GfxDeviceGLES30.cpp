@@ -1,15 +1,41 @@
 #include "GfxDevice/GLES/GLESIncludes.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30.h"
+#include "GfxDevice/GLES30/RenderSurfaceGLES30.h"
 #include "GfxDevice/GLES30/TexturesGLES30.h"
+#include "GfxDevice/DynamicVBO.h"
 #include "GfxDevice/GLES/GfxDeviceGLES.h"
 #include "GfxDevice/GLES/GLESCaps.h"
 #include "GfxDevice/GLES/GLESDebug.h"
+#include "GfxDevice/GLES30/DataBufferGLES30.h"
 #include "GfxDevice/GraphicsCaps.h"
 
 #include "Foundation/Memory/Allocation.h"
 
-GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLESBase(kGfxRendererOpenGLES30, "Creating OpenGL ES 3.0 graphics device\n") {}
-GfxDeviceGLES30::~GfxDeviceGLES30() = default;
+GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLESBase(kGfxRendererOpenGLES30, "Creating OpenGL ES 3.0 graphics device\n")
+{
+    // Until the app shell registers its buffers: two surfaces without storage on the window
+    // system's framebuffer.
+    m_BackColor = ORBEL_NEW(DummyRenderSurfaceGLES30, kMemGfxDevice)();
+    m_BackDepth = ORBEL_NEW(DummyRenderSurfaceGLES30, kMemGfxDevice)();
+    m_BackDepth->colorSurface = false;
+    SetBackBuffer(m_BackColor, m_BackDepth);
+}
+
+GfxDeviceGLES30::~GfxDeviceGLES30()
+{
+    for (auto& entry : m_Framebuffers)
+    {
+        if (entry.second->owned)
+            glDeleteFramebuffers(1, &entry.second->name);
+        ORBEL_DELETE(entry.second, kMemGfxDevice);
+    }
+    m_Framebuffers.clear();
+    for (auto& entry : m_TemporaryRenderbuffers)
+        ORBEL_DELETE(entry.second, kMemGfxDevice);
+    m_TemporaryRenderbuffers.clear();
+    ORBEL_DELETE(m_BackColor, kMemGfxDevice);
+    ORBEL_DELETE(m_BackDepth, kMemGfxDevice);
+}
 
 void GfxDeviceGLES30::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width, int height, int format, int mipCount, uint32_t, int skipMipLevels, int, int colorSpace)
 {
@@ -41,6 +67,20 @@ void GfxDeviceGLES30::DeleteTexture(TextureID texture)
         unsigned unused = 0;
         GLES_CHK(glGenTextures(1, &unused));
     }
+}
+
+void GfxDeviceGLES30::ReloadResources()
+{
+    // The buffers are made again from their copies, after the pool let go of its buffers.
+    if (m_DynamicVBO)
+        m_DynamicVBO->RecreateChunkBuffers();
+    GetBufferManager().ReleaseAll();
+    RebuildAllVBOs();
+    ReloadGraphicsResources(kReloadTextures | kReloadShaders | kReloadRenderTextures);
+    PurgeGeneratedPrograms();
+    ForgetAllFramebuffers();
+    BindFramebuffer(m_BackBufferFramebuffer);
+    InvalidateState();
 }
 
 GfxDevice* CreateGfxDeviceGLES30()

@@ -25,9 +25,9 @@ void ShaderDeviceTest::SetUpTestSuite()
     ASSERT_NE(g_Context, nullptr);
     KeepGLDriverResident();
     SetGLFunctionLookup(LookupGLContextProc);
-    SetGLESBackBuffer(GetGLContextBackBuffer(g_Context), 32, 32);
     SetCreateGfxDeviceForContext(ChooseDevice);
     ASSERT_TRUE(InitializeGfxDevice());
+    RegisterGLESBackBuffer(GetGfxDevice(), GetGLContextBackBuffer(g_Context), 32, 32);
 }
 
 void ShaderDeviceTest::TearDownTestSuite()

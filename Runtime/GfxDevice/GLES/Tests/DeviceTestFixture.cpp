@@ -25,6 +25,7 @@ namespace
 GLContext* g_Context = nullptr;
 std::vector<std::string> g_Calls;
 std::vector<std::string> g_Errors;
+std::vector<std::string> g_Warnings;
 std::vector<std::string> g_Console;
 std::string g_CachesFolder;
 
@@ -45,6 +46,8 @@ void CaptureLog(const char* message, const char*, int logType)
 {
     if (logType == kLogTypeError)
         g_Errors.push_back(message);
+    else if (logType == kLogTypeWarning)
+        g_Warnings.push_back(message);
 }
 
 int CaptureConsole(int, const char* format, va_list arguments)
@@ -99,9 +102,9 @@ void DeviceTest::SetUpTestSuite()
     ASSERT_NE(g_Context, nullptr);
     KeepGLDriverResident();
     SetGLFunctionLookup(LookupGLContextProc);
-    SetGLESBackBuffer(GetGLContextBackBuffer(g_Context), kWidth, kHeight);
     SetCreateGfxDeviceForContext(ChooseDevice);
     ASSERT_TRUE(InitializeGfxDevice());
+    RegisterGLESBackBuffer(GetGfxDevice(), GetGLContextBackBuffer(g_Context), kWidth, kHeight);
     SetGLCallRecorder(RecordCall);
 }
 
@@ -175,6 +178,7 @@ std::string DeviceTest::CallList()
 const std::vector<std::string>& DeviceTest::Errors() { return g_Errors; }
 const std::vector<std::string>& DeviceTest::Console() { return g_Console; }
 bool DeviceTest::ErrorsContain(const std::string& text) { return Contains(g_Errors, text); }
+bool DeviceTest::WarningsContain(const std::string& text) { return Contains(g_Warnings, text); }
 bool DeviceTest::ConsoleContains(const std::string& text) { return Contains(g_Console, text); }
 void DeviceTest::ResetDrawState()
 {
@@ -192,6 +196,7 @@ void DeviceTest::ClearErrors() { g_Errors.clear(); }
 void DeviceTest::ClearLogs()
 {
     g_Errors.clear();
+    g_Warnings.clear();
     g_Console.clear();
 }
 std::string DeviceTest::CachesFolder() { return g_CachesFolder; }

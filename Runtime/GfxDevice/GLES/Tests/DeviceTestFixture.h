@@ -49,6 +49,7 @@ protected:
     static const std::vector<std::string>& Errors();
     static const std::vector<std::string>& Console();
     static bool ErrorsContain(const std::string& text);
+    static bool WarningsContain(const std::string& text);
     static bool ConsoleContains(const std::string& text);
     static void ClearLogs();
     static void ClearErrors();

@@ -48,9 +48,9 @@ protected:
         ASSERT_NE(g_BaseContext, nullptr);
         KeepGLDriverResident();
         SetGLFunctionLookup(LookupGLContextProc);
-        SetGLESBackBuffer(GetGLContextBackBuffer(g_BaseContext), 64, 32);
         SetCreateGfxDeviceForContext(ChooseForBaseContext);
         ASSERT_TRUE(InitializeGfxDevice());
+        RegisterGLESBackBuffer(GetGfxDevice(), GetGLContextBackBuffer(g_BaseContext), 64, 32);
     }
     static void TearDownTestSuite()
     {

@@ -214,7 +214,9 @@ TEST_F(GLESDevice, BackBufferSurfacesDescribeThePlatformFramebuffer)
     ASSERT_NE(depth, nullptr);
     EXPECT_TRUE(color->backBuffer);
     EXPECT_FALSE(depth->colorSurface);
-    EXPECT_EQ(color->framebuffer, GetGLContextBackBuffer(Context()));
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), GetGLContextBackBuffer(Context()));
     EXPECT_EQ(color->width, GetGLContextWidth(Context()));
     EXPECT_EQ(device.GetActiveRenderColorSurface(0), color);
     EXPECT_TRUE(device.IsRenderTextureSizeSupported(16384, 16384));

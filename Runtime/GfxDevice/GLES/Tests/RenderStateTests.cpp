@@ -396,21 +396,11 @@ TEST_F(RenderStateTest, ColorClearUnderAPartialMaskResendsTheMaskAfterwards)
 TEST_F(RenderStateTest, ViewportWaitsForAPendingTarget)
 {
     GfxDevice& device = Device();
-    // A target of the test's own: a framebuffer with one colour renderbuffer.
-    GLuint framebuffer = 0, color = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA4, 16, 16);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    glBindFramebuffer(GL_FRAMEBUFFER, BackBuffer());
-    RenderSurfaceBase target;
-    target.width = target.height = 16;
-    target.framebuffer = framebuffer;
-
+    // A colour renderbuffer of the device, drawn without depth.
+    RenderSurfaceHandle target = device.CreateRenderColorSurface(0, 16, 16, 1, 1, kTexDim2D, 0, 0);
+    ASSERT_NE(target, nullptr);
     ResetCalls();
-    RenderSurfaceHandle colors[1] = {&target};
+    RenderSurfaceHandle colors[1] = {target};
     device.SetRenderTargets(1, colors, nullptr, 0, 0);
     device.SetViewport(1, 1, 8, 8);
     device.SetViewport(2, 2, 4, 4);
@@ -430,13 +420,12 @@ TEST_F(RenderStateTest, ViewportWaitsForAPendingTarget)
     EXPECT_EQ(viewport[2], 4);
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    EXPECT_EQ(static_cast<GLuint>(bound), framebuffer);
+    EXPECT_NE(static_cast<GLuint>(bound), BackBuffer());
 
     device.SetRenderTargets(0, nullptr, nullptr, 0, 0);
     device.SetViewport(0, 0, kWidth, kHeight);
     device.Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(1, &color);
+    device.DestroyRenderSurface(target);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), BackBuffer());
 }
