@@ -14,6 +14,34 @@ BaseAllocator::BaseAllocator(const char* name)
 
 BaseAllocator::~BaseAllocator() = default;
 
+size_t BaseAllocator::AllocatedBytes()
+{
+    return m_AllocatedBytes + (m_ThreadRecords ? size_t(m_ThreadRecords->Sum().allocatedBytes) : 0);
+}
+
+size_t BaseAllocator::AllocatedBytesWithOverhead()
+{
+    if (!m_ThreadRecords)
+        return m_AllocatedBytes + m_OverheadBytes;
+    const ThreadHeapTotals totals = m_ThreadRecords->Sum();
+    return m_AllocatedBytes + m_OverheadBytes + size_t(totals.allocatedBytes + totals.overheadBytes);
+}
+
+// With per-thread records the peak is the fields' peak or the fields plus the records' peaks,
+// whichever is higher: exact for one thread, an upper bound for several.
+size_t BaseAllocator::PeakAllocatedBytes()
+{
+    if (!m_ThreadRecords)
+        return m_PeakAllocatedBytes;
+    const size_t peak = m_AllocatedBytes + size_t(m_ThreadRecords->Sum().peakAllocatedBytes);
+    return peak > m_PeakAllocatedBytes ? peak : m_PeakAllocatedBytes;
+}
+
+int BaseAllocator::GetAllocationCount() const
+{
+    return m_AllocationCount + (m_ThreadRecords ? int(m_ThreadRecords->Sum().allocationCount) : 0);
+}
+
 void* BaseAllocator::Reallocate(void*, size_t, int)
 {
     return nullptr;

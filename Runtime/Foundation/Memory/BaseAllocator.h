@@ -3,6 +3,7 @@
 #include <cstddef>
 
 struct ThreadHeapRecord;
+class ThreadHeapRecordList;
 
 // The interface every allocator the memory manager routes labels to implements.
 // Concrete heaps keep the statistics fields up to date themselves.
@@ -19,10 +20,11 @@ public:
     virtual bool IsActive() { return true; }
     virtual bool CheckConsistency() { return true; }
     virtual bool IsConsistent() { return true; }
-    virtual size_t AllocatedBytes() { return m_AllocatedBytes; }
-    virtual size_t AllocatedBytesWithOverhead() { return m_AllocatedBytes + m_OverheadBytes; }
+    // The statistics fields, plus what the threads' records hold when the allocator keeps them.
+    virtual size_t AllocatedBytes();
+    virtual size_t AllocatedBytesWithOverhead();
     virtual size_t ReservedBytes() { return m_ReservedBytes; }
-    virtual size_t PeakAllocatedBytes() { return m_PeakAllocatedBytes; }
+    virtual size_t PeakAllocatedBytes();
     virtual void FreeBlockHistogram(int* buckets, int bucketCount);
     virtual void UsedBlockHistogram(int* buckets, int bucketCount);
     // Size the block was requested with; 0 when the allocator cannot tell.
@@ -38,7 +40,7 @@ public:
     virtual void ReleaseThreadRecord(ThreadHeapRecord& record);
 
     int GetIdentifier() const { return m_Identifier; }
-    virtual int GetAllocationCount() const { return m_AllocationCount; }
+    int GetAllocationCount() const;
 
 protected:
     // Statistics helpers for subclasses (callers hold whatever lock guards them).
@@ -54,4 +56,6 @@ protected:
     size_t m_OverheadBytes = 0;
     size_t m_PeakAllocatedBytes = 0;
     int m_AllocationCount = 0;
+    // The per-thread records of allocators that keep their statistics per thread, else null.
+    ThreadHeapRecordList* m_ThreadRecords = nullptr;
 };

@@ -87,45 +87,6 @@ inline size_t PoolSlotIndex(uintptr_t base, int shift)
     return size_t(((base >> shift) * 0x9E3779B97F4A7C15ull) >> 56) & 255;
 }
 
-// Class of a small 16-aligned request, 0 when the per-thread caches do not serve it.
-inline int RequestClass(size_t size, int alignment)
-{
-    if (alignment != 16 || size > size_t(kThreadCacheClassCount) * 16)
-        return 0;
-    return size == 0 ? 1 : int((size + 15) >> 4);
-}
-
-// Blocks a refill takes from the pools at once (about 8 KB), and the most a class keeps: past
-// it, all but a refill's worth go back.
-inline int RefillCount(int sizeClass)
-{
-    const int count = 512 / sizeClass;
-    return count < 16 ? 16 : (count > 64 ? 64 : count);
-}
-
-inline int CacheLimit(int sizeClass)
-{
-    return 6 * RefillCount(sizeClass);
-}
-
-inline void PushBlock(ThreadHeapRecord& record, int sizeClass, void* p)
-{
-    *static_cast<void**>(p) = record.freeBlocks[sizeClass];
-    record.freeBlocks[sizeClass] = p;
-    record.freeCounts[sizeClass] += 1;
-}
-
-inline void* PopBlock(ThreadHeapRecord& record, int sizeClass)
-{
-    void* p = record.freeBlocks[sizeClass];
-    if (p)
-    {
-        record.freeBlocks[sizeClass] = *static_cast<void**>(p);
-        record.freeCounts[sizeClass] -= 1;
-    }
-    return p;
-}
-
 void EmptyVisitor(void*, size_t, int, void*) {}
 
 struct HistogramArgs
@@ -151,6 +112,7 @@ DynamicHeapAllocator::DynamicHeapAllocator(size_t poolSize, size_t splitSize, bo
     : BaseAllocator(name), m_SplitSize(splitSize), m_UseLocking(useLocking), m_PoolSize(poolSize), m_LargeBlocks(nullptr),
       m_PoolTable(), m_PoolShift(0)
 {
+    m_ThreadRecords = &m_RecordList;
     InitList(m_SmallPools);
     InitList(m_LargePools);
     if (poolSize >= 4096 && (poolSize & (poolSize - 1)) == 0)
@@ -161,7 +123,7 @@ DynamicHeapAllocator::DynamicHeapAllocator(size_t poolSize, size_t splitSize, bo
 DynamicHeapAllocator::~DynamicHeapAllocator()
 {
     // Blocks the threads still cache go with their pools.
-    m_ThreadRecords.DetachAll();
+    m_RecordList.DetachAll();
     Mutex::AutoLock lock(m_Mutex);
     for (PoolRecord* list : {&m_SmallPools, &m_LargePools})
     {
@@ -345,11 +307,11 @@ void* DynamicHeapAllocator::AllocateFromPools(PoolRecord& list, size_t n, size_t
 void* DynamicHeapAllocator::Allocate(size_t size, int alignment)
 {
     alignment = NormalizeAlignment(alignment);
-    if (const int sizeClass = m_PoolShift ? RequestClass(size, alignment) : 0)
+    if (const int sizeClass = m_PoolShift ? ThreadCacheClass(size, alignment) : 0)
     {
-        if (ThreadHeapRecord* record = m_ThreadRecords.ForCallingThread(this))
+        if (ThreadHeapRecord* record = m_RecordList.ForCallingThread(this))
         {
-            void* p = PopBlock(*record, sizeClass);
+            void* p = record->PopBlock(sizeClass);
             if (!p)
                 p = RefillThreadCache(*record, sizeClass);
             if (p)
@@ -421,7 +383,7 @@ void* DynamicHeapAllocator::RefillThreadCache(ThreadHeapRecord& record, int size
     const size_t n = RoundRequest(RawSize(blockBytes, 16));
     PoolRecord& list = n < m_SplitSize ? m_SmallPools : m_LargePools;
     void* first = nullptr;
-    for (int i = RefillCount(sizeClass); i > 0; --i)
+    for (int i = ThreadCacheRefillCount(sizeClass); i > 0; --i)
     {
         PoolRecord* pool = nullptr;
         void* raw = AllocateFromPools(list, n, blockBytes, pool);
@@ -431,7 +393,7 @@ void* DynamicHeapAllocator::RefillThreadCache(ThreadHeapRecord& record, int size
         pool->allocatedBytes += tlsf_block_size(raw);
         void* p = Write(raw, blockBytes, PaddingFor(raw, 16));
         if (first)
-            PushBlock(record, sizeClass, p);
+            record.PushBlock(sizeClass, p);
         else
             first = p;
     }
@@ -456,14 +418,14 @@ void DynamicHeapAllocator::DrainThreadCache(ThreadHeapRecord& record, int sizeCl
 {
     OptionalLock lock(m_Mutex, m_UseLocking);
     while (record.freeCounts[sizeClass] > keep)
-        ReturnCachedBlock(PopBlock(record, sizeClass));
+        ReturnCachedBlock(record.PopBlock(sizeClass));
 }
 
 // The calling thread's cached blocks go back to the pools, so that figures about pools read
 // as if every free had reached them.
 void DynamicHeapAllocator::FlushCallingThreadCache()
 {
-    ThreadHeapRecord* record = m_ThreadRecords.FindForCallingThread(this);
+    ThreadHeapRecord* record = m_RecordList.FindForCallingThread(this);
     if (!record)
         return;
     for (int sizeClass = 1; sizeClass <= kThreadCacheClassCount; ++sizeClass)
@@ -492,17 +454,16 @@ void DynamicHeapAllocator::Deallocate(void* p)
         {
             char* raw = RawOf(p);
             const size_t rawSize = tlsf_block_size(raw);
-            const size_t room = rawSize - size_t(static_cast<char*>(p) - raw);
-            const int sizeClass = int(room >> 4);
-            ThreadHeapRecord* record = sizeClass >= 1 && sizeClass <= kThreadCacheClassCount ? m_ThreadRecords.ForCallingThread(this) : nullptr;
+            const int sizeClass = ThreadCacheClassOfRoom(rawSize - size_t(static_cast<char*>(p) - raw));
+            ThreadHeapRecord* record = sizeClass ? m_RecordList.ForCallingThread(this) : nullptr;
             if (record)
             {
                 const size_t size = SizeOf(p);
                 Unpoison(raw, rawSize);
-                PushBlock(*record, sizeClass, p);
+                record->PushBlock(sizeClass, p);
                 record->Remove((long long)size, (long long)kBlockOverhead);
-                if (record->freeCounts[sizeClass] > CacheLimit(sizeClass))
-                    DrainThreadCache(*record, sizeClass, CacheLimit(sizeClass) / 2);
+                if (record->freeCounts[sizeClass] > ThreadCacheLimit(sizeClass))
+                    DrainThreadCache(*record, sizeClass, ThreadCacheLimit(sizeClass) / 2);
                 return;
             }
         }
@@ -667,31 +628,8 @@ int DynamicHeapAllocator::GetLargeBlockCount()
     return count;
 }
 
-// Statistics: the heap's own figures plus what the threads' records hold.
-size_t DynamicHeapAllocator::AllocatedBytes()
-{
-    return m_AllocatedBytes + size_t(m_ThreadRecords.Sum().allocatedBytes);
-}
-
-size_t DynamicHeapAllocator::AllocatedBytesWithOverhead()
-{
-    const ThreadHeapTotals totals = m_ThreadRecords.Sum();
-    return m_AllocatedBytes + m_OverheadBytes + size_t(totals.allocatedBytes + totals.overheadBytes);
-}
-
 size_t DynamicHeapAllocator::ReservedBytes()
 {
     FlushCallingThreadCache();
     return m_ReservedBytes;
-}
-
-size_t DynamicHeapAllocator::PeakAllocatedBytes()
-{
-    const size_t peak = m_AllocatedBytes + size_t(m_ThreadRecords.Sum().peakAllocatedBytes);
-    return peak > m_PeakAllocatedBytes ? peak : m_PeakAllocatedBytes;
-}
-
-int DynamicHeapAllocator::GetAllocationCount() const
-{
-    return m_AllocationCount + int(m_ThreadRecords.Sum().allocationCount);
 }

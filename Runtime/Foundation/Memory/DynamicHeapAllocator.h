@@ -25,11 +25,7 @@ public:
     void UsedBlockHistogram(int* buckets, int bucketCount) override;
     size_t BlockSize(const void* p) override;
     void* HeaderOf(const void* p) override;
-    size_t AllocatedBytes() override;
-    size_t AllocatedBytesWithOverhead() override;
     size_t ReservedBytes() override;
-    size_t PeakAllocatedBytes() override;
-    int GetAllocationCount() const override;
     void ReleaseThreadRecord(ThreadHeapRecord& record) override;
 
     int GetPoolCount();
@@ -91,7 +87,7 @@ private:
     };
     PoolSlot m_PoolTable[kPoolTableSize];
     int m_PoolShift; // log2 of the pool size when pools are aligned to it, else 0
-    ThreadHeapRecordList m_ThreadRecords;
+    ThreadHeapRecordList m_RecordList;
 };
 
 // Pool size of the memory manager's fallback heap. Sanitizer builds use none, so that every

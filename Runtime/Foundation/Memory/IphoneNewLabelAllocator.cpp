@@ -10,14 +10,10 @@ IphoneNewLabelAllocator::~IphoneNewLabelAllocator() = default;
 void* IphoneNewLabelAllocator::Allocate(size_t size, int)
 {
     void* p = std::malloc(size);
-    if (p)
+    if (p && !m_Owned.Set(p))
     {
-        Mutex::AutoLock lock(m_Mutex);
-        if (!m_Owned.Set(p))
-        {
-            std::free(p);
-            return nullptr;
-        }
+        std::free(p);
+        return nullptr;
     }
     return p;
 }
@@ -26,7 +22,6 @@ void* IphoneNewLabelAllocator::Reallocate(void* p, size_t size, int alignment)
 {
     if (!p)
         return Allocate(size, alignment);
-    Mutex::AutoLock lock(m_Mutex);
     m_Owned.Clear(p);
     void* q = std::realloc(p, size);
     if (!q)
@@ -46,16 +41,12 @@ void IphoneNewLabelAllocator::Deallocate(void* p)
 {
     if (!p)
         return;
-    {
-        Mutex::AutoLock lock(m_Mutex);
-        m_Owned.Clear(p);
-    }
+    m_Owned.Clear(p);
     std::free(p);
 }
 
 bool IphoneNewLabelAllocator::Contains(const void* p)
 {
-    Mutex::AutoLock lock(m_Mutex);
     return m_Owned.Test(p);
 }
 

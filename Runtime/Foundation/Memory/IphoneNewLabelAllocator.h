@@ -2,10 +2,10 @@
 
 #include "Foundation/Memory/BaseAllocator.h"
 #include "Foundation/Memory/OwnershipMap.h"
-#include "Foundation/Threads/Mutex.h"
 
-// The plain C library heap for new and delete. It keeps no statistics; a bitmap of the blocks
-// it handed out answers Contains, so foreign pointers are never passed to the C library.
+// The plain C library heap for new and delete. It keeps no statistics; a map of the blocks it
+// handed out answers Contains, so foreign pointers are never passed to the C library. The map
+// needs no lock.
 class IphoneNewLabelAllocator : public BaseAllocator
 {
 public:
@@ -23,6 +23,5 @@ public:
     virtual size_t SystemBlockSize(const void* p);
 
 private:
-    OwnershipMap m_Owned; // guarded by m_Mutex
-    Mutex m_Mutex;
+    OwnershipMap m_Owned{false};
 };

@@ -9,6 +9,7 @@
 #include "Foundation/Memory/OrbelDefaultAllocator.h"
 #include "Foundation/Memory/StackAllocator.h"
 #include "Foundation/Memory/TLSAllocator.h"
+#include "Foundation/Memory/ThreadHeapRecord.h"
 #include "Foundation/Threads/CurrentThread.h"
 #include "Foundation/Threads/Mutex.h"
 #include "Foundation/Utilities/Word.h"
@@ -85,6 +86,7 @@ EngineMemoryManager::EngineMemoryManager()
 {
     m_FallbackAllocator = ArenaNew<DynamicHeapAllocator>(GetFallbackHeapPoolSize(), 0, true, "ALLOC_FALLBACK");
     RouteAllLabels(m_FallbackAllocator);
+    SetThreadLabelSink(m_LabelBytes, m_LabelBlocks);
 }
 
 void EngineMemoryManager::RouteAllLabels(BaseAllocator* allocator)
@@ -156,18 +158,37 @@ void EngineMemoryManager::CountBlock(MemoryLabel label, BaseAllocator* owner, co
 {
     if (!owner || owner == m_FallbackAllocator || !IsValidMemoryLabel(label))
         return;
-    m_LabelBytes[label].fetch_add(sign * (long long)owner->BlockSize(p), std::memory_order_relaxed);
-    m_LabelBlocks[label].fetch_add(sign, std::memory_order_relaxed);
+    AddToLabel(label, sign * (long long)owner->BlockSize(p), sign);
+}
+
+// Each thread counts in its own counters; threads that cannot keep them use the shared ones.
+void EngineMemoryManager::AddToLabel(MemoryLabel label, long long bytes, long long blocks)
+{
+    if (ThreadLabelCounters* counters = GetThreadLabelCounters())
+    {
+        AddToThreadLabel(counters, label, bytes, blocks);
+        return;
+    }
+    m_LabelBytes[label].fetch_add(bytes, std::memory_order_relaxed);
+    m_LabelBlocks[label].fetch_add(blocks, std::memory_order_relaxed);
 }
 
 long long EngineMemoryManager::GetLabelAllocatedBytes(MemoryLabel label) const
 {
-    return IsValidMemoryLabel(label) ? m_LabelBytes[label].load() : 0;
+    if (!IsValidMemoryLabel(label))
+        return 0;
+    long long bytes = m_LabelBytes[label].load(), blocks = 0;
+    SumThreadLabel(label, bytes, blocks);
+    return bytes;
 }
 
 long long EngineMemoryManager::GetLabelAllocationCount(MemoryLabel label) const
 {
-    return IsValidMemoryLabel(label) ? m_LabelBlocks[label].load() : 0;
+    if (!IsValidMemoryLabel(label))
+        return 0;
+    long long bytes = 0, blocks = m_LabelBlocks[label].load();
+    SumThreadLabel(label, bytes, blocks);
+    return blocks;
 }
 
 void* EngineMemoryManager::Allocate(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line)
@@ -272,7 +293,7 @@ void* EngineMemoryManager::Reallocate(void* p, size_t size, int alignment, Memor
             const size_t oldBytes = m_TempAllocator->BlockSize(p);
             if (void* q = m_TempAllocator->Reallocate(p, size, alignment))
             {
-                m_LabelBytes[countedLabel].fetch_add((long long)m_TempAllocator->BlockSize(q) - (long long)oldBytes);
+                AddToLabel(countedLabel, (long long)m_TempAllocator->BlockSize(q) - (long long)oldBytes, 0);
                 return q;
             }
         }
@@ -286,7 +307,7 @@ void* EngineMemoryManager::Reallocate(void* p, size_t size, int alignment, Memor
         if (void* q = allocator->Reallocate(p, size, alignment))
         {
             if (allocator != m_FallbackAllocator)
-                m_LabelBytes[countedLabel].fetch_add((long long)allocator->BlockSize(q) - (long long)oldBytes);
+                AddToLabel(countedLabel, (long long)allocator->BlockSize(q) - (long long)oldBytes, 0);
             return q;
         }
         if (!(options & kAllocateOptionMayFail))

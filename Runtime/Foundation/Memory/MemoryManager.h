@@ -56,6 +56,7 @@ private:
     void FreeByOwner(void* p, MemoryLabel label);
     void ReportOutOfMemory(size_t size, int alignment, MemoryLabel label, const char* file, int line);
     void CountBlock(MemoryLabel label, BaseAllocator* owner, const void* p, int sign);
+    void AddToLabel(MemoryLabel label, long long bytes, long long blocks);
 
     int m_AllocatorCount = 0;
     BaseAllocator* m_Allocators[kMaxAllocators] = {};
@@ -69,6 +70,8 @@ private:
     BaseAllocator* m_FallbackAllocator = nullptr;
     BaseAllocator* m_LabelAllocators[kMemLabelCount] = {};
 
+    // Counts of threads that have ended or keep no counters of their own; each live thread
+    // counts in its own (see ThreadHeapRecord.h) and the sums add them.
     std::atomic<long long> m_LabelBytes[kMemLabelCount] = {};
     std::atomic<long long> m_LabelBlocks[kMemLabelCount] = {};
 };

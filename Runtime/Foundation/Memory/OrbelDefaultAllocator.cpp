@@ -1,5 +1,6 @@
 #include "Foundation/Memory/OrbelDefaultAllocator.h"
 
+#include "Foundation/Memory/AddressSanitizer.h"
 #include "Foundation/Memory/AllocationHeader.h"
 #include "Foundation/Memory/LowLevelAllocator.h"
 
@@ -14,51 +15,110 @@ static inline void* PlaceBlock(void* raw, size_t size, int alignment)
     return p;
 }
 
-OrbelDefaultAllocator::OrbelDefaultAllocator(const char* name) : BaseAllocator(name) {}
+// Sanitizer builds hand every free to the C library, which the sanitizer watches.
+static constexpr bool kCacheFreeBlocks = !ORBEL_ADDRESS_SANITIZER;
+
+static void FreeCachedBlock(void* p)
+{
+    LowLevelAllocator::Free(RawOf(p));
+}
+
+OrbelDefaultAllocator::OrbelDefaultAllocator(const char* name) : BaseAllocator(name)
+{
+    m_ThreadRecords = &m_RecordList;
+}
 
 // Live blocks stay with the C library: late frees after shutdown are left alone by the manager.
-OrbelDefaultAllocator::~OrbelDefaultAllocator() = default;
-
-void OrbelDefaultAllocator::Track(const void* p, size_t size)
+OrbelDefaultAllocator::~OrbelDefaultAllocator()
 {
-    const size_t before = m_Owned.OverheadBytes();
+    m_RecordList.DetachAll(&FreeCachedBlock);
+}
+
+void OrbelDefaultAllocator::Track(const void* p, size_t size, ThreadHeapRecord* record)
+{
     m_Owned.Set(p);
+    if (record)
+    {
+        record->Add((long long)size, (long long)kBlockOverhead, 1);
+        return;
+    }
+    Mutex::AutoLock lock(m_Mutex);
     RegisterBlock(size, kBlockOverhead);
-    m_OverheadBytes += m_Owned.OverheadBytes() - before;
 }
 
-void OrbelDefaultAllocator::Untrack(const void* p, size_t size)
+void OrbelDefaultAllocator::Untrack(const void* p, size_t size, ThreadHeapRecord* record)
 {
-    const size_t before = m_Owned.OverheadBytes();
     m_Owned.Clear(p);
+    if (record)
+    {
+        record->Remove((long long)size, (long long)kBlockOverhead);
+        return;
+    }
+    Mutex::AutoLock lock(m_Mutex);
     UnregisterBlock(size, kBlockOverhead);
-    m_OverheadBytes -= before - m_Owned.OverheadBytes();
 }
 
+// The thread's cached blocks go back to the C library and its figures to the fields.
+void OrbelDefaultAllocator::ReleaseThreadRecord(ThreadHeapRecord& record)
+{
+    for (int sizeClass = 1; sizeClass <= kThreadCacheClassCount; ++sizeClass)
+        while (void* p = record.PopBlock(sizeClass))
+            FreeCachedBlock(p);
+    Mutex::AutoLock lock(m_Mutex);
+    m_ReservedBytes += size_t(record.allocatedBytes.load(std::memory_order_relaxed) + record.overheadBytes.load(std::memory_order_relaxed));
+    FoldThreadRecord(record);
+}
+
+// Small 16-aligned requests reuse a block the thread freed earlier with room for them, or take
+// a block sized for their whole class, so that it can serve any request of the class again.
 void* OrbelDefaultAllocator::Allocate(size_t size, int alignment)
 {
     alignment = NormalizeAlignment(alignment);
     if (TooLarge(size, alignment))
         return nullptr;
-    void* raw = LowLevelAllocator::Malloc(RawSize(size, alignment));
+    ThreadHeapRecord* record = m_RecordList.ForCallingThread(this);
+    const int sizeClass = kCacheFreeBlocks && record ? ThreadCacheClass(size, alignment) : 0;
+    if (sizeClass)
+    {
+        if (void* p = record->PopBlock(sizeClass))
+        {
+            size_t* header = HeaderWord(p);
+            *header = (size << 1) | (*header & 1);
+            Track(p, size, record);
+            return p;
+        }
+    }
+    const size_t placed = sizeClass ? size_t(sizeClass) << 4 : size;
+    void* raw = LowLevelAllocator::Malloc(RawSize(placed, alignment));
     if (!raw)
         return nullptr;
-    void* p = PlaceBlock(raw, size, alignment);
-    Mutex::AutoLock lock(m_Mutex);
-    Track(p, size);
+    void* p = PlaceBlock(raw, placed, alignment);
+    *HeaderWord(p) = (size << 1) | (*HeaderWord(p) & 1);
+    PoisonTail(p, size, static_cast<char*>(raw) + LowLevelAllocator::SizeOf(raw));
+    Track(p, size, record);
     return p;
 }
 
+// A freed block with room for at most a class's payload stays with the freeing thread while its
+// class has fewer than the limit; any other goes back to the C library.
 void OrbelDefaultAllocator::Deallocate(void* p)
 {
     if (!p)
         return;
-    {
-        Mutex::AutoLock lock(m_Mutex);
-        Untrack(p, SizeOf(p));
-    }
+    ThreadHeapRecord* record = m_RecordList.ForCallingThread(this);
+    Untrack(p, SizeOf(p), record);
     char* raw = RawOf(p);
-    Unpoison(raw, LowLevelAllocator::SizeOf(raw));
+    const size_t rawSize = LowLevelAllocator::SizeOf(raw);
+    if (kCacheFreeBlocks && record)
+    {
+        const int sizeClass = ThreadCacheClassOfRoom(rawSize - size_t(static_cast<char*>(p) - raw));
+        if (sizeClass && record->freeCounts[sizeClass] < ThreadCacheLimit(sizeClass))
+        {
+            record->PushBlock(sizeClass, p);
+            return;
+        }
+    }
+    Unpoison(raw, rawSize);
     LowLevelAllocator::Free(raw);
 }
 
@@ -84,15 +144,14 @@ void* OrbelDefaultAllocator::Reallocate(void* p, size_t size, int alignment)
     if (newPadding != oldPadding)
         memmove(newRaw + newPadding + kHeaderSize, newRaw + oldPadding + kHeaderSize, oldSize < size ? oldSize : size);
     void* q = PlaceBlock(newRaw, size, alignment);
-    Mutex::AutoLock lock(m_Mutex);
-    Untrack(p, oldSize);
-    Track(q, size);
+    ThreadHeapRecord* record = m_RecordList.ForCallingThread(this);
+    Untrack(p, oldSize, record);
+    Track(q, size, record);
     return q;
 }
 
 bool OrbelDefaultAllocator::Contains(const void* p)
 {
-    Mutex::AutoLock lock(m_Mutex);
     return m_Owned.Test(p);
 }
 
@@ -104,4 +163,16 @@ size_t OrbelDefaultAllocator::BlockSize(const void* p)
 void* OrbelDefaultAllocator::HeaderOf(const void* p)
 {
     return const_cast<void*>(p);
+}
+
+// The map's tables count as overhead; reserved bytes are the blocks with their overhead.
+size_t OrbelDefaultAllocator::AllocatedBytesWithOverhead()
+{
+    return BaseAllocator::AllocatedBytesWithOverhead() + m_Owned.OverheadBytes();
+}
+
+size_t OrbelDefaultAllocator::ReservedBytes()
+{
+    const ThreadHeapTotals totals = m_RecordList.Sum();
+    return m_ReservedBytes + size_t(totals.allocatedBytes + totals.overheadBytes);
 }

@@ -2,9 +2,13 @@
 
 #include "Foundation/Memory/BaseAllocator.h"
 #include "Foundation/Memory/OwnershipMap.h"
+#include "Foundation/Memory/ThreadHeapRecord.h"
 #include "Foundation/Threads/Mutex.h"
 
-// System heap with a block header, statistics and an ownership bitmap of live user pointers.
+// System heap with a block header, statistics and an ownership map of live user pointers. The
+// map needs no lock; each thread keeps its changes to the statistics in its own record, summed
+// when they are read, and keeps the small blocks it frees per 16-byte class for its next
+// requests (outside sanitizer builds).
 class OrbelDefaultAllocator : public BaseAllocator
 {
 public:
@@ -17,11 +21,15 @@ public:
     bool Contains(const void* p) override;
     size_t BlockSize(const void* p) override;
     void* HeaderOf(const void* p) override;
+    size_t AllocatedBytesWithOverhead() override;
+    size_t ReservedBytes() override;
+    void ReleaseThreadRecord(ThreadHeapRecord& record) override;
 
 private:
-    void Track(const void* p, size_t size);
-    void Untrack(const void* p, size_t size);
+    void Track(const void* p, size_t size, ThreadHeapRecord* record);
+    void Untrack(const void* p, size_t size, ThreadHeapRecord* record);
 
-    OwnershipMap m_Owned; // guarded by m_Mutex, as are the statistics
-    Mutex m_Mutex;
+    OwnershipMap m_Owned{false};
+    Mutex m_Mutex; // guards the statistics fields; taken only by threads without a record
+    ThreadHeapRecordList m_RecordList;
 };

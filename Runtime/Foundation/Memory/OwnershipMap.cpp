@@ -8,31 +8,109 @@ constexpr int kLevels = 5;
 // Address bits of each level, highest first: 63-53, 52-43, 42-33, 32-23, 22-13.
 constexpr int kShift[kLevels] = {53, 43, 33, 23, 13};
 constexpr int kBits[kLevels] = {11, 10, 10, 10, 10};
+constexpr size_t kLeafMarks = 512; // granules of an 8 KB span
+constexpr size_t kLeafWords = kLeafMarks / 32;
 
+} // namespace
+
+// A leaf: one bit per granule, then the count of set bits (kept only by maps that reclaim leaves).
+struct OwnershipLeaf
+{
+    std::atomic<uint32_t> words[kLeafWords];
+    size_t count;
+};
+
+namespace
+{
 inline size_t IndexAt(uintptr_t address, int level)
 {
     return (address >> kShift[level]) & ((uintptr_t(1) << kBits[level]) - 1);
 }
-} // namespace
 
-// A table is its entries followed by one count word of non-null entries.
-namespace
+inline size_t WordIndex(uintptr_t address)
 {
-struct Leaf
-{
-    uint32_t words[16];
-    uint32_t count; // set bits
-};
-} // namespace
-
-static inline size_t TableBytes(int level)
-{
-    return ((size_t(1) << kBits[level]) + 1) * sizeof(void*);
+    return (address >> 9) & (kLeafWords - 1);
 }
 
-static inline size_t& TableCount(void* table, int level)
+inline uint32_t MarkBit(uintptr_t address)
 {
-    return reinterpret_cast<size_t*>(table)[size_t(1) << kBits[level]];
+    return uint32_t(1) << ((address >> 4) & 31);
+}
+
+using Entry = std::atomic<void*>;
+
+using Leaf = OwnershipLeaf;
+
+inline size_t TableBytes(int level)
+{
+    return (size_t(1) << kBits[level]) * sizeof(Entry);
+}
+
+inline size_t NodeBytes(int level)
+{
+    return level < kLevels ? TableBytes(level) : sizeof(Leaf);
+}
+
+void FreeTable(void* table, int level)
+{
+    if (!table)
+        return;
+    Entry* entries = static_cast<Entry*>(table);
+    const size_t n = size_t(1) << kBits[level];
+    for (size_t i = 0; i < n; ++i)
+    {
+        void* child = entries[i].load(std::memory_order_relaxed);
+        if (!child)
+            continue;
+        if (level + 1 < kLevels)
+            FreeTable(child, level + 1);
+        else
+            LowLevelAllocator::Free(child);
+    }
+    LowLevelAllocator::Free(table);
+}
+
+// The leaf that holds address's mark, or null when none exists.
+Leaf* FindLeaf(const Entry& root, uintptr_t address, Entry** slotOut = nullptr)
+{
+    void* table = root.load(std::memory_order_acquire);
+    Entry* slot = nullptr;
+    for (int level = 0; level < kLevels && table; ++level)
+    {
+        slot = static_cast<Entry*>(table) + IndexAt(address, level);
+        table = slot->load(std::memory_order_acquire);
+    }
+    if (slotOut)
+        *slotOut = slot;
+    return static_cast<Leaf*>(table);
+}
+std::atomic<uint64_t> s_NextSerial{1};
+
+// The leaf the calling thread used last and its span, in a map that keeps its leaves: the next
+// mark in the same 8 KB span needs no walk.
+struct LeafHint
+{
+    uint64_t serial;
+    uintptr_t span;
+    Leaf* leaf;
+};
+constinit thread_local LeafHint t_LeafHint = {0, 0, nullptr};
+} // namespace
+
+OwnershipMap::OwnershipMap(bool reclaimLeaves)
+    : m_ReclaimLeaves(reclaimLeaves), m_Serial(s_NextSerial.fetch_add(1, std::memory_order_relaxed))
+{
+}
+
+OwnershipLeaf* OwnershipMap::HintedLeaf(uintptr_t address) const
+{
+    const LeafHint& hint = t_LeafHint;
+    if (!m_ReclaimLeaves && hint.serial == m_Serial && hint.span == (address >> 13))
+        return hint.leaf;
+    Leaf* leaf = FindLeaf(m_Root, address);
+    if (leaf && !m_ReclaimLeaves)
+        t_LeafHint = {m_Serial, address >> 13, leaf};
+    return leaf;
 }
 
 OwnershipMap::~OwnershipMap()
@@ -40,104 +118,78 @@ OwnershipMap::~OwnershipMap()
     Reset();
 }
 
-static void FreeTable(void* table, int level)
-{
-    if (!table)
-        return;
-    void** entries = static_cast<void**>(table);
-    const size_t n = size_t(1) << kBits[level];
-    for (size_t i = 0; i < n; ++i)
-    {
-        if (!entries[i])
-            continue;
-        if (level + 1 < kLevels)
-            FreeTable(entries[i], level + 1);
-        else
-            LowLevelAllocator::Free(entries[i]);
-    }
-    LowLevelAllocator::Free(table);
-}
-
 void OwnershipMap::Reset()
 {
-    FreeTable(m_Root, 0);
-    m_Root = nullptr;
-    m_OverheadBytes = 0;
+    FreeTable(m_Root.load(std::memory_order_relaxed), 0);
+    m_Root.store(nullptr, std::memory_order_relaxed);
+    m_Serial = s_NextSerial.fetch_add(1, std::memory_order_relaxed);
+    m_OverheadBytes.store(0, std::memory_order_relaxed);
 }
 
 bool OwnershipMap::Set(const void* p)
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(p);
-    if (!m_Root)
+    if (Leaf* hinted = m_ReclaimLeaves ? nullptr : HintedLeaf(address))
     {
-        m_Root = LowLevelAllocator::Calloc(1, TableBytes(0));
-        if (!m_Root)
-            return false;
-        m_OverheadBytes += TableBytes(0);
+        hinted->words[WordIndex(address)].fetch_or(MarkBit(address), std::memory_order_acq_rel);
+        return true;
     }
-    void* table = m_Root;
-    for (int level = 0; level < kLevels; ++level)
+    Entry* slot = &m_Root;
+    void* node = slot->load(std::memory_order_acquire);
+    for (int level = 0;; ++level)
     {
-        void** slot = static_cast<void**>(table) + IndexAt(address, level);
-        if (!*slot)
+        if (!node)
         {
-            const size_t bytes = level + 1 < kLevels ? TableBytes(level + 1) : sizeof(Leaf);
-            *slot = LowLevelAllocator::Calloc(1, bytes);
-            if (!*slot)
+            // Level 0 is the root table, level kLevels the leaf.
+            const size_t bytes = NodeBytes(level);
+            void* fresh = LowLevelAllocator::Calloc(1, bytes);
+            if (!fresh)
                 return false;
-            m_OverheadBytes += bytes;
-            TableCount(table, level) += 1;
+            if (slot->compare_exchange_strong(node, fresh, std::memory_order_acq_rel, std::memory_order_acquire))
+            {
+                node = fresh;
+                m_OverheadBytes.fetch_add(bytes, std::memory_order_relaxed);
+            }
+            else
+            {
+                LowLevelAllocator::Free(fresh); // another thread linked one first: node holds it
+            }
         }
-        table = *slot;
+        if (level == kLevels)
+            break;
+        slot = static_cast<Entry*>(node) + IndexAt(address, level);
+        node = slot->load(std::memory_order_acquire);
     }
-    Leaf* leaf = static_cast<Leaf*>(table);
-    uint32_t& word = leaf->words[(address >> 9) & 15];
-    const uint32_t bit = uint32_t(1) << ((address >> 4) & 31);
-    if (!(word & bit))
-    {
-        word |= bit;
+    Leaf* leaf = static_cast<Leaf*>(node);
+    const uint32_t bit = MarkBit(address);
+    const uint32_t before = leaf->words[WordIndex(address)].fetch_or(bit, std::memory_order_acq_rel);
+    if (m_ReclaimLeaves && !(before & bit))
         leaf->count += 1;
-    }
     return true;
 }
 
 void OwnershipMap::Clear(const void* p)
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(p);
-    void* table = m_Root;
-    void** slot = nullptr;
-    void* parent = nullptr;
-    for (int level = 0; level < kLevels && table; ++level)
-    {
-        parent = table;
-        slot = static_cast<void**>(table) + IndexAt(address, level);
-        table = *slot;
-    }
-    Leaf* leaf = static_cast<Leaf*>(table);
+    Entry* slot = nullptr;
+    Leaf* leaf = m_ReclaimLeaves ? FindLeaf(m_Root, address, &slot) : HintedLeaf(address);
     if (!leaf)
         return;
-    uint32_t& word = leaf->words[(address >> 9) & 15];
-    const uint32_t bit = uint32_t(1) << ((address >> 4) & 31);
-    if (!(word & bit))
+    const uint32_t bit = MarkBit(address);
+    const uint32_t before = leaf->words[WordIndex(address)].fetch_and(~bit, std::memory_order_acq_rel);
+    if (!m_ReclaimLeaves || !(before & bit))
         return;
-    word &= ~bit;
     if (--leaf->count == 0)
     {
+        slot->store(nullptr, std::memory_order_relaxed);
         LowLevelAllocator::Free(leaf);
-        *slot = nullptr;
-        TableCount(parent, kLevels - 1) -= 1;
-        m_OverheadBytes -= sizeof(Leaf);
+        m_OverheadBytes.fetch_sub(sizeof(Leaf), std::memory_order_relaxed);
     }
 }
 
 bool OwnershipMap::Test(const void* p) const
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(p);
-    const void* table = m_Root;
-    for (int level = 0; level < kLevels && table; ++level)
-        table = static_cast<void* const*>(table)[IndexAt(address, level)];
-    if (!table)
-        return false;
-    const Leaf* leaf = static_cast<const Leaf*>(table);
-    return (leaf->words[(address >> 9) & 15] >> ((address >> 4) & 31)) & 1;
+    const Leaf* leaf = HintedLeaf(address);
+    return leaf && (leaf->words[WordIndex(address)].load(std::memory_order_acquire) & MarkBit(address)) != 0;
 }

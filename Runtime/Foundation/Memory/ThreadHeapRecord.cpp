@@ -70,8 +70,9 @@ ThreadHeapRecord* ThreadHeapRecordList::Attach(BaseAllocator* owner)
     ThreadHeapSlots& slots = t_ThreadHeapSlots;
     if (slots.ending)
         return nullptr;
-    for (ThreadHeapRecord& record : slots.records)
+    for (int i = 0; i < ThreadHeapSlots::kCount; ++i)
     {
+        ThreadHeapRecord& record = slots.records[i];
         if (record.owner)
             continue;
         HookThreadEnd();
@@ -79,6 +80,8 @@ ThreadHeapRecord* ThreadHeapRecordList::Attach(BaseAllocator* owner)
         ClearRecord(record);
         record.owner = owner;
         record.list = this;
+        record.key = &slots.owners[i];
+        *record.key = owner;
         record.prev = nullptr;
         record.next = m_Head;
         if (m_Head)
@@ -115,15 +118,20 @@ void ThreadHeapRecordList::Unlink(ThreadHeapRecord* record)
     record->list = nullptr;
 }
 
-void ThreadHeapRecordList::DetachAll()
+void ThreadHeapRecordList::DetachAll(void (*dropBlock)(void* p))
 {
     std::lock_guard<std::mutex> lock(s_RegistryMutex);
     while (m_Head)
     {
         ThreadHeapRecord* record = m_Head;
+        if (dropBlock)
+            for (int sizeClass = 1; sizeClass <= kThreadCacheClassCount; ++sizeClass)
+                while (void* p = record->PopBlock(sizeClass))
+                    dropBlock(p);
         Unlink(record);
         // The owning thread may still look the slot up: a null owner makes it unused.
         record->owner = nullptr;
+        *record->key = nullptr;
     }
 }
 
@@ -138,6 +146,7 @@ ThreadEndHook::~ThreadEndHook()
         record.owner->ReleaseThreadRecord(record);
         record.list->Unlink(&record);
         record.owner = nullptr;
+        *record.key = nullptr;
     }
     ThreadLabelCounters& counters = t_LabelCounters;
     if (counters.linked)

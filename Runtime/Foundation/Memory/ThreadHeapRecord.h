@@ -16,6 +16,7 @@ struct ThreadHeapRecord
 {
     BaseAllocator* owner = nullptr; // null while the slot is unused
     class ThreadHeapRecordList* list = nullptr; // the owner's list
+    BaseAllocator** key = nullptr; // the thread's look-up entry of this record
     ThreadHeapRecord* prev = nullptr; // in the list, under the registry lock
     ThreadHeapRecord* next = nullptr;
     std::atomic<long long> allocatedBytes{0};
@@ -25,6 +26,25 @@ struct ThreadHeapRecord
     std::atomic<long long> peakAllocatedBytes{0};
     void* freeBlocks[kThreadCacheClassCount + 1] = {}; // singly linked through each block's first word
     int freeCounts[kThreadCacheClassCount + 1] = {};
+
+    // Free blocks of a class are linked through their first word.
+    void PushBlock(int sizeClass, void* p)
+    {
+        *static_cast<void**>(p) = freeBlocks[sizeClass];
+        freeBlocks[sizeClass] = p;
+        freeCounts[sizeClass] += 1;
+    }
+
+    void* PopBlock(int sizeClass)
+    {
+        void* p = freeBlocks[sizeClass];
+        if (p)
+        {
+            freeBlocks[sizeClass] = *static_cast<void**>(p);
+            freeCounts[sizeClass] -= 1;
+        }
+        return p;
+    }
 
     // A block leaving (negative figures): the peak cannot rise.
     void Remove(long long bytes, long long overhead)
@@ -45,6 +65,33 @@ struct ThreadHeapRecord
     }
 };
 
+// Class of a small 16-aligned request, 0 when the per-thread caches do not serve it.
+inline int ThreadCacheClass(size_t size, int alignment)
+{
+    if (alignment != 16 || size > size_t(kThreadCacheClassCount) * 16)
+        return 0;
+    return size == 0 ? 1 : int((size + 15) >> 4);
+}
+
+// Class of a free block with room for room payload bytes, 0 when none takes it.
+inline int ThreadCacheClassOfRoom(size_t room)
+{
+    const size_t sizeClass = room >> 4;
+    return sizeClass <= size_t(kThreadCacheClassCount) ? int(sizeClass) : 0;
+}
+
+// Blocks a refill takes at once (about 8 KB), and the most a class keeps.
+inline int ThreadCacheRefillCount(int sizeClass)
+{
+    const int count = 512 / sizeClass;
+    return count < 16 ? 16 : (count > 64 ? 64 : count);
+}
+
+inline int ThreadCacheLimit(int sizeClass)
+{
+    return 6 * ThreadCacheRefillCount(sizeClass);
+}
+
 // Sums of the statistics held in one allocator's records.
 struct ThreadHeapTotals
 {
@@ -58,7 +105,8 @@ struct ThreadHeapTotals
 // thread's life.
 struct ThreadHeapSlots
 {
-    enum { kCount = 4 };
+    enum { kCount = 8 };
+    BaseAllocator* owners[kCount] = {}; // each record's owner, kept together for the look-up
     ThreadHeapRecord records[kCount];
     bool hooked = false; // the end-of-thread hook is registered
     bool ending = false; // the hook has run: no record is handed out again
@@ -81,13 +129,15 @@ public:
     static ThreadHeapRecord* FindForCallingThread(const BaseAllocator* owner)
     {
         ThreadHeapSlots& slots = t_ThreadHeapSlots;
-        for (ThreadHeapRecord& record : slots.records)
-            if (record.owner == owner)
-                return &record;
+        for (int i = 0; i < ThreadHeapSlots::kCount; ++i)
+            if (slots.owners[i] == owner)
+                return &slots.records[i];
         return nullptr;
     }
     ThreadHeapTotals Sum() const;
-    void DetachAll();
+    // Unlinks every record (the owner is being destroyed); dropBlock, when given, is called on
+    // each block the records cache.
+    void DetachAll(void (*dropBlock)(void* p) = nullptr);
 
 private:
     friend struct ThreadEndHook;

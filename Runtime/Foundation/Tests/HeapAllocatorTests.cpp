@@ -59,6 +59,36 @@ TEST(OwnershipMap, MarksGranulesAcrossTheWholeAddressSpace)
     EXPECT_TRUE(map.Test(reinterpret_cast<void*>(addresses[0])));
 }
 
+// Maps that keep their leaves are used by many threads at once without a lock: threads that
+// mark neighbouring granules of the same words lose none of each other's marks.
+TEST(OwnershipMap, ThreadsMarkNeighbouringGranulesWithoutLosingMarks)
+{
+    OwnershipMap map(false);
+    constexpr uintptr_t kBase = 0x7f0000100000;
+    constexpr int kThreads = 4, kPerThread = 4096;
+    auto granule = [](int t, int i) { return reinterpret_cast<void*>(kBase + uintptr_t(i * kThreads + t) * 16); };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&map, &granule, t] {
+            for (int round = 0; round < 3; ++round)
+                for (int i = 0; i < kPerThread; ++i)
+                {
+                    if (round == 1)
+                        map.Clear(granule(t, i));
+                    else
+                        map.Set(granule(t, i));
+                }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    int marked = 0;
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < kPerThread; ++i)
+            marked += map.Test(granule(t, i)) ? 1 : 0;
+    EXPECT_EQ(kThreads * kPerThread, marked);
+    EXPECT_FALSE(map.Test(reinterpret_cast<void*>(kBase + uintptr_t(kThreads * kPerThread) * 16)));
+}
+
 // Host words are 8 bytes: the header and the padding word are 8 bytes each (12 bytes of padding
 // on a 4-byte-word target become 8 here) and the user pointer is still 16 bytes into the raw block.
 TEST(OrbelDefaultAllocator, OneByteBlockCarriesHeaderAndPadding)
@@ -362,6 +392,47 @@ TEST(DynamicHeapAllocator, EmptiedPoolsAndDestroyedHeapsLeaveNoStaleCache)
     EXPECT_EQ(0u, heap->AllocatedBytes());
     EXPECT_EQ(0u, heap->ReservedBytes());
     heap->~DynamicHeapAllocator();
+}
+
+// Blocks of the default heap freed on another thread: its statistics and the label counters
+// come back to where they were once both threads are done, whichever thread counted what.
+TEST(OrbelDefaultAllocator, BlocksFreedOnAnotherThreadKeepFiguresExact)
+{
+    MemoryThreadInitialize();
+    EngineMemoryManager& manager = GetEngineMemoryManager();
+    OrbelDefaultAllocator heap("ALLOC_TEST");
+    const long long labelBlocks = manager.GetLabelAllocationCount(kMemPhysics);
+    const long long labelBytes = manager.GetLabelAllocatedBytes(kMemPhysics);
+    std::vector<void*> blocks, labelled;
+    for (int i = 0; i < 200; ++i)
+    {
+        blocks.push_back(heap.Allocate(16 + size_t(i % 40) * 16, 16));
+        Fill(blocks.back(), 16, static_cast<unsigned char>(i));
+        labelled.push_back(MallocWithLabel(24 + size_t(i), 16, kMemPhysics, 0, "", __LINE__));
+    }
+    EXPECT_EQ(200, heap.GetAllocationCount());
+    EXPECT_EQ(labelBlocks + 200, manager.GetLabelAllocationCount(kMemPhysics));
+    std::thread freer([&] {
+        for (void* p : blocks)
+            heap.Deallocate(p);
+        for (void* p : labelled)
+            FreeWithLabel(p, kMemPhysics);
+        // A cached block is not the heap's until handed out again.
+        EXPECT_FALSE(heap.Contains(blocks[0]));
+        void* again = heap.Allocate(20, 16);
+        EXPECT_TRUE(heap.Contains(again));
+        EXPECT_EQ(20u, heap.BlockSize(again));
+        heap.Deallocate(again);
+        EXPECT_EQ(0, heap.GetAllocationCount());
+    });
+    freer.join();
+    EXPECT_EQ(0, heap.GetAllocationCount());
+    EXPECT_EQ(0u, heap.AllocatedBytes());
+    EXPECT_EQ(0u, heap.ReservedBytes());
+    EXPECT_EQ(labelBlocks, manager.GetLabelAllocationCount(kMemPhysics));
+    EXPECT_EQ(labelBytes, manager.GetLabelAllocatedBytes(kMemPhysics));
+    for (void* p : blocks)
+        EXPECT_FALSE(heap.Contains(p));
 }
 
 TEST(HeapRouting, EveryLabelIsServedAndCountersReturnToZero)
