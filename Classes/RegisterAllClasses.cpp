@@ -9,6 +9,8 @@
 // it) leaves them to this one.
 ORBEL_DECLARE_CLASS_ENTRY(Texture);
 ORBEL_DECLARE_CLASS_ENTRY(Texture2D);
+ORBEL_DECLARE_CLASS_ENTRY(Cubemap);
+ORBEL_DECLARE_CLASS_ENTRY(Texture3D);
 ORBEL_DECLARE_CLASS_ENTRY(Shader);
 ORBEL_DECLARE_CLASS_ENTRY(ScriptMapper);
 ORBEL_DECLARE_CLASS_ENTRY(Mesh);
@@ -30,6 +32,8 @@ void RegisterAllClasses()
     RegisterCoreEngineClasses();
     RegisterClass_Texture();
     RegisterClass_Texture2D();
+    RegisterClass_Cubemap();
+    RegisterClass_Texture3D();
     RegisterClass_Shader();
     RegisterClass_ScriptMapper();
     RegisterClass_Mesh();

@@ -1,5 +1,6 @@
 #include "Textures/Texture.h"
 
+#include "Textures/BuiltinTextures.h"
 #include "Textures/TextureUploadQueue.h"
 
 #include "Foundation/Logging/LogAssert.h"
@@ -71,6 +72,7 @@ void CleanupTextureClass()
         hooks.reloadAllTextures = nullptr;
     SetGraphicsResourceReloadHooks(hooks);
     RemoveTextureUploadQueueDrain();
+    CleanupBuiltinTextures();
     TextureIDRegistry().clear();
 }
 } // namespace

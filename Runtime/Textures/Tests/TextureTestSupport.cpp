@@ -1,6 +1,8 @@
 #include "TextureTestSupport.h"
 
+#include "Textures/Cubemap.h"
 #include "Textures/Texture2D.h"
+#include "Textures/Texture3D.h"
 
 #include "Foundation/Memory/Allocation.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -10,6 +12,8 @@ void TextureTest::SetUp()
     InitObjectRuntime();
     RegisterClass_Texture();
     RegisterClass_Texture2D();
+    RegisterClass_Cubemap();
+    RegisterClass_Texture3D();
     RunClassRegistrations();
     RunClassInitCallbacks();
     m_SavedCaps = gGraphicsCaps;
