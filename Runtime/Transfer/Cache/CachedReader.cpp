@@ -193,16 +193,19 @@ void CachedReader::Skip(size_t length)
     }
 }
 
+// Alignment counts from the start of the allowed range (the object's first byte), not from the
+// cache's: a file read in place inside a larger one (a member of a web file or bundle) may start
+// at any offset.
 void CachedReader::Align()
 {
     if (m_PastEnd)
         return;
-    const size_t offset = size_t(m_Cursor - m_Begin);
-    const size_t aligned = (offset + 3) & ~size_t(3);
-    if (aligned <= size_t(m_End - m_Begin))
-        m_Cursor = m_Begin + aligned;
+    const size_t position = GetPosition();
+    const size_t aligned = m_RangeStart + ((position - m_RangeStart + 3) & ~size_t(3));
+    if (aligned - position <= size_t(m_End - m_Cursor))
+        m_Cursor += aligned - position;
     else
-        SetPosition(m_HeldBlock * m_BlockSize + aligned);
+        SetPosition(aligned);
 }
 
 size_t CachedReader::End()

@@ -1,9 +1,9 @@
 #include "Foundation/Logging/LogAssert.h"
 #include "WebStreams/Crc32.h"
 #include "WebStreams/FileStream.h"
+#include "WebFileWriter/WebFileWriter.h"
 
 #include <gtest/gtest.h>
-#include <lzma.h>
 
 #include <atomic>
 #include <random>
@@ -13,11 +13,7 @@
 
 namespace
 {
-struct Member
-{
-    std::string name;
-    std::vector<uint8_t> bytes;
-};
+typedef WebFileMember Member;
 
 void PutWord(std::vector<uint8_t>& out, uint32_t value)
 {
@@ -28,44 +24,14 @@ void PutWord(std::vector<uint8_t>& out, uint32_t value)
 // An unpacked data area: the directory, then the members in directory order.
 std::vector<uint8_t> DataArea(const std::vector<Member>& members)
 {
-    size_t directory = 4;
-    for (const Member& m : members)
-        directory += m.name.size() + 1 + 8;
-    std::vector<uint8_t> out;
-    PutWord(out, uint32_t(members.size()));
-    uint32_t offset = uint32_t(directory);
-    for (const Member& m : members)
-    {
-        out.insert(out.end(), m.name.begin(), m.name.end());
-        out.push_back(0);
-        PutWord(out, offset);
-        PutWord(out, uint32_t(m.bytes.size()));
-        offset += uint32_t(m.bytes.size());
-    }
-    for (const Member& m : members)
-        out.insert(out.end(), m.bytes.begin(), m.bytes.end());
-    return out;
+    return BuildWebFileDataArea(members);
 }
 
 // The data area as one LZMA stream with the 13-byte header (dictionary of the given size).
 std::vector<uint8_t> Compress(const std::vector<uint8_t>& data, uint32_t dictionary = 1u << 20)
 {
-    lzma_options_lzma options;
-    lzma_lzma_preset(&options, 1);
-    options.dict_size = dictionary;
-    lzma_stream stream = LZMA_STREAM_INIT;
-    EXPECT_EQ(LZMA_OK, lzma_alone_encoder(&stream, &options));
-    std::vector<uint8_t> out(data.size() + data.size() / 2 + 1024);
-    stream.next_in = data.data();
-    stream.avail_in = data.size();
-    stream.next_out = out.data();
-    stream.avail_out = out.size();
-    EXPECT_EQ(LZMA_STREAM_END, lzma_code(&stream, LZMA_FINISH));
-    out.resize(out.size() - stream.avail_out);
-    lzma_end(&stream);
-    // The header's size field: the unpacked size (the encoder writes "unknown").
-    for (int i = 0; i < 8; ++i)
-        out[5 + size_t(i)] = uint8_t(i < 4 ? data.size() >> (8 * i) : 0);
+    std::vector<uint8_t> out = CompressLzmaAlone(data, dictionary);
+    EXPECT_FALSE(out.empty());
     return out;
 }
 
