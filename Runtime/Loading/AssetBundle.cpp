@@ -6,11 +6,27 @@
 #include "Mono/ScriptingHost.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
+#include "ObjectModel/PlayerLoopSteps.h"
 #include "Scene/GameObject.h"
+#include "WebStreams/WebStreamLoader.h"
 
 #include "Foundation/Logging/LogAssert.h"
 
-ORBEL_IMPLEMENT_CLASS(AssetBundle)
+namespace
+{
+// The player loop advances the web streams (the loaders of bundles and downloads) once a frame.
+void InitializeAssetBundleClass()
+{
+    SetPlayerLoopStep(kStepWebStreams, &UpdateAllWebStreams);
+}
+
+void CleanupAssetBundleClass()
+{
+    SetPlayerLoopStep(kStepWebStreams, nullptr);
+}
+} // namespace
+
+ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(AssetBundle, &InitializeAssetBundleClass, nullptr, &CleanupAssetBundleClass)
 
 namespace
 {

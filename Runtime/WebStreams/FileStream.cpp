@@ -79,6 +79,11 @@ int StreamBlocks::AllocatedCount() const
 
 bool FileStream::ReadDirectory(const uint8_t* data, size_t length)
 {
+    return ReadDirectoryEntries(data, length, true);
+}
+
+bool FileStream::ReadDirectoryEntries(const uint8_t* data, size_t length, bool setError)
+{
     Mutex::AutoLock lock(m_FilesMutex);
     m_Files.clear();
     const uint8_t* cursor = data;
@@ -94,7 +99,7 @@ bool FileStream::ReadDirectory(const uint8_t* data, size_t length)
         if (ok)
             AddFile(name, offset, uint64_t(offset) + size);
     }
-    if (!ok)
+    if (!ok && setError)
         m_Error = "Invalid Orbel Web File (Can't read Directory).";
     return ok;
 }
@@ -166,12 +171,11 @@ bool FileStream::ReadDirectoryFromBlocks(StreamBlocks& blocks, bool probe)
     const uint32_t length = std::min<uint32_t>(GetProcessedSize(), kStreamBlockSize);
     if (blocks.Empty())
         return true;
+    // A probe of a healthy stream never sets the error, not even for a moment: the writing thread
+    // would take it for a failure and drop the data it is given.
     const bool healthy = !HasError();
     static const uint8_t kNothing = 0;
-    const bool read = ReadDirectory(length ? blocks.Array()[0] : &kNothing, length);
-    if (!read && probe && healthy)
-        SetError(std::string());
-    return read;
+    return ReadDirectoryEntries(length ? blocks.Array()[0] : &kNothing, length, !(probe && healthy));
 }
 
 // ---- compressed

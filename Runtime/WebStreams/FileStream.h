@@ -85,9 +85,12 @@ protected:
     // drops it (a later directory read lists it again once complete).
     void AddFileIfComplete(const std::string& name, uint64_t start, uint64_t end, StreamBlocks& blocks);
     // True when there are no blocks yet; else reads the directory over the first block's bytes.
-    // In probe mode an error the read set is cleared when the stream was healthy before: the
-    // directory may not have arrived yet.
+    // In probe mode a healthy stream is left healthy when the read fails: the directory may not
+    // have arrived yet.
     bool ReadDirectoryFromBlocks(StreamBlocks& blocks, bool probe);
+
+    // ReadDirectory, setting the directory error on failure only when asked.
+    bool ReadDirectoryEntries(const uint8_t* data, size_t length, bool setError);
 
     std::vector<StreamFileEntry> m_Files;
     Mutex m_FilesMutex; // guards m_Files and m_Error

@@ -1,6 +1,8 @@
 #include "LoadingTestSupport.h"
 
 #include "LogCapture.h"
+#include "ObjectModel/PlayerLoopSteps.h"
+#include "WebStreams/WebStreamLoader.h"
 #include "ObjectModel/TextAsset.h"
 #include "Transfer/TypeTree/TypeTree.h"
 #include "Transfer/TypeTreeBuilder.h"
@@ -190,5 +192,16 @@ TEST_F(AssetBundleTest, TypeTreeHasVersionThreeAndTheStoredFieldOrder)
             EXPECT_EQ(node->m_ByteSize, n.size) << n.path;
         }
     }
+}
+} // namespace
+
+namespace
+{
+TEST_F(AssetBundleTest, ThePlayerLoopAdvancesTheWebStreamsWhileTheClassIsInitialised)
+{
+    // The fixture ran the classes' initialise callbacks.
+    EXPECT_EQ(GetPlayerLoopStep(kStepWebStreams), &UpdateAllWebStreams);
+    RunClassCleanupCallbacks();
+    EXPECT_EQ(GetPlayerLoopStep(kStepWebStreams), nullptr);
 }
 } // namespace
