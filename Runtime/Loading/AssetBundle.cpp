@@ -11,6 +11,7 @@
 #include "WebStreams/WebStreamLoader.h"
 
 #include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Memory/Allocation.h"
 
 namespace
 {
@@ -73,7 +74,22 @@ AssetBundle::AssetBundle(MemoryLabel label, ObjectCreationMode mode) : NamedObje
     SetHideFlags(kHideInHierarchyAndInspector);
 }
 
-AssetBundle::~AssetBundle() = default;
+AssetBundle::~AssetBundle()
+{
+    SetWebStream(nullptr);
+    // Freed here too, so a bundle destroyed without the unloading service leaks nothing.
+    if (m_BundleFiles)
+        ORBEL_DELETE(m_BundleFiles, kMemFile);
+}
+
+void AssetBundle::SetWebStream(WebStreamLoader* webStream)
+{
+    if (webStream)
+        webStream->Retain();
+    if (m_WebStream)
+        m_WebStream->Release();
+    m_WebStream = webStream;
+}
 
 template<class TransferFunction>
 void AssetBundle::Transfer(TransferFunction& transfer)

@@ -41,6 +41,8 @@ struct AssetBundleFileEntry
     uint32_t size = 0;
 };
 
+class WebStreamLoader;
+
 class AssetBundle : public NamedObject
 {
     ORBEL_CLASS(AssetBundle, NamedObject, 142)
@@ -78,12 +80,17 @@ class AssetBundle : public NamedObject
     std::vector<std::pair<int32_t, uint32_t>> m_ClassCompatibility;
     uint32_t m_RuntimeCompatibility = 1;
 
-    // Run time only. The member names of a bundle loaded from the download cache, and the
-    // directory of an uncompressed bundle file opened from disk (freed by the unloading service).
+    // Run time only. The loader whose memory blocks hold the bundle's files (retained; released
+    // by the destructor), the member names of a bundle loaded from the download cache, and the
+    // directory of an uncompressed bundle file opened from disk (allocated under the "File" label;
+    // freed by the unloading service, or by the destructor).
+    void SetWebStream(WebStreamLoader* webStream);
+    WebStreamLoader* GetWebStream() const { return m_WebStream; }
     std::vector<std::string> m_CachedMemberNames;
     std::vector<AssetBundleFileEntry>* m_BundleFiles = nullptr;
 
 private:
+    WebStreamLoader* m_WebStream = nullptr;
     void CollectMatchingAssets(Range range, ScriptingClassPtr type, bool firstOnly, std::vector<Object*>& result);
 };
 

@@ -1,6 +1,7 @@
 #include "LoadingTestSupport.h"
 
 #include "Mono/Tests/SceneObjectRuntime.h"
+#include "ObjectModel/BuildSettings.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/TextAsset.h"
 #include "Serialization/Persistent/PersistentManager.h"
@@ -11,7 +12,7 @@
 
 void LoadingTest::SetUp()
 {
-    StartSceneObjectRuntime({&RegisterClass_AssetBundle});
+    StartSceneObjectRuntime({&RegisterClass_AssetBundle, &RegisterClass_BuildSettings});
     CreatePersistentManager();
     char name[] = "/tmp/loadingXXXXXX";
     m_Folder = mkdtemp(name);
