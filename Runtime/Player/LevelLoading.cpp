@@ -124,7 +124,7 @@ void LoadLevelReplacingScene(int levelIndex, const std::string& levelPath, PostL
     }
     FinishLevelLoad(levelPath, queue);
     MessageData index = MessageData::Int(levelIndex);
-    BroadcastToAllGameObjects(kOnLevelWasLoaded, index);
+    BroadcastMessageToAllGameObjects(kOnLevelWasLoaded, index);
     InvokeGlobalCallbacks(kGlobalCallbackLevelLoaded);
     if (TimeManager* time = GetTimeManagerPtr())
         time->DidFinishLoadingLevel();

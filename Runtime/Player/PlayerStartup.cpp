@@ -161,7 +161,7 @@ bool PlayerRequestQuit(bool force)
     if (input != nullptr)
         input->quitting = true;
     MessageData noArgument;
-    BroadcastToAllGameObjects(kOnApplicationQuit, noArgument);
+    BroadcastMessageToAllGameObjects(kOnApplicationQuit, noArgument);
     if (!force && input != nullptr && !input->quitting)
         return false;
     for (int index : {int(kNetworkManagerIndex), int(kMasterServerInterfaceIndex)})
@@ -258,7 +258,7 @@ void PlayerSetPauseState(int state)
     else
         pauseState = kPlayerRunning;
     MessageData paused = MessageData::Bool(state == kPlayerPausedForBackground);
-    BroadcastToAllGameObjects(kOnApplicationPause, paused);
+    BroadcastMessageToAllGameObjects(kOnApplicationPause, paused);
 }
 
 int PlayerGetPauseState()

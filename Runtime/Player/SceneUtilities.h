@@ -7,8 +7,9 @@ struct MessageData;
 
 // Scene-wide helpers of the player's stages and level loading. Main thread only.
 
-// Sends the message to the components of every live game object.
-void BroadcastToAllGameObjects(const MessageIdentifier& message, MessageData& data);
+// Sends the message to the components of every game object active in the hierarchy, in
+// ascending instance-ID order; one destroyed or deactivated by an earlier receiver is skipped.
+void BroadcastMessageToAllGameObjects(const MessageIdentifier& message, MessageData& data);
 // Deletes the game object and its components now.
 void DestroyGameObjectAndComponents(GameObject& gameObject);
 

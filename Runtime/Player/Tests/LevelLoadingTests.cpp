@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,6 +13,8 @@
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerStartup.h"
 #include "Player/PreloadManager.h"
+#include "Player/SceneUtilities.h"
+#include "Scene/CloneObject.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/GameObject.h"
@@ -23,10 +26,15 @@
 namespace
 {
 std::vector<int> s_LevelWasLoaded;
+std::vector<std::string> s_LevelWasLoadedBy; // receivers' game objects, in order
+std::function<void(Object&)> s_OnLevelWasLoaded;
 
-void RecordLevelWasLoaded(Object*, int, MessageData& data)
+void RecordLevelWasLoaded(Object* receiver, int, MessageData& data)
 {
     s_LevelWasLoaded.push_back(int(data.data));
+    s_LevelWasLoadedBy.push_back(receiver->GetName());
+    if (s_OnLevelWasLoaded)
+        s_OnLevelWasLoaded(*receiver);
 }
 
 int s_Collections = 0;
@@ -87,6 +95,8 @@ protected:
         GetPersistentManager().SetIntegrationPollInterval(0.0005);
         SetUnusedAssetCollector(&CountCollection);
         s_LevelWasLoaded.clear();
+        s_LevelWasLoadedBy.clear();
+        s_OnLevelWasLoaded = nullptr;
         s_Collections = 0;
         LoadFirstLevelAtStartup();
     }
@@ -126,6 +136,38 @@ TEST_F(LevelLoadingTest, FirstLevelComesFromMainDataAsLiveSceneObjects)
     // The first level sends no level-loaded message and collects nothing.
     EXPECT_TRUE(s_LevelWasLoaded.empty());
     EXPECT_EQ(0, s_Collections);
+}
+
+TEST_F(LevelLoadingTest, BroadcastsReachActiveGameObjectsInInstanceIDOrder)
+{
+    // Objects made at run time get ever lower instance IDs: "First" is reached first.
+    GameObject& last = *CreateGameObjectWithTransform("Last");
+    GameObject& doomed = *CreateGameObjectWithTransform("Doomed");
+    GameObject& idle = *CreateGameObjectWithTransform("Idle");
+    GameObject& first = *CreateGameObjectWithTransform("First");
+    ASSERT_LT(first.GetInstanceID(), doomed.GetInstanceID());
+    idle.SetActive(false);
+    // Moving the first to the end of the active list leaves the instance IDs to decide the order.
+    first.SetActive(false);
+    first.SetActive(true);
+    std::vector<int> expectedIDs = {first.GetInstanceID(), last.GetInstanceID()};
+    if (GameObject* boot = FindGameObject("Boot"))
+        expectedIDs.push_back(boot->GetInstanceID());
+    std::sort(expectedIDs.begin(), expectedIDs.end());
+    std::vector<std::string> expected;
+    for (int id : expectedIDs)
+        expected.push_back(FindObjectByInstanceID(id)->GetName());
+
+    // The first receiver destroys another game object: the broadcast never reaches it.
+    s_OnLevelWasLoaded = [&](Object& receiver) {
+        if (std::string(receiver.GetName()) == "First")
+            DestroyObjectWithChecks(&doomed, false);
+    };
+    MessageData level = MessageData::Int(7);
+    BroadcastMessageToAllGameObjects(kOnLevelWasLoaded, level);
+    EXPECT_EQ(expected, s_LevelWasLoadedBy);
+    EXPECT_EQ(nullptr, FindGameObject("Doomed"));
+    EXPECT_EQ(std::vector<int>(expected.size(), 7), s_LevelWasLoaded);
 }
 
 TEST_F(LevelLoadingTest, SingleLoadsReplaceTheSceneByIndexAndByName)

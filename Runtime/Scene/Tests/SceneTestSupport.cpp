@@ -123,6 +123,8 @@ void TestRecorder::SetGameObjectMessageInterest(uint32_t mask)
 void TestRecorder::OnLayersChanged()
 {
     gEvents.push_back("layers " + Label());
+    if (onLayersChanged)
+        onLayersChanged();
 }
 
 void TestRecorder::OnLevelWasLoaded(int level)

@@ -53,6 +53,7 @@ class TestRecorder : public Component
     uint32_t m_Interest = 0;
     std::function<void()> onAwake;
     std::function<void()> onDeactivate;
+    std::function<void()> onLayersChanged;
 };
 
 class TestRecorderChild : public TestRecorder
