@@ -34,9 +34,9 @@ protected:
         ASSERT_NE(gContext, nullptr);
         KeepGLDriverResident();
         SetGLFunctionLookup(LookupGLContextProc);
-        SetGLESBackBuffer(GetGLContextBackBuffer(gContext), kSize, kSize);
         SetCreateGfxDeviceForContext(ChooseDevice);
         ASSERT_TRUE(InitializeGfxDevice());
+        RegisterGLESBackBuffer(GetGfxDevice(), GetGLContextBackBuffer(gContext), kSize, kSize);
     }
     static void TearDownTestSuite()
     {
