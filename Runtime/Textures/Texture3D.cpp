@@ -21,9 +21,9 @@ namespace
 const int kMaxVolumeSide = 1024;
 const int kLastVolumeFormat = 9;
 
-bool IsPowerOfTwoSide(int value) { return value > 0 && (value & (value - 1)) == 0; }
+bool IsVolumePowerOfTwoSide(int value) { return value > 0 && (value & (value - 1)) == 0; }
 
-size_t SpareBytes(int format) { return size_t(std::max(GetBytesPerPixel(format), 0)); }
+size_t VolumeSpareBytes(int format) { return size_t(std::max(GetBytesPerPixel(format), 0)); }
 
 int LevelSide(int side, int level) { return std::max(1, side >> level); }
 } // namespace
@@ -78,7 +78,7 @@ size_t Texture3D::GetLevelOffset(int mipLevel) const { return size_t(ComputeData
 
 bool Texture3D::InitTexture(int width, int height, int depth, int format, bool mipMap)
 {
-    if (!IsPowerOfTwoSide(width) || !IsPowerOfTwoSide(height) || !IsPowerOfTwoSide(depth))
+    if (!IsVolumePowerOfTwoSide(width) || !IsVolumePowerOfTwoSide(height) || !IsVolumePowerOfTwoSide(depth))
     {
         ErrorStringObject("Texture3D has non-power of two size", GetInstanceID());
         return false;
@@ -95,12 +95,12 @@ bool Texture3D::InitTexture(int width, int height, int depth, int format, bool m
     }
     const int mipCount = mipMap ? CalculateMipMapCount(width, height, depth) : 1;
     const int64_t size = ComputeDataSize(width, height, depth, format, mipCount);
-    if (size + int64_t(SpareBytes(format)) > INT32_MAX)
+    if (size + int64_t(VolumeSpareBytes(format)) > INT32_MAX)
         return false;
-    auto* data = static_cast<uint8_t*>(MallocWithLabel(size_t(size) + SpareBytes(format), 32, kMemTexture, kAllocateOptionMayFail, "", __LINE__));
+    auto* data = static_cast<uint8_t*>(MallocWithLabel(size_t(size) + VolumeSpareBytes(format), 32, kMemTexture, kAllocateOptionMayFail, "", __LINE__));
     if (!data)
         return false;
-    std::memset(data, 0xCD, size_t(size) + SpareBytes(format));
+    std::memset(data, 0xCD, size_t(size) + VolumeSpareBytes(format));
     FreeData();
     DeleteDeviceTexture();
     m_Width = width;
@@ -200,7 +200,7 @@ void Texture3D::OnLoadedOrCreated(int awakeMode)
 
 const char* Texture3D::StoredFormError(uint32_t blobLength) const
 {
-    if (!IsPowerOfTwoSide(m_Width) || !IsPowerOfTwoSide(m_Height) || !IsPowerOfTwoSide(m_Depth) || m_Width > kMaxVolumeSide ||
+    if (!IsVolumePowerOfTwoSide(m_Width) || !IsVolumePowerOfTwoSide(m_Height) || !IsVolumePowerOfTwoSide(m_Depth) || m_Width > kMaxVolumeSide ||
         m_Height > kMaxVolumeSide || m_Depth > kMaxVolumeSide)
         return "a size that is not a power of two up to 1024";
     if (!IsValidTextureFormat(int(m_Format)) || m_Format > uint32_t(kLastVolumeFormat))
@@ -240,7 +240,7 @@ template<class TransferFunction> void Texture3D::Transfer(TransferFunction& tran
         const char* error = lengthFits ? StoredFormError(length) : "truncated image data";
         if (!error)
         {
-            m_Data = static_cast<uint8_t*>(ORBEL_MALLOC_ALIGNED(kMemTexture, size_t(length) + SpareBytes(int(m_Format)), 32));
+            m_Data = static_cast<uint8_t*>(ORBEL_MALLOC_ALIGNED(kMemTexture, size_t(length) + VolumeSpareBytes(int(m_Format)), 32));
             transfer.ReadTypelessBlob(length, m_Data);
             SetTexelSize(1.0f / float(m_Width), 1.0f / float(m_Height));
             return;
