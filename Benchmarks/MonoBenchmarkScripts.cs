@@ -158,4 +158,38 @@ namespace MonoBenchmarks
             return on;
         }
     }
+
+    // Rays straight down from above each column of the physics query benchmark's field.
+    public static class RayCaster
+    {
+        public const int Columns = 10;
+        public const float Spacing = 2f;
+        public const float Height = 20f;
+        public const float Reach = 100f;
+
+        static OrbelEngine.Vector3 Origin(int i)
+        {
+            return new OrbelEngine.Vector3((i % Columns) * Spacing - 9f, Height, ((i / Columns) % Columns) * Spacing - 9f);
+        }
+
+        // The closest hit of each ray; answers how many rays hit.
+        public static int Raycasts(int count)
+        {
+            int hits = 0;
+            OrbelEngine.RaycastHit hit;
+            for (int i = 0; i < count; ++i)
+                if (OrbelEngine.Physics.Raycast(Origin(i), OrbelEngine.Vector3.down, out hit, Reach))
+                    ++hits;
+            return hits;
+        }
+
+        // Every hit of each ray; answers their number.
+        public static int RaycastAlls(int count)
+        {
+            int hits = 0;
+            for (int i = 0; i < count; ++i)
+                hits += OrbelEngine.Physics.RaycastAll(Origin(i), OrbelEngine.Vector3.down, Reach).Length;
+            return hits;
+        }
+    }
 }

@@ -225,21 +225,23 @@ else()
     message(FATAL_ERROR "${CMAKE_MATCH_0}")
   endif()
   # The first level comes from mainData with its scene awake; the rider's script starts and logs
-  # where its body is after the first fixed step, on the 960 x 640 screen of the default surface.
+  # where its body is after the first fixed step, on the 960 x 640 screen of the default surface,
+  # and the ground its ray found below.
   # Its riding settings come from the level, not the script's defaults (0.05 and 3), and so does
   # the listener of its start event.
-  expect_in_order("DemoRider starts at (0.0, 1.0, 0.0) on Rider, speed 0.1, turn 2, screen 960 x 640
-"
-                  "DemoRider start event called the level's listener for Rider
-"
-                  "DemoRider frame 1: position (0.0, 1.0, 0.0), rotation (0.0, 0.0, 0.0)\n"
+  expect_in_order("DemoRider starts at (0.0, 1.0, 0.0) on Rider, speed 0.1, turn 2, screen 960 x 640\n"
+                  "DemoRider start event called the level's listener for Rider\n"
+                  "DemoRider frame 1: position (0.0, 1.0, 0.0), rotation (0.0, 0.0, 0.0), ground 1.00 below\n"
                   "Level loaded: 0 'DemoStart' from mainData\n" "Frames run: ")
   # Over the default run the rider's coroutine waits a frame, then 1.5 s of game time, and its
-  # repeating invoke reports every 3 s from 2.5 s on (30 frames a second of stepped game time).
+  # repeating invoke reports every 3 s from 2.5 s on (30 frames a second of stepped game time):
+  # by then the rider has landed on its wheels and drives along x; it has left the ground's far
+  # end by the last report.
   if(MODE STREQUAL "run" AND frames EQUAL 300)
     expect_in_order("DemoRider coroutine resumed at frame 2\n" "DemoRider coroutine waited 1.5 s, at frame 47\n"
-                    "DemoRider report at frame 76: position (0.0, 0.7, 0.0)\n" "DemoRider report at frame 166: "
-                    "DemoRider report at frame 256: " "Frames run: ")
+                    "DemoRider report at frame 76: position (7.0, 0.7, 0.0), ground 0.6"
+                    "DemoRider report at frame 166: position (3" "DemoRider report at frame 256: "
+                    "no ground below\n" "Frames run: ")
   endif()
   # The script host looks up only the managed classes that are built.
   if(out MATCHES "(Unable to find [^\n]*|[^\n]*couldn't be found[^\n]*)")

@@ -32,7 +32,8 @@ that class or derived; null raises NullReferenceException with an empty message)
 declared `handle`, this:<NativeType> is the native data of the first field; a null object or
 pointer raises NullReferenceException "GetRef".
 
-Parameter types: void bool int uint short ushort byte sbyte char long ulong float double IntPtr,
+Parameter types: void bool int uint short ushort byte sbyte char long ulong float double IntPtr
+(a bool argument arrives as the runtime's one-byte boolean and counts as true when not zero),
 string (UTF-8 std::string; null raises NullReferenceException "(null)"), string? (null allowed,
 converts to ""), ref/out <Struct or primitive> (pointer to the native value), an `object` class
 (`Native*` by the checked conversion: null for a null, destroyed or wrong-class wrapper; with a
@@ -172,6 +173,13 @@ class TypeRef:
             return "ScriptingStringPtr"
         return "ScriptingObjectPtr"
 
+    def argument_type(self):
+        """The native type an argument arrives as: a managed bool is the runtime's one-byte boolean,
+        true whenever it is not zero."""
+        if self.name == "bool" and not self.is_array:
+            return "unsigned char"
+        return self.entry_type()
+
 
 class Param:
     @classmethod
@@ -207,7 +215,7 @@ class Param:
     def entry_decl(self):
         if self.by_ref:
             return f"{self.types.native_element(self.type.name)}* {self.name}"
-        return f"{self.type.entry_type()} {self.name}"
+        return f"{self.type.argument_type()} {self.name}"
 
     def convert(self, lines):
         """Appends conversion statements; returns the expression handed to the native function."""
@@ -216,6 +224,8 @@ class Param:
             return n
         if self.modifier == "pptr":
             return f"ScriptingObjectToPPtr<{t.object_native()}>({n})"
+        if t.name == "bool" and not t.is_array:
+            return f"({n} != 0)"
         if t.is_string():
             if not t.nullable:
                 lines.append(null_argument_check(n))
@@ -475,7 +485,7 @@ def cpp_entry(member, types, name, fn_name, kind):
         if member.wrapped:
             params.append(f"{types.structs[member.type.name]}* value_in")
         else:
-            params.append(f"{member.type.entry_type()} value_in")
+            params.append(f"{member.type.argument_type()} value_in")
     if result_out:
         params.append(f"{result_out}* result_out")
     native_ret = "void" if ret is None or result_out else ret.entry_type()

@@ -57,10 +57,10 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "Particles", kNotBuilt, "OrbelEngine", "Particle", ""}, // 12
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Color", ""}, // 13
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Color32", ""}, // 14
-    {kEngine, true, "Physics", kNotBuilt, "OrbelEngine", "RaycastHit", ""}, // 15
+    {kEngine, false, "Physics", kBuilt, "OrbelEngine", "RaycastHit", ""}, // 15
     {kEngine, true, "Physics2D", kNotBuilt, "OrbelEngine", "RaycastHit2D", ""}, // 16
     {kEngine, true, "Animation", kNotBuilt, "OrbelEngine", "AnimationState", ""}, // 17
-    {kEngine, true, "Physics", kNotBuilt, "OrbelEngine", "Collider", ""}, // 18
+    {kEngine, false, "Physics", kBuilt, "OrbelEngine", "Collider", ""}, // 18
     {kEngine, false, "Rendering", kBuilt, "OrbelEngine", "Camera", ""}, // 19
     {kEngine, false, "Rendering", kBuilt, "OrbelEngine", "RenderTexture", ""}, // 20
     {kEngine, false, "ScriptAPI", kBuilt, "OrbelEngine", "LayerMask", ""}, // 21
@@ -87,8 +87,8 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, true, "WebRequests", kNotBuilt, "OrbelEngine", "WWW", ""}, // 42
     {kEngine, true, "Rendering", kBuilt, "OrbelEngine", "Mesh", ""}, // 43
     {kEngine, false, "ScriptHost", kBuilt, "OrbelEngine", "Coroutine", ""}, // 44
-    {kEngine, true, "Physics", kNotBuilt, "OrbelEngine", "Collision", ""}, // 45
-    {kEngine, true, "Physics", kNotBuilt, "OrbelEngine", "ContactPoint", ""}, // 46
+    {kEngine, false, "Physics", kBuilt, "OrbelEngine", "Collision", ""}, // 45
+    {kEngine, false, "Physics", kBuilt, "OrbelEngine", "ContactPoint", ""}, // 46
     {kEngine, true, "Physics", kNotBuilt, "OrbelEngine", "ControllerColliderHit", ""}, // 47
     {kEngine, true, "Physics2D", kNotBuilt, "OrbelEngine", "Collision2D", ""}, // 48
     {kEngine, true, "Physics2D", kNotBuilt, "OrbelEngine", "ContactPoint2D", ""}, // 49

@@ -234,6 +234,11 @@ ScriptingArrayPtr ScriptingArrayNew3D(int length0, int length1, int length2, Scr
     return NewMultiArray(elementClass, 3, lengths);
 }
 
+void ScriptingStoreObjectReference(void* location, ScriptingObjectPtr value)
+{
+    mono_gc_wbarrier_generic_store(location, value);
+}
+
 void ScriptingArraySetObjectElement(ScriptingArrayPtr array, int index, ScriptingObjectPtr value)
 {
     // Through the runtime's store so the collector's write barrier sees the reference.
@@ -386,6 +391,11 @@ ScriptingClassPtr ScriptingFieldGetClass(ScriptingFieldPtr field)
 int ScriptingFieldGetOffset(ScriptingFieldPtr field)
 {
     return static_cast<int>(mono_field_get_offset(field));
+}
+
+int ScriptingClassGetValueSize(ScriptingClassPtr klass)
+{
+    return klass != nullptr ? int(mono_class_value_size(klass, nullptr)) : 0;
 }
 
 int ScriptingClassGetFieldOffset(ScriptingClassPtr klass, const char* fieldName)

@@ -48,6 +48,9 @@ ScriptingArrayPtr ScriptingArrayNew(ScriptingClassPtr elementClass, int length);
 ScriptingArrayPtr ScriptingArrayNew2D(int length0, int length1, ScriptingClassPtr elementClass);
 ScriptingArrayPtr ScriptingArrayNew3D(int length0, int length1, int length2, ScriptingClassPtr elementClass);
 void ScriptingArraySetObjectElement(ScriptingArrayPtr array, int index, ScriptingObjectPtr value);
+// Stores an object reference into managed memory (a field of an object, of an array element or of
+// an out struct) and tells the collector, which moves objects.
+void ScriptingStoreObjectReference(void* location, ScriptingObjectPtr value);
 ScriptingObjectPtr ScriptingArrayGetObjectElement(ScriptingArrayPtr array, int index);
 ScriptingStringPtr ScriptingArrayGetStringElement(ScriptingArrayPtr array, int index);
 
@@ -81,6 +84,8 @@ int ScriptingFieldGetOffset(ScriptingFieldPtr field);
 // The byte offset of the named instance field (the class's own or a base's) from the object's
 // start, or -1 when the class has no such field.
 int ScriptingClassGetFieldOffset(ScriptingClassPtr klass, const char* fieldName);
+// The size of a value type's fields (an array element's size), 0 without a class.
+int ScriptingClassGetValueSize(ScriptingClassPtr klass);
 
 // Methods.
 const char* ScriptingMethodGetName(ScriptingMethodPtr method);

@@ -7,7 +7,9 @@
 // Slots are written on the main thread during start-up and shutdown only.
 
 #include "Foundation/Math/Quaternion.h"
+#include "Foundation/Math/Ray.h"
 
+#include <cstdint>
 #include <string>
 
 class CapsuleCollider;
@@ -56,10 +58,38 @@ public:
     virtual void ReleaseConvexMesh(void* mesh);
 };
 
+// A segment to test (seven floats: a tag the tests do not read, the start and the end), a hit
+// as the engine's callers see it, and a batch result naming its segment.
+struct RaycastSegment
+{
+    uint32_t tag;
+    Vector3f start;
+    Vector3f end;
+};
+struct RaycastHitRecord
+{
+    Vector3f point;
+    Vector3f normal;
+    int colliderInstanceID;
+    // The collider's attached rigid body, or the collider itself when it has none.
+    int rigidbodyInstanceID;
+};
+struct SegmentBatchHit
+{
+    int index;
+    RaycastHitRecord hit;
+};
+
+// The ray queries of physics for modules below it (lens flares, particle collision).
 class IRaycast
 {
 public:
     virtual ~IRaycast();
+    // The nearest solid hit of each segment, in segment order; `results` has room for `count`.
+    // Answers the number of results. May run on job threads.
+    virtual int BatchIntersectSegments(const RaycastSegment* segments, int count, SegmentBatchHit* results, int layerMask,
+                                       bool staticOnly) = 0;
+    virtual bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHitRecord& hit) = 0;
 };
 
 class ITerrainManager

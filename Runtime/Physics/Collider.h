@@ -11,6 +11,8 @@ class PhysicMaterial;
 class Rigidbody;
 class Transform;
 struct KitPose;
+struct Ray;
+struct RaycastHit;
 struct KitShapeDesc;
 
 // Base of every collider kind: owns at most one kit shape, placed on the actor of the nearest
@@ -59,6 +61,8 @@ class Collider : public Component
     KitShape* CreateIfNeeded();
     void CreateIgnoringBody(Rigidbody* body);
     void ClosestPointOnBounds(const Vector3f& position, Vector3f& point, float& sqrDistance);
+    // The collider's shape alone against the ray.
+    bool Raycast(const Ray& ray, float distance, RaycastHit& hit);
     void MessageInterestChanged(uint32_t mask);
     void HandleLayersChanged();
     void HandleForceRecreate();

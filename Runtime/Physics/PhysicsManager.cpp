@@ -1,5 +1,6 @@
 #include "Physics/PhysicsManager.h"
 
+#include "Physics/FiniteChecks.h"
 #include "Physics/Kit/PhysicsKit.h"
 #include "Physics/PhysicMaterial.h"
 #include "Physics/Collider.h"
@@ -17,11 +18,6 @@ namespace
 {
 const Vector3f kDefaultGravity = {0.0f, -9.81f, 0.0f};
 const int kColliderClassID = 56;
-
-bool IsFinite(const Vector3f& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // A kit-held setting: the SDK's value, or the kit's default while there is no SDK.
 float KitHeldSetting(int parameter)

@@ -12,6 +12,8 @@
 class Collider;
 class PhysicMaterial;
 class Rigidbody;
+struct Ray;
+struct RaycastHit;
 
 // One rigid body's poses for smoothing between fixed steps. The skip mark is set when a script
 // placed the body directly since the last step; the body is then shown where it was put.
@@ -79,6 +81,21 @@ class PhysicsManager : public GlobalGameManager
     PhysicMaterial* GetCachedDefaultMaterial() const { return m_CachedDefaultMaterial; }
     void SetDefaultMaterial(PhysicMaterial* material);
 
+    // Queries of the main scene. Rays and casts take unit directions; a distance of
+    // infinity reaches as far as the kit does. A direction not longer than 1e-5, a non-finite
+    // origin or direction, or a negative or NaN distance or radius answers no hit without asking
+    // the kit. The arrays stay valid until the next call of the same query.
+    bool RaycastTest(const Ray& ray, float distance, int layerMask);
+    bool Raycast(const Ray& ray, float distance, RaycastHit& hit, int layerMask);
+    const std::vector<RaycastHit, LabelledAllocator<RaycastHit, kMemPhysics>>& RaycastAll(const Ray& ray, float distance, int layerMask);
+    bool CapsuleCast(const Vector3f& point1, const Vector3f& point2, float radius, const Vector3f& direction, float distance,
+                     RaycastHit& hit, int layerMask);
+    const std::vector<RaycastHit, LabelledAllocator<RaycastHit, kMemPhysics>>& CapsuleCastAll(
+        const Vector3f& point1, const Vector3f& point2, float radius, const Vector3f& direction, float distance, int layerMask);
+    const std::vector<Collider*, LabelledAllocator<Collider*, kMemPhysics>>& OverlapSphere(const Vector3f& center, float radius, int layerMask);
+    bool CheckSphere(const Vector3f& center, float radius, int layerMask);
+    bool CheckCapsule(const Vector3f& point1, const Vector3f& point2, float radius, int layerMask);
+
     // Runtime lists of the step.
     void AddRigidbodyToDepthBucket(int depth, ListNode<Rigidbody>& link);
     List<Rigidbody>& GetDepthBucket(int index) { return m_DepthBuckets[index]; }
@@ -100,6 +117,7 @@ private:
     int32_t m_SolverIterationCount = 6;
     std::vector<int, LabelledAllocator<int, kMemPhysics>> m_ColliderClassIDs;
     List<RigidbodyInterpolationInfo> m_InterpolationList;
+    std::vector<Collider*, LabelledAllocator<Collider*, kMemPhysics>> m_OverlapResults;
     List<Rigidbody> m_DepthBuckets[kDepthBucketCount];
     LayerMatrix m_LayerCollisionMatrix;
 };

@@ -4,6 +4,7 @@
 #include "Physics/BoxCollider.h"
 #include "Physics/CapsuleCollider.h"
 #include "Physics/Collider.h"
+#include "Physics/ConstantForce.h"
 #include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsRaycast.h"
@@ -26,6 +27,8 @@
 
 namespace
 {
+CollisionConverter gCollisionConverter = nullptr;
+
 // The error flag and two further flags of the log sink.
 const int kPhysicsStartupLogMode = 0x8011;
 const int kMaxClothSceneSlots = 32;
@@ -52,6 +55,10 @@ public:
         return manager != nullptr ? manager->GetGravity() : Vector3f{0.0f, -9.81f, 0.0f};
     }
     void SetCapsuleColliderHeight(CapsuleCollider& collider, float height) override { collider.SetHeight(height); }
+    void* ConvertNativeCollision(void* collision) override
+    {
+        return gCollisionConverter != nullptr && collision != nullptr ? gCollisionConverter(*static_cast<CollisionRecord*>(collision)) : nullptr;
+    }
     int GetColliderMaterial(Collider& collider) override { return collider.GetMaterialPPtr().GetInstanceID(); }
 };
 
@@ -146,6 +153,11 @@ KitScene* GetClothSceneSlot(int index)
 void SetPhysicsProcessorCountSource(ProcessorCountSource source)
 {
     gProcessorCount = source != nullptr ? source : &MachineProcessorCount;
+}
+
+void SetCollisionConverter(CollisionConverter converter)
+{
+    gCollisionConverter = converter;
 }
 
 void SetPhysicsKitStartFailsForTests(bool fail)
@@ -262,6 +274,7 @@ void RegisterPhysicsClasses()
     RegisterClass_BoxCollider();
     RegisterClass_CapsuleCollider();
     RegisterClass_Collider();
+    RegisterClass_ConstantForce();
     RegisterClass_PhysicMaterial();
     RegisterClass_PhysicsManager();
     RegisterClass_Rigidbody();

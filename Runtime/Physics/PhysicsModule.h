@@ -7,6 +7,7 @@
 
 class KitSDK;
 class KitScene;
+struct CollisionRecord;
 
 void PhysicsModuleInitialize();
 void PhysicsModuleCleanup();
@@ -32,6 +33,12 @@ KitScene* GetClothSceneSlot(int index);
 typedef int (*ProcessorCountSource)();
 void SetPhysicsProcessorCountSource(ProcessorCountSource source);
 void SetPhysicsKitStartFailsForTests(bool fail);
+
+// Turns a collision record into the script object that collision messages hand to scripts, in
+// the receiver's perspective (the record says which side is told); the script bindings install
+// it. IPhysics::ConvertNativeCollision answers null while none is installed.
+typedef void* (*CollisionConverter)(const CollisionRecord& record);
+void SetCollisionConverter(CollisionConverter converter);
 
 // The module's class-registration routine for the module table.
 void RegisterPhysicsClasses();

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "Physics/RaycastHit.h"
+
 class KitActor;
 class Transform;
 struct RigidbodyInterpolationInfo;
@@ -121,6 +123,10 @@ class Rigidbody : public Component
     void Sleep();
     bool IsSleeping() const;
     void WakeUp();
+    // Sweeps the body's solid shapes along the direction (infinity sweeps 1,000,000 units).
+    bool SweepTest(const Vector3f& direction, float distance, RaycastHit& hit);
+    // Every hit; the array is shared by all bodies and valid until the next call.
+    const RaycastHits& SweepTestAll(const Vector3f& direction, float distance);
 
     ListNode<Rigidbody>& GetDepthNode() { return m_DepthNode; }
 

@@ -8,13 +8,14 @@ public class RiderEvent : OrbelEvent<string>
 {
 }
 
-// The demo level's rider: its body falls onto the ground and settles there; the script says
-// where it is (and the screen's size) when it starts and every 100 frames after. A coroutine
-// waits a frame and then a second and a half of game time; a repeating invoke reports every
-// three seconds. Its riding settings are stored with the level and reported when it starts, and
-// so are the listeners of its start event. The ride covers its distance by game time, keeps the
-// best distance in the preferences (a second run prints what the first stored), and the player
-// quits when the ride reaches the finish.
+// The demo level's rider: its body falls onto the ground and drives along it, pushed at every
+// fixed step while a ray down from the body finds ground, until it drives off the ground's end.
+// The script says where it is (and the screen's size) when it starts and every 100 frames after,
+// with the ground's distance below it. A coroutine waits a frame and then a second and a half of
+// game time; a repeating invoke reports every three seconds. Its riding settings are stored with
+// the level and reported when it starts, and so are the listeners of its start event. The ride
+// covers its distance by game time, keeps the best distance in the preferences (a second run
+// prints what the first stored), and the player quits when the ride reaches the finish.
 public class DemoRider : MonoBehaviour
 {
     public float speed = 0.05f;      // units per frame the rider rides at
@@ -26,14 +27,20 @@ public class DemoRider : MonoBehaviour
     const float kRideSpeed = 1.5f;   // units of the ride per second of game time
     const float kFinish = 30.0f;     // the ride's length
     const string kBestKey = "DemoRider best distance";
+    const float kDrive = 8.0f;       // push along x, as an acceleration
+    const float kGroundRay = 2.0f;   // how far down the ground is looked for
     int m_Frames;
     float m_Distance;
     bool m_Finished;
     Transform m_Transform;           // looked up once: each transform read is an engine call
+    Rigidbody m_Body;
+    float m_Ground = -1.0f;          // distance to the ground at the last fixed step, -1 when none
 
     void Start()
     {
         m_Transform = transform;
+        m_Body = GetComponent<Rigidbody>();
+        m_Body.freezeRotation = true; // pushed against the wheels' friction it would tip over
         Debug.Log("DemoRider starts at " + m_Transform.position + " on " + gameObject.name + ", speed " + speed + ", turn " + turn +
                   ", screen " + Screen.width + " x " + Screen.height);
         started.Invoke(gameObject.name);
@@ -41,6 +48,14 @@ public class DemoRider : MonoBehaviour
         InvokeRepeating("Report", kFirstReport, kReportPeriod);
         float best = PlayerPrefs.GetFloat(kBestKey, -1.0f);
         Debug.Log("DemoRider best distance so far: " + (best < 0.0f ? "none" : best.ToString("F1")));
+    }
+
+    void FixedUpdate()
+    {
+        RaycastHit hit;
+        m_Ground = Physics.Raycast(m_Body.position, Vector3.down, out hit, kGroundRay) ? hit.distance : -1.0f;
+        if (m_Ground >= 0.0f)
+            m_Body.AddForce(kDrive, 0.0f, 0.0f, ForceMode.Acceleration);
     }
 
     void Update()
@@ -54,7 +69,13 @@ public class DemoRider : MonoBehaviour
             Application.Quit();
         }
         if (m_Frames == 1 || m_Frames % 100 == 0)
-            Debug.Log("DemoRider frame " + m_Frames + ": position " + m_Transform.position + ", rotation " + m_Transform.eulerAngles);
+            Debug.Log("DemoRider frame " + m_Frames + ": position " + m_Transform.position + ", rotation " + m_Transform.eulerAngles
+                      + ", " + Ground());
+    }
+
+    string Ground()
+    {
+        return m_Ground >= 0.0f ? "ground " + m_Ground.ToString("0.00") + " below" : "no ground below";
     }
 
     IEnumerator Wait()
@@ -82,6 +103,6 @@ public class DemoRider : MonoBehaviour
 
     void Report()
     {
-        Debug.Log("DemoRider report at frame " + m_Frames + ": position " + m_Transform.position);
+        Debug.Log("DemoRider report at frame " + m_Frames + ": position " + m_Transform.position + ", " + Ground());
     }
 }

@@ -1,14 +1,19 @@
 // Runs the NUnit console runner inside the engine's embedded runtime: the runtime starts from a
-// data folder, the engine assembly loads (every declared internal call must be registered), then
-// the runner executes the given test assemblies in the same domain. The scripts get a 960 x 640
+// data folder, the engine assembly loads (every declared internal call must be registered), the
+// scene, script and physics classes come up with the time, script and physics managers, then the
+// runner executes the given test assemblies in the same domain. The scripts get a 960 x 640
 // screen and one display; with --api 2 or --api 3 a headless graphics device runs at exactly that
 // OpenGL ES level.
 //   ScriptTestHost [--api 2|3] <data folder> <nunit-console.exe> <test assembly>...
 #include "ApplicationTestNatives.h"
 #include "Input/InputManager.h"
+#include "Mono/MonoManager.h"
 #include "Mono/MonoRuntime.h"
 #include "Mono/NativeEntries.h"
 #include "Mono/Tests/SceneObjectRuntime.h"
+#include "ObjectModel/GameManager.h"
+#include "Physics/PhysicsManager.h"
+#include "Physics/PhysicsModule.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/TimeManager.h"
 #include "ScreenTestNatives.h"
@@ -60,7 +65,8 @@ int main(int argc, char** argv)
         return 1;
     }
     RegisterNativeEntries(kTestHostNativeEntries, kTestHostNativeEntriesCount);
-    StartSceneObjectRuntime({&RegisterClass_TimeManager, &RegisterClass_DelayedCallManager, &RegisterClass_InputManager});
+    StartSceneObjectRuntime({&RegisterClass_TimeManager, &RegisterClass_DelayedCallManager, &RegisterClass_InputManager,
+                             &RegisterPhysicsClasses});
     char folder[] = "/tmp/scripttestsXXXXXX";
     if (mkdtemp(folder) == nullptr)
     {
@@ -68,6 +74,8 @@ int main(int argc, char** argv)
         return 1;
     }
     StartApplicationTestServices(std::string(folder) + "/tests.prefs");
+    SetManagerInContext(kPhysicsManagerIndex, CreateGameManagerFromCode(PhysicsManager::kClassID));
+    SetManagerInContext(kMonoManagerIndex, Object::CreateObjectOfClass(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     const std::vector<std::string> unregistered = CheckInternalCallRegistrations(0);
     if (!unregistered.empty())
     {

@@ -541,8 +541,9 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
 {
     static const std::vector<DemoSceneNode> nodes = {
         // The rider's body carries the frame and both wheels as shapes; it drops 0.3 onto the
-        // ground and settles there. Its script's speed and turn are the level's, not the defaults,
-        // and the level wires its start event to the script's greeting.
+        // ground, and its script drives it along x to the ground's end at x = 50. Its script's speed
+        // and turn are the level's, not the defaults, and the level wires its start event to the
+        // script's greeting.
         {"Rider", -1, {0.0f, 1.0f, 0.0f}, "DemoRider", {true}, {0.1f, 2.0f}, "Greet"},
         {"Body", 0, {0.0f, 0.5f, 0.0f}, nullptr, {false, DemoPhysics::kBox, {1.6f, 0.4f, 0.4f}}},
         {"Wheel Front", 0, {0.8f, -0.4f, 0.0f}, nullptr, {false, DemoPhysics::kSphere, {0.3f}}},

@@ -104,7 +104,9 @@ public:
     void GetWorldBounds(Vector3f& min, Vector3f& max) const override;
     KitCCDSkeleton* GetCCDSkeleton() const override { return m_Skeleton; }
     void SetCCDSkeleton(KitCCDSkeleton* skeleton) override;
+    bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, KitRaycastHit& hit) const override;
 
+    btTransform GetWorldTransform() const;
     bool IsTrigger() const { return (m_Flags & kKitShapeTrigger) != 0; }
     btCollisionShape* GetLibraryShape() const { return m_Shape; }
     btCollisionObject* GetTriggerObject() const { return m_TriggerObject; }
@@ -204,6 +206,7 @@ public:
     void SetMaxAngularVelocity(float velocity) override { m_MaxAngularVelocity = velocity; }
     void SaveBodyToDesc(KitBodyDesc& desc) const override;
 
+    bool Sweep(const Vector3f& direction, float distance, bool all, int maxHits, KitHitList& hits) const override;
     KitShape* CreateShape(const KitShapeDesc& desc) override;
     void ReleaseShape(KitShape& shape) override;
     int GetShapeCount() const override { return int(m_Shapes.size()); }
@@ -294,6 +297,26 @@ private:
     friend class BulletScene;
 };
 
+// The actor (and for a trigger's own object, the trigger shape) a library object stands for.
+struct ObjectSide
+{
+    BulletActor* actor = nullptr;
+    BulletShape* trigger = nullptr;
+};
+
+inline ObjectSide SideOf(const btCollisionObject* object)
+{
+    ObjectSide side;
+    if (object->getUserIndex() == kBulletActorObject)
+        side.actor = static_cast<BulletActor*>(object->getUserPointer());
+    else if (object->getUserIndex() == kBulletTriggerObject)
+    {
+        side.trigger = static_cast<BulletShape*>(object->getUserPointer());
+        side.actor = &side.trigger->GetBulletActor();
+    }
+    return side;
+}
+
 class BulletScene final : public KitScene
 {
 public:
@@ -319,6 +342,18 @@ public:
     bool GetMaterial(int index, KitMaterialDesc& desc) const override;
     void SetShapePairIgnored(KitShape& shape0, KitShape& shape1, bool ignored) override;
     bool GetShapePairIgnored(const KitShape& shape0, const KitShape& shape1) const override;
+    bool RaycastAny(const Vector3f& origin, const Vector3f& direction, float maxDistance, uint32_t mask) const override;
+    bool RaycastClosest(const Vector3f& origin, const Vector3f& direction, float maxDistance, uint32_t mask,
+                        KitRaycastHit& hit) const override;
+    void RaycastAll(const Vector3f& origin, const Vector3f& direction, float maxDistance, uint32_t mask,
+                    KitHitList& hits) const override;
+    bool CapsuleSweep(const Vector3f& point1, const Vector3f& point2, float radius, const Vector3f& direction,
+                      float distance, uint32_t mask, bool all, int maxHits, KitHitList& hits) const override;
+    void OverlapSphere(const Vector3f& center, float radius, uint32_t mask, KitShapeList& shapes) const override;
+    bool CheckSphere(const Vector3f& center, float radius, uint32_t mask) const override;
+    bool CheckCapsule(const Vector3f& point1, const Vector3f& point2, float radius, uint32_t mask) const override;
+    void OverlapBounds(const Vector3f& min, const Vector3f& max, uint32_t mask, bool staticOnly, int maxShapes,
+                       KitShapeList& shapes) const override;
     void SetReportCallback(KitReportCallback* callback) override { m_ReportCallback = callback; }
     KitReportCallback* GetReportCallback() const override { return m_ReportCallback; }
     void Simulate(float dt) override;

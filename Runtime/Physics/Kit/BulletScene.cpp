@@ -14,25 +14,6 @@ const BulletShape* ShapeOf(const btCollisionShape* shape)
     return shape != nullptr ? static_cast<const BulletShape*>(shape->getUserPointer()) : nullptr;
 }
 
-struct ObjectSide
-{
-    BulletActor* actor = nullptr;
-    BulletShape* trigger = nullptr;
-};
-
-ObjectSide SideOf(const btCollisionObject* object)
-{
-    ObjectSide side;
-    if (object->getUserIndex() == kBulletActorObject)
-        side.actor = static_cast<BulletActor*>(object->getUserPointer());
-    else if (object->getUserIndex() == kBulletTriggerObject)
-    {
-        side.trigger = static_cast<BulletShape*>(object->getUserPointer());
-        side.actor = &side.trigger->GetBulletActor();
-    }
-    return side;
-}
-
 // Which object pairs the broadphase keeps: layers, ignored shape pairs, an actor's own
 // shapes, switched-off collisions, and the rule that something must move (a body for triggers,
 // a simulated body for solid pairs).

@@ -1,5 +1,7 @@
 #include "Physics/Kit/BulletKit.h"
 
+#include "Physics/FiniteChecks.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,11 +9,6 @@ namespace
 {
 const float kBoxMargin = 0.04f;
 const float kPi = 3.14159265358979f;
-
-bool IsFinite(const Vector3f& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 bool IsFinite(const KitPose& pose)
 {

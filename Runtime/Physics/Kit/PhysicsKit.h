@@ -2,8 +2,10 @@
 
 #include "Foundation/Math/Matrix3x3.h"
 #include "Foundation/Math/Quaternion.h"
+#include "Foundation/Memory/StlAllocator.h"
 
 #include <cstdint>
+#include <vector>
 
 // The physics kit: the rigid-body simulation library the engine's physics stands on, reached
 // only through these interfaces so that the library's headers stay inside the kit's sources.
@@ -168,6 +170,24 @@ struct KitMaterialDesc
     int restitutionCombineMode = 0;
 };
 
+// A ray or sweep hit. Distances are along the query; the face index and (u, v) are those of
+// the hit triangle for triangle shapes, 0 otherwise.
+struct KitRaycastHit
+{
+    KitShape* shape = nullptr;
+    Vector3f point = {0.0f, 0.0f, 0.0f};
+    Vector3f normal = {0.0f, 0.0f, 0.0f};
+    uint32_t faceIndex = 0;
+    float distance = 0.0f;
+    float u = 0.0f;
+    float v = 0.0f;
+};
+typedef std::vector<KitRaycastHit, LabelledAllocator<KitRaycastHit, kMemPhysics>> KitHitList;
+typedef std::vector<KitShape*, LabelledAllocator<KitShape*, kMemPhysics>> KitShapeList;
+
+// The longest ray or sweep the kit runs: longer (and infinite) distances stop here.
+constexpr float kKitMaxQueryDistance = 1000000.0f;
+
 // One shape of an actor.
 class KitShape
 {
@@ -197,6 +217,8 @@ public:
     virtual void GetWorldBounds(Vector3f& min, Vector3f& max) const = 0;
     virtual KitCCDSkeleton* GetCCDSkeleton() const = 0;
     virtual void SetCCDSkeleton(KitCCDSkeleton* skeleton) = 0;
+    // A ray against this shape alone (unit direction).
+    virtual bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, KitRaycastHit& hit) const = 0;
 
 protected:
     ~KitShape() = default;
@@ -280,6 +302,10 @@ public:
 
     // The whole body state, for remaking the actor elsewhere.
     virtual void SaveBodyToDesc(KitBodyDesc& desc) const = 0;
+
+    // Sweeps every solid shape of the actor along a unit direction against the other actors'
+    // solid shapes: the closest hit, or with `all` every hit up to maxHits.
+    virtual bool Sweep(const Vector3f& direction, float distance, bool all, int maxHits, KitHitList& hits) const = 0;
 
     // Null when the description is not valid.
     virtual KitShape* CreateShape(const KitShapeDesc& desc) = 0;
@@ -371,6 +397,26 @@ public:
     virtual bool GetShapePairIgnored(const KitShape& shape0, const KitShape& shape1) const = 0;
     virtual void SetReportCallback(KitReportCallback* callback) = 0;
     virtual KitReportCallback* GetReportCallback() const = 0;
+
+    // Queries of the shapes whose collision group is in the mask (bit i for group i; the shapes'
+    // own collision settings play no part). Rays skip shapes with the raycast-disable flag.
+    // Directions are unit vectors.
+    virtual bool RaycastAny(const Vector3f& origin, const Vector3f& direction, float maxDistance, uint32_t mask) const = 0;
+    virtual bool RaycastClosest(const Vector3f& origin, const Vector3f& direction, float maxDistance, uint32_t mask,
+                                KitRaycastHit& hit) const = 0;
+    // Every hit, in the order found.
+    virtual void RaycastAll(const Vector3f& origin, const Vector3f& direction, float maxDistance, uint32_t mask,
+                            KitHitList& hits) const = 0;
+    // A capsule between two points (a sphere when they coincide) swept along a unit direction.
+    virtual bool CapsuleSweep(const Vector3f& point1, const Vector3f& point2, float radius, const Vector3f& direction,
+                              float distance, uint32_t mask, bool all, int maxHits, KitHitList& hits) const = 0;
+    // Shapes overlapping a sphere (exactly, not by their bounds).
+    virtual void OverlapSphere(const Vector3f& center, float radius, uint32_t mask, KitShapeList& shapes) const = 0;
+    virtual bool CheckSphere(const Vector3f& center, float radius, uint32_t mask) const = 0;
+    virtual bool CheckCapsule(const Vector3f& point1, const Vector3f& point2, float radius, uint32_t mask) const = 0;
+    // Shapes whose world bounds overlap the box, at most maxShapes; static ones only when asked.
+    virtual void OverlapBounds(const Vector3f& min, const Vector3f& max, uint32_t mask, bool staticOnly, int maxShapes,
+                               KitShapeList& shapes) const = 0;
 
     // One step of dt seconds; the results are complete when it returns. A step of no length
     // only runs the collision detection, so its results report what touches now.

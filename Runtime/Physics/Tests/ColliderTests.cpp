@@ -18,8 +18,6 @@
 
 namespace
 {
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
 Transform& TransformOf(GameObject& gameObject)
 {
     return *gameObject.GetComponent<Transform>();

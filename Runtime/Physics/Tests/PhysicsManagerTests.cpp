@@ -23,9 +23,6 @@
 
 namespace
 {
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInfinity = std::numeric_limits<float>::infinity();
-
 // The stored settings in the layout of a settings file, written field by field.
 struct StoredSettings
 {

@@ -17,6 +17,13 @@
 #include "Scene/GameObject.h"
 
 #include <functional>
+#include <limits>
+
+// Values the physics tests share: non-finite inputs, the default gravity and fixed step.
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInfinity = std::numeric_limits<float>::infinity();
+const float kGravity = 9.81f;
+const float kStep = 0.02f;
 
 class Collider;
 class PhysicsManager;

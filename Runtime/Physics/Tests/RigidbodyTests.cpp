@@ -18,9 +18,6 @@
 
 namespace
 {
-const float kStep = 0.02f;
-const float kGravity = 9.81f;
-
 // A body that only moves by what a test does to it.
 Rigidbody& Weightless(Rigidbody& body)
 {

@@ -1,0 +1,10 @@
+#pragma once
+// The physics passes that the C# tests drive.
+#include <string>
+
+#include "Mono/ScriptingTypes.h"
+
+void PhysicsTest_Step(int count);
+void PhysicsTest_SetRaycastsHitTriggers(bool hit);
+float PhysicsTest_FixedDeltaTime();
+ScriptingObjectPtr PhysicsTest_AddAlone(ScriptingObjectPtr gameObject, const std::string& className);
