@@ -63,6 +63,7 @@ enum CommonScriptingEntry
     kCommonApplicationCallLogCallback = 75,
     kCommonIEnumeratorGetCurrent = 76,
     kCommonGetRequiredComponents = 78,
+    kCommonGetParentTypeDisallowingMultipleInclusion = 79,
     kCommonAsyncOperation = 91,
     kCommonSetProjectFolder = 99,
     kCommonGradient = 102,

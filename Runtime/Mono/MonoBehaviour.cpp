@@ -17,6 +17,7 @@
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/ObjectSerialize.h"
 #include "Scene/DelayedCallManager.h"
+#include "Scene/GameObjectUtility.h"
 #include "Scene/MessageHandler.h"
 #include "Serialization/Persistent/PostLoadAwakeQueue.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
@@ -570,20 +571,5 @@ MonoBehaviour* AddScriptComponent(GameObject& gameObject, ScriptingClassPtr klas
                      "' because it is not derived from MonoBehaviour.";
         return nullptr;
     }
-    auto* behaviour = static_cast<MonoBehaviour*>(
-        Object::CreateObjectOfClass(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    if (behaviour == nullptr)
-        return nullptr;
-    // Script code run on the way (the behaviour's Awake) may destroy the behaviour or its game
-    // object at once; from then on neither may be touched.
-    const int instanceID = behaviour->GetInstanceID();
-    behaviour->Reset();
-    gameObject.AddComponentToList(behaviour);
-    behaviour->InstantiateFromClass(klass);
-    if (FindObjectByInstanceID(instanceID) != behaviour)
-        return nullptr;
-    behaviour->Reset();
-    behaviour->ResetForOwner();
-    behaviour->OnLoadedOrCreated(kDidCopyOrCreate);
-    return FindObjectByInstanceID(instanceID) == behaviour ? behaviour : nullptr;
+    return static_cast<MonoBehaviour*>(AddComponentByClassID(gameObject, MonoBehaviour::kClassID, klass, error));
 }

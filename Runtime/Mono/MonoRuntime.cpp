@@ -4,6 +4,7 @@
 #include "Mono/Coroutine.h"
 #include "Mono/ScriptRandom.h"
 #include "Mono/ScriptBindingRegistry.h"
+#include "Mono/ScriptComponentRules.h"
 #include "Mono/ScriptGradientBindings.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingExceptions.h"
@@ -88,6 +89,7 @@ bool InitializeMonoRuntime(const std::vector<std::string>& searchFolders, const 
     mono_thread_set_main(mono_thread_current());
     ScriptingSetMainThread();
     InstallScriptingObjectHooks();
+    InstallScriptComponentRules();
 
     SetScriptingSocketSecurityEnabled(false);
     // Scripts' random numbers differ from run to run unless a script sets the seed.
@@ -102,6 +104,7 @@ void CleanupMonoRuntime()
     if (gRootDomain == nullptr)
         return;
     SetScriptingObjectHooks(nullptr);
+    RemoveScriptComponentRules();
     GetScriptingHost().methods.Clear();
     GetScriptingHost().types.Clear();
     GetScriptingHost().common.Clear();

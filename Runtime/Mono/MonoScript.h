@@ -35,6 +35,8 @@ class MonoScript : public TextAsset
     const EngineString& GetAssemblyName() const { return m_AssemblyName; }
     void SetScriptIdentity(const std::string& className, const std::string& nameSpace, const std::string& assembly);
     int GetExecutionOrder() const { return m_ExecutionOrder; }
+    // Scripts of the editor's own folders never run as components.
+    bool IsEditorScript() const { return m_IsEditorScript; }
     unsigned GetPropertiesHash() const { return m_PropertiesHash; }
 
 private:

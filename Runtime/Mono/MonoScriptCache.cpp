@@ -51,7 +51,9 @@ int ComputeLoadResult(ScriptingClassPtr klass, const CommonScriptingClasses& com
 {
     if (klass == nullptr)
         return kScriptMissing;
-    if (ScriptingClassIsAbstract(klass)) // interfaces carry the abstract bit as well
+    if (ScriptingClassIsInterface(klass)) // interfaces carry the abstract bit as well
+        return kScriptIsInterface;
+    if (ScriptingClassIsAbstract(klass))
         return kScriptIsAbstract;
     if (ScriptingClassIsGeneric(klass))
         return kScriptIsGeneric;

@@ -36,27 +36,6 @@ void LogAgainst(const std::string& text, int instanceID)
     ScriptingLog(text, kScriptingLogPlain, instanceID);
 }
 
-// Only a concrete, non-generic class derived from MonoBehaviour can run as a script component.
-Component* AddCheckedScriptComponent(GameObject& gameObject, ScriptingClassPtr klass, std::string* error)
-{
-    const char* name = ScriptingClassGetName(klass);
-    const char* refusal = nullptr;
-    if (ScriptingClassIsInterfaceOrGenericParameter(klass))
-        refusal = "Can't add script behaviour %s. The script can't be an interface!";
-    else if (ScriptingClassIsAbstract(klass))
-        refusal = "Can't add script behaviour %s. The script class can't be abstract!";
-    else if (ScriptingClassIsGeneric(klass))
-        refusal = "Can't add script behaviour %s. Generic MonoBehaviours are not supported!";
-    else if (!ScriptingClassIsSubclassOf(klass, GetScriptingHost().common.Class(kCommonMonoBehaviour)))
-        refusal = "Can't add script behaviour %s. The script needs to derive from MonoBehaviour!";
-    if (refusal)
-    {
-        *error = FormatString(refusal, name);
-        return nullptr;
-    }
-    return AddScriptComponent(gameObject, klass, error);
-}
-
 } // namespace
 
 // ---- conversions ------------------------------------------------------------------------------
@@ -140,7 +119,7 @@ ScriptingArrayPtr ScriptObject_FindObjectsOfTypeIncludingAssets(ScriptingObjectP
     return FindObjectsOfType(type, kFindIncludingAssets);
 }
 
-std::string ObjectToString(Object* object)
+std::string GetObjectDescription(Object* object)
 {
     if (!object)
         return "null";
@@ -152,7 +131,7 @@ std::string ObjectToString(Object* object)
 
 std::string ScriptObject_ToString(ScriptingObjectPtr self)
 {
-    return ObjectToString(ScriptingObjectToNativeChecked(self));
+    return GetObjectDescription(ScriptingObjectToNativeChecked(self));
 }
 
 // ---- OrbelEngine.Component --------------------------------------------------------------------
@@ -290,23 +269,8 @@ ScriptingArrayPtr ScriptGameObject_FindGameObjectsWithTag(const std::string& tag
 
 ScriptingObjectPtr ScriptGameObject_AddComponentByName(GameObject* self, const std::string& className)
 {
-    static const char kPrefix[] = "OrbelEngine.";
-    const char* name = className.c_str();
-    if (std::strncmp(name, kPrefix, sizeof(kPrefix) - 1) == 0)
-        name += sizeof(kPrefix) - 1;
     std::string error;
-    Component* component = nullptr;
-    const int classID = Object::ClassIDOfName(name);
-    MonoManager* manager = GetMonoManagerPtr();
-    MonoScript* script = nullptr;
-    if (classID >= 0 && IsDerivedFrom(classID, Component::kClassID))
-        component = AddComponentWithChecks(*self, classID, &error);
-    else if ((script = manager ? FindMonoScriptByClassName(manager->GetScripts(), name) : nullptr))
-        component = AddCheckedScriptComponent(*self, script->GetClass(), &error);
-    else if (classID < 0)
-        error = FormatString("Can't add component because class '%s' doesn't exist!", name);
-    else
-        error = FormatString("Can't add component because '%s' is not derived from Component.", name);
+    Component* component = AddComponentByName(*self, className.c_str(), &error);
     if (!component)
     {
         LogAgainst(error, self->GetInstanceID());
@@ -328,21 +292,14 @@ ScriptingObjectPtr ScriptGameObject_AddComponentWithType(ScriptingObjectPtr self
     ScriptingClassPtr behaviourClass = GetScriptingHost().common.Class(kCommonMonoBehaviour);
     if (behaviourClass && ScriptingClassIsSubclassOf(klass, behaviourClass) && klass != behaviourClass)
     {
+        // A script class without a script asset gets one made from code, so its kind is known.
         MonoManager* manager = GetMonoManagerPtr();
-        MonoScript* script = nullptr;
-        if (manager)
-        {
-            script = FindMonoScriptByClass(manager->GetScripts(), klass);
-            if (!script)
-                script = CreateMonoScriptForClass(manager->GetScripts(), klass);
-        }
-        if (script)
-            component = AddCheckedScriptComponent(*gameObject, klass, &error);
-        else
-            error = FormatString("Can't add component because class '%s' doesn't exist!", ScriptingClassGetName(klass));
+        if (manager && !FindMonoScriptByClass(manager->GetScripts(), klass))
+            CreateMonoScriptForClass(manager->GetScripts(), klass);
+        component = AddComponent(*gameObject, MonoBehaviour::kClassID, klass, &error);
     }
-    else if (const int classID = Object::ClassIDOfName(ScriptingClassGetName(klass)); classID >= 0)
-        component = AddComponentWithChecks(*gameObject, classID, &error);
+    else if (const int classID = ScriptingClassToClassIDExact(klass); classID >= 0)
+        component = AddComponent(*gameObject, classID, nullptr, &error);
     else
         error = FormatString("Can't add component because class '%s' doesn't exist!", ScriptingClassGetName(klass));
     if (!component)

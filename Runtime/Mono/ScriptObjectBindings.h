@@ -37,7 +37,7 @@ ScriptingArrayPtr ScriptObject_FindSceneObjectsOfType(ScriptingObjectPtr type);
 ScriptingArrayPtr ScriptObject_FindObjectsOfTypeIncludingAssets(ScriptingObjectPtr type);
 std::string ScriptObject_ToString(ScriptingObjectPtr self);
 // "null", or "<name> (<type name>)" with "OrbelEngine.<class>" or a script's full class name.
-std::string ObjectToString(Object* object);
+std::string GetObjectDescription(Object* object);
 
 // OrbelEngine.Component (`this` as the wrapper)
 ScriptingObjectPtr ScriptComponent_GetTransform(ScriptingObjectPtr self);

@@ -296,9 +296,14 @@ bool ScriptingClassIsEnum(ScriptingClassPtr klass)
     return mono_class_is_enum(klass) != 0;
 }
 
+bool ScriptingClassIsInterface(ScriptingClassPtr klass)
+{
+    return (mono_class_get_flags(klass) & MONO_TYPE_ATTR_INTERFACE) != 0;
+}
+
 bool ScriptingClassIsInterfaceOrGenericParameter(ScriptingClassPtr klass)
 {
-    if (mono_class_get_flags(klass) & MONO_TYPE_ATTR_INTERFACE)
+    if (ScriptingClassIsInterface(klass))
         return true;
     const int type = mono_type_get_type(mono_class_get_type(klass));
     return type == MONO_TYPE_VAR || type == MONO_TYPE_MVAR;

@@ -63,6 +63,7 @@ ScriptingClassPtr ScriptingClassGetParent(ScriptingClassPtr klass);
 const char* ScriptingClassGetAssemblyName(ScriptingClassPtr klass);
 bool ScriptingClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr other);
 bool ScriptingClassIsEnum(ScriptingClassPtr klass);
+bool ScriptingClassIsInterface(ScriptingClassPtr klass);
 bool ScriptingClassIsInterfaceOrGenericParameter(ScriptingClassPtr klass);
 bool ScriptingClassIsAbstract(ScriptingClassPtr klass);
 bool ScriptingClassIsGeneric(ScriptingClassPtr klass);

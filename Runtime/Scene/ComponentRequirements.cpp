@@ -169,8 +169,8 @@ bool RequireConcreteComponentClass(GameObject& gameObject, int classID, std::str
                                     names.c_str(), gameObject.GetName()));
 }
 
-bool CheckAndPlanAddComponent(GameObject& gameObject, int classID, std::vector<int>& addOrder, std::vector<int>& planned,
-                              std::string* error)
+bool CheckAndPlanAddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, ComponentPlan& addOrder,
+                              ComponentPlan& planned, std::string* error)
 {
     const char* name = ClassNameOrEmpty(classID);
     const char* owner = gameObject.GetName();
@@ -184,9 +184,9 @@ bool CheckAndPlanAddComponent(GameObject& gameObject, int classID, std::vector<i
                 return Fail(error, FormatString("Can't add component '%s' to %s because it conflicts with the existing '%s' "
                                                 "derived component!",
                                                 name, owner, ClassNameOrEmpty(gameObject.GetComponentClassIDAtIndex(i))));
-    for (int entry : planned)
+    for (const ComponentPlanEntry& entry : planned)
         for (int conflict : conflicts)
-            if (IsDerivedFrom(entry, conflict))
+            if (IsDerivedFrom(entry.classID, conflict))
                 return Fail(error, FormatString("Can't add component '%s' to %s because it conflicts with the '%s' derived "
                                                 "component!",
                                                 name, owner, ClassNameOrEmpty(conflict)));
@@ -206,34 +206,38 @@ bool CheckAndPlanAddComponent(GameObject& gameObject, int classID, std::vector<i
                                         "that is derived from '%s' instead.",
                                         name, name));
 
-    planned.push_back(classID);
+    planned.push_back({classID, scriptClass});
     for (int required : FindRequiredComponentClasses(classID))
     {
         bool satisfied = HasComponentDerivedFrom(gameObject, required);
-        for (int entry : planned)
-            satisfied = satisfied || IsDerivedFrom(entry, required);
+        for (const ComponentPlanEntry& entry : planned)
+            satisfied = satisfied || IsDerivedFrom(entry.classID, required);
         if (satisfied)
             continue;
         if (!RequireConcreteComponentClass(gameObject, required, error) ||
-            !CheckAndPlanAddComponent(gameObject, required, addOrder, planned, error))
+            !CheckAndPlanAddComponent(gameObject, required, nullptr, addOrder, planned, error))
             return false;
     }
-    addOrder.push_back(classID);
+    if (classID == kScriptComponentClassID)
+        if (IScriptComponentRules* rules = GetScriptComponentRules())
+            if (!rules->CheckAndPlanScript(gameObject, scriptClass, addOrder, planned, error))
+                return false;
+    addOrder.push_back({classID, scriptClass});
     return true;
 }
 
-Component* AddComponentWithChecks(GameObject& gameObject, int classID, std::string* error)
+Component* AddComponent(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, std::string* error)
 {
-    std::vector<int> addOrder, planned;
-    if (!CheckAndPlanAddComponent(gameObject, classID, addOrder, planned, error))
+    ComponentPlan addOrder, planned;
+    if (!CheckAndPlanAddComponent(gameObject, classID, scriptClass, addOrder, planned, error))
         return nullptr;
     for (size_t i = 0; i + 1 < addOrder.size(); ++i)
     {
         std::string own;
-        if (!AddComponentByClassID(gameObject, addOrder[i], &own))
+        if (!AddComponentByClassID(gameObject, addOrder[i].classID, addOrder[i].scriptClass, &own))
             ErrorString(own.c_str());
     }
-    return AddComponentByClassID(gameObject, addOrder.back(), error);
+    return AddComponentByClassID(gameObject, addOrder.back().classID, addOrder.back().scriptClass, error);
 }
 
 void ClearComponentRequirementTables()
@@ -243,7 +247,28 @@ void ClearComponentRequirementTables()
 
 std::string GetComponentDisplayName(Component& component)
 {
+    if (component.GetClassID() == kScriptComponentClassID)
+        if (IScriptComponentRules* rules = GetScriptComponentRules())
+            if (ScriptingClassPtr scriptClass = rules->GetScriptClass(component))
+                return rules->GetScriptClassName(scriptClass) + " (Script)";
     return Object::GetClassName(&component);
+}
+
+namespace
+{
+IScriptComponentRules* gScriptComponentRules = nullptr;
+}
+
+IScriptComponentRules::~IScriptComponentRules() = default;
+
+IScriptComponentRules* GetScriptComponentRules()
+{
+    return gScriptComponentRules;
+}
+
+void SetScriptComponentRules(IScriptComponentRules* rules)
+{
+    gScriptComponentRules = rules;
 }
 
 const char* ClassNameOrEmpty(int classID)

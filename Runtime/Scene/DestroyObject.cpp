@@ -146,17 +146,32 @@ bool CanRemoveComponent(Component& component, std::string* error)
                                   gameObject->GetName());
         return false;
     }
-    // Components whose class needs exactly this class; another of the same class keeps them served.
+    // Components whose class needs exactly this class, and scripts whose declared requirement
+    // only this component meets; another of the same class (or script) keeps them served.
     const int classID = component.GetClassID();
+    IScriptComponentRules* rules = GetScriptComponentRules();
+    ScriptingClassPtr scriptClass = classID == kScriptComponentClassID && rules ? rules->GetScriptClass(component) : nullptr;
     int sameClass = 0;
     std::string dependents;
+    auto addDependent = [&dependents](const std::string& name) { dependents += (dependents.empty() ? "" : ", ") + name; };
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
     {
         const int other = gameObject->GetComponentClassIDAtIndex(i);
         const std::vector<int>& required = FindRequiredComponentClasses(other);
         if (std::binary_search(required.begin(), required.end(), classID))
-            dependents += (dependents.empty() ? "" : ", ") + std::string(ClassNameOrEmpty(other));
-        sameClass += other == classID ? 1 : 0;
+            addDependent(ClassNameOrEmpty(other));
+        if (other != kScriptComponentClassID || !rules)
+        {
+            sameClass += other == classID ? 1 : 0;
+            continue;
+        }
+        Component* entry = gameObject->GetComponentPtrAtIndex(i);
+        ScriptingClassPtr entryClass = entry ? rules->GetScriptClass(*entry) : nullptr;
+        if (!entryClass)
+            continue;
+        if (entry != &component && rules->ScriptNeedsComponent(*entry, component))
+            addDependent(rules->GetScriptClassName(entryClass) + " (Script)");
+        sameClass += entryClass == scriptClass ? 1 : 0;
     }
     if (sameClass > 1 || dependents.empty())
     {

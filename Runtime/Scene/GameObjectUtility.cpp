@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-Component* AddComponentByClassID(GameObject& gameObject, int classID, std::string* error)
+Component* AddComponentByClassID(GameObject& gameObject, int classID, ScriptingClassPtr scriptClass, std::string* error)
 {
     Object* object = nullptr;
     if (IsDerivedFrom(classID, Component::kClassID))
@@ -23,47 +23,88 @@ Component* AddComponentByClassID(GameObject& gameObject, int classID, std::strin
     Component* component = static_cast<Component*>(object);
     component->Reset();
     gameObject.AddComponentToList(component);
+    if (classID == kScriptComponentClassID)
+    {
+        // The script's Awake or OnEnable may destroy the new component.
+        const int instanceID = component->GetInstanceID();
+        if (IScriptComponentRules* rules = GetScriptComponentRules())
+            rules->SetUpScriptComponent(*component, scriptClass);
+        if (!FindObjectByInstanceID(instanceID))
+            return nullptr;
+    }
+    // Its wake-up may run script code that destroys the component or its game object.
+    const int instanceID = component->GetInstanceID();
     component->Reset();
     component->ResetForOwner();
     component->OnLoadedOrCreated(kDidCopyOrCreate);
-    return component;
+    return FindObjectByInstanceID(instanceID) == component ? component : nullptr;
 }
 
 Component* AddComponentByName(GameObject& gameObject, const char* className, std::string* error)
 {
     static const char kPrefix[] = "OrbelEngine.";
+    if (className == nullptr)
+        className = "";
     if (std::strncmp(className, kPrefix, sizeof(kPrefix) - 1) == 0)
         className += sizeof(kPrefix) - 1;
     const int classID = Object::ClassIDOfName(className);
-    if (classID < 0 || !Object::FindClassRecord(classID))
-    {
-        if (error)
-            *error = FormatString("Can't add component because class '%s' doesn't exist!", className);
-        return nullptr;
-    }
-    if (!IsDerivedFrom(classID, Component::kClassID))
-    {
-        if (error)
-            *error = FormatString("Can't add component because '%s' is not derived from Component.", className);
-        return nullptr;
-    }
-    return AddComponentByClassID(gameObject, classID, error);
+    const bool registered = classID >= 0 && Object::FindClassRecord(classID) != nullptr;
+    if (registered && IsDerivedFrom(classID, Component::kClassID))
+        return AddComponent(gameObject, classID, nullptr, error);
+    IScriptComponentRules* rules = GetScriptComponentRules();
+    if (ScriptingClassPtr scriptClass = rules && *className ? rules->FindScriptClassByName(className) : nullptr)
+        return AddComponent(gameObject, kScriptComponentClassID, scriptClass, error);
+    if (error)
+        *error = registered ? FormatString("Can't add component because '%s' is not derived from Component.", className)
+                            : FormatString("Can't add component because class '%s' doesn't exist!", className);
+    return nullptr;
 }
 
-GameObject& CreateGameObject(const char* name, const char* const* componentNames)
+void AddComponentsByName(GameObject& gameObject, const char* const* componentNames)
+{
+    std::string error; // one text for the whole list
+    for (const char* const* it = componentNames; it && *it; ++it)
+        if (!AddComponentByName(gameObject, *it, &error))
+            ErrorString(error.c_str());
+}
+
+namespace
+{
+GameObject& NewGameObject(const char* name, const unsigned* hideFlags)
 {
     GameObject* gameObject = static_cast<GameObject*>(Object::CreateObjectOfClass(GameObject::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    if (hideFlags)
+        gameObject->SetHideFlags(int(*hideFlags));
     gameObject->Reset();
     gameObject->SetName(name);
     gameObject->OnLoadedOrCreated(kDidCopyOrCreate);
-    gameObject->Activate();
-    for (const char* const* it = componentNames; it && *it; ++it)
-    {
-        std::string error;
-        if (!AddComponentByName(*gameObject, *it, &error))
-            ErrorStringObject(error.c_str(), gameObject->GetInstanceID());
-    }
     return *gameObject;
+}
+} // namespace
+
+GameObject& CreateGameObject(const char* name, const char* const* componentNames)
+{
+    GameObject& gameObject = NewGameObject(name, nullptr);
+    gameObject.Activate();
+    AddComponentsByName(gameObject, componentNames);
+    return gameObject;
+}
+
+GameObject& CreateGameObjectWithHideFlags(const char* name, bool activate, unsigned hideFlags,
+                                          const char* const* componentNames)
+{
+    GameObject& gameObject = NewGameObject(name, &hideFlags);
+    if (activate)
+        gameObject.Activate();
+    AddComponentsByName(gameObject, componentNames);
+    return gameObject;
+}
+
+void ResetAndAwakeNewObject(Object& object)
+{
+    object.Reset();
+    object.ResetForOwner();
+    object.OnLoadedOrCreated(0);
 }
 
 GameObject* FindTaggedGameObject(int tag)

@@ -6,3 +6,12 @@
 
 ScriptingObjectPtr SceneTest_NewTransform(const std::string& name, ScriptingObjectPtr parent);
 void SceneTest_DestroyNow(ScriptingObjectPtr transform);
+
+// The classes of each component of the game object, joined by ", " (a script component by its
+// display name, "Name (Script)").
+std::string SceneTest_ComponentNames(ScriptingObjectPtr gameObject);
+// Makes a script asset for the script class, as loading a game's scripts would.
+void SceneTest_MakeScriptAsset(ScriptingObjectPtr type);
+// Registers the rendering classes the component rules are checked with: Renderer (abstract),
+// MeshRenderer and SpriteRenderer below it, and TextMesh.
+void RegisterComponentRuleTestClasses();

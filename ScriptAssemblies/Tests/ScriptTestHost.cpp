@@ -17,6 +17,7 @@
 #include "Scene/DelayedCallManager.h"
 #include "Scene/TimeManager.h"
 #include "ScreenTestNatives.h"
+#include "SceneTestNatives.h"
 
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
@@ -66,7 +67,7 @@ int main(int argc, char** argv)
     }
     RegisterNativeEntries(kTestHostNativeEntries, kTestHostNativeEntriesCount);
     StartSceneObjectRuntime({&RegisterClass_TimeManager, &RegisterClass_DelayedCallManager, &RegisterClass_InputManager,
-                             &RegisterPhysicsClasses});
+                             &RegisterPhysicsClasses, &RegisterComponentRuleTestClasses});
     char folder[] = "/tmp/scripttestsXXXXXX";
     if (mkdtemp(folder) == nullptr)
     {

@@ -96,7 +96,7 @@ TEST_F(MonoScriptCacheTest, LoadResultsOfClassesThatCannotBeScripts)
         int expected;
     } cases[] = {
         {TestClass("AbstractBehaviour"), kScriptIsAbstract},
-        {TestClass("IScriptLike"), kScriptIsAbstract},
+        {TestClass("IScriptLike"), kScriptIsInterface},
         {TestClass("GenericBehaviour`1"), kScriptIsGeneric},
         {TestClass("PlainClass"), kScriptNotDerived},
         {TestClass("Settings"), kScriptIsScriptableObject},

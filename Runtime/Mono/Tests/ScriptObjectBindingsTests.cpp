@@ -1,6 +1,7 @@
 #include "Mono/MonoBehaviour.h"
 #include "Mono/MonoManager.h"
 #include "Mono/MonoScript.h"
+#include "Mono/ScriptComponentRules.h"
 #include "Mono/ScriptComponentSearch.h"
 #include "Mono/ScriptObjectBindings.h"
 #include "Mono/ScriptObjectMessages.h"
@@ -22,6 +23,9 @@
 #include "Scene/MessageHandler.h"
 #include "Scene/TimeManager.h"
 #include "Scene/Transform.h"
+
+#include "Bindings/ShaderPropertyBindings.h"
+#include "GfxDevice/FastPropertyName.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +240,43 @@ TEST_F(ScriptObjects, AddComponentByNameAddsEngineClassesAndLogsWhatItCannotAdd)
     EXPECT_NE(nullptr, m_Log.Find("Can't add component because class 'String' doesn't exist!"));
     EXPECT_EQ(nullptr, ScriptGameObject_AddComponentWithType(W(holder), EngineType("Transform")));
     EXPECT_NE(nullptr, m_Log.Find("Can't add component 'Transform' to Holder because such a component is already added"));
+}
+
+TEST_F(ScriptObjects, ScriptComponentLookupsGoByScriptClass)
+{
+    GameObject& holder = Make("Lookups");
+    AddComponentByClassID(holder, FakeBoxCollider::kClassID, nullptr);
+    auto* receiver = Native<MonoBehaviour>(Call("AddReceiver", {W(holder)}));
+    ASSERT_NE(nullptr, receiver);
+    MonoScript* script = FindMonoScriptByClass(GetMonoManagerPtr()->GetScripts(), receiver->GetScriptClass());
+    ASSERT_NE(nullptr, script);
+    Transform& transform = TransformOf(holder);
+
+    EXPECT_EQ(receiver, FindComponentOfClassOrScript(holder, MonoBehaviour::kClassID, script));
+    EXPECT_EQ(nullptr, FindComponentOfClassOrScript(holder, MonoBehaviour::kClassID, nullptr));
+    EXPECT_EQ(holder.GetComponentPtrAtIndex(1), FindComponentOfClassOrScript(holder, FakeCollider::kClassID, script));
+    EXPECT_EQ(receiver, CastToMonoBehaviour(receiver));
+    EXPECT_EQ(nullptr, CastToMonoBehaviour(&transform));
+    EXPECT_EQ(nullptr, CastToMonoBehaviour(nullptr));
+
+    ScriptingClassPtr behaviourClass = GetScriptingHost().common.Class(kCommonMonoBehaviour);
+    ScriptingClassPtr componentClass = GetScriptingHost().common.Class(kCommonComponent);
+    EXPECT_TRUE(ComponentIsOfScriptingClass(*receiver, receiver->GetScriptClass()));
+    EXPECT_TRUE(ComponentIsOfScriptingClass(*receiver, behaviourClass));
+    EXPECT_TRUE(ComponentIsOfScriptingClass(transform, componentClass));
+    EXPECT_FALSE(ComponentIsOfScriptingClass(transform, behaviourClass));
+
+    EXPECT_EQ("Lookups (OrbelEngine.Transform)", GetObjectDescription(&transform));
+    EXPECT_EQ("null", GetObjectDescription(nullptr));
+}
+
+TEST_F(ScriptObjects, ScriptStringsNameShaderPropertiesAsNativeNamesDo)
+{
+    // Short ASCII, 300 units (past the narrowing buffer) and non-ASCII names.
+    for (const std::string& name : {std::string("_MainTex"), std::string(300, 'p'), std::string("_Farbe\xc3\xa4")})
+        EXPECT_EQ(FastPropertyName(name.c_str()).index, ScriptingStringToPropertyID(ScriptingStringNewFromStdString(name)))
+            << name;
+    EXPECT_EQ(-1, ScriptingStringToPropertyID(nullptr));
 }
 
 TEST_F(ScriptObjects, TypedGettersMatchExactOrDerivedClasses)

@@ -86,7 +86,7 @@ protected:
     std::string Refusal(int classID)
     {
         std::string error;
-        EXPECT_EQ(nullptr, AddComponentWithChecks(*go, classID, &error));
+        EXPECT_EQ(nullptr, AddComponent(*go, classID, nullptr, &error));
         return error;
     }
 
@@ -97,13 +97,13 @@ protected:
 TEST_F(ComponentRequirementsTest, NeededComponentsComeFirstAndTheRequestedOneIsReturned)
 {
     std::string error;
-    Component* text = AddComponentWithChecks(*go, TextMesh::kClassID, &error);
+    Component* text = AddComponent(*go, TextMesh::kClassID, nullptr, &error);
     ASSERT_NE(nullptr, text) << error;
     EXPECT_EQ(TextMesh::kClassID, text->GetClassID());
     EXPECT_EQ(std::vector<std::string>({"Transform", "MeshRenderer", "TextMesh"}), ComponentNames());
 
-    EXPECT_NE(nullptr, AddComponentWithChecks(*go, HingeJoint::kClassID, &error));
-    EXPECT_NE(nullptr, AddComponentWithChecks(*go, HingeJoint::kClassID, &error)) << "joints may repeat";
+    EXPECT_NE(nullptr, AddComponent(*go, HingeJoint::kClassID, nullptr, &error));
+    EXPECT_NE(nullptr, AddComponent(*go, HingeJoint::kClassID, nullptr, &error)) << "joints may repeat";
     EXPECT_EQ(std::vector<std::string>({"Transform", "MeshRenderer", "TextMesh", "Rigidbody", "HingeJoint", "HingeJoint"}),
               ComponentNames());
     EXPECT_EQ("Can't add component 'Rigidbody' to Thing because such a component is already added to the game object!",
@@ -118,7 +118,7 @@ TEST_F(ComponentRequirementsTest, RefusalsNameTheConflictTheAbstractClassAndTheC
               "from 'Collider' instead.",
               Refusal(Collider::kClassID));
     std::string error;
-    ASSERT_NE(nullptr, AddComponentWithChecks(*go, BoxCollider::kClassID, &error));
+    ASSERT_NE(nullptr, AddComponent(*go, BoxCollider::kClassID, nullptr, &error));
     EXPECT_EQ("Can't add component 'Rigidbody2D' to Thing because it conflicts with the existing 'BoxCollider' derived "
               "component!",
               Refusal(Rigidbody2D::kClassID));
@@ -132,7 +132,7 @@ TEST_F(ComponentRequirementsTest, RefusalsNameTheConflictTheAbstractClassAndTheC
 TEST_F(ComponentRequirementsTest, ARequiredComponentCannotBeRemovedWhileItIsTheOnlyOne)
 {
     std::string error;
-    ASSERT_NE(nullptr, AddComponentWithChecks(*go, TextMesh::kClassID, &error));
+    ASSERT_NE(nullptr, AddComponent(*go, TextMesh::kClassID, nullptr, &error));
     Component* renderer = go->FindComponentOfExactClass(MeshRenderer::kClassID);
     EXPECT_FALSE(CanRemoveComponent(*renderer, &error));
     EXPECT_EQ("Can't remove MeshRenderer because TextMesh depends on it", error);
@@ -145,5 +145,49 @@ TEST_F(ComponentRequirementsTest, ARequiredComponentCannotBeRemovedWhileItIsTheO
     EXPECT_EQ("", error);
     DestroyObjectWithChecks(renderer, false);
     EXPECT_EQ(3, go->GetComponentCount());
+}
+TEST_F(ComponentRequirementsTest, ComponentsByNameGoThroughTheRules)
+{
+    struct Case
+    {
+        const char* name;
+        const char* error; // "" when the component is added
+    };
+    const Case cases[] = {
+        {"OrbelEngine.Rigidbody", ""},
+        {"Rigidbody", "Can't add component 'Rigidbody' to Thing because such a component is already added to the game object!"},
+        {"OrbelEngine.", "Can't add component because class '' doesn't exist!"},
+        {"", "Can't add component because class '' doesn't exist!"},
+        {nullptr, "Can't add component because class '' doesn't exist!"},
+        {"NoSuchThing", "Can't add component because class 'NoSuchThing' doesn't exist!"},
+        {"OrbelEngine.GameObject", "Can't add component because 'GameObject' is not derived from Component."},
+    };
+    for (const Case& c : cases)
+    {
+        std::string error;
+        Component* added = AddComponentByName(*go, c.name, &error);
+        EXPECT_EQ(c.error, error) << (c.name ? c.name : "null");
+        EXPECT_EQ(*c.error == 0, added != nullptr) << (c.name ? c.name : "null");
+    }
+    EXPECT_EQ(std::vector<std::string>({"Transform", "Rigidbody"}), ComponentNames());
+}
+
+TEST_F(ComponentRequirementsTest, CreatedGameObjectsGetTheirListUnderTheRulesOneErrorEach)
+{
+    const char* names[] = {"Nope", "TextMesh", "TextMesh", nullptr};
+    go = &CreateGameObject("Made", names);
+    EXPECT_TRUE(go->IsActive());
+    EXPECT_EQ(std::vector<std::string>({"Transform", "MeshRenderer", "TextMesh"}), ComponentNames());
+    EXPECT_EQ(std::vector<std::string>({"Can't add component because class 'Nope' doesn't exist!",
+                                        "Can't add component 'TextMesh' to Made because such a component is already "
+                                        "added to the game object!"}),
+              LoggedErrors());
+
+    const char* hiddenNames[] = {"Rigidbody", nullptr};
+    go = &CreateGameObjectWithHideFlags("Hidden", false, 1, hiddenNames);
+    EXPECT_FALSE(go->IsActive());
+    EXPECT_EQ(1, go->GetHideFlags());
+    EXPECT_EQ(std::vector<std::string>({"Transform", "Rigidbody"}), ComponentNames()) << "the needed transform first";
+    EXPECT_EQ(1, go->GetComponentPtrAtIndex(1)->GetHideFlags());
 }
 } // namespace

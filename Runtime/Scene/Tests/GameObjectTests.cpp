@@ -40,7 +40,8 @@ std::vector<std::string> EventsStartingWith(const std::string& prefix)
 
 TEST_F(GameObjectTest, ComponentListQueriesUseThePairClassIDs)
 {
-    GameObject& go = MakeGameObject("Thing", {"OrbelEngine.TestTransform", "TestRecorderChild", "TestRecorder"});
+    GameObject& go = MakeGameObject("Thing", {"OrbelEngine.TestTransform", "TestRecorderChild"});
+    AddComponentByClassID(go, TestRecorder::kClassID, nullptr); // past the rules: a recorder is already there
     ASSERT_EQ(go.GetComponentCount(), 3);
     EXPECT_EQ(go.GetComponentClassIDAtIndex(1), TestRecorderChild::kClassID);
     Component* child = go.FindComponentOfExactClass(TestRecorderChild::kClassID);
@@ -137,7 +138,8 @@ TEST_F(GameObjectTest, ReparentingUnderAnInactiveParentDeactivates)
 
 TEST_F(GameObjectTest, ReentrantActivationIsRefused)
 {
-    GameObject& go = MakeGameObject("Go", {"TestRecorder", "TestRecorder"});
+    GameObject& go = MakeGameObject("Go", {"TestRecorder"});
+    AddComponentByClassID(go, TestRecorder::kClassID, nullptr);
     auto* first = static_cast<TestRecorder*>(go.GetComponentPtrAtIndex(0));
     first->onDeactivate = [&] { go.Activate(); };
     gEvents.clear();
