@@ -212,9 +212,6 @@ public:
     // true: shows the keyboard again with these settings and an empty text; false: hides it.
     void SetActive(bool active);
 
-    int keyboardType() const { return m_KeyboardType; }
-    const std::string& placeholder() const { return m_Placeholder; }
-
 private:
     int m_KeyboardType;
     std::string m_Placeholder;

@@ -18,7 +18,6 @@ namespace
 {
 const int kFaceCount = 6;
 
-bool IsCubePowerOfTwoSide(int value) { return value > 0 && (value & (value - 1)) == 0; }
 
 // Edges: 0 left column, 1 right column, 2 top row, 3 bottom row.
 struct EdgeLink
@@ -132,7 +131,7 @@ Cubemap::Cubemap(MemoryLabel label, ObjectCreationMode mode) : Texture2D(label, 
 
 bool Cubemap::InitTexture(int width, int height, int format, int options, int, void* nativeTexture)
 {
-    if (!IsCubePowerOfTwoSide(width) || !IsCubePowerOfTwoSide(height))
+    if (!IsPowerOfTwoSide(width) || !IsPowerOfTwoSide(height))
     {
         ErrorStringObject("Texture has non-power of two size", GetInstanceID());
         return false;
@@ -242,7 +241,7 @@ const char* Cubemap::StoredFormError() const
 {
     if (const char* error = Texture2D::StoredFormError())
         return error;
-    if (m_ImageCount != kFaceCount || m_Width != m_Height || !IsCubePowerOfTwoSide(m_Width))
+    if (m_ImageCount != kFaceCount || m_Width != m_Height || !IsPowerOfTwoSide(m_Width))
         return "faces that are not 6 square power-of-two images";
     return nullptr;
 }

@@ -6,6 +6,12 @@
 
 class ImageBuffer;
 
+// Whether a texture side is a positive power of two.
+inline bool IsPowerOfTwoSide(int value)
+{
+    return value > 0 && (value & (value - 1)) == 0;
+}
+
 // Sampler settings of a texture, stored as "GLTextureSettings".
 struct GLTextureSettings
 {

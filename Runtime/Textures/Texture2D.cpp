@@ -28,7 +28,6 @@ namespace
 {
 const int kMaxTextureSide = 10000;
 
-bool IsPowerOfTwoSide(int value) { return value > 0 && (value & (value - 1)) == 0; }
 
 int NextPowerOfTwo(int value)
 {

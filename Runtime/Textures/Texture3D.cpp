@@ -21,7 +21,6 @@ namespace
 const int kMaxVolumeSide = 1024;
 const int kLastVolumeFormat = 9;
 
-bool IsVolumePowerOfTwoSide(int value) { return value > 0 && (value & (value - 1)) == 0; }
 
 size_t VolumeSpareBytes(int format) { return size_t(std::max(GetBytesPerPixel(format), 0)); }
 
@@ -78,7 +77,7 @@ size_t Texture3D::GetLevelOffset(int mipLevel) const { return size_t(ComputeData
 
 bool Texture3D::InitTexture(int width, int height, int depth, int format, bool mipMap)
 {
-    if (!IsVolumePowerOfTwoSide(width) || !IsVolumePowerOfTwoSide(height) || !IsVolumePowerOfTwoSide(depth))
+    if (!IsPowerOfTwoSide(width) || !IsPowerOfTwoSide(height) || !IsPowerOfTwoSide(depth))
     {
         ErrorStringObject("Texture3D has non-power of two size", GetInstanceID());
         return false;
@@ -200,7 +199,7 @@ void Texture3D::OnLoadedOrCreated(int awakeMode)
 
 const char* Texture3D::StoredFormError(uint32_t blobLength) const
 {
-    if (!IsVolumePowerOfTwoSide(m_Width) || !IsVolumePowerOfTwoSide(m_Height) || !IsVolumePowerOfTwoSide(m_Depth) || m_Width > kMaxVolumeSide ||
+    if (!IsPowerOfTwoSide(m_Width) || !IsPowerOfTwoSide(m_Height) || !IsPowerOfTwoSide(m_Depth) || m_Width > kMaxVolumeSide ||
         m_Height > kMaxVolumeSide || m_Depth > kMaxVolumeSide)
         return "a size that is not a power of two up to 1024";
     if (!IsValidTextureFormat(int(m_Format)) || m_Format > uint32_t(kLastVolumeFormat))
