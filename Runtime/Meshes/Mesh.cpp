@@ -461,6 +461,9 @@ void Mesh::ValidateAfterRead()
     m_VerticesDirty = m_IndicesDirty = true;
     const uint32_t vertexCount = GetVertexCount();
     const char* problem = m_VertexData.GetReadError()[0] ? m_VertexData.GetReadError() : nullptr;
+    // Meshes are indexed with 16 bits; the setters refuse more vertices than that addresses.
+    if (!problem && vertexCount > 65535u)
+        problem = "more vertices than 16-bit indices address";
     if (!problem && (m_IndexBuffer.size() & 1))
         problem = "the index buffer has an odd byte size";
     for (const SubMesh& subMesh : m_SubMeshes)

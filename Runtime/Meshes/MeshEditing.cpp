@@ -235,12 +235,12 @@ void CopyChannelOut(const VertexData& data, int channel, T* out, const T& fallba
 
 void Mesh::GetVertices(Vector3f* out) const
 {
-    CopyChannelOut(m_VertexData, kVertexChannelPosition, out, Vector3f(0, 0, 0));
+    CopyChannelOut(m_VertexData, kVertexChannelPosition, out, Vector3f{0, 0, 0});
 }
 
 void Mesh::GetNormals(Vector3f* out) const
 {
-    CopyChannelOut(m_VertexData, kVertexChannelNormal, out, Vector3f(0, 0, 0));
+    CopyChannelOut(m_VertexData, kVertexChannelNormal, out, Vector3f{0, 0, 0});
 }
 
 void Mesh::GetTangents(Vector4f* out) const

@@ -22,8 +22,8 @@ const float kInfinity = std::numeric_limits<float>::infinity();
 // Component-wise growth; a NaN component never replaces a bound.
 struct MinMax
 {
-    Vector3f min = Vector3f(kInfinity, kInfinity, kInfinity);
-    Vector3f max = Vector3f(-kInfinity, -kInfinity, -kInfinity);
+    Vector3f min = Vector3f{kInfinity, kInfinity, kInfinity};
+    Vector3f max = Vector3f{-kInfinity, -kInfinity, -kInfinity};
     bool any = false;
 
     void Grow(const Vector3f& p)
@@ -58,7 +58,7 @@ void GrowBox(MinMaxAABB& box, const Vector3f& p)
 Vector3f NormalizeOrZero(const Vector3f& v)
 {
     const float length = Magnitude(v);
-    return length > 0.00001f ? v / length : Vector3f(0, 0, 0);
+    return length > 0.00001f ? v / length : Vector3f{0, 0, 0};
 }
 } // namespace
 
@@ -144,7 +144,7 @@ void Mesh::RecalculateNormals()
         if (normals.GetPointer())
         {
             for (uint32_t i = 0; i < vertexCount; ++i)
-                normals[i] = Vector3f(0, 0, 0);
+                normals[i] = Vector3f{0, 0, 0};
             if (positions.GetPointer())
                 for (size_t t = 0; t + 3 <= triangles.size(); t += 3)
                 {
@@ -174,7 +174,7 @@ const dynamic_array<MinMaxAABB>& Mesh::GetCachedBonesBounds()
     const uint32_t boneCount = m_BindPose.size();
     if (m_CachedBonesAABB.size() == boneCount)
         return m_CachedBonesAABB;
-    const MinMaxAABB empty = {Vector3f(kInfinity, kInfinity, kInfinity), Vector3f(-kInfinity, -kInfinity, -kInfinity)};
+    const MinMaxAABB empty = {Vector3f{kInfinity, kInfinity, kInfinity}, Vector3f{-kInfinity, -kInfinity, -kInfinity}};
     m_CachedBonesAABB.resize_initialized(boneCount, empty);
 
     StrideIterator<Vector3f> positions = m_VertexData.GetChannelIteratorVector3(kVertexChannelPosition);
@@ -271,7 +271,7 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
         for (uint32_t i = 0; i < vertexCount; ++i)
         {
             const Vector4f t = tangentsIn[i];
-            const Vector3f xyz = NormalizeOrZero(normalMatrix.MultiplyVector3(Vector3f(t.x, t.y, t.z)));
+            const Vector3f xyz = NormalizeOrZero(normalMatrix.MultiplyVector3(Vector3f{t.x, t.y, t.z}));
             tangentsOut[i] = Vector4f{xyz.x, xyz.y, xyz.z, t.w};
         }
     uint32_t copied = 0;

@@ -7,6 +7,7 @@
 #include "Transfer/Transfer.h"
 
 #include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Math/Color.h"
 
 #include <cstdarg>
 #include <cstdint>

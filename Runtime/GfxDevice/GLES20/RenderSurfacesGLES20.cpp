@@ -365,7 +365,7 @@ void GfxDeviceGLES20::BindRequestedTargets()
         const bool scissor = m_State.scissorEnabled == 1;
         if (scissor)
             GLES_CHK(glDisable(GL_SCISSOR_TEST));
-        Clear(clear, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        Clear(clear, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
         if (scissor)
             GLES_CHK(glEnable(GL_SCISSOR_TEST));
     }

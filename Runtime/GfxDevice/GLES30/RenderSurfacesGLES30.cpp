@@ -496,7 +496,7 @@ void GfxDeviceGLES30::BeginFrame()
     const bool scissor = m_State.scissorEnabled == 1;
     if (scissor)
         GLES_CHK(glDisable(GL_SCISSOR_TEST));
-    Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
     if (scissor)
         GLES_CHK(glEnable(GL_SCISSOR_TEST));
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstring>
 #include <functional>
 
 namespace
@@ -307,6 +308,36 @@ TEST_F(MeshStoredFormTest, VertexBlobShorterThanItsLayoutLoadsEmpty)
     EXPECT_EQ(log.s_Entries.size(), 1u) << log.AllText();
     EXPECT_NE(log.AllText().find("shorter than its layout"), std::string::npos) << log.AllText();
     EXPECT_EQ(copy->GetVertexCount(), 0u);
+}
+
+// A vertex count needs no vertex bytes when no channel is present; counts past what 16-bit
+// indices address are refused all the same, so a few stored bytes cannot claim billions of vertices.
+TEST_F(MeshStoredFormTest, VertexCountPastTheIndexRangeLoadsEmpty)
+{
+    for (const uint32_t count : {65535u, 65536u, 0xFFFFFFFFu})
+    {
+        SCOPED_TRACE(count);
+        Mesh* mesh = NewMesh();
+        std::vector<uint8_t> bytes = WriteMesh(*mesh);
+        const std::vector<uint8_t> vertexBytes = WriteTransferBytes(const_cast<VertexData&>(mesh->GetVertexData()));
+        auto at = std::search(bytes.begin(), bytes.end(), vertexBytes.begin(), vertexBytes.end());
+        ASSERT_NE(at, bytes.end());
+        std::memcpy(&at[4], &count, 4);
+        LogCapture log;
+        Mesh* copy = ReadMesh(bytes);
+        if (count <= 65535u)
+        {
+            EXPECT_TRUE(log.s_Entries.empty()) << log.AllText();
+            EXPECT_EQ(copy->GetVertexCount(), count);
+        }
+        else
+        {
+            EXPECT_EQ(log.s_Entries.size(), 1u) << log.AllText();
+            EXPECT_EQ(copy->GetVertexCount(), 0u);
+        }
+        DeleteObjectNow(mesh);
+        DeleteObjectNow(copy);
+    }
 }
 
 TEST_F(MeshStoredFormTest, EveryTruncationReadsSafely)
