@@ -3,6 +3,8 @@
 // beside the same vertex and index bytes handed to glBufferData directly.
 #include "HeadlessGfxDevice.h"
 
+#include "Foundation/Math/Color.h"
+#include "Foundation/Math/Vector2.h"
 #include "Meshes/Mesh.h"
 #include "ObjectModel/ClassRegistry.h"
 
