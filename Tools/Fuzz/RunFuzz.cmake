@@ -31,8 +31,16 @@ if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "seed corpus failed: ${_rc}")
 endif()
 if(NOT EXISTS "${BUILD_DIR}/project/build.ninja")
+  # The fuzzers compile the engine's sources again under clang: the compiler cache serves them
+  # from one build to the next, as it does the main trees.
+  find_program(_ccache ccache)
+  set(_launcher)
+  if(_ccache)
+    set(_launcher -DCMAKE_CXX_COMPILER_LAUNCHER=${_ccache})
+  endif()
   execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/Tools/Fuzz/${PROJECT}" -B "${BUILD_DIR}/project" -G Ninja
                           -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug -DORBEL_SOURCE_DIR=${SOURCE_DIR}
+                          ${_launcher}
                   RESULT_VARIABLE _rc)
   if(NOT _rc EQUAL 0)
     message(FATAL_ERROR "configuring the fuzzer failed")
