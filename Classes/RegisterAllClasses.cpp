@@ -4,6 +4,7 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "Physics/PhysicsModule.h"
 #include "Player/PlayerStartup.h"
+#include "Player/PreloadData.h"
 
 // The texture, shader and mesh classes sit above the graphics device, so the core list (which builds without
 // it) leaves them to this one.
@@ -37,6 +38,7 @@ void RegisterAllClasses()
     RegisterClass_Shader();
     RegisterClass_ScriptMapper();
     RegisterClass_Mesh();
+    RegisterClass_PreloadData();
     RegisterScriptHostClasses();
     RegisterClass_AssetBundle();
     SetModuleRegistrationFunction(&RegisterEngineModules);

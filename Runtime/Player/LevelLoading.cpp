@@ -1,6 +1,7 @@
 #include "Player/LevelLoading.h"
 
 #include "Player/PlayerLoop.h"
+#include "Player/PreloadData.h"
 #include "Player/PreloadManager.h"
 #include "Player/SceneUtilities.h"
 
@@ -177,8 +178,20 @@ float PreloadLevelOperation::GetProgress()
 void PreloadLevelOperation::Perform()
 {
     PersistentManager& persistent = GetPersistentManager();
+    // The shared assets' first object lists what the level needs before its own objects.
+    std::vector<int> preloadList;
+    if (!m_SharedAssetsPath.empty() && LevelFileExists(m_SharedAssetsPath))
+    {
+        const int listID = persistent.InstanceIDFromPathAndLocalID(m_SharedAssetsPath, 1);
+        Object* list = listID != 0 ? persistent.FindOrLoadObjectThreadSafe(listID) : nullptr;
+        if (list && list->IsDerivedFrom(PreloadData::kClassID))
+            for (const PPtr<Object>& asset : static_cast<PreloadData*>(list)->m_Assets)
+                preloadList.push_back(asset.GetInstanceID());
+    }
     if (m_LevelPath.empty())
     {
+        m_Reads.AddTotal(int(preloadList.size()));
+        persistent.LoadObjectsThreaded(preloadList.data(), int(preloadList.size()), &m_Reads);
         persistent.WaitForIntegration();
         MarkDone();
         return;
@@ -190,7 +203,8 @@ void PreloadLevelOperation::Perform()
             if (IsReadFromLevel(entry.classID, m_LoadMode))
                 localIDs.push_back(entry.localID);
     persistent.Unlock();
-    m_Reads.AddTotal(int(localIDs.size()));
+    m_Reads.AddTotal(int(preloadList.size() + localIDs.size()));
+    persistent.LoadObjectsThreaded(preloadList.data(), int(preloadList.size()), &m_Reads);
     // Shared assets are file-backed: read as persistent objects and integrated as usual.
     if (!m_SharedAssetsPath.empty() && LevelFileExists(m_SharedAssetsPath))
         persistent.LoadFileCompletelyThreaded(m_SharedAssetsPath, nullptr, nullptr, -1, false, &m_Reads);

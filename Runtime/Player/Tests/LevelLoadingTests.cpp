@@ -12,6 +12,7 @@
 #include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerStartup.h"
+#include "Player/PreloadData.h"
 #include "Player/PreloadManager.h"
 #include "Player/SceneUtilities.h"
 #include "Scene/CloneObject.h"
@@ -86,6 +87,7 @@ protected:
             writer.WriteMainData({"Assets/Scenes/Menu.scene", "Assets/Scenes/Track.scene", "Assets/Scenes/Garage.scene"}, {{"Boot"}});
             writer.WriteLevel("level0", {{"Rider"}, {"Wheel", 0}, {"Ground"}});
             writer.WriteLevel("level1", {{"Car"}});
+            writer.WriteSharedAssets("sharedassets2.assets", {"Paint", "Decal"}, {"Spare"});
             std::filesystem::create_directory(m_Folder + "/bundle");
             writer.WriteLevel("bundle/bonus", {{"Coin"}});
         }
@@ -168,6 +170,23 @@ TEST_F(LevelLoadingTest, BroadcastsReachActiveGameObjectsInInstanceIDOrder)
     EXPECT_EQ(expected, s_LevelWasLoadedBy);
     EXPECT_EQ(nullptr, FindGameObject("Doomed"));
     EXPECT_EQ(std::vector<int>(expected.size(), 7), s_LevelWasLoaded);
+}
+
+TEST_F(LevelLoadingTest, ALevelPreloadsTheAssetsItsSharedAssetsList)
+{
+    PreloadLevelOperation* operation = LoadLevelAsync("", 2, false, false);
+    ASSERT_NE(nullptr, operation);
+    ASSERT_TRUE(RunFramesUntil([&] { return operation->IsDone(); }));
+    operation->Release();
+    ASSERT_TRUE(IsLiveSceneObject("Car"));
+    std::vector<int> ids;
+    Object::FindAllDerivedObjects(PreloadData::kClassID, &ids, false);
+    ASSERT_EQ(1u, ids.size());
+    std::vector<std::string> listed;
+    for (const PPtr<Object>& asset : static_cast<PreloadData*>(FindObjectByInstanceID(ids[0]))->m_Assets)
+        if (Object* object = FindObjectByInstanceID(asset.GetInstanceID()))
+            listed.push_back(object->GetName());
+    EXPECT_EQ(std::vector<std::string>({"Paint", "Decal"}), listed) << "listed assets are loaded, in list order";
 }
 
 TEST_F(LevelLoadingTest, SingleLoadsReplaceTheSceneByIndexAndByName)

@@ -9,7 +9,9 @@
 #include "ObjectModel/GraphicsSettings.h"
 #include "ObjectModel/PlayerSettings.h"
 #include "ObjectModel/QualitySettings.h"
+#include "ObjectModel/TextAsset.h"
 #include "Player/PlayerStartup.h"
+#include "Player/PreloadData.h"
 #include "Scene/Behaviour.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/GameObject.h"
@@ -42,6 +44,8 @@ void RegisterAllClasses()
     RegisterClass_BuildSettings();
     RegisterClass_TimeManager();
     RegisterClass_DelayedCallManager();
+    RegisterClass_TextAsset();
+    RegisterClass_PreloadData();
 }
 
 namespace
@@ -118,6 +122,28 @@ void PlayerDataWriter::WriteLevel(const std::string& fileName, const std::vector
     SerializedFileWriter writer;
     std::vector<Object*> made;
     AddGameObjects(writer, objects, 1, made);
+    ASSERT_TRUE(writer.WriteToFile(m_Folder + "/" + fileName));
+    DeleteMade(made);
+}
+
+void PlayerDataWriter::WriteSharedAssets(const std::string& fileName, const std::vector<std::string>& listed,
+                                         const std::vector<std::string>& unlisted)
+{
+    SerializedFileWriter writer;
+    auto* list = static_cast<PreloadData*>(Object::CreateObjectOfClass(PreloadData::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    std::vector<Object*> made = {list};
+    std::vector<std::string> names = listed;
+    names.insert(names.end(), unlisted.begin(), unlisted.end());
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        Object* asset = Object::CreateObjectOfClass(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+        asset->SetName(names[i].c_str());
+        if (i < listed.size())
+            list->m_Assets.push_back(PPtr<Object>(asset));
+        made.push_back(asset);
+    }
+    for (size_t i = 0; i < made.size(); ++i)
+        writer.AddObject(made[i], int(i) + 1);
     ASSERT_TRUE(writer.WriteToFile(m_Folder + "/" + fileName));
     DeleteMade(made);
 }

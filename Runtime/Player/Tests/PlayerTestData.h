@@ -24,6 +24,10 @@ public:
     void WriteMainData(const std::vector<std::string>& scenes, const std::vector<TestGameObject>& firstLevel = {});
     // A level file of the data folder (e.g. "level0").
     void WriteLevel(const std::string& fileName, const std::vector<TestGameObject>& objects);
+    // A shared-assets file: a preload list (local ID 1) naming the `listed` text assets, then
+    // those (local IDs 2, 3, ...) and the `unlisted` ones after them.
+    void WriteSharedAssets(const std::string& fileName, const std::vector<std::string>& listed,
+                           const std::vector<std::string>& unlisted);
 
 private:
     std::string m_Folder;
