@@ -271,8 +271,12 @@ public partial class RiderState : MonoBehaviour
 
     void TrackFlips()
     {
-        float z = transform.eulerAngles.z;
-        float w = m_Body != null ? m_Body.angularVelocity.z : 0f;
+        WatchFlips(transform.eulerAngles.z, m_Body != null ? m_Body.angularVelocity.z : 0f);
+    }
+
+    // z: the rider's roll in degrees (0 to 360); w: the body's spin about z.
+    internal void WatchFlips(float z, float w)
+    {
         bool upsideDown = z > 140f && z < 220f;
         if (!flipPositive && !flipNegative && upsideDown && w > 0f)
         {

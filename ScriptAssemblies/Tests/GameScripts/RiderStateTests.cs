@@ -81,30 +81,44 @@ namespace GameScripts.Tests
         public void FlipsCountUpsideDownAndReArmPastTheirTurn()
         {
             RiderState state = MakeRider();
-            Rigidbody body = state.gameObject.AddComponent<Rigidbody>();
-            body.useGravity = false;
             NativePlayer.Step(1);
-            // Each row: the rider's roll in degrees, the spin about z, whether a positive flip is
-            // counted after it. Angles sit half a degree off the limits: a rotation read back
-            // through a quaternion is not exact.
+            // Each row: the roll in degrees, the spin about z, then whether a positive and a
+            // negative flip are counted after it.
             object[][] steps = {
-                new object[] { 139.5f, 1f, false },
-                new object[] { 180f, 0f, false },
-                new object[] { 220.5f, 1f, false },
-                new object[] { 140.5f, 1f, true },
-                new object[] { 219.5f, 1f, true },
-                new object[] { 299.5f, 1f, true },
-                new object[] { 180f, 1f, true },
-                new object[] { 300.5f, 1f, false },
-                new object[] { 200f, 1f, true },
+                new object[] { 140f, 1f, false, false },
+                new object[] { 220f, 1f, false, false },
+                new object[] { 180f, 0f, false, false },
+                new object[] { 140.1f, 1f, true, false },
+                new object[] { 219.9f, -1f, true, false },
+                new object[] { 300f, 1f, true, false },
+                new object[] { 180f, -1f, true, false },
+                new object[] { 300.1f, 1f, false, false },
+                new object[] { 200f, -1f, false, true },
+                new object[] { 60f, 1f, false, true },
+                new object[] { 180f, 1f, false, true },
+                new object[] { 59.9f, 1f, false, false },
             };
             foreach (object[] s in steps)
             {
-                state.transform.eulerAngles = new Vector3(0f, 0f, (float)s[0]);
-                body.angularVelocity = new Vector3(0f, 0f, (float)s[1]);
-                state.Refresh();
-                Assert.AreEqual(s[2], state.flipPositive, "at " + s[0] + " degrees");
+                state.WatchFlips((float)s[0], (float)s[1]);
+                string label = "at " + s[0] + " degrees, spin " + s[1];
+                Assert.AreEqual(s[2], state.flipPositive, label);
+                Assert.AreEqual(s[3], state.flipNegative, label);
             }
+        }
+
+        [Test]
+        public void ARefreshWatchesTheRidersRollAndFreezesOnceStopped()
+        {
+            RiderState state = MakeRider();
+            Rigidbody body = state.gameObject.AddComponent<Rigidbody>();
+            body.useGravity = false;
+            NativePlayer.Step(1);
+            // Half a degree inside the limits: a roll read back through a quaternion is not exact.
+            state.transform.eulerAngles = new Vector3(0f, 0f, 140.5f);
+            body.angularVelocity = new Vector3(0f, 0f, 1f);
+            state.Refresh();
+            Assert.IsTrue(state.flipPositive);
             state.StopRider();
             state.transform.eulerAngles = new Vector3(0f, 0f, 320f);
             state.Refresh();
