@@ -21,6 +21,7 @@ ORBEL_DECLARE_CLASS_ENTRY(DelayedCallManager);
 ORBEL_DECLARE_CLASS_ENTRY(BuildSettings);
 ORBEL_DECLARE_CLASS_ENTRY(QualitySettings);
 ORBEL_DECLARE_CLASS_ENTRY(CGProgram);
+ORBEL_DECLARE_CLASS_ENTRY(ResourceManager);
 
 void RegisterCoreEngineClasses()
 {
@@ -42,4 +43,5 @@ void RegisterCoreEngineClasses()
     RegisterClass_BuildSettings();
     RegisterClass_QualitySettings();
     RegisterClass_CGProgram();
+    RegisterClass_ResourceManager();
 }

@@ -12,6 +12,7 @@
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"
+#include "Foundation/Utilities/Word.h"
 
 namespace
 {
@@ -32,15 +33,6 @@ ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(AssetBundle, &InitializeAssetBundleClass, n
 namespace
 {
 const int kHideInHierarchyAndInspector = 4;
-
-std::string ToLowerASCII(const std::string& text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return lower;
-}
 
 // The managed class an engine object shows scripts: a script behaviour's script class, else the
 // class its wrapper is made of.
@@ -118,19 +110,24 @@ bool AssetBundle::Contains(const std::string& path) const
     return range.first != range.second;
 }
 
-void AssetBundle::PreloadAssetDependencies(const AssetInfo& info)
+bool AssetBundle::CheckPreloadRange(const AssetInfo& info) const
 {
     const int64_t start = info.preloadIndex;
     const int64_t end = start + int64_t(info.preloadSize);
-    if (start < 0 || info.preloadSize < 0 || end > int64_t(m_PreloadTable.size()))
-    {
-        LogMessageFormatted(kLogModeError, GetInstanceID(), __LINE__,
-                            "The asset bundle '%s' has a preload range (%d, %d) outside its preload table of %d.", GetName(),
-                            int(info.preloadIndex), int(info.preloadSize), int(m_PreloadTable.size()));
+    if (start >= 0 && info.preloadSize >= 0 && end <= int64_t(m_PreloadTable.size()))
+        return true;
+    LogMessageFormatted(kLogModeError, GetInstanceID(), __LINE__,
+                        "The asset bundle '%s' has a preload range (%d, %d) outside its preload table of %d.", GetName(),
+                        int(info.preloadIndex), int(info.preloadSize), int(m_PreloadTable.size()));
+    return false;
+}
+
+void AssetBundle::PreloadAssetDependencies(const AssetInfo& info)
+{
+    if (!CheckPreloadRange(info))
         return;
-    }
-    for (int64_t i = start; i < end; ++i)
-        m_PreloadTable[size_t(i)].Resolve();
+    for (int32_t i = 0; i < info.preloadSize; ++i)
+        m_PreloadTable[size_t(info.preloadIndex + i)].Resolve();
 }
 
 void AssetBundle::CollectMatchingAssets(Range range, ScriptingClassPtr type, bool firstOnly, std::vector<Object*>& result)

@@ -71,6 +71,8 @@ class AssetBundle : public NamedObject
     // Resolves each reference of the entry's preload range in order; a range that does not lie
     // inside the table is refused with an error and loads nothing.
     void PreloadAssetDependencies(const AssetInfo& info);
+    // Whether the entry's preload range lies inside the table; the error is logged when not.
+    bool CheckPreloadRange(const AssetInfo& info) const;
 
     // Stored fields, in their order after the name.
     std::vector<PPtr<Object>> m_PreloadTable;

@@ -2,6 +2,7 @@
 
 #include "ObjectModel/BuildSettings.h"
 #include "ObjectModel/ClassRegistry.h"
+#include "Player/LevelLoading.h"
 #include "Player/PreloadManager.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "WebStreams/FileStream.h"
@@ -451,4 +452,74 @@ float AssetBundleCreateRequest::GetProgress()
 AssetBundle* AssetBundleCreateRequest::GetAssetBundle() const
 {
     return m_BundleInstanceID ? dynamic_cast<AssetBundle*>(FindObjectByInstanceID(m_BundleInstanceID)) : nullptr;
+}
+
+// ---- Loading a bundle's assets and unloading the bundle
+
+const AssetInfo* FindAssetBundleEntry(const AssetBundle& bundle, const std::string& name)
+{
+    if (name.empty())
+        return &bundle.m_MainAsset;
+    const AssetBundle::Range range = bundle.GetPathRange(name);
+    return range.first != range.second ? &range.first->second : nullptr;
+}
+
+namespace
+{
+// Nothing to read: no entry, the asset in memory, or an empty range.
+bool NothingToLoad(const AssetInfo* info)
+{
+    return info == nullptr || FindObjectByInstanceID(info->asset.GetInstanceID()) != nullptr || info->preloadSize == 0;
+}
+} // namespace
+
+PreloadLevelOperation* CreateAssetBundleLoadOperation(AssetBundle& bundle, const std::string& name)
+{
+    const AssetInfo* info = FindAssetBundleEntry(bundle, name);
+    if (NothingToLoad(info) || !bundle.CheckPreloadRange(*info))
+        return CreateCompletedLoadOperation();
+    std::vector<int> ids;
+    for (int32_t i = 0; i < info->preloadSize; ++i)
+        ids.push_back(bundle.m_PreloadTable[size_t(info->preloadIndex + i)].GetInstanceID());
+    return CreateAssetLoadOperation(std::move(ids), kLoadAssetBundleAsset);
+}
+
+void LoadAssetBundleAssetDependencies(AssetBundle& bundle, const std::string& name)
+{
+    const AssetInfo* info = FindAssetBundleEntry(bundle, name);
+    if (!NothingToLoad(info))
+        bundle.PreloadAssetDependencies(*info);
+}
+
+void UnloadAssetBundle(AssetBundle& bundle, bool unloadAllLoadedObjects)
+{
+    PreloadManager& preload = GetPreloadManager();
+    preload.LockPreloading();
+    const std::vector<std::string> names = MemberNamesOf(bundle);
+    if (names.empty())
+    {
+        ErrorString("Resource file has already been unloaded.");
+        preload.UnlockPreloading();
+        return;
+    }
+    PersistentManager& pm = GetPersistentManager();
+    for (const std::string& name : names)
+    {
+        std::set<int> loaded;
+        pm.CollectLoadedInstanceIDsOfFile(name, loaded);
+        loaded.erase(bundle.GetInstanceID());
+        for (int instanceID : loaded)
+        {
+            if (unloadAllLoadedObjects)
+                DeleteObjectByInstanceID(instanceID);
+            else
+                pm.ForgetObjectFileMapping(instanceID, false);
+        }
+        pm.ForgetSerializedFile(name);
+    }
+    const int bundleID = bundle.GetInstanceID();
+    pm.ForgetObjectFileMapping(bundleID, false);
+    DeleteObjectByInstanceID(bundleID);
+    CloseMemberFiles(names);
+    preload.UnlockPreloading();
 }

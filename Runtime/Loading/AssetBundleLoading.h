@@ -34,6 +34,25 @@ AssetBundle* LoadUncompressedAssetBundle(const std::string& path);
 // field runs past the end. Nothing is sized before the entries are known to fit.
 bool ParseBundleDirectory(std::vector<AssetBundleFileEntry>& directory, const uint8_t* bytes, const uint8_t* end, uint32_t base);
 
+// ---- Loading a bundle's assets and unloading the bundle
+
+class PreloadLevelOperation;
+
+// The entry a load names: the first under the name in lower case, the main asset for an empty
+// name; null when none.
+const AssetInfo* FindAssetBundleEntry(const AssetBundle& bundle, const std::string& name);
+// Reads the entry's preload range on the loading thread. Completed at once (nothing read) when
+// the name matches nothing, the asset is loaded already or the range is empty, and, with the
+// error, when the range does not lie inside the preload table. The caller releases it.
+PreloadLevelOperation* CreateAssetBundleLoadOperation(AssetBundle& bundle, const std::string& name);
+// Loads the entry's preload range on the main thread, unless there is nothing to load.
+void LoadAssetBundleAssetDependencies(AssetBundle& bundle, const std::string& name);
+// With the loading thread held at an operation boundary: every object loaded from the bundle's
+// members is deleted (unloadAllLoadedObjects) or kept but detached from its file, the bundle
+// object is destroyed and its member files are closed. A bundle whose members are gone already
+// stays as it is, with "Resource file has already been unloaded.".
+void UnloadAssetBundle(AssetBundle& bundle, bool unloadAllLoadedObjects);
+
 // Creation from memory on the preload queue: the bytes are fed on the calling thread, the loading
 // thread waits for the decompression, the main thread makes the bundle.
 class AssetBundleCreateRequest : public PreloadManagerOperation

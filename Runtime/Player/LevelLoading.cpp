@@ -27,6 +27,7 @@
 #include "Serialization/Copy/CopySerializedState.h"
 #include "Serialization/Persistent/GlobalManagerLoading.h"
 #include "Serialization/Persistent/PersistentManager.h"
+#include "Serialization/Resources/ResourceManager.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 
 #include <atomic>
@@ -179,14 +180,17 @@ void PreloadLevelOperation::Perform()
 {
     PersistentManager& persistent = GetPersistentManager();
     // The shared assets' first object lists what the level needs before its own objects.
-    std::vector<int> preloadList;
+    std::vector<int>& preloadList = m_PreloadList;
     if (!m_SharedAssetsPath.empty() && LevelFileExists(m_SharedAssetsPath))
     {
         const int listID = persistent.InstanceIDFromPathAndLocalID(m_SharedAssetsPath, 1);
         Object* list = listID != 0 ? persistent.FindOrLoadObjectThreadSafe(listID) : nullptr;
         if (list && list->IsDerivedFrom(PreloadData::kClassID))
+        {
+            preloadList.clear();
             for (const PPtr<Object>& asset : static_cast<PreloadData*>(list)->m_Assets)
                 preloadList.push_back(asset.GetInstanceID());
+        }
     }
     if (m_LevelPath.empty())
     {
@@ -229,8 +233,40 @@ void PreloadLevelOperation::IntegrateMainThread()
     case kLoadFirstLevel: LoadFirstLevel(m_AwakeQueue); break;
     default: break;
     }
+    std::vector<int>().swap(m_PreloadList);
     m_AwakeQueue.ClearAll();
     MarkDone();
+}
+
+// ---- Asset loads
+
+PreloadLevelOperation* CreateCompletedLoadOperation()
+{
+    PreloadLevelOperation* operation = ORBEL_NEW(PreloadLevelOperation, kMemManager)("", "", -1, kLoadLevelSingle, false);
+    operation->MarkCompleted();
+    return operation;
+}
+
+PreloadLevelOperation* CreateAssetLoadOperation(std::vector<int> ids, int loadMode)
+{
+    PreloadLevelOperation* operation = ORBEL_NEW(PreloadLevelOperation, kMemManager)("", "", -1, loadMode, false);
+    operation->SetPreloadList(std::move(ids));
+    GetPreloadManager().AddToQueue(operation);
+    return operation;
+}
+
+PreloadLevelOperation* CreateResourcesLoadOperation(const std::string& path)
+{
+    ResourceManager* resources = GetResourceManagerPtr();
+    if (resources == nullptr)
+        return CreateCompletedLoadOperation();
+    const ResourceManager::Range range = path.empty() ? resources->GetAllEntries() : resources->GetPathRange(path);
+    if (range.first == range.second)
+        return CreateCompletedLoadOperation();
+    std::set<int> ids;
+    for (auto entry = range.first; entry != range.second; ++entry)
+        resources->CollectDependencies(entry->second.GetInstanceID(), ids);
+    return CreateAssetLoadOperation(std::vector<int>(ids.begin(), ids.end()), kLoadResourcesAsset);
 }
 
 // ---- Resolution and state

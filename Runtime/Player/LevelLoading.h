@@ -14,6 +14,8 @@ enum LevelLoadMode
     kLoadLevelSingle = 0,   // replaces the scene
     kLoadLevelAdditive = 1, // adds to it
     kLoadFirstLevel = 2,    // the first level at start-up
+    kLoadAssetBundleAsset = 3,
+    kLoadResourcesAsset = 6,
 };
 
 // Loads one level: the loading thread reads its shared assets and objects, the main thread
@@ -32,8 +34,17 @@ public:
     bool HasIntegrateMainThread() override { return !m_LevelPath.empty(); }
     bool MustCompleteNextFrame() override { return m_MustCompleteNextFrame; }
 
+    // Instance IDs the loading thread reads before anything else (an asset load reads only
+    // these); set before the operation is queued.
+    void SetPreloadList(std::vector<int> ids) { m_PreloadList = std::move(ids); }
+    const std::vector<int>& GetPreloadList() const { return m_PreloadList; }
+    int GetLoadMode() const { return m_LoadMode; }
+    // Progress 1 and done, for a load that has nothing to read.
+    void MarkCompleted() { MarkDone(); }
+
 private:
     std::atomic<bool> m_AllowSceneActivation{true};
+    std::vector<int> m_PreloadList;
     int m_LevelIndex;
     std::string m_LevelPath;
     std::string m_SharedAssetsPath;
@@ -65,6 +76,16 @@ bool ResolveLevelToLoad(const std::string& name, int index, std::string& levelPa
 PreloadLevelOperation* CreateLevelLoadOperation(const std::string& levelPath, const std::string& sharedAssetsPath, int levelIndex,
                                                 int loadMode, bool mustCompleteNextFrame);
 bool IsStreamedLevelAvailable(const std::string& name);
+
+// ---- Asset loads (operations without a level; the caller releases them)
+
+// Done at once with progress 1, never queued.
+PreloadLevelOperation* CreateCompletedLoadOperation();
+// Queues the reading of the IDs on the loading thread under the load mode.
+PreloadLevelOperation* CreateAssetLoadOperation(std::vector<int> ids, int loadMode);
+// The resources under the path (any letter case; every resource for an empty path) and, followed
+// once each, all they depend on, read in ascending ID order; completed when nothing matches.
+PreloadLevelOperation* CreateResourcesLoadOperation(const std::string& path);
 // The object (and what it references) survives single level loads; null marks ID 0.
 void MarkDontDestroyOnLoad(Object* object);
 int GetLoadedLevelIndex();

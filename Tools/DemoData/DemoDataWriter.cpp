@@ -2,6 +2,7 @@
 #include "DemoData/DemoMeshes.h"
 
 #include "Foundation/Files/PathUtilities.h"
+#include "Foundation/Utilities/Word.h"
 #include "Mono/MonoBehaviour.h"
 #include "Mono/MonoManager.h"
 #include "Mono/MonoScript.h"
@@ -11,12 +12,14 @@
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/PlayerSettings.h"
 #include "Physics/BoxCollider.h"
+#include "Player/PreloadData.h"
 #include "Physics/Rigidbody.h"
 #include "Physics/SphereCollider.h"
 #include "Scene/GameObject.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/Transform.h"
 #include "Serialization/Resources/BuiltinResources.h"
+#include "Serialization/Resources/ResourceManager.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
@@ -35,6 +38,9 @@ const char* const kDemoShaderSourcesFolder = ORBEL_DEMO_SHADER_SOURCES_DIR;
 namespace
 {
 const char kFirstSharedAssets[] = "sharedassets0.assets";
+// Every shared-assets file starts with its preload list; the assets follow it.
+const int32_t kPreloadDataLocalID = 1;
+const int32_t kFirstSharedAssetLocalID = 2;
 // How other files name the built-in resources file.
 const char kBuiltinResourcesReference[] = "library/orbel default resources";
 
@@ -74,8 +80,8 @@ private:
     std::vector<int> m_Objects;
 };
 
-// The script assets of the build, one per script class, stored in the first level's shared
-// assets under consecutive local IDs from 1.
+// The script assets of the build, one per script class, stored first in the first level's shared
+// assets.
 class ScriptAssets
 {
 public:
@@ -100,11 +106,6 @@ public:
         m_Order.push_back(script);
         return script;
     }
-    void AddTo(SerializedFileWriter& writer) const
-    {
-        for (size_t i = 0; i < m_Order.size(); ++i)
-            writer.AddObject(m_Order[i], int32_t(i) + 1);
-    }
     // References from another file resolve into the shared assets; the file's ID in the
     // writer, 0 when there are no scripts.
     int MapInto(SerializedFileWriter& writer) const
@@ -113,10 +114,9 @@ public:
             return 0;
         const int fileID = writer.AddExternalFile(kFirstSharedAssets);
         for (size_t i = 0; i < m_Order.size(); ++i)
-            writer.MapExternalObject(m_Order[i]->GetInstanceID(), fileID, int32_t(i) + 1);
+            writer.MapExternalObject(m_Order[i]->GetInstanceID(), fileID, kFirstSharedAssetLocalID + int32_t(i));
         return fileID;
     }
-    int32_t Count() const { return int32_t(m_Order.size()); }
     const std::vector<MonoScript*>& Scripts() const { return m_Order; }
 
 private:
@@ -178,37 +178,23 @@ public:
             if (entry.builtinLocalID != 0)
                 writer.AddObject(entry.shader, entry.builtinLocalID);
     }
-    int32_t GameShaderCount() const
+    void CollectGameShaders(std::vector<Object*>& assets) const
     {
-        int32_t count = 0;
-        for (const Entry& entry : m_Shaders)
-            count += entry.builtinLocalID == 0;
-        return count;
-    }
-    void AddGameShadersTo(SerializedFileWriter& writer, int32_t firstLocalID) const
-    {
-        int32_t localID = firstLocalID;
         for (const Entry& entry : m_Shaders)
             if (entry.builtinLocalID == 0)
-                writer.AddObject(entry.shader, localID++);
+                assets.push_back(entry.shader);
     }
-    // References from mainData; the shared assets may already be listed under sharedFileID.
-    void MapInto(SerializedFileWriter& writer, int sharedFileID, int32_t firstSharedLocalID) const
+    // References from mainData to the engine's shaders in the built-in resources.
+    void MapBuiltinsInto(SerializedFileWriter& writer) const
     {
         int builtinFileID = 0;
-        int32_t localID = firstSharedLocalID;
         for (const Entry& entry : m_Shaders)
         {
-            if (entry.builtinLocalID != 0)
-            {
-                if (builtinFileID == 0)
-                    builtinFileID = writer.AddExternalFile(kBuiltinResourcesReference);
-                writer.MapExternalObject(entry.shader->GetInstanceID(), builtinFileID, entry.builtinLocalID);
+            if (entry.builtinLocalID == 0)
                 continue;
-            }
-            if (sharedFileID == 0)
-                sharedFileID = writer.AddExternalFile(kFirstSharedAssets);
-            writer.MapExternalObject(entry.shader->GetInstanceID(), sharedFileID, localID++);
+            if (builtinFileID == 0)
+                builtinFileID = writer.AddExternalFile(kBuiltinResourcesReference);
+            writer.MapExternalObject(entry.shader->GetInstanceID(), builtinFileID, entry.builtinLocalID);
         }
     }
     void Configure(ScriptMapper& mapper) const
@@ -237,6 +223,50 @@ private:
     bool m_Loaded = false;
     std::vector<Entry> m_Shaders;
 };
+
+// The demo's meshes, made with the mesh's editing operations, stored in the first level's shared
+// assets after the scripts and the game's shaders. Written only when meshes are registered.
+class MeshAssets
+{
+public:
+    explicit MeshAssets(MadeObjects& made)
+    {
+        if (!IsClassRegistered(Mesh::kClassID))
+            return;
+        for (const DemoMeshRecipe& recipe : GetDemoMeshRecipes())
+        {
+            Mesh* mesh = recipe.build();
+            made.Add(*mesh);
+            m_Meshes.push_back(mesh);
+        }
+    }
+    void Collect(std::vector<Object*>& assets) const { assets.insert(assets.end(), m_Meshes.begin(), m_Meshes.end()); }
+    // The meshes are the project's resources, under "meshes/<name>" in lower case.
+    void Configure(ResourceManager& resources) const
+    {
+        for (Mesh* mesh : m_Meshes)
+        {
+            resources.AddResource(ToLowerASCII(std::string("meshes/") + mesh->GetName()), mesh);
+        }
+    }
+
+private:
+    std::vector<Mesh*> m_Meshes;
+};
+
+// Everything a shared-assets file holds after its preload list, in file order: the scripts, the
+// game's shaders, the meshes.
+std::vector<Object*> CollectSharedAssets(const ScriptAssets* scripts, const ShaderAssets* shaders, const MeshAssets* meshes)
+{
+    std::vector<Object*> assets;
+    if (scripts != nullptr)
+        assets.insert(assets.end(), scripts->Scripts().begin(), scripts->Scripts().end());
+    if (shaders != nullptr)
+        shaders->CollectGameShaders(assets);
+    if (meshes != nullptr)
+        meshes->Collect(assets);
+    return assets;
+}
 
 class SceneBuilder
 {
@@ -400,7 +430,8 @@ void AddGameInputAxes(InputManager& input)
     input.AddAxes(kAxes, sizeof(kAxes) / sizeof(kAxes[0]));
 }
 
-void Configure(Object& manager, const DemoDataOptions& options, const ScriptAssets& scripts, const ShaderAssets& shaders)
+void Configure(Object& manager, const DemoDataOptions& options, const ScriptAssets& scripts, const ShaderAssets& shaders,
+               const MeshAssets& meshes)
 {
     switch (manager.GetClassID())
     {
@@ -431,6 +462,9 @@ void Configure(Object& manager, const DemoDataOptions& options, const ScriptAsse
     case GraphicsSettings::kClassID:
         shaders.Configure(static_cast<GraphicsSettings&>(manager));
         break;
+    case ResourceManager::kClassID:
+        meshes.Configure(static_cast<ResourceManager&>(manager));
+        break;
     default:
         break;
     }
@@ -438,7 +472,7 @@ void Configure(Object& manager, const DemoDataOptions& options, const ScriptAsse
 
 // The global managers and the first level's scene; the scene's script assets are made on the way.
 bool WriteMainData(const std::string& path, const DemoDataOptions& options, MadeObjects& made, ScriptAssets& scripts,
-                   ShaderAssets& shaders, std::string* error)
+                   ShaderAssets& shaders, const MeshAssets& meshes, std::string* error)
 {
     SceneBuilder scene(made, scripts);
     if (!scene.Build(GetDemoFirstLevelNodes(), options.extraIdleGameObjects, error))
@@ -457,7 +491,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
             return false;
         }
         made.Add(*manager);
-        Configure(*manager, options, scripts, shaders);
+        Configure(*manager, options, scripts, shaders, meshes);
         managers.push_back(manager);
     }
     if (managers.empty())
@@ -471,8 +505,14 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     for (Object* manager : managers)
         writer.AddObject(manager, localID++);
     scene.AddTo(writer, localID);
-    const int sharedFileID = scripts.MapInto(writer);
-    shaders.MapInto(writer, sharedFileID, scripts.Count() + 1);
+    const std::vector<Object*> shared = CollectSharedAssets(&scripts, &shaders, &meshes);
+    if (!shared.empty())
+    {
+        const int sharedFileID = writer.AddExternalFile(kFirstSharedAssets);
+        for (size_t i = 0; i < shared.size(); ++i)
+            writer.MapExternalObject(shared[i]->GetInstanceID(), sharedFileID, kFirstSharedAssetLocalID + int32_t(i));
+    }
+    shaders.MapBuiltinsInto(writer);
     return WriteFile(writer, path, error);
 }
 
@@ -488,44 +528,24 @@ bool WriteLevel(const std::string& path, const std::vector<DemoSceneNode>& nodes
     return WriteFile(writer, path, error);
 }
 
-// The demo's meshes, made with the mesh's editing operations, stored in the first level's shared
-// assets after the scripts and the game's shaders. Written only when meshes are registered.
-class MeshAssets
-{
-public:
-    explicit MeshAssets(MadeObjects& made)
-    {
-        if (!IsClassRegistered(Mesh::kClassID))
-            return;
-        for (const DemoMeshRecipe& recipe : GetDemoMeshRecipes())
-        {
-            Mesh* mesh = recipe.build();
-            made.Add(*mesh);
-            m_Meshes.push_back(mesh);
-        }
-    }
-    void AddTo(SerializedFileWriter& writer, int32_t firstLocalID) const
-    {
-        int32_t localID = firstLocalID;
-        for (Mesh* mesh : m_Meshes)
-            writer.AddObject(mesh, localID++);
-    }
-
-private:
-    std::vector<Mesh*> m_Meshes;
-};
-
-bool WriteSharedAssets(const std::string& path, const ScriptAssets* scripts, const ShaderAssets* shaders,
+// The preload list naming every asset of the file, in file order, then the scripts, the game's
+// shaders and the meshes: the level that owns the file reads them all before its own objects.
+bool WriteSharedAssets(const std::string& path, MadeObjects& made, const ScriptAssets* scripts, const ShaderAssets* shaders,
                        const MeshAssets* meshes, std::string* error)
 {
+    const std::vector<Object*> assets = CollectSharedAssets(scripts, shaders, meshes);
     SerializedFileWriter writer;
-    if (scripts != nullptr)
-        scripts->AddTo(writer);
-    const int32_t afterScripts = (scripts ? scripts->Count() : 0) + 1;
-    if (shaders != nullptr)
-        shaders->AddGameShadersTo(writer, afterScripts);
-    if (meshes != nullptr)
-        meshes->AddTo(writer, afterScripts + (shaders ? shaders->GameShaderCount() : 0));
+    if (IsClassRegistered(PreloadData::kClassID))
+    {
+        auto* list = static_cast<PreloadData*>(Object::CreateObjectOfClass(PreloadData::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        list->Reset();
+        made.Add(*list);
+        for (Object* asset : assets)
+            list->m_Assets.push_back(PPtr<Object>(asset));
+        writer.AddObject(list, kPreloadDataLocalID);
+    }
+    for (size_t i = 0; i < assets.size(); ++i)
+        writer.AddObject(assets[i], kFirstSharedAssetLocalID + int32_t(i));
     return WriteFile(writer, path, error);
 }
 
@@ -607,10 +627,10 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     ScriptAssets scripts(made, options);
     ShaderAssets shaders(made, options);
     const MeshAssets meshes(made);
-    return shaders.Load(error) && WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, shaders, error) &&
+    return shaders.Load(error) && WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, shaders, meshes, error) &&
            WriteLevel(JoinPath(folder, "level0"), GetDemoSecondLevelNodes(), options, made, scripts, error) &&
-           WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), &scripts, &shaders, &meshes, error) &&
-           WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), nullptr, nullptr, nullptr, error) &&
+           WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, &scripts, &shaders, &meshes, error) &&
+           WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), made, nullptr, nullptr, nullptr, error) &&
            WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, error) &&
            WriteBundleInfo(JoinPath(folder, "Info.json"), error);
 }

@@ -47,6 +47,15 @@ bool StartsWithPrefix(const char* string, const char* prefix)
     return std::strncmp(string, prefix, std::strlen(prefix)) == 0;
 }
 
+std::string ToLowerASCII(const std::string& text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return lower;
+}
+
 int StrICmp(const char* a, const char* b)
 {
     for (;; ++a, ++b)

@@ -11,6 +11,8 @@
 bool StartsWithPrefix(const char* string, const char* prefix);
 // Byte comparison with A-Z folded to a-z; the difference of the first differing bytes.
 int StrICmp(const char* a, const char* b);
+// A-Z become a-z; every other byte stays.
+std::string ToLowerASCII(const std::string& text);
 int StrCmp(const char* a, const char* b);
 std::string StringConcat(const char* a, const char* b);
 std::string StringConcat(const std::string& a, const char* b);

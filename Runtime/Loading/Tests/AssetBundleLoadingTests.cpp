@@ -5,6 +5,7 @@
 #include "ObjectModel/BuildSettings.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/TextAsset.h"
+#include "Player/LevelLoading.h"
 #include "Player/PreloadManager.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "WebFileWriter/WebFileWriter.h"
@@ -75,6 +76,7 @@ protected:
         for (const std::string& name : members)
             GetPersistentManager().CloseFileOfPath(name);
     }
+    static std::vector<uint8_t> KitBundle();
     static std::string Messages()
     {
         std::string text;
@@ -372,5 +374,110 @@ TEST_F(AssetBundleLoadingTest, BundleDirectoryParsing)
         EXPECT_FALSE(ParseBundleDirectory(directory, bytes.data(), bytes.data() + cut, 0)) << cut;
         EXPECT_TRUE(directory.empty());
     }
+}
+// A bundle of one member "CAB-kit": the bundle object, then "notes" and "decal" (local IDs 2 and
+// 3), its preload table [notes, decal]; the main asset needs both.
+std::vector<uint8_t> AssetBundleLoadingTest::KitBundle()
+{
+    TextAsset* notes = MakeText("notes", "ride notes");
+    TextAsset* decal = MakeText("decal", "a decal");
+    AssetBundle* bundle = CreateObjectFromCode<AssetBundle>();
+    bundle->SetName("kit");
+    bundle->m_PreloadTable = {PPtr<Object>(notes), PPtr<Object>(decal)};
+    bundle->m_Container.insert({"assets/notes.txt", Info(notes, 0, 1)});
+    bundle->m_Container.insert({"assets/decal.txt", Info(decal, 1, 1)});
+    bundle->m_Container.insert({"assets/bare.txt", Info(decal, 0, 0)});
+    bundle->m_Container.insert({"assets/bad.txt", Info(decal, 1, 5)});
+    bundle->m_Container.insert({"assets/wrapping.txt", Info(decal, 0x7fffffff, 2)});
+    bundle->m_MainAsset = Info(notes, 0, 2);
+    WebFileWriterOptions options;
+    options.compressed = false;
+    return WriteWebFile({{"CAB-kit", WriteToMemoryAndForget({bundle, notes, decal})}}, options);
+}
+
+TEST_F(AssetBundleLoadingTest, AssetLoadsReadTheEntrysPreloadRangeOrAreDoneAtOnce)
+{
+    const std::vector<uint8_t> file = KitBundle();
+    AssetBundle* bundle = CreateAssetBundleFromMemoryImmediate(file.data(), file.size(), true);
+    ASSERT_TRUE(bundle);
+    const int notes = InstanceIDOf("CAB-kit", 2), decal = InstanceIDOf("CAB-kit", 3);
+
+    // Names that match nothing, empty ranges and ranges outside the table read nothing.
+    const struct
+    {
+        const char* name;
+        const char* error;
+    } atOnce[] = {
+        {"assets/none.txt", ""},
+        {"Assets/Bare.TXT", ""},
+        {"assets/bad.txt", "The asset bundle 'kit' has a preload range (1, 5) outside its preload table of 2.|"},
+        {"assets/wrapping.txt", "The asset bundle 'kit' has a preload range (2147483647, 2) outside its preload table of 2.|"},
+    };
+    for (const auto& load : atOnce)
+    {
+        SCOPED_TRACE(load.name);
+        LogCapture log;
+        PreloadLevelOperation* operation = CreateAssetBundleLoadOperation(*bundle, load.name);
+        EXPECT_TRUE(operation->IsDone());
+        EXPECT_EQ(operation->GetProgress(), 1.0f);
+        operation->Release();
+        EXPECT_EQ(Messages(), load.error);
+        EXPECT_EQ(FindObjectByInstanceID(notes), nullptr);
+        EXPECT_EQ(FindObjectByInstanceID(decal), nullptr);
+    }
+
+    PreloadLevelOperation* operation = CreateAssetBundleLoadOperation(*bundle, "Assets/DECAL.txt");
+    EXPECT_EQ(operation->GetPreloadList(), std::vector<int>({decal}));
+    GetPreloadManager().WaitForAllOperations();
+    EXPECT_TRUE(operation->IsDone());
+    operation->Release();
+    EXPECT_NE(FindObjectByInstanceID(decal), nullptr);
+    EXPECT_EQ(FindObjectByInstanceID(notes), nullptr);
+    // Loaded now: the second load is done at once.
+    operation = CreateAssetBundleLoadOperation(*bundle, "assets/decal.txt");
+    EXPECT_TRUE(operation->IsDone());
+    operation->Release();
+
+    // The main asset's range, on the main thread.
+    LoadAssetBundleAssetDependencies(*bundle, "");
+    EXPECT_NE(FindObjectByInstanceID(notes), nullptr);
+    UnloadAssetBundle(*bundle, true);
+}
+
+TEST_F(AssetBundleLoadingTest, UnloadingKeepsOrDeletesTheLoadedObjects)
+{
+    const std::vector<uint8_t> file = KitBundle();
+    for (bool unloadAll : {false, true})
+    {
+        SCOPED_TRACE(unloadAll);
+        AssetBundle* bundle = CreateAssetBundleFromMemoryImmediate(file.data(), file.size(), true);
+        ASSERT_TRUE(bundle) << "the previous unload closed the member files";
+        const int bundleID = bundle->GetInstanceID();
+        EXPECT_EQ(TextAt(*bundle, "assets/notes.txt"), "ride notes");
+        const int notes = InstanceIDOf("CAB-kit", 2);
+        LogCapture log;
+        UnloadAssetBundle(*bundle, unloadAll);
+        EXPECT_EQ(Messages(), "");
+        EXPECT_EQ(FindObjectByInstanceID(bundleID), nullptr);
+        EXPECT_FALSE(GetPersistentManager().IsFileLoaded("CAB-kit"));
+        Object* kept = FindObjectByInstanceID(notes);
+        if (unloadAll)
+        {
+            EXPECT_EQ(kept, nullptr);
+            continue;
+        }
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(static_cast<TextAsset*>(kept)->GetScriptText(), "ride notes");
+        EXPECT_FALSE(kept->IsPersistent()) << "detached from the unloaded file";
+        DeleteObjectByInstanceID(notes);
+    }
+
+    // A bundle without member files is left alone.
+    AssetBundle* orphan = CreateObjectFromCode<AssetBundle>();
+    LogCapture log;
+    UnloadAssetBundle(*orphan, true);
+    EXPECT_EQ(Messages(), "Resource file has already been unloaded.|");
+    EXPECT_EQ(FindObjectByInstanceID(orphan->GetInstanceID()), orphan);
+    DeleteObjectByInstanceID(orphan->GetInstanceID());
 }
 } // namespace

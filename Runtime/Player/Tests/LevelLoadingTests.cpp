@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "Scene/MessageIdentifier.h"
 #include "Scene/Transform.h"
 #include "Serialization/Persistent/PersistentManager.h"
+#include "Serialization/Resources/ResourceManager.h"
 
 namespace
 {
@@ -84,10 +86,16 @@ protected:
         InitObjectRuntime();
         {
             PlayerDataWriter writer(m_Folder);
-            writer.WriteMainData({"Assets/Scenes/Menu.scene", "Assets/Scenes/Track.scene", "Assets/Scenes/Garage.scene"}, {{"Boot"}});
+            // Resources: two under one path, one under a key with upper-case letters; 1 and 4
+            // depend on each other, 2 on 4; 5 is no resource.
+            TestResources resources = {"props.assets", {{"props/pair", 1}, {"props/pair", 2}, {"Props/Upper", 3}}, {{1, {4}}, {4, {1}}, {2, {4}}}};
+            writer.WriteMainData({"Assets/Scenes/Menu.scene", "Assets/Scenes/Track.scene", "Assets/Scenes/Garage.scene"}, {{"Boot"}},
+                                 resources);
+            writer.WriteTextAssets("props.assets", {"P1", "P2", "P3", "P4", "P5"});
             writer.WriteLevel("level0", {{"Rider"}, {"Wheel", 0}, {"Ground"}});
             writer.WriteLevel("level1", {{"Car"}});
-            writer.WriteSharedAssets("sharedassets2.assets", {"Paint", "Decal"}, {"Spare"});
+            writer.WriteTextAssets("far.assets", {"Far", "Farther"});
+            writer.WriteSharedAssets("sharedassets2.assets", {"Paint", "Decal"}, {"Spare"}, "far.assets");
             std::filesystem::create_directory(m_Folder + "/bundle");
             writer.WriteLevel("bundle/bonus", {{"Coin"}});
         }
@@ -186,7 +194,85 @@ TEST_F(LevelLoadingTest, ALevelPreloadsTheAssetsItsSharedAssetsList)
     for (const PPtr<Object>& asset : static_cast<PreloadData*>(FindObjectByInstanceID(ids[0]))->m_Assets)
         if (Object* object = FindObjectByInstanceID(asset.GetInstanceID()))
             listed.push_back(object->GetName());
-    EXPECT_EQ(std::vector<std::string>({"Paint", "Decal"}), listed) << "listed assets are loaded, in list order";
+    EXPECT_EQ(std::vector<std::string>({"Paint", "Decal", "Far"}), listed) << "listed assets are loaded, in list order";
+    // Only the list reads from a file the level does not own.
+    EXPECT_EQ(nullptr, FindObjectByInstanceID(GetPersistentManager().InstanceIDFromPathAndLocalID("far.assets", 2)));
+}
+
+namespace
+{
+// Instance IDs of the resource file's objects by local ID, and which of them are loaded.
+int PropID(int localID)
+{
+    return GetPersistentManager().InstanceIDFromPathAndLocalID("props.assets", localID);
+}
+
+std::vector<int> PropIDs(std::vector<int> localIDs)
+{
+    std::vector<int> ids;
+    for (int localID : localIDs)
+        ids.push_back(PropID(localID));
+    return ids;
+}
+
+std::vector<int> LoadedProps()
+{
+    std::vector<int> loaded;
+    for (int localID = 1; localID <= 5; ++localID)
+        if (FindObjectByInstanceID(PropID(localID)) != nullptr)
+            loaded.push_back(localID);
+    return loaded;
+}
+
+std::vector<int> IDsOf(ResourceManager::Range range)
+{
+    std::vector<int> ids;
+    for (auto entry = range.first; entry != range.second; ++entry)
+        ids.push_back(entry->second.GetInstanceID());
+    return ids;
+}
+} // namespace
+
+TEST_F(LevelLoadingTest, ResourcesAreFoundByLowerCasePathAndLoadWithWhatTheyDependOn)
+{
+    ResourceManager& resources = GetResourceManager();
+    EXPECT_EQ(PropIDs({1, 2}), IDsOf(resources.GetPathRange("PROPS/Pair"))) << "both entries of the path, in stored order";
+    EXPECT_TRUE(IDsOf(resources.GetPathRange("Props/Upper")).empty()) << "a key with upper-case letters is never found";
+    EXPECT_TRUE(IDsOf(resources.GetPathRange("props/upper")).empty());
+    EXPECT_TRUE(LoadedProps().empty());
+
+    PreloadLevelOperation* none = CreateResourcesLoadOperation("props/none");
+    EXPECT_TRUE(none->IsDone()) << "nothing to read: done at once";
+    EXPECT_EQ(1.0f, none->GetProgress());
+    none->Release();
+
+    // A path's entries and, the cycle walked once, what they depend on, in ascending ID order.
+    const struct
+    {
+        const char* path;
+        std::vector<int> read;
+    } loads[] = {{"Props/PAIR", {1, 2, 4}}, {"", {1, 2, 3, 4}}};
+    for (const auto& load : loads)
+    {
+        SCOPED_TRACE(load.path);
+        PreloadLevelOperation* operation = CreateResourcesLoadOperation(load.path);
+        std::vector<int> expected = PropIDs(load.read);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, operation->GetPreloadList());
+        ASSERT_TRUE(RunFramesUntil([&] { return operation->IsDone(); }));
+        operation->Release();
+        EXPECT_EQ(load.read, LoadedProps());
+    }
+}
+
+TEST_F(LevelLoadingTest, PreloadingDependenciesFollowsEachOnceAndLeavesTheAssetItself)
+{
+    // 2 needs 4, which needs 1, which needs 4 again.
+    GetResourceManager().PreloadDependencies(PropID(2));
+    EXPECT_EQ(std::vector<int>({1, 4}), LoadedProps());
+    std::set<int> collected;
+    GetResourceManager().CollectDependencies(PropID(2), collected);
+    EXPECT_EQ(std::set<int>({PropID(1), PropID(2), PropID(4)}), collected);
 }
 
 TEST_F(LevelLoadingTest, SingleLoadsReplaceTheSceneByIndexAndByName)

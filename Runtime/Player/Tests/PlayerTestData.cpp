@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "Input/InputManager.h"
 #include "ObjectModel/BuildSettings.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -18,6 +20,7 @@
 #include "Scene/GameObjectUtility.h"
 #include "Scene/TimeManager.h"
 #include "Scene/Transform.h"
+#include "Serialization/Resources/ResourceManager.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 
 ORBEL_DECLARE_CLASS_ENTRY(LevelGameManager);
@@ -46,6 +49,7 @@ void RegisterAllClasses()
     RegisterClass_DelayedCallManager();
     RegisterClass_TextAsset();
     RegisterClass_PreloadData();
+    RegisterClass_ResourceManager();
 }
 
 namespace
@@ -98,15 +102,44 @@ PlayerDataWriter::~PlayerDataWriter()
     InitObjectRuntime();
 }
 
-void PlayerDataWriter::WriteMainData(const std::vector<std::string>& scenes, const std::vector<TestGameObject>& firstLevel)
+void PlayerDataWriter::WriteMainData(const std::vector<std::string>& scenes, const std::vector<TestGameObject>& firstLevel,
+                                     const TestResources& resources)
 {
     SerializedFileWriter writer;
     std::vector<Object*> managers;
     for (int classID : {PlayerSettings::kClassID, InputManager::kClassID, GraphicsSettings::kClassID, QualitySettings::kClassID,
-                        BuildSettings::kClassID, TimeManager::kClassID, DelayedCallManager::kClassID})
+                        BuildSettings::kClassID, TimeManager::kClassID, DelayedCallManager::kClassID, ResourceManager::kClassID})
         managers.push_back(CreateGameManagerFromCode(classID));
     static_cast<PlayerSettings*>(managers[0])->productName = "Test Rider";
     static_cast<BuildSettings*>(managers[4])->levels = scenes;
+    // Objects standing for the resource file's, by local ID, while the references are written.
+    std::map<int, Object*> standIns;
+    if (!resources.file.empty())
+    {
+        auto* manager = static_cast<ResourceManager*>(managers[7]);
+        const int fileID = writer.AddExternalFile(resources.file);
+        auto standIn = [&](int localID) {
+            Object*& object = standIns[localID];
+            if (object == nullptr)
+            {
+                object = Object::CreateObjectOfClass(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+                writer.MapExternalObject(object->GetInstanceID(), fileID, localID);
+            }
+            return object;
+        };
+        for (const auto& path : resources.paths)
+            manager->AddResource(path.first, standIn(path.second));
+        std::vector<ResourceManagerDependency> dependencies;
+        for (const auto& entry : resources.dependencies)
+        {
+            ResourceManagerDependency dependency;
+            dependency.m_Object = PPtr<Object>(standIn(entry.first));
+            for (int localID : entry.second)
+                dependency.m_Dependencies.push_back(PPtr<Object>(standIn(localID)));
+            dependencies.push_back(dependency);
+        }
+        manager->SetDependencies(dependencies);
+    }
     for (size_t i = 0; i < managers.size(); ++i)
         writer.AddObject(managers[i], int(i) + 1);
     std::vector<Object*> made;
@@ -115,6 +148,8 @@ void PlayerDataWriter::WriteMainData(const std::vector<std::string>& scenes, con
     DeleteMade(made);
     for (Object* manager : managers)
         DeleteObjectNow(manager);
+    for (const auto& standIn : standIns)
+        DeleteObjectNow(standIn.second);
 }
 
 void PlayerDataWriter::WriteLevel(const std::string& fileName, const std::vector<TestGameObject>& objects)
@@ -127,7 +162,7 @@ void PlayerDataWriter::WriteLevel(const std::string& fileName, const std::vector
 }
 
 void PlayerDataWriter::WriteSharedAssets(const std::string& fileName, const std::vector<std::string>& listed,
-                                         const std::vector<std::string>& unlisted)
+                                         const std::vector<std::string>& unlisted, const std::string& listedFile)
 {
     SerializedFileWriter writer;
     auto* list = static_cast<PreloadData*>(Object::CreateObjectOfClass(PreloadData::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -144,6 +179,29 @@ void PlayerDataWriter::WriteSharedAssets(const std::string& fileName, const std:
     }
     for (size_t i = 0; i < made.size(); ++i)
         writer.AddObject(made[i], int(i) + 1);
+    if (!listedFile.empty())
+    {
+        // Stands for the other file's first object while the reference is written.
+        Object* elsewhere = Object::CreateObjectOfClass(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+        writer.MapExternalObject(elsewhere->GetInstanceID(), writer.AddExternalFile(listedFile), 1);
+        list->m_Assets.push_back(PPtr<Object>(elsewhere));
+        made.push_back(elsewhere);
+    }
+    ASSERT_TRUE(writer.WriteToFile(m_Folder + "/" + fileName));
+    DeleteMade(made);
+}
+
+void PlayerDataWriter::WriteTextAssets(const std::string& fileName, const std::vector<std::string>& names)
+{
+    SerializedFileWriter writer;
+    std::vector<Object*> made;
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        Object* asset = Object::CreateObjectOfClass(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+        asset->SetName(names[i].c_str());
+        writer.AddObject(asset, int(i) + 1);
+        made.push_back(asset);
+    }
     ASSERT_TRUE(writer.WriteToFile(m_Folder + "/" + fileName));
     DeleteMade(made);
 }

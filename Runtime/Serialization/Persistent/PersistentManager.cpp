@@ -2,6 +2,7 @@
 #include "Foundation/Files/DirectoryUtilities.h"
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"
+#include "Foundation/Utilities/Word.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/Object.h"
 #include "ObjectModel/PPtr.h"
@@ -17,14 +18,6 @@
 #include <mutex>
 
 static PersistentManager* gPersistentManager = nullptr;
-
-static std::string ToLowerASCII(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
-}
 
 bool PersistentManager::CaseInsensitiveLess::operator()(const std::string& a, const std::string& b) const
 {

@@ -154,6 +154,8 @@ TEST_F(ShaderAssetTest, BuiltinResourcesAnswerOnlyTheirRows)
     EXPECT_EQ(resources.GetResource(Shader::kClassID, "internal-errorshader.shader"), nullptr) << "names are exact";
     EXPECT_EQ(resources.GetResource(Shader::kClassID, "Normal-Diffuse.shader"), nullptr) << "not a row";
     EXPECT_TRUE(Logged("The resource Normal-Diffuse.shader could not be loaded"));
+    EXPECT_EQ(resources.GetResource(Shader::kClassID, "Arial.ttf"), nullptr) << "a row of other classes";
+    EXPECT_TRUE(Logged("The resource Arial.ttf could not be loaded"));
     EXPECT_EQ(resources.GetResource(Shader::kClassID, "Internal-BlitCopy.shader"), nullptr) << "a row whose object the file lacks";
 }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "LogCapture.h"
 #include "RegisterCoreEngineClasses.h"
 
+#include "Foundation/Files/PathUtilities.h"
 #include "Meshes/Mesh.h"
 #include "Input/InputAxis.h"
 #include "Input/InputManager.h"
@@ -23,9 +25,11 @@
 #include "ObjectModel/PlayerSettings.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerStartup.h"
+#include "Player/PreloadData.h"
 #include "Scene/GameObject.h"
 #include "Scene/Transform.h"
 #include "Serialization/Persistent/PersistentManager.h"
+#include "Serialization/Resources/ResourceManager.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
@@ -73,6 +77,7 @@ protected:
             RegisterClass_Shader();
             RegisterClass_ScriptMapper();
             RegisterClass_Mesh();
+            RegisterClass_PreloadData();
         }
         RunClassRegistrations();
         InitManagerContext();
@@ -197,21 +202,37 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     const int sharedIndex = persistent.PathToFileIndex(sharedPath);
     SerializedDataFile* shared = persistent.OpenSerializedFile(sharedIndex);
     ASSERT_NE(nullptr, shared);
-    // The script asset, then the game's shaders (the engine's go to the built-in resources), then
-    // the meshes.
+    // The preload list, the script asset, then the game's shaders (the engine's go to the built-in
+    // resources), then the meshes.
     size_t gameShaders = 0;
     for (const DemoShaderFile& file : GetDemoShaderFiles())
         gameShaders += file.builtinLocalID == 0;
     const size_t meshes = GetDemoMeshRecipes().size();
-    ASSERT_EQ(1u + gameShaders + meshes, shared->GetObjects().size());
-    EXPECT_EQ(MonoScript::kClassID, shared->GetObjects()[0].classID);
-    for (size_t i = 1; i < shared->GetObjects().size(); ++i)
-        EXPECT_EQ(i <= gameShaders ? 48 : Mesh::kClassID, shared->GetObjects()[i].classID) << i;
+    ASSERT_EQ(2u + gameShaders + meshes, shared->GetObjects().size());
+    EXPECT_EQ(PreloadData::kClassID, shared->GetObjects()[0].classID);
+    EXPECT_EQ(1, shared->GetObjects()[0].localID);
+    EXPECT_EQ(MonoScript::kClassID, shared->GetObjects()[1].classID);
+    for (size_t i = 2; i < shared->GetObjects().size(); ++i)
+        EXPECT_EQ(i <= 1 + gameShaders ? 48 : Mesh::kClassID, shared->GetObjects()[i].classID) << i;
+    std::vector<int> fileIDs;
+    for (const SerializedObjectEntry& entry : shared->GetObjects())
+        fileIDs.push_back(persistent.InstanceIDFromPathAndLocalID(sharedPath, entry.localID));
     Object* script = nullptr;
     persistent.PushActiveFile(sharedIndex);
-    shared->ReadObject(1, persistent.GetRemapper().InstanceIDOfFileIdentifier({sharedIndex, 1}), kCreateObjectDefault, true, nullptr, script);
+    shared->ReadObject(2, fileIDs[1], kCreateObjectDefault, true, nullptr, script);
     persistent.PopActiveFile();
     persistent.Unlock();
+    // The list names every other object of the file, in file order; the second level's file has
+    // an empty one.
+    auto* list = dynamic_cast<PreloadData*>(LoadObjectByInstanceID(fileIDs[0]));
+    ASSERT_NE(nullptr, list);
+    std::vector<int> listed;
+    for (const PPtr<Object>& asset : list->m_Assets)
+        listed.push_back(asset.GetInstanceID());
+    EXPECT_EQ(std::vector<int>(fileIDs.begin() + 1, fileIDs.end()), listed);
+    auto* empty = dynamic_cast<PreloadData*>(LoadObjectByInstanceID(persistent.InstanceIDFromPathAndLocalID(m_Folder + "/sharedassets1.assets", 1)));
+    ASSERT_NE(nullptr, empty);
+    EXPECT_TRUE(empty->m_Assets.empty());
     ASSERT_NE(nullptr, script);
     EXPECT_EQ("DemoRider", static_cast<MonoScript*>(script)->GetScriptFullClassName());
     EXPECT_STREQ("GameScripts.dll", static_cast<MonoScript*>(script)->GetAssemblyName().c_str());
@@ -261,6 +282,31 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheGroundBoxAndWheelMeshesFacingOutwa
         mesh->GetNormals(computed.data());
         for (size_t v = 0; v < stored.size(); ++v)
             EXPECT_GT(Dot(stored[v], computed[v]), 0.7f) << v;
+    }
+
+    // They are the project's resources too, under "meshes/<name>" in lower case.
+    const std::string mainData = m_Folder + "/mainData";
+    int resourcesID = 0;
+    persistent.Lock();
+    if (SerializedDataFile* managers = persistent.OpenSerializedFile(persistent.PathToFileIndex(mainData)))
+        for (const SerializedObjectEntry& entry : managers->GetObjects())
+            if (entry.classID == ResourceManager::kClassID)
+                resourcesID = persistent.InstanceIDFromPathAndLocalID(mainData, entry.localID);
+    persistent.Unlock();
+    auto* resources = dynamic_cast<ResourceManager*>(LoadObjectByInstanceID(resourcesID));
+    ASSERT_NE(nullptr, resources);
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        const ResourceManager::Range range = resources->GetPathRange(std::string("Meshes/") + expected[i].name);
+        ASSERT_NE(range.first, range.second) << expected[i].name;
+        EXPECT_EQ(std::next(range.first), range.second);
+        // mainData names the shared assets relative to the data folder, the test by full path:
+        // the same file and local ID.
+        ObjectFileIdentifier mesh, resource;
+        ASSERT_TRUE(persistent.GetRemapper().FileIdentifierOfInstanceID(ids[i], mesh));
+        ASSERT_TRUE(persistent.GetRemapper().FileIdentifierOfInstanceID(range.first->second.GetInstanceID(), resource));
+        EXPECT_EQ(mesh.localID, resource.localID) << expected[i].name;
+        EXPECT_EQ("sharedassets0.assets", PathLastComponent(persistent.FileIndexToPath(resource.serializedFileIndex)));
     }
     CleanupPersistentManager();
 }
