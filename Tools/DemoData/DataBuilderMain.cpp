@@ -1,5 +1,6 @@
 // OrbelDataBuilder: writes the demo game's data folder (see DemoDataWriter.h).
 //   OrbelDataBuilder FOLDER [--idle N]
+#include "DemoData/DemoBundleWriter.h"
 #include "DemoData/DemoDataWriter.h"
 
 #include "Foundation/Files/DirectoryUtilities.h"
@@ -59,7 +60,7 @@ int main(int argc, char** argv)
     // The physics manager writes the settings the kit holds, so the kit runs while it is written.
     PhysicsModuleInitialize();
     std::string error;
-    const bool written = WriteDemoDataFolder(folder, options, &error);
+    const bool written = WriteDemoDataFolder(folder, options, &error) && WriteDemoBundles(folder, &error);
     PhysicsModuleCleanup();
     RunClassCleanupCallbacks();
     RuntimeCleanup();

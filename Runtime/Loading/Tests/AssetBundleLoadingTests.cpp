@@ -481,3 +481,37 @@ TEST_F(AssetBundleLoadingTest, UnloadingKeepsOrDeletesTheLoadedObjects)
     DeleteObjectByInstanceID(orphan->GetInstanceID());
 }
 } // namespace
+
+namespace
+{
+std::vector<uint8_t> ReadWholeFile(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb"))
+    {
+        uint8_t buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+TEST_F(AssetBundleLoadingTest, TheDataFoldersBundlesLoadFromDiskAndFromMemory)
+{
+    LogCapture log;
+    AssetBundle* plain = LoadUncompressedAssetBundle(std::string(ORBEL_DATA_DIR) + "/Raw/demo.orbel3d");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(TextAt(*plain, "Assets/Readme.txt"), "Bundled with the demo data, stored plain.");
+    const std::vector<uint8_t> packed = ReadWholeFile(std::string(ORBEL_DATA_DIR) + "/Raw/demo-compressed.orbel3d");
+    AssetBundle* compressed = CreateAssetBundleFromMemoryImmediate(packed.data(), packed.size(), true);
+    ASSERT_TRUE(compressed);
+    EXPECT_STREQ(compressed->GetName(), "demo-compressed");
+    TextAsset* main = dynamic_cast<TextAsset*>(compressed->GetMainAsset());
+    ASSERT_TRUE(main);
+    EXPECT_STREQ(main->GetScriptText().c_str(), "Bundled with the demo data, compressed.");
+    EXPECT_EQ(Messages(), "");
+    Unload(plain, {"CAB-demo"});
+    Unload(compressed, {"CAB-demo-compressed"});
+}
+} // namespace
