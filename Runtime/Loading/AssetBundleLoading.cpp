@@ -5,6 +5,7 @@
 #include "Player/LevelLoading.h"
 #include "Player/PreloadManager.h"
 #include "Serialization/Persistent/PersistentManager.h"
+#include "Loading/WWW.h"
 #include "WebStreams/FileStream.h"
 #include "WebStreams/WebFileHeader.h"
 #include "WebStreams/WebStreamLoader.h"
@@ -296,6 +297,19 @@ AssetBundle* CreateAssetBundleFromFiles(const std::string& name, const std::stri
         }
     }
     return bundle;
+}
+
+AssetBundle* GetAssetBundleFromWWW(WWW& request)
+{
+    if (!request.IsDownloadingDone())
+        return nullptr;
+    request.FinishWebStream();
+    if (request.GetRequestType() == WWW::kCachedDownload)
+    {
+        ErrorString("Cached downloads cannot be loaded as asset bundles on this player.");
+        return nullptr;
+    }
+    return CreateAssetBundleFromWebStream(request.GetWebStream(), request.GetUrl(), true);
 }
 
 AssetBundle* CreateAssetBundleFromWebStream(WebStreamLoader* webStream, const std::string& name, bool checkCompatibility)

@@ -12,6 +12,7 @@
 #include <vector>
 
 class WebStreamLoader;
+class WWW;
 
 // Whether the member names follow the bundle naming rules: the first begins with "BuildPlayer-",
 // "CustomAssetBundle" or "CAB", or (not for files on disk) the second with "BuildPlayer-".
@@ -27,6 +28,9 @@ AssetBundle* CreateAssetBundleFromFiles(const std::string& name, const std::stri
 bool CheckAssetBundleCompatibility(AssetBundle& bundle, const std::string& name, std::string& error);
 // The calling thread waits for the whole decompression.
 AssetBundle* CreateAssetBundleFromMemoryImmediate(const uint8_t* bytes, size_t length, bool checkCompatibility);
+// The bundle of a finished download (none while it runs): its web stream is finished and made
+// into a bundle named after the address.
+AssetBundle* GetAssetBundleFromWWW(WWW& request);
 // Opens an uncompressed bundle file in place; none (with a message, or silently where the file
 // cannot be opened or its fixed header does not fit) on failure.
 AssetBundle* LoadUncompressedAssetBundle(const std::string& path);

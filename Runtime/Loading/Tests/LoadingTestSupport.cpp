@@ -4,6 +4,8 @@
 #include "ObjectModel/BuildSettings.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/TextAsset.h"
+#include "Scene/DelayedCallManager.h"
+#include "Scene/TimeManager.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 
@@ -12,7 +14,8 @@
 
 void LoadingTest::SetUp()
 {
-    StartSceneObjectRuntime({&RegisterClass_AssetBundle, &RegisterClass_BuildSettings});
+    StartSceneObjectRuntime(
+        {&RegisterClass_AssetBundle, &RegisterClass_BuildSettings, &RegisterClass_TimeManager, &RegisterClass_DelayedCallManager});
     CreatePersistentManager();
     char name[] = "/tmp/loadingXXXXXX";
     m_Folder = mkdtemp(name);
