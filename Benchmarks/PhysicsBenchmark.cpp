@@ -4,23 +4,15 @@
 // ratio of the two times is the cost of the engine's physics layer.
 #include <benchmark/benchmark.h>
 
+#include "PhysicsBenchmarkRuntime.h"
+
 #include "Physics/BoxCollider.h"
-#include "Physics/PhysicsManager.h"
-#include "Physics/PhysicsModule.h"
 #include "Physics/PhysicsStep.h"
 #include "Physics/Rigidbody.h"
 #include "Physics/SphereCollider.h"
 
-#include "ObjectModel/ClassRegistry.h"
-#include "ObjectModel/GameManager.h"
-#include "ObjectModel/NamedObject.h"
-#include "Scene/Behaviour.h"
-#include "Scene/DestroyObject.h"
-#include "Scene/GameObjectUtility.h"
 #include "Scene/MessageHandler.h"
-#include "Scene/TimeManager.h"
 #include "Scene/Transform.h"
-#include "Serialization/Persistent/PersistentManager.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -63,27 +55,7 @@ struct EngineScene
 {
     EngineScene()
     {
-        InitObjectRuntime();
-        RegisterClass_GameManager();
-        RegisterClass_GlobalGameManager();
-        RegisterClass_NamedObject();
-        RegisterClass_EditorExtension();
-        RegisterClass_GameObject();
-        RegisterClass_Component();
-        RegisterClass_Behaviour();
-        RegisterClass_Transform();
-        RegisterClass_TimeManager();
-        RegisterPhysicsClasses();
-        RegisterClass_ContactCounter();
-        RunClassRegistrations();
-        InitManagerContext();
-        CreateMessageHandler();
-        RunClassInitCallbacks();
-        RunClassPostInitCallbacks();
-        BuildMessageTable();
-        CreatePersistentManager();
-        SetManagerInContext(kTimeManagerIndex, CreateGameManagerFromCode(TimeManager::kClassID));
-        SetManagerInContext(kPhysicsManagerIndex, CreateGameManagerFromCode(PhysicsManager::kClassID));
+        StartPhysicsBenchmarkRuntime(&RegisterClass_ContactCounter);
 
         static const char* const kPlain[] = {"Transform", nullptr};
         GameObject& ground = CreateGameObject("Ground", kPlain);
@@ -118,19 +90,7 @@ struct EngineScene
     }
     ~EngineScene()
     {
-        std::vector<int> gameObjects;
-        Object::FindAllDerivedObjects(GameObject::kClassID, &gameObjects, false);
-        for (int id : gameObjects)
-            if (Object* object = FindObjectByInstanceID(id))
-                DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
-        std::vector<Object*> live;
-        Object::CollectDerivedObjects(Object::kClassID, live, false);
-        for (Object* object : live)
-            DeleteObjectNow(object);
-        CleanupPersistentManager();
-        RunClassCleanupCallbacks();
-        DestroyMessageHandler();
-        CleanupObjectRuntime();
+        StopPhysicsBenchmarkRuntime();
     }
 };
 

@@ -89,7 +89,7 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "ScriptHost", kBuilt, "OrbelEngine", "Coroutine", ""}, // 44
     {kEngine, false, "Physics", kBuilt, "OrbelEngine", "Collision", ""}, // 45
     {kEngine, false, "Physics", kBuilt, "OrbelEngine", "ContactPoint", ""}, // 46
-    {kEngine, true, "Physics", kNotBuilt, "OrbelEngine", "ControllerColliderHit", ""}, // 47
+    {kEngine, false, "Physics", kBuilt, "OrbelEngine", "ControllerColliderHit", ""}, // 47
     {kEngine, true, "Physics2D", kNotBuilt, "OrbelEngine", "Collision2D", ""}, // 48
     {kEngine, true, "Physics2D", kNotBuilt, "OrbelEngine", "ContactPoint2D", ""}, // 49
     {kEngine, false, "GUI", kNotBuilt, "OrbelEngine", "Event", ""}, // 50

@@ -43,6 +43,7 @@ enum CommonScriptingEntry
     kCommonCoroutine = 44,
     kCommonCollision = 45,
     kCommonContactPoint = 46,
+    kCommonControllerColliderHit = 47,
     kCommonCollision2D = 48,
     kCommonEngineObject = 51,
     kCommonSerializePrivateVariables = 53,

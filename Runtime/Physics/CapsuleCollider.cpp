@@ -83,15 +83,18 @@ void CapsuleCollider::OnLoadedOrCreated(int awakeMode)
     Super::OnLoadedOrCreated(awakeMode);
 }
 
+void ScaledCapsuleRadiusAndHeight(float radius, float height, const Vector3f& scale, float& kitRadius, float& kitHeight)
+{
+    const float scaledRadius = radius * std::max(std::fabs(scale.x), std::fabs(scale.z));
+    kitRadius = std::max(scaledRadius, kMinimumSize);
+    kitHeight = std::max(std::max(std::fabs(height * scale.y), kMinimumSize) - 2.0f * scaledRadius, kMinimumSize);
+}
+
 void CapsuleCollider::GetGlobalRadiusAndHeight(float& radius, float& height)
 {
     Transform* transform = GetTransform();
     const Vector3f scale = transform != nullptr ? transform->GetWorldScaleLossy() : Vector3f{1.0f, 1.0f, 1.0f};
-    // The radius follows the larger of the X and Z scales, the height the Y scale, whatever the
-    // capsule's direction.
-    const float scaledRadius = m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.z));
-    radius = std::max(scaledRadius, kMinimumSize);
-    height = std::max(std::max(std::fabs(m_Height * scale.y), kMinimumSize) - 2.0f * scaledRadius, kMinimumSize);
+    ScaledCapsuleRadiusAndHeight(m_Radius, m_Height, scale, radius, height);
 }
 
 KitPose CapsuleCollider::GetWorldPose()

@@ -44,4 +44,9 @@ private:
     Vector3f m_Center;
 };
 
+// A capsule's kit radius and height (between the centres of its caps) under a lossy scale: the
+// radius follows the larger of the X and Z scales, the height the Y scale, whatever the capsule's
+// direction; both are at least 0.00001.
+void ScaledCapsuleRadiusAndHeight(float radius, float height, const Vector3f& scale, float& kitRadius, float& kitHeight);
+
 ORBEL_DECLARE_CLASS_ENTRY(CapsuleCollider);

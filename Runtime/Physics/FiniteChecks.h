@@ -5,6 +5,11 @@
 
 #include <cmath>
 
+inline bool IsFinite(float value)
+{
+    return std::isfinite(value);
+}
+
 inline bool IsFinite(const Vector3f& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);

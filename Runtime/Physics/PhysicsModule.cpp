@@ -3,6 +3,7 @@
 #include "Physics/Kit/PhysicsKit.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/CapsuleCollider.h"
+#include "Physics/CharacterController.h"
 #include "Physics/Collider.h"
 #include "Physics/ConstantForce.h"
 #include "Physics/PhysicMaterial.h"
@@ -12,6 +13,7 @@
 #include "Physics/PhysicsStep.h"
 #include "Physics/Rigidbody.h"
 #include "Physics/SphereCollider.h"
+#include "Physics/WheelCollider.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"
@@ -206,7 +208,10 @@ void PhysicsModuleInitialize()
     if (gSDK == nullptr)
         LogMessage("Couldn't load physics", 0, "", __LINE__, kPhysicsStartupLogMode, 0, 0);
     else
+    {
         gSDK->SetParameter(kKitReservedParameter98, 0.0f);
+        CreateControllerManager();
+    }
     CreatePhysicsScenes();
     InstallStepHooks(true);
     AddGlobalCallback(kGlobalCallbackLevelUnloaded, &RebuildPhysicsScenesWhenEmpty);
@@ -223,6 +228,7 @@ void PhysicsModuleCleanup()
     RemoveGlobalCallback(kGlobalCallbackLevelUnloaded, &RebuildPhysicsScenesWhenEmpty);
     if (GetPlayerLoopModuleHooks().PhysicsFixedStep == &PhysicsFixedStep)
         InstallStepHooks(false);
+    DestroyControllerManager();
     if (gSDK == nullptr)
         return;
     for (PhysicMaterial* material : LiveMaterials())
@@ -273,10 +279,12 @@ void RegisterPhysicsClasses()
 {
     RegisterClass_BoxCollider();
     RegisterClass_CapsuleCollider();
+    RegisterClass_CharacterController();
     RegisterClass_Collider();
     RegisterClass_ConstantForce();
     RegisterClass_PhysicMaterial();
     RegisterClass_PhysicsManager();
     RegisterClass_Rigidbody();
     RegisterClass_SphereCollider();
+    RegisterClass_WheelCollider();
 }

@@ -2,6 +2,7 @@
 
 #include "Physics/BoxCollider.h"
 #include "Physics/CapsuleCollider.h"
+#include "Physics/CharacterController.h"
 #include "Physics/ConstantForce.h"
 #include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsManager.h"
@@ -10,6 +11,7 @@
 #include "Physics/RaycastHit.h"
 #include "Physics/Rigidbody.h"
 #include "Physics/SphereCollider.h"
+#include "Physics/WheelCollider.h"
 
 #include "Mono/CommonScriptingClasses.h"
 #include "Mono/ScriptingAPI.h"
@@ -148,6 +150,61 @@ struct InstallCollisionConverter
     InstallCollisionConverter() { SetCollisionConverter(&ConvertCollision); }
 };
 const InstallCollisionConverter kInstallCollisionConverter;
+
+// Whether the managed WheelGroundHit has the fields of ScriptingWheelHit at the same places;
+// logged once when not, and then no ground hit reaches scripts.
+bool WheelHitLayoutMatches()
+{
+    static ScriptingClassPtr checked = nullptr;
+    static bool matches = false;
+    ScriptingClassPtr klass = GetScriptingHost().assemblies.FindEngineClass("WheelGroundHit", true);
+    if (klass == checked)
+        return matches;
+    checked = klass;
+    matches = ValueTypeMatches(klass, sizeof(ScriptingWheelHit),
+                               {{"m_Point", offsetof(ScriptingWheelHit, point)},
+                                {"m_Normal", offsetof(ScriptingWheelHit, normal)},
+                                {"m_ForwardDirection", offsetof(ScriptingWheelHit, forwardDirection)},
+                                {"m_SidewaysDirection", offsetof(ScriptingWheelHit, sidewaysDirection)},
+                                {"m_Force", offsetof(ScriptingWheelHit, force)},
+                                {"m_ForwardSlip", offsetof(ScriptingWheelHit, forwardSlip)},
+                                {"m_SidewaysSlip", offsetof(ScriptingWheelHit, sidewaysSlip)},
+                                {"m_Collider", offsetof(ScriptingWheelHit, collider)}});
+    if (!matches && klass != nullptr)
+        ScriptingLog("The script WheelGroundHit does not have the engine's layout; wheel ground hits are not given to scripts.",
+                     kScriptingLogErrorNoStackTrace);
+    return matches;
+}
+
+// The managed ControllerColliderHit of a controller's hit.
+void* ConvertControllerHit(CharacterController& controller, const ControllerHitRecord& hit)
+{
+    ScriptingClassPtr klass = CommonClass(kCommonControllerColliderHit);
+    if (klass == nullptr)
+        return nullptr;
+    static const char* const kFields[] = {"m_Controller", "m_Collider", "m_Point", "m_Normal", "m_MoveDirection", "m_MoveLength"};
+    for (const char* field : kFields)
+        if (ScriptingClassGetFieldOffset(klass, field) < 0)
+            return nullptr;
+    ScriptingObjectPtr object = ScriptingObjectNew(klass);
+    char* base = reinterpret_cast<char*>(object);
+    auto store = [&](const char* field, const void* value, size_t size) {
+        std::memcpy(base + ScriptingClassGetFieldOffset(klass, field), value, size);
+    };
+    ScriptingStoreObjectReference(base + ScriptingClassGetFieldOffset(klass, "m_Controller"), Wrap(&controller));
+    ScriptingStoreObjectReference(base + ScriptingClassGetFieldOffset(klass, "m_Collider"), Wrap(hit.collider));
+    store("m_Point", &hit.point, sizeof(hit.point));
+    store("m_Normal", &hit.normal, sizeof(hit.normal));
+    store("m_MoveDirection", &hit.moveDirection, sizeof(hit.moveDirection));
+    store("m_MoveLength", &hit.moveLength, sizeof(hit.moveLength));
+    return object;
+}
+
+struct InstallControllerHitConverter
+{
+    InstallControllerHitConverter() { SetControllerHitConverter(&ConvertControllerHit); }
+};
+const InstallControllerHitConverter kInstallControllerHitConverter;
 } // namespace
 
 bool ScriptPhysicsLayoutsMatch()
@@ -333,7 +390,6 @@ ORBEL_VECTOR_ACCESSORS(ScriptBoxCollider, BoxCollider, Vector3f, Size, GetSize()
 ORBEL_VECTOR_ACCESSORS(ScriptSphereCollider, SphereCollider, Vector3f, Center, GetCenter(), SetCenter)
 ORBEL_VECTOR_ACCESSORS(ScriptCapsuleCollider, CapsuleCollider, Vector3f, Center, GetCenter(), SetCenter)
 ORBEL_VECTOR_ACCESSORS(ScriptPhysicMaterial, PhysicMaterial, Vector3f, FrictionDirection2, GetFrictionDirection2(), SetFrictionDirection2)
-#undef ORBEL_VECTOR_ACCESSORS
 
 Vector3f ScriptRigidbody_GetWorldCenterOfMass(Rigidbody* self)
 {
@@ -517,3 +573,47 @@ void ScriptPhysicMaterial_Create(ScriptingObjectPtr self, const std::string& nam
     if (self != nullptr)
         ConnectScriptingObjectToNative(self, material);
 }
+
+// ---- OrbelEngine.WheelCollider
+
+ORBEL_VECTOR_ACCESSORS(ScriptWheelCollider, WheelCollider, Vector3f, Center, GetCenter(), SetCenter)
+ORBEL_VECTOR_ACCESSORS(ScriptWheelCollider, WheelCollider, JointSpring, SuspensionSpring, GetSuspensionSpring(), SetSuspensionSpring)
+ORBEL_VECTOR_ACCESSORS(ScriptWheelCollider, WheelCollider, WheelFrictionCurve, ForwardFriction, GetForwardFriction(), SetForwardFriction)
+ORBEL_VECTOR_ACCESSORS(ScriptWheelCollider, WheelCollider, WheelFrictionCurve, SidewaysFriction, GetSidewaysFriction(), SetSidewaysFriction)
+
+bool ScriptWheelCollider_GetGroundHit(WheelCollider* self, ScriptingWheelHit* hit)
+{
+    WheelHit found;
+    if (hit == nullptr || !WheelHitLayoutMatches() || !self->GetGroundHit(found))
+        return false;
+    hit->point = found.point;
+    hit->normal = found.normal;
+    hit->forwardDirection = found.forwardDir;
+    hit->sidewaysDirection = found.sidewaysDir;
+    hit->force = found.force;
+    hit->forwardSlip = found.forwardSlip;
+    hit->sidewaysSlip = found.sidewaysSlip;
+    ScriptingStoreObjectReference(&hit->collider, Wrap(found.collider));
+    return true;
+}
+
+// ---- OrbelEngine.CharacterController
+
+bool ScriptCharacterController_SimpleMove(CharacterController* self, const Vector3f* speed)
+{
+    return self->SimpleMove(*speed);
+}
+
+int ScriptCharacterController_Move(CharacterController* self, const Vector3f* motion)
+{
+    return self->Move(*motion);
+}
+
+Vector3f ScriptCharacterController_GetVelocity(CharacterController* self)
+{
+    return self->GetVelocity();
+}
+
+ORBEL_VECTOR_ACCESSORS(ScriptCharacterController, CharacterController, Vector3f, Center, GetCenter(), SetCenter)
+
+#undef ORBEL_VECTOR_ACCESSORS

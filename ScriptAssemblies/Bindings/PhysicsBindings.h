@@ -7,17 +7,21 @@
 #include "Foundation/Math/Ray.h"
 #include "Foundation/Math/Vector2.h"
 #include "Mono/ScriptingTypes.h"
+#include "Physics/JointSpring.h"
+#include "Physics/WheelFrictionCurve.h"
 
 #include <cstdint>
 #include <string>
 
 class BoxCollider;
 class CapsuleCollider;
+class CharacterController;
 class Collider;
 class ConstantForce;
 class PhysicMaterial;
 class Rigidbody;
 class SphereCollider;
+class WheelCollider;
 
 // OrbelEngine.RaycastHit as it lies in managed memory: the native record with the collider as a
 // script object reference.
@@ -144,3 +148,35 @@ void ScriptCapsuleCollider_SetCenter(CapsuleCollider* self, const Vector3f* valu
 void ScriptPhysicMaterial_Create(ScriptingObjectPtr self, const std::string& name);
 Vector3f ScriptPhysicMaterial_GetFrictionDirection2(PhysicMaterial* self);
 void ScriptPhysicMaterial_SetFrictionDirection2(PhysicMaterial* self, const Vector3f* value);
+
+// OrbelEngine.WheelGroundHit in managed memory: the wheel's hit record with the collider as a
+// script object reference.
+struct ScriptingWheelHit
+{
+    Vector3f point;
+    Vector3f normal;
+    Vector3f forwardDirection;
+    Vector3f sidewaysDirection;
+    float force;
+    float forwardSlip;
+    float sidewaysSlip;
+    ScriptingObjectPtr collider;
+};
+
+// OrbelEngine.WheelCollider
+Vector3f ScriptWheelCollider_GetCenter(WheelCollider* self);
+void ScriptWheelCollider_SetCenter(WheelCollider* self, const Vector3f* value);
+JointSpring ScriptWheelCollider_GetSuspensionSpring(WheelCollider* self);
+void ScriptWheelCollider_SetSuspensionSpring(WheelCollider* self, const JointSpring* value);
+WheelFrictionCurve ScriptWheelCollider_GetForwardFriction(WheelCollider* self);
+void ScriptWheelCollider_SetForwardFriction(WheelCollider* self, const WheelFrictionCurve* value);
+WheelFrictionCurve ScriptWheelCollider_GetSidewaysFriction(WheelCollider* self);
+void ScriptWheelCollider_SetSidewaysFriction(WheelCollider* self, const WheelFrictionCurve* value);
+bool ScriptWheelCollider_GetGroundHit(WheelCollider* self, ScriptingWheelHit* hit);
+
+// OrbelEngine.CharacterController
+bool ScriptCharacterController_SimpleMove(CharacterController* self, const Vector3f* speed);
+int ScriptCharacterController_Move(CharacterController* self, const Vector3f* motion);
+Vector3f ScriptCharacterController_GetVelocity(CharacterController* self);
+Vector3f ScriptCharacterController_GetCenter(CharacterController* self);
+void ScriptCharacterController_SetCenter(CharacterController* self, const Vector3f* value);

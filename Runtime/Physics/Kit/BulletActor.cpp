@@ -125,7 +125,7 @@ BulletShape* BulletActor::ShapeOfChild(int childIndex) const
     if (m_DirectShape != nullptr)
         return m_DirectShape;
     for (BulletShape* shape : m_Shapes)
-        if (shape->m_ChildIndex == childIndex && !shape->IsTrigger())
+        if (shape->m_ChildIndex == childIndex && shape->IsSolid())
             return shape;
     return nullptr;
 }
@@ -173,11 +173,12 @@ void BulletActor::RebuildCollisionShape()
         else
         {
             shape->ReleaseTriggerObject();
-            solid.push_back(shape);
+            if (shape->IsSolid())
+                solid.push_back(shape);
         }
     }
     m_DirectShape = nullptr;
-    m_TriggerCount = int(m_Shapes.size() - solid.size());
+    m_TriggerCount = int(std::count_if(m_Shapes.begin(), m_Shapes.end(), [](const BulletShape* shape) { return shape->IsTrigger(); }));
     if (!m_Dynamic)
     {
         // A static actor's frame for the library is its shape's frame when it has one shape.
@@ -211,6 +212,9 @@ void BulletActor::RebuildCollisionShape()
 
 void BulletActor::ShapeGeometryChanged(BulletShape& shape)
 {
+    // A wheel reads its pose and size at each step.
+    if (shape.IsWheel())
+        return;
     if (shape.IsTrigger())
     {
         shape.PlaceTriggerObject();
@@ -224,7 +228,7 @@ void BulletActor::UpdateFilter()
 {
     int group = 0, mask = 0;
     for (const BulletShape* shape : m_Shapes)
-        if (!shape->IsTrigger())
+        if (shape->IsSolid())
         {
             group |= 1 << shape->GetGroup();
             mask |= int(m_Scene.GetCollisionRow(shape->GetGroup()));
@@ -252,7 +256,7 @@ void BulletActor::ApplyContinuousCollision()
     float radius = 0.0f;
     if (m_Dynamic && m_Scene.GetSDK().GetParameter(kKitContinuousCollision) != 0.0f)
         for (const BulletShape* shape : m_Shapes)
-            if (!shape->IsTrigger() && shape->GetCCDSkeleton() != nullptr)
+            if (shape->IsSolid() && shape->GetCCDSkeleton() != nullptr)
                 radius = std::max(radius, shape->GetCCDSkeleton()->sweptRadius);
     // Bodies that move more than the swept sphere in one step are swept against the others.
     m_Body->setCcdMotionThreshold(radius);
@@ -511,7 +515,7 @@ void BulletActor::UpdateMassFromShapes(float density, float totalMass)
     std::vector<float, LabelledAllocator<float, kMemPhysics>> masses;
     float volume = 0.0f;
     for (const BulletShape* shape : m_Shapes)
-        if (!shape->IsTrigger())
+        if (shape->IsSolid())
         {
             solids.addChildShape(ToBullet(shape->GetLocalPose()), shape->GetLibraryShape());
             masses.push_back(shape->Volume());

@@ -15,8 +15,10 @@
 #include <vector>
 
 class BulletActor;
+class BulletController;
 class BulletSDK;
 class BulletScene;
+class BulletShape;
 
 // Library objects live on the physics label; class-level allocators of the library are
 // bypassed with the global placement form so every block carries the label.
@@ -77,6 +79,102 @@ public:
     float sweptRadius = 0.0f;
 };
 
+// A ray-cast wheel: lives on its shape, simulated by the scene before each step.
+class BulletWheel final : public KitWheelShape
+{
+public:
+    BulletWheel(BulletShape& shape, const KitWheelDesc& desc);
+    ~BulletWheel();
+
+    float GetSuspensionTravel() const override { return m_Desc.suspensionTravel; }
+    void SetSuspensionTravel(float travel) override;
+    KitSpring GetSuspension() const override { return m_Desc.suspension; }
+    void SetSuspension(const KitSpring& spring) override;
+    KitTireFunction GetLongitudinalTireForceFunction() const override { return m_Desc.longitudinalTireForceFunction; }
+    void SetLongitudinalTireForceFunction(const KitTireFunction& function) override;
+    KitTireFunction GetLateralTireForceFunction() const override { return m_Desc.lateralTireForceFunction; }
+    void SetLateralTireForceFunction(const KitTireFunction& function) override;
+    float GetInverseWheelMass() const override { return m_Desc.inverseWheelMass; }
+    void SetInverseWheelMass(float inverseMass) override;
+    float GetMotorTorque() const override { return m_Desc.motorTorque; }
+    void SetMotorTorque(float torque) override;
+    float GetBrakeTorque() const override { return m_Desc.brakeTorque; }
+    void SetBrakeTorque(float torque) override;
+    float GetSteerAngle() const override { return m_Desc.steerAngle; }
+    void SetSteerAngle(float radians) override;
+    float GetAxleSpeed() const override { return m_AxleSpeed; }
+    bool GetContact(KitWheelContact& contact) const override;
+
+    BulletShape& GetShape() const { return m_Shape; }
+    // One step of dt in two passes over every wheel of the scene: first the suspensions push their
+    // bodies, then the tires (and spin) work on the velocities the suspensions left, so one wheel's
+    // spring does not read as another wheel's sideways slip.
+    void Suspend(float dt);
+    void Drive(float dt);
+    // The shape the wheel stands on is going away.
+    void ForgetShape(const KitShape& shape);
+
+private:
+    float Inertia() const;
+    // Velocity of the body at the contact point against the ground's own.
+    btVector3 ContactVelocity() const;
+    void ApplyMotor(float dt);
+    void ApplyBrake(float dt);
+
+    BulletShape& m_Shape;
+    KitWheelDesc m_Desc;
+    float m_AxleSpeed = 0.0f;
+    bool m_HasContact = false;
+    KitWheelContact m_Contact;
+};
+
+class BulletController final : public KitController
+{
+public:
+    BulletController(BulletActor& actor, const KitControllerDesc& desc);
+
+    KitActor& GetActor() const override;
+    uint32_t Move(const Vector3f& displacement, uint32_t activeGroups, float minDistance, float sharpness) override;
+    Vector3f GetPosition() const override;
+    Vector3f GetFilteredPosition() const override { return GetPosition(); }
+    void SetPosition(const Vector3f& position) override;
+    void SetStepOffset(float offset) override;
+    void SetRadius(float radius) override;
+    void SetHeight(float height) override;
+    void SetCollision(bool enabled) override;
+    void ReportSceneChanged() override {}
+
+private:
+    // The nearest solid shape in the way of the skin-grown capsule.
+    bool SweepTo(const btVector3& motion, uint32_t mask, KitRaycastHit& hit) const;
+    // Moves along the motion, sliding along what it meets; answers the distance moved.
+    float Slide(btVector3 motion, uint32_t mask, bool downPass, const btVector3& direction, float& travelled, uint32_t& flags);
+    void Report(const KitRaycastHit& hit, const btVector3& direction, float travelled) const;
+
+    BulletActor& m_Actor;
+    btVector3 m_Position;
+    float m_Radius;
+    float m_Height;
+    float m_SlopeLimit;
+    float m_SkinWidth;
+    float m_StepOffset;
+    KitControllerHitReport* m_Report;
+    void* m_UserData;
+};
+
+class BulletControllerManager final : public KitControllerManager
+{
+public:
+    ~BulletControllerManager();
+
+    KitController* CreateController(KitScene& scene, const KitControllerDesc& desc) override;
+    void ReleaseController(KitController& controller) override;
+    int GetControllerCount() const override { return int(m_Controllers.size()); }
+
+private:
+    std::vector<BulletController*, LabelledAllocator<BulletController*, kMemPhysics>> m_Controllers;
+};
+
 class BulletShape final : public KitShape
 {
 public:
@@ -105,9 +203,13 @@ public:
     KitCCDSkeleton* GetCCDSkeleton() const override { return m_Skeleton; }
     void SetCCDSkeleton(KitCCDSkeleton* skeleton) override;
     bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, KitRaycastHit& hit) const override;
+    KitWheelShape* AsWheel() const override;
 
     btTransform GetWorldTransform() const;
     bool IsTrigger() const { return (m_Flags & kKitShapeTrigger) != 0; }
+    bool IsWheel() const { return m_Wheel != nullptr; }
+    // A shape the body collides with: neither a trigger nor a wheel.
+    bool IsSolid() const { return !IsTrigger() && !IsWheel(); }
     btCollisionShape* GetLibraryShape() const { return m_Shape; }
     btCollisionObject* GetTriggerObject() const { return m_TriggerObject; }
     BulletActor& GetBulletActor() const { return m_Actor; }
@@ -136,6 +238,7 @@ private:
     float m_Radius;
     float m_Height;
     KitCCDSkeleton* m_Skeleton;
+    BulletWheel* m_Wheel = nullptr;
 };
 
 class BulletActor final : public KitActor
@@ -241,6 +344,9 @@ public:
     void AfterStep();
 
     btRigidBody* GetBody() const { return m_Body; }
+    // The character controller whose capsule this actor is, or null.
+    BulletController* GetController() const { return m_Controller; }
+    void SetController(BulletController* controller) { m_Controller = controller; }
     int m_IndexInScene = -1;
 
 private:
@@ -294,6 +400,7 @@ private:
     uint64_t m_Serial = 0;
     bool m_InWorld = false;
     bool m_RefreshPending = false;
+    BulletController* m_Controller = nullptr;
     friend class BulletScene;
 };
 
@@ -374,6 +481,15 @@ public:
     void ForgetShape(const BulletShape& shape);
     // The object's pairs are found again at the next collision pass.
     void MarkForRefresh(BulletActor& actor);
+    void AddWheel(BulletWheel& wheel) { m_Wheels.push_back(&wheel); }
+    void RemoveWheel(BulletWheel& wheel);
+    // The nearest solid shape a ray or a convex shape meets, in the groups of the mask, leaving
+    // out the actor's own shapes and every trigger.
+    bool RaycastSolid(const btVector3& origin, const btVector3& direction, float length, uint32_t mask, const BulletActor* skip,
+                      KitRaycastHit& hit) const;
+    // Shapes the sweep only grazes or moves away from are left out too.
+    bool SweepSolidClosest(const btConvexShape& shape, const btTransform& from, const btTransform& to, uint32_t mask,
+                           const BulletActor& skip, KitRaycastHit& hit) const;
 
 private:
     static void PreTick(btDynamicsWorld* world, btScalar timeStep);
@@ -417,6 +533,7 @@ private:
     std::vector<uint64_t, LabelledAllocator<uint64_t, kMemPhysics>> m_PairKeys;
     std::vector<int, LabelledAllocator<int, kMemPhysics>> m_ManifoldPairs;
     std::vector<size_t, LabelledAllocator<size_t, kMemPhysics>> m_PairFill;
+    std::vector<BulletWheel*, LabelledAllocator<BulletWheel*, kMemPhysics>> m_Wheels;
 };
 
 class BulletSDK final : public KitSDK

@@ -1,5 +1,7 @@
 #include "Physics/Kit/BulletKit.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -59,17 +61,24 @@ enum QueryMode
 class KitRayCallback final : public btCollisionWorld::RayResultCallback
 {
 public:
-    KitRayCallback(const btVector3& origin, const btVector3& direction, float length, uint32_t mask, QueryMode mode, KitHitList* hits)
-        : m_Origin(origin), m_Direction(direction), m_Length(length), m_Mask(mask), m_Mode(mode), m_Hits(hits)
+    // With an actor to skip, the ray meets solid shapes of the others only.
+    KitRayCallback(const btVector3& origin, const btVector3& direction, float length, uint32_t mask, QueryMode mode, KitHitList* hits,
+                   const BulletActor* skip = nullptr)
+        : m_Origin(origin), m_Direction(direction), m_Length(length), m_Mask(mask), m_Mode(mode), m_Hits(hits), m_Skip(skip)
     {
     }
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ProxyInMask(proxy, m_Mask, true, nullptr); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        if (!ProxyInMask(proxy, m_Mask, true, m_Skip))
+            return false;
+        return m_Skip == nullptr || SideOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)).trigger == nullptr;
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
     {
         BulletShape* shape = QueriedShape(result.m_collisionObject, result.m_localShapeInfo);
-        if (shape == nullptr || !RayMayHit(*shape, m_Mask))
+        if (shape == nullptr || !RayMayHit(*shape, m_Mask) || (m_Skip != nullptr && !shape->IsSolid()))
             return m_closestHitFraction;
         if (m_Mode == kClosestHit && result.m_hitFraction > m_closestHitFraction)
             return m_closestHitFraction;
@@ -105,6 +114,7 @@ private:
     uint32_t m_Mask;
     QueryMode m_Mode;
     KitHitList* m_Hits;
+    const BulletActor* m_Skip;
 };
 
 class KitSweepCallback final : public btCollisionWorld::ConvexResultCallback
@@ -126,12 +136,16 @@ public:
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
         BulletShape* shape = QueriedShape(result.m_hitCollisionObject, result.m_localShapeInfo);
-        if (shape == nullptr || !RayMayHit(*shape, m_Mask) || (m_Skip != nullptr && shape->IsTrigger()))
+        if (shape == nullptr || !RayMayHit(*shape, m_Mask) || (m_Skip != nullptr && !shape->IsSolid()))
             return m_closestHitFraction;
         KitRaycastHit hit;
         hit.shape = shape;
         hit.point = FromBullet(result.m_hitPointLocal);
-        hit.normal = FromBullet(WorldNormal(result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace));
+        const btVector3 normal = WorldNormal(result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace);
+        // A surface the sweep runs along or away from does not stop it.
+        if (!m_Motion.isZero() && normal.dot(m_Motion) > -1e-3f)
+            return m_closestHitFraction;
+        hit.normal = FromBullet(normal);
         hit.distance = result.m_hitFraction * m_Length;
         if (m_All)
         {
@@ -154,6 +168,10 @@ private:
     int m_MaxHits;
     KitHitList& m_Hits;
     const BulletActor* m_Skip;
+
+public:
+    // Unit direction of a sweep that passes surfaces it grazes or leaves; zero for none.
+    btVector3 m_Motion = btVector3(0, 0, 0);
 };
 
 class KitOverlapCallback final : public btCollisionWorld::ContactResultCallback
@@ -251,7 +269,7 @@ bool BulletActor::Sweep(const Vector3f& direction, float distance, bool all, int
     const btVector3 offset = ToBullet(direction) * length;
     for (const BulletShape* shape : m_Shapes)
     {
-        if (shape->IsTrigger())
+        if (!shape->IsSolid())
             continue;
         const btTransform from = shape->GetWorldTransform();
         btTransform to = from;
@@ -390,7 +408,7 @@ void BulletScene::OverlapBounds(const Vector3f& min, const Vector3f& max, uint32
                 for (int i = 0; i < side.actor->GetShapeCount(); ++i)
                 {
                     BulletShape* shape = static_cast<BulletShape*>(side.actor->GetShape(i));
-                    if (!shape->IsTrigger())
+                    if (shape->IsSolid())
                         Add(shape);
                 }
             return int(shapes.size()) < maxShapes;
@@ -402,4 +420,35 @@ void BulletScene::OverlapBounds(const Vector3f& min, const Vector3f& max, uint32
         KitShapeList& shapes;
     } collector(min, max, mask, staticOnly, maxShapes, shapes);
     m_World->getBroadphase()->aabbTest(ToBullet(min), ToBullet(max), collector);
+}
+
+bool BulletScene::RaycastSolid(const btVector3& origin, const btVector3& direction, float length, uint32_t mask,
+                               const BulletActor* skip, KitRaycastHit& hit) const
+{
+    KitRayCallback callback(origin, direction, length, mask, kClosestHit, nullptr, skip);
+    // The library's default ray against convex shapes is approximate by a few millimetres; a
+    // wheel standing on its ray needs the exact ground.
+    callback.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    m_World->rayTest(origin, origin + direction * length, callback);
+    if (callback.closest.shape == nullptr)
+        return false;
+    hit = callback.closest;
+    return true;
+}
+
+bool BulletScene::SweepSolidClosest(const btConvexShape& shape, const btTransform& from, const btTransform& to, uint32_t mask,
+                                    const BulletActor& skip, KitRaycastHit& hit) const
+{
+    const btVector3 motion = to.getOrigin() - from.getOrigin();
+    const float length = motion.length();
+    if (length <= 0.0f)
+        return false;
+    KitHitList hits;
+    KitSweepCallback callback(length, mask, false, 1, hits, &skip);
+    callback.m_Motion = motion / length;
+    m_World->convexSweepTest(&shape, from, to, callback);
+    if (hits.empty())
+        return false;
+    hit = hits.front();
+    return true;
 }

@@ -256,6 +256,13 @@ uint32_t BulletScene::GetActorGroupPairFlags(int group1, int group2) const
 void BulletScene::PreTick(btDynamicsWorld* world, btScalar timeStep)
 {
     BulletScene* scene = static_cast<BulletScene*>(world->getWorldUserInfo());
+    // Wheels push their bodies before the bodies' own pending forces and damping act.
+    for (BulletWheel* wheel : scene->m_Wheels)
+        if (wheel->GetShape().GetBulletActor().IsSimulatedBody())
+            wheel->Suspend(timeStep);
+    for (BulletWheel* wheel : scene->m_Wheels)
+        if (wheel->GetShape().GetBulletActor().IsSimulatedBody())
+            wheel->Drive(timeStep);
     for (BulletActor* actor : scene->m_Actors)
         if (actor->IsSimulatedBody())
             actor->ApplyPendingAndDamping(timeStep);
@@ -331,8 +338,15 @@ bool BulletScene::GetShapePairIgnored(const KitShape& shape0, const KitShape& sh
     return false;
 }
 
+void BulletScene::RemoveWheel(BulletWheel& wheel)
+{
+    m_Wheels.erase(std::remove(m_Wheels.begin(), m_Wheels.end(), &wheel), m_Wheels.end());
+}
+
 void BulletScene::ForgetShape(const BulletShape& shape)
 {
+    for (BulletWheel* wheel : m_Wheels)
+        wheel->ForgetShape(shape);
     m_IgnoredPairs.erase(std::remove_if(m_IgnoredPairs.begin(), m_IgnoredPairs.end(),
                                         [&](const std::pair<const KitShape*, const KitShape*>& pair) {
                                             return pair.first == &shape || pair.second == &shape;

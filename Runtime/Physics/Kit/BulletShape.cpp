@@ -29,6 +29,8 @@ bool KitShapeDesc::IsValid() const
         return std::isfinite(radius) && radius > 0.0f;
     case kKitCapsuleShape:
         return std::isfinite(radius) && radius > 0.0f && std::isfinite(height) && height > 0.0f;
+    case kKitWheelShape:
+        return std::isfinite(radius) && radius > 0.0f && wheel != nullptr && wheel->IsValid();
     default:
         return false;
     }
@@ -41,10 +43,16 @@ BulletShape::BulletShape(BulletActor& actor, const KitShapeDesc& desc)
 {
     userData = desc.userData;
     BuildLibraryShape();
+    if (m_Type == kKitWheelShape)
+    {
+        m_Flags &= ~uint32_t(kKitShapeTrigger);
+        m_Wheel = KitNew<BulletWheel>(*this, desc.wheel != nullptr ? *desc.wheel : KitWheelDesc());
+    }
 }
 
 BulletShape::~BulletShape()
 {
+    KitDelete(m_Wheel);
     ReleaseTriggerObject();
     KitDelete(m_Shape);
 }
@@ -59,6 +67,8 @@ void BulletShape::BuildLibraryShape()
     switch (m_Type)
     {
     case kKitSphereShape:
+    case kKitWheelShape:
+        // A wheel collides with nothing: its sphere only gives it bounds.
         m_Shape = KitNew<btSphereShape>(m_Radius);
         break;
     case kKitCapsuleShape:
@@ -87,8 +97,15 @@ void BulletShape::ShapeChanged()
     KitDelete(old);
 }
 
+KitWheelShape* BulletShape::AsWheel() const
+{
+    return m_Wheel;
+}
+
 void BulletShape::SetFlag(uint32_t flag, bool value)
 {
+    if (IsWheel())
+        flag &= ~uint32_t(kKitShapeTrigger);
     const bool wasTrigger = IsTrigger();
     m_Flags = value ? (m_Flags | flag) : (m_Flags & ~flag);
     if (wasTrigger != IsTrigger())
@@ -132,7 +149,8 @@ void BulletShape::SetDimensions(const Vector3f& halfExtents)
 
 void BulletShape::SetRadius(float radius)
 {
-    if ((m_Type != kKitSphereShape && m_Type != kKitCapsuleShape) || !std::isfinite(radius) || radius <= 0.0f)
+    if ((m_Type != kKitSphereShape && m_Type != kKitCapsuleShape && m_Type != kKitWheelShape) || !std::isfinite(radius) ||
+        radius <= 0.0f)
         return;
     m_Radius = radius;
     ShapeChanged();
@@ -164,6 +182,8 @@ float BulletShape::Volume() const
 {
     switch (m_Type)
     {
+    case kKitWheelShape:
+        return 0.0f;
     case kKitSphereShape:
         return 4.0f / 3.0f * kPi * m_Radius * m_Radius * m_Radius;
     case kKitCapsuleShape:

@@ -104,11 +104,100 @@ struct KitBodyDesc
     int solverIterationCount = 4;
 };
 
+// ---- wheels
+
+// A tire's force as a function of its slip velocity (units per second): from 0 it rises to
+// extremumValue at extremumSlip, falls to asymptoteValue at asymptoteSlip and stays there; the
+// result is scaled by stiffnessFactor.
+struct KitTireFunction
+{
+    float extremumSlip = 1.0f;
+    float extremumValue = 0.02f;
+    float asymptoteSlip = 2.0f;
+    float asymptoteValue = 0.01f;
+    float stiffnessFactor = 1000000.0f;
+
+    bool IsValid() const;
+    // The force for a slip (odd: a negative slip gives the negative force).
+    float Evaluate(float slip) const;
+};
+
+// A suspension spring: force = spring x (compression - targetValue x travel) + damper x
+// compression speed, never pulling. targetValue 0 rests at full extension, 1 at full compression.
+struct KitSpring
+{
+    float spring = 0.0f;
+    float damper = 0.0f;
+    float targetValue = 0.0f;
+};
+
+struct KitWheelDesc
+{
+    float suspensionTravel = 1.0f;
+    KitSpring suspension;
+    KitTireFunction longitudinalTireForceFunction;
+    KitTireFunction lateralTireForceFunction;
+    float inverseWheelMass = 1.0f;
+    uint32_t wheelFlags = 0;
+    float motorTorque = 0.0f;
+    float brakeTorque = 0.0f;
+    float steerAngle = 0.0f; // radians about the wheel's up axis
+
+    bool IsValid() const;
+};
+
+// What a wheel stood on at the last step.
+struct KitWheelContact
+{
+    KitShape* otherShape = nullptr;
+    Vector3f point = {0.0f, 0.0f, 0.0f};
+    Vector3f normal = {0.0f, 0.0f, 0.0f};
+    Vector3f longitudinalDirection = {0.0f, 0.0f, 0.0f};
+    Vector3f lateralDirection = {0.0f, 0.0f, 0.0f};
+    float contactForce = 0.0f;      // the suspension's push
+    float longitudinalSlip = 0.0f;  // rim speed less the ground's speed along the wheel
+    float lateralSlip = 0.0f;       // the ground's speed across the wheel
+};
+
+// A ray-cast wheel on a body (shape type kKitWheelShape): a ray along the wheel's local -Y finds
+// the ground within travel + radius; the suspension pushes the body at the contact, the tire
+// functions turn the slips into forces along and across the wheel, the motor and brake torques
+// spin the wheel. Simulated by the scene at every step, before the body moves. The wheel itself
+// collides with nothing and no query finds it.
+class KitWheelShape
+{
+public:
+    virtual float GetSuspensionTravel() const = 0;
+    virtual void SetSuspensionTravel(float travel) = 0;
+    virtual KitSpring GetSuspension() const = 0;
+    virtual void SetSuspension(const KitSpring& spring) = 0;
+    virtual KitTireFunction GetLongitudinalTireForceFunction() const = 0;
+    virtual void SetLongitudinalTireForceFunction(const KitTireFunction& function) = 0;
+    virtual KitTireFunction GetLateralTireForceFunction() const = 0;
+    virtual void SetLateralTireForceFunction(const KitTireFunction& function) = 0;
+    virtual float GetInverseWheelMass() const = 0;
+    virtual void SetInverseWheelMass(float inverseMass) = 0;
+    virtual float GetMotorTorque() const = 0;
+    virtual void SetMotorTorque(float torque) = 0;
+    virtual float GetBrakeTorque() const = 0;
+    virtual void SetBrakeTorque(float torque) = 0;
+    virtual float GetSteerAngle() const = 0;
+    virtual void SetSteerAngle(float radians) = 0;
+    // Radians per second, positive rolling forward.
+    virtual float GetAxleSpeed() const = 0;
+    // False while the wheel touched nothing at the last step.
+    virtual bool GetContact(KitWheelContact& contact) const = 0;
+
+protected:
+    ~KitWheelShape() = default;
+};
+
 enum KitShapeType
 {
     kKitSphereShape = 1,
     kKitBoxShape = 2,
     kKitCapsuleShape = 3,
+    kKitWheelShape = 4, // radius from the description, the rest from its wheel description
 };
 
 enum KitShapeFlags
@@ -135,6 +224,7 @@ struct KitShapeDesc
     float radius = 1.0f;
     float height = 1.0f;
     KitCCDSkeleton* ccdSkeleton = nullptr;
+    const KitWheelDesc* wheel = nullptr; // for kKitWheelShape
 
     // Finite values and pose, no negative box extent, positive radius and height.
     bool IsValid() const;
@@ -219,6 +309,8 @@ public:
     virtual void SetCCDSkeleton(KitCCDSkeleton* skeleton) = 0;
     // A ray against this shape alone (unit direction).
     virtual bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, KitRaycastHit& hit) const = 0;
+    // The wheel of a wheel shape, null for the other kinds.
+    virtual KitWheelShape* AsWheel() const { return nullptr; }
 
 protected:
     ~KitShape() = default;
@@ -451,3 +543,93 @@ KitSDK* CreateKitSDK();
 void ReleaseKitSDK(KitSDK* sdk);
 // The value a parameter has in a new SDK (0 for unknown numbers).
 float GetKitDefaultParameter(int parameter);
+
+// ---- character controllers
+
+// Which sides of a controller touched something during a move.
+enum KitControllerFlags
+{
+    kKitControllerCollisionSides = 1,
+    kKitControllerCollisionUp = 2,
+    kKitControllerCollisionDown = 4,
+};
+
+// One shape a move touched: the point and normal of the touch, the move's direction and how far
+// the controller had gone in it.
+struct KitControllerShapeHit
+{
+    KitShape* shape = nullptr;
+    void* controllerUserData = nullptr; // the moving controller's, as its description gave it
+    Vector3f point = {0.0f, 0.0f, 0.0f};
+    Vector3f normal = {0.0f, 0.0f, 0.0f};
+    Vector3f direction = {0.0f, 0.0f, 0.0f};
+    float length = 0.0f;
+};
+
+// Told of every shape a move touches, except other controllers' capsules, during the move.
+class KitControllerHitReport
+{
+public:
+    virtual void OnShapeHit(const KitControllerShapeHit& hit) = 0;
+
+protected:
+    ~KitControllerHitReport() = default;
+};
+
+// An upright capsule (up is +Y) moved by displacements: it climbs steps up to the step offset,
+// slides along what it meets, walks slopes whose normal's up component is at least the slope
+// limit (a cosine) and keeps the skin width between itself and every surface.
+struct KitControllerDesc
+{
+    Vector3f position = {0.0f, 0.0f, 0.0f}; // the capsule's centre
+    float radius = 0.5f;
+    float height = 1.0f; // between the centres of the caps
+    float slopeLimit = 0.70710677f;
+    float skinWidth = 0.1f;
+    float stepOffset = 0.5f;
+    KitControllerHitReport* callback = nullptr;
+    void* userData = nullptr; // of the capsule's shape
+    uint16_t group = 0;       // of the capsule's shape
+
+    bool IsValid() const;
+};
+
+class KitController
+{
+public:
+    // The kinematic actor holding the capsule shape that other bodies, rays and triggers meet.
+    virtual KitActor& GetActor() const = 0;
+    // Sweeps the capsule through the displacement against the shapes in the groups of the mask;
+    // moves shorter than minDistance are not made. Answers the KitControllerFlags touched.
+    virtual uint32_t Move(const Vector3f& displacement, uint32_t activeGroups, float minDistance, float sharpness) = 0;
+    // The centre as moved, and as the last move left it after filtering (the same here).
+    virtual Vector3f GetPosition() const = 0;
+    virtual Vector3f GetFilteredPosition() const = 0;
+    virtual void SetPosition(const Vector3f& position) = 0;
+    virtual void SetStepOffset(float offset) = 0;
+    virtual void SetRadius(float radius) = 0;
+    virtual void SetHeight(float height) = 0;
+    // Off: the capsule takes part in no collision (moves still sweep).
+    virtual void SetCollision(bool enabled) = 0;
+    // The scene's shapes may have moved since the last move.
+    virtual void ReportSceneChanged() = 0;
+
+protected:
+    ~KitController() = default;
+};
+
+// Makes and releases the controllers of every scene.
+class KitControllerManager
+{
+public:
+    // Null when the description is not valid.
+    virtual KitController* CreateController(KitScene& scene, const KitControllerDesc& desc) = 0;
+    virtual void ReleaseController(KitController& controller) = 0;
+    virtual int GetControllerCount() const = 0;
+
+protected:
+    ~KitControllerManager() = default;
+};
+
+KitControllerManager* CreateKitControllerManager();
+void ReleaseKitControllerManager(KitControllerManager* manager);

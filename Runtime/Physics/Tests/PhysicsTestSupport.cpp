@@ -1,6 +1,7 @@
 #include "PhysicsTestSupport.h"
 #include "SceneRuntime.h"
 
+#include "Physics/CharacterController.h"
 #include "Physics/Collider.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsReports.h"
@@ -46,6 +47,16 @@ void Record(Object* receiver, int, MessageData& data)
     if (recorder.onMessage)
         recorder.onMessage(Message.name, reinterpret_cast<void*>(data.data));
 }
+
+// A controller's hit: "<receiver> OnControllerColliderHit <touched collider's game object>".
+void RecordControllerHit(Object* receiver, int, MessageData& data)
+{
+    ContactRecorder& recorder = *static_cast<ContactRecorder*>(receiver);
+    const ControllerHitRecord& hit = *reinterpret_cast<const ControllerHitRecord*>(data.data);
+    gMessages.push_back(NameOf(&recorder) + " " + kOnControllerColliderHit.name + " " + NameOf(hit.collider));
+    if (recorder.onMessage)
+        recorder.onMessage(kOnControllerColliderHit.name, reinterpret_cast<void*>(data.data));
+}
 } // namespace
 
 ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(ContactRecorder, &ContactRecorder::InitializeClass, nullptr, nullptr)
@@ -58,6 +69,7 @@ void ContactRecorder::InitializeClass()
     RegisterMessageHandler(kClassID, kOnCollisionEnter, &Record<kOnCollisionEnter, true>, kMessageParamCollision);
     RegisterMessageHandler(kClassID, kOnCollisionStay, &Record<kOnCollisionStay, true>, kMessageParamCollision);
     RegisterMessageHandler(kClassID, kOnCollisionExit, &Record<kOnCollisionExit, true>, kMessageParamCollision);
+    RegisterMessageHandler(kClassID, kOnControllerColliderHit, &RecordControllerHit, kMessageParamControllerHit);
 }
 
 void StartPhysicsRuntime()
