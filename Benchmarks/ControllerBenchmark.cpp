@@ -177,28 +177,28 @@ struct RawScene
     }
 };
 
-void BM_EngineControllerMoves(benchmark::State& state)
+// Runs frames of one scene and reports the time per controller move.
+template <class Scene>
+void RunFrames(benchmark::State& state)
 {
-    EngineScene scene;
+    Scene scene;
     int grounded = 0;
     for (auto _ : state)
         grounded = scene.Frame();
     state.counters["grounded"] = grounded;
     state.counters["per_move_ns"] = benchmark::Counter(double(state.iterations()) * kWalkers,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_EngineControllerMoves(benchmark::State& state)
+{
+    RunFrames<EngineScene>(state);
 }
 BENCHMARK(BM_EngineControllerMoves)->Unit(benchmark::kMicrosecond);
 
 void BM_RawCapsuleSweeps(benchmark::State& state)
 {
-    RawScene scene;
-    int grounded = 0;
-    for (auto _ : state)
-        grounded = scene.Frame();
-    state.counters["grounded"] = grounded;
-    state.counters["per_move_ns"] = benchmark::Counter(double(state.iterations()) * kWalkers,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    RunFrames<RawScene>(state);
 }
 BENCHMARK(BM_RawCapsuleSweeps)->Unit(benchmark::kMicrosecond);
 } // namespace
-

@@ -106,11 +106,13 @@ public:
     bool GetContact(KitWheelContact& contact) const override;
 
     BulletShape& GetShape() const { return m_Shape; }
-    // One step of dt in two passes over every wheel of the scene: first the suspensions push their
-    // bodies, then the tires (and spin) work on the velocities the suspensions left, so one wheel's
-    // spring does not read as another wheel's sideways slip.
+    // One step of dt in passes over every wheel of the scene: first the suspensions push their
+    // bodies; then each wheel takes its motor torque and the slips it meets (BeginDrive); then
+    // several rounds of SolveTire let the tires and brakes of all wheels settle together on one
+    // body, so no wheel's push reads as another's slip and the order of the wheels does not steer.
     void Suspend(float dt);
-    void Drive(float dt);
+    void BeginDrive(float dt);
+    void SolveTire(float dt);
     // The shape the wheel stands on is going away.
     void ForgetShape(const KitShape& shape);
 
@@ -118,6 +120,8 @@ private:
     float Inertia() const;
     // Velocity of the body at the contact point against the ground's own.
     btVector3 ContactVelocity() const;
+    // Inverse mass the contact shows to a push along the unit direction (body and dynamic ground).
+    float InverseMassAlong(const btVector3& direction) const;
     void ApplyMotor(float dt);
     void ApplyBrake(float dt);
 
@@ -126,6 +130,15 @@ private:
     float m_AxleSpeed = 0.0f;
     bool m_HasContact = false;
     KitWheelContact m_Contact;
+    // The tire solve of the current step: directions on the ground, the largest impulse each
+    // direction may carry, and what the tire and the brake have delivered so far.
+    btVector3 m_Forward{0, 0, 0};
+    btVector3 m_Sideways{0, 0, 0};
+    float m_ForwardLimit = 0.0f;
+    float m_SidewaysLimit = 0.0f;
+    float m_ForwardImpulse = 0.0f;
+    float m_SidewaysImpulse = 0.0f;
+    float m_BrakeImpulse = 0.0f;
 };
 
 class BulletController final : public KitController

@@ -8,6 +8,9 @@
 
 namespace
 {
+// Rounds of the tire solve per step: enough for the wheels of one body to agree.
+const int kTireSolveRounds = 8;
+
 // The engine shape behind a library shape (children of compounds and direct shapes alike).
 const BulletShape* ShapeOf(const btCollisionShape* shape)
 {
@@ -262,7 +265,11 @@ void BulletScene::PreTick(btDynamicsWorld* world, btScalar timeStep)
             wheel->Suspend(timeStep);
     for (BulletWheel* wheel : scene->m_Wheels)
         if (wheel->GetShape().GetBulletActor().IsSimulatedBody())
-            wheel->Drive(timeStep);
+            wheel->BeginDrive(timeStep);
+    for (int round = 0; round < kTireSolveRounds; ++round)
+        for (BulletWheel* wheel : scene->m_Wheels)
+            if (wheel->GetShape().GetBulletActor().IsSimulatedBody())
+                wheel->SolveTire(timeStep);
     for (BulletActor* actor : scene->m_Actors)
         if (actor->IsSimulatedBody())
             actor->ApplyPendingAndDamping(timeStep);

@@ -18,12 +18,12 @@ btVector3 AlongPlane(const btVector3& v, const btVector3& n)
     return inPlane.length2() > 1e-12f ? inPlane.normalized() : btVector3(0, 0, 0);
 }
 
-// Mass the body shows to a push along the unit direction at the offset from its centre of mass.
-float EffectiveMass(const btRigidBody& body, const btVector3& offset, const btVector3& direction)
+// Inverse of the mass the body shows to a push along the unit direction at the offset from its
+// centre of mass.
+float InverseEffectiveMass(const btRigidBody& body, const btVector3& offset, const btVector3& direction)
 {
     const btVector3 arm = offset.cross(direction);
-    const float inverse = body.getInvMass() + arm.dot(body.getInvInertiaTensorWorld() * arm);
-    return inverse > 0.0f ? 1.0f / inverse : 0.0f;
+    return body.getInvMass() + arm.dot(body.getInvInertiaTensorWorld() * arm);
 }
 
 float Smooth(float t)
@@ -200,7 +200,6 @@ void BulletWheel::Suspend(float dt)
     m_Contact.normal = hit.normal;
 
     const btVector3 normal = ToBullet(hit.normal);
-    const btVector3 offset = ToBullet(hit.point) - body.getCenterOfMassPosition();
     const btVector3 velocity = ContactVelocity();
     // Suspension: compression from full extension, its speed from the approach along the axis.
     const float compression = travel - (hit.distance - radius);
@@ -208,7 +207,8 @@ void BulletWheel::Suspend(float dt)
     const KitSpring& spring = m_Desc.suspension;
     // The damper never does more than stop the approach within the step (as an explicit damper it
     // would overshoot and rock a light body on stiff dampers).
-    const float normalMass = EffectiveMass(body, offset, normal);
+    const float inverseNormalMass = InverseMassAlong(normal);
+    const float normalMass = inverseNormalMass > 0.0f ? 1.0f / inverseNormalMass : 0.0f;
     float damping = spring.damper * compressionSpeed;
     if (std::fabs(damping) * dt > std::fabs(compressionSpeed) * normalMass)
         damping = compressionSpeed * normalMass / dt;
@@ -228,53 +228,96 @@ void BulletWheel::Suspend(float dt)
         body.activate(true);
 }
 
-void BulletWheel::Drive(float dt)
+float BulletWheel::InverseMassAlong(const btVector3& direction) const
 {
+    const btRigidBody& body = *m_Shape.GetBulletActor().GetBody();
+    const btVector3 point = ToBullet(m_Contact.point);
+    float inverse = InverseEffectiveMass(body, point - body.getCenterOfMassPosition(), direction);
+    const BulletActor& ground = static_cast<BulletShape*>(m_Contact.otherShape)->GetBulletActor();
+    if (ground.IsSimulatedBody())
+        inverse += InverseEffectiveMass(*ground.GetBody(), point - ground.GetBody()->getCenterOfMassPosition(), direction);
+    return inverse;
+}
+
+void BulletWheel::BeginDrive(float dt)
+{
+    m_ForwardImpulse = m_SidewaysImpulse = m_BrakeImpulse = 0.0f;
+    m_ForwardLimit = m_SidewaysLimit = 0.0f;
     if (!m_HasContact)
     {
         ApplyMotor(dt);
         ApplyBrake(dt);
         return;
     }
-    btRigidBody& body = *m_Shape.GetBulletActor().GetBody();
     const btTransform pose = m_Shape.GetWorldTransform();
     const btVector3 up = pose.getBasis() * btVector3(0, 1, 0);
-    const float radius = m_Shape.GetRadius();
-    const float inertia = Inertia();
     const btVector3 normal = ToBullet(m_Contact.normal);
-    const btVector3 offset = ToBullet(m_Contact.point) - body.getCenterOfMassPosition();
     const btVector3 velocity = ContactVelocity();
 
     // The wheel's directions on the ground.
     const btVector3 steered = quatRotate(btQuaternion(up, m_Desc.steerAngle), pose.getBasis() * btVector3(0, 0, 1));
-    btVector3 forward = AlongPlane(steered, normal);
-    if (forward.isZero())
-        forward = AlongPlane(pose.getBasis() * btVector3(1, 0, 0), normal).cross(normal);
-    const btVector3 sideways = normal.cross(forward);
-    const float groundSpeed = velocity.dot(forward);
-    const float sideSpeed = velocity.dot(sideways);
+    m_Forward = AlongPlane(steered, normal);
+    if (m_Forward.isZero())
+        m_Forward = AlongPlane(pose.getBasis() * btVector3(1, 0, 0), normal).cross(normal);
+    m_Sideways = normal.cross(m_Forward);
 
-    // Along the wheel: the motor spins the wheel, the slip between rim and ground pushes the body
-    // and holds the wheel back. No push overshoots the slip it answers within one step.
+    // The motor spins the wheel; the slips are the ones the tire meets with the brake applied
+    // (a braked wheel slows toward standing, never past it).
     ApplyMotor(dt);
-    const float slip = m_AxleSpeed * radius - groundSpeed;
-    const float forwardMass = EffectiveMass(body, offset, forward);
-    const float forwardRate = dt * (radius * radius / inertia + (forwardMass > 0.0f ? 1.0f / forwardMass : 0.0f));
-    float forwardForce = m_Desc.longitudinalTireForceFunction.Evaluate(slip);
-    if (forwardRate > 0.0f && std::fabs(forwardForce) > std::fabs(slip) / forwardRate)
-        forwardForce = slip / forwardRate;
-    m_AxleSpeed -= forwardForce * radius / inertia * dt;
-    ApplyBrake(dt);
+    const float braking = std::fabs(m_Desc.brakeTorque) / Inertia() * dt;
+    const float braked = std::fabs(m_AxleSpeed) <= braking ? 0.0f : m_AxleSpeed - std::copysign(braking, m_AxleSpeed);
+    const float slip = braked * m_Shape.GetRadius() - velocity.dot(m_Forward);
+    const float sideSpeed = velocity.dot(m_Sideways);
+    // The curves say how much force each direction can carry within this step.
+    m_ForwardLimit = std::fabs(m_Desc.longitudinalTireForceFunction.Evaluate(slip)) * dt;
+    m_SidewaysLimit = std::fabs(m_Desc.lateralTireForceFunction.Evaluate(sideSpeed)) * dt;
 
-    // Across the wheel: the tire resists sliding sideways.
-    const float sideMass = EffectiveMass(body, offset, sideways);
-    float sideForce = -m_Desc.lateralTireForceFunction.Evaluate(sideSpeed);
-    if (std::fabs(sideForce) * dt > std::fabs(sideSpeed) * sideMass)
-        sideForce = -sideSpeed * sideMass / dt;
-
-    ApplyAtContact(body, m_Contact, (forward * forwardForce + sideways * sideForce) * dt);
-    m_Contact.longitudinalDirection = FromBullet(forward);
-    m_Contact.lateralDirection = FromBullet(sideways);
+    m_Contact.longitudinalDirection = FromBullet(m_Forward);
+    m_Contact.lateralDirection = FromBullet(m_Sideways);
     m_Contact.longitudinalSlip = slip;
     m_Contact.lateralSlip = sideSpeed;
+}
+
+void BulletWheel::SolveTire(float dt)
+{
+    if (!m_HasContact)
+        return;
+    btRigidBody& body = *m_Shape.GetBulletActor().GetBody();
+    const float radius = m_Shape.GetRadius();
+    const float inertia = Inertia();
+
+    // The brake holds the axle still with at most its torque over the step.
+    if (m_Desc.brakeTorque != 0.0f)
+    {
+        const float limit = std::fabs(m_Desc.brakeTorque) * dt;
+        const float total = std::clamp(m_BrakeImpulse - m_AxleSpeed * inertia, -limit, limit);
+        m_AxleSpeed += (total - m_BrakeImpulse) / inertia;
+        m_BrakeImpulse = total;
+    }
+
+    // Along the wheel the tire works to bring rim and ground to the same speed, pushing the body
+    // and holding the wheel back; across it, to stop the sliding. Each carries at most what its
+    // curve gives for the slip it sees, so a tire past its grip slides.
+    const float slip = m_AxleSpeed * radius - ContactVelocity().dot(m_Forward);
+    m_ForwardLimit = std::max(m_ForwardLimit, std::fabs(m_Desc.longitudinalTireForceFunction.Evaluate(slip)) * dt);
+    const float forwardRate = radius * radius / inertia + InverseMassAlong(m_Forward);
+    if (forwardRate > 0.0f)
+    {
+        const float total = std::clamp(m_ForwardImpulse + slip / forwardRate, -m_ForwardLimit, m_ForwardLimit);
+        const float impulse = total - m_ForwardImpulse;
+        m_ForwardImpulse = total;
+        m_AxleSpeed -= impulse * radius / inertia;
+        ApplyAtContact(body, m_Contact, m_Forward * impulse);
+    }
+
+    const float sideSpeed = ContactVelocity().dot(m_Sideways);
+    m_SidewaysLimit = std::max(m_SidewaysLimit, std::fabs(m_Desc.lateralTireForceFunction.Evaluate(sideSpeed)) * dt);
+    const float sideRate = InverseMassAlong(m_Sideways);
+    if (sideRate > 0.0f)
+    {
+        const float total = std::clamp(m_SidewaysImpulse - sideSpeed / sideRate, -m_SidewaysLimit, m_SidewaysLimit);
+        const float impulse = total - m_SidewaysImpulse;
+        m_SidewaysImpulse = total;
+        ApplyAtContact(body, m_Contact, m_Sideways * impulse);
+    }
 }

@@ -67,6 +67,11 @@ protected:
     static constexpr float kRadius = 0.4f;
     static constexpr float kTravel = 0.3f;
     static constexpr float kSpring = 5000.0f;
+    // 75 N at each tire, 3 m/s^2 on the car: the load moving to the rear axle (about 90 N) stays
+    // well inside what the front springs carry, so all four wheels keep the ground.
+    static constexpr float kDriveTorque = 30.0f;
+    // 150 N at each tire: 6 m/s^2, a firm stop that keeps the rear wheels down.
+    static constexpr float kBrakeTorque = 60.0f;
 };
 
 TEST_F(WheelColliderTest, AWheelTakesItsDefaultsOnlyUnderABodyAndScalesWithY)
@@ -185,7 +190,7 @@ TEST_F(WheelColliderTest, ACarRestsOnItsSpringsDrivesUnderMotorTorqueAndStopsUnd
     }
 
     for (WheelCollider* wheel : wheels)
-        wheel->SetMotorTorque(150.0f);
+        wheel->SetMotorTorque(kDriveTorque);
     Step(100);
     const Vector3f driving = car.GetVelocity();
     EXPECT_GT(driving.z, 2.0f);
@@ -201,7 +206,7 @@ TEST_F(WheelColliderTest, ACarRestsOnItsSpringsDrivesUnderMotorTorqueAndStopsUnd
         EXPECT_NEAR(rolling, wheel->GetRpm(), rolling * 0.03f);
 
     for (WheelCollider* wheel : wheels)
-        wheel->SetBrakeTorque(1000.0f);
+        wheel->SetBrakeTorque(kBrakeTorque);
     Step(150);
     EXPECT_LT(Magnitude(car.GetVelocity()), 0.05f);
     for (WheelCollider* wheel : wheels)
@@ -218,7 +223,7 @@ TEST_F(WheelColliderTest, ASteeredWheelPushesAcrossItsTurnedDirection)
     wheels[0]->SetSteerAngle(20.0f);
     wheels[1]->SetSteerAngle(20.0f);
     for (WheelCollider* wheel : wheels)
-        wheel->SetMotorTorque(150.0f);
+        wheel->SetMotorTorque(kDriveTorque);
     Step(100);
     WheelHit hit;
     ASSERT_TRUE(wheels[0]->GetGroundHit(hit));
@@ -226,4 +231,29 @@ TEST_F(WheelColliderTest, ASteeredWheelPushesAcrossItsTurnedDirection)
     EXPECT_NEAR(std::cos(20.0f * kPi / 180.0f), Dot(heading, hit.forwardDir), 0.01f);
     EXPECT_GT(Cross(heading, hit.forwardDir).y, 0.0f) << "turned toward the right-hand side, +x";
     EXPECT_GT(car.GetAngularVelocity().y, 0.05f);
+}
+
+TEST_F(WheelColliderTest, ALockedWheelSlidesWithTheForceItsCurveGivesPastTheAsymptote)
+{
+    Ground();
+    std::vector<WheelCollider*> wheels;
+    Rigidbody& car = Car(wheels);
+    Step(150);
+    // A low-grip curve: 200 N at a slip of 1 m/s, 100 N from 2 m/s on.
+    const WheelFrictionCurve slippery{1.0f, 20000.0f, 2.0f, 10000.0f, 0.01f};
+    for (WheelCollider* wheel : wheels)
+    {
+        wheel->SetForwardFriction(slippery);
+        wheel->SetBrakeTorque(1000.0f);
+    }
+    car.SetVelocity({0.0f, 0.0f, 8.0f});
+    Step(1);
+    const float before = car.GetVelocity().z;
+    Step(10);
+    // Four locked wheels sliding at more than 2 m/s: 400 N on 100 kg for 0.2 s.
+    EXPECT_NEAR(before - 0.8f, car.GetVelocity().z, 0.08f);
+    WheelHit hit;
+    ASSERT_TRUE(wheels[2]->GetGroundHit(hit));
+    EXPECT_LT(hit.forwardSlip, -2.0f);
+    EXPECT_EQ(0.0f, wheels[2]->GetRpm());
 }
