@@ -9,6 +9,7 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/ObjectSerialize.h"
+#include "Transfer/TransferFlags.h"
 #include "Scene/MessageHandler.h"
 
 #include "Foundation/Logging/LogAssert.h"
@@ -147,41 +148,6 @@ template<class TransferFunction> void BlendShapeData::Transfer(TransferFunction&
     TransferDynamicArray(transfer, shapes, "shapes");
     transfer.Transfer(channels, "channels");
     TransferDynamicArray(transfer, fullWeights, "fullWeights");
-}
-
-template<class TransferFunction> void PackedBitVectorFloat::Transfer(TransferFunction& transfer)
-{
-    TRANSFER(m_NumItems);
-    TRANSFER(m_Range);
-    TRANSFER(m_Start);
-    TRANSFER(m_Data);
-    transfer.Align();
-    TRANSFER(m_BitSize);
-    transfer.Align();
-}
-
-template<class TransferFunction> void PackedBitVectorInt::Transfer(TransferFunction& transfer)
-{
-    TRANSFER(m_NumItems);
-    TRANSFER(m_Data);
-    transfer.Align();
-    TRANSFER(m_BitSize);
-    transfer.Align();
-}
-
-template<class TransferFunction> void CompressedMesh::Transfer(TransferFunction& transfer)
-{
-    TRANSFER(m_Vertices);
-    TRANSFER(m_UV);
-    TRANSFER(m_BindPoses);
-    TRANSFER(m_Normals);
-    TRANSFER(m_Tangents);
-    TRANSFER(m_Weights);
-    TRANSFER(m_NormalSigns);
-    TRANSFER(m_TangentSigns);
-    TRANSFER(m_BoneIndices);
-    TRANSFER(m_Triangles);
-    TRANSFER(m_Colors);
 }
 
 // ---- Construction and destruction
@@ -422,19 +388,41 @@ template<class TransferFunction> void Mesh::Transfer(TransferFunction& transfer)
         TRANSFER(m_KeepIndices);
         transfer.Align();
 
-        // The data always travels uncompressed; the quantised form stays empty.
-        TRANSFER(m_IndexBuffer);
-        transfer.Align();
-        TransferDynamicArray(transfer, m_Skin, "m_Skin");
-        TRANSFER(m_VertexData);
+        // A compressed mesh stores its data in m_CompressedMesh and the three fields empty; the
+        // object copy always carries the data as it is.
+        const bool carriesData = m_MeshCompression == 0 || (transfer.GetOptions() & kTransferStateCopy);
+        if (carriesData)
+        {
+            TRANSFER(m_IndexBuffer);
+            transfer.Align();
+            TransferDynamicArray(transfer, m_Skin, "m_Skin");
+            TRANSFER(m_VertexData);
+        }
+        else
+        {
+            MeshIndexBuffer indexBuffer;
+            dynamic_array<BoneInfluence> skin(kMemTempAlloc);
+            VertexData vertexData;
+            transfer.Transfer(indexBuffer, "m_IndexBuffer");
+            transfer.Align();
+            TransferDynamicArray(transfer, skin, "m_Skin");
+            transfer.Transfer(vertexData, "m_VertexData");
+        }
         transfer.Align();
         CompressedMesh compressed;
+        if constexpr (TransferFunction::IsWriting())
+            if (!carriesData)
+                compressed.FromMesh(*this, m_MeshCompression);
         transfer.Transfer(compressed, "m_CompressedMesh");
+        const char* problem = nullptr;
+        if constexpr (TransferFunction::IsReading())
+            if (!carriesData)
+                problem = compressed.ToMesh(*this);
         TRANSFER(m_LocalAABB);
         TRANSFER(m_MeshUsageFlags);
 
         if constexpr (TransferFunction::IsReading())
-            ValidateAfterRead();
+            ValidateAfterRead(problem);
     }
 }
 
@@ -455,12 +443,13 @@ void Mesh::MakeEmpty()
     m_VerticesDirty = m_IndicesDirty = true;
 }
 
-void Mesh::ValidateAfterRead()
+void Mesh::ValidateAfterRead(const char* problem)
 {
     ClearSkinCaches();
     m_VerticesDirty = m_IndicesDirty = true;
     const uint32_t vertexCount = GetVertexCount();
-    const char* problem = m_VertexData.GetReadError()[0] ? m_VertexData.GetReadError() : nullptr;
+    if (!problem && m_VertexData.GetReadError()[0])
+        problem = m_VertexData.GetReadError();
     // Meshes are indexed with 16 bits; the setters refuse more vertices than that addresses.
     if (!problem && vertexCount > 65535u)
         problem = "more vertices than 16-bit indices address";

@@ -285,14 +285,14 @@ class Mesh : public NamedObject
     bool AreColorsInDeviceOrder() const { return m_ColorsInDeviceOrder; }
 
 private:
-    template<class TransferFunction> void TransferColorBracket(TransferFunction& transfer);
+    friend struct CompressedMesh;
     void RecalculateBoundsOnly();
     void UpdateVertexBufferObject(uint32_t channels);
     void DeleteVBO();
     void ClearSkinCaches();
     void ReleaseCollisionMeshes();
     // After a read: the mesh loads empty (with one error naming it) when its parts disagree.
-    void ValidateAfterRead();
+    void ValidateAfterRead(const char* problem);
     void MakeEmpty();
     void AppendTriangles(MeshIndexList& out, const SubMesh& subMesh) const;
     template<class T> void SetChannel(int channel, const T* values, uint32_t count, const char* name, bool channelsDirty);

@@ -71,7 +71,10 @@ Mesh* BuildDemoGroundMesh()
         ground.indices.push_back(ground.Add({x, 0, -halfDepth}, {0, 1, 0}, {u, 0}));
         ground.indices.push_back(ground.Add({x, 0, halfDepth}, {0, 1, 0}, {u, 1}));
     }
-    return MakeMesh("Ground", ground, kTopologyTriangleStrip);
+    Mesh* mesh = MakeMesh("Ground", ground, kTopologyTriangleStrip);
+    // Stored quantised: the player decompresses it when it loads.
+    mesh->SetMeshCompression(1);
+    return mesh;
 }
 
 Mesh* BuildDemoBoxMesh()

@@ -12,7 +12,8 @@ struct DemoMeshRecipe
     Mesh* (*build)();
 };
 
-// The ground strip (100 long, 10 deep, its top at y 0, one triangle strip), the unit box
+// The ground strip (100 long, 10 deep, its top at y 0, one triangle strip, stored compressed at
+// level 1), the unit box
 // (24 vertices, 12 triangles) and the wheel (a cylinder of radius 0.5 and width 0.25 around
 // the z axis, 24 sides with caps), in the order they are stored.
 const std::vector<DemoMeshRecipe>& GetDemoMeshRecipes();

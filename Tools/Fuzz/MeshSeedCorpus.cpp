@@ -1,6 +1,6 @@
 // Writes the seed corpus of the mesh fuzzer: the stored data of the demo's meshes and of a mesh
 // using every stored part (sub-meshes of several topologies, skin, bind poses, blend shapes),
-// one file each, as the binary writer stores them.
+// plain and compressed at each level, one file each, as the binary writer stores them.
 //   MeshSeedCorpus <corpus folder>
 #include "DemoData/DemoMeshes.h"
 #include "Meshes/Mesh.h"
@@ -77,6 +77,12 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const DemoMeshRecipe& recipe : GetDemoMeshRecipes())
         ok = WriteSeed(argv[1], recipe.name, *recipe.build()) && ok;
-    ok = WriteSeed(argv[1], "every-part", *MakeEveryPartMesh()) && ok;
+    Mesh* everyPart = MakeEveryPartMesh();
+    ok = WriteSeed(argv[1], "every-part", *everyPart) && ok;
+    for (int level = 1; level <= 3; ++level)
+    {
+        everyPart->SetMeshCompression(level);
+        ok = WriteSeed(argv[1], "every-part-compressed-" + std::to_string(level), *everyPart) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "Foundation/Math/Vector3.h"
 
 #include <limits>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -152,6 +153,13 @@ private:
 using AnimationCurve = KeyframeCurve<float>;
 using AnimationCurveVec3 = KeyframeCurve<Vector3f>;
 using AnimationCurveQuat = KeyframeCurve<Quaternionf>;
+
+// A rotation curve of an animation, bound to the path of the transform it moves.
+struct QuaternionCurve
+{
+    AnimationCurveQuat curve;
+    std::string path;
+};
 
 // For inserting a key between two others: a value or slope inside a stepped
 // segment takes the left value, or +infinity, in each stepped component (for
