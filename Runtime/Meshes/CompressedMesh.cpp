@@ -425,6 +425,15 @@ const char* CompressedMesh::ToMesh(Mesh& mesh) const
     for (const PackedBitVectorInt* v : {&m_Weights, &m_NormalSigns, &m_TangentSigns, &m_BoneIndices, &m_Triangles, &m_Colors})
         if (!v->IsValid())
             return "a compressed array is shorter than its items";
+    // Zero-bit items take no stored bytes, so their counts are bounded apart: no mesh array needs
+    // more than four items per vertex of the largest mesh (both texture coordinates).
+    const uint32_t kMostItemsWithoutBits = 4 * 65535;
+    for (const PackedBitVectorFloat* v : {&m_Vertices, &m_UV, &m_BindPoses, &m_Normals, &m_Tangents})
+        if (v->m_BitSize == 0 && v->m_NumItems > kMostItemsWithoutBits)
+            return "a compressed array claims more zero-bit items than a mesh holds";
+    for (const PackedBitVectorInt* v : {&m_Weights, &m_NormalSigns, &m_TangentSigns, &m_BoneIndices, &m_Triangles, &m_Colors})
+        if (v->m_BitSize == 0 && v->m_NumItems > kMostItemsWithoutBits)
+            return "a compressed array claims more zero-bit items than a mesh holds";
     if (m_Vertices.m_NumItems % 3 != 0 || m_Vertices.m_NumItems / 3 > 65535)
         return "the compressed positions do not make whole vertices";
     const uint32_t vertexCount = m_Vertices.m_NumItems / 3;
@@ -549,7 +558,7 @@ const char* CompressedMesh::ToMesh(Mesh& mesh) const
         StrideIterator<Vector3f> normal = target->GetChannelIteratorVector3(kVertexChannelNormal);
         for (uint32_t i = 0; i < vertexCount; ++i)
         {
-            Vector3f n(xy[2 * i], xy[2 * i + 1], 0);
+            Vector3f n{xy[2 * i], xy[2 * i + 1], 0};
             unfold(n.x, n.y, n.z, m_NormalSigns.Get(i) != 0);
             normal[i] = n;
         }

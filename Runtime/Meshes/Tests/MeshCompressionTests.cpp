@@ -9,6 +9,7 @@
 #include "Foundation/Math/Quaternion.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -233,7 +234,9 @@ TEST_F(MeshCompressionTest, CompressedMeshesStoreTheQuantisedFormAndReadBackWith
             back->GetVertices(b.data());
             for (uint32_t i = 0; i < 200; ++i)
                 for (int k = 0; k < 3; ++k)
-                    EXPECT_LE(std::fabs(a[i][k] - b[i][k]), Step(20.0f, positionBits[level]) * 1.01f);
+                    // Truncation loses up to one step; single-precision encoding and decoding of values
+                    // up to 10 from a start near -10 add a few roundings of about 20 * epsilon each.
+                    EXPECT_LE(std::fabs(a[i][k] - b[i][k]), Step(20.0f, positionBits[level]) + 4 * 20.0f * FLT_EPSILON);
             mesh->GetNormals(a.data());
             back->GetNormals(b.data());
             for (uint32_t i = 0; i < 200; ++i)
@@ -305,6 +308,9 @@ TEST_F(MeshCompressionTest, InconsistentCompressedArraysLoadEmptyWithOneError)
         {"data shorter than its items", [](CompressedMesh& c) { c.m_Triangles.m_Data.pop_back(); }},
         {"index past the vertices", [](CompressedMesh& c) { c.m_Triangles.Encode(std::vector<uint32_t>{0, 1, 99}.data(), 3); }},
         {"partial vertex", [](CompressedMesh& c) { c.m_Vertices.m_NumItems -= 1; }},
+        // A few bytes claiming billions of zero-bit items.
+        {"zero-bit bind poses", [](CompressedMesh& c) { c.m_BindPoses.m_BitSize = 0; c.m_BindPoses.m_NumItems = 16u << 24; }},
+        {"zero-bit triangles", [](CompressedMesh& c) { c.m_Triangles.m_BitSize = 0; c.m_Triangles.m_NumItems = 3u << 28; }},
     };
     for (const Case& c : cases)
     {
