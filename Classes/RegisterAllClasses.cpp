@@ -1,5 +1,6 @@
 #include "RegisterCoreEngineClasses.h"
 
+#include "Camera/CameraModule.h"
 #include "Mono/MonoScript.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Physics/PhysicsModule.h"
@@ -39,6 +40,7 @@ void RegisterAllClasses()
     RegisterClass_ScriptMapper();
     RegisterClass_Mesh();
     RegisterClass_PreloadData();
+    RegisterCameraClasses();
     RegisterScriptHostClasses();
     RegisterClass_AssetBundle();
     SetModuleRegistrationFunction(&RegisterEngineModules);

@@ -1,6 +1,8 @@
 #include "RenderingSurface.h"
 #include "GameView/RenderPluginDelegate.h"
 
+#include "Camera/RenderManager.h"
+
 #include "GLContext/GLContext.h"
 #include "GfxDevice/GLES/GLESIncludes.h"
 #include "GfxDevice/GLES/GfxDeviceGLES.h"
@@ -90,6 +92,9 @@ void RegisterRenderingSurface(OrbelRenderingSurface& s, GfxDevice& device)
                                                              int(s.targetW), int(s.targetH), s.use24bitDepth, samples, true);
     MapSurfacesToFramebuffer(device, color, depth, multisampled ? s.msaaFB : s.systemFB);
     SetBackBuffer(device, color, depth);
+    // Screen cameras measure their viewports against the view's size.
+    if (RenderManager* cameras = GetRenderManagerPtr())
+        cameras->SetWindowRect({0.0f, 0.0f, float(s.targetW), float(s.targetH)});
 }
 
 void DestroyRenderingSurface(OrbelRenderingSurface& s)

@@ -1,6 +1,7 @@
 #include "Mono/ScriptMathBindings.h"
 
 #include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Math/CullingGeometry.h"
 #include "Foundation/Math/MathConstants.h"
 #include "Foundation/Math/Matrix3x3.h"
 
@@ -181,47 +182,17 @@ Matrix4x4f ScriptMath_Perspective(float fov, float aspect, float zNear, float zF
 
 bool ScriptMath_BoundsContains(const AABB* bounds, const Vector3f* point)
 {
-    Vector3f lo = bounds->GetMin(), hi = bounds->GetMax();
-    for (int i = 0; i < 3; ++i)
-        if (!(lo[i] <= (*point)[i] && (*point)[i] <= hi[i]))
-            return false;
-    return true;
+    return AABBContainsPoint(*bounds, *point);
 }
 
 float ScriptMath_BoundsSqrDistance(const AABB* bounds, const Vector3f* point)
 {
-    float sum = 0.0F;
-    for (int i = 0; i < 3; ++i)
-    {
-        float delta = (*point)[i] - bounds->m_Center[i];
-        float extent = bounds->m_Extent[i];
-        if (delta < -extent)
-            sum += (delta + extent) * (delta + extent);
-        else if (delta > extent)
-            sum += (delta - extent) * (delta - extent);
-    }
-    return sum;
+    return SqrDistancePointAABB(*point, *bounds);
 }
 
 bool ScriptMath_BoundsIntersectRay(const Ray* ray, const AABB* bounds, float* distance)
 {
-    float tMin = -std::numeric_limits<float>::infinity();
-    float tMax = std::numeric_limits<float>::infinity();
-    Vector3f offset = bounds->m_Center - ray->m_Origin;
-    for (int i = 0; i < 3; ++i)
-    {
-        float inverse = 1.0F / ray->m_Direction[i];
-        float t1 = inverse * (offset[i] - bounds->m_Extent[i]);
-        float t2 = inverse * (offset[i] + bounds->m_Extent[i]);
-        if (t1 > t2)
-            std::swap(t1, t2);
-        tMax = std::min(tMax, t2);
-        tMin = std::max(tMin, t1);
-        if (tMax < tMin || tMax < 0.0F)
-            return false;
-    }
-    *distance = tMin;
-    return true;
+    return IntersectRayAABB(*ray, *bounds, *distance);
 }
 
 int ScriptMath_NextPowerOfTwo(int value)

@@ -10,6 +10,9 @@ struct AABB
     Vector3f m_Center;
     Vector3f m_Extent;
 
+    // Centre and extent 0.
+    static const AABB zero;
+
     Vector3f GetMin() const { return m_Center - m_Extent; }
     Vector3f GetMax() const { return m_Center + m_Extent; }
 

@@ -1,0 +1,264 @@
+#pragma once
+
+#include "Foundation/Math/Color.h"
+#include "Foundation/Math/Matrix4x4.h"
+#include "Foundation/Math/Ray.h"
+#include "Foundation/Math/Rect.h"
+#include "Foundation/Math/Vector2.h"
+#include "Foundation/Utilities/BitField.h"
+#include "GfxDevice/GfxDeviceTypes.h"
+#include "ObjectModel/RenderTextureReference.h"
+#include "ObjectModel/ShaderReference.h"
+#include "Scene/Behaviour.h"
+
+#include <string>
+
+class Material;
+
+// Clear flags of a camera.
+enum CameraClearFlags
+{
+    kCameraClearSkybox = 1,
+    kCameraClearSolidColor = 2,
+    kCameraClearDepth = 3,
+    kCameraClearNothing = 4,
+};
+
+// Rendering paths: -1 the player setting, 0 vertex lit, 1 forward, 2 light pre-pass.
+enum RenderingPath
+{
+    kRenderPathUsePlayerSettings = -1,
+    kRenderPathVertex = 0,
+    kRenderPathForward = 1,
+    kRenderPathPrePass = 2,
+};
+
+// Integer pixel rectangle.
+struct RectInt
+{
+    int x, y, width, height;
+};
+
+// The component that measures, projects and clears what the player sees. It registers with the
+// render manager while it is enabled on an active game object; its matrices are computed from
+// its settings and its transform until a custom one is set, and cached until something they
+// depend on changes.
+class Camera : public Behaviour
+{
+    ORBEL_CLASS(Camera, Behaviour, 20)
+    ORBEL_DECLARE_OBJECT_SERIALIZE()
+
+    Camera(MemoryLabel label, ObjectCreationMode mode);
+    ~Camera() override;
+    static void InitializeClass();
+    static void CleanupClass();
+
+    void Reset() override;
+    void CheckConsistency() override;
+    void OnLoadedOrCreated(int awakeMode) override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    // --- settings
+    int GetClearFlags() const { return int(m_ClearFlags); }
+    void SetClearFlags(int flags) { m_ClearFlags = uint32_t(flags); }
+    const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
+    void SetBackgroundColor(const ColorRGBAf& color) { m_BackGroundColor = color; }
+    const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
+    void SetNormalizedViewportRect(const Rectf& rect);
+    float GetNear() const { return m_NearClip; }
+    void SetNear(float value);
+    float GetFar() const { return m_FarClip; }
+    void SetFar(float value);
+    float GetFov() const { return m_FieldOfView; }
+    void SetFov(float value);
+    bool GetOrthographic() const { return m_Orthographic; }
+    void SetOrthographic(bool value);
+    float GetOrthographicSize() const { return m_OrthographicSize; }
+    void SetOrthographicSize(float value);
+    float GetDepth() const { return m_Depth; }
+    void SetDepth(float depth);
+    uint32_t GetCullingMask() const { return m_CullingMask.m_Bits; }
+    void SetCullingMask(uint32_t mask) { m_CullingMask.m_Bits = mask; }
+    uint32_t GetEventMask() const { return m_EventMask; }
+    void SetEventMask(uint32_t mask) { m_EventMask = mask; }
+    int GetStoredRenderingPath() const { return m_RenderingPath; }
+    void SetRenderingPath(int path) { m_RenderingPath = path; }
+    int GetTargetDisplay() const { return int(m_TargetDisplay); }
+    void SetTargetDisplay(int display) { m_TargetDisplay = uint32_t(display); }
+    bool GetHDR() const { return m_HDR; }
+    void SetHDR(bool value) { m_HDR = value; }
+    bool GetUseOcclusionCulling() const { return m_OcclusionCulling; }
+    void SetUseOcclusionCulling(bool value) { m_OcclusionCulling = value; }
+    float GetStereoConvergence() const { return m_StereoConvergence; }
+    void SetStereoConvergence(float value) { m_StereoConvergence = value; }
+    float GetStereoSeparation() const { return m_StereoSeparation; }
+    void SetStereoSeparation(float value) { m_StereoSeparation = value; }
+    float GetAspect() const { return m_Aspect; }
+    void SetAspect(float aspect);
+    void ResetAspect();
+    bool IsAspectImplicit() const { return m_ImplicitAspect; }
+    const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
+    void SetLayerCullDistances(const float distances[32]);
+    bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
+    void SetLayerCullSpherical(bool value) { m_LayerCullSpherical = value; }
+    int GetDepthTextureMode() const { return m_DepthTextureMode; }
+    void SetDepthTextureMode(int mode) { m_DepthTextureMode = mode; }
+    int GetTransparencySortMode() const { return m_TransparencySortMode; }
+    void SetTransparencySortMode(int mode) { m_TransparencySortMode = mode; }
+    bool GetClearStencilAfterLightingPass() const { return m_ClearStencilAfterLightingPass; }
+    void SetClearStencilAfterLightingPass(bool value) { m_ClearStencilAfterLightingPass = value; }
+    const Vector3f& GetVelocity() const { return m_Velocity; }
+    void SetReplacementShader(PPtr<Shader> shader, const std::string& tag);
+    PPtr<Shader> GetReplacementShader() const { return m_ReplacementShader; }
+    const std::string& GetReplacementTag() const { return m_ReplacementTag; }
+    bool GetIsCulling() const { return m_IsCulling; }
+    void SetIsCulling(bool value) { m_IsCulling = value; }
+    bool GetIsRendering() const { return m_IsRendering; }
+    void SetIsRendering(bool value) { m_IsRendering = value; }
+
+    // --- matrices
+    const Matrix4x4f& GetWorldToCameraMatrix() const;
+    Matrix4x4f GetCameraToWorldMatrix() const;
+    const Matrix4x4f& GetProjectionMatrix() const;
+    const Matrix4x4f& GetCullingMatrix() const;
+    void SetWorldToCameraMatrix(const Matrix4x4f& matrix);
+    void ResetWorldToCameraMatrix();
+    void SetProjectionMatrix(const Matrix4x4f& matrix);
+    void ResetProjectionMatrix();
+    bool IsImplicitWorldToCameraMatrix() const { return m_ImplicitWorldToCameraMatrix; }
+    bool IsImplicitProjectionMatrix() const { return m_ImplicitProjectionMatrix; }
+    float GetProjectionNear() const;
+    float GetProjectionFar() const;
+    Matrix4x4f GetSkyboxProjectionMatrix(float nearClip) const;
+    Matrix4x4f CalculateProjectionMatrix(float nearClip, float farClip) const;
+    Vector3f GetPosition() const;
+
+    // --- rectangles and targets
+    Rectf GetCameraTargetRect(bool zeroOrigin = true) const;
+    Rectf GetPixelRect(bool zeroOrigin = true) const;
+    void SetPixelRect(const Rectf& rect);
+    bool IsValidToRender() const;
+    int GetRenderingPath() const;
+    bool GetUsesHDR() const;
+    PPtr<RenderTexture> GetTargetTexture() const { return m_TargetTexture; }
+    void SetTargetTexture(PPtr<RenderTexture> texture);
+    // One colour or depth target: a render texture (0 for the screen) and one of its surfaces
+    // (null for the back buffer's).
+    struct TargetBuffer
+    {
+        int renderTextureInstanceID;
+        RenderSurfaceHandle surface;
+    };
+    // Refused, with an error, when colour buffers mix render textures and the screen, colour and
+    // depth disagree in that, or the sizes differ. Answers whether the buffers were taken.
+    bool SetTargetBuffers(const TargetBuffer* colors, int colorCount, const TargetBuffer& depth);
+    int GetTargetColorBufferCount() const { return m_TargetColorBufferCount; }
+    RenderSurfaceHandle GetTargetColorBuffer(int index) const { return m_TargetColorBuffers[index]; }
+    RenderSurfaceHandle GetTargetDepthBuffer() const { return m_TargetDepthBuffer; }
+    int GetTargetBuffersOwner() const { return m_TargetBuffersOriginatedFrom; }
+    void SetCurrentTargetTexture(int renderTextureInstanceID) { m_CurrentTargetTexture = renderTextureInstanceID; }
+    int GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+
+    // --- conversions (pixels of the zero-origin pixel rect; z is the view-axis distance)
+    Vector3f WorldToScreenPoint(const Vector3f& point, bool* outVisible = nullptr) const;
+    Vector3f WorldToViewportPoint(const Vector3f& point) const;
+    Vector3f ScreenToViewportPoint(const Vector3f& point) const;
+    Vector3f ViewportToScreenPoint(const Vector3f& point) const;
+    Vector3f ScreenToWorldPoint(const Vector3f& point) const;
+    Vector3f ViewportToWorldPoint(const Vector3f& point) const;
+    Ray ScreenPointToRay(const Vector2f& point) const;
+    Ray ViewportPointToRay(const Vector2f& point) const;
+    float GetFarPlaneWidth() const;
+    Vector3f ViewportToCameraPoint(const Vector3f& point) const;
+
+    // --- clearing
+    // The planes the clear flags select (1 colour, 2 depth, 4 stencil), with the background colour
+    // in the active colour space, over the camera's render rect.
+    void Clear(bool colorOnly = false);
+    void DoClear();
+    // The skybox material: the enabled Skybox component's, else the render settings'.
+    Material* GetSkyboxMaterial() const;
+    void RenderSkybox();
+    // The rect that clears and renders cover: the pixel rect, or the whole target when the
+    // camera draws into an intermediate texture.
+    Rectf GetRenderRectangle() const;
+    void SetRendersIntoIntermediate(bool value) { m_RendersIntoIntermediate = value; }
+
+    // Copies every setting, the transform's placement and the game object's layer.
+    void CopyFrom(const Camera* other);
+    void TransformChanged(int changeMask);
+
+private:
+    void SetTargetBuffersImpl(PPtr<RenderTexture> texture, int colorCount, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                              int buffersOwner);
+    void MarkMatricesDirty()
+    {
+        m_DirtyProjectionMatrix = true;
+        m_DirtyWorldToClipMatrix = true;
+    }
+    // Remove and add again, to re-sort, while registered.
+    void ReRegister();
+
+    // Stored settings.
+    uint32_t m_ClearFlags;
+    ColorRGBAf m_BackGroundColor;
+    Rectf m_NormalizedViewPortRect;
+    float m_NearClip;
+    float m_FarClip;
+    float m_FieldOfView;
+    bool m_Orthographic;
+    float m_OrthographicSize;
+    float m_Depth;
+    BitField m_CullingMask;
+    int m_RenderingPath;
+    PPtr<RenderTexture> m_TargetTexture;
+    uint32_t m_TargetDisplay;
+    bool m_HDR;
+    bool m_OcclusionCulling;
+    float m_StereoConvergence;
+    float m_StereoSeparation;
+
+    // Cached matrices and their flags.
+    mutable Matrix4x4f m_WorldToCameraMatrix;
+    mutable Matrix4x4f m_ProjectionMatrix;
+    mutable Matrix4x4f m_WorldToClipMatrix;
+    Matrix4x4f m_NonObliqueProjectionMatrix;
+    mutable bool m_DirtyWorldToCameraMatrix = true;
+    mutable bool m_DirtyProjectionMatrix = true;
+    mutable bool m_DirtyWorldToClipMatrix = true;
+    bool m_ImplicitWorldToCameraMatrix = true;
+    bool m_ImplicitProjectionMatrix = true;
+    bool m_ImplicitNonObliqueProjection = true;
+    bool m_ImplicitAspect = true;
+
+    float m_Aspect = 1.0f;
+    uint32_t m_EventMask = 0xFFFFFFFFu;
+    float m_LayerCullDistances[32] = {};
+    bool m_LayerCullSpherical = false;
+    int m_DepthTextureMode = 0;
+    int m_TransparencySortMode = 0;
+    bool m_ClearStencilAfterLightingPass = false;
+    PPtr<Shader> m_ReplacementShader;
+    std::string m_ReplacementTag;
+
+    RenderSurfaceHandle m_TargetColorBuffers[4] = {};
+    int m_TargetColorBufferCount = 1;
+    RenderSurfaceHandle m_TargetDepthBuffer = nullptr;
+    int m_TargetBuffersOriginatedFrom = 0;   // render texture owning explicit buffers, 0 none
+    int m_CurrentTargetTexture = 0;
+    bool m_RendersIntoIntermediate = false;
+
+    Vector3f m_Velocity = {0.0f, 0.0f, 0.0f};
+    Vector3f m_LastPosition = {0.0f, 0.0f, 0.0f};
+    bool m_IsCulling = false;
+    bool m_IsRendering = false;
+};
+
+// The camera's pixel rect with a zero origin, or the window's size for no camera.
+Rectf GetCameraOrWindowRect(const Camera* camera);
+
+// The colour converted to linear space when the active colour space is linear (alpha kept).
+ColorRGBAf GammaToActiveColorSpace(const ColorRGBAf& color);
+
+ORBEL_DECLARE_CLASS_ENTRY(Camera);

@@ -1,0 +1,8 @@
+#include "Camera/CameraModule.h"
+
+#include "Camera/Camera.h"
+
+void RegisterCameraClasses()
+{
+    RegisterClass_Camera();
+}

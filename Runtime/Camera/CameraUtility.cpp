@@ -1,0 +1,174 @@
+#include "Camera/CameraUtility.h"
+
+#include "Camera/Camera.h"
+
+#include "GfxDevice/BuiltinShaderParams.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/RenderSurface.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+Plane NormalizedPlane(const Vector3f& n, float d)
+{
+    float length = Magnitude(n);
+    if (!(length > 0.0f))
+        return {n, d};
+    float inv = 1.0f / length;
+    return {n * inv, d * inv};
+}
+
+// Row r of a column-major matrix.
+void Row(const Matrix4x4f& m, int r, float out[4])
+{
+    for (int c = 0; c < 4; ++c)
+        out[c] = m.Get(r, c);
+}
+
+// Rounds to nearest with halves up: floor(v + 0.5).
+int RoundToPixel(float v)
+{
+    return int(std::floor(v + 0.5f));
+}
+} // namespace
+
+void ExtractProjectionPlanes(const Matrix4x4f& m, Plane outPlanes[6])
+{
+    float r3[4];
+    Row(m, 3, r3);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        float r[4];
+        Row(m, axis, r);
+        outPlanes[axis * 2] = NormalizedPlane({r3[0] + r[0], r3[1] + r[1], r3[2] + r[2]}, r3[3] + r[3]);
+        outPlanes[axis * 2 + 1] = NormalizedPlane({r3[0] - r[0], r3[1] - r[1], r3[2] - r[2]}, r3[3] - r[3]);
+    }
+}
+
+void ExtractProjectionNearPlane(const Matrix4x4f& m, Plane& outPlane)
+{
+    float r2[4], r3[4];
+    Row(m, 2, r2);
+    Row(m, 3, r3);
+    outPlane = NormalizedPlane({r3[0] + r2[0], r3[1] + r2[1], r3[2] + r2[2]}, r3[3] + r2[3]);
+}
+
+Matrix4x4f CalculatePixelMatrix(const Rectf& rect)
+{
+    Matrix4x4f m;
+    m.MakeOrthographic(rect.x, rect.x + rect.width, rect.y, rect.y + rect.height, -1.0f, 100.0f);
+    return m;
+}
+
+void LoadPixelMatrix(const Rectf& rect, GfxDevice& device, bool setViewMatrix, bool flipForRenderTexture)
+{
+    Matrix4x4f m = CalculatePixelMatrix(rect);
+    if (device.UsesHalfTexelOffset() && rect.width > 0.0f && rect.height > 0.0f)
+    {
+        // Half a pixel of the rect in clip units: 2 / size per pixel.
+        float dx = 1.0f / rect.width;
+        float dy = 1.0f / rect.height;
+        m.Get(0, 3) -= dx;
+        m.Get(1, 3) += flipForRenderTexture ? -dy : dy;
+    }
+    device.SetProjectionMatrix(m);
+    if (setViewMatrix)
+    {
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        device.SetViewMatrix(identity);
+    }
+}
+
+RectInt RoundRectToPixels(const Rectf& rect)
+{
+    RectInt r;
+    r.x = RoundToPixel(rect.x);
+    r.y = RoundToPixel(rect.y);
+    r.width = int(rect.x + rect.width + 0.5f) - r.x;
+    r.height = int(rect.y + rect.height + 0.5f) - r.y;
+    return r;
+}
+
+bool IsBackBufferBound(GfxDevice& device)
+{
+    RenderSurfaceHandle color = device.GetActiveRenderColorSurface(0);
+    return color == nullptr || color->backBuffer;
+}
+
+RectInt FlipScreenRectIfNeeded(const RectInt& rect, GfxDevice& device)
+{
+    // Rows count from the bottom on the GL back buffer as in render textures: only a device
+    // that inverts its projections has a back buffer with rows from the top.
+    if (!IsBackBufferBound(device) || !device.GetInvertProjectionMatrix())
+        return rect;
+    RenderSurfaceHandle back = device.GetBackBufferColorSurface();
+    if (back == nullptr)
+        return rect;
+    RectInt r = rect;
+    r.y = back->height - rect.y - rect.height;
+    if (r.y < 0)
+    {
+        r.height += r.y;
+        r.y = 0;
+    }
+    return r;
+}
+
+void SetDeviceViewportFromRect(const Rectf& rect, GfxDevice& device)
+{
+    RectInt r;
+    r.x = RoundToPixel(rect.x);
+    r.y = RoundToPixel(rect.y);
+    r.width = int(rect.width + 0.5f);
+    r.height = int(rect.height + 0.5f);
+    r = FlipScreenRectIfNeeded(r, device);
+    device.SetViewport(r.x, r.y, r.width, r.height);
+}
+
+void SetClippingPlaneShaderProps(GfxDevice& device)
+{
+    static int s_FirstPlane = -2;
+    if (s_FirstPlane == -2)
+    {
+        int index = -1;
+        s_FirstPlane = FindBuiltinVector("orbel_CameraWorldClipPlanes0", index) ? index : -1;
+    }
+    if (s_FirstPlane < 0)
+        return;
+    Matrix4x4f view, projection, viewProjection;
+    device.GetViewMatrix(view);
+    device.GetProjectionMatrix(projection);
+    viewProjection = projection;
+    viewProjection.MultiplyInPlace(view);
+    Plane planes[6];
+    ExtractProjectionPlanes(viewProjection, planes);
+    BuiltinShaderValues& values = device.GetBuiltinValues();
+    for (int i = 0; i < 6; ++i)
+    {
+        float* v = values.GetVector(s_FirstPlane + i);
+        v[0] = planes[i].m_Normal.x;
+        v[1] = planes[i].m_Normal.y;
+        v[2] = planes[i].m_Normal.z;
+        v[3] = planes[i].m_Distance;
+    }
+}
+
+SavedDeviceMatrices::SavedDeviceMatrices(GfxDevice& device, bool includeWorld) : m_Device(device), m_IncludeWorld(includeWorld)
+{
+    if (includeWorld)
+        device.GetWorldMatrix(m_World);
+    device.GetViewMatrix(m_View);
+    device.GetProjectionMatrix(m_Projection);
+}
+
+void SavedDeviceMatrices::Restore()
+{
+    m_Device.SetViewMatrix(m_View);
+    if (m_IncludeWorld)
+        m_Device.SetWorldMatrix(m_World);
+    m_Device.SetProjectionMatrix(m_Projection);
+    SetClippingPlaneShaderProps(m_Device);
+}

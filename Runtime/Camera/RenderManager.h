@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Camera/Camera.h"
+#include "Scene/IntrusiveList.h"
+
+#include <list>
+#include <map>
+#include <vector>
+
+// Something the render loops draw when they reach its render-queue index (halos, projectors).
+class CustomRenderObject
+{
+public:
+    virtual ~CustomRenderObject();
+    virtual void RenderCustom(Camera& camera) = 0;
+};
+
+// A behaviour that wants an OnRenderObject call after each camera drew its scene: its node sits
+// in the manager's list while the behaviour is enabled.
+class Behaviour;
+struct RenderObjectListNode : ListNode<Behaviour>
+{
+    typedef void (*Callback)(Behaviour& behaviour);
+    RenderObjectListNode(Behaviour* owner, Callback callback) : ListNode<Behaviour>(owner), m_Callback(callback) {}
+    Callback m_Callback;
+};
+
+// The registry of the enabled cameras, the current camera, the window rect screen cameras
+// measure against, the custom render objects and the OnRenderObject behaviours. One instance,
+// made and destroyed with the graphics settings class. Main thread only.
+class RenderManager
+{
+public:
+    typedef std::list<PPtr<Camera>> CameraContainer;
+    typedef std::multimap<int, CustomRenderObject*> CustomRenderObjects;
+
+    RenderManager();
+    ~RenderManager();
+
+    void AddCamera(Camera* camera);
+    void RemoveCamera(Camera* camera);
+    // The two camera loops of a frame (off-screen cameras first). Camera rendering fills in the
+    // cull and the render of each camera; without it the loops only walk and apply changes.
+    void RenderOffscreenCameras();
+    void RenderCameras();
+    // Applies the changes queued while a camera loop ran: removals, then additions.
+    void AddRemovePendingCameras();
+    bool IsInsideCameraLoop() const { return m_InsideRenderOrCull; }
+
+    Camera* GetCurrentCamera() const { return m_CurrentCamera.Resolve(); }
+    void SetCurrentCamera(Camera* camera) { m_CurrentCamera = PPtr<Camera>(camera); }
+    const Rectf& GetWindowRect() const { return m_WindowRect; }
+    // Every on-screen camera whose aspect follows its viewport recomputes it.
+    void SetWindowRect(const Rectf& rect);
+    const RectInt& GetCurrentViewPort() const { return m_CurrentViewPort; }
+    void SetCurrentViewPort(const RectInt& rect) { m_CurrentViewPort = rect; }
+
+    const CameraContainer& GetOnscreenCameras() const { return m_Cameras; }
+    const CameraContainer& GetOffscreenCameras() const { return m_OffScreenCameras; }
+    // The script-facing list: on-screen cameras first, then off-screen ones, each in list order.
+    int GetAllCamerasCount() const { return int(m_Cameras.size() + m_OffScreenCameras.size()); }
+    std::vector<Camera*> GetAllCameras() const;
+
+    void AddCustomRenderObject(CustomRenderObject* object, int queueIndex);
+    void RemoveCustomRenderObject(CustomRenderObject* object);
+    const CustomRenderObjects& GetCustomRenderObjects() const { return m_CustomRenderObjects; }
+
+    void AddOnRenderObject(RenderObjectListNode& node) { m_OnRenderObjectCallbacks.push_back(node); }
+    void InvokeOnRenderObject();
+
+    // The cull and render of one camera inside the loops (camera rendering installs them).
+    struct CameraLoopHooks
+    {
+        void (*cullAndRender)(Camera& camera) = nullptr;
+        // After each on-screen camera: deferred renderer-scene removals.
+        void (*afterOnscreenCamera)() = nullptr;
+    };
+    static void SetCameraLoopHooks(const CameraLoopHooks& hooks);
+
+private:
+    static void RemoveFrom(CameraContainer& list, Camera* camera);
+    void RunCameraLoop(CameraContainer& cameras, bool onscreen);
+
+    PPtr<Camera> m_CurrentCamera;
+    CameraContainer m_Cameras;
+    CameraContainer m_OffScreenCameras;
+    CameraContainer m_CamerasToAdd;
+    CameraContainer m_CamerasToRemove;
+    bool m_InsideRenderOrCull = false;
+    Rectf m_WindowRect = {0.0f, 0.0f, 128.0f, 128.0f};
+    RectInt m_CurrentViewPort = {0, 0, 128, 128};
+    CustomRenderObjects m_CustomRenderObjects;
+    List<Behaviour> m_OnRenderObjectCallbacks;
+};
+
+RenderManager& GetRenderManager();
+RenderManager* GetRenderManagerPtr();
+void InitializeRenderManager();
+void CleanupRenderManager();

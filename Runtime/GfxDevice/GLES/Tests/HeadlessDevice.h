@@ -1,0 +1,7 @@
+#pragma once
+
+// One headless GL context of the given size with the device for its API level (ES 3.0, or 2.0
+// when the driver is told so) and its framebuffer registered as the back buffer: the set-up of
+// test suites that draw through the device.
+bool StartHeadlessDevice(int width, int height);
+void StopHeadlessDevice();
