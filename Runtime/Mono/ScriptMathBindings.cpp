@@ -1,9 +1,11 @@
 #include "Mono/ScriptMathBindings.h"
 
+
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/CullingGeometry.h"
 #include "Foundation/Math/MathConstants.h"
 #include "Foundation/Math/Matrix3x3.h"
+#include "Foundation/Math/PerlinNoise.h"
 
 #include <algorithm>
 #include <cmath>
@@ -239,67 +241,8 @@ float ScriptMath_LinearToGammaSpace(float value)
     return value > 1.0F ? p : 1.055F * p - 0.055F;
 }
 
-namespace
-{
-// The permutation of the reference improved-noise implementation, repeated to 512 entries.
-const unsigned char kPermutation[256] = {
-    151, 160, 137, 91, 90, 15, 131, 13, 201, 95, 96, 53, 194, 233, 7, 225, 140, 36, 103, 30, 69, 142,
-    8, 99, 37, 240, 21, 10, 23, 190, 6, 148, 247, 120, 234, 75, 0, 26, 197, 62, 94, 252, 219, 203,
-    117, 35, 11, 32, 57, 177, 33, 88, 237, 149, 56, 87, 174, 20, 125, 136, 171, 168, 68, 175, 74, 165,
-    71, 134, 139, 48, 27, 166, 77, 146, 158, 231, 83, 111, 229, 122, 60, 211, 133, 230, 220, 105, 92, 41,
-    55, 46, 245, 40, 244, 102, 143, 54, 65, 25, 63, 161, 1, 216, 80, 73, 209, 76, 132, 187, 208, 89,
-    18, 169, 200, 196, 135, 130, 116, 188, 159, 86, 164, 100, 109, 198, 173, 186, 3, 64, 52, 217, 226, 250,
-    124, 123, 5, 202, 38, 147, 118, 126, 255, 82, 85, 212, 207, 206, 59, 227, 47, 16, 58, 17, 182, 189,
-    28, 42, 223, 183, 170, 213, 119, 248, 152, 2, 44, 154, 163, 70, 221, 153, 101, 155, 167, 43, 172, 9,
-    129, 22, 39, 253, 19, 98, 108, 110, 79, 113, 224, 232, 178, 185, 112, 104, 218, 246, 97, 228, 251, 34,
-    242, 193, 238, 210, 144, 12, 191, 179, 162, 241, 81, 51, 145, 235, 249, 14, 239, 107, 49, 192, 214, 31,
-    181, 199, 106, 157, 184, 84, 204, 176, 115, 121, 50, 45, 127, 4, 150, 254, 138, 236, 205, 93, 222, 114,
-    67, 29, 24, 72, 243, 141, 128, 195, 78, 66, 215, 61, 156, 180};
-
-int Permute(int i)
-{
-    return kPermutation[i & 255];
-}
-
-float Fade(float t)
-{
-    return t * t * t * (t * (t * 6.0F - 15.0F) + 10.0F);
-}
-
-float NoiseLerp(float s, float a, float b)
-{
-    return a + s * (b - a);
-}
-
-float NoiseGradient(int hash, float x, float y)
-{
-    int g = hash & 15;
-    float a = g < 8 ? x : y;
-    float b = g < 4 ? y : (g == 12 || g == 14 ? x : 0.0F);
-    return ((g & 1) != 0 ? -a : a) + ((g & 2) != 0 ? -b : b);
-}
-}  // namespace
-
+// Scripts see the noise moved and scaled into about [0, 1].
 float ScriptMath_PerlinNoise(float x, float y)
 {
-    x = std::fabs(x);
-    y = std::fabs(y);
-    if (std::isnan(x) || std::isnan(y))
-        return std::numeric_limits<float>::quiet_NaN();
-    // Floats from 2^32 up are multiples of 512: lattice cell 0, no fraction.
-    const float kWhole = 4294967296.0F;
-    long long ix = x < kWhole ? static_cast<long long>(x) : 0;
-    long long iy = y < kWhole ? static_cast<long long>(y) : 0;
-    int cellX = static_cast<int>(ix & 255);
-    int cellY = static_cast<int>(iy & 255);
-    float xf = x < kWhole ? x - static_cast<float>(ix) : 0.0F;
-    float yf = y < kWhole ? y - static_cast<float>(iy) : 0.0F;
-    float u = Fade(std::min(1.0F, xf));
-    float v = Fade(std::min(1.0F, yf));
-    int a = Permute(cellX) + cellY;
-    int b = Permute(cellX + 1) + cellY;
-    float n = NoiseLerp(v, NoiseLerp(u, NoiseGradient(Permute(Permute(a)), xf, yf), NoiseGradient(Permute(Permute(b)), xf - 1.0F, yf)),
-                        NoiseLerp(u, NoiseGradient(Permute(Permute(a + 1)), xf, yf - 1.0F),
-                                  NoiseGradient(Permute(Permute(b + 1)), xf - 1.0F, yf - 1.0F)));
-    return (n + 0.69F) / 1.483F;
+    return (PerlinNoise(x, y) + 0.69F) / 1.483F;
 }
