@@ -22,22 +22,22 @@ const unsigned char kPermutation[256] = {
     67, 29, 24, 72, 243, 141, 128, 195, 78, 66, 215, 61, 156, 180};
 
 // The table read twice in a row: indices up to 511 need no wrap.
-int Permute(int i)
+int NoisePermute(int i)
 {
     return kPermutation[i & 255];
 }
 
-float Fade(float t)
+float NoiseFade(float t)
 {
     return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
 }
 
-float Lerp(float t, float p, float q)
+float NoiseLerp(float t, float p, float q)
 {
     return p + t * (q - p);
 }
 
-float Gradient(int hash, float a, float b)
+float NoiseGradient(int hash, float a, float b)
 {
     const int h = hash & 15;
     const float first = h < 8 ? a : b;
@@ -65,12 +65,12 @@ float PerlinNoise(float x, float y)
     const float fx = x < kWhole ? x - static_cast<float>(ix) : 0.0f;
     const float fy = y < kWhole ? y - static_cast<float>(iy) : 0.0f;
     // The fade takes the fraction clamped to 1; the gradients take it as it is.
-    const float u = Fade(std::min(1.0f, fx));
-    const float v = Fade(std::min(1.0f, fy));
+    const float u = NoiseFade(std::min(1.0f, fx));
+    const float v = NoiseFade(std::min(1.0f, fy));
     const int cellX = static_cast<int>(ix & 255);
     const int cellY = static_cast<int>(iy & 255);
-    const int a = Permute(cellX) + cellY;
-    const int b = Permute(cellX + 1) + cellY;
-    return Lerp(v, Lerp(u, Gradient(Permute(Permute(a)), fx, fy), Gradient(Permute(Permute(b)), fx - 1.0f, fy)),
-                Lerp(u, Gradient(Permute(Permute(a + 1)), fx, fy - 1.0f), Gradient(Permute(Permute(b + 1)), fx - 1.0f, fy - 1.0f)));
+    const int a = NoisePermute(cellX) + cellY;
+    const int b = NoisePermute(cellX + 1) + cellY;
+    return NoiseLerp(v, NoiseLerp(u, NoiseGradient(NoisePermute(NoisePermute(a)), fx, fy), NoiseGradient(NoisePermute(NoisePermute(b)), fx - 1.0f, fy)),
+                NoiseLerp(u, NoiseGradient(NoisePermute(NoisePermute(a + 1)), fx, fy - 1.0f), NoiseGradient(NoisePermute(NoisePermute(b + 1)), fx - 1.0f, fy - 1.0f)));
 }
