@@ -4,8 +4,12 @@
 #include "Physics/BoxCollider.h"
 #include "Physics/CapsuleCollider.h"
 #include "Physics/CharacterController.h"
+#include "Physics/CharacterJoint.h"
 #include "Physics/Collider.h"
 #include "Physics/ConstantForce.h"
+#include "Physics/FixedJoint.h"
+#include "Physics/HingeJoint.h"
+#include "Physics/Joint.h"
 #include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsRaycast.h"
@@ -13,6 +17,7 @@
 #include "Physics/PhysicsStep.h"
 #include "Physics/Rigidbody.h"
 #include "Physics/SphereCollider.h"
+#include "Physics/SpringJoint.h"
 #include "Physics/WheelCollider.h"
 
 #include "Foundation/Logging/LogAssert.h"
@@ -280,11 +285,16 @@ void RegisterPhysicsClasses()
     RegisterClass_BoxCollider();
     RegisterClass_CapsuleCollider();
     RegisterClass_CharacterController();
+    RegisterClass_CharacterJoint();
     RegisterClass_Collider();
     RegisterClass_ConstantForce();
+    RegisterClass_FixedJoint();
+    RegisterClass_HingeJoint();
+    RegisterClass_Joint();
     RegisterClass_PhysicMaterial();
     RegisterClass_PhysicsManager();
     RegisterClass_Rigidbody();
     RegisterClass_SphereCollider();
+    RegisterClass_SpringJoint();
     RegisterClass_WheelCollider();
 }

@@ -1,12 +1,14 @@
 #include "Physics/PhysicsReports.h"
 
 #include "Physics/Collider.h"
+#include "Physics/Joint.h"
 #include "Physics/Kit/PhysicsKit.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics/Rigidbody.h"
 
 #include "Foundation/Memory/Allocation.h"
 #include "ObjectModel/Object.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/GameObject.h"
 #include "Scene/MessageIdentifier.h"
 
@@ -76,6 +78,12 @@ Vector3f VelocityOf(const KitActor& actor)
 {
     return actor.IsDynamic() ? actor.GetLinearVelocity() : Vector3f{0.0f, 0.0f, 0.0f};
 }
+
+struct JointBreakRecord
+{
+    float impulse;
+    int joint;
+};
 
 class ReportCollector final : public KitReportCallback
 {
@@ -159,6 +167,16 @@ public:
         m_Triggers.swap(m_CurrentTriggers);
     }
 
+    // The kit disposes of a broken joint itself: the component forgets it at once.
+    void OnJointBreak(void* jointUserData, float impulse) override
+    {
+        Joint* joint = static_cast<Joint*>(jointUserData);
+        if (joint == nullptr)
+            return;
+        joint->ForgetBrokenKitJoint();
+        jointBreaks.push_back({impulse, joint->GetInstanceID()});
+    }
+
     // Gives the records their points' addresses.
     void FinishRecords()
     {
@@ -170,6 +188,7 @@ public:
     PhysicsVector<TriggerRecord> triggers, deliveringTriggers;
     PhysicsVector<CollisionRecord> collisions, deliveringCollisions;
     PhysicsVector<ContactPointRecord> points, deliveringPoints;
+    PhysicsVector<JointBreakRecord> jointBreaks, deliveringJointBreaks;
 
 private:
     PhysicsVector<KnownContact> m_Contacts, m_CurrentContacts;
@@ -234,6 +253,25 @@ void DeliverCollision(CollisionRecord& record)
         SendTo(side1, *event.message, data);
     }
 }
+// A broken joint tells its game object, then goes.
+void DeliverJointBreak(const JointBreakRecord& record)
+{
+    Joint* joint = LiveObject<Joint>(record.joint);
+    if (joint == nullptr)
+        return;
+    GameObject* gameObject = joint->GetGameObjectPtr();
+    if (gameObject != nullptr && gameObject->IsActiveInHierarchy())
+    {
+        MessageData data = MessageData::Float(record.impulse);
+        gameObject->SendMessageToComponents(kOnJointBreak, data);
+    }
+    joint = LiveObject<Joint>(record.joint);
+    if (joint == nullptr || joint->GetGameObjectPtr() == nullptr)
+        return;
+    SetImmediateDestroyForbidden(0);
+    DestroyObjectWithChecks(joint, false);
+    SetImmediateDestroyForbidden(1);
+}
 } // namespace
 
 void InstallPhysicsReportCallbacks()
@@ -274,5 +312,9 @@ void DeliverPhysicsReports()
     collector.deliveringTriggers.clear();
     collector.deliveringCollisions.clear();
     collector.deliveringPoints.clear();
+    collector.deliveringJointBreaks.swap(collector.jointBreaks);
+    for (const JointBreakRecord& record : collector.deliveringJointBreaks)
+        DeliverJointBreak(record);
+    collector.deliveringJointBreaks.clear();
     SetImmediateDestroyForbidden(0);
 }

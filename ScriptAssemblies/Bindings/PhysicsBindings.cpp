@@ -4,6 +4,7 @@
 #include "Physics/CapsuleCollider.h"
 #include "Physics/CharacterController.h"
 #include "Physics/ConstantForce.h"
+#include "Physics/Joint.h"
 #include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
@@ -617,3 +618,15 @@ Vector3f ScriptCharacterController_GetVelocity(CharacterController* self)
 ORBEL_VECTOR_ACCESSORS(ScriptCharacterController, CharacterController, Vector3f, Center, GetCenter(), SetCenter)
 
 #undef ORBEL_VECTOR_ACCESSORS
+
+// ---- OrbelEngine.Joint
+
+ScriptingObjectPtr ScriptJoint_GetConnectedBody(Joint* self)
+{
+    return Wrap(self->GetConnectedBody().Resolve());
+}
+
+void ScriptJoint_SetConnectedBody(Joint* self, ScriptingObjectPtr body)
+{
+    self->SetConnectedBody(PPtr<Rigidbody>(body != nullptr ? ScriptingObjectGetInstanceID(body) : 0));
+}

@@ -7,6 +7,8 @@
 #include "Foundation/Math/Ray.h"
 #include "Foundation/Math/Vector2.h"
 #include "Mono/ScriptingTypes.h"
+#include "Physics/JointLimits.h"
+#include "Physics/JointMotor.h"
 #include "Physics/JointSpring.h"
 #include "Physics/WheelFrictionCurve.h"
 
@@ -18,6 +20,7 @@ class CapsuleCollider;
 class CharacterController;
 class Collider;
 class ConstantForce;
+class Joint;
 class PhysicMaterial;
 class Rigidbody;
 class SphereCollider;
@@ -180,3 +183,7 @@ int ScriptCharacterController_Move(CharacterController* self, const Vector3f* mo
 Vector3f ScriptCharacterController_GetVelocity(CharacterController* self);
 Vector3f ScriptCharacterController_GetCenter(CharacterController* self);
 void ScriptCharacterController_SetCenter(CharacterController* self, const Vector3f* value);
+
+// OrbelEngine.Joint
+ScriptingObjectPtr ScriptJoint_GetConnectedBody(Joint* self);
+void ScriptJoint_SetConnectedBody(Joint* self, ScriptingObjectPtr body);

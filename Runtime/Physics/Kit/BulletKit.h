@@ -141,6 +141,51 @@ private:
     float m_BrakeImpulse = 0.0f;
 };
 
+// A joint on the library's constraints: six-axis and revolute joints are library constraints,
+// the distance joint is our own (a spring-damper, or a hard limit without the spring flag, acting
+// outside the distance range). Breaking is checked after each step against the force and torque
+// the joint carried, measured at actor 0's anchor.
+class BulletJoint final : public KitJoint
+{
+public:
+    BulletJoint(BulletScene& scene, const KitJointDesc& desc);
+    ~BulletJoint();
+
+    KitJointType GetType() const override { return m_Desc.type; }
+    KitJointState GetState() const override { return m_State; }
+    void* GetUserData() const override { return m_Desc.userData; }
+    void SaveToDesc(KitJointDesc& desc) const override { desc = m_Desc; }
+    bool LoadFromDesc(const KitJointDesc& desc) override;
+    void SetBreakable(float maxForce, float maxTorque) override;
+    float GetAngle() const override;
+    float GetVelocity() const override;
+
+    // The scene's passes around a step: our own forces before it, the break check after it
+    // (true when the joint broke; the force or torque that broke it in value).
+    void PreStep(float dt);
+    bool CheckBreak(float dt, float& value);
+    void Break();
+    // The actor is going away: the joint leaves the simulation and forgets it.
+    void ForgetActor(const BulletActor& actor);
+    bool Uses(const BulletActor& actor) const { return m_Desc.actor[0] == (const KitActor*)&actor || m_Desc.actor[1] == (const KitActor*)&actor; }
+
+private:
+    void Build();
+    void Unbuild();
+    // The joint frame of one actor slot in its library body's space (world space for the world).
+    btTransform FrameOf(int slot, bool axisAlongZ) const;
+    btRigidBody& BodyOf(int slot) const;
+    void DistancePreStep(float dt);
+
+    BulletScene& m_Scene;
+    KitJointDesc m_Desc;
+    KitJointState m_State = kKitJointUnbound;
+    btTypedConstraint* m_Constraint = nullptr;
+    btJointFeedback m_Feedback;
+    // The force (or torque) our own distance joint applied in the last step.
+    float m_OwnForce = 0.0f;
+};
+
 class BulletController final : public KitController
 {
 public:
@@ -451,7 +496,9 @@ public:
     int GetActorCount() const override { return int(m_Actors.size()); }
     KitActor* GetActor(int index) const override;
     int GetStaticShapeCount() const override;
-    int GetJointCount() const override { return 0; }
+    int GetJointCount() const override { return int(m_Joints.size()); }
+    KitJoint* CreateJoint(const KitJointDesc& desc) override;
+    void ReleaseJoint(KitJoint& joint) override;
     void SetGroupCollisionFlag(int group1, int group2, bool collide) override;
     bool GetGroupCollisionFlag(int group1, int group2) const override;
     void SetActorGroupPairFlags(int group1, int group2, uint32_t flags) override;
@@ -547,6 +594,8 @@ private:
     std::vector<int, LabelledAllocator<int, kMemPhysics>> m_ManifoldPairs;
     std::vector<size_t, LabelledAllocator<size_t, kMemPhysics>> m_PairFill;
     std::vector<BulletWheel*, LabelledAllocator<BulletWheel*, kMemPhysics>> m_Wheels;
+    std::vector<BulletJoint*, LabelledAllocator<BulletJoint*, kMemPhysics>> m_Joints;
+    void CheckJointBreaks(float dt);
 };
 
 class BulletSDK final : public KitSDK

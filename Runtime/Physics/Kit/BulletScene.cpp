@@ -144,6 +144,8 @@ BulletScene::BulletScene(BulletSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk)
 
 BulletScene::~BulletScene()
 {
+    while (!m_Joints.empty())
+        ReleaseJoint(*m_Joints.back());
     while (!m_Actors.empty())
         ReleaseActor(*m_Actors.back());
     KitDelete(m_World);
@@ -199,6 +201,9 @@ void BulletScene::ReleaseActor(KitActor& kitActor)
     const int index = actor.m_IndexInScene;
     if (index < 0 || index >= int(m_Actors.size()) || m_Actors[size_t(index)] != &actor)
         return;
+    for (BulletJoint* joint : m_Joints)
+        if (joint->Uses(actor))
+            joint->ForgetActor(actor);
     if (actor.m_RefreshPending)
         m_RefreshActors.erase(std::remove(m_RefreshActors.begin(), m_RefreshActors.end(), &actor), m_RefreshActors.end());
     m_Actors[size_t(index)] = m_Actors.back();
@@ -270,9 +275,51 @@ void BulletScene::PreTick(btDynamicsWorld* world, btScalar timeStep)
         for (BulletWheel* wheel : scene->m_Wheels)
             if (wheel->GetShape().GetBulletActor().IsSimulatedBody())
                 wheel->SolveTire(timeStep);
+    for (BulletJoint* joint : scene->m_Joints)
+        joint->PreStep(timeStep);
     for (BulletActor* actor : scene->m_Actors)
         if (actor->IsSimulatedBody())
             actor->ApplyPendingAndDamping(timeStep);
+}
+
+KitJoint* BulletScene::CreateJoint(const KitJointDesc& desc)
+{
+    if (!desc.IsValid())
+        return nullptr;
+    for (KitActor* actor : desc.actor)
+        if (actor != nullptr && &static_cast<BulletActor*>(actor)->GetBulletScene() != this)
+            return nullptr;
+    BulletJoint* joint = KitNew<BulletJoint>(*this, desc);
+    m_Joints.push_back(joint);
+    return joint;
+}
+
+void BulletScene::ReleaseJoint(KitJoint& kitJoint)
+{
+    BulletJoint* joint = static_cast<BulletJoint*>(&kitJoint);
+    auto found = std::find(m_Joints.begin(), m_Joints.end(), joint);
+    if (found == m_Joints.end())
+        return;
+    m_Joints.erase(found);
+    KitDelete(joint);
+}
+
+void BulletScene::CheckJointBreaks(float dt)
+{
+    // Broken joints are told first and released after, so a handler sees none released yet.
+    std::vector<BulletJoint*, LabelledAllocator<BulletJoint*, kMemPhysics>> broken;
+    for (BulletJoint* joint : m_Joints)
+    {
+        float value = 0.0f;
+        if (!joint->CheckBreak(dt, value))
+            continue;
+        joint->Break();
+        broken.push_back(joint);
+        if (m_ReportCallback != nullptr)
+            m_ReportCallback->OnJointBreak(joint->GetUserData(), value);
+    }
+    for (BulletJoint* joint : broken)
+        ReleaseJoint(*joint);
 }
 
 int BulletScene::CreateMaterial(const KitMaterialDesc& desc)
@@ -445,6 +492,7 @@ void BulletScene::Simulate(float dt)
         actor->AfterStep();
         actor->PlaceTriggers();
     }
+    CheckJointBreaks(dt);
 }
 
 void BulletScene::FetchResults()

@@ -15,6 +15,7 @@
 class KitScene;
 class KitActor;
 class KitShape;
+class KitJoint;
 // The reduced mesh a fast body sweeps with for continuous collision detection.
 class KitCCDSkeleton;
 
@@ -444,9 +445,149 @@ class KitReportCallback
 public:
     virtual void OnContactPairs(const KitContactPair* pairs, int count) = 0;
     virtual void OnTriggerPairs(const KitTriggerPair* pairs, int count) = 0;
+    // A joint carried more than its maximum force or torque during the step: told with the
+    // joint's user data and the force or torque that broke it, right after the step. The scene
+    // releases the joint itself once this returns.
+    virtual void OnJointBreak(void* jointUserData, float impulse)
+    {
+        (void)jointUserData;
+        (void)impulse;
+    }
 
 protected:
     ~KitReportCallback() = default;
+};
+
+// ---- joints
+
+enum KitJointType
+{
+    kKitJointD6 = 0,       // six degrees of freedom, each locked, limited or free
+    kKitJointRevolute = 1, // turns about the axis only
+    kKitJointDistance = 2, // keeps the anchors within a distance range
+};
+
+enum KitJointState
+{
+    kKitJointUnbound = 0,    // not in the simulation (an actor of it is gone)
+    kKitJointSimulating = 1,
+    kKitJointBroken = 2,
+};
+
+// Joint flags.
+enum
+{
+    kKitJointCollisionEnabled = 1, // the two actors collide with each other
+};
+
+// Revolute flags.
+enum
+{
+    kKitRevoluteLimitEnabled = 1,
+    kKitRevoluteMotorEnabled = 2,
+    kKitRevoluteSpringEnabled = 4,
+};
+
+// Distance flags.
+enum
+{
+    kKitDistanceMinEnabled = 1,
+    kKitDistanceMaxEnabled = 2,
+    kKitDistanceSpringEnabled = 4,
+};
+
+enum KitJointMotion
+{
+    kKitMotionLocked = 0,
+    kKitMotionLimited = 1,
+    kKitMotionFree = 2,
+};
+
+// One end of a revolute joint's angle range: the angle (radians), its restitution and a third
+// value carried along.
+struct KitJointLimit
+{
+    float value = 0.0f;
+    float restitution = 0.0f;
+    float hardness = 1.0f;
+};
+
+// A motor drives toward a velocity with at most its force; with free spin it lets go while the
+// joint turns faster than the target.
+struct KitMotor
+{
+    float velocityTarget = 0.0f;
+    float maxForce = 0.0f;
+    bool freeSpin = false;
+};
+
+// Frames: for each of the two actors, the joint's anchor, its primary axis and a normal
+// perpendicular to it in the actor's space; an empty actor slot is the world, its frame given in
+// world space. A joint needs at least one actor with a body.
+struct KitJointDesc
+{
+    KitJointType type = kKitJointD6;
+    KitActor* actor[2] = {nullptr, nullptr};
+    Vector3f localNormal[2] = {{1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
+    Vector3f localAxis[2] = {{0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 1.0f}};
+    Vector3f localAnchor[2] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+    float maxForce = 3.4028235e38f;
+    float maxTorque = 3.4028235e38f;
+    void* userData = nullptr;
+    uint32_t jointFlags = 0;
+
+    // Six degrees of freedom: translation along the frame's axis, normal and binormal; twist
+    // about the axis, swing 1 about the normal and swing 2 about the binormal.
+    KitJointMotion xMotion = kKitMotionFree;
+    KitJointMotion yMotion = kKitMotionFree;
+    KitJointMotion zMotion = kKitMotionFree;
+    KitJointMotion twistMotion = kKitMotionFree;
+    KitJointMotion swing1Motion = kKitMotionFree;
+    KitJointMotion swing2Motion = kKitMotionFree;
+
+    // Six degrees of freedom, limited motions: the distance from the anchor, the twist range and
+    // the two swing angles (radians).
+    KitJointLimit linearLimit;
+    KitJointLimit twistLowLimit;
+    KitJointLimit twistHighLimit;
+    KitJointLimit swing1Limit;
+    KitJointLimit swing2Limit;
+
+    // Revolute.
+    KitJointLimit lowLimit;
+    KitJointLimit highLimit;
+    KitMotor motor;
+    KitSpring spring;
+    uint32_t revoluteFlags = 0;
+
+    // Distance: the spring acts outside the range.
+    float minDistance = 0.0f;
+    float maxDistance = 0.0f;
+    KitSpring distanceSpring;
+    uint32_t distanceFlags = 0;
+
+    // Every frame, limit, motor, spring and distance value is finite.
+    bool IsFinite() const;
+    bool IsValid() const;
+};
+
+class KitJoint
+{
+public:
+    virtual KitJointType GetType() const = 0;
+    virtual KitJointState GetState() const = 0;
+    virtual void* GetUserData() const = 0;
+    // The live description, and a new one taken over whole (refused when not valid).
+    virtual void SaveToDesc(KitJointDesc& desc) const = 0;
+    virtual bool LoadFromDesc(const KitJointDesc& desc) = 0;
+    virtual void SetBreakable(float maxForce, float maxTorque) = 0;
+    // Revolute joints: the angle of actor 0's frame against actor 1's about the axis (radians)
+    // and its rate; 0 for other kinds.
+    virtual float GetAngle() const = 0;
+    virtual float GetVelocity() const = 0;
+
+protected:
+    ~KitJoint() = default;
 };
 
 struct KitSceneDesc
@@ -470,6 +611,9 @@ public:
     virtual KitActor* GetActor(int index) const = 0;
     virtual int GetStaticShapeCount() const = 0;
     virtual int GetJointCount() const = 0;
+    // Null when the description is not valid.
+    virtual KitJoint* CreateJoint(const KitJointDesc& desc) = 0;
+    virtual void ReleaseJoint(KitJoint& joint) = 0;
 
     // Collision groups 0..31: whether shapes of the two groups collide (symmetric).
     virtual void SetGroupCollisionFlag(int group1, int group2, bool collide) = 0;

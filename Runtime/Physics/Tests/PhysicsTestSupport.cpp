@@ -57,6 +57,11 @@ void RecordControllerHit(Object* receiver, int, MessageData& data)
     if (recorder.onMessage)
         recorder.onMessage(kOnControllerColliderHit.name, reinterpret_cast<void*>(data.data));
 }
+// A joint break: "<receiver> OnJointBreak <the value as it travels, a whole number>".
+void RecordJointBreak(Object* receiver, int, MessageData& data)
+{
+    gMessages.push_back(NameOf(static_cast<ContactRecorder*>(receiver)) + " " + kOnJointBreak.name + " " + std::to_string(data.data));
+}
 } // namespace
 
 ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(ContactRecorder, &ContactRecorder::InitializeClass, nullptr, nullptr)
@@ -70,6 +75,7 @@ void ContactRecorder::InitializeClass()
     RegisterMessageHandler(kClassID, kOnCollisionStay, &Record<kOnCollisionStay, true>, kMessageParamCollision);
     RegisterMessageHandler(kClassID, kOnCollisionExit, &Record<kOnCollisionExit, true>, kMessageParamCollision);
     RegisterMessageHandler(kClassID, kOnControllerColliderHit, &RecordControllerHit, kMessageParamControllerHit);
+    RegisterMessageHandler(kClassID, kOnJointBreak, &RecordJointBreak, kMessageParamFloat);
 }
 
 void StartPhysicsRuntime()

@@ -30,7 +30,7 @@ class PhysicsManager;
 class Rigidbody;
 class TimeManager;
 
-// Records the trigger, collision and controller-hit messages its game object receives:
+// Records the trigger, collision, controller-hit and joint-break messages its game object receives:
 // "<receiver> <message> <other party's game object>".
 class ContactRecorder : public Component
 {

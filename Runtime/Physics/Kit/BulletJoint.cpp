@@ -1,0 +1,366 @@
+#include "Physics/Kit/BulletKit.h"
+
+#include "Physics/FiniteChecks.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// How much of a hard distance limit's overstep is taken back per step.
+const float kDistanceCorrection = 0.2f;
+
+bool IsFiniteLimit(const KitJointLimit& limit)
+{
+    return IsFinite(limit.value) && IsFinite(limit.restitution) && IsFinite(limit.hardness);
+}
+
+bool IsFiniteSpring(const KitSpring& spring)
+{
+    return IsFinite(spring.spring) && IsFinite(spring.damper) && IsFinite(spring.targetValue);
+}
+
+// The simulated body of an actor slot, or null for the world and for actors without a body.
+BulletActor* BodyActor(KitActor* actor)
+{
+    BulletActor* bullet = static_cast<BulletActor*>(actor);
+    return bullet != nullptr && bullet->HasBody() ? bullet : nullptr;
+}
+
+// Inverse of the mass a body shows to a push along the unit direction at the offset from its
+// centre of mass.
+float InverseMassAt(const btRigidBody& body, const btVector3& offset, const btVector3& direction)
+{
+    const btVector3 arm = offset.cross(direction);
+    return body.getInvMass() + arm.dot(body.getInvInertiaTensorWorld() * arm);
+}
+
+void SetAngularRange(btGeneric6DofSpring2Constraint& constraint, int axis, KitJointMotion motion, float low, float high)
+{
+    if (motion == kKitMotionLocked)
+        constraint.setLimit(axis, 0.0f, 0.0f);
+    else if (motion == kKitMotionFree)
+        constraint.setLimit(axis, 1.0f, -1.0f);
+    else
+        constraint.setLimit(axis, std::min(low, high), std::max(low, high));
+}
+} // namespace
+
+bool KitJointDesc::IsFinite() const
+{
+    for (int i = 0; i < 2; ++i)
+        if (!::IsFinite(localNormal[i]) || !::IsFinite(localAxis[i]) || !::IsFinite(localAnchor[i]))
+            return false;
+    const KitJointLimit* limits[] = {&linearLimit, &twistLowLimit, &twistHighLimit, &swing1Limit, &swing2Limit, &lowLimit, &highLimit};
+    for (const KitJointLimit* limit : limits)
+        if (!IsFiniteLimit(*limit))
+            return false;
+    return ::IsFinite(motor.velocityTarget) && ::IsFinite(motor.maxForce) && IsFiniteSpring(spring) && IsFiniteSpring(distanceSpring) &&
+           ::IsFinite(minDistance) && ::IsFinite(maxDistance);
+}
+
+bool KitJointDesc::IsValid() const
+{
+    if (BodyActor(actor[0]) == nullptr && BodyActor(actor[1]) == nullptr)
+        return false;
+    if (actor[0] != nullptr && actor[0] == actor[1])
+        return false;
+    if (std::isnan(maxForce) || std::isnan(maxTorque) || !(maxForce >= 0.0f) || !(maxTorque >= 0.0f))
+        return false;
+    if (type != kKitJointD6 && type != kKitJointRevolute && type != kKitJointDistance)
+        return false;
+    return IsFinite() && minDistance >= 0.0f && maxDistance >= 0.0f;
+}
+
+BulletJoint::BulletJoint(BulletScene& scene, const KitJointDesc& desc) : m_Scene(scene), m_Desc(desc)
+{
+    Build();
+}
+
+BulletJoint::~BulletJoint()
+{
+    Unbuild();
+}
+
+bool BulletJoint::LoadFromDesc(const KitJointDesc& desc)
+{
+    if (!desc.IsValid())
+        return false;
+    Unbuild();
+    m_Desc = desc;
+    Build();
+    return true;
+}
+
+void BulletJoint::SetBreakable(float maxForce, float maxTorque)
+{
+    if (!std::isnan(maxForce) && maxForce >= 0.0f)
+        m_Desc.maxForce = maxForce;
+    if (!std::isnan(maxTorque) && maxTorque >= 0.0f)
+        m_Desc.maxTorque = maxTorque;
+}
+
+btRigidBody& BulletJoint::BodyOf(int slot) const
+{
+    BulletActor* actor = BodyActor(m_Desc.actor[slot]);
+    return actor != nullptr ? *actor->GetBody() : btTypedConstraint::getFixedBody();
+}
+
+btTransform BulletJoint::FrameOf(int slot, bool axisAlongZ) const
+{
+    btVector3 axis = ToBullet(m_Desc.localAxis[slot]);
+    btVector3 normal = ToBullet(m_Desc.localNormal[slot]);
+    axis = axis.length2() > 1e-10f ? axis.normalized() : btVector3(0, 0, 1);
+    normal -= axis * normal.dot(axis);
+    if (normal.length2() < 1e-10f)
+    {
+        btVector3 unused;
+        btPlaneSpace1(axis, normal, unused);
+    }
+    normal.normalize();
+    const btVector3 binormal = axis.cross(normal);
+    btMatrix3x3 basis;
+    if (axisAlongZ)
+        basis.setValue(normal.x(), binormal.x(), axis.x(), normal.y(), binormal.y(), axis.y(), normal.z(), binormal.z(), axis.z());
+    else
+        basis.setValue(axis.x(), normal.x(), binormal.x(), axis.y(), normal.y(), binormal.y(), axis.z(), normal.z(), binormal.z());
+    const btTransform frame(basis, ToBullet(m_Desc.localAnchor[slot]));
+
+    BulletActor* actor = static_cast<BulletActor*>(m_Desc.actor[slot]);
+    if (actor == nullptr)
+        return frame;
+    const btTransform actorToWorld = actor->GetActorTransform();
+    if (!actor->HasBody())
+        return actorToWorld * frame;
+    // The library body sits at the actor's centre of mass.
+    return actor->GetBody()->getWorldTransform().inverse() * actorToWorld * frame;
+}
+
+void BulletJoint::Build()
+{
+    m_State = kKitJointUnbound;
+    m_OwnForce = 0.0f;
+    if (BodyActor(m_Desc.actor[0]) == nullptr && BodyActor(m_Desc.actor[1]) == nullptr)
+        return;
+    // The library measures body B against body A: actor 1 is A, so angles are actor 0's.
+    btRigidBody& bodyA = BodyOf(1);
+    btRigidBody& bodyB = BodyOf(0);
+    switch (m_Desc.type)
+    {
+        case kKitJointRevolute:
+        {
+            btHingeConstraint* hinge = KitNew<btHingeConstraint>(bodyA, bodyB, FrameOf(1, true), FrameOf(0, true), true);
+            if (m_Desc.revoluteFlags & kKitRevoluteLimitEnabled)
+            {
+                const float low = std::max(m_Desc.lowLimit.value, -SIMD_PI);
+                const float high = std::min(m_Desc.highLimit.value, SIMD_PI);
+                if (low > -SIMD_PI || high < SIMD_PI)
+                    hinge->setLimit(low, high, 0.9f, 0.3f, 1.0f);
+            }
+            m_Constraint = hinge;
+            break;
+        }
+        case kKitJointD6:
+        {
+            btGeneric6DofSpring2Constraint* d6 = KitNew<btGeneric6DofSpring2Constraint>(bodyA, bodyB, FrameOf(1, false), FrameOf(0, false));
+            const KitJointMotion linear[3] = {m_Desc.xMotion, m_Desc.yMotion, m_Desc.zMotion};
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                const float reach = m_Desc.linearLimit.value;
+                if (linear[axis] == kKitMotionLocked)
+                    d6->setLimit(axis, 0.0f, 0.0f);
+                else if (linear[axis] == kKitMotionFree)
+                    d6->setLimit(axis, 1.0f, -1.0f);
+                else
+                    d6->setLimit(axis, -reach, reach);
+            }
+            SetAngularRange(*d6, 3, m_Desc.twistMotion, m_Desc.twistLowLimit.value, m_Desc.twistHighLimit.value);
+            SetAngularRange(*d6, 4, m_Desc.swing1Motion, -m_Desc.swing1Limit.value, m_Desc.swing1Limit.value);
+            SetAngularRange(*d6, 5, m_Desc.swing2Motion, -m_Desc.swing2Limit.value, m_Desc.swing2Limit.value);
+            m_Constraint = d6;
+            break;
+        }
+        case kKitJointDistance:
+            // Our own: no library constraint.
+            m_State = kKitJointSimulating;
+            return;
+    }
+    m_Feedback = btJointFeedback();
+    m_Constraint->setJointFeedback(&m_Feedback);
+    m_Constraint->enableFeedback(true);
+    m_Scene.GetWorld().addConstraint(m_Constraint, !(m_Desc.jointFlags & kKitJointCollisionEnabled));
+    m_State = kKitJointSimulating;
+    // A new joint moves its bodies at once.
+    for (int slot = 0; slot < 2; ++slot)
+        if (BulletActor* actor = BodyActor(m_Desc.actor[slot]))
+            actor->GetBody()->activate(true);
+}
+
+void BulletJoint::Unbuild()
+{
+    if (m_Constraint != nullptr)
+    {
+        m_Scene.GetWorld().removeConstraint(m_Constraint);
+        KitDelete(m_Constraint);
+        m_Constraint = nullptr;
+    }
+    if (m_State == kKitJointSimulating)
+        m_State = kKitJointUnbound;
+}
+
+void BulletJoint::Break()
+{
+    Unbuild();
+    m_State = kKitJointBroken;
+}
+
+void BulletJoint::ForgetActor(const BulletActor& actor)
+{
+    Unbuild();
+    for (KitActor*& slot : m_Desc.actor)
+        if (slot == &actor)
+            slot = nullptr;
+}
+
+float BulletJoint::GetAngle() const
+{
+    if (m_Desc.type != kKitJointRevolute || m_Constraint == nullptr)
+        return 0.0f;
+    return static_cast<btHingeConstraint*>(m_Constraint)->getHingeAngle();
+}
+
+float BulletJoint::GetVelocity() const
+{
+    if (m_Desc.type != kKitJointRevolute || m_Constraint == nullptr)
+        return 0.0f;
+    const btHingeConstraint& hinge = *static_cast<btHingeConstraint*>(m_Constraint);
+    const btVector3 axis = hinge.getRigidBodyA().getWorldTransform().getBasis() * hinge.getAFrame().getBasis().getColumn(2);
+    return (hinge.getRigidBodyB().getAngularVelocity() - hinge.getRigidBodyA().getAngularVelocity()).dot(axis);
+}
+
+void BulletJoint::PreStep(float dt)
+{
+    if (m_State != kKitJointSimulating)
+        return;
+    if (m_Desc.type == kKitJointDistance)
+    {
+        DistancePreStep(dt);
+        return;
+    }
+    if (m_Desc.type != kKitJointRevolute)
+        return;
+    btHingeConstraint& hinge = *static_cast<btHingeConstraint*>(m_Constraint);
+    const float velocity = GetVelocity();
+    // The motor; with free spin it lets go while the joint outruns its target.
+    bool motor = (m_Desc.revoluteFlags & kKitRevoluteMotorEnabled) != 0;
+    const float target = m_Desc.motor.velocityTarget;
+    if (motor && m_Desc.motor.freeSpin && (target >= 0.0f ? velocity > target : velocity < target))
+        motor = false;
+    hinge.enableAngularMotor(motor, target, std::max(0.0f, m_Desc.motor.maxForce) * dt);
+    // The spring pulls the angle toward its target, damped by the joint's rate.
+    if (m_Desc.revoluteFlags & kKitRevoluteSpringEnabled)
+    {
+        const KitSpring& spring = m_Desc.spring;
+        const float torque = spring.spring * (spring.targetValue - GetAngle()) - spring.damper * velocity;
+        const btVector3 axis = hinge.getRigidBodyA().getWorldTransform().getBasis() * hinge.getAFrame().getBasis().getColumn(2);
+        if (BulletActor* actor = BodyActor(m_Desc.actor[0]))
+            actor->GetBody()->applyTorqueImpulse(axis * (torque * dt));
+        if (BulletActor* actor = BodyActor(m_Desc.actor[1]))
+            actor->GetBody()->applyTorqueImpulse(axis * (-torque * dt));
+    }
+}
+
+void BulletJoint::DistancePreStep(float dt)
+{
+    m_OwnForce = 0.0f;
+    BulletActor* actors[2] = {BodyActor(m_Desc.actor[0]), BodyActor(m_Desc.actor[1])};
+    btVector3 points[2];
+    btVector3 velocities[2];
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        BulletActor* actor = static_cast<BulletActor*>(m_Desc.actor[slot]);
+        const btVector3 anchor = ToBullet(m_Desc.localAnchor[slot]);
+        points[slot] = actor != nullptr ? actor->GetActorTransform() * anchor : anchor;
+        velocities[slot] = actors[slot] != nullptr
+                               ? actors[slot]->GetBody()->getVelocityInLocalPoint(points[slot] - actors[slot]->GetBody()->getCenterOfMassPosition())
+                               : btVector3(0, 0, 0);
+    }
+    const btVector3 between = points[0] - points[1];
+    const float distance = between.length();
+    if (distance < 1e-6f)
+        return;
+    const btVector3 direction = between / distance;
+    const float minimum = std::min(m_Desc.minDistance, m_Desc.maxDistance);
+    const float maximum = std::max(m_Desc.minDistance, m_Desc.maxDistance);
+    float overstep = 0.0f;
+    if ((m_Desc.distanceFlags & kKitDistanceMaxEnabled) && distance > maximum)
+        overstep = distance - maximum;
+    else if ((m_Desc.distanceFlags & kKitDistanceMinEnabled) && distance < minimum)
+        overstep = distance - minimum;
+    else
+        return;
+    const float separating = (velocities[0] - velocities[1]).dot(direction);
+    float inverseMass = 0.0f;
+    for (int slot = 0; slot < 2; ++slot)
+        if (actors[slot] != nullptr)
+            inverseMass += InverseMassAt(*actors[slot]->GetBody(), points[slot] - actors[slot]->GetBody()->getCenterOfMassPosition(), direction);
+    if (!(inverseMass > 0.0f))
+        return;
+    // Force along the direction from anchor 1 to anchor 0, on actor 0.
+    float force;
+    if (m_Desc.distanceFlags & kKitDistanceSpringEnabled)
+    {
+        force = -(m_Desc.distanceSpring.spring * overstep + m_Desc.distanceSpring.damper * separating);
+        // Never more than stops the motion that the spring answers within the step.
+        const float stopping = std::fabs(separating) / inverseMass / dt + std::fabs(overstep) * kDistanceCorrection / inverseMass / (dt * dt);
+        force = std::clamp(force, -stopping, stopping);
+    }
+    else
+    {
+        // A hard limit: stop the motion out of the range and take back part of the overstep.
+        const float wanted = -(separating + overstep * kDistanceCorrection / dt);
+        force = wanted / inverseMass / dt;
+        if (overstep > 0.0f ? force > 0.0f : force < 0.0f)
+            return;
+    }
+    m_OwnForce = std::fabs(force);
+    const btVector3 impulse = direction * (force * dt);
+    if (actors[0] != nullptr)
+        actors[0]->GetBody()->applyImpulse(impulse, points[0] - actors[0]->GetBody()->getCenterOfMassPosition());
+    if (actors[1] != nullptr)
+        actors[1]->GetBody()->applyImpulse(-impulse, points[1] - actors[1]->GetBody()->getCenterOfMassPosition());
+    for (BulletActor* actor : actors)
+        if (actor != nullptr)
+            actor->GetBody()->activate(true);
+}
+
+bool BulletJoint::CheckBreak(float dt, float& value)
+{
+    (void)dt;
+    if (m_State != kKitJointSimulating)
+        return false;
+    float force = m_OwnForce;
+    float torque = 0.0f;
+    if (m_Constraint != nullptr)
+    {
+        // Actor 0 is the library's body B; its torque is taken about the joint's anchor.
+        const btVector3 appliedForce = m_Feedback.m_appliedForceBodyB;
+        const btRigidBody& body = m_Constraint->getRigidBodyB();
+        const btVector3 anchor = body.getWorldTransform() * FrameOf(0, false).getOrigin();
+        const btVector3 appliedTorque = m_Feedback.m_appliedTorqueBodyB - (anchor - body.getCenterOfMassPosition()).cross(appliedForce);
+        force = appliedForce.length();
+        torque = appliedTorque.length();
+        m_Feedback = btJointFeedback();
+    }
+    if (force > m_Desc.maxForce)
+    {
+        value = force;
+        return true;
+    }
+    if (torque > m_Desc.maxTorque)
+    {
+        value = torque;
+        return true;
+    }
+    return false;
+}
