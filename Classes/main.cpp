@@ -19,6 +19,8 @@
 #include "Preferences/PlayerPrefs.h"
 
 #include "Mono/NativeEntries.h"
+#include "Network/HttpClient.h"
+#include "WebRequests/iPhoneWWW.h"
 
 #include "Foundation/BuildInfo.h"
 #include "Foundation/Files/File.h"
@@ -321,6 +323,9 @@ int main(int argc, char** argv)
     }
     Application application(controller, clock);
     application.SetEventPump(PumpWindowEvents);
+    // Downloads: requests run on the HTTP client, whose callbacks come on each run-loop turn.
+    InstallPlatformWebRequests();
+    application.AddRunLoopSource([](Application&) { HttpClient::Get().Pump(); });
     SetWindowEventHandler(HandleWindowEvent);
     const int code = application.Run();
     SetTimeSinceStartupSource(nullptr);
