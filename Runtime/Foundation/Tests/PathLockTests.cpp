@@ -1,0 +1,82 @@
+#include "Foundation/Files/PathLock.h"
+#include "Foundation/Utilities/UUID.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+TEST(PathLock, LocksHeldByAnotherProcessAreSeenAndNothingStaysLocked)
+{
+    char name[] = "/tmp/pathlockXXXXXX";
+    const std::string folder = mkdtemp(name);
+    std::filesystem::create_directories(folder + "/entry/deeper");
+    const std::string lockFile = folder + "/entry/deeper/__lock";
+    std::ofstream(lockFile) << "";
+    std::ofstream(folder + "/plain") << "x";
+    EXPECT_FALSE(IsPathLocked(folder));
+    EXPECT_FALSE(IsPathLocked(lockFile));
+    // Asking releases what it took: asking again still sees the file free.
+    EXPECT_FALSE(IsPathLocked(lockFile));
+
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        const int fd = open(lockFile.c_str(), O_RDONLY);
+        const char done = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 1 : 0;
+        (void)!write(ready[1], &done, 1);
+        char wait;
+        (void)!read(release[0], &wait, 1);
+        _exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, 1);
+    EXPECT_TRUE(IsPathLocked(lockFile));
+    EXPECT_TRUE(IsPathLocked(folder + "/entry"));
+    EXPECT_TRUE(IsPathLocked(folder));
+    EXPECT_FALSE(IsPathLocked(folder + "/plain"));
+    const char go = 1;
+    (void)!write(release[1], &go, 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_FALSE(IsPathLocked(folder));
+
+    // A file that cannot be opened counts as in use; a path that is neither file nor folder not.
+    chmod((folder + "/plain").c_str(), 0);
+    if (geteuid() != 0)
+    {
+        EXPECT_TRUE(IsPathLocked(folder + "/plain"));
+    }
+    EXPECT_FALSE(IsPathLocked(folder + "/missing"));
+    EXPECT_FALSE(IsPathLocked("/dev/null"));
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        close(fd);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(UUID, HexTextWritesEachLittleEndianWordFromItsLowestBits)
+{
+    const uint8_t bytes[16] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef, 0x00, 0x00, 0x00, 0x80, 0xff, 0x0f, 0xf0, 0x12};
+    // Word 0 is 0x67452301: nibbles from the lowest, 1 0 3 2 5 4 7 6.
+    EXPECT_EQ(UUIDToHexString(bytes), "10325476" "98badcfe" "00000008" "fff00f21");
+    uint8_t a[16], b[16];
+    GenerateUUIDBytes(a);
+    GenerateUUIDBytes(b);
+    EXPECT_NE(UUIDToHexString(a), UUIDToHexString(b));
+    EXPECT_EQ(a[6] >> 4, 4);     // version 4
+    EXPECT_EQ(a[8] & 0xC0, 0x80); // the variant bits
+}
+} // namespace
