@@ -15,6 +15,7 @@ struct PlayerOptions
     int msaaSamples = 0;
     int targetFrameRate = -1;   // -1: not set (30 per second)
     std::string inputPath;      // scripted input file (headless)
+    std::string statsUrl;       // where the hardware report goes; empty: none is made
 };
 
 const PlayerOptions& GetPlayerOptions();

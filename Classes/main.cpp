@@ -10,6 +10,7 @@
 #include "Application/PlatformLog.h"
 #include "Application/UncaughtExceptionHandler.h"
 #include "Controllers/GameControllers.h"
+#include "CrashReporter/CrashReporter.h"
 #include "GameView/InputFeed.h"
 #include "GameView/WindowInput.h"
 #include "Input/KeyNames.h"
@@ -20,6 +21,9 @@
 
 #include "Mono/NativeEntries.h"
 #include "Network/HttpClient.h"
+#include "Network/Reachability.h"
+#include "WebRequests/HardwareStatistics.h"
+#include "WebRequests/PlatformServices.h"
 #include "WebRequests/iPhoneWWW.h"
 
 #include "Foundation/BuildInfo.h"
@@ -77,11 +81,14 @@ const char kUsage[] =
     "  --screenshot PATH  write the last presented frame as a PNG\n"
     "  --input FILE       replay a scripted input file frame by frame (touches, keys,\n"
     "                     accelerometer; frame 0 is the first presented frame)\n"
+    "  --stats-url URL    post the hardware report once per installation to URL\n"
+    "  -batchmode, -automated  run unattended (no hardware report)\n"
     "  --help             this text\n"
     "\n"
     "Exit codes: 0 quit, 1 start-up failure, 2 bad argument.\n";
 
 const char kEngineModuleMarker[] = "OrbelEngine";
+WWW* gHardwareStatisticsRequest = nullptr;
 const int kDefaultHeadlessFrames = 300;
 
 [[noreturn]] void BadArgument(const char* text)
@@ -154,6 +161,10 @@ PlayerOptions ParseOptions(int argc, char** argv)
             options.screenshotPath = needValue();
         else if (arg == "--input")
             options.inputPath = needValue();
+        else if (arg == "--stats-url")
+            options.statsUrl = needValue();
+        else if (arg == "-batchmode" || arg == "-automated")
+            continue; // read from the stored arguments
         else if (!arg.empty() && arg[0] != '-' && !folderGiven)
         {
             options.dataFolder = arg;
@@ -268,6 +279,9 @@ void HandleWindowEvent(const void* sdlEvent)
 void InitAppShellEarly()
 {
     InstallUncaughtExceptionHandler();
+    // Fatal signals leave a crash report in the caches folder (before the script runtime, which
+    // hands crashes in native code on to it).
+    InstallCrashReporter();
     // The queue through which native code of any thread reaches scripts exists before any of it runs.
     GetScriptMessageQueue();
     // Console lines written to a pipe or a terminal are kept in the platform log as well.
@@ -325,6 +339,11 @@ int main(int argc, char** argv)
     application.SetEventPump(PumpWindowEvents);
     // Downloads: requests run on the HTTP client, whose callbacks come on each run-loop turn.
     InstallPlatformWebRequests();
+    InstallNetworkReachability();
+    InstallURLOpener();
+    SetHardwareStatisticsUrl(options.statsUrl);
+    SetHardwareStatisticsHooks([] { SendHardwareStatistics(&gHardwareStatisticsRequest); },
+                               [] { ReleaseHardwareStatisticsRequest(&gHardwareStatisticsRequest); });
     application.AddRunLoopSource([](Application&) { HttpClient::Get().Pump(); });
     SetWindowEventHandler(HandleWindowEvent);
     const int code = application.Run();

@@ -113,6 +113,7 @@ public:
     size_t GetLength() const { return m_Data.size(); }
     const std::string& GetUrl() const { return m_Url; }
     void Abort() { StopTransfer(); }
+    bool IsRunning() const { return m_Transfer != nullptr; }
 
 private:
     iPhoneWWW* m_Owner;
@@ -189,6 +190,11 @@ size_t WWWConnectionGetLength(OrbelWWWConnectionDelegate* delegate)
 const std::string& WWWConnectionGetURL(OrbelWWWConnectionDelegate* delegate)
 {
     return delegate->GetUrl();
+}
+
+bool WWWConnectionIsRunning(OrbelWWWConnectionDelegate* delegate)
+{
+    return delegate->IsRunning();
 }
 
 void WWWConnectionAbort(OrbelWWWConnectionDelegate* delegate)

@@ -23,6 +23,8 @@ const uint8_t* WWWConnectionGetBytes(OrbelWWWConnectionDelegate* delegate);
 size_t WWWConnectionGetLength(OrbelWWWConnectionDelegate* delegate);
 // The address requested (rebuilt without user and password when it had them).
 const std::string& WWWConnectionGetURL(OrbelWWWConnectionDelegate* delegate);
+// Whether the transfer still runs (not finished, failed or stopped).
+bool WWWConnectionIsRunning(OrbelWWWConnectionDelegate* delegate);
 // Stops the transfer at once; the request stays not done.
 void WWWConnectionAbort(OrbelWWWConnectionDelegate* delegate);
 

@@ -81,9 +81,10 @@ const std::string& iPhoneWWW::GetUrl() const
 
 void iPhoneWWW::FinishWebStream()
 {
-    // The transfer's callbacks come from the client's pump: run it here while waiting.
+    // The transfer's callbacks come from the client's pump: run it here while waiting (not from
+    // inside the pump's own callbacks, where it cannot run again).
     HttpClient& client = HttpClient::Get();
-    while (!m_Done && client.GetTransferCount() > 0)
+    while (!m_Done && WWWConnectionIsRunning(m_Connection) && !client.IsPumping())
         client.Pump(50);
     if (m_Done)
         WWW::FinishWebStream();

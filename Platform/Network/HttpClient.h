@@ -58,6 +58,8 @@ public:
     // when there are transfers.
     void Pump(int timeoutMs = 0);
     int GetTransferCount() const;
+    // Inside Pump (its callbacks): a nested Pump returns at once.
+    bool IsPumping() const { return m_Pumping; }
 
     // Certificate authorities to trust in place of the system's (tests); empty: the system's.
     void SetCertificateAuthorityFile(const std::string& path) { m_CaFile = path; }

@@ -83,6 +83,8 @@ bool InitializeMonoRuntime(const std::vector<std::string>& searchFolders, const 
     mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
     mono_debug_init(MONO_DEBUG_FORMAT_MONO); // source files and lines in script stack traces
 
+    // Crashes in native code go on to the handlers installed before (the crash reporter).
+    mono_set_signal_chaining(1);
     gRootDomain = mono_jit_init_version("Orbel Root Domain", "v4.0.30319");
     if (gRootDomain == nullptr)
         return false;

@@ -39,6 +39,8 @@ bool gGraphicsInitDone = false;
 int gTargetFrameRate = -1;
 TargetFrameRateListener gTargetFrameRateListener = nullptr;
 ScriptRuntimeCleanup gScriptRuntimeCleanup = nullptr;
+HardwareStatisticsHook gSendHardwareStatistics = nullptr;
+HardwareStatisticsHook gReleaseHardwareStatistics = nullptr;
 
 std::string gStartupFailureLine;
 
@@ -118,6 +120,8 @@ bool PlayerInitEngineGraphics()
     {
         return StageFailed("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
     }
+    if (gSendHardwareStatistics != nullptr)
+        gSendHardwareStatistics();
     const std::string error = PlayerLoadGlobalManagers(kMainDataName);
     if (!error.empty())
     {
@@ -184,6 +188,8 @@ bool PlayerShutdown(bool cleanupEngine, bool force)
         return false;
     }
     DeletePreloadManager();
+    if (gReleaseHardwareStatistics != nullptr)
+        gReleaseHardwareStatistics();
     if (IPlayerPrefs* prefs = GetPlayerPrefsInterface())
         prefs->Sync();
     if (cleanupEngine)
@@ -302,6 +308,12 @@ void SetTargetFrameRateListener(TargetFrameRateListener listener)
 void SetScriptRuntimeCleanup(ScriptRuntimeCleanup cleanup)
 {
     gScriptRuntimeCleanup = cleanup;
+}
+
+void SetHardwareStatisticsHooks(HardwareStatisticsHook send, HardwareStatisticsHook release)
+{
+    gSendHardwareStatistics = send;
+    gReleaseHardwareStatistics = release;
 }
 
 const std::string& GetStartupFailureLine()

@@ -43,5 +43,9 @@ bool PlayerShutdown(bool cleanupEngine, bool force);
 // runtime lives above this module.
 typedef void (*ScriptRuntimeCleanup)();
 void SetScriptRuntimeCleanup(ScriptRuntimeCleanup cleanup);
+// The app shell's hardware report: sent once the graphics work, before the global managers
+// load; its request released at shutdown.
+typedef void (*HardwareStatisticsHook)();
+void SetHardwareStatisticsHooks(HardwareStatisticsHook send, HardwareStatisticsHook release);
 void CleanupEngine();
 void DestroyAllObjects();
