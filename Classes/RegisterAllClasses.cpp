@@ -16,6 +16,8 @@ ORBEL_DECLARE_CLASS_ENTRY(Texture3D);
 ORBEL_DECLARE_CLASS_ENTRY(Shader);
 ORBEL_DECLARE_CLASS_ENTRY(ScriptMapper);
 ORBEL_DECLARE_CLASS_ENTRY(Mesh);
+ORBEL_DECLARE_CLASS_ENTRY(Renderer);
+ORBEL_DECLARE_CLASS_ENTRY(Pipeline);
 // Asset bundles sit above the script host.
 ORBEL_DECLARE_CLASS_ENTRY(AssetBundle);
 
@@ -41,6 +43,8 @@ void RegisterAllClasses()
     RegisterClass_Mesh();
     RegisterClass_PreloadData();
     RegisterCameraClasses();
+    RegisterClass_Renderer();
+    RegisterClass_Pipeline();
     RegisterScriptHostClasses();
     RegisterClass_AssetBundle();
     SetModuleRegistrationFunction(&RegisterEngineModules);

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "ObjectModel/MaterialReference.h"
+
+#include "Foundation/Math/AABB.h"
+#include "Foundation/Math/Matrix4x4.h"
+#include "Foundation/Math/Vector4.h"
+
+#include <cstdint>
+
+class MaterialPropertyBlock;
+class VertexChannelBinding;
+
+// What every drawable is to culling and the render loops: renderer components and the
+// renderers queued for one frame alike. The concrete class fixes its type at construction.
+enum RendererType
+{
+    kRendererUnknown = 0,
+    kRendererMesh = 1,
+    kRendererSkinnedMesh = 2,
+    kRendererCloth = 3,
+    kRendererSprite = 4,
+    kRendererParticle = 5,
+    kRendererTrail = 6,
+    kRendererLine = 7,
+    kRendererParticleSystem = 8,
+    kRendererIntermediate = 9,
+};
+
+enum { kNoLightmapIndex = 255 };
+
+class BaseRenderer
+{
+public:
+    explicit BaseRenderer(RendererType type);
+    virtual ~BaseRenderer();
+    BaseRenderer(const BaseRenderer&) = delete;
+    BaseRenderer& operator=(const BaseRenderer&) = delete;
+
+    // Draws one material slot's sub-mesh with the material pass already applied.
+    virtual void Render(int subsetIndex, const VertexChannelBinding& channels) = 0;
+    // Recomputes the world matrix, transform type, inverse scale and bounds.
+    virtual void UpdateMatrixAndBounds() = 0;
+    virtual void NotifyBecameVisible() = 0;
+    virtual void NotifyBecameInvisible() = 0;
+    virtual int GetLayer() const = 0;
+    // Subtracted from the sort distance by the render queue.
+    virtual float GetSortDistanceBias() const { return 0.0f; }
+    virtual int GetMaterialCount() const = 0;
+    virtual PPtr<Material> GetMaterial(int index) const = 0;
+    virtual int GetSubsetIndex(int index) const = 0;
+    // Non-zero when the renderer draws part of a static batch.
+    virtual int GetStaticBatchIndex() const { return 0; }
+    // Renderers with equal non-zero keys draw the same geometry.
+    virtual int GetMeshBatchKey() const { return 0; }
+
+    // The world bounds, brought up to date first when the transform or bounds changed.
+    const AABB& GetWorldAABB();
+    const AABB& GetLocalAABB() const { return m_TransformInfo.localAABB; }
+    const Matrix4x4f& GetWorldMatrix() const { return m_TransformInfo.worldMatrix; }
+    int GetTransformType() const { return m_TransformInfo.transformType; }
+    float GetInverseScale() const { return m_TransformInfo.invScale; }
+
+    RendererType GetRendererType() const { return RendererType(m_RendererType); }
+    // -1 for none (the stored 255).
+    int GetLightmapIndex() const { return m_LightmapIndex == kNoLightmapIndex ? -1 : int(m_LightmapIndex); }
+    int GetLightmapIndexInt() const { return m_LightmapIndex; }
+    // -1 stores none; values above 255 store none with an error.
+    void SetLightmapIndex(int index);
+    const Vector4f& GetLightmapTilingOffset() const { return m_LightmapTilingOffset; }
+
+    bool GetCastShadows() const { return m_CastShadows; }
+    void SetCastShadows(bool value) { m_CastShadows = value; }
+    bool GetReceiveShadows() const { return m_ReceiveShadows; }
+    void SetReceiveShadows(bool value) { m_ReceiveShadows = value; }
+    bool IsVisibleInScene() const { return m_IsVisibleInScene; }
+
+    const MaterialPropertyBlock* GetCustomProperties() const { return m_CustomProperties; }
+    uint32_t GetCustomPropertiesHash() const { return m_CustomPropertiesHash; }
+    // Hashes the property block's values (0 without a block).
+    void UpdatePropertyBlockHash();
+
+    int32_t GetSortingKey() const { return m_SortingKey; }
+
+    // The transform state the render loop reads.
+    struct TransformInfo
+    {
+        Matrix4x4f worldMatrix;
+        AABB worldAABB;
+        AABB localAABB;
+        float invScale;
+        int transformType;
+    };
+    const TransformInfo& GetTransformInfo() const { return m_TransformInfo; }
+
+protected:
+    Vector4f m_LightmapTilingOffset;
+    uint8_t m_RendererType;
+    uint8_t m_LightmapIndex;
+    bool m_CastShadows;
+    bool m_ReceiveShadows;
+    bool m_IsVisibleInScene;
+    bool m_TransformDirty;
+    bool m_BoundsDirty;
+    TransformInfo m_TransformInfo;
+    MaterialPropertyBlock* m_CustomProperties;
+    uint32_t m_CustomPropertiesHash;
+    int32_t m_SortingKey;
+};

@@ -1,0 +1,5 @@
+#include "Renderers/Pipeline.h"
+
+#include "ObjectModel/ClassRegistry.h"
+
+ORBEL_IMPLEMENT_CLASS(Pipeline)
