@@ -18,6 +18,8 @@ ORBEL_DECLARE_CLASS_ENTRY(ScriptMapper);
 ORBEL_DECLARE_CLASS_ENTRY(Mesh);
 ORBEL_DECLARE_CLASS_ENTRY(Renderer);
 ORBEL_DECLARE_CLASS_ENTRY(Pipeline);
+ORBEL_DECLARE_CLASS_ENTRY(MeshFilter);
+ORBEL_DECLARE_CLASS_ENTRY(MeshRenderer);
 // Asset bundles sit above the script host.
 ORBEL_DECLARE_CLASS_ENTRY(AssetBundle);
 
@@ -45,6 +47,8 @@ void RegisterAllClasses()
     RegisterCameraClasses();
     RegisterClass_Renderer();
     RegisterClass_Pipeline();
+    RegisterClass_MeshFilter();
+    RegisterClass_MeshRenderer();
     RegisterScriptHostClasses();
     RegisterClass_AssetBundle();
     SetModuleRegistrationFunction(&RegisterEngineModules);

@@ -54,6 +54,8 @@ struct GraphicsCaps
     bool hasVertexHalfFloat = false;
     // Vertex colours must be stored in another byte order than R, G, B, A (never on these devices).
     bool needsToSwizzleVertexColors = false;
+    // Passes that read tangents are never dynamically batched (no driver here needs it).
+    bool noDynamicBatchingWithTangents = false;
     bool shadowsSupported = false;
     bool hasLightPrePass = false;       // see ComputeLightPrePassSupport
     bool hasFixedFunction = true;       // passes without programs run (generated programs on GLES)

@@ -27,6 +27,8 @@
 #include "Shaders/Vexil/VexilParser.h"
 #include "GfxDevice/GpuProgram.h"
 #include "Meshes/Mesh.h"
+#include "Renderers/MeshFilter.h"
+#include "Renderers/MeshRenderer.h"
 #include "Input/InputManager.h"
 
 #include <fstream>
@@ -241,6 +243,15 @@ public:
         }
     }
     void Collect(std::vector<Object*>& assets) const { assets.insert(assets.end(), m_Meshes.begin(), m_Meshes.end()); }
+    // The mesh of the recipe with that name, or null.
+    Mesh* Find(const char* name) const
+    {
+        const std::vector<DemoMeshRecipe>& recipes = GetDemoMeshRecipes();
+        for (size_t i = 0; i < recipes.size() && i < m_Meshes.size(); ++i)
+            if (name && std::string(recipes[i].name) == name)
+                return m_Meshes[i];
+        return nullptr;
+    }
     // The meshes are the project's resources, under "meshes/<name>" in lower case.
     void Configure(ResourceManager& resources) const
     {
@@ -271,7 +282,10 @@ std::vector<Object*> CollectSharedAssets(const ScriptAssets* scripts, const Shad
 class SceneBuilder
 {
 public:
-    SceneBuilder(MadeObjects& made, ScriptAssets& scripts) : m_Made(made), m_Scripts(scripts) {}
+    SceneBuilder(MadeObjects& made, ScriptAssets& scripts, const MeshAssets* meshes = nullptr)
+        : m_Made(made), m_Scripts(scripts), m_Meshes(meshes)
+    {
+    }
 
     bool Build(const std::vector<DemoSceneNode>& nodes, int idleGameObjects, std::string* error)
     {
@@ -286,7 +300,10 @@ public:
             Transform* parent = node.parent >= 0 && size_t(node.parent) < transforms.size() ? transforms[size_t(node.parent)] : nullptr;
             transforms.push_back(Add(node.name, parent, node.position, node.scriptClass, node.scriptFloats, node.scriptEventListener));
             if (transforms.back() != nullptr)
+            {
                 AddPhysics(transforms.back()->GetGameObject(), node.physics);
+                AddMesh(transforms.back()->GetGameObject(), node.mesh);
+            }
         }
         if (idleGameObjects > 0)
         {
@@ -328,6 +345,16 @@ private:
         gameObject.AddComponentInternal(component);
         m_Made.Add(*component);
         return component;
+    }
+
+    // A mesh filter naming the mesh and a mesh renderer with one material slot.
+    void AddMesh(GameObject& gameObject, const char* meshName)
+    {
+        Mesh* mesh = m_Meshes ? m_Meshes->Find(meshName) : nullptr;
+        if (!mesh || !IsClassRegistered(MeshFilter::kClassID) || !IsClassRegistered(MeshRenderer::kClassID))
+            return;
+        AddStored<MeshFilter>(gameObject)->SetSharedMesh(PPtr<Mesh>(mesh));
+        AddStored<MeshRenderer>(gameObject)->ResetForOwner();
     }
 
     void AddPhysics(GameObject& gameObject, const DemoPhysics& physics)
@@ -397,6 +424,7 @@ private:
 
     MadeObjects& m_Made;
     ScriptAssets& m_Scripts;
+    const MeshAssets* m_Meshes;
     std::vector<GameObject*> m_GameObjects;
     std::map<const Component*, ScriptFieldData> m_ScriptFields;
 };
@@ -474,7 +502,7 @@ void Configure(Object& manager, const DemoDataOptions& options, const ScriptAsse
 bool WriteMainData(const std::string& path, const DemoDataOptions& options, MadeObjects& made, ScriptAssets& scripts,
                    ShaderAssets& shaders, const MeshAssets& meshes, std::string* error)
 {
-    SceneBuilder scene(made, scripts);
+    SceneBuilder scene(made, scripts, &meshes);
     if (!scene.Build(GetDemoFirstLevelNodes(), options.extraIdleGameObjects, error))
         return false;
     std::vector<Object*> managers;
@@ -565,10 +593,10 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // and turn are the level's, not the defaults, and the level wires its start event to the
         // script's greeting.
         {"Rider", -1, {0.0f, 1.0f, 0.0f}, "DemoRider", {true}, {0.1f, 2.0f}, "Greet"},
-        {"Body", 0, {0.0f, 0.5f, 0.0f}, nullptr, {false, DemoPhysics::kBox, {1.6f, 0.4f, 0.4f}}},
-        {"Wheel Front", 0, {0.8f, -0.4f, 0.0f}, nullptr, {false, DemoPhysics::kSphere, {0.3f}}},
-        {"Wheel Back", 0, {-0.8f, -0.4f, 0.0f}, nullptr, {false, DemoPhysics::kSphere, {0.3f}}},
-        {"Ground", -1, {0.0f, 0.0f, 0.0f}, nullptr, {false, DemoPhysics::kBox, {100.0f, 1.0f, 10.0f}, {0.0f, -0.5f, 0.0f}}},
+        {"Body", 0, {0.0f, 0.5f, 0.0f}, nullptr, {false, DemoPhysics::kBox, {1.6f, 0.4f, 0.4f}}, {}, nullptr, "Box"},
+        {"Wheel Front", 0, {0.8f, -0.4f, 0.0f}, nullptr, {false, DemoPhysics::kSphere, {0.3f}}, {}, nullptr, "Wheel"},
+        {"Wheel Back", 0, {-0.8f, -0.4f, 0.0f}, nullptr, {false, DemoPhysics::kSphere, {0.3f}}, {}, nullptr, "Wheel"},
+        {"Ground", -1, {0.0f, 0.0f, 0.0f}, nullptr, {false, DemoPhysics::kBox, {100.0f, 1.0f, 10.0f}, {0.0f, -0.5f, 0.0f}}, {}, nullptr, "Ground"},
         {"Main Camera", -1, {0.0f, 2.0f, -10.0f}, nullptr},
     };
     return nodes;

@@ -49,7 +49,7 @@ struct DemoPhysics
 // a root), its local position, the class of its script behaviour (null for none), its physics
 // and the stored values of its script's float fields in declaration order, then (when named) an
 // event field with one stored listener: that method of the behaviour itself, given the event's
-// argument.
+// argument, and the mesh it shows.
 struct DemoSceneNode
 {
     const char* name;
@@ -59,6 +59,8 @@ struct DemoSceneNode
     DemoPhysics physics = {};
     std::vector<float> scriptFloats = {};
     const char* scriptEventListener = nullptr;
+    // The demo mesh (by recipe name) a mesh filter and mesh renderer show; null for none.
+    const char* mesh = nullptr;
 };
 
 // The scene of the first level (in "mainData") and of the second level (in "level0").

@@ -2,6 +2,11 @@
 
 #include "SceneRuntime.h"
 
+#include "Meshes/Mesh.h"
+#include "ObjectModel/BuildSettings.h"
+#include "ObjectModel/GameManager.h"
+#include "Renderers/MeshFilter.h"
+#include "Renderers/MeshRenderer.h"
 #include "Renderers/Pipeline.h"
 
 #include "ObjectModel/ClassRegistry.h"
@@ -62,8 +67,9 @@ void RecordingScene::SetNodeWillRenderObject(int handle, bool willRender) { node
 
 void RendererTest::SetUp()
 {
-    RegisterMoreClasses();
-    StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_Renderer, &RegisterClass_TestRenderer, &RegisterClass_Pipeline});
+    StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_Renderer, &RegisterClass_TestRenderer, &RegisterClass_Pipeline,
+                       &RegisterClass_Mesh, &RegisterClass_MeshFilter, &RegisterClass_MeshRenderer, &RegisterClass_GameManager,
+                       &RegisterClass_GlobalGameManager, &RegisterClass_BuildSettings});
     SetRendererSceneInterface(&m_Scene);
 }
 

@@ -66,11 +66,9 @@ public:
 // The scene runtime with transforms, the renderer classes and the recording scene installed.
 class RendererTest : public ::testing::Test
 {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
-    // Extra classes registered before the runtime starts.
-    virtual void RegisterMoreClasses() {}
 
     // A game object with a transform and the named components, active.
     GameObject& MakeObject(const char* name, std::vector<const char*> components);

@@ -12,6 +12,8 @@
 
 #include "Foundation/Files/PathUtilities.h"
 #include "Meshes/Mesh.h"
+#include "Renderers/MeshFilter.h"
+#include "Renderers/MeshRenderer.h"
 #include "Input/InputAxis.h"
 #include "Input/InputManager.h"
 #include "Input/KeyNames.h"
@@ -77,6 +79,9 @@ protected:
             RegisterClass_Shader();
             RegisterClass_ScriptMapper();
             RegisterClass_Mesh();
+            RegisterClass_Renderer();
+            RegisterClass_MeshFilter();
+            RegisterClass_MeshRenderer();
             RegisterClass_PreloadData();
         }
         RunClassRegistrations();
@@ -84,6 +89,20 @@ protected:
         std::string error;
         ASSERT_TRUE(WriteDemoDataFolder(m_Folder, options, &error)) << error;
         EXPECT_EQ(0, LiveObjectCount()) << "objects made for writing were left behind";
+    }
+
+    // The local IDs of the objects of that class stored in the folder's file, in file order.
+    std::vector<int32_t> StoredObjectsOfClass(const char* fileName, int classID)
+    {
+        PersistentManager& persistent = GetPersistentManager();
+        std::vector<int32_t> localIDs;
+        persistent.Lock();
+        if (SerializedDataFile* file = persistent.OpenSerializedFile(persistent.PathToFileIndex(m_Folder + "/" + fileName)))
+            for (const SerializedObjectEntry& entry : file->GetObjects())
+                if (entry.classID == classID)
+                    localIDs.push_back(entry.localID);
+        persistent.Unlock();
+        return localIDs;
     }
 
     void RestartObjectRuntime()
@@ -244,16 +263,9 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheGroundBoxAndWheelMeshesFacingOutwa
 {
     WriteFolder(DemoDataOptions(), true);
     CreatePersistentManager();
-    PersistentManager& persistent = GetPersistentManager();
-    const std::string path = m_Folder + "/sharedassets0.assets";
-    persistent.Lock();
-    SerializedDataFile* file = persistent.OpenSerializedFile(persistent.PathToFileIndex(path));
-    ASSERT_NE(nullptr, file);
     std::vector<int> ids;
-    for (const SerializedObjectEntry& entry : file->GetObjects())
-        if (entry.classID == Mesh::kClassID)
-            ids.push_back(persistent.InstanceIDFromPathAndLocalID(path, entry.localID));
-    persistent.Unlock();
+    for (int32_t localID : StoredObjectsOfClass("sharedassets0.assets", Mesh::kClassID))
+        ids.push_back(GetPersistentManager().InstanceIDFromPathAndLocalID(m_Folder + "/sharedassets0.assets", localID));
 
     // Vertices, triangles and bounds of each, worked out from the shapes.
     const struct
@@ -308,6 +320,34 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheGroundBoxAndWheelMeshesFacingOutwa
         EXPECT_EQ(mesh.localID, resource.localID) << expected[i].name;
         EXPECT_EQ("sharedassets0.assets", PathLastComponent(persistent.FileIndexToPath(resource.serializedFileIndex)));
     }
+    CleanupPersistentManager();
+}
+
+TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRenderer)
+{
+    WriteFolder(DemoDataOptions(), true);
+    CreatePersistentManager();
+    PersistentManager& persistent = GetPersistentManager();
+    // mainData names the shared assets by their file name.
+    std::map<int, std::string> meshNames;
+    const std::vector<int32_t> meshIDs = StoredObjectsOfClass("sharedassets0.assets", Mesh::kClassID);
+    ASSERT_EQ(meshIDs.size(), GetDemoMeshRecipes().size());
+    for (size_t i = 0; i < meshIDs.size(); ++i)
+        meshNames[persistent.InstanceIDFromPathAndLocalID("sharedassets0.assets", meshIDs[i])] = GetDemoMeshRecipes()[i].name;
+
+    std::map<std::string, std::string> shown;
+    for (int32_t localID : StoredObjectsOfClass("mainData", MeshFilter::kClassID))
+    {
+        MeshFilter* filter = PPtr<MeshFilter>(persistent.InstanceIDFromPathAndLocalID(m_Folder + "/mainData", localID)).Resolve();
+        ASSERT_NE(nullptr, filter);
+        MeshRenderer* renderer = filter->GetGameObject().GetComponent<MeshRenderer>();
+        ASSERT_NE(nullptr, renderer);
+        EXPECT_EQ(renderer->GetSharedMesh().GetInstanceID(), filter->GetSharedMesh().GetInstanceID());
+        EXPECT_EQ(renderer->GetMaterialCount(), 1);
+        shown[filter->GetGameObject().GetName()] = meshNames[filter->GetSharedMesh().GetInstanceID()];
+    }
+    const std::map<std::string, std::string> expected = {{"Body", "Box"}, {"Ground", "Ground"}, {"Wheel Back", "Wheel"}, {"Wheel Front", "Wheel"}};
+    EXPECT_EQ(shown, expected);
     CleanupPersistentManager();
 }
 

@@ -1,0 +1,212 @@
+#include "RendererTestSupport.h"
+
+#include "DriverResidency.h"
+#include "GLContext/GLContext.h"
+
+#include "GfxDevice/GLES/GLExtensionFunctions.h"
+#include "GfxDevice/GLES/GfxDeviceGLES.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GpuProgram.h"
+#include "GfxDevice/GraphicsCaps.h"
+#include "GfxDevice/RenderStates.h"
+#include "Meshes/Mesh.h"
+#include "ObjectModel/BuildSettings.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+#include "Renderers/MeshFilter.h"
+#include "Renderers/MeshRenderer.h"
+
+#include "Foundation/Math/Color.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+GLContext* gContext = nullptr;
+GfxDevice* ChooseDevice() { return CreateGfxDeviceForAPILevel(GetGLContextAPILevel(gContext)); }
+const int kSize = 32;
+
+// Mesh renderers drawn by a headless device at the level of this run (ES 3.0, or 2.0 when the
+// driver is told so) with a program that places vertices by the model-view-projection matrix
+// and colours them with their vertex colours.
+class MeshRendererDeviceTest : public RendererTest
+{
+public:
+    static void SetUpTestSuite()
+    {
+        GLContextSettings settings;
+        settings.width = kSize;
+        settings.height = kSize;
+        gContext = CreateGLContext(settings);
+        ASSERT_NE(gContext, nullptr);
+        KeepGLDriverResident();
+        SetGLFunctionLookup(LookupGLContextProc);
+        SetCreateGfxDeviceForContext(ChooseDevice);
+        ASSERT_TRUE(InitializeGfxDevice());
+        RegisterGLESBackBuffer(GetGfxDevice(), GetGLContextBackBuffer(gContext), kSize, kSize);
+    }
+    static void TearDownTestSuite()
+    {
+        DestroyGfxDevice();
+        DestroyGLContext(gContext);
+        gContext = nullptr;
+        SetGLFunctionLookup(nullptr);
+        SetGLExtensionStringQuery(nullptr);
+    }
+    void SetUp() override
+    {
+        RendererTest::SetUp();
+        SetManagerInContext(kBuildSettingsIndex, CreateGameManagerFromCode(BuildSettings::kClassID));
+        GfxDevice& device = GetGfxDevice();
+        BlendStateDesc opaque;
+        opaque.srcBlend = opaque.srcBlendAlpha = kBlendOne;
+        opaque.dstBlend = opaque.dstBlendAlpha = kBlendZero;
+        opaque.writeMask = kColorWriteAll;
+        device.SetBlendState(device.CreateBlendState(opaque), 0.0f);
+        DepthStateDesc depth;
+        depth.depthFunc = kFuncAlways;
+        device.SetDepthState(device.CreateDepthState(depth));
+        device.SetStencilState(device.CreateStencilState(StencilStateDesc()), 0);
+        RasterStateDesc raster;
+        raster.cullMode = kCullOff;
+        device.SetRasterState(device.CreateRasterState(raster));
+        device.DisableScissor();
+        device.SetViewport(0, 0, kSize, kSize);
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        device.SetViewMatrix(identity);
+        device.SetProjectionMatrix(identity);
+        BuildProgram();
+    }
+    void TearDown() override
+    {
+        Threadable().SetShadersThreadable(nullptr, nullptr, nullptr);
+        GetGfxDevice().DestroyGpuProgram(m_Program);
+        SetManagerInContext(kBuildSettingsIndex, nullptr);
+        RendererTest::TearDown();
+    }
+
+    static GfxThreadableDevice& Threadable() { return static_cast<GfxThreadableDevice&>(GetGfxDevice()); }
+
+    void BuildProgram()
+    {
+        const bool es3 = GetGLContextAPILevel(gContext) >= 3;
+        std::string text = es3 ? "!!GLES3#version 300 es\n" : "!!GLES";
+        const std::string in = es3 ? "in " : "attribute ";
+        const std::string out = es3 ? "out " : "varying ";
+        text += "#ifdef VERTEX\nuniform highp mat4 glstate_matrix_mvp;\n" + in + "vec4 _glesVertex;\n" + in + "vec4 _glesColor;\n" + out +
+                "lowp vec4 v_color;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; }\n#endif\n"
+                "#ifdef FRAGMENT\n";
+        text += es3 ? "out lowp vec4 _glesFragColor;\nin lowp vec4 v_color;\nvoid main() { _glesFragColor = v_color; }\n"
+                    : "varying lowp vec4 v_color;\nvoid main() { gl_FragColor = v_color; }\n";
+        text += "#endif\n";
+        m_Output.propertyUsage = &m_Usage;
+        m_Program = GetGfxDevice().CreateGpuProgram(text.c_str(), m_Output);
+        ASSERT_NE(m_Program, nullptr);
+        ASSERT_NE(m_Output.channelBinding, nullptr);
+        GpuProgram* programs[kShaderTypeCount] = {};
+        const GpuProgramParameters* params[kShaderTypeCount] = {};
+        const uint8_t* buffers[kShaderTypeCount] = {};
+        programs[kShaderVertex] = m_Program;
+        params[kShaderVertex] = m_Output.params;
+        Threadable().SetShadersThreadable(programs, params, buffers);
+    }
+    const VertexChannelBinding& Binding() const { return *m_Output.channelBinding; }
+
+    // A square of side `size` at the origin, one colour per corner.
+    static Mesh& MakeSquare(float size)
+    {
+        Mesh& mesh = *CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
+        const Vector3f positions[4] = {{0, 0, 0}, {size, 0, 0}, {size, size, 0}, {0, size, 0}};
+        const ColorRGBA32 colors[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+        const int32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+        mesh.SetVertices(positions, 4);
+        mesh.SetColors32(colors, 4);
+        EXPECT_TRUE(mesh.SetIndicesFromScript(triangles, 6, 0, kTopologyTriangles));
+        return mesh;
+    }
+    MeshRenderer& Place(Mesh& mesh, Vector3f position, Vector3f scale = Vector3f(1, 1, 1))
+    {
+        GameObject& object = MakeObject("M", {"MeshFilter", "MeshRenderer"});
+        Transform& transform = *static_cast<Transform*>(object.GetTransformPtr());
+        transform.SetLocalPosition(position);
+        transform.SetLocalScale(scale);
+        object.GetComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(&mesh));
+        return *object.GetComponent<MeshRenderer>();
+    }
+    static BatchInstanceData EntryOf(MeshRenderer& renderer)
+    {
+        renderer.GetWorldAABB();
+        return BatchInstanceData{renderer.GetWorldMatrix(), &renderer, 0, renderer.GetTransformType()};
+    }
+
+    // The back buffer cleared, the run drawn; its pixels and the draw calls it took.
+    std::vector<uint8_t> DrawRun(const std::vector<BatchInstanceData>& entries, int& drawCalls)
+    {
+        GfxDevice& device = GetGfxDevice();
+        device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        device.ResetFrameStats();
+        MeshRenderer::DrawQueueRun(entries.data(), int(entries.size()), Binding());
+        drawCalls = device.GetFrameStats().drawCalls;
+        return Screen();
+    }
+    static std::vector<uint8_t> Screen()
+    {
+        std::vector<uint8_t> pixels(size_t(kSize * kSize * 4));
+        EXPECT_TRUE(GetGfxDevice().CaptureScreenshot(0, 0, kSize, kSize, pixels.data()));
+        return pixels;
+    }
+    static std::vector<int> PixelAt(const std::vector<uint8_t>& screen, int x, int y)
+    {
+        const uint8_t* p = &screen[size_t((y * kSize + x) * 4)];
+        return {p[0], p[1], p[2]};
+    }
+
+    PropertyUsage m_Usage;
+    GpuProgramCreateOutput m_Output;
+    GpuProgram* m_Program = nullptr;
+};
+} // namespace
+
+TEST_F(MeshRendererDeviceTest, BatchedPairDrawsThePixelsOfTheTwoDrawnOneByOneInOneCall)
+{
+    Mesh& square = MakeSquare(0.5f);
+    std::vector<BatchInstanceData> entries = {EntryOf(Place(square, Vector3f(-0.75f, -0.75f, 0))),
+                                              EntryOf(Place(square, Vector3f(0.1f, 0.2f, 0)))};
+    int singleCalls = 0, batchedCalls = 0;
+    GetBuildSettings().enableDynamicBatching = false;
+    const std::vector<uint8_t> single = DrawRun(entries, singleCalls);
+    GetBuildSettings().enableDynamicBatching = true;
+    const std::vector<uint8_t> batched = DrawRun(entries, batchedCalls);
+    EXPECT_EQ(singleCalls, 2);
+    EXPECT_EQ(batchedCalls, 1);
+    int differing = 0, lit = 0;
+    for (size_t i = 0; i < single.size(); i += 4)
+    {
+        for (size_t c = 0; c < 3; ++c)
+            differing += std::abs(int(single[i + c]) - int(batched[i + c])) > 2;
+        lit += single[i] + single[i + 1] + single[i + 2] > 0;
+    }
+    EXPECT_EQ(differing, 0);
+    // Two squares of a quarter of the screen's side each: an eighth of its pixels.
+    EXPECT_NEAR(lit, kSize * kSize / 8, kSize);
+}
+
+TEST_F(MeshRendererDeviceTest, RenderDrawsTheScaledCopyUnderNonUniformScale)
+{
+    Mesh& square = MakeSquare(0.5f);
+    MeshRenderer& renderer = Place(square, Vector3f(-0.5f, -0.5f, 0), Vector3f(3, 1, 1));
+    renderer.GetWorldAABB();
+    GfxDevice& device = GetGfxDevice();
+    device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    device.SetWorldMatrixAndType(renderer.GetWorldMatrix(), renderer.GetTransformType());
+    renderer.Render(0, Binding());
+    ASSERT_NE(renderer.GetScaledMesh(), nullptr);
+    const std::vector<uint8_t> screen = Screen();
+    // Stretched three times along x: from clip x -0.5 to 1.0 (pixel 8 to 32), y -0.5 to 0.
+    const std::vector<int> black = {0, 0, 0};
+    EXPECT_NE(PixelAt(screen, 28, 12), black);
+    EXPECT_EQ(PixelAt(screen, 28, 20), black);
+    EXPECT_EQ(PixelAt(screen, 4, 12), black);
+}
