@@ -1,6 +1,7 @@
 // 1000 small meshes a frame on the ES 3.0 device, drawn one by one from their vertex buffers
 // and merged into one dynamic batch, beside the same uploads and draws made with plain GL.
 #include "HeadlessGfxDevice.h"
+#include "RawGLSquares.h"
 
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GpuProgram.h"
@@ -22,47 +23,7 @@
 
 namespace
 {
-const int kMeshes = 1000;
-const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
-
-const char* const kVertex =
-    "in vec4 _glesVertex;\nin lowp vec4 _glesColor;\n"
-    "uniform highp mat4 glstate_matrix_mvp;\n"
-    "out lowp vec4 v_color;\n"
-    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; }\n";
-const char* const kFragment = "in lowp vec4 v_color;\nout lowp vec4 color;\nvoid main() { color = v_color; }\n";
-
-struct Vertex
-{
-    float x, y, z;
-    uint8_t color[4];
-};
-
-// Mesh i: a small square on a 40 x 25 grid, its own colour.
-void MeshVertices(int i, Vertex out[4])
-{
-    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int v = 0; v < 4; ++v)
-        out[v] = Vertex{corners[v][0], corners[v][1], 0, {255, uint8_t(i * 7), 128, 255}};
-}
-
-Matrix4x4f MeshWorld(int i)
-{
-    Matrix4x4f world;
-    world.SetIdentity();
-    world.m_Data[0] = world.m_Data[5] = 0.04f;
-    world.m_Data[12] = -0.975f + 0.05f * (i % 40);
-    world.m_Data[13] = -0.96f + 0.08f * (i / 40);
-    return world;
-}
-
-VertexChannelBinding PositionColor()
-{
-    VertexChannelBinding binding;
-    binding.Bind(kShaderChannelVertex, 1);
-    binding.Bind(kShaderChannelColor, 2);
-    return binding;
-}
+using namespace RawGLSquares;
 
 // The device with the program bound and one mesh store per mesh.
 struct DeviceScene
@@ -78,14 +39,9 @@ struct DeviceScene
         if (!EnsureHeadlessGfxDevice(960, 640))
             return false;
         device = static_cast<GfxThreadableDevice*>(&GetGfxDevice());
-        device->InvalidateState();
-        const std::string text =
-            std::string("!!GLES3#version 300 es\n#ifdef VERTEX\n") + kVertex + "#endif\n#ifdef FRAGMENT\n" + kFragment + "#endif\n";
-        program = device->CreateGpuProgram(text.c_str(), output);
-        if (!program || !program->IsSupported())
+        program = MakeDeviceProgram(*device, output);
+        if (!program)
             return false;
-        device->SetDepthState(device->CreateDepthState(DepthStateDesc()));
-        device->SetRasterState(device->CreateRasterState(RasterStateDesc()));
         for (int i = 0; i < kMeshes; ++i)
         {
             meshes[i].Resize(4, kVertexChannelMaskPosition | kVertexChannelMaskColor, VertexData::kStreamsLayoutSingle,
@@ -118,22 +74,6 @@ struct DeviceScene
     }
 };
 
-template<class Frame>
-void RunFrames(benchmark::State& state, GfxDevice& device, Frame frame)
-{
-    const ColorRGBAf clear(0, 0, 0, 1);
-    auto whole = [&]() {
-        device.Clear(kGfxClearColor, clear, 1.0f, 0);
-        frame();
-        device.FinishRendering();
-        device.EndFrame();
-    };
-    // The driver compiles its variants on the first frame.
-    whole();
-    for (auto _ : state)
-        whole();
-    state.SetItemsProcessed(state.iterations() * kMeshes);
-}
 }
 
 void BM_DeviceMeshesOneByOne(benchmark::State& state)
@@ -142,7 +82,7 @@ void BM_DeviceMeshesOneByOne(benchmark::State& state)
     if (!scene.Make())
         return state.SkipWithError("no device or program");
     const VertexChannelBinding binding = PositionColor();
-    RunFrames(state, *scene.device, [&]() {
+    RunDeviceFrames(state, *scene.device, [&]() {
         for (int i = 0; i < kMeshes; ++i)
         {
             scene.device->SetWorldMatrix(MeshWorld(i));
@@ -158,7 +98,7 @@ void BM_DeviceMeshesDynamicBatch(benchmark::State& state)
     if (!scene.Make())
         return state.SkipWithError("no device or program");
     const VertexChannelBinding binding = PositionColor();
-    RunFrames(state, *scene.device, [&]() {
+    RunDeviceFrames(state, *scene.device, [&]() {
         scene.device->BeginDynamicBatching(binding, kVertexChannelMaskPosition | kVertexChannelMaskColor, kMeshes * 4, kMeshes * 6,
                                            kPrimitiveTriangles);
         for (int i = 0; i < kMeshes; ++i)
@@ -168,152 +108,8 @@ void BM_DeviceMeshesDynamicBatch(benchmark::State& state)
 }
 BENCHMARK(BM_DeviceMeshesDynamicBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-namespace
-{
-// The same program, buffers and draws with plain GL.
-struct RawScene
-{
-    GLuint program = 0, vs = 0, fs = 0;
-    GLint mvp = -1;
-    std::vector<GLuint> vertexBuffers = std::vector<GLuint>(kMeshes), indexBuffers = std::vector<GLuint>(kMeshes);
-    GLuint vertexArray = 0;
-
-    static GLuint Compile(GLenum kind, const char* body)
-    {
-        GLuint shader = glCreateShader(kind);
-        const std::string text = std::string("#version 300 es\n") + body;
-        const char* source = text.c_str();
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        return shader;
-    }
-    bool Make()
-    {
-        GLContext* context = EnsureHeadlessGfxDevice(960, 640);
-        if (!context)
-            return false;
-        vs = Compile(GL_VERTEX_SHADER, kVertex);
-        fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glBindAttribLocation(program, 0, "_glesVertex");
-        glBindAttribLocation(program, 1, "_glesColor");
-        glLinkProgram(program);
-        mvp = glGetUniformLocation(program, "glstate_matrix_mvp");
-        glBindFramebuffer(GL_FRAMEBUFFER, GetGLContextBackBuffer(context));
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glUseProgram(program);
-        glGenVertexArrays(1, &vertexArray);
-        glBindVertexArray(vertexArray);
-        glGenBuffers(kMeshes, vertexBuffers.data());
-        glGenBuffers(kMeshes, indexBuffers.data());
-        for (int i = 0; i < kMeshes; ++i)
-        {
-            Vertex vertices[4];
-            MeshVertices(i, vertices);
-            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers[i]);
-            glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices, GL_STATIC_DRAW);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffers[i]);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(kIndices), kIndices, GL_STATIC_DRAW);
-        }
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        return true;
-    }
-    ~RawScene()
-    {
-        glBindVertexArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        glDeleteVertexArrays(1, &vertexArray);
-        glDeleteBuffers(kMeshes, vertexBuffers.data());
-        glDeleteBuffers(kMeshes, indexBuffers.data());
-        glUseProgram(0);
-        glDeleteProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        if (GfxDevice* device = GetGfxDeviceUnchecked())
-            device->InvalidateState();
-    }
-};
-
-template<class Frame>
-void RunRawFrames(benchmark::State& state, Frame frame)
-{
-    auto whole = [&]() {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        frame();
-        glFinish();
-    };
-    whole();
-    for (auto _ : state)
-        whole();
-    state.SetItemsProcessed(state.iterations() * kMeshes);
-}
-}
-
-void BM_RawGLMeshesOneByOne(benchmark::State& state)
-{
-    RawScene scene;
-    if (!scene.Make())
-        return state.SkipWithError("no GL context");
-    RunRawFrames(state, [&]() {
-        for (int i = 0; i < kMeshes; ++i)
-        {
-            const Matrix4x4f world = MeshWorld(i);
-            glUniformMatrix4fv(scene.mvp, 1, GL_FALSE, world.m_Data);
-            glBindBuffer(GL_ARRAY_BUFFER, scene.vertexBuffers[i]);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-            glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(12));
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, scene.indexBuffers[i]);
-            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-        }
-    });
-}
+void BM_RawGLMeshesOneByOne(benchmark::State& state) { RawGLSquares::OneByOne(state); }
 BENCHMARK(BM_RawGLMeshesOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The batch by hand: every mesh's corners moved on the CPU into one array, uploaded and drawn.
-void BM_RawGLMeshesBatched(benchmark::State& state)
-{
-    RawScene scene;
-    if (!scene.Make())
-        return state.SkipWithError("no GL context");
-    std::vector<Vertex> vertices(size_t(kMeshes) * 4);
-    std::vector<uint16_t> indices(size_t(kMeshes) * 6);
-    GLuint buffers[2];
-    glGenBuffers(2, buffers);
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    RunRawFrames(state, [&]() {
-        for (int i = 0; i < kMeshes; ++i)
-        {
-            Vertex mesh[4];
-            MeshVertices(i, mesh);
-            const Matrix4x4f world = MeshWorld(i);
-            for (int v = 0; v < 4; ++v)
-            {
-                Vertex& out = vertices[size_t(i) * 4 + v];
-                out = mesh[v];
-                out.x = world.m_Data[0] * mesh[v].x + world.m_Data[4] * mesh[v].y + world.m_Data[8] * mesh[v].z + world.m_Data[12];
-                out.y = world.m_Data[1] * mesh[v].x + world.m_Data[5] * mesh[v].y + world.m_Data[9] * mesh[v].z + world.m_Data[13];
-                out.z = world.m_Data[2] * mesh[v].x + world.m_Data[6] * mesh[v].y + world.m_Data[10] * mesh[v].z + world.m_Data[14];
-            }
-            for (int k = 0; k < 6; ++k)
-                indices[size_t(i) * 6 + k] = uint16_t(kIndices[k] + i * 4);
-        }
-        glUniformMatrix4fv(scene.mvp, 1, GL_FALSE, identity.m_Data);
-        glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_DYNAMIC_DRAW);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(12));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_DYNAMIC_DRAW);
-        glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_SHORT, nullptr);
-    });
-    glDeleteBuffers(2, buffers);
-}
+void BM_RawGLMeshesBatched(benchmark::State& state) { RawGLSquares::Batched(state); }
 BENCHMARK(BM_RawGLMeshesBatched)->Unit(benchmark::kMillisecond)->UseRealTime();
