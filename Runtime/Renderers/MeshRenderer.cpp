@@ -30,7 +30,7 @@ const uint32_t kMaxDynamicBatchVertexChannels = 900;
 const uint32_t kTangentChannelBit = 0x20;
 const float kScaledMeshTolerance = 1e-5f;
 
-void HandleTransformChanged(Object* receiver, int, MessageData& data)
+void HandleMeshRendererTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<MeshRenderer*>(receiver)->OnTransformChangedMessage(int(data.data));
 }
@@ -87,7 +87,7 @@ ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(MeshRenderer, &MeshRenderer::InitializeClas
 
 void MeshRenderer::InitializeClass()
 {
-    RegisterMessageHandler(kClassID, kOnTransformChanged, &HandleTransformChanged, kMessageParamInt);
+    RegisterMessageHandler(kClassID, kOnTransformChanged, &HandleMeshRendererTransformChanged, kMessageParamInt);
     RegisterMessageMethod<&MeshRenderer::OnDidModifyMeshBounds>(kOnDidModifyMeshBounds);
     RegisterMessageHandler(
         kClassID, kOnDidModifyMeshDelete, [](Object* receiver, int, MessageData&) { static_cast<MeshRenderer*>(receiver)->OnDidModifyMeshDelete(); },
