@@ -197,7 +197,7 @@ void PrintMemoryInUse()
 }
 
 // The loaded level with its name in the build settings, and how many of the scene's game objects
-// are awake (active in the hierarchy).
+// are awake (active in the hierarchy). The engine's own hidden objects are not the scene's.
 void PrintLevelReport()
 {
     const int level = GetPlayerState().loadedLevel;
@@ -207,11 +207,16 @@ void PrintLevelReport()
     std::printf("Level loaded: %d '%s' from %s\n", level, name.c_str(), file.empty() ? "nothing" : file.c_str());
     std::vector<Object*> gameObjects;
     Object::CollectDerivedObjects(GameObject::kClassID, gameObjects, false);
-    int awake = 0;
+    int awake = 0, scene = 0;
     for (Object* object : gameObjects)
+    {
+        if (object->GetHideFlags() == kOrphanHideFlags)
+            continue;
+        ++scene;
         if (static_cast<GameObject*>(object)->IsActiveInHierarchy())
             ++awake;
-    std::printf("Game objects awake: %d of %d\n", awake, int(gameObjects.size()));
+    }
+    std::printf("Game objects awake: %d of %d\n", awake, scene);
 }
 
 // What the run did, printed before the player shuts down.
