@@ -263,9 +263,10 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheGroundBoxAndWheelMeshesFacingOutwa
 {
     WriteFolder(DemoDataOptions(), true);
     CreatePersistentManager();
+    PersistentManager& persistent = GetPersistentManager();
     std::vector<int> ids;
     for (int32_t localID : StoredObjectsOfClass("sharedassets0.assets", Mesh::kClassID))
-        ids.push_back(GetPersistentManager().InstanceIDFromPathAndLocalID(m_Folder + "/sharedassets0.assets", localID));
+        ids.push_back(persistent.InstanceIDFromPathAndLocalID(m_Folder + "/sharedassets0.assets", localID));
 
     // Vertices, triangles and bounds of each, worked out from the shapes.
     const struct
