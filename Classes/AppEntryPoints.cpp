@@ -31,6 +31,7 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/PlayerLoopSteps.h"
+#include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerStartup.h"
 #include "Player/PreloadManager.h"
@@ -225,6 +226,8 @@ void AppInitPlayerNoGraphics(const std::string& givenDataFolder)
     SetScriptingBaseFolder(dataFolder);
     gScriptDomain = GetCurrentScriptingDomain();
     SetPreloadThreadScriptingHooks(AttachLoadingThread, DetachLoadingThread);
+    // Level loads end with a full collection of the script heap.
+    SetLevelLoadStep(kLevelLoadCollectScriptHeap, &CollectScriptHeap);
     SetScriptRuntimeCleanup(CleanupMonoRuntime);
     // The settings read from "mainData" already ask for preferences (the quality level).
     SetPlayerPrefsInterface(&GetPlayerPrefsStore());

@@ -101,6 +101,12 @@ bool InitializeMonoRuntime(const std::vector<std::string>& searchFolders, const 
     return true;
 }
 
+void CollectScriptHeap()
+{
+    if (gRootDomain != nullptr)
+        mono_gc_collect(mono_gc_max_generation());
+}
+
 void CleanupMonoRuntime()
 {
     if (gRootDomain == nullptr)

@@ -7,6 +7,8 @@
 // the root domain and the registration of every internal call. False when it cannot start.
 bool InitializeMonoRuntime(const std::vector<std::string>& searchFolders, const std::string& configFolder);
 void CleanupMonoRuntime();
+// A full collection of the script heap (nothing without a running runtime).
+void CollectScriptHeap();
 bool IsMonoRuntimeInitialized();
 
 // The runtime's platform-assembly question: is the assembly's folder one of the search folders?

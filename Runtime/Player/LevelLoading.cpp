@@ -81,9 +81,31 @@ void LoadLevelFile(const std::string& levelPath, PostLoadAwakeQueue& queue)
     queue.AwakeAll(kDidLoadThreaded);
 }
 
+LevelLoadStepFunction gLevelLoadSteps[kLevelLoadStepCount] = {};
+
+void RunLevelLoadStep(LevelLoadStep step)
+{
+    if (gLevelLoadSteps[step])
+        gLevelLoadSteps[step]();
+}
+
+// The physics manager pushes its settings into the physics scene again.
+void ReapplyPhysicsSettings()
+{
+    if (Object* physics = GetManagerPtrByContextIndex(kPhysicsManagerIndex))
+        physics->OnLoadedOrCreated(0);
+}
+
 void CleanupAfterLevelLoad()
 {
     RunUnusedAssetCollection();
+    RunLevelLoadStep(kLevelLoadClearTextMeshCache);
+    RunLevelLoadStep(kLevelLoadReleaseRenderTextures);
+    RunLevelLoadStep(kLevelLoadResetDeviceState);
+    RunLevelLoadStep(kLevelLoadCollectScriptHeap);
+    RunLevelLoadStep(kLevelLoadUpdateParticles);
+    RunLevelLoadStep(kLevelLoadUpdateRenderers);
+    ReapplyPhysicsSettings();
     RunDelayedCalls(kDelayedAfterLevelLoad);
     ApplyCurrentQualityLevel();
 }
@@ -111,6 +133,7 @@ void LoadLevelReplacingScene(int levelIndex, const std::string& levelPath, PostL
                 marked.push_back(object);
     for (Object* object : marked)
         object->Object::SetHideFlags(object->GetHideFlags() | kHideDontSave);
+    RunLevelLoadStep(kLevelLoadPauseVideoTextures);
     DestroyWorld();
     for (Object* object : marked)
         object->Object::SetHideFlags(object->GetHideFlags() & ~kHideDontSave);
@@ -144,6 +167,7 @@ void LoadFirstLevel(PostLoadAwakeQueue& queue)
     queue.RegisterAllInInstanceIDMap();
     AssignLoadedLevelManagers(queue);
     LoadLevelFile("mainData", queue);
+    ReapplyPhysicsSettings();
     RunDelayedCalls(kDelayedAfterLevelLoad);
     ApplyCurrentQualityLevel();
 }
@@ -405,6 +429,12 @@ void DestroyWorld()
     InvokeGlobalCallbacks(kGlobalCallbackLevelUnloaded);
     const double elapsed = double(TicksToNanoseconds(GetTicks() - start)) * 1e-9;
     ConsolePrintf("UnloadTime: %f ms\n", float(elapsed) * 1000.0f);
+}
+
+void SetLevelLoadStep(LevelLoadStep step, LevelLoadStepFunction function)
+{
+    if (step >= 0 && step < kLevelLoadStepCount)
+        gLevelLoadSteps[step] = function;
 }
 
 void SetLevelReplaceHook(LevelReplaceHook hook)

@@ -54,6 +54,23 @@ private:
     LoadingProgress m_Reads;
 };
 
+// ---- Other modules' steps of a level load
+
+// Each does nothing until its module fills it.
+enum LevelLoadStep
+{
+    kLevelLoadPauseVideoTextures,    // before the old scene goes: video textures pause
+    kLevelLoadClearTextMeshCache,    // after the load: the text-mesh cache is emptied
+    kLevelLoadReleaseRenderTextures, // every temporary render texture is released
+    kLevelLoadResetDeviceState,      // the graphics device reads its render state again
+    kLevelLoadCollectScriptHeap,     // a full collection of the script heap
+    kLevelLoadUpdateParticles,       // particle systems and legacy particles update once
+    kLevelLoadUpdateRenderers,       // renderers update as in a frame
+    kLevelLoadStepCount
+};
+typedef void (*LevelLoadStepFunction)();
+void SetLevelLoadStep(LevelLoadStep step, LevelLoadStepFunction function);
+
 // ---- The player's entry points
 
 // The app shell's step at the start of every load that replaces the scene (the on-screen

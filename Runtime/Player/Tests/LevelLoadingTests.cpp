@@ -10,12 +10,16 @@
 #include "LogCapture.h"
 #include "PlayerTestData.h"
 #include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+#include "ObjectModel/TextAsset.h"
+#include "Foundation/Utilities/Word.h"
 #include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerStartup.h"
 #include "Player/PreloadData.h"
 #include "Player/PreloadManager.h"
 #include "Player/SceneUtilities.h"
+#include "Player/UnusedAssetCollection.h"
 #include "Scene/CloneObject.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/GameObjectUtility.h"
@@ -92,6 +96,7 @@ protected:
             writer.WriteMainData({"Assets/Scenes/Menu.scene", "Assets/Scenes/Track.scene", "Assets/Scenes/Garage.scene"}, {{"Boot"}},
                                  resources);
             writer.WriteTextAssets("props.assets", {"P1", "P2", "P3", "P4", "P5"});
+            writer.WriteLevel("prefab.assets", {{"Prefab"}, {"Part", 0}});
             writer.WriteLevel("level0", {{"Rider"}, {"Wheel", 0}, {"Ground"}});
             writer.WriteLevel("level1", {{"Car"}});
             writer.WriteTextAssets("far.assets", {"Far", "Farther"});
@@ -468,4 +473,92 @@ TEST_F(LevelLoadingTest, UnusedAssetCollectionRunsAsAnOperation)
     EXPECT_EQ(1.0f, operation->GetProgress());
     EXPECT_EQ(1, s_Collections);
     operation->Release();
+}
+
+TEST_F(LevelLoadingTest, UnusedAssetsGoUnlessARootReachesThem)
+{
+    auto makeText = [](const char* name, int hideFlags) {
+        Object* text = Object::CreateObjectOfClass(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+        text->SetName(name);
+        text->SetHideFlags(hideFlags);
+        return text->GetInstanceID();
+    };
+    const int dropped = makeText("Dropped", 0), kept = makeText("Kept", kHideDontSave), listed = makeText("Listed", 0);
+    // A never-saved list is a root, but its class is a leaf: what it lists is not kept on its account.
+    Object* list = Object::CreateObjectOfClass(PreloadData::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    list->SetHideFlags(kHideDontSave);
+    static_cast<PreloadData*>(list)->m_Assets.push_back(PPtr<Object>(listed));
+    // The prefab file's objects, loaded: the prefab, its transform, its part and the part's
+    // transform; only the prefab itself is never saved, the rest is reached through references.
+    std::vector<int> prefab;
+    for (int localID = 1; localID <= 4; ++localID)
+    {
+        prefab.push_back(GetPersistentManager().InstanceIDFromPathAndLocalID("prefab.assets", localID));
+        ASSERT_NE(nullptr, LoadObjectByInstanceID(prefab.back()));
+    }
+    Object* root = FindObjectByInstanceID(prefab[0]);
+    root->Object::SetHideFlags(kHideDontSave);
+    const int boot = FindGameObject("Boot")->GetInstanceID();
+
+    {
+        LogCapture capture;
+        EXPECT_EQ(2, CollectUnusedAssets());
+        EXPECT_NE(std::string::npos, capture.AllText().find(FormatString(
+            "\nUnloading 2 unused Assets to reduce memory usage. Loaded Objects now: %d.\n", GetLiveObjectCount())))
+            << capture.AllText();
+        EXPECT_NE(std::string::npos, capture.AllText().find("Total: ")) << capture.AllText();
+    }
+    EXPECT_EQ(nullptr, FindObjectByInstanceID(dropped));
+    EXPECT_EQ(nullptr, FindObjectByInstanceID(listed));
+    EXPECT_NE(nullptr, FindObjectByInstanceID(kept));
+    EXPECT_NE(nullptr, FindObjectByInstanceID(list->GetInstanceID()));
+    EXPECT_NE(nullptr, FindObjectByInstanceID(boot)) << "scene objects stay";
+    EXPECT_NE(nullptr, GetManagerPtrByContextIndex(kBuildSettingsIndex)) << "managers stay";
+    for (int id : prefab)
+        EXPECT_NE(nullptr, FindObjectByInstanceID(id)) << id;
+
+    // Unreferenced, the prefab goes whole; its file still has it.
+    root->Object::SetHideFlags(0);
+    {
+        LogCapture capture;
+        EXPECT_EQ(4, CollectUnusedAssets());
+    }
+    for (int id : prefab)
+        EXPECT_EQ(nullptr, FindObjectByInstanceID(id)) << id;
+    Object* reloaded = LoadObjectByInstanceID(prefab[0]);
+    ASSERT_NE(nullptr, reloaded);
+    EXPECT_STREQ("Prefab", reloaded->GetName());
+    DeleteObjectNow(list);
+    DeleteObjectByInstanceID(kept);
+}
+
+namespace
+{
+std::vector<int> s_StepsRun;
+template<int N>
+void RecordLevelLoadStep()
+{
+    s_StepsRun.push_back(N);
+}
+} // namespace
+
+TEST_F(LevelLoadingTest, ASingleLoadRunsTheOtherModulesStepsInOrder)
+{
+    const LevelLoadStepFunction steps[] = {&RecordLevelLoadStep<0>, &RecordLevelLoadStep<1>, &RecordLevelLoadStep<2>, &RecordLevelLoadStep<3>,
+                                           &RecordLevelLoadStep<4>, &RecordLevelLoadStep<5>, &RecordLevelLoadStep<6>};
+    static_assert(sizeof(steps) / sizeof(steps[0]) == kLevelLoadStepCount, "one recorder per step");
+    for (int step = 0; step < kLevelLoadStepCount; ++step)
+        SetLevelLoadStep(LevelLoadStep(step), steps[step]);
+    s_StepsRun.clear();
+    // The videos pause while the old scene is still there; the rest follow the unused-asset
+    // collection in their fixed order.
+    s_OnLevelWasLoaded = [](Object&) { s_StepsRun.push_back(-1); };
+    ASSERT_TRUE(LoadLevelAndWait("", 1, false));
+    EXPECT_EQ(std::vector<int>({0, 1, 2, 3, 4, 5, 6, -1, -1, -1}), s_StepsRun);
+    EXPECT_EQ(1, s_Collections);
+    s_StepsRun.clear();
+    ASSERT_TRUE(LoadLevelAndWait("", 2, true));
+    EXPECT_TRUE(s_StepsRun.empty()) << "an additive load runs none of them";
+    for (int step = 0; step < kLevelLoadStepCount; ++step)
+        SetLevelLoadStep(LevelLoadStep(step), nullptr);
 }

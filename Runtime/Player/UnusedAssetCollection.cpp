@@ -1,0 +1,274 @@
+#include "Player/UnusedAssetCollection.h"
+
+#include "Player/PreloadManager.h"
+#include "Player/SceneUtilities.h"
+
+#include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Math/Ticks.h"
+#include "ObjectModel/GameManager.h"
+#include "ObjectModel/IntPointerHashMap.h"
+#include "ObjectModel/Object.h"
+#include "Scene/DestroyObject.h"
+#include "Scene/GameObject.h"
+#include "Serialization/Persistent/PersistentManager.h"
+#include "Transfer/ReferenceRemapTransfer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+const ScriptLivenessWalk* gWalk = nullptr;
+
+const int kGameObjectClassID = 1;
+const int kTransformClassID = 4;
+const int kMonoBehaviourClassID = 114;
+const int kAssetBundleClassID = 142;
+// Positive IDs below this are indexed by a plain array.
+const int kDirectIndexLimit = 64000;
+
+const uint32_t kClassBits = 0xfff;
+const uint32_t kMarkedBit = 1u << 29;
+const uint32_t kPersistentBit = 1u << 30;
+
+float Milliseconds(uint64_t ticks)
+{
+    return float(double(TicksToNanoseconds(ticks)) * 1e-9) * 1000.0f;
+}
+
+class Collector : public GenerateIDFunctor, public AssetCollectionMarker
+{
+public:
+    Collector() : m_Hashed(-1, -2, false, 0, kMemTempAlloc) {}
+
+    // Fills the table and marks the roots.
+    void FindLiveObjects()
+    {
+        std::vector<Object*> objects;
+        Object::CollectDerivedObjects(Object::kClassID, objects, false);
+        m_Table.reserve(objects.size());
+        for (Object* object : objects)
+        {
+            const int classID = object->GetClassID();
+            const bool persistent = object->IsPersistent();
+            // Scene game objects and transforms are never candidates: their components keep
+            // what they need.
+            if (!persistent && (classID == kGameObjectClassID || classID == kTransformClassID))
+                continue;
+            const bool dontSave = HasDontSaveFlag(*object);
+            const bool bundle = object->IsDerivedFrom(kAssetBundleClassID);
+            bool root;
+            if (persistent)
+                root = bundle || dontSave;
+            else if (classID == kMonoBehaviourClassID)
+                root = static_cast<Component*>(object)->GetGameObjectInstanceID() != 0 || dontSave;
+            else
+                root = object->IsDerivedFrom(Component::kClassID) || bundle || dontSave;
+            const uint32_t bits = (uint32_t(classID) & kClassBits) | (persistent ? kPersistentBit : 0u);
+            m_Table.push_back({object, bits});
+            if (root)
+                Mark(m_Table.size() - 1);
+        }
+    }
+
+    // Indexes the unmarked entries by instance ID.
+    void CreateObjectMapping()
+    {
+        int highest = 0;
+        for (size_t i = 0; i < m_Table.size(); ++i)
+        {
+            if (m_Table[i].bits & kMarkedBit)
+                continue;
+            const int id = m_Table[i].object->GetInstanceID();
+            if (id < 0)
+                Insert(id, i);
+            else if (id > highest)
+                highest = id;
+        }
+        const bool direct = highest < kDirectIndexLimit;
+        if (direct)
+            m_Direct.assign(size_t(highest) + 1, -1);
+        for (size_t i = 0; i < m_Table.size(); ++i)
+        {
+            const int id = m_Table[i].object->GetInstanceID();
+            if ((m_Table[i].bits & kMarkedBit) || id < 0)
+                continue;
+            if (direct)
+                m_Direct[size_t(id)] = int(i);
+            else
+                Insert(id, i);
+        }
+    }
+
+    void MarkObjects()
+    {
+        for (int index = 0; index < kManagerCount; ++index)
+            if (Object* manager = GetManagerPtrByContextIndex(index))
+                MarkInstanceIDLive(manager->GetInstanceID());
+        const bool walking = gWalk && gWalk->begin;
+        if (walking)
+        {
+            gWalk->begin(*this, int(m_Table.size()));
+            if (gWalk->walkFromStatics)
+                gWalk->walkFromStatics();
+        }
+        while (!m_Stack.empty())
+        {
+            const size_t index = m_Stack.back();
+            m_Stack.pop_back();
+            Visit(*m_Table[index].object);
+        }
+        if (walking && gWalk->end)
+            gWalk->end();
+    }
+
+    // The unmarked objects, their script behaviours told first; the number deleted.
+    int DeleteObjects()
+    {
+        std::vector<int> unmarked;
+        std::vector<int> behaviours;
+        for (const Entry& entry : m_Table)
+        {
+            if (entry.bits & kMarkedBit)
+                continue;
+            unmarked.push_back(entry.object->GetInstanceID());
+            if ((entry.bits & kClassBits) == kMonoBehaviourClassID)
+                behaviours.push_back(unmarked.back());
+        }
+        if (gWalk && gWalk->notifyBeforeUnload)
+            for (int id : behaviours)
+                if (Object* behaviour = FindObjectByInstanceID(id))
+                    gWalk->notifyBeforeUnload(*behaviour);
+        DeleteObjectsByInstanceID(unmarked.data(), int(unmarked.size()));
+        return int(unmarked.size());
+    }
+
+    void MarkInstanceIDLive(int instanceID) override
+    {
+        if (instanceID == 0)
+            return;
+        int index = -1;
+        if (instanceID > 0 && size_t(instanceID) < m_Direct.size())
+            index = m_Direct[size_t(instanceID)];
+        else if (!m_Hashed.empty())
+            if (void* found = m_Hashed.Lookup(instanceID))
+                index = int(reinterpret_cast<intptr_t>(found)) - 1;
+        if (index >= 0 && !(m_Table[size_t(index)].bits & kMarkedBit))
+            Mark(size_t(index));
+    }
+
+    int32_t GenerateInstanceID(int32_t oldInstanceID, uint32_t) override
+    {
+        MarkInstanceIDLive(oldInstanceID);
+        return oldInstanceID;
+    }
+
+private:
+    struct Entry
+    {
+        Object* object;
+        uint32_t bits;
+    };
+
+    void Insert(int id, size_t index)
+    {
+        m_Hashed.ResizeDelta(1);
+        bool inserted = false;
+        // Stored one up, so index 0 is not taken for "absent".
+        m_Hashed.InsertNoResize(id, reinterpret_cast<void*>(intptr_t(index) + 1), &inserted);
+    }
+
+    void Mark(size_t index)
+    {
+        Entry& entry = m_Table[index];
+        entry.bits |= kMarkedBit;
+        if (!IsAssetCollectionLeafClass(entry.object->GetClassID()))
+            m_Stack.push_back(index);
+    }
+
+    // A game object's components come from its list; every other object reports its references
+    // through its reference-remapping transfer, which never loads anything. A script behaviour's
+    // transfer reports its game object, its script and its stored fields; the script walk then
+    // follows its managed object and coroutines.
+    void Visit(Object& object)
+    {
+        if (object.GetClassID() == kGameObjectClassID)
+        {
+            for (const auto& component : static_cast<GameObject&>(object).GetComponentContainer())
+                MarkInstanceIDLive(component.second.GetInstanceID());
+            return;
+        }
+        ReferenceRemapTransfer transfer(0, false);
+        transfer.SetGenerateIDFunctor(this);
+        object.TransferRemap(transfer);
+        if (object.GetClassID() == kMonoBehaviourClassID && gWalk && gWalk->walkFromBehaviour)
+            gWalk->walkFromBehaviour(object);
+    }
+
+    std::vector<Entry> m_Table;
+    std::vector<int> m_Direct;
+    IntPointerHashMap m_Hashed;
+    std::vector<size_t> m_Stack;
+};
+} // namespace
+
+void SetScriptLivenessWalk(const ScriptLivenessWalk* walk)
+{
+    gWalk = walk;
+}
+
+bool IsAssetCollectionLeafClass(int classID)
+{
+    switch (classID)
+    {
+    case 27:  // Texture
+    case 28:  // Texture2D
+    case 43:  // Mesh
+    case 78:  // TagManager
+    case 84:  // RenderTexture
+    case 89:  // Cubemap
+    case 94:  // ScriptMapper
+    case 115: // MonoScript
+    case 117: // Texture3D
+    case 142: // AssetBundle
+    case 147: // ResourceManager
+    case 149: // NetworkManager
+    case 150: // PreloadData
+    case 158: // WebCamTexture
+    case 171: // SparseTexture
+        return true;
+    default:
+        return false;
+    }
+}
+
+int CollectUnusedAssets()
+{
+    const uint64_t start = GetTicks();
+    const int before = GetLiveObjectCount();
+    Collector collector;
+    collector.FindLiveObjects();
+    const uint64_t found = GetTicks();
+    collector.CreateObjectMapping();
+    const uint64_t mapped = GetTicks();
+    collector.MarkObjects();
+    const uint64_t marked = GetTicks();
+    if (GetLiveObjectCount() != before)
+        ErrorString("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes.");
+    const int deleted = collector.DeleteObjects();
+    const uint64_t deletedAt = GetTicks();
+    const int after = GetLiveObjectCount();
+    if (PersistentManager* persistent = GetPersistentManagerPtr())
+        persistent->UnloadUnusedFiles();
+    const uint64_t end = GetTicks();
+    ConsolePrintf("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d.\n", before - after, GetLiveObjectCount());
+    ConsolePrintf("Total: %f ms (FindLiveObjects: %f ms CreateObjectMapping: %f ms MarkObjects: %f ms  DeleteObjects: %f ms)\n\n",
+                  Milliseconds(end - start), Milliseconds(found - start), Milliseconds(mapped - found), Milliseconds(marked - mapped),
+                  Milliseconds(deletedAt - marked));
+    return deleted;
+}
+
+void InstallUnusedAssetCollector()
+{
+    SetUnusedAssetCollector([] { CollectUnusedAssets(); });
+}
