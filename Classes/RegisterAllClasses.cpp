@@ -15,6 +15,7 @@ ORBEL_DECLARE_CLASS_ENTRY(Cubemap);
 ORBEL_DECLARE_CLASS_ENTRY(Texture3D);
 ORBEL_DECLARE_CLASS_ENTRY(Shader);
 ORBEL_DECLARE_CLASS_ENTRY(ScriptMapper);
+ORBEL_DECLARE_CLASS_ENTRY(Material);
 ORBEL_DECLARE_CLASS_ENTRY(Mesh);
 ORBEL_DECLARE_CLASS_ENTRY(Renderer);
 ORBEL_DECLARE_CLASS_ENTRY(Pipeline);
@@ -42,6 +43,7 @@ void RegisterAllClasses()
     RegisterClass_Texture3D();
     RegisterClass_Shader();
     RegisterClass_ScriptMapper();
+    RegisterClass_Material();
     RegisterClass_Mesh();
     RegisterClass_PreloadData();
     RegisterCameraClasses();

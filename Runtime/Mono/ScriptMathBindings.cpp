@@ -1,7 +1,7 @@
 #include "Mono/ScriptMathBindings.h"
 
-
 #include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Math/ColorSpaceConversion.h"
 #include "Foundation/Math/CullingGeometry.h"
 #include "Foundation/Math/MathConstants.h"
 #include "Foundation/Math/Matrix3x3.h"
@@ -224,21 +224,12 @@ bool ScriptMath_IsPowerOfTwo(int value)
 
 float ScriptMath_GammaToLinearSpace(float value)
 {
-    if (value <= 0.04045F)
-        return value / 12.92F;
-    if (value < 1.0F)
-        return std::pow((value + 0.055F) / 1.055F, 2.4F);
-    return std::pow(value, 2.4F);
+    return GammaToLinearSpace(value);
 }
 
 float ScriptMath_LinearToGammaSpace(float value)
 {
-    if (value <= 0.0F)
-        return 0.0F;
-    if (value <= 0.0031308F)
-        return value * 12.92F;
-    float p = std::pow(value, 0.41666F);
-    return value > 1.0F ? p : 1.055F * p - 0.055F;
+    return LinearToGammaSpace(value);
 }
 
 // Scripts see the noise moved and scaled into about [0, 1].

@@ -194,6 +194,10 @@ private:
 // (a grab pass, a pass that never runs).
 const VertexChannelBinding* ApplyShaderPass(Pass& pass, uint32_t stateKey, const PropertySheet* sheet);
 
+// MurmurHash2 of the float values of the names as the sheet resolves them (0 for no names):
+// the key of the device state records made for those values.
+uint32_t ComputePropertyValuesHash(const dynamic_array<FastPropertyName>& names, const PropertySheet* sheet);
+
 // The environment a program binds for a texture name: any dimension.
 TexEnv* FindPassTexEnv(FastPropertyName name, const PropertySheet* sheet);
 

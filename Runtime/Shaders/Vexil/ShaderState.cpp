@@ -237,16 +237,21 @@ void ShaderState::CopyFromParsed(const ParserState& parsed)
             stencil[face][i] = parsed.stencilOps[face][i];
 }
 
-uint32_t ShaderState::ComputePropertyKey(const PropertySheet* sheet) const
+uint32_t ComputePropertyValuesHash(const dynamic_array<FastPropertyName>& names, const PropertySheet* sheet)
 {
-    const size_t count = referencedProperties.size();
+    const size_t count = names.size();
     if (count == 0)
         return 0;
     ValueBuffer buffer(count * sizeof(float));
     float* values = reinterpret_cast<float*>(buffer.Data());
     for (size_t i = 0; i < count; ++i)
-        values[i] = ResolveFloatRef(FloatRef(0.0f, referencedProperties[i].index), sheet);
+        values[i] = ResolveFloatRef(FloatRef(0.0f, names[i].index), sheet);
     return MurmurHash2(values, count * sizeof(float), kPropertyHashSeed);
+}
+
+uint32_t ShaderState::ComputePropertyKey(const PropertySheet* sheet) const
+{
+    return ComputePropertyValuesHash(referencedProperties, sheet);
 }
 
 uint32_t ShaderState::ComputeParameterHash(const ShaderKeywordSet& keywords, const PropertySheet* sheet)
