@@ -5,6 +5,7 @@
 // times is the cost of pass application over bare GL.
 #include "HeadlessGfxDevice.h"
 
+#include "Shaders/Material.h"
 #include "Shaders/PropertySheet.h"
 #include "Shaders/Shader.h"
 #include "Shaders/ShaderSystem.h"
@@ -25,6 +26,7 @@
 #include <string>
 
 ORBEL_DECLARE_CLASS_ENTRY(Shader);
+ORBEL_DECLARE_CLASS_ENTRY(Material);
 
 namespace
 {
@@ -58,12 +60,15 @@ struct PassBench
 {
     Shader* shader = nullptr;
     Materials materials;
+    // The same two value sets as material assets.
+    Material* assets[2] = {};
     GLuint buffer = 0;
 
     bool Make()
     {
         InitObjectRuntime();
         RegisterClass_Shader();
+        RegisterClass_Material();
         RunClassRegistrations();
         RunClassInitCallbacks();
         Vexil::InitializeShaderSystem();
@@ -82,6 +87,9 @@ struct PassBench
             Vexil::RuntimeShader& runtime = *shader->GetRuntimeShader();
             materials.keys[m] = runtime.GetSubShader(runtime.GetActiveSubShaderIndex()).GetPass(0).GetState().ComputePropertyKey(sheet);
             runtime.UpdatePassStates(materials.keys[m], sheet);
+            assets[m] = Material::CreateMaterial(shader, 0);
+            assets[m]->SetColor(FastPropertyName("_Tint"), ColorRGBAf{tints[m][0], tints[m][1], tints[m][2], tints[m][3]});
+            assets[m]->SetFloat(FastPropertyName("_Src"), factors[m]);
         }
         glGenBuffers(1, &buffer);
         glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -110,7 +118,9 @@ void BindTriangle(const PassBench& bench, GLint location)
     glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
 }
 
-void BM_ApplyPassPerDraw(benchmark::State& state)
+// 10,000 draws a frame, the two materials in turn; apply(m) sets material m's pass.
+template<class ApplyFunction>
+void RunPassDraws(benchmark::State& state, ApplyFunction apply)
 {
     PassBench* bench = Bench();
     if (!bench)
@@ -123,8 +133,7 @@ void BM_ApplyPassPerDraw(benchmark::State& state)
     device.SetWorldMatrix(Matrix4x4f().SetIdentity());
     device.SetViewMatrix(Matrix4x4f().SetIdentity());
     device.SetProjectionMatrix(Matrix4x4f().SetIdentity());
-    const int subShader = bench->shader->GetActiveSubShaderIndex();
-    bench->shader->ApplyPass(subShader, 0, bench->materials.keys[0], bench->materials.sheets[0]);
+    apply(*bench, 0);
     device.BeforeDrawCall(false);
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
@@ -138,8 +147,7 @@ void BM_ApplyPassPerDraw(benchmark::State& state)
     auto frame = [&]() {
         for (int i = 0; i < kDraws; ++i)
         {
-            const int m = i & 1;
-            bench->shader->ApplyPass(subShader, 0, bench->materials.keys[m], bench->materials.sheets[m]);
+            apply(*bench, i & 1);
             device.BeforeDrawCall(false);
             glDrawArrays(GL_TRIANGLES, 0, 3);
         }
@@ -151,7 +159,22 @@ void BM_ApplyPassPerDraw(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kDraws);
     device.InvalidateState();
 }
+
+void BM_ApplyPassPerDraw(benchmark::State& state)
+{
+    RunPassDraws(state, [](PassBench& bench, int m) {
+        bench.shader->ApplyPass(bench.shader->GetActiveSubShaderIndex(), 0, bench.materials.keys[m], bench.materials.sheets[m]);
+    });
+}
 BENCHMARK(BM_ApplyPassPerDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same draws through Material::SetPass: the material's keyword bracket, its sheet and its
+// properties hash around the pass.
+void BM_MaterialSetPassPerDraw(benchmark::State& state)
+{
+    RunPassDraws(state, [](PassBench& bench, int m) { bench.assets[m]->SetPass(0, bench.shader->GetActiveSubShaderIndex()); });
+}
+BENCHMARK(BM_MaterialSetPassPerDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RawGLPerDraw(benchmark::State& state)
 {

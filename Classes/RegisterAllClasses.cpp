@@ -16,6 +16,8 @@ ORBEL_DECLARE_CLASS_ENTRY(Texture3D);
 ORBEL_DECLARE_CLASS_ENTRY(Shader);
 ORBEL_DECLARE_CLASS_ENTRY(ScriptMapper);
 ORBEL_DECLARE_CLASS_ENTRY(Material);
+// Lightmap settings sit with the cameras, above the shaders.
+ORBEL_DECLARE_CLASS_ENTRY(LightmapSettings);
 ORBEL_DECLARE_CLASS_ENTRY(Mesh);
 ORBEL_DECLARE_CLASS_ENTRY(Renderer);
 ORBEL_DECLARE_CLASS_ENTRY(Pipeline);
@@ -44,6 +46,7 @@ void RegisterAllClasses()
     RegisterClass_Shader();
     RegisterClass_ScriptMapper();
     RegisterClass_Material();
+    RegisterClass_LightmapSettings();
     RegisterClass_Mesh();
     RegisterClass_PreloadData();
     RegisterCameraClasses();

@@ -21,23 +21,14 @@
 
 namespace
 {
-const int kHideAndDontSave = 13;
+// Built-in materials are hidden and never saved.
+const int kBuiltinMaterialHideFlags = 13;
 int g_DefaultMaterialID = 0;
 int g_EmptyMaterialID = 0;
 
-bool IsLinearColorSpace()
+bool IsMaterialColorSpaceLinear()
 {
     return GetActiveColorSpace() == 1;
-}
-
-ColorRGBAf ToLinear(const ColorRGBAf& c)
-{
-    return {GammaToLinearSpace(c.r), GammaToLinearSpace(c.g), GammaToLinearSpace(c.b), c.a};
-}
-
-ColorRGBAf ToGamma(const ColorRGBAf& c)
-{
-    return {LinearToGammaSpace(c.r), LinearToGammaSpace(c.g), LinearToGammaSpace(c.b), c.a};
 }
 
 std::vector<Material*> CollectLiveMaterials()
@@ -230,7 +221,7 @@ Material* Material::GetDefaultMaterial()
     Shader* shader = mapper ? mapper->FindShader("Diffuse") : nullptr;
     if (!shader)
         shader = Shader::GetErrorShader();
-    Material* material = CreateMaterial(shader, kHideAndDontSave);
+    Material* material = CreateMaterial(shader, kBuiltinMaterialHideFlags);
     g_DefaultMaterialID = material ? material->GetInstanceID() : 0;
     return material;
 }
@@ -239,7 +230,7 @@ Material* Material::GetEmptyMaterial()
 {
     if (Object* known = ResolveInstanceID(g_EmptyMaterialID, kClassID))
         return static_cast<Material*>(known);
-    Material* material = CreateMaterial(nullptr, kHideAndDontSave);
+    Material* material = CreateMaterial(nullptr, kBuiltinMaterialHideFlags);
     g_EmptyMaterialID = material ? material->GetInstanceID() : 0;
     return material;
 }
@@ -354,7 +345,7 @@ void Material::BuildPropertySheet()
     }
 
     // The saved values reach the entries the shader declares.
-    const bool linear = IsLinearColorSpace();
+    const bool linear = IsMaterialColorSpaceLinear();
     for (const auto& entry : defaults.GetFloatsMap())
         m_PropertySheet->SetFloat(entry.first, m_SavedProperties.m_Floats.find(entry.first)->second);
     for (const auto& entry : defaults.GetVectorsMap())
@@ -364,7 +355,7 @@ void Material::BuildPropertySheet()
             continue;
         ColorRGBAf c = saved->second;
         if (linear && m_PropertySheet->IsColorProperty(entry.first))
-            c = ToLinear(c);
+            c = GammaToLinearSpace(c);
         m_PropertySheet->SetVectorXYZW(entry.first, c.r, c.g, c.b, c.a);
     }
     for (const auto& entry : defaults.GetTexturesMap())
@@ -545,7 +536,7 @@ void Material::SetColor(FastPropertyName name, const ColorRGBAf& color)
     auto saved = m_SavedProperties.m_Colors.find(name);
     if (saved != m_SavedProperties.m_Colors.end())
         saved->second = color;
-    const ColorRGBAf value = IsLinearColorSpace() && sheet.IsColorProperty(name) ? ToLinear(color) : color;
+    const ColorRGBAf value = IsMaterialColorSpaceLinear() && sheet.IsColorProperty(name) ? GammaToLinearSpace(color) : color;
     sheet.SetVectorXYZW(name, value.r, value.g, value.b, value.a);
     m_PropertiesChanged = true;
     UpdateHashesForProperty(name);
@@ -560,7 +551,7 @@ void Material::SetColorComponent(FastPropertyName name, int component, float val
     if (saved != m_SavedProperties.m_Colors.end())
         (&saved->second.r)[component] = value;
     // Alpha is never converted.
-    const bool convert = component < 3 && IsLinearColorSpace() && sheet.IsColorProperty(name);
+    const bool convert = component < 3 && IsMaterialColorSpaceLinear() && sheet.IsColorProperty(name);
     sheet.SetVectorComponent(name, component, convert ? GammaToLinearSpace(value) : value);
     m_PropertiesChanged = true;
     UpdateHashesForProperty(name);
@@ -574,7 +565,7 @@ ColorRGBAf Material::GetColor(FastPropertyName name)
     if (it == vectors.end())
         return {0, 0, 0, 0};
     const ColorRGBAf value{it->second.x, it->second.y, it->second.z, it->second.w};
-    return IsLinearColorSpace() && sheet.IsColorProperty(name) ? ToGamma(value) : value;
+    return IsMaterialColorSpaceLinear() && sheet.IsColorProperty(name) ? LinearToGammaSpace(value) : value;
 }
 
 void Material::SetMatrix(FastPropertyName name, const Matrix4x4f& matrix)
@@ -721,6 +712,16 @@ void Material::Lerp(Material& start, Material& end, float t)
     Vexil::PropertySheet& sheet = EnsureSheet();
     m_PropertiesChanged = true;
     sheet.Lerp(a, b, std::clamp(t, 0.0f, 1.0f));
+}
+
+void Material::CopyPropertiesFromScriptMaterial(Material* source)
+{
+    if (!source)
+    {
+        ErrorStringObject("Trying to copy properties from null material.", GetInstanceID());
+        return;
+    }
+    CopyPropertiesFromMaterial(*source);
 }
 
 void Material::CopyPropertiesFromMaterial(Material& source)

@@ -152,6 +152,8 @@ class Material : public NamedObject, public Vexil::PropertySheetOwner
     // The saved values and the sheet become copies of the source's (not the shader, keywords
     // or queue). Copying from the material itself changes nothing.
     void CopyPropertiesFromMaterial(Material& source);
+    // The script's copy: a missing source is an error and copies nothing.
+    void CopyPropertiesFromScriptMaterial(Material* source);
 
     const OrbelPropertySheet& GetSavedProperties() const { return m_SavedProperties; }
     OrbelPropertySheet& GetSavedPropertiesForWrite() { return m_SavedProperties; }

@@ -624,6 +624,7 @@ const std::vector<DemoShaderFile>& GetDemoShaderFiles()
         {"Builtin/Internal-ErrorShader.shader", 17},
         {"Builtin/BlitCopy.shader", 66},
         {"Builtin/Unlit-Texture.shader", 0},
+        {"Builtin/Normal-Diffuse.shader", 0},
         {"Game/Rider.shader", 0},
         {"Game/Ground.shader", 0},
     };

@@ -1,4 +1,5 @@
 #include "Foundation/Math/ColorSpaceConversion.h"
+#include "Foundation/Math/Color.h"
 
 #include <cmath>
 
@@ -19,4 +20,14 @@ float LinearToGammaSpace(float value)
         return value * 12.92F;
     const float p = std::pow(value, 0.41666F);
     return value > 1.0F ? p : 1.055F * p - 0.055F;
+}
+
+ColorRGBAf GammaToLinearSpace(const ColorRGBAf& color)
+{
+    return {GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b), color.a};
+}
+
+ColorRGBAf LinearToGammaSpace(const ColorRGBAf& color)
+{
+    return {LinearToGammaSpace(color.r), LinearToGammaSpace(color.g), LinearToGammaSpace(color.b), color.a};
 }

@@ -4,3 +4,8 @@
 // renderer works with. Alpha is never converted; these take one colour channel.
 float GammaToLinearSpace(float value);
 float LinearToGammaSpace(float value);
+
+// A colour's r, g and b through the curve; alpha as it is.
+struct ColorRGBAf;
+ColorRGBAf GammaToLinearSpace(const ColorRGBAf& color);
+ColorRGBAf LinearToGammaSpace(const ColorRGBAf& color);

@@ -16,11 +16,19 @@
 #include "Serialization/Persistent/PersistentManager.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "Images/TextureFormat.h"
+#include "Textures/BuiltinTextures.h"
+#include "Textures/Cubemap.h"
 #include "Textures/Texture2D.h"
+#include "Textures/Texture3D.h"
+#include "GfxDevice/BuiltinShaderParams.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GfxDeviceTypes.h"
 
 #include "Foundation/Math/Matrix4x4.h"
 #include "LogCapture.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -61,15 +69,6 @@ private:
     std::vector<uint8_t> m_Bytes;
 };
 
-// Answers that the device has sRGB formats, so the player settings' linear space is active.
-class SRGBDevice : public IGfxDeviceServices
-{
-public:
-    bool IsGfxDeviceCreated() override { return true; }
-    bool HasSRGBFormats() override { return true; }
-    void ReapplyScreenResolution() override {}
-};
-
 class MaterialTest : public ShaderObjectsTest
 {
 protected:
@@ -82,24 +81,11 @@ protected:
         RunClassRegistrations();
         RunClassInitCallbacks();
     }
-    void TearDown() override
-    {
-        SetGfxDeviceServices(nullptr);
-        ShaderObjectsTest::TearDown();
-    }
     Material& Make(const char* text = kTinted)
     {
         Shader& shader = m_Objects.Make(text);
         EXPECT_TRUE(shader.IsSupported());
         return *Material::CreateMaterial(&shader, 0);
-    }
-    void UseLinearColorSpace()
-    {
-        PlayerSettings* settings = CreateObjectFromCode<PlayerSettings>();
-        settings->m_ActiveColorSpace = 1;
-        SetManagerInContext(kPlayerSettingsIndex, settings);
-        SetGfxDeviceServices(&m_SRGB);
-        ASSERT_EQ(GetActiveColorSpace(), 1);
     }
     static const Vector4f* SheetVector(Material& material, const char* name)
     {
@@ -107,7 +93,6 @@ protected:
         auto it = vectors.find(FastPropertyName(name));
         return it == vectors.end() ? nullptr : &it->second;
     }
-    SRGBDevice m_SRGB;
 };
 
 TEST_F(MaterialTest, AStoredMaterialGetsTheShadersMissingDefaultsAndKeepsWhatTheShaderLacks)
@@ -179,7 +164,8 @@ TEST_F(MaterialTest, AMaterialWhoseShaderIsMissingDrawsWithTheErrorShader)
 
 TEST_F(MaterialTest, LinearSpaceConvertsColoursOnTheWayToTheSheetOnly)
 {
-    UseLinearColorSpace();
+    LinearColorSpaceScope linear;
+    ASSERT_EQ(GetActiveColorSpace(), 1);
     Material& material = Make();
     const FastPropertyName color("_Color");
     material.SetColor(color, ColorRGBAf{0.04045f, 0.5f, 1.0f, 0.5f});
@@ -445,5 +431,110 @@ TEST_F(MaterialTest, TheDefaultMaterialUsesDiffuseOrTheErrorShaderAndIsMadeAgain
     EXPECT_EQ(empty->GetShaderReference().Resolve(), nullptr);
     EXPECT_EQ(Material::GetEmptyMaterial(), empty);
     EXPECT_EQ(Material::GetInstantiatedCopy(nullptr, &diffuse)->GetShader(), &diffuse) << "no material: the default one's copy";
+}
+}
+
+namespace
+{
+// The "Diffuse" shader's ForwardBase pass drawn through a material as a quad facing +z, with the
+// main light, the ambient's constant spherical-harmonics terms and (with VERTEXLIGHT_ON) one
+// vertex light written into the device's built-in values.
+class DiffuseDrawingTest : public MaterialTest
+{
+protected:
+    void SetUp() override
+    {
+        MaterialTest::SetUp();
+        RegisterClass_Texture3D();
+        RegisterClass_Cubemap();
+        RunClassRegistrations();
+        InitializeBuiltinTextures();
+    }
+    void TearDown() override
+    {
+        CleanupBuiltinTextures();
+        MaterialTest::TearDown();
+    }
+    static void SetBuiltinVector(const char* name, float x, float y, float z, float w)
+    {
+        int index = -1;
+        ASSERT_TRUE(FindBuiltinVector(name, index)) << name;
+        float* v = GetGfxDevice().GetBuiltinValues().GetVector(index);
+        v[0] = x, v[1] = y, v[2] = z, v[3] = w;
+    }
+    static std::array<int, 4> DrawQuad(Material& material)
+    {
+        GfxDevice& device = GetGfxDevice();
+        device.SetViewport(0, 0, 32, 32);
+        device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+        device.SetWorldMatrix(Matrix4x4f().SetIdentity());
+        device.SetViewMatrix(Matrix4x4f().SetIdentity());
+        device.SetProjectionMatrix(Matrix4x4f().SetIdentity());
+        EXPECT_NE(material.SetPass(0, 0), nullptr);
+        device.ImmediateBegin(kPrimitiveQuads);
+        const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+        for (const auto& c : corners)
+        {
+            device.ImmediateNormal(0, 0, 1);
+            device.ImmediateTexCoordAll(0.5f, 0.5f, 0);
+            device.ImmediateVertex(c[0], c[1], 0);
+        }
+        device.ImmediateEnd();
+        uint8_t rgba[4] = {};
+        EXPECT_TRUE(device.CaptureScreenshot(16, 16, 1, 1, rgba));
+        return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    }
+};
+
+TEST_F(DiffuseDrawingTest, TheForwardBasePassGivesTheLitColourOfItsFormula)
+{
+    Shader& shader = m_Objects.Make(ShaderObjects::ReadSource("Builtin/Normal-Diffuse.shader"));
+    ASSERT_TRUE(shader.IsSupported());
+    ASSERT_EQ(shader.GetName(), std::string("Diffuse"));
+    Material* material = Material::CreateMaterial(&shader, 0);
+    EXPECT_EQ(material->GetTag("RenderType", true, ""), "Opaque");
+    material->SetColor(FastPropertyName("_Color"), ColorRGBAf{1.0f, 0.5f, 1.0f, 1.0f});
+
+    SetBuiltinVector("_WorldSpaceLightPos0", 0.0f, 0.6f, 0.8f, 0.0f);
+    SetBuiltinVector("_LightColor0", 0.5f, 0.5f, 1.0f, 1.0f);
+    SetBuiltinVector("orbel_SHAr", 0, 0, 0, 0.1f);
+    SetBuiltinVector("orbel_SHAg", 0, 0, 0, 0.2f);
+    SetBuiltinVector("orbel_SHAb", 0, 0, 0, 0.05f);
+    for (const char* name : {"orbel_SHBr", "orbel_SHBg", "orbel_SHBb", "orbel_SHC"})
+        SetBuiltinVector(name, 0, 0, 0, 0);
+    // One vertex light 10 units in front of the quad: at every corner the distance squared is
+    // 102, the cosine 10 / sqrt(102) and the attenuation 1 / (1 + 102 * 0.01).
+    SetBuiltinVector("orbel_4LightPosX0", 0, 0, 0, 0);
+    SetBuiltinVector("orbel_4LightPosY0", 0, 0, 0, 0);
+    SetBuiltinVector("orbel_4LightPosZ0", 10, 0, 0, 0);
+    SetBuiltinVector("orbel_4LightAtten0", 0.01f, 0, 0, 0);
+    SetBuiltinVector("orbel_LightColor0", 0.2f, 0.2f, 0.2f, 1);
+    for (const char* name : {"orbel_LightColor1", "orbel_LightColor2", "orbel_LightColor3"})
+        SetBuiltinVector(name, 0, 0, 0, 1);
+
+    const ShaderKeywordSet saved = GlobalShaderKeywords;
+    GlobalShaderKeywords.Enable(kKeywordDirectional);
+    GlobalShaderKeywords.Enable(kKeywordLightmapOff);
+    // albedo * (light colour * cos + ambient): cos is 0.8 for the normal (0, 0, 1).
+    const double vertexLight = 0.2 * (10.0 / std::sqrt(102.0)) / (1.0 + 102.0 * 0.01);
+    const struct
+    {
+        bool vertexLights;
+        double r, g, b;
+    } cases[] = {
+        {false, 1.0 * (0.5 * 0.8 + 0.1), 0.5 * (0.5 * 0.8 + 0.2), 1.0 * (1.0 * 0.8 + 0.05)},
+        {true, 1.0 * (0.5 * 0.8 + 0.1 + vertexLight), 0.5 * (0.5 * 0.8 + 0.2 + vertexLight), 1.0 * (1.0 * 0.8 + 0.05 + vertexLight)},
+    };
+    for (const auto& c : cases)
+    {
+        if (c.vertexLights)
+            GlobalShaderKeywords.Enable(kKeywordVertexLightOn);
+        const std::array<int, 4> pixel = DrawQuad(*material);
+        const int expected[3] = {int(std::lround(std::min(1.0, c.r) * 255)), int(std::lround(std::min(1.0, c.g) * 255)),
+                                 int(std::lround(std::min(1.0, c.b) * 255))};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(pixel[i], expected[i], 2) << "channel " << i << (c.vertexLights ? " with the vertex light" : "");
+    }
+    GlobalShaderKeywords = saved;
 }
 }

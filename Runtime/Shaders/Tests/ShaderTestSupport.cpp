@@ -6,6 +6,9 @@
 #include "GfxDevice/GLES/GfxDeviceGLES.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GraphicsCaps.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+#include "ObjectModel/PlayerSettings.h"
 
 #include "DriverResidency.h"
 #include "GLContext/GLContext.h"
@@ -47,4 +50,18 @@ void ShaderDeviceTest::SetUp()
 void ShaderDeviceTest::TearDown()
 {
     Vexil::CleanupShaderSystem();
+}
+
+LinearColorSpaceScope::LinearColorSpaceScope() : m_Settings(CreateObjectFromCode<PlayerSettings>())
+{
+    m_Settings->m_ActiveColorSpace = 1;
+    SetManagerInContext(kPlayerSettingsIndex, m_Settings);
+    SetGfxDeviceServices(this);
+}
+
+LinearColorSpaceScope::~LinearColorSpaceScope()
+{
+    SetGfxDeviceServices(nullptr);
+    SetManagerInContext(kPlayerSettingsIndex, nullptr);
+    DeleteObjectNow(m_Settings);
 }

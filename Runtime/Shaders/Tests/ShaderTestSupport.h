@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GfxDevice/TexEnv.h"
+#include "ObjectModel/ModuleInterfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -50,4 +51,22 @@ protected:
     static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
+};
+
+class PlayerSettings;
+
+// The player settings' linear colour space is active while this lives: settings asking for
+// linear in manager slot 0 and device services with sRGB formats. Needs the object runtime with
+// the player settings class registered and the manager context.
+class LinearColorSpaceScope : public IGfxDeviceServices
+{
+public:
+    LinearColorSpaceScope();
+    ~LinearColorSpaceScope() override;
+    bool IsGfxDeviceCreated() override { return true; }
+    bool HasSRGBFormats() override { return true; }
+    void ReapplyScreenResolution() override {}
+
+private:
+    PlayerSettings* m_Settings;
 };

@@ -1,0 +1,99 @@
+#include "Camera/LightmapSettings.h"
+
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/ObjectSerialize.h"
+#include "Textures/Texture2D.h"
+
+#include "Foundation/Logging/LogAssert.h"
+
+#include <algorithm>
+#include <cstdio>
+
+ORBEL_IMPLEMENT_CLASS(LightmapSettings)
+
+namespace
+{
+TextureID TextureIDOf(const PPtr<Texture2D>& reference)
+{
+    const Texture2D* texture = reference.Resolve();
+    return texture ? texture->GetTextureID() : 0;
+}
+} // namespace
+
+const char* GetLightmapsModeName(int mode)
+{
+    static const char* const kNames[] = {"Single Lightmaps", "Dual Lightmaps", "Directional Lightmaps"};
+    return mode >= 0 && mode < 3 ? kNames[mode] : nullptr;
+}
+
+template<class TransferFunction>
+void LightmapData::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(m_Lightmap);
+    TRANSFER(m_IndirectLightmap);
+}
+
+template<class TransferFunction>
+void LightmapSettings::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    TRANSFER(m_LightProbes);
+    TRANSFER(m_Lightmaps);
+    TRANSFER(m_LightmapsMode);
+    TRANSFER(m_BakedColorSpace);
+    TRANSFER(m_UseDualLightmapsInForward);
+    transfer.Align();
+}
+
+ORBEL_IMPLEMENT_OBJECT_SERIALIZE(LightmapSettings)
+
+LightmapSettings::LightmapSettings(MemoryLabel label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
+
+void LightmapSettings::OnLoadedOrCreated(int awakeMode)
+{
+    Super::OnLoadedOrCreated(awakeMode);
+    RebuildTextureIDs();
+}
+
+void LightmapSettings::RebuildTextureIDs()
+{
+    m_TextureIDs.assign(m_Lightmaps.size(), TextureIDs{0, 0, 0});
+    for (size_t i = 0; i < m_Lightmaps.size(); ++i)
+    {
+        m_TextureIDs[i].lightmap = TextureIDOf(m_Lightmaps[i].m_Lightmap);
+        m_TextureIDs[i].indirect = TextureIDOf(m_Lightmaps[i].m_IndirectLightmap);
+        m_TextureIDs[i].third = TextureIDOf(m_Lightmaps[i].m_ThirdLightmap);
+    }
+}
+
+void LightmapSettings::SetLightmaps(const std::vector<LightmapData>& lightmaps)
+{
+    m_Lightmaps = lightmaps;
+    RebuildTextureIDs();
+}
+
+void LightmapSettings::AppendLightmaps(const std::vector<LightmapData>& lightmaps)
+{
+    const int existing = static_cast<int>(m_Lightmaps.size());
+    int added = static_cast<int>(lightmaps.size());
+    if (existing + added > kMaxLightmaps)
+    {
+        const int allowed = std::max(0, kMaxLightmaps - existing);
+        char message[512];
+        std::snprintf(message, sizeof(message),
+                      "Can't append %i lightmaps, since that would exceed the %i lightmaps limit. Appending only %i lightmaps. Objects that use "
+                      "lightmaps past that limit won't get proper lightmaps.",
+                      added, int(kMaxLightmaps), allowed);
+        ErrorStringObject(message, GetInstanceID());
+        added = allowed;
+    }
+    if (added < 1)
+        return;
+    m_Lightmaps.insert(m_Lightmaps.end(), lightmaps.begin(), lightmaps.begin() + added);
+    RebuildTextureIDs();
+}
+
+LightmapSettings* GetLightmapSettingsPtr()
+{
+    return GetManagerOfClass<LightmapSettings>(kLightmapSettingsIndex);
+}

@@ -1,0 +1,1095 @@
+// A texture tinted by a colour, lit per pixel by the main directional light, per vertex by
+// the spherical-harmonics ambient and up to four vertex lights (ForwardBase), and by one more
+// light per additive pass (ForwardAdd: directional, point and spot lights, with or without a
+// cookie). A fixed-function vertex-lit subshader serves where programs cannot run.
+Shader "Diffuse" {
+	Properties {
+		_Color ("Main Color", Color) = (1, 1, 1, 1)
+		_MainTex ("Base (RGB)", 2D) = "white" {}
+	}
+	SubShader {
+		Tags { "Queue" = "Geometry" "RenderType" = "Opaque" }
+		LOD 200
+		Pass {
+			Name "FORWARD"
+			Tags { "LightMode" = "ForwardBase" }
+			Program "vp" {
+				SubProgram "gles " {
+					Keywords { "DIRECTIONAL" "LIGHTMAP_OFF" }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
+					Vector 1 [_Color]
+					Vector 2 [_WorldSpaceLightPos0]
+					Vector 3 [_LightColor0]
+"!!GLES
+#define DIRECTIONAL 1
+#define LIGHTMAP_OFF 1
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_LIGHT;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 orbel_SHAr;
+uniform highp vec4 orbel_SHAg;
+uniform highp vec4 orbel_SHAb;
+uniform highp vec4 orbel_SHBr;
+uniform highp vec4 orbel_SHBg;
+uniform highp vec4 orbel_SHBb;
+uniform highp vec4 orbel_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 orbel_4LightPosX0;
+uniform highp vec4 orbel_4LightPosY0;
+uniform highp vec4 orbel_4LightPosZ0;
+uniform highp vec4 orbel_4LightAtten0;
+uniform highp vec4 orbel_LightColor0;
+uniform highp vec4 orbel_LightColor1;
+uniform highp vec4 orbel_LightColor2;
+uniform highp vec4 orbel_LightColor3;
+#endif
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  highp vec3 n = normalize ((_Object2World * vec4 (_glesNormal, 0.0)).xyz);
+  xlv_NORMAL = n;
+  highp vec4 n4 = vec4 (n, 1.0);
+  highp vec3 sh = vec3 (dot (orbel_SHAr, n4), dot (orbel_SHAg, n4), dot (orbel_SHAb, n4));
+  highp vec4 nb = n.xyzz * n.yzzx;
+  sh += vec3 (dot (orbel_SHBr, nb), dot (orbel_SHBg, nb), dot (orbel_SHBb, nb));
+  sh += orbel_SHC.rgb * (n.x * n.x - n.y * n.y);
+  highp vec3 light = sh;
+#ifdef VERTEXLIGHT_ON
+  highp vec3 worldPos = (_Object2World * _glesVertex).xyz;
+  highp vec4 toX = orbel_4LightPosX0 - worldPos.x;
+  highp vec4 toY = orbel_4LightPosY0 - worldPos.y;
+  highp vec4 toZ = orbel_4LightPosZ0 - worldPos.z;
+  highp vec4 lengthSq = toX * toX + toY * toY + toZ * toZ;
+  highp vec4 ndotl = max (vec4 (0.0), (toX * n.x + toY * n.y + toZ * n.z) * inversesqrt (max (lengthSq, vec4 (1e-6))));
+  highp vec4 diff = ndotl / (1.0 + lengthSq * orbel_4LightAtten0);
+  light += orbel_LightColor0.rgb * diff.x + orbel_LightColor1.rgb * diff.y + orbel_LightColor2.rgb * diff.z + orbel_LightColor3.rgb * diff.w;
+#endif
+  xlv_LIGHT = light;
+}
+#endif
+#ifdef FRAGMENT
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_LIGHT;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform lowp vec4 _LightColor0;
+void main ()
+{
+  lowp vec4 albedo = texture2D (_MainTex, xlv_TEXCOORD0) * _Color;
+  highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), _WorldSpaceLightPos0.xyz));
+  gl_FragColor = vec4 (albedo.rgb * (_LightColor0.rgb * ndotl + xlv_LIGHT), albedo.a);
+}
+#endif"
+				}
+				SubProgram "gles3 " {
+					Keywords { "DIRECTIONAL" "LIGHTMAP_OFF" }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
+					Vector 1 [_Color]
+					Vector 2 [_WorldSpaceLightPos0]
+					Vector 3 [_LightColor0]
+"!!GLES3
+#version 300 es
+#define DIRECTIONAL 1
+#define LIGHTMAP_OFF 1
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+out mediump vec2 xlv_TEXCOORD0;
+out highp vec3 xlv_NORMAL;
+out highp vec3 xlv_LIGHT;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 orbel_SHAr;
+uniform highp vec4 orbel_SHAg;
+uniform highp vec4 orbel_SHAb;
+uniform highp vec4 orbel_SHBr;
+uniform highp vec4 orbel_SHBg;
+uniform highp vec4 orbel_SHBb;
+uniform highp vec4 orbel_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 orbel_4LightPosX0;
+uniform highp vec4 orbel_4LightPosY0;
+uniform highp vec4 orbel_4LightPosZ0;
+uniform highp vec4 orbel_4LightAtten0;
+uniform highp vec4 orbel_LightColor0;
+uniform highp vec4 orbel_LightColor1;
+uniform highp vec4 orbel_LightColor2;
+uniform highp vec4 orbel_LightColor3;
+#endif
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  highp vec3 n = normalize ((_Object2World * vec4 (_glesNormal, 0.0)).xyz);
+  xlv_NORMAL = n;
+  highp vec4 n4 = vec4 (n, 1.0);
+  highp vec3 sh = vec3 (dot (orbel_SHAr, n4), dot (orbel_SHAg, n4), dot (orbel_SHAb, n4));
+  highp vec4 nb = n.xyzz * n.yzzx;
+  sh += vec3 (dot (orbel_SHBr, nb), dot (orbel_SHBg, nb), dot (orbel_SHBb, nb));
+  sh += orbel_SHC.rgb * (n.x * n.x - n.y * n.y);
+  highp vec3 light = sh;
+#ifdef VERTEXLIGHT_ON
+  highp vec3 worldPos = (_Object2World * _glesVertex).xyz;
+  highp vec4 toX = orbel_4LightPosX0 - worldPos.x;
+  highp vec4 toY = orbel_4LightPosY0 - worldPos.y;
+  highp vec4 toZ = orbel_4LightPosZ0 - worldPos.z;
+  highp vec4 lengthSq = toX * toX + toY * toY + toZ * toZ;
+  highp vec4 ndotl = max (vec4 (0.0), (toX * n.x + toY * n.y + toZ * n.z) * inversesqrt (max (lengthSq, vec4 (1e-6))));
+  highp vec4 diff = ndotl / (1.0 + lengthSq * orbel_4LightAtten0);
+  light += orbel_LightColor0.rgb * diff.x + orbel_LightColor1.rgb * diff.y + orbel_LightColor2.rgb * diff.z + orbel_LightColor3.rgb * diff.w;
+#endif
+  xlv_LIGHT = light;
+}
+#endif
+#ifdef FRAGMENT
+in mediump vec2 xlv_TEXCOORD0;
+in highp vec3 xlv_NORMAL;
+in highp vec3 xlv_LIGHT;
+out mediump vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform lowp vec4 _LightColor0;
+void main ()
+{
+  lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
+  highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), _WorldSpaceLightPos0.xyz));
+  _glesFragData = vec4 (albedo.rgb * (_LightColor0.rgb * ndotl + xlv_LIGHT), albedo.a);
+}
+#endif"
+				}
+				SubProgram "gles " {
+					Keywords { "DIRECTIONAL" "LIGHTMAP_OFF" "VERTEXLIGHT_ON" }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
+					Vector 1 [_Color]
+					Vector 2 [_WorldSpaceLightPos0]
+					Vector 3 [_LightColor0]
+"!!GLES
+#define DIRECTIONAL 1
+#define LIGHTMAP_OFF 1
+#define VERTEXLIGHT_ON 1
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_LIGHT;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 orbel_SHAr;
+uniform highp vec4 orbel_SHAg;
+uniform highp vec4 orbel_SHAb;
+uniform highp vec4 orbel_SHBr;
+uniform highp vec4 orbel_SHBg;
+uniform highp vec4 orbel_SHBb;
+uniform highp vec4 orbel_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 orbel_4LightPosX0;
+uniform highp vec4 orbel_4LightPosY0;
+uniform highp vec4 orbel_4LightPosZ0;
+uniform highp vec4 orbel_4LightAtten0;
+uniform highp vec4 orbel_LightColor0;
+uniform highp vec4 orbel_LightColor1;
+uniform highp vec4 orbel_LightColor2;
+uniform highp vec4 orbel_LightColor3;
+#endif
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  highp vec3 n = normalize ((_Object2World * vec4 (_glesNormal, 0.0)).xyz);
+  xlv_NORMAL = n;
+  highp vec4 n4 = vec4 (n, 1.0);
+  highp vec3 sh = vec3 (dot (orbel_SHAr, n4), dot (orbel_SHAg, n4), dot (orbel_SHAb, n4));
+  highp vec4 nb = n.xyzz * n.yzzx;
+  sh += vec3 (dot (orbel_SHBr, nb), dot (orbel_SHBg, nb), dot (orbel_SHBb, nb));
+  sh += orbel_SHC.rgb * (n.x * n.x - n.y * n.y);
+  highp vec3 light = sh;
+#ifdef VERTEXLIGHT_ON
+  highp vec3 worldPos = (_Object2World * _glesVertex).xyz;
+  highp vec4 toX = orbel_4LightPosX0 - worldPos.x;
+  highp vec4 toY = orbel_4LightPosY0 - worldPos.y;
+  highp vec4 toZ = orbel_4LightPosZ0 - worldPos.z;
+  highp vec4 lengthSq = toX * toX + toY * toY + toZ * toZ;
+  highp vec4 ndotl = max (vec4 (0.0), (toX * n.x + toY * n.y + toZ * n.z) * inversesqrt (max (lengthSq, vec4 (1e-6))));
+  highp vec4 diff = ndotl / (1.0 + lengthSq * orbel_4LightAtten0);
+  light += orbel_LightColor0.rgb * diff.x + orbel_LightColor1.rgb * diff.y + orbel_LightColor2.rgb * diff.z + orbel_LightColor3.rgb * diff.w;
+#endif
+  xlv_LIGHT = light;
+}
+#endif
+#ifdef FRAGMENT
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_LIGHT;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform lowp vec4 _LightColor0;
+void main ()
+{
+  lowp vec4 albedo = texture2D (_MainTex, xlv_TEXCOORD0) * _Color;
+  highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), _WorldSpaceLightPos0.xyz));
+  gl_FragColor = vec4 (albedo.rgb * (_LightColor0.rgb * ndotl + xlv_LIGHT), albedo.a);
+}
+#endif"
+				}
+				SubProgram "gles3 " {
+					Keywords { "DIRECTIONAL" "LIGHTMAP_OFF" "VERTEXLIGHT_ON" }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
+					Vector 1 [_Color]
+					Vector 2 [_WorldSpaceLightPos0]
+					Vector 3 [_LightColor0]
+"!!GLES3
+#version 300 es
+#define DIRECTIONAL 1
+#define LIGHTMAP_OFF 1
+#define VERTEXLIGHT_ON 1
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+out mediump vec2 xlv_TEXCOORD0;
+out highp vec3 xlv_NORMAL;
+out highp vec3 xlv_LIGHT;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 orbel_SHAr;
+uniform highp vec4 orbel_SHAg;
+uniform highp vec4 orbel_SHAb;
+uniform highp vec4 orbel_SHBr;
+uniform highp vec4 orbel_SHBg;
+uniform highp vec4 orbel_SHBb;
+uniform highp vec4 orbel_SHC;
+#ifdef VERTEXLIGHT_ON
+uniform highp vec4 orbel_4LightPosX0;
+uniform highp vec4 orbel_4LightPosY0;
+uniform highp vec4 orbel_4LightPosZ0;
+uniform highp vec4 orbel_4LightAtten0;
+uniform highp vec4 orbel_LightColor0;
+uniform highp vec4 orbel_LightColor1;
+uniform highp vec4 orbel_LightColor2;
+uniform highp vec4 orbel_LightColor3;
+#endif
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  highp vec3 n = normalize ((_Object2World * vec4 (_glesNormal, 0.0)).xyz);
+  xlv_NORMAL = n;
+  highp vec4 n4 = vec4 (n, 1.0);
+  highp vec3 sh = vec3 (dot (orbel_SHAr, n4), dot (orbel_SHAg, n4), dot (orbel_SHAb, n4));
+  highp vec4 nb = n.xyzz * n.yzzx;
+  sh += vec3 (dot (orbel_SHBr, nb), dot (orbel_SHBg, nb), dot (orbel_SHBb, nb));
+  sh += orbel_SHC.rgb * (n.x * n.x - n.y * n.y);
+  highp vec3 light = sh;
+#ifdef VERTEXLIGHT_ON
+  highp vec3 worldPos = (_Object2World * _glesVertex).xyz;
+  highp vec4 toX = orbel_4LightPosX0 - worldPos.x;
+  highp vec4 toY = orbel_4LightPosY0 - worldPos.y;
+  highp vec4 toZ = orbel_4LightPosZ0 - worldPos.z;
+  highp vec4 lengthSq = toX * toX + toY * toY + toZ * toZ;
+  highp vec4 ndotl = max (vec4 (0.0), (toX * n.x + toY * n.y + toZ * n.z) * inversesqrt (max (lengthSq, vec4 (1e-6))));
+  highp vec4 diff = ndotl / (1.0 + lengthSq * orbel_4LightAtten0);
+  light += orbel_LightColor0.rgb * diff.x + orbel_LightColor1.rgb * diff.y + orbel_LightColor2.rgb * diff.z + orbel_LightColor3.rgb * diff.w;
+#endif
+  xlv_LIGHT = light;
+}
+#endif
+#ifdef FRAGMENT
+in mediump vec2 xlv_TEXCOORD0;
+in highp vec3 xlv_NORMAL;
+in highp vec3 xlv_LIGHT;
+out mediump vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform lowp vec4 _LightColor0;
+void main ()
+{
+  lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
+  highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), _WorldSpaceLightPos0.xyz));
+  _glesFragData = vec4 (albedo.rgb * (_LightColor0.rgb * ndotl + xlv_LIGHT), albedo.a);
+}
+#endif"
+				}
+			}
+			Program "fp" {
+				SubProgram "gles " { Keywords { "DIRECTIONAL" "LIGHTMAP_OFF" } SetTexture 0 [_MainTex] 2D "!!GLES" }
+				SubProgram "gles3 " { Keywords { "DIRECTIONAL" "LIGHTMAP_OFF" } SetTexture 0 [_MainTex] 2D "!!GLES3" }
+				SubProgram "gles " { Keywords { "DIRECTIONAL" "LIGHTMAP_OFF" "VERTEXLIGHT_ON" } SetTexture 0 [_MainTex] 2D "!!GLES" }
+				SubProgram "gles3 " { Keywords { "DIRECTIONAL" "LIGHTMAP_OFF" "VERTEXLIGHT_ON" } SetTexture 0 [_MainTex] 2D "!!GLES3" }
+			}
+		}
+		Pass {
+			Name "FORWARD_ADD"
+			Tags { "LightMode" = "ForwardAdd" }
+			ZWrite Off
+			Blend One One
+			Fog { Color (0, 0, 0, 0) }
+			Program "vp" {
+				SubProgram "gles " {
+					Keywords { "POINT" }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
+					Vector 1 [_Color]
+					Vector 2 [_WorldSpaceLightPos0]
+					Vector 3 [_LightColor0]
+					Matrix 0 [_LightMatrix0]
+"!!GLES
+#define POINT 1
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_LIGHTDIR;
+varying highp vec4 xlv_LIGHTCOORD;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_NORMAL = normalize ((_Object2World * vec4 (_glesNormal, 0.0)).xyz);
+  highp vec4 worldPos = _Object2World * _glesVertex;
+#if defined (DIRECTIONAL) || defined (DIRECTIONAL_COOKIE)
+  xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz;
+#else
+  xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz - worldPos.xyz;
+#endif
+  xlv_LIGHTCOORD = _LightMatrix0 * worldPos;
+}
+#endif
+#ifdef FRAGMENT
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_LIGHTDIR;
+varying highp vec4 xlv_LIGHTCOORD;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp vec4 _LightColor0;
+#if !defined (DIRECTIONAL)
+uniform sampler2D _LightTexture0;
+#endif
+#if defined (SPOT)
+uniform sampler2D _LightTextureB0;
+#endif
+void main ()
+{
+  lowp vec4 albedo = texture2D (_MainTex, xlv_TEXCOORD0) * _Color;
+  highp float atten = 1.0;
+#if defined (POINT)
+  atten = texture2D (_LightTexture0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (SPOT)
+  atten = float (xlv_LIGHTCOORD.z > 0.0) * texture2D (_LightTexture0, xlv_LIGHTCOORD.xy / xlv_LIGHTCOORD.w + 0.5).w
+        * texture2D (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (DIRECTIONAL_COOKIE)
+  atten = texture2D (_LightTexture0, xlv_LIGHTCOORD.xy).w;
+#endif
+  highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), normalize (xlv_LIGHTDIR)));
+  gl_FragColor = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten), 0.0);
+}
+#endif"
+				}
+				SubProgram "gles3 " {
+					Keywords { "POINT" }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
+					Vector 1 [_Color]
+					Vector 2 [_WorldSpaceLightPos0]
+					Vector 3 [_LightColor0]
+					Matrix 0 [_LightMatrix0]
+"!!GLES3
+#version 300 es
+#define POINT 1
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+out mediump vec2 xlv_TEXCOORD0;
+out highp vec3 xlv_NORMAL;
+out highp vec3 xlv_LIGHTDIR;
+out highp vec4 xlv_LIGHTCOORD;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_NORMAL = normalize ((_Object2World * vec4 (_glesNormal, 0.0)).xyz);
+  highp vec4 worldPos = _Object2World * _glesVertex;
+#if defined (DIRECTIONAL) || defined (DIRECTIONAL_COOKIE)
+  xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz;
+#else
+  xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz - worldPos.xyz;
+#endif
+  xlv_LIGHTCOORD = _LightMatrix0 * worldPos;
+}
+#endif
+#ifdef FRAGMENT
+in mediump vec2 xlv_TEXCOORD0;
+in highp vec3 xlv_NORMAL;
+in highp vec3 xlv_LIGHTDIR;
+in highp vec4 xlv_LIGHTCOORD;
+out mediump vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp vec4 _LightColor0;
+#if !defined (DIRECTIONAL)
+uniform sampler2D _LightTexture0;
+#endif
+#if defined (SPOT)
+uniform sampler2D _LightTextureB0;
+#endif
+void main ()
+{
+  lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
+  highp float atten = 1.0;
+#if defined (POINT)
+  atten = texture (_LightTexture0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (SPOT)
+  atten = float (xlv_LIGHTCOORD.z > 0.0) * texture (_LightTexture0, xlv_LIGHTCOORD.xy / xlv_LIGHTCOORD.w + 0.5).w
+        * texture (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (DIRECTIONAL_COOKIE)
+  atten = texture (_LightTexture0, xlv_LIGHTCOORD.xy).w;
+#endif
+  highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), normalize (xlv_LIGHTDIR)));
+  _glesFragData = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten), 0.0);
+}
+#endif"
+				}
+				SubProgram "gles " {
+					Keywords { "DIRECTIONAL" }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
+					Vector 1 [_Color]
+					Vector 2 [_WorldSpaceLightPos0]
+					Vector 3 [_LightColor0]
+					Matrix 0 [_LightMatrix0]
+"!!GLES
+#define DIRECTIONAL 1
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_LIGHTDIR;
+varying highp vec4 xlv_LIGHTCOORD;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_NORMAL = normalize ((_Object2World * vec4 (_glesNormal, 0.0)).xyz);
+  highp vec4 worldPos = _Object2World * _glesVertex;
+#if defined (DIRECTIONAL) || defined (DIRECTIONAL_COOKIE)
+  xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz;
+#else
+  xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz - worldPos.xyz;
+#endif
+  xlv_LIGHTCOORD = _LightMatrix0 * worldPos;
+}
+#endif
+#ifdef FRAGMENT
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_LIGHTDIR;
+varying highp vec4 xlv_LIGHTCOORD;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp vec4 _LightColor0;
+#if !defined (DIRECTIONAL)
+uniform sampler2D _LightTexture0;
+#endif
+#if defined (SPOT)
+uniform sampler2D _LightTextureB0;
+#endif
+void main ()
+{
+  lowp vec4 albedo = texture2D (_MainTex, xlv_TEXCOORD0) * _Color;
+  highp float atten = 1.0;
+#if defined (POINT)
+  atten = texture2D (_LightTexture0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (SPOT)
+  atten = float (xlv_LIGHTCOORD.z > 0.0) * texture2D (_LightTexture0, xlv_LIGHTCOORD.xy / xlv_LIGHTCOORD.w + 0.5).w
+        * texture2D (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (DIRECTIONAL_COOKIE)
+  atten = texture2D (_LightTexture0, xlv_LIGHTCOORD.xy).w;
+#endif
+  highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), normalize (xlv_LIGHTDIR)));
+  gl_FragColor = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten), 0.0);
+}
+#endif"
+				}
+				SubProgram "gles3 " {
+					Keywords { "DIRECTIONAL" }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
+					Vector 1 [_Color]
+					Vector 2 [_WorldSpaceLightPos0]
+					Vector 3 [_LightColor0]
+					Matrix 0 [_LightMatrix0]
+"!!GLES3
+#version 300 es
+#define DIRECTIONAL 1
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+out mediump vec2 xlv_TEXCOORD0;
+out highp vec3 xlv_NORMAL;
+out highp vec3 xlv_LIGHTDIR;
+out highp vec4 xlv_LIGHTCOORD;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_NORMAL = normalize ((_Object2World * vec4 (_glesNormal, 0.0)).xyz);
+  highp vec4 worldPos = _Object2World * _glesVertex;
+#if defined (DIRECTIONAL) || defined (DIRECTIONAL_COOKIE)
+  xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz;
+#else
+  xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz - worldPos.xyz;
+#endif
+  xlv_LIGHTCOORD = _LightMatrix0 * worldPos;
+}
+#endif
+#ifdef FRAGMENT
+in mediump vec2 xlv_TEXCOORD0;
+in highp vec3 xlv_NORMAL;
+in highp vec3 xlv_LIGHTDIR;
+in highp vec4 xlv_LIGHTCOORD;
+out mediump vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp vec4 _LightColor0;
+#if !defined (DIRECTIONAL)
+uniform sampler2D _LightTexture0;
+#endif
+#if defined (SPOT)
+uniform sampler2D _LightTextureB0;
+#endif
+void main ()
+{
+  lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
+  highp float atten = 1.0;
+#if defined (POINT)
+  atten = texture (_LightTexture0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (SPOT)
+  atten = float (xlv_LIGHTCOORD.z > 0.0) * texture (_LightTexture0, xlv_LIGHTCOORD.xy / xlv_LIGHTCOORD.w + 0.5).w
+        * texture (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (DIRECTIONAL_COOKIE)
+  atten = texture (_LightTexture0, xlv_LIGHTCOORD.xy).w;
+#endif
+  highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), normalize (xlv_LIGHTDIR)));
+  _glesFragData = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten), 0.0);
+}
+#endif"
+				}
+				SubProgram "gles " {
+					Keywords { "SPOT" }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
+					Vector 1 [_Color]
+					Vector 2 [_WorldSpaceLightPos0]
+					Vector 3 [_LightColor0]
+					Matrix 0 [_LightMatrix0]
+"!!GLES
+#define SPOT 1
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_LIGHTDIR;
+varying highp vec4 xlv_LIGHTCOORD;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_NORMAL = normalize ((_Object2World * vec4 (_glesNormal, 0.0)).xyz);
+  highp vec4 worldPos = _Object2World * _glesVertex;
+#if defined (DIRECTIONAL) || defined (DIRECTIONAL_COOKIE)
+  xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz;
+#else
+  xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz - worldPos.xyz;
+#endif
+  xlv_LIGHTCOORD = _LightMatrix0 * worldPos;
+}
+#endif
+#ifdef FRAGMENT
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_LIGHTDIR;
+varying highp vec4 xlv_LIGHTCOORD;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp vec4 _LightColor0;
+#if !defined (DIRECTIONAL)
+uniform sampler2D _LightTexture0;
+#endif
+#if defined (SPOT)
+uniform sampler2D _LightTextureB0;
+#endif
+void main ()
+{
+  lowp vec4 albedo = texture2D (_MainTex, xlv_TEXCOORD0) * _Color;
+  highp float atten = 1.0;
+#if defined (POINT)
+  atten = texture2D (_LightTexture0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (SPOT)
+  atten = float (xlv_LIGHTCOORD.z > 0.0) * texture2D (_LightTexture0, xlv_LIGHTCOORD.xy / xlv_LIGHTCOORD.w + 0.5).w
+        * texture2D (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (DIRECTIONAL_COOKIE)
+  atten = texture2D (_LightTexture0, xlv_LIGHTCOORD.xy).w;
+#endif
+  highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), normalize (xlv_LIGHTDIR)));
+  gl_FragColor = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten), 0.0);
+}
+#endif"
+				}
+				SubProgram "gles3 " {
+					Keywords { "SPOT" }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
+					Vector 1 [_Color]
+					Vector 2 [_WorldSpaceLightPos0]
+					Vector 3 [_LightColor0]
+					Matrix 0 [_LightMatrix0]
+"!!GLES3
+#version 300 es
+#define SPOT 1
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+out mediump vec2 xlv_TEXCOORD0;
+out highp vec3 xlv_NORMAL;
+out highp vec3 xlv_LIGHTDIR;
+out highp vec4 xlv_LIGHTCOORD;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_NORMAL = normalize ((_Object2World * vec4 (_glesNormal, 0.0)).xyz);
+  highp vec4 worldPos = _Object2World * _glesVertex;
+#if defined (DIRECTIONAL) || defined (DIRECTIONAL_COOKIE)
+  xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz;
+#else
+  xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz - worldPos.xyz;
+#endif
+  xlv_LIGHTCOORD = _LightMatrix0 * worldPos;
+}
+#endif
+#ifdef FRAGMENT
+in mediump vec2 xlv_TEXCOORD0;
+in highp vec3 xlv_NORMAL;
+in highp vec3 xlv_LIGHTDIR;
+in highp vec4 xlv_LIGHTCOORD;
+out mediump vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp vec4 _LightColor0;
+#if !defined (DIRECTIONAL)
+uniform sampler2D _LightTexture0;
+#endif
+#if defined (SPOT)
+uniform sampler2D _LightTextureB0;
+#endif
+void main ()
+{
+  lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
+  highp float atten = 1.0;
+#if defined (POINT)
+  atten = texture (_LightTexture0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (SPOT)
+  atten = float (xlv_LIGHTCOORD.z > 0.0) * texture (_LightTexture0, xlv_LIGHTCOORD.xy / xlv_LIGHTCOORD.w + 0.5).w
+        * texture (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (DIRECTIONAL_COOKIE)
+  atten = texture (_LightTexture0, xlv_LIGHTCOORD.xy).w;
+#endif
+  highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), normalize (xlv_LIGHTDIR)));
+  _glesFragData = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten), 0.0);
+}
+#endif"
+				}
+				SubProgram "gles " {
+					Keywords { "POINT_COOKIE" }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
+					Vector 1 [_Color]
+					Vector 2 [_WorldSpaceLightPos0]
+					Vector 3 [_LightColor0]
+					Matrix 0 [_LightMatrix0]
+"!!GLES
+#define POINT_COOKIE 1
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_LIGHTDIR;
+varying highp vec4 xlv_LIGHTCOORD;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_NORMAL = normalize ((_Object2World * vec4 (_glesNormal, 0.0)).xyz);
+  highp vec4 worldPos = _Object2World * _glesVertex;
+#if defined (DIRECTIONAL) || defined (DIRECTIONAL_COOKIE)
+  xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz;
+#else
+  xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz - worldPos.xyz;
+#endif
+  xlv_LIGHTCOORD = _LightMatrix0 * worldPos;
+}
+#endif
+#ifdef FRAGMENT
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_LIGHTDIR;
+varying highp vec4 xlv_LIGHTCOORD;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp vec4 _LightColor0;
+#if !defined (DIRECTIONAL)
+uniform sampler2D _LightTexture0;
+#endif
+#if defined (SPOT)
+uniform sampler2D _LightTextureB0;
+#endif
+void main ()
+{
+  lowp vec4 albedo = texture2D (_MainTex, xlv_TEXCOORD0) * _Color;
+  highp float atten = 1.0;
+#if defined (POINT)
+  atten = texture2D (_LightTexture0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (SPOT)
+  atten = float (xlv_LIGHTCOORD.z > 0.0) * texture2D (_LightTexture0, xlv_LIGHTCOORD.xy / xlv_LIGHTCOORD.w + 0.5).w
+        * texture2D (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (DIRECTIONAL_COOKIE)
+  atten = texture2D (_LightTexture0, xlv_LIGHTCOORD.xy).w;
+#endif
+  highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), normalize (xlv_LIGHTDIR)));
+  gl_FragColor = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten), 0.0);
+}
+#endif"
+				}
+				SubProgram "gles3 " {
+					Keywords { "POINT_COOKIE" }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
+					Vector 1 [_Color]
+					Vector 2 [_WorldSpaceLightPos0]
+					Vector 3 [_LightColor0]
+					Matrix 0 [_LightMatrix0]
+"!!GLES3
+#version 300 es
+#define POINT_COOKIE 1
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+out mediump vec2 xlv_TEXCOORD0;
+out highp vec3 xlv_NORMAL;
+out highp vec3 xlv_LIGHTDIR;
+out highp vec4 xlv_LIGHTCOORD;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_NORMAL = normalize ((_Object2World * vec4 (_glesNormal, 0.0)).xyz);
+  highp vec4 worldPos = _Object2World * _glesVertex;
+#if defined (DIRECTIONAL) || defined (DIRECTIONAL_COOKIE)
+  xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz;
+#else
+  xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz - worldPos.xyz;
+#endif
+  xlv_LIGHTCOORD = _LightMatrix0 * worldPos;
+}
+#endif
+#ifdef FRAGMENT
+in mediump vec2 xlv_TEXCOORD0;
+in highp vec3 xlv_NORMAL;
+in highp vec3 xlv_LIGHTDIR;
+in highp vec4 xlv_LIGHTCOORD;
+out mediump vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp vec4 _LightColor0;
+#if !defined (DIRECTIONAL)
+uniform sampler2D _LightTexture0;
+#endif
+#if defined (SPOT)
+uniform sampler2D _LightTextureB0;
+#endif
+void main ()
+{
+  lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
+  highp float atten = 1.0;
+#if defined (POINT)
+  atten = texture (_LightTexture0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (SPOT)
+  atten = float (xlv_LIGHTCOORD.z > 0.0) * texture (_LightTexture0, xlv_LIGHTCOORD.xy / xlv_LIGHTCOORD.w + 0.5).w
+        * texture (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (DIRECTIONAL_COOKIE)
+  atten = texture (_LightTexture0, xlv_LIGHTCOORD.xy).w;
+#endif
+  highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), normalize (xlv_LIGHTDIR)));
+  _glesFragData = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten), 0.0);
+}
+#endif"
+				}
+				SubProgram "gles " {
+					Keywords { "DIRECTIONAL_COOKIE" }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
+					Vector 1 [_Color]
+					Vector 2 [_WorldSpaceLightPos0]
+					Vector 3 [_LightColor0]
+					Matrix 0 [_LightMatrix0]
+"!!GLES
+#define DIRECTIONAL_COOKIE 1
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_LIGHTDIR;
+varying highp vec4 xlv_LIGHTCOORD;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_NORMAL = normalize ((_Object2World * vec4 (_glesNormal, 0.0)).xyz);
+  highp vec4 worldPos = _Object2World * _glesVertex;
+#if defined (DIRECTIONAL) || defined (DIRECTIONAL_COOKIE)
+  xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz;
+#else
+  xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz - worldPos.xyz;
+#endif
+  xlv_LIGHTCOORD = _LightMatrix0 * worldPos;
+}
+#endif
+#ifdef FRAGMENT
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec3 xlv_NORMAL;
+varying highp vec3 xlv_LIGHTDIR;
+varying highp vec4 xlv_LIGHTCOORD;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp vec4 _LightColor0;
+#if !defined (DIRECTIONAL)
+uniform sampler2D _LightTexture0;
+#endif
+#if defined (SPOT)
+uniform sampler2D _LightTextureB0;
+#endif
+void main ()
+{
+  lowp vec4 albedo = texture2D (_MainTex, xlv_TEXCOORD0) * _Color;
+  highp float atten = 1.0;
+#if defined (POINT)
+  atten = texture2D (_LightTexture0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (SPOT)
+  atten = float (xlv_LIGHTCOORD.z > 0.0) * texture2D (_LightTexture0, xlv_LIGHTCOORD.xy / xlv_LIGHTCOORD.w + 0.5).w
+        * texture2D (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (DIRECTIONAL_COOKIE)
+  atten = texture2D (_LightTexture0, xlv_LIGHTCOORD.xy).w;
+#endif
+  highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), normalize (xlv_LIGHTDIR)));
+  gl_FragColor = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten), 0.0);
+}
+#endif"
+				}
+				SubProgram "gles3 " {
+					Keywords { "DIRECTIONAL_COOKIE" }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
+					Vector 1 [_Color]
+					Vector 2 [_WorldSpaceLightPos0]
+					Vector 3 [_LightColor0]
+					Matrix 0 [_LightMatrix0]
+"!!GLES3
+#version 300 es
+#define DIRECTIONAL_COOKIE 1
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+out mediump vec2 xlv_TEXCOORD0;
+out highp vec3 xlv_NORMAL;
+out highp vec3 xlv_LIGHTDIR;
+out highp vec4 xlv_LIGHTCOORD;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp mat4 _LightMatrix0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  xlv_NORMAL = normalize ((_Object2World * vec4 (_glesNormal, 0.0)).xyz);
+  highp vec4 worldPos = _Object2World * _glesVertex;
+#if defined (DIRECTIONAL) || defined (DIRECTIONAL_COOKIE)
+  xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz;
+#else
+  xlv_LIGHTDIR = _WorldSpaceLightPos0.xyz - worldPos.xyz;
+#endif
+  xlv_LIGHTCOORD = _LightMatrix0 * worldPos;
+}
+#endif
+#ifdef FRAGMENT
+in mediump vec2 xlv_TEXCOORD0;
+in highp vec3 xlv_NORMAL;
+in highp vec3 xlv_LIGHTDIR;
+in highp vec4 xlv_LIGHTCOORD;
+out mediump vec4 _glesFragData;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform lowp vec4 _LightColor0;
+#if !defined (DIRECTIONAL)
+uniform sampler2D _LightTexture0;
+#endif
+#if defined (SPOT)
+uniform sampler2D _LightTextureB0;
+#endif
+void main ()
+{
+  lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
+  highp float atten = 1.0;
+#if defined (POINT)
+  atten = texture (_LightTexture0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (SPOT)
+  atten = float (xlv_LIGHTCOORD.z > 0.0) * texture (_LightTexture0, xlv_LIGHTCOORD.xy / xlv_LIGHTCOORD.w + 0.5).w
+        * texture (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (DIRECTIONAL_COOKIE)
+  atten = texture (_LightTexture0, xlv_LIGHTCOORD.xy).w;
+#endif
+  highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), normalize (xlv_LIGHTDIR)));
+  _glesFragData = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten), 0.0);
+}
+#endif"
+				}
+			}
+			Program "fp" {
+				SubProgram "gles " { Keywords { "POINT" } SetTexture 0 [_MainTex] 2D SetTexture 1 [_LightTexture0] 2D "!!GLES" }
+				SubProgram "gles3 " { Keywords { "POINT" } SetTexture 0 [_MainTex] 2D SetTexture 1 [_LightTexture0] 2D "!!GLES3" }
+				SubProgram "gles " { Keywords { "DIRECTIONAL" } SetTexture 0 [_MainTex] 2D "!!GLES" }
+				SubProgram "gles3 " { Keywords { "DIRECTIONAL" } SetTexture 0 [_MainTex] 2D "!!GLES3" }
+				SubProgram "gles " { Keywords { "SPOT" } SetTexture 0 [_MainTex] 2D SetTexture 1 [_LightTexture0] 2D SetTexture 2 [_LightTextureB0] 2D "!!GLES" }
+				SubProgram "gles3 " { Keywords { "SPOT" } SetTexture 0 [_MainTex] 2D SetTexture 1 [_LightTexture0] 2D SetTexture 2 [_LightTextureB0] 2D "!!GLES3" }
+				SubProgram "gles " { Keywords { "POINT_COOKIE" } SetTexture 0 [_MainTex] 2D SetTexture 1 [_LightTexture0] 2D "!!GLES" }
+				SubProgram "gles3 " { Keywords { "POINT_COOKIE" } SetTexture 0 [_MainTex] 2D SetTexture 1 [_LightTexture0] 2D "!!GLES3" }
+				SubProgram "gles " { Keywords { "DIRECTIONAL_COOKIE" } SetTexture 0 [_MainTex] 2D SetTexture 1 [_LightTexture0] 2D "!!GLES" }
+				SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" } SetTexture 0 [_MainTex] 2D SetTexture 1 [_LightTexture0] 2D "!!GLES3" }
+			}
+		}
+	}
+	// Vertex lighting by the fixed-function path.
+	SubShader {
+		Tags { "Queue" = "Geometry" "RenderType" = "Opaque" }
+		LOD 100
+		Pass {
+			Tags { "LightMode" = "Vertex" }
+			Material { Diffuse [_Color] Ambient [_Color] }
+			Lighting On
+			SetTexture [_MainTex] { Combine texture * primary DOUBLE, texture * primary }
+		}
+	}
+	Fallback "Unlit/Texture"
+}
