@@ -16,7 +16,7 @@
 namespace
 {
 GLContext* g_Context = nullptr;
-GfxDevice* ChooseDevice() { return CreateGfxDeviceForAPILevel(GetGLContextAPILevel(g_Context)); }
+GfxDevice* ChooseShaderTestDevice() { return CreateGfxDeviceForAPILevel(GetGLContextAPILevel(g_Context)); }
 }
 
 void ShaderDeviceTest::SetUpTestSuite()
@@ -28,7 +28,7 @@ void ShaderDeviceTest::SetUpTestSuite()
     ASSERT_NE(g_Context, nullptr);
     KeepGLDriverResident();
     SetGLFunctionLookup(LookupGLContextProc);
-    SetCreateGfxDeviceForContext(ChooseDevice);
+    SetCreateGfxDeviceForContext(ChooseShaderTestDevice);
     ASSERT_TRUE(InitializeGfxDevice());
     RegisterGLESBackBuffer(GetGfxDevice(), GetGLContextBackBuffer(g_Context), 32, 32);
 }
