@@ -165,13 +165,15 @@ protected:
         m_Prefs = (std::filesystem::temp_directory_path() / ("stats_prefs_" + std::to_string(getpid()))).string();
         std::filesystem::remove(m_Prefs);
         PlayerPrefs::UseFile(m_Prefs);
-        const char* argv[] = {"player"};
-        SetupArgv(1, argv);
+        // The command line keeps the array itself: it must outlive the test.
+        static const char* const kArgv[] = {"player"};
+        SetupArgv(1, kArgv);
         SetHardwareStatisticsUrl(server.Url("/HWStats.cgi"));
     }
     void TearDown() override
     {
         SetHardwareStatisticsUrl("");
+        SetupArgv(0, nullptr);
         PlayerPrefs::UseFile("");
         std::filesystem::remove(m_Prefs);
         WWW::SetPlatformFactory(nullptr);
