@@ -8,7 +8,7 @@
 #include "GfxDevice/RenderStates.h"
 #include "GfxDevice/VBO.h"
 
-#include "DriverResidency.h"
+#include "HeadlessDevice.h"
 #include "GLContext/GLContext.h"
 
 #include <cstdlib>
@@ -16,8 +16,6 @@
 
 namespace
 {
-GLContext* gContext = nullptr;
-GfxDevice* ChooseDevice() { return CreateGfxDeviceForAPILevel(GetGLContextAPILevel(gContext)); }
 const int kSize = 32;
 
 // Meshes drawn by a headless device at the level of this run (ES 3.0, or 2.0 when the driver
@@ -25,27 +23,8 @@ const int kSize = 32;
 class MeshDeviceTest : public MeshTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        GLContextSettings settings;
-        settings.width = kSize;
-        settings.height = kSize;
-        gContext = CreateGLContext(settings);
-        ASSERT_NE(gContext, nullptr);
-        KeepGLDriverResident();
-        SetGLFunctionLookup(LookupGLContextProc);
-        SetCreateGfxDeviceForContext(ChooseDevice);
-        ASSERT_TRUE(InitializeGfxDevice());
-        RegisterGLESBackBuffer(GetGfxDevice(), GetGLContextBackBuffer(gContext), kSize, kSize);
-    }
-    static void TearDownTestSuite()
-    {
-        DestroyGfxDevice();
-        DestroyGLContext(gContext);
-        gContext = nullptr;
-        SetGLFunctionLookup(nullptr);
-        SetGLExtensionStringQuery(nullptr);
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(kSize, kSize)); }
+    static void TearDownTestSuite() { StopHeadlessDevice(); }
     void SetUp() override
     {
         MeshTest::SetUp();
@@ -73,7 +52,7 @@ protected:
     }
 
     static GfxThreadableDevice& Threadable() { return static_cast<GfxThreadableDevice&>(GetGfxDevice()); }
-    static bool IsES3() { return GetGLContextAPILevel(gContext) >= 3; }
+    static bool IsES3() { return HeadlessDeviceAPILevel() >= 3; }
     static GfxDeviceStats& Stats() { return GetGfxDevice().GetFrameStats(); }
 
     // Draws the whole mesh as one sub-mesh with a program whose colour is the given expression

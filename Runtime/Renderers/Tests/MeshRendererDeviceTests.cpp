@@ -1,6 +1,6 @@
 #include "RendererTestSupport.h"
 
-#include "DriverResidency.h"
+#include "HeadlessDevice.h"
 #include "GLContext/GLContext.h"
 
 #include "GfxDevice/GLES/GLExtensionFunctions.h"
@@ -23,8 +23,6 @@
 
 namespace
 {
-GLContext* gContext = nullptr;
-GfxDevice* ChooseDevice() { return CreateGfxDeviceForAPILevel(GetGLContextAPILevel(gContext)); }
 const int kSize = 32;
 
 // Mesh renderers drawn by a headless device at the level of this run (ES 3.0, or 2.0 when the
@@ -33,27 +31,8 @@ const int kSize = 32;
 class MeshRendererDeviceTest : public RendererTest
 {
 public:
-    static void SetUpTestSuite()
-    {
-        GLContextSettings settings;
-        settings.width = kSize;
-        settings.height = kSize;
-        gContext = CreateGLContext(settings);
-        ASSERT_NE(gContext, nullptr);
-        KeepGLDriverResident();
-        SetGLFunctionLookup(LookupGLContextProc);
-        SetCreateGfxDeviceForContext(ChooseDevice);
-        ASSERT_TRUE(InitializeGfxDevice());
-        RegisterGLESBackBuffer(GetGfxDevice(), GetGLContextBackBuffer(gContext), kSize, kSize);
-    }
-    static void TearDownTestSuite()
-    {
-        DestroyGfxDevice();
-        DestroyGLContext(gContext);
-        gContext = nullptr;
-        SetGLFunctionLookup(nullptr);
-        SetGLExtensionStringQuery(nullptr);
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(kSize, kSize)); }
+    static void TearDownTestSuite() { StopHeadlessDevice(); }
     void SetUp() override
     {
         RendererTest::SetUp();
@@ -91,7 +70,7 @@ public:
 
     void BuildProgram()
     {
-        const bool es3 = GetGLContextAPILevel(gContext) >= 3;
+        const bool es3 = HeadlessDeviceAPILevel() >= 3;
         std::string text = es3 ? "!!GLES3#version 300 es\n" : "!!GLES";
         const std::string in = es3 ? "in " : "attribute ";
         const std::string out = es3 ? "out " : "varying ";

@@ -42,3 +42,8 @@ void StopHeadlessDevice()
     SetGLFunctionLookup(nullptr);
     SetGLExtensionStringQuery(nullptr);
 }
+
+int HeadlessDeviceAPILevel()
+{
+    return gContext ? GetGLContextAPILevel(gContext) : 0;
+}

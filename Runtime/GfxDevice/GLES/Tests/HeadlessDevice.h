@@ -5,3 +5,5 @@
 // test suites that draw through the device.
 bool StartHeadlessDevice(int width, int height);
 void StopHeadlessDevice();
+// The OpenGL ES level of the running headless context (0 when none runs).
+int HeadlessDeviceAPILevel();
