@@ -13,6 +13,7 @@ ORBEL_DECLARE_CLASS_ENTRY(Texture);
 ORBEL_DECLARE_CLASS_ENTRY(Texture2D);
 ORBEL_DECLARE_CLASS_ENTRY(Cubemap);
 ORBEL_DECLARE_CLASS_ENTRY(Texture3D);
+ORBEL_DECLARE_CLASS_ENTRY(RenderTexture);
 ORBEL_DECLARE_CLASS_ENTRY(Shader);
 ORBEL_DECLARE_CLASS_ENTRY(ScriptMapper);
 ORBEL_DECLARE_CLASS_ENTRY(Material);
@@ -43,6 +44,7 @@ void RegisterAllClasses()
     RegisterClass_Texture2D();
     RegisterClass_Cubemap();
     RegisterClass_Texture3D();
+    RegisterClass_RenderTexture();
     RegisterClass_Shader();
     RegisterClass_ScriptMapper();
     RegisterClass_Material();

@@ -245,6 +245,11 @@ public:
     bool UsesOpenGLClipSpace() const { return m_UsesOpenGLClipSpace; }
     bool UsesHalfTexelOffset() const { return m_UsesHalfTexelOffset; }
     bool IsInsideFrame() const { return m_InsideFrame; }
+    // The render texture bound as the target (the textures module's object), null for the back buffer.
+    void* GetActiveRenderTexture() const { return m_ActiveRenderTexture; }
+    void SetActiveRenderTexture(void* renderTexture) { m_ActiveRenderTexture = renderTexture; }
+    // 0 none, 1 16-bit, 2 24-bit depth with stencil.
+    int GetBackBufferDepthFormat() const { return m_BackBufferDepthFormat; }
     int GetMaxQueuedFrames() const { return m_MaxQueuedFrames; }
     BuiltinShaderValues& GetBuiltinValues() { return m_BuiltinValues; }
     const BuiltinShaderValues& GetBuiltinValues() const { return m_BuiltinValues; }

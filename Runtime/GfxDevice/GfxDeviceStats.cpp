@@ -40,6 +40,7 @@ void GfxDeviceStats::ResetFrameCounters()
     drawTime = batchTime = 0;
     shadowCasters = 0;
     tickTotal = clearTime = 0;
+    renderTextureGrabs = 0;
 }
 
 void GfxDeviceStats::SetScreenParams(int width, int height, int backBytes, int frontBytes, int depthBytes, int samples)

@@ -116,6 +116,10 @@ struct GfxDeviceStats
     int shadowCasters = 0;
     uint64_t tickTotal = 0;
     uint64_t clearTime = 0;  // ticks in camera clears
+    int renderTextureGrabs = 0;   // copies of the current target into render textures
+
+    // --- resources (kept across frames)
+    int64_t renderTextureBytes = 0;   // bytes of the render textures that have surfaces
 
     // --- screen parameters
     int screenWidth = 64;

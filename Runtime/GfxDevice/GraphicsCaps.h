@@ -44,6 +44,14 @@ struct GraphicsCaps
     bool hasSRGBReadWrite = false;
     bool hasRenderToTexture = false;
     bool hasRenderToCubemap = false;
+    bool hasRenderToVolume = false;
+    bool hasMipMappedRenderTextures = false;     // render textures may have a mip chain
+    bool hasBrokenMipMappedCubeRT = false;
+    bool hasBrokenMipMappedVolumeRT = false;
+    bool hasSampleRenderTextureDepth = false;    // a render texture's depth can be sampled beside its colour
+    bool hasBrokenDepthWithColorRT = false;
+    bool hasDepthAndHalfRTFiltering = false;     // render-texture formats 1, 2, 3, 13, 15 filter linearly
+    bool renderTexturesSampledUpright = false;   // render-texture images are never sampled upside down
     bool hasStencil = false;
     bool hasRenderTargetStencil = false;
     bool hasNativeDepthTexture = false;

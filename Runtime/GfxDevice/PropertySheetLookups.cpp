@@ -6,6 +6,7 @@ IPropertySheetLookups* g_PropertySheetLookups = nullptr;
 }
 
 IPropertySheetLookups::~IPropertySheetLookups() = default;
+TexEnv* IPropertySheetLookups::SetGlobalTexture(FastPropertyName, TexEnvTexture*) { return nullptr; }
 
 void SetPropertySheetLookups(IPropertySheetLookups* lookups)
 {

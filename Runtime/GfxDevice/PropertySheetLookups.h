@@ -4,6 +4,7 @@
 #include "GfxDevice/GfxDeviceTypes.h"
 
 class TexEnv;
+class TexEnvTexture;
 struct TexEnvBinding;
 namespace Vexil { class PropertySheet; }
 
@@ -25,6 +26,10 @@ public:
     // The record the device binds for a texture environment found above (its matrix property
     // read from the sheet).
     virtual void PrepareTexEnvBinding(TexEnv& texEnv, int bindingIndex, const Vexil::PropertySheet* sheet, TexEnvBinding& out) = 0;
+    // Binds a texture to a property of the global sheet without placement: no texture-coordinate
+    // generation, identity matrix, scale (1, 1), offset (0, 0). The environment that now holds
+    // it, or null where there is no global sheet.
+    virtual TexEnv* SetGlobalTexture(FastPropertyName name, TexEnvTexture* texture);
 };
 
 void SetPropertySheetLookups(IPropertySheetLookups* lookups);

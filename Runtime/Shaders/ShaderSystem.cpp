@@ -54,6 +54,22 @@ public:
     {
         texEnv.PrepareBinding(bindingIndex, FastPropertyName(), sheet, out);
     }
+    TexEnv* SetGlobalTexture(FastPropertyName name, TexEnvTexture* texture) override
+    {
+        if (!g_GlobalProperties)
+            return nullptr;
+        g_GlobalProperties->SetTexture(name, texture);
+        TexEnv* texEnv = g_GlobalProperties->GetTexEnv(name);
+        if (!texEnv)
+            return nullptr;
+        static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        texEnv->SetTexGenMode(-1);
+        texEnv->SetMatrix(kIdentity);
+        texEnv->m_IdentityMatrix = true;
+        texEnv->SetScale(1.0f, 1.0f);
+        texEnv->SetOffset(0.0f, 0.0f);
+        return texEnv;
+    }
 };
 SheetLookups g_SheetLookups;
 

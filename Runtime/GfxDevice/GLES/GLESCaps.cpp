@@ -225,6 +225,9 @@ void InitGLES20Caps(GraphicsCaps& caps)
     caps.hasSRGBReadWrite = Has("GL_EXT_sRGB") && Has("GL_NV_sRGB_formats");
     caps.hasRenderToTexture = true;
     caps.hasRenderToCubemap = true;
+    // GL stores render-texture images bottom row first like every other texture.
+    caps.hasMipMappedRenderTextures = true;
+    caps.renderTexturesSampledUpright = true;
     caps.hasNVDrawBuffers = Has("GL_NV_draw_buffers") && Has("GL_NV_fbo_color_attachments") && gGLES2.glDrawBuffersNV;
     if (caps.hasNVDrawBuffers)
         caps.maxMRTs = ClampMaxMRTsGLES2(GetGLInteger(GL_MAX_DRAW_BUFFERS_NV));
@@ -296,6 +299,9 @@ void InitGLES30Caps(GraphicsCaps& caps)
     caps.hasSRGBReadWrite = false;
     caps.hasRenderToTexture = true;
     caps.hasRenderToCubemap = true;
+    // GL stores render-texture images bottom row first like every other texture.
+    caps.hasMipMappedRenderTextures = true;
+    caps.renderTexturesSampledUpright = true;
 
     InitCompressedFormats(caps, true);
     for (int f = 41; f <= 47; ++f)

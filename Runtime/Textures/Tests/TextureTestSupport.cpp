@@ -1,6 +1,7 @@
 #include "TextureTestSupport.h"
 
 #include "Textures/Cubemap.h"
+#include "Textures/RenderTexture.h"
 #include "Textures/Texture2D.h"
 #include "Textures/Texture3D.h"
 
@@ -14,6 +15,7 @@ void TextureTest::SetUp()
     RegisterClass_Texture2D();
     RegisterClass_Cubemap();
     RegisterClass_Texture3D();
+    RegisterClass_RenderTexture();
     RunClassRegistrations();
     RunClassInitCallbacks();
     m_SavedCaps = gGraphicsCaps;

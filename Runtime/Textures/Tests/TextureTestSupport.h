@@ -7,10 +7,12 @@
 
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GraphicsCaps.h"
+#include "GfxDevice/RenderSurface.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct RecordedUpload
@@ -36,9 +38,120 @@ struct RecordedParams
     int colorSpace;
 };
 
+// A render surface the recording device made, with its creation arguments.
+struct RecordedSurface : RenderSurfaceBase
+{
+    int depth = 1;        // volume depth of a colour surface
+    int dimension = 2;
+    int format = 0;       // colour or depth format
+    bool destroyed = false;
+};
+
 class RecordingGfxDevice : public GfxDevice
 {
 public:
+    // --- render surfaces: made as records (kept until the device goes), bound, resolved
+    std::vector<std::unique_ptr<RecordedSurface>> surfaces;
+    RenderSurfaceHandle activeColor = nullptr, activeDepth = nullptr;
+    int activeMipLevel = 0, activeFace = 0, targetSets = 0;
+    uint32_t activeFlags = 0;
+    int viewport[4] = {};
+    std::vector<std::pair<RenderSurfaceHandle, RenderSurfaceHandle>> resolves;
+    std::vector<RenderSurfaceHandle> discards;
+    std::vector<std::pair<RenderSurfaceHandle, uint32_t>> surfaceFlags;
+    struct Grab
+    {
+        RenderSurfaceHandle color, depth;
+        int x, y, width, height;
+    };
+    std::vector<Grab> grabs;
+    RecordedSurface backColor, backDepth;
+    bool refuseSurfaces = false;
+
+    RecordingGfxDevice()
+    {
+        backColor.width = backDepth.width = 640;
+        backColor.height = backDepth.height = 480;
+        backColor.backBuffer = backDepth.backBuffer = true;
+        backDepth.colorSurface = false;
+        SetBackBufferColorSurface(&backColor);
+        SetBackBufferDepthSurface(&backDepth);
+        activeColor = &backColor;
+        activeDepth = &backDepth;
+    }
+    RecordedSurface* MakeSurface(bool color, TextureID texture, int width, int height, int samples, int depth, int dimension, int format,
+                                 uint32_t flags)
+    {
+        if (refuseSurfaces)
+            return nullptr;
+        auto surface = std::make_unique<RecordedSurface>();
+        surface->colorSurface = color;
+        surface->textureID = texture;
+        surface->width = width;
+        surface->height = height;
+        surface->samples = samples;
+        surface->flags = flags;
+        surface->depth = depth;
+        surface->dimension = dimension;
+        surface->format = format;
+        surfaces.push_back(std::move(surface));
+        return surfaces.back().get();
+    }
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth, int dimension, int format,
+                                                 uint32_t flags) override
+    {
+        return MakeSurface(true, texture, width, height, samples, depth, dimension, format, flags);
+    }
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int samples, int dimension, int format,
+                                                 uint32_t flags) override
+    {
+        return MakeSurface(false, texture, width, height, samples, 1, dimension, format, flags);
+    }
+    void DestroyRenderSurface(RenderSurfaceHandle& surface) override
+    {
+        if (surface)
+            static_cast<RecordedSurface*>(surface)->destroyed = true;
+        surface = nullptr;
+    }
+    void SetRenderTargetsWithFlags(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel, int face,
+                                   uint32_t flags) override
+    {
+        activeColor = count > 0 ? colors[0] : nullptr;
+        activeDepth = depth;
+        activeMipLevel = mipLevel;
+        activeFace = face;
+        activeFlags = flags;
+        ++targetSets;
+    }
+    void SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel, int face) override
+    {
+        SetRenderTargetsWithFlags(count, colors, depth, mipLevel, face, 0);
+    }
+    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override { resolves.push_back({source, destination}); }
+    void DiscardContents(RenderSurfaceHandle& surface) override { discards.push_back(surface); }
+    RenderSurfaceHandle GetActiveRenderColorSurface(int) override { return activeColor; }
+    RenderSurfaceHandle GetActiveRenderDepthSurface() override { return activeDepth; }
+    void SetRenderSurfaceFlags(RenderSurfaceHandle surface, uint32_t flags) override { surfaceFlags.push_back({surface, flags}); }
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width, int height) override
+    {
+        grabs.push_back({color, depth, x, y, width, height});
+    }
+    void SetViewport(int x, int y, int width, int height) override
+    {
+        viewport[0] = x;
+        viewport[1] = y;
+        viewport[2] = width;
+        viewport[3] = height;
+    }
+    // The surfaces made and not destroyed.
+    int LiveSurfaceCount() const
+    {
+        int count = 0;
+        for (const auto& surface : surfaces)
+            count += surface->destroyed ? 0 : 1;
+        return count;
+    }
+
     std::vector<RecordedUpload> uploads2D, uploadsCube, uploads3D;
     std::vector<TextureID> deleted;
     std::vector<RecordedParams> params;
@@ -103,7 +216,6 @@ public:
     void SetFixedFunctionLighting(bool, bool, int) override {}
     void SetMaterial(const ColorRGBAf&, const ColorRGBAf&, const ColorRGBAf&, const ColorRGBAf&, float) override {}
     void SetColor(const ColorRGBAf&) override {}
-    void SetViewport(int, int, int, int) override {}
     void GetViewport(int*) const override {}
     void SetScissorRect(int, int, int, int) override {}
     void DisableScissor() override {}
@@ -130,15 +242,6 @@ public:
     void SkinOnGPU(GPUSkinningInfo*, bool) override {}
     void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const void*, bool) override {}
     void UpdateSkinBonePoses(GPUSkinningInfo*, int, const float*) override {}
-    RenderSurfaceHandle CreateRenderColorSurface(TextureID, int, int, int, int, int, int, uint32_t) override { return nullptr; }
-    RenderSurfaceHandle CreateRenderDepthSurface(TextureID, int, int, int, int, int, uint32_t) override { return nullptr; }
-    void DestroyRenderSurface(RenderSurfaceHandle&) override {}
-    void SetRenderTargets(int, RenderSurfaceHandle*, RenderSurfaceHandle, int, int) override {}
-    void ResolveColorSurface(RenderSurfaceHandle, RenderSurfaceHandle) override {}
-    void DiscardContents(RenderSurfaceHandle&) override {}
-    RenderSurfaceHandle GetActiveRenderColorSurface(int) override { return nullptr; }
-    RenderSurfaceHandle GetActiveRenderDepthSurface() override { return nullptr; }
-    void SetRenderSurfaceFlags(RenderSurfaceHandle, uint32_t) override {}
     void UploadTextureSubData2D(TextureID, const uint8_t*, int, int, int, int, int, int, int, int) override {}
     bool PresentsAtFrameEnd() const override { return false; }
     void BeginFrame() override {}
@@ -155,7 +258,6 @@ public:
     void ImmediateEnd() override {}
     bool CaptureScreenshot(int, int, int, int, uint8_t*) override { return false; }
     bool ReadbackImage(ImageBuffer&, int, int, int, int, int, int) override { return false; }
-    void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
     void BeforeDrawCall(bool) override {}
     bool IsPositionRequiredForTexGen(int) const override { return false; }
     bool IsNormalRequiredForTexGen(int) const override { return false; }
