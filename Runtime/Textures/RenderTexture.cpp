@@ -1,4 +1,5 @@
 #include "Textures/RenderTexture.h"
+#include "Textures/TemporaryRenderTexturePool.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "GfxDevice/GfxDevice.h"
@@ -63,10 +64,12 @@ void InitializeRenderTextureClass()
     GraphicsResourceReloadHooks hooks = GetGraphicsResourceReloadHooks();
     hooks.releaseAllRenderTextures = &RenderTexture::ReleaseAll;
     SetGraphicsResourceReloadHooks(hooks);
+    CreateTemporaryRenderTexturePool();
 }
 
 void CleanupRenderTextureClass()
 {
+    DestroyTemporaryRenderTexturePool();
     GraphicsResourceReloadHooks hooks = GetGraphicsResourceReloadHooks();
     if (hooks.releaseAllRenderTextures == &RenderTexture::ReleaseAll)
         hooks.releaseAllRenderTextures = nullptr;

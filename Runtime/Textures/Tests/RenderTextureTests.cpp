@@ -3,6 +3,10 @@
 #include "LogCapture.h"
 
 #include "Textures/RenderTexture.h"
+#include "Textures/TemporaryRenderTexturePool.h"
+
+#include "ObjectModel/GlobalCallbacks.h"
+#include "ObjectModel/PlayerLoopSteps.h"
 
 #include "ObjectModel/ClassRegistry.h"
 
@@ -426,4 +430,152 @@ TEST_F(RenderTextureTest, GrabDiscardAndStencil)
     texture.Release();
     texture.SetDepthFormat(1);
     EXPECT_FALSE(RenderTexture::SupportsStencil(&texture));
+}
+
+namespace
+{
+class TemporaryPoolTest : public RenderTextureTest
+{
+protected:
+    static TemporaryRenderTexturePool& Pool() { return GetTemporaryRenderTexturePool(); }
+    static RenderTexture* Get(int width, int height, uint32_t flags = 0, int antiAliasing = 1)
+    {
+        return Pool().Get(width, height, 2, 0, flags, TemporaryRenderTexturePool::kReadWriteDefault, antiAliasing);
+    }
+};
+} // namespace
+
+TEST_F(TemporaryPoolTest, HandsOutNamedTexturesAndReusesReleasedOnes)
+{
+    RenderTexture* first = Get(64, 64);
+    RenderTexture* second = Get(64, 64);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_STREQ(first->GetName(), "TempBuffer 1");
+    EXPECT_STREQ(second->GetName(), "TempBuffer 2");
+    EXPECT_EQ(first->GetHideFlags(), 4);
+    EXPECT_EQ(Pool().GetUsedCount(), 2);
+
+    // A released texture comes back for the same request, with default sampling, clamped and
+    // without anisotropy; its surfaces stay.
+    ASSERT_TRUE(first->Create());
+    RenderSurfaceHandle surface = first->GetColorSurfaceHandle();
+    first->SetFilterMode(0);
+    Pool().Release(first);
+    EXPECT_EQ(Pool().GetFreeCount(), 1);
+    RenderTexture* again = Get(64, 64, TemporaryRenderTexturePool::kFlagFromScript);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again->GetColorSurfaceHandle(), surface);
+    EXPECT_EQ(again->GetFilterMode(), 1);
+    EXPECT_EQ(again->GetWrapMode(), 1);
+    EXPECT_EQ(again->GetAnisoLevel(), 0);
+    EXPECT_TRUE(again->GetCreatedFromScript());
+    // Script requests discard what the texture held.
+    EXPECT_EQ(m_Device->discards.size(), 2u);
+}
+
+TEST_F(TemporaryPoolTest, RequestsMatchEveryParameter)
+{
+    RenderTexture* texture = Get(64, 64);
+    Pool().Release(texture);
+    struct Case
+    {
+        const char* name;
+        int width, height, depth, color;
+        uint32_t flags;
+        int readWrite, antiAliasing;
+    } others[] = {
+        {"width", 32, 64, 2, 0, 0, 0, 1},
+        {"depth", 64, 64, 1, 0, 0, 0, 1},
+        {"format", 64, 64, 2, 4, 0, 0, 1},
+        {"cube", 64, 64, 2, 0, TemporaryRenderTexturePool::kFlagCube, 0, 1},
+        {"depth surface", 64, 64, 2, 0, TemporaryRenderTexturePool::kFlagDepthSurface, 0, 1},
+        {"samples", 64, 64, 2, 0, 0, 0, 2},
+    };
+    for (const Case& c : others)
+    {
+        RenderTexture* other = Pool().Get(c.width, c.height, c.depth, c.color, c.flags, c.readWrite, c.antiAliasing);
+        ASSERT_NE(other, nullptr) << c.name;
+        EXPECT_NE(other, texture) << c.name;
+        Pool().Release(other);
+    }
+    // Colour format 7 is the device's default render-texture format.
+    EXPECT_EQ(Pool().Get(64, 64, 2, 7, 0, 0, 1), texture);
+}
+
+TEST_F(TemporaryPoolTest, InvalidRequestsAnswerNullSilently)
+{
+    LogCapture log;
+    EXPECT_EQ(Pool().Get(100, 100, 2, 0, TemporaryRenderTexturePool::kFlagCube, 0, 1), nullptr);
+    EXPECT_EQ(Pool().Get(128, 64, 2, 0, TemporaryRenderTexturePool::kFlagCube, 0, 1), nullptr);
+    EXPECT_EQ(Pool().Get(0, 0, 2, 0, TemporaryRenderTexturePool::kFlagCube, 0, 1), nullptr);
+    EXPECT_EQ(Get(64, 64, 0, 3), nullptr);
+    EXPECT_EQ(Get(0, 100), nullptr);   // no camera
+    EXPECT_EQ(log.AllText(), "");
+    EXPECT_EQ(Pool().GetUsedCount(), 0);
+}
+
+TEST_F(TemporaryPoolTest, SizesBelowOneFollowTheCurrentCamera)
+{
+    // The camera renders at 1024 x 768; once one side is below 1 both follow it.
+    FixedCameraContext camera;
+    SetRenderTextureCameraContext(&camera);
+    const int cases[][4] = {{-2, -2, 512, 384}, {0, 100, 1024, 768}, {-3, 0, 341, 768}, {-1, 50, 1024, 768}};
+    for (const auto& c : cases)
+    {
+        RenderTexture* texture = Get(c[0], c[1]);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->GetWidth(), c[2]) << c[0];
+        EXPECT_EQ(texture->GetHeight(), c[3]) << c[1];
+    }
+}
+
+TEST_F(TemporaryPoolTest, FreeTexturesAgeOutInThePlayerLoop)
+{
+    RenderTexture* texture = Get(64, 64);
+    const int id = texture->GetInstanceID();
+    Pool().Release(texture);
+    for (int frame = 0; frame < 15; ++frame)
+        RunPlayerLoopStep(kStepRenderTextureCollect);
+    EXPECT_TRUE(IsObjectAvailable(id));
+    RunPlayerLoopStep(kStepRenderTextureCollect);
+    EXPECT_FALSE(IsObjectAvailable(id));
+    EXPECT_EQ(Pool().GetFreeCount(), 0);
+
+    // A finished level load destroys every free texture at once; used ones stay.
+    RenderTexture* used = Get(64, 64);
+    RenderTexture* freed = Get(64, 64);
+    const int freedID = freed->GetInstanceID();
+    Pool().Release(freed);
+    InvokeGlobalCallbacks(kGlobalCallbackLevelLoaded);
+    EXPECT_FALSE(IsObjectAvailable(freedID));
+    EXPECT_TRUE(IsObjectAvailable(used->GetInstanceID()));
+
+    // A texture destroyed elsewhere no longer resolves: the request makes a new one.
+    Pool().Release(used);
+    DeleteObjectNow(used);
+    RenderTexture* fresh = Get(64, 64);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_STREQ(fresh->GetName(), "TempBuffer 4");
+}
+
+TEST_F(TemporaryPoolTest, StrayReleaseIsLoggedAndChangesNothing)
+{
+    RenderTexture& own = NewTexture(64, 64);
+    Pool().Release(nullptr);
+    LogCapture log;
+    Pool().Release(&own);
+    EXPECT_TRUE(Logged(log, "Attempting to release RenderTexture that were not gotten as a temp buffer"));
+    EXPECT_EQ(Pool().GetFreeCount(), 0);
+    RenderTexture* texture = Get(64, 64);
+    Pool().Release(texture);
+    Pool().Release(texture);   // twice: the second is stray
+    EXPECT_EQ(Pool().GetFreeCount(), 1);
+    // ClearAll destroys used and free textures alike.
+    RenderTexture* used = Get(32, 32);
+    const int usedID = used->GetInstanceID();
+    Pool().ClearAll();
+    EXPECT_FALSE(IsObjectAvailable(usedID));
+    EXPECT_TRUE(IsObjectAvailable(own.GetInstanceID()));
+    EXPECT_EQ(Pool().GetFreeCount() + Pool().GetUsedCount(), 0);
 }
