@@ -8,7 +8,7 @@
 #include "Foundation/Memory/Allocation.h"
 #include "ObjectModel/ClassRegistry.h"
 
-void TextureTest::SetUp()
+void StartTextureClasses()
 {
     InitObjectRuntime();
     RegisterClass_Texture();
@@ -18,6 +18,24 @@ void TextureTest::SetUp()
     RegisterClass_RenderTexture();
     RunClassRegistrations();
     RunClassInitCallbacks();
+}
+
+void StopTextureClasses()
+{
+    std::vector<Object*> live;
+    Object::CollectDerivedObjects(Object::kClassID, live, false);
+    for (Object* object : live)
+        DeleteObjectNow(object);
+    Texture::SetMasterTextureLimit(0, false);
+    Texture::SetGlobalAnisotropicFilteringLimits(-1, -1);
+    Texture::SetAnisotropicFilteringMode(1, true);
+    RunClassCleanupCallbacks();
+    CleanupObjectRuntime();
+}
+
+void TextureTest::SetUp()
+{
+    StartTextureClasses();
     m_SavedCaps = gGraphicsCaps;
     gGraphicsCaps.npotSupport = 2;
     gGraphicsCaps.has3DTextures = true;
@@ -29,15 +47,7 @@ void TextureTest::SetUp()
 
 void TextureTest::TearDown()
 {
-    std::vector<Object*> live;
-    Object::CollectDerivedObjects(Object::kClassID, live, false);
-    for (Object* object : live)
-        DeleteObjectNow(object);
-    Texture::SetMasterTextureLimit(0, false);
-    Texture::SetGlobalAnisotropicFilteringLimits(-1, -1);
-    Texture::SetAnisotropicFilteringMode(1, true);
-    RunClassCleanupCallbacks();
-    CleanupObjectRuntime();
+    StopTextureClasses();
     SetGfxDevice(nullptr);
     ORBEL_DELETE(m_Device, kMemGfxDevice);
     gGraphicsCaps = m_SavedCaps;

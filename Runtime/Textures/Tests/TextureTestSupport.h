@@ -265,6 +265,12 @@ public:
     bool AnyNormalRequiredForTexGen() const override { return false; }
     void ReloadResources() override {}};
 
+// The object runtime with the texture classes registered and started as the player starts
+// them, and its end (every live object deleted, engine-wide texture settings back to their
+// defaults, the classes cleaned up).
+void StartTextureClasses();
+void StopTextureClasses();
+
 // The texture classes registered and started as the player starts them, a recording device
 // current, and the capability record of a device with full non-power-of-two support, 3D
 // textures and a maximum anisotropy of 16. Tests change gGraphicsCaps freely.

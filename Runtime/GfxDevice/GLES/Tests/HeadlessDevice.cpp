@@ -47,3 +47,8 @@ int HeadlessDeviceAPILevel()
 {
     return gContext ? GetGLContextAPILevel(gContext) : 0;
 }
+
+unsigned HeadlessDeviceBackBuffer()
+{
+    return gContext ? GetGLContextBackBuffer(gContext) : 0;
+}

@@ -7,3 +7,5 @@ bool StartHeadlessDevice(int width, int height);
 void StopHeadlessDevice();
 // The OpenGL ES level of the running headless context (0 when none runs).
 int HeadlessDeviceAPILevel();
+// The GL framebuffer name of the running headless context's back buffer (0 when none runs).
+unsigned HeadlessDeviceBackBuffer();

@@ -1,0 +1,323 @@
+#include "TextureTestSupport.h"
+
+#include "Textures/Cubemap.h"
+#include "Textures/RenderTexture.h"
+#include "Textures/Texture2D.h"
+#include "Textures/Texture3D.h"
+
+#include "HeadlessDevice.h"
+#include "Foundation/Math/Color.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GraphicsCaps.h"
+#include "Images/TextureFormat.h"
+#include "ObjectModel/ClassRegistry.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// Textures made by the texture classes, uploaded by the headless device at the level of this
+// run (ES 3.0, or 2.0 when the driver is told so) and sampled by small GLSL programs of the
+// test's own, drawn with plain GL into the back buffer and read back.
+namespace
+{
+typedef std::vector<uint8_t> Bytes;
+const int kSize = 128;
+
+bool IsES3() { return HeadlessDeviceAPILevel() >= 3; }
+
+// Sampler kinds of the test programs: a 2D texture at the quad's coordinates, a cube map or a
+// volume texture at the coordinate in uniform d.
+enum SamplerKind
+{
+    kSample2D,
+    kSampleCube,
+    kSample3D,
+};
+
+class SamplerProgram
+{
+public:
+    explicit SamplerProgram(SamplerKind kind)
+    {
+        const bool es3 = IsES3();
+        std::string vertex = es3 ? "#version 300 es\nin vec2 p; out vec2 uv;" : "attribute vec2 p; varying vec2 uv;";
+        vertex += " void main() { uv = p * 0.5 + 0.5; gl_Position = vec4(p, 0.0, 1.0); }";
+        const char* sampler = kind == kSample2D ? "sampler2D" : (kind == kSampleCube ? "samplerCube" : "sampler3D");
+        const char* coordinate = kind == kSample2D ? "uv" : "d";
+        std::string fragment = es3 ? "#version 300 es\nprecision mediump float; precision mediump sampler3D; in vec2 uv; out vec4 c;"
+                                   : "precision mediump float; varying vec2 uv;";
+        fragment += std::string(" uniform ") + sampler + " t; uniform vec3 d; void main() { ";
+        const char* lookup = es3 ? "texture" : (kind == kSampleCube ? "textureCube" : "texture2D");
+        fragment += std::string(es3 ? "c" : "gl_FragColor") + " = " + lookup + "(t, " + coordinate + "); }";
+        m_Program = glCreateProgram();
+        const std::string* texts[2] = {&vertex, &fragment};
+        for (int stage = 0; stage < 2; ++stage)
+        {
+            const GLuint shader = glCreateShader(stage ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);
+            const char* text = texts[stage]->c_str();
+            glShaderSource(shader, 1, &text, nullptr);
+            glCompileShader(shader);
+            glAttachShader(m_Program, shader);
+            glDeleteShader(shader);
+        }
+        glBindAttribLocation(m_Program, 0, "p");
+        glLinkProgram(m_Program);
+        GLint linked = 0;
+        glGetProgramiv(m_Program, GL_LINK_STATUS, &linked);
+        EXPECT_EQ(linked, GL_TRUE);
+        m_Target = kind == kSample2D ? GL_TEXTURE_2D : (kind == kSampleCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_3D);
+    }
+    ~SamplerProgram() { glDeleteProgram(m_Program); }
+
+    // Draws the device texture over a width x height viewport at the back buffer's corner and
+    // answers its pixels, RGBA rows from the bottom. The texture keeps the sampler settings
+    // the engine gave it.
+    Bytes Draw(TextureID texture, int width, int height, float dx = 0, float dy = 0, float dz = 0)
+    {
+        GfxDevice& device = GetGfxDevice();
+        RenderTexture::SetActive(nullptr);
+        const GLuint name = GLuint(reinterpret_cast<uintptr_t>(device.GetNativeTexturePointer(texture)));
+        EXPECT_NE(name, 0u);
+        glBindFramebuffer(GL_FRAMEBUFFER, HeadlessDeviceBackBuffer());
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_CULL_FACE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.5f, 0.5f, 0.5f, 0.5f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(m_Target, name);
+        glUseProgram(m_Program);
+        glUniform1i(glGetUniformLocation(m_Program, "t"), 0);
+        glUniform3f(glGetUniformLocation(m_Program, "d"), dx, dy, dz);
+        const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDisableVertexAttribArray(0);
+        glUseProgram(0);
+        Bytes pixels(size_t(width) * height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        device.InvalidateState();
+        return pixels;
+    }
+
+private:
+    GLuint m_Program = 0;
+    GLenum m_Target = GL_TEXTURE_2D;
+};
+
+std::string PixelText(const uint8_t* p) { return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + "," + std::to_string(p[3]); }
+
+// True when every pixel is within the tolerance of the expected colour (RGBA) of its position.
+template<class Expected>
+::testing::AssertionResult PixelsMatch(const Bytes& pixels, int width, int height, Expected expected, int tolerance = 1)
+{
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const uint8_t* p = &pixels[(size_t(y) * width + x) * 4];
+            const std::vector<int> want = expected(x, y);
+            for (int c = 0; c < 4; ++c)
+                if (std::abs(int(p[c]) - want[c]) > tolerance)
+                    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << PixelText(p) << ", expected "
+                                                         << want[0] << "," << want[1] << "," << want[2] << "," << want[3];
+        }
+    return ::testing::AssertionSuccess();
+}
+
+class TextureDeviceTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(kSize, kSize)); }
+    static void TearDownTestSuite() { StopHeadlessDevice(); }
+    void SetUp() override
+    {
+        m_Caps = gGraphicsCaps;
+        StartTextureClasses();
+    }
+    void TearDown() override
+    {
+        RenderTexture::SetActive(nullptr);
+        StopTextureClasses();
+        gGraphicsCaps = m_Caps;
+    }
+
+    // A texture with nearest sampling, its pixels written by the caller.
+    template<class T>
+    static T& NewTexture()
+    {
+        return *CreateObjectFromCode<T>();
+    }
+
+private:
+    GraphicsCaps m_Caps;
+};
+
+// The reference colour of 2D texel (x, y) of a level, written into RGBA32 and RGB24 images.
+std::vector<int> Texel(int x, int y, int level) { return {(x * 37 + level * 90) % 256, (y * 53) % 256, (x * y * 11 + 7) % 256, 255}; }
+
+void FillLevel(uint8_t* out, int width, int height, int level, int bytesPerPixel)
+{
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const std::vector<int> c = Texel(x, y, level);
+            for (int i = 0; i < bytesPerPixel; ++i)
+                *out++ = uint8_t(c[i]);
+        }
+}
+
+// Four solid DXT1 blocks (2 x 2, bottom row first): red, green, blue, white as 5:6:5 colour 0
+// with every index 0.
+Bytes SolidDXT1Blocks()
+{
+    const uint16_t colors[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
+    Bytes blocks;
+    for (uint16_t color : colors)
+    {
+        const uint8_t block[8] = {uint8_t(color & 0xFF), uint8_t(color >> 8), 0, 0, 0, 0, 0, 0};
+        blocks.insert(blocks.end(), block, block + 8);
+    }
+    return blocks;
+}
+const int kDXT1Colors[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+
+// One ETC block in differential mode with zero deltas, table 0 and every index 0: each texel is
+// the base colour (5 bits widened to 8) plus 2. Base (31, 16, 0) gives (255, 134, 2).
+Bytes SolidETCBlock()
+{
+    return {31 << 3, 16 << 3, 0, 0x02, 0, 0, 0, 0};
+}
+} // namespace
+
+TEST_F(TextureDeviceTest, Texture2DFormatsSampleAsTheirPixels)
+{
+    // Non-power-of-two RGBA32 without mips.
+    Texture2D& npot = NewTexture<Texture2D>();
+    ASSERT_TRUE(npot.InitTexture(100, 60, kTexFormatRGBA32, 0, 1));
+    FillLevel(npot.GetRawImageData(), 100, 60, 0, 4);
+    npot.SetFilterMode(0);
+    npot.Apply(false, false);
+    SamplerProgram program(kSample2D);
+    EXPECT_TRUE(PixelsMatch(program.Draw(npot.GetTextureID(), 100, 60), 100, 60, [](int x, int y) { return Texel(x, y, 0); }, 0));
+
+    // RGB24 with its own second level: a 4 x 4 viewport shows level 1.
+    Texture2D& mipped = NewTexture<Texture2D>();
+    ASSERT_TRUE(mipped.InitTexture(8, 8, kTexFormatRGB24, Texture2D::kMipmapMask, 1));
+    for (int level = 0; level < mipped.CountMipmaps(); ++level)
+        FillLevel(mipped.GetRawImageData() + mipped.GetMipLevelOffset(level), 8 >> level, 8 >> level, level, 3);
+    mipped.SetFilterMode(0);
+    mipped.Apply(false, false);
+    EXPECT_TRUE(PixelsMatch(program.Draw(mipped.GetTextureID(), 8, 8), 8, 8, [](int x, int y) { return Texel(x, y, 0); }, 0));
+    EXPECT_TRUE(PixelsMatch(program.Draw(mipped.GetTextureID(), 4, 4), 4, 4, [](int x, int y) { return Texel(x, y, 1); }, 0));
+
+    // DXT1 blocks of solid colours, bottom row first.
+    Texture2D& dxt = NewTexture<Texture2D>();
+    ASSERT_TRUE(dxt.InitTexture(8, 8, kTexFormatDXT1, 0, 1));
+    const Bytes blocks = SolidDXT1Blocks();
+    std::memcpy(dxt.GetRawImageData(), blocks.data(), blocks.size());
+    dxt.SetFilterMode(0);
+    dxt.Apply(false, false);
+    EXPECT_TRUE(PixelsMatch(program.Draw(dxt.GetTextureID(), 8, 8), 8, 8, [](int x, int y) {
+        const int* c = kDXT1Colors[(y / 4) * 2 + x / 4];
+        return std::vector<int>{c[0], c[1], c[2], 255};
+    }, 0));
+
+    // ETC2 RGB (decoded in software where the device lacks it).
+    Texture2D& etc = NewTexture<Texture2D>();
+    ASSERT_TRUE(etc.InitTexture(4, 4, kTexFormatETC2_RGB, 0, 1));
+    const Bytes block = SolidETCBlock();
+    std::memcpy(etc.GetRawImageData(), block.data(), block.size());
+    etc.SetFilterMode(0);
+    etc.Apply(false, false);
+    EXPECT_TRUE(PixelsMatch(program.Draw(etc.GetTextureID(), 4, 4), 4, 4, [](int, int) { return std::vector<int>{255, 134, 2, 255}; }, 0));
+}
+
+TEST_F(TextureDeviceTest, CubemapFacesSampleInTheirDirections)
+{
+    Cubemap& cube = NewTexture<Cubemap>();
+    ASSERT_TRUE(cube.InitTexture(4, 4, kTexFormatRGBA32, 0, 6));
+    const uint8_t colors[6][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}};
+    for (int face = 0; face < 6; ++face)
+        for (int texel = 0; texel < 16; ++texel)
+            std::memcpy(cube.GetRawImageData(face) + texel * 4, colors[face], 4);
+    cube.SetFilterMode(0);
+    cube.Apply(false, false);
+    const float directions[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    SamplerProgram program(kSampleCube);
+    for (int face = 0; face < 6; ++face)
+    {
+        const Bytes pixel = program.Draw(cube.GetTextureID(), 1, 1, directions[face][0], directions[face][1], directions[face][2]);
+        EXPECT_EQ(PixelText(pixel.data()), PixelText(colors[face])) << "face " << face;
+    }
+}
+
+TEST_F(TextureDeviceTest, Texture3DSlicesSampleAtTheirDepths)
+{
+    if (!IsES3())
+        GTEST_SKIP() << "ES 2.0 has no volume textures";
+    Texture3D& volume = NewTexture<Texture3D>();
+    ASSERT_TRUE(volume.InitTexture(2, 2, 4, kTexFormatRGBA32, false));
+    for (int slice = 0; slice < 4; ++slice)
+        for (int texel = 0; texel < 4; ++texel)
+        {
+            uint8_t* p = volume.GetImageData() + (slice * 4 + texel) * 4;
+            const uint8_t value[4] = {uint8_t(slice * 80), uint8_t(texel * 60), 40, 255};
+            std::memcpy(p, value, 4);
+        }
+    volume.SetFilterMode(0);
+    volume.Apply(false);
+    SamplerProgram program(kSample3D);
+    for (int slice = 0; slice < 4; ++slice)
+    {
+        // Texel 3 of each slice (x 1, y 1).
+        const Bytes pixel = program.Draw(volume.GetTextureID(), 1, 1, 0.75f, 0.75f, (slice + 0.5f) / 4.0f);
+        const uint8_t want[4] = {uint8_t(slice * 80), 180, 40, 255};
+        EXPECT_EQ(PixelText(pixel.data()), PixelText(want)) << "slice " << slice;
+    }
+}
+
+TEST_F(TextureDeviceTest, RenderTextureClearedThroughTheDeviceSamplesItsColour)
+{
+    struct Case
+    {
+        int antiAliasing;
+        bool es3Only;
+    } cases[] = {{1, false}, {4, true}};
+    for (const Case& c : cases)
+    {
+        if (c.es3Only && !IsES3())
+            continue;
+        RenderTexture& texture = NewTexture<RenderTexture>();
+        texture.SetWidth(32);
+        texture.SetHeight(32);
+        texture.SetAntiAliasing(c.antiAliasing);
+        ASSERT_TRUE(RenderTexture::SetActive(&texture)) << c.antiAliasing;
+        EXPECT_TRUE(texture.IsCreated());
+        if (c.antiAliasing > 1)
+        {
+            EXPECT_NE(texture.GetResolvedColorSurfaceHandle(), nullptr);
+        }
+        GetGfxDevice().Clear(kGfxClearAll, ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f), 1.0f, 0);
+        // Binding the back buffer resolves a multisampled target into its texture.
+        RenderTexture::SetActive(nullptr);
+        texture.SetFilterMode(0);
+        SamplerProgram program(kSample2D);
+        EXPECT_TRUE(PixelsMatch(program.Draw(texture.GetTextureID(), 32, 32), 32, 32, [](int, int) { return std::vector<int>{51, 102, 153, 255}; }))
+            << c.antiAliasing;
+        EXPECT_GT(GetGfxDevice().GetFrameStats().renderTextureBytes, 0);
+        texture.Release();
+        EXPECT_EQ(GetGfxDevice().GetFrameStats().renderTextureBytes, 0);
+    }
+}
