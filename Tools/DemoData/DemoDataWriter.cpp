@@ -1,5 +1,6 @@
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoMeshes.h"
+#include "DemoData/DemoTextures.h"
 
 #include "Foundation/Files/PathUtilities.h"
 #include "Foundation/Utilities/Word.h"
@@ -29,6 +30,7 @@
 #include "Meshes/Mesh.h"
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
+#include "Textures/Texture2D.h"
 #include "Input/InputManager.h"
 
 #include <fstream>
@@ -265,9 +267,32 @@ private:
     std::vector<Mesh*> m_Meshes;
 };
 
+// The demo's textures, made from code, stored in the first level's shared assets after the
+// meshes. Written only when 2D textures are registered.
+class TextureAssets
+{
+public:
+    explicit TextureAssets(MadeObjects& made)
+    {
+        if (!IsClassRegistered(Texture2D::kClassID))
+            return;
+        for (const DemoTextureRecipe& recipe : GetDemoTextureRecipes())
+        {
+            Texture2D* texture = recipe.build();
+            made.Add(*texture);
+            m_Textures.push_back(texture);
+        }
+    }
+    void Collect(std::vector<Object*>& assets) const { assets.insert(assets.end(), m_Textures.begin(), m_Textures.end()); }
+
+private:
+    std::vector<Texture2D*> m_Textures;
+};
+
 // Everything a shared-assets file holds after its preload list, in file order: the scripts, the
-// game's shaders, the meshes.
-std::vector<Object*> CollectSharedAssets(const ScriptAssets* scripts, const ShaderAssets* shaders, const MeshAssets* meshes)
+// game's shaders, the meshes, the textures.
+std::vector<Object*> CollectSharedAssets(const ScriptAssets* scripts, const ShaderAssets* shaders, const MeshAssets* meshes,
+                                         const TextureAssets* textures)
 {
     std::vector<Object*> assets;
     if (scripts != nullptr)
@@ -276,6 +301,8 @@ std::vector<Object*> CollectSharedAssets(const ScriptAssets* scripts, const Shad
         shaders->CollectGameShaders(assets);
     if (meshes != nullptr)
         meshes->Collect(assets);
+    if (textures != nullptr)
+        textures->Collect(assets);
     return assets;
 }
 
@@ -500,7 +527,7 @@ void Configure(Object& manager, const DemoDataOptions& options, const ScriptAsse
 
 // The global managers and the first level's scene; the scene's script assets are made on the way.
 bool WriteMainData(const std::string& path, const DemoDataOptions& options, MadeObjects& made, ScriptAssets& scripts,
-                   ShaderAssets& shaders, const MeshAssets& meshes, std::string* error)
+                   ShaderAssets& shaders, const MeshAssets& meshes, const TextureAssets& textures, std::string* error)
 {
     SceneBuilder scene(made, scripts, &meshes);
     if (!scene.Build(GetDemoFirstLevelNodes(), options.extraIdleGameObjects, error))
@@ -533,7 +560,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     for (Object* manager : managers)
         writer.AddObject(manager, localID++);
     scene.AddTo(writer, localID);
-    const std::vector<Object*> shared = CollectSharedAssets(&scripts, &shaders, &meshes);
+    const std::vector<Object*> shared = CollectSharedAssets(&scripts, &shaders, &meshes, &textures);
     if (!shared.empty())
     {
         const int sharedFileID = writer.AddExternalFile(kFirstSharedAssets);
@@ -557,11 +584,11 @@ bool WriteLevel(const std::string& path, const std::vector<DemoSceneNode>& nodes
 }
 
 // The preload list naming every asset of the file, in file order, then the scripts, the game's
-// shaders and the meshes: the level that owns the file reads them all before its own objects.
+// shaders, the meshes and the textures: the level that owns the file reads them all before its own objects.
 bool WriteSharedAssets(const std::string& path, MadeObjects& made, const ScriptAssets* scripts, const ShaderAssets* shaders,
-                       const MeshAssets* meshes, std::string* error)
+                       const MeshAssets* meshes, const TextureAssets* textures, std::string* error)
 {
-    const std::vector<Object*> assets = CollectSharedAssets(scripts, shaders, meshes);
+    const std::vector<Object*> assets = CollectSharedAssets(scripts, shaders, meshes, textures);
     SerializedFileWriter writer;
     if (IsClassRegistered(PreloadData::kClassID))
     {
@@ -656,10 +683,12 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     ScriptAssets scripts(made, options);
     ShaderAssets shaders(made, options);
     const MeshAssets meshes(made);
-    return shaders.Load(error) && WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, shaders, meshes, error) &&
+    const TextureAssets textures(made);
+    return shaders.Load(error) &&
+           WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, shaders, meshes, textures, error) &&
            WriteLevel(JoinPath(folder, "level0"), GetDemoSecondLevelNodes(), options, made, scripts, error) &&
-           WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, &scripts, &shaders, &meshes, error) &&
-           WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), made, nullptr, nullptr, nullptr, error) &&
+           WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, &scripts, &shaders, &meshes, &textures, error) &&
+           WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), made, nullptr, nullptr, nullptr, nullptr, error) &&
            WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, error) &&
            WriteBundleInfo(JoinPath(folder, "Info.json"), error);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -7,6 +8,7 @@
 
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoMeshes.h"
+#include "DemoData/DemoTextures.h"
 #include "LogCapture.h"
 #include "RegisterCoreEngineClasses.h"
 
@@ -14,6 +16,8 @@
 #include "Meshes/Mesh.h"
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
+#include "Textures/Texture2D.h"
+#include "Images/TextureFormat.h"
 #include "Input/InputAxis.h"
 #include "Input/InputManager.h"
 #include "Input/KeyNames.h"
@@ -83,6 +87,8 @@ protected:
             RegisterClass_MeshFilter();
             RegisterClass_MeshRenderer();
             RegisterClass_PreloadData();
+            RegisterClass_Texture();
+            RegisterClass_Texture2D();
         }
         RunClassRegistrations();
         InitManagerContext();
@@ -222,17 +228,20 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     SerializedDataFile* shared = persistent.OpenSerializedFile(sharedIndex);
     ASSERT_NE(nullptr, shared);
     // The preload list, the script asset, then the game's shaders (the engine's go to the built-in
-    // resources), then the meshes.
+    // resources), then the meshes and the textures.
     size_t gameShaders = 0;
     for (const DemoShaderFile& file : GetDemoShaderFiles())
         gameShaders += file.builtinLocalID == 0;
     const size_t meshes = GetDemoMeshRecipes().size();
-    ASSERT_EQ(2u + gameShaders + meshes, shared->GetObjects().size());
+    const size_t textures = GetDemoTextureRecipes().size();
+    ASSERT_EQ(2u + gameShaders + meshes + textures, shared->GetObjects().size());
     EXPECT_EQ(PreloadData::kClassID, shared->GetObjects()[0].classID);
     EXPECT_EQ(1, shared->GetObjects()[0].localID);
     EXPECT_EQ(MonoScript::kClassID, shared->GetObjects()[1].classID);
     for (size_t i = 2; i < shared->GetObjects().size(); ++i)
-        EXPECT_EQ(i <= 1 + gameShaders ? 48 : Mesh::kClassID, shared->GetObjects()[i].classID) << i;
+        EXPECT_EQ(i <= 1 + gameShaders ? 48 : (i <= 1 + gameShaders + meshes ? Mesh::kClassID : Texture2D::kClassID),
+                  shared->GetObjects()[i].classID)
+            << i;
     std::vector<int> fileIDs;
     for (const SerializedObjectEntry& entry : shared->GetObjects())
         fileIDs.push_back(persistent.InstanceIDFromPathAndLocalID(sharedPath, entry.localID));
@@ -349,6 +358,70 @@ TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRen
     }
     const std::map<std::string, std::string> expected = {{"Body", "Box"}, {"Ground", "Ground"}, {"Wheel Back", "Wheel"}, {"Wheel Front", "Wheel"}};
     EXPECT_EQ(shown, expected);
+    CleanupPersistentManager();
+}
+
+TEST_F(DemoDataWriterTest, SharedAssetsHoldTheCheckerDecalAndSolidBlockTextures)
+{
+    WriteFolder(DemoDataOptions(), true);
+    CreatePersistentManager();
+    PersistentManager& persistent = GetPersistentManager();
+    const std::string path = m_Folder + "/sharedassets0.assets";
+    persistent.Lock();
+    SerializedDataFile* file = persistent.OpenSerializedFile(persistent.PathToFileIndex(path));
+    ASSERT_NE(nullptr, file);
+    std::vector<int> ids;
+    for (const SerializedObjectEntry& entry : file->GetObjects())
+        if (entry.classID == Texture2D::kClassID)
+            ids.push_back(persistent.InstanceIDFromPathAndLocalID(path, entry.localID));
+    persistent.Unlock();
+    const struct
+    {
+        const char* name;
+        int width, height, format, mipCount;
+    } expected[] = {{"GroundChecker", 64, 64, kTexFormatRGB24, 7}, {"Decal", 100, 60, kTexFormatRGBA32, 1}, {"SolidBlocks", 16, 16, kTexFormatDXT1, 1}};
+    ASSERT_EQ(ids.size(), std::size(expected));
+    std::vector<Texture2D*> loaded;
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        SCOPED_TRACE(expected[i].name);
+        Texture2D* texture = PPtr<Texture2D>(ids[i]).Resolve();
+        ASSERT_NE(nullptr, texture);
+        EXPECT_STREQ(expected[i].name, texture->GetName());
+        EXPECT_EQ(expected[i].width, texture->GetDataWidth());
+        EXPECT_EQ(expected[i].height, texture->GetDataHeight());
+        EXPECT_EQ(expected[i].format, texture->GetTextureFormat());
+        EXPECT_EQ(expected[i].mipCount, texture->CountMipmaps());
+        ASSERT_NE(nullptr, texture->GetRawImageData());
+        loaded.push_back(texture);
+    }
+    // Checker: 8-texel squares of the two colours, light at the origin; at level 3 (8 x 8) each
+    // texel is one square, at level 4 (4 x 4) each averages two light and two dark squares.
+    const Texture2D& checker = *loaded[0];
+    const uint8_t* level0 = checker.GetRawImageData();
+    const int probes[][2] = {{0, 0}, {7, 7}, {8, 0}, {0, 8}, {8, 8}, {63, 63}, {63, 0}};
+    for (const auto& p : probes)
+    {
+        const bool light = ((p[0] / 8 + p[1] / 8) % 2) == 0;
+        const uint8_t* texel = level0 + (p[1] * 64 + p[0]) * 3;
+        EXPECT_EQ(texel[0], light ? 200 : 60) << p[0] << "," << p[1];
+        EXPECT_EQ(texel[2], light ? 190 : 50) << p[0] << "," << p[1];
+    }
+    const uint8_t* level3 = level0 + checker.GetMipLevelOffset(3);
+    EXPECT_EQ(level3[0], 200);
+    EXPECT_EQ(level3[3], 60);
+    const uint8_t* level4 = level0 + checker.GetMipLevelOffset(4);
+    EXPECT_NEAR(level4[0], 130, 1);
+    EXPECT_NEAR(level4[1], 145, 1);
+    EXPECT_NEAR(level4[2], 120, 1);
+    // Decal: opaque at the centre, transparent in the corners.
+    const uint8_t* decal = loaded[1]->GetRawImageData();
+    EXPECT_GT(decal[(30 * 100 + 50) * 4 + 3], 250);
+    EXPECT_EQ(decal[3], 0);
+    // Solid blocks: block (1, 0) is 5:6:5 (10, 0, 31) at both ends with zero indices.
+    const uint8_t* blocks = loaded[2]->GetRawImageData();
+    const uint8_t block1[8] = {0x1F, 0x50, 0x1F, 0x50, 0, 0, 0, 0};
+    EXPECT_EQ(0, std::memcmp(blocks + 8, block1, 8));
     CleanupPersistentManager();
 }
 

@@ -1,0 +1,92 @@
+#include "DemoData/DemoTextures.h"
+
+#include "Textures/Texture2D.h"
+
+#include "Images/TextureFormat.h"
+#include "ObjectModel/ClassRegistry.h"
+
+#include <cmath>
+#include <cstring>
+
+const uint8_t kDemoCheckerLight[3] = {200, 200, 190};
+const uint8_t kDemoCheckerDark[3] = {60, 90, 50};
+
+namespace
+{
+Texture2D* MakeTexture(const char* name, int width, int height, int format, bool mipMaps)
+{
+    Texture2D* texture = CreateObjectFromCode<Texture2D>();
+    texture->SetName(name);
+    texture->InitTexture(width, height, format, mipMaps ? Texture2D::kMipmapMask : 0, 1);
+    return texture;
+}
+} // namespace
+
+const std::vector<DemoTextureRecipe>& GetDemoTextureRecipes()
+{
+    static const std::vector<DemoTextureRecipe> recipes = {
+        {"GroundChecker", &BuildDemoCheckerTexture},
+        {"Decal", &BuildDemoDecalTexture},
+        {"SolidBlocks", &BuildDemoSolidBlocksTexture},
+    };
+    return recipes;
+}
+
+Texture2D* BuildDemoCheckerTexture()
+{
+    const int size = 64;
+    Texture2D* texture = MakeTexture("GroundChecker", size, size, kTexFormatRGB24, true);
+    uint8_t* texel = texture->GetRawImageData();
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x, texel += 3)
+            std::memcpy(texel, ((x / kDemoCheckerSquare + y / kDemoCheckerSquare) % 2 == 0) ? kDemoCheckerLight : kDemoCheckerDark, 3);
+    texture->RebuildMipMap();
+    return texture;
+}
+
+Texture2D* BuildDemoDecalTexture()
+{
+    // An orange disc fading out towards its rim, transparent outside.
+    const int width = 100, height = 60;
+    Texture2D* texture = MakeTexture("Decal", width, height, kTexFormatRGBA32, false);
+    uint8_t* texel = texture->GetRawImageData();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x, texel += 4)
+        {
+            const float dx = (x + 0.5f - width * 0.5f) / (height * 0.5f);
+            const float dy = (y + 0.5f - height * 0.5f) / (height * 0.5f);
+            const float distance = std::sqrt(dx * dx + dy * dy);
+            const float alpha = distance >= 1.0f ? 0.0f : 1.0f - distance * distance;
+            texel[0] = 240;
+            texel[1] = 140;
+            texel[2] = 30;
+            texel[3] = uint8_t(std::lround(alpha * 255.0f));
+        }
+    return texture;
+}
+
+uint16_t DemoSolidBlockColor(int bx, int by)
+{
+    // Red rising to the right, green upwards, blue on alternate blocks.
+    const unsigned red = unsigned(bx * 10), green = unsigned(by * 21), blue = unsigned(((bx + by) % 2) * 31);
+    return uint16_t((red << 11) | (green << 5) | blue);
+}
+
+void EncodeSolidDXT1Block(uint16_t color565, uint8_t out[8])
+{
+    // Both end points the colour and every index 0: the block decodes to the colour alone.
+    out[0] = out[2] = uint8_t(color565 & 0xFF);
+    out[1] = out[3] = uint8_t(color565 >> 8);
+    out[4] = out[5] = out[6] = out[7] = 0;
+}
+
+Texture2D* BuildDemoSolidBlocksTexture()
+{
+    const int size = 16, blocks = size / 4;
+    Texture2D* texture = MakeTexture("SolidBlocks", size, size, kTexFormatDXT1, false);
+    uint8_t* block = texture->GetRawImageData();
+    for (int by = 0; by < blocks; ++by)
+        for (int bx = 0; bx < blocks; ++bx, block += 8)
+            EncodeSolidDXT1Block(DemoSolidBlockColor(bx, by), block);
+    return texture;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class Texture2D;
+
+// The demo's textures, each made from code; the caller owns the new texture (made from code,
+// readable, not uploaded).
+struct DemoTextureRecipe
+{
+    const char* name;
+    Texture2D* (*build)();
+};
+
+// The ground's checker ("GroundChecker": 64 x 64 RGB24 with its mip chain), the decal
+// ("Decal": 100 x 60 RGBA32) and "SolidBlocks" (16 x 16 DXT1 of solid-colour blocks), in the
+// order they are stored.
+const std::vector<DemoTextureRecipe>& GetDemoTextureRecipes();
+
+Texture2D* BuildDemoCheckerTexture();
+Texture2D* BuildDemoDecalTexture();
+Texture2D* BuildDemoSolidBlocksTexture();
+
+// The checker's two colours (RGB) and its square side in texels: texel (x, y) of level 0 is
+// light where (x / 8 + y / 8) is even.
+extern const uint8_t kDemoCheckerLight[3];
+extern const uint8_t kDemoCheckerDark[3];
+const int kDemoCheckerSquare = 8;
+
+// The 5:6:5 colour of block (bx, by) of the solid blocks (bottom row first).
+uint16_t DemoSolidBlockColor(int bx, int by);
+// A DXT1 block whose sixteen texels all have the 5:6:5 colour.
+void EncodeSolidDXT1Block(uint16_t color565, uint8_t out[8]);
