@@ -110,6 +110,14 @@ protected:
         persistent.Unlock();
         return localIDs;
     }
+    // The instance IDs of the same objects.
+    std::vector<int> StoredInstanceIDsOfClass(const char* fileName, int classID)
+    {
+        std::vector<int> ids;
+        for (int32_t localID : StoredObjectsOfClass(fileName, classID))
+            ids.push_back(GetPersistentManager().InstanceIDFromPathAndLocalID(m_Folder + "/" + fileName, localID));
+        return ids;
+    }
 
     void RestartObjectRuntime()
     {
@@ -272,10 +280,7 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheGroundBoxAndWheelMeshesFacingOutwa
 {
     WriteFolder(DemoDataOptions(), true);
     CreatePersistentManager();
-    PersistentManager& persistent = GetPersistentManager();
-    std::vector<int> ids;
-    for (int32_t localID : StoredObjectsOfClass("sharedassets0.assets", Mesh::kClassID))
-        ids.push_back(persistent.InstanceIDFromPathAndLocalID(m_Folder + "/sharedassets0.assets", localID));
+    const std::vector<int> ids = StoredInstanceIDsOfClass("sharedassets0.assets", Mesh::kClassID);
 
     // Vertices, triangles and bounds of each, worked out from the shapes.
     const struct
@@ -365,16 +370,7 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheCheckerDecalAndSolidBlockTextures)
 {
     WriteFolder(DemoDataOptions(), true);
     CreatePersistentManager();
-    PersistentManager& persistent = GetPersistentManager();
-    const std::string path = m_Folder + "/sharedassets0.assets";
-    persistent.Lock();
-    SerializedDataFile* file = persistent.OpenSerializedFile(persistent.PathToFileIndex(path));
-    ASSERT_NE(nullptr, file);
-    std::vector<int> ids;
-    for (const SerializedObjectEntry& entry : file->GetObjects())
-        if (entry.classID == Texture2D::kClassID)
-            ids.push_back(persistent.InstanceIDFromPathAndLocalID(path, entry.localID));
-    persistent.Unlock();
+    const std::vector<int> ids = StoredInstanceIDsOfClass("sharedassets0.assets", Texture2D::kClassID);
     const struct
     {
         const char* name;
