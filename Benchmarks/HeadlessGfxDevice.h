@@ -7,6 +7,9 @@
 #include "GfxDevice/GfxDevice.h"
 
 #include "GLContext/GLContext.h"
+#include "ObjectModel/ClassRegistry.h"
+
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
@@ -35,4 +38,25 @@ inline GLContext* EnsureHeadlessGfxDevice(int width, int height)
         return nullptr;
     RegisterGLESBackBuffer(GetGfxDevice(), GetGLContextBackBuffer(context), width, height);
     return context;
+}
+
+// The headless device (64 x 64) and the object runtime with the classes registerClasses enters,
+// registered and started once; false, with the benchmark skipped, when there is no context.
+inline bool EnsureHeadlessObjectRuntime(benchmark::State& state, void (*registerClasses)())
+{
+    static bool ready = false;
+    if (!ready)
+    {
+        if (!EnsureHeadlessGfxDevice(64, 64))
+        {
+            state.SkipWithError("no headless GL context");
+            return false;
+        }
+        InitObjectRuntime();
+        registerClasses();
+        RunClassRegistrations();
+        RunClassInitCallbacks();
+        ready = true;
+    }
+    return true;
 }

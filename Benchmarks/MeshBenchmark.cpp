@@ -49,23 +49,9 @@ const Grid& TheGrid()
     return grid;
 }
 
-bool Prepare(benchmark::State& state)
-{
-    static bool ready = false;
-    if (!ready)
-    {
-        if (!EnsureHeadlessGfxDevice(64, 64))
-        {
-            state.SkipWithError("no headless GL context");
-            return false;
-        }
-        InitObjectRuntime();
-        RegisterClass_Mesh();
-        RunClassRegistrations();
-        ready = true;
-    }
-    return true;
-}
+void RegisterMeshClasses() { RegisterClass_Mesh(); }
+
+bool Prepare(benchmark::State& state) { return EnsureHeadlessObjectRuntime(state, &RegisterMeshClasses); }
 
 const uint32_t kAllChannels = kVertexChannelMaskPosition | kVertexChannelMaskNormal | kVertexChannelMaskColor | kVertexChannelMaskTexCoord0;
 

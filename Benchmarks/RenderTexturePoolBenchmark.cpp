@@ -7,8 +7,6 @@
 #include "Textures/RenderTexture.h"
 #include "Textures/TemporaryRenderTexturePool.h"
 
-#include "ObjectModel/ClassRegistry.h"
-
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -18,25 +16,13 @@ const int kTextures = 8;
 const int kFrames = 1000;
 const int kSide = 128;
 
-bool Prepare(benchmark::State& state)
+void RegisterTextureClasses()
 {
-    static bool ready = false;
-    if (!ready)
-    {
-        if (!EnsureHeadlessGfxDevice(64, 64))
-        {
-            state.SkipWithError("no headless GL context");
-            return false;
-        }
-        InitObjectRuntime();
-        RegisterClass_Texture();
-        RegisterClass_RenderTexture();
-        RunClassRegistrations();
-        RunClassInitCallbacks();
-        ready = true;
-    }
-    return true;
+    RegisterClass_Texture();
+    RegisterClass_RenderTexture();
 }
+
+bool Prepare(benchmark::State& state) { return EnsureHeadlessObjectRuntime(state, &RegisterTextureClasses); }
 
 void BM_PoolTemporaryRenderTextures(benchmark::State& state)
 {
