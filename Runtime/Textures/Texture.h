@@ -12,6 +12,15 @@ inline bool IsPowerOfTwoSide(int value)
     return value > 0 && (value & (value - 1)) == 0;
 }
 
+// The smallest power of two at or above the value (1 for values up to 1, at most 2^30).
+inline int NextPowerOfTwoSide(long long value)
+{
+    int result = 1;
+    while (result < value && result < (1 << 30))
+        result <<= 1;
+    return result;
+}
+
 // Sampler settings of a texture, stored as "GLTextureSettings".
 struct GLTextureSettings
 {

@@ -29,14 +29,6 @@ namespace
 const int kMaxTextureSide = 10000;
 
 
-int NextPowerOfTwo(int value)
-{
-    int result = 1;
-    while (result < value && result < (1 << 30))
-        result <<= 1;
-    return result;
-}
-
 int Log2Floor(int value)
 {
     int result = 0;
@@ -59,10 +51,10 @@ int DeviceSide(int side, bool mipMap, int format)
     const int npot = gGraphicsCaps.npotSupport;
     side = RoundUpToMultiple(side, GetTextureFormatBlockSize(format));
     if (IsCompressedTextureFormat(format) && npot < 2)
-        side = NextPowerOfTwo(side);
+        side = NextPowerOfTwoSide(side);
     const bool cannotTakeNPOT = mipMap ? npot < 2 : npot == 0;
     if (cannotTakeNPOT)
-        side = NextPowerOfTwo(side);
+        side = NextPowerOfTwoSide(side);
     return side;
 }
 
@@ -267,8 +259,8 @@ bool Texture2D::InitTexture(int width, int height, int format, int options, int 
 
 int Texture2D::BestSourceLevel(int width, int height) const
 {
-    const int level = std::max(Log2Floor(NextPowerOfTwo(m_Width)) - Log2Floor(NextPowerOfTwo(std::max(width, 1))),
-                               Log2Floor(NextPowerOfTwo(m_Height)) - Log2Floor(NextPowerOfTwo(std::max(height, 1))));
+    const int level = std::max(Log2Floor(NextPowerOfTwoSide(m_Width)) - Log2Floor(NextPowerOfTwoSide(std::max(width, 1))),
+                               Log2Floor(NextPowerOfTwoSide(m_Height)) - Log2Floor(NextPowerOfTwoSide(std::max(height, 1))));
     return std::clamp(level, 0, CountMipmaps() - 1);
 }
 

@@ -20,14 +20,6 @@ namespace
 {
 const int kMaxShrinks = 100;
 
-int NextPowerOfTwo(int64_t value)
-{
-    int result = 1;
-    while (result < value && result < (1 << 30))
-        result <<= 1;
-    return result;
-}
-
 // Halves a side above the maximum (and above 4) until it fits; true when it was halved.
 bool ShrinkSide(int& side, int maxSize)
 {
@@ -263,8 +255,8 @@ bool PackTextures(Texture2D& atlas, int maxAtlasSize, int count, Texture2D* cons
             return int64_t(a.width) * a.height > int64_t(b.width) * b.height;
         });
 
-        width = std::min(maxSize, NextPowerOfTwo(int64_t(std::floor(std::sqrt(double(area))))));
-        height = std::min(maxSize, NextPowerOfTwo(area / width));
+        width = std::min(maxSize, NextPowerOfTwoSide(int64_t(std::floor(std::sqrt(double(area))))));
+        height = std::min(maxSize, NextPowerOfTwoSide(area / width));
         int shrinks = 0;
         for (;;)
         {
