@@ -14,6 +14,7 @@ ORBEL_DECLARE_CLASS_ENTRY(Texture2D);
 ORBEL_DECLARE_CLASS_ENTRY(Cubemap);
 ORBEL_DECLARE_CLASS_ENTRY(Texture3D);
 ORBEL_DECLARE_CLASS_ENTRY(RenderTexture);
+ORBEL_DECLARE_CLASS_ENTRY(SparseTexture);
 ORBEL_DECLARE_CLASS_ENTRY(Shader);
 ORBEL_DECLARE_CLASS_ENTRY(ScriptMapper);
 ORBEL_DECLARE_CLASS_ENTRY(Material);
@@ -45,6 +46,7 @@ void RegisterAllClasses()
     RegisterClass_Cubemap();
     RegisterClass_Texture3D();
     RegisterClass_RenderTexture();
+    RegisterClass_SparseTexture();
     RegisterClass_Shader();
     RegisterClass_ScriptMapper();
     RegisterClass_Material();

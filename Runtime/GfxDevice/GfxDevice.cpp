@@ -171,6 +171,11 @@ bool GfxDevice::IsRenderTextureSizeSupported(int width, int height)
 TextureID GfxDevice::CreateTextureID() { return g_TextureIDCounter.fetch_add(1, std::memory_order_seq_cst) + 1; }
 void GfxDevice::FreeTextureID(TextureID) {}
 TextureID GfxDevice::MapExternalTextureID(TextureID texture) { return texture; }
+void GfxDevice::CreateSparseTexture(TextureID, int, int, int, int, int, int& outTileWidth, int& outTileHeight)
+{
+    outTileWidth = outTileHeight = 0;
+}
+void GfxDevice::UploadSparseTextureTile(TextureID, int, int, int, const uint8_t*, int, int) {}
 void GfxDevice::RegisterNativeTexture(TextureID texture, void* nativeHandle)
 {
     if (texture == -1 || texture == -2)

@@ -159,6 +159,12 @@ public:
     virtual void DeleteTexture(TextureID texture) = 0;
     virtual void GetTextureSizeMultiple(int& outWidthMultiple, int& outHeightMultiple);
     virtual void UploadTextureSubData3D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x, int y, int z, int width, int height, int depth, int format);
+    // Textures whose storage is committed tile by tile: creation answers the tile size; a tile
+    // upload without data releases the tile. Devices without sparse textures do nothing and
+    // answer a 0 x 0 tile.
+    virtual void CreateSparseTexture(TextureID texture, int width, int height, int format, int mipCount, int colorSpace, int& outTileWidth,
+                                     int& outTileHeight);
+    virtual void UploadSparseTextureTile(TextureID texture, int tileX, int tileY, int mipLevel, const uint8_t* data, int dataSize, int rowPitch);
 
     // --- frames
     virtual bool PresentsAtFrameEnd() const = 0;

@@ -69,6 +69,7 @@ struct GraphicsCaps
     bool hasFixedFunction = true;       // passes without programs run (generated programs on GLES)
     bool hasGrabPass = true;            // the screen can be copied into a texture
     int hasSparseTextures = 0;
+    bool supportsSparseTextureFormat[kTextureFormatCount] = {};
     int maxVertexAttribs = 0;
     int maxVaryings = 0;
     int maxAASamples = 0;

@@ -2,6 +2,7 @@
 
 #include "Textures/Cubemap.h"
 #include "Textures/RenderTexture.h"
+#include "Textures/SparseTexture.h"
 #include "Textures/Texture2D.h"
 #include "Textures/Texture3D.h"
 
@@ -16,6 +17,7 @@ void StartTextureClasses()
     RegisterClass_Cubemap();
     RegisterClass_Texture3D();
     RegisterClass_RenderTexture();
+    RegisterClass_SparseTexture();
     RunClassRegistrations();
     RunClassInitCallbacks();
 }

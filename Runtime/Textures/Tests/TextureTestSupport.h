@@ -143,6 +143,26 @@ public:
         viewport[2] = width;
         viewport[3] = height;
     }
+    // --- sparse textures: the tile size creation answers, and the tile uploads
+    int sparseTileWidth = 128, sparseTileHeight = 128;
+    struct TileUpload
+    {
+        TextureID texture;
+        int tileX, tileY, mipLevel;
+        bool hasData;
+        int dataSize, rowPitch;
+    };
+    std::vector<TileUpload> tileUploads;
+    void CreateSparseTexture(TextureID, int, int, int, int, int, int& outTileWidth, int& outTileHeight) override
+    {
+        outTileWidth = sparseTileWidth;
+        outTileHeight = sparseTileHeight;
+    }
+    void UploadSparseTextureTile(TextureID texture, int tileX, int tileY, int mipLevel, const uint8_t* data, int dataSize, int rowPitch) override
+    {
+        tileUploads.push_back({texture, tileX, tileY, mipLevel, data != nullptr, dataSize, rowPitch});
+    }
+
     // The surfaces made and not destroyed.
     int LiveSurfaceCount() const
     {
