@@ -9,7 +9,9 @@
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoMeshes.h"
 #include "DemoData/DemoTextures.h"
+#include "HeadlessDevice.h"
 #include "LogCapture.h"
+#include "TextureSampling.h"
 #include "RegisterCoreEngineClasses.h"
 
 #include "Foundation/Files/PathUtilities.h"
@@ -419,6 +421,42 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheCheckerDecalAndSolidBlockTextures)
     const uint8_t block1[8] = {0x1F, 0x50, 0x1F, 0x50, 0, 0, 0, 0};
     EXPECT_EQ(0, std::memcmp(blocks + 8, block1, 8));
     CleanupPersistentManager();
+}
+
+TEST_F(DemoDataWriterTest, TheUploadedCheckerSamplesItsTexelsNearAndFar)
+{
+    WriteFolder(DemoDataOptions(), true);
+    ASSERT_TRUE(StartHeadlessDevice(64, 64));
+    CreatePersistentManager();
+    const std::vector<int> ids = StoredInstanceIDsOfClass("sharedassets0.assets", Texture2D::kClassID);
+    ASSERT_FALSE(ids.empty());
+    Texture2D* checker = PPtr<Texture2D>(ids[0]).Resolve();   // loading uploads it
+    ASSERT_NE(nullptr, checker);
+    EXPECT_TRUE(checker->IsUploaded());
+    {
+        SamplerProgram program(kSample2D);
+        // Near: the quad covers 64 x 64 pixels and shows level 0, one texel a pixel.
+        const std::vector<uint8_t> near = program.Draw(checker->GetTextureID(), 64, 64);
+        for (int y = 0; y < 64; y += 5)
+            for (int x = 0; x < 64; x += 3)
+            {
+                const bool light = ((x / 8 + y / 8) % 2) == 0;
+                const uint8_t* p = &near[(size_t(y) * 64 + x) * 4];
+                EXPECT_EQ(p[0], light ? 200 : 60) << x << "," << y;
+                EXPECT_EQ(p[1], light ? 200 : 90) << x << "," << y;
+                EXPECT_EQ(p[2], light ? 190 : 50) << x << "," << y;
+            }
+        // Far: 4 x 4 pixels show level 4, where every texel averages light and dark squares.
+        const std::vector<uint8_t> far = program.Draw(checker->GetTextureID(), 4, 4);
+        for (int i = 0; i < 16; ++i)
+        {
+            EXPECT_NEAR(far[i * 4 + 0], 130, 2) << i;
+            EXPECT_NEAR(far[i * 4 + 1], 145, 2) << i;
+            EXPECT_NEAR(far[i * 4 + 2], 120, 2) << i;
+        }
+    }
+    CleanupPersistentManager();
+    StopHeadlessDevice();
 }
 
 TEST_F(DemoDataWriterTest, PlayerStartsOnTheFolderWithoutManagersFromCodeAndFindsBothScenes)
