@@ -27,7 +27,7 @@ protected:
     static SparseTexture& NewSparse() { return *CreateObjectFromCode<SparseTexture>(); }
 };
 
-bool Logged(const LogCapture& log, const char* text) { return log.AllText().find(text) != std::string::npos; }
+bool HasLogged(const LogCapture& log, const char* text) { return log.AllText().find(text) != std::string::npos; }
 } // namespace
 
 TEST_F(SparseTextureTest, CreateChecksFormatDeviceAndSize)
@@ -50,7 +50,7 @@ TEST_F(SparseTextureTest, CreateChecksFormatDeviceAndSize)
         SparseTexture& texture = NewSparse();
         LogCapture log;
         EXPECT_FALSE(texture.Create(c.width, c.height, c.format, 1, false)) << c.error;
-        EXPECT_TRUE(Logged(log, c.error)) << c.error << ": " << log.AllText();
+        EXPECT_TRUE(HasLogged(log, c.error)) << c.error << ": " << log.AllText();
         EXPECT_FALSE(texture.IsCreated());
         DeleteObjectNow(&texture);
     }
@@ -77,20 +77,20 @@ TEST_F(SparseTextureTest, MipCountsAndTileRanges)
         EXPECT_TRUE(texture.ValidateTile(2, 1, level)) << level;
         LogCapture log;
         EXPECT_FALSE(texture.ValidateTile(3, 0, level)) << level;
-        EXPECT_TRUE(Logged(log, "Invalid tile X index for sparse texture tile upload"));
+        EXPECT_TRUE(HasLogged(log, "Invalid tile X index for sparse texture tile upload"));
         EXPECT_FALSE(texture.ValidateTile(0, 2, level));
-        EXPECT_TRUE(Logged(log, "Invalid tile Y index for sparse texture tile upload"));
+        EXPECT_TRUE(HasLogged(log, "Invalid tile Y index for sparse texture tile upload"));
     }
     LogCapture log;
     EXPECT_FALSE(texture.ValidateTile(0, 0, 9));
-    EXPECT_TRUE(Logged(log, "Invalid mip level for sparse texture tile upload"));
+    EXPECT_TRUE(HasLogged(log, "Invalid mip level for sparse texture tile upload"));
     SparseTexture& clamped = NewSparse();
     ASSERT_TRUE(clamped.Create(16, 16, kTexFormatRGBA32, 40, true));
     EXPECT_EQ(clamped.GetMipmapCount(), 5);
     EXPECT_EQ(clamped.GetStoredColorSpace(), 0);
     SparseTexture& notCreated = NewSparse();
     EXPECT_FALSE(notCreated.ValidateTile(0, 0, 0));
-    EXPECT_TRUE(Logged(log, "Uploading sparse texture tile before the texture is initialized!"));
+    EXPECT_TRUE(HasLogged(log, "Uploading sparse texture tile before the texture is initialized!"));
 }
 
 TEST_F(SparseTextureTest, TileUploadsCheckTheirDataAndConvertColours)
@@ -101,7 +101,7 @@ TEST_F(SparseTextureTest, TileUploadsCheckTheirDataAndConvertColours)
     const std::vector<ColorRGBA32> colors(128 * 128, ColorRGBA32{10, 20, 30, 40});
     LogCapture log;
     texture.UpdateTile(0, 0, 0, colors.data(), 128 * 128 - 1);
-    EXPECT_TRUE(Logged(log, "Not enough data passed for sparse texture tile upload"));
+    EXPECT_TRUE(HasLogged(log, "Not enough data passed for sparse texture tile upload"));
     EXPECT_TRUE(m_Device->tileUploads.empty());
     texture.UpdateTile(1, 0, 0, colors.data(), int(colors.size()));
     ASSERT_EQ(m_Device->tileUploads.size(), 1u);
@@ -119,7 +119,7 @@ TEST_F(SparseTextureTest, TileUploadsCheckTheirDataAndConvertColours)
     SparseTexture& compressed = NewSparse();
     ASSERT_TRUE(compressed.Create(256, 256, kTexFormatDXT1, 1, false));
     compressed.UpdateTile(0, 0, 0, colors.data(), int(colors.size()));
-    EXPECT_TRUE(Logged(log, "Can't upload color data into a compressed sparse texture"));
+    EXPECT_TRUE(HasLogged(log, "Can't upload color data into a compressed sparse texture"));
     EXPECT_EQ(m_Device->tileUploads.size(), 3u);
     // Destroying a created texture deletes its device texture.
     const TextureID id = compressed.GetTextureID();
