@@ -134,7 +134,10 @@ RenderTexture* TemporaryRenderTexturePool::Get(int width, int height, int depthF
     const int hdrFormat = device ? device->GetDefaultHDRRTFormat() : 2;
     if (colorFormat == 9)
         colorFormat = hdrFormat;
-    const bool sRGB = (readWrite == kReadWriteSRGB || (readWrite == kReadWriteDefault && GetActiveColorSpace() == 1)) && colorFormat != hdrFormat;
+    // A render texture keeps its sRGB flag only in linear colour space (its setter's rule), so an
+    // sRGB request in gamma space matches textures without the flag; else it could never be reused.
+    const bool linear = GetActiveColorSpace() == 1;
+    const bool sRGB = linear && (readWrite == kReadWriteSRGB || readWrite == kReadWriteDefault) && colorFormat != hdrFormat;
     const bool cube = (flags & kFlagCube) != 0;
     const int dimension = cube ? kTexDimCUBE : kTexDim2D;
     const bool depthSurface = (flags & kFlagDepthSurface) != 0;

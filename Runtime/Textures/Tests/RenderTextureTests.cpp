@@ -501,6 +501,9 @@ TEST_F(TemporaryPoolTest, RequestsMatchEveryParameter)
     }
     // Colour format 7 is the device's default render-texture format.
     EXPECT_EQ(Pool().Get(64, 64, 2, 7, 0, 0, 1), texture);
+    Pool().Release(texture);
+    // Outside linear colour space an sRGB request reuses the texture too (none can hold the flag).
+    EXPECT_EQ(Pool().Get(64, 64, 2, 0, 0, TemporaryRenderTexturePool::kReadWriteSRGB, 1), texture);
 }
 
 TEST_F(TemporaryPoolTest, InvalidRequestsAnswerNullSilently)
