@@ -282,6 +282,7 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheGroundBoxAndWheelMeshesFacingOutwa
 {
     WriteFolder(DemoDataOptions(), true);
     CreatePersistentManager();
+    PersistentManager& persistent = GetPersistentManager();
     const std::vector<int> ids = StoredInstanceIDsOfClass("sharedassets0.assets", Mesh::kClassID);
 
     // Vertices, triangles and bounds of each, worked out from the shapes.
