@@ -143,6 +143,7 @@ void Camera::InitializeClass()
     RegisterFieldNameConversion("Camera", "is ortho graphic", "orthographic");
     RegisterMessageMethod<&Camera::TransformChanged>(kOnTransformChanged);
     SetRenderManagerModule(&gRenderManagerModule);
+    InstallRenderTextureTargets();
 }
 
 void Camera::CleanupClass()
@@ -154,6 +155,7 @@ void Camera::CleanupClass()
         ::CleanupRenderManager();
         SetRenderManagerModule(nullptr);
     }
+    RemoveRenderTextureTargets();
 }
 
 template<class TransferFunction>

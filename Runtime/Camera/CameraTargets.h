@@ -13,8 +13,9 @@ struct CameraTargetInfo
     RenderSurfaceHandle depth = nullptr;
 };
 
-// Filled by the module that owns render textures. While the slot is empty no target texture
-// resolves and every camera renders to the back buffer.
+// Answers what cameras need of their target textures. The camera class fills the slot with the
+// render textures' own answers while it is registered (tests may put their own in); while the
+// slot is empty no target texture resolves and every camera renders to the back buffer.
 class ICameraTargetTextures
 {
 public:
@@ -29,3 +30,8 @@ ICameraTargetTextures* GetCameraTargetTextures();
 Object* ResolveTargetTexture(int renderTextureInstanceID);
 // The texture's size and surfaces; false for no texture or one that cannot be made.
 bool GetCameraTargetInfo(int renderTextureInstanceID, CameraTargetInfo& out);
+
+// Puts the render textures' own answers into the slot above, and the current camera and window
+// into the render textures' slot; the removal empties each slot it filled.
+void InstallRenderTextureTargets();
+void RemoveRenderTextureTargets();

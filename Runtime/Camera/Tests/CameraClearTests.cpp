@@ -6,6 +6,7 @@
 
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/RenderSurface.h"
+#include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/PlayerSettings.h"
@@ -126,33 +127,30 @@ TEST_F(CameraClearTest, LinearColorSpaceClearsWithTheConvertedColour)
 
 TEST_F(CameraClearTest, ClearFillsThePixelRectOfARenderTexture)
 {
-    GfxDevice& device = GetGfxDevice();
-    RenderTexture& texture = MakeRenderTexture(32, 32);
-    TextureID textureID = device.CreateTextureID();
-    texture.info.color = device.CreateRenderColorSurface(textureID, 32, 32, 1, 1, kTexDim2D, 0, 0);
-    texture.info.depth = device.CreateRenderDepthSurface(0, 32, 32, 1, kTexDim2D, 2, 0);
-    ASSERT_NE(texture.info.color, nullptr);
-    device.InvalidateState();
-
+    // The camera module's own target answers: the render texture makes its surfaces when the
+    // camera is given it.
+    InstallRenderTextureTargets();
+    RenderTexture& texture = *CreateObjectFromCode<RenderTexture>();
+    texture.SetWidth(32);
+    texture.SetHeight(32);
     Camera& camera = MakeCamera("Target");
     camera.SetTargetTexture(PPtr<RenderTexture>(&texture));
+    EXPECT_TRUE(texture.IsCreated());
     EXPECT_EQ(1u, Manager().GetOffscreenCameras().size());
     camera.SetClearFlags(kCameraClearSolidColor);
     camera.SetBackgroundColor({1, 1, 0, 1});
-    camera.SetNormalizedViewportRect({0.5f, 0, 0.5f, 0.5f});   // pixels (16, 0, 16, 16)
-    RenderSurfaceHandle colors[1] = {texture.info.color};
-    device.SetRenderTargets(1, colors, texture.info.depth, 0, 0);
-    device.SetViewport(0, 0, 32, 32);
+    camera.SetNormalizedViewportRect({0.5f, 0, 0.5f, 0.5f});
+    ExpectRect({16, 0, 16, 16}, camera.GetPixelRect());
+    GfxDevice& device = GetGfxDevice();
+    ASSERT_TRUE(RenderTexture::SetActive(&texture));
     device.Clear(kGfxClearAll, {0, 0, 1, 1}, 1.0f, 0);
     camera.Clear();
     ExpectPixel({255, 255, 0, 255}, ReadPixel(20, 4), "inside");
     ExpectPixel({0, 0, 255, 255}, ReadPixel(4, 4), "left of it");
     ExpectPixel({0, 0, 255, 255}, ReadPixel(20, 20), "above it");
 
+    RenderTexture::SetActive(nullptr);
     BindBackBuffer();
     // The back buffer kept its own contents.
     ExpectPixel({0, 0, 0, 255}, ReadPixel(20, 4), "back buffer");
-    device.DestroyRenderSurface(texture.info.color);
-    device.DestroyRenderSurface(texture.info.depth);
-    device.DeleteTexture(textureID);
 }

@@ -14,23 +14,25 @@
 #include "Scene/MessageHandler.h"
 #include "Scene/Transform.h"
 
+#include <map>
+#include <set>
 #include <vector>
-
-ORBEL_IMPLEMENT_CLASS(RenderTexture)
 
 namespace
 {
-// Answers the size and surfaces of the test's render textures.
+// Answers the size and surfaces the test gave each of its render textures.
 struct TestTargetTextures : ICameraTargetTextures
 {
     bool GetTargetInfo(Object& texture, CameraTargetInfo& out) override
     {
-        RenderTexture& rt = static_cast<RenderTexture&>(texture);
-        if (!rt.creatable)
+        const auto found = infos.find(texture.GetInstanceID());
+        if (found == infos.end() || uncreatable.count(texture.GetInstanceID()) != 0)
             return false;
-        out = rt.info;
+        out = found->second;
         return true;
     }
+    std::map<int, CameraTargetInfo> infos;
+    std::set<int> uncreatable;
 };
 TestTargetTextures gTargetTextures;
 } // namespace
@@ -40,7 +42,7 @@ void CameraTest::SetUp()
     m_Log = std::make_unique<LogCapture>();
     StartSceneRuntime({&RegisterClass_GameManager, &RegisterClass_GlobalGameManager, &RegisterClass_NamedObject, &RegisterClass_Behaviour,
                        &RegisterClass_Transform, &RegisterCameraClasses, &RegisterClass_GraphicsSettings, &RegisterClass_PlayerSettings,
-                       &RegisterClass_RenderTexture});
+                       &RegisterClass_Texture, &RegisterClass_RenderTexture});
     SetCameraTargetTextures(&gTargetTextures);
     ASSERT_NE(GetRenderManagerPtr(), nullptr);
     Manager().SetWindowRect({0, 0, 1024, 768});
@@ -54,6 +56,8 @@ void CameraTest::TearDown()
         if (Object* object = FindObjectByInstanceID(instanceID))
             DestroyGameObjectHierarchy(*static_cast<GameObject*>(object));
     SetCameraTargetTextures(nullptr);
+    gTargetTextures.infos.clear();
+    gTargetTextures.uncreatable.clear();
     StopSceneRuntime();
     DestroyMessageHandler();
     m_Log.reset();
@@ -70,9 +74,25 @@ Camera& CameraTest::MakeCamera(const char* name, const Vector3f& position)
 RenderTexture& CameraTest::MakeRenderTexture(int width, int height)
 {
     RenderTexture* texture = CreateObjectFromCode<RenderTexture>();
-    texture->info.width = width;
-    texture->info.height = height;
+    texture->SetWidth(width);
+    texture->SetHeight(height);
+    CameraTargetInfo& info = TargetInfo(*texture);
+    info.width = width;
+    info.height = height;
     return *texture;
+}
+
+CameraTargetInfo& CameraTest::TargetInfo(const RenderTexture& texture)
+{
+    return gTargetTextures.infos[texture.GetInstanceID()];
+}
+
+void CameraTest::SetTargetCreatable(const RenderTexture& texture, bool creatable)
+{
+    if (creatable)
+        gTargetTextures.uncreatable.erase(texture.GetInstanceID());
+    else
+        gTargetTextures.uncreatable.insert(texture.GetInstanceID());
 }
 
 RenderManager& CameraTest::Manager()

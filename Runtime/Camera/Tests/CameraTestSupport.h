@@ -1,14 +1,14 @@
 #pragma once
-// The object runtime with the scene classes, the camera and the graphics settings (whose class
-// hook makes the render manager), a 1024 x 768 window, and render textures as a test class of
-// their own: an object of class 84 whose size and surfaces the test sets.
+// The object runtime with the scene classes, the camera, render textures and the graphics
+// settings (whose class hook makes the render manager), a 1024 x 768 window, and a target slot
+// of the tests' own that answers the size and surfaces a test gives each render texture.
 
 #include "LogCapture.h"
 #include "SceneRuntime.h"
 
 #include "Camera/Camera.h"
 #include "Camera/CameraTargets.h"
-#include "ObjectModel/EditorExtension.h"
+#include "Textures/RenderTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +16,6 @@
 #include <string>
 
 class RenderManager;
-
-// Stands for a render texture: class 84 with the size and surfaces a test gives it. One that
-// cannot be created answers no target.
-class RenderTexture : public EditorExtension
-{
-    ORBEL_CLASS(RenderTexture, EditorExtension, 84)
-    RenderTexture(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
-    CameraTargetInfo info;
-    bool creatable = true;
-};
-ORBEL_DECLARE_CLASS_ENTRY(RenderTexture);
 
 class CameraTest : public ::testing::Test
 {
@@ -36,7 +25,11 @@ protected:
 
     // An active game object with a Transform and a Camera at the position.
     Camera& MakeCamera(const char* name, const Vector3f& position = {0, 0, 0});
+    // A render texture of that size, answered by the tests' slot with that size and no surfaces
+    // until the test gives it some (TargetInfo) or makes it one that cannot be created.
     RenderTexture& MakeRenderTexture(int width, int height);
+    static CameraTargetInfo& TargetInfo(const RenderTexture& texture);
+    static void SetTargetCreatable(const RenderTexture& texture, bool creatable);
     static RenderManager& Manager();
     static bool LoggedError(const std::string& text);
 

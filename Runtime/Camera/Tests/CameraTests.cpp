@@ -167,8 +167,30 @@ TEST_F(CameraTest, PixelRectsFollowTheViewportAndTheTarget)
     camera.SetTargetTexture(PPtr<RenderTexture>(&texture));
     ExpectRect({0, 0, 128, 64}, camera.GetPixelRect());
     // One that cannot be created leaves the window.
-    texture.creatable = false;
+    SetTargetCreatable(texture, false);
     ExpectRect({0, 0, 512, 384}, camera.GetPixelRect());
+}
+
+TEST_F(CameraTest, RenderTexturesSeeTheCurrentCameraAndTheWindow)
+{
+    IRenderTextureCameraContext* context = GetRenderTextureCameraContext();
+    ASSERT_NE(nullptr, context);
+    int width = -1, height = -1;
+    EXPECT_FALSE(context->GetCurrentCameraPixelSize(width, height));
+    Camera& camera = MakeCamera("Main");
+    camera.SetNormalizedViewportRect({0, 0, 0.5f, 0.25f});
+    Manager().SetCurrentCamera(&camera);
+    ASSERT_TRUE(context->GetCurrentCameraPixelSize(width, height));
+    EXPECT_EQ(512, width);
+    EXPECT_EQ(192, height);
+    Manager().SetCurrentCamera(nullptr);
+    Manager().SetWindowRect({10, 20, 300, 200});
+    int rect[4] = {};
+    context->GetCurrentWindowRect(rect);
+    EXPECT_EQ(10, rect[0]);
+    EXPECT_EQ(20, rect[1]);
+    EXPECT_EQ(300, rect[2]);
+    EXPECT_EQ(200, rect[3]);
 }
 
 TEST_F(CameraTest, ProjectionEntriesAndTheirCaching)
