@@ -35,6 +35,7 @@
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerStartup.h"
 #include "Player/PreloadManager.h"
+#include "Player/UnusedAssetCollection.h"
 
 #include "Foundation/Files/DataFolders.h"
 #include "Foundation/Files/PathUtilities.h"
@@ -228,6 +229,9 @@ void AppInitPlayerNoGraphics(const std::string& givenDataFolder)
     SetPreloadThreadScriptingHooks(AttachLoadingThread, DetachLoadingThread);
     // Level loads end with a full collection of the script heap.
     SetLevelLoadStep(kLevelLoadCollectScriptHeap, &CollectScriptHeap);
+    // Level loads and Resources.UnloadUnusedAssets free the assets nothing live refers to; the
+    // script bindings walk the script heap for what scripts still hold.
+    InstallUnusedAssetCollector();
     SetScriptRuntimeCleanup(CleanupMonoRuntime);
     // The settings read from "mainData" already ask for preferences (the quality level).
     SetPlayerPrefsInterface(&GetPlayerPrefsStore());

@@ -427,6 +427,13 @@ bool HoldsEnumerator(void* userData, void* enumerator)
 }
 } // namespace
 
+void MonoBehaviour::GetCoroutineEnumerators(std::vector<ScriptingObjectPtr>& enumerators) const
+{
+    for (auto* node = m_Coroutines.front(); node != m_Coroutines.end(); node = node->GetNext())
+        if (ScriptingObjectPtr enumerator = node->GetOwner()->GetEnumerator())
+            enumerators.push_back(enumerator);
+}
+
 void MonoBehaviour::StopAllCoroutines()
 {
     if (m_Coroutines.empty())

@@ -3,6 +3,7 @@
 // class, joins the update lists for exactly the callbacks the script defines and turns engine
 // events (loading, enabling, disabling, destruction, frames) into calls of the script's methods.
 #include <string>
+#include <vector>
 
 #include "Foundation/Utilities/LabelledString.h"
 #include "Mono/ScriptingTypes.h"
@@ -73,6 +74,8 @@ class MonoBehaviour : public Behaviour
     void StopCoroutineByEnumerator(ScriptingObjectPtr enumerator);
     void StopAllCoroutines();
     int GetCoroutineCount() const { return m_Coroutines.size(); }
+    // The enumerators of the running coroutines, in start order (what the script heap walk follows).
+    void GetCoroutineEnumerators(std::vector<ScriptingObjectPtr>& enumerators) const;
 
     // The message handler pair of the class (every message sent to scripts).
     static void HandleMessage(Object* receiver, int messageID, MessageData& data);

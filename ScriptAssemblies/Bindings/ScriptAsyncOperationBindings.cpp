@@ -94,11 +94,15 @@ AsyncOperation* ScriptAsyncOperationOrThrow(ScriptingObjectPtr self)
 
 ScriptingObjectPtr AsyncOperationToScriptingObject(AsyncOperation* operation)
 {
+    return AsyncOperationToScriptingObjectOfClass(operation, GetScriptingHost().common.Class(kCommonAsyncOperation));
+}
+
+ScriptingObjectPtr AsyncOperationToScriptingObjectOfClass(AsyncOperation* operation, ScriptingClassPtr klass)
+{
     if (operation == nullptr)
         return nullptr;
-    ScriptingClassPtr klass = GetScriptingHost().common.Class(kCommonAsyncOperation);
     const int offset = OperationFieldOffset();
-    ScriptingObjectPtr handle = offset >= 0 ? ScriptingObjectNew(klass) : nullptr;
+    ScriptingObjectPtr handle = offset >= 0 && klass != nullptr ? ScriptingObjectNew(klass) : nullptr;
     if (handle == nullptr)
     {
         operation->Release();

@@ -42,3 +42,5 @@ bool ScriptAsyncOperation_GetAllowSceneActivation(ScriptingObjectPtr self);
 void ScriptAsyncOperation_SetAllowSceneActivation(ScriptingObjectPtr self, bool allow);
 // A new managed handle that takes over one reference of the operation (null for null).
 ScriptingObjectPtr AsyncOperationToScriptingObject(AsyncOperation* operation);
+// The same with a handle of a class derived from AsyncOperation (null when the class is null).
+ScriptingObjectPtr AsyncOperationToScriptingObjectOfClass(AsyncOperation* operation, ScriptingClassPtr klass);

@@ -48,6 +48,27 @@ public class DemoRider : MonoBehaviour
         InvokeRepeating("Report", kFirstReport, kReportPeriod);
         float best = PlayerPrefs.GetFloat(kBestKey, -1.0f);
         Debug.Log("DemoRider best distance so far: " + (best < 0.0f ? "none" : best.ToString("F1")));
+        ReportDemoBundle();
+    }
+
+    // Opens the data folder's plain demo bundle, names what it holds and what draws, and lets it go.
+    static void ReportDemoBundle()
+    {
+        string path = Application.streamingAssetsPath + "/demo.orbel3d";
+        AssetBundle bundle = AssetBundle.CreateFromFile(path);
+        if (bundle == null)
+        {
+            Debug.Log("DemoRider found no demo bundle at " + path);
+            return;
+        }
+        Object[] assets = bundle.LoadAll();
+        string[] names = new string[assets.Length];
+        for (int i = 0; i < assets.Length; i++)
+            names[i] = assets[i].name;
+        string device = SystemInfo.graphicsDeviceName;
+        Debug.Log("DemoRider opened the demo bundle holding " + string.Join(", ", names) + "; graphics device " +
+                  (device.Length > 0 ? device : "none"));
+        bundle.Unload(true);
     }
 
     void FixedUpdate()

@@ -16,6 +16,7 @@
 #include "Physics/PhysicsModule.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/TimeManager.h"
+#include "ResourceTestNatives.h"
 #include "ScreenTestNatives.h"
 #include "SceneTestNatives.h"
 
@@ -67,7 +68,7 @@ int main(int argc, char** argv)
     }
     RegisterNativeEntries(kTestHostNativeEntries, kTestHostNativeEntriesCount);
     StartSceneObjectRuntime({&RegisterClass_TimeManager, &RegisterClass_DelayedCallManager, &RegisterClass_InputManager,
-                             &RegisterPhysicsClasses, &RegisterComponentRuleTestClasses});
+                             &RegisterPhysicsClasses, &RegisterComponentRuleTestClasses, &RegisterResourceTestClasses});
     char folder[] = "/tmp/scripttestsXXXXXX";
     if (mkdtemp(folder) == nullptr)
     {
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
         return 1;
     }
     StartApplicationTestServices(std::string(folder) + "/tests.prefs");
+    StartResourceTestServices(folder);
     SetManagerInContext(kPhysicsManagerIndex, CreateGameManagerFromCode(PhysicsManager::kClassID));
     SetManagerInContext(kMonoManagerIndex, Object::CreateObjectOfClass(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     const std::vector<std::string> unregistered = CheckInternalCallRegistrations(0);
