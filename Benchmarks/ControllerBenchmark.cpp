@@ -100,18 +100,29 @@ struct EngineScene
     }
 };
 
-// The nearest hit of a sweep that is not the walker's own capsule.
+// The nearest hit of a sweep as the engine's controller takes it: the walker's own capsule is
+// left out before any shape test, and a surface the sweep runs along or away from (the floor under
+// a level step) does not stop it.
 struct NotMe final : btCollisionWorld::ClosestConvexResultCallback
 {
     NotMe(const btCollisionObject* me, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), self(me)
+        : ClosestConvexResultCallback(from, to), self(me), motion((to - from).normalized())
     {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return proxy->m_clientObject != self && ClosestConvexResultCallback::needsCollision(proxy);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
-        return result.m_hitCollisionObject == self ? 1.0f : ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+        const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                                    : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        if (normal.dot(motion) > -1e-3f)
+            return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
     }
     const btCollisionObject* self;
+    btVector3 motion;
 };
 
 struct RawScene

@@ -270,33 +270,36 @@ void Joint::CalculateLocalFrames(KitJointDesc& desc, int mask)
     Vector3f globalAnchor, globalAxis, globalNormal;
     CalculateGlobalHingeSpace(globalAnchor, globalAxis, globalNormal);
     const Vector3f connectedAnchor = CalculateConnectedAnchor(m_AutoConfigureConnectedAnchor);
+    // Each body's frame goes to the slot the body occupies.
+    const int ownSlot = GetOwnSlot();
+    const int otherSlot = 1 - ownSlot;
     // The kit's frames are in the bodies' unscaled frames: rotation-only conversions.
     if (Transform* own = GetTransform())
     {
         if (mask & kFrameAnchors)
-            desc.localAnchor[0] = own->InverseTransformDirection(globalAnchor - own->GetPosition());
+            desc.localAnchor[ownSlot] = own->InverseTransformDirection(globalAnchor - own->GetPosition());
         if (mask & kFrameAxes)
         {
-            desc.localNormal[0] = own->InverseTransformDirection(globalNormal);
-            desc.localAxis[0] = own->InverseTransformDirection(globalAxis);
+            desc.localNormal[ownSlot] = own->InverseTransformDirection(globalNormal);
+            desc.localAxis[ownSlot] = own->InverseTransformDirection(globalAxis);
         }
     }
     if (Transform* connected = TransformOf(m_ConnectedBody.Resolve()))
     {
         if (mask & kFrameAnchors)
-            desc.localAnchor[1] = connected->InverseTransformDirection(connectedAnchor - connected->GetPosition());
+            desc.localAnchor[otherSlot] = connected->InverseTransformDirection(connectedAnchor - connected->GetPosition());
         if (mask & kFrameAxes)
         {
-            desc.localNormal[1] = connected->InverseTransformDirection(globalNormal);
-            desc.localAxis[1] = connected->InverseTransformDirection(globalAxis);
+            desc.localNormal[otherSlot] = connected->InverseTransformDirection(globalNormal);
+            desc.localAxis[otherSlot] = connected->InverseTransformDirection(globalAxis);
         }
     }
     else
     {
         // The world's side is given in world space.
-        desc.localAnchor[1] = connectedAnchor;
-        desc.localAxis[1] = globalAxis;
-        desc.localNormal[1] = globalNormal;
+        desc.localAnchor[otherSlot] = connectedAnchor;
+        desc.localAxis[otherSlot] = globalAxis;
+        desc.localNormal[otherSlot] = globalNormal;
     }
 }
 

@@ -83,6 +83,8 @@ protected:
     // The live joint's description read back, with the kind's fixed settings (nothing by default).
     bool ReadBack(KitJointDesc& desc);
     virtual void ReassertFixedSettings(KitJointDesc& desc) { (void)desc; }
+    // The kit joint's actor slot of the own body; the connected body takes the other.
+    virtual int GetOwnSlot() const { return 0; }
     virtual int GetKitJointType() const = 0;
     Transform* GetTransform();
     bool IsActiveInHierarchyNow();

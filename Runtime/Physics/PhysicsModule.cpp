@@ -5,6 +5,7 @@
 #include "Physics/CapsuleCollider.h"
 #include "Physics/CharacterController.h"
 #include "Physics/CharacterJoint.h"
+#include "Physics/ConfigurableJoint.h"
 #include "Physics/Collider.h"
 #include "Physics/ConstantForce.h"
 #include "Physics/FixedJoint.h"
@@ -287,6 +288,7 @@ void RegisterPhysicsClasses()
     RegisterClass_CharacterController();
     RegisterClass_CharacterJoint();
     RegisterClass_Collider();
+    RegisterClass_ConfigurableJoint();
     RegisterClass_ConstantForce();
     RegisterClass_FixedJoint();
     RegisterClass_HingeJoint();

@@ -12,7 +12,46 @@ const float kDistanceCorrection = 0.2f;
 
 bool IsFiniteLimit(const KitJointLimit& limit)
 {
-    return IsFinite(limit.value) && IsFinite(limit.restitution) && IsFinite(limit.hardness);
+    return IsFinite(limit.value) && IsFinite(limit.restitution) && IsFinite(limit.hardness) && IsFinite(limit.spring) &&
+           IsFinite(limit.damping);
+}
+
+// Spring and damping finite; the force limit may be +infinity (no limit) but is never NaN.
+bool IsFiniteDrive(const KitJointDrive& drive)
+{
+    return IsFinite(drive.spring) && IsFinite(drive.damping) && !std::isnan(drive.forceLimit);
+}
+
+bool IsValidDrive(const KitJointDrive& drive)
+{
+    return drive.driveType >= 0 && drive.driveType <= (kKitDrivePosition | kKitDriveVelocity) && drive.spring >= 0.0f &&
+           drive.damping >= 0.0f && drive.forceLimit >= 0.0f;
+}
+
+bool IsMotion(KitJointMotion motion)
+{
+    return motion == kKitMotionLocked || motion == kKitMotionLimited || motion == kKitMotionFree;
+}
+
+// A drive on one of the constraint's six axes (0-2 along, 3-5 about the frame's axes): the
+// position bit a spring toward the target, the velocity bit a motor of at most the force limit.
+void SetDrive(btGeneric6DofSpring2Constraint& constraint, int axis, const KitJointDrive& drive, float position, float velocity)
+{
+    const bool spring = (drive.driveType & kKitDrivePosition) != 0;
+    const bool motor = (drive.driveType & kKitDriveVelocity) != 0;
+    constraint.enableSpring(axis, spring);
+    if (spring)
+    {
+        constraint.setStiffness(axis, drive.spring);
+        constraint.setDamping(axis, drive.damping);
+        constraint.setEquilibriumPoint(axis, position);
+    }
+    constraint.enableMotor(axis, motor);
+    if (motor)
+    {
+        constraint.setTargetVelocity(axis, velocity);
+        constraint.setMaxMotorForce(axis, std::min(drive.forceLimit, 3.4028235e38f));
+    }
 }
 
 bool IsFiniteSpring(const KitSpring& spring)
@@ -35,7 +74,7 @@ float InverseMassAt(const btRigidBody& body, const btVector3& offset, const btVe
     return body.getInvMass() + arm.dot(body.getInvInertiaTensorWorld() * arm);
 }
 
-void SetAngularRange(btGeneric6DofSpring2Constraint& constraint, int axis, KitJointMotion motion, float low, float high)
+void SetRange(btGeneric6DofSpring2Constraint& constraint, int axis, KitJointMotion motion, float low, float high)
 {
     if (motion == kKitMotionLocked)
         constraint.setLimit(axis, 0.0f, 0.0f);
@@ -55,6 +94,15 @@ bool KitJointDesc::IsFinite() const
     for (const KitJointLimit* limit : limits)
         if (!IsFiniteLimit(*limit))
             return false;
+    const KitJointDrive* drives[] = {&xDrive, &yDrive, &zDrive, &twistDrive, &swingDrive, &slerpDrive};
+    for (const KitJointDrive* drive : drives)
+        if (!IsFiniteDrive(*drive))
+            return false;
+    const Quaternionf& q = driveOrientation;
+    if (!::IsFinite(drivePosition) || !::IsFinite(driveLinearVelocity) || !::IsFinite(driveAngularVelocity) || !::IsFinite(q.x) ||
+        !::IsFinite(q.y) || !::IsFinite(q.z) || !::IsFinite(q.w) || !::IsFinite(projectionDistance) || !::IsFinite(projectionAngle) ||
+        !::IsFinite(gearRatio))
+        return false;
     return ::IsFinite(motor.velocityTarget) && ::IsFinite(motor.maxForce) && IsFiniteSpring(spring) && IsFiniteSpring(distanceSpring) &&
            ::IsFinite(minDistance) && ::IsFinite(maxDistance);
 }
@@ -69,6 +117,14 @@ bool KitJointDesc::IsValid() const
         return false;
     if (type != kKitJointD6 && type != kKitJointRevolute && type != kKitJointDistance)
         return false;
+    const KitJointMotion motions[] = {xMotion, yMotion, zMotion, twistMotion, swing1Motion, swing2Motion};
+    for (KitJointMotion motion : motions)
+        if (!IsMotion(motion))
+            return false;
+    const KitJointDrive* drives[] = {&xDrive, &yDrive, &zDrive, &twistDrive, &swingDrive, &slerpDrive};
+    for (const KitJointDrive* drive : drives)
+        if (!IsValidDrive(*drive))
+            return false;
     return IsFinite() && minDistance >= 0.0f && maxDistance >= 0.0f;
 }
 
@@ -161,25 +217,10 @@ void BulletJoint::Build()
             break;
         }
         case kKitJointD6:
-        {
-            btGeneric6DofSpring2Constraint* d6 = KitNew<btGeneric6DofSpring2Constraint>(bodyA, bodyB, FrameOf(1, false), FrameOf(0, false));
-            const KitJointMotion linear[3] = {m_Desc.xMotion, m_Desc.yMotion, m_Desc.zMotion};
-            for (int axis = 0; axis < 3; ++axis)
-            {
-                const float reach = m_Desc.linearLimit.value;
-                if (linear[axis] == kKitMotionLocked)
-                    d6->setLimit(axis, 0.0f, 0.0f);
-                else if (linear[axis] == kKitMotionFree)
-                    d6->setLimit(axis, 1.0f, -1.0f);
-                else
-                    d6->setLimit(axis, -reach, reach);
-            }
-            SetAngularRange(*d6, 3, m_Desc.twistMotion, m_Desc.twistLowLimit.value, m_Desc.twistHighLimit.value);
-            SetAngularRange(*d6, 4, m_Desc.swing1Motion, -m_Desc.swing1Limit.value, m_Desc.swing1Limit.value);
-            SetAngularRange(*d6, 5, m_Desc.swing2Motion, -m_Desc.swing2Limit.value, m_Desc.swing2Limit.value);
-            m_Constraint = d6;
+            m_Constraint = KitNew<btGeneric6DofSpring2Constraint>(bodyA, bodyB, FrameOf(1, false), FrameOf(0, false));
+            ApplyD6Limits();
+            ApplyD6Drives();
             break;
-        }
         case kKitJointDistance:
             // Our own: no library constraint.
             m_State = kKitJointSimulating;
@@ -220,6 +261,88 @@ void BulletJoint::ForgetActor(const BulletActor& actor)
     for (KitActor*& slot : m_Desc.actor)
         if (slot == &actor)
             slot = nullptr;
+}
+
+void BulletJoint::ApplyD6Limits()
+{
+    btGeneric6DofSpring2Constraint& d6 = *static_cast<btGeneric6DofSpring2Constraint*>(m_Constraint);
+    const KitJointMotion linear[3] = {m_Desc.xMotion, m_Desc.yMotion, m_Desc.zMotion};
+    const float reach = m_Desc.linearLimit.value;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        SetRange(d6, axis, linear[axis], -reach, reach);
+        d6.setBounce(axis, m_Desc.linearLimit.restitution);
+    }
+    SetRange(d6, 3, m_Desc.twistMotion, m_Desc.twistLowLimit.value, m_Desc.twistHighLimit.value);
+    SetRange(d6, 4, m_Desc.swing1Motion, -m_Desc.swing1Limit.value, m_Desc.swing1Limit.value);
+    SetRange(d6, 5, m_Desc.swing2Motion, -m_Desc.swing2Limit.value, m_Desc.swing2Limit.value);
+    d6.setBounce(3, std::max(m_Desc.twistLowLimit.restitution, m_Desc.twistHighLimit.restitution));
+    d6.setBounce(4, m_Desc.swing1Limit.restitution);
+    d6.setBounce(5, m_Desc.swing2Limit.restitution);
+}
+
+void BulletJoint::ApplyD6Drives()
+{
+    if (m_Desc.type != kKitJointD6 || m_Constraint == nullptr)
+        return;
+    btGeneric6DofSpring2Constraint& d6 = *static_cast<btGeneric6DofSpring2Constraint*>(m_Constraint);
+    const KitJointDrive* linear[3] = {&m_Desc.xDrive, &m_Desc.yDrive, &m_Desc.zDrive};
+    const Vector3f& position = m_Desc.drivePosition;
+    const Vector3f& velocity = m_Desc.driveLinearVelocity;
+    const float positions[3] = {position.x, position.y, position.z};
+    const float velocities[3] = {velocity.x, velocity.y, velocity.z};
+    // The library's motors turn a target velocity of actor 1 against actor 0: negated here.
+    for (int axis = 0; axis < 3; ++axis)
+        SetDrive(d6, axis, *linear[axis], positions[axis], -velocities[axis]);
+
+    // The library measures its angles as x-y-z Euler angles of actor 0's frame in actor 1's.
+    const Quaternionf& q = m_Desc.driveOrientation;
+    btQuaternion orientation(q.x, q.y, q.z, q.w);
+    orientation = orientation.length2() > 1e-10f ? orientation.normalized() : btQuaternion::getIdentity();
+    btVector3 angles;
+    btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(orientation), angles);
+    const bool slerp = (m_Desc.d6Flags & kKitD6SlerpDrive) != 0;
+    const KitJointDrive* angular[3] = {slerp ? &m_Desc.slerpDrive : &m_Desc.twistDrive, slerp ? &m_Desc.slerpDrive : &m_Desc.swingDrive,
+                                       slerp ? &m_Desc.slerpDrive : &m_Desc.swingDrive};
+    const Vector3f& spin = m_Desc.driveAngularVelocity;
+    const float spins[3] = {spin.x, spin.y, spin.z};
+    for (int axis = 0; axis < 3; ++axis)
+        SetDrive(d6, 3 + axis, *angular[axis], angles[axis], -spins[axis]);
+    for (int slot = 0; slot < 2; ++slot)
+        if (BulletActor* actor = BodyActor(m_Desc.actor[slot]))
+            actor->GetBody()->activate(true);
+}
+
+void BulletJoint::SetDrivePosition(const Vector3f& position)
+{
+    if (!::IsFinite(position))
+        return;
+    m_Desc.drivePosition = position;
+    ApplyD6Drives();
+}
+
+void BulletJoint::SetDriveOrientation(const Quaternionf& orientation)
+{
+    if (!::IsFinite(orientation.x) || !::IsFinite(orientation.y) || !::IsFinite(orientation.z) || !::IsFinite(orientation.w))
+        return;
+    m_Desc.driveOrientation = orientation;
+    ApplyD6Drives();
+}
+
+void BulletJoint::SetDriveLinearVelocity(const Vector3f& velocity)
+{
+    if (!::IsFinite(velocity))
+        return;
+    m_Desc.driveLinearVelocity = velocity;
+    ApplyD6Drives();
+}
+
+void BulletJoint::SetDriveAngularVelocity(const Vector3f& velocity)
+{
+    if (!::IsFinite(velocity))
+        return;
+    m_Desc.driveAngularVelocity = velocity;
+    ApplyD6Drives();
 }
 
 float BulletJoint::GetAngle() const

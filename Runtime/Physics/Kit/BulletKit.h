@@ -159,6 +159,10 @@ public:
     void SetBreakable(float maxForce, float maxTorque) override;
     float GetAngle() const override;
     float GetVelocity() const override;
+    void SetDrivePosition(const Vector3f& position) override;
+    void SetDriveOrientation(const Quaternionf& orientation) override;
+    void SetDriveLinearVelocity(const Vector3f& velocity) override;
+    void SetDriveAngularVelocity(const Vector3f& velocity) override;
 
     // The scene's passes around a step: our own forces before it, the break check after it
     // (true when the joint broke; the force or torque that broke it in value).
@@ -176,6 +180,9 @@ private:
     btTransform FrameOf(int slot, bool axisAlongZ) const;
     btRigidBody& BodyOf(int slot) const;
     void DistancePreStep(float dt);
+    // The six-axis constraint's limits, and its drives with their targets.
+    void ApplyD6Limits();
+    void ApplyD6Drives();
 
     BulletScene& m_Scene;
     KitJointDesc m_Desc;

@@ -504,12 +504,35 @@ enum KitJointMotion
 };
 
 // One end of a revolute joint's angle range: the angle (radians), its restitution and a third
-// value carried along.
+// value carried along; six-axis limits also carry a softening spring and damping.
 struct KitJointLimit
 {
     float value = 0.0f;
     float restitution = 0.0f;
     float hardness = 1.0f;
+    float spring = 0.0f;
+    float damping = 0.0f;
+};
+
+// Six-axis drive types (bits) and flags.
+enum
+{
+    kKitDrivePosition = 1, // a spring pulls toward the drive position or orientation
+    kKitDriveVelocity = 2, // a motor of at most the force limit drives toward the drive velocity
+};
+enum
+{
+    kKitD6SlerpDrive = 1, // the slerp drive turns all three angles; twist and swing drives are unused
+};
+
+// A six-axis drive: its type (the bits above), the position spring and damping and the largest
+// force (torque for angular drives) the motor gives.
+struct KitJointDrive
+{
+    int32_t driveType = 0;
+    float spring = 0.0f;
+    float damping = 0.0f;
+    float forceLimit = 3.4028235e38f;
 };
 
 // A motor drives toward a velocity with at most its force; with free spin it lets go while the
@@ -552,6 +575,24 @@ struct KitJointDesc
     KitJointLimit twistHighLimit;
     KitJointLimit swing1Limit;
     KitJointLimit swing2Limit;
+    // Six degrees of freedom, drives: along the three axes, twist, swing and slerp, and their
+    // targets in the frame of actor 1 (the world's for an empty slot). Projection and the gear
+    // ratio are carried along.
+    KitJointDrive xDrive;
+    KitJointDrive yDrive;
+    KitJointDrive zDrive;
+    KitJointDrive twistDrive;
+    KitJointDrive swingDrive;
+    KitJointDrive slerpDrive;
+    Vector3f drivePosition = {0.0f, 0.0f, 0.0f};
+    Quaternionf driveOrientation = Quaternionf::identity();
+    Vector3f driveLinearVelocity = {0.0f, 0.0f, 0.0f};
+    Vector3f driveAngularVelocity = {0.0f, 0.0f, 0.0f};
+    int32_t projectionMode = 0;
+    float projectionDistance = 0.1f;
+    float projectionAngle = 0.0872665f;
+    uint32_t d6Flags = 0;
+    float gearRatio = 1.0f;
 
     // Revolute.
     KitJointLimit lowLimit;
@@ -585,6 +626,12 @@ public:
     // and its rate; 0 for other kinds.
     virtual float GetAngle() const = 0;
     virtual float GetVelocity() const = 0;
+    // Six-axis joints: new drive targets, taken as they are (an orientation is normalised only
+    // where the library needs a rotation).
+    virtual void SetDrivePosition(const Vector3f& position) = 0;
+    virtual void SetDriveOrientation(const Quaternionf& orientation) = 0;
+    virtual void SetDriveLinearVelocity(const Vector3f& velocity) = 0;
+    virtual void SetDriveAngularVelocity(const Vector3f& velocity) = 0;
 
 protected:
     ~KitJoint() = default;

@@ -1,6 +1,7 @@
 #include "PhysicsTestSupport.h"
 
 #include "Physics/CharacterJoint.h"
+#include "Physics/ConfigurableJoint.h"
 #include "Physics/FixedJoint.h"
 #include "Physics/HingeJoint.h"
 #include "Physics/Kit/PhysicsKit.h"
@@ -365,4 +366,206 @@ TEST_F(JointTest, ACharacterJointHoldsItsAnchorAndStopsTheSwingAtItsLimit)
     }
     EXPECT_GT(widest, 25.0f);
     EXPECT_LT(widest, 33.0f);
+}
+
+class ConfigurableJointTest : public PhysicsTest
+{
+protected:
+    // A weightless body at the origin on a configurable joint to the world, every motion free.
+    ConfigurableJoint& Floating(Rigidbody*& body)
+    {
+        body = &MakeBody("Body", {0.0f, 0.0f, 0.0f});
+        body->SetUseGravity(false);
+        return Add<ConfigurableJoint>(body->GetGameObject());
+    }
+};
+
+TEST_F(ConfigurableJointTest, ANewJointIsFreeOnAllSixAxesWithItsDrivesOff)
+{
+    Rigidbody* body = nullptr;
+    ConfigurableJoint& joint = Floating(body);
+    EXPECT_VECTOR_NEAR(Vector3f(0.0f, 1.0f, 0.0f), joint.GetSecondaryAxis(), 0.0f);
+    EXPECT_EQ(0.1f, joint.GetProjectionDistance());
+    EXPECT_EQ(5.0f, joint.GetProjectionAngle());
+    ASSERT_NE(nullptr, joint.GetKitJoint());
+    const KitJointDesc desc = LiveDescription(joint);
+    EXPECT_EQ(kKitJointD6, desc.type);
+    for (KitJointMotion motion : {desc.xMotion, desc.yMotion, desc.zMotion, desc.twistMotion, desc.swing1Motion, desc.swing2Motion})
+        EXPECT_EQ(kKitMotionFree, motion);
+    for (const KitJointDrive& drive : {desc.xDrive, desc.yDrive, desc.zDrive, desc.twistDrive, desc.swingDrive, desc.slerpDrive})
+    {
+        EXPECT_EQ(0, drive.driveType);
+        EXPECT_EQ(3.4028235e38f, drive.forceLimit) << "unlimited in force";
+    }
+    EXPECT_EQ(0u, desc.d6Flags);
+    EXPECT_NEAR(Radians(5.0f), desc.projectionAngle, 1e-6f);
+
+    // The rotation drive mode: 0 no slerp flag, any other value the flag.
+    joint.SetRotationDriveMode(1);
+    EXPECT_EQ(uint32_t(kKitD6SlerpDrive), LiveDescription(joint).d6Flags);
+    joint.SetRotationDriveMode(7);
+    EXPECT_EQ(uint32_t(kKitD6SlerpDrive), LiveDescription(joint).d6Flags);
+    joint.SetRotationDriveMode(0);
+    EXPECT_EQ(0u, LiveDescription(joint).d6Flags);
+
+    // A target rotation reaches the kit exactly as set, not normalised.
+    const Quaternionf unnormalised(0.0f, 0.0f, 0.0f, 2.0f);
+    joint.SetTargetRotation(unnormalised);
+    EXPECT_EQ(2.0f, LiveDescription(joint).driveOrientation.w);
+    EXPECT_EQ(2.0f, joint.GetTargetRotation().w);
+
+    // A drive reaches the kit field for field.
+    joint.SetYDrive({3, 10.0f, 2.0f, 50.0f});
+    const KitJointDrive y = LiveDescription(joint).yDrive;
+    EXPECT_EQ(3, y.driveType);
+    EXPECT_EQ(10.0f, y.spring);
+    EXPECT_EQ(2.0f, y.damping);
+    EXPECT_EQ(50.0f, y.forceLimit);
+}
+
+TEST_F(ConfigurableJointTest, TwistLimitsReachTheKitInRadiansAndOrdered)
+{
+    Rigidbody* body = nullptr;
+    ConfigurableJoint& joint = Floating(body);
+    joint.SetAngularXMotion(ConfigurableJoint::kMotionLimited);
+    const struct
+    {
+        float low, high;
+    } cases[] = {{-30.0f, 60.0f}, {60.0f, -30.0f}};
+    for (const auto& c : cases)
+    {
+        joint.SetLowAngularXLimit({c.low, 0.0f, 0.0f, 0.0f});
+        joint.SetHighAngularXLimit({c.high, 0.0f, 0.0f, 0.0f});
+        const KitJointDesc desc = LiveDescription(joint);
+        EXPECT_EQ(kKitMotionLimited, desc.twistMotion);
+        EXPECT_NEAR(Radians(-30.0f), desc.twistLowLimit.value, 1e-5f) << c.low;
+        EXPECT_NEAR(Radians(60.0f), desc.twistHighLimit.value, 1e-5f) << c.low;
+        EXPECT_EQ(c.low, joint.GetLowAngularXLimit().limit) << "stored as given";
+    }
+    // Linear limits pass unconverted, with their bounce, spring and damper.
+    joint.SetLinearLimit({0.5f, 0.1f, 20.0f, 2.0f});
+    const KitJointLimit linear = LiveDescription(joint).linearLimit;
+    EXPECT_EQ(0.5f, linear.value);
+    EXPECT_EQ(0.1f, linear.restitution);
+    EXPECT_EQ(20.0f, linear.spring);
+    EXPECT_EQ(2.0f, linear.damping);
+
+    // A motion the kit has no value for is refused and the stored one kept.
+    ClearLog();
+    joint.SetXMotion(5);
+    EXPECT_EQ(ConfigurableJoint::kMotionFree, joint.GetXMotion());
+    EXPECT_TRUE(LoggedError("Joint motion 5 is not one of"));
+    joint.SetZDrive({9, 0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(0, joint.GetZDrive().mode);
+    EXPECT_TRUE(LoggedError("Joint drive mode 9 is not between"));
+}
+
+TEST_F(ConfigurableJointTest, WorldSpaceAxesIgnoreTheBodysRotation)
+{
+    // The body turned a quarter about z: its x axis points along world y.
+    for (bool worldSpace : {false, true})
+    {
+        Rigidbody& body = MakeBody(worldSpace ? "World" : "Local", {0.0f, 0.0f, 0.0f});
+        body.GetGameObject().GetComponent<Transform>()->SetRotation(EulerToQuaternion({0.0f, 0.0f, Radians(90.0f)}));
+        ConfigurableJoint& joint = Add<ConfigurableJoint>(body.GetGameObject());
+        joint.SetConfiguredInWorldSpace(worldSpace);
+        // The world's side of the frame is given in world space.
+        const Vector3f axis = LiveDescription(joint).localAxis[1];
+        SCOPED_TRACE(worldSpace);
+        EXPECT_VECTOR_NEAR(worldSpace ? Vector3f(1.0f, 0.0f, 0.0f) : Vector3f(0.0f, 1.0f, 0.0f), axis, 1e-5f);
+    }
+}
+
+TEST_F(ConfigurableJointTest, SwappedBodiesPutTheOwnBodyAndItsFramesInSlotOne)
+{
+    Rigidbody& own = MakeBody("Own", {0.0f, 0.0f, 0.0f});
+    Rigidbody& other = MakeBody("Other", {2.0f, 0.0f, 0.0f});
+    ConfigurableJoint& joint = Add<ConfigurableJoint>(own.GetGameObject());
+    joint.SetAnchor({0.0f, 1.0f, 0.0f});
+    joint.SetConnectedBody(&other);
+    KitJointDesc desc = LiveDescription(joint);
+    EXPECT_EQ(own.GetActor(), desc.actor[0]);
+    EXPECT_VECTOR_NEAR(Vector3f(0.0f, 1.0f, 0.0f), desc.localAnchor[0], 1e-5f);
+    EXPECT_VECTOR_NEAR(Vector3f(-2.0f, 1.0f, 0.0f), desc.localAnchor[1], 1e-5f);
+
+    joint.SetSwapBodies(true);
+    ASSERT_NE(nullptr, joint.GetKitJoint());
+    desc = LiveDescription(joint);
+    EXPECT_EQ(own.GetActor(), desc.actor[1]);
+    EXPECT_EQ(other.GetActor(), desc.actor[0]);
+    EXPECT_VECTOR_NEAR(Vector3f(0.0f, 1.0f, 0.0f), desc.localAnchor[1], 1e-5f);
+    EXPECT_VECTOR_NEAR(Vector3f(-2.0f, 1.0f, 0.0f), desc.localAnchor[0], 1e-5f);
+
+    // A new secondary axis keeps the pairing: the own body's normal in slot 1.
+    own.GetGameObject().GetComponent<Transform>()->SetRotation(EulerToQuaternion({0.0f, Radians(90.0f), 0.0f}));
+    joint.SetSecondaryAxis({0.0f, 0.0f, 1.0f});
+    desc = LiveDescription(joint);
+    EXPECT_EQ(own.GetActor(), desc.actor[1]);
+    EXPECT_VECTOR_NEAR(Vector3f(0.0f, 0.0f, 1.0f), desc.localNormal[1], 1e-5f);
+    // The other body sees the own body's z, turned a quarter about y: world x.
+    EXPECT_VECTOR_NEAR(Vector3f(1.0f, 0.0f, 0.0f), desc.localNormal[0], 1e-5f);
+
+    // On an inactive joint either switch builds nothing until the game object is activated.
+    own.GetGameObject().Deactivate(0);
+    ASSERT_EQ(nullptr, joint.GetKitJoint());
+    joint.SetSwapBodies(false);
+    joint.SetConfiguredInWorldSpace(true);
+    EXPECT_EQ(nullptr, joint.GetKitJoint());
+    own.GetGameObject().Activate();
+    ASSERT_NE(nullptr, joint.GetKitJoint());
+    EXPECT_EQ(own.GetActor(), LiveDescription(joint).actor[0]);
+}
+
+TEST_F(ConfigurableJointTest, DrivesMoveTheBodyToTheirTargets)
+{
+    // Only x is free: a position drive pulls the body to its target along x and holds it there.
+    Rigidbody* body = nullptr;
+    ConfigurableJoint& joint = Floating(body);
+    joint.SetYMotion(ConfigurableJoint::kMotionLocked);
+    joint.SetZMotion(ConfigurableJoint::kMotionLocked);
+    joint.SetAngularXMotion(ConfigurableJoint::kMotionLocked);
+    joint.SetAngularYMotion(ConfigurableJoint::kMotionLocked);
+    joint.SetAngularZMotion(ConfigurableJoint::kMotionLocked);
+    joint.SetXDrive({1, 50.0f, 10.0f, 1000.0f});
+    joint.SetTargetPosition({1.5f, 0.0f, 0.0f});
+    Step(300);
+    EXPECT_VECTOR_NEAR(Vector3f(1.5f, 0.0f, 0.0f), PositionOf(body->GetGameObject()), 0.02f);
+
+    // A velocity drive runs it at its target speed.
+    joint.SetXDrive({2, 0.0f, 0.0f, 1000.0f});
+    joint.SetTargetVelocity({-2.0f, 0.0f, 0.0f});
+    Step(20);
+    EXPECT_NEAR(-2.0f, body->GetVelocity().x, 0.05f);
+
+    // The twist drive turns it to the target rotation about the axis (x).
+    joint.SetXDrive({0, 0.0f, 0.0f, 1000.0f});
+    joint.SetXMotion(ConfigurableJoint::kMotionLocked);
+    joint.SetAngularXMotion(ConfigurableJoint::kMotionFree);
+    joint.SetAngularXDrive({1, 20.0f, 5.0f, 1000.0f});
+    const float half = Radians(40.0f) * 0.5f;
+    joint.SetTargetRotation(Quaternionf(std::sin(half), 0.0f, 0.0f, std::cos(half)));
+    Step(300);
+    const Quaternionf turned = body->GetRotation();
+    EXPECT_NEAR(40.0f, 2.0f * std::atan2(turned.x, turned.w) * 180.0f / kJointTestPi, 1.0f);
+
+    // An angular velocity drive spins it about the axis at the target rate.
+    joint.SetAngularXDrive({2, 0.0f, 0.0f, 1000.0f});
+    joint.SetTargetAngularVelocity({1.5f, 0.0f, 0.0f});
+    Step(20);
+    EXPECT_NEAR(1.5f, body->GetAngularVelocity().x, 0.05f);
+}
+
+TEST_F(ConfigurableJointTest, NonFiniteTargetsMakeNoKitJoint)
+{
+    Rigidbody* body = nullptr;
+    ConfigurableJoint& joint = Floating(body);
+    ClearLog();
+    joint.SetTargetVelocity({kNaN, 0.0f, 0.0f});
+    EXPECT_EQ(0.0f, LiveDescription(joint).driveLinearVelocity.x) << "the live joint keeps its finite target";
+    joint.SetConnectedBody(PPtr<Rigidbody>());
+    EXPECT_EQ(nullptr, joint.GetKitJoint());
+    EXPECT_TRUE(LoggedError("Invalid parameter because it was infinity or nan."));
+    joint.SetTargetVelocity({0.0f, 0.0f, 0.0f});
+    joint.SetConnectedBody(PPtr<Rigidbody>());
+    EXPECT_NE(nullptr, joint.GetKitJoint());
 }

@@ -77,6 +77,29 @@ namespace OrbelEngine
         public float maximumForce { get { return m_MaximumForce; } set { m_MaximumForce = value; } }
     }
 
+    // How a configurable joint lets one degree of freedom move.
+    public enum ConfigurableJointMotion
+    {
+        Locked = 0,
+        Limited = 1,
+        Free = 2,
+    }
+
+    // Whether a configurable joint turns by its twist and swing drives or by its slerp drive.
+    public enum RotationDriveMode
+    {
+        XYAndZ = 0,
+        Slerp = 1,
+    }
+
+    // How a configurable joint pulls its body back when it strays too far from the joint.
+    public enum JointProjectionMode
+    {
+        None = 0,
+        PositionAndRotation = 1,
+        PositionOnly = 2,
+    }
+
     // Locks its body to the connected body (or the world) in all six degrees of freedom; the
     // members are the Joint's.
     public class FixedJoint : Joint

@@ -124,5 +124,50 @@ namespace OrbelEngine.Tests
             Assert.AreEqual(25f, joint.swing1Limit.limit);
             Assert.AreEqual(0.5f, joint.swing1Limit.bounciness);
         }
+
+        [Test]
+        public void AConfigurableJointStartsFreeAndKeepsWhatIsAssigned()
+        {
+            ConfigurableJoint joint = MakeBody("Free", Vector3.zero).gameObject.AddComponent<ConfigurableJoint>();
+            Assert.AreEqual(ConfigurableJointMotion.Free, joint.xMotion);
+            Assert.AreEqual(ConfigurableJointMotion.Free, joint.angularZMotion);
+            Assert.AreEqual(JointDriveMode.None, joint.slerpDrive.mode);
+            Assert.AreEqual(3.4028235e38f, joint.xDrive.maximumForce);
+            Assert.AreEqual(new Vector3(0f, 1f, 0f), joint.secondaryAxis);
+            Assert.AreEqual(RotationDriveMode.XYAndZ, joint.rotationDriveMode);
+            Assert.AreEqual(0.1f, joint.projectionDistance, 1e-6f);
+            Assert.AreEqual(5f, joint.projectionAngle);
+            Assert.IsFalse(joint.swapBodies);
+
+            joint.angularXMotion = ConfigurableJointMotion.Limited;
+            SoftJointLimit low = new SoftJointLimit();
+            low.limit = -30f;
+            low.bounciness = 0.5f;
+            joint.lowAngularXLimit = low;
+            JointDrive drive = new JointDrive();
+            drive.mode = JointDriveMode.Position;
+            drive.positionSpring = 10f;
+            drive.maximumForce = 4f;
+            joint.zDrive = drive;
+            joint.targetRotation = new Quaternion(0f, 0f, 0f, 2f);
+            joint.targetPosition = new Vector3(1f, 2f, 3f);
+            joint.swapBodies = true;
+            joint.configuredInWorldSpace = true;
+            joint.rotationDriveMode = RotationDriveMode.Slerp;
+
+            Assert.AreEqual(ConfigurableJointMotion.Limited, joint.angularXMotion);
+            Assert.AreEqual(-30f, joint.lowAngularXLimit.limit);
+            Assert.AreEqual(0.5f, joint.lowAngularXLimit.bounce);
+            Assert.AreEqual(JointDriveMode.Position, joint.zDrive.mode);
+            Assert.AreEqual(4f, joint.zDrive.maximumForce);
+            Assert.AreEqual(2f, joint.targetRotation.w, "kept as set, not normalised");
+            Assert.AreEqual(new Vector3(1f, 2f, 3f), joint.targetPosition);
+            Assert.IsTrue(joint.swapBodies);
+            Assert.IsTrue(joint.configuredInWorldSpace);
+            Assert.AreEqual(RotationDriveMode.Slerp, joint.rotationDriveMode);
+
+            Object.DestroyImmediate(joint);
+            Assert.Throws<NullReferenceException>(() => { float unused = joint.projectionAngle; });
+        }
 }
 }
