@@ -3,6 +3,7 @@
 #include "Camera/CameraTargets.h"
 #include "Camera/CameraUtility.h"
 #include "Camera/RenderManager.h"
+#include "Camera/Skybox.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/Quaternion.h"
@@ -887,8 +888,31 @@ Rectf GetCameraOrWindowRect(const Camera* camera)
 
 Material* Camera::GetSkyboxMaterial() const
 {
-    // Skybox materials come with the Skybox component and the render settings.
+    Skybox* skybox = const_cast<Camera*>(this)->GetComponent<Skybox>();
+    if (skybox != nullptr && skybox->GetEnabled())
+        if (Material* material = skybox->GetMaterial())
+            return material;
+    // The scene's own skybox material comes with the render settings.
     return nullptr;
 }
 
-void Camera::RenderSkybox() {}
+void Camera::RenderSkybox()
+{
+    ::RenderSkybox(GetSkyboxMaterial(), *this);
+}
+
+void ClearWithSkybox(bool clearDepth, const Camera* camera)
+{
+    if (camera == nullptr)
+        return;
+    Material* material = camera->GetSkyboxMaterial();
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (material == nullptr || device == nullptr)
+        return;
+    device->SetProjectionMatrix(camera->GetSkyboxProjectionMatrix(camera->GetNear()));
+    device->SetViewMatrix(camera->GetWorldToCameraMatrix());
+    SetClippingPlaneShaderProps(*device);
+    if (clearDepth)
+        device->Clear(kGfxClearDepth | kGfxClearStencil, {0, 0, 0, 0}, 1.0f, 0);
+    ::RenderSkybox(material, *camera);
+}

@@ -5,6 +5,7 @@
 #include "Foundation/Math/Ray.h"
 #include "Foundation/Math/Rect.h"
 #include "Foundation/Math/Vector2.h"
+#include "Camera/IntermediateRenderer.h"
 #include "Foundation/Utilities/BitField.h"
 #include "GfxDevice/GfxDeviceTypes.h"
 #include "ObjectModel/RenderTextureReference.h"
@@ -185,6 +186,9 @@ class Camera : public Behaviour
     Rectf GetRenderRectangle() const;
     void SetRendersIntoIntermediate(bool value) { m_RendersIntoIntermediate = value; }
 
+    // Meshes drawn for this camera only, this frame.
+    IntermediateRendererList& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+
     // Copies every setting, the transform's placement and the game object's layer.
     void CopyFrom(const Camera* other);
     void TransformChanged(int changeMask);
@@ -253,7 +257,12 @@ private:
     Vector3f m_LastPosition = {0.0f, 0.0f, 0.0f};
     bool m_IsCulling = false;
     bool m_IsRendering = false;
+    IntermediateRendererList m_IntermediateRenderers;
 };
+
+// Draws the camera's skybox material with its view, after clearing depth and stencil when
+// asked; nothing without a camera or a material.
+void ClearWithSkybox(bool clearDepth, const Camera* camera);
 
 // The camera's pixel rect with a zero origin, or the window's size for no camera.
 Rectf GetCameraOrWindowRect(const Camera* camera);

@@ -1,8 +1,14 @@
 #include "Camera/CameraModule.h"
 
 #include "Camera/Camera.h"
+#include "Camera/LODGroup.h"
+#include "Camera/SceneSettings.h"
+#include "Camera/Skybox.h"
 
 void RegisterCameraClasses()
 {
     RegisterClass_Camera();
+    RegisterClass_SceneSettings();
+    RegisterClass_LODGroup();
+    RegisterClass_Skybox();
 }

@@ -1,8 +1,11 @@
 #include "Camera/RenderManager.h"
 
 #include "Camera/CameraTargets.h"
+#include "Camera/CullResults.h"
+#include "Camera/RendererScene.h"
 
 #include "Foundation/Memory/Allocation.h"
+#include "Renderers/Renderer.h"
 #include "ObjectModel/ModuleInterfaces.h"
 
 #include <algorithm>
@@ -86,14 +89,22 @@ void RenderManager::RunCameraLoop(CameraContainer& cameras, bool onscreen)
 {
     m_InsideRenderOrCull = true;
     const RectInt savedViewport = m_CurrentViewPort;
+    RendererScene* scene = GetRendererScenePtr();
     for (const PPtr<Camera>& entry : cameras)
     {
         Camera* camera = entry.Resolve();
         m_CurrentCamera = PPtr<Camera>(camera);
-        if (camera != nullptr && gLoopHooks.cullAndRender != nullptr)
-            gLoopHooks.cullAndRender(*camera);
-        if (onscreen && gLoopHooks.afterOnscreenCamera != nullptr)
-            gLoopHooks.afterOnscreenCamera();
+        if (camera != nullptr)
+        {
+            CullResults results;
+            if (camera->GetEnabled())
+                CullCamera(*camera, results);
+            // OnPreCull may have disabled it: culled, not drawn.
+            if (camera->GetEnabled() && gLoopHooks.renderCulled != nullptr)
+                gLoopHooks.renderCulled(*camera, results);
+        }
+        if (onscreen && scene != nullptr)
+            scene->ApplyPendingRemovals();
     }
     if (!onscreen)
         m_CurrentViewPort = savedViewport;
@@ -152,6 +163,11 @@ void RenderManager::InvokeOnRenderObject()
         if (entry->m_Callback != nullptr && entry->GetOwner() != nullptr)
             entry->m_Callback(*entry->GetOwner());
     }
+}
+
+void SyncPreRenderJobs()
+{
+    Renderer::FlushPendingRenderers();
 }
 
 RenderManager& GetRenderManager()

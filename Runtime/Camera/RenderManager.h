@@ -8,6 +8,8 @@
 #include <vector>
 
 // Something the render loops draw when they reach its render-queue index (halos, projectors).
+struct CullResults;
+
 class CustomRenderObject
 {
 public:
@@ -39,8 +41,8 @@ public:
 
     void AddCamera(Camera* camera);
     void RemoveCamera(Camera* camera);
-    // The two camera loops of a frame (off-screen cameras first). Camera rendering fills in the
-    // cull and the render of each camera; without it the loops only walk and apply changes.
+    // The two camera loops of a frame (off-screen cameras first): each enabled camera is culled,
+    // then rendered while it is still enabled. Changes to the lists wait for the loop's end.
     void RenderOffscreenCameras();
     void RenderCameras();
     // Applies the changes queued while a camera loop ran: removals, then additions.
@@ -68,12 +70,11 @@ public:
     void AddOnRenderObject(RenderObjectListNode& node) { m_OnRenderObjectCallbacks.push_back(node); }
     void InvokeOnRenderObject();
 
-    // The cull and render of one camera inside the loops (camera rendering installs them).
+    // The render of one culled camera inside the loops (camera rendering installs it); the
+    // loops cull each enabled camera themselves.
     struct CameraLoopHooks
     {
-        void (*cullAndRender)(Camera& camera) = nullptr;
-        // After each on-screen camera: deferred renderer-scene removals.
-        void (*afterOnscreenCamera)() = nullptr;
+        void (*renderCulled)(Camera& camera, CullResults& cullResults) = nullptr;
     };
     static void SetCameraLoopHooks(const CameraLoopHooks& hooks);
 
@@ -92,6 +93,9 @@ private:
     CustomRenderObjects m_CustomRenderObjects;
     List<Behaviour> m_OnRenderObjectCallbacks;
 };
+
+// Before the cameras render: every renderer waiting for its renderer-scene update gets it.
+void SyncPreRenderJobs();
 
 RenderManager& GetRenderManager();
 RenderManager* GetRenderManagerPtr();

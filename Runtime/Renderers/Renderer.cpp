@@ -76,6 +76,10 @@ Renderer::~Renderer()
         gRendererScene->RemoveRendererFromLODGroup(*m_LODGroup, *this);
     m_LODGroup = nullptr;
     m_PendingNode.RemoveFromList();
+    // A renderer deleted without leaving the scene first must not leave its node behind.
+    if (m_SceneHandle != -1 && gRendererScene)
+        gRendererScene->RemoveRenderer(m_SceneHandle);
+    m_SceneHandle = -1;
 }
 
 // ---- Object and component hooks

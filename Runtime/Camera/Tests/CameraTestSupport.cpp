@@ -40,6 +40,7 @@ TestTargetTextures gTargetTextures;
 void CameraTest::SetUp()
 {
     m_Log = std::make_unique<LogCapture>();
+    RegisterMoreClasses();
     StartSceneRuntime({&RegisterClass_GameManager, &RegisterClass_GlobalGameManager, &RegisterClass_NamedObject, &RegisterClass_Behaviour,
                        &RegisterClass_Transform, &RegisterCameraClasses, &RegisterClass_GraphicsSettings, &RegisterClass_PlayerSettings,
                        &RegisterClass_Texture, &RegisterClass_RenderTexture});

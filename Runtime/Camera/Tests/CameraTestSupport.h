@@ -22,6 +22,8 @@ class CameraTest : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Classes registered with the fixture's own.
+    virtual void RegisterMoreClasses() {}
 
     // An active game object with a Transform and a Camera at the position.
     Camera& MakeCamera(const char* name, const Vector3f& position = {0, 0, 0});

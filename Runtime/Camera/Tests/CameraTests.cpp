@@ -1,6 +1,7 @@
 #include "CameraTestSupport.h"
 #include "TransferTestSupport.h"
 
+#include "Camera/CullResults.h"
 #include "Camera/RenderManager.h"
 
 #include "Foundation/Math/Quaternion.h"
@@ -387,7 +388,7 @@ TEST_F(CameraTest, CameraListsKeepDepthOrderAndPendingChanges)
     s_Enable = &b;
     s_Rendered.clear();
     RenderManager::CameraLoopHooks hooks;
-    hooks.cullAndRender = [](Camera& camera) {
+    hooks.renderCulled = [](Camera& camera, CullResults&) {
         s_Rendered.push_back(camera.GetGameObject().GetName());
         if (s_Enable != nullptr && s_Rendered.back() == "C")
         {

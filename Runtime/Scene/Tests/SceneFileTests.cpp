@@ -60,35 +60,11 @@ protected:
     // Reads every object of the file and wakes them; answers them by name of game object.
     void LoadScene(const std::string& path)
     {
-        PersistentManager& manager = GetPersistentManager();
-        manager.Lock();
-        const int fileIndex = manager.PathToFileIndex(path, true);
-        SerializedDataFile* file = manager.OpenSerializedFile(fileIndex);
-        ASSERT_NE(file, nullptr);
-        std::vector<int32_t> localIDs;
-        file->CollectLocalIDs(localIDs);
-        std::vector<Object*> objects;
-        manager.PushActiveFile(fileIndex);
-        for (int32_t localID : localIDs)
-        {
-            const int instanceID = manager.GetRemapper().InstanceIDOfFileIdentifier({fileIndex, localID});
-            Object* object = nullptr;
-            file->ReadObject(localID, instanceID, kCreateObjectDefault, false, nullptr, object);
-            ASSERT_NE(object, nullptr);
-            objects.push_back(object);
-        }
-        manager.PopActiveFile();
-        manager.Unlock();
-
-        // The queue repairs every loaded object before it wakes any.
-        PostLoadAwakeQueue queue(kMemTempAlloc);
+        const std::vector<Object*> objects = ReadLevelFile(path);
+        ASSERT_FALSE(objects.empty());
         for (Object* object : objects)
-        {
-            queue.Add(*object);
             if (object->GetClassID() == GameObject::kClassID)
                 m_ByName[object->GetName()] = static_cast<GameObject*>(object);
-        }
-        queue.AwakeAll(kDidLoadFromMainThread);
     }
 
     template<class T> T& ComponentOf(const char* name)

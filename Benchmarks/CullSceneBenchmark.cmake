@@ -1,0 +1,1 @@
+orbel_benchmark(CullSceneBenchmark SOURCES ${CMAKE_CURRENT_LIST_DIR}/CullSceneBenchmark.cpp DEPENDS Camera)

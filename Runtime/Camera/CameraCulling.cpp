@@ -1,0 +1,259 @@
+#include "Camera/Camera.h"
+#include "Camera/CameraUtility.h"
+#include "Camera/CullResults.h"
+#include "Camera/LODGroup.h"
+#include "Camera/RendererScene.h"
+
+#include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Math/CullingGeometry.h"
+#include "Renderers/Renderer.h"
+#include "Scene/MessageIdentifier.h"
+#include "Scene/Transform.h"
+#include "Shaders/Shader.h"
+#include "Shaders/Vexil/ParsedShader.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+void SendToGameObject(Component& component, const MessageIdentifier& message)
+{
+    MessageData data;
+    component.SendMessageToGameObject(message, data);
+}
+
+// Fills the five lists: the scene's static and dynamic parts, the global and the camera's
+// intermediate renderers, and (without a terrain module) an empty terrain list.
+void PrepareSceneCulling(Camera& camera, int cullingFlags, CullResults& results)
+{
+    SceneCullingParameters& p = results.sceneCullParameters;
+    RendererScene* scene = GetRendererScenePtr();
+    if (scene != nullptr)
+    {
+        const int staticCount = scene->GetStaticObjectCount();
+        p.renderers[kStaticRenderers] = {scene->GetBounds(), scene->GetNodes(), staticCount};
+        p.renderers[kDynamicRenderers] = {scene->GetBounds() + staticCount, scene->GetNodes() + staticCount, scene->GetDynamicObjectCount()};
+        IntermediateRendererList& global = scene->GetIntermediateRenderers();
+        p.renderers[kSceneIntermediate] = {global.GetBounds(), global.GetNodes(), global.GetCount()};
+    }
+    IntermediateRendererList& own = camera.GetIntermediateRenderers();
+    p.renderers[kCameraIntermediate] = {own.GetBounds(), own.GetNodes(), own.GetCount()};
+    p.renderers[kTerrainRenderers] = {};
+    for (int i = 0; i < kVisibleListCount; ++i)
+    {
+        results.visibleIndices[i].clear();
+        results.visibleIndices[i].reserve(size_t(p.renderers[i].count));
+    }
+
+    CalculateCullingParameters(camera, p);
+    // Occlusion data comes with the baked occlusion runtime; without it culling is by planes.
+    p.useOcclusionCulling = false;
+    p.cullLights = (cullingFlags & kCullFlagNeedsLighting) != 0;
+    p.renderPath = camera.GetRenderingPath();
+
+    LODGroupManager* lods = GetLODGroupManagerInstancePtr();
+    const int groupCount = lods != nullptr ? lods->GetLODGroupCount() : 1;
+    p.lodMaskStorage.assign(size_t(groupCount), 0);
+    p.lodFadeStorage.assign(size_t(groupCount), 0.0f);
+    if (lods != nullptr)
+    {
+        LODParameters lodCamera = {p.lodPosition, p.lodFieldOfView, p.lodOrthoSize, p.isOrthographic};
+        lods->ComputeLODs(lodCamera, p.lodMaskStorage.data(), p.lodFadeStorage.data());
+    }
+    p.lodMasks = p.lodMaskStorage.data();
+    p.lodGroupCount = groupCount;
+}
+
+void CullScene(CullResults& results)
+{
+    SceneCullingParameters& p = results.sceneCullParameters;
+    CullSceneFrustum(p, results.visibleIndices);
+
+    std::vector<BaseRenderer*> willRender;
+    for (int list = 0; list < kVisibleListCount; ++list)
+        for (int index : results.visibleIndices[list])
+        {
+            const SceneNode& node = p.renderers[list].nodes[index];
+            if (node.wantsWillRenderObject)
+                willRender.push_back(node.renderer);
+            VisibleNode visible;
+            visible.renderer = node.renderer;
+            visible.lodFade = 0.0f;
+            results.nodes.push_back(visible);
+        }
+
+    RendererScene* scene = GetRendererScenePtr();
+    if (scene != nullptr)
+    {
+        const std::vector<int>& statics = results.visibleIndices[kStaticRenderers];
+        const std::vector<int>& dynamics = results.visibleIndices[kDynamicRenderers];
+        scene->NotifyBecameVisible(statics.data(), int(statics.size()), dynamics.data(), int(dynamics.size()));
+        // Renderer-scene changes made by the scripts are deferred until the camera has rendered.
+        scene->SetPreventAddRemove(true);
+        for (BaseRenderer* renderer : willRender)
+            if (renderer->GetRendererType() != kRendererIntermediate)
+                SendToGameObject(*static_cast<Renderer*>(renderer), kOnWillRenderObject);
+        scene->SetPreventAddRemove(false);
+    }
+
+    for (VisibleNode& visible : results.nodes)
+    {
+        // Brings a moved renderer's matrix and bounds up to date first.
+        visible.renderer->GetWorldAABB();
+        visible.transformInfo = visible.renderer->GetTransformInfo();
+    }
+}
+} // namespace
+
+void CalculateCullingParameters(const Camera& camera, CullingParameters& p)
+{
+    const Matrix4x4f& worldToClip = camera.GetCullingMatrix();
+    p.worldToClipMatrix = worldToClip;
+    p.position = camera.GetPosition();
+    Plane planes[6];
+    const float farBase = CalculateFarPlaneBase(camera, planes, worldToClip, camera.GetFar(), false);
+    p.lodPosition = p.position;
+    p.lodFieldOfView = camera.GetFov();
+    p.lodOrthoSize = camera.GetOrthographicSize();
+    p.cameraPixelHeight = int(camera.GetPixelRect(true).height);
+    for (int i = 0; i < 6; ++i)
+        p.cullingPlanes[i] = planes[i];
+    p.cullingPlaneCount = 6;
+    p.isOrthographic = camera.GetOrthographic();
+    p.cullingMask = camera.GetCullingMask();
+    const float* distances = camera.GetLayerCullDistances();
+    if (camera.GetLayerCullSpherical())
+    {
+        std::memcpy(p.layerFarCullDistances, distances, sizeof(p.layerFarCullDistances));
+        p.layerCull = kLayerCullSpherical;
+    }
+    else
+    {
+        for (int i = 0; i < 32; ++i)
+            p.layerFarCullDistances[i] = farBase + (distances[i] != 0.0f ? distances[i] : camera.GetFar());
+        p.layerCull = kLayerCullPlanar;
+    }
+}
+
+float CalculateFarPlaneBase(const Camera& camera, Plane planes[6], const Matrix4x4f& worldToClip, float farDistance, bool force)
+{
+    ExtractProjectionPlanes(worldToClip, planes);
+    if (!camera.IsImplicitWorldToCameraMatrix() && !force)
+        return planes[5].m_Distance - farDistance;
+    const Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
+    Vector3f axis = cameraToWorld.GetAxisZ();
+    float length = Magnitude(axis);
+    axis = length > 0.00001f ? axis / length : Vector3f{0, 0, 0};
+    const Vector3f position = cameraToWorld.GetPosition();
+    // The camera looks along -axis: the near plane faces away from the camera, the far plane toward it.
+    planes[4] = {-axis, Dot(axis, position) - camera.GetNear()};
+    planes[5] = {axis, -Dot(axis, position) + farDistance};
+    return -Dot(axis, position);
+}
+
+bool IsNodeVisible(const SceneNode& node, const AABB& bounds, const SceneCullingParameters& p)
+{
+    if (node.layer < 0 || node.layer >= 32 || (p.cullingMask & (1u << node.layer)) == 0 || node.renderer == nullptr || node.disabled)
+        return false;
+    if (node.lodMask != 0)
+    {
+        if (node.lodIndexIntoLODGroup < 0 || node.lodIndexIntoLODGroup >= p.lodGroupCount)
+            return false;
+        if ((p.lodMasks[node.lodIndexIntoLODGroup] & node.lodMask) == 0)
+            return false;
+    }
+    const float distance = p.layerFarCullDistances[node.layer];
+    if (p.layerCull == kLayerCullSpherical)
+        return distance == 0.0f || SqrMagnitude(bounds.m_Center - p.position) <= distance * distance;
+    if (p.layerCull == kLayerCullPlanar)
+    {
+        Plane farPlane = {p.cullingPlanes[5].m_Normal, distance};
+        return TestPlanesAABB(bounds, &farPlane, 1);
+    }
+    return true;
+}
+
+void FilterVisibleNodes(const SceneCullingParameters& p, const RendererCullList& list, std::vector<int>& visible)
+{
+    size_t kept = 0;
+    for (int index : visible)
+        if (IsNodeVisible(list.nodes[index], list.bounds[index], p))
+            visible[kept++] = index;
+    visible.resize(kept);
+}
+
+void CullSceneFrustum(const SceneCullingParameters& p, std::vector<int> outVisible[kVisibleListCount])
+{
+    for (int list = 0; list < kVisibleListCount; ++list)
+    {
+        const RendererCullList& renderers = p.renderers[list];
+        std::vector<int>& visible = outVisible[list];
+        for (int k = 0; k < renderers.count; ++k)
+            if (TestPlanesAABB(renderers.bounds[k], p.cullingPlanes, p.cullingPlaneCount))
+                visible.push_back(k);
+        FilterVisibleNodes(p, renderers, visible);
+    }
+}
+
+void CustomCull(const CullingRequest& request, CullResults& results)
+{
+    Camera& camera = *request.camera;
+    // A camera rendered again from a script run by its own cull (its OnPreCull included) is refused.
+    if (camera.GetIsCulling())
+    {
+        ErrorStringObject("Recursive culling with the same camera is not possible.", camera.GetInstanceID());
+        return;
+    }
+    if (!camera.IsValidToRender())
+        return;
+    camera.SetIsCulling(true);
+    SendToGameObject(camera, kOnPreCull);
+    GameObject* gameObject = camera.GetGameObjectPtr();
+    const bool active = gameObject != nullptr && gameObject->IsActiveInHierarchy() && camera.GetEnabled();
+    if (!active && (request.cullingFlags & kCullFlagForceEvenIfCameraIsNotActive) == 0)
+    {
+        camera.SetIsCulling(false);
+        return;
+    }
+    if (RendererScene* scene = GetRendererScenePtr())
+        scene->UpdateDirtyBounds();
+    PrepareSceneCulling(camera, request.cullingFlags, results);
+
+    if (request.replacementShader != nullptr)
+    {
+        results.replacementShader = request.replacementShader;
+        results.replacementTagID = request.replacementTagID;
+        results.replacementUsesTag = request.replacementUsesTag;
+    }
+    else if (Shader* own = camera.GetReplacementShader().Resolve())
+    {
+        results.replacementShader = own;
+        results.replacementTagID = GetShaderTagID(camera.GetReplacementTag());
+        results.replacementUsesTag = !camera.GetReplacementTag().empty();
+    }
+    CullScene(results);
+    results.isCulled = true;
+    camera.SetIsCulling(false);
+}
+
+void CullCamera(Camera& camera, CullResults& results)
+{
+    CullingRequest request;
+    request.camera = &camera;
+    request.cullingFlags = kCullFlagNeedsLighting | (camera.GetUseOcclusionCulling() ? kCullFlagOcclusionCull : 0);
+    CustomCull(request, results);
+}
+
+void CustomCullWithReplacement(Camera& camera, Shader* replacement, const char* replacementTag, CullResults& results)
+{
+    CullingRequest request;
+    request.camera = &camera;
+    request.replacementShader = replacement;
+    const std::string tag = replacementTag != nullptr ? replacementTag : "";
+    request.replacementTagID = GetShaderTagID(tag);
+    request.replacementUsesTag = !tag.empty();
+    request.cullingFlags = kCullFlagForceEvenIfCameraIsNotActive | kCullFlagNeedsLighting |
+                           (camera.GetUseOcclusionCulling() ? kCullFlagOcclusionCull : 0);
+    CustomCull(request, results);
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Camera/IntermediateRenderer.h"
+#include "Foundation/Math/Matrix4x4.h"
+#include "Foundation/Math/Plane.h"
+
+#include <cstdint>
+#include <vector>
+
+class Camera;
+class Shader;
+
+// The renderer lists culling walks.
+enum CullingListIndex
+{
+    kStaticRenderers = 0,
+    kDynamicRenderers = 1,
+    kSceneIntermediate = 2,
+    kCameraIntermediate = 3,
+    kTerrainRenderers = 4,
+    kVisibleListCount = 5,
+};
+
+// Layer cull modes: none, planar against the far plane's normal, spherical around the camera.
+enum { kLayerCullNone = 0, kLayerCullPlanar = 1, kLayerCullSpherical = 2 };
+
+// Bits of the culling flags.
+enum CullingFlags
+{
+    kCullFlagForceEvenIfCameraIsNotActive = 1,
+    kCullFlagOcclusionCull = 2,
+    kCullFlagNeedsLighting = 4,
+};
+
+struct CullingParameters
+{
+    Vector3f lodPosition = {0, 0, 0};
+    float lodFieldOfView = 0.0f;
+    float lodOrthoSize = 0.0f;
+    int cameraPixelHeight = 0;
+    Plane cullingPlanes[10] = {};
+    int cullingPlaneCount = 0;
+    uint32_t cullingMask = 0;
+    float layerFarCullDistances[32] = {};
+    int layerCull = kLayerCullNone;
+    bool isOrthographic = false;
+    Vector3f lightDir = {0, 0, 0};
+    Matrix4x4f worldToClipMatrix = {};
+    Vector3f position = {0, 0, 0};
+};
+
+// One list of renderers with its bounds.
+struct RendererCullList
+{
+    const AABB* bounds = nullptr;
+    const SceneNode* nodes = nullptr;
+    int count = 0;
+};
+
+struct SceneCullingParameters : CullingParameters
+{
+    RendererCullList renderers[kVisibleListCount];
+    const uint8_t* lodMasks = nullptr;
+    int lodGroupCount = 0;
+    bool useOcclusionCulling = false;
+    bool useShadowCasterCulling = false;
+    bool excludeLightmappedShadowCasters = false;
+    bool cullLights = false;
+    int renderPath = 1;
+    std::vector<uint8_t> lodMaskStorage;
+    std::vector<float> lodFadeStorage;
+};
+
+// A visible renderer with a copy of its transform information.
+struct VisibleNode
+{
+    BaseRenderer::TransformInfo transformInfo;
+    BaseRenderer* renderer = nullptr;
+    float lodFade = 0.0f;
+};
+
+// What one camera's cull found. Made empty, filled by one cull, read by the render loop, then
+// destroyed with the camera's render.
+struct CullResults
+{
+    std::vector<int> visibleIndices[kVisibleListCount];
+    std::vector<VisibleNode> nodes;
+    std::vector<int> shadowedLights;
+    SceneCullingParameters sceneCullParameters;
+    Shader* replacementShader = nullptr;
+    int replacementTagID = 0;
+    bool replacementUsesTag = false;
+    bool isCulled = false;
+};
+
+// What an explicit cull names: the camera, its replacement and the culling flags.
+struct CullingRequest
+{
+    Camera* camera = nullptr;
+    Shader* replacementShader = nullptr;
+    int replacementTagID = 0;
+    bool replacementUsesTag = false;
+    int cullingFlags = 0;
+};
+
+// The frame culls of a camera: by the render manager (flags 4, or 6 with occlusion culling),
+// and explicit renders (flags 5, or 7), which cull an inactive or disabled camera too.
+void CullCamera(Camera& camera, CullResults& results);
+void CustomCullWithReplacement(Camera& camera, Shader* replacement, const char* replacementTag, CullResults& results);
+void CustomCull(const CullingRequest& request, CullResults& results);
+
+void CalculateCullingParameters(const Camera& camera, CullingParameters& out);
+// The planes of the matrix; near and far rebuilt exactly from the camera unless its view is
+// custom. Answers the far-plane base (the far plane's distance is base + far).
+float CalculateFarPlaneBase(const Camera& camera, Plane outPlanes[6], const Matrix4x4f& worldToClip, float farDistance, bool force);
+
+// The indices of the list's entries that pass the planes, then the layer, LOD and distance tests.
+void CullSceneFrustum(const SceneCullingParameters& parameters, std::vector<int> outVisible[kVisibleListCount]);
+bool IsNodeVisible(const SceneNode& node, const AABB& bounds, const SceneCullingParameters& parameters);
+void FilterVisibleNodes(const SceneCullingParameters& parameters, const RendererCullList& list, std::vector<int>& inOutVisible);

@@ -1,0 +1,502 @@
+// Culling over the renderer scene: frustum and culling mask, layer distances, LOD masks,
+// visibility notices, handles, intermediate renderers and re-entrant culls.
+#include "CameraTestSupport.h"
+#include "TransferTestSupport.h"
+
+#include "Camera/CullResults.h"
+#include "Camera/LODGroup.h"
+#include "Camera/RenderManager.h"
+#include "Camera/RendererScene.h"
+
+#include "Foundation/Math/MathConstants.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "Renderers/Renderer.h"
+#include "SerializedWriter/SerializedFileWriter.h"
+#include "Scene/GameObjectUtility.h"
+#include "Scene/MessageHandler.h"
+#include "Scene/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <map>
+
+// A renderer with fixed local bounds that records, in one shared log, the visibility and
+// will-render messages its game object hears.
+class CullTestRenderer : public Renderer
+{
+    ORBEL_CLASS(CullTestRenderer, Renderer, 224)
+    CullTestRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(label, mode, kRendererMesh) {}
+    void Render(int, const VertexChannelBinding&) override {}
+    void ComputeLocalBounds() override { m_TransformInfo.localAABB = {{0, 0, 0}, {0.5f, 0.5f, 0.5f}}; }
+    static void InitializeClass();
+};
+ORBEL_DECLARE_CLASS_ENTRY(CullTestRenderer);
+
+namespace
+{
+std::vector<std::string> gHeard;
+// Run from OnWillRenderObject and OnPreCull, when set.
+void (*gOnWillRender)(CullTestRenderer& renderer) = nullptr;
+void (*gOnPreCull)(CullTestRenderer& component) = nullptr;
+
+template<const MessageIdentifier* Message>
+void Record(Object* receiver, int, MessageData&)
+{
+    CullTestRenderer* renderer = static_cast<CullTestRenderer*>(receiver);
+    gHeard.push_back(std::string(renderer->GetGameObject().GetName()) + " " + Message->name);
+    if (Message == &kOnWillRenderObject && gOnWillRender != nullptr)
+        gOnWillRender(*renderer);
+    if (Message == &kOnPreCull && gOnPreCull != nullptr)
+        gOnPreCull(*renderer);
+}
+} // namespace
+
+ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(CullTestRenderer, &CullTestRenderer::InitializeClass, nullptr, nullptr)
+
+void CullTestRenderer::InitializeClass()
+{
+    RegisterMessageHandler(kClassID, kOnBecameVisible, &Record<&kOnBecameVisible>, 0);
+    RegisterMessageHandler(kClassID, kOnBecameInvisible, &Record<&kOnBecameInvisible>, 0);
+    RegisterMessageHandler(kClassID, kOnWillRenderObject, &Record<&kOnWillRenderObject>, 0);
+    RegisterMessageHandler(kClassID, kOnPreCull, &Record<&kOnPreCull>, 0);
+}
+
+namespace
+{
+typedef std::vector<std::string> NameList;
+
+class CullingTest : public CameraTest
+{
+protected:
+    void SetUp() override
+    {
+        gHeard.clear();
+        gOnWillRender = nullptr;
+        gOnPreCull = nullptr;
+        CameraTest::SetUp();
+    }
+    void RegisterMoreClasses() override
+    {
+        RegisterClass_Renderer();
+        RegisterClass_CullTestRenderer();
+    }
+
+    CullTestRenderer& MakeRenderer(const char* name, const Vector3f& position, int layer = 0)
+    {
+        static const char* const kComponents[] = {"Transform", "CullTestRenderer", nullptr};
+        GameObject& gameObject = CreateGameObject(name, kComponents);
+        gameObject.SetLayer(unsigned(layer));
+        gameObject.GetComponent<Transform>()->SetPosition(position);
+        return *gameObject.GetComponent<CullTestRenderer>();
+    }
+    // A camera at the origin looking down world -z (turned half round).
+    Camera& MakeViewer(const char* name)
+    {
+        Camera& camera = MakeCamera(name);
+        camera.GetComponent<Transform>()->SetRotation({0, 1, 0, 0});
+        return camera;
+    }
+    static NameList Cull(Camera& camera)
+    {
+        Renderer::FlushPendingRenderers();
+        CullResults results;
+        CullCamera(camera, results);
+        NameList names;
+        for (const VisibleNode& node : results.nodes)
+            names.push_back(static_cast<Renderer*>(node.renderer)->GetGameObject().GetName());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static RendererScene& Scene() { return GetRendererScene(); }
+
+    // Writes every live game object with its components into a level file, deletes them all and
+    // reads the file back as a level is read. Answers the loaded game objects by name.
+    static std::map<std::string, GameObject*> WriteAndLoadLevel()
+    {
+        std::vector<int> ids;
+        Object::FindAllDerivedObjects(GameObject::kClassID, &ids, false);
+        SerializedFileWriter writer;
+        int32_t localID = 1;
+        for (int id : ids)
+        {
+            GameObject* gameObject = static_cast<GameObject*>(FindObjectByInstanceID(id));
+            writer.AddObject(gameObject, localID++);
+            for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+                writer.AddObject(gameObject->GetComponentPtrAtIndex(i), localID++);
+        }
+        char folder[] = "/tmp/orbel-culling-XXXXXX";
+        const std::string path = std::string(mkdtemp(folder)) + "/level1";
+        EXPECT_TRUE(writer.WriteToFile(path));
+        DeleteLiveObjects();
+        Renderer::FlushPendingRenderers();
+
+        std::map<std::string, GameObject*> byName;
+        for (Object* object : ReadLevelFile(path))
+            if (object->GetClassID() == GameObject::kClassID)
+                byName[object->GetName()] = static_cast<GameObject*>(object);
+        std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+        return byName;
+    }
+};
+} // namespace
+
+TEST_F(CullingTest, FrustumCullingMaskAndLayerDistances)
+{
+    Camera& camera = MakeViewer("Eye");
+    MakeRenderer("Ahead", {0, 0, -10});
+    MakeRenderer("Behind", {0, 0, 10});
+    MakeRenderer("Beside", {100, 0, -10});
+    MakeRenderer("Far", {0, 0, -2000});
+    MakeRenderer("Layer5", {0, 0, -20}, 5);
+    MakeRenderer("Near8", {0, 0, -40}, 8);
+    MakeRenderer("Far8", {0, 0, -60}, 8);
+    EXPECT_EQ((NameList{"Ahead", "Far8", "Layer5", "Near8"}), Cull(camera));
+
+    camera.SetCullingMask(~(1u << 5));
+    EXPECT_EQ((NameList{"Ahead", "Far8", "Near8"}), Cull(camera));
+
+    // Layer 8 ends at 50 along the view axis; 0 means the far plane.
+    float distances[32] = {};
+    distances[8] = 50.0f;
+    camera.SetLayerCullDistances(distances);
+    EXPECT_EQ((NameList{"Ahead", "Near8"}), Cull(camera));
+
+    // Spherical: the centre's distance counts, so a renderer off to the side at 45 along the
+    // axis but 30 across is beyond 50.
+    MakeRenderer("Aside8", {-25, 0, -45}, 8);
+    EXPECT_EQ((NameList{"Ahead", "Aside8", "Near8"}), Cull(camera));
+    camera.SetLayerCullSpherical(true);
+    EXPECT_EQ((NameList{"Ahead", "Near8"}), Cull(camera));
+
+    // An invalid camera culls nothing, without an error.
+    camera.SetNear(5000.0f);
+    EXPECT_EQ(NameList{}, Cull(camera));
+    EXPECT_EQ(NameList{}, LoggedErrors());
+}
+
+TEST_F(CullingTest, VisibilityNoticesOncePerFrameAcrossCameras)
+{
+    Camera& a = MakeViewer("A");
+    Camera& b = MakeViewer("B");
+    CullTestRenderer& seen = MakeRenderer("Seen", {0, 0, -10});
+    Cull(a);
+    Cull(b);
+    EXPECT_EQ((NameList{"Seen OnBecameVisible"}), gHeard);
+    Scene().NotifyBecameInvisible();
+    // Next frame it is still seen: nothing new.
+    Cull(a);
+    Scene().NotifyBecameInvisible();
+    EXPECT_EQ((NameList{"Seen OnBecameVisible"}), gHeard);
+    // Then moved out of both views: one notice at the end of the first frame neither sees it.
+    seen.GetComponent<Transform>()->SetPosition({0, 0, 50});
+    Cull(a);
+    Cull(b);
+    EXPECT_EQ(1u, gHeard.size());
+    Scene().NotifyBecameInvisible();
+    EXPECT_EQ((NameList{"Seen OnBecameVisible", "Seen OnBecameInvisible"}), gHeard);
+    Scene().NotifyBecameInvisible();
+    EXPECT_EQ(2u, gHeard.size());
+}
+
+TEST_F(CullingTest, RemovalSwapsTheLastNodeIntoTheFreedSlot)
+{
+    std::vector<CullTestRenderer*> renderers;
+    for (const char* name : {"R0", "R1", "R2", "R3", "R4"})
+        renderers.push_back(&MakeRenderer(name, {0, 0, -10}));
+    Renderer::FlushPendingRenderers();
+    ASSERT_EQ(5, Scene().GetNodeCount());
+    ASSERT_EQ(4, renderers[4]->GetSceneHandle());
+    renderers[3]->SetEnabled(false);
+    EXPECT_EQ(-1, renderers[3]->GetSceneHandle());
+    EXPECT_EQ(4, Scene().GetNodeCount());
+    EXPECT_EQ(3, renderers[4]->GetSceneHandle());
+    EXPECT_EQ(static_cast<BaseRenderer*>(renderers[4]), Scene().GetNode(3).renderer);
+
+    for (int handle : {-1, 4})
+    {
+        LogCapture::s_Entries.clear();
+        Scene().RemoveRenderer(handle);
+        EXPECT_EQ((NameList{"Invalid SceneHandle"}), LoggedErrors());
+    }
+    EXPECT_EQ(4, Scene().GetNodeCount());
+}
+
+TEST_F(CullingTest, ScriptsDuringCullingDeferSceneChangesAndCannotCullTheSameCamera)
+{
+    Camera& camera = MakeViewer("Eye");
+    CullTestRenderer& watcher = MakeRenderer("Watcher", {0, 0, -10});
+    MakeRenderer("Other", {1, 0, -10});
+    Renderer::FlushPendingRenderers();
+    Scene().SetNodeWillRenderObject(watcher.GetSceneHandle(), true);
+
+    static Camera* s_Camera = nullptr;
+    static int s_AddResult = 0;
+    s_Camera = &camera;
+    gOnWillRender = [](CullTestRenderer& renderer) {
+        // Re-entrant cull: refused with the error, the outer cull goes on.
+        CullResults inner;
+        CullCamera(*s_Camera, inner);
+        EXPECT_FALSE(inner.isCulled);
+        s_AddResult = GetRendererScene().AddRenderer(renderer, 0, AABB::zero);
+        renderer.SetEnabled(false);
+    };
+    CullResults results;
+    CullCamera(camera, results);
+    EXPECT_TRUE(results.isCulled);
+    EXPECT_EQ(2u, results.nodes.size());
+    EXPECT_EQ(-1, s_AddResult);
+    EXPECT_EQ((NameList{"Recursive culling with the same camera is not possible."}), LoggedErrors());
+    // The removal waits: the node is disabled, so a later cull skips it, and goes when applied.
+    EXPECT_EQ(2, Scene().GetNodeCount());
+    gOnWillRender = nullptr;
+    EXPECT_EQ((NameList{"Other"}), Cull(camera));
+    Scene().ApplyPendingRemovals();
+    EXPECT_EQ(1, Scene().GetNodeCount());
+}
+
+TEST_F(CullingTest, OnPreCullRenderingTheSameCameraIsRefused)
+{
+    // The camera's own OnPreCull runs before culling proper; a cull started from there is
+    // refused as well instead of recursing, and the outer cull goes on.
+    Camera& camera = MakeViewer("Eye");
+    AddComponentByClassID(camera.GetGameObject(), CullTestRenderer::kClassID, nullptr);
+    MakeRenderer("Ahead", {0, 0, -10});
+    static Camera* s_Camera = nullptr;
+    static int s_Calls = 0;
+    s_Camera = &camera;
+    s_Calls = 0;
+    gOnPreCull = [](CullTestRenderer&) {
+        ++s_Calls;
+        CullResults inner;
+        CullCamera(*s_Camera, inner);
+        EXPECT_FALSE(inner.isCulled);
+    };
+    NameList seen = Cull(camera);
+    EXPECT_EQ(1, s_Calls);
+    EXPECT_NE(seen.end(), std::find(seen.begin(), seen.end(), "Ahead"));
+    EXPECT_EQ((NameList{"Recursive culling with the same camera is not possible."}), LoggedErrors());
+}
+
+TEST_F(CullingTest, IntermediateMeshesAreSeenByTheirCameraOrByAll)
+{
+    Camera& a = MakeViewer("A");
+    Camera& b = MakeViewer("B");
+    Matrix4x4f ahead;
+    ahead.SetIdentity();
+    ahead.Get(2, 3) = -10.0f;
+    DrawMeshIntermediate(ahead, nullptr, PPtr<Material>(), 3, true, true, 0, &a);
+    MeshIntermediateRenderer* global = DrawMeshIntermediate(ahead, nullptr, PPtr<Material>(), 40, true, true, 0, nullptr);
+    ASSERT_NE(global, nullptr);
+    EXPECT_EQ(0, global->GetLayer());
+    CullResults resultsA, resultsB;
+    CullCamera(a, resultsA);
+    CullCamera(b, resultsB);
+    EXPECT_EQ(2u, resultsA.nodes.size());
+    EXPECT_EQ(1u, resultsB.nodes.size());
+    EXPECT_EQ(static_cast<BaseRenderer*>(global), resultsB.nodes[0].renderer);
+    // The frame's end takes the global one; the camera's list goes with its render.
+    Scene().ClearIntermediateRenderers();
+    a.GetIntermediateRenderers().Clear(0);
+    CullResults after;
+    CullCamera(a, after);
+    EXPECT_TRUE(after.nodes.empty());
+}
+
+TEST_F(CullingTest, LODSelectionByDistanceBiasAndForcedLevels)
+{
+    Camera& camera = MakeViewer("Eye");
+    static const char* const kGroup[] = {"Transform", "LODGroup", nullptr};
+    GameObject& groupObject = CreateGameObject("Group", kGroup);
+    groupObject.GetComponent<Transform>()->SetPosition({0, 0, -1});
+    LODGroup& group = *groupObject.GetComponent<LODGroup>();
+    CullTestRenderer& fine = MakeRenderer("Fine", {0, 0, -1});
+    CullTestRenderer& coarse = MakeRenderer("Coarse", {0, 0, -1});
+    CullTestRenderer& both = MakeRenderer("Both", {0, 0, -1});
+    Renderer::FlushPendingRenderers();
+    std::vector<LOD> lods(3);
+    const float heights[3] = {0.6f, 0.3f, 0.1f};
+    for (int i = 0; i < 3; ++i)
+        lods[size_t(i)].screenRelativeHeight = heights[i];
+    lods[0].renderers = {{PPtr<Renderer>(&fine)}, {PPtr<Renderer>(&both)}};
+    lods[1].renderers = {{PPtr<Renderer>(&coarse)}};
+    lods[2].renderers = {{PPtr<Renderer>(&both)}};
+    group.SetLODs(lods);
+    group.SetSize(1.0f);
+    EXPECT_EQ(0b101u, Scene().GetNode(both.GetSceneHandle()).lodMask);
+
+    // At distance 1 from a 60-degree camera the relative height is 1 / (2 tan 30) = 0.866: LOD 0.
+    EXPECT_EQ((NameList{"Both", "Fine"}), Cull(camera));
+    // At 2.5: 0.346, LOD 1. At 10: 0.087, nothing.
+    groupObject.GetComponent<Transform>()->SetPosition({0, 0, -2.5f});
+    EXPECT_EQ((NameList{"Coarse"}), Cull(camera));
+    groupObject.GetComponent<Transform>()->SetPosition({0, 0, -10});
+    EXPECT_EQ(NameList{}, Cull(camera));
+    // A bias of 2 doubles the relative height: 0.173, LOD 2.
+    GetLODGroupManagerInstance().SetLODBias(2.0f);
+    EXPECT_EQ((NameList{"Both"}), Cull(camera));
+    GetLODGroupManagerInstance().SetLODBias(1.0f);
+
+    // A forced level holds at any distance; -1 resumes; a level past the last only warns.
+    group.ForceLOD(1);
+    EXPECT_EQ((NameList{"Coarse"}), Cull(camera));
+    group.ForceLOD(3);
+    EXPECT_NE(std::string::npos, m_Log->AllText().find("SetLODs: Attempting to force a LOD outside the number available LODs"));
+    EXPECT_EQ((NameList{"Coarse"}), Cull(camera));
+    group.ForceLOD(-1);
+    EXPECT_EQ(NameList{}, Cull(camera));
+
+    // Close up with the maximum level 1, LOD 0 is never chosen.
+    groupObject.GetComponent<Transform>()->SetPosition({0, 0, -1});
+    GetLODGroupManagerInstance().SetMaximumLODLevel(1);
+    EXPECT_EQ((NameList{"Coarse"}), Cull(camera));
+    GetLODGroupManagerInstance().SetMaximumLODLevel(0);
+
+    // A transition height of 0.1 on the level of height 0.6 gives a fade band of
+    // 1 / 0.5 - 1 / 0.6 = 1/3 before the switch distance 1 / 0.6: at 1.5 (half-way into the
+    // band, camera distance 1.5 / (2 tan 30)) both levels are drawn with fade 0.5.
+    group.SetScreenRelativeTransitionHeight(0.1f);
+    group.SetSize(1.0f);
+    groupObject.GetComponent<Transform>()->SetPosition({0, 0, -1.5f / (2.0f * std::tan(kPI / 6.0f))});
+    LODParameters lodCamera = {{0, 0, 0}, 60.0f, 5.0f, false};
+    std::vector<uint8_t> masks(size_t(GetLODGroupManagerInstance().GetLODGroupCount()));
+    std::vector<float> fades(masks.size());
+    GetLODGroupManagerInstance().ComputeLODs(lodCamera, masks.data(), fades.data());
+    EXPECT_EQ(0b11, masks[size_t(group.GetLODGroupIndex())]);
+    EXPECT_NEAR(0.5f, fades[size_t(group.GetLODGroupIndex())], 1e-3f);
+    group.SetScreenRelativeTransitionHeight(0.0f);
+    group.SetSize(1.0f);
+
+    // A disabled group hides its renderers; a deactivated one shows them all untested.
+    group.SetEnabled(false);
+    EXPECT_EQ(NameList{}, Cull(camera));
+    groupObject.SetActive(false);
+    EXPECT_EQ((NameList{"Both", "Coarse", "Fine"}), Cull(camera));
+}
+
+TEST_F(CullingTest, LODGroupRecordsStayDenseAndFilesAreChecked)
+{
+    static const char* const kGroup[] = {"Transform", "LODGroup", nullptr};
+    LODGroup& first = *CreateGameObject("First", kGroup).GetComponent<LODGroup>();
+    LODGroup& second = *CreateGameObject("Second", kGroup).GetComponent<LODGroup>();
+    LODGroup& third = *CreateGameObject("Third", kGroup).GetComponent<LODGroup>();
+    CullTestRenderer& renderer = MakeRenderer("Shared", {0, 0, 0});
+    Renderer::FlushPendingRenderers();
+    std::vector<LOD> lods(1);
+    lods[0].screenRelativeHeight = 0.5f;
+    lods[0].renderers = {{PPtr<Renderer>(&renderer)}};
+    third.SetLODs(lods);
+    EXPECT_EQ(3, third.GetLODGroupIndex());
+    // The middle group goes: the last record moves into its slot and its renderer follows.
+    second.GetGameObject().SetActive(false);
+    EXPECT_EQ(2, third.GetLODGroupIndex());
+    EXPECT_EQ(3, GetLODGroupManagerInstance().GetLODGroupCount());
+    EXPECT_EQ(2, Scene().GetNode(renderer.GetSceneHandle()).lodIndexIntoLODGroup);
+    // A renderer claimed by a second group keeps its first, with the warning.
+    first.SetLODs(lods);
+    EXPECT_NE(std::string::npos,
+              m_Log->AllText().find("Renderer 'Shared' is registered with more than one LODGroup ('First' and 'Third')."));
+    EXPECT_EQ(&third, renderer.GetLODGroup());
+
+    // Nine levels (as a file can hold them) register with eight distances and lose the ninth in
+    // the consistency check, here after a round trip through the stored form.
+    std::vector<LOD> nine(9);
+    for (int i = 0; i < 9; ++i)
+        nine[size_t(i)].screenRelativeHeight = 0.9f - 0.1f * float(i);
+    first.SetLODs(nine);
+    EXPECT_EQ(8, GetLODGroupManagerInstance().GetRecord(first.GetLODGroupIndex()).lodCount);
+    LODGroup& loaded = *CreateGameObject("Loaded", kGroup).GetComponent<LODGroup>();
+    GameObject* owner = loaded.GetGameObjectPtr();
+    ReadTransferBytes(WriteTransferBytes(first), loaded);
+    loaded.SetGameObjectInternal(owner);
+    EXPECT_EQ(9, loaded.GetLODCount());
+    loaded.OnLoadedOrCreated(kDidLoadFromMainThread);
+    EXPECT_EQ(8, GetLODGroupManagerInstance().GetRecord(loaded.GetLODGroupIndex()).lodCount);
+    loaded.CheckConsistency();
+    EXPECT_EQ(8, loaded.GetLODCount());
+}
+
+TEST_F(CullingTest, ALoadedLevelCullsByMaskLayerDistanceAndLOD)
+{
+    // Two cameras looking down -z: "Wide" sees every layer, "Narrow" leaves out layer 5 and
+    // (set after loading: layer distances are not stored) ends layer 8 at 50. A LOD group 1 unit
+    // ahead shows its fine level; its coarse level waits.
+    MakeViewer("Wide");
+    MakeViewer("Narrow").SetCullingMask(~(1u << 5));
+    MakeRenderer("Ground", {0, 0, -10});
+    MakeRenderer("Sign5", {0, 0, -20}, 5);
+    MakeRenderer("Tree8", {0, 0, -60}, 8);
+    MakeRenderer("Rock8", {0, 0, -40}, 8);
+    CullTestRenderer& fine = MakeRenderer("Fine", {0, 0, -1});
+    CullTestRenderer& coarse = MakeRenderer("Coarse", {0, 0, -1});
+    static const char* const kGroup[] = {"Transform", "LODGroup", nullptr};
+    GameObject& groupObject = CreateGameObject("Group", kGroup);
+    groupObject.GetComponent<Transform>()->SetPosition({0, 0, -1});
+    std::vector<LOD> lods(2);
+    lods[0].screenRelativeHeight = 0.6f;
+    lods[0].renderers = {{PPtr<Renderer>(&fine)}};
+    lods[1].renderers = {{PPtr<Renderer>(&coarse)}};
+    groupObject.GetComponent<LODGroup>()->SetLODs(lods);
+
+    std::map<std::string, GameObject*> level = WriteAndLoadLevel();
+    for (const char* name : {"Wide", "Narrow", "Group"})
+        ASSERT_EQ(1u, level.count(name)) << name;
+    Camera& loadedWide = *level.at("Wide")->GetComponent<Camera>();
+    Camera& loadedNarrow = *level.at("Narrow")->GetComponent<Camera>();
+    float distances[32] = {};
+    distances[8] = 50.0f;
+    loadedNarrow.SetLayerCullDistances(distances);
+    EXPECT_EQ((NameList{"Fine", "Ground", "Rock8", "Sign5", "Tree8"}), Cull(loadedWide));
+    EXPECT_EQ((NameList{"Fine", "Ground", "Rock8"}), Cull(loadedNarrow));
+    // Moved back to 2.5 the group shows its coarse level; forced, its fine one again.
+    level.at("Group")->GetComponent<Transform>()->SetPosition({0, 0, -2.5f});
+    EXPECT_EQ((NameList{"Coarse", "Ground", "Rock8"}), Cull(loadedNarrow));
+    level.at("Group")->GetComponent<LODGroup>()->ForceLOD(0);
+    EXPECT_EQ((NameList{"Fine", "Ground", "Rock8"}), Cull(loadedNarrow));
+    EXPECT_TRUE(LoggedErrors().empty());
+}
+
+TEST_F(CullingTest, LoadedLODHeightsOutOfOrderOrNaNSelectWithoutFault)
+{
+    // Heights as a damaged file can hold them: each case names the levels seen at distance 1
+    // (relative height 0.866) and 10 (0.087) from a 60-degree camera.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        float heights[3];
+        NameList near, far;
+    } cases[] = {
+        // Rising heights: the first level whose height is below the object's wins.
+        {{0.1f, 0.3f, 0.6f}, {"L0"}, NameList{}},
+        // NaN counts as 0: that level shows at any distance it is reached.
+        {{nan, 0.3f, 0.1f}, {"L0"}, {"L0"}},
+        {{0.6f, nan, 0.1f}, {"L0"}, {"L1"}},
+        // Heights above 1 are clamped: such a level never shows.
+        {{2.0f, 0.3f, 0.01f}, {"L1"}, {"L2"}},
+    };
+    for (const auto& c : cases)
+    {
+        Camera& camera = MakeViewer("Eye");
+        static const char* const kGroup[] = {"Transform", "LODGroup", nullptr};
+        GameObject& groupObject = CreateGameObject("Group", kGroup);
+        groupObject.GetComponent<Transform>()->SetPosition({0, 0, -1});
+        std::vector<LOD> lods(3);
+        for (int i = 0; i < 3; ++i)
+        {
+            lods[size_t(i)].screenRelativeHeight = c.heights[i];
+            const std::string name = "L" + std::to_string(i);
+            lods[size_t(i)].renderers = {{PPtr<Renderer>(&MakeRenderer(name.c_str(), {0, 0, -1}))}};
+        }
+        groupObject.GetComponent<LODGroup>()->SetLODs(lods);
+        std::map<std::string, GameObject*> level = WriteAndLoadLevel();
+        Camera& loaded = *level.at("Eye")->GetComponent<Camera>();
+        const std::string where = std::to_string(c.heights[0]) + " " + std::to_string(c.heights[1]) + " " + std::to_string(c.heights[2]);
+        EXPECT_EQ(c.near, Cull(loaded)) << where;
+        level.at("Group")->GetComponent<Transform>()->SetPosition({0, 0, -10});
+        EXPECT_EQ(c.far, Cull(loaded)) << where;
+        DeleteLiveObjects();
+        Renderer::FlushPendingRenderers();
+    }
+}
