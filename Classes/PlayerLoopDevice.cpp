@@ -55,16 +55,23 @@ public:
 
 AppShellPlayerLoopDevice gDevice;
 
+// The render step the engine installed (the cameras), run after the display is cleared.
+PlayerLoopStepFunc gRenderCameras = nullptr;
+
 void ClearMainDisplay()
 {
     if (GfxDevice* device = GetGfxDeviceUnchecked())
         device->Clear(kGfxClearAll, kClearColor, 1.0f, 0);
+    if (gRenderCameras != nullptr)
+        gRenderCameras();
 }
 }
 
 void InstallPlayerLoopDevice()
 {
     SetPlayerLoopDevice(&gDevice);
+    if (GetPlayerLoopStep(kStepRenderCameras) != ClearMainDisplay)
+        gRenderCameras = GetPlayerLoopStep(kStepRenderCameras);
     SetPlayerLoopStep(kStepRenderCameras, ClearMainDisplay);
 }
 
@@ -73,5 +80,6 @@ void RemovePlayerLoopDevice()
     if (GetPlayerLoopDevice() == &gDevice)
         SetPlayerLoopDevice(nullptr);
     if (GetPlayerLoopStep(kStepRenderCameras) == ClearMainDisplay)
-        SetPlayerLoopStep(kStepRenderCameras, nullptr);
+        SetPlayerLoopStep(kStepRenderCameras, gRenderCameras);
+    gRenderCameras = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "Camera/CameraTargets.h"
 #include "Camera/CameraUtility.h"
+#include "Camera/RenderLoop.h"
 #include "Camera/RenderManager.h"
 #include "Camera/Skybox.h"
 
@@ -212,6 +213,7 @@ Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
 
 Camera::~Camera()
 {
+    DeleteRenderLoop(m_RenderLoop);
     if (RenderManager* manager = GetRenderManagerPtr())
         if (manager->GetCurrentCamera() == this)
             manager->SetCurrentCamera(nullptr);

@@ -15,6 +15,21 @@
 #include <string>
 
 class Material;
+class RenderLoop;
+class Shader;
+struct CullResults;
+
+// Flags of one render.
+enum CameraRenderFlags
+{
+    kRenderFlagExplicit = 1,             // a script's render, not the camera loop's
+    kRenderFlagSetRenderTarget = 2,      // bind the target and set the viewport
+    kRenderFlagPrepareImageFilters = 4,
+    kRenderFlagDontRestore = 8,          // leave the device state as the render left it
+    kRenderFlagRenderAfterOpaque = 0x10,
+    kRenderFlagReplacement = 0x20,       // no pre- and post-render calls, no GUI layer
+    kRenderFlagKeepIntermediates = 0x40, // the camera's one-frame renderers stay
+};
 
 // Clear flags of a camera.
 enum CameraClearFlags
@@ -189,11 +204,27 @@ class Camera : public Behaviour
     // Meshes drawn for this camera only, this frame.
     IntermediateRendererList& GetIntermediateRenderers() { return m_IntermediateRenderers; }
 
+    // --- rendering
+    // A script's render: culls (with the replacement) and renders, the device state saved and
+    // restored around it unless asked not to.
+    void Render(int renderFlags, Shader* replacement = nullptr, const std::string& replacementTag = std::string());
+    // Renders a culled camera; the warning and nothing drawn while it renders already.
+    void RenderCulled(CullResults& cullResults, int renderFlags);
+    // Binds the target (with kRenderFlagSetRenderTarget), sets viewport, matrices and the
+    // built-in shader values.
+    void SetupRender(int renderFlags);
+    void SetupShaderParameters();
+    // Makes the camera current and sets it up for drawing.
+    void SetupAsCurrent();
+    RenderLoop& GetRenderLoop();
+
     // Copies every setting, the transform's placement and the game object's layer.
     void CopyFrom(const Camera* other);
     void TransformChanged(int changeMask);
 
 private:
+    void DoRender(CullResults& cullResults, int renderFlags);
+    void RenderAfterScene();
     void SetTargetBuffersImpl(PPtr<RenderTexture> texture, int colorCount, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
                               int buffersOwner);
     void MarkMatricesDirty()
@@ -258,7 +289,31 @@ private:
     bool m_IsCulling = false;
     bool m_IsRendering = false;
     IntermediateRendererList m_IntermediateRenderers;
+    RenderLoop* m_RenderLoop = nullptr;
 };
+
+// The device state a script's render saves and restores: viewport, targets, the current camera
+// and the world, view and projection matrices.
+class SavedDeviceRenderState
+{
+public:
+    void Save();
+    // Makes the saved camera current again (set up for drawing), then restores the rest.
+    void Restore();
+
+private:
+    int m_Viewport[4] = {};
+    RenderSurfaceHandle m_Colors = nullptr;
+    RenderSurfaceHandle m_Depth = nullptr;
+    Camera* m_Camera = nullptr;
+    int m_CameraInstanceID = 0;
+    Matrix4x4f m_World, m_View, m_Projection;
+    bool m_Saved = false;
+};
+
+// The GUI layer's draw after a camera's render (the GUI module fills it).
+typedef void (*RenderGUILayerFunc)(Camera& camera);
+void SetRenderGUILayerFunc(RenderGUILayerFunc func);
 
 // Draws the camera's skybox material with its view, after clearing depth and stencil when
 // asked; nothing without a camera or a material.

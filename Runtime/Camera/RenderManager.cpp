@@ -7,6 +7,7 @@
 #include "Foundation/Memory/Allocation.h"
 #include "Renderers/Renderer.h"
 #include "ObjectModel/ModuleInterfaces.h"
+#include "ObjectModel/PlayerLoopSteps.h"
 
 #include <algorithm>
 
@@ -14,6 +15,12 @@ namespace
 {
 RenderManager* gRenderManager = nullptr;
 RenderManager::CameraLoopHooks gLoopHooks;
+
+void RenderCamerasStep()
+{
+    if (gRenderManager != nullptr)
+        gRenderManager->RenderFrame();
+}
 } // namespace
 
 CustomRenderObject::~CustomRenderObject() = default;
@@ -68,7 +75,9 @@ void RenderManager::RemoveCamera(Camera* camera)
         RemoveFrom(m_Cameras, camera);
         RemoveFrom(m_OffScreenCameras, camera);
     }
-    if (m_CurrentCamera.GetInstanceID() == camera->GetInstanceID())
+    // A camera that disables itself while it renders stays current until its render ends (its
+    // grab passes and filters read it); the removal applied after the loop moves it on.
+    if (m_CurrentCamera.GetInstanceID() == camera->GetInstanceID() && !camera->GetIsRendering())
         m_CurrentCamera = m_Cameras.empty() ? PPtr<Camera>() : m_Cameras.front();
 }
 
@@ -100,8 +109,13 @@ void RenderManager::RunCameraLoop(CameraContainer& cameras, bool onscreen)
             if (camera->GetEnabled())
                 CullCamera(*camera, results);
             // OnPreCull may have disabled it: culled, not drawn.
-            if (camera->GetEnabled() && gLoopHooks.renderCulled != nullptr)
-                gLoopHooks.renderCulled(*camera, results);
+            if (camera->GetEnabled())
+            {
+                if (gLoopHooks.renderCulled != nullptr)
+                    gLoopHooks.renderCulled(*camera, results);
+                else
+                    camera->RenderCulled(results, kRenderFlagSetRenderTarget);
+            }
         }
         if (onscreen && scene != nullptr)
             scene->ApplyPendingRemovals();
@@ -165,6 +179,15 @@ void RenderManager::InvokeOnRenderObject()
     }
 }
 
+void RenderManager::RenderFrame()
+{
+    m_CamerasRenderedThisFrame = 0;
+    SyncPreRenderJobs();
+    RenderOffscreenCameras();
+    RenderCameras();
+    m_CamerasRenderedLastFrame = m_CamerasRenderedThisFrame;
+}
+
 void SyncPreRenderJobs()
 {
     Renderer::FlushPendingRenderers();
@@ -184,10 +207,13 @@ void InitializeRenderManager()
 {
     if (gRenderManager == nullptr)
         gRenderManager = ORBEL_NEW(RenderManager, kMemRenderer)();
+    SetPlayerLoopStep(kStepRenderCameras, &RenderCamerasStep);
 }
 
 void CleanupRenderManager()
 {
+    if (GetPlayerLoopStep(kStepRenderCameras) == &RenderCamerasStep)
+        SetPlayerLoopStep(kStepRenderCameras, nullptr);
     ORBEL_DELETE(gRenderManager, kMemRenderer);
     gRenderManager = nullptr;
 }

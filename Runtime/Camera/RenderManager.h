@@ -70,13 +70,19 @@ public:
     void AddOnRenderObject(RenderObjectListNode& node) { m_OnRenderObjectCallbacks.push_back(node); }
     void InvokeOnRenderObject();
 
-    // The render of one culled camera inside the loops (camera rendering installs it); the
-    // loops cull each enabled camera themselves.
+    // Stands in for the render of one culled camera inside the loops, when set (tests watch
+    // the loops with it); without it each camera renders with Camera::RenderCulled.
     struct CameraLoopHooks
     {
         void (*renderCulled)(Camera& camera, CullResults& cullResults) = nullptr;
     };
     static void SetCameraLoopHooks(const CameraLoopHooks& hooks);
+
+    // Cameras rendered since the frame's render step began, and in the last whole frame.
+    void CountRenderedCamera() { ++m_CamerasRenderedThisFrame; }
+    int GetCamerasRenderedLastFrame() const { return m_CamerasRenderedLastFrame; }
+    // The frame's render step: renderers' scene updates, then off-screen and on-screen cameras.
+    void RenderFrame();
 
 private:
     static void RemoveFrom(CameraContainer& list, Camera* camera);
@@ -92,6 +98,8 @@ private:
     RectInt m_CurrentViewPort = {0, 0, 128, 128};
     CustomRenderObjects m_CustomRenderObjects;
     List<Behaviour> m_OnRenderObjectCallbacks;
+    int m_CamerasRenderedThisFrame = 0;
+    int m_CamerasRenderedLastFrame = 0;
 };
 
 // Before the cameras render: every renderer waiting for its renderer-scene update gets it.

@@ -478,7 +478,7 @@ TEST_F(CullingTest, LoadedLODHeightsOutOfOrderOrNaNSelectWithoutFault)
     };
     for (const auto& c : cases)
     {
-        Camera& camera = MakeViewer("Eye");
+        MakeViewer("Eye");
         static const char* const kGroup[] = {"Transform", "LODGroup", nullptr};
         GameObject& groupObject = CreateGameObject("Group", kGroup);
         groupObject.GetComponent<Transform>()->SetPosition({0, 0, -1});

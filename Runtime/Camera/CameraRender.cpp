@@ -1,0 +1,277 @@
+// One camera's render from its cull results: set-up of target, viewport, matrices and built-in
+// values, the scripts' pre- and post-render calls, the render loop, the calls after the scene,
+// and the explicit renders scripts ask for.
+#include "Camera/Camera.h"
+#include "Camera/CameraTargets.h"
+#include "Camera/CameraUtility.h"
+#include "Camera/CullResults.h"
+#include "Camera/RenderLoop.h"
+#include "Camera/RenderManager.h"
+
+#include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Math/MathConstants.h"
+#include "GfxDevice/BuiltinShaderParams.h"
+#include "GfxDevice/GfxDevice.h"
+#include "ObjectModel/ModuleInterfaces.h"
+#include "Scene/MessageIdentifier.h"
+#include "Scene/TimeManager.h"
+#include "Scene/Transform.h"
+#include "Shaders/PropertySheet.h"
+#include "Shaders/Shader.h"
+#include "Shaders/ShaderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+RenderGUILayerFunc gRenderGUILayer = nullptr;
+
+void SetBuiltinVector(GfxDevice& device, const char* name, float x, float y, float z, float w)
+{
+    int index = -1;
+    if (!FindBuiltinVector(name, index))
+        return;
+    float* v = device.GetBuiltinValues().GetVector(index);
+    v[0] = x;
+    v[1] = y;
+    v[2] = z;
+    v[3] = w;
+}
+
+void SetBuiltinMatrix(GfxDevice& device, const char* name, const Matrix4x4f& matrix)
+{
+    int index = -1;
+    if (FindBuiltinMatrix(name, index))
+        std::copy(matrix.m_Data, matrix.m_Data + 16, device.GetBuiltinValues().GetMatrix(index));
+}
+
+// The transform's placement without its scale.
+Matrix4x4f UnscaledLocalToWorld(Transform& transform)
+{
+    Matrix4x4f m;
+    m.MakePositionRotation(transform.GetPosition(), transform.GetRotation());
+    return m;
+}
+
+void SendToCamera(Camera& camera, const MessageIdentifier& message)
+{
+    MessageData data;
+    camera.SendMessageToGameObject(message, data);
+}
+} // namespace
+
+void SetRenderGUILayerFunc(RenderGUILayerFunc func)
+{
+    gRenderGUILayer = func;
+}
+
+RenderLoop& Camera::GetRenderLoop()
+{
+    if (m_RenderLoop == nullptr)
+        m_RenderLoop = CreateRenderLoop(*this);
+    return *m_RenderLoop;
+}
+
+void Camera::SetupShaderParameters()
+{
+    GfxDevice& device = GetGfxDevice();
+    const Vector3f position = GetPosition();
+    SetBuiltinVector(device, "_WorldSpaceCameraPos", position.x, position.y, position.z, 0.0f);
+    if (Transform* transform = GetComponent<Transform>())
+    {
+        const Matrix4x4f cameraToWorld = UnscaledLocalToWorld(*transform);
+        Matrix4x4f worldToCamera;
+        worldToCamera.MakeInversePositionRotation(transform->GetPosition(), transform->GetRotation());
+        SetBuiltinMatrix(device, "_WorldToCamera", worldToCamera);
+        SetBuiltinMatrix(device, "_CameraToWorld", cameraToWorld);
+        if (Vexil::PropertySheet* globals = Vexil::GetGlobalProperties())
+        {
+            Matrix4x4f reflection = cameraToWorld;
+            reflection.Scale({1, -1, 1});
+            globals->SetMatrix(FastPropertyName("_Reflection"), 1, reflection.m_Data);
+        }
+    }
+    SetClippingPlaneShaderProps(device);
+
+    const TimeManager* time = GetTimeManagerPtr();
+    const float t = time != nullptr ? float(time->GetTimeSinceLevelLoad()) : 0.0f;
+    SetBuiltinVector(device, "_Time", t / 20.0f, t, t * 2.0f, t * 3.0f);
+    SetBuiltinVector(device, "_SinTime", std::sin(t / 8.0f), std::sin(t / 4.0f), std::sin(t / 2.0f), std::sin(t));
+    SetBuiltinVector(device, "_CosTime", std::cos(t / 8.0f), std::cos(t / 4.0f), std::cos(t / 2.0f), std::cos(t));
+    SetBuiltinVector(device, "_PiTime", std::fmod(t, kPI), std::fmod(2.0f * t, kPI), std::fmod(3.0f * t, kPI), std::fmod(4.0f * t, kPI));
+    const float delta = std::clamp(time != nullptr ? time->GetDeltaTime() : 0.0f, 0.005f, 0.2f);
+    const float smooth = std::clamp(time != nullptr ? time->GetSmoothDeltaTime() : 0.0f, 0.005f, 0.2f);
+    SetBuiltinVector(device, "orbel_DeltaTime", delta, 1.0f / delta, smooth, 1.0f / smooth);
+
+    const float nearClip = GetProjectionNear();
+    const float farClip = GetProjectionFar();
+    SetBuiltinVector(device, "_ProjectionParams", device.GetInvertProjectionMatrix() ? -1.0f : 1.0f, nearClip, farClip, 1.0f / farClip);
+    const Rectf pixels = GetPixelRect(true);
+    SetBuiltinVector(device, "_ScreenParams", pixels.width, pixels.height, 1.0f + 1.0f / pixels.width, 1.0f + 1.0f / pixels.height);
+    const float ratio = farClip / nearClip;
+    SetBuiltinVector(device, "_ZBufferParams", 1.0f - ratio, ratio, (1.0f - ratio) / farClip, ratio / farClip);
+    const float grey = GetActiveColorSpace() == 1 ? std::pow((0.5f + 0.055f) / 1.055f, 2.4f) : 0.5f;
+    SetBuiltinVector(device, "orbel_ColorSpaceGrey", grey, grey, grey, 0.5f);
+}
+
+void Camera::SetupRender(int renderFlags)
+{
+    GfxDevice& device = GetGfxDevice();
+    RenderManager& manager = GetRenderManager();
+    // Image filters come with the image-filter module: the camera renders straight into its
+    // target.
+    m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
+    manager.SetCurrentViewPort(RoundRectToPixels(GetPixelRect(false)));
+
+    if (renderFlags & kRenderFlagSetRenderTarget)
+    {
+        CameraTargetInfo target;
+        if (m_CurrentTargetTexture != 0 && GetCameraTargetInfo(m_CurrentTargetTexture, target) && target.color != nullptr)
+        {
+            RenderSurfaceHandle colors[1] = {target.color};
+            device.SetRenderTargets(1, colors, target.depth, 0, 0);
+        }
+        else
+        {
+            m_CurrentTargetTexture = m_TargetBuffersOriginatedFrom;
+            device.SetRenderTargets(m_TargetColorBufferCount, m_TargetColorBuffers, m_TargetDepthBuffer, 0, 0);
+        }
+        if (m_TargetDisplay == 0)
+        {
+            if (IsBackBufferBound(device))
+            {
+                const RectInt& r = manager.GetCurrentViewPort();
+                const RectInt flipped = FlipScreenRectIfNeeded(r, device);
+                device.SetViewport(flipped.x, flipped.y, flipped.width, flipped.height);
+            }
+            else
+                SetDeviceViewportFromRect(GetPixelRect(false), device);
+        }
+    }
+    device.SetProjectionMatrix(GetProjectionMatrix());
+    device.SetViewMatrix(GetWorldToCameraMatrix());
+    SetupShaderParameters();
+}
+
+void Camera::SetupAsCurrent()
+{
+    GetRenderManager().SetCurrentCamera(this);
+    SetupRender(kRenderFlagExplicit | kRenderFlagSetRenderTarget);
+}
+
+void Camera::DoRender(CullResults& cullResults, int renderFlags)
+{
+    if (!IsValidToRender())
+        return;
+    if ((renderFlags & kRenderFlagReplacement) == 0)
+        SendToCamera(*this, kOnPreRender);
+    GetRenderLoop().Render(cullResults.sceneCullParameters.renderPath, cullResults, false);
+    if ((renderFlags & kRenderFlagReplacement) == 0)
+        SendToCamera(*this, kOnPostRender);
+    GfxDevice& device = GetGfxDevice();
+    device.SetRevertBackfacing(false);
+    device.SetWorldTransformType(0, false);
+    Shader::ApplyErrorShaderReplacements();
+}
+
+void Camera::RenderAfterScene()
+{
+    // Lens flares join with the flare layer.
+    GetRenderManager().InvokeOnRenderObject();
+}
+
+void Camera::RenderCulled(CullResults& cullResults, int renderFlags)
+{
+    if (!IsValidToRender() || !cullResults.isCulled || GetGfxDeviceUnchecked() == nullptr)
+        return;
+    if (m_IsRendering)
+    {
+        WarningStringObject("Attempting to render from a camera that is currently rendering. Create a copy of the camera (Camear.CopyFrom) if "
+                            "you wish to do this.",
+                            GetInstanceID());
+        return;
+    }
+    m_IsRendering = true;
+    const Vector3f position = GetPosition();
+    const TimeManager* time = GetTimeManagerPtr();
+    m_Velocity = (position - m_LastPosition) * (time != nullptr ? time->GetInvDeltaTime() : 0.0f);
+    m_LastPosition = position;
+    RenderManager& manager = GetRenderManager();
+    manager.SetCurrentCamera(this);
+    SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
+    DoRender(cullResults, renderFlags);
+    const bool explicitRender = (renderFlags & kRenderFlagExplicit) != 0;
+    if ((explicitRender || GetEnabled()) && cullResults.replacementShader == nullptr)
+        RenderAfterScene();
+    m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
+    m_IsRendering = false;
+    const bool guiLayer = explicitRender ? (renderFlags & kRenderFlagReplacement) == 0 : GetEnabled() && (renderFlags & kRenderFlagReplacement) == 0;
+    if (guiLayer && gRenderGUILayer != nullptr)
+        gRenderGUILayer(*this);
+    if ((renderFlags & kRenderFlagKeepIntermediates) == 0)
+        m_IntermediateRenderers.Clear(0);
+    GetRenderLoop().ReleaseTemporaryTextures();
+    manager.CountRenderedCamera();
+}
+
+void Camera::Render(int renderFlags, Shader* replacement, const std::string& replacementTag)
+{
+    SyncPreRenderJobs();
+    SavedDeviceRenderState saved;
+    const bool restore = (renderFlags & kRenderFlagDontRestore) == 0;
+    if (restore)
+        saved.Save();
+    GetRenderManager().SetCurrentCamera(this);
+    if (m_ImplicitAspect)
+        ResetAspect();
+    CullResults cullResults;
+    CustomCullWithReplacement(*this, replacement, replacementTag.c_str(), cullResults);
+    GfxDevice& device = GetGfxDevice();
+    const bool beganFrame = !device.IsInsideFrame();
+    if (beganFrame)
+        device.BeginFrame();
+    if (device.IsValidState())
+        RenderCulled(cullResults, renderFlags | (replacement != nullptr ? kRenderFlagExplicit | kRenderFlagReplacement : kRenderFlagExplicit));
+    if (restore)
+        saved.Restore();
+    if (beganFrame)
+        device.EndFrame();
+}
+
+void SavedDeviceRenderState::Save()
+{
+    GfxDevice& device = GetGfxDevice();
+    device.GetViewport(m_Viewport);
+    m_Colors = device.GetActiveRenderColorSurface(0);
+    m_Depth = device.GetActiveRenderDepthSurface();
+    RenderManager* manager = GetRenderManagerPtr();
+    m_Camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    m_CameraInstanceID = m_Camera != nullptr ? m_Camera->GetInstanceID() : 0;
+    device.GetWorldMatrix(m_World);
+    device.GetViewMatrix(m_View);
+    device.GetProjectionMatrix(m_Projection);
+    m_Saved = true;
+}
+
+void SavedDeviceRenderState::Restore()
+{
+    if (!m_Saved)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    Camera* camera = m_CameraInstanceID != 0 ? static_cast<Camera*>(FindObjectByInstanceID(m_CameraInstanceID)) : nullptr;
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->SetCurrentCamera(camera);
+    if (camera != nullptr)
+        camera->SetupRender(0);
+    if (m_Colors != nullptr)
+    {
+        RenderSurfaceHandle colors[1] = {m_Colors};
+        device.SetRenderTargets(1, colors, m_Depth, 0, 0);
+    }
+    device.SetViewport(m_Viewport[0], m_Viewport[1], m_Viewport[2], m_Viewport[3]);
+    device.SetViewMatrix(m_View);
+    device.SetWorldMatrix(m_World);
+    device.SetProjectionMatrix(m_Projection);
+    SetClippingPlaneShaderProps(device);
+}

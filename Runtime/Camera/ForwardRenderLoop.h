@@ -1,0 +1,19 @@
+#pragma once
+
+// The forward path: one part of a camera's render queue drawn pass by pass, each object's base
+// pass once and its additive passes per pixel light, with draws of equal state merged by the
+// dynamic batcher.
+
+#include "Camera/RenderLoop.h"
+
+#include <cstdint>
+
+// Whether a pass runs: every option it requires is enabled, and its light mode suits the
+// object (vertex-lit passes only for the vertex-lit fallback; additive passes only with a pixel
+// light).
+bool ForwardPassFilter(uint32_t enabledOptions, uint32_t requiredOptions, int lightMode, bool lightmapped, bool rgbmLightmaps,
+                       bool vertexLitFallback, bool hasPixelLights);
+
+// Draws the part. `clear` clears the camera first (the first opaque draw), else its target's
+// contents are kept.
+void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool linearColorSpace, bool clear);

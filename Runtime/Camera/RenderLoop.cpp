@@ -1,0 +1,347 @@
+#include "Camera/RenderLoop.h"
+
+#include "Camera/Camera.h"
+#include "Camera/CullResults.h"
+#include "Camera/ForwardRenderLoop.h"
+#include "Camera/RenderManager.h"
+
+#include "Foundation/Memory/Allocation.h"
+#include "GfxDevice/GfxDevice.h"
+#include "ObjectModel/ModuleInterfaces.h"
+#include "Renderers/BaseRenderer.h"
+#include "Scene/Transform.h"
+#include "Shaders/Material.h"
+#include "Shaders/Shader.h"
+#include "Shaders/ShaderKeywords.h"
+#include "Shaders/Vexil/RuntimeShader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+int gLODFadeKeyword = -1;
+ReleaseTemporaryTextureFunc gReleaseTemporaryTexture = nullptr;
+
+// The replacement subshader a material slot draws with: -1 without replacement, 0 of the
+// replacement without a tag, else the first whose tag matches the material's shader's value;
+// -2 leaves the slot out.
+int ChooseReplacementSubShader(const CullResults& results, Shader* materialShader)
+{
+    if (results.replacementShader == nullptr)
+        return -1;
+    if (!results.replacementUsesTag)
+        return 0;
+    Vexil::RuntimeShader* own = materialShader != nullptr ? materialShader->GetRuntimeShader() : nullptr;
+    const int value = own != nullptr ? own->GetTag(results.replacementTagID, true) : -1;
+    if (value < 0)
+        return -2;
+    const int index = results.replacementShader->GetSubShaderWithTagValue(results.replacementTagID, value);
+    return index >= 0 ? index : -2;
+}
+
+bool IsFiniteScale(float inverseScale)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &inverseScale, sizeof(bits));
+    return (bits & 0x7F800000u) != 0x7F800000u;
+}
+
+// A world matrix that flattens some axis to nothing: the object has a zero scale.
+bool HasZeroScale(const Matrix4x4f& m)
+{
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const float* c = m.m_Data + axis * 4;
+        if (c[0] * c[0] + c[1] * c[1] + c[2] * c[2] == 0.0f)
+            return true;
+    }
+    return false;
+}
+
+int16_t LayerOf(uint32_t layering)
+{
+    return int16_t(layering & 0xFFFFu);
+}
+
+int16_t OrderOf(uint32_t layering)
+{
+    return int16_t(layering >> 16);
+}
+
+int InstanceIDOf(const Object* object)
+{
+    return object != nullptr ? object->GetInstanceID() : 0;
+}
+
+// -1, 0 or 1 for a < b, equal, a > b.
+template<class T> int Compare(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// The keys the forward orderings share after the queue (and, for transparent parts, after the
+// distance): first pass first, lightmap, static batch descending, then material slot, shader,
+// material and pass when neither is statically batched.
+int CompareForwardState(const RenderQueueEntry& a, const RenderQueueEntry& b, uint32_t keyA, uint32_t keyB)
+{
+    const bool firstA = (keyA & kForwardFirstPassBit) != 0, firstB = (keyB & kForwardFirstPassBit) != 0;
+    if (firstA != firstB)
+        return firstA ? -1 : 1;
+    if (int c = Compare(a.lightmapIndex, b.lightmapIndex))
+        return c;
+    if (int c = Compare(b.staticBatch, a.staticBatch))
+        return c;
+    if (a.staticBatch == 0 && b.staticBatch == 0)
+    {
+        if (int c = Compare(a.materialSlot, b.materialSlot))
+            return c;
+        if (int c = Compare(InstanceIDOf(reinterpret_cast<const Object*>(a.shader)), InstanceIDOf(reinterpret_cast<const Object*>(b.shader))))
+            return c;
+        if (int c = Compare(InstanceIDOf(reinterpret_cast<const Object*>(a.material)), InstanceIDOf(reinterpret_cast<const Object*>(b.material))))
+            return c;
+    }
+    return Compare(keyA & 0xFFu, keyB & 0xFFu);
+}
+
+int CompareLayerOrderQueue(const RenderQueueEntry& a, const RenderQueueEntry& b)
+{
+    if (int c = Compare(LayerOf(a.layering), LayerOf(b.layering)))
+        return c;
+    if (int c = Compare(OrderOf(a.layering), OrderOf(b.layering)))
+        return c;
+    return Compare(a.queue, b.queue);
+}
+} // namespace
+
+bool ForwardOpaqueLess(const RenderQueue& queue, const RenderPassRecord& a, const RenderPassRecord& b)
+{
+    const RenderQueueEntry& ea = queue[size_t(a.entry)];
+    const RenderQueueEntry& eb = queue[size_t(b.entry)];
+    if (int c = CompareLayerOrderQueue(ea, eb))
+        return c < 0;
+    if (int c = CompareForwardState(ea, eb, a.passKey, b.passKey))
+        return c < 0;
+    // Nearest first: the key is minus the squared distance.
+    if (int c = Compare(eb.sortDistance, ea.sortDistance))
+        return c < 0;
+    return a.entry < b.entry;
+}
+
+bool ForwardTransparentLess(const RenderQueue& queue, const RenderPassRecord& a, const RenderPassRecord& b)
+{
+    const RenderQueueEntry& ea = queue[size_t(a.entry)];
+    const RenderQueueEntry& eb = queue[size_t(b.entry)];
+    if (int c = CompareLayerOrderQueue(ea, eb))
+        return c < 0;
+    // Farthest first.
+    if (int c = Compare(ea.sortDistance, eb.sortDistance))
+        return c < 0;
+    if (int c = CompareForwardState(ea, eb, a.passKey, b.passKey))
+        return c < 0;
+    return a.entry < b.entry;
+}
+
+int ComputeRenderQueue(const Material& material, Shader* replacement, int replacementSubShader)
+{
+    int queue;
+    if (material.GetCustomRenderQueue() >= 0)
+        queue = material.GetCustomRenderQueue();
+    else if (replacement != nullptr)
+    {
+        Vexil::RuntimeShader* runtime = replacement->GetRuntimeShader();
+        const int own = runtime != nullptr && replacementSubShader >= 0 && replacementSubShader < runtime->GetSubShaderCount()
+                            ? runtime->GetQueue(replacementSubShader)
+                            : -1;
+        queue = own >= 0 ? own : replacement->GetRenderQueue();
+    }
+    else
+    {
+        Shader* shader = material.GetShader();
+        queue = shader != nullptr ? shader->GetRenderQueue() : 2000;
+    }
+    return std::clamp(queue, int(INT16_MIN), int(INT16_MAX));
+}
+
+void InitLODFadeKeyword()
+{
+    gLODFadeKeyword = GetShaderKeywordIndex("ENABLE_LOD_FADE");
+}
+
+void SetObjectScaleAndLODFade(GfxDevice& device, float fade, float inverseScale)
+{
+    device.SetInverseScale(inverseScale);
+    device.GetBuiltinValues().objectVector[2] = fade;
+    if (gLODFadeKeyword < 0)
+        InitLODFadeKeyword();
+    if (fade == 0.999f)
+        GlobalShaderKeywords.Disable(gLODFadeKeyword);
+    else
+        GlobalShaderKeywords.Enable(gLODFadeKeyword);
+}
+
+CustomRenderObjectCursor::CustomRenderObjectCursor(Camera& camera, int queueLow, int queueHigh, bool skip)
+    : m_Camera(camera), m_Objects(nullptr), m_Low(queueLow), m_High(queueHigh), m_Skip(skip)
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+    {
+        m_Objects = &manager->GetCustomRenderObjects();
+        m_Cursor = m_Objects->begin();
+    }
+}
+
+void CustomRenderObjectCursor::InvokeWhile(int bound, bool inclusive)
+{
+    if (m_Skip || m_Objects == nullptr)
+        return;
+    while (m_Cursor != m_Objects->end() && m_Cursor->first < m_Low)
+        ++m_Cursor;
+    while (m_Cursor != m_Objects->end() && (inclusive ? m_Cursor->first <= bound : m_Cursor->first < bound))
+    {
+        CustomRenderObject* object = m_Cursor->second;
+        ++m_Cursor;
+        object->RenderCustom(m_Camera);
+    }
+}
+
+void CustomRenderObjectCursor::InvokeUpTo(int queue)
+{
+    InvokeWhile(queue, true);
+}
+
+void CustomRenderObjectCursor::InvokeRest()
+{
+    InvokeWhile(m_High, false);
+}
+
+RenderLoop::RenderLoop(Camera& camera) : m_Camera(camera)
+{
+    m_ViewMatrix.SetIdentity();
+}
+
+void RenderLoop::PrepareFrame(bool skipCustomRenderObjects)
+{
+    m_ViewMatrix = m_Camera.GetWorldToCameraMatrix();
+    m_CameraPosition = m_Camera.GetPosition();
+    m_RenderRect = m_Camera.GetRenderRectangle();
+    const int sortMode = m_Camera.GetTransparencySortMode();
+    m_ViewPlaneDistances = sortMode == 2 || (sortMode == 0 && m_Camera.GetOrthographic());
+    m_SkipCustomRenderObjects = skipCustomRenderObjects;
+    m_Opaque.clear();
+    m_Transparent.clear();
+    m_TemporaryTextureCount = 0;
+}
+
+void RenderLoop::BuildQueue(const CullResults& results)
+{
+    Material* defaultMaterial = Material::GetDefaultMaterial();
+    for (const VisibleNode& node : results.nodes)
+    {
+        const BaseRenderer::TransformInfo& info = node.transformInfo;
+        // Zero-scale objects draw nothing: a non-finite inverse scale, or (as renderers keep the
+        // inverse scale finite) a world matrix with a zero axis.
+        if (!IsFiniteScale(info.invScale) || HasZeroScale(info.worldMatrix) || node.renderer == nullptr)
+            continue;
+        const Vector3f& center = info.worldAABB.m_Center;
+        const float z = m_ViewMatrix.m_Data[2] * center.x + m_ViewMatrix.m_Data[6] * center.y + m_ViewMatrix.m_Data[10] * center.z +
+                        m_ViewMatrix.m_Data[14];
+        const float distance = m_ViewPlaneDistances ? z : -SqrMagnitude(center - m_CameraPosition);
+        BaseRenderer& renderer = *node.renderer;
+        const float fudge = renderer.GetSortDistanceBias();
+        const int count = renderer.GetMaterialCount();
+        const int staticBatch = renderer.GetStaticBatchIndex();
+        for (int slot = 0; slot < count; ++slot)
+        {
+            Material* material = renderer.GetMaterial(slot).Resolve();
+            if (material == nullptr)
+                material = defaultMaterial;
+            if (material == nullptr)
+                continue;
+            Shader* shader = material->GetShader();
+            const int subshader = ChooseReplacementSubShader(results, shader);
+            if (subshader == -2)
+                continue;
+            RenderQueueEntry entry;
+            entry.material = material;
+            entry.queue = int16_t(ComputeRenderQueue(*material, results.replacementShader, subshader));
+            entry.subset = uint16_t(renderer.GetSubsetIndex(slot));
+            entry.subshader = int16_t(subshader);
+            entry.materialSlot = uint16_t(slot);
+            entry.lightmapIndex = uint16_t(renderer.GetLightmapIndexInt());
+            entry.staticBatch = staticBatch;
+            entry.sortDistance = distance - fudge;
+            entry.viewDepth = -z;
+            entry.node = &node;
+            entry.shader = results.replacementShader != nullptr ? results.replacementShader : shader;
+            entry.layering = uint32_t(renderer.GetSortingKey());
+            (entry.queue > kQueueSplit ? m_Transparent : m_Opaque).push_back(entry);
+        }
+    }
+}
+
+void RenderLoop::Render(int renderPath, CullResults& cullResults, bool skipCustomRenderObjects)
+{
+    m_CullResults = &cullResults;
+    GfxDevice& device = GetGfxDevice();
+    const bool wireframe = device.GetWireframe();
+    PrepareFrame(skipCustomRenderObjects);
+    BuildQueue(cullResults);
+    const bool linear = GetActiveColorSpace() == 1;
+
+    // The opaque part. The vertex-lit and light pre-pass paths are not part of the engine yet:
+    // their cameras draw the forward path, as cameras do on devices without them.
+    m_QueueLow = 0;
+    m_QueueHigh = kOpaqueQueueEnd;
+    (void)renderPath;
+    RenderForwardPart(*this, m_Opaque, true, linear, true);
+
+    if (linear)
+        device.SetSRGBWrite(true);
+    if (m_Camera.GetClearFlags() == kCameraClearSkybox && m_Camera.GetSkyboxMaterial() != nullptr)
+        m_Camera.RenderSkybox();
+    if (linear)
+        device.SetSRGBWrite(false);
+
+    m_QueueLow = kOpaqueQueueEnd;
+    m_QueueHigh = kTransparentQueueEnd;
+    RenderForwardPart(*this, m_Transparent, false, linear, false);
+
+    m_CullResults = nullptr;
+    device.SetWireframe(wireframe);
+}
+
+bool RenderLoop::AddTemporaryTexture(Object* texture)
+{
+    if (texture == nullptr || m_TemporaryTextureCount >= kMaxTemporaryTextures)
+        return false;
+    m_TemporaryTextures[m_TemporaryTextureCount++] = texture;
+    return true;
+}
+
+void RenderLoop::ReleaseTemporaryTextures()
+{
+    for (int i = 0; i < m_TemporaryTextureCount; ++i)
+    {
+        if (gReleaseTemporaryTexture != nullptr)
+            gReleaseTemporaryTexture(m_TemporaryTextures[i]);
+        m_TemporaryTextures[i] = nullptr;
+    }
+    m_TemporaryTextureCount = 0;
+}
+
+RenderLoop* CreateRenderLoop(Camera& camera)
+{
+    return ORBEL_NEW(RenderLoop, kMemRenderer)(camera);
+}
+
+void DeleteRenderLoop(RenderLoop* loop)
+{
+    if (loop != nullptr)
+        ORBEL_DELETE(loop, kMemRenderer);
+}
+
+void SetReleaseTemporaryTextureFunc(ReleaseTemporaryTextureFunc func)
+{
+    gReleaseTemporaryTexture = func;
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+// A camera's render loop: the render queue built from its cull results (one entry per visible
+// renderer and material slot), split at queue 2500 into an opaque and a transparent part, each
+// drawn by the rendering path; the skybox between the two; the ordering keys every path sorts
+// by; the walk over the render manager's custom render objects; the per-object scale and LOD
+// fade; and the textures borrowed for one render.
+
+#include "Foundation/Math/Matrix4x4.h"
+#include "Foundation/Math/Rect.h"
+#include "Foundation/Math/Vector3.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class Camera;
+class CustomRenderObject;
+class GfxDevice;
+class Material;
+class Object;
+class Shader;
+struct CullResults;
+struct VisibleNode;
+
+enum { kQueueSplit = 2500, kOpaqueQueueEnd = 2501, kTransparentQueueEnd = 5000 };
+
+struct RenderQueueEntry
+{
+    Material* material;
+    int16_t queue;
+    uint16_t subset;
+    int16_t subshader;     // -1: the shader's active subshader
+    uint16_t materialSlot;
+    uint16_t lightmapIndex;
+    int32_t staticBatch;   // 0: not statically batched
+    float sortDistance;    // distance key minus the renderer's sorting fudge
+    float viewDepth;       // in front of the camera along the view direction
+    const VisibleNode* node;
+    Shader* shader;        // the replacement shader when one is in use
+    uint32_t layering;     // sorting layer (low 16 bits), sorting order (high 16 bits)
+};
+typedef std::vector<RenderQueueEntry> RenderQueue;
+
+// One pass of one entry as the forward and vertex-lit paths sort them: the entry index and the
+// pass key (pass index in bits 0-7; light mode and the first-pass and two-or-more-passes bits
+// as the path packs them).
+struct RenderPassRecord
+{
+    int entry;
+    uint32_t passKey;
+};
+
+enum
+{
+    kForwardFirstPassBit = 1u << 24,
+    kForwardMultiPassBit = 1u << 25,
+};
+
+// The forward path's orderings over the entries (Less is the strict order; the entry index is
+// the last key, so the order is total).
+bool ForwardOpaqueLess(const RenderQueue& queue, const RenderPassRecord& a, const RenderPassRecord& b);
+bool ForwardTransparentLess(const RenderQueue& queue, const RenderPassRecord& a, const RenderPassRecord& b);
+
+// The render queue index a material slot draws at: the material's own queue when it sets one
+// (0 or more), else the replacement subshader's or shader's, else the material's shader's;
+// clamped to the 16-bit range so that no value wraps into the other part.
+int ComputeRenderQueue(const Material& material, Shader* replacement, int replacementSubShader);
+
+// The device's per-object vector (0, 0, fade, inverse scale); "ENABLE_LOD_FADE" on for every
+// fade but exactly 0.999.
+void SetObjectScaleAndLODFade(GfxDevice& device, float fade, float inverseScale);
+void InitLODFadeKeyword();
+
+// The custom render objects of the render manager, walked once per part in queue order.
+class CustomRenderObjectCursor
+{
+public:
+    // Nothing is invoked when skip is set.
+    CustomRenderObjectCursor(Camera& camera, int queueLow, int queueHigh, bool skip);
+    // Every object whose queue is at most `queue`, not yet invoked (and not below the part).
+    void InvokeUpTo(int queue);
+    // Every object left below the part's end.
+    void InvokeRest();
+
+private:
+    void InvokeWhile(int bound, bool inclusive);
+
+    Camera& m_Camera;
+    const std::multimap<int, CustomRenderObject*>* m_Objects;
+    std::multimap<int, CustomRenderObject*>::const_iterator m_Cursor;
+    int m_Low, m_High;
+    bool m_Skip;
+};
+
+enum { kMaxTemporaryTextures = 8 };
+
+class RenderLoop
+{
+public:
+    explicit RenderLoop(Camera& camera);
+
+    // Builds the queue from the cull results and draws both parts with the path, the skybox
+    // between them.
+    void Render(int renderPath, CullResults& cullResults, bool skipCustomRenderObjects);
+
+    Camera& GetCamera() const { return m_Camera; }
+    CullResults* GetCullResults() const { return m_CullResults; }
+    const Matrix4x4f& GetViewMatrix() const { return m_ViewMatrix; }
+    const Rectf& GetRenderRect() const { return m_RenderRect; }
+    const Vector3f& GetCameraPosition() const { return m_CameraPosition; }
+    int GetQueueLow() const { return m_QueueLow; }
+    int GetQueueHigh() const { return m_QueueHigh; }
+    bool GetSkipCustomRenderObjects() const { return m_SkipCustomRenderObjects; }
+    const RenderQueue& GetOpaqueQueue() const { return m_Opaque; }
+    const RenderQueue& GetTransparentQueue() const { return m_Transparent; }
+
+    // Borrowed render textures (an object of class 84), released at the end of the camera's
+    // render; false when the eight slots are full.
+    bool AddTemporaryTexture(Object* texture);
+    void ReleaseTemporaryTextures();
+    int GetTemporaryTextureCount() const { return m_TemporaryTextureCount; }
+
+private:
+    void PrepareFrame(bool skipCustomRenderObjects);
+    void BuildQueue(const CullResults& cullResults);
+
+    Camera& m_Camera;
+    CullResults* m_CullResults = nullptr;
+    Matrix4x4f m_ViewMatrix;
+    Rectf m_RenderRect{0, 0, 0, 0};
+    Vector3f m_CameraPosition{0, 0, 0};
+    bool m_ViewPlaneDistances = false;
+    bool m_SkipCustomRenderObjects = false;
+    int m_QueueLow = 0;
+    int m_QueueHigh = kOpaqueQueueEnd;
+    RenderQueue m_Opaque;
+    RenderQueue m_Transparent;
+    Object* m_TemporaryTextures[kMaxTemporaryTextures] = {};
+    int m_TemporaryTextureCount = 0;
+};
+
+RenderLoop* CreateRenderLoop(Camera& camera);
+void DeleteRenderLoop(RenderLoop* loop);
+
+// What releases a borrowed render texture to the temporary pool (the render texture module
+// fills it); without it borrowed textures are only forgotten.
+typedef void (*ReleaseTemporaryTextureFunc)(Object* texture);
+void SetReleaseTemporaryTextureFunc(ReleaseTemporaryTextureFunc func);
