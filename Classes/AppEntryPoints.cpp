@@ -221,6 +221,7 @@ void AppInitPlayerNoGraphics(const std::string& givenDataFolder)
     SetDataFolder(dataFolder);
     SetDocumentsFolder(GetDocumentsFolderPath());
     SetCachesFolder(GetCachesFolderPath());
+    SetLibraryFolder(GetLibraryFolderPath());
     // The script assemblies load with the script manager from "mainData".
     if (ForcedFailure("mono") || !InitializeMonoRuntime({managedFolder}, managedFolder))
         FailStartup("mono intialization failed");

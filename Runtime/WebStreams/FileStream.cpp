@@ -77,6 +77,12 @@ int StreamBlocks::AllocatedCount() const
 
 // ---- FileStream
 
+void FileStream::AppendFile(const std::string& name, uint64_t start, uint64_t end)
+{
+    Mutex::AutoLock lock(m_FilesMutex);
+    m_Files.push_back({name, uint32_t(end), nullptr, uint32_t(start)});
+}
+
 bool FileStream::ReadDirectory(const uint8_t* data, size_t length)
 {
     return ReadDirectoryEntries(data, length, true);

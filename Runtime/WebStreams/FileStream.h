@@ -81,6 +81,8 @@ public:
 protected:
     void SetError(const std::string& error);
     bool HasError();
+    // Lists the entry as it is, without blocks (for streams that keep their members elsewhere).
+    void AppendFile(const std::string& name, uint64_t start, uint64_t end);
     // For the in-memory streams: lists the entry when start <= end <= the processed size, else
     // drops it (a later directory read lists it again once complete).
     void AddFileIfComplete(const std::string& name, uint64_t start, uint64_t end, StreamBlocks& blocks);

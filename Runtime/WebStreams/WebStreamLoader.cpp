@@ -1,5 +1,6 @@
 #include "WebStreams/WebStreamLoader.h"
 
+#include "WebStreams/Caching/DiskCachedFileStream.h"
 #include "WebStreams/FileStream.h"
 
 #include "Foundation/Logging/LogAssert.h"
@@ -87,7 +88,7 @@ void DefaultSleep(double seconds)
     ThreadSleep(seconds);
 }
 std::atomic<WebStreamSleepFunction> gSleep{&DefaultSleep};
-std::atomic<DiskCachedStreamFactory> gDiskCachedStreamFactory{nullptr};
+std::atomic<DiskCachedStreamFactory> gDiskCachedStreamFactory{&CreateDiskCachedFileStream};
 
 const double kWaitSeconds = 0.05;
 
@@ -156,7 +157,7 @@ void SetWebStreamSleepFunction(WebStreamSleepFunction sleep)
 
 void SetDiskCachedStreamFactory(DiskCachedStreamFactory factory)
 {
-    gDiskCachedStreamFactory = factory;
+    gDiskCachedStreamFactory = factory != nullptr ? factory : &CreateDiskCachedFileStream;
 }
 
 WebStreamLoader::WebStreamLoader(const std::string& cacheUrl, int cacheVersion, uint32_t expectedCrc)

@@ -115,7 +115,8 @@ typedef void (*WebStreamSleepFunction)(double seconds);
 void SetWebStreamSleepFunction(WebStreamSleepFunction sleep);
 
 // Makes the disk-cached stream of a cached download (compressed or not), or null when it cannot
-// be had; without a factory cached downloads are kept in memory and their cache address emptied.
+// be had, in which case the download is kept in memory and its cache address emptied. The
+// download cache's streams by default; null restores them.
 typedef FileStream* (*DiskCachedStreamFactory)(bool compressed, const std::string& cacheUrl, int cacheVersion,
                                                const WebFileHeader& header);
 void SetDiskCachedStreamFactory(DiskCachedStreamFactory factory);

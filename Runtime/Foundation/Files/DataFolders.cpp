@@ -10,6 +10,7 @@ struct Folders
     std::string data;
     std::string documents;
     std::string caches;
+    std::string library;
     std::string copyBuffer;
 };
 
@@ -30,6 +31,8 @@ std::string ExistingOrCreatedFolder(const std::string& path)
 void SetDataFolder(const std::string& path) { GetFolders().data = path; }
 void SetDocumentsFolder(const std::string& path) { GetFolders().documents = path; }
 void SetCachesFolder(const std::string& path) { GetFolders().caches = path; }
+void SetLibraryFolder(const std::string& path) { GetFolders().library = path; }
+std::string GetLibraryPath() { return GetFolders().library; }
 
 std::string GetDataFolder() { return GetFolders().data; }
 std::string GetRawFolder() { return JoinPath(GetFolders().data, "Raw"); }

@@ -7,6 +7,9 @@
 void SetDataFolder(const std::string& path);
 void SetDocumentsFolder(const std::string& path);
 void SetCachesFolder(const std::string& path);
+// The application's library folder (where the download cache lives); empty when there is none.
+void SetLibraryFolder(const std::string& path);
+std::string GetLibraryPath();
 
 std::string GetDataFolder();
 // The data folder's "Raw" subfolder (streaming files).

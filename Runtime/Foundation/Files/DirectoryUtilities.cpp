@@ -8,6 +8,7 @@
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 static bool StatPath(const std::string& path, struct stat& st)
@@ -149,4 +150,26 @@ bool IsFileOrDirectoryInUse(const std::string& path)
     }
     file.Close();
     return inUse;
+}
+
+namespace
+{
+const char* const kNoBackupAttribute = "user.orbel.nobackup";
+}
+
+bool SetNoBackupAttribute(const std::string& path)
+{
+    const char one = 1;
+    return setxattr(path.c_str(), kNoBackupAttribute, &one, 1, 0) == 0;
+}
+
+bool ResetNoBackupAttribute(const std::string& path)
+{
+    return removexattr(path.c_str(), kNoBackupAttribute) == 0;
+}
+
+bool HasNoBackupAttribute(const std::string& path)
+{
+    char value = 0;
+    return getxattr(path.c_str(), kNoBackupAttribute, &value, 1) == 1 && value == 1;
 }

@@ -20,3 +20,8 @@ bool RemovePathRecursively(const std::string& path);
 bool RenamePath(const std::string& from, const std::string& to);
 // A file that cannot be opened for reading or exclusively locked, or a folder holding one.
 bool IsFileOrDirectoryInUse(const std::string& path);
+// Marks a file or folder to be left out of backups (an extended attribute in the user namespace,
+// one byte 1), or clears the mark; silent where the file system has no such attributes.
+bool SetNoBackupAttribute(const std::string& path);
+bool ResetNoBackupAttribute(const std::string& path);
+bool HasNoBackupAttribute(const std::string& path);

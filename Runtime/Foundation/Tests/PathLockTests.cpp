@@ -1,3 +1,4 @@
+#include "ChildProcessLock.h"
 #include "Foundation/Files/PathLock.h"
 #include "Foundation/Utilities/UUID.h"
 
@@ -27,31 +28,13 @@ TEST(PathLock, LocksHeldByAnotherProcessAreSeenAndNothingStaysLocked)
     // Asking releases what it took: asking again still sees the file free.
     EXPECT_FALSE(IsPathLocked(lockFile));
 
-    int ready[2], release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        const int fd = open(lockFile.c_str(), O_RDONLY);
-        const char done = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 1 : 0;
-        (void)!write(ready[1], &done, 1);
-        char wait;
-        (void)!read(release[0], &wait, 1);
-        _exit(0);
-    }
-    char held = 0;
-    ASSERT_EQ(read(ready[0], &held, 1), 1);
-    ASSERT_EQ(held, 1);
+    ChildProcessLock child(lockFile);
+    ASSERT_TRUE(child.IsHeld());
     EXPECT_TRUE(IsPathLocked(lockFile));
     EXPECT_TRUE(IsPathLocked(folder + "/entry"));
     EXPECT_TRUE(IsPathLocked(folder));
     EXPECT_FALSE(IsPathLocked(folder + "/plain"));
-    const char go = 1;
-    (void)!write(release[1], &go, 1);
-    int status = 0;
-    waitpid(child, &status, 0);
+    child.Release();
     EXPECT_FALSE(IsPathLocked(folder));
 
     // A file that cannot be opened counts as in use; a path that is neither file nor folder not.
@@ -62,8 +45,6 @@ TEST(PathLock, LocksHeldByAnotherProcessAreSeenAndNothingStaysLocked)
     }
     EXPECT_FALSE(IsPathLocked(folder + "/missing"));
     EXPECT_FALSE(IsPathLocked("/dev/null"));
-    for (int fd : {ready[0], ready[1], release[0], release[1]})
-        close(fd);
     std::filesystem::remove_all(folder);
 }
 
