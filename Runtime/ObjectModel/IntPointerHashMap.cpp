@@ -173,14 +173,36 @@ IntPointerHashMap::iterator IntPointerHashMap::InsertNoResize(int32_t key, void*
 void IntPointerHashMap::ShrinkCheck()
 {
     const unsigned remaining = m_NumElements - m_NumDeleted;
-    if (remaining < m_ShrinkThreshold && m_NumBuckets > kMinBuckets)
+    const unsigned floor = m_KeepHighWater && m_HighWaterBuckets > kMinBuckets ? m_HighWaterBuckets : unsigned(kMinBuckets);
+    if (remaining < m_ShrinkThreshold && m_NumBuckets > floor)
     {
         unsigned size = m_NumBuckets / 2;
-        while (size > kMinBuckets && uint64_t(remaining) * 5 < size)
+        while (size > floor && uint64_t(remaining) * 5 < size)
             size /= 2;
         IntPointerHashMap rebuilt(m_EmptyKey, m_DeletedKey, m_UseDeleted, kMinBuckets, m_Label);
         rebuilt.CopyFrom(*this, size);
         Swap(rebuilt);
+    }
+    else if (m_KeepHighWater && remaining < m_ShrinkThreshold && m_NumDeleted != 0)
+    {
+        // At the floor: the removal markers go, the buckets stay (emptied in place when
+        // nothing is left, which is the common case of a whole level going).
+        if (remaining == 0)
+        {
+            for (unsigned i = 0; i < m_NumBuckets; ++i)
+            {
+                m_Buckets[i].key = m_EmptyKey;
+                m_Buckets[i].value = m_EmptyValue;
+            }
+            m_NumElements = 0;
+            m_NumDeleted = 0;
+        }
+        else
+        {
+            IntPointerHashMap rebuilt(m_EmptyKey, m_DeletedKey, m_UseDeleted, kMinBuckets, m_Label);
+            rebuilt.CopyFrom(*this, m_NumBuckets);
+            Swap(rebuilt);
+        }
     }
     m_ConsiderShrink = false;
 }
@@ -194,10 +216,13 @@ bool IntPointerHashMap::ResizeDelta(unsigned delta, unsigned minBuckets)
     const uint64_t needed = uint64_t(m_NumElements) + delta;
     if (BucketCountFor(needed, minBuckets) <= m_NumBuckets)
         return false;
-    const unsigned size2 = BucketCountFor(needed - m_NumDeleted, minBuckets);
+    const unsigned floor = m_KeepHighWater && m_HighWaterBuckets > minBuckets ? m_HighWaterBuckets : minBuckets;
+    const unsigned size2 = BucketCountFor(needed - m_NumDeleted, floor);
     IntPointerHashMap rebuilt(m_EmptyKey, m_DeletedKey, m_UseDeleted, kMinBuckets, m_Label);
     rebuilt.CopyFrom(*this, size2);
     Swap(rebuilt);
+    if (m_KeepHighWater && m_NumBuckets > m_HighWaterBuckets)
+        m_HighWaterBuckets = m_NumBuckets;
     return true;
 }
 

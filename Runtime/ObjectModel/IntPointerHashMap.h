@@ -69,6 +69,14 @@ public:
     size_t Erase(int32_t key);
     void CopyFrom(const IntPointerHashMap& source, unsigned minBuckets);
     void Clear();
+    // From now on the table never shrinks below the most buckets it has had: a table emptied
+    // and filled again (one level's objects deleted, the next level's loaded) is not rebuilt
+    // through every size on the way up; removals only clear their markers.
+    void KeepHighWaterBuckets()
+    {
+        m_KeepHighWater = true;
+        m_HighWaterBuckets = m_NumBuckets;
+    }
 
     iterator begin();
     iterator end();
@@ -105,6 +113,8 @@ private:
     unsigned m_ShrinkThreshold = 0;
     unsigned m_EnlargeThreshold = 0;
     bool m_ConsiderShrink = false;
+    bool m_KeepHighWater = false;     // kept by the table itself, not exchanged by Swap
+    unsigned m_HighWaterBuckets = 0;
     MemoryLabel m_Label;
 };
 

@@ -71,6 +71,7 @@ void InitInstanceIDMap()
         return;
     void* memory = MallocWithLabel(sizeof(IntPointerHashMap), 16, kMemSTL, 0, "", __LINE__);
     gInstanceIDToObject = new (memory) IntPointerHashMap(-1, -2, true, kExpectedObjectCount, kMemSTL);
+    gInstanceIDToObject->KeepHighWaterBuckets();
 }
 
 void CleanupInstanceIDMap()
@@ -168,6 +169,16 @@ void ReserveRuntimeInstanceIDs()
     ObjectTableLock lock;
     if (gLowestRuntimeInstanceID >= kReservedRuntimeInstanceID + 1)
         gLowestRuntimeInstanceID = kReservedRuntimeInstanceID;
+}
+
+void ReserveObjectTableRoom(unsigned count)
+{
+    ObjectTableLock lock;
+    // A file's count is bounded by its size; the cap keeps a damaged one from sizing the map
+    // past what its bucket count can hold.
+    const unsigned kLargestReservation = 1u << 24;
+    if (gInstanceIDToObject != nullptr && count != 0)
+        gInstanceIDToObject->ResizeDelta(count < kLargestReservation ? count : kLargestReservation);
 }
 
 // ---------------------------------------------------------------------------------------------

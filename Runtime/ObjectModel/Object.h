@@ -193,6 +193,9 @@ struct ObjectTableLock
 };
 
 void ReserveRuntimeInstanceIDs();
+// Makes room in the instance-ID map for `count` more objects at once (a file about to be read
+// whole), instead of growing it step by step while they register; takes the lock.
+void ReserveObjectTableRoom(unsigned count);
 
 // Lookups answer null for IDs that are not live.
 Object* FindObjectByInstanceID(int instanceID);       // main thread or lock held

@@ -106,6 +106,45 @@ TEST(IntPointerHashMap, ManyErasuresShrinkBeforeTheNextInsertNotBelowThirtyTwo)
         EXPECT_EQ(map.Lookup(i), Value(i + 1));
 }
 
+TEST(IntPointerHashMap, AMapKeptAtItsHighWaterClearsMarkersInsteadOfShrinking)
+{
+    IntPointerHashMap map = MakeMap();
+    map.KeepHighWaterBuckets();
+    for (int i = 0; i < 1000; ++i)
+        Insert(map, i, i + 1);
+    EXPECT_EQ(map.BucketCount(), 2048u);
+    // Everything removed: the next insert empties the buckets in place.
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_EQ(map.Erase(i), 1u);
+    Insert(map, 5000, 1);
+    EXPECT_EQ(map.BucketCount(), 2048u);
+    EXPECT_EQ(map.DeletedCount(), 0u);
+    EXPECT_EQ(map.size(), 1u);
+    EXPECT_EQ(map.Lookup(5000), Value(1));
+    EXPECT_EQ(map.Lookup(3), nullptr);
+    // Most removed, some left: rebuilt at the same size, the survivors still found.
+    for (int i = 0; i < 600; ++i)
+        Insert(map, 10000 + i, i);
+    for (int i = 0; i < 590; ++i)
+        EXPECT_EQ(map.Erase(10000 + i), 1u);
+    Insert(map, 7, 7);
+    EXPECT_EQ(map.BucketCount(), 2048u);
+    EXPECT_EQ(map.DeletedCount(), 0u);
+    EXPECT_EQ(map.size(), 12u);
+    for (int i = 590; i < 600; ++i)
+        EXPECT_EQ(map.Lookup(10000 + i), Value(i));
+    EXPECT_EQ(map.Lookup(10000), nullptr);
+    EXPECT_EQ(map.Lookup(5000), Value(1));
+    // Growing past the mark raises it.
+    for (int i = 0; i < 2000; ++i)
+        Insert(map, 20000 + i, i);
+    EXPECT_EQ(map.BucketCount(), 4096u);
+    for (int i = 0; i < 2000; ++i)
+        map.Erase(20000 + i);
+    Insert(map, 8, 8);
+    EXPECT_EQ(map.BucketCount(), 4096u);
+}
+
 TEST(IntPointerHashMap, IterationVisitsEveryLiveEntryOnce)
 {
     IntPointerHashMap map = MakeMap();

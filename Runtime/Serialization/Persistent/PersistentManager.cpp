@@ -32,25 +32,213 @@ bool IsBuiltinResourcesPath(const std::string& path)
 
 // ---- Remapper
 
+namespace
+{
+bool HoldsValue(int id) { return id != 0; }
+bool HoldsValue(const ObjectFileIdentifier& identifier) { return identifier.serializedFileIndex != -1; }
+
+// Values under 32-bit keys in leaves of 1024 made on first use and freed when their last value
+// goes; a default value (ID 0, file -1) marks a key without one. Keys that come in sequence
+// share a leaf, so a lookup is three indexed loads from memory that is mostly cached.
+template<class T>
+class PagedTable
+{
+public:
+    PagedTable() = default;
+    ~PagedTable() { Clear(); }
+    PagedTable(const PagedTable&) = delete;
+    PagedTable& operator=(const PagedTable&) = delete;
+
+    const T* Find(uint32_t key) const
+    {
+        const uint32_t top = key >> (2 * kBits);
+        if (top >= m_Top.size() || !m_Top[top])
+            return nullptr;
+        const Leaf* leaf = m_Top[top]->leaves[(key >> kBits) & kMask];
+        if (!leaf)
+            return nullptr;
+        const T& value = leaf->values[key & kMask];
+        return HoldsValue(value) ? &value : nullptr;
+    }
+
+    void Set(uint32_t key, const T& value)
+    {
+        const uint32_t top = key >> (2 * kBits);
+        if (top >= m_Top.size())
+            m_Top.resize(top + 1, nullptr);
+        Mid*& mid = m_Top[top];
+        if (!mid)
+            mid = new Mid();
+        Leaf*& leaf = mid->leaves[(key >> kBits) & kMask];
+        if (!leaf)
+        {
+            leaf = new Leaf();
+            mid->used += 1;
+        }
+        T& slot = leaf->values[key & kMask];
+        if (!HoldsValue(slot))
+            leaf->used += 1;
+        slot = value;
+    }
+
+    void Erase(uint32_t key)
+    {
+        const uint32_t top = key >> (2 * kBits);
+        if (top >= m_Top.size() || !m_Top[top])
+            return;
+        Mid*& mid = m_Top[top];
+        Leaf*& leaf = mid->leaves[(key >> kBits) & kMask];
+        if (!leaf || !HoldsValue(leaf->values[key & kMask]))
+            return;
+        leaf->values[key & kMask] = T{};
+        if (--leaf->used != 0)
+            return;
+        delete leaf;
+        leaf = nullptr;
+        if (--mid->used != 0)
+            return;
+        delete mid;
+        mid = nullptr;
+    }
+
+    // Visits (key, value) in ascending order of the keys read as signed integers.
+    template<class Visit>
+    void ForEach(Visit visit) const
+    {
+        const size_t half = size_t(1) << (31 - 2 * kBits);
+        for (size_t top = half; top < m_Top.size(); ++top)
+            VisitMid(top, visit);
+        for (size_t top = 0; top < half && top < m_Top.size(); ++top)
+            VisitMid(top, visit);
+    }
+
+    void Clear()
+    {
+        for (Mid* mid : m_Top)
+        {
+            if (!mid)
+                continue;
+            for (Leaf* leaf : mid->leaves)
+                delete leaf;
+            delete mid;
+        }
+        m_Top.clear();
+    }
+
+private:
+    static constexpr uint32_t kBits = 10;
+    static constexpr uint32_t kMask = (1u << kBits) - 1;
+    struct Leaf
+    {
+        T values[kMask + 1] = {};
+        uint32_t used = 0;
+    };
+    struct Mid
+    {
+        Leaf* leaves[kMask + 1] = {};
+        uint32_t used = 0;
+    };
+
+    template<class Visit>
+    void VisitMid(size_t top, Visit& visit) const
+    {
+        const Mid* mid = m_Top[top];
+        if (!mid)
+            return;
+        for (uint32_t l = 0; l <= kMask; ++l)
+        {
+            const Leaf* leaf = mid->leaves[l];
+            if (!leaf)
+                continue;
+            for (uint32_t i = 0; i <= kMask; ++i)
+                if (HoldsValue(leaf->values[i]))
+                    visit(int32_t((uint32_t(top) << (2 * kBits)) | (l << kBits) | i), leaf->values[i]);
+        }
+    }
+
+    std::vector<Mid*> m_Top;
+};
+
+// File indices come from the file table, which counts up from 0; any other index (a caller's
+// own) is kept in a tree.
+const int kIndexedFileLimit = 1 << 20;
+}
+
+struct Remapper::Tables
+{
+    PagedTable<ObjectFileIdentifier> identifierOfID;
+    std::vector<std::unique_ptr<PagedTable<int>>> idOfLocalID; // by file index
+    std::map<ObjectFileIdentifier, int> idOfOtherFiles;
+
+    static bool Indexed(int fileIndex) { return fileIndex >= 0 && fileIndex < kIndexedFileLimit; }
+    PagedTable<int>* FileTable(int fileIndex) const
+    {
+        return size_t(fileIndex) < idOfLocalID.size() ? idOfLocalID[size_t(fileIndex)].get() : nullptr;
+    }
+    PagedTable<int>& CreateFileTable(int fileIndex)
+    {
+        if (size_t(fileIndex) >= idOfLocalID.size())
+            idOfLocalID.resize(size_t(fileIndex) + 1);
+        std::unique_ptr<PagedTable<int>>& table = idOfLocalID[size_t(fileIndex)];
+        if (!table)
+            table.reset(new PagedTable<int>());
+        return *table;
+    }
+    int Find(const ObjectFileIdentifier& identifier) const
+    {
+        if (!Indexed(identifier.serializedFileIndex))
+        {
+            auto found = idOfOtherFiles.find(identifier);
+            return found == idOfOtherFiles.end() ? 0 : found->second;
+        }
+        const PagedTable<int>* table = FileTable(identifier.serializedFileIndex);
+        const int* id = table ? table->Find(uint32_t(identifier.localID)) : nullptr;
+        return id ? *id : 0;
+    }
+    void Erase(const ObjectFileIdentifier& identifier)
+    {
+        if (!Indexed(identifier.serializedFileIndex))
+            idOfOtherFiles.erase(identifier);
+        else if (PagedTable<int>* table = FileTable(identifier.serializedFileIndex))
+            table->Erase(uint32_t(identifier.localID));
+    }
+    // Visits the IDs of a file in ascending order of their local IDs.
+    template<class Visit>
+    void ForEachIDOfFile(int fileIndex, Visit visit) const
+    {
+        if (!Indexed(fileIndex))
+        {
+            for (auto i = idOfOtherFiles.lower_bound({fileIndex, INT_MIN}); i != idOfOtherFiles.end() && i->first.serializedFileIndex == fileIndex; ++i)
+                visit(i->second);
+        }
+        else if (const PagedTable<int>* table = FileTable(fileIndex))
+            table->ForEach([&](int32_t, int id) { visit(id); });
+    }
+};
+
+Remapper::Remapper() : m_Tables(new Tables) {}
+Remapper::~Remapper() = default;
+
 int Remapper::InstanceIDOfFileIdentifier(const ObjectFileIdentifier& identifier)
 {
     if (identifier.serializedFileIndex == -1)
         return 0;
     if (m_ReservedFile != -1 && identifier.serializedFileIndex == m_ReservedFile)
         return ReservedInstanceID(identifier.localID);
-    auto inserted = m_IdentifierToID.emplace(identifier, 0);
-    if (!inserted.second)
-        return inserted.first->second;
+    if (const int known = m_Tables->Find(identifier))
+        return known;
     if (m_HighestID > INT_MAX - 2)
     {
         // Reserved blocks of files with huge local IDs can use the positive range up.
-        m_IdentifierToID.erase(inserted.first);
         ErrorString("No instance ID is left for file-backed objects");
         return 0;
     }
     m_HighestID += 2;
-    inserted.first->second = m_HighestID;
-    m_IDToIdentifier[m_HighestID] = identifier;
+    if (Tables::Indexed(identifier.serializedFileIndex))
+        m_Tables->CreateFileTable(identifier.serializedFileIndex).Set(uint32_t(identifier.localID), m_HighestID);
+    else
+        m_Tables->idOfOtherFiles[identifier] = m_HighestID;
+    m_Tables->identifierOfID.Set(uint32_t(m_HighestID), identifier);
     return m_HighestID;
 }
 
@@ -70,44 +258,44 @@ bool Remapper::FileIdentifierOfInstanceID(int instanceID, ObjectFileIdentifier& 
         out.localID = (instanceID - m_ReservedStart) / 2;
         return true;
     }
-    auto found = m_IDToIdentifier.find(instanceID);
-    if (found == m_IDToIdentifier.end())
+    const ObjectFileIdentifier* found = m_Tables->identifierOfID.Find(uint32_t(instanceID));
+    if (!found)
     {
         out = ObjectFileIdentifier();
         return false;
     }
-    out = found->second;
+    out = *found;
     return true;
 }
 
 void Remapper::RemoveInstanceID(int instanceID)
 {
-    auto found = m_IDToIdentifier.find(instanceID);
-    if (found == m_IDToIdentifier.end())
+    const ObjectFileIdentifier* found = m_Tables->identifierOfID.Find(uint32_t(instanceID));
+    if (!found)
         return;
-    m_IdentifierToID.erase(found->second);
-    m_IDToIdentifier.erase(found);
+    m_Tables->Erase(*found);
+    m_Tables->identifierOfID.Erase(uint32_t(instanceID));
 }
 
 void Remapper::RemoveFile(int fileIndex, std::vector<int>& removedIDs)
 {
-    auto begin = m_IdentifierToID.lower_bound({fileIndex, INT_MIN});
-    auto end = m_IdentifierToID.upper_bound({fileIndex, INT_MAX});
-    for (auto i = begin; i != end; ++i)
-    {
-        if (i->first.serializedFileIndex != fileIndex)
-            ErrorString("i->first.serializedFileIndex != serializedFileIndex");
-        m_IDToIdentifier.erase(i->second);
-        removedIDs.push_back(i->second);
-    }
-    m_IdentifierToID.erase(begin, end);
+    m_Tables->ForEachIDOfFile(fileIndex, [&](int id) {
+        m_Tables->identifierOfID.Erase(uint32_t(id));
+        removedIDs.push_back(id);
+    });
+    if (!Tables::Indexed(fileIndex))
+        m_Tables->idOfOtherFiles.erase(m_Tables->idOfOtherFiles.lower_bound({fileIndex, INT_MIN}),
+                                       m_Tables->idOfOtherFiles.upper_bound({fileIndex, INT_MAX}));
+    else if (PagedTable<int>* table = m_Tables->FileTable(fileIndex))
+        table->Clear();
 }
 
 void Remapper::CollectLiveInstanceIDsOfFile(int fileIndex, std::set<int>& out) const
 {
-    for (auto i = m_IdentifierToID.lower_bound({fileIndex, INT_MIN}); i != m_IdentifierToID.end() && i->first.serializedFileIndex == fileIndex; ++i)
-        if (FindObjectByInstanceID(i->second))
-            out.insert(i->second);
+    m_Tables->ForEachIDOfFile(fileIndex, [&](int id) {
+        if (FindObjectByInstanceID(id))
+            out.insert(id);
+    });
 }
 
 void Remapper::SetReservedBlock(int fileIndex, int start, int end)
@@ -455,16 +643,26 @@ void PersistentManager::ReserveStartupInstanceIDs()
 int PathNamePersistentManager::PathToFileIndex(const std::string& path, bool create)
 {
     Mutex::AutoLock lock(m_Mutex1);
+    // A load asks for the same path once per object: the last path asked, as spelt, answers
+    // without lower-casing it again (paths keep their index for the manager's life).
+    if (m_LastPathIndex != -1 && path == m_LastPath)
+        return m_LastPathIndex;
     const std::string lower = ToLowerASCII(path);
     auto found = m_PathToIndex.find(lower);
+    int index = -1;
     if (found != m_PathToIndex.end())
-        return found->second;
-    if (!create)
+        index = found->second;
+    else if (!create)
         return -1;
-    const int index = int(m_IndexToPath.size());
-    m_PathToIndex.emplace(lower, index);
-    m_IndexToPath.push_back(path);
-    AppendFileSlot();
+    else
+    {
+        index = int(m_IndexToPath.size());
+        m_PathToIndex.emplace(lower, index);
+        m_IndexToPath.push_back(path);
+        AppendFileSlot();
+    }
+    m_LastPath = path;
+    m_LastPathIndex = index;
     return index;
 }
 

@@ -37,10 +37,17 @@ struct ObjectFileIdentifier
     }
 };
 
-// Two-way map between file-backed instance IDs and (file index, local ID).
+// Two-way map between file-backed instance IDs and (file index, local ID). Both directions
+// are paged tables indexed by the key itself (instance IDs are handed out in sequence and
+// local IDs are mostly dense), so mapping an object costs no tree insert.
 class Remapper
 {
 public:
+    Remapper();
+    ~Remapper();
+    Remapper(const Remapper&) = delete;
+    Remapper& operator=(const Remapper&) = delete;
+
     int InstanceIDOfFileIdentifier(const ObjectFileIdentifier& identifier);
     bool FileIdentifierOfInstanceID(int instanceID, ObjectFileIdentifier& out) const;
     void RemoveInstanceID(int instanceID);
@@ -59,8 +66,8 @@ public:
     int m_HighestID = 0;
 
 private:
-    std::map<ObjectFileIdentifier, int> m_IdentifierToID;
-    std::map<int, ObjectFileIdentifier> m_IDToIdentifier;
+    struct Tables;
+    std::unique_ptr<Tables> m_Tables;
     int m_ReservedStart = 0;
     int m_ReservedEnd = 0;
     int m_ReservedFile = -1;
@@ -217,6 +224,8 @@ public:
 private:
     std::map<std::string, int> m_PathToIndex; // lower-cased path
     std::vector<std::string> m_IndexToPath;   // as first registered
+    std::string m_LastPath;                   // the last path asked, as spelt, and its index
+    int m_LastPathIndex = -1;
 };
 
 void CreatePersistentManager();

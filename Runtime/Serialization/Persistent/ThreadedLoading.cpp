@@ -201,6 +201,8 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const
         localIDs = collected.data();
         if (progress)
             progress->AddTotal(count);
+        // The whole file registers: the instance-ID map grows once, not once per doubling.
+        ReserveObjectTableRoom(unsigned(count));
     }
     std::vector<int> results(size_t(std::max(count, 0)), 0);
 

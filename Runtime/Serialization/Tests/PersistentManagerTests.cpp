@@ -192,6 +192,51 @@ TEST_F(PersistentManagerTest, FileTableAndRemapper)
     EXPECT_FALSE(IsBuiltinResourcesPath("library/orbel web old"));
 }
 
+TEST_F(PersistentManagerTest, RemapperKeepsBothDirectionsAcrossSparseLocalIDsAndFiles)
+{
+    Remapper& remapper = PM().GetRemapper();
+    remapper.m_HighestID = 500;
+    // Local IDs in one file: negative, small, across table pages, huge; a second file shares
+    // local IDs; a file index no file table hands out.
+    const ObjectFileIdentifier identifiers[] = {{3, 1}, {3, -7}, {3, 1025}, {3, 1 << 20}, {3, INT_MAX}, {3, INT_MIN}, {3, 0},
+                                                {4, 1}, {4, 1025}, {-5, 2}, {1 << 22, 9}};
+    std::vector<int> ids;
+    for (const ObjectFileIdentifier& identifier : identifiers)
+        ids.push_back(remapper.InstanceIDOfFileIdentifier(identifier));
+    for (size_t i = 0; i < ids.size(); ++i)
+    {
+        EXPECT_EQ(ids[i], 502 + 2 * int(i)) << i;
+        EXPECT_EQ(remapper.InstanceIDOfFileIdentifier(identifiers[i]), ids[i]) << i;
+        ObjectFileIdentifier out;
+        ASSERT_TRUE(remapper.FileIdentifierOfInstanceID(ids[i], out)) << i;
+        EXPECT_EQ(out.serializedFileIndex, identifiers[i].serializedFileIndex) << i;
+        EXPECT_EQ(out.localID, identifiers[i].localID) << i;
+    }
+    ObjectFileIdentifier out;
+    EXPECT_FALSE(remapper.FileIdentifierOfInstanceID(501, out));
+    EXPECT_FALSE(remapper.FileIdentifierOfInstanceID(-502, out));
+
+    // A forgotten ID is gone both ways; asking again hands out a new one.
+    remapper.RemoveInstanceID(ids[2]);
+    EXPECT_FALSE(remapper.FileIdentifierOfInstanceID(ids[2], out));
+    const int again = remapper.InstanceIDOfFileIdentifier({3, 1025});
+    EXPECT_EQ(again, 524);
+
+    // A file's IDs go in the order of their local IDs, the other files' stay.
+    std::vector<int> removed;
+    remapper.RemoveFile(3, removed);
+    EXPECT_EQ(removed, (std::vector<int>{ids[5], ids[1], ids[6], ids[0], again, ids[3], ids[4]}));
+    for (int id : removed)
+        EXPECT_FALSE(remapper.FileIdentifierOfInstanceID(id, out)) << id;
+    for (size_t i = 7; i < ids.size(); ++i)
+        EXPECT_TRUE(remapper.FileIdentifierOfInstanceID(ids[i], out)) << i;
+    removed.clear();
+    remapper.RemoveFile(-5, removed);
+    EXPECT_EQ(removed, std::vector<int>{ids[9]});
+    EXPECT_EQ(remapper.InstanceIDOfFileIdentifier({1 << 22, 9}), ids[10]);
+    EXPECT_EQ(remapper.InstanceIDOfFileIdentifier({3, 1}), 526);
+}
+
 TEST_F(PersistentManagerTest, BuiltinResourcesThroughPathRemap)
 {
     TestTexture* texture = Make<TestTexture>();
