@@ -86,15 +86,17 @@ Leaf* FindLeaf(const Entry& root, uintptr_t address, Entry** slotOut = nullptr)
 }
 std::atomic<uint64_t> s_NextSerial{1};
 
-// The leaf the calling thread used last and its span, in a map that keeps its leaves: the next
-// mark in the same 8 KB span needs no walk.
+// The leaves the calling thread used last in maps that keep their leaves, one per slot of a
+// small table indexed by the low bits of the 8 KB span: a mark in a span used lately (a heap's
+// working set of up to 2 MB of consecutive addresses) needs no walk.
 struct LeafHint
 {
     uint64_t serial;
     uintptr_t span;
     Leaf* leaf;
 };
-constinit thread_local LeafHint t_LeafHint = {0, 0, nullptr};
+constexpr size_t kHintSlots = 256;
+constinit thread_local LeafHint t_LeafHints[kHintSlots] = {};
 } // namespace
 
 OwnershipMap::OwnershipMap(bool reclaimLeaves)
@@ -104,12 +106,13 @@ OwnershipMap::OwnershipMap(bool reclaimLeaves)
 
 OwnershipLeaf* OwnershipMap::HintedLeaf(uintptr_t address) const
 {
-    const LeafHint& hint = t_LeafHint;
-    if (!m_ReclaimLeaves && hint.serial == m_Serial && hint.span == (address >> 13))
+    const uintptr_t span = address >> 13;
+    LeafHint& hint = t_LeafHints[span & (kHintSlots - 1)];
+    if (!m_ReclaimLeaves && hint.serial == m_Serial && hint.span == span)
         return hint.leaf;
     Leaf* leaf = FindLeaf(m_Root, address);
     if (leaf && !m_ReclaimLeaves)
-        t_LeafHint = {m_Serial, address >> 13, leaf};
+        hint = {m_Serial, span, leaf};
     return leaf;
 }
 
