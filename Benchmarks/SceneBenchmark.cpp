@@ -1,6 +1,6 @@
 // One update pass of the behaviour manager over 10,000 behaviours, beside a plain loop of
 // virtual calls over the same objects. Each reports the time per behaviour; the pass should
-// stay within 1.5 times the plain loop.
+// stay within 1.2 times the plain loop.
 #include "Scene/Behaviour.h"
 #include "Scene/BehaviourManager.h"
 #include "Scene/GameObject.h"

@@ -256,6 +256,9 @@ bool SerializedDataFile::ParseMetadata(const uint8_t* data, size_t length, uint3
 
 const SerializedObjectEntry* SerializedDataFile::FindEntry(int32_t localID) const
 {
+    // The table is sorted by local ID; files numbered 1 to n find each entry at its own place.
+    if (localID >= 1 && size_t(localID) <= m_Objects.size() && m_Objects[size_t(localID) - 1].localID == localID)
+        return &m_Objects[size_t(localID) - 1];
     auto found = std::lower_bound(m_Objects.begin(), m_Objects.end(), localID,
                                   [](const SerializedObjectEntry& e, int32_t id) { return e.localID < id; });
     if (found == m_Objects.end() || found->localID != localID)
