@@ -183,9 +183,10 @@ void IntPointerHashMap::ShrinkCheck()
         rebuilt.CopyFrom(*this, size);
         Swap(rebuilt);
     }
-    else if (m_KeepHighWater && remaining < m_ShrinkThreshold && m_NumDeleted != 0)
+    else if (m_KeepHighWater && remaining < m_ShrinkThreshold && uint64_t(m_NumDeleted) * 4 >= m_NumBuckets)
     {
-        // At the floor: the removal markers go, the buckets stay (emptied in place when
+        // At the floor, once removal markers fill a quarter of the buckets (so the pass is paid
+        // for by that many removals): the markers go, the buckets stay (emptied in place when
         // nothing is left, which is the common case of a whole level going).
         if (remaining == 0)
         {
