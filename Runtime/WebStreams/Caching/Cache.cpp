@@ -552,22 +552,23 @@ bool CachingManager::MarkAsUsed(const std::string& url, int version)
     return true;
 }
 
-void CachingManager::SetNoBackupFlag(const std::string& url, int version)
+void CachingManager::ForEachMember(const std::string& url, int version, bool (*action)(const std::string& path))
 {
     std::string folder;
     std::vector<std::string> files;
     if (FindEntry(url, version, folder, files))
         for (const std::string& name : files)
-            SetNoBackupAttribute(JoinPath(folder, name));
+            action(JoinPath(folder, name));
+}
+
+void CachingManager::SetNoBackupFlag(const std::string& url, int version)
+{
+    ForEachMember(url, version, &SetNoBackupAttribute);
 }
 
 void CachingManager::ResetNoBackupFlag(const std::string& url, int version)
 {
-    std::string folder;
-    std::vector<std::string> files;
-    if (FindEntry(url, version, folder, files))
-        for (const std::string& name : files)
-            ResetNoBackupAttribute(JoinPath(folder, name));
+    ForEachMember(url, version, &ResetNoBackupAttribute);
 }
 
 CachingManager& GetCachingManager()

@@ -133,6 +133,8 @@ public:
 private:
     // The entry folder of the URL and version and its member names, when it is valid.
     bool FindEntry(const std::string& url, int version, std::string& folder, std::vector<std::string>& files);
+    // Runs the action on each member file of the valid entry.
+    void ForEachMember(const std::string& url, int version, bool (*action)(const std::string& path));
 
     Cache* m_Cache;
     bool m_Enabled;
