@@ -6,6 +6,8 @@
 // OpenGL ES level.
 //   ScriptTestHost [--api 2|3] <data folder> <nunit-console.exe> <test assembly>...
 #include "ApplicationTestNatives.h"
+#include "Camera/CameraModule.h"
+#include "Camera/RenderManager.h"
 #include "Input/InputManager.h"
 #include "Mono/MonoManager.h"
 #include "Mono/MonoRuntime.h"
@@ -68,7 +70,8 @@ int main(int argc, char** argv)
     }
     RegisterNativeEntries(kTestHostNativeEntries, kTestHostNativeEntriesCount);
     StartSceneObjectRuntime({&RegisterClass_TimeManager, &RegisterClass_DelayedCallManager, &RegisterClass_InputManager,
-                             &RegisterPhysicsClasses, &RegisterComponentRuleTestClasses, &RegisterResourceTestClasses});
+                             &RegisterPhysicsClasses, &RegisterComponentRuleTestClasses, &RegisterResourceTestClasses,
+                             &RegisterCameraClasses});
     char folder[] = "/tmp/scripttestsXXXXXX";
     if (mkdtemp(folder) == nullptr)
     {
@@ -77,6 +80,8 @@ int main(int argc, char** argv)
     }
     StartApplicationTestServices(std::string(folder) + "/tests.prefs");
     StartResourceTestServices(folder);
+    // Cameras made by the tests join the render manager.
+    InitializeRenderManager();
     SetManagerInContext(kPhysicsManagerIndex, CreateGameManagerFromCode(PhysicsManager::kClassID));
     SetManagerInContext(kMonoManagerIndex, Object::CreateObjectOfClass(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     const std::vector<std::string> unregistered = CheckInternalCallRegistrations(0);

@@ -8,6 +8,10 @@ namespace GameScripts.Tests
     // An on-screen button the test presses and lets go of, frame by frame.
     public class TestButton : VCButtonBase
     {
+        // The test sets the flags itself: the button's own steps never run.
+        void Awake() { enabled = false; }
+        public override bool HitTest(TouchRecord record) { return false; }
+        public override void UpdateVisual(bool down) { }
         public void Press() { pressed = true; justPressed = true; justReleased = false; }
         public void Release() { pressed = false; justPressed = false; justReleased = true; }
         public void Settle() { justPressed = false; justReleased = false; }
