@@ -3,6 +3,7 @@
 // drawn with plain GL.
 #include "HeadlessGfxDevice.h"
 #include "RawGLSquares.h"
+#include "SquareRenderers.h"
 
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GpuProgram.h"
@@ -75,32 +76,10 @@ struct RendererScene
         params[kShaderVertex] = output.params;
         device->SetShadersThreadable(programs, params, nullptr);
 
-        Mesh* mesh = CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
-        Vertex corners[4];
-        MeshVertices(0, corners);
-        Vector3f positions[4];
-        ColorRGBA32 colors[4];
-        for (int v = 0; v < 4; ++v)
+        for (MeshRenderer* renderer : MakeSquareRenderers())
         {
-            positions[v] = Vector3f(corners[v].x, corners[v].y, corners[v].z);
-            colors[v] = ColorRGBA32{corners[v].color[0], corners[v].color[1], corners[v].color[2], corners[v].color[3]};
-        }
-        const int32_t triangles[6] = {kIndices[0], kIndices[1], kIndices[2], kIndices[3], kIndices[4], kIndices[5]};
-        mesh->SetVertices(positions, 4);
-        mesh->SetColors32(colors, 4);
-        mesh->SetIndicesFromScript(triangles, 6, 0, kTopologyTriangles);
-        static const char* const kComponents[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
-        for (int i = 0; i < kMeshes; ++i)
-        {
-            GameObject& object = CreateGameObject("Square", kComponents);
-            const Matrix4x4f world = MeshWorld(i);
-            Transform& transform = *object.GetComponent<Transform>();
-            transform.SetLocalPosition(Vector3f(world.m_Data[12], world.m_Data[13], 0));
-            transform.SetLocalScale(Vector3f(world.m_Data[0], world.m_Data[5], world.m_Data[0]));
-            object.GetComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(mesh));
-            MeshRenderer& renderer = *object.GetComponent<MeshRenderer>();
-            renderer.GetWorldAABB();
-            entries.push_back(BatchInstanceData{renderer.GetWorldMatrix(), &renderer, 0, renderer.GetTransformType()});
+            renderer->GetWorldAABB();
+            entries.push_back(BatchInstanceData{renderer->GetWorldMatrix(), renderer, 0, renderer->GetTransformType()});
         }
         return true;
     }

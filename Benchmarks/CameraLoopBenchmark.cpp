@@ -1,0 +1,120 @@
+// 1000 mesh renderers of one small square on the ES 3.0 device, drawn by an orthographic camera's
+// frame (the render step: scene updates, cull, render queue, forward path, dynamic batching), with
+// batching on and off, beside the same squares drawn with plain GL.
+#include "HeadlessGfxDevice.h"
+#include "RawGLSquares.h"
+#include "SquareRenderers.h"
+
+#include "Camera/Camera.h"
+#include "Camera/CameraModule.h"
+#include "Camera/RenderManager.h"
+#include "GfxDevice/GfxDevice.h"
+#include "Meshes/Mesh.h"
+#include "ObjectModel/BuildSettings.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+#include "ObjectModel/GraphicsSettings.h"
+#include "ObjectModel/NamedObject.h"
+#include "ObjectModel/PlayerSettings.h"
+#include "Renderers/MeshFilter.h"
+#include "Renderers/MeshRenderer.h"
+#include "Scene/Behaviour.h"
+#include "Scene/GameObjectUtility.h"
+#include "Scene/MessageHandler.h"
+#include "Scene/Transform.h"
+#include "Shaders/Material.h"
+#include "Shaders/Shader.h"
+#include "Shaders/ShaderSystem.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace RawGLSquares;
+
+namespace
+{
+// The object runtime with the camera, renderer and shader classes, a camera over the grid and
+// 1000 mesh renderers of one vertex-coloured material.
+bool MakeCameraScene()
+{
+    static bool s_Made = false;
+    if (s_Made)
+        return true;
+    if (!EnsureHeadlessGfxDevice(960, 640))
+        return false;
+    InitObjectRuntime();
+    RegisterClass_EditorExtension();
+    RegisterClass_GameObject();
+    RegisterClass_Component();
+    RegisterClass_NamedObject();
+    RegisterClass_Behaviour();
+    RegisterClass_Transform();
+    RegisterClass_Mesh();
+    RegisterClass_Renderer();
+    RegisterClass_MeshFilter();
+    RegisterClass_MeshRenderer();
+    RegisterClass_Shader();
+    RegisterClass_Material();
+    RegisterClass_GameManager();
+    RegisterClass_GlobalGameManager();
+    RegisterClass_BuildSettings();
+    RegisterClass_PlayerSettings();
+    RegisterClass_GraphicsSettings();
+    RegisterCameraClasses();
+    RunClassRegistrations();
+    CreateMessageHandler();
+    RunClassInitCallbacks();
+    RunClassPostInitCallbacks();
+    BuildMessageTable();
+    InitManagerContext();
+    Vexil::InitializeShaderSystem();
+    SetManagerInContext(kBuildSettingsIndex, CreateGameManagerFromCode(BuildSettings::kClassID));
+    if (GetRenderManagerPtr() == nullptr)
+        return false;
+    GetRenderManager().SetWindowRect({0, 0, 960, 640});
+
+    Material* material = Material::CreateWithShaderText(
+        "Shader \"Squares\" { SubShader { Pass { Cull Off ZWrite Off BindChannels { Bind \"vertex\", vertex Bind \"color\", color } } } }", 0);
+    for (MeshRenderer* renderer : MakeSquareRenderers())
+    {
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(PPtr<Material>(material), 0);
+    }
+    // An orthographic camera at z = -10 looking along +z whose view spans the grid.
+    static const char* const kCamera[] = {"Transform", "Camera", nullptr};
+    GameObject& eye = CreateGameObject("Eye", kCamera);
+    eye.GetComponent<Transform>()->SetPosition({0, 0, -10});
+    Camera& camera = *eye.GetComponent<Camera>();
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(1.0f);
+    camera.SetClearFlags(kCameraClearNothing);
+    s_Made = true;
+    return true;
+}
+
+void RunCameraFrames(benchmark::State& state, bool batching)
+{
+    if (!MakeCameraScene())
+        return state.SkipWithError("no device or render manager");
+    GetBuildSettings().enableDynamicBatching = batching;
+    GfxDevice& device = GetGfxDevice();
+    int drawCalls = 0;
+    RunDeviceFrames(state, device, [&]() {
+        device.ResetFrameStats();
+        GetRenderManager().RenderFrame();
+        drawCalls = device.GetFrameStats().drawCalls;
+    });
+    state.counters["draw calls per frame"] = double(drawCalls);
+}
+} // namespace
+
+void BM_CameraLoop1000Batched(benchmark::State& state) { RunCameraFrames(state, true); }
+BENCHMARK(BM_CameraLoop1000Batched)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CameraLoop1000OneByOne(benchmark::State& state) { RunCameraFrames(state, false); }
+BENCHMARK(BM_CameraLoop1000OneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RawGLSquaresBatched(benchmark::State& state) { Batched(state); }
+BENCHMARK(BM_RawGLSquaresBatched)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RawGLSquaresOneByOne(benchmark::State& state) { OneByOne(state); }
+BENCHMARK(BM_RawGLSquaresOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
