@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Object;
@@ -202,7 +203,7 @@ protected:
     Mutex m_Mutex3;
     // Guarded by mutex 2.
     std::list<ThreadLoadedObject> m_ThreadLoadedObjects;
-    std::map<int, std::list<ThreadLoadedObject>::iterator> m_ThreadLoadedIndex;
+    std::unordered_map<int, std::list<ThreadLoadedObject>::iterator> m_ThreadLoadedIndex;
     std::set<int> m_LoadingNowIDs;
     std::atomic<bool> m_IntegrationAllowed{false}; // written under mutex 2, peeked without it
     TimeFunction m_TimeFunction;

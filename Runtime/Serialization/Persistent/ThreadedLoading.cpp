@@ -201,8 +201,11 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const
         localIDs = collected.data();
         if (progress)
             progress->AddTotal(count);
-        // The whole file registers: the instance-ID map grows once, not once per doubling.
+        // The whole file registers: the instance-ID map and the index of thread-loaded objects
+        // grow once, not once per doubling.
         ReserveObjectTableRoom(unsigned(count));
+        Mutex::AutoLock lock2(m_Mutex2);
+        m_ThreadLoadedIndex.reserve(m_ThreadLoadedIndex.size() + size_t(count));
     }
     std::vector<int> results(size_t(std::max(count, 0)), 0);
 
