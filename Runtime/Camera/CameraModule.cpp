@@ -2,6 +2,8 @@
 
 #include "Camera/Camera.h"
 #include "Camera/LODGroup.h"
+#include "Camera/Light.h"
+#include "Camera/RenderSettings.h"
 #include "Camera/SceneSettings.h"
 #include "Camera/Skybox.h"
 
@@ -11,4 +13,6 @@ void RegisterCameraClasses()
     RegisterClass_SceneSettings();
     RegisterClass_LODGroup();
     RegisterClass_Skybox();
+    RegisterClass_RenderSettings();
+    RegisterClass_Light();
 }

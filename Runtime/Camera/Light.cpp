@@ -1,5 +1,9 @@
 #include "Camera/Light.h"
 
+#include "Camera/Camera.h"
+#include "Camera/CameraUtility.h"
+#include "Camera/RenderSettings.h"
+
 #include "Shaders/PropertySheet.h"
 #include "Shaders/ShaderKeywords.h"
 #include "Shaders/ShaderSystem.h"
@@ -282,12 +286,16 @@ void Light::UpdateDerived()
             m_LightKeyword = cookie ? 2 : 1;
             break;
         case kLightTypeSpot:
-            // Without a cookie of its own a spot light takes the render settings' default cookie
-            // once they provide one.
+        {
+            // Without a cookie of its own a spot light takes the render settings' default cookie.
+            if (!cookie)
+                if (const RenderSettings* settings = GetRenderSettingsPtr())
+                    cookie = settings->GetDefaultSpotCookie();
             m_LightTexture = cookie ? cookie->GetInstanceID() : 0;
             m_TextureMatrixKind = kLightMatrixSpot;
             m_LightKeyword = 0;
             break;
+        }
         default:
             break;
     }
@@ -296,6 +304,18 @@ void Light::UpdateDerived()
     const float halfAngle = m_SpotAngle * 0.5f / 360.0f * 2.0f * kPI;
     m_SpotCotangent = std::cos(halfAngle) / std::sin(halfAngle);
     m_SpotInverseCosine = 1.0f / std::cos(halfAngle);
+    UpdateHalo();
+    UpdateFlare();
+}
+
+void Light::UpdateHalo()
+{
+    m_HaloHandle = 0;
+}
+
+void Light::UpdateFlare()
+{
+    m_FlareHandle = -1;
 }
 
 bool Light::IsValidToRender() const
@@ -389,7 +409,8 @@ void Light::SetLightColorAndTexture(float scale) const
         color[2] = m_FinalColor.b * scale;
         color[3] = m_FinalColor.a * scale;
     }
-    static const FastPropertyName kLightTexture0("_LightTexture0");
+    // Looked up on each call: the name registry starts afresh with the shader system.
+    const FastPropertyName kLightTexture0("_LightTexture0");
     Texture* texture = static_cast<Texture*>(ResolveInstanceID(m_LightTexture, Texture::kClassID));
     Vexil::PropertySheet* global = Vexil::GetGlobalProperties();
     if (texture && global)
@@ -512,6 +533,36 @@ std::vector<Light*> GetLightsOfType(int type, int layer)
         if (light->GetType() == type && (light->GetCullingMask() & (1u << layer)))
             lights.push_back(light);
     return lights;
+}
+
+void SetupVertexLights(const std::vector<Light*>& lights)
+{
+    GfxDevice& device = GetGfxDevice();
+    if (const RenderSettings* settings = GetRenderSettingsPtr())
+        settings->SetupAmbient();
+    int index = 0;
+    for (Light* light : lights)
+        if (light)
+            light->SetupFixedFunctionLight(index++, 1.0f);
+    device.DisableLights(index);
+}
+
+void SetLightScissorRect(const Rectf& rect, const Rectf& viewport, bool intoTexture, GfxDevice& device)
+{
+    const float offsetX = intoTexture ? 0.0f : viewport.x;
+    const float offsetY = intoTexture ? 0.0f : viewport.y;
+    const Rectf pixels{offsetX + rect.x * viewport.width, offsetY + rect.y * viewport.height, rect.width * viewport.width,
+                       rect.height * viewport.height};
+    const RectInt scissor = FlipScreenRectIfNeeded(RoundRectToPixels(pixels), device);
+    device.SetScissorRect(scissor.x, scissor.y, scissor.width, scissor.height);
+}
+
+void ApplyLightScissor(int enable, const RectInt& rect, GfxDevice& device)
+{
+    if (enable == 1)
+        device.SetScissorRect(rect.x, rect.y, rect.width, rect.height);
+    else
+        device.DisableScissor();
 }
 
 float LightQuadraticAttenuation(float range)

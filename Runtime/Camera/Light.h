@@ -153,6 +153,12 @@ class Light : public Behaviour
     // False for a light without a texture matrix.
     bool ComputeLightTextureMatrix(const Matrix4x4f& worldToLight, Matrix4x4f& outMatrix) const;
 
+    // The halo and the flare follow the light's values and the render settings' strengths.
+    // Neither manager is part of the engine yet, so a light registers nothing and holds no
+    // handle.
+    void UpdateHalo();
+    void UpdateFlare();
+
     bool IsInSceneList() const { return m_ListNode.next != nullptr; }
     void OnTransformChanged();
 
@@ -217,6 +223,20 @@ void DestroySceneLightList();
 
 // The lights of the type whose culling mask has the layer's bit (none for layers of 32 or more).
 std::vector<Light*> GetLightsOfType(int type, int layer);
+
+// The device ambient from the render settings, then the lights (null entries skipped) into the
+// device's fixed-function slots from 0; the slots after them are switched off.
+void SetupVertexLights(const std::vector<Light*>& lights);
+
+class GfxDevice;
+struct Rectf;
+struct RectInt;
+// A light's screen rectangle (viewport-relative, 0 to 1) as the device scissor: scaled to the
+// viewport (its offset left out when drawing into a texture), rounded to pixels and flipped to
+// the device's window convention.
+void SetLightScissorRect(const Rectf& rect, const Rectf& viewport, bool intoTexture, GfxDevice& device);
+// Enable 1 sets the scissor rectangle; anything else switches the scissor off.
+void ApplyLightScissor(int enable, const RectInt& rect, GfxDevice& device);
 
 float LightQuadraticAttenuation(float range);
 float LightAttenuationAtDistanceSq(const Light& light, float distanceSq);

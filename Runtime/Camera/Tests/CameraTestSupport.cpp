@@ -1,5 +1,7 @@
 #include "CameraTestSupport.h"
 
+#include "Camera/Light.h"
+
 #include "Camera/CameraModule.h"
 #include "Camera/RenderManager.h"
 
@@ -122,4 +124,14 @@ void ExpectRect(const Rectf& expected, const Rectf& actual, float tolerance)
     EXPECT_NEAR(expected.y, actual.y, tolerance);
     EXPECT_NEAR(expected.width, actual.width, tolerance);
     EXPECT_NEAR(expected.height, actual.height, tolerance);
+}
+
+Light& MakeSceneLight(int type, const Vector3f& position)
+{
+    const char* const components[] = {"Transform", "Light", nullptr};
+    GameObject& gameObject = CreateGameObject("Light", components);
+    gameObject.GetComponent<Transform>()->SetPosition(position);
+    Light& light = *gameObject.GetComponent<Light>();
+    light.SetType(type);
+    return light;
 }

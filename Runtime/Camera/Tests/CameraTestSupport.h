@@ -38,5 +38,9 @@ protected:
     std::unique_ptr<LogCapture> m_Log;
 };
 
+class Light;
+// An active game object with a Transform and a Light of the type at the position.
+Light& MakeSceneLight(int type, const Vector3f& position = {0, 0, 0});
+
 void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-4f);
 void ExpectRect(const Rectf& expected, const Rectf& actual, float tolerance = 1e-4f);

@@ -1,6 +1,7 @@
 // Lights: defaults, the consistency clamps and cookie rules, derived values (final colour, spot
 // terms, light texture and keyword), the fixed-function record, the texture matrices, the
 // scene light list and the attenuation functions.
+#include "CameraTestSupport.h"
 #include "SceneRuntime.h"
 #include "ShaderTestSupport.h"
 
@@ -47,15 +48,6 @@ protected:
         CleanupBuiltinTextures();
         StopSceneRuntime();
         ShaderDeviceTest::TearDown();
-    }
-    static Light& MakeLight(int type, const Vector3f& position = {0, 0, 0})
-    {
-        const char* const components[] = {"Transform", "Light", nullptr};
-        GameObject& gameObject = CreateGameObject("Light", components);
-        gameObject.GetComponent<Transform>()->SetPosition(position);
-        Light& light = *gameObject.GetComponent<Light>();
-        light.SetType(type);
-        return light;
     }
     static Texture2D* MakeTexture(int width, int height)
     {
@@ -151,10 +143,10 @@ TEST_F(LightTest, FinalColourIsLinearisedInLinearSpaceBeforeTheIntensity)
 
 TEST_F(LightTest, ValidityAndTheFixedFunctionRecordFollowTheType)
 {
-    Light& spot = MakeLight(kLightTypeSpot, {1, 2, 3});
+    Light& spot = MakeSceneLight(kLightTypeSpot, {1, 2, 3});
     spot.SetRange(0.0005f);
     EXPECT_FALSE(spot.IsValidToRender());
-    Light& point = MakeLight(kLightTypePoint, {1, 2, 3});
+    Light& point = MakeSceneLight(kLightTypePoint, {1, 2, 3});
     point.SetRange(0.0005f);
     EXPECT_TRUE(point.IsValidToRender());
     point.SetRange(5);
@@ -163,7 +155,7 @@ TEST_F(LightTest, ValidityAndTheFixedFunctionRecordFollowTheType)
     EXPECT_EQ(record.position.w, 1.0f);
     EXPECT_FLOAT_EQ(record.quadraticAttenuation, 1.0f);
     EXPECT_EQ(record.spotAngle, -1.0f);
-    Light& directional = MakeLight(kLightTypeDirectional);
+    Light& directional = MakeSceneLight(kLightTypeDirectional);
     const FixedFunctionLight& sun = directional.GetFixedFunctionLight();
     EXPECT_EQ(sun.position.w, 0.0f);
     EXPECT_FLOAT_EQ(sun.position.z, 1.0f) << "forward of an unrotated light";
@@ -177,9 +169,9 @@ TEST_F(LightTest, ValidityAndTheFixedFunctionRecordFollowTheType)
 
 TEST_F(LightTest, TheSceneListHoldsEnabledLightsInOrderAndFiltersByTypeAndLayer)
 {
-    Light& a = MakeLight(kLightTypePoint);
-    Light& b = MakeLight(kLightTypeDirectional);
-    Light& c = MakeLight(kLightTypePoint);
+    Light& a = MakeSceneLight(kLightTypePoint);
+    Light& b = MakeSceneLight(kLightTypeDirectional);
+    Light& c = MakeSceneLight(kLightTypePoint);
     c.SetCullingMask(1u << 3);
     EXPECT_EQ(GetSceneLightList()->Count(), 3);
     EXPECT_EQ(GetSceneLightList()->First(), &a);
@@ -196,7 +188,7 @@ TEST_F(LightTest, TheSceneListHoldsEnabledLightsInOrderAndFiltersByTypeAndLayer)
 
 TEST_F(LightTest, KeywordsAndTheLightColourReachTheGlobalState)
 {
-    Light& light = MakeLight(kLightTypeSpot);
+    Light& light = MakeSceneLight(kLightTypeSpot);
     const ShaderKeywordSet saved = GlobalShaderKeywords;
     GlobalShaderKeywords.Enable(kKeywordPoint);
     light.SetLightKeyword();
@@ -214,7 +206,7 @@ TEST_F(LightTest, KeywordsAndTheLightColourReachTheGlobalState)
 
 TEST_F(LightTest, TextureMatricesMapTheLightsVolume)
 {
-    Light& point = MakeLight(kLightTypePoint, {0, 0, 0});
+    Light& point = MakeSceneLight(kLightTypePoint, {0, 0, 0});
     point.SetRange(4);
     Matrix4x4f identity;
     identity.SetIdentity();
@@ -223,14 +215,14 @@ TEST_F(LightTest, TextureMatricesMapTheLightsVolume)
     const Vector3f p = m.MultiplyPoint3({2, 0, 0});
     EXPECT_FLOAT_EQ(p.x, 0.5f);
 
-    Light& spot = MakeLight(kLightTypeSpot);
+    Light& spot = MakeSceneLight(kLightTypeSpot);
     spot.SetRange(2);
     spot.SetSpotAngle(90);
     ASSERT_TRUE(spot.ComputeLightTextureMatrix(identity, m));
     // w' = 2 tan(45 degrees) z / range.
     EXPECT_FLOAT_EQ(m.m_Data[11], 2.0f * 1.0f / 2.0f);
 
-    Light& directional = MakeLight(kLightTypeDirectional);
+    Light& directional = MakeSceneLight(kLightTypeDirectional);
     EXPECT_FALSE(directional.ComputeLightTextureMatrix(identity, m)) << "no cookie, no matrix";
 }
 

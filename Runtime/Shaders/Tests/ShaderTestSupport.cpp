@@ -52,7 +52,7 @@ void ShaderDeviceTest::TearDown()
     Vexil::CleanupShaderSystem();
 }
 
-LinearColorSpaceScope::LinearColorSpaceScope() : m_Settings(CreateObjectFromCode<PlayerSettings>())
+LinearColorSpaceScope::LinearColorSpaceScope() : m_Settings(CreateObjectFromCode<PlayerSettings>()), m_PreviousServices(GetGfxDeviceServices())
 {
     m_Settings->m_ActiveColorSpace = 1;
     SetManagerInContext(kPlayerSettingsIndex, m_Settings);
@@ -61,7 +61,7 @@ LinearColorSpaceScope::LinearColorSpaceScope() : m_Settings(CreateObjectFromCode
 
 LinearColorSpaceScope::~LinearColorSpaceScope()
 {
-    SetGfxDeviceServices(nullptr);
+    SetGfxDeviceServices(m_PreviousServices);
     SetManagerInContext(kPlayerSettingsIndex, nullptr);
     DeleteObjectNow(m_Settings);
 }

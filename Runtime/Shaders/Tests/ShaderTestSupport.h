@@ -69,4 +69,6 @@ public:
 
 private:
     PlayerSettings* m_Settings;
+    // The device's own services come back when the scope ends.
+    IGfxDeviceServices* m_PreviousServices;
 };
