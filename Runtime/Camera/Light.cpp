@@ -318,6 +318,13 @@ void Light::UpdateFlare()
     m_FlareHandle = -1;
 }
 
+Matrix4x4f Light::GetLightToWorldMatrix() const
+{
+    Matrix4x4f lightToWorld;
+    InvertAffineMatrix4x4(m_WorldToLight, lightToWorld);
+    return lightToWorld;
+}
+
 bool Light::IsValidToRender() const
 {
     switch (m_Type)
@@ -342,8 +349,7 @@ const FixedFunctionLight& Light::GetFixedFunctionLight()
         return m_FixedFunction;
     FixedFunctionLight& record = m_FixedFunction;
     record.type = m_Type;
-    // The rotation applied to (0, 0, 1): the third row of the world-to-light rotation.
-    const Vector3f forward{m_WorldToLight.m_Data[2], m_WorldToLight.m_Data[6], m_WorldToLight.m_Data[10]};
+    const Vector3f forward = GetForward();
     switch (m_Type)
     {
         case kLightTypeSpot:

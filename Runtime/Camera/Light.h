@@ -139,6 +139,10 @@ class Light : public Behaviour
     int GetLightKeyword() const { return m_LightKeyword; }
     const Matrix4x4f& GetWorldToLightMatrix() const { return m_WorldToLight; }
     const Vector3f& GetWorldPosition() const { return m_WorldPosition; }
+    // The rotation applied to (0, 0, 1): the third row of the world-to-light rotation.
+    Vector3f GetForward() const { return {m_WorldToLight.m_Data[2], m_WorldToLight.m_Data[6], m_WorldToLight.m_Data[10]}; }
+    // The light's position and rotation (the inverse of the world-to-light matrix).
+    Matrix4x4f GetLightToWorldMatrix() const;
     void UpdateDerived();
 
     bool IsValidToRender() const;
