@@ -138,7 +138,9 @@ TEST_F(LightCullingTest, TheMainLightIsTheFirstOfTheMostImportantAndNeverAForced
         ASSERT_EQ(set.lights.size(), 2u);
         EXPECT_EQ(set.hasMainLight, c.expectedMain >= 0);
         if (c.expectedMain >= 0)
+        {
             EXPECT_EQ(set.lights[0].light, lights[c.expectedMain]);
+        }
         DeleteLiveObjects();
     }
 }

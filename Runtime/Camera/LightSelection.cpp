@@ -1,0 +1,397 @@
+#include "Camera/LightSelection.h"
+
+#include "Camera/Light.h"
+#include "Camera/LightCulling.h"
+
+#include "Shaders/ShaderKeywords.h"
+
+#include "GfxDevice/BuiltinShaderParams.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GraphicsCaps.h"
+#include "ObjectModel/ModuleInterfaces.h"
+
+#include "Foundation/Math/ColorSpaceConversion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+// Past this difference of importances across a border the lights are told apart without a fade.
+const float kNoFadeDifference = 1000.0f;
+// 16 pi / 17: the light's colour into the SH's constant band.
+const float kSHLightScale = 2.956793f;
+const float kSHAmbientScale = 3.5449078f;
+
+const int kMaxForwardVertexLights = 4;
+const int kMaxVertexLitLights = 8;
+
+// The built-in vector slots a selection writes, found once by name.
+struct SelectionBuiltins
+{
+    int sh[7];
+    int lightPosX, lightPosY, lightPosZ, lightAtten;
+    int lightColor[4];
+    int worldSpaceLightPos;
+    int lightColor0;
+    int lightMatrix;
+
+    SelectionBuiltins()
+    {
+        static const char* const kSH[7] = {"orbel_SHAr", "orbel_SHAg", "orbel_SHAb", "orbel_SHBr", "orbel_SHBg", "orbel_SHBb", "orbel_SHC"};
+        for (int i = 0; i < 7; ++i)
+            sh[i] = Vector(kSH[i]);
+        lightPosX = Vector("orbel_4LightPosX0");
+        lightPosY = Vector("orbel_4LightPosY0");
+        lightPosZ = Vector("orbel_4LightPosZ0");
+        lightAtten = Vector("orbel_4LightAtten0");
+        static const char* const kColors[4] = {"orbel_LightColor0", "orbel_LightColor1", "orbel_LightColor2", "orbel_LightColor3"};
+        for (int i = 0; i < 4; ++i)
+            lightColor[i] = Vector(kColors[i]);
+        worldSpaceLightPos = Vector("_WorldSpaceLightPos0");
+        lightColor0 = Vector("_LightColor0");
+        lightMatrix = -1;
+        FindBuiltinMatrix("_LightMatrix0", lightMatrix);
+    }
+    static int Vector(const char* name)
+    {
+        int index = -1;
+        FindBuiltinVector(name, index);
+        return index;
+    }
+};
+
+const SelectionBuiltins& Builtins()
+{
+    static const SelectionBuiltins builtins;
+    return builtins;
+}
+
+void SetVector(BuiltinShaderValues& values, int index, float x, float y, float z, float w)
+{
+    if (index < 0)
+        return;
+    float* v = values.GetVector(index);
+    v[0] = x;
+    v[1] = y;
+    v[2] = z;
+    v[3] = w;
+}
+
+ColorRGBAf LightColorInActiveSpace(const Light& light)
+{
+    return GetActiveColorSpace() == 1 ? GammaToLinearSpace(light.GetColor()) : light.GetColor();
+}
+
+float SortImportance(const VisibleLight& entry, const Vector3f& center)
+{
+    const Light& light = *entry.light;
+    float importance;
+    if (entry.type == kLightTypeDirectional)
+        importance = GetDirectionalLightImportance(light);
+    else
+        importance = GetLightBaseImportance(light) * LightAttenuationAtDistanceSq(light, SqrMagnitude(light.GetWorldPosition() - center));
+    if (entry.renderMode == kLightRenderModeForcePixel)
+        importance += 1000.0f;
+    else if (entry.renderMode == kLightRenderModeForceVertex)
+        importance -= 1000.0f;
+    return importance;
+}
+
+// The weight of the light at sorted position k between its neighbours, or -1 when the
+// neighbours differ by too much to fade.
+float BorderFade(const std::vector<std::pair<int, float>>& sorted, int k)
+{
+    const float d = sorted[k - 1].second - sorted[k + 1].second;
+    if (d >= kNoFadeDifference)
+        return -1.0f;
+    return std::clamp((sorted[k].second - sorted[k + 1].second) / (d + 0.001f), 0.0f, 1.0f);
+}
+
+void SetLightPositionAndMatrix(const Light& light, BuiltinShaderValues& values)
+{
+    const SelectionBuiltins& b = Builtins();
+    if (light.GetType() == kLightTypeDirectional)
+    {
+        const Vector3f back = -light.GetForward();
+        SetVector(values, b.worldSpaceLightPos, back.x, back.y, back.z, 0.0f);
+    }
+    else
+    {
+        const Vector3f& p = light.GetWorldPosition();
+        SetVector(values, b.worldSpaceLightPos, p.x, p.y, p.z, 1.0f);
+    }
+    Matrix4x4f matrix;
+    if (b.lightMatrix >= 0 && light.ComputeLightTextureMatrix(light.GetWorldToLightMatrix(), matrix))
+        std::memcpy(values.GetMatrix(b.lightMatrix), matrix.m_Data, sizeof(matrix.m_Data));
+}
+
+template<class T>
+T* AppendRecord(LightSelectionBuffer& buffer, size_t pointerCount, size_t& outOffset)
+{
+    outOffset = buffer.size();
+    buffer.resize(outOffset + sizeof(T) + pointerCount * sizeof(void*));
+    return reinterpret_cast<T*>(buffer.data() + outOffset);
+}
+
+static_assert(sizeof(ObjectLightSelection) % alignof(void*) == 0, "the light list follows the record aligned");
+} // namespace
+
+void SortLightsByImportance(std::vector<std::pair<int, float>>& out, const int* indices, int count, const VisibleLightSet& set,
+                            const Vector3f& objectCenter)
+{
+    out.resize(count);
+    for (int i = 0; i < count; ++i)
+        out[i] = {indices[i], SortImportance(set.lights[indices[i]], objectCenter)};
+    std::sort(out.begin(), out.end(), [](const std::pair<int, float>& a, const std::pair<int, float>& b) { return a.second > b.second; });
+}
+
+size_t SelectForwardLights(LightSelectionBuffer& buffer, const int* indices, int count, const VisibleLightSet& set,
+                           const LightSelectionObject& object, bool objectLightmapped, [[maybe_unused]] bool dualLightmaps,
+                           bool vertexLitPass, int maxPixelLights, bool noAdditivePass, const ColorRGBAf& ambient)
+{
+    // Dual lightmaps matter only with probe lighting, which joins when light probes do.
+    // Off-screen lights come last in the set: a base pass sees only the leading on-screen ones.
+    int considered = count;
+    if (!vertexLitPass)
+        for (int i = 0; i < count; ++i)
+            if (set.lights[indices[i]].offScreen)
+            {
+                considered = i;
+                break;
+            }
+    std::vector<std::pair<int, float>> sorted;
+    SortLightsByImportance(sorted, indices, considered, set, object.worldBounds.m_Center);
+    const int n = considered;
+
+    std::vector<const VisibleLight*> pixel, vertex;
+    float sh[27] = {};
+    const VisibleLight* mainLight = nullptr;
+    float pixelFade = 1.0f, vertexFade = 1.0f;
+
+    if (vertexLitPass)
+    {
+        const int take = std::min({gGraphicsCaps.maxLights, kMaxVertexLitLights, n});
+        for (int j = 0; j < take; ++j)
+            vertex.push_back(&set.lights[sorted[j].first]);
+    }
+    else
+    {
+        if (set.hasMainLight && !set.lights.empty())
+        {
+            const VisibleLight& candidate = set.lights[0];
+            if ((candidate.cullingMask & object.layerBit) != 0 && !candidate.hasCookie)
+                mainLight = &candidate;
+        }
+        sh[0] = ambient.r * kSHAmbientScale;
+        sh[1] = ambient.g * kSHAmbientScale;
+        sh[2] = ambient.b * kSHAmbientScale;
+
+        int lastPixel = -1;   // sorted position of the per-pixel light that filled the count
+        for (int j = 0; j < n; ++j)
+        {
+            const int index = sorted[j].first;
+            const VisibleLight& entry = set.lights[index];
+            const bool lightmappedAway = objectLightmapped && entry.lightmapMode == 0;
+            if (index == 0 && mainLight && !lightmappedAway)
+                continue;
+            if (!mainLight && entry.type == kLightTypeDirectional && entry.renderMode != kLightRenderModeForceVertex && !entry.hasCookie &&
+                !lightmappedAway)
+            {
+                mainLight = &entry;
+            }
+            else if ((entry.renderMode == kLightRenderModeForcePixel ||
+                      (entry.renderMode == kLightRenderModeAuto && int(pixel.size()) < maxPixelLights)) &&
+                     !noAdditivePass)
+            {
+                pixel.push_back(&entry);
+                if (int(pixel.size()) == maxPixelLights && entry.renderMode != kLightRenderModeForcePixel)
+                    lastPixel = j;
+            }
+            else if (!objectLightmapped)
+            {
+                if (entry.type == kLightTypeDirectional || int(vertex.size()) >= kMaxForwardVertexLights)
+                    AddLightToSH(object, *entry.light, sh, 1.0f);
+                else
+                    vertex.push_back(&entry);
+            }
+        }
+
+        // The last vertex light's sorted position, before the border light joins the vertex lights.
+        int lastVertex = int(pixel.size() + vertex.size()) - 1;
+        if (lastPixel >= 1 && lastPixel < n - 1)
+        {
+            const float fade = BorderFade(sorted, lastPixel);
+            if (fade >= 0.0f)
+            {
+                pixelFade = fade;
+                // The border light also lights the object from the category below, so that its
+                // share moves over smoothly.
+                if (!objectLightmapped)
+                {
+                    const VisibleLight& border = set.lights[sorted[lastPixel].first];
+                    if (border.type == kLightTypeDirectional)
+                        AddLightToSH(object, *border.light, sh, 1.0f - pixelFade);
+                    else
+                    {
+                        const int before = int(pixel.size() + vertex.size());
+                        vertex.insert(vertex.begin(), pixel.back());
+                        if (int(vertex.size()) > kMaxForwardVertexLights)
+                        {
+                            vertex.pop_back();
+                            lastVertex = before - 2;
+                        }
+                    }
+                }
+            }
+        }
+        if (!vertex.empty() && lastVertex >= 1 && lastVertex < n - 1)
+        {
+            const float fade = BorderFade(sorted, lastVertex);
+            if (fade >= 0.0f)
+                vertexFade = fade;
+        }
+    }
+
+    size_t offset = 0;
+    ObjectLightSelection* record = AppendRecord<ObjectLightSelection>(buffer, pixel.size() + vertex.size(), offset);
+    std::memcpy(record->sh, sh, sizeof(sh));
+    record->mainLight = mainLight;
+    record->pixelCount = int(pixel.size());
+    record->vertexCount = int(vertex.size());
+    record->pixelFade = pixelFade;
+    record->vertexFade = vertexFade;
+    const VisibleLight** lights = reinterpret_cast<const VisibleLight**>(record + 1);
+    std::copy(pixel.begin(), pixel.end(), lights);
+    std::copy(vertex.begin(), vertex.end(), lights + pixel.size());
+    return offset;
+}
+
+void AddLightToSH(const LightSelectionObject& object, const Light& light, float sh[27], float weight)
+{
+    const Vector3f& center = object.worldBounds.m_Center;
+    Vector3f direction;
+    float intensity = light.GetIntensity();
+    if (light.GetType() == kLightTypeDirectional)
+        direction = -light.GetForward();
+    else
+    {
+        const Vector3f toLight = light.GetWorldPosition() - center;
+        const float distanceSq = SqrMagnitude(toLight);
+        direction = distanceSq > 0.00001f * 0.00001f ? toLight / std::sqrt(distanceSq) : Vector3f{0, 0, 0};
+        // Lights inside a large object reach it as far as its half-diagonal.
+        const Vector3f halfDiagonal = object.localBounds.m_Extent / object.inverseScale;
+        const float s = SqrMagnitude(halfDiagonal);
+        const float rangeSq = light.GetRange() * light.GetRange();
+        if (s > rangeSq)
+            intensity *= rangeSq / s;
+        intensity *= LightAttenuationAtDistanceSq(light, std::max(distanceSq, s));
+    }
+    const ColorRGBAf color = LightColorInActiveSpace(light);
+    const float scale = intensity * 2.0f * weight * kSHLightScale;
+    const float rgb[3] = {color.r * scale, color.g * scale, color.b * scale};
+    const float x = direction.x, y = direction.y, z = direction.z;
+    const float basis[9] = {0.2820948f,          -0.4886025f * y,     0.4886025f * z,
+                            -0.4886025f * x,     1.0925485f * x * y,  -1.0925485f * y * z,
+                            0.9461747f * (z * z - 1.0f / 3.0f), -1.0925485f * x * z, 0.5462742f * (x * x - y * y)};
+    for (int k = 0; k < 9; ++k)
+        for (int c = 0; c < 3; ++c)
+            sh[k * 3 + c] += rgb[c] * basis[k];
+}
+
+void SetSHShaderConstants(const float sh[27], GfxDevice& device)
+{
+    const float a = 1.7724539f;   // sqrt(pi)
+    const float c0 = 1.0f / (2.0f * a);
+    const float c1 = std::sqrt(3.0f) / (3.0f * a);
+    const float c2 = std::sqrt(5.0f) / (16.0f * a);
+    const float c3 = std::sqrt(15.0f) / (8.0f * a);
+    BuiltinShaderValues& values = device.GetBuiltinValues();
+    const SelectionBuiltins& b = Builtins();
+    auto at = [sh](int k, int c) { return sh[k * 3 + c]; };
+    for (int c = 0; c < 3; ++c)
+    {
+        SetVector(values, b.sh[c], -c1 * at(3, c), -c1 * at(1, c), c1 * at(2, c), c0 * at(0, c) - c2 * at(6, c));
+        SetVector(values, b.sh[3 + c], c3 * at(4, c), -c3 * at(5, c), 3.0f * c2 * at(6, c), -c3 * at(7, c));
+    }
+    SetVector(values, b.sh[6], c3 * 0.5f * at(8, 0), c3 * 0.5f * at(8, 1), c3 * 0.5f * at(8, 2), 1.0f);
+}
+
+void SetupForwardBaseLights(const ObjectLightSelection& selection)
+{
+    GfxDevice& device = GetGfxDevice();
+    BuiltinShaderValues& values = device.GetBuiltinValues();
+    const SelectionBuiltins& b = Builtins();
+    SetSHShaderConstants(selection.sh, device);
+
+    float posX[4] = {}, posY[4] = {}, posZ[4] = {}, atten[4] = {1, 1, 1, 1};
+    const VisibleLight* const* vertexLights = selection.GetLights() + selection.pixelCount;
+    for (int i = 0; i < kMaxForwardVertexLights; ++i)
+    {
+        if (i >= selection.vertexCount)
+        {
+            SetVector(values, b.lightColor[i], 0, 0, 0, 0);
+            continue;
+        }
+        const Light& light = *vertexLights[i]->light;
+        float scale = 2.0f * light.GetIntensity();
+        if (i == 0 && selection.pixelFade != 1.0f)
+            scale *= 1.0f - selection.pixelFade;
+        else if (i == selection.vertexCount - 1)
+            scale *= selection.vertexFade;
+        const ColorRGBAf color = LightColorInActiveSpace(light);
+        SetVector(values, b.lightColor[i], color.r * scale, color.g * scale, color.b * scale, color.a * scale);
+        const Vector3f& p = light.GetWorldPosition();
+        posX[i] = p.x;
+        posY[i] = p.y;
+        posZ[i] = p.z;
+        atten[i] = LightQuadraticAttenuation(light.GetRange());
+    }
+    SetVector(values, b.lightPosX, posX[0], posX[1], posX[2], posX[3]);
+    SetVector(values, b.lightPosY, posY[0], posY[1], posY[2], posY[3]);
+    SetVector(values, b.lightPosZ, posZ[0], posZ[1], posZ[2], posZ[3]);
+    SetVector(values, b.lightAtten, atten[0], atten[1], atten[2], atten[3]);
+    if (selection.vertexCount > 0)
+        GlobalShaderKeywords.Enable(kKeywordVertexLightOn);
+    else
+        GlobalShaderKeywords.Disable(kKeywordVertexLightOn);
+
+    if (!selection.mainLight)
+    {
+        SetVector(values, b.lightColor0, 0, 0, 0, 0);
+        return;
+    }
+    SetupForwardAddLight(*selection.mainLight->light, 1.0f);
+}
+
+void SetupForwardAddLight(const Light& light, float scale)
+{
+    SetLightPositionAndMatrix(light, GetGfxDevice().GetBuiltinValues());
+    light.SetLightKeyword();
+    light.SetLightColorAndTexture(scale);
+}
+
+size_t SelectVertexLitLights(LightSelectionBuffer& buffer, const int* indices, int count, const VisibleLightSet& set,
+                             const LightSelectionObject& object)
+{
+    std::vector<std::pair<int, float>> sorted;
+    SortLightsByImportance(sorted, indices, count, set, object.worldBounds.m_Center);
+    const int n = std::min({gGraphicsCaps.maxLights, kMaxVertexLitLights, count});
+    size_t offset = 0;
+    VertexLitLightList* list = AppendRecord<VertexLitLightList>(buffer, size_t(n), offset);
+    list->count = n;
+    list->padding = 0;
+    const VisibleLight** lights = reinterpret_cast<const VisibleLight**>(list + 1);
+    for (int i = 0; i < n; ++i)
+        lights[i] = &set.lights[sorted[i].first];
+    return offset;
+}
+
+void SetupObjectVertexLights(int count, const VisibleLight* const* lights)
+{
+    const int n = std::min(gGraphicsCaps.maxLights, count);
+    for (int i = 0; i < n; ++i)
+        lights[i]->light->SetupFixedFunctionLight(i, lights[i]->fade);
+    GetGfxDevice().DisableLights(n);
+}
