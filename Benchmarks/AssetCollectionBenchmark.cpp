@@ -1,7 +1,9 @@
 // One unused-asset collection over 100,000 objects, half of them reachable from a never-saved
-// root through chains of references, beside a plain mark-and-sweep of the same graph held in
-// arrays (adjacency lists, a mark byte per node, an explicit stack), the limit a collection
-// could reach.
+// root through chains of references, beside two plain mark-and-sweeps of the same graph: one that
+// does the collection's work without the engine (nodes on the heap found through an ID map, a
+// table and an index of them, marks through ID look-ups, the unreached nodes unregistered and
+// freed), and one over arrays alone (adjacency lists, a mark byte per node, an explicit stack),
+// the limit a collection could reach.
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/NamedObject.h"
@@ -16,6 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 ORBEL_DECLARE_CLASS_ENTRY(EditorExtension);
@@ -109,6 +113,79 @@ void BM_CollectUnusedAssets(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kObjectCount);
 }
 BENCHMARK(BM_CollectUnusedAssets)->Unit(benchmark::kMillisecond);
+
+// A heap node as the collection sees an object: its ID, a name, and the IDs it refers to.
+struct HeapNode
+{
+    int id;
+    std::string name;
+    std::vector<int> links;
+};
+
+void BM_MarkAndSweepOfHeapNodes(benchmark::State& state)
+{
+    const std::vector<std::vector<int>> graph = Graph();
+    std::unordered_map<int, HeapNode*> idMap;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (size_t i = 0; i < graph.size(); ++i)
+            if (idMap.find(int(i) + 1) == idMap.end())
+                idMap[int(i) + 1] = new HeapNode{int(i) + 1, "node", {}};
+        for (size_t i = 0; i < graph.size(); ++i)
+        {
+            HeapNode* node = idMap[int(i) + 1];
+            node->links.clear();
+            for (int to : graph[i])
+                node->links.push_back(to + 1);
+        }
+        state.ResumeTiming();
+        // The table of every live node, and an index from ID to table entry.
+        std::vector<HeapNode*> table;
+        table.reserve(idMap.size());
+        int highest = 0;
+        for (const auto& entry : idMap)
+        {
+            table.push_back(entry.second);
+            highest = entry.first > highest ? entry.first : highest;
+        }
+        std::vector<int> index(size_t(highest) + 1, -1);
+        for (size_t i = 0; i < table.size(); ++i)
+            index[size_t(table[i]->id)] = int(i);
+        // Marks from the root through ID look-ups.
+        std::vector<uint8_t> marked(table.size());
+        std::vector<int> stack(1, index[1]);
+        marked[size_t(index[1])] = 1;
+        while (!stack.empty())
+        {
+            HeapNode* node = table[size_t(stack.back())];
+            stack.pop_back();
+            for (int id : node->links)
+            {
+                const int to = index[size_t(id)];
+                if (to >= 0 && !marked[size_t(to)])
+                {
+                    marked[size_t(to)] = 1;
+                    stack.push_back(to);
+                }
+            }
+        }
+        // The unreached nodes leave the ID map and are freed.
+        int swept = 0;
+        for (size_t i = 0; i < table.size(); ++i)
+            if (!marked[i])
+            {
+                idMap.erase(table[i]->id);
+                delete table[i];
+                ++swept;
+            }
+        benchmark::DoNotOptimize(swept);
+    }
+    for (auto& entry : idMap)
+        delete entry.second;
+    state.SetItemsProcessed(state.iterations() * kObjectCount);
+}
+BENCHMARK(BM_MarkAndSweepOfHeapNodes)->Unit(benchmark::kMillisecond);
 
 void BM_PlainMarkAndSweep(benchmark::State& state)
 {

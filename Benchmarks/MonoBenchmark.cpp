@@ -70,3 +70,49 @@ void BM_RawRuntimeInvokeEmptyMethod(benchmark::State& state)
 }
 BENCHMARK(BM_RawRuntimeInvokeEmptyMethod);
 }
+
+namespace
+{
+// The liveness walk of the unused-asset collection over 100,000 managed objects held by one
+// static field, beside a plain reflection traversal of the same graph.
+ScriptingMethodPtr LivenessMethod(const char* name)
+{
+    Setup();
+    ScriptingHost& host = GetScriptingHost();
+    static MonoClass* graph = [] {
+        MonoClass* klass = mono_class_from_name(GetScriptingHost().assemblies.GetImage(2), "MonoBenchmarks", "LivenessGraph");
+        ScriptingInvocation build(GetScriptingHost().methods.GetMethod(klass, "Build"));
+        build.Arguments().AddInt(100000);
+        build.Invoke();
+        return klass;
+    }();
+    return host.methods.GetMethod(graph, name);
+}
+
+void RunLivenessMethod(benchmark::State& state, const char* name)
+{
+    ScriptingMethodPtr method = LivenessMethod(name);
+    int found = 0;
+    for (auto _ : state)
+    {
+        ScriptingInvocationNoArgs invocation(method);
+        ScriptingObjectPtr result = invocation.Invoke();
+        found = result ? *static_cast<int*>(mono_object_unbox(result)) : -1;
+    }
+    if (found != 10000)
+        state.SkipWithError("the walk did not find the 10,000 markers");
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+
+void BM_LivenessWalk100000Objects(benchmark::State& state)
+{
+    RunLivenessMethod(state, "Walk");
+}
+BENCHMARK(BM_LivenessWalk100000Objects)->Unit(benchmark::kMillisecond);
+
+void BM_PlainReflectionTraversal100000Objects(benchmark::State& state)
+{
+    RunLivenessMethod(state, "PlainTraversal");
+}
+BENCHMARK(BM_PlainReflectionTraversal100000Objects)->Unit(benchmark::kMillisecond);
+} // namespace

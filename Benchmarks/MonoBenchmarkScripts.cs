@@ -193,3 +193,88 @@ namespace MonoBenchmarks
         }
     }
 }
+
+namespace MonoBenchmarks
+{
+    // 100,000 managed objects hanging from one static field: a binary tree of nodes, every tenth
+    // holding a marker, walked by the engine's liveness walk and by a plain reflection traversal.
+    public class LivenessGraph
+    {
+        public class Marker { }
+
+        public class Node
+        {
+            public Node left;
+            public Node right;
+            public object payload;
+            public int index;
+        }
+
+        sealed class Identity : System.Collections.Generic.IEqualityComparer<object>
+        {
+            public new bool Equals(object a, object b) { return ReferenceEquals(a, b); }
+            public int GetHashCode(object o) { return System.Runtime.CompilerServices.RuntimeHelpers.GetHashCode(o); }
+        }
+
+        static Node s_Root;
+
+        public static void Build(int count)
+        {
+            Node[] nodes = new Node[count];
+            for (int i = 0; i < count; i++)
+                nodes[i] = new Node { index = i, payload = i % 10 == 0 ? new Marker() : null };
+            for (int i = 0; i < count; i++)
+            {
+                if (2 * i + 1 < count)
+                    nodes[i].left = nodes[2 * i + 1];
+                if (2 * i + 2 < count)
+                    nodes[i].right = nodes[2 * i + 2];
+            }
+            s_Root = nodes[0];
+        }
+
+        // The engine's walk from this assembly's statics: the number of markers reported.
+        public static int Walk()
+        {
+            int reported = 0;
+            OrbelEngineInternal.LivenessWalk walk = new OrbelEngineInternal.LivenessWalk(typeof(Marker), 100000,
+                (entries, flagged, count) => reported += count);
+            walk.FromStatics(new[] { typeof(LivenessGraph).Assembly });
+            return reported;
+        }
+
+        // Every object once, by identity, through the reference fields reflection lists for its
+        // class (looked up once per class): the markers counted.
+        public static int PlainTraversal()
+        {
+            var fieldsOf = new System.Collections.Generic.Dictionary<System.Type, System.Reflection.FieldInfo[]>();
+            var visited = new System.Collections.Generic.HashSet<object>(new Identity());
+            var stack = new System.Collections.Generic.Stack<object>();
+            int markers = 0;
+            stack.Push(s_Root);
+            visited.Add(s_Root);
+            while (stack.Count > 0)
+            {
+                object o = stack.Pop();
+                if (o is Marker)
+                    markers++;
+                System.Type type = o.GetType();
+                System.Reflection.FieldInfo[] fields;
+                if (!fieldsOf.TryGetValue(type, out fields))
+                {
+                    fields = System.Array.FindAll(type.GetFields(System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.Public |
+                                                                 System.Reflection.BindingFlags.NonPublic),
+                                                  f => !f.FieldType.IsValueType);
+                    fieldsOf[type] = fields;
+                }
+                foreach (System.Reflection.FieldInfo field in fields)
+                {
+                    object value = field.GetValue(o);
+                    if (value != null && visited.Add(value))
+                        stack.Push(value);
+                }
+            }
+            return markers;
+        }
+    }
+}
