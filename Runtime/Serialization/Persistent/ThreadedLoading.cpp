@@ -307,10 +307,14 @@ void PersistentManager::IntegrateThreadLoadedObjects(float budgetSeconds)
         for (;;)
         {
             const uint64_t seen = IntegrationChangeCount();
-            if (!m_Mutex2.TryLock())
-                break;
-            const bool ready = CanIntegrateNow();
-            m_Mutex2.Unlock();
+            // The loading thread holding the list's lock is busy with it: nothing to take yet,
+            // so the frame waits for its signal as when nothing is ready.
+            bool ready = false;
+            if (m_Mutex2.TryLock())
+            {
+                ready = CanIntegrateNow();
+                m_Mutex2.Unlock();
+            }
             budget = double(budgetSeconds) - (SteadyNow() - waitStart);
             if (ready || budget <= 0.0 || m_LoadingThreadCalls.load() == 0)
                 break;
