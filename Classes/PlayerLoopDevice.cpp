@@ -57,13 +57,17 @@ AppShellPlayerLoopDevice gDevice;
 
 // The render step the engine installed (the cameras), run after the display is cleared.
 PlayerLoopStepFunc gRenderCameras = nullptr;
+int gLastFrameDrawCalls = 0;
 
 void ClearMainDisplay()
 {
-    if (GfxDevice* device = GetGfxDeviceUnchecked())
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    const int before = device != nullptr ? device->GetFrameStats().drawCalls : 0;
+    if (device != nullptr)
         device->Clear(kGfxClearAll, kClearColor, 1.0f, 0);
     if (gRenderCameras != nullptr)
         gRenderCameras();
+    gLastFrameDrawCalls = device != nullptr ? device->GetFrameStats().drawCalls - before : 0;
 }
 }
 
@@ -73,6 +77,11 @@ void InstallPlayerLoopDevice()
     if (GetPlayerLoopStep(kStepRenderCameras) != ClearMainDisplay)
         gRenderCameras = GetPlayerLoopStep(kStepRenderCameras);
     SetPlayerLoopStep(kStepRenderCameras, ClearMainDisplay);
+}
+
+int GetLastFrameDrawCalls()
+{
+    return gLastFrameDrawCalls;
 }
 
 void RemovePlayerLoopDevice()

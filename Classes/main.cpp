@@ -1,6 +1,7 @@
 // The player executable: the process entry, the application object and its controller.
 #include "AppEntryPoints.h"
 #include "OrbelAppController.h"
+#include "PlayerLoopDevice.h"
 #include "PlayerOptions.h"
 #include "PlayerProcess.h"
 #include "PngWriter.h"
@@ -26,6 +27,7 @@
 #include "WebRequests/PlatformServices.h"
 #include "WebRequests/iPhoneWWW.h"
 
+#include "Camera/RenderManager.h"
 #include "Foundation/BuildInfo.h"
 #include "Foundation/Files/File.h"
 #include "Foundation/Logging/LogAssert.h"
@@ -228,6 +230,9 @@ void FinishRun()
     std::printf("Player-loop steps: %d\n", GetPlayerLoopStepCount());
     if (controller)
         std::printf("Frames run: %d, %.3f ms per frame\n", controller->presentedFrames(), controller->secondsPerFrame() * 1000.0);
+    const RenderManager* renderManager = GetRenderManagerPtr();
+    std::printf("Last frame: %d camera%s rendered, %d draw calls\n", renderManager ? renderManager->GetCamerasRenderedLastFrame() : 0,
+                renderManager && renderManager->GetCamerasRenderedLastFrame() == 1 ? "" : "s", GetLastFrameDrawCalls());
     const size_t keys = PlayerPrefs::GetKeyCount();
     std::printf("Player preferences: %zu key%s, kept in %s\n", keys, keys == 1 ? "" : "s", PlayerPrefs::GetFilePath().c_str());
     const PlayerOptions& options = GetPlayerOptions();
