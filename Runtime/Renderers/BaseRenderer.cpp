@@ -1,5 +1,18 @@
 #include "Renderers/BaseRenderer.h"
 
+#include "Shaders/Material.h"
+#include "Shaders/MaterialPropertyBlock.h"
+#include "Shaders/Shader.h"
+#include "Shaders/Vexil/Pass.h"
+#include "Shaders/Vexil/RuntimeShader.h"
+
+#include "GfxDevice/GpuProgram.h"
+
+#include "Foundation/Utilities/Hash.h"
+
+#include <cstring>
+#include <set>
+
 #include "Foundation/Logging/LogAssert.h"
 
 BaseRenderer::BaseRenderer(RendererType type)
@@ -21,7 +34,10 @@ BaseRenderer::BaseRenderer(RendererType type)
     m_TransformInfo.transformType = 0;
 }
 
-BaseRenderer::~BaseRenderer() = default;
+BaseRenderer::~BaseRenderer()
+{
+    ORBEL_DELETE(m_CustomProperties, kMemRenderer);
+}
 
 const AABB& BaseRenderer::GetWorldAABB()
 {
@@ -52,6 +68,42 @@ void BaseRenderer::SetLightmapIndex(int index)
 
 void BaseRenderer::UpdatePropertyBlockHash()
 {
-    // Filled in with the property block's values once blocks can be set.
-    m_CustomPropertiesHash = 0;
+    if (!m_CustomProperties)
+    {
+        m_CustomPropertiesHash = 0;
+        return;
+    }
+    const dynamic_array<float>& values = m_CustomProperties->GetValues();
+    m_CustomPropertiesHash = MurmurHash2(values.data(), values.size() * sizeof(float), 0x9747b28c);
+}
+
+void BaseRenderer::ApplyCustomProperties(Material& material, const Shader* shader, int passIndex) const
+{
+    if (!m_CustomProperties || !shader || !shader->GetRuntimeShader())
+        return;
+    const Vexil::SubShader& subShader = shader->GetRuntimeShader()->GetActiveSubShader();
+    if (passIndex < 0 || passIndex >= subShader.GetPassCount())
+        return;
+    const std::set<int>& used = subShader.GetPass(passIndex).GetPropertyUsage().names;
+    if (used.empty())
+        return;
+    const float* values = m_CustomProperties->GetValues().data();
+    for (const MaterialPropertyBlock::Property& property : m_CustomProperties->GetProperties())
+    {
+        if (property.textureDimension != 0 || used.count(property.name) == 0)
+            continue;
+        FastPropertyName name;
+        name.index = property.name;
+        const float* v = values + property.offset;
+        if (property.rows == 1 && property.columns == 4)
+            material.SetColor(name, ColorRGBAf{v[0], v[1], v[2], v[3]});
+        else if (property.rows == 1 && property.columns == 1)
+            material.SetFloat(name, v[0]);
+        else if (property.rows == 4 && property.columns == 4)
+        {
+            Matrix4x4f matrix;
+            std::memcpy(matrix.m_Data, v, sizeof(matrix.m_Data));
+            material.SetMatrix(name, matrix);
+        }
+    }
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 class MaterialPropertyBlock;
+class Material;
+class Shader;
 class VertexChannelBinding;
 
 // What every drawable is to culling and the render loops: renderer components and the
@@ -79,6 +81,9 @@ public:
     uint32_t GetCustomPropertiesHash() const { return m_CustomPropertiesHash; }
     // Hashes the property block's values (0 without a block).
     void UpdatePropertyBlockHash();
+    // The block's floats, vectors (as colours) and matrices that the shader's pass uses go into
+    // the material before the pass is set up; textures and other shapes are left alone.
+    void ApplyCustomProperties(Material& material, const Shader* shader, int passIndex) const;
 
     int32_t GetSortingKey() const { return m_SortingKey; }
 

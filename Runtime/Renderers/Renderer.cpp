@@ -1,5 +1,8 @@
 #include "Renderers/Renderer.h"
 
+#include "Shaders/Material.h"
+#include "Shaders/MaterialPropertyBlock.h"
+
 #include "Renderers/RendererSceneInterface.h"
 
 #include "ObjectModel/ClassRegistry.h"
@@ -80,6 +83,36 @@ Renderer::~Renderer()
     if (m_SceneHandle != -1 && gRendererScene)
         gRendererScene->RemoveRenderer(m_SceneHandle);
     m_SceneHandle = -1;
+}
+
+// ---- Property block
+
+void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block)
+{
+    if (block.IsEmpty())
+    {
+        ClearPropertyBlock();
+        return;
+    }
+    MaterialPropertyBlock* copy = ORBEL_NEW(MaterialPropertyBlock, kMemRenderer)(block);
+    ORBEL_DELETE(m_CustomProperties, kMemRenderer);
+    m_CustomProperties = copy;
+    UpdatePropertyBlockHash();
+}
+
+void Renderer::ClearPropertyBlock()
+{
+    ORBEL_DELETE(m_CustomProperties, kMemRenderer);
+    m_CustomProperties = nullptr;
+    UpdatePropertyBlockHash();
+}
+
+void Renderer::GetPropertyBlock(MaterialPropertyBlock& dest) const
+{
+    if (m_CustomProperties)
+        dest = *m_CustomProperties;
+    else
+        dest.Clear();
 }
 
 // ---- Object and component hooks
@@ -367,6 +400,16 @@ void Renderer::SetMaterial(PPtr<Material> material, int index)
 {
     if (index >= 0 && size_t(index) < m_Materials.size())
         m_Materials[size_t(index)] = material;
+}
+
+Material* Renderer::GetInstantiatedMaterial(int index)
+{
+    const bool inList = index >= 0 && size_t(index) < m_Materials.size();
+    Material* shared = inList ? m_Materials[size_t(index)].Resolve() : nullptr;
+    Material* copy = Material::GetInstantiatedCopy(shared, this);
+    if (inList && copy != shared)
+        m_Materials[size_t(index)] = PPtr<Material>(copy);
+    return copy;
 }
 
 // ---- Lightmaps and light probes

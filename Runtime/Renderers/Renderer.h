@@ -51,10 +51,20 @@ class Renderer : public Component, public BaseRenderer
     // ---- Materials
     void SetMaterialCount(int count);
     void SetMaterial(PPtr<Material> material, int index);
+    // The renderer's own copy of the slot's material, made on first use and stored in the slot;
+    // for an index past the list, the copy of no material, stored nowhere.
+    Material* GetInstantiatedMaterial(int index);
     const MaterialArray& GetMaterialArray() const { return m_Materials; }
     const IndexArray& GetSubsetIndices() const { return m_SubsetIndices; }
     // Replaces the subset indices (a static batch assigning sub-meshes of its combined mesh).
     void SetSubsetIndices(const uint32_t* indices, int count);
+
+    // ---- Property block
+    // Replaces the renderer's own block by a copy (an empty block clears it), then rehashes.
+    void SetPropertyBlock(const MaterialPropertyBlock& block);
+    void ClearPropertyBlock();
+    // Copies the renderer's block into dest, or empties dest when there is none.
+    void GetPropertyBlock(MaterialPropertyBlock& dest) const;
 
     // ---- Enabling and scene membership
     bool GetEnabled() const { return m_Enabled; }

@@ -4,6 +4,7 @@
 
 #include "Foundation/Files/PathUtilities.h"
 #include "Foundation/Utilities/Word.h"
+#include "Images/TextureFormat.h"
 #include "Mono/MonoBehaviour.h"
 #include "Mono/MonoManager.h"
 #include "Mono/MonoScript.h"
@@ -33,6 +34,8 @@
 #include "Textures/Texture2D.h"
 #include "Input/InputManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -604,11 +607,43 @@ bool WriteSharedAssets(const std::string& path, MadeObjects& made, const ScriptA
     return WriteFile(writer, path, error);
 }
 
+// The default spot-light cookie ("Soft.psd"): a 64 x 64 alpha texture with mip maps, full in the
+// middle and falling off softly to nothing before the rim, so that a spot light's cone ends dark.
+Texture2D* MakeSoftSpotCookie()
+{
+    const int size = 64;
+    Texture2D* cookie = CreateObjectFromCode<Texture2D>();
+    cookie->SetName("Soft");
+    cookie->InitTexture(size, size, kTexFormatAlpha8, Texture2D::kMipmapMask, 1);
+    cookie->GetSettingsForWrite().m_WrapMode = 1;   // clamped: outside the cone stays dark
+    uint8_t* texel = cookie->GetRawImageData();
+    const float radius = size * 0.5f - 1.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const float dx = (x + 0.5f - size * 0.5f) / radius, dy = (y + 0.5f - size * 0.5f) / radius;
+            const float falloff = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+            // Smooth at the centre and at the rim.
+            const float value = falloff * falloff * (3.0f - 2.0f * falloff);
+            *texel++ = uint8_t(std::lround(value * 255.0f));
+        }
+    cookie->RebuildMipMap();
+    return cookie;
+}
+
+const int32_t kSoftSpotCookieLocalID = 10001;
+
 bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders, std::string* error)
 {
     SerializedFileWriter writer;
     shaders.AddBuiltinsTo(writer);
-    return WriteFile(writer, path, error);
+    Texture2D* cookie = IsClassRegistered(Texture2D::kClassID) ? MakeSoftSpotCookie() : nullptr;
+    if (cookie)
+        writer.AddObject(cookie, kSoftSpotCookieLocalID);
+    const bool written = WriteFile(writer, path, error);
+    if (cookie)
+        DeleteObjectNow(cookie);
+    return written;
 }
 } // namespace
 
