@@ -145,9 +145,12 @@ void PackedBitVectorFloat::Encode(const float* values, int itemsPerChunk, int st
         smallest = largest = 0.0f;
     m_Start = smallest;
     m_Range = largest - smallest;
-    // A zero range has no size to fit the bits to.
+    // Bits fitted to the range: a range so small that no bit is left stores every item as the
+    // start, and so does a zero range, so an encoding read back and encoded again keeps its size.
     if (adjustBitSize && m_Range > 0.0f && std::isfinite(m_Range))
         bitSize += int(std::ceil(std::log2(m_Range)));
+    else if (adjustBitSize && m_Range == 0.0f)
+        bitSize = 0;
     m_BitSize = uint8_t(std::clamp(bitSize, 0, 32));
     const float inverse = m_Range > 0.0f ? 1.0f / m_Range : 0.0f;
     const double maxItem = MaxItem(m_BitSize);

@@ -108,13 +108,13 @@ TEST_F(MeshCompressionTest, FloatVectorsQuantiseOverTheirRange)
     packed.Decode(decoded, 1, 4, 1, 2);
     EXPECT_EQ(decoded[1], 2.5f);
 
-    // The adjusted bit size: a range of 1 keeps it, 0.5 takes one away, 100 adds 7, 0 keeps it,
-    // and it stays within 0 to 32.
+    // The adjusted bit size: a range of 1 keeps it, 0.5 takes one away, 100 adds 7, and it stays
+    // within 0 to 32; a zero range needs no bits, like a range too small to leave any.
     const struct
     {
         float top;
         int bits, expected;
-    } adjusted[] = {{1.0f, 10, 10}, {0.5f, 10, 9}, {100.0f, 10, 17}, {0.0f, 10, 10}, {1e-30f, 10, 0}, {1e30f, 10, 32}};
+    } adjusted[] = {{1.0f, 10, 10}, {0.5f, 10, 9}, {100.0f, 10, 17}, {0.0f, 10, 0}, {1e-30f, 10, 0}, {1e30f, 10, 32}};
     for (const auto& a : adjusted)
     {
         const float values[2] = {0.0f, a.top};
@@ -122,6 +122,17 @@ TEST_F(MeshCompressionTest, FloatVectorsQuantiseOverTheirRange)
         EXPECT_EQ(packed.m_BitSize, a.expected) << a.top;
         EXPECT_TRUE(packed.IsValid());
     }
+
+    // Decoded and encoded again, a range too small for any bit keeps its size: the items all
+    // decode to the start, and that zero range again takes no bits.
+    const float tiny[2] = {0.0f, 1e-30f};
+    packed.Encode(tiny, 1, 4, 2, 8, true);
+    float back[2];
+    packed.Decode(back, 1, 4, 0, -1);
+    PackedBitVectorFloat again;
+    again.Encode(back, 1, 4, 2, 8, true);
+    EXPECT_EQ(again.m_BitSize, packed.m_BitSize);
+    EXPECT_EQ(again.m_Data.size(), packed.m_Data.size());
 }
 
 TEST_F(MeshCompressionTest, IntegerVectorsTakeTheFewestBitsThatHoldTheLargestValue)
