@@ -4,7 +4,9 @@
 #include "PlayerLoopDevice.h"
 #include "PlayerOptions.h"
 #include "PlayerProcess.h"
-#include "PngWriter.h"
+#include "Images/ImageBuffer.h"
+#include "Images/TextureFormat.h"
+#include "Textures/ImageCodecs.h"
 
 #include "Application/Application.h"
 #include "Application/DeviceInfo.h"
@@ -241,8 +243,16 @@ void FinishRun()
         const OrbelRenderingSurface& surface = display->surface;
         if (surface.screenshot.empty())
             std::printf("Screenshot not written: no frame was presented\n");
-        else if (WriteRGBAToPNG(options.screenshotPath, surface.screenshot.data(), surface.screenshotW, surface.screenshotH))
-            std::printf("Screenshot written: %s (%ux%u)\n", options.screenshotPath.c_str(), surface.screenshotW, surface.screenshotH);
+        else
+        {
+            // The frame's rows are bottom first, as textures keep theirs.
+            const ImageBuffer frame(int(surface.screenshotW), int(surface.screenshotH), int(surface.screenshotW) * 4, kTexFormatRGBA32,
+                                    const_cast<uint8_t*>(surface.screenshot.data()));
+            if (WriteImageToPNGFile(frame, options.screenshotPath))
+                std::printf("Screenshot written: %s (%ux%u)\n", options.screenshotPath.c_str(), surface.screenshotW, surface.screenshotH);
+            else
+                ErrorStringMsg("Could not write the screenshot '%s'", options.screenshotPath.c_str());
+        }
     }
 }
 

@@ -54,6 +54,14 @@ public:
         for (int i = 0; i < 4; ++i)
             outRect[i] = int(std::floor(values[i] + 0.5f));
     }
+    void GetCurrentViewportOrigin(int& outX, int& outY) override
+    {
+        outX = outY = 0;
+        if (GetRenderManagerPtr() == nullptr)
+            return;
+        outX = GetRenderManager().GetCurrentViewPort().x;
+        outY = GetRenderManager().GetCurrentViewPort().y;
+    }
 };
 CameraContextForRenderTextures gCameraContext;
 } // namespace

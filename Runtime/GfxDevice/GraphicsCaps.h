@@ -45,6 +45,7 @@ struct GraphicsCaps
     bool hasRenderToTexture = false;
     bool hasRenderToCubemap = false;
     bool hasRenderToVolume = false;
+    bool supportsRuntimeDXTCompression = false;   // never on the OpenGL ES devices
     bool hasMipMappedRenderTextures = false;     // render textures may have a mip chain
     bool hasBrokenMipMappedCubeRT = false;
     bool hasBrokenMipMappedVolumeRT = false;

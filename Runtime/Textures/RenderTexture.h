@@ -15,6 +15,9 @@ public:
     virtual bool GetCurrentCameraPixelSize(int& outWidth, int& outHeight) = 0;
     // (x, y, width, height) of the current window rectangle.
     virtual void GetCurrentWindowRect(int outRect[4]) = 0;
+    // The origin of the current viewport in the back buffer, added to the back buffer's read-back
+    // coordinates.
+    virtual void GetCurrentViewportOrigin(int& outX, int& outY) = 0;
 };
 void SetRenderTextureCameraContext(IRenderTextureCameraContext* context);
 IRenderTextureCameraContext* GetRenderTextureCameraContext();

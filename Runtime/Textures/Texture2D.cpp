@@ -26,7 +26,7 @@ ORBEL_IMPLEMENT_CLASS(Texture2D)
 
 namespace
 {
-const int kMaxTextureSide = 10000;
+const int kMaxTextureSide = Texture2D::kMaxTextureSide;
 
 
 int Log2Floor(int value)

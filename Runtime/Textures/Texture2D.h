@@ -2,7 +2,12 @@
 
 #include "Textures/Texture.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
+
+struct ColorRGBAf;
+struct ColorRGBA32;
 
 // The engine's image texture: one or more images of one size and format, each with an optional
 // mip chain, kept as one block of CPU pixels and uploaded to the device. Sizes the device cannot
@@ -15,6 +20,9 @@ class Texture2D : public Texture
     ~Texture2D() override;
 
     ORBEL_DECLARE_OBJECT_SERIALIZE()
+
+    // The largest side of a texture.
+    static constexpr int kMaxTextureSide = 10000;
 
     // Creation options of InitTexture.
     enum
@@ -84,6 +92,42 @@ class Texture2D : public Texture
     // Where level k of an image starts, and its byte size.
     int GetMipLevelOffset(int mipLevel) const;
 
+    // --- encoded images
+    // Fills the texture from JPEG bytes, else PNG bytes (sides above maxSide refused from the
+    // header), else gives it the 8 x 8 placeholder of a red question mark without mip maps;
+    // rebuilds the mip chain and uploads. True unless a compressed result was asked of a device
+    // that compresses at run time (there is no compressor). makeNonReadable drops the pixels
+    // after the upload for good.
+    bool LoadImage(const void* data, size_t size, bool compress, bool makeNonReadable, int maxSide = kMaxTextureSide);
+    // Level 0 of image 0 as PNG or JPEG appended to out; false with an error for compressed
+    // formats, without pixels or when the encoder fails.
+    bool EncodeToPNG(std::vector<uint8_t>& out) const;
+    bool EncodeToJPG(std::vector<uint8_t>& out) const;
+
+    // --- pixel access on the CPU copy (nothing is uploaded; Apply does that). Image indices
+    // address the faces of cube maps. Failures are logged and change nothing.
+    // Level 0, coordinates wrapped or clamped by the wrap mode; white on failure.
+    ColorRGBAf GetPixel(int image, int x, int y) const;
+    ColorRGBAf GetPixelBilinear(int image, float u, float v) const;
+    void SetPixel(int image, int x, int y, const ColorRGBAf& color);
+    // A block of a level, row-major; a zero side does nothing.
+    bool GetPixels(int x, int y, int width, int height, int mipLevel, int image, ColorRGBAf* out) const;
+    void SetPixels(int x, int y, int width, int height, int colorCount, const ColorRGBAf* colors, int mipLevel, int image);
+    // A whole level of image 0 as 32-bit colours (compressed levels decoded); false when the level
+    // cannot be read.
+    bool GetPixels32(int mipLevel, ColorRGBA32* out) const;
+    // Writes a whole level of image 0 when count is its pixel count; otherwise nothing.
+    void SetPixels32(int mipLevel, const ColorRGBA32* colors, int count);
+    // Reads a rectangle of the current render target (the back buffer offset by the camera's
+    // viewport when no render texture is active) into level 0 of the image at (destX, destY),
+    // clipped to both; flips it when asked and rebuilds the mip chain when asked.
+    void ReadPixels(int image, int x, int y, int width, int height, int destX, int destY, bool flip, bool rebuildMipMaps);
+    // New pixels of that shape (not carried over, not uploaded); refused for unreadable textures
+    // and compressed formats.
+    bool Resize(int width, int height, int format, bool hasMipMap);
+    // Keeps the format: these devices have no run-time compressor.
+    void Compress(bool highQuality);
+
 protected:
     // Main thread: drops the pixels (and the device textures unless kept) and takes a new block.
     void FreePixelData();
@@ -98,6 +142,12 @@ protected:
     // The reading half of the transfer after the fields: checks them and reads the pixels into a
     // new block, or leaves the texture without pixels with one error naming it.
     void ReadStoredPixels(BinaryReadTransfer& transfer);
+    // The checks of the pixel operations, each logging its error.
+    bool CheckReadable() const;
+    bool CheckImageIndex(int image, const char* operation) const;
+    bool CheckPixelAccess(int image, const char* operation) const;
+    bool CheckMipLevel(int mipLevel) const;
+    bool EncodeTo(bool png, std::vector<uint8_t>& out) const;
 
     uint8_t* m_Data = nullptr;
     int m_Width = 0;

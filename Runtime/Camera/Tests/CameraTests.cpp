@@ -192,6 +192,11 @@ TEST_F(CameraTest, RenderTexturesSeeTheCurrentCameraAndTheWindow)
     EXPECT_EQ(20, rect[1]);
     EXPECT_EQ(300, rect[2]);
     EXPECT_EQ(200, rect[3]);
+    Manager().SetCurrentViewPort({3, 4, 10, 10});
+    int x = -1, y = -1;
+    context->GetCurrentViewportOrigin(x, y);
+    EXPECT_EQ(3, x);
+    EXPECT_EQ(4, y);
 }
 
 TEST_F(CameraTest, ProjectionEntriesAndTheirCaching)

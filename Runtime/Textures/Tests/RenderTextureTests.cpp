@@ -53,6 +53,7 @@ bool Logged(const LogCapture& log, const char* text) { return log.AllText().find
 
 class FixedCameraContext : public IRenderTextureCameraContext
 {
+    void GetCurrentViewportOrigin(int& outX, int& outY) override { outX = outY = 0; }
 public:
     bool GetCurrentCameraPixelSize(int& outWidth, int& outHeight) override
     {

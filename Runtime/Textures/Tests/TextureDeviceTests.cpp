@@ -1,5 +1,6 @@
 #include "TextureSampling.h"
 #include "TextureTestSupport.h"
+#include "ImageFixtures.h"
 
 #include "Textures/Cubemap.h"
 #include "Textures/RenderTexture.h"
@@ -231,5 +232,68 @@ TEST_F(TextureDeviceTest, RenderTextureClearedThroughTheDeviceSamplesItsColour)
         EXPECT_GT(GetGfxDevice().GetFrameStats().renderTextureBytes, 0);
         texture.Release();
         EXPECT_EQ(GetGfxDevice().GetFrameStats().renderTextureBytes, 0);
+    }
+}
+
+TEST_F(TextureDeviceTest, ReadPixelsCopiesRenderTexturesAndTheBackBufferAndTheirPNGsDecodeEqual)
+{
+    GfxDevice& device = GetGfxDevice();
+    // A render texture cleared to orange, read whole into RGB24.
+    RenderTexture& target = NewTexture<RenderTexture>();
+    target.SetWidth(16);
+    target.SetHeight(16);
+    ASSERT_TRUE(RenderTexture::SetActive(&target));
+    device.Clear(kGfxClearAll, ColorRGBAf{1.0f, 0.5f, 0.0f, 1.0f}, 1.0f, 0);
+    Texture2D& fromTarget = NewTexture<Texture2D>();
+    ASSERT_TRUE(fromTarget.InitTexture(16, 16, kTexFormatRGB24, 0, 1));
+    fromTarget.ReadPixels(0, 0, 0, 16, 16, 0, 0, false, false);
+    RenderTexture::SetActive(nullptr);
+    for (int i = 0; i < 16 * 16; ++i)
+    {
+        const uint8_t* p = fromTarget.GetRawImageData() + i * 3;
+        ASSERT_EQ(p[0], 255) << i;
+        ASSERT_NEAR(p[1], 128, 1) << i;
+        ASSERT_EQ(p[2], 0) << i;
+    }
+
+    // The back buffer inside a frame: its left half blue, its right half green, read into ARGB32
+    // from source x -4 (clipped: 4 columns fewer, starting at column 0).
+    device.BeginFrame();
+    device.SetViewport(0, 0, kSize, kSize);
+    device.Clear(kGfxClearAll, ColorRGBAf{0.0f, 0.0f, 1.0f, 1.0f}, 1.0f, 0);
+    device.SetViewport(kSize / 2, 0, kSize / 2, kSize);
+    device.SetScissorRect(kSize / 2, 0, kSize / 2, kSize);
+    device.Clear(kGfxClearAll, ColorRGBAf{0.0f, 1.0f, 0.0f, 1.0f}, 1.0f, 0);
+    device.DisableScissor();
+    Texture2D& fromScreen = NewTexture<Texture2D>();
+    ASSERT_TRUE(fromScreen.InitTexture(kSize, 4, kTexFormatARGB32, 0, 1));
+    std::memset(fromScreen.GetRawImageData(), 0, size_t(kSize) * 4 * 4);
+    fromScreen.ReadPixels(0, -4, 0, kSize, 4, 0, 0, false, false);
+    device.EndFrame();
+    const auto argb = [&](int x, int y) { return PixelText(fromScreen.GetRawImageData() + (size_t(y) * kSize + x) * 4); };
+    EXPECT_EQ(argb(0, 0), "255,0,0,255");
+    EXPECT_EQ(argb(kSize / 2 - 1, 3), "255,0,0,255");
+    EXPECT_EQ(argb(kSize / 2, 3), "255,0,255,0");
+    EXPECT_EQ(argb(kSize - 5, 0), "255,0,255,0");
+    EXPECT_EQ(argb(kSize - 4, 0), "0,0,0,0");   // past the clipped width nothing is written
+
+    // Each read texture's PNG decodes, independently, to the same pixels.
+    for (Texture2D* texture : {&fromTarget, &fromScreen})
+    {
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(texture->EncodeToPNG(png));
+        const DecodedImage decoded = DecodePNG(png);
+        ASSERT_TRUE(decoded.ok);
+        ASSERT_EQ(decoded.width, texture->GetDataWidth());
+        ASSERT_EQ(decoded.height, texture->GetDataHeight());
+        std::vector<ColorRGBA32> pixels(size_t(decoded.width) * decoded.height);
+        ASSERT_TRUE(texture->GetPixels32(0, pixels.data()));
+        for (int y = 0; y < decoded.height; ++y)
+            for (int x = 0; x < decoded.width; ++x)
+            {
+                const ColorRGBA32& c = pixels[size_t(y) * decoded.width + x];
+                const uint8_t* d = &decoded.rgba[(size_t(decoded.height - 1 - y) * decoded.width + x) * 4];
+                ASSERT_EQ(std::vector<int>({c.r, c.g, c.b, c.a}), std::vector<int>({d[0], d[1], d[2], d[3]})) << x << "," << y;
+            }
     }
 }

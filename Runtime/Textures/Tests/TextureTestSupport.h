@@ -8,6 +8,8 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GraphicsCaps.h"
 #include "GfxDevice/RenderSurface.h"
+#include "Images/ImageBuffer.h"
+#include "Images/TextureFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -264,8 +266,8 @@ public:
     void UpdateSkinBonePoses(GPUSkinningInfo*, int, const float*) override {}
     void UploadTextureSubData2D(TextureID, const uint8_t*, int, int, int, int, int, int, int, int) override {}
     bool PresentsAtFrameEnd() const override { return false; }
-    void BeginFrame() override {}
-    void EndFrame() override {}
+    void BeginFrame() override { m_InsideFrame = true; }
+    void EndFrame() override { m_InsideFrame = false; }
     void PresentFrame() override {}
     bool IsValidState() override { return false; }
     void FinishRendering() override {}
@@ -277,7 +279,23 @@ public:
     void ImmediateBegin(int) override {}
     void ImmediateEnd() override {}
     bool CaptureScreenshot(int, int, int, int, uint8_t*) override { return false; }
-    bool ReadbackImage(ImageBuffer&, int, int, int, int, int, int) override { return false; }
+    // Read-backs are recorded and write (source x, source y, 77, 255) into each pixel read.
+    struct Readback
+    {
+        int left, bottom, width, height, destX, destY;
+    };
+    std::vector<Readback> readbacks;
+    bool ReadbackImage(ImageBuffer& image, int left, int bottom, int width, int height, int destX, int destY) override
+    {
+        readbacks.push_back({left, bottom, width, height, destX, destY});
+        std::vector<uint8_t> rgba;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                rgba.insert(rgba.end(), {uint8_t(left + x), uint8_t(bottom + y), 77, 255});
+        ImageBuffer::BlitImage(ImageBuffer::SubImage(image, destX, destY, width, height),
+                               ImageBuffer(width, height, width * 4, kTexFormatRGBA32, rgba.data()), 0);
+        return true;
+    }
     void BeforeDrawCall(bool) override {}
     bool IsPositionRequiredForTexGen(int) const override { return false; }
     bool IsNormalRequiredForTexGen(int) const override { return false; }
