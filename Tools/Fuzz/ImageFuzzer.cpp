@@ -10,7 +10,6 @@
 
 #include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -19,8 +18,6 @@ namespace
 void Setup()
 {
     SetConsoleHook([](int, const char*, va_list) { return 0; });
-    // The libraries print their own messages to stderr.
-    std::freopen("/dev/null", "w", stderr);
     InitObjectRuntime();
     RegisterClass_Texture();
     RegisterClass_Texture2D();
