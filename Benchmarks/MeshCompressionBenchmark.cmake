@@ -1,0 +1,1 @@
+orbel_benchmark(MeshCompressionBenchmark SOURCES ${CMAKE_CURRENT_LIST_DIR}/MeshCompressionBenchmark.cpp DEPENDS Meshes)
