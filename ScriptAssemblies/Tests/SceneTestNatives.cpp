@@ -11,6 +11,8 @@
 #include "Scene/ComponentRequirements.h"
 #include "Scene/GameObject.h"
 #include "Scene/Transform.h"
+#include "Renderers/MeshRenderer.h"
+#include "Renderers/Renderer.h"
 
 ScriptingObjectPtr SceneTest_NewTransform(const std::string& name, ScriptingObjectPtr parent)
 {
@@ -31,20 +33,22 @@ void SceneTest_DestroyNow(ScriptingObjectPtr wrapper)
     }
 }
 
-// Rendering classes under the names and IDs the component rules speak of.
-#define ORBEL_RULE_TEST_COMPONENT(TYPE, BASE, ID, KIND)                                     \
-    class TYPE : public BASE                                                                \
-    {                                                                                       \
-        KIND(TYPE, BASE, ID)                                                                \
-        TYPE(MemoryLabel label, ObjectCreationMode mode) : BASE(label, mode) {}              \
-    };
-ORBEL_RULE_TEST_COMPONENT(Renderer, Component, 25, ORBEL_ABSTRACT_CLASS)
-ORBEL_RULE_TEST_COMPONENT(MeshRenderer, Renderer, 23, ORBEL_CLASS)
-ORBEL_RULE_TEST_COMPONENT(SpriteRenderer, Renderer, 212, ORBEL_CLASS)
-ORBEL_RULE_TEST_COMPONENT(TextMesh, Component, 102, ORBEL_CLASS)
+// The component rules speak of the renderers (the real Renderer and MeshRenderer), of
+// SpriteRenderer and of TextMesh, which have no classes of their own yet: these two stand in for
+// them under their names and IDs.
+class SpriteRenderer : public Renderer
+{
+    ORBEL_CLASS(SpriteRenderer, Renderer, 212)
+    SpriteRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(label, mode, kRendererSprite) {}
+    void Render(int, const VertexChannelBinding&) override {}
+};
 
-ORBEL_IMPLEMENT_CLASS(Renderer)
-ORBEL_IMPLEMENT_CLASS(MeshRenderer)
+class TextMesh : public Component
+{
+    ORBEL_CLASS(TextMesh, Component, 102)
+    TextMesh(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+};
+
 ORBEL_IMPLEMENT_CLASS(SpriteRenderer)
 ORBEL_IMPLEMENT_CLASS(TextMesh)
 
