@@ -274,7 +274,9 @@ void Camera::OnLoadedOrCreated(int awakeMode)
 
 void Camera::AddToManager()
 {
-    GetRenderManager().AddCamera(this);
+    // Without a render manager (the camera module not started) the camera joins no list.
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->AddCamera(this);
     if (m_ImplicitAspect)
         ResetAspect();
     m_LastPosition = GetPosition();
@@ -291,11 +293,11 @@ void Camera::RemoveFromManager()
 
 void Camera::ReRegister()
 {
-    if (!IsAddedToManager())
+    RenderManager* manager = GetRenderManagerPtr();
+    if (!IsAddedToManager() || manager == nullptr)
         return;
-    RenderManager& manager = GetRenderManager();
-    manager.RemoveCamera(this);
-    manager.AddCamera(this);
+    manager->RemoveCamera(this);
+    manager->AddCamera(this);
 }
 
 void Camera::TransformChanged(int)
@@ -884,7 +886,10 @@ Rectf GetCameraOrWindowRect(const Camera* camera)
 {
     if (camera != nullptr)
         return camera->GetPixelRect(true);
-    const Rectf& window = GetRenderManager().GetWindowRect();
+    const RenderManager* manager = GetRenderManagerPtr();
+    if (manager == nullptr)
+        return {0.0f, 0.0f, 0.0f, 0.0f};
+    const Rectf& window = manager->GetWindowRect();
     return {0.0f, 0.0f, window.width, window.height};
 }
 

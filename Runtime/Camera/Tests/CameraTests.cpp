@@ -5,6 +5,8 @@
 #include "Camera/RenderManager.h"
 
 #include "Foundation/Math/Quaternion.h"
+#include "Scene/DestroyObject.h"
+#include "Scene/GameObject.h"
 #include "Scene/Transform.h"
 #include "GfxDevice/RenderSurface.h"
 #include "Transfer/TypeTree/TypeTree.h"
@@ -356,6 +358,20 @@ TEST_F(CameraTest, RenderingPathAndCopies)
     EXPECT_EQ((Strings{"Copy", "Main"}), Names(Manager().GetOnscreenCameras()));
     copy.CopyFrom(nullptr);
     EXPECT_TRUE(LoggedError("Camera to copy from must not be null"));
+}
+
+TEST_F(CameraTest, ACameraMadeWithoutARenderManagerJoinsNoListAndLeavesCleanly)
+{
+    // A host that registers the camera classes but has no render manager (or has stopped it).
+    CleanupRenderManager();
+    Camera& camera = MakeCamera("Alone");
+    camera.SetDepth(3.0f);
+    EXPECT_EQ(0.0f, GetCameraOrWindowRect(nullptr).width);
+    DestroyGameObjectHierarchy(*camera.GetGameObjectPtr());
+    InitializeRenderManager();
+    Manager().SetWindowRect({0, 0, 1024, 768});
+    MakeCamera("Later");
+    EXPECT_EQ((Strings{"Later"}), Names(Manager().GetOnscreenCameras()));
 }
 
 TEST_F(CameraTest, CameraListsKeepDepthOrderAndPendingChanges)
