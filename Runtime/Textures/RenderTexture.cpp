@@ -473,16 +473,7 @@ void RenderTexture::GrabPixels(int x, int y, int width, int height)
     RenderSurfaceHandle target = m_ResolvedColorHandle ? m_ResolvedColorHandle : m_ColorHandle;
     if (!target)
         return;
-    if (x < 0)
-    {
-        width += x;
-        x = 0;
-    }
-    if (y < 0)
-    {
-        height += y;
-        y = 0;
-    }
+    ClipPixelRectToOrigin(x, y, width, height);
     width = std::min(width, m_Width);
     height = std::min(height, m_Height);
     GfxDevice& device = GetGfxDevice();

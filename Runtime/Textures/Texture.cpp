@@ -327,3 +327,17 @@ Texture* Texture::FindTextureByID(TextureID id)
     auto found = TextureIDRegistry().find(id);
     return found != TextureIDRegistry().end() ? found->second : nullptr;
 }
+
+void ClipPixelRectToOrigin(int& x, int& y, int& width, int& height)
+{
+    if (x < 0)
+    {
+        width += x;
+        x = 0;
+    }
+    if (y < 0)
+    {
+        height += y;
+        y = 0;
+    }
+}

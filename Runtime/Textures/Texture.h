@@ -142,3 +142,7 @@ private:
 };
 
 ORBEL_DECLARE_CLASS_ENTRY(Texture);
+
+// A pixel rectangle read from or grabbed out of a surface starts at 0: a negative origin moves to 0
+// and the width or height shrinks by what was cut off.
+void ClipPixelRectToOrigin(int& x, int& y, int& width, int& height);

@@ -203,16 +203,7 @@ void Texture2D::ReadPixels(int image, int x, int y, int width, int height, int d
             x = int(float(x) + float(originX));
             y = int(float(y) + float(originY));
         }
-    if (x < 0)
-    {
-        width += x;
-        x = 0;
-    }
-    if (y < 0)
-    {
-        height += y;
-        y = 0;
-    }
+    ClipPixelRectToOrigin(x, y, width, height);
     width = std::min(width, m_Width - destX);
     height = std::min(height, m_Height - destY);
     if (width <= 0 || height <= 0 || device == nullptr)
