@@ -6,6 +6,7 @@
 #include "Mono/ScriptingObjectToNative.h"
 #include "Mono/ScriptingObjectWrapper.h"
 #include "ObjectModel/BuildSettings.h"
+#include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/TagManager.h"
 #include "ObjectModel/TextAsset.h"
