@@ -1,5 +1,6 @@
 #include "Camera/Camera.h"
 
+#include "Camera/CameraPassContext.h"
 #include "Camera/CameraTargets.h"
 #include "Camera/CameraUtility.h"
 #include "Camera/RenderLoop.h"
@@ -146,6 +147,7 @@ void Camera::InitializeClass()
     RegisterMessageMethod<&Camera::TransformChanged>(kOnTransformChanged);
     SetRenderManagerModule(&gRenderManagerModule);
     InstallRenderTextureTargets();
+    InstallCameraPassContext();
 }
 
 void Camera::CleanupClass()
@@ -158,6 +160,7 @@ void Camera::CleanupClass()
         SetRenderManagerModule(nullptr);
     }
     RemoveRenderTextureTargets();
+    RemoveCameraPassContext();
 }
 
 template<class TransferFunction>

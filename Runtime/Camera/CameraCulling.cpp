@@ -2,15 +2,20 @@
 #include "Camera/CameraUtility.h"
 #include "Camera/CullResults.h"
 #include "Camera/LODGroup.h"
+#include "Camera/Light.h"
+#include "Camera/LightmapSettings.h"
 #include "Camera/RendererScene.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/CullingGeometry.h"
+#include "ObjectModel/QualitySettings.h"
 #include "Renderers/Renderer.h"
 #include "Scene/MessageIdentifier.h"
 #include "Scene/Transform.h"
+#include "Shaders/Material.h"
 #include "Shaders/Shader.h"
 #include "Shaders/Vexil/ParsedShader.h"
+#include "Shaders/Vexil/RuntimeShader.h"
 
 #include <cmath>
 #include <cstring>
@@ -21,6 +26,82 @@ void SendToGameObject(Component& component, const MessageIdentifier& message)
 {
     MessageData data;
     component.SendMessageToGameObject(message, data);
+}
+
+// Whether some renderer of the five lists, visible or not, has a material whose shader has no
+// light pre-pass subshader: the pre-pass path draws those forward, with per-object lights.
+bool AnyRendererDrawnForward(const SceneCullingParameters& p)
+{
+    for (const RendererCullList& list : p.renderers)
+        for (int i = 0; i < list.count; ++i)
+        {
+            const BaseRenderer* renderer = list.nodes[i].renderer;
+            if (renderer == nullptr)
+                continue;
+            for (int m = 0; m < renderer->GetMaterialCount(); ++m)
+            {
+                Material* material = renderer->GetMaterial(m).Resolve();
+                Shader* shader = material ? material->GetShader() : nullptr;
+                Vexil::RuntimeShader* runtime = shader ? shader->GetRuntimeShader() : nullptr;
+                if (runtime && runtime->GetPathSubShaderIndex(Vexil::kPathPrePass) < 0)
+                    return true;
+            }
+        }
+    return false;
+}
+
+void UpdateVisibleNodeTransforms(CullResults& results)
+{
+    for (VisibleNode& visible : results.nodes)
+    {
+        // Brings a moved renderer's matrix and bounds up to date first.
+        visible.renderer->GetWorldAABB();
+        visible.transformInfo = visible.renderer->GetTransformInfo();
+    }
+}
+
+// The lights of the view, the lights of each visible renderer and the lights that cast shadows.
+void CullLights(CullResults& results)
+{
+    const SceneCullingParameters& p = results.sceneCullParameters;
+    FindVisibleLights({p.cullingPlanes, p.cullingPlaneCount, p.cullingMask}, results.shadowCullContext, results.visibleLights);
+    UpdateVisibleNodeTransforms(results);
+
+    results.objectLightIndices.clear();
+    results.objectLightOffsets.clear();
+    if (p.needsPerObjectLights)
+    {
+        const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+        const bool dualLightmaps = lightmaps && lightmaps->GetLightmapsMode() == kDualLightmapsMode;
+        results.objectLightIndices.reserve(results.nodes.size() * 3);
+        results.objectLightOffsets.reserve(results.nodes.size() + 1);
+        for (const VisibleNode& node : results.nodes)
+        {
+            results.objectLightOffsets.push_back(int(results.objectLightIndices.size()));
+            const BaseRenderer& renderer = *node.renderer;
+            const int layer = renderer.GetLayer();
+            const uint32_t layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
+            const BaseRenderer::TransformInfo& info = node.transformInfo;
+            CullLightsForObject(results.visibleLights, info.worldAABB, info.localAABB, info.worldMatrix, info.invScale,
+                                renderer.GetRendererType(), layerBit, renderer.IsLightmapped(), dualLightmaps, results.objectLightIndices);
+        }
+        results.objectLightOffsets.push_back(int(results.objectLightIndices.size()));
+    }
+
+    results.shadowedLights.clear();
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const bool shadows = quality && quality->GetCurrent().shadows != 0;
+    std::vector<VisibleLight>& lights = results.visibleLights.lights;
+    for (int i = 0; i < int(lights.size()); ++i)
+    {
+        VisibleLight& entry = lights[i];
+        entry.shadowEntry = -1;
+        if (shadows && entry.withinShadowRange && entry.light->GetShadows().m_Type != 0)
+        {
+            entry.shadowEntry = int(results.shadowedLights.size());
+            results.shadowedLights.push_back(i);
+        }
+    }
 }
 
 // Fills the five lists: the scene's static and dynamic parts, the global and the camera's
@@ -51,6 +132,9 @@ void PrepareSceneCulling(Camera& camera, int cullingFlags, CullResults& results)
     p.useOcclusionCulling = false;
     p.cullLights = (cullingFlags & kCullFlagNeedsLighting) != 0;
     p.renderPath = camera.GetRenderingPath();
+    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+    p.forwardWithoutDualLightmaps = p.renderPath == kRenderPathForward && !(lightmaps && lightmaps->UseDualLightmapsInForward());
+    p.needsPerObjectLights = p.renderPath != kRenderPathPrePass || AnyRendererDrawnForward(p);
 
     LODGroupManager* lods = GetLODGroupManagerInstancePtr();
     const int groupCount = lods != nullptr ? lods->GetLODGroupCount() : 1;
@@ -82,6 +166,8 @@ void CullScene(CullResults& results)
             visible.lodFade = 0.0f;
             results.nodes.push_back(visible);
         }
+    if (p.cullLights)
+        CullLights(results);
 
     RendererScene* scene = GetRendererScenePtr();
     if (scene != nullptr)
@@ -97,12 +183,8 @@ void CullScene(CullResults& results)
         scene->SetPreventAddRemove(false);
     }
 
-    for (VisibleNode& visible : results.nodes)
-    {
-        // Brings a moved renderer's matrix and bounds up to date first.
-        visible.renderer->GetWorldAABB();
-        visible.transformInfo = visible.renderer->GetTransformInfo();
-    }
+    // Scripts run by the notices may have moved renderers.
+    UpdateVisibleNodeTransforms(results);
 }
 } // namespace
 
@@ -232,6 +314,10 @@ void CustomCull(const CullingRequest& request, CullResults& results)
         results.replacementTagID = GetShaderTagID(camera.GetReplacementTag());
         results.replacementUsesTag = !camera.GetReplacementTag().empty();
     }
+    results.hasShadowCullContext = results.sceneCullParameters.cullLights;
+    if (results.hasShadowCullContext)
+        SetupShadowCullContext(camera, camera.GetPosition(), results.replacementShader, results.replacementTagID, results.replacementUsesTag,
+                               &results.sceneCullParameters, results.shadowCullContext);
     CullScene(results);
     results.isCulled = true;
     camera.SetIsCulling(false);

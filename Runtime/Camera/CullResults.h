@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Camera/IntermediateRenderer.h"
+#include "Camera/LightCulling.h"
+#include "Camera/ShadowCulling.h"
 #include "Foundation/Math/Matrix4x4.h"
 #include "Foundation/Math/Plane.h"
 
@@ -65,6 +67,10 @@ struct SceneCullingParameters : CullingParameters
     bool useOcclusionCulling = false;
     bool useShadowCasterCulling = false;
     bool excludeLightmappedShadowCasters = false;
+    // The forward path without dual lightmaps in forward rendering.
+    bool forwardWithoutDualLightmaps = false;
+    // Per-renderer light lists are wanted (vertex-lit and forward drawing).
+    bool needsPerObjectLights = false;
     bool cullLights = false;
     int renderPath = 1;
     std::vector<uint8_t> lodMaskStorage;
@@ -85,7 +91,16 @@ struct CullResults
 {
     std::vector<int> visibleIndices[kVisibleListCount];
     std::vector<VisibleNode> nodes;
+    // The lights that reach the view, and per visible node the indices of those that reach it:
+    // node i's lights are objectLightIndices[objectLightOffsets[i], objectLightOffsets[i + 1]).
+    VisibleLightSet visibleLights;
+    std::vector<int> objectLightIndices;
+    std::vector<int> objectLightOffsets;
+    // Indices of the visible lights that cast shadows this frame.
     std::vector<int> shadowedLights;
+    // Filled when lights were culled.
+    ShadowCullContext shadowCullContext;
+    bool hasShadowCullContext = false;
     SceneCullingParameters sceneCullParameters;
     Shader* replacementShader = nullptr;
     int replacementTagID = 0;

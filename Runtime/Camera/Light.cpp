@@ -327,6 +327,9 @@ Matrix4x4f Light::GetLightToWorldMatrix() const
 
 bool Light::IsValidToRender() const
 {
+    // A NaN from a file would spread through every colour and importance it reaches.
+    if (std::isnan(m_Intensity))
+        return false;
     switch (m_Type)
     {
         case kLightTypeSpot: return m_Range >= 0.001f && m_SpotAngle >= 0.001f;

@@ -145,6 +145,7 @@ class Light : public Behaviour
     Matrix4x4f GetLightToWorldMatrix() const;
     void UpdateDerived();
 
+    // Spot lights need a range and an angle, point lights a range; a NaN intensity never renders.
     bool IsValidToRender() const;
     int GetShadowResolution() const;
     const FixedFunctionLight& GetFixedFunctionLight();

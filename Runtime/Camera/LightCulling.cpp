@@ -45,7 +45,9 @@ void FillCommon(VisibleLight& entry, Light& light, float fade)
     entry.lightmapMode = LightmapModeOf(light);
     entry.cullingMask = light.GetCullingMask();
     entry.hasCookie = light.GetCookie() != nullptr;
-    entry.renderMode = light.GetRenderMode();
+    // Modes above 2 (from files) count as automatic.
+    const int mode = light.GetRenderMode();
+    entry.renderMode = mode >= kLightRenderModeAuto && mode <= kLightRenderModeForceVertex ? mode : kLightRenderModeAuto;
     entry.type = light.GetType();
 }
 

@@ -2,7 +2,7 @@
 
 // What one camera's cull records for the shadow work and the light culling that needs the
 // shadow range: the camera's culling matrices, the eye and view direction, the shadow-range
-// planes and culling sphere. Filling it from a camera belongs with the shadow caster culling.
+// planes and culling sphere.
 
 #include "Foundation/Math/AABB.h"
 #include "Foundation/Math/Matrix4x4.h"
@@ -48,6 +48,19 @@ struct ShadowCullContext
     int replacementTag = 0;
     bool useReplacementTag = false;
 };
+
+// Fills the context for the camera culled from the eye: the shadow range (the quality level's
+// shadow distance, at most the camera's far clip), the culling matrices (rebuilt from the
+// camera's own projection when its matrix is no ordinary view volume from the eye), the
+// shadow-range and view planes and, with stable shadow projection, the culling sphere.
+void SetupShadowCullContext(const Camera& camera, const Vector3f& eyePosition, const Shader* replacementShader, int replacementTag,
+                            bool useReplacementTag, const SceneCullingParameters* sceneCullParameters, ShadowCullContext& out);
+// With stable shadow projection: the sphere around the camera's shadow range, moved forward by
+// the offset factor, and true; with close fit false and nothing written.
+bool CalculateShadowSphere(const Camera& camera, Vector3f& inOutCenter, float& inOutRadius);
+// How far forward the sphere moves, in parts of its radius: 0.4 x (1 - field of view / 180),
+// kept in [0, 0.4].
+float ShadowSphereOffsetFactor(const Camera& camera);
 
 // Whether the box can receive shadows within the shadow range: against the shadow culling
 // sphere when it is in use, else against the far shadow-range plane alone.

@@ -69,6 +69,10 @@ public:
     int GetLightmapIndexInt() const { return m_LightmapIndex; }
     // -1 stores none; values above 255 store none with an error.
     void SetLightmapIndex(int index);
+    // Indices 0 to 253 select a lightmap.
+    bool IsLightmapped() const { return m_LightmapIndex < 254; }
+    // 254 (not lightmapped) still counts as an index; 255 is none.
+    bool HasLightmapIndex() const { return m_LightmapIndex != kNoLightmapIndex; }
     const Vector4f& GetLightmapTilingOffset() const { return m_LightmapTilingOffset; }
 
     bool GetCastShadows() const { return m_CastShadows; }

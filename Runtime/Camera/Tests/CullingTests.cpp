@@ -1,15 +1,19 @@
 // Culling over the renderer scene: frustum and culling mask, layer distances, LOD masks,
-// visibility notices, handles, intermediate renderers and re-entrant culls.
+// visibility notices, handles, intermediate renderers, re-entrant culls, and the lights a cull
+// finds for the view and for each renderer.
 #include "CameraTestSupport.h"
 #include "TransferTestSupport.h"
 
 #include "Camera/CullResults.h"
 #include "Camera/LODGroup.h"
+#include "Camera/Light.h"
 #include "Camera/RenderManager.h"
 #include "Camera/RendererScene.h"
 
 #include "Foundation/Math/MathConstants.h"
 #include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+#include "ObjectModel/QualitySettings.h"
 #include "Renderers/Renderer.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "Scene/GameObjectUtility.h"
@@ -82,6 +86,7 @@ protected:
     {
         RegisterClass_Renderer();
         RegisterClass_CullTestRenderer();
+        RegisterClass_QualitySettings();
     }
 
     CullTestRenderer& MakeRenderer(const char* name, const Vector3f& position, int layer = 0)
@@ -499,4 +504,72 @@ TEST_F(CullingTest, LoadedLODHeightsOutOfOrderOrNaNSelectWithoutFault)
         DeleteLiveObjects();
         Renderer::FlushPendingRenderers();
     }
+}
+
+TEST_F(CullingTest, ACullFindsTheViewsLightsInTheirGroupsAndEachRenderersLights)
+{
+    QualitySettings* quality = CreateObjectFromCode<QualitySettings>();
+    SetManagerInContext(kQualitySettingsIndex, quality);
+    quality->SetShadowDistance(40.0f);
+    Camera& camera = MakeViewer("Eye");
+    Light& dim = MakeSceneLight(kLightTypeDirectional);
+    dim.SetIntensity(0.5f);
+    Light& bright = MakeSceneLight(kLightTypeDirectional);
+    bright.SetShadowType(1);
+    Light& point = MakeSceneLight(kLightTypePoint, {0, 0, -10});
+    point.SetRange(2);
+    Light& spot = MakeSceneLight(kLightTypeSpot, {0, 0, -20});   // shines back at the camera
+    spot.SetRange(5);
+    // Half a radius short of the left plane's reach (1.5 radii outside it): fade 0.5. The camera's
+    // horizontal half angle follows from its 60-degree view on the 1024 x 768 window.
+    const double halfAngle = std::atan(std::tan(30.0 * 3.14159265358979 / 180.0) * 1024.0 / 768.0);
+    const float outsideX = float((-3.0 - 10.0 * std::sin(halfAngle)) / std::cos(halfAngle));
+    Light& fading = MakeSceneLight(kLightTypePoint, {outsideX, 0, -10});
+    fading.SetRange(2);
+    MakeRenderer("In the point light", {0, 0, -10});
+    MakeRenderer("In the spot cone", {0, 0, -17.5f});
+    MakeRenderer("Far off", {5, 0, -30});
+
+    Renderer::FlushPendingRenderers();
+    const struct
+    {
+        int shadows;
+        std::vector<int> shadowed;
+    } cases[] = {{0, {}}, {2, {0}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.shadows);
+        quality->m_QualitySettings[quality->GetCurrentIndex()].shadows = c.shadows;
+        CullResults results;
+        CullCamera(camera, results);
+        const VisibleLightSet& set = results.visibleLights;
+        std::vector<Light*> order;
+        for (const VisibleLight& entry : set.lights)
+            order.push_back(entry.light);
+        EXPECT_EQ(order, (std::vector<Light*>{&bright, &dim, &spot, &point, &fading}));
+        EXPECT_TRUE(set.hasMainLight);
+        EXPECT_EQ(set.directionalCount, 2);
+        EXPECT_EQ(set.onScreenSpotCount + set.onScreenPointCount, 2);
+        EXPECT_EQ(set.offScreenPointCount, 1);
+        EXPECT_NEAR(set.lights[4].fade, 0.5f, 1e-3f);
+
+        ASSERT_EQ(results.objectLightOffsets.size(), results.nodes.size() + 1);
+        std::map<std::string, std::vector<int>> lightsOf;
+        for (size_t i = 0; i < results.nodes.size(); ++i)
+            lightsOf[static_cast<Renderer*>(results.nodes[i].renderer)->GetGameObject().GetName()] = std::vector<int>(
+                results.objectLightIndices.begin() + results.objectLightOffsets[i], results.objectLightIndices.begin() + results.objectLightOffsets[i + 1]);
+        EXPECT_EQ(lightsOf["In the point light"], (std::vector<int>{0, 1, 3}));
+        EXPECT_EQ(lightsOf["In the spot cone"], (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(lightsOf["Far off"], (std::vector<int>{0, 1}));
+
+        EXPECT_EQ(results.shadowedLights, c.shadowed) << "only with shadows on, and only lights that cast them";
+        EXPECT_EQ(set.lights[0].shadowEntry, c.shadowed.empty() ? -1 : 0);
+        EXPECT_EQ(set.lights[1].shadowEntry, -1);
+
+        ASSERT_TRUE(results.hasShadowCullContext);
+        EXPECT_EQ(results.shadowCullContext.shadowRange, 40.0f) << "the shadow distance, within the far clip";
+        EXPECT_FLOAT_EQ(results.shadowCullContext.rangeFraction, 40.0f / camera.GetFar());
+        ExpectNear({0, 0, -1}, results.shadowCullContext.viewDirection);
+    }
+    SetManagerInContext(kQualitySettingsIndex, nullptr);
 }

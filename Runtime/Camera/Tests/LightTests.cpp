@@ -1,11 +1,14 @@
-// Lights: defaults, the consistency clamps and cookie rules, derived values (final colour, spot
-// terms, light texture and keyword), the fixed-function record, the texture matrices, the
-// scene light list and the attenuation functions.
+// Lights: defaults, the consistency clamps and cookie rules (also of lights read from a file),
+// derived values (final colour, spot terms, light texture and keyword), the fixed-function
+// record, the texture matrices, the scene light list and the attenuation functions.
 #include "CameraTestSupport.h"
 #include "SceneRuntime.h"
 #include "ShaderTestSupport.h"
 
+#include "Camera/CameraUtility.h"
 #include "Camera/Light.h"
+#include "Camera/LightCulling.h"
+#include "Camera/ShadowCulling.h"
 
 #include "Shaders/ShaderKeywords.h"
 
@@ -17,7 +20,9 @@
 #include "ObjectModel/PlayerSettings.h"
 #include "Scene/GameObject.h"
 #include "Scene/GameObjectUtility.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
+#include "SerializedWriter/SerializedFileWriter.h"
 #include "Textures/BuiltinTextures.h"
 #include "Textures/Cubemap.h"
 #include "Textures/Texture2D.h"
@@ -27,6 +32,11 @@
 #include "LogCapture.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <map>
 
 namespace
 {
@@ -237,4 +247,138 @@ TEST_F(LightTest, AttenuationFallsOffAsTheFormulasSay)
     light->SetRange(5);
     EXPECT_FLOAT_EQ(LightAttenuationAtDistanceSq(*light, 25), 1.0f / 26.0f);
 }
+}
+
+namespace
+{
+// Offsets of the light's own fields from the end of the Behaviour part of its stored form.
+enum StoredLightField
+{
+    kStoredType = 0,
+    kStoredIntensity = 20,
+    kStoredRange = 24,
+    kStoredSpotAngle = 28,
+    kStoredCookieSize = 32,
+    kStoredShadowBias = 48,
+    kStoredShadowSoftness = 52,
+    kStoredShadowSoftnessFade = 56,
+    kStoredCookiePathID = 64,
+    kStoredRenderMode = 80,
+    kStoredLightSize = 92,
+};
+
+struct StoredLight
+{
+    const char* name;
+    int type;
+    std::vector<std::pair<int, float>> floats;
+    std::vector<std::pair<int, int32_t>> ints;
+};
+} // namespace
+
+TEST_F(LightTest, LightsReadFromAFileAreRepairedAndBadValuesNeverLight)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const int32_t kSquareCookie = 100, kWideCookie = 101;
+    const StoredLight stored[] = {
+        {"Clamped", kLightTypeSpot,
+         {{kStoredSpotAngle, 0}, {kStoredRange, -3}, {kStoredCookieSize, -1}, {kStoredShadowBias, -1}, {kStoredShadowSoftness, 9},
+          {kStoredShadowSoftnessFade, 0}},
+         {}},
+        {"Wide", kLightTypeSpot, {{kStoredSpotAngle, 200}}, {}},
+        {"Point with a flat cookie", kLightTypePoint, {}, {{kStoredCookiePathID, kSquareCookie}}},
+        {"Spot with a wide cookie", kLightTypeSpot, {}, {{kStoredCookiePathID, kWideCookie}}},
+        {"Spot with a square cookie", kLightTypeSpot, {}, {{kStoredCookiePathID, kSquareCookie}}},
+        {"Unknown kind", kLightTypePoint, {}, {{kStoredType, 7}}},
+        {"NaN range", kLightTypeSpot, {{kStoredRange, nan}}, {}},
+        {"NaN intensity", kLightTypeDirectional, {{kStoredIntensity, nan}}, {}},
+        {"Render mode 5", kLightTypePoint, {}, {{kStoredRenderMode, 5}}},
+    };
+
+    SerializedFileWriter writer;
+    writer.AddObject(MakeTexture(8, 8), kSquareCookie);
+    writer.AddObject(MakeTexture(8, 4), kWideCookie);
+    int32_t localID = 1;
+    std::vector<GameObject*> made;
+    for (const StoredLight& light : stored)
+    {
+        Light& original = MakeSceneLight(light.type, {0, 0, -5});
+        GameObject& gameObject = original.GetGameObject();
+        gameObject.SetName(light.name);
+        made.push_back(&gameObject);
+        writer.AddObject(&gameObject, localID);
+        writer.AddObject(gameObject.GetComponent<Transform>(), localID + 1);
+        writer.MapExternalObject(original.GetInstanceID(), 0, localID + 2);
+        std::vector<uint8_t> bytes = writer.WriteObjectData(original);
+        ASSERT_GE(bytes.size(), size_t(kStoredLightSize));
+        const size_t base = bytes.size() - kStoredLightSize;
+        for (const auto& field : light.floats)
+            std::memcpy(&bytes[base + size_t(field.first)], &field.second, 4);
+        for (const auto& field : light.ints)
+            std::memcpy(&bytes[base + size_t(field.first)], &field.second, 4);
+        writer.AddRawObject(localID + 2, Light::kClassID, bytes);
+        localID += 3;
+    }
+    char folder[] = "/tmp/orbel-lights-XXXXXX";
+    const std::string path = std::string(mkdtemp(folder)) + "/level1";
+    ASSERT_TRUE(writer.WriteToFile(path));
+    for (GameObject* gameObject : made)
+        DestroyGameObjectHierarchy(*gameObject);
+
+    LogCapture log;
+    std::map<std::string, Light*> loaded;
+    for (Object* object : ReadLevelFile(path))
+        if (object->GetClassID() == Light::kClassID)
+            loaded[static_cast<Light*>(object)->GetGameObject().GetName()] = static_cast<Light*>(object);
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+    ASSERT_EQ(loaded.size(), std::size(stored));
+    EXPECT_EQ(LoggedErrors(), std::vector<std::string>{"Spotlight cookies must be square (width and height must be equal)"});
+
+    const Light& clamped = *loaded["Clamped"];
+    EXPECT_EQ(clamped.GetSpotAngle(), 1.0f);
+    EXPECT_EQ(clamped.GetRange(), 0.0f);
+    EXPECT_EQ(clamped.GetCookieSize(), 0.0f);
+    EXPECT_EQ(clamped.GetShadows().m_Bias, 0.0f);
+    EXPECT_EQ(clamped.GetShadows().m_Softness, 8.0f);
+    EXPECT_FLOAT_EQ(clamped.GetShadows().m_SoftnessFade, 0.1f);
+    // The spot terms of the repaired angle: half of 1 degree, and of 179 degrees.
+    const double halfDegree = 0.5 * 3.14159265358979 / 180.0;
+    EXPECT_NEAR(clamped.GetSpotCotangent(), 1.0 / std::tan(halfDegree), 1e-2);
+    EXPECT_NEAR(loaded["Wide"]->GetSpotAngle(), 179.0f, 0.0f);
+    EXPECT_NEAR(loaded["Wide"]->GetSpotCotangent(), std::tan(halfDegree), 1e-5);
+    EXPECT_NEAR(loaded["Wide"]->GetSpotInverseCosine(), 1.0 / std::sin(halfDegree), 1e-1);
+
+    EXPECT_EQ(loaded["Point with a flat cookie"]->GetCookie(), nullptr) << "a point light takes only cube maps";
+    EXPECT_EQ(loaded["Point with a flat cookie"]->GetLightKeyword(), 3) << "POINT";
+    EXPECT_EQ(loaded["Spot with a wide cookie"]->GetCookie(), nullptr);
+    ASSERT_NE(loaded["Spot with a square cookie"]->GetCookie(), nullptr);
+    EXPECT_EQ(loaded["Spot with a square cookie"]->GetLightTextureInstanceID(), loaded["Spot with a square cookie"]->GetCookie()->GetInstanceID());
+
+    EXPECT_EQ(loaded["Unknown kind"]->GetType(), 7) << "kept as stored";
+    EXPECT_FALSE(loaded["NaN range"]->IsValidToRender());
+    EXPECT_FALSE(loaded["NaN intensity"]->IsValidToRender());
+    EXPECT_EQ(loaded["Render mode 5"]->GetRenderMode(), 5);
+
+    // A camera at the origin looking down -z sees every light at z = -5.
+    Matrix4x4f projection;
+    projection.MakePerspective(90.0f, 1.0f, 0.1f, 100.0f);
+    Plane planes[6];
+    ExtractProjectionPlanes(projection, planes);
+    ShadowCullContext context;
+    context.shadowCullingMatrix = projection;
+    context.viewDirection = {0, 0, -1};
+    context.projectionNear = 0.1f;
+    context.projectionFar = 100.0f;
+    VisibleLightSet set;
+    LogCapture::s_Entries.clear();
+    FindVisibleLights({planes, 6, ~0u}, context, set);
+    EXPECT_EQ(LoggedErrors(), std::vector<std::string>{"Unsupported light type"});
+    std::map<const Light*, const VisibleLight*> culled;
+    for (const VisibleLight& entry : set.lights)
+        culled[entry.light] = &entry;
+    EXPECT_EQ(culled.count(loaded["NaN range"]), 0u);
+    EXPECT_EQ(culled.count(loaded["NaN intensity"]), 0u);
+    EXPECT_EQ(culled.count(loaded["Unknown kind"]), 0u);
+    ASSERT_EQ(culled.count(loaded["Render mode 5"]), 1u);
+    EXPECT_EQ(culled[loaded["Render mode 5"]]->renderMode, kLightRenderModeAuto) << "modes above 2 count as automatic";
 }

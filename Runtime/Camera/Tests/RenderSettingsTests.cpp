@@ -5,10 +5,12 @@
 #include "SceneRuntime.h"
 #include "ShaderTestSupport.h"
 
+#include "Camera/Camera.h"
 #include "Camera/Light.h"
 #include "Camera/RenderSettings.h"
 
 #include "Shaders/PropertySheet.h"
+#include "Shaders/Shader.h"
 #include "Shaders/ShaderSystem.h"
 
 #include "GfxDevice/BuiltinShaderParams.h"
@@ -21,6 +23,7 @@
 #include "Scene/GameObjectUtility.h"
 #include "Scene/Transform.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
+#include "SerializedWriter/SerializedFileWriter.h"
 #include "Textures/BuiltinTextures.h"
 #include "Textures/Cubemap.h"
 #include "Textures/Texture2D.h"
@@ -30,6 +33,8 @@
 #include "ObjectModel/Tests/SettingsTestSupport.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 namespace
 {
@@ -40,7 +45,8 @@ protected:
     {
         ShaderDeviceTest::SetUp();
         StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_Light, &RegisterClass_RenderSettings, &RegisterClass_Texture2D,
-                           &RegisterClass_Texture3D, &RegisterClass_Cubemap, &RegisterClass_PlayerSettings});
+                           &RegisterClass_Texture3D, &RegisterClass_Cubemap, &RegisterClass_PlayerSettings, &RegisterClass_Camera,
+                           &RegisterClass_Shader});
         InitManagerContext();
         m_Settings = CreateObjectFromCode<RenderSettings>();
         SetManagerInContext(kRenderSettingsIndex, m_Settings);
@@ -111,6 +117,40 @@ TEST_F(RenderSettingsTest, TheStoredFormKeepsTheFieldOrderAndLoadingClampsWhatSc
     DeleteObjectNow(read);
 }
 
+TEST_F(RenderSettingsTest, SettingsReadFromALevelFileAreClampedAndPushFogOffIntoTheBuiltins)
+{
+    m_Settings->SetUseFog(false);
+    m_Settings->SetFogDensity(2);
+    m_Settings->SetHaloStrength(-1);
+    m_Settings->SetFogMode(1);
+    m_Settings->SetLinearFogStart(5);
+    m_Settings->SetFogColor({0.5f, 0.25f, 1.0f, 0.75f});
+    m_Settings->SetAmbientLight({0.5f, 0.5f, 0.5f, 1});
+    SerializedFileWriter writer;
+    writer.AddObject(m_Settings, 1);
+    char folder[] = "/tmp/orbel-rendersettings-XXXXXX";
+    const std::string path = std::string(mkdtemp(folder)) + "/level1";
+    ASSERT_TRUE(writer.WriteToFile(path));
+    // Another scene's fog was on before this level's settings wake.
+    m_Settings->SetUseFog(true);
+
+    LinearColorSpaceScope linear;
+    const std::vector<Object*> objects = ReadLevelFile(path);
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+    ASSERT_EQ(objects.size(), 1u);
+    RenderSettings& read = *static_cast<RenderSettings*>(objects[0]);
+    EXPECT_EQ(read.GetFogDensity(), 1.0f);
+    EXPECT_EQ(read.GetHaloStrength(), 0.0f);
+    EXPECT_EQ(read.GetLinearFogStart(), 5.0f);
+    EXPECT_EQ(GetCurrentFogMode(), 0);
+    ExpectVector("orbel_FogStart", 10000, 10000, 10000, 10000);
+    ExpectVector("orbel_FogEnd", 20000, 20000, 20000, 20000);
+    ExpectVector("orbel_FogDensity", 0, 0, 0, 0);
+    ExpectVector("orbel_FogColor", 0.2140f, 0.0508f, 1.0f, 0.75f, 1e-3f);
+    read.SetupAmbient();
+    ExpectVector("glstate_lightmodel_ambient", 0.107f, 0.107f, 0.107f, 0.5f, 1e-3f);
+}
+
 TEST_F(RenderSettingsTest, FogReachesTheBuiltinsAndTheSceneFogMode)
 {
     m_Settings->SetFogColor({0.5f, 0.25f, 1.0f, 0.75f});
@@ -137,6 +177,27 @@ TEST_F(RenderSettingsTest, FogReachesTheBuiltinsAndTheSceneFogMode)
     LinearColorSpaceScope linear;
     m_Settings->ApplyFog();
     ExpectVector("orbel_FogColor", 0.2140f, 0.0508f, 1.0f, 0.75f, 1e-3f);
+}
+
+TEST_F(RenderSettingsTest, PassesWithoutAFogOfTheirOwnFollowTheScenesFog)
+{
+    Shader* shader = static_cast<Shader*>(Object::CreateObjectOfClass(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_TRUE(shader->SetScript("Shader \"Fogged\" { SubShader { Pass { } Pass { Fog { Mode Off } } } }"));
+    GfxDevice& device = GetGfxDevice();
+    m_Settings->SetFogMode(2);
+    const struct
+    {
+        bool fog;
+        int pass, expected;
+    } cases[] = {{true, 0, 2}, {false, 0, 0}, {true, 1, 0}};
+    for (const auto& c : cases)
+    {
+        m_Settings->SetUseFog(c.fog);
+        shader->ApplyPass(shader->GetActiveSubShaderIndex(), c.pass, 0, nullptr);
+        EXPECT_EQ(device.GetFogMode(), c.expected) << c.fog << " " << c.pass;
+    }
+    device.DisableFog();
+    DeleteObjectNow(shader);
 }
 
 TEST_F(RenderSettingsTest, TheDeviceAmbientIsHalfTheAmbientInTheActiveColourSpace)

@@ -222,8 +222,11 @@ TEST_F(RendererBaseTest, LightmapIndexTilingAndSortingKey)
         int index;
         int stored;
         bool error;
+        bool lightmapped, hasIndex;
     };
-    const Case cases[] = {{-1, 255, false}, {0, 0, false}, {254, 254, false}, {255, 255, false}, {256, 255, true}, {300, 255, true}, {-2, 255, true}};
+    const Case cases[] = {{-1, 255, false, false, false}, {0, 0, false, true, true},     {253, 253, false, true, true},
+                          {254, 254, false, false, true}, {255, 255, false, false, false}, {256, 255, true, false, false},
+                          {300, 255, true, false, false}, {-2, 255, true, false, false}};
     TestRenderer& renderer = MakeRenderer();
     for (const Case& c : cases)
     {
@@ -234,6 +237,8 @@ TEST_F(RendererBaseTest, LightmapIndexTilingAndSortingKey)
         EXPECT_EQ(renderer.GetLightmapIndexInt(), c.stored);
         EXPECT_EQ(renderer.GetLightmapIndex(), c.stored == 255 ? -1 : c.stored);
         EXPECT_EQ(LoggedErrors(), c.error ? std::vector<std::string>({"Lightmap index must be less than 256"}) : std::vector<std::string>());
+        EXPECT_EQ(renderer.IsLightmapped(), c.lightmapped);
+        EXPECT_EQ(renderer.HasLightmapIndex(), c.hasIndex);
     }
 
     renderer.SetLightmapTilingOffset(Vector4f{2, 3, 0.5f, 0.25f});
