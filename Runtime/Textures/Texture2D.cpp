@@ -328,7 +328,8 @@ void Texture2D::UploadTexture(bool dontUseSubImage)
         ErrorStringObject("No Texture memory available to upload", GetInstanceID());
         return;
     }
-    if (m_Width == 0 || m_Height == 0)
+    // Nothing to show: no size, or no image (the block holds only its spare bytes then).
+    if (m_Width == 0 || m_Height == 0 || m_ImageCount < 1)
         return;
     GfxDevice* device = GetGfxDeviceUnchecked();
     if (!device)
@@ -532,6 +533,9 @@ const char* Texture2D::StoredFormError() const
         return "a negative image count";
     const int64_t imageSize =
         m_MipMap ? CalculateFullMipChainSize(m_Width, m_Height, m_TextureFormat) : CalculateImageSize(m_Width, m_Height, m_TextureFormat);
+    // A sized texture without images would upload its image size from an empty block.
+    if (m_ImageCount == 0 && imageSize > 0)
+        return "a size but no images";
     if (int64_t(m_CompleteImageSize) != imageSize || imageSize * m_ImageCount > INT32_MAX)
         return "an image size that does not match its size and format";
     return nullptr;

@@ -83,15 +83,24 @@ TEST_F(CubemapTest, UploadsSixFacesClampedAndFreesThemWhenUnreadable)
     EXPECT_EQ(Texture::FindTextureByID(cube.GetTextureID()), &cube);
 }
 
-TEST_F(CubemapTest, ACubeOfOtherThanSixImagesStaysOffTheDevice)
+TEST_F(CubemapTest, ACubeOfOtherThanSixSquareImagesStaysOffTheDevice)
 {
-    LogCapture log;
-    Cubemap& cube = NewCubemap();
-    ASSERT_TRUE(cube.Texture2D::InitTexture(4, 4, kTexFormatRGBA32, 0, 2));
-    cube.UploadTexture(false);
-    EXPECT_TRUE(m_Device->uploadsCube.empty());
-    EXPECT_NE(log.AllText().find("GetGLWidth() != GetGLHeight() || m_ImageCount != 6"), std::string::npos);
-    cube.RebuildMipMap();
+    // Made past the cube's own checks: the upload would read six square faces from the block.
+    struct Case
+    {
+        int width, height, images;
+    } cases[] = {{4, 4, 2}, {4, 8, 6}};
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        Cubemap& cube = NewCubemap();
+        ASSERT_TRUE(cube.Texture2D::InitTexture(c.width, c.height, kTexFormatRGBA32, 0, c.images));
+        cube.UploadTexture(false);
+        EXPECT_TRUE(m_Device->uploadsCube.empty()) << c.height << " " << c.images;
+        EXPECT_FALSE(cube.IsUploaded());
+        EXPECT_EQ(LogCapture::s_Entries.size(), 1u) << log.AllText();
+        EXPECT_NE(log.AllText().find("GetGLWidth() != GetGLHeight() || m_ImageCount != 6"), std::string::npos);
+    }
 }
 
 TEST_F(CubemapTest, SmoothEdgesNeedsMipMaps)
@@ -166,14 +175,21 @@ TEST_F(CubemapTest, StoredFormKeepsSourcesAndRefusesBadFaces)
     EXPECT_EQ(copy.GetSourceTextures().size(), 6u);
     EXPECT_EQ(std::memcmp(copy.GetRawImageData(), written.GetRawImageData(), written.GetRawImageDataSize()), 0);
 
-    // Width patched to 8: faces are no longer what the stored size says.
-    LogCapture log;
+    // Width patched to 8 (the faces are no longer what the stored size says), or two faces.
     const int32_t eight = 8, two = 2;
     std::vector<uint8_t> wrongWidth = bytes;
     std::memcpy(wrongWidth.data() + 4, &eight, 4);
-    EXPECT_EQ(read(wrongWidth).GetRawImageData(), nullptr);
     std::vector<uint8_t> twoFaces = bytes;
     std::memcpy(twoFaces.data() + 24, &two, 4);
-    EXPECT_EQ(read(twoFaces).GetRawImageData(), nullptr);
-    EXPECT_NE(log.AllText().find("has "), std::string::npos);
+    for (const std::vector<uint8_t>* data : {&wrongWidth, &twoFaces})
+    {
+        LogCapture log;
+        m_Device->ClearRecords();
+        Cubemap& bad = read(*data);
+        bad.OnLoadedOrCreated(kDidLoadFromMainThread);
+        EXPECT_EQ(bad.GetRawImageData(), nullptr);
+        EXPECT_TRUE(m_Device->uploadsCube.empty());
+        ASSERT_EQ(LogCapture::s_Entries.size(), 1u) << log.AllText();
+        EXPECT_NE(LogCapture::s_Entries[0].message.find("Texture '' has"), std::string::npos);
+    }
 }

@@ -7,12 +7,21 @@
 
 #include "Images/ImageBuffer.h"
 #include "Images/TextureFormat.h"
+#include "ObjectModel/PPtr.h"
+#include "Serialization/Persistent/PersistentManager.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "Transfer/Cache/MemoryCache.h"
 #include "Transfer/Transfer.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <stdlib.h>
+#include <thread>
 
 namespace
 {
@@ -201,6 +210,45 @@ TEST_F(Texture2DTest, ApplyMakingUnreadableFreesPixelsAndRefusesUnload)
     EXPECT_FALSE(texture.IsUploaded());
 }
 
+TEST_F(Texture2DTest, AnUnreadableTextureIsReadAgainFromItsFileKeepingItsRunTimeSettings)
+{
+    char name[] = "/tmp/orbel-textures-XXXXXX";
+    const std::string folder = mkdtemp(name);
+    const std::string path = folder + "/textures.assets";
+    {
+        Texture2D& stored = MakeTexture(4, 4, kTexFormatRGBA32, false);
+        FillCoordinates(stored);
+        stored.SetIsReadable(false);
+        SerializedFileWriter writer;
+        writer.AddObject(&stored, 1);
+        ASSERT_TRUE(writer.WriteToFile(path));
+        DeleteObjectNow(&stored);
+    }
+    CreatePersistentManager();
+    Texture2D* texture = PPtr<Texture2D>(GetPersistentManager().InstanceIDFromPathAndLocalID(path, 1)).Resolve();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->IsUploaded()); // the load's awake uploaded it and dropped the pixels
+    EXPECT_EQ(texture->GetRawImageData(), nullptr);
+    texture->SetFilterMode(0);
+    texture->UnloadFromGfxDevice(false);
+    EXPECT_FALSE(texture->IsUploaded());
+
+    m_Device->ClearRecords();
+    texture->UploadToGfxDevice();
+    ASSERT_EQ(m_Device->uploads2D.size(), 1u);
+    EXPECT_EQ(Texel(m_Device->uploads2D[0], 3, 2)[0], 3);
+    EXPECT_EQ(Texel(m_Device->uploads2D[0], 3, 2)[1], 2);
+    EXPECT_TRUE(texture->IsUploaded());
+    EXPECT_EQ(texture->GetRawImageData(), nullptr);
+    EXPECT_EQ(texture->GetFilterMode(), 0);
+    ASSERT_FALSE(m_Device->params.empty());
+    EXPECT_EQ(m_Device->params.back().texture, texture->GetTextureID());
+    EXPECT_EQ(m_Device->params.back().filter, 0);
+    DeleteObjectNow(texture);
+    CleanupPersistentManager();
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(Texture2DTest, RebuildMipMapAveragesAndRefusesCompressedFormats)
 {
     Texture2D& texture = MakeTexture(2, 2, kTexFormatAlpha8, true);
@@ -245,29 +293,35 @@ TEST_F(Texture2DTest, StoredFormRoundTripsThroughOurWriter)
 
 TEST_F(Texture2DTest, BadStoredFieldsLoadWithoutPixelsAndOneError)
 {
-    // Offsets in the stored form after the empty name (4 bytes): width, height, complete size,
-    // format; then the bools, image count and the rest.
+    // Offsets in the stored form after the name "Rock" (8 bytes): width, height, complete size,
+    // format; then the bools, image count, dimension, the four sampler settings, usage mode,
+    // colour space and the pixel blob's length.
     Texture2D& good = MakeTexture(4, 4, kTexFormatRGBA32, false);
+    good.SetName("Rock");
     SerializedFileWriter writer;
     const std::vector<uint8_t> bytes = writer.WriteObjectData(good);
-    auto patched = [&](size_t offset, int32_t value) {
-        std::vector<uint8_t> copy = bytes;
-        std::memcpy(copy.data() + offset, &value, 4);
+    const size_t kWidth = 8, kHeight = 12, kSize = 16, kFormat = 20, kImageCount = 28, kBlobLength = 60;
+    auto patched = [&](std::initializer_list<std::pair<size_t, int32_t>> fields, size_t keep = SIZE_MAX) {
+        std::vector<uint8_t> copy(bytes.begin(), bytes.begin() + std::min(keep, bytes.size()));
+        for (auto [offset, value] : fields)
+            std::memcpy(copy.data() + offset, &value, 4);
         return copy;
     };
-    const size_t kWidth = 4, kHeight = 8, kSize = 12, kFormat = 16, kImageCount = 24;
+    ASSERT_EQ(bytes.size(), kBlobLength + 4 + 64);
     struct Case
     {
         const char* what;
         std::vector<uint8_t> data;
     } cases[] = {
-        {"negative width", patched(kWidth, -4)},
-        {"width above 10000", patched(kWidth, 10001)},
-        {"invalid format", patched(kFormat, 16)},
-        {"complete size off", patched(kSize, 60)},
-        {"image count off", patched(kImageCount, 2)},
+        {"negative width", patched({{kWidth, -4}})},
+        {"width above 10000", patched({{kWidth, 10001}})},
+        {"invalid format", patched({{kFormat, 16}})},
+        {"complete size off", patched({{kSize, 60}})},
+        {"image count off", patched({{kImageCount, 2}})},
         {"truncated blob", std::vector<uint8_t>(bytes.begin(), bytes.end() - 8)},
-        {"height that changes the size", patched(kHeight, 5)},
+        {"height that changes the size", patched({{kHeight, 5}})},
+        // No image and no pixels: the upload would read a whole image from the empty block.
+        {"a size but no images", patched({{kImageCount, 0}, {kBlobLength, 0}}, kBlobLength + 4)},
     };
     for (const Case& c : cases)
     {
@@ -277,11 +331,10 @@ TEST_F(Texture2DTest, BadStoredFieldsLoadWithoutPixelsAndOneError)
         read.OnLoadedOrCreated(kDidLoadFromMainThread);
         EXPECT_EQ(read.GetRawImageData(), nullptr) << c.what;
         EXPECT_TRUE(m_Device->uploads2D.empty()) << c.what;
-        int errors = 0;
+        int naming = 0;
         for (const LogCapture::Entry& entry : LogCapture::s_Entries)
-            errors += entry.logType == kLogTypeError;
-        EXPECT_GE(errors, 1) << c.what;
-        EXPECT_NE(log.AllText().find("Texture '' has"), std::string::npos) << c.what;
+            naming += entry.logType == kLogTypeError && entry.message.find("Texture 'Rock' has") != std::string::npos;
+        EXPECT_EQ(naming, 1) << c.what << ": " << log.AllText();
     }
 }
 
@@ -315,6 +368,51 @@ TEST_F(Texture2DTest, TheUploadQueueUploadsTexturesWithPixels)
     EXPECT_EQ(m_Device->uploads2D[1].texture, large.GetTextureID());
     UploadQueuedTextures();
     EXPECT_EQ(m_Device->uploads2D.size(), 2u);
+}
+
+TEST_F(Texture2DTest, TheLoadingThreadQueuesDuringSmallDrainsAndWaitsOutLargeOnes)
+{
+    // A loading thread queues a texture from inside the drain's upload of a batch: below 512 KB
+    // the queue is open meanwhile, above it the queue stays locked until the drain is done.
+    struct Case
+    {
+        int side;
+        bool queuedDuringUpload;
+    } cases[] = {{256, true}, {512, false}}; // 256 KB and 1 MB of RGBA32
+    for (const Case& c : cases)
+    {
+        Texture2D& batch = MakeTexture(c.side, c.side, kTexFormatRGBA32, false);
+        Texture2D& late = MakeTexture(4, 4, kTexFormatRGBA32, false);
+        QueueTextureForUpload(batch);
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool queued = false, queuedDuringUpload = false;
+        std::thread loader;
+        m_Device->onUpload2D = [&](TextureID id) {
+            if (id != batch.GetTextureID() || loader.joinable())
+                return;
+            loader = std::thread([&] {
+                QueueTextureForUpload(late);
+                std::lock_guard<std::mutex> lock(mutex);
+                queued = true;
+                changed.notify_all();
+            });
+            // However long a locked queue is waited on, the loader stays out; an open one lets
+            // it in at once.
+            std::unique_lock<std::mutex> lock(mutex);
+            queuedDuringUpload = changed.wait_for(lock, std::chrono::milliseconds(c.queuedDuringUpload ? 10000 : 100), [&] { return queued; });
+        };
+        UploadQueuedTextures();
+        ASSERT_TRUE(loader.joinable()) << c.side;
+        loader.join();
+        m_Device->onUpload2D = nullptr;
+        EXPECT_EQ(queuedDuringUpload, c.queuedDuringUpload) << c.side;
+        // What the loader queued goes up with the next drain.
+        m_Device->ClearRecords();
+        UploadQueuedTextures();
+        ASSERT_EQ(m_Device->uploads2D.size(), 1u) << c.side;
+        EXPECT_EQ(m_Device->uploads2D[0].texture, late.GetTextureID()) << c.side;
+    }
 }
 
 TEST_F(Texture2DTest, CopyToImageScalesAndDecompresses)

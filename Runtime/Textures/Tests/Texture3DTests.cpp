@@ -144,7 +144,8 @@ TEST_F(Texture3DTest, StoredFormRoundTripsAndRefusesSizesOffTheRules)
         Texture3D& bad = ReadVolume(patched);
         EXPECT_EQ(bad.GetImageData(), nullptr) << c.offset;
         bad.OnLoadedOrCreated(kDidLoadFromMainThread);
-        EXPECT_NE(log.AllText().find("Texture3D '' has"), std::string::npos) << c.offset;
+        ASSERT_EQ(LogCapture::s_Entries.size(), 1u) << log.AllText();
+        EXPECT_NE(LogCapture::s_Entries[0].message.find("Texture3D '' has"), std::string::npos) << c.offset;
     }
     EXPECT_TRUE(m_Device->uploads3D.empty());
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -195,7 +196,11 @@ public:
     {
         uploads2D.push_back({texture, dimension, std::vector<uint8_t>(data, data + dataSize), dataSize, width, height, 1, format,
                              mipCount, uploadFlags, skipMipLevels, usageMode, colorSpace});
+        if (onUpload2D)
+            onUpload2D(texture);
     }
+    // Runs after each recorded 2D upload, inside the caller's upload.
+    std::function<void(TextureID)> onUpload2D;
     void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size, int format, int mipCount,
                            uint32_t uploadFlags, int colorSpace) override
     {
