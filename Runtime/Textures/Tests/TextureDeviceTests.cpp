@@ -2,6 +2,7 @@
 #include "TextureTestSupport.h"
 #include "ImageFixtures.h"
 
+#include "Textures/BuiltinTextures.h"
 #include "Textures/Cubemap.h"
 #include "Textures/RenderTexture.h"
 #include "Textures/Texture2D.h"
@@ -9,12 +10,15 @@
 
 #include "HeadlessDevice.h"
 #include "Foundation/Math/Color.h"
+#include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GraphicsCaps.h"
 #include "Images/TextureFormat.h"
 #include "ObjectModel/ClassRegistry.h"
 
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -72,6 +76,8 @@ protected:
     {
         return *CreateObjectFromCode<T>();
     }
+    // The device's own capability record, after a test narrowed it.
+    void RestoreCaps() { gGraphicsCaps = m_Caps; }
 
 private:
     GraphicsCaps m_Caps;
@@ -198,6 +204,102 @@ TEST_F(TextureDeviceTest, Texture3DSlicesSampleAtTheirDepths)
         const Bytes pixel = program.Draw(volume.GetTextureID(), 1, 1, 0.75f, 0.75f, (slice + 0.5f) / 4.0f);
         const uint8_t want[4] = {uint8_t(slice * 80), 180, 40, 255};
         EXPECT_EQ(PixelText(pixel.data()), PixelText(want)) << "slice " << slice;
+    }
+}
+
+// What llvmpipe has and the devices this runs on may lack, narrowed in the capability record
+// around the real device: restricted non-power-of-two support, small size limits, no volumes.
+TEST_F(TextureDeviceTest, UnderRestrictedNonPowerOfTwoAMipMappedTextureGetsScaledAndUnscaledDeviceTextures)
+{
+    gGraphicsCaps.npotSupport = 1;
+    Texture2D& texture = NewTexture<Texture2D>();
+    ASSERT_TRUE(texture.InitTexture(100, 60, kTexFormatRGBA32, Texture2D::kMipmapMask, 1));
+    // Smooth ramps, so a resampled texel lies near its source position's value.
+    uint8_t* p = texture.GetRawImageData();
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x, p += 4)
+        {
+            const uint8_t texel[4] = {uint8_t(x * 2), uint8_t(y * 4), 7, 255};
+            std::memcpy(p, texel, 4);
+        }
+    texture.SetFilterMode(0);
+    texture.Apply(true, false);
+    ASSERT_TRUE(texture.IsUnscaledUploaded());
+    ASSERT_NE(texture.GetUnscaledTextureID(), texture.GetTextureID());
+    EXPECT_EQ(texture.GetTexelSizeX(), 1.0f / 128.0f);
+    EXPECT_EQ(texture.GetTexelSizeY(), 1.0f / 64.0f);
+
+    // One texel a pixel over 128 x 64: the unscaled texture holds the pixels at the bottom-left
+    // with the last column and row repeated beyond them ...
+    SamplerProgram program(kSample2D);
+    EXPECT_TRUE(PixelsMatch(program.Draw(texture.GetUnscaledTextureID(), 128, 64), 128, 64, [](int x, int y) {
+        return std::vector<int>{std::min(x, 99) * 2, std::min(y, 59) * 4, 7, 255};
+    }, 0));
+    // ... and the main one stretches them over the whole size.
+    EXPECT_TRUE(PixelsMatch(program.Draw(texture.GetTextureID(), 128, 64), 128, 64, [](int x, int y) {
+        const double sourceX = (x + 0.5) * 100.0 / 128.0 - 0.5, sourceY = (y + 0.5) * 60.0 / 64.0 - 0.5;
+        return std::vector<int>{int(std::lround(std::clamp(sourceX, 0.0, 99.0) * 2)), int(std::lround(std::clamp(sourceY, 0.0, 59.0) * 4)), 7, 255};
+    }, 4));
+}
+
+TEST_F(TextureDeviceTest, TheMasterLimitAndASmallSizeLimitDropTheTopLevelOnTheDevice)
+{
+    struct Case
+    {
+        const char* what;
+        int masterLimit, maxTextureSize;
+    } cases[] = {{"master limit 1", 1, 0}, {"size limit 4", 0, 4}};
+    for (const Case& c : cases)
+    {
+        Texture::SetMasterTextureLimit(c.masterLimit, false);
+        if (c.maxTextureSize > 0)
+            gGraphicsCaps.maxTextureSize = c.maxTextureSize;
+        Texture2D& texture = NewTexture<Texture2D>();
+        ASSERT_TRUE(texture.InitTexture(8, 8, kTexFormatRGB24, Texture2D::kMipmapMask, 1));
+        for (int level = 0; level < texture.CountMipmaps(); ++level)
+            FillLevel(texture.GetRawImageData() + texture.GetMipLevelOffset(level), 8 >> level, 8 >> level, level, 3);
+        texture.SetFilterMode(0);
+        texture.Apply(false, false);
+        // Drawn over 8 x 8 pixels, each texel of data level 1 (now the device's top) covers two.
+        SamplerProgram program(kSample2D);
+        EXPECT_TRUE(PixelsMatch(program.Draw(texture.GetTextureID(), 8, 8), 8, 8, [](int x, int y) { return Texel(x / 2, y / 2, 1); }, 0))
+            << c.what;
+        Texture::SetMasterTextureLimit(0, false);
+        RestoreCaps();
+    }
+}
+
+TEST_F(TextureDeviceTest, WithoutVolumeTexturesTheBuiltinsHaveNoVolumesAndTheRestSample)
+{
+    int ditherSlot = -1;
+    ASSERT_TRUE(FindBuiltinTexture("_DitherMaskLOD", ditherSlot));
+    struct Case
+    {
+        bool volumes;
+    } cases[] = {{false}, {true}};
+    for (const Case& c : cases)
+    {
+        if (c.volumes && !gGraphicsCaps.has3DTextures)
+            continue; // the ES 2.0 device has none of its own
+        gGraphicsCaps.has3DTextures = c.volumes;
+        CleanupBuiltinTextures();
+        InitializeBuiltinTextures();
+        const TextureID volume = GetDefaultTextureID(kTexDim3D);
+        EXPECT_EQ(volume != 0, c.volumes);
+        EXPECT_EQ(GetGfxDevice().GetBuiltinValues().textures[ditherSlot].m_TextureID != 0, c.volumes);
+        const std::vector<int> gray = {128, 128, 128, 128};
+        SamplerProgram flat(kSample2D);
+        EXPECT_TRUE(PixelsMatch(flat.Draw(GetDefaultTextureID(kTexDim2D), 4, 4), 4, 4, [&](int, int) { return gray; }, 0));
+        EXPECT_TRUE(PixelsMatch(flat.Draw(GetBuiltinWhiteTexture()->GetTextureID(), 4, 4), 4, 4, [](int, int) {
+            return std::vector<int>{255, 255, 255, 255};
+        }, 0));
+        SamplerProgram cube(kSampleCube);
+        EXPECT_TRUE(PixelsMatch(cube.Draw(GetDefaultTextureID(kTexDimCUBE), 1, 1, 0, 0, -1), 1, 1, [&](int, int) { return gray; }, 0));
+        if (c.volumes)
+        {
+            SamplerProgram volumes(kSample3D);
+            EXPECT_TRUE(PixelsMatch(volumes.Draw(volume, 1, 1, 0.5f, 0.5f, 0.5f), 1, 1, [&](int, int) { return gray; }, 0));
+        }
     }
 }
 
