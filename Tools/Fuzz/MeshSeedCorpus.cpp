@@ -1,14 +1,20 @@
-// Writes the seed corpus of the mesh fuzzer: the stored data of the demo's meshes and of a mesh
-// using every stored part (sub-meshes of several topologies, skin, bind poses, blend shapes),
-// plain and compressed at each level, one file each, as the binary writer stores them.
+// Writes the seed corpus of the mesh and texture fuzzer: the stored data of the demo's meshes and
+// of a mesh using every stored part (sub-meshes of several topologies, skin, bind poses, blend
+// shapes), plain and compressed at each level, of the demo's textures, of a mip-mapped cube map
+// and of a mip-mapped volume texture, one file each, as the binary writer stores them.
 //   MeshSeedCorpus <corpus folder>
 #include "DemoData/DemoMeshes.h"
+#include "DemoData/DemoTextures.h"
 #include "Meshes/Mesh.h"
+#include "Textures/Cubemap.h"
+#include "Textures/Texture2D.h"
+#include "Textures/Texture3D.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 
 #include "Foundation/Math/Color.h"
 #include "Foundation/Math/Vector2.h"
+#include "Images/TextureFormat.h"
 
 #include <cstdio>
 #include <fstream>
@@ -55,9 +61,9 @@ Mesh* MakeEveryPartMesh()
     return mesh;
 }
 
-bool WriteSeed(const std::string& folder, const std::string& name, Mesh& mesh)
+bool WriteSeed(const std::string& folder, const std::string& name, Object& object)
 {
-    const std::vector<uint8_t> bytes = SerializedFileWriter().WriteObjectData(mesh);
+    const std::vector<uint8_t> bytes = SerializedFileWriter().WriteObjectData(object);
     std::ofstream out(folder + "/" + name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return bool(out);
@@ -73,6 +79,10 @@ int main(int argc, char** argv)
     }
     InitObjectRuntime();
     RegisterClass_Mesh();
+    RegisterClass_Texture();
+    RegisterClass_Texture2D();
+    RegisterClass_Cubemap();
+    RegisterClass_Texture3D();
     RunClassRegistrations();
     bool ok = true;
     for (const DemoMeshRecipe& recipe : GetDemoMeshRecipes())
@@ -84,5 +94,17 @@ int main(int argc, char** argv)
         everyPart->SetMeshCompression(level);
         ok = WriteSeed(argv[1], "every-part-compressed-" + std::to_string(level), *everyPart) && ok;
     }
+    for (const DemoTextureRecipe& recipe : GetDemoTextureRecipes())
+        ok = WriteSeed(argv[1], recipe.name, *recipe.build()) && ok;
+    Cubemap* cube = CreateObjectFromCode<Cubemap>();
+    cube->InitTexture(8, 8, kTexFormatRGBA32, Texture2D::kMipmapMask, 6);
+    for (int i = 0; i < cube->GetCompleteImageSize() * 6; ++i)
+        cube->GetRawImageData()[i] = uint8_t(i * 7);
+    ok = WriteSeed(argv[1], "cube", *cube) && ok;
+    Texture3D* volume = CreateObjectFromCode<Texture3D>();
+    volume->InitTexture(4, 4, 8, kTexFormatAlpha8, true);
+    for (uint32_t i = 0; i < volume->GetDataSize(); ++i)
+        volume->GetImageData()[i] = uint8_t(i * 5);
+    ok = WriteSeed(argv[1], "volume", *volume) && ok;
     return ok ? 0 : 1;
 }
