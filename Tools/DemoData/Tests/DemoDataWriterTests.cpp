@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoMeshes.h"
@@ -19,6 +22,7 @@
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
 #include "Textures/Texture2D.h"
+#include "Textures/TextureUploadQueue.h"
 #include "Images/TextureFormat.h"
 #include "Input/InputAxis.h"
 #include "Input/InputManager.h"
@@ -456,6 +460,89 @@ TEST_F(DemoDataWriterTest, TheUploadedCheckerSamplesItsTexelsNearAndFar)
             EXPECT_NEAR(far[i * 4 + 2], 120, 2) << i;
         }
     }
+    CleanupPersistentManager();
+    StopHeadlessDevice();
+}
+
+TEST_F(DemoDataWriterTest, TheTexturesLoadOnEitherThreadAndSampleAsTheRecipesMadeThem)
+{
+    WriteFolder(DemoDataOptions(), true);
+    ASSERT_TRUE(StartHeadlessDevice(128, 128));
+    CreatePersistentManager();
+    PersistentManager& persistent = GetPersistentManager();
+    // The recipes again, made here: what each sampled pixel must show.
+    std::vector<Texture2D*> recipes;
+    for (const DemoTextureRecipe& recipe : GetDemoTextureRecipes())
+        recipes.push_back(recipe.build());
+    ASSERT_EQ(recipes.size(), 3u);
+    auto expectedPixel = [&](size_t index, int x, int y) {
+        const Texture2D& recipe = *recipes[index];
+        if (recipe.GetTextureFormat() == kTexFormatDXT1)
+        {
+            // Blocks bottom row first, each of one 5:6:5 colour widened by repeating its top bits.
+            const uint16_t c = DemoSolidBlockColor(x / 4, y / 4);
+            const int r = c >> 11, g = (c >> 5) & 63, b = c & 31;
+            return std::vector<int>{(r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2), 255};
+        }
+        const int bytes = recipe.GetTextureFormat() == kTexFormatRGB24 ? 3 : 4;
+        const uint8_t* p = recipe.GetRawImageData() + (size_t(y) * recipe.GetDataWidth() + x) * bytes;
+        return std::vector<int>{p[0], p[1], p[2], bytes == 4 ? p[3] : 255};
+    };
+
+    for (bool threaded : {false, true})
+    {
+        SCOPED_TRACE(threaded ? "loading thread" : "main thread");
+        std::vector<int> ids = StoredInstanceIDsOfClass("sharedassets0.assets", Texture2D::kClassID);
+        ASSERT_EQ(ids.size(), recipes.size());
+        if (threaded)
+        {
+            // The loading thread reads and queues them, then waits for their integration; each
+            // frame uploads the queue, then integrates, as the preload manager does.
+            std::atomic<bool> integrated{false};
+            std::thread loader([&] {
+                persistent.LoadObjectsThreaded(ids.data(), int(ids.size()), nullptr);
+                persistent.WaitForIntegration();
+                integrated.store(true);
+            });
+            while (!integrated.load())
+            {
+                UploadQueuedTextures();
+                persistent.IntegrateThreadLoadedObjects(0.004f);
+                std::this_thread::yield();
+            }
+            loader.join();
+        }
+        SamplerProgram program(kSample2D);
+        for (size_t i = 0; i < ids.size(); ++i)
+        {
+            Texture2D* texture = PPtr<Texture2D>(ids[i]).Resolve();
+            ASSERT_NE(nullptr, texture);
+            SCOPED_TRACE(texture->GetName());
+            ASSERT_TRUE(texture->IsUploaded());
+            texture->SetFilterMode(0);
+            const int width = texture->GetDataWidth(), height = texture->GetDataHeight();
+            const std::vector<uint8_t> pixels = program.Draw(texture->GetTextureID(), width, height);
+            int wrong = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                {
+                    const std::vector<int> want = expectedPixel(i, x, y);
+                    const uint8_t* p = &pixels[(size_t(y) * width + x) * 4];
+                    bool same = true;
+                    for (int c = 0; c < 4; ++c)
+                        same = same && std::abs(int(p[c]) - want[c]) <= 1;
+                    if (!same && wrong++ == 0)
+                        ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]) << ","
+                                      << int(p[3]) << ", expected " << want[0] << "," << want[1] << "," << want[2] << "," << want[3];
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+        for (int id : ids)
+            DeleteObjectByInstanceID(id);
+        persistent.UnloadUnusedFiles();
+    }
+    for (Texture2D* recipe : recipes)
+        DeleteObjectNow(recipe);
     CleanupPersistentManager();
     StopHeadlessDevice();
 }
