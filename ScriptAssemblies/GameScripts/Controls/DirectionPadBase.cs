@@ -149,13 +149,12 @@ public class TouchControlVariantF : DirectionPadBase
             OnDirectionChanged(direction, false);
         if (joystick != null)
         {
-            string[] names = { "left", "right", "up", "down" };
             VCButtonBase[] buttons = { m_Left, m_Right, m_Up, m_Down };
             for (int i = 0; i < buttons.Length; i++)
             {
                 if (buttons[i] == null || buttons[i].externallyDriven)
                     continue;
-                Debug.LogWarning(TouchControlTexts.ButtonNowDriven + names[i]);
+                Debug.LogWarning(TouchControlTexts.ButtonNowDriven + TouchControlTexts.PadButtonNames[i]);
                 buttons[i].externallyDriven = true;
             }
         }

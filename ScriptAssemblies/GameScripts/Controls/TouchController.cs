@@ -15,6 +15,8 @@ public static class TouchControlTexts
     public const string NoCollider = "The button has no collider to be touched on; destroying it.";
     public const string PadNeedsFixedOrigin = "A direction pad follows this joystick best when its origin is at the moving part.";
     public const string ButtonNowDriven = "The direction pad drives this button from its joystick now: ";
+    // The pad's buttons as ButtonNowDriven names them, in the order left, right, up, down.
+    public static readonly string[] PadButtonNames = { "left", "right", "up", "down" };
 }
 
 // One tracked finger, as the manager keeps it for the controls.

@@ -61,12 +61,20 @@ namespace GameScripts.Tests
             Assert.AreEqual("", NativeInput.Play(input));
         }
 
+        static int Occurrences(string text, string part)
+        {
+            int count = 0;
+            for (int at = text.IndexOf(part); at >= 0; at = text.IndexOf(part, at + part.Length))
+                count++;
+            return count;
+        }
+
         [Test]
         public void TheManagerKeepsFiveRecordsAndIgnoresFurtherFingers()
         {
             TouchController manager = Manager();
             string input = "";
-            for (int finger = 0; finger < 6; finger++)
+            for (int finger = 0; finger < 7; finger++)
                 input += "frame 1 touch " + finger + " began " + (10 + 10 * finger) + " 10\n";
             input += "frame 2 touch 0 moved 30 10\nframe 3 touch 0 ended 30 10\n";
             Play(input);
@@ -76,7 +84,8 @@ namespace GameScripts.Tests
             Assert.AreEqual(5, manager.records.Count);
             Assert.AreEqual(5, manager.GetActiveTouches().Count);
             Assert.IsNull(manager.FindTouch(5), "the sixth finger finds no record");
-            StringAssert.Contains(TouchControlTexts.NoFreeRecord, console);
+            Assert.IsNull(manager.FindTouch(6), "nor does the seventh");
+            Assert.AreEqual(2, Occurrences(console, TouchControlTexts.NoFreeRecord), "one warning in each of the two frames");
             TouchRecord first = manager.records[0];
             Assert.AreEqual(TouchRecord.Moved, first.phase);
             Assert.AreEqual(40.0f, first.delta.x, 1e-3f, "the manager's own difference of positions");
@@ -167,13 +176,117 @@ namespace GameScripts.Tests
         [Test]
         public void ExclusiveJoysticksShareNoFinger()
         {
-            Manager();
-            RectJoystick first = Joystick("First");
-            RectJoystick second = Joystick("Second");
-            first.exclusiveTouch = second.exclusiveTouch = true;
-            Play("frame 1 touch 0 began 240 160\nframe 2 touch 0 stationary 240 160\n");
+            foreach (bool exclusive in new[] { true, false })
+            {
+                Clean();
+                StartFresh();
+                Manager();
+                RectJoystick first = Joystick("First");
+                RectJoystick second = Joystick("Second");
+                first.exclusiveTouch = second.exclusiveTouch = exclusive;
+                Play("frame 1 touch 0 began 240 160\nframe 2 touch 0 stationary 240 160\n");
+                NativePlayer.Step(3);
+                if (exclusive)
+                    Assert.AreNotEqual(first.IsTouching, second.IsTouching, "one finger, one joystick");
+                else
+                    Assert.IsTrue(first.IsTouching && second.IsTouching, "without the flag both take the finger");
+            }
+        }
+
+        [Test]
+        public void AControlStartingWithoutAManagerAddsOneThatTracksAtOnce()
+        {
+            RectJoystick joystick = Joystick("Lonely");
+            Play("frame 0 touch 0 began 240 160\nframe 1 touch 0 ended 240 160\nframe 2 touch 1 began 300 160\n" +
+                 "frame 3 touch 1 stationary 300 160\n");
+            NativeLog.BeginCapture();
+            NativePlayer.Step(1);
+            string console = NativeLog.EndCapture();
+            Assert.AreEqual(0, NativeLog.ErrorCount(), "the first step reads the new manager's records");
+            StringAssert.Contains(TouchControlTexts.NoManager + "Lonely", console);
+            TouchController manager = TouchController.Instance;
+            Assert.IsNotNull(manager);
+            Assert.AreSame(joystick.gameObject, manager.gameObject);
+            Assert.AreEqual(5, manager.records.Count);
             NativePlayer.Step(3);
-            Assert.AreNotEqual(first.IsTouching, second.IsTouching, "one finger, one joystick");
+            Assert.IsTrue(joystick.IsTouching);
+            Assert.AreEqual(600.0f, joystick.Touch.position.x, "the second finger, at view point 300");
+
+            TouchController.ClearInstance();
+            TouchController added = TouchControlUtil.EnsureManager(Make("Added"));
+            Assert.AreSame(added, TouchController.Instance, "in charge as soon as it is added");
+            Assert.AreEqual(5, added.records.Count);
+        }
+
+        [Test]
+        public void ASecondManagerDestroysItsOwnObjectAndTheFirstStaysInCharge()
+        {
+            TouchController first = Manager();
+            GameObject second = Make("Second");
+            NativeLog.BeginCapture();
+            second.AddComponent<TouchController>();
+            NativePlayer.Step(1);
+            NativeLog.EndCapture();
+            Assert.AreEqual(1, NativeLog.ErrorCount());
+            Assert.AreEqual(TouchControlTexts.SecondManager, NativeLog.Error(0));
+            Assert.IsTrue(second == null, "the second manager's object is gone");
+            Assert.AreSame(first, TouchController.Instance);
+        }
+
+        [Test]
+        public void FingersThatDoNotBeginOnTheScreenAreNeverCaptured()
+        {
+            // Each row: a finger's first report (phase and view point; the view is 480 x 320),
+            // then it rests where it is.
+            var cases = new[]
+            {
+                new { phase = "ended", x = 240.0f, y = 160.0f },
+                new { phase = "canceled", x = 240.0f, y = 160.0f },
+                new { phase = "moved", x = 240.0f, y = 160.0f },
+                new { phase = "began", x = -40.0f, y = 160.0f },
+                new { phase = "began", x = 240.0f, y = 900.0f },
+            };
+            foreach (var c in cases)
+            {
+                Clean();
+                StartFresh();
+                Manager();
+                RectJoystick joystick = Joystick("Stick");
+                joystick.area = new Rect(0.0f, 0.0f, 960.0f, 640.0f);
+                RectJoystick zoned = Joystick("Zoned");
+                zoned.area = new Rect(0.0f, 0.0f, 0.0f, 0.0f);
+                zoned.useTouchZone = true;
+                RectButton button = Button("Pedal");
+                button.area = new Rect(0.0f, 0.0f, 960.0f, 640.0f);
+                string at = c.x + " " + c.y;
+                Play("frame 1 touch 0 " + c.phase + " " + at + "\nframe 2 touch 0 stationary " + at + "\n");
+                NativeLog.BeginCapture();
+                NativePlayer.Step(4);
+                NativeLog.EndCapture();
+                string label = c.phase + " at " + at;
+                Assert.AreEqual(0, NativeLog.ErrorCount(), label);
+                Assert.IsFalse(joystick.IsTouching || zoned.IsTouching, label);
+                Assert.IsFalse(button.pressed, label);
+            }
+        }
+
+        [Test]
+        public void FindCameraForLayerTakesTheFirstListedCameraThatSeesTheLayer()
+        {
+            GameObject control = Make("Control");
+            control.layer = 8;
+            Assert.IsNull(TouchControlUtil.FindCameraForLayer(control), "no camera at all");
+            Camera blind = Make("Blind").AddComponent<Camera>();
+            blind.cullingMask = ~256;
+            Assert.IsNull(TouchControlUtil.FindCameraForLayer(control), "no camera sees layer 8");
+            Camera first = Make("First").AddComponent<Camera>();
+            first.cullingMask = 256;
+            Camera second = Make("Second").AddComponent<Camera>();
+            second.cullingMask = 256 | 1;
+            List<Object> listed = new List<Object>(Object.FindObjectsOfType(typeof(Camera)));
+            Assert.AreSame(listed.IndexOf(first) < listed.IndexOf(second) ? first : second, TouchControlUtil.FindCameraForLayer(control),
+                           "of two cameras that see layer 8, the one listed first");
+            Assert.AreSame(second, TouchControlUtil.FindCameraForLayer(Make("Default")), "layer 0 only the second sees");
         }
 
         [Test]
@@ -187,6 +300,8 @@ namespace GameScripts.Tests
                 new { taps = new[] { 1, 4, 7 }, fired = 1 },
                 new { taps = new[] { 1, 3, 5, 7 }, fired = 2 },
                 new { taps = new[] { 1, 16 }, fired = 0 },
+                // The second capture comes 0.22 s after the first: the series starts over with it.
+                new { taps = new[] { 1, 12, 14 }, fired = 1 },
             };
             foreach (var c in cases)
             {
@@ -221,6 +336,9 @@ namespace GameScripts.Tests
             Assert.IsTrue(noKnob == null && badZone == null, "both destroyed");
             Assert.IsTrue(good != null);
             Assert.AreSame(good, VCAnalogJoystickBase.GetInstance("Good"));
+            Play("frame 1 touch 0 began 240 160\nframe 2 touch 0 stationary 240 160\n");
+            NativePlayer.Step(3);
+            Assert.IsTrue(good.IsTouching, "the other controls keep working");
         }
 
         RectButton Button(string name)
