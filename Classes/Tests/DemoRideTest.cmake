@@ -5,21 +5,11 @@
 set(home "${OUT}/home-demo-ride")
 file(REMOVE_RECURSE "${home}")
 
-function(run_ride result)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME --unset=XDG_DOCUMENTS_DIR "HOME=${home}"
-                          "${PLAYER}" ${ARGN}
-                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "exit code ${code}\n${out}${err}")
-  endif()
-  set(${result} "${out}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
-function(expect text line)
-  string(FIND "${text}" "${line}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "'${line}' missing from\n${text}")
-  endif()
+function(run_ride result)
+  run_player_in_home(out "${home}" ${ARGN})
+  set(${result} "${out}" PARENT_SCOPE)
 endfunction()
 
 # The ride covers 1.5 units a second of game time, 30 frames a second: 15 units in 300 frames.

@@ -15,7 +15,8 @@ public class RiderEvent : OrbelEvent<string>
 // game time; a repeating invoke reports every three seconds. Its riding settings are stored with
 // the level and reported when it starts, and so are the listeners of its start event. The ride
 // covers its distance by game time, keeps the best distance in the preferences (a second run
-// prints what the first stored), and the player quits when the ride reaches the finish.
+// prints what the first stored), and the player quits when the ride reaches the finish. The rider
+// steers by the level's direction pad: while its right or left button is held the rider turns.
 public class DemoRider : MonoBehaviour
 {
     public float speed = 0.05f;      // units per frame the rider rides at
@@ -29,18 +30,23 @@ public class DemoRider : MonoBehaviour
     const string kBestKey = "DemoRider best distance";
     const float kDrive = 8.0f;       // push along x, as an acceleration
     const float kGroundRay = 2.0f;   // how far down the ground is looked for
+    const string kPadName = "Pad";   // the level's direction pad, found by name at start
     int m_Frames;
     float m_Distance;
     bool m_Finished;
     Transform m_Transform;           // looked up once: each transform read is an engine call
     Rigidbody m_Body;
     float m_Ground = -1.0f;          // distance to the ground at the last fixed step, -1 when none
+    DirectionPadBase m_Pad;
+    int m_Turning;                   // +1 turning right, -1 left, 0 not turning
 
     void Start()
     {
         m_Transform = transform;
         m_Body = GetComponent<Rigidbody>();
         m_Body.freezeRotation = true; // pushed against the wheels' friction it would tip over
+        GameObject pad = GameObject.Find(kPadName);
+        m_Pad = pad != null ? pad.GetComponent<DirectionPadBase>() : null;
         Debug.Log("DemoRider starts at " + m_Transform.position + " on " + gameObject.name + ", speed " + speed + ", turn " + turn +
                   ", screen " + Screen.width + " x " + Screen.height);
         started.Invoke(gameObject.name);
@@ -82,6 +88,7 @@ public class DemoRider : MonoBehaviour
     void Update()
     {
         ++m_Frames;
+        Steer();
         m_Distance += kRideSpeed * Time.deltaTime;
         if (m_Distance >= kFinish && !m_Finished)
         {
@@ -92,6 +99,25 @@ public class DemoRider : MonoBehaviour
         if (m_Frames == 1 || m_Frames % 100 == 0)
             Debug.Log("DemoRider frame " + m_Frames + ": position " + m_Transform.position + ", rotation " + m_Transform.eulerAngles
                       + ", " + Ground());
+    }
+
+    // While the pad holds right (or left) the rider turns by `turn` degrees a frame in the side
+    // view's plane, clockwise to the right; it says when a turn starts and where it ends.
+    void Steer()
+    {
+        int direction = 0;
+        if (m_Pad != null)
+            direction = m_Pad.IsPressed(DirectionPadBase.Right) ? 1 : m_Pad.IsPressed(DirectionPadBase.Left) ? -1 : 0;
+        if (direction != m_Turning)
+        {
+            if (direction != 0)
+                Debug.Log("DemoRider turns " + (direction > 0 ? "right" : "left") + " at frame " + m_Frames);
+            else
+                Debug.Log("DemoRider stops turning at frame " + m_Frames + ", rotation " + m_Transform.eulerAngles);
+            m_Turning = direction;
+        }
+        if (direction != 0)
+            m_Transform.Rotate(0.0f, 0.0f, -direction * turn);
     }
 
     string Ground()

@@ -13,6 +13,7 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/PlayerSettings.h"
+#include "Camera/Camera.h"
 #include "Physics/BoxCollider.h"
 #include "Player/PreloadData.h"
 #include "Physics/Rigidbody.h"
@@ -325,16 +326,25 @@ public:
             return false;
         }
         std::vector<Transform*> transforms;
+        std::vector<MonoBehaviour*> behaviours;
         for (const DemoSceneNode& node : nodes)
         {
             Transform* parent = node.parent >= 0 && size_t(node.parent) < transforms.size() ? transforms[size_t(node.parent)] : nullptr;
-            transforms.push_back(Add(node.name, parent, node.position, node.scriptClass, node.scriptFloats, node.scriptEventListener));
+            behaviours.push_back(nullptr);
+            transforms.push_back(Add(node.name, parent, node.position, node.scriptClass, &behaviours.back()));
             if (transforms.back() != nullptr)
             {
-                AddPhysics(transforms.back()->GetGameObject(), node.physics);
-                AddMesh(transforms.back()->GetGameObject(), node.mesh);
+                GameObject& gameObject = transforms.back()->GetGameObject();
+                gameObject.SetLayer(node.layer);
+                AddPhysics(gameObject, node.physics);
+                AddMesh(gameObject, node.mesh);
+                AddCamera(gameObject, node.camera);
             }
         }
+        // The script fields last: they may name game objects of later nodes.
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (behaviours[i] != nullptr)
+                StoreScriptFields(*behaviours[i], nodes[i], transforms);
         if (idleGameObjects > 0)
         {
             const float origin[3] = {0.0f, 0.0f, 0.0f};
@@ -387,6 +397,43 @@ private:
         AddStored<MeshRenderer>(gameObject)->ResetForOwner();
     }
 
+    void AddCamera(GameObject& gameObject, const DemoCamera* spec)
+    {
+        if (spec == nullptr || !IsClassRegistered(Camera::kClassID))
+            return;
+        Camera* camera = AddStored<Camera>(gameObject);
+        camera->SetClearFlags(spec->clearFlags);
+        camera->SetOrthographic(spec->orthographic);
+        camera->SetOrthographicSize(spec->orthographicSize);
+        camera->SetDepth(spec->depth);
+        camera->SetCullingMask(spec->cullingMask);
+    }
+
+    // Written here as the script runtime would write them; then the event field, if any.
+    void StoreScriptFields(MonoBehaviour& behaviour, const DemoSceneNode& node, const std::vector<Transform*>& transforms)
+    {
+        ScriptFieldData& fields = m_ScriptFields[&behaviour];
+        for (const DemoScriptField& field : node.scriptFields)
+        {
+            switch (field.kind)
+            {
+            case DemoScriptField::kFloat: fields.Float(field.number); break;
+            case DemoScriptField::kInt: fields.Int(field.integer); break;
+            case DemoScriptField::kBool: fields.Bool(field.integer != 0); break;
+            case DemoScriptField::kString: fields.String(field.text); break;
+            case DemoScriptField::kNone: fields.Reference(nullptr); break;
+            case DemoScriptField::kNodeGameObject:
+            {
+                const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
+                fields.Reference(known ? &transforms[size_t(field.integer)]->GetGameObject() : nullptr);
+                break;
+            }
+            }
+        }
+        if (node.scriptEventListener != nullptr)
+            AddStoredEvent(fields, &behaviour, node.scriptEventListener);
+    }
+
     void AddPhysics(GameObject& gameObject, const DemoPhysics& physics)
     {
         if (!IsClassRegistered(Rigidbody::kClassID))
@@ -409,8 +456,10 @@ private:
         }
     }
 
+    // The game object with its transform and, for a script class, its script behaviour (handed
+    // back through `behaviour` when given).
     Transform* Add(const char* name, Transform* parent, const float position[3], const char* scriptClass,
-                   const std::vector<float>& scriptFloats = {}, const char* eventListener = nullptr)
+                   MonoBehaviour** behaviour = nullptr)
     {
         static const char* const kComponents[] = {"Transform", nullptr};
         GameObject& gameObject = CreateGameObject(name, kComponents);
@@ -426,17 +475,13 @@ private:
         if (scriptClass != nullptr && m_Scripts.IsEnabled())
         {
             // Stored with its script reference only: there is no runtime to make its instance.
-            auto* behaviour = static_cast<MonoBehaviour*>(Object::CreateObjectOfClass(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-            behaviour->Reset();
-            behaviour->SetScriptReference(m_Scripts.ScriptOfClass(scriptClass)->GetInstanceID());
-            gameObject.AddComponentInternal(behaviour);
-            m_Made.Add(*behaviour);
-            // Its script's fields follow, written here as the script runtime would write them.
-            ScriptFieldData& fields = m_ScriptFields[behaviour];
-            for (float value : scriptFloats)
-                fields.Float(value);
-            if (eventListener != nullptr)
-                AddStoredEvent(fields, behaviour, eventListener);
+            auto* script = static_cast<MonoBehaviour*>(Object::CreateObjectOfClass(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            script->Reset();
+            script->SetScriptReference(m_Scripts.ScriptOfClass(scriptClass)->GetInstanceID());
+            gameObject.AddComponentInternal(script);
+            m_Made.Add(*script);
+            if (behaviour != nullptr)
+                *behaviour = script;
         }
         return transform;
     }
@@ -633,6 +678,39 @@ Texture2D* MakeSoftSpotCookie()
 
 const int32_t kSoftSpotCookieLocalID = 10001;
 
+// The stored fields of a two-state touch button (the game's TouchControlVariantE) on node `self`,
+// touched on its own collider, its own object its up look; in the classes' declaration order: the
+// collider touch base's camera, collider and last projected corner; the button's name, its flags
+// (only new touches, release outside, press anywhere, toggle, externally driven, pressed, forced,
+// shown pressed), hold time and just pressed and released; the up, down and collider objects, the
+// up and down visuals and whether a collider is required.
+std::vector<DemoScriptField> TouchButtonFields(const char* name, int self)
+{
+    using F = DemoScriptField;
+    return {F::None(), F::None(), 0.0f, 0.0f, 0.0f,
+            F::String(name), F::Bool(true), F::Bool(true), F::Bool(false), F::Bool(false), F::Bool(false), F::Bool(false),
+            F::Bool(false), F::Bool(false), 0.0f, F::Bool(false), F::Bool(false),
+            F::GameObjectOf(self), F::None(), F::GameObjectOf(self), F::None(), F::None(), F::Bool(true)};
+}
+
+// The stored fields of a four-button direction pad (the game's TouchControlVariantF) without a
+// joystick: the pad's name, joystick, horizontal and vertical switches and held directions, then
+// the left, right, up and down button objects.
+std::vector<DemoScriptField> TouchPadFields(const char* name, int left, int right, int up, int down)
+{
+    using F = DemoScriptField;
+    return {F::String(name), F::None(), F::Bool(true), F::Bool(true), F::Int(0),
+            F::GameObjectOf(left), F::GameObjectOf(right), F::GameObjectOf(up), F::GameObjectOf(down)};
+}
+
+// The touch controls' camera: orthographic, 100 pixels a unit on a 640-pixel-high screen, drawn
+// after the others without clearing and seeing only the controls' layer.
+// A touch button's collider: a 0.9-unit box (90 pixels through the controls' camera).
+const DemoPhysics kTouchButtonBox = {false, DemoPhysics::kBox, {0.9f, 0.9f, 0.9f}};
+const DemoCamera kTouchControlsCamera = {kCameraClearNothing, true, 3.2f, 1.0f, 1u << kDemoTouchControlsLayer};
+// The touch manager's stored fields: multi-touch on, records not yet changed.
+const std::vector<DemoScriptField> kTouchManagerFields = {DemoScriptField::Bool(true), DemoScriptField::Bool(false)};
+
 bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders, std::string* error)
 {
     SerializedFileWriter writer;
@@ -647,6 +725,43 @@ bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders,
 }
 } // namespace
 
+DemoScriptField DemoScriptField::Int(int value)
+{
+    DemoScriptField field(0.0f);
+    field.kind = kInt;
+    field.integer = value;
+    return field;
+}
+
+DemoScriptField DemoScriptField::Bool(bool value)
+{
+    DemoScriptField field = Int(value ? 1 : 0);
+    field.kind = kBool;
+    return field;
+}
+
+DemoScriptField DemoScriptField::String(const char* value)
+{
+    DemoScriptField field(0.0f);
+    field.kind = kString;
+    field.text = value;
+    return field;
+}
+
+DemoScriptField DemoScriptField::None()
+{
+    DemoScriptField field(0.0f);
+    field.kind = kNone;
+    return field;
+}
+
+DemoScriptField DemoScriptField::GameObjectOf(int node)
+{
+    DemoScriptField field = Int(node);
+    field.kind = kNodeGameObject;
+    return field;
+}
+
 const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
 {
     static const std::vector<DemoSceneNode> nodes = {
@@ -660,6 +775,24 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         {"Wheel Back", 0, {-0.8f, -0.4f, 0.0f}, nullptr, {false, DemoPhysics::kSphere, {0.3f}}, {}, nullptr, "Wheel"},
         {"Ground", -1, {0.0f, 0.0f, 0.0f}, nullptr, {false, DemoPhysics::kBox, {100.0f, 1.0f, 10.0f}, {0.0f, -0.5f, 0.0f}}, {}, nullptr, "Ground"},
         {"Main Camera", -1, {0.0f, 2.0f, -10.0f}, nullptr},
+        // The touch controls, far above the ride, seen by their own camera: the touch manager, and
+        // a four-button direction pad whose centre shows at screen pixel (160, 160) of a 960 x 640
+        // screen, its buttons 90 pixels wide, 100 apart (the right one spans x 215..305,
+        // y 115..205). The rider finds the pad by its name and steers by it.
+        {.name = "Controls Camera", .parent = -1, .position = {0.0f, 50.0f, -10.0f}, .scriptClass = nullptr,
+         .camera = &kTouchControlsCamera},
+        {.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController",
+         .scriptFields = kTouchManagerFields},
+        {.name = "Pad", .parent = -1, .position = {-3.2f, 48.4f, 0.0f}, .scriptClass = "TouchControlVariantF",
+         .scriptFields = TouchPadFields("Pad", 9, 10, 11, 12), .layer = kDemoTouchControlsLayer},
+        {.name = "Pad Left", .parent = 8, .position = {-1.0f, 0.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
+         .physics = kTouchButtonBox, .scriptFields = TouchButtonFields("Pad Left", 9), .layer = kDemoTouchControlsLayer},
+        {.name = "Pad Right", .parent = 8, .position = {1.0f, 0.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
+         .physics = kTouchButtonBox, .scriptFields = TouchButtonFields("Pad Right", 10), .layer = kDemoTouchControlsLayer},
+        {.name = "Pad Up", .parent = 8, .position = {0.0f, 1.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
+         .physics = kTouchButtonBox, .scriptFields = TouchButtonFields("Pad Up", 11), .layer = kDemoTouchControlsLayer},
+        {.name = "Pad Down", .parent = 8, .position = {0.0f, -1.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
+         .physics = kTouchButtonBox, .scriptFields = TouchButtonFields("Pad Down", 12), .layer = kDemoTouchControlsLayer},
     };
     return nodes;
 }

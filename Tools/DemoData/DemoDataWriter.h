@@ -45,11 +45,42 @@ struct DemoPhysics
     float center[3] = {0.0f, 0.0f, 0.0f};
 };
 
+// The stored value of one script field: a float (what a plain number makes), an int, a bool, a
+// string, or a reference to nothing or to the game object of a node of the same table.
+struct DemoScriptField
+{
+    enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject };
+    Kind kind = kFloat;
+    float number = 0.0f;
+    int integer = 0;
+    const char* text = "";
+    DemoScriptField(float value) : number(value) {}
+    static DemoScriptField Int(int value);
+    static DemoScriptField Bool(bool value);
+    static DemoScriptField String(const char* value);
+    static DemoScriptField None();
+    static DemoScriptField GameObjectOf(int node);
+};
+
+// A camera of a demo level. Written only when cameras are registered.
+struct DemoCamera
+{
+    int clearFlags;
+    bool orthographic;
+    float orthographicSize;
+    float depth;
+    unsigned cullingMask;
+};
+
+// The layer of the first level's touch controls: only the controls' camera sees it, so a
+// control's collider projects through that camera. Other cameras of the level leave it out.
+constexpr unsigned kDemoTouchControlsLayer = 8;
+
 // One game object of a demo level: its name, the index of its parent in the same table (-1 for
 // a root), its local position, the class of its script behaviour (null for none), its physics
-// and the stored values of its script's float fields in declaration order, then (when named) an
+// and the stored values of its script's fields in declaration order, then (when named) an
 // event field with one stored listener: that method of the behaviour itself, given the event's
-// argument, and the mesh it shows.
+// argument, the mesh it shows, its layer and its camera.
 struct DemoSceneNode
 {
     const char* name;
@@ -57,10 +88,12 @@ struct DemoSceneNode
     float position[3];
     const char* scriptClass;
     DemoPhysics physics = {};
-    std::vector<float> scriptFloats = {};
+    std::vector<DemoScriptField> scriptFields = {};
     const char* scriptEventListener = nullptr;
     // The demo mesh (by recipe name) a mesh filter and mesh renderer show; null for none.
     const char* mesh = nullptr;
+    unsigned layer = 0;
+    const DemoCamera* camera = nullptr;
 };
 
 // The scene of the first level (in "mainData") and of the second level (in "level0").

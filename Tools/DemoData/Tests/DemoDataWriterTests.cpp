@@ -231,37 +231,42 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     persistent.Unlock();
     ASSERT_NE(nullptr, object);
     EXPECT_EQ(DemoDataOptions().assemblyNames, static_cast<MonoManager*>(object)->GetAssemblyNames());
-    EXPECT_EQ(1u, static_cast<MonoManager*>(object)->GetScripts().size());
+    // The rider's script and the touch controls' three: the manager, the pad and its buttons.
+    const std::vector<std::string> scriptClasses = {"DemoRider", "TouchController", "TouchControlVariantF", "TouchControlVariantE"};
+    EXPECT_EQ(scriptClasses.size(), static_cast<MonoManager*>(object)->GetScripts().size());
     DeleteObjectNow(object);
-    // The rider's behaviour is stored with the scene, its script asset in the shared assets.
-    EXPECT_EQ(1, countByClass[MonoBehaviour::kClassID]);
+    // The behaviours (the rider's, the manager's, the pad's and its four buttons') are stored with
+    // the scene, their script assets in the shared assets.
+    EXPECT_EQ(7, countByClass[MonoBehaviour::kClassID]);
 
     const std::string sharedPath = m_Folder + "/sharedassets0.assets";
     persistent.Lock();
     const int sharedIndex = persistent.PathToFileIndex(sharedPath);
     SerializedDataFile* shared = persistent.OpenSerializedFile(sharedIndex);
     ASSERT_NE(nullptr, shared);
-    // The preload list, the script asset, then the game's shaders (the engine's go to the built-in
+    // The preload list, the script assets, then the game's shaders (the engine's go to the built-in
     // resources), then the meshes and the textures.
     size_t gameShaders = 0;
     for (const DemoShaderFile& file : GetDemoShaderFiles())
         gameShaders += file.builtinLocalID == 0;
     const size_t meshes = GetDemoMeshRecipes().size();
     const size_t textures = GetDemoTextureRecipes().size();
-    ASSERT_EQ(2u + gameShaders + meshes + textures, shared->GetObjects().size());
+    const size_t scripts = scriptClasses.size();
+    ASSERT_EQ(1u + scripts + gameShaders + meshes + textures, shared->GetObjects().size());
     EXPECT_EQ(PreloadData::kClassID, shared->GetObjects()[0].classID);
     EXPECT_EQ(1, shared->GetObjects()[0].localID);
-    EXPECT_EQ(MonoScript::kClassID, shared->GetObjects()[1].classID);
-    for (size_t i = 2; i < shared->GetObjects().size(); ++i)
-        EXPECT_EQ(i <= 1 + gameShaders ? 48 : (i <= 1 + gameShaders + meshes ? Mesh::kClassID : Texture2D::kClassID),
+    for (size_t i = 1; i < shared->GetObjects().size(); ++i)
+        EXPECT_EQ(i <= scripts ? MonoScript::kClassID
+                               : (i <= scripts + gameShaders ? 48 : (i <= scripts + gameShaders + meshes ? Mesh::kClassID : Texture2D::kClassID)),
                   shared->GetObjects()[i].classID)
             << i;
     std::vector<int> fileIDs;
     for (const SerializedObjectEntry& entry : shared->GetObjects())
         fileIDs.push_back(persistent.InstanceIDFromPathAndLocalID(sharedPath, entry.localID));
-    Object* script = nullptr;
+    std::vector<Object*> scriptAssets(scripts, nullptr);
     persistent.PushActiveFile(sharedIndex);
-    shared->ReadObject(2, fileIDs[1], kCreateObjectDefault, true, nullptr, script);
+    for (size_t i = 0; i < scripts; ++i)
+        shared->ReadObject(int32_t(2 + i), fileIDs[1 + i], kCreateObjectDefault, true, nullptr, scriptAssets[i]);
     persistent.PopActiveFile();
     persistent.Unlock();
     // The list names every other object of the file, in file order; the second level's file has
@@ -275,10 +280,13 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     auto* empty = dynamic_cast<PreloadData*>(LoadObjectByInstanceID(persistent.InstanceIDFromPathAndLocalID(m_Folder + "/sharedassets1.assets", 1)));
     ASSERT_NE(nullptr, empty);
     EXPECT_TRUE(empty->m_Assets.empty());
-    ASSERT_NE(nullptr, script);
-    EXPECT_EQ("DemoRider", static_cast<MonoScript*>(script)->GetScriptFullClassName());
-    EXPECT_STREQ("GameScripts.dll", static_cast<MonoScript*>(script)->GetAssemblyName().c_str());
-    DeleteObjectNow(script);
+    for (size_t i = 0; i < scripts; ++i)
+    {
+        ASSERT_NE(nullptr, scriptAssets[i]) << i;
+        EXPECT_EQ(scriptClasses[i], static_cast<MonoScript*>(scriptAssets[i])->GetScriptFullClassName());
+        EXPECT_STREQ("GameScripts.dll", static_cast<MonoScript*>(scriptAssets[i])->GetAssemblyName().c_str());
+        DeleteObjectNow(scriptAssets[i]);
+    }
     CleanupPersistentManager();
 }
 

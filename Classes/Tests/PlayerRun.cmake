@@ -1,0 +1,28 @@
+# What the player tests share: a headless run in a home folder of its own, and checks of its output.
+
+# Runs the player with the arguments in that home folder; fails unless it exits with code 0, else
+# hands back its standard output (standard error in `<result>_err` too).
+function(run_player_in_home result home)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME --unset=XDG_DOCUMENTS_DIR "HOME=${home}"
+                          "${PLAYER}" ${ARGN}
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "exit code ${code}\n${out}${err}")
+  endif()
+  set(${result} "${out}" PARENT_SCOPE)
+  set(${result}_err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect text line)
+  string(FIND "${text}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "'${line}' missing from\n${text}")
+  endif()
+endfunction()
+
+function(expect_no text line)
+  string(FIND "${text}" "${line}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "'${line}' unexpected in\n${text}")
+  endif()
+endfunction()
