@@ -372,6 +372,30 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void ControlsOfOneNameAreToldApartAndDestroyedOnesGiveTheirNameBack()
+        {
+            Manager();
+            RectButton first = Button("Pedal");
+            RectButton second = Button("Pedal");
+            RectButton third = Button("Pedal");
+            NativeLog.BeginCapture();
+            NativePlayer.Step(1);
+            string console = NativeLog.EndCapture();
+            Assert.AreEqual("Pedal", first.controlName);
+            Assert.AreEqual("Pedal" + TouchControlTexts.NameSuffix, second.controlName);
+            Assert.AreEqual("Pedal" + TouchControlTexts.NameSuffix + TouchControlTexts.NameSuffix, third.controlName);
+            StringAssert.Contains(TouchControlTexts.Renamed + second.controlName, console);
+            Assert.AreSame(third, VCButtonBase.GetInstance(third.controlName));
+            Assert.IsNull(VCButtonBase.GetInstance("no such button"));
+
+            Object.DestroyImmediate(first.gameObject);
+            RectButton later = Button("Pedal");
+            NativePlayer.Step(1);
+            Assert.AreEqual("Pedal", later.controlName, "the destroyed button's entry is dropped");
+            Assert.AreSame(later, VCButtonBase.GetInstance("Pedal"));
+        }
+
+        [Test]
         public void ToggleButtonsFlipOnEachNewFinger()
         {
             Manager();
