@@ -29,17 +29,8 @@ protected:
     {
         MeshTest::SetUp();
         m_Caps = gGraphicsCaps;
+        SetHeadlessDrawStates(kCullOff);
         GfxDevice& device = GetGfxDevice();
-        BlendStateDesc opaque;
-        opaque.srcBlend = opaque.srcBlendAlpha = kBlendOne;
-        opaque.dstBlend = opaque.dstBlendAlpha = kBlendZero;
-        opaque.writeMask = kColorWriteAll;
-        device.SetBlendState(device.CreateBlendState(opaque), 0.0f);
-        device.SetDepthState(device.CreateDepthState(DepthStateDesc()));
-        device.SetStencilState(device.CreateStencilState(StencilStateDesc()), 0);
-        device.SetRasterState(device.CreateRasterState(RasterStateDesc()));
-        device.DisableScissor();
-        device.SetViewport(0, 0, kSize, kSize);
         device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
         device.ResetFrameStats();
     }

@@ -37,25 +37,7 @@ public:
     {
         RendererTest::SetUp();
         SetManagerInContext(kBuildSettingsIndex, CreateGameManagerFromCode(BuildSettings::kClassID));
-        GfxDevice& device = GetGfxDevice();
-        BlendStateDesc opaque;
-        opaque.srcBlend = opaque.srcBlendAlpha = kBlendOne;
-        opaque.dstBlend = opaque.dstBlendAlpha = kBlendZero;
-        opaque.writeMask = kColorWriteAll;
-        device.SetBlendState(device.CreateBlendState(opaque), 0.0f);
-        DepthStateDesc depth;
-        depth.depthFunc = kFuncAlways;
-        device.SetDepthState(device.CreateDepthState(depth));
-        device.SetStencilState(device.CreateStencilState(StencilStateDesc()), 0);
-        RasterStateDesc raster;
-        raster.cullMode = kCullOff;
-        device.SetRasterState(device.CreateRasterState(raster));
-        device.DisableScissor();
-        device.SetViewport(0, 0, kSize, kSize);
-        Matrix4x4f identity;
-        identity.SetIdentity();
-        device.SetViewMatrix(identity);
-        device.SetProjectionMatrix(identity);
+        SetHeadlessDrawStates(kCullOff);
         BuildProgram();
     }
     void TearDown() override
@@ -70,26 +52,10 @@ public:
 
     void BuildProgram()
     {
-        const bool es3 = HeadlessDeviceAPILevel() >= 3;
-        std::string text = es3 ? "!!GLES3#version 300 es\n" : "!!GLES";
-        const std::string in = es3 ? "in " : "attribute ";
-        const std::string out = es3 ? "out " : "varying ";
-        text += "#ifdef VERTEX\nuniform highp mat4 glstate_matrix_mvp;\n" + in + "vec4 _glesVertex;\n" + in + "vec4 _glesColor;\n" + out +
-                "lowp vec4 v_color;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; }\n#endif\n"
-                "#ifdef FRAGMENT\n";
-        text += es3 ? "out lowp vec4 _glesFragColor;\nin lowp vec4 v_color;\nvoid main() { _glesFragColor = v_color; }\n"
-                    : "varying lowp vec4 v_color;\nvoid main() { gl_FragColor = v_color; }\n";
-        text += "#endif\n";
         m_Output.propertyUsage = &m_Usage;
-        m_Program = GetGfxDevice().CreateGpuProgram(text.c_str(), m_Output);
+        m_Program = UseHeadlessVertexColorProgram(m_Output);
         ASSERT_NE(m_Program, nullptr);
         ASSERT_NE(m_Output.channelBinding, nullptr);
-        GpuProgram* programs[kShaderTypeCount] = {};
-        const GpuProgramParameters* params[kShaderTypeCount] = {};
-        const uint8_t* buffers[kShaderTypeCount] = {};
-        programs[kShaderVertex] = m_Program;
-        params[kShaderVertex] = m_Output.params;
-        Threadable().SetShadersThreadable(programs, params, buffers);
     }
     const VertexChannelBinding& Binding() const { return *m_Output.channelBinding; }
 

@@ -6,11 +6,16 @@
 #include "GfxDevice/GLES/GLExtensionFunctions.h"
 #include "GfxDevice/GLES/GfxDeviceGLES.h"
 #include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/GraphicsCaps.h"
+#include "GfxDevice/RenderStates.h"
+
+#include "Foundation/Math/Matrix4x4.h"
 
 namespace
 {
 GLContext* gContext = nullptr;
+int gContextWidth = 0, gContextHeight = 0;
 GfxDevice* ChooseDevice()
 {
     return CreateGfxDeviceForAPILevel(GetGLContextAPILevel(gContext));
@@ -23,6 +28,8 @@ bool StartHeadlessDevice(int width, int height)
     settings.width = width;
     settings.height = height;
     gContext = CreateGLContext(settings);
+    gContextWidth = width;
+    gContextHeight = height;
     if (gContext == nullptr)
         return false;
     KeepGLDriverResident();
@@ -51,4 +58,56 @@ int HeadlessDeviceAPILevel()
 unsigned HeadlessDeviceBackBuffer()
 {
     return gContext ? GetGLContextBackBuffer(gContext) : 0;
+}
+
+void SetHeadlessDrawStates(int cullMode)
+{
+    GfxDevice& device = GetGfxDevice();
+    BlendStateDesc opaque;
+    opaque.srcBlend = opaque.srcBlendAlpha = kBlendOne;
+    opaque.dstBlend = opaque.dstBlendAlpha = kBlendZero;
+    opaque.writeMask = kColorWriteAll;
+    device.SetBlendState(device.CreateBlendState(opaque), 0.0f);
+    DepthStateDesc depth;
+    depth.depthFunc = kFuncAlways;
+    device.SetDepthState(device.CreateDepthState(depth));
+    device.SetStencilState(device.CreateStencilState(StencilStateDesc()), 0);
+    RasterStateDesc raster;
+    raster.cullMode = CullMode(cullMode);
+    device.SetRasterState(device.CreateRasterState(raster));
+    device.DisableScissor();
+    device.SetViewport(0, 0, gContextWidth, gContextHeight);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetViewMatrix(identity);
+    device.SetProjectionMatrix(identity);
+}
+
+std::string HeadlessVertexColorProgramText()
+{
+    const bool es3 = HeadlessDeviceAPILevel() >= 3;
+    std::string text = es3 ? "!!GLES3#version 300 es\n" : "!!GLES";
+    const std::string in = es3 ? "in " : "attribute ";
+    const std::string out = es3 ? "out " : "varying ";
+    text += "#ifdef VERTEX\nuniform highp mat4 glstate_matrix_mvp;\n" + in + "vec4 _glesVertex;\n" + in + "vec4 _glesColor;\n" + out +
+            "lowp vec4 v_color;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; }\n#endif\n"
+            "#ifdef FRAGMENT\n";
+    text += es3 ? "out lowp vec4 _glesFragColor;\nin lowp vec4 v_color;\nvoid main() { _glesFragColor = v_color; }\n"
+                : "varying lowp vec4 v_color;\nvoid main() { gl_FragColor = v_color; }\n";
+    text += "#endif\n";
+    return text;
+}
+
+GpuProgram* UseHeadlessVertexColorProgram(GpuProgramCreateOutput& output)
+{
+    GpuProgram* program = GetGfxDevice().CreateGpuProgram(HeadlessVertexColorProgramText().c_str(), output);
+    if (program == nullptr || output.channelBinding == nullptr)
+        return program;
+    GpuProgram* programs[kShaderTypeCount] = {};
+    const GpuProgramParameters* params[kShaderTypeCount] = {};
+    const uint8_t* buffers[kShaderTypeCount] = {};
+    programs[kShaderVertex] = program;
+    params[kShaderVertex] = output.params;
+    static_cast<GfxThreadableDevice&>(GetGfxDevice()).SetShadersThreadable(programs, params, buffers);
+    return program;
 }

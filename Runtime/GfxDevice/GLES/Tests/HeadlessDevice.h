@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+
+class GpuProgram;
+struct GpuProgramCreateOutput;
+
 // One headless GL context of the given size with the device for its API level (ES 3.0, or 2.0
 // when the driver is told so) and its framebuffer registered as the back buffer: the set-up of
 // test suites that draw through the device.
@@ -9,3 +14,15 @@ void StopHeadlessDevice();
 int HeadlessDeviceAPILevel();
 // The GL framebuffer name of the running headless context's back buffer (0 when none runs).
 unsigned HeadlessDeviceBackBuffer();
+
+// The draw states of tests that compare pixels: opaque blending, every depth passing, no stencil
+// or scissor, the given cull mode, the viewport over the whole context and identity view and
+// projection matrices.
+void SetHeadlessDrawStates(int cullMode);
+// A program for the running level that places vertices by the model-view-projection matrix and
+// colours them with their vertex colours.
+std::string HeadlessVertexColorProgramText();
+// That program created into the output (whose property usage the caller sets) and made the
+// device's only program; null when it cannot be built. The caller clears the device's programs
+// before destroying it.
+GpuProgram* UseHeadlessVertexColorProgram(GpuProgramCreateOutput& output);
