@@ -188,6 +188,44 @@ TEST_F(MeshCompressionTest, QuaternionsKeepTheLargestComponentImplicit)
     EXPECT_NEAR(decoded.w, 0.5f, 0.002f);
 }
 
+TEST_F(MeshCompressionTest, RandomQuaternionsComeBackWithinTheStepsOfTheirBits)
+{
+    std::mt19937 random(99);
+    std::normal_distribution<float> gauss;
+    std::vector<Quaternionf> values(2000);
+    for (Quaternionf& q : values)
+    {
+        float c[4] = {gauss(random), gauss(random), gauss(random), gauss(random)};
+        const float length = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2] + c[3] * c[3]);
+        q = Quaternionf{c[0] / length, c[1] / length, c[2] / length, c[3] / length};
+    }
+    PackedBitVectorQuat packed;
+    packed.Encode(values.data(), values.size());
+    ASSERT_EQ(packed.m_Data.size(), values.size() * 4);
+    std::vector<Quaternionf> back(values.size());
+    packed.Decode(back.data());
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        const float a[4] = {values[i].x, values[i].y, values[i].z, values[i].w};
+        const float b[4] = {back[i].x, back[i].y, back[i].z, back[i].w};
+        int largest = 0;
+        for (int k = 1; k < 4; ++k)
+            largest = std::fabs(a[k]) > std::fabs(a[largest]) ? k : largest;
+        for (int k = 0; k < 4; ++k)
+        {
+            if (k == largest)
+                continue;
+            // Over [-1, 1] in 9 or 10 bits, truncated: at most one step low.
+            const float step = 2.0f / float(k == (largest + 1) % 4 ? 511 : 1023);
+            EXPECT_LE(b[k], a[k] + 1e-6f) << i << " component " << k;
+            EXPECT_GE(b[k], a[k] - step - 1e-6f) << i << " component " << k;
+        }
+        // The dropped one, at least a half, follows from the others with its sign.
+        EXPECT_NEAR(b[largest], a[largest], 0.015f) << i;
+        EXPECT_EQ(std::signbit(b[largest]), std::signbit(a[largest])) << i;
+    }
+}
+
 TEST_F(MeshCompressionTest, SkinWeightsTravelInThirtyFirsts)
 {
     const struct

@@ -105,6 +105,26 @@ TEST(TriangleStripTest, EmptyListsAndEdgesOfThreeTrianglesBuildNothing)
     EXPECT_TRUE(strip.empty());
 }
 
+TEST(TriangleStripTest, IndexListsOfAnyValuesBuildAStripOfTheirOwnIndicesOrNothing)
+{
+    std::mt19937 rng(77);
+    const uint32_t values[] = {0, 1, 2, 3, 4, 5, 0x3FFFFFFFu, 0x7FFFFFFFu, 0xFFFFFFFFu};
+    for (int round = 0; round < 300; ++round)
+    {
+        std::vector<uint32_t> indices(1 + rng() % 30);
+        for (uint32_t& index : indices)
+            index = values[rng() % std::size(values)];
+        std::vector<uint32_t> strip;
+        if (!Stripify(indices.data(), indices.size(), strip))
+        {
+            EXPECT_TRUE(strip.empty()) << round;
+            continue;
+        }
+        for (uint32_t index : strip)
+            EXPECT_NE(std::find(indices.begin(), indices.end(), index), indices.end()) << round;
+    }
+}
+
 TEST(TriangleStripTest, StripsConvertWindowByWindowSkippingDegenerateOnes)
 {
     const struct
