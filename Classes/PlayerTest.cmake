@@ -243,6 +243,10 @@ else()
                     "DemoRider report at frame 166: position (3" "DemoRider report at frame 256: "
                     "no ground below\n" "Frames run: ")
   endif()
+  # Every stored mesh loads, the compressed demo ground among them.
+  if(out MATCHES "The mesh '[^'\n]*' cannot be loaded[^\n]*")
+    message(FATAL_ERROR "${CMAKE_MATCH_0}")
+  endif()
   # The script host looks up only the managed classes that are built.
   if(out MATCHES "(Unable to find [^\n]*|[^\n]*couldn't be found[^\n]*)")
     message(FATAL_ERROR "lookup of a managed class that is not there: ${CMAKE_MATCH_1}")

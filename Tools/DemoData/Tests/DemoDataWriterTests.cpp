@@ -311,6 +311,8 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheGroundBoxAndWheelMeshesFacingOutwa
         Mesh* mesh = PPtr<Mesh>(ids[i]).Resolve();
         ASSERT_NE(nullptr, mesh);
         EXPECT_STREQ(expected[i].name, mesh->GetName());
+        // The ground is stored quantised and read back whole.
+        EXPECT_EQ(std::string("Ground") == expected[i].name ? 1 : 0, mesh->GetMeshCompression());
         EXPECT_EQ(expected[i].vertices, mesh->GetVertexCount());
         MeshIndexList triangles;
         mesh->GetTriangles(triangles);
