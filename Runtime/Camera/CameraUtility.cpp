@@ -82,6 +82,29 @@ void LoadPixelMatrix(const Rectf& rect, GfxDevice& device, bool setViewMatrix, b
     }
 }
 
+void LoadFullScreenOrthoMatrix(float nearPlane, float farPlane, GfxDevice& device)
+{
+    float s = 0.0f, t = 0.0f;
+    if (device.UsesHalfTexelOffset())
+    {
+        int viewport[4];
+        device.GetViewport(viewport);
+        if (viewport[2] > 0 && viewport[3] > 0)
+        {
+            s = 0.5f / float(viewport[2]);
+            t = 0.5f / float(viewport[3]);
+            if (IsBackBufferBound(device))
+                t = -t;
+        }
+    }
+    Matrix4x4f m;
+    m.MakeOrthographic(s, 1.0f + s, t, 1.0f + t, nearPlane, farPlane);
+    device.SetProjectionMatrix(m);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    device.SetViewMatrix(identity);
+}
+
 RectInt RoundRectToPixels(const Rectf& rect)
 {
     RectInt r;

@@ -23,6 +23,11 @@ Matrix4x4f CalculatePixelMatrix(const Rectf& rect);
 // when asked.
 void LoadPixelMatrix(const Rectf& rect, GfxDevice& device, bool setViewMatrix, bool flipForRenderTexture);
 
+// Orthographic (0, 1, 0, 1, near, far) as the device's projection, shifted by half a texel of
+// the viewport on devices that need it (the vertical shift negated on the back buffer); the view
+// becomes identity.
+void LoadFullScreenOrthoMatrix(float nearPlane, float farPlane, GfxDevice& device);
+
 RectInt RoundRectToPixels(const Rectf& rect);
 // With the back buffer of a device that inverts projections bound: y measured from the top
 // instead (rows flip), clamped at 0.

@@ -1,5 +1,6 @@
 #include "Camera/ShaderKeywordSetup.h"
 
+#include "Camera/CameraUtility.h"
 #include "Camera/LightmapSettings.h"
 
 #include "Shaders/Material.h"
@@ -60,6 +61,7 @@ void BindLightmap(BuiltinShaderValues& values, const BuiltinLightmapSlot& slot, 
 // applied; false when the buffer gives no chunk.
 bool DrawDegenerateTriangle(DynamicVBO& vbo, const VertexChannelBinding* channels)
 {
+    // Three vertices without indices: one triangle (the buffer draws unindexed vertices as a strip).
     const uint32_t kAllChannels = 0x3F;
     void* vertices = nullptr;
     void* indices = nullptr;
@@ -71,20 +73,6 @@ bool DrawDegenerateTriangle(DynamicVBO& vbo, const VertexChannelBinding* channel
     if (channels)
         vbo.DrawCommittedChunk(*channels);
     return true;
-}
-// The orthographic projection of [0, 1] x [0, 1] with near -1 and far 100.
-Matrix4x4f UnitOrthoMatrix()
-{
-    const float nearPlane = -1.0f, farPlane = 100.0f;
-    Matrix4x4f m;
-    m.SetIdentity();
-    m.m_Data[0] = 2.0f;
-    m.m_Data[5] = 2.0f;
-    m.m_Data[10] = -2.0f / (farPlane - nearPlane);
-    m.m_Data[12] = -1.0f;
-    m.m_Data[13] = -1.0f;
-    m.m_Data[14] = -(farPlane + nearPlane) / (farPlane - nearPlane);
-    return m;
 }
 } // namespace
 
@@ -180,12 +168,8 @@ void WarmupAllShaders()
     if (!vbo || !DrawDegenerateTriangle(*vbo, nullptr))
         return;
 
-    Matrix4x4f savedWorld, savedView, savedProjection;
-    device->GetWorldMatrix(savedWorld);
-    device->GetViewMatrix(savedView);
-    device->GetProjectionMatrix(savedProjection);
-    device->SetProjectionMatrix(UnitOrthoMatrix());
-    device->SetViewMatrix(Matrix4x4f().SetIdentity());
+    SavedDeviceMatrices savedMatrices(*device);
+    LoadFullScreenOrthoMatrix(-1.0f, 100.0f, *device);
 
     std::set<const Vexil::Pass*> handledPasses;
     std::set<const Vexil::Program*> handledVariantLists;
@@ -234,7 +218,5 @@ void WarmupAllShaders()
         ++shaderCount;
     }
     ConsolePrintf("Shader warmup: %i shaders %i combinations %.3fs\n", shaderCount, combinations, GetTimeSinceStartup() - start);
-    device->SetViewMatrix(savedView);
-    device->SetWorldMatrix(savedWorld);
-    device->SetProjectionMatrix(savedProjection);
+    savedMatrices.Restore();
 }

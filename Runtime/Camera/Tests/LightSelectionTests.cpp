@@ -10,11 +10,14 @@
 #include "Camera/RenderSettings.h"
 
 #include "Shaders/Material.h"
+#include "Shaders/PropertySheet.h"
 #include "Shaders/ShaderKeywords.h"
+#include "Shaders/ShaderSystem.h"
 
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GraphicsCaps.h"
+#include "Images/TextureFormat.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/Transform.h"
 #include "Textures/BuiltinTextures.h"
@@ -26,6 +29,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -247,23 +251,11 @@ TEST_F(LightSelectionDeviceTest, TheDiffuseBasePassShowsTheMainLightAndTheAmbien
     EXPECT_FALSE(GlobalShaderKeywords.IsEnabled(kKeywordVertexLightOn));
 
     GfxDevice& device = GetGfxDevice();
-    device.SetViewport(0, 0, 32, 32);
-    device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
     device.SetWorldMatrix(Matrix4x4f().SetIdentity());
     device.SetViewMatrix(Matrix4x4f().SetIdentity());
     device.SetProjectionMatrix(Matrix4x4f().SetIdentity());
-    ASSERT_NE(material->SetPass(0, 0), nullptr);
-    device.ImmediateBegin(kPrimitiveQuads);
-    const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-    for (const auto& c : corners)
-    {
-        device.ImmediateNormal(0, 0, -1);
-        device.ImmediateTexCoordAll(0.5f, 0.5f, 0);
-        device.ImmediateVertex(c[0], c[1], 0);
-    }
-    device.ImmediateEnd();
     uint8_t rgba[4] = {};
-    ASSERT_TRUE(device.CaptureScreenshot(16, 16, 1, 1, rgba));
+    ASSERT_TRUE(DrawQuadThroughPass(*material, 0, -1.0f, rgba));
     GlobalShaderKeywords = saved;
     // white x (light colour x cos 0 + ambient)
     const double expected[3] = {0.5 + 0.2, 0.25 + 0.2, 0.125 + 0.2};
@@ -308,5 +300,52 @@ TEST_F(LightSelectionDeviceTest, VertexLightsOfABaseSelectionCarryTheirFadesAndT
     int atten = -1;
     FindBuiltinVector("orbel_4LightAtten0", atten);
     EXPECT_EQ(GetGfxDevice().GetBuiltinValues().GetVector(atten)[2], 1.0f) << "an empty slot";
+}
+} // namespace
+
+namespace
+{
+TEST_F(LightSelectionDeviceTest, TheDiffuseAddPassLightsWithAPointCookieOnlyWithinTheLightsRange)
+{
+    Shader& shader = m_Objects.Make(ShaderObjects::ReadSource("Builtin/Normal-Diffuse.shader"));
+    ASSERT_TRUE(shader.IsSupported());
+    Material* material = Material::CreateMaterial(&shader, 0);
+    Cubemap* cookie = CreateObjectFromCode<Cubemap>();
+    ASSERT_TRUE(cookie->InitTexture(4, 4, kTexFormatRGBA32, 0, 6));
+    std::memset(cookie->GetRawImageData(), 255, cookie->GetRawImageDataSize());
+    cookie->UploadToGfxDevice();
+    // The render settings publish the attenuation texture as "_LightTextureB0" when they wake.
+    Vexil::GetGlobalProperties()->SetTexture(FastPropertyName("_LightTextureB0"), GetBuiltinAttenuationTexture());
+
+    // A white point light at the origin with a white cube cookie; the quad 2 units away faces it.
+    Light* light = CreateObjectFromCode<Light>();
+    light->SetCookie(cookie);
+    ASSERT_EQ(light->GetCookie(), cookie);
+    GfxDevice& device = GetGfxDevice();
+    Matrix4x4f world, projection;
+    world.MakeTranslation({0, 0, -2});
+    projection.MakeOrthographic(-1, 1, -1, 1, -10, 10);
+    const struct
+    {
+        float range;
+        double expected;   // 1 / (1 + 25 d^2 / range^2) inside the range, 0 beyond it
+    } cases[] = {{4.0f, 1.0 / (1.0 + 25.0 * 4.0 / 16.0)}, {1.5f, 0.0}};
+    const ShaderKeywordSet saved = GlobalShaderKeywords;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.range);
+        light->SetRange(c.range);
+        SetupForwardAddLight(*light, 1.0f);
+        EXPECT_TRUE(GlobalShaderKeywords.IsEnabled(kKeywordPointCookie));
+        // Setting the view resets the world matrix: view first.
+        device.SetViewMatrix(Matrix4x4f().SetIdentity());
+        device.SetWorldMatrix(world);
+        device.SetProjectionMatrix(projection);
+        uint8_t rgba[4] = {};
+        ASSERT_TRUE(DrawQuadThroughPass(*material, 1, 1.0f, rgba));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(rgba[i], c.expected * 255.0, 2.0) << "channel " << i;
+    }
+    GlobalShaderKeywords = saved;
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "Camera/ShaderKeywordSetup.h"
 
 #include "Shaders/Material.h"
+#include "Shaders/ScriptMapper.h"
 #include "Shaders/ShaderKeywords.h"
 
 #include "GfxDevice/BuiltinShaderParams.h"
@@ -21,6 +22,7 @@
 #include "Textures/Texture3D.h"
 #include "Transfer/TypeTree/TypeTree.h"
 
+#include "Foundation/Math/Matrix4x4.h"
 #include "Foundation/Math/Vector4.h"
 #include "LogCapture.h"
 
@@ -238,19 +240,40 @@ TEST_F(LightmapSetupTest, WarmupAppliesEveryVariantOnceAndPrintsTheCounts)
     const std::string fp = "SubProgram \"gles \" { Keywords { \"A\" } \"!!GLES\" } SubProgram \"gles3 \" { Keywords { \"A\" } \"!!GLES3\" } "
                            "SubProgram \"gles \" { Keywords { \"B\" } \"!!GLES\" } SubProgram \"gles3 \" { Keywords { \"B\" } \"!!GLES3\" } ";
     const std::string vp = sub("\"A\"", "vec4 (1.0)") + sub("\"B\"", "vec4 (0.5)") + sub("\"C\"", "vec4 (0.25)") + sub("\"D\"", "vec4 (0.0)");
-    Shader& variants = m_Objects.Make("Shader \"Variants\" { SubShader { Pass { Program \"vp\" { " + vp + "} Program \"fp\" { " + fp + "} } "
-                                      "Pass { Color (1, 1, 1, 1) } } Fallback Off }");
+    Shader& variants = m_Objects.Make("Shader \"Variants\" { SubShader { Pass { Name \"MAIN\" Program \"vp\" { " + vp + "} Program \"fp\" { " +
+                                      fp + "} } Pass { Color (1, 1, 1, 1) } } Fallback Off }");
     ASSERT_TRUE(variants.IsSupported());
+    // The same pass used again by another shader is warmed once: the shader counts, its pass not.
+    m_Objects.InstallScriptMapper().AddShader(PPtr<Shader>(&variants), "Variants");
+    Shader& user = m_Objects.Make("Shader \"User\" { SubShader { UsePass \"Variants/MAIN\" } Fallback Off }");
+    ASSERT_TRUE(user.IsSupported());
     m_Objects.Make("Shader \"Broken\" { SubShader { Pass { ZWrite Perhaps } } }");   // no runtime shader without the error shader
 
+    GfxDevice& device = GetGfxDevice();
+    Matrix4x4f projection, view, world;
+    projection.MakePerspective(60.0f, 1.5f, 0.5f, 50.0f);
+    view.MakeTranslation({1, 2, 3});
+    world.MakeTranslation({-4, 5, -6});
+    device.SetProjectionMatrix(projection);
+    device.SetViewMatrix(view);
+    device.SetWorldMatrix(world);
     const ShaderKeywordSet keywords = GlobalShaderKeywords;
     LogCapture log;
     WarmupAllShaders();
     EXPECT_TRUE(GlobalShaderKeywords == keywords);
     bool printed = false;
     for (const LogCapture::Printed& line : LogCapture::s_Printed)
-        if (line.text.rfind("Shader warmup: 1 shaders 5 combinations ", 0) == 0)
+        if (line.text.rfind("Shader warmup: 2 shaders 5 combinations ", 0) == 0)
             printed = true;
     EXPECT_TRUE(printed) << log.AllText();
+
+    // The device's matrices are the caller's again.
+    Matrix4x4f after;
+    device.GetProjectionMatrix(after);
+    EXPECT_EQ(std::memcmp(after.m_Data, projection.m_Data, sizeof(after.m_Data)), 0);
+    device.GetViewMatrix(after);
+    EXPECT_EQ(std::memcmp(after.m_Data, view.m_Data, sizeof(after.m_Data)), 0);
+    device.GetWorldMatrix(after);
+    EXPECT_EQ(std::memcmp(after.m_Data, world.m_Data, sizeof(after.m_Data)), 0);
 }
 }

@@ -465,23 +465,11 @@ protected:
     static std::array<int, 4> DrawQuad(Material& material)
     {
         GfxDevice& device = GetGfxDevice();
-        device.SetViewport(0, 0, 32, 32);
-        device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
         device.SetWorldMatrix(Matrix4x4f().SetIdentity());
         device.SetViewMatrix(Matrix4x4f().SetIdentity());
         device.SetProjectionMatrix(Matrix4x4f().SetIdentity());
-        EXPECT_NE(material.SetPass(0, 0), nullptr);
-        device.ImmediateBegin(kPrimitiveQuads);
-        const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-        for (const auto& c : corners)
-        {
-            device.ImmediateNormal(0, 0, 1);
-            device.ImmediateTexCoordAll(0.5f, 0.5f, 0);
-            device.ImmediateVertex(c[0], c[1], 0);
-        }
-        device.ImmediateEnd();
         uint8_t rgba[4] = {};
-        EXPECT_TRUE(device.CaptureScreenshot(16, 16, 1, 1, rgba));
+        EXPECT_TRUE(DrawQuadThroughPass(material, 0, 1.0f, rgba));
         return {rgba[0], rgba[1], rgba[2], rgba[3]};
     }
 };

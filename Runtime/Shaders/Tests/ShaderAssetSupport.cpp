@@ -1,6 +1,9 @@
 #include "ShaderAssetSupport.h"
 
+#include "Shaders/Material.h"
 #include "Shaders/ScriptMapper.h"
+
+#include "GfxDevice/GfxDevice.h"
 
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
@@ -81,4 +84,23 @@ ScriptMapper& ShaderObjects::InstallScriptMapper()
         SetManagerInContext(kScriptMapperIndex, m_Mapper);
     }
     return *m_Mapper;
+}
+
+bool DrawQuadThroughPass(Material& material, int pass, float normalZ, uint8_t outPixel[4])
+{
+    GfxDevice& device = GetGfxDevice();
+    device.SetViewport(0, 0, 32, 32);
+    device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+    if (material.SetPass(pass, 0) == nullptr)
+        return false;
+    device.ImmediateBegin(kPrimitiveQuads);
+    const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    for (const auto& corner : corners)
+    {
+        device.ImmediateNormal(0, 0, normalZ);
+        device.ImmediateTexCoordAll(0.5f, 0.5f, 0);
+        device.ImmediateVertex(corner[0], corner[1], 0);
+    }
+    device.ImmediateEnd();
+    return device.CaptureScreenshot(16, 16, 1, 1, outPixel);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class Material;
 class ScriptMapper;
 
 class ShaderObjects
@@ -50,3 +51,9 @@ protected:
     }
     ShaderObjects m_Objects;
 };
+
+// Clears a 32 x 32 viewport to opaque black, applies the material's pass and draws the quad
+// (-1, -1) to (1, 1) at z = 0 with the normal (0, 0, normalZ) and texture coordinate (0.5, 0.5)
+// under the device's current matrices; answers the pixel at (16, 16). False when the pass gave
+// no channel binding (nothing drawn).
+bool DrawQuadThroughPass(Material& material, int pass, float normalZ, uint8_t outPixel[4]);

@@ -402,10 +402,12 @@ varying highp vec4 xlv_LIGHTCOORD;
 uniform sampler2D _MainTex;
 uniform lowp vec4 _Color;
 uniform lowp vec4 _LightColor0;
-#if !defined (DIRECTIONAL)
+#if defined (POINT_COOKIE)
+uniform samplerCube _LightTexture0;
+#elif !defined (DIRECTIONAL)
 uniform sampler2D _LightTexture0;
 #endif
-#if defined (SPOT)
+#if defined (SPOT) || defined (POINT_COOKIE)
 uniform sampler2D _LightTextureB0;
 #endif
 void main ()
@@ -417,6 +419,8 @@ void main ()
 #elif defined (SPOT)
   atten = float (xlv_LIGHTCOORD.z > 0.0) * texture2D (_LightTexture0, xlv_LIGHTCOORD.xy / xlv_LIGHTCOORD.w + 0.5).w
         * texture2D (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (POINT_COOKIE)
+  atten = textureCube (_LightTexture0, xlv_LIGHTCOORD.xyz).w * texture2D (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
 #elif defined (DIRECTIONAL_COOKIE)
   atten = texture2D (_LightTexture0, xlv_LIGHTCOORD.xy).w;
 #endif
@@ -474,10 +478,12 @@ out mediump vec4 _glesFragData;
 uniform sampler2D _MainTex;
 uniform lowp vec4 _Color;
 uniform lowp vec4 _LightColor0;
-#if !defined (DIRECTIONAL)
+#if defined (POINT_COOKIE)
+uniform samplerCube _LightTexture0;
+#elif !defined (DIRECTIONAL)
 uniform sampler2D _LightTexture0;
 #endif
-#if defined (SPOT)
+#if defined (SPOT) || defined (POINT_COOKIE)
 uniform sampler2D _LightTextureB0;
 #endif
 void main ()
@@ -489,6 +495,8 @@ void main ()
 #elif defined (SPOT)
   atten = float (xlv_LIGHTCOORD.z > 0.0) * texture (_LightTexture0, xlv_LIGHTCOORD.xy / xlv_LIGHTCOORD.w + 0.5).w
         * texture (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (POINT_COOKIE)
+  atten = texture (_LightTexture0, xlv_LIGHTCOORD.xyz).w * texture (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
 #elif defined (DIRECTIONAL_COOKIE)
   atten = texture (_LightTexture0, xlv_LIGHTCOORD.xy).w;
 #endif
@@ -544,10 +552,12 @@ varying highp vec4 xlv_LIGHTCOORD;
 uniform sampler2D _MainTex;
 uniform lowp vec4 _Color;
 uniform lowp vec4 _LightColor0;
-#if !defined (DIRECTIONAL)
+#if defined (POINT_COOKIE)
+uniform samplerCube _LightTexture0;
+#elif !defined (DIRECTIONAL)
 uniform sampler2D _LightTexture0;
 #endif
-#if defined (SPOT)
+#if defined (SPOT) || defined (POINT_COOKIE)
 uniform sampler2D _LightTextureB0;
 #endif
 void main ()
@@ -559,6 +569,8 @@ void main ()
 #elif defined (SPOT)
   atten = float (xlv_LIGHTCOORD.z > 0.0) * texture2D (_LightTexture0, xlv_LIGHTCOORD.xy / xlv_LIGHTCOORD.w + 0.5).w
         * texture2D (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (POINT_COOKIE)
+  atten = textureCube (_LightTexture0, xlv_LIGHTCOORD.xyz).w * texture2D (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
 #elif defined (DIRECTIONAL_COOKIE)
   atten = texture2D (_LightTexture0, xlv_LIGHTCOORD.xy).w;
 #endif
@@ -616,10 +628,12 @@ out mediump vec4 _glesFragData;
 uniform sampler2D _MainTex;
 uniform lowp vec4 _Color;
 uniform lowp vec4 _LightColor0;
-#if !defined (DIRECTIONAL)
+#if defined (POINT_COOKIE)
+uniform samplerCube _LightTexture0;
+#elif !defined (DIRECTIONAL)
 uniform sampler2D _LightTexture0;
 #endif
-#if defined (SPOT)
+#if defined (SPOT) || defined (POINT_COOKIE)
 uniform sampler2D _LightTextureB0;
 #endif
 void main ()
@@ -631,6 +645,8 @@ void main ()
 #elif defined (SPOT)
   atten = float (xlv_LIGHTCOORD.z > 0.0) * texture (_LightTexture0, xlv_LIGHTCOORD.xy / xlv_LIGHTCOORD.w + 0.5).w
         * texture (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (POINT_COOKIE)
+  atten = texture (_LightTexture0, xlv_LIGHTCOORD.xyz).w * texture (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
 #elif defined (DIRECTIONAL_COOKIE)
   atten = texture (_LightTexture0, xlv_LIGHTCOORD.xy).w;
 #endif
@@ -686,10 +702,12 @@ varying highp vec4 xlv_LIGHTCOORD;
 uniform sampler2D _MainTex;
 uniform lowp vec4 _Color;
 uniform lowp vec4 _LightColor0;
-#if !defined (DIRECTIONAL)
+#if defined (POINT_COOKIE)
+uniform samplerCube _LightTexture0;
+#elif !defined (DIRECTIONAL)
 uniform sampler2D _LightTexture0;
 #endif
-#if defined (SPOT)
+#if defined (SPOT) || defined (POINT_COOKIE)
 uniform sampler2D _LightTextureB0;
 #endif
 void main ()
@@ -701,6 +719,8 @@ void main ()
 #elif defined (SPOT)
   atten = float (xlv_LIGHTCOORD.z > 0.0) * texture2D (_LightTexture0, xlv_LIGHTCOORD.xy / xlv_LIGHTCOORD.w + 0.5).w
         * texture2D (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (POINT_COOKIE)
+  atten = textureCube (_LightTexture0, xlv_LIGHTCOORD.xyz).w * texture2D (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
 #elif defined (DIRECTIONAL_COOKIE)
   atten = texture2D (_LightTexture0, xlv_LIGHTCOORD.xy).w;
 #endif
@@ -758,10 +778,12 @@ out mediump vec4 _glesFragData;
 uniform sampler2D _MainTex;
 uniform lowp vec4 _Color;
 uniform lowp vec4 _LightColor0;
-#if !defined (DIRECTIONAL)
+#if defined (POINT_COOKIE)
+uniform samplerCube _LightTexture0;
+#elif !defined (DIRECTIONAL)
 uniform sampler2D _LightTexture0;
 #endif
-#if defined (SPOT)
+#if defined (SPOT) || defined (POINT_COOKIE)
 uniform sampler2D _LightTextureB0;
 #endif
 void main ()
@@ -773,6 +795,8 @@ void main ()
 #elif defined (SPOT)
   atten = float (xlv_LIGHTCOORD.z > 0.0) * texture (_LightTexture0, xlv_LIGHTCOORD.xy / xlv_LIGHTCOORD.w + 0.5).w
         * texture (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (POINT_COOKIE)
+  atten = texture (_LightTexture0, xlv_LIGHTCOORD.xyz).w * texture (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
 #elif defined (DIRECTIONAL_COOKIE)
   atten = texture (_LightTexture0, xlv_LIGHTCOORD.xy).w;
 #endif
@@ -828,10 +852,12 @@ varying highp vec4 xlv_LIGHTCOORD;
 uniform sampler2D _MainTex;
 uniform lowp vec4 _Color;
 uniform lowp vec4 _LightColor0;
-#if !defined (DIRECTIONAL)
+#if defined (POINT_COOKIE)
+uniform samplerCube _LightTexture0;
+#elif !defined (DIRECTIONAL)
 uniform sampler2D _LightTexture0;
 #endif
-#if defined (SPOT)
+#if defined (SPOT) || defined (POINT_COOKIE)
 uniform sampler2D _LightTextureB0;
 #endif
 void main ()
@@ -843,6 +869,8 @@ void main ()
 #elif defined (SPOT)
   atten = float (xlv_LIGHTCOORD.z > 0.0) * texture2D (_LightTexture0, xlv_LIGHTCOORD.xy / xlv_LIGHTCOORD.w + 0.5).w
         * texture2D (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (POINT_COOKIE)
+  atten = textureCube (_LightTexture0, xlv_LIGHTCOORD.xyz).w * texture2D (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
 #elif defined (DIRECTIONAL_COOKIE)
   atten = texture2D (_LightTexture0, xlv_LIGHTCOORD.xy).w;
 #endif
@@ -900,10 +928,12 @@ out mediump vec4 _glesFragData;
 uniform sampler2D _MainTex;
 uniform lowp vec4 _Color;
 uniform lowp vec4 _LightColor0;
-#if !defined (DIRECTIONAL)
+#if defined (POINT_COOKIE)
+uniform samplerCube _LightTexture0;
+#elif !defined (DIRECTIONAL)
 uniform sampler2D _LightTexture0;
 #endif
-#if defined (SPOT)
+#if defined (SPOT) || defined (POINT_COOKIE)
 uniform sampler2D _LightTextureB0;
 #endif
 void main ()
@@ -915,6 +945,8 @@ void main ()
 #elif defined (SPOT)
   atten = float (xlv_LIGHTCOORD.z > 0.0) * texture (_LightTexture0, xlv_LIGHTCOORD.xy / xlv_LIGHTCOORD.w + 0.5).w
         * texture (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (POINT_COOKIE)
+  atten = texture (_LightTexture0, xlv_LIGHTCOORD.xyz).w * texture (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
 #elif defined (DIRECTIONAL_COOKIE)
   atten = texture (_LightTexture0, xlv_LIGHTCOORD.xy).w;
 #endif
@@ -970,10 +1002,12 @@ varying highp vec4 xlv_LIGHTCOORD;
 uniform sampler2D _MainTex;
 uniform lowp vec4 _Color;
 uniform lowp vec4 _LightColor0;
-#if !defined (DIRECTIONAL)
+#if defined (POINT_COOKIE)
+uniform samplerCube _LightTexture0;
+#elif !defined (DIRECTIONAL)
 uniform sampler2D _LightTexture0;
 #endif
-#if defined (SPOT)
+#if defined (SPOT) || defined (POINT_COOKIE)
 uniform sampler2D _LightTextureB0;
 #endif
 void main ()
@@ -985,6 +1019,8 @@ void main ()
 #elif defined (SPOT)
   atten = float (xlv_LIGHTCOORD.z > 0.0) * texture2D (_LightTexture0, xlv_LIGHTCOORD.xy / xlv_LIGHTCOORD.w + 0.5).w
         * texture2D (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (POINT_COOKIE)
+  atten = textureCube (_LightTexture0, xlv_LIGHTCOORD.xyz).w * texture2D (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
 #elif defined (DIRECTIONAL_COOKIE)
   atten = texture2D (_LightTexture0, xlv_LIGHTCOORD.xy).w;
 #endif
@@ -1042,10 +1078,12 @@ out mediump vec4 _glesFragData;
 uniform sampler2D _MainTex;
 uniform lowp vec4 _Color;
 uniform lowp vec4 _LightColor0;
-#if !defined (DIRECTIONAL)
+#if defined (POINT_COOKIE)
+uniform samplerCube _LightTexture0;
+#elif !defined (DIRECTIONAL)
 uniform sampler2D _LightTexture0;
 #endif
-#if defined (SPOT)
+#if defined (SPOT) || defined (POINT_COOKIE)
 uniform sampler2D _LightTextureB0;
 #endif
 void main ()
@@ -1057,6 +1095,8 @@ void main ()
 #elif defined (SPOT)
   atten = float (xlv_LIGHTCOORD.z > 0.0) * texture (_LightTexture0, xlv_LIGHTCOORD.xy / xlv_LIGHTCOORD.w + 0.5).w
         * texture (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
+#elif defined (POINT_COOKIE)
+  atten = texture (_LightTexture0, xlv_LIGHTCOORD.xyz).w * texture (_LightTextureB0, vec2 (dot (xlv_LIGHTCOORD.xyz, xlv_LIGHTCOORD.xyz))).w;
 #elif defined (DIRECTIONAL_COOKIE)
   atten = texture (_LightTexture0, xlv_LIGHTCOORD.xy).w;
 #endif
@@ -1073,8 +1113,8 @@ void main ()
 				SubProgram "gles3 " { Keywords { "DIRECTIONAL" } SetTexture 0 [_MainTex] 2D "!!GLES3" }
 				SubProgram "gles " { Keywords { "SPOT" } SetTexture 0 [_MainTex] 2D SetTexture 1 [_LightTexture0] 2D SetTexture 2 [_LightTextureB0] 2D "!!GLES" }
 				SubProgram "gles3 " { Keywords { "SPOT" } SetTexture 0 [_MainTex] 2D SetTexture 1 [_LightTexture0] 2D SetTexture 2 [_LightTextureB0] 2D "!!GLES3" }
-				SubProgram "gles " { Keywords { "POINT_COOKIE" } SetTexture 0 [_MainTex] 2D SetTexture 1 [_LightTexture0] 2D "!!GLES" }
-				SubProgram "gles3 " { Keywords { "POINT_COOKIE" } SetTexture 0 [_MainTex] 2D SetTexture 1 [_LightTexture0] 2D "!!GLES3" }
+				SubProgram "gles " { Keywords { "POINT_COOKIE" } SetTexture 0 [_MainTex] 2D SetTexture 1 [_LightTexture0] CUBE SetTexture 2 [_LightTextureB0] 2D "!!GLES" }
+				SubProgram "gles3 " { Keywords { "POINT_COOKIE" } SetTexture 0 [_MainTex] 2D SetTexture 1 [_LightTexture0] CUBE SetTexture 2 [_LightTextureB0] 2D "!!GLES3" }
 				SubProgram "gles " { Keywords { "DIRECTIONAL_COOKIE" } SetTexture 0 [_MainTex] 2D SetTexture 1 [_LightTexture0] 2D "!!GLES" }
 				SubProgram "gles3 " { Keywords { "DIRECTIONAL_COOKIE" } SetTexture 0 [_MainTex] 2D SetTexture 1 [_LightTexture0] 2D "!!GLES3" }
 			}
