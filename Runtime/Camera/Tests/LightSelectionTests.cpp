@@ -305,6 +305,24 @@ TEST_F(LightSelectionDeviceTest, VertexLightsOfABaseSelectionCarryTheirFadesAndT
 
 namespace
 {
+TEST_F(LightSelectionDeviceTest, VertexLitLightsFillTheFixedFunctionSlotsScaledByTheirFades)
+{
+    SelectionScene scene;
+    scene.Add(kLightTypePoint, 1).SetColor({1, 0.5f, 0, 1});
+    scene.Add(kLightTypeDirectional, 0.5f);
+    scene.set.lights[0].fade = 0.5f;
+    const VisibleLight* lights[2] = {&scene.set.lights[0], &scene.set.lights[1]};
+    SetupObjectVertexLights(2, lights);
+    const BuiltinShaderValues& values = GetGfxDevice().GetBuiltinValues();
+    // r, g and b scaled by the fade, alpha as it is.
+    EXPECT_FLOAT_EQ(values.vectors[kShaderVecLightColor0 + 0][0], 0.5f);
+    EXPECT_FLOAT_EQ(values.vectors[kShaderVecLightColor0 + 0][1], 0.25f);
+    EXPECT_FLOAT_EQ(values.vectors[kShaderVecLightColor0 + 0][3], 1.0f);
+    EXPECT_FLOAT_EQ(values.vectors[kShaderVecLightColor0 + 1][0], 0.5f);
+    for (int slot = 2; slot < 4; ++slot)
+        EXPECT_EQ(values.vectors[kShaderVecLightColor0 + slot][0], 0.0f) << "slot " << slot << " is off";
+}
+
 TEST_F(LightSelectionDeviceTest, TheDiffuseAddPassLightsWithAPointCookieOnlyWithinTheLightsRange)
 {
     Shader& shader = m_Objects.Make(ShaderObjects::ReadSource("Builtin/Normal-Diffuse.shader"));

@@ -29,6 +29,7 @@
 #include "Textures/Texture3D.h"
 
 #include "Foundation/Math/LightFalloff.h"
+#include "Foundation/Math/Rect.h"
 #include "LogCapture.h"
 
 #include <cmath>
@@ -234,6 +235,34 @@ TEST_F(LightTest, TextureMatricesMapTheLightsVolume)
 
     Light& directional = MakeSceneLight(kLightTypeDirectional);
     EXPECT_FALSE(directional.ComputeLightTextureMatrix(identity, m)) << "no cookie, no matrix";
+}
+
+TEST_F(LightTest, TheLightScissorCoversTheScreenRectInPixels)
+{
+    GfxDevice& device = GetGfxDevice();
+    const Rectf viewport{10, 20, 200, 100};
+    const struct
+    {
+        bool intoTexture;
+        int expected[4];
+    } cases[] = {{false, {60, 45, 100, 50}}, {true, {50, 25, 100, 50}}};
+    for (const auto& c : cases)
+    {
+        SetLightScissorRect({0.25f, 0.25f, 0.5f, 0.5f}, viewport, c.intoTexture, device);
+        int scissor[4] = {};
+        device.GetScissorRect(scissor);
+        EXPECT_TRUE(device.IsScissorEnabled());
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(scissor[i], c.expected[i]) << c.intoTexture << " " << i;
+    }
+    ApplyLightScissor(0, RectInt{1, 2, 3, 4}, device);
+    EXPECT_FALSE(device.IsScissorEnabled());
+    ApplyLightScissor(1, RectInt{1, 2, 3, 4}, device);
+    int scissor[4] = {};
+    device.GetScissorRect(scissor);
+    EXPECT_TRUE(device.IsScissorEnabled());
+    EXPECT_EQ(scissor[2], 3);
+    device.DisableScissor();
 }
 
 TEST_F(LightTest, AttenuationFallsOffAsTheFormulasSay)
