@@ -8,6 +8,7 @@
 #include "Foundation/BuildInfo.h"
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"
+#include "Foundation/Utilities/Word.h"
 
 #include <algorithm>
 #include <limits>
@@ -106,7 +107,8 @@ const char* WWW::GetError()
         return m_Error.c_str();
     if (m_WebStream && m_WebStream->HasError())
     {
-        m_Error = m_WebStream->GetError() + " URL: " + GetUrl();
+        // The address is shown without its user and password.
+        m_Error = m_WebStream->GetError() + " URL: " + UrlWithoutCredentials(GetUrl());
         return m_Error.c_str();
     }
     return nullptr;

@@ -53,7 +53,8 @@ public:
     virtual void Cancel() = 0;
     virtual float GetProgress() const = 0;
     virtual float GetUploadProgress() const = 0;
-    // The request's own error, else the web stream's with " URL: " and the address; null for none.
+    // The request's own error, else the web stream's with " URL: " and the address (without user
+    // and password); null for none.
     virtual const char* GetError();
     virtual void SetError(const std::string& error);
     virtual const std::string& GetUrl() const = 0;

@@ -74,6 +74,12 @@ void Serve(const HttpServerRequest& request, HttpServerConnection& connection)
         if (gGate && gGate->Wait())
             connection.Send(std::string(100000, 'b'));
     }
+    else if (path == "/upload-held")
+    {
+        // The whole body was read; the answer waits for the test.
+        if (gGate && gGate->Wait())
+            connection.Respond(200, "OK", "stored " + std::to_string(request.body.size()));
+    }
     else if (path == "/held-until-closed")
     {
         connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\nConnection: close\r\n\r\n" + std::string(1000, 'a'));
@@ -258,6 +264,24 @@ TEST_F(iPhoneWWWTest, ProgressRisesWithTheDataAndTimeLeftIsEstimated)
     ASSERT_TRUE(RunUntilDone(request));
     EXPECT_EQ(request->GetProgress(), 1.0f);
     EXPECT_EQ(request->GetSize(), 200000u);
+    gGate = nullptr;
+    request->Release();
+}
+
+TEST_F(iPhoneWWWTest, UploadProgressFollowsTheBodySentBeforeAnyResponse)
+{
+    Gate gate;
+    gGate = &gate;
+    const std::string body(1u << 20, 'u');
+    WWW* request = WWW::Create(server.Url("/upload-held"), reinterpret_cast<const uint8_t*>(body.data()), int(body.size()), {});
+    EXPECT_EQ(request->GetUploadProgress(), 0.0f);
+    ASSERT_TRUE(PumpUntil([&] { return request->GetUploadProgress() == 1.0f; }));
+    // All of it went, and no response has come: the reading is the body's own progress.
+    EXPECT_EQ(request->GetResponseHeaders(), "");
+    EXPECT_FALSE(request->IsDone());
+    gate.Open();
+    ASSERT_TRUE(RunUntilDone(request));
+    EXPECT_EQ(Body(request), "stored 1048576");
     gGate = nullptr;
     request->Release();
 }

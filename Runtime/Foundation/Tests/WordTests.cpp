@@ -128,3 +128,23 @@ TEST(Word, MurmurHash2MatchesThePublishedAlgorithm)
     for (const Case& c : cases)
         EXPECT_EQ(MurmurHash2(c.text, std::strlen(c.text), c.seed), c.hash) << c.text;
 }
+
+TEST(Word, AddressesLoseTheirUserAndPasswordOnly)
+{
+    const struct
+    {
+        const char* url;
+        const char* shown;
+    } cases[] = {
+        {"http://rider:secret@host:8080/a/b.bundle?x=1#f", "http://host:8080/a/b.bundle?x=1#f"},
+        {"https://rider@host/", "https://host/"},
+        {"http://a:b@c@host/p", "http://host/p"},          // the last '@' ends the user part
+        {"http://host/p?mail=a@b", "http://host/p?mail=a@b"}, // an '@' past the host stays
+        {"http://host/p", "http://host/p"},
+        {"file:///tmp/a@b", "file:///tmp/a@b"},
+        {"level2.bundle", "level2.bundle"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UrlWithoutCredentials(c.url), c.shown) << c.url;
+}

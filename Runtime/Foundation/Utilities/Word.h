@@ -29,6 +29,10 @@ std::string FormatStringV(const char* format, va_list arguments);
 // The same, with the string allocated under the temporary label.
 TempString FormatTempString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The address without the user and password of its authority ("http://a:b@host/x" gives
+// "http://host/x"), for messages and logs; text without "://" is returned as it is.
+std::string UrlWithoutCredentials(const std::string& url);
+
 // Lower-case hexadecimal, high nibble first.
 std::string BytesToHexString(const void* bytes, size_t count);
 void BytesToHex(const void* bytes, size_t count, char* output);

@@ -221,7 +221,8 @@ TEST_F(WWWTest, ErrorsOfTheRequestComeBeforeTheStreamsAndTheStreamsNameTheAddres
         return raw;
     }());
     web.resize(web.size() - 10);
-    MemoryRequest* request = NewRequest("http://127.0.0.1/short.orbel3d");
+    // The address is named without its user and password.
+    MemoryRequest* request = NewRequest("http://rider:secret@127.0.0.1/short.orbel3d");
     request->Receive(web.data(), web.size());
     request->End();
     request->FinishWebStream();
