@@ -10,6 +10,7 @@
 #include "Scene/GameObject.h"
 #include "WebStreams/WebStreamLoader.h"
 
+#include "Foundation/Files/PathLock.h"
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"
 #include "Foundation/Utilities/Word.h"
@@ -69,6 +70,8 @@ AssetBundle::AssetBundle(MemoryLabel label, ObjectCreationMode mode) : NamedObje
 AssetBundle::~AssetBundle()
 {
     SetWebStream(nullptr);
+    for (int handle : m_CachedMemberLocks)
+        UnlockPath(handle);
     // Freed here too, so a bundle destroyed without the unloading service leaks nothing.
     if (m_BundleFiles)
         ORBEL_DELETE(m_BundleFiles, kMemFile);

@@ -83,12 +83,16 @@ class AssetBundle : public NamedObject
     uint32_t m_RuntimeCompatibility = 1;
 
     // Run time only. The loader whose memory blocks hold the bundle's files (retained; released
-    // by the destructor), the member names of a bundle loaded from the download cache, and the
+    // by the destructor); the origin record of a bundle loaded from the download cache (its cache
+    // version, its member names and the shared locks held on its member files, which keep the
+    // cache from deleting the entry while the bundle lives; released by the destructor); and the
     // directory of an uncompressed bundle file opened from disk (allocated under the "File" label;
     // freed by the unloading service, or by the destructor).
     void SetWebStream(WebStreamLoader* webStream);
     WebStreamLoader* GetWebStream() const { return m_WebStream; }
+    int m_CachedVersion = 0;
     std::vector<std::string> m_CachedMemberNames;
+    std::vector<int> m_CachedMemberLocks;
     std::vector<AssetBundleFileEntry>* m_BundleFiles = nullptr;
 
 private:

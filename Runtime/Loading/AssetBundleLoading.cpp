@@ -6,6 +6,7 @@
 #include "Player/PreloadManager.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Loading/WWW.h"
+#include "Loading/WWWCached.h"
 #include "WebStreams/FileStream.h"
 #include "WebStreams/WebFileHeader.h"
 #include "WebStreams/WebStreamLoader.h"
@@ -301,14 +302,11 @@ AssetBundle* CreateAssetBundleFromFiles(const std::string& name, const std::stri
 
 AssetBundle* GetAssetBundleFromWWW(WWW& request)
 {
+    if (request.GetRequestType() == WWW::kCachedDownload)
+        return static_cast<WWWCached&>(request).GetAssetBundle();
     if (!request.IsDownloadingDone())
         return nullptr;
     request.FinishWebStream();
-    if (request.GetRequestType() == WWW::kCachedDownload)
-    {
-        ErrorString("Cached downloads cannot be loaded as asset bundles on this player.");
-        return nullptr;
-    }
     return CreateAssetBundleFromWebStream(request.GetWebStream(), request.GetUrl(), true);
 }
 

@@ -29,7 +29,7 @@ bool CheckAssetBundleCompatibility(AssetBundle& bundle, const std::string& name,
 // The calling thread waits for the whole decompression.
 AssetBundle* CreateAssetBundleFromMemoryImmediate(const uint8_t* bytes, size_t length, bool checkCompatibility);
 // The bundle of a finished download (none while it runs): its web stream is finished and made
-// into a bundle named after the address.
+// into a bundle named after the address. A cached download is waited for and gives its bundle.
 AssetBundle* GetAssetBundleFromWWW(WWW& request);
 // Opens an uncompressed bundle file in place; none (with a message, or silently where the file
 // cannot be opened or its fixed header does not fit) on failure.

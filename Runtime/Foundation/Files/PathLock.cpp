@@ -40,3 +40,22 @@ bool IsPathLocked(const std::string& path)
     close(fd);
     return locked;
 }
+
+int LockPathShared(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (flock(fd, LOCK_SH | LOCK_NB) != 0)
+    {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void UnlockPath(int handle)
+{
+    if (handle >= 0)
+        close(handle);
+}

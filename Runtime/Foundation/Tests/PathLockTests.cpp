@@ -37,6 +37,15 @@ TEST(PathLock, LocksHeldByAnotherProcessAreSeenAndNothingStaysLocked)
     child.Release();
     EXPECT_FALSE(IsPathLocked(folder));
 
+    // A reader's shared lock marks the file in use until it is released.
+    const int shared = LockPathShared(folder + "/plain");
+    ASSERT_GE(shared, 0);
+    EXPECT_TRUE(IsPathLocked(folder + "/plain"));
+    EXPECT_TRUE(IsPathLocked(folder));
+    UnlockPath(shared);
+    EXPECT_FALSE(IsPathLocked(folder));
+    EXPECT_EQ(LockPathShared(folder + "/missing"), -1);
+
     // A file that cannot be opened counts as in use; a path that is neither file nor folder not.
     chmod((folder + "/plain").c_str(), 0);
     if (geteuid() != 0)

@@ -12,6 +12,7 @@
 #include "Foundation/Utilities/UUID.h"
 #include "Foundation/Utilities/Word.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cinttypes>
 #include <climits>
@@ -27,6 +28,7 @@ const char* const kLockFile = "__lock";
 const char* const kTempFolder = "Temp";
 
 CacheClockFunction gCacheClock = nullptr;
+std::atomic<CacheScanHook> gCacheScanHook{nullptr};
 
 // The non-empty lines of a text.
 std::vector<std::string> InfoLines(const std::string& text)
@@ -98,6 +100,11 @@ CachingManager* gCachingManager = nullptr;
 void SetCacheClock(CacheClockFunction clock)
 {
     gCacheClock = clock;
+}
+
+void SetCacheScanHookForTests(CacheScanHook hook)
+{
+    gCacheScanHook = hook;
 }
 
 int64_t CacheTimeNow()
@@ -246,6 +253,8 @@ void Cache::Destroy()
 int Cache::ScanThread(void* data)
 {
     Cache& cache = *static_cast<Cache*>(data);
+    if (CacheScanHook hook = gCacheScanHook.load())
+        hook();
     std::set<std::string> entries;
     const std::string folder = cache.GetEntryFolder(std::string(), false);
     if (!folder.empty())

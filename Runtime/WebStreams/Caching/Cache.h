@@ -17,6 +17,10 @@
 typedef int64_t (*CacheClockFunction)();
 void SetCacheClock(CacheClockFunction clock);
 int64_t CacheTimeNow();
+// Tests only: called by each scan thread before it lists its cache's folder, so a test can hold
+// a scan back (null: none).
+typedef void (*CacheScanHook)();
+void SetCacheScanHookForTests(CacheScanHook hook);
 
 // The root of all caches: the library folder's "OrbelCache", "" without a library folder.
 std::string GetCacheRootFolder();

@@ -18,11 +18,13 @@ namespace
 {
 const char* const kDiskLockFile = "__lock";
 
-// The address as the console shows it: without its query, which may carry credentials.
+// The address as the console shows it: without its user and password, and without its query,
+// which may carry credentials too.
 std::string AddressWithoutQuery(const std::string& url)
 {
-    const size_t query = url.find('?');
-    return query == std::string::npos ? url : url.substr(0, query);
+    const std::string shown = UrlWithoutCredentials(url);
+    const size_t query = shown.find('?');
+    return query == std::string::npos ? shown : shown.substr(0, query);
 }
 } // namespace
 
@@ -252,6 +254,20 @@ void UncompressedFileStreamDiskCache::Finish()
         SetError(error);
 }
 
+namespace
+{
+// Without a temporary folder (no root, or one that cannot be written) the download stays in
+// memory from the start rather than failing once its first bytes are decoded.
+template<class Stream>
+FileStream* WithTempFolderOrNone(Stream* stream)
+{
+    if (!stream->GetTempFolder().empty())
+        return stream;
+    ORBEL_DELETE(stream, kMemFile);
+    return nullptr;
+}
+} // namespace
+
 FileStream* CreateDiskCachedFileStream(bool compressed, const std::string& cacheUrl, int cacheVersion, const WebFileHeader& header)
 {
     // The caching manager is made on the main thread by the download that asks for caching.
@@ -259,7 +275,7 @@ FileStream* CreateDiskCachedFileStream(bool compressed, const std::string& cache
     if (manager == nullptr || !manager->GetEnabled())
         return nullptr;
     if (compressed)
-        return ORBEL_NEW(CompressedFileStreamDiskCache, kMemFile)(cacheUrl, cacheVersion);
+        return WithTempFolderOrNone(ORBEL_NEW(CompressedFileStreamDiskCache, kMemFile)(cacheUrl, cacheVersion));
     const uint32_t expected = header.completeFileSize >= header.headerSize ? header.completeFileSize - header.headerSize : 0;
-    return ORBEL_NEW(UncompressedFileStreamDiskCache, kMemFile)(cacheUrl, cacheVersion, expected);
+    return WithTempFolderOrNone(ORBEL_NEW(UncompressedFileStreamDiskCache, kMemFile)(cacheUrl, cacheVersion, expected));
 }
