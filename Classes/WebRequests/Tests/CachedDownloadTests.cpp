@@ -264,13 +264,14 @@ TEST_F(CachedDownloadTest, ACrcMismatchDeletesTheEntryAndDownloadsAGoodCopy)
     bad[bad.size() / 2] ^= 0x5a;
     WriteFileText(member, bad);
 
+    // Asked for its bundle at once: the wait runs the cache load, the download and the reload.
     WWWCached* request = NewCached(Url(), 1, m_Crc);
-    ASSERT_TRUE(RunUntilDone(request));
+    AssetBundle* bundle = NotesBundle(*request);
+    ASSERT_TRUE(bundle);
+    EXPECT_TRUE(request->IsDone());
     EXPECT_EQ(request->GetError(), nullptr);
     EXPECT_EQ(Requests(), 2u);
     EXPECT_TRUE(request->IsReloadingFromCache()) << "downloaded again through the cache";
-    AssetBundle* bundle = NotesBundle(*request);
-    ASSERT_TRUE(bundle);
     EXPECT_EQ(ReadFileText(member), good);
     UnloadAssetBundle(*bundle, true);
     request->Release();

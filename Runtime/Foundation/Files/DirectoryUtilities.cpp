@@ -1,12 +1,12 @@
 #include "Foundation/Files/DirectoryUtilities.h"
 
 #include "Foundation/Files/File.h"
+#include "Foundation/Files/PathLock.h"
 #include "Foundation/Files/PathUtilities.h"
 
 #include <cstdio>
 #include <dirent.h>
 #include <strings.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -118,38 +118,8 @@ bool RenamePath(const std::string& from, const std::string& to)
 
 bool IsFileOrDirectoryInUse(const std::string& path)
 {
-    struct stat st;
-    if (!StatPath(path, st))
-        return false;
-    if (S_ISDIR(st.st_mode))
-    {
-        std::set<std::string> entries;
-        ListDirectoryEntries(path, entries);
-        for (const std::string& entry : entries)
-            if (IsFileOrDirectoryInUse(entry))
-                return true;
-        return false;
-    }
-    if (!S_ISREG(st.st_mode))
-        return false;
-
-    File file;
-    if (!file.Open(path, kReadPermission))
-        return true;
-    FILE* stream = OpenStdioFile(path, kReadPermission);
-    bool inUse = true;
-    if (stream)
-    {
-        const int fd = fileno(stream);
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
-        {
-            flock(fd, LOCK_UN);
-            inUse = false;
-        }
-        fclose(stream);
-    }
-    file.Close();
-    return inUse;
+    // The same advisory-lock test as the download cache's, on the resolved path.
+    return IsPathLocked(MakeAbsolutePath(path));
 }
 
 namespace

@@ -18,7 +18,8 @@ bool CreateDirectoryRecursive(const std::string& path);
 // Deletes a file, link or directory tree; links are removed, not followed.
 bool RemovePathRecursively(const std::string& path);
 bool RenamePath(const std::string& from, const std::string& to);
-// A file that cannot be opened for reading or exclusively locked, or a folder holding one.
+// A file that cannot be opened for reading or exclusively locked, or a folder holding one
+// (IsPathLocked of the path resolved against the data folder).
 bool IsFileOrDirectoryInUse(const std::string& path);
 // Marks a file or folder to be left out of backups (an extended attribute in the user namespace,
 // one byte 1), or clears the mark; silent where the file system has no such attributes.
