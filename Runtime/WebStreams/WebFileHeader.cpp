@@ -1,5 +1,6 @@
 #include "WebStreams/WebFileHeader.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool ReadNulTerminatedString(const uint8_t*& cursor, const uint8_t* end, std::string& text)
@@ -71,9 +72,29 @@ bool ParseUncompressedBundleHeader(WebFileHeader& header, uint32_t& directorySiz
     return true;
 }
 
+namespace
+{
+// Whether the bytes so far can still begin "OrbelWeb" or "OrbelRaw" with its NUL. Bytes that
+// cannot are decided at once, so a long download that is no web file (a page has no NUL) is not
+// searched for a terminator again with every chunk that arrives.
+bool CanBeginSignature(const uint8_t* begin, const uint8_t* end)
+{
+    static const char* const kSignatures[] = {"OrbelWeb", "OrbelRaw"};
+    const size_t length = std::min<size_t>(size_t(end - begin), sizeof("OrbelWeb"));
+    for (const char* signature : kSignatures)
+        if (std::memcmp(begin, signature, length) == 0)
+            return true;
+    return false;
+}
+} // namespace
+
 int ParseWebFileHeader(WebFileHeader& header, const uint8_t* begin, const uint8_t* end)
 {
     header.complete = false;
+    if (begin >= end)
+        return kWebFileNeedsMoreBytes;
+    if (!CanBeginSignature(begin, end))
+        return kWebFileInvalid;
     const uint8_t* cursor = begin;
     bool known = false;
     if (!ReadSignature(header, cursor, end, known))

@@ -123,6 +123,15 @@ TEST(WebFileHeader, InvalidHeaders)
     WebFileHeader header;
     EXPECT_EQ(kWebFileNeedsMoreBytes, Parse(header, hugeCount.bytes, hugeCount.bytes.size()));
     EXPECT_TRUE(header.levels.empty());
+    // Bytes that cannot begin a signature are decided at once, with no terminator in sight; a
+    // prefix of one asks for more.
+    const std::string page(100000, 'w');
+    const std::vector<uint8_t> pageBytes(page.begin(), page.end());
+    EXPECT_EQ(kWebFileInvalid, Parse(header, pageBytes, pageBytes.size()));
+    const std::vector<uint8_t> orbel = {'O', 'r', 'b', 'e', 'l'};
+    EXPECT_EQ(kWebFileNeedsMoreBytes, Parse(header, orbel, orbel.size()));
+    const std::vector<uint8_t> longer = {'O', 'r', 'b', 'e', 'l', 'W', 'e', 'b', 'X'};
+    EXPECT_EQ(kWebFileInvalid, Parse(header, longer, longer.size()));
     // Only the signature: more bytes.
     HeaderBytes signatureOnly;
     signatureOnly.Text("OrbelRaw");
