@@ -1,5 +1,6 @@
 // Light selection for 1,000 objects with 8 point lights each, beside a plain std::sort of the
-// same importances (the selection's own sort is the bulk of its work).
+// same importances. The selection also computes the importances, splits the lights into their
+// categories with the border fades, adds the spherical-harmonics lights and writes its records.
 #include "Camera/Light.h"
 #include "Camera/LightCulling.h"
 #include "Camera/LightSelection.h"
@@ -66,12 +67,12 @@ struct SelectionData
             }
             std::sort(chosen.begin(), chosen.end());
             indices.insert(indices.end(), chosen.begin(), chosen.end());
-            std::vector<std::pair<int, float>> sorted;
-            SortLightsByImportance(sorted, chosen.data(), kLightsPerObject, set, object.worldBounds.m_Center);
+            std::vector<SortedLight> sorted(kLightsPerObject);
+            SortLightsByImportance(sorted.data(), chosen.data(), kLightsPerObject, set, object.worldBounds.m_Center);
             for (int index : chosen)
-                for (const auto& pair : sorted)
-                    if (pair.first == index)
-                        importances.push_back(pair.second);
+                for (const SortedLight& light : sorted)
+                    if (light.index == index)
+                        importances.push_back(light.importance);
         }
     }
 };

@@ -11,6 +11,7 @@
 #include "ObjectModel/ModuleInterfaces.h"
 
 #include "Foundation/Math/ColorSpaceConversion.h"
+#include "Foundation/Utilities/dynamic_array.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,14 +100,34 @@ float SortImportance(const VisibleLight& entry, const Vector3f& center)
     return importance;
 }
 
+typedef dynamic_array<SortedLight> SortedLights;
+typedef dynamic_array<const VisibleLight*> LightPointers;
+
+// Per-call arrays: the usual few lights on the stack, more from the thread's temporary allocator.
+template<class T>
+struct LightScratch
+{
+    enum { kLocalCount = 16 };
+    T local[kLocalCount];
+    dynamic_array<T> array{local, kLocalCount, kMemTempAlloc};
+    LightScratch() { array.clear(); }
+};
+
+// The lights sorted by importance, into the scratch array.
+void SortIntoTemporary(SortedLights& sorted, const int* indices, int count, const VisibleLightSet& set, const Vector3f& center)
+{
+    sorted.resize_uninitialized(uint32_t(count));
+    SortLightsByImportance(sorted.data(), indices, count, set, center);
+}
+
 // The weight of the light at sorted position k between its neighbours, or -1 when the
 // neighbours differ by too much to fade.
-float BorderFade(const std::vector<std::pair<int, float>>& sorted, int k)
+float BorderFade(const SortedLights& sorted, int k)
 {
-    const float d = sorted[k - 1].second - sorted[k + 1].second;
+    const float d = sorted[k - 1].importance - sorted[k + 1].importance;
     if (d >= kNoFadeDifference)
         return -1.0f;
-    return std::clamp((sorted[k].second - sorted[k + 1].second) / (d + 0.001f), 0.0f, 1.0f);
+    return std::clamp((sorted[k].importance - sorted[k + 1].importance) / (d + 0.001f), 0.0f, 1.0f);
 }
 
 void SetLightPositionAndMatrix(const Light& light, BuiltinShaderValues& values)
@@ -138,13 +159,11 @@ T* AppendRecord(LightSelectionBuffer& buffer, size_t pointerCount, size_t& outOf
 static_assert(sizeof(ObjectLightSelection) % alignof(void*) == 0, "the light list follows the record aligned");
 } // namespace
 
-void SortLightsByImportance(std::vector<std::pair<int, float>>& out, const int* indices, int count, const VisibleLightSet& set,
-                            const Vector3f& objectCenter)
+void SortLightsByImportance(SortedLight* out, const int* indices, int count, const VisibleLightSet& set, const Vector3f& objectCenter)
 {
-    out.resize(count);
     for (int i = 0; i < count; ++i)
         out[i] = {indices[i], SortImportance(set.lights[indices[i]], objectCenter)};
-    std::sort(out.begin(), out.end(), [](const std::pair<int, float>& a, const std::pair<int, float>& b) { return a.second > b.second; });
+    std::sort(out, out + count, [](const SortedLight& a, const SortedLight& b) { return a.importance > b.importance; });
 }
 
 size_t SelectForwardLights(LightSelectionBuffer& buffer, const int* indices, int count, const VisibleLightSet& set,
@@ -161,11 +180,17 @@ size_t SelectForwardLights(LightSelectionBuffer& buffer, const int* indices, int
                 considered = i;
                 break;
             }
-    std::vector<std::pair<int, float>> sorted;
-    SortLightsByImportance(sorted, indices, considered, set, object.worldBounds.m_Center);
+    LightScratch<SortedLight> sortedScratch;
+    SortedLights& sorted = sortedScratch.array;
+    SortIntoTemporary(sorted, indices, considered, set, object.worldBounds.m_Center);
     const int n = considered;
 
-    std::vector<const VisibleLight*> pixel, vertex;
+    // At most every light once, and the border light once more.
+    LightScratch<const VisibleLight*> pixelScratch, vertexScratch;
+    LightPointers& pixel = pixelScratch.array;
+    LightPointers& vertex = vertexScratch.array;
+    pixel.Reserve(uint32_t(n + 1));
+    vertex.Reserve(uint32_t(n + 1));
     float sh[27] = {};
     const VisibleLight* mainLight = nullptr;
     float pixelFade = 1.0f, vertexFade = 1.0f;
@@ -174,7 +199,7 @@ size_t SelectForwardLights(LightSelectionBuffer& buffer, const int* indices, int
     {
         const int take = std::min({gGraphicsCaps.maxLights, kMaxVertexLitLights, n});
         for (int j = 0; j < take; ++j)
-            vertex.push_back(&set.lights[sorted[j].first]);
+            vertex.push_back(&set.lights[sorted[j].index]);
     }
     else
     {
@@ -191,7 +216,7 @@ size_t SelectForwardLights(LightSelectionBuffer& buffer, const int* indices, int
         int lastPixel = -1;   // sorted position of the per-pixel light that filled the count
         for (int j = 0; j < n; ++j)
         {
-            const int index = sorted[j].first;
+            const int index = sorted[j].index;
             const VisibleLight& entry = set.lights[index];
             const bool lightmappedAway = objectLightmapped && entry.lightmapMode == 0;
             if (index == 0 && mainLight && !lightmappedAway)
@@ -230,13 +255,15 @@ size_t SelectForwardLights(LightSelectionBuffer& buffer, const int* indices, int
                 // share moves over smoothly.
                 if (!objectLightmapped)
                 {
-                    const VisibleLight& border = set.lights[sorted[lastPixel].first];
+                    const VisibleLight& border = set.lights[sorted[lastPixel].index];
                     if (border.type == kLightTypeDirectional)
                         AddLightToSH(object, *border.light, sh, 1.0f - pixelFade);
                     else
                     {
                         const int before = int(pixel.size() + vertex.size());
-                        vertex.insert(vertex.begin(), pixel.back());
+                        vertex.push_back(nullptr);
+                        std::memmove(vertex.data() + 1, vertex.data(), (vertex.size() - 1) * sizeof(const VisibleLight*));
+                        vertex[0] = pixel.back();
                         if (int(vertex.size()) > kMaxForwardVertexLights)
                         {
                             vertex.pop_back();
@@ -375,8 +402,9 @@ void SetupForwardAddLight(const Light& light, float scale)
 size_t SelectVertexLitLights(LightSelectionBuffer& buffer, const int* indices, int count, const VisibleLightSet& set,
                              const LightSelectionObject& object)
 {
-    std::vector<std::pair<int, float>> sorted;
-    SortLightsByImportance(sorted, indices, count, set, object.worldBounds.m_Center);
+    LightScratch<SortedLight> sortedScratch;
+    SortedLights& sorted = sortedScratch.array;
+    SortIntoTemporary(sorted, indices, count, set, object.worldBounds.m_Center);
     const int n = std::min({gGraphicsCaps.maxLights, kMaxVertexLitLights, count});
     size_t offset = 0;
     VertexLitLightList* list = AppendRecord<VertexLitLightList>(buffer, size_t(n), offset);
@@ -384,7 +412,7 @@ size_t SelectVertexLitLights(LightSelectionBuffer& buffer, const int* indices, i
     list->padding = 0;
     const VisibleLight** lights = reinterpret_cast<const VisibleLight**>(list + 1);
     for (int i = 0; i < n; ++i)
-        lights[i] = &set.lights[sorted[i].first];
+        lights[i] = &set.lights[sorted[i].index];
     return offset;
 }
 

@@ -53,10 +53,17 @@ inline const ObjectLightSelection& GetLightSelection(const LightSelectionBuffer&
     return *reinterpret_cast<const ObjectLightSelection*>(buffer.data() + offset);
 }
 
-// (set index, importance) pairs by decreasing importance: intensity x luminance, x16 for a
-// directional light casting shadows, x the attenuation at the object's centre for spot and point
-// lights, +1000 when forced per pixel and -1000 when forced per vertex.
-void SortLightsByImportance(std::vector<std::pair<int, float>>& out, const int* indices, int count, const VisibleLightSet& set,
+// One light of an object's sorted list: its index in the visible-light set and its importance.
+struct SortedLight
+{
+    int index;
+    float importance;
+};
+
+// (set index, importance) pairs by decreasing importance, into out[0, count): intensity x
+// luminance, x16 for a directional light casting shadows, x the attenuation at the object's
+// centre for spot and point lights, +1000 when forced per pixel and -1000 when forced per vertex.
+void SortLightsByImportance(SortedLight* out, const int* indices, int count, const VisibleLightSet& set,
                             const Vector3f& objectCenter);
 
 // Appends the record of one object drawn in the forward path and returns its offset. ambient is

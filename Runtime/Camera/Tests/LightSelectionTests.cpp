@@ -149,6 +149,26 @@ TEST_F(LightSelectionTest, CategoriesFollowRenderModesLimitsAndLightmaps)
     }
 }
 
+TEST_F(LightSelectionTest, ManyLightsKeepTheirOrderPastTheFewTheSelectionHoldsOnTheStack)
+{
+    // Forty point lights of intensities 1 to 40, the brightest last in the set.
+    for (int i = 1; i <= 40; ++i)
+        m_Scene.Add(kLightTypePoint, float(i) * 0.2f);
+    const ObjectLightSelection& s = Select(20);
+    ASSERT_EQ(s.pixelCount, 20);
+    ASSERT_EQ(s.vertexCount, 4);
+    const std::vector<int> lights = m_Scene.Lights(s);
+    for (int k = 0; k < 20; ++k)
+        EXPECT_EQ(lights[size_t(k)], 39 - k) << "pixel light " << k;
+    // The border light (the twentieth) is repeated first among the vertex lights.
+    EXPECT_EQ(lights[20], 20);
+    EXPECT_EQ(lights[21], 19);
+    const std::vector<int> all = m_Scene.All();
+    const VertexLitLightList& list = GetVertexLitLights(m_Buffer, SelectVertexLitLights(m_Buffer, all.data(), 40, m_Scene.set, m_Object));
+    ASSERT_EQ(list.count, std::min(gGraphicsCaps.maxLights, 8));
+    EXPECT_EQ(list.GetLights()[0], &m_Scene.set.lights[39]);
+}
+
 TEST_F(LightSelectionTest, TheSetsMainLightNeedsTheLayerAndNoCookieAndOffScreenLightsWaitForVertexLitPasses)
 {
     m_Scene.Add(kLightTypeDirectional, 1);
