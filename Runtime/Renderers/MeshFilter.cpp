@@ -1,5 +1,6 @@
 #include "Renderers/MeshFilter.h"
 
+#include "Renderers/MeshEmitterInterface.h"
 #include "Renderers/MeshRenderer.h"
 
 #include "Meshes/Mesh.h"
@@ -10,6 +11,8 @@
 
 namespace
 {
+MeshEmitterInterface* gMeshEmitters = nullptr;
+
 void HandleDidAddComponent(Object* receiver, int, MessageData&)
 {
     static_cast<MeshFilter*>(receiver)->AssignMeshToUsers();
@@ -20,7 +23,17 @@ MeshRenderer* MeshRendererOf(Component& component)
     GameObject* gameObject = component.GetGameObjectPtr();
     return gameObject ? static_cast<MeshRenderer*>(gameObject->FindComponentOfExactClass(MeshRenderer::kClassID)) : nullptr;
 }
+
+// The game object's mesh emitter, when the particle module is there to set its mesh.
+Component* MeshEmitterOf(Component& component)
+{
+    GameObject* gameObject = gMeshEmitters ? component.GetGameObjectPtr() : nullptr;
+    return gameObject ? gameObject->FindComponentDerivedFrom(MeshEmitterInterface::kMeshParticleEmitterClassID) : nullptr;
 }
+}
+
+void SetMeshEmitterInterface(MeshEmitterInterface* emitters) { gMeshEmitters = emitters; }
+MeshEmitterInterface* GetMeshEmitterInterface() { return gMeshEmitters; }
 
 ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(MeshFilter, &MeshFilter::InitializeClass, nullptr, nullptr)
 
@@ -43,6 +56,8 @@ void MeshFilter::SetSharedMesh(PPtr<Mesh> mesh)
     m_Mesh = mesh;
     if (MeshRenderer* renderer = MeshRendererOf(*this))
         renderer->SetSharedMesh(m_Mesh);
+    if (Component* emitter = MeshEmitterOf(*this))
+        gMeshEmitters->SetEmitterMesh(*emitter, m_Mesh);
 }
 
 void MeshFilter::AssignMeshToUsers()
@@ -50,6 +65,9 @@ void MeshFilter::AssignMeshToUsers()
     MeshRenderer* renderer = MeshRendererOf(*this);
     if (renderer && !(renderer->GetSharedMesh() == m_Mesh))
         renderer->SetSharedMesh(m_Mesh);
+    Component* emitter = MeshEmitterOf(*this);
+    if (emitter && !(gMeshEmitters->GetEmitterMesh(*emitter) == m_Mesh))
+        gMeshEmitters->SetEmitterMesh(*emitter, m_Mesh);
 }
 
 Mesh* MeshFilter::GetInstantiatedMesh()

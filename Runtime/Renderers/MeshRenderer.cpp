@@ -2,6 +2,7 @@
 
 #include "Meshes/Mesh.h"
 #include "Meshes/MeshDrawing.h"
+#include "Shaders/MaterialPropertyBlock.h"
 
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GpuProgram.h"
@@ -69,6 +70,13 @@ MeshRenderer& RendererOf(const BatchInstanceData& entry)
 int StaticBatchIDOf(MeshRenderer& renderer)
 {
     return renderer.GetSubsetIndices().empty() || !renderer.GetCachedMesh() ? 0 : renderer.GetCachedMesh()->GetInstanceID();
+}
+
+// The renderer's own property block overrides the material's values for the next draw.
+void HandPropertiesToDevice(GfxDevice& device, const BaseRenderer& renderer)
+{
+    if (const MaterialPropertyBlock* block = renderer.GetCustomProperties())
+        SetMaterialProperties(device, *block);
 }
 
 uint32_t StripExtra(int topology, bool first)
@@ -290,6 +298,7 @@ void MeshRenderer::Render(int subsetIndex, const VertexChannelBinding& channels)
     Mesh* mesh = GetDrawMesh();
     if (!mesh)
         return;
+    HandPropertiesToDevice(GetGfxDevice(), *this);
     DrawMeshSubmesh(channels, *mesh, subsetIndex);
 }
 
@@ -313,6 +322,10 @@ void MeshRenderer::DrawQueueRun(const BatchInstanceData* entries, int count, con
     const uint32_t channelMask = channels.sourceMask;
     const BuildSettings* settings = GetBuildSettingsPtr();
     const bool dynamicBatching = settings ? settings->enableDynamicBatching : true;
+    // The render loop runs together only entries whose property blocks hash alike: the first
+    // entry's block stands for the run.
+    const BaseRenderer& first = *entries[0].renderer;
+    HandPropertiesToDevice(device, first);
 
     auto drawOneByOne = [&](int from, int to) {
         for (int i = from; i < to; ++i)
@@ -321,6 +334,7 @@ void MeshRenderer::DrawQueueRun(const BatchInstanceData* entries, int count, con
             VBO* vbo = mesh ? mesh->GetSharedVBO(channelMask) : nullptr;
             if (!vbo)
                 continue;
+            HandPropertiesToDevice(device, first);
             device.SetInverseScale(savedInverseScale);
             device.SetWorldMatrixAndType(entries[i].xform, entries[i].xformType);
             DrawVBOSubmesh(*vbo, *mesh, channels, entries[i].subsetIndex);

@@ -107,6 +107,13 @@ void Renderer::ClearPropertyBlock()
     UpdatePropertyBlockHash();
 }
 
+MaterialPropertyBlock& Renderer::GetOrCreatePropertyBlock()
+{
+    if (!m_CustomProperties)
+        m_CustomProperties = ORBEL_NEW(MaterialPropertyBlock, kMemRenderer)();
+    return *m_CustomProperties;
+}
+
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& dest) const
 {
     if (m_CustomProperties)
@@ -392,8 +399,12 @@ void Renderer::FixSubsetIndices()
 
 void Renderer::SetMaterialCount(int count)
 {
-    m_Materials.resize(size_t(count > 0 ? count : 0));
+    const size_t size = size_t(count > 0 ? count : 0);
+    if (size == m_Materials.size())
+        return;
+    m_Materials.resize(size);
     FixSubsetIndices();
+    MarkBoundsDirty();
 }
 
 void Renderer::SetMaterial(PPtr<Material> material, int index)

@@ -63,6 +63,8 @@ class Renderer : public Component, public BaseRenderer
     // Replaces the renderer's own block by a copy (an empty block clears it), then rehashes.
     void SetPropertyBlock(const MaterialPropertyBlock& block);
     void ClearPropertyBlock();
+    // The renderer's own block, made empty on first use; the caller rehashes after changing it.
+    MaterialPropertyBlock& GetOrCreatePropertyBlock();
     // Copies the renderer's block into dest, or empties dest when there is none.
     void GetPropertyBlock(MaterialPropertyBlock& dest) const;
 

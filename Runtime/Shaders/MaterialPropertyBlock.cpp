@@ -1,5 +1,6 @@
 #include "Shaders/MaterialPropertyBlock.h"
 
+#include "GfxDevice/GfxDevice.h"
 #include "ObjectModel/ModuleInterfaces.h"
 
 #include "Foundation/Logging/LogAssert.h"
@@ -145,4 +146,11 @@ TextureID MaterialPropertyBlock::GetTexture(FastPropertyName name) const
             return texture;
         }
     return 0;
+}
+
+void SetMaterialProperties(GfxDevice& device, const MaterialPropertyBlock& block)
+{
+    const dynamic_array<MaterialPropertyBlock::Property>& records = block.GetProperties();
+    const dynamic_array<float>& values = block.GetValues();
+    device.SetShaderProperties(records.data(), records.size(), values.data(), values.size());
 }

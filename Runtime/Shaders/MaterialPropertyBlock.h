@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class GfxDevice;
+
 class MaterialPropertyBlock
 {
 public:
@@ -68,3 +70,7 @@ private:
     dynamic_array<Property> m_Properties{kMemShader};
     dynamic_array<float> m_Values{kMemShader};
 };
+
+// Hands the block's records and values to the device as the property values of its next draw,
+// used there in place of the material's values of the same names.
+void SetMaterialProperties(GfxDevice& device, const MaterialPropertyBlock& block);

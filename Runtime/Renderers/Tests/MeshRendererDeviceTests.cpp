@@ -15,6 +15,7 @@
 #include "ObjectModel/GameManager.h"
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
+#include "Shaders/MaterialPropertyBlock.h"
 
 #include "Foundation/Math/Color.h"
 
@@ -27,7 +28,8 @@ const int kSize = 32;
 
 // Mesh renderers drawn by a headless device at the level of this run (ES 3.0, or 2.0 when the
 // driver is told so) with a program that places vertices by the model-view-projection matrix
-// and colours them with their vertex colours.
+// and colours them with their vertex colours times a tint (white unless a draw's properties
+// say otherwise).
 class MeshRendererDeviceTest : public RendererTest
 {
 public:
@@ -154,4 +156,63 @@ TEST_F(MeshRendererDeviceTest, RenderDrawsTheScaledCopyUnderNonUniformScale)
     EXPECT_NE(PixelAt(screen, 28, 12), black);
     EXPECT_EQ(PixelAt(screen, 28, 20), black);
     EXPECT_EQ(PixelAt(screen, 4, 12), black);
+}
+
+TEST_F(MeshRendererDeviceTest, TheRenderersPropertyBlockTintsItsOwnDrawsOnly)
+{
+    Mesh& square = MakeSquare(0.5f);
+    MeshRenderer& tinted = Place(square, Vector3f(-0.75f, -0.75f, 0));
+    MeshRenderer& plain = Place(square, Vector3f(0.1f, 0.2f, 0));
+    MaterialPropertyBlock block;
+    const float green[4] = {0, 1, 0, 1};
+    block.AddVector(FastPropertyName("_Tint"), green);
+    tinted.SetPropertyBlock(block);
+
+    // Lit pixels of the square at the origin (x, y in clip units): how many, and how many of them
+    // have red or blue left.
+    auto count = [](const std::vector<uint8_t>& screen, float x, float y, int& lit, int& redOrBlue) {
+        lit = redOrBlue = 0;
+        const int x0 = int((x + 1) * kSize / 2), y0 = int((y + 1) * kSize / 2);
+        for (int py = y0; py < y0 + kSize / 4; ++py)
+            for (int px = x0; px < x0 + kSize / 4; ++px)
+            {
+                const std::vector<int> p = PixelAt(screen, px, py);
+                lit += p[0] + p[1] + p[2] > 0;
+                redOrBlue += p[0] + p[2] > 0;
+            }
+    };
+    GfxDevice& device = GetGfxDevice();
+    device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    for (MeshRenderer* renderer : {&tinted, &plain})
+    {
+        renderer->GetWorldAABB();
+        device.SetWorldMatrixAndType(renderer->GetWorldMatrix(), renderer->GetTransformType());
+        renderer->Render(0, Binding());
+    }
+    int lit = 0, redOrBlue = 0;
+    const std::vector<uint8_t> single = Screen();
+    count(single, -0.75f, -0.75f, lit, redOrBlue);
+    EXPECT_GT(lit, kSize * kSize / 32);
+    EXPECT_EQ(redOrBlue, 0) << "tinted green";
+    count(single, 0.1f, 0.2f, lit, redOrBlue);
+    EXPECT_GT(redOrBlue, kSize * kSize / 64) << "the plain square keeps its colours";
+
+    // A run of tinted entries, batched or one by one, is tinted throughout.
+    MeshRenderer& other = Place(square, Vector3f(0.1f, 0.2f, 0));
+    other.SetPropertyBlock(block);
+    const std::vector<BatchInstanceData> entries = {EntryOf(tinted), EntryOf(other)};
+    for (bool batching : {true, false})
+    {
+        SCOPED_TRACE(batching ? "batched" : "one by one");
+        GetBuildSettings().enableDynamicBatching = batching;
+        int calls = 0;
+        const std::vector<uint8_t> run = DrawRun(entries, calls);
+        EXPECT_EQ(calls, batching ? 1 : 2);
+        for (float at : {-0.75f, 0.1f})
+        {
+            count(run, at, at == 0.1f ? 0.2f : at, lit, redOrBlue);
+            EXPECT_GT(lit, kSize * kSize / 32) << at;
+            EXPECT_EQ(redOrBlue, 0) << at;
+        }
+    }
 }

@@ -14,6 +14,8 @@
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
 #include "Scene/GameObjectUtility.h"
+#include "Shaders/MaterialPropertyBlock.h"
+#include "SerializedWriter/SerializedFileWriter.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "Transfer/TypeTree/TypeTree.h"
 
@@ -21,6 +23,8 @@
 #include "Foundation/Math/Vector4.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
@@ -95,6 +99,11 @@ public:
         return 0;
     }
     void EndDynamicBatching(int type) override { Log("dynamic end type " + std::to_string(type)); }
+    void SetShaderProperties(const ShaderPropertyRecord* records, size_t count, const float* values, size_t valueCount) override
+    {
+        GfxDevice::SetShaderProperties(records, count, values, valueCount);
+        Log("properties " + Num(valueCount ? values[0] : 0.0f));
+    }
 };
 
 class MeshRendererTest : public RendererTest
@@ -205,6 +214,36 @@ TEST_F(MeshRendererTest, FilterHandsItsMeshToTheRendererWheneverItCan)
     EXPECT_EQ(renderer.GetDrawMesh(), nullptr);
 }
 
+TEST_F(MeshRendererTest, FilterKeepsTheMeshEmitterInStepLikeTheRenderer)
+{
+    Mesh& mesh = MakeMesh(4);
+    // An emitter of a class derived from the emitter's and no renderer: the emitter alone
+    // receives the mesh.
+    GameObject& object = MakeObject("E", {"MeshFilter", "TestDerivedMeshEmitter"});
+    MeshFilter& filter = *object.GetComponent<MeshFilter>();
+    TestMeshEmitter& emitter = *object.GetComponent<TestMeshEmitter>();
+    EXPECT_EQ(emitter.meshSets, 0) << "both without a mesh";
+    filter.SetSharedMesh(PPtr<Mesh>(&mesh));
+    EXPECT_EQ(emitter.mesh.GetInstanceID(), mesh.GetInstanceID());
+    // Setting the same mesh sets it again; a joining component and loading hand it on only
+    // where it is missing.
+    filter.SetSharedMesh(PPtr<Mesh>(&mesh));
+    EXPECT_EQ(emitter.meshSets, 2);
+    MeshRenderer& renderer = *static_cast<MeshRenderer*>(AddComponentByName(object, "MeshRenderer", nullptr));
+    EXPECT_EQ(renderer.GetCachedMesh(), &mesh);
+    EXPECT_EQ(emitter.meshSets, 2);
+    emitter.mesh = PPtr<Mesh>();
+    filter.OnLoadedOrCreated(kDidCopyOrCreate);
+    EXPECT_EQ(emitter.mesh.GetInstanceID(), mesh.GetInstanceID());
+    EXPECT_EQ(emitter.meshSets, 3);
+
+    // Without the particle module only the renderer follows.
+    SetMeshEmitterInterface(nullptr);
+    filter.SetSharedMesh(PPtr<Mesh>());
+    EXPECT_EQ(renderer.GetCachedMesh(), nullptr);
+    EXPECT_EQ(emitter.meshSets, 3);
+}
+
 TEST_F(MeshRendererTest, InstantiatedMeshIsTheFiltersOwnCopy)
 {
     GameObject& object = MakeObject("F", {"MeshFilter", "MeshRenderer"});
@@ -243,6 +282,45 @@ TEST_F(MeshRendererTest, FilterStoredFormAndItsOldFieldName)
     EXPECT_EQ(ReadTransferBytes(bytes, *read), bytes.size());
     EXPECT_EQ(read->GetSharedMesh().GetInstanceID(), mesh.GetInstanceID());
     DeleteObjectNow(read);
+}
+
+TEST_F(MeshRendererTest, OldFilterDataNamingItsMeshTheOldWayLoads)
+{
+    Mesh& mesh = MakeMesh(4);
+    GameObject& object = MakeObject("Old", {"MeshFilter", "MeshRenderer"});
+    SerializedFileWriter writer;
+    writer.AddObject(&object, 1);
+    writer.AddObject(object.GetComponentPtrAtIndex(0), 2);
+    // The filter as older data holds it: its game object, then the mesh under "m_LodMesh" of
+    // type "PPtr<LodMesh>", each a file ID and a path ID in this file.
+    writer.MapExternalObject(object.GetComponent<MeshFilter>()->GetInstanceID(), 0, 3);
+    const uint32_t words[4] = {0, 1, 0, 5};
+    writer.AddRawObject(3, MeshFilter::kClassID, std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(words),
+                                                                      reinterpret_cast<const uint8_t*>(words) + sizeof(words)));
+    writer.AddObject(object.GetComponent<MeshRenderer>(), 4);
+    writer.AddObject(&mesh, 5);
+    char folder[] = "/tmp/orbel-oldfilter-XXXXXX";
+    const std::string path = std::string(mkdtemp(folder)) + "/level1";
+    ASSERT_TRUE(writer.WriteToFile(path));
+    DeleteLiveObjects();
+
+    MeshFilter* filter = nullptr;
+    MeshRenderer* renderer = nullptr;
+    for (Object* loaded : ReadLevelFile(path))
+    {
+        if (loaded->GetClassID() == MeshFilter::kClassID)
+            filter = static_cast<MeshFilter*>(loaded);
+        if (loaded->GetClassID() == MeshRenderer::kClassID)
+            renderer = static_cast<MeshRenderer*>(loaded);
+    }
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+    ASSERT_NE(filter, nullptr);
+    ASSERT_NE(renderer, nullptr);
+    Mesh* read = filter->GetSharedMesh().Resolve();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetVertexCount(), 4u);
+    EXPECT_EQ(filter->GetGameObjectPtr(), renderer->GetGameObjectPtr());
+    EXPECT_EQ(renderer->GetCachedMesh(), read);
 }
 
 TEST_F(MeshRendererTest, LocalBoundsFromTheMeshOrItsAssignedSubMeshes)
@@ -426,6 +504,28 @@ TEST_F(MeshRendererTest, QueueRunsBatchAsTheRulesSay)
                                                                EntryOf(t.MakeMeshRenderer(&small, Vector3f(3, 0, 0)))};
                      }});
 
+    // The first entry's property block goes to the device before the run and again before
+    // each single draw (the render loop runs together only entries whose blocks hash alike).
+    auto tinted = [&small](MeshRendererTest& t) {
+        MaterialPropertyBlock block;
+        block.AddFloat(FastPropertyName("_Tint"), 0.5f);
+        std::vector<BatchInstanceData> entries;
+        for (float x : {1.0f, 2.0f})
+        {
+            MeshRenderer& renderer = t.MakeMeshRenderer(&small, Vector3f(x, 0, 0));
+            renderer.SetPropertyBlock(block);
+            entries.push_back(EntryOf(renderer));
+        }
+        return entries;
+    };
+    cases.push_back({"a property block with the batch", {"properties 0.5", "dynamic begin 3 8v 12i t0", "dynamic mesh x1", "dynamic mesh x2",
+                                                         "inverse scale 1", "dynamic end type 0"},
+                     tinted});
+    cases.push_back({"a property block with each single draw", {"properties 0.5", "properties 0.5", "inverse scale 1", "world x1 type 0",
+                                                                "draw 0+6 t0", "properties 0.5", "inverse scale 1", "world x2 type 0",
+                                                                "draw 0+6 t0"},
+                     tinted, 0x3, false});
+
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -436,5 +536,70 @@ TEST_F(MeshRendererTest, QueueRunsBatchAsTheRulesSay)
         m_Log.clear();
         MeshRenderer::DrawQueueRun(entries.data(), int(entries.size()), Binding(c.channels));
         EXPECT_EQ(m_Log, c.expected);
+    }
+}
+
+TEST_F(MeshRendererTest, QueueRunsStopAtTheBatchLimits)
+{
+    // Entries of these meshes in a row, each at x = its place + 1.
+    auto rowOf = [this](std::vector<Mesh*> meshes) {
+        std::vector<BatchInstanceData> entries;
+        for (Mesh* mesh : meshes)
+            entries.push_back(EntryOf(MakeMeshRenderer(mesh, Vector3f(float(entries.size() + 1), 0, 0))));
+        return entries;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<BatchInstanceData> entries;
+        std::vector<std::string> expected;   // without the per-mesh lines
+    };
+    std::vector<Case> cases;
+
+    // Static batches hold at most 49152 indices.
+    Mesh& combined = MakeMesh(8, {{kTopologyTriangles, 30000}, {kTopologyTriangles, 19152}, {kTopologyTriangles, 3}});
+    std::vector<BatchInstanceData> batched;
+    for (int subset = 0; subset < 3; ++subset)
+    {
+        MeshRenderer& renderer = MakeMeshRenderer(&combined);
+        renderer.SetSubsetIndex(0, subset);
+        batched.push_back(EntryOf(renderer, subset));
+    }
+    cases.push_back({"static, up to 49152 indices", batched,
+                     {"static begin t0", "static end x0 type 0", "inverse scale 1", "world x0 type 0", "draw 98304+3 t0"}});
+
+    // Dynamic batches hold at most 32000 indices...
+    Mesh& lines = MakeMesh(8, {{kTopologyLines, 16000}});
+    Mesh& pair = MakeMesh(8, {{kTopologyLines, 2}});
+    cases.push_back({"dynamic, up to 32000 indices", rowOf({&lines, &lines, &pair}),
+                     {"dynamic begin 3 16v 32000i t3", "inverse scale 1", "dynamic end type 0", "inverse scale 1", "world x3 type 0",
+                      "draw 0+2 t3"}});
+    // ... and fewer than 65536 vertices.
+    Mesh& large = MakeMesh(300);
+    std::vector<Mesh*> full(218, &large);
+    for (uint32_t last : {136u, 135u})
+    {
+        std::vector<Mesh*> meshes = full;
+        meshes.push_back(&MakeMesh(last));
+        std::vector<std::string> expected;
+        if (last == 136)
+            expected = {"dynamic begin 3 65400v 1308i t0", "inverse scale 1", "dynamic end type 0", "inverse scale 1", "world x219 type 0",
+                        "draw 0+6 t0"};
+        else
+            expected = {"dynamic begin 3 65535v 1314i t0", "inverse scale 1", "dynamic end type 0"};
+        cases.push_back({last == 136 ? "dynamic, 65536 vertices" : "dynamic, 65535 vertices", rowOf(meshes), expected});
+    }
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Device.SetInverseScale(1.0f);
+        m_Log.clear();
+        MeshRenderer::DrawQueueRun(c.entries.data(), int(c.entries.size()), Binding(0x3));
+        std::vector<std::string> calls;
+        for (const std::string& line : m_Log)
+            if (line.rfind("dynamic mesh", 0) != 0 && line.rfind("static mesh", 0) != 0)
+                calls.push_back(line);
+        EXPECT_EQ(calls, c.expected);
     }
 }

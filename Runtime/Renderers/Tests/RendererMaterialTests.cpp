@@ -61,6 +61,14 @@ TEST_F(RendererMaterialTest, ThePropertyBlockIsTheRenderersOwnCopyAndItsHashFoll
     ASSERT_EQ(out.GetProperties().size(), 2u);
     EXPECT_EQ(out.GetVector(FastPropertyName("_Tint"))[1], 0.5f);
 
+    // The block to fill in place is the renderer's own; the caller rehashes.
+    const uint32_t hash = renderer.GetCustomPropertiesHash();
+    renderer.GetOrCreatePropertyBlock().AddFloat(FastPropertyName("_More"), 2);
+    EXPECT_EQ(renderer.GetCustomProperties()->GetProperties().size(), 3u);
+    EXPECT_EQ(renderer.GetCustomPropertiesHash(), hash);
+    renderer.UpdatePropertyBlockHash();
+    EXPECT_NE(renderer.GetCustomPropertiesHash(), hash);
+
     renderer.SetPropertyBlock(MaterialPropertyBlock());
     EXPECT_EQ(renderer.GetCustomProperties(), nullptr) << "an empty block clears";
     EXPECT_EQ(renderer.GetCustomPropertiesHash(), 0u);
@@ -80,6 +88,14 @@ TEST_F(RendererMaterialTest, InstantiatedMaterialsAreMadeOnceAndStoredInTheirSlo
     EXPECT_STREQ(own->GetName(), "Paint (Instance)");
     EXPECT_EQ(renderer.GetMaterial(0).Resolve(), own);
     EXPECT_EQ(renderer.GetInstantiatedMaterial(0), own) << "made once";
+
+    // A slot naming an object of another class (as a stored reference may) holds no material.
+    Shader* notAMaterial = static_cast<Shader*>(Object::CreateObjectOfClass(Shader::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    renderer.SetMaterialCount(2);
+    renderer.SetMaterial(PPtr<Material>(notAMaterial->GetInstanceID()), 1);
+    EXPECT_EQ(renderer.GetMaterial(1).Resolve(), nullptr);
+    renderer.SetMaterialCount(1);
+    DeleteObjectNow(notAMaterial);
 
     // Past the list: the copy of no material (the default material's), stored nowhere.
     Material* stray = renderer.GetInstantiatedMaterial(3);

@@ -29,6 +29,8 @@ void InitializeTestRenderer()
 }
 
 ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(TestRenderer, &InitializeTestRenderer, nullptr, nullptr)
+ORBEL_IMPLEMENT_CLASS(TestMeshEmitter)
+ORBEL_IMPLEMENT_CLASS(TestDerivedMeshEmitter)
 
 int RecordingScene::AddRenderer(BaseRenderer& renderer, int layer, const AABB& bounds)
 {
@@ -69,12 +71,15 @@ void RendererTest::SetUp()
 {
     StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_Renderer, &RegisterClass_TestRenderer, &RegisterClass_Pipeline,
                        &RegisterClass_Mesh, &RegisterClass_MeshFilter, &RegisterClass_MeshRenderer, &RegisterClass_GameManager,
-                       &RegisterClass_GlobalGameManager, &RegisterClass_BuildSettings});
+                       &RegisterClass_GlobalGameManager, &RegisterClass_BuildSettings, &RegisterClass_TestMeshEmitter,
+                       &RegisterClass_TestDerivedMeshEmitter});
     SetRendererSceneInterface(&m_Scene);
+    SetMeshEmitterInterface(&m_Emitters);
 }
 
 void RendererTest::TearDown()
 {
+    SetMeshEmitterInterface(nullptr);
     SetRendererSceneInterface(nullptr);
     StopSceneRuntime();
     Renderer::FlushPendingRenderers();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Renderers/MeshEmitterInterface.h"
 #include "Renderers/Renderer.h"
 #include "Renderers/RendererSceneInterface.h"
 
@@ -30,6 +31,36 @@ class TestRenderer : public Renderer
     std::vector<std::string> heard;
 };
 ORBEL_DECLARE_CLASS_ENTRY(TestRenderer);
+
+// The particle module's mesh emitter as the mesh filter sees it: a component of the emitter's
+// class, one of a class derived from it, and the slot that reads and sets their mesh.
+class TestMeshEmitter : public Component
+{
+    ORBEL_CLASS(TestMeshEmitter, Component, MeshEmitterInterface::kMeshParticleEmitterClassID)
+    TestMeshEmitter(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+
+    PPtr<Mesh> mesh;
+    int meshSets = 0;
+};
+ORBEL_DECLARE_CLASS_ENTRY(TestMeshEmitter);
+
+class TestDerivedMeshEmitter : public TestMeshEmitter
+{
+    ORBEL_CLASS(TestDerivedMeshEmitter, TestMeshEmitter, 225)
+    TestDerivedMeshEmitter(MemoryLabel label, ObjectCreationMode mode) : TestMeshEmitter(label, mode) {}
+};
+ORBEL_DECLARE_CLASS_ENTRY(TestDerivedMeshEmitter);
+
+class TestMeshEmitters : public MeshEmitterInterface
+{
+public:
+    PPtr<Mesh> GetEmitterMesh(Component& emitter) override { return static_cast<TestMeshEmitter&>(emitter).mesh; }
+    void SetEmitterMesh(Component& emitter, PPtr<Mesh> mesh) override
+    {
+        static_cast<TestMeshEmitter&>(emitter).mesh = mesh;
+        ++static_cast<TestMeshEmitter&>(emitter).meshSets;
+    }
+};
 
 // The renderer scene as a list of nodes and a log of what renderers asked of it.
 class RecordingScene : public RendererSceneInterface
@@ -75,6 +106,7 @@ public:
     TestRenderer& MakeRenderer(const char* name = "R");
 
     RecordingScene m_Scene;
+    TestMeshEmitters m_Emitters;
 };
 
 void ExpectVectorNear(const Vector3f& actual, const Vector3f& expected, float tolerance = 1e-4f);

@@ -192,6 +192,7 @@ TEST_F(RendererBaseTest, SubsetIndicesFollowTheMaterialCount)
         {"set past the end numbers them and stores nothing", {}, 3, -1, 7, 2, {0, 1, 2}},
         {"set inside", {}, 3, -1, 1, 9, {0, 9, 2}},
         {"negative index", {4, 5, 6}, 3, -1, -1, 2, {4, 5, 6}},
+        {"same count", {2, 0, 1}, 3, 3, 0, 0, {2, 0, 1}},
     };
     for (const Case& c : cases)
     {
@@ -206,6 +207,10 @@ TEST_F(RendererBaseTest, SubsetIndicesFollowTheMaterialCount)
         else
             renderer.SetSubsetIndex(c.setIndex, c.setValue);
         EXPECT_EQ(std::vector<uint32_t>(renderer.GetSubsetIndices().begin(), renderer.GetSubsetIndices().end()), c.expected);
+        // Every change of the slots or their sub-meshes asks for new bounds; the same count does not.
+        const int computed = renderer.boundsComputed;
+        renderer.GetWorldAABB();
+        EXPECT_EQ(renderer.boundsComputed - computed, c.setCount == c.materials ? 0 : 1);
         for (size_t i = 0; i < c.expected.size(); ++i)
             EXPECT_EQ(renderer.GetSubsetIndex(int(i)), int(c.expected[i]));
         if (c.expected.empty())

@@ -12,6 +12,8 @@
 
 #include "Foundation/Math/Matrix4x4.h"
 
+#include <vector>
+
 namespace
 {
 GLContext* gContext = nullptr;
@@ -83,31 +85,39 @@ void SetHeadlessDrawStates(int cullMode)
     device.SetProjectionMatrix(identity);
 }
 
-std::string HeadlessVertexColorProgramText()
+std::string HeadlessVertexColorProgramText(bool vertexColors)
 {
     const bool es3 = HeadlessDeviceAPILevel() >= 3;
-    std::string text = es3 ? "!!GLES3#version 300 es\n" : "!!GLES";
     const std::string in = es3 ? "in " : "attribute ";
     const std::string out = es3 ? "out " : "varying ";
-    text += "#ifdef VERTEX\nuniform highp mat4 glstate_matrix_mvp;\n" + in + "vec4 _glesVertex;\n" + in + "vec4 _glesColor;\n" + out +
-            "lowp vec4 v_color;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; }\n#endif\n"
-            "#ifdef FRAGMENT\n";
-    text += es3 ? "out lowp vec4 _glesFragColor;\nin lowp vec4 v_color;\nvoid main() { _glesFragColor = v_color; }\n"
-                : "varying lowp vec4 v_color;\nvoid main() { gl_FragColor = v_color; }\n";
+    const std::string color = vertexColors ? "v_color * _Tint" : "_Tint";
+    std::string text = es3 ? "!!GLES3#version 300 es\n" : "!!GLES";
+    text += "#ifdef VERTEX\nuniform highp mat4 glstate_matrix_mvp;\n" + in + "vec4 _glesVertex;\n";
+    if (vertexColors)
+        text += in + "vec4 _glesColor;\n" + out + "lowp vec4 v_color;\n";
+    text += std::string("void main() { gl_Position = glstate_matrix_mvp * _glesVertex;") + (vertexColors ? " v_color = _glesColor;" : "") +
+            " }\n#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Tint;\n";
+    if (vertexColors)
+        text += (es3 ? "in " : "varying ") + std::string("lowp vec4 v_color;\n");
+    text += es3 ? "out lowp vec4 _glesFragColor;\nvoid main() { _glesFragColor = " + color + "; }\n"
+                : "void main() { gl_FragColor = " + color + "; }\n";
     text += "#endif\n";
     return text;
 }
 
-GpuProgram* UseHeadlessVertexColorProgram(GpuProgramCreateOutput& output)
+GpuProgram* UseHeadlessVertexColorProgram(GpuProgramCreateOutput& output, bool vertexColors)
 {
-    GpuProgram* program = GetGfxDevice().CreateGpuProgram(HeadlessVertexColorProgramText().c_str(), output);
-    if (program == nullptr || output.channelBinding == nullptr)
+    GpuProgram* program = GetGfxDevice().CreateGpuProgram(HeadlessVertexColorProgramText(vertexColors).c_str(), output);
+    if (program == nullptr || output.channelBinding == nullptr || output.params == nullptr)
         return program;
     GpuProgram* programs[kShaderTypeCount] = {};
     const GpuProgramParameters* params[kShaderTypeCount] = {};
     const uint8_t* buffers[kShaderTypeCount] = {};
     programs[kShaderVertex] = program;
     params[kShaderVertex] = output.params;
+    // The device copies the values: every one (the tint alone) starts as ones.
+    const std::vector<float> ones(size_t(output.params->GetValuesSize()) / sizeof(float) + 1, 1.0f);
+    buffers[kShaderVertex] = reinterpret_cast<const uint8_t*>(ones.data());
     static_cast<GfxThreadableDevice&>(GetGfxDevice()).SetShadersThreadable(programs, params, buffers);
     return program;
 }

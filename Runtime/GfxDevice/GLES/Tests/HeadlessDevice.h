@@ -20,9 +20,9 @@ unsigned HeadlessDeviceBackBuffer();
 // projection matrices.
 void SetHeadlessDrawStates(int cullMode);
 // A program for the running level that places vertices by the model-view-projection matrix and
-// colours them with their vertex colours.
-std::string HeadlessVertexColorProgramText();
+// colours them with their vertex colours (or white without them) times the uniform "_Tint".
+std::string HeadlessVertexColorProgramText(bool vertexColors = true);
 // That program created into the output (whose property usage the caller sets) and made the
-// device's only program; null when it cannot be built. The caller clears the device's programs
-// before destroying it.
-GpuProgram* UseHeadlessVertexColorProgram(GpuProgramCreateOutput& output);
+// device's only program, its tint white unless a draw's properties say otherwise; null when it
+// cannot be built. The caller clears the device's programs before destroying it.
+GpuProgram* UseHeadlessVertexColorProgram(GpuProgramCreateOutput& output, bool vertexColors = true);
