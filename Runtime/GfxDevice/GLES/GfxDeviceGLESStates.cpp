@@ -322,25 +322,14 @@ void GfxDeviceGLESBase::Clear(uint32_t clearFlags, const ColorRGBAf& color, floa
         GLES_CHK(glClearColor(color.r, color.g, color.b, color.a));
         mask |= GL_COLOR_BUFFER_BIT;
     }
+    // Clearing depth needs depth writes on; the test does not limit a clear. The caller's
+    // depth state (test and mask) is what the next draw uses, so the mask goes back after
+    // the clear and the current state object stays current.
+    const bool restoreDepthMask = (clearFlags & kGfxClearDepth) && m_State.depthWrite != 1;
     if (clearFlags & kGfxClearDepth)
     {
-        if (m_IsES3)
-        {
+        if (restoreDepthMask)
             GLES_CHK(glDepthMask(GL_TRUE));
-            m_State.depthWrite = 1;
-            m_State.depthState = nullptr;
-        }
-        else
-        {
-            DepthStateDesc writeOnly;
-            writeOnly.depthWrite = 1;
-            m_State.depthState = CreateDepthState(writeOnly);
-            GLES_CHK(glDepthFunc(GL_NEVER));
-            GLES_CHK(glDisable(GL_DEPTH_TEST));
-            GLES_CHK(glDepthMask(GL_TRUE));
-            m_State.depthFunc = 0;
-            m_State.depthWrite = 1;
-        }
         GLES_CHK(glClearDepthf(depth));
         mask |= GL_DEPTH_BUFFER_BIT;
     }
@@ -359,6 +348,17 @@ void GfxDeviceGLESBase::Clear(uint32_t clearFlags, const ColorRGBAf& color, floa
     }
     if (mask)
         GLES_CHK(glClear(mask));
+    if (restoreDepthMask)
+    {
+        // An unknown cached mask (after InvalidateState) becomes a known one.
+        if (m_State.depthWrite != 0)
+        {
+            m_State.depthWrite = 1;
+            m_State.depthState = nullptr;
+        }
+        else
+            GLES_CHK(glDepthMask(GL_FALSE));
+    }
 }
 
 void GfxDeviceGLESBase::SetViewport(int x, int y, int width, int height)

@@ -168,6 +168,31 @@ TEST_F(RenderStateTest, DepthFunctionsDecideWhatIsDrawn)
     EXPECT_TRUE(PixelNear(20, 20, 255, 0, 0, 255)) << PixelText(20, 20);
 }
 
+// A depth clear leaves the depth state set before it in force: its test still limits the
+// next draws and its write mask still decides whether they write depth.
+TEST_F(RenderStateTest, DepthClearKeepsTheDepthStateSetBeforeIt)
+{
+    struct Case
+    {
+        bool write;
+        bool farDrawn;   // the far quad after the near one: hidden only when the near one wrote depth
+    };
+    const Case cases[] = {{true, false}, {false, true}};
+    GfxDevice& device = Device();
+    for (const Case& c : cases)
+    {
+        device.SetDepthState(device.CreateDepthState(Depth(kFuncLEqual, c.write)));
+        device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 1, 1), 1.0f, 0);
+        Draw(FullScreen(-0.5f), kGreen);
+        Draw(FullScreen(0.5f), kRed);
+        if (c.farDrawn)
+            EXPECT_TRUE(PixelNear(20, 20, 255, 0, 0, 255)) << c.write << " " << PixelText(20, 20);
+        else
+            EXPECT_TRUE(PixelNear(20, 20, 0, 255, 0, 255)) << c.write << " " << PixelText(20, 20);
+        EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    }
+}
+
 TEST_F(RenderStateTest, StencilAndColorMaskLimitTheSecondDraw)
 {
     GfxDevice& device = Device();
