@@ -233,9 +233,11 @@ void PreloadLevelOperation::Perform()
     persistent.Unlock();
     m_Reads.AddTotal(int(preloadList.size() + localIDs.size()));
     persistent.LoadObjectsThreaded(preloadList.data(), int(preloadList.size()), &m_Reads);
-    // Shared assets are file-backed: read as persistent objects and integrated as usual.
+    // Shared assets are file-backed: read as persistent objects and integrated as usual. Their
+    // reads are not counted: the counter's total is fixed before the first read, so the progress
+    // never falls back.
     if (!m_SharedAssetsPath.empty() && LevelFileExists(m_SharedAssetsPath))
-        persistent.LoadFileCompletelyThreaded(m_SharedAssetsPath, nullptr, nullptr, -1, false, &m_Reads);
+        persistent.LoadFileCompletelyThreaded(m_SharedAssetsPath, nullptr, nullptr, -1, false, nullptr);
     persistent.WaitForIntegration();
 
     // The level's objects get a fresh block of IDs and belong to the scene, not to the file:

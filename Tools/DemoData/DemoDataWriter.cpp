@@ -711,17 +711,49 @@ const DemoCamera kTouchControlsCamera = {kCameraClearNothing, true, 3.2f, 1.0f, 
 // The touch manager's stored fields: multi-touch on, records not yet changed.
 const std::vector<DemoScriptField> kTouchManagerFields = {DemoScriptField::Bool(true), DemoScriptField::Bool(false)};
 
-bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders, std::string* error)
+// The engine's own script assets of the built-in table, named by class in the engine's assembly.
+struct BuiltinScriptRow
+{
+    int32_t localID;
+    const char* className;
+};
+const BuiltinScriptRow kBuiltinScripts[] = {
+    {11998, "DeveloperConsole"},
+    {11999, "UserAuthorizationDialog"},
+    {12000, "Terrain"},
+    {12001, "GUISkin"},
+};
+
+void AddBuiltinScripts(SerializedFileWriter& writer, MadeObjects& made, const DemoDataOptions& options)
+{
+    if (!IsClassRegistered(MonoScript::kClassID) || options.assemblyNames.empty())
+        return;
+    for (const BuiltinScriptRow& row : kBuiltinScripts)
+    {
+        auto* script = static_cast<MonoScript*>(Object::CreateObjectOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        script->Reset();
+        script->SetName(row.className);
+        script->SetScriptIdentity(row.className, "OrbelEngine", options.assemblyNames[0]);
+        made.Add(*script);
+        writer.AddObject(script, row.localID);
+    }
+}
+
+// The rows of the built-in table whose classes this build has: the engine's shaders, the default
+// spot-light cookie and the engine's script assets.
+bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders, MadeObjects& made, const DemoDataOptions& options,
+                           std::string* error)
 {
     SerializedFileWriter writer;
     shaders.AddBuiltinsTo(writer);
     Texture2D* cookie = IsClassRegistered(Texture2D::kClassID) ? MakeSoftSpotCookie() : nullptr;
     if (cookie)
+    {
+        made.Add(*cookie);
         writer.AddObject(cookie, kSoftSpotCookieLocalID);
-    const bool written = WriteFile(writer, path, error);
-    if (cookie)
-        DeleteObjectNow(cookie);
-    return written;
+    }
+    AddBuiltinScripts(writer, made, options);
+    return WriteFile(writer, path, error);
 }
 } // namespace
 
@@ -857,6 +889,6 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
            WriteLevel(JoinPath(folder, "level0"), GetDemoSecondLevelNodes(), options, made, scripts, error) &&
            WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, &scripts, &shaders, &meshes, &textures, error) &&
            WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), made, nullptr, nullptr, nullptr, nullptr, error) &&
-           WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, error) &&
+           WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, made, options, error) &&
            WriteBundleInfo(JoinPath(folder, "Info.json"), error);
 }

@@ -5,8 +5,9 @@
 // Writes the demo game's data folder: "mainData" (the global managers and the first level's
 // scene), "level0" (the second level's scene), the shared-assets files of both levels and the
 // built-in resources file "orbel default resources"; the script assets of the first level's
-// behaviours and the game's shaders go to "sharedassets0.assets", the engine's own shaders to
-// the built-in resources, and the script mapper in "mainData" lists every shader by name; and
+// behaviours and the game's shaders go to "sharedassets0.assets", the engine's own shaders, the
+// default spot-light cookie and the engine's script assets to the built-in resources under their
+// table IDs, and the script mapper in "mainData" lists every shader by name; and
 // the bundle's information file "Info.json".
 //
 // Needs the object runtime with the engine's classes registered and the manager context

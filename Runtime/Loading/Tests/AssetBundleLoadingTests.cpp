@@ -7,6 +7,7 @@
 #include "ObjectModel/TextAsset.h"
 #include "Player/LevelLoading.h"
 #include "Player/PreloadManager.h"
+#include "Player/UnusedAssetCollection.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "WebFileWriter/WebFileWriter.h"
 #include "WebStreams/WebStreamLoader.h"
@@ -389,6 +390,8 @@ std::vector<uint8_t> AssetBundleLoadingTest::KitBundle()
     bundle->m_Container.insert({"assets/bare.txt", Info(decal, 0, 0)});
     bundle->m_Container.insert({"assets/bad.txt", Info(decal, 1, 5)});
     bundle->m_Container.insert({"assets/wrapping.txt", Info(decal, 0x7fffffff, 2)});
+    bundle->m_Container.insert({"assets/before.txt", Info(decal, -1, 1)});
+    bundle->m_Container.insert({"assets/negative.txt", Info(decal, 1, -1)});
     bundle->m_MainAsset = Info(notes, 0, 2);
     WebFileWriterOptions options;
     options.compressed = false;
@@ -412,6 +415,8 @@ TEST_F(AssetBundleLoadingTest, AssetLoadsReadTheEntrysPreloadRangeOrAreDoneAtOnc
         {"Assets/Bare.TXT", ""},
         {"assets/bad.txt", "The asset bundle 'kit' has a preload range (1, 5) outside its preload table of 2.|"},
         {"assets/wrapping.txt", "The asset bundle 'kit' has a preload range (2147483647, 2) outside its preload table of 2.|"},
+        {"assets/before.txt", "The asset bundle 'kit' has a preload range (-1, 1) outside its preload table of 2.|"},
+        {"assets/negative.txt", "The asset bundle 'kit' has a preload range (1, -1) outside its preload table of 2.|"},
     };
     for (const auto& load : atOnce)
     {
@@ -441,6 +446,27 @@ TEST_F(AssetBundleLoadingTest, AssetLoadsReadTheEntrysPreloadRangeOrAreDoneAtOnc
     // The main asset's range, on the main thread.
     LoadAssetBundleAssetDependencies(*bundle, "");
     EXPECT_NE(FindObjectByInstanceID(notes), nullptr);
+    UnloadAssetBundle(*bundle, true);
+}
+
+TEST_F(AssetBundleLoadingTest, CollectionsKeepTheBundleButNotWhatOnlyTheBundleNames)
+{
+    const std::vector<uint8_t> file = KitBundle();
+    AssetBundle* bundle = CreateAssetBundleFromMemoryImmediate(file.data(), file.size(), true);
+    ASSERT_TRUE(bundle);
+    const int bundleID = bundle->GetInstanceID(), notes = InstanceIDOf("CAB-kit", 2), decal = InstanceIDOf("CAB-kit", 3);
+    LoadAssetBundleAssetDependencies(*bundle, "");
+    ASSERT_NE(FindObjectByInstanceID(notes), nullptr);
+    ASSERT_NE(FindObjectByInstanceID(decal), nullptr);
+    {
+        LogCapture log;
+        CollectUnusedAssets();
+    }
+    EXPECT_EQ(FindObjectByInstanceID(bundleID), bundle);
+    EXPECT_EQ(FindObjectByInstanceID(notes), nullptr);
+    EXPECT_EQ(FindObjectByInstanceID(decal), nullptr);
+    // The bundle still names them: they load again from its member.
+    EXPECT_EQ(TextAt(*bundle, "assets/decal.txt"), "a decal");
     UnloadAssetBundle(*bundle, true);
 }
 

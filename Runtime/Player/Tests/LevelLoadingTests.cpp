@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LogCapture.h"
@@ -189,7 +191,15 @@ TEST_F(LevelLoadingTest, ALevelPreloadsTheAssetsItsSharedAssetsList)
 {
     PreloadLevelOperation* operation = LoadLevelAsync("", 2, false, false);
     ASSERT_NE(nullptr, operation);
+    // One counter over the three listed assets and the level's two objects. No frame runs, so
+    // nothing read is integrated: the loading thread stops after the list, before the level's
+    // objects, with three of the five reads done (the guard only bounds a failing wait).
+    const float listRead = 0.9f * (3.0f / 5.0f);
+    for (int wait = 0; wait < 20000 && operation->GetProgress() < listRead; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FLOAT_EQ(listRead, operation->GetProgress());
     ASSERT_TRUE(RunFramesUntil([&] { return operation->IsDone(); }));
+    EXPECT_EQ(1.0f, operation->GetProgress());
     operation->Release();
     ASSERT_TRUE(IsLiveSceneObject("Car"));
     std::vector<int> ids;
@@ -561,4 +571,24 @@ TEST_F(LevelLoadingTest, ASingleLoadRunsTheOtherModulesStepsInOrder)
     EXPECT_TRUE(s_StepsRun.empty()) << "an additive load runs none of them";
     for (int step = 0; step < kLevelLoadStepCount; ++step)
         SetLevelLoadStep(LevelLoadStep(step), nullptr);
+}
+
+TEST_F(LevelLoadingTest, AnAssetLoadedDuringTheWalkIsReportedAndSurvivesTheCollection)
+{
+    // A script walk that makes the fifth prop load while the collection marks.
+    static const ScriptLivenessWalk loadingWalk = {
+        +[](AssetCollectionMarker&, int) {}, +[] { LoadObjectByInstanceID(PropID(5)); }, nullptr, nullptr, nullptr};
+    SetScriptLivenessWalk(&loadingWalk);
+    Object* dropped = Object::CreateObjectOfClass(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    const int droppedID = dropped->GetInstanceID();
+    {
+        LogCapture capture;
+        CollectUnusedAssets();
+        ASSERT_EQ(1u, capture.s_Entries.size()) << capture.AllText();
+        EXPECT_EQ("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes.",
+                  capture.s_Entries[0].message);
+    }
+    SetScriptLivenessWalk(nullptr);
+    EXPECT_EQ(nullptr, FindObjectByInstanceID(droppedID)) << "the collection went on";
+    EXPECT_EQ(std::vector<int>({5}), LoadedProps()) << "what loaded meanwhile was no candidate";
 }

@@ -1,11 +1,14 @@
-// The data builder's engine assets: the default spot-light cookie in the built-in resources at
-// its table ID and name, and the "Diffuse" shader in the first shared assets, listed by the
-// script mapper that mainData holds and taken by the default material.
+// The data builder's engine assets: the default spot-light cookie and the engine's script assets
+// in the built-in resources at their table IDs, the table's answers over that file, and the
+// "Diffuse" shader in the first shared assets, listed by the script mapper that mainData holds and
+// taken by the default material.
 #include "DemoData/DemoDataWriter.h"
 #include "HeadlessDevice.h"
+#include "LogCapture.h"
 #include "RegisterCoreEngineClasses.h"
 
 #include "Images/TextureFormat.h"
+#include "Mono/MonoScript.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/PPtr.h"
@@ -22,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -34,6 +38,7 @@ protected:
         m_Folder = mkdtemp(name);
         InitObjectRuntime();
         RegisterCoreEngineClasses();
+        RegisterScriptHostClasses();
         RegisterClass_Shader();
         RegisterClass_ScriptMapper();
         RegisterClass_Material();
@@ -119,5 +124,95 @@ TEST_F(DemoEngineAssetsTest, DiffuseLivesInTheFirstSharedAssetsAndTheScriptMappe
     EXPECT_EQ(material->GetTag("RenderType", true, ""), "Opaque");
     DeleteObjectNow(material);
     StopHeadlessDevice();
+}
+
+// The messages logged since the capture began, one per line.
+std::string LoggedMessages()
+{
+    std::string text;
+    for (const LogCapture::Entry& entry : LogCapture::s_Entries)
+        text += entry.message + "\n";
+    return text;
+}
+
+TEST_F(DemoEngineAssetsTest, TheTableAnswersItsRowsFromTheBuildersFile)
+{
+    PersistentManager& persistent = GetPersistentManager();
+    const std::string path = m_Folder + "/" + kBuiltinResourcesDataFileName;
+    persistent.SetPathRemap("library/orbel default resources", path);
+    // The engine's script assets are stored under their rows' IDs.
+    const struct
+    {
+        int localID;
+        const char* className;
+    } scripts[] = {{11998, "DeveloperConsole"}, {11999, "UserAuthorizationDialog"}, {12000, "Terrain"}, {12001, "GUISkin"}};
+    for (const auto& script : scripts)
+        EXPECT_EQ(persistent.ClassIDFromPathAndLocalID(path, script.localID), MonoScript::kClassID) << script.className;
+
+    BuiltinResources& table = GetBuiltinResources();
+    table.Clear();
+    const struct
+    {
+        int classID;
+        const char* fileName;
+        bool found;
+        bool logged;
+    } beforeFill[] = {
+        // Before the table is filled only three names are looked up, and none is found yet.
+        {Shader::kClassID, "Internal-Halo.shader", false, true},
+        {Shader::kClassID, "Internal-GUITexture.shader", false, true},
+        {Shader::kClassID, "Normal-Diffuse.shader", false, true},
+        {Texture2D::kClassID, "Soft.psd", false, false},
+        {Shader::kClassID, "Internal-ErrorShader.shader", false, false},
+    },
+      afterFill[] = {
+          {Texture2D::kClassID, "Soft.psd", true, false},
+          // Not a row at all.
+          {Shader::kClassID, "Normal-Diffuse.shader", false, true},
+          // Rows are kept by exact class: another class, or a base class, finds no row.
+          {Shader::kClassID, "Soft.psd", false, true},
+          {Texture::kClassID, "Soft.psd", false, true},
+          // Names are exact.
+          {Texture2D::kClassID, "soft.psd", false, true},
+          // A row of a class this build has, whose object the file lacks.
+          {Texture2D::kClassID, "WarningSign.psd", false, true},
+      };
+    auto check = [&](const auto& cases) {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.fileName);
+            LogCapture log;
+            Object* found = table.GetResource(c.classID, c.fileName);
+            EXPECT_EQ(found != nullptr, c.found);
+            const std::string expected =
+                c.logged ? std::string("The resource ") + c.fileName + " could not be loaded from the resource file!\n" : std::string();
+            EXPECT_EQ(LoggedMessages(), expected);
+        }
+    };
+    check(beforeFill);
+    table.Fill();
+    EXPECT_EQ(table.GetResourceFile(), "Library/orbel default resources");
+    check(afterFill);
+    // Every row of a class this build has is entered, sorted by name and then class; the script
+    // rows name the file's script assets.
+    std::vector<std::string> scriptRows;
+    const std::vector<BuiltinResources::Entry>& entries = table.GetEntries();
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        if (i > 0)
+        {
+            const int order = std::string(entries[i - 1].fileName).compare(entries[i].fileName);
+            EXPECT_TRUE(order < 0 || (order == 0 && entries[i - 1].classID < entries[i].classID)) << entries[i].fileName;
+        }
+        if (entries[i].classID == MonoScript::kClassID)
+        {
+            scriptRows.push_back(entries[i].fileName);
+            EXPECT_EQ(entries[i].instanceID, persistent.InstanceIDFromPathAndLocalID(table.GetResourceFile(), entries[i].localFileID));
+        }
+    }
+    EXPECT_EQ(scriptRows, (std::vector<std::string>{"DeveloperConsole", "GUISkin", "Terrain", "UserAuthorizationDialog"}));
+    // 18 shaders, 31 textures, 2 materials, the skin's behaviour and 4 scripts: the font and mesh
+    // rows wait for their classes.
+    EXPECT_EQ(entries.size(), 56u);
 }
 } // namespace
