@@ -5,6 +5,8 @@
 #include "PlayerOptions.h"
 #include "PlayerProcess.h"
 
+#include "Bindings/ScriptReleaseQueue.h"
+
 #include "Application/DeviceInfo.h"
 #include "GLContext/GLContext.h"
 #include "GameView/InputFeed.h"
@@ -250,6 +252,8 @@ void AppInitPlayerNoGraphics(const std::string& givenDataFolder)
     // Native code reaches scripts through the message queue, drained once a frame.
     SetScriptMessageDeliverer(SendMessageToGameObjectAtPath);
     SetPlayerLoopStep(kStepScriptMessages, DispatchScriptMessages);
+    // What script finalisers queued for the main thread is released at the end of each frame.
+    SetPlayerLoopStep(kStepScriptReleases, RunQueuedScriptReleases);
     // GUI events nobody read by the end of the frame are dropped.
     SetPlayerLoopStep(kStepGUIEventQueueClear, ClearGUIEventQueue);
     std::printf("Classes registered: %d\n", GetRegisteredClassCount());

@@ -233,6 +233,10 @@ else()
                   "DemoRider start event called the level's listener for Rider\n"
                   "DemoRider frame 1: position (0.0, 1.0, 0.0), rotation (0.0, 0.0, 0.0), ground 1.00 below\n"
                   "Level loaded: 0 'DemoStart' from mainData\n" "Frames run: ")
+  # As it starts, the rider opens the data folder's plain demo bundle, names its asset and the
+  # graphics device, and unloads it.
+  expect_in_order("DemoRider start event called the level's listener for Rider\n"
+                  "DemoRider opened the demo bundle holding readme; graphics device " "Frames run: ")
   # Over the default run the rider's coroutine waits a frame, then 1.5 s of game time, and its
   # repeating invoke reports every 3 s from 2.5 s on (30 frames a second of stepped game time):
   # by then the rider has landed on its wheels and drives along x; it has left the ground's far

@@ -3,6 +3,7 @@
 #include "Camera/Camera.h"
 #include "Camera/LODGroup.h"
 #include "Camera/Light.h"
+#include "Camera/OcclusionArea.h"
 #include "Camera/RenderSettings.h"
 #include "Camera/SceneSettings.h"
 #include "Camera/Skybox.h"
@@ -15,4 +16,5 @@ void RegisterCameraClasses()
     RegisterClass_Skybox();
     RegisterClass_RenderSettings();
     RegisterClass_Light();
+    RegisterClass_OcclusionArea();
 }

@@ -30,6 +30,7 @@ enum PlayerLoopStep
     kStepGUIEventQueueClear,     // the GUI event queue emptied
     kStepMaterialSheets,         // the per-frame material property sheets reset
     kStepPlatformCallback,       // at most one queued platform result delivered
+    kStepScriptReleases,         // the native releases that script finalisers queued for the main thread
     kPlayerLoopStepCount
 };
 

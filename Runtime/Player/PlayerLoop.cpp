@@ -254,6 +254,7 @@ bool PlayerLoop(bool withoutGraphics, bool renderFrame, PlayerLoopObserver* obse
         input->ResetInputState();
     GetEngineMemoryManager().FrameMaintenance(false);
     RunPlayerLoopStep(kStepPlatformCallback);
+    RunPlayerLoopStep(kStepScriptReleases);
     if (presentsAtEnd)
         ResetDeviceFrameStats(device);
     gPlayerState.insidePlayerLoop = false;

@@ -104,3 +104,15 @@ void SetLivenessFlaggedObjectMarker(FlaggedObjectMarker marker)
 {
     gFlaggedMarker = marker;
 }
+
+void RegisterObjectClassForAssetCollection(ScriptingObjectPtr object)
+{
+    if (object == nullptr)
+        return;
+    ScriptingClassPtr walk = FindScriptingClassOrLog(GetScriptingHost(), "OrbelEngine.dll", "OrbelEngineInternal", "LivenessWalk");
+    if (walk == nullptr)
+        return;
+    ScriptingInvocation invocation(walk, "RegisterClass");
+    invocation.Arguments().AddObject(object);
+    invocation.Invoke();
+}

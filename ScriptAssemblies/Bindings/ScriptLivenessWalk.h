@@ -17,3 +17,7 @@ void ScriptLivenessWalk_ReportBatch(ScriptingArrayPtr entries, unsigned long lon
 // when they are engine objects.
 typedef void (*FlaggedObjectMarker)(ScriptingObjectPtr object, AssetCollectionMarker& marker);
 void SetLivenessFlaggedObjectMarker(FlaggedObjectMarker marker);
+
+// The native side of GUIStyle.RegisterObjectForAssetGarbageCollection: from now on every walk
+// reports the objects of the given object's class flagged, whatever its class derives from.
+void RegisterObjectClassForAssetCollection(ScriptingObjectPtr object);

@@ -2,8 +2,11 @@
 
 #include "InputTestNatives.h"
 
+#include "Bindings/ScriptReleaseQueue.h"
+
 #include "Mono/MonoManager.h"
 #include "ObjectModel/GameManager.h"
+#include "ObjectModel/PlayerLoopSteps.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerLoopManagers.h"
 #include "Scene/TimeManager.h"
@@ -33,6 +36,8 @@ void PlayerTest_Begin()
         time->ResetTime();
     }
     InstallContextManagersInPlayerLoop();
+    // As in the player: the frame ends with the releases script finalisers queued.
+    SetPlayerLoopStep(kStepScriptReleases, RunQueuedScriptReleases);
 }
 
 void PlayerTest_Step(int frames)
@@ -48,6 +53,7 @@ void PlayerTest_Step(int frames)
 void PlayerTest_End()
 {
     RemoveContextManagersFromPlayerLoop();
+    SetPlayerLoopStep(kStepScriptReleases, nullptr);
     SetTimeSinceStartupSource(nullptr);
     if (TimeManager* time = GetTimeManagerPtr())
     {

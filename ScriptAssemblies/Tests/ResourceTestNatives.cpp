@@ -1,11 +1,16 @@
 #include "ResourceTestNatives.h"
 
+#include "Bindings/ScriptLivenessWalk.h"
+
 #include "CrashReporter/CrashReporter.h"
+#include "Foundation/Files/PathUtilities.h"
+#include "Meshes/Mesh.h"
 #include "Loading/AssetBundle.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingObjectToNative.h"
 #include "Mono/ScriptingObjectWrapper.h"
 #include "ObjectModel/BuildSettings.h"
+#include "ObjectModel/CursorSettings.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/TagManager.h"
@@ -13,6 +18,10 @@
 #include "Player/UnusedAssetCollection.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Serialization/Resources/ResourceManager.h"
+#include "Serialization/SerializedFile/SerializedFile.h"
+#include "Textures/Cubemap.h"
+#include "Textures/Texture2D.h"
+#include "Textures/Texture3D.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +42,13 @@ void ResourceTest_SetResources(const std::vector<std::string>& paths, ScriptingA
     SetManagerInContext(kResourceManagerIndex, manager);
 }
 
+namespace
+{
+// The base folder before the demo data's resources were installed; set while they are.
+bool gDemoResources = false;
+std::string gBaseFolderBefore;
+} // namespace
+
 void ResourceTest_ClearResources()
 {
     if (Object* old = GetManagerPtrByContextIndex(kResourceManagerIndex))
@@ -40,6 +56,30 @@ void ResourceTest_ClearResources()
         SetManagerInContext(kResourceManagerIndex, nullptr);
         DeleteObjectNow(old);
     }
+    if (gDemoResources)
+    {
+        SetBaseFolder(gBaseFolderBefore);
+        gDemoResources = false;
+    }
+}
+
+void ResourceTest_UseDemoDataResources()
+{
+    ResourceTest_ClearResources();
+    // "mainData" names the shared assets relative to its own folder.
+    gBaseFolderBefore = GetBaseFolder();
+    gDemoResources = true;
+    SetBaseFolder(ORBEL_DATA_DIR);
+    PersistentManager& persistent = GetPersistentManager();
+    const std::string mainData = JoinPath(ORBEL_DATA_DIR, "mainData");
+    int resourcesID = 0;
+    persistent.Lock();
+    if (SerializedDataFile* managers = persistent.OpenSerializedFile(persistent.PathToFileIndex(mainData)))
+        for (const SerializedObjectEntry& entry : managers->GetObjects())
+            if (entry.classID == ResourceManager::kClassID)
+                resourcesID = persistent.InstanceIDFromPathAndLocalID(mainData, entry.localID);
+    persistent.Unlock();
+    SetManagerInContext(kResourceManagerIndex, LoadObjectByInstanceID(resourcesID));
 }
 
 ScriptingObjectPtr ResourceTest_NewText(const std::string& name, const std::string& text)
@@ -68,11 +108,44 @@ void ResourceTest_WriteCrashReport(const std::string& name, long long timestamp)
     file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+ScriptingObjectPtr ResourceTest_NewTexture(const std::string& name)
+{
+    Texture2D* texture = CreateObjectFromCode<Texture2D>();
+    texture->SetName(name.c_str());
+    return ObjectToScriptingObject(texture);
+}
+
+int ResourceTest_CursorTexture()
+{
+    return CursorSettings::Get().m_CurrentCursor.textureInstanceID;
+}
+
+float ResourceTest_CursorHotspotX()
+{
+    return CursorSettings::Get().m_CurrentCursor.hotspotX;
+}
+
+float ResourceTest_CursorHotspotY()
+{
+    return CursorSettings::Get().m_CurrentCursor.hotspotY;
+}
+
+void ResourceTest_RegisterForAssetCollection(ScriptingObjectPtr object)
+{
+    RegisterObjectClassForAssetCollection(object);
+}
+
 void RegisterResourceTestClasses()
 {
     RegisterClass_AssetBundle();
     RegisterClass_BuildSettings();
     RegisterClass_ResourceManager();
+    // The data builder's resources are meshes; cursors are 2D textures (with a device the
+    // built-in textures are made too, of every texture kind).
+    RegisterClass_Mesh();
+    RegisterClass_Texture2D();
+    RegisterClass_Cubemap();
+    RegisterClass_Texture3D();
 }
 
 void StartResourceTestServices(const std::string& folder)

@@ -126,7 +126,7 @@ TEST_F(PlayerLoopTest, PhasesRunInFrameOrderWithFixedStepsAndObserver)
         "fixed step6 animation physics physics2D delayed1 "
         "physicsAfter physics2DAfter step7 step8 navigation delayed2 animation step9 delayed2 "
         "step10 step11 cloth step12 observer step13 step14 observer step15 "
-        "step16 step17 step18 delayed32 step19 step20 step21 step22";
+        "step16 step17 step18 delayed32 step19 step20 step21 step22 step23";
     EXPECT_EQ(expected, Joined(s_Order));
 }
 

@@ -22,6 +22,8 @@ namespace OrbelEngine.Tests
 
     class WalkFlagged { }
 
+    class FlaggedByTheEngine { }
+
     struct WalkSlot
     {
         public WalkMarker marker;
@@ -147,6 +149,17 @@ namespace OrbelEngine.Tests
             int flaggedAt = m_Reported.IndexOf(flagged);
             Assert.IsTrue(plain >= 0 && !m_Flagged[plain], "a matching object without references is recorded");
             Assert.IsTrue(flaggedAt >= 0 && m_Flagged[flaggedAt], "a registered class is reported with its flag");
+        }
+
+        [Test]
+        public void TheEnginesRegistrationFlagsTheClassOfTheObjectItIsGiven()
+        {
+            NativeResources.RegisterForAssetCollection(new FlaggedByTheEngine());
+            FlaggedByTheEngine held = new FlaggedByTheEngine();
+            WalkStatics.flagged = new WalkHolder(held);
+            WalkStaticsOfThisAssembly();
+            int at = m_Reported.IndexOf(held);
+            Assert.IsTrue(at >= 0 && m_Flagged[at], "reported flagged though no marker");
         }
 
         [Test]

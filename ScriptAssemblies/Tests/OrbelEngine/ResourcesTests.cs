@@ -113,6 +113,72 @@ namespace OrbelEngine.Tests
         }
 
         [Test]
+        public void TheDataBuildersResourcesAreFoundByPathAndFolder()
+        {
+            // The builder stores the demo meshes under "meshes/<name>" in lower case.
+            NativeResources.UseDemoDataResources();
+            var loads = new[]
+            {
+                new { path = "Meshes/Box", type = typeof(Mesh), expected = "Box" },
+                new { path = "MESHES/WHEEL", type = typeof(Object), expected = "Wheel" },
+                new { path = "meshes/box", type = typeof(TextAsset), expected = (string)null },
+                new { path = "meshes", type = typeof(Mesh), expected = (string)null },
+            };
+            foreach (var load in loads)
+            {
+                Object found = Resources.Load(load.path, load.type);
+                Assert.AreEqual(load.expected, found == null ? null : found.name, load.path + " as " + load.type.Name);
+            }
+            var folders = new[]
+            {
+                new { folder = "Meshes", expected = "Box,Ground,Wheel" },
+                new { folder = "meshes/", expected = "Box,Ground,Wheel" },
+                new { folder = "meshes/ground", expected = "Ground" },
+                new { folder = "mesh", expected = "" },
+            };
+            foreach (var c in folders)
+                Assert.AreEqual(c.expected, Names(Resources.LoadAll(c.folder, typeof(Mesh))), "folder '" + c.folder + "'");
+            Assert.AreEqual(3, Resources.LoadAll<Mesh>("").Length);
+        }
+
+        [Test]
+        public void CursorRequestsReachTheCursorRecord()
+        {
+            Texture2D arrow = NativeResources.NewTexture("arrow");
+            var requests = new[]
+            {
+                new { texture = arrow, hotspot = new Vector2(3, 4), explicitHotspot = true, id = arrow.GetInstanceID(), x = 3f, y = 4f },
+                new { texture = arrow, hotspot = Vector2.zero, explicitHotspot = false, id = arrow.GetInstanceID(), x = 0f, y = 0f },
+                new { texture = (Texture2D)null, hotspot = new Vector2(5, 6), explicitHotspot = true, id = 0, x = 0f, y = 0f },
+            };
+            foreach (var request in requests)
+            {
+                if (request.explicitHotspot)
+                    Cursor.SetCursor(request.texture, request.hotspot, CursorMode.ForceSoftware);
+                else
+                    Cursor.SetCursor(request.texture, CursorMode.Auto);
+                Assert.AreEqual(request.id, NativeResources.CursorTexture());
+                Assert.AreEqual(request.x, NativeResources.CursorHotspotX());
+                Assert.AreEqual(request.y, NativeResources.CursorHotspotY());
+            }
+            Object.DestroyImmediate(arrow);
+        }
+
+        [Test]
+        public void OcclusionAreasKeepTheirBox()
+        {
+            GameObject room = new GameObject("room");
+            OcclusionArea area = room.AddComponent<OcclusionArea>();
+            Assert.AreEqual(Vector3.zero, area.center);
+            Assert.AreEqual(Vector3.one, area.size);
+            area.center = new Vector3(1, 2, 3);
+            area.size = new Vector3(4, 5, 6);
+            Assert.AreEqual(new Vector3(1, 2, 3), area.center);
+            Assert.AreEqual(new Vector3(4, 5, 6), area.size);
+            Object.DestroyImmediate(room);
+        }
+
+        [Test]
         public void AsynchronousResourceLoadsAnswerTheirPathsAsset()
         {
             TextAsset notes = NativeResources.NewText("notes", "n");

@@ -1,5 +1,6 @@
 using System;
 using System.Globalization;
+using System.Reflection;
 using OrbelEngine;
 
 namespace OrbelEngine
@@ -232,10 +233,12 @@ namespace MonoTests
             Event.Internal_SetNativeEvent(new IntPtr(record));
         }
 
+        // Straight to the internal call, which the engine assembly keeps to itself: any object,
+        // not only a 2D texture, can be handed over.
         public static string SetCursor(OrbelEngine.Object texture, float x, float y)
         {
-            Vector2 hotspot = new Vector2(x, y);
-            return Try(() => { Cursor.INTERNAL_CALL_SetCursor(texture, ref hotspot, 0); return "set"; });
+            MethodInfo call = typeof(Cursor).GetMethod("INTERNAL_CALL_SetCursor", BindingFlags.Static | BindingFlags.NonPublic);
+            return Try(() => { call.Invoke(null, new object[] { texture, new Vector2(x, y), 0 }); return "set"; });
         }
     }
 }
