@@ -103,10 +103,12 @@ int main(int argc, char** argv)
     std::vector<char*> runnerArgs = {argv[2]};
     for (int i = 3; i < argc; ++i)
         runnerArgs.push_back(argv[i]);
-    // The tests run on this, the engine's main thread, as scripts do in the player.
+    // The tests run on this, the engine's main thread, as scripts do in the player. The runner
+    // prints no progress dots: they come from its event thread and would land in the console
+    // text that tests capture.
     static char nologo[] = "-nologo", noshadow[] = "-noshadow", domainNone[] = "-domain=None",
-                singleProcess[] = "-process=Single", noResult[] = "-noresult", noThread[] = "-nothread";
-    for (char* option : {nologo, noshadow, domainNone, singleProcess, noResult, noThread})
+                singleProcess[] = "-process=Single", noResult[] = "-noresult", noThread[] = "-nothread", noDots[] = "-nodots";
+    for (char* option : {nologo, noshadow, domainNone, singleProcess, noResult, noThread, noDots})
         runnerArgs.push_back(option);
     const int result = mono_jit_exec(domain, runner, static_cast<int>(runnerArgs.size()), runnerArgs.data());
     const int exitCode = mono_environment_exitcode_get();

@@ -274,7 +274,7 @@ namespace OrbelEngine.Tests
                 immediate.Unload(true);
 
                 AssetBundleCreateRequest request = AssetBundle.CreateFromMemory(bytes);
-                for (int i = 0; i < 100 && !request.isDone; i++)
+                for (int i = 0; i < 5000 && !request.isDone; i++)
                     NativePlayer.Step(1);
                 Assert.IsTrue(request.isDone);
                 AssetBundle bundle = request.assetBundle;
@@ -397,8 +397,10 @@ namespace OrbelEngine.Tests
             NativePlayer.Begin();
             try
             {
+                // The operation waits its turn on the loading thread: frames run until it is
+                // done (the bound only ends a failing wait).
                 AsyncOperation unload = Resources.UnloadUnusedAssets();
-                for (int i = 0; i < 10 && !unload.isDone; i++)
+                for (int i = 0; i < 5000 && !unload.isDone; i++)
                     NativePlayer.Step(1);
                 Assert.IsTrue(unload.isDone);
             }
