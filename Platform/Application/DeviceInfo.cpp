@@ -1,5 +1,6 @@
 #include "DeviceInfo.h"
 
+#include <sched.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -199,8 +200,14 @@ int GetSystemLanguage()
 
 float GetScreenDPI() { return kFixedScreenDPI; }
 
+// The processors this process may run on: a process confined to some cores (a container, a
+// pinned job) reports those, as the script runtime's own processor count does.
 int GetProcessorCount()
 {
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (sched_getaffinity(0, sizeof(usable), &usable) == 0 && CPU_COUNT(&usable) > 0)
+        return CPU_COUNT(&usable);
     const long count = sysconf(_SC_NPROCESSORS_ONLN);
     return count > 0 ? int(count) : 1;
 }
