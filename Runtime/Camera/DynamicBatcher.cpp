@@ -2,6 +2,7 @@
 
 #include "Camera/ShaderKeywordSetup.h"
 
+#include "GfxDevice/GfxDevice.h"
 #include "Renderers/BaseRenderer.h"
 
 DynamicBatcher::DynamicBatcher()
@@ -21,8 +22,11 @@ void DynamicBatcher::Add(BaseRenderer& renderer, int subsetIndex, const VertexCh
         m_Channels = channels;
         m_RendererType = type;
     }
-    // Only mesh renderers have a batch drawing here.
-    if (type != kRendererMesh)
+    // Merged vertices are in world space: texture coordinates the device generates from positions
+    // or normals would come out wrong, so such draws go on their own. Only mesh renderers have a
+    // batch drawing here.
+    const GfxDevice& device = GetGfxDevice();
+    if (type != kRendererMesh || device.AnyPositionRequiredForTexGen() || device.AnyNormalRequiredForTexGen())
     {
         SetWorldMatrixAndTransformType(worldMatrix, transformType);
         renderer.Render(subsetIndex, *channels);

@@ -3,10 +3,15 @@
 #include "Camera/Camera.h"
 #include "Camera/CullResults.h"
 #include "Camera/DynamicBatcher.h"
+#include "Camera/Light.h"
+#include "Camera/LightSelection.h"
 #include "Camera/LightmapSettings.h"
+#include "Camera/RenderSettings.h"
 #include "Camera/ShaderKeywordSetup.h"
 
+#include "Foundation/Math/Rect.h"
 #include "GfxDevice/GfxDevice.h"
+#include "ObjectModel/QualitySettings.h"
 #include "Renderers/BaseRenderer.h"
 #include "Shaders/Material.h"
 #include "Shaders/Shader.h"
@@ -22,34 +27,57 @@ namespace
 {
 enum { kRequireSoftVegetation = 1 };
 
-// What one drawn entry uses: its subshader and whether it fell back to a vertex-lit one.
+// What one drawn entry uses: its subshader, whether it fell back to a vertex-lit one, and the
+// offset of its light selection in the part's selection buffer.
 struct ForwardObject
 {
-    int subshader;
-    bool vertexLitFallback;
-    bool lightmapped;
-    float inverseScale;
-    float lodFade;
-    int pixelLightCount;
+    int subshader = -1;
+    bool vertexLitFallback = false;
+    bool lightmapped = false;
+    float inverseScale = 1.0f;
+    float lodFade = 0.0f;
+    size_t lightBlock = 0;
 };
+
+// Two light selections light an object alike: the same lights in each category with the same
+// fades (floats within 1e-6) and bytewise the same spherical harmonics.
+bool SameLights(const ObjectLightSelection& a, const ObjectLightSelection& b)
+{
+    if (a.mainLight != b.mainLight || a.pixelCount != b.pixelCount || a.vertexCount != b.vertexCount ||
+        std::fabs(a.pixelFade - b.pixelFade) > 1e-6f || std::fabs(a.vertexFade - b.vertexFade) > 1e-6f ||
+        std::memcmp(a.sh, b.sh, sizeof(a.sh)) != 0)
+        return false;
+    return std::equal(a.GetLights(), a.GetLights() + a.pixelCount + a.vertexCount, b.GetLights());
+}
 
 // The state two consecutive draws must share to skip all set-up and be batched.
 struct ForwardDrawState
 {
+    int rendererType = -1;
+    int transformType = -1;
+    float inverseScale = 1.0f;
+    float lodFade = 0.0f;
     const Material* material = nullptr;
     const Shader* shader = nullptr;
     int subshader = -1;
+    int lightMode = -1;
     int pass = -1;
+    const ObjectLightSelection* lights = nullptr;
     int lightmapIndex = -1;
     Vector4f lightmapST{1, 1, 0, 0};
-    float inverseScale = 1.0f;
-    float lodFade = 0.0f;
+    uint32_t propertyBlockHash = 0;
 
     bool Equals(const ForwardDrawState& other) const
     {
-        return material == other.material && shader == other.shader && subshader == other.subshader && pass == other.pass &&
-               lightmapIndex == other.lightmapIndex && std::memcmp(&lightmapST, &other.lightmapST, sizeof(lightmapST)) == 0 &&
-               std::fabs(inverseScale - other.inverseScale) <= 1e-6f && std::fabs(lodFade - other.lodFade) <= 0.0625f;
+        if (rendererType != other.rendererType || transformType != other.transformType || material != other.material ||
+            shader != other.shader || subshader != other.subshader || lightMode != other.lightMode || pass != other.pass ||
+            lightmapIndex != other.lightmapIndex || std::memcmp(&lightmapST, &other.lightmapST, sizeof(lightmapST)) != 0 ||
+            propertyBlockHash != other.propertyBlockHash || std::fabs(inverseScale - other.inverseScale) > 1e-6f ||
+            std::fabs(lodFade - other.lodFade) > 0.0625f)
+            return false;
+        if (lights == other.lights)
+            return true;
+        return lights != nullptr && other.lights != nullptr && SameLights(*lights, *other.lights);
     }
 };
 
@@ -82,6 +110,28 @@ int ChooseSubShader(const RenderQueueEntry& entry, bool lightmapped, bool& outFa
     outFallback = vertexLit >= 0;
     return vertexLit;
 }
+
+bool HasPassWithLightMode(const Vexil::SubShader& subshader, int lightMode)
+{
+    for (int p = 0; p < subshader.GetPassCount(); ++p)
+        if (LightModeOf(subshader.GetPass(p)) == lightMode)
+            return true;
+    return false;
+}
+
+// The lights culling found for the node, as indices into the cull results' visible lights.
+const int* NodeLights(const CullResults& results, const VisibleNode* node, int& outCount)
+{
+    outCount = 0;
+    const size_t index = size_t(node - results.nodes.data());
+    if (index + 1 >= results.objectLightOffsets.size())
+        return nullptr;
+    const int begin = results.objectLightOffsets[index];
+    outCount = results.objectLightOffsets[index + 1] - begin;
+    return results.objectLightIndices.data() + begin;
+}
+
+const float kZeroSH[27] = {};
 } // namespace
 
 bool ForwardPassFilter(uint32_t enabledOptions, uint32_t requiredOptions, int lightMode, bool lightmapped, bool rgbmLightmaps,
@@ -113,14 +163,23 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
 {
     Camera& camera = loop.GetCamera();
     GfxDevice& device = GetGfxDevice();
+    const CullResults& results = *loop.GetCullResults();
+    // Shadow maps come with the shadow module: until then no part renders or receives shadows.
     const uint32_t enabledOptions = GetSoftVegetation() ? kRequireSoftVegetation : 0;
     // The devices report no RGBM lightmap support.
     const bool rgbmLightmaps = false;
     const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+    const bool dualLightmaps = lightmaps != nullptr && lightmaps->GetLightmapsMode() == kDualLightmapsMode;
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    const ColorRGBAf ambient = settings != nullptr ? settings->GetAmbientLightInActiveColorSpace() : ColorRGBAf{0, 0, 0, 0};
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const int pixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
 
-    // Per entry: the subshader and object data, then one sort record per accepted pass (at
-    // most two counted for the two-or-more-passes bit).
+    // Per entry: the subshader, its lights and object data, then one sort record per accepted
+    // pass (at most two counted for the two-or-more-passes bit).
     std::vector<ForwardObject> objects(queue.size());
+    LightSelectionBuffer lightBlocks;
+    lightBlocks.reserve(queue.size() * 140);
     std::vector<RenderPassRecord> records;
     records.reserve(queue.size() * 2);
     for (size_t i = 0; i < queue.size(); ++i)
@@ -129,14 +188,26 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
         ForwardObject& object = objects[i];
         object.lightmapped = entry.lightmapIndex < 254;
         object.subshader = ChooseSubShader(entry, object.lightmapped, object.vertexLitFallback);
-        object.inverseScale = entry.node->transformInfo.invScale;
-        object.lodFade = entry.node->lodFade;
-        // Per-pixel lights come with the light selection of the visible lights.
-        object.pixelLightCount = 0;
         if (object.subshader < 0)
             continue;
         const Vexil::SubShader& subshader = entry.shader->GetRuntimeShader()->GetSubShader(object.subshader);
-        const bool hasPixelLights = object.pixelLightCount > 0;
+        const bool noAddPass = !object.vertexLitFallback && !HasPassWithLightMode(subshader, Vexil::kLightModeForwardAdd);
+
+        const BaseRenderer::TransformInfo& info = entry.node->transformInfo;
+        LightSelectionObject selected;
+        selected.worldBounds = info.worldAABB;
+        selected.localBounds = info.localAABB;
+        selected.inverseScale = info.invScale;
+        const int layer = entry.node->renderer->GetLayer();
+        selected.layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
+        int lightCount = 0;
+        const int* lightIndices = NodeLights(results, entry.node, lightCount);
+        object.lightBlock = SelectForwardLights(lightBlocks, lightIndices, lightCount, results.visibleLights, selected, object.lightmapped,
+                                                dualLightmaps, object.vertexLitFallback, pixelLightCount, noAddPass, ambient);
+        object.inverseScale = info.invScale;
+        object.lodFade = entry.node->lodFade;
+
+        const bool hasPixelLights = GetLightSelection(lightBlocks, object.lightBlock).pixelCount > 0;
         int accepted = 0;
         for (int p = 0; p < subshader.GetPassCount() && accepted < 2; ++p)
         {
@@ -166,9 +237,16 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
         return opaque ? ForwardOpaqueLess(queue, a, b) : ForwardTransparentLess(queue, a, b);
     });
 
+    // The scissor the additive passes of spot and point lights narrow, given back after each.
+    const bool scissorWasEnabled = device.IsScissorEnabled();
+    int savedScissor[4] = {};
+    device.GetScissorRect(savedScissor);
+    const RectInt scissorRect{savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]};
+
     const bool srgbWrite = linearColorSpace;
     device.SetViewMatrix(loop.GetViewMatrix());
     device.SetSRGBWrite(srgbWrite);
+    // Later parts draw over what the first one cleared; the target keeps its contents.
     if (clear)
         camera.Clear();
 
@@ -177,6 +255,8 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
     ForwardDrawState previous;
     const VertexChannelBinding* previousChannels = nullptr;
     int currentQueue = loop.GetQueueLow();
+    Matrix4x4f identity;
+    identity.SetIdentity();
     for (const RenderPassRecord& record : records)
     {
         const RenderQueueEntry& entry = queue[size_t(record.entry)];
@@ -188,18 +268,27 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
             currentQueue = entry.queue;
         }
         BaseRenderer& renderer = *entry.node->renderer;
+        const ObjectLightSelection& lights = GetLightSelection(lightBlocks, object.lightBlock);
         const int passIndex = int(record.passKey & 0xFF);
         const int lightMode = int((record.passKey >> 8) & 0xFF);
+        const Matrix4x4f& world = entry.node->transformInfo.worldMatrix;
+        const int transformType = entry.node->transformInfo.transformType;
+
         ForwardDrawState state;
+        state.rendererType = renderer.GetRendererType();
+        state.transformType = transformType;
+        state.inverseScale = object.inverseScale;
+        state.lodFade = object.lodFade;
         state.material = entry.material;
         state.shader = entry.shader;
         state.subshader = object.subshader;
+        state.lightMode = lightMode;
         state.pass = passIndex;
+        state.lights = &lights;
         state.lightmapIndex = entry.lightmapIndex;
         state.lightmapST = entry.staticBatch != 0 ? Vector4f{1, 1, 0, 0} : renderer.GetLightmapTilingOffset();
-        state.inverseScale = object.inverseScale;
-        state.lodFade = object.lodFade;
-        bool changed = lightMode == Vexil::kLightModeForwardAdd || !state.Equals(previous);
+        state.propertyBlockHash = renderer.GetCustomPropertiesHash();
+        const bool changed = lightMode == Vexil::kLightModeForwardAdd || !state.Equals(previous);
         if (changed)
         {
             batcher.Flush();
@@ -208,28 +297,64 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
         else if (entry.staticBatch == 0 && (record.passKey & kForwardMultiPassBit) != 0)
             batcher.Flush();
 
+        if (settings != nullptr)
+            settings->SetupAmbient();
         SetObjectScaleAndLODFade(device, object.lodFade, object.inverseScale);
-        const Matrix4x4f& world = entry.node->transformInfo.worldMatrix;
-        const int transformType = entry.node->transformInfo.transformType;
+        renderer.ApplyCustomProperties(*entry.material, entry.shader, passIndex);
+
         if (lightMode == Vexil::kLightModeForwardAdd)
         {
-            // One draw per pixel light; the light selection supplies them.
+            // One draw per pixel light, each clipped to its light's screen rectangle when it has
+            // one; never batched.
+            const VisibleLight* const* pixelLights = lights.GetLights();
+            for (int j = 0; j < lights.pixelCount; ++j)
+            {
+                const VisibleLight& light = *pixelLights[j];
+                const float fade = j == lights.pixelCount - 1 ? lights.pixelFade : 1.0f;
+                SetupForwardAddLight(*light.light, fade);
+                const bool scissored = light.type != kLightTypeDirectional;
+                if (scissored)
+                    SetLightScissorRect(light.screenRect, loop.GetRenderRect(), false, device);
+                if (const VertexChannelBinding* channels = entry.material->SetPassWithShader(passIndex, entry.shader, object.subshader))
+                {
+                    SetWorldMatrixAndTransformType(world, transformType);
+                    renderer.Render(entry.subset, *channels);
+                }
+                if (scissored)
+                    ApplyLightScissor(scissorWasEnabled ? 1 : 0, scissorRect, device);
+            }
+            previousChannels = nullptr;
             continue;
         }
         if (changed)
         {
-            Matrix4x4f identity;
-            identity.SetIdentity();
             device.SetWorldMatrix(identity);
-            if (lightMode == Vexil::kLightModeAlways)
+            const int lightmapIndex = object.lightmapped ? int(entry.lightmapIndex) : -1;
+            switch (lightMode)
+            {
+            case Vexil::kLightModeVertex:
+            case Vexil::kLightModeVertexLM:
+            case Vexil::kLightModeVertexLMRGBM:
+                SetupObjectLightmaps(lightmaps, lightmapIndex, state.lightmapST, true);
+                SetupObjectVertexLights(lights.vertexCount, lights.GetLights() + lights.pixelCount);
+                break;
+            case Vexil::kLightModeForwardBase:
+                SetupForwardBaseLights(lights);
+                SetupObjectLightmaps(lightmaps, lightmapIndex, state.lightmapST, false);
+                break;
+            default:
                 device.DisableLights(0);
-            SetupObjectLightmaps(lightmaps, object.lightmapped ? int(entry.lightmapIndex) : -1, state.lightmapST, false);
+                SetSHShaderConstants(kZeroSH, device);
+                SetupObjectLightmaps(lightmaps, lightmapIndex, state.lightmapST, false);
+                break;
+            }
             previousChannels = entry.material->SetPassWithShader(passIndex, entry.shader, object.subshader);
         }
         if (previousChannels != nullptr)
             batcher.Add(renderer, entry.subset, previousChannels, world, transformType);
     }
     batcher.Flush();
+    ApplyLightScissor(scissorWasEnabled ? 1 : 0, scissorRect, device);
     custom.InvokeRest();
     device.SetSRGBWrite(false);
     device.SetViewMatrix(loop.GetViewMatrix());

@@ -81,25 +81,36 @@ template<class T> int Compare(T a, T b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// The keys the forward orderings share after the queue (and, for transparent parts, after the
-// distance): first pass first, lightmap, static batch descending, then material slot, shader,
-// material and pass when neither is statically batched.
-int CompareForwardState(const RenderQueueEntry& a, const RenderQueueEntry& b, uint32_t keyA, uint32_t keyB)
+// The keys the forward and vertex-lit orderings share after the queue (and, for transparent
+// parts, after the distance): first pass first, lightmap, static batch (descending in the forward
+// path, ascending in the vertex-lit one), then material slot, shader (forward only), material and
+// pass when neither is statically batched.
+struct PassStateKeys
 {
-    const bool firstA = (keyA & kForwardFirstPassBit) != 0, firstB = (keyB & kForwardFirstPassBit) != 0;
+    uint32_t firstPassBit;
+    bool staticBatchDescending;
+    bool compareShader;
+};
+const PassStateKeys kForwardKeys = {kForwardFirstPassBit, true, true};
+const PassStateKeys kVertexLitKeys = {kVertexLitFirstPassBit, false, false};
+
+int ComparePassState(const RenderQueueEntry& a, const RenderQueueEntry& b, uint32_t keyA, uint32_t keyB, const PassStateKeys& keys)
+{
+    const bool firstA = (keyA & keys.firstPassBit) != 0, firstB = (keyB & keys.firstPassBit) != 0;
     if (firstA != firstB)
         return firstA ? -1 : 1;
     if (int c = Compare(a.lightmapIndex, b.lightmapIndex))
         return c;
-    if (int c = Compare(b.staticBatch, a.staticBatch))
+    if (int c = keys.staticBatchDescending ? Compare(b.staticBatch, a.staticBatch) : Compare(a.staticBatch, b.staticBatch))
         return c;
     if (a.staticBatch == 0 && b.staticBatch == 0)
     {
         if (int c = Compare(a.materialSlot, b.materialSlot))
             return c;
-        if (int c = Compare(InstanceIDOf(reinterpret_cast<const Object*>(a.shader)), InstanceIDOf(reinterpret_cast<const Object*>(b.shader))))
-            return c;
-        if (int c = Compare(InstanceIDOf(reinterpret_cast<const Object*>(a.material)), InstanceIDOf(reinterpret_cast<const Object*>(b.material))))
+        if (keys.compareShader)
+            if (int c = Compare(InstanceIDOf(a.shader), InstanceIDOf(b.shader)))
+                return c;
+        if (int c = Compare(InstanceIDOf(a.material), InstanceIDOf(b.material)))
             return c;
     }
     return Compare(keyA & 0xFFu, keyB & 0xFFu);
@@ -115,32 +126,69 @@ int CompareLayerOrderQueue(const RenderQueueEntry& a, const RenderQueueEntry& b)
 }
 } // namespace
 
-bool ForwardOpaqueLess(const RenderQueue& queue, const RenderPassRecord& a, const RenderPassRecord& b)
+namespace
+{
+// Opaque parts draw the nearest first (the key is minus the squared distance, or the camera-space
+// z), after the pass state.
+bool OpaqueLess(const RenderQueue& queue, const RenderPassRecord& a, const RenderPassRecord& b, const PassStateKeys& keys)
 {
     const RenderQueueEntry& ea = queue[size_t(a.entry)];
     const RenderQueueEntry& eb = queue[size_t(b.entry)];
     if (int c = CompareLayerOrderQueue(ea, eb))
         return c < 0;
-    if (int c = CompareForwardState(ea, eb, a.passKey, b.passKey))
+    if (int c = ComparePassState(ea, eb, a.passKey, b.passKey, keys))
         return c < 0;
-    // Nearest first: the key is minus the squared distance.
     if (int c = Compare(eb.sortDistance, ea.sortDistance))
         return c < 0;
     return a.entry < b.entry;
 }
 
-bool ForwardTransparentLess(const RenderQueue& queue, const RenderPassRecord& a, const RenderPassRecord& b)
+// Transparent parts draw the farthest first, before the pass state.
+bool TransparentLess(const RenderQueue& queue, const RenderPassRecord& a, const RenderPassRecord& b, const PassStateKeys& keys)
 {
     const RenderQueueEntry& ea = queue[size_t(a.entry)];
     const RenderQueueEntry& eb = queue[size_t(b.entry)];
     if (int c = CompareLayerOrderQueue(ea, eb))
         return c < 0;
-    // Farthest first.
     if (int c = Compare(ea.sortDistance, eb.sortDistance))
         return c < 0;
-    if (int c = CompareForwardState(ea, eb, a.passKey, b.passKey))
+    if (int c = ComparePassState(ea, eb, a.passKey, b.passKey, keys))
         return c < 0;
     return a.entry < b.entry;
+}
+} // namespace
+
+bool ForwardOpaqueLess(const RenderQueue& queue, const RenderPassRecord& a, const RenderPassRecord& b)
+{
+    return OpaqueLess(queue, a, b, kForwardKeys);
+}
+
+bool ForwardTransparentLess(const RenderQueue& queue, const RenderPassRecord& a, const RenderPassRecord& b)
+{
+    return TransparentLess(queue, a, b, kForwardKeys);
+}
+
+bool VertexLitOpaqueLess(const RenderQueue& queue, const RenderPassRecord& a, const RenderPassRecord& b)
+{
+    return OpaqueLess(queue, a, b, kVertexLitKeys);
+}
+
+bool VertexLitTransparentLess(const RenderQueue& queue, const RenderPassRecord& a, const RenderPassRecord& b)
+{
+    return TransparentLess(queue, a, b, kVertexLitKeys);
+}
+
+bool PrePassLess(const RenderQueueEntry& a, const RenderQueueEntry& b)
+{
+    if (int c = CompareLayerOrderQueue(a, b))
+        return c < 0;
+    if (int c = Compare(a.lightmapIndex, b.lightmapIndex))
+        return c < 0;
+    if (int c = Compare(b.staticBatch, a.staticBatch))
+        return c < 0;
+    if (int c = Compare(InstanceIDOf(a.material), InstanceIDOf(b.material)))
+        return c < 0;
+    return b.sortDistance < a.sortDistance;
 }
 
 int ComputeRenderQueue(const Material& material, Shader* replacement, int replacementSubShader)

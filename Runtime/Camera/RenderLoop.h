@@ -55,12 +55,18 @@ enum
 {
     kForwardFirstPassBit = 1u << 24,
     kForwardMultiPassBit = 1u << 25,
+    kVertexLitFirstPassBit = 1u << 16,
+    kVertexLitMultiPassBit = 1u << 17,
 };
 
-// The forward path's orderings over the entries (Less is the strict order; the entry index is
-// the last key, so the order is total).
+// The orderings of the paths over the entries (Less is the strict order). The forward and
+// vertex-lit ones sort pass records, their entry index the last key, so the order is total; the
+// light pre-pass sorts entries, and equal ones may end in any order.
 bool ForwardOpaqueLess(const RenderQueue& queue, const RenderPassRecord& a, const RenderPassRecord& b);
 bool ForwardTransparentLess(const RenderQueue& queue, const RenderPassRecord& a, const RenderPassRecord& b);
+bool VertexLitOpaqueLess(const RenderQueue& queue, const RenderPassRecord& a, const RenderPassRecord& b);
+bool VertexLitTransparentLess(const RenderQueue& queue, const RenderPassRecord& a, const RenderPassRecord& b);
+bool PrePassLess(const RenderQueueEntry& a, const RenderQueueEntry& b);
 
 // The render queue index a material slot draws at: the material's own queue when it sets one
 // (0 or more), else the replacement subshader's or shader's, else the material's shader's;

@@ -5,6 +5,7 @@
 #include "CameraTestSupport.h"
 
 #include "Camera/ForwardRenderLoop.h"
+#include "Camera/Light.h"
 #include "Camera/RenderLoop.h"
 #include "Camera/RenderManager.h"
 
@@ -13,6 +14,7 @@
 #include "ObjectModel/BuildSettings.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
+#include "ObjectModel/QualitySettings.h"
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
 #include "Scene/GameObjectUtility.h"
@@ -26,6 +28,7 @@
 #include "HeadlessDevice.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -105,6 +108,7 @@ protected:
         RegisterClass_MeshFilter();
         RegisterClass_MeshRenderer();
         RegisterClass_BuildSettings();
+        RegisterClass_QualitySettings();
         RegisterClass_RenderWatcher();
     }
     void SetUp() override
@@ -113,6 +117,7 @@ protected:
         CameraTest::SetUp();
         Vexil::InitializeShaderSystem();
         SetManagerInContext(kBuildSettingsIndex, CreateGameManagerFromCode(BuildSettings::kClassID));
+        SetManagerInContext(kQualitySettingsIndex, CreateGameManagerFromCode(QualitySettings::kClassID));
         Manager().SetWindowRect({0, 0, kViewSize, kViewSize});
         GfxDevice& device = GetGfxDevice();
         RenderSurfaceHandle colors[1] = {device.GetBackBufferColorSurface()};
@@ -123,6 +128,7 @@ protected:
     void TearDown() override
     {
         SetManagerInContext(kBuildSettingsIndex, nullptr);
+        SetManagerInContext(kQualitySettingsIndex, nullptr);
         CameraTest::TearDown();
         Vexil::CleanupShaderSystem();
     }
@@ -346,4 +352,110 @@ TEST_F(CameraRenderTest, MissingMaterialsZeroScalesAndReentrantRenders)
     EXPECT_EQ(&camera, s_Seen);
     Manager().RemoveCustomRenderObject(&disabler);
     EXPECT_EQ(nullptr, Manager().GetCurrentCamera());
+}
+
+TEST_F(CameraRenderTest, PointLightAddsItsPassOnlyInsideItsScissorRectangle)
+{
+    GetQualitySettingsPtr()->SetPixelLightCount(4);
+    Viewer("Eye", {0, 0, 0});
+    // The base pass draws dark red; the additive pass adds full blue wherever it draws, so the
+    // blue pixels show where the scissor let it through.
+    Material& lit = *Material::CreateWithShaderText("Shader \"BaseAddBlue\" { SubShader { Pass { Tags { \"LightMode\"=\"ForwardBase\" } Cull Off "
+                                                    "Color (0.5, 0, 0, 1) } Pass { Tags { \"LightMode\"=\"ForwardAdd\" } Cull Off ZTest LEqual "
+                                                    "Blend One One Color (0, 0, 1, 1) } } }",
+                                                    0);
+    Place("Wall", Square(12.0f), &lit, {0, 0, 0});
+    Light& point = MakeSceneLight(kLightTypePoint, {2, 0, 0});
+    point.SetRange(1.0f);
+    EXPECT_EQ(2, RenderFrame()) << "the base pass and one additive pass";
+    EXPECT_FALSE(GetGfxDevice().IsScissorEnabled()) << "the scissor is given back";
+
+    // The light's volume is the box of its range around it; the face toward the camera, 9 in front
+    // of it, spans x 1 to 3 and y -1 to 1, seen through a 60 degree field of view on 32 pixels.
+    const float unitsPerHalfView = 9.0f * std::tan(30.0f * 3.14159265f / 180.0f);
+    auto pixel = [unitsPerHalfView](float world) { return (world / unitsPerHalfView + 1.0f) * 0.5f * kViewSize; };
+    const int left = int(std::ceil(pixel(1.0f))) + 1, right = int(std::floor(pixel(3.0f))) - 1;
+    const int bottom = int(std::ceil(pixel(-1.0f))) + 1, top = int(std::floor(pixel(1.0f))) - 1;
+    ASSERT_LT(left, right);
+    for (int x = left; x <= right; ++x)
+        for (int y = bottom; y <= top; ++y)
+            ExpectPixelColor({128, 0, 255}, x, y, "inside the light's rectangle");
+    const int middleX = (left + right) / 2, middleY = (bottom + top) / 2;
+    for (const auto& outside : {std::array<int, 2>{left - 3, middleY}, {right + 3, middleY}, {middleX, bottom - 3}, {middleX, top + 3}, {4, 4}})
+        ExpectPixelColor({128, 0, 0}, outside[0], outside[1], "outside the light's rectangle");
+
+    // Without a pixel light there is no additive pass.
+    GetQualitySettingsPtr()->SetPixelLightCount(0);
+    EXPECT_EQ(1, RenderFrame());
+    ExpectPixelColor({128, 0, 0}, middleX, middleY, "the base pass only");
+}
+
+// Two entries that differ in one key, and which of them each path's ordering puts first: the
+// forward and vertex-lit opaque and transparent orderings over pass records, then the light
+// pre-pass ordering over entries (0: neither, the pre-pass leaves the order open).
+TEST_F(CameraRenderTest, EachPathOrdersEntriesByItsOwnKeys)
+{
+    Material* one = &Unlit({1, 0, 0});
+    Material* other = &Unlit({2, 0, 0});
+    if (one->GetInstanceID() > other->GetInstanceID())
+        std::swap(one, other);
+    Material& low = *one;
+    Material& high = *other;
+    ASSERT_LT(low.GetShader()->GetInstanceID(), high.GetShader()->GetInstanceID());
+    struct Side
+    {
+        RenderQueueEntry entry;
+        uint32_t forwardKey, vertexLitKey;
+    };
+    enum { kFirstPass = 1, kSecondPass = 2 };
+    const int a = -1, b = 1, open = 0;
+    const struct
+    {
+        const char* what;
+        void (*change)(Side& first, Side& second, Material& low, Material& high);
+        int forwardOpaque, forwardTransparent, vertexLitOpaque, vertexLitTransparent, prePass;
+    } cases[] = {
+        {"sorting layer", [](Side& x, Side& y, Material&, Material&) { x.entry.layering = 0; y.entry.layering = 1; }, a, a, a, a, a},
+        {"sorting order", [](Side& x, Side& y, Material&, Material&) { x.entry.layering = 1u << 16; y.entry.layering = 2u << 16; }, a, a, a, a, a},
+        {"negative sorting order", [](Side& x, Side& y, Material&, Material&) { x.entry.layering = 0xFFFFu << 16; y.entry.layering = 0; }, a, a, a, a, a},
+        {"queue", [](Side& x, Side& y, Material&, Material&) { x.entry.queue = 2000; y.entry.queue = 2100; }, a, a, a, a, a},
+        {"first pass", [](Side& x, Side&, Material&, Material&) { x.forwardKey |= kForwardFirstPassBit; x.vertexLitKey |= kVertexLitFirstPassBit; }, a, a, a, a, open},
+        {"lightmap", [](Side& x, Side& y, Material&, Material&) { x.entry.lightmapIndex = 0; y.entry.lightmapIndex = 1; }, a, a, a, a, a},
+        {"static batch", [](Side& x, Side& y, Material&, Material&) { x.entry.staticBatch = 5; y.entry.staticBatch = 3; }, a, a, b, b, a},
+        {"material slot", [](Side& x, Side& y, Material&, Material&) { x.entry.materialSlot = 0; y.entry.materialSlot = 1; }, a, a, a, a, open},
+        {"material", [](Side& x, Side& y, Material& l, Material& h) { x.entry.material = &l; y.entry.material = &h; }, a, a, a, a, a},
+        // The vertex-lit orderings leave the shader out: the entry index decides.
+        {"shader", [](Side& x, Side& y, Material& l, Material& h) { x.entry.shader = l.GetShader(); y.entry.shader = h.GetShader(); }, a, a, b, b, open},
+        {"pass", [](Side& x, Side& y, Material&, Material&) { x.forwardKey = x.vertexLitKey = kFirstPass; y.forwardKey = y.vertexLitKey = kSecondPass; }, a, a, a, a, open},
+        {"distance", [](Side& x, Side& y, Material&, Material&) { x.entry.sortDistance = -1; y.entry.sortDistance = -4; }, a, b, a, b, a},
+        // Transparent parts weigh the distance before the first-pass bit.
+        {"distance before first pass", [](Side& x, Side& y, Material&, Material&) {
+             x.entry.sortDistance = -1;
+             y.entry.sortDistance = -4;
+             y.forwardKey |= kForwardFirstPassBit;
+             y.vertexLitKey |= kVertexLitFirstPassBit;
+         }, b, b, b, b, a},
+    };
+    for (const auto& c : cases)
+    {
+        RenderQueueEntry plain = {};
+        plain.material = &low;
+        plain.shader = low.GetShader();
+        plain.queue = 2000;
+        Side first{plain, 0, 0}, second{plain, 0, 0};
+        c.change(first, second, low, high);
+        // The second entry comes first in the queue, so the entry index alone would put it first.
+        const RenderQueue queue = {second.entry, first.entry};
+        const RenderPassRecord forwardA{1, first.forwardKey}, forwardB{0, second.forwardKey};
+        const RenderPassRecord vertexA{1, first.vertexLitKey}, vertexB{0, second.vertexLitKey};
+        auto order = [](bool aFirst, bool bFirst) { return aFirst ? -1 : (bFirst ? 1 : 0); };
+        EXPECT_EQ(c.forwardOpaque, order(ForwardOpaqueLess(queue, forwardA, forwardB), ForwardOpaqueLess(queue, forwardB, forwardA))) << c.what;
+        EXPECT_EQ(c.forwardTransparent, order(ForwardTransparentLess(queue, forwardA, forwardB), ForwardTransparentLess(queue, forwardB, forwardA)))
+            << c.what;
+        EXPECT_EQ(c.vertexLitOpaque, order(VertexLitOpaqueLess(queue, vertexA, vertexB), VertexLitOpaqueLess(queue, vertexB, vertexA))) << c.what;
+        EXPECT_EQ(c.vertexLitTransparent,
+                  order(VertexLitTransparentLess(queue, vertexA, vertexB), VertexLitTransparentLess(queue, vertexB, vertexA)))
+            << c.what;
+        EXPECT_EQ(c.prePass, order(PrePassLess(first.entry, second.entry), PrePassLess(second.entry, first.entry))) << c.what;
+    }
 }
