@@ -7,6 +7,8 @@
 #   make test       the whole suite in a plain debug build (build/debug)
 #   make test-asan  the suite without the nosan tests in a sanitizer build (build/asan)
 #   make bench      builds and runs the benchmarks (build/bench)
+#   make goldens    rewrites the player tests' golden screenshots (Classes/Tests/Golden) from the
+#                   release player's fifth frame of the demo level on ES 2.0 and ES 3.0
 # `make check` and `make run` compile batched translation units (BATCH=ON), which makes a full
 # build much faster and an edit's rebuild slower, and their test programs against precompiled
 # test headers (PCH=ON); the developer builds compile file by file.
@@ -27,7 +29,7 @@ SAN_ENV    := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 CTEST      := ctest -j $(JOBS) --output-on-failure --no-tests=error
 CONFIGURE   = cmake -S . -B $(@D) -G Ninja >/dev/null
 
-.PHONY: deps run test test-asan check check-sanitized check-nosan bench clean
+.PHONY: deps run test test-asan check check-sanitized check-nosan bench goldens clean
 
 deps:
 	@Tools/install-deps
@@ -75,6 +77,15 @@ check-nosan: deps $(REL_DIR)/build.ninja
 bench: deps $(BENCH_DIR)/build.ninja
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
 	@for b in $(BENCH_DIR)/Benchmarks/*Benchmark; do echo "== $$b"; $$b; done
+
+# The same arguments as the player tests that compare with them; a home of its own keeps the
+# user's preferences and log out of it.
+GOLDEN_DIR := Classes/Tests/Golden
+goldens: deps $(REL_DIR)/build.ninja
+	@cmake --build $(REL_DIR) -j $(JOBS) --target OrbelPlayer
+	@home=$$(mktemp -d) && for api in 2 3; do \
+	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer --frames 5 --api $$api --screenshot $(GOLDEN_DIR)/DemoLevel-ES$$api.png \
+	    | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
 
 clean:
 	rm -rf build

@@ -45,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #ifndef ORBEL_DEFAULT_DATA_DIR
@@ -162,7 +163,14 @@ PlayerOptions ParseOptions(int argc, char** argv)
                 BadArgument("--time needs a positive number of seconds");
         }
         else if (arg == "--screenshot")
-            options.screenshotPath = needValue();
+        {
+            // Taken from the working directory, like the data folder (the engine finds its own
+            // relative paths in the data folder).
+            const std::string given = needValue();
+            std::error_code error;
+            const std::filesystem::path path = std::filesystem::absolute(given, error);
+            options.screenshotPath = error ? given : path.lexically_normal().string();
+        }
         else if (arg == "--input")
             options.inputPath = needValue();
         else if (arg == "--stats-url")

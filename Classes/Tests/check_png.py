@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Reads an 8-bit RGBA PNG back and checks it is a 960x640 frame of the player's clear colour."""
+"""Reads the player's 8-bit RGBA screenshot back and compares it with a golden image, channel by channel within a tolerance."""
 import struct
 import sys
 import zlib
@@ -49,17 +49,39 @@ def read_png(path):
 
 
 def main():
+    """check_png.py SHOT GOLDEN [TOLERANCE [SPREAD]]: SHOT matches GOLDEN in size and every pixel's
+    channels lie within TOLERANCE (default 2) of the golden's, but for at most the fraction SPREAD
+    of the pixels (default 0)."""
+    if len(sys.argv) < 3:
+        print(main.__doc__)
+        return 2
+    tolerance = int(sys.argv[3]) if len(sys.argv) > 3 else 2
+    spread = float(sys.argv[4]) if len(sys.argv) > 4 else 0.0
     width, height, rows = read_png(sys.argv[1])
-    if (width, height) != (960, 640):
-        print("size %dx%d" % (width, height))
+    gwidth, gheight, golden = read_png(sys.argv[2])
+    if (width, height) != (gwidth, gheight):
+        print("size %dx%d, the golden image is %dx%d" % (width, height, gwidth, gheight))
         return 1
-    expected = (48, 77, 120, 255)  # the clear colour (0.19, 0.30, 0.47, 1)
-    for x, y in ((0, 0), (width // 2, height // 2), (width - 1, height - 1)):
-        pixel = tuple(rows[y][x * 4:x * 4 + 4])
-        if any(abs(p - e) > 1 for p, e in zip(pixel, expected)):
-            print("pixel (%d, %d) is %s, expected %s" % (x, y, pixel, expected))
-            return 1
-    print("screenshot %dx%d of the clear colour" % (width, height))
+    off, worst, first = 0, 0, None
+    for y in range(height):
+        row, grow = rows[y], golden[y]
+        if row == grow:
+            continue
+        for x in range(width):
+            pixel, expected = row[x * 4:x * 4 + 4], grow[x * 4:x * 4 + 4]
+            difference = max(abs(p - e) for p, e in zip(pixel, expected))
+            if difference > tolerance:
+                off += 1
+                if first is None:
+                    first = (x, y, tuple(pixel), tuple(expected))
+            worst = max(worst, difference)
+    allowed = int(spread * width * height)
+    print("screenshot %dx%d against %s: %d pixels off by more than %d (%d allowed), largest difference %d"
+          % (width, height, sys.argv[2], off, tolerance, allowed, worst))
+    if off > allowed:
+        # x from the left, y from the top of the image.
+        print("first pixel off: (%d, %d) is %s, the golden image has %s" % first)
+        return 1
     return 0
 
 

@@ -301,8 +301,10 @@ void RenderLoop::BuildQueue(const CullResults& results)
         const int staticBatch = renderer.GetStaticBatchIndex();
         for (int slot = 0; slot < count; ++slot)
         {
+            // A slot without a material, or with one whose shader is gone, draws with the
+            // default material.
             Material* material = renderer.GetMaterial(slot).Resolve();
-            if (material == nullptr)
+            if (material == nullptr || material->GetShaderReference().Resolve() == nullptr)
                 material = defaultMaterial;
             if (material == nullptr)
                 continue;

@@ -56,12 +56,14 @@ ColorRGBAf InActiveColorSpace(const ColorRGBAf& color)
     return GetActiveColorSpace() == 1 ? GammaToLinearSpace(color) : color;
 }
 
+// Settings made or changed before a device exists (the data builder writes them) push nothing.
 void SetBuiltinVector(const char* name, float x, float y, float z, float w)
 {
     int index = -1;
-    if (!FindBuiltinVector(name, index))
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (device == nullptr || !FindBuiltinVector(name, index))
         return;
-    float* vector = GetGfxDevice().GetBuiltinValues().GetVector(index);
+    float* vector = device->GetBuiltinValues().GetVector(index);
     vector[0] = x;
     vector[1] = y;
     vector[2] = z;
@@ -140,7 +142,8 @@ void RenderSettings::OnLoadedOrCreated(int awakeMode)
     SetGlobalTexture(kLightTextureB0, GetBuiltinAttenuationTexture());
     ApplyFog();
     ApplyHaloTexture();
-    GetGfxDevice().DisableLights(0);
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+        device->DisableLights(0);
     if ((awakeMode & 1) == 0)
         UpdateLightHalosAndFlares();
 }
@@ -242,8 +245,11 @@ void RenderSettings::SetSpotCookie(Texture2D* cookie)
 
 void RenderSettings::SetupAmbient() const
 {
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (device == nullptr)
+        return;
     const ColorRGBAf color = InActiveColorSpace(m_AmbientLight);
-    GetGfxDevice().SetAmbient({color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, color.a * 0.5f});
+    device->SetAmbient({color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, color.a * 0.5f});
 }
 
 void RenderSettings::ApplyFog() const

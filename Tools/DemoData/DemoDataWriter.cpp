@@ -2,6 +2,10 @@
 #include "DemoData/DemoMeshes.h"
 #include "DemoData/DemoTextures.h"
 
+#include "Camera/Camera.h"
+#include "Camera/Light.h"
+#include "Camera/RenderSettings.h"
+
 #include "Foundation/Files/PathUtilities.h"
 #include "Foundation/Utilities/Word.h"
 #include "Images/TextureFormat.h"
@@ -21,9 +25,11 @@
 #include "Scene/GameObject.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/Transform.h"
+#include "Foundation/Math/Quaternion.h"
 #include "Serialization/Resources/BuiltinResources.h"
 #include "Serialization/Resources/ResourceManager.h"
 #include "SerializedWriter/SerializedFileWriter.h"
+#include "Shaders/Material.h"
 #include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
 #include "Shaders/Vexil/ParsedShader.h"
@@ -205,6 +211,14 @@ public:
             writer.MapExternalObject(entry.shader->GetInstanceID(), builtinFileID, entry.builtinLocalID);
         }
     }
+    // The shader whose text declares that name, or null.
+    Shader* Find(const char* name) const
+    {
+        for (const Entry& entry : m_Shaders)
+            if (entry.name == name)
+                return entry.shader;
+        return nullptr;
+    }
     void Configure(ScriptMapper& mapper) const
     {
         for (const Entry& entry : m_Shaders)
@@ -232,72 +246,115 @@ private:
     std::vector<Entry> m_Shaders;
 };
 
-// The demo's meshes, made with the mesh's editing operations, stored in the first level's shared
-// assets after the scripts and the game's shaders. Written only when meshes are registered.
-class MeshAssets
+// Assets built from code by their recipes, in recipe order; written only when their class is
+// registered.
+template<class T, class Recipe>
+class RecipeAssets
 {
 public:
-    explicit MeshAssets(MadeObjects& made)
+    RecipeAssets(MadeObjects& made, const std::vector<Recipe>& recipes) : m_Recipes(recipes)
     {
-        if (!IsClassRegistered(Mesh::kClassID))
+        if (!IsClassRegistered(T::kClassID))
             return;
-        for (const DemoMeshRecipe& recipe : GetDemoMeshRecipes())
+        for (const Recipe& recipe : recipes)
         {
-            Mesh* mesh = recipe.build();
-            made.Add(*mesh);
-            m_Meshes.push_back(mesh);
+            T* asset = recipe.build();
+            made.Add(*asset);
+            m_Assets.push_back(asset);
         }
     }
-    void Collect(std::vector<Object*>& assets) const { assets.insert(assets.end(), m_Meshes.begin(), m_Meshes.end()); }
-    // The mesh of the recipe with that name, or null.
-    Mesh* Find(const char* name) const
+    void Collect(std::vector<Object*>& assets) const { assets.insert(assets.end(), m_Assets.begin(), m_Assets.end()); }
+    // The asset of the recipe with that name, or null.
+    T* Find(const char* name) const
     {
-        const std::vector<DemoMeshRecipe>& recipes = GetDemoMeshRecipes();
-        for (size_t i = 0; i < recipes.size() && i < m_Meshes.size(); ++i)
-            if (name && std::string(recipes[i].name) == name)
-                return m_Meshes[i];
+        for (size_t i = 0; i < m_Recipes.size() && i < m_Assets.size(); ++i)
+            if (name && std::string(m_Recipes[i].name) == name)
+                return m_Assets[i];
         return nullptr;
     }
+
+protected:
+    const std::vector<Recipe>& m_Recipes;
+    std::vector<T*> m_Assets;
+};
+
+// The demo's meshes, made with the mesh's editing operations, stored in the first level's shared
+// assets after the scripts and the game's shaders.
+class MeshAssets : public RecipeAssets<Mesh, DemoMeshRecipe>
+{
+public:
+    explicit MeshAssets(MadeObjects& made) : RecipeAssets(made, GetDemoMeshRecipes()) {}
     // The meshes are the project's resources, under "meshes/<name>" in lower case.
     void Configure(ResourceManager& resources) const
     {
-        for (Mesh* mesh : m_Meshes)
-        {
+        for (Mesh* mesh : m_Assets)
             resources.AddResource(ToLowerASCII(std::string("meshes/") + mesh->GetName()), mesh);
-        }
     }
-
-private:
-    std::vector<Mesh*> m_Meshes;
 };
 
 // The demo's textures, made from code, stored in the first level's shared assets after the
-// meshes. Written only when 2D textures are registered.
-class TextureAssets
+// meshes.
+class TextureAssets : public RecipeAssets<Texture2D, DemoTextureRecipe>
 {
 public:
-    explicit TextureAssets(MadeObjects& made)
+    explicit TextureAssets(MadeObjects& made) : RecipeAssets(made, GetDemoTextureRecipes()) {}
+};
+
+// The demo's materials, their stored values written as a material keeps them (no device parses
+// the shaders here), stored in the first level's shared assets after the textures. Written only
+// when materials are registered.
+class MaterialAssets
+{
+public:
+    MaterialAssets(MadeObjects& made, const ShaderAssets& shaders, const TextureAssets& textures)
     {
-        if (!IsClassRegistered(Texture2D::kClassID))
+        if (!IsClassRegistered(Material::kClassID))
             return;
-        for (const DemoTextureRecipe& recipe : GetDemoTextureRecipes())
+        for (const DemoMaterialRecipe& recipe : GetDemoMaterialRecipes())
         {
-            Texture2D* texture = recipe.build();
-            made.Add(*texture);
-            m_Textures.push_back(texture);
+            auto* material = static_cast<Material*>(Object::CreateObjectOfClass(Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            material->Reset();
+            material->SetName(recipe.name);
+            material->SetShader(shaders.Find(recipe.shader));
+            OrbelPropertySheet& saved = material->GetSavedPropertiesForWrite();
+            saved.m_Colors[FastPropertyName("_Color")] = {recipe.color[0], recipe.color[1], recipe.color[2], recipe.color[3]};
+            if (recipe.texture != nullptr)
+                saved.m_TexEnvs[FastPropertyName("_MainTex")].m_Texture = PPtr<Texture>(textures.Find(recipe.texture));
+            made.Add(*material);
+            m_Materials.push_back(material);
         }
     }
-    void Collect(std::vector<Object*>& assets) const { assets.insert(assets.end(), m_Textures.begin(), m_Textures.end()); }
+    void Collect(std::vector<Object*>& assets) const { assets.insert(assets.end(), m_Materials.begin(), m_Materials.end()); }
+    Material* Find(const char* name) const
+    {
+        for (Material* material : m_Materials)
+            if (name && std::string(material->GetName()) == name)
+                return material;
+        return nullptr;
+    }
 
 private:
-    std::vector<Texture2D*> m_Textures;
+    std::vector<Material*> m_Materials;
+};
+
+// The assets of the first level's shared-assets file.
+struct SharedAssets
+{
+    const ScriptAssets* scripts = nullptr;
+    const ShaderAssets* shaders = nullptr;
+    const MeshAssets* meshes = nullptr;
+    const TextureAssets* textures = nullptr;
+    const MaterialAssets* materials = nullptr;
 };
 
 // Everything a shared-assets file holds after its preload list, in file order: the scripts, the
-// game's shaders, the meshes, the textures.
-std::vector<Object*> CollectSharedAssets(const ScriptAssets* scripts, const ShaderAssets* shaders, const MeshAssets* meshes,
-                                         const TextureAssets* textures)
+// game's shaders, the meshes, the textures, the materials.
+std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
 {
+    const ScriptAssets* scripts = shared.scripts;
+    const ShaderAssets* shaders = shared.shaders;
+    const MeshAssets* meshes = shared.meshes;
+    const TextureAssets* textures = shared.textures;
     std::vector<Object*> assets;
     if (scripts != nullptr)
         assets.insert(assets.end(), scripts->Scripts().begin(), scripts->Scripts().end());
@@ -307,14 +364,16 @@ std::vector<Object*> CollectSharedAssets(const ScriptAssets* scripts, const Shad
         meshes->Collect(assets);
     if (textures != nullptr)
         textures->Collect(assets);
+    if (shared.materials != nullptr)
+        shared.materials->Collect(assets);
     return assets;
 }
 
 class SceneBuilder
 {
 public:
-    SceneBuilder(MadeObjects& made, ScriptAssets& scripts, const MeshAssets* meshes = nullptr)
-        : m_Made(made), m_Scripts(scripts), m_Meshes(meshes)
+    SceneBuilder(MadeObjects& made, ScriptAssets& scripts, const MeshAssets* meshes = nullptr, const MaterialAssets* materials = nullptr)
+        : m_Made(made), m_Scripts(scripts), m_Meshes(meshes), m_Materials(materials)
     {
     }
 
@@ -332,13 +391,17 @@ public:
             Transform* parent = node.parent >= 0 && size_t(node.parent) < transforms.size() ? transforms[size_t(node.parent)] : nullptr;
             behaviours.push_back(nullptr);
             transforms.push_back(Add(node.name, parent, node.position, node.scriptClass, &behaviours.back()));
-            if (transforms.back() != nullptr)
+            if (Transform* transform = transforms.back())
             {
-                GameObject& gameObject = transforms.back()->GetGameObject();
+                GameObject& gameObject = transform->GetGameObject();
                 gameObject.SetLayer(node.layer);
+                transform->SetLocalEulerAngles({node.rotation[0], node.rotation[1], node.rotation[2]});
+                transform->SetLocalScale({node.scale[0], node.scale[1], node.scale[2]});
                 AddPhysics(gameObject, node.physics);
-                AddMesh(gameObject, node.mesh);
+                AddMesh(gameObject, node.mesh, node.material);
                 AddCamera(gameObject, node.camera);
+                if (node.directionalLight)
+                    AddDirectionalLight(gameObject);
             }
         }
         // The script fields last: they may name game objects of later nodes.
@@ -387,14 +450,29 @@ private:
         return component;
     }
 
-    // A mesh filter naming the mesh and a mesh renderer with one material slot.
-    void AddMesh(GameObject& gameObject, const char* meshName)
+    // A mesh filter naming the mesh and a mesh renderer with one material slot, holding the
+    // material when there is one.
+    void AddMesh(GameObject& gameObject, const char* meshName, const char* materialName)
     {
         Mesh* mesh = m_Meshes ? m_Meshes->Find(meshName) : nullptr;
         if (!mesh || !IsClassRegistered(MeshFilter::kClassID) || !IsClassRegistered(MeshRenderer::kClassID))
             return;
         AddStored<MeshFilter>(gameObject)->SetSharedMesh(PPtr<Mesh>(mesh));
-        AddStored<MeshRenderer>(gameObject)->ResetForOwner();
+        MeshRenderer* renderer = AddStored<MeshRenderer>(gameObject);
+        renderer->ResetForOwner();
+        if (Material* material = m_Materials ? m_Materials->Find(materialName) : nullptr)
+            renderer->SetMaterial(PPtr<Material>(material), 0);
+    }
+
+    // The level's directional light in the demo's light colour and intensity.
+    void AddDirectionalLight(GameObject& gameObject)
+    {
+        if (!IsClassRegistered(Light::kClassID))
+            return;
+        Light* light = AddStored<Light>(gameObject);
+        light->SetType(kLightTypeDirectional);
+        light->SetColor({kDemoLightColor[0], kDemoLightColor[1], kDemoLightColor[2], kDemoLightColor[3]});
+        light->SetIntensity(kDemoLightIntensity);
     }
 
     void AddCamera(GameObject& gameObject, const DemoCamera* spec)
@@ -407,6 +485,7 @@ private:
         camera->SetOrthographicSize(spec->orthographicSize);
         camera->SetDepth(spec->depth);
         camera->SetCullingMask(spec->cullingMask);
+        camera->SetBackgroundColor({spec->background[0], spec->background[1], spec->background[2], spec->background[3]});
     }
 
     // Written here as the script runtime would write them; then the event field, if any.
@@ -500,6 +579,7 @@ private:
     MadeObjects& m_Made;
     ScriptAssets& m_Scripts;
     const MeshAssets* m_Meshes;
+    const MaterialAssets* m_Materials;
     std::vector<GameObject*> m_GameObjects;
     std::map<const Component*, ScriptFieldData> m_ScriptFields;
 };
@@ -573,11 +653,26 @@ void Configure(Object& manager, const DemoDataOptions& options, const ScriptAsse
     }
 }
 
-// The global managers and the first level's scene; the scene's script assets are made on the way.
-bool WriteMainData(const std::string& path, const DemoDataOptions& options, MadeObjects& made, ScriptAssets& scripts,
-                   ShaderAssets& shaders, const MeshAssets& meshes, const TextureAssets& textures, std::string* error)
+// A level's render settings: the demo's ambient light, no fog. Null when the class is not
+// registered.
+Object* MakeRenderSettings(MadeObjects& made)
 {
-    SceneBuilder scene(made, scripts, &meshes);
+    if (!IsClassRegistered(RenderSettings::kClassID))
+        return nullptr;
+    auto* settings = static_cast<RenderSettings*>(MakeManager(RenderSettings::kClassID));
+    settings->SetAmbientLight({kDemoAmbientLight[0], kDemoAmbientLight[1], kDemoAmbientLight[2], kDemoAmbientLight[3]});
+    made.Add(*settings);
+    return settings;
+}
+
+// The global managers and the first level's scene with its render settings; the scene's script
+// assets are made on the way.
+bool WriteMainData(const std::string& path, const DemoDataOptions& options, MadeObjects& made, ScriptAssets& scripts,
+                   const SharedAssets& assets, std::string* error)
+{
+    const ShaderAssets& shaders = *assets.shaders;
+    const MeshAssets& meshes = *assets.meshes;
+    SceneBuilder scene(made, scripts, &meshes, assets.materials);
     if (!scene.Build(GetDemoFirstLevelNodes(), options.extraIdleGameObjects, error))
         return false;
     std::vector<Object*> managers;
@@ -607,8 +702,10 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     int32_t localID = 1;
     for (Object* manager : managers)
         writer.AddObject(manager, localID++);
+    if (Object* settings = MakeRenderSettings(made))
+        writer.AddObject(settings, localID++);
     scene.AddTo(writer, localID);
-    const std::vector<Object*> shared = CollectSharedAssets(&scripts, &shaders, &meshes, &textures);
+    const std::vector<Object*> shared = CollectSharedAssets(assets);
     if (!shared.empty())
     {
         const int sharedFileID = writer.AddExternalFile(kFirstSharedAssets);
@@ -626,17 +723,20 @@ bool WriteLevel(const std::string& path, const std::vector<DemoSceneNode>& nodes
     if (!scene.Build(nodes, options.extraIdleGameObjects, error))
         return false;
     SerializedFileWriter writer;
-    scene.AddTo(writer, 1);
+    int32_t localID = 1;
+    if (Object* settings = MakeRenderSettings(made))
+        writer.AddObject(settings, localID++);
+    scene.AddTo(writer, localID);
     scripts.MapInto(writer);
     return WriteFile(writer, path, error);
 }
 
 // The preload list naming every asset of the file, in file order, then the scripts, the game's
-// shaders, the meshes and the textures: the level that owns the file reads them all before its own objects.
-bool WriteSharedAssets(const std::string& path, MadeObjects& made, const ScriptAssets* scripts, const ShaderAssets* shaders,
-                       const MeshAssets* meshes, const TextureAssets* textures, std::string* error)
+// shaders, the meshes, the textures and the materials: the level that owns the file reads them
+// all before its own objects.
+bool WriteSharedAssets(const std::string& path, MadeObjects& made, const SharedAssets& shared, std::string* error)
 {
-    const std::vector<Object*> assets = CollectSharedAssets(scripts, shaders, meshes, textures);
+    const std::vector<Object*> assets = CollectSharedAssets(shared);
     SerializedFileWriter writer;
     if (IsClassRegistered(PreloadData::kClassID))
     {
@@ -794,6 +894,11 @@ DemoScriptField DemoScriptField::GameObjectOf(int node)
     return field;
 }
 
+const DemoCamera kDemoMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~(1u << kDemoTouchControlsLayer), {0.19f, 0.30f, 0.47f, 1.0f}};
+const float kDemoLightColor[4] = {1.0f, 0.96f, 0.88f, 1.0f};
+const float kDemoLightIntensity = 0.7f;
+const float kDemoAmbientLight[4] = {0.36f, 0.38f, 0.42f, 1.0f};
+
 const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
 {
     static const std::vector<DemoSceneNode> nodes = {
@@ -802,11 +907,19 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // and turn are the level's, not the defaults, and the level wires its start event to the
         // script's greeting.
         {"Rider", -1, {0.0f, 1.0f, 0.0f}, "DemoRider", {true}, {0.1f, 2.0f}, "Greet"},
-        {"Body", 0, {0.0f, 0.5f, 0.0f}, nullptr, {false, DemoPhysics::kBox, {1.6f, 0.4f, 0.4f}}, {}, nullptr, "Box"},
-        {"Wheel Front", 0, {0.8f, -0.4f, 0.0f}, nullptr, {false, DemoPhysics::kSphere, {0.3f}}, {}, nullptr, "Wheel"},
-        {"Wheel Back", 0, {-0.8f, -0.4f, 0.0f}, nullptr, {false, DemoPhysics::kSphere, {0.3f}}, {}, nullptr, "Wheel"},
-        {"Ground", -1, {0.0f, 0.0f, 0.0f}, nullptr, {false, DemoPhysics::kBox, {100.0f, 1.0f, 10.0f}, {0.0f, -0.5f, 0.0f}}, {}, nullptr, "Ground"},
-        {"Main Camera", -1, {0.0f, 2.0f, -10.0f}, nullptr},
+        // The box and wheel meshes are unit-sized: the body and the wheels scale them to their
+        // colliders, which the scale multiplies in turn (a 1.6 x 0.4 x 0.4 box, wheels of radius 0.3).
+        {.name = "Body", .parent = 0, .position = {0.0f, 0.5f, 0.0f}, .scriptClass = nullptr,
+         .physics = {false, DemoPhysics::kBox, {1.0f, 1.0f, 1.0f}}, .mesh = "Box", .material = "Rider Body", .scale = {1.6f, 0.4f, 0.4f}},
+        {.name = "Wheel Front", .parent = 0, .position = {0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
+         .physics = {false, DemoPhysics::kSphere, {0.5f}}, .mesh = "Wheel", .material = "Wheel", .scale = {0.6f, 0.6f, 0.6f}},
+        {.name = "Wheel Back", .parent = 0, .position = {-0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
+         .physics = {false, DemoPhysics::kSphere, {0.5f}}, .mesh = "Wheel", .material = "Wheel", .scale = {0.6f, 0.6f, 0.6f}},
+        {.name = "Ground", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
+         .physics = {false, DemoPhysics::kBox, {100.0f, 1.0f, 10.0f}, {0.0f, -0.5f, 0.0f}}, .mesh = "Ground", .material = "Ground"},
+        // Looking a little down onto the rider and the ground.
+        {.name = "Main Camera", .parent = -1, .position = {0.0f, 2.0f, -10.0f}, .scriptClass = nullptr, .camera = &kDemoMainCamera,
+         .rotation = {8.0f, 0.0f, 0.0f}},
         // The touch controls, far above the ride, seen by their own camera: the touch manager, and
         // a four-button direction pad whose centre shows at screen pixel (160, 160) of a 960 x 640
         // screen, its buttons 90 pixels wide, 100 apart (the right one spans x 215..305,
@@ -825,6 +938,9 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
          .physics = kTouchButtonBox, .scriptFields = TouchButtonFields("Pad Up", 11), .layer = kDemoTouchControlsLayer},
         {.name = "Pad Down", .parent = 8, .position = {0.0f, -1.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
          .physics = kTouchButtonBox, .scriptFields = TouchButtonFields("Pad Down", 12), .layer = kDemoTouchControlsLayer},
+        // Shining down from behind the main camera's left shoulder.
+        {.name = "Directional Light", .parent = -1, .position = {0.0f, 3.0f, -5.0f}, .scriptClass = nullptr, .rotation = {50.0f, -30.0f, 0.0f},
+         .directionalLight = true},
     };
     return nodes;
 }
@@ -834,9 +950,19 @@ const std::vector<DemoSceneNode>& GetDemoSecondLevelNodes()
     static const std::vector<DemoSceneNode> nodes = {
         {"Finish", -1, {50.0f, 0.0f, 0.0f}, nullptr},
         {"Flag", 0, {0.0f, 2.0f, 0.0f}, nullptr},
-        {"Main Camera", -1, {50.0f, 2.0f, -10.0f}, nullptr},
+        {.name = "Main Camera", .parent = -1, .position = {50.0f, 2.0f, -10.0f}, .scriptClass = nullptr, .camera = &kDemoMainCamera},
     };
     return nodes;
+}
+
+const std::vector<DemoMaterialRecipe>& GetDemoMaterialRecipes()
+{
+    static const std::vector<DemoMaterialRecipe> recipes = {
+        {"Ground", "Diffuse", {1.0f, 1.0f, 1.0f, 1.0f}, "GroundChecker"},
+        {"Rider Body", "Diffuse", {0.85f, 0.22f, 0.16f, 1.0f}, nullptr},
+        {"Wheel", "Diffuse", {0.3f, 0.3f, 0.34f, 1.0f}, nullptr},
+    };
+    return recipes;
 }
 
 const std::vector<std::string>& GetDemoLevelScenes()
@@ -882,13 +1008,16 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     MadeObjects made;
     ScriptAssets scripts(made, options);
     ShaderAssets shaders(made, options);
+    if (!shaders.Load(error))
+        return false;
     const MeshAssets meshes(made);
     const TextureAssets textures(made);
-    return shaders.Load(error) &&
-           WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, shaders, meshes, textures, error) &&
+    const MaterialAssets materials(made, shaders, textures);
+    const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &materials};
+    return WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error) &&
            WriteLevel(JoinPath(folder, "level0"), GetDemoSecondLevelNodes(), options, made, scripts, error) &&
-           WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, &scripts, &shaders, &meshes, &textures, error) &&
-           WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), made, nullptr, nullptr, nullptr, nullptr, error) &&
+           WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, first, error) &&
+           WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), made, SharedAssets(), error) &&
            WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, made, options, error) &&
            WriteBundleInfo(JoinPath(folder, "Info.json"), error);
 }

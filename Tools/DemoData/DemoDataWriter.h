@@ -3,12 +3,12 @@
 #include <vector>
 
 // Writes the demo game's data folder: "mainData" (the global managers and the first level's
-// scene), "level0" (the second level's scene), the shared-assets files of both levels and the
-// built-in resources file "orbel default resources"; the script assets of the first level's
-// behaviours and the game's shaders go to "sharedassets0.assets", the engine's own shaders, the
-// default spot-light cookie and the engine's script assets to the built-in resources under their
-// table IDs, and the script mapper in "mainData" lists every shader by name; and
-// the bundle's information file "Info.json".
+// scene with its render settings), "level0" (the second level's scene and render settings), the
+// shared-assets files of both levels and the built-in resources file "orbel default resources";
+// the script assets of the first level's behaviours, the game's shaders, the meshes, textures and
+// materials go to "sharedassets0.assets", the engine's own shaders, the default spot-light cookie
+// and the engine's script assets to the built-in resources under their table IDs, and the script
+// mapper in "mainData" lists every shader by name; and the bundle's information file "Info.json".
 //
 // Needs the object runtime with the engine's classes registered and the manager context
 // resolved (RegisterAllClasses, RunClassRegistrations, InitManagerContext). Every object made
@@ -63,7 +63,8 @@ struct DemoScriptField
     static DemoScriptField GameObjectOf(int node);
 };
 
-// A camera of a demo level. Written only when cameras are registered.
+// A camera of a demo level, clearing (with the solid-colour clear flags) to its background.
+// Written only when cameras are registered.
 struct DemoCamera
 {
     int clearFlags;
@@ -71,6 +72,7 @@ struct DemoCamera
     float orthographicSize;
     float depth;
     unsigned cullingMask;
+    float background[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 // The layer of the first level's touch controls: only the controls' camera sees it, so a
@@ -81,7 +83,8 @@ constexpr unsigned kDemoTouchControlsLayer = 8;
 // a root), its local position, the class of its script behaviour (null for none), its physics
 // and the stored values of its script's fields in declaration order, then (when named) an
 // event field with one stored listener: that method of the behaviour itself, given the event's
-// argument, the mesh it shows, its layer and its camera.
+// argument, the mesh it shows, its layer, its camera, its material, its rotation and scale, and
+// whether it is the level's directional light.
 struct DemoSceneNode
 {
     const char* name;
@@ -95,7 +98,34 @@ struct DemoSceneNode
     const char* mesh = nullptr;
     unsigned layer = 0;
     const DemoCamera* camera = nullptr;
+    // The demo material (by name) the mesh renderer draws with; null for none.
+    const char* material = nullptr;
+    // The local rotation as Euler angles in degrees, and the local scale.
+    float rotation[3] = {0.0f, 0.0f, 0.0f};
+    float scale[3] = {1.0f, 1.0f, 1.0f};
+    // A directional light in the level's light colour and intensity.
+    bool directionalLight = false;
 };
+
+// One material of the demo: the shader it draws with (by name), its "_Color" and, when named,
+// the demo texture (by recipe name) of its "_MainTex". Stored in the first level's shared
+// assets after the textures.
+struct DemoMaterialRecipe
+{
+    const char* name;
+    const char* shader;
+    float color[4];
+    const char* texture;
+};
+const std::vector<DemoMaterialRecipe>& GetDemoMaterialRecipes();
+
+// The levels' main camera (perspective, clearing to a blue background, seeing every layer but the
+// touch controls'), the first level's directional light's colour and intensity, and the levels'
+// ambient light.
+extern const DemoCamera kDemoMainCamera;
+extern const float kDemoLightColor[4];
+extern const float kDemoLightIntensity;
+extern const float kDemoAmbientLight[4];
 
 // The scene of the first level (in "mainData") and of the second level (in "level0").
 const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes();

@@ -314,13 +314,18 @@ TEST_F(CameraRenderTest, ForwardPassesRunByLightModeAndSmallMeshesMerge)
 TEST_F(CameraRenderTest, MissingMaterialsZeroScalesAndReentrantRenders)
 {
     Camera& camera = Viewer("Eye", {0, 0, 0});
-    // No material: the queue takes the default material; a zero scale leaves the object out.
+    // No material, or one whose shader is gone: the queue takes the default material; a zero
+    // scale leaves the object out.
     Place("Plain", Square(4.0f), nullptr, {0, 0, 0});
+    Material& shaderless = Unlit({0, 0, 255});
+    shaderless.SetShader(nullptr);
+    Place("Shaderless", Square(4.0f), &shaderless, {0, 0, 0});
     Place("Flat", Square(4.0f), &Unlit({255, 0, 0}), {0, 0, -1}, {0, 0, 0});
     RenderFrame();
     const RenderQueue& queue = camera.GetRenderLoop().GetOpaqueQueue();
-    ASSERT_EQ(1u, queue.size());
+    ASSERT_EQ(2u, queue.size());
     EXPECT_EQ(Material::GetDefaultMaterial(), queue[0].material);
+    EXPECT_EQ(Material::GetDefaultMaterial(), queue[1].material);
     ExpectPixelColor({0, 0, 0}, kViewSize / 2, kViewSize / 2, "the zero-scale square left out");
 
     // Rendering the camera that renders: the warning, nothing drawn twice.

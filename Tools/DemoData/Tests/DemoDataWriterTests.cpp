@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,12 +20,24 @@
 #include "TextureSampling.h"
 #include "RegisterCoreEngineClasses.h"
 
+#include "Camera/Camera.h"
+#include "Camera/Light.h"
+#include "Camera/RenderSettings.h"
+#include "Camera/CameraModule.h"
+#include "Camera/RenderManager.h"
 #include "Foundation/Files/PathUtilities.h"
+#include "Foundation/Math/MathConstants.h"
+#include "GfxDevice/GfxDevice.h"
+#include "Shaders/Material.h"
+#include "Camera/LightmapSettings.h"
 #include "Meshes/Mesh.h"
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
+#include "Textures/Cubemap.h"
+#include "Textures/RenderTexture.h"
 #include "Textures/Texture2D.h"
 #include "Textures/TextureUploadQueue.h"
+#include "Textures/Texture3D.h"
 #include "Images/TextureFormat.h"
 #include "Input/InputAxis.h"
 #include "Input/InputManager.h"
@@ -46,11 +61,38 @@
 #include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
 
+namespace
+{
+// What draws the demo's scene: shaders, materials, meshes, textures, renderers, cameras and lights.
+void RegisterRenderingClasses()
+{
+    RegisterClass_Shader();
+    RegisterClass_ScriptMapper();
+    RegisterClass_Material();
+    RegisterClass_LightmapSettings();
+    RegisterClass_Mesh();
+    RegisterClass_Renderer();
+    RegisterClass_MeshFilter();
+    RegisterClass_MeshRenderer();
+    RegisterClass_PreloadData();
+    RegisterClass_Texture();
+    RegisterClass_Texture2D();
+    RegisterClass_Cubemap();
+    RegisterClass_Texture3D();
+    RegisterClass_RenderTexture();
+    RegisterCameraClasses();
+}
+bool gPlayerRegistersRenderingClasses = false;
+} // namespace
+
 // The player's start-up stages register the engine's classes without the script host: a script
-// manager loaded from the file would start loading assemblies without a script runtime.
+// manager loaded from the file would start loading assemblies without a script runtime. A test
+// that draws the scene has the rendering classes registered too.
 void RegisterAllClasses()
 {
     RegisterCoreEngineClasses();
+    if (gPlayerRegistersRenderingClasses)
+        RegisterRenderingClasses();
 }
 
 namespace
@@ -80,22 +122,13 @@ protected:
     }
 
     // Registers the classes, writes the folder and takes the registry down again.
-    void WriteFolder(const DemoDataOptions& options, bool withScriptHost)
+    void WriteFolder(const DemoDataOptions& options, bool withScriptHost, bool withRendering = false)
     {
         RegisterCoreEngineClasses();
         if (withScriptHost)
-        {
             RegisterScriptHostClasses();
-            RegisterClass_Shader();
-            RegisterClass_ScriptMapper();
-            RegisterClass_Mesh();
-            RegisterClass_Renderer();
-            RegisterClass_MeshFilter();
-            RegisterClass_MeshRenderer();
-            RegisterClass_PreloadData();
-            RegisterClass_Texture();
-            RegisterClass_Texture2D();
-        }
+        if (withScriptHost || withRendering)
+            RegisterRenderingClasses();
         RunClassRegistrations();
         InitManagerContext();
         std::string error;
@@ -245,21 +278,20 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     SerializedDataFile* shared = persistent.OpenSerializedFile(sharedIndex);
     ASSERT_NE(nullptr, shared);
     // The preload list, the script assets, then the game's shaders (the engine's go to the built-in
-    // resources), then the meshes and the textures.
-    size_t gameShaders = 0;
+    // resources), then the meshes, the textures and the materials.
+    std::vector<int> expectedClasses = {PreloadData::kClassID};
+    expectedClasses.insert(expectedClasses.end(), scriptClasses.size(), MonoScript::kClassID);
     for (const DemoShaderFile& file : GetDemoShaderFiles())
-        gameShaders += file.builtinLocalID == 0;
-    const size_t meshes = GetDemoMeshRecipes().size();
-    const size_t textures = GetDemoTextureRecipes().size();
-    const size_t scripts = scriptClasses.size();
-    ASSERT_EQ(1u + scripts + gameShaders + meshes + textures, shared->GetObjects().size());
-    EXPECT_EQ(PreloadData::kClassID, shared->GetObjects()[0].classID);
+        if (file.builtinLocalID == 0)
+            expectedClasses.push_back(Shader::kClassID);
+    expectedClasses.insert(expectedClasses.end(), GetDemoMeshRecipes().size(), Mesh::kClassID);
+    expectedClasses.insert(expectedClasses.end(), GetDemoTextureRecipes().size(), Texture2D::kClassID);
+    expectedClasses.insert(expectedClasses.end(), GetDemoMaterialRecipes().size(), Material::kClassID);
+    std::vector<int> storedClasses;
+    for (const SerializedObjectEntry& entry : shared->GetObjects())
+        storedClasses.push_back(entry.classID);
+    ASSERT_EQ(expectedClasses, storedClasses);
     EXPECT_EQ(1, shared->GetObjects()[0].localID);
-    for (size_t i = 1; i < shared->GetObjects().size(); ++i)
-        EXPECT_EQ(i <= scripts ? MonoScript::kClassID
-                               : (i <= scripts + gameShaders ? 48 : (i <= scripts + gameShaders + meshes ? Mesh::kClassID : Texture2D::kClassID)),
-                  shared->GetObjects()[i].classID)
-            << i;
     std::vector<int> fileIDs;
     for (const SerializedObjectEntry& entry : shared->GetObjects())
         fileIDs.push_back(persistent.InstanceIDFromPathAndLocalID(sharedPath, entry.localID));
@@ -367,7 +399,13 @@ TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRen
     for (size_t i = 0; i < meshIDs.size(); ++i)
         meshNames[persistent.InstanceIDFromPathAndLocalID("sharedassets0.assets", meshIDs[i])] = GetDemoMeshRecipes()[i].name;
 
-    std::map<std::string, std::string> shown;
+    std::map<int, std::string> materialNames;
+    const std::vector<int32_t> materialIDs = StoredObjectsOfClass("sharedassets0.assets", Material::kClassID);
+    ASSERT_EQ(materialIDs.size(), GetDemoMaterialRecipes().size());
+    for (size_t i = 0; i < materialIDs.size(); ++i)
+        materialNames[persistent.InstanceIDFromPathAndLocalID("sharedassets0.assets", materialIDs[i])] = GetDemoMaterialRecipes()[i].name;
+
+    std::map<std::string, std::string> shown, drawnWith;
     for (int32_t localID : StoredObjectsOfClass("mainData", MeshFilter::kClassID))
     {
         MeshFilter* filter = PPtr<MeshFilter>(persistent.InstanceIDFromPathAndLocalID(m_Folder + "/mainData", localID)).Resolve();
@@ -377,9 +415,32 @@ TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRen
         EXPECT_EQ(renderer->GetSharedMesh().GetInstanceID(), filter->GetSharedMesh().GetInstanceID());
         EXPECT_EQ(renderer->GetMaterialCount(), 1);
         shown[filter->GetGameObject().GetName()] = meshNames[filter->GetSharedMesh().GetInstanceID()];
+        drawnWith[filter->GetGameObject().GetName()] = materialNames[renderer->GetMaterial(0).GetInstanceID()];
     }
     const std::map<std::string, std::string> expected = {{"Body", "Box"}, {"Ground", "Ground"}, {"Wheel Back", "Wheel"}, {"Wheel Front", "Wheel"}};
     EXPECT_EQ(shown, expected);
+    const std::map<std::string, std::string> materials = {
+        {"Body", "Rider Body"}, {"Ground", "Ground"}, {"Wheel Back", "Wheel"}, {"Wheel Front", "Wheel"}};
+    EXPECT_EQ(drawnWith, materials);
+    // The materials draw with "Diffuse"; the ground's has the checker as its texture, the others
+    // take the shader's white.
+    for (int id : StoredInstanceIDsOfClass("sharedassets0.assets", Material::kClassID))
+    {
+        Material* material = PPtr<Material>(id).Resolve();
+        ASSERT_NE(nullptr, material);
+        SCOPED_TRACE(material->GetName());
+        ASSERT_NE(nullptr, material->GetShader());
+        EXPECT_EQ("Diffuse", material->GetShader()->GetShaderName());
+        Texture* texture = material->GetTexture(FastPropertyName("_MainTex"));
+        EXPECT_STREQ(std::string(material->GetName()) == "Ground" ? "GroundChecker" : "", texture ? texture->GetName() : "");
+    }
+    // Each level has its camera and render settings; the first one its directional light.
+    for (const char* level : {"mainData", "level0"})
+    {
+        EXPECT_EQ(1u, StoredObjectsOfClass(level, Camera::kClassID).size()) << level;
+        EXPECT_EQ(1u, StoredObjectsOfClass(level, RenderSettings::kClassID).size()) << level;
+    }
+    EXPECT_EQ(1u, StoredObjectsOfClass("mainData", Light::kClassID).size());
     CleanupPersistentManager();
 }
 
@@ -554,6 +615,115 @@ TEST_F(DemoDataWriterTest, TheTexturesLoadOnEitherThreadAndSampleAsTheRecipesMad
     for (Texture2D* recipe : recipes)
         DeleteObjectNow(recipe);
     CleanupPersistentManager();
+    StopHeadlessDevice();
+}
+
+namespace
+{
+typedef std::array<float, 3> DemoColor;
+
+// What the Diffuse shader gives a surface of that albedo and normal under the demo's directional
+// light and ambient: albedo x (light colour x intensity x max(0, n.l) + ambient). The light's
+// Euler angles (x, y) turn its forward axis to (cos x sin y, -sin x, cos x cos y).
+DemoColor DiffuseUnderDemoLight(const DemoColor& albedo, const Vector3f& normal, const float lightEuler[3])
+{
+    const float x = lightEuler[0] * kPI / 180.0f, y = lightEuler[1] * kPI / 180.0f;
+    const Vector3f towardLight{-std::cos(x) * std::sin(y), std::sin(x), -std::cos(x) * std::cos(y)};
+    const float ndotl = std::max(0.0f, Dot(normal, towardLight));
+    DemoColor out;
+    for (int c = 0; c < 3; ++c)
+        out[c] = albedo[c] * (kDemoLightColor[c] * kDemoLightIntensity * ndotl + kDemoAmbientLight[c]);
+    return out;
+}
+
+const DemoSceneNode& DemoNode(const char* name)
+{
+    for (const DemoSceneNode& node : GetDemoFirstLevelNodes())
+        if (std::strcmp(node.name, name) == 0)
+            return node;
+    ADD_FAILURE() << name;
+    return GetDemoFirstLevelNodes().front();
+}
+
+DemoColor DemoMaterialColor(const char* name)
+{
+    for (const DemoMaterialRecipe& recipe : GetDemoMaterialRecipes())
+        if (std::strcmp(recipe.name, name) == 0)
+            return {recipe.color[0], recipe.color[1], recipe.color[2]};
+    ADD_FAILURE() << name;
+    return {0, 0, 0};
+}
+} // namespace
+
+// The player's first frame of the written level, without the physics and scripts that would move
+// the rider: its camera draws the ground's checker, the body and the wheels lit by the level's
+// directional light and ambient over the camera's background.
+TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBackground)
+{
+    WriteFolder(DemoDataOptions(), false, true);
+    RestartObjectRuntime();
+    const int width = 240, height = 160;
+    ASSERT_TRUE(StartHeadlessDevice(width, height));
+    gPlayerRegistersRenderingClasses = true;
+    LogCapture capture;
+    ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Folder, m_Folder)) << capture.AllText();
+    ASSERT_TRUE(PlayerInitEngineGraphics()) << capture.AllText();
+    GetPersistentManager().SetIntegrationPollInterval(0.0005);
+    LoadFirstLevelAtStartup();
+
+    RenderManager& manager = GetRenderManager();
+    manager.SetWindowRect({0, 0, float(width), float(height)});
+    GfxDevice& device = GetGfxDevice();
+    RenderSurfaceHandle colors[1] = {device.GetBackBufferColorSurface()};
+    device.SetRenderTargets(1, colors, device.GetBackBufferDepthSurface(), 0, 0);
+    device.ResetFrameStats();
+    manager.RenderFrame();
+    // The main camera, then the touch controls' camera, which sees only their layer.
+    EXPECT_EQ(2, manager.GetCamerasRenderedLastFrame());
+    // Ground and body one call each, the two wheels merged into one.
+    EXPECT_EQ(3, device.GetFrameStats().drawCalls);
+    ASSERT_FALSE(manager.GetOnscreenCameras().empty());
+    Camera& camera = *manager.GetOnscreenCameras().front().Resolve();
+
+    auto pixelAt = [&](const Vector3f& world) {
+        const Vector3f screen = camera.WorldToScreenPoint(world);
+        uint8_t rgba[4] = {};
+        EXPECT_TRUE(device.CaptureScreenshot(int(screen.x), int(screen.y), 1, 1, rgba));
+        return std::array<int, 3>{rgba[0], rgba[1], rgba[2]};
+    };
+    auto expectColor = [](const DemoColor& expected, const std::array<int, 3>& actual, const char* what) {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(std::min(expected[c], 1.0f) * 255.0f, actual[c], 2.0f) << what << " channel " << c;
+    };
+    const float* lightEuler = DemoNode("Directional Light").rotation;
+    const Vector3f front{0, 0, -1}, up{0, 1, 0};
+    // The body's face toward the camera, and the front wheel's cap: the rider's node places them.
+    const Vector3f rider{DemoNode("Rider").position[0], DemoNode("Rider").position[1], DemoNode("Rider").position[2]};
+    const DemoSceneNode& body = DemoNode("Body");
+    const Vector3f bodyFace = rider + Vector3f{body.position[0], body.position[1], body.position[2] - body.scale[2] * 0.5f};
+    expectColor(DiffuseUnderDemoLight(DemoMaterialColor("Rider Body"), front, lightEuler), pixelAt(bodyFace), "the body");
+    const DemoSceneNode& wheel = DemoNode("Wheel Front");
+    const Vector3f wheelCap = rider + Vector3f{wheel.position[0], wheel.position[1], wheel.position[2] - 0.125f * wheel.scale[2]};
+    expectColor(DiffuseUnderDemoLight(DemoMaterialColor("Wheel"), front, lightEuler), pixelAt(wheelCap), "the wheel");
+    // Two neighbouring checker squares of the ground: its u runs 10 times over the 100 units, its
+    // v once over the 10 units of depth, so each 8-texel square is 1.25 units wide; the points
+    // lie in the middle of squares (0, 0), light, and (0, 1), dark.
+    DemoColor light, dark;
+    for (int c = 0; c < 3; ++c)
+    {
+        light[c] = kDemoCheckerLight[c] / 255.0f;
+        dark[c] = kDemoCheckerDark[c] / 255.0f;
+    }
+    expectColor(DiffuseUnderDemoLight(light, up, lightEuler), pixelAt({0.625f, 0, -4.375f}), "a light square");
+    expectColor(DiffuseUnderDemoLight(dark, up, lightEuler), pixelAt({0.625f, 0, -3.125f}), "a dark square");
+    // Above the horizon the camera's background.
+    uint8_t rgba[4] = {};
+    ASSERT_TRUE(device.CaptureScreenshot(2, height - 3, 1, 1, rgba));
+    const float* background = kDemoMainCamera.background;
+    expectColor({background[0], background[1], background[2]}, {rgba[0], rgba[1], rgba[2]}, "the background");
+
+    gPlayerRegistersRenderingClasses = false;
+    PlayerShutdown(true, true);
     StopHeadlessDevice();
 }
 
