@@ -3,6 +3,7 @@
 // Consecutive draws of one pass and one renderer type, collected by the render paths and drawn
 // together by the renderer type's batch drawing at the next state change.
 
+#include "Foundation/Memory/StlAllocator.h"
 #include "Renderers/MeshRenderer.h"
 
 #include <vector>
@@ -22,7 +23,7 @@ public:
     int GetPendingCount() const { return int(m_Instances.size()); }
 
 private:
-    std::vector<BatchInstanceData> m_Instances;
+    std::vector<BatchInstanceData, LabelledAllocator<BatchInstanceData, kMemTempAlloc>> m_Instances;
     const VertexChannelBinding* m_Channels = nullptr;
     int m_RendererType = 0;
 };

@@ -10,6 +10,7 @@
 #include "Camera/ShaderKeywordSetup.h"
 
 #include "Foundation/Math/Rect.h"
+#include "Foundation/Memory/StlAllocator.h"
 #include "GfxDevice/GfxDevice.h"
 #include "ObjectModel/QualitySettings.h"
 #include "Renderers/BaseRenderer.h"
@@ -132,6 +133,10 @@ const int* NodeLights(const CullResults& results, const VisibleNode* node, int& 
 }
 
 const float kZeroSH[27] = {};
+
+// The arrays of one part live as long as its drawing.
+template<class T>
+using PartArray = std::vector<T, LabelledAllocator<T, kMemTempAlloc>>;
 } // namespace
 
 bool ForwardPassFilter(uint32_t enabledOptions, uint32_t requiredOptions, int lightMode, bool lightmapped, bool rgbmLightmaps,
@@ -177,10 +182,10 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
 
     // Per entry: the subshader, its lights and object data, then one sort record per accepted
     // pass (at most two counted for the two-or-more-passes bit).
-    std::vector<ForwardObject> objects(queue.size());
+    PartArray<ForwardObject> objects(queue.size());
     LightSelectionBuffer lightBlocks;
     lightBlocks.reserve(queue.size() * 140);
-    std::vector<RenderPassRecord> records;
+    PartArray<RenderPassRecord> records;
     records.reserve(queue.size() * 2);
     for (size_t i = 0; i < queue.size(); ++i)
     {

@@ -292,6 +292,7 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
         storedClasses.push_back(entry.classID);
     ASSERT_EQ(expectedClasses, storedClasses);
     EXPECT_EQ(1, shared->GetObjects()[0].localID);
+    const size_t scripts = scriptClasses.size();
     std::vector<int> fileIDs;
     for (const SerializedObjectEntry& entry : shared->GetObjects())
         fileIDs.push_back(persistent.InstanceIDFromPathAndLocalID(sharedPath, entry.localID));
@@ -434,10 +435,11 @@ TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRen
         Texture* texture = material->GetTexture(FastPropertyName("_MainTex"));
         EXPECT_STREQ(std::string(material->GetName()) == "Ground" ? "GroundChecker" : "", texture ? texture->GetName() : "");
     }
-    // Each level has its camera and render settings; the first one its directional light.
+    // Each level has its main camera and render settings (the first level also the touch
+    // controls' camera) and the first one its directional light.
     for (const char* level : {"mainData", "level0"})
     {
-        EXPECT_EQ(1u, StoredObjectsOfClass(level, Camera::kClassID).size()) << level;
+        EXPECT_EQ(std::string(level) == "mainData" ? 2u : 1u, StoredObjectsOfClass(level, Camera::kClassID).size()) << level;
         EXPECT_EQ(1u, StoredObjectsOfClass(level, RenderSettings::kClassID).size()) << level;
     }
     EXPECT_EQ(1u, StoredObjectsOfClass("mainData", Light::kClassID).size());
