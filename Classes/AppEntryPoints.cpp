@@ -91,15 +91,14 @@ int GameViewOrientation()
 void SetUpOrientationFromPlayerSettings()
 {
     const PlayerSettings* settings = GetPlayerSettingsPtr();
-    ScreenManager* screen = GetScreenManagerPtr();
+    ScreenManager* screen = GetScreenManagerUnchecked();
     if (!settings || !screen)
         return;
-    screen->EnableOrientationsFromPlayerSettings(settings->allowedAutorotateToPortrait, settings->allowedAutorotateToPortraitUpsideDown,
-                                                 settings->allowedAutorotateToLandscapeRight, settings->allowedAutorotateToLandscapeLeft);
+    screen->InitAutorotationFromPlayerSettings();
     if (settings->defaultScreenOrientation == 4)
-        screen->RequestOrientation(kAutoRotation);
+        screen->SetRequestedOrientation(kAutoRotation);
     else
-        screen->RequestOrientationFromSetting(settings->defaultScreenOrientation);
+        screen->SetDefaultOrientation(settings->defaultScreenOrientation);
 }
 
 // The scripted events of this frame reach the touch slots, the input manager and the

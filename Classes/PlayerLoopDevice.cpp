@@ -30,26 +30,29 @@ public:
     void EndFrame() override { GetGfxDevice().EndFrame(); }
     void PresentFrame() override { GetGfxDevice().PresentFrame(); }
     void FinishRendering() override { GetGfxDevice().FinishRendering(); }
-    // The screen manager does not track the pointer.
-    void SetPointerInsideScreen(bool) override {}
+    void SetPointerInsideScreen(bool inside) override
+    {
+        if (ScreenManager* screen = GetScreenManagerUnchecked())
+            screen->SetCursorInsideWindow(inside);
+    }
     int GetScreenWidth() override
     {
-        if (const ScreenManager* screen = GetScreenManagerPtr())
+        if (const ScreenManager* screen = GetScreenManagerUnchecked())
             return screen->GetWidth();
         const OrbelRenderingSurface* surface = MainSurface();
         return surface ? int(surface->targetW) : 0;
     }
     int GetScreenHeight() override
     {
-        if (const ScreenManager* screen = GetScreenManagerPtr())
+        if (const ScreenManager* screen = GetScreenManagerUnchecked())
             return screen->GetHeight();
         const OrbelRenderingSurface* surface = MainSurface();
         return surface ? int(surface->targetH) : 0;
     }
     bool ApplyPendingResolution() override
     {
-        ScreenManager* screen = GetScreenManagerPtr();
-        return screen != nullptr && screen->ApplyPendingResolution();
+        ScreenManager* screen = GetScreenManagerUnchecked();
+        return screen != nullptr && screen->ApplyRequestedChanges();
     }
 };
 

@@ -121,7 +121,7 @@ HardwareStatisticsFacts GatherHardwareStatisticsFacts()
     facts.cpuCount = GetProcessorCount();
     facts.ramMB = int(QueryPhysicalMemoryMB());
     facts.vramMB = int(gGraphicsCaps.videoMemoryMB);
-    if (const ScreenManager* screen = GetScreenManagerPtr())
+    if (const ScreenManager* screen = GetScreenManagerUnchecked())
     {
         facts.screenWidth = unsigned(screen->GetWidth());
         facts.screenHeight = unsigned(screen->GetHeight());

@@ -29,7 +29,7 @@ const float kFarAway = 3.4028235e38f;
 GUIEvent MakeGUIEventFromInput(const InputManager& input)
 {
     GUIEvent e;
-    const ScreenManager* screen = GetScreenManagerPtr();
+    const ScreenManager* screen = GetScreenManagerUnchecked();
     const float height = screen ? float(screen->GetHeight()) : 0.0f;
     // GUI positions grow downwards from the top edge; the delta is not flipped.
     e.m_MousePosition = {input.mousePosition.x, height - input.mousePosition.y};

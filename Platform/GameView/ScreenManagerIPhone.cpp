@@ -84,7 +84,7 @@ int ScreenManagerIPhone::GetWidth() const { return gState.currentWidth; }
 int ScreenManagerIPhone::GetHeight() const { return gState.currentHeight; }
 float ScreenManagerIPhone::GetDPI() const { return GetScreenDPI(); }
 
-void ScreenManagerIPhone::RequestOrientation(int orientation)
+void ScreenManagerIPhone::SetRequestedOrientation(int orientation)
 {
     m_RequestedOrientation = orientation;
     gState.requestedOrientation = orientation;
@@ -147,14 +147,14 @@ int GetRequestedOrientation() { return gState.requestedOrientation; }
 
 bool IsOrientationEnabled(int mask)
 {
-    const ScreenManager* screen = GetScreenManagerPtr();
-    return screen && (screen->GetEnabledOrientations() & mask) != 0;
+    const ScreenManager* screen = GetScreenManagerUnchecked();
+    return screen && (screen->GetAutorotationMask() & mask) != 0;
 }
 
 void RequestResolutionFromDisplay(unsigned width, unsigned height)
 {
     ConsolePrintf("Requesting Resolution: %ux%u\n", width, height);
-    if (ScreenManager* screen = GetScreenManagerPtr())
+    if (ScreenManager* screen = GetScreenManagerUnchecked())
         screen->RequestResolution(int(width), int(height), true, -1);
 }
 

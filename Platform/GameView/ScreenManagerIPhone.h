@@ -17,7 +17,7 @@ public:
     int GetWidth() const override;
     int GetHeight() const override;
     float GetDPI() const override;
-    void RequestOrientation(int orientation) override;
+    void SetRequestedOrientation(int orientation) override;
     int GetScreenOrientation() const override;
     // Prints that it must not be called; the shown orientation follows the view.
     void SetScreenOrientation(int orientation) override;

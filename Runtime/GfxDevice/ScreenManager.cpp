@@ -2,64 +2,126 @@
 
 #include "Foundation/Memory/Allocation.h"
 #include "Foundation/Memory/MemoryLabels.h"
+#include "ObjectModel/Object.h"
+#include "ObjectModel/PlayerSettings.h"
+
+#include <climits>
+#include <cmath>
 
 namespace
 {
 ScreenManager* gScreenManager = nullptr;
 ScreenManagerFactory gFactory = nullptr;
 OrientationsChangedCallback gOrientationsChanged = nullptr;
+LowerResBlitTextureFactory gBlitTextureFactory = nullptr;
+
+// Rounds to the nearest pixel; what cannot become a size is 0.
+int PixelSizeFromFloat(float value)
+{
+    const double rounded = double(value) + 0.5;
+    if (!(rounded >= 0.0) || rounded >= double(INT_MAX))
+        return 0;
+    return int(rounded);
+}
+} // namespace
+
+ScreenManager::~ScreenManager()
+{
+    if (m_BlitTexture && FindObjectByInstanceID(m_BlitTextureInstanceID))
+        DeleteObjectByInstanceID(m_BlitTextureInstanceID);
 }
 
-void ScreenManager::RequestResolution(int width, int height, bool fullScreen, int refreshRate)
+void ScreenManager::RequestResolution(int width, int height, bool fullscreen, int refreshRate)
 {
-    m_PendingResolution = true;
-    m_PendingWidth = width;
-    m_PendingHeight = height;
-    m_PendingFullScreen = fullScreen;
-    m_PendingRefreshRate = refreshRate;
+    m_RequestedWidth = width;
+    m_RequestedHeight = height;
+    m_RequestedFullscreen = fullscreen ? 1 : 0;
+    m_RequestedRefreshRate = refreshRate;
+}
+
+bool ScreenManager::ApplyRequestedChanges()
+{
+    if (m_RequestedWidth != -1 && m_RequestedHeight != -1)
+    {
+        SetResolutionImmediate(m_RequestedWidth, m_RequestedHeight, m_RequestedFullscreen == 1, m_RequestedRefreshRate);
+        m_RequestedWidth = m_RequestedHeight = m_RequestedFullscreen = m_RequestedRefreshRate = -1;
+        return true;
+    }
+    if (m_RequestedFullscreen != -1)
+    {
+        const bool fullscreen = m_RequestedFullscreen == 1;
+        if (fullscreen != IsFullScreen())
+            SetResolutionImmediate(GetWidth(), GetHeight(), fullscreen, 0);
+        m_RequestedFullscreen = -1;
+        return true;
+    }
+    return false;
 }
 
 bool ScreenManager::SetResolutionImmediate(int, int, bool, int)
 {
-    return true;
+    return false;
 }
 
-bool ScreenManager::ApplyPendingResolution()
+void ScreenManager::SetCursorInsideWindow(bool inside)
 {
-    if (!m_PendingResolution)
-        return false;
-    m_PendingResolution = false;
-    SetResolutionImmediate(m_PendingWidth, m_PendingHeight, m_PendingFullScreen, m_PendingRefreshRate);
-    return true;
+    m_CursorInsideWindow = inside;
+    SetShowCursor(GetShowCursor());
 }
 
-void ScreenManager::SetIsOrientationEnabled(int mask, bool enabled)
+void ScreenManager::SetSizeFromFloats(float width, float height)
+{
+    m_Width = PixelSizeFromFloat(width);
+    m_Height = PixelSizeFromFloat(height);
+}
+
+void ScreenManager::SetAutorotation(int mask, bool enabled)
 {
     if (enabled)
-        m_EnabledOrientations |= mask;
+        m_AutorotationMask |= mask;
     else
-        m_EnabledOrientations &= ~mask;
+        m_AutorotationMask &= ~mask;
     if (gOrientationsChanged)
         gOrientationsChanged();
 }
 
-void ScreenManager::EnableOrientationsFromPlayerSettings(bool portrait, bool portraitUpsideDown, bool landscapeRight, bool landscapeLeft)
+void ScreenManager::SetAllowCursorLock(bool allow)
 {
-    SetIsOrientationEnabled(kAutorotateToPortrait, portrait);
-    SetIsOrientationEnabled(kAutorotateToPortraitUpsideDown, portraitUpsideDown);
-    SetIsOrientationEnabled(kAutorotateToLandscapeRight, landscapeRight);
-    SetIsOrientationEnabled(kAutorotateToLandscapeLeft, landscapeLeft);
+    m_AllowCursorLock = allow;
+    if (!allow)
+        SetLockCursor(false);
 }
 
-void ScreenManager::RequestOrientationFromSetting(int setting)
+Texture* ScreenManager::GetLowerResBlitTexture()
+{
+    if (m_BlitTexture && !FindObjectByInstanceID(m_BlitTextureInstanceID))
+        m_BlitTexture = nullptr;
+    if (!m_BlitTexture && gBlitTextureFactory)
+        m_BlitTexture = gBlitTextureFactory(m_BlitTextureInstanceID);
+    return m_BlitTexture;
+}
+
+void ScreenManager::InitAutorotationFromPlayerSettings()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    if (!settings)
+        return;
+    static const int kBits[4] = {kAutorotateToPortrait, kAutorotateToPortraitUpsideDown, kAutorotateToLandscapeRight, kAutorotateToLandscapeLeft};
+    for (int orientation = 0; orientation < 4; ++orientation)
+        SetAutorotation(kBits[orientation], settings->IsAutorotationAllowed(orientation));
+}
+
+void ScreenManager::SetDefaultOrientation(int setting)
 {
     static const int kOrientations[] = {kPortrait, kPortraitUpsideDown, kLandscapeRight, kLandscapeLeft};
     if (setting >= 0 && setting < 4)
-        RequestOrientation(kOrientations[setting]);
+        SetRequestedOrientation(kOrientations[setting]);
 }
 
 void SetScreenManagerFactory(ScreenManagerFactory factory) { gFactory = factory; }
 void SetOrientationsChangedCallback(OrientationsChangedCallback callback) { gOrientationsChanged = callback; }
+void SetLowerResBlitTextureFactory(LowerResBlitTextureFactory factory) { gBlitTextureFactory = factory; }
+LowerResBlitTextureFactory GetLowerResBlitTextureFactory() { return gBlitTextureFactory; }
 
 void InitScreenManager()
 {
@@ -74,4 +136,4 @@ void ReleaseScreenManager()
 }
 
 ScreenManager& GetScreenManager() { return *gScreenManager; }
-ScreenManager* GetScreenManagerPtr() { return gScreenManager; }
+ScreenManager* GetScreenManagerUnchecked() { return gScreenManager; }

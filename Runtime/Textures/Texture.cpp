@@ -1,6 +1,7 @@
 #include "Textures/Texture.h"
 
 #include "Textures/BuiltinTextures.h"
+#include "Textures/LowerResBlitTexture.h"
 #include "Textures/TextureUploadQueue.h"
 
 #include "Foundation/Logging/LogAssert.h"
@@ -61,6 +62,7 @@ void InitializeTextureClass()
     hooks.reloadAllTextures = &Texture::ReloadAll;
     SetGraphicsResourceReloadHooks(hooks);
     InstallTextureUploadQueueDrain();
+    InstallLowerResBlitTextureFactory();
 }
 
 void CleanupTextureClass()
@@ -72,6 +74,7 @@ void CleanupTextureClass()
         hooks.reloadAllTextures = nullptr;
     SetGraphicsResourceReloadHooks(hooks);
     RemoveTextureUploadQueueDrain();
+    RemoveLowerResBlitTextureFactory();
     CleanupBuiltinTextures();
     TextureIDRegistry().clear();
 }

@@ -156,7 +156,7 @@ int ScriptLegacySettings_GetScreenOrientation()
 
 void ScriptLegacySettings_SetScreenOrientation(int orientation)
 {
-    GetScreenManager().RequestOrientation(orientation);
+    GetScreenManager().SetRequestedOrientation(orientation);
 }
 
 bool ScriptLegacySettings_GetVerticalOrientation()
@@ -166,7 +166,7 @@ bool ScriptLegacySettings_GetVerticalOrientation()
 
 void ScriptLegacySettings_SetVerticalOrientation(bool vertical)
 {
-    GetScreenManager().RequestOrientation(vertical ? 1 : 3);
+    GetScreenManager().SetRequestedOrientation(vertical ? 1 : 3);
 }
 
 int ScriptLegacySettings_GetInternetReachability()

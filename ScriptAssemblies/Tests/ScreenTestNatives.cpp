@@ -122,7 +122,7 @@ int ScreenTest_RequestedHeight()
 
 int ScreenTest_FullscreenRequest()
 {
-    return GetScreenManager().GetFullscreenRequest();
+    return GetScreenManager().GetRequestedFullscreen();
 }
 
 void ScreenTest_Reset()

@@ -74,7 +74,7 @@ TEST_F(OrbelViewTest, ForcedOrientationTurnsTheViewAndRebuildsTheSurfaceOnce)
     EXPECT_TRUE(TakeLog().empty());
 
     // A script asks for landscape left: the next frame turns the view and rebuilds at 960 x 640.
-    GetScreenManager().RequestOrientation(kLandscapeLeft);
+    GetScreenManager().SetRequestedOrientation(kLandscapeLeft);
     Frame();
     EXPECT_EQ(Log({"finish", "surface 960x640", "hidden step", "step"}), TakeLog());
     EXPECT_EQ(kLandscapeLeft, view.contentOrientation());
@@ -87,13 +87,13 @@ TEST_F(OrbelViewTest, ForcedOrientationTurnsTheViewAndRebuildsTheSurfaceOnce)
     EXPECT_TRUE(TakeLog().empty());
 
     // To the other landscape orientation: a half turn keeps the size, so nothing is rebuilt.
-    GetScreenManager().RequestOrientation(kLandscapeRight);
+    GetScreenManager().SetRequestedOrientation(kLandscapeRight);
     Frame();
     EXPECT_EQ(Log({"finish"}), TakeLog());
     EXPECT_EQ(kLandscapeRight, GetScreenManager().GetScreenOrientation());
 
     // Auto-rotation never forces an orientation.
-    GetScreenManager().RequestOrientation(kAutoRotation);
+    GetScreenManager().SetRequestedOrientation(kAutoRotation);
     Frame();
     EXPECT_TRUE(TakeLog().empty());
     EXPECT_EQ(kLandscapeRight, view.contentOrientation());
@@ -101,7 +101,7 @@ TEST_F(OrbelViewTest, ForcedOrientationTurnsTheViewAndRebuildsTheSurfaceOnce)
 
 TEST_F(OrbelViewTest, ResolutionRequestRebuildsAtTheSwappedSize)
 {
-    GetScreenManager().RequestOrientation(kPortrait);
+    GetScreenManager().SetRequestedOrientation(kPortrait);
     view.initWithFrame(320, 480, 2.0f);
     Frame();
     EXPECT_EQ(Log({"finish", "surface 640x960", "hidden step"}), TakeLog());

@@ -25,7 +25,7 @@ protected:
 TEST_F(ScreenManagerIPhoneTest, RequestedSizesFollowTheOrientation)
 {
     // Portrait content: a landscape request is turned to portrait.
-    screen().RequestOrientation(kPortrait);
+    screen().SetRequestedOrientation(kPortrait);
     SetScreenSizeAndOrientation(640, 960, kPortrait);
     EXPECT_EQ(kPortrait, screen().GetScreenOrientation());
     screen().RequestResolution(960, 640, true, 60);
@@ -35,17 +35,17 @@ TEST_F(ScreenManagerIPhoneTest, RequestedSizesFollowTheOrientation)
     EXPECT_EQ(960, screen().GetHeight());
 
     // Auto-rotation takes the shown orientation: landscape content stores the request landscape.
-    screen().RequestOrientation(kAutoRotation);
+    screen().SetRequestedOrientation(kAutoRotation);
     SetScreenSizeAndOrientation(960, 640, kLandscapeLeft);
     screen().RequestResolution(640, 960, true, 60);
     EXPECT_EQ(std::make_pair(960, 640), Requested());
 
     // A forced portrait orientation swaps the stored request; auto-rotation swaps nothing.
-    screen().RequestOrientation(kPortraitUpsideDown);
+    screen().SetRequestedOrientation(kPortraitUpsideDown);
     EXPECT_EQ(std::make_pair(640, 960), Requested());
     EXPECT_EQ(kPortraitUpsideDown, GetRequestedOrientation());
     EXPECT_EQ(kPortraitUpsideDown, screen().GetRequestedOrientation());
-    screen().RequestOrientation(kAutoRotation);
+    screen().SetRequestedOrientation(kAutoRotation);
     EXPECT_EQ(std::make_pair(640, 960), Requested());
 }
 
@@ -68,8 +68,8 @@ TEST_F(ScreenManagerIPhoneTest, EmptyRequestGivesTheLayerSizeBack)
         EXPECT_EQ(960, w);
         EXPECT_EQ(640, h);
     }
-    EXPECT_TRUE(screen().ApplyPendingResolution());
-    EXPECT_FALSE(screen().ApplyPendingResolution());
+    EXPECT_TRUE(screen().ApplyRequestedChanges());
+    EXPECT_FALSE(screen().ApplyRequestedChanges());
 }
 
 TEST_F(ScreenManagerIPhoneTest, ReportedOrientationIsCorrectedToTheAspect)
@@ -116,19 +116,19 @@ TEST_F(ScreenManagerIPhoneTest, SleepTimeoutDrivesTheIdleTimer)
     EXPECT_EQ(60, r.refreshRate);
 }
 
-TEST_F(ScreenManagerIPhoneTest, SettingsEnableOrientationsAndRequestOne)
+TEST_F(ScreenManagerIPhoneTest, AutorotationMaskAndDefaultOrientations)
 {
-    screen().EnableOrientationsFromPlayerSettings(false, false, true, true);
-    EXPECT_EQ(kAutorotateToLandscapeLeft | kAutorotateToLandscapeRight, screen().GetEnabledOrientations());
+    screen().SetAutorotation(kAutorotateToLandscapeLeft | kAutorotateToLandscapeRight, true);
+    EXPECT_EQ(kAutorotateToLandscapeLeft | kAutorotateToLandscapeRight, screen().GetAutorotationMask());
     EXPECT_TRUE(IsOrientationEnabled(kAutorotateToLandscapeLeft | kAutorotateToPortrait));
     EXPECT_FALSE(IsOrientationEnabled(kAutorotateToPortrait));
     const int expected[] = {kPortrait, kPortraitUpsideDown, kLandscapeRight, kLandscapeLeft};
     for (int setting = 0; setting < 4; ++setting)
     {
-        screen().RequestOrientationFromSetting(setting);
+        screen().SetDefaultOrientation(setting);
         EXPECT_EQ(expected[setting], GetRequestedOrientation()) << setting;
     }
-    screen().RequestOrientationFromSetting(7);
+    screen().SetDefaultOrientation(7);
     EXPECT_EQ(kLandscapeLeft, GetRequestedOrientation());
 }
 
