@@ -14,6 +14,7 @@
 #include "IMGUI/GUIEventQueue.h"
 #include "Notifications/Notifications.h"
 #include "Keyboard/Keyboard.h"
+#include "Ads/AdHost.h"
 #include "ObjectModel/PlayerSettings.h"
 #include "PlatformInput/MotionSensors.h"
 #include "PlatformInput/PlatformEvents.h"
@@ -101,26 +102,56 @@ void SetUpOrientationFromPlayerSettings()
         screen->SetDefaultOrientation(settings->defaultScreenOrientation);
 }
 
+double ScriptedInputFrameSeconds()
+{
+    return double(FrameIntervalForTargetFrameRate(GetTargetFrameRate())) / DisplayLink::kRefreshRate;
+}
+
+// The player of the input file, made on first use; null without one.
+ScriptedInputPlayer* GetScriptedInputPlayer()
+{
+    OrbelAppController* controller = GetAppController();
+    if (gScriptedInput.empty() || !controller)
+        return nullptr;
+    if (!gScriptedInputPlayer)
+        gScriptedInputPlayer =
+            ORBEL_NEW(ScriptedInputPlayer, kMemInput)(gScriptedInput, controller->gameView().touchView(), ScriptedInputFrameSeconds());
+    return gScriptedInputPlayer;
+}
+
 // The scripted events of this frame reach the touch slots, the input manager and the
 // accelerometer as the platform's events would between two frames.
 void FeedScriptedInput()
 {
     OrbelAppController* controller = GetAppController();
-    if (gScriptedInput.empty() || !controller)
+    ScriptedInputPlayer* player = GetScriptedInputPlayer();
+    if (!player)
         return;
-    const double frameSeconds = double(FrameIntervalForTargetFrameRate(GetTargetFrameRate())) / DisplayLink::kRefreshRate;
-    if (!gScriptedInputPlayer)
-        gScriptedInputPlayer = ORBEL_NEW(ScriptedInputPlayer, kMemInput)(gScriptedInput, controller->gameView().touchView(), frameSeconds);
-    std::vector<ScriptedInputEvent> events = gScriptedInputPlayer->FeedFrame(gInputFrame);
+    const double frameSeconds = ScriptedInputFrameSeconds();
+    std::vector<ScriptedInputEvent> events = player->FeedFrame(gInputFrame);
     // Notifications and addresses go to the application, the rest to the input feed.
     if (Application* application = controller->application())
         events.erase(std::remove_if(events.begin(), events.end(),
                                     [&](const ScriptedInputEvent& e) {
-                                        return DeliverScriptedPlatformEvent(*application, e) || DeliverScriptedKeyboardEvent(e);
+                                        return DeliverScriptedPlatformEvent(*application, e) || DeliverScriptedKeyboardEvent(e) ||
+                                               DeliverScriptedAdEvent(e);
                                     }),
                      events.end());
     // Sample times count from one frame before frame 0: a platform clock never reads 0.
     ApplyScriptedInputEvents(events, (gInputFrame + 1) * frameSeconds);
+}
+
+// While an advertisement covers the game the frames of the input file pass with the display's
+// refreshes: its advertisement lines act, everything else of those frames lands on the
+// advertisement and reaches nothing.
+void FeedScriptedInputUnderAdvertisement()
+{
+    ScriptedInputPlayer* player = GetScriptedInputPlayer();
+    if (!player)
+        return;
+    for (const ScriptedInputEvent& e : player->FeedFrame(gInputFrame, false))
+        DeliverScriptedAdEvent(e);
+    ++gInputFrame;
 }
 
 // Test-only: ORBEL_TEST_FAIL_STAGE names the start-up stage that must fail ("mono", "engine",
@@ -312,6 +343,8 @@ int GetPlayerLoopStepCount()
 
 void AppProcessInput()
 {
+    if (IsGameCoveredByAdvertisement())
+        FeedScriptedInputUnderAdvertisement();
     if (PlayerGetPauseState() != kPlayerRunning)
         return;
     FeedScriptedInput();

@@ -9,6 +9,7 @@
 #include "GameView/RenderPluginDelegate.h"
 #include "Notifications/Notifications.h"
 #include "Keyboard/Keyboard.h"
+#include "Ads/AdHost.h"
 #include "GameView/SplashScreen.h"
 #include "Player/LevelLoading.h"
 #include "GameView/WindowInput.h"
@@ -307,6 +308,30 @@ public:
 private:
     OrbelAppController& m_Controller;
 };
+
+// The advertisements' view of the app shell: the game view is the root view, ads pause the player.
+class AppAdHost : public AdHost
+{
+public:
+    explicit AppAdHost(OrbelAppController& controller) : m_Controller(controller) {}
+    AdViewBounds GetRootViewBounds() const override
+    {
+        OrientableView& bounds = m_Controller.gameView().bounds();
+        return {bounds.width, bounds.height};
+    }
+    void PerformOnMainRunLoop(std::function<void()> call) override
+    {
+        if (Application* application = m_Controller.application())
+            application->PerformAfterDelay(std::move(call));
+    }
+    void SetPlayerPaused(bool paused) override { AppSetPaused(paused); }
+    void UpdateOrientationFromRootController() override { m_Controller.gameView().applyRequestedOrientation(); }
+    int GetUserInterfaceIdiom() const override { return ::GetUserInterfaceIdiom(); }
+    std::string GetSystemVersion() const override { return ::GetSystemVersion(); }
+
+private:
+    OrbelAppController& m_Controller;
+};
 } // namespace
 
 bool OrbelAppController::DidFinishLaunching(Application& application)
@@ -315,6 +340,8 @@ bool OrbelAppController::DidFinishLaunching(Application& application)
     m_Application = &application;
     static AppKeyboardHost keyboardHost(*this);
     SetKeyboardHost(&keyboardHost);
+    static AppAdHost adHost(*this);
+    SetAdHost(&adHost);
     KeyboardDelegate::Initialize();
     SetLevelReplaceHook(HideKeyboardForLevelLoad);
     LocalNotificationScheduler::Shared().Attach(&application);
@@ -488,7 +515,16 @@ void OrbelAppController::repaint()
     }
     m_GameView.recreateGLESSurfaceIfNeeded();
     AppProcessInput();
+    const int presented = m_Presented;
     AppPlayerLoopStep();
+    // While an advertisement covers the paused game the screen shows it: the refresh counts as a
+    // presented frame, so the run's frame and time limits still end it.
+    if (m_Presented == presented && IsGameCoveredByAdvertisement())
+    {
+        callbackPresent();
+        if (IsQuitRequested())
+            AppExit(0);
+    }
 }
 
 void OrbelAppController::callbackPresent()

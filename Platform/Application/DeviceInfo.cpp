@@ -16,6 +16,8 @@ namespace
 {
 // Phone facts without a Linux counterpart.
 const float kFixedScreenDPI = 96.0f;
+// The player stands in for a phone (its default view is a phone's 960 x 640 screen).
+const int kFixedUserInterfaceIdiom = 0;
 
 std::string Uname(int field)
 {
@@ -199,6 +201,7 @@ int GetSystemLanguage()
 }
 
 float GetScreenDPI() { return kFixedScreenDPI; }
+int GetUserInterfaceIdiom() { return kFixedUserInterfaceIdiom; }
 
 // The processors this process may run on: a process confined to some cores (a container, a
 // pinned job) reports those, as the script runtime's own processor count does.

@@ -44,6 +44,8 @@ int SystemLanguageFromCode(const char* locale);
 int GetSystemLanguage();
 
 float GetScreenDPI();
+// The user-interface idiom: 0 phone, 1 pad.
+int GetUserInterfaceIdiom();
 int GetProcessorCount();
 
 // Physical memory in MiB, computed in 64 bits.

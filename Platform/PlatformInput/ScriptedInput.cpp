@@ -39,6 +39,41 @@ int PhaseFromName(const std::string& s)
     return -1;
 }
 
+// "ad banner click [leave]|done|load", "ad interstitial done|unload|load", "ad banner|interstitial
+// fail <description>".
+std::string ParseAdLine(const std::vector<std::string>& w, ScriptedInputEvent& e)
+{
+    e.kind = ScriptedInputEvent::kAd;
+    const char* const kUsage = "expected 'ad banner click [leave]|done|load|fail <description>' or "
+                               "'ad interstitial done|unload|load|fail <description>'";
+    if (w.size() < 5 || (w[3] != "banner" && w[3] != "interstitial"))
+        return kUsage;
+    const bool banner = w[3] == "banner";
+    e.adTarget = banner ? ScriptedInputEvent::kAdBanner : ScriptedInputEvent::kAdInterstitial;
+    const std::string& action = w[4];
+    if (action == "fail")
+    {
+        e.element = ScriptedInputEvent::kAdFail;
+        return w.size() > 5 ? "" : kUsage;
+    }
+    if (banner && action == "click" && (w.size() == 5 || (w.size() == 6 && w[5] == "leave")))
+    {
+        e.element = w.size() == 6 ? ScriptedInputEvent::kAdClickLeave : ScriptedInputEvent::kAdClick;
+        return "";
+    }
+    if (w.size() != 5)
+        return kUsage;
+    if (action == "done")
+        e.element = ScriptedInputEvent::kAdDone;
+    else if (action == "load")
+        e.element = ScriptedInputEvent::kAdLoad;
+    else if (action == "unload" && !banner)
+        e.element = ScriptedInputEvent::kAdUnload;
+    else
+        return kUsage;
+    return "";
+}
+
 // Empty result means the line parsed; otherwise the reason it did not.
 std::string ParseLine(const std::vector<std::string>& w, ScriptedInputEvent& e)
 {
@@ -115,6 +150,8 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptedInputEvent& e)
             return "expected 'keyboard text <text>' or 'keyboard return|done|cancel|hide'";
         return "";
     }
+    if (kind == "ad")
+        return ParseAdLine(w, e);
     return "unknown event " + QuoteScriptedInputText(kind);
 }
 
@@ -184,6 +221,8 @@ bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInputEvent>
             e.text = RestOfLine(line, 3);
         if (e.kind == ScriptedInputEvent::kKeyboard && e.element == ScriptedInputEvent::kKeyboardText)
             e.text = TypedText(line);
+        if (e.kind == ScriptedInputEvent::kAd && e.element == ScriptedInputEvent::kAdFail)
+            e.text = RestOfLine(line, 5);
         if (reason.empty() && !parsed.empty() && e.frame < parsed.back().frame)
             reason = "frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(parsed.back().frame);
         if (!reason.empty())
@@ -202,7 +241,7 @@ ScriptedInputPlayer::ScriptedInputPlayer(std::vector<ScriptedInputEvent> events,
 {
 }
 
-std::vector<ScriptedInputEvent> ScriptedInputPlayer::FeedFrame(int frame)
+std::vector<ScriptedInputEvent> ScriptedInputPlayer::FeedFrame(int frame, bool deliverTouches)
 {
     std::vector<ScriptedInputEvent> others;
     PlatformTouch changed[kMaxTouchSlots * 2];
@@ -230,7 +269,7 @@ std::vector<ScriptedInputEvent> ScriptedInputPlayer::FeedFrame(int frame)
         m_Last[e.finger] = e.point;
         m_Down[e.finger] = !(e.phase == kTouchEnded || e.phase == kTouchCanceled);
     }
-    if (changedCount > 0)
+    if (changedCount > 0 && deliverTouches)
     {
         // Every finger still down, plus those that changed in this batch, belong to the event.
         const void* all[kMaxTouchSlots];

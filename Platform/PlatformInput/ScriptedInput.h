@@ -23,6 +23,9 @@
 //   frame <n> open-url <address> [<source application>]
 //   frame <n> keyboard text <text>
 //   frame <n> keyboard return|done|cancel|hide
+//   frame <n> ad banner click [leave]|done|load
+//   frame <n> ad interstitial done|unload|load
+//   frame <n> ad banner|interstitial fail <description>
 // Touch coordinates are view points, origin at the view's upper-left corner; a touch's taps
 // default to 1. A key name is the rest of the line, its words joined by one space ("left shift",
 // "mouse 0"), and must be one of the input manager's key names. Accelerometer readings are in
@@ -31,7 +34,9 @@
 // frame, and the touches of one frame arrive as one batch. The alert text and the payload are
 // the rest of the line as written; the payload is read when it is delivered. Keyboard lines act
 // on the on-screen keyboard: typing the text (the rest of the line as written), its return key,
-// its Done and Cancel buttons, and dismissing it.
+// its Done and Cancel buttons, and dismissing it. Advertisement lines are what a user or the ad
+// service does with the newest banner or full-screen advertisement (the description of a failure
+// is the rest of the line as written).
 
 struct ScriptedInputEvent
 {
@@ -48,7 +53,22 @@ struct ScriptedInputEvent
         kLocalNotification,
         kRemoteNotification,
         kOpenURL,
-        kKeyboard
+        kKeyboard,
+        kAd
+    };
+    enum AdTarget
+    {
+        kAdBanner,
+        kAdInterstitial
+    };
+    enum AdAction
+    {
+        kAdClick,
+        kAdClickLeave,
+        kAdDone,
+        kAdLoad,
+        kAdUnload,
+        kAdFail
     };
     enum KeyboardAction
     {
@@ -82,7 +102,8 @@ struct ScriptedInputEvent
     int orientation = 0;
     int controller = 0;
     int controllerAction = kConnect;
-    int element = 0; // also the keyboard line's action
+    int element = 0; // also the keyboard and advertisement lines' action
+    int adTarget = kAdBanner;
     float value = 0;
     bool pressed = false;
     bool extended = true;
@@ -114,7 +135,8 @@ public:
 
     // Feeds the touch events of one frame to ProcessTouches (one batch) and returns that frame's
     // key and accelerometer events for the caller to apply. Call before UpdateTouchPhasesForFrame.
-    std::vector<ScriptedInputEvent> FeedFrame(int frame);
+    // Without deliverTouches the frame's touches are only followed (they landed elsewhere).
+    std::vector<ScriptedInputEvent> FeedFrame(int frame, bool deliverTouches = true);
     bool Finished() const { return m_Next >= m_Events.size(); }
 
 private:
