@@ -166,11 +166,11 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "AppShell", kBuilt, "OrbelEngine", "Display", ""}, // 121
     {kEngineMethod, false, "AppShell", kBuilt, "OrbelEngine", "Display", "RecreateDisplayList"}, // 122
     {kEngineMethod, false, "AppShell", kBuilt, "OrbelEngine", "Display", "FireDisplaysUpdated"}, // 123
-    {kEngine, true, "AppShell", kNotBuilt, "OrbelEngine", "ADBannerView", ""}, // 124
-    {kEngine, true, "AppShell", kNotBuilt, "OrbelEngine", "ADInterstitialAd", ""}, // 125
-    {kEngineMethod, true, "AppShell", kNotBuilt, "OrbelEngine", "ADBannerView", "FireBannerWasClicked"}, // 126
-    {kEngineMethod, true, "AppShell", kNotBuilt, "OrbelEngine", "ADBannerView", "FireBannerWasLoaded"}, // 127
-    {kEngineMethod, true, "AppShell", kNotBuilt, "OrbelEngine", "ADInterstitialAd", "FireInterstitialWasLoaded"}, // 128
+    {kEngine, false, "AppShell", kBuilt, "OrbelEngine", "ADBannerView", ""}, // 124
+    {kEngine, false, "AppShell", kBuilt, "OrbelEngine", "ADInterstitialAd", ""}, // 125
+    {kEngineMethod, false, "AppShell", kBuilt, "OrbelEngine", "ADBannerView", "FireBannerWasClicked"}, // 126
+    {kEngineMethod, false, "AppShell", kBuilt, "OrbelEngine", "ADBannerView", "FireBannerWasLoaded"}, // 127
+    {kEngineMethod, false, "AppShell", kBuilt, "OrbelEngine", "ADInterstitialAd", "FireInterstitialWasLoaded"}, // 128
 };
 
 const char kEngineAssembly[] = "OrbelEngine.dll";
