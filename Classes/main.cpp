@@ -241,8 +241,10 @@ void FinishRun()
     if (controller)
         std::printf("Frames run: %d, %.3f ms per frame\n", controller->presentedFrames(), controller->secondsPerFrame() * 1000.0);
     const RenderManager* renderManager = GetRenderManagerPtr();
-    std::printf("Last frame: %d camera%s rendered, %d draw calls\n", renderManager ? renderManager->GetCamerasRenderedLastFrame() : 0,
-                renderManager && renderManager->GetCamerasRenderedLastFrame() == 1 ? "" : "s", GetLastFrameDrawCalls());
+    const int camerasRendered = renderManager ? renderManager->GetCamerasRenderedLastFrame() : 0;
+    const int drawCalls = GetLastFrameDrawCalls();
+    std::printf("Last frame: %d camera%s rendered, %d draw call%s\n", camerasRendered, camerasRendered == 1 ? "" : "s", drawCalls,
+                drawCalls == 1 ? "" : "s");
     const size_t keys = PlayerPrefs::GetKeyCount();
     std::printf("Player preferences: %zu key%s, kept in %s\n", keys, keys == 1 ? "" : "s", PlayerPrefs::GetFilePath().c_str());
     const PlayerOptions& options = GetPlayerOptions();
