@@ -278,3 +278,17 @@ namespace MonoBenchmarks
         }
     }
 }
+
+namespace MonoBenchmarks
+{
+    // A script's round of pixel work on a texture: read, write back, upload.
+    public static class TexturePixelLoops
+    {
+        public static void CopyAndApply(OrbelEngine.Texture2D texture)
+        {
+            OrbelEngine.Color32[] pixels = texture.GetPixels32();
+            texture.SetPixels32(pixels);
+            texture.Apply(false);
+        }
+    }
+}

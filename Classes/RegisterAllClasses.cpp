@@ -6,15 +6,10 @@
 #include "Physics/PhysicsModule.h"
 #include "Player/PlayerStartup.h"
 #include "Player/PreloadData.h"
+#include "Textures/TexturesModule.h"
 
 // The texture, shader and mesh classes sit above the graphics device, so the core list (which builds without
 // it) leaves them to this one.
-ORBEL_DECLARE_CLASS_ENTRY(Texture);
-ORBEL_DECLARE_CLASS_ENTRY(Texture2D);
-ORBEL_DECLARE_CLASS_ENTRY(Cubemap);
-ORBEL_DECLARE_CLASS_ENTRY(Texture3D);
-ORBEL_DECLARE_CLASS_ENTRY(RenderTexture);
-ORBEL_DECLARE_CLASS_ENTRY(SparseTexture);
 ORBEL_DECLARE_CLASS_ENTRY(Shader);
 ORBEL_DECLARE_CLASS_ENTRY(ScriptMapper);
 ORBEL_DECLARE_CLASS_ENTRY(Material);
@@ -41,12 +36,7 @@ void RegisterEngineModules()
 void RegisterAllClasses()
 {
     RegisterCoreEngineClasses();
-    RegisterClass_Texture();
-    RegisterClass_Texture2D();
-    RegisterClass_Cubemap();
-    RegisterClass_Texture3D();
-    RegisterClass_RenderTexture();
-    RegisterClass_SparseTexture();
+    RegisterTextureClasses();
     RegisterClass_Shader();
     RegisterClass_ScriptMapper();
     RegisterClass_Material();

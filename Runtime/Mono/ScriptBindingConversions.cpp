@@ -164,7 +164,7 @@ ColorRGBA32 ColorRGBAfToColorRGBA32(const ColorRGBAf& color)
     return result;
 }
 
-Object* CreateEngineObjectForWrapper(ScriptingObjectPtr wrapper, ObjectFactory factory)
+Object* CreateEngineObjectForWrapper(ScriptingObjectPtr wrapper, ObjectFactory factory, PrepareScriptCreatedObject prepare, void* context)
 {
     if (wrapper == nullptr || ScriptingObjectGetCachedPtr(wrapper) != nullptr || factory == nullptr)
         return nullptr;
@@ -173,6 +173,11 @@ Object* CreateEngineObjectForWrapper(ScriptingObjectPtr wrapper, ObjectFactory f
         return nullptr;
     object->AssignNewInstanceID();
     object->Reset();
+    if (prepare != nullptr && !prepare(*object, context))
+    {
+        DeleteObjectNow(object);
+        return nullptr;
+    }
     ConnectScriptingObjectToNative(wrapper, object);
     object->OnLoadedOrCreated(kDidCopyOrCreate);
     return object;

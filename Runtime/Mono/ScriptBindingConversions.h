@@ -84,7 +84,11 @@ ColorRGBA32 ColorRGBAfToColorRGBA32(const ColorRGBAf& color);
 // The engine object a script's `new` stands for (the Internal_Create calls): allocated under the
 // engine objects' label at 16-byte alignment, given a run-time instance ID, reset, bound to the
 // wrapper and awoken with mode 4. Null (and nothing made) for a null wrapper or one already bound.
-Object* CreateEngineObjectForWrapper(ScriptingObjectPtr wrapper, ObjectFactory factory);
+// A preparation step, when given, runs on the reset object before it is bound; when it answers
+// false the object is deleted at once and null returned (the wrapper stays unbound).
+typedef bool (*PrepareScriptCreatedObject)(Object& object, void* context);
+Object* CreateEngineObjectForWrapper(ScriptingObjectPtr wrapper, ObjectFactory factory, PrepareScriptCreatedObject prepare = nullptr,
+                                     void* context = nullptr);
 template <class T> T* CreateEngineObjectForWrapper(ScriptingObjectPtr wrapper)
 {
     return static_cast<T*>(CreateEngineObjectForWrapper(wrapper, &ProduceObjectOfClass<T>));

@@ -19,9 +19,7 @@
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Serialization/Resources/ResourceManager.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
-#include "Textures/Cubemap.h"
 #include "Textures/Texture2D.h"
-#include "Textures/Texture3D.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -140,12 +138,9 @@ void RegisterResourceTestClasses()
     RegisterClass_AssetBundle();
     RegisterClass_BuildSettings();
     RegisterClass_ResourceManager();
-    // The data builder's resources are meshes; cursors are 2D textures (with a device the
-    // built-in textures are made too, of every texture kind).
+    // The data builder's resources are meshes; cursors are 2D textures, which the host
+    // registers with every other texture kind (RegisterTextureTestClasses).
     RegisterClass_Mesh();
-    RegisterClass_Texture2D();
-    RegisterClass_Cubemap();
-    RegisterClass_Texture3D();
 }
 
 void StartResourceTestServices(const std::string& folder)

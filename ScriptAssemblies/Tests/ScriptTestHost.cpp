@@ -21,6 +21,7 @@
 #include "ResourceTestNatives.h"
 #include "ScreenTestNatives.h"
 #include "SceneTestNatives.h"
+#include "TextureTestNatives.h"
 
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
@@ -71,7 +72,7 @@ int main(int argc, char** argv)
     RegisterNativeEntries(kTestHostNativeEntries, kTestHostNativeEntriesCount);
     StartSceneObjectRuntime({&RegisterClass_TimeManager, &RegisterClass_DelayedCallManager, &RegisterClass_InputManager,
                              &RegisterPhysicsClasses, &RegisterComponentRuleTestClasses, &RegisterResourceTestClasses,
-                             &RegisterCameraClasses});
+                             &RegisterCameraClasses, &RegisterTextureTestClasses});
     char folder[] = "/tmp/scripttestsXXXXXX";
     if (mkdtemp(folder) == nullptr)
     {

@@ -5,6 +5,7 @@
 #include "Textures/SparseTexture.h"
 #include "Textures/Texture2D.h"
 #include "Textures/Texture3D.h"
+#include "Textures/TexturesModule.h"
 
 #include "Foundation/Memory/Allocation.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -12,12 +13,7 @@
 void StartTextureClasses()
 {
     InitObjectRuntime();
-    RegisterClass_Texture();
-    RegisterClass_Texture2D();
-    RegisterClass_Cubemap();
-    RegisterClass_Texture3D();
-    RegisterClass_RenderTexture();
-    RegisterClass_SparseTexture();
+    RegisterTextureClasses();
     RunClassRegistrations();
     RunClassInitCallbacks();
 }

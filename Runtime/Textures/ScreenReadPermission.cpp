@@ -1,0 +1,10 @@
+#include "Textures/ScreenReadPermission.h"
+
+namespace
+{
+bool gScreenReadPermission = true;
+}
+
+bool GetScreenReadPermission() { return gScreenReadPermission; }
+
+void SetScreenReadPermission(bool allowed) { gScreenReadPermission = allowed; }
