@@ -15,16 +15,17 @@
 
 namespace
 {
-std::atomic<int> gSleeps{0};
-std::atomic<int> gSleepsOffWorker{0};
-std::thread::id gWorkerId;
+// The thread that feeds the loader in the running test: the test's own thread unless the test
+// feeds from a thread of its own. Only its waits are counted; the worker idles through the same
+// sleep function whenever it finds no full chunk, as often as the scheduler lets it.
+std::atomic<std::thread::id> gProducerId;
+std::atomic<int> gProducerSleeps{0};
 
-// The loader's 0.05 s waits, made short and counted.
+// The loader's 0.05 s waits, made short; the producer's counted.
 void ShortSleep(double)
 {
-    ++gSleeps;
-    if (std::this_thread::get_id() != gWorkerId)
-        ++gSleepsOffWorker;
+    if (std::this_thread::get_id() == gProducerId.load())
+        ++gProducerSleeps;
     ThreadSleep(0.0005);
 }
 
@@ -70,8 +71,8 @@ class WebStreamLoaderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        gSleeps = 0;
-        gSleepsOffWorker = 0;
+        gProducerId = std::this_thread::get_id();
+        gProducerSleeps = 0;
         SetWebStreamSleepFunction(&ShortSleep);
     }
     void TearDown() override
@@ -223,7 +224,6 @@ struct GatedStream : FileStream
     void Write(const uint8_t*, size_t length) override
     {
         std::unique_lock<std::mutex> lock(s_Mutex);
-        gWorkerId = std::this_thread::get_id();
         ++s_Writes;
         s_Changed.notify_all();
         s_Changed.wait(lock, [] { return s_Open; });
@@ -254,13 +254,16 @@ TEST_F(WebStreamLoaderTest, ProducerWaitsAfterNineChunksInFlight)
     options.compressed = false;
     const std::vector<uint8_t> file = WriteWebFile({{"CAB-big", Bytes(20 * WebStreamLoader::kChunkSize - 200, 5)}}, options);
     Loader loader(0, "https://example.invalid/big.orbel3d");
-    std::thread producer([&] { loader->FeedData(file.data(), file.size(), 1); });
+    std::thread producer([&] {
+        gProducerId = std::this_thread::get_id();
+        loader->FeedData(file.data(), file.size(), 1);
+    });
     {
         // The worker is held in its first write while the producer fills the queue.
         std::unique_lock<std::mutex> lock(GatedStream::s_Mutex);
         GatedStream::s_Changed.wait(lock, [] { return GatedStream::s_Writes == 1; });
     }
-    while (gSleepsOffWorker == 0)
+    while (gProducerSleeps == 0)
         ThreadSleep(0.0001);
     // Held: one chunk with the worker, eight queued, none more taken while it waits.
     {
@@ -292,7 +295,8 @@ TEST_F(WebStreamLoaderTest, FeedingAfterTheWorkerEndedStopsInsteadOfWaitingForEv
     ASSERT_TRUE(loader->IsDone());
     const std::vector<uint8_t> more(12 * WebStreamLoader::kChunkSize, 0);
     loader->FeedData(more.data(), more.size(), 1);
-    EXPECT_LE(gSleepsOffWorker.load(), 0);
+    // The worker has ended, so the producer never waits for room: it stops at the limit.
+    EXPECT_EQ(gProducerSleeps.load(), 0);
     EXPECT_EQ(loader->GetError(), "");
 }
 
