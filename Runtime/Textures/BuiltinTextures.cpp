@@ -104,10 +104,15 @@ void MakeBuiltin(Object& object)
     object.SetHideFlags(kBuiltinHideFlags);
 }
 
-void WrapClamp(Texture& texture)
+// Clamps a made texture's addressing; answers it (null when it could not be made).
+template<class T> T* WrapClamp(T* texture)
 {
-    texture.GetSettingsForWrite().m_WrapMode = 1;
-    texture.ApplySettings();
+    if (texture)
+    {
+        texture->GetSettingsForWrite().m_WrapMode = 1;
+        texture->ApplySettings();
+    }
+    return texture;
 }
 
 // Binds a texture (or nothing) to a built-in texture slot and writes its texel-size vector.
@@ -206,32 +211,27 @@ void InitializeBuiltinTextures()
     gRed = CreateTexture2DFromFunction(4, 4, kTexFormatRGBA32, &FillConstant<255, 0, 0, 0>, true);
     gGray = CreateTexture2DFromFunction(4, 4, kTexFormatRGBA32, &FillConstant<127, 127, 127, 127>, false);
     gBump = CreateTexture2DFromFunction(4, 4, kTexFormatRGBA32, &FillConstant<127, 127, 255, 127>, false);
-    Texture2D* ramp = CreateTexture2DFromFunction(256, 2, kTexFormatRGBA32, &FillRamp, false);
-    WrapClamp(*ramp);
-    gGrayscaleRamp = ramp;
+    gGrayscaleRamp = WrapClamp(CreateTexture2DFromFunction(256, 2, kTexFormatRGBA32, &FillRamp, false));
     ResetRandomState();
     gRandomRotation = CreateTexture2DFromFunction(16, 16, kTexFormatRGBA32, &FillRandomRotation, false);
     const bool alpha16 = gGraphicsCaps.supportsTextureFormat[kTexFormatAlpha16];
-    Texture2D* attenuation = CreateTexture2DFromFunction(1024, 1, alpha16 ? kTexFormatAlpha16 : kTexFormatAlpha8,
-                                                         alpha16 ? &FillAttenuation16 : &FillAttenuation8, false);
-    WrapClamp(*attenuation);
-    gAttenuation = attenuation;
-    Texture2D* halo = CreateTexture2DFromFunction(64, 64, kTexFormatAlpha8, &FillHalo, false);
-    WrapClamp(*halo);
-    gHalo = halo;
+    gAttenuation = WrapClamp(CreateTexture2DFromFunction(1024, 1, alpha16 ? kTexFormatAlpha16 : kTexFormatAlpha8,
+                                                         alpha16 ? &FillAttenuation16 : &FillAttenuation8, false));
+    gHalo = WrapClamp(CreateTexture2DFromFunction(64, 64, kTexFormatAlpha8, &FillHalo, false));
     gDefault2D = CreateTexture2DFromFunction(16, 16, kTexFormatRGBA32, &FillConstant<128, 128, 128, 128>, false);
     if (gGraphicsCaps.has3DTextures)
     {
         gDefault3D = CreateTexture3DFromFunction(1, 1, 1, kTexFormatRGBA32, &FillGray3D, false);
-        Texture3D* dither = CreateTexture3DFromFunction(4, 4, 16, kTexFormatAlpha8, &FillDitherMask, false);
-        dither->GetSettingsForWrite().m_FilterMode = 0;
-        dither->GetSettingsForWrite().m_Aniso = 0;
-        dither->ApplySettings();
-        gDitherMask = dither;
+        // Null (and skipped, its slot left empty) where the volume class is not registered.
+        if (Texture3D* dither = CreateTexture3DFromFunction(4, 4, 16, kTexFormatAlpha8, &FillDitherMask, false))
+        {
+            dither->GetSettingsForWrite().m_FilterMode = 0;
+            dither->GetSettingsForWrite().m_Aniso = 0;
+            dither->ApplySettings();
+            gDitherMask = dither;
+        }
     }
-    Cubemap* cube = CreateCubemapFromFunction(1, kTexFormatRGBA32, &FillGrayCube, false);
-    WrapClamp(*cube);
-    gDefaultCube = cube;
+    gDefaultCube = WrapClamp(CreateCubemapFromFunction(1, kTexFormatRGBA32, &FillGrayCube, false));
 
     Texture* const slots[kBuiltinTextureCount] = {gWhite.Resolve(), gBlack.Resolve(), gRed.Resolve(), gGray.Resolve(),
                                                   gGray.Resolve(), gGrayscaleRamp.Resolve(), gGrayscaleRamp.Resolve(), gBump.Resolve(),

@@ -5,8 +5,10 @@
 #include "Textures/Texture2D.h"
 #include "Textures/Texture3D.h"
 
+#include "Foundation/Memory/Allocation.h"
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "Images/TextureFormat.h"
+#include "ObjectModel/ClassRegistry.h"
 
 #include <cstring>
 
@@ -172,4 +174,38 @@ TEST_F(BuiltinTextures, WithoutVolumeTexturesThereAreNoVolumeBuiltins)
     EXPECT_EQ(GetGfxDevice().GetBuiltinValues().textures[Slot("_DitherMaskLOD")].m_TextureID, 0);
     EXPECT_TRUE(m_Device->uploads3D.empty());
     EXPECT_NE(GetBuiltinWhiteTexture(), nullptr);
+}
+
+// A player whose build registers the 2D texture class but neither the cube map nor the volume
+// class: the built-ins of those kinds are left out, their slots and defaults empty.
+TEST(BuiltinTexturesOfAPartialBuild, WithoutCubemapAndVolumeClassesTheirBuiltinsAreSkipped)
+{
+    const GraphicsCaps savedCaps = gGraphicsCaps;
+    gGraphicsCaps.has3DTextures = true;
+    InitObjectRuntime();
+    RegisterClass_Texture();
+    RegisterClass_Texture2D();
+    RunClassRegistrations();
+    RunClassInitCallbacks();
+    RecordingGfxDevice* device = ORBEL_NEW(RecordingGfxDevice, kMemGfxDevice)();
+    SetGfxDevice(device);
+
+    InitializeBuiltinTextures();
+    EXPECT_EQ(GetDefaultTextureID(kTexDimCUBE), 0);
+    EXPECT_EQ(GetDefaultTextureID(kTexDim3D), 0);
+    int dither = -1;
+    ASSERT_TRUE(FindBuiltinTexture("_DitherMaskLOD", dither));
+    EXPECT_EQ(device->GetBuiltinValues().textures[dither].m_TextureID, 0);
+    EXPECT_TRUE(device->uploadsCube.empty());
+    EXPECT_TRUE(device->uploads3D.empty());
+    Texture* default2D = Texture::FindTextureByID(GetDefaultTextureID(kTexDim2D));
+    ASSERT_NE(default2D, nullptr);
+    EXPECT_EQ(default2D->GetDataWidth(), 16);
+    ASSERT_NE(GetBuiltinHaloTexture(), nullptr);
+    EXPECT_EQ(GetBuiltinHaloTexture()->GetWrapMode(), 1);
+
+    StopTextureClasses();
+    SetGfxDevice(nullptr);
+    ORBEL_DELETE(device, kMemGfxDevice);
+    gGraphicsCaps = savedCaps;
 }
