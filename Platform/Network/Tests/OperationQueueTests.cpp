@@ -68,7 +68,9 @@ TEST(OperationQueue, ARequestSentAsynchronouslyAnswersOnTheQueuesThread)
         EXPECT_EQ(std::string(call.response.data.begin(), call.response.data.end()), c.body) << c.url;
         EXPECT_EQ(call.response.error.empty(), !c.failed) << c.url;
         if (c.status == 200)
+        {
             EXPECT_NE(call.response.headerText.find("X-Queue: 1\n"), std::string::npos);
+        }
     }
     EXPECT_FALSE(queue.IsQueueThread());
 }

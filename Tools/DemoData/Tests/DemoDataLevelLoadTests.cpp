@@ -89,8 +89,12 @@ TEST(DemoDataLevelLoad, PlayerLoadsBothDemoLevelsAsLiveScenes)
         }
     }
     for (const DemoSceneNode& node : GetDemoFirstLevelNodes())
+    {
         if (!NamedIn(GetDemoSecondLevelNodes(), node.name))
+        {
             EXPECT_EQ(0, CountLiveSceneObjects(node.name)) << node.name;
+        }
+    }
 
     PlayerShutdown(true, true);
     RunClassCleanupCallbacks();
