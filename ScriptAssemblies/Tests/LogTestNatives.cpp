@@ -2,17 +2,31 @@
 
 #include "Foundation/Logging/LogAssert.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace
 {
+// A capture keeps only what the thread that began it writes and logs. The engine's worker threads
+// and the test runner's own threads print through the same console while a test runs: their text
+// goes on to standard output as usual, never into the test's capture, and only the capturing
+// thread touches the kept text.
+std::atomic<std::thread::id> gCapturingThread;
 std::string gConsole;
 std::vector<std::string> gErrors;
 
+bool OnCapturingThread()
+{
+    return std::this_thread::get_id() == gCapturingThread.load();
+}
+
 int KeepConsole(int, const char* format, va_list arguments)
 {
+    if (!OnCapturingThread())
+        return 1;
     va_list copy;
     va_copy(copy, arguments);
     const int length = std::vsnprintf(nullptr, 0, format, copy);
@@ -28,7 +42,7 @@ int KeepConsole(int, const char* format, va_list arguments)
 
 void KeepEntry(const char* message, const char*, int logType)
 {
-    if (logType == kLogTypeError)
+    if (logType == kLogTypeError && OnCapturingThread())
         gErrors.push_back(message);
 }
 }
@@ -37,6 +51,7 @@ void LogTest_BeginCapture()
 {
     gConsole.clear();
     gErrors.clear();
+    gCapturingThread = std::this_thread::get_id();
     SetConsoleHook(KeepConsole);
     SetLogEntryHandler(KeepEntry, true);
 }
@@ -45,6 +60,7 @@ std::string LogTest_EndCapture()
 {
     SetConsoleHook(nullptr);
     SetLogEntryHandler(nullptr, false);
+    gCapturingThread = std::thread::id();
     return gConsole;
 }
 
