@@ -16,7 +16,8 @@ public class RiderEvent : OrbelEvent<string>
 // the level and reported when it starts, and so are the listeners of its start event. The ride
 // covers its distance by game time, keeps the best distance in the preferences (a second run
 // prints what the first stored), and the player quits when the ride reaches the finish. The rider
-// steers by the level's direction pad: while its right or left button is held the rider turns.
+// steers by the level's direction pad (while its right or left button is held the rider turns)
+// and, where the pad holds no direction, by the input's horizontal axis (the arrow keys).
 public class DemoRider : MonoBehaviour
 {
     public float speed = 0.05f;      // units per frame the rider rides at
@@ -31,6 +32,7 @@ public class DemoRider : MonoBehaviour
     const float kDrive = 8.0f;       // push along x, as an acceleration
     const float kGroundRay = 2.0f;   // how far down the ground is looked for
     const string kPadName = "Pad";   // the level's direction pad, found by name at start
+    const string kSteerAxis = "Horizontal";
     int m_Frames;
     float m_Distance;
     bool m_Finished;
@@ -102,12 +104,15 @@ public class DemoRider : MonoBehaviour
     }
 
     // While the pad holds right (or left) the rider turns by `turn` degrees a frame in the side
-    // view's plane, clockwise to the right; it says when a turn starts and where it ends.
+    // view's plane, clockwise to the right; without the pad by the horizontal axis times `turn`
+    // (-1 left to 1 right). It says when a turn starts and where it ends.
     void Steer()
     {
-        int direction = 0;
+        int padDirection = 0;
         if (m_Pad != null)
-            direction = m_Pad.IsPressed(DirectionPadBase.Right) ? 1 : m_Pad.IsPressed(DirectionPadBase.Left) ? -1 : 0;
+            padDirection = m_Pad.IsPressed(DirectionPadBase.Right) ? 1 : m_Pad.IsPressed(DirectionPadBase.Left) ? -1 : 0;
+        float steer = padDirection != 0 ? padDirection : Input.GetAxis(kSteerAxis);
+        int direction = steer > 0.0f ? 1 : steer < 0.0f ? -1 : 0;
         if (direction != m_Turning)
         {
             if (direction != 0)
@@ -117,7 +122,7 @@ public class DemoRider : MonoBehaviour
             m_Turning = direction;
         }
         if (direction != 0)
-            m_Transform.Rotate(0.0f, 0.0f, -direction * turn);
+            m_Transform.Rotate(0.0f, 0.0f, -steer * turn);
     }
 
     string Ground()
