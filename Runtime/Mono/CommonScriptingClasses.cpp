@@ -84,7 +84,7 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "Text", kNotBuilt, "OrbelEngine", "CharacterInfo", ""}, // 39
     {kEngineMethod, false, "Text", kNotBuilt, "OrbelEngine", "Font", "InvokeFontTextureRebuildCallback_Internal"}, // 40
     {kEngine, false, "Loading", kNotBuilt, "OrbelEngine", "AssetBundleCreateRequest", ""}, // 41
-    {kEngine, true, "WebRequests", kNotBuilt, "OrbelEngine", "WWW", ""}, // 42
+    {kEngine, false, "WebRequests", kBuilt, "OrbelEngine", "WWW", ""}, // 42
     {kEngine, true, "Rendering", kBuilt, "OrbelEngine", "Mesh", ""}, // 43
     {kEngine, false, "ScriptHost", kBuilt, "OrbelEngine", "Coroutine", ""}, // 44
     {kEngine, false, "Physics", kBuilt, "OrbelEngine", "Collision", ""}, // 45

@@ -1,4 +1,6 @@
 // Coroutines, invokes and engine messages of script behaviours loaded from a level file.
+#include "Bindings/ScriptReleaseQueue.h"
+#include "Loading/WWW.h"
 #include "Mono/Coroutine.h"
 #include "Mono/MonoBehaviour.h"
 #include "Mono/MonoManager.h"
@@ -446,6 +448,63 @@ TEST_F(CoroutineTest, ALevelLoadOperationResumesItsCoroutineWhenItIsDone)
     Take();
     Frame();
     EXPECT_EQ(Take(), "operation:resumed@U" + std::to_string(m_Frame));
+}
+
+namespace
+{
+// A download the test ends: done once s_CoroutineDownloadEnded is set.
+bool s_CoroutineDownloadEnded = false;
+int s_CoroutineDownloadsDeleted = 0;
+class CoroutineTestDownload : public WWW
+{
+public:
+    explicit CoroutineTestDownload(const std::string& url) : WWW(false, 0, 0), m_Url(url) {}
+    ~CoroutineTestDownload() override { ++s_CoroutineDownloadsDeleted; }
+    const uint8_t* GetData() override { return nullptr; }
+    const uint8_t* GetPartialData() const override { return nullptr; }
+    size_t GetSize() override { return 0; }
+    size_t GetPartialSize() const override { return 0; }
+    double GetETA() const override { return 0; }
+    void LockPartialData() override {}
+    void UnlockPartialData() override {}
+    void Cancel() override {}
+    float GetProgress() const override { return s_CoroutineDownloadEnded ? 1.0f : 0.0f; }
+    float GetUploadProgress() const override { return 1.0f; }
+    const std::string& GetUrl() const override { return m_Url; }
+    bool IsDownloadingDone() const override { return s_CoroutineDownloadEnded; }
+    int GetRequestType() const override { return kPlainDownload; }
+    bool IsTransferDone() const override { return s_CoroutineDownloadEnded; }
+
+private:
+    std::string m_Url;
+};
+
+WWW* MakeCoroutineTestDownload(const std::string& url, const uint8_t*, int, const WWW::HeaderMap&, bool, int, uint32_t)
+{
+    return ORBEL_NEW(CoroutineTestDownload, kMemNetwork)(url);
+}
+} // namespace
+
+TEST_F(CoroutineTest, ADownloadResumesItsCoroutineInTheUpdatePassAfterItIsDone)
+{
+    WWW::SetPlatformFactory(&MakeCoroutineTestDownload);
+    s_CoroutineDownloadEnded = false;
+    s_CoroutineDownloadsDeleted = 0;
+    MonoBehaviour* waiter = LoadOne("Yielder");
+    CallStatic("CoroutineCalls", "StartDownloadWait", {I(waiter), "http://127.0.0.1/never-fetched"});
+    EXPECT_EQ(Take(), "download:start");
+    Frame();
+    Frame();
+    EXPECT_EQ(Take(), "") << "waiting while the download runs";
+    s_CoroutineDownloadEnded = true;
+    Frame();
+    EXPECT_EQ(Take(), "download:resumed@U" + std::to_string(m_Frame) + ":True");
+    EXPECT_EQ(waiter->GetCoroutineCount(), 0);
+    // The poll's reference is gone; the managed object's goes with its finaliser.
+    CallStatic("CoroutineCalls", "Collect", {});
+    RunQueuedScriptReleases();
+    EXPECT_EQ(s_CoroutineDownloadsDeleted, 1);
+    WWW::SetPlatformFactory(nullptr);
 }
 
 // ---- Invoke --------------------------------------------------------------------------------

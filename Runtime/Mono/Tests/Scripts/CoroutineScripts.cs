@@ -115,6 +115,13 @@ namespace MonoTests
             CallLog.Add("operation:resumed@" + Phase.Now);
         }
 
+        IEnumerator WaitForDownload(WWW download)
+        {
+            CallLog.Add("download:start");
+            yield return download;
+            CallLog.Add("download:resumed@" + Phase.Now + ":" + download.isDone);
+        }
+
         public void NotACoroutine() { }
     }
 
@@ -135,6 +142,11 @@ namespace MonoTests
             IEnumerator routine = y.Forever(name);
             y.StartCoroutine(routine);
             return routine;
+        }
+        // A coroutine waiting for a new download of the address.
+        public static void StartDownloadWait(Yielder y, string url)
+        {
+            y.StartCoroutine("WaitForDownload", new WWW(url));
         }
         public static void StopRoutine(Yielder y, object routine) { y.StopCoroutine((IEnumerator)routine); }
         public static void StopByName(Yielder y, string name) { y.StopCoroutine(name); }
