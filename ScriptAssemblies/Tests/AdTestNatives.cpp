@@ -17,7 +17,7 @@
 
 namespace
 {
-class AdTestHost : public AdHost
+class AdTestHost final : public AdHost
 {
 public:
     AdViewBounds GetRootViewBounds() const override { return {1024, 768}; }
