@@ -15,6 +15,7 @@
 #include "Mono/ScriptingExceptions.h"
 #include "Mono/ScriptingHost.h"
 #include "Textures/ImageCodecs.h"
+#include "Textures/ScreenReadPermission.h"
 #include "Textures/Texture2D.h"
 
 #include <cstring>
@@ -77,6 +78,16 @@ void LoadDownloadInto(Texture2D& texture, WWW& request, bool markNonReadable)
     const bool compress = texture.GetTextureFormat() == kTexFormatDXT1 || texture.GetTextureFormat() == kTexFormatDXT3 ||
                           texture.GetTextureFormat() == kTexFormatDXT5;
     texture.LoadImage(request.GetData(), request.GetSize(), compress, markNonReadable, GetDownloadedImageSideLimit());
+}
+
+// Pixels from a site whose policy does not allow them can be read back neither from the texture
+// nor, from now on, from the screen.
+void WithdrawReadsWithoutPolicy(Texture2D& texture, WWW& request)
+{
+    if (request.IsAccessAllowed())
+        return;
+    texture.SetIsReadable(false);
+    SetScreenReadPermission(false);
 }
 
 void* DownloadOf(ScriptingObjectPtr download)
@@ -176,8 +187,7 @@ Texture2D* ScriptWWW_GetTexture(ScriptingObjectPtr self, bool markNonReadable)
         LoadDownloadInto(*texture, *request, markNonReadable);
     else
         texture->LoadImage(nullptr, 0, false, false);
-    if (!request->IsAccessAllowed())
-        texture->SetIsReadable(false);
+    WithdrawReadsWithoutPolicy(*texture, *request);
     return texture;
 }
 
@@ -195,8 +205,7 @@ void ScriptWWW_LoadImageIntoTexture(ScriptingObjectPtr self, Texture2D* texture)
         return;
     if (request->IsDone())
         LoadDownloadInto(*texture, *request, false);
-    if (!request->IsAccessAllowed())
-        texture->SetIsReadable(false);
+    WithdrawReadsWithoutPolicy(*texture, *request);
 }
 
 bool ScriptWWW_IsDone(ScriptingObjectPtr self)

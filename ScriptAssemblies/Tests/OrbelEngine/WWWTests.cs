@@ -222,6 +222,26 @@ namespace OrbelEngine.Tests
         }
 
         [Test]
+        public void ImagesLoadIntoTexturesFromTheBytes()
+        {
+            Texture2D source = new Texture2D(2, 3, TextureFormat.RGBA32, false);
+            source.SetPixel(1, 2, new Color(1f, 0f, 0f, 1f));
+            source.Apply();
+            m_Server.Answer("/image.png", "Content-Type: image/png\r\n", source.EncodeToPNG());
+            WWW www = Finish(new WWW(m_Server.Url("/image.png")));
+            Texture2D loaded = www.readableTexture;
+            Assert.AreEqual(new[] { 2, 3 }, new[] { loaded.width, loaded.height });
+            Assert.AreEqual(new Color(1f, 0f, 0f, 1f), loaded.GetPixel(1, 2));
+            Texture2D into = new Texture2D(8, 8);
+            www.LoadImageIntoTexture(into);
+            Assert.AreEqual(new[] { 2, 3 }, new[] { into.width, into.height });
+
+            // A download that has not ended gives the 8 x 8 placeholder of an empty load.
+            Texture2D early = new WWW(m_Server.Url("/image.png")).readableTexture;
+            Assert.AreEqual(new[] { 8, 8 }, new[] { early.width, early.height });
+        }
+
+        [Test]
         public void EveryCallAfterDisposeRequestRaises()
         {
             m_Server.Answer("/x", "", new byte[] { 7 });
