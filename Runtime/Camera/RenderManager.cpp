@@ -5,6 +5,7 @@
 #include "Camera/RendererScene.h"
 
 #include "Foundation/Memory/Allocation.h"
+#include "Meshes/MeshDrawing.h"
 #include "Renderers/Renderer.h"
 #include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/PlayerLoopSteps.h"
@@ -20,6 +21,16 @@ void RenderCamerasStep()
 {
     if (gRenderManager != nullptr)
         gRenderManager->RenderFrame();
+}
+
+// What the immediate mesh draws read of the current camera.
+bool CurrentCameraView(Matrix4x4f& outView)
+{
+    Camera* camera = gRenderManager != nullptr ? gRenderManager->GetCurrentCamera() : nullptr;
+    if (camera == nullptr)
+        return false;
+    outView = camera->GetWorldToCameraMatrix();
+    return true;
 }
 } // namespace
 
@@ -208,12 +219,15 @@ void InitializeRenderManager()
     if (gRenderManager == nullptr)
         gRenderManager = ORBEL_NEW(RenderManager, kMemRenderer)();
     SetPlayerLoopStep(kStepRenderCameras, &RenderCamerasStep);
+    SetCurrentCameraViewQuery(&CurrentCameraView);
 }
 
 void CleanupRenderManager()
 {
     if (GetPlayerLoopStep(kStepRenderCameras) == &RenderCamerasStep)
         SetPlayerLoopStep(kStepRenderCameras, nullptr);
+    if (GetCurrentCameraViewQuery() == &CurrentCameraView)
+        SetCurrentCameraViewQuery(nullptr);
     ORBEL_DELETE(gRenderManager, kMemRenderer);
     gRenderManager = nullptr;
 }

@@ -3,6 +3,7 @@
 
 #include "Camera/CullResults.h"
 #include "Camera/RenderManager.h"
+#include "Meshes/MeshDrawing.h"
 
 #include "Foundation/Math/Quaternion.h"
 #include "Scene/DestroyObject.h"
@@ -358,6 +359,24 @@ TEST_F(CameraTest, RenderingPathAndCopies)
     EXPECT_EQ((Strings{"Copy", "Main"}), Names(Manager().GetOnscreenCameras()));
     copy.CopyFrom(nullptr);
     EXPECT_TRUE(LoggedError("Camera to copy from must not be null"));
+}
+
+TEST_F(CameraTest, ImmediateMeshDrawsSeeTheCurrentCamerasView)
+{
+    CurrentCameraViewQuery query = GetCurrentCameraViewQuery();
+    ASSERT_NE(nullptr, query);
+    Matrix4x4f view;
+    EXPECT_FALSE(query(view));
+    Camera& camera = MakeCamera("Main", {1, 2, 3});
+    Manager().SetCurrentCamera(&camera);
+    ASSERT_TRUE(query(view));
+    const Vector3f origin = view.MultiplyPoint3(Vector3f(1, 2, 3));
+    EXPECT_NEAR(0.0f, Magnitude(origin), 1e-5f) << "the camera's position is the view's origin";
+    Manager().SetCurrentCamera(nullptr);
+    EXPECT_FALSE(query(view));
+    CleanupRenderManager();
+    EXPECT_EQ(nullptr, GetCurrentCameraViewQuery());
+    InitializeRenderManager();
 }
 
 TEST_F(CameraTest, ACameraMadeWithoutARenderManagerJoinsNoListAndLeavesCleanly)
