@@ -27,7 +27,7 @@ struct RasterStateDesc;
 struct GpuProgramCreateOutput;
 struct GfxLight;
 struct SkinMeshInfo;
-struct GPUSkinningInfo;
+class GPUSkinningInfo;
 struct ShaderPropertyBlock;
 class ImageBuffer;
 struct TextureCombinerStage;

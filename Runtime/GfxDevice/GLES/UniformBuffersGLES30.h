@@ -21,6 +21,12 @@ public:
     // The buffer index of the block, or -1; a binding index of 0 or more is stored with it.
     int SetBinding(int nameID, int bindingIndex, int size);
     void ResetBindings();
+    // Someone else left nothing bound at the binding index.
+    void NoteUnbound(int bindingIndex)
+    {
+        if (bindingIndex >= 0 && bindingIndex < kMaxBindings)
+            m_BoundBuffers[bindingIndex] = 0;
+    }
     // Copies bytes into a buffer's CPU copy; a change marks the buffer for the next upload.
     // Writes outside the buffer are dropped.
     void SetData(int bufferIndex, int offset, const void* data, int size);

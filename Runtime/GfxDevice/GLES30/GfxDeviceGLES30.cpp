@@ -7,6 +7,7 @@
 #include "GfxDevice/GLES/GLESCaps.h"
 #include "GfxDevice/GLES/GLESDebug.h"
 #include "GfxDevice/GLES30/DataBufferGLES30.h"
+#include "GfxDevice/GLES30/TransformFeedbackSkinningGLES30.h"
 #include "GfxDevice/GraphicsCaps.h"
 
 #include "Foundation/Memory/Allocation.h"
@@ -23,6 +24,7 @@ GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLESBase(kGfxRendererOpenGLES30, "
 
 GfxDeviceGLES30::~GfxDeviceGLES30()
 {
+    ReleaseSkinningShaders();
     for (auto& entry : m_Framebuffers)
     {
         if (entry.second->owned)
@@ -67,6 +69,36 @@ void GfxDeviceGLES30::DeleteTexture(TextureID texture)
         unsigned unused = 0;
         GLES_CHK(glGenTextures(1, &unused));
     }
+}
+
+GPUSkinningInfo* GfxDeviceGLES30::CreateGPUSkinningInfo()
+{
+    if (!gGraphicsCaps.hasTransformFeedbackSkinning)
+        return nullptr;
+    return ORBEL_NEW(TransformFeedbackSkinningInfo, kMemGfxDevice)();
+}
+
+void GfxDeviceGLES30::DeleteGPUSkinningInfo(GPUSkinningInfo* info)
+{
+    ORBEL_DELETE(static_cast<TransformFeedbackSkinningInfo*>(info), kMemGfxDevice);
+}
+
+void GfxDeviceGLES30::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame)
+{
+    if (info)
+        static_cast<TransformFeedbackSkinningInfo*>(info)->Skin(lastThisFrame);
+}
+
+void GfxDeviceGLES30::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertData, const void* skinData, bool dirty)
+{
+    if (info)
+        static_cast<TransformFeedbackSkinningInfo*>(info)->UpdateSourceData(vertData, skinData, dirty);
+}
+
+void GfxDeviceGLES30::UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const float* poses)
+{
+    if (info)
+        static_cast<TransformFeedbackSkinningInfo*>(info)->UpdateBonePoses(boneCount, poses);
 }
 
 void GfxDeviceGLES30::ReloadResources()

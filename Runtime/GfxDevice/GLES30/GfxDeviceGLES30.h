@@ -58,6 +58,13 @@ public:
     bool ReadbackImage(ImageBuffer& image, int left, int bottom, int width, int height, int destX, int destY) override;
     bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) override;
 
+    // GPU skinning by transform feedback (null infos where the capability is off).
+    GPUSkinningInfo* CreateGPUSkinningInfo() override;
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
+    void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
+    void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertData, const void* skinData, bool dirty) override;
+    void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const float* poses) override;
+
     void BeginFrame() override;
     void EndFrame() override;
     void ReloadResources() override;

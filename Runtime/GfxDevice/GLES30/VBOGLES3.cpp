@@ -364,6 +364,26 @@ bool GLES3VBO::LockStream(VertexStreamData& outData, unsigned stream)
     return true;
 }
 
+DataBufferGLES30* GLES3VBO::GetTransformFeedbackTarget()
+{
+    StreamBuffers& stream = m_StreamBuffers[0];
+    if (stream.channelMask == 0)
+        return nullptr;
+    if (stream.ring[stream.current] && stream.ring[stream.current]->IsInUse())
+        stream.current = (stream.current + 1) % kRingSize;
+    DataBufferGLES30*& slot = stream.ring[stream.current];
+    const size_t size = std::max<size_t>(size_t(m_VertexCount) * stream.stride, 1);
+    if (slot && slot->GetUsage() != kBufferTransformFeedback)
+    {
+        GetBufferManager().ReleaseBuffer(slot);
+        slot = nullptr;
+    }
+    if (!slot)
+        slot = GetBufferManager().AcquireBuffer(size, kBufferTransformFeedback);
+    slot->EnsureStorage(size);
+    return slot;
+}
+
 void GLES3VBO::UnlockStream(unsigned stream)
 {
     if (stream >= kMaxVertexStreams || !m_StreamMapped[stream])

@@ -34,6 +34,13 @@ public:
     int GetGpuMemorySize() const override;
     void ReleaseGpuBuffers();
 
+    // The buffer of stream 0 that GPU skinning writes: a transform-feedback buffer of the pool
+    // in the current ring slot, which moves on to the next slot while the GPU may still read
+    // the current one; null without a stream 0.
+    DataBufferGLES30* GetTransformFeedbackTarget();
+    uint32_t GetStreamStride(unsigned stream) const { return stream < kMaxVertexStreams ? m_StreamBuffers[stream].stride : 0; }
+    uint32_t GetVertexCount() const { return m_VertexCount; }
+
     int GetRingIndex(unsigned stream) const { return m_StreamBuffers[stream].current; }
     const DataBufferGLES30* GetStreamBuffer(unsigned stream, int slot) const { return m_StreamBuffers[stream].ring[slot]; }
     int GetArrayObjectCount() const;
