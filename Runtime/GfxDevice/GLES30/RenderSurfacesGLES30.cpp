@@ -19,7 +19,7 @@
 
 namespace
 {
-RenderSurfaceGLES30* Cast(RenderSurfaceHandle surface) { return static_cast<RenderSurfaceGLES30*>(surface); }
+RenderSurfaceGLES30* CastGLES30(RenderSurfaceHandle surface) { return static_cast<RenderSurfaceGLES30*>(surface); }
 
 const char* FramebufferStatusName(GLenum status)
 {
@@ -161,7 +161,7 @@ RenderSurfaceHandle GfxDeviceGLES30::CreateRenderDepthSurface(TextureID texture,
 
 void GfxDeviceGLES30::DestroyRenderSurface(RenderSurfaceHandle& handle)
 {
-    RenderSurfaceGLES30* surface = Cast(handle);
+    RenderSurfaceGLES30* surface = CastGLES30(handle);
     if (!surface || surface->backBuffer)
         return;
     DropFramebuffersOf(surface);
@@ -293,10 +293,10 @@ void GfxDeviceGLES30::SetRenderTargets(int count, RenderSurfaceHandle* colors, R
     FramebufferKeyGLES30 key;
     key.count = std::clamp(count, 1, int(FramebufferKeyGLES30::kMaxColors));
     for (int i = 0; i < key.count; ++i)
-        key.colors[i] = colors && i < count ? Cast(colors[i]) : nullptr;
+        key.colors[i] = colors && i < count ? CastGLES30(colors[i]) : nullptr;
     if (!key.colors[0])
         key.colors[0] = m_BackColor;
-    key.depth = depth ? Cast(depth) : key.colors[0]->backBuffer ? m_BackDepth : nullptr;
+    key.depth = depth ? CastGLES30(depth) : key.colors[0]->backBuffer ? m_BackDepth : nullptr;
     const bool cube = key.colors[0]->IsCube() || (key.depth && key.depth->IsCube());
     key.face = cube ? std::clamp(face, 0, 5) : -1;
     FramebufferGLES30* framebuffer = key.colors[0] == m_BackColor && key.depth == m_BackDepth && m_BackBufferFramebuffer ? m_BackBufferFramebuffer : GetFramebuffer(key);
@@ -313,7 +313,7 @@ RenderSurfaceHandle GfxDeviceGLES30::GetActiveRenderDepthSurface() { return m_Bo
 
 void GfxDeviceGLES30::DiscardContents(RenderSurfaceHandle& handle)
 {
-    RenderSurfaceGLES30* surface = Cast(handle);
+    RenderSurfaceGLES30* surface = CastGLES30(handle);
     if (!surface)
         return;
     if (!m_Bound || !m_Bound->key.Uses(surface))
@@ -342,8 +342,8 @@ void GfxDeviceGLES30::DiscardContents(RenderSurfaceHandle& handle)
 
 void GfxDeviceGLES30::ResolveColorSurface(RenderSurfaceHandle sourceHandle, RenderSurfaceHandle destinationHandle)
 {
-    RenderSurfaceGLES30* source = Cast(sourceHandle);
-    RenderSurfaceGLES30* destination = destinationHandle ? Cast(destinationHandle) : m_BackColor;
+    RenderSurfaceGLES30* source = CastGLES30(sourceHandle);
+    RenderSurfaceGLES30* destination = destinationHandle ? CastGLES30(destinationHandle) : m_BackColor;
     if (!source || !source->colorSurface || !destination->colorSurface)
     {
         ErrorString("RenderTexture: Resolving non-color surfaces.");
@@ -359,7 +359,7 @@ void GfxDeviceGLES30::ResolveColorSurface(RenderSurfaceHandle sourceHandle, Rend
 
 void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurfaceHandle depthHandle)
 {
-    RenderSurfaceGLES30* depth = Cast(depthHandle);
+    RenderSurfaceGLES30* depth = CastGLES30(depthHandle);
     if (!depth || depth->IsDummy())
         return;
     FramebufferKeyGLES30 key;
@@ -376,7 +376,7 @@ void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurface
 
 void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, RenderSurfaceHandle, int x, int y, int width, int height)
 {
-    RenderSurfaceGLES30* destination = Cast(colorHandle);
+    RenderSurfaceGLES30* destination = CastGLES30(colorHandle);
     if (!destination || destination->IsDummy())
         return;
     if (destination->samples > 1)
@@ -549,8 +549,8 @@ void GfxDeviceGLES30::MapSurfacesToFramebuffer(RenderSurfaceHandle color, Render
 {
     FramebufferKeyGLES30 key;
     key.count = 1;
-    key.colors[0] = color ? Cast(color) : m_BackColor;
-    key.depth = depth ? Cast(depth) : m_BackDepth;
+    key.colors[0] = color ? CastGLES30(color) : m_BackColor;
+    key.depth = depth ? CastGLES30(depth) : m_BackDepth;
     FramebufferGLES30*& entry = m_Framebuffers[key];
     if (!entry)
         entry = ORBEL_NEW(FramebufferGLES30, kMemGfxDevice)();
@@ -561,8 +561,8 @@ void GfxDeviceGLES30::MapSurfacesToFramebuffer(RenderSurfaceHandle color, Render
 
 void GfxDeviceGLES30::SetBackBuffer(RenderSurfaceHandle colorHandle, RenderSurfaceHandle depthHandle)
 {
-    RenderSurfaceGLES30* color = colorHandle ? Cast(colorHandle) : m_BackColor;
-    RenderSurfaceGLES30* depth = depthHandle ? Cast(depthHandle) : m_BackDepth;
+    RenderSurfaceGLES30* color = colorHandle ? CastGLES30(colorHandle) : m_BackColor;
+    RenderSurfaceGLES30* depth = depthHandle ? CastGLES30(depthHandle) : m_BackDepth;
     RenderSurfaceGLES30* oldColor = m_BackColor;
     RenderSurfaceGLES30* oldDepth = m_BackDepth;
     m_BackColor = color;

@@ -18,7 +18,7 @@ namespace
 {
 GLContext* gContext = nullptr;
 int gContextWidth = 0, gContextHeight = 0;
-GfxDevice* ChooseDevice()
+GfxDevice* ChooseHeadlessDevice()
 {
     return CreateGfxDeviceForAPILevel(GetGLContextAPILevel(gContext));
 }
@@ -36,7 +36,7 @@ bool StartHeadlessDevice(int width, int height)
         return false;
     KeepGLDriverResident();
     SetGLFunctionLookup(LookupGLContextProc);
-    SetCreateGfxDeviceForContext(ChooseDevice);
+    SetCreateGfxDeviceForContext(ChooseHeadlessDevice);
     if (!InitializeGfxDevice())
         return false;
     RegisterGLESBackBuffer(GetGfxDevice(), GetGLContextBackBuffer(gContext), width, height);
