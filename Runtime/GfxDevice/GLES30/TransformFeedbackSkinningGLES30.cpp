@@ -408,9 +408,17 @@ std::string GetSkinningVertexShaderText(uint32_t channelMask, int bonesPerVertex
 
 TransformFeedbackSkinningInfo::~TransformFeedbackSkinningInfo()
 {
-    // A job still queued for this info goes with it.
+    // A job still queued for this info goes with it, and leaves the count of queued jobs.
     for (auto it = gTFJobs.begin(); it != gTFJobs.end();)
-        it = it->info == this ? gTFJobs.erase(it) : std::next(it);
+    {
+        if (it->info != this)
+        {
+            ++it;
+            continue;
+        }
+        it = gTFJobs.erase(it);
+        gTFJobCount = std::max(gTFJobCount - 1, 0);
+    }
     if (m_SourceBuffer)
     {
         UnregisterTrackedAllocation(TFSourceTrackingKey(m_SourceBuffer));

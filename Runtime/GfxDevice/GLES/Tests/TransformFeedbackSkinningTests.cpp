@@ -446,6 +446,15 @@ TEST_F(TransformFeedbackSkinningTest, QueuedJobsRunInOnePassWithTheOneRunNow)
     for (size_t i = 0; i < 4; ++i)
         EXPECT_LT(LargestDifference(ReadSkinned(*targets[i], fixtures[i]), fixtures[i].Expected()), 2e-5f) << i;
     EXPECT_EQ(RunTransformFeedbackSkinningQueue(), 0) << "the queue is empty after its run";
+
+    // A mesh deleted while its job waits takes the job with it.
+    EXPECT_EQ(infos[0]->Skin(false), 1);
+    EXPECT_EQ(infos[1]->Skin(false), 2);
+    infos[0].reset();
+    EXPECT_EQ(GetQueuedSkinningJobCount(), 1);
+    ResetCalls();
+    EXPECT_EQ(RunTransformFeedbackSkinningQueue(), 1);
+    EXPECT_EQ(CountCalls("glBeginTransformFeedback"), 1);
 }
 
 TEST_F(TransformFeedbackSkinningTest, BoneIndicesOutsideThePoseFollowBoneZeroLoggedOnce)
