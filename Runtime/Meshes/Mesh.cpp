@@ -66,6 +66,14 @@ void TransferDynamicArray(TransferFunction& transfer, dynamic_array<T>& array, c
 
 // Collision kinds of the physics module.
 enum { kCollisionTriangles = 0, kCollisionConvex = 1 };
+
+// Shared collision meshes are cooked without any scale.
+Matrix4x4f UnscaledCollisionMatrix()
+{
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    return matrix;
+}
 } // namespace
 
 template<class T>
@@ -238,7 +246,7 @@ void* Mesh::GetTriangleCollisionMesh()
 {
     if (!m_CollisionMeshCache.triangleMesh)
         if (IPhysics* physics = GetPhysicsInterface())
-            m_CollisionMeshCache.triangleMesh = physics->CreateMeshFromMesh(*this, kCollisionTriangles);
+            m_CollisionMeshCache.triangleMesh = physics->CreateCollisionMesh(*this, false, UnscaledCollisionMatrix(), 0);
     return m_CollisionMeshCache.triangleMesh;
 }
 
@@ -246,7 +254,7 @@ void* Mesh::GetConvexCollisionMesh()
 {
     if (!m_CollisionMeshCache.convexMesh)
         if (IPhysics* physics = GetPhysicsInterface())
-            m_CollisionMeshCache.convexMesh = physics->CreateMeshFromMesh(*this, kCollisionConvex);
+            m_CollisionMeshCache.convexMesh = physics->CreateCollisionMesh(*this, true, UnscaledCollisionMatrix(), 0);
     return m_CollisionMeshCache.convexMesh;
 }
 
@@ -261,9 +269,9 @@ void Mesh::ReleaseCollisionMeshes()
         if (cache.convexMesh)
             physics->ReleaseConvexMesh(cache.convexMesh);
         if (cache.triangleStream)
-            physics->DeleteStream(cache.triangleStream);
+            physics->ReleaseCookedStream(cache.triangleStream);
         if (cache.convexStream)
-            physics->DeleteStream(cache.convexStream);
+            physics->ReleaseCookedStream(cache.convexStream);
     }
     cache = CollisionMeshCache();
 }
@@ -275,9 +283,9 @@ void Mesh::OnLoadedOnLoadingThread()
         return;
     // Only the two cache entries are written here; the main thread has not seen the mesh yet.
     if ((m_MeshUsageFlags & 4) && !m_CollisionMeshCache.triangleStream)
-        m_CollisionMeshCache.triangleStream = physics->CookMeshToStream(*this, kCollisionTriangles);
+        m_CollisionMeshCache.triangleStream = physics->CookCollisionMeshToStream(*this, false);
     if ((m_MeshUsageFlags & 2) && !m_CollisionMeshCache.convexStream)
-        m_CollisionMeshCache.convexStream = physics->CookMeshToStream(*this, kCollisionConvex);
+        m_CollisionMeshCache.convexStream = physics->CookCollisionMeshToStream(*this, true);
 }
 
 // ---- Lifecycle
@@ -294,15 +302,15 @@ void Mesh::OnLoadedOrCreated(int awakeMode)
             if (cache.triangleStream)
             {
                 if (!cache.triangleMesh)
-                    cache.triangleMesh = physics->CreateMeshFromStream(kCollisionTriangles, cache.triangleStream);
-                physics->DeleteStream(cache.triangleStream);
+                    cache.triangleMesh = physics->CreateCollisionMeshFromStream(kCollisionTriangles, cache.triangleStream);
+                physics->ReleaseCookedStream(cache.triangleStream);
                 cache.triangleStream = nullptr;
             }
             if (cache.convexStream)
             {
                 if (!cache.convexMesh)
-                    cache.convexMesh = physics->CreateMeshFromStream(kCollisionConvex, cache.convexStream);
-                physics->DeleteStream(cache.convexStream);
+                    cache.convexMesh = physics->CreateCollisionMeshFromStream(kCollisionConvex, cache.convexStream);
+                physics->ReleaseCookedStream(cache.convexStream);
                 cache.convexStream = nullptr;
             }
         }

@@ -4,12 +4,16 @@
 #include <limits>
 
 IPhysics::~IPhysics() = default;
-void* IPhysics::CookMeshToStream(Mesh&, int) { return nullptr; }
-void* IPhysics::CreateMeshFromMesh(Mesh&, int) { return nullptr; }
-void* IPhysics::CreateMeshFromStream(int, void*) { return nullptr; }
-void IPhysics::DeleteStream(void*) {}
+void* IPhysics::CreateCollisionMeshFromStream(int, void*) { return nullptr; }
 void IPhysics::ReleaseTriangleMesh(void*) {}
 void IPhysics::ReleaseConvexMesh(void*) {}
+int IPhysics::GetMeshColliderSharedMesh(MeshCollider&) { return 0; }
+bool IPhysics::CookCollisionMesh(Mesh&, bool, const Matrix4x4f&, int, void*) { return false; }
+void* IPhysics::CreateCollisionMesh(Mesh&, bool, const Matrix4x4f&, int) { return nullptr; }
+void* IPhysics::CookCollisionMeshToStream(Mesh&, bool) { return nullptr; }
+void IPhysics::ReleaseCookedStream(void*) {}
+void IPhysics::ReleaseHeightField(void*) {}
+void* IPhysics::CreateHeightField(const KitHeightFieldDesc&) { return nullptr; }
 IRaycast::~IRaycast() = default;
 ITerrainManager::~ITerrainManager() = default;
 IAudio::~IAudio() = default;

@@ -15,7 +15,10 @@
 class CapsuleCollider;
 class Collider;
 class Mesh;
+class MeshCollider;
 class Rigidbody;
+struct KitHeightFieldDesc;
+struct Matrix4x4f;
 
 // A rigid body's pose and motion as state synchronisation reads and writes it.
 struct RigidbodyState
@@ -47,15 +50,23 @@ public:
     // Instance ID of the collider's material reference.
     virtual int GetColliderMaterial(Collider& collider) = 0;
 
-    // Collision meshes of a mesh, kind 0 triangles or 1 convex: a cooked data stream (may run on
-    // the loading thread), a kit mesh cooked from the mesh or from a stream, and their release.
-    // Null where the module cooks nothing.
-    virtual void* CookMeshToStream(Mesh& mesh, int kind);
-    virtual void* CreateMeshFromMesh(Mesh& mesh, int kind);
-    virtual void* CreateMeshFromStream(int kind, void* stream);
-    virtual void DeleteStream(void* stream);
+    // Collision meshes (opaque kit handles; a kind of 1 is convex, any other triangles): a kit
+    // mesh from a cooked stream, the mesh cooked into a stream (scale matrix and transform-type
+    // bits baked in), a kit mesh cooked from the mesh, a new cooked stream of the unscaled mesh
+    // (may run on the loading thread; released with ReleaseCookedStream, which takes null), and
+    // the releases. Null or false where the module cooks nothing.
+    virtual void* CreateCollisionMeshFromStream(int kind, void* stream);
     virtual void ReleaseTriangleMesh(void* mesh);
     virtual void ReleaseConvexMesh(void* mesh);
+    // Instance ID of the mesh collider's mesh reference.
+    virtual int GetMeshColliderSharedMesh(MeshCollider& collider);
+    virtual bool CookCollisionMesh(Mesh& mesh, bool convex, const Matrix4x4f& scale, int scaleKind, void* stream);
+    virtual void* CreateCollisionMesh(Mesh& mesh, bool convex, const Matrix4x4f& scale, int scaleKind);
+    virtual void* CookCollisionMeshToStream(Mesh& mesh, bool convex);
+    virtual void ReleaseCookedStream(void* stream);
+    // Kit height fields for terrain, from the kit's own height-field description.
+    virtual void ReleaseHeightField(void* heightField);
+    virtual void* CreateHeightField(const KitHeightFieldDesc& desc);
 };
 
 // A segment to test (seven floats: a tag the tests do not read, the start and the end), a hit

@@ -150,11 +150,8 @@ bool CapsuleCollider::GetRelativePose(Transform&, Transform& bodyTransform, KitP
 void CapsuleCollider::SyncShapePose()
 {
     // The capsule moves its static actor; its shape stays at the actor's origin.
-    if (m_Shape == nullptr)
-        return;
-    const KitPose pose = GetWorldPose();
-    m_Shape->GetActor().SetGlobalPosition(pose.position);
-    m_Shape->GetActor().SetGlobalOrientation(pose.rotation);
+    if (m_Shape != nullptr)
+        MoveStaticActorTo(GetWorldPose());
 }
 
 void CapsuleCollider::SetRadius(float radius)

@@ -372,6 +372,14 @@ void Collider::SyncShapePoseWithCenter(const Vector3f& center)
         m_Shape->SetGlobalPose(WorldPoseWithCenter(*transform, center));
 }
 
+void Collider::MoveStaticActorTo(const KitPose& pose)
+{
+    if (m_Shape == nullptr)
+        return;
+    m_Shape->GetActor().SetGlobalPosition(pose.position);
+    m_Shape->GetActor().SetGlobalOrientation(pose.rotation);
+}
+
 void Collider::UpdateBodyMass()
 {
     if (Rigidbody* body = GetAttachedRigidbody())

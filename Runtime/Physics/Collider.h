@@ -78,6 +78,8 @@ protected:
     // After a size change of the live shape: the body's mass and the skeleton follow.
     void ShapeSizeChanged();
     void SyncShapePoseWithCenter(const Vector3f& center);
+    // Kinds whose shape sits at its static actor's origin move the actor to the shape's pose.
+    void MoveStaticActorTo(const KitPose& pose);
     void UpdateBodyMass();
     void UpdateCCDSkeleton();
     // The standard handling of transform changes of the primitive kinds.

@@ -11,11 +11,15 @@
 #include "Physics/FixedJoint.h"
 #include "Physics/HingeJoint.h"
 #include "Physics/Joint.h"
+#include "Physics/MemoryStream.h"
+#include "Physics/MeshCollider.h"
+#include "Physics/MeshCooking.h"
 #include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsRaycast.h"
 #include "Physics/PhysicsReports.h"
 #include "Physics/PhysicsStep.h"
+#include "Physics/RaycastCollider.h"
 #include "Physics/Rigidbody.h"
 #include "Physics/SphereCollider.h"
 #include "Physics/SpringJoint.h"
@@ -40,6 +44,8 @@ CollisionConverter gCollisionConverter = nullptr;
 // The error flag and two further flags of the log sink.
 const int kPhysicsStartupLogMode = 0x8011;
 const int kMaxClothSceneSlots = 32;
+
+KitSDK* gSDK = nullptr;
 
 // The operations of physics that modules below this one reach through IPhysics.
 class PhysicsModule final : public IPhysics
@@ -68,6 +74,34 @@ public:
         return gCollisionConverter != nullptr && collision != nullptr ? gCollisionConverter(*static_cast<CollisionRecord*>(collision)) : nullptr;
     }
     int GetColliderMaterial(Collider& collider) override { return collider.GetMaterialPPtr().GetInstanceID(); }
+
+    void* CreateCollisionMeshFromStream(int kind, void* stream) override
+    {
+        return stream != nullptr ? ::CreateCollisionMeshFromStream(kind == 1, *static_cast<MemoryStream*>(stream)) : nullptr;
+    }
+    void ReleaseTriangleMesh(void* mesh) override { ReleaseCollisionMesh(false, mesh); }
+    void ReleaseConvexMesh(void* mesh) override { ReleaseCollisionMesh(true, mesh); }
+    int GetMeshColliderSharedMesh(MeshCollider& collider) override { return collider.GetSharedMeshPPtr().GetInstanceID(); }
+    bool CookCollisionMesh(Mesh& mesh, bool convex, const Matrix4x4f& scale, int scaleKind, void* stream) override
+    {
+        return stream != nullptr && ::CookCollisionMesh(mesh, convex, scale, scaleKind, *static_cast<MemoryStream*>(stream));
+    }
+    void* CreateCollisionMesh(Mesh& mesh, bool convex, const Matrix4x4f& scale, int scaleKind) override
+    {
+        return ::CreateCollisionMesh(mesh, convex, scale, scaleKind);
+    }
+    void* CookCollisionMeshToStream(Mesh& mesh, bool convex) override { return ::CookCollisionMeshToStream(mesh, convex); }
+    void ReleaseCookedStream(void* stream) override
+    {
+        if (stream != nullptr)
+            ORBEL_DELETE(static_cast<MemoryStream*>(stream), kMemPhysics);
+    }
+    void ReleaseHeightField(void* heightField) override
+    {
+        if (heightField != nullptr && gSDK != nullptr)
+            gSDK->ReleaseHeightField(*static_cast<KitHeightField*>(heightField));
+    }
+    void* CreateHeightField(const KitHeightFieldDesc& desc) override { return gSDK != nullptr ? gSDK->CreateHeightField(desc) : nullptr; }
 };
 
 std::vector<PhysicMaterial*> LiveMaterials()
@@ -80,7 +114,6 @@ std::vector<PhysicMaterial*> LiveMaterials()
     return materials;
 }
 
-KitSDK* gSDK = nullptr;
 KitScene* gMainScene = nullptr;
 KitScene* gSecondScene = nullptr;
 KitScene* gClothSlots[kMaxClothSceneSlots] = {};
@@ -293,8 +326,10 @@ void RegisterPhysicsClasses()
     RegisterClass_FixedJoint();
     RegisterClass_HingeJoint();
     RegisterClass_Joint();
+    RegisterClass_MeshCollider();
     RegisterClass_PhysicMaterial();
     RegisterClass_PhysicsManager();
+    RegisterClass_RaycastCollider();
     RegisterClass_Rigidbody();
     RegisterClass_SphereCollider();
     RegisterClass_SpringJoint();

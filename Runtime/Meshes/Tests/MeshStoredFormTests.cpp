@@ -76,22 +76,22 @@ struct RecordingPhysics : IPhysics
     void SetCapsuleColliderHeight(CapsuleCollider&, float) override {}
     int GetColliderMaterial(Collider&) override { return 0; }
 
-    void* CookMeshToStream(Mesh& mesh, int kind) override
+    void* CookCollisionMeshToStream(Mesh& mesh, bool convex) override
     {
-        calls.push_back("cook " + std::to_string(kind) + " " + std::to_string(mesh.GetVertexCount()));
+        calls.push_back("cook " + std::to_string(int(convex)) + " " + std::to_string(mesh.GetVertexCount()));
         return reinterpret_cast<void*>(next++);
     }
-    void* CreateMeshFromMesh(Mesh&, int kind) override
+    void* CreateCollisionMesh(Mesh&, bool convex, const Matrix4x4f&, int) override
     {
-        calls.push_back("create " + std::to_string(kind));
+        calls.push_back("create " + std::to_string(int(convex)));
         return reinterpret_cast<void*>(next++);
     }
-    void* CreateMeshFromStream(int kind, void*) override
+    void* CreateCollisionMeshFromStream(int kind, void*) override
     {
         calls.push_back("from stream " + std::to_string(kind));
         return reinterpret_cast<void*>(next++);
     }
-    void DeleteStream(void*) override { calls.push_back("delete stream"); }
+    void ReleaseCookedStream(void*) override { calls.push_back("delete stream"); }
     void ReleaseTriangleMesh(void*) override { calls.push_back("release triangles"); }
     void ReleaseConvexMesh(void*) override { calls.push_back("release convex"); }
 };

@@ -99,6 +99,10 @@ KitShape* BulletActor::CreateShape(const KitShapeDesc& desc)
 {
     if (!desc.IsValid())
         return nullptr;
+    // Triangle meshes and height fields collide as static or kinematic actors only.
+    const bool concave = desc.type == kKitTriangleMeshShape || desc.type == kKitHeightFieldShape;
+    if (concave && IsSimulatedBody())
+        return nullptr;
     BulletShape* shape = KitNew<BulletShape>(*this, desc);
     m_Shapes.push_back(shape);
     RebuildCollisionShape();
@@ -128,6 +132,42 @@ BulletShape* BulletActor::ShapeOfChild(int childIndex) const
         if (shape->m_ChildIndex == childIndex && shape->IsSolid())
             return shape;
     return nullptr;
+}
+
+BulletShape* BulletActor::ShapeOfFeature(int part, int index, const btVector3& worldPoint, int& triangle) const
+{
+    triangle = -1;
+    if (m_DirectShape != nullptr)
+    {
+        if (part >= 0 && m_DirectShape->IsConcave())
+            triangle = index;
+        return m_DirectShape;
+    }
+    if (part < 0)
+        return ShapeOfChild(index);
+    // A triangle of a mesh in the compound: the library names the triangle, not the child, so
+    // the mesh is the one whose triangle of that index lies at the point.
+    BulletShape* best = nullptr;
+    float bestDistance = INFINITY;
+    for (BulletShape* shape : m_Shapes)
+    {
+        if (shape->m_ChildIndex < 0 || !shape->IsConcave())
+            continue;
+        const float distance = shape->SquaredDistanceToTriangle(index, worldPoint);
+        if (best == nullptr || distance < bestDistance)
+        {
+            best = shape;
+            bestDistance = distance;
+        }
+    }
+    if (best != nullptr)
+        triangle = index;
+    return best;
+}
+
+bool BulletActor::HasConcaveShape() const
+{
+    return std::any_of(m_Shapes.begin(), m_Shapes.end(), [](const BulletShape* shape) { return shape->IsConcave(); });
 }
 
 void BulletActor::AddToWorld()
@@ -182,11 +222,11 @@ void BulletActor::RebuildCollisionShape()
     if (!m_Dynamic)
     {
         // A static actor's frame for the library is its shape's frame when it has one shape.
-        SetMassLocal(solid.size() == 1 ? solid[0]->GetLocalPose() : KitPose::Identity());
+        SetMassLocal(solid.size() == 1 ? PoseFromBullet(solid[0]->GetLibraryPose()) : KitPose::Identity());
         if (solid.size() == 1)
             m_DirectShape = solid[0];
     }
-    else if (solid.size() == 1 && IsIdentity(m_ToActor * ToBullet(solid[0]->GetLocalPose())))
+    else if (solid.size() == 1 && IsIdentity(m_ToActor * solid[0]->GetLibraryPose()))
         m_DirectShape = solid[0];
     if (m_DirectShape != nullptr)
         m_Body->setCollisionShape(m_DirectShape->GetLibraryShape());
@@ -196,7 +236,7 @@ void BulletActor::RebuildCollisionShape()
         for (BulletShape* shape : solid)
         {
             shape->m_ChildIndex = m_Compound->getNumChildShapes();
-            m_Compound->addChildShape(toBody * ToBullet(shape->GetLocalPose()), shape->GetLibraryShape());
+            m_Compound->addChildShape(toBody * shape->GetLibraryPose(), shape->GetLibraryShape());
         }
         m_Body->setCollisionShape(m_Compound);
     }
@@ -413,9 +453,13 @@ void BulletActor::ApplyMassProperties()
     ApplyFreezeFactors();
     ApplyGravityFlag();
     m_Body->updateInertiaTensor();
-    // Which pairs a body takes part in depends on whether it is kinematic.
+    // Which pairs a body takes part in depends on whether it is kinematic, and so do its meshes.
     if ((collisionFlags ^ collisionFlagsBefore) & btCollisionObject::CF_KINEMATIC_OBJECT)
+    {
+        if (HasConcaveShape())
+            RebuildCollisionShape();
         RefreshBroadphase();
+    }
 }
 
 Vector3f BulletActor::GetLinearVelocity() const
@@ -515,9 +559,13 @@ void BulletActor::UpdateMassFromShapes(float density, float totalMass)
     std::vector<float, LabelledAllocator<float, kMemPhysics>> masses;
     float volume = 0.0f;
     for (const BulletShape* shape : m_Shapes)
-        if (shape->IsSolid())
+        if (shape->IsSolid() && !shape->IsConcave())
         {
-            solids.addChildShape(ToBullet(shape->GetLocalPose()), shape->GetLibraryShape());
+            // A hull's mass sits at its centroid.
+            btTransform pose = shape->GetLibraryPose();
+            if (const KitConvexMesh* hull = shape->GetConvexMesh())
+                pose.setOrigin(pose * hull->GetCentroid());
+            solids.addChildShape(pose, shape->GetLibraryShape());
             masses.push_back(shape->Volume());
             volume += shape->Volume();
         }

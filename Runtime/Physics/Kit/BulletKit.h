@@ -79,6 +79,94 @@ public:
     float sweptRadius = 0.0f;
 };
 
+// Meshes and height fields are held by their creator and by each shape on them: the last
+// release deletes them and takes them off the SDK's list.
+class KitHeldObject
+{
+public:
+    explicit KitHeldObject(BulletSDK& sdk) : m_SDK(&sdk) {}
+    virtual ~KitHeldObject() = default;
+    void Retain() { ++m_Holds; }
+    // False once nothing holds the object any more (it is then deleted).
+    bool Release();
+
+private:
+    BulletSDK* m_SDK;
+    int m_Holds = 1;
+};
+
+// A cooked triangle mesh: its points and 16-bit triangles (as cooking stored them) under one
+// bounding-volume tree that every shape on the mesh shares through a wrapper of its own.
+class KitTriangleMesh final : public KitHeldObject
+{
+public:
+    KitTriangleMesh(BulletSDK& sdk, KitCookedMesh& cooked);
+    ~KitTriangleMesh() override;
+
+    btBvhTriangleMeshShape& GetLibraryShape() const { return *m_Shape; }
+    // The inner-edge table smooth-sphere shapes need, made on first use.
+    void UseEdgeInfo();
+    int GetTriangleCount() const { return int(m_Indices.size() / 3); }
+    // The triangle a hit on the library's triangle reports: a triangle that cooking gave twice
+    // reports as the first.
+    int ReportedTriangle(int triangle) const { return triangle < m_ReportedTriangles ? triangle : 0; }
+    // Barycentric weights (u, v) of the second and third corners, as the cooked mesh's source gave
+    // them, of a point in the mesh's frame.
+    void Barycentric(int triangle, const btVector3& point, float& u, float& v) const;
+    // Squared distance from a point in the mesh's frame to the triangle's plane within its box.
+    float SquaredDistanceTo(int triangle, const btVector3& point) const;
+
+private:
+    void Corners(int triangle, btVector3& a, btVector3& b, btVector3& c) const;
+
+    std::vector<Vector3f, LabelledAllocator<Vector3f, kMemPhysics>> m_Points;
+    std::vector<uint16_t, LabelledAllocator<uint16_t, kMemPhysics>> m_Indices;
+    bool m_Flipped;
+    int m_ReportedTriangles;
+    btTriangleIndexVertexArray* m_Array = nullptr;
+    btBvhTriangleMeshShape* m_Shape = nullptr;
+    btTriangleInfoMap* m_EdgeInfo = nullptr;
+};
+
+// A cooked convex hull: its points, volume and centroid.
+class KitConvexMesh final : public KitHeldObject
+{
+public:
+    KitConvexMesh(BulletSDK& sdk, const KitCookedMesh& cooked);
+
+    const std::vector<Vector3f, LabelledAllocator<Vector3f, kMemPhysics>>& GetPoints() const { return m_Points; }
+    float GetVolume() const { return m_Volume; }
+    const btVector3& GetCentroid() const { return m_Centroid; }
+
+private:
+    std::vector<Vector3f, LabelledAllocator<Vector3f, kMemPhysics>> m_Points;
+    float m_Volume = 0.0f;
+    btVector3 m_Centroid{0, 0, 0};
+};
+
+// Height samples laid out as the library reads them (along the rows first), with their range.
+class KitHeightField final : public KitHeldObject
+{
+public:
+    KitHeightField(BulletSDK& sdk, const KitHeightFieldDesc& desc);
+
+    uint32_t GetRows() const { return m_Rows; }
+    uint32_t GetColumns() const { return m_Columns; }
+    const int16_t* GetHeights() const { return m_Heights.data(); }
+    int GetMinimum() const { return m_Minimum; }
+    int GetMaximum() const { return m_Maximum; }
+    // Cells split from their first corner to the opposite one.
+    bool SplitsFromFirstCorner() const { return m_FirstCornerSplit; }
+
+private:
+    uint32_t m_Rows;
+    uint32_t m_Columns;
+    std::vector<int16_t, LabelledAllocator<int16_t, kMemPhysics>> m_Heights;
+    int m_Minimum = 0;
+    int m_Maximum = 0;
+    bool m_FirstCornerSplit = false;
+};
+
 // A ray-cast wheel: lives on its shape, simulated by the scene before each step.
 class BulletWheel final : public KitWheelShape
 {
@@ -267,14 +355,29 @@ public:
     void GetWorldBounds(Vector3f& min, Vector3f& max) const override;
     KitCCDSkeleton* GetCCDSkeleton() const override { return m_Skeleton; }
     void SetCCDSkeleton(KitCCDSkeleton* skeleton) override;
+    KitConvexMesh* GetConvexMesh() const override { return m_ConvexMesh; }
+    KitTriangleMesh* GetTriangleMesh() const override { return m_TriangleMesh; }
+    KitHeightField* GetHeightField() const override { return m_HeightField; }
+    uint32_t GetMeshFlags() const override { return m_MeshFlags; }
     bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, KitRaycastHit& hit) const override;
     KitWheelShape* AsWheel() const override;
 
+    // The library shape's frame in the world, and in the actor's frame (the shape's local pose,
+    // then the offset of a library shape whose origin is not the shape's).
     btTransform GetWorldTransform() const;
+    btTransform GetLibraryPose() const { return ToBullet(m_LocalPose) * m_LibraryOffset; }
     bool IsTrigger() const { return (m_Flags & kKitShapeTrigger) != 0; }
     bool IsWheel() const { return m_Wheel != nullptr; }
-    // A shape the body collides with: neither a trigger nor a wheel.
-    bool IsSolid() const { return !IsTrigger() && !IsWheel(); }
+    // Triangle meshes and height fields: only static and kinematic actors collide with them.
+    bool IsConcave() const { return m_Type == kKitTriangleMeshShape || m_Type == kKitHeightFieldShape; }
+    // A shape the body collides with: neither a trigger nor a wheel, nor a concave shape on a
+    // simulated body.
+    bool IsSolid() const;
+    // Fills the face index and (u, v) of a ray hit on the triangle of this shape's mesh (a triangle
+    // of -1 or a shape without triangles leaves them 0).
+    void FillTriangleHit(int triangle, bool withBarycentric, KitRaycastHit& hit) const;
+    // Squared distance from a world point to the triangle of this shape's mesh (infinite without).
+    float SquaredDistanceToTriangle(int triangle, const btVector3& worldPoint) const;
     btCollisionShape* GetLibraryShape() const { return m_Shape; }
     btCollisionObject* GetTriggerObject() const { return m_TriggerObject; }
     BulletActor& GetBulletActor() const { return m_Actor; }
@@ -289,6 +392,7 @@ public:
 private:
     // Makes the library shape for the current type and size.
     void BuildLibraryShape();
+    void BuildHeightFieldShape();
     void ShapeChanged();
 
     BulletActor& m_Actor;
@@ -304,6 +408,13 @@ private:
     float m_Height;
     KitCCDSkeleton* m_Skeleton;
     BulletWheel* m_Wheel = nullptr;
+    KitConvexMesh* m_ConvexMesh;
+    KitTriangleMesh* m_TriangleMesh;
+    KitHeightField* m_HeightField;
+    uint32_t m_MeshFlags;
+    Vector3f m_HeightFieldScale;
+    btTransform m_LibraryOffset = btTransform::getIdentity();
+    btTriangleInfoMap* m_HeightFieldEdgeInfo = nullptr;
 };
 
 class BulletActor final : public KitActor
@@ -387,6 +498,11 @@ public:
     void RebuildCollisionShape();
     // The shape of a contact point on this actor's object (child index for the compound).
     BulletShape* ShapeOfChild(int childIndex) const;
+    // The shape of a hit or contact feature on this actor's object, as the library names it: a
+    // compound child (part -1, the child's index), or a triangle (part 0 or more, the triangle's
+    // index) of the direct shape or of the compound's mesh whose triangle lies at the world point;
+    // `triangle` gets the triangle, or -1.
+    BulletShape* ShapeOfFeature(int part, int index, const btVector3& worldPoint, int& triangle) const;
     // The only solid shape when the body collides with it directly, else null.
     BulletShape* GetDirectShape() const { return m_DirectShape; }
     // Layer bits of the solid shapes and the layers they collide with.
@@ -400,6 +516,7 @@ public:
     void ShapeGeometryChanged(BulletShape& shape);
     void ApplyContinuousCollision();
     void PlaceTriggers();
+    bool HasConcaveShape() const;
 
     // The scene's passes around a step.
     bool IsSimulatedBody() const;
@@ -617,8 +734,23 @@ public:
     void ReleaseScene(KitScene& scene) override;
     KitCCDSkeleton* CreateCCDSkeleton(const Vector3f* points, int pointCount, const uint32_t* indices, int triangleCount) override;
     void ReleaseCCDSkeleton(KitCCDSkeleton* skeleton) override;
+    KitTriangleMesh* CreateTriangleMesh(KitStream& stream) override;
+    void ReleaseTriangleMesh(KitTriangleMesh& mesh) override { mesh.Release(); }
+    KitConvexMesh* CreateConvexMesh(KitStream& stream) override;
+    void ReleaseConvexMesh(KitConvexMesh& mesh) override { mesh.Release(); }
+    KitHeightField* CreateHeightField(const KitHeightFieldDesc& desc) override;
+    void ReleaseHeightField(KitHeightField& heightField) override { heightField.Release(); }
+    int GetTriangleMeshCount() const override;
+    int GetConvexMeshCount() const override;
+    int GetHeightFieldCount() const override;
+
+    // A held object's last hold went.
+    void Forget(KitHeldObject& object);
 
 private:
+    template<class T> T* CreateHeldMesh(KitStream& stream, bool convex);
+
     float m_Parameters[kKitParameterCount];
     std::vector<BulletScene*, LabelledAllocator<BulletScene*, kMemPhysics>> m_Scenes;
+    std::vector<KitHeldObject*, LabelledAllocator<KitHeldObject*, kMemPhysics>> m_Held;
 };

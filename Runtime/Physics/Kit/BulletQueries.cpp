@@ -7,15 +7,33 @@
 
 namespace
 {
-// The shape a query result names: a trigger's own, the body's direct shape, or a compound child.
-BulletShape* QueriedShape(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info)
+// The shape a query result names (a trigger's own, the body's direct shape, or a compound
+// child), and the triangle hit when it is a mesh (else -1).
+BulletShape* QueriedShape(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info, const btVector3& worldPoint,
+                          int& triangle)
 {
+    triangle = -1;
     const ObjectSide side = SideOf(object);
     if (side.trigger != nullptr)
+    {
+        if (info != nullptr && side.trigger->IsConcave())
+            triangle = info->m_triangleIndex;
         return side.trigger;
+    }
     if (side.actor == nullptr)
         return nullptr;
-    return side.actor->ShapeOfChild(info != nullptr ? info->m_triangleIndex : -1);
+    if (info == nullptr)
+        return side.actor->ShapeOfChild(-1);
+    return side.actor->ShapeOfFeature(info->m_shapePart, info->m_triangleIndex, worldPoint, triangle);
+}
+
+// The engine shape of a library shape in a contact test: triangles of meshes stand for their mesh.
+BulletShape* ContactShape(const btCollisionObjectWrapper* wrapper)
+{
+    for (; wrapper != nullptr; wrapper = wrapper->m_parent)
+        if (BulletShape* shape = static_cast<BulletShape*>(wrapper->getCollisionShape()->getUserPointer()))
+            return shape;
+    return nullptr;
 }
 
 bool InMask(const BulletShape& shape, uint32_t mask)
@@ -77,16 +95,20 @@ public:
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
     {
-        BulletShape* shape = QueriedShape(result.m_collisionObject, result.m_localShapeInfo);
+        const float distance = result.m_hitFraction * m_Length;
+        const btVector3 point = m_Origin + m_Direction * distance;
+        int triangle;
+        BulletShape* shape = QueriedShape(result.m_collisionObject, result.m_localShapeInfo, point, triangle);
         if (shape == nullptr || !RayMayHit(*shape, m_Mask) || (m_Skip != nullptr && !shape->IsSolid()))
             return m_closestHitFraction;
         if (m_Mode == kClosestHit && result.m_hitFraction > m_closestHitFraction)
             return m_closestHitFraction;
         KitRaycastHit hit;
         hit.shape = shape;
-        hit.distance = result.m_hitFraction * m_Length;
-        hit.point = FromBullet(m_Origin + m_Direction * hit.distance);
+        hit.distance = distance;
+        hit.point = FromBullet(point);
         hit.normal = FromBullet(WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace));
+        shape->FillTriangleHit(triangle, true, hit);
         m_collisionObject = result.m_collisionObject;
         switch (m_Mode)
         {
@@ -135,12 +157,14 @@ public:
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
-        BulletShape* shape = QueriedShape(result.m_hitCollisionObject, result.m_localShapeInfo);
+        int triangle;
+        BulletShape* shape = QueriedShape(result.m_hitCollisionObject, result.m_localShapeInfo, result.m_hitPointLocal, triangle);
         if (shape == nullptr || !RayMayHit(*shape, m_Mask) || (m_Skip != nullptr && !shape->IsSolid()))
             return m_closestHitFraction;
         KitRaycastHit hit;
         hit.shape = shape;
         hit.point = FromBullet(result.m_hitPointLocal);
+        shape->FillTriangleHit(triangle, false, hit);
         const btVector3 normal = WorldNormal(result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace);
         // A surface the sweep runs along or away from does not stop it.
         if (!m_Motion.isZero() && normal.dot(m_Motion) > -1e-3f)
@@ -191,7 +215,7 @@ public:
         if (point.getDistance() > 0.0f)
             return 0.0f;
         const btCollisionObjectWrapper* other = wrapper0->getCollisionObject() == &m_Query ? wrapper1 : wrapper0;
-        BulletShape* shape = static_cast<BulletShape*>(other->getCollisionShape()->getUserPointer());
+        BulletShape* shape = ContactShape(other);
         if (shape == nullptr || !InMask(*shape, m_Mask))
             return 0.0f;
         found = true;
@@ -241,16 +265,27 @@ struct CapsuleQueryShape
 
 btTransform BulletShape::GetWorldTransform() const
 {
-    return m_Actor.GetActorTransform() * ToBullet(m_LocalPose);
+    return m_Actor.GetActorTransform() * GetLibraryPose();
 }
 
 bool BulletShape::Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, KitRaycastHit& hit) const
 {
+    // The closest hit, and its triangle on a mesh.
+    struct ClosestWithTriangle final : btCollisionWorld::ClosestRayResultCallback
+    {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+        {
+            triangle = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+            return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+        }
+        int triangle = -1;
+    };
     const float length = QueryLength(maxDistance);
     const btVector3 from = ToBullet(origin), dir = ToBullet(direction);
     const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), from + dir * length);
     const btCollisionObject* object = m_TriggerObject != nullptr ? m_TriggerObject : m_Actor.GetBody();
-    btCollisionWorld::ClosestRayResultCallback callback(start.getOrigin(), end.getOrigin());
+    ClosestWithTriangle callback(start.getOrigin(), end.getOrigin());
     btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(object), m_Shape, GetWorldTransform(), callback);
     if (!callback.hasHit())
         return false;
@@ -259,6 +294,7 @@ bool BulletShape::Raycast(const Vector3f& origin, const Vector3f& direction, flo
     hit.distance = callback.m_closestHitFraction * length;
     hit.point = FromBullet(from + dir * hit.distance);
     hit.normal = FromBullet(callback.m_hitNormalWorld.length2() > 0.0f ? callback.m_hitNormalWorld.normalized() : callback.m_hitNormalWorld);
+    FillTriangleHit(IsConcave() ? callback.triangle : -1, true, hit);
     return true;
 }
 
@@ -269,7 +305,8 @@ bool BulletActor::Sweep(const Vector3f& direction, float distance, bool all, int
     const btVector3 offset = ToBullet(direction) * length;
     for (const BulletShape* shape : m_Shapes)
     {
-        if (!shape->IsSolid())
+        // Only convex shapes sweep.
+        if (!shape->IsSolid() || shape->IsConcave())
             continue;
         const btTransform from = shape->GetWorldTransform();
         btTransform to = from;

@@ -74,6 +74,10 @@ BulletSDK::~BulletSDK()
 {
     while (!m_Scenes.empty())
         ReleaseScene(*m_Scenes.back());
+    // The scenes' shapes are gone; what callers still hold goes with the SDK.
+    for (KitHeldObject* object : m_Held)
+        KitDelete(object);
+    m_Held.clear();
 }
 
 void BulletSDK::SetParameter(int parameter, float value)

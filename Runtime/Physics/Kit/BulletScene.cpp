@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 
 #include <algorithm>
 #include <cmath>
@@ -81,12 +82,32 @@ float Combine(float a, float b, int mode)
     }
 }
 
-// Friction and restitution of a new contact point from the materials of its two shapes.
-bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
-                      const btCollisionObjectWrapper* wrapper1, int, int)
+// The engine shape behind a contact's library shape: a mesh's triangle stands for the mesh.
+const BulletShape* WrappedShapeOf(const btCollisionObjectWrapper* wrapper)
 {
-    const BulletShape* a = ShapeOf(wrapper0->getCollisionShape());
-    const BulletShape* b = ShapeOf(wrapper1->getCollisionShape());
+    for (; wrapper != nullptr; wrapper = wrapper->m_parent)
+        if (const BulletShape* shape = ShapeOf(wrapper->getCollisionShape()))
+            return shape;
+    return nullptr;
+}
+
+// A contact on an inner edge of a smooth-sphere mesh takes the triangle's face normal.
+void SmoothInnerEdge(btManifoldPoint& point, const BulletShape* shape, const btCollisionObjectWrapper* triangle,
+                     const btCollisionObjectWrapper* other, int part, int index)
+{
+    if (shape != nullptr && (shape->GetMeshFlags() & kKitMeshSmoothSphereCollisions) &&
+        triangle->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+        btAdjustInternalEdgeContacts(point, triangle, other, part, index);
+}
+
+// Friction and restitution of a new contact point from the materials of its two shapes.
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int part0, int index0,
+                      const btCollisionObjectWrapper* wrapper1, int part1, int index1)
+{
+    const BulletShape* a = WrappedShapeOf(wrapper0);
+    const BulletShape* b = WrappedShapeOf(wrapper1);
+    SmoothInnerEdge(point, a, wrapper0, wrapper1, part0, index0);
+    SmoothInnerEdge(point, b, wrapper1, wrapper0, part1, index1);
     if (a == nullptr || b == nullptr)
         return false;
     BulletScene& scene = a->GetBulletActor().GetBulletScene();
@@ -540,7 +561,10 @@ void BulletScene::CollectContacts()
                 if (point.getDistance() >= 0.0f)
                     continue;
                 BulletShape* trigger = a.trigger != nullptr ? a.trigger : b.trigger;
-                BulletShape* other = a.trigger != nullptr ? b.actor->ShapeOfChild(point.m_index1) : a.actor->ShapeOfChild(point.m_index0);
+                int triangle;
+                BulletShape* other = a.trigger != nullptr
+                                         ? b.actor->ShapeOfFeature(point.m_partId1, point.m_index1, point.getPositionWorldOnB(), triangle)
+                                         : a.actor->ShapeOfFeature(point.m_partId0, point.m_index0, point.getPositionWorldOnA(), triangle);
                 if (other == nullptr)
                     continue;
                 const bool known = std::any_of(m_TriggerPairs.begin(), m_TriggerPairs.end(), [&](const KitTriggerPair& pair) {
@@ -597,8 +621,9 @@ void BulletScene::CollectContacts()
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (point.getDistance() > touching)
                 continue;
-            BulletShape* shape0 = SideOf(manifold->getBody0()).actor->ShapeOfChild(point.m_index0);
-            BulletShape* shape1 = SideOf(manifold->getBody1()).actor->ShapeOfChild(point.m_index1);
+            int triangle;
+            BulletShape* shape0 = SideOf(manifold->getBody0()).actor->ShapeOfFeature(point.m_partId0, point.m_index0, point.getPositionWorldOnA(), triangle);
+            BulletShape* shape1 = SideOf(manifold->getBody1()).actor->ShapeOfFeature(point.m_partId1, point.m_index1, point.getPositionWorldOnB(), triangle);
             // The library's normal points from body 1 toward body 0; ours toward side 0.
             btVector3 normal = point.m_normalWorldOnB;
             btVector3 pointNormalForce = point.m_normalWorldOnB * (point.getAppliedImpulse() * inverseStep);

@@ -2,13 +2,23 @@
 
 #include "Physics/FiniteChecks.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
 const float kBoxMargin = 0.04f;
+// A hull's margin lies outside it: kept thin, so the hull keeps its size.
+const float kHullMargin = 0.001f;
 const float kPi = 3.14159265358979f;
+
+bool PositiveFinite(float value)
+{
+    return std::isfinite(value) && value > 0.0f;
+}
 
 bool IsFinite(const KitPose& pose)
 {
@@ -31,6 +41,12 @@ bool KitShapeDesc::IsValid() const
         return std::isfinite(radius) && radius > 0.0f && std::isfinite(height) && height > 0.0f;
     case kKitWheelShape:
         return std::isfinite(radius) && radius > 0.0f && wheel != nullptr && wheel->IsValid();
+    case kKitConvexShape:
+        return convexMesh != nullptr;
+    case kKitTriangleMeshShape:
+        return triangleMesh != nullptr;
+    case kKitHeightFieldShape:
+        return heightField != nullptr && PositiveFinite(heightScale) && PositiveFinite(rowScale) && PositiveFinite(columnScale);
     default:
         return false;
     }
@@ -39,9 +55,16 @@ bool KitShapeDesc::IsValid() const
 BulletShape::BulletShape(BulletActor& actor, const KitShapeDesc& desc)
     : m_Actor(actor), m_Type(desc.type), m_LocalPose(desc.localPose), m_Flags(desc.flags), m_Group(desc.group),
       m_Material(desc.materialIndex), m_Dimensions(desc.dimensions), m_Radius(desc.radius), m_Height(desc.height),
-      m_Skeleton(desc.ccdSkeleton)
+      m_Skeleton(desc.ccdSkeleton), m_ConvexMesh(desc.type == kKitConvexShape ? desc.convexMesh : nullptr),
+      m_TriangleMesh(desc.type == kKitTriangleMeshShape ? desc.triangleMesh : nullptr),
+      m_HeightField(desc.type == kKitHeightFieldShape ? desc.heightField : nullptr), m_MeshFlags(desc.meshFlags),
+      m_HeightFieldScale{desc.rowScale, desc.heightScale, desc.columnScale}
 {
     userData = desc.userData;
+    for (KitHeldObject* held : {static_cast<KitHeldObject*>(m_ConvexMesh), static_cast<KitHeldObject*>(m_TriangleMesh),
+                                static_cast<KitHeldObject*>(m_HeightField)})
+        if (held != nullptr)
+            held->Retain();
     BuildLibraryShape();
     if (m_Type == kKitWheelShape)
     {
@@ -55,6 +78,16 @@ BulletShape::~BulletShape()
     KitDelete(m_Wheel);
     ReleaseTriggerObject();
     KitDelete(m_Shape);
+    KitDelete(m_HeightFieldEdgeInfo);
+    for (KitHeldObject* held : {static_cast<KitHeldObject*>(m_ConvexMesh), static_cast<KitHeldObject*>(m_TriangleMesh),
+                                static_cast<KitHeldObject*>(m_HeightField)})
+        if (held != nullptr)
+            held->Release();
+}
+
+bool BulletShape::IsSolid() const
+{
+    return !IsTrigger() && !IsWheel() && !(IsConcave() && m_Actor.IsSimulatedBody());
 }
 
 KitActor& BulletShape::GetActor() const
@@ -74,6 +107,23 @@ void BulletShape::BuildLibraryShape()
     case kKitCapsuleShape:
         m_Shape = KitNew<btCapsuleShape>(m_Radius, m_Height);
         break;
+    case kKitConvexShape:
+    {
+        const auto& points = m_ConvexMesh->GetPoints();
+        btConvexHullShape* hull = KitNew<btConvexHullShape>(&points[0].x, int(points.size()), int(sizeof(Vector3f)));
+        hull->setMargin(kHullMargin);
+        m_Shape = hull;
+        break;
+    }
+    case kKitTriangleMeshShape:
+        // The mesh's tree is shared; this wrapper carries the shape's own identity.
+        if (m_MeshFlags & kKitMeshSmoothSphereCollisions)
+            m_TriangleMesh->UseEdgeInfo();
+        m_Shape = KitNew<btScaledBvhTriangleMeshShape>(&m_TriangleMesh->GetLibraryShape(), btVector3(1, 1, 1));
+        break;
+    case kKitHeightFieldShape:
+        BuildHeightFieldShape();
+        break;
     default:
     {
         btBoxShape* box = KitNew<btBoxShape>(ToBullet(m_Dimensions));
@@ -85,6 +135,41 @@ void BulletShape::BuildLibraryShape()
     }
     }
     m_Shape->setUserPointer(this);
+}
+
+void BulletShape::BuildHeightFieldShape()
+{
+    const KitHeightField& field = *m_HeightField;
+    btHeightfieldTerrainShape* shape =
+        KitNew<btHeightfieldTerrainShape>(int(field.GetRows()), int(field.GetColumns()), field.GetHeights(), 1.0f, float(field.GetMinimum()),
+                                          float(field.GetMaximum()), 1, field.SplitsFromFirstCorner());
+    shape->setLocalScaling(ToBullet(m_HeightFieldScale));
+    // The library centres the field on its box; the shape's origin is the first sample at height 0.
+    const float middle = 0.5f * float(field.GetMinimum() + field.GetMaximum());
+    m_LibraryOffset.setOrigin(btVector3(0.5f * float(field.GetRows() - 1) * m_HeightFieldScale.x, middle * m_HeightFieldScale.y,
+                                        0.5f * float(field.GetColumns() - 1) * m_HeightFieldScale.z));
+    if (m_MeshFlags & kKitMeshSmoothSphereCollisions)
+    {
+        m_HeightFieldEdgeInfo = KitNew<btTriangleInfoMap>();
+        btGenerateInternalEdgeInfo(shape, m_HeightFieldEdgeInfo);
+    }
+    m_Shape = shape;
+}
+
+void BulletShape::FillTriangleHit(int triangle, bool withBarycentric, KitRaycastHit& hit) const
+{
+    if (m_TriangleMesh == nullptr || triangle < 0)
+        return;
+    hit.faceIndex = uint32_t(m_TriangleMesh->ReportedTriangle(triangle));
+    if (withBarycentric)
+        m_TriangleMesh->Barycentric(triangle, GetWorldTransform().invXform(ToBullet(hit.point)), hit.u, hit.v);
+}
+
+float BulletShape::SquaredDistanceToTriangle(int triangle, const btVector3& worldPoint) const
+{
+    if (m_TriangleMesh == nullptr)
+        return INFINITY;
+    return m_TriangleMesh->SquaredDistanceTo(triangle, GetWorldTransform().invXform(worldPoint));
 }
 
 void BulletShape::ShapeChanged()
@@ -167,7 +252,7 @@ void BulletShape::SetHeight(float height)
 void BulletShape::GetWorldBounds(Vector3f& min, Vector3f& max) const
 {
     btVector3 low, high;
-    m_Shape->getAabb(m_Actor.GetActorTransform() * ToBullet(m_LocalPose), low, high);
+    m_Shape->getAabb(GetWorldTransform(), low, high);
     min = FromBullet(low);
     max = FromBullet(high);
 }
@@ -183,7 +268,11 @@ float BulletShape::Volume() const
     switch (m_Type)
     {
     case kKitWheelShape:
+    case kKitTriangleMeshShape:
+    case kKitHeightFieldShape:
         return 0.0f;
+    case kKitConvexShape:
+        return m_ConvexMesh->GetVolume();
     case kKitSphereShape:
         return 4.0f / 3.0f * kPi * m_Radius * m_Radius * m_Radius;
     case kKitCapsuleShape:
@@ -217,7 +306,7 @@ void BulletShape::PlaceTriggerObject()
 {
     if (m_TriggerObject == nullptr)
         return;
-    const btTransform transform = m_Actor.GetActorTransform() * ToBullet(m_LocalPose);
+    const btTransform transform = GetWorldTransform();
     m_TriggerObject->setWorldTransform(transform);
     m_TriggerObject->setInterpolationWorldTransform(transform);
     if (m_TriggerObject->getBroadphaseHandle() != nullptr)

@@ -16,6 +16,9 @@ class KitScene;
 class KitActor;
 class KitShape;
 class KitJoint;
+class KitTriangleMesh;
+class KitConvexMesh;
+class KitHeightField;
 // The reduced mesh a fast body sweeps with for continuous collision detection.
 class KitCCDSkeleton;
 
@@ -199,6 +202,15 @@ enum KitShapeType
     kKitBoxShape = 2,
     kKitCapsuleShape = 3,
     kKitWheelShape = 4, // radius from the description, the rest from its wheel description
+    kKitConvexShape = 5,       // a cooked convex mesh
+    kKitTriangleMeshShape = 6, // a cooked triangle mesh: static and kinematic actors only
+    kKitHeightFieldShape = 7,  // a height field: static and kinematic actors only
+};
+
+// Mesh flags of mesh and height-field shapes.
+enum KitMeshShapeFlags
+{
+    kKitMeshSmoothSphereCollisions = 0x1, // contacts on inner edges take the face normal
 };
 
 enum KitShapeFlags
@@ -226,8 +238,22 @@ struct KitShapeDesc
     float height = 1.0f;
     KitCCDSkeleton* ccdSkeleton = nullptr;
     const KitWheelDesc* wheel = nullptr; // for kKitWheelShape
+    // Mesh shapes: the cooked mesh (its own frame is the shape's) and the mesh flags.
+    KitConvexMesh* convexMesh = nullptr;
+    KitTriangleMesh* triangleMesh = nullptr;
+    uint32_t meshFlags = 0;
+    // Height-field shapes: sample (row, column) stands at (row x rowScale, height x heightScale,
+    // column x columnScale) in the shape's frame. Samples of the hole material collide with
+    // nothing in the original kit; here every sample collides.
+    KitHeightField* heightField = nullptr;
+    float heightScale = 1.0f;
+    float rowScale = 1.0f;
+    float columnScale = 1.0f;
+    uint16_t materialIndexHighBits = 0;
+    uint16_t holeMaterial = 0;
 
-    // Finite values and pose, no negative box extent, positive radius and height.
+    // Finite values and pose, no negative box extent, positive radius and height, a mesh for
+    // the mesh kinds and positive finite scales for height fields.
     bool IsValid() const;
 };
 
@@ -261,8 +287,9 @@ struct KitMaterialDesc
     int restitutionCombineMode = 0;
 };
 
-// A ray or sweep hit. Distances are along the query; the face index and (u, v) are those of
-// the hit triangle for triangle shapes, 0 otherwise.
+// A ray or sweep hit. Distances are along the query; the face index is the hit triangle of a
+// triangle mesh (in the order its cooking was given them), and for rays (u, v) are the hit's
+// barycentric weights of that triangle's second and third corners; 0 otherwise.
 struct KitRaycastHit
 {
     KitShape* shape = nullptr;
@@ -308,6 +335,11 @@ public:
     virtual void GetWorldBounds(Vector3f& min, Vector3f& max) const = 0;
     virtual KitCCDSkeleton* GetCCDSkeleton() const = 0;
     virtual void SetCCDSkeleton(KitCCDSkeleton* skeleton) = 0;
+    // The mesh of a mesh or height-field shape, null for the other kinds; the mesh flags.
+    virtual KitConvexMesh* GetConvexMesh() const { return nullptr; }
+    virtual KitTriangleMesh* GetTriangleMesh() const { return nullptr; }
+    virtual KitHeightField* GetHeightField() const { return nullptr; }
+    virtual uint32_t GetMeshFlags() const { return 0; }
     // A ray against this shape alone (unit direction).
     virtual bool Raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance, KitRaycastHit& hit) const = 0;
     // The wheel of a wheel shape, null for the other kinds.
@@ -712,6 +744,109 @@ protected:
     ~KitScene() = default;
 };
 
+// ---- cooking and height fields
+
+// The byte stream cooking writes into and mesh creation reads from, values in the machine's byte
+// order. A read beyond the stored bytes copies nothing, leaves the read position where it was and
+// gives false (the typed reads 0).
+class KitStream
+{
+public:
+    virtual uint8_t ReadByte() = 0;
+    virtual uint16_t ReadWord() = 0;
+    virtual uint32_t ReadDword() = 0;
+    virtual float ReadFloat() = 0;
+    virtual double ReadDouble() = 0;
+    virtual bool ReadBuffer(void* destination, size_t size) = 0;
+    virtual KitStream& StoreByte(uint8_t value) = 0;
+    virtual KitStream& StoreWord(uint16_t value) = 0;
+    virtual KitStream& StoreDword(uint32_t value) = 0;
+    virtual KitStream& StoreFloat(float value) = 0;
+    virtual KitStream& StoreDouble(double value) = 0;
+    virtual KitStream& StoreBuffer(const void* source, size_t size) = 0;
+    // Bytes stored and not yet read.
+    virtual size_t GetReadableSize() const = 0;
+
+protected:
+    ~KitStream() = default;
+};
+
+// Flags of the cooking descriptions.
+enum KitCookingFlags
+{
+    kKitMeshFlipNormals = 0x1,    // triangles wound the other way round
+    kKitMesh16BitIndices = 0x2,   // three 16-bit indices per triangle, else three 32-bit ones
+    kKitConvexComputeHull = 0x4,  // the convex hull of the points
+};
+
+// Points and triangles to cook: counts, strides in bytes, the arrays and the flags above.
+struct KitSimpleMeshDesc
+{
+    uint32_t numVertices = 0;
+    uint32_t numTriangles = 0;
+    uint32_t pointStrideBytes = 12;
+    uint32_t triangleStrideBytes = 6;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    uint32_t flags = 0;
+};
+
+struct KitTriangleMeshDesc : KitSimpleMeshDesc
+{
+    uint32_t materialIndexStride = 0; // per-triangle materials are not kept
+    uint32_t heightFieldVerticalAxis = 255;
+    float heightFieldVerticalExtent = 0.0f;
+    float convexEdgeThreshold = 0.001f;
+};
+
+struct KitConvexMeshDesc : KitSimpleMeshDesc
+{
+};
+
+// Cooking works on the description and the stream alone (any thread, no SDK needed): true when
+// the stream holds a cooked mesh. Triangle meshes need at least one triangle, indices below the
+// vertex count and finite points; convex meshes at least three finite points, their hull being
+// kept. Up to 65,536 vertices.
+bool KitCookTriangleMesh(const KitTriangleMeshDesc& desc, KitStream& stream);
+bool KitCookConvexMesh(const KitConvexMeshDesc& desc, KitStream& stream);
+
+// The cooked stream as mesh creation reads it: false (with the reason in `problem`) for a stream
+// that is not a valid cooked mesh of the kind. Reads nothing beyond the stream's stored bytes.
+struct KitCookedMesh
+{
+    bool convex = false;
+    bool flipped = false; // triangles stored turned round (their hits report the original corners)
+    std::vector<Vector3f, LabelledAllocator<Vector3f, kMemPhysics>> points;
+    std::vector<uint16_t, LabelledAllocator<uint16_t, kMemPhysics>> indices;
+};
+bool KitReadCookedMesh(KitStream& stream, bool convex, KitCookedMesh& mesh, const char*& problem);
+
+// Height-field samples: the 16-bit signed height in the low half; bits 16-22 the material of the
+// cell's first triangle, bit 23 the tessellation flag (set: the cell is split from its first
+// corner to the opposite one), bits 24-30 the second triangle's material.
+enum
+{
+    kKitHeightFieldSampleS16TM = 1,
+    kKitHeightFieldTessellationFlag = 0x800000,
+};
+
+// Samples in rows: sample (row, column) at byte (row x columns + column) x sampleStride.
+struct KitHeightFieldDesc
+{
+    uint32_t nbRows = 0;
+    uint32_t nbColumns = 0;
+    uint32_t format = kKitHeightFieldSampleS16TM;
+    uint32_t sampleStride = 4;
+    const void* samples = nullptr;
+    float verticalExtent = 0.0f;
+    float thickness = 0.0f;
+    float convexEdgeThreshold = 4.0f;
+    uint32_t flags = 0;
+
+    // At least 2 x 2 samples of the one format, a stride of at least 4 bytes.
+    bool IsValid() const;
+};
+
 class KitSDK
 {
 public:
@@ -723,6 +858,21 @@ public:
     // A closed triangle mesh in shape space (three indices per triangle); null when refused.
     virtual KitCCDSkeleton* CreateCCDSkeleton(const Vector3f* points, int pointCount, const uint32_t* indices, int triangleCount) = 0;
     virtual void ReleaseCCDSkeleton(KitCCDSkeleton* skeleton) = 0;
+
+    // Meshes from cooked streams (read from the stream's read position); null, with an error
+    // logged, when the stream holds no valid cooked mesh of the kind. A mesh lives on while shapes
+    // use it: releasing it only gives up the caller's hold.
+    virtual KitTriangleMesh* CreateTriangleMesh(KitStream& stream) = 0;
+    virtual void ReleaseTriangleMesh(KitTriangleMesh& mesh) = 0;
+    virtual KitConvexMesh* CreateConvexMesh(KitStream& stream) = 0;
+    virtual void ReleaseConvexMesh(KitConvexMesh& mesh) = 0;
+    // A height field owns a copy of the samples; null when the description is not valid.
+    virtual KitHeightField* CreateHeightField(const KitHeightFieldDesc& desc) = 0;
+    virtual void ReleaseHeightField(KitHeightField& heightField) = 0;
+    // Meshes and height fields held by a caller or a shape.
+    virtual int GetTriangleMeshCount() const = 0;
+    virtual int GetConvexMeshCount() const = 0;
+    virtual int GetHeightFieldCount() const = 0;
 
 protected:
     ~KitSDK() = default;

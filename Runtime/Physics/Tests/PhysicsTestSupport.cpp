@@ -9,7 +9,9 @@
 #include "Physics/PhysicsStep.h"
 #include "Physics/Rigidbody.h"
 
+#include "Meshes/Mesh.h"
 #include "ObjectModel/ClassRegistry.h"
+#include "Renderers/MeshFilter.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/NamedObject.h"
 #include "Scene/Behaviour.h"
@@ -83,7 +85,7 @@ void StartPhysicsRuntime()
     gMessages.clear();
     StartSceneRuntime({&RegisterClass_GameManager, &RegisterClass_GlobalGameManager, &RegisterClass_NamedObject,
                        &RegisterClass_Behaviour, &RegisterClass_Transform, &RegisterClass_TimeManager,
-                       &RegisterPhysicsClasses, &RegisterClass_ContactRecorder});
+                       &RegisterClass_Mesh, &RegisterClass_MeshFilter, &RegisterPhysicsClasses, &RegisterClass_ContactRecorder});
     InitManagerContext();
     SetManagerInContext(kTimeManagerIndex, CreateGameManagerFromCode(TimeManager::kClassID));
     SetManagerInContext(kPhysicsManagerIndex, CreateGameManagerFromCode(PhysicsManager::kClassID));
