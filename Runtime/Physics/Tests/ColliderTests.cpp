@@ -18,11 +18,6 @@
 
 namespace
 {
-Transform& TransformOf(GameObject& gameObject)
-{
-    return *gameObject.GetComponent<Transform>();
-}
-
 bool LocalBoxOfOwner(GameObject& gameObject, AABB& bounds)
 {
     if (std::string(gameObject.GetName()) != "Rendered")

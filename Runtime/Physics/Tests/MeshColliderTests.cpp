@@ -38,11 +38,6 @@ const Vector3f kBoxCorners[8] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0
 const int32_t kBoxTriangles[36] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
                                    3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
 
-Transform& TransformOf(GameObject& gameObject)
-{
-    return *gameObject.GetComponent<Transform>();
-}
-
 Vector3f Normal(const Vector3f& a, const Vector3f& b, const Vector3f& c)
 {
     return Normalize(Cross(b - a, c - a));

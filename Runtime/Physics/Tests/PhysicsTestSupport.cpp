@@ -148,6 +148,11 @@ void PhysicsTest::Parent(GameObject& child, GameObject& parent)
     child.GetComponent<Transform>()->SetParent(parent.GetComponent<Transform>());
 }
 
+Transform& TransformOf(GameObject& gameObject)
+{
+    return *gameObject.GetComponent<Transform>();
+}
+
 Vector3f PhysicsTest::PositionOf(GameObject& gameObject)
 {
     return gameObject.GetComponent<Transform>()->GetPosition();

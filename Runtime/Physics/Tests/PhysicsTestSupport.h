@@ -29,6 +29,10 @@ class Collider;
 class PhysicsManager;
 class Rigidbody;
 class TimeManager;
+class Transform;
+
+// The game object's Transform.
+Transform& TransformOf(GameObject& gameObject);
 
 // Records the trigger, collision, controller-hit and joint-break messages its game object receives:
 // "<receiver> <message> <other party's game object>".

@@ -11,11 +11,6 @@
 
 namespace
 {
-Transform& TransformOf(GameObject& gameObject)
-{
-    return *gameObject.GetComponent<Transform>();
-}
-
 // The ends of the probe's segment as its kit capsule spans it: the box of the capsule without its
 // radius, whatever the axis.
 void SegmentBounds(const KitShape& shape, Vector3f& min, Vector3f& max)
