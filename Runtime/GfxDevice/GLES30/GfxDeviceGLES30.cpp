@@ -103,6 +103,8 @@ void GfxDeviceGLES30::UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, 
 
 void GfxDeviceGLES30::ReloadResources()
 {
+    // Skinning starts afresh with the next source and pose updates of each skinned mesh.
+    ForgetSkinningGLObjects();
     // The buffers are made again from their copies, after the pool let go of its buffers.
     if (m_DynamicVBO)
         m_DynamicVBO->RecreateChunkBuffers();

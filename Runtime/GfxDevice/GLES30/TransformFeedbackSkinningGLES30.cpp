@@ -46,6 +46,8 @@ public:
     virtual bool CanHoldBones(int boneCount) const = 0;
     // Bone rows of the texture read now (the texture method only).
     virtual int GetTextureRows() const { return 0; }
+    // Drops the GL names of a lost context without deleting them; the method goes next.
+    virtual void ForgetGLObjects() {}
     int GetKind() const { return m_Kind; }
 
 private:
@@ -79,6 +81,8 @@ struct TFJobOrder
 typedef std::map<uint64_t, TFShaderRecord*, std::less<uint64_t>, LabelledAllocator<std::pair<const uint64_t, TFShaderRecord*>, kMemGfxDevice>>
     TFShaderCache;
 typedef std::set<TFJob, TFJobOrder, LabelledAllocator<TFJob, kMemGfxDevice>> TFJobQueue;
+typedef std::set<TransformFeedbackSkinningInfo*, std::less<TransformFeedbackSkinningInfo*>, LabelledAllocator<TransformFeedbackSkinningInfo*, kMemGfxDevice>>
+    TFInfoSet;
 
 // Device-wide, render thread only.
 TFShaderCache gTFShaders;
@@ -88,6 +92,8 @@ bool gTFFragmentShaderFailed = false;
 int gTFShaderGeneration = 0;
 TFJobQueue gTFJobs;
 int gTFJobCount = 0;
+// Every live info, for forgetting their GL objects with a lost context.
+TFInfoSet gTFInfos;
 dynamic_array<float> gTFStagingBones(kMemGfxDevice);
 
 int UniformMethodLimit() { return (gGraphicsCaps.maxVertexUniformComponents / 4 - 10) / 3; }
@@ -183,6 +189,15 @@ public:
             m_Buffer->RecordUse();
     }
     bool CanHoldBones(int boneCount) const override { return UniformBufferMethodHolds(boneCount); }
+    // The held buffer is not the pool's to reuse: its name is gone with the context.
+    void ForgetGLObjects() override
+    {
+        if (!m_Buffer)
+            return;
+        m_Buffer->ForgetName();
+        ORBEL_DELETE(m_Buffer, kMemGfxDevice);
+        m_Buffer = nullptr;
+    }
 
 private:
     DataBufferGLES30* m_Buffer = nullptr;
@@ -196,7 +211,11 @@ class TextureTFMethod : public TFMethod
 {
 public:
     TextureTFMethod() : TFMethod(kTFMethodTexture) { GLES_CHK(glGenTextures(3, m_Textures)); }
-    ~TextureTFMethod() override { GLES_CHK(glDeleteTextures(3, m_Textures)); }
+    ~TextureTFMethod() override
+    {
+        if (m_Textures[0])
+            GLES_CHK(glDeleteTextures(3, m_Textures));
+    }
     float* BeginBoneWrite(int floatCount) override
     {
         m_Current = (m_Current + 1) % 3;
@@ -235,6 +254,7 @@ public:
     }
     bool CanHoldBones(int boneCount) const override { return gGraphicsCaps.maxTextureSize >= boneCount; }
     int GetTextureRows() const override { return m_AllocatedRows[m_Current]; }
+    void ForgetGLObjects() override { std::fill(std::begin(m_Textures), std::end(m_Textures), 0u); }
 
 private:
     unsigned m_Textures[3] = {};
@@ -406,8 +426,11 @@ std::string GetSkinningVertexShaderText(uint32_t channelMask, int bonesPerVertex
 
 // ---- TransformFeedbackSkinningInfo
 
+TransformFeedbackSkinningInfo::TransformFeedbackSkinningInfo() { gTFInfos.insert(this); }
+
 TransformFeedbackSkinningInfo::~TransformFeedbackSkinningInfo()
 {
+    gTFInfos.erase(this);
     // A job still queued for this info goes with it, and leaves the count of queued jobs.
     for (auto it = gTFJobs.begin(); it != gTFJobs.end();)
     {
@@ -462,6 +485,24 @@ void TransformFeedbackSkinningInfo::ReportBadBoneIndex(int index)
         return;
     m_ReportedBadIndex = true;
     ErrorStringMsg("Skinned mesh bone index %d is outside the bones of its pose; its vertices follow bone 0", index);
+}
+
+void TransformFeedbackSkinningInfo::ForgetGLObjects()
+{
+    if (m_SourceBuffer)
+        UnregisterTrackedAllocation(TFSourceTrackingKey(m_SourceBuffer));
+    m_SourceBuffer = 0;
+    m_SourceSize = 0;
+    m_LargestPackedIndex = -1;
+    m_VertexArray = 0;
+    m_VertexArrayKey = 0;
+    m_TransformFeedback = 0;
+    m_Shader = nullptr;
+    if (m_Method)
+        m_Method->ForgetGLObjects();
+    ORBEL_DELETE(m_Method, kMemGfxDevice);
+    m_Method = nullptr;
+    m_MaxBoneCount = 0;
 }
 
 void TransformFeedbackSkinningInfo::UpdateSourceData(const void* vertices, const void* influences, bool dirty)
@@ -742,23 +783,40 @@ int RunTransformFeedbackSkinningQueue()
 
 int GetQueuedSkinningJobCount() { return gTFJobCount; }
 
-void ReleaseSkinningShaders()
+namespace
+{
+// Empties the shader cache and the queue; the GL shaders and programs are deleted unless their
+// context is gone.
+void ClearSkinningShaderCache(bool deleteGLObjects)
 {
     for (auto& entry : gTFShaders)
     {
-        DeleteProgramCurrent(entry.second->program);
-        GLES_CHK(glDeleteShader(entry.second->vertexShader));
+        if (deleteGLObjects)
+        {
+            DeleteProgramCurrent(entry.second->program);
+            GLES_CHK(glDeleteShader(entry.second->vertexShader));
+        }
         ORBEL_DELETE(entry.second, kMemGfxDevice);
     }
     gTFShaders.clear();
     ++gTFShaderGeneration;
-    if (gTFFragmentShader)
+    if (gTFFragmentShader && deleteGLObjects)
         GLES_CHK(glDeleteShader(gTFFragmentShader));
     gTFFragmentShader = 0;
     gTFFragmentShaderFailed = false;
     gTFJobs.clear();
     gTFJobCount = 0;
     gTFStagingBones.ClearAndFreeStorage();
+}
+} // namespace
+
+void ReleaseSkinningShaders() { ClearSkinningShaderCache(true); }
+
+void ForgetSkinningGLObjects()
+{
+    ClearSkinningShaderCache(false);
+    for (TransformFeedbackSkinningInfo* info : gTFInfos)
+        info->ForgetGLObjects();
 }
 
 size_t GetSkinningShaderCount() { return gTFShaders.size(); }

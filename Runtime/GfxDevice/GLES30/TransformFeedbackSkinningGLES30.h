@@ -26,7 +26,7 @@ enum TFMethodKind
 class TransformFeedbackSkinningInfo : public GPUSkinningInfo
 {
 public:
-    TransformFeedbackSkinningInfo() = default;
+    TransformFeedbackSkinningInfo();
     ~TransformFeedbackSkinningInfo() override;
     TransformFeedbackSkinningInfo(const TransformFeedbackSkinningInfo&) = delete;
     TransformFeedbackSkinningInfo& operator=(const TransformFeedbackSkinningInfo&) = delete;
@@ -62,6 +62,9 @@ private:
     // Indices in the uploaded data at or past the pose's bone count become 0.
     void ClampPackedBoneIndices();
     void ReportBadBoneIndex(int index);
+    // The GL context is gone: its names are dropped without deleting them, so the next source
+    // update makes the buffer again and the next pose chooses a method and shader afresh.
+    void ForgetGLObjects();
 
     unsigned m_SourceBuffer = 0;
     size_t m_SourceSize = 0;
@@ -77,6 +80,7 @@ private:
     int m_ShaderGeneration = -1;
 
     friend int RunTransformFeedbackSkinningQueue();
+    friend void ForgetSkinningGLObjects();
 };
 
 // Runs every queued skinning job in shader order with rasterisation off, then empties the
@@ -86,6 +90,10 @@ int GetQueuedSkinningJobCount();
 // Deletes every cached skinning program and shader and the shared fragment shader (the
 // device's release of its GL objects).
 void ReleaseSkinningShaders();
+// After the GL context was replaced: the cached shaders, the queue and every info's GL objects
+// are forgotten without deleting their names (they belonged to the lost context and may now
+// name other objects).
+void ForgetSkinningGLObjects();
 size_t GetSkinningShaderCount();
 // The text of the generated vertex shader.
 std::string GetSkinningVertexShaderText(uint32_t channelMask, int bonesPerVertex, int methodKind, int maxBoneCount);

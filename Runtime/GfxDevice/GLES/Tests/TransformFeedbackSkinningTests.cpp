@@ -525,6 +525,46 @@ TEST_F(TransformFeedbackSkinningTest, SourceDataUploadsWhenDirtyOrGrownAndShader
     EXPECT_TRUE(Errors().empty());
 }
 
+// A replaced context takes the names of every skinning object with it: none is deleted (the
+// names may belong to new objects by now), nothing skins until the mesh hands its source and
+// pose in again, and then the result is right.
+TEST_F(TransformFeedbackSkinningTest, AfterTheContextIsReplacedSkinningStartsAfresh)
+{
+    if (!IsES3())
+        GTEST_SKIP() << "GPU skinning is an ES 3.0 device's";
+    for (SkinMethodCase method : {kForceUniforms, kForceUniformBuffer, kForceTexture})
+    {
+        SCOPED_TRACE(ExpectedKind(method));
+        Force(method);
+        const SkinFixture f = MakeSkinFixture(kSkinPosition | kSkinNormal, 4, 13, 12, 21);
+        SkinVBOPtr target = MakeSkinTarget(f);
+        SkinInfoPtr info = MakeSkinInfo(f, *target);
+        const std::vector<float> pose = PoseFloats(f);
+        info->UpdateSourceData(f.source.data(), f.influences.data(), true);
+        info->UpdateBonePoses(13, pose.data());
+        EXPECT_EQ(info->Skin(false), 1);
+
+        ResetCalls();
+        Device().ReloadResources();
+        for (const char* call : {"glDeleteProgram", "glDeleteShader", "glDeleteBuffers", "glDeleteTransformFeedbacks", "glDeleteTextures"})
+            EXPECT_EQ(CountCalls(call), 0) << call;
+        EXPECT_EQ(GetQueuedSkinningJobCount(), 0);
+        EXPECT_EQ(GetSkinningShaderCount(), 0u);
+        EXPECT_EQ(info->GetSourceBuffer(), 0u);
+        EXPECT_EQ(info->GetMethodKind(), -1);
+        EXPECT_EQ(info->Skin(true), 0) << "nothing to skin from yet";
+
+        // Not marked dirty: the new buffer is filled all the same.
+        info->UpdateSourceData(f.source.data(), f.influences.data(), false);
+        info->UpdateBonePoses(13, pose.data());
+        EXPECT_EQ(info->GetMethodKind(), ExpectedKind(method));
+        EXPECT_EQ(info->Skin(true), 1);
+        EXPECT_LT(LargestDifference(ReadSkinned(*target, f), f.Expected()), 2e-5f);
+        EXPECT_TRUE(Errors().empty()) << Errors().front();
+        ClearErrors();
+    }
+}
+
 TEST_F(TransformFeedbackSkinningTest, RefusedInputsQueueNothing)
 {
     if (!IsES3())
