@@ -18,6 +18,22 @@ static inline void* PlaceBlock(void* raw, size_t size, int alignment)
 // Sanitizer builds hand every free to the C library, which the sanitizer watches.
 static constexpr bool kCacheFreeBlocks = !ORBEL_ADDRESS_SANITIZER;
 
+// A block in a thread's cache keeps its mark in the ownership map, so that taking it again and
+// giving it back need no atomic operation on the map; its header's size field holds this value,
+// which no live block can have, and Contains answers false for it.
+static constexpr size_t kCachedSizeField = (size_t(0) - 1) >> 1;
+
+static inline void MarkCached(void* p)
+{
+    size_t* header = HeaderWord(p);
+    *header = (kCachedSizeField << 1) | (*header & 1);
+}
+
+static inline bool IsCached(const void* p)
+{
+    return (*HeaderWord(p) >> 1) == kCachedSizeField;
+}
+
 static void FreeCachedBlock(void* p)
 {
     LowLevelAllocator::Free(RawOf(p));
@@ -34,9 +50,8 @@ OrbelDefaultAllocator::~OrbelDefaultAllocator()
     m_RecordList.DetachAll(&FreeCachedBlock);
 }
 
-void OrbelDefaultAllocator::Track(const void* p, size_t size, ThreadHeapRecord* record)
+void OrbelDefaultAllocator::Count(size_t size, ThreadHeapRecord* record)
 {
-    m_Owned.Set(p);
     if (record)
     {
         record->Add((long long)size, (long long)kBlockOverhead, 1);
@@ -46,9 +61,8 @@ void OrbelDefaultAllocator::Track(const void* p, size_t size, ThreadHeapRecord* 
     RegisterBlock(size, kBlockOverhead);
 }
 
-void OrbelDefaultAllocator::Untrack(const void* p, size_t size, ThreadHeapRecord* record)
+void OrbelDefaultAllocator::Uncount(size_t size, ThreadHeapRecord* record)
 {
-    m_Owned.Clear(p);
     if (record)
     {
         record->Remove((long long)size, (long long)kBlockOverhead);
@@ -63,7 +77,10 @@ void OrbelDefaultAllocator::ReleaseThreadRecord(ThreadHeapRecord& record)
 {
     for (int sizeClass = 1; sizeClass <= kThreadCacheClassCount; ++sizeClass)
         while (void* p = record.PopBlock(sizeClass))
+        {
+            m_Owned.Clear(p);
             FreeCachedBlock(p);
+        }
     Mutex::AutoLock lock(m_Mutex);
     m_ReservedBytes += size_t(record.allocatedBytes.load(std::memory_order_relaxed) + record.overheadBytes.load(std::memory_order_relaxed));
     FoldThreadRecord(record);
@@ -84,7 +101,7 @@ void* OrbelDefaultAllocator::Allocate(size_t size, int alignment)
         {
             size_t* header = HeaderWord(p);
             *header = (size << 1) | (*header & 1);
-            Track(p, size, record);
+            Count(size, record);
             return p;
         }
     }
@@ -95,7 +112,8 @@ void* OrbelDefaultAllocator::Allocate(size_t size, int alignment)
     void* p = PlaceBlock(raw, placed, alignment);
     *HeaderWord(p) = (size << 1) | (*HeaderWord(p) & 1);
     PoisonTail(p, size, static_cast<char*>(raw) + LowLevelAllocator::SizeOf(raw));
-    Track(p, size, record);
+    m_Owned.Set(p);
+    Count(size, record);
     return p;
 }
 
@@ -106,7 +124,7 @@ void OrbelDefaultAllocator::Deallocate(void* p)
     if (!p)
         return;
     ThreadHeapRecord* record = m_RecordList.ForCallingThread(this);
-    Untrack(p, SizeOf(p), record);
+    Uncount(SizeOf(p), record);
     char* raw = RawOf(p);
     const size_t rawSize = LowLevelAllocator::SizeOf(raw);
     if (kCacheFreeBlocks && record)
@@ -114,10 +132,12 @@ void OrbelDefaultAllocator::Deallocate(void* p)
         const int sizeClass = ThreadCacheClassOfRoom(rawSize - size_t(static_cast<char*>(p) - raw));
         if (sizeClass && record->freeCounts[sizeClass] < ThreadCacheLimit(sizeClass))
         {
+            MarkCached(p);
             record->PushBlock(sizeClass, p);
             return;
         }
     }
+    m_Owned.Clear(p);
     Unpoison(raw, rawSize);
     LowLevelAllocator::Free(raw);
 }
@@ -145,14 +165,19 @@ void* OrbelDefaultAllocator::Reallocate(void* p, size_t size, int alignment)
         memmove(newRaw + newPadding + kHeaderSize, newRaw + oldPadding + kHeaderSize, oldSize < size ? oldSize : size);
     void* q = PlaceBlock(newRaw, size, alignment);
     ThreadHeapRecord* record = m_RecordList.ForCallingThread(this);
-    Untrack(p, oldSize, record);
-    Track(q, size, record);
+    Uncount(oldSize, record);
+    if (q != p)
+    {
+        m_Owned.Clear(p);
+        m_Owned.Set(q);
+    }
+    Count(size, record);
     return q;
 }
 
 bool OrbelDefaultAllocator::Contains(const void* p)
 {
-    return m_Owned.Test(p);
+    return m_Owned.Test(p) && !IsCached(p);
 }
 
 size_t OrbelDefaultAllocator::BlockSize(const void* p)

@@ -5,10 +5,11 @@
 #include "Foundation/Memory/ThreadHeapRecord.h"
 #include "Foundation/Threads/Mutex.h"
 
-// System heap with a block header, statistics and an ownership map of live user pointers. The
-// map needs no lock; each thread keeps its changes to the statistics in its own record, summed
-// when they are read, and keeps the small blocks it frees per 16-byte class for its next
-// requests (outside sanitizer builds).
+// System heap with a block header, statistics and an ownership map of the user pointers it holds
+// from the C library. The map needs no lock; each thread keeps its changes to the statistics in
+// its own record, summed when they are read, and keeps the small blocks it frees per 16-byte
+// class for its next requests (outside sanitizer builds). Cached blocks stay marked in the map
+// and are told apart by their header, so the cache's hits touch no shared state.
 class OrbelDefaultAllocator : public BaseAllocator
 {
 public:
@@ -26,8 +27,9 @@ public:
     void ReleaseThreadRecord(ThreadHeapRecord& record) override;
 
 private:
-    void Track(const void* p, size_t size, ThreadHeapRecord* record);
-    void Untrack(const void* p, size_t size, ThreadHeapRecord* record);
+    // The statistics of a block coming or going; the ownership marks are set and cleared apart.
+    void Count(size_t size, ThreadHeapRecord* record);
+    void Uncount(size_t size, ThreadHeapRecord* record);
 
     OwnershipMap m_Owned{false};
     Mutex m_Mutex; // guards the statistics fields; taken only by threads without a record

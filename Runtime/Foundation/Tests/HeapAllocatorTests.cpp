@@ -142,6 +142,44 @@ TEST(OrbelDefaultAllocator, ReallocateKeepsDataAndAlignment)
     EXPECT_EQ(nullptr, heap.Allocate(SIZE_MAX - 8, 16));
 }
 
+// Small blocks a thread frees wait in its cache for its next requests: while they wait the heap
+// does not own them, and a block taken from the cache is owned again with its new size. A thread
+// that ends gives its cached blocks back.
+TEST(OrbelDefaultAllocator, CachedBlocksAreOwnedOnlyWhileLive)
+{
+    OrbelDefaultAllocator heap("ALLOC_TEST");
+    std::vector<void*> blocks;
+    for (size_t size : {24, 40, 500})
+        blocks.push_back(heap.Allocate(size, 16));
+    for (void* p : blocks)
+        heap.Deallocate(p);
+    for (void* p : blocks)
+        EXPECT_FALSE(heap.Contains(p));
+    EXPECT_EQ(0u, heap.AllocatedBytes());
+
+    std::vector<void*> again;
+    for (size_t size : {30, 33, 497})
+    {
+        void* p = heap.Allocate(size, 16);
+        Fill(p, size, 9);
+        EXPECT_TRUE(heap.Contains(p));
+        EXPECT_EQ(size, heap.BlockSize(p));
+        EXPECT_EQ(size, Words(p)[-1] >> 1);
+        again.push_back(p);
+    }
+    EXPECT_EQ(30u + 33u + 497u, heap.AllocatedBytes());
+    for (void* p : again)
+        heap.Deallocate(p);
+
+    std::thread([&heap] {
+        void* p = heap.Allocate(64, 16);
+        heap.Deallocate(p);
+        EXPECT_FALSE(heap.Contains(p));
+    }).join();
+    EXPECT_EQ(0u, heap.AllocatedBytes());
+    EXPECT_EQ(0, heap.GetAllocationCount());
+}
+
 TEST(IphoneNewLabelAllocator, AnswersOnlyForItsOwnBlocks)
 {
     IphoneNewLabelAllocator heap;
