@@ -3,6 +3,7 @@
 #include "Camera/CameraPassContext.h"
 #include "Camera/CameraTargets.h"
 #include "Camera/CameraUtility.h"
+#include "Camera/ImageFilters.h"
 #include "Camera/RenderLoop.h"
 #include "Camera/RenderManager.h"
 #include "Camera/Skybox.h"
@@ -148,6 +149,7 @@ void Camera::InitializeClass()
     SetRenderManagerModule(&gRenderManagerModule);
     InstallRenderTextureTargets();
     InstallCameraPassContext();
+    InstallImageFilterRegistry();
 }
 
 void Camera::CleanupClass()
@@ -161,6 +163,7 @@ void Camera::CleanupClass()
     }
     RemoveRenderTextureTargets();
     RemoveCameraPassContext();
+    RemoveImageFilterRegistry();
 }
 
 template<class TransferFunction>
@@ -762,6 +765,10 @@ Vector3f Camera::ViewportToCameraPoint(const Vector3f& point) const
 
 Rectf Camera::GetRenderRectangle() const
 {
+    // An intermediate texture (the filters' scene textures) is covered whole.
+    CameraTargetInfo info;
+    if (m_RendersIntoIntermediate && GetCameraTargetInfo(m_CurrentTargetTexture, info))
+        return {0.0f, 0.0f, float(info.width), float(info.height)};
     if (m_RendersIntoIntermediate)
         return GetCameraTargetRect(true);
     return GetPixelRect(true);

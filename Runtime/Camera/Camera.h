@@ -8,16 +8,20 @@
 #include "Camera/IntermediateRenderer.h"
 #include "Foundation/Utilities/BitField.h"
 #include "GfxDevice/GfxDeviceTypes.h"
+#include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/RenderTextureReference.h"
 #include "ObjectModel/ShaderReference.h"
 #include "Scene/Behaviour.h"
 
 #include <string>
 
+class Cubemap;
 class Material;
 class RenderLoop;
+class RenderTexture;
 class Shader;
 struct CullResults;
+struct ImageFilter;
 
 // Flags of one render.
 enum CameraRenderFlags
@@ -201,6 +205,22 @@ class Camera : public Behaviour
     Rectf GetRenderRectangle() const;
     void SetRendersIntoIntermediate(bool value) { m_RendersIntoIntermediate = value; }
 
+    // --- image filters
+    void AddImageFilter(const ImageFilter& filter);
+    void RemoveImageFilter(const Component& component, ImageFilterCallback callback);
+    // The scene goes into a texture of its own: for the light pre-pass, or for filters after
+    // the opaque geometry unless the back buffer is multisampled.
+    bool NeedsSceneTexture() const;
+    // The camera draws straight into the back buffer and its filters read a copy: never when
+    // forced into a texture or with a target texture; with a multisampled back buffer, or when
+    // it clears neither to the skybox nor to a colour.
+    bool RendersDirectlyToBackBuffer(bool force) const;
+    int GetTargetAntiAliasing() const;
+    // High range this render (set by SetupRender).
+    bool GetUsesHDRThisRender() const { return m_UsesHDRThisRender; }
+    // The face of a cube target that SetupRender binds.
+    int GetCubemapFace() const { return m_CubemapFace; }
+
     // Meshes drawn for this camera only, this frame.
     IntermediateRendererList& GetIntermediateRenderers() { return m_IntermediateRenderers; }
 
@@ -216,6 +236,21 @@ class Camera : public Behaviour
     void SetupShaderParameters();
     // Makes the camera current and sets it up for drawing.
     void SetupAsCurrent();
+    // Renders the faces of the mask (bit f for face f) into a cube render texture or, through a
+    // temporary texture read back face by face, into a cubemap of RGB24 or ARGB32 texels; the
+    // camera's target, field of view, aspect and path are restored afterwards. False, with an
+    // error, for no or a wrong texture, or when the device cannot.
+    bool RenderToCubemap(RenderTexture* texture, int faceMask);
+    bool RenderToCubemapTexture(Cubemap* cubemap, int faceMask);
+    // Both eyes, each with its own cull, into the device's stereo targets.
+    void StereoRender(int renderFlags);
+    // No target texture and a screen with stereo output.
+    bool GetStereoEnabled() const;
+    // The camera's depth and depth-normals textures, when its depth texture mode asks for them.
+    void UpdateDepthTextures(const CullResults& cullResults);
+    void ReleaseTemporaryDepthTextures();
+    RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
+    RenderTexture* GetDepthNormalsTexture() const { return m_DepthNormalsTexture; }
     RenderLoop& GetRenderLoop();
 
     // Copies every setting, the transform's placement and the game object's layer.
@@ -224,6 +259,10 @@ class Camera : public Behaviour
 
 private:
     void DoRender(CullResults& cullResults, int renderFlags);
+    void RenderDepthTexture(const CullResults& cullResults, RenderTexture*& slot, int format, Shader* shader, const ColorRGBAf& clearColor,
+                            const char* propertyName);
+    // Binds the cube texture's face and points the view at it.
+    void SetupCubemapFace(int face);
     void RenderAfterScene();
     void SetTargetBuffersImpl(PPtr<RenderTexture> texture, int colorCount, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
                               int buffersOwner);
@@ -283,6 +322,10 @@ private:
     int m_TargetBuffersOriginatedFrom = 0;   // render texture owning explicit buffers, 0 none
     int m_CurrentTargetTexture = 0;
     bool m_RendersIntoIntermediate = false;
+    bool m_UsesHDRThisRender = false;
+    int m_CubemapFace = 0;
+    RenderTexture* m_DepthTexture = nullptr;
+    RenderTexture* m_DepthNormalsTexture = nullptr;
 
     Vector3f m_Velocity = {0.0f, 0.0f, 0.0f};
     Vector3f m_LastPosition = {0.0f, 0.0f, 0.0f};
@@ -305,6 +348,7 @@ private:
     int m_Viewport[4] = {};
     RenderSurfaceHandle m_Colors = nullptr;
     RenderSurfaceHandle m_Depth = nullptr;
+    int m_ActiveTextureInstanceID = 0;
     Camera* m_Camera = nullptr;
     int m_CameraInstanceID = 0;
     Matrix4x4f m_World, m_View, m_Projection;

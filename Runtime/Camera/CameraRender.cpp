@@ -5,6 +5,7 @@
 #include "Camera/CameraTargets.h"
 #include "Camera/CameraUtility.h"
 #include "Camera/CullResults.h"
+#include "Camera/ImageFilters.h"
 #include "Camera/RenderLoop.h"
 #include "Camera/RenderManager.h"
 
@@ -12,13 +13,17 @@
 #include "Foundation/Math/MathConstants.h"
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GraphicsCaps.h"
+#include "GfxDevice/RenderSurface.h"
 #include "ObjectModel/ModuleInterfaces.h"
+#include "ObjectModel/QualitySettings.h"
 #include "Scene/MessageIdentifier.h"
 #include "Scene/TimeManager.h"
 #include "Scene/Transform.h"
 #include "Shaders/PropertySheet.h"
 #include "Shaders/Shader.h"
 #include "Shaders/ShaderSystem.h"
+#include "Textures/RenderTexture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,23 +124,58 @@ void Camera::SetupRender(int renderFlags)
 {
     GfxDevice& device = GetGfxDevice();
     RenderManager& manager = GetRenderManager();
-    // Image filters come with the image-filter module: the camera renders straight into its
-    // target.
-    m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
+    m_UsesHDRThisRender = GetUsesHDR();
+    ImageFilters& filters = GetRenderLoop().GetImageFilters();
+    const bool force = NeedsSceneTexture();
+    if (renderFlags & kRenderFlagPrepareImageFilters)
+        filters.Prepare(force, m_UsesHDRThisRender, GetTargetAntiAliasing());
+
+    // With filters the scene goes into their textures, unless the camera draws straight into
+    // the back buffer.
+    RenderTexture* ownTarget = m_TargetTexture.Resolve();
+    RenderTexture* intermediate = nullptr;
+    if (!RendersDirectlyToBackBuffer(force))
+        intermediate = (renderFlags & kRenderFlagRenderAfterOpaque) != 0 ? filters.GetTargetAfterOpaque(ownTarget, force, false)
+                                                                         : filters.GetSceneTexture();
+    if (intermediate == nullptr)
+        intermediate = ownTarget;
+    m_CurrentTargetTexture = intermediate != nullptr ? intermediate->GetInstanceID() : m_TargetTexture.GetInstanceID();
+    m_RendersIntoIntermediate = m_CurrentTargetTexture != 0 && m_CurrentTargetTexture != m_TargetTexture.GetInstanceID();
     manager.SetCurrentViewPort(RoundRectToPixels(GetPixelRect(false)));
 
     if (renderFlags & kRenderFlagSetRenderTarget)
     {
         CameraTargetInfo target;
-        if (m_CurrentTargetTexture != 0 && GetCameraTargetInfo(m_CurrentTargetTexture, target) && target.color != nullptr)
+        if (m_CurrentTargetTexture != 0 && RenderTexture::IsEnabled() && GetCameraTargetInfo(m_CurrentTargetTexture, target) &&
+            target.color != nullptr)
         {
+            RenderTexture* texture = static_cast<RenderTexture*>(ResolveTargetTexture(m_CurrentTargetTexture));
+            RenderSurfaceHandle depth = target.depth;
+            // The scene continues in the second scene texture over the first one's depth.
+            RenderTexture* scene = filters.GetSceneTexture();
+            if (texture != nullptr && texture == filters.GetSecondSceneTexture() && scene != nullptr)
+            {
+                RenderSurfaceHandle sceneDepth = scene->GetDepthSurfaceHandle();
+                if (sceneDepth != nullptr && sceneDepth->width == target.color->width && sceneDepth->height == target.color->height &&
+                    sceneDepth->samples == target.color->samples)
+                    depth = sceneDepth;
+            }
             RenderSurfaceHandle colors[1] = {target.color};
-            device.SetRenderTargets(1, colors, target.depth, 0, 0);
+            const int face = texture != nullptr && texture->GetDimension() == kTexDimCUBE ? m_CubemapFace : 0;
+            if (texture != nullptr)
+                RenderTexture::SetActiveBuffers(1, colors, depth, texture, 0, face, 0);
+            else
+                device.SetRenderTargets(1, colors, depth, 0, face);
         }
         else
         {
             m_CurrentTargetTexture = m_TargetBuffersOriginatedFrom;
-            device.SetRenderTargets(m_TargetColorBufferCount, m_TargetColorBuffers, m_TargetDepthBuffer, 0, 0);
+            m_RendersIntoIntermediate = false;
+            RenderTexture* owner = static_cast<RenderTexture*>(ResolveTargetTexture(m_TargetBuffersOriginatedFrom));
+            if (m_TargetColorBuffers[0] != nullptr)
+                RenderTexture::SetActiveBuffers(m_TargetColorBufferCount, m_TargetColorBuffers, m_TargetDepthBuffer, owner, 0, 0, 0);
+            else
+                device.SetRenderTargets(m_TargetColorBufferCount, m_TargetColorBuffers, m_TargetDepthBuffer, 0, 0);
         }
         if (m_TargetDisplay == 0)
         {
@@ -145,6 +185,8 @@ void Camera::SetupRender(int renderFlags)
                 const RectInt flipped = FlipScreenRectIfNeeded(r, device);
                 device.SetViewport(flipped.x, flipped.y, flipped.width, flipped.height);
             }
+            else if (m_RendersIntoIntermediate && target.color != nullptr)
+                device.SetViewport(0, 0, target.width, target.height);
             else
                 SetDeviceViewportFromRect(GetPixelRect(false), device);
         }
@@ -152,6 +194,47 @@ void Camera::SetupRender(int renderFlags)
     device.SetProjectionMatrix(GetProjectionMatrix());
     device.SetViewMatrix(GetWorldToCameraMatrix());
     SetupShaderParameters();
+}
+
+bool Camera::NeedsSceneTexture() const
+{
+    if (GetRenderingPath() == kRenderPathPrePass)
+        return true;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    if (gGraphicsCaps.hasMultiSample && quality != nullptr && quality->GetCurrent().antiAliasing > 1)
+        return false;
+    return m_RenderLoop != nullptr && !m_RenderLoop->GetImageFilters().GetAfterOpaqueFilters().empty();
+}
+
+bool Camera::RendersDirectlyToBackBuffer(bool force) const
+{
+    if (force || m_TargetTexture.GetInstanceID() != 0)
+        return false;
+    RenderSurfaceHandle color = m_TargetColorBuffers[0];
+    if (color != nullptr && !color->backBuffer)
+        return false;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    if (gGraphicsCaps.hasMultiSample && quality != nullptr && quality->GetCurrent().antiAliasing > 1)
+        return true;
+    return m_ClearFlags != kCameraClearSkybox && m_ClearFlags != kCameraClearSolidColor;
+}
+
+int Camera::GetTargetAntiAliasing() const
+{
+    RenderTexture* target = m_TargetTexture.Resolve();
+    if (target != nullptr && gGraphicsCaps.hasMultiSample && GetRenderingPath() != kRenderPathPrePass)
+        return target->GetAntiAliasing();
+    return 1;
+}
+
+void Camera::AddImageFilter(const ImageFilter& filter)
+{
+    GetRenderLoop().GetImageFilters().Add(filter);
+}
+
+void Camera::RemoveImageFilter(const Component& component, ImageFilterCallback callback)
+{
+    GetRenderLoop().GetImageFilters().Remove(&component, callback);
 }
 
 void Camera::SetupAsCurrent()
@@ -202,9 +285,14 @@ void Camera::RenderCulled(CullResults& cullResults, int renderFlags)
     SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
     DoRender(cullResults, renderFlags);
     const bool explicitRender = (renderFlags & kRenderFlagExplicit) != 0;
-    if ((explicitRender || GetEnabled()) && cullResults.replacementShader == nullptr)
-        RenderAfterScene();
+    if (explicitRender || GetEnabled())
+    {
+        if (cullResults.replacementShader == nullptr)
+            RenderAfterScene();
+        GetRenderLoop().ApplyImageFilters(m_TargetTexture.Resolve(), false);
+    }
     m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
+    m_RendersIntoIntermediate = false;
     m_IsRendering = false;
     const bool guiLayer = explicitRender ? (renderFlags & kRenderFlagReplacement) == 0 : GetEnabled() && (renderFlags & kRenderFlagReplacement) == 0;
     if (guiLayer && gRenderGUILayer != nullptr)
@@ -212,6 +300,8 @@ void Camera::RenderCulled(CullResults& cullResults, int renderFlags)
     if ((renderFlags & kRenderFlagKeepIntermediates) == 0)
         m_IntermediateRenderers.Clear(0);
     GetRenderLoop().ReleaseTemporaryTextures();
+    GetRenderLoop().GetImageFilters().ReleaseSceneTextures();
+    ReleaseTemporaryDepthTextures();
     manager.CountRenderedCamera();
 }
 
@@ -245,6 +335,8 @@ void SavedDeviceRenderState::Save()
     device.GetViewport(m_Viewport);
     m_Colors = device.GetActiveRenderColorSurface(0);
     m_Depth = device.GetActiveRenderDepthSurface();
+    RenderTexture* active = RenderTexture::GetActive();
+    m_ActiveTextureInstanceID = active != nullptr ? active->GetInstanceID() : 0;
     RenderManager* manager = GetRenderManagerPtr();
     m_Camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
     m_CameraInstanceID = m_Camera != nullptr ? m_Camera->GetInstanceID() : 0;
@@ -267,7 +359,14 @@ void SavedDeviceRenderState::Restore()
     if (m_Colors != nullptr)
     {
         RenderSurfaceHandle colors[1] = {m_Colors};
-        device.SetRenderTargets(1, colors, m_Depth, 0, 0);
+        // The texture still owns its surfaces only when it is still alive.
+        Object* active = m_ActiveTextureInstanceID != 0 ? FindObjectByInstanceID(m_ActiveTextureInstanceID) : nullptr;
+        if (m_ActiveTextureInstanceID == 0)
+            RenderTexture::SetActiveBuffers(1, colors, m_Depth, nullptr, 0, 0, 0);
+        else if (active != nullptr)
+            RenderTexture::SetActiveBuffers(1, colors, m_Depth, static_cast<RenderTexture*>(active), 0, 0, 0);
+        else
+            RenderTexture::SetActive(nullptr);
     }
     device.SetViewport(m_Viewport[0], m_Viewport[1], m_Viewport[2], m_Viewport[3]);
     device.SetViewMatrix(m_View);

@@ -1,6 +1,7 @@
 #include "Camera/RenderLoop.h"
 
 #include "Camera/Camera.h"
+#include "Camera/CameraUtility.h"
 #include "Camera/CullResults.h"
 #include "Camera/ForwardRenderLoop.h"
 #include "Camera/RenderManager.h"
@@ -13,7 +14,10 @@
 #include "Shaders/Material.h"
 #include "Shaders/Shader.h"
 #include "Shaders/ShaderKeywords.h"
+#include "Shaders/Vexil/Pass.h"
 #include "Shaders/Vexil/RuntimeShader.h"
+#include "Textures/RenderTexture.h"
+#include "Textures/TemporaryRenderTexturePool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +26,6 @@
 namespace
 {
 int gLODFadeKeyword = -1;
-ReleaseTemporaryTextureFunc gReleaseTemporaryTexture = nullptr;
 
 // The replacement subshader a material slot draws with: -1 without replacement, 0 of the
 // replacement without a tag, else the first whose tag matches the material's shader's value;
@@ -353,6 +356,8 @@ void RenderLoop::Render(int renderPath, CullResults& cullResults, bool skipCusto
     if (linear)
         device.SetSRGBWrite(false);
 
+    ApplyImageFilters(m_Camera.GetTargetTexture().Resolve(), true);
+
     m_QueueLow = kOpaqueQueueEnd;
     m_QueueHigh = kTransparentQueueEnd;
     RenderForwardPart(*this, m_Transparent, false, linear, false);
@@ -361,7 +366,7 @@ void RenderLoop::Render(int renderPath, CullResults& cullResults, bool skipCusto
     device.SetWireframe(wireframe);
 }
 
-bool RenderLoop::AddTemporaryTexture(Object* texture)
+bool RenderLoop::AddTemporaryTexture(RenderTexture* texture)
 {
     if (texture == nullptr || m_TemporaryTextureCount >= kMaxTemporaryTextures)
         return false;
@@ -371,13 +376,38 @@ bool RenderLoop::AddTemporaryTexture(Object* texture)
 
 void RenderLoop::ReleaseTemporaryTextures()
 {
+    TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePoolPtr();
     for (int i = 0; i < m_TemporaryTextureCount; ++i)
     {
-        if (gReleaseTemporaryTexture != nullptr)
-            gReleaseTemporaryTexture(m_TemporaryTextures[i]);
+        if (pool != nullptr)
+            pool->Release(m_TemporaryTextures[i]);
         m_TemporaryTextures[i] = nullptr;
     }
     m_TemporaryTextureCount = 0;
+    Vexil::ReleaseGrabTextures();
+}
+
+void RenderLoop::ApplyImageFilters(RenderTexture* destination, bool afterOpaque)
+{
+    const bool hdr = m_Camera.GetUsesHDRThisRender();
+    const bool force = m_Camera.NeedsSceneTexture();
+    const bool direct = m_Camera.RendersDirectlyToBackBuffer(force);
+    const bool filtering = afterOpaque ? !m_ImageFilters.GetAfterOpaqueFilters().empty() : !m_ImageFilters.IsEmpty();
+    if (filtering && direct)
+    {
+        // The chain reads a copy of what the camera drew into the back buffer.
+        RenderTexture* read = afterOpaque ? m_ImageFilters.GetSceneTexture() : m_ImageFilters.GetFinalSource(force, direct);
+        if (read != nullptr)
+        {
+            const RectInt r = RoundRectToPixels(m_Camera.GetPixelRect(false));
+            read->GrabPixels(r.x, r.y, std::min(r.width, read->GetWidth()), std::min(r.height, read->GetHeight()));
+            read->CorrectVerticalTexelSize(false);
+        }
+    }
+    m_ImageFilters.DoRender(destination, force, afterOpaque, direct, hdr);
+    // The transparent part draws where the after-opaque chain ended.
+    if (afterOpaque && filtering && !direct)
+        m_Camera.SetupRender(kRenderFlagSetRenderTarget | kRenderFlagRenderAfterOpaque);
 }
 
 RenderLoop* CreateRenderLoop(Camera& camera)
@@ -389,9 +419,4 @@ void DeleteRenderLoop(RenderLoop* loop)
 {
     if (loop != nullptr)
         ORBEL_DELETE(loop, kMemRenderer);
-}
-
-void SetReleaseTemporaryTextureFunc(ReleaseTemporaryTextureFunc func)
-{
-    gReleaseTemporaryTexture = func;
 }

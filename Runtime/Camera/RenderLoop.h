@@ -6,6 +6,7 @@
 // by; the walk over the render manager's custom render objects; the per-object scale and LOD
 // fade; and the textures borrowed for one render.
 
+#include "Camera/ImageFilters.h"
 #include "Foundation/Math/Matrix4x4.h"
 #include "Foundation/Math/Rect.h"
 #include "Foundation/Math/Vector3.h"
@@ -19,6 +20,7 @@ class CustomRenderObject;
 class GfxDevice;
 class Material;
 class Object;
+class RenderTexture;
 class Shader;
 struct CullResults;
 struct VisibleNode;
@@ -121,9 +123,16 @@ public:
     const RenderQueue& GetOpaqueQueue() const { return m_Opaque; }
     const RenderQueue& GetTransparentQueue() const { return m_Transparent; }
 
-    // Borrowed render textures (an object of class 84), released at the end of the camera's
-    // render; false when the eight slots are full.
-    bool AddTemporaryTexture(Object* texture);
+    // The camera's image filters.
+    ImageFilters& GetImageFilters() { return m_ImageFilters; }
+    // Runs the after-opaque or the final chain into the destination (null for the back
+    // buffer); a camera drawing straight into the back buffer hands the chain a copy of its
+    // viewport, and after the opaque chain the scene continues where that chain ended.
+    void ApplyImageFilters(RenderTexture* destination, bool afterOpaque);
+
+    // Borrowed render textures, given back to the temporary pool at the end of the camera's
+    // render with the frame's grab-pass textures; false when the eight slots are full.
+    bool AddTemporaryTexture(RenderTexture* texture);
     void ReleaseTemporaryTextures();
     int GetTemporaryTextureCount() const { return m_TemporaryTextureCount; }
 
@@ -142,14 +151,10 @@ private:
     int m_QueueHigh = kOpaqueQueueEnd;
     RenderQueue m_Opaque;
     RenderQueue m_Transparent;
-    Object* m_TemporaryTextures[kMaxTemporaryTextures] = {};
+    RenderTexture* m_TemporaryTextures[kMaxTemporaryTextures] = {};
     int m_TemporaryTextureCount = 0;
+    ImageFilters m_ImageFilters;
 };
 
 RenderLoop* CreateRenderLoop(Camera& camera);
 void DeleteRenderLoop(RenderLoop* loop);
-
-// What releases a borrowed render texture to the temporary pool (the render texture module
-// fills it); without it borrowed textures are only forgotten.
-typedef void (*ReleaseTemporaryTextureFunc)(Object* texture);
-void SetReleaseTemporaryTextureFunc(ReleaseTemporaryTextureFunc func);

@@ -38,6 +38,7 @@ ITextureSettings::~ITextureSettings() = default;
 ITextureUploadQueue::~ITextureUploadQueue() = default;
 ILODGroupManager::~ILODGroupManager() = default;
 IRenderManagerModule::~IRenderManagerModule() = default;
+IImageFilterRegistry::~IImageFilterRegistry() = default;
 IGUIState::~IGUIState() = default;
 IScreenshotQueue::~IScreenshotQueue() = default;
 IURLOpener::~IURLOpener() = default;
@@ -65,6 +66,7 @@ ORBEL_INTERFACE_SLOT(ITextureSettings, GetTextureSettingsInterface, SetTextureSe
 ORBEL_INTERFACE_SLOT(ITextureUploadQueue, GetTextureUploadQueue, SetTextureUploadQueue)
 ORBEL_INTERFACE_SLOT(ILODGroupManager, GetLODGroupManager, SetLODGroupManager)
 ORBEL_INTERFACE_SLOT(IRenderManagerModule, GetRenderManagerModule, SetRenderManagerModule)
+ORBEL_INTERFACE_SLOT(IImageFilterRegistry, GetImageFilterRegistry, SetImageFilterRegistry)
 ORBEL_INTERFACE_SLOT(IGUIState, GetGUIStateInterface, SetGUIStateInterface)
 ORBEL_INTERFACE_SLOT(IScreenshotQueue, GetScreenshotQueue, SetScreenshotQueue)
 ORBEL_INTERFACE_SLOT(IURLOpener, GetURLOpener, SetURLOpener)

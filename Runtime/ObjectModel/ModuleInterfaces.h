@@ -222,6 +222,21 @@ public:
     virtual void CleanupRenderManager() = 0;
 };
 
+// The image filters of the camera on a behaviour's game object, for script behaviours that
+// post-process the camera's image. The callback gets the behaviour, the source render texture
+// and the destination (null for the back buffer).
+class Component;
+class Object;
+typedef void (*ImageFilterCallback)(Component& behaviour, Object* source, Object* destination);
+class IImageFilterRegistry
+{
+public:
+    virtual ~IImageFilterRegistry();
+    // Nothing when the behaviour's game object has no camera.
+    virtual void AddImageFilter(Component& behaviour, ImageFilterCallback callback, bool transformsToLDR, bool afterOpaque) = 0;
+    virtual void RemoveImageFilter(Component& behaviour, ImageFilterCallback callback) = 0;
+};
+
 // The immediate-mode GUI's editing state read by the input manager.
 class IGUIState
 {
@@ -356,6 +371,8 @@ ILODGroupManager* GetLODGroupManager();
 void SetLODGroupManager(ILODGroupManager* manager);
 IRenderManagerModule* GetRenderManagerModule();
 void SetRenderManagerModule(IRenderManagerModule* module);
+IImageFilterRegistry* GetImageFilterRegistry();
+void SetImageFilterRegistry(IImageFilterRegistry* registry);
 IGUIState* GetGUIStateInterface();
 void SetGUIStateInterface(IGUIState* gui);
 

@@ -2,7 +2,7 @@
 // off-screen cameras first, the render queue's parts and custom render objects, passes the
 // forward path runs or leaves out, merged small meshes, the camera's calls around its render
 // and the render queue's bad input. The suite also runs on the ES 2.0 device.
-#include "CameraTestSupport.h"
+#include "CameraDeviceFixture.h"
 
 #include "Camera/ForwardRenderLoop.h"
 #include "Camera/Light.h"
@@ -34,28 +34,6 @@
 
 namespace
 {
-const int kViewSize = 32;
-typedef std::array<int, 3> Color3;
-
-Color3 PixelOf(int x, int y)
-{
-    uint8_t rgba[4] = {};
-    EXPECT_TRUE(GetGfxDevice().CaptureScreenshot(x, y, 1, 1, rgba));
-    return {rgba[0], rgba[1], rgba[2]};
-}
-
-std::string ColorText(const Color3& c)
-{
-    return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
-}
-
-void ExpectPixelColor(const Color3& expected, int x, int y, const std::string& where)
-{
-    const Color3 actual = PixelOf(x, y);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(expected[i], actual[i], 1) << where << " at " << x << "," << y << ": " << ColorText(actual);
-}
-
 // A custom render object that counts its calls per camera render.
 struct CountingObject : CustomRenderObject
 {
@@ -94,97 +72,18 @@ ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(RenderWatcher, &RenderWatcher::InitializeCl
 
 namespace
 {
-class CameraRenderTest : public CameraTest
+class CameraRenderTest : public CameraDeviceTest
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(kViewSize, kViewSize)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
     void RegisterMoreClasses() override
     {
-        RegisterClass_Shader();
-        RegisterClass_Material();
-        RegisterClass_Renderer();
-        RegisterClass_Mesh();
-        RegisterClass_MeshFilter();
-        RegisterClass_MeshRenderer();
-        RegisterClass_BuildSettings();
-        RegisterClass_QualitySettings();
+        CameraDeviceTest::RegisterMoreClasses();
         RegisterClass_RenderWatcher();
     }
     void SetUp() override
     {
         gEvents.clear();
-        CameraTest::SetUp();
-        Vexil::InitializeShaderSystem();
-        SetManagerInContext(kBuildSettingsIndex, CreateGameManagerFromCode(BuildSettings::kClassID));
-        SetManagerInContext(kQualitySettingsIndex, CreateGameManagerFromCode(QualitySettings::kClassID));
-        Manager().SetWindowRect({0, 0, kViewSize, kViewSize});
-        GfxDevice& device = GetGfxDevice();
-        RenderSurfaceHandle colors[1] = {device.GetBackBufferColorSurface()};
-        device.SetRenderTargets(1, colors, device.GetBackBufferDepthSurface(), 0, 0);
-        device.SetViewport(0, 0, kViewSize, kViewSize);
-        device.Clear(kGfxClearAll, {0, 0, 0, 1}, 1.0f, 0);
-    }
-    void TearDown() override
-    {
-        SetManagerInContext(kBuildSettingsIndex, nullptr);
-        SetManagerInContext(kQualitySettingsIndex, nullptr);
-        CameraTest::TearDown();
-        Vexil::CleanupShaderSystem();
-    }
-
-    // A material of one unlit pass in the colour, at the queue.
-    static Material& Unlit(const Color3& c, const char* queue = "Geometry", const char* state = "")
-    {
-        const char* lightMode = "Always";
-        auto unit = [](int v) { return std::to_string(float(v) / 255.0f); };
-        const std::string text = std::string("Shader \"Unlit") + std::to_string(c[0]) + std::to_string(c[1]) + std::to_string(c[2]) + queue +
-                                 lightMode + "\" { SubShader { Tags { \"Queue\"=\"" + queue + "\" } Pass { Tags { \"LightMode\"=\"" +
-                                 lightMode + "\" } Cull Off " + state + " Color (" + unit(c[0]) + ", " + unit(c[1]) + ", " + unit(c[2]) + ", 1) } } }";
-        Material* material = Material::CreateWithShaderText(text, 0);
-        EXPECT_NE(material, nullptr);
-        return *material;
-    }
-    // A square of the side in the x-y plane, centred on the origin.
-    static Mesh& Square(float side)
-    {
-        Mesh& mesh = *CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
-        const float h = side / 2.0f;
-        const Vector3f positions[4] = {{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}};
-        const int32_t triangles[6] = {0, 1, 2, 0, 2, 3};
-        mesh.SetVertices(positions, 4);
-        EXPECT_TRUE(mesh.SetIndicesFromScript(triangles, 6, 0, kTopologyTriangles));
-        return mesh;
-    }
-    static MeshRenderer& Place(const char* name, Mesh& mesh, Material* material, const Vector3f& position, const Vector3f& scale = {1, 1, 1})
-    {
-        static const char* const kComponents[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
-        GameObject& object = CreateGameObject(name, kComponents);
-        Transform& transform = *object.GetComponent<Transform>();
-        transform.SetPosition(position);
-        transform.SetLocalScale(scale);
-        object.GetComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(&mesh));
-        MeshRenderer& renderer = *object.GetComponent<MeshRenderer>();
-        renderer.SetMaterialCount(1);
-        renderer.SetMaterial(PPtr<Material>(material), 0);
-        return renderer;
-    }
-    // A camera at z = -10 looking along +z at the origin, clearing to the colour.
-    Camera& Viewer(const char* name, const Color3& background, float depth = 0.0f)
-    {
-        Camera& camera = MakeCamera(name, {0, 0, -10});
-        camera.SetClearFlags(kCameraClearSolidColor);
-        camera.SetBackgroundColor({background[0] / 255.0f, background[1] / 255.0f, background[2] / 255.0f, 1});
-        camera.SetDepth(depth);
-        return camera;
-    }
-    // One frame's render step, with the draw calls it took.
-    static int RenderFrame()
-    {
-        GfxDevice& device = GetGfxDevice();
-        device.ResetFrameStats();
-        Manager().RenderFrame();
-        return device.GetFrameStats().drawCalls;
+        CameraDeviceTest::SetUp();
     }
 };
 } // namespace

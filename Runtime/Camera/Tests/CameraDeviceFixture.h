@@ -1,0 +1,41 @@
+#pragma once
+// Cameras drawing mesh renderers on the headless device: a 32 x 32 back buffer, unlit materials
+// of one colour, squares placed in the scene, cameras looking at them, and reading pixels back.
+
+#include "CameraTestSupport.h"
+
+#include <array>
+#include <string>
+
+class Material;
+class Mesh;
+class MeshRenderer;
+
+const int kViewSize = 32;
+typedef std::array<int, 3> Color3;
+
+// The pixel of the bound target.
+Color3 PixelOf(int x, int y);
+std::string ColorText(const Color3& c);
+void ExpectPixelColor(const Color3& expected, int x, int y, const std::string& where);
+
+class CameraDeviceTest : public CameraTest
+{
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void RegisterMoreClasses() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // A material of one unlit pass in the colour, at the queue.
+    static Material& Unlit(const Color3& c, const char* queue = "Geometry", const char* state = "");
+    // A square of the side in the x-y plane, centred on the origin.
+    static Mesh& Square(float side);
+    static MeshRenderer& Place(const char* name, Mesh& mesh, Material* material, const Vector3f& position,
+                               const Vector3f& scale = {1, 1, 1});
+    // A camera at z = -10 looking along +z at the origin, clearing to the colour.
+    Camera& Viewer(const char* name, const Color3& background, float depth = 0.0f);
+    // One frame's render step, with the draw calls it took.
+    static int RenderFrame();
+};
