@@ -8,6 +8,7 @@
 #include "Camera/LightmapSettings.h"
 #include "Camera/RenderSettings.h"
 #include "Camera/ShaderKeywordSetup.h"
+#include "Camera/VertexLitRenderLoop.h"
 
 #include "Foundation/Math/Rect.h"
 #include "Foundation/Memory/StlAllocator.h"
@@ -51,48 +52,20 @@ bool SameLights(const ObjectLightSelection& a, const ObjectLightSelection& b)
     return std::equal(a.GetLights(), a.GetLights() + a.pixelCount + a.vertexCount, b.GetLights());
 }
 
-// The state two consecutive draws must share to skip all set-up and be batched.
-struct ForwardDrawState
+// The draw state of the forward path: the shared one and the object's light selection.
+struct ForwardDrawState : PathDrawState
 {
-    int rendererType = -1;
-    int transformType = -1;
-    float inverseScale = 1.0f;
-    float lodFade = 0.0f;
-    const Material* material = nullptr;
-    const Shader* shader = nullptr;
-    int subshader = -1;
-    int lightMode = -1;
-    int pass = -1;
     const ObjectLightSelection* lights = nullptr;
-    int lightmapIndex = -1;
-    Vector4f lightmapST{1, 1, 0, 0};
-    uint32_t propertyBlockHash = 0;
 
     bool Equals(const ForwardDrawState& other) const
     {
-        if (rendererType != other.rendererType || transformType != other.transformType || material != other.material ||
-            shader != other.shader || subshader != other.subshader || lightMode != other.lightMode || pass != other.pass ||
-            lightmapIndex != other.lightmapIndex || std::memcmp(&lightmapST, &other.lightmapST, sizeof(lightmapST)) != 0 ||
-            propertyBlockHash != other.propertyBlockHash || std::fabs(inverseScale - other.inverseScale) > 1e-6f ||
-            std::fabs(lodFade - other.lodFade) > 0.0625f)
+        if (!SameAs(other))
             return false;
         if (lights == other.lights)
             return true;
         return lights != nullptr && other.lights != nullptr && SameLights(*lights, *other.lights);
     }
 };
-
-int LightModeOf(Vexil::Pass& pass)
-{
-    pass.GetLightMode();
-    return pass.GetLightModeWord() >> 16;
-}
-
-uint32_t RequiredOptionsOf(Vexil::Pass& pass)
-{
-    pass.GetLightMode();
-    return uint32_t(pass.GetLightModeWord() & 0xFFFF);
-}
 
 // The subshader of an entry: its own when set, else the shader's forward one, else its
 // vertex-lit one for the lightmapped state (a fallback); -1 when the shader has neither.
@@ -115,28 +88,13 @@ int ChooseSubShader(const RenderQueueEntry& entry, bool lightmapped, bool& outFa
 bool HasPassWithLightMode(const Vexil::SubShader& subshader, int lightMode)
 {
     for (int p = 0; p < subshader.GetPassCount(); ++p)
-        if (LightModeOf(subshader.GetPass(p)) == lightMode)
+        if (GetPassLightMode(subshader.GetPass(p)) == lightMode)
             return true;
     return false;
 }
 
-// The lights culling found for the node, as indices into the cull results' visible lights.
-const int* NodeLights(const CullResults& results, const VisibleNode* node, int& outCount)
-{
-    outCount = 0;
-    const size_t index = size_t(node - results.nodes.data());
-    if (index + 1 >= results.objectLightOffsets.size())
-        return nullptr;
-    const int begin = results.objectLightOffsets[index];
-    outCount = results.objectLightOffsets[index + 1] - begin;
-    return results.objectLightIndices.data() + begin;
-}
-
 const float kZeroSH[27] = {};
 
-// The arrays of one part live as long as its drawing.
-template<class T>
-using PartArray = std::vector<T, LabelledAllocator<T, kMemTempAlloc>>;
 } // namespace
 
 bool ForwardPassFilter(uint32_t enabledOptions, uint32_t requiredOptions, int lightMode, bool lightmapped, bool rgbmLightmaps,
@@ -145,16 +103,7 @@ bool ForwardPassFilter(uint32_t enabledOptions, uint32_t requiredOptions, int li
     if ((requiredOptions & enabledOptions) != requiredOptions)
         return false;
     if (vertexLitFallback)
-    {
-        switch (lightMode)
-        {
-        case Vexil::kLightModeVertex: return !lightmapped;
-        case Vexil::kLightModeVertexLM: return lightmapped && !rgbmLightmaps;
-        case Vexil::kLightModeVertexLMRGBM: return lightmapped && rgbmLightmaps;
-        case Vexil::kLightModeAlways: return true;
-        default: return false;
-        }
-    }
+        return VertexLitPassFilter(enabledOptions, requiredOptions, lightMode, lightmapped, rgbmLightmaps);
     switch (lightMode)
     {
     case Vexil::kLightModeAlways:
@@ -199,14 +148,9 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
         const bool noAddPass = !object.vertexLitFallback && !HasPassWithLightMode(subshader, Vexil::kLightModeForwardAdd);
 
         const BaseRenderer::TransformInfo& info = entry.node->transformInfo;
-        LightSelectionObject selected;
-        selected.worldBounds = info.worldAABB;
-        selected.localBounds = info.localAABB;
-        selected.inverseScale = info.invScale;
-        const int layer = entry.node->renderer->GetLayer();
-        selected.layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
+        const LightSelectionObject selected = MakeLightSelectionObject(*entry.node);
         int lightCount = 0;
-        const int* lightIndices = NodeLights(results, entry.node, lightCount);
+        const int* lightIndices = GetNodeLightIndices(results, entry.node, lightCount);
         object.lightBlock = SelectForwardLights(lightBlocks, lightIndices, lightCount, results.visibleLights, selected, object.lightmapped,
                                                 dualLightmaps, object.vertexLitFallback, pixelLightCount, noAddPass, ambient);
         object.inverseScale = info.invScale;
@@ -217,7 +161,7 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
         for (int p = 0; p < subshader.GetPassCount() && accepted < 2; ++p)
         {
             Vexil::Pass& pass = subshader.GetPass(p);
-            if (ForwardPassFilter(enabledOptions, RequiredOptionsOf(pass), LightModeOf(pass), object.lightmapped, rgbmLightmaps,
+            if (ForwardPassFilter(enabledOptions, GetPassRequiredOptions(pass), GetPassLightMode(pass), object.lightmapped, rgbmLightmaps,
                                   object.vertexLitFallback, hasPixelLights))
                 ++accepted;
         }
@@ -225,8 +169,8 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
         for (int p = 0; p < subshader.GetPassCount(); ++p)
         {
             Vexil::Pass& pass = subshader.GetPass(p);
-            const int lightMode = LightModeOf(pass);
-            if (!ForwardPassFilter(enabledOptions, RequiredOptionsOf(pass), lightMode, object.lightmapped, rgbmLightmaps,
+            const int lightMode = GetPassLightMode(pass);
+            if (!ForwardPassFilter(enabledOptions, GetPassRequiredOptions(pass), lightMode, object.lightmapped, rgbmLightmaps,
                                    object.vertexLitFallback, hasPixelLights))
                 continue;
             uint32_t key = uint32_t(p & 0xFF) | (uint32_t(lightMode & 0xFF) << 8);
@@ -280,19 +224,8 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
         const int transformType = entry.node->transformInfo.transformType;
 
         ForwardDrawState state;
-        state.rendererType = renderer.GetRendererType();
-        state.transformType = transformType;
-        state.inverseScale = object.inverseScale;
-        state.lodFade = object.lodFade;
-        state.material = entry.material;
-        state.shader = entry.shader;
-        state.subshader = object.subshader;
-        state.lightMode = lightMode;
-        state.pass = passIndex;
+        state.Set(entry, object.subshader, passIndex, lightMode, object.inverseScale, object.lodFade);
         state.lights = &lights;
-        state.lightmapIndex = entry.lightmapIndex;
-        state.lightmapST = entry.staticBatch != 0 ? Vector4f{1, 1, 0, 0} : renderer.GetLightmapTilingOffset();
-        state.propertyBlockHash = renderer.GetCustomPropertiesHash();
         const bool changed = lightMode == Vexil::kLightModeForwardAdd || !state.Equals(previous);
         if (changed)
         {

@@ -4,7 +4,9 @@
 #include "Camera/CameraUtility.h"
 #include "Camera/CullResults.h"
 #include "Camera/ForwardRenderLoop.h"
+#include "Camera/LightSelection.h"
 #include "Camera/RenderManager.h"
+#include "Camera/VertexLitRenderLoop.h"
 
 #include "Foundation/Memory/Allocation.h"
 #include "GfxDevice/GfxDevice.h"
@@ -342,12 +344,14 @@ void RenderLoop::Render(int renderPath, CullResults& cullResults, bool skipCusto
     BuildQueue(cullResults);
     const bool linear = GetActiveColorSpace() == 1;
 
-    // The opaque part. The vertex-lit and light pre-pass paths are not part of the engine yet:
-    // their cameras draw the forward path, as cameras do on devices without them.
+    // The opaque part. The light pre-pass path is not part of the engine yet: its cameras draw
+    // the forward path, as cameras do on devices without it.
     m_QueueLow = 0;
     m_QueueHigh = kOpaqueQueueEnd;
-    (void)renderPath;
-    RenderForwardPart(*this, m_Opaque, true, linear, true);
+    if (renderPath == kRenderPathForward || renderPath == kRenderPathPrePass)
+        RenderForwardPart(*this, m_Opaque, true, linear, true);
+    else
+        RenderVertexLitPart(*this, m_Opaque, true, linear, true);
 
     if (linear)
         device.SetSRGBWrite(true);
@@ -360,7 +364,10 @@ void RenderLoop::Render(int renderPath, CullResults& cullResults, bool skipCusto
 
     m_QueueLow = kOpaqueQueueEnd;
     m_QueueHigh = kTransparentQueueEnd;
-    RenderForwardPart(*this, m_Transparent, false, linear, false);
+    if (renderPath == kRenderPathVertex)
+        RenderVertexLitPart(*this, m_Transparent, false, linear, false);
+    else
+        RenderForwardPart(*this, m_Transparent, false, linear, false);
 
     m_CullResults = nullptr;
     device.SetWireframe(wireframe);
@@ -408,6 +415,67 @@ void RenderLoop::ApplyImageFilters(RenderTexture* destination, bool afterOpaque)
     // The transparent part draws where the after-opaque chain ended.
     if (afterOpaque && filtering && !direct)
         m_Camera.SetupRender(kRenderFlagSetRenderTarget | kRenderFlagRenderAfterOpaque);
+}
+
+int GetPassLightMode(Vexil::Pass& pass)
+{
+    pass.GetLightMode();
+    return pass.GetLightModeWord() >> 16;
+}
+
+uint32_t GetPassRequiredOptions(Vexil::Pass& pass)
+{
+    pass.GetLightMode();
+    return uint32_t(pass.GetLightModeWord() & 0xFFFF);
+}
+
+const int* GetNodeLightIndices(const CullResults& results, const VisibleNode* node, int& outCount)
+{
+    outCount = 0;
+    const size_t index = size_t(node - results.nodes.data());
+    if (index + 1 >= results.objectLightOffsets.size())
+        return nullptr;
+    const int begin = results.objectLightOffsets[index];
+    outCount = results.objectLightOffsets[index + 1] - begin;
+    return results.objectLightIndices.data() + begin;
+}
+
+void PathDrawState::Set(const RenderQueueEntry& entry, int subshaderIndex, int passIndex, int passLightMode, float invScale, float fade)
+{
+    BaseRenderer& renderer = *entry.node->renderer;
+    rendererType = renderer.GetRendererType();
+    transformType = entry.node->transformInfo.transformType;
+    inverseScale = invScale;
+    lodFade = fade;
+    material = entry.material;
+    shader = entry.shader;
+    subshader = subshaderIndex;
+    lightMode = passLightMode;
+    pass = passIndex;
+    lightmapIndex = entry.lightmapIndex;
+    lightmapST = entry.staticBatch != 0 ? Vector4f{1, 1, 0, 0} : renderer.GetLightmapTilingOffset();
+    propertyBlockHash = renderer.GetCustomPropertiesHash();
+}
+
+bool PathDrawState::SameAs(const PathDrawState& other) const
+{
+    return rendererType == other.rendererType && transformType == other.transformType && material == other.material &&
+           shader == other.shader && subshader == other.subshader && lightMode == other.lightMode && pass == other.pass &&
+           lightmapIndex == other.lightmapIndex && std::memcmp(&lightmapST, &other.lightmapST, sizeof(lightmapST)) == 0 &&
+           propertyBlockHash == other.propertyBlockHash && std::fabs(inverseScale - other.inverseScale) <= 1e-6f &&
+           std::fabs(lodFade - other.lodFade) <= 0.0625f;
+}
+
+LightSelectionObject MakeLightSelectionObject(const VisibleNode& node)
+{
+    const BaseRenderer::TransformInfo& info = node.transformInfo;
+    LightSelectionObject selected;
+    selected.worldBounds = info.worldAABB;
+    selected.localBounds = info.localAABB;
+    selected.inverseScale = info.invScale;
+    const int layer = node.renderer->GetLayer();
+    selected.layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
+    return selected;
 }
 
 RenderLoop* CreateRenderLoop(Camera& camera)

@@ -10,6 +10,8 @@
 #include "Foundation/Math/Matrix4x4.h"
 #include "Foundation/Math/Rect.h"
 #include "Foundation/Math/Vector3.h"
+#include "Foundation/Math/Vector4.h"
+#include "Foundation/Memory/StlAllocator.h"
 
 #include <cstdint>
 #include <map>
@@ -100,6 +102,43 @@ private:
     int m_Low, m_High;
     bool m_Skip;
 };
+
+// What the paths share about one entry: the light mode of a pass and the options it requires
+// (its light-mode word's high and low halves), the lights culling found for the node (indices into
+// the cull results' visible lights), and the object the light selection reads.
+namespace Vexil { class Pass; }
+struct LightSelectionObject;
+int GetPassLightMode(Vexil::Pass& pass);
+uint32_t GetPassRequiredOptions(Vexil::Pass& pass);
+const int* GetNodeLightIndices(const CullResults& results, const VisibleNode* node, int& outCount);
+LightSelectionObject MakeLightSelectionObject(const VisibleNode& node);
+
+// What two consecutive draws of the forward and vertex-lit paths must share, besides their
+// lights, to skip all set-up and be batched (floats: inverse scale within 1e-6, LOD fade within
+// 0.0625).
+struct PathDrawState
+{
+    int rendererType = -1;
+    int transformType = -1;
+    float inverseScale = 1.0f;
+    float lodFade = 0.0f;
+    const Material* material = nullptr;
+    const Shader* shader = nullptr;
+    int subshader = -1;
+    int lightMode = -1;
+    int pass = -1;
+    int lightmapIndex = -1;
+    Vector4f lightmapST{1, 1, 0, 0};
+    uint32_t propertyBlockHash = 0;
+
+    // Filled from the entry; the lightmap tiling is the identity for statically batched ones.
+    void Set(const RenderQueueEntry& entry, int subshaderIndex, int passIndex, int passLightMode, float invScale, float fade);
+    bool SameAs(const PathDrawState& other) const;
+};
+
+// The arrays of one part live as long as its drawing.
+template<class T>
+using PartArray = std::vector<T, LabelledAllocator<T, kMemTempAlloc>>;
 
 enum { kMaxTemporaryTextures = 8 };
 
