@@ -21,7 +21,8 @@ Table format, one declaration per line, '#' starts a comment:
                                           (instance members need `struct Vector3 = ...` first)
     <flags> <self> <ret> <Name>(<params>) = <cpp function>
                                           (<Name> .ctor: an extern constructor, `this ... void`)
-    <flags> property <self> <type> <Name> [get {<cpp expr>}] [set {<cpp statement>}]
+    <flags> property <self> [raw] <type> <Name> [get {<cpp expr>}] [set {<cpp statement>}]
+                                          (raw: an array setter's value as a raw parameter)
 
 <flags>: any of public (default), internal, private, mainthread (raises when called from
 another thread), override (the C# declaration overrides an inherited virtual member), direct (a
@@ -40,7 +41,9 @@ converts to ""), ref/out <Struct or primitive> (pointer to the native value), an
 trailing `!` such a null raises NullReferenceException "(null)"), <Managed>:<Native> (the same
 conversion to a native class named in place), pptr <object class> (`PPtr<Native>` holding the
 wrapper's instance ID, 0 for null), a `handle` class (`Native*`; null raises "GetRef"), wrapper
-<Managed> (the plain ScriptingObjectPtr of a managed class that is declared `object`), arrays of a
+<Managed> (the plain ScriptingObjectPtr of a managed class that is declared `object`), raw <array>
+(the managed array itself, a ScriptingArrayPtr that may be null, for natives that read its
+elements where they lie), arrays of a
 primitive, enumeration or struct (copied in one block into a `dynamic_array` of the native element
 type; null raises "(null)", with a trailing `?` null gives an empty array), string[] (a
 std::vector<std::string>, null elements ""), other arrays (ScriptingArrayPtr), any other managed
@@ -194,7 +197,7 @@ class Param:
 
     def __init__(self, text, types, where):
         text = text.strip()
-        m = re.fullmatch(r"(?:(ref|out|pptr|wrapper)\s+)?(\S+)\s+([A-Za-z_]\w*)", text)
+        m = re.fullmatch(r"(?:(ref|out|pptr|wrapper|raw)\s+)?(\S+)\s+([A-Za-z_]\w*)", text)
         if not m:
             raise TableError(f"{where}: cannot read parameter '{text}'")
         self.modifier = m.group(1) or ""
@@ -208,6 +211,8 @@ class Param:
             raise TableError(f"{where}: '{self.by_ref} {self.type.name}' needs a struct declaration")
         if self.modifier in ("pptr", "wrapper") and not self.type.is_object():
             raise TableError(f"{where}: '{self.modifier}' needs an engine-object class ({self.type.name})")
+        if self.modifier == "raw" and not self.type.is_array:
+            raise TableError(f"{where}: 'raw' is for arrays ({self.type.name})")
 
     def cs(self):
         return f"{self.by_ref + ' ' if self.by_ref else ''}{self.type.cs()} {self.name}"
@@ -220,7 +225,7 @@ class Param:
     def convert(self, lines):
         """Appends conversion statements; returns the expression handed to the native function."""
         t, n = self.type, self.name
-        if self.by_ref or self.modifier == "wrapper":
+        if self.by_ref or self.modifier in ("wrapper", "raw"):
             return n
         if self.modifier == "pptr":
             return f"ScriptingObjectToPPtr<{t.object_native()}>({n})"
@@ -323,13 +328,16 @@ class Member:
             raise TableError(f"{self.where}: 'direct' is for struct properties")
 
     def _parse_property(self, text):
-        m = re.match(r"(\S+)\s+(\S+)\s+([A-Za-z_]\w*)\s*(.*)$", text)
+        m = re.match(r"(\S+)\s+(?:(raw)\s+)?(\S+)\s+([A-Za-z_]\w*)\s*(.*)$", text)
         if not m:
             raise TableError(f"{self.where}: cannot read property '{text}'")
         self.self_kind, self.self_native = self._parse_self(m.group(1))
-        self.type = TypeRef(m.group(2), self.types, self.where)
-        self.name = m.group(3)
-        accessors = m.group(4)
+        self.type = TypeRef(m.group(3), self.types, self.where)
+        self.raw = m.group(2) is not None
+        if self.raw and not self.type.is_array:
+            raise TableError(f"{self.where}: 'raw' is for arrays ({self.type.name})")
+        self.name = m.group(4)
+        accessors = m.group(5)
         g = re.search(r"\bget\s*\{(.*?)\}", accessors)
         s = re.search(r"\bset\s*\{(.*?)\}", accessors)
         self.getter = g.group(1).strip() if g else None
@@ -508,7 +516,10 @@ def cpp_entry(member, types, name, fn_name, kind):
         if member.wrapped:
             lines.append("    const auto& value = *value_in;")
         else:
-            converted = Param.of(member.type, "value_in").convert(lines)
+            value_param = Param.of(member.type, "value_in")
+            if member.raw:
+                value_param.modifier = "raw"
+            converted = value_param.convert(lines)
             lines.append(f"    auto&& value = {converted};")
         lines.append(f"    {member.setter};")
     if call is not None:

@@ -121,7 +121,7 @@ void MaterialPropertyBlock::ReplaceColorComponent(FastPropertyName name, float v
 const float* MaterialPropertyBlock::Find(FastPropertyName name, int rows, int columns) const
 {
     for (const Property& property : m_Properties)
-        if (property.name == name.index && property.rows == rows && property.columns == columns)
+        if (property.name == name.index && property.rows == rows && property.columns == columns && property.textureDimension == 0)
             return &m_Values[property.offset];
     return nullptr;
 }

@@ -10,6 +10,7 @@
 #include "Foundation/Math/Color.h"
 #include "Foundation/Utilities/dynamic_array.h"
 
+#include <atomic>
 #include <cstdint>
 
 class GfxDevice;
@@ -20,6 +21,19 @@ public:
     typedef ShaderPropertyRecord Property;
 
     MaterialPropertyBlock() = default;
+    // Copies take the values; each copy counts its own references, starting at one.
+    MaterialPropertyBlock(const MaterialPropertyBlock& other) : m_Properties(other.m_Properties), m_Values(other.m_Values) {}
+    MaterialPropertyBlock& operator=(const MaterialPropertyBlock& other)
+    {
+        m_Properties = other.m_Properties;
+        m_Values = other.m_Values;
+        return *this;
+    }
+
+    // --- ownership: a block starts with one reference. A script's block gives it back from the
+    // finalizer's thread. Drops one reference; true for the last one, after which the owner
+    // frees the block.
+    bool Release() { return m_RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1; }
 
     // --- adds: always a new record (a name may occur twice; look-ups take the first)
     void AddValues(FastPropertyName name, const float* values, int rows, int columns, int arraySize);
@@ -40,7 +54,8 @@ public:
     // As ReplaceComponent, the value converted to linear first in linear colour space.
     void ReplaceColorComponent(FastPropertyName name, float value, int columns, int component);
 
-    // --- look-ups: the first record of the name with exactly the shape
+    // --- look-ups: the first value record (never a texture record) of the name with exactly
+    // the shape
     const float* Find(FastPropertyName name, int rows, int columns) const;
     const float* GetFloat(FastPropertyName name) const { return Find(name, 1, 1); }
     const float* GetVector(FastPropertyName name) const { return Find(name, 1, 4); }
@@ -69,6 +84,7 @@ private:
 
     dynamic_array<Property> m_Properties{kMemShader};
     dynamic_array<float> m_Values{kMemShader};
+    std::atomic<int> m_RefCount{1};
 };
 
 // Hands the block's records and values to the device as the property values of its next draw,

@@ -17,6 +17,7 @@ namespace
 std::atomic<std::thread::id> gCapturingThread;
 std::string gConsole;
 std::vector<std::string> gErrors;
+std::vector<std::string> gWarnings;
 
 bool OnCapturingThread()
 {
@@ -42,8 +43,12 @@ int KeepConsole(int, const char* format, va_list arguments)
 
 void KeepEntry(const char* message, const char*, int logType)
 {
-    if (logType == kLogTypeError && OnCapturingThread())
+    if (!OnCapturingThread())
+        return;
+    if (logType == kLogTypeError)
         gErrors.push_back(message);
+    else if (logType == kLogTypeWarning)
+        gWarnings.push_back(message);
 }
 }
 
@@ -51,6 +56,7 @@ void LogTest_BeginCapture()
 {
     gConsole.clear();
     gErrors.clear();
+    gWarnings.clear();
     gCapturingThread = std::this_thread::get_id();
     SetConsoleHook(KeepConsole);
     SetLogEntryHandler(KeepEntry, true);
@@ -72,4 +78,14 @@ int LogTest_ErrorCount()
 std::string LogTest_Error(int index)
 {
     return index >= 0 && index < int(gErrors.size()) ? gErrors[size_t(index)] : std::string();
+}
+
+int LogTest_WarningCount()
+{
+    return int(gWarnings.size());
+}
+
+std::string LogTest_Warning(int index)
+{
+    return index >= 0 && index < int(gWarnings.size()) ? gWarnings[size_t(index)] : std::string();
 }

@@ -6,3 +6,6 @@ void LogTest_BeginCapture();
 std::string LogTest_EndCapture();
 int LogTest_ErrorCount();
 std::string LogTest_Error(int index);
+// The warning entries kept by the last capture, oldest first.
+int LogTest_WarningCount();
+std::string LogTest_Warning(int index);

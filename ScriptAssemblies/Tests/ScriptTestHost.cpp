@@ -6,6 +6,7 @@
 // OpenGL ES level.
 //   ScriptTestHost [--api 2|3] <data folder> <nunit-console.exe> <test assembly>...
 #include "ApplicationTestNatives.h"
+#include "MaterialTestNatives.h"
 #include "Camera/CameraModule.h"
 #include "Camera/RenderManager.h"
 #include "Input/InputManager.h"
@@ -72,7 +73,7 @@ int main(int argc, char** argv)
     RegisterNativeEntries(kTestHostNativeEntries, kTestHostNativeEntriesCount);
     StartSceneObjectRuntime({&RegisterClass_TimeManager, &RegisterClass_DelayedCallManager, &RegisterClass_InputManager,
                              &RegisterPhysicsClasses, &RegisterComponentRuleTestClasses, &RegisterResourceTestClasses,
-                             &RegisterCameraClasses, &RegisterTextureTestClasses});
+                             &RegisterCameraClasses, &RegisterTextureTestClasses, &RegisterMaterialTestClasses});
     char folder[] = "/tmp/scripttestsXXXXXX";
     if (mkdtemp(folder) == nullptr)
     {

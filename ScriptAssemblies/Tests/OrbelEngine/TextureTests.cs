@@ -10,19 +10,7 @@ namespace OrbelEngine.Tests
     {
         public static string[] Errors(Action action)
         {
-            NativeLog.BeginCapture();
-            try
-            {
-                action();
-            }
-            finally
-            {
-                NativeLog.EndCapture();
-            }
-            var errors = new List<string>();
-            for (int i = 0; i < NativeLog.ErrorCount(); i++)
-                errors.Add(NativeLog.Error(i));
-            return errors.ToArray();
+            return MeshTestSupport.Log(action).errors;
         }
 
         public static Exception Raised(Action action)
