@@ -292,3 +292,48 @@ namespace MonoBenchmarks
         }
     }
 }
+
+namespace MonoBenchmarks
+{
+    // A script's rebuild of a grid mesh from arrays it keeps: positions, uv and triangles.
+    public static class MeshChannelLoops
+    {
+        static OrbelEngine.Vector3[] s_Vertices;
+        static OrbelEngine.Vector2[] s_Uv;
+        static int[] s_Triangles;
+
+        // Vertex (x, y) at (x, y, 0) with uv (x, y) / (side - 1); two triangles a cell.
+        public static void Prepare(int side)
+        {
+            s_Vertices = new OrbelEngine.Vector3[side * side];
+            s_Uv = new OrbelEngine.Vector2[side * side];
+            float last = side - 1;
+            for (int y = 0; y < side; y++)
+                for (int x = 0; x < side; x++)
+                {
+                    s_Vertices[y * side + x] = new OrbelEngine.Vector3(x, y, 0);
+                    s_Uv[y * side + x] = new OrbelEngine.Vector2(x / last, y / last);
+                }
+            s_Triangles = new int[(side - 1) * (side - 1) * 6];
+            int n = 0;
+            for (int y = 0; y + 1 < side; y++)
+                for (int x = 0; x + 1 < side; x++)
+                {
+                    int corner = y * side + x;
+                    s_Triangles[n++] = corner;
+                    s_Triangles[n++] = corner + side;
+                    s_Triangles[n++] = corner + 1;
+                    s_Triangles[n++] = corner + 1;
+                    s_Triangles[n++] = corner + side;
+                    s_Triangles[n++] = corner + side + 1;
+                }
+        }
+
+        public static void SetChannels(OrbelEngine.Mesh mesh)
+        {
+            mesh.vertices = s_Vertices;
+            mesh.uv = s_Uv;
+            mesh.triangles = s_Triangles;
+        }
+    }
+}
