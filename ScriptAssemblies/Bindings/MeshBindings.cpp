@@ -294,7 +294,7 @@ ScriptingArrayPtr ScriptMesh_GetTriangleStrip(Mesh* self, int subMesh)
     return ScriptingArrayFromBlock(MeshArrayClass(kCommonInt32), strip.data(), int(strip.size()), sizeof(int32_t));
 }
 
-void ScriptMesh_CombineMeshes(Mesh* self, ScriptingArrayPtr combine, bool mergeSubMeshes, bool useMatrices)
+void ScriptMesh_CombineMeshes(Mesh* self, ScriptingArrayPtr combine, bool mergeSubMeshes, bool applyTransforms)
 {
     uint32_t count = 0;
     const ScriptCombineInstance* elements = ScriptArrayElements<ScriptCombineInstance>(combine, count);
@@ -307,7 +307,7 @@ void ScriptMesh_CombineMeshes(Mesh* self, ScriptingArrayPtr combine, bool mergeS
         record.subMeshIndex = elements[i].subMeshIndex;
         record.transform = elements[i].transform;
     }
-    CombineMeshes(instances, *self, mergeSubMeshes, useMatrices);
+    CombineMeshes(instances, *self, mergeSubMeshes, applyTransforms);
 }
 
 // ---- Skin

@@ -43,7 +43,7 @@ int ScriptMesh_GetTopology(Mesh* self, int subMesh);
 void ScriptMesh_SetSubMeshCount(Mesh* self, int count);
 void ScriptMesh_SetTriangleStrip(Mesh* self, ScriptingArrayPtr strip, int subMesh);
 ScriptingArrayPtr ScriptMesh_GetTriangleStrip(Mesh* self, int subMesh);
-void ScriptMesh_CombineMeshes(Mesh* self, ScriptingArrayPtr combine, bool mergeSubMeshes, bool useMatrices);
+void ScriptMesh_CombineMeshes(Mesh* self, ScriptingArrayPtr combine, bool mergeSubMeshes, bool applyTransforms);
 
 ScriptingArrayPtr ScriptMesh_GetBoneWeights(Mesh* self);
 void ScriptMesh_SetBoneWeights(Mesh* self, ScriptingArrayPtr weights);
