@@ -2,7 +2,9 @@
 
 #include "Meshes/CompressedMesh.h"
 #include "Meshes/MeshIndexRead.h"
+#include "Meshes/Skinning.h"
 
+#include "GfxDevice/DeviceBatching.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GraphicsCaps.h"
 #include "GfxDevice/VBO.h"
@@ -27,14 +29,17 @@ namespace
 {
 IDPool* gMeshIDPool = nullptr;
 
+// Class start-up: the mesh IDs, and the device's CPU skinning through the mesh's deformation.
 void InitializeMeshIDPool()
 {
     if (!gMeshIDPool)
         gMeshIDPool = new (ORBEL_MALLOC(kMemGeometry, sizeof(IDPool))) IDPool();
+    InstallSkinningRoutines();
 }
 
 void CleanupMeshIDPool()
 {
+    SetSkinningRoutines(nullptr);
     if (!gMeshIDPool)
         return;
     gMeshIDPool->~IDPool();
@@ -144,10 +149,11 @@ template<class TransferFunction> void MeshBlendShapeChannel::Transfer(TransferFu
 
 void BlendShapeData::Clear()
 {
-    vertices.clear();
-    shapes.clear();
-    channels.clear();
-    fullWeights.clear();
+    // Storage the arrays only borrow is let go, not freed.
+    vertices.ClearAndFreeStorage();
+    shapes.ClearAndFreeStorage();
+    decltype(channels)().swap(channels);   // releases every name and the list's storage
+    fullWeights.ClearAndFreeStorage();
 }
 
 template<class TransferFunction> void BlendShapeData::Transfer(TransferFunction& transfer)

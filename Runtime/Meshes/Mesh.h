@@ -7,6 +7,7 @@
 
 #include "Foundation/Math/AABB.h"
 #include "Foundation/Math/Matrix4x4.h"
+#include "Foundation/Math/SkinningKernels.h"
 #include "Foundation/Memory/StlAllocator.h"
 #include "Foundation/Utilities/dynamic_array.h"
 
@@ -43,21 +44,6 @@ struct SubMesh
 
     static const char* GetTypeString() { return "SubMesh"; }
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
-};
-
-struct BoneInfluence
-{
-    float weight[4];
-    int32_t boneIndex[4];
-
-    static const char* GetTypeString() { return "BoneInfluence"; }
-    template<class TransferFunction> void Transfer(TransferFunction& transfer);
-};
-
-struct BoneInfluence2
-{
-    float weight[2];
-    int32_t boneIndex[2];
 };
 
 // A box as its two corners; empty while min > max.
@@ -244,6 +230,14 @@ class Mesh : public NamedObject
     static Mesh* InstantiateForOwner(Mesh* mesh, Object& owner);
     int GetOwner() const { return m_Owner; }
 
+    // ---- Blend shapes, looked up over the channels in order
+    // The channel's name; "" for an index outside the channels.
+    const char* GetBlendShapeName(int index) const;
+    // The first channel whose name is exactly the text, or -1.
+    int GetBlendShapeIndex(const char* name) const;
+    // The first channel whose name hash is the hash, or -1.
+    int GetBlendShapeIndexByHash(uint32_t hash) const;
+    int GetBlendShapeChannelCount() const { return int(m_Shapes.channels.size()); }
     BlendShapeData& GetBlendShapeData() { return m_Shapes; }
     const BlendShapeData& GetBlendShapeData() const { return m_Shapes; }
     dynamic_array<uint32_t>& GetBoneNameHashes() { return m_BoneNameHashes; }

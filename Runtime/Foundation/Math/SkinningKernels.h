@@ -9,11 +9,14 @@ struct BoneInfluence2
     int boneIndex[2];
 };
 
-// Four bone influences of one vertex (32 bytes).
+// Four bone influences of one vertex (32 bytes), as meshes store their skin.
 struct BoneInfluence
 {
     float weight[4];
     int boneIndex[4];
+
+    static const char* GetTypeString() { return "BoneInfluence"; }
+    template<class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 using BoneInfluence4 = BoneInfluence;
 
