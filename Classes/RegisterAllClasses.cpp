@@ -20,6 +20,7 @@ ORBEL_DECLARE_CLASS_ENTRY(Renderer);
 ORBEL_DECLARE_CLASS_ENTRY(Pipeline);
 ORBEL_DECLARE_CLASS_ENTRY(MeshFilter);
 ORBEL_DECLARE_CLASS_ENTRY(MeshRenderer);
+ORBEL_DECLARE_CLASS_ENTRY(SkinnedMeshRenderer);
 // Asset bundles sit above the script host.
 ORBEL_DECLARE_CLASS_ENTRY(AssetBundle);
 
@@ -48,6 +49,7 @@ void RegisterAllClasses()
     RegisterClass_Pipeline();
     RegisterClass_MeshFilter();
     RegisterClass_MeshRenderer();
+    RegisterClass_SkinnedMeshRenderer();
     RegisterScriptHostClasses();
     RegisterClass_AssetBundle();
     SetModuleRegistrationFunction(&RegisterEngineModules);

@@ -33,7 +33,7 @@ int Mesh::GetBlendShapeIndexByHash(uint32_t hash) const
 
 namespace
 {
-void AddScaled(uint8_t* vertex, int offset, const Vector3f& delta, float weight)
+void AddScaledBlendOffset(uint8_t* vertex, int offset, const Vector3f& delta, float weight)
 {
     float value[3];
     std::memcpy(value, vertex + offset, sizeof(value));
@@ -63,11 +63,11 @@ void ApplyBlendShapeFrame(const MeshBlendShape& frame, float weight, const Blend
         if (offset.index >= input.vertexCount)
             continue;
         uint8_t* vertex = base + size_t(offset.index) * size_t(input.stride);
-        AddScaled(vertex, 0, offset.vertex, weight);
+        AddScaledBlendOffset(vertex, 0, offset.vertex, weight);
         if (normals)
-            AddScaled(vertex, input.normalOffset, offset.normal, weight);
+            AddScaledBlendOffset(vertex, input.normalOffset, offset.normal, weight);
         if (tangents)
-            AddScaled(vertex, input.tangentOffset, offset.tangent, weight);
+            AddScaledBlendOffset(vertex, input.tangentOffset, offset.tangent, weight);
     }
 }
 

@@ -223,6 +223,8 @@ class Mesh : public NamedObject
     const void* GetBoneWeights(int bonesPerVertex);
     const dynamic_array<BoneInfluence>& GetSkin() const { return m_Skin; }
     int GetMaxBoneIndex();
+    // The smallest bone index of the skin (0 without a skin); negative ones name no bone.
+    int GetMinBoneIndex();
     void MarkDynamic() { m_Dynamic = true; }
     bool IsDynamic() const { return m_Dynamic; }
     // A mesh that belongs to the owner: the given one when it already does, else a copy of it
@@ -278,6 +280,8 @@ class Mesh : public NamedObject
     bool AreIndicesDirty() const { return m_IndicesDirty; }
     uint32_t GetVBOChannels() const { return m_VBOChannels; }
     bool AreColorsInDeviceOrder() const { return m_ColorsInDeviceOrder; }
+    // For a copy of another mesh's colour bytes.
+    void SetColorsInDeviceOrder(bool deviceOrder) { m_ColorsInDeviceOrder = deviceOrder; }
 
 private:
     friend struct CompressedMesh;
@@ -311,6 +315,7 @@ private:
     dynamic_array<BoneInfluence2> m_CachedSkin2;
     dynamic_array<int32_t> m_CachedSkin1;
     int32_t m_MaxBoneIndex = -1;
+    int32_t m_MinBoneIndex = 0;
     AABB m_LocalAABB = {};
     CollisionMeshCache m_CollisionMeshCache;
     List<Object> m_ObjectUsers;

@@ -581,10 +581,20 @@ int Mesh::GetMaxBoneIndex()
 {
     if (m_MaxBoneIndex >= 0)
         return m_MaxBoneIndex;
-    int largest = 0;
+    int largest = 0, smallest = 0;
     for (const BoneInfluence& influence : m_Skin)
         for (int k = 0; k < 4; ++k)
+        {
             largest = std::max(largest, int(influence.boneIndex[k]));
+            smallest = std::min(smallest, int(influence.boneIndex[k]));
+        }
     m_MaxBoneIndex = largest;
+    m_MinBoneIndex = smallest;
     return largest;
+}
+
+int Mesh::GetMinBoneIndex()
+{
+    GetMaxBoneIndex();
+    return m_MinBoneIndex;
 }

@@ -81,7 +81,7 @@ constexpr size_t InfluenceSize()
     return Bones == 1 ? sizeof(int32_t) : Bones == 2 ? sizeof(BoneInfluence2) : sizeof(BoneInfluence);
 }
 
-void TransformDirection(const float m[16], const uint8_t* source, uint8_t* destination)
+void SkinTransformDirection(const float m[16], const uint8_t* source, uint8_t* destination)
 {
     float s[3], d[3];
     std::memcpy(s, source, sizeof(s));
@@ -109,10 +109,10 @@ void SkinPortable(const SkinMeshInfo& info, const void* sourceVertices, void* de
             out[r] = ((m[r] * p[0] + m[4 + r] * p[1]) + m[8 + r] * p[2]) + m[12 + r];
         std::memcpy(dst, out, sizeof(out));
         if (info.hasNormals)
-            TransformDirection(m, src + info.normalOffset, dst + info.normalOffset);
+            SkinTransformDirection(m, src + info.normalOffset, dst + info.normalOffset);
         if (info.hasTangents)
         {
-            TransformDirection(m, src + info.tangentOffset, dst + info.tangentOffset);
+            SkinTransformDirection(m, src + info.tangentOffset, dst + info.tangentOffset);
             std::memcpy(dst + info.tangentOffset + 12, src + info.tangentOffset + 12, sizeof(float));
         }
         src += info.sourceStride;
@@ -133,7 +133,7 @@ SkinVerticesFunction SelectDenseKernel(const SkinMeshInfo& info)
     return dense ? kernel : nullptr;
 }
 
-void Skin(const SkinMeshInfo& info, const void* source, void* destination)
+void SkinRecordVertices(const SkinMeshInfo& info, const void* source, void* destination)
 {
     if (info.vertexCount <= 0 || !info.skinMatrices || !info.influences)
         return;
@@ -173,7 +173,7 @@ void DeformSkinnedVertices(const SkinMeshInfo& info, void* destination)
     }
     if (!shapes)
     {
-        Skin(info, info.source, destination);
+        SkinRecordVertices(info, info.source, destination);
         return;
     }
     BlendShapeVertexInput input;
@@ -196,7 +196,7 @@ void DeformSkinnedVertices(const SkinMeshInfo& info, void* destination)
     if (!blended)
         return;
     ApplyBlendShapes(input, blended);
-    Skin(info, blended, destination);
+    SkinRecordVertices(info, blended, destination);
     ORBEL_FREE(kMemTempAlloc, blended);
 }
 

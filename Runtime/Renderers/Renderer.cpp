@@ -206,9 +206,13 @@ void Renderer::SetPendingRegistration(bool pending)
 
 void Renderer::FlushPendingRenderers()
 {
-    while (!gPendingRenderers.empty())
+    // Renderers whose bounds change every frame queue themselves again while they are
+    // registered: they wait for the next flush.
+    List<Renderer> flushing;
+    flushing.splice_back(gPendingRenderers);
+    while (!flushing.empty())
     {
-        ListNode<Renderer>* node = gPendingRenderers.front();
+        ListNode<Renderer>* node = flushing.front();
         node->RemoveFromList();
         node->GetOwner()->UpdateSceneRegistration();
     }

@@ -12,7 +12,7 @@
 
 namespace
 {
-Matrix4x4f Translation(float x, float y, float z)
+Matrix4x4f SkinTestTranslation(float x, float y, float z)
 {
     Matrix4x4f m;
     m.SetIdentity();
@@ -23,10 +23,10 @@ Matrix4x4f Translation(float x, float y, float z)
 }
 
 // A record over caller-owned vertices and influences, with its scratch allocated.
-struct Record
+struct SkinRecordFixture
 {
     SkinMeshInfo info;
-    Record(int bones, int bonesPerVertex, const void* influences, const float* source, float* destination, int floatsPerVertex,
+    SkinRecordFixture(int bones, int bonesPerVertex, const void* influences, const float* source, float* destination, int floatsPerVertex,
            int vertexCount, bool normals, bool tangents)
     {
         info.bonesPerVertex = bonesPerVertex;
@@ -68,7 +68,7 @@ TEST(SkinningTest, DeformationCases)
 
     // Bone count 0 and no blend shapes: the source unchanged.
     {
-        Record r(0, 4, nullptr, vertex, out, 10, 1, true, true);
+        SkinRecordFixture r(0, 4, nullptr, vertex, out, 10, 1, true, true);
         std::memset(out, 0, sizeof(out));
         DeformSkinnedVertices(r.info);
         EXPECT_EQ(std::memcmp(out, vertex, sizeof(out)), 0);
@@ -76,8 +76,8 @@ TEST(SkinningTest, DeformationCases)
     // One bone naming an identity matrix keeps every bit.
     {
         const int32_t index = 1;
-        Record r(2, 1, &index, vertex, out, 10, 1, true, true);
-        r.info.skinMatrices[0] = Translation(5, 5, 5);
+        SkinRecordFixture r(2, 1, &index, vertex, out, 10, 1, true, true);
+        r.info.skinMatrices[0] = SkinTestTranslation(5, 5, 5);
         r.info.skinMatrices[1].SetIdentity();
         DeformSkinnedVertices(r.info);
         EXPECT_EQ(std::memcmp(out, vertex, sizeof(out)), 0);
@@ -86,9 +86,9 @@ TEST(SkinningTest, DeformationCases)
     {
         const float origin[3] = {0, 0, 0};
         const BoneInfluence2 influence = {{0.25f, 0.75f}, {0, 1}};
-        Record r(2, 2, &influence, origin, out, 3, 1, false, false);
-        r.info.skinMatrices[0] = Translation(4, 0, 0);
-        r.info.skinMatrices[1] = Translation(0, 8, 0);
+        SkinRecordFixture r(2, 2, &influence, origin, out, 3, 1, false, false);
+        r.info.skinMatrices[0] = SkinTestTranslation(4, 0, 0);
+        r.info.skinMatrices[1] = SkinTestTranslation(0, 8, 0);
         DeformSkinnedVertices(r.info);
         EXPECT_FLOAT_EQ(out[0], 1);
         EXPECT_FLOAT_EQ(out[1], 6);
@@ -97,7 +97,7 @@ TEST(SkinningTest, DeformationCases)
     // A mirroring bone turns the tangent's direction but never its w.
     {
         const int32_t index = 0;
-        Record r(1, 1, &index, vertex, out, 10, 1, true, true);
+        SkinRecordFixture r(1, 1, &index, vertex, out, 10, 1, true, true);
         r.info.skinMatrices[0].SetIdentity();
         r.info.skinMatrices[0].Get(0, 0) = -1;
         DeformSkinnedVertices(r.info);
@@ -108,8 +108,8 @@ TEST(SkinningTest, DeformationCases)
     // Bones per vertex other than 1, 2 and 4 deform nothing.
     {
         const BoneInfluence influence = {{1, 0, 0, 0}, {0, 0, 0, 0}};
-        Record r(1, 3, &influence, vertex, out, 10, 1, true, true);
-        r.info.skinMatrices[0] = Translation(1, 2, 3);
+        SkinRecordFixture r(1, 3, &influence, vertex, out, 10, 1, true, true);
+        r.info.skinMatrices[0] = SkinTestTranslation(1, 2, 3);
         std::memset(out, 0, sizeof(out));
         DeformSkinnedVertices(r.info);
         EXPECT_EQ(out[0], 0.0f);
@@ -147,7 +147,7 @@ TEST(SkinningTest, RandomMeshesDeformLikeTheReferenceKernels)
                                          : bonesPerVertex == 2 ? static_cast<const void*>(two.data())
                                                                : static_cast<const void*>(four.data());
                 std::vector<float> out(source.size(), 0.0f), expected(packed.size());
-                Record r(kBones, bonesPerVertex, influences, source.data(), out.data(), stride, kVertices, floats >= 6, floats == 10);
+                SkinRecordFixture r(kBones, bonesPerVertex, influences, source.data(), out.data(), stride, kVertices, floats >= 6, floats == 10);
                 for (int b = 0; b < kBones; ++b)
                     for (int e = 0; e < 16; ++e)
                         r.info.skinMatrices[b].m_Data[e] = value(random);
@@ -165,7 +165,7 @@ TEST(SkinningTest, TangentsWithoutNormalsAreTransformed)
     const float vertex[7] = {1, 2, 3, 0, 1, 0, -1};   // position, tangent
     float out[7] = {};
     const int32_t index = 0;
-    Record r(1, 1, &index, vertex, out, 7, 1, false, true);
+    SkinRecordFixture r(1, 1, &index, vertex, out, 7, 1, false, true);
     r.info.skinMatrices[0].SetIdentity();
     // A quarter turn about z: (0, 1, 0) becomes (-1, 0, 0).
     r.info.skinMatrices[0].Get(0, 0) = 0;
@@ -197,13 +197,13 @@ TEST(SkinningTest, BlendShapesApplyBeforeTheBones)
     for (int bones : {0, 1})
     {
         float out[12] = {};
-        Record r(bones, 1, indices, vertices, out, 6, 2, true, false);
+        SkinRecordFixture r(bones, 1, indices, vertices, out, 6, 2, true, false);
         r.info.activeBlendShapeCount = 1;
         r.info.blendShapes = &shapes;
         ASSERT_TRUE(r.info.Allocate());
         r.info.blendWeights[0] = 50;
         if (bones)
-            r.info.skinMatrices[0] = Translation(0, 0, 10);
+            r.info.skinMatrices[0] = SkinTestTranslation(0, 0, 10);
         DeformSkinnedVertices(r.info);
         const float z = bones ? 10.0f : 0.0f;
         EXPECT_FLOAT_EQ(out[0], 0);

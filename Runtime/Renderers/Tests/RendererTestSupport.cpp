@@ -5,9 +5,11 @@
 #include "Meshes/Mesh.h"
 #include "ObjectModel/BuildSettings.h"
 #include "ObjectModel/GameManager.h"
+#include "ObjectModel/QualitySettings.h"
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
 #include "Renderers/Pipeline.h"
+#include "Renderers/SkinnedMeshRenderer.h"
 
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/GameObjectUtility.h"
@@ -70,7 +72,7 @@ void RecordingScene::SetNodeWillRenderObject(int handle, bool willRender) { node
 void RendererTest::SetUp()
 {
     StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_Renderer, &RegisterClass_TestRenderer, &RegisterClass_Pipeline,
-                       &RegisterClass_Mesh, &RegisterClass_MeshFilter, &RegisterClass_MeshRenderer, &RegisterClass_GameManager,
+                       &RegisterClass_Mesh, &RegisterClass_MeshFilter, &RegisterClass_MeshRenderer, &RegisterClass_SkinnedMeshRenderer, &RegisterClass_QualitySettings, &RegisterClass_GameManager,
                        &RegisterClass_GlobalGameManager, &RegisterClass_BuildSettings, &RegisterClass_TestMeshEmitter,
                        &RegisterClass_TestDerivedMeshEmitter});
     SetRendererSceneInterface(&m_Scene);

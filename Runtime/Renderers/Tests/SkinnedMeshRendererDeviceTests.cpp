@@ -1,0 +1,156 @@
+#include "RendererTestSupport.h"
+#include "SkinnedArmFixture.h"
+
+#include "HeadlessDevice.h"
+#include "SceneRuntime.h"
+
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GpuProgram.h"
+#include "GfxDevice/RenderStates.h"
+#include "ObjectModel/BuildSettings.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+const int kArmScreen = 48;
+
+// Skinned arms drawn by a headless device at the level of this run (ES 3.0, or 2.0 when the
+// driver is told so), in clip space, white on black.
+class SkinnedMeshRendererDeviceTest : public RendererTest
+{
+public:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(kArmScreen, kArmScreen)); }
+    static void TearDownTestSuite() { StopHeadlessDevice(); }
+    void SetUp() override
+    {
+        RendererTest::SetUp();
+        SetManagerInContext(kBuildSettingsIndex, CreateGameManagerFromCode(BuildSettings::kClassID));
+        SetHeadlessDrawStates(kCullOff);
+        m_Output.propertyUsage = &m_Usage;
+        m_Program = UseHeadlessVertexColorProgram(m_Output);
+        ASSERT_NE(m_Program, nullptr);
+    }
+    void TearDown() override
+    {
+        static_cast<GfxThreadableDevice&>(GetGfxDevice()).SetShadersThreadable(nullptr, nullptr, nullptr);
+        GetGfxDevice().DestroyGpuProgram(m_Program);
+        SetManagerInContext(kBuildSettingsIndex, nullptr);
+        RendererTest::TearDown();
+    }
+
+    // The arm drawn through its Render on a cleared screen; the lit pixels, bottom row first.
+    std::vector<bool> Draw(SkinnedMeshRenderer& renderer)
+    {
+        GfxDevice& device = GetGfxDevice();
+        device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        Matrix4x4f identity;
+        device.SetWorldMatrixAndType(identity.SetIdentity(), 0);
+        renderer.Render(0, *m_Output.channelBinding);
+        std::vector<uint8_t> pixels(size_t(kArmScreen * kArmScreen * 4));
+        EXPECT_TRUE(device.CaptureScreenshot(0, 0, kArmScreen, kArmScreen, pixels.data()));
+        std::vector<bool> lit(size_t(kArmScreen * kArmScreen));
+        for (size_t i = 0; i < lit.size(); ++i)
+            lit[i] = pixels[i * 4] + pixels[i * 4 + 1] + pixels[i * 4 + 2] > 0;
+        return lit;
+    }
+
+    // Pixels whose centre lies inside the shape drawn from these positions by the arm's
+    // triangles must be lit, those outside it dark; centres within a pixel of an edge are not
+    // judged. Answers the number of pixels that disagree, and counts the shape's pixels.
+    static int Disagreeing(const std::vector<bool>& lit, const std::vector<Vector3f>& positions, int& inside)
+    {
+        const int triangles[4][3] = {{0, 2, 1}, {1, 2, 3}, {2, 4, 3}, {3, 4, 5}};
+        const float pixel = 2.0f / kArmScreen;
+        int wrong = 0;
+        inside = 0;
+        for (int y = 0; y < kArmScreen; ++y)
+            for (int x = 0; x < kArmScreen; ++x)
+            {
+                const float px = -1 + (x + 0.5f) * pixel, py = -1 + (y + 0.5f) * pixel;
+                float best = -1e9f;   // signed distance inside the nearest-fitting triangle
+                for (const auto& t : triangles)
+                {
+                    float smallest = 1e9f;
+                    for (int e = 0; e < 3; ++e)
+                    {
+                        const Vector3f& a = positions[size_t(t[e])];
+                        const Vector3f& b = positions[size_t(t[(e + 1) % 3])];
+                        const Vector3f& c = positions[size_t(t[(e + 2) % 3])];
+                        const float ex = b.x - a.x, ey = b.y - a.y;
+                        const float length = std::sqrt(ex * ex + ey * ey);
+                        const float side = (ex * (py - a.y) - ey * (px - a.x)) / length;
+                        const float opposite = ex * (c.y - a.y) - ey * (c.x - a.x);
+                        smallest = std::min(smallest, opposite >= 0 ? side : -side);
+                    }
+                    best = std::max(best, smallest);
+                }
+                if (std::fabs(best) < pixel)
+                    continue;
+                inside += best > 0;
+                wrong += (best > 0) != lit[size_t(y * kArmScreen + x)];
+            }
+        return wrong;
+    }
+
+    PropertyUsage m_Usage;
+    GpuProgramCreateOutput m_Output;
+    GpuProgram* m_Program = nullptr;
+};
+
+const float kQuarterTurn = -0.5f * float(M_PI);
+} // namespace
+
+// The frame's pass deforms the visible arm into its own buffer, which the draws use until the
+// next pass; with the bone turned, the drawn pixels are those of the bent shape.
+TEST_F(SkinnedMeshRendererDeviceTest, PassDeformsTheBufferTheDrawsUse)
+{
+    for (bool blendShape : {false, true})
+    {
+        SkinnedArm arm = SkinnedArm::Make(*this, blendShape);
+        if (blendShape)
+            arm.renderer->SetBlendShapeWeight(0, 100);
+        const float blend = blendShape ? 1.0f : 0.0f;
+        arm.renderer->NotifyBecameVisible();
+        EXPECT_TRUE(arm.renderer->IsInSkinList());
+        arm.TurnUpperBone(kQuarterTurn);
+        std::vector<SkinnedMeshRenderer*> skinned;
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, &skinned);
+        ASSERT_EQ(skinned.size(), 1u);
+        EXPECT_FALSE(arm.renderer->GetSkinBeforeDrawing());
+        int inside = 0;
+        EXPECT_EQ(Disagreeing(Draw(*arm.renderer), SkinnedArm::ExpectedPositions(kQuarterTurn, blend), inside), 0) << blendShape;
+        EXPECT_GT(inside, 50);
+
+        // Turned back without a pass, the draw still shows the pass's shape; the next pass
+        // straightens it.
+        arm.TurnUpperBone(0);
+        EXPECT_EQ(Disagreeing(Draw(*arm.renderer), SkinnedArm::ExpectedPositions(kQuarterTurn, blend), inside), 0);
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+        EXPECT_EQ(Disagreeing(Draw(*arm.renderer), SkinnedArm::ExpectedPositions(0, blend), inside), 0);
+        DeleteLiveObjects();
+    }
+}
+
+// A renderer that becomes visible after the frame's skinning pass is skinned when it is drawn.
+TEST_F(SkinnedMeshRendererDeviceTest, RendererVisibleAfterThePassIsSkinnedWhenDrawn)
+{
+    SkinnedArm arm = SkinnedArm::Make(*this, false);
+    arm.TurnUpperBone(kQuarterTurn);
+    std::vector<SkinnedMeshRenderer*> skinned;
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, &skinned);
+    EXPECT_TRUE(skinned.empty());
+    arm.renderer->NotifyBecameVisible();
+    EXPECT_TRUE(arm.renderer->GetSkinBeforeDrawing());
+    int inside = 0;
+    EXPECT_EQ(Disagreeing(Draw(*arm.renderer), SkinnedArm::ExpectedPositions(kQuarterTurn, 0), inside), 0);
+    EXPECT_GT(inside, 50);
+    EXPECT_FALSE(arm.renderer->GetSkinBeforeDrawing());
+    // Invisible again, it leaves the skin list.
+    arm.renderer->NotifyBecameInvisible();
+    EXPECT_FALSE(arm.renderer->IsInSkinList());
+}
