@@ -8,6 +8,7 @@
 
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GpuProgram.h"
+#include "GfxDevice/GPUSkinningInfo.h"
 #include "GfxDevice/GraphicsCaps.h"
 #include "GfxDevice/VBO.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -544,6 +545,8 @@ bool SkinnedMeshRenderer::PrepareSkinBuffer(bool bones, bool shapes, bool gpu, b
         // CPU skinning writes stream 0 every frame.
         if (m_SkinVBO && m_SkinVBO->GetStreamMode(0) != kStreamModeDynamic)
         {
+            if (m_GPUSkin && m_GPUSkin->GetDestVBO() == m_SkinVBO)
+                m_GPUSkin->SetDestVBO(nullptr);
             device->DeleteVBO(m_SkinVBO);
             m_SkinVBO = nullptr;
         }
@@ -585,6 +588,7 @@ bool SkinnedMeshRenderer::PrepareSkinBuffer(bool bones, bool shapes, bool gpu, b
         if (!m_CachedMesh->UploadToExternalVBO(m_SkinnedChannels, *m_SkinVBO))
             return false;
         m_MeshChanged = false;
+        m_GPUSourceStale = true;
     }
     return true;
 }
@@ -694,13 +698,20 @@ bool SkinnedMeshRenderer::PrepareSkinRecord(uint32_t channelMask, int flags, Ski
 
 void SkinnedMeshRenderer::PrepareGPUSkin(SkinMeshInfo& record)
 {
-    // The device keeps the source and the weights of the mesh once per change.
-    Mesh* mesh = m_CachedMesh;
-    if (!m_GPUSkin || !mesh)
+    // The device keeps the layout, the source vertices and the influences until they change:
+    // a new mesh or buffer, another vertex count or another number of bones per vertex.
+    if (!m_GPUSkin || !m_CachedMesh)
         return;
-    if (m_MeshChanged || !record.source)
-        GetGfxDevice().UpdateSkinSourceData(m_GPUSkin, record.source, mesh->GetBoneWeights(record.bonesPerVertex), m_MeshChanged);
-    m_MeshChanged = false;
+    if (!m_GPUSourceStale && m_GPUSkin->GetDestVBO() == m_SkinVBO && m_GPUSkin->GetVertexCount() == record.vertexCount &&
+        m_GPUSkin->GetBonesPerVertex() == record.bonesPerVertex && m_GPUSkin->GetStride() == record.sourceStride)
+        return;
+    m_GPUSkin->SetVertexCount(record.vertexCount);
+    m_GPUSkin->SetChannelMask(m_SkinnedChannels & kSkinnedStreamChannels);
+    m_GPUSkin->SetStride(record.sourceStride);
+    m_GPUSkin->SetDestVBO(m_SkinVBO);
+    m_GPUSkin->SetBonesPerVertex(record.bonesPerVertex);
+    GetGfxDevice().UpdateSkinSourceData(m_GPUSkin, record.source, record.influences, true);
+    m_GPUSourceStale = false;
 }
 
 // ---- The skinning pass

@@ -136,6 +136,8 @@ private:
     bool m_SkinBeforeDrawing = false;
     void* m_Cloth = nullptr;
     GPUSkinningInfo* m_GPUSkin = nullptr;
+    // The skin vertex buffer got the mesh's data again: the GPU skin object needs the source too.
+    bool m_GPUSourceStale = true;
     ListNode<Object> m_MeshNode;
     ListNode<SkinnedMeshRenderer> m_SkinNode;
 };
