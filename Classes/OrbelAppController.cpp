@@ -10,6 +10,7 @@
 #include "Notifications/Notifications.h"
 #include "Keyboard/Keyboard.h"
 #include "Ads/AdHost.h"
+#include "Social/LocalSocialService.h"
 #include "GameView/SplashScreen.h"
 #include "Player/LevelLoading.h"
 #include "GameView/WindowInput.h"
@@ -345,6 +346,8 @@ bool OrbelAppController::DidFinishLaunching(Application& application)
     KeyboardDelegate::Initialize();
     SetLevelReplaceHook(HideKeyboardForLevelLoad);
     LocalNotificationScheduler::Shared().Attach(&application);
+    // Game Center answers and screens reach the main thread through the run loop.
+    AttachSocialServiceToRunLoop(application);
     // A notification the application was launched for is kept like one received later.
     const LaunchOptions& launch = application.GetLaunchOptions();
     if (launch.localNotification)

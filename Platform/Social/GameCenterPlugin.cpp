@@ -2,27 +2,42 @@
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Social/LocalGameCenter.h"
+#include "Social/LocalSocialService.h"
 
 #include <string>
 
 namespace
 {
-std::string Text(const char* text)
+std::string PluginText(const char* text)
 {
     return text ? std::string(text) : std::string();
 }
 }
 
+// The plugin writes the local player's store at once; identifiers the catalogue does not list
+// are refused, as the service refuses them.
 extern "C"
 {
 void _gameCenterReportAchievement(const char* identifier, float percentComplete)
 {
-    GetLocalGameCenter().ReportAchievement(Text(identifier), percentComplete);
+    const std::string id = PluginText(identifier);
+    if (GetGameCenterCatalogue().FindAchievement(id) == nullptr)
+    {
+        ErrorStringMsg("Game Center: there is no achievement %s", id.c_str());
+        return;
+    }
+    GetLocalGameCenter().ReportAchievement(id, percentComplete);
 }
 
 void _gameCenterReportScore(int64_t score, uint64_t, const char* leaderboardId)
 {
-    GetLocalGameCenter().ReportScore(Text(leaderboardId), score);
+    const std::string id = PluginText(leaderboardId);
+    if (GetGameCenterCatalogue().FindLeaderboard(id) == nullptr)
+    {
+        ErrorStringMsg("Game Center: there is no leaderboard %s", id.c_str());
+        return;
+    }
+    GetLocalGameCenter().ReportScore(id, score);
 }
 
 void _gameCenterGetAchievements()
@@ -30,7 +45,7 @@ void _gameCenterGetAchievements()
     LogStringMsg("Game Center: %zu achievements of the local player", GetLocalGameCenter().Achievements().size());
 }
 
-// The local player is always signed in here.
+// The local player's account is signed in on this device: the catalogue always has one.
 bool _gameCenterIsPlayerAuthenticated()
 {
     return true;
@@ -38,6 +53,6 @@ bool _gameCenterIsPlayerAuthenticated()
 
 void _gameCenterShowLeaderboardWithTimeScopeAndLeaderboardId(int timeScope, const char* leaderboardId)
 {
-    LogStringMsg("Game Center: the leaderboard %s (time scope %d) would be shown", Text(leaderboardId).c_str(), timeScope);
+    GetLocalSocialService().ShowScreen(kSocialLeaderboardScreen, PluginText(leaderboardId), timeScope, nullptr);
 }
 }

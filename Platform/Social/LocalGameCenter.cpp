@@ -6,62 +6,25 @@
 #include "Foundation/Files/PathUtilities.h"
 #include "Foundation/Logging/LogAssert.h"
 #include "ObjectModel/PlayerSettings.h"
+#include "Social/LocalSocialService.h"
+#include "Social/SocialTextRecords.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
+#include <ctime>
+#include <memory>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace
 {
-const char kHeader[] = "OrbelGameCenter 1";
-const char kAchievement[] = "achievement";
-const char kScore[] = "score";
+const char kStoreHeader[] = "OrbelGameCenter 1";
+const char kAchievementRecord[] = "achievement";
+const char kScoreRecord[] = "score";
 
-bool ValidIdentifier(const std::string& identifier)
-{
-    return identifier.find_first_of("\t\r\n") == std::string::npos;
-}
-
-// "<kind>\t<value>\t<identifier>"; false when the line is none of the two records.
-bool ParseRecord(const std::string& line, std::string& kind, std::string& value, std::string& identifier)
-{
-    const size_t first = line.find('\t');
-    const size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
-    if (second == std::string::npos)
-        return false;
-    kind = line.substr(0, first);
-    value = line.substr(first + 1, second - first - 1);
-    identifier = line.substr(second + 1);
-    return !value.empty() && ValidIdentifier(identifier);
-}
-
-bool ParsePercent(const std::string& text, float& out)
-{
-    char* end = nullptr;
-    const float v = std::strtof(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0.0f || v > 100.0f)
-        return false;
-    out = v;
-    return true;
-}
-
-bool ParseScore(const std::string& text, int64_t& out)
-{
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (end != text.c_str() + text.size() || errno == ERANGE)
-        return false;
-    out = v;
-    return true;
-}
-
-std::string ApplicationFilePath()
+std::string ApplicationStorePath()
 {
     const PlayerSettings* settings = GetPlayerSettingsPtr();
     std::string name;
@@ -72,88 +35,146 @@ std::string ApplicationFilePath()
     return JoinPath(JoinPath(GetLibraryFolderPath(), "GameCenter"), name + ".gamecenter");
 }
 
-std::optional<LocalGameCenter> gStore;
+int64_t FileWriteTime(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? int64_t(info.st_mtime) : GameCenterNow();
+}
+
+std::mutex gStoreMutex; // guards the two below
+std::unique_ptr<LocalGameCenter> gStore;
 std::string gStorePath; // chosen path; empty: the application's
+}
+
+int64_t GameCenterNow()
+{
+    return int64_t(std::time(nullptr));
 }
 
 LocalGameCenter::LocalGameCenter(std::string path) : m_Path(std::move(path)) {}
 
-void LocalGameCenter::Load()
+void LocalGameCenter::Load(const KnownIdentifier& known)
 {
+    std::lock_guard<std::mutex> lock(m_Mutex);
     m_Achievements.clear();
     m_Scores.clear();
     std::string text;
     if (!FileExistsAtPath(m_Path) || !ReadRegularFile(m_Path, text))
         return;
+    const int64_t written = FileWriteTime(m_Path);
     std::istringstream in(text);
     std::string line;
     int bad = 0;
-    if (!std::getline(in, line) || line != kHeader)
+    if (!std::getline(in, line) || line != kStoreHeader)
         ++bad;
     while (std::getline(in, line))
     {
-        std::string kind, value, identifier;
+        if (line.empty())
+            continue;
+        // The identifier is the rest of the line after the second tab.
+        const size_t first = line.find('\t');
+        const size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+        const std::string kind = line.substr(0, first);
+        const std::string value = second == std::string::npos ? std::string() : line.substr(first + 1, second - first - 1);
+        const std::string identifier = second == std::string::npos ? std::string() : line.substr(second + 1);
+        const bool achievement = kind == kAchievementRecord;
         float percent = 0;
         int64_t score = 0;
-        if (ParseRecord(line, kind, value, identifier) && kind == kAchievement && ParsePercent(value, percent))
-            m_Achievements[identifier] = std::max(m_Achievements[identifier], percent);
-        else if (ParseRecord(line, kind, value, identifier) && kind == kScore && ParseScore(value, score))
+        const bool parsed = second != std::string::npos && IsSocialFieldText(identifier) &&
+                            (achievement ? ParseSocialPercent(value, percent) : kind == kScoreRecord && ParseSocialInt64(value, score));
+        std::map<std::string, Entry>& records = achievement ? m_Achievements : m_Scores;
+        if (!parsed || records.count(identifier) != 0 || (known && !known(achievement, identifier)))
         {
-            auto it = m_Scores.find(identifier);
-            m_Scores[identifier] = it == m_Scores.end() ? score : std::max(it->second, score);
-        }
-        else if (!line.empty())
             ++bad;
+            continue;
+        }
+        records[identifier] = achievement ? Entry{percent, 0, written} : Entry{double(score), score, written};
     }
     if (bad > 0)
         ErrorStringMsg("The Game Center file %s has %d damaged lines; they were skipped", m_Path.c_str(), bad);
 }
 
-void LocalGameCenter::ReportAchievement(const std::string& identifier, float percentComplete)
+bool LocalGameCenter::ReportAchievement(const std::string& identifier, float percentComplete, int64_t now)
 {
-    if (!ValidIdentifier(identifier))
+    if (!IsSocialFieldText(identifier))
     {
         ErrorString("Game Center: an achievement identifier may not hold a tab or a line break");
-        return;
+        return false;
     }
     const float percent = std::isfinite(percentComplete) ? std::clamp(percentComplete, 0.0f, 100.0f) : 0.0f;
+    std::lock_guard<std::mutex> lock(m_Mutex);
     auto it = m_Achievements.find(identifier);
-    if (it != m_Achievements.end() && it->second >= percent)
-        return;
-    m_Achievements[identifier] = percent;
-    Save();
+    if (it != m_Achievements.end() && it->second.value >= percent)
+        return true;
+    m_Achievements[identifier] = Entry{percent, 0, now < 0 ? GameCenterNow() : now};
+    return Save();
 }
 
-void LocalGameCenter::ReportScore(const std::string& leaderboard, int64_t score)
+bool LocalGameCenter::ReportScore(const std::string& leaderboard, int64_t score, int64_t now)
 {
-    if (!ValidIdentifier(leaderboard))
+    if (!IsSocialFieldText(leaderboard))
     {
         ErrorString("Game Center: a leaderboard identifier may not hold a tab or a line break");
-        return;
+        return false;
     }
+    std::lock_guard<std::mutex> lock(m_Mutex);
     auto it = m_Scores.find(leaderboard);
-    if (it != m_Scores.end() && it->second >= score)
-        return;
-    m_Scores[leaderboard] = score;
-    Save();
+    if (it != m_Scores.end() && it->second.score >= score)
+        return true;
+    m_Scores[leaderboard] = Entry{double(score), score, now < 0 ? GameCenterNow() : now};
+    return Save();
 }
 
+bool LocalGameCenter::ResetAchievements()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Achievements.clear();
+    return Save();
+}
+
+std::map<std::string, float> LocalGameCenter::Achievements() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    std::map<std::string, float> out;
+    for (const auto& [identifier, entry] : m_Achievements)
+        out[identifier] = float(entry.value);
+    return out;
+}
+
+std::map<std::string, int64_t> LocalGameCenter::Scores() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    std::map<std::string, int64_t> out;
+    for (const auto& [identifier, entry] : m_Scores)
+        out[identifier] = entry.score;
+    return out;
+}
+
+std::map<std::string, LocalGameCenter::Entry> LocalGameCenter::AchievementEntries() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Achievements;
+}
+
+std::map<std::string, LocalGameCenter::Entry> LocalGameCenter::ScoreEntries() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Scores;
+}
+
+// Called with m_Mutex held.
 bool LocalGameCenter::Save() const
 {
-    std::string text = std::string(kHeader) + "\n";
+    std::string text = std::string(kStoreHeader) + "\n";
     char number[64];
-    for (const auto& [identifier, percent] : m_Achievements)
+    for (const auto& [identifier, entry] : m_Achievements)
     {
-        std::snprintf(number, sizeof number, "%.9g", percent);
-        text += std::string(kAchievement) + "\t" + number + "\t" + identifier + "\n";
+        std::snprintf(number, sizeof number, "%.9g", float(entry.value));
+        text += std::string(kAchievementRecord) + "\t" + number + "\t" + identifier + "\n";
     }
-    for (const auto& [leaderboard, score] : m_Scores)
-        text += std::string(kScore) + "\t" + std::to_string(score) + "\t" + leaderboard + "\n";
-    const size_t slash = m_Path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0)
-        CreateDirectoryRecursive(m_Path.substr(0, slash));
-    const std::string temporary = m_Path + ".tmp";
-    if (!WriteWholeFile(text.data(), text.size(), temporary) || !RenamePath(temporary, m_Path))
+    for (const auto& [leaderboard, entry] : m_Scores)
+        text += std::string(kScoreRecord) + "\t" + std::to_string(entry.score) + "\t" + leaderboard + "\n";
+    if (!WriteSocialFileAtomically(m_Path, text))
     {
         ErrorStringMsg("Game Center: could not write %s", m_Path.c_str());
         return false;
@@ -163,16 +184,27 @@ bool LocalGameCenter::Save() const
 
 LocalGameCenter& GetLocalGameCenter()
 {
+    std::lock_guard<std::mutex> lock(gStoreMutex);
     if (!gStore)
     {
-        gStore.emplace(gStorePath.empty() ? ApplicationFilePath() : gStorePath);
-        gStore->Load();
+        gStore = std::make_unique<LocalGameCenter>(gStorePath.empty() ? ApplicationStorePath() : gStorePath);
+        const GameCenterCatalogue& catalogue = GetGameCenterCatalogue();
+        gStore->Load([&catalogue](bool achievement, const std::string& identifier) {
+            return achievement ? catalogue.FindAchievement(identifier) != nullptr : catalogue.FindLeaderboard(identifier) != nullptr;
+        });
     }
     return *gStore;
 }
 
 void UseLocalGameCenterFile(const std::string& path)
 {
+    std::lock_guard<std::mutex> lock(gStoreMutex);
     gStorePath = path;
+    gStore.reset();
+}
+
+void ForgetLocalGameCenter()
+{
+    std::lock_guard<std::mutex> lock(gStoreMutex);
     gStore.reset();
 }

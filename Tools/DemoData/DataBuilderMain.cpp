@@ -2,6 +2,7 @@
 //   OrbelDataBuilder FOLDER [--idle N]
 #include "DemoData/DemoBundleWriter.h"
 #include "DemoData/DemoDataWriter.h"
+#include "DemoData/DemoGameCenter.h"
 
 #include "Foundation/Files/DirectoryUtilities.h"
 #include "Foundation/Utilities/RuntimeInitialize.h"
@@ -20,7 +21,8 @@ namespace
 int Usage()
 {
     std::fprintf(stderr, "usage: OrbelDataBuilder FOLDER [--idle N]\n"
-                         "Writes mainData, level0 and the shared-assets files into FOLDER;\n"
+                         "Writes mainData, level0 and the shared-assets files into FOLDER\n"
+                         "and the Game Center catalogue beside it;\n"
                          "--idle adds N idle game objects to each level.\n");
     return 2;
 }
@@ -60,7 +62,8 @@ int main(int argc, char** argv)
     // The physics manager writes the settings the kit holds, so the kit runs while it is written.
     PhysicsModuleInitialize();
     std::string error;
-    const bool written = WriteDemoDataFolder(folder, options, &error) && WriteDemoBundles(folder, &error);
+    const bool written = WriteDemoDataFolder(folder, options, &error) && WriteDemoBundles(folder, &error) &&
+                         WriteDemoGameCenterCatalogue(folder, &error);
     PhysicsModuleCleanup();
     RunClassCleanupCallbacks();
     RuntimeCleanup();
