@@ -5,6 +5,7 @@
 #include "PlayerOptions.h"
 #include "PlayerProcess.h"
 
+#include "Bindings/GameCenterBindings.h"
 #include "Bindings/ScriptReleaseQueue.h"
 
 #include "Application/DeviceInfo.h"
@@ -13,6 +14,7 @@
 #include "GameView/ScreenManagerIPhone.h"
 #include "IMGUI/GUIEventQueue.h"
 #include "Notifications/Notifications.h"
+#include "Social/LocalSocialService.h"
 #include "Keyboard/Keyboard.h"
 #include "Ads/AdHost.h"
 #include "ObjectModel/PlayerSettings.h"
@@ -284,6 +286,8 @@ void AppInitPlayerNoGraphics(const std::string& givenDataFolder)
     SetPlayerLoopStep(kStepScriptMessages, DispatchScriptMessages);
     // What script finalisers queued for the main thread is released at the end of each frame.
     SetPlayerLoopStep(kStepScriptReleases, RunQueuedScriptReleases);
+    // One queued Game Center result reaches scripts at the end of each frame.
+    SetPlayerLoopStep(kStepPlatformCallback, DeliverQueuedPlatformCallback);
     // GUI events nobody read by the end of the frame are dropped.
     SetPlayerLoopStep(kStepGUIEventQueueClear, ClearGUIEventQueue);
     std::printf("Classes registered: %d\n", GetRegisteredClassCount());
@@ -369,6 +373,8 @@ void AppShutdown()
     SetPlayerLoopStep(kStepScriptMessages, nullptr);
     SetScriptMessageDeliverer(nullptr);
     SetPlayerLoopStep(kStepGUIEventQueueClear, nullptr);
+    SetPlayerLoopStep(kStepPlatformCallback, nullptr);
+    ShutdownLocalSocialService();
     PlayerShutdown(true, true);
     SetPlayerPrefsInterface(nullptr);
     RemovePlayerLoopDevice();

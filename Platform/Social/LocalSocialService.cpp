@@ -284,10 +284,10 @@ void LocalSocialService::LoadAchievements(std::function<void(const std::vector<S
     });
 }
 
-void LocalSocialService::ReportAchievement(const std::string& id, double percentComplete, Done done)
+void LocalSocialService::ReportAchievement(const std::string& id, double percentComplete, bool showsCompletionBanner, Done done)
 {
     Impl* impl = m_Impl.get();
-    impl->Queue(kSocialReportAchievement, [impl, id, percentComplete, done](bool failed) {
+    impl->Queue(kSocialReportAchievement, [impl, id, percentComplete, showsCompletionBanner, done](bool failed) {
         if (!failed && !impl->Authenticated())
             return done(&kNotAuthenticated);
         SocialError error = MakeSocialError(kSocialErrorUnknown, "The achievement could not be reported");
@@ -298,6 +298,8 @@ void LocalSocialService::ReportAchievement(const std::string& id, double percent
         }
         if (!failed)
             failed = !GetLocalGameCenter().ReportAchievement(id, float(percentComplete));
+        if (!failed && showsCompletionBanner && percentComplete >= 100.0)
+            LogStringMsg("Game Center: the completion banner of %s is shown", id.c_str());
         done(failed ? &error : nullptr);
     });
 }

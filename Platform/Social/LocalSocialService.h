@@ -139,7 +139,9 @@ public:
     void LoadAchievementImage(const std::string& id, std::function<void(const std::vector<uint8_t>* png, const SocialError*)> done);
     // The achievements the local player has progress in.
     void LoadAchievements(std::function<void(const std::vector<SocialAchievement>*, const SocialError*)> done);
-    void ReportAchievement(const std::string& id, double percentComplete, Done done);
+    // A report that completes the achievement shows the platform's completion banner (logged)
+    // when asked to.
+    void ReportAchievement(const std::string& id, double percentComplete, bool showsCompletionBanner, Done done);
     void ResetAchievements(Done done);
     void ReportScore(const std::string& leaderboard, int64_t value, Done done);
     void LoadScores(const SocialScoreQuery& query, std::function<void(const SocialScoreResult*, const SocialError*)> done);

@@ -157,11 +157,11 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "UI", kNotBuilt, "OrbelEngine", "UIVertex", ""}, // 112
     {kEngine, false, "UI", kNotBuilt, "OrbelEngine", "UICharInfo", ""}, // 113
     {kEngine, false, "UI", kNotBuilt, "OrbelEngine", "UILineInfo", ""}, // 114
-    {kAnyAssembly, true, "GameCenter", kNotBuilt, "OrbelEngine.SocialPlatforms.GameCenter", "GameCenterPlatform", ""}, // 115
-    {kAnyAssembly, true, "GameCenter", kNotBuilt, "OrbelEngine.SocialPlatforms.GameCenter", "GcScoreData", ""}, // 116
-    {kAnyAssembly, true, "GameCenter", kNotBuilt, "OrbelEngine.SocialPlatforms.GameCenter", "GcAchievementData", ""}, // 117
-    {kAnyAssembly, true, "GameCenter", kNotBuilt, "OrbelEngine.SocialPlatforms.GameCenter", "GcAchievementDescriptionData", ""}, // 118
-    {kAnyAssembly, true, "GameCenter", kNotBuilt, "OrbelEngine.SocialPlatforms.GameCenter", "GcUserProfileData", ""}, // 119
+    {kAnyAssembly, true, "GameCenter", kBuilt, "OrbelEngine.SocialPlatforms.GameCenter", "GameCenterPlatform", ""}, // 115
+    {kAnyAssembly, true, "GameCenter", kBuilt, "OrbelEngine.SocialPlatforms.GameCenter", "GcScoreData", ""}, // 116
+    {kAnyAssembly, true, "GameCenter", kBuilt, "OrbelEngine.SocialPlatforms.GameCenter", "GcAchievementData", ""}, // 117
+    {kAnyAssembly, true, "GameCenter", kBuilt, "OrbelEngine.SocialPlatforms.GameCenter", "GcAchievementDescriptionData", ""}, // 118
+    {kAnyAssembly, true, "GameCenter", kBuilt, "OrbelEngine.SocialPlatforms.GameCenter", "GcUserProfileData", ""}, // 119
     {kEngine, true, "Video", kNotBuilt, "OrbelEngine", "WebCamDevice", ""}, // 120
     {kEngine, false, "AppShell", kBuilt, "OrbelEngine", "Display", ""}, // 121
     {kEngineMethod, false, "AppShell", kBuilt, "OrbelEngine", "Display", "RecreateDisplayList"}, // 122

@@ -71,6 +71,11 @@ enum CommonScriptingEntry
     kCommonGradientColorKey = 103,
     kCommonGradientAlphaKey = 104,
     kCommonSingleArray = 109,
+    kCommonGameCenterPlatform = 115,
+    kCommonGcScoreData = 116,
+    kCommonGcAchievementData = 117,
+    kCommonGcAchievementDescriptionData = 118,
+    kCommonGcUserProfileData = 119,
     kCommonDisplayRecreateDisplayList = 122,
     kCommonScriptingEntryCount = 129,
 };

@@ -2,6 +2,7 @@
 
 #include "InputTestNatives.h"
 
+#include "Bindings/GameCenterBindings.h"
 #include "Bindings/ScriptReleaseQueue.h"
 
 #include "Mono/MonoManager.h"
@@ -11,6 +12,7 @@
 #include "Player/PlayerLoopManagers.h"
 #include "Scene/TimeManager.h"
 #include "Social/LocalGameCenter.h"
+#include "Social/LocalSocialService.h"
 
 namespace
 {
@@ -38,6 +40,7 @@ void PlayerTest_Begin()
     InstallContextManagersInPlayerLoop();
     // As in the player: the frame ends with the releases script finalisers queued.
     SetPlayerLoopStep(kStepScriptReleases, RunQueuedScriptReleases);
+    SetPlayerLoopStep(kStepPlatformCallback, DeliverQueuedPlatformCallback);
 }
 
 void PlayerTest_Step(int frames)
@@ -45,6 +48,8 @@ void PlayerTest_Step(int frames)
     for (int i = 0; i < frames; ++i)
     {
         InputTest_FeedPlatformFrame();
+        // The run loop's turn before the frame: what the platform's services posted.
+        RunMainRunLoopPosts();
         gSteppedNow += kPlayerFrameSeconds;
         PlayerLoop(true, false, nullptr);
     }
@@ -54,6 +59,7 @@ void PlayerTest_End()
 {
     RemoveContextManagersFromPlayerLoop();
     SetPlayerLoopStep(kStepScriptReleases, nullptr);
+    SetPlayerLoopStep(kStepPlatformCallback, nullptr);
     SetTimeSinceStartupSource(nullptr);
     if (TimeManager* time = GetTimeManagerPtr())
     {
@@ -64,5 +70,8 @@ void PlayerTest_End()
 
 void PlayerTest_UseGameCenterFile(const std::string& path)
 {
+    GetLocalSocialService().WaitUntilIdle();
     UseLocalGameCenterFile(path);
+    // The demo's catalogue, which the data builder writes beside the data folder.
+    RestartLocalSocialService(path.empty() ? std::string() : ORBEL_DATA_DIR "/../GameCenter.catalogue");
 }

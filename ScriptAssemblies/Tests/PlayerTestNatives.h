@@ -6,9 +6,11 @@
 
 // Starts the loop's managers and the stepped clock; time starts at 0.
 void PlayerTest_Begin();
-// Each frame: the platform's input frame, the clock one step on, one player-loop step.
+// Each frame: the platform's input frame, the run loop's posted calls, the clock one step on,
+// one player-loop step (which ends with one queued Game Center result).
 void PlayerTest_Step(int frames);
 // Back to the wall clock; the loop's manager slots are emptied.
 void PlayerTest_End();
-// Keeps the local Game Center store in that file (empty: the application's).
+// Keeps the local Game Center store in that file with the demo's catalogue (empty: the
+// application's store and catalogue).
 void PlayerTest_UseGameCenterFile(const std::string& path);

@@ -84,7 +84,7 @@ TEST_F(LocalSocialServiceTest, AnswersComeLaterOnTheServiceThreadInTheOrderAsked
         answeredOn = std::this_thread::get_id();
         order.push_back(error ? "?" : "authenticated");
     });
-    Service().ReportAchievement("ride.first", 50, [&](const SocialError* error) { order.push_back(error ? "?" : "reported"); });
+    Service().ReportAchievement("ride.first", 50, false, [&](const SocialError* error) { order.push_back(error ? "?" : "reported"); });
     Service().WaitUntilIdle();
     EXPECT_EQ((std::vector<std::string>{"refused", "authenticated", "reported"}), order);
     EXPECT_NE(std::this_thread::get_id(), answeredOn);
@@ -106,7 +106,7 @@ TEST_F(LocalSocialServiceTest, PlayersFriendsPhotosAndAchievementsComeFromTheCat
             photos.push_back(png ? std::string(png->begin(), png->end()) == SocialTestFolder::kPng ? "png" : "?"
                                  : "error " + std::to_string(error ? error->code : 0));
         });
-    Service().ReportAchievement("ride.first", 100, [](const SocialError*) {});
+    Service().ReportAchievement("ride.first", 100, false, [](const SocialError*) {});
     std::vector<SocialAchievement> achievements;
     Service().LoadAchievements([&](const std::vector<SocialAchievement>* list, const SocialError*) { achievements = *list; });
     Service().WaitUntilIdle();
@@ -171,8 +171,8 @@ TEST_F(LocalSocialServiceTest, InjectedFailuresTakeTheNextRequestsOfTheirKindOnl
     Service().InjectFailure(kSocialReportScore, 2);
     for (int i = 0; i < 3; ++i)
         Service().ReportScore("best.Level02", 10 + i, done);
-    Service().ReportAchievement("ride.first", 10, done);
-    Service().ReportAchievement("ride.unknown", 10, done);
+    Service().ReportAchievement("ride.first", 10, false, done);
+    Service().ReportAchievement("ride.unknown", 10, false, done);
     Service().WaitUntilIdle();
     EXPECT_EQ((std::vector<std::string>{"failed", "failed", "done", "done", "failed"}), results);
     EXPECT_EQ(12, GetLocalGameCenter().Scores().at("best.Level02"));
@@ -192,7 +192,7 @@ TEST_F(LocalSocialServiceTest, InjectedFailuresTakeTheNextRequestsOfTheirKindOnl
         case kSocialLoadAchievementDescriptions: Service().LoadAchievementDescriptions(list); break;
         case kSocialLoadAchievementImage: Service().LoadAchievementImage("ride.first", list); break;
         case kSocialLoadAchievements: Service().LoadAchievements(list); break;
-        case kSocialReportAchievement: Service().ReportAchievement("ride.first", 20, [&](const SocialError* e) { failed = e != nullptr; }); break;
+        case kSocialReportAchievement: Service().ReportAchievement("ride.first", 20, false, [&](const SocialError* e) { failed = e != nullptr; }); break;
         case kSocialResetAchievements: Service().ResetAchievements([&](const SocialError* e) { failed = e != nullptr; }); break;
         case kSocialReportScore: Service().ReportScore("best.Level02", 99, [&](const SocialError* e) { failed = e != nullptr; }); break;
         case kSocialLoadScores: Service().LoadScores(BoardQuery("best.Level02"), list); break;

@@ -28,6 +28,16 @@ namespace OrbelEngine.SocialPlatforms.Impl
         int m_Rank;
         long m_Value;
 
+        public Score()
+            : this("unknown", -1)
+        {
+        }
+
+        public Score(string leaderboardID, long value)
+            : this(leaderboardID, value, UserProfile.kDefaultUserID, DateTime.Now, "", -1)
+        {
+        }
+
         public Score(string leaderboardID, long value, string userID, DateTime date, string formattedValue, int rank)
         {
             m_LeaderboardID = leaderboardID;
@@ -45,21 +55,52 @@ namespace OrbelEngine.SocialPlatforms.Impl
         public string userID { get { return m_UserID; } }
         public int rank { get { return m_Rank; } }
 
+        public void ReportScore(Action<bool> callback)
+        {
+            SocialActivePlatform.instance.ReportScore(m_Value, m_LeaderboardID, callback);
+        }
+
         internal void SetDate(DateTime date) { m_Date = date; }
         internal void SetFormattedValue(string value) { m_FormattedValue = value; }
         internal void SetUserID(string userID) { m_UserID = userID; }
         internal void SetRank(int rank) { m_Rank = rank; }
+
+        public override string ToString()
+        {
+            return "Rank: '" + m_Rank + "' Value: '" + m_Value + "' Category: '" + m_LeaderboardID + "' PlayerID: '" + m_UserID +
+                   "' Date: '" + m_Date + "'";
+        }
     }
 
     // A leaderboard as the platforms fill it in: its scores, the local player's score, its title
     // and its number of ranks.
-    public partial class Leaderboard
+    public partial class Leaderboard : ILeaderboard
     {
-        IScore m_LocalUserScore;
+        const string kPlaceholder = "Invalid";
+
+        IScore m_LocalUserScore = new Score(kPlaceholder, 0);
         IScore[] m_Scores = new IScore[0];
-        string m_Title;
+        string m_Title = kPlaceholder;
+        string[] m_UserIDs = new string[0];
+        // The board's own loading flag; scripts ask the active platform through `loading`.
+        internal bool m_Loading;
         uint m_MaxRange;
 
+        public Leaderboard()
+        {
+            id = kPlaceholder;
+            range = new Range(1, 10);
+            userScope = UserScope.Global;
+            timeScope = TimeScope.AllTime;
+        }
+
+        public void SetUserFilter(string[] userIDs) { m_UserIDs = userIDs; }
+        public void LoadScores(Action<bool> callback) { SocialActivePlatform.instance.LoadScores(this, callback); }
+        public bool loading { get { return SocialActivePlatform.instance.GetLoading(this); } }
+        public string id { get; set; }
+        public UserScope userScope { get; set; }
+        public Range range { get; set; }
+        public TimeScope timeScope { get; set; }
         public IScore localUserScore { get { return m_LocalUserScore; } }
         public IScore[] scores { get { return m_Scores; } }
         public string title { get { return m_Title; } }
@@ -69,6 +110,14 @@ namespace OrbelEngine.SocialPlatforms.Impl
         internal void SetMaxRange(uint maxRange) { m_MaxRange = maxRange; }
         internal void SetScores(IScore[] scores) { m_Scores = scores; }
         internal void SetTitle(string title) { m_Title = title; }
+        internal string[] GetUserFilter() { return m_UserIDs; }
+
+        public override string ToString()
+        {
+            return "ID: '" + id + "' Title: '" + m_Title + "' Loading: '" + m_Loading + "' Range: [" + range.from + "," + range.count +
+                   "] MaxRange: '" + m_MaxRange + "' Scores: '" + m_Scores.Length + "' UserScope: '" + userScope + "' TimeScope: '" +
+                   timeScope + "' UserFilter: '" + m_UserIDs.Length + "'";
+        }
     }
 }
 
