@@ -354,22 +354,17 @@ void ScriptMesh_UploadMeshData(Mesh* self, bool makeNoLongerReadable)
 
 std::string ScriptMesh_GetBlendShapeName(Mesh* self, int index)
 {
-    const BlendShapeData& shapes = self->GetBlendShapeData();
-    if (index < 0 || size_t(index) >= shapes.channels.size())
+    if (index < 0 || index >= self->GetBlendShapeChannelCount())
     {
         RaiseArgumentException("Blend shape data index out of range.");
         return std::string();
     }
-    return shapes.channels[size_t(index)].name.c_str();
+    return self->GetBlendShapeName(index);
 }
 
 int ScriptMesh_GetBlendShapeIndex(Mesh* self, const std::string& name)
 {
-    const BlendShapeData& shapes = self->GetBlendShapeData();
-    for (size_t i = 0; i < shapes.channels.size(); ++i)
-        if (name == shapes.channels[i].name.c_str())
-            return int(i);
-    return -1;
+    return self->GetBlendShapeIndex(name.c_str());
 }
 
 Mesh* ScriptCombineInstance_GetMesh(int instanceID)
