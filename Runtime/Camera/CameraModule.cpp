@@ -7,6 +7,7 @@
 #include "Camera/RenderSettings.h"
 #include "Camera/SceneSettings.h"
 #include "Camera/Skybox.h"
+#include "Camera/WindZone.h"
 
 void RegisterCameraClasses()
 {
@@ -17,4 +18,5 @@ void RegisterCameraClasses()
     RegisterClass_RenderSettings();
     RegisterClass_Light();
     RegisterClass_OcclusionArea();
+    RegisterClass_WindZone();
 }
