@@ -11,6 +11,7 @@
 // The texture, shader and mesh classes sit above the graphics device, so the core list (which builds without
 // it) leaves them to this one.
 ORBEL_DECLARE_CLASS_ENTRY(Shader);
+ORBEL_DECLARE_CLASS_ENTRY(ComputeShader);
 ORBEL_DECLARE_CLASS_ENTRY(ScriptMapper);
 ORBEL_DECLARE_CLASS_ENTRY(Material);
 // Lightmap settings sit with the cameras, above the shaders.
@@ -39,6 +40,7 @@ void RegisterAllClasses()
     RegisterCoreEngineClasses();
     RegisterTextureClasses();
     RegisterClass_Shader();
+    RegisterClass_ComputeShader();
     RegisterClass_ScriptMapper();
     RegisterClass_Material();
     RegisterClass_LightmapSettings();
