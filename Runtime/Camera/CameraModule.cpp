@@ -4,6 +4,7 @@
 #include "Camera/LODGroup.h"
 #include "Camera/Light.h"
 #include "Camera/OcclusionArea.h"
+#include "Camera/Projector.h"
 #include "Camera/RenderSettings.h"
 #include "Camera/SceneSettings.h"
 #include "Camera/Skybox.h"
@@ -19,4 +20,5 @@ void RegisterCameraClasses()
     RegisterClass_Light();
     RegisterClass_OcclusionArea();
     RegisterClass_WindZone();
+    RegisterClass_Projector();
 }

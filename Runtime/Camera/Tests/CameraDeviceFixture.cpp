@@ -81,12 +81,13 @@ void CameraDeviceTest::TearDown()
     Vexil::CleanupShaderSystem();
 }
 
-Material& CameraDeviceTest::Unlit(const Color3& c, const char* queue, const char* state)
+Material& CameraDeviceTest::Unlit(const Color3& c, const char* queue, const char* state, const char* tags)
 {
     const char* lightMode = "Always";
     auto unit = [](int v) { return std::to_string(float(v) / 255.0f); };
     const std::string text = std::string("Shader \"Unlit") + std::to_string(c[0]) + std::to_string(c[1]) + std::to_string(c[2]) + queue +
-                             lightMode + "\" { SubShader { Tags { \"Queue\"=\"" + queue + "\" } Pass { Tags { \"LightMode\"=\"" + lightMode +
+                             lightMode + (tags[0] != 0 ? " Tagged" : "") + "\" { SubShader { Tags { \"Queue\"=\"" + queue + "\" " + tags +
+                             " } Pass { Tags { \"LightMode\"=\"" + lightMode +
                              "\" } Cull Off " + state + " Color (" + unit(c[0]) + ", " + unit(c[1]) + ", " + unit(c[2]) + ", 1) } } }";
     Material* material = Material::CreateWithShaderText(text, 0);
     EXPECT_NE(material, nullptr);

@@ -28,8 +28,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A material of one unlit pass in the colour, at the queue.
-    static Material& Unlit(const Color3& c, const char* queue = "Geometry", const char* state = "");
+    // A material of one unlit pass in the colour, at the queue; `state` goes into the pass and
+    // `tags` into the subshader's tags.
+    static Material& Unlit(const Color3& c, const char* queue = "Geometry", const char* state = "", const char* tags = "");
     // A square of the side in the x-y plane, centred on the origin.
     static Mesh& Square(float side);
     static MeshRenderer& Place(const char* name, Mesh& mesh, Material* material, const Vector3f& position,
