@@ -1,6 +1,7 @@
 #include "Camera/CameraModule.h"
 
 #include "Camera/Camera.h"
+#include "Camera/Halo.h"
 #include "Camera/LODGroup.h"
 #include "Camera/Light.h"
 #include "Camera/OcclusionArea.h"
@@ -21,4 +22,7 @@ void RegisterCameraClasses()
     RegisterClass_OcclusionArea();
     RegisterClass_WindZone();
     RegisterClass_Projector();
+    RegisterClass_Halo();
+    RegisterClass_HaloLayer();
+    RegisterClass_HaloManager();
 }

@@ -2,6 +2,7 @@
 
 #include "Camera/Camera.h"
 #include "Camera/CameraUtility.h"
+#include "Camera/Halo.h"
 #include "Camera/RenderSettings.h"
 
 #include "Shaders/PropertySheet.h"
@@ -100,6 +101,8 @@ Light::Light(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode
 Light::~Light()
 {
     SceneLightList::Remove(*this);
+    RemoveHalo();
+    RemoveFlare();
 }
 
 void Light::Reset()
@@ -156,13 +159,15 @@ void Light::AddToManager()
     RefreshTransformCache();
     if (SceneLightList* list = GetSceneLightList())
         list->Add(*this);
+    UpdateHalo();
+    UpdateFlare();
 }
 
 void Light::RemoveFromManager()
 {
     SceneLightList::Remove(*this);
-    m_HaloHandle = 0;
-    m_FlareHandle = -1;
+    RemoveHalo();
+    RemoveFlare();
 }
 
 void Light::RefreshTransformCache()
@@ -310,10 +315,39 @@ void Light::UpdateDerived()
 
 void Light::UpdateHalo()
 {
+    HaloManager* manager = GetHaloManager();
+    if (m_DrawHalo && GetEnabled() && IsActiveInHierarchy() && manager != nullptr)
+    {
+        const RenderSettings* settings = GetRenderSettingsPtr();
+        const float strength = settings ? settings->GetHaloStrength() : 0.5f;
+        if (m_HaloHandle == 0)
+            m_HaloHandle = manager->AddHalo();
+        if (m_HaloHandle == 0)
+            return;
+        const float scale = strength * m_Intensity * m_Color.a;
+        auto toByte = [scale](float c) { return uint8_t(std::clamp(c * scale, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        const ColorRGBA32 color{toByte(m_Color.r), toByte(m_Color.g), toByte(m_Color.b), toByte(m_Color.a)};
+        const unsigned layer = GetGameObject().GetLayer();
+        manager->UpdateHalo(m_HaloHandle, m_WorldPosition, color, strength * m_Range, layer < 32 ? int(1u << layer) : 0);
+    }
+    else
+        RemoveHalo();
+}
+
+void Light::RemoveHalo()
+{
+    if (m_HaloHandle != 0)
+        if (HaloManager* manager = GetHaloManager())
+            manager->DeleteHalo(m_HaloHandle);
     m_HaloHandle = 0;
 }
 
 void Light::UpdateFlare()
+{
+    RemoveFlare();
+}
+
+void Light::RemoveFlare()
 {
     m_FlareHandle = -1;
 }

@@ -125,7 +125,11 @@ class Light : public Behaviour
     uint32_t GetCullingMask() const { return m_CullingMask.m_Bits; }
     void SetCullingMask(uint32_t mask) { m_CullingMask.m_Bits = mask; }
     bool GetDrawHalo() const { return m_DrawHalo; }
-    void SetDrawHalo(bool draw) { m_DrawHalo = draw; }
+    void SetDrawHalo(bool draw)
+    {
+        m_DrawHalo = draw;
+        UpdateHalo();
+    }
     ShadowSettings& GetShadowsForWrite() { return m_Shadows; }
     const ShadowSettings& GetShadows() const { return m_Shadows; }
     void SetShadowType(int type) { m_Shadows.m_Type = type; }
@@ -158,17 +162,21 @@ class Light : public Behaviour
     // False for a light without a texture matrix.
     bool ComputeLightTextureMatrix(const Matrix4x4f& worldToLight, Matrix4x4f& outMatrix) const;
 
-    // The halo and the flare follow the light's values and the render settings' strengths.
-    // Neither manager is part of the engine yet, so a light registers nothing and holds no
-    // handle.
+    // The halo and the flare follow the light's values and the render settings' strengths while
+    // the light is enabled on an active game object (the halo only with m_DrawHalo, the flare
+    // only with a flare); otherwise their records are given back.
     void UpdateHalo();
     void UpdateFlare();
+    int GetHaloHandle() const { return m_HaloHandle; }
+    int GetFlareHandle() const { return m_FlareHandle; }
 
     bool IsInSceneList() const { return m_ListNode.next != nullptr; }
     void OnTransformChanged();
 
 private:
     void RefreshTransformCache();
+    void RemoveHalo();
+    void RemoveFlare();
     void InvalidateFixedFunction() { m_FixedFunctionValid = false; }
     friend class SceneLightList;
 

@@ -976,6 +976,8 @@ const std::vector<DemoShaderFile>& GetDemoShaderFiles()
     static const std::vector<DemoShaderFile> files = {
         {"Builtin/Internal-ErrorShader.shader", 17},
         {"Builtin/BlitCopy.shader", 66},
+        {"Builtin/Internal-Flare.shader", 102},
+        {"Builtin/Internal-Halo.shader", 105},
         {"Builtin/Unlit-Texture.shader", 0},
         {"Builtin/Normal-Diffuse.shader", 0},
         {"Game/Rider.shader", 0},
