@@ -7,6 +7,7 @@
 #include "Physics/MeshCooking.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
+#include "Physics/PhysicsReports.h"
 #include "Physics/RaycastHit.h"
 #include "Physics/Rigidbody.h"
 
@@ -502,6 +503,53 @@ TEST_F(MeshColliderTest, HullsRideOnBodiesAndTriangleMeshesOnlyOnKinematicOnes)
     refused.SetSharedMesh(PPtr<Mesh>(ground));
     ASSERT_NE(nullptr, refused.GetShape());
     EXPECT_EQ(kKitTriangleMeshShape, refused.GetShape()->GetType());
+}
+
+TEST_F(MeshColliderTest, MeshesSharingAKinematicBodyAnswerForTheirOwnTriangles)
+{
+    // Two squares on children of one kinematic body: the library names the triangle of a hit or
+    // contact, not which of the two meshes it belongs to.
+    Mesh* square = NewSquare();
+    Rigidbody& platform = MakeBody("Platform", {0, 0, 0});
+    platform.SetIsKinematic(true);
+    MeshCollider* sides[2] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        GameObject& side = MakeObject(i == 0 ? "Left" : "Right", {i == 0 ? -3.0f : 3.0f, 0, 0}, false);
+        Parent(side, platform.GetGameObject());
+        sides[i] = &Add<MeshCollider>(side);
+        sides[i]->SetSharedMesh(PPtr<Mesh>(square));
+        ASSERT_EQ(&platform, sides[i]->GetAttachedRigidbody());
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        RaycastHit hit;
+        const float x = i == 0 ? -3.0f : 3.0f;
+        ASSERT_TRUE(RayDown({x + 1.5f, 5, 1}, hit));
+        EXPECT_EQ(sides[i], hit.collider) << i;
+        EXPECT_EQ(1u, hit.faceID);
+        const Vector2f texture = CalculateRaycastTexCoord(hit.collider, hit.uv, hit.point, hit.faceID, 0);
+        EXPECT_NEAR(0.475f, texture.x, 1e-5f);
+        ASSERT_TRUE(RayDown({x + 0.5f, 5, 0.25f}, hit));
+        EXPECT_EQ(sides[i], hit.collider) << i;
+        EXPECT_EQ(0u, hit.faceID);
+    }
+
+    // A crate dropped on the right square touches that square's collider.
+    Rigidbody& crate = MakeBody("Crate", {4, 1, 1});
+    Add<BoxCollider>(crate.GetGameObject()).SetSize({0.5f, 0.5f, 0.5f});
+    Add<ContactRecorder>(crate.GetGameObject());
+    std::vector<Collider*> touched;
+    crate.GetComponent<ContactRecorder>()->onMessage = [&](const char*, void* argument) {
+        const CollisionRecord& record = *static_cast<const CollisionRecord*>(argument);
+        for (int i = 0; i < record.contactCount; ++i)
+            touched.push_back(record.reversed ? record.contacts[i].thisCollider : record.contacts[i].otherCollider);
+    };
+    Step(60);
+    ASSERT_FALSE(touched.empty());
+    for (Collider* collider : touched)
+        EXPECT_EQ(sides[1], collider);
+    EXPECT_NEAR(0.25f, PositionOf(crate.GetGameObject()).y, 0.02f);
 }
 
 TEST_F(MeshColliderTest, TheLoadingThreadCooksWithoutTouchingTheKit)
