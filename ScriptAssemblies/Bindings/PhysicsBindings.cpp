@@ -5,15 +5,18 @@
 #include "Physics/CharacterController.h"
 #include "Physics/ConstantForce.h"
 #include "Physics/Joint.h"
+#include "Physics/MeshCollider.h"
 #include "Physics/PhysicMaterial.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics/PhysicsReports.h"
+#include "Physics/RaycastCollider.h"
 #include "Physics/RaycastHit.h"
 #include "Physics/Rigidbody.h"
 #include "Physics/SphereCollider.h"
 #include "Physics/WheelCollider.h"
 
+#include "Meshes/Mesh.h"
 #include "Mono/CommonScriptingClasses.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingExceptions.h"
@@ -357,11 +360,10 @@ bool ScriptPhysics_GetIgnoreLayerCollision(int layer1, int layer2)
     return Manager() != nullptr && Manager()->GetIgnoreLayerCollision(layer1, layer2);
 }
 
-Vector2f ScriptPhysics_CalculateRaycastTexCoord(ScriptingObjectPtr collider, const Vector2f*, const Vector3f*, int, int)
+Vector2f ScriptPhysics_CalculateRaycastTexCoord(ScriptingObjectPtr collider, const Vector2f* uv, const Vector3f* point, int face,
+                                                int textureChannel)
 {
-    // Only mesh and terrain colliders have texture coordinates; the primitive kinds answer (0, 0).
-    (void)ScriptingObjectToNative<Collider>(collider);
-    return {0.0f, 0.0f};
+    return CalculateRaycastTexCoord(ScriptingObjectToNative<Collider>(collider), *uv, *point, uint32_t(face), textureChannel);
 }
 
 // ---- OrbelEngine.Rigidbody
@@ -390,6 +392,7 @@ ORBEL_VECTOR_ACCESSORS(ScriptBoxCollider, BoxCollider, Vector3f, Center, GetCent
 ORBEL_VECTOR_ACCESSORS(ScriptBoxCollider, BoxCollider, Vector3f, Size, GetSize(), SetSize)
 ORBEL_VECTOR_ACCESSORS(ScriptSphereCollider, SphereCollider, Vector3f, Center, GetCenter(), SetCenter)
 ORBEL_VECTOR_ACCESSORS(ScriptCapsuleCollider, CapsuleCollider, Vector3f, Center, GetCenter(), SetCenter)
+ORBEL_VECTOR_ACCESSORS(ScriptRaycastCollider, RaycastCollider, Vector3f, Center, GetCenter(), SetCenter)
 ORBEL_VECTOR_ACCESSORS(ScriptPhysicMaterial, PhysicMaterial, Vector3f, FrictionDirection2, GetFrictionDirection2(), SetFrictionDirection2)
 
 Vector3f ScriptRigidbody_GetWorldCenterOfMass(Rigidbody* self)
@@ -526,6 +529,16 @@ ScriptingObjectPtr ScriptCollider_GetSharedMaterial(Collider* self)
 void ScriptCollider_SetMaterial(Collider* self, ScriptingObjectPtr material)
 {
     self->SetMaterial(PPtr<PhysicMaterial>(material != nullptr ? ScriptingObjectGetInstanceID(material) : 0));
+}
+
+ScriptingObjectPtr ScriptMeshCollider_GetSharedMesh(MeshCollider* self)
+{
+    return Wrap(self->GetSharedMeshPPtr().Resolve());
+}
+
+void ScriptMeshCollider_SetSharedMesh(MeshCollider* self, ScriptingObjectPtr mesh)
+{
+    self->SetSharedMesh(PPtr<Mesh>(mesh != nullptr ? ScriptingObjectGetInstanceID(mesh) : 0));
 }
 
 Vector3f ScriptCollider_ClosestPointOnBounds(Collider* self, const Vector3f* position)

@@ -21,7 +21,9 @@ class CharacterController;
 class Collider;
 class ConstantForce;
 class Joint;
+class MeshCollider;
 class PhysicMaterial;
+class RaycastCollider;
 class Rigidbody;
 class SphereCollider;
 class WheelCollider;
@@ -146,6 +148,12 @@ Vector3f ScriptSphereCollider_GetCenter(SphereCollider* self);
 void ScriptSphereCollider_SetCenter(SphereCollider* self, const Vector3f* value);
 Vector3f ScriptCapsuleCollider_GetCenter(CapsuleCollider* self);
 void ScriptCapsuleCollider_SetCenter(CapsuleCollider* self, const Vector3f* value);
+// The mesh as its wrapper (null when it does not resolve); a mesh wrapper sets its instance ID,
+// null none.
+ScriptingObjectPtr ScriptMeshCollider_GetSharedMesh(MeshCollider* self);
+void ScriptMeshCollider_SetSharedMesh(MeshCollider* self, ScriptingObjectPtr mesh);
+Vector3f ScriptRaycastCollider_GetCenter(RaycastCollider* self);
+void ScriptRaycastCollider_SetCenter(RaycastCollider* self, const Vector3f* value);
 
 // OrbelEngine.PhysicMaterial
 void ScriptPhysicMaterial_Create(ScriptingObjectPtr self, const std::string& name);

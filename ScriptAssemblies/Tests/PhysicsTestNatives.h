@@ -8,3 +8,4 @@ void PhysicsTest_Step(int count);
 void PhysicsTest_SetRaycastsHitTriggers(bool hit);
 float PhysicsTest_FixedDeltaTime();
 ScriptingObjectPtr PhysicsTest_AddAlone(ScriptingObjectPtr gameObject, const std::string& className);
+ScriptingObjectPtr PhysicsTest_SquareMesh();

@@ -72,4 +72,24 @@ namespace OrbelEngine
             set { INTERNAL_set_center(ref value); }
         }
     }
+
+    // A collider made from a mesh: its triangles, or with convex set the hull of its vertices.
+    public partial class MeshCollider : Collider
+    {
+        public Mesh sharedMeshAlias
+        {
+            get { return sharedMesh; }
+            set { sharedMesh = value; }
+        }
+    }
+
+    // A probe: a segment hanging from its centre down the game object's -Y axis for its length.
+    public partial class RaycastCollider : Collider
+    {
+        public Vector3 center
+        {
+            get { Vector3 value; INTERNAL_get_center(out value); return value; }
+            set { INTERNAL_set_center(ref value); }
+        }
+    }
 }

@@ -149,6 +149,82 @@ namespace OrbelEngine.Tests
         }
 
         [Test]
+        public void MeshCollidersTakeTheirMeshAndRaysOnThemReadItsTextureCoordinates()
+        {
+            Mesh square = NativePhysics.SquareMesh();
+            MeshCollider collider = Make("Ground", Vector3.zero).AddComponent<MeshCollider>();
+            Assert.IsNull(collider.sharedMesh);
+            Assert.IsFalse(collider.convex);
+            Assert.IsFalse(collider.smoothSphereCollisions);
+            RaycastHit hit;
+            Assert.IsFalse(Physics.Raycast(new Vector3(1.5f, 5f, 1f), Down, out hit), "no mesh, no shape");
+            collider.sharedMeshAlias = square;
+            Assert.AreSame(square, collider.sharedMesh);
+
+            // The second triangle, (1/4, 1/4) of the way to its second and third corners: the
+            // coordinates mixed by hand from those the square's vertices carry.
+            Assert.IsTrue(Physics.Raycast(new Vector3(1.5f, 5f, 1f), Down, out hit));
+            Assert.AreSame(collider, hit.collider);
+            Assert.AreEqual(1, hit.triangleIndex);
+            MathAssert.AreClose(new Vector3(0.5f, 0.25f, 0.25f), hit.barycentricCoordinate, 1e-5f, "weights");
+            Assert.AreEqual(0.475f, hit.textureCoord.x, 1e-5f);
+            Assert.AreEqual(0.5f, hit.textureCoord.y, 1e-5f);
+            Assert.AreEqual(hit.textureCoord, hit.textureCoord2, "no second set: the first");
+            Assert.IsTrue(Physics.Raycast(new Vector3(0.5f, 5f, 0.25f), Down, out hit));
+            Assert.AreEqual(0, hit.triangleIndex);
+            Assert.AreEqual(0.275f, hit.textureCoord.x, 1e-5f);
+            Assert.AreEqual(0.3625f, hit.textureCoord.y, 1e-5f);
+            BoxCollider box = Box("Box", new Vector3(10f, 0f, 0f));
+            Assert.IsTrue(box.Raycast(new Ray(new Vector3(10f, 5f, 0f), Down), out hit, 10f));
+            Assert.AreEqual(Vector2.zero, hit.textureCoord, "a box has no texture coordinates");
+
+            collider.convex = true;
+            collider.smoothSphereCollisions = true;
+            Assert.IsTrue(collider.convex);
+            Assert.IsTrue(collider.smoothSphereCollisions);
+            Assert.IsTrue(Physics.Raycast(new Vector3(1.5f, 5f, 1f), Down, out hit), "the hull of the square");
+            collider.sharedMesh = null;
+            Assert.IsNull(collider.sharedMeshAlias);
+            Assert.IsFalse(Physics.Raycast(new Vector3(1.5f, 5f, 1f), Down, out hit));
+            Object.DestroyImmediate(square);
+        }
+
+        [Test]
+        public void ARaycastColliderHangsItsSegmentFromItsCentre()
+        {
+            RaycastCollider probe = Make("Probe", new Vector3(0f, 5f, 0f)).AddComponent<RaycastCollider>();
+            Assert.AreEqual(1f, probe.length);
+            Assert.AreEqual(Vector3.zero, probe.center);
+            probe.length = 2f;
+            probe.center = new Vector3(0f, 1f, 0f);
+            Assert.AreEqual(2f, probe.length);
+            Assert.AreEqual(new Vector3(0f, 1f, 0f), probe.center);
+            // From the centre at y 6 down to y 4.
+            MathAssert.AreClose(new Vector3(0f, 5f, 0f), probe.bounds.center, 1e-4f, "middle");
+            Assert.AreEqual(1f, probe.bounds.extents.y, 1e-4f);
+            probe.transform.localScale = new Vector3(1f, 3f, 1f);
+            Assert.AreEqual(3f, probe.bounds.extents.y, 1e-4f, "the scale stretches the segment");
+
+            Object.DestroyImmediate(probe);
+            MeshCollider mesh = Make("Mesh", Vector3.zero).AddComponent<MeshCollider>();
+            Object.DestroyImmediate(mesh);
+            TestDelegate[] calls =
+            {
+                () => { float l = probe.length; },
+                () => probe.length = 1f,
+                () => { Vector3 c = probe.center; },
+                () => { bool c = mesh.convex; },
+                () => mesh.smoothSphereCollisions = true,
+                () => { Mesh m = mesh.sharedMesh; },
+            };
+            for (int i = 0; i < calls.Length; i++)
+            {
+                NullReferenceException e = Assert.Throws<NullReferenceException>(calls[i], "call " + i);
+                Assert.AreEqual("", e.Message, "call " + i);
+            }
+        }
+
+        [Test]
         public void CastsSweepSpheresAndCapsules()
         {
             Box("Wall", new Vector3(10f, 0f, 0f)).size = new Vector3(1f, 10f, 10f);
