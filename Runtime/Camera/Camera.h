@@ -23,6 +23,11 @@ class Shader;
 struct CullResults;
 struct ImageFilter;
 
+// The hidden shaders of the camera's depth and depth-normals textures, found by name; null when
+// missing or unsupported.
+Shader* GetCameraDepthTextureShader();
+Shader* GetCameraDepthNormalsTextureShader();
+
 // Flags of one render.
 enum CameraRenderFlags
 {
@@ -42,6 +47,13 @@ enum CameraClearFlags
     kCameraClearSolidColor = 2,
     kCameraClearDepth = 3,
     kCameraClearNothing = 4,
+};
+
+// Bits of the depth texture mode: the depth texture and the depth-normals texture.
+enum DepthTextureMode
+{
+    kDepthTextureModeDepth = 1,
+    kDepthTextureModeDepthNormals = 2,
 };
 
 // Rendering paths: -1 the player setting, 0 vertex lit, 1 forward, 2 light pre-pass.
@@ -242,6 +254,9 @@ class Camera : public Behaviour
     // error, for no or a wrong texture, or when the device cannot.
     bool RenderToCubemap(RenderTexture* texture, int faceMask);
     bool RenderToCubemapTexture(Cubemap* cubemap, int faceMask);
+    // Points the view at a face of a cube target (0 +X ... 5 -Z) from the camera's position;
+    // SetupRender then binds that face.
+    void SetupCubemapFace(int face);
     // Both eyes, each with its own cull, into the device's stereo targets.
     void StereoRender(int renderFlags);
     // No target texture and a screen with stereo output.
@@ -261,8 +276,6 @@ private:
     void DoRender(CullResults& cullResults, int renderFlags);
     void RenderDepthTexture(const CullResults& cullResults, RenderTexture*& slot, int format, Shader* shader, const ColorRGBAf& clearColor,
                             const char* propertyName);
-    // Binds the cube texture's face and points the view at it.
-    void SetupCubemapFace(int face);
     void RenderAfterScene();
     void SetTargetBuffersImpl(PPtr<RenderTexture> texture, int colorCount, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
                               int buffersOwner);

@@ -282,6 +282,7 @@ void Camera::RenderCulled(CullResults& cullResults, int renderFlags)
     m_LastPosition = position;
     RenderManager& manager = GetRenderManager();
     manager.SetCurrentCamera(this);
+    UpdateDepthTextures(cullResults);
     SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
     DoRender(cullResults, renderFlags);
     const bool explicitRender = (renderFlags & kRenderFlagExplicit) != 0;

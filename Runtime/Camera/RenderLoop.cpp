@@ -29,21 +29,11 @@ namespace
 {
 int gLODFadeKeyword = -1;
 
-// The replacement subshader a material slot draws with: -1 without replacement, 0 of the
-// replacement without a tag, else the first whose tag matches the material's shader's value;
-// -2 leaves the slot out.
 int ChooseReplacementSubShader(const CullResults& results, Shader* materialShader)
 {
     if (results.replacementShader == nullptr)
         return -1;
-    if (!results.replacementUsesTag)
-        return 0;
-    Vexil::RuntimeShader* own = materialShader != nullptr ? materialShader->GetRuntimeShader() : nullptr;
-    const int value = own != nullptr ? own->GetTag(results.replacementTagID, true) : -1;
-    if (value < 0)
-        return -2;
-    const int index = results.replacementShader->GetSubShaderWithTagValue(results.replacementTagID, value);
-    return index >= 0 ? index : -2;
+    return FindReplacementSubShader(*results.replacementShader, results.replacementUsesTag, results.replacementTagID, materialShader);
 }
 
 bool IsFiniteScale(float inverseScale)
@@ -415,6 +405,18 @@ void RenderLoop::ApplyImageFilters(RenderTexture* destination, bool afterOpaque)
     // The transparent part draws where the after-opaque chain ended.
     if (afterOpaque && filtering && !direct)
         m_Camera.SetupRender(kRenderFlagSetRenderTarget | kRenderFlagRenderAfterOpaque);
+}
+
+int FindReplacementSubShader(Shader& replacement, bool useTag, int tagID, Shader* materialShader)
+{
+    if (!useTag)
+        return 0;
+    Vexil::RuntimeShader* own = materialShader != nullptr ? materialShader->GetRuntimeShader() : nullptr;
+    const int value = own != nullptr ? own->GetTag(tagID, true) : -1;
+    if (value < 0)
+        return -2;
+    const int index = replacement.GetSubShaderWithTagValue(tagID, value);
+    return index >= 0 ? index : -2;
 }
 
 int GetPassLightMode(Vexil::Pass& pass)

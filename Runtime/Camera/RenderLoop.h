@@ -77,6 +77,11 @@ bool PrePassLess(const RenderQueueEntry& a, const RenderQueueEntry& b);
 // clamped to the 16-bit range so that no value wraps into the other part.
 int ComputeRenderQueue(const Material& material, Shader* replacement, int replacementSubShader);
 
+// The subshader of the replacement shader a material's shader draws with: 0 without a tag, else
+// the first whose tag has the value the material's shader's active subshader gives it; -2 when
+// the material's shader has no value or no subshader matches (the slot draws nothing).
+int FindReplacementSubShader(Shader& replacement, bool useTag, int tagID, Shader* materialShader);
+
 // The device's per-object vector (0, 0, fade, inverse scale); "ENABLE_LOD_FADE" on for every
 // fade but exactly 0.999.
 void SetObjectScaleAndLODFade(GfxDevice& device, float fade, float inverseScale);

@@ -114,7 +114,10 @@ void RenderManager::RunCameraLoop(CameraContainer& cameras, bool onscreen)
     {
         Camera* camera = entry.Resolve();
         m_CurrentCamera = PPtr<Camera>(camera);
-        if (camera != nullptr)
+        if (camera != nullptr && camera->GetEnabled() && camera->GetStereoEnabled())
+            // Each eye culls and renders on its own.
+            camera->StereoRender(kRenderFlagSetRenderTarget);
+        else if (camera != nullptr)
         {
             CullResults results;
             if (camera->GetEnabled())

@@ -105,6 +105,16 @@ Mesh& CameraDeviceTest::Square(float side)
     return mesh;
 }
 
+Mesh& CameraDeviceTest::FrontSquare(float side)
+{
+    Mesh& mesh = Square(side);
+    const int32_t clockwise[6] = {0, 2, 1, 0, 3, 2};
+    EXPECT_TRUE(mesh.SetIndicesFromScript(clockwise, 6, 0, kTopologyTriangles));
+    const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+    mesh.SetNormals(normals, 4);
+    return mesh;
+}
+
 MeshRenderer& CameraDeviceTest::Place(const char* name, Mesh& mesh, Material* material, const Vector3f& position, const Vector3f& scale)
 {
     static const char* const kComponents[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};

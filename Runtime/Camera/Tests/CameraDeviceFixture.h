@@ -31,8 +31,10 @@ protected:
     // A material of one unlit pass in the colour, at the queue; `state` goes into the pass and
     // `tags` into the subshader's tags.
     static Material& Unlit(const Color3& c, const char* queue = "Geometry", const char* state = "", const char* tags = "");
-    // A square of the side in the x-y plane, centred on the origin.
+    // A square of the side in the x-y plane, centred on the origin, its back towards -z.
     static Mesh& Square(float side);
+    // The same square turned round: its front towards a camera on -z, its normals too.
+    static Mesh& FrontSquare(float side);
     static MeshRenderer& Place(const char* name, Mesh& mesh, Material* material, const Vector3f& position,
                                const Vector3f& scale = {1, 1, 1});
     // A camera at z = -10 looking along +z at the origin, clearing to the colour.

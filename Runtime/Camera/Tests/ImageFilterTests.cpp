@@ -1,7 +1,7 @@
-// Blits and image filters on the headless device, with the render textures' own surfaces: blits of
+// Cameras and textures on the headless device, with the render textures' own surfaces: blits of
 // upright and upside-down sources, blit passes, filter chains in component order, filters after
-// the opaque geometry, and what a filter is given to read and write. The suite also runs on the
-// ES 2.0 device.
+// the opaque geometry and what a filter is given to read and write; the camera depth texture;
+// renders into the faces of a cubemap. The suite also runs on the ES 2.0 device.
 #include "CameraDeviceFixture.h"
 
 #include "Camera/ImageFilters.h"
@@ -9,20 +9,25 @@
 #include "Camera/RenderManager.h"
 
 #include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GraphicsCaps.h"
 #include "GfxDevice/RenderSurface.h"
 #include "Images/TextureFormat.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/MessageHandler.h"
+#include "Scene/Transform.h"
+#include "Renderers/MeshRenderer.h"
 #include "Shaders/Material.h"
 #include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
 #include "Textures/RenderTexture.h"
 #include "Textures/TemporaryRenderTexturePool.h"
+#include "Textures/Cubemap.h"
 #include "Textures/Texture2D.h"
 
 #include "ShaderAssetSupport.h"
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -84,6 +89,7 @@ protected:
     {
         CameraDeviceTest::RegisterMoreClasses();
         RegisterClass_Texture2D();
+        RegisterClass_Cubemap();
         RegisterClass_FilterProbe();
         RegisterClass_ScriptMapper();
     }
@@ -96,9 +102,15 @@ protected:
         InstallRenderTextureTargets();
         ScriptMapper& mapper = *CreateObjectFromCode<ScriptMapper>();
         SetManagerInContext(kScriptMapperIndex, &mapper);
-        Shader& blit = *CreateObjectFromCode<Shader>();
-        blit.SetScript(ShaderObjects::ReadSource("Builtin/BlitCopy.shader"));
-        mapper.AddShader(PPtr<Shader>(&blit), "Hidden/BlitCopy");
+        const char* const hidden[][2] = {{"Builtin/BlitCopy.shader", "Hidden/BlitCopy"},
+                                          {"Builtin/Camera-DepthTexture.shader", "Hidden/Camera-DepthTexture"},
+                                          {"Builtin/Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture"}};
+        for (const auto& entry : hidden)
+        {
+            Shader& shader = *CreateObjectFromCode<Shader>();
+            shader.SetScript(ShaderObjects::ReadSource(entry[0]));
+            mapper.AddShader(PPtr<Shader>(&shader), entry[1]);
+        }
     }
     void TearDown() override
     {
@@ -248,3 +260,108 @@ TEST_F(ImageFilterTest, AnAfterOpaqueFilterRunsBeforeTransparentObjectsOverTheOp
     EXPECT_EQ(0, GetTemporaryRenderTexturePool().GetUsedCount());
 }
 
+
+namespace
+{
+// Copies the global "_CameraDepthTexture" into its texture while the camera renders.
+struct DepthProbe : CustomRenderObject
+{
+    RenderTexture* copy = nullptr;
+    Material* reader = nullptr;
+    void RenderCustom(Camera&) override { Blit(nullptr, copy, reader, -1, true); }
+};
+} // namespace
+
+TEST_F(ImageFilterTest, ACameraAskingForDepthGetsADepthTextureThatGrowsWithDistance)
+{
+    if (!gGraphicsCaps.supportsRenderTextureFormat[1])
+        GTEST_SKIP() << "the device has no depth render textures";
+    Camera& camera = Viewer("Eye", {0, 0, 0});
+    camera.SetDepthTextureMode(kDepthTextureModeDepth);
+    // A near square on the left of the view and a far one on the right, both of the opaque render
+    // type, over the cleared far plane.
+    Material& opaque = *Material::CreateWithShaderText(
+        "Shader \"OpaqueType\" { SubShader { Tags { \"RenderType\"=\"Opaque\" } Pass { Cull Off Color (1, 0, 0, 1) } } }", 0);
+    Place("Near", FrontSquare(2.0f), &opaque, {-1.5f, 0, -5});
+    Place("Far", FrontSquare(16.0f), &opaque, {9, 0, 20});
+    DepthProbe probe;
+    probe.copy = &Target(kViewSize, kViewSize);
+    probe.reader = Material::CreateWithShaderText("Shader \"ReadDepth\" { SubShader { Pass { ZTest Always Cull Off ZWrite Off "
+                                                  "SetTexture [_CameraDepthTexture] { combine texture } } } }",
+                                                  0);
+    Manager().AddCustomRenderObject(&probe, 4999);
+    RenderFrame();
+    Manager().RemoveCustomRenderObject(&probe);
+    RenderTexture::SetActive(probe.copy);
+    const int nearDepth = PixelOf(8, kViewSize / 2)[0];
+    const int farDepth = PixelOf(28, kViewSize / 2)[0];
+    const int background = PixelOf(28, 2)[0];
+    RenderTexture::SetActive(nullptr);
+    EXPECT_LT(nearDepth, farDepth);
+    EXPECT_LT(farDepth, background);
+    EXPECT_GE(background, 254) << "cleared to the far plane";
+    EXPECT_EQ(nullptr, camera.GetDepthTexture()) << "given back after the render";
+    EXPECT_EQ(0, GetTemporaryRenderTexturePool().GetUsedCount());
+}
+
+TEST_F(ImageFilterTest, CubemapRendersDrawTheMaskedFacesAndRestoreTheCamera)
+{
+    Camera& camera = MakeCamera("Eye", {0, 0, 0});
+    camera.SetClearFlags(kCameraClearSolidColor);
+    camera.SetBackgroundColor({0, 0, 1, 1});
+    camera.SetFov(45.0f);
+    RenderTexture& ownTarget = Target(8, 8);
+    camera.SetTargetTexture(PPtr<RenderTexture>(&ownTarget));
+    // A red wall at +X and a green one at -X, turned to face the origin.
+    for (MeshRenderer* renderer : {&Place("East", Square(40.0f), &Unlit({255, 0, 0}), {5, 0, 0}),
+                                   &Place("West", Square(40.0f), &Unlit({0, 255, 0}), {-5, 0, 0})})
+        renderer->GetGameObject().GetComponent<Transform>()->SetLocalEulerAngles({0, 90, 0});
+
+    RenderTexture& cube = *CreateObjectFromCode<RenderTexture>();
+    cube.SetWidth(16);
+    cube.SetHeight(16);
+    cube.SetDimension(kTexDimCUBE);
+    ASSERT_TRUE(cube.Create());
+    for (int face = 0; face < 6; ++face)
+    {
+        RenderTexture::SetActive(&cube, 0, face);
+        GetGfxDevice().Clear(kGfxClearAll, {0, 0, 0, 1}, 1.0f, 0);
+    }
+    EXPECT_TRUE(camera.RenderToCubemap(&cube, 1));
+    RenderTexture::SetActive(&cube, 0, 0);
+    ExpectPixelColor({255, 0, 0}, 8, 8, "the +X face, looking at the east wall");
+    RenderTexture::SetActive(&cube, 0, 1);
+    ExpectPixelColor({0, 0, 0}, 8, 8, "the -X face, left alone");
+    RenderTexture::SetActive(nullptr);
+    EXPECT_FLOAT_EQ(45.0f, camera.GetFov());
+    EXPECT_TRUE(camera.IsAspectImplicit());
+    EXPECT_EQ(&ownTarget, camera.GetTargetTexture().Resolve());
+    EXPECT_TRUE(camera.IsImplicitWorldToCameraMatrix());
+
+    // The other face, alone.
+    EXPECT_TRUE(camera.RenderToCubemap(&cube, 2));
+    RenderTexture::SetActive(&cube, 0, 1);
+    ExpectPixelColor({0, 255, 0}, 8, 8, "the -X face, looking at the west wall");
+    RenderTexture::SetActive(nullptr);
+
+    // Bad targets: refused with their errors, nothing changed.
+    Cubemap& rgba = *CreateObjectFromCode<Cubemap>();
+    ASSERT_TRUE(rgba.InitTexture(16, 16, kTexFormatRGBA32, 0, 6));
+    const struct
+    {
+        std::function<bool()> render;
+        const char* error;
+    } cases[] = {
+        {[&] { return camera.RenderToCubemap(&ownTarget, 1); }, "Render texture must be a cubemap"},
+        {[&] { return camera.RenderToCubemap(nullptr, 1); }, "Render texture must be a cubemap"},
+        {[&] { return camera.RenderToCubemapTexture(nullptr, 1); }, "Cubemap is null"},
+        {[&] { return camera.RenderToCubemapTexture(&rgba, 1); }, "Unsupported cubemap format - needs to be ARGB32 or RGB24"},
+    };
+    for (const auto& c : cases)
+    {
+        LogCapture::s_Entries.clear();
+        EXPECT_FALSE(c.render()) << c.error;
+        EXPECT_TRUE(LoggedError(c.error)) << c.error;
+    }
+    EXPECT_EQ(&ownTarget, camera.GetTargetTexture().Resolve());
+}

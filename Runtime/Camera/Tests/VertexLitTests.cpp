@@ -52,16 +52,6 @@ protected:
         camera.SetRenderingPath(kRenderPathVertex);
         return camera;
     }
-    // A square of side 4 in the x-y plane whose front faces the camera, its normals towards -z.
-    static Mesh& FacingSquare()
-    {
-        Mesh& mesh = Square(4.0f);
-        const int32_t clockwise[6] = {0, 2, 1, 0, 3, 2};
-        EXPECT_TRUE(mesh.SetIndicesFromScript(clockwise, 6, 0, kTopologyTriangles));
-        const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
-        mesh.SetNormals(normals, 4);
-        return mesh;
-    }
 };
 } // namespace
 
@@ -90,7 +80,7 @@ TEST_F(VertexLitTest, TheDiffuseVertexPassIsLitByAPointLight)
     VertexLitViewer();
     Material& diffuse = *Material::CreateWithShaderText(ShaderObjects::ReadSource("Builtin/Normal-Diffuse.shader"), 0);
     diffuse.SetColor(FastPropertyName("_Color"), {1.0f, 0.5f, 0.25f, 1.0f});
-    Place("Wall", FacingSquare(), &diffuse, {0, 0, 0});
+    Place("Wall", FrontSquare(4.0f), &diffuse, {0, 0, 0});
     EXPECT_EQ(1, RenderFrame());
     const Color3 unlit = PixelOf(kViewSize / 2, kViewSize / 2);
 
@@ -128,7 +118,7 @@ TEST_F(VertexLitTest, ALightmappedObjectNeedsALightmappedVertexPass)
 
     Material& vertexOnly = *Material::CreateWithShaderText(
         "Shader \"VertexOnly\" { SubShader { Pass { Tags { \"LightMode\"=\"Vertex\" } Cull Off Color (0, 1, 0, 1) } } }", 0);
-    MeshRenderer& renderer = Place("Wall", FacingSquare(), &vertexOnly, {0, 0, 0});
+    MeshRenderer& renderer = Place("Wall", FrontSquare(4.0f), &vertexOnly, {0, 0, 0});
     // Lightmap 0 exists: the object is lightmapped and its shader has no pass for that. An index
     // past the lightmaps counts as not lightmapped here, as does none.
     const struct
