@@ -2,12 +2,12 @@
 
 #include "Ads/AdBanner.h"
 #include "Ads/InterstitialAd.h"
+#include "Application/DeferredCallQueue.h"
 #include "Application/DeviceInfo.h"
 #include "Application/PlatformHandles.h"
 #include "Foundation/Logging/LogAssert.h"
 #include "PlatformInput/ScriptedInput.h"
 
-#include <deque>
 #include <utility>
 
 const char* const kAdErrorDomain = "ADErrorDomain";
@@ -21,23 +21,16 @@ class BuiltinAdHost : public AdHost
 {
 public:
     AdViewBounds GetRootViewBounds() const override { return {480.0f, 320.0f}; }
-    void PerformOnMainRunLoop(std::function<void()> call) override { m_Calls.push_back(std::move(call)); }
+    void PerformOnMainRunLoop(std::function<void()> call) override { m_Calls.Push(std::move(call)); }
     void SetPlayerPaused(bool paused) override { m_Paused = paused; }
     int GetUserInterfaceIdiom() const override { return 0; }
     std::string GetSystemVersion() const override { return ::GetSystemVersion(); }
 
-    int RunCalls()
-    {
-        std::deque<std::function<void()>> calls;
-        calls.swap(m_Calls);
-        for (std::function<void()>& call : calls)
-            call();
-        return int(calls.size());
-    }
+    int RunCalls() { return m_Calls.RunTurn(); }
     bool IsPaused() const { return m_Paused; }
 
 private:
-    std::deque<std::function<void()>> m_Calls;
+    DeferredCallQueue m_Calls;
     bool m_Paused = false;
 };
 

@@ -1,0 +1,78 @@
+#include "Video/CameraRoll.h"
+
+#include "Video/VideoHost.h"
+
+#include "Application/DeviceInfo.h"
+#include "Application/PlatformLog.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+std::string GetCameraRollFolderPath()
+{
+    if (const char* pictures = std::getenv("XDG_PICTURES_DIR"))
+        if (*pictures)
+            return pictures;
+    return GetHomeFolderPath() + "/Pictures";
+}
+
+int GetPhotoLibraryAuthorizationStatus()
+{
+    const char* setting = std::getenv("ORBEL_PHOTO_LIBRARY_ACCESS");
+    if (setting && std::strcmp(setting, "restricted") == 0)
+        return 1;
+    if (setting && std::strcmp(setting, "denied") == 0)
+        return 2;
+    return 3;
+}
+
+namespace
+{
+// The saved-photos group: the number of files directly in the folder; false when there is no
+// folder to enumerate.
+bool CountSavedPhotos(int& count)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::directory_iterator it(GetCameraRollFolderPath(), error);
+    if (error)
+        return false;
+    count = 0;
+    for (const fs::directory_entry& entry : it)
+    {
+        std::error_code typeError;
+        if (entry.is_regular_file(typeError))
+            ++count;
+    }
+    return true;
+}
+
+void CameraRollGroupHandler(const int* groupAssets)
+{
+    PlatformLog("%i", groupAssets ? *groupAssets : 0);
+}
+
+void CameraRollFailureHandler(int code)
+{
+    if (code == kPhotoLibraryAccessUserDeniedError)
+        PlatformLog("user denied access, code: %i", code);
+    else
+        PlatformLog("Other error code: %i", code);
+}
+} // namespace
+
+extern "C" void displayCameraRollPermissionMessage()
+{
+    // The library answers on a later turn of the run loop, as the platform's enumeration does.
+    GetVideoHost().PerformOnMainRunLoop([] {
+        switch (GetPhotoLibraryAuthorizationStatus())
+        {
+        case 2: CameraRollFailureHandler(kPhotoLibraryAccessUserDeniedError); return;
+        case 1: CameraRollFailureHandler(kPhotoLibraryAccessGloballyDeniedError); return;
+        default: break;
+        }
+        int count = 0;
+        CameraRollGroupHandler(CountSavedPhotos(count) ? &count : nullptr);
+    });
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The device's photo library ("camera roll"): a folder of the machine, its saved photos the
+// files directly in it. Access follows the device's photo-library setting.
+#include <string>
+
+// $XDG_PICTURES_DIR, else ~/Pictures.
+std::string GetCameraRollFolderPath();
+
+// The device's photo-library authorisation: 0 not determined, 1 restricted, 2 denied,
+// 3 authorised. The setting is ORBEL_PHOTO_LIBRARY_ACCESS ("restricted", "denied"); anything else
+// or none is authorised.
+int GetPhotoLibraryAuthorizationStatus();
+
+// Error codes of the photo library.
+const int kPhotoLibraryAccessUserDeniedError = -3311;
+const int kPhotoLibraryAccessGloballyDeniedError = -3310;
+
+// Asks for the photo library the way a first access does, for the game's scripts (imported by
+// name). The outcome is logged on a later run-loop turn through the platform log: the number of
+// saved photos ("%i"; 0 when the folder does not exist), or "user denied access, code: %i" when
+// access is denied, or "Other error code: %i" when it is restricted.
+extern "C" void displayCameraRollPermissionMessage();

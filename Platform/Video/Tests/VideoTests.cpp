@@ -1,0 +1,693 @@
+#include <gtest/gtest.h>
+
+#include "TestMovieWriter.h"
+#include "LogCapture.h"
+
+#include "Video/CameraRoll.h"
+#include "Video/FullScreenMovie.h"
+#include "Video/MovieDecoder.h"
+#include "Video/VideoHost.h"
+#include "Video/VideoPlayer.h"
+
+#include "Application/DeferredCallQueue.h"
+#include "Application/NotificationCenter.h"
+#include "Application/PlatformLog.h"
+#include "GLContext/GLContext.h"
+#include "GameView/SplashScreen.h"
+#include "Foundation/Files/DataFolders.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const uint64_t kSecond = 1000000000ull;
+
+// A run loop whose turns the test runs, a clock it sets, and what the layer asked of the shell.
+class TestVideoHost : public VideoHost
+{
+public:
+    void PerformOnMainRunLoop(std::function<void()> call) override { calls.Push(std::move(call)); }
+    uint64_t GetClockNanoseconds() override { return clock; }
+    void SetPlayerPaused(bool paused) override { pauses.push_back(paused); }
+    void SetStatusBarHidden(bool hidden) override { statusBarHidden.push_back(hidden); }
+
+    int RunTurn() { return calls.RunTurn(); }
+    void RunTurns(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            RunTurn();
+    }
+
+    uint64_t clock = 0;
+    DeferredCallQueue calls;
+    std::vector<bool> pauses;
+    std::vector<bool> statusBarHidden;
+};
+
+bool NearColour(const uint8_t* bgraOrRgba, TestMovieColour c, bool blueFirst, int tolerance = 12)
+{
+    const int r = blueFirst ? bgraOrRgba[2] : bgraOrRgba[0];
+    const int b = blueFirst ? bgraOrRgba[0] : bgraOrRgba[2];
+    const int g = bgraOrRgba[1];
+    return std::abs(r - c.r) <= tolerance && std::abs(g - c.g) <= tolerance && std::abs(b - c.b) <= tolerance;
+}
+
+std::string DescribePixel(const uint8_t* p)
+{
+    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + "," + std::to_string(p[3]);
+}
+
+// An audio-only movie: a WAV file of a tenth of a second of silence, written byte by byte.
+void WriteSilentWave(const std::string& path)
+{
+    const uint32_t rate = 8000, samples = 800, dataBytes = samples * 2;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    std::vector<char> silence(dataBytes, 0);
+    out.write(silence.data(), std::streamsize(silence.size()));
+}
+
+void WriteTruncatedCopy(const std::string& from, const std::string& to, double fraction)
+{
+    std::ifstream in(from, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream out(to, std::ios::binary);
+    out.write(bytes.data(), std::streamsize(double(bytes.size()) * fraction));
+}
+
+// The folder the tests' movies are written to once: a bundle with its data folder, removed when
+// the program ends.
+struct MovieFiles
+{
+    fs::path bundle;
+    std::string colours;      // 64 x 48, 10 frames a second, six seconds of kTestMovieColours
+    std::string rawColours;   // the same as raw BGRA in an AVI file
+    std::string silent;
+    bool written = false;
+    ~MovieFiles()
+    {
+        std::error_code ignored;
+        if (!bundle.empty())
+            fs::remove_all(bundle, ignored);
+    }
+};
+
+MovieFiles& Movies()
+{
+    static MovieFiles f;
+    if (f.bundle.empty())
+    {
+        f.bundle = fs::temp_directory_path() / ("orbel-video-tests-" + std::to_string(getpid()));
+        fs::create_directories(f.bundle / "Data" / "Raw");
+        f.colours = (f.bundle / "Data" / "Raw" / "colours.mp4").string();
+        f.rawColours = (f.bundle / "Data" / "Raw" / "colours.avi").string();
+        f.silent = (f.bundle / "Data" / "Raw" / "silent.wav").string();
+        TestMovieSpec spec;
+        spec.seconds = kTestMovieColours;
+        f.written = WriteTestMovie(f.colours, spec);
+        spec.codec = "rawvideo";
+        f.written = f.written && WriteTestMovie(f.rawColours, spec);
+        WriteSilentWave(f.silent);
+    }
+    return f;
+}
+
+class VideoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Movies().written);
+        SetVideoHost(&host);
+        SetDataFolder((Movies().bundle / "Data").string());
+    }
+    void TearDown() override
+    {
+        StopFullScreenMovie();
+        host.RunTurns(3);
+        SetVideoHost(nullptr);
+        SetBundleInfo(nullptr);
+    }
+    TestVideoHost host;
+};
+
+// ---- the decoder
+
+TEST_F(VideoTest, DecoderGivesEachSecondsColourAtItsPresentationTime)
+{
+    for (const std::string& file : {Movies().colours, Movies().rawColours})
+    {
+        SCOPED_TRACE(file);
+        MovieDecoder decoder;
+        std::string error;
+        ASSERT_TRUE(decoder.Open(file, &error)) << error;
+        EXPECT_EQ(64, decoder.GetWidth());
+        EXPECT_EQ(48, decoder.GetHeight());
+        EXPECT_NEAR(6.0, decoder.GetDuration(), 0.11);
+        EXPECT_NEAR(0.1, decoder.GetFrameInterval(), 1e-6);
+        MovieFrame frame;
+        int count = 0;
+        while (decoder.ReadFrame(frame))
+        {
+            ASSERT_EQ(64u * 48u * 4u, frame.pixels.size());
+            EXPECT_NEAR(count * 0.1, frame.time, 1e-6);
+            const TestMovieColour expected = kTestMovieColours[size_t(count / 10)];
+            const uint8_t* middle = frame.pixels.data() + (24 * 64 + 32) * 4;
+            EXPECT_TRUE(NearColour(middle, expected, true)) << "frame " << count << ": " << DescribePixel(middle);
+            ++count;
+        }
+        EXPECT_EQ(60, count);
+        EXPECT_FALSE(decoder.ReadFrame(frame)) << "the end stays the end";
+        // Back to the frame of a time, then on from there.
+        ASSERT_TRUE(decoder.Seek(3.0));
+        ASSERT_TRUE(decoder.ReadFrame(frame));
+        EXPECT_NEAR(3.0, frame.time, 1e-6);
+        EXPECT_TRUE(NearColour(frame.pixels.data(), kTestMovieColours[3], true));
+    }
+}
+
+TEST_F(VideoTest, DecoderRefusesWhatCannotBeShownWithAReason)
+{
+    const std::string dir = (Movies().bundle / "Data" / "Raw").string();
+    WriteTruncatedCopy(Movies().colours, dir + "/cut.mp4", 0.5);
+    TestMovieSpec huge;
+    huge.width = kMaxMovieSide + 8;
+    huge.height = 2;
+    huge.framesPerSecond = 1;
+    huge.seconds = {{1, 2, 3}};
+    huge.codec = "rawvideo";
+    ASSERT_TRUE(WriteTestMovie(dir + "/huge.avi", huge));
+    struct Case
+    {
+        std::string location;
+        MovieDecoder::OpenFailure failure;
+    };
+    const Case cases[] = {
+        {"", MovieDecoder::kUnreadable},
+        {dir + "/missing.mp4", MovieDecoder::kUnreadable},
+        {"file://" + dir + "/missing.mp4", MovieDecoder::kUnreadable},
+        // The index of an MP4 file follows its frames: half a file has no readable track.
+        {dir + "/cut.mp4", MovieDecoder::kNotPlayable},
+        {"http://127.0.0.1:1/movie.mp4", MovieDecoder::kUnreadable},
+        {"nosuchscheme://movie.mp4", MovieDecoder::kUnreadable},
+        {Movies().silent, MovieDecoder::kNotPlayable},
+        {dir + "/huge.avi", MovieDecoder::kNotPlayable},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.location);
+        MovieDecoder decoder;
+        std::string error;
+        EXPECT_FALSE(decoder.Open(c.location, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(c.failure, decoder.GetOpenFailure());
+        MovieFrame frame;
+        EXPECT_FALSE(decoder.ReadFrame(frame));
+    }
+}
+
+TEST_F(VideoTest, TruncatedFrameDataEndsTheStreamWhereItStops)
+{
+    // An AVI file keeps its frames before its index: cut short it still opens, and the frames
+    // that are there come before the end.
+    const std::string cut = (Movies().bundle / "Data" / "Raw" / "cut.avi").string();
+    WriteTruncatedCopy(Movies().rawColours, cut, 0.4);
+    MovieDecoder decoder;
+    std::string error;
+    ASSERT_TRUE(decoder.Open(cut, &error)) << error;
+    MovieFrame frame;
+    int count = 0;
+    while (decoder.ReadFrame(frame) && count < 100)
+        ++count;
+    EXPECT_GT(count, 10);
+    EXPECT_LT(count, 60);
+}
+
+// ---- full-screen movies
+
+TEST_F(VideoTest, MoviePathsResolveInsideTheBundleOnly)
+{
+    const fs::path bundle = fs::weakly_canonical(Movies().bundle);
+    fs::create_directories(bundle / "Data" / "Raw" / "links");
+    std::error_code ignored;
+    fs::create_directory_symlink(fs::temp_directory_path(), bundle / "Data" / "Raw" / "links" / "out", ignored);
+    fs::create_symlink(Movies().colours, bundle / "Data" / "Raw" / "links" / "in.mp4", ignored);
+    struct Case
+    {
+        std::string path;
+        bool isURL;
+        std::string url;
+    };
+    const std::string file = "file://" + bundle.string();
+    const Case cases[] = {
+        {"Data/Raw/intro.mp4", false, file + "/Data/Raw/intro.mp4"},
+        {"/intro.mp4", false, file + "/intro.mp4"},
+        {"Data/Raw/sub/../intro.mp4", false, ""},
+        {"../intro.mp4", false, ""},
+        {"/../../etc/passwd", false, ""},
+        {"Data/Raw/links/out/anything.mp4", false, ""},
+        {"Data/Raw/links/in.mp4", false, file + "/Data/Raw/colours.mp4"},
+        {"/", false, ""},
+        {"http://example.invalid/../movie.mp4", true, "http://example.invalid/../movie.mp4"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.url, MovieURLFromPath(c.path, c.isURL)) << c.path;
+}
+
+TEST_F(VideoTest, FullScreenMoviePausesThePlayerPlaysByTheClockAndResumesWhenItsViewGoes)
+{
+    PlatformValueRef info = PlatformValue::Dictionary();
+    info->Set("UIStatusBarHidden", PlatformValue::Bool(true));
+    SetBundleInfo(info);
+    EXPECT_TRUE(PlayFullScreenMovie("colours.mp4", ColorRGBA32{255, 0, 128, 255}, 0, 1));
+    // Paused at once; the movie starts on the next turn.
+    EXPECT_EQ(std::vector<bool>{true}, host.pauses);
+    ASSERT_TRUE(MoviePlayerContext::isPlaying());
+    MoviePlayerContext* context = MoviePlayerContext::currentPlayingContext();
+    ASSERT_NE(nullptr, context);
+    EXPECT_EQ(nullptr, context->moviePlayer);
+    const float expectedColour[4] = {1.0f, 0.0f, 128 / 255.0f, 1.0f};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(expectedColour[i], context->backgroundColor[i]);
+    host.clock = 10 * kSecond;
+    host.RunTurn();
+    ASSERT_NE(nullptr, context->moviePlayer);
+    EXPECT_TRUE(context->presented);
+    EXPECT_FLOAT_EQ(128 / 255.0f, context->moviePlayer->backgroundColor[2]);
+
+    // A second request while it plays changes nothing.
+    EXPECT_TRUE(PlayFullScreenMovie("other.mp4", ColorRGBA32{0, 0, 0, 255}, 2, 0));
+    EXPECT_EQ(context, MoviePlayerContext::currentPlayingContext());
+    EXPECT_EQ(std::vector<bool>{true}, host.pauses);
+
+    for (int second = 0; second < 6; ++second)
+    {
+        host.clock = 10 * kSecond + uint64_t(second) * kSecond + kSecond / 2;
+        ServiceMoviePlayback();
+        const MovieFrame* frame = context->moviePlayer->currentFrame();
+        ASSERT_NE(nullptr, frame);
+        EXPECT_NEAR(second + 0.5, frame->time, 1e-6);
+        EXPECT_TRUE(NearColour(frame->pixels.data(), kTestMovieColours[size_t(second)], true)) << "second " << second;
+    }
+    EXPECT_TRUE(MoviePlayerContext::isPlaying());
+    host.clock = 16 * kSecond + kSecond / 10;
+    ServiceMoviePlayback();
+    EXPECT_FALSE(MoviePlayerContext::isPlaying());
+    EXPECT_EQ(nullptr, MoviePlayerContext::currentPlayingContext());
+    EXPECT_EQ(std::vector<bool>{true}, host.statusBarHidden);
+    // The dismissed view goes on the next turn, and the player resumes then.
+    EXPECT_EQ(std::vector<bool>{true}, host.pauses);
+    host.RunTurn();
+    EXPECT_EQ((std::vector<bool>{true, false}), host.pauses);
+}
+
+TEST_F(VideoTest, ControlModesChooseTheControlsAndWhetherATouchEndsTheMovie)
+{
+    struct Case
+    {
+        int mode, controlStyle;
+        bool cancelOnTouch;
+    };
+    const Case cases[] = {{0, 2, false}, {1, 1, false}, {2, 0, true}, {3, 0, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        host.pauses.clear();
+        PlayFullScreenMovie("colours.mp4", ColorRGBA32{0, 0, 0, 255}, c.mode, 2);
+        host.RunTurn();
+        MoviePlayerContext* context = MoviePlayerContext::currentPlayingContext();
+        ASSERT_NE(nullptr, context);
+        ASSERT_NE(nullptr, context->moviePlayer);
+        EXPECT_EQ(c.controlStyle, context->moviePlayer->controlStyle);
+        EXPECT_EQ(2, context->moviePlayer->scalingMode);
+        EXPECT_EQ(c.cancelOnTouch, context->auxView != nullptr);
+        DeliverTouchEndedToMovie();
+        EXPECT_EQ(!c.cancelOnTouch, MoviePlayerContext::isPlaying());
+        StopFullScreenMovie();
+        host.RunTurn();
+        EXPECT_EQ((std::vector<bool>{true, false}), host.pauses);
+    }
+}
+
+TEST_F(VideoTest, MoviesThatCannotPlayEndTheRequestAndThePlayerResumes)
+{
+    const std::string dir = (Movies().bundle / "Data" / "Raw").string();
+    WriteTruncatedCopy(Movies().colours, dir + "/half.mp4", 0.5);
+    for (const std::string path : {"missing.mp4", "half.mp4", "silent.wav", "http://127.0.0.1:1/movie.mp4"})
+    {
+        SCOPED_TRACE(path);
+        host.pauses.clear();
+        LogCapture log;
+        EXPECT_TRUE(PlayFullScreenMovie(path, ColorRGBA32{0, 0, 0, 255}, 0, 1));
+        host.RunTurn();
+        EXPECT_FALSE(MoviePlayerContext::isPlaying());
+        host.RunTurn();
+        EXPECT_EQ((std::vector<bool>{true, false}), host.pauses);
+        EXPECT_NE(std::string::npos, log.AllText().find("cannot be played")) << log.AllText();
+    }
+}
+
+TEST_F(VideoTest, RefusedAndEmptyPathsPauseNothing)
+{
+    for (const std::string path : {"", "../outside.mp4", "/../outside.mp4"})
+    {
+        LogCapture log;
+        EXPECT_TRUE(PlayFullScreenMovie(path, ColorRGBA32{0, 0, 0, 255}, 0, 1));
+        EXPECT_FALSE(MoviePlayerContext::isPlaying());
+        EXPECT_EQ(0, host.RunTurn());
+    }
+    EXPECT_TRUE(host.pauses.empty());
+}
+
+TEST_F(VideoTest, StoppingTheMovieBeforeOrWhileItPlaysResumesThePlayer)
+{
+    // Stopped before its start ran (the application resigned at once), and while on screen.
+    for (int turnsBeforeStop : {0, 1})
+    {
+        SCOPED_TRACE(turnsBeforeStop);
+        host.pauses.clear();
+        PlayFullScreenMovie("colours.mp4", ColorRGBA32{0, 0, 0, 255}, 0, 1);
+        host.RunTurns(turnsBeforeStop);
+        StopFullScreenMovie();
+        EXPECT_FALSE(MoviePlayerContext::isPlaying());
+        host.RunTurns(2);
+        EXPECT_EQ((std::vector<bool>{true, false}), host.pauses);
+        EXPECT_FALSE(MoviePlayerContext::isPlaying());
+    }
+}
+
+TEST_F(VideoTest, AnAudioRouteChangeLetsThePausedMovieGoOn)
+{
+    PlayFullScreenMovie("colours.mp4", ColorRGBA32{0, 0, 0, 255}, 0, 1);
+    host.RunTurn();
+    FullScreenMoviePlayer* player = MoviePlayerContext::currentPlayingContext()->moviePlayer;
+    ASSERT_NE(nullptr, player);
+    player->pause();
+    NotificationCenter::Default().Post(kAudioSessionRouteChangeNotification);
+    EXPECT_TRUE(player->isPlaying());
+}
+
+// ---- GL: drawing the movie and playing into textures
+
+GLContext* VideoTestContext()
+{
+    static GLContext* context = [] {
+        GLContextSettings settings;
+        settings.apiLevel = 2;
+        settings.width = 100;
+        settings.height = 100;
+        GLContext* made = CreateGLContext(settings);
+        if (made)
+            MakeGLContextCurrent(made);
+        return made;
+    }();
+    return context;
+}
+
+void ReadTexture(unsigned texture, int width, int height, std::vector<uint8_t>& rgba)
+{
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    rgba.assign(size_t(width) * size_t(height) * 4, 0);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, GetGLContextBackBuffer(VideoTestContext()));
+    glDeleteFramebuffers(1, &framebuffer);
+}
+
+TEST_F(VideoTest, TheMovieIsDrawnOverTheScreenOnItsBackgroundColour)
+{
+    if (!VideoTestContext())
+        GTEST_SKIP() << "no GL context";
+    glBindFramebuffer(GL_FRAMEBUFFER, GetGLContextBackBuffer(VideoTestContext()));
+    EXPECT_FALSE(DrawFullScreenMovie(100, 100)) << "no movie on screen";
+    PlayFullScreenMovie("colours.mp4", ColorRGBA32{255, 0, 128, 255}, 3, 1);
+    host.RunTurn();
+    host.clock += kSecond + kSecond / 2;
+    ServiceMoviePlayback();
+    ASSERT_TRUE(DrawFullScreenMovie(100, 100));
+    // Aspect fit: the 64 x 48 movie fills the width, 75 rows in the middle; the background above
+    // and below.
+    uint8_t centre[4] = {}, top[4] = {}, bottom[4] = {};
+    glReadPixels(50, 50, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+    glReadPixels(50, 95, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, top);
+    glReadPixels(50, 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bottom);
+    EXPECT_TRUE(NearColour(centre, kTestMovieColours[1], false)) << DescribePixel(centre);
+    for (const uint8_t* edge : {top, bottom})
+        EXPECT_TRUE(NearColour(edge, TestMovieColour{255, 0, 128}, false, 1)) << DescribePixel(edge);
+}
+
+class RecordingDelegate : public VideoPlayerDelegate
+{
+public:
+    void onPlayerReady() override { ++ready; }
+    void onPlayerDidFinishPlayingVideo() override { ++finished; }
+    int ready = 0, finished = 0;
+};
+
+class VideoPlayerTest : public VideoTest
+{
+protected:
+    void SetUp() override
+    {
+        VideoTest::SetUp();
+        player.delegate = &delegate;
+    }
+    void Load(const std::string& url)
+    {
+        ASSERT_TRUE(player.loadVideo(url));
+        host.RunTurns(2);
+    }
+    RecordingDelegate delegate;
+    VideoPlayer player;
+};
+
+TEST_F(VideoPlayerTest, LoadingBecomesReadyOnTheSecondTurn)
+{
+    EXPECT_FALSE(player.loadVideo(""));
+    ASSERT_TRUE(player.loadVideo("file://" + Movies().colours));
+    EXPECT_FALSE(player.readyToPlay());
+    host.RunTurn();
+    EXPECT_FALSE(player.readyToPlay());
+    EXPECT_EQ(0, delegate.ready);
+    host.RunTurn();
+    EXPECT_TRUE(player.readyToPlay());
+    EXPECT_EQ(1, delegate.ready);
+    EXPECT_FLOAT_EQ(64, player.videoSize().width);
+    EXPECT_FLOAT_EQ(48, player.videoSize().height);
+    EXPECT_NEAR(6.0f, player.durationSeconds(), 0.11f);
+    EXPECT_TRUE(player.setAudioVolume(0.5f));
+    player.unloadPlayer();
+    EXPECT_FALSE(player.readyToPlay());
+    EXPECT_FALSE(player.setAudioVolume(0.5f));
+    EXPECT_FLOAT_EQ(0, player.durationSeconds());
+}
+
+TEST_F(VideoPlayerTest, BadMoviesPrintThePlayersErrorLinesAndNeverBecomeReady)
+{
+    struct Case
+    {
+        std::string url;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"file://" + (Movies().bundle / "missing.mp4").string(), "[prepareAsset]Error: The operation could not be completed\n"},
+        {"http://127.0.0.1:1/movie.mp4", "[prepareAsset]Error: The operation could not be completed\n"},
+        {Movies().silent, "[prepareAsset]Error: Item cannot be played\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.url);
+        LogCapture log;
+        Load(c.url);
+        EXPECT_FALSE(player.readyToPlay());
+        EXPECT_FALSE(player.playToTexture());
+        EXPECT_EQ(0u, player.curFrameTexture());
+        EXPECT_EQ(0u, log.AllText().find(c.line)) << log.AllText();
+        EXPECT_EQ(0, delegate.ready);
+    }
+}
+
+TEST_F(VideoPlayerTest, TexturesShowEachSecondsColourAndAlternate)
+{
+    if (!VideoTestContext())
+        GTEST_SKIP() << "no GL context";
+    Load("file://" + Movies().colours);
+    ASSERT_TRUE(player.playToTexture());
+    EXPECT_TRUE(player.isPlaying());
+    std::vector<uint8_t> pixels;
+    std::vector<unsigned> names;
+    const uint64_t start = host.clock;
+    for (int second = 0; second < 6; ++second)
+    {
+        host.clock = start + uint64_t(second) * kSecond + kSecond / 2;
+        const unsigned texture = player.curFrameTexture();
+        ASSERT_NE(0u, texture) << "second " << second;
+        names.push_back(texture);
+        ReadTexture(texture, 64, 48, pixels);
+        EXPECT_TRUE(NearColour(pixels.data() + (24 * 64 + 32) * 4, kTestMovieColours[size_t(second)], false))
+            << "second " << second << ": " << DescribePixel(pixels.data());
+        // The same time again: the same texture, nothing read.
+        EXPECT_EQ(texture, player.curFrameTexture());
+    }
+    for (size_t i = 2; i < names.size(); ++i)
+        EXPECT_EQ(names[i - 2], names[i]);
+    EXPECT_NE(names[0], names[1]);
+}
+
+TEST_F(VideoPlayerTest, SeeksLandOnWholeSecondsBackwardsToo)
+{
+    if (!VideoTestContext())
+        GTEST_SKIP() << "no GL context";
+    Load("file://" + Movies().colours);
+    ASSERT_TRUE(player.playToTexture());
+    struct Case
+    {
+        float seek;
+        int second;
+    };
+    const Case cases[] = {{2.7f, 3}, {4.2f, 4}, {0.4f, 0}, {1.5f, 2}};
+    std::vector<uint8_t> pixels;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.seek);
+        host.clock += kSecond / 3;
+        player.curFrameTexture();
+        player.seekTo(c.seek);
+        EXPECT_EQ(VideoTime(c.second) * VideoTime(kSecond), player.currentTime());
+        host.clock += kSecond / 20;
+        const unsigned texture = player.curFrameTexture();
+        ASSERT_NE(0u, texture);
+        ReadTexture(texture, 64, 48, pixels);
+        EXPECT_TRUE(NearColour(pixels.data(), kTestMovieColours[size_t(c.second)], false)) << DescribePixel(pixels.data());
+    }
+    player.rewind();
+    EXPECT_EQ(0, player.currentTime());
+}
+
+TEST_F(VideoPlayerTest, PauseResumeAndAnAudioRouteChangeResumeOnce)
+{
+    if (!VideoTestContext())
+        GTEST_SKIP() << "no GL context";
+    Load("file://" + Movies().colours);
+    ASSERT_TRUE(player.playToTexture());
+    host.clock += kSecond;
+    player.curFrameTexture();
+    player.pause();
+    EXPECT_FALSE(player.isPlaying());
+    const VideoTime paused = player.currentTime();
+    host.clock += kSecond;
+    EXPECT_EQ(paused, player.currentTime());
+    NotificationCenter::Default().Post(kAudioSessionRouteChangeNotification);
+    player.curFrameTexture();
+    EXPECT_TRUE(player.isPlaying()) << "the route change lets it play on";
+    player.pause();
+    host.clock += kSecond;
+    player.curFrameTexture();
+    player.curFrameTexture();
+    EXPECT_FALSE(player.isPlaying()) << "paused again, it stays paused";
+    player.resume();
+    EXPECT_TRUE(player.isPlaying());
+}
+
+TEST_F(VideoPlayerTest, TheEndOfTheItemIsToldOnceAndTheReaderRunsOut)
+{
+    if (!VideoTestContext())
+        GTEST_SKIP() << "no GL context";
+    Load("file://" + Movies().colours);
+    ASSERT_TRUE(player.playToTexture());
+    host.clock += 5 * kSecond;
+    ServiceVideoPlayers(host.clock);
+    EXPECT_EQ(0, delegate.finished);
+    host.clock += 2 * kSecond;
+    ServiceVideoPlayers(host.clock);
+    ServiceVideoPlayers(host.clock);
+    EXPECT_EQ(1, delegate.finished);
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(0u, player.curFrameTexture()) << "no frame after the last";
+}
+
+TEST_F(VideoPlayerTest, StreamedMoviesDoNotPlayIntoTextures)
+{
+    // An address that is no file, which the libraries still open (through their cache layer).
+    const std::string streamed = "cache:file://" + Movies().colours;
+    EXPECT_FALSE(VideoPlayer::CanPlayToTexture(streamed));
+    EXPECT_TRUE(VideoPlayer::CanPlayToTexture("file://" + Movies().colours));
+    LogCapture log;
+    Load(streamed);
+    ASSERT_TRUE(player.readyToPlay()) << log.AllText();
+    EXPECT_TRUE(player.playToTexture());
+    EXPECT_EQ("[prepareReader]Error: non-file url. no video to texture.\n", log.AllText());
+    host.clock += kSecond;
+    EXPECT_EQ(0u, player.curFrameTexture());
+    EXPECT_TRUE(player.isPlaying());
+}
+
+// ---- the camera roll
+
+std::vector<std::string> gPlatformLogLines;
+void RecordPlatformLog(const char* text, std::size_t length)
+{
+    gPlatformLogLines.emplace_back(text, length);
+}
+
+TEST_F(VideoTest, CameraRollPromptLogsThePhotoCountOrTheDenial)
+{
+    const fs::path roll = Movies().bundle / "CameraRoll";
+    fs::create_directories(roll / "Album");
+    for (const char* name : {"a.png", "b.jpg", "c.mov"})
+        std::ofstream(roll / name) << "x";
+    struct Case
+    {
+        const char* access;
+        std::string folder;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"", roll.string(), "3\n"},
+        {"authorised", (roll / "Album").string(), "0\n"},
+        {"", (roll / "missing").string(), "0\n"},
+        {"denied", roll.string(), "user denied access, code: -3311\n"},
+        {"restricted", roll.string(), "Other error code: -3310\n"},
+    };
+    PlatformLogSink previous = SetPlatformLogSink(RecordPlatformLog);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        setenv("ORBEL_PHOTO_LIBRARY_ACCESS", c.access, 1);
+        setenv("XDG_PICTURES_DIR", c.folder.c_str(), 1);
+        gPlatformLogLines.clear();
+        displayCameraRollPermissionMessage();
+        EXPECT_TRUE(gPlatformLogLines.empty()) << "the answer comes on a later turn";
+        host.RunTurn();
+        EXPECT_EQ(std::vector<std::string>{c.line}, gPlatformLogLines);
+    }
+    SetPlatformLogSink(previous);
+    unsetenv("ORBEL_PHOTO_LIBRARY_ACCESS");
+    unsetenv("XDG_PICTURES_DIR");
+}
+} // namespace
