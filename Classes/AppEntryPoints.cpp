@@ -17,6 +17,7 @@
 #include "Social/LocalSocialService.h"
 #include "Keyboard/Keyboard.h"
 #include "Ads/AdHost.h"
+#include "Video/FullScreenMovie.h"
 #include "ObjectModel/PlayerSettings.h"
 #include "PlatformInput/MotionSensors.h"
 #include "PlatformInput/PlatformEvents.h"
@@ -143,16 +144,16 @@ void FeedScriptedInput()
     ApplyScriptedInputEvents(events, (gInputFrame + 1) * frameSeconds);
 }
 
-// While an advertisement covers the game the frames of the input file pass with the display's
-// refreshes: its advertisement lines act, everything else of those frames lands on the
-// advertisement and reaches nothing.
-void FeedScriptedInputUnderAdvertisement()
+// While an advertisement or a full-screen movie covers the game the frames of the input file
+// pass with the display's refreshes: advertisement lines act, a touch that ends lands on the
+// movie (whose cancel view may end it), and everything else of those frames reaches nothing.
+void FeedScriptedInputUnderPlatformView()
 {
     ScriptedInputPlayer* player = GetScriptedInputPlayer();
     if (!player)
         return;
     for (const ScriptedInputEvent& e : player->FeedFrame(gInputFrame, false))
-        DeliverScriptedAdEvent(e);
+        DeliverScriptedMovieEvent(e) || DeliverScriptedAdEvent(e);
     ++gInputFrame;
 }
 
@@ -347,8 +348,8 @@ int GetPlayerLoopStepCount()
 
 void AppProcessInput()
 {
-    if (IsGameCoveredByAdvertisement())
-        FeedScriptedInputUnderAdvertisement();
+    if (IsGameCoveredByAdvertisement() || IsFullScreenMoviePlaying())
+        FeedScriptedInputUnderPlatformView();
     if (PlayerGetPauseState() != kPlayerRunning)
         return;
     FeedScriptedInput();

@@ -11,6 +11,8 @@
 #include "Keyboard/Keyboard.h"
 #include "Ads/AdHost.h"
 #include "Social/LocalSocialService.h"
+#include "Video/FullScreenMovie.h"
+#include "Video/VideoHost.h"
 #include "GameView/SplashScreen.h"
 #include "Player/LevelLoading.h"
 #include "GameView/WindowInput.h"
@@ -333,6 +335,34 @@ public:
 private:
     OrbelAppController& m_Controller;
 };
+
+// The movies' view of the app shell: the application's run loop and clock; movies pause the
+// player. There is no status bar to show or hide.
+class AppVideoHost : public VideoHost
+{
+public:
+    explicit AppVideoHost(OrbelAppController& controller) : m_Controller(controller) {}
+    void PerformOnMainRunLoop(std::function<void()> call) override
+    {
+        if (Application* application = m_Controller.application())
+            application->PerformAfterDelay(std::move(call));
+    }
+    uint64_t GetClockNanoseconds() override
+    {
+        Application* application = m_Controller.application();
+        return application ? application->GetClock().Now() : 0;
+    }
+    void SetPlayerPaused(bool paused) override { AppSetPaused(paused); }
+
+private:
+    OrbelAppController& m_Controller;
+};
+
+// Whether a platform view covers the paused game: an advertisement or a full-screen movie.
+bool IsGameCoveredByPlatformView()
+{
+    return IsGameCoveredByAdvertisement() || IsFullScreenMoviePlaying();
+}
 } // namespace
 
 bool OrbelAppController::DidFinishLaunching(Application& application)
@@ -343,6 +373,8 @@ bool OrbelAppController::DidFinishLaunching(Application& application)
     SetKeyboardHost(&keyboardHost);
     static AppAdHost adHost(*this);
     SetAdHost(&adHost);
+    static AppVideoHost videoHost(*this);
+    SetVideoHost(&videoHost);
     KeyboardDelegate::Initialize();
     SetLevelReplaceHook(HideKeyboardForLevelLoad);
     LocalNotificationScheduler::Shared().Attach(&application);
@@ -405,7 +437,10 @@ void OrbelAppController::WillResignActive(Application&)
     AppPlayerLoopStep();
     repaintDisplayLink();
     if (gState.started)
+    {
         AppSetPaused(true);
+        StopFullScreenMovie();
+    }
     gState.resigned = true;
 }
 
@@ -517,17 +552,33 @@ void OrbelAppController::repaint()
         m_GameView.followDeviceOrientation(GetDeviceOrientation());
     }
     m_GameView.recreateGLESSurfaceIfNeeded();
+    // The platform's movies move on to this refresh (a movie may end here).
+    ServiceMoviePlayback();
     AppProcessInput();
     const int presented = m_Presented;
     AppPlayerLoopStep();
-    // While an advertisement covers the paused game the screen shows it: the refresh counts as a
+    // While a platform view covers the paused game the screen shows it: the refresh counts as a
     // presented frame, so the run's frame and time limits still end it.
-    if (m_Presented == presented && IsGameCoveredByAdvertisement())
+    if (m_Presented == presented && IsGameCoveredByPlatformView())
     {
+        drawFullScreenMovie();
         callbackPresent();
         if (IsQuitRequested())
             AppExit(0);
     }
+}
+
+void OrbelAppController::drawFullScreenMovie()
+{
+    OrbelRenderingSurface& surface = _mainDisplay->surface;
+    if (!surface.context)
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, surface.msaaFB ? surface.msaaFB : surface.systemFB);
+    if (!DrawFullScreenMovie(int(surface.targetW), int(surface.targetH)))
+        return;
+    // The device's cached GL state no longer holds.
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+        device->InvalidateState();
 }
 
 void OrbelAppController::callbackPresent()

@@ -90,6 +90,8 @@ public:
     void releaseDisplayLink();
     void repaintDisplayLink();
     void repaint();
+    // The full-screen movie's frame over the main display's surface, when one is on screen.
+    void drawFullScreenMovie();
     void callbackGfxInited();
     void callbackPresent();
     void callbackFramerateChange(int fps);

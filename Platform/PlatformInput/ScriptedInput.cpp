@@ -256,6 +256,8 @@ std::vector<ScriptedInputEvent> ScriptedInputPlayer::FeedFrame(int frame, bool d
             others.push_back(e);
             continue;
         }
+        if (!deliverTouches)
+            others.push_back(e);
         if (changedCount == kMaxTouchSlots * 2)
             continue;
         PlatformTouch& t = changed[changedCount++];

@@ -135,7 +135,8 @@ public:
 
     // Feeds the touch events of one frame to ProcessTouches (one batch) and returns that frame's
     // key and accelerometer events for the caller to apply. Call before UpdateTouchPhasesForFrame.
-    // Without deliverTouches the frame's touches are only followed (they landed elsewhere).
+    // Without deliverTouches the frame's touches are only followed (they landed elsewhere) and
+    // returned with the rest for the caller to deliver where they landed.
     std::vector<ScriptedInputEvent> FeedFrame(int frame, bool deliverTouches = true);
     bool Finished() const { return m_Next >= m_Events.size(); }
 

@@ -6,6 +6,7 @@
 #include "Application/NotificationCenter.h"
 #include "GameView/SplashScreen.h"
 #include "Keyboard/Keyboard.h"
+#include "PlatformInput/ScriptedInput.h"
 
 #include "Foundation/Files/DataFolders.h"
 #include "Foundation/Files/PathUtilities.h"
@@ -37,10 +38,18 @@ const MovieControlMapping& MovieControlsFor(int controlMode)
     return kMovieControls[controlMode >= 0 && controlMode < 4 ? controlMode : 0];
 }
 
+// Whether the file lies outside the folder (both canonical): the folder's parts must begin it.
 bool PathLeavesFolder(const std::filesystem::path& folder, const std::filesystem::path& file)
 {
-    const std::string root = folder.string() + "/";
-    return file.string().compare(0, root.size(), root) != 0;
+    auto f = file.begin();
+    for (auto part = folder.begin(); part != folder.end(); ++part, ++f)
+    {
+        if (part->empty())
+            continue; // the empty last part of a folder written with a trailing '/'
+        if (f == file.end() || *f != *part)
+            return true;
+    }
+    return f == file.end();
 }
 } // namespace
 
@@ -182,6 +191,7 @@ void MoviePlayerContext::initAndPlay(const std::string& url, const float colour[
     movieControlMode = controlStyle;
     scalingMode = scaling;
     cancelOnTouch = cancel;
+    movieURL = url;
     GetVideoHost().PerformOnMainRunLoop([this, url] { actuallyStartTheMovie(url); });
 }
 
@@ -356,4 +366,13 @@ void DeliverTouchEndedToMovie()
     MoviePlayerContext* context = MoviePlayerContext::currentPlayingContext();
     if (context && context->auxView)
         context->auxView->touchesEnded();
+}
+
+bool DeliverScriptedMovieEvent(const ScriptedInputEvent& event)
+{
+    if (event.kind != ScriptedInputEvent::kTouch)
+        return false;
+    if (event.phase == kTouchEnded)
+        DeliverTouchEndedToMovie();
+    return true;
 }

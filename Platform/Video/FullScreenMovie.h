@@ -9,6 +9,8 @@
 
 #include <string>
 
+struct ScriptedInputEvent;
+
 // Notifications of the platform's movie player (sender: the player) and of the audio session
 // (sender: the session, any).
 extern const char* const kMoviePlayerPlaybackDidFinishNotification;
@@ -35,8 +37,11 @@ bool IsFullScreenMoviePlaying();
 // Draws the shown movie's current frame over the whole target (the background colour around it
 // as its scaling mode leaves room) into the bound framebuffer; false when no movie is on screen.
 bool DrawFullScreenMovie(int targetWidth, int targetHeight);
-// A touch of the input file that ended while the movie was on screen, at view points.
+// A touch that ended while the movie was on screen (anywhere: the cancel view covers the screen).
 void DeliverTouchEndedToMovie();
+// A line of the scripted input file while the movie covers the game: a touch that ends lands on
+// the movie. Answers whether the event was a touch.
+bool DeliverScriptedMovieEvent(const ScriptedInputEvent& event);
 
 // The platform's movie player of the movie view: plays the decoded frames by the clock.
 class FullScreenMoviePlayer
@@ -126,4 +131,5 @@ public:
     int scalingMode = 0;
     bool cancelOnTouch = false;
     bool presented = false;
+    std::string movieURL; // what the start opens
 };

@@ -3,6 +3,8 @@
 
 #include "Bindings/InputBindings.h"
 #include "GfxDevice/GLES/ProgramBinaryCache.h"
+#include "Images/Image.h"
+#include "Video/FullScreenMovie.h"
 #include "GfxDevice/ScreenManager.h"
 #include "Mono/ScriptApplicationBindings.h"
 #include "Mono/ScriptingAPI.h"
@@ -192,4 +194,16 @@ Matrix4x4f ScriptGizmos_GetMatrix()
     Matrix4x4f m;
     m.SetIdentity();
     return m;
+}
+
+bool ScriptHandheld_PlayFullScreenMovie(const std::string& path, const ColorRGBAf* colour, int controlMode, int scalingMode)
+{
+    const ColorRGBA32 bytes = {FloatToByteChannel(colour->r), FloatToByteChannel(colour->g), FloatToByteChannel(colour->b),
+                               FloatToByteChannel(colour->a)};
+    return PlayFullScreenMovie(path, bytes, controlMode, scalingMode);
+}
+
+void ScriptLegacyUtils_PlayMovie(const std::string& pathOrURL, const ColorRGBAf* colour, int controlMode, int scalingMode)
+{
+    ScriptHandheld_PlayFullScreenMovie(pathOrURL, colour, controlMode, scalingMode);
 }

@@ -56,6 +56,10 @@ void ScriptHandheld_SetUse32BitDisplayBuffer(bool value);
 void ScriptHandheld_SetActivityIndicatorStyle(int style);
 int ScriptHandheld_GetActivityIndicatorStyle();
 void ScriptHandheld_ClearShaderCache();
+// A full-screen movie of the bundle or an address, on the script colour as bytes (each channel
+// clamped to 0..1, times 255, plus 0.5, truncated); always true.
+bool ScriptHandheld_PlayFullScreenMovie(const std::string& path, const ColorRGBAf* colour, int controlMode, int scalingMode);
+void ScriptLegacyUtils_PlayMovie(const std::string& pathOrURL, const ColorRGBAf* colour, int controlMode, int scalingMode);
 
 LegacyTouch ScriptLegacyInput_GetTouch(int index);
 AccelerationEvent ScriptLegacyInput_GetAccelerationEvent(int index);

@@ -14,6 +14,7 @@
 #include "Application/PlatformLog.h"
 #include "GLContext/GLContext.h"
 #include "GameView/SplashScreen.h"
+#include "PlatformInput/ScriptedInput.h"
 #include "Foundation/Files/DataFolders.h"
 
 #include <GLES2/gl2.h>
@@ -275,6 +276,11 @@ TEST_F(VideoTest, MoviePathsResolveInsideTheBundleOnly)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.url, MovieURLFromPath(c.path, c.isURL)) << c.path;
+    // A data folder at the root of the file system: the bundle is the root itself.
+    SetDataFolder("/Data");
+    EXPECT_EQ("file:///Data/Raw/intro.mp4", MovieURLFromPath("Data/Raw/intro.mp4", false));
+    EXPECT_EQ("file:///intro.mp4", MovieURLFromPath("/intro.mp4", false));
+    EXPECT_EQ("", MovieURLFromPath("/", false));
 }
 
 TEST_F(VideoTest, FullScreenMoviePausesThePlayerPlaysByTheClockAndResumesWhenItsViewGoes)
@@ -350,6 +356,28 @@ TEST_F(VideoTest, ControlModesChooseTheControlsAndWhetherATouchEndsTheMovie)
         host.RunTurn();
         EXPECT_EQ((std::vector<bool>{true, false}), host.pauses);
     }
+}
+
+TEST_F(VideoTest, ATouchOfTheInputFileEndsACancellableMovie)
+{
+    std::vector<ScriptedInputEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseScriptedInput("frame 0 touch 0 began 10 10\nframe 1 touch 0 moved 12 10\nframe 2 touch 0 ended 12 10\n",
+                                   events, error))
+        << error;
+    const TouchView view = {480, 320};
+    ScriptedInputPlayer input(events, view);
+    PlayFullScreenMovie("colours.mp4", ColorRGBA32{0, 0, 0, 255}, 2, 1);
+    host.RunTurn();
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        EXPECT_TRUE(MoviePlayerContext::isPlaying()) << "frame " << frame;
+        for (const ScriptedInputEvent& e : input.FeedFrame(frame, false))
+            EXPECT_TRUE(DeliverScriptedMovieEvent(e));
+    }
+    EXPECT_FALSE(MoviePlayerContext::isPlaying());
+    host.RunTurn();
+    EXPECT_EQ((std::vector<bool>{true, false}), host.pauses);
 }
 
 TEST_F(VideoTest, MoviesThatCannotPlayEndTheRequestAndThePlayerResumes)

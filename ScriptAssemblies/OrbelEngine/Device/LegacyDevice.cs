@@ -137,11 +137,41 @@ namespace OrbelEngine
         }
     }
 
-    // The older utilities; the movie calls are not part of this player.
+    // The older utilities: vibration and full-screen movies (as Handheld.PlayFullScreenMovie).
     public sealed partial class iPhoneUtils
     {
         public iPhoneUtils()
         {
+        }
+
+        public static void PlayMovie(string path, Color bgColor, int controlMode, int scalingMode)
+        {
+            INTERNAL_CALL_PlayMovie(path, ref bgColor, controlMode, scalingMode);
+        }
+
+        public static void PlayMovie(string path, Color bgColor, int controlMode)
+        {
+            PlayMovie(path, bgColor, controlMode, 1);
+        }
+
+        public static void PlayMovie(string path, Color bgColor)
+        {
+            PlayMovie(path, bgColor, 0, 1);
+        }
+
+        public static void PlayMovieURL(string url, Color bgColor, int controlMode, int scalingMode)
+        {
+            INTERNAL_CALL_PlayMovieURL(url, ref bgColor, controlMode, scalingMode);
+        }
+
+        public static void PlayMovieURL(string url, Color bgColor, int controlMode)
+        {
+            PlayMovieURL(url, bgColor, controlMode, 1);
+        }
+
+        public static void PlayMovieURL(string url, Color bgColor)
+        {
+            PlayMovieURL(url, bgColor, 0, 1);
         }
     }
 }
