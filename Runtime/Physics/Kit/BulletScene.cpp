@@ -95,9 +95,33 @@ const BulletShape* WrappedShapeOf(const btCollisionObjectWrapper* wrapper)
 void SmoothInnerEdge(btManifoldPoint& point, const BulletShape* shape, const btCollisionObjectWrapper* triangle,
                      const btCollisionObjectWrapper* other, int part, int index)
 {
-    if (shape != nullptr && (shape->GetMeshFlags() & kKitMeshSmoothSphereCollisions) &&
-        triangle->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+    if (shape == nullptr || !(shape->GetMeshFlags() & kKitMeshSmoothSphereCollisions) ||
+        triangle->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE)
+        return;
+    const btCollisionObject* object = triangle->getCollisionObject();
+    if (object->getCollisionShape() == shape->GetLibraryShape())
+    {
         btAdjustInternalEdgeContacts(point, triangle, other, part, index);
+        return;
+    }
+    // The library finds the edge information through the object's own shape and reads the
+    // contact in the object's frame, as if the mesh were all of it. On an actor of several shapes
+    // the mesh is a child of the compound, in a frame of its own: the triangle is handed over on an
+    // object holding the mesh alone in the mesh's frame, the contact's point on the mesh (the
+    // second side, as the library takes it) moved into that frame and back.
+    const btTransform& objectFrame = object->getWorldTransform();
+    const btTransform& meshFrame = triangle->getWorldTransform();
+    const float slack = 1e-6f * std::max(1.0f, float(point.m_positionWorldOnB.length2()));
+    if ((objectFrame(point.m_localPointB) - point.m_positionWorldOnB).length2() > slack)
+        return;
+    static thread_local btCollisionObject meshAlone;
+    meshAlone.setCollisionShape(shape->GetLibraryShape());
+    meshAlone.setWorldTransform(meshFrame);
+    const btCollisionObjectWrapper alone(triangle->m_parent, triangle->getCollisionShape(), &meshAlone, meshFrame, triangle->m_partId,
+                                         triangle->m_index);
+    point.m_localPointB = meshFrame.invXform(point.m_positionWorldOnB);
+    btAdjustInternalEdgeContacts(point, &alone, other, part, index);
+    point.m_localPointB = objectFrame.invXform(point.m_positionWorldOnB);
 }
 
 // Friction and restitution of a new contact point from the materials of its two shapes.

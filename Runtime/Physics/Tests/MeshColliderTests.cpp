@@ -10,6 +10,7 @@
 #include "Physics/PhysicsReports.h"
 #include "Physics/RaycastHit.h"
 #include "Physics/Rigidbody.h"
+#include "Physics/SphereCollider.h"
 
 #include "Foundation/Math/Ray.h"
 #include "Foundation/Math/Vector2.h"
@@ -550,6 +551,63 @@ TEST_F(MeshColliderTest, MeshesSharingAKinematicBodyAnswerForTheirOwnTriangles)
     for (Collider* collider : touched)
         EXPECT_EQ(sides[1], collider);
     EXPECT_NEAR(0.25f, PositionOf(crate.GetGameObject()).y, 0.02f);
+}
+
+TEST_F(MeshColliderTest, SmoothSphereCollisionsRollABallOverInnerEdgesWithoutBumps)
+{
+    // A flat 16 x 16 grid of unit cells, two triangles each; a ball of radius 0.25 rolled across
+    // it diagonally crosses many inner edges. Without smoothing the edges knock it up off the
+    // plane; with it the ball never rises above its resting height (its radius), alone or with
+    // the grid on a kinematic body of several shapes.
+    const int cells = 16;
+    std::vector<Vector3f> points;
+    std::vector<int32_t> triangles;
+    for (int z = 0; z <= cells; ++z)
+        for (int x = 0; x <= cells; ++x)
+            points.push_back({float(x), 0.0f, float(z)});
+    for (int z = 0; z < cells; ++z)
+        for (int x = 0; x < cells; ++x)
+        {
+            const int a = z * (cells + 1) + x, b = a + 1, c = a + cells + 1, d = c + 1;
+            triangles.insert(triangles.end(), {a, c, b, b, c, d});
+        }
+    const struct
+    {
+        bool smooth;
+        bool onCompoundBody;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    float offset = 0.0f;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.smooth ? "smooth" : "plain") + (c.onCompoundBody ? " on a body" : " alone"));
+        offset += 100.0f;
+        Mesh* grid = NewMesh(points.data(), uint32_t(points.size()), triangles.data(), uint32_t(triangles.size()));
+        MeshCollider& ground = MakeMeshCollider("Grid", grid, {offset, 0, 0});
+        ground.SetSmoothSphereCollisions(c.smooth);
+        if (c.onCompoundBody)
+        {
+            Rigidbody& platform = MakeBody("Platform", {offset, 0, 0});
+            platform.SetIsKinematic(true);
+            Add<BoxCollider>(platform.GetGameObject()).SetCenter({0, 0, -5});
+            Parent(ground.GetGameObject(), platform.GetGameObject());
+            ASSERT_EQ(&platform, ground.GetAttachedRigidbody());
+        }
+        ASSERT_NE(nullptr, ground.GetShape());
+        Rigidbody& ball = MakeBody("Ball", {offset + 1.0f, 0.25f, 1.3f});
+        Add<SphereCollider>(ball.GetGameObject()).SetRadius(0.25f);
+        ball.SetVelocity({6.0f, 0, 4.0f});
+        float highest = 0.0f;
+        for (int i = 0; i < 100; ++i)
+        {
+            Step(1);
+            highest = std::max(highest, PositionOf(ball.GetGameObject()).y);
+        }
+        EXPECT_GT(PositionOf(ball.GetGameObject()).x, offset + 4.0f) << "the ball rolled over the grid";
+        if (c.smooth)
+            EXPECT_LT(highest, 0.255f);
+        else
+            EXPECT_GT(highest, 0.27f);
+    }
 }
 
 TEST_F(MeshColliderTest, TheLoadingThreadCooksWithoutTouchingTheKit)
