@@ -24,7 +24,7 @@ namespace OrbelEngine.SocialPlatforms.GameCenter
             if (array.Length > number && number >= 0)
                 array[number] = ToUserProfile();
             else
-                Debug.Log("Index number out of bounds when setting user data");
+                Debug.Log("Invalid index " + number + " when setting a user's data");
         }
     }
 

@@ -29,7 +29,7 @@ namespace OrbelEngine.SocialPlatforms.Impl
         long m_Value;
 
         public Score()
-            : this("unknown", -1)
+            : this(Leaderboard.kPlaceholder, -1)
         {
         }
 
@@ -67,8 +67,7 @@ namespace OrbelEngine.SocialPlatforms.Impl
 
         public override string ToString()
         {
-            return "Rank: '" + m_Rank + "' Value: '" + m_Value + "' Category: '" + m_LeaderboardID + "' PlayerID: '" + m_UserID +
-                   "' Date: '" + m_Date + "'";
+            return "rank " + m_Rank + ", value " + m_Value + ", board " + m_LeaderboardID + ", player " + m_UserID + ", on " + m_Date;
         }
     }
 
@@ -76,7 +75,7 @@ namespace OrbelEngine.SocialPlatforms.Impl
     // and its number of ranks.
     public partial class Leaderboard : ILeaderboard
     {
-        const string kPlaceholder = "Invalid";
+        internal const string kPlaceholder = "no-leaderboard";
 
         IScore m_LocalUserScore = new Score(kPlaceholder, 0);
         IScore[] m_Scores = new IScore[0];
@@ -114,9 +113,9 @@ namespace OrbelEngine.SocialPlatforms.Impl
 
         public override string ToString()
         {
-            return "ID: '" + id + "' Title: '" + m_Title + "' Loading: '" + m_Loading + "' Range: [" + range.from + "," + range.count +
-                   "] MaxRange: '" + m_MaxRange + "' Scores: '" + m_Scores.Length + "' UserScope: '" + userScope + "' TimeScope: '" +
-                   timeScope + "' UserFilter: '" + m_UserIDs.Length + "'";
+            return "board " + id + ", title " + m_Title + ", loading " + m_Loading + ", ranks " + range.from + "+" + range.count +
+                   ", max range " + m_MaxRange + ", scores " + m_Scores.Length + ", users " + userScope + ", time " + timeScope +
+                   ", filter " + m_UserIDs.Length;
         }
     }
 }

@@ -84,8 +84,8 @@ namespace OrbelEngine.SocialPlatforms.Impl
             PopulateStaticData();
             player.SetAuthenticated(true);
             player.SetUnderage(false);
-            player.SetUserID("1000");
-            player.SetUserName("Lerpz");
+            player.SetUserID("rider-0");
+            player.SetUserName("Local Rider");
             player.SetImage(m_DefaultTexture);
             if (callback != null)
                 callback(true);
@@ -146,7 +146,7 @@ namespace OrbelEngine.SocialPlatforms.Impl
                     return;
                 }
             }
-            Debug.LogError("Achievement ID not found");
+            Debug.LogError("No achievement is described as " + id);
             if (callback != null)
                 callback(false);
         }
@@ -172,14 +172,14 @@ namespace OrbelEngine.SocialPlatforms.Impl
                 if (leaderboard.id == board)
                 {
                     List<IScore> scores = new List<IScore>(leaderboard.scores);
-                    scores.Add(new Score(board, score, localUser.id, DateTime.Now, score + " points", 0));
+                    scores.Add(new Score(board, score, localUser.id, DateTime.Now, score + " m", 0));
                     leaderboard.SetScores(scores.ToArray());
                     if (callback != null)
                         callback(true);
                     return;
                 }
             }
-            Debug.LogError("Leaderboard not found");
+            Debug.LogError("No leaderboard is called " + board);
             if (callback != null)
                 callback(false);
         }
@@ -198,7 +198,7 @@ namespace OrbelEngine.SocialPlatforms.Impl
                     return;
                 }
             }
-            Debug.LogError("Leaderboard not found");
+            Debug.LogError("No leaderboard is called " + leaderboardID);
             if (callback != null)
                 callback(new Score[0]);
         }
@@ -242,12 +242,12 @@ namespace OrbelEngine.SocialPlatforms.Impl
 
         public void ShowAchievementsUI()
         {
-            Debug.Log("ShowAchievementsUI not implemented");
+            Debug.Log("The offline platform has no achievements screen");
         }
 
         public void ShowLeaderboardUI()
         {
-            Debug.Log("ShowLeaderboardUI not implemented");
+            Debug.Log("The offline platform has no leaderboard screen");
         }
 
         // The board's scores ranked by value, highest first, in a copy; the board keeps its order.
@@ -279,33 +279,33 @@ namespace OrbelEngine.SocialPlatforms.Impl
         {
             if (localUser.authenticated)
                 return true;
-            Debug.LogError("Must authenticate first");
+            Debug.LogError("The offline platform answers an authenticated local user only");
             return false;
         }
 
         void PopulateStaticData()
         {
-            m_Friends.Add(new UserProfile("Fred", "1001", true, UserState.Online, m_DefaultTexture));
-            m_Friends.Add(new UserProfile("Julia", "1002", true, UserState.Online, m_DefaultTexture));
-            m_Friends.Add(new UserProfile("Jeff", "1003", true, UserState.Online, m_DefaultTexture));
-            m_Users.Add(new UserProfile("Sam", "1004", false, UserState.Offline, m_DefaultTexture));
-            m_Users.Add(new UserProfile("Max", "1005", false, UserState.Offline, m_DefaultTexture));
-            m_AchievementDescriptions.Add(new AchievementDescription("Achievement01", "First achievement", m_DefaultTexture,
-                                                                     "Get first achievement", "Received first achievement", false, 10));
-            m_AchievementDescriptions.Add(new AchievementDescription("Achievement02", "Second achievement", m_DefaultTexture,
-                                                                     "Get second achievement", "Received second achievement", false, 20));
-            m_AchievementDescriptions.Add(new AchievementDescription("Achievement03", "Third achievement", m_DefaultTexture,
-                                                                     "Get third achievement", "Received third achievement", false, 15));
+            m_Friends.Add(new UserProfile("Tess", "rider-1", true, UserState.Online, m_DefaultTexture));
+            m_Friends.Add(new UserProfile("Ravi", "rider-2", true, UserState.Online, m_DefaultTexture));
+            m_Friends.Add(new UserProfile("Mo", "rider-3", true, UserState.Online, m_DefaultTexture));
+            m_Users.Add(new UserProfile("Ines", "rider-4", false, UserState.Offline, m_DefaultTexture));
+            m_Users.Add(new UserProfile("Kofi", "rider-5", false, UserState.Offline, m_DefaultTexture));
+            m_AchievementDescriptions.Add(new AchievementDescription("first-jump", "First jump", m_DefaultTexture,
+                                                                     "Jumped a ramp", "Jump a ramp", false, 10));
+            m_AchievementDescriptions.Add(new AchievementDescription("clean-landing", "Clean landing", m_DefaultTexture,
+                                                                     "Landed on both wheels", "Land on both wheels", false, 20));
+            m_AchievementDescriptions.Add(new AchievementDescription("long-ride", "Long ride", m_DefaultTexture,
+                                                                     "Rode a whole level", "Ride a whole level", false, 15));
             Leaderboard board = new Leaderboard();
-            board.SetTitle("High Scores");
-            board.id = "Leaderboard01";
+            board.SetTitle("Longest rides");
+            board.id = "longest-ride";
             DateTime yesterday = DateTime.Now.AddDays(-1);
             board.SetScores(new Score[]
             {
-                new Score("Leaderboard01", 300, "1001", yesterday, "300 points", 1),
-                new Score("Leaderboard01", 255, "1002", yesterday, "255 points", 2),
-                new Score("Leaderboard01", 55, "1003", yesterday, "55 points", 3),
-                new Score("Leaderboard01", 10, "1004", yesterday, "10 points", 4),
+                new Score("longest-ride", 300, "rider-1", yesterday, "300 m", 1),
+                new Score("longest-ride", 255, "rider-2", yesterday, "255 m", 2),
+                new Score("longest-ride", 55, "rider-3", yesterday, "55 m", 3),
+                new Score("longest-ride", 10, "rider-4", yesterday, "10 m", 4),
             });
             m_Leaderboards.Add(board);
         }

@@ -4,8 +4,8 @@ namespace OrbelEngine.SocialPlatforms.Impl
 {
     public class UserProfile : IUserProfile
     {
-        internal const string kDefaultUserName = "Uninitialized";
-        internal const string kDefaultUserID = "0";
+        internal const string kDefaultUserName = "Unnamed rider";
+        internal const string kDefaultUserID = "no-player";
 
         protected string m_UserName;
         protected string m_ID;
@@ -50,7 +50,7 @@ namespace OrbelEngine.SocialPlatforms.Impl
 
         public override string ToString()
         {
-            return id + " - " + userName + " - " + isFriend + " - " + state;
+            return id + " | " + userName + " | " + isFriend + " | " + state;
         }
     }
 
@@ -104,7 +104,7 @@ namespace OrbelEngine.SocialPlatforms.Impl
         }
 
         public Achievement()
-            : this("unknown", 0.0)
+            : this("no-achievement", 0.0)
         {
         }
 
@@ -125,7 +125,7 @@ namespace OrbelEngine.SocialPlatforms.Impl
 
         public override string ToString()
         {
-            return id + " - " + percentCompleted + " - " + completed + " - " + hidden + " - " + lastReportedDate;
+            return id + " | " + percentCompleted + " | " + completed + " | " + hidden + " | " + lastReportedDate;
         }
     }
 
@@ -162,7 +162,7 @@ namespace OrbelEngine.SocialPlatforms.Impl
 
         public override string ToString()
         {
-            return id + " - " + title + " - " + achievedDescription + " - " + unachievedDescription + " - " + points + " - " + hidden;
+            return id + " | " + title + " | " + achievedDescription + " | " + unachievedDescription + " | " + points + " | " + hidden;
         }
     }
 }

@@ -102,8 +102,8 @@ namespace OrbelEngine.Tests
             ILocalPlayer user = m_Platform.localUser;
             Assert.IsInstanceOf<LocalPlayer>(user);
             Assert.IsFalse(user.authenticated);
-            Assert.AreEqual("Uninitialized", user.userName);
-            Assert.AreEqual("0", user.id);
+            Assert.AreEqual("Unnamed rider", user.userName);
+            Assert.AreEqual("no-player", user.id);
             Assert.AreEqual(32, user.image.width);
             Assert.AreEqual(32, user.image.height);
             Assert.AreSame(user, m_Platform.localUser, "one local player");

@@ -52,12 +52,12 @@ namespace OrbelEngine.Tests
             Assert.AreSame(offline.localUser, SocialApi.localUser);
             Assert.IsTrue(SocialApi.localUser.authenticated);
             var answers = new List<string>();
-            SocialApi.LoadUsers(new[] { "1004", "1001" }, users => answers.Add("users " + users.Length));
+            SocialApi.LoadUsers(new[] { "rider-4", "rider-1" }, users => answers.Add("users " + users.Length));
             SocialApi.LoadAchievementDescriptions(d => answers.Add("descriptions " + d.Length));
-            SocialApi.ReportProgress("Achievement01", 10, ok => answers.Add("progress " + ok));
+            SocialApi.ReportProgress("first-jump", 10, ok => answers.Add("progress " + ok));
             SocialApi.LoadAchievements(a => answers.Add("achievements " + a.Length));
-            SocialApi.ReportScore(42, "Leaderboard01", ok => answers.Add("score " + ok));
-            SocialApi.LoadScores("Leaderboard01", s => answers.Add("scores " + s.Length));
+            SocialApi.ReportScore(42, "longest-ride", ok => answers.Add("score " + ok));
+            SocialApi.LoadScores("longest-ride", s => answers.Add("scores " + s.Length));
             CollectionAssert.AreEqual(new[] { "users 2", "descriptions 3", "progress True", "achievements 1", "score True", "scores 5" }, answers);
             Assert.IsInstanceOf<Leaderboard>(SocialApi.CreateLeaderboard());
             Assert.IsInstanceOf<Achievement>(SocialApi.CreateAchievement());
@@ -83,7 +83,7 @@ namespace OrbelEngine.Tests
                 foreach (double progress in c.reports)
                 {
                     bool ok = false;
-                    offline.ReportProgress("Achievement02", progress, r => ok = r);
+                    offline.ReportProgress("clean-landing", progress, r => ok = r);
                     Assert.IsTrue(ok);
                 }
                 IAchievement[] achievements = null;
@@ -156,10 +156,10 @@ namespace OrbelEngine.Tests
             OfflineSocialPlatform offline = new OfflineSocialPlatform();
             int calls = 0;
             NativeLog.BeginCapture();
-            offline.ReportProgress("Achievement01", 10, ok => calls++);
-            offline.ReportScore(1, "Leaderboard01", ok => calls++);
+            offline.ReportProgress("first-jump", 10, ok => calls++);
+            offline.ReportScore(1, "longest-ride", ok => calls++);
             offline.LoadFriends(offline.localUser, ok => calls++);
-            offline.LoadUsers(new[] { "1001" }, u => calls++);
+            offline.LoadUsers(new[] { "rider-1" }, u => calls++);
             NativeLog.EndCapture();
             Assert.AreEqual(0, calls);
             Assert.AreEqual(4, NativeLog.ErrorCount());
@@ -169,11 +169,11 @@ namespace OrbelEngine.Tests
         [Test]
         public void TextFormsNameTheirFields()
         {
-            Assert.AreEqual("7 - Ann - True - Offline", new UserProfile("Ann", "7", true, UserState.Offline, null).ToString());
-            StringAssert.StartsWith("Rank: '3' Value: '42' Category: 'board' PlayerID: 'G:1'",
+            Assert.AreEqual("7 | Ann | True | Offline", new UserProfile("Ann", "7", true, UserState.Offline, null).ToString());
+            StringAssert.StartsWith("rank 3, value 42, board board, player G:1, on ",
                                     new Score("board", 42, "G:1", new DateTime(2024, 1, 1), "42", 3).ToString());
-            StringAssert.Contains("Range: [1,10]", new Leaderboard().ToString());
-            Assert.AreEqual("a - 50 - False - False - " + DateTime.MinValue, new Achievement("a", 50).ToString());
+            StringAssert.Contains(", ranks 1+10, ", new Leaderboard().ToString());
+            Assert.AreEqual("a | 50 | False | False | " + DateTime.MinValue, new Achievement("a", 50).ToString());
         }
     }
 }
