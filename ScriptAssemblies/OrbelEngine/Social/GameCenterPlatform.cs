@@ -106,6 +106,8 @@ namespace OrbelEngine.SocialPlatforms.GameCenter
             s_LocalPlayer.SetImage(Internal_UserImage());
         }
 
+        // False, logged, while the local player has not authenticated; a request it refuses
+        // answers its callback, when one was given, with false or an empty array.
         bool EnsureAuthenticated()
         {
             if (localUser.authenticated)
@@ -130,7 +132,8 @@ namespace OrbelEngine.SocialPlatforms.GameCenter
         {
             if (!EnsureAuthenticated())
             {
-                callback(new UserProfile[0]);
+                if (callback != null)
+                    callback(new UserProfile[0]);
                 return;
             }
             s_UsersCallback = callback;
@@ -141,7 +144,8 @@ namespace OrbelEngine.SocialPlatforms.GameCenter
         {
             if (!EnsureAuthenticated())
             {
-                callback(new AchievementDescription[0]);
+                if (callback != null)
+                    callback(new AchievementDescription[0]);
                 return;
             }
             s_DescriptionsCallback = callback;
@@ -152,7 +156,8 @@ namespace OrbelEngine.SocialPlatforms.GameCenter
         {
             if (!EnsureAuthenticated())
             {
-                callback(new Achievement[0]);
+                if (callback != null)
+                    callback(new Achievement[0]);
                 return;
             }
             s_AchievementsCallback = callback;
@@ -163,7 +168,8 @@ namespace OrbelEngine.SocialPlatforms.GameCenter
         {
             if (!EnsureAuthenticated())
             {
-                callback(false);
+                if (callback != null)
+                    callback(false);
                 return;
             }
             s_ProgressCallback = callback;
@@ -174,7 +180,8 @@ namespace OrbelEngine.SocialPlatforms.GameCenter
         {
             if (!EnsureAuthenticated())
             {
-                callback(false);
+                if (callback != null)
+                    callback(false);
                 return;
             }
             s_ScoreCallback = callback;
@@ -185,7 +192,8 @@ namespace OrbelEngine.SocialPlatforms.GameCenter
         {
             if (!EnsureAuthenticated())
             {
-                callback(new Score[0]);
+                if (callback != null)
+                    callback(new Score[0]);
                 return;
             }
             s_ScoresCallback = callback;
@@ -196,7 +204,8 @@ namespace OrbelEngine.SocialPlatforms.GameCenter
         {
             if (!EnsureAuthenticated())
             {
-                callback(false);
+                if (callback != null)
+                    callback(false);
                 return;
             }
             s_LeaderboardCallback = callback;
@@ -246,7 +255,7 @@ namespace OrbelEngine.SocialPlatforms.GameCenter
             Internal_ResetAllAchievements();
         }
 
-        public static void ShowDefaultAchievementCompletionBanner(bool value)
+        public static void ShowDefaultAchievementBanner(bool value)
         {
             Internal_ShowDefaultAchievementBanner(value);
         }

@@ -411,6 +411,19 @@ namespace OrbelEngine.Tests
             NativeLog.EndCapture();
             CollectionAssert.AreEqual(new[] { "achievements 0", "descriptions 0", "users 0", "scores 0", "progress False", "score False", "board False" }, answers);
             Assert.AreEqual(0, NativeSocial.QueuedResults());
+
+            // Without a callback they are refused all the same, and nothing throws.
+            Assert.DoesNotThrow(() =>
+            {
+                m_Platform.LoadAchievements(null);
+                m_Platform.LoadAchievementDescriptions(null);
+                m_Platform.LoadUsers(new[] { "G:1000000002" }, null);
+                m_Platform.LoadScores("best.Level01", null);
+                m_Platform.ReportProgress("ride.first", 10, null);
+                m_Platform.ReportScore(1, "best.Level01", null);
+                m_Platform.LoadScores(m_Platform.CreateLeaderboard(), null);
+            });
+            Assert.AreEqual(0, NativeSocial.QueuedResults());
         }
     }
 }
