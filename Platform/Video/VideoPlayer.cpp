@@ -258,6 +258,9 @@ void VideoPlayer::seekToTimestamp(VideoTime time)
     // (a reader left where it was would show a later frame until the time caught up).
     if (m_ReaderStatus != 0 && m_Reader.Seek(double(time) * 1e-9))
     {
+        // A reader that had run out released its textures: it gets them again.
+        if (m_ReaderStatus == 2)
+            VideoSamplingPrepare(&m_VideoSampling);
         m_ReaderStatus = 1;
         m_HasSample = false;
     }

@@ -657,6 +657,15 @@ TEST_F(VideoPlayerTest, TheEndOfTheItemIsToldOnceAndTheReaderRunsOut)
     EXPECT_EQ(1, delegate.finished);
     EXPECT_FALSE(player.isPlaying());
     EXPECT_EQ(0u, player.curFrameTexture()) << "no frame after the last";
+    // From the start again: the first second's colour, in a texture of its own.
+    player.rewind();
+    player.resume();
+    host.clock += kSecond / 2;
+    const unsigned texture = player.curFrameTexture();
+    ASSERT_NE(0u, texture);
+    std::vector<uint8_t> pixels;
+    ReadTexture(texture, 64, 48, pixels);
+    EXPECT_TRUE(NearColour(pixels.data(), kTestMovieColours[0], false)) << DescribePixel(pixels.data());
 }
 
 TEST_F(VideoPlayerTest, StreamedMoviesDoNotPlayIntoTextures)
