@@ -13,6 +13,7 @@
 #include "Mono/ScriptingObjectWrapper.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Serialization/Resources/BuiltinResources.h"
+#include "Shaders/ComputeShader.h"
 #include "Shaders/Material.h"
 #include "Shaders/MaterialPropertyBlock.h"
 #include "Shaders/PropertySheet.h"
@@ -45,6 +46,13 @@ FastPropertyName PropertyOfName(ScriptingObjectPtr name)
 std::string ShaderNameText(ScriptingObjectPtr name)
 {
     return name != nullptr ? ScriptingStringToStdString(reinterpret_cast<ScriptingStringPtr>(name)) : std::string();
+}
+
+// A script compute buffer's device handle: 0 for a null object or one without its record.
+ComputeBufferID ScriptComputeBufferHandle(ScriptingObjectPtr buffer)
+{
+    const ComputeBuffer* record = buffer != nullptr ? ScriptingObjectGetNativeData<ComputeBuffer>(buffer) : nullptr;
+    return record != nullptr ? record->GetHandle() : 0;
 }
 
 int PassCountOfFirstSubShader(Material& material)
@@ -144,6 +152,12 @@ void ScriptShader_SetGlobalTextureMatrixName(ScriptingObjectPtr propertyName, Sc
     texture->m_IdentityMatrix = false;
 }
 
+void ScriptShader_SetGlobalBuffer(ScriptingObjectPtr propertyName, ScriptingObjectPtr buffer)
+{
+    if (Vexil::PropertySheet* sheet = Vexil::GetGlobalProperties())
+        sheet->SetBuffer(PropertyOfName(propertyName), ScriptComputeBufferHandle(buffer));
+}
+
 int ScriptShader_PropertyToID(ScriptingObjectPtr name)
 {
     return ScriptingStringToPropertyID(reinterpret_cast<ScriptingStringPtr>(name));
@@ -214,6 +228,11 @@ void ScriptMaterial_SetFloat(Material* self, int nameID, float value)
 float ScriptMaterial_GetFloat(Material* self, int nameID)
 {
     return self->GetFloat(PropertyOf(nameID));
+}
+
+void ScriptMaterial_SetBuffer(Material* self, ScriptingObjectPtr propertyName, ScriptingObjectPtr buffer)
+{
+    self->SetBuffer(PropertyOfName(propertyName), ScriptComputeBufferHandle(buffer));
 }
 
 bool ScriptMaterial_HasProperty(Material* self, int nameID)

@@ -40,6 +40,8 @@ void ScriptShader_SetGlobalMatrix(int nameID, const Matrix4x4f* matrix);
 void ScriptShader_SetGlobalTexGenMode(ScriptingObjectPtr propertyName, int mode);
 // Empty (or null) names are refused with an error, the property's first.
 void ScriptShader_SetGlobalTextureMatrixName(ScriptingObjectPtr propertyName, ScriptingObjectPtr matrixName);
+// A null buffer, or one without its native record, binds none.
+void ScriptShader_SetGlobalBuffer(ScriptingObjectPtr propertyName, ScriptingObjectPtr buffer);
 int ScriptShader_PropertyToID(ScriptingObjectPtr name);
 void ScriptShader_WarmupAllShaders();
 
@@ -56,6 +58,7 @@ void ScriptMaterial_SetMatrix(Material* self, int nameID, const Matrix4x4f* matr
 Matrix4x4f ScriptMaterial_GetMatrix(Material* self, int nameID);
 void ScriptMaterial_SetFloat(Material* self, int nameID, float value);
 float ScriptMaterial_GetFloat(Material* self, int nameID);
+void ScriptMaterial_SetBuffer(Material* self, ScriptingObjectPtr propertyName, ScriptingObjectPtr buffer);
 bool ScriptMaterial_HasProperty(Material* self, int nameID);
 std::string ScriptMaterial_GetTag(Material* self, const std::string& tag, bool searchFallbacks, const std::string& defaultValue);
 void ScriptMaterial_Lerp(Material* self, Material* start, Material* end, float t);

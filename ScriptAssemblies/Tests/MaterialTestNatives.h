@@ -7,6 +7,7 @@
 
 #include <string>
 
+class Material;
 class Mesh;
 class Shader;
 
@@ -23,6 +24,11 @@ void MaterialTest_OverrideSRGBCapability(bool hasSRGB);
 // The global property sheet's vector of the name, (0, 0, 0, 0) when absent.
 void MaterialTest_GlobalVector(ScriptingObjectPtr name, ColorRGBAf* value);
 float MaterialTest_GlobalFloat(ScriptingObjectPtr name);
+// Gives the script buffer (when not null) a native buffer of 4 x 16 bytes, releasing the one
+// given before and clearing its script object's field; answers the new buffer's handle.
+int MaterialTest_AttachComputeBuffer(ScriptingObjectPtr buffer);
+int MaterialTest_GlobalBuffer(ScriptingObjectPtr name);
+int MaterialTest_MaterialBuffer(Material* material, ScriptingObjectPtr name);
 bool MaterialTest_GlobalKeywordEnabled(const std::string& keyword);
 // Instance ID of the shader the last successful Material.SetPass recorded (0 for none), and
 // whether it recorded a channel binding.

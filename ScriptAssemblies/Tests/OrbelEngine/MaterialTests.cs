@@ -371,6 +371,40 @@ namespace OrbelEngine.Tests
             Destroy(material);
         }
 
+        // A buffer binds its device handle; null, or a buffer without its native record, binds none.
+        [Test]
+        public void BuffersBindTheirDeviceHandleOrNone()
+        {
+            if (!TextureTestSupport.HasDevice)
+                return;
+            var material = Make(kFlat, "Buffers");
+            var recorded = new ComputeBuffer();
+            var bare = new ComputeBuffer();
+            // Each case replaces what the one before bound.
+            var cases = new[]
+            {
+                new { what = "with its record", buffer = recorded, attach = true },
+                new { what = "no native record", buffer = bare, attach = false },
+                new { what = "with its record again", buffer = recorded, attach = true },
+                new { what = "null", buffer = (ComputeBuffer)null, attach = false },
+            };
+            foreach (var c in cases)
+            {
+                int expected = 0;
+                if (c.attach)
+                {
+                    expected = NativeMaterials.AttachComputeBuffer(c.buffer);
+                    Assert.AreNotEqual(0, expected, "the device hands out a handle");
+                }
+                Shader.SetGlobalBuffer("_TestsBuffer", c.buffer);
+                material.SetBuffer("_TestsBuffer", c.buffer);
+                Assert.AreEqual(expected, NativeMaterials.GlobalBuffer("_TestsBuffer"), c.what);
+                Assert.AreEqual(expected, NativeMaterials.MaterialBuffer(material, "_TestsBuffer"), c.what);
+            }
+            NativeMaterials.AttachComputeBuffer(null);
+            Destroy(material);
+        }
+
         // A mesh and a material made from scripts, drawn with the recorded pass into a render
         // texture whose pixels read back the material's colour.
         [Test]
