@@ -19,6 +19,7 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -673,8 +674,16 @@ void GameCenter_LoadAchievements()
     });
 }
 
+// A progress that is no finite number is refused: kept in the cache it would hold back every
+// later report of the achievement.
 void GameCenter_ReportProgress(const std::string& id, double progress)
 {
+    if (!std::isfinite(progress))
+    {
+        ConsolePrintf("The progress reported for %s is no number and is not reported\n", id.c_str());
+        QueuePlatformCallback("ProgressCallbackWrapper", 0);
+        return;
+    }
     ReportProgress(id, progress);
 }
 

@@ -203,19 +203,24 @@ namespace OrbelEngine.Tests
             Authenticate();
             var steps = new[]
             {
-                new { progress = 60.0, expected = true },   // fills the cache first, then reports
-                new { progress = 50.0, expected = false },  // below the cached 60
-                new { progress = 70.0, expected = true },
-                new { progress = 100.0, expected = true },
-                new { progress = 100.0, expected = false }, // a cached 100 is never reported again
-                new { progress = 120.0, expected = false },
+                new { id = "ride.first", progress = 60.0, expected = true },   // fills the cache first, then reports
+                new { id = "ride.first", progress = 50.0, expected = false },  // below the cached 60
+                new { id = "ride.first", progress = 70.0, expected = true },
+                new { id = "ride.first", progress = 100.0, expected = true },
+                new { id = "ride.first", progress = 100.0, expected = false }, // a cached 100 is never reported again
+                new { id = "ride.first", progress = 120.0, expected = false },
+                // No number is refused and holds back no later report.
+                new { id = "ride.level10", progress = double.NaN, expected = false },
+                new { id = "ride.level10", progress = 30.0, expected = true },
             };
             foreach (var step in steps)
-                Assert.AreEqual(step.expected, Status(cb => m_Platform.ReportProgress("ride.first", step.progress, cb)), "progress " + step.progress);
+                Assert.AreEqual(step.expected, Status(cb => m_Platform.ReportProgress(step.id, step.progress, cb)), step.id + " " + step.progress);
             IAchievement[] achievements = Answer<IAchievement[]>(m_Platform.LoadAchievements);
-            Assert.AreEqual(1, achievements.Length);
+            Assert.AreEqual(2, achievements.Length);
+            Array.Sort(achievements, (a, b) => string.CompareOrdinal(a.id, b.id));
             Assert.AreEqual(100.0, achievements[0].percentCompleted);
             Assert.IsTrue(achievements[0].completed);
+            Assert.AreEqual(30.0, achievements[1].percentCompleted);
         }
 
         [Test]
