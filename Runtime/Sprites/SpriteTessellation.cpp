@@ -1,0 +1,107 @@
+// Triangulation of sprite outlines through the GLU tessellator: no GL context is needed, only
+// its callbacks. The edge-flag callback makes it hand out plain triangles.
+#include "Sprites/SpriteOutline.h"
+
+#include <GL/glu.h>
+
+#include <cmath>
+#include <deque>
+
+namespace
+{
+struct TessellationContext
+{
+    // Every vertex handed to the tessellator stays put until it is deleted: its address is what
+    // comes back in the vertex callback.
+    std::deque<GLdouble[3]> storage;
+    std::vector<const GLdouble*, LabelledAllocator<const GLdouble*, kMemTempAlloc>> corners;
+    bool failed = false;
+};
+
+void GLAPIENTRY OnTessBegin(GLenum, void*) {}
+void GLAPIENTRY OnTessEnd(void*) {}
+void GLAPIENTRY OnTessEdgeFlag(GLboolean, void*) {}
+
+void GLAPIENTRY OnTessVertex(void* vertex, void* data)
+{
+    static_cast<TessellationContext*>(data)->corners.push_back(static_cast<const GLdouble*>(vertex));
+}
+
+void GLAPIENTRY OnTessCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data)
+{
+    TessellationContext& context = *static_cast<TessellationContext*>(data);
+    GLdouble* vertex = context.storage.emplace_back();
+    vertex[0] = coords[0];
+    vertex[1] = coords[1];
+    vertex[2] = 0.0;
+    *out = vertex;
+}
+
+void GLAPIENTRY OnTessError(GLenum, void* data)
+{
+    static_cast<TessellationContext*>(data)->failed = true;
+}
+} // namespace
+
+bool TriangulateOutlines(const OutlinePathArray& paths, OutlineVertexArray& vertices, OutlineTriangleArray& indices)
+{
+    vertices.clear();
+    indices.clear();
+    GLUtesselator* tess = gluNewTess();
+    if (!tess)
+        return false;
+    TessellationContext context;
+    gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessBegin));
+    gluTessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessEnd));
+    gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessEdgeFlag));
+    gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessVertex));
+    gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessCombine));
+    gluTessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessError));
+    gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
+    gluTessNormal(tess, 0.0, 0.0, 1.0);
+
+    gluTessBeginPolygon(tess, &context);
+    for (const OutlinePath& path : paths)
+    {
+        OutlinePointArray copy = path.points;
+        RemoveCollinearPoints(copy);
+        if (copy.empty())
+            continue;
+        gluTessBeginContour(tess);
+        for (const OutlinePoint& p : copy)
+        {
+            GLdouble* vertex = context.storage.emplace_back();
+            vertex[0] = p.x;
+            vertex[1] = p.y;
+            vertex[2] = 0.0;
+            gluTessVertex(tess, vertex, vertex);
+        }
+        gluTessEndContour(tess);
+    }
+    gluTessEndPolygon(tess);
+    gluDeleteTess(tess);
+    if (context.failed)
+        return false;
+
+    const size_t corners = context.corners.size() - context.corners.size() % 3;
+    for (size_t i = 0; i < corners; ++i)
+    {
+        const float x = float(context.corners[i][0]), y = float(context.corners[i][1]);
+        uint32_t found = uint32_t(vertices.size());
+        for (uint32_t v = 0; v < vertices.size(); ++v)
+            if (std::fabs(vertices[v].x - x) < 0.00001f && std::fabs(vertices[v].y - y) < 0.00001f)
+            {
+                found = v;
+                break;
+            }
+        if (found == vertices.size())
+            vertices.push_back(Vector2f{x, y});
+        indices.push_back(found);
+    }
+    for (Vector2f& v : vertices)
+    {
+        v.x = std::floor(v.x + 0.5f);
+        v.y = std::floor(v.y + 0.5f);
+    }
+    return !indices.empty();
+}
