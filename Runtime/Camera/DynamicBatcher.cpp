@@ -5,6 +5,25 @@
 #include "GfxDevice/GfxDevice.h"
 #include "Renderers/BaseRenderer.h"
 
+namespace
+{
+const int kBatchDrawingSlots = 16;
+RendererBatchDrawing gBatchDrawings[kBatchDrawingSlots] = {};
+}
+
+void DynamicBatcher::SetBatchDrawing(int rendererType, RendererBatchDrawing drawing)
+{
+    if (rendererType > 0 && rendererType < kBatchDrawingSlots && rendererType != kRendererMesh)
+        gBatchDrawings[rendererType] = drawing;
+}
+
+RendererBatchDrawing DynamicBatcher::GetBatchDrawing(int rendererType)
+{
+    if (rendererType == kRendererMesh)
+        return &MeshRenderer::DrawQueueRun;
+    return rendererType > 0 && rendererType < kBatchDrawingSlots ? gBatchDrawings[rendererType] : nullptr;
+}
+
 DynamicBatcher::DynamicBatcher()
 {
     m_Instances.reserve(128);
@@ -23,10 +42,10 @@ void DynamicBatcher::Add(BaseRenderer& renderer, int subsetIndex, const VertexCh
         m_RendererType = type;
     }
     // Merged vertices are in world space: texture coordinates the device generates from positions
-    // or normals would come out wrong, so such draws go on their own. Only mesh renderers have a
-    // batch drawing here.
+    // or normals would come out wrong, so such draws go on their own, as do the draws of renderer
+    // types without a batch drawing.
     const GfxDevice& device = GetGfxDevice();
-    if (type != kRendererMesh || device.AnyPositionRequiredForTexGen() || device.AnyNormalRequiredForTexGen())
+    if (!GetBatchDrawing(type) || device.AnyPositionRequiredForTexGen() || device.AnyNormalRequiredForTexGen())
     {
         SetWorldMatrixAndTransformType(worldMatrix, transformType);
         renderer.Render(subsetIndex, *channels);
@@ -44,7 +63,7 @@ void DynamicBatcher::Flush()
         only.renderer->Render(only.subsetIndex, *m_Channels);
     }
     else if (m_Instances.size() > 1)
-        MeshRenderer::DrawQueueRun(m_Instances.data(), int(m_Instances.size()), *m_Channels);
+        GetBatchDrawing(m_RendererType)(m_Instances.data(), int(m_Instances.size()), *m_Channels);
     m_Instances.clear();
     m_Channels = nullptr;
     m_RendererType = 0;

@@ -11,9 +11,16 @@
 class BaseRenderer;
 class VertexChannelBinding;
 
+// Draws a run of two or more adjacent queue entries of one renderer type with one channel binding.
+typedef void (*RendererBatchDrawing)(const BatchInstanceData* entries, int count, const VertexChannelBinding& channels);
+
 class DynamicBatcher
 {
 public:
+    // The batch drawing of a renderer type (mesh renderers have theirs built in); null removes it.
+    static void SetBatchDrawing(int rendererType, RendererBatchDrawing drawing);
+    static RendererBatchDrawing GetBatchDrawing(int rendererType);
+
     DynamicBatcher();
     // A draw of the renderer's sub-mesh with the pass just set. A different pass or renderer
     // type flushes first; renderers other than mesh renderers draw at once.

@@ -147,5 +147,8 @@ void GenerateSpriteMesh(const Texture2D* texture, float p, const Rectf& rect, co
             }
             *coveredRect = Rectf{minX, minY, maxX - minX, maxY - minY};
         }
+        // Relative to the rectangle's origin, wherever the crop began.
+        coveredRect->x += float(x0) - rect.x;
+        coveredRect->y += float(y0) - rect.y;
     }
 }

@@ -30,7 +30,8 @@ typedef std::vector<SpritePath, LabelledAllocator<SpritePath, kMemSprites>> Spri
 // and put into units (pixelsToUnits) around the pivot (offset from the rectangle's centre). Any
 // output may be null. An unreadable texture logs an error and touches nothing. Rectangles
 // reaching outside the texture are cut at its edges; more welded vertices than 16-bit indices
-// reach log an error and give the full rectangle instead.
+// reach log an error and give the full rectangle instead. The covered rectangle is relative to
+// the rectangle's origin.
 void GenerateSpriteMesh(const Texture2D* texture, float pixelsToUnits, const Rectf& rect, const Vector2f& offset, float detail,
                         uint8_t alphaTolerance, bool holes, unsigned extrusion, SpritePathArray* colliderPaths, SpriteVertexArray* vertices,
                         SpriteIndexArray* indices, Rectf* coveredRect, Vector4f* uvTransform);

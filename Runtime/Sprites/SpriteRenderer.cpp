@@ -1,0 +1,254 @@
+#include "Sprites/SpriteRenderer.h"
+
+#include "Sprites/Sprite.h"
+#include "Textures/Texture2D.h"
+
+#include "Camera/DynamicBatcher.h"
+#include "Foundation/Math/CullingGeometry.h"
+#include "GfxDevice/BatchGeometry.h"
+#include "GfxDevice/DynamicVBO.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GpuProgram.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GlobalCallbacks.h"
+#include "ObjectModel/ModuleInterfaces.h"
+#include "ObjectModel/ObjectSerialize.h"
+#include "Renderers/MeshRenderer.h"
+#include "Scene/Transform.h"
+#include "Serialization/Resources/BuiltinResources.h"
+#include "Shaders/Material.h"
+#include "Shaders/MaterialPropertyBlock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const uint32_t kMaxSpriteBatchIndices = 2048;
+
+PPtr<Material> gDefaultSpriteMaterial;
+FastPropertyName gMainTexName;
+FastPropertyName gMainTexTexelSizeName;
+
+void LoadDefaultSpriteMaterial()
+{
+    gDefaultSpriteMaterial = PPtr<Material>(GetBuiltinResources().GetResource<Material>("Sprites-Default.mat"));
+}
+
+float SpriteGammaToLinear(float v)
+{
+    if (v <= 0.04045f)
+        return v / 12.92f;
+    if (v < 1.0f)
+        return std::pow((v + 0.055f) / 1.055f, 2.4f);
+    return v;
+}
+
+uint8_t SpriteChannelByte(float v)
+{
+    return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+SpriteRenderer& SpriteRendererOf(const BatchInstanceData& entry)
+{
+    return *static_cast<SpriteRenderer*>(entry.renderer);
+}
+
+// The entry's sprite when it can be drawn.
+const Sprite* DrawableSpriteOf(const BatchInstanceData& entry)
+{
+    const Sprite* sprite = SpriteRendererOf(entry).GetSprite().Resolve();
+    return sprite && sprite->HasDrawableGeometry() ? sprite : nullptr;
+}
+
+void DrawSpriteBatch(const BatchInstanceData* entries, int count, uint32_t vertexTotal, uint32_t indexTotal, const VertexChannelBinding& channels)
+{
+    if (count <= 0 || indexTotal == 0)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    for (int i = 0; i < count; ++i)
+        if (DrawableSpriteOf(entries[i]))
+        {
+            if (const MaterialPropertyBlock* block = entries[i].renderer->GetCustomProperties())
+                SetMaterialProperties(device, *block);
+            break;
+        }
+    const uint32_t channelMask = GetSpriteChannelMask(channels.sourceMask);
+    void* cacheHandle = device.GetGeometryCacheHandle();
+    if (!device.BeginDynamicBatching(channels, channelMask, vertexTotal, indexTotal, kPrimitiveTriangles))
+        return;
+    for (int i = 0; i < count; ++i)
+    {
+        Sprite* sprite = SpriteRendererOf(entries[i]).GetSprite().Resolve();
+        if (!sprite || !sprite->HasDrawableGeometry())
+            continue;
+        sprite->SetDeviceCacheHandle(cacheHandle);
+        const SpriteRenderData& rd = sprite->GetRenderData();
+        device.DynamicBatchSprite(entries[i].xform, rd.vertices.data(), uint32_t(rd.vertices.size()), rd.indices.data(), uint32_t(rd.indices.size()),
+                                  GetSpriteColor32(SpriteRendererOf(entries[i]).GetColor()));
+    }
+    device.SetInverseScale(1.0f);
+    device.EndDynamicBatching(0);
+}
+} // namespace
+
+ColorRGBA32 GetSpriteColor32(const ColorRGBAf& c)
+{
+    ColorRGBAf v = c;
+    if (GetActiveColorSpace() == 1)
+        v = ColorRGBAf{SpriteGammaToLinear(c.r), SpriteGammaToLinear(c.g), SpriteGammaToLinear(c.b), c.a};
+    return ColorRGBA32{SpriteChannelByte(v.r), SpriteChannelByte(v.g), SpriteChannelByte(v.b), SpriteChannelByte(v.a)};
+}
+
+ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(SpriteRenderer, &SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass)
+
+void SpriteRenderer::InitializeClass()
+{
+    gMainTexName = FastPropertyName("_MainTex");
+    gMainTexTexelSizeName = FastPropertyName("_MainTex_TexelSize");
+    AddGlobalCallback(kGlobalCallbackGraphicsReady, &LoadDefaultSpriteMaterial);
+    DynamicBatcher::SetBatchDrawing(kRendererSprite, &SpriteRenderer::RenderBatch);
+}
+
+void SpriteRenderer::CleanupClass()
+{
+    RemoveGlobalCallback(kGlobalCallbackGraphicsReady, &LoadDefaultSpriteMaterial);
+    DynamicBatcher::SetBatchDrawing(kRendererSprite, nullptr);
+    gDefaultSpriteMaterial = PPtr<Material>();
+}
+
+PPtr<Material> SpriteRenderer::GetDefaultSpriteMaterial()
+{
+    return gDefaultSpriteMaterial;
+}
+
+SpriteRenderer::SpriteRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(label, mode, kRendererSprite) {}
+
+SpriteRenderer::~SpriteRenderer() = default;
+
+template<class TransferFunction> void SpriteRenderer::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    TRANSFER(m_Sprite);
+    if constexpr (!TransferFunction::IsRemapping())
+    {
+        TRANSFER(m_Color);
+        transfer.Align();
+    }
+}
+
+ORBEL_IMPLEMENT_OBJECT_SERIALIZE(SpriteRenderer)
+
+void SpriteRenderer::ResetForOwner()
+{
+    Renderer::ResetForOwner();
+    SetMaterialCount(1);
+    SetMaterial(gDefaultSpriteMaterial, 0);
+}
+
+void SpriteRenderer::OnLoadedOrCreated(int awakeMode)
+{
+    Renderer::OnLoadedOrCreated(awakeMode);
+    MarkBoundsDirty();
+    UpdateSpriteProperties();
+}
+
+void SpriteRenderer::SetSprite(PPtr<Sprite> sprite)
+{
+    if (sprite == m_Sprite)
+        return;
+    m_Sprite = sprite;
+    MarkBoundsDirty();
+    UpdateSpriteProperties();
+}
+
+void SpriteRenderer::UpdateSpriteProperties()
+{
+    const Sprite* sprite = m_Sprite.Resolve();
+    if (!sprite)
+        return;
+    MaterialPropertyBlock& block = GetOrCreatePropertyBlock();
+    const Texture2D* texture = sprite->GetRenderData().texture.Resolve();
+    block.ReplaceTexture(gMainTexName, texture ? texture->GetDimension() : 2, texture ? texture->GetTextureID() : 0);
+    const float texel[4] = {texture ? texture->GetTexelSizeX() : 0.0f, texture ? texture->GetTexelSizeY() : 0.0f,
+                            texture ? float(texture->GetDataWidth()) : 0.0f, texture ? float(texture->GetDataHeight()) : 0.0f};
+    block.ReplaceVector(gMainTexTexelSizeName, texel);
+    UpdatePropertyBlockHash();
+}
+
+void SpriteRenderer::ComputeLocalBounds()
+{
+    const Sprite* sprite = m_Sprite.Resolve();
+    m_TransformInfo.localAABB = sprite ? sprite->GetBounds(0.0f, 0.0f) : AABB{{0, 0, 0}, {0, 0, 0}};
+}
+
+void SpriteRenderer::UpdateMatrixAndBounds()
+{
+    TransformInfo& info = m_TransformInfo;
+    if (m_TransformDirty)
+    {
+        if (Transform* transform = GetEffectiveTransform())
+        {
+            const int type = transform->CalculateLocalToWorldMatrix(info.worldMatrix);
+            info.invScale = 1.0f;
+            info.transformType = (type & ~(kUniformScaleTransform | kNonUniformScaleTransform)) | kNonUniformScaleTransform;
+        }
+    }
+    if (m_BoundsDirty)
+        ComputeLocalBounds();
+    TransformAABBByCorners(info.localAABB, info.worldMatrix, info.worldAABB);
+}
+
+void SpriteRenderer::Render(int, const VertexChannelBinding& channels)
+{
+    const Sprite* sprite = m_Sprite.Resolve();
+    if (!sprite || !sprite->HasDrawableGeometry())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    DynamicVBO* vbo = device.GetDynamicVBO();
+    if (!vbo)
+        return;
+    const SpriteRenderData& rd = sprite->GetRenderData();
+    const uint32_t channelMask = GetSpriteChannelMask(channels.sourceMask);
+    const uint32_t vertexCount = uint32_t(rd.vertices.size()), indexCount = uint32_t(rd.indices.size());
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    if (!vbo->ReserveChunk(channelMask, vertexCount, indexCount, kDrawIndexedTriangles, &vertices, &indices) || !vertices || !indices)
+        return;
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    const bool written = BatchSpriteGeometry(vertices, static_cast<uint16_t*>(indices), channelMask, identity, rd.vertices.data(), vertexCount,
+                                             rd.indices.data(), indexCount, GetSpriteColor32(m_Color).GetUInt32(), 0);
+    vbo->CommitChunk(written ? vertexCount : 0, written ? indexCount : 0);
+    if (!written)
+        return;
+    if (const MaterialPropertyBlock* block = GetCustomProperties())
+        SetMaterialProperties(device, *block);
+    vbo->DrawCommittedChunk(channels);
+}
+
+void SpriteRenderer::RenderBatch(const BatchInstanceData* entries, int count, const VertexChannelBinding& channels)
+{
+    int batchStart = 0;
+    uint32_t vertices = 0, indices = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const Sprite* sprite = DrawableSpriteOf(entries[i]);
+        if (!sprite)
+            continue;
+        const uint32_t spriteIndices = uint32_t(sprite->GetRenderData().indices.size());
+        const uint32_t spriteVertices = uint32_t(sprite->GetRenderData().vertices.size());
+        // A batch's vertices are indexed with 16 bits too.
+        if (indices > 0 && (indices + spriteIndices > kMaxSpriteBatchIndices || vertices + spriteVertices > 65535))
+        {
+            DrawSpriteBatch(entries + batchStart, i - batchStart, vertices, indices, channels);
+            batchStart = i;
+            vertices = indices = 0;
+        }
+        if (indices == 0)
+            batchStart = i;
+        vertices += spriteVertices;
+        indices += spriteIndices;
+    }
+    DrawSpriteBatch(entries + batchStart, count - batchStart, vertices, indices, channels);
+}
