@@ -104,8 +104,9 @@ namespace OrbelEngine.SocialPlatforms.Impl
         {
             if (!VerifyUser())
                 return;
+            // No identifier array finds nobody.
             List<UserProfile> found = new List<UserProfile>();
-            foreach (string id in userIDs)
+            foreach (string id in userIDs ?? new string[0])
             {
                 foreach (UserProfile user in m_Users)
                     if (user.id == id)

@@ -59,6 +59,9 @@ namespace OrbelEngine.Tests
             SocialApi.ReportScore(42, "longest-ride", ok => answers.Add("score " + ok));
             SocialApi.LoadScores("longest-ride", s => answers.Add("scores " + s.Length));
             CollectionAssert.AreEqual(new[] { "users 2", "descriptions 3", "progress True", "achievements 1", "score True", "scores 5" }, answers);
+            IUserProfile[] nobody = null;
+            SocialApi.LoadUsers(null, users => nobody = users);
+            Assert.AreEqual(0, nobody.Length, "no identifiers find nobody");
             Assert.IsInstanceOf<Leaderboard>(SocialApi.CreateLeaderboard());
             Assert.IsInstanceOf<Achievement>(SocialApi.CreateAchievement());
             // The objects' own actions go to the active platform too.
