@@ -4,6 +4,7 @@
 // matrix and colour uniforms, blend, depth and cull states, the draw). The ratio of the two
 // times is the cost of pass application over bare GL.
 #include "HeadlessGfxDevice.h"
+#include "RawGLProgram.h"
 
 #include "Shaders/Material.h"
 #include "Shaders/PropertySheet.h"
@@ -187,15 +188,10 @@ void BM_RawGLPerDraw(benchmark::State& state)
     const std::string vertex = std::string("#version 300 es\nin vec4 _glesVertex;\n") + kVertex;
     const std::string fragment = std::string("#version 300 es\nprecision highp float;\n") + kFragment +
                                  "out mediump vec4 _glesFragData;\nvoid main () { _glesFragData = _Tint; }\n";
-    GLuint vs = glCreateShader(GL_VERTEX_SHADER), fs = glCreateShader(GL_FRAGMENT_SHADER);
-    CompileShaderGLES(vs, kGLSLLogVertex, vertex);
-    CompileShaderGLES(fs, kGLSLLogFragment, fragment);
-    const GLuint program = glCreateProgram();
-    if (!LinkProgramGLES(program, vs, fs))
-    {
-        state.SkipWithError("the raw program did not link");
+    RawGLProgram raw;
+    if (!raw.Build(state, vertex, fragment))
         return;
-    }
+    const GLuint program = raw.program;
     const GLint mvp = glGetUniformLocation(program, "glstate_matrix_mvp");
     const GLint tint = glGetUniformLocation(program, "_Tint");
     BindTriangle(*bench, glGetAttribLocation(program, "_glesVertex"));
@@ -219,15 +215,7 @@ void BM_RawGLPerDraw(benchmark::State& state)
         }
         glFinish();
     };
-    frame();
-    for (auto _ : state)
-        frame();
-    state.SetItemsProcessed(state.iterations() * kDraws);
-    glUseProgram(0);
-    glDeleteProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GetGfxDevice().InvalidateState();
+    raw.Run(state, kDraws, frame);
 }
 BENCHMARK(BM_RawGLPerDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
