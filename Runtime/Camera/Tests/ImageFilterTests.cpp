@@ -365,3 +365,27 @@ TEST_F(ImageFilterTest, CubemapRendersDrawTheMaskedFacesAndRestoreTheCamera)
     }
     EXPECT_EQ(&ownTarget, camera.GetTargetTexture().Resolve());
 }
+
+TEST_F(ImageFilterTest, AGrabPassCopiesTheScreenOncePerNamePerCamera)
+{
+    Viewer("Eye", {0, 0, 255});
+    Place("Red", Square(4.0f), &Unlit({255, 0, 0}), {-2, 0, 0});
+    // Two squares over the whole view, each grabbing "_Grabbed" and drawing it back halved: the
+    // second reads the copy taken before the first drew, so the screen ends halved once.
+    Material& halveGrab = *Material::CreateWithShaderText(
+        "Shader \"HalveGrab\" { SubShader { Tags { \"Queue\"=\"Transparent\" } GrabPass { \"_Grabbed\" } "
+        "Pass { Cull Off ZTest Always SetTexture [_Grabbed] { constantColor (0.5, 0.5, 0.5, 1) combine texture * constant } } } }",
+        0);
+    Place("First", Square(40.0f), &halveGrab, {0, 0, -1});
+    Place("Second", Square(40.0f), &halveGrab, {0, 0, -2});
+    RenderFrame();
+    EXPECT_EQ(1, GetGfxDevice().GetFrameStats().renderTextureGrabs);
+    ExpectPixelColor({128, 0, 0}, 8, kViewSize / 2, "the red square, halved once");
+    ExpectPixelColor({0, 0, 128}, 28, 4, "the background, halved once");
+    EXPECT_EQ(0, GetTemporaryRenderTexturePool().GetUsedCount()) << "the grab is given back after the camera";
+
+    // A second camera grabs again for itself.
+    Viewer("Later", {0, 0, 255}, 5.0f).SetNormalizedViewportRect({0.5f, 0, 0.5f, 1});
+    RenderFrame();
+    EXPECT_EQ(2, GetGfxDevice().GetFrameStats().renderTextureGrabs);
+}
