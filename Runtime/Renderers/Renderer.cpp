@@ -1,5 +1,7 @@
 #include "Renderers/Renderer.h"
 
+#include "Renderers/RendererAnimationBindings.h"
+
 #include "Shaders/Material.h"
 #include "Shaders/MaterialPropertyBlock.h"
 
@@ -20,6 +22,8 @@ namespace
 const uint32_t kWillRenderObjectInterest = 0x10;
 
 List<Renderer> gPendingRenderers;
+RendererAnimationBinding* gMaterialSlotBinding = nullptr;
+RendererMaterialAnimationBinding* gMaterialPropertyBinding = nullptr;
 PPtr<Transform> gDefaultTransform;
 RendererSceneInterface* gRendererScene = nullptr;
 
@@ -43,6 +47,14 @@ void Renderer::InitializeClass()
 {
     RegisterMessageHandler(kClassID, kOnTransformChanged, &HandleTransformChanged, kMessageParamInt);
     RegisterMessageHandler(kClassID, kOnLayersChanged, &HandleLayersChanged, 0);
+    // Clips swap material slots and animate material properties through these bindings.
+    if (!gMaterialSlotBinding)
+    {
+        gMaterialSlotBinding = ORBEL_NEW(RendererAnimationBinding, kMemRenderer)();
+        gMaterialPropertyBinding = ORBEL_NEW(RendererMaterialAnimationBinding, kMemRenderer)();
+        RegisterAnimationBinding(GetAnimationBindingRegistry(), kClassID, kRendererMaterialSlotBindingType, gMaterialSlotBinding);
+        RegisterAnimationBinding(GetAnimationBindingRegistry(), kClassID, kRendererMaterialPropertyBindingType, gMaterialPropertyBinding);
+    }
 }
 
 void Renderer::PostInitializeClass()
@@ -61,6 +73,15 @@ void Renderer::PostInitializeClass()
 void Renderer::CleanupClass()
 {
     gDefaultTransform = PPtr<Transform>();
+    if (gMaterialSlotBinding)
+    {
+        UnregisterAnimationBinding(GetAnimationBindingRegistry(), kClassID, kRendererMaterialSlotBindingType);
+        UnregisterAnimationBinding(GetAnimationBindingRegistry(), kClassID, kRendererMaterialPropertyBindingType);
+        ORBEL_DELETE(gMaterialSlotBinding, kMemRenderer);
+        ORBEL_DELETE(gMaterialPropertyBinding, kMemRenderer);
+        gMaterialSlotBinding = nullptr;
+        gMaterialPropertyBinding = nullptr;
+    }
 }
 
 Transform* Renderer::GetDefaultTransform()

@@ -1,5 +1,7 @@
 #include "Renderers/SkinnedMeshRenderer.h"
 
+#include "Renderers/RendererAnimationBindings.h"
+
 #include "Meshes/BlendShapes.h"
 #include "Meshes/Mesh.h"
 #include "Meshes/MeshDrawing.h"
@@ -35,6 +37,7 @@ namespace
 List<SkinnedMeshRenderer> gSkinList;
 SkinnedMeshAnimatorInterface* gAnimators = nullptr;
 SkinnedClothInterface* gCloth = nullptr;
+BlendshapePropertyBinding* gBlendShapeBinding = nullptr;
 
 // Channels a skinned stream holds: position, normal and tangent.
 const uint32_t kSkinnedStreamChannels = kVertexChannelMaskPosition | kVertexChannelMaskNormal | kVertexChannelMaskTangent;
@@ -124,12 +127,23 @@ void SkinnedMeshRenderer::InitializeClass()
         Mesh::kClassID);
     RegisterMessageMethod<&SkinnedMeshRenderer::OnDidModifyMesh>(kOnDidModifyMesh);
     SetPlayerLoopStep(kStepSkinning, &SkinAllMeshesStep);
+    if (!gBlendShapeBinding)
+    {
+        gBlendShapeBinding = ORBEL_NEW(BlendshapePropertyBinding, kMemRenderer)();
+        RegisterAnimationBinding(GetAnimationBindingRegistry(), kClassID, kBlendShapeBindingType, gBlendShapeBinding);
+    }
 }
 
 void SkinnedMeshRenderer::CleanupClass()
 {
     if (GetPlayerLoopStep(kStepSkinning) == &SkinAllMeshesStep)
         SetPlayerLoopStep(kStepSkinning, nullptr);
+    if (gBlendShapeBinding)
+    {
+        UnregisterAnimationBinding(GetAnimationBindingRegistry(), kClassID, kBlendShapeBindingType);
+        ORBEL_DELETE(gBlendShapeBinding, kMemRenderer);
+        gBlendShapeBinding = nullptr;
+    }
 }
 
 SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label, ObjectCreationMode mode)
