@@ -179,7 +179,9 @@ void SkinnedMeshRenderer::OnLoadedOrCreated(int awakeMode)
     UpdateSkinListMembership();
     m_TransformDirty = true;
     MarkBoundsDirty();
-    m_BlendShapeWeights.resize(size_t(m_BlendShapeCount), 0.0f);
+    // A mesh that cannot be had yet keeps the stored weights for when it can.
+    if (m_CachedMesh)
+        m_BlendShapeWeights.resize(size_t(m_BlendShapeCount), 0.0f);
 }
 
 void SkinnedMeshRenderer::Deactivate(int mode)
@@ -200,6 +202,14 @@ void SkinnedMeshRenderer::Reset()
 // ---- Mesh and bones
 
 Mesh* SkinnedMeshRenderer::GetMesh() { return m_Mesh.Resolve(); }
+
+Mesh* SkinnedMeshRenderer::GetCachedMesh()
+{
+    // A mesh not loaded yet when the renderer woke up is taken on first use.
+    if (!m_CachedMesh && m_Mesh.GetInstanceID() != 0)
+        RefreshMesh();
+    return m_CachedMesh;
+}
 
 void SkinnedMeshRenderer::SetMesh(PPtr<Mesh> mesh)
 {
@@ -363,6 +373,7 @@ void SkinnedMeshRenderer::UpdateMatrixAndBounds()
     Transform* root = GetRootBone();
     if (!root)
         return;
+    GetCachedMesh();
     TransformInfo& info = m_TransformInfo;
     Vector3f position;
     Quaternionf rotation;
@@ -610,7 +621,7 @@ bool SkinnedMeshRenderer::PrepareSkinBuffer(bool bones, bool shapes, bool gpu, b
 bool SkinnedMeshRenderer::PrepareSkinRecord(uint32_t channelMask, int flags, SkinMeshInfo& record, SkinnedMeshAnimatorInterface::SkinMatrixJob* job)
 {
     m_SkinBeforeDrawing = false;
-    Mesh* mesh = m_CachedMesh;
+    Mesh* mesh = GetCachedMesh();
     if (!mesh || mesh->GetSubMeshCount() == 0 || mesh->GetVertexCount() == 0)
         return false;
 
@@ -895,7 +906,7 @@ bool SkinnedMeshRenderer::SkinNow(uint32_t channelMask)
 
 void SkinnedMeshRenderer::Render(int subsetIndex, const VertexChannelBinding& channels)
 {
-    Mesh* mesh = m_CachedMesh;
+    Mesh* mesh = GetCachedMesh();
     if (!mesh)
         return;
     if (mesh->GetSkin().empty() && mesh->GetBlendShapeChannelCount() == 0)
@@ -922,7 +933,7 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const VertexChannelBinding& ch
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& target)
 {
-    Mesh* mesh = m_CachedMesh;
+    Mesh* mesh = GetCachedMesh();
     if (!mesh || &target == mesh)
         return;
     const PPtr<Transform> savedRoot = m_RootBone;

@@ -36,7 +36,8 @@ class SkinnedMeshRenderer : public Renderer
 
     // ---- Mesh, bones, quality
     Mesh* GetMesh();
-    Mesh* GetCachedMesh() const { return m_CachedMesh; }
+    // The resolved mesh (resolved again when it was not loaded yet at the last refresh).
+    Mesh* GetCachedMesh();
     PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
     void SetMesh(PPtr<Mesh> mesh);
     void RefreshMesh();

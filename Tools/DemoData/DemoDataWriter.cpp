@@ -38,6 +38,7 @@
 #include "Meshes/Mesh.h"
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
+#include "Renderers/SkinnedMeshRenderer.h"
 #include "Textures/Texture2D.h"
 #include "Input/InputManager.h"
 
@@ -398,12 +399,16 @@ public:
                 transform->SetLocalEulerAngles({node.rotation[0], node.rotation[1], node.rotation[2]});
                 transform->SetLocalScale({node.scale[0], node.scale[1], node.scale[2]});
                 AddPhysics(gameObject, node.physics);
-                AddMesh(gameObject, node.mesh, node.material);
+                AddMesh(gameObject, node.mesh, node.material, !node.bones.empty());
                 AddCamera(gameObject, node.camera);
                 if (node.directionalLight)
                     AddDirectionalLight(gameObject);
             }
         }
+        // Bones and script fields last: they may name later nodes.
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (!nodes[i].bones.empty() && transforms[i])
+                StoreBones(transforms[i]->GetGameObject(), nodes[i].bones, transforms);
         // The script fields last: they may name game objects of later nodes.
         for (size_t i = 0; i < nodes.size(); ++i)
             if (behaviours[i] != nullptr)
@@ -452,9 +457,20 @@ private:
 
     // A mesh filter naming the mesh and a mesh renderer with one material slot, holding the
     // material when there is one.
-    void AddMesh(GameObject& gameObject, const char* meshName, const char* materialName)
+    void AddMesh(GameObject& gameObject, const char* meshName, const char* materialName, bool skinned)
     {
         Mesh* mesh = m_Meshes ? m_Meshes->Find(meshName) : nullptr;
+        if (mesh && skinned && IsClassRegistered(SkinnedMeshRenderer::kClassID))
+        {
+            SkinnedMeshRenderer* renderer = AddStored<SkinnedMeshRenderer>(gameObject);
+            renderer->ResetForOwner();
+            renderer->SetMesh(PPtr<Mesh>(mesh));
+            for (int i = 0; i < renderer->GetBlendShapeCount(); ++i)
+                renderer->SetBlendShapeWeight(i, 0.0f);
+            if (Material* material = m_Materials ? m_Materials->Find(materialName) : nullptr)
+                renderer->SetMaterial(PPtr<Material>(material), 0);
+            return;
+        }
         if (!mesh || !IsClassRegistered(MeshFilter::kClassID) || !IsClassRegistered(MeshRenderer::kClassID))
             return;
         AddStored<MeshFilter>(gameObject)->SetSharedMesh(PPtr<Mesh>(mesh));
@@ -462,6 +478,18 @@ private:
         renderer->ResetForOwner();
         if (Material* material = m_Materials ? m_Materials->Find(materialName) : nullptr)
             renderer->SetMaterial(PPtr<Material>(material), 0);
+    }
+
+    // The skinned mesh renderer's bones: the named nodes' transforms in order.
+    static void StoreBones(GameObject& gameObject, const std::vector<int>& bones, const std::vector<Transform*>& transforms)
+    {
+        SkinnedMeshRenderer* renderer = gameObject.GetComponent<SkinnedMeshRenderer>();
+        if (!renderer)
+            return;
+        SkinnedMeshRenderer::BoneArray list;
+        for (int bone : bones)
+            list.push_back(PPtr<Transform>(bone >= 0 && size_t(bone) < transforms.size() ? transforms[size_t(bone)] : nullptr));
+        renderer->SetBones(list);
     }
 
     // The level's directional light in the demo's light colour and intensity.
@@ -909,8 +937,10 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         {"Rider", -1, {0.0f, 1.0f, 0.0f}, "DemoRider", {true}, {0.1f, 2.0f}, "Greet"},
         // The box and wheel meshes are unit-sized: the body and the wheels scale them to their
         // colliders, which the scale multiplies in turn (a 1.6 x 0.4 x 0.4 box, wheels of radius 0.3).
+        // The body is skinned to the two bones under it (the last two nodes).
         {.name = "Body", .parent = 0, .position = {0.0f, 0.5f, 0.0f}, .scriptClass = nullptr,
-         .physics = {false, DemoPhysics::kBox, {1.0f, 1.0f, 1.0f}}, .mesh = "Box", .material = "Rider Body", .scale = {1.6f, 0.4f, 0.4f}},
+         .physics = {false, DemoPhysics::kBox, {1.0f, 1.0f, 1.0f}}, .mesh = "Rider Body", .material = "Rider Body", .scale = {1.6f, 0.4f, 0.4f},
+         .bones = {14, 15}},
         {.name = "Wheel Front", .parent = 0, .position = {0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
          .physics = {false, DemoPhysics::kSphere, {0.5f}}, .mesh = "Wheel", .material = "Wheel", .scale = {0.6f, 0.6f, 0.6f}},
         {.name = "Wheel Back", .parent = 0, .position = {-0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
@@ -941,6 +971,11 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // Shining down from behind the main camera's left shoulder.
         {.name = "Directional Light", .parent = -1, .position = {0.0f, 3.0f, -5.0f}, .scriptClass = nullptr, .rotation = {50.0f, -30.0f, 0.0f},
          .directionalLight = true},
+        // The body's bones, at the bind positions of its mesh; the front one turned up a little,
+        // so the body shows bent.
+        {.name = "Body Back Bone", .parent = 1, .position = {kDemoRiderBodyBoneX[0], 0.0f, 0.0f}, .scriptClass = nullptr},
+        {.name = "Body Front Bone", .parent = 1, .position = {kDemoRiderBodyBoneX[1], 0.0f, 0.0f}, .scriptClass = nullptr,
+         .rotation = {0.0f, 0.0f, 20.0f}},
     };
     return nodes;
 }

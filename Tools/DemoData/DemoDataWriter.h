@@ -105,6 +105,9 @@ struct DemoSceneNode
     float scale[3] = {1.0f, 1.0f, 1.0f};
     // A directional light in the level's light colour and intensity.
     bool directionalLight = false;
+    // The nodes whose transforms skin the mesh, one per bind pose: with them the mesh is
+    // drawn by a skinned mesh renderer instead of a mesh filter and mesh renderer.
+    std::vector<int> bones = {};
 };
 
 // One material of the demo: the shader it draws with (by name), its "_Color" and, when named,

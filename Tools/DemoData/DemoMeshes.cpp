@@ -1,10 +1,12 @@
 #include "DemoData/DemoMeshes.h"
 
 #include "Meshes/Mesh.h"
+#include "Animation/AnimationBinding.h"
 #include "ObjectModel/ClassRegistry.h"
 
 #include "Foundation/Math/Vector2.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -56,6 +58,7 @@ const std::vector<DemoMeshRecipe>& GetDemoMeshRecipes()
         {"Ground", &BuildDemoGroundMesh},
         {"Box", &BuildDemoBoxMesh},
         {"Wheel", &BuildDemoWheelMesh},
+        {"Rider Body", &BuildDemoRiderBodyMesh},
     };
     return recipes;
 }
@@ -137,4 +140,69 @@ Mesh* BuildDemoWheelMesh()
         }
     }
     return MakeMesh("Wheel", wheel, kTopologyTriangles);
+}
+
+Mesh* BuildDemoRiderBodyMesh()
+{
+    // The unit box cut into four slices along x, each face of each slice a quad of its own.
+    Geometry body;
+    const float h = 0.5f;
+    const int slices = 4;
+    for (int slice = 0; slice < slices; ++slice)
+    {
+        const float x0 = -h + float(slice) / slices, x1 = -h + float(slice + 1) / slices;
+        for (float sign : {1.0f, -1.0f})
+        {
+            // Top and bottom (y), front and back (z) of the slice.
+            const Vector3f ny(0, sign, 0);
+            const Vector3f top[4] = {{x0, sign * h, -sign * h}, {x0, sign * h, sign * h}, {x1, sign * h, sign * h}, {x1, sign * h, -sign * h}};
+            body.AddQuad(top, ny);
+            const Vector3f nz(0, 0, sign);
+            const Vector3f side[4] = {{x0, sign * h, sign * h}, {x0, -sign * h, sign * h}, {x1, -sign * h, sign * h}, {x1, sign * h, sign * h}};
+            body.AddQuad(side, nz);
+        }
+    }
+    for (float sign : {1.0f, -1.0f})
+    {
+        const Vector3f nx(sign, 0, 0);
+        const Vector3f end[4] = {{sign * h, -h, -sign * h}, {sign * h, h, -sign * h}, {sign * h, h, sign * h}, {sign * h, -h, sign * h}};
+        body.AddQuad(end, nx);
+    }
+    Mesh* mesh = MakeMesh("Rider Body", body, kTopologyTriangles);
+
+    // The lean: the top moves forward by a quarter of the length at its full weight 100.
+    BlendShapeData& shapes = mesh->GetBlendShapeData();
+    MeshBlendShapeChannel channel;
+    channel.name.Assign(kDemoRiderBodyBlendShape, kMemGeometry);
+    channel.nameHash = ComputeAnimationHash(kDemoRiderBodyBlendShape);
+    channel.frameIndex = 0;
+    channel.frameCount = 1;
+    uint32_t moved = 0;
+    for (size_t i = 0; i < body.positions.size(); ++i)
+        if (body.positions[i].y > 0)
+        {
+            shapes.vertices.push_back(BlendShapeVertex{Vector3f(0.25f, 0, 0), Vector3f(0, 0, 0), Vector3f(0, 0, 0), uint32_t(i)});
+            ++moved;
+        }
+    shapes.shapes.push_back(MeshBlendShape{0, moved, false, false});
+    shapes.fullWeights.push_back(100);
+    shapes.channels.push_back(channel);
+
+    // Two bones along x at -0.25 and 0.25: the back half follows the back bone, the front half
+    // the front one, the middle both alike.
+    Matrix4x4f poses[2];
+    poses[0].MakeTranslation(Vector3f(-kDemoRiderBodyBoneX[0], 0, 0));
+    poses[1].MakeTranslation(Vector3f(-kDemoRiderBodyBoneX[1], 0, 0));
+    mesh->SetBindPoses(poses, 2);
+    std::vector<BoneInfluence> skin(body.positions.size());
+    for (size_t i = 0; i < skin.size(); ++i)
+    {
+        const float front = std::min(std::max((body.positions[i].x + 0.25f) / 0.5f, 0.0f), 1.0f);
+        skin[i] = front >= 1.0f ? BoneInfluence{{1, 0, 0, 0}, {1, 0, 0, 0}}
+                  : front <= 0.0f ? BoneInfluence{{1, 0, 0, 0}, {0, 0, 0, 0}}
+                                  : BoneInfluence{{front, 1 - front, 0, 0}, {1, 0, 0, 0}};
+    }
+    mesh->SetBoneWeights(skin.data(), uint32_t(skin.size()));
+    mesh->RecalculateBounds();
+    return mesh;
 }

@@ -14,10 +14,16 @@ struct DemoMeshRecipe
 
 // The ground strip (100 long, 10 deep, its top at y 0, one triangle strip, stored compressed at
 // level 1), the unit box
-// (24 vertices, 12 triangles) and the wheel (a cylinder of radius 0.5 and width 0.25 around
-// the z axis, 24 sides with caps), in the order they are stored.
+// (24 vertices, 12 triangles), the wheel (a cylinder of radius 0.5 and width 0.25 around
+// the z axis, 24 sides with caps) and the rider's skinned body, in the order they are stored.
 const std::vector<DemoMeshRecipe>& GetDemoMeshRecipes();
 
 Mesh* BuildDemoGroundMesh();
 Mesh* BuildDemoBoxMesh();
 Mesh* BuildDemoWheelMesh();
+// The rider's body: the unit box in four slices along x, skinned to two bones at x = -0.25 and
+// 0.25 of its own space (bind poses the inverse translations), and one blend shape that leans
+// its top forward.
+Mesh* BuildDemoRiderBodyMesh();
+const char* const kDemoRiderBodyBlendShape = "Lean";
+const float kDemoRiderBodyBoneX[2] = {-0.25f, 0.25f};

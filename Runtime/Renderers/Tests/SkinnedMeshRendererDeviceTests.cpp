@@ -2,6 +2,7 @@
 #include "SkinnedArmFixture.h"
 
 #include "HeadlessDevice.h"
+#include "PixelCoverage.h"
 #include "SceneRuntime.h"
 
 #include "GfxDevice/GLES/GLESIncludes.h"
@@ -65,42 +66,18 @@ public:
         return lit;
     }
 
-    // Pixels whose centre lies inside the shape drawn from these positions by the arm's
-    // triangles must be lit, those outside it dark; centres within a pixel of an edge are not
-    // judged. Answers the number of pixels that disagree, and counts the shape's pixels.
+    // The arm's triangles from these clip-space positions, checked against the lit pixels.
     static int Disagreeing(const std::vector<bool>& lit, const std::vector<Vector3f>& positions, int& inside)
     {
         const int triangles[4][3] = {{0, 2, 1}, {1, 2, 3}, {2, 4, 3}, {3, 4, 5}};
-        const float pixel = 2.0f / kArmScreen;
-        int wrong = 0;
-        inside = 0;
-        for (int y = 0; y < kArmScreen; ++y)
-            for (int x = 0; x < kArmScreen; ++x)
+        std::vector<float> corners;
+        for (const auto& t : triangles)
+            for (int v : t)
             {
-                const float px = -1 + (x + 0.5f) * pixel, py = -1 + (y + 0.5f) * pixel;
-                float best = -1e9f;   // signed distance inside the nearest-fitting triangle
-                for (const auto& t : triangles)
-                {
-                    float smallest = 1e9f;
-                    for (int e = 0; e < 3; ++e)
-                    {
-                        const Vector3f& a = positions[size_t(t[e])];
-                        const Vector3f& b = positions[size_t(t[(e + 1) % 3])];
-                        const Vector3f& c = positions[size_t(t[(e + 2) % 3])];
-                        const float ex = b.x - a.x, ey = b.y - a.y;
-                        const float length = std::sqrt(ex * ex + ey * ey);
-                        const float side = (ex * (py - a.y) - ey * (px - a.x)) / length;
-                        const float opposite = ex * (c.y - a.y) - ey * (c.x - a.x);
-                        smallest = std::min(smallest, opposite >= 0 ? side : -side);
-                    }
-                    best = std::max(best, smallest);
-                }
-                if (std::fabs(best) < pixel)
-                    continue;
-                inside += best > 0;
-                wrong += (best > 0) != lit[size_t(y * kArmScreen + x)];
+                corners.push_back((positions[size_t(v)].x + 1) * 0.5f * kArmScreen);
+                corners.push_back((positions[size_t(v)].y + 1) * 0.5f * kArmScreen);
             }
-        return wrong;
+        return CountCoverageMismatches(lit, kArmScreen, kArmScreen, corners, inside);
     }
 
     PropertyUsage m_Usage;

@@ -33,6 +33,7 @@
 #include "Meshes/Mesh.h"
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
+#include "Renderers/SkinnedMeshRenderer.h"
 #include "Textures/Cubemap.h"
 #include "Textures/RenderTexture.h"
 #include "Textures/Texture2D.h"
@@ -74,6 +75,7 @@ void RegisterRenderingClasses()
     RegisterClass_Renderer();
     RegisterClass_MeshFilter();
     RegisterClass_MeshRenderer();
+    RegisterClass_SkinnedMeshRenderer();
     RegisterClass_PreloadData();
     RegisterClass_Texture();
     RegisterClass_Texture2D();
@@ -336,7 +338,11 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheGroundBoxAndWheelMeshesFacingOutwa
         const char* name;
         uint32_t vertices, triangles;
         Vector3f extent;
-    } expected[] = {{"Ground", 102, 100, {50, 0, 5}}, {"Box", 24, 12, {0.5f, 0.5f, 0.5f}}, {"Wheel", 100, 96, {0.5f, 0.5f, 0.125f}}};
+    } expected[] = {{"Ground", 102, 100, {50, 0, 5}},
+                    {"Box", 24, 12, {0.5f, 0.5f, 0.5f}},
+                    {"Wheel", 100, 96, {0.5f, 0.5f, 0.125f}},
+                    // Four slices of four faces and two ends; the lean reaches 0.25 further along x.
+                    {"Rider Body", 72, 36, {0.625f, 0.5f, 0.5f}}};
     ASSERT_EQ(ids.size(), std::size(expected));
     for (size_t i = 0; i < ids.size(); ++i)
     {
@@ -360,6 +366,15 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheGroundBoxAndWheelMeshesFacingOutwa
         for (size_t v = 0; v < stored.size(); ++v)
             EXPECT_GT(Dot(stored[v], computed[v]), 0.7f) << v;
     }
+    // The rider's body is skinned to two bones and has its blend shape, hashed by name.
+    Mesh* body = PPtr<Mesh>(ids[3]).Resolve();
+    ASSERT_NE(nullptr, body);
+    EXPECT_EQ(body->GetBindPoses().size(), 2u);
+    EXPECT_EQ(body->GetSkin().size(), body->GetVertexCount());
+    EXPECT_EQ(body->GetMaxBoneIndex(), 1);
+    ASSERT_EQ(body->GetBlendShapeChannelCount(), 1);
+    EXPECT_STREQ(body->GetBlendShapeName(0), "Lean");
+    EXPECT_EQ(body->GetBlendShapeIndexByHash(0x687627EBu), 0);   // CRC-32 of "Lean"
 
     // They are the project's resources too, under "meshes/<name>" in lower case.
     const std::string mainData = m_Folder + "/mainData";
@@ -418,7 +433,29 @@ TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRen
         shown[filter->GetGameObject().GetName()] = meshNames[filter->GetSharedMesh().GetInstanceID()];
         drawnWith[filter->GetGameObject().GetName()] = materialNames[renderer->GetMaterial(0).GetInstanceID()];
     }
-    const std::map<std::string, std::string> expected = {{"Body", "Box"}, {"Ground", "Ground"}, {"Wheel Back", "Wheel"}, {"Wheel Front", "Wheel"}};
+    // The body is skinned: its renderer holds the mesh and the two bones under it.
+    for (int32_t localID : StoredObjectsOfClass("mainData", SkinnedMeshRenderer::kClassID))
+    {
+        SkinnedMeshRenderer* renderer =
+            PPtr<SkinnedMeshRenderer>(persistent.InstanceIDFromPathAndLocalID(m_Folder + "/mainData", localID)).Resolve();
+        ASSERT_NE(nullptr, renderer);
+        EXPECT_EQ(renderer->GetMaterialCount(), 1);
+        const std::string name = renderer->GetGameObject().GetName();
+        shown[name] = meshNames[renderer->GetSharedMesh().GetInstanceID()];
+        drawnWith[name] = materialNames[renderer->GetMaterial(0).GetInstanceID()];
+        ASSERT_EQ(renderer->GetBones().size(), 2u);
+        const char* boneNames[2] = {"Body Back Bone", "Body Front Bone"};
+        for (int i = 0; i < 2; ++i)
+        {
+            Transform* bone = renderer->GetBones()[size_t(i)].Resolve();
+            ASSERT_NE(nullptr, bone);
+            EXPECT_STREQ(bone->GetGameObject().GetName(), boneNames[i]);
+            EXPECT_EQ(bone->GetParent(), renderer->GetGameObject().GetComponent<Transform>());
+        }
+        EXPECT_EQ(renderer->GetBlendShapeWeights().size(), 1u);
+    }
+    const std::map<std::string, std::string> expected = {
+        {"Body", "Rider Body"}, {"Ground", "Ground"}, {"Wheel Back", "Wheel"}, {"Wheel Front", "Wheel"}};
     EXPECT_EQ(shown, expected);
     const std::map<std::string, std::string> materials = {
         {"Body", "Rider Body"}, {"Ground", "Ground"}, {"Wheel Back", "Wheel"}, {"Wheel Front", "Wheel"}};

@@ -3,6 +3,8 @@
 // level of this run (ES 3.0, or 2.0 when the driver is told so).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -11,6 +13,7 @@
 
 #include "DemoData/DemoDataWriter.h"
 #include "HeadlessDevice.h"
+#include "PixelCoverage.h"
 #include "RegisterCoreEngineClasses.h"
 #include "SceneRuntime.h"
 
@@ -27,7 +30,10 @@
 #include "ObjectModel/GameManager.h"
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
+#include "Renderers/SkinnedMeshRenderer.h"
 #include "Scene/GameObject.h"
+#include "Scene/Transform.h"
+#include "Foundation/Math/Quaternion.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/MessageHandler.h"
 #include "Serialization/Persistent/PersistentManager.h"
@@ -53,6 +59,7 @@ protected:
         RegisterClass_Renderer();
         RegisterClass_MeshFilter();
         RegisterClass_MeshRenderer();
+        RegisterClass_SkinnedMeshRenderer();
         RunClassRegistrations();
         InitManagerContext();
         std::string error;
@@ -128,7 +135,7 @@ TEST_F(DemoSceneDrawTest, TheFirstLevelCulledByItsCameraShowsEachMeshThroughFilt
     for (const auto& [name, color] : colors)
     {
         ASSERT_EQ(level.count(name), 1u) << name;
-        MeshRenderer* renderer = level[name]->GetComponent<MeshRenderer>();
+        Renderer* renderer = level[name]->GetComponent<Renderer>();
         ASSERT_NE(renderer, nullptr) << name;
         MaterialPropertyBlock block;
         const float tint[4] = {color.r, color.g, color.b, color.a};
@@ -148,8 +155,7 @@ TEST_F(DemoSceneDrawTest, TheFirstLevelCulledByItsCameraShowsEachMeshThroughFilt
     for (const auto& [name, color] : colors)
         EXPECT_EQ(visible.count(name), 1u) << name;
 
-    // The test pass stands in for the renderers' materials: the tint alone, depth tested. The
-    // states come after the clear, which switches the ES 2.0 device's depth test off.
+    // The test pass stands in for the renderers' materials: the tint alone, depth tested.
     GfxDevice& device = GetGfxDevice();
     device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
     SetHeadlessDrawStates(kCullOff);
@@ -197,4 +203,84 @@ TEST_F(DemoSceneDrawTest, TheFirstLevelCulledByItsCameraShowsEachMeshThroughFilt
                 << "at " << x << "," << y;
         }
     }
+}
+
+// The rider's skinned body with its front bone turned: the pixels drawn are those of the bent
+// shape, each vertex placed by its bones' world matrices and bind poses as worked out here.
+TEST_F(DemoSceneDrawTest, TheRidersBodyDrawnWithABoneTurnedCoversItsBentShape)
+{
+    std::map<std::string, GameObject*> level = LoadFirstLevel();
+    ASSERT_EQ(level.count("Body"), 1u);
+    ASSERT_EQ(level.count("Body Front Bone"), 1u);
+    SkinnedMeshRenderer* body = level["Body"]->GetComponent<SkinnedMeshRenderer>();
+    ASSERT_NE(body, nullptr);
+    Camera* camera = level["Main Camera"]->GetComponent<Camera>();
+    ASSERT_NE(camera, nullptr);
+    GetRenderManager().SetWindowRect({0, 0, float(kScreen), float(kScreen)});
+    // Closer than the level places it, so the body covers enough pixels to judge.
+    static_cast<Transform*>(level["Main Camera"]->GetTransformPtr())->SetLocalPosition(Vector3f(0, 2, -3));
+    Transform* front = static_cast<Transform*>(level["Body Front Bone"]->GetTransformPtr());
+    const float angle = 0.6f;   // radians about z: the front half lifts
+    front->SetLocalRotation(Quaternionf{0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f)});
+
+    Mesh* mesh = body->GetCachedMesh();
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(body->GetBones().size(), 2u);
+    std::vector<Vector3f> positions(mesh->GetVertexCount());
+    mesh->GetVertices(positions.data());
+    std::vector<float> corners;
+    {
+        Matrix4x4f skin[2];
+        for (int b = 0; b < 2; ++b)
+        {
+            skin[b] = body->GetBones()[size_t(b)].Resolve()->GetLocalToWorldMatrix();
+            skin[b].MultiplyInPlace(mesh->GetBindPoses()[uint32_t(b)]);
+        }
+        std::vector<Vector3f> world(positions.size());
+        for (size_t v = 0; v < positions.size(); ++v)
+        {
+            const BoneInfluence& influence = mesh->GetSkin()[uint32_t(v)];
+            world[v] = Vector3f(0, 0, 0);
+            for (int k = 0; k < 4; ++k)
+                if (influence.weight[k] > 0)
+                    world[v] = world[v] + skin[influence.boneIndex[k]].MultiplyPoint3(positions[v]) * influence.weight[k];
+        }
+        MeshIndexList triangles;
+        mesh->GetTriangles(triangles);
+        for (uint32_t index : triangles)
+        {
+            const Vector3f view = camera->GetWorldToCameraMatrix().MultiplyPoint3(world[index]);
+            const Matrix4x4f& projection = camera->GetProjectionMatrix();
+            float clip[4];
+            for (int row = 0; row < 4; ++row)
+                clip[row] = projection.Get(row, 0) * view.x + projection.Get(row, 1) * view.y + projection.Get(row, 2) * view.z + projection.Get(row, 3);
+            corners.push_back((clip[0] / clip[3] * 0.5f + 0.5f) * kScreen);
+            corners.push_back((clip[1] / clip[3] * 0.5f + 0.5f) * kScreen);
+        }
+    }
+
+    GfxDevice& device = GetGfxDevice();
+    device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    SetHeadlessDrawStates(kCullOff);
+    device.SetViewMatrix(camera->GetWorldToCameraMatrix());
+    device.SetProjectionMatrix(camera->GetProjectionMatrix());
+    PropertyUsage usage;
+    GpuProgramCreateOutput pass;
+    pass.propertyUsage = &usage;
+    GpuProgram* program = UseHeadlessVertexColorProgram(pass, false);
+    ASSERT_NE(program, nullptr);
+    body->GetWorldAABB();
+    device.SetWorldMatrixAndType(body->GetWorldMatrix(), body->GetTransformType());
+    body->Render(0, *pass.channelBinding);
+    std::vector<uint8_t> screen(size_t(kScreen * kScreen * 4));
+    EXPECT_TRUE(device.CaptureScreenshot(0, 0, kScreen, kScreen, screen.data()));
+    static_cast<GfxThreadableDevice&>(device).SetShadersThreadable(nullptr, nullptr, nullptr);
+    device.DestroyGpuProgram(program);
+
+    std::vector<bool> lit(size_t(kScreen * kScreen));
+    for (size_t i = 0; i < lit.size(); ++i)
+        lit[i] = screen[i * 4] + screen[i * 4 + 1] + screen[i * 4 + 2] > 0;
+    int inside = 0;
+    EXPECT_EQ(CountCoverageMismatches(lit, kScreen, kScreen, corners, inside, 1.5f), 0);
+    EXPECT_GT(inside, 200);
 }
