@@ -66,9 +66,8 @@ unsigned VideoSamplingUploadFrame(CMVideoSampling* sampling, const MovieFrame& f
     }
     VIDEO_GL_CHK(glBindTexture(GL_TEXTURE_2D, name));
     VIDEO_GL_CHK(glPixelStorei(GL_UNPACK_ALIGNMENT, 4));
-    // Blue-first pixels as they are; the format's extension takes them only with the same
-    // internal format.
-    VIDEO_GL_CHK(glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, frame.pixels.data()));
+    // Blue-first pixels as they are, into an RGBA texture.
+    VIDEO_GL_CHK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, frame.pixels.data()));
     std::swap(sampling->glTex[0], sampling->glTex[1]);
     VIDEO_GL_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
     VIDEO_GL_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
