@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <deque>
+#include <unordered_map>
 
 namespace
 {
@@ -83,19 +84,34 @@ bool TriangulateOutlines(const OutlinePathArray& paths, OutlineVertexArray& vert
     if (context.failed)
         return false;
 
+    // Welding: the first vertex within 0.00001 on both axes is reused. Vertices are filed by
+    // cells of that size, so every candidate lies in the corner's cell or one beside it.
+    const double kCell = 0.00001;
+    std::unordered_map<uint64_t, std::vector<uint32_t>, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                       LabelledAllocator<std::pair<const uint64_t, std::vector<uint32_t>>, kMemTempAlloc>>
+        cells;
+    auto cellKey = [](int64_t cx, int64_t cy) { return (uint64_t(uint32_t(int32_t(cx))) << 32) | uint32_t(int32_t(cy)); };
     const size_t corners = context.corners.size() - context.corners.size() % 3;
     for (size_t i = 0; i < corners; ++i)
     {
         const float x = float(context.corners[i][0]), y = float(context.corners[i][1]);
+        const int64_t cx = int64_t(std::floor(double(x) / kCell)), cy = int64_t(std::floor(double(y) / kCell));
         uint32_t found = uint32_t(vertices.size());
-        for (uint32_t v = 0; v < vertices.size(); ++v)
-            if (std::fabs(vertices[v].x - x) < 0.00001f && std::fabs(vertices[v].y - y) < 0.00001f)
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy)
             {
-                found = v;
-                break;
+                auto cell = cells.find(cellKey(cx + dx, cy + dy));
+                if (cell == cells.end())
+                    continue;
+                for (uint32_t v : cell->second)
+                    if (v < found && std::fabs(vertices[v].x - x) < 0.00001f && std::fabs(vertices[v].y - y) < 0.00001f)
+                        found = v;
             }
         if (found == vertices.size())
+        {
+            cells[cellKey(cx, cy)].push_back(found);
             vertices.push_back(Vector2f{x, y});
+        }
         indices.push_back(found);
     }
     for (Vector2f& v : vertices)

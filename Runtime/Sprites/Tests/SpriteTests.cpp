@@ -223,3 +223,19 @@ TEST_F(SpriteTest, LoadedSpritesWithoutDerivedUVsKeepThemAtZero)
     EXPECT_TRUE(orphan.AreUVsDirty());
     EXPECT_EQ(orphan.GetRenderData().vertices[1].uv.x, 0.0f);
 }
+
+TEST_F(SpriteTest, MoreWeldedVerticesThanIndicesReachGiveTheRectangle)
+{
+    // 128 x 128 dots five pixels apart (grown by one pixel they stay apart), each traced into an
+    // outline of at least four corners: more than 65,535 vertices in all.
+    Texture2D& texture = MakeTexture(640, 640, [](int x, int y) { return x % 5 == 2 && y % 5 == 2; });
+    LogCapture log;
+    Sprite& sprite = MakeSprite(texture, {0, 0, 640, 640}, 1, 1.0f);
+    EXPECT_TRUE(SpriteLogged(log, "more vertices than 16-bit indices can address"));
+    EXPECT_EQ(sprite.GetRenderData().vertices.size(), 4u);
+    EXPECT_EQ(sprite.GetRenderData().indices.size(), 6u);
+    // The rectangle's texture coordinates span the texture (of its device width when the device
+    // wants power-of-two sides).
+    EXPECT_FLOAT_EQ(sprite.GetRenderData().vertices[0].uv.x, 0.0f);
+    EXPECT_FLOAT_EQ(sprite.GetRenderData().vertices[3].uv.x, 640.0f / float(texture.CanUseNonPowerOfTwoSize() ? 640 : texture.GetGLWidth()));
+}
