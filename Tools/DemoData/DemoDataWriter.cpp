@@ -1013,6 +1013,8 @@ const std::vector<DemoShaderFile>& GetDemoShaderFiles()
         {"Builtin/BlitCopy.shader", 66},
         {"Builtin/Internal-Flare.shader", 102},
         {"Builtin/Internal-Halo.shader", 105},
+        {"Builtin/Camera-DepthTexture.shader", 61},
+        {"Builtin/Camera-DepthNormalTexture.shader", 62},
         {"Builtin/Unlit-Texture.shader", 0},
         {"Builtin/Normal-Diffuse.shader", 0},
         {"Game/Rider.shader", 0},
