@@ -1,6 +1,7 @@
 #include "Camera/CameraModule.h"
 
 #include "Camera/Camera.h"
+#include "Camera/Flare.h"
 #include "Camera/Halo.h"
 #include "Camera/LODGroup.h"
 #include "Camera/Light.h"
@@ -25,4 +26,7 @@ void RegisterCameraClasses()
     RegisterClass_Halo();
     RegisterClass_HaloLayer();
     RegisterClass_HaloManager();
+    RegisterClass_Flare();
+    RegisterClass_LensFlare();
+    RegisterClass_FlareLayer();
 }

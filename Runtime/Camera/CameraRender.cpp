@@ -2,6 +2,7 @@
 // values, the scripts' pre- and post-render calls, the render loop, the calls after the scene,
 // and the explicit renders scripts ask for.
 #include "Camera/Camera.h"
+#include "Camera/Flare.h"
 #include "Camera/CameraTargets.h"
 #include "Camera/CameraUtility.h"
 #include "Camera/CullResults.h"
@@ -260,7 +261,8 @@ void Camera::DoRender(CullResults& cullResults, int renderFlags)
 
 void Camera::RenderAfterScene()
 {
-    // Lens flares join with the flare layer.
+    if (CameraDrawsFlares(*this))
+        GetFlareManager().RenderFlares();
     GetRenderManager().InvokeOnRenderObject();
 }
 

@@ -5,6 +5,10 @@
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/RenderSurface.h"
+#include "ObjectModel/PPtr.h"
+#include "Shaders/Material.h"
+#include "Shaders/ScriptMapper.h"
+#include "Shaders/Shader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -194,4 +198,18 @@ void SavedDeviceMatrices::Restore()
         m_Device.SetWorldMatrix(m_World);
     m_Device.SetProjectionMatrix(m_Projection);
     SetClippingPlaneShaderProps(m_Device);
+}
+
+Material* GetHiddenShaderMaterial(PPtr<Material>& cache, const char* shaderName)
+{
+    if (Material* material = cache.Resolve())
+        return material;
+    const ScriptMapper* mapper = GetScriptMapper();
+    Shader* shader = mapper ? mapper->FindShader(shaderName) : nullptr;
+    if (shader == nullptr)
+        return nullptr;
+    // Hide and do not save.
+    Material* material = Material::CreateMaterial(shader, 13);
+    cache = PPtr<Material>(material);
+    return material;
 }

@@ -9,6 +9,8 @@
 #include "Foundation/Math/Rect.h"
 
 class GfxDevice;
+class Material;
+template<class T> class PPtr;
 struct RectInt;
 
 // The six planes of a projection (left, right, bottom, top, near, far), normals inward and unit.
@@ -42,6 +44,10 @@ void SetClippingPlaneShaderProps(GfxDevice& device);
 
 // Saves the device's world, view and projection matrices; Restore loads view, world and
 // projection back and refreshes the clip-plane vectors. The view-only form skips the world.
+// The material of an engine shader found by name through the script mapper, made on first need
+// (hidden and not saved) and kept in `cache`; null while the shader is not found.
+Material* GetHiddenShaderMaterial(PPtr<Material>& cache, const char* shaderName);
+
 class SavedDeviceMatrices
 {
 public:

@@ -13,7 +13,6 @@
 #include "Scene/MessageIdentifier.h"
 #include "Scene/Transform.h"
 #include "Shaders/Material.h"
-#include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
 
 #include <algorithm>
@@ -24,7 +23,6 @@ namespace
 const uint32_t kHaloInspectorFlag = 2048;
 // Positions, colours and the first texture coordinate.
 const uint32_t kHaloChannels = (1u << 0) | (1u << 2) | (1u << 3);
-const int kHaloHideFlags = 13;
 // The rim points in strip order (offsets in sizes from the centre, then u, v): once around from
 // the left, ending on the left again.
 const float kHaloRim[9][4] = {{-1, 0, 0, 0.5f}, {-1, -1, 0, 0}, {0, -1, 0.5f, 0}, {1, -1, 1, 0},  {1, 0, 1, 0.5f},
@@ -257,13 +255,5 @@ HaloManager* GetHaloManager()
 
 Material* GetHaloMaterial()
 {
-    if (Material* material = gHaloMaterial.Resolve())
-        return material;
-    const ScriptMapper* mapper = GetScriptMapper();
-    Shader* shader = mapper ? mapper->FindShader("Hidden/Internal-Halo") : nullptr;
-    if (shader == nullptr)
-        return nullptr;
-    Material* material = Material::CreateMaterial(shader, kHaloHideFlags);
-    gHaloMaterial = PPtr<Material>(material);
-    return material;
+    return GetHiddenShaderMaterial(gHaloMaterial, "Hidden/Internal-Halo");
 }

@@ -344,12 +344,42 @@ void Light::RemoveHalo()
 
 void Light::UpdateFlare()
 {
-    RemoveFlare();
+    Flare* flare = m_Flare.Resolve();
+    if (flare == nullptr || !GetEnabled() || !IsActiveInHierarchy())
+    {
+        RemoveFlare();
+        return;
+    }
+    FlareManager& manager = GetFlareManager();
+    if (m_FlareHandle == -1)
+        m_FlareHandle = manager.AddFlare();
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    const bool directional = m_Type == kLightTypeDirectional;
+    const unsigned layer = GetGameObject().GetLayer();
+    manager.UpdateFlare(m_FlareHandle, flare, directional ? GetForward() : m_WorldPosition, directional, settings ? settings->GetFlareStrength() : 1.0f,
+                        m_FinalColor, settings ? settings->GetFlareFadeSpeed() : 3.0f, layer < 32 ? 1u << layer : 0u, 6u);
 }
 
 void Light::RemoveFlare()
 {
+    if (m_FlareHandle != -1)
+        GetFlareManagerWithoutMaterial().DeleteFlare(m_FlareHandle);
     m_FlareHandle = -1;
+}
+
+Flare* Light::GetFlare() const
+{
+    return m_Flare.Resolve();
+}
+
+void Light::SetFlare(Flare* flare)
+{
+    const PPtr<Flare> reference(flare);
+    if (reference == m_Flare)
+        return;
+    m_Flare = reference;
+    if (GetEnabled() && IsActiveInHierarchy())
+        UpdateFlare();
 }
 
 Matrix4x4f Light::GetLightToWorldMatrix() const

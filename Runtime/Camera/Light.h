@@ -6,6 +6,7 @@
 // every frame: the final colour, the spot terms, the light texture and keyword, the texture
 // matrix kind and a cached fixed-function record.
 
+#include "Camera/Flare.h"
 #include "Scene/Behaviour.h"
 
 #include "ObjectModel/PPtr.h"
@@ -20,13 +21,6 @@
 #include <vector>
 
 class Texture;
-class Flare;
-template<>
-struct PPtrTargetClass<Flare>
-{
-    static constexpr int kClassID = 121;
-    static constexpr const char* kClassName = "Flare";
-};
 
 enum LightType
 {
@@ -124,6 +118,9 @@ class Light : public Behaviour
     void SetActuallyLightmapped(bool value);
     uint32_t GetCullingMask() const { return m_CullingMask.m_Bits; }
     void SetCullingMask(uint32_t mask) { m_CullingMask.m_Bits = mask; }
+    Flare* GetFlare() const;
+    // Registers the flare at once while the light runs.
+    void SetFlare(Flare* flare);
     bool GetDrawHalo() const { return m_DrawHalo; }
     void SetDrawHalo(bool draw)
     {
