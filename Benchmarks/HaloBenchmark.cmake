@@ -1,0 +1,1 @@
+orbel_benchmark(HaloBenchmark SOURCES ${CMAKE_CURRENT_LIST_DIR}/HaloBenchmark.cpp DEPENDS Camera)
