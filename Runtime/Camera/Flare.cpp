@@ -42,6 +42,7 @@ struct FlareVertex
     float u, v;
 };
 static_assert(sizeof(FlareVertex) == 24, "flare vertices are 24 bytes");
+const size_t kMaxFlareElements = 16383;
 
 uint8_t FlareColorByte(float c)
 {
@@ -415,11 +416,12 @@ void FlareManager::UpdateVisibility(Camera& camera)
                 }
             }
         }
+        // Kept in [0, 1] whatever the fade speed (a negative one from a file or a script).
         float& b = brightness[i];
         if (target > b)
-            b = std::min(b + fadeIn, 1.0f);
+            b = std::clamp(b + fadeIn, 0.0f, 1.0f);
         else if (target < b)
-            b = std::max(b - fadeOut, 0.0f);
+            b = std::clamp(b - fadeOut, 0.0f, 1.0f);
     }
 }
 
@@ -497,12 +499,15 @@ void FlareManager::DrawFlare(Flare& flare, const Vector3f& p, float brightness, 
     DynamicVBO* vbo = GetGfxDevice().GetDynamicVBO();
     void* memory = nullptr;
     void* indices = nullptr;
-    const uint32_t vertexCount = uint32_t(elements.size() * 4);
+    // The quads share 16-bit indices: elements past the first 16383 are not drawn.
+    const size_t elementCount = std::min(elements.size(), kMaxFlareElements);
+    const uint32_t vertexCount = uint32_t(elementCount * 4);
     if (vertexCount == 0 || vbo == nullptr || !vbo->ReserveChunk(kFlareChannels, vertexCount, 0, kDrawQuads, &memory, &indices))
         return;
     FlareVertex* out = static_cast<FlareVertex*>(memory);
-    for (const FlareElement& e : elements)
+    for (size_t index = 0; index < elementCount; ++index)
     {
+        const FlareElement& e = elements[index];
         const FlareImageRect rect = GetFlareImageRect(flare.GetTextureLayout(), e.m_ImageIndex, hx, hy);
         const float zoom = e.m_Zoom ? b * 0.01f : 0.01f;
         // p.z is negative in front of the camera, so S is too and the corners turn with it.

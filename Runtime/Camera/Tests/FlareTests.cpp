@@ -242,6 +242,12 @@ TEST_F(FlareTest, FlaresFadeInOnScreenAndOutAtHalfSpeedBehindColliders)
     m_Raycast.rays.clear();
     EXPECT_NEAR(1.0f - step * 0.5f, RunFrames(camera, 1).back(), 1e-5f);
     EXPECT_TRUE(m_Raycast.rays.empty());
+
+    // A negative fade speed never takes the brightness out of [0, 1].
+    source.SetFadeSpeed(-4.0f);
+    source.GetComponent<Transform>()->SetPosition({0, 0, 20});
+    for (float b : RunFrames(camera, 3))
+        EXPECT_TRUE(b >= 0.0f && b <= 1.0f) << b;
 }
 
 TEST_F(FlareTest, DirectionalSourcesAreTestedFarAwayAgainstTheirDirection)
