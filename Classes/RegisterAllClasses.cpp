@@ -6,6 +6,7 @@
 #include "Physics/PhysicsModule.h"
 #include "Player/PlayerStartup.h"
 #include "Player/PreloadData.h"
+#include "Sprites/SpritesModule.h"
 #include "Textures/TexturesModule.h"
 
 // The texture, shader and mesh classes sit above the graphics device, so the core list (which builds without
@@ -51,6 +52,7 @@ void RegisterAllClasses()
     RegisterClass_Pipeline();
     RegisterClass_MeshFilter();
     RegisterClass_MeshRenderer();
+    RegisterSpritesClasses();
     RegisterClass_SkinnedMeshRenderer();
     RegisterScriptHostClasses();
     RegisterClass_AssetBundle();
