@@ -66,6 +66,8 @@ enum CommonScriptingEntry
     kCommonGetRequiredComponents = 78,
     kCommonGetParentTypeDisallowingMultipleInclusion = 79,
     kCommonAsyncOperation = 91,
+    kCommonImageEffectOpaque = 95,
+    kCommonImageEffectTransformsToLDR = 96,
     kCommonSetProjectFolder = 99,
     kCommonGradient = 102,
     kCommonGradientColorKey = 103,

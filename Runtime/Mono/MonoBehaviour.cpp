@@ -15,6 +15,7 @@
 #include "Mono/ScriptingObjectWrapper.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
+#include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/ObjectSerialize.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/GameObjectUtility.h"
@@ -379,6 +380,47 @@ void MonoBehaviour::CallUpdateMethod(int slot)
         CallSlot(slot, instance);
 }
 
+// ---- Image filters -------------------------------------------------------------------------
+
+namespace
+{
+void RenderImageThroughScript(Component& behaviour, Object* source, Object* destination)
+{
+    static_cast<MonoBehaviour&>(behaviour).CallRenderImage(source, destination);
+}
+} // namespace
+
+void MonoBehaviour::CallRenderImage(Object* source, Object* destination)
+{
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr || m_Methods[kSlotOnRenderImage] == nullptr)
+        return;
+    ScriptingInvocation invocation(m_Methods[kSlotOnRenderImage]);
+    invocation.object = instance;
+    invocation.logObjectInstanceID = GetInstanceID();
+    invocation.Arguments().AddObject(ObjectToScriptingObject(source));
+    invocation.Arguments().AddObject(ObjectToScriptingObject(destination));
+    invocation.Invoke();
+}
+
+void MonoBehaviour::RegisterImageFilter()
+{
+    ScriptingMethodPtr method = m_Methods[kSlotOnRenderImage];
+    IImageFilterRegistry* registry = GetImageFilterRegistry();
+    if (method == nullptr || registry == nullptr)
+        return;
+    const CommonScriptingClasses& common = GetScriptingHost().common;
+    const bool toLDR = ScriptingMethodHasAttribute(method, common.Class(kCommonImageEffectTransformsToLDR));
+    const bool afterOpaque = ScriptingMethodHasAttribute(method, common.Class(kCommonImageEffectOpaque));
+    registry->AddImageFilter(*this, &RenderImageThroughScript, toLDR, afterOpaque);
+}
+
+void MonoBehaviour::UnregisterImageFilter()
+{
+    if (IImageFilterRegistry* registry = GetImageFilterRegistry())
+        registry->RemoveImageFilter(*this, &RenderImageThroughScript);
+}
+
 // ---- Life cycle ---------------------------------------------------------------------------
 
 void MonoBehaviour::AddToManager()
@@ -396,6 +438,7 @@ void MonoBehaviour::AddToManager()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
     if (m_Methods[kSlotLateUpdate])
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    RegisterImageFilter();
     if (!m_DidAwake && (!CallAwake(instance) || !GetEnabled()))
         return;
     if (m_Methods[kSlotOnEnable] && IsActiveInHierarchy())
@@ -407,6 +450,7 @@ void MonoBehaviour::RemoveFromManager()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    UnregisterImageFilter();
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr)
         return;

@@ -105,7 +105,14 @@ class MonoBehaviour : public Behaviour
     static void InitializeClass();
     static void CleanupClass();
 
+    // The camera's image filter: OnRenderImage with the source and destination render textures
+    // (null for the back buffer); a thrown exception is logged and the chain goes on.
+    void CallRenderImage(Object* source, Object* destination);
+
 private:
+    // With a camera on the game object, the script's OnRenderImage joins or leaves its filters.
+    void RegisterImageFilter();
+    void UnregisterImageFilter();
     friend void InstantiateScriptBehaviour(MonoBehaviour& behaviour, ScriptingClassPtr klass, ScriptingObjectPtr object);
     void ReleaseScriptInstance();
     void WarnIfScriptMissing();

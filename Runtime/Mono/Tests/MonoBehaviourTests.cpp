@@ -473,3 +473,64 @@ TEST_F(MonoBehaviourTest, LevelReadOnTheLoadingThreadGetsItsScriptInstancesWhenA
     CleanupLoadedScene();
     std::filesystem::remove_all(folder);
 }
+
+namespace
+{
+// Records the filters behaviours join and leave, as the camera's registry would keep them.
+struct RecordingFilterRegistry : IImageFilterRegistry
+{
+    struct Entry
+    {
+        Component* behaviour;
+        ImageFilterCallback callback;
+        bool toLDR, afterOpaque;
+    };
+    std::vector<Entry> entries;
+    void AddImageFilter(Component& behaviour, ImageFilterCallback callback, bool toLDR, bool afterOpaque) override
+    {
+        entries.push_back({&behaviour, callback, toLDR, afterOpaque});
+    }
+    void RemoveImageFilter(Component& behaviour, ImageFilterCallback callback) override
+    {
+        for (auto it = entries.begin(); it != entries.end();)
+            it = it->behaviour == &behaviour && it->callback == callback ? entries.erase(it) : it + 1;
+    }
+};
+} // namespace
+
+TEST_F(MonoBehaviourTest, ScriptsWithOnRenderImageJoinTheFiltersWhileEnabled)
+{
+    RecordingFilterRegistry registry;
+    IImageFilterRegistry* saved = GetImageFilterRegistry();
+    SetImageFilterRegistry(&registry);
+    GameObject& eye = MakeGameObject("Eye");
+    const struct
+    {
+        const char* script;
+        bool toLDR, afterOpaque;
+        const char* log;
+    } cases[] = {
+        {"PlainFilter", false, false, "PlainFilter null null"},
+        {"OpaqueLDRFilter", true, true, "OpaqueLDRFilter"},
+        {"ThrowingFilter", false, false, "ThrowingFilter"},
+    };
+    for (const auto& c : cases)
+    {
+        MonoBehaviour* behaviour = AddScript(eye, c.script);
+        ASSERT_EQ(1u, registry.entries.size()) << c.script;
+        EXPECT_EQ(behaviour, registry.entries[0].behaviour) << c.script;
+        EXPECT_EQ(c.toLDR, registry.entries[0].toLDR) << c.script;
+        EXPECT_EQ(c.afterOpaque, registry.entries[0].afterOpaque) << c.script;
+        Take();
+        m_Log.Clear();
+        // The call reaches the script; a throw is logged and the caller goes on.
+        registry.entries[0].callback(*behaviour, nullptr, nullptr);
+        EXPECT_EQ(c.log, Take()) << c.script;
+        EXPECT_EQ(std::string(c.script) == "ThrowingFilter", m_Log.Contains("the filter failed")) << c.script;
+        behaviour->SetEnabled(false);
+        EXPECT_TRUE(registry.entries.empty()) << c.script << " leaves when disabled";
+        DestroyObjectWithChecks(behaviour, false);
+    }
+    SetImageFilterRegistry(saved);
+    DestroyGameObject(eye);
+}
