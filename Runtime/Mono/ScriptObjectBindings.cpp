@@ -142,6 +142,12 @@ ScriptingObjectPtr ScriptComponent_GetTransform(ScriptingObjectPtr self)
     return gameObject ? GetTypedComponentWrapper(*gameObject, Transform::kClassID, true) : nullptr;
 }
 
+ScriptingObjectPtr ScriptComponent_GetComponentOfClass(ScriptingObjectPtr self, int classID)
+{
+    GameObject* gameObject = ScriptingGetComponentGameObjectOrThrow(self);
+    return gameObject ? GetTypedComponentWrapper(*gameObject, classID, false) : nullptr;
+}
+
 ScriptingObjectPtr ScriptComponent_GetGameObject(ScriptingObjectPtr self)
 {
     Component* component = ScriptingGetComponentOrThrow(self);

@@ -41,6 +41,8 @@ std::string GetObjectDescription(Object* object);
 
 // OrbelEngine.Component (`this` as the wrapper)
 ScriptingObjectPtr ScriptComponent_GetTransform(ScriptingObjectPtr self);
+// The first component of the class (or derived) on the component's game object, null when none.
+ScriptingObjectPtr ScriptComponent_GetComponentOfClass(ScriptingObjectPtr self, int classID);
 ScriptingObjectPtr ScriptComponent_GetGameObject(ScriptingObjectPtr self);
 ScriptingObjectPtr ScriptComponent_GetComponent(ScriptingObjectPtr self, ScriptingObjectPtr type);
 ScriptingArrayPtr ScriptComponent_GetComponents(ScriptingObjectPtr self, ScriptingObjectPtr type);

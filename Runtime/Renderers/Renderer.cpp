@@ -440,11 +440,17 @@ void Renderer::SetMaterial(PPtr<Material> material, int index)
 
 Material* Renderer::GetInstantiatedMaterial(int index)
 {
-    const bool inList = index >= 0 && size_t(index) < m_Materials.size();
+    if (index < 0)
+        return nullptr;
+    const bool inList = size_t(index) < m_Materials.size();
     Material* shared = inList ? m_Materials[size_t(index)].Resolve() : nullptr;
     Material* copy = Material::GetInstantiatedCopy(shared, this);
-    if (inList && copy != shared)
+    if (copy && copy != shared)
+    {
+        if (!inList)
+            SetMaterialCount(index + 1);
         m_Materials[size_t(index)] = PPtr<Material>(copy);
+    }
     return copy;
 }
 

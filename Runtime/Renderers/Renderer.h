@@ -52,7 +52,8 @@ class Renderer : public Component, public BaseRenderer
     void SetMaterialCount(int count);
     void SetMaterial(PPtr<Material> material, int index);
     // The renderer's own copy of the slot's material, made on first use and stored in the slot;
-    // for an index past the list, the copy of no material, stored nowhere.
+    // for an index past the list, a copy of the default material in a new slot there (the list
+    // grown with empty slots). Null for a negative index.
     Material* GetInstantiatedMaterial(int index);
     const MaterialArray& GetMaterialArray() const { return m_Materials; }
     const IndexArray& GetSubsetIndices() const { return m_SubsetIndices; }

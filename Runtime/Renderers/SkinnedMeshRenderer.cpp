@@ -452,7 +452,7 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight)
         m_BlendShapeWeights[size_t(index)] = weight;
         return;
     }
-    ErrorStringObject(FormatString("Array index (%d) is out of bounds (size=%d)", index, int(m_BlendShapeWeights.size())).c_str(), GetInstanceID());
+    ErrorStringMsg("Array index (%d) is out of bounds (size=%d)", index, int(m_BlendShapeWeights.size()));
 }
 
 int SkinnedMeshRenderer::GetActiveBlendShapeCount() const

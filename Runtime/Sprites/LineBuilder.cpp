@@ -15,7 +15,9 @@ Vector3f LineTransformPoint(const Matrix4x4f& m, const Vector3f& p)
 
 uint8_t LineChannelToByte(float value)
 {
-    return uint8_t(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+    // Written so that a channel that is not a number (a script's 0 / 0) gives 0.
+    const float clamped = value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+    return uint8_t(clamped * 255.0f + 0.5f);
 }
 
 // Two channels at a time: bytes 0 and 2 in one word, 1 and 3 in another, each in a 16-bit half;

@@ -99,7 +99,7 @@ void LineRenderer::SetVertexCount(int count)
 {
     if (count < 0)
     {
-        ErrorStringObject("LineRenderer.SetVertexCount: Vertex count can't be set to negative value!", GetInstanceID());
+        ErrorString("LineRenderer.SetVertexCount: Vertex count can't be set to negative value!");
         count = 0;
     }
     SetPendingRegistration(true);
@@ -112,7 +112,7 @@ void LineRenderer::SetPosition(int index, const Vector3f& position)
 {
     SetPendingRegistration(true);
     if (index < 0 || size_t(index) >= m_Positions.size())
-        ErrorStringObject("LineRenderer.SetPosition index out of bounds!", GetInstanceID());
+        ErrorString("LineRenderer.SetPosition index out of bounds!");
     else
         m_Positions[size_t(index)] = position;
     MarkBoundsDirty();

@@ -13,6 +13,8 @@
 #include "Scene/Transform.h"
 #include "Renderers/MeshRenderer.h"
 #include "Renderers/Renderer.h"
+#include "Renderers/SkinnedMeshRenderer.h"
+#include "Sprites/SpritesModule.h"
 
 ScriptingObjectPtr SceneTest_NewTransform(const std::string& name, ScriptingObjectPtr parent)
 {
@@ -33,23 +35,15 @@ void SceneTest_DestroyNow(ScriptingObjectPtr wrapper)
     }
 }
 
-// The component rules speak of the renderers (the real Renderer and MeshRenderer), of
-// SpriteRenderer and of TextMesh, which have no classes of their own yet: these two stand in for
-// them under their names and IDs.
-class SpriteRenderer : public Renderer
-{
-    ORBEL_CLASS(SpriteRenderer, Renderer, 212)
-    SpriteRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(label, mode, kRendererSprite) {}
-    void Render(int, const VertexChannelBinding&) override {}
-};
-
+// The component rules speak of the renderers (the real Renderer, MeshRenderer and SpriteRenderer)
+// and of TextMesh, which has no class of its own yet: this one stands in for it under its name
+// and ID.
 class TextMesh : public Component
 {
     ORBEL_CLASS(TextMesh, Component, 102)
     TextMesh(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
 };
 
-ORBEL_IMPLEMENT_CLASS(SpriteRenderer)
 ORBEL_IMPLEMENT_CLASS(TextMesh)
 
 std::string SceneTest_ComponentNames(ScriptingObjectPtr wrapper)
@@ -73,6 +67,8 @@ void RegisterComponentRuleTestClasses()
 {
     RegisterClass_Renderer();
     RegisterClass_MeshRenderer();
-    RegisterClass_SpriteRenderer();
+    RegisterClass_SkinnedMeshRenderer();
+    // The sprite, sprite renderer, line and trail renderer classes.
+    RegisterSpritesClasses();
     RegisterClass_TextMesh();
 }

@@ -7,6 +7,7 @@
 //   ScriptTestHost [--api 2|3] <data folder> <nunit-console.exe> <test assembly>...
 #include "ApplicationTestNatives.h"
 #include "MaterialTestNatives.h"
+#include "RendererTestNatives.h"
 #include "Camera/CameraModule.h"
 #include "Camera/RenderManager.h"
 #include "Input/InputManager.h"
@@ -73,7 +74,8 @@ int main(int argc, char** argv)
     RegisterNativeEntries(kTestHostNativeEntries, kTestHostNativeEntriesCount);
     StartSceneObjectRuntime({&RegisterClass_TimeManager, &RegisterClass_DelayedCallManager, &RegisterClass_InputManager,
                              &RegisterPhysicsClasses, &RegisterComponentRuleTestClasses, &RegisterResourceTestClasses,
-                             &RegisterCameraClasses, &RegisterTextureTestClasses, &RegisterMaterialTestClasses});
+                             &RegisterCameraClasses, &RegisterTextureTestClasses, &RegisterMaterialTestClasses,
+                             &RegisterRendererTestClasses});
     char folder[] = "/tmp/scripttestsXXXXXX";
     if (mkdtemp(folder) == nullptr)
     {

@@ -97,11 +97,16 @@ TEST_F(RendererMaterialTest, InstantiatedMaterialsAreMadeOnceAndStoredInTheirSlo
     renderer.SetMaterialCount(1);
     DeleteObjectNow(notAMaterial);
 
-    // Past the list: the copy of no material (the default material's), stored nowhere.
+    // Past the list: a copy of the default material in a new slot there, the slots between empty.
     Material* stray = renderer.GetInstantiatedMaterial(3);
+    ASSERT_NE(stray, nullptr);
     EXPECT_NE(stray, own);
-    EXPECT_EQ(renderer.GetMaterialCount(), 1);
+    EXPECT_EQ(renderer.GetMaterialCount(), 4);
     EXPECT_EQ(renderer.GetMaterial(0).Resolve(), own);
+    EXPECT_EQ(renderer.GetMaterial(1).GetInstanceID(), 0);
+    EXPECT_EQ(renderer.GetMaterial(3).Resolve(), stray);
+    EXPECT_EQ(renderer.GetInstantiatedMaterial(3), stray) << "made once";
+    EXPECT_EQ(renderer.GetInstantiatedMaterial(-1), nullptr);
 }
 
 // Applying the block needs the pass's list of the properties its programs read: a compiled

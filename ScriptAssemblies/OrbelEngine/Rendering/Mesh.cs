@@ -140,14 +140,4 @@ namespace OrbelEngine
     public partial class MeshFilter : Component
     {
     }
-
-    // Combines the static meshes under a root into shared batch meshes.
-    public partial class StaticBatchingUtility
-    {
-    }
-
-    // The combiner behind static batching.
-    internal partial class MeshSubsetCombineUtility
-    {
-    }
 }
