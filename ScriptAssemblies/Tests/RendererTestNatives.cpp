@@ -129,6 +129,6 @@ void RendererTest_RenderOrthographic(Camera* camera, RenderTexture* target, floa
     camera->SetBackgroundColor(ColorRGBAf{0, 0, 0, 1});
     camera->SetTargetTexture(PPtr<RenderTexture>(target));
     SyncPreRenderJobs();
-    camera->Render(0);
+    camera->Render(kRenderFlagSetRenderTarget);
     camera->SetTargetTexture(PPtr<RenderTexture>());
 }

@@ -8,7 +8,7 @@ namespace OrbelEngine.Tests
     {
         // A flat colour from _Color over every pixel the triangles cover, back faces culled.
         public const string kFlat = "Shader \"Tests/RendererFlat\" { Properties { _Color (\"Main Color\", Color) = (1, 1, 1, 1) } " +
-                                    "SubShader { Pass { Cull Back ZTest Always ZWrite Off Color [_Color] } } }";
+                                    "SubShader { Pass { Tags { \"LightMode\" = \"Always\" } Cull Back ZTest Always ZWrite Off Color [_Color] } } }";
 
         public static Material Flat(string name, Color color)
         {
