@@ -8,9 +8,12 @@
 #include "Camera/LightmapSettings.h"
 #include "Camera/RenderSettings.h"
 #include "Camera/ShaderKeywordSetup.h"
+#include "Camera/Shadows.h"
 #include "Camera/VertexLitRenderLoop.h"
 
+#include "Foundation/Math/CullingGeometry.h"
 #include "Foundation/Math/Rect.h"
+#include "GfxDevice/BuiltinShaderParams.h"
 #include "Foundation/Memory/StlAllocator.h"
 #include "GfxDevice/GfxDevice.h"
 #include "ObjectModel/QualitySettings.h"
@@ -19,6 +22,8 @@
 #include "Shaders/Shader.h"
 #include "Shaders/Vexil/Pass.h"
 #include "Shaders/Vexil/RuntimeShader.h"
+#include "Textures/RenderTexture.h"
+#include "Textures/TemporaryRenderTexturePool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,10 +61,11 @@ bool SameLights(const ObjectLightSelection& a, const ObjectLightSelection& b)
 struct ForwardDrawState : PathDrawState
 {
     const ObjectLightSelection* lights = nullptr;
+    bool receivesShadows = false;
 
     bool Equals(const ForwardDrawState& other) const
     {
-        if (!SameAs(other))
+        if (!SameAs(other) || receivesShadows != other.receivesShadows)
             return false;
         if (lights == other.lights)
             return true;
@@ -95,7 +101,92 @@ bool HasPassWithLightMode(const Vexil::SubShader& subshader, int lightMode)
 
 const float kZeroSH[27] = {};
 
+// One shadowed light of the part: its map, the matrix receivers sample it by and the bounds of
+// its receivers.
+struct ShadowRecord
+{
+    const VisibleLight* light = nullptr;
+    RenderTexture* texture = nullptr;
+    Matrix4x4f matrix;
+    AABBMinMax bounds = AABBMinMax::Empty();
+};
+
+void GrowBounds(AABBMinMax& bounds, const AABB& box)
+{
+    const Vector3f min = box.m_Center - box.m_Extent, max = box.m_Center + box.m_Extent;
+    bounds.m_Min = {std::min(bounds.m_Min.x, min.x), std::min(bounds.m_Min.y, min.y), std::min(bounds.m_Min.z, min.z)};
+    bounds.m_Max = {std::max(bounds.m_Max.x, max.x), std::max(bounds.m_Max.y, max.y), std::max(bounds.m_Max.z, max.z)};
+}
+
+void WidenBounds(AABBMinMax& bounds, float amount)
+{
+    bounds.m_Min -= Vector3f{amount, amount, amount};
+    bounds.m_Max += Vector3f{amount, amount, amount};
+}
+
+void SetBuiltinVector(GfxDevice& device, const char* name, const float v[4])
+{
+    int index;
+    if (FindBuiltinVector(name, index))
+        std::copy(v, v + 4, device.GetBuiltinValues().GetVector(index));
+}
+
+FastPropertyName ShadowMapTextureName()
+{
+    static const FastPropertyName name("_ShadowMapTexture");
+    return name;
+}
+
+int ShadowTypeOf(const VisibleLight& light)
+{
+    return light.light->GetShadows().m_Type;
+}
+
+bool CastsShadows(const VisibleLight* light)
+{
+    return light != nullptr && light->shadowEntry >= 0 && ShadowTypeOf(*light) != 0;
+}
+
+void RenderShadowMapForLight(const RenderLoop& loop, ShadowRecord& record, ShadowCullContext& context, ShadowCascadeInfo& cascades,
+                             bool softShadows)
+{
+    const VisibleLight& light = *record.light;
+    SetShadowKeywords(light.type, ShadowTypeOf(light), false, softShadows);
+    GetGfxDevice().SetViewMatrix(loop.GetViewMatrix());
+    Matrix4x4f matrices[4];
+    record.texture = RenderShadowMap(context, cascades, light, record.bounds, matrices);
+    record.matrix = matrices[0];
+    // The devices here sample the map itself in the receivers' passes: no screen-space collection.
+    DisableShadowKeywords();
+}
 } // namespace
+
+void SetupShadowReceiverParams(const Camera& camera, const Light& light, RenderTexture& texture, const Matrix4x4f& shadowMatrix,
+                               bool dualLightmaps)
+{
+    GfxDevice& device = GetGfxDevice();
+    int index;
+    if (FindBuiltinMatrix("_World2Shadow", index))
+        std::copy(shadowMatrix.m_Data, shadowMatrix.m_Data + 16, device.GetBuiltinValues().GetMatrix(index));
+    texture.SetGlobalShaderProperty(ShadowMapTextureName());
+    if (light.GetType() == kLightTypePoint)
+    {
+        const Vector3f p = light.GetWorldPosition();
+        const float v[4] = {p.x, p.y, p.z, light.GetRange() > 0.0f ? 1.0f / light.GetRange() : 0.0f};
+        SetBuiltinVector(device, "_LightPositionRange", v);
+    }
+    float fade[4], center[4];
+    CalculateShadowFadeParameters(camera, light.GetShadows().m_Strength, fade, center);
+    SetBuiltinVector(device, "orbel_LightmapFade", fade);
+    const float data[4] = {fade[0], fade[1], dualLightmaps ? 0.0f : fade[2], dualLightmaps ? 0.0f : fade[3]};
+    SetBuiltinVector(device, "_LightShadowData", data);
+    SetBuiltinVector(device, "orbel_ShadowFadeCenterAndType", center);
+    const float h = 0.5f / float(std::max(texture.GetWidth(), 1)), v = 0.5f / float(std::max(texture.GetHeight(), 1));
+    const float offsets[4][4] = {{-h, -v, 0, 0}, {h, -v, 0, 0}, {-h, v, 0, 0}, {h, v, 0, 0}};
+    static const char* const kNames[4] = {"_ShadowOffsets0", "_ShadowOffsets1", "_ShadowOffsets2", "_ShadowOffsets3"};
+    for (int i = 0; i < 4; ++i)
+        SetBuiltinVector(device, kNames[i], offsets[i]);
+}
 
 bool ForwardPassFilter(uint32_t enabledOptions, uint32_t requiredOptions, int lightMode, bool lightmapped, bool rgbmLightmaps,
                        bool vertexLitFallback, bool hasPixelLights)
@@ -118,7 +209,11 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
     Camera& camera = loop.GetCamera();
     GfxDevice& device = GetGfxDevice();
     const CullResults& results = *loop.GetCullResults();
-    // Shadow maps come with the shadow module: until then no part renders or receives shadows.
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    // Only opaque parts render or receive shadows, and only where the device and the quality
+    // level allow them.
+    const bool shadowsPossible = opaque && results.hasShadowCullContext && SystemSupportsShadows() && quality != nullptr &&
+                                 quality->GetCurrent().shadows != 0 && quality->GetCurrent().shadowDistance > 0.0f;
     const uint32_t enabledOptions = GetSoftVegetation() ? kRequireSoftVegetation : 0;
     // The devices report no RGBM lightmap support.
     const bool rgbmLightmaps = false;
@@ -126,7 +221,6 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
     const bool dualLightmaps = lightmaps != nullptr && lightmaps->GetLightmapsMode() == kDualLightmapsMode;
     const RenderSettings* settings = GetRenderSettingsPtr();
     const ColorRGBAf ambient = settings != nullptr ? settings->GetAmbientLightInActiveColorSpace() : ColorRGBAf{0, 0, 0, 0};
-    const QualitySettings* quality = GetQualitySettingsPtr();
     const int pixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
 
     // Per entry: the subshader, its lights and object data, then one sort record per accepted
@@ -136,6 +230,9 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
     lightBlocks.reserve(queue.size() * 140);
     PartArray<RenderPassRecord> records;
     records.reserve(queue.size() * 2);
+    ShadowRecord mainShadow;
+    PartArray<ShadowRecord> addShadows;
+    const float shadowDistance = quality != nullptr ? quality->GetCurrent().shadowDistance : 0.0f;
     for (size_t i = 0; i < queue.size(); ++i)
     {
         const RenderQueueEntry& entry = queue[i];
@@ -156,7 +253,38 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
         object.inverseScale = info.invScale;
         object.lodFade = entry.node->lodFade;
 
-        const bool hasPixelLights = GetLightSelection(lightBlocks, object.lightBlock).pixelCount > 0;
+        const ObjectLightSelection& selection = GetLightSelection(lightBlocks, object.lightBlock);
+        if (shadowsPossible && IsInShadowRange(results.shadowCullContext, info.worldAABB) && entry.node->renderer->GetReceiveShadows())
+        {
+            // The first main light that casts shadows is the part's main shadowed light.
+            if (CastsShadows(selection.mainLight) && (mainShadow.light == nullptr || mainShadow.light == selection.mainLight))
+            {
+                mainShadow.light = selection.mainLight;
+                GrowBounds(mainShadow.bounds, info.worldAABB);
+            }
+            if (!object.vertexLitFallback && entry.shader->GetRuntimeShader()->GetSubShader(object.subshader).ForwardAddSupportsShadows())
+                for (int j = 0; j < selection.pixelCount; ++j)
+                {
+                    const VisibleLight* light = selection.GetLights()[j];
+                    if (!CastsShadows(light))
+                        continue;
+                    auto found = std::find_if(addShadows.begin(), addShadows.end(), [light](const ShadowRecord& r) { return r.light == light; });
+                    if (found == addShadows.end())
+                    {
+                        // A local light wholly beyond the shadow distance gets no map.
+                        const Vector3f p = light->light->GetWorldPosition();
+                        const Matrix4x4f& view = loop.GetViewMatrix();
+                        const float depth = -(view.m_Data[2] * p.x + view.m_Data[6] * p.y + view.m_Data[10] * p.z + view.m_Data[14]);
+                        if (light->type != kLightTypeDirectional && depth - light->light->GetRange() > shadowDistance)
+                            continue;
+                        addShadows.push_back(ShadowRecord());
+                        addShadows.back().light = light;
+                        found = addShadows.end() - 1;
+                    }
+                    GrowBounds(found->bounds, info.worldAABB);
+                }
+        }
+        const bool hasPixelLights = selection.pixelCount > 0;
         int accepted = 0;
         for (int p = 0; p < subshader.GetPassCount() && accepted < 2; ++p)
         {
@@ -192,6 +320,28 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
     device.GetScissorRect(savedScissor);
     const RectInt scissorRect{savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]};
 
+    DisableShadowKeywords();
+    const bool softShadows = SoftShadowsAllowed();
+    // The maps of the part's shadowed lights, rendered before anything is drawn.
+    ShadowCullContext shadowContext = results.shadowCullContext;
+    ShadowCascadeInfo cascades;
+    if (mainShadow.light != nullptr)
+    {
+        WidenBounds(mainShadow.bounds, 0.01f);
+        RenderShadowMapForLight(loop, mainShadow, shadowContext, cascades, softShadows);
+    }
+    for (ShadowRecord& record : addShadows)
+    {
+        WidenBounds(record.bounds, 0.01f);
+        RenderShadowMapForLight(loop, record, shadowContext, cascades, softShadows);
+    }
+    if (mainShadow.light != nullptr || !addShadows.empty())
+    {
+        camera.SetupRender(kRenderFlagSetRenderTarget);
+        DisableShadowKeywords();
+    }
+    const bool dualLightmapsInForward = lightmaps != nullptr && lightmaps->UseDualLightmapsInForward();
+
     const bool srgbWrite = linearColorSpace;
     device.SetViewMatrix(loop.GetViewMatrix());
     device.SetSRGBWrite(srgbWrite);
@@ -226,13 +376,17 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
         ForwardDrawState state;
         state.Set(entry, object.subshader, passIndex, lightMode, object.inverseScale, object.lodFade);
         state.lights = &lights;
+        const bool receivesShadows = (mainShadow.texture != nullptr || !addShadows.empty()) && renderer.GetReceiveShadows() &&
+                                     IsInShadowRange(shadowContext, entry.node->transformInfo.worldAABB);
+        state.receivesShadows = receivesShadows;
         const bool changed = lightMode == Vexil::kLightModeForwardAdd || !state.Equals(previous);
         if (changed)
         {
             batcher.Flush();
             previous = state;
         }
-        else if (entry.staticBatch == 0 && (record.passKey & kForwardMultiPassBit) != 0)
+        else if ((entry.staticBatch == 0 && (record.passKey & kForwardMultiPassBit) != 0) ||
+                 (mainShadow.texture != nullptr && renderer.GetCastShadows()))
             batcher.Flush();
 
         if (settings != nullptr)
@@ -253,11 +407,25 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
                 const bool scissored = light.type != kLightTypeDirectional;
                 if (scissored)
                     SetLightScissorRect(light.screenRect, loop.GetRenderRect(), false, device);
+                bool shadowed = false;
+                if (receivesShadows && CastsShadows(&light))
+                {
+                    auto found = std::find_if(addShadows.begin(), addShadows.end(),
+                                              [&light](const ShadowRecord& r) { return r.light == &light && r.texture != nullptr; });
+                    if (found != addShadows.end())
+                    {
+                        SetupShadowReceiverParams(camera, *light.light, *found->texture, found->matrix, false);
+                        SetShadowKeywords(light.type, ShadowTypeOf(light), light.type == kLightTypeDirectional, softShadows);
+                        shadowed = true;
+                    }
+                }
                 if (const VertexChannelBinding* channels = entry.material->SetPassWithShader(passIndex, entry.shader, object.subshader))
                 {
                     SetWorldMatrixAndTransformType(world, transformType);
                     renderer.Render(entry.subset, *channels);
                 }
+                if (shadowed)
+                    DisableShadowKeywords();
                 if (scissored)
                     ApplyLightScissor(scissorWasEnabled ? 1 : 0, scissorRect, device);
             }
@@ -279,6 +447,12 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
             case Vexil::kLightModeForwardBase:
                 SetupForwardBaseLights(lights);
                 SetupObjectLightmaps(lightmaps, lightmapIndex, state.lightmapST, false);
+                if (receivesShadows && mainShadow.texture != nullptr && lights.mainLight == mainShadow.light)
+                {
+                    SetupShadowReceiverParams(camera, *mainShadow.light->light, *mainShadow.texture, mainShadow.matrix,
+                                              dualLightmapsInForward);
+                    SetShadowKeywords(mainShadow.light->type, ShadowTypeOf(*mainShadow.light), true, softShadows);
+                }
                 break;
             default:
                 device.DisableLights(0);
@@ -287,12 +461,21 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
                 break;
             }
             previousChannels = entry.material->SetPassWithShader(passIndex, entry.shader, object.subshader);
+            if (lightMode == Vexil::kLightModeForwardBase)
+                DisableShadowKeywords();
         }
         if (previousChannels != nullptr)
             batcher.Add(renderer, entry.subset, previousChannels, world, transformType);
     }
     batcher.Flush();
+    DisableShadowKeywords();
     ApplyLightScissor(scissorWasEnabled ? 1 : 0, scissorRect, device);
+    if (TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePoolPtr())
+    {
+        pool->Release(mainShadow.texture);
+        for (ShadowRecord& record : addShadows)
+            pool->Release(record.texture);
+    }
     custom.InvokeRest();
     device.SetSRGBWrite(false);
     device.SetViewMatrix(loop.GetViewMatrix());

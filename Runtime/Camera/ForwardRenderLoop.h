@@ -17,3 +17,13 @@ bool ForwardPassFilter(uint32_t enabledOptions, uint32_t requiredOptions, int li
 // Draws the part. `clear` clears the camera first (the first opaque draw), else its target's
 // contents are kept.
 void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool linearColorSpace, bool clear);
+
+class Camera;
+class Light;
+class RenderTexture;
+struct Matrix4x4f;
+// The values shadow receivers of the light read: the world-to-map matrix, the map as
+// "_ShadowMapTexture", the point light's position and range, the fade values and the
+// half-texel offsets of the map's filter taps.
+void SetupShadowReceiverParams(const Camera& camera, const Light& light, RenderTexture& texture, const Matrix4x4f& shadowMatrix,
+                               bool dualLightmaps);

@@ -9,10 +9,17 @@
 #include "Foundation/Math/Plane.h"
 #include "Foundation/Math/Vector3.h"
 
+#include <cstdint>
+#include <vector>
+
 class Camera;
+class Light;
+class Material;
 class Shader;
+struct AABBMinMax;
 struct CullResults;
 struct SceneCullingParameters;
+struct SceneNode;
 
 struct ShadowCullContext
 {
@@ -65,3 +72,85 @@ float ShadowSphereOffsetFactor(const Camera& camera);
 // Whether the box can receive shadows within the shadow range: against the shadow culling
 // sphere when it is in use, else against the far shadow-range plane alone.
 bool IsInShadowRange(const ShadowCullContext& context, const AABB& box);
+
+// The shadow fade values of the rendering loops: fade (1 - strength, far clip / range,
+// 1 / fade length, -fade start / fade length), where the fade runs over the last fifth of the
+// shadow range (or of the culling sphere's radius with stable projection); centre (sphere centre,
+// 1 when the sphere is in use). Answers whether the sphere is in use.
+bool CalculateShadowFadeParameters(const Camera& camera, float shadowStrength, float outFade[4], float outCenter[4]);
+
+// The planes a shadow caster must lie inside to throw a shadow into the shadow-range volume
+// (ten at most).
+struct ShadowCasterPlanes
+{
+    enum { kMaxPlanes = 10 };
+    Plane planes[kMaxPlanes];
+    int count = 0;
+};
+
+// The caster culling planes of the volume's six planes (left, right, bottom, top, near, far)
+// and its clip-to-world matrix, seen from a light: `lightVector` is the light's forward axis for
+// a directional light, its position otherwise. Planes facing away from the light keep casters
+// that lie in front of them; the silhouette edges of the volume, seen from the light, close the
+// region. Corners are pulled toward the eye by the near and far scales; planes named by the
+// skip mask are left out.
+void CalculateShadowCasterCullPlanes(const Plane volumePlanes[6], const Matrix4x4f& clipToWorld, const Vector3f& eye, float nearScale,
+                                     float farScale, int lightType, const Vector3f& lightVector, ShadowCasterPlanes& out,
+                                     const bool skip[6]);
+void CalculateLightShadowCasterCullPlanes(const Plane volumePlanes[6], const Matrix4x4f& clipToWorld, const Vector3f& eye, float nearScale,
+                                          float farScale, const Light& light, ShadowCasterPlanes& out);
+
+enum { kShadowVisibleListCount = 5 };
+
+// Keeps in the five visible index lists (one per renderer list of the scene culling
+// parameters) the renderers that can cast into the light's shadow: in the caster region, on a
+// layer both the camera and the light see, within the layer's cull distance, casting shadows,
+// not lightmapped when `excludeLightmapped`, and inside the light's range (point) or volume
+// (spot).
+void CullShadowCasters(const Light& light, const ShadowCullContext& context, bool excludeLightmapped,
+                       std::vector<int> lists[kShadowVisibleListCount]);
+
+// One material pass of a caster drawn into the map.
+struct ShadowCasterPart
+{
+    int subsetIndex;
+    int subShaderIndex;
+    Shader* shader;
+    Material* material;
+};
+
+// One caster of one light: its node and bounds, its parts [firstPart, endPart) and the cascades
+// it is drawn into (bit i for cascade i).
+struct ShadowCasterEntry
+{
+    const SceneNode* node;
+    const AABB* worldBounds;
+    int firstPart;
+    int endPart;
+    uint32_t splitMask;
+};
+
+typedef std::vector<ShadowCasterEntry> ShadowCasterList;
+typedef std::vector<ShadowCasterPart> ShadowCasterPartList;
+
+// Expands the culled casters into their material passes that have a shadow-caster pass (the
+// replacement shader's when one is in force); for a directional light, grows the bounds of the
+// casters that lie in the view.
+void CollectShadowCasters(const Light& light, const ShadowCullContext& context, const std::vector<int> lists[kShadowVisibleListCount],
+                          AABBMinMax& inOutInViewBounds, ShadowCasterList& outCasters, ShadowCasterPartList& outParts);
+
+// What a cascade of a directional light's map tells caster culling.
+struct ShadowSplitBounds
+{
+    bool enabled = false;
+    Vector3f sphereCenter{0, 0, 0};
+    float sphereRadius = -1e9f;
+    float nearDistance = 0.0f;
+    float farDistance = 0.0f;
+};
+
+// Sets each caster's cascade mask: with stable projection, the cascades whose circle across
+// the light the caster's circle meets; with several cascades, those whose caster planes it lies
+// inside.
+void CullShadowCastersPerSplit(ShadowCasterList& casters, const ShadowSplitBounds* splits, int splitCount, const Matrix4x4f& lightRotation,
+                               const Vector3f& lightForward, const ShadowCullContext& context);

@@ -119,21 +119,26 @@ int RenderTexture::GetColorFormatBytes(int format)
     return format >= 0 && format < int(sizeof(kColorFormatBytes) / sizeof(int)) ? kColorFormatBytes[format] : 0;
 }
 
+int64_t RenderTexture::EstimateMemorySize(int width, int height, int volumeDepth, int format, int depthFormat, int dimension, bool mipMap)
+{
+    int colorBytes = GetColorFormatBytes(format);
+    if ((format == 1 && gGraphicsCaps.hasNativeDepthTexture) || (format == 3 && gGraphicsCaps.hasNativeShadowMap))
+        colorBytes = 0;
+    const int64_t pixels = int64_t(width) * height;
+    int64_t color = pixels * colorBytes;
+    if (dimension == kTexDimCUBE)
+        color *= 6;
+    else if (dimension == kTexDim3D)
+        color *= volumeDepth;
+    if (gGraphicsCaps.hasMipMappedRenderTextures && mipMap)
+        color += color / 3;
+    const int depthBytes = depthFormat >= 0 && depthFormat <= 2 ? kDepthFormatBytes[depthFormat] : 0;
+    return color + pixels * depthBytes;
+}
+
 int64_t RenderTexture::ComputeMemoryFootprint() const
 {
-    int colorBytes = GetColorFormatBytes(m_ColorFormat);
-    if ((m_ColorFormat == 1 && gGraphicsCaps.hasNativeDepthTexture) || (m_ColorFormat == 3 && gGraphicsCaps.hasNativeShadowMap))
-        colorBytes = 0;
-    const int64_t pixels = int64_t(m_Width) * m_Height;
-    int64_t color = pixels * colorBytes;
-    if (m_Dimension == kTexDimCUBE)
-        color *= 6;
-    else if (m_Dimension == kTexDim3D)
-        color *= m_VolumeDepth;
-    if (gGraphicsCaps.hasMipMappedRenderTextures && m_MipMap)
-        color += color / 3;
-    const int depthBytes = m_DepthFormat >= 0 && m_DepthFormat <= 2 ? kDepthFormatBytes[m_DepthFormat] : 0;
-    return (color + pixels * depthBytes) * m_AntiAliasing;
+    return EstimateMemorySize(m_Width, m_Height, m_VolumeDepth, m_ColorFormat, m_DepthFormat, m_Dimension, m_MipMap) * m_AntiAliasing;
 }
 
 int RenderTexture::GetMemorySize() const { return int(std::min<int64_t>(ComputeMemoryFootprint(), INT32_MAX)); }

@@ -143,6 +143,10 @@ class RenderTexture : public Texture
     // Bytes per pixel of a render-texture format code (0 for codes outside the table).
     static int GetColorFormatBytes(int format);
     static bool IsDepthColorFormat(int format) { return format == 1 || format == 3; }
+    // The bytes a render texture of these parameters takes on the device: no colour bytes for
+    // depth formats the device keeps as depth textures, six faces for cubes, a third more with
+    // mips where render textures have them, plus the depth buffer.
+    static int64_t EstimateMemorySize(int width, int height, int volumeDepth, int format, int depthFormat, int dimension, bool mipMap);
 
 private:
     void UpdateTexelSize();
