@@ -3,6 +3,7 @@
 #include "Sprites/Sprite.h"
 #include "Textures/Texture2D.h"
 
+#include "Animation/AnimationBinding.h"
 #include "Camera/DynamicBatcher.h"
 #include "Foundation/Math/CullingGeometry.h"
 #include "GfxDevice/BatchGeometry.h"
@@ -21,14 +22,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
 const uint32_t kMaxSpriteBatchIndices = 2048;
+// The custom animation binding type that swaps a sprite renderer's sprite.
+const int kSpriteBindingType = 23;
 
 PPtr<Material> gDefaultSpriteMaterial;
-FastPropertyName gMainTexName;
-FastPropertyName gMainTexTexelSizeName;
+
+// Interned on first use, so a renderer made before the class start-up (as the data builder
+// makes them) fills its block under the right names.
+FastPropertyName MainTexName()
+{
+    static const FastPropertyName name("_MainTex");
+    return name;
+}
+FastPropertyName MainTexTexelSizeName()
+{
+    static const FastPropertyName name("_MainTex_TexelSize");
+    return name;
+}
 
 void LoadDefaultSpriteMaterial()
 {
@@ -60,6 +75,45 @@ const Sprite* DrawableSpriteOf(const BatchInstanceData& entry)
     const Sprite* sprite = SpriteRendererOf(entry).GetSprite().Resolve();
     return sprite && sprite->HasDrawableGeometry() ? sprite : nullptr;
 }
+
+// Object-reference curves on "m_Sprite" swap the sprite a renderer draws.
+class SpriteRendererAnimationBinding : public IAnimationBinding
+{
+public:
+    float GetFloat(const BoundGenericValue&) const override { return 0.0f; }
+    void SetFloat(const BoundGenericValue&, float) const override {}
+    void SetObjectReference(const BoundGenericValue& bound, int instanceID) const override
+    {
+        if (SpriteRenderer* renderer = RendererOf(bound))
+            renderer->SetSprite(PPtr<Sprite>(instanceID));
+    }
+    int GetObjectReference(const BoundGenericValue& bound) const override
+    {
+        const SpriteRenderer* renderer = RendererOf(bound);
+        return renderer ? renderer->GetSprite().GetInstanceID() : 0;
+    }
+    bool MakeGenericBinding(const char* attribute, bool isPPtrCurve, GenericBinding& outBinding) const override
+    {
+        if (!isPPtrCurve || !attribute || std::strcmp(attribute, "m_Sprite") != 0)
+            return false;
+        outBinding.attribute = 0;
+        return true;
+    }
+    int BindValue(Object&, const GenericBinding& binding, BoundGenericValue& outBound) const override
+    {
+        outBound.customBindingValue = binding.attribute;
+        return Sprite::kClassID;
+    }
+
+private:
+    static SpriteRenderer* RendererOf(const BoundGenericValue& bound)
+    {
+        Object* target = bound.targetObject;
+        return target && target->IsDerivedFrom(SpriteRenderer::kClassID) ? static_cast<SpriteRenderer*>(target) : nullptr;
+    }
+};
+
+SpriteRendererAnimationBinding* gSpriteBinding = nullptr;
 
 void DrawSpriteBatch(const BatchInstanceData* entries, int count, uint32_t vertexTotal, uint32_t indexTotal, const VertexChannelBinding& channels)
 {
@@ -104,10 +158,16 @@ ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(SpriteRenderer, &SpriteRenderer::Initialize
 
 void SpriteRenderer::InitializeClass()
 {
-    gMainTexName = FastPropertyName("_MainTex");
-    gMainTexTexelSizeName = FastPropertyName("_MainTex_TexelSize");
+    MainTexName();
+    MainTexTexelSizeName();
     AddGlobalCallback(kGlobalCallbackGraphicsReady, &LoadDefaultSpriteMaterial);
     DynamicBatcher::SetBatchDrawing(kRendererSprite, &SpriteRenderer::RenderBatch);
+    // Clips swap the sprite through this binding.
+    if (!gSpriteBinding)
+    {
+        gSpriteBinding = ORBEL_NEW(SpriteRendererAnimationBinding, kMemRenderer)();
+        RegisterAnimationBinding(GetAnimationBindingRegistry(), kClassID, kSpriteBindingType, gSpriteBinding);
+    }
 }
 
 void SpriteRenderer::CleanupClass()
@@ -115,6 +175,12 @@ void SpriteRenderer::CleanupClass()
     RemoveGlobalCallback(kGlobalCallbackGraphicsReady, &LoadDefaultSpriteMaterial);
     DynamicBatcher::SetBatchDrawing(kRendererSprite, nullptr);
     gDefaultSpriteMaterial = PPtr<Material>();
+    if (gSpriteBinding)
+    {
+        UnregisterAnimationBinding(GetAnimationBindingRegistry(), kClassID, kSpriteBindingType);
+        ORBEL_DELETE(gSpriteBinding, kMemRenderer);
+        gSpriteBinding = nullptr;
+    }
 }
 
 PPtr<Material> SpriteRenderer::GetDefaultSpriteMaterial()
@@ -169,10 +235,10 @@ void SpriteRenderer::UpdateSpriteProperties()
         return;
     MaterialPropertyBlock& block = GetOrCreatePropertyBlock();
     const Texture2D* texture = sprite->GetRenderData().texture.Resolve();
-    block.ReplaceTexture(gMainTexName, texture ? texture->GetDimension() : 2, texture ? texture->GetTextureID() : 0);
+    block.ReplaceTexture(MainTexName(), texture ? texture->GetDimension() : 2, texture ? texture->GetTextureID() : 0);
     const float texel[4] = {texture ? texture->GetTexelSizeX() : 0.0f, texture ? texture->GetTexelSizeY() : 0.0f,
                             texture ? float(texture->GetDataWidth()) : 0.0f, texture ? float(texture->GetDataHeight()) : 0.0f};
-    block.ReplaceVector(gMainTexTexelSizeName, texel);
+    block.ReplaceVector(MainTexTexelSizeName(), texel);
     UpdatePropertyBlockHash();
 }
 

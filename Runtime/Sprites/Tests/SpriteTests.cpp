@@ -3,6 +3,9 @@
 #include "LogCapture.h"
 
 #include "Sprites/Sprite.h"
+#include "Sprites/SpriteRenderer.h"
+#include "Animation/AnimationBinding.h"
+#include "Shaders/MaterialPropertyBlock.h"
 #include "Textures/Texture2D.h"
 #include "ObjectModel/ClassRegistry.h"
 
@@ -238,4 +241,59 @@ TEST_F(SpriteTest, MoreWeldedVerticesThanIndicesReachGiveTheRectangle)
     // wants power-of-two sides).
     EXPECT_FLOAT_EQ(sprite.GetRenderData().vertices[0].uv.x, 0.0f);
     EXPECT_FLOAT_EQ(sprite.GetRenderData().vertices[3].uv.x, 640.0f / float(texture.CanUseNonPowerOfTwoSize() ? 640 : texture.GetGLWidth()));
+}
+
+TEST_F(SpriteTest, ClipsSwapTheSpriteThroughTheSpriteBinding)
+{
+    IAnimationBinding* binding = GetAnimationBindingRegistry().GetCustomBinding(23);
+    ASSERT_NE(binding, nullptr);
+    bool registered = false;
+    for (const AnimationBindingRegistry::Registration& r : GetAnimationBindingRegistry().GetRegistrations())
+        registered |= r.classID == 212 && r.customType == 23;
+    EXPECT_TRUE(registered);
+
+    // Only object-reference curves on "m_Sprite" bind.
+    const struct
+    {
+        const char* attribute;
+        bool pptr;
+        bool binds;
+    } names[] = {{"m_Sprite", true, true}, {"m_Sprite", false, false}, {"m_Sprite ", true, false}, {"m_Color", true, false}, {"", true, false}};
+    for (const auto& c : names)
+    {
+        GenericBinding generic;
+        generic.attribute = 7;
+        EXPECT_EQ(binding->MakeGenericBinding(c.attribute, c.pptr, generic), c.binds) << c.attribute << c.pptr;
+        if (c.binds)
+            EXPECT_EQ(generic.attribute, 0u);
+    }
+
+    Texture2D& first = MakeTexture(32, 32, [](int, int) { return true; });
+    Texture2D& second = MakeTexture(16, 16, [](int, int) { return true; });
+    Sprite& a = MakeSprite(first, {0, 0, 32, 32}, 0);
+    Sprite& b = MakeSprite(second, {0, 0, 16, 16}, 0);
+    GameObject& object = MakeObject("S", {"SpriteRenderer"});
+    SpriteRenderer& renderer = *object.GetComponent<SpriteRenderer>();
+    renderer.SetSprite(PPtr<Sprite>(&a));
+
+    GenericBinding generic;
+    ASSERT_TRUE(binding->MakeGenericBinding("m_Sprite", true, generic));
+    BoundGenericValue bound;
+    bound.binding = binding;
+    bound.targetObject = &renderer;
+    EXPECT_EQ(binding->BindValue(renderer, generic, bound), Sprite::kClassID);
+    EXPECT_EQ(binding->GetObjectReference(bound), a.GetInstanceID());
+    binding->SetObjectReference(bound, b.GetInstanceID());
+    EXPECT_EQ(renderer.GetSprite().GetInstanceID(), b.GetInstanceID());
+    EXPECT_EQ(binding->GetObjectReference(bound), b.GetInstanceID());
+    // The new sprite's texture is what the renderer's block hands the material.
+    ASSERT_NE(renderer.GetCustomProperties(), nullptr);
+    EXPECT_EQ(renderer.GetCustomProperties()->GetTexture(FastPropertyName("_MainTex")), second.GetTextureID());
+    // Floats mean nothing to it; a target that is no sprite renderer is left alone.
+    binding->SetFloat(bound, 3.0f);
+    EXPECT_EQ(binding->GetFloat(bound), 0.0f);
+    bound.targetObject = &first;
+    binding->SetObjectReference(bound, a.GetInstanceID());
+    EXPECT_EQ(binding->GetObjectReference(bound), 0);
+    EXPECT_EQ(renderer.GetSprite().GetInstanceID(), b.GetInstanceID());
 }
