@@ -39,6 +39,9 @@
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
 #include "Renderers/SkinnedMeshRenderer.h"
+#include "Sprites/Sprite.h"
+#include "Sprites/SpriteRenderer.h"
+#include "Sprites/TrailRenderer.h"
 #include "Textures/Texture2D.h"
 #include "Input/InputManager.h"
 
@@ -56,6 +59,8 @@ const char kFirstSharedAssets[] = "sharedassets0.assets";
 // Every shared-assets file starts with its preload list; the assets follow it.
 const int32_t kPreloadDataLocalID = 1;
 const int32_t kFirstSharedAssetLocalID = 2;
+// The sprite, line and trail renderers' material in the built-in resources.
+const int32_t kSpritesDefaultMaterialLocalID = 10754;
 // How other files name the built-in resources file.
 const char kBuiltinResourcesReference[] = "library/orbel default resources";
 
@@ -199,10 +204,10 @@ public:
             if (entry.builtinLocalID == 0)
                 assets.push_back(entry.shader);
     }
-    // References from mainData to the engine's shaders in the built-in resources.
-    void MapBuiltinsInto(SerializedFileWriter& writer) const
+    // References from mainData to the engine's shaders in the built-in resources, whose file
+    // ID is added on first use.
+    void MapBuiltinsInto(SerializedFileWriter& writer, int& builtinFileID) const
     {
-        int builtinFileID = 0;
         for (const Entry& entry : m_Shaders)
         {
             if (entry.builtinLocalID == 0)
@@ -301,6 +306,80 @@ public:
     explicit TextureAssets(MadeObjects& made) : RecipeAssets(made, GetDemoTextureRecipes()) {}
 };
 
+// The demo's sprites, made from their textures with a tight mesh, stored in the first level's
+// shared assets after the textures. Written only when sprites and textures are registered.
+class SpriteAssets
+{
+public:
+    SpriteAssets(MadeObjects& made, const TextureAssets& textures)
+    {
+        if (!IsClassRegistered(Sprite::kClassID))
+            return;
+        for (const DemoSpriteRecipe& recipe : GetDemoSpriteRecipes())
+        {
+            Texture2D* texture = textures.Find(recipe.texture);
+            if (!texture)
+                continue;
+            auto* sprite = static_cast<Sprite*>(Object::CreateObjectOfClass(Sprite::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            sprite->SetName(recipe.name);
+            const Rectf rect{0.0f, 0.0f, float(texture->GetDataWidth()), float(texture->GetDataHeight())};
+            const int kTightMesh = 1;
+            sprite->Initialize(texture, rect, Vector2f{0.5f, 0.5f}, recipe.pixelsToUnits, 1, kTightMesh, Vector4f{0, 0, 0, 0});
+            made.Add(*sprite);
+            m_Sprites.push_back(sprite);
+        }
+    }
+    void Collect(std::vector<Object*>& assets) const { assets.insert(assets.end(), m_Sprites.begin(), m_Sprites.end()); }
+    Sprite* Find(const char* name) const
+    {
+        for (Sprite* sprite : m_Sprites)
+            if (name && std::string(sprite->GetName()) == name)
+                return sprite;
+        return nullptr;
+    }
+
+private:
+    std::vector<Sprite*> m_Sprites;
+};
+
+// The built-in "Sprites-Default.mat" on the "Sprites/Default" shader, white, stored in the
+// built-in resources; sprite and trail renderers of the levels draw with it.
+class SpriteMaterial
+{
+public:
+    SpriteMaterial(MadeObjects& made, const ShaderAssets& shaders)
+    {
+        Shader* shader = shaders.Find("Sprites/Default");
+        if (!IsClassRegistered(Material::kClassID) || !shader)
+            return;
+        m_Material = static_cast<Material*>(Object::CreateObjectOfClass(Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Material->Reset();
+        m_Material->SetName("Sprites-Default");
+        m_Material->SetShader(shader);
+        OrbelPropertySheet& saved = m_Material->GetSavedPropertiesForWrite();
+        saved.m_Colors[FastPropertyName("_Color")] = {1.0f, 1.0f, 1.0f, 1.0f};
+        saved.m_TexEnvs[FastPropertyName("_MainTex")];
+        made.Add(*m_Material);
+    }
+    Material* Get() const { return m_Material; }
+    void AddTo(SerializedFileWriter& writer) const
+    {
+        if (m_Material)
+            writer.AddObject(m_Material, kSpritesDefaultMaterialLocalID);
+    }
+    void MapInto(SerializedFileWriter& writer, int& builtinFileID) const
+    {
+        if (!m_Material)
+            return;
+        if (builtinFileID == 0)
+            builtinFileID = writer.AddExternalFile(kBuiltinResourcesReference);
+        writer.MapExternalObject(m_Material->GetInstanceID(), builtinFileID, kSpritesDefaultMaterialLocalID);
+    }
+
+private:
+    Material* m_Material = nullptr;
+};
+
 // The demo's materials, their stored values written as a material keeps them (no device parses
 // the shaders here), stored in the first level's shared assets after the textures. Written only
 // when materials are registered.
@@ -345,11 +424,13 @@ struct SharedAssets
     const ShaderAssets* shaders = nullptr;
     const MeshAssets* meshes = nullptr;
     const TextureAssets* textures = nullptr;
+    const SpriteAssets* sprites = nullptr;
     const MaterialAssets* materials = nullptr;
+    const SpriteMaterial* spriteMaterial = nullptr;
 };
 
 // Everything a shared-assets file holds after its preload list, in file order: the scripts, the
-// game's shaders, the meshes, the textures, the materials.
+// game's shaders, the meshes, the textures, the sprites, the materials.
 std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
 {
     const ScriptAssets* scripts = shared.scripts;
@@ -365,6 +446,8 @@ std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
         meshes->Collect(assets);
     if (textures != nullptr)
         textures->Collect(assets);
+    if (shared.sprites != nullptr)
+        shared.sprites->Collect(assets);
     if (shared.materials != nullptr)
         shared.materials->Collect(assets);
     return assets;
@@ -373,8 +456,9 @@ std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
 class SceneBuilder
 {
 public:
-    SceneBuilder(MadeObjects& made, ScriptAssets& scripts, const MeshAssets* meshes = nullptr, const MaterialAssets* materials = nullptr)
-        : m_Made(made), m_Scripts(scripts), m_Meshes(meshes), m_Materials(materials)
+    SceneBuilder(MadeObjects& made, ScriptAssets& scripts, const SharedAssets* assets = nullptr)
+        : m_Made(made), m_Scripts(scripts), m_Meshes(assets ? assets->meshes : nullptr), m_Materials(assets ? assets->materials : nullptr),
+          m_Sprites(assets ? assets->sprites : nullptr), m_SpriteMaterial(assets && assets->spriteMaterial ? assets->spriteMaterial->Get() : nullptr)
     {
     }
 
@@ -401,6 +485,8 @@ public:
                 AddPhysics(gameObject, node.physics);
                 AddMesh(gameObject, node.mesh, node.material, !node.bones.empty());
                 AddCamera(gameObject, node.camera);
+                AddSprite(gameObject, node.sprite, node.spriteColor);
+                AddTrail(gameObject, node.trail);
                 if (node.directionalLight)
                     AddDirectionalLight(gameObject);
             }
@@ -478,6 +564,36 @@ private:
         renderer->ResetForOwner();
         if (Material* material = m_Materials ? m_Materials->Find(materialName) : nullptr)
             renderer->SetMaterial(PPtr<Material>(material), 0);
+    }
+
+    // A sprite renderer drawing the sprite tinted, with the built-in sprite material.
+    void AddSprite(GameObject& gameObject, const char* spriteName, const float color[4])
+    {
+        Sprite* sprite = m_Sprites ? m_Sprites->Find(spriteName) : nullptr;
+        if (!sprite || !IsClassRegistered(SpriteRenderer::kClassID))
+            return;
+        SpriteRenderer* renderer = AddStored<SpriteRenderer>(gameObject);
+        renderer->ResetForOwner();
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(PPtr<Material>(m_SpriteMaterial), 0);
+        renderer->SetSprite(PPtr<Sprite>(sprite));
+        renderer->SetColor({color[0], color[1], color[2], color[3]});
+    }
+
+    // A trail renderer with the built-in sprite material.
+    void AddTrail(GameObject& gameObject, const DemoTrail* spec)
+    {
+        if (!spec || !IsClassRegistered(TrailRenderer::kClassID))
+            return;
+        TrailRenderer* trail = AddStored<TrailRenderer>(gameObject);
+        trail->SetMaterialCount(1);
+        trail->SetMaterial(PPtr<Material>(m_SpriteMaterial), 0);
+        trail->SetTime(spec->time);
+        trail->SetStartWidth(spec->startWidth);
+        trail->SetEndWidth(spec->endWidth);
+        trail->SetMinVertexDistance(spec->minVertexDistance);
+        for (int i = 0; i < 5; ++i)
+            trail->GetColors()[i] = ColorRGBA32{spec->colors[i][0], spec->colors[i][1], spec->colors[i][2], spec->colors[i][3]};
     }
 
     // The skinned mesh renderer's bones: the named nodes' transforms in order.
@@ -608,6 +724,8 @@ private:
     ScriptAssets& m_Scripts;
     const MeshAssets* m_Meshes;
     const MaterialAssets* m_Materials;
+    const SpriteAssets* m_Sprites;
+    Material* m_SpriteMaterial;
     std::vector<GameObject*> m_GameObjects;
     std::map<const Component*, ScriptFieldData> m_ScriptFields;
 };
@@ -700,7 +818,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
 {
     const ShaderAssets& shaders = *assets.shaders;
     const MeshAssets& meshes = *assets.meshes;
-    SceneBuilder scene(made, scripts, &meshes, assets.materials);
+    SceneBuilder scene(made, scripts, &assets);
     if (!scene.Build(GetDemoFirstLevelNodes(), options.extraIdleGameObjects, error))
         return false;
     std::vector<Object*> managers;
@@ -740,7 +858,10 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
         for (size_t i = 0; i < shared.size(); ++i)
             writer.MapExternalObject(shared[i]->GetInstanceID(), sharedFileID, kFirstSharedAssetLocalID + int32_t(i));
     }
-    shaders.MapBuiltinsInto(writer);
+    int builtinFileID = 0;
+    shaders.MapBuiltinsInto(writer, builtinFileID);
+    if (assets.spriteMaterial)
+        assets.spriteMaterial->MapInto(writer, builtinFileID);
     return WriteFile(writer, path, error);
 }
 
@@ -868,12 +989,13 @@ void AddBuiltinScripts(SerializedFileWriter& writer, MadeObjects& made, const De
 }
 
 // The rows of the built-in table whose classes this build has: the engine's shaders, the default
-// spot-light cookie and the engine's script assets.
-bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders, MadeObjects& made, const DemoDataOptions& options,
-                           std::string* error)
+// spot-light cookie, the sprite material and the engine's script assets.
+bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders, const SpriteMaterial& spriteMaterial, MadeObjects& made,
+                           const DemoDataOptions& options, std::string* error)
 {
     SerializedFileWriter writer;
     shaders.AddBuiltinsTo(writer);
+    spriteMaterial.AddTo(writer);
     Texture2D* cookie = IsClassRegistered(Texture2D::kClassID) ? MakeSoftSpotCookie() : nullptr;
     if (cookie)
     {
@@ -923,6 +1045,9 @@ DemoScriptField DemoScriptField::GameObjectOf(int node)
 }
 
 const DemoCamera kDemoMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~(1u << kDemoTouchControlsLayer), {0.19f, 0.30f, 0.47f, 1.0f}};
+// A pale ribbon of a second, narrowing and fading out towards its oldest point.
+const DemoTrail kDemoWheelTrail = {1.0f, 0.25f, 0.05f, 0.02f, {{255, 255, 255, 200}, {235, 235, 240, 160}, {215, 215, 225, 110}, {200, 200, 215, 60}, {190, 190, 210, 0}}};
+const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
 const float kDemoLightColor[4] = {1.0f, 0.96f, 0.88f, 1.0f};
 const float kDemoLightIntensity = 0.7f;
 const float kDemoAmbientLight[4] = {0.36f, 0.38f, 0.42f, 1.0f};
@@ -976,6 +1101,12 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         {.name = "Body Back Bone", .parent = 1, .position = {kDemoRiderBodyBoneX[0], 0.0f, 0.0f}, .scriptClass = nullptr},
         {.name = "Body Front Bone", .parent = 1, .position = {kDemoRiderBodyBoneX[1], 0.0f, 0.0f}, .scriptClass = nullptr,
          .rotation = {0.0f, 0.0f, 20.0f}},
+        // The back wheel's trail, on the wheel's axle just before its cap (the wheel is 0.15 deep),
+        // so the ribbon it leaves is not hidden by the wheel it comes from.
+        {.name = "Wheel Back Trail", .parent = 3, .position = {0.0f, 0.0f, -0.2f}, .scriptClass = nullptr, .trail = &kDemoWheelTrail},
+        // A round sign by the start, a unit across, behind the rider and to its left.
+        {.name = "Sign", .parent = -1, .position = {-3.0f, 1.6f, 1.5f}, .scriptClass = nullptr, .sprite = "Sign",
+         .spriteColor = {kDemoSignTint[0], kDemoSignTint[1], kDemoSignTint[2], kDemoSignTint[3]}},
     };
     return nodes;
 }
@@ -1000,6 +1131,14 @@ const std::vector<DemoMaterialRecipe>& GetDemoMaterialRecipes()
     return recipes;
 }
 
+const std::vector<DemoSpriteRecipe>& GetDemoSpriteRecipes()
+{
+    static const std::vector<DemoSpriteRecipe> recipes = {
+        {"Sign", "Sign", float(kDemoSignSize)},
+    };
+    return recipes;
+}
+
 const std::vector<std::string>& GetDemoLevelScenes()
 {
     static const std::vector<std::string> scenes = {"Assets/Scenes/DemoStart.scene", "Assets/Scenes/DemoFinish.scene"};
@@ -1015,6 +1154,7 @@ const std::vector<DemoShaderFile>& GetDemoShaderFiles()
         {"Builtin/Internal-Halo.shader", 105},
         {"Builtin/Camera-DepthTexture.shader", 61},
         {"Builtin/Camera-DepthNormalTexture.shader", 62},
+        {"Builtin/Sprites-Default.shader", 10753},
         {"Builtin/Unlit-Texture.shader", 0},
         {"Builtin/Normal-Diffuse.shader", 0},
         {"Game/Rider.shader", 0},
@@ -1051,12 +1191,14 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
         return false;
     const MeshAssets meshes(made);
     const TextureAssets textures(made);
+    const SpriteAssets sprites(made, textures);
     const MaterialAssets materials(made, shaders, textures);
-    const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &materials};
+    const SpriteMaterial spriteMaterial(made, shaders);
+    const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial};
     return WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error) &&
            WriteLevel(JoinPath(folder, "level0"), GetDemoSecondLevelNodes(), options, made, scripts, error) &&
            WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, first, error) &&
            WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), made, SharedAssets(), error) &&
-           WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, made, options, error) &&
+           WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, spriteMaterial, made, options, error) &&
            WriteBundleInfo(JoinPath(folder, "Info.json"), error);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,29 @@ struct DemoCamera
     float background[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 };
 
+// A trail renderer left behind a demo game object as it moves: how long its points last, its
+// widths at the newest and the oldest point, the distance between points and its five colour
+// keys (RGBA, newest first). Drawn with the built-in sprite material.
+struct DemoTrail
+{
+    float time;
+    float startWidth;
+    float endWidth;
+    float minVertexDistance;
+    uint8_t colors[5][4];
+};
+
+// A sprite of the demo, made from a demo texture's whole rectangle as a tight mesh traced from
+// its alpha, its pivot at the centre: stored in the first level's shared assets after the
+// textures.
+struct DemoSpriteRecipe
+{
+    const char* name;
+    const char* texture;
+    float pixelsToUnits;
+};
+const std::vector<DemoSpriteRecipe>& GetDemoSpriteRecipes();
+
 // The layer of the first level's touch controls: only the controls' camera sees it, so a
 // control's collider projects through that camera. Other cameras of the level leave it out.
 constexpr unsigned kDemoTouchControlsLayer = 8;
@@ -108,6 +132,12 @@ struct DemoSceneNode
     // The nodes whose transforms skin the mesh, one per bind pose: with them the mesh is
     // drawn by a skinned mesh renderer instead of a mesh filter and mesh renderer.
     std::vector<int> bones = {};
+    // The demo sprite (by recipe name) a sprite renderer draws with the built-in sprite material,
+    // tinted by the colour; null for none.
+    const char* sprite = nullptr;
+    float spriteColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    // A trail renderer; null for none.
+    const DemoTrail* trail = nullptr;
 };
 
 // One material of the demo: the shader it draws with (by name), its "_Color" and, when named,
@@ -126,6 +156,9 @@ const std::vector<DemoMaterialRecipe>& GetDemoMaterialRecipes();
 // touch controls'), the first level's directional light's colour and intensity, and the levels'
 // ambient light.
 extern const DemoCamera kDemoMainCamera;
+// The trail behind the rider's back wheel, and the tint of the first level's sign.
+extern const DemoTrail kDemoWheelTrail;
+extern const float kDemoSignTint[4];
 extern const float kDemoLightColor[4];
 extern const float kDemoLightIntensity;
 extern const float kDemoAmbientLight[4];

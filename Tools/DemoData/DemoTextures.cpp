@@ -10,6 +10,7 @@
 
 const uint8_t kDemoCheckerLight[3] = {200, 200, 190};
 const uint8_t kDemoCheckerDark[3] = {60, 90, 50};
+const uint8_t kDemoSignRim[3] = {50, 50, 55};
 
 namespace
 {
@@ -28,6 +29,7 @@ const std::vector<DemoTextureRecipe>& GetDemoTextureRecipes()
         {"GroundChecker", &BuildDemoCheckerTexture},
         {"Decal", &BuildDemoDecalTexture},
         {"SolidBlocks", &BuildDemoSolidBlocksTexture},
+        {"Sign", &BuildDemoSignTexture},
     };
     return recipes;
 }
@@ -88,5 +90,26 @@ Texture2D* BuildDemoSolidBlocksTexture()
     for (int by = 0; by < blocks; ++by)
         for (int bx = 0; bx < blocks; ++bx, block += 8)
             EncodeSolidDXT1Block(DemoSolidBlockColor(bx, by), block);
+    return texture;
+}
+
+Texture2D* BuildDemoSignTexture()
+{
+    const int size = kDemoSignSize;
+    Texture2D* texture = MakeTexture("Sign", size, size, kTexFormatRGBA32, false);
+    // Clamped: the disc's transparent surround does not wrap into its opposite edge.
+    texture->GetSettingsForWrite().m_WrapMode = 1;
+    uint8_t* texel = texture->GetRawImageData();
+    const float centre = size * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x, texel += 4)
+        {
+            const float dx = x + 0.5f - centre, dy = y + 0.5f - centre;
+            const float distance = std::sqrt(dx * dx + dy * dy);
+            static const uint8_t kWhite[3] = {255, 255, 255}, kNone[3] = {0, 0, 0};
+            const uint8_t* rgb = distance < kDemoSignInnerRadius ? kWhite : distance < kDemoSignRadius ? kDemoSignRim : kNone;
+            std::memcpy(texel, rgb, 3);
+            texel[3] = distance < kDemoSignRadius ? 255 : 0;
+        }
     return texture;
 }

@@ -14,13 +14,22 @@ struct DemoTextureRecipe
 };
 
 // The ground's checker ("GroundChecker": 64 x 64 RGB24 with its mip chain), the decal
-// ("Decal": 100 x 60 RGBA32) and "SolidBlocks" (16 x 16 DXT1 of solid-colour blocks), in the
-// order they are stored.
+// ("Decal": 100 x 60 RGBA32), "SolidBlocks" (16 x 16 DXT1 of solid-colour blocks) and the
+// sign's disc ("Sign": 64 x 64 RGBA32), in the order they are stored.
 const std::vector<DemoTextureRecipe>& GetDemoTextureRecipes();
 
 Texture2D* BuildDemoCheckerTexture();
 Texture2D* BuildDemoDecalTexture();
 Texture2D* BuildDemoSolidBlocksTexture();
+Texture2D* BuildDemoSignTexture();
+
+// The sign's disc: texels whose centres lie within kDemoSignRadius texels of the texture's
+// centre are opaque, white within kDemoSignInnerRadius and dark grey in the rim beyond; the rest
+// are transparent black.
+const int kDemoSignSize = 64;
+const float kDemoSignRadius = 30.0f;
+const float kDemoSignInnerRadius = 25.0f;
+extern const uint8_t kDemoSignRim[3];
 
 // The checker's two colours (RGB) and its square side in texels: texel (x, y) of level 0 is
 // light where (x / 8 + y / 8) is even.

@@ -34,6 +34,10 @@
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
 #include "Renderers/SkinnedMeshRenderer.h"
+#include "Sprites/Sprite.h"
+#include "Sprites/SpriteRenderer.h"
+#include "Sprites/SpritesModule.h"
+#include "Sprites/TrailRenderer.h"
 #include "Textures/Cubemap.h"
 #include "Textures/RenderTexture.h"
 #include "Textures/Texture2D.h"
@@ -83,6 +87,7 @@ void RegisterRenderingClasses()
     RegisterClass_Texture3D();
     RegisterClass_RenderTexture();
     RegisterCameraClasses();
+    RegisterSpritesClasses();
 }
 bool gPlayerRegistersRenderingClasses = false;
 } // namespace
@@ -280,7 +285,7 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     SerializedDataFile* shared = persistent.OpenSerializedFile(sharedIndex);
     ASSERT_NE(nullptr, shared);
     // The preload list, the script assets, then the game's shaders (the engine's go to the built-in
-    // resources), then the meshes, the textures and the materials.
+    // resources), then the meshes, the textures, the sprites and the materials.
     std::vector<int> expectedClasses = {PreloadData::kClassID};
     expectedClasses.insert(expectedClasses.end(), scriptClasses.size(), MonoScript::kClassID);
     for (const DemoShaderFile& file : GetDemoShaderFiles())
@@ -288,6 +293,7 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
             expectedClasses.push_back(Shader::kClassID);
     expectedClasses.insert(expectedClasses.end(), GetDemoMeshRecipes().size(), Mesh::kClassID);
     expectedClasses.insert(expectedClasses.end(), GetDemoTextureRecipes().size(), Texture2D::kClassID);
+    expectedClasses.insert(expectedClasses.end(), GetDemoSpriteRecipes().size(), Sprite::kClassID);
     expectedClasses.insert(expectedClasses.end(), GetDemoMaterialRecipes().size(), Material::kClassID);
     std::vector<int> storedClasses;
     for (const SerializedObjectEntry& entry : shared->GetObjects())
@@ -483,7 +489,7 @@ TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRen
     CleanupPersistentManager();
 }
 
-TEST_F(DemoDataWriterTest, SharedAssetsHoldTheCheckerDecalAndSolidBlockTextures)
+TEST_F(DemoDataWriterTest, SharedAssetsHoldTheCheckerDecalSolidBlockAndSignTextures)
 {
     WriteFolder(DemoDataOptions(), true);
     CreatePersistentManager();
@@ -492,7 +498,10 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheCheckerDecalAndSolidBlockTextures)
     {
         const char* name;
         int width, height, format, mipCount;
-    } expected[] = {{"GroundChecker", 64, 64, kTexFormatRGB24, 7}, {"Decal", 100, 60, kTexFormatRGBA32, 1}, {"SolidBlocks", 16, 16, kTexFormatDXT1, 1}};
+    } expected[] = {{"GroundChecker", 64, 64, kTexFormatRGB24, 7},
+                    {"Decal", 100, 60, kTexFormatRGBA32, 1},
+                    {"SolidBlocks", 16, 16, kTexFormatDXT1, 1},
+                    {"Sign", 64, 64, kTexFormatRGBA32, 1}};
     ASSERT_EQ(ids.size(), std::size(expected));
     std::vector<Texture2D*> loaded;
     for (size_t i = 0; i < ids.size(); ++i)
@@ -535,6 +544,17 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheCheckerDecalAndSolidBlockTextures)
     const uint8_t* blocks = loaded[2]->GetRawImageData();
     const uint8_t block1[8] = {0x1F, 0x50, 0x1F, 0x50, 0, 0, 0, 0};
     EXPECT_EQ(0, std::memcmp(blocks + 8, block1, 8));
+    // Sign: texel (x, y) lies (x + 0.5 - 32, y + 0.5 - 32) from the centre: (32, 32) is white and
+    // opaque, (32, 58) 26.5 away is in the rim, (32, 62) 30.5 away and the corner are empty.
+    const uint8_t* sign = loaded[3]->GetRawImageData();
+    auto signTexel = [&](int x, int y) {
+        const uint8_t* p = sign + (y * 64 + x) * 4;
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(signTexel(32, 32), (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_EQ(signTexel(32, 58), (std::vector<int>{50, 50, 55, 255}));
+    EXPECT_EQ(signTexel(32, 62), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(signTexel(0, 0), (std::vector<int>{0, 0, 0, 0}));
     CleanupPersistentManager();
 }
 
@@ -584,7 +604,7 @@ TEST_F(DemoDataWriterTest, TheTexturesLoadOnEitherThreadAndSampleAsTheRecipesMad
     std::vector<Texture2D*> recipes;
     for (const DemoTextureRecipe& recipe : GetDemoTextureRecipes())
         recipes.push_back(recipe.build());
-    ASSERT_EQ(recipes.size(), 3u);
+    ASSERT_EQ(recipes.size(), 4u);
     auto expectedPixel = [&](size_t index, int x, int y) {
         const Texture2D& recipe = *recipes[index];
         if (recipe.GetTextureFormat() == kTexFormatDXT1)
@@ -705,6 +725,9 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     ASSERT_TRUE(StartHeadlessDevice(width, height));
     gPlayerRegistersRenderingClasses = true;
     LogCapture capture;
+    // The player finds the built-in resources (the sprite material) in the application's "Data"
+    // folder, which here is the data folder itself.
+    std::filesystem::create_directory_symlink(".", m_Folder + "/Data");
     ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Folder, m_Folder)) << capture.AllText();
     ASSERT_TRUE(PlayerInitEngineGraphics()) << capture.AllText();
     GetPersistentManager().SetIntegrationPollInterval(0.0005);
@@ -719,8 +742,9 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     manager.RenderFrame();
     // The main camera, then the touch controls' camera, which sees only their layer.
     EXPECT_EQ(2, manager.GetCamerasRenderedLastFrame());
-    // Ground and body one call each, the two wheels merged into one.
-    EXPECT_EQ(3, device.GetFrameStats().drawCalls);
+    // Ground and body one call each, the two wheels merged into one, then the sign; the back
+    // wheel's trail has one point so far and draws nothing.
+    EXPECT_EQ(4, device.GetFrameStats().drawCalls);
     ASSERT_FALSE(manager.GetOnscreenCameras().empty());
     Camera& camera = *manager.GetOnscreenCameras().front().Resolve();
 
@@ -755,6 +779,14 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     }
     expectColor(DiffuseUnderDemoLight(light, up, lightEuler), pixelAt({0.625f, 0, -4.375f}), "a light square");
     expectColor(DiffuseUnderDemoLight(dark, up, lightEuler), pixelAt({0.625f, 0, -3.125f}), "a dark square");
+    // The sign's white centre through the sprite material, tinted (1, 0.5, 0, 1): the bytes 255,
+    // 128 (0.5 x 255 + 0.5, truncated) and 0, drawn opaque over what is behind.
+    const DemoSceneNode& sign = DemoNode("Sign");
+    EXPECT_EQ((std::array<int, 3>{255, 128, 0}), pixelAt({sign.position[0], sign.position[1], sign.position[2]}));
+    // Beside the disc (0.6 units from its centre, past its 30-texel radius of 64 a unit) the
+    // transparent texels leave the background.
+    const std::array<int, 3> besideSign = pixelAt({sign.position[0], sign.position[1] + 0.6f, sign.position[2]});
+    expectColor({kDemoMainCamera.background[0], kDemoMainCamera.background[1], kDemoMainCamera.background[2]}, besideSign, "beside the sign");
     // Above the horizon the camera's background.
     uint8_t rgba[4] = {};
     ASSERT_TRUE(device.CaptureScreenshot(2, height - 3, 1, 1, rgba));
