@@ -54,7 +54,7 @@ struct ScriptSubMeshInstance
 };
 static_assert(sizeof(ScriptSubMeshInstance) == 80, "SubMeshInstance is four ints and sixteen floats");
 
-ScriptingClassPtr EngineClass(const char* name)
+ScriptingClassPtr EngineElementClass(const char* name)
 {
     return GetScriptingElementClass("OrbelEngine.dll", "OrbelEngine", name);
 }
@@ -101,7 +101,7 @@ void ScriptRenderer_SetSharedMaterial(Renderer* self, Material* material)
 ScriptingArrayPtr ScriptRenderer_GetMaterials(Renderer* self, bool instanced)
 {
     const int count = self->GetMaterialCount();
-    ScriptingArrayPtr array = ScriptingArrayNew(EngineClass("Material"), count);
+    ScriptingArrayPtr array = ScriptingArrayNew(EngineElementClass("Material"), count);
     for (int i = 0; i < count; ++i)
     {
         Material* material = instanced ? self->GetInstantiatedMaterial(i) : self->GetMaterial(i).Resolve();
@@ -208,7 +208,7 @@ bool CalculateGameObjectBounds(GameObject& gameObject, AABB& bounds)
 ScriptingArrayPtr ScriptSkinnedMeshRenderer_GetBones(SkinnedMeshRenderer* self)
 {
     const SkinnedMeshRenderer::BoneArray& bones = self->GetBones();
-    ScriptingArrayPtr array = ScriptingArrayNew(EngineClass("Transform"), int(bones.size()));
+    ScriptingArrayPtr array = ScriptingArrayNew(EngineElementClass("Transform"), int(bones.size()));
     for (size_t i = 0; i < bones.size(); ++i)
         ScriptingArraySetObjectElement(array, int(i), ObjectToScriptingObject(bones[i].Resolve()));
     return array;
