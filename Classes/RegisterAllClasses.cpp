@@ -7,6 +7,7 @@
 #include "Player/PlayerStartup.h"
 #include "Player/PreloadData.h"
 #include "Sprites/SpritesModule.h"
+#include "Substance/SubstanceModule.h"
 #include "Textures/TexturesModule.h"
 
 // The texture, shader and mesh classes sit above the graphics device, so the core list (which builds without
@@ -44,6 +45,7 @@ void RegisterAllClasses()
     RegisterClass_ComputeShader();
     RegisterClass_ScriptMapper();
     RegisterClass_Material();
+    RegisterSubstanceClasses();
     RegisterClass_LightmapSettings();
     RegisterClass_Mesh();
     RegisterClass_PreloadData();

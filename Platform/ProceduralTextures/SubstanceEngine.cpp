@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-struct SubstanceContext
+struct SubstanceEngineContext
 {
     void* userData = nullptr;
     SubstanceOutputCompletedCallback outputCompleted = nullptr;
@@ -42,9 +42,9 @@ struct EngineResult
 };
 } // namespace
 
-struct SubstanceHandle
+struct SubstanceEngineHandle
 {
-    SubstanceContext* context = nullptr;
+    SubstanceEngineContext* context = nullptr;
     SubstancePackage data;
     SubstanceVector<unsigned int> visibleInputs; // data indices of the inputs not fixed
     SubstanceVector<unsigned int> visibleOutputs; // data indices of the selected outputs
@@ -59,19 +59,19 @@ struct SubstanceHandle
 
 namespace
 {
-bool EngineUsesCallbacks(const SubstanceContext* context)
+bool EngineUsesCallbacks(const SubstanceEngineContext* context)
 {
     return context->allocate && context->release;
 }
 
-void* EngineAllocate(const SubstanceContext* context, size_t size)
+void* EngineAllocate(const SubstanceEngineContext* context, size_t size)
 {
     if (EngineUsesCallbacks(context))
         return context->allocate(size, 16);
     return MallocWithLabel(size, 16, kMemSubstance, kAllocateOptionMayFail, "", __LINE__);
 }
 
-void EngineFree(const SubstanceContext* context, void* p)
+void EngineFree(const SubstanceEngineContext* context, void* p)
 {
     if (!p)
         return;
@@ -151,7 +151,7 @@ bool EngineImageReadable(const SubstanceTextureInput* image)
 }
 
 // Evaluates the marked nodes at one pixel centre (u, v), nodes in order.
-void EngineEvaluateNodes(const SubstanceHandle& handle, const SubstanceVector<char>& needed, float u, float v, float (*values)[4])
+void EngineEvaluateNodes(const SubstanceEngineHandle& handle, const SubstanceVector<char>& needed, float u, float v, float (*values)[4])
 {
     const SubstancePackage& data = handle.data;
     for (size_t n = 0; n < data.nodes.size(); ++n)
@@ -242,7 +242,7 @@ void EngineBuildMips(unsigned char* pixels, int width, int height, int levels)
     }
 }
 
-int EngineFindOutput(const SubstanceHandle& handle, uint32_t uid)
+int EngineFindOutput(const SubstanceEngineHandle& handle, uint32_t uid)
 {
     for (size_t v = 0; v < handle.visibleOutputs.size(); ++v)
         if (handle.data.outputs[handle.visibleOutputs[v]].uid == uid)
@@ -250,7 +250,7 @@ int EngineFindOutput(const SubstanceHandle& handle, uint32_t uid)
     return -1;
 }
 
-const SubstancePackageOutput* EngineFindDataOutput(const SubstanceHandle& handle, uint32_t uid)
+const SubstancePackageOutput* EngineFindDataOutput(const SubstanceEngineHandle& handle, uint32_t uid)
 {
     for (const SubstancePackageOutput& output : handle.data.outputs)
         if (output.uid == uid)
@@ -258,7 +258,7 @@ const SubstancePackageOutput* EngineFindDataOutput(const SubstanceHandle& handle
     return nullptr;
 }
 
-void EngineApplyPending(SubstanceHandle* handle)
+void EngineApplyPending(SubstanceEngineHandle* handle)
 {
     if (handle->hardwarePending)
     {
@@ -270,13 +270,13 @@ void EngineApplyPending(SubstanceHandle* handle)
     handle->pendingInputs.clear();
 }
 
-uint32_t EngineBudget(const SubstanceHandle* handle)
+uint32_t EngineBudget(const SubstanceEngineHandle* handle)
 {
     const uint8_t* b = handle->hardware.bytes + 68;
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
-int EngineVisibleInputIndex(const SubstanceHandle& handle, unsigned int dataIndex)
+int EngineVisibleInputIndex(const SubstanceEngineHandle& handle, unsigned int dataIndex)
 {
     for (size_t v = 0; v < handle.visibleInputs.size(); ++v)
         if (handle.visibleInputs[v] == dataIndex)
@@ -285,7 +285,7 @@ int EngineVisibleInputIndex(const SubstanceHandle& handle, unsigned int dataInde
 }
 
 // Computes one output into a new pixel chain; image inputs its graph reads are locked around it.
-int EngineComputeOutput(SubstanceHandle* handle, int visibleIndex)
+int EngineComputeOutput(SubstanceEngineHandle* handle, int visibleIndex)
 {
     const SubstancePackage& data = handle->data;
     const SubstancePackageOutput& output = data.outputs[handle->visibleOutputs[size_t(visibleIndex)]];
@@ -380,19 +380,19 @@ int EngineComputeOutput(SubstanceHandle* handle, int visibleIndex)
 }
 } // namespace
 
-int substanceContextInit(SubstanceContext** out, void* userData, unsigned int apiVersion, unsigned int)
+int substanceContextInit(SubstanceEngineContext** out, void* userData, unsigned int apiVersion, unsigned int)
 {
     if (!out)
         return kSubstanceInvalidArgument;
     if (apiVersion != kSubstanceEngineApiVersion)
         return kSubstanceVersionMismatch;
-    SubstanceContext* context = ORBEL_NEW(SubstanceContext, kMemSubstance)();
+    SubstanceEngineContext* context = ORBEL_NEW(SubstanceEngineContext, kMemSubstance)();
     context->userData = userData;
     *out = context;
     return kSubstanceOk;
 }
 
-int substanceContextRelease(SubstanceContext* context)
+int substanceContextRelease(SubstanceEngineContext* context)
 {
     if (!context)
         return kSubstanceInvalidArgument;
@@ -400,7 +400,7 @@ int substanceContextRelease(SubstanceContext* context)
     return kSubstanceOk;
 }
 
-int substanceContextSetCallback(SubstanceContext* context, unsigned int code, void* function)
+int substanceContextSetCallback(SubstanceEngineContext* context, unsigned int code, void* function)
 {
     if (!context)
         return kSubstanceInvalidArgument;
@@ -417,12 +417,12 @@ int substanceContextSetCallback(SubstanceContext* context, unsigned int code, vo
     return kSubstanceOk;
 }
 
-void* substanceContextGetUserData(const SubstanceContext* context)
+void* substanceContextGetUserData(const SubstanceEngineContext* context)
 {
     return context ? context->userData : nullptr;
 }
 
-int substanceHandleInit(SubstanceHandle** out, SubstanceContext* context, const void* linkedData, size_t size, void*)
+int substanceHandleInit(SubstanceEngineHandle** out, SubstanceEngineContext* context, const void* linkedData, size_t size, void*)
 {
     if (!out || !context || !linkedData || (reinterpret_cast<uintptr_t>(linkedData) & 3) != 0)
         return kSubstanceInvalidArgument;
@@ -430,7 +430,7 @@ int substanceHandleInit(SubstanceHandle** out, SubstanceContext* context, const 
     int status = ReadSubstancePackage(linkedData, size, data);
     if (status != kSubstanceOk)
         return status;
-    SubstanceHandle* handle = ORBEL_NEW(SubstanceHandle, kMemSubstance)();
+    SubstanceEngineHandle* handle = ORBEL_NEW(SubstanceEngineHandle, kMemSubstance)();
     handle->context = context;
     handle->data = static_cast<SubstancePackage&&>(data);
     handle->values.resize(handle->data.inputs.size());
@@ -447,7 +447,7 @@ int substanceHandleInit(SubstanceHandle** out, SubstanceContext* context, const 
     return kSubstanceOk;
 }
 
-int substanceHandleRelease(SubstanceHandle* handle)
+int substanceHandleRelease(SubstanceEngineHandle* handle)
 {
     if (!handle)
         return kSubstanceInvalidArgument;
@@ -457,12 +457,12 @@ int substanceHandleRelease(SubstanceHandle* handle)
     return kSubstanceOk;
 }
 
-SubstanceContext* substanceHandleGetContext(const SubstanceHandle* handle)
+SubstanceEngineContext* substanceHandleGetContext(const SubstanceEngineHandle* handle)
 {
     return handle ? handle->context : nullptr;
 }
 
-int substanceHandleGetInputDesc(SubstanceHandle* handle, unsigned int index, SubstanceInputDesc* out)
+int substanceHandleGetInputDesc(SubstanceEngineHandle* handle, unsigned int index, SubstanceInputDesc* out)
 {
     if (!handle || !out)
         return kSubstanceInvalidArgument;
@@ -476,7 +476,7 @@ int substanceHandleGetInputDesc(SubstanceHandle* handle, unsigned int index, Sub
     return kSubstanceOk;
 }
 
-int substanceHandleGetOutputDesc(SubstanceHandle* handle, unsigned int index, SubstanceOutputDesc* out)
+int substanceHandleGetOutputDesc(SubstanceEngineHandle* handle, unsigned int index, SubstanceOutputDesc* out)
 {
     if (!handle || !out)
         return kSubstanceInvalidArgument;
@@ -492,7 +492,7 @@ int substanceHandleGetOutputDesc(SubstanceHandle* handle, unsigned int index, Su
 }
 
 // Values apply at the next computation; a hint (flag 0x800) only announces a coming change.
-int substanceHandlePushSetInput(SubstanceHandle* handle, unsigned int flags, unsigned int inputIndex, unsigned int type, const void* value, unsigned int)
+int substanceHandlePushSetInput(SubstanceEngineHandle* handle, unsigned int flags, unsigned int inputIndex, unsigned int type, const void* value, unsigned int)
 {
     if (!handle || (flags != 0 && flags != kSubstanceHintFlag))
         return kSubstanceInvalidArgument;
@@ -520,7 +520,7 @@ int substanceHandlePushSetInput(SubstanceHandle* handle, unsigned int flags, uns
     return kSubstanceOk;
 }
 
-int substanceHandlePushOutputs(SubstanceHandle* handle, unsigned int flags, const unsigned int* uids, unsigned int count, unsigned int)
+int substanceHandlePushOutputs(SubstanceEngineHandle* handle, unsigned int flags, const unsigned int* uids, unsigned int count, unsigned int)
 {
     if (!handle || (flags & ~unsigned(kSubstanceHintFlag)) != kSubstanceOutputListByUid || (count > 0 && !uids))
         return kSubstanceInvalidArgument;
@@ -533,7 +533,7 @@ int substanceHandlePushOutputs(SubstanceHandle* handle, unsigned int flags, cons
     return kSubstanceOk;
 }
 
-int substanceHandleSwitchHard(SubstanceHandle* handle, unsigned int flags, const SubstanceHardwareSwitch* record, void*, unsigned int)
+int substanceHandleSwitchHard(SubstanceEngineHandle* handle, unsigned int flags, const SubstanceHardwareSwitch* record, void*, unsigned int)
 {
     if (!handle || !record || flags != 0)
         return kSubstanceInvalidArgument;
@@ -543,7 +543,7 @@ int substanceHandleSwitchHard(SubstanceHandle* handle, unsigned int flags, const
 }
 
 // Computes the pushed outputs in push order, synchronously; callbacks run from here.
-int substanceHandleCompute(SubstanceHandle* handle, unsigned int flags)
+int substanceHandleCompute(SubstanceEngineHandle* handle, unsigned int flags)
 {
     if (!handle || flags != 0)
         return kSubstanceInvalidArgument;
@@ -562,7 +562,7 @@ int substanceHandleCompute(SubstanceHandle* handle, unsigned int flags)
     return kSubstanceOk;
 }
 
-int substanceHandleFlush(SubstanceHandle* handle)
+int substanceHandleFlush(SubstanceEngineHandle* handle)
 {
     if (!handle)
         return kSubstanceInvalidArgument;
@@ -573,7 +573,7 @@ int substanceHandleFlush(SubstanceHandle* handle)
 }
 
 // Hands a computed output over: the caller owns its pixels from then on.
-int substanceHandleGetOutputs(SubstanceHandle* handle, unsigned int mode, unsigned int uid, unsigned int count, SubstanceTexture* out)
+int substanceHandleGetOutputs(SubstanceEngineHandle* handle, unsigned int mode, unsigned int uid, unsigned int count, SubstanceTexture* out)
 {
     if (!handle || !out || mode != kSubstanceOutputListByUid || count != 1)
         return kSubstanceInvalidArgument;

@@ -140,16 +140,16 @@ struct SubstanceHardwareSwitch
 
 struct SubstanceLinkerContext;
 struct SubstanceLinkerHandle;
-struct SubstanceContext;
-struct SubstanceHandle;
+struct SubstanceEngineContext;
+struct SubstanceEngineHandle;
 
 typedef void (*SubstanceUidCollisionCallback)(SubstanceLinkerContext* context, unsigned int kind, unsigned int oldUid, unsigned int newUid);
-typedef void (*SubstanceOutputCompletedCallback)(SubstanceHandle* handle, unsigned int outputIndex);
-typedef void (*SubstanceRaiseBudgetCallback)(SubstanceHandle* handle);
+typedef void (*SubstanceOutputCompletedCallback)(SubstanceEngineHandle* handle, unsigned int outputIndex);
+typedef void (*SubstanceRaiseBudgetCallback)(SubstanceEngineHandle* handle);
 typedef void* (*SubstanceMallocCallback)(size_t size, size_t alignment);
 typedef void (*SubstanceFreeCallback)(void* p);
-typedef void (*SubstanceInputImageLockCallback)(SubstanceHandle* handle, void* reserved, unsigned int inputIndex, void* reserved2, SubstanceTextureInput* image);
-typedef void (*SubstanceInputImageUnlockCallback)(SubstanceHandle* handle, void* reserved, unsigned int inputIndex, SubstanceTextureInput* image);
+typedef void (*SubstanceInputImageLockCallback)(SubstanceEngineHandle* handle, void* reserved, unsigned int inputIndex, void* reserved2, SubstanceTextureInput* image);
+typedef void (*SubstanceInputImageUnlockCallback)(SubstanceEngineHandle* handle, void* reserved, unsigned int inputIndex, SubstanceTextureInput* image);
 
 // Linker.
 int substanceLinkerContextInit(SubstanceLinkerContext** out, unsigned int apiVersion, unsigned int platform);
@@ -164,18 +164,18 @@ int substanceLinkerHandleSelectOutputs(SubstanceLinkerHandle* handle, unsigned i
 int substanceLinkerHandleLink(SubstanceLinkerHandle* handle, const unsigned char** outData, size_t* outSize);
 
 // Engine.
-int substanceContextInit(SubstanceContext** out, void* userData, unsigned int apiVersion, unsigned int reserved);
-int substanceContextRelease(SubstanceContext* context);
-int substanceContextSetCallback(SubstanceContext* context, unsigned int code, void* function);
-void* substanceContextGetUserData(const SubstanceContext* context);
-int substanceHandleInit(SubstanceHandle** out, SubstanceContext* context, const void* linkedData, size_t size, void* reserved);
-int substanceHandleRelease(SubstanceHandle* handle);
-SubstanceContext* substanceHandleGetContext(const SubstanceHandle* handle);
-int substanceHandleGetInputDesc(SubstanceHandle* handle, unsigned int index, SubstanceInputDesc* out);
-int substanceHandleGetOutputDesc(SubstanceHandle* handle, unsigned int index, SubstanceOutputDesc* out);
-int substanceHandlePushSetInput(SubstanceHandle* handle, unsigned int flags, unsigned int inputIndex, unsigned int type, const void* value, unsigned int reserved);
-int substanceHandlePushOutputs(SubstanceHandle* handle, unsigned int flags, const unsigned int* uids, unsigned int count, unsigned int reserved);
-int substanceHandleSwitchHard(SubstanceHandle* handle, unsigned int flags, const SubstanceHardwareSwitch* record, void* reserved, unsigned int reserved2);
-int substanceHandleCompute(SubstanceHandle* handle, unsigned int flags);
-int substanceHandleFlush(SubstanceHandle* handle);
-int substanceHandleGetOutputs(SubstanceHandle* handle, unsigned int mode, unsigned int uid, unsigned int count, SubstanceTexture* out);
+int substanceContextInit(SubstanceEngineContext** out, void* userData, unsigned int apiVersion, unsigned int reserved);
+int substanceContextRelease(SubstanceEngineContext* context);
+int substanceContextSetCallback(SubstanceEngineContext* context, unsigned int code, void* function);
+void* substanceContextGetUserData(const SubstanceEngineContext* context);
+int substanceHandleInit(SubstanceEngineHandle** out, SubstanceEngineContext* context, const void* linkedData, size_t size, void* reserved);
+int substanceHandleRelease(SubstanceEngineHandle* handle);
+SubstanceEngineContext* substanceHandleGetContext(const SubstanceEngineHandle* handle);
+int substanceHandleGetInputDesc(SubstanceEngineHandle* handle, unsigned int index, SubstanceInputDesc* out);
+int substanceHandleGetOutputDesc(SubstanceEngineHandle* handle, unsigned int index, SubstanceOutputDesc* out);
+int substanceHandlePushSetInput(SubstanceEngineHandle* handle, unsigned int flags, unsigned int inputIndex, unsigned int type, const void* value, unsigned int reserved);
+int substanceHandlePushOutputs(SubstanceEngineHandle* handle, unsigned int flags, const unsigned int* uids, unsigned int count, unsigned int reserved);
+int substanceHandleSwitchHard(SubstanceEngineHandle* handle, unsigned int flags, const SubstanceHardwareSwitch* record, void* reserved, unsigned int reserved2);
+int substanceHandleCompute(SubstanceEngineHandle* handle, unsigned int flags);
+int substanceHandleFlush(SubstanceEngineHandle* handle);
+int substanceHandleGetOutputs(SubstanceEngineHandle* handle, unsigned int mode, unsigned int uid, unsigned int count, SubstanceTexture* out);

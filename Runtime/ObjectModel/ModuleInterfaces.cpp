@@ -36,6 +36,7 @@ void IPlayerPrefs::Sync() {}
 IGfxDeviceServices::~IGfxDeviceServices() = default;
 ITextureSettings::~ITextureSettings() = default;
 ITextureUploadQueue::~ITextureUploadQueue() = default;
+IProceduralTextureLoading::~IProceduralTextureLoading() = default;
 ILODGroupManager::~ILODGroupManager() = default;
 IRenderManagerModule::~IRenderManagerModule() = default;
 IImageFilterRegistry::~IImageFilterRegistry() = default;
@@ -64,6 +65,7 @@ ORBEL_INTERFACE_SLOT(IPlayerPrefs, GetPlayerPrefsInterface, SetPlayerPrefsInterf
 ORBEL_INTERFACE_SLOT(IGfxDeviceServices, GetGfxDeviceServices, SetGfxDeviceServices)
 ORBEL_INTERFACE_SLOT(ITextureSettings, GetTextureSettingsInterface, SetTextureSettingsInterface)
 ORBEL_INTERFACE_SLOT(ITextureUploadQueue, GetTextureUploadQueue, SetTextureUploadQueue)
+ORBEL_INTERFACE_SLOT(IProceduralTextureLoading, GetProceduralTextureLoading, SetProceduralTextureLoading)
 ORBEL_INTERFACE_SLOT(ILODGroupManager, GetLODGroupManager, SetLODGroupManager)
 ORBEL_INTERFACE_SLOT(IRenderManagerModule, GetRenderManagerModule, SetRenderManagerModule)
 ORBEL_INTERFACE_SLOT(IImageFilterRegistry, GetImageFilterRegistry, SetImageFilterRegistry)

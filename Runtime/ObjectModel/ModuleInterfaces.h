@@ -204,6 +204,22 @@ public:
     virtual void UploadQueuedTextures() = 0;
 };
 
+// The procedural-texture system's part in level loading: a level load starts a new load
+// sequence, the loading thread waits once the level's objects are read until the procedural
+// materials they made are generated (advancing the load's progress as they are linked), and the
+// preload manager's main-thread step updates the system while that load is not done (and
+// discards its queue while the manager shuts down). Installed while the system exists.
+struct LoadingProgress;
+class IProceduralTextureLoading
+{
+public:
+    virtual ~IProceduralTextureLoading();
+    virtual void BeginLevelLoad() = 0;
+    virtual void WaitForCurrentLoad(LoadingProgress* progress) = 0;
+    virtual bool IsCurrentLoadDone() = 0;
+    virtual void Update(bool discardQueue) = 0;
+};
+
 // The level-of-detail group manager; installed once it exists.
 class ILODGroupManager
 {
@@ -367,6 +383,8 @@ ITextureSettings* GetTextureSettingsInterface();
 void SetTextureSettingsInterface(ITextureSettings* textures);
 ITextureUploadQueue* GetTextureUploadQueue();
 void SetTextureUploadQueue(ITextureUploadQueue* queue);
+IProceduralTextureLoading* GetProceduralTextureLoading();
+void SetProceduralTextureLoading(IProceduralTextureLoading* loading);
 ILODGroupManager* GetLODGroupManager();
 void SetLODGroupManager(ILODGroupManager* manager);
 IRenderManagerModule* GetRenderManagerModule();

@@ -203,6 +203,9 @@ float PreloadLevelOperation::GetProgress()
 void PreloadLevelOperation::Perform()
 {
     PersistentManager& persistent = GetPersistentManager();
+    IProceduralTextureLoading* procedural = GetProceduralTextureLoading();
+    if (procedural && !m_LevelPath.empty())
+        procedural->BeginLevelLoad();
     // The shared assets' first object lists what the level needs before its own objects.
     std::vector<int>& preloadList = m_PreloadList;
     if (!m_SharedAssetsPath.empty() && LevelFileExists(m_SharedAssetsPath))
@@ -247,6 +250,9 @@ void PreloadLevelOperation::Perform()
         persistent.LoadFileCompletelyThreaded(m_LevelPath, localIDs.data(), nullptr, int(localIDs.size()), true, &m_Reads);
     persistent.MoveThreadLoadedObjectsToQueue(m_AwakeQueue);
     persistent.Unlock();
+    // The level ends only when the procedural materials it made are linked and generated.
+    if (procedural)
+        procedural->WaitForCurrentLoad(&m_Reads);
     SetProgress(kReadsEndAt);
 }
 

@@ -161,6 +161,16 @@ void PreloadManager::UpdatePreloading(bool final)
     if (PersistentManager* persistent = GetPersistentManagerPtr())
         persistent->IntegrateThreadLoadedObjects(IntegrationBudgetForPriority(m_Thread.GetPriority()));
 
+    // A level load's procedural textures are uploaded here while the loading thread waits for
+    // them; a shutdown drops what is still queued.
+    if (IProceduralTextureLoading* procedural = GetProceduralTextureLoading())
+    {
+        if (m_Stopping)
+            procedural->Update(true);
+        else if (!procedural->IsCurrentLoadDone())
+            procedural->Update(false);
+    }
+
     PreloadManagerOperation* awaiting = m_AwaitingIntegration.load(std::memory_order_seq_cst);
     if (awaiting != nullptr && (final || awaiting->GetAllowSceneActivation()))
     {

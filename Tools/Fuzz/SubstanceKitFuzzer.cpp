@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)second;
         std::vector<uint32_t> aligned((linkedSize + 3) / 4);
         std::memcpy(aligned.data(), linked, linkedSize);
-        SubstanceContext* context = nullptr;
-        SubstanceHandle* handle = nullptr;
+        SubstanceEngineContext* context = nullptr;
+        SubstanceEngineHandle* handle = nullptr;
         substanceContextInit(&context, nullptr, kSubstanceEngineApiVersion, 0);
         if (substanceHandleInit(&handle, context, aligned.data(), linkedSize, nullptr) != kSubstanceOk)
             __builtin_trap(); // the linker's own data must read back

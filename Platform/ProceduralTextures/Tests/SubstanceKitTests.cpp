@@ -75,8 +75,8 @@ struct KitLinked
 {
     SubstanceLinkerContext* linkerContext = nullptr;
     SubstanceLinkerHandle* linker = nullptr;
-    SubstanceContext* context = nullptr;
-    SubstanceHandle* handle = nullptr;
+    SubstanceEngineContext* context = nullptr;
+    SubstanceEngineHandle* handle = nullptr;
     std::vector<unsigned char> linked;
 
     ~KitLinked()
@@ -355,11 +355,11 @@ SubstanceHardwareSwitch KitSwitch(uint32_t budget)
         record.bytes[68 + k] = uint8_t(budget >> (8 * k));
     return record;
 }
-void KitOnCompleted(SubstanceHandle* handle, unsigned int index)
+void KitOnCompleted(SubstanceEngineHandle* handle, unsigned int index)
 {
     g_KitEvents.push_back("completed " + std::to_string(index) + (substanceContextGetUserData(substanceHandleGetContext(handle)) ? " user" : ""));
 }
-void KitOnBudget(SubstanceHandle* handle)
+void KitOnBudget(SubstanceEngineHandle* handle)
 {
     g_KitEvents.push_back("budget");
     SubstanceHardwareSwitch raised = KitSwitch(0);
@@ -375,11 +375,11 @@ void KitOnFree(void* p)
     g_KitEvents.push_back("free");
     FreeWithLabel(p, kMemSubstance);
 }
-void KitOnLock(SubstanceHandle*, void*, unsigned int index, void*, SubstanceTextureInput* image)
+void KitOnLock(SubstanceEngineHandle*, void*, unsigned int index, void*, SubstanceTextureInput* image)
 {
     g_KitEvents.push_back("lock " + std::to_string(index) + (image ? "" : " null"));
 }
-void KitOnUnlock(SubstanceHandle*, void*, unsigned int index, SubstanceTextureInput*)
+void KitOnUnlock(SubstanceEngineHandle*, void*, unsigned int index, SubstanceTextureInput*)
 {
     g_KitEvents.push_back("unlock " + std::to_string(index));
 }
@@ -518,7 +518,7 @@ TEST(SubstanceKit, HostilePackagesAnswerAnError)
         std::vector<uint32_t> aligned((c.bytes.size() + 3) / 4 + 1);
         if (!c.bytes.empty())
             std::memcpy(aligned.data(), c.bytes.data(), c.bytes.size());
-        SubstanceHandle* handle = nullptr;
+        SubstanceEngineHandle* handle = nullptr;
         EXPECT_EQ(substanceHandleInit(&handle, kit.context, aligned.data(), c.bytes.size(), nullptr), kSubstanceInvalidData);
         EXPECT_EQ(handle, nullptr);
     }
@@ -539,7 +539,7 @@ TEST(SubstanceKit, HostilePackagesAnswerAnError)
     // Wrong versions and null arguments.
     SubstanceLinkerContext* linkerContext = nullptr;
     EXPECT_EQ(substanceLinkerContextInit(&linkerContext, 0x10000, kSubstanceLinkerPlatform), kSubstanceVersionMismatch);
-    SubstanceContext* context = nullptr;
+    SubstanceEngineContext* context = nullptr;
     EXPECT_EQ(substanceContextInit(&context, nullptr, kSubstanceLinkerApiVersion, 0), kSubstanceVersionMismatch);
     EXPECT_EQ(substanceLinkerHandlePushAssemblyMemory(kit.linker, nullptr, 20), kSubstanceInvalidArgument);
 }
