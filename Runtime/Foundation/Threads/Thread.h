@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <pthread.h>
 
@@ -52,8 +53,9 @@ private:
     int m_Processor = -1;
     void* m_UserData = nullptr;
     ThreadFunction m_Function = nullptr;
-    volatile bool m_Running = false;
-    volatile bool m_QuitRequested = false;
+    // Read by other threads while the thread itself clears m_Running at its end.
+    std::atomic<bool> m_Running{false};
+    std::atomic<bool> m_QuitRequested{false};
     int m_Priority = kNormalPriority;
     const char* m_Name = nullptr;
 };

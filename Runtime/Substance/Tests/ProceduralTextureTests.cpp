@@ -601,18 +601,8 @@ TEST_F(ProceduralTextureDeviceTest, KitOutputsSampleAsTheKitComputedThem)
 {
     // A checker of red and blue, 4 cells a side, into an 8 x 8 output, computed by the kit and
     // uploaded by the texture; level 1 (4 x 4) averages each 2 x 2 cell.
-    SubstancePackage package;
-    SubstancePackageNode node;
-    node.kind = kSubstanceNodeChecker;
     const float red[4] = {1, 0, 0, 1}, blue[4] = {0, 0, 1, 1};
-    std::memcpy(node.c0, red, sizeof(red));
-    std::memcpy(node.c1, blue, sizeof(blue));
-    node.scalar = 4;
-    package.nodes.push_back(node);
-    SubstancePackageOutput output;
-    output.uid = 11;
-    output.width = output.height = 8;
-    package.outputs.push_back(output);
+    const SubstancePackage package = SingleNodePackage(kSubstanceNodeChecker, red, blue, 4, 11, 8, 8);
 
     SubstanceSystem system(false);
     KitBatch batch;

@@ -109,14 +109,17 @@ inline bool ComputeKitOutputs(SubstanceSystem& system, SubstanceMaterialState& m
     return computed;
 }
 
-// One node graph: a gradient from c0 to c1 across x into a w x h output with the given UID.
-inline SubstancePackage GradientPackage(uint32_t outputUid, uint16_t width, uint16_t height, const float c0[4], const float c1[4])
+// A graph of one node of the kind (colours c0 and c1, its scalar) into a w x h output with the
+// given UID.
+inline SubstancePackage SingleNodePackage(uint8_t kind, const float c0[4], const float c1[4], float scalar, uint32_t outputUid,
+                                          uint16_t width, uint16_t height)
 {
     SubstancePackage package;
     SubstancePackageNode node;
-    node.kind = kSubstanceNodeGradient;
+    node.kind = kind;
     std::memcpy(node.c0, c0, sizeof(node.c0));
     std::memcpy(node.c1, c1, sizeof(node.c1));
+    node.scalar = scalar;
     package.nodes.push_back(node);
     SubstancePackageOutput output;
     output.uid = outputUid;
@@ -125,4 +128,10 @@ inline SubstancePackage GradientPackage(uint32_t outputUid, uint16_t width, uint
     output.height = height;
     package.outputs.push_back(output);
     return package;
+}
+
+// A gradient from c0 to c1 across x.
+inline SubstancePackage GradientPackage(uint32_t outputUid, uint16_t width, uint16_t height, const float c0[4], const float c1[4])
+{
+    return SingleNodePackage(kSubstanceNodeGradient, c0, c1, 0, outputUid, width, height);
 }
