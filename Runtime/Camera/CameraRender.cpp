@@ -33,25 +33,6 @@ namespace
 {
 RenderGUILayerFunc gRenderGUILayer = nullptr;
 
-void SetBuiltinVector(GfxDevice& device, const char* name, float x, float y, float z, float w)
-{
-    int index = -1;
-    if (!FindBuiltinVector(name, index))
-        return;
-    float* v = device.GetBuiltinValues().GetVector(index);
-    v[0] = x;
-    v[1] = y;
-    v[2] = z;
-    v[3] = w;
-}
-
-void SetBuiltinMatrix(GfxDevice& device, const char* name, const Matrix4x4f& matrix)
-{
-    int index = -1;
-    if (FindBuiltinMatrix(name, index))
-        std::copy(matrix.m_Data, matrix.m_Data + 16, device.GetBuiltinValues().GetMatrix(index));
-}
-
 // The transform's placement without its scale.
 Matrix4x4f UnscaledLocalToWorld(Transform& transform)
 {

@@ -183,6 +183,38 @@ void SetClippingPlaneShaderProps(GfxDevice& device)
     }
 }
 
+void SetBuiltinVector(GfxDevice& device, const char* name, float x, float y, float z, float w)
+{
+    const float value[4] = {x, y, z, w};
+    SetBuiltinVector(device, name, value);
+}
+
+void SetBuiltinVector(GfxDevice& device, const char* name, const float value[4])
+{
+    int index = -1;
+    if (FindBuiltinVector(name, index))
+        std::copy(value, value + 4, device.GetBuiltinValues().GetVector(index));
+}
+
+void SetBuiltinMatrix(GfxDevice& device, const char* name, const Matrix4x4f& matrix)
+{
+    int index = -1;
+    if (FindBuiltinMatrix(name, index))
+        std::copy(matrix.m_Data, matrix.m_Data + 16, device.GetBuiltinValues().GetMatrix(index));
+}
+
+Vector3f MultiplyPointProjective(const Matrix4x4f& matrix, const Vector3f& p)
+{
+    const float* m = matrix.m_Data;
+    const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+    const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+    const float z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+    const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    if (std::fabs(w) > 1e-7f)
+        return {x / w, y / w, z / w};
+    return {0, 0, 0};
+}
+
 SavedDeviceMatrices::SavedDeviceMatrices(GfxDevice& device, bool includeWorld) : m_Device(device), m_IncludeWorld(includeWorld)
 {
     if (includeWorld)

@@ -42,6 +42,14 @@ bool IsBackBufferBound(GfxDevice& device);
 // The six planes of projection x view as the built-in clip-plane vectors of shaders.
 void SetClippingPlaneShaderProps(GfxDevice& device);
 
+// The device's built-in vector or matrix of that name; nothing for a name that is not built in.
+void SetBuiltinVector(GfxDevice& device, const char* name, float x, float y, float z, float w);
+void SetBuiltinVector(GfxDevice& device, const char* name, const float value[4]);
+void SetBuiltinMatrix(GfxDevice& device, const char* name, const Matrix4x4f& matrix);
+
+// The point through the matrix with the division by w; the origin when w is 0 (within 1e-7).
+Vector3f MultiplyPointProjective(const Matrix4x4f& matrix, const Vector3f& point);
+
 // Saves the device's world, view and projection matrices; Restore loads view, world and
 // projection back and refreshes the clip-plane vectors. The view-only form skips the world.
 // The material of an engine shader found by name through the script mapper, made on first need

@@ -1,6 +1,7 @@
 #include "Camera/ForwardRenderLoop.h"
 
 #include "Camera/Camera.h"
+#include "Camera/CameraUtility.h"
 #include "Camera/CullResults.h"
 #include "Camera/DynamicBatcher.h"
 #include "Camera/Light.h"
@@ -124,13 +125,6 @@ void WidenBounds(AABBMinMax& bounds, float amount)
     bounds.m_Max += Vector3f{amount, amount, amount};
 }
 
-void SetBuiltinVector(GfxDevice& device, const char* name, const float v[4])
-{
-    int index;
-    if (FindBuiltinVector(name, index))
-        std::copy(v, v + 4, device.GetBuiltinValues().GetVector(index));
-}
-
 FastPropertyName ShadowMapTextureName()
 {
     static const FastPropertyName name("_ShadowMapTexture");
@@ -165,9 +159,7 @@ void SetupShadowReceiverParams(const Camera& camera, const Light& light, RenderT
                                bool dualLightmaps)
 {
     GfxDevice& device = GetGfxDevice();
-    int index;
-    if (FindBuiltinMatrix("_World2Shadow", index))
-        std::copy(shadowMatrix.m_Data, shadowMatrix.m_Data + 16, device.GetBuiltinValues().GetMatrix(index));
+    SetBuiltinMatrix(device, "_World2Shadow", shadowMatrix);
     texture.SetGlobalShaderProperty(ShadowMapTextureName());
     if (light.GetType() == kLightTypePoint)
     {

@@ -169,18 +169,6 @@ const Vector3f kPlaneAxes[6] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0
 // The side planes in order around the volume.
 const int kSideOrder[4] = {kPlaneLeft, kPlaneBottom, kPlaneRight, kPlaneTop};
 
-Vector3f ClipToWorld(const Matrix4x4f& clipToWorld, const Vector3f& p)
-{
-    const float* m = clipToWorld.m_Data;
-    const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
-    const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
-    const float z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
-    const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
-    if (std::fabs(w) > 1e-7f)
-        return {x / w, y / w, z / w};
-    return {0, 0, 0};
-}
-
 struct CasterPlaneBuilder
 {
     const Plane* volume;
@@ -205,8 +193,8 @@ struct CasterPlaneBuilder
             return;
         const Vector3f clip0 = kPlaneAxes[a] + kPlaneAxes[b] - kPlaneAxes[c];
         const Vector3f clip1 = kPlaneAxes[a] + kPlaneAxes[b] + kPlaneAxes[c];
-        Vector3f p0 = ClipToWorld(clipToWorld, clip0);
-        Vector3f p1 = ClipToWorld(clipToWorld, clip1);
+        Vector3f p0 = MultiplyPointProjective(clipToWorld, clip0);
+        Vector3f p1 = MultiplyPointProjective(clipToWorld, clip1);
         p0 = eye + (p0 - eye) * (clip0.z < 0.0f ? nearScale : farScale);
         p1 = eye + (p1 - eye) * (clip1.z < 0.0f ? nearScale : farScale);
         Plane plane;

@@ -48,25 +48,6 @@ const QualitySetting* CurrentQuality()
     return quality != nullptr ? &quality->GetCurrent() : nullptr;
 }
 
-void SetBuiltinVector(GfxDevice& device, const char* name, float x, float y, float z, float w)
-{
-    int index;
-    if (!FindBuiltinVector(name, index))
-        return;
-    float* v = device.GetBuiltinValues().GetVector(index);
-    v[0] = x;
-    v[1] = y;
-    v[2] = z;
-    v[3] = w;
-}
-
-void SetBuiltinMatrix(GfxDevice& device, const char* name, const Matrix4x4f& m)
-{
-    int index;
-    if (FindBuiltinMatrix(name, index))
-        std::copy(m.m_Data, m.m_Data + 16, device.GetBuiltinValues().GetMatrix(index));
-}
-
 void SetShadowProjectionParams(float nearDistance, float farDistance)
 {
     EnsureShadowNames();
@@ -233,6 +214,12 @@ void SetShadowCascadeShaderParams(const Matrix4x4f matrices[4], const float dist
     SetBuiltinVector(device, "orbel_ShadowSplitSqRadii", spheres[0][3], spheres[1][3], spheres[2][3], spheres[3][3]);
 }
 
+int GetShadowResolutionShift(const Light& light)
+{
+    // A resolution read from a file may be anything: the levels are 0 to 3.
+    return 3 - std::clamp(light.GetShadowResolution(), 0, 3);
+}
+
 void CalculateShadowMapSize(int lightType, float viewWidth, float viewHeight, float rectWidth, float rectHeight, int shift,
                             int cascadeCount, int& outWidth, int& outHeight)
 {
@@ -368,18 +355,6 @@ struct ShadowSplit : ShadowSplitBounds
     float projectionFar = 0.0f;
 };
 
-Vector3f TransformPointDivided(const Matrix4x4f& m, const Vector3f& p)
-{
-    const float* d = m.m_Data;
-    const float x = d[0] * p.x + d[4] * p.y + d[8] * p.z + d[12];
-    const float y = d[1] * p.x + d[5] * p.y + d[9] * p.z + d[13];
-    const float z = d[2] * p.x + d[6] * p.y + d[10] * p.z + d[14];
-    const float w = d[3] * p.x + d[7] * p.y + d[11] * p.z + d[15];
-    if (std::fabs(w) > 1e-7f)
-        return {x / w, y / w, z / w};
-    return {0, 0, 0};
-}
-
 void RenderPointLightMap(const Light& light, const ShadowCullContext& context, ShadowCasterList& casters, const ShadowCasterPartList& parts,
                          RenderTexture& texture)
 {
@@ -491,7 +466,7 @@ void RenderDirectionalLightMap(const Light& light, const ShadowCullContext& cont
         float effective = range;
         if (fit == 1)
         {
-            const Vector3f q = TransformPointDivided(inverseProjection, {1, 1, 1});
+            const Vector3f q = MultiplyPointProjective(inverseProjection, {1, 1, 1});
             const float a = (Magnitude(q) / pf) * (Magnitude(q) / pf);
             const float k = ShadowSphereOffsetFactor(camera);
             const float f = (k + std::sqrt(k * k + a * ((1.0f - k) * (1.0f - k) - k * k))) / a;
@@ -613,8 +588,7 @@ RenderTexture* RenderShadowMap(ShadowCullContext& context, ShadowCascadeInfo& in
     const QualitySetting* quality = CurrentQuality();
     const int type = light.GetType();
 
-    // A resolution read from a file may be anything: the levels are 0 to 3.
-    info.resolutionShift = 3 - std::clamp(light.GetShadowResolution(), 0, 3);
+    info.resolutionShift = GetShadowResolutionShift(light);
     GfxDevice& device = GetGfxDevice();
     const int renderer = device.GetRenderer();
     if (type == kLightTypeDirectional && !camera.GetOrthographic())

@@ -13,6 +13,7 @@
 
 struct AABBMinMax;
 struct VisibleLight;
+class Light;
 class RenderTexture;
 
 // What the render of one light's map leaves for its receivers.
@@ -44,6 +45,10 @@ enum ShadowMapFormat
 // found. outMatrices receives the world-to-map matrix of each cascade.
 RenderTexture* RenderShadowMap(ShadowCullContext& context, ShadowCascadeInfo& cascades, const VisibleLight& light,
                                const AABBMinMax& receiverBounds, Matrix4x4f outMatrices[4]);
+
+// 3 - the light's shadow resolution level (its own, or the quality level's when it asks for
+// that), the level kept within 0 to 3 whatever a file stored.
+int GetShadowResolutionShift(const Light& light);
 
 // The size of the light's map before the memory budget: from the viewport (vw x vh pixels) for
 // a directional light, from the light's screen rectangle (parts of the viewport) otherwise, shifted

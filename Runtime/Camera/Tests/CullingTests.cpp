@@ -573,3 +573,77 @@ TEST_F(CullingTest, ACullFindsTheViewsLightsInTheirGroupsAndEachRenderersLights)
     }
     SetManagerInContext(kQualitySettingsIndex, nullptr);
 }
+
+// The renderers that can cast into a light's shadow: in the region between the light and the
+// shadow range, on a layer both see and within its distance, casting shadows and (when asked)
+// not lightmapped, within a point light's range, inside a spot light's volume by both their world
+// and their own box.
+TEST_F(CullingTest, ShadowCastersByRegionLayerFlagsAndLightVolume)
+{
+    QualitySettings* quality = CreateObjectFromCode<QualitySettings>();
+    SetManagerInContext(kQualitySettingsIndex, quality);
+    quality->SetShadowDistance(40.0f);
+    Camera& camera = MakeViewer("Eye");
+    float distances[32] = {};
+    distances[8] = 20.0f;
+    camera.SetLayerCullDistances(distances);
+
+    MakeRenderer("Inside", {0, 0, -15});
+    MakeRenderer("Near the camera", {0, 0, -4});
+    MakeRenderer("Layer 8 within its distance", {0, 0, -15}, 8);
+    MakeRenderer("Layer 8 beyond its distance", {0, 0, -25}, 8);
+    MakeRenderer("Layer 9", {0, 0, -13}, 9);
+    MakeRenderer("No shadows", {0, 0, -16}).SetCastShadows(false);
+    MakeRenderer("Lightmapped", {0, 0, -14}).SetLightmapIndex(3);
+    MakeRenderer("Above the view", {0, 30, -15});
+    MakeRenderer("Below the view", {0, -30, -15});
+    // Turned 45 degrees about y: its world box reaches 0.71 to each side, its own box as a
+    // diamond only along the axes. 11.06 across at 10 into a spot light's 90-degree cone, the
+    // world box's corner is inside the cone's side (at 11.06 - 0.71 - 0.71 = 9.65 < 10), the
+    // diamond's nearest corner outside it (11.06 - 0.71 = 10.35).
+    MakeRenderer("Corner only", {11.06f, 0, -15}).GetComponent<Transform>()->SetRotation({0, std::sin(kPI / 8), 0, std::cos(kPI / 8)});
+
+    // The camera looks down -z from the origin; the spot light sits 5 ahead of it looking the same
+    // way, the point light at the centre of the renderers, the directional light shines down.
+    Light& spot = MakeSceneLight(kLightTypeSpot, {0, 0, -5});
+    spot.GetComponent<Transform>()->SetRotation({0, 1, 0, 0});
+    spot.SetSpotAngle(90.0f);
+    spot.SetRange(30.0f);
+    Light& point = MakeSceneLight(kLightTypePoint, {0, 0, -15});
+    point.SetRange(3.0f);
+    Light& sun = MakeSceneLight(kLightTypeDirectional);
+    sun.GetComponent<Transform>()->SetRotation({std::sin(kPI / 4), 0, 0, std::cos(kPI / 4)});
+    for (Light* light : {&spot, &point, &sun})
+        light->SetCullingMask(~(1u << 9));
+
+    const struct
+    {
+        const char* what;
+        Light* light;
+        bool excludeLightmapped;
+        NameList casters;
+    } cases[] = {
+        {"spot", &spot, true, {"Inside", "Layer 8 within its distance"}},
+        {"spot, lightmapped ones too", &spot, false, {"Inside", "Layer 8 within its distance", "Lightmapped"}},
+        {"point", &point, false, {"Inside", "Layer 8 within its distance", "Lightmapped"}},
+        {"directional", &sun, true, {"Above the view", "Corner only", "Inside", "Layer 8 within its distance", "Near the camera"}},
+    };
+    Renderer::FlushPendingRenderers();
+    CullResults results;
+    CullCamera(camera, results);
+    ASSERT_TRUE(results.hasShadowCullContext);
+    for (const auto& c : cases)
+    {
+        std::vector<int> lists[kVisibleListCount];
+        CullShadowCasters(*c.light, results.shadowCullContext, c.excludeLightmapped, lists);
+        NameList names;
+        for (int l = 0; l < kVisibleListCount; ++l)
+            for (int index : lists[l])
+                names.push_back(static_cast<Renderer*>(results.sceneCullParameters.renderers[l].nodes[index].renderer)->GetGameObject().GetName());
+        std::sort(names.begin(), names.end());
+        NameList expected = c.casters;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, names) << c.what;
+    }
+    SetManagerInContext(kQualitySettingsIndex, nullptr);
+}

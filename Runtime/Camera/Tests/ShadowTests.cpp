@@ -211,3 +211,43 @@ TEST_F(ShadowDeviceTest, NativeShadowMapsOnlyOnTheES3DeviceAndSoftShadowsNeverOn
     for (int k : {kKeywordShadowsDepth, kKeywordShadowsScreen, kKeywordShadowsCube, kKeywordShadowsSoft, kKeywordShadowsNative})
         EXPECT_FALSE(GlobalShaderKeywords.IsEnabled(k));
 }
+
+// Maps halve until they fit 30 % of the video memory not yet in use, and a map that would end
+// below 5 texels is none. The 2D maps hold depth alone (2 bytes a texel with the 16-bit depth
+// buffer), the point light's cube 4 colour bytes on each of its six faces besides.
+TEST_F(ShadowDeviceTest, MapsHalveToFitAThirdOfTheFreeVideoMemory)
+{
+    ASSERT_TRUE(gGraphicsCaps.hasNativeDepthTexture || gGraphicsCaps.hasNativeShadowMap);
+    const GraphicsCaps saved = gGraphicsCaps;
+    const int64_t usedKB = GetGfxDevice().GetFrameStats().renderTextureBytes / 1024;
+    const int format2D = gGraphicsCaps.hasNativeShadowMap ? kShadowMapNative : kShadowMapDepth;
+    const struct
+    {
+        const char* what;
+        int freeKB;
+        int format;
+        bool cube;
+        int size;
+        bool fits;
+    } cases[] = {
+        // Budget 300 KB: 1024^2 x 2 = 2048 KB, 512^2: 512 KB, 256^2: 128 KB.
+        {"2D map, 1000 KB free", 1000, format2D, false, 256, true},
+        {"2D map, 10000 KB free", 10000, format2D, false, 1024, true},
+        // 256^2 x (6 x 4 + 2) = 1664 KB, 128: 416 KB, 64: 104 KB.
+        {"cube, 1000 KB free", 1000, kShadowMapColorCube, true, 64, true},
+        // Nothing free: 8 x 8 still counts 0 KB, not below a budget of 0; the next halving ends
+        // at 4.
+        {"2D map, nothing free", 0, format2D, false, 4, false},
+    };
+    for (const auto& c : cases)
+    {
+        gGraphicsCaps.videoMemoryMB = float(usedKB + c.freeKB) / 1024.0f;
+        int width = 1024, height = 1024;
+        if (c.cube)
+            width = height = 256;
+        EXPECT_EQ(c.fits, FitShadowMapToMemoryBudget(width, height, c.format, c.cube)) << c.what;
+        EXPECT_EQ(c.size, width) << c.what;
+        EXPECT_EQ(c.size, height) << c.what;
+    }
+    gGraphicsCaps = saved;
+}
