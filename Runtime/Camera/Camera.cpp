@@ -544,7 +544,8 @@ Rectf Camera::GetPixelRect(bool zeroOrigin) const
 
 void Camera::SetPixelRect(const Rectf& rect)
 {
-    Rectf t = GetCameraTargetRect(true);
+    // Pixel rects carry the target's origin (GetPixelRect(false)).
+    Rectf t = GetCameraTargetRect(false);
     if (t.width > 0.0f && t.height > 0.0f)
         SetNormalizedViewportRect({(rect.x - t.x) / t.width, (rect.y - t.y) / t.height, rect.width / t.width, rect.height / t.height});
     else
@@ -560,9 +561,14 @@ bool Camera::IsValidToRender() const
         return false;
     if (!(m_FarClip > m_NearClip))
         return false;
+    // Settings that are no numbers or infinite (scripts store them as given) make a projection
+    // of no numbers: nothing is drawn with it.
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.width) || !std::isfinite(v.height) || !std::isfinite(m_NearClip) ||
+        !std::isfinite(m_FarClip) || !std::isfinite(m_Aspect))
+        return false;
     if (m_Orthographic)
-        return std::fabs(m_OrthographicSize) >= 0.000001f;
-    return m_NearClip > 0.0f && std::fabs(m_FieldOfView) >= 0.000001f;
+        return std::isfinite(m_OrthographicSize) && std::fabs(m_OrthographicSize) >= 0.000001f;
+    return m_NearClip > 0.0f && std::isfinite(m_FieldOfView) && std::fabs(m_FieldOfView) >= 0.000001f;
 }
 
 int Camera::GetRenderingPath() const

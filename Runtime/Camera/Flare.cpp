@@ -57,8 +57,8 @@ uint32_t FlareLayerMaskOf(GameObject* gameObject)
 
 void InitializeLensFlareClass()
 {
-    RegisterMessageMethod<&LensFlare::UpdateFlare>(kOnTransformChanged);
-    RegisterMessageMethod<&LensFlare::UpdateFlare>(kOnLayersChanged);
+    RegisterMessageMethod<&LensFlare::UpdateFlareEntry>(kOnTransformChanged);
+    RegisterMessageMethod<&LensFlare::UpdateFlareEntry>(kOnLayersChanged);
 }
 } // namespace
 
@@ -197,13 +197,13 @@ void LensFlare::OnLoadedOrCreated(int awakeMode)
 {
     Super::OnLoadedOrCreated(awakeMode);
     if ((awakeMode & 1) == 0)
-        UpdateFlare();
+        UpdateFlareEntry();
 }
 
 void LensFlare::AddToManager()
 {
     m_Handle = GetFlareManager().AddFlare();
-    UpdateFlare();
+    UpdateFlareEntry();
 }
 
 void LensFlare::RemoveFromManager()
@@ -213,7 +213,7 @@ void LensFlare::RemoveFromManager()
     m_Handle = -1;
 }
 
-void LensFlare::UpdateFlare()
+void LensFlare::UpdateFlareEntry()
 {
     if (m_Handle == -1)
         return;
@@ -233,37 +233,37 @@ Flare* LensFlare::GetFlare() const
 void LensFlare::SetFlare(Flare* flare)
 {
     m_Flare = PPtr<Flare>(flare);
-    UpdateFlare();
+    UpdateFlareEntry();
 }
 
 void LensFlare::SetColor(const ColorRGBAf& color)
 {
     m_Color = color;
-    UpdateFlare();
+    UpdateFlareEntry();
 }
 
 void LensFlare::SetBrightness(float brightness)
 {
     m_Brightness = brightness;
-    UpdateFlare();
+    UpdateFlareEntry();
 }
 
 void LensFlare::SetFadeSpeed(float speed)
 {
     m_FadeSpeed = speed;
-    UpdateFlare();
+    UpdateFlareEntry();
 }
 
 void LensFlare::SetIgnoreLayers(uint32_t layers)
 {
     m_IgnoreLayers.m_Bits = layers;
-    UpdateFlare();
+    UpdateFlareEntry();
 }
 
 void LensFlare::SetDirectional(bool directional)
 {
     m_Directional = directional;
-    UpdateFlare();
+    UpdateFlareEntry();
 }
 
 // --- the camera component

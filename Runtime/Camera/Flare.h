@@ -103,8 +103,10 @@ class LensFlare : public Behaviour
     bool GetDirectional() const { return m_Directional; }
     void SetDirectional(bool directional);
     int GetHandle() const { return m_Handle; }
-    // The record follows the transform (its position, or its forward axis when directional).
-    void UpdateFlare();
+    // Hands the manager the record's current state: the transform's position (its forward axis
+    // when directional), flare, brightness, colour, fade speed and layers; nothing while the
+    // component holds no record.
+    void UpdateFlareEntry();
 
 private:
     PPtr<Flare> m_Flare;

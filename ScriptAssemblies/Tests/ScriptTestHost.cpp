@@ -6,6 +6,7 @@
 // OpenGL ES level.
 //   ScriptTestHost [--api 2|3] <data folder> <nunit-console.exe> <test assembly>...
 #include "ApplicationTestNatives.h"
+#include "CameraTestNatives.h"
 #include "MaterialTestNatives.h"
 #include "RendererTestNatives.h"
 #include "Camera/CameraModule.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv)
     StartSceneObjectRuntime({&RegisterClass_TimeManager, &RegisterClass_DelayedCallManager, &RegisterClass_InputManager,
                              &RegisterPhysicsClasses, &RegisterComponentRuleTestClasses, &RegisterResourceTestClasses,
                              &RegisterCameraClasses, &RegisterTextureTestClasses, &RegisterMaterialTestClasses,
-                             &RegisterRendererTestClasses});
+                             &RegisterRendererTestClasses, &RegisterCameraTestClasses});
     char folder[] = "/tmp/scripttestsXXXXXX";
     if (mkdtemp(folder) == nullptr)
     {

@@ -54,5 +54,74 @@ namespace OrbelEngine.Tests
             Assert.AreEqual(8, projector.ignoreLayers);
             Object.DestroyImmediate(slide);
         }
+
+        [Test]
+        public void ProjectorAliasesReadAndWriteTheSameSettings()
+        {
+            GameObject slide = new GameObject("projector");
+            Projector projector = slide.AddComponent<Projector>();
+            projector.orthographicAlias = true;
+            Assert.IsTrue(projector.orthographic);
+            projector.orthographic = false;
+            Assert.IsFalse(projector.orthographicAlias);
+            projector.orthographicSizeAlias = 3.5f;
+            Assert.AreEqual(3.5f, projector.orthographicSize);
+            projector.orthographicSize = -2.0f;
+            Assert.AreEqual(-2.0f, projector.orthographicSizeAlias, "stored as given");
+            Object.DestroyImmediate(slide);
+        }
+
+        [Test]
+        public void LensFlareSettingsReachTheFlareManagerOnlyWhileRegistered()
+        {
+            GameObject source = new GameObject("flare");
+            LensFlare lensFlare = source.AddComponent<LensFlare>();
+            Assert.AreEqual(1.0f, NativeCameras.FlareRecordBrightness(lensFlare), "registered while enabled");
+            lensFlare.brightness = 0.25f;
+            Assert.AreEqual(0.25f, NativeCameras.FlareRecordBrightness(lensFlare));
+            lensFlare.enabled = false;
+            lensFlare.brightness = -3.0f;
+            lensFlare.fadeSpeed = 0.0f;
+            lensFlare.color = new Color(0.5f, 0.25f, 1.0f, 0.75f);
+            Assert.AreEqual(-1.0f, NativeCameras.FlareRecordBrightness(lensFlare), "no record while disabled");
+            Assert.AreEqual(new object[] { -3.0f, 0.0f, new Color(0.5f, 0.25f, 1.0f, 0.75f) },
+                            new object[] { lensFlare.brightness, lensFlare.fadeSpeed, lensFlare.color }, "stored unchanged");
+            lensFlare.enabled = true;
+            Assert.AreEqual(-3.0f, NativeCameras.FlareRecordBrightness(lensFlare), "the stored value reaches the new record");
+
+            Flare flare = NativeCameras.NewFlare();
+            lensFlare.flare = flare;
+            Assert.AreSame(flare, lensFlare.flare);
+            Object.DestroyImmediate(flare);
+            Assert.IsNull(lensFlare.flare, "a destroyed flare reads as none");
+            lensFlare.flare = flare;
+            Assert.IsNull(lensFlare.flare, "a destroyed flare is stored as none");
+            Object.DestroyImmediate(source);
+        }
+
+        [Test]
+        public void SkyboxMaterialsThatAreGoneReadAsNone()
+        {
+            const string sky = "Shader \"Tests/Sky\" { SubShader { Pass { } } }";
+            GameObject holder = new GameObject("sky");
+            Skybox skybox = holder.AddComponent<Skybox>();
+            Projector projector = holder.AddComponent<Projector>();
+            Assert.IsNull(skybox.material);
+            Material material = new Material(sky);
+            skybox.material = material;
+            projector.material = material;
+            Assert.AreSame(material, skybox.material);
+            Assert.AreSame(material, projector.material);
+            projector.material = null;
+            Assert.IsNull(projector.material);
+            projector.material = material;
+            Object.DestroyImmediate(material.shader);
+            Object.DestroyImmediate(material);
+            Assert.IsNull(skybox.material, "the sky material is cleared by its destruction");
+            Assert.IsNull(projector.material);
+            skybox.material = material;
+            Assert.IsNull(skybox.material, "a destroyed material is stored as none");
+            Object.DestroyImmediate(holder);
+        }
     }
 }

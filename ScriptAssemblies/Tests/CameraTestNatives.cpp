@@ -1,0 +1,113 @@
+#include "CameraTestNatives.h"
+
+#include "Camera/Camera.h"
+#include "Camera/Flare.h"
+#include "Camera/RenderManager.h"
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GraphicsCaps.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+#include "ObjectModel/QualitySettings.h"
+
+namespace
+{
+Rectf gHostWindow = {0.0f, 0.0f, 0.0f, 0.0f};
+bool gWindowChanged = false;
+GraphicsCaps gSavedCaps;
+bool gCapsOverridden = false;
+} // namespace
+
+void RegisterCameraTestClasses()
+{
+    RegisterClass_QualitySettings();
+}
+
+void CameraTest_SetWindowSize(int width, int height)
+{
+    RenderManager& manager = GetRenderManager();
+    if (width < 0 || height < 0)
+    {
+        if (gWindowChanged)
+            manager.SetWindowRect(gHostWindow);
+        gWindowChanged = false;
+        return;
+    }
+    if (!gWindowChanged)
+        gHostWindow = manager.GetWindowRect();
+    gWindowChanged = true;
+    manager.SetWindowRect({0.0f, 0.0f, float(width), float(height)});
+}
+
+void CameraTest_EngineConversion(Camera* camera, int conversion, const Vector3f* point, Vector3f* result)
+{
+    if (camera == nullptr)
+        return;
+    switch (conversion)
+    {
+    case 0: *result = camera->WorldToScreenPoint(*point); break;
+    case 1: *result = camera->WorldToViewportPoint(*point); break;
+    case 2: *result = camera->ViewportToWorldPoint(*point); break;
+    case 3: *result = camera->ScreenToWorldPoint(*point); break;
+    case 4: *result = camera->ScreenToViewportPoint(*point); break;
+    case 5: *result = camera->ViewportToScreenPoint(*point); break;
+    default: break;
+    }
+}
+
+void CameraTest_OverrideCaps(int shaderLevel, bool lightPrePass, bool hdrFormat)
+{
+    if (!gCapsOverridden)
+        gSavedCaps = gGraphicsCaps;
+    gCapsOverridden = true;
+    gGraphicsCaps.shaderLevel = shaderLevel;
+    gGraphicsCaps.hasLightPrePass = lightPrePass;
+    gGraphicsCaps.hasRenderToTexture = true;
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+    {
+        const int format = device->GetDefaultHDRRTFormat();
+        if (format > 0 && format < GraphicsCaps::kRenderTextureFormatCount)
+            gGraphicsCaps.supportsRenderTextureFormat[format] = hdrFormat;
+    }
+}
+
+void CameraTest_RestoreCaps()
+{
+    if (gCapsOverridden)
+        gGraphicsCaps = gSavedCaps;
+    gCapsOverridden = false;
+}
+
+void CameraTest_SetAntiAliasing(int samples)
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    if (samples < 0)
+    {
+        if (quality != nullptr)
+        {
+            SetManagerInContext(kQualitySettingsIndex, nullptr);
+            DeleteObjectNow(quality);
+        }
+        return;
+    }
+    if (quality == nullptr)
+    {
+        quality = static_cast<QualitySettings*>(CreateGameManagerFromCode(QualitySettings::kClassID));
+        if (quality == nullptr)
+            return;
+        SetManagerInContext(kQualitySettingsIndex, quality);
+    }
+    quality->SetAntiAliasing(samples);
+}
+
+float CameraTest_FlareRecordBrightness(LensFlare* flare)
+{
+    if (flare == nullptr || flare->GetHandle() < 0)
+        return -1.0f;
+    const std::vector<FlareRecord>& records = GetFlareManagerWithoutMaterial().GetRecords();
+    return size_t(flare->GetHandle()) < records.size() ? records[flare->GetHandle()].brightness : -1.0f;
+}
+
+Flare* CameraTest_NewFlare()
+{
+    return CreateObjectFromCode<Flare>();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What the C# camera tests cannot set up through the script API: the render manager's window,
+// the engine's own conversions to compare with, device capabilities and the quality settings.
+#include "Foundation/Math/Vector3.h"
+
+class Camera;
+class Flare;
+class LensFlare;
+
+// The quality settings.
+void RegisterCameraTestClasses();
+
+void CameraTest_SetWindowSize(int width, int height);
+// Nothing written for a null camera or an unknown conversion.
+void CameraTest_EngineConversion(Camera* camera, int conversion, const Vector3f* point, Vector3f* result);
+void CameraTest_OverrideCaps(int shaderLevel, bool lightPrePass, bool hdrFormat);
+void CameraTest_RestoreCaps();
+void CameraTest_SetAntiAliasing(int samples);
+float CameraTest_FlareRecordBrightness(LensFlare* flare);
+Flare* CameraTest_NewFlare();
