@@ -480,6 +480,7 @@ public:
             {
                 GameObject& gameObject = transform->GetGameObject();
                 gameObject.SetLayer(node.layer);
+                gameObject.SetTag(node.tag);
                 transform->SetLocalEulerAngles({node.rotation[0], node.rotation[1], node.rotation[2]});
                 transform->SetLocalScale({node.scale[0], node.scale[1], node.scale[2]});
                 AddPhysics(gameObject, node.physics);
@@ -1072,9 +1073,11 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
          .physics = {false, DemoPhysics::kSphere, {0.5f}}, .mesh = "Wheel", .material = "Wheel", .scale = {0.6f, 0.6f, 0.6f}},
         {.name = "Ground", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
          .physics = {false, DemoPhysics::kBox, {100.0f, 1.0f, 10.0f}, {0.0f, -0.5f, 0.0f}}, .mesh = "Ground", .material = "Ground"},
-        // Looking a little down onto the rider and the ground.
-        {.name = "Main Camera", .parent = -1, .position = {0.0f, 2.0f, -10.0f}, .scriptClass = nullptr, .camera = &kDemoMainCamera,
-         .rotation = {8.0f, 0.0f, 0.0f}},
+        // Looking a little down onto the rider and the ground; its script keeps the rider (node 0)
+        // in view at a field of view of 50 degrees.
+        {.name = "Main Camera", .parent = -1, .position = {0.0f, 2.0f, -10.0f}, .scriptClass = "DemoFollowCamera",
+         .scriptFields = {DemoScriptField::GameObjectOf(0), 50.0f}, .camera = &kDemoMainCamera, .rotation = {8.0f, 0.0f, 0.0f},
+         .tag = kDemoMainCameraTag},
         // The touch controls, far above the ride, seen by their own camera: the touch manager, and
         // a four-button direction pad whose centre shows at screen pixel (160, 160) of a 960 x 640
         // screen, its buttons 90 pixels wide, 100 apart (the right one spans x 215..305,
@@ -1116,7 +1119,8 @@ const std::vector<DemoSceneNode>& GetDemoSecondLevelNodes()
     static const std::vector<DemoSceneNode> nodes = {
         {"Finish", -1, {50.0f, 0.0f, 0.0f}, nullptr},
         {"Flag", 0, {0.0f, 2.0f, 0.0f}, nullptr},
-        {.name = "Main Camera", .parent = -1, .position = {50.0f, 2.0f, -10.0f}, .scriptClass = nullptr, .camera = &kDemoMainCamera},
+        {.name = "Main Camera", .parent = -1, .position = {50.0f, 2.0f, -10.0f}, .scriptClass = nullptr, .camera = &kDemoMainCamera,
+         .tag = kDemoMainCameraTag},
     };
     return nodes;
 }

@@ -138,7 +138,12 @@ struct DemoSceneNode
     float spriteColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     // A trail renderer; null for none.
     const DemoTrail* trail = nullptr;
+    // The game object's tag (kDemoMainCameraTag for a level's main camera).
+    unsigned short tag = 0;
 };
+
+// The built-in tag "MainCamera", which makes a camera the scripts' Camera.main.
+constexpr unsigned short kDemoMainCameraTag = 5;
 
 // One material of the demo: the shader it draws with (by name), its "_Color" and, when named,
 // the demo texture (by recipe name) of its "_MainTex". Stored in the first level's shared

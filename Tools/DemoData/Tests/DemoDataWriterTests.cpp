@@ -218,6 +218,7 @@ void ExpectScene(const std::string& path, const std::vector<DemoSceneNode>& node
         EXPECT_FLOAT_EQ(node.position[0], position.x) << node.name;
         EXPECT_FLOAT_EQ(node.position[1], position.y) << node.name;
         EXPECT_FLOAT_EQ(node.position[2], position.z) << node.name;
+        EXPECT_EQ(node.tag, byName[node.name]->GetTag()) << node.name;
     }
     if (idle > 0)
     {
@@ -271,13 +272,15 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     persistent.Unlock();
     ASSERT_NE(nullptr, object);
     EXPECT_EQ(DemoDataOptions().assemblyNames, static_cast<MonoManager*>(object)->GetAssemblyNames());
-    // The rider's script and the touch controls' three: the manager, the pad and its buttons.
-    const std::vector<std::string> scriptClasses = {"DemoRider", "TouchController", "TouchControlVariantF", "TouchControlVariantE"};
+    // The rider's script, the main camera's and the touch controls' three: the manager, the pad and
+    // its buttons.
+    const std::vector<std::string> scriptClasses = {"DemoRider", "DemoFollowCamera", "TouchController", "TouchControlVariantF",
+                                                    "TouchControlVariantE"};
     EXPECT_EQ(scriptClasses.size(), static_cast<MonoManager*>(object)->GetScripts().size());
     DeleteObjectNow(object);
-    // The behaviours (the rider's, the manager's, the pad's and its four buttons') are stored with
-    // the scene, their script assets in the shared assets.
-    EXPECT_EQ(7, countByClass[MonoBehaviour::kClassID]);
+    // The behaviours (the rider's, the camera's, the manager's, the pad's and its four buttons') are
+    // stored with the scene, their script assets in the shared assets.
+    EXPECT_EQ(8, countByClass[MonoBehaviour::kClassID]);
 
     const std::string sharedPath = m_Folder + "/sharedassets0.assets";
     persistent.Lock();
