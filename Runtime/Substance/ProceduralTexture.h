@@ -109,6 +109,9 @@ class ProceduralTexture : public Texture, public SubstanceOutputTexture
     uint32_t GetRuntimeFlags() const { return m_RuntimeFlags; }
     int GetUploadedFormat() const { return m_UploadedFormat; }
     TextureID GetReplacedTextureID() const { return m_ReplacedTextureID; }
+    // The linked UID before the output was shuffled (the one outputs are selected by).
+    uint32_t GetPreLinkUID() const { return m_PreLinkUID; }
+    void SetPreLinkUID(uint32_t uid) { m_PreLinkUID = uid; }
 
     const std::vector<uint8_t, LabelledAllocator<uint8_t, kMemTexture>>& GetBakedData() const { return m_BakedData; }
     const TextureParameters& GetBakedParameters() const { return m_BakedParameters; }

@@ -7,6 +7,7 @@
 #include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/PlayerLoopSteps.h"
 #include "Scene/TimeManager.h"
+#include "Substance/SubstanceLinking.h"
 #include "Substance/SubstanceSystem.h"
 
 #include <cstring>
@@ -42,6 +43,7 @@ void CreateSystemAtGraphicsStart()
 {
     CreateSubstanceSystem();
     GetSubstanceSystem()->SetTimeFunction(&CurrentGameTime);
+    GetSubstanceSystem()->SetPackFunction(&PackSubstances);
     SetPlayerLoopStep(kStepProceduralTextures, &UpdateSubstanceSystem);
     SetProceduralTextureLoading(&gSubstanceLoading);
 }
@@ -70,7 +72,7 @@ SubstanceArchive::~SubstanceArchive()
         LockObjectTable();
     }
     for (auto& entry : m_LinkedData)
-        ORBEL_FREE(kMemSubstance, entry.second);
+        ORBEL_FREE(kMemSubstance, entry.second.data);
     m_LinkedData.clear();
     m_PushedPrototypeNames.clear();
 }
@@ -90,7 +92,7 @@ bool SubstanceArchive::SaveLinkedData(const std::string& prototypeName, const ui
     }
     if (size)
         std::memcpy(block, data, size);
-    m_LinkedData[prototypeName] = block;
+    m_LinkedData[prototypeName] = LinkedBlock{block, size};
     return true;
 }
 
@@ -99,7 +101,13 @@ bool SubstanceArchive::HasLinkedData(const std::string& prototypeName) const { r
 const uint8_t* SubstanceArchive::GetLinkedData(const std::string& prototypeName) const
 {
     auto found = m_LinkedData.find(prototypeName);
-    return found != m_LinkedData.end() ? found->second : nullptr;
+    return found != m_LinkedData.end() ? found->second.data : nullptr;
+}
+
+size_t SubstanceArchive::GetLinkedDataSize(const std::string& prototypeName) const
+{
+    auto found = m_LinkedData.find(prototypeName);
+    return found != m_LinkedData.end() ? found->second.size : 0;
 }
 
 template<class TransferFunction> void SubstanceArchive::Transfer(TransferFunction& transfer)

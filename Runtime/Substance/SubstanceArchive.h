@@ -28,6 +28,7 @@ class SubstanceArchive : public NamedObject
     bool SaveLinkedData(const std::string& prototypeName, const uint8_t* data, size_t size);
     bool HasLinkedData(const std::string& prototypeName) const;
     const uint8_t* GetLinkedData(const std::string& prototypeName) const;
+    size_t GetLinkedDataSize(const std::string& prototypeName) const;
 
     // Linking step state.
     bool IsPushed() const { return m_Pushed; }
@@ -38,7 +39,12 @@ private:
     std::vector<uint8_t, LabelledAllocator<uint8_t, kMemSubstance>> m_PackageData;
     bool m_Pushed = false;
     std::set<std::string> m_PushedPrototypeNames;
-    std::map<std::string, uint8_t*> m_LinkedData; // owned blocks, 32-byte aligned
+    struct LinkedBlock
+    {
+        uint8_t* data;
+        size_t size;
+    };
+    std::map<std::string, LinkedBlock> m_LinkedData; // owned blocks, 32-byte aligned
 };
 
 ORBEL_DECLARE_CLASS_ENTRY(SubstanceArchive);

@@ -67,11 +67,11 @@ public:
     // The instance ID that log entries about the material carry.
     virtual int GetLogInstanceID() const { return 0; }
 
-    uint32_t GetFlags() const { return m_Flags.load(std::memory_order_acquire); }
-    bool HasFlag(uint32_t flag) const { return (GetFlags() & flag) != 0; }
+    uint32_t GetMaterialFlags() const { return m_Flags.load(std::memory_order_acquire); }
+    bool HasFlag(uint32_t flag) const { return (GetMaterialFlags() & flag) != 0; }
     void SetFlag(uint32_t flag) { m_Flags.fetch_or(flag, std::memory_order_acq_rel); }
     void ClearFlag(uint32_t flag) { m_Flags.fetch_and(~flag, std::memory_order_acq_rel); }
-    void SetFlags(uint32_t flags) { m_Flags.store(flags, std::memory_order_release); }
+    void SetMaterialFlags(uint32_t flags) { m_Flags.store(flags, std::memory_order_release); }
     bool IsUnsupported() const { return HasFlag(kProceduralFlagUnsupported); }
 
     int GetLoadingBehavior() const { return m_LoadingBehavior.load(std::memory_order_relaxed); }

@@ -3,6 +3,7 @@
 // the headless device at the run's level (ES 3.0, or 2.0 when the driver is told so).
 
 #include "SubstanceTestMaterial.h"
+#include "SubstanceTestObjects.h"
 
 #include "HeadlessDevice.h"
 #include "LogCapture.h"
@@ -54,23 +55,6 @@ void StopSubstanceClasses()
     Texture::SetMasterTextureLimit(0, false);
     RunClassCleanupCallbacks();
     CleanupObjectRuntime();
-}
-
-template<class T>
-T& Make()
-{
-    return *CreateObjectFromCode<T>(kDidCopyOrCreate, kMemBaseObject);
-}
-
-template<class T>
-T& ReadObject(const Bytes& bytes)
-{
-    T& object = *static_cast<T*>(Object::CreateObjectOfClass(T::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-    MemoryCacheReader cache(bytes);
-    BinaryReadTransfer transfer(0);
-    transfer.GetReader().InitRead(cache, 0, bytes.size());
-    object.TransferRead(transfer);
-    return object;
 }
 
 // A record the way the kit hands one over: pixels of the whole chain from the substance
@@ -438,6 +422,7 @@ TEST_F(ProceduralTextureTest, DestroyedMaterialsAndTexturesLeaveTheSystem)
         SCOPED_TRACE(viaTexture ? "through its texture" : "the material itself");
         ProceduralMaterial& material = Make<ProceduralMaterial>();
         ProceduralTexture& texture = NewOutput(&material);
+        material.SetMaterialFlags(0); // made empty, it was marked unsupported
         material.SetSubstanceHandle(&record);
         record.refCount = 2; // not the last user: the record is not freed
         system.QueueSubstance(&material);

@@ -1,0 +1,483 @@
+// Procedural materials: validation of input values, presets, packing with our kit (renamed UIDs,
+// pushes per prototype, the archive's linked data, relinking), the stored form, and generations
+// through the substance system into procedural textures on a recording device, compared with the
+// kit's own computation for the same inputs.
+
+#include "SubstanceTestMaterial.h"
+#include "SubstanceTestObjects.h"
+
+#include "LogCapture.h"
+#include "TextureTestSupport.h"
+
+#include "ObjectModel/ClassRegistry.h"
+#include "SerializedWriter/SerializedFileWriter.h"
+#include "Substance/ProceduralMaterial.h"
+#include "Substance/ProceduralTexture.h"
+#include "Substance/SubstanceArchive.h"
+#include "Substance/SubstanceLinking.h"
+#include "Substance/SubstanceModule.h"
+#include "Textures/TexturesModule.h"
+#include "Transfer/Cache/MemoryCache.h"
+#include "Transfer/Transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+ORBEL_DECLARE_CLASS_ENTRY(Material);
+
+namespace
+{
+typedef std::vector<uint8_t> Bytes;
+const uint32_t kTintUid = 100, kCellsUid = 101, kSizeUid = 102;
+const uint32_t kColourOutput = 200, kCheckerOutput = 201;
+
+// A colour output (4 x 4) of the "tint" float4 input and a checker output (8 x 8) of black and
+// white with the "cells" integer input's cells a side.
+SubstancePackage MaterialPackage()
+{
+    SubstancePackage package;
+    SubstancePackageInput tint, cells, size;
+    tint.uid = kTintUid;
+    tint.type = kSubstanceInputFloat4;
+    cells.uid = kCellsUid;
+    cells.type = kSubstanceInputInt;
+    cells.value.i[0] = 2;
+    size.uid = kSizeUid;
+    size.type = kSubstanceInputInt2;
+    package.inputs = {tint, cells, size};
+    SubstancePackageNode colour, checker;
+    colour.kind = kSubstanceNodeColour;
+    colour.input = 0;
+    checker.kind = kSubstanceNodeChecker;
+    checker.input = 1;
+    const float black[4] = {0, 0, 0, 1}, white[4] = {1, 1, 1, 1};
+    std::memcpy(checker.c0, black, sizeof(black));
+    std::memcpy(checker.c1, white, sizeof(white));
+    package.nodes = {colour, checker};
+    SubstancePackageOutput a, b;
+    a.uid = kColourOutput;
+    a.node = 0;
+    a.width = a.height = 4;
+    b.uid = kCheckerOutput;
+    b.node = 1;
+    b.width = b.height = 8;
+    package.outputs = {a, b};
+    return package;
+}
+
+SubstanceInput Input(const char* name, int internalType, uint32_t uid, uint32_t index, std::set<uint32_t> altered)
+{
+    SubstanceInput input;
+    input.name = name;
+    input.internalType = internalType;
+    input.internalIdentifier = uid;
+    input.internalIndex = index;
+    input.alteredTexturesUID = altered;
+    return input;
+}
+
+class ProceduralMaterialTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitObjectRuntime();
+        RegisterTextureClasses();
+        RegisterClass_Material();
+        RegisterSubstanceClasses();
+        RunClassRegistrations();
+        RunClassInitCallbacks();
+        m_Device = new RecordingGfxDevice();
+        SetGfxDevice(m_Device);
+        RunClassPostInitCallbacks(); // the substance system
+        m_Archive = &Make<SubstanceArchive>();
+        SubstanceVector<unsigned char> bytes;
+        WriteSubstancePackage(MaterialPackage(), bytes);
+        m_Archive->SetPackageData(bytes.data(), bytes.size());
+    }
+    void TearDown() override
+    {
+        std::vector<Object*> live;
+        Object::CollectDerivedObjects(Object::kClassID, live, false);
+        for (Object* object : live)
+            DeleteObjectNow(object);
+        RunClassCleanupCallbacks();
+        CleanupObjectRuntime();
+        SetGfxDevice(nullptr);
+        delete m_Device;
+    }
+    // A material of the archive's graph with both outputs (raw, without alpha) and its three
+    // inputs, as the asset pipeline stores it.
+    ProceduralMaterial& NewMaterial(const char* prototype = "Graph", int loadingBehavior = 0)
+    {
+        ProceduralMaterial& material = Make<ProceduralMaterial>();
+        material.SetName(prototype);
+        material.SetPrototypeName(prototype);
+        material.SetSubstancePackage(m_Archive);
+        material.SetLoadingBehavior(loadingBehavior);
+        for (uint32_t uid : {kColourOutput, kCheckerOutput})
+        {
+            ProceduralTexture& texture = Make<ProceduralTexture>();
+            texture.SetFormatSetting(3);
+            texture.SetSubstanceTextureUID(uint64_t(uid) << 32 | uid);
+            texture.SetName(uid == kColourOutput ? "Colour" : "Checker");
+            material.AddTexture(&texture);
+        }
+        std::vector<SubstanceInput>& inputs = material.GetInputs();
+        inputs.push_back(Input("tint", kSubstanceInputFloat4, kTintUid, 0, {kColourOutput}));
+        inputs.push_back(Input("cells", kSubstanceInputInt, kCellsUid, 1, {kCheckerOutput}));
+        inputs.back().value.scalar[0] = 2; // the graph's default, as stored
+        inputs.push_back(Input("$outputsize", kSubstanceInputInt2, kSizeUid, 2, {}));
+        material.SetMaterialFlags(0);
+        material.ResolveReferences(false);
+        return material;
+    }
+    // The level-0 pixels of the output as the kit computes it for the inputs, shuffled as the
+    // material's textures are.
+    Bytes KitPixels(uint32_t outputUid, const float tint[4], int cells)
+    {
+        SubstanceSystem system(false);
+        KitBatch batch;
+        EXPECT_TRUE(batch.Link(system, MaterialPackage()));
+        substanceHandlePushSetInput(batch.record.handle, 0, 0, kSubstanceInputFloat4, tint, 0);
+        const int cellValues[4] = {cells, 0, 0, 0};
+        substanceHandlePushSetInput(batch.record.handle, 0, 1, kSubstanceInputInt, cellValues, 0);
+        substanceHandlePushOutputs(batch.record.handle, kSubstanceOutputListByUid, &outputUid, 1, 0);
+        substanceHandleCompute(batch.record.handle, 0);
+        SubstanceTexture record = {};
+        substanceHandleGetOutputs(batch.record.handle, kSubstanceOutputListByUid, outputUid, 1, &record);
+        const uint8_t* p = static_cast<const uint8_t*>(record.buffer);
+        Bytes pixels(p, p + size_t(record.width) * record.height * 4);
+        FreeWithLabel(record.buffer, kMemSubstance);
+        // The textures' shuffle takes alpha from the red channel: no alpha source, grayscale.
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            pixels[i + 3] = pixels[i];
+        return pixels;
+    }
+    // The level-0 bytes of the texture's last recorded upload.
+    Bytes Uploaded(ProceduralTexture& texture)
+    {
+        for (size_t i = m_Device->uploads2D.size(); i-- > 0;)
+            if (m_Device->uploads2D[i].texture == texture.GetTextureID())
+            {
+                const RecordedUpload& upload = m_Device->uploads2D[i];
+                return Bytes(upload.pixels.begin(), upload.pixels.begin() + upload.width * upload.height * 4);
+            }
+        return Bytes();
+    }
+    static void Link(std::vector<ProceduralMaterial*> materials)
+    {
+        SubstanceMaterialList list(materials.begin(), materials.end());
+        PackSubstances(list);
+    }
+
+    RecordingGfxDevice* m_Device = nullptr;
+    SubstanceArchive* m_Archive = nullptr;
+};
+} // namespace
+
+TEST(ProceduralMaterialInputs, ValuesAreValidatedByKindRangeAndItems)
+{
+    auto input = [](int internalType, int type, uint32_t flags, float minimum, float maximum) {
+        SubstanceInput result;
+        result.internalType = internalType;
+        result.type = type;
+        result.flags = flags;
+        result.minimum = minimum;
+        result.maximum = maximum;
+        return result;
+    };
+    SubstanceInput enumeration = input(kSubstanceInputInt, 7, 0, 0, 0);
+    enumeration.enumValues = {{3, "three"}, {5, "five"}};
+    SubstanceInput emptyEnumeration = input(kSubstanceInputInt, 7, 0, 0, 0);
+    const struct
+    {
+        const char* name;
+        SubstanceInput input;
+        float in[4];
+        float out[4];
+    } cases[] = {
+        {"clamped float above", input(kSubstanceInputFloat, 1, 16, 0, 1), {1.5f}, {1.0f}},
+        {"clamped float below", input(kSubstanceInputFloat2, 1, 16, 0, 1), {-1, 0.25f}, {0, 0.25f}},
+        {"unclamped float", input(kSubstanceInputFloat, 1, 0, 0, 1), {1.5f}, {1.5f}},
+        {"integer rounds half up", input(kSubstanceInputInt, 1, 0, 0, 0), {2.5f}, {3}},
+        {"negative integer", input(kSubstanceInputInt, 1, 0, 0, 0), {-2.5f}, {-2}},
+        {"clamped integer", input(kSubstanceInputInt3, 1, 16, -1.5f, 4.7f), {9, -9, 1.4f}, {4, -1, 1}},
+        {"known item", enumeration, {5}, {5}},
+        {"unknown item takes the first", enumeration, {4}, {3}},
+        {"enumeration without items rounds as an integer", emptyEnumeration, {4.6f}, {5}},
+        {"image input is left alone", input(kSubstanceInputImage, 8, 16, 0, 1), {7, 8}, {7, 8}},
+    };
+    for (const auto& c : cases)
+    {
+        float value[4] = {c.in[0], c.in[1], c.in[2], c.in[3]};
+        ProceduralMaterial::ValidateInputValue(c.input, value);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(value[k], c.out[k]) << c.name << ", component " << k;
+    }
+}
+
+TEST_F(ProceduralMaterialTest, PresetsWriteTheInputsAndReadBackChanges)
+{
+    ProceduralMaterial& material = NewMaterial();
+    std::vector<SubstanceInput>& inputs = material.GetInputs();
+    inputs[0].value.scalar[0] = 0.5f;
+    inputs[0].value.scalar[1] = 1;
+    inputs[1].value.scalar[0] = 3.7f;
+    inputs.push_back(Input("say \"hi\" & <go>", kSubstanceInputFloat2, 7, 3, {}));
+    inputs.back().value.scalar[0] = 0.5f;
+    inputs.back().value.scalar[1] = 1;
+    const std::string text = GetPresets(material);
+    EXPECT_EQ(text,
+              "<sbspresets formatversion=\"1.0\" count=\"1\">\n"
+              " <sbspreset pkgurl=\"\" description=\"\" label=\"\">\n"
+              " <presetinput identifier=\"tint\" uid=\"100\" type=\"3\" value=\"0.500000,1.000000,0.000000,0.000000\"/>\n"
+              " <presetinput identifier=\"cells\" uid=\"101\" type=\"4\" value=\"3\"/>\n"
+              " <presetinput identifier=\"$outputsize\" uid=\"102\" type=\"8\" value=\"0,0\"/>\n"
+              " <presetinput identifier=\"say &quot;hi&quot; &amp; &lt;go&gt;\" uid=\"7\" type=\"1\" value=\"0.500000,1.000000\"/>\n"
+              " </sbspreset>\n"
+              "</sbspresets>\n");
+
+    // Read back (no kit handle: the values apply at once).
+    std::string changed = text;
+    changed.replace(changed.find("value=\"3\""), 9, "value=\"6\"");
+    changed.replace(changed.find("0.500000,1.000000\"/>"), 17, "0.250000,0.750000");
+    inputs[1].value.scalar[0] = 0;
+    EXPECT_TRUE(SetPresets(material, changed));
+    EXPECT_EQ(inputs[1].value.scalar[0], 6);
+    EXPECT_EQ(inputs[3].value.scalar[0], 0.25f) << "the quoted name round-trips";
+    EXPECT_EQ(inputs[3].value.scalar[1], 0.75f);
+
+    const struct
+    {
+        const char* name;
+        std::string text;
+        bool answer;
+    } bad[] = {
+        {"empty", "", false},
+        {"no version", "<sbspresets count=\"1\">\n <presetinput identifier=\"cells\" type=\"4\" value=\"9\"/>\n", false},
+        {"version not on the first line", "\n<sbspresets formatversion=\"1.0\">\n", false},
+        {"no line feed at all", "<sbspresets formatversion=\"1.0\"> <presetinput identifier=\"cells\" type=\"4\" value=\"9\"/>", true},
+        {"wrong type", "formatversion=\"1.0\"\n<presetinput identifier=\"cells\" type=\"0\" value=\"9\"/>\n", true},
+        {"too many values", "formatversion=\"1.0\"\n<presetinput identifier=\"cells\" type=\"4\" value=\"9,9\"/>\n", true},
+        {"unknown input", "formatversion=\"1.0\"\n<presetinput identifier=\"nothing\" type=\"4\" value=\"9\"/>\n", true},
+        {"no quotes", "formatversion=\"1.0\"\n<presetinput identifier=cells type=4 value=9/>\n", true},
+        {"unterminated value", "formatversion=\"1.0\"\n<presetinput identifier=\"cells\" type=\"4\" value=\"9", true},
+        {"two identifiers", "formatversion=\"1.0\"\n<presetinput identifier=\"cells,tint\" type=\"4\" value=\"9\"/>\n", true},
+    };
+    for (const auto& c : bad)
+    {
+        EXPECT_EQ(SetPresets(material, c.text), c.answer) << c.name;
+        EXPECT_EQ(inputs[1].value.scalar[0], 6) << c.name << ": the input is unchanged";
+    }
+}
+
+TEST_F(ProceduralMaterialTest, PackingRenamesTheSecondCopyOfAPrototypeAndSharesOneHandle)
+{
+    ProceduralMaterial& first = NewMaterial("Graph");
+    ProceduralMaterial& second = NewMaterial("Graph");
+    ProceduralMaterial& other = NewMaterial("Other");
+    Link({&first, &second, &other});
+    for (ProceduralMaterial* material : {&first, &second, &other})
+    {
+        ASSERT_FALSE(material->IsUnsupported());
+        ASSERT_NE(material->GetSubstanceHandle(), nullptr);
+    }
+    EXPECT_EQ(first.GetSubstanceHandle(), second.GetSubstanceHandle());
+    EXPECT_EQ(first.GetSubstanceHandle()->refCount, 3);
+    // The second copy's inputs and outputs were renamed; another prototype reuses the first copy.
+    EXPECT_EQ(first.GetInputs()[0].linkedIdentifier, kTintUid);
+    EXPECT_NE(second.GetInputs()[0].linkedIdentifier, kTintUid);
+    EXPECT_EQ(other.GetInputs()[0].linkedIdentifier, kTintUid);
+    EXPECT_NE(first.GetInputs()[0].internalIndex, second.GetInputs()[0].internalIndex);
+    EXPECT_NE(first.GetTextures()[0]->GetLinkedOutputUID(), second.GetTextures()[0]->GetLinkedOutputUID());
+    EXPECT_EQ(first.GetTextures()[0]->GetStoredOutputUID(), kColourOutput);
+    EXPECT_FALSE(m_Archive->IsPushed()) << "the pushed state goes after the run";
+    EXPECT_TRUE(m_Archive->GetPushedPrototypeNames().empty());
+}
+
+TEST_F(ProceduralMaterialTest, AFailedMaterialLeavesTheOthersAndThePushedStateClear)
+{
+    ProceduralMaterial& good = NewMaterial("Graph");
+    ProceduralMaterial& compressed = NewMaterial("Graph");
+    compressed.GetTextures()[0]->SetFormatSetting(0); // a compressed output our kit cannot make
+    LogCapture log;
+    Link({&compressed, &good});
+    EXPECT_TRUE(compressed.IsUnsupported());
+    EXPECT_EQ(compressed.GetSubstanceHandle(), nullptr);
+    EXPECT_FALSE(good.IsUnsupported());
+    EXPECT_NE(good.GetSubstanceHandle(), nullptr);
+    EXPECT_NE(log.AllText().find("Failed to pack substance (ShuffleOutputs, 6)"), std::string::npos) << log.AllText();
+
+    // A batch that fails whole leaves no pushed state behind either, so the next batch pushes.
+    ProceduralMaterial& alone = NewMaterial("Graph");
+    alone.GetTextures()[1]->SetFormatSetting(2);
+    Link({&alone});
+    EXPECT_TRUE(alone.IsUnsupported());
+    EXPECT_FALSE(m_Archive->IsPushed());
+    EXPECT_TRUE(m_Archive->GetPushedPrototypeNames().empty());
+    ProceduralMaterial& next = NewMaterial("Graph");
+    Link({&next});
+    EXPECT_FALSE(next.IsUnsupported());
+    EXPECT_EQ(next.GetInputs()[0].linkedIdentifier, kTintUid) << "a fresh push: nothing to rename";
+}
+
+TEST_F(ProceduralMaterialTest, ALoneMaterialKeepsItsLinkedDataInTheArchive)
+{
+    ProceduralMaterial& material = NewMaterial("Graph");
+    material.SetFlag(kProceduralFlagArchiveOwnsLinkedData);
+    Link({&material});
+    ASSERT_NE(material.GetSubstanceHandle(), nullptr);
+    EXPECT_TRUE(m_Archive->HasLinkedData("Graph"));
+    EXPECT_EQ(material.GetSubstanceHandle()->linkedData, nullptr) << "the archive owns the data";
+    const uint8_t* kept = m_Archive->GetLinkedData("Graph");
+    material.ReleaseHandle();
+    Link({&material});
+    ASSERT_NE(material.GetSubstanceHandle(), nullptr);
+    EXPECT_EQ(m_Archive->GetLinkedData("Graph"), kept) << "linked once, used again";
+}
+
+TEST_F(ProceduralMaterialTest, GenerationsComputeWhatTheKitComputesForTheInputs)
+{
+    ProceduralMaterial& a = NewMaterial("Graph", 1);
+    ProceduralMaterial& b = NewMaterial("Graph", 1);
+    SubstanceSystem& system = *GetSubstanceSystem();
+    const float tintA[4] = {1, 0.5f, 0, 1}, tintB[4] = {0, 0.25f, 1, 1};
+    // Without a kit handle the values are stored at once; both wait for linking.
+    a.SetProceduralVector("tint", tintA);
+    b.SetProceduralVector("tint", tintB);
+    b.SetProceduralFloat("cells", 4.4f); // an integer input: 4
+    system.QueueSubstance(&a);
+    system.QueueSubstance(&b);
+    system.WaitForMaterial(&a);
+    system.WaitForMaterial(&b);
+    ASSERT_NE(a.GetSubstanceHandle(), nullptr);
+    EXPECT_EQ(a.GetSubstanceHandle(), b.GetSubstanceHandle()) << "linked in one batch";
+    EXPECT_EQ(Uploaded(*a.GetTextures()[0]), KitPixels(kColourOutput, tintA, 2));
+    EXPECT_EQ(Uploaded(*a.GetTextures()[1]), KitPixels(kCheckerOutput, tintA, 2));
+    EXPECT_EQ(Uploaded(*b.GetTextures()[0]), KitPixels(kColourOutput, tintB, 4));
+    EXPECT_EQ(Uploaded(*b.GetTextures()[1]), KitPixels(kCheckerOutput, tintB, 4));
+    EXPECT_TRUE(a.GetTextures()[0]->HasBeenGenerated());
+
+    // A change of one input recomputes only the outputs it alters.
+    const size_t uploads = m_Device->uploads2D.size();
+    a.SetProceduralFloat("cells", 1);
+    a.RebuildTextures();
+    system.WaitForMaterial(&a);
+    ASSERT_EQ(m_Device->uploads2D.size(), uploads + 1);
+    EXPECT_EQ(Uploaded(*a.GetTextures()[1]), KitPixels(kCheckerOutput, tintA, 1));
+    EXPECT_EQ(a.GetProceduralFloat("cells"), 1);
+}
+
+TEST_F(ProceduralMaterialTest, ChangingTheFixedOutputSizeRelinksFirst)
+{
+    ProceduralMaterial& fixed = NewMaterial("Graph");
+    fixed.SetFlag(kProceduralFlagFixedSizeAndSeed);
+    Link({&fixed});
+    ASSERT_NE(fixed.GetSubstanceHandle(), nullptr);
+    EXPECT_EQ(fixed.GetInputs()[2].internalIndex, 0xFFFFFFFFu) << "fixed into the graph: not an input of the handle";
+    SubstanceValue size;
+    size.scalar[0] = size.scalar[1] = 8;
+    fixed.SetInputValue("$outputsize", size);
+    EXPECT_FALSE(fixed.HasFlag(kProceduralFlagFixedSizeAndSeed));
+    ASSERT_NE(fixed.GetSubstanceHandle(), nullptr);
+    EXPECT_EQ(fixed.GetInputs()[2].internalIndex, 2u) << "relinked with the input free";
+
+    ProceduralMaterial& free = NewMaterial("Graph");
+    Link({&free});
+    SubstanceHandle* before = free.GetSubstanceHandle();
+    free.SetInputValue("$outputsize", size);
+    EXPECT_EQ(free.GetSubstanceHandle(), before) << "without the bit the value is pushed like any other";
+    EXPECT_TRUE(free.GetInputs()[2].flags & kSubstanceInputChanged);
+}
+
+TEST_F(ProceduralMaterialTest, ByNameOperationsAnswerDefaultsForUnknownNames)
+{
+    ProceduralMaterial& material = NewMaterial();
+    material.GetInputs()[1].type = 7;
+    material.GetInputs()[1].enumValues = {{2, "two"}, {6, "six"}};
+    material.GetInputs()[1].value.scalar[0] = 6;
+    EXPECT_TRUE(material.HasProceduralProperty("cells"));
+    EXPECT_FALSE(material.HasProceduralProperty("nothing"));
+    EXPECT_EQ(material.GetProceduralFloat("nothing"), 0);
+    EXPECT_FALSE(material.GetProceduralBoolean("nothing"));
+    EXPECT_EQ(material.GetProceduralEnum("cells"), 1);
+    EXPECT_EQ(material.GetProceduralEnum("nothing"), -1);
+    material.SetProceduralEnum("cells", 2); // outside the items: nothing
+    EXPECT_EQ(material.GetProceduralEnum("cells"), 1);
+    material.SetProceduralEnum("cells", 0);
+    EXPECT_EQ(material.GetProceduralEnum("cells"), 0);
+    material.GetInputs()[1].value.scalar[0] = 4;
+    EXPECT_EQ(material.GetProceduralEnum("cells"), -1) << "a stored value matching no item";
+    material.SetProceduralFloat("nothing", 3); // no effect, no failure
+    material.CacheProceduralProperty("tint", true);
+    EXPECT_TRUE(material.IsProceduralPropertyCached("tint"));
+    material.ClearCache();
+    EXPECT_FALSE(material.IsProceduralPropertyCached("tint"));
+    EXPECT_EQ(GetGeneratedTexture(material, "Checker"), material.GetTextures()[1]);
+    EXPECT_EQ(GetGeneratedTexture(material, "checker"), nullptr);
+}
+
+TEST_F(ProceduralMaterialTest, CacheSizesSetTheWorkingLevel)
+{
+    ProceduralMaterial& material = NewMaterial();
+    const std::pair<int, int> cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 3}, {4, 0}, {9, 0}};
+    for (const auto& c : cases)
+    {
+        material.SetCacheSize(c.first);
+        EXPECT_EQ(material.GetWorkingLevel(), c.second) << c.first;
+    }
+    material.SetLoadTimeGenerated(false);
+    EXPECT_EQ(material.GetLoadingBehavior(), 0);
+    EXPECT_FALSE(material.IsLoadTimeGenerated());
+    material.SetFlag(kProceduralFlagAnimated);
+    EXPECT_TRUE(material.IsLoadTimeGenerated());
+}
+
+TEST_F(ProceduralMaterialTest, StoredFormRoundTripsAndResetsWhatAReadResets)
+{
+    ProceduralMaterial& written = NewMaterial("");
+    written.SetName("Named");
+    written.SetMaterialFlags(0x1 | 0x4 | 0x1000);
+    written.GetInputs()[0].flags = kSubstanceInputCached | kSubstanceInputClamped;
+    written.GetInputs()[1].enumValues = {{1, "one"}};
+    written.GetHash().bytes[3] = 77;
+    SerializedFileWriter writer;
+    const Bytes bytes = writer.WriteObjectData(written);
+    ProceduralMaterial& copy = ReadObject<ProceduralMaterial>(bytes);
+    EXPECT_EQ(copy.GetMaterialFlags(), 0x4u | 0x1000u) << "bit 0 goes, the others stay";
+    EXPECT_EQ(copy.GetPrototypeName(), "Named") << "an empty prototype name reads as the material's name";
+    ASSERT_EQ(copy.GetInputs().size(), 3u);
+    EXPECT_EQ(copy.GetInputs()[0].flags, uint32_t(kSubstanceInputClamped | kSubstanceInputReapply));
+    EXPECT_EQ(copy.GetInputs()[1].enumValues.size(), 1u);
+    EXPECT_EQ(copy.GetInputs()[0].alteredTexturesUID, std::set<uint32_t>{kColourOutput});
+    EXPECT_EQ(copy.GetHash().bytes[3], 77);
+    EXPECT_EQ(copy.GetTextureReferences().size(), 2u);
+}
+
+TEST_F(ProceduralMaterialTest, ACloneSharesTexturesUntilItsFirstRebuild)
+{
+    ProceduralMaterial& source = NewMaterial("Graph", 0);
+    source.SetMaterialFlags(0xA0 | 0x4);
+    ProceduralMaterial* clone = ProceduralMaterial::Clone(source);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->GetMaterialFlags(), 0x4u | 0x88u);
+    EXPECT_EQ(clone->GetTextures()[0], source.GetTextures()[0]);
+    EXPECT_EQ(clone->GetSubstanceHandle(), nullptr);
+    clone->RebuildTextures();
+    EXPECT_NE(clone->GetTextures()[0], source.GetTextures()[0]);
+    EXPECT_EQ(clone->GetTextures()[0]->GetMaterial(), clone);
+    EXPECT_TRUE(clone->HasFlag(kProceduralFlagGenerateAfterLink)) << "loading behaviour 0 still generates once linked";
+    GetSubstanceSystem()->WaitForMaterial(clone);
+    EXPECT_TRUE(clone->GetTextures()[0]->HasBeenGenerated());
+    EXPECT_FALSE(source.GetTextures()[0]->HasBeenGenerated());
+}
+
+TEST_F(ProceduralMaterialTest, CacheEntryNamesAreTheHashBytesInDecimal)
+{
+    ProceduralMaterial& material = NewMaterial();
+    material.GetHash().bytes[1] = 10;
+    material.GetHash().bytes[2] = 200;
+    EXPECT_EQ(GetSubstanceCacheEntryName(material), "010200" + std::string(13, '0'));
+}
