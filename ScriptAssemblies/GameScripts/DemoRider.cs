@@ -17,7 +17,8 @@ public class RiderEvent : OrbelEvent<string>
 // covers its distance by game time, keeps the best distance in the preferences (a second run
 // prints what the first stored), and the player quits when the ride reaches the finish. The rider
 // steers by the level's direction pad (while its right or left button is held the rider turns)
-// and, where the pad holds no direction, by the input's horizontal axis (the arrow keys).
+// and, where the pad holds no direction, by the input's horizontal axis (the arrow keys). When it
+// starts it tints its body purple through the body renderer's own material instance.
 public class DemoRider : MonoBehaviour
 {
     public float speed = 0.05f;      // units per frame the rider rides at
@@ -33,6 +34,7 @@ public class DemoRider : MonoBehaviour
     const float kGroundRay = 2.0f;   // how far down the ground is looked for
     const string kPadName = "Pad";   // the level's direction pad, found by name at start
     const string kSteerAxis = "Horizontal";
+    static readonly Color kBodyTint = new Color(0.62f, 0.25f, 0.85f, 1.0f); // the rider's own jersey
     int m_Frames;
     float m_Distance;
     bool m_Finished;
@@ -52,11 +54,24 @@ public class DemoRider : MonoBehaviour
         Debug.Log("DemoRider starts at " + m_Transform.position + " on " + gameObject.name + ", speed " + speed + ", turn " + turn +
                   ", screen " + Screen.width + " x " + Screen.height);
         started.Invoke(gameObject.name);
+        TintBody();
         StartCoroutine(Wait());
         InvokeRepeating("Report", kFirstReport, kReportPeriod);
         float best = PlayerPrefs.GetFloat(kBestKey, -1.0f);
         Debug.Log("DemoRider best distance so far: " + (best < 0.0f ? "none" : best.ToString("F1")));
         ReportDemoBundle();
+    }
+
+    // The body wears the rider's colour: its renderer's own copy of the shared body material,
+    // tinted, so that other objects drawn with the shared material keep theirs.
+    void TintBody()
+    {
+        SkinnedMeshRenderer body = GetComponentInChildren<SkinnedMeshRenderer>();
+        if (body == null)
+            return;
+        Material own = body.material;
+        own.color = kBodyTint;
+        Debug.Log("DemoRider tints its body's " + own.name + " " + kBodyTint);
     }
 
     // Opens the data folder's plain demo bundle, names what it holds and what draws, and lets it go.
