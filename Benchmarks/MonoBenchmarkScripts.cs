@@ -337,3 +337,15 @@ namespace MonoBenchmarks
         }
     }
 }
+
+namespace MonoBenchmarks
+{
+    // The front end's start-up batching: every mesh object under a root combined.
+    public static class StaticBatchLoops
+    {
+        public static void Combine(OrbelEngine.GameObject root)
+        {
+            OrbelEngine.StaticBatchingUtility.Combine(root);
+        }
+    }
+}
