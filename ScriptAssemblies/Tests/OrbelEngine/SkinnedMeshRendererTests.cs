@@ -137,6 +137,9 @@ namespace OrbelEngine.Tests
                 MathAssert.AreClose(expected[i], baked[i], 1e-5f, "vertex " + i);
             Assert.AreEqual(new[] { 0, 1, 2, 2, 1, 3 }, target.triangles);
             Assert.AreEqual(0, target.boneWeights.Length, "the bake has no bones");
+            // The box of the baked positions, in the same space.
+            MathAssert.AreClose(new Vector3(0, 1.5f, 0), target.bounds.center, 1e-5f, "bounds centre");
+            MathAssert.AreClose(new Vector3(1, 1.5f, 0), target.bounds.extents, 1e-5f, "bounds extents");
 
             Exception raised = Raised(() => skin.BakeMesh(null));
             Assert.IsInstanceOf<NullReferenceException>(raised);
