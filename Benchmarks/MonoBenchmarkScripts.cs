@@ -349,3 +349,28 @@ namespace MonoBenchmarks
         }
     }
 }
+
+namespace MonoBenchmarks
+{
+    // A script converting a row of world points to screen points with one camera.
+    public static class CameraPointLoops
+    {
+        static OrbelEngine.Vector3[] s_Points;
+
+        // Points spread over the view of a camera at the origin looking down +z.
+        public static void Prepare(int count)
+        {
+            s_Points = new OrbelEngine.Vector3[count];
+            for (int i = 0; i < count; i++)
+                s_Points[i] = new OrbelEngine.Vector3((i % 21) - 10, (i % 13) - 6, 5 + i % 40);
+        }
+
+        public static float ToScreen(OrbelEngine.Camera camera)
+        {
+            float sum = 0;
+            for (int i = 0; i < s_Points.Length; i++)
+                sum += camera.WorldToScreenPoint(s_Points[i]).x;
+            return sum;
+        }
+    }
+}
