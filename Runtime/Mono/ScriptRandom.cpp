@@ -3,18 +3,15 @@
 #include "Foundation/Math/Quaternion.h"
 #include "Foundation/Math/Vector2.h"
 #include "Foundation/Math/Vector3.h"
+#include "Foundation/Utilities/Xorshift128.h"
 
 #include <cmath>
 
 namespace
 {
-struct RandomState
-{
-    uint32_t x = 0, y = 0, z = 0, w = 0;
-};
-RandomState gState;
+Xorshift128 gState;
 
-constexpr uint32_t kSeedMultiplier = 1812433253u;
+// Slightly above 2^-23, as the script functions have always scaled.
 constexpr float kValueScale = 1.1920930e-7f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kOneThird = 0.33333334f;
@@ -29,10 +26,7 @@ Quaternionf WithPositiveW(Quaternionf q)
 
 void SeedRandom(uint32_t seed)
 {
-    gState.x = seed;
-    gState.y = gState.x * kSeedMultiplier + 1u;
-    gState.z = gState.y * kSeedMultiplier + 1u;
-    gState.w = gState.z * kSeedMultiplier + 1u;
+    gState.Seed(seed);
 }
 
 uint32_t GetRandomSeed()
@@ -42,17 +36,12 @@ uint32_t GetRandomSeed()
 
 uint32_t NextRandomUInt32()
 {
-    const uint32_t t = gState.x ^ (gState.x << 11);
-    gState.x = gState.y;
-    gState.y = gState.z;
-    gState.z = gState.w;
-    gState.w = gState.w ^ (gState.w >> 19) ^ t ^ (t >> 8);
-    return gState.w;
+    return gState.Next();
 }
 
 float NextRandomValue01()
 {
-    return float(NextRandomUInt32() & 0x007FFFFFu) * kValueScale;
+    return float(gState.Next() & 0x007FFFFFu) * kValueScale;
 }
 
 float RandomRangeFloat(float min, float max)

@@ -100,6 +100,9 @@ class PhysicsManager : public GlobalGameManager
     void AddRigidbodyToDepthBucket(int depth, ListNode<Rigidbody>& link);
     List<Rigidbody>& GetDepthBucket(int index) { return m_DepthBuckets[index]; }
     List<RigidbodyInterpolationInfo>& GetInterpolationList() { return m_InterpolationList; }
+    // The frame time the cloth scenes step by, smoothed over frames; negative before the first.
+    float GetSmoothedFrameTime() const { return m_SmoothedFrameTime; }
+    void SetSmoothedFrameTime(float time) { m_SmoothedFrameTime = time; }
     bool GetTransformNotificationsEnabled() const { return m_TransformNotificationsEnabled; }
     void SetTransformNotificationsEnabled(bool enabled) { m_TransformNotificationsEnabled = enabled; }
     const std::vector<int, LabelledAllocator<int, kMemPhysics>>& GetColliderClassIDs() const { return m_ColliderClassIDs; }
@@ -110,6 +113,7 @@ private:
     void ReadLayerMatrix(std::vector<uint32_t>& stored);
 
     Vector3f m_Gravity;
+    float m_SmoothedFrameTime = -1.0f;
     bool m_RaycastsHitTriggers = true;
     bool m_TransformNotificationsEnabled = true;
     PPtr<PhysicMaterial> m_DefaultMaterial;

@@ -1,15 +1,19 @@
 #include "Physics/PhysicsModule.h"
 
+#include "Physics/Kit/ClothKit.h"
 #include "Physics/Kit/PhysicsKit.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/CapsuleCollider.h"
 #include "Physics/CharacterController.h"
 #include "Physics/CharacterJoint.h"
+#include "Physics/Cloth.h"
+#include "Physics/ClothRenderer.h"
 #include "Physics/ConfigurableJoint.h"
 #include "Physics/Collider.h"
 #include "Physics/ConstantForce.h"
 #include "Physics/FixedJoint.h"
 #include "Physics/HingeJoint.h"
+#include "Physics/InteractiveCloth.h"
 #include "Physics/Joint.h"
 #include "Physics/MemoryStream.h"
 #include "Physics/MeshCollider.h"
@@ -21,6 +25,7 @@
 #include "Physics/PhysicsStep.h"
 #include "Physics/RaycastCollider.h"
 #include "Physics/Rigidbody.h"
+#include "Physics/SkinnedCloth.h"
 #include "Physics/SphereCollider.h"
 #include "Physics/SpringJoint.h"
 #include "Physics/WheelCollider.h"
@@ -31,6 +36,7 @@
 #include "ObjectModel/GlobalCallbacks.h"
 #include "ObjectModel/ModuleInterfaces.h"
 #include "Player/PlayerLoop.h"
+#include "Renderers/SkinnedMeshInterfaces.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 
 #include <algorithm>
@@ -104,6 +110,19 @@ public:
     void* CreateHeightField(const KitHeightFieldDesc& desc) override { return gSDK != nullptr ? gSDK->CreateHeightField(desc) : nullptr; }
 };
 
+// What the skinned mesh renderer's cloth pass hands its skinned cloth.
+class SkinnedClothBridge final : public SkinnedClothInterface
+{
+public:
+    void SetSkinnedVertices(void* cloth, const void* vertices, const void* normals, const void* tangents, int stride) override
+    {
+        if (cloth != nullptr)
+            static_cast<SkinnedCloth*>(cloth)->UpdateSkinnedClothFromSkin(const_cast<void*>(vertices), const_cast<void*>(normals),
+                                                                         const_cast<void*>(tangents), stride);
+    }
+};
+SkinnedClothBridge gSkinnedClothBridge;
+
 std::vector<PhysicMaterial*> LiveMaterials()
 {
     std::vector<Object*> objects;
@@ -155,6 +174,15 @@ void InstallStepHooks(bool install)
     hooks.PhysicsBeforeFixedSteps = install ? &ResetInterpolatedPoses : nullptr;
 }
 
+// Every cloth gives its kit cloth back before the scenes holding them go.
+void ReleaseAllKitCloths()
+{
+    std::vector<Object*> cloths;
+    Object::CollectDerivedObjects(Cloth::kClassID, cloths, false);
+    for (Object* cloth : cloths)
+        static_cast<Cloth*>(cloth)->ReleaseCloth();
+}
+
 void ReleaseClothScenes()
 {
     for (int i = 0; i < gClothSlotCount; ++i)
@@ -189,6 +217,41 @@ int GetClothSceneSlotCount()
 KitScene* GetClothSceneSlot(int index)
 {
     return index >= 0 && index < gClothSlotCount ? gClothSlots[index] : nullptr;
+}
+
+KitScene* PickClothScene()
+{
+    if (gSDK == nullptr || gClothSlotCount == 0)
+        return nullptr;
+    int best = -1;
+    uint64_t fewest = 0;
+    for (int i = 0; i < gClothSlotCount; ++i)
+    {
+        if (gClothSlots[i] == nullptr)
+        {
+            gClothSlots[i] = CreateSimulatedScene();
+            return gClothSlots[i];
+        }
+        uint64_t particles = 0;
+        for (int c = 0; c < gClothSlots[i]->GetClothCount(); ++c)
+            particles += gClothSlots[i]->GetCloth(c)->GetNumberOfParticles();
+        if (best < 0 || particles < fewest)
+        {
+            best = i;
+            fewest = particles;
+        }
+        if (particles == 0)
+            break;
+    }
+    return gClothSlots[best];
+}
+
+void ReleaseClothSceneSlot(int index)
+{
+    if (index < 0 || index >= gClothSlotCount || gClothSlots[index] == nullptr)
+        return;
+    gSDK->ReleaseScene(*gClothSlots[index]);
+    gClothSlots[index] = nullptr;
 }
 
 void SetPhysicsProcessorCountSource(ProcessorCountSource source)
@@ -242,6 +305,7 @@ void PhysicsModuleInitialize()
     SetRaycastInterface(gRaycast);
     gModule = ORBEL_NEW(PhysicsModule, kMemPhysics)();
     SetPhysicsInterface(gModule);
+    SetSkinnedClothInterface(&gSkinnedClothBridge);
 
     gSDK = gKitStartFails ? nullptr : CreateKitSDK();
     if (gSDK == nullptr)
@@ -262,6 +326,8 @@ void PhysicsModuleCleanup()
     ORBEL_DELETE(gRaycast, kMemPhysics);
     gRaycast = nullptr;
     SetPhysicsInterface(nullptr);
+    if (GetSkinnedClothInterface() == &gSkinnedClothBridge)
+        SetSkinnedClothInterface(nullptr);
     ORBEL_DELETE(gModule, kMemPhysics);
     gModule = nullptr;
     RemoveGlobalCallback(kGlobalCallbackLevelUnloaded, &RebuildPhysicsScenesWhenEmpty);
@@ -273,6 +339,7 @@ void PhysicsModuleCleanup()
     for (PhysicMaterial* material : LiveMaterials())
         material->ReleaseRuntimeResources();
     ReleasePhysicsReportCallbacks();
+    ReleaseAllKitCloths();
     if (gMainScene != nullptr)
         gSDK->ReleaseScene(*gMainScene);
     gMainScene = nullptr;
@@ -289,7 +356,8 @@ void RebuildPhysicsScenesWhenEmpty()
 {
     if (gSDK == nullptr || gMainScene == nullptr)
         return;
-    if (gMainScene->GetActorCount() != 0 || gMainScene->GetStaticShapeCount() != 0 || gMainScene->GetJointCount() != 0)
+    if (gMainScene->GetActorCount() != 0 || gMainScene->GetStaticShapeCount() != 0 || gMainScene->GetJointCount() != 0 ||
+        gMainScene->GetClothCount() != 0)
         return;
     // Every material keeps its description across the new scene.
     const std::vector<PhysicMaterial*> materials = LiveMaterials();
@@ -303,6 +371,7 @@ void RebuildPhysicsScenesWhenEmpty()
         material->ReleaseRuntimeResources();
     }
     ReleasePhysicsReportCallbacks();
+    ReleaseAllKitCloths();
     ReleaseClothScenes();
     gSDK->ReleaseScene(*gMainScene);
     gMainScene = nullptr;
@@ -320,9 +389,11 @@ void RegisterPhysicsClasses()
     RegisterClass_CapsuleCollider();
     RegisterClass_CharacterController();
     RegisterClass_CharacterJoint();
+    RegisterClass_InteractiveCloth();
     RegisterClass_Collider();
     RegisterClass_ConfigurableJoint();
     RegisterClass_ConstantForce();
+    RegisterClass_Cloth();
     RegisterClass_FixedJoint();
     RegisterClass_HingeJoint();
     RegisterClass_Joint();
@@ -331,7 +402,9 @@ void RegisterPhysicsClasses()
     RegisterClass_PhysicsManager();
     RegisterClass_RaycastCollider();
     RegisterClass_Rigidbody();
+    RegisterClass_SkinnedCloth();
     RegisterClass_SphereCollider();
     RegisterClass_SpringJoint();
     RegisterClass_WheelCollider();
+    RegisterClass_ClothRenderer();
 }

@@ -27,6 +27,11 @@ KitScene* GetSecondScene();
 // Cloth scenes are made on demand, one slot per cloth worker.
 int GetClothSceneSlotCount();
 KitScene* GetClothSceneSlot(int index);
+// The scene a new skinned cloth goes into: an empty slot gets a new scene, else the slot whose
+// scene simulates the fewest cloth particles (the earlier one of equals). Null without an SDK.
+KitScene* PickClothScene();
+// The cloth step releases the scene of a slot that holds no cloth.
+void ReleaseClothSceneSlot(int index);
 
 // Test hooks: the processor count the cloth slots are sized from (null restores the machine's),
 // and a start-up that finds the kit refusing to start.

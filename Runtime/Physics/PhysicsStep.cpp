@@ -1,10 +1,15 @@
 #include "Physics/PhysicsStep.h"
 
+#include "Physics/Kit/ClothKit.h"
 #include "Physics/Kit/PhysicsKit.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics/PhysicsReports.h"
 #include "Physics/Rigidbody.h"
+#include "Physics/SkinnedCloth.h"
+
+#include "Foundation/Threads/JobScheduler.h"
+#include "Renderers/SkinnedMeshRenderer.h"
 
 #include "Scene/MessageHandler.h"
 #include "Scene/TimeManager.h"
@@ -12,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -66,6 +72,35 @@ Quaternionf ExtrapolatedRotation(const Vector3f& angularVelocity, float elapsed,
     const float length = Magnitude(q);
     q = length < 1e-5f ? Quaternionf::identity() : q / length;
     return q * rotation;
+}
+
+// One cloth scene's step on a job thread: gravity and the cloths' accelerations scaled from the
+// fixed step to the smoothed frame time, the step, and each skinned cloth's read-back.
+struct ClothSceneJob
+{
+    KitScene* scene;
+    Vector3f gravity;
+    float frameTime;
+    float scale;
+};
+
+int StepClothScene(void* data)
+{
+    const ClothSceneJob& job = *static_cast<const ClothSceneJob*>(data);
+    KitScene& scene = *job.scene;
+    scene.SetGravity(job.gravity * job.scale);
+    for (int i = 0; i < scene.GetClothCount(); ++i)
+    {
+        KitCloth* cloth = scene.GetCloth(i);
+        cloth->SetExternalAcceleration(cloth->GetExternalAcceleration() * job.scale);
+    }
+    scene.Simulate(job.frameTime);
+    scene.FlushStream();
+    scene.FetchResults();
+    for (int i = 0; i < scene.GetClothCount(); ++i)
+        if (SkinnedCloth* cloth = static_cast<SkinnedCloth*>(scene.GetCloth(i)->userData))
+            cloth->ReadBackSkinnedBuffers();
+    return 0;
 }
 } // namespace
 
@@ -157,6 +192,45 @@ void PhysicsInterpolateFrame()
 
 void PhysicsClothFrameStep()
 {
-    // Cloth scenes are made only when a cloth asks for one; with every slot empty there is
-    // nothing to step.
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    TimeManager* time = GetTimeManagerPtr();
+    const int slots = GetClothSceneSlotCount();
+    if (manager == nullptr || time == nullptr || slots == 0)
+        return;
+    const float delta = time->GetDeltaTime();
+    const float previous = manager->GetSmoothedFrameTime();
+    // The first frame with time sets the smoothing off; before it there is nothing to smooth.
+    const float smoothed = previous <= 0.0f ? delta : 0.01f * delta + 0.99f * previous;
+    manager->SetSmoothedFrameTime(smoothed);
+    bool anyScene = false;
+    for (int i = 0; i < slots && !anyScene; ++i)
+        anyScene = GetClothSceneSlot(i) != nullptr;
+    if (!anyScene)
+        return;
+    // The skinning of cloth-linked renderers hands each skinned cloth its targets first.
+    std::vector<SkinnedMeshRenderer*> skinned;
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(0, &skinned);
+    std::vector<ClothSceneJob> jobs;
+    for (int i = 0; i < slots; ++i)
+    {
+        KitScene* scene = GetClothSceneSlot(i);
+        if (scene == nullptr)
+            continue;
+        if (scene->GetClothCount() == 0)
+            ReleaseClothSceneSlot(i);
+        else if (smoothed > 0.0f)
+            jobs.push_back({scene, manager->GetGravity(), smoothed, time->GetFixedDeltaTime() / smoothed});
+    }
+    if (!jobs.empty())
+    {
+        CreateJobScheduler();
+        JobScheduler& scheduler = GetJobScheduler();
+        const int group = scheduler.ReserveGroup(int(jobs.size()));
+        for (ClothSceneJob& job : jobs)
+            if (group < 0 || !scheduler.AddJobToGroup(group, &StepClothScene, &job, nullptr))
+                StepClothScene(&job);
+        if (group >= 0)
+            scheduler.FinishGroup(group);
+    }
+    SkinnedMeshRenderer::UploadClothResults(skinned);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The kit on the rigid-body library: included only by the kit's own sources.
 
+#include "Physics/Kit/ClothKit.h"
 #include "Physics/Kit/PhysicsKit.h"
 
 #include "Foundation/Memory/Allocation.h"
@@ -8,6 +9,7 @@
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftBody.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
 #include <new>
@@ -15,6 +17,7 @@
 #include <vector>
 
 class BulletActor;
+class BulletCloth;
 class BulletController;
 class BulletSDK;
 class BulletScene;
@@ -63,6 +66,8 @@ inline KitPose PoseFromBullet(const btTransform& transform)
     return {FromBullet(transform.getOrigin()), QuaternionFromBullet(transform.getRotation())};
 }
 btMatrix3x3 ToBullet(const Matrix3x3f& m);
+// The library's process-wide contact callbacks, installed once with the SDK.
+void InstallProcessCallbacks();
 Matrix3x3f MatrixFromBullet(const btMatrix3x3& m);
 
 // Which engine-side object a library collision object stands for (its user index).
@@ -70,6 +75,7 @@ enum BulletObjectKind
 {
     kBulletActorObject = 1,   // user pointer: the BulletActor
     kBulletTriggerObject = 2, // user pointer: the trigger's BulletShape
+    kBulletClothObject = 3,   // user pointer: the BulletCloth
 };
 
 class KitCCDSkeleton
@@ -621,6 +627,10 @@ public:
     KitActor* GetActor(int index) const override;
     int GetStaticShapeCount() const override;
     int GetJointCount() const override { return int(m_Joints.size()); }
+    KitCloth* CreateCloth(const KitClothDesc& desc) override;
+    void ReleaseCloth(KitCloth& cloth) override;
+    int GetClothCount() const override { return int(m_Cloths.size()); }
+    KitCloth* GetCloth(int index) const override;
     KitJoint* CreateJoint(const KitJointDesc& desc) override;
     void ReleaseJoint(KitJoint& joint) override;
     void SetGroupCollisionFlag(int group1, int group2, bool collide) override;
@@ -719,6 +729,7 @@ private:
     std::vector<size_t, LabelledAllocator<size_t, kMemPhysics>> m_PairFill;
     std::vector<BulletWheel*, LabelledAllocator<BulletWheel*, kMemPhysics>> m_Wheels;
     std::vector<BulletJoint*, LabelledAllocator<BulletJoint*, kMemPhysics>> m_Joints;
+    std::vector<BulletCloth*, LabelledAllocator<BulletCloth*, kMemPhysics>> m_Cloths;
     void CheckJointBreaks(float dt);
 };
 
@@ -743,6 +754,9 @@ public:
     int GetTriangleMeshCount() const override;
     int GetConvexMeshCount() const override;
     int GetHeightFieldCount() const override;
+    KitClothMesh* CreateClothMesh(KitStream& stream) override;
+    void ReleaseClothMesh(KitClothMesh& mesh) override;
+    int GetClothMeshCount() const override;
 
     // A held object's last hold went.
     void Forget(KitHeldObject& object);
@@ -753,4 +767,130 @@ private:
     float m_Parameters[kKitParameterCount];
     std::vector<BulletScene*, LabelledAllocator<BulletScene*, kMemPhysics>> m_Scenes;
     std::vector<KitHeldObject*, LabelledAllocator<KitHeldObject*, kMemPhysics>> m_Held;
+};
+
+// A cooked cloth mesh: the sheet's points and triangles, held by its creator and by every cloth
+// made of it. The held object comes first: its release frees the block from its own address.
+class BulletClothMesh final : public KitHeldObject, public KitClothMesh
+{
+public:
+    BulletClothMesh(BulletSDK& sdk, KitCookedMesh& cooked, bool tearable);
+
+    uint32_t GetVertexCount() const override { return uint32_t(m_Points.size()); }
+    uint32_t GetTriangleCount() const override { return uint32_t(m_Indices.size() / 3); }
+    bool IsTearable() const override { return m_Tearable; }
+    const std::vector<Vector3f, LabelledAllocator<Vector3f, kMemPhysics>>& GetPoints() const { return m_Points; }
+    const std::vector<uint16_t, LabelledAllocator<uint16_t, kMemPhysics>>& GetIndices() const { return m_Indices; }
+
+private:
+    std::vector<Vector3f, LabelledAllocator<Vector3f, kMemPhysics>> m_Points;
+    std::vector<uint16_t, LabelledAllocator<uint16_t, kMemPhysics>> m_Indices;
+    bool m_Tearable;
+};
+
+// A cloth on the library's soft body: one node per particle, a structural link per triangle edge
+// and bending links across neighbouring triangles, each with a material of its own. What the
+// library lacks, the cloth does around the scene's step: external acceleration and gravity as
+// node forces, tearing, self collision, target constraints, attachment tearing and sleeping.
+class BulletCloth final : public KitCloth
+{
+public:
+    BulletCloth(BulletScene& scene, const KitClothDesc& desc);
+    ~BulletCloth();
+
+    KitClothMesh& GetClothMesh() const override { return *m_Mesh; }
+    uint32_t GetFlags() const override { return m_Flags; }
+    void SetFlags(uint32_t flags) override;
+    void SetBendingStiffness(float value) override;
+    void SetStretchingStiffness(float value) override;
+    void SetDampingCoefficient(float value) override;
+    void SetThickness(float value) override;
+    void SetSelfCollisionThickness(float value) override { m_SelfCollisionThickness = value; }
+    void SetFriction(float value) override;
+    void SetPressure(float value) override;
+    void SetTearFactor(float value) override { m_TearFactor = value; }
+    void SetAttachmentTearFactor(float value) override { m_AttachmentTearFactor = value; }
+    void SetAttachmentResponseCoefficient(float value) override;
+    void SetCollisionResponseCoefficient(float value) override { m_CollisionResponse = value; }
+    float GetDensity() const override { return m_Density; }
+    float GetTearFactor() const override { return m_TearFactor; }
+    void SetExternalAcceleration(const Vector3f& acceleration) override { m_ExternalAcceleration = acceleration; }
+    Vector3f GetExternalAcceleration() const override { return m_ExternalAcceleration; }
+    bool IsSleeping() const override { return m_Sleeping; }
+    void WakeUp(float wakeCounter) override;
+    void PutToSleep() override;
+    void AddDirectedForceAtPos(const Vector3f& position, const Vector3f& force, float radius, int mode) override;
+    void AttachToShape(KitShape& shape, uint32_t attachmentFlags) override;
+    void DetachFromShape(KitShape& shape) override;
+    int GetAttachmentCount() const override { return m_Body->m_anchors.size(); }
+    void SetPositions(const void* positions, uint32_t stride) override;
+    void SetConstrainPositions(const void* positions, uint32_t stride) override;
+    void SetConstrainNormals(const void* normals, uint32_t stride) override;
+    void SetConstrainCoefficients(const void* coefficients, uint32_t stride) override;
+    uint32_t GetNumberOfParticles() const override { return uint32_t(m_Body->m_nodes.size()); }
+
+    btSoftBody& GetBody() const { return *m_Body; }
+    uint16_t GetGroup() const { return m_Group; }
+    // The layers the cloth meets changed: its pairs are found again.
+    void UpdateFilter();
+    // Around the scene's step: the forces of this step before it, the cloth's own passes after.
+    void PrepareStep(float dt);
+    void AfterStep(float dt);
+    // The results into the caller's lists.
+    void WriteResults();
+    // The actor goes away: attachments to its body are dropped.
+    void ForgetActor(const BulletActor& actor);
+
+private:
+    struct Attachment
+    {
+        KitShape* shape;
+        bool tearable;
+    };
+    bool Simulated() const { return !m_Sleeping && !(m_Flags & kKitClothStatic); }
+    void ApplyStructuralStiffness();
+    void ApplyBending();
+    void ApplyCollisionFlags();
+    void RemoveAnchor(int index);
+    void TearLinks();
+    bool SplitNode(int node, const btVector3& away);
+    void SolveSelfCollision();
+    void HoldToTargets();
+    void TearAttachments();
+    void UpdateSleep(float dt);
+    float RestLength(int node0, int node1) const;
+
+    BulletScene& m_Scene;
+    BulletClothMesh* m_Mesh;
+    btSoftBody* m_Body = nullptr;
+    btSoftBody::Material* m_Structural = nullptr;
+    btSoftBody::Material* m_BendingMaterial = nullptr;
+    KitClothMeshData m_Data;
+    uint32_t m_Flags;
+    float m_Thickness;
+    float m_SelfCollisionThickness;
+    float m_Density;
+    float m_BendingStiffness;
+    float m_StretchingStiffness;
+    float m_Damping;
+    float m_Friction;
+    float m_Pressure;
+    float m_TearFactor;
+    float m_CollisionResponse;
+    float m_AttachmentResponse;
+    float m_AttachmentTearFactor;
+    float m_SleepVelocity;
+    float m_WakeCounter;
+    bool m_Sleeping = false;
+    uint16_t m_Group;
+    Vector3f m_ExternalAcceleration;
+    // One record per library anchor, in the same order.
+    std::vector<Attachment, LabelledAllocator<Attachment, kMemPhysics>> m_Attachments;
+    // Every particle's source: the mesh vertex it was torn from (itself for the mesh's own).
+    std::vector<uint16_t, LabelledAllocator<uint16_t, kMemPhysics>> m_Parents;
+    // Rest positions of the particles (a torn particle takes its parent's).
+    std::vector<Vector3f, LabelledAllocator<Vector3f, kMemPhysics>> m_RestPositions;
+    std::vector<Vector3f, LabelledAllocator<Vector3f, kMemPhysics>> m_Targets;
+    std::vector<float, LabelledAllocator<float, kMemPhysics>> m_MaxDistances;
+    float m_AverageEdge = 0.0f;
 };

@@ -3,7 +3,8 @@
 //
 // Cooked stream: five 32-bit words (version, kind flags, point count, index count, a spare word
 // kept 0), the points as three floats each, then the 16-bit indices, three per triangle. Convex
-// streams hold the hull's points and no indices.
+// streams hold the hull's points and no indices; cloth streams are triangle streams of their own
+// kind, marked when the cloth may tear.
 #include "Physics/Kit/BulletKit.h"
 
 #include "Foundation/Logging/LogAssert.h"
@@ -20,6 +21,8 @@ namespace
 const uint32_t kCookedMeshVersion = 1;
 const uint32_t kCookedConvex = 0x1;
 const uint32_t kCookedFlipped = 0x2;
+const uint32_t kCookedCloth = 0x4;
+const uint32_t kCookedTearable = 0x8;
 const size_t kCookedHeaderBytes = 20;
 const uint32_t kMaxCookedVertices = 65536;
 // Points farther out lose the unit steps the library's tree quantisation pads its box with.
@@ -81,7 +84,9 @@ int16_t SampleHeight(const uint8_t* sample)
 
 // ---- cooking
 
-bool KitCookTriangleMesh(const KitTriangleMeshDesc& desc, KitStream& stream)
+namespace
+{
+bool CookTriangles(const KitSimpleMeshDesc& desc, uint32_t kind, KitStream& stream)
 {
     const bool sixteenBit = (desc.flags & kKitMesh16BitIndices) != 0;
     const uint32_t indexBytes = sixteenBit ? 2u : 4u;
@@ -114,26 +119,13 @@ bool KitCookTriangleMesh(const KitTriangleMeshDesc& desc, KitStream& stream)
         indices[size_t(t) * 3 + 1] = uint16_t(corner[flip ? 2 : 1]);
         indices[size_t(t) * 3 + 2] = uint16_t(corner[flip ? 1 : 2]);
     }
-    WriteCooked(stream, flip ? kCookedFlipped : 0u, points, indices);
+    WriteCooked(stream, kind | (flip ? kCookedFlipped : 0u), points, indices);
     return true;
 }
 
-bool KitCookConvexMesh(const KitConvexMeshDesc& desc, KitStream& stream)
-{
-    PointList points;
-    if (!GatherPoints(desc, 3, points))
-        return false;
-    if (desc.flags & kKitConvexComputeHull)
-    {
-        points = HullPoints(points);
-        if (points.size() < 3)
-            return false;
-    }
-    WriteCooked(stream, kCookedConvex, points, IndexList());
-    return true;
-}
-
-bool KitReadCookedMesh(KitStream& stream, bool convex, KitCookedMesh& mesh, const char*& problem)
+// The header of a cooked stream of the kind (convex, triangles or cloth) and its points and
+// indices; false with the reason for anything else.
+bool ReadCooked(KitStream& stream, uint32_t wantedKind, KitCookedMesh& mesh, uint32_t& kind, const char*& problem)
 {
     problem = nullptr;
     if (stream.GetReadableSize() < kCookedHeaderBytes)
@@ -141,16 +133,17 @@ bool KitReadCookedMesh(KitStream& stream, bool convex, KitCookedMesh& mesh, cons
         problem = "the stream is too short";
         return false;
     }
+    const bool convex = wantedKind == kCookedConvex;
     const uint32_t version = stream.ReadDword();
-    const uint32_t kind = stream.ReadDword();
+    kind = stream.ReadDword();
     const uint32_t pointCount = stream.ReadDword();
     const uint32_t indexCount = stream.ReadDword();
     stream.ReadDword();
+    const uint32_t allowed = wantedKind | (convex ? 0u : kCookedFlipped) | (wantedKind == kCookedCloth ? kCookedTearable : 0u);
     if (version != kCookedMeshVersion)
         problem = "the stream has a version this kit does not read";
-    else if ((kind & ~(kCookedConvex | kCookedFlipped)) != 0 || ((kind & kCookedConvex) != 0) != convex ||
-             (convex && (kind & kCookedFlipped)))
-        problem = convex ? "the stream holds no convex mesh" : "the stream holds no triangle mesh";
+    else if ((kind & ~allowed) != 0 || (kind & (kCookedConvex | kCookedCloth)) != wantedKind)
+        problem = convex ? "the stream holds no convex mesh" : wantedKind == kCookedCloth ? "the stream holds no cloth mesh" : "the stream holds no triangle mesh";
     else if (pointCount > kMaxCookedVertices || pointCount < (convex ? 3u : 1u) || (convex ? indexCount != 0 : indexCount == 0) ||
              indexCount % 3 != 0)
         problem = "the stream's counts are out of range";
@@ -177,6 +170,46 @@ bool KitReadCookedMesh(KitStream& stream, bool convex, KitCookedMesh& mesh, cons
             return false;
         }
     return true;
+}
+} // namespace
+
+bool KitCookTriangleMesh(const KitTriangleMeshDesc& desc, KitStream& stream)
+{
+    return CookTriangles(desc, 0u, stream);
+}
+
+bool KitCookClothMesh(const KitClothMeshDesc& desc, KitStream& stream)
+{
+    KitSimpleMeshDesc triangles;
+    triangles.numVertices = desc.numVertices;
+    triangles.numTriangles = desc.numTriangles;
+    triangles.pointStrideBytes = desc.pointStrideBytes;
+    triangles.triangleStrideBytes = desc.triangleStrideBytes;
+    triangles.points = desc.points;
+    triangles.triangles = desc.triangles;
+    triangles.flags = (desc.flags & kKitClothMesh16BitIndices) ? uint32_t(kKitMesh16BitIndices) : 0u;
+    return CookTriangles(triangles, kCookedCloth | ((desc.flags & kKitClothMeshTearable) ? kCookedTearable : 0u), stream);
+}
+
+bool KitCookConvexMesh(const KitConvexMeshDesc& desc, KitStream& stream)
+{
+    PointList points;
+    if (!GatherPoints(desc, 3, points))
+        return false;
+    if (desc.flags & kKitConvexComputeHull)
+    {
+        points = HullPoints(points);
+        if (points.size() < 3)
+            return false;
+    }
+    WriteCooked(stream, kCookedConvex, points, IndexList());
+    return true;
+}
+
+bool KitReadCookedMesh(KitStream& stream, bool convex, KitCookedMesh& mesh, const char*& problem)
+{
+    uint32_t kind = 0;
+    return ReadCooked(stream, convex ? kCookedConvex : 0u, mesh, kind, problem);
 }
 
 bool KitHeightFieldDesc::IsValid() const
@@ -401,4 +434,36 @@ int BulletSDK::GetConvexMeshCount() const
 int BulletSDK::GetHeightFieldCount() const
 {
     return CountHeld<KitHeightField>(m_Held);
+}
+
+// ---- cloth meshes
+
+BulletClothMesh::BulletClothMesh(BulletSDK& sdk, KitCookedMesh& cooked, bool tearable)
+    : KitHeldObject(sdk), m_Points(std::move(cooked.points)), m_Indices(std::move(cooked.indices)), m_Tearable(tearable)
+{
+}
+
+KitClothMesh* BulletSDK::CreateClothMesh(KitStream& stream)
+{
+    KitCookedMesh cooked;
+    uint32_t kind = 0;
+    const char* problem = nullptr;
+    if (!ReadCooked(stream, kCookedCloth, cooked, kind, problem))
+    {
+        ErrorString((std::string("Cannot create the cloth mesh: ") + problem + ".").c_str());
+        return nullptr;
+    }
+    BulletClothMesh* mesh = KitNew<BulletClothMesh>(*this, cooked, (kind & kCookedTearable) != 0);
+    m_Held.push_back(mesh);
+    return mesh;
+}
+
+void BulletSDK::ReleaseClothMesh(KitClothMesh& mesh)
+{
+    static_cast<BulletClothMesh&>(mesh).Release();
+}
+
+int BulletSDK::GetClothMeshCount() const
+{
+    return CountHeld<BulletClothMesh>(m_Held);
 }

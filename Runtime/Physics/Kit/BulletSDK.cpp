@@ -148,6 +148,7 @@ KitSDK* CreateKitSDK()
     InstallKitAllocator();
     // A body falls asleep after this long below its sleep velocities.
     gDeactivationTime = kKitWakeCounter;
+    InstallProcessCallbacks();
     return KitNew<BulletSDK>();
 }
 

@@ -31,6 +31,12 @@ public:
         if (!(proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) ||
             !(proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask))
             return false;
+        const btCollisionObject* object0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+        const btCollisionObject* object1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+        const bool cloth0 = object0->getUserIndex() == kBulletClothObject, cloth1 = object1->getUserIndex() == kBulletClothObject;
+        if (cloth0 || cloth1)
+            return !(cloth0 && cloth1) && ClothMeets(*static_cast<const BulletCloth*>((cloth0 ? object0 : object1)->getUserPointer()),
+                                                     SideOf(cloth0 ? object1 : object0));
         const ObjectSide a = SideOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
         const ObjectSide b = SideOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
         if (a.actor == nullptr || b.actor == nullptr || a.actor == b.actor)
@@ -55,6 +61,16 @@ public:
     }
 
 private:
+    // A cloth meets the solid shapes of actors whose layers its own layer collides with.
+    bool ClothMeets(const BulletCloth& cloth, const ObjectSide& other) const
+    {
+        if (other.actor == nullptr || other.trigger != nullptr || (cloth.GetFlags() & kKitClothDisableCollision) ||
+            (other.actor->ReadActorFlags() & kKitActorDisableCollision))
+            return false;
+        const BulletShape* shape = other.actor->GetDirectShape();
+        return shape == nullptr || ((m_Scene.GetCollisionRow(cloth.GetGroup()) >> shape->GetGroup()) & 1u);
+    }
+
     BulletScene& m_Scene;
 };
 
@@ -149,13 +165,16 @@ bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wr
     return true;
 }
 
+} // namespace
+
+// The library's process-wide callbacks, set once with the SDK (never while a scene steps on
+// another thread).
 void InstallProcessCallbacks()
 {
     gContactAddedCallback = &CombineMaterials;
     gCompoundChildShapePairCallback = &ChildShapesMayCollide;
     gCompoundCompoundChildShapePairCallback = &ChildShapesMayCollide;
 }
-} // namespace
 
 BulletScene::BulletScene(BulletSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk)
 {
@@ -174,7 +193,6 @@ BulletScene::BulletScene(BulletSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk)
     m_World->setForceUpdateAllAabbs(false);
     m_Filter = KitNew<KitOverlapFilter>(*this);
     m_World->getPairCache()->setOverlapFilterCallback(m_Filter);
-    InstallProcessCallbacks();
     Material fallback;
     fallback.desc.dynamicFriction = 0.6f;
     fallback.desc.staticFriction = 0.6f;
@@ -189,6 +207,8 @@ BulletScene::BulletScene(BulletSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk)
 
 BulletScene::~BulletScene()
 {
+    while (!m_Cloths.empty())
+        ReleaseCloth(*m_Cloths.back());
     while (!m_Joints.empty())
         ReleaseJoint(*m_Joints.back());
     while (!m_Actors.empty())
@@ -213,6 +233,7 @@ void BulletScene::SetGravity(const Vector3f& gravity)
 {
     m_Gravity = gravity;
     m_World->setGravity(ToBullet(gravity));
+    m_World->getWorldInfo().m_gravity = ToBullet(gravity);
     // The world only updates awake bodies; sleepers must fall the same way once woken.
     for (BulletActor* actor : m_Actors)
         if (actor->IsDynamic() && !(actor->ReadBodyFlags() & kKitBodyDisableGravity))
@@ -249,6 +270,8 @@ void BulletScene::ReleaseActor(KitActor& kitActor)
     for (BulletJoint* joint : m_Joints)
         if (joint->Uses(actor))
             joint->ForgetActor(actor);
+    for (BulletCloth* cloth : m_Cloths)
+        cloth->ForgetActor(actor);
     if (actor.m_RefreshPending)
         m_RefreshActors.erase(std::remove(m_RefreshActors.begin(), m_RefreshActors.end(), &actor), m_RefreshActors.end());
     m_Actors[size_t(index)] = m_Actors.back();
@@ -367,6 +390,29 @@ void BulletScene::CheckJointBreaks(float dt)
         ReleaseJoint(*joint);
 }
 
+KitCloth* BulletScene::CreateCloth(const KitClothDesc& desc)
+{
+    if (!desc.IsValid())
+        return nullptr;
+    BulletCloth* cloth = KitNew<BulletCloth>(*this, desc);
+    m_Cloths.push_back(cloth);
+    return cloth;
+}
+
+void BulletScene::ReleaseCloth(KitCloth& kitCloth)
+{
+    auto found = std::find(m_Cloths.begin(), m_Cloths.end(), static_cast<BulletCloth*>(&kitCloth));
+    if (found == m_Cloths.end())
+        return;
+    m_Cloths.erase(found);
+    KitDelete(static_cast<BulletCloth*>(&kitCloth));
+}
+
+KitCloth* BulletScene::GetCloth(int index) const
+{
+    return index >= 0 && index < int(m_Cloths.size()) ? m_Cloths[size_t(index)] : nullptr;
+}
+
 int BulletScene::CreateMaterial(const KitMaterialDesc& desc)
 {
     for (size_t i = 1; i < m_Materials.size(); ++i)
@@ -444,6 +490,8 @@ void BulletScene::RemoveWheel(BulletWheel& wheel)
 
 void BulletScene::ForgetShape(const BulletShape& shape)
 {
+    for (BulletCloth* cloth : m_Cloths)
+        cloth->DetachFromShape(const_cast<BulletShape&>(shape));
     for (BulletWheel* wheel : m_Wheels)
         wheel->ForgetShape(shape);
     m_IgnoredPairs.erase(std::remove_if(m_IgnoredPairs.begin(), m_IgnoredPairs.end(),
@@ -480,6 +528,8 @@ void BulletScene::RefreshChangedFilters()
             if (groups & m_ChangedGroups)
                 MarkForRefresh(*actor);
         }
+        for (BulletCloth* cloth : m_Cloths)
+            cloth->UpdateFilter();
         m_ChangedGroups = 0;
     }
     // A proxy made anew drops its pairs (and their contacts) and finds them again through the
@@ -531,7 +581,11 @@ void BulletScene::Simulate(float dt)
     // One solver count for the whole step: the largest any awake body asks for.
     if (iterations > 0)
         m_World->getSolverInfo().m_numIterations = iterations;
+    for (BulletCloth* cloth : m_Cloths)
+        cloth->PrepareStep(dt);
     m_World->stepSimulation(dt, 0, dt);
+    for (BulletCloth* cloth : m_Cloths)
+        cloth->AfterStep(dt);
     for (BulletActor* actor : m_Actors)
     {
         actor->AfterStep();
@@ -542,6 +596,8 @@ void BulletScene::Simulate(float dt)
 
 void BulletScene::FetchResults()
 {
+    for (BulletCloth* cloth : m_Cloths)
+        cloth->WriteResults();
     if (m_ReportCallback == nullptr)
         return;
     CollectContacts();

@@ -19,6 +19,9 @@ class KitJoint;
 class KitTriangleMesh;
 class KitConvexMesh;
 class KitHeightField;
+class KitCloth;
+class KitClothMesh;
+struct KitClothDesc;
 // The reduced mesh a fast body sweeps with for continuous collision detection.
 class KitCCDSkeleton;
 
@@ -693,6 +696,11 @@ public:
     // Null when the description is not valid.
     virtual KitJoint* CreateJoint(const KitJointDesc& desc) = 0;
     virtual void ReleaseJoint(KitJoint& joint) = 0;
+    // Cloths (ClothKit.h): null when the description is not valid.
+    virtual KitCloth* CreateCloth(const KitClothDesc& desc) = 0;
+    virtual void ReleaseCloth(KitCloth& cloth) = 0;
+    virtual int GetClothCount() const = 0;
+    virtual KitCloth* GetCloth(int index) const = 0;
 
     // Collision groups 0..31: whether shapes of the two groups collide (symmetric).
     virtual void SetGroupCollisionFlag(int group1, int group2, bool collide) = 0;
@@ -869,6 +877,11 @@ public:
     // A height field owns a copy of the samples; null when the description is not valid.
     virtual KitHeightField* CreateHeightField(const KitHeightFieldDesc& desc) = 0;
     virtual void ReleaseHeightField(KitHeightField& heightField) = 0;
+    // A cloth mesh from a stream cooked by KitCookClothMesh (null for anything else); released
+    // by the SDK once no cloth is made of it.
+    virtual KitClothMesh* CreateClothMesh(KitStream& stream) = 0;
+    virtual void ReleaseClothMesh(KitClothMesh& mesh) = 0;
+    virtual int GetClothMeshCount() const = 0;
     // Meshes and height fields held by a caller or a shape.
     virtual int GetTriangleMeshCount() const = 0;
     virtual int GetConvexMeshCount() const = 0;

@@ -12,6 +12,7 @@
 #include "Meshes/Mesh.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Renderers/MeshFilter.h"
+#include "Renderers/SkinnedMeshRenderer.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/NamedObject.h"
 #include "Scene/Behaviour.h"
@@ -85,7 +86,7 @@ void StartPhysicsRuntime()
     gMessages.clear();
     StartSceneRuntime({&RegisterClass_GameManager, &RegisterClass_GlobalGameManager, &RegisterClass_NamedObject,
                        &RegisterClass_Behaviour, &RegisterClass_Transform, &RegisterClass_TimeManager,
-                       &RegisterClass_Mesh, &RegisterClass_MeshFilter, &RegisterPhysicsClasses, &RegisterClass_ContactRecorder});
+                       &RegisterClass_Mesh, &RegisterClass_MeshFilter, &RegisterClass_SkinnedMeshRenderer, &RegisterPhysicsClasses, &RegisterClass_ContactRecorder});
     InitManagerContext();
     SetManagerInContext(kTimeManagerIndex, CreateGameManagerFromCode(TimeManager::kClassID));
     SetManagerInContext(kPhysicsManagerIndex, CreateGameManagerFromCode(PhysicsManager::kClassID));
