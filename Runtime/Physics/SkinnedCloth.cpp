@@ -51,10 +51,9 @@ SkinnedCloth::SkinnedCloth(MemoryLabel label, ObjectCreationMode mode)
     m_InverseRootRotation.SetIdentity();
 }
 
-SkinnedCloth::~SkinnedCloth()
-{
-    SkinnedCloth::ReleaseCloth();
-}
+// The renderer link went with the deactivation or the destruction notice: a game object's
+// components may already be gone here.
+SkinnedCloth::~SkinnedCloth() = default;
 
 void SkinnedCloth::Reset()
 {

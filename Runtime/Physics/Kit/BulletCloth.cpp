@@ -147,6 +147,12 @@ BulletCloth::BulletCloth(BulletScene& scene, const KitClothDesc& desc)
     m_Body->setUserPointer(this);
     m_Body->setUserIndex(kBulletClothObject);
 
+    // Particles start with the caller's normals, or with their triangles' where none are given.
+    if (m_Data.normals != nullptr)
+        for (uint32_t i = 0; i < vertexCount; ++i)
+            m_Body->m_nodes[int(i)].m_n = ToBullet(m_Data.normals[i]);
+    else
+        m_Body->updateNormals();
     m_Parents.resize(vertexCount);
     m_RestPositions.resize(vertexCount);
     for (uint32_t i = 0; i < vertexCount; ++i)

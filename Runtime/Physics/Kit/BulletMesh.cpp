@@ -180,14 +180,9 @@ bool KitCookTriangleMesh(const KitTriangleMeshDesc& desc, KitStream& stream)
 
 bool KitCookClothMesh(const KitClothMeshDesc& desc, KitStream& stream)
 {
-    KitSimpleMeshDesc triangles;
-    triangles.numVertices = desc.numVertices;
-    triangles.numTriangles = desc.numTriangles;
-    triangles.pointStrideBytes = desc.pointStrideBytes;
-    triangles.triangleStrideBytes = desc.triangleStrideBytes;
-    triangles.points = desc.points;
-    triangles.triangles = desc.triangles;
-    triangles.flags = (desc.flags & kKitClothMesh16BitIndices) ? uint32_t(kKitMesh16BitIndices) : 0u;
+    // The cloth flags' 16-bit bit is the triangle meshes' own; the tearable one marks the stream.
+    KitSimpleMeshDesc triangles = desc;
+    triangles.flags = desc.flags & kKitClothMesh16BitIndices;
     return CookTriangles(triangles, kCookedCloth | ((desc.flags & kKitClothMeshTearable) ? kCookedTearable : 0u), stream);
 }
 

@@ -35,7 +35,7 @@ enum KitClothAttachmentFlags
 // Cloth-mesh cooking flags.
 enum KitClothMeshFlags
 {
-    kKitClothMesh16BitIndices = 0x2,
+    kKitClothMesh16BitIndices = kKitMesh16BitIndices,
     kKitClothMeshTearable = 0x100,
 };
 
@@ -88,16 +88,11 @@ struct KitClothDesc
     bool IsValid() const;
 };
 
-// A cooked cloth mesh: the sheet's points and triangles.
-struct KitClothMeshDesc
+// A cloth mesh to cook: the sheet's points and triangles (16-bit indices unless the flags say
+// otherwise), with the cloth-mesh flags.
+struct KitClothMeshDesc : KitSimpleMeshDesc
 {
-    uint32_t numVertices = 0;
-    uint32_t numTriangles = 0;
-    uint32_t pointStrideBytes = 12;
-    uint32_t triangleStrideBytes = 6;
-    const void* points = nullptr;
-    const void* triangles = nullptr;
-    uint32_t flags = kKitClothMesh16BitIndices;
+    KitClothMeshDesc() { flags = kKitClothMesh16BitIndices; }
 };
 
 // Cooks into the stream in the kit's own cloth-mesh format; false for no triangles, more than

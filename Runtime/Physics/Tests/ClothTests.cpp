@@ -8,6 +8,7 @@
 #include "Physics/SkinnedCloth.h"
 
 #include "Meshes/Mesh.h"
+#include "VertexData/VertexData.h"
 #include "Renderers/SkinnedMeshRenderer.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/TimeManager.h"
@@ -168,6 +169,18 @@ TEST_F(ClothTest, StripsBuildLikeTrianglesAndLinesBuildNothing)
     InteractiveCloth& lineCloth = MakeCloth("lines", MakeGridMesh(lines));
     EXPECT_EQ(nullptr, lineCloth.GetKitCloth());
     EXPECT_EQ(0u, lineCloth.GetMeshData().simulationVertexCount);
+
+    // More vertices than 16-bit indices reach (as a stored mesh may hold): refused with an error
+    // before anything is extracted.
+    Mesh* huge = static_cast<Mesh*>(Object::CreateObjectOfClass(Mesh::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    huge->Reset();
+    huge->OnLoadedOrCreated(kDidCopyOrCreate);
+    huge->ResizeVertices(65537, kVertexChannelMaskPosition);
+    ASSERT_EQ(65537u, huge->GetVertexCount());
+    ClearLog();
+    InteractiveCloth& hugeCloth = MakeCloth("huge", huge);
+    EXPECT_EQ(nullptr, hugeCloth.GetKitCloth());
+    EXPECT_TRUE(LoggedError("A cloth mesh can have at most 65536 vertices."));
 }
 
 // ---- settings
