@@ -4,6 +4,7 @@
 #include "Physics/CapsuleCollider.h"
 #include "Physics/CharacterController.h"
 #include "Physics/ConstantForce.h"
+#include "Physics/InteractiveCloth.h"
 #include "Physics/Joint.h"
 #include "Physics/MeshCollider.h"
 #include "Physics/PhysicMaterial.h"
@@ -12,6 +13,7 @@
 #include "Physics/PhysicsReports.h"
 #include "Physics/RaycastCollider.h"
 #include "Physics/RaycastHit.h"
+#include "Physics/SkinnedCloth.h"
 #include "Physics/Rigidbody.h"
 #include "Physics/SphereCollider.h"
 #include "Physics/WheelCollider.h"
@@ -642,4 +644,26 @@ ScriptingObjectPtr ScriptJoint_GetConnectedBody(Joint* self)
 void ScriptJoint_SetConnectedBody(Joint* self, ScriptingObjectPtr body)
 {
     self->SetConnectedBody(PPtr<Rigidbody>(body != nullptr ? ScriptingObjectGetInstanceID(body) : 0));
+}
+
+// ---- cloth
+
+void ScriptInteractiveCloth_AddForceAtPosition(InteractiveCloth* self, const Vector3f* force, const Vector3f* position, float radius, int mode)
+{
+    self->AddForceAtPosition(*force, *position, radius, mode);
+}
+
+void ScriptInteractiveCloth_AttachToCollider(InteractiveCloth* self, Collider* collider, bool tearable, bool twoWay)
+{
+    self->AttachToCollider(collider, tearable, twoWay);
+}
+
+void ScriptInteractiveCloth_DetachFromCollider(InteractiveCloth* self, Collider* collider)
+{
+    self->DetachFromCollider(collider);
+}
+
+void ScriptSkinnedCloth_SetEnabledFading(SkinnedCloth* self, bool enabled, float fadeTime)
+{
+    self->SetEnabledFading(enabled, fadeTime);
 }

@@ -20,6 +20,8 @@ class CapsuleCollider;
 class CharacterController;
 class Collider;
 class ConstantForce;
+class InteractiveCloth;
+class SkinnedCloth;
 class Joint;
 class MeshCollider;
 class PhysicMaterial;
@@ -195,3 +197,9 @@ void ScriptCharacterController_SetCenter(CharacterController* self, const Vector
 // OrbelEngine.Joint
 ScriptingObjectPtr ScriptJoint_GetConnectedBody(Joint* self);
 void ScriptJoint_SetConnectedBody(Joint* self, ScriptingObjectPtr body);
+
+// OrbelEngine.InteractiveCloth and OrbelEngine.SkinnedCloth
+void ScriptInteractiveCloth_AddForceAtPosition(InteractiveCloth* self, const Vector3f* force, const Vector3f* position, float radius, int mode);
+void ScriptInteractiveCloth_AttachToCollider(InteractiveCloth* self, Collider* collider, bool tearable, bool twoWay);
+void ScriptInteractiveCloth_DetachFromCollider(InteractiveCloth* self, Collider* collider);
+void ScriptSkinnedCloth_SetEnabledFading(SkinnedCloth* self, bool enabled, float fadeTime);

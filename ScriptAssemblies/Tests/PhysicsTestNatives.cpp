@@ -6,6 +6,7 @@
 #include "Mono/ScriptingObjectWrapper.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsStep.h"
+#include "Renderers/SkinnedMeshRenderer.h"
 #include "Scene/BehaviourManager.h"
 #include "Scene/GameObject.h"
 #include "Scene/GameObjectUtility.h"
@@ -52,4 +53,10 @@ ScriptingObjectPtr PhysicsTest_SquareMesh()
     mesh->SetUv(0, kUV, 6);
     mesh->SetIndicesFromScript(kTriangles, 6, 0, kTopologyTriangles);
     return ObjectToScriptingObject(mesh);
+}
+
+void PhysicsTest_SetSkinnedMesh(ScriptingObjectPtr renderer, ScriptingObjectPtr mesh)
+{
+    if (SkinnedMeshRenderer* target = ScriptingObjectToNative<SkinnedMeshRenderer>(renderer))
+        target->SetMesh(PPtr<Mesh>(ScriptingObjectToNative<Mesh>(mesh)));
 }

@@ -9,3 +9,4 @@ void PhysicsTest_SetRaycastsHitTriggers(bool hit);
 float PhysicsTest_FixedDeltaTime();
 ScriptingObjectPtr PhysicsTest_AddAlone(ScriptingObjectPtr gameObject, const std::string& className);
 ScriptingObjectPtr PhysicsTest_SquareMesh();
+void PhysicsTest_SetSkinnedMesh(ScriptingObjectPtr renderer, ScriptingObjectPtr mesh);
