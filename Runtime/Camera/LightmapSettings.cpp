@@ -2,6 +2,12 @@
 
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
+#include "Renderers/Renderer.h"
+#include "Scene/DestroyObject.h"
+#include "Scene/MessageHandler.h"
+#include "Scene/MessageIdentifier.h"
+#include "Serialization/Persistent/PostLoadAwakeQueue.h"
+#include "Serialization/Resources/BuiltinResources.h"
 #include "Textures/Texture2D.h"
 
 #include "Foundation/Logging/LogAssert.h"
@@ -9,10 +15,17 @@
 #include <algorithm>
 #include <cstdio>
 
-ORBEL_IMPLEMENT_CLASS(LightmapSettings)
+ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(LightmapSettings, &LightmapSettings::InitializeClass, nullptr, &LightmapSettings::CleanupClass)
 
 namespace
 {
+// The names the mode-mismatch warning uses.
+const char* MergedLightmapsModeName(int mode)
+{
+    static const char* const kNames[] = {"Single Lightmaps", "Dual Lightmaps", "Directional Lightmaps", "RNM"};
+    return mode >= 0 && mode < 4 ? kNames[mode] : "Unknown";
+}
+
 TextureID TextureIDOf(const PPtr<Texture2D>& reference)
 {
     const Texture2D* texture = reference.Resolve();
@@ -91,6 +104,77 @@ void LightmapSettings::AppendLightmaps(const std::vector<LightmapData>& lightmap
         return;
     m_Lightmaps.insert(m_Lightmaps.end(), lightmaps.begin(), lightmaps.begin() + added);
     RebuildTextureIDs();
+}
+
+void LightmapSettings::InitializeClass()
+{
+    SetMergeLoadedLightmapsFunction(&MergeLoadedLightmapsIntoScene);
+}
+
+void LightmapSettings::CleanupClass()
+{
+    SetMergeLoadedLightmapsFunction(nullptr);
+}
+
+void ShiftLightmapIndices(PostLoadAwakeQueue& queue, int offset)
+{
+    Object* terrainScript = nullptr;
+    const int monoScriptClassID = Object::ClassIDOfName("MonoScript");
+    for (int q = 0; q < PostLoadAwakeQueue::kQueueCount; ++q)
+        for (const PostLoadAwakeQueue::Item& item : queue.GetQueue(q))
+        {
+            Object* object = item.object;
+            if (!object)
+                continue;
+            if (object->IsDerivedFrom(Renderer::kClassID))
+            {
+                Renderer& renderer = *static_cast<Renderer*>(object);
+                if (renderer.GetLightmapIndexInt() < 254)
+                    renderer.SetLightmapIndex(renderer.GetLightmapIndexInt() + offset);
+                continue;
+            }
+            const int script = ScriptOfBehaviour(*object);
+            if (script == 0 || monoScriptClassID < 0)
+                continue;
+            if (!terrainScript)
+                terrainScript = GetBuiltinResources().GetResource(monoScriptClassID, "Terrain");
+            if (terrainScript && script == terrainScript->GetInstanceID())
+            {
+                MessageData data = MessageData::Int(offset);
+                SendMessageToObject(*object, kShiftLightmapIndex, data);
+            }
+        }
+}
+
+void MergeLoadedLightmapsIntoScene(PostLoadAwakeQueue& queue)
+{
+    LightmapSettings* loaded = nullptr;
+    for (int q = 0; q < PostLoadAwakeQueue::kQueueCount && !loaded; ++q)
+        for (const PostLoadAwakeQueue::Item& item : queue.GetQueue(q))
+            if (item.object && item.object->IsDerivedFrom(LightmapSettings::kClassID))
+            {
+                loaded = static_cast<LightmapSettings*>(item.object);
+                break;
+            }
+    if (!loaded)
+        return;
+    LightmapSettings* current = GetLightmapSettingsPtr();
+    if (current && current != loaded && !loaded->GetLightmaps().empty())
+    {
+        if (loaded->GetLightmapsMode() != current->GetLightmapsMode())
+        {
+            char message[256];
+            std::snprintf(message, sizeof(message),
+                          "The loaded level has a different lightmaps mode than the current one. Current: %s. Loaded: %s. Will use: %s.",
+                          MergedLightmapsModeName(current->GetLightmapsMode()), MergedLightmapsModeName(loaded->GetLightmapsMode()),
+                          MergedLightmapsModeName(current->GetLightmapsMode()));
+            WarningString(message);
+        }
+        ShiftLightmapIndices(queue, int(current->GetLightmaps().size()));
+        current->AppendLightmaps(loaded->GetLightmaps());
+    }
+    if (loaded != current)
+        DestroyObjectWithChecks(loaded, false);
 }
 
 LightmapSettings* GetLightmapSettingsPtr()

@@ -57,6 +57,8 @@ class LightmapSettings : public LevelGameManager
     };
 
     void OnLoadedOrCreated(int awakeMode) override;
+    static void InitializeClass();
+    static void CleanupClass();
 
     const std::vector<LightmapData>& GetLightmaps() const { return m_Lightmaps; }
     void SetLightmaps(const std::vector<LightmapData>& lightmaps);
@@ -89,5 +91,16 @@ private:
 
 // The level's lightmap settings (manager slot 20); null when there are none.
 LightmapSettings* GetLightmapSettingsPtr();
+
+class PostLoadAwakeQueue;
+// The lightmaps of a level loaded on top of the scene: when the lightmap settings read with it
+// hold lightmaps, a lightmaps mode other than the current one is warned about (the current one
+// stays), the queued renderers and terrain scripts shift their indices by the current count and
+// the loaded lightmaps are appended to the current settings; the loaded settings are destroyed.
+// Installed for the level loader by the class's start-up.
+void MergeLoadedLightmapsIntoScene(PostLoadAwakeQueue& queue);
+// Every queued renderer whose lightmap index is below 254 gets index + offset; every queued
+// behaviour of the built-in "Terrain" script is sent "ShiftLightmapIndex" with the offset.
+void ShiftLightmapIndices(PostLoadAwakeQueue& queue, int offset);
 
 ORBEL_DECLARE_CLASS_ENTRY(LightmapSettings);

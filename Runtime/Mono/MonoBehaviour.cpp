@@ -65,11 +65,17 @@ int ExecutionOrderOf(Object& behaviour)
     MonoScript* script = static_cast<MonoBehaviour&>(behaviour).GetScript();
     return script ? script->GetExecutionOrder() : 0;
 }
+
+int ScriptInstanceIDOf(Object& behaviour)
+{
+    return static_cast<MonoBehaviour&>(behaviour).GetScriptInstanceID();
+}
 }
 
 void MonoBehaviour::InitializeClass()
 {
     SetScriptExecutionOrderFunction(&ExecutionOrderOf);
+    SetBehaviourScriptFunction(&ScriptInstanceIDOf);
     // The numbered messages give every script cache its message slots; built before any cache.
     FillScriptMessageTableFromMessageHandler();
     RegisterGenericMessageHandler(kClassID, &HandleMessage, &CanHandleMessage);
@@ -80,6 +86,7 @@ void MonoBehaviour::InitializeClass()
 void MonoBehaviour::CleanupClass()
 {
     SetScriptExecutionOrderFunction(nullptr);
+    SetBehaviourScriptFunction(nullptr);
 }
 
 // ---- Script instance ----------------------------------------------------------------------

@@ -159,6 +159,7 @@ void LoadLevelAdditive(const std::string& levelPath, PostLoadAwakeQueue& queue)
 {
     queue.RegisterAllInInstanceIDMap();
     LoadLevelFile(levelPath, queue);
+    MergeLoadedLightmapSettings(queue);
 }
 
 void LoadFirstLevel(PostLoadAwakeQueue& queue)

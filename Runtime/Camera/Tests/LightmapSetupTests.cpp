@@ -5,6 +5,8 @@
 
 #include "Camera/LightmapSettings.h"
 #include "Camera/ShaderKeywordSetup.h"
+#include "Renderers/MeshRenderer.h"
+#include "Serialization/Persistent/PostLoadAwakeQueue.h"
 
 #include "Shaders/Material.h"
 #include "Shaders/ScriptMapper.h"
@@ -42,6 +44,8 @@ protected:
         RegisterClass_Cubemap();
         RegisterClass_LightmapSettings();
         RegisterClass_QualitySettings();
+        RegisterClass_Renderer();
+        RegisterClass_MeshRenderer();
         RunClassRegistrations();
         RunClassInitCallbacks();
         InitializeBuiltinTextures();
@@ -276,4 +280,63 @@ TEST_F(LightmapSetupTest, WarmupAppliesEveryVariantOnceAndPrintsTheCounts)
     device.GetWorldMatrix(after);
     EXPECT_EQ(std::memcmp(after.m_Data, world.m_Data, sizeof(after.m_Data)), 0);
 }
+}
+
+TEST_F(LightmapSetupTest, AnAdditiveLoadShiftsItsRenderersPastTheLightmapsAlreadyPresent)
+{
+    LightmapSettings* current = CreateObjectFromCode<LightmapSettings>();
+    SetManagerInContext(kLightmapSettingsIndex, current);
+    const char* const kMismatch = "The loaded level has a different lightmaps mode than the current one. Current: Single Lightmaps. "
+                                  "Loaded: Dual Lightmaps. Will use: Single Lightmaps.";
+    const struct
+    {
+        const char* what;
+        int loadedMode;
+        int loadedSets;
+        std::vector<int> after;   // of the indices 0, 3, 253, 254 and 255
+        int sets;
+        const char* warning;
+    } cases[] = {
+        {"same mode", kSingleLightmapsMode, 3, {2, 5, 255, 254, 255}, 5, nullptr},
+        {"other mode", kDualLightmapsMode, 1, {2, 5, 255, 254, 255}, 3, kMismatch},
+        {"no lightmaps", kDualLightmapsMode, 0, {0, 3, 253, 254, 255}, 2, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        current->SetLightmaps(Sets(2));
+        current->SetLightmapsMode(kSingleLightmapsMode);
+        LightmapSettings* loaded = CreateObjectFromCode<LightmapSettings>();
+        loaded->SetLightmaps(Sets(c.loadedSets));
+        loaded->SetLightmapsMode(c.loadedMode);
+        const int loadedID = loaded->GetInstanceID();
+        PostLoadAwakeQueue queue(kMemTempAlloc);
+        queue.Add(*loaded);
+        std::vector<MeshRenderer*> renderers;
+        for (int index : {0, 3, 253, 254, 255})
+        {
+            renderers.push_back(CreateObjectFromCode<MeshRenderer>());
+            renderers.back()->SetLightmapIndex(index);
+            queue.Add(*renderers.back());
+        }
+        LogCapture log;
+        MergeLoadedLightmapSettings(queue);
+        std::vector<int> after;
+        for (MeshRenderer* renderer : renderers)
+        {
+            after.push_back(renderer->GetLightmapIndexInt());
+            DeleteObjectNow(renderer);
+        }
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(int(current->GetLightmaps().size()), c.sets);
+        EXPECT_EQ(current->GetLightmapsMode(), kSingleLightmapsMode);
+        // The loaded settings are gone either way.
+        EXPECT_EQ(FindObjectByInstanceID(loadedID), nullptr);
+        std::vector<std::string> warnings;
+        for (const LogCapture::Entry& entry : LogCapture::s_Entries)
+            warnings.push_back(entry.message);
+        EXPECT_EQ(warnings, c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
+    }
+    SetManagerInContext(kLightmapSettingsIndex, nullptr);
+    DeleteObjectNow(current);
 }

@@ -28,6 +28,29 @@ static void SortByID(std::vector<PostLoadAwakeQueue::Item>& queue)
 
 void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function) { gExecutionOrder = function; }
 
+namespace
+{
+BehaviourScriptFunction gBehaviourScript = nullptr;
+MergeLoadedLightmapsFunction gMergeLightmaps = nullptr;
+}
+
+void SetBehaviourScriptFunction(BehaviourScriptFunction function) { gBehaviourScript = function; }
+
+int ScriptOfBehaviour(Object& object)
+{
+    if (!gBehaviourScript || !IsDerivedFrom(object.GetClassID(), kClassMonoBehaviour))
+        return 0;
+    return gBehaviourScript(object);
+}
+
+void SetMergeLoadedLightmapsFunction(MergeLoadedLightmapsFunction function) { gMergeLightmaps = function; }
+
+void MergeLoadedLightmapSettings(PostLoadAwakeQueue& queue)
+{
+    if (gMergeLightmaps)
+        gMergeLightmaps(queue);
+}
+
 int ScriptExecutionOrderOfInstanceID(int instanceID)
 {
     Object* object = PPtr<Object>(instanceID).Resolve();

@@ -53,3 +53,17 @@ void AwakeLoadedObject(Object& object, int awakeMode);
 typedef int (*ScriptExecutionOrderFunction)(Object& behaviour);
 void SetScriptExecutionOrderFunction(ScriptExecutionOrderFunction function);
 int ScriptExecutionOrderOfInstanceID(int instanceID);
+
+// The instance ID of a script behaviour's script asset (0 for anything else); the script host
+// installs it.
+typedef int (*BehaviourScriptFunction)(Object& behaviour);
+void SetBehaviourScriptFunction(BehaviourScriptFunction function);
+int ScriptOfBehaviour(Object& object);
+
+// After a level was loaded on top of the scene: the lightmap settings read with it (in the
+// queue) join the scene's, and the queued renderers and terrain scripts shift their lightmap
+// indices past the lightmaps already there. The camera module, which keeps the lightmap
+// settings, installs it; without it the loaded settings are left as they are.
+typedef void (*MergeLoadedLightmapsFunction)(PostLoadAwakeQueue& queue);
+void SetMergeLoadedLightmapsFunction(MergeLoadedLightmapsFunction function);
+void MergeLoadedLightmapSettings(PostLoadAwakeQueue& queue);
