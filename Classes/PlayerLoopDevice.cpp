@@ -2,6 +2,7 @@
 
 #include "OrbelAppController.h"
 
+#include "Camera/Screenshot.h"
 #include "Foundation/Math/Color.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/ScreenManager.h"
@@ -29,7 +30,12 @@ public:
     void BeginFrame() override { GetGfxDevice().BeginFrame(); }
     void EndFrame() override { GetGfxDevice().EndFrame(); }
     void PresentFrame() override { GetGfxDevice().PresentFrame(); }
-    void FinishRendering() override { GetGfxDevice().FinishRendering(); }
+    void FinishRendering() override
+    {
+        GetGfxDevice().FinishRendering();
+        // A screenshot still being written is completed before the engine's objects go.
+        FinishScreenshotWriter();
+    }
     void SetPointerInsideScreen(bool inside) override
     {
         if (ScreenManager* screen = GetScreenManagerUnchecked())

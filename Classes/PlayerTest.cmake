@@ -253,6 +253,9 @@ else()
   # graphics device, and unloads it.
   expect_in_order("DemoRider start event called the level's listener for Rider\n"
                   "DemoRider opened the demo bundle holding readme; graphics device " "Frames run: ")
+  # Then it places the engine's cube primitive as a crate by the track.
+  expect_in_order("DemoRider opened the demo bundle holding readme; graphics device "
+                  "DemoRider placed a Cube at (3.0, 0.5, 2.5)\n" "Frames run: ")
   # Over the default run the rider's coroutine waits a frame, then 1.5 s of game time, and its
   # repeating invoke reports every 3 s from 2.5 s on (30 frames a second of stepped game time):
   # by then the rider has landed on its wheels and drives along x; it has left the ground's far
@@ -322,8 +325,9 @@ if(screenshot)
     message(FATAL_ERROR "a screenshot test names no golden image")
   endif()
   # The golden frame: the main camera draws the ground, the body, both wheels merged into one
-  # call, the sign and the back wheel's trail; the touch controls' camera sees only their layer.
-  expect_match("${out}" "\nLast frame: 2 cameras rendered, 5 draw calls\n" "the report does not name the golden frame's cameras and draw calls")
+  # call, the crate, the sign and the back wheel's trail; the touch controls' camera sees only
+  # their layer.
+  expect_match("${out}" "\nLast frame: 2 cameras rendered, 6 draw calls\n" "the report does not name the golden frame's cameras and draw calls")
   execute_process(COMMAND python3 "${PNG_CHECK}" "${screenshot}" "${golden}" 2 ${golden_spread}
                   RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
   message("${png_out}")

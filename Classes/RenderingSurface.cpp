@@ -2,6 +2,8 @@
 #include "GameView/RenderPluginDelegate.h"
 
 #include "Camera/RenderManager.h"
+#include "Camera/Screenshot.h"
+#include "Images/Image.h"
 
 #include "GLContext/GLContext.h"
 #include "GfxDevice/GLES/GLESIncludes.h"
@@ -141,17 +143,18 @@ void Discard(unsigned framebuffer, bool color, int apiLevel)
 void PreparePresentRenderingSurface(OrbelRenderingSurface& s)
 {
     GfxDevice* device = GetGfxDeviceUnchecked();
-    if (s.allowScreenshot && s.screenshotPending && device)
+    if (s.allowScreenshot && device && (s.screenshotPending || IsScreenshotRequested()))
     {
         // The frame as the device reads its back buffer back (resolved when multisampled).
-        s.screenshotPending = false;
-        s.screenshotW = s.targetW;
-        s.screenshotH = s.targetH;
-        s.screenshot.resize(std::size_t(s.targetW) * s.targetH * 4);
         RenderSurfaceHandle color = device->GetBackBufferColorSurface();
         device->SetRenderTargets(1, &color, device->GetBackBufferDepthSurface(), 0, 0);
-        if (!device->CaptureScreenshot(0, 0, int(s.targetW), int(s.targetH), s.screenshot.data()))
-            s.screenshot.clear();
+        CaptureRequestedScreenshot();
+        if (s.screenshotPending)
+        {
+            s.screenshotPending = false;
+            ReleaseLastFrame(s);
+            s.lastFrame = CaptureScreenImage(0);
+        }
         CHECK_GL();
     }
     if (s.msaaFB)
@@ -170,6 +173,12 @@ void PreparePresentRenderingSurface(OrbelRenderingSurface& s)
     }
     // The engine renders the next frame into the framebuffer it was given.
     glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFB ? s.msaaFB : s.systemFB);
+}
+
+void ReleaseLastFrame(OrbelRenderingSurface& s)
+{
+    delete s.lastFrame;
+    s.lastFrame = nullptr;
 }
 
 void PresentRenderingSurface(OrbelRenderingSurface& s)

@@ -4,6 +4,7 @@
 #include <vector>
 
 class GLContext;
+class Image;
 
 // The GL objects of a display's rendering surface. The system framebuffer is the context's
 // back buffer (the window's, or the headless layer's own framebuffer object). With
@@ -26,11 +27,14 @@ struct OrbelRenderingSurface
     bool use24bitDepth = true;
     bool allowScreenshot = false;
 
-    // Screenshot of the next present (RGBA rows, bottom row first).
+    // The next present keeps its frame (the player's --screenshot): read back as RGBA32, bottom
+    // row first, owned by the surface until it is handed to the screenshot writer.
     bool screenshotPending = false;
-    std::vector<uint8_t> screenshot;
-    unsigned screenshotW = 0, screenshotH = 0;
+    Image* lastFrame = nullptr;
 };
+
+// Frees the kept frame.
+void ReleaseLastFrame(OrbelRenderingSurface& surface);
 
 // Extension flags of the context, set once: all true on ES 3, else what the driver advertises.
 struct GLESExtensionFlags
@@ -55,8 +59,9 @@ class GfxDevice;
 // CreateRenderingSurface while the device exists).
 void RegisterRenderingSurface(OrbelRenderingSurface& surface, GfxDevice& device);
 
-// Before present: screenshot capture (through the device, resolved when multisampled),
-// resolve, discard of buffers not needed any more.
+// Before present: the screenshot a script asked for (and the kept frame) from the frame as the
+// device reads it back (resolved when multisampled), resolve, discard of buffers not needed any
+// more.
 void PreparePresentRenderingSurface(OrbelRenderingSurface& surface);
 // Prepares and shows the frame.
 void PresentRenderingSurface(OrbelRenderingSurface& surface);

@@ -4,9 +4,7 @@
 #include "PlayerLoopDevice.h"
 #include "PlayerOptions.h"
 #include "PlayerProcess.h"
-#include "Images/ImageBuffer.h"
-#include "Images/TextureFormat.h"
-#include "Textures/ImageCodecs.h"
+#include "Images/Image.h"
 
 #include "Application/Application.h"
 #include "Application/DeviceInfo.h"
@@ -30,6 +28,7 @@
 #include "WebRequests/iPhoneWWW.h"
 
 #include "Camera/RenderManager.h"
+#include "Camera/Screenshot.h"
 #include "Foundation/BuildInfo.h"
 #include "Foundation/Files/File.h"
 #include "Foundation/Logging/LogAssert.h"
@@ -250,18 +249,17 @@ void FinishRun()
     const PlayerOptions& options = GetPlayerOptions();
     if (!options.screenshotPath.empty() && display)
     {
-        const OrbelRenderingSurface& surface = display->surface;
-        if (surface.screenshot.empty())
+        OrbelRenderingSurface& surface = display->surface;
+        if (!surface.lastFrame)
             std::printf("Screenshot not written: no frame was presented\n");
         else
         {
-            // The frame's rows are bottom first, as textures keep theirs.
-            const ImageBuffer frame(int(surface.screenshotW), int(surface.screenshotH), int(surface.screenshotW) * 4, kTexFormatRGBA32,
-                                    const_cast<uint8_t*>(surface.screenshot.data()));
-            if (WriteImageToPNGFile(frame, options.screenshotPath))
-                std::printf("Screenshot written: %s (%ux%u)\n", options.screenshotPath.c_str(), surface.screenshotW, surface.screenshotH);
-            else
-                ErrorStringMsg("Could not write the screenshot '%s'", options.screenshotPath.c_str());
+            // The screenshot writer takes the frame over and stores it as an RGB PNG.
+            const int width = surface.lastFrame->GetWidth(), height = surface.lastFrame->GetHeight();
+            StartScreenshotWriter(options.screenshotPath, surface.lastFrame);
+            surface.lastFrame = nullptr;
+            if (FinishScreenshotWriter())
+                std::printf("Screenshot written: %s (%dx%d)\n", options.screenshotPath.c_str(), width, height);
         }
     }
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Reads the player's 8-bit RGBA screenshot back and compares it with a golden image, channel by channel within a tolerance."""
+"""Reads the player's 8-bit RGB (or RGBA) screenshot back and compares it with a golden image, channel by channel within a tolerance."""
 import struct
 import sys
 import zlib
@@ -21,18 +21,19 @@ def read_png(path):
             idat += body
         pos += 12 + length
     width, height, depth, colour = header[:4]
-    if depth != 8 or colour != 6:
-        raise ValueError("not 8-bit RGBA")
+    if depth != 8 or colour not in (2, 6):
+        raise ValueError("not 8-bit RGB or RGBA")
+    channels = 4 if colour == 6 else 3
     raw = zlib.decompress(idat)
-    stride = width * 4
+    stride = width * channels
     rows, prev = [], bytearray(stride)
     for y in range(height):
         kind = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for x in range(stride):
-            a = line[x - 4] if x >= 4 else 0
+            a = line[x - channels] if x >= channels else 0
             b = prev[x]
-            c = prev[x - 4] if x >= 4 else 0
+            c = prev[x - channels] if x >= channels else 0
             if kind == 1:
                 line[x] = (line[x] + a) & 255
             elif kind == 2:
@@ -43,8 +44,15 @@ def read_png(path):
                 p = a + b - c
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
         prev = line
+        if channels == 3:
+            # Opaque RGBA, so that RGB and RGBA images compare alike.
+            rgba = bytearray(width * 4)
+            for x in range(width):
+                rgba[x * 4:x * 4 + 3] = line[x * 3:x * 3 + 3]
+                rgba[x * 4 + 3] = 255
+            line = rgba
+        rows.append(line)
     return width, height, rows
 
 

@@ -1,4 +1,5 @@
 #include "Camera/RenderManager.h"
+#include "Camera/Screenshot.h"
 
 #include "Camera/CameraTargets.h"
 #include "Camera/CullResults.h"
@@ -36,8 +37,17 @@ bool CurrentCameraView(Matrix4x4f& outView)
 
 CustomRenderObject::~CustomRenderObject() = default;
 
-RenderManager::RenderManager() = default;
-RenderManager::~RenderManager() = default;
+// Scripts' screenshot requests reach the capture while cameras exist to render them.
+RenderManager::RenderManager()
+{
+    InstallScreenshotQueue();
+}
+
+RenderManager::~RenderManager()
+{
+    UninstallScreenshotQueue();
+    FinishScreenshotWriter();
+}
 
 void RenderManager::SetCameraLoopHooks(const CameraLoopHooks& hooks)
 {

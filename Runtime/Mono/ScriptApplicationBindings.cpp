@@ -135,10 +135,10 @@ void ScriptApplication_OpenURL(const std::string& url)
 
 void ScriptApplication_CaptureScreenshot(const std::string& filename, int superSize)
 {
+    // Only a plain relative name is joined to the documents folder.
     if (filename.empty() || filename[0] == '/' || HasParentComponent(filename))
     {
-        ScriptingLog("CaptureScreenshot takes a file name inside the documents folder; '" + filename + "' was refused.",
-                     kScriptingLogError);
+        ScriptingLog("Failed to capture screen shot", kScriptingLogError);
         return;
     }
     const std::string documents = GetPersistentDataPath();

@@ -35,6 +35,7 @@ public class DemoRider : MonoBehaviour
     const string kPadName = "Pad";   // the level's direction pad, found by name at start
     const string kSteerAxis = "Horizontal";
     static readonly Color kBodyTint = new Color(0.62f, 0.25f, 0.85f, 1.0f); // the rider's own jersey
+    static readonly Vector3 kCratePosition = new Vector3(3.0f, 0.5f, 2.5f);
     int m_Frames;
     float m_Distance;
     bool m_Finished;
@@ -60,6 +61,16 @@ public class DemoRider : MonoBehaviour
         float best = PlayerPrefs.GetFloat(kBestKey, -1.0f);
         Debug.Log("DemoRider best distance so far: " + (best < 0.0f ? "none" : best.ToString("F1")));
         ReportDemoBundle();
+        PlaceCrate();
+    }
+
+    // A crate by the track, behind the rider's path and to its right: the engine's cube
+    // primitive on the ground.
+    static void PlaceCrate()
+    {
+        GameObject crate = GameObject.CreatePrimitive(PrimitiveType.Cube);
+        crate.transform.position = kCratePosition;
+        Debug.Log("DemoRider placed a " + crate.name + " at " + crate.transform.position);
     }
 
     // The body wears the rider's colour: its renderer's own copy of the shared body material,

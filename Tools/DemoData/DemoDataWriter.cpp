@@ -990,13 +990,21 @@ void AddBuiltinScripts(SerializedFileWriter& writer, MadeObjects& made, const De
 }
 
 // The rows of the built-in table whose classes this build has: the engine's shaders, the default
-// spot-light cookie, the sprite material and the engine's script assets.
+// spot-light cookie, the sprite material, the primitive shapes' meshes and the engine's script
+// assets.
 bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders, const SpriteMaterial& spriteMaterial, MadeObjects& made,
                            const DemoDataOptions& options, std::string* error)
 {
     SerializedFileWriter writer;
     shaders.AddBuiltinsTo(writer);
     spriteMaterial.AddTo(writer);
+    if (IsClassRegistered(Mesh::kClassID))
+        for (const DemoBuiltinMeshRecipe& recipe : GetDemoBuiltinMeshRecipes())
+        {
+            Mesh* mesh = recipe.build();
+            made.Add(*mesh);
+            writer.AddObject(mesh, recipe.builtinLocalID);
+        }
     Texture2D* cookie = IsClassRegistered(Texture2D::kClassID) ? MakeSoftSpotCookie() : nullptr;
     if (cookie)
     {

@@ -38,6 +38,48 @@ struct Geometry
     }
 };
 
+const float kTwoPi = 6.28318530717958647692f;
+
+// A surface of revolution about the y axis through the profile points (distance from the
+// axis, height, and the profile's outward normal in that plane), bottom to top.
+struct ProfilePoint
+{
+    float radius, y, normalRadius, normalY;
+};
+void AddRevolution(Geometry& geometry, const std::vector<ProfilePoint>& profile, int sides)
+{
+    const int32_t first = int32_t(geometry.positions.size());
+    const int rows = int(profile.size());
+    for (int i = 0; i <= sides; ++i)
+    {
+        const float angle = kTwoPi * float(i) / float(sides), c = std::cos(angle), s = std::sin(angle);
+        for (int j = 0; j < rows; ++j)
+        {
+            const ProfilePoint& p = profile[size_t(j)];
+            geometry.Add({p.radius * c, p.y, p.radius * s}, {p.normalRadius * c, p.normalY, p.normalRadius * s},
+                         {float(i) / float(sides), float(j) / float(rows - 1)});
+        }
+    }
+    // Corners (i, j), (i, j + 1), (i + 1, j + 1), (i + 1, j) turn around the outward normal.
+    for (int32_t i = 0; i < sides; ++i)
+        for (int32_t j = 0; j + 1 < rows; ++j)
+        {
+            const int32_t a = first + i * rows + j, b = a + 1, c = a + rows + 1, d = a + rows;
+            geometry.indices.insert(geometry.indices.end(), {a, b, c, a, c, d});
+        }
+}
+
+// Half circles of the given radius centred at height y, from below (angle -90 degrees) to
+// above: the latitude rows of a sphere or of a capsule's ends.
+void AddArc(std::vector<ProfilePoint>& profile, float radius, float y, float fromDegrees, float toDegrees, int steps)
+{
+    for (int k = 0; k <= steps; ++k)
+    {
+        const float angle = (fromDegrees + (toDegrees - fromDegrees) * float(k) / float(steps)) * kTwoPi / 360.0f;
+        profile.push_back({radius * std::cos(angle), y + radius * std::sin(angle), std::cos(angle), std::sin(angle)});
+    }
+}
+
 Mesh* MakeMesh(const char* name, const Geometry& geometry, int topology)
 {
     Mesh* mesh = CreateObjectFromCode<Mesh>();
@@ -105,7 +147,6 @@ Mesh* BuildDemoWheelMesh()
     Geometry wheel;
     const int sides = 24;
     const float radius = 0.5f, halfWidth = 0.125f;
-    const float kTwoPi = 6.28318530717958647692f;
     // The rim: two vertices per side edge (the seam repeated for its texture coordinate).
     for (int i = 0; i <= sides; ++i)
     {
@@ -205,4 +246,91 @@ Mesh* BuildDemoRiderBodyMesh()
     mesh->SetBoneWeights(skin.data(), uint32_t(skin.size()));
     mesh->RecalculateBounds();
     return mesh;
+}
+
+namespace
+{
+Mesh* BuildBuiltinCube()
+{
+    Mesh* mesh = BuildDemoBoxMesh();
+    mesh->SetName("Cube");
+    return mesh;
+}
+
+Mesh* BuildBuiltinSphere()
+{
+    Geometry sphere;
+    std::vector<ProfilePoint> profile;
+    AddArc(profile, 0.5f, 0.0f, -90.0f, 90.0f, 16);
+    AddRevolution(sphere, profile, 24);
+    return MakeMesh("Sphere", sphere, kTopologyTriangles);
+}
+
+Mesh* BuildBuiltinCapsule()
+{
+    Geometry capsule;
+    std::vector<ProfilePoint> profile;
+    AddArc(profile, 0.5f, -0.5f, -90.0f, 0.0f, 8);
+    AddArc(profile, 0.5f, 0.5f, 0.0f, 90.0f, 8);
+    AddRevolution(capsule, profile, 24);
+    return MakeMesh("Capsule", capsule, kTopologyTriangles);
+}
+
+Mesh* BuildBuiltinCylinder()
+{
+    Geometry cylinder;
+    const int sides = 24;
+    AddRevolution(cylinder, {{0.5f, -1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f}}, sides);
+    for (float side : {-1.0f, 1.0f})
+    {
+        const int32_t centre = cylinder.Add({0, side, 0}, {0, side, 0}, {0.5f, 0.5f});
+        for (int i = 0; i < sides; ++i)
+        {
+            const float angle = kTwoPi * float(i) / float(sides), c = std::cos(angle), s = std::sin(angle);
+            cylinder.Add({0.5f * c, side, 0.5f * s}, {0, side, 0}, {0.5f + 0.5f * c, 0.5f + 0.5f * s});
+        }
+        // Seen from outside the fan turns against the angle on top and with it below.
+        for (int32_t i = 0; i < sides; ++i)
+        {
+            const int32_t p = centre + 1 + i, q = centre + 1 + (i + 1) % sides;
+            if (side > 0)
+                cylinder.indices.insert(cylinder.indices.end(), {centre, q, p});
+            else
+                cylinder.indices.insert(cylinder.indices.end(), {centre, p, q});
+        }
+    }
+    return MakeMesh("Cylinder", cylinder, kTopologyTriangles);
+}
+
+Mesh* BuildBuiltinPlane()
+{
+    Geometry plane;
+    const int cells = 10;
+    const float size = 10.0f, step = size / cells, h = size * 0.5f;
+    for (int i = 0; i < cells; ++i)
+        for (int j = 0; j < cells; ++j)
+        {
+            const float x0 = -h + step * i, x1 = x0 + step, z0 = -h + step * j, z1 = z0 + step;
+            const Vector3f corners[4] = {{x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}};
+            plane.AddQuad(corners, {0, 1, 0});
+        }
+    return MakeMesh("Plane", plane, kTopologyTriangles);
+}
+
+Mesh* BuildBuiltinQuad()
+{
+    Geometry quad;
+    const Vector3f corners[4] = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    quad.AddQuad(corners, {0, 0, -1});
+    return MakeMesh("Quad", quad, kTopologyTriangles);
+}
+} // namespace
+
+const std::vector<DemoBuiltinMeshRecipe>& GetDemoBuiltinMeshRecipes()
+{
+    static const std::vector<DemoBuiltinMeshRecipe> recipes = {
+        {"Cube", 10202, &BuildBuiltinCube},         {"Cylinder", 10206, &BuildBuiltinCylinder}, {"Sphere", 10207, &BuildBuiltinSphere},
+        {"Capsule", 10208, &BuildBuiltinCapsule}, {"Plane", 10209, &BuildBuiltinPlane},       {"Quad", 10210, &BuildBuiltinQuad},
+    };
+    return recipes;
 }

@@ -27,3 +27,15 @@ Mesh* BuildDemoWheelMesh();
 Mesh* BuildDemoRiderBodyMesh();
 const char* const kDemoRiderBodyBlendShape = "Lean";
 const float kDemoRiderBodyBoneX[2] = {-0.25f, 0.25f};
+
+// The engine's built-in meshes, stored in the built-in resources under their table IDs, which
+// primitive shapes take: "Cube" (the unit box), "Sphere" (radius 0.5), "Capsule" (radius 0.5,
+// 2 high along y), "Cylinder" (radius 0.5, 2 high along y, with caps), "Plane" (10 x 10 in x
+// and z facing up, 10 x 10 cells) and "Quad" (1 x 1 in x and y facing -z).
+struct DemoBuiltinMeshRecipe
+{
+    const char* name;
+    int builtinLocalID;
+    Mesh* (*build)();
+};
+const std::vector<DemoBuiltinMeshRecipe>& GetDemoBuiltinMeshRecipes();

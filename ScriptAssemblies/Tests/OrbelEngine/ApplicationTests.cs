@@ -297,7 +297,7 @@ namespace OrbelEngine.Tests
         {
             Application.CaptureScreenshot(name, 40);
             Assert.AreEqual(1, m_Entries.Count);
-            StringAssert.StartsWith("Error: CaptureScreenshot takes a file name inside the documents folder", m_Entries[0]);
+            StringAssert.StartsWith("Error: Failed to capture screen shot", m_Entries[0]);
         }
 
         [Test]

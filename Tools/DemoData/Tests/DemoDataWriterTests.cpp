@@ -34,6 +34,13 @@
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
 #include "Renderers/SkinnedMeshRenderer.h"
+#include "Physics/BoxCollider.h"
+#include "Physics/CapsuleCollider.h"
+#include "Physics/MeshCollider.h"
+#include "Physics/PhysicsModule.h"
+#include "Physics/PrimitiveCreation.h"
+#include "Physics/SphereCollider.h"
+#include "Scene/DestroyObject.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteRenderer.h"
 #include "Sprites/SpritesModule.h"
@@ -90,6 +97,7 @@ void RegisterRenderingClasses()
     RegisterSpritesClasses();
 }
 bool gPlayerRegistersRenderingClasses = false;
+bool gPlayerRegistersPhysicsClasses = false;
 } // namespace
 
 // The player's start-up stages register the engine's classes without the script host: a script
@@ -100,6 +108,8 @@ void RegisterAllClasses()
     RegisterCoreEngineClasses();
     if (gPlayerRegistersRenderingClasses)
         RegisterRenderingClasses();
+    if (gPlayerRegistersPhysicsClasses)
+        RegisterPhysicsClasses();
 }
 
 namespace
@@ -170,6 +180,25 @@ protected:
         RunClassCleanupCallbacks();
         CleanupObjectRuntime();
         InitObjectRuntime();
+    }
+
+    // The written folder started as the player starts it, on a headless device of that size with
+    // the rendering classes (and the physics classes when asked), its first level loaded.
+    void StartPlayerOnFirstLevel(int width, int height, bool physics)
+    {
+        WriteFolder(DemoDataOptions(), false, true);
+        RestartObjectRuntime();
+        ASSERT_TRUE(StartHeadlessDevice(width, height));
+        gPlayerRegistersRenderingClasses = true;
+        gPlayerRegistersPhysicsClasses = physics;
+        LogCapture capture;
+        // The player finds the built-in resources (the sprite material, the primitives' meshes)
+        // in the application's "Data" folder, which here is the data folder itself.
+        std::filesystem::create_directory_symlink(".", m_Folder + "/Data");
+        ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Folder, m_Folder)) << capture.AllText();
+        ASSERT_TRUE(PlayerInitEngineGraphics()) << capture.AllText();
+        GetPersistentManager().SetIntegrationPollInterval(0.0005);
+        LoadFirstLevelAtStartup();
     }
 
     std::string m_Folder;
@@ -722,19 +751,10 @@ DemoColor DemoMaterialColor(const char* name)
 // directional light and ambient over the camera's background.
 TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBackground)
 {
-    WriteFolder(DemoDataOptions(), false, true);
-    RestartObjectRuntime();
     const int width = 240, height = 160;
-    ASSERT_TRUE(StartHeadlessDevice(width, height));
-    gPlayerRegistersRenderingClasses = true;
-    LogCapture capture;
-    // The player finds the built-in resources (the sprite material) in the application's "Data"
-    // folder, which here is the data folder itself.
-    std::filesystem::create_directory_symlink(".", m_Folder + "/Data");
-    ASSERT_TRUE(PlayerInitEngineNoGraphics(m_Folder, m_Folder)) << capture.AllText();
-    ASSERT_TRUE(PlayerInitEngineGraphics()) << capture.AllText();
-    GetPersistentManager().SetIntegrationPollInterval(0.0005);
-    LoadFirstLevelAtStartup();
+    StartPlayerOnFirstLevel(width, height, false);
+    if (HasFatalFailure())
+        return;
 
     RenderManager& manager = GetRenderManager();
     manager.SetWindowRect({0, 0, float(width), float(height)});
@@ -797,6 +817,88 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     expectColor({background[0], background[1], background[2]}, {rgba[0], rgba[1], rgba[2]}, "the background");
 
     gPlayerRegistersRenderingClasses = false;
+    PlayerShutdown(true, true);
+    StopHeadlessDevice();
+}
+
+// The engine's primitive shapes over the built-in resources the builder writes: each named after
+// its shape with the shape's collider, built-in mesh and the default material, the cube drawn
+// lit by the level's light.
+TEST_F(DemoDataWriterTest, PrimitivesTakeTheirBuiltinMeshColliderAndTheDefaultMaterial)
+{
+    const int width = 240, height = 160;
+    StartPlayerOnFirstLevel(width, height, true);
+    if (HasFatalFailure())
+        return;
+
+    const int before = LiveObjectCount();
+    EXPECT_EQ(CreatePrimitive(-1), nullptr);
+    EXPECT_EQ(CreatePrimitive(6), nullptr);
+    EXPECT_EQ(LiveObjectCount(), before) << "nothing is made for a type outside 0 to 5";
+
+    const struct
+    {
+        int type;
+        const char* name;
+        int collider;
+        const char* mesh;
+    } shapes[] = {
+        {0, "Sphere", SphereCollider::kClassID, "Sphere"},     {1, "Capsule", CapsuleCollider::kClassID, "Capsule"},
+        {2, "Cylinder", CapsuleCollider::kClassID, "Cylinder"}, {3, "Cube", BoxCollider::kClassID, "Cube"},
+        {4, "Plane", MeshCollider::kClassID, "Plane"},         {5, "Quad", MeshCollider::kClassID, "Quad"},
+    };
+    for (const auto& shape : shapes)
+    {
+        SCOPED_TRACE(shape.name);
+        GameObject* primitive = CreatePrimitive(shape.type);
+        ASSERT_NE(primitive, nullptr);
+        EXPECT_STREQ(primitive->GetName(), shape.name);
+        EXPECT_TRUE(primitive->IsActive());
+        std::vector<int> classes;
+        for (int i = 0; i < primitive->GetComponentCount(); ++i)
+            classes.push_back(primitive->GetComponentClassIDAtIndex(i));
+        EXPECT_EQ(classes, (std::vector<int>{Transform::kClassID, MeshFilter::kClassID, shape.collider, MeshRenderer::kClassID}));
+        const Mesh* mesh = primitive->GetComponent<MeshFilter>()->GetSharedMesh().Resolve();
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_STREQ(mesh->GetName(), shape.mesh);
+        EXPECT_EQ(primitive->GetComponent<MeshRenderer>()->GetMaterial(0).Resolve(), Material::GetDefaultMaterial());
+        if (const CapsuleCollider* capsule = primitive->GetComponent<CapsuleCollider>())
+            EXPECT_EQ(capsule->GetHeight(), 2.0f);
+        if (const BoxCollider* box = primitive->GetComponent<BoxCollider>())
+        {
+            // Fitted to the unit cube around its centre.
+            EXPECT_EQ(box->GetSize(), Vector3f(1, 1, 1));
+            EXPECT_EQ(box->GetCenter(), Vector3f(0, 0, 0));
+        }
+        if (shape.type != 3)
+            DestroyObjectWithChecks(primitive, false);
+    }
+
+    // The cube, placed before the camera, shows its face lit like any white diffuse surface.
+    GameObject* cube = nullptr;
+    std::vector<Object*> found;
+    Object::CollectDerivedObjects(GameObject::kClassID, found, false);
+    for (Object* object : found)
+        if (std::strcmp(object->GetName(), "Cube") == 0)
+            cube = static_cast<GameObject*>(object);
+    ASSERT_NE(cube, nullptr);
+    cube->GetComponent<Transform>()->SetPosition(Vector3f(0, 2.5f, -5.0f));
+    RenderManager& manager = GetRenderManager();
+    manager.SetWindowRect({0, 0, float(width), float(height)});
+    GfxDevice& device = GetGfxDevice();
+    RenderSurfaceHandle colors[1] = {device.GetBackBufferColorSurface()};
+    device.SetRenderTargets(1, colors, device.GetBackBufferDepthSurface(), 0, 0);
+    manager.RenderFrame();
+    Camera& camera = *manager.GetOnscreenCameras().front().Resolve();
+    const Vector3f face = camera.WorldToScreenPoint(Vector3f(0, 2.5f, -5.5f));
+    uint8_t rgba[4] = {};
+    ASSERT_TRUE(device.CaptureScreenshot(int(face.x), int(face.y), 1, 1, rgba));
+    const DemoColor lit = DiffuseUnderDemoLight({1, 1, 1}, Vector3f(0, 0, -1), DemoNode("Directional Light").rotation);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(std::min(lit[c], 1.0f) * 255.0f, rgba[c], 2.0f) << "channel " << c;
+
+    gPlayerRegistersRenderingClasses = false;
+    gPlayerRegistersPhysicsClasses = false;
     PlayerShutdown(true, true);
     StopHeadlessDevice();
 }
