@@ -406,6 +406,45 @@ TEST_F(ClothTest, APinnedClothHangsBelowItsPinsAndTearsUnderAStrongForce)
     EXPECT_EQ(0, cloth.GetKitCloth()->GetAttachmentCount());
 }
 
+TEST_F(ClothTest, ATornSeamedClothDrawsEveryCornerFromTheVertexItNowStandsFor)
+{
+    GameObject& pin = MakeObject("pin", {0, 0, 0}, false);
+    BoxCollider& box = Add<BoxCollider>(pin);
+    box.SetSize({2.0f, 0.05f, 0.2f});
+    box.SetIsTrigger(true);
+    GridSpec spec;
+    spec.cells = 8;
+    spec.seam = kSeam;
+    GameObject& object = MakeObject("cloth", {0, 0, 0}, false);
+    InteractiveCloth& cloth = Add<InteractiveCloth>(object);
+    cloth.SetThickness(0.01f);
+    cloth.SetTearFactor(1.0f);
+    InteractiveCloth::AttachmentList attachments(1);
+    attachments[0].m_Collider = PPtr<Collider>(&box);
+    cloth.SetAttachedColliders(attachments);
+    cloth.SetMesh(PPtr<Mesh>(MakeGridMesh(spec)));
+    const ClothMeshData& data = cloth.GetMeshData();
+    ASSERT_TRUE(data.split);
+    const uint32_t meshVertices = data.renderVertexCount;
+    StepCloth(cloth, 50);
+    for (int i = 0; i < 10; ++i)
+    {
+        cloth.AddForceAtPosition({0, -200, 0}, {0, -1, 0}, 0.6f, 0);
+        StepCloth(cloth, 1);
+        cloth.ProcessMeshData();
+    }
+    ASSERT_TRUE(cloth.IsTorn());
+    // Each torn vertex got a render vertex of its own, and every render triangle corner names the
+    // render vertex of the simulated vertex the kit's triangle has there.
+    EXPECT_GT(data.renderVertexCount, meshVertices);
+    EXPECT_EQ(data.renderVertexCount, data.weldMap.size());
+    ASSERT_EQ(data.simulationIndexCount, data.renderIndexCount);
+    for (uint32_t i = 0; i < data.renderIndexCount; ++i)
+        ASSERT_EQ(data.simulationIndices[i], data.weldMap[data.renderIndices[i]]) << i;
+    for (uint32_t r = 0; r < data.renderVertexCount; ++r)
+        EXPECT_VECTOR_NEAR(data.simulationPositions[data.weldMap[r]], data.renderPositions[r], 0.0f);
+}
+
 TEST_F(ClothTest, AttachingToAColliderWithoutAShapeDoesNothing)
 {
     GameObject& pin = MakeObject("pin", {0, 0, 0}, false);
