@@ -235,6 +235,13 @@ Material* Material::GetEmptyMaterial()
     return material;
 }
 
+namespace
+{
+Material::InstantiatedCopyFactory gInstantiatedCopyFactory = nullptr;
+}
+
+void Material::SetInstantiatedCopyFactory(InstantiatedCopyFactory factory) { gInstantiatedCopyFactory = factory; }
+
 Material* Material::GetInstantiatedCopy(Material* material, const Object* owner)
 {
     if (!material)
@@ -245,7 +252,9 @@ Material* Material::GetInstantiatedCopy(Material* material, const Object* owner)
     if (material->m_Owner == ownerID)
         return material;
 
-    Material* copy = NewMaterialObject();
+    Material* copy = gInstantiatedCopyFactory ? gInstantiatedCopyFactory(*material) : nullptr;
+    if (!copy)
+        copy = NewMaterialObject();
     if (!copy)
         return nullptr;
     copy->SetName((std::string(material->GetName()) + " (Instance)").c_str());

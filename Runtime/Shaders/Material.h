@@ -85,6 +85,10 @@ class Material : public NamedObject, public Vexil::PropertySheetOwner
     // The owner's own copy of the material (the default material when none is given): the
     // material itself when it already is the owner's copy.
     static Material* GetInstantiatedCopy(Material* material, const Object* owner);
+    // Makes the copy for materials of a derived class (null: a plain material is made); the
+    // module of that class installs it.
+    typedef Material* (*InstantiatedCopyFactory)(Material& source);
+    static void SetInstantiatedCopyFactory(InstantiatedCopyFactory factory);
 
     // --- shader and sheet
     // The resolved shader, else the error shader (null when neither exists).

@@ -17,7 +17,28 @@
 #include <cmath>
 #include <cstring>
 
-ORBEL_IMPLEMENT_CLASS(ProceduralMaterial)
+namespace
+{
+// Per-object copies of procedural materials are procedural materials.
+Material* CopyProceduralMaterial(Material& source)
+{
+    return source.Is<ProceduralMaterial>() ? ProceduralMaterial::Clone(static_cast<ProceduralMaterial&>(source)) : nullptr;
+}
+
+void InitializeProceduralMaterialClass()
+{
+    Material::SetInstantiatedCopyFactory(&CopyProceduralMaterial);
+    Texture::SetTexturesReloadedCallback(&ProceduralMaterial::ReloadAll);
+}
+
+void CleanupProceduralMaterialClass()
+{
+    Material::SetInstantiatedCopyFactory(nullptr);
+    Texture::SetTexturesReloadedCallback(nullptr);
+}
+} // namespace
+
+ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(ProceduralMaterial, &InitializeProceduralMaterialClass, nullptr, &CleanupProceduralMaterialClass)
 
 Mutex& GetSubstanceInputMutex()
 {

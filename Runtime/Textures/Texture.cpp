@@ -18,6 +18,7 @@ namespace
 {
 // Engine-wide texture settings (main thread).
 int gMasterTextureLimit = 0;
+Texture::TexturesReloadedCallback gTexturesReloaded = nullptr;
 int gAnisoMode = 1;
 int gForcedMinAniso = 9;
 int gGlobalMaxAniso = 16;
@@ -260,6 +261,8 @@ void Texture::SetMasterTextureLimit(int limit, bool reloadTextures)
         texture->UnloadFromGfxDevice(false);
         texture->UploadToGfxDevice();
     }
+    if (gTexturesReloaded)
+        gTexturesReloaded(true, true);
 }
 
 int Texture::GetAnisotropicFilteringMode() { return gAnisoMode; }
@@ -308,15 +311,22 @@ void Texture::GetAnisoLimits(int& outMinimum, int& outMaximum)
     outMaximum = gUserMaxAniso;
 }
 
+void Texture::SetTexturesReloadedCallback(TexturesReloadedCallback callback) { gTexturesReloaded = callback; }
+
 void Texture::ReloadAll(bool unload, bool load)
 {
+    // Procedural textures are reloaded by their materials, which regenerate them.
     for (Texture* texture : CollectLiveTextures())
     {
+        if (texture->GetClassID() == kProceduralTextureClassID)
+            continue;
         if (unload)
             texture->UnloadFromGfxDevice(false);
         if (load)
             texture->UploadToGfxDevice();
     }
+    if (gTexturesReloaded)
+        gTexturesReloaded(unload, load);
 }
 
 // ---- registry

@@ -117,6 +117,9 @@ class Texture : public NamedObject, public TexEnvTexture
     static void GetAnisoLimits(int& outMinimum, int& outMaximum);
     // Unloads and/or uploads every live texture (the device rebuilds its resources).
     static void ReloadAll(bool unload, bool load);
+    // Runs after every texture was reloaded (procedural textures regenerate there).
+    typedef void (*TexturesReloadedCallback)(bool unload, bool load);
+    static void SetTexturesReloadedCallback(TexturesReloadedCallback callback);
 
     // --- texture-ID registry: device texture ID to the texture that uploaded it
     static void RegisterTextureID(TextureID id, Texture* texture);

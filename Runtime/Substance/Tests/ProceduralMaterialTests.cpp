@@ -16,13 +16,20 @@
 #include "Substance/SubstanceArchive.h"
 #include "Substance/SubstanceLinking.h"
 #include "Substance/SubstanceModule.h"
+#include "Textures/Texture2D.h"
 #include "Textures/TexturesModule.h"
 #include "Transfer/Cache/MemoryCache.h"
 #include "Transfer/Transfer.h"
+#include "Foundation/Files/DataFolders.h"
+#include "WebStreams/Caching/Cache.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <stdlib.h>
 
 ORBEL_DECLARE_CLASS_ENTRY(Material);
 
@@ -480,4 +487,189 @@ TEST_F(ProceduralMaterialTest, CacheEntryNamesAreTheHashBytesInDecimal)
     material.GetHash().bytes[1] = 10;
     material.GetHash().bytes[2] = 200;
     EXPECT_EQ(GetSubstanceCacheEntryName(material), "010200" + std::string(13, '0'));
+}
+
+// ---- the output cache, device reloads and per-object copies
+
+namespace
+{
+class ProceduralCacheTest : public ProceduralMaterialTest
+{
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/substancecacheXXXXXX";
+        m_Library = mkdtemp(name);
+        SetLibraryFolder(m_Library);
+        ProceduralMaterialTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ProceduralMaterialTest::TearDown();
+        DestroyCachingManagerForTests();
+        ReleaseCacheIndex();
+        SetLibraryFolder(std::string());
+        std::filesystem::remove_all(m_Library);
+    }
+    // A material generated at load through the cache, with its hash and tint.
+    ProceduralMaterial& CachedMaterial(std::vector<uint8_t> hash, const float tint[4])
+    {
+        ProceduralMaterial& material = NewMaterial("Graph", 4);
+        std::copy(hash.begin(), hash.end(), material.GetHash().bytes);
+        std::copy(tint, tint + 4, material.GetInputs()[0].value.scalar);
+        return material;
+    }
+    void Generate(ProceduralMaterial& material)
+    {
+        GetSubstanceSystem()->QueueSubstance(&material);
+        GetSubstanceSystem()->WaitForMaterial(&material);
+    }
+    std::string m_Library;
+};
+} // namespace
+
+TEST_F(ProceduralCacheTest, ASecondRunReadsTheCacheAndACutOrCollidingEntryIsRecomputed)
+{
+    const float red[4] = {1, 0, 0, 1}, green[4] = {0, 1, 0, 1}, blue[4] = {0, 0, 1, 1};
+    ProceduralMaterial& first = CachedMaterial({1, 22}, red);
+    Generate(first);
+    ASSERT_TRUE(first.HasFlag(kProceduralFlagOutputsCached));
+    EXPECT_EQ(Uploaded(*first.GetTextures()[0]), KitPixels(kColourOutput, red, 2));
+
+    // The next run's material of the same hash reads the outputs: its own tint is not computed.
+    ProceduralMaterial& second = CachedMaterial({1, 22}, green);
+    EXPECT_TRUE(IsCachedDataAvailable(second));
+    Generate(second);
+    EXPECT_EQ(Uploaded(*second.GetTextures()[0]), KitPixels(kColourOutput, red, 2));
+    EXPECT_EQ(Uploaded(*second.GetTextures()[1]), KitPixels(kCheckerOutput, red, 2));
+
+    // Bytes 12, 2 name the same folder as 1, 22: the entry is another material's and not read.
+    ProceduralMaterial& colliding = CachedMaterial({12, 2}, blue);
+    EXPECT_EQ(GetSubstanceCacheEntryName(colliding), GetSubstanceCacheEntryName(first));
+    EXPECT_FALSE(IsCachedDataAvailable(colliding));
+    Generate(colliding);
+    EXPECT_EQ(Uploaded(*colliding.GetTextures()[0]), KitPixels(kColourOutput, blue, 2));
+
+    // A file one byte short is not read: the output is computed and the file replaced.
+    const std::string folder = GetCachingManager().GetCurrentCache().GetEntryFolder(GetSubstanceCacheEntryName(first), false);
+    const std::string file = folder + "/" + std::to_string(kColourOutput) + ".cache";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) - 1);
+    ProceduralMaterial& third = CachedMaterial({1, 22}, green);
+    EXPECT_FALSE(IsCachedDataAvailable(third));
+    Generate(third);
+    EXPECT_EQ(Uploaded(*third.GetTextures()[0]), KitPixels(kColourOutput, green, 2)) << "computed";
+    EXPECT_EQ(Uploaded(*third.GetTextures()[1]), KitPixels(kCheckerOutput, red, 2)) << "the sound file is still read";
+    EXPECT_TRUE(IsCachedDataAvailable(CachedMaterial({1, 22}, blue))) << "written again";
+
+    // A header that asks for more than the texture can hold is not trusted either.
+    std::vector<uint8_t> bytes(16 + 4, 0);
+    const uint16_t huge = 60000;
+    std::memcpy(bytes.data() + 4, &huge, 2);
+    std::memcpy(bytes.data() + 6, &huge, 2);
+    const uint32_t n = 4;
+    std::memcpy(bytes.data() + 12, &n, 4);
+    FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    EXPECT_FALSE(IsCachedDataAvailable(CachedMaterial({1, 22}, blue)));
+}
+
+TEST_F(ProceduralMaterialTest, ADeviceReloadRegeneratesOrReuploadsByLoadingBehaviour)
+{
+    ProceduralMaterial& generated = NewMaterial("Graph", 1);
+    GetSubstanceSystem()->QueueSubstance(&generated);
+    GetSubstanceSystem()->WaitForMaterial(&generated);
+    ProceduralMaterial& baked = NewMaterial("Graph", 3);
+    ProceduralTexture& bakedTexture = *baked.GetTextures()[0];
+    const uint8_t pixels[16] = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+    bakedTexture.SetBakedData(pixels, sizeof(pixels), TextureParameters{2, 2, 1, kTexFormatRGBA32});
+    bakedTexture.UploadBakedData();
+    ASSERT_TRUE(generated.GetTextures()[0]->HasBeenGenerated());
+    m_Device->ClearRecords();
+
+    Texture::ReloadAll(true, true);
+    EXPECT_TRUE(generated.GetTextures()[0]->HasBeenGenerated()) << "generated again after the reload";
+    EXPECT_EQ(Uploaded(*generated.GetTextures()[0]), KitPixels(kColourOutput, generated.GetInputs()[0].value.scalar, 2));
+    EXPECT_NE(std::find(m_Device->deleted.begin(), m_Device->deleted.end(), bakedTexture.GetTextureID()), m_Device->deleted.end())
+        << "a baked material's textures are unloaded and uploaded instead";
+    EXPECT_EQ(baked.GetSubstanceHandle(), nullptr) << "and never linked";
+}
+
+TEST_F(ProceduralMaterialTest, PerObjectCopiesOfProceduralMaterialsAreProceduralMaterials)
+{
+    ProceduralMaterial& source = NewMaterial("Graph", 0);
+    Material* copy = Material::GetInstantiatedCopy(&source, m_Archive);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(copy->Is<ProceduralMaterial>());
+    EXPECT_STREQ(copy->GetName(), "Graph (Instance)");
+    EXPECT_TRUE(static_cast<ProceduralMaterial*>(copy)->HasFlag(kProceduralFlagTexturesFromClone));
+    EXPECT_EQ(Material::GetInstantiatedCopy(copy, m_Archive), copy) << "the owner's copy is itself";
+    Material& plain = Make<Material>();
+    Material* plainCopy = Material::GetInstantiatedCopy(&plain, m_Archive);
+    ASSERT_NE(plainCopy, nullptr);
+    EXPECT_FALSE(plainCopy->Is<ProceduralMaterial>());
+}
+
+TEST_F(ProceduralMaterialTest, ImageInputsAreWhiteWithoutATextureAndRedWhenItsPixelsAreGone)
+{
+    ProceduralMaterial& material = NewMaterial();
+    SubstanceInput image = Input("image", kSubstanceInputImage, 150, 7, {});
+    image.type = 8;
+    material.GetInputs().push_back(image);
+    material.ResolveReferences(false);
+    ASSERT_EQ(material.GetTextureInputs().size(), 1u);
+
+    // A 4 x 4 RGB 16-bit image without a texture: 48 values of white widened, 96 bytes.
+    SubstanceTextureInput record = {};
+    record.width = record.height = 4;
+    record.pixelFormat = kSubstancePixelRGB16;
+    material.ApplyTextureInput(7, &record);
+    const TextureInput& input = material.GetTextureInputs()[0];
+    ASSERT_NE(input.buffer, nullptr);
+    EXPECT_EQ(input.record->texture.buffer, input.buffer);
+    for (int i = 0; i < 48; ++i)
+        ASSERT_EQ(input.buffer[i], 65535) << i;
+
+    // A texture that keeps no pixels in memory: red, and the reasons logged.
+    Texture2D& gone = Make<Texture2D>();
+    material.SetProceduralTexture("image", &gone);
+    record.pixelFormat = kSubstancePixelRGBA8;
+    LogCapture log;
+    material.ApplyTextureInput(7, &record);
+    const uint8_t* pixels = static_cast<const uint8_t*>(input.record->texture.buffer);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(input.buffer, nullptr) << "no widened copy for 8-bit pixels";
+    EXPECT_EQ(pixels[0], 255);
+    EXPECT_EQ(pixels[1], 0);
+    EXPECT_EQ(pixels[2], 0);
+    EXPECT_EQ(pixels[3], 255);
+    EXPECT_NE(log.AllText().find("Incorrect ProceduralMaterial input"), std::string::npos);
+    EXPECT_NE(log.AllText().find("Unexpected error (Texture input is not in RAM), try a reimport"), std::string::npos);
+
+    // Unknown indices and formats are refused.
+    material.ApplyTextureInput(99, &record);
+    record.pixelFormat = 2;
+    material.ApplyTextureInput(7, &record);
+    EXPECT_NE(log.AllText().find("Failed to push Substance texture input : unsupported format"), std::string::npos);
+}
+
+TEST_F(ProceduralMaterialTest, TimeUpdatesOnceTheRatePassesAndWhenTheClockGoesBack)
+{
+    ProceduralMaterial& material = NewMaterial("Graph", 0);
+    material.GetInputs().push_back(Input("$time", kSubstanceInputFloat, 160, 8, {}));
+    const struct
+    {
+        float now;
+        float stored; // "$time" afterwards
+    } steps[] = {{0.01f, 0}, {0.05f, 0.05f}, {0.05f, 0.05f}, {0.08f, 0.05f}, {0.1f, 0.1f}, {0.02f, 0.02f}};
+    for (const auto& step : steps)
+    {
+        material.UpdateTime(step.now);
+        EXPECT_EQ(material.GetProceduralFloat("$time"), step.stored) << "at " << step.now;
+    }
+    material.SetAnimationUpdateRate(0);
+    material.UpdateTime(5);
+    EXPECT_EQ(material.GetProceduralFloat("$time"), 0.02f) << "a rate of 0 stops the updates";
 }
