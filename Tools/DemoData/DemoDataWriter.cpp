@@ -618,6 +618,12 @@ private:
         light->SetType(kLightTypeDirectional);
         light->SetColor({kDemoLightColor[0], kDemoLightColor[1], kDemoLightColor[2], kDemoLightColor[3]});
         light->SetIntensity(kDemoLightIntensity);
+        // Hard shadows: the rider's shadow grounds it on the track. A map of the high level
+        // (2048 texels over the level's view) with a bias of a tenth of a unit keeps the lit
+        // faces that slope away from the light from shadowing themselves.
+        light->SetShadowType(1);
+        light->GetShadowsForWrite().m_Resolution = 2;
+        light->GetShadowsForWrite().m_Bias = 0.1f;
     }
 
     void AddCamera(GameObject& gameObject, const DemoCamera* spec)

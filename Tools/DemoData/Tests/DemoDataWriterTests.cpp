@@ -748,7 +748,8 @@ DemoColor DemoMaterialColor(const char* name)
 
 // The player's first frame of the written level, without the physics and scripts that would move
 // the rider: its camera draws the ground's checker, the body and the wheels lit by the level's
-// directional light and ambient over the camera's background.
+// directional light and ambient over the camera's background, and the rider's shadow on the
+// ground.
 TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBackground)
 {
     const int width = 240, height = 160;
@@ -765,9 +766,12 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     manager.RenderFrame();
     // The main camera, then the touch controls' camera, which sees only their layer.
     EXPECT_EQ(2, manager.GetCamerasRenderedLastFrame());
-    // Ground and body one call each, the two wheels merged into one, then the sign; the back
-    // wheel's trail has one point so far and draws nothing.
-    EXPECT_EQ(4, device.GetFrameStats().drawCalls);
+    // The light's shadow map first: the ground, the body and the two wheels merged into one.
+    // Then the view: ground and body one call each, each wheel on its own (renderers that cast
+    // shadows are not merged while the map is in use), then the sign; the back wheel's trail has
+    // one point so far and draws nothing.
+    EXPECT_EQ(4, device.GetFrameStats().shadowCasters);
+    EXPECT_EQ(3 + 5, device.GetFrameStats().drawCalls);
     ASSERT_FALSE(manager.GetOnscreenCameras().empty());
     Camera& camera = *manager.GetOnscreenCameras().front().Resolve();
 
@@ -802,6 +806,21 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     }
     expectColor(DiffuseUnderDemoLight(light, up, lightEuler), pixelAt({0.625f, 0, -4.375f}), "a light square");
     expectColor(DiffuseUnderDemoLight(dark, up, lightEuler), pixelAt({0.625f, 0, -3.125f}), "a dark square");
+    // The light casts hard shadows: where the back half of the body (centred 0.4 behind the
+    // rider's centre, 1.5 up) throws its shadow along the light's direction onto the ground, the
+    // ground has the ambient light alone, between the dark and the light square's colours under
+    // it (the point lies near a border of the filtered checker).
+    {
+        const float x = lightEuler[0] * kPI / 180.0f, y = lightEuler[1] * kPI / 180.0f;
+        const Vector3f along{std::cos(x) * std::sin(y), -std::sin(x), std::cos(x) * std::cos(y)};
+        const Vector3f inBody = rider + Vector3f{-0.4f, body.position[1], 0.0f};
+        const std::array<int, 3> shadowed = pixelAt(inBody + along * (inBody.y / -along.y));
+        for (int c = 0; c < 3; ++c)
+        {
+            EXPECT_GE(shadowed[c], dark[c] * kDemoAmbientLight[c] * 255.0f - 2.0f) << "the shadow, channel " << c;
+            EXPECT_LE(shadowed[c], light[c] * kDemoAmbientLight[c] * 255.0f + 2.0f) << "the shadow, channel " << c;
+        }
+    }
     // The sign's white centre through the sprite material, tinted (1, 0.5, 0, 1): the bytes 255,
     // 128 (0.5 x 255 + 0.5, truncated) and 0, drawn opaque over what is behind.
     const DemoSceneNode& sign = DemoNode("Sign");
