@@ -5,6 +5,7 @@
 #include "Camera/Halo.h"
 #include "Camera/LODGroup.h"
 #include "Camera/Light.h"
+#include "Camera/LightProbes.h"
 #include "Camera/OcclusionArea.h"
 #include "Camera/Projector.h"
 #include "Camera/RenderSettings.h"
@@ -20,6 +21,8 @@ void RegisterCameraClasses()
     RegisterClass_Skybox();
     RegisterClass_RenderSettings();
     RegisterClass_Light();
+    RegisterClass_LightProbes();
+    RegisterClass_LightProbeGroup();
     RegisterClass_OcclusionArea();
     RegisterClass_WindZone();
     RegisterClass_Projector();

@@ -2,6 +2,7 @@
 
 #include "Camera/Light.h"
 #include "Camera/LightCulling.h"
+#include "Camera/LightProbes.h"
 
 #include "Shaders/ShaderKeywords.h"
 
@@ -9,6 +10,7 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GraphicsCaps.h"
 #include "ObjectModel/ModuleInterfaces.h"
+#include "Renderers/Renderer.h"
 
 #include "Foundation/Math/ColorSpaceConversion.h"
 #include "Foundation/Utilities/dynamic_array.h"
@@ -166,11 +168,41 @@ void SortLightsByImportance(SortedLight* out, const int* indices, int count, con
     std::sort(out, out + count, [](const SortedLight& a, const SortedLight& b) { return a.importance > b.importance; });
 }
 
-size_t SelectForwardLights(LightSelectionBuffer& buffer, const int* indices, int count, const VisibleLightSet& set,
-                           const LightSelectionObject& object, bool objectLightmapped, [[maybe_unused]] bool dualLightmaps,
-                           bool vertexLitPass, int maxPixelLights, bool noAdditivePass, const ColorRGBAf& ambient)
+namespace
 {
-    // Dual lightmaps matter only with probe lighting, which joins when light probes do.
+// The renderer when it is lit from the level's light probes (and those probes), else null.
+Renderer* FindProbeLitRenderer(const LightSelectionObject& object, LightProbes*& outProbes)
+{
+    outProbes = nullptr;
+    if (object.renderer == nullptr || object.renderer->GetRendererType() == kRendererIntermediate)
+        return nullptr;
+    Renderer* renderer = static_cast<Renderer*>(object.renderer);
+    if (!renderer->GetUseLightProbes())
+        return nullptr;
+    LightProbes* probes = GetLightProbes();
+    if (probes == nullptr || probes->GetCellCount() == 0)
+        return nullptr;
+    outProbes = probes;
+    return renderer;
+}
+
+void AddLightProbesToSH(LightProbes& probes, Renderer& renderer, const Vector3f& center, float sh[27])
+{
+    float probeSH[27], weights[4], t = 0.0f;
+    int cell = -1;
+    probes.GetInterpolatedProbe(renderer.GetLightProbePosition(center), &renderer, probeSH, cell, weights, t);
+    for (int i = 0; i < 27; ++i)
+        sh[i] += probeSH[i];
+}
+} // namespace
+
+size_t SelectForwardLights(LightSelectionBuffer& buffer, const int* indices, int count, const VisibleLightSet& set,
+                           const LightSelectionObject& object, bool objectLightmapped, bool dualLightmaps, bool vertexLitPass,
+                           int maxPixelLights, bool noAdditivePass, const ColorRGBAf& ambient)
+{
+    // Renderers that use light probes take baked light from them, when the level has probes.
+    LightProbes* probes = nullptr;
+    Renderer* probeLit = FindProbeLitRenderer(object, probes);
     // Off-screen lights come last in the set: a base pass sees only the leading on-screen ones.
     int considered = count;
     if (!vertexLitPass)
@@ -206,7 +238,10 @@ size_t SelectForwardLights(LightSelectionBuffer& buffer, const int* indices, int
         if (set.hasMainLight && !set.lights.empty())
         {
             const VisibleLight& candidate = set.lights[0];
-            if ((candidate.cullingMask & object.layerBit) != 0 && !candidate.hasCookie)
+            // A light baked into the probes (lightmap mode 1) lights probe-lit objects through
+            // them alone, unless dual lightmaps keep it real-time nearby.
+            const bool bakedIntoProbes = probeLit != nullptr && !dualLightmaps && candidate.lightmapMode == 1;
+            if ((candidate.cullingMask & object.layerBit) != 0 && !candidate.hasCookie && !bakedIntoProbes)
                 mainLight = &candidate;
         }
         sh[0] = ambient.r * kSHAmbientScale;
@@ -279,6 +314,8 @@ size_t SelectForwardLights(LightSelectionBuffer& buffer, const int* indices, int
             if (fade >= 0.0f)
                 vertexFade = fade;
         }
+        if (probeLit != nullptr)
+            AddLightProbesToSH(*probes, *probeLit, object.worldBounds.m_Center, sh);
     }
 
     size_t offset = 0;

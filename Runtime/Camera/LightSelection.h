@@ -18,6 +18,7 @@ struct VisibleLight;
 struct VisibleLightSet;
 class Light;
 class GfxDevice;
+class BaseRenderer;
 
 // What the selection reads of the drawn object (its visible node and renderer).
 struct LightSelectionObject
@@ -27,6 +28,8 @@ struct LightSelectionObject
     float inverseScale = 1.0f;
     // 1 << the renderer's layer.
     uint32_t layerBit = 1;
+    // The renderer, for light probes; null for none.
+    BaseRenderer* renderer = nullptr;
 };
 
 // One object's lights. In the selection buffer the record is followed by its light list:

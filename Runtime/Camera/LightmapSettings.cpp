@@ -1,5 +1,7 @@
 #include "Camera/LightmapSettings.h"
 
+#include "Camera/LightProbes.h"
+
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
 #include "Renderers/Renderer.h"
@@ -66,6 +68,16 @@ void LightmapSettings::OnLoadedOrCreated(int awakeMode)
 {
     Super::OnLoadedOrCreated(awakeMode);
     RebuildTextureIDs();
+}
+
+LightProbes* LightmapSettings::GetLightProbes() const
+{
+    return m_LightProbes.Resolve();
+}
+
+void LightmapSettings::SetLightProbes(LightProbes* probes)
+{
+    m_LightProbes = PPtr<LightProbes>(probes);
 }
 
 void LightmapSettings::RebuildTextureIDs()

@@ -71,6 +71,9 @@ class LightmapSettings : public LevelGameManager
     int GetLightProbesInstanceID() const { return m_LightProbes.GetInstanceID(); }
     // Null stores 0.
     void SetLightProbesInstanceID(int instanceID) { m_LightProbes.SetInstanceID(instanceID); }
+    // The level's probes, loaded when needed; null for none.
+    LightProbes* GetLightProbes() const;
+    void SetLightProbes(LightProbes* probes);
 
     int GetLightmapsMode() const { return m_LightmapsMode; }
     void SetLightmapsMode(int mode) { m_LightmapsMode = mode; }

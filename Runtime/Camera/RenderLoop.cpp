@@ -477,6 +477,7 @@ LightSelectionObject MakeLightSelectionObject(const VisibleNode& node)
     selected.inverseScale = info.invScale;
     const int layer = node.renderer->GetLayer();
     selected.layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
+    selected.renderer = node.renderer;
     return selected;
 }
 
