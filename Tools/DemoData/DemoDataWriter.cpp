@@ -1172,6 +1172,8 @@ const std::vector<DemoShaderFile>& GetDemoShaderFiles()
         {"Builtin/Internal-Halo.shader", 105},
         {"Builtin/Camera-DepthTexture.shader", 61},
         {"Builtin/Camera-DepthNormalTexture.shader", 62},
+        {"Builtin/Shadow-ScreenBlur.shader", 60},
+        {"Builtin/Shadow-ScreenBlurRotated.shader", 67},
         {"Builtin/Sprites-Default.shader", 10753},
         {"Builtin/Unlit-Texture.shader", 0},
         {"Builtin/Normal-Diffuse.shader", 0},

@@ -324,6 +324,97 @@ Mesh* BuildBuiltinQuad()
     quad.AddQuad(corners, {0, 0, -1});
     return MakeMesh("Quad", quad, kTopologyTriangles);
 }
+// The light volumes of the light pre-pass hold positions alone, their triangles facing out.
+Mesh* MakeVolumeMesh(const char* name, const std::vector<Vector3f>& positions, const std::vector<int32_t>& indices)
+{
+    Mesh* mesh = CreateObjectFromCode<Mesh>();
+    mesh->SetName(name);
+    mesh->SetVertices(positions.data(), uint32_t(positions.size()));
+    mesh->SetIndicesFromScript(indices.data(), uint32_t(indices.size()), 0, kTopologyTriangles);
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+// The twelve corners and twenty faces of an icosahedron of unit corner distance, each face
+// turning about its outward normal.
+void Icosahedron(std::vector<Vector3f>& positions, std::vector<int32_t>& indices)
+{
+    const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
+    const Vector3f corners[12] = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                                  {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    positions.clear();
+    for (const Vector3f& c : corners)
+        positions.push_back(Normalize(c));
+    indices = {0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4, 11, 10, 2, 10, 7, 6, 7, 1, 8,
+               3, 9, 4, 3, 4, 2, 3, 2, 6, 3, 6, 8, 3, 8, 9, 4, 9, 5, 2, 4, 11, 6, 2, 10, 8, 6, 7, 9, 8, 1};
+}
+
+// Each face split into four, the new corners pushed out onto the unit sphere.
+void Subdivide(std::vector<Vector3f>& positions, std::vector<int32_t>& indices)
+{
+    std::vector<int32_t> next;
+    std::vector<std::pair<std::pair<int32_t, int32_t>, int32_t>> middles;
+    auto middle = [&](int32_t a, int32_t b) {
+        const std::pair<int32_t, int32_t> key = std::minmax(a, b);
+        for (const auto& m : middles)
+            if (m.first == key)
+                return m.second;
+        positions.push_back(Normalize(positions[size_t(a)] + positions[size_t(b)]));
+        middles.push_back({key, int32_t(positions.size() - 1)});
+        return int32_t(positions.size() - 1);
+    };
+    for (size_t i = 0; i + 2 < indices.size(); i += 3)
+    {
+        const int32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        const int32_t ab = middle(a, b), bc = middle(b, c), ca = middle(c, a);
+        next.insert(next.end(), {a, ab, ca, b, bc, ab, c, ca, bc, ab, bc, ca});
+    }
+    indices.swap(next);
+}
+
+// Scaled so that every face lies at least 1 from the centre: a light's range scales the mesh
+// over the whole sphere it lights.
+void EncloseUnitSphere(std::vector<Vector3f>& positions, const std::vector<int32_t>& indices)
+{
+    float nearest = 1.0f;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3)
+    {
+        const Vector3f& a = positions[size_t(indices[i])];
+        const Vector3f n = Normalize(Cross(positions[size_t(indices[i + 1])] - a, positions[size_t(indices[i + 2])] - a));
+        nearest = std::min(nearest, Dot(n, a));
+    }
+    for (Vector3f& p : positions)
+        p = p / nearest;
+}
+
+Mesh* BuildBuiltinIcosahedron()
+{
+    std::vector<Vector3f> positions;
+    std::vector<int32_t> indices;
+    Icosahedron(positions, indices);
+    EncloseUnitSphere(positions, indices);
+    return MakeVolumeMesh("icosahedron", positions, indices);
+}
+
+Mesh* BuildBuiltinIcosphere()
+{
+    std::vector<Vector3f> positions;
+    std::vector<int32_t> indices;
+    Icosahedron(positions, indices);
+    Subdivide(positions, indices);
+    Subdivide(positions, indices);
+    EncloseUnitSphere(positions, indices);
+    return MakeVolumeMesh("icosphere", positions, indices);
+}
+
+// Apex at the origin, the square base from (-1, -1) to (1, 1) at z = 1: scaled by the spot
+// light's range across and along, it holds the light's cone.
+Mesh* BuildBuiltinPyramid()
+{
+    const std::vector<Vector3f> positions = {{0, 0, 0}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}};
+    const std::vector<int32_t> indices = {0, 2, 1, 0, 3, 2, 0, 4, 3, 0, 1, 4, 1, 2, 3, 1, 3, 4};
+    return MakeVolumeMesh("pyramid", positions, indices);
+}
 } // namespace
 
 const std::vector<DemoBuiltinMeshRecipe>& GetDemoBuiltinMeshRecipes()
@@ -331,6 +422,7 @@ const std::vector<DemoBuiltinMeshRecipe>& GetDemoBuiltinMeshRecipes()
     static const std::vector<DemoBuiltinMeshRecipe> recipes = {
         {"Cube", 10202, &BuildBuiltinCube},         {"Cylinder", 10206, &BuildBuiltinCylinder}, {"Sphere", 10207, &BuildBuiltinSphere},
         {"Capsule", 10208, &BuildBuiltinCapsule}, {"Plane", 10209, &BuildBuiltinPlane},       {"Quad", 10210, &BuildBuiltinQuad},
+        {"icosphere", 10211, &BuildBuiltinIcosphere}, {"icosahedron", 10212, &BuildBuiltinIcosahedron}, {"pyramid", 10213, &BuildBuiltinPyramid},
     };
     return recipes;
 }

@@ -31,6 +31,7 @@
 #include "Shaders/Material.h"
 #include "Camera/LightmapSettings.h"
 #include "Meshes/Mesh.h"
+#include "Serialization/Resources/BuiltinResources.h"
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
 #include "Renderers/SkinnedMeshRenderer.h"
@@ -918,6 +919,57 @@ TEST_F(DemoDataWriterTest, PrimitivesTakeTheirBuiltinMeshColliderAndTheDefaultMa
 
     gPlayerRegistersRenderingClasses = false;
     gPlayerRegistersPhysicsClasses = false;
+    PlayerShutdown(true, true);
+    StopHeadlessDevice();
+}
+
+// The light pre-pass draws point lights as an icosahedron or an icosphere scaled by their range
+// and spot lights as a pyramid scaled to their cone: the built-in meshes hold positions alone,
+// their faces turned outwards, and hold the unit sphere (the pyramid the cone of 45 degrees
+// around +z out to 1).
+TEST_F(DemoDataWriterTest, TheLightVolumesAreBuiltinMeshesThatHoldTheirLights)
+{
+    StartPlayerOnFirstLevel(64, 64, false);
+    if (HasFatalFailure())
+        return;
+    const struct
+    {
+        const char* fileName;
+        int vertices, triangles;
+        float farthest;   // no vertex further from the origin
+    } volumes[] = {{"icosahedron.fbx", 12, 20, 1.26f}, {"icosphere.fbx", 162, 320, 1.02f}, {"pyramid.fbx", 5, 6, 1.74f}};
+    for (const auto& volume : volumes)
+    {
+        SCOPED_TRACE(volume.fileName);
+        Mesh* mesh = static_cast<Mesh*>(GetBuiltinResources().GetResource(Mesh::kClassID, volume.fileName));
+        ASSERT_NE(mesh, nullptr);
+        std::vector<Vector3f> positions(mesh->GetVertexCount());
+        mesh->GetVertices(positions.data());
+        MeshIndexList triangles;
+        mesh->GetTriangles(triangles);
+        EXPECT_EQ(volume.vertices, int(positions.size()));
+        EXPECT_EQ(volume.triangles * 3, int(triangles.size()));
+        for (const Vector3f& p : positions)
+            EXPECT_LE(Magnitude(p), volume.farthest);
+        const bool pyramid = std::strcmp(volume.fileName, "pyramid.fbx") == 0;
+        // A point well inside: the centre, or halfway up the pyramid's axis.
+        const Vector3f inside = pyramid ? Vector3f(0, 0, 0.5f) : Vector3f(0, 0, 0);
+        for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+        {
+            const Vector3f a = positions[triangles[i]], b = positions[triangles[i + 1]], c = positions[triangles[i + 2]];
+            const Vector3f n = Normalize(Cross(b - a, c - a));
+            EXPECT_GT(Dot(n, a - inside), 0.0f) << "triangle " << i / 3 << " faces inwards";
+            if (!pyramid)
+            {
+                EXPECT_GE(Dot(n, a), 1.0f - 1e-4f) << "triangle " << i / 3 << " cuts into the unit sphere";
+                continue;
+            }
+            // Points of the cone (|x|, |y| <= z <= 1) lie behind every face.
+            for (const Vector3f& p : {Vector3f(1, 1, 1), Vector3f(-1, 1, 1), Vector3f(0.7f, -0.7f, 0.99f), Vector3f(0, 0, 0.001f)})
+                EXPECT_LE(Dot(n, p - a), 1e-5f) << "triangle " << i / 3;
+        }
+    }
+    gPlayerRegistersRenderingClasses = false;
     PlayerShutdown(true, true);
     StopHeadlessDevice();
 }
