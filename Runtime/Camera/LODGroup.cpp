@@ -320,6 +320,9 @@ void LODGroup::RecalculateBounds()
                 continue;
             Matrix4x4f toGroup = worldToLocal;
             toGroup.MultiplyInPlace(placement->GetLocalToWorldMatrix());
+            // The renderer's bounds are brought up to date first: a mesh or transform changed
+            // since they were last needed leaves them stale until then.
+            renderer->GetWorldAABB();
             AABB local;
             TransformAABBByCorners(renderer->GetLocalAABB(), toGroup, local);
             MergeAABBMinMax(bounds, bounds, {local.GetMin(), local.GetMax()});

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -48,6 +49,14 @@ void HandleLightTransformChanged(Object* receiver, int, MessageData&)
 void InitializeLightClass()
 {
     RegisterMessageHandler(Light::kClassID, kOnTransformChanged, &HandleLightTransformChanged, kMessageParamInt);
+}
+
+// A light value into [low, high]; NaN counts as 0 (then clamped), as it would otherwise spread
+// through the final colour, the spot terms and the shadow maps.
+const float kUnbounded = std::numeric_limits<float>::infinity();
+float ClampLightValue(float value, float low, float high)
+{
+    return std::clamp(std::isnan(value) ? 0.0f : value, low, high);
 }
 
 // The light keyword indices are the first five of the keyword registry.
@@ -137,12 +146,12 @@ void Light::CheckConsistency()
             m_Cookie = PPtr<Texture>();
         }
     }
-    m_Range = std::max(0.0f, m_Range);
-    m_SpotAngle = std::clamp(m_SpotAngle, 1.0f, 179.0f);
-    m_CookieSize = std::max(0.0f, m_CookieSize);
-    m_Shadows.m_Bias = m_Shadows.m_Bias < 0.0f ? 0.0f : std::min(m_Shadows.m_Bias, 10.0f);
-    m_Shadows.m_Softness = m_Shadows.m_Softness < 1.0f ? 1.0f : std::min(m_Shadows.m_Softness, 8.0f);
-    m_Shadows.m_SoftnessFade = m_Shadows.m_SoftnessFade < 0.1f ? 0.1f : std::min(m_Shadows.m_SoftnessFade, 5.0f);
+    m_Range = ClampLightValue(m_Range, 0.0f, kUnbounded);
+    m_SpotAngle = ClampLightValue(m_SpotAngle, 1.0f, 179.0f);
+    m_CookieSize = ClampLightValue(m_CookieSize, 0.0f, kUnbounded);
+    m_Shadows.m_Bias = ClampLightValue(m_Shadows.m_Bias, 0.0f, 10.0f);
+    m_Shadows.m_Softness = ClampLightValue(m_Shadows.m_Softness, 1.0f, 8.0f);
+    m_Shadows.m_SoftnessFade = ClampLightValue(m_Shadows.m_SoftnessFade, 0.1f, 5.0f);
 }
 
 void Light::OnLoadedOrCreated(int awakeMode)
@@ -210,14 +219,14 @@ void Light::SetColor(const ColorRGBAf& color)
 
 void Light::SetIntensity(float intensity)
 {
-    m_Intensity = std::clamp(intensity, 0.0f, 8.0f);
+    m_Intensity = ClampLightValue(intensity, 0.0f, 8.0f);
     InvalidateFixedFunction();
     UpdateDerived();
 }
 
 void Light::SetRange(float range)
 {
-    m_Range = std::max(0.0f, range);
+    m_Range = ClampLightValue(range, 0.0f, kUnbounded);
     InvalidateFixedFunction();
     UpdateDerived();
 }

@@ -3,6 +3,7 @@
 #include "GfxDevice/DeviceBatching.h"
 #include "GfxDevice/GpuProgram.h"
 #include "GfxDevice/GraphicsCaps.h"
+#include "GfxDevice/ScreenManager.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/Matrix4x4.h"
@@ -431,7 +432,23 @@ class GfxDeviceServices : public IGfxDeviceServices
 public:
     bool IsGfxDeviceCreated() override { return g_GfxDevice != nullptr; }
     bool HasSRGBFormats() override { return gGraphicsCaps.hasSRGBReadWrite; }
-    void ReapplyScreenResolution() override {}
+    // The screen manager's pending resolution again, each value it lacks taken from the screen as
+    // it is, so that the next frame rebuilds the display surface.
+    void ReapplyScreenResolution() override
+    {
+        ScreenManager* screen = GetScreenManagerUnchecked();
+        if (screen == nullptr)
+            return;
+        const int width = screen->GetRequestedWidth() != -1 ? screen->GetRequestedWidth() : screen->GetWidth();
+        const int height = screen->GetRequestedHeight() != -1 ? screen->GetRequestedHeight() : screen->GetHeight();
+        const bool fullscreen = screen->GetRequestedFullscreen() != -1 ? screen->GetRequestedFullscreen() == 1 : screen->IsFullScreen();
+        const int refreshRate =
+            screen->GetRequestedRefreshRate() != -1 ? screen->GetRequestedRefreshRate() : screen->GetCurrentResolution().refreshRate;
+        // A screen without a size has no surface to rebuild yet.
+        if (width < 1 || height < 1)
+            return;
+        screen->RequestResolution(width, height, fullscreen, refreshRate);
+    }
 };
 GfxDeviceServices g_GfxDeviceServices;
 }

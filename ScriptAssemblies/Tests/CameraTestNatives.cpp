@@ -2,6 +2,7 @@
 
 #include "Camera/Camera.h"
 #include "Camera/Flare.h"
+#include "Camera/LightmapSettings.h"
 #include "Camera/RenderManager.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GraphicsCaps.h"
@@ -20,6 +21,7 @@ bool gCapsOverridden = false;
 void RegisterCameraTestClasses()
 {
     RegisterClass_QualitySettings();
+    RegisterClass_LightmapSettings();
 }
 
 void CameraTest_SetWindowSize(int width, int height)

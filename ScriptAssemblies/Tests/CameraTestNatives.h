@@ -7,7 +7,7 @@ class Camera;
 class Flare;
 class LensFlare;
 
-// The quality settings.
+// The quality and lightmap settings.
 void RegisterCameraTestClasses();
 
 void CameraTest_SetWindowSize(int width, int height);

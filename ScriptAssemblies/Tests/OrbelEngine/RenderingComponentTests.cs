@@ -1,3 +1,4 @@
+using System;
 using NUnit.Framework;
 using OrbelEngine;
 
@@ -7,25 +8,32 @@ namespace OrbelEngine.Tests
     public class RenderingComponentTests
     {
         [Test]
-        public void WindZonesKeepTheirModeAndStrengths()
+        public void WindZonesStartWithTheirDefaultsAndKeepWhatIsSet()
         {
             GameObject tree = new GameObject("wind");
             WindZone zone = tree.AddComponent<WindZone>();
-            Assert.AreEqual(0, zone.mode);
-            Assert.AreEqual(20.0f, zone.radius);
-            Assert.AreEqual(0.5f, zone.windPulseMagnitude);
-            zone.mode = 1;
-            zone.radius = 7.5f;
-            zone.windMain = 2.0f;
-            zone.windTurbulence = 0.25f;
-            zone.windPulseMagnitude = 0.0f;
-            zone.windPulseFrequency = 3.0f;
-            Assert.AreEqual(1, zone.mode);
-            Assert.AreEqual(7.5f, zone.radius);
-            Assert.AreEqual(2.0f, zone.windMain);
-            Assert.AreEqual(0.25f, zone.windTurbulence);
-            Assert.AreEqual(0.0f, zone.windPulseMagnitude);
-            Assert.AreEqual(3.0f, zone.windPulseFrequency);
+            var cases = new[]
+            {
+                new { what = "radius", get = (Func<float>)(() => zone.radius), set = (Action<float>)(v => zone.radius = v), initial = 20.0f },
+                new { what = "windMain", get = (Func<float>)(() => zone.windMain), set = (Action<float>)(v => zone.windMain = v), initial = 1.0f },
+                new { what = "windTurbulence", get = (Func<float>)(() => zone.windTurbulence), set = (Action<float>)(v => zone.windTurbulence = v), initial = 1.0f },
+                new { what = "windPulseMagnitude", get = (Func<float>)(() => zone.windPulseMagnitude), set = (Action<float>)(v => zone.windPulseMagnitude = v), initial = 0.5f },
+                new { what = "windPulseFrequency", get = (Func<float>)(() => zone.windPulseFrequency), set = (Action<float>)(v => zone.windPulseFrequency = v), initial = 0.01f },
+            };
+            Assert.AreEqual(0, zone.mode, "directional");
+            foreach (var c in cases)
+                Assert.AreEqual(c.initial, c.get(), c.what);
+            // Nothing is limited or tested.
+            foreach (float value in new[] { -3.0f, 0.0f, 1e30f, float.NaN })
+                foreach (var c in cases)
+                {
+                    c.set(value);
+                    Assert.AreEqual(value, c.get(), c.what + " " + value);
+                }
+            zone.mode = -4;
+            Assert.AreEqual(-4, zone.mode);
+            zone.enabled = false;
+            Assert.IsFalse(zone.enabled);
             Object.DestroyImmediate(tree);
         }
 
