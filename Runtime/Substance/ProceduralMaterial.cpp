@@ -6,6 +6,7 @@
 #include "Images/TextureFormat.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
+#include "Serialization/Persistent/PersistentManager.h"
 #include "Substance/ProceduralTexture.h"
 #include "Substance/SubstanceArchive.h"
 #include "Substance/SubstanceLinking.h"
@@ -53,10 +54,14 @@ const char kRandomSeedName[] = "$randomseed";
 
 bool IsFixedInputName(const std::string& name) { return name == kOutputSizeName || name == kRandomSeedName; }
 
-// An object of the class already in memory (the loading thread may not load anything).
+// An object of the class already in memory (the loading thread may not load anything): a live
+// one, or one the loading thread has read and the main thread not yet taken in.
 Object* InMemoryOfClass(int instanceID, int classID)
 {
     Object* object = FindObjectByInstanceIDLocked(instanceID);
+    if (!object && instanceID != 0)
+        if (PersistentManager* persistent = GetPersistentManagerPtr())
+            object = persistent->FindThreadLoadedObject(instanceID);
     return object && object->IsDerivedFrom(classID) ? object : nullptr;
 }
 

@@ -1,12 +1,15 @@
 // Procedural materials: validation of input values, presets, packing with our kit (renamed UIDs,
 // pushes per prototype, the archive's linked data, relinking), the stored form, and generations
-// through the substance system into procedural textures on a recording device, compared with the
-// kit's own computation for the same inputs.
+// through the substance system into procedural textures on a recording device and, sampled, on
+// the headless device at the run's level (ES 3.0, or 2.0 when the driver is told so), compared
+// with the kit's own computation for the same inputs.
 
 #include "SubstanceTestMaterial.h"
 #include "SubstanceTestObjects.h"
 
+#include "HeadlessDevice.h"
 #include "LogCapture.h"
+#include "TextureSampling.h"
 #include "TextureTestSupport.h"
 
 #include "ObjectModel/ClassRegistry.h"
@@ -89,14 +92,21 @@ class ProceduralMaterialTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        m_Device = new RecordingGfxDevice();
+        StartClasses(m_Device);
+    }
+    // The classes on the device (the running one when null), the substance system and the
+    // archive of the test graph.
+    void StartClasses(GfxDevice* device)
+    {
         InitObjectRuntime();
         RegisterTextureClasses();
         RegisterClass_Material();
         RegisterSubstanceClasses();
         RunClassRegistrations();
         RunClassInitCallbacks();
-        m_Device = new RecordingGfxDevice();
-        SetGfxDevice(m_Device);
+        if (device)
+            SetGfxDevice(device);
         RunClassPostInitCallbacks(); // the substance system
         m_Archive = &Make<SubstanceArchive>();
         SubstanceVector<unsigned char> bytes;
@@ -111,8 +121,11 @@ protected:
             DeleteObjectNow(object);
         RunClassCleanupCallbacks();
         CleanupObjectRuntime();
-        SetGfxDevice(nullptr);
-        delete m_Device;
+        if (m_Device)
+        {
+            SetGfxDevice(nullptr);
+            delete m_Device;
+        }
     }
     // A material of the archive's graph with both outputs (raw, without alpha) and its three
     // inputs, as the asset pipeline stores it.
@@ -672,4 +685,108 @@ TEST_F(ProceduralMaterialTest, TimeUpdatesOnceTheRatePassesAndWhenTheClockGoesBa
     material.SetAnimationUpdateRate(0);
     material.UpdateTime(5);
     EXPECT_EQ(material.GetProceduralFloat("$time"), 0.02f) << "a rate of 0 stops the updates";
+}
+
+TEST_F(ProceduralMaterialTest, AnUnloadOnlyReloadTakesEveryOutputOffTheDeviceAndGeneratesNothing)
+{
+    ProceduralMaterial& generated = NewMaterial("Graph", 1);
+    GetSubstanceSystem()->QueueSubstance(&generated);
+    GetSubstanceSystem()->WaitForMaterial(&generated);
+    ProceduralMaterial& baked = NewMaterial("Graph", 3);
+    const uint8_t pixels[16] = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+    baked.GetTextures()[0]->SetBakedData(pixels, sizeof(pixels), TextureParameters{2, 2, 1, kTexFormatRGBA32});
+    baked.GetTextures()[0]->UploadBakedData();
+    ASSERT_TRUE(generated.GetTextures()[0]->HasBeenGenerated());
+    m_Device->ClearRecords();
+
+    Texture::ReloadAll(true, false);
+    for (ProceduralMaterial* material : {&generated, &baked})
+        for (ProceduralTexture* texture : material->GetTextures())
+        {
+            SCOPED_TRACE(texture->GetName());
+            EXPECT_EQ(texture->GetState(), ProceduralTexture::kStateNothing);
+            EXPECT_EQ(texture->GetDataWidth(), 0) << "forgotten, so that a later generation is a first one";
+            if (texture->GetRuntimeFlags() & ProceduralTexture::kHasDeviceTexture)
+                ADD_FAILURE() << "still on the device";
+        }
+    EXPECT_NE(std::find(m_Device->deleted.begin(), m_Device->deleted.end(), generated.GetTextures()[1]->GetTextureID()), m_Device->deleted.end());
+    EXPECT_NE(std::find(m_Device->deleted.begin(), m_Device->deleted.end(), baked.GetTextures()[0]->GetTextureID()), m_Device->deleted.end());
+    EXPECT_TRUE(m_Device->uploads2D.empty()) << "nothing is uploaded again";
+    EXPECT_FALSE(GetSubstanceSystem()->IsMaterialQueued(&generated)) << "nor generated";
+}
+
+TEST_F(ProceduralMaterialTest, StoredInputsOfUnknownOutputsOrAnEnumerationWithoutItemsLoadAndDoNoHarm)
+{
+    ProceduralMaterial& written = NewMaterial("Graph", 1);
+    std::vector<SubstanceInput>& inputs = written.GetInputs();
+    inputs[0].alteredTexturesUID = {kColourOutput, 777};
+    inputs[1].type = 7; // an enumeration of no items over the integer input
+    inputs[1].enumValues.clear();
+    inputs[1].alteredTexturesUID = {999, kCheckerOutput, 4000000000u};
+    const float tint[4] = {0.2f, 0.4f, 0.6f, 1};
+    std::copy(tint, tint + 4, inputs[0].value.scalar);
+    SerializedFileWriter writer;
+    const Bytes bytes = writer.WriteObjectData(written);
+    const std::vector<ProceduralTexture*> textures = written.GetTextures();
+    DeleteObjectNow(&written);
+
+    LogCapture log;
+    ProceduralMaterial& material = ReadObject<ProceduralMaterial>(bytes);
+    // The stored references name the writer's file, which nothing here loads: the material is
+    // pointed at the live archive and outputs again.
+    material.SetSubstancePackage(m_Archive);
+    material.GetTextureReferences() = {PPtr<ProceduralTexture>(textures[0]), PPtr<ProceduralTexture>(textures[1])};
+    material.ResolveReferences(false);
+    ASSERT_FALSE(material.IsUnsupported());
+    EXPECT_EQ(material.GetInputs()[1].alteredTexturesUID, (std::set<uint32_t>{999, kCheckerOutput, 4000000000u}));
+    material.SetProceduralFloat("cells", 2.6f); // no items: rounded as an integer, 3
+    GetSubstanceSystem()->QueueSubstance(&material);
+    GetSubstanceSystem()->WaitForMaterial(&material);
+    ASSERT_TRUE(material.GetTextures()[1]->HasBeenGenerated());
+    EXPECT_EQ(material.GetProceduralFloat("cells"), 3);
+    EXPECT_EQ(Uploaded(*material.GetTextures()[0]), KitPixels(kColourOutput, tint, 3));
+    EXPECT_EQ(Uploaded(*material.GetTextures()[1]), KitPixels(kCheckerOutput, tint, 3));
+    EXPECT_EQ(log.AllText(), "") << "nothing to report";
+
+    // A change of an input whose outputs are all unknown computes nothing.
+    material.GetInputs()[0].alteredTexturesUID = {777};
+    const size_t uploads = m_Device->uploads2D.size();
+    material.SetProceduralFloat("tint", 0.9f);
+    material.RebuildTextures();
+    GetSubstanceSystem()->WaitForMaterial(&material);
+    EXPECT_EQ(m_Device->uploads2D.size(), uploads);
+    EXPECT_EQ(log.AllText(), "");
+}
+
+// ---- on the headless device
+
+namespace
+{
+class ProceduralMaterialDeviceTest : public ProceduralMaterialTest
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(64, 64)); }
+    static void TearDownTestSuite() { StopHeadlessDevice(); }
+    void SetUp() override { StartClasses(nullptr); }
+};
+} // namespace
+
+TEST_F(ProceduralMaterialDeviceTest, BothOutputsSampleAsTheKitComputesThemForTheMaterialsInputs)
+{
+    ProceduralMaterial& material = NewMaterial("Graph", 1);
+    const float tint[4] = {0.25f, 0.5f, 0.75f, 1};
+    std::copy(tint, tint + 4, material.GetInputs()[0].value.scalar);
+    material.GetInputs()[1].value.scalar[0] = 4;
+    for (ProceduralTexture* texture : material.GetTextures())
+        texture->SetFilterMode(0);
+    GetSubstanceSystem()->QueueSubstance(&material);
+    GetSubstanceSystem()->WaitForMaterial(&material);
+    ProceduralTexture& colour = *material.GetTextures()[0];
+    ProceduralTexture& checker = *material.GetTextures()[1];
+    ASSERT_TRUE(colour.HasBeenGenerated());
+    ASSERT_TRUE(checker.HasBeenGenerated());
+
+    SamplerProgram program(kSample2D);
+    EXPECT_EQ(program.Draw(colour.GetTextureID(), 4, 4), KitPixels(kColourOutput, tint, 4));
+    EXPECT_EQ(program.Draw(checker.GetTextureID(), 8, 8), KitPixels(kCheckerOutput, tint, 4));
 }
