@@ -61,9 +61,10 @@ void PopDeviceMatrices()
     GfxDevice* device = GetGfxDeviceUnchecked();
     if (!device)
         return;
-    gViewStack.Pop();
     gWorldStack.Pop();
+    gViewStack.Pop();
     gProjectionStack.Pop();
+    // The view first: setting it resets the world.
     device->SetViewMatrix(gViewStack.GetTop());
     device->SetWorldMatrix(gWorldStack.GetTop());
     device->SetProjectionMatrix(gProjectionStack.GetTop());

@@ -24,8 +24,9 @@ private:
 };
 
 // The three process-wide stacks behind the scripts' GL.PushMatrix and GL.PopMatrix. Pushing
-// saves the device's view, world and projection matrices; popping pops the three stacks and
-// sets the device's view, world and projection matrices from their tops, in this order.
+// saves the device's view, world and projection matrices; popping pops the world, view and
+// projection stacks and sets the device's view, world and projection matrices from their
+// tops, in this order.
 // Nothing reaches a device while there is none. Main thread only.
 void PushDeviceMatrices();
 void PopDeviceMatrices();
