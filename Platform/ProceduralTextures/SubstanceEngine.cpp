@@ -143,6 +143,15 @@ int EngineClampInt(long long v, int low, int high)
     return v < low ? low : v > high ? high : int(v);
 }
 
+// A node's stored scalar as a whole count within low..high: packages are outside data, so a value
+// beyond any integer or not a number is clamped before it is converted (NaN gives low).
+int EngineClampScalar(float v, int low, int high)
+{
+    if (!(v >= float(low)))
+        return low;
+    return v > float(high) ? high : int(v);
+}
+
 // Whether an image record can be read: RGBA 8-bit pixels of a sane size.
 bool EngineImageReadable(const SubstanceTextureInput* image)
 {
@@ -175,14 +184,14 @@ void EngineEvaluateNodes(const SubstanceEngineHandle& handle, const SubstanceVec
             break;
         case kSubstanceNodeChecker:
         {
-            int cells = EngineClampInt(bound ? (long long)bound->value.i[0] : (long long)node.scalar, 1, 4096);
+            int cells = bound ? EngineClampInt(bound->value.i[0], 1, 4096) : EngineClampScalar(node.scalar, 1, 4096);
             int parity = (int(std::floor(u * float(cells))) + int(std::floor(v * float(cells)))) & 1;
             std::memcpy(out, parity ? node.c1 : node.c0, sizeof(float) * 4);
             break;
         }
         case kSubstanceNodeNoise:
         {
-            int frequency = EngineClampInt((long long)node.scalar, 1, 4096);
+            int frequency = EngineClampScalar(node.scalar, 1, 4096);
             EngineLerp(node.c0, node.c1, EngineValueNoise(u, v, frequency, bound ? bound->value.i[0] : 0), out);
             break;
         }

@@ -235,6 +235,48 @@ TEST(SubstanceKit, GradientBlendNoiseAndShuffledOutputs)
         EXPECT_TRUE(other[p] == other[p + 1] && other[p + 3] == 255);
 }
 
+// Checker cells and noise frequencies stored in a package are clamped to 1..4096 before they
+// become counts, however far beyond any integer the float lies (the reader refuses what is not
+// finite): on a 3 x 1 output, 4096 cells give red, red, blue at
+// the pixel centres (u of 1/6, 1/2, 5/6 times 4096 floors to 682, 2048 and 3413), one cell red.
+TEST(SubstanceKit, StoredCountsBeyondAnyIntegerAreClamped)
+{
+    const float scalars[] = {4096, 1, 1e30f, 5000, -1e30f, 0.5f};
+    SubstancePackage package;
+    for (float scalar : scalars)
+    {
+        int node = int(package.nodes.size());
+        package.nodes.push_back(KitNode(kSubstanceNodeChecker, {1, 0, 0, 1}, {0, 0, 1, 1}, scalar));
+        package.outputs.push_back(KitOutput(uint32_t(100 + node), node, 3, 1, 1));
+        package.nodes.push_back(KitNode(kSubstanceNodeNoise, {0, 0, 0, 1}, {1, 1, 1, 1}, scalar));
+        package.outputs.push_back(KitOutput(uint32_t(100 + node + 1), node + 1, 8, 8, 1));
+    }
+    KitLinked kit;
+    kit.Open();
+    ASSERT_EQ(kit.Push(KitBytes(package)), kSubstanceOk);
+    kit.LinkAndInit();
+
+    const std::vector<unsigned char> red = {255, 0, 0, 255}, blue = {0, 0, 255, 255};
+    std::vector<unsigned char> many = red;
+    many.insert(many.end(), red.begin(), red.end());
+    many.insert(many.end(), blue.begin(), blue.end());
+    EXPECT_EQ(kit.Compute(100), many);
+    EXPECT_EQ(kit.Compute(102), KitRepeat(red, 3));
+    std::vector<unsigned char> noiseMany = kit.Compute(101), noiseOne = kit.Compute(103);
+    // Beyond the top: as 4096; below the bottom: as 1.
+    const unsigned int high[] = {104, 106}, low[] = {108, 110};
+    for (unsigned int uid : high)
+    {
+        EXPECT_EQ(kit.Compute(uid), many) << uid;
+        EXPECT_EQ(kit.Compute(uid + 1), noiseMany) << uid;
+    }
+    for (unsigned int uid : low)
+    {
+        EXPECT_EQ(kit.Compute(uid), KitRepeat(red, 3)) << uid;
+        EXPECT_EQ(kit.Compute(uid + 1), noiseOne) << uid;
+    }
+}
+
 // Pushing packages into one linker: UIDs that an earlier push holds are renamed, outputs first,
 // and every renaming reaches the collision callback.
 namespace
