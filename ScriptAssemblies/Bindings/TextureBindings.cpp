@@ -15,10 +15,13 @@
 #include "Mono/ScriptingHost.h"
 #include "Mono/ScriptingObjectToNative.h"
 #include "ObjectModel/ClassRegistry.h"
+#include "Textures/Cubemap.h"
 #include "Textures/RenderTexture.h"
 #include "Textures/ScreenReadPermission.h"
+#include "Textures/SparseTexture.h"
 #include "Textures/TemporaryRenderTexturePool.h"
 #include "Textures/Texture2D.h"
+#include "Textures/Texture3D.h"
 #include "Textures/TexturePacking.h"
 
 #include <algorithm>
@@ -84,24 +87,25 @@ int RectCoordinateToPixel(float value)
     return int(std::clamp(rounded, double(INT32_MIN), double(INT32_MAX)));
 }
 
-struct Texture2DCreation
+// Makes the engine texture of a script's new wrapper and initialises it with `init`; a texture
+// that `init` refuses is deleted at once, never awoken, and false answered.
+template<class T, class Init> bool CreateScriptTexture(ScriptingObjectPtr mono, Init init)
 {
-    int width, height, format;
-    bool mipmap, linear;
-    void* nativeTexture;
-};
+    auto prepare = [](Object& object, void* context) { return (*static_cast<Init*>(context))(static_cast<T&>(object)); };
+    return CreateEngineObjectForWrapper(mono, &ProduceObjectOfClass<T>, prepare, &init) != nullptr;
+}
 
-bool InitScriptTexture2D(Object& object, void* context)
+// A side at a mip level: shifted by the level modulo 32, as the script runtime shifts, and
+// never below 1.
+int ScriptLevelSide(int side, int mipLevel) { return std::max(1, side >> (mipLevel & 31)); }
+
+// The shared refusal of whole-block writes whose array is shorter than the block.
+bool ScriptArrayCoversBlock(size_t length, int64_t pixels)
 {
-    const Texture2DCreation& creation = *static_cast<const Texture2DCreation*>(context);
-    Texture2D& texture = static_cast<Texture2D&>(object);
-    if (!ValidScriptTextureSize(creation.width, creation.height, texture.GetInstanceID()))
-        return false;
-    if (!texture.InitTexture(creation.width, creation.height, creation.format, creation.mipmap ? Texture2D::kMipmapMask : 0, 1,
-                             creation.nativeTexture))
-        return false;
-    texture.SetStoredColorSpace(creation.linear ? 0 : 1);
-    return true;
+    if (int64_t(length) >= pixels)
+        return true;
+    ErrorString("Array size must be at least width*height");
+    return false;
 }
 
 bool MarkScriptRenderTexture(Object& object, void*)
@@ -149,8 +153,14 @@ int ScriptTexture_GetNativeTextureID(Texture* self) { return int(reinterpret_cas
 
 void ScriptTexture2D_Create(ScriptingObjectPtr self, int width, int height, int format, bool mipmap, bool linear, void* nativeTexture)
 {
-    Texture2DCreation creation = {width, height, format, mipmap, linear, nativeTexture};
-    if (CreateEngineObjectForWrapper(self, &ProduceObjectOfClass<Texture2D>, &InitScriptTexture2D, &creation) == nullptr)
+    auto init = [&](Texture2D& texture) {
+        if (!ValidScriptTextureSize(width, height, texture.GetInstanceID()) ||
+            !texture.InitTexture(width, height, format, mipmap ? Texture2D::kMipmapMask : 0, 1, nativeTexture))
+            return false;
+        texture.SetStoredColorSpace(linear ? 0 : 1);
+        return true;
+    };
+    if (!CreateScriptTexture<Texture2D>(self, init))
         RaiseOrbelException("Failed to create texture because of invalid parameters.");
 }
 
@@ -341,6 +351,131 @@ ScriptingArrayPtr ScriptTexture2D_EncodeToJPG(Texture2D* self)
     std::vector<uint8_t> bytes;
     return EncodedImageArray(self->EncodeToJPG(bytes), bytes);
 }
+
+// ---- Cubemap
+
+void ScriptCubemap_Create(ScriptingObjectPtr mono, int size, int format, bool mipmap)
+{
+    auto init = [&](Cubemap& cubemap) {
+        return ValidScriptTextureSize(size, size, cubemap.GetInstanceID()) &&
+               cubemap.InitTexture(size, size, format, mipmap ? Texture2D::kMipmapMask : 0, 6);
+    };
+    if (!CreateScriptTexture<Cubemap>(mono, init))
+        RaiseOrbelException("Failed to create texture because of invalid parameters.");
+}
+
+void ScriptCubemap_SetPixel(Cubemap* self, int face, int x, int y, const ColorRGBAf* color)
+{
+    if (TextureIsReadableForScripts(*self))
+        self->SetPixel(face, x, y, *color);
+}
+
+ColorRGBAf ScriptCubemap_GetPixel(Cubemap* self, int face, int x, int y)
+{
+    if (!TextureIsReadableForScripts(*self))
+        return {};
+    return self->GetPixel(face, x, y);
+}
+
+ScriptingArrayPtr ScriptCubemap_GetPixels(Cubemap* self, int face, int mipLevel)
+{
+    if (!TextureIsReadableForScripts(*self))
+        return nullptr;
+    const int size = ScriptLevelSide(self->GetDataWidth(), mipLevel);
+    ScriptingArrayPtr colors = ScriptingArrayNew(TextureArrayClass(kCommonColor), size * size);
+    if (colors != nullptr)
+        self->GetPixels(0, 0, size, size, mipLevel, face, static_cast<ColorRGBAf*>(ScriptingArrayElementAddress(colors, 0, sizeof(ColorRGBAf))));
+    return colors;
+}
+
+void ScriptCubemap_SetPixels(Cubemap* self, const dynamic_array<ColorRGBAf>& colors, int face, int mipLevel)
+{
+    if (!TextureIsReadableForScripts(*self))
+        return;
+    const int size = ScriptLevelSide(self->GetDataWidth(), mipLevel);
+    if (ScriptArrayCoversBlock(colors.size(), int64_t(size) * size))
+        self->SetPixels(0, 0, size, size, int(colors.size()), colors.data(), mipLevel, face);
+}
+
+void ScriptCubemap_Apply(Cubemap* self, bool updateMipmaps, bool makeNoLongerReadable)
+{
+    if (TextureIsReadableForScripts(*self))
+        self->Apply(updateMipmaps, makeNoLongerReadable);
+}
+
+void ScriptCubemap_SmoothEdges(Cubemap* self, int width) { self->SmoothEdges(width); }
+
+// ---- Texture3D
+
+void ScriptTexture3D_Create(ScriptingObjectPtr mono, int width, int height, int depth, int format, bool mipmap)
+{
+    auto init = [&](Texture3D& texture) { return texture.InitTexture(width, height, depth, format, mipmap); };
+    if (!CreateScriptTexture<Texture3D>(mono, init))
+        RaiseOrbelException("Failed to create texture because of invalid parameters.");
+}
+
+namespace
+{
+int64_t VolumeLevelPixelCount(const Texture3D& texture, int mipLevel)
+{
+    return int64_t(ScriptLevelSide(texture.GetDataWidth(), mipLevel)) * ScriptLevelSide(texture.GetDataHeight(), mipLevel) *
+           ScriptLevelSide(texture.GetDepth(), mipLevel);
+}
+} // namespace
+
+ScriptingArrayPtr ScriptTexture3D_GetPixels(Texture3D* self, int mipLevel)
+{
+    const int count = int(VolumeLevelPixelCount(*self, mipLevel));
+    ScriptingArrayPtr colors = ScriptingArrayNew(TextureArrayClass(kCommonColor), count);
+    // A level the volume does not have is logged and leaves the colours at zero; a shift modulo
+    // 32 never asks for more than the first level holds.
+    if (colors != nullptr)
+        self->GetPixels(static_cast<ColorRGBAf*>(ScriptingArrayElementAddress(colors, 0, sizeof(ColorRGBAf))), mipLevel);
+    return colors;
+}
+
+void ScriptTexture3D_SetPixels(Texture3D* self, const dynamic_array<ColorRGBAf>& colors, int mipLevel)
+{
+    if (ScriptArrayCoversBlock(colors.size(), VolumeLevelPixelCount(*self, mipLevel)))
+        self->SetPixels(colors.data(), int(colors.size()), mipLevel);
+}
+
+void ScriptTexture3D_Apply(Texture3D* self, bool updateMipmaps) { self->Apply(updateMipmaps); }
+
+// ---- SparseTexture
+
+void ScriptSparseTexture_Create(ScriptingObjectPtr mono, int width, int height, int format, int mipCount, bool linear)
+{
+    auto init = [&](SparseTexture& texture) { return texture.Create(width, height, format, mipCount, linear); };
+    if (!CreateScriptTexture<SparseTexture>(mono, init))
+        RaiseOrbelException("Failed to create sparse texture because of invalid parameters.");
+}
+
+// A null array passes no data (the tile is released); an empty one passes its storage and is
+// refused as too short.
+void ScriptSparseTexture_UpdateTile(SparseTexture* self, int tileX, int tileY, int mipLevel, ScriptingArrayPtr colors)
+{
+    if (colors == nullptr)
+    {
+        self->UpdateTile(tileX, tileY, mipLevel, nullptr, 0);
+        return;
+    }
+    self->UpdateTile(tileX, tileY, mipLevel, static_cast<const ColorRGBA32*>(ScriptingArrayElementAddress(colors, 0, sizeof(ColorRGBA32))),
+                     ScriptingArrayLength(colors));
+}
+
+void ScriptSparseTexture_UpdateTileRaw(SparseTexture* self, int tileX, int tileY, int mipLevel, ScriptingArrayPtr bytes)
+{
+    if (bytes == nullptr)
+    {
+        self->UpdateTileRaw(tileX, tileY, mipLevel, nullptr, 0);
+        return;
+    }
+    self->UpdateTileRaw(tileX, tileY, mipLevel, static_cast<const uint8_t*>(ScriptingArrayElementAddress(bytes, 0, 1)),
+                        ScriptingArrayLength(bytes));
+}
+
+void ScriptSparseTexture_UnloadTile(SparseTexture* self, int tileX, int tileY, int mipLevel) { self->UnloadTile(tileX, tileY, mipLevel); }
 
 // ---- RenderTexture
 

@@ -1,7 +1,8 @@
 #pragma once
-// Native side of the texture members of scripts: OrbelEngine.Texture, Texture2D and
-// RenderTexture. Pixel members of 2D textures raise OrbelException for a texture that is not
-// readable; array and size arguments are checked here before anything reaches the engine.
+// Native side of the texture members of scripts: OrbelEngine.Texture, Texture2D, Cubemap,
+// Texture3D, SparseTexture and RenderTexture. Pixel members of 2D textures and cube maps raise
+// OrbelException for a texture that is not readable; array and size arguments are checked here
+// before anything reaches the engine.
 #include "Foundation/Math/Color.h"
 #include "Foundation/Math/Rect.h"
 #include "Foundation/Math/Vector2.h"
@@ -11,6 +12,9 @@
 
 class Texture;
 class Texture2D;
+class Cubemap;
+class Texture3D;
+class SparseTexture;
 class RenderTexture;
 
 int ScriptTexture_GetWidth(Texture* self);
@@ -48,6 +52,33 @@ ScriptingArrayPtr ScriptTexture2D_PackTextures(Texture2D* self, ScriptingArrayPt
 void ScriptTexture2D_ReadPixels(Texture2D* self, const Rectf* source, int destX, int destY, bool recalculateMipMaps);
 ScriptingArrayPtr ScriptTexture2D_EncodeToPNG(Texture2D* self);
 ScriptingArrayPtr ScriptTexture2D_EncodeToJPG(Texture2D* self);
+
+// Cube maps: faces 0 to 5, square power-of-two sides from 1 to 10000. A failed creation logs its
+// reason and raises "Failed to create texture because of invalid parameters."; the half-made
+// cube map is deleted.
+void ScriptCubemap_Create(ScriptingObjectPtr mono, int size, int format, bool mipmap);
+void ScriptCubemap_SetPixel(Cubemap* self, int face, int x, int y, const ColorRGBAf* color);
+ColorRGBAf ScriptCubemap_GetPixel(Cubemap* self, int face, int x, int y);
+ScriptingArrayPtr ScriptCubemap_GetPixels(Cubemap* self, int face, int mipLevel);
+// A whole face level: a shorter array is refused with an error, nothing written.
+void ScriptCubemap_SetPixels(Cubemap* self, const dynamic_array<ColorRGBAf>& colors, int face, int mipLevel);
+void ScriptCubemap_Apply(Cubemap* self, bool updateMipmaps, bool makeNoLongerReadable);
+void ScriptCubemap_SmoothEdges(Cubemap* self, int width);
+
+// Volumes: a failed creation is deleted before it raises, as for cube maps.
+void ScriptTexture3D_Create(ScriptingObjectPtr mono, int width, int height, int depth, int format, bool mipmap);
+// A new array of the level's colours, left zero when the level cannot be read (logged).
+ScriptingArrayPtr ScriptTexture3D_GetPixels(Texture3D* self, int mipLevel);
+// A whole level: a shorter array is refused with an error, nothing written.
+void ScriptTexture3D_SetPixels(Texture3D* self, const dynamic_array<ColorRGBAf>& colors, int mipLevel);
+void ScriptTexture3D_Apply(Texture3D* self, bool updateMipmaps);
+
+// Sparse textures: a refused creation is deleted at once (never awoken) and raises "Failed to
+// create sparse texture because of invalid parameters.". Tile calls log their refusals.
+void ScriptSparseTexture_Create(ScriptingObjectPtr mono, int width, int height, int format, int mipCount, bool linear);
+void ScriptSparseTexture_UpdateTile(SparseTexture* self, int tileX, int tileY, int mipLevel, ScriptingArrayPtr colors);
+void ScriptSparseTexture_UpdateTileRaw(SparseTexture* self, int tileX, int tileY, int mipLevel, ScriptingArrayPtr bytes);
+void ScriptSparseTexture_UnloadTile(SparseTexture* self, int tileX, int tileY, int mipLevel);
 
 void ScriptRenderTexture_Create(ScriptingObjectPtr self);
 // Null for an invalid request (logged), or for sizes of 0 or below without a current camera.

@@ -237,16 +237,90 @@ namespace OrbelEngine
         }
     }
 
+    // Six square faces (0 to 5) with optional mip maps and a copy of their pixels that scripts
+    // read and write; Apply hands them to the graphics device as one cube texture.
     public partial class Cubemap : Texture
     {
+        public Cubemap(int size, TextureFormat format, bool mipmap)
+        {
+            Internal_Create(this, size, format, mipmap);
+        }
+
+        public void SetPixel(int face, int x, int y, Color color)
+        {
+            INTERNAL_CALL_SetPixel(face, x, y, ref color);
+        }
+
+        public Color GetPixel(int face, int x, int y)
+        {
+            Color color;
+            GetPixel(face, x, y, out color);
+            return color;
+        }
+
+        public Color[] GetPixels(int face)
+        {
+            return GetPixels(face, 0);
+        }
+
+        public void SetPixels(Color[] colors, int face)
+        {
+            SetPixels(colors, face, 0);
+        }
+
+        public void Apply(bool updateMipmaps)
+        {
+            Apply(updateMipmaps, false);
+        }
+
+        public void Apply()
+        {
+            Apply(true, false);
+        }
+
+        public void SmoothEdges()
+        {
+            SmoothEdges(1);
+        }
     }
 
+    // A volume of width x height x depth texels, written level by level (slices stacked) and
+    // uploaded by Apply.
     public partial class Texture3D : Texture
     {
+        public Texture3D(int width, int height, int depth, TextureFormat format, bool mipmap)
+        {
+            Internal_Create(this, width, height, depth, format, mipmap);
+        }
+
+        public Color[] GetPixels()
+        {
+            return GetPixels(0);
+        }
+
+        public void SetPixels(Color[] colors)
+        {
+            SetPixels(colors, 0);
+        }
+
+        public void Apply()
+        {
+            Apply(true);
+        }
     }
 
+    // A texture whose tiles are made resident one by one, on devices that have them.
     public partial class SparseTexture : Texture
     {
+        public SparseTexture(int width, int height, TextureFormat format, int mipCount)
+        {
+            Internal_Create(this, width, height, format, mipCount, false);
+        }
+
+        public SparseTexture(int width, int height, TextureFormat format, int mipCount, bool linear)
+        {
+            Internal_Create(this, width, height, format, mipCount, linear);
+        }
     }
 
     // A texture that cameras and blits draw into. Its size and formats may change only until its

@@ -66,7 +66,7 @@ namespace OrbelEngine.Tests
         }
 
         // The colour of the middle pixel of the texture, read back through a 2D texture.
-        static Color32 Middle(RenderTexture texture)
+        internal static Color32 Middle(RenderTexture texture)
         {
             var readBack = new Texture2D(texture.width, texture.height, TextureFormat.ARGB32, false);
             RenderTexture previous = RenderTexture.active;
