@@ -17,7 +17,8 @@ void BehaviourListNode::RemoveFromList()
     if (!m_Bucket)
         return;
     BehaviourSlots& slots = m_Pending ? m_Bucket->pending : m_Bucket->active;
-    slots[size_t(m_Index)] = BehaviourSlot{nullptr, nullptr};
+    slots.owners[size_t(m_Index)] = nullptr;
+    slots.nodes[size_t(m_Index)] = nullptr;
     m_Bucket->removed += 1;
     *m_Bucket->liveCount -= 1;
     m_Bucket = nullptr;
@@ -28,9 +29,9 @@ BaseBehaviourManager::~BaseBehaviourManager()
     for (auto& entry : m_Lists)
     {
         for (BehaviourSlots* slots : {&entry.second->active, &entry.second->pending})
-            for (BehaviourSlot& slot : *slots)
-                if (slot.node)
-                    slot.node->m_Bucket = nullptr;
+            for (BehaviourListNode* node : slots->nodes)
+                if (node)
+                    node->m_Bucket = nullptr;
         ORBEL_DELETE(entry.second, kMemDefault);
     }
     m_Lists.clear();
@@ -50,7 +51,7 @@ void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int executionOr
     node.m_Bucket = &bucket;
     node.m_Pending = true;
     node.m_Index = int(bucket.pending.size());
-    bucket.pending.push_back(BehaviourSlot{node.GetOwner(), &node});
+    bucket.pending.push_back(node.GetOwner(), &node);
     m_LiveCount += 1;
 }
 
@@ -64,25 +65,29 @@ void BaseBehaviourManager::IntegrateLists()
         if (bucket.pending.empty() && bucket.removed == 0)
             continue;
         BehaviourSlots& active = bucket.active;
-        size_t kept = 0;
         if (bucket.removed != 0)
         {
-            for (const BehaviourSlot& slot : active)
+            size_t kept = 0;
+            for (size_t i = 0; i < active.size(); ++i)
             {
-                if (!slot.node)
+                BehaviourListNode* node = active.nodes[i];
+                if (!node)
                     continue;
-                slot.node->m_Index = int(kept);
-                active[kept++] = slot;
+                node->m_Index = int(kept);
+                active.owners[kept] = active.owners[i];
+                active.nodes[kept++] = node;
             }
             active.resize(kept);
         }
-        for (const BehaviourSlot& slot : bucket.pending)
+        const BehaviourSlots& pending = bucket.pending;
+        for (size_t i = 0; i < pending.size(); ++i)
         {
-            if (!slot.node)
+            BehaviourListNode* node = pending.nodes[i];
+            if (!node)
                 continue;
-            slot.node->m_Pending = false;
-            slot.node->m_Index = int(active.size());
-            active.push_back(slot);
+            node->m_Pending = false;
+            node->m_Index = int(active.size());
+            active.push_back(pending.owners[i], node);
         }
         bucket.pending.clear();
         bucket.removed = 0;
@@ -104,10 +109,12 @@ void BaseBehaviourManager::CommonUpdate()
     } scope(m_PassDepth);
     for (auto& entry : m_Lists)
     {
-        const BehaviourSlots& active = entry.second->active;
-        const size_t count = active.size();
+        // The array cannot move during the pass; its slots are read afresh for each call, as a
+        // call may empty later ones.
+        Behaviour* const* owners = entry.second->active.owners.data();
+        const size_t count = entry.second->active.size();
         for (size_t i = 0; i < count; ++i)
-            if (Behaviour* behaviour = active[i].owner)
+            if (Behaviour* behaviour = owners[i])
                 (behaviour->*Operation)();
     }
 }

@@ -31,14 +31,32 @@ private:
     Behaviour* m_Owner;
 };
 
-// One slot of a bucket's arrays; a removed behaviour leaves an empty slot (both null) until the
-// lists are next integrated.
-struct BehaviourSlot
+// One array of a bucket, as two parallel arrays: the behaviours, which a pass walks, and their
+// nodes, which only integration and removal touch. A removed behaviour leaves an empty slot
+// (null in both) until the lists are next integrated.
+struct BehaviourSlots
 {
-    Behaviour* owner;
-    BehaviourListNode* node;
+    std::vector<Behaviour*, LabelledAllocator<Behaviour*, kMemDefault>> owners;
+    std::vector<BehaviourListNode*, LabelledAllocator<BehaviourListNode*, kMemDefault>> nodes;
+
+    size_t size() const { return owners.size(); }
+    bool empty() const { return owners.empty(); }
+    void push_back(Behaviour* owner, BehaviourListNode* node)
+    {
+        owners.push_back(owner);
+        nodes.push_back(node);
+    }
+    void resize(size_t count)
+    {
+        owners.resize(count);
+        nodes.resize(count);
+    }
+    void clear()
+    {
+        owners.clear();
+        nodes.clear();
+    }
 };
-typedef std::vector<BehaviourSlot, LabelledAllocator<BehaviourSlot, kMemDefault>> BehaviourSlots;
 
 // The behaviours of one execution order: those of the current passes and those added since.
 struct BehaviourBucket
