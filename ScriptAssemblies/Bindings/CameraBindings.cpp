@@ -14,6 +14,7 @@
 #include "Mono/ScriptingObjectWrapper.h"
 #include "Scene/SceneQueries.h"
 #include "Shaders/Shader.h"
+#include "Textures/Cubemap.h"
 #include "Textures/RenderTexture.h"
 
 #include <cmath>
@@ -258,6 +259,27 @@ void ScriptCamera_SetupCurrent(Camera* camera)
         manager->SetCurrentCamera(nullptr);
     if (HasDevice())
         RenderTexture::SetActive(nullptr, 0, -1, 0);
+}
+
+namespace
+{
+bool CubemapGiven(const Texture* cubemap)
+{
+    if (cubemap != nullptr)
+        return true;
+    ErrorString("Cubemap must not be null");
+    return false;
+}
+} // namespace
+
+bool ScriptCamera_RenderToCubemapRT(Camera* self, RenderTexture* cubemap, int faceMask)
+{
+    return CubemapGiven(cubemap) && HasDevice() && self->RenderToCubemap(cubemap, faceMask);
+}
+
+bool ScriptCamera_RenderToCubemapTexture(Camera* self, Cubemap* cubemap, int faceMask)
+{
+    return CubemapGiven(cubemap) && HasDevice() && self->RenderToCubemapTexture(cubemap, faceMask);
 }
 
 void ScriptCamera_SetReplacementShader(Camera* self, Shader* shader, const std::string& replacementTag)

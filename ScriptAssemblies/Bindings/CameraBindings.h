@@ -9,6 +9,8 @@
 #include "Mono/ScriptingTypes.h"
 
 class Camera;
+class Cubemap;
+class RenderTexture;
 class Shader;
 struct ScriptingRenderBuffer;
 
@@ -50,6 +52,9 @@ void ScriptCamera_Render(Camera* self);
 void ScriptCamera_RenderWithShader(Camera* self, Shader* shader, const std::string& replacementTag);
 void ScriptCamera_RenderDontRestore(Camera* self);
 void ScriptCamera_SetupCurrent(Camera* camera);
+// False without a graphics device, and with the error "Cubemap must not be null" for no texture.
+bool ScriptCamera_RenderToCubemapRT(Camera* self, RenderTexture* cubemap, int faceMask);
+bool ScriptCamera_RenderToCubemapTexture(Camera* self, Cubemap* cubemap, int faceMask);
 void ScriptCamera_SetReplacementShader(Camera* self, Shader* shader, const std::string& replacementTag);
 void ScriptCamera_ResetReplacementShader(Camera* self);
 

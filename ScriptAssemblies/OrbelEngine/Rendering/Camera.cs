@@ -84,6 +84,28 @@ namespace OrbelEngine
             SetTargetBuffersMRTImpl(colorBuffer, ref depthBuffer);
         }
 
+        // Renders the camera's surroundings into the faces of a cube map, all six or those whose
+        // bit is set in the mask (bit f for face f); false when it could not.
+        public bool RenderToCubemap(Cubemap cubemap)
+        {
+            return Internal_RenderToCubemapTexture(cubemap, 63);
+        }
+
+        public bool RenderToCubemap(Cubemap cubemap, int faceMask)
+        {
+            return Internal_RenderToCubemapTexture(cubemap, faceMask);
+        }
+
+        public bool RenderToCubemap(RenderTexture cubemap)
+        {
+            return Internal_RenderToCubemapRT(cubemap, 63);
+        }
+
+        public bool RenderToCubemap(RenderTexture cubemap, int faceMask)
+        {
+            return Internal_RenderToCubemapRT(cubemap, faceMask);
+        }
+
         public void ResetWorldToCameraMatrix()
         {
             INTERNAL_CALL_ResetWorldToCameraMatrix();

@@ -24,6 +24,12 @@ namespace OrbelEngine.Tests
             new Color(1, 0, 1, 1), new Color(0, 0, 1, 1), new Color(1, 1, 0, 1),
         };
 
+        const string kFlat = "Shader \"Tests/Flat\" { Properties { _Color (\"Main Color\", Color) = (1, 1, 1, 1) } " +
+                             "SubShader { Pass { Cull Off Color [_Color] } } }";
+        // The directions of the faces, and an up vector for looking along each.
+        static readonly Vector3[] kFaceAxes = { Vector3.right, Vector3.left, Vector3.up, Vector3.down, Vector3.forward, Vector3.back };
+        static readonly Vector3[] kFaceUps = { Vector3.up, Vector3.up, Vector3.back, Vector3.forward, Vector3.up, Vector3.up };
+
         static string[] Errors(Action action) { return TextureTestSupport.Errors(action); }
         static Exception Raised(Action action) { return TextureTestSupport.Raised(action); }
 
@@ -270,13 +276,10 @@ namespace OrbelEngine.Tests
             Object.DestroyImmediate(volume);
         }
 
-        [Test]
-        public void ACubeSkyboxShowsEachFaceAlongItsAxis()
+        // A camera that draws the cube map as its skybox alone (it culls every layer), looking along
+        // each face's axis from the middle of the cube.
+        static Color[] SkyAlongEachAxis(Texture cube)
         {
-            if (!TextureTestSupport.HasDevice)
-                return;
-            Cubemap cube = FacesFilled(4, false);
-            cube.Apply();
             var sky = new Material(kCubeSky);
             sky.SetTexture("_Tex", cube);
             var target = new RenderTexture(16, 16, 16);
@@ -284,27 +287,131 @@ namespace OrbelEngine.Tests
             Camera camera = holder.AddComponent<Camera>();
             camera.targetTexture = target;
             camera.clearFlags = CameraClearFlags.Skybox;
-            camera.backgroundColor = Color.black;
+            camera.cullingMask = 0;
             camera.fieldOfView = 30;
             holder.AddComponent<Skybox>().material = sky;
-            var axes = new[]
+            var seen = new Color[6];
+            for (int face = 0; face < 6; face++)
             {
-                new { face = 0, forward = Vector3.right, up = Vector3.up }, new { face = 1, forward = Vector3.left, up = Vector3.up },
-                new { face = 2, forward = Vector3.up, up = Vector3.back }, new { face = 3, forward = Vector3.down, up = Vector3.forward },
-                new { face = 4, forward = Vector3.forward, up = Vector3.up }, new { face = 5, forward = Vector3.back, up = Vector3.up },
-            };
-            foreach (var axis in axes)
-            {
-                holder.transform.rotation = Quaternion.LookRotation(axis.forward, axis.up);
+                holder.transform.rotation = Quaternion.LookRotation(kFaceAxes[face], kFaceUps[face]);
                 camera.Render();
-                AssertColor(kFaceColors[axis.face], CameraTests.Middle(target), "looking along face " + axis.face);
+                seen[face] = CameraTests.Middle(target);
             }
             Object.DestroyImmediate(holder);
             Object.DestroyImmediate(target);
             Object.DestroyImmediate(sky.shader);
             Object.DestroyImmediate(sky);
+            return seen;
+        }
+
+        [Test]
+        public void ACubeSkyboxShowsEachFaceAlongItsAxis()
+        {
+            if (!TextureTestSupport.HasDevice)
+                return;
+            Cubemap cube = FacesFilled(4, false);
+            cube.Apply();
+            Color[] seen = SkyAlongEachAxis(cube);
+            for (int face = 0; face < 6; face++)
+                AssertColor(kFaceColors[face], seen[face], "looking along face " + face);
             Object.DestroyImmediate(cube);
         }
 
+        // A room of six walls one unit from its middle, each wall of its face's colour.
+        static List<Object> ColouredRoom(Vector3 middle)
+        {
+            var made = new List<Object>();
+            for (int face = 0; face < 6; face++)
+            {
+                var material = new Material(kFlat);
+                material.color = kFaceColors[face];
+                Mesh quad = RendererTestSupport.Quad("wall " + face);
+                GameObject wall = RendererTestSupport.MeshObject("wall " + face, quad, material).gameObject;
+                wall.transform.position = middle + kFaceAxes[face];
+                wall.transform.rotation = Quaternion.LookRotation(kFaceAxes[face], kFaceUps[face]);
+                wall.transform.localScale = new Vector3(2, 2, 1);
+                made.Add(wall);
+                made.Add(quad);
+                made.Add(material);
+                made.Add(material.shader);
+            }
+            return made;
+        }
+
+        [Test]
+        public void RenderingToACubemapGivesEachFaceItsWall()
+        {
+            Vector3 middle = new Vector3(50, 0, 0);
+            List<Object> room = ColouredRoom(middle);
+            var holder = new GameObject("room camera");
+            holder.transform.position = middle;
+            Camera camera = holder.AddComponent<Camera>();
+            camera.clearFlags = CameraClearFlags.SolidColor;
+            camera.backgroundColor = Color.black;
+            camera.fieldOfView = 50;
+            room.Add(holder);
+
+            var errors = new[]
+            {
+                new { what = "no cube map", call = (Func<bool>)(() => camera.RenderToCubemap((Cubemap)null)), error = "Cubemap must not be null" },
+                new { what = "no render texture", call = (Func<bool>)(() => camera.RenderToCubemap((RenderTexture)null, 1)),
+                      error = "Cubemap must not be null" },
+            };
+            foreach (var e in errors)
+            {
+                bool rendered = true;
+                Assert.AreEqual(new[] { e.error }, Errors(() => rendered = e.call()), e.what);
+                Assert.IsFalse(rendered, e.what);
+            }
+            var cube = new Cubemap(16, TextureFormat.ARGB32, false);
+            room.Add(cube);
+            if (!TextureTestSupport.HasDevice)
+            {
+                Assert.IsFalse(camera.RenderToCubemap(cube), "nothing renders without a device");
+                foreach (Object made in room)
+                    Object.DestroyImmediate(made);
+                return;
+            }
+            var flat = new RenderTexture(16, 16, 16);
+            var alpha = new Cubemap(16, TextureFormat.Alpha8, false);
+            room.Add(flat);
+            room.Add(alpha);
+            var refused = new[]
+            {
+                new { what = "a flat render texture", call = (Func<bool>)(() => camera.RenderToCubemap(flat)),
+                      error = "Render texture must be a cubemap" },
+                new { what = "an Alpha8 cube map", call = (Func<bool>)(() => camera.RenderToCubemap(alpha)),
+                      error = "Unsupported cubemap format - needs to be ARGB32 or RGB24" },
+            };
+            foreach (var r in refused)
+            {
+                bool rendered = true;
+                Assert.AreEqual(new[] { r.error }, Errors(() => rendered = r.call()), r.what);
+                Assert.IsFalse(rendered, r.what);
+            }
+
+            // One face alone, then all six.
+            for (int face = 0; face < 6; face++)
+                cube.SetPixels(Filled(256, Color.grey), face);
+            Assert.IsTrue(camera.RenderToCubemap(cube, 1 << 3));
+            for (int face = 0; face < 6; face++)
+                AssertColor(face == 3 ? kFaceColors[3] : Color.grey, cube.GetPixel(face, 8, 8), "masked render, face " + face);
+            Assert.IsTrue(camera.RenderToCubemap(cube));
+            for (int face = 0; face < 6; face++)
+                AssertColor(kFaceColors[face], cube.GetPixel(face, 8, 8), "face " + face);
+            Assert.AreEqual(50f, camera.fieldOfView, "the camera's own settings come back");
+            Assert.IsNull(camera.targetTexture);
+
+            // Into a cube render texture, seen again through a cube skybox.
+            var target = new RenderTexture(16, 16, 16);
+            target.isCubemap = true;
+            room.Add(target);
+            Assert.IsTrue(camera.RenderToCubemap(target));
+            Color[] seen = SkyAlongEachAxis(target);
+            for (int face = 0; face < 6; face++)
+                AssertColor(kFaceColors[face], seen[face], "render texture face " + face);
+            foreach (Object made in room)
+                Object.DestroyImmediate(made);
+        }
     }
 }
