@@ -64,7 +64,14 @@ void UpdateVisibleNodeTransforms(CullResults& results)
 void CullLights(CullResults& results)
 {
     const SceneCullingParameters& p = results.sceneCullParameters;
-    FindVisibleLights({p.cullingPlanes, p.cullingPlaneCount, p.cullingMask}, results.shadowCullContext, results.visibleLights);
+    LightCullingPlanes planes = {p.cullingPlanes, p.cullingPlaneCount, p.cullingMask};
+    if (p.useOcclusionCulling && results.hasOcclusionVisibility)
+    {
+        planes.occlusionBuffer = &results.occlusion.buffer;
+        planes.occlusionQuery = p.occlusionQuery;
+        planes.visibleClusters = &results.occlusion.clusters;
+    }
+    FindVisibleLights(planes, results.shadowCullContext, results.visibleLights);
     UpdateVisibleNodeTransforms(results);
 
     results.objectLightIndices.clear();
@@ -110,8 +117,17 @@ void PrepareSceneCulling(Camera& camera, int cullingFlags, CullResults& results)
 {
     SceneCullingParameters& p = results.sceneCullParameters;
     RendererScene* scene = GetRendererScenePtr();
+    p.occlusionData = nullptr;
+    p.occlusionQuery = nullptr;
+    if (scene != nullptr && (cullingFlags & kCullFlagOcclusionCull) != 0 && scene->GetOcclusionQuery() != nullptr)
+    {
+        p.occlusionData = scene->GetOcclusionData();
+        p.occlusionQuery = scene->GetOcclusionQuery();
+    }
     if (scene != nullptr)
     {
+        // The static list is the scene's block of baked objects whether or not this cull uses the
+        // data, so its indices are the scene's handles.
         const int staticCount = scene->GetStaticObjectCount();
         p.renderers[kStaticRenderers] = {scene->GetBounds(), scene->GetNodes(), staticCount};
         p.renderers[kDynamicRenderers] = {scene->GetBounds() + staticCount, scene->GetNodes() + staticCount, scene->GetDynamicObjectCount()};
@@ -126,10 +142,26 @@ void PrepareSceneCulling(Camera& camera, int cullingFlags, CullResults& results)
         results.visibleIndices[i].clear();
         results.visibleIndices[i].reserve(size_t(p.renderers[i].count));
     }
+    // The occlusion objects of this cull: the static objects are written straight into the static
+    // list's visible indices.
+    results.hasOcclusionVisibility = p.occlusionData != nullptr;
+    if (results.hasOcclusionVisibility)
+    {
+        OcclusionCullObjects& occlusion = results.occlusion;
+        std::vector<int>& statics = results.visibleIndices[kStaticRenderers];
+        statics.resize(size_t(p.renderers[kStaticRenderers].count));
+        occlusion.staticObjects = OcclusionIndexList(statics.data(), int(statics.size()));
+        occlusion.clusterStorage.resize(size_t(p.occlusionData->GetClusterCount()));
+        occlusion.clusters = OcclusionIndexList(occlusion.clusterStorage.data(), int(occlusion.clusterStorage.size()));
+        occlusion.buffer = OcclusionBuffer();
+        occlusion.visibility = OcclusionVisibility(&occlusion.staticObjects, &occlusion.buffer, &occlusion.clusters);
+    }
 
     CalculateCullingParameters(camera, p);
-    // Occlusion data comes with the baked occlusion runtime; without it culling is by planes.
-    p.useOcclusionCulling = false;
+    p.useOcclusionCulling = p.occlusionData != nullptr;
+    p.occlusionForStaticObjects = p.useOcclusionCulling;
+    p.occlusionForDynamicObjects = p.useOcclusionCulling;
+    p.cullResults = &results;
     p.cullLights = (cullingFlags & kCullFlagNeedsLighting) != 0;
     p.renderPath = camera.GetRenderingPath();
     const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
@@ -152,7 +184,10 @@ void PrepareSceneCulling(Camera& camera, int cullingFlags, CullResults& results)
 void CullScene(CullResults& results)
 {
     SceneCullingParameters& p = results.sceneCullParameters;
-    CullSceneFrustum(p, results.visibleIndices);
+    if (p.useOcclusionCulling)
+        CullSceneWithOcclusion(p, results);
+    else
+        CullSceneFrustum(p, results.visibleIndices);
 
     std::vector<BaseRenderer*> willRender;
     for (int list = 0; list < kVisibleListCount; ++list)
@@ -265,6 +300,99 @@ void FilterVisibleNodes(const SceneCullingParameters& p, const RendererCullList&
     visible.resize(kept);
 }
 
+void SetupOcclusionFrustum(const SceneCullingParameters& p, OcclusionFrustum& out)
+{
+    out.Set(p.worldToClipMatrix.m_Data, p.position);
+    if (p.cullingPlaneCount > 6)
+        out.SetClipPlanes(p.cullingPlanes + 6, p.cullingPlaneCount - 6);
+}
+
+void CullSceneWithOcclusion(SceneCullingParameters& p, CullResults& results)
+{
+    OcclusionCullObjects& occlusion = results.occlusion;
+    OcclusionFrustum frustum;
+    SetupOcclusionFrustum(p, frustum);
+    p.occlusionQuery->SetOption(0, 0);
+    if (!results.hasOcclusionVisibility ||
+        p.occlusionQuery->QueryCamera(2, occlusion.visibility, frustum, -1.0f, 0) == kOcclusionQueryFailed)
+    {
+        // This camera culls by planes; others keep their occlusion.
+        p.useOcclusionCulling = false;
+        p.occlusionForStaticObjects = false;
+        p.occlusionForDynamicObjects = false;
+        for (std::vector<int>& visible : results.visibleIndices)
+            visible.clear();
+        CullSceneFrustum(p, results.visibleIndices);
+        return;
+    }
+    std::vector<int>& statics = results.visibleIndices[kStaticRenderers];
+    statics.resize(size_t(occlusion.staticObjects.GetSize()));
+    FilterVisibleNodes(p, p.renderers[kStaticRenderers], statics);
+    for (int list = kDynamicRenderers; list < kVisibleListCount; ++list)
+    {
+        const RendererCullList& renderers = p.renderers[list];
+        std::vector<int>& visible = results.visibleIndices[list];
+        for (int k = 0; k < renderers.count; ++k)
+        {
+            const AABB& bounds = renderers.bounds[k];
+            if (occlusion.buffer.TestBox(bounds.GetMin(), bounds.GetMax(), 0))
+                visible.push_back(k);
+        }
+        FilterVisibleNodes(p, renderers, visible);
+    }
+}
+
+void CullShadowCastersWithOcclusion(const SceneCullingParameters& p, std::vector<int> lists[kVisibleListCount])
+{
+    for (int list = 0; list < kVisibleListCount; ++list)
+        lists[list].clear();
+    const CullResults* camera = p.cullResults;
+    if (camera == nullptr || !camera->hasOcclusionVisibility || p.occlusionQuery == nullptr)
+        return;
+    // The caster planes all go to the query as clip planes.
+    OcclusionFrustum frustum;
+    frustum.Set(p.worldToClipMatrix.m_Data, p.position);
+    frustum.SetClipPlanes(p.cullingPlanes, p.cullingPlaneCount);
+
+    // Candidates: every entry of the lists after the static one, numbered in one range.
+    int offsets[kVisibleListCount] = {};
+    int total = 0;
+    for (int list = kDynamicRenderers; list < kVisibleListCount; ++list)
+    {
+        offsets[list] = total;
+        total += p.renderers[list].count;
+    }
+    std::vector<OcclusionBox> boxes(static_cast<size_t>(total));
+    std::vector<int> candidates(static_cast<size_t>(total));
+    for (int list = kDynamicRenderers; list < kVisibleListCount; ++list)
+        for (int k = 0; k < p.renderers[list].count; ++k)
+        {
+            const AABB& bounds = p.renderers[list].bounds[k];
+            boxes[size_t(offsets[list] + k)] = {bounds.GetMin(), bounds.GetMax()};
+            candidates[size_t(offsets[list] + k)] = offsets[list] + k;
+        }
+    const OcclusionIndexList candidateList(candidates.data(), total, total);
+    std::vector<int> dynamicCasters(static_cast<size_t>(total));
+    OcclusionIndexList dynamicList(dynamicCasters.data(), total);
+    std::vector<int>& statics = lists[kStaticRenderers];
+    statics.resize(size_t(p.renderers[kStaticRenderers].count));
+    OcclusionIndexList staticList(statics.data(), int(statics.size()));
+    p.occlusionQuery->QueryShadowCasters(nullptr, camera->occlusion.visibility, frustum, p.lightDir, boxes.data(), candidateList, staticList,
+                                         dynamicList);
+    statics.resize(size_t(staticList.GetSize()));
+    // Back into their lists by range (the query keeps the candidates' order).
+    int list = kDynamicRenderers;
+    for (int i = 0; i < dynamicList.GetSize(); ++i)
+    {
+        const int index = dynamicCasters[size_t(i)];
+        while (list + 1 < kVisibleListCount && index >= offsets[list + 1])
+            ++list;
+        lists[list].push_back(index - offsets[list]);
+    }
+    for (int l = 0; l < kVisibleListCount; ++l)
+        FilterVisibleNodes(p, p.renderers[l], lists[l]);
+}
+
 void CullSceneFrustum(const SceneCullingParameters& p, std::vector<int> outVisible[kVisibleListCount])
 {
     for (int list = 0; list < kVisibleListCount; ++list)
@@ -316,8 +444,12 @@ void CustomCull(const CullingRequest& request, CullResults& results)
     }
     results.hasShadowCullContext = results.sceneCullParameters.cullLights;
     if (results.hasShadowCullContext)
+    {
         SetupShadowCullContext(camera, camera.GetPosition(), results.replacementShader, results.replacementTagID, results.replacementUsesTag,
                                &results.sceneCullParameters, results.shadowCullContext);
+        if (results.hasOcclusionVisibility)
+            results.shadowCullContext.cullResults = &results;
+    }
     CullScene(results);
     results.isCulled = true;
     camera.SetIsCulling(false);

@@ -7,6 +7,7 @@
 #include "Camera/Light.h"
 #include "Camera/LightProbes.h"
 #include "Camera/OcclusionArea.h"
+#include "Camera/OcclusionPortal.h"
 #include "Camera/Projector.h"
 #include "Camera/RenderSettings.h"
 #include "Camera/SceneSettings.h"
@@ -24,6 +25,7 @@ void RegisterCameraClasses()
     RegisterClass_LightProbes();
     RegisterClass_LightProbeGroup();
     RegisterClass_OcclusionArea();
+    RegisterClass_OcclusionPortal();
     RegisterClass_WindZone();
     RegisterClass_Projector();
     RegisterClass_Halo();

@@ -2,6 +2,7 @@
 
 #include "Camera/IntermediateRenderer.h"
 #include "Camera/LightCulling.h"
+#include "Camera/Occlusion/OcclusionQuery.h"
 #include "Camera/ShadowCulling.h"
 #include "Foundation/Math/Matrix4x4.h"
 #include "Foundation/Math/Plane.h"
@@ -11,6 +12,7 @@
 
 class Camera;
 class Shader;
+struct CullResults;
 
 // The renderer lists culling walks.
 enum CullingListIndex
@@ -64,7 +66,11 @@ struct SceneCullingParameters : CullingParameters
     RendererCullList renderers[kVisibleListCount];
     const uint8_t* lodMasks = nullptr;
     int lodGroupCount = 0;
+    // Occlusion data is present and the cull asked for it; with it the two flags below, and all
+    // three are cleared together when the occlusion query fails.
     bool useOcclusionCulling = false;
+    bool occlusionForStaticObjects = false;
+    bool occlusionForDynamicObjects = false;
     bool useShadowCasterCulling = false;
     bool excludeLightmappedShadowCasters = false;
     // The forward path without dual lightmaps in forward rendering.
@@ -73,6 +79,10 @@ struct SceneCullingParameters : CullingParameters
     bool needsPerObjectLights = false;
     bool cullLights = false;
     int renderPath = 1;
+    // The owning cull results, and the renderer scene's occlusion data and query.
+    CullResults* cullResults = nullptr;
+    const OcclusionData* occlusionData = nullptr;
+    OcclusionQuery* occlusionQuery = nullptr;
     std::vector<uint8_t> lodMaskStorage;
     std::vector<float> lodFadeStorage;
 };
@@ -87,9 +97,27 @@ struct VisibleNode
 
 // What one camera's cull found. Made empty, filled by one cull, read by the render loop, then
 // destroyed with the camera's render.
+// What an occlusion query of one cull saw: the visible static objects (kept in the static
+// list's visible indices), the visible clusters and the buffer for the other lists' boxes.
+struct OcclusionCullObjects
+{
+    OcclusionIndexList staticObjects;
+    std::vector<int> clusterStorage;
+    OcclusionIndexList clusters;
+    OcclusionBuffer buffer;
+    OcclusionVisibility visibility;
+};
+
 struct CullResults
 {
+    CullResults() = default;
+    CullResults(const CullResults&) = delete;
+    CullResults& operator=(const CullResults&) = delete;
+
     std::vector<int> visibleIndices[kVisibleListCount];
+    // Made for a cull with occlusion data, else empty.
+    OcclusionCullObjects occlusion;
+    bool hasOcclusionVisibility = false;
     std::vector<VisibleNode> nodes;
     // The lights that reach the view, and per visible node the indices of those that reach it:
     // node i's lights are objectLightIndices[objectLightOffsets[i], objectLightOffsets[i + 1]).
@@ -128,6 +156,18 @@ void CalculateCullingParameters(const Camera& camera, CullingParameters& out);
 // The planes of the matrix; near and far rebuilt exactly from the camera unless its view is
 // custom. Answers the far-plane base (the far plane's distance is base + far).
 float CalculateFarPlaneBase(const Camera& camera, Plane outPlanes[6], const Matrix4x4f& worldToClip, float farDistance, bool force);
+
+// The occlusion query's view: the parameters' world-to-clip matrix and position, and the planes
+// past the first six as clip planes.
+void SetupOcclusionFrustum(const SceneCullingParameters& parameters, OcclusionFrustum& out);
+// The static list from the occlusion query, the other lists by the occlusion buffer's box test,
+// then the layer, LOD and distance tests. A failing query clears the occlusion flags of these
+// parameters and culls by planes instead.
+void CullSceneWithOcclusion(SceneCullingParameters& parameters, CullResults& results);
+// The shadow casters (the parameters carry the caster planes and the direction toward the light)
+// that can reach what the camera's occlusion query saw: static casters from the data, the other
+// lists' entries as candidates.
+void CullShadowCastersWithOcclusion(const SceneCullingParameters& parameters, std::vector<int> lists[kVisibleListCount]);
 
 // The indices of the list's entries that pass the planes, then the layer, LOD and distance tests.
 void CullSceneFrustum(const SceneCullingParameters& parameters, std::vector<int> outVisible[kVisibleListCount]);

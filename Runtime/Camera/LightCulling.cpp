@@ -2,6 +2,7 @@
 
 #include "Camera/CameraUtility.h"
 #include "Camera/Light.h"
+#include "Camera/Occlusion/OcclusionQuery.h"
 #include "Camera/ShadowCulling.h"
 
 #include "Foundation/Logging/LogAssert.h"
@@ -240,6 +241,28 @@ void FindVisibleLights(const LightCullingPlanes& planes, const ShadowCullContext
             candidate.fade = 1.0f - (e - r) / r;
             fading.push_back(candidate);
         }
+    }
+    // With the camera's occlusion query: a visible light whose box the buffer hides goes, then the
+    // query keeps those whose box reaches the visible clusters. Fading lights are not tested.
+    if (planes.occlusionBuffer != nullptr && planes.occlusionQuery != nullptr && planes.visibleClusters != nullptr)
+    {
+        std::vector<OcclusionBox> boxes(visible.size());
+        std::vector<int> indices;
+        indices.reserve(visible.size());
+        for (size_t i = 0; i < visible.size(); ++i)
+        {
+            const Sphere& sphere = visible[i].sphere;
+            const Vector3f radius = {sphere.m_Radius, sphere.m_Radius, sphere.m_Radius};
+            boxes[i] = {sphere.m_Center - radius, sphere.m_Center + radius};
+            if (planes.occlusionBuffer->TestBox(boxes[i].min, boxes[i].max, 0))
+                indices.push_back(int(i));
+        }
+        OcclusionIndexList list(indices.data(), int(indices.size()), int(indices.size()));
+        planes.occlusionQuery->QueryLocalLights(list, boxes.data(), *planes.visibleClusters);
+        std::vector<LocalLight> kept;
+        for (int i = 0; i < list.GetSize(); ++i)
+            kept.push_back(visible[size_t(indices[size_t(i)])]);
+        visible.swap(kept);
     }
     out.lights.reserve(visible.size() + fading.size() + directional.size());
 

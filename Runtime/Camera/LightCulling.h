@@ -15,6 +15,9 @@
 #include <vector>
 
 class Light;
+class OcclusionBuffer;
+class OcclusionIndexList;
+class OcclusionQuery;
 struct ShadowCullContext;
 
 struct VisibleLight
@@ -53,13 +56,17 @@ struct VisibleLightSet
     int offScreenPointCount = 0;
 };
 
-// What light culling reads of the scene culling parameters: the culling planes and the camera's
-// culling mask (occlusion queries join with the occlusion runtime).
+// What light culling reads of the scene culling parameters: the culling planes, the camera's
+// culling mask and, when the camera's occlusion query answered, its buffer, the query and the
+// visible clusters.
 struct LightCullingPlanes
 {
     const Plane* planes = nullptr;
     int planeCount = 0;
     uint32_t cullingMask = 0xFFFFFFFFu;
+    const OcclusionBuffer* occlusionBuffer = nullptr;
+    const OcclusionQuery* occlusionQuery = nullptr;
+    const OcclusionIndexList* visibleClusters = nullptr;
 };
 
 // Light importance: intensity x the stored colour's luminance (0.3, 0.59, 0.11).

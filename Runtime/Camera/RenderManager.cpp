@@ -124,6 +124,8 @@ void RenderManager::RunCameraLoop(CameraContainer& cameras, bool onscreen)
     {
         Camera* camera = entry.Resolve();
         m_CurrentCamera = PPtr<Camera>(camera);
+        if (onscreen && scene != nullptr)
+            scene->RebuildOcclusionIfDirty();
         if (camera != nullptr && camera->GetEnabled() && camera->GetStereoEnabled())
             // Each eye culls and renders on its own.
             camera->StereoRender(kRenderFlagSetRenderTarget);

@@ -1,6 +1,8 @@
 #include "Camera/RendererScene.h"
 
 #include "Camera/LODGroup.h"
+#include "Camera/OcclusionPortal.h"
+#include "Camera/SceneSettings.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"
@@ -27,7 +29,12 @@ void ClearIntermediateStep()
 } // namespace
 
 RendererScene::RendererScene() = default;
-RendererScene::~RendererScene() = default;
+
+RendererScene::~RendererScene()
+{
+    if (m_OcclusionQuery != nullptr)
+        ORBEL_DELETE(m_OcclusionQuery, kMemPVS);
+}
 
 int RendererScene::AddNode(BaseRenderer* renderer, int layer, const AABB& bounds)
 {
@@ -199,6 +206,123 @@ void RendererScene::NotifyBecameInvisible()
     for (uint8_t& visibility : m_Visibility)
         visibility = uint8_t((visibility & kVisibleThisFrame) << 1);
     ApplyPendingRemovals();
+}
+
+void RendererScene::CleanupOcclusion()
+{
+    m_OcclusionData = nullptr;
+    if (m_OcclusionQuery != nullptr)
+        ORBEL_DELETE(m_OcclusionQuery, kMemPVS);
+    m_OcclusionQuery = nullptr;
+    m_GateStates = OcclusionGateState();
+    m_GateStateWords.clear();
+    for (int instanceID : m_GatePortals)
+        if (Object* portal = FindObjectByInstanceID(instanceID); portal != nullptr && portal->Is<OcclusionPortal>())
+            static_cast<OcclusionPortal*>(portal)->SetGateIndex(-1);
+    m_GatePortals.clear();
+    m_StaticObjectCount = 0;
+    for (SceneNode& node : m_Nodes)
+        node.pvsHandle = -1;
+    // Placeholders go (a removal can bring another node into the slot, so it is visited again);
+    // while the scene is iterated they stay, skipped by culling as they have no renderer.
+    if (m_PreventAddRemove > 0)
+        return;
+    for (int handle = 0; handle < GetNodeCount();)
+    {
+        if (m_Nodes[size_t(handle)].renderer == nullptr)
+            RemoveRendererReturning(handle);
+        else
+            ++handle;
+    }
+}
+
+void RendererScene::MarkOcclusionStale()
+{
+    CleanupOcclusion();
+    m_OcclusionStale = true;
+}
+
+void RendererScene::RebuildOcclusionIfDirty()
+{
+    if (!m_OcclusionStale)
+        return;
+    m_OcclusionStale = false;
+    RebuildOcclusion();
+}
+
+void RendererScene::RebuildOcclusion()
+{
+    UpdateDirtyBounds();
+    CleanupOcclusion();
+    const SceneSettings* settings = GetSceneSettingsPtr();
+    const OcclusionData* data = settings != nullptr ? settings->GetOcclusionData() : nullptr;
+    if (data == nullptr || data->GetStatus() != kOcclusionDataOK)
+        return;
+    const std::vector<PPtr<Renderer>>& renderers = settings->GetPVSObjectsArray();
+    const std::vector<PPtr<OcclusionPortal>>& portals = settings->GetPVSPortalsArray();
+
+    // Each object of the data gets exactly one node: the node of the renderer its user number
+    // names when that renderer is loaded and in the scene and no earlier object took it, else a
+    // placeholder. User numbers outside the array name nothing.
+    const int objectCount = data->GetObjectCount();
+    for (int object = 0; object < objectCount; ++object)
+    {
+        const int user = data->GetObjectUserNumber(object);
+        Object* found = user >= 0 && size_t(user) < renderers.size() ? FindObjectByInstanceID(renderers[size_t(user)].GetInstanceID()) : nullptr;
+        Renderer* renderer = found != nullptr && found->Is<Renderer>() ? static_cast<Renderer*>(found) : nullptr;
+        const int handle = renderer != nullptr ? renderer->GetSceneHandle() : -1;
+        if (IsValidHandle(handle) && m_Nodes[size_t(handle)].renderer == renderer && m_Nodes[size_t(handle)].pvsHandle == -1)
+            m_Nodes[size_t(handle)].pvsHandle = object;
+        else
+            m_Nodes[size_t(AddNode(nullptr, 0, AABB::zero))].pvsHandle = object;
+    }
+    // Node i holds object i: object numbers are distinct and below the object count, so every
+    // swap puts one node into its own slot for good.
+    for (int slot = 0; slot < GetNodeCount(); ++slot)
+        for (int target = m_Nodes[size_t(slot)].pvsHandle; target != -1 && target != slot; target = m_Nodes[size_t(slot)].pvsHandle)
+        {
+            std::swap(m_Nodes[size_t(slot)], m_Nodes[size_t(target)]);
+            std::swap(m_Bounds[size_t(slot)], m_Bounds[size_t(target)]);
+            std::swap(m_Visibility[size_t(slot)], m_Visibility[size_t(target)]);
+            TellNewHandle(m_Nodes[size_t(slot)].renderer, slot);
+            TellNewHandle(m_Nodes[size_t(target)].renderer, target);
+        }
+    m_StaticObjectCount = objectCount;
+    m_OcclusionData = data;
+    m_OcclusionQuery = ORBEL_NEW(OcclusionQuery, kMemPVS)(*data);
+
+    if (data->GetGateCount() == 0 || portals.empty())
+        return;
+    // Every gate starts open: one that no portal drives never hides anything.
+    m_GateStateWords.assign(size_t(data->GetGateStateSize()) / 4, 0);
+    m_GateStates = OcclusionGateState(m_GateStateWords.data(), data->GetGateStateSize(), true);
+    m_OcclusionQuery->SetGateStates(&m_GateStates);
+    for (int gate = 0; gate < data->GetGateCount(); ++gate)
+    {
+        // The gate's user number less the object array's size, checked on both sides.
+        const int64_t index = int64_t(data->GetGateUserNumber(gate)) - int64_t(renderers.size());
+        if (index < 0 || index >= int64_t(portals.size()))
+            continue;
+        Object* found = FindObjectByInstanceID(portals[size_t(index)].GetInstanceID());
+        if (found == nullptr || !found->Is<OcclusionPortal>())
+            continue;
+        OcclusionPortal& portal = *static_cast<OcclusionPortal*>(found);
+        portal.SetGateIndex(gate);
+        m_GatePortals.push_back(portal.GetInstanceID());
+        m_GateStates.SetState(gate, portal.IsOpenForCulling());
+    }
+}
+
+void RendererScene::SetGateState(int gate, bool open)
+{
+    if (m_OcclusionQuery == nullptr)
+        return;
+    if (gate < 0 || gate >= m_OcclusionData->GetGateCount())
+    {
+        ErrorString("Invalid portal index");
+        return;
+    }
+    m_GateStates.SetState(gate, open);
 }
 
 RendererScene& GetRendererScene()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Camera/IntermediateRenderer.h"
+#include "Camera/Occlusion/OcclusionQuery.h"
 #include "Foundation/Math/AABB.h"
 #include "Renderers/RendererSceneInterface.h"
 
@@ -21,7 +22,10 @@ enum
 // The flat store of every renderer that culling considers: a compact node and the world bounds
 // of each, in parallel arrays indexed by the scene handle the renderer keeps. It also tracks the
 // visibility notices once a frame and holds the frame's global intermediate renderers. While
-// culling runs scripts, additions are refused and removals deferred. Main thread only.
+// culling runs scripts, additions are refused and removals deferred. With baked occlusion data
+// the first nodes are the data's objects in object-number order (placeholders without a
+// renderer where the data names none that is in the scene); it owns the query and the gate
+// states the portals drive. Main thread only.
 class RendererScene : public RendererSceneInterface
 {
 public:
@@ -57,7 +61,7 @@ public:
 
     int GetNodeCount() const { return int(m_Nodes.size()); }
     // Nodes bound to baked occlusion objects come first; there are none without occlusion data.
-    int GetStaticObjectCount() const { return 0; }
+    int GetStaticObjectCount() const { return m_StaticObjectCount; }
     int GetDynamicObjectCount() const { return GetNodeCount() - GetStaticObjectCount(); }
     SceneNode* GetNodes() { return m_Nodes.data(); }
     const SceneNode& GetNode(int handle) const { return m_Nodes[size_t(handle)]; }
@@ -65,6 +69,19 @@ public:
     AABB* GetBounds() { return m_Bounds.data(); }
     const AABB& GetBounds(int handle) const { return m_Bounds[size_t(handle)]; }
     uint8_t GetVisibility(int handle) const { return m_Visibility[size_t(handle)]; }
+
+    // --- baked occlusion
+    // Drops the occlusion state now and rebuilds it from the scene settings before the next
+    // on-screen camera.
+    void MarkOcclusionStale();
+    void RebuildOcclusionIfDirty();
+    void RebuildOcclusion();
+    void CleanupOcclusion();
+    // Opens or closes gate g of the data ("Invalid portal index" when it has no such gate).
+    void SetGateState(int gate, bool open);
+    const OcclusionData* GetOcclusionData() const { return m_OcclusionData; }
+    OcclusionQuery* GetOcclusionQuery() { return m_OcclusionQuery; }
+    bool IsOcclusionStale() const { return m_OcclusionStale; }
 
     IntermediateRendererList& GetIntermediateRenderers() { return m_IntermediateRenderers; }
     void ClearIntermediateRenderers() { m_IntermediateRenderers.Clear(0); }
@@ -80,6 +97,14 @@ private:
     std::vector<uint8_t> m_Visibility;
     std::vector<int> m_DirtyBounds;
     int m_PreventAddRemove = 0;
+    const OcclusionData* m_OcclusionData = nullptr;
+    OcclusionQuery* m_OcclusionQuery = nullptr;
+    std::vector<uint32_t> m_GateStateWords;
+    OcclusionGateState m_GateStates;
+    // Instance IDs of the portals given a gate, which lose it with the data.
+    std::vector<int> m_GatePortals;
+    int m_StaticObjectCount = 0;
+    bool m_OcclusionStale = false;
 };
 
 RendererScene& GetRendererScene();

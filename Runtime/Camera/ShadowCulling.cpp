@@ -345,9 +345,13 @@ void CullShadowCasters(const Light& light, const ShadowCullContext& context, boo
     const uint32_t mask = context.camera->GetCullingMask() & light.GetCullingMask();
     parameters.cullingMask = mask;
     const int type = light.GetType();
+    // Directional casters can be culled against what the camera's occlusion query saw.
     if (type == kLightTypeDirectional)
         parameters.lightDir = -light.GetForward();
-    CullSceneFrustum(parameters, lists);
+    if (type == kLightTypeDirectional && parameters.useOcclusionCulling)
+        CullShadowCastersWithOcclusion(parameters, lists);
+    else
+        CullSceneFrustum(parameters, lists);
 
     const CasterCandidateTest candidate{context, excludeLightmapped, mask};
     Plane spotPlanes[6];
