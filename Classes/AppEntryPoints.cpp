@@ -379,8 +379,11 @@ void AppShutdown()
     PlayerShutdown(true, true);
     SetPlayerPrefsInterface(nullptr);
     RemovePlayerLoopDevice();
-    if (GetGfxDeviceUnchecked() != nullptr)
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+    {
+        DisplayManager::Shared().ReleaseDeviceSurfaces(*device);
         DestroyGfxDevice();
+    }
     ResetTouches();
     SetTouchFrameHook(nullptr);
     ReleaseMotionSensors();
@@ -420,6 +423,21 @@ GfxDevice* CreatePlatformGfxDevice()
     // The device takes the framebuffer it renders into when it is made.
     InitGLESExtensions(surface.apiLevel);
     surface.msaaSamples = GetDesiredMSAASampleCount(gOptions.msaaSamples);
+    surface.systemFB = GetGLContextBackBuffer(surface.context);
+    surface.systemW = unsigned(GetGLContextWidth(surface.context));
+    surface.systemH = unsigned(GetGLContextHeight(surface.context));
+    // The first rendering size follows "targetResolution"; it stays asked for, so the game
+    // view's surface rebuilds keep it until a script asks for another.
+    int renderW = int(surface.systemW), renderH = int(surface.systemH);
+    if (const PlayerSettings* settings = GetPlayerSettingsPtr())
+        GetTargetResolutionSize(settings->targetResolution, GetDeviceGeneration(), renderW, renderH, &renderW, &renderH);
+    if (renderW > 0 && renderH > 0 && (renderW != int(surface.systemW) || renderH != int(surface.systemH)))
+    {
+        surface.targetW = unsigned(renderW);
+        surface.targetH = unsigned(renderH);
+        if (ScreenManager* screen = GetScreenManagerUnchecked())
+            screen->RequestResolution(renderW, renderH, true, -1);
+    }
     CreateRenderingSurface(surface);
     SetPresentFrameToScreen(PresentToScreen);
     if (surface.apiLevel != 2 && surface.apiLevel != 3)

@@ -224,6 +224,16 @@ void DisplayManager::updateDisplayListInOrbel()
     invocation.Invoke();
 }
 
+void DisplayManager::ReleaseDeviceSurfaces(GfxDevice& device)
+{
+    // The device lives in the main display's context.
+    DisplayConnection* main = mainDisplay();
+    if (!main || !MakeGLContextCurrent(main->surface.context))
+        return;
+    for (DisplayConnection& display : m_Displays)
+        ReleaseRenderingSurfaceBuffers(display.surface, device);
+}
+
 void DisplayManager::Release()
 {
     SetDisplayInterface(nullptr);
@@ -573,7 +583,7 @@ void OrbelAppController::drawFullScreenMovie()
     OrbelRenderingSurface& surface = _mainDisplay->surface;
     if (!surface.context)
         return;
-    glBindFramebuffer(GL_FRAMEBUFFER, surface.msaaFB ? surface.msaaFB : surface.systemFB);
+    glBindFramebuffer(GL_FRAMEBUFFER, surface.msaaFB ? surface.msaaFB : surface.targetFB ? surface.targetFB : surface.systemFB);
     if (!DrawFullScreenMovie(int(surface.targetW), int(surface.targetH)))
         return;
     // The device's cached GL state no longer holds.
@@ -675,9 +685,17 @@ void OrbelAppController::RecreateMainSurface(const RenderingSurfaceParams& param
     OrbelRenderingSurface& surface = _mainDisplay->surface;
     if (!surface.context || !MakeGLContextCurrent(surface.context))
         return;
-    if (params.renderW > 0 && params.renderH > 0 && !ResizeGLContext(surface.context, params.renderW, params.renderH))
-        ErrorStringMsg("GL: the surface could not be resized to %dx%d; it stays %dx%d", params.renderW, params.renderH,
+    // The system framebuffer follows the view's pixel size; the rendering size may differ.
+    int systemW = 0, systemH = 0;
+    GetSystemScreenSize(&systemW, &systemH);
+    if (systemW > 0 && systemH > 0 && !ResizeGLContext(surface.context, systemW, systemH))
+        ErrorStringMsg("GL: the surface could not be resized to %dx%d; it stays %dx%d", systemW, systemH,
                        GetGLContextWidth(surface.context), GetGLContextHeight(surface.context));
+    surface.systemFB = GetGLContextBackBuffer(surface.context);
+    surface.systemW = unsigned(GetGLContextWidth(surface.context));
+    surface.systemH = unsigned(GetGLContextHeight(surface.context));
+    surface.targetW = params.renderW > 0 ? unsigned(params.renderW) : surface.systemW;
+    surface.targetH = params.renderH > 0 ? unsigned(params.renderH) : surface.systemH;
     surface.msaaSamples = params.msaaSamples;
     surface.use32bitColor = params.use32bitColor;
     surface.use24bitDepth = params.use24bitDepth;

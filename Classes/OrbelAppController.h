@@ -9,6 +9,7 @@
 #include <vector>
 
 class GLContext;
+class GfxDevice;
 class RenderPluginDelegate;
 
 // One screen the game can draw on: its window and view, and the view's GL surface.
@@ -46,6 +47,8 @@ public:
     // Hands scripts the handles of every screen, the main one first, and queues the
     // displays-updated event for the next frame.
     void updateDisplayListInOrbel();
+    // The device's records of every display's buffers, before the device goes.
+    void ReleaseDeviceSurfaces(GfxDevice& device);
     void Release();
 
 private:

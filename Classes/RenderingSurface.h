@@ -6,18 +6,25 @@
 class GLContext;
 class Image;
 
-// The GL objects of a display's rendering surface. The system framebuffer is the context's
-// back buffer (the window's, or the headless layer's own framebuffer object). With
-// multisampling the engine renders into a multisampled framebuffer that is resolved into the
-// system framebuffer before present.
+struct RenderSurfaceBase;
+
+// The GL objects of a display's rendering surface. The system framebuffer is what is shown: the
+// main display's is its context's back buffer (the window's, or the headless layer's own
+// framebuffer object) at the view's pixel size. When the rendering size differs, the engine
+// renders into an off-screen target (a texture) that is drawn over the system framebuffer before
+// present; with multisampling it renders into a multisampled framebuffer that is resolved into
+// the target (or the system framebuffer) first.
 struct OrbelRenderingSurface
 {
     GLContext* context = nullptr;
     int apiLevel = 0;
     unsigned systemFB = 0;
+    unsigned systemColorRB = 0;   // the colour renderbuffer behind systemFB when this surface made it
+    unsigned targetFB = 0;        // 0 when the rendering size is the system size
+    unsigned targetColorRT = 0;   // the texture attached to targetFB
     unsigned msaaFB = 0;
     unsigned msaaColorRB = 0;
-    unsigned depthRB = 0;
+    unsigned depthRB = 0;         // 0 while the system framebuffer's own depth serves
     unsigned systemW = 0, systemH = 0;
     unsigned targetW = 0, targetH = 0;
     unsigned colorFormat = 0;
@@ -26,6 +33,14 @@ struct OrbelRenderingSurface
     bool use32bitColor = true;
     bool use24bitDepth = true;
     bool allowScreenshot = false;
+
+    // The device's surfaces: what the engine renders into, and (only with an off-screen or a
+    // multisampled framebuffer) the system framebuffer's colour and a depth surface without a
+    // GL object, which the blit draws into.
+    RenderSurfaceBase* orbelColorBuffer = nullptr;
+    RenderSurfaceBase* orbelDepthBuffer = nullptr;
+    RenderSurfaceBase* systemColorBuffer = nullptr;
+    RenderSurfaceBase* systemDepthBuffer = nullptr;
 
     // The next present keeps its frame (the player's --screenshot): read back as RGBA32, bottom
     // row first, owned by the surface until it is handed to the screenshot writer.
@@ -49,19 +64,29 @@ const GLESExtensionFlags& GetGLESExtensionFlags();
 // Prints "OpenGLES error 0x%04X in %s:%i\n" when GL reports an error.
 void CheckGLError(const char* file, int line);
 
-// Builds the multisampled framebuffer and its depth buffer (when asked and supported) and
-// answers the framebuffer the engine renders into.
+// Builds the off-screen target (when targetW x targetH, 0 meaning the system size, differs from
+// systemW x systemH), the multisampled framebuffer (when asked and supported) and the depth
+// buffer they share, for a surface whose systemFB and system size are set; answers the
+// framebuffer the engine renders into.
 unsigned CreateRenderingSurface(OrbelRenderingSurface& surface);
 void DestroyRenderingSurface(OrbelRenderingSurface& surface);
 
 class GfxDevice;
-// Registers the surface's framebuffer and buffers as the device's back buffer (after every
-// CreateRenderingSurface while the device exists).
-void RegisterRenderingSurface(OrbelRenderingSurface& surface, GfxDevice& device);
+// Wraps the surface's framebuffers in device surfaces (after every CreateRenderingSurface while
+// the device exists): as the device's back buffer for the main display, else as surfaces of
+// their own that cameras can be given.
+void RegisterRenderingSurface(OrbelRenderingSurface& surface, GfxDevice& device, bool asBackBuffer = true);
+// Releases the device's records of the surface's buffers (not the back buffer's own), before the
+// surface or the device goes.
+void ReleaseRenderingSurfaceBuffers(OrbelRenderingSurface& surface, GfxDevice& device);
+
+// Draws the GL texture (targetW x targetH) over the whole bound system framebuffer through the
+// screen manager's blit texture and the engine's blit, colour cleared first, depth off.
+void BlitToSystemBuffer(unsigned texture, unsigned targetW, unsigned targetH, unsigned systemW, unsigned systemH);
 
 // Before present: the screenshot a script asked for (and the kept frame) from the frame as the
-// device reads it back (resolved when multisampled), resolve, discard of buffers not needed any
-// more.
+// device reads it back (resolved when multisampled), resolve, the blit of an off-screen target to
+// the system framebuffer, discard of buffers not needed any more. The main context is current.
 void PreparePresentRenderingSurface(OrbelRenderingSurface& surface);
 // Prepares and shows the frame.
 void PresentRenderingSurface(OrbelRenderingSurface& surface);

@@ -1,4 +1,5 @@
 #include "GfxDevice/GLES/GfxDeviceGLES.h"
+#include "GfxDevice/GLES/GfxDeviceGLESBase.h"
 #include "GfxDevice/GLES20/GfxDeviceGLES20.h"
 #include "GfxDevice/GLES30/GfxDeviceGLES30.h"
 
@@ -42,10 +43,23 @@ void SetBackBuffer(GfxDevice& device, RenderSurfaceHandle color, RenderSurfaceHa
         AsES2(device).SetBackBuffer(color, depth);
 }
 
+void DestroyBackBufferSurface(GfxDevice& device, RenderSurfaceHandle surface)
+{
+    if (GfxDeviceGLES30* es3 = AsES3(device))
+        es3->DestroyBackBufferSurface(surface);
+    else
+        AsES2(device).DestroyBackBufferSurface(surface);
+}
+
 void RegisterGLESBackBuffer(GfxDevice& device, unsigned framebuffer, int width, int height, int samples)
 {
     RenderSurfaceHandle color = CreateBackBufferColorSurface(device, device.GetBackBufferColorSurface(), 0, 0, width, height, true, samples, true);
     RenderSurfaceHandle depth = CreateBackBufferDepthSurface(device, device.GetBackBufferDepthSurface(), 0, 0, width, height, true, samples, true);
     MapSurfacesToFramebuffer(device, color, depth, framebuffer);
     SetBackBuffer(device, color, depth);
+}
+
+void MapTextureIDToGLName(GfxDevice& device, TextureID texture, unsigned glName)
+{
+    static_cast<GfxDeviceGLESBase&>(device).SetGLTextureName(texture, glName);
 }

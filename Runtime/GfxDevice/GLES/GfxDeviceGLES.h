@@ -25,10 +25,17 @@ RenderSurfaceHandle CreateBackBufferColorSurface(GfxDevice& device, RenderSurfac
 RenderSurfaceHandle CreateBackBufferDepthSurface(GfxDevice& device, RenderSurfaceHandle existing, unsigned textureName, unsigned renderBuffer, int width, int height, bool flag, int samples, bool backBuffer);
 void MapSurfacesToFramebuffer(GfxDevice& device, RenderSurfaceHandle color, RenderSurfaceHandle depth, unsigned framebuffer);
 void SetBackBuffer(GfxDevice& device, RenderSurfaceHandle color, RenderSurfaceHandle depth);
+// Forgets a surface made by the two creation calls that is not the back buffer (now): its
+// framebuffer mappings and its record go, the app shell's GL objects stay.
+void DestroyBackBufferSurface(GfxDevice& device, RenderSurfaceHandle surface);
 
 // The four steps above for a framebuffer whose buffers the caller does not name (a headless
 // context's own framebuffer object, or 0 for a window): 32-bit colour, 24-bit depth and stencil.
 void RegisterGLESBackBuffer(GfxDevice& device, unsigned framebuffer, int width, int height, int samples = 1);
+
+// Points an engine texture ID at a GL texture the app shell owns (the off-screen target a frame
+// rendered below the screen's resolution is drawn from), inserting or updating the entry.
+void MapTextureIDToGLName(GfxDevice& device, TextureID texture, unsigned glName);
 
 // Called by PresentFrame with the frame's statistics: the app shell shows the frame.
 typedef void (*PresentFrameToScreenFunc)(const GfxFrameRecord& frame);

@@ -141,6 +141,8 @@ public:
     // form makes one.
     unsigned GetGLTextureName(TextureID texture) const;
     unsigned GetOrCreateGLTextureName(TextureID texture);
+    // Points the ID at a GL texture someone else owns (0 forgets it); the device never deletes it.
+    void SetGLTextureName(TextureID texture, unsigned name);
 
     // The GL state cache and fixed-function state of this device.
     DeviceStateGLES& GetState() { return m_State; }

@@ -168,6 +168,21 @@ unsigned GfxDeviceGLESBase::GetOrCreateGLTextureName(TextureID texture)
     return name;
 }
 
+void GfxDeviceGLESBase::SetGLTextureName(TextureID texture, unsigned name)
+{
+    const unsigned old = m_TextureIDs->Get(texture);
+    if (old == name)
+        return;
+    // A unit that held the old name must bind the new one.
+    for (TextureUnitStateGLES& unit : m_State.textures)
+        if (unit.texture == static_cast<int>(old))
+            unit.Invalidate();
+    if (name == 0)
+        m_TextureIDs->Remove(texture);
+    else
+        m_TextureIDs->Set(texture, name);
+}
+
 void GfxDeviceGLESBase::DeleteTexture(TextureID texture)
 {
     unsigned name = m_TextureIDs->Get(texture);

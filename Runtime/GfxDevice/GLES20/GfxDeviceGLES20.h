@@ -42,6 +42,7 @@ public:
     RenderSurfaceHandle CreateBackBufferDepthSurface(RenderSurfaceHandle existing, unsigned textureName, unsigned renderBuffer, int width, int height, bool flag, int samples, bool backBuffer);
     void MapSurfacesToFramebuffer(RenderSurfaceHandle color, RenderSurfaceHandle depth, unsigned framebuffer);
     void SetBackBuffer(RenderSurfaceHandle color, RenderSurfaceHandle depth);
+    void DestroyBackBufferSurface(RenderSurfaceHandle surface);
 
     // Queries of the render-target layer.
     bool IsColorTargetMultisampled() const;

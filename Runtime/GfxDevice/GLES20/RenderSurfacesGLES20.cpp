@@ -669,6 +669,22 @@ void GfxDeviceGLES20::MapSurfacesToFramebuffer(RenderSurfaceHandle color, Render
     m_Framebuffers[set] = framebuffer;
 }
 
+void GfxDeviceGLES20::DestroyBackBufferSurface(RenderSurfaceHandle handle)
+{
+    RenderSurfaceGLES20* surface = handle ? Cast(handle) : nullptr;
+    if (!surface || surface == &m_BackBufferColor || surface == &m_BackBufferDepth)
+        return;
+    // The app shell's framebuffers and buffers stay: only the device's records of them go.
+    for (auto it = m_Framebuffers.begin(); it != m_Framebuffers.end();)
+        it = it->first.Uses(surface) ? m_Framebuffers.erase(it) : std::next(it);
+    if (m_Requested.Uses(surface) || m_Bound.Uses(surface))
+    {
+        m_Bound = RenderTargetSetGLES20();
+        RequestTargets(BackBufferSet());
+    }
+    ORBEL_DELETE(surface, kMemGfxDevice);
+}
+
 void GfxDeviceGLES20::SetBackBuffer(RenderSurfaceHandle color, RenderSurfaceHandle depth)
 {
     RenderTargetSetGLES20 registered;

@@ -74,6 +74,7 @@ public:
     RenderSurfaceHandle CreateBackBufferDepthSurface(RenderSurfaceHandle existing, unsigned textureName, unsigned renderBuffer, int width, int height, bool flag, int samples, bool backBuffer);
     void MapSurfacesToFramebuffer(RenderSurfaceHandle color, RenderSurfaceHandle depth, unsigned framebuffer);
     void SetBackBuffer(RenderSurfaceHandle color, RenderSurfaceHandle depth);
+    void DestroyBackBufferSurface(RenderSurfaceHandle surface);
 
     // A framebuffer of plain renderbuffers of the formats (0: none) and size, each made once.
     FramebufferGLES30* GetTemporaryFramebuffer(unsigned colorFormat, unsigned depthFormat, int width, int height);

@@ -589,6 +589,16 @@ void GfxDeviceGLES30::SetBackBuffer(RenderSurfaceHandle colorHandle, RenderSurfa
     SetViewport(0, 0, color->width, color->height);
 }
 
+void GfxDeviceGLES30::DestroyBackBufferSurface(RenderSurfaceHandle handle)
+{
+    RenderSurfaceGLES30* surface = handle ? CastGLES30(handle) : nullptr;
+    if (!surface || surface == m_BackColor || surface == m_BackDepth)
+        return;
+    // The app shell's framebuffers and buffers stay: only the device's records of them go.
+    DropFramebuffersOf(surface);
+    ORBEL_DELETE(surface, kMemGfxDevice);
+}
+
 void GfxDeviceGLES30::ForgetAllFramebuffers()
 {
     for (auto& entry : m_Framebuffers)
