@@ -1,5 +1,6 @@
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoMeshes.h"
+#include "DemoData/DemoProcedural.h"
 #include "DemoData/DemoTextures.h"
 
 #include "Camera/Camera.h"
@@ -42,6 +43,10 @@
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteRenderer.h"
 #include "Sprites/TrailRenderer.h"
+#include "ProceduralTextures/SubstancePackage.h"
+#include "Substance/ProceduralMaterial.h"
+#include "Substance/ProceduralTexture.h"
+#include "Substance/SubstanceArchive.h"
 #include "Textures/Texture2D.h"
 #include "Input/InputManager.h"
 
@@ -417,6 +422,94 @@ private:
     std::vector<Material*> m_Materials;
 };
 
+// The billboard's procedural material with its archive and its two outputs, stored in the first
+// level's shared assets after the materials in the order the loading thread needs them: the
+// archive and the outputs before the material that resolves them there. Written only when the
+// procedural-texture classes are registered.
+class ProceduralAssets
+{
+public:
+    ProceduralAssets(MadeObjects& made, const ShaderAssets& shaders)
+    {
+        if (!IsClassRegistered(SubstanceArchive::kClassID) || !IsClassRegistered(ProceduralMaterial::kClassID) ||
+            !IsClassRegistered(ProceduralTexture::kClassID))
+            return;
+        m_Archive = static_cast<SubstanceArchive*>(Object::CreateObjectOfClass(SubstanceArchive::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Archive->Reset();
+        m_Archive->SetName(kDemoBillboardPrototype);
+        SubstanceVector<unsigned char> package;
+        WriteSubstancePackage(BuildDemoBillboardPackage(), package);
+        m_Archive->SetPackageData(package.data(), package.size());
+        made.Add(*m_Archive);
+
+        m_Material = static_cast<ProceduralMaterial*>(Object::CreateObjectOfClass(ProceduralMaterial::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Material->Reset();
+        m_Material->SetName(kDemoBillboardPrototype);
+        m_Material->SetShader(shaders.Find("Game/Billboard"));
+        m_Material->SetPrototypeName(kDemoBillboardPrototype);
+        m_Material->SetSubstancePackage(m_Archive);
+        m_Material->SetLoadingBehavior(1);
+        m_Material->SetSizeSettings(6, 6); // 64 texels a side, as a power of two
+        made.Add(*m_Material);
+        const struct
+        {
+            const char* name;
+            uint32_t uid;
+            const char* property;
+        } outputs[] = {{"Billboard Pattern", kDemoBillboardPatternUid, "_MainTex"}, {"Billboard Shade", kDemoBillboardShadeUid, "_ShadeTex"}};
+        OrbelPropertySheet& saved = m_Material->GetSavedPropertiesForWrite();
+        for (const auto& output : outputs)
+        {
+            auto* texture = static_cast<ProceduralTexture*>(Object::CreateObjectOfClass(ProceduralTexture::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+            texture->Reset();
+            texture->SetName(output.name);
+            texture->SetFormatSetting(3); // uncompressed, without alpha
+            texture->SetSubstanceTextureUID(uint64_t(output.uid) << 32 | output.uid);
+            made.Add(*texture);
+            m_Textures.push_back(texture);
+            m_Material->AddTexture(texture);
+            saved.m_TexEnvs[FastPropertyName(output.property)].m_Texture = PPtr<Texture>(texture);
+        }
+        // The inputs as the graph declares them, each altering the output that reads it.
+        std::vector<SubstanceInput>& inputs = m_Material->GetInputs();
+        SubstanceInput cells;
+        cells.name = "cells";
+        cells.internalType = kSubstanceInputInt;
+        cells.internalIdentifier = kDemoBillboardCellsUid;
+        cells.internalIndex = 0;
+        cells.value.scalar[0] = float(kDemoBillboardCells);
+        cells.minimum = 1;
+        cells.maximum = 16;
+        cells.flags |= kSubstanceInputClamped;
+        cells.alteredTexturesUID = {kDemoBillboardPatternUid};
+        SubstanceInput tint;
+        tint.name = "tint";
+        tint.internalType = kSubstanceInputFloat4;
+        tint.internalIdentifier = kDemoBillboardTintUid;
+        tint.internalIndex = 1;
+        std::copy(kDemoBillboardTint, kDemoBillboardTint + 4, tint.value.scalar);
+        tint.minimum = 0;
+        tint.maximum = 1;
+        tint.flags |= kSubstanceInputClamped;
+        tint.alteredTexturesUID = {kDemoBillboardShadeUid};
+        inputs = {cells, tint};
+    }
+    void Collect(std::vector<Object*>& assets) const
+    {
+        if (!m_Material)
+            return;
+        assets.push_back(m_Archive);
+        assets.insert(assets.end(), m_Textures.begin(), m_Textures.end());
+        assets.push_back(m_Material);
+    }
+    Material* Find(const char* name) const { return m_Material && name && std::string(name) == m_Material->GetName() ? m_Material : nullptr; }
+
+private:
+    SubstanceArchive* m_Archive = nullptr;
+    ProceduralMaterial* m_Material = nullptr;
+    std::vector<ProceduralTexture*> m_Textures;
+};
+
 // The assets of the first level's shared-assets file.
 struct SharedAssets
 {
@@ -427,10 +520,11 @@ struct SharedAssets
     const SpriteAssets* sprites = nullptr;
     const MaterialAssets* materials = nullptr;
     const SpriteMaterial* spriteMaterial = nullptr;
+    const ProceduralAssets* procedural = nullptr;
 };
 
 // Everything a shared-assets file holds after its preload list, in file order: the scripts, the
-// game's shaders, the meshes, the textures, the sprites, the materials.
+// game's shaders, the meshes, the textures, the sprites, the materials, the procedural material.
 std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
 {
     const ScriptAssets* scripts = shared.scripts;
@@ -450,6 +544,8 @@ std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
         shared.sprites->Collect(assets);
     if (shared.materials != nullptr)
         shared.materials->Collect(assets);
+    if (shared.procedural != nullptr)
+        shared.procedural->Collect(assets);
     return assets;
 }
 
@@ -458,6 +554,7 @@ class SceneBuilder
 public:
     SceneBuilder(MadeObjects& made, ScriptAssets& scripts, const SharedAssets* assets = nullptr)
         : m_Made(made), m_Scripts(scripts), m_Meshes(assets ? assets->meshes : nullptr), m_Materials(assets ? assets->materials : nullptr),
+          m_Procedural(assets ? assets->procedural : nullptr),
           m_Sprites(assets ? assets->sprites : nullptr), m_SpriteMaterial(assets && assets->spriteMaterial ? assets->spriteMaterial->Get() : nullptr)
     {
     }
@@ -554,7 +651,7 @@ private:
             renderer->SetMesh(PPtr<Mesh>(mesh));
             for (int i = 0; i < renderer->GetBlendShapeCount(); ++i)
                 renderer->SetBlendShapeWeight(i, 0.0f);
-            if (Material* material = m_Materials ? m_Materials->Find(materialName) : nullptr)
+            if (Material* material = FindMaterial(materialName))
                 renderer->SetMaterial(PPtr<Material>(material), 0);
             return;
         }
@@ -563,8 +660,16 @@ private:
         AddStored<MeshFilter>(gameObject)->SetSharedMesh(PPtr<Mesh>(mesh));
         MeshRenderer* renderer = AddStored<MeshRenderer>(gameObject);
         renderer->ResetForOwner();
-        if (Material* material = m_Materials ? m_Materials->Find(materialName) : nullptr)
+        if (Material* material = FindMaterial(materialName))
             renderer->SetMaterial(PPtr<Material>(material), 0);
+    }
+
+    // The demo material or the procedural material of that name, or null.
+    Material* FindMaterial(const char* name) const
+    {
+        if (Material* material = m_Materials ? m_Materials->Find(name) : nullptr)
+            return material;
+        return m_Procedural ? m_Procedural->Find(name) : nullptr;
     }
 
     // A sprite renderer drawing the sprite tinted, with the built-in sprite material.
@@ -731,6 +836,7 @@ private:
     ScriptAssets& m_Scripts;
     const MeshAssets* m_Meshes;
     const MaterialAssets* m_Materials;
+    const ProceduralAssets* m_Procedural;
     const SpriteAssets* m_Sprites;
     Material* m_SpriteMaterial;
     std::vector<GameObject*> m_GameObjects;
@@ -1124,6 +1230,9 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // A round sign by the start, a unit across, behind the rider and to its left.
         {.name = "Sign", .parent = -1, .position = {-3.0f, 1.6f, 1.5f}, .scriptClass = nullptr, .sprite = "Sign",
          .spriteColor = {kDemoSignTint[0], kDemoSignTint[1], kDemoSignTint[2], kDemoSignTint[3]}},
+        // A billboard up to the right behind the track, showing its procedural material's pattern.
+        {.name = "Billboard", .parent = -1, .position = {4.5f, 3.4f, 4.0f}, .scriptClass = nullptr, .mesh = "Billboard",
+         .material = "Billboard", .scale = {2.4f, 1.6f, 1.0f}},
     };
     return nodes;
 }
@@ -1179,6 +1288,7 @@ const std::vector<DemoShaderFile>& GetDemoShaderFiles()
         {"Builtin/Normal-Diffuse.shader", 0},
         {"Game/Rider.shader", 0},
         {"Game/Ground.shader", 0},
+        {"Game/Billboard.shader", 0},
     };
     return files;
 }
@@ -1214,7 +1324,8 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     const SpriteAssets sprites(made, textures);
     const MaterialAssets materials(made, shaders, textures);
     const SpriteMaterial spriteMaterial(made, shaders);
-    const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial};
+    const ProceduralAssets procedural(made, shaders);
+    const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial, &procedural};
     return WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error) &&
            WriteLevel(JoinPath(folder, "level0"), GetDemoSecondLevelNodes(), options, made, scripts, error) &&
            WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, first, error) &&

@@ -6,8 +6,9 @@
 // Writes the demo game's data folder: "mainData" (the global managers and the first level's
 // scene with its render settings), "level0" (the second level's scene and render settings), the
 // shared-assets files of both levels and the built-in resources file "orbel default resources";
-// the script assets of the first level's behaviours, the game's shaders, the meshes, textures and
-// materials go to "sharedassets0.assets", the engine's own shaders, the default spot-light cookie
+// the script assets of the first level's behaviours, the game's shaders, the meshes, textures,
+// materials and the billboard's procedural material (with its substance archive and outputs) go
+// to "sharedassets0.assets", the engine's own shaders, the default spot-light cookie
 // and the engine's script assets to the built-in resources under their table IDs, and the script
 // mapper in "mainData" lists every shader by name; and the bundle's information file "Info.json".
 //

@@ -101,8 +101,22 @@ const std::vector<DemoMeshRecipe>& GetDemoMeshRecipes()
         {"Box", &BuildDemoBoxMesh},
         {"Wheel", &BuildDemoWheelMesh},
         {"Rider Body", &BuildDemoRiderBodyMesh},
+        {"Billboard", &BuildDemoBillboardMesh},
     };
     return recipes;
+}
+
+Mesh* BuildDemoBillboardMesh()
+{
+    // u runs along x and v up y, so the textures stand upright on it.
+    Geometry quad;
+    const Vector3f normal{0, 0, -1};
+    quad.Add({-0.5f, -0.5f, 0}, normal, {0, 0});
+    quad.Add({-0.5f, 0.5f, 0}, normal, {0, 1});
+    quad.Add({0.5f, 0.5f, 0}, normal, {1, 1});
+    quad.Add({0.5f, -0.5f, 0}, normal, {1, 0});
+    quad.indices = {0, 1, 2, 0, 2, 3};
+    return MakeMesh("Billboard", quad, kTopologyTriangles);
 }
 
 Mesh* BuildDemoGroundMesh()

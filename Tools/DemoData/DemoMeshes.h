@@ -15,7 +15,8 @@ struct DemoMeshRecipe
 // The ground strip (100 long, 10 deep, its top at y 0, one triangle strip, stored compressed at
 // level 1), the unit box
 // (24 vertices, 12 triangles), the wheel (a cylinder of radius 0.5 and width 0.25 around
-// the z axis, 24 sides with caps) and the rider's skinned body, in the order they are stored.
+// the z axis, 24 sides with caps), the rider's skinned body and the billboard (a unit quad in x and
+// y facing -z, u along x and v up y), in the order they are stored.
 const std::vector<DemoMeshRecipe>& GetDemoMeshRecipes();
 
 Mesh* BuildDemoGroundMesh();
@@ -25,6 +26,7 @@ Mesh* BuildDemoWheelMesh();
 // 0.25 of its own space (bind poses the inverse translations), and one blend shape that leans
 // its top forward.
 Mesh* BuildDemoRiderBodyMesh();
+Mesh* BuildDemoBillboardMesh();
 const char* const kDemoRiderBodyBlendShape = "Lean";
 const float kDemoRiderBodyBoneX[2] = {-0.25f, 0.25f};
 

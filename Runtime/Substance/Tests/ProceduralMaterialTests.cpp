@@ -157,19 +157,12 @@ protected:
     // material's textures are.
     Bytes KitPixels(uint32_t outputUid, const float tint[4], int cells)
     {
-        SubstanceSystem system(false);
-        KitBatch batch;
-        EXPECT_TRUE(batch.Link(system, MaterialPackage()));
-        substanceHandlePushSetInput(batch.record.handle, 0, 0, kSubstanceInputFloat4, tint, 0);
-        const int cellValues[4] = {cells, 0, 0, 0};
-        substanceHandlePushSetInput(batch.record.handle, 0, 1, kSubstanceInputInt, cellValues, 0);
-        substanceHandlePushOutputs(batch.record.handle, kSubstanceOutputListByUid, &outputUid, 1, 0);
-        substanceHandleCompute(batch.record.handle, 0);
-        SubstanceTexture record = {};
-        substanceHandleGetOutputs(batch.record.handle, kSubstanceOutputListByUid, outputUid, 1, &record);
-        const uint8_t* p = static_cast<const uint8_t*>(record.buffer);
-        Bytes pixels(p, p + size_t(record.width) * record.height * 4);
-        FreeWithLabel(record.buffer, kMemSubstance);
+        Bytes pixels = KitOutputPixels(MaterialPackage(), outputUid, [&](SubstanceEngineHandle* handle) {
+            substanceHandlePushSetInput(handle, 0, 0, kSubstanceInputFloat4, tint, 0);
+            const int cellValues[4] = {cells, 0, 0, 0};
+            substanceHandlePushSetInput(handle, 0, 1, kSubstanceInputInt, cellValues, 0);
+        });
+        EXPECT_FALSE(pixels.empty());
         // The textures' shuffle takes alpha from the red channel: no alpha source, grayscale.
         for (size_t i = 0; i < pixels.size(); i += 4)
             pixels[i + 3] = pixels[i];

@@ -4,6 +4,7 @@
 // system asks of them, outputs that record their uploads, and a batch linked with our kit so
 // that a test material can run real computations on the system's worker.
 
+#include "Foundation/Memory/Allocation.h"
 #include "ProceduralTextures/SubstanceKit.h"
 #include "ProceduralTextures/SubstancePackage.h"
 #include "Substance/SubstanceSystem.h"
@@ -107,6 +108,27 @@ inline bool ComputeKitOutputs(SubstanceSystem& system, SubstanceMaterialState& m
     const bool computed = substanceHandleCompute(handle, 0) == kSubstanceOk;
     substanceHandleFlush(handle);
     return computed;
+}
+
+// The level-0 RGBA pixels of the package's output as the kit computes it on a system of its own,
+// after `setInputs` (when given) pushed input values to the linked handle.
+inline std::vector<unsigned char> KitOutputPixels(const SubstancePackage& package, uint32_t outputUid,
+                                                  const std::function<void(SubstanceEngineHandle*)>& setInputs = {})
+{
+    SubstanceSystem system(false);
+    KitBatch batch;
+    if (!batch.Link(system, package))
+        return {};
+    if (setInputs)
+        setInputs(batch.record.handle);
+    substanceHandlePushOutputs(batch.record.handle, kSubstanceOutputListByUid, &outputUid, 1, 0);
+    substanceHandleCompute(batch.record.handle, 0);
+    SubstanceTexture record = {};
+    substanceHandleGetOutputs(batch.record.handle, kSubstanceOutputListByUid, outputUid, 1, &record);
+    const unsigned char* p = static_cast<const unsigned char*>(record.buffer);
+    std::vector<unsigned char> pixels(p, p + size_t(record.width) * record.height * 4);
+    FreeWithLabel(record.buffer, kMemSubstance);
+    return pixels;
 }
 
 // A graph of one node of the kind (colours c0 and c1, its scalar) into a w x h output with the

@@ -14,11 +14,13 @@
 
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoMeshes.h"
+#include "DemoData/DemoProcedural.h"
 #include "DemoData/DemoTextures.h"
 #include "HeadlessDevice.h"
 #include "LogCapture.h"
 #include "TextureSampling.h"
 #include "RegisterCoreEngineClasses.h"
+#include "SubstanceTestMaterial.h"
 
 #include "Camera/Camera.h"
 #include "Camera/Light.h"
@@ -46,6 +48,10 @@
 #include "Sprites/SpriteRenderer.h"
 #include "Sprites/SpritesModule.h"
 #include "Sprites/TrailRenderer.h"
+#include "Substance/ProceduralMaterial.h"
+#include "Substance/ProceduralTexture.h"
+#include "Substance/SubstanceArchive.h"
+#include "Substance/SubstanceModule.h"
 #include "Textures/Cubemap.h"
 #include "Textures/RenderTexture.h"
 #include "Textures/Texture2D.h"
@@ -96,6 +102,7 @@ void RegisterRenderingClasses()
     RegisterClass_RenderTexture();
     RegisterCameraClasses();
     RegisterSpritesClasses();
+    RegisterSubstanceClasses();
 }
 bool gPlayerRegistersRenderingClasses = false;
 bool gPlayerRegistersPhysicsClasses = false;
@@ -318,7 +325,9 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     SerializedDataFile* shared = persistent.OpenSerializedFile(sharedIndex);
     ASSERT_NE(nullptr, shared);
     // The preload list, the script assets, then the game's shaders (the engine's go to the built-in
-    // resources), then the meshes, the textures, the sprites and the materials.
+    // resources), then the meshes, the textures, the sprites and the materials, and last the
+    // billboard's archive, its two outputs and its procedural material, which the loading thread
+    // resolves from them.
     std::vector<int> expectedClasses = {PreloadData::kClassID};
     expectedClasses.insert(expectedClasses.end(), scriptClasses.size(), MonoScript::kClassID);
     for (const DemoShaderFile& file : GetDemoShaderFiles())
@@ -328,6 +337,8 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     expectedClasses.insert(expectedClasses.end(), GetDemoTextureRecipes().size(), Texture2D::kClassID);
     expectedClasses.insert(expectedClasses.end(), GetDemoSpriteRecipes().size(), Sprite::kClassID);
     expectedClasses.insert(expectedClasses.end(), GetDemoMaterialRecipes().size(), Material::kClassID);
+    expectedClasses.insert(expectedClasses.end(), {SubstanceArchive::kClassID, ProceduralTexture::kClassID, ProceduralTexture::kClassID,
+                                                   ProceduralMaterial::kClassID});
     std::vector<int> storedClasses;
     for (const SerializedObjectEntry& entry : shared->GetObjects())
         storedClasses.push_back(entry.classID);
@@ -381,7 +392,8 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheGroundBoxAndWheelMeshesFacingOutwa
                     {"Box", 24, 12, {0.5f, 0.5f, 0.5f}},
                     {"Wheel", 100, 96, {0.5f, 0.5f, 0.125f}},
                     // Four slices of four faces and two ends; the lean reaches 0.25 further along x.
-                    {"Rider Body", 72, 36, {0.625f, 0.5f, 0.5f}}};
+                    {"Rider Body", 72, 36, {0.625f, 0.5f, 0.5f}},
+                    {"Billboard", 4, 2, {0.5f, 0.5f, 0}}};
     ASSERT_EQ(ids.size(), std::size(expected));
     for (size_t i = 0; i < ids.size(); ++i)
     {
@@ -459,6 +471,9 @@ TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRen
     ASSERT_EQ(materialIDs.size(), GetDemoMaterialRecipes().size());
     for (size_t i = 0; i < materialIDs.size(); ++i)
         materialNames[persistent.InstanceIDFromPathAndLocalID("sharedassets0.assets", materialIDs[i])] = GetDemoMaterialRecipes()[i].name;
+    const std::vector<int32_t> proceduralIDs = StoredObjectsOfClass("sharedassets0.assets", ProceduralMaterial::kClassID);
+    ASSERT_EQ(proceduralIDs.size(), 1u);
+    materialNames[persistent.InstanceIDFromPathAndLocalID("sharedassets0.assets", proceduralIDs[0])] = "Billboard";
 
     std::map<std::string, std::string> shown, drawnWith;
     for (int32_t localID : StoredObjectsOfClass("mainData", MeshFilter::kClassID))
@@ -494,10 +509,10 @@ TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRen
         EXPECT_EQ(renderer->GetBlendShapeWeights().size(), 1u);
     }
     const std::map<std::string, std::string> expected = {
-        {"Body", "Rider Body"}, {"Ground", "Ground"}, {"Wheel Back", "Wheel"}, {"Wheel Front", "Wheel"}};
+        {"Billboard", "Billboard"}, {"Body", "Rider Body"}, {"Ground", "Ground"}, {"Wheel Back", "Wheel"}, {"Wheel Front", "Wheel"}};
     EXPECT_EQ(shown, expected);
     const std::map<std::string, std::string> materials = {
-        {"Body", "Rider Body"}, {"Ground", "Ground"}, {"Wheel Back", "Wheel"}, {"Wheel Front", "Wheel"}};
+        {"Billboard", "Billboard"}, {"Body", "Rider Body"}, {"Ground", "Ground"}, {"Wheel Back", "Wheel"}, {"Wheel Front", "Wheel"}};
     EXPECT_EQ(drawnWith, materials);
     // The materials draw with "Diffuse"; the ground's has the checker as its texture, the others
     // take the shader's white.
@@ -769,10 +784,10 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     EXPECT_EQ(2, manager.GetCamerasRenderedLastFrame());
     // The light's shadow map first: the ground, the body and the two wheels merged into one.
     // Then the view: ground and body one call each, each wheel on its own (renderers that cast
-    // shadows are not merged while the map is in use), then the sign; the back wheel's trail has
-    // one point so far and draws nothing.
+    // shadows are not merged while the map is in use), the billboard (its shader has no caster
+    // pass), then the sign; the back wheel's trail has one point so far and draws nothing.
     EXPECT_EQ(4, device.GetFrameStats().shadowCasters);
-    EXPECT_EQ(3 + 5, device.GetFrameStats().drawCalls);
+    EXPECT_EQ(3 + 6, device.GetFrameStats().drawCalls);
     ASSERT_FALSE(manager.GetOnscreenCameras().empty());
     Camera& camera = *manager.GetOnscreenCameras().front().Resolve();
 
@@ -830,11 +845,91 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     // transparent texels leave the background.
     const std::array<int, 3> besideSign = pixelAt({sign.position[0], sign.position[1] + 0.6f, sign.position[2]});
     expectColor({kDemoMainCamera.background[0], kDemoMainCamera.background[1], kDemoMainCamera.background[2]}, besideSign, "beside the sign");
+    // The billboard shows its pattern times its shade, unlit: at (u, v) = (0.125, 0.375), in the
+    // middle of a dark cell of the 4 x 4 checker, the dark colour times the tint blended half-way
+    // into the gradient from the shade's bottom colour to white (within 3: the gradient moves
+    // about one level a texel).
+    {
+        const DemoSceneNode& billboard = DemoNode("Billboard");
+        const float u = 0.125f, v = 0.375f;
+        const Vector3f at{billboard.position[0] + (u - 0.5f) * billboard.scale[0], billboard.position[1] + (v - 0.5f) * billboard.scale[1],
+                          billboard.position[2]};
+        const std::array<int, 3> shown = pixelAt(at);
+        for (int c = 0; c < 3; ++c)
+        {
+            const float shade = 0.5f * (kDemoBillboardShadeBottom[c] + (1.0f - kDemoBillboardShadeBottom[c]) * v) + 0.5f * kDemoBillboardTint[c];
+            EXPECT_NEAR(kDemoBillboardDark[c] * shade * 255.0f, shown[c], 3.0f) << "the billboard, channel " << c;
+        }
+    }
     // Above the horizon the camera's background.
     uint8_t rgba[4] = {};
     ASSERT_TRUE(device.CaptureScreenshot(2, height - 3, 1, 1, rgba));
     const float* background = kDemoMainCamera.background;
     expectColor({background[0], background[1], background[2]}, {rgba[0], rgba[1], rgba[2]}, "the background");
+
+    gPlayerRegistersRenderingClasses = false;
+    PlayerShutdown(true, true);
+    StopHeadlessDevice();
+}
+
+// The billboard's procedural material loads with its archive and both outputs bound to its
+// shader's textures; the first level's load waits until the worker generated them, and each
+// output samples as the kit computes the material's graph.
+TEST_F(DemoDataWriterTest, TheBillboardsOutputsGenerateWhileTheFirstLevelLoadsAsTheKitComputesThem)
+{
+    StartPlayerOnFirstLevel(64, 64, false);
+    if (HasFatalFailure())
+        return;
+    ProceduralMaterial* material = nullptr;
+    std::vector<Object*> found;
+    Object::CollectDerivedObjects(GameObject::kClassID, found, false);
+    for (Object* object : found)
+        if (std::strcmp(object->GetName(), "Billboard") == 0)
+            if (MeshRenderer* renderer = static_cast<GameObject*>(object)->GetComponent<MeshRenderer>())
+                material = dynamic_cast<ProceduralMaterial*>(renderer->GetMaterial(0).Resolve());
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->GetLoadingBehavior(), 1);
+    EXPECT_FALSE(material->IsUnsupported());
+    EXPECT_EQ(material->GetShader()->GetShaderName(), "Game/Billboard");
+    const struct
+    {
+        const char* name;
+        const char* property;
+        uint32_t uid;
+    } outputs[] = {{"Billboard Pattern", "_MainTex", kDemoBillboardPatternUid}, {"Billboard Shade", "_ShadeTex", kDemoBillboardShadeUid}};
+    ASSERT_EQ(material->GetTextures().size(), std::size(outputs));
+    SamplerProgram program(kSample2D);
+    for (size_t i = 0; i < std::size(outputs); ++i)
+    {
+        SCOPED_TRACE(outputs[i].name);
+        ProceduralTexture* texture = material->GetTextures()[i];
+        ASSERT_NE(texture, nullptr);
+        EXPECT_STREQ(texture->GetName(), outputs[i].name);
+        EXPECT_EQ(material->GetTexture(FastPropertyName(outputs[i].property)), texture);
+        ASSERT_TRUE(texture->HasBeenGenerated()) << "the load waited for the generation";
+        const int size = kDemoBillboardOutputSize;
+        EXPECT_EQ(texture->GetDataWidth(), size);
+        texture->SetFilterMode(0);
+        const std::vector<uint8_t> shown = program.Draw(texture->GetTextureID(), size, size);
+        const std::vector<unsigned char> computed = KitOutputPixels(BuildDemoBillboardPackage(), outputs[i].uid);
+        ASSERT_EQ(computed.size(), shown.size());
+        int wrong = 0;
+        for (size_t p = 0; p < shown.size(); p += 4)
+            for (int c = 0; c < 3; ++c) // alpha is the shuffle's: these outputs have none
+                if (shown[p + c] != computed[p + c] && wrong++ == 0)
+                    ADD_FAILURE() << "texel " << p / 4 << " channel " << c << " is " << int(shown[p + c]) << ", the kit's "
+                                  << int(computed[p + c]);
+        EXPECT_EQ(wrong, 0);
+    }
+    // The two outputs differ as the graph says: a dark cell of the checker at texel (8, 24), and
+    // the shade rising from its bottom row to its top.
+    const std::vector<unsigned char> pattern = KitOutputPixels(BuildDemoBillboardPackage(), kDemoBillboardPatternUid);
+    const std::vector<unsigned char> shade = KitOutputPixels(BuildDemoBillboardPackage(), kDemoBillboardShadeUid);
+    ASSERT_EQ(pattern.size(), size_t(kDemoBillboardOutputSize * kDemoBillboardOutputSize * 4));
+    ASSERT_EQ(shade.size(), pattern.size());
+    EXPECT_EQ(int(pattern[(24 * 64 + 8) * 4]), int(std::lround(kDemoBillboardDark[0] * 255)));
+    EXPECT_EQ(int(pattern[0]), 255);
+    EXPECT_LT(shade[0], shade[(63 * 64) * 4]);
 
     gPlayerRegistersRenderingClasses = false;
     PlayerShutdown(true, true);
