@@ -4410,6 +4410,324 @@ void main ()
 				SubProgram "gles3 " { Keywords { "SHADOWS_CUBE" } SetTexture 0 [_ShadowMapTexture] CUBE "!!GLES3" }
 			}
 		}
+		// The light pre-pass: the surface's normal for the lighting pass, then the surface under
+		// the light buffer's light, the spherical harmonics (ambient and light probes) added.
+		Pass {
+			Name "PREPASS"
+			Tags { "LightMode" = "PrePassBase" }
+			Fog { Mode Off }
+			Program "vp" {
+				SubProgram "gles " {
+					Keywords {  }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+varying highp vec3 xlv_NORMAL;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_NORMAL = normalize ((_Object2World * vec4 (_glesNormal, 0.0)).xyz);
+}
+#endif
+#ifdef FRAGMENT
+varying highp vec3 xlv_NORMAL;
+void main ()
+{
+  // No specular power: the light leaves its specular term at 0.
+  gl_FragData[0] = vec4 (normalize (xlv_NORMAL) * 0.5 + 0.5, 0.0);
+}
+#endif"
+				}
+				SubProgram "gles3 " {
+					Keywords {  }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+out highp vec3 xlv_NORMAL;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_NORMAL = normalize ((_Object2World * vec4 (_glesNormal, 0.0)).xyz);
+}
+#endif
+#ifdef FRAGMENT
+in highp vec3 xlv_NORMAL;
+out mediump vec4 _glesFragData;
+void main ()
+{
+  // No specular power: the light leaves its specular term at 0.
+  _glesFragData = vec4 (normalize (xlv_NORMAL) * 0.5 + 0.5, 0.0);
+}
+#endif"
+				}
+			}
+			Program "fp" {
+				SubProgram "gles " { Keywords {  } "!!GLES" }
+				SubProgram "gles3 " { Keywords {  } "!!GLES3" }
+			}
+		}
+		Pass {
+			Name "PREPASS"
+			Tags { "LightMode" = "PrePassFinal" }
+			ZWrite Off
+			Program "vp" {
+				SubProgram "gles " {
+					Keywords {  }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
+					Vector 1 [_Color]
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec4 xlv_SCREEN;
+varying highp vec3 xlv_SH;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 orbel_SHAr;
+uniform highp vec4 orbel_SHAg;
+uniform highp vec4 orbel_SHAb;
+uniform highp vec4 orbel_SHBr;
+uniform highp vec4 orbel_SHBg;
+uniform highp vec4 orbel_SHBb;
+uniform highp vec4 orbel_SHC;
+void main ()
+{
+  highp vec4 clip = glstate_matrix_mvp * _glesVertex;
+  gl_Position = clip;
+  xlv_SCREEN = vec4 ((clip.xy + clip.w) * 0.5, 0.0, clip.w);
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  highp vec3 n = normalize ((_Object2World * vec4 (_glesNormal, 0.0)).xyz);
+  highp vec4 n4 = vec4 (n, 1.0);
+  highp vec3 sh = vec3 (dot (orbel_SHAr, n4), dot (orbel_SHAg, n4), dot (orbel_SHAb, n4));
+  highp vec4 nb = n.xyzz * n.yzzx;
+  sh += vec3 (dot (orbel_SHBr, nb), dot (orbel_SHBg, nb), dot (orbel_SHBb, nb));
+  sh += orbel_SHC.rgb * (n.x * n.x - n.y * n.y);
+  xlv_SH = sh;
+}
+#endif
+#ifdef FRAGMENT
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec4 xlv_SCREEN;
+varying highp vec3 xlv_SH;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp sampler2D _LightBuffer;
+void main ()
+{
+  lowp vec4 albedo = texture2D (_MainTex, xlv_TEXCOORD0) * _Color;
+  highp vec4 light = texture2D (_LightBuffer, xlv_SCREEN.xy / xlv_SCREEN.w);
+#if !defined (HDR_LIGHT_PREPASS_ON)
+  light = -log2 (max (light, vec4 (1.0 / 1024.0)));
+#endif
+  gl_FragData[0] = vec4 (albedo.rgb * (light.rgb + xlv_SH), albedo.a);
+}
+#endif"
+				}
+				SubProgram "gles3 " {
+					Keywords {  }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
+					Vector 1 [_Color]
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+out mediump vec2 xlv_TEXCOORD0;
+out highp vec4 xlv_SCREEN;
+out highp vec3 xlv_SH;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 orbel_SHAr;
+uniform highp vec4 orbel_SHAg;
+uniform highp vec4 orbel_SHAb;
+uniform highp vec4 orbel_SHBr;
+uniform highp vec4 orbel_SHBg;
+uniform highp vec4 orbel_SHBb;
+uniform highp vec4 orbel_SHC;
+void main ()
+{
+  highp vec4 clip = glstate_matrix_mvp * _glesVertex;
+  gl_Position = clip;
+  xlv_SCREEN = vec4 ((clip.xy + clip.w) * 0.5, 0.0, clip.w);
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  highp vec3 n = normalize ((_Object2World * vec4 (_glesNormal, 0.0)).xyz);
+  highp vec4 n4 = vec4 (n, 1.0);
+  highp vec3 sh = vec3 (dot (orbel_SHAr, n4), dot (orbel_SHAg, n4), dot (orbel_SHAb, n4));
+  highp vec4 nb = n.xyzz * n.yzzx;
+  sh += vec3 (dot (orbel_SHBr, nb), dot (orbel_SHBg, nb), dot (orbel_SHBb, nb));
+  sh += orbel_SHC.rgb * (n.x * n.x - n.y * n.y);
+  xlv_SH = sh;
+}
+#endif
+#ifdef FRAGMENT
+in mediump vec2 xlv_TEXCOORD0;
+in highp vec4 xlv_SCREEN;
+in highp vec3 xlv_SH;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp sampler2D _LightBuffer;
+out mediump vec4 _glesFragData;
+void main ()
+{
+  lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
+  highp vec4 light = texture (_LightBuffer, xlv_SCREEN.xy / xlv_SCREEN.w);
+#if !defined (HDR_LIGHT_PREPASS_ON)
+  light = -log2 (max (light, vec4 (1.0 / 1024.0)));
+#endif
+  _glesFragData = vec4 (albedo.rgb * (light.rgb + xlv_SH), albedo.a);
+}
+#endif"
+				}
+				SubProgram "gles " {
+					Keywords { "HDR_LIGHT_PREPASS_ON" }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
+					Vector 1 [_Color]
+"!!GLES
+#define HDR_LIGHT_PREPASS_ON 1
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec4 xlv_SCREEN;
+varying highp vec3 xlv_SH;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 orbel_SHAr;
+uniform highp vec4 orbel_SHAg;
+uniform highp vec4 orbel_SHAb;
+uniform highp vec4 orbel_SHBr;
+uniform highp vec4 orbel_SHBg;
+uniform highp vec4 orbel_SHBb;
+uniform highp vec4 orbel_SHC;
+void main ()
+{
+  highp vec4 clip = glstate_matrix_mvp * _glesVertex;
+  gl_Position = clip;
+  xlv_SCREEN = vec4 ((clip.xy + clip.w) * 0.5, 0.0, clip.w);
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  highp vec3 n = normalize ((_Object2World * vec4 (_glesNormal, 0.0)).xyz);
+  highp vec4 n4 = vec4 (n, 1.0);
+  highp vec3 sh = vec3 (dot (orbel_SHAr, n4), dot (orbel_SHAg, n4), dot (orbel_SHAb, n4));
+  highp vec4 nb = n.xyzz * n.yzzx;
+  sh += vec3 (dot (orbel_SHBr, nb), dot (orbel_SHBg, nb), dot (orbel_SHBb, nb));
+  sh += orbel_SHC.rgb * (n.x * n.x - n.y * n.y);
+  xlv_SH = sh;
+}
+#endif
+#ifdef FRAGMENT
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec4 xlv_SCREEN;
+varying highp vec3 xlv_SH;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp sampler2D _LightBuffer;
+void main ()
+{
+  lowp vec4 albedo = texture2D (_MainTex, xlv_TEXCOORD0) * _Color;
+  highp vec4 light = texture2D (_LightBuffer, xlv_SCREEN.xy / xlv_SCREEN.w);
+#if !defined (HDR_LIGHT_PREPASS_ON)
+  light = -log2 (max (light, vec4 (1.0 / 1024.0)));
+#endif
+  gl_FragData[0] = vec4 (albedo.rgb * (light.rgb + xlv_SH), albedo.a);
+}
+#endif"
+				}
+				SubProgram "gles3 " {
+					Keywords { "HDR_LIGHT_PREPASS_ON" }
+					Bind "vertex" Vertex
+					Bind "normal" Normal
+					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
+					Vector 1 [_Color]
+"!!GLES3
+#version 300 es
+#define HDR_LIGHT_PREPASS_ON 1
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+in vec4 _glesMultiTexCoord0;
+out mediump vec2 xlv_TEXCOORD0;
+out highp vec4 xlv_SCREEN;
+out highp vec3 xlv_SH;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp vec4 orbel_SHAr;
+uniform highp vec4 orbel_SHAg;
+uniform highp vec4 orbel_SHAb;
+uniform highp vec4 orbel_SHBr;
+uniform highp vec4 orbel_SHBg;
+uniform highp vec4 orbel_SHBb;
+uniform highp vec4 orbel_SHC;
+void main ()
+{
+  highp vec4 clip = glstate_matrix_mvp * _glesVertex;
+  gl_Position = clip;
+  xlv_SCREEN = vec4 ((clip.xy + clip.w) * 0.5, 0.0, clip.w);
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+  highp vec3 n = normalize ((_Object2World * vec4 (_glesNormal, 0.0)).xyz);
+  highp vec4 n4 = vec4 (n, 1.0);
+  highp vec3 sh = vec3 (dot (orbel_SHAr, n4), dot (orbel_SHAg, n4), dot (orbel_SHAb, n4));
+  highp vec4 nb = n.xyzz * n.yzzx;
+  sh += vec3 (dot (orbel_SHBr, nb), dot (orbel_SHBg, nb), dot (orbel_SHBb, nb));
+  sh += orbel_SHC.rgb * (n.x * n.x - n.y * n.y);
+  xlv_SH = sh;
+}
+#endif
+#ifdef FRAGMENT
+in mediump vec2 xlv_TEXCOORD0;
+in highp vec4 xlv_SCREEN;
+in highp vec3 xlv_SH;
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp sampler2D _LightBuffer;
+out mediump vec4 _glesFragData;
+void main ()
+{
+  lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
+  highp vec4 light = texture (_LightBuffer, xlv_SCREEN.xy / xlv_SCREEN.w);
+#if !defined (HDR_LIGHT_PREPASS_ON)
+  light = -log2 (max (light, vec4 (1.0 / 1024.0)));
+#endif
+  _glesFragData = vec4 (albedo.rgb * (light.rgb + xlv_SH), albedo.a);
+}
+#endif"
+				}
+			}
+			Program "fp" {
+				SubProgram "gles " { Keywords {  } SetTexture 0 [_MainTex] 2D SetTexture 1 [_LightBuffer] 2D "!!GLES" }
+				SubProgram "gles3 " { Keywords {  } SetTexture 0 [_MainTex] 2D SetTexture 1 [_LightBuffer] 2D "!!GLES3" }
+				SubProgram "gles " { Keywords { "HDR_LIGHT_PREPASS_ON" } SetTexture 0 [_MainTex] 2D SetTexture 1 [_LightBuffer] 2D "!!GLES" }
+				SubProgram "gles3 " { Keywords { "HDR_LIGHT_PREPASS_ON" } SetTexture 0 [_MainTex] 2D SetTexture 1 [_LightBuffer] 2D "!!GLES3" }
+			}
+		}
 	}
 	// Vertex lighting by the fixed-function path.
 	SubShader {
