@@ -112,19 +112,6 @@ struct ShadowRecord
     AABBMinMax bounds = AABBMinMax::Empty();
 };
 
-void GrowBounds(AABBMinMax& bounds, const AABB& box)
-{
-    const Vector3f min = box.m_Center - box.m_Extent, max = box.m_Center + box.m_Extent;
-    bounds.m_Min = {std::min(bounds.m_Min.x, min.x), std::min(bounds.m_Min.y, min.y), std::min(bounds.m_Min.z, min.z)};
-    bounds.m_Max = {std::max(bounds.m_Max.x, max.x), std::max(bounds.m_Max.y, max.y), std::max(bounds.m_Max.z, max.z)};
-}
-
-void WidenBounds(AABBMinMax& bounds, float amount)
-{
-    bounds.m_Min -= Vector3f{amount, amount, amount};
-    bounds.m_Max += Vector3f{amount, amount, amount};
-}
-
 FastPropertyName ShadowMapTextureName()
 {
     static const FastPropertyName name("_ShadowMapTexture");
@@ -154,6 +141,19 @@ void RenderShadowMapForLight(const RenderLoop& loop, ShadowRecord& record, Shado
     DisableShadowKeywords();
 }
 } // namespace
+
+void GrowBounds(AABBMinMax& bounds, const AABB& box)
+{
+    const Vector3f min = box.m_Center - box.m_Extent, max = box.m_Center + box.m_Extent;
+    bounds.m_Min = {std::min(bounds.m_Min.x, min.x), std::min(bounds.m_Min.y, min.y), std::min(bounds.m_Min.z, min.z)};
+    bounds.m_Max = {std::max(bounds.m_Max.x, max.x), std::max(bounds.m_Max.y, max.y), std::max(bounds.m_Max.z, max.z)};
+}
+
+void WidenBounds(AABBMinMax& bounds, float amount)
+{
+    bounds.m_Min -= Vector3f{amount, amount, amount};
+    bounds.m_Max += Vector3f{amount, amount, amount};
+}
 
 void SetupShadowReceiverParams(const Camera& camera, const Light& light, RenderTexture& texture, const Matrix4x4f& shadowMatrix,
                                bool dualLightmaps)
@@ -196,7 +196,7 @@ bool ForwardPassFilter(uint32_t enabledOptions, uint32_t requiredOptions, int li
     }
 }
 
-void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool linearColorSpace, bool clear)
+void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool linearColorSpace, bool clear, bool afterPrePass)
 {
     Camera& camera = loop.GetCamera();
     GfxDevice& device = GetGfxDevice();
@@ -377,7 +377,7 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
             batcher.Flush();
             previous = state;
         }
-        else if ((entry.staticBatch == 0 && (record.passKey & kForwardMultiPassBit) != 0) ||
+        else if ((entry.staticBatch == 0 && (afterPrePass || (record.passKey & kForwardMultiPassBit) != 0)) ||
                  (mainShadow.texture != nullptr && renderer.GetCastShadows()))
             batcher.Flush();
 

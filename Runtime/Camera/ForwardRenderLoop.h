@@ -15,8 +15,16 @@ bool ForwardPassFilter(uint32_t enabledOptions, uint32_t requiredOptions, int li
                        bool vertexLitFallback, bool hasPixelLights);
 
 // Draws the part. `clear` clears the camera first (the first opaque draw), else its target's
-// contents are kept.
-void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool linearColorSpace, bool clear);
+// contents are kept. `afterPrePass` marks the opaque entries the light pre-pass left over, whose
+// draws are not merged unless statically batched. (The main light's screen-space shadows the
+// pre-pass makes are of no use here: these devices sample shadow maps in the receivers' passes.)
+void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool linearColorSpace, bool clear, bool afterPrePass = false);
+
+struct AABB;
+struct AABBMinMax;
+// Grows the bounds by the box; widens them by the amount on every side.
+void GrowBounds(AABBMinMax& bounds, const AABB& box);
+void WidenBounds(AABBMinMax& bounds, float amount);
 
 class Camera;
 class Light;

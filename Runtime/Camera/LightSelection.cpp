@@ -196,6 +196,26 @@ void AddLightProbesToSH(LightProbes& probes, Renderer& renderer, const Vector3f&
 }
 } // namespace
 
+bool IsLitByLightProbes(BaseRenderer* renderer)
+{
+    LightSelectionObject object;
+    object.renderer = renderer;
+    LightProbes* probes = nullptr;
+    return FindProbeLitRenderer(object, probes) != nullptr;
+}
+
+bool AddRendererLightProbesToSH(BaseRenderer* renderer, const Vector3f& center, float sh[27])
+{
+    LightSelectionObject object;
+    object.renderer = renderer;
+    LightProbes* probes = nullptr;
+    Renderer* probeLit = FindProbeLitRenderer(object, probes);
+    if (probeLit == nullptr)
+        return false;
+    AddLightProbesToSH(*probes, *probeLit, center, sh);
+    return true;
+}
+
 size_t SelectForwardLights(LightSelectionBuffer& buffer, const int* indices, int count, const VisibleLightSet& set,
                            const LightSelectionObject& object, bool objectLightmapped, bool dualLightmaps, bool vertexLitPass,
                            int maxPixelLights, bool noAdditivePass, const ColorRGBAf& ambient)

@@ -101,6 +101,13 @@ size_t SelectVertexLitLights(LightSelectionBuffer& buffer, const int* indices, i
 // The lights into the device's fixed-function slots, each scaled by its fade; the rest off.
 void SetupObjectVertexLights(int count, const VisibleLight* const* lights);
 
+// Whether the renderer takes its baked light from the level's light probes: it uses them, it is
+// no intermediate renderer, and the level's probes have cells.
+bool IsLitByLightProbes(BaseRenderer* renderer);
+// Adds the probes' blend at the renderer's probe anchor (or the given centre) to the block;
+// false, with nothing added, for a renderer not lit by the probes.
+bool AddRendererLightProbesToSH(BaseRenderer* renderer, const Vector3f& center, float sh[27]);
+
 // The seven built-in vectors ("orbel_SHAr" ... "orbel_SHC") of a 27-float block.
 void SetSHShaderConstants(const float sh[27], GfxDevice& device);
 // Adds one light to a 27-float block, weighted.

@@ -5,6 +5,8 @@
 #include "Camera/CullResults.h"
 #include "Camera/ForwardRenderLoop.h"
 #include "Camera/LightSelection.h"
+#include "Camera/PrePassRenderLoop.h"
+#include "Camera/ReplacementRenderLoop.h"
 #include "Camera/RenderManager.h"
 #include "Camera/VertexLitRenderLoop.h"
 
@@ -334,11 +336,22 @@ void RenderLoop::Render(int renderPath, CullResults& cullResults, bool skipCusto
     BuildQueue(cullResults);
     const bool linear = GetActiveColorSpace() == 1;
 
-    // The opaque part. The light pre-pass path is not part of the engine yet: its cameras draw
-    // the forward path, as cameras do on devices without it.
+    // The opaque part; the light pre-pass leaves the entries it cannot draw to the forward path.
     m_QueueLow = 0;
     m_QueueHigh = kOpaqueQueueEnd;
-    if (renderPath == kRenderPathForward || renderPath == kRenderPathPrePass)
+    PrePassOutput prePass;
+    if (renderPath == kRenderPathPrePass)
+    {
+        RenderPrePass(*this, m_Opaque, linear, prePass);
+        if (!prePass.leftovers.empty())
+        {
+            RenderForwardPart(*this, prePass.leftovers, true, linear, false, true);
+            RenderDepthTexturesForPart(m_Camera, prePass.depthTexture, prePass.depthNormalsTexture, prePass.leftovers,
+                                       prePass.depthIsOwnTexture, true, true);
+        }
+        RenderQueue().swap(prePass.leftovers);
+    }
+    else if (renderPath == kRenderPathForward)
         RenderForwardPart(*this, m_Opaque, true, linear, true);
     else
         RenderVertexLitPart(*this, m_Opaque, true, linear, true);
@@ -358,6 +371,8 @@ void RenderLoop::Render(int renderPath, CullResults& cullResults, bool skipCusto
         RenderVertexLitPart(*this, m_Transparent, false, linear, false);
     else
         RenderForwardPart(*this, m_Transparent, false, linear, false);
+    RenderDepthTexturesForPart(m_Camera, prePass.depthTexture, prePass.depthNormalsTexture, m_Transparent, prePass.depthIsOwnTexture, false,
+                               false);
 
     m_CullResults = nullptr;
     device.SetWireframe(wireframe);

@@ -1,5 +1,6 @@
 #include "CameraDeviceFixture.h"
 
+#include "Camera/Light.h"
 #include "Camera/RenderManager.h"
 
 #include "GfxDevice/GfxDevice.h"
@@ -17,6 +18,9 @@
 #include "Shaders/ShaderSystem.h"
 
 #include "HeadlessDevice.h"
+
+#include <cmath>
+#include <vector>
 
 Color3 PixelOf(int x, int y)
 {
@@ -144,4 +148,85 @@ int CameraDeviceTest::RenderFrame()
     device.ResetFrameStats();
     Manager().RenderFrame();
     return device.GetFrameStats().drawCalls;
+}
+
+Mesh& CameraDeviceTest::Cube(float side)
+{
+    Mesh& mesh = *CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
+    const float h = side / 2.0f;
+    std::vector<Vector3f> positions, normals;
+    std::vector<int32_t> indices;
+    const Vector3f axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int a = 0; a < 3; ++a)
+        for (float sign : {-1.0f, 1.0f})
+        {
+            const Vector3f n = axes[a] * sign, u = axes[(a + 1) % 3], v = axes[(a + 2) % 3];
+            const int first = int(positions.size());
+            const Vector3f corners[4] = {n * h - u * h - v * h, n * h + u * h - v * h, n * h + u * h + v * h, n * h - u * h + v * h};
+            for (const Vector3f& c : corners)
+            {
+                positions.push_back(c);
+                normals.push_back(n);
+            }
+            // Both windings: the test does not depend on which one the device culls.
+            const int32_t quad[12] = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+            for (int32_t q : quad)
+                indices.push_back(first + q);
+        }
+    mesh.SetVertices(positions.data(), int(positions.size()));
+    mesh.SetNormals(normals.data(), int(normals.size()));
+    EXPECT_TRUE(mesh.SetIndicesFromScript(indices.data(), int(indices.size()), 0, kTopologyTriangles));
+    return mesh;
+}
+
+Mesh& CameraDeviceTest::Floor(float side)
+{
+    Mesh& mesh = *CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
+    const float h = side / 2.0f;
+    const Vector3f positions[4] = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
+    const Vector3f normals[4] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+    const int32_t triangles[12] = {0, 2, 1, 0, 3, 2, 0, 1, 2, 0, 2, 3};
+    mesh.SetVertices(positions, 4);
+    mesh.SetNormals(normals, 4);
+    EXPECT_TRUE(mesh.SetIndicesFromScript(triangles, 12, 0, kTopologyTriangles));
+    return mesh;
+}
+
+Camera& CameraDeviceTest::TopViewer()
+{
+    Camera& camera = Viewer("Top", {0, 0, 0});
+    Transform& transform = *camera.GetComponent<Transform>();
+    transform.SetPosition({0, 10, 0});
+    transform.SetLocalEulerAngles({90, 0, 0});
+    return camera;
+}
+
+CameraDeviceTest::ShadowedPixels CameraDeviceTest::MeasureCubeShadow(Light& light, float zMin, float zMax, float edgeX)
+{
+    auto brightness = [](const Color3& c) { return c[0] + c[1] + c[2]; };
+    std::vector<Color3> unshadowed;
+    light.SetShadowType(0);
+    RenderFrame();
+    for (int y = 0; y < kViewSize; ++y)
+        for (int x = 0; x < kViewSize; ++x)
+            unshadowed.push_back(PixelOf(x, y));
+    light.SetShadowType(1);
+    RenderFrame();
+    const float unitsPerPixel = 10.0f * std::tan(30.0f * 3.14159265f / 180.0f) / 16.0f;
+    ShadowedPixels out;
+    for (int y = 0; y < kViewSize; ++y)
+        for (int x = 0; x < kViewSize; ++x)
+        {
+            const float wx = (float(x) + 0.5f - 16.0f) * unitsPerPixel, wz = (float(y) + 0.5f - 16.0f) * unitsPerPixel;
+            const int before = brightness(unshadowed[size_t(y * kViewSize + x)]), after = brightness(PixelOf(x, y));
+            if (std::fabs(wx) < 0.6f && wz > zMin && wz < zMax)
+            {
+                ++out.inside;
+                if (after < before / 3 && before > 60)
+                    ++out.darkened;
+            }
+            else if ((std::fabs(wx) > edgeX || wz < -1.8f) && std::abs(after - before) > 6)
+                ++out.changedOutside;
+        }
+    return out;
 }

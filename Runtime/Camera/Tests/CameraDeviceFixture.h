@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+class Light;
 class Material;
 class Mesh;
 class MeshRenderer;
@@ -39,6 +40,25 @@ protected:
                                const Vector3f& scale = {1, 1, 1});
     // A camera at z = -10 looking along +z at the origin, clearing to the colour.
     Camera& Viewer(const char* name, const Color3& background, float depth = 0.0f);
+    // A cube of the side centred on the origin, its faces turned outwards.
+    static Mesh& Cube(float side);
+    // A square of the side in the x-z plane, facing up.
+    static Mesh& Floor(float side);
+    // A camera 10 above the origin looking straight down: screen x is world x, screen y world
+    // z, 2.77 pixels a unit around the centre.
+    Camera& TopViewer();
     // One frame's render step, with the draw calls it took.
     static int RenderFrame();
+
+    // The cube's shadow on the floor, seen by the top viewer: a frame with the light's shadows off
+    // against one with hard shadows. Inside the rectangle |x| < 0.6, zMin < z < zMax the shadow
+    // must fall (a pixel counts as darkened below a third of its lit brightness); beyond
+    // |x| > edgeX or z < -1.8 nothing may change (by more than 6 in brightness).
+    struct ShadowedPixels
+    {
+        int inside = 0;
+        int darkened = 0;
+        int changedOutside = 0;
+    };
+    static ShadowedPixels MeasureCubeShadow(Light& light, float zMin, float zMax, float edgeX);
 };

@@ -47,65 +47,7 @@ protected:
         CleanupBuiltinTextures();
         CameraDeviceTest::TearDown();
     }
-
-    // A cube of the side centred on the origin, its faces turned outwards.
-    static Mesh& Cube(float side)
-    {
-        Mesh& mesh = *CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
-        const float h = side / 2.0f;
-        std::vector<Vector3f> positions, normals;
-        std::vector<int32_t> indices;
-        const Vector3f axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-        for (int a = 0; a < 3; ++a)
-            for (float sign : {-1.0f, 1.0f})
-            {
-                const Vector3f n = axes[a] * sign, u = axes[(a + 1) % 3], v = axes[(a + 2) % 3];
-                const int first = int(positions.size());
-                const Vector3f corners[4] = {n * h - u * h - v * h, n * h + u * h - v * h, n * h + u * h + v * h, n * h - u * h + v * h};
-                for (const Vector3f& c : corners)
-                {
-                    positions.push_back(c);
-                    normals.push_back(n);
-                }
-                // Both windings: the test does not depend on which one the device culls.
-                const int32_t quad[12] = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
-                for (int32_t q : quad)
-                    indices.push_back(first + q);
-            }
-        mesh.SetVertices(positions.data(), int(positions.size()));
-        mesh.SetNormals(normals.data(), int(normals.size()));
-        EXPECT_TRUE(mesh.SetIndicesFromScript(indices.data(), int(indices.size()), 0, kTopologyTriangles));
-        return mesh;
-    }
-    // A square of the side in the x-z plane, facing up.
-    static Mesh& Floor(float side)
-    {
-        Mesh& mesh = *CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
-        const float h = side / 2.0f;
-        const Vector3f positions[4] = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
-        const Vector3f normals[4] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
-        const int32_t triangles[12] = {0, 2, 1, 0, 3, 2, 0, 1, 2, 0, 2, 3};
-        mesh.SetVertices(positions, 4);
-        mesh.SetNormals(normals, 4);
-        EXPECT_TRUE(mesh.SetIndicesFromScript(triangles, 12, 0, kTopologyTriangles));
-        return mesh;
-    }
-    // A camera 10 above the origin looking straight down: screen x is world x, screen y world
-    // z, 2.77 pixels a unit around the centre.
-    Camera& TopViewer()
-    {
-        Camera& camera = Viewer("Top", {0, 0, 0});
-        Transform& transform = *camera.GetComponent<Transform>();
-        transform.SetPosition({0, 10, 0});
-        transform.SetLocalEulerAngles({90, 0, 0});
-        return camera;
-    }
 };
-
-int Brightness(const Color3& c)
-{
-    return c[0] + c[1] + c[2];
-}
 } // namespace
 
 TEST_F(ShadowDeviceTest, ACubeShadowsThePlaneWhereItsShadowFallsAndNowhereElse)
@@ -135,7 +77,6 @@ TEST_F(ShadowDeviceTest, ACubeShadowsThePlaneWhereItsShadowFallsAndNowhereElse)
         {"spot", kLightTypeSpot, {0, 8, -4}, {53.13f, 0, 0}, 2.2f, 4.0f, 2.6f},
         {"point", kLightTypePoint, {0, 8, -4}, {0, 0, 0}, 2.2f, 4.0f, 2.6f},
     };
-    const float unitsPerPixel = 10.0f * std::tan(30.0f * 3.14159265f / 180.0f) / 16.0f;
     for (const auto& l : lights)
     {
         Light& light = MakeSceneLight(l.type, l.position);
@@ -146,37 +87,12 @@ TEST_F(ShadowDeviceTest, ACubeShadowsThePlaneWhereItsShadowFallsAndNowhereElse)
         light.SetSpotAngle(100.0f);
         light.GetShadowsForWrite().m_Bias = 0.4f;
 
-        Color3 unshadowed[kViewSize][kViewSize];
-        light.SetShadowType(0);
-        RenderFrame();
-        for (int y = 0; y < kViewSize; ++y)
-            for (int x = 0; x < kViewSize; ++x)
-                unshadowed[y][x] = PixelOf(x, y);
-        light.SetShadowType(1);
-        RenderFrame();
-        int darkened = 0, inside = 0, changedOutside = 0;
-        for (int y = 0; y < kViewSize; ++y)
-            for (int x = 0; x < kViewSize; ++x)
-            {
-                const float wx = (float(x) + 0.5f - 16.0f) * unitsPerPixel, wz = (float(y) + 0.5f - 16.0f) * unitsPerPixel;
-                const Color3 shadowed = PixelOf(x, y);
-                if (std::fabs(wx) < 0.6f && wz > l.zMin && wz < l.zMax)
-                {
-                    ++inside;
-                    if (Brightness(shadowed) < Brightness(unshadowed[y][x]) / 3 && Brightness(unshadowed[y][x]) > 60)
-                        ++darkened;
-                }
-                else if (std::fabs(wx) > l.edgeX || wz < -1.8f)
-                {
-                    if (std::abs(Brightness(shadowed) - Brightness(unshadowed[y][x])) > 6)
-                        ++changedOutside;
-                }
-            }
-        EXPECT_GT(inside, 0) << l.name;
-        EXPECT_EQ(inside, darkened) << l.name << " light: pixels of the shadow left lit";
+        const ShadowedPixels pixels = MeasureCubeShadow(light, l.zMin, l.zMax, l.edgeX);
+        EXPECT_GT(pixels.inside, 0) << l.name;
+        EXPECT_EQ(pixels.inside, pixels.darkened) << l.name << " light: pixels of the shadow left lit";
         // The point light's cube faces are 32 texels wide in this view: the plane, seen at a slant
         // from the light, shadows itself on a few pixels.
-        EXPECT_LE(changedOutside, l.type == kLightTypePoint ? 16 : 0) << l.name << " light: pixels darkened outside the shadow";
+        EXPECT_LE(pixels.changedOutside, l.type == kLightTypePoint ? 16 : 0) << l.name << " light: pixels darkened outside the shadow";
         light.SetEnabled(false);
     }
 }
