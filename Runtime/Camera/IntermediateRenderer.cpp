@@ -24,6 +24,15 @@ IntermediateRenderer::IntermediateRenderer() : BaseRenderer(kRendererIntermediat
 IntermediateRenderer::~IntermediateRenderer()
 {
     m_MeshNode.RemoveFromList();
+    // The block in use is the renderer's own member, not one the base class owns.
+    m_CustomProperties = nullptr;
+}
+
+void IntermediateRenderer::SetPropertyBlock(const MaterialPropertyBlock& block)
+{
+    m_OwnProperties = block;
+    m_CustomProperties = &m_OwnProperties;
+    UpdatePropertyBlockHash();
 }
 
 void IntermediateRenderer::Setup(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Material> material, int layer, bool castShadows,

@@ -3,6 +3,7 @@
 #include "Foundation/Math/AABB.h"
 #include "Renderers/BaseRenderer.h"
 #include "Scene/UserList.h"
+#include "Shaders/MaterialPropertyBlock.h"
 
 #include <cstdint>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     int GetSubsetIndex(int index) const override { return index; }
     uint32_t GetLayerMask() const { return m_Layer < 32 ? 1u << m_Layer : 0u; }
     void OnUsedObjectChanged(Object&) override {}
+    // Copies the block's entries and values into the renderer's own block, which it draws with
+    // from then on; later changes to the given block do not reach it.
+    void SetPropertyBlock(const MaterialPropertyBlock& block);
 
     // Deleting destructor: gives the block back to the concrete class's pool.
     virtual void Destroy() = 0;
@@ -50,6 +54,7 @@ protected:
     UserListNode m_MeshNode{this};
     PPtr<Material> m_Material;
     int m_Layer = 0;
+    MaterialPropertyBlock m_OwnProperties;
 };
 
 // A mesh's sub-mesh drawn for one frame.

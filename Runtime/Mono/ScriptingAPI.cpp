@@ -409,6 +409,12 @@ int ScriptingClassGetFieldOffset(ScriptingClassPtr klass, const char* fieldName)
     return field ? static_cast<int>(mono_field_get_offset(field)) : -1;
 }
 
+int ScriptingClassGetValueFieldOffset(ScriptingClassPtr klass, const char* fieldName)
+{
+    const int offset = ScriptingClassGetFieldOffset(klass, fieldName);
+    return offset < 0 ? -1 : offset - int(sizeof(MonoObject));
+}
+
 std::string FormatUnsupportedEnumFieldMessage(ScriptingFieldPtr field)
 {
     char* typeName = mono_type_get_name(mono_field_get_type(field));

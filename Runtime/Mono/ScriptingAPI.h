@@ -85,6 +85,9 @@ int ScriptingFieldGetOffset(ScriptingFieldPtr field);
 // The byte offset of the named instance field (the class's own or a base's) from the object's
 // start, or -1 when the class has no such field.
 int ScriptingClassGetFieldOffset(ScriptingClassPtr klass, const char* fieldName);
+// The same field's offset in the unboxed value of a value type (past the object header), -1
+// without such a field.
+int ScriptingClassGetValueFieldOffset(ScriptingClassPtr klass, const char* fieldName);
 // The size of a value type's fields (an array element's size), 0 without a class.
 int ScriptingClassGetValueSize(ScriptingClassPtr klass);
 

@@ -24,12 +24,42 @@
 namespace
 {
 const int kLayerCount = 32;
-const int kMaxColorBuffers = 4;
+
+void SetTargetBuffersChecked(Camera& camera, const ScriptingRenderBuffer* colors, int count, const ScriptingRenderBuffer& depth)
+{
+    Camera::TargetBuffer targets[kMaxScriptColorBuffers];
+    for (int i = 0; i < count; ++i)
+    {
+        if (!IsScriptRenderBufferOfItsTarget(colors[i]))
+        {
+            ErrorString("Camera.SetTargetBuffers was given a color buffer that is not one of its render texture's or the screen's.");
+            return;
+        }
+        targets[i] = {colors[i].m_RenderTextureInstanceID, static_cast<RenderSurfaceHandle>(colors[i].m_BufferPtr)};
+    }
+    if (!IsScriptRenderBufferOfItsTarget(depth))
+    {
+        ErrorString("Camera.SetTargetBuffers was given a depth buffer that is not one of its render texture's or the screen's.");
+        return;
+    }
+    camera.SetTargetBuffers(targets, count, {depth.m_RenderTextureInstanceID, static_cast<RenderSurfaceHandle>(depth.m_BufferPtr)});
+}
+
+ScriptingClassPtr CameraClass()
+{
+    return ClassIDToScriptingClass(Camera::kClassID);
+}
+
+bool HasDevice()
+{
+    return GetGfxDeviceUnchecked() != nullptr;
+}
+} // namespace
 
 // A script buffer names a render texture (0 the screen) and a surface; the handle is a pointer
 // only the engine should make, so it must be one of the surfaces the named target owns (for the
 // screen also none, which stands for the back buffer).
-bool IsSurfaceOfItsTarget(const ScriptingRenderBuffer& buffer)
+bool IsScriptRenderBufferOfItsTarget(const ScriptingRenderBuffer& buffer)
 {
     const RenderSurfaceHandle surface = static_cast<RenderSurfaceHandle>(buffer.m_BufferPtr);
     if (buffer.m_RenderTextureInstanceID == 0)
@@ -45,28 +75,8 @@ bool IsSurfaceOfItsTarget(const ScriptingRenderBuffer& buffer)
             surface == texture->GetDepthSurfaceHandle());
 }
 
-void SetTargetBuffersChecked(Camera& camera, const ScriptingRenderBuffer* colors, int count, const ScriptingRenderBuffer& depth)
-{
-    Camera::TargetBuffer targets[kMaxColorBuffers];
-    for (int i = 0; i < count; ++i)
-    {
-        if (!IsSurfaceOfItsTarget(colors[i]))
-        {
-            ErrorString("Camera.SetTargetBuffers was given a color buffer that is not one of its render texture's or the screen's.");
-            return;
-        }
-        targets[i] = {colors[i].m_RenderTextureInstanceID, static_cast<RenderSurfaceHandle>(colors[i].m_BufferPtr)};
-    }
-    if (!IsSurfaceOfItsTarget(depth))
-    {
-        ErrorString("Camera.SetTargetBuffers was given a depth buffer that is not one of its render texture's or the screen's.");
-        return;
-    }
-    camera.SetTargetBuffers(targets, count, {depth.m_RenderTextureInstanceID, static_cast<RenderSurfaceHandle>(depth.m_BufferPtr)});
-}
-
 // The managed RenderBuffer's size as the runtime lays it out (its array stride).
-int RenderBufferStride()
+int ScriptRenderBufferStride()
 {
     static const int stride = [] {
         const int size = ScriptingClassGetValueSize(GetScriptingElementClass("OrbelEngine.dll", "OrbelEngine", "RenderBuffer"));
@@ -75,34 +85,31 @@ int RenderBufferStride()
     return stride;
 }
 
-ScriptingClassPtr CameraClass()
-{
-    return ClassIDToScriptingClass(Camera::kClassID);
-}
-
-bool HasDevice()
-{
-    return GetGfxDeviceUnchecked() != nullptr;
-}
-} // namespace
-
 void ScriptCamera_SetTargetBuffers(Camera* self, const ScriptingRenderBuffer* color, const ScriptingRenderBuffer* depth)
 {
     SetTargetBuffersChecked(*self, color, 1, *depth);
 }
 
+int CopyScriptRenderBuffers(ScriptingArrayPtr colors, ScriptingRenderBuffer out[kMaxScriptColorBuffers])
+{
+    const int count = colors != nullptr ? ScriptingArrayLength(colors) : 0;
+    if (count < 1 || count > kMaxScriptColorBuffers)
+        return 0;
+    const int stride = ScriptRenderBufferStride();
+    for (int i = 0; i < count; ++i)
+        std::memcpy(&out[i], ScriptingArrayElementAddress(colors, i, stride), sizeof(ScriptingRenderBuffer));
+    return count;
+}
+
 void ScriptCamera_SetTargetBuffersMRT(Camera* self, ScriptingArrayPtr colors, const ScriptingRenderBuffer* depth)
 {
-    const int count = ScriptingArrayLength(colors);
-    if (unsigned(count - 1) >= unsigned(kMaxColorBuffers))
+    ScriptingRenderBuffer buffers[kMaxScriptColorBuffers];
+    const int count = CopyScriptRenderBuffers(colors, buffers);
+    if (count == 0)
     {
         ErrorString("Invalid color buffer count for SetTargetBuffers");
         return;
     }
-    ScriptingRenderBuffer buffers[kMaxColorBuffers];
-    const int stride = RenderBufferStride();
-    for (int i = 0; i < count; ++i)
-        std::memcpy(&buffers[i], ScriptingArrayElementAddress(colors, i, stride), sizeof(ScriptingRenderBuffer));
     SetTargetBuffersChecked(*self, buffers, count, *depth);
 }
 

@@ -14,6 +14,17 @@ class RenderTexture;
 class Shader;
 struct ScriptingRenderBuffer;
 
+// A script buffer names a render texture (0 the screen) and a surface: true when the surface is one
+// the named target owns (for the screen also none, the back buffer). Buffers that fail are refused
+// wherever scripts hand them in.
+bool IsScriptRenderBufferOfItsTarget(const ScriptingRenderBuffer& buffer);
+// The managed RenderBuffer's size as the runtime lays it out (its array stride).
+int ScriptRenderBufferStride();
+// Copies the buffers of a managed array of one to four, read where they lie, and answers their
+// count; 0 (nothing copied) for a null array or another length.
+const int kMaxScriptColorBuffers = 4;
+int CopyScriptRenderBuffers(ScriptingArrayPtr colors, ScriptingRenderBuffer out[kMaxScriptColorBuffers]);
+
 // Render targets from script buffers. Each buffer must name a surface of the render texture its
 // instance ID names (for 0 the screen's, or none): anything else is refused with an error and
 // the camera keeps its targets. One to four colour buffers, read where they lie in the array.

@@ -1,12 +1,82 @@
 #pragma once
-// Native side of the scripts' immediate drawing: GL's vertices, matrices, clears and device
-// switches. Every GL call reaches the current graphics device and does nothing without one.
+// Native side of the scripts' drawing outside the renderers: Graphics' queued and immediate mesh
+// draws, blits, render targets and vertex lights, GeometryUtility's planes, and GL's vertices,
+// matrices, clears and device switches. What draws or binds reaches the current graphics device
+// and does nothing without one.
 #include "Foundation/Math/Matrix4x4.h"
+#include "Foundation/Math/Quaternion.h"
+#include "Foundation/Math/Vector3.h"
+#include "Foundation/Math/Plane.h"
+#include "Foundation/Utilities/dynamic_array.h"
+#include "Mono/ScriptingTypes.h"
+#include "ObjectModel/PPtr.h"
 
 class Camera;
+class Material;
+class Mesh;
+class RenderTexture;
+class Texture;
+struct AABB;
 struct ColorRGBAf;
 struct Rectf;
-struct Vector3f;
+struct ScriptingRenderBuffer;
+struct Vector2f;
+
+// The records the managed DrawMesh overloads build, field for field.
+struct ScriptDrawMeshTRArguments
+{
+    int layer;
+    int submeshIndex;
+    Quaternionf rotation;
+    Vector3f position;
+    int castShadows;
+    int receiveShadows;
+};
+
+struct ScriptDrawMeshMatrixArguments
+{
+    int layer;
+    int submeshIndex;
+    Matrix4x4f matrix;
+    int castShadows;
+    int receiveShadows;
+};
+
+// The managed DrawTexture record holds object references: its fields are read at the offsets the
+// runtime gives them.
+struct ScriptDrawTextureArguments;
+
+// ---- Graphics
+// The property block (a managed MaterialPropertyBlock or null) is copied into the queued renderer.
+void ScriptGraphics_DrawMeshTR(const ScriptDrawMeshTRArguments* arguments, ScriptingObjectPtr properties, PPtr<Material> material, Mesh* mesh,
+                               Camera* camera);
+void ScriptGraphics_DrawMeshMatrix(const ScriptDrawMeshMatrixArguments* arguments, ScriptingObjectPtr properties, PPtr<Material> material,
+                                   Mesh* mesh, Camera* camera);
+void ScriptGraphics_DrawMeshNowPositionRotation(ScriptingObjectPtr mesh, const Vector3f* position, const Quaternionf* rotation, int materialIndex);
+void ScriptGraphics_DrawMeshNowMatrix(ScriptingObjectPtr mesh, const Matrix4x4f* matrix, int materialIndex);
+void ScriptGraphics_DrawProcedural(int topology, int vertexCount, int instanceCount);
+// A null buffer draws with no argument buffer (which the draw refuses).
+void ScriptGraphics_DrawProceduralIndirect(int topology, ScriptingObjectPtr buffer, int argsOffset);
+// "DrawGUITexture: texture is null" for a null or destroyed texture; the GUI's texture drawing
+// itself is not part of the player yet, so nothing is drawn.
+void ScriptGraphics_DrawTexture(const ScriptDrawTextureArguments* arguments);
+void ScriptGraphics_Blit(Texture* source, RenderTexture* destination);
+void ScriptGraphics_BlitMaterial(ScriptingObjectPtr source, ScriptingObjectPtr destination, Material* material, int pass, bool setTarget);
+void ScriptGraphics_BlitMultiTap(ScriptingObjectPtr source, ScriptingObjectPtr destination, Material* material, const dynamic_array<Vector2f>& offsets);
+void ScriptGraphics_SetRenderTarget(RenderTexture* texture, int mipLevel, int face);
+void ScriptGraphics_SetRenderTargetBuffer(const ScriptingRenderBuffer* color, const ScriptingRenderBuffer* depth);
+void ScriptGraphics_SetRenderTargetBuffers(ScriptingArrayPtr colors, const ScriptingRenderBuffer* depth);
+void ScriptGraphics_GetActiveColorBuffer(ScriptingRenderBuffer* buffer);
+void ScriptGraphics_GetActiveDepthBuffer(ScriptingRenderBuffer* buffer);
+void ScriptGraphics_ClearRandomWriteTargets();
+void ScriptGraphics_SetRandomWriteTargetTexture(int index, RenderTexture* texture);
+void ScriptGraphics_SetRandomWriteTargetBuffer(int index, ScriptingObjectPtr buffer);
+// A null array raises NullReferenceException "(null)".
+void ScriptGraphics_SetupVertexLights(ScriptingArrayPtr lights);
+
+// ---- GeometryUtility
+void ScriptGeometryUtility_ExtractPlanes(ScriptingArrayPtr planes, const Matrix4x4f* worldToProjection);
+bool ScriptGeometryUtility_TestPlanesAABB(const dynamic_array<Plane>& planes, const AABB* bounds);
 
 // ---- GL: immediate primitives
 void ScriptGL_Vertex3(float x, float y, float z);

@@ -45,13 +45,6 @@ ScriptingClassPtr CommonClass(CommonScriptingEntry entry)
     return GetScriptingHost().common.Class(entry);
 }
 
-// Where a field of a managed value type lies in its unboxed value.
-int ValueFieldOffset(ScriptingClassPtr klass, const char* field)
-{
-    const int offset = ScriptingClassGetFieldOffset(klass, field);
-    return offset < 0 ? -1 : offset - int(2 * sizeof(void*));
-}
-
 struct FieldCheck
 {
     const char* name;
@@ -63,7 +56,7 @@ bool ValueTypeMatches(ScriptingClassPtr klass, size_t size, std::initializer_lis
     if (klass == nullptr || size_t(ScriptingClassGetValueSize(klass)) != size)
         return false;
     for (const FieldCheck& field : fields)
-        if (ValueFieldOffset(klass, field.name) != int(field.offset))
+        if (ScriptingClassGetValueFieldOffset(klass, field.name) != int(field.offset))
             return false;
     return true;
 }

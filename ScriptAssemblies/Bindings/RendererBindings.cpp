@@ -156,12 +156,9 @@ void ScriptRenderer_GetPropertyBlock(ScriptingObjectPtr self, ScriptingObjectPtr
 
 void ScriptRenderer_Render(Renderer* self, int subset)
 {
-    const ScriptSetPassState& state = GetScriptSetPassState();
-    if (PPtr<Shader>(state.shaderInstanceID).Resolve() == nullptr || state.channels == nullptr)
-    {
-        ErrorString("Render requires material.SetPass before!");
+    const VertexChannelBinding* channels = GetScriptSetPassChannels("Render requires material.SetPass before!");
+    if (channels == nullptr)
         return;
-    }
     GfxDevice& device = GetGfxDevice();
     Matrix4x4f savedView, savedWorld;
     device.GetViewMatrix(savedView);
@@ -173,7 +170,7 @@ void ScriptRenderer_Render(Renderer* self, int subset)
         const int type = transform->CalculateTransformMatrixAndType(matrix, scale, uniformScale);
         SetWorldMatrixAndTransformType(matrix, type);
     }
-    self->Render(subset, *state.channels);
+    self->Render(subset, *channels);
     device.SetViewMatrix(savedView);
     device.SetWorldMatrix(savedWorld);
 }

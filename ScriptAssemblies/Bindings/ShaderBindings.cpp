@@ -73,6 +73,16 @@ ScriptSetPassState& GetScriptSetPassState()
     return gScriptSetPassState;
 }
 
+const VertexChannelBinding* GetScriptSetPassChannels(const char* missingMessage)
+{
+    if (PPtr<Shader>(gScriptSetPassState.shaderInstanceID).Resolve() == nullptr || gScriptSetPassState.channels == nullptr)
+    {
+        ErrorString(missingMessage);
+        return nullptr;
+    }
+    return gScriptSetPassState.channels;
+}
+
 // ---- Shader
 
 Shader* ScriptShader_Find(ScriptingObjectPtr name)

@@ -26,6 +26,9 @@ struct ScriptSetPassState
     const VertexChannelBinding* channels = nullptr;
 };
 ScriptSetPassState& GetScriptSetPassState();
+// The binding of the last recorded pass while its shader exists; else the message is logged as an
+// error and the answer is null.
+const VertexChannelBinding* GetScriptSetPassChannels(const char* missingMessage);
 
 // ---- Shader
 Shader* ScriptShader_Find(ScriptingObjectPtr name);

@@ -1,7 +1,11 @@
 #include "DrawingTestNatives.h"
 
+#include "Camera/RendererScene.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/MatrixStack.h"
+
+#include <fstream>
+#include <sstream>
 
 void DrawingTest_DeviceProjectionMatrix(Matrix4x4f* matrix)
 {
@@ -23,4 +27,30 @@ int DrawingTest_MatrixStackDepth(int stack)
     case 1: return GetWorldMatrixStack().GetDepth();
     default: return GetProjectionMatrixStack().GetDepth();
     }
+}
+
+std::string DrawingTest_BuiltinShaderSource(const std::string& file)
+{
+    std::ifstream in(std::string(ORBEL_SHADER_SOURCES_DIR) + "/Builtin/" + file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void DrawingTest_ClearQueuedDraws()
+{
+    if (RendererScene* scene = GetRendererScenePtr())
+        scene->ClearIntermediateRenderers();
+}
+
+void DrawingTest_BeginDeviceFrame()
+{
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+        device->BeginFrame();
+}
+
+void DrawingTest_EndDeviceFrame()
+{
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+        device->EndFrame();
 }

@@ -55,15 +55,7 @@ namespace OrbelEngine.Tests
             return made;
         }
 
-        static RenderBuffer Forged(int instanceID, long surface)
-        {
-            object boxed = new RenderBuffer();
-            FieldInfo id = typeof(RenderBuffer).GetField("m_RenderTextureInstanceID", BindingFlags.NonPublic | BindingFlags.Instance);
-            FieldInfo pointer = typeof(RenderBuffer).GetField("m_BufferPtr", BindingFlags.NonPublic | BindingFlags.Instance);
-            id.SetValue(boxed, instanceID);
-            pointer.SetValue(boxed, new IntPtr(surface));
-            return (RenderBuffer)boxed;
-        }
+        static RenderBuffer Forged(int instanceID, long surface) { return RenderBufferTestSupport.Forged(instanceID, surface); }
 
         // The colour of the middle pixel of the texture, read back through a 2D texture.
         internal static Color32 Middle(RenderTexture texture)

@@ -5,6 +5,25 @@ using OrbelEngine;
 
 namespace OrbelEngine.Tests
 {
+    // The two private fields of a script RenderBuffer, read and written as engine code sees them.
+    public static class RenderBufferTestSupport
+    {
+        static readonly FieldInfo s_InstanceID = typeof(RenderBuffer).GetField("m_RenderTextureInstanceID", BindingFlags.NonPublic | BindingFlags.Instance);
+        static readonly FieldInfo s_Surface = typeof(RenderBuffer).GetField("m_BufferPtr", BindingFlags.NonPublic | BindingFlags.Instance);
+
+        public static int InstanceIDOf(RenderBuffer buffer) { return (int)s_InstanceID.GetValue(buffer); }
+        public static IntPtr SurfaceOf(RenderBuffer buffer) { return (IntPtr)s_Surface.GetValue(buffer); }
+
+        // A buffer naming the render texture and surface given, as no engine call would make it.
+        public static RenderBuffer Forged(int instanceID, long surface)
+        {
+            object boxed = new RenderBuffer();
+            s_InstanceID.SetValue(boxed, instanceID);
+            s_Surface.SetValue(boxed, new IntPtr(surface));
+            return (RenderBuffer)boxed;
+        }
+    }
+
     // Render textures, the temporary pool, the active target and reading it back into a 2D
     // texture; surfaces exist only on the host's device.
     [TestFixture]
@@ -23,15 +42,8 @@ namespace OrbelEngine.Tests
             NativeTextures.RenderFrom(null, 0, 0);
         }
 
-        static int InstanceIDOf(RenderBuffer buffer)
-        {
-            return (int)typeof(RenderBuffer).GetField("m_RenderTextureInstanceID", BindingFlags.NonPublic | BindingFlags.Instance).GetValue(buffer);
-        }
-
-        static IntPtr SurfaceOf(RenderBuffer buffer)
-        {
-            return (IntPtr)typeof(RenderBuffer).GetField("m_BufferPtr", BindingFlags.NonPublic | BindingFlags.Instance).GetValue(buffer);
-        }
+        static int InstanceIDOf(RenderBuffer buffer) { return RenderBufferTestSupport.InstanceIDOf(buffer); }
+        static IntPtr SurfaceOf(RenderBuffer buffer) { return RenderBufferTestSupport.SurfaceOf(buffer); }
 
         [Test]
         public void ANewRenderTextureHasTheDefaultFormatAndNoSurfacesYet()
