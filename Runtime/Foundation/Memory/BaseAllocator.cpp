@@ -42,6 +42,23 @@ int BaseAllocator::GetAllocationCount() const
     return m_AllocationCount + (m_ThreadRecords ? int(m_ThreadRecords->Sum().allocationCount) : 0);
 }
 
+void* BaseAllocator::AllocateSized(size_t size, int alignment, size_t& blockSize)
+{
+    void* p = Allocate(size, alignment);
+    if (p)
+        blockSize = BlockSize(p);
+    return p;
+}
+
+bool BaseAllocator::DeallocateIfContained(void* p, size_t& blockSize)
+{
+    if (!Contains(p))
+        return false;
+    blockSize = BlockSize(p);
+    Deallocate(p);
+    return true;
+}
+
 void* BaseAllocator::Reallocate(void*, size_t, int)
 {
     return nullptr;

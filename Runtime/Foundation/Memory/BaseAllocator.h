@@ -17,6 +17,11 @@ public:
     virtual void* Reallocate(void* p, size_t size, int alignment);
     virtual void Deallocate(void* p) = 0;
     virtual bool Contains(const void* p) = 0;
+    // Allocate, with the new block's BlockSize in blockSize (left alone on failure).
+    virtual void* AllocateSized(size_t size, int alignment, size_t& blockSize);
+    // When the allocator contains p: its BlockSize in blockSize, p deallocated, true. Otherwise
+    // false and nothing done.
+    virtual bool DeallocateIfContained(void* p, size_t& blockSize);
     virtual bool IsActive() { return true; }
     virtual bool CheckConsistency() { return true; }
     virtual bool IsConsistent() { return true; }

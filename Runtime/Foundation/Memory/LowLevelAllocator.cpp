@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-static constexpr size_t kPrefix = 16;
+static constexpr size_t kPrefix = 16; // as SizeOf in the header reads it
 
 static inline void* Publish(void* raw, size_t size)
 {
@@ -48,7 +48,3 @@ void LowLevelAllocator::Free(void* p)
         std::free(RawOf(p));
 }
 
-size_t LowLevelAllocator::SizeOf(const void* p)
-{
-    return *static_cast<const size_t*>(RawOf(p));
-}

@@ -11,5 +11,5 @@ struct LowLevelAllocator
     static void* Realloc(void* p, size_t size);
     static void Free(void* p);
     // The size asked for when p was obtained.
-    static size_t SizeOf(const void* p);
+    static size_t SizeOf(const void* p) { return *reinterpret_cast<const size_t*>(static_cast<const char*>(p) - 16); }
 };

@@ -162,7 +162,7 @@ void EngineMemoryManager::CountBlock(MemoryLabel label, BaseAllocator* owner, co
 }
 
 // Each thread counts in its own counters; threads that cannot keep them use the shared ones.
-void EngineMemoryManager::AddToLabel(MemoryLabel label, long long bytes, long long blocks)
+[[gnu::always_inline]] inline void EngineMemoryManager::AddToLabel(MemoryLabel label, long long bytes, long long blocks)
 {
     if (ThreadLabelCounters* counters = GetThreadLabelCounters())
     {
@@ -217,9 +217,11 @@ void* EngineMemoryManager::Allocate(size_t size, int alignment, MemoryLabel labe
     }
 
     BaseAllocator* allocator = m_LabelAllocators[label];
-    if (void* p = allocator->Allocate(size, alignment))
+    size_t blockSize = 0;
+    if (void* p = allocator->AllocateSized(size, alignment, blockSize))
     {
-        CountBlock(countedLabel, allocator, p, +1);
+        if (allocator != m_FallbackAllocator)
+            AddToLabel(countedLabel, (long long)blockSize, 1);
         return p;
     }
     if (!(options & kAllocateOptionMayFail))
@@ -258,10 +260,11 @@ void EngineMemoryManager::Deallocate(void* p, MemoryLabel label)
         return;
     }
     BaseAllocator* allocator = GetAllocator(label);
-    if (allocator && allocator != m_TempAllocator && allocator->Contains(p))
+    size_t blockSize = 0;
+    if (allocator && allocator != m_TempAllocator && allocator->DeallocateIfContained(p, blockSize))
     {
-        CountBlock(label, allocator, p, -1);
-        allocator->Deallocate(p);
+        if (allocator != m_FallbackAllocator)
+            AddToLabel(label, -(long long)blockSize, -1);
         return;
     }
     FreeByOwner(p, label);

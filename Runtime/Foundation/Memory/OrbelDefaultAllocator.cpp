@@ -50,24 +50,30 @@ OrbelDefaultAllocator::~OrbelDefaultAllocator()
     m_RecordList.DetachAll(&FreeCachedBlock);
 }
 
-void OrbelDefaultAllocator::Count(size_t size, ThreadHeapRecord* record)
+[[gnu::always_inline]] inline void OrbelDefaultAllocator::Count(size_t size, ThreadHeapRecord* record)
 {
     if (record)
-    {
         record->Add((long long)size, (long long)kBlockOverhead, 1);
-        return;
-    }
+    else
+        CountLocked(size);
+}
+
+[[gnu::always_inline]] inline void OrbelDefaultAllocator::Uncount(size_t size, ThreadHeapRecord* record)
+{
+    if (record)
+        record->Remove((long long)size, (long long)kBlockOverhead);
+    else
+        UncountLocked(size);
+}
+
+void OrbelDefaultAllocator::CountLocked(size_t size)
+{
     Mutex::AutoLock lock(m_Mutex);
     RegisterBlock(size, kBlockOverhead);
 }
 
-void OrbelDefaultAllocator::Uncount(size_t size, ThreadHeapRecord* record)
+void OrbelDefaultAllocator::UncountLocked(size_t size)
 {
-    if (record)
-    {
-        record->Remove((long long)size, (long long)kBlockOverhead);
-        return;
-    }
     Mutex::AutoLock lock(m_Mutex);
     UnregisterBlock(size, kBlockOverhead);
 }
@@ -88,7 +94,7 @@ void OrbelDefaultAllocator::ReleaseThreadRecord(ThreadHeapRecord& record)
 
 // Small 16-aligned requests reuse a block the thread freed earlier with room for them, or take
 // a block sized for their whole class, so that it can serve any request of the class again.
-void* OrbelDefaultAllocator::Allocate(size_t size, int alignment)
+[[gnu::always_inline]] inline void* OrbelDefaultAllocator::Place(size_t size, int alignment)
 {
     alignment = NormalizeAlignment(alignment);
     if (TooLarge(size, alignment))
@@ -119,12 +125,10 @@ void* OrbelDefaultAllocator::Allocate(size_t size, int alignment)
 
 // A freed block with room for at most a class's payload stays with the freeing thread while its
 // class has fewer than the limit; any other goes back to the C library.
-void OrbelDefaultAllocator::Deallocate(void* p)
+[[gnu::always_inline]] inline void OrbelDefaultAllocator::Release(void* p, size_t size)
 {
-    if (!p)
-        return;
     ThreadHeapRecord* record = m_RecordList.ForCallingThread(this);
-    Uncount(SizeOf(p), record);
+    Uncount(size, record);
     char* raw = RawOf(p);
     const size_t rawSize = LowLevelAllocator::SizeOf(raw);
     if (kCacheFreeBlocks && record)
@@ -140,6 +144,35 @@ void OrbelDefaultAllocator::Deallocate(void* p)
     m_Owned.Clear(p);
     Unpoison(raw, rawSize);
     LowLevelAllocator::Free(raw);
+}
+
+void* OrbelDefaultAllocator::Allocate(size_t size, int alignment)
+{
+    return Place(size, alignment);
+}
+
+// A block's size is the size it was asked for.
+void* OrbelDefaultAllocator::AllocateSized(size_t size, int alignment, size_t& blockSize)
+{
+    void* p = Place(size, alignment);
+    if (p)
+        blockSize = size;
+    return p;
+}
+
+void OrbelDefaultAllocator::Deallocate(void* p)
+{
+    if (p)
+        Release(p, SizeOf(p));
+}
+
+bool OrbelDefaultAllocator::DeallocateIfContained(void* p, size_t& blockSize)
+{
+    if (!m_Owned.Test(p) || IsCached(p))
+        return false;
+    blockSize = SizeOf(p);
+    Release(p, blockSize);
+    return true;
 }
 
 void* OrbelDefaultAllocator::Reallocate(void* p, size_t size, int alignment)

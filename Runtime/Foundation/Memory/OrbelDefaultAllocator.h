@@ -20,6 +20,8 @@ public:
     void* Reallocate(void* p, size_t size, int alignment) override;
     void Deallocate(void* p) override;
     bool Contains(const void* p) override;
+    void* AllocateSized(size_t size, int alignment, size_t& blockSize) override;
+    bool DeallocateIfContained(void* p, size_t& blockSize) override;
     size_t BlockSize(const void* p) override;
     void* HeaderOf(const void* p) override;
     size_t AllocatedBytesWithOverhead() override;
@@ -30,6 +32,11 @@ private:
     // The statistics of a block coming or going; the ownership marks are set and cleared apart.
     void Count(size_t size, ThreadHeapRecord* record);
     void Uncount(size_t size, ThreadHeapRecord* record);
+    void CountLocked(size_t size);
+    void UncountLocked(size_t size);
+    // Allocate and Deallocate (of a block the allocator holds) without the virtual call.
+    void* Place(size_t size, int alignment);
+    void Release(void* p, size_t size);
 
     OwnershipMap m_Owned{false};
     Mutex m_Mutex; // guards the statistics fields; taken only by threads without a record

@@ -10,15 +10,9 @@ constexpr int kShift[kLevels] = {53, 43, 33, 23, 13};
 constexpr int kBits[kLevels] = {11, 10, 10, 10, 10};
 constexpr size_t kLeafMarks = 512; // granules of an 8 KB span
 constexpr size_t kLeafWords = kLeafMarks / 32;
+static_assert(sizeof(OwnershipLeaf::words) / sizeof(OwnershipLeaf::words[0]) == kLeafWords);
 
 } // namespace
-
-// A leaf: one bit per granule, then the count of set bits (kept only by maps that reclaim leaves).
-struct OwnershipLeaf
-{
-    std::atomic<uint32_t> words[kLeafWords];
-    size_t count;
-};
 
 namespace
 {
@@ -86,18 +80,9 @@ Leaf* FindLeaf(const Entry& root, uintptr_t address, Entry** slotOut = nullptr)
 }
 std::atomic<uint64_t> s_NextSerial{1};
 
-// The leaves the calling thread used last in maps that keep their leaves, one per slot of a
-// small table indexed by the low bits of the 8 KB span: a mark in a span used lately (a heap's
-// working set of up to 2 MB of consecutive addresses) needs no walk.
-struct LeafHint
-{
-    uint64_t serial;
-    uintptr_t span;
-    Leaf* leaf;
-};
-constexpr size_t kHintSlots = 256;
-constinit thread_local LeafHint t_LeafHints[kHintSlots] = {};
 } // namespace
+
+constinit thread_local OwnershipLeafHint t_OwnershipLeafHints[kOwnershipHintSlots] = {};
 
 OwnershipMap::OwnershipMap(bool reclaimLeaves)
     : m_ReclaimLeaves(reclaimLeaves), m_Serial(s_NextSerial.fetch_add(1, std::memory_order_relaxed))
@@ -107,7 +92,7 @@ OwnershipMap::OwnershipMap(bool reclaimLeaves)
 OwnershipLeaf* OwnershipMap::HintedLeaf(uintptr_t address) const
 {
     const uintptr_t span = address >> 13;
-    LeafHint& hint = t_LeafHints[span & (kHintSlots - 1)];
+    OwnershipLeafHint& hint = t_OwnershipLeafHints[span & (kOwnershipHintSlots - 1)];
     if (!m_ReclaimLeaves && hint.serial == m_Serial && hint.span == span)
         return hint.leaf;
     Leaf* leaf = FindLeaf(m_Root, address);
@@ -190,7 +175,7 @@ void OwnershipMap::Clear(const void* p)
     }
 }
 
-bool OwnershipMap::Test(const void* p) const
+bool OwnershipMap::TestWithWalk(const void* p) const
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(p);
     const Leaf* leaf = HintedLeaf(address);

@@ -13,6 +13,26 @@
 // A map that reclaims leaves gives a leaf back when its last mark is cleared; its owner then
 // locks around every call. A map that keeps its leaves (the allocators' maps) is safe to use from
 // any number of threads at once; upper tables always stay.
+// A leaf: one bit per 16-byte granule of an 8 KB span, then the count of set bits (kept only by
+// maps that reclaim leaves).
+struct OwnershipLeaf
+{
+    std::atomic<uint32_t> words[16];
+    size_t count;
+};
+
+// The leaves the calling thread used last in maps that keep their leaves, one per slot of a
+// small table indexed by the low bits of the 8 KB span: a mark in a span used lately (a heap's
+// working set of up to 2 MB of consecutive addresses) needs no walk.
+struct OwnershipLeafHint
+{
+    uint64_t serial;
+    uintptr_t span;
+    OwnershipLeaf* leaf;
+};
+constexpr size_t kOwnershipHintSlots = 256;
+extern constinit thread_local OwnershipLeafHint t_OwnershipLeafHints[kOwnershipHintSlots];
+
 class OwnershipMap
 {
 public:
@@ -24,7 +44,16 @@ public:
     // False when a table could not be had (the mark is then not set).
     bool Set(const void* p);
     void Clear(const void* p);
-    bool Test(const void* p) const;
+    // A mark in a span the thread used lately is read from its hinted leaf without a call.
+    bool Test(const void* p) const
+    {
+        const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+        const uintptr_t span = address >> 13;
+        const OwnershipLeafHint& hint = t_OwnershipLeafHints[span & (kOwnershipHintSlots - 1)];
+        if (m_ReclaimLeaves || hint.serial != m_Serial || hint.span != span)
+            return TestWithWalk(p);
+        return (hint.leaf->words[(address >> 9) & 15].load(std::memory_order_acquire) & (uint32_t(1) << ((address >> 4) & 31))) != 0;
+    }
 
     // Bytes of the tables and leaves now held.
     size_t OverheadBytes() const { return m_OverheadBytes.load(std::memory_order_relaxed); }
@@ -33,7 +62,8 @@ public:
     void Reset();
 
 private:
-    struct OwnershipLeaf* HintedLeaf(uintptr_t address) const;
+    bool TestWithWalk(const void* p) const;
+    OwnershipLeaf* HintedLeaf(uintptr_t address) const;
 
     std::atomic<void*> m_Root{nullptr}; // level-0 table
     std::atomic<size_t> m_OverheadBytes{0};

@@ -46,18 +46,10 @@ void HookThreadEnd()
 }
 } // namespace
 
-struct ThreadLabelCounters
-{
-    std::atomic<long long> bytes[kMemLabelCount] = {};
-    std::atomic<long long> blocks[kMemLabelCount] = {};
-    ThreadLabelCounters* prev = nullptr;
-    ThreadLabelCounters* next = nullptr;
-    bool linked = false;
-};
+constinit thread_local ThreadLabelCounters t_LabelCounters;
 
 namespace
 {
-constinit thread_local ThreadLabelCounters t_LabelCounters;
 ThreadLabelCounters* s_LabelCountersHead = nullptr; // under s_RegistryMutex
 std::atomic<long long>* s_LabelBytesSink = nullptr;
 std::atomic<long long>* s_LabelBlocksSink = nullptr;
@@ -168,7 +160,7 @@ ThreadEndHook::~ThreadEndHook()
     }
 }
 
-ThreadLabelCounters* GetThreadLabelCounters()
+ThreadLabelCounters* LinkThreadLabelCounters()
 {
     ThreadLabelCounters& counters = t_LabelCounters;
     if (counters.linked)
@@ -184,14 +176,6 @@ ThreadLabelCounters* GetThreadLabelCounters()
     s_LabelCountersHead = &counters;
     counters.linked = true;
     return &counters;
-}
-
-void AddToThreadLabel(ThreadLabelCounters* counters, int label, long long bytes, long long blocks)
-{
-    std::atomic<long long>& b = counters->bytes[label];
-    b.store(b.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
-    std::atomic<long long>& n = counters->blocks[label];
-    n.store(n.load(std::memory_order_relaxed) + blocks, std::memory_order_relaxed);
 }
 
 void SumThreadLabel(int label, long long& bytes, long long& blocks)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Foundation/Memory/MemoryLabels.h"
+
 #include <atomic>
 #include <cstddef>
 
@@ -80,11 +82,25 @@ inline int ThreadCacheClassOfRoom(size_t room)
     return sizeClass <= size_t(kThreadCacheClassCount) ? int(sizeClass) : 0;
 }
 
-// Blocks a refill takes at once (about 8 KB), and the most a class keeps.
+// Blocks a refill takes at once (about 8 KB, between 16 and 64), and the most a class keeps;
+// tabled, as every free asks for the limit.
+struct ThreadCacheRefillCounts
+{
+    int counts[kThreadCacheClassCount + 1] = {};
+    constexpr ThreadCacheRefillCounts()
+    {
+        for (int sizeClass = 1; sizeClass <= kThreadCacheClassCount; ++sizeClass)
+        {
+            const int count = 512 / sizeClass;
+            counts[sizeClass] = count < 16 ? 16 : (count > 64 ? 64 : count);
+        }
+    }
+};
+inline constexpr ThreadCacheRefillCounts kThreadCacheRefillCounts{};
+
 inline int ThreadCacheRefillCount(int sizeClass)
 {
-    const int count = 512 / sizeClass;
-    return count < 16 ? 16 : (count > 64 ? 64 : count);
+    return kThreadCacheRefillCounts.counts[sizeClass];
 }
 
 inline int ThreadCacheLimit(int sizeClass)
@@ -148,11 +164,37 @@ private:
 };
 
 // Per-thread live bytes and blocks of every memory label, summed with the process-wide counters
-// when read. Null while the calling thread cannot keep them (it is ending); the counters' own
-// atomics are then used.
-struct ThreadLabelCounters;
-ThreadLabelCounters* GetThreadLabelCounters();
-void AddToThreadLabel(ThreadLabelCounters* counters, int label, long long bytes, long long blocks);
+// when read. Only the owning thread writes them; the sums read them under the registry lock.
+struct ThreadLabelCounters
+{
+    std::atomic<long long> bytes[kMemLabelCount] = {};
+    std::atomic<long long> blocks[kMemLabelCount] = {};
+    ThreadLabelCounters* prev = nullptr;
+    ThreadLabelCounters* next = nullptr;
+    bool linked = false;
+};
+extern constinit thread_local ThreadLabelCounters t_LabelCounters;
+
+// Links the calling thread's counters into the list the sums walk; null when the thread is
+// ending.
+ThreadLabelCounters* LinkThreadLabelCounters();
+
+// Null while the calling thread cannot keep counters (it is ending); the counters' own atomics
+// are then used.
+inline ThreadLabelCounters* GetThreadLabelCounters()
+{
+    ThreadLabelCounters& counters = t_LabelCounters;
+    return counters.linked ? &counters : LinkThreadLabelCounters();
+}
+
+inline void AddToThreadLabel(ThreadLabelCounters* counters, int label, long long bytes, long long blocks)
+{
+    std::atomic<long long>& b = counters->bytes[label];
+    b.store(b.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
+    std::atomic<long long>& n = counters->blocks[label];
+    n.store(n.load(std::memory_order_relaxed) + blocks, std::memory_order_relaxed);
+}
+
 // Sums the label over every thread's counters.
 void SumThreadLabel(int label, long long& bytes, long long& blocks);
 // Where a thread's counters go when it ends.
