@@ -223,6 +223,29 @@ void DynamicHeapAllocator::ReleasePool(PoolRecord* pool)
     LowLevelAllocator::Free(pool);
 }
 
+bool DynamicHeapAllocator::HasPoolWithBlocks() const
+{
+    for (const PoolRecord* list : {&m_SmallPools, &m_LargePools})
+        for (const PoolRecord* pool = list->next; pool != list; pool = pool->next)
+            if (pool->blockCount != 0)
+                return true;
+    return false;
+}
+
+// A pool whose last block went (the caller holds the lock when the heap locks). Keeping one
+// emptied pool spares a heap whose use swings around a pool's worth a new pool, and the page
+// faults of its fresh memory, at every swing.
+void DynamicHeapAllocator::PoolEmptied(PoolRecord* pool)
+{
+    if (m_SparePool && m_SparePool != pool)
+        ReleasePool(m_SparePool);
+    m_SparePool = nullptr;
+    if (HasPoolWithBlocks())
+        m_SparePool = pool;
+    else
+        ReleasePool(pool);
+}
+
 // The slot of the table that holds base, or, when vacant is set, the first free slot on its
 // probe path; null when there is none.
 DynamicHeapAllocator::PoolSlot* DynamicHeapAllocator::ProbePoolTable(uintptr_t base, bool vacant) const
@@ -284,6 +307,14 @@ DynamicHeapAllocator::PoolRecord* DynamicHeapAllocator::FindPool(const void* raw
 // Serves n padded bytes from the list's pools (locked by the caller), making a pool when none
 // can and the request is small enough for one; null when the request must be a large block.
 void* DynamicHeapAllocator::AllocateFromPools(PoolRecord& list, size_t n, size_t size, PoolRecord*& pool)
+{
+    void* raw = AllocateFromListedPools(list, n, size, pool);
+    if (raw && pool == m_SparePool)
+        m_SparePool = nullptr;
+    return raw;
+}
+
+void* DynamicHeapAllocator::AllocateFromListedPools(PoolRecord& list, size_t n, size_t size, PoolRecord*& pool)
 {
     pool = list.next != &list ? list.next : nullptr;
     void* raw = pool ? tlsf_malloc(pool->tlsf, n) : nullptr;
@@ -411,7 +442,7 @@ void DynamicHeapAllocator::ReturnCachedBlock(void* p)
     pool->allocatedBytes -= tlsf_block_size(raw);
     tlsf_free(pool->tlsf, raw);
     if (pool->blockCount == 0)
-        ReleasePool(pool);
+        PoolEmptied(pool);
 }
 
 void DynamicHeapAllocator::DrainThreadCache(ThreadHeapRecord& record, int sizeClass, int keep)
@@ -482,7 +513,7 @@ void DynamicHeapAllocator::Deallocate(void* p)
         Unpoison(raw, rawSize);
         tlsf_free(pool->tlsf, raw);
         if (pool->blockCount == 0)
-            ReleasePool(pool);
+            PoolEmptied(pool);
         return;
     }
 

@@ -8,7 +8,9 @@
 #include <cstdint>
 
 // Blocks from two-level segregated-fit pools taken from the C library, most recently used pool
-// first; requests no pool can serve become large blocks of their own. Requests below the split
+// first; requests no pool can serve become large blocks of their own. One emptied pool is kept
+// for reuse while other pools hold blocks; the others, and that one once no pool holds a block,
+// go back to the C library. Requests below the split
 // size use the small-pool list, the others the large-pool list.
 class DynamicHeapAllocator : public BaseAllocator
 {
@@ -58,12 +60,15 @@ private:
     bool ListAlignedPool(PoolRecord* pool);
     void UnlistAlignedPool(PoolRecord* pool);
     void* AllocateFromPools(PoolRecord& list, size_t n, size_t size, PoolRecord*& pool);
+    void* AllocateFromListedPools(PoolRecord& list, size_t n, size_t size, PoolRecord*& pool);
     void* RefillThreadCache(ThreadHeapRecord& record, int sizeClass);
     void DrainThreadCache(ThreadHeapRecord& record, int sizeClass, int keep);
     void ReturnCachedBlock(void* p);
     void FlushCallingThreadCache();
     PoolRecord* CreatePool(PoolRecord& list, size_t request);
     void ReleasePool(PoolRecord* pool);
+    void PoolEmptied(PoolRecord* pool);
+    bool HasPoolWithBlocks() const;
     void MoveToFront(PoolRecord& list, PoolRecord* pool);
     void AddBlockStatistics(size_t size);
     void RemoveBlockStatistics(size_t size);
@@ -76,6 +81,8 @@ private:
     bool m_UseLocking;
     size_t m_PoolSize;
     LargeBlockRecord* m_LargeBlocks; // guarded by m_Mutex
+    // An emptied pool kept in its list for the next requests while other pools hold blocks.
+    PoolRecord* m_SparePool = nullptr;
 
     // Aligned pools by base address, open addressing; read without the lock. A slot's base is
     // written after its pool and cleared before it, so a reader that finds its base finds the pool.

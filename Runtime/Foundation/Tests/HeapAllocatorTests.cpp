@@ -294,6 +294,49 @@ TEST(DynamicHeapAllocator, MorePoolsWhenFullAndReallocInPools)
     EXPECT_EQ(0u, heap.ReservedBytes());
 }
 
+// A pool emptied while another holds blocks stays for the next requests; of two emptied pools
+// one goes back, and the last when no pool holds a block.
+TEST(DynamicHeapAllocator, AnEmptiedPoolIsKeptWhileOtherPoolsHoldBlocks)
+{
+    DynamicHeapAllocator heap(kTestPool, 0, true, "ALLOC_TEST_DYNAMIC");
+    std::vector<std::vector<void*>> byPool(1);
+    while (heap.GetPoolCount() < 3)
+    {
+        const int pools = heap.GetPoolCount();
+        void* p = heap.Allocate(4000, 16);
+        if (heap.GetPoolCount() != pools && pools != 0)
+            byPool.emplace_back();
+        byPool.back().push_back(p);
+    }
+    ASSERT_EQ(3u, byPool.size());
+    const size_t firstPoolBlocks = byPool[0].size();
+    for (void* p : byPool[0])
+        heap.Deallocate(p);
+    EXPECT_EQ(3, heap.GetPoolCount());
+    EXPECT_EQ(3 * kTestPool, heap.ReservedBytes());
+
+    // The kept pool serves the same load again: no new pool is taken.
+    byPool[0].clear();
+    for (size_t i = 0; i < firstPoolBlocks; ++i)
+        byPool[0].push_back(heap.Allocate(4000, 16));
+    EXPECT_EQ(3, heap.GetPoolCount());
+    EXPECT_EQ(3 * kTestPool, heap.ReservedBytes());
+    EXPECT_TRUE(heap.CheckConsistency());
+
+    // Two pools emptied while the third holds blocks: one of them is kept.
+    for (int pool = 0; pool < 2; ++pool)
+        for (void* p : byPool[size_t(pool)])
+            heap.Deallocate(p);
+    EXPECT_EQ(2, heap.GetPoolCount());
+    EXPECT_EQ(2 * kTestPool, heap.ReservedBytes());
+
+    for (void* p : byPool[2])
+        heap.Deallocate(p);
+    EXPECT_EQ(0, heap.GetPoolCount());
+    EXPECT_EQ(0u, heap.ReservedBytes());
+    EXPECT_EQ(0u, heap.AllocatedBytes());
+}
+
 // The block is looked up before the statistics change: freeing a pointer the heap does not own
 // logs the error and leaves the figures as they were.
 TEST(DynamicHeapAllocator, FreeingAnUnknownBlockLogsAndKeepsStatistics)
