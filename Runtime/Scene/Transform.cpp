@@ -621,14 +621,22 @@ void Transform::SendTransformChanged(unsigned flags)
 {
     hasCachedMatrix = false;
     hasChanged = true;
-    GameObject* gameObject = GetGameObjectPtr();
-    if (hasChangeListeners && gameObject != nullptr)
+    // Most transforms have no listeners and most changes keep the parent: the game object is
+    // looked at only when it has something to be told.
+    const bool listeners = hasChangeListeners;
+    if (listeners || (flags & kParentingChanged))
     {
-        MessageData data = MessageData::Int(int(flags));
-        gameObject->SendMessageToComponents(kOnTransformChanged, data);
+        if (GameObject* gameObject = GetGameObjectPtr())
+        {
+            if (listeners)
+            {
+                MessageData data = MessageData::Int(int(flags));
+                gameObject->SendMessageToComponents(kOnTransformChanged, data);
+            }
+            if (flags & kParentingChanged)
+                gameObject->RefreshActivation();
+        }
     }
-    if ((flags & kParentingChanged) && gameObject != nullptr)
-        gameObject->RefreshActivation();
     for (size_t i = 0; i < m_Children.size(); ++i)
     {
         if (Transform* child = m_Children[i].Resolve())

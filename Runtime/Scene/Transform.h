@@ -143,17 +143,19 @@ private:
     void MoveSibling(int from, int to);
     void DeepLocalToWorld(Matrix4x4f& out, int& bits);
 
+    // What a walk up the hierarchy reads (the local values and the parent) lies together, then
+    // what a change notice walking down writes and follows; the cached matrix comes last.
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
     Vector3f m_LocalScale;
-    Matrix4x4f cachedLocalToWorld;
+    LazyPPtr<Transform> m_Father;
     uint8_t cachedType;
     bool hasCachedMatrix;
     bool hasChanged;
     uint8_t scaleKind;
     bool hasChangeListeners;
     Children m_Children;
-    LazyPPtr<Transform> m_Father;
+    Matrix4x4f cachedLocalToWorld;
 };
 
 // Scale classification of one local scale: 0, 1, 2 or 6.
