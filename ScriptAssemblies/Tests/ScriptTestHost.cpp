@@ -3,7 +3,8 @@
 // scene, script and physics classes come up with the time, script and physics managers, then the
 // runner executes the given test assemblies in the same domain. The scripts get a 960 x 640
 // screen and one display; with --api 2 or --api 3 a headless graphics device runs at exactly that
-// OpenGL ES level.
+// OpenGL ES level. The preferences live in a file of the run's own, or in the file
+// ORBEL_TEST_PREFERENCES names.
 //   ScriptTestHost [--api 2|3] <data folder> <nunit-console.exe> <test assembly>...
 #include "ApplicationTestNatives.h"
 #include "CameraTestNatives.h"
@@ -83,7 +84,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot make the tests' preferences folder\n");
         return 1;
     }
-    StartApplicationTestServices(std::string(folder) + "/tests.prefs");
+    // A test that starts the host again hands the new process its preferences file.
+    const char* preferences = std::getenv("ORBEL_TEST_PREFERENCES");
+    StartApplicationTestServices(preferences != nullptr && *preferences != 0 ? std::string(preferences) : std::string(folder) + "/tests.prefs");
     StartResourceTestServices(folder);
     // Cameras made by the tests join the render manager.
     InitializeRenderManager();

@@ -5,6 +5,7 @@
 #include "Camera/Flare.h"
 #include "Camera/LODGroup.h"
 #include "Camera/Light.h"
+#include "Camera/LightProbes.h"
 #include "Camera/RenderSettings.h"
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "Images/TextureFormat.h"
@@ -83,4 +84,23 @@ Cubemap* SettingsTest_NewCubemap(int size)
     Cubemap* cube = CreateObjectFromCode<Cubemap>();
     cube->InitTexture(size, size, kTexFormatRGBA32, 0, 6);
     return cube;
+}
+
+LightProbes* SettingsTest_NewLightProbes()
+{
+    LightProbes* probes = CreateObjectFromCode<LightProbes>();
+    std::vector<Vector3f> positions = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
+    // The cell's matrix maps p minus the last corner to the first three weights: with the last
+    // corner at the origin and the others on the axes, the identity.
+    ProbeCell cell{};
+    for (int i = 0; i < 4; ++i)
+    {
+        cell.indices[i] = i;
+        cell.neighbors[i] = -1;
+    }
+    for (int i = 0; i < 3; ++i)
+        cell.matrix.Get(i, i) = 1.0f;
+    std::vector<Vector3f> rays = positions;
+    probes->SetBakedData(positions, std::vector<LightProbeCoefficients>(4, LightProbeCoefficients{}), {cell}, rays);
+    return probes;
 }

@@ -7,6 +7,7 @@
 
 class Cubemap;
 class Light;
+class LightProbes;
 class LODGroup;
 
 // The scene fog mode passes fall back on, then start, end and density in x, y, z and the colour
@@ -26,3 +27,7 @@ int SettingsTest_LODGroupHandle(LODGroup* group);
 float SettingsTest_LightFlareBrightness(Light* light);
 // A new cube map of six size x size faces.
 Cubemap* SettingsTest_NewCubemap(int size);
+// Four probes, at the origin (the last) and one unit along x, y and z (the first three), forming
+// one cell and nothing outside it, every coefficient 0. In this cell a point's first three
+// weights are its x, y and z and the last one 1 - x - y - z.
+LightProbes* SettingsTest_NewLightProbes();

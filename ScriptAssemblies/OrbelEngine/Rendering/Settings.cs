@@ -104,5 +104,12 @@ namespace OrbelEngine
         public LightProbes()
         {
         }
+
+        // The 27 coefficients blended at the position into the array, starting the search from
+        // the renderer's last cell when one is given.
+        public void GetInterpolatedLightProbe(Vector3 position, Renderer renderer, float[] coefficients)
+        {
+            INTERNAL_CALL_GetInterpolatedLightProbe(ref position, renderer, coefficients);
+        }
     }
 }

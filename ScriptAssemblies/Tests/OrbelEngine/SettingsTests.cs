@@ -1,5 +1,8 @@
 using System;
 using System.Collections.Generic;
+using System.Diagnostics;
+using System.IO;
+using System.Linq;
 using System.Reflection;
 using System.Runtime.Serialization;
 using NUnit.Framework;
@@ -8,8 +11,8 @@ using OrbelEngine;
 namespace OrbelEngine.Tests
 {
     // The render, quality and lightmap settings as scripts change them: fog reaching the device,
-    // stored values, quality levels remembered across starts with their clamps, and lightmap sets
-    // written and read back through LightmapData.
+    // stored values, quality levels remembered across starts with their clamps, lightmap sets
+    // written and read back through LightmapData, and light probes blended at positions.
     [TestFixture]
     public class SettingsTests
     {
@@ -40,6 +43,7 @@ namespace OrbelEngine.Tests
             RenderSettings.skybox = null;
             LightmapSettings.lightmaps = null;
             LightmapSettings.lightmapsMode = LightmapsMode.Dual;
+            LightmapSettings.lightProbes = null;
             // The level the tests' textures expect (full size, anisotropic filtering per texture),
             // and no remembered level for quality settings made later.
             QualitySettings.SetQualityLevel(3);
@@ -211,6 +215,58 @@ namespace OrbelEngine.Tests
             PlayerPrefs.DeleteKey("OrbelGraphicsQuality");
         }
 
+        // The test host again (this program, at this process's OpenGL ES level, on the data folder
+        // of this test assembly) running only the test that checks the level it starts at; the
+        // result is its exit code and what it printed. The runner moves the working folder, so
+        // every path is whole.
+        static int RunHostAgain(string preferences, int expectedLevel, out string output)
+        {
+            string[] command = File.ReadAllText("/proc/self/cmdline").Split('\0');
+            string testAssembly = typeof(QualityLevelAtStart).Assembly.Location;
+            var arguments = new List<string>();
+            if (command.Length > 2 && command[1] == "--api")
+                arguments.AddRange(new[] { "--api", command[2] });
+            arguments.Add(Path.GetDirectoryName(Path.GetDirectoryName(testAssembly)));
+            arguments.Add(System.Reflection.Assembly.GetEntryAssembly().Location);
+            arguments.Add(testAssembly);
+            arguments.Add("-run=" + typeof(QualityLevelAtStart).FullName + ".TheLevelRememberedIsTheLevelThisProcessStartsAt");
+            var start = new ProcessStartInfo("/proc/self/exe", string.Join(" ", arguments.Select(a => "\"" + a + "\"").ToArray()))
+            {
+                UseShellExecute = false,
+                RedirectStandardOutput = true,
+            };
+            start.EnvironmentVariables["ORBEL_TEST_PREFERENCES"] = preferences;
+            start.EnvironmentVariables[QualityLevelAtStart.ExpectedLevelVariable] = expectedLevel.ToString();
+            using (Process host = Process.Start(start))
+            {
+                output = host.StandardOutput.ReadToEnd();
+                host.WaitForExit();
+                return host.ExitCode;
+            }
+        }
+
+        [Test]
+        public void ANewProcessStartsAtTheLevelChosenLast()
+        {
+            string preferences = Path.Combine(Path.GetTempPath(), "orbel-quality-" + Guid.NewGuid().ToString("N") + ".prefs");
+            NativeApplication.UsePreferencesFile(preferences);
+            try
+            {
+                QualitySettings.SetQualityLevel(4);
+                Assert.AreEqual(4, PlayerPrefs.GetInt("OrbelGraphicsQuality", -1));
+                PlayerPrefs.Save();
+                string output;
+                int exit = RunHostAgain(preferences, 4, out output);
+                Assert.AreEqual(0, exit, output);
+                StringAssert.Contains("Tests run: 1, Errors: 0, Failures: 0", output, "the new process ran its check");
+            }
+            finally
+            {
+                NativeApplication.UsePreferencesFile(null);
+                File.Delete(preferences);
+            }
+        }
+
         [Test]
         public void SettersOfTheCurrentLevelKeepTheirLimits()
         {
@@ -369,6 +425,123 @@ namespace OrbelEngine.Tests
             LightmapSettings.bakedColorSpace = ColorSpace.Linear;
             LightmapSettings.bakedColorSpace = (ColorSpace)9;
             Assert.AreEqual(baked, LightmapSettings.bakedColorSpace);
+        }
+
+        // The test set's probes lie at (1, 0, 0), (0, 1, 0), (0, 0, 1) and the origin; coefficient
+        // k of probe i is 100 i + k, so every coefficient of a blend names the probes' weights.
+        static float ProbeCoefficient(int probe, int k) { return 100 * probe + k; }
+
+        LightProbes ProbesWithCoefficients()
+        {
+            LightProbes probes = Keep(NativeSettings.NewLightProbes());
+            var coefficients = new float[4 * 27];
+            for (int i = 0; i < 4; ++i)
+                for (int k = 0; k < 27; ++k)
+                    coefficients[i * 27 + k] = ProbeCoefficient(i, k);
+            probes.coefficients = coefficients;
+            return probes;
+        }
+
+        [Test]
+        public void ProbesBlendAtAPositionBetweenTheCoefficientsOfTheCellsProbes()
+        {
+            LightProbes probes = ProbesWithCoefficients();
+            Assert.AreEqual(new object[] { 4, 1, 4 * 27 }, new object[] { probes.count, probes.cellCount, probes.coefficients.Length });
+            Assert.AreEqual(new[] { new Vector3(1, 0, 0), new Vector3(0, 1, 0), new Vector3(0, 0, 1), Vector3.zero }, probes.positions);
+            Renderer renderer = Keep(new GameObject("Lit").AddComponent<MeshRenderer>());
+            // The weights of the first three probes are the position's x, y and z, the last one's
+            // the rest; a position outside the only cell takes no probe at all.
+            var cases = new[]
+            {
+                new { at = new Vector3(1, 0, 0), renderer = (Renderer)null, weights = new[] { 1f, 0, 0, 0 } },
+                new { at = Vector3.zero, renderer = renderer, weights = new[] { 0f, 0, 0, 1 } },
+                new { at = new Vector3(0.25f, 0.25f, 0.25f), renderer = renderer, weights = new[] { 0.25f, 0.25f, 0.25f, 0.25f } },
+                new { at = new Vector3(0.1f, 0.2f, 0.3f), renderer = (Renderer)null, weights = new[] { 0.1f, 0.2f, 0.3f, 0.4f } },
+                new { at = new Vector3(0.5f, 0, 0.5f), renderer = renderer, weights = new[] { 0.5f, 0, 0.5f, 0 } },
+                new { at = new Vector3(2, 2, 2), renderer = renderer, weights = new[] { 0f, 0, 0, 0 } },
+            };
+            foreach (var c in cases)
+            {
+                var blended = new float[27];
+                for (int k = 0; k < 27; ++k)
+                    blended[k] = -1;
+                probes.GetInterpolatedLightProbe(c.at, c.renderer, blended);
+                bool inside = c.weights[0] + c.weights[1] + c.weights[2] + c.weights[3] > 0;
+                for (int k = 0; k < 27; ++k)
+                {
+                    float expected = 0;
+                    for (int i = 0; i < 4; ++i)
+                        expected += c.weights[i] * ProbeCoefficient(i, k);
+                    Assert.AreEqual(expected, blended[k], 1e-3f, c.at + ", coefficient " + k);
+                    if (inside)
+                    {
+                        Assert.GreaterOrEqual(blended[k], ProbeCoefficient(0, k) - 1e-3f, c.at + ": between the probes");
+                        Assert.LessOrEqual(blended[k], ProbeCoefficient(3, k) + 1e-3f, c.at + ": between the probes");
+                    }
+                }
+            }
+        }
+
+        [Test]
+        public void ProbeArraysOfTheWrongLengthRaiseBeforeTheSetIsLookedAt()
+        {
+            LightProbes probes = ProbesWithCoefficients();
+            LightProbes gone = NativeSettings.NewLightProbes();
+            Object.DestroyImmediate(gone);
+            var cases = new[]
+            {
+                new { what = "26 floats", probes = probes, coefficients = new float[26], raised = typeof(ArgumentException) },
+                new { what = "28 floats", probes = probes, coefficients = new float[28], raised = typeof(ArgumentException) },
+                new { what = "no array", probes = probes, coefficients = (float[])null, raised = typeof(ArgumentException) },
+                new { what = "a destroyed set and 26 floats", probes = gone, coefficients = new float[26], raised = typeof(ArgumentException) },
+                new { what = "a destroyed set", probes = gone, coefficients = new float[27], raised = typeof(NullReferenceException) },
+            };
+            foreach (var c in cases)
+            {
+                var call = c;
+                Exception raised = Raised(() => call.probes.GetInterpolatedLightProbe(new Vector3(0.1f, 0.1f, 0.1f), null, call.coefficients));
+                Assert.IsInstanceOf(c.raised, raised, c.what);
+                if (c.raised == typeof(ArgumentException))
+                    Assert.AreEqual("Coefficients array must have 9*3 elements", raised.Message, c.what);
+            }
+            foreach (float[] wrong in new[] { new float[4 * 27 - 1], new float[27], null })
+            {
+                Exception raised = Raised(() => probes.coefficients = wrong);
+                Assert.IsInstanceOf<ArgumentException>(raised);
+                Assert.AreEqual("Coefficients array must have probeCount*9*3 elements", raised.Message);
+                Assert.AreEqual(ProbeCoefficient(3, 26), probes.coefficients[3 * 27 + 26], "the coefficients stay");
+            }
+        }
+
+        [Test]
+        public void TheLevelsLightProbesAreTheSetStoredOrNone()
+        {
+            Assert.IsNull(LightmapSettings.lightProbes);
+            LightProbes probes = Keep(NativeSettings.NewLightProbes());
+            LightmapSettings.lightProbes = probes;
+            Assert.AreSame(probes, LightmapSettings.lightProbes);
+            LightmapSettings.lightProbes = null;
+            Assert.IsNull(LightmapSettings.lightProbes);
+            LightProbes gone = NativeSettings.NewLightProbes();
+            LightmapSettings.lightProbes = gone;
+            Object.DestroyImmediate(gone);
+            Assert.IsNull(LightmapSettings.lightProbes, "a destroyed set reads as none");
+            LightmapSettings.lightProbes = gone;
+            Assert.IsNull(LightmapSettings.lightProbes);
+        }
+    }
+
+    // Run only in a process of its own that SettingsTests starts: the quality level this process
+    // started at, read from the preferences file it was given.
+    [TestFixture]
+    public class QualityLevelAtStart
+    {
+        public const string ExpectedLevelVariable = "ORBEL_TEST_EXPECTED_QUALITY";
+
+        [Test, Explicit("started by SettingsTests.ANewProcessStartsAtTheLevelChosenLast in a process of its own")]
+        public void TheLevelRememberedIsTheLevelThisProcessStartsAt()
+        {
+            Assert.AreEqual(int.Parse(Environment.GetEnvironmentVariable(ExpectedLevelVariable)), QualitySettings.GetQualityLevel());
         }
     }
 }
