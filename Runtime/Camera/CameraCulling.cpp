@@ -342,7 +342,7 @@ void CullSceneWithOcclusion(SceneCullingParameters& p, CullResults& results)
     }
 }
 
-void CullShadowCastersWithOcclusion(const SceneCullingParameters& p, std::vector<int> lists[kVisibleListCount])
+void CullShadowCastersWithOcclusion(const SceneCullingParameters& p, std::vector<int> lists[kVisibleListCount], const AABB* receiverBounds)
 {
     for (int list = 0; list < kVisibleListCount; ++list)
         lists[list].clear();
@@ -377,8 +377,11 @@ void CullShadowCastersWithOcclusion(const SceneCullingParameters& p, std::vector
     std::vector<int>& statics = lists[kStaticRenderers];
     statics.resize(size_t(p.renderers[kStaticRenderers].count));
     OcclusionIndexList staticList(statics.data(), int(statics.size()));
-    p.occlusionQuery->QueryShadowCasters(nullptr, camera->occlusion.visibility, frustum, p.lightDir, boxes.data(), candidateList, staticList,
-                                         dynamicList);
+    OcclusionBox receivers;
+    if (receiverBounds != nullptr)
+        receivers = {receiverBounds->GetMin(), receiverBounds->GetMax()};
+    p.occlusionQuery->QueryShadowCasters(nullptr, camera->occlusion.visibility, frustum, p.lightDir, receiverBounds ? &receivers : nullptr,
+                                         boxes.data(), candidateList, staticList, dynamicList);
     statics.resize(size_t(staticList.GetSize()));
     // Back into their lists by range (the query keeps the candidates' order).
     int list = kDynamicRenderers;

@@ -165,9 +165,10 @@ void SetupOcclusionFrustum(const SceneCullingParameters& parameters, OcclusionFr
 // parameters and culls by planes instead.
 void CullSceneWithOcclusion(SceneCullingParameters& parameters, CullResults& results);
 // The shadow casters (the parameters carry the caster planes and the direction toward the light)
-// that can reach what the camera's occlusion query saw: static casters from the data, the other
-// lists' entries as candidates.
-void CullShadowCastersWithOcclusion(const SceneCullingParameters& parameters, std::vector<int> lists[kVisibleListCount]);
+// that can reach what the camera's occlusion query saw, within the receiver bounds when given:
+// static casters from the data, the other lists' entries as candidates.
+void CullShadowCastersWithOcclusion(const SceneCullingParameters& parameters, std::vector<int> lists[kVisibleListCount],
+                                    const AABB* receiverBounds = nullptr);
 
 // The indices of the list's entries that pass the planes, then the layer, LOD and distance tests.
 void CullSceneFrustum(const SceneCullingParameters& parameters, std::vector<int> outVisible[kVisibleListCount]);

@@ -349,7 +349,18 @@ void CullShadowCasters(const Light& light, const ShadowCullContext& context, boo
     if (type == kLightTypeDirectional)
         parameters.lightDir = -light.GetForward();
     if (type == kLightTypeDirectional && parameters.useOcclusionCulling)
-        CullShadowCastersWithOcclusion(parameters, lists);
+    {
+        // Shadows are received within the shadow range of the view alone.
+        FrustumCorners corners;
+        GetFrustumCorners(context.clipToWorld, corners);
+        const float depth = context.projectionFar - context.projectionNear;
+        const float t = depth > 0.0f ? std::clamp((context.shadowRange - context.projectionNear) / depth, 0.0f, 1.0f) : 1.0f;
+        GetFrustumSlice(corners, corners, 0.0f, t);
+        AABB receivers = {corners[0], {0, 0, 0}};
+        for (const Vector3f& corner : corners.m_Corners)
+            EncapsulatePointAABB(receivers, corner);
+        CullShadowCastersWithOcclusion(parameters, lists, &receivers);
+    }
     else
         CullSceneFrustum(parameters, lists);
 

@@ -315,9 +315,9 @@ void OcclusionQuery::QueryLocalLights(OcclusionIndexList& lights, const Occlusio
 }
 
 void OcclusionQuery::QueryShadowCasters(void* scratch, const OcclusionVisibility& cameraVisibility, const OcclusionFrustum& casterFrustum,
-                                        const Vector3f& directionToLight, const OcclusionBox* candidateBoxes,
-                                        const OcclusionIndexList& candidates, OcclusionIndexList& staticCasters,
-                                        OcclusionIndexList& dynamicCasters) const
+                                        const Vector3f& directionToLight, const OcclusionBox* receiverBounds,
+                                        const OcclusionBox* candidateBoxes, const OcclusionIndexList& candidates,
+                                        OcclusionIndexList& staticCasters, OcclusionIndexList& dynamicCasters) const
 {
     (void)scratch;
     staticCasters.SetSize(0);
@@ -325,8 +325,18 @@ void OcclusionQuery::QueryShadowCasters(void* scratch, const OcclusionVisibility
     OcclusionBox region;
     if (cameraVisibility.GetClusters() == nullptr || !VisibleRegion(*cameraVisibility.GetClusters(), region))
         return;
+    if (receiverBounds != nullptr)
+    {
+        region.min = {std::max(region.min.x, receiverBounds->min.x), std::max(region.min.y, receiverBounds->min.y),
+                      std::max(region.min.z, receiverBounds->min.z)};
+        region.max = {std::min(region.max.x, receiverBounds->max.x), std::min(region.max.y, receiverBounds->max.y),
+                      std::min(region.max.z, receiverBounds->max.z)};
+        if (region.min.x > region.max.x || region.min.y > region.max.y || region.min.z > region.max.z)
+            return;
+    }
     // Shadows fall away from the light.
     const Vector3f away = -directionToLight;
+
     const Plane* planes = casterFrustum.GetClipPlanes();
     const int planeCount = casterFrustum.GetClipPlaneCount();
     auto casts = [&](const OcclusionBox& box) { return BoxInsidePlanes(box, planes, planeCount) && SweepReaches(box, away, region); };

@@ -158,13 +158,15 @@ public:
     // entries) reaches the region of the visible clusters.
     void QueryLocalLights(OcclusionIndexList& lights, const OcclusionBox* lightBoxes, const OcclusionIndexList& clusters) const;
 
-    // The casters that can throw a shadow into the visible clusters along the direction toward
-    // the light: the baked objects into staticCasters and the candidates (indices into
-    // candidateBoxes) into dynamicCasters. Both pass the frustum's clip planes, which here are
-    // the caster planes. scratch is the caller's memory for the call and may be null.
+    // The casters that can throw a shadow into the visible clusters (within the receiver bounds,
+    // when given: where shadows are received at all) along the direction toward the light: the
+    // baked objects into staticCasters and the candidates (indices into candidateBoxes) into
+    // dynamicCasters. Both pass the frustum's clip planes, which here are the caster planes.
+    // scratch is the caller's memory for the call and may be null.
     void QueryShadowCasters(void* scratch, const OcclusionVisibility& cameraVisibility, const OcclusionFrustum& casterFrustum,
-                            const Vector3f& directionToLight, const OcclusionBox* candidateBoxes, const OcclusionIndexList& candidates,
-                            OcclusionIndexList& staticCasters, OcclusionIndexList& dynamicCasters) const;
+                            const Vector3f& directionToLight, const OcclusionBox* receiverBounds, const OcclusionBox* candidateBoxes,
+                            const OcclusionIndexList& candidates, OcclusionIndexList& staticCasters,
+                            OcclusionIndexList& dynamicCasters) const;
 
     const OcclusionData& GetData() const { return m_Data; }
 

@@ -8,21 +8,29 @@
 #include "Camera/LODGroup.h"
 #include "Camera/Light.h"
 #include "Camera/RenderManager.h"
+#include "Camera/OcclusionPortal.h"
 #include "Camera/RendererScene.h"
+#include "Camera/SceneSettings.h"
 
 #include "Foundation/Math/MathConstants.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/QualitySettings.h"
+#include "ObjectModel/Tests/SettingsTestSupport.h"
 #include "Renderers/Renderer.h"
+#include "OcclusionDataWriter/OcclusionDataWriter.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/MessageHandler.h"
 #include "Scene/Transform.h"
+#include "Scene/DestroyObject.h"
+#include "Transfer/TypeTree/TypeTree.h"
+#include "Transfer/TypeTreeBuilder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -82,6 +90,11 @@ protected:
         gOnPreCull = nullptr;
         CameraTest::SetUp();
     }
+    void TearDown() override
+    {
+        SetManagerInContext(kSceneSettingsIndex, nullptr);
+        CameraTest::TearDown();
+    }
     void RegisterMoreClasses() override
     {
         RegisterClass_Renderer();
@@ -107,6 +120,8 @@ protected:
     static NameList Cull(Camera& camera)
     {
         Renderer::FlushPendingRenderers();
+        // As the camera loop does before each camera.
+        Scene().RebuildOcclusionIfDirty();
         CullResults results;
         CullCamera(camera, results);
         NameList names;
@@ -117,9 +132,44 @@ protected:
     }
     static RendererScene& Scene() { return GetRendererScene(); }
 
-    // Writes every live game object with its components into a level file, deletes them all and
-    // reads the file back as a level is read. Answers the loaded game objects by name.
-    static std::map<std::string, GameObject*> WriteAndLoadLevel()
+    // Baked data for a corridor along -z: three cells of 20 (z -60..-40, -40..-20, -20..0), 100
+    // wide, with a slab across it at z -31..-29 that is an occluder or a gate. Objects get the
+    // unit boxes around the positions, with the user numbers in order.
+    static OcclusionDataWriter Corridor(const std::vector<Vector3f>& objects, bool slabIsGate, int gateUserNumber = 0)
+    {
+        OcclusionDataWriter writer({-50, -50, -60}, {100, 100, 20}, 1, 1, 3);
+        for (size_t i = 0; i < objects.size(); ++i)
+            writer.AddObject(int(i), objects[i] - Vector3f{0.5f, 0.5f, 0.5f}, objects[i] + Vector3f{0.5f, 0.5f, 0.5f});
+        if (slabIsGate)
+            writer.AddGate(gateUserNumber, {-1000, -1000, -31}, {1000, 1000, -29});
+        else
+            writer.AddOccluder({-1000, -1000, -31}, {1000, 1000, -29});
+        writer.Bake();
+        return writer;
+    }
+    // Scene settings made the scene's, with the block and the renderers of its objects.
+    static SceneSettings& MakeSceneSettings(const std::vector<uint8_t>& block, const std::vector<Renderer*>& renderers)
+    {
+        SceneSettings* settings = CreateObjectFromCode<SceneSettings>();
+        settings->SetPVSData(block.data(), block.size());
+        std::vector<PPtr<Renderer>> pointers;
+        for (Renderer* renderer : renderers)
+            pointers.push_back(PPtr<Renderer>(renderer));
+        settings->SetPVSObjectsArray(pointers);
+        SetManagerInContext(kSceneSettingsIndex, settings);
+        return *settings;
+    }
+    static void Rebuild()
+    {
+        Renderer::FlushPendingRenderers();
+        Scene().MarkOcclusionStale();
+        Scene().RebuildOcclusionIfDirty();
+    }
+
+    // Writes every live game object with its components (and the scene settings, when given)
+    // into a level file, deletes them all and reads the file back as a level is read, the loaded
+    // scene settings becoming the scene's. Answers the loaded game objects by name.
+    static std::map<std::string, GameObject*> WriteAndLoadLevel(SceneSettings* settings = nullptr)
     {
         std::vector<int> ids;
         Object::FindAllDerivedObjects(GameObject::kClassID, &ids, false);
@@ -132,16 +182,23 @@ protected:
             for (int i = 0; i < gameObject->GetComponentCount(); ++i)
                 writer.AddObject(gameObject->GetComponentPtrAtIndex(i), localID++);
         }
+        if (settings != nullptr)
+            writer.AddObject(settings, localID++);
         char folder[] = "/tmp/orbel-culling-XXXXXX";
         const std::string path = std::string(mkdtemp(folder)) + "/level1";
         EXPECT_TRUE(writer.WriteToFile(path));
+        SetManagerInContext(kSceneSettingsIndex, nullptr);
         DeleteLiveObjects();
         Renderer::FlushPendingRenderers();
 
         std::map<std::string, GameObject*> byName;
         for (Object* object : ReadLevelFile(path))
+        {
             if (object->GetClassID() == GameObject::kClassID)
                 byName[object->GetName()] = static_cast<GameObject*>(object);
+            if (object->GetClassID() == SceneSettings::kClassID)
+                SetManagerInContext(kSceneSettingsIndex, object);
+        }
         std::filesystem::remove_all(std::filesystem::path(path).parent_path());
         return byName;
     }
@@ -646,4 +703,296 @@ TEST_F(CullingTest, ShadowCastersByRegionLayerFlagsAndLightVolume)
         EXPECT_EQ(expected, names) << c.what;
     }
     SetManagerInContext(kQualitySettingsIndex, nullptr);
+}
+
+TEST_F(CullingTest, ALevelWithBakedDataCullsWhatTheWallHidesFromTheCamerasCell)
+{
+    // Front is in the camera's cell, Hidden two cells on behind the wall, Mover beside it is not
+    // in the data (its box goes to the occlusion buffer).
+    MakeViewer("Eye");
+    MakeViewer("Second");
+    MakeViewer("Planes only").SetUseOcclusionCulling(false);
+    Renderer& front = MakeRenderer("Front", {0, 0, -10});
+    Renderer& hidden = MakeRenderer("Hidden", {0, 0, -50});
+    MakeRenderer("Mover", {0, 0, -52});
+    MakeRenderer("Off mask", {0, 0, -12}, 5);
+    SceneSettings& settings = MakeSceneSettings(Corridor({{0, 0, -10}, {0, 0, -50}}, false).Write(), {&front, &hidden});
+
+    std::map<std::string, GameObject*> level = WriteAndLoadLevel(&settings);
+    ASSERT_NE(GetSceneSettingsPtr(), nullptr);
+    ASSERT_NE(GetSceneSettingsPtr()->GetOcclusionData(), nullptr);
+    Camera& eye = *level.at("Eye")->GetComponent<Camera>();
+    Camera& second = *level.at("Second")->GetComponent<Camera>();
+    Camera& planes = *level.at("Planes only")->GetComponent<Camera>();
+    for (Camera* camera : {&eye, &second, &planes})
+    {
+        camera->SetCullingMask(~(1u << 5));
+        camera->GetComponent<Transform>()->SetPosition({0, 0, -5});
+    }
+    EXPECT_EQ((NameList{"Front"}), Cull(eye));
+    ASSERT_EQ(Scene().GetStaticObjectCount(), 2);
+    EXPECT_EQ(Scene().GetNode(0).renderer, level.at("Front")->GetComponent<CullTestRenderer>());
+    EXPECT_EQ(Scene().GetNode(1).renderer, level.at("Hidden")->GetComponent<CullTestRenderer>());
+    EXPECT_EQ((NameList{"Front", "Hidden", "Mover"}), Cull(planes));
+
+    const struct
+    {
+        Vector3f position;
+        NameList seen;
+    } moves[] = {
+        {{0, 0, -35}, {"Hidden", "Mover"}},          // past the wall
+        {{0, 0, -5}, {"Front"}},                      // back
+        {{0, 0, 5}, {"Front", "Hidden", "Mover"}},    // outside the grid: plane culling
+        {{0, 0, -5}, {"Front"}},
+    };
+    for (const auto& move : moves)
+    {
+        eye.GetComponent<Transform>()->SetPosition(move.position);
+        EXPECT_EQ(move.seen, Cull(eye)) << move.position.z;
+        // The second camera still culls with the data.
+        EXPECT_EQ((NameList{"Front"}), Cull(second)) << move.position.z;
+    }
+    EXPECT_TRUE(LoggedErrors().empty());
+}
+
+TEST_F(CullingTest, LightsAndShadowCastersOfTheHiddenRoomAreLeftOut)
+{
+    QualitySettings* quality = CreateObjectFromCode<QualitySettings>();
+    SetManagerInContext(kQualitySettingsIndex, quality);
+    quality->SetShadowDistance(100.0f);
+    Camera& eye = MakeViewer("Eye");
+    Camera& planes = MakeViewer("Planes only");
+    planes.SetUseOcclusionCulling(false);
+    for (Camera* camera : {&eye, &planes})
+        camera->GetComponent<Transform>()->SetPosition({0, 0, -5});
+    Renderer& front = MakeRenderer("Front", {0, 0, -10});
+    Renderer& hidden = MakeRenderer("Hidden", {0, 0, -50});
+    MakeRenderer("Mover", {0, 0, -52});
+    MakeSceneSettings(Corridor({{0, 0, -10}, {0, 0, -50}}, false).Write(), {&front, &hidden});
+    Rebuild();
+    Light& lamp = MakeSceneLight(kLightTypePoint, {0, 0, -10});
+    lamp.SetRange(3.0f);
+    Light& hiddenLamp = MakeSceneLight(kLightTypePoint, {0, 0, -50});
+    hiddenLamp.SetRange(3.0f);
+    Light& sun = MakeSceneLight(kLightTypeDirectional);
+    sun.GetComponent<Transform>()->SetRotation({std::sin(kPI / 4), 0, 0, std::cos(kPI / 4)});
+
+    const struct
+    {
+        Camera* camera;
+        std::vector<Light*> lights;
+        NameList casters;
+    } cases[] = {
+        {&eye, {&sun, &lamp}, {"Front"}},
+        {&planes, {&sun, &lamp, &hiddenLamp}, {"Front", "Hidden", "Mover"}},
+    };
+    for (const auto& c : cases)
+    {
+        Renderer::FlushPendingRenderers();
+        CullResults results;
+        CullCamera(*c.camera, results);
+        std::vector<Light*> lights;
+        for (const VisibleLight& light : results.visibleLights.lights)
+            lights.push_back(light.light);
+        EXPECT_EQ(c.lights, lights) << c.camera->GetGameObject().GetName();
+        std::vector<int> lists[kVisibleListCount];
+        CullShadowCasters(sun, results.shadowCullContext, true, lists);
+        NameList names;
+        for (int l = 0; l < kVisibleListCount; ++l)
+            for (int index : lists[l])
+                names.push_back(static_cast<Renderer*>(results.sceneCullParameters.renderers[l].nodes[index].renderer)->GetGameObject().GetName());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(c.casters, names) << c.camera->GetGameObject().GetName();
+    }
+    SetManagerInContext(kQualitySettingsIndex, nullptr);
+}
+
+TEST_F(CullingTest, ObjectsTheDataCannotNameGetPlaceholdersThatAreNeverDrawn)
+{
+    Camera& eye = MakeViewer("Eye");
+    eye.GetComponent<Transform>()->SetPosition({0, 0, -5});
+    Renderer& front = MakeRenderer("Front", {0, 0, -10});
+    Renderer& gone = MakeRenderer("Gone", {0, 0, -12});
+    Renderer& dynamic = MakeRenderer("Dynamic", {0, 0, -14});
+    Camera& notARenderer = MakeViewer("Not a renderer");
+    // User numbers: beyond the array, negative, Front twice, a deleted renderer, an object of
+    // another class.
+    OcclusionDataWriter writer({-50, -50, -60}, {100, 100, 20}, 1, 1, 3);
+    for (int user : {7, -3, 0, 0, 1, 2})
+        writer.AddObject(user, {-1, -1, -15}, {1, 1, -9});
+    writer.Bake();
+    SceneSettings& settings = MakeSceneSettings(writer.Write(), {&front, &gone});
+    std::vector<PPtr<Renderer>> objects = settings.GetPVSObjectsArray();
+    objects.push_back(PPtr<Renderer>(notARenderer.GetInstanceID()));
+    settings.SetPVSObjectsArray(objects);
+    DestroyGameObjectHierarchy(gone.GetGameObject());
+    Rebuild();
+
+    ASSERT_EQ(Scene().GetStaticObjectCount(), 6);
+    ASSERT_EQ(Scene().GetNodeCount(), 7);
+    for (int i = 0; i < 7; ++i)
+    {
+        EXPECT_EQ(Scene().GetNode(i).pvsHandle, i < 6 ? i : -1) << i;
+        EXPECT_EQ(Scene().GetNode(i).renderer, i == 2 ? &front : i == 6 ? &dynamic : nullptr) << i;
+    }
+    EXPECT_EQ(front.GetSceneHandle(), 2);
+    EXPECT_EQ(dynamic.GetSceneHandle(), 6);
+    EXPECT_EQ((NameList{"Dynamic", "Front"}), Cull(eye));
+
+    // Deleted once bound, Front leaves its slot as a placeholder.
+    DestroyGameObjectHierarchy(front.GetGameObject());
+    EXPECT_EQ((NameList{"Dynamic"}), Cull(eye));
+    EXPECT_EQ(Scene().GetStaticObjectCount(), 6);
+    EXPECT_EQ(Scene().GetNode(2).renderer, nullptr);
+
+    // Without data the placeholders go.
+    SetManagerInContext(kSceneSettingsIndex, nullptr);
+    Rebuild();
+    EXPECT_EQ(Scene().GetStaticObjectCount(), 0);
+    ASSERT_EQ(Scene().GetNodeCount(), 1);
+    EXPECT_EQ(dynamic.GetSceneHandle(), 0);
+    EXPECT_EQ((NameList{"Dynamic"}), Cull(eye));
+    EXPECT_TRUE(LoggedErrors().empty());
+}
+
+TEST_F(CullingTest, PortalsOpenAndCloseTheRoomBehindThem)
+{
+    Camera& eye = MakeViewer("Eye");
+    eye.GetComponent<Transform>()->SetPosition({0, 0, -5});
+    Renderer& front = MakeRenderer("Front", {0, 0, -10});
+    Renderer& room = MakeRenderer("Room", {0, 0, -50});
+    static const char* const kPortal[] = {"Transform", "OcclusionPortal", nullptr};
+    OcclusionPortal& door = *CreateGameObject("Door", kPortal).GetComponent<OcclusionPortal>();
+    OcclusionPortal& loose = *CreateGameObject("Loose", kPortal).GetComponent<OcclusionPortal>();
+    // The gate's user number is the object array's size (2) plus the portal's index.
+    OcclusionDataWriter writer = Corridor({{0, 0, -10}, {0, 0, -50}}, true, 2);
+    // Gates whose numbers name no portal: below the object array (2 - 1 = 1) and past the
+    // portal array.
+    writer.AddGate(1, {0, 0, 0}, {1, 1, 1});
+    writer.AddGate(9, {0, 0, 0}, {1, 1, 1});
+    SceneSettings& settings = MakeSceneSettings(writer.Write(), {&front, &room});
+    settings.SetPVSPortalsArray({PPtr<OcclusionPortal>(&door)});
+    door.SetOpen(false);
+    EXPECT_EQ(door.GetGateIndex(), -1);
+    Rebuild();
+    EXPECT_EQ(door.GetGateIndex(), 0);
+    EXPECT_EQ(loose.GetGateIndex(), -1);
+    EXPECT_EQ((NameList{"Front"}), Cull(eye)) << "the gate starts as the closed portal is";
+
+    const struct
+    {
+        const char* step;
+        void (*apply)(OcclusionPortal& door);
+        NameList seen;
+    } steps[] = {
+        {"open", [](OcclusionPortal& d) { d.SetOpen(true); }, {"Front", "Room"}},
+        {"closed", [](OcclusionPortal& d) { d.SetOpen(false); }, {"Front"}},
+        {"deactivated", [](OcclusionPortal& d) { d.GetGameObject().Deactivate(); }, {"Front", "Room"}},
+        {"closed while inactive", [](OcclusionPortal& d) { d.SetOpen(false); }, {"Front", "Room"}},
+        {"activated again", [](OcclusionPortal& d) { d.GetGameObject().Activate(); }, {"Front"}},
+        {"open again", [](OcclusionPortal& d) { d.SetOpen(true); }, {"Front", "Room"}},
+    };
+    for (const auto& step : steps)
+    {
+        step.apply(door);
+        EXPECT_EQ(step.seen, Cull(eye)) << step.step;
+    }
+    // A portal the data does not name changes nothing.
+    loose.SetOpen(false);
+    EXPECT_EQ((NameList{"Front", "Room"}), Cull(eye));
+    EXPECT_TRUE(LoggedErrors().empty());
+
+    for (int gate : {3, -1})
+    {
+        LogCapture::s_Entries.clear();
+        Scene().SetGateState(gate, false);
+        EXPECT_EQ(NameList{"Invalid portal index"}, LoggedErrors()) << gate;
+    }
+    EXPECT_EQ((NameList{"Front", "Room"}), Cull(eye));
+    // New data takes the portal's gate away.
+    SetManagerInContext(kSceneSettingsIndex, nullptr);
+    Rebuild();
+    EXPECT_EQ(door.GetGateIndex(), -1);
+}
+
+TEST_F(CullingTest, SceneSettingsStoreTheirBlockAndRefuseOneThatIsNotOurs)
+{
+    Renderer& front = MakeRenderer("Front", {0, 0, -10});
+    static const char* const kPortal[] = {"Transform", "OcclusionPortal", nullptr};
+    OcclusionPortal& door = *CreateGameObject("Door", kPortal).GetComponent<OcclusionPortal>();
+    const std::vector<uint8_t> block = Corridor({{0, 0, -10}}, false).Write();
+    SceneSettings& settings = MakeSceneSettings({}, {&front});
+    settings.SetPVSPortalsArray({PPtr<OcclusionPortal>(&door)});
+    // The stored form: the byte count, the bytes, alignment to 4, then the two arrays.
+    std::vector<uint8_t> arrays = WriteObjectBytes(settings);
+    ASSERT_EQ(arrays[0] | arrays[1] | arrays[2] | arrays[3], 0) << "without a block the byte vector is empty";
+    arrays.erase(arrays.begin(), arrays.begin() + 4);
+    auto storedForm = [&](const std::vector<uint8_t>& pvsData) {
+        std::vector<uint8_t> bytes(4);
+        const uint32_t length = uint32_t(pvsData.size());
+        std::memcpy(bytes.data(), &length, 4);
+        bytes.insert(bytes.end(), pvsData.begin(), pvsData.end());
+        bytes.resize((bytes.size() + 3) & ~size_t(3));
+        bytes.insert(bytes.end(), arrays.begin(), arrays.end());
+        return bytes;
+    };
+    settings.SetPVSData(block.data(), block.size());
+    EXPECT_EQ(WriteObjectBytes(settings), storedForm(block));
+    Rebuild();
+    ASSERT_EQ(Scene().GetStaticObjectCount(), 1);
+
+    const std::vector<uint8_t> foreign = {'P', 'V', 'S', '1', 0, 0, 0, 0, 9, 9};
+    const struct
+    {
+        const char* what;
+        std::vector<uint8_t> pvsData;
+        bool loads;
+    } cases[] = {
+        {"our block", block, true},
+        {"no block", {}, false},
+        {"a foreign block", foreign, false},
+        {"a cut block", std::vector<uint8_t>(block.begin(), block.begin() + 40), false},
+        {"our block again", block, true},
+    };
+    for (const auto& c : cases)
+    {
+        LogCapture::s_Entries.clear();
+        // Reading the scene's own manager again drops the block the scene culls with.
+        const std::vector<uint8_t> bytes = storedForm(c.pvsData);
+        EXPECT_EQ(ReadObjectBytes(bytes, settings), bytes.size()) << c.what;
+        EXPECT_EQ(Scene().GetStaticObjectCount(), 0) << c.what;
+        EXPECT_EQ(settings.GetOcclusionData() != nullptr, c.loads) << c.what;
+        EXPECT_EQ(settings.GetPVSObjectsArray().size(), 1u) << c.what;
+        EXPECT_EQ(settings.GetPVSPortalsArray().size(), 1u) << c.what;
+        const bool warns = !c.loads && !c.pvsData.empty();
+        ASSERT_EQ(LogCapture::s_Entries.size(), warns ? 1u : 0u) << c.what;
+        if (warns)
+            EXPECT_EQ(LogCapture::s_Entries[0].message, "Loading deprecated Occlusion Culling is not supported. Please rebake the occlusion culling data.");
+        settings.OnLoadedOrCreated(kDidLoadFromMainThread);
+        Scene().RebuildOcclusionIfDirty();
+        EXPECT_EQ(Scene().GetStaticObjectCount(), c.loads ? 1 : 0) << c.what << ": the level runs without occlusion";
+        // Written again: our block as read, else an empty vector.
+        EXPECT_EQ(WriteObjectBytes(settings), storedForm(c.loads ? block : std::vector<uint8_t>())) << c.what;
+    }
+
+    TypeTree tree;
+    TypeTreeBuilder builder(tree, 0, &settings, sizeof(settings));
+    settings.TransferTypeTree(builder);
+    const TypeTree* pvsData = FindTypeTreeNodeByPath(tree, "m_PVSData");
+    ASSERT_NE(pvsData, nullptr);
+    EXPECT_EQ(pvsData->m_Type, "vector");
+    for (const char* path : {"m_PVSObjectsArray", "m_PVSPortalsArray"})
+        EXPECT_NE(FindTypeTreeNodeByPath(tree, path), nullptr) << path;
+
+    // The portal's stored fields.
+    door.SetOpen(false);
+    door.m_Center = {1, 2, 3};
+    door.m_Size = {4, 5, 6};
+    OcclusionPortal* read = CreateObjectFromCode<OcclusionPortal>();
+    const std::vector<uint8_t> portalBytes = WriteObjectBytes(door);
+    EXPECT_EQ(ReadObjectBytes(portalBytes, *read), portalBytes.size());
+    EXPECT_FALSE(read->GetOpen());
+    ExpectNear({1, 2, 3}, read->m_Center);
+    ExpectNear({4, 5, 6}, read->m_Size);
+    EXPECT_EQ(read->GetGateIndex(), -1);
 }

@@ -300,7 +300,7 @@ TEST(OcclusionRuntime, LocalLightsAndShadowCastersMustReachTheVisibleCells)
     {
         int statics[3], dynamics[2];
         OcclusionIndexList staticList(statics, 3), dynamicList(dynamics, 2);
-        query.QueryShadowCasters(nullptr, visibility, casterPlanes, c.towardLight, candidates, candidateList, staticList, dynamicList);
+        query.QueryShadowCasters(nullptr, visibility, casterPlanes, c.towardLight, nullptr, candidates, candidateList, staticList, dynamicList);
         EXPECT_EQ(std::vector<int>(statics, statics + staticList.GetSize()), c.statics);
         EXPECT_EQ(std::vector<int>(dynamics, dynamics + dynamicList.GetSize()), c.dynamics);
     }
@@ -310,9 +310,14 @@ TEST(OcclusionRuntime, LocalLightsAndShadowCastersMustReachTheVisibleCells)
     casterPlanes.SetClipPlanes(&beyond, 1);
     int statics[3], dynamics[2];
     OcclusionIndexList staticList(statics, 3), dynamicList(dynamics, 2);
-    query.QueryShadowCasters(nullptr, visibility, casterPlanes, {0, 0, -1}, candidates, candidateList, staticList, dynamicList);
+    query.QueryShadowCasters(nullptr, visibility, casterPlanes, {0, 0, -1}, nullptr, candidates, candidateList, staticList, dynamicList);
     EXPECT_EQ(std::vector<int>(statics, statics + staticList.GetSize()), std::vector<int>({1}));
     EXPECT_EQ(std::vector<int>(dynamics, dynamics + dynamicList.GetSize()), std::vector<int>({0}));
+    // Receivers only off to the side (x 20..30): no shadow along z reaches them.
+    const OcclusionBox receivers = {{20, -100, -100}, {30, 100, 100}};
+    query.QueryShadowCasters(nullptr, visibility, LookDownZ({5, 5, -5}), {0, 0, -1}, &receivers, candidates, candidateList, staticList,
+                             dynamicList);
+    EXPECT_EQ(staticList.GetSize() + dynamicList.GetSize(), 0);
 }
 
 TEST(OcclusionRuntime, ABoxIsHiddenOnlyWhenEveryLineOfSightCrossesTheOccluder)
