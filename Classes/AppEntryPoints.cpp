@@ -414,7 +414,7 @@ GfxDevice* CreatePlatformGfxDevice()
     const PlatformView* view = GetAppController() ? GetAppController()->orbelView() : nullptr;
     const int width = view ? view->PixelWidth() : display->screen.width;
     const int height = view ? view->PixelHeight() : display->screen.height;
-    if (!display->createContext(gOptions.window, width, height))
+    if (!display->createContext(nullptr, IsRenderingAPISupported(3) ? 3 : 2, gOptions.window, width, height))
         return nullptr;
     OrbelRenderingSurface& surface = display->surface;
     SetGLFunctionLookup(LookupGLContextProc);

@@ -3,6 +3,7 @@
 #include "Application/Application.h"
 #include "Application/Screen.h"
 #include "GameView/OrbelView.h"
+#include "DisplayManager.h"
 #include "RenderingSurface.h"
 
 #include <cstdint>
@@ -11,49 +12,6 @@
 class GLContext;
 class GfxDevice;
 class RenderPluginDelegate;
-
-// One screen the game can draw on: its window and view, and the view's GL surface.
-struct DisplayConnection
-{
-    PlatformScreen screen;
-    PlatformWindow window;
-    PlatformView* view = nullptr;
-    OrbelRenderingSurface surface;
-    // A rendering size asked for by scripts (external displays), kept for the surface's next
-    // re-creation.
-    float requestedRenderingW = 0, requestedRenderingH = 0;
-    bool needRecreateSurface = false;
-
-    // Creates the view (the main display's through the controller) and optionally shows it.
-    void createView(bool createView, bool showRightAway);
-    // The display's GL context; false when none could be made.
-    bool createContext(bool window, int width, int height);
-    void present();
-};
-
-// Every screen: the main one first, always; external ones in a window.
-class DisplayManager
-{
-public:
-    static DisplayManager& Shared();
-    void Initialize(bool window);
-    DisplayConnection* mainDisplay() { return m_Displays.empty() ? nullptr : &m_Displays[0]; }
-    // The connection of a platform screen handle (the address of its screen record), or null.
-    DisplayConnection* display(const void* screen);
-    // Stores the size and marks the surface for re-creation.
-    void requestRenderingResolution(DisplayConnection& display, int width, int height);
-    int displayCount() const { return int(m_Displays.size()); }
-    void presentAllButMain();
-    // Hands scripts the handles of every screen, the main one first, and queues the
-    // displays-updated event for the next frame.
-    void updateDisplayListInOrbel();
-    // The device's records of every display's buffers, before the device goes.
-    void ReleaseDeviceSurfaces(GfxDevice& device);
-    void Release();
-
-private:
-    std::vector<DisplayConnection> m_Displays;
-};
 
 class OrbelAppController : public ApplicationDelegate, public OrbelViewHost
 {

@@ -110,9 +110,9 @@ unsigned CreateRenderingSurface(OrbelRenderingSurface& s)
         glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFB);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.msaaColorRB);
     }
-    const unsigned engineFB = s.msaaFB ? s.msaaFB : s.targetFB ? s.targetFB : s.systemFB;
-    if (engineFB == s.systemFB)
-        return engineFB;   // the system framebuffer brings its own depth
+    const unsigned engineFB = EngineFramebuffer(s);
+    if (engineFB == s.systemFB && s.systemFBHasDepth)
+        return engineFB;
 
     // The depth buffer of the framebuffer the engine renders into, at the rendering size.
     s.depthFormat = !s.use24bitDepth ? GL_DEPTH_COMPONENT16 : gFlags.packedDepthStencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
@@ -133,7 +133,7 @@ void RegisterRenderingSurface(OrbelRenderingSurface& s, GfxDevice& device, bool 
     // The engine renders into the multisampled framebuffer, else the target's texture, else the
     // system framebuffer (whose buffers belong to the context, or to the display).
     const int samples = s.msaaFB ? s.msaaSamples : 1;
-    const unsigned framebuffer = s.msaaFB ? s.msaaFB : s.targetFB ? s.targetFB : s.systemFB;
+    const unsigned framebuffer = EngineFramebuffer(s);
     const unsigned colorTexture = s.msaaFB ? 0 : s.targetColorRT;
     const unsigned colorBuffer = s.msaaFB ? s.msaaColorRB : s.targetFB ? 0 : s.systemColorRB;
     RenderSurfaceHandle existingColor = asBackBuffer ? device.GetBackBufferColorSurface() : nullptr;
@@ -280,7 +280,12 @@ void Discard(unsigned framebuffer, bool color, int apiLevel)
 }
 }
 
-void PreparePresentRenderingSurface(OrbelRenderingSurface& s)
+unsigned EngineFramebuffer(const OrbelRenderingSurface& s)
+{
+    return s.msaaFB ? s.msaaFB : s.targetFB ? s.targetFB : s.systemFB;
+}
+
+void PreparePresentRenderingSurface(OrbelRenderingSurface& s, const OrbelRenderingSurface* main)
 {
     GfxDevice* device = GetGfxDeviceUnchecked();
     if (s.allowScreenshot && device && (s.screenshotPending || IsScreenshotRequested()))
@@ -324,13 +329,14 @@ void PreparePresentRenderingSurface(OrbelRenderingSurface& s)
             Discard(s.targetFB, true, s.apiLevel);
         Discard(s.systemFB, false, s.apiLevel);
     }
-    // The engine renders the next frame into the framebuffer it was given.
-    if (device && s.orbelColorBuffer && s.orbelColorBuffer->backBuffer)
+    // The engine renders the next frame into the main display's framebuffer, bound for real
+    // after the binds above.
+    if (device)
     {
-        RenderSurfaceHandle color = s.orbelColorBuffer;
-        device->SetRenderTargets(1, &color, s.orbelDepthBuffer, 0, 0);
+        RenderSurfaceHandle color = device->GetBackBufferColorSurface();
+        device->SetRenderTargets(1, &color, device->GetBackBufferDepthSurface(), 0, 0);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFB ? s.msaaFB : s.targetFB ? s.targetFB : s.systemFB);
+    glBindFramebuffer(GL_FRAMEBUFFER, EngineFramebuffer(main ? *main : s));
 }
 
 void ReleaseLastFrame(OrbelRenderingSurface& s)

@@ -25,6 +25,7 @@ struct OrbelRenderingSurface
     unsigned msaaFB = 0;
     unsigned msaaColorRB = 0;
     unsigned depthRB = 0;         // 0 while the system framebuffer's own depth serves
+    bool systemFBHasDepth = true; // a context's back buffer has depth; an external display's layer none
     unsigned systemW = 0, systemH = 0;
     unsigned targetW = 0, targetH = 0;
     unsigned colorFormat = 0;
@@ -86,8 +87,12 @@ void BlitToSystemBuffer(unsigned texture, unsigned targetW, unsigned targetH, un
 
 // Before present: the screenshot a script asked for (and the kept frame) from the frame as the
 // device reads it back (resolved when multisampled), resolve, the blit of an off-screen target to
-// the system framebuffer, discard of buffers not needed any more. The main context is current.
-void PreparePresentRenderingSurface(OrbelRenderingSurface& surface);
+// the system framebuffer, discard of buffers not needed any more. The main context is current;
+// for an external display's surface, main is the main display's, whose framebuffer the engine
+// renders into again afterwards.
+void PreparePresentRenderingSurface(OrbelRenderingSurface& surface, const OrbelRenderingSurface* main = nullptr);
+// The framebuffer the engine renders into.
+unsigned EngineFramebuffer(const OrbelRenderingSurface& surface);
 // Prepares and shows the frame.
 void PresentRenderingSurface(OrbelRenderingSurface& surface);
 

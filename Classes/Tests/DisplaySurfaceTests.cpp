@@ -1,16 +1,19 @@
-// The app shell's rendering surfaces on the headless device at the level of this run (ES 3.0, or
-// 2.0 when the driver is told so): a rendering size below the screen's renders into an
-// off-screen target that the present step draws over the whole system framebuffer, read back
-// with GL.
-#include "CameraTestSupport.h"
+// The app shell's rendering surfaces and displays on the headless device at the level of this
+// run (ES 3.0, or 2.0 when the driver is told so), read back with GL: a rendering size below the
+// screen's renders into an off-screen target that the present step draws over the whole system
+// framebuffer; an external screen gets a surface of its own in a context sharing the main one,
+// and the cameras rendering into it return to the main display when it goes.
+#include "CameraDeviceFixture.h"
 #include "HeadlessDevice.h"
 #include "ShaderAssetSupport.h"
 
+#include "DisplayManager.h"
 #include "RenderingSurface.h"
 
 #include "Application/DeviceInfo.h"
 #include "Camera/RenderManager.h"
 #include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GraphicsCaps.h"
 #include "GfxDevice/GLES/GLESIncludes.h"
 #include "GfxDevice/GLES/GfxDeviceGLES.h"
 #include "GfxDevice/RenderSurface.h"
@@ -21,29 +24,34 @@
 #include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
 #include "Shaders/ShaderSystem.h"
+#include "PlatformInput/PlatformEvents.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 namespace
 {
 const int kScreenW = 960, kScreenH = 640;
 typedef std::array<int, 4> RGBA;
 
-class DisplaySurfaceTest : public CameraTest
+// The headless device at the screen's size with the blit shader; the cameras' fixture.
+class AppShellDeviceTest : public CameraDeviceTest
 {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(kScreenW, kScreenH)); }
     static void TearDownTestSuite() { StopHeadlessDevice(); }
     void RegisterMoreClasses() override
     {
-        RegisterClass_Shader();
-        RegisterClass_Material();
+        CameraDeviceTest::RegisterMoreClasses();
         RegisterClass_ScriptMapper();
     }
     void SetUp() override
     {
-        CameraTest::SetUp();
-        Vexil::InitializeShaderSystem();
+        CameraDeviceTest::SetUp();
+        Manager().SetWindowRect({0, 0, float(kScreenW), float(kScreenH)});
+        GetGfxDevice().SetViewport(0, 0, kScreenW, kScreenH);
         InitScreenManager();
         ScriptMapper& mapper = *CreateObjectFromCode<ScriptMapper>();
         SetManagerInContext(kScriptMapperIndex, &mapper);
@@ -51,6 +59,39 @@ protected:
         blit.SetScript(ShaderObjects::ReadSource("Builtin/BlitCopy.shader"));
         mapper.AddShader(PPtr<Shader>(&blit), "Hidden/BlitCopy");
         InitGLESExtensions(HeadlessDeviceAPILevel());
+    }
+    void TearDown() override
+    {
+        ReleaseScreenManager();
+        SetManagerInContext(kScriptMapperIndex, nullptr);
+        CameraDeviceTest::TearDown();
+    }
+
+    // A pixel of a framebuffer read with GL; the device's binding stays as the device left it.
+    static RGBA FramebufferPixel(unsigned framebuffer, int x, int y)
+    {
+        uint8_t rgba[4] = {};
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+        return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    }
+    static void ExpectPixel(const RGBA& expected, unsigned framebuffer, int x, int y, const char* where)
+    {
+        const RGBA actual = FramebufferPixel(framebuffer, x, y);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(actual[size_t(i)], expected[size_t(i)], 2) << where << " pixel " << x << "," << y << " channel " << i;
+    }
+};
+
+class DisplaySurfaceTest : public AppShellDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        AppShellDeviceTest::SetUp();
         m_Surface.apiLevel = HeadlessDeviceAPILevel();
         m_Surface.systemFB = HeadlessDeviceBackBuffer();
         m_Surface.systemW = kScreenW;
@@ -62,9 +103,7 @@ protected:
         DestroyRenderingSurface(m_Surface);
         // The headless context's own framebuffer is the back buffer again.
         RegisterGLESBackBuffer(GetGfxDevice(), HeadlessDeviceBackBuffer(), kScreenW, kScreenH);
-        ReleaseScreenManager();
-        SetManagerInContext(kScriptMapperIndex, nullptr);
-        CameraTest::TearDown();
+        AppShellDeviceTest::TearDown();
     }
 
     void Build(unsigned targetW, unsigned targetH, int samples = 0)
@@ -94,23 +133,7 @@ protected:
     }
 
     // A pixel of the system framebuffer (the screen) after the present step.
-    RGBA ScreenPixel(int x, int y) const
-    {
-        uint8_t rgba[4] = {};
-        GLint bound = 0;
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Surface.systemFB);
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        // The device's binding stays as the device left it.
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
-        return {rgba[0], rgba[1], rgba[2], rgba[3]};
-    }
-    void ExpectScreen(const RGBA& expected, int x, int y) const
-    {
-        const RGBA actual = ScreenPixel(x, y);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(actual[size_t(i)], expected[size_t(i)], 2) << "screen pixel " << x << "," << y << " channel " << i;
-    }
+    void ExpectScreen(const RGBA& expected, int x, int y) const { ExpectPixel(expected, m_Surface.systemFB, x, y, "screen"); }
 
     OrbelRenderingSurface m_Surface;
 };
@@ -192,4 +215,180 @@ TEST_F(DisplaySurfaceTest, AMultisampledFrameIsResolvedBeforeTheBlit)
     PreparePresentRenderingSurface(m_Surface);
     ExpectScreen(kRed, 100, 100);
     ExpectScreen(kBlue, 900, 500);
+}
+
+namespace
+{
+// The display manager with the headless context as the main display's, as the graphics start
+// leaves it; external screens connect through the platform's screen news.
+class ExternalDisplayTest : public AppShellDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        AppShellDeviceTest::SetUp();
+        DisplayManager& displays = DisplayManager::Shared();
+        displays.Initialize(false);
+        OrbelRenderingSurface& main = displays.mainDisplay()->surface;
+        main.context = HeadlessDeviceContext();
+        main.apiLevel = HeadlessDeviceAPILevel();
+        main.systemFB = HeadlessDeviceBackBuffer();
+        main.systemW = main.targetW = kScreenW;
+        main.systemH = main.targetH = kScreenH;
+        s_Events.clear();
+        SetPlatformEventInvoker([](const char* className, const char* method) { s_Events.push_back(std::string(className) + "." + method); });
+    }
+    void TearDown() override
+    {
+        SetPlatformEventInvoker(nullptr);
+        DisplayManager& displays = DisplayManager::Shared();
+        // The main context belongs to the suite.
+        displays.mainDisplay()->surface = OrbelRenderingSurface();
+        displays.Release();
+        AppShellDeviceTest::TearDown();
+    }
+    static PlatformScreen Screen(int width, int height)
+    {
+        PlatformScreen screen;
+        screen.width = width;
+        screen.height = height;
+        return screen;
+    }
+    static DisplayConnection& External() { return *DisplayManager::Shared().displayAt(1); }
+    // The layer an external display shows.
+    static unsigned Layer(const DisplayConnection& display) { return display.surface.systemFB; }
+    // A camera clearing to the colour, given the display's buffers.
+    Camera& ViewerInto(const DisplayConnection& display, const Color3& background)
+    {
+        void* color = nullptr;
+        void* depth = nullptr;
+        EXPECT_TRUE(GetDisplayRenderingBuffers(&display.screen, &color, &depth));
+        Camera& camera = Viewer("External", background);
+        const Camera::TargetBuffer colorTarget = {0, static_cast<RenderSurfaceHandle>(color)};
+        const Camera::TargetBuffer depthTarget = {0, static_cast<RenderSurfaceHandle>(depth)};
+        EXPECT_TRUE(camera.SetTargetBuffers(&colorTarget, 1, depthTarget));
+        return camera;
+    }
+    static std::vector<std::string> DeliveredEvents()
+    {
+        s_Events.clear();
+        DeliverQueuedPlatformEvents();
+        return s_Events;
+    }
+
+    static std::vector<std::string> s_Events;
+};
+std::vector<std::string> ExternalDisplayTest::s_Events;
+} // namespace
+
+TEST_F(ExternalDisplayTest, AConnectedScreenGetsItsOwnSurfaceOnFirstUseAndItsCameraReturnsToTheMainDisplayWhenItGoes)
+{
+    DisplayManager& displays = DisplayManager::Shared();
+    PostScreenDidConnect(Screen(640, 480));
+    ASSERT_EQ(displays.displayCount(), 2);
+    EXPECT_EQ(DeliveredEvents(), std::vector<std::string>{"Display.FireDisplaysUpdated"});
+    DisplayConnection& external = External();
+    EXPECT_EQ(external.surface.context, nullptr) << "made when it is first used";
+
+    // First use: a view, a context sharing the main one, a layer of the screen's size.
+    int w = 0, h = 0;
+    ASSERT_TRUE(GetDisplaySystemSize(&external.screen, &w, &h));
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    ASSERT_NE(external.surface.context, nullptr);
+    EXPECT_NE(external.surface.context, HeadlessDeviceContext());
+    EXPECT_TRUE(external.window.keyAndVisible);
+    void* color = nullptr;
+    void* depth = nullptr;
+    ASSERT_TRUE(GetDisplayRenderingBuffers(&external.screen, &color, &depth));
+    ASSERT_NE(color, nullptr);
+    ASSERT_NE(depth, nullptr);
+    GfxDevice& device = GetGfxDevice();
+    EXPECT_NE(color, static_cast<void*>(device.GetBackBufferColorSurface()));
+    EXPECT_EQ(static_cast<RenderSurfaceBase*>(color)->width, 640);
+    EXPECT_EQ(device.GetActiveRenderColorSurface(0), device.GetBackBufferColorSurface()) << "the main display is the target again";
+
+    // A camera given the display's buffers clears the layer, not the main display.
+    Camera& camera = ViewerInto(external, {200, 30, 40});
+    RenderFrame();
+    external.present();
+    ExpectPixel({200, 30, 40, 255}, Layer(external), 320, 240, "external");
+    ExpectPixel({200, 30, 40, 255}, Layer(external), 639, 479, "external");
+    ExpectPixel({0, 0, 0, 255}, HeadlessDeviceBackBuffer(), 480, 320, "main");
+
+    // The screen goes: the camera renders to the main display again.
+    PostScreenDidDisconnect(-1);
+    EXPECT_EQ(displays.displayCount(), 1);
+    EXPECT_EQ(DeliveredEvents(), std::vector<std::string>{"Display.FireDisplaysUpdated"});
+    EXPECT_EQ(camera.GetTargetColorBuffer(0), device.GetBackBufferColorSurface());
+    EXPECT_EQ(camera.GetTargetDepthBuffer(), device.GetBackBufferDepthSurface());
+    RenderFrame();
+    ExpectPixel({200, 30, 40, 255}, HeadlessDeviceBackBuffer(), 480, 320, "main");
+
+    // Once more: nothing is left to disconnect, and nothing changes.
+    PostScreenDidDisconnect(-1);
+    EXPECT_NE(m_Log->AllText().find("No external screen to disconnect"), std::string::npos);
+    EXPECT_EQ(displays.displayCount(), 1);
+    EXPECT_TRUE(DeliveredEvents().empty());
+}
+
+TEST_F(ExternalDisplayTest, ARequestedRenderingResolutionTakesEffectAfterTheNextPresent)
+{
+    PostScreenDidConnect(Screen(640, 480));
+    DisplayConnection& external = External();
+    ASSERT_TRUE(SetDisplayRenderingResolution(&external.screen, 320, 240));
+    EXPECT_EQ(external.surface.targetW, 640u) << "not before the present";
+    external.present();
+    EXPECT_EQ(external.surface.targetW, 320u);
+    EXPECT_EQ(external.surface.targetH, 240u);
+    EXPECT_NE(external.surface.targetFB, 0u);
+
+    // The half-size frame fills the whole layer through the blit.
+    EXPECT_EQ(external.surface.orbelColorBuffer->width, 320);
+    ViewerInto(external, {20, 210, 60});
+    RenderFrame();
+    external.present();
+    for (const auto& p : {std::pair<int, int>{0, 0}, {639, 479}, {320, 240}})
+        ExpectPixel({20, 210, 60, 255}, Layer(external), p.first, p.second, "external");
+}
+
+TEST_F(ExternalDisplayTest, BadSizesAndUnknownScreensAreRefused)
+{
+    DisplayManager& displays = DisplayManager::Shared();
+    // A screen of no size never joins the list.
+    PostScreenDidConnect(Screen(0, 480));
+    EXPECT_TRUE(LoggedError("A screen of 0x480 points cannot be shown on"));
+    EXPECT_EQ(displays.displayCount(), 1);
+
+    PostScreenDidConnect(Screen(640, 480));
+    DisplayConnection& external = External();
+    const int limit = std::min(gGraphicsCaps.maxRenderTextureSize, gGraphicsCaps.maxTextureSize);
+    const struct
+    {
+        int width, height;
+    } sizes[] = {{0, 240}, {320, 0}, {-1, -1}, {limit + 1, 240}, {320, limit + 1}};
+    for (const auto& size : sizes)
+    {
+        EXPECT_FALSE(SetDisplayRenderingResolution(&external.screen, size.width, size.height)) << size.width << "x" << size.height;
+        EXPECT_FALSE(external.needRecreateSurface) << size.width << "x" << size.height;
+    }
+    EXPECT_TRUE(LoggedError("Display rendering resolution 0x240 is outside 1 to"));
+
+    // A handle no display has answers nothing.
+    int w = 7, h = 7;
+    const PlatformScreen stranger;
+    EXPECT_FALSE(GetDisplaySystemSize(&stranger, &w, &h));
+    EXPECT_EQ(w, 7);
+    EXPECT_FALSE(SetDisplayRenderingResolution(&stranger, 320, 240));
+
+    // A screen larger than the device can render to gets no surface: it answers zeros.
+    PostScreenDidConnect(Screen(limit + 8, 480));
+    DisplayConnection& huge = *displays.displayAt(2);
+    ASSERT_TRUE(GetDisplaySystemSize(&huge.screen, &w, &h));
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    EXPECT_TRUE(LoggedError("beyond this device's limit"));
+    void* color = &w;
+    ASSERT_TRUE(GetDisplayRenderingBuffers(&huge.screen, &color, nullptr));
+    EXPECT_EQ(color, nullptr);
 }

@@ -21,7 +21,30 @@ std::vector<PlatformScreen> QueryScreens(bool window)
         PlatformScreen external;
         external.width = bounds.w;
         external.height = bounds.h;
+        external.displayIndex = i;
         screens.push_back(external);
     }
     return screens;
+}
+
+namespace
+{
+ScreenConnectionObserver* gScreenObserver = nullptr;
+}
+
+void SetScreenConnectionObserver(ScreenConnectionObserver* observer)
+{
+    gScreenObserver = observer;
+}
+
+void PostScreenDidConnect(const PlatformScreen& screen)
+{
+    if (gScreenObserver)
+        gScreenObserver->ScreenDidConnect(screen);
+}
+
+void PostScreenDidDisconnect(int displayIndex)
+{
+    if (gScreenObserver)
+        gScreenObserver->ScreenDidDisconnect(displayIndex);
 }

@@ -55,7 +55,7 @@ EGLDisplay OpenSurfacelessDisplay()
     return display;
 }
 
-EGLContext CreateEGLContextAtLevel(EGLDisplay display, int level)
+EGLContext CreateEGLContextAtLevel(EGLDisplay display, int level, EGLContext share)
 {
     const EGLint configAttribs[] = {
         EGL_RENDERABLE_TYPE, level >= 3 ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_ES2_BIT,
@@ -66,7 +66,7 @@ EGLContext CreateEGLContextAtLevel(EGLDisplay display, int level)
     if (!eglChooseConfig(display, configAttribs, &config, 1, &count) || count == 0)
         config = nullptr;   // EGL_KHR_no_config_context: a surfaceless context needs no config
     const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, level, EGL_NONE};
-    return eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+    return eglCreateContext(display, config, share, contextAttribs);
 }
 
 // The back buffer a window system would give: colour plus packed 24-bit depth and 8-bit stencil.
@@ -105,9 +105,13 @@ bool CreateHeadless(GLContext& context, const GLContextSettings& settings)
         ErrorStringMsg("EGL: OpenGL ES is not available");
         return false;
     }
-    for (int level = settings.apiLevel; level >= 2 && context.eglContext == EGL_NO_CONTEXT; --level)
+    // A shared context joins the share group at the group's level.
+    const bool shared = settings.share && settings.share->headless;
+    const int first = shared ? settings.share->apiLevel : settings.apiLevel;
+    const int last = shared ? first : 2;
+    for (int level = first; level >= last && context.eglContext == EGL_NO_CONTEXT; --level)
     {
-        context.eglContext = CreateEGLContextAtLevel(context.display, level);
+        context.eglContext = CreateEGLContextAtLevel(context.display, level, shared ? settings.share->eglContext : EGL_NO_CONTEXT);
         if (context.eglContext != EGL_NO_CONTEXT)
             context.apiLevel = level;
     }
@@ -132,9 +136,16 @@ bool CreateWindowed(GLContext& context, const GLContextSettings& settings)
         ErrorStringMsg("SDL: cannot start video: %s", SDL_GetError());
         return false;
     }
-    for (int level = settings.apiLevel; level >= 2 && !context.sdlContext; --level)
+    // A shared context is made while the context it shares with is current, at its level.
+    const bool shared = settings.share && !settings.share->headless;
+    if (shared && !MakeGLContextCurrent(settings.share))
+        return false;
+    const int first = shared ? settings.share->apiLevel : settings.apiLevel;
+    const int last = shared ? first : 2;
+    for (int level = first; level >= last && !context.sdlContext; --level)
     {
         SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, shared ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, level);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -145,7 +156,8 @@ bool CreateWindowed(GLContext& context, const GLContextSettings& settings)
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         if (!context.window)
-            context.window = SDL_CreateWindow(settings.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+            context.window = SDL_CreateWindow(settings.title, SDL_WINDOWPOS_UNDEFINED_DISPLAY(settings.displayIndex),
+                                              SDL_WINDOWPOS_UNDEFINED_DISPLAY(settings.displayIndex),
                                               settings.width, settings.height, SDL_WINDOW_OPENGL);
         if (!context.window)
         {

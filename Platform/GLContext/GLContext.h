@@ -8,6 +8,8 @@
 typedef void (*GLProc)();
 typedef GLProc (*GLProcLookup)(const char* name);
 
+class GLContext;
+
 struct GLContextSettings
 {
     int apiLevel = 3;           // OpenGL ES level the player asks for (2 or 3); 3 falls back to 2 when refused
@@ -15,9 +17,10 @@ struct GLContextSettings
     int width = 960;
     int height = 640;
     const char* title = "Orbel";
+    // A context whose share group the new one joins (its API level is taken), or null.
+    GLContext* share = nullptr;
+    int displayIndex = 0;       // the window system's display a window opens on
 };
-
-class GLContext;
 
 // Null (after logging why) when no context could be made at the asked level or below it.
 GLContext* CreateGLContext(const GLContextSettings& settings);

@@ -1,5 +1,6 @@
 #include "GameView/InputFeed.h"
 
+#include "Application/Screen.h"
 #include "Controllers/GameControllers.h"
 #include "Location/LocationService.h"
 
@@ -206,6 +207,17 @@ void ApplyScriptedInputEvents(const std::vector<ScriptedInputEvent>& events, dou
             DeliverHeadingReading({n[0], n[1], n[2], n[3], n[4], n[5], e.hasTime ? n[6] : WallClockSeconds()});
             break;
         case ScriptedInputEvent::kLocationFailure: DeliverLocationFailure(); break;
+        case ScriptedInputEvent::kScreen:
+            if (e.screenConnect)
+            {
+                PlatformScreen screen;
+                screen.width = e.screenWidth;
+                screen.height = e.screenHeight;
+                PostScreenDidConnect(screen);
+            }
+            else
+                PostScreenDidDisconnect(-1);
+            break;
         case ScriptedInputEvent::kTouch: break;
         }
     }

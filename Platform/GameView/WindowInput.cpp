@@ -1,5 +1,6 @@
 #include "GameView/WindowInput.h"
 
+#include "Application/Screen.h"
 #include "GameView/OrbelView.h"
 #include "Input/InputManager.h"
 #include "Keyboard/Keyboard.h"
@@ -124,6 +125,23 @@ bool HandleWindowInputEvent(const void* sdlEvent, OrbelView& view)
     }
     case SDL_TEXTINPUT:
         KeyboardTypeText(e.text.text);
+        return true;
+    case SDL_DISPLAYEVENT:
+        // Displays other than the first are external screens.
+        if (e.display.display > 0 && e.display.event == SDL_DISPLAYEVENT_CONNECTED)
+        {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(int(e.display.display), &bounds) == 0)
+            {
+                PlatformScreen screen;
+                screen.width = bounds.w;
+                screen.height = bounds.h;
+                screen.displayIndex = int(e.display.display);
+                PostScreenDidConnect(screen);
+            }
+        }
+        else if (e.display.display > 0 && e.display.event == SDL_DISPLAYEVENT_DISCONNECTED)
+            PostScreenDidDisconnect(int(e.display.display));
         return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP:

@@ -10,7 +10,7 @@
 // words[2] the kind.
 namespace
 {
-enum { kMaxScriptedControllers = 16 };
+enum { kMaxScriptedControllers = 16, kMaxScriptedScreenSide = 16384 };
 
 // A finite number within [low, high].
 bool ReadNumber(const std::string& text, double low, double high, double& out)
@@ -117,7 +117,8 @@ std::string ParseController(const std::vector<std::string>& w, ScriptedInputEven
 
 bool IsScriptedDeviceEvent(const std::string& kind)
 {
-    return kind == "orientation" || kind == "controller" || kind == "location" || kind == "heading" || kind == "location-failure";
+    return kind == "orientation" || kind == "controller" || kind == "location" || kind == "heading" || kind == "location-failure" ||
+           kind == "screen";
 }
 
 std::string ParseScriptedDeviceEvent(const std::vector<std::string>& w, ScriptedInputEvent& e)
@@ -133,6 +134,20 @@ std::string ParseScriptedDeviceEvent(const std::vector<std::string>& w, Scripted
     }
     if (kind == "controller")
         return ParseController(w, e);
+    if (kind == "screen")
+    {
+        e.kind = ScriptedInputEvent::kScreen;
+        e.screenConnect = w.size() >= 4 && w[3] == "connect";
+        if (e.screenConnect && w.size() == 6)
+        {
+            if (!ReadWhole(w[4], 1, kMaxScriptedScreenSide, e.screenWidth) || !ReadWhole(w[5], 1, kMaxScriptedScreenSide, e.screenHeight))
+                return "bad screen size " + QuoteScriptedInputText(w[4] + " " + w[5]) + " (1 to 16384 a side)";
+            return "";
+        }
+        if (!e.screenConnect && w.size() == 4 && w[3] == "disconnect")
+            return "";
+        return "expected 'screen connect <width> <height>' or 'screen disconnect'";
+    }
     if (kind == "location")
     {
         e.kind = ScriptedInputEvent::kLocation;

@@ -18,6 +18,8 @@
 //   frame <n> location <latitude> <longitude> <altitude> <horizontal accuracy> <vertical accuracy> [<time>]
 //   frame <n> heading <magnetic> <true> <accuracy> <x> <y> <z> [<time>]
 //   frame <n> location-failure
+//   frame <n> screen connect <width> <height>
+//   frame <n> screen disconnect
 //   frame <n> local-notification <alert text>
 //   frame <n> remote-notification <JSON payload>
 //   frame <n> open-url <address> [<source application>]
@@ -36,7 +38,8 @@
 // on the on-screen keyboard: typing the text (the rest of the line as written), its return key,
 // its Done and Cancel buttons, and dismissing it. Advertisement lines are what a user or the ad
 // service does with the newest banner or full-screen advertisement (the description of a failure
-// is the rest of the line as written).
+// is the rest of the line as written). Screen lines connect an external screen of that many
+// pixels (1 to 16384 a side) and disconnect the newest external screen.
 
 struct ScriptedInputEvent
 {
@@ -54,7 +57,8 @@ struct ScriptedInputEvent
         kRemoteNotification,
         kOpenURL,
         kKeyboard,
-        kAd
+        kAd,
+        kScreen
     };
     enum AdTarget
     {
@@ -111,6 +115,9 @@ struct ScriptedInputEvent
     std::string vendor;
     double numbers[7] = {};
     bool hasTime = false;
+    // Screen lines: connect (else disconnect) and the connected screen's size in pixels.
+    bool screenConnect = false;
+    int screenWidth = 0, screenHeight = 0;
     // Notification and address lines: the alert text, payload or address, and the source
     // application of an address ("" when none).
     std::string text;
@@ -119,7 +126,7 @@ struct ScriptedInputEvent
 
 // A piece of an input line as messages quote it: in single quotes, cut after 80 characters.
 std::string QuoteScriptedInputText(const std::string& text);
-// The device lines (orientation, controller, location, heading, location-failure) of the file;
+// The device lines (orientation, controller, location, heading, location-failure, screen) of the file;
 // the words after the frame number. Empty when the line parsed, else the reason it did not.
 bool IsScriptedDeviceEvent(const std::string& kind);
 std::string ParseScriptedDeviceEvent(const std::vector<std::string>& words, ScriptedInputEvent& e);

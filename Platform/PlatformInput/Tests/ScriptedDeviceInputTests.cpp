@@ -18,10 +18,12 @@ TEST(ScriptedDeviceInput, ReadsOrientationControllerAndLocationLines)
                                    "frame 3 controller 2 disconnect\n"
                                    "frame 4 location 52.5 -13.25 34 5 8\n"
                                    "frame 4 heading 350 352.5 3 10 -20 30 1700000000.5\n"
-                                   "frame 5 location-failure\n",
+                                   "frame 5 location-failure\n"
+                                   "frame 6 screen connect 1280 720\n"
+                                   "frame 7 screen disconnect\n",
                                    events, error))
         << error;
-    ASSERT_EQ(9u, events.size());
+    ASSERT_EQ(11u, events.size());
     EXPECT_EQ(ScriptedInputEvent::kOrientation, events[0].kind);
     EXPECT_EQ(3, events[0].orientation);
     const ScriptedInputEvent& connect = events[1];
@@ -47,6 +49,12 @@ TEST(ScriptedDeviceInput, ReadsOrientationControllerAndLocationLines)
     EXPECT_TRUE(events[7].hasTime);
     EXPECT_EQ(1700000000.5, events[7].numbers[6]);
     EXPECT_EQ(ScriptedInputEvent::kLocationFailure, events[8].kind);
+    EXPECT_EQ(ScriptedInputEvent::kScreen, events[9].kind);
+    EXPECT_TRUE(events[9].screenConnect);
+    EXPECT_EQ(1280, events[9].screenWidth);
+    EXPECT_EQ(720, events[9].screenHeight);
+    EXPECT_EQ(ScriptedInputEvent::kScreen, events[10].kind);
+    EXPECT_FALSE(events[10].screenConnect);
 }
 
 TEST(ScriptedDeviceInput, UnknownElementsAndOutOfRangeValuesAreRefusedByLine)
@@ -57,6 +65,12 @@ TEST(ScriptedDeviceInput, UnknownElementsAndOutOfRangeValuesAreRefusedByLine)
         const char* error;
     } cases[] = {
         {"frame 1 orientation 7", "expected 'orientation <0-6>'"},
+        {"frame 1 screen connect 0 480", "bad screen size '0 480' (1 to 16384 a side)"},
+        {"frame 1 screen connect 640 16385", "bad screen size '640 16385' (1 to 16384 a side)"},
+        {"frame 1 screen connect 640.5 480", "bad screen size '640.5 480' (1 to 16384 a side)"},
+        {"frame 1 screen connect 640", "expected 'screen connect <width> <height>' or 'screen disconnect'"},
+        {"frame 1 screen disconnect 1", "expected 'screen connect <width> <height>' or 'screen disconnect'"},
+        {"frame 1 screen", "expected 'screen connect <width> <height>' or 'screen disconnect'"},
         {"frame 1 orientation 2.5", "expected 'orientation <0-6>'"},
         {"frame 1 controller 16 pause", "bad controller id '16' (0 to 15)"},
         {"frame 1 controller -1 pause", "bad controller id '-1' (0 to 15)"},

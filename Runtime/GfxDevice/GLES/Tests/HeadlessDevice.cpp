@@ -57,6 +57,11 @@ int HeadlessDeviceAPILevel()
     return gContext ? GetGLContextAPILevel(gContext) : 0;
 }
 
+GLContext* HeadlessDeviceContext()
+{
+    return gContext;
+}
+
 unsigned HeadlessDeviceBackBuffer()
 {
     return gContext ? GetGLContextBackBuffer(gContext) : 0;

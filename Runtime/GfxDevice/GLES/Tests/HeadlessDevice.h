@@ -2,6 +2,7 @@
 
 #include <string>
 
+class GLContext;
 class GpuProgram;
 struct GpuProgramCreateOutput;
 
@@ -12,6 +13,8 @@ bool StartHeadlessDevice(int width, int height);
 void StopHeadlessDevice();
 // The OpenGL ES level of the running headless context (0 when none runs).
 int HeadlessDeviceAPILevel();
+// The running headless context (null when none runs).
+GLContext* HeadlessDeviceContext();
 // The GL framebuffer name of the running headless context's back buffer (0 when none runs).
 unsigned HeadlessDeviceBackBuffer();
 
