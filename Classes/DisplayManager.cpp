@@ -121,7 +121,9 @@ void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
         return;
     }
     // The display's own context shares the main one's objects: its layer is shown from there.
-    if (!createContext(main, GetGLContextAPILevel(main), DisplayManager::Shared().IsWindow(), int(screenW), int(screenH)))
+    // Headless it shows nothing itself, so its own back buffer is the smallest there is.
+    const bool inWindow = DisplayManager::Shared().IsWindow();
+    if (!createContext(main, GetGLContextAPILevel(main), inWindow, inWindow ? int(screenW) : 1, inWindow ? int(screenH) : 1))
     {
         ErrorStringMsg("Display: no GL context sharing the main one could be made");
         MakeGLContextCurrent(main);
@@ -221,9 +223,8 @@ void DisplayConnection::releaseSurface()
     GLContext* main = MainContext();
     if (main && main != surface.context)
     {
-        MakeGLContextCurrent(surface.context);
-        if (presentFB)
-            glDeleteFramebuffers(1, &presentFB);
+        // What the main context made, then the display's context with what it made (current,
+        // so that it deletes its own buffers).
         MakeGLContextCurrent(main);
         if (GfxDevice* device = GetGfxDeviceUnchecked())
             ReleaseRenderingSurfaceBuffers(surface, *device);
@@ -232,6 +233,9 @@ void DisplayConnection::releaseSurface()
             glDeleteFramebuffers(1, &surface.systemFB);
         if (surface.systemColorRB)
             glDeleteRenderbuffers(1, &surface.systemColorRB);
+        MakeGLContextCurrent(surface.context);
+        if (presentFB)
+            glDeleteFramebuffers(1, &presentFB);
         DestroyGLContext(surface.context);
         ReturnToMainDisplay();
     }
