@@ -208,6 +208,11 @@ void* ScriptingArrayElementAddress(ScriptingArrayPtr array, int index, int eleme
     return mono_array_addr_with_size(array, elementSize, index);
 }
 
+int ScriptingArrayElementSize(ScriptingArrayPtr array)
+{
+    return array != nullptr ? mono_array_element_size(mono_object_get_class(reinterpret_cast<MonoObject*>(array))) : 0;
+}
+
 ScriptingArrayPtr ScriptingArrayNew(ScriptingClassPtr elementClass, int length)
 {
     return mono_array_new(mono_domain_get(), elementClass, length);

@@ -44,6 +44,8 @@ int ScriptingStringLength(ScriptingStringPtr string);
 int ScriptingArrayLength(ScriptingArrayPtr array);
 int ScriptingArrayLengthUnchecked(ScriptingArrayPtr array);
 void* ScriptingArrayElementAddress(ScriptingArrayPtr array, int index, int elementSize);
+// The size of one element as the array stores it (its class's element size), 0 for null.
+int ScriptingArrayElementSize(ScriptingArrayPtr array);
 ScriptingArrayPtr ScriptingArrayNew(ScriptingClassPtr elementClass, int length);
 ScriptingArrayPtr ScriptingArrayNew2D(int length0, int length1, ScriptingClassPtr elementClass);
 ScriptingArrayPtr ScriptingArrayNew3D(int length0, int length1, int length2, ScriptingClassPtr elementClass);

@@ -294,9 +294,12 @@ ComputeBuffer::ComputeBuffer(int count, int stride, int type) : m_Count(count), 
     if (m_Next != nullptr)
         m_Next->m_Previous = this;
     gFirstComputeBuffer = this;
-    GfxDevice& device = GetGfxDevice();
-    m_Handle = device.CreateComputeBufferID();
-    device.CreateComputeBuffer(m_Handle, size_t(std::max(count, 0)), size_t(std::max(stride, 0)), uint32_t(type));
+    // Without a device the buffer has no handle, and transfers move nothing.
+    GfxDevice* device = GetGfxDeviceUnchecked();
+    if (device == nullptr)
+        return;
+    m_Handle = device->CreateComputeBufferID();
+    device->CreateComputeBuffer(m_Handle, size_t(std::max(count, 0)), size_t(std::max(stride, 0)), uint32_t(type));
 }
 
 ComputeBuffer::~ComputeBuffer()

@@ -141,7 +141,8 @@ private:
 };
 
 // A buffer of `count` elements of `stride` bytes for compute kernels, made and destroyed by
-// scripts. It holds a device handle while it lives and is linked into the list of all buffers.
+// scripts. It holds a device handle while it lives (none when made without a device) and is
+// linked into the list of all buffers.
 class ComputeBuffer
 {
 public:

@@ -1,6 +1,7 @@
 #include "GraphicsBindings.h"
 
 #include "CameraBindings.h"
+#include "ComputeBindings.h"
 #include "ShaderBindings.h"
 
 #include "Camera/Camera.h"
@@ -66,11 +67,6 @@ void DrawMeshNowChecked(ScriptingObjectPtr meshWrapper, Draw draw)
     if (mesh == nullptr || Device() == nullptr)
         return;
     draw(*channels, *mesh);
-}
-
-ComputeBuffer* ComputeBufferOf(ScriptingObjectPtr buffer)
-{
-    return buffer != nullptr ? ScriptingObjectGetNativeData<ComputeBuffer>(buffer) : nullptr;
 }
 
 // A field of the managed DrawTexture record, at the offset the runtime laid it out at.
@@ -175,7 +171,7 @@ void ScriptGraphics_DrawProcedural(int topology, int vertexCount, int instanceCo
 
 void ScriptGraphics_DrawProceduralIndirect(int topology, ScriptingObjectPtr buffer, int argsOffset)
 {
-    const ComputeBuffer* native = ComputeBufferOf(buffer);
+    const ComputeBuffer* native = GetScriptComputeBuffer(buffer);
     DrawProceduralIndirect(topology, native != nullptr ? native->GetHandle() : 0, uint32_t(argsOffset));
 }
 
@@ -262,7 +258,7 @@ void ScriptGraphics_SetRandomWriteTargetTexture(int index, RenderTexture* textur
 
 void ScriptGraphics_SetRandomWriteTargetBuffer(int index, ScriptingObjectPtr buffer)
 {
-    const ComputeBuffer* native = ComputeBufferOf(buffer);
+    const ComputeBuffer* native = GetScriptComputeBuffer(buffer);
     if (native == nullptr)
     {
         RaiseNullReferenceException("GetRef");

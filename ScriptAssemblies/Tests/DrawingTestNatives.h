@@ -1,8 +1,17 @@
 #pragma once
 // What the C# drawing tests read of the device and the GL matrix stacks beyond the script API.
 #include "Foundation/Math/Matrix4x4.h"
+#include "Mono/ScriptingTypes.h"
+
+#include <vector>
 
 #include <string>
+
+class ComputeShader;
+class Texture;
+
+// The compute shader class.
+void RegisterDrawingTestClasses();
 
 // Nothing happens without a device.
 void DrawingTest_DeviceProjectionMatrix(Matrix4x4f* matrix);
@@ -14,3 +23,11 @@ std::string DrawingTest_BuiltinShaderSource(const std::string& file);
 void DrawingTest_ClearQueuedDraws();
 void DrawingTest_BeginDeviceFrame();
 void DrawingTest_EndDeviceFrame();
+int DrawingTest_ComputeBufferHandle(ScriptingObjectPtr buffer);
+long long DrawingTest_TransferBytes(ScriptingObjectPtr buffer, ScriptingObjectPtr data, int elementSize, bool upload);
+ComputeShader* DrawingTest_MakeComputeShader();
+std::vector<float> DrawingTest_ConstantData(ComputeShader* shader);
+int DrawingTest_ChangedConstantBuffers(ComputeShader* shader);
+int DrawingTest_KernelTexture(ComputeShader* shader, int kernel);
+int DrawingTest_KernelBuffer(ComputeShader* shader, int kernel);
+int DrawingTest_TextureID(Texture* texture);

@@ -12,7 +12,6 @@
 #include "ObjectModel/ModuleInterfaces.h"
 #include "Renderers/MeshFilter.h"
 #include "Mono/ScriptingObjectToNative.h"
-#include "Shaders/ComputeShader.h"
 #include "Shaders/Material.h"
 #include "Shaders/PropertySheet.h"
 #include "Shaders/ScriptMapper.h"
@@ -38,10 +37,6 @@ public:
 };
 SRGBCapabilityOverride gSRGBOverride;
 bool gSRGBOverridden = false;
-
-// The native buffer a test gave a script buffer, and that script object.
-ComputeBuffer* gTestComputeBuffer = nullptr;
-ScriptingObjectPtr gTestComputeBufferOwner = nullptr;
 
 FastPropertyName MaterialTestProperty(ScriptingObjectPtr name)
 {
@@ -121,23 +116,6 @@ float MaterialTest_GlobalFloat(ScriptingObjectPtr name)
     property.index = ScriptingStringToPropertyID(reinterpret_cast<ScriptingStringPtr>(name));
     const auto found = sheet->GetFloatsMap().find(property);
     return found != sheet->GetFloatsMap().end() ? found->second : 0.0f;
-}
-
-int MaterialTest_AttachComputeBuffer(ScriptingObjectPtr buffer)
-{
-    if (gTestComputeBuffer != nullptr)
-    {
-        ScriptingObjectSetNativeDataPointer(gTestComputeBufferOwner, nullptr);
-        ORBEL_DELETE(gTestComputeBuffer, kMemShader);
-        gTestComputeBuffer = nullptr;
-        gTestComputeBufferOwner = nullptr;
-    }
-    if (buffer == nullptr || GetGfxDeviceUnchecked() == nullptr)
-        return 0;
-    gTestComputeBuffer = ORBEL_NEW(ComputeBuffer, kMemShader)(4, 16, 0);
-    gTestComputeBufferOwner = buffer;
-    ScriptingObjectSetNativeDataPointer(buffer, gTestComputeBuffer);
-    return gTestComputeBuffer->GetHandle();
 }
 
 int MaterialTest_GlobalBuffer(ScriptingObjectPtr name)

@@ -24,9 +24,6 @@ void MaterialTest_OverrideSRGBCapability(bool hasSRGB);
 // The global property sheet's vector of the name, (0, 0, 0, 0) when absent.
 void MaterialTest_GlobalVector(ScriptingObjectPtr name, ColorRGBAf* value);
 float MaterialTest_GlobalFloat(ScriptingObjectPtr name);
-// Gives the script buffer (when not null) a native buffer of 4 x 16 bytes, releasing the one
-// given before and clearing its script object's field; answers the new buffer's handle.
-int MaterialTest_AttachComputeBuffer(ScriptingObjectPtr buffer);
 int MaterialTest_GlobalBuffer(ScriptingObjectPtr name);
 int MaterialTest_MaterialBuffer(Material* material, ScriptingObjectPtr name);
 bool MaterialTest_GlobalKeywordEnabled(const std::string& keyword);

@@ -8,6 +8,7 @@
 //   ScriptTestHost [--api 2|3] <data folder> <nunit-console.exe> <test assembly>...
 #include "ApplicationTestNatives.h"
 #include "CameraTestNatives.h"
+#include "DrawingTestNatives.h"
 #include "MaterialTestNatives.h"
 #include "RendererTestNatives.h"
 #include "Camera/CameraModule.h"
@@ -77,7 +78,7 @@ int main(int argc, char** argv)
     StartSceneObjectRuntime({&RegisterClass_TimeManager, &RegisterClass_DelayedCallManager, &RegisterClass_InputManager,
                              &RegisterPhysicsClasses, &RegisterComponentRuleTestClasses, &RegisterResourceTestClasses,
                              &RegisterCameraClasses, &RegisterTextureTestClasses, &RegisterMaterialTestClasses,
-                             &RegisterRendererTestClasses, &RegisterCameraTestClasses});
+                             &RegisterRendererTestClasses, &RegisterCameraTestClasses, &RegisterDrawingTestClasses});
     char folder[] = "/tmp/scripttestsXXXXXX";
     if (mkdtemp(folder) == nullptr)
     {

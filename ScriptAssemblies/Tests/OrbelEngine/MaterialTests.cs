@@ -378,30 +378,27 @@ namespace OrbelEngine.Tests
             if (!TextureTestSupport.HasDevice)
                 return;
             var material = Make(kFlat, "Buffers");
-            var recorded = new ComputeBuffer();
-            var bare = new ComputeBuffer();
+            var recorded = new ComputeBuffer(4, 16);
+            var bare = new ComputeBuffer(4, 16);
+            bare.Release();
+            int handle = NativeDrawing.ComputeBufferHandle(recorded);
+            Assert.AreNotEqual(0, handle, "the device hands out a handle");
             // Each case replaces what the one before bound.
             var cases = new[]
             {
-                new { what = "with its record", buffer = recorded, attach = true },
-                new { what = "no native record", buffer = bare, attach = false },
-                new { what = "with its record again", buffer = recorded, attach = true },
-                new { what = "null", buffer = (ComputeBuffer)null, attach = false },
+                new { what = "with its record", buffer = recorded, expected = handle },
+                new { what = "no native record", buffer = bare, expected = 0 },
+                new { what = "with its record again", buffer = recorded, expected = handle },
+                new { what = "null", buffer = (ComputeBuffer)null, expected = 0 },
             };
             foreach (var c in cases)
             {
-                int expected = 0;
-                if (c.attach)
-                {
-                    expected = NativeMaterials.AttachComputeBuffer(c.buffer);
-                    Assert.AreNotEqual(0, expected, "the device hands out a handle");
-                }
                 Shader.SetGlobalBuffer("_TestsBuffer", c.buffer);
                 material.SetBuffer("_TestsBuffer", c.buffer);
-                Assert.AreEqual(expected, NativeMaterials.GlobalBuffer("_TestsBuffer"), c.what);
-                Assert.AreEqual(expected, NativeMaterials.MaterialBuffer(material, "_TestsBuffer"), c.what);
+                Assert.AreEqual(c.expected, NativeMaterials.GlobalBuffer("_TestsBuffer"), c.what);
+                Assert.AreEqual(c.expected, NativeMaterials.MaterialBuffer(material, "_TestsBuffer"), c.what);
             }
-            NativeMaterials.AttachComputeBuffer(null);
+            recorded.Release();
             Destroy(material);
         }
 
