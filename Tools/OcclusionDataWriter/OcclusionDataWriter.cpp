@@ -34,13 +34,14 @@ void PutRun(std::vector<uint32_t>& words, const std::vector<int>& run)
         words.push_back(uint32_t(index));
 }
 
-// Hidden behind the occluder from each corner of the cell, so from all of it.
+// Hidden behind the occluder from each corner of the cell, so from all of it (a corner inside the
+// occluder sees nothing: no camera stands there).
 bool HiddenFromCell(const OcclusionBox& cell, const OcclusionBox& box, const OcclusionBox& occluder)
 {
     for (int corner = 0; corner < 8; ++corner)
     {
         const Vector3f eye = {(corner & 1) ? cell.max.x : cell.min.x, (corner & 2) ? cell.max.y : cell.min.y, (corner & 4) ? cell.max.z : cell.min.z};
-        if (!IsOcclusionBoxHidden(eye, box, occluder))
+        if (!IsOcclusionBoxHidden(eye, box, occluder, true))
             return false;
     }
     return true;

@@ -100,11 +100,12 @@ void NormalizePlane(Plane& plane)
 }
 } // namespace
 
-bool IsOcclusionBoxHidden(const Vector3f& eye, const OcclusionBox& box, const OcclusionBox& occluder)
+bool IsOcclusionBoxHidden(const Vector3f& eye, const OcclusionBox& box, const OcclusionBox& occluder, bool eyeInsideSeesNothing)
 {
-    // From inside a solid occluder nothing is decided by it, nor for a box that reaches into it.
-    if (StrictlyInside(eye, occluder) || InsidesOverlap(box, occluder))
+    if (InsidesOverlap(box, occluder))
         return false;
+    if (StrictlyInside(eye, occluder))
+        return eyeInsideSeesNothing;
     // A convex occluder's shadow from one point is convex, so a box lies in it when its eight
     // corners do.
     for (int corner = 0; corner < 8; ++corner)

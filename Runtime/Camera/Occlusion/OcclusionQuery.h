@@ -13,9 +13,11 @@
 #include <vector>
 
 // Whether every point of the box is hidden from the eye behind the solid occluder: each line of
-// sight passes through its inside. Never for an eye inside the occluder or a box reaching into
-// it. A box hidden from the eight corners of a cell is hidden from every point of the cell.
-bool IsOcclusionBoxHidden(const Vector3f& eye, const OcclusionBox& box, const OcclusionBox& occluder);
+// sight passes through its inside. Never for a box reaching into it. An eye inside the occluder
+// sees nothing at all, but a camera there is taken to be in a box drawn too large, so the
+// occluder then hides nothing unless eyeInsideSeesNothing. A box hidden from the eight corners of
+// a cell (those inside the occluder included, seeing nothing) is hidden from every point of it.
+bool IsOcclusionBoxHidden(const Vector3f& eye, const OcclusionBox& box, const OcclusionBox& occluder, bool eyeInsideSeesNothing = false);
 
 // Status of a camera query.
 enum

@@ -329,16 +329,38 @@ TEST(OcclusionRuntime, ABoxIsHiddenOnlyWhenEveryLineOfSightCrossesTheOccluder)
         Vector3f eye;
         OcclusionBox box;
         bool hidden;
+        bool eyeInsideSeesNothing;
     } cases[] = {
-        {"wholly behind", {0, 0, 5}, {{-1, -1, -6}, {1, 1, -4}}, true},
-        {"reaching past the edge", {0, 0, 5}, {{-1, -1, -6}, {30, 1, -4}}, false},
-        {"in front", {0, 0, 5}, {{-1, -1, 2}, {1, 1, 3}}, false},
-        {"touching the back face", {0, 0, 5}, {{-1, -1, -3}, {1, 1, -1}}, true},
-        {"reaching into it", {0, 0, 5}, {{-1, -1, -3}, {1, 1, 0}}, false},
-        {"eye inside", {0, 0, 0}, {{-1, -1, -6}, {1, 1, -4}}, false},
-        {"eye on its face", {0, 0, 1}, {{-1, -1, -6}, {1, 1, -4}}, true},
-        {"seen along the face", {0, 0, 1}, {{-1, -1, 1}, {1, 1, 2}}, false},
+        {"wholly behind", {0, 0, 5}, {{-1, -1, -6}, {1, 1, -4}}, true, false},
+        {"reaching past the edge", {0, 0, 5}, {{-1, -1, -6}, {30, 1, -4}}, false, false},
+        {"in front", {0, 0, 5}, {{-1, -1, 2}, {1, 1, 3}}, false, false},
+        {"touching the back face", {0, 0, 5}, {{-1, -1, -3}, {1, 1, -1}}, true, false},
+        {"reaching into it", {0, 0, 5}, {{-1, -1, -3}, {1, 1, 0}}, false, false},
+        {"eye inside", {0, 0, 0}, {{-1, -1, -6}, {1, 1, -4}}, false, false},
+        {"eye inside, seeing nothing", {0, 0, 0}, {{-1, -1, -6}, {1, 1, -4}}, true, true},
+        {"eye inside, a box reaching in", {0, 0, 0}, {{-1, -1, -6}, {1, 1, 0}}, false, true},
+        {"eye on its face", {0, 0, 1}, {{-1, -1, -6}, {1, 1, -4}}, true, false},
+        {"seen along the face", {0, 0, 1}, {{-1, -1, 1}, {1, 1, 2}}, false, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsOcclusionBoxHidden(c.eye, c.box, wall), c.hidden) << c.what;
+        EXPECT_EQ(IsOcclusionBoxHidden(c.eye, c.box, wall, c.eyeInsideSeesNothing), c.hidden) << c.what;
+}
+
+TEST(OcclusionRuntime, AWallOnACellBoundaryHidesTheNextCell)
+{
+    // Two cells of 10 along -z with a wall across the face between them: corners of either cell
+    // lie in the wall and see nothing, the others see only their own side.
+    OcclusionDataWriter writer({0, 0, -20}, {10, 10, 10}, 1, 1, 2);
+    writer.AddObject(0, {4, 4, -6}, {6, 6, -4});
+    writer.AddObject(1, {4, 4, -16}, {6, 6, -14});
+    writer.AddOccluder({-100, -100, -10.5f}, {100, 100, -9.5f});
+    writer.Bake();
+    DataPtr data = Load(writer.Write());
+    OcclusionQuery query(*data);
+    OcclusionBuffer buffer;
+    const CameraAnswer near = QueryFrom(query, LookDownZ({5, 5, -1}), buffer);
+    EXPECT_EQ(near.objects, std::vector<int>({0}));
+    // The next cell itself reaches into the wall, so it stays among the visible clusters.
+    EXPECT_EQ(near.clusters, std::vector<int>({0, 1}));
+    EXPECT_EQ(QueryFrom(query, LookDownZ({5, 5, -11}), buffer).objects, std::vector<int>({1}));
 }

@@ -1,0 +1,1 @@
+orbel_benchmark(OcclusionCullingBenchmark SOURCES ${CMAKE_CURRENT_LIST_DIR}/OcclusionCullingBenchmark.cpp DEPENDS Camera OcclusionDataWriter)
