@@ -374,3 +374,23 @@ namespace MonoBenchmarks
         }
     }
 }
+
+namespace MonoBenchmarks
+{
+    // The light feeder's frame: the point lights on the default layer and four values of each.
+    public static class LightFeederLoops
+    {
+        public static float Feed()
+        {
+            float sum = 0;
+            OrbelEngine.Light[] lights = OrbelEngine.Light.GetLights(OrbelEngine.LightType.Point, 0);
+            for (int i = 0; i < lights.Length; i++)
+            {
+                OrbelEngine.Light light = lights[i];
+                OrbelEngine.Color color = light.color;
+                sum += (float)light.type + color.r + color.g + color.b + light.intensity + light.range;
+            }
+            return sum;
+        }
+    }
+}
