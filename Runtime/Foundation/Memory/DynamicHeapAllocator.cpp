@@ -285,11 +285,19 @@ void DynamicHeapAllocator::UnlistAlignedPool(PoolRecord* pool)
 
 // The aligned pool whose memory holds p, or null. A pointer into a large block never matches:
 // an aligned pool fills the whole aligned span its base starts.
-DynamicHeapAllocator::PoolRecord* DynamicHeapAllocator::LookUpAlignedPool(const void* p) const
+// The first probe usually holds the pool, so it is tried inline.
+[[gnu::always_inline]] inline DynamicHeapAllocator::PoolRecord* DynamicHeapAllocator::LookUpAlignedPool(const void* p) const
 {
     if (!m_PoolShift)
         return nullptr;
-    const PoolSlot* slot = ProbePoolTable((reinterpret_cast<uintptr_t>(p) >> m_PoolShift) << m_PoolShift, false);
+    const uintptr_t base = (reinterpret_cast<uintptr_t>(p) >> m_PoolShift) << m_PoolShift;
+    const PoolSlot& first = m_PoolTable[PoolSlotIndex(base, m_PoolShift)];
+    const uintptr_t held = first.base.load(std::memory_order_acquire);
+    if (held == base)
+        return first.pool.load(std::memory_order_relaxed);
+    if (held == 0)
+        return nullptr;
+    const PoolSlot* slot = ProbePoolTable(base, false);
     return slot ? slot->pool.load(std::memory_order_relaxed) : nullptr;
 }
 

@@ -76,9 +76,22 @@ EngineMemoryManager* ConstructMemoryManager()
 }
 }
 
+namespace
+{
+// The manager once made; the entry points read it without the guard of the first use.
+std::atomic<EngineMemoryManager*> s_Manager{nullptr};
+
+[[gnu::always_inline]] inline EngineMemoryManager& Manager()
+{
+    EngineMemoryManager* manager = s_Manager.load(std::memory_order_acquire);
+    return manager ? *manager : GetEngineMemoryManager();
+}
+}
+
 EngineMemoryManager& GetEngineMemoryManager()
 {
     static EngineMemoryManager* manager = ConstructMemoryManager();
+    s_Manager.store(manager, std::memory_order_release);
     return *manager;
 }
 
@@ -134,10 +147,6 @@ void EngineMemoryManager::SetUpAllocators()
     m_RoutingActive = true;
 }
 
-BaseAllocator* EngineMemoryManager::GetAllocator(MemoryLabel label)
-{
-    return IsValidMemoryLabel(label) ? m_LabelAllocators[label] : nullptr;
-}
 
 BaseAllocator* EngineMemoryManager::FindOwner(const void* p)
 {
@@ -438,52 +447,52 @@ void EngineMemoryManager::ReportOutOfMemory(size_t size, int alignment, MemoryLa
 
 void* MallocWithLabel(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line)
 {
-    return GetEngineMemoryManager().Allocate(size, alignment, label, options, file, line);
+    return Manager().Allocate(size, alignment, label, options, file, line);
 }
 
 void* ReallocWithLabel(void* p, size_t size, int alignment, MemoryLabel label, int options, const char* file, int line)
 {
-    return GetEngineMemoryManager().Reallocate(p, size, alignment, label, options, file, line);
+    return Manager().Reallocate(p, size, alignment, label, options, file, line);
 }
 
 void FreeWithLabel(void* p, MemoryLabel label)
 {
-    GetEngineMemoryManager().Deallocate(p, label);
+    Manager().Deallocate(p, label);
 }
 
 void* OperatorNewWithLabel(size_t size, MemoryLabel label, bool, int alignment, const char* file, int line)
 {
-    return GetEngineMemoryManager().Allocate(size, alignment, label, kAllocateOptionNone, file, line);
+    return Manager().Allocate(size, alignment, label, kAllocateOptionNone, file, line);
 }
 
 void* OperatorNew(size_t size)
 {
-    return GetEngineMemoryManager().Allocate(size == 0 ? 4 : size, 16, kMemNewDelete, kAllocateOptionNone, "Overloaded New", 0);
+    return Manager().Allocate(size == 0 ? 4 : size, 16, kMemNewDelete, kAllocateOptionNone, "Overloaded New", 0);
 }
 
 void* OperatorNewArray(size_t size)
 {
-    return GetEngineMemoryManager().Allocate(size == 0 ? 4 : size, 16, kMemNewDelete, kAllocateOptionNone, "Overloaded New[]", 0);
+    return Manager().Allocate(size == 0 ? 4 : size, 16, kMemNewDelete, kAllocateOptionNone, "Overloaded New[]", 0);
 }
 
 void OperatorDelete(void* p)
 {
-    GetEngineMemoryManager().Deallocate(p, kMemNewDelete);
+    Manager().Deallocate(p, kMemNewDelete);
 }
 
 void OperatorDeleteArray(void* p)
 {
-    GetEngineMemoryManager().Deallocate(p, kMemNewDelete);
+    Manager().Deallocate(p, kMemNewDelete);
 }
 
 void MemoryThreadInitialize()
 {
-    GetEngineMemoryManager().ThreadInitialize(0);
+    Manager().ThreadInitialize(0);
 }
 
 void MemoryThreadCleanup()
 {
-    GetEngineMemoryManager().ThreadCleanup();
+    Manager().ThreadCleanup();
 }
 
 // Tracked allocations.

@@ -19,7 +19,7 @@ public:
     void Deallocate(void* p, MemoryLabel label);
     void* Reallocate(void* p, size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);
 
-    BaseAllocator* GetAllocator(MemoryLabel label);
+    BaseAllocator* GetAllocator(MemoryLabel label) { return IsValidMemoryLabel(label) ? m_LabelAllocators[label] : nullptr; }
     BaseAllocator* FindOwner(const void* p);
 
     void SetUpAllocators();

@@ -29,6 +29,8 @@ constexpr size_t kBlockPrevFreeBit = 2;
 // A used block costs only its size word; the previous-physical pointer overlaps the payload before it.
 constexpr size_t kBlockOverhead = sizeof(size_t);
 constexpr size_t kBlockStartOffset = offsetof(BlockHeader, size) + sizeof(size_t);
+// tlsf_block_size in the header reads the size word just in front of the payload.
+static_assert(kBlockStartOffset - offsetof(BlockHeader, size) == sizeof(size_t) && (kBlockFreeBit | kBlockPrevFreeBit) == 3);
 constexpr size_t kBlockSizeMin = sizeof(BlockHeader) - sizeof(BlockHeader*);
 constexpr size_t kBlockSizeMax = size_t(1) << kFlIndexMax;
 
@@ -395,7 +397,6 @@ void* tlsf_realloc(tlsf_t tlsf, void* ptr, size_t size)
     return ptr;
 }
 
-size_t tlsf_block_size(void* ptr) { return ptr ? BlockSize(BlockFromPtr(ptr)) : 0; }
 
 int tlsf_check(tlsf_t tlsf)
 {

@@ -21,8 +21,12 @@ int tlsf_check(tlsf_t tlsf);
 // Visits every block of the pool; without a visitor each block is printed.
 void tlsf_walk_heap(tlsf_t tlsf, tlsf_walker walker, void* user);
 
-// Payload size of a block handed out by tlsf_malloc/tlsf_realloc.
-size_t tlsf_block_size(void* ptr);
+// Payload size of a block handed out by tlsf_malloc/tlsf_realloc: the word in front of the
+// payload without its two flag bits. Inline, as every free of the heaps asks for it.
+inline size_t tlsf_block_size(void* ptr)
+{
+    return ptr ? reinterpret_cast<const size_t*>(ptr)[-1] & ~size_t(3) : 0;
+}
 
 // Limits of this build (host pointer size): bookkeeping bytes a pool loses, smallest and largest pool.
 size_t tlsf_pool_overhead();
