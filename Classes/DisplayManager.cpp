@@ -174,6 +174,8 @@ void DisplayConnection::present()
     if (!surface.context)
         return;
     DisplayConnection* main = DisplayManager::Shared().mainDisplay();
+    if (main && main != this && !surface.systemFB)
+        return;   // refused: nothing to show
     if (main && main != this)
     {
         GLContext* mainContext = main->surface.context;
