@@ -179,6 +179,22 @@ namespace OrbelEngine.Tests
         }
 
         [Test]
+        public void OcclusionPortalsOpenAndCloseWithoutAGate()
+        {
+            // A portal the baked data does not name keeps its flag and touches no gate.
+            GameObject door = new GameObject("door");
+            OcclusionPortal portal = door.AddComponent<OcclusionPortal>();
+            Assert.IsTrue(portal.open);
+            portal.open = false;
+            Assert.IsFalse(portal.open);
+            door.SetActive(false);
+            Assert.IsFalse(portal.open, "the flag stays as set on an inactive object");
+            portal.open = true;
+            Assert.IsTrue(portal.open);
+            Object.DestroyImmediate(door);
+        }
+
+        [Test]
         public void AsynchronousResourceLoadsAnswerTheirPathsAsset()
         {
             TextAsset notes = NativeResources.NewText("notes", "n");
