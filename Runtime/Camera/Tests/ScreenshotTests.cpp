@@ -7,6 +7,7 @@
 #include "Camera/Screenshot.h"
 #include "Foundation/Files/PathUtilities.h"
 #include "GfxDevice/GfxDevice.h"
+#include "Images/TextureFormat.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ModuleInterfaces.h"
 #include "Textures/ImageCodecs.h"
@@ -196,4 +197,57 @@ TEST_F(ScreenshotDeviceTest, FailuresAreLoggedAndDropTheRequest)
     CaptureRequestedScreenshot();
     EXPECT_FALSE(FinishScreenshotWriter());
     EXPECT_TRUE(LoggedError("Failed to store screen shot"));
+}
+
+TEST_F(ScreenshotDeviceTest, SuperSizedRendersSampleFinerMipLevelsWithFullAnisotropyAndGiveThemBack)
+{
+    MakeCamera("Main", {0, 0, -10});
+    Texture2D& mipmapped = *CreateObjectFromCode<Texture2D>(kDidCopyOrCreate);
+    ASSERT_TRUE(mipmapped.InitTexture(8, 8, kTexFormatRGBA32, Texture2D::kMipmapMask, 1));
+    mipmapped.SetMipMapBias(0.25f);
+    Texture2D& flat = *CreateObjectFromCode<Texture2D>(kDidCopyOrCreate);
+    ASSERT_TRUE(flat.InitTexture(8, 8, kTexFormatRGBA32, 0, 1));
+    flat.SetMipMapBias(0.5f);
+    int minimum = 0, maximum = 0;
+    Texture::GetAnisoLimits(minimum, maximum);
+
+    // What each render sees: the biases and the anisotropic limits.
+    struct Seen
+    {
+        float mipmapped, flat;
+        int anisoMinimum, anisoMaximum;
+    };
+    static std::vector<Seen> seen;
+    static Texture2D* textures[2];
+    seen.clear();
+    textures[0] = &mipmapped;
+    textures[1] = &flat;
+    RenderManager::CameraLoopHooks hooks;
+    hooks.renderCulled = [](Camera&, CullResults&) {
+        Seen s = {textures[0]->GetMipMapBias(), textures[1]->GetMipMapBias(), 0, 0};
+        Texture::GetAnisoLimits(s.anisoMinimum, s.anisoMaximum);
+        seen.push_back(s);
+    };
+    RenderManager::SetCameraLoopHooks(hooks);
+    RequestScreenshot(PathOf("big.png"), 4);
+    CaptureRequestedScreenshot();
+    ASSERT_TRUE(FinishScreenshotWriter());
+
+    // Four times the size: mip levels 1 + log2(4) = 3 finer where there are mip levels.
+    ASSERT_EQ(seen.size(), 16u);
+    for (const Seen& s : seen)
+    {
+        EXPECT_FLOAT_EQ(s.mipmapped, 0.25f - 3.0f);
+        EXPECT_FLOAT_EQ(s.flat, 0.5f);
+        EXPECT_EQ(s.anisoMinimum, 16);
+        EXPECT_EQ(s.anisoMaximum, 16);
+    }
+    EXPECT_FLOAT_EQ(mipmapped.GetMipMapBias(), 0.25f);
+    EXPECT_FLOAT_EQ(flat.GetMipMapBias(), 0.5f);
+    int afterMinimum = 0, afterMaximum = 0;
+    Texture::GetAnisoLimits(afterMinimum, afterMaximum);
+    EXPECT_EQ(afterMinimum, minimum);
+    EXPECT_EQ(afterMaximum, maximum);
+    DeleteObjectNow(&mipmapped);
+    DeleteObjectNow(&flat);
 }
