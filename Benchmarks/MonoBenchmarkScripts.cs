@@ -394,3 +394,25 @@ namespace MonoBenchmarks
         }
     }
 }
+
+namespace MonoBenchmarks
+{
+    // A script drawing a row of small quads one GL.Begin / End at a time, as image effects draw
+    // their quads, with the pass and matrices the caller set.
+    public static class GLQuadLoops
+    {
+        public static void DrawQuads(int count)
+        {
+            for (int i = 0; i < count; i++)
+            {
+                float x = (i % 32) / 32.0f, y = (i / 32 % 32) / 32.0f;
+                OrbelEngine.GL.Begin(7);
+                OrbelEngine.GL.Vertex3(x, y, 0.1f);
+                OrbelEngine.GL.Vertex3(x, y + 0.03f, 0.1f);
+                OrbelEngine.GL.Vertex3(x + 0.03f, y + 0.03f, 0.1f);
+                OrbelEngine.GL.Vertex3(x + 0.03f, y, 0.1f);
+                OrbelEngine.GL.End();
+            }
+        }
+    }
+}
