@@ -7,12 +7,12 @@
 
 namespace
 {
-float Component(const Vector3f& v, int axis)
+float AxisValue(const Vector3f& v, int axis)
 {
     return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
 }
 
-void SetComponent(Vector3f& v, int axis, float value)
+void SetAxisValue(Vector3f& v, int axis, float value)
 {
     (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value;
 }
@@ -51,7 +51,7 @@ bool SegmentCrossesInside(const Vector3f& a, const Vector3f& b, const OcclusionB
 {
     float enter = 0.0f, leave = 1.0f;
     for (int axis = 0; axis < 3; ++axis)
-        if (!ClipSlab(Component(a, axis), Component(b, axis) - Component(a, axis), Component(box.min, axis), Component(box.max, axis), true,
+        if (!ClipSlab(AxisValue(a, axis), AxisValue(b, axis) - AxisValue(a, axis), AxisValue(box.min, axis), AxisValue(box.max, axis), true,
                       enter, leave))
             return false;
     return true;
@@ -80,9 +80,9 @@ bool SweepReaches(const OcclusionBox& box, const Vector3f& direction, const Occl
     float enter = 0.0f, leave = std::numeric_limits<float>::infinity();
     for (int axis = 0; axis < 3; ++axis)
     {
-        const float half = 0.5f * (Component(box.max, axis) - Component(box.min, axis));
-        const float centre = 0.5f * (Component(box.max, axis) + Component(box.min, axis));
-        if (!ClipSlab(centre, Component(direction, axis), Component(region.min, axis) - half, Component(region.max, axis) + half, false,
+        const float half = 0.5f * (AxisValue(box.max, axis) - AxisValue(box.min, axis));
+        const float centre = 0.5f * (AxisValue(box.max, axis) + AxisValue(box.min, axis));
+        if (!ClipSlab(centre, AxisValue(direction, axis), AxisValue(region.min, axis) - half, AxisValue(region.max, axis) + half, false,
                       enter, leave))
             return false;
     }
@@ -291,10 +291,10 @@ bool OcclusionQuery::VisibleRegion(const OcclusionIndexList& clusters, Occlusion
     const float infinity = std::numeric_limits<float>::infinity();
     for (int axis = 0; axis < 3; ++axis)
     {
-        if (Component(out.min, axis) <= Component(grid.min, axis))
-            SetComponent(out.min, axis, -infinity);
-        if (Component(out.max, axis) >= Component(grid.max, axis))
-            SetComponent(out.max, axis, infinity);
+        if (AxisValue(out.min, axis) <= AxisValue(grid.min, axis))
+            SetAxisValue(out.min, axis, -infinity);
+        if (AxisValue(out.max, axis) >= AxisValue(grid.max, axis))
+            SetAxisValue(out.max, axis, infinity);
     }
     return true;
 }
