@@ -5,6 +5,7 @@
 #include "TransferTestSupport.h"
 
 #include "Camera/CullResults.h"
+#include "Camera/IntermediateRenderer.h"
 #include "Camera/LODGroup.h"
 #include "Camera/Light.h"
 #include "Camera/RenderManager.h"
@@ -18,6 +19,7 @@
 #include "ObjectModel/QualitySettings.h"
 #include "ObjectModel/Tests/SettingsTestSupport.h"
 #include "Renderers/Renderer.h"
+#include "Shaders/MaterialPropertyBlock.h"
 #include "OcclusionDataWriter/OcclusionDataWriter.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "Scene/GameObjectUtility.h"
@@ -365,6 +367,41 @@ TEST_F(CullingTest, IntermediateMeshesAreSeenByTheirCameraOrByAll)
     CullResults after;
     CullCamera(a, after);
     EXPECT_TRUE(after.nodes.empty());
+}
+
+// A queued draw keeps the block it was given at the call: its own copy, hashed for batching, which
+// later changes to the caller's block do not reach; the copy goes with the renderer.
+TEST_F(CullingTest, IntermediateRenderersDrawWithTheirOwnCopyOfAPropertyBlock)
+{
+    Camera& camera = MakeViewer("Eye");
+    Matrix4x4f ahead;
+    ahead.SetIdentity();
+    ahead.Get(2, 3) = -10.0f;
+    MeshIntermediateRenderer* renderer = DrawMeshIntermediate(ahead, nullptr, PPtr<Material>(), 0, true, true, 0, &camera);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(nullptr, renderer->GetCustomProperties());
+    EXPECT_EQ(0u, renderer->GetCustomPropertiesHash());
+
+    MaterialPropertyBlock block;
+    block.AddFloat(FastPropertyName("_Tint"), 0.25f);
+    renderer->SetPropertyBlock(block);
+    const MaterialPropertyBlock* copy = renderer->GetCustomProperties();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, &block);
+    const uint32_t hash = renderer->GetCustomPropertiesHash();
+    EXPECT_NE(0u, hash);
+
+    block.Clear();
+    block.AddFloat(FastPropertyName("_Tint"), 0.75f);
+    ASSERT_EQ(1u, copy->GetValues().size());
+    EXPECT_EQ(0.25f, copy->GetValues()[0]);
+    EXPECT_EQ(hash, renderer->GetCustomPropertiesHash());
+
+    // A second block replaces the first copy.
+    renderer->SetPropertyBlock(block);
+    EXPECT_EQ(0.75f, renderer->GetCustomProperties()->GetValues()[0]);
+    EXPECT_NE(hash, renderer->GetCustomPropertiesHash());
+    camera.GetIntermediateRenderers().Clear(0);
 }
 
 TEST_F(CullingTest, LODSelectionByDistanceBiasAndForcedLevels)
