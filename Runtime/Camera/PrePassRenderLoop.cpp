@@ -49,6 +49,8 @@ namespace
 {
 // Render-texture formats: 32-bit colour and depth.
 enum { kFormatARGB32 = 0, kFormatDepth = 1 };
+// The vertex position input of the programs' channel bindings.
+enum { kProgramVertexInput = 1 };
 
 enum
 {
@@ -318,8 +320,9 @@ void DrawMeshVolume(Mesh& mesh, const Matrix4x4f& matrix)
 {
     GfxDevice& device = GetGfxDevice();
     device.SetWorldMatrix(matrix);
+    // Positions alone, into the programs' vertex input.
     VertexChannelBinding positions;
-    positions.Bind(kShaderChannelVertex, 0);
+    positions.Bind(kShaderChannelVertex, kProgramVertexInput);
     for (int s = 0; s < std::max(1, int(mesh.GetSubMeshCount())); ++s)
         DrawMeshSubmesh(positions, mesh, s);
 }

@@ -192,6 +192,38 @@ TEST_F(PrePassDeviceTest, LightsAddUpInTheLightBufferInEitherRange)
     }
 }
 
+// Spot and point lights whose volume holds the camera are drawn as screen quads: each lights the
+// floor as the forward path's additive pass does, fading with distance.
+TEST_F(PrePassDeviceTest, LightsAroundTheCameraAreDrawnAsScreenQuadsAndLightAsInTheForwardPath)
+{
+    Camera& camera = PrePassViewer();
+    Place("Floor", Floor(14.0f), m_Diffuse, {0, 0, 0});
+    for (int type : {kLightTypePoint, kLightTypeSpot})
+    {
+        Light& light = MakeSceneLight(type, {0, 11, 0});
+        light.GetComponent<Transform>()->SetLocalEulerAngles({90, 0, 0});
+        light.SetColor({1, 1, 1, 1});
+        light.SetIntensity(1.0f);
+        light.SetRange(30.0f);
+        light.SetSpotAngle(90.0f);
+        // A white cookie: the spot's cone alone bounds it.
+        if (type == kLightTypeSpot)
+            light.SetCookie(GetBuiltinWhiteTexture());
+        camera.SetRenderingPath(kRenderPathForward);
+        RenderFrame();
+        const Color3 forward[3] = {PixelOf(16, 16), PixelOf(4, 16), PixelOf(28, 28)};
+        camera.SetRenderingPath(kRenderPathPrePass);
+        RenderFrame();
+        const char* name = type == kLightTypePoint ? "point light" : "spot light";
+        ExpectColorNear(forward[0], PixelOf(16, 16), 2, std::string(name) + " below it");
+        ExpectColorNear(forward[1], PixelOf(4, 16), 2, std::string(name) + " to the side");
+        ExpectColorNear(forward[2], PixelOf(28, 28), 2, std::string(name) + " in the corner");
+        // The light reaches the floor at all: brighter than the ambient alone.
+        EXPECT_GT(PixelOf(16, 16)[0], Expected(0.0f)[0] + 10) << name;
+        light.SetEnabled(false);
+    }
+}
+
 // The cube over the floor hides the light from the floor behind it (toward +z), and nothing else
 // changes.
 TEST_F(PrePassDeviceTest, TheCubeShadowsTheFloorWhereItsShadowFalls)

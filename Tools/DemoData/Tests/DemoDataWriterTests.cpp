@@ -74,6 +74,8 @@
 #include "Player/PreloadData.h"
 #include "Scene/GameObject.h"
 #include "Scene/Transform.h"
+#include "ObjectModel/QualitySettings.h"
+#include "Scene/GameObjectUtility.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Serialization/Resources/ResourceManager.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
@@ -207,6 +209,19 @@ protected:
         ASSERT_TRUE(PlayerInitEngineGraphics()) << capture.AllText();
         GetPersistentManager().SetIntegrationPollInterval(0.0005);
         LoadFirstLevelAtStartup();
+    }
+
+    // One frame of the started level into the back buffer, its statistics fresh; the main camera.
+    static Camera& RenderLevelFrame(int width, int height)
+    {
+        RenderManager& manager = GetRenderManager();
+        manager.SetWindowRect({0, 0, float(width), float(height)});
+        GfxDevice& device = GetGfxDevice();
+        RenderSurfaceHandle colors[1] = {device.GetBackBufferColorSurface()};
+        device.SetRenderTargets(1, colors, device.GetBackBufferDepthSurface(), 0, 0);
+        device.ResetFrameStats();
+        manager.RenderFrame();
+        return *manager.GetOnscreenCameras().front().Resolve();
     }
 
     std::string m_Folder;
@@ -773,13 +788,9 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     if (HasFatalFailure())
         return;
 
+    Camera& camera = RenderLevelFrame(width, height);
     RenderManager& manager = GetRenderManager();
-    manager.SetWindowRect({0, 0, float(width), float(height)});
     GfxDevice& device = GetGfxDevice();
-    RenderSurfaceHandle colors[1] = {device.GetBackBufferColorSurface()};
-    device.SetRenderTargets(1, colors, device.GetBackBufferDepthSurface(), 0, 0);
-    device.ResetFrameStats();
-    manager.RenderFrame();
     // The main camera, then the touch controls' camera, which sees only their layer.
     EXPECT_EQ(2, manager.GetCamerasRenderedLastFrame());
     // The light's shadow map first: the ground, the body and the two wheels merged into one.
@@ -788,9 +799,6 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     // pass), then the sign; the back wheel's trail has one point so far and draws nothing.
     EXPECT_EQ(4, device.GetFrameStats().shadowCasters);
     EXPECT_EQ(3 + 6, device.GetFrameStats().drawCalls);
-    ASSERT_FALSE(manager.GetOnscreenCameras().empty());
-    Camera& camera = *manager.GetOnscreenCameras().front().Resolve();
-
     auto pixelAt = [&](const Vector3f& world) {
         const Vector3f screen = camera.WorldToScreenPoint(world);
         uint8_t rgba[4] = {};
@@ -930,6 +938,89 @@ TEST_F(DemoDataWriterTest, TheBillboardsOutputsGenerateWhileTheFirstLevelLoadsAs
     EXPECT_EQ(int(pattern[(24 * 64 + 8) * 4]), int(std::lround(kDemoBillboardDark[0] * 255)));
     EXPECT_EQ(int(pattern[0]), 255);
     EXPECT_LT(shade[0], shade[(63 * 64) * 4]);
+
+    gPlayerRegistersRenderingClasses = false;
+    PlayerShutdown(true, true);
+    StopHeadlessDevice();
+}
+
+// The light pre-pass over the written level: two point lights beside the ground, one seen small
+// (drawn through the icosahedron) and one large (the icosphere), and a spot light aimed down at it
+// (the pyramid), each marked in the stencil before it lights, light the ground as the forward
+// path's additive passes do; only the volumes' insides are lit.
+TEST_F(DemoDataWriterTest, TheLightVolumesLightTheGroundOnThePrePassPathAsOnTheForwardPath)
+{
+    const int width = 240, height = 160;
+    StartPlayerOnFirstLevel(width, height, false);
+    if (HasFatalFailure())
+        return;
+    GetQualitySettings().SetPixelLightCount(4);
+    const struct
+    {
+        int type;
+        Vector3f position;
+        float range;
+    } lights[] = {
+        {kLightTypePoint, {3.0f, 0.5f, -3.5f}, 1.5f},
+        {kLightTypePoint, {-3.0f, 1.0f, -2.5f}, 5.0f},
+        {kLightTypeSpot, {1.0f, 2.5f, -1.5f}, 5.0f},
+    };
+    std::vector<Light*> made;
+    for (const auto& l : lights)
+    {
+        static const char* const kComponents[] = {"Transform", "Light", nullptr};
+        GameObject& object = CreateGameObject("Test Light", kComponents);
+        object.GetComponent<Transform>()->SetPosition(l.position);
+        object.GetComponent<Transform>()->SetLocalEulerAngles({90, 0, 0});
+        Light& light = *object.GetComponent<Light>();
+        light.SetType(l.type);
+        light.SetColor({1.0f, 0.8f, 0.6f, 1.0f});
+        light.SetIntensity(1.0f);
+        light.SetRange(l.range);
+        light.SetSpotAngle(70.0f);
+        light.SetEnabled(false);
+        made.push_back(&light);
+    }
+    // Ground points under each light and around it, inside and outside its reach.
+    std::vector<Vector3f> points;
+    for (const auto& l : lights)
+        for (float dx : {-1.2f, -0.4f, 0.0f, 0.5f, 1.5f})
+            for (float dz : {-0.6f, 0.0f, 0.7f})
+                points.push_back({l.position.x + dx, 0.0f, l.position.z + dz});
+    auto readPoints = [&](Camera& camera) {
+        std::vector<std::array<int, 3>> out;
+        for (const Vector3f& p : points)
+        {
+            const Vector3f screen = camera.WorldToScreenPoint(p);
+            uint8_t rgba[4] = {};
+            EXPECT_TRUE(GetGfxDevice().CaptureScreenshot(int(screen.x), int(screen.y), 1, 1, rgba));
+            out.push_back({rgba[0], rgba[1], rgba[2]});
+        }
+        return out;
+    };
+    Camera& camera = RenderLevelFrame(width, height);
+    camera.SetRenderingPath(kRenderPathPrePass);
+    ASSERT_EQ(kRenderPathPrePass, camera.GetRenderingPath());
+    RenderLevelFrame(width, height);
+    const std::vector<std::array<int, 3>> unlit = readPoints(camera);
+    for (Light* light : made)
+        light->SetEnabled(true);
+    camera.SetRenderingPath(kRenderPathForward);
+    RenderLevelFrame(width, height);
+    const std::vector<std::array<int, 3>> forward = readPoints(camera);
+    camera.SetRenderingPath(kRenderPathPrePass);
+    RenderLevelFrame(width, height);
+    const std::vector<std::array<int, 3>> prePass = readPoints(camera);
+    int lit = 0;
+    for (size_t i = 0; i < points.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(forward[i][c], prePass[i][c], 3) << "ground point " << i << " channel " << c;
+    // Each light reaches the ground under it, and the small one nothing past its range.
+    for (size_t l = 0; l < std::size(lights); ++l)
+        lit += prePass[l * 15 + 7][0] > unlit[l * 15 + 7][0] + 8 ? 1 : 0;
+    EXPECT_EQ(3, lit);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(unlit[13][c], prePass[13][c]) << "beyond the small light's reach, channel " << c;
 
     gPlayerRegistersRenderingClasses = false;
     PlayerShutdown(true, true);

@@ -88,8 +88,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture2D (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= textureCube (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -205,8 +206,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= texture (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -320,8 +322,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture2D (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= textureCube (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -437,8 +440,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= texture (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -552,8 +556,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture2D (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= textureCube (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -669,8 +674,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= texture (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -784,8 +790,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture2D (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= textureCube (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -901,8 +908,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= texture (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -1016,8 +1024,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture2D (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= textureCube (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -1133,8 +1142,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= texture (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -1249,8 +1259,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture2D (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= textureCube (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -1367,8 +1378,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= texture (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -1483,8 +1495,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture2D (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= textureCube (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -1601,8 +1614,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= texture (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -1719,8 +1733,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture2D (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= textureCube (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -1838,8 +1853,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= texture (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -1954,8 +1970,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture2D (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= textureCube (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -2072,8 +2089,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= texture (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -2214,8 +2232,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture2D (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= textureCube (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -2331,8 +2350,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= texture (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -2446,8 +2466,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture2D (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= textureCube (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -2563,8 +2584,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= texture (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -2678,8 +2700,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture2D (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= textureCube (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -2795,8 +2818,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= texture (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -2910,8 +2934,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture2D (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= textureCube (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -3027,8 +3052,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= texture (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -3142,8 +3168,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture2D (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= textureCube (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -3259,8 +3286,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= texture (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -3375,8 +3403,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture2D (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= textureCube (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -3493,8 +3522,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= texture (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -3609,8 +3639,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture2D (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= textureCube (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -3727,8 +3758,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= texture (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -3845,8 +3877,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture2D (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= textureCube (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -3964,8 +3997,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= texture (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -4080,8 +4114,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture2D (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture2D (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= textureCube (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
@@ -4198,8 +4233,9 @@ void main ()
   highp vec3 lightDir = toLight * inversesqrt (max (distanceSq, 1e-8));
   highp float atten = texture (_LightTextureB0, vec2 (distanceSq * _LightPos.w)).w * float (distanceSq * _LightPos.w < 1.0);
 #if defined (SPOT)
+  // In front of the spot the light matrix leaves w negative.
   highp vec4 cookieCoord = _LightMatrix0 * vec4 (worldPos, 1.0);
-  atten *= float (cookieCoord.w > 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
+  atten *= float (cookieCoord.w < 0.0) * texture (_LightTexture0, cookieCoord.xy / cookieCoord.w).w;
 #elif defined (POINT_COOKIE)
   atten *= texture (_LightTexture0, (_LightMatrix0 * vec4 (worldPos, 1.0)).xyz).w;
 #endif
