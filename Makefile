@@ -8,7 +8,8 @@
 #   make test-asan  the suite without the nosan tests in a sanitizer build (build/asan)
 #   make bench      builds and runs the benchmarks (build/bench)
 #   make goldens    rewrites the player tests' golden screenshots (Classes/Tests/Golden) from the
-#                   release player's fifth frame of the demo level on ES 2.0 and ES 3.0
+#                   release player's fifth frame of the demo level on ES 2.0 and ES 3.0, on the
+#                   forward and on the light pre-pass path
 # `make check` and `make run` compile batched translation units (BATCH=ON), which makes a full
 # build much faster and an edit's rebuild slower, and their test programs against precompiled
 # test headers (PCH=ON); the developer builds compile file by file.
@@ -81,11 +82,17 @@ bench: deps $(BENCH_DIR)/build.ninja
 # The same arguments as the player tests that compare with them; a home of its own keeps the
 # user's preferences and log out of it.
 GOLDEN_DIR := Classes/Tests/Golden
+# The light pre-pass goldens come from a copy of the data folder the data builder rewrote with
+# the demo's cameras on that path.
 goldens: deps $(REL_DIR)/build.ninja
-	@cmake --build $(REL_DIR) -j $(JOBS) --target OrbelPlayer
+	@cmake --build $(REL_DIR) -j $(JOBS) --target OrbelPlayer OrbelDataBuilder
 	@home=$$(mktemp -d) && for api in 2 3; do \
 	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer --frames 5 --api $$api --screenshot $(GOLDEN_DIR)/DemoLevel-ES$$api.png \
 	    | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
+	@home=$$(mktemp -d) && cp -r $(REL_DIR)/Data $$home/Data && \
+	  $(REL_DIR)/Tools/DemoData/OrbelDataBuilder $$home/Data --rendering-path 2 && for api in 2 3; do \
+	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer $$home/Data --frames 5 --api $$api \
+	    --screenshot $(CURDIR)/$(GOLDEN_DIR)/DemoLevel-PrePass-ES$$api.png | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
 
 clean:
 	rm -rf build

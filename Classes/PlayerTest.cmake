@@ -1,17 +1,20 @@
 # Runs the player and checks its exit code and report:
 #   cmake -DPLAYER=<path> -DNAME=<test> -DARGS=<a|b|...> -DEXPECT_CODE=<n> -DMODE=<mode> -DOUT=<dir>
-#         -DDATA=<built data folder> -DCHANGESET=<commit> -P PlayerTest.cmake
+#         -DDATA=<built data folder> -DDATA_BUILDER=<data builder> -DCHANGESET=<commit> -P PlayerTest.cmake
 # Among the arguments, these are the test's own and do not reach the player:
 #   --env NAME=VALUE      a variable for the player's process
 #   --data KIND           the data folder argument, one of: relative ("Data" from the build folder),
 #                         relative-slash ("./Data/"), absolute-slash, no-managed (a copy without
 #                         Managed/), broken-engine (a copy whose engine assembly is not one),
-#                         missing (a folder that does not exist), file (a regular file)
+#                         missing (a folder that does not exist), file (a regular file),
+#                         prepass (a copy the data builder rewrote with its cameras on the light
+#                         pre-pass path)
 #   --expect-frames N     the frames the run must present
 #   --expect-stderr TEXT  text standard error must hold
 #   --merge-output        standard error goes to the same pipe as standard output
 #   --golden PNG          the screenshot matches this golden image (each channel within 2)
 #   --golden-spread F     ... but for at most this fraction of its pixels (default 0)
+#   --golden-draws N      the draw calls of the golden frame (default 12, the forward path's)
 # Each test runs with its own home folder, where the player keeps its log.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" args "${ARGS}")
@@ -23,6 +26,7 @@ set(frames "")
 set(expect_stderr "")
 set(golden "")
 set(golden_spread 0)
+set(golden_draws 12)
 set(merge FALSE)
 set(workdir "${OUT}")
 set(take "")
@@ -41,6 +45,8 @@ foreach(arg IN LISTS args)
     set(golden "${arg}")
   elseif(take STREQUAL "spread")
     set(golden_spread "${arg}")
+  elseif(take STREQUAL "draws")
+    set(golden_draws "${arg}")
   elseif(take STREQUAL "data")
     set(variant "${OUT}/data-${NAME}")
     file(REMOVE_RECURSE "${variant}")
@@ -61,6 +67,14 @@ foreach(arg IN LISTS args)
         file(WRITE "${variant}/Managed/OrbelEngine.dll" "MZ this is not an assembly")
       endif()
       list(APPEND player_args "${variant}")
+    elseif(arg STREQUAL "prepass")
+      # Named "Data", so that the built-in resources are found beside it as in the build.
+      file(COPY "${DATA}/" DESTINATION "${variant}/Data")
+      execute_process(COMMAND "${DATA_BUILDER}" "${variant}/Data" --rendering-path 2 RESULT_VARIABLE built)
+      if(NOT built EQUAL 0)
+        message(FATAL_ERROR "the data builder failed (${built})")
+      endif()
+      list(APPEND player_args "${variant}/Data")
     elseif(arg STREQUAL "missing")
       list(APPEND player_args "${variant}")
     elseif(arg STREQUAL "file")
@@ -86,6 +100,8 @@ foreach(arg IN LISTS args)
     set(take golden)
   elseif(arg STREQUAL "--golden-spread")
     set(take spread)
+  elseif(arg STREQUAL "--golden-draws")
+    set(take draws)
   elseif(arg STREQUAL "--merge-output")
     set(merge TRUE)
   else()
@@ -324,11 +340,13 @@ if(screenshot)
   if(NOT golden)
     message(FATAL_ERROR "a screenshot test names no golden image")
   endif()
-  # The golden frame: the main camera draws the light's shadow map (the ground, the body, both
-  # wheels merged into one call, the crate), then the ground, the body, each wheel (renderers
-  # that cast shadows are not merged while the map is in use), the crate, the billboard, the sign
-  # and the back wheel's trail; the touch controls' camera sees only their layer.
-  expect_match("${out}" "\nLast frame: 2 cameras rendered, 12 draw calls\n" "the report does not name the golden frame's cameras and draw calls")
+  # The golden frame on the forward path: the main camera draws the light's shadow map (the
+  # ground, the body, both wheels merged into one call, the crate), then the ground, the body,
+  # each wheel (renderers that cast shadows are not merged while the map is in use), the crate,
+  # the billboard, the sign and the back wheel's trail; the touch controls' camera sees only their
+  # layer.
+  expect_match("${out}" "\nLast frame: 2 cameras rendered, ${golden_draws} draw calls\n"
+               "the report does not name the golden frame's cameras and draw calls")
   execute_process(COMMAND python3 "${PNG_CHECK}" "${screenshot}" "${golden}" 2 ${golden_spread}
                   RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
   message("${png_out}")

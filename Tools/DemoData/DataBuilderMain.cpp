@@ -1,5 +1,5 @@
 // OrbelDataBuilder: writes the demo game's data folder (see DemoDataWriter.h).
-//   OrbelDataBuilder FOLDER [--idle N]
+//   OrbelDataBuilder FOLDER [--idle N] [--rendering-path N]
 #include "DemoData/DemoBundleWriter.h"
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoGameCenter.h"
@@ -20,11 +20,24 @@ namespace
 {
 int Usage()
 {
-    std::fprintf(stderr, "usage: OrbelDataBuilder FOLDER [--idle N]\n"
+    std::fprintf(stderr, "usage: OrbelDataBuilder FOLDER [--idle N] [--rendering-path N]\n"
                          "Writes mainData, level0 and the shared-assets files into FOLDER\n"
                          "and the Game Center catalogue beside it;\n"
-                         "--idle adds N idle game objects to each level.\n");
+                         "--idle adds N idle game objects to each level;\n"
+                         "--rendering-path puts the demo's cameras on path N (0 vertex lit,\n"
+                         "1 forward, the default, 2 light pre-pass).\n");
     return 2;
+}
+
+// A whole number from low to high, the whole text.
+bool ParseWhole(const char* text, long low, long high, int& out)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || value < low || value > high)
+        return false;
+    out = int(value);
+    return true;
 }
 }
 
@@ -36,11 +49,13 @@ int main(int argc, char** argv)
     {
         if (std::strcmp(argv[i], "--idle") == 0 && i + 1 < argc)
         {
-            char* end = nullptr;
-            const long count = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || count < 0 || count > 1000000)
+            if (!ParseWhole(argv[++i], 0, 1000000, options.extraIdleGameObjects))
                 return Usage();
-            options.extraIdleGameObjects = int(count);
+        }
+        else if (std::strcmp(argv[i], "--rendering-path") == 0 && i + 1 < argc)
+        {
+            if (!ParseWhole(argv[++i], 0, 2, options.renderingPath))
+                return Usage();
         }
         else if (argv[i][0] != '-' && folder.empty())
             folder = argv[i];

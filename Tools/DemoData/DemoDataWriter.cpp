@@ -882,6 +882,7 @@ void Configure(Object& manager, const DemoDataOptions& options, const ScriptAsse
         PlayerSettings& settings = static_cast<PlayerSettings&>(manager);
         settings.productName = options.productName;
         settings.companyName = options.companyName;
+        settings.m_MobileRenderingPath = options.renderingPath;
         break;
     }
     case BuildSettings::kClassID:

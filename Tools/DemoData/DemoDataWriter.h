@@ -35,6 +35,9 @@ struct DemoDataOptions
     // The folder of the shader sources (Builtin/ and Game/); the build's own by default.
     // Shaders are written only when the shader classes are registered.
     std::string shaderSourcesFolder = kDemoShaderSourcesFolder;
+    // The rendering path the player settings give the cameras that follow them, as the demo's do
+    // (1 forward, 2 light pre-pass).
+    int renderingPath = 1;
 };
 
 // The physics of a demo game object: a rigid body, and a box (size) or sphere (radius in size[0])
