@@ -197,6 +197,14 @@ void DisplayConnection::present()
                                   GL_COLOR_BUFFER_BIT, GL_NEAREST);
                 CheckGLError(__FILE__, __LINE__);
             }
+            else
+            {
+                // Without framebuffer blits the layer cannot reach the display's window.
+                static bool warned = false;
+                if (!warned)
+                    WarningStringMsg("External displays show their frames in a window only at OpenGL ES 3.0");
+                warned = true;
+            }
         }
         PresentGLContext(surface.context);
         MakeGLContextCurrent(mainContext);
