@@ -7,6 +7,8 @@
 #include "CameraDeviceFixture.h"
 
 #include "Camera/Light.h"
+#include "Camera/LightProbes.h"
+#include "Camera/LightmapSettings.h"
 #include "Camera/PrePassRenderLoop.h"
 #include "Camera/RenderSettings.h"
 #include "Camera/Shadows.h"
@@ -29,6 +31,7 @@
 #include "Textures/Texture2D.h"
 #include "Camera/CameraTargets.h"
 
+#include "LightProbeTestSupport.h"
 #include "ShaderAssetSupport.h"
 
 #include <cmath>
@@ -43,6 +46,7 @@ protected:
         CameraDeviceTest::RegisterMoreClasses();
         RegisterClass_Texture2D();
         RegisterClass_ScriptMapper();
+        RegisterClass_LightmapSettings();
     }
     void SetUp() override
     {
@@ -164,7 +168,11 @@ TEST_F(PrePassDeviceTest, WithoutPerPixelLightsTheFinalPassReadsANeutralLightBuf
     {
         camera.SetHDR(hdr);
         if (hdr && !camera.GetUsesHDR())
+        {
+            // Half-float targets, which the ES 3.0 device always has.
+            EXPECT_NE(kGfxRendererOpenGLES30, GetGfxDevice().GetRenderer());
             continue;
+        }
         RenderFrame();
         ExpectColorNear(Expected(0.0f), PixelOf(16, 16), 1, hdr ? "HDR" : "LDR");
     }
@@ -222,6 +230,59 @@ TEST_F(PrePassDeviceTest, LightsAroundTheCameraAreDrawnAsScreenQuadsAndLightAsIn
         EXPECT_GT(PixelOf(16, 16)[0], Expected(0.0f)[0] + 10) << name;
         light.SetEnabled(false);
     }
+}
+
+// A light whose culling mask leaves out a layer lights nothing on it: the base pass marks the
+// layer's objects in the stencil and the light's draws skip them, as the forward path leaves them
+// unlit.
+TEST_F(PrePassDeviceTest, ALightLeavesTheLayersItsCullingMaskLeavesOutUnlit)
+{
+    Camera& camera = PrePassViewer();
+    Place("Left", Floor(7.0f), m_Diffuse, {-3.5f, 0, 0});
+    MeshRenderer& right = Place("Right", Floor(7.0f), m_Diffuse, {3.5f, 0, 0});
+    right.GetGameObject().SetLayer(8);
+    Light& sun = Sun(0.5f);
+    sun.SetCullingMask(~(1u << 8));
+    const float light = 0.5f * std::sin(60.0f * 3.14159265f / 180.0f);
+    for (int path : {kRenderPathPrePass, kRenderPathForward})
+    {
+        camera.SetRenderingPath(path);
+        RenderFrame();
+        const char* name = path == kRenderPathPrePass ? "pre-pass" : "forward";
+        ExpectColorNear(Expected(light), PixelOf(8, 16), 2, std::string(name) + ": the lit layer");
+        ExpectColorNear(Expected(0.0f), PixelOf(24, 16), 1, std::string(name) + ": the layer the light leaves out");
+    }
+}
+
+// The final pass lights a renderer that uses light probes by their blend at its centre besides the
+// ambient: probes of one colour each add that colour to the floor lit by the sun; a renderer not
+// using them is left as it was.
+TEST_F(PrePassDeviceTest, TheFinalPassAddsTheLightProbesOfRenderersThatUseThem)
+{
+    PrePassViewer();
+    LightProbes& probes = *CreateObjectFromCode<LightProbes>();
+    Tetrahedron shape;
+    shape.Fill(probes);
+    // Every probe's constant term is 0.1 x 2 sqrt(pi) in each channel: a colour of 0.1 whatever
+    // the normal and wherever the blend is taken.
+    std::vector<float> coefficients(4 * 27, 0.0f);
+    for (int i = 0; i < 4; ++i)
+        for (int c = 0; c < 3; ++c)
+            coefficients[size_t(i * 27 + c)] = 0.1f * 3.5449078f;
+    probes.SetCoefficients(coefficients.data(), int(coefficients.size()));
+    LightmapSettings* lightmaps = CreateObjectFromCode<LightmapSettings>();
+    lightmaps->SetLightProbes(&probes);
+    SetManagerInContext(kLightmapSettingsIndex, lightmaps);
+
+    MeshRenderer& left = Place("Left", Floor(7.0f), m_Diffuse, {-3.5f, 0, 0});
+    Place("Right", Floor(7.0f), m_Diffuse, {3.5f, 0, 0});
+    left.SetUseLightProbes(true);
+    Sun(0.5f);
+    const float light = 0.5f * std::sin(60.0f * 3.14159265f / 180.0f);
+    RenderFrame();
+    ExpectColorNear(Expected(light + 0.1f), PixelOf(8, 16), 2, "the probe-lit floor");
+    ExpectColorNear(Expected(light), PixelOf(24, 16), 2, "the floor without probes");
+    SetManagerInContext(kLightmapSettingsIndex, nullptr);
 }
 
 // The cube over the floor hides the light from the floor behind it (toward +z), and nothing else
