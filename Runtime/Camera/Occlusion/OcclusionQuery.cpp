@@ -117,6 +117,87 @@ bool IsOcclusionBoxHidden(const Vector3f& eye, const OcclusionBox& box, const Oc
     return true;
 }
 
+void OcclusionShadow::Build(const Vector3f& eye, const OcclusionBox& occluder)
+{
+    m_Occluder = occluder;
+    m_Eye = eye;
+    m_PlaneCount = 0;
+    // Which faces look at the eye: face 2a at the minimum of axis a, 2a + 1 at its maximum.
+    bool front[6];
+    bool anyFront = false;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        front[2 * axis] = Component(eye, axis) < Component(occluder.min, axis);
+        front[2 * axis + 1] = Component(eye, axis) > Component(occluder.max, axis);
+        anyFront = anyFront || front[2 * axis] || front[2 * axis + 1];
+    }
+    if (!anyFront)
+    {
+        // The eye is in the occluder or on its surface (or NaN): inside it hides nothing, on
+        // its surface the lines of sight are followed one by one.
+        m_Mode = StrictlyInside(eye, occluder) || !(eye.x == eye.x && eye.y == eye.y && eye.z == eye.z) ? kNothing : kExact;
+        return;
+    }
+    m_Mode = kPlanes;
+    const Vector3f centre = (occluder.min + occluder.max) * 0.5f;
+    // Outline: the edges between a face that looks at the eye and one that does not, each with
+    // the eye making a plane that faces the occluder.
+    for (int a = 0; a < 3; ++a)
+    {
+        const int b = (a + 1) % 3, c = (a + 2) % 3;
+        for (int sb = 0; sb < 2; ++sb)
+            for (int sc = 0; sc < 2; ++sc)
+            {
+                if (front[2 * b + sb] == front[2 * c + sc])
+                    continue;
+                Vector3f p0 = {0, 0, 0}, p1 = {0, 0, 0};
+                SetComponent(p0, a, Component(occluder.min, a));
+                SetComponent(p1, a, Component(occluder.max, a));
+                for (Vector3f* p : {&p0, &p1})
+                {
+                    SetComponent(*p, b, Component(sb ? occluder.max : occluder.min, b));
+                    SetComponent(*p, c, Component(sc ? occluder.max : occluder.min, c));
+                }
+                Vector3f normal = Cross(p0 - eye, p1 - eye);
+                if (Dot(normal, centre - eye) < 0.0f)
+                    normal = -normal;
+                m_Planes[m_PlaneCount++] = {normal, -Dot(normal, eye)};
+            }
+    }
+    // Behind each face that looks at the eye.
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        Vector3f normal = {0, 0, 0};
+        if (front[2 * axis])
+        {
+            SetComponent(normal, axis, 1.0f);
+            m_Planes[m_PlaneCount++] = {normal, -Component(occluder.min, axis)};
+        }
+        else if (front[2 * axis + 1])
+        {
+            SetComponent(normal, axis, -1.0f);
+            m_Planes[m_PlaneCount++] = {normal, Component(occluder.max, axis)};
+        }
+    }
+}
+
+bool OcclusionShadow::Hides(const OcclusionBox& box) const
+{
+    if (m_Mode == kNothing || InsidesOverlap(box, m_Occluder))
+        return false;
+    if (m_Mode == kExact)
+        return IsOcclusionBoxHidden(m_Eye, box, m_Occluder);
+    // Strictly inside every plane: the box's nearest corner to each.
+    for (int i = 0; i < m_PlaneCount; ++i)
+    {
+        const Vector3f& n = m_Planes[i].m_Normal;
+        const Vector3f nearest = {n.x >= 0.0f ? box.min.x : box.max.x, n.y >= 0.0f ? box.min.y : box.max.y, n.z >= 0.0f ? box.min.z : box.max.z};
+        if (!(Dot(n, nearest) + m_Planes[i].m_Distance > 0.0f))
+            return false;
+    }
+    return true;
+}
+
 void OcclusionFrustum::Set(const float m[16], const Vector3f& eye)
 {
     // Rows of the column-major matrix.
@@ -155,12 +236,9 @@ int OcclusionBuffer::TestBox(const Vector3f& min, const Vector3f& max, int flags
     const OcclusionBox box = {min, max};
     if (!BoxInsidePlanes(box, m_Planes, m_PlaneCount))
         return 0;
-    for (int i = 0; i < m_OccluderCount; ++i)
-    {
-        const OcclusionBox& occluder = m_Data->GetOccluder(int(m_Occluders[i]));
-        if (IsOcclusionBoxHidden(m_Eye, box, occluder))
+    for (const OcclusionShadow& shadow : m_Shadows)
+        if (shadow.Hides(box))
             return 0;
-    }
     return 1;
 }
 
@@ -230,12 +308,11 @@ int OcclusionQuery::QueryCamera(int flags, OcclusionVisibility& visibility, cons
     const uint32_t occluders = *words++;
     if (buffer)
     {
-        buffer->m_Data = &m_Data;
         std::copy(frustum.GetPlanes(), frustum.GetPlanes() + frustum.GetPlaneCount(), buffer->m_Planes);
         buffer->m_PlaneCount = frustum.GetPlaneCount();
-        buffer->m_Eye = frustum.GetEye();
-        buffer->m_Occluders = words;
-        buffer->m_OccluderCount = int(occluders);
+        buffer->m_Shadows.resize(occluders);
+        for (uint32_t i = 0; i < occluders; ++i)
+            buffer->m_Shadows[i].Build(frustum.GetEye(), m_Data.GetOccluder(int(words[i])));
         buffer->m_Valid = true;
     }
     words += occluders;

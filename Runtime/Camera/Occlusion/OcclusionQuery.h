@@ -19,6 +19,25 @@
 // a cell (those inside the occluder included, seeing nothing) is hidden from every point of it.
 bool IsOcclusionBoxHidden(const Vector3f& eye, const OcclusionBox& box, const OcclusionBox& occluder, bool eyeInsideSeesNothing = false);
 
+// The shadow one occluder casts from one eye as planes, made once per eye so that each box test
+// is a plane test: the planes through the eye and the occluder's outline, and those of its faces
+// that look at the eye. It hides what IsOcclusionBoxHidden does (eyeInsideSeesNothing false).
+class OcclusionShadow
+{
+public:
+    void Build(const Vector3f& eye, const OcclusionBox& occluder);
+    bool Hides(const OcclusionBox& box) const;
+
+private:
+    enum Mode { kPlanes, kNothing, kExact };
+    OcclusionBox m_Occluder = {};
+    Vector3f m_Eye = {0, 0, 0};
+    // At most six outline edges and three faces.
+    Plane m_Planes[9] = {};
+    int m_PlaneCount = 0;
+    Mode m_Mode = kNothing;
+};
+
 // Status of a camera query.
 enum
 {
@@ -94,12 +113,10 @@ public:
 
 private:
     friend class OcclusionQuery;
-    const OcclusionData* m_Data = nullptr;
     Plane m_Planes[6 + OcclusionFrustum::kMaxClipPlanes] = {};
     int m_PlaneCount = 0;
-    Vector3f m_Eye = {0, 0, 0};
-    const uint32_t* m_Occluders = nullptr;
-    int m_OccluderCount = 0;
+    // The shadows of the eye's cell's occluders.
+    std::vector<OcclusionShadow> m_Shadows;
     bool m_Valid = false;
 };
 

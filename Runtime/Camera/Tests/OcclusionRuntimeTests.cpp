@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 
 namespace
 {
@@ -363,4 +364,37 @@ TEST(OcclusionRuntime, AWallOnACellBoundaryHidesTheNextCell)
     // The next cell itself reaches into the wall, so it stays among the visible clusters.
     EXPECT_EQ(near.clusters, std::vector<int>({0, 1}));
     EXPECT_EQ(QueryFrom(query, LookDownZ({5, 5, -11}), buffer).objects, std::vector<int>({1}));
+}
+
+TEST(OcclusionRuntime, TheShadowsPlanesHideWhatTheLinesOfSightDo)
+{
+    // Eyes all around an occluder (on its faces, edges and corners too) and boxes all around it:
+    // the buffer's plane test answers as the line-of-sight test of each corner.
+    const OcclusionBox occluder = {{-2, -1, -3}, {2, 1, 3}};
+    const float eyeSteps[] = {-6, -3, -2, 0, 2, 3, 6};
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> at(-12.0f, 12.0f), extent(0.0f, 3.0f);
+    int hidden = 0, tested = 0;
+    for (float x : eyeSteps)
+        for (float y : {-4.0f, -1.0f, 0.0f, 1.0f, 4.0f})
+            for (float z : eyeSteps)
+            {
+                const Vector3f eye = {x, y, z};
+                OcclusionShadow shadow;
+                shadow.Build(eye, occluder);
+                for (int i = 0; i < 200; ++i)
+                {
+                    const Vector3f centre = {at(rng), at(rng) * 0.5f, at(rng)};
+                    const Vector3f half = {extent(rng), extent(rng), extent(rng)};
+                    const OcclusionBox box = {centre - half, centre + half};
+                    const bool exact = IsOcclusionBoxHidden(eye, box, occluder);
+                    EXPECT_EQ(shadow.Hides(box), exact) << eye.x << " " << eye.y << " " << eye.z << " box " << centre.x << " " << centre.y
+                                                        << " " << centre.z;
+                    hidden += exact ? 1 : 0;
+                    ++tested;
+                }
+            }
+    // Enough of both answers to mean something.
+    EXPECT_GT(hidden, tested / 20);
+    EXPECT_LT(hidden, tested / 2);
 }
