@@ -143,3 +143,11 @@ int DrawingTest_TextureID(Texture* texture)
 {
     return texture != nullptr ? texture->GetTextureID() : 0;
 }
+
+int DrawingTest_LiveComputeBufferCount()
+{
+    int count = 0;
+    for (const ComputeBuffer* buffer = GetFirstComputeBuffer(); buffer != nullptr; buffer = GetNextComputeBuffer(*buffer))
+        ++count;
+    return count;
+}

@@ -31,3 +31,4 @@ int DrawingTest_ChangedConstantBuffers(ComputeShader* shader);
 int DrawingTest_KernelTexture(ComputeShader* shader, int kernel);
 int DrawingTest_KernelBuffer(ComputeShader* shader, int kernel);
 int DrawingTest_TextureID(Texture* texture);
+int DrawingTest_LiveComputeBufferCount();

@@ -1,6 +1,7 @@
 using System;
 using NUnit.Framework;
 using OrbelEngine;
+using OrbelEngineInternal;
 
 namespace OrbelEngine.Tests
 {
@@ -145,6 +146,26 @@ namespace OrbelEngine.Tests
             }).errors.Length);
             plain.Release();
             counter.Release();
+        }
+
+        static void MakeAndDropBuffers(int count)
+        {
+            for (int i = 0; i < count; ++i)
+                new ComputeBuffer(4, 16).SetData(new float[16]);
+        }
+
+        [Test]
+        public void FinalisedBuffersAreReleasedByTheMainThread()
+        {
+            int before = NativeDrawing.LiveComputeBufferCount();
+            MakeAndDropBuffers(20);
+            Assert.AreEqual(before + 20, NativeDrawing.LiveComputeBufferCount());
+            GC.Collect();
+            GC.WaitForPendingFinalizers();
+            Assert.AreEqual(before + 20, NativeDrawing.LiveComputeBufferCount(), "the finaliser thread only hands the buffers over");
+            MainThreadReleaseQueue.ReleaseQueued();
+            // The collector may still see a stale reference to one of them on this thread's stack.
+            Assert.LessOrEqual(NativeDrawing.LiveComputeBufferCount(), before + 1);
         }
 
         [Test]
