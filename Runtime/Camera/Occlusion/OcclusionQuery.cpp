@@ -127,8 +127,8 @@ void OcclusionShadow::Build(const Vector3f& eye, const OcclusionBox& occluder)
     bool anyFront = false;
     for (int axis = 0; axis < 3; ++axis)
     {
-        front[2 * axis] = Component(eye, axis) < Component(occluder.min, axis);
-        front[2 * axis + 1] = Component(eye, axis) > Component(occluder.max, axis);
+        front[2 * axis] = AxisValue(eye, axis) < AxisValue(occluder.min, axis);
+        front[2 * axis + 1] = AxisValue(eye, axis) > AxisValue(occluder.max, axis);
         anyFront = anyFront || front[2 * axis] || front[2 * axis + 1];
     }
     if (!anyFront)
@@ -151,12 +151,12 @@ void OcclusionShadow::Build(const Vector3f& eye, const OcclusionBox& occluder)
                 if (front[2 * b + sb] == front[2 * c + sc])
                     continue;
                 Vector3f p0 = {0, 0, 0}, p1 = {0, 0, 0};
-                SetComponent(p0, a, Component(occluder.min, a));
-                SetComponent(p1, a, Component(occluder.max, a));
+                SetAxisValue(p0, a, AxisValue(occluder.min, a));
+                SetAxisValue(p1, a, AxisValue(occluder.max, a));
                 for (Vector3f* p : {&p0, &p1})
                 {
-                    SetComponent(*p, b, Component(sb ? occluder.max : occluder.min, b));
-                    SetComponent(*p, c, Component(sc ? occluder.max : occluder.min, c));
+                    SetAxisValue(*p, b, AxisValue(sb ? occluder.max : occluder.min, b));
+                    SetAxisValue(*p, c, AxisValue(sc ? occluder.max : occluder.min, c));
                 }
                 Vector3f normal = Cross(p0 - eye, p1 - eye);
                 if (Dot(normal, centre - eye) < 0.0f)
@@ -170,13 +170,13 @@ void OcclusionShadow::Build(const Vector3f& eye, const OcclusionBox& occluder)
         Vector3f normal = {0, 0, 0};
         if (front[2 * axis])
         {
-            SetComponent(normal, axis, 1.0f);
-            m_Planes[m_PlaneCount++] = {normal, -Component(occluder.min, axis)};
+            SetAxisValue(normal, axis, 1.0f);
+            m_Planes[m_PlaneCount++] = {normal, -AxisValue(occluder.min, axis)};
         }
         else if (front[2 * axis + 1])
         {
-            SetComponent(normal, axis, -1.0f);
-            m_Planes[m_PlaneCount++] = {normal, Component(occluder.max, axis)};
+            SetAxisValue(normal, axis, -1.0f);
+            m_Planes[m_PlaneCount++] = {normal, AxisValue(occluder.max, axis)};
         }
     }
 }
