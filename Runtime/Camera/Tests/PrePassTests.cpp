@@ -61,7 +61,9 @@ protected:
                                           {"Builtin/Camera-DepthTexture.shader", "Hidden/Camera-DepthTexture"},
                                           {"Builtin/Internal-PrePassLighting.shader", "Hidden/Internal-PrePassLighting"},
                                           {"Builtin/Internal-PrePassCollectShadows.shader", "Hidden/Internal-PrePassCollectShadows"},
-                                          {"Builtin/Internal-CombineDepthNormals.shader", "Hidden/Internal-CombineDepthNormals"}};
+                                          {"Builtin/Internal-CombineDepthNormals.shader", "Hidden/Internal-CombineDepthNormals"},
+                                          {"Builtin/Shadow-ScreenBlur.shader", "Hidden/Shadow-ScreenBlur"},
+                                          {"Builtin/Shadow-ScreenBlurRotated.shader", "Hidden/Shadow-ScreenBlurRotated"}};
         for (const auto& entry : hidden)
         {
             Shader& shader = *CreateObjectFromCode<Shader>();
@@ -303,6 +305,31 @@ TEST_F(PrePassDeviceTest, TheCubeShadowsTheFloorWhereItsShadowFalls)
     EXPECT_GT(pixels.inside, 0);
     EXPECT_EQ(pixels.inside, pixels.darkened) << "pixels of the shadow left lit";
     EXPECT_EQ(0, pixels.changedOutside) << "pixels darkened outside the shadow";
+}
+
+// Soft shadows at the best quality level: the screen-space shadows go through the blur on the
+// ES 3.0 device (which allows soft shadows) and stay hard on ES 2.0; either way the middle of the
+// shadow is dark and the floor far from it keeps its light.
+TEST_F(PrePassDeviceTest, SoftShadowsAreBlurredWhereTheDeviceAllowsThem)
+{
+    PrePassViewer();
+    GetQualitySettings().SetCurrentIndex(QualitySettings::kBuiltinLevelCount - 1, false);
+    GetQualitySettings().SetShadowDistance(25.0f);
+    m_Settings->SetAmbientLight({0.1f, 0.1f, 0.1f, 1.0f});
+    Place("Floor", Floor(14.0f), m_Diffuse, {0, 0, 0});
+    Place("Cube", Cube(2.0f), m_Diffuse, {0, 3, 0});
+    Light& light = Sun(0.5f);
+    light.GetShadowsForWrite().m_Bias = 0.4f;
+    // Blur taps within half a pixel of this small view: the shadow, 3 pixels across, keeps its
+    // middle.
+    light.GetShadowsForWrite().m_Softness = 0.5f;
+    RenderFrame();
+    const Color3 litMiddle = PixelOf(16, 25), litFar = PixelOf(4, 4);
+    light.SetShadowType(2);
+    RenderFrame();
+    // Floor z = 2.5 (the middle of the shadow) is pixel row 16 + 2.5 / 0.36.
+    EXPECT_LT(PixelOf(16, 23)[0], litMiddle[0] / 2) << ColorText(PixelOf(16, 23));
+    ExpectColorNear(litFar, PixelOf(4, 4), 1, "far from the shadow");
 }
 
 // A camera asking for depth and normals gets the combined texture as a global after the frame.
