@@ -1032,4 +1032,12 @@ TEST_F(CullingTest, SceneSettingsStoreTheirBlockAndRefuseOneThatIsNotOurs)
     ExpectNear({1, 2, 3}, read->m_Center);
     ExpectNear({4, 5, 6}, read->m_Size);
     EXPECT_EQ(read->GetGateIndex(), -1);
+
+    // Destroyed with its level, the settings take their block out of the scene first.
+    ASSERT_EQ(Scene().GetStaticObjectCount(), 1);
+    DeleteObjectNow(&settings);
+    EXPECT_EQ(Scene().GetOcclusionData(), nullptr);
+    EXPECT_EQ(Scene().GetStaticObjectCount(), 0);
+    EXPECT_EQ(GetSceneSettingsPtr(), nullptr);
+    EXPECT_EQ((NameList{"Front"}), Cull(MakeViewer("Eye")));
 }
