@@ -339,13 +339,21 @@ namespace OrbelEngine.Tests
             Exception missing = Raised(() => Graphics.SetRandomWriteTarget(0, (ComputeBuffer)null));
             Assert.IsInstanceOf<NullReferenceException>(missing);
             Assert.AreEqual("GetRef", missing.Message);
+            var buffer = new ComputeBuffer(4, 16);
             MeshTestSupport.Logged logged = Log(() =>
             {
                 Graphics.SetRandomWriteTarget(1, (RenderTexture)null);
                 Graphics.SetRandomWriteTarget(1, Keep(new RenderTexture(4, 4, 0)));
+                Graphics.SetRandomWriteTarget(2, buffer);
                 Graphics.ClearRandomWriteTargets();
             });
             Assert.AreEqual(0, logged.errors.Length);
+            Assert.AreEqual(new[] { "Can't do indirect Graphics.DrawProcedural" },
+                            Log(() => Graphics.DrawProceduralIndirect(MeshTopology.Triangles, buffer, 16)).errors);
+            buffer.Release();
+            Exception released = Raised(() => Graphics.SetRandomWriteTarget(2, buffer));
+            Assert.IsInstanceOf<NullReferenceException>(released);
+            Assert.AreEqual("GetRef", released.Message);
         }
 
         [Test]
