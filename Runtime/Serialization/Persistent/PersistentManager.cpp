@@ -1,4 +1,5 @@
 #include "Serialization/Persistent/PersistentManager.h"
+#include "Serialization/Persistent/PagedTable.h"
 #include "Foundation/Files/DirectoryUtilities.h"
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"
@@ -7,6 +8,7 @@
 #include "ObjectModel/Object.h"
 #include "ObjectModel/PPtr.h"
 #include "Serialization/Persistent/PostLoadAwakeQueue.h"
+#include "Serialization/Persistent/ThreadLoadedList.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "Transfer/ResourceImage.h"
 #include "Transfer/TransferFlags.h"
@@ -32,133 +34,10 @@ bool IsBuiltinResourcesPath(const std::string& path)
 
 // ---- Remapper
 
+static bool PagedTableHolds(const ObjectFileIdentifier& identifier) { return identifier.serializedFileIndex != -1; }
+
 namespace
 {
-bool HoldsValue(int id) { return id != 0; }
-bool HoldsValue(const ObjectFileIdentifier& identifier) { return identifier.serializedFileIndex != -1; }
-
-// Values under 32-bit keys in leaves of 1024 made on first use and freed when their last value
-// goes; a default value (ID 0, file -1) marks a key without one. Keys that come in sequence
-// share a leaf, so a lookup is three indexed loads from memory that is mostly cached.
-template<class T>
-class PagedTable
-{
-public:
-    PagedTable() = default;
-    ~PagedTable() { Clear(); }
-    PagedTable(const PagedTable&) = delete;
-    PagedTable& operator=(const PagedTable&) = delete;
-
-    const T* Find(uint32_t key) const
-    {
-        const uint32_t top = key >> (2 * kBits);
-        if (top >= m_Top.size() || !m_Top[top])
-            return nullptr;
-        const Leaf* leaf = m_Top[top]->leaves[(key >> kBits) & kMask];
-        if (!leaf)
-            return nullptr;
-        const T& value = leaf->values[key & kMask];
-        return HoldsValue(value) ? &value : nullptr;
-    }
-
-    void Set(uint32_t key, const T& value)
-    {
-        const uint32_t top = key >> (2 * kBits);
-        if (top >= m_Top.size())
-            m_Top.resize(top + 1, nullptr);
-        Mid*& mid = m_Top[top];
-        if (!mid)
-            mid = new Mid();
-        Leaf*& leaf = mid->leaves[(key >> kBits) & kMask];
-        if (!leaf)
-        {
-            leaf = new Leaf();
-            mid->used += 1;
-        }
-        T& slot = leaf->values[key & kMask];
-        if (!HoldsValue(slot))
-            leaf->used += 1;
-        slot = value;
-    }
-
-    void Erase(uint32_t key)
-    {
-        const uint32_t top = key >> (2 * kBits);
-        if (top >= m_Top.size() || !m_Top[top])
-            return;
-        Mid*& mid = m_Top[top];
-        Leaf*& leaf = mid->leaves[(key >> kBits) & kMask];
-        if (!leaf || !HoldsValue(leaf->values[key & kMask]))
-            return;
-        leaf->values[key & kMask] = T{};
-        if (--leaf->used != 0)
-            return;
-        delete leaf;
-        leaf = nullptr;
-        if (--mid->used != 0)
-            return;
-        delete mid;
-        mid = nullptr;
-    }
-
-    // Visits (key, value) in ascending order of the keys read as signed integers.
-    template<class Visit>
-    void ForEach(Visit visit) const
-    {
-        const size_t half = size_t(1) << (31 - 2 * kBits);
-        for (size_t top = half; top < m_Top.size(); ++top)
-            VisitMid(top, visit);
-        for (size_t top = 0; top < half && top < m_Top.size(); ++top)
-            VisitMid(top, visit);
-    }
-
-    void Clear()
-    {
-        for (Mid* mid : m_Top)
-        {
-            if (!mid)
-                continue;
-            for (Leaf* leaf : mid->leaves)
-                delete leaf;
-            delete mid;
-        }
-        m_Top.clear();
-    }
-
-private:
-    static constexpr uint32_t kBits = 10;
-    static constexpr uint32_t kMask = (1u << kBits) - 1;
-    struct Leaf
-    {
-        T values[kMask + 1] = {};
-        uint32_t used = 0;
-    };
-    struct Mid
-    {
-        Leaf* leaves[kMask + 1] = {};
-        uint32_t used = 0;
-    };
-
-    template<class Visit>
-    void VisitMid(size_t top, Visit& visit) const
-    {
-        const Mid* mid = m_Top[top];
-        if (!mid)
-            return;
-        for (uint32_t l = 0; l <= kMask; ++l)
-        {
-            const Leaf* leaf = mid->leaves[l];
-            if (!leaf)
-                continue;
-            for (uint32_t i = 0; i <= kMask; ++i)
-                if (HoldsValue(leaf->values[i]))
-                    visit(int32_t((uint32_t(top) << (2 * kBits)) | (l << kBits) | i), leaf->values[i]);
-        }
-    }
-
-    std::vector<Mid*> m_Top;
-};
-
 // File indices come from the file table, which counts up from 0; any other index (a caller's
 // own) is kept in a tree.
 const int kIndexedFileLimit = 1 << 20;
@@ -382,7 +261,8 @@ void PersistentManager::WaitForIntegrationChange(uint64_t seen, double seconds)
 }
 
 PersistentManager::PersistentManager(int cacheBlockCount)
-    : m_CacheBlockCount(cacheBlockCount), m_TimeFunction(&SteadySeconds), m_IntegrationSignal(new IntegrationSignal)
+    : m_CacheBlockCount(cacheBlockCount), m_ThreadLoaded(new ThreadLoadedList), m_TimeFunction(&SteadySeconds),
+      m_IntegrationSignal(new IntegrationSignal)
 {
     RegisterBuiltinTypeNameConversions();
 }
@@ -390,14 +270,14 @@ PersistentManager::PersistentManager(int cacheBlockCount)
 PersistentManager::~PersistentManager()
 {
     // Objects read on the loading thread but never integrated are in no map: free them here.
-    for (ThreadLoadedObject& record : m_ThreadLoadedObjects)
+    m_ThreadLoaded->ForEach([](ThreadLoadedObject& record) {
         if (record.object)
         {
             ObjectTableLock lock;
             DestroyAndFreeObject(record.object);
         }
-    m_ThreadLoadedObjects.clear();
-    m_ThreadLoadedIndex.clear();
+    });
+    m_ThreadLoaded->Clear();
     {
         Mutex::AutoLock lock(m_Mutex1);
         for (SerializedDataFile*& file : m_Streams)

@@ -5,18 +5,17 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
-#include <list>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class Object;
 class PostLoadAwakeQueue;
 class ResourceImage;
 class SerializedDataFile;
+class ThreadLoadedList;
 struct LoadingProgress;
 
 // One object read on the loading thread, waiting for the main thread to register and wake it.
@@ -26,6 +25,8 @@ struct ThreadLoadedObject
     Object* object = nullptr;
     // Set by the loading thread once the object is fully read (release; read with acquire).
     std::atomic<bool> completed{false};
+    // Still in the list: cleared when the record is taken out.
+    bool listed = true;
 };
 
 struct ObjectFileIdentifier
@@ -170,7 +171,10 @@ protected:
     void IntegrateOne(const ThreadLoadedObject& record); // entered with mutex 2 held, releases it
     // Integrates ready objects until the budget (by the time function) is spent; answers how many.
     int IntegrateWithin(double budgetSeconds);
-    void RemoveThreadLoadedRecord(int instanceID, ThreadLoadedObject& copy);
+    // Appends a record holding the object in one step under mutex 2.
+    ThreadLoadedObject& AppendThreadLoadedObject(int instanceID, Object* object);
+    // Copies the record and takes it out of the list (mutex 2 held).
+    void RemoveThreadLoadedRecord(ThreadLoadedObject& record, ThreadLoadedObject& copy);
     void EmptyLoadingNow();
     // Wakes the threads waiting in WaitForIntegration or IntegrateThreadLoadedObjects.
     void SignalIntegrationChange();
@@ -202,9 +206,11 @@ protected:
     Mutex m_Mutex2;
     Mutex m_Mutex3;
     // Guarded by mutex 2.
-    std::list<ThreadLoadedObject> m_ThreadLoadedObjects;
-    std::unordered_map<int, std::list<ThreadLoadedObject>::iterator> m_ThreadLoadedIndex;
+    std::unique_ptr<ThreadLoadedList> m_ThreadLoaded;
+    // Written only by loading-thread calls, which hold mutex 1 as well: a holder of mutex 1 may
+    // read it without mutex 2. The flag mirrors whether it holds any ID, for looks without a lock.
     std::set<int> m_LoadingNowIDs;
+    std::atomic<bool> m_AnyLoadingNow{false};
     std::atomic<bool> m_IntegrationAllowed{false}; // written under mutex 2, peeked without it
     TimeFunction m_TimeFunction;
     double m_IntegrationPollInterval = 0.1;

@@ -1,16 +1,19 @@
 // Reading objects on the loading thread and integrating them on the main thread.
 #include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Memory/Allocation.h"
 #include "Foundation/Utilities/Word.h"
 #include "ObjectModel/Object.h"
 #include "Serialization/Persistent/LoadingProgress.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Serialization/Persistent/PostLoadAwakeQueue.h"
+#include "Serialization/Persistent/ThreadLoadedList.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <new>
 
 static void Count(LoadingProgress* progress)
 {
@@ -39,47 +42,137 @@ double SteadyNow()
 }
 }
 
-ThreadLoadedObject& PersistentManager::AddThreadLoadedObject(int instanceID)
+// ---- ThreadLoadedList
+
+ThreadLoadedObject* ThreadLoadedList::NewChunk()
+{
+    if (ThreadLoadedObject* spare = m_SpareChunk)
+    {
+        m_SpareChunk = nullptr;
+        return spare;
+    }
+    return static_cast<ThreadLoadedObject*>(
+        ORBEL_MALLOC_ALIGNED(kMemPoolAlloc, sizeof(ThreadLoadedObject) * kChunkRecords, int(alignof(ThreadLoadedObject))));
+}
+
+void ThreadLoadedList::FreeChunk(ThreadLoadedObject* chunk)
+{
+    if (!m_SpareChunk)
+        m_SpareChunk = chunk;
+    else
+        FreeWithLabel(chunk, kMemPoolAlloc);
+}
+
+ThreadLoadedObject& ThreadLoadedList::Append(int instanceID, Object* object)
+{
+    if (m_Tail == m_Chunks.size() * kChunkRecords)
+        m_Chunks.push_back(NewChunk());
+    ThreadLoadedObject* record = new (&At(m_Tail)) ThreadLoadedObject();
+    record->instanceID = instanceID;
+    record->object = object;
+    m_Tail += 1;
+    m_Index.Set(uint32_t(instanceID), record);
+    SetCount(m_Count + 1);
+    return *record;
+}
+
+void ThreadLoadedList::Remove(ThreadLoadedObject& record)
+{
+    record.listed = false;
+    m_Index.Erase(uint32_t(record.instanceID));
+    SetCount(m_Count - 1);
+    AdvanceFront();
+}
+
+void ThreadLoadedList::AdvanceFront()
+{
+    while (m_Head < m_Tail && !At(m_Head).listed)
+    {
+        m_Head += 1;
+        if (m_Head == kChunkRecords)
+        {
+            FreeChunk(m_Chunks.front());
+            m_Chunks.pop_front();
+            m_Head = 0;
+            m_Tail -= kChunkRecords;
+        }
+    }
+    if (m_Head == m_Tail)
+    {
+        // Empty: the next record starts the first chunk again.
+        while (m_Chunks.size() > 1)
+        {
+            FreeChunk(m_Chunks.back());
+            m_Chunks.pop_back();
+        }
+        m_Head = 0;
+        m_Tail = 0;
+    }
+}
+
+void ThreadLoadedList::Clear()
+{
+    ForEach([&](ThreadLoadedObject& record) { m_Index.Erase(uint32_t(record.instanceID)); });
+    for (ThreadLoadedObject* chunk : m_Chunks)
+        FreeChunk(chunk);
+    m_Chunks.clear();
+    m_Head = 0;
+    m_Tail = 0;
+    SetCount(0);
+}
+
+ThreadLoadedList::~ThreadLoadedList()
+{
+    Clear();
+    if (m_SpareChunk)
+        FreeWithLabel(m_SpareChunk, kMemPoolAlloc);
+}
+
+// ---- PersistentManager
+
+ThreadLoadedObject& PersistentManager::AddThreadLoadedObject(int instanceID) { return AppendThreadLoadedObject(instanceID, nullptr); }
+
+ThreadLoadedObject& PersistentManager::AppendThreadLoadedObject(int instanceID, Object* object)
 {
     Mutex::AutoLock lock(m_Mutex2);
-    m_ThreadLoadedObjects.emplace_back();
-    auto node = std::prev(m_ThreadLoadedObjects.end());
-    node->instanceID = instanceID;
-    m_ThreadLoadedIndex[instanceID] = node;
-    return *node;
+    return m_ThreadLoaded->Append(instanceID, object);
 }
 
 bool PersistentManager::HasThreadLoadedObjects()
 {
-    Mutex::AutoLock lock(m_Mutex2);
-    return !m_ThreadLoadedObjects.empty();
+    // The count is kept under mutex 2; a look at its mirror answers as a look under the lock
+    // just before or after would.
+    return m_ThreadLoaded->PeekSize() != 0;
 }
 
 bool PersistentManager::IsLoadingOnThread(int instanceID)
 {
+    if (m_ThreadLoaded->PeekSize() == 0 && !m_AnyLoadingNow.load(std::memory_order_acquire))
+        return false;
     Mutex::AutoLock lock(m_Mutex2);
-    return m_ThreadLoadedIndex.count(instanceID) != 0 || m_LoadingNowIDs.count(instanceID) != 0;
+    return m_ThreadLoaded->Find(instanceID) != nullptr || m_LoadingNowIDs.count(instanceID) != 0;
 }
 
+// Called with mutex 1 held, so no other thread writes the set meanwhile.
 bool PersistentManager::IsLoadingNow(int instanceID)
 {
-    Mutex::AutoLock lock(m_Mutex2);
-    return m_LoadingNowIDs.count(instanceID) != 0;
+    return m_AnyLoadingNow.load(std::memory_order_relaxed) && m_LoadingNowIDs.count(instanceID) != 0;
 }
 
 Object* PersistentManager::FindThreadLoadedObject(int instanceID)
 {
     Mutex::AutoLock lock(m_Mutex2);
-    auto found = m_ThreadLoadedIndex.find(instanceID);
-    return found == m_ThreadLoadedIndex.end() ? nullptr : found->second->object;
+    const ThreadLoadedObject* record = m_ThreadLoaded->Find(instanceID);
+    return record ? record->object : nullptr;
 }
 
 void PersistentManager::DropAlreadyLoadedIDs(int* instanceIDs, int count)
 {
+    if (m_ThreadLoaded->PeekSize() != 0)
     {
         Mutex::AutoLock lock(m_Mutex2);
         for (int i = 0; i < count; ++i)
-            if (instanceIDs[i] != 0 && m_ThreadLoadedIndex.count(instanceIDs[i]))
+            if (instanceIDs[i] != 0 && m_ThreadLoaded->Find(instanceIDs[i]))
                 instanceIDs[i] = 0;
     }
     ObjectTableLock lock;
@@ -97,31 +190,32 @@ void PersistentManager::SetIntegrationAllowed(bool allowed)
 
 bool PersistentManager::CanIntegrateNow() const
 {
-    return m_IntegrationAllowed && !m_ThreadLoadedObjects.empty() && m_ThreadLoadedObjects.front().completed.load(std::memory_order_acquire);
+    const ThreadLoadedObject* first = m_ThreadLoaded->Front();
+    return m_IntegrationAllowed && first && first->completed.load(std::memory_order_acquire);
 }
 
 void PersistentManager::EmptyLoadingNow()
 {
+    if (!m_AnyLoadingNow.load(std::memory_order_relaxed))
+        return;
     Mutex::AutoLock lock(m_Mutex2);
     m_LoadingNowIDs.clear();
+    m_AnyLoadingNow.store(false, std::memory_order_release);
 }
 
 // The step the three loading-thread entry points share; the caller has pushed the file on the
 // active-file stack.
 void PersistentManager::ReadThreaded(SerializedDataFile& file, int localID, int instanceID, bool persistent, LoadingProgress* progress)
 {
-    ThreadLoadedObject& record = AddThreadLoadedObject(instanceID);
+    // The object is listed with its record, so it is findable while it is read: its own fields
+    // (a script's) may refer to it, or to an object that refers back to it.
     Object* object = nullptr;
-    // The object is findable while it is read: its own fields (a script's) may refer to it, or to
-    // an object that refers back to it.
     if (file.IsAvailable(localID))
-        if ((object = Object::CreateObjectOfClass(file.ClassIDOfLocalID(localID), instanceID, kMemBaseObject,
-                                                  kCreateObjectFromLoadingThread)))
-        {
-            Mutex::AutoLock lock(m_Mutex2);
-            record.object = object;
-        }
+        object = Object::CreateObjectOfClass(file.ClassIDOfLocalID(localID), instanceID, kMemBaseObject, kCreateObjectFromLoadingThread);
+    ThreadLoadedObject& record = AppendThreadLoadedObject(instanceID, object);
+    Object* const listed = object;
     file.ReadObject(localID, instanceID, kCreateObjectFromLoadingThread, persistent, nullptr, object);
+    if (object != listed)
     {
         Mutex::AutoLock lock(m_Mutex2);
         record.object = object;
@@ -139,9 +233,8 @@ Object* PersistentManager::FindOrLoadObjectThreadSafe(int instanceID)
     Mutex::AutoLock lock(m_Mutex1);
     {
         Mutex::AutoLock lock2(m_Mutex2);
-        auto found = m_ThreadLoadedIndex.find(instanceID);
-        if (found != m_ThreadLoadedIndex.end())
-            return found->second->object;
+        if (const ThreadLoadedObject* record = m_ThreadLoaded->Find(instanceID))
+            return record->object;
     }
     ObjectFileIdentifier identifier;
     SerializedDataFile* file = OpenFileOfInstanceID(instanceID, identifier);
@@ -150,6 +243,7 @@ Object* PersistentManager::FindOrLoadObjectThreadSafe(int instanceID)
     {
         Mutex::AutoLock lock2(m_Mutex2);
         m_LoadingNowIDs.insert(instanceID);
+        m_AnyLoadingNow.store(true, std::memory_order_release);
     }
     PushActiveFile(identifier.serializedFileIndex);
     ReadThreaded(*file, identifier.localID, instanceID, !m_Remapper.IsInReservedBlock(instanceID), nullptr);
@@ -201,11 +295,8 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const
         localIDs = collected.data();
         if (progress)
             progress->AddTotal(count);
-        // The whole file registers: the instance-ID map and the index of thread-loaded objects
-        // grow once, not once per doubling.
+        // The whole file registers: the instance-ID map grows once, not once per doubling.
         ReserveObjectTableRoom(unsigned(count));
-        Mutex::AutoLock lock2(m_Mutex2);
-        m_ThreadLoadedIndex.reserve(m_ThreadLoadedIndex.size() + size_t(count));
     }
     std::vector<int> results(size_t(std::max(count, 0)), 0);
 
@@ -261,25 +352,23 @@ void PersistentManager::WaitForIntegration()
     for (;;)
     {
         // The count is taken before the look, so a change in between ends the wait at once.
+        // The look goes without mutex 2, so the waiting thread never holds up the main thread's
+        // try-lock of it.
         const uint64_t seen = IntegrationChangeCount();
-        {
-            Mutex::AutoLock lock(m_Mutex2);
-            if (m_ThreadLoadedObjects.empty())
-                break;
-        }
+        if (!HasThreadLoadedObjects())
+            break;
         WaitForIntegrationChange(seen, m_IntegrationPollInterval);
     }
     SetIntegrationAllowed(false);
 }
 
-void PersistentManager::RemoveThreadLoadedRecord(int instanceID, ThreadLoadedObject& copy)
+void PersistentManager::RemoveThreadLoadedRecord(ThreadLoadedObject& record, ThreadLoadedObject& copy)
 {
-    auto found = m_ThreadLoadedIndex.find(instanceID);
-    copy.instanceID = found->second->instanceID;
-    copy.object = found->second->object;
-    copy.completed.store(found->second->completed.load(std::memory_order_acquire), std::memory_order_relaxed);
-    m_ThreadLoadedObjects.erase(found->second);
-    m_ThreadLoadedIndex.erase(found);
+    copy.instanceID = record.instanceID;
+    copy.object = record.object;
+    copy.completed.store(record.completed.load(std::memory_order_acquire), std::memory_order_relaxed);
+    copy.listed = false;
+    m_ThreadLoaded->Remove(record);
 }
 
 void PersistentManager::IntegrateOne(const ThreadLoadedObject& record)
@@ -331,7 +420,7 @@ int PersistentManager::IntegrateWithin(double budgetSeconds)
 {
     if (!m_IntegrationAllowed || !m_Mutex2.TryLock())
         return 0;
-    if (m_ThreadLoadedObjects.empty() || !m_IntegrationAllowed)
+    if (m_ThreadLoaded->Empty() || !m_IntegrationAllowed)
     {
         m_Mutex2.Unlock();
         return 0;
@@ -340,7 +429,7 @@ int PersistentManager::IntegrateWithin(double budgetSeconds)
     const double start = m_TimeFunction();
     for (;;)
     {
-        ThreadLoadedObject& first = m_ThreadLoadedObjects.front();
+        ThreadLoadedObject& first = *m_ThreadLoaded->Front();
         if (!first.completed.load(std::memory_order_acquire))
         {
             ErrorString("Stalling Integration because ThreadAwake for object is not completed");
@@ -348,13 +437,13 @@ int PersistentManager::IntegrateWithin(double budgetSeconds)
             return integrated;
         }
         ThreadLoadedObject copy;
-        RemoveThreadLoadedRecord(first.instanceID, copy);
+        RemoveThreadLoadedRecord(first, copy);
         IntegrateOne(copy);
         integrated += 1;
         if (!m_IntegrationAllowed || !m_Mutex2.TryLock())
             return integrated;
         const double now = m_TimeFunction();
-        if (m_ThreadLoadedObjects.empty() || now - start > budgetSeconds)
+        if (m_ThreadLoaded->Empty() || now - start > budgetSeconds)
         {
             m_Mutex2.Unlock();
             return integrated;
@@ -365,20 +454,20 @@ int PersistentManager::IntegrateWithin(double budgetSeconds)
 Object* PersistentManager::TakeThreadLoadedObject(int instanceID)
 {
     m_Mutex2.Lock();
-    auto found = m_ThreadLoadedIndex.find(instanceID);
-    if (found == m_ThreadLoadedIndex.end())
+    ThreadLoadedObject* record = m_ThreadLoaded->Find(instanceID);
+    if (!record)
     {
         m_Mutex2.Unlock();
         return nullptr;
     }
-    if (!found->second->completed.load(std::memory_order_acquire))
+    if (!record->completed.load(std::memory_order_acquire))
     {
         ErrorString("Internal thread activation error. Activating object that has not been fully thread loaded.");
         m_Mutex2.Unlock();
         return nullptr;
     }
     ThreadLoadedObject copy;
-    RemoveThreadLoadedRecord(instanceID, copy);
+    RemoveThreadLoadedRecord(*record, copy);
     IntegrateOne(copy);
     SignalIntegrationChange();
     return copy.object;
@@ -387,12 +476,12 @@ Object* PersistentManager::TakeThreadLoadedObject(int instanceID)
 void PersistentManager::MoveThreadLoadedObjectsToQueue(PostLoadAwakeQueue& queue)
 {
     Mutex::AutoLock lock(m_Mutex2);
-    queue.Reserve(m_ThreadLoadedObjects.size());
-    for (ThreadLoadedObject& record : m_ThreadLoadedObjects)
+    queue.Reserve(m_ThreadLoaded->Size());
+    m_ThreadLoaded->ForEach([&](ThreadLoadedObject& record) {
         if (record.object)
             queue.Add(*record.object);
-    m_ThreadLoadedObjects.clear();
-    m_ThreadLoadedIndex.clear();
+    });
+    m_ThreadLoaded->Clear();
     SignalIntegrationChange();
 }
 

@@ -206,6 +206,46 @@ TEST_F(ThreadedLoadingTest, PiecewiseIntegrationRules)
     EXPECT_FALSE(PM().HasThreadLoadedObjects());
 }
 
+// Enough objects that the list runs over several of its storage chunks, with one taken out of
+// the middle: integration keeps the reading order, loses none and leaves the list reusable.
+TEST_F(ThreadedLoadingTest, LongListKeepsItsOrderAcrossTakesAndRefills)
+{
+    LogCapture log;
+    const int kPairs = 1300;
+    WriteLevel(kPairs);
+    std::vector<int> ids;
+    for (int i = 1; i <= 2 * kPairs; ++i)
+        ids.push_back(PM().InstanceIDFromPathAndLocalID(PathOf("level1"), i));
+    PM().LoadObjectsThreaded(ids.data(), int(ids.size()), nullptr);
+    const int taken = ids[1500];
+    ASSERT_TRUE(PPtr<Object>(taken).Resolve());
+    EXPECT_FALSE(PM().IsLoadingOnThread(taken));
+    EXPECT_TRUE(PM().IsLoadingOnThread(ids[1501]));
+
+    PM().SetIntegrationAllowed(true);
+    PM().IntegrateThreadLoadedObjects(0.0f); // the clock stands still: everything goes at once
+    EXPECT_FALSE(PM().HasThreadLoadedObjects());
+    std::vector<std::pair<int, int>> expected{{taken, int(kDidLoadThreaded)}};
+    for (int id : ids)
+        if (id != taken)
+            expected.push_back({id, int(kDidLoadThreaded)});
+    EXPECT_EQ(gAwakeLog, expected);
+    EXPECT_EQ(GetLiveObjectCount(), 2 * kPairs);
+
+    // Emptied, the list takes the next batch from its start.
+    DeleteAll();
+    PM().UnloadUnusedFiles();
+    std::vector<int> again;
+    ASSERT_EQ(PM().LoadFileCompletelyThreaded(PathOf("level1"), nullptr, &again, -1, false, nullptr), 0);
+    ASSERT_EQ(again.size(), ids.size());
+    PM().IntegrateThreadLoadedObjects(0.0f);
+    EXPECT_FALSE(PM().HasThreadLoadedObjects());
+    EXPECT_EQ(Describe({again[0], again[2 * kPairs - 2]}),
+              (std::vector<std::string>{"Rider0 x=0.000000 linked icon", "Rider1299 x=1299.000000 linked icon"}));
+    PM().SetIntegrationAllowed(false);
+    EXPECT_EQ(log.Count(), 0u);
+}
+
 TEST_F(ThreadedLoadingTest, LoadObjectsThreadedSkipsLiveListedZeroAndUnknownButCountsThem)
 {
     WriteLevel(2);
