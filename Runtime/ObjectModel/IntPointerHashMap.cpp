@@ -149,6 +149,11 @@ void* IntPointerHashMap::Lookup(int32_t key) const
     return p.found == -1 ? nullptr : m_Buckets[p.found].value;
 }
 
+void IntPointerHashMap::Prefetch(int32_t key) const
+{
+    __builtin_prefetch(&m_Buckets[HashIntegerKey(static_cast<uint32_t>(key)) & (m_NumBuckets - 1)], 1);
+}
+
 IntPointerHashMap::iterator IntPointerHashMap::InsertNoResize(int32_t key, void* value, bool* inserted)
 {
     Position p = FindPosition(key);

@@ -89,6 +89,9 @@ public:
 
     // The value stored for `key`, or null when absent.
     void* Lookup(int32_t key) const;
+    // Starts loading the bucket where a look-up or insertion of `key` begins, so that one made
+    // soon after does not wait for memory. A hint only: the map is not changed.
+    void Prefetch(int32_t key) const;
 
 private:
     void Swap(IntPointerHashMap& other);

@@ -204,13 +204,25 @@ bool IsObjectAvailable(int instanceID)
 
 void ClearLiveInstanceIDs(int* instanceIDs, int count)
 {
-    if (gInstanceIDToObject == nullptr)
+    if (gInstanceIDToObject == nullptr || gInstanceIDToObject->empty())
         return;
+    // The looks of a long list go to memory several at a time.
+    const int kAhead = 8;
+    for (int i = 0; i < count && i < kAhead; ++i)
+        gInstanceIDToObject->Prefetch(instanceIDs[i]);
     for (int i = 0; i < count; ++i)
     {
+        if (i + kAhead < count)
+            gInstanceIDToObject->Prefetch(instanceIDs[i + kAhead]);
         if (gInstanceIDToObject->Find(instanceIDs[i]) != gInstanceIDToObject->end())
             instanceIDs[i] = 0;
     }
+}
+
+void PrefetchInstanceIDSlot(int instanceID)
+{
+    if (gInstanceIDToObject != nullptr)
+        gInstanceIDToObject->Prefetch(instanceID);
 }
 
 int GetLiveObjectCount()

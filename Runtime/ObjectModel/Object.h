@@ -201,7 +201,10 @@ void ReserveObjectTableRoom(unsigned count);
 Object* FindObjectByInstanceID(int instanceID);       // main thread or lock held
 Object* FindObjectByInstanceIDLocked(int instanceID); // takes the lock
 bool IsObjectAvailable(int instanceID);
-void ClearLiveInstanceIDs(int* instanceIDs, int count);
+void ClearLiveInstanceIDs(int* instanceIDs, int count); // lock held
+// Starts loading the instance-ID map's memory for an ID about to be looked up or registered
+// (objects registered one after another land far apart in the map); lock held.
+void PrefetchInstanceIDSlot(int instanceID);
 // Live objects in the instance-ID map.
 int GetLiveObjectCount();
 

@@ -168,7 +168,9 @@ protected:
     // Read through FindOrLoadObjectThreadSafe during the loading-thread call running now.
     bool IsLoadingNow(int instanceID);
     void ReadThreaded(SerializedDataFile& file, int localID, int instanceID, bool persistent, LoadingProgress* progress);
-    void IntegrateOne(const ThreadLoadedObject& record); // entered with mutex 2 held, releases it
+    // Entered with mutex 2 held, releases it; `nextID`, when not 0, is an ID to be integrated
+    // soon, whose place in the instance-ID map is fetched meanwhile.
+    void IntegrateOne(const ThreadLoadedObject& record, int nextID = 0);
     // Integrates ready objects until the budget (by the time function) is spent; answers how many.
     int IntegrateWithin(double budgetSeconds);
     // Appends a record holding the object in one step under mutex 2.

@@ -27,6 +27,8 @@ public:
     }
     // The first listed record, or null.
     ThreadLoadedObject* Front() { return m_Count == 0 ? nullptr : &At(m_Head); }
+    // The instance ID of the record n places behind the front (taken ones counted), 0 past the end.
+    int InstanceIDAhead(size_t n) { return m_Head + n < m_Tail ? At(m_Head + n).instanceID : 0; }
     void Remove(ThreadLoadedObject& record);
     // Visits the listed records in list order.
     template<class Visit>

@@ -36,6 +36,8 @@ private:
     std::atomic<int>& m_Calls;
 };
 
+const size_t kIntegrationLookAhead = 8;
+
 double SteadyNow()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -371,7 +373,7 @@ void PersistentManager::RemoveThreadLoadedRecord(ThreadLoadedObject& record, Thr
     m_ThreadLoaded->Remove(record);
 }
 
-void PersistentManager::IntegrateOne(const ThreadLoadedObject& record)
+void PersistentManager::IntegrateOne(const ThreadLoadedObject& record, int nextID)
 {
     if (!record.object)
     {
@@ -380,6 +382,8 @@ void PersistentManager::IntegrateOne(const ThreadLoadedObject& record)
     }
     {
         ObjectTableLock lock;
+        if (nextID != 0)
+            PrefetchInstanceIDSlot(nextID);
         record.object->RegisterLoadedObject();
     }
     m_Mutex2.Unlock();
@@ -438,7 +442,9 @@ int PersistentManager::IntegrateWithin(double budgetSeconds)
         }
         ThreadLoadedObject copy;
         RemoveThreadLoadedRecord(first, copy);
-        IntegrateOne(copy);
+        // Objects registered in a row land far apart in the instance-ID map: the place of one a
+        // few records on is fetched while this one registers.
+        IntegrateOne(copy, m_ThreadLoaded->InstanceIDAhead(kIntegrationLookAhead));
         integrated += 1;
         if (!m_IntegrationAllowed || !m_Mutex2.TryLock())
             return integrated;
