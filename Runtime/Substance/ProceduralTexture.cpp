@@ -296,7 +296,7 @@ void ProceduralTexture::RebindInMaterial()
         m_Material->SetTexture(name, this);
 }
 
-bool ProceduralTexture::GetPixels32(ColorRGBA32* destination, int width, int height) const
+bool ProceduralTexture::GetPixels32(int x, int y, ColorRGBA32* destination, int width, int height) const
 {
     const char* materialName = m_Material ? m_Material->GetName() : "";
     if (m_Format != 1)
@@ -313,11 +313,11 @@ bool ProceduralTexture::GetPixels32(ColorRGBA32* destination, int width, int hei
     const TextureParameters& p = m_BakedParameters;
     if (m_BakedData.empty() || !destination || width <= 0 || height <= 0 ||
         (p.textureFormat != kTexFormatRGBA32 && p.textureFormat != kTexFormatARGB32) ||
-        m_BakedData.size() < size_t(p.width) * size_t(p.height) * 4)
+        m_BakedData.size() < size_t(p.width) * size_t(p.height) * 4 || x < 0 || y < 0 || x >= p.width || y >= p.height)
         return false;
-    // The array may be smaller than the image: its lower-left part that fits is copied.
-    const int copyWidth = std::min(width, p.width), copyHeight = std::min(height, p.height);
-    const ImageBuffer source(copyWidth, copyHeight, p.width * 4, p.textureFormat, const_cast<uint8_t*>(m_BakedData.data()));
+    const int copyWidth = std::min(width, p.width - x), copyHeight = std::min(height, p.height - y);
+    uint8_t* first = const_cast<uint8_t*>(m_BakedData.data()) + (size_t(y) * size_t(p.width) + size_t(x)) * 4;
+    const ImageBuffer source(copyWidth, copyHeight, p.width * 4, p.textureFormat, first);
     const ImageBuffer target(copyWidth, copyHeight, width * 4, kTexFormatRGBA32, destination);
     ImageBuffer::BlitImage(target, source, kBlitCopy);
     return true;

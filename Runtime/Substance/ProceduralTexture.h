@@ -80,9 +80,10 @@ class ProceduralTexture : public Texture, public SubstanceOutputTexture
     void RebindInMaterial();
     // The uploaded size is forgotten, so that the next generation counts as a first one.
     void Invalidate();
-    // Fills a script's array of width x height colours with the kept pixels; false when nothing
-    // was copied. Only what fits in the array is copied.
-    bool GetPixels32(ColorRGBA32* destination, int width, int height) const;
+    // Fills a script's array of width x height colours with the kept pixels of the block whose
+    // first pixel is (x, y); false when nothing was copied. Only what lies inside the image is
+    // copied: elements past its edges, and every element for a block starting outside it, stay.
+    bool GetPixels32(int x, int y, ColorRGBA32* destination, int width, int height) const;
 
     ProceduralMaterial* GetMaterial() const { return m_Material; }
     void SetMaterial(ProceduralMaterial* material) { m_Material = material; }

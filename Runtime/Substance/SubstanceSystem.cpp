@@ -660,9 +660,24 @@ bool SubstanceSystem::IsCurrentLoadDone()
 
 void SubstanceSystem::WaitForMaterial(SubstanceMaterialState* material)
 {
+    // Without a worker, or on the worker itself, nothing else generates the queue: the waiting
+    // thread takes the worker's steps. Inside a computation of its own it cannot, and the wait
+    // ends at once instead of never.
+    const bool generateHere = !m_WorkerStarted || m_Thread.IsCurrentThread();
     m_Waiting.store(true, std::memory_order_release);
     while (IsMaterialQueued(material))
     {
+        if (generateHere)
+        {
+            bool computing = false;
+            {
+                Mutex::AutoLock lock(m_CurrentMutex);
+                computing = m_Current != nullptr;
+            }
+            if (computing)
+                break;
+            ProcessNext();
+        }
         if (CurrentThreadIsMainThread())
             Update(false);
         ThreadSleep(kWaitSleep);

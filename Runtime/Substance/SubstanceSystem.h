@@ -73,6 +73,9 @@ public:
     bool IsIdle();
     bool IsMaterialQueued(SubstanceMaterialState* material);
     bool IsCurrentLoadDone();
+    // Until the material is neither waiting to be linked, queued, computed nor uploaded; the main
+    // thread uploads while it waits. Without a worker (or on the worker) the waiting thread
+    // generates the queue itself; inside a computation of its own it returns at once.
     void WaitForMaterial(SubstanceMaterialState* material);
     void WaitForCurrentLoad(LoadingProgress* progress);
     // 0 and 3 use every processor, 1 the first only, 2 the first half.

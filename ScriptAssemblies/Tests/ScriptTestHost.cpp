@@ -23,6 +23,7 @@
 #include "Physics/PhysicsModule.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/TimeManager.h"
+#include "ProceduralTestNatives.h"
 #include "ResourceTestNatives.h"
 #include "ScreenTestNatives.h"
 #include "SceneTestNatives.h"
@@ -78,7 +79,8 @@ int main(int argc, char** argv)
     StartSceneObjectRuntime({&RegisterClass_TimeManager, &RegisterClass_DelayedCallManager, &RegisterClass_InputManager,
                              &RegisterPhysicsClasses, &RegisterComponentRuleTestClasses, &RegisterResourceTestClasses,
                              &RegisterCameraClasses, &RegisterTextureTestClasses, &RegisterMaterialTestClasses,
-                             &RegisterRendererTestClasses, &RegisterCameraTestClasses, &RegisterDrawingTestClasses});
+                             &RegisterRendererTestClasses, &RegisterCameraTestClasses, &RegisterDrawingTestClasses,
+                             &RegisterProceduralTestClasses});
     char folder[] = "/tmp/scripttestsXXXXXX";
     if (mkdtemp(folder) == nullptr)
     {

@@ -313,10 +313,10 @@ TEST_F(ProceduralTextureTest, GetPixels32CopiesTheKeptPixelsThatFit)
     std::vector<ColorRGBA32> colors(16);
     {
         LogCapture log;
-        EXPECT_FALSE(raw.GetPixels32(colors.data(), 4, 4)) << "nothing before a generation";
-        EXPECT_FALSE(compressed.GetPixels32(colors.data(), 4, 4));
+        EXPECT_FALSE(raw.GetPixels32(0, 0, colors.data(), 4, 4)) << "nothing before a generation";
+        EXPECT_FALSE(compressed.GetPixels32(0, 0, colors.data(), 4, 4));
         EXPECT_TRUE(LoggedContaining("Substance Readable should be set to RAW in order to use GetPixels32 on its texture outputs."));
-        EXPECT_FALSE(notKept.GetPixels32(colors.data(), 4, 4));
+        EXPECT_FALSE(notKept.GetPixels32(0, 0, colors.data(), 4, 4));
         EXPECT_TRUE(LoggedContaining("The isReadable property of Substance Plain should be set to true"));
     }
 
@@ -337,7 +337,7 @@ TEST_F(ProceduralTextureTest, GetPixels32CopiesTheKeptPixelsThatFit)
     SubstanceSystem::OnFree(record.buffer);
     EXPECT_TRUE(notKept.GetBakedData().empty()) << "only readable materials keep pixels";
 
-    ASSERT_TRUE(raw.GetPixels32(colors.data(), 4, 4));
+    ASSERT_TRUE(raw.GetPixels32(0, 0, colors.data(), 4, 4));
     EXPECT_EQ(colors[6].r, 2);
     EXPECT_EQ(colors[6].g, 1);
     EXPECT_EQ(colors[6].b, 21);
@@ -345,12 +345,21 @@ TEST_F(ProceduralTextureTest, GetPixels32CopiesTheKeptPixelsThatFit)
 
     // A 2 x 3 array gets the part that fits, row by row; the guard colours after it stay.
     std::vector<ColorRGBA32> small(6 + 2, ColorRGBA32{9, 9, 9, 9});
-    ASSERT_TRUE(raw.GetPixels32(small.data(), 2, 3));
+    ASSERT_TRUE(raw.GetPixels32(0, 0, small.data(), 2, 3));
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 2; ++x)
             EXPECT_EQ(small[size_t(y * 2 + x)].b, 10 * x + y) << x << "," << y;
     EXPECT_EQ(small[6].r, 9);
     EXPECT_EQ(small[7].a, 9);
+
+    // A 3 x 3 block from (2, 1) gets the 2 x 3 pixels inside the image; its third column stays.
+    std::vector<ColorRGBA32> offset(9, ColorRGBA32{9, 9, 9, 9});
+    ASSERT_TRUE(raw.GetPixels32(2, 1, offset.data(), 3, 3));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(offset[size_t(y * 3 + x)].b, x < 2 ? 10 * (x + 2) + (y + 1) : 9) << x << "," << y;
+    EXPECT_FALSE(raw.GetPixels32(4, 0, offset.data(), 1, 1)) << "a block starting outside the image";
+    EXPECT_FALSE(raw.GetPixels32(-1, 0, offset.data(), 1, 1));
 }
 
 TEST_F(ProceduralTextureTest, ACloneTakesThePrototypesOutputAndWaitsToBeRebound)

@@ -433,6 +433,36 @@ TEST(SubstanceSystemWorker, TheWorkerGeneratesQueuedMaterials)
     EXPECT_TRUE(system.IsIdle());
 }
 
+TEST(SubstanceSystemWorker, WaitingWithoutAWorkerGeneratesOnTheWaitingThreadAndEndsForFailedGenerations)
+{
+    // No worker runs: the wait itself takes the queue's steps, so it ends, also for a material
+    // whose computation fails or that cannot be linked.
+    SubstanceSystem system(false);
+    ASSERT_TRUE(CurrentThreadIsMainThread());
+    const float black[4] = {0, 0, 0, 1}, white[4] = {1, 1, 1, 1};
+    KitBatch batch;
+    ASSERT_TRUE(batch.Link(system, GradientPackage(3, 8, 8, black, white)));
+    TestMaterial generated, failing, unlinkable;
+    TestOutput output(3);
+    output.material = &generated;
+    generated.SetSubstanceHandle(&batch.record);
+    generated.compute = [&](SubstanceSystem& s) { return ComputeKitOutputs(s, generated, {&output}); };
+    failing.SetSubstanceHandle(&batch.record);
+    failing.compute = [](SubstanceSystem&) { return false; };
+    system.QueueSubstance(&failing);
+    system.QueueSubstance(&generated);
+    system.QueueSubstance(&unlinkable); // no handle, and no pack function: it will be unsupported
+    system.WaitForMaterial(&failing);
+    EXPECT_FALSE(system.IsMaterialQueued(&failing));
+    EXPECT_EQ(failing.computations.load(), 1);
+    system.WaitForMaterial(&generated);
+    EXPECT_EQ(output.uploads, 1);
+    system.WaitForMaterial(&unlinkable);
+    EXPECT_TRUE(unlinkable.IsUnsupported());
+    EXPECT_TRUE(system.IsIdle());
+    EXPECT_FALSE(system.IsWaiting());
+}
+
 TEST(SubstanceSystemWorker, RemovalWaitsForAComputationOnTheSameHandle)
 {
     // Two materials of one linked batch: removing the second while the worker computes the

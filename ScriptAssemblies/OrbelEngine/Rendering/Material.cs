@@ -257,9 +257,53 @@ namespace OrbelEngine
         }
     }
 
-    // A material whose textures are generated from its inputs.
+    // A material whose textures are generated from its inputs. The engine makes these; a new
+    // value set on an input is used at the next rebuild, and read back only after it.
     public partial class ProceduralMaterial : Material
     {
+        public ProceduralMaterial()
+            : base("")
+        {
+        }
+
+        public Vector4 GetProceduralVector(string inputName)
+        {
+            Vector4 value;
+            GetProceduralVector(inputName, out value);
+            return value;
+        }
+
+        public Color GetProceduralColor(string inputName)
+        {
+            Color value;
+            GetProceduralColor(inputName, out value);
+            return value;
+        }
+
+        public void SetProceduralVector(string inputName, Vector4 inputVector)
+        {
+            INTERNAL_CALL_SetProceduralVector(inputName, ref inputVector);
+        }
+
+        public void SetProceduralColor(string inputName, Color color)
+        {
+            INTERNAL_CALL_SetProceduralColor(inputName, ref color);
+        }
+    }
+
+    // What a procedural material tells of one of its inputs.
+    public sealed class ProceduralPropertyDescription
+    {
+        public string name;
+        public string label;
+        public string group;
+        public int type;
+        public bool hasRange;
+        public float minimum;
+        public float maximum;
+        public float step;
+        public string[] enumOptions;
+        public string[] componentLabels;
     }
 
     // Per-object property values handed to renderers and draw calls. The object owns its native
