@@ -234,14 +234,17 @@ void SavedDeviceMatrices::Restore()
 
 Material* GetHiddenShaderMaterial(PPtr<Material>& cache, const char* shaderName)
 {
-    if (Material* material = cache.Resolve())
-        return material;
     const ScriptMapper* mapper = GetScriptMapper();
     Shader* shader = mapper ? mapper->FindShader(shaderName) : nullptr;
     if (shader == nullptr)
         return nullptr;
+    // The kept reference outlives an engine restart, after which instance IDs are handed out
+    // again: it counts only while it still names a material of this shader.
+    Material* material = cache.Resolve();
+    if (material != nullptr && material->GetShader() == shader)
+        return material;
     // Hide and do not save.
-    Material* material = Material::CreateMaterial(shader, 13);
+    material = Material::CreateMaterial(shader, 13);
     cache = PPtr<Material>(material);
     return material;
 }

@@ -112,10 +112,11 @@ struct ShadowRecord
     AABBMinMax bounds = AABBMinMax::Empty();
 };
 
+// Looked up each time: the name registry is built again when the engine restarts, so a kept
+// index could name another property.
 FastPropertyName ShadowMapTextureName()
 {
-    static const FastPropertyName name("_ShadowMapTexture");
-    return name;
+    return FastPropertyName("_ShadowMapTexture");
 }
 
 int ShadowTypeOf(const VisibleLight& light)

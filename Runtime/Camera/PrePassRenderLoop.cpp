@@ -168,18 +168,11 @@ bool IsDynamicallyLit(const RenderQueueEntry& entry, bool probeRule)
     return !(probeRule && IsLitByLightProbes(entry.node->renderer));
 }
 
-// The light meshes and the materials, made on first use and kept for the process.
+// The light meshes, found in the built-in resources (loaded once by them); and the materials,
+// made on first use and kept.
 Mesh* LightMesh(const char* name)
 {
-    static PPtr<Mesh> icosahedron, icosphere, pyramid;
-    PPtr<Mesh>& slot = std::strcmp(name, "icosahedron.fbx") == 0 ? icosahedron : (std::strcmp(name, "icosphere.fbx") == 0 ? icosphere : pyramid);
-    Mesh* mesh = slot.Resolve();
-    if (mesh == nullptr)
-    {
-        mesh = GetBuiltinResources().GetResource<Mesh>(name);
-        slot = PPtr<Mesh>(mesh);
-    }
-    return mesh;
+    return GetBuiltinResources().GetResource<Mesh>(name);
 }
 
 Material* LightingMaterial()
