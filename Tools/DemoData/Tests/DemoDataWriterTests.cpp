@@ -758,6 +758,15 @@ DemoColor DiffuseUnderDemoLight(const DemoColor& albedo, const Vector3f& normal,
     return out;
 }
 
+// The colour the frame shows where the camera sees the world point.
+std::array<int, 3> ScreenPixelAt(const Camera& camera, GfxDevice& device, const Vector3f& world)
+{
+    const Vector3f screen = camera.WorldToScreenPoint(world);
+    uint8_t rgba[4] = {};
+    EXPECT_TRUE(device.CaptureScreenshot(int(screen.x), int(screen.y), 1, 1, rgba));
+    return std::array<int, 3>{rgba[0], rgba[1], rgba[2]};
+}
+
 const DemoSceneNode& DemoNode(const char* name)
 {
     for (const DemoSceneNode& node : GetDemoFirstLevelNodes())
@@ -799,12 +808,7 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     // pass), then the sign; the back wheel's trail has one point so far and draws nothing.
     EXPECT_EQ(4, device.GetFrameStats().shadowCasters);
     EXPECT_EQ(3 + 6, device.GetFrameStats().drawCalls);
-    auto pixelAt = [&](const Vector3f& world) {
-        const Vector3f screen = camera.WorldToScreenPoint(world);
-        uint8_t rgba[4] = {};
-        EXPECT_TRUE(device.CaptureScreenshot(int(screen.x), int(screen.y), 1, 1, rgba));
-        return std::array<int, 3>{rgba[0], rgba[1], rgba[2]};
-    };
+    auto pixelAt = [&](const Vector3f& world) { return ScreenPixelAt(camera, device, world); };
     auto expectColor = [](const DemoColor& expected, const std::array<int, 3>& actual, const char* what) {
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(std::min(expected[c], 1.0f) * 255.0f, actual[c], 2.0f) << what << " channel " << c;
@@ -853,22 +857,6 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     // transparent texels leave the background.
     const std::array<int, 3> besideSign = pixelAt({sign.position[0], sign.position[1] + 0.6f, sign.position[2]});
     expectColor({kDemoMainCamera.background[0], kDemoMainCamera.background[1], kDemoMainCamera.background[2]}, besideSign, "beside the sign");
-    // The billboard shows its pattern times its shade, unlit: at (u, v) = (0.125, 0.375), in the
-    // middle of a dark cell of the 4 x 4 checker, the dark colour times the tint blended half-way
-    // into the gradient from the shade's bottom colour to white (within 3: the gradient moves
-    // about one level a texel).
-    {
-        const DemoSceneNode& billboard = DemoNode("Billboard");
-        const float u = 0.125f, v = 0.375f;
-        const Vector3f at{billboard.position[0] + (u - 0.5f) * billboard.scale[0], billboard.position[1] + (v - 0.5f) * billboard.scale[1],
-                          billboard.position[2]};
-        const std::array<int, 3> shown = pixelAt(at);
-        for (int c = 0; c < 3; ++c)
-        {
-            const float shade = 0.5f * (kDemoBillboardShadeBottom[c] + (1.0f - kDemoBillboardShadeBottom[c]) * v) + 0.5f * kDemoBillboardTint[c];
-            EXPECT_NEAR(kDemoBillboardDark[c] * shade * 255.0f, shown[c], 3.0f) << "the billboard, channel " << c;
-        }
-    }
     // Above the horizon the camera's background.
     uint8_t rgba[4] = {};
     ASSERT_TRUE(device.CaptureScreenshot(2, height - 3, 1, 1, rgba));
@@ -881,11 +869,12 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
 }
 
 // The billboard's procedural material loads with its archive and both outputs bound to its
-// shader's textures; the first level's load waits until the worker generated them, and each
-// output samples as the kit computes the material's graph.
+// shader's textures; the first level's load waits until the worker generated them, each output
+// samples as the kit computes the material's graph, and the drawn level shows their product.
 TEST_F(DemoDataWriterTest, TheBillboardsOutputsGenerateWhileTheFirstLevelLoadsAsTheKitComputesThem)
 {
-    StartPlayerOnFirstLevel(64, 64, false);
+    const int width = 240, height = 160;
+    StartPlayerOnFirstLevel(width, height, false);
     if (HasFatalFailure())
         return;
     ProceduralMaterial* material = nullptr;
@@ -906,28 +895,47 @@ TEST_F(DemoDataWriterTest, TheBillboardsOutputsGenerateWhileTheFirstLevelLoadsAs
         uint32_t uid;
     } outputs[] = {{"Billboard Pattern", "_MainTex", kDemoBillboardPatternUid}, {"Billboard Shade", "_ShadeTex", kDemoBillboardShadeUid}};
     ASSERT_EQ(material->GetTextures().size(), std::size(outputs));
-    SamplerProgram program(kSample2D);
-    for (size_t i = 0; i < std::size(outputs); ++i)
+    for (ProceduralTexture* texture : material->GetTextures())
+        ASSERT_TRUE(texture != nullptr && texture->HasBeenGenerated()) << "the load waited for the generation";
+
+    Camera& camera = RenderLevelFrame(width, height);
+    GfxDevice& device = GetGfxDevice();
+    // The billboard shows its pattern times its shade, unlit: at (u, v) = (0.125, 0.375), in the
+    // middle of a dark cell of the 4 x 4 checker, the dark colour times the tint blended half-way
+    // into the gradient from the shade's bottom colour to white (within 3: the gradient moves
+    // about one level a texel).
+    const DemoSceneNode& billboard = DemoNode("Billboard");
+    const float u = 0.125f, v = 0.375f;
+    const std::array<int, 3> shown = ScreenPixelAt(camera, device, {billboard.position[0] + (u - 0.5f) * billboard.scale[0],
+                                                                    billboard.position[1] + (v - 0.5f) * billboard.scale[1], billboard.position[2]});
+    for (int c = 0; c < 3; ++c)
     {
-        SCOPED_TRACE(outputs[i].name);
-        ProceduralTexture* texture = material->GetTextures()[i];
-        ASSERT_NE(texture, nullptr);
-        EXPECT_STREQ(texture->GetName(), outputs[i].name);
-        EXPECT_EQ(material->GetTexture(FastPropertyName(outputs[i].property)), texture);
-        ASSERT_TRUE(texture->HasBeenGenerated()) << "the load waited for the generation";
-        const int size = kDemoBillboardOutputSize;
-        EXPECT_EQ(texture->GetDataWidth(), size);
-        texture->SetFilterMode(0);
-        const std::vector<uint8_t> shown = program.Draw(texture->GetTextureID(), size, size);
-        const std::vector<unsigned char> computed = KitOutputPixels(BuildDemoBillboardPackage(), outputs[i].uid);
-        ASSERT_EQ(computed.size(), shown.size());
-        int wrong = 0;
-        for (size_t p = 0; p < shown.size(); p += 4)
-            for (int c = 0; c < 3; ++c) // alpha is the shuffle's: these outputs have none
-                if (shown[p + c] != computed[p + c] && wrong++ == 0)
-                    ADD_FAILURE() << "texel " << p / 4 << " channel " << c << " is " << int(shown[p + c]) << ", the kit's "
-                                  << int(computed[p + c]);
-        EXPECT_EQ(wrong, 0);
+        const float shade = 0.5f * (kDemoBillboardShadeBottom[c] + (1.0f - kDemoBillboardShadeBottom[c]) * v) + 0.5f * kDemoBillboardTint[c];
+        EXPECT_NEAR(kDemoBillboardDark[c] * shade * 255.0f, shown[c], 3.0f) << "the billboard, channel " << c;
+    }
+    {
+        // The sampling program goes before the device does.
+        SamplerProgram program(kSample2D);
+        for (size_t i = 0; i < std::size(outputs); ++i)
+        {
+            SCOPED_TRACE(outputs[i].name);
+            ProceduralTexture* texture = material->GetTextures()[i];
+            EXPECT_STREQ(texture->GetName(), outputs[i].name);
+            EXPECT_EQ(material->GetTexture(FastPropertyName(outputs[i].property)), texture);
+            const int size = kDemoBillboardOutputSize;
+            EXPECT_EQ(texture->GetDataWidth(), size);
+            texture->SetFilterMode(0);
+            const std::vector<uint8_t> shown = program.Draw(texture->GetTextureID(), size, size);
+            const std::vector<unsigned char> computed = KitOutputPixels(BuildDemoBillboardPackage(), outputs[i].uid);
+            ASSERT_EQ(computed.size(), shown.size());
+            int wrong = 0;
+            for (size_t p = 0; p < shown.size(); p += 4)
+                for (int c = 0; c < 3; ++c) // alpha is the shuffle's: these outputs have none
+                    if (shown[p + c] != computed[p + c] && wrong++ == 0)
+                        ADD_FAILURE() << "texel " << p / 4 << " channel " << c << " is " << int(shown[p + c]) << ", the kit's "
+                                      << int(computed[p + c]);
+            EXPECT_EQ(wrong, 0);
+        }
     }
     // The two outputs differ as the graph says: a dark cell of the checker at texel (8, 24), and
     // the shade rising from its bottom row to its top.
