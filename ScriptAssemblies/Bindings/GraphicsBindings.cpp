@@ -522,9 +522,16 @@ void ScriptGL_InvalidateState()
     GfxDevice* device = Device();
     if (device == nullptr)
         return;
-    PushDeviceMatrices();
+    // The matrices are kept aside here rather than on the scripts' stacks: with all 15 levels in
+    // use a push would be refused and the pop would take the script's own top level.
+    Matrix4x4f view, world, projection;
+    device->GetViewMatrix(view);
+    device->GetWorldMatrix(world);
+    device->GetProjectionMatrix(projection);
     device->InvalidateState();
-    PopDeviceMatrices();
+    device->SetViewMatrix(view);
+    device->SetWorldMatrix(world);
+    device->SetProjectionMatrix(projection);
 }
 
 void ScriptGL_IssuePluginEvent(int eventID)

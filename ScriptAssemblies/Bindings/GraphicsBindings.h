@@ -118,6 +118,6 @@ void ScriptGL_SetRevertBackfacing(bool revert);
 // Colour when clearColor; depth and stencil (to 0) when clearDepth.
 void ScriptGL_Clear(bool clearDepth, bool clearColor, const ColorRGBAf* color, float depth);
 void ScriptGL_ClearWithSkybox(bool clearDepth, Camera* camera);
-// The device forgets its cached state; the matrices are saved around it.
+// The device forgets its cached state; its view, world and projection matrices are kept.
 void ScriptGL_InvalidateState();
 void ScriptGL_IssuePluginEvent(int eventID);

@@ -348,6 +348,10 @@ namespace OrbelEngine.Tests
                 }
             });
             Assert.AreEqual(0, pushes.errors.Length, "fifteen levels fit");
+            // InvalidateState keeps the matrices without a level of the stacks.
+            SetDeviceMatrices(kOther, kWorld, kProjection);
+            Assert.AreEqual(0, Log(GL.InvalidateState).errors.Length, "InvalidateState with every level in use");
+            AssertDeviceMatrices(kOther, kWorld, kProjection, "after InvalidateState");
             Assert.AreEqual(new[] { "Matrix stack full depth reached", "Matrix stack full depth reached", "Matrix stack full depth reached" },
                             Log(GL.PushMatrix).errors, "the sixteenth push");
             for (int i = 15; i >= 1; i--)
@@ -358,11 +362,6 @@ namespace OrbelEngine.Tests
             for (int stack = 0; stack < 3; stack++)
                 Assert.AreEqual(1, NativeDrawing.MatrixStackDepth(stack), "all popped");
 
-            // InvalidateState saves the matrices around the device's reset.
-            SetDeviceMatrices(kView, kWorld, kProjection);
-            Assert.AreEqual(0, Log(GL.InvalidateState).errors.Length);
-            AssertDeviceMatrices(kView, kWorld, kProjection, "after InvalidateState");
-            Assert.AreEqual(1, NativeDrawing.MatrixStackDepth(0));
         }
 
         [Test]
