@@ -226,6 +226,22 @@ namespace OrbelEngine.Tests
                 GL.PopMatrix();
                 DrawingTestSupport.AssertPixels(target, c.covered, DrawingTestSupport.Red, DrawingTestSupport.Blue, c.what);
             }
+
+            // With a current camera its view places the mesh: a camera half the target to the right,
+            // 5 units back and looking down +z, sees sub-mesh 1 on the left half.
+            Camera eye = Keep(new GameObject("Eye").AddComponent<Camera>());
+            eye.transform.position = new Vector3(0.5f, 0, -5);
+            Fill(target, DrawingTestSupport.Blue);
+            RenderTexture.active = target;
+            GL.PushMatrix();
+            GL.LoadOrtho();
+            NativeTextures.RenderFrom(eye, 16, 16);
+            Assert.IsTrue(material.SetPass(0));
+            Graphics.DrawMeshNow(mesh, Matrix4x4.identity, 1);
+            NativeTextures.RenderFrom(null, 0, 0);
+            Assert.AreEqual(Matrix4x4.identity, DrawingTestSupport.DeviceView(), "the device's own view is given back");
+            GL.PopMatrix();
+            DrawingTestSupport.AssertPixels(target, left, DrawingTestSupport.Red, DrawingTestSupport.Blue, "through the current camera's view");
         }
 
         Camera TargetCamera(string name, RenderTexture target)
