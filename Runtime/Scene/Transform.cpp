@@ -132,7 +132,10 @@ void Transform::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_LocalPosition, "m_LocalPosition", kMetaTransformValue);
     transfer.Transfer(m_LocalScale, "m_LocalScale", kMetaTransformValue);
     if constexpr (TransferFunction::IsReading())
+    {
         RecalculateScaleKind();
+        quietBelow = false; // the children may change; the ones above follow when it is awoken
+    }
     if (!(transfer.GetOptions() & kTransferStateCopy))
     {
         transfer.Transfer(m_Children, "m_Children", kMetaStructuralLink | kMetaStrongReference | kMetaBaseField);
@@ -144,7 +147,7 @@ ORBEL_IMPLEMENT_OBJECT_SERIALIZE(Transform)
 
 Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
     : Component(label, mode), m_LocalRotation{0, 0, 0, 1}, m_LocalPosition{0, 0, 0}, m_LocalScale{0, 0, 0}, cachedType(0),
-      hasCachedMatrix(false), hasChanged(false), scaleKind(0), hasChangeListeners(false)
+      hasCachedMatrix(false), hasChanged(false), scaleKind(0), hasChangeListeners(false), quietBelow(false)
 {
     cachedLocalToWorld.SetIdentity();
 }
@@ -154,6 +157,7 @@ Transform::~Transform() = default;
 void Transform::OnLoadedOrCreated(int awakeMode)
 {
     Super::OnLoadedOrCreated(awakeMode);
+    EndQuietBelow();
     // The change notice marks the whole hierarchy below as changed too.
     if ((awakeMode & 1) == 0)
     {
@@ -186,6 +190,23 @@ uint32_t Transform::GetMessageInterest()
 void Transform::SetGameObjectMessageInterest(uint32_t mask)
 {
     hasChangeListeners = (mask & 8) != 0;
+    if (hasChangeListeners)
+        EndQuietBelow();
+}
+
+void Transform::SetHasChanged(bool value)
+{
+    hasChanged = value;
+    if (!value)
+        EndQuietBelow();
+}
+
+// Where this transform is no longer quiet, none above it is either; the walk stops at the first
+// one that is not, as none above that one can be.
+void Transform::EndQuietBelow()
+{
+    for (Transform* t = this; t != nullptr && t->quietBelow; t = t->GetParent())
+        t->quietBelow = false;
 }
 
 void Transform::RecalculateScaleKind()
@@ -516,6 +537,8 @@ int Transform::CalculateLocalToWorldMatrix(Matrix4x4f& out)
         entry->hasCachedMatrix = true;
         anchor = entry;
     }
+    // This transform and the ones above it on the chain now hold cached matrices.
+    EndQuietBelow();
     CopyMatrix4x4NEON(&cachedLocalToWorld, &out);
     return cachedType;
 }
@@ -619,6 +642,15 @@ Matrix4x4f Transform::GetWorldToLocalMatrixNoScale() const
 
 void Transform::SendTransformChanged(unsigned flags)
 {
+    NotifyChanged(flags);
+}
+
+// Whether the transform is quiet afterwards is read from the state the walk leaves, as the
+// listeners called on the way may change anything.
+void Transform::NotifyChanged(unsigned flags)
+{
+    if (quietBelow && !(flags & kParentingChanged))
+        return;
     hasCachedMatrix = false;
     hasChanged = true;
     // Most transforms have no listeners and most changes keep the parent: the game object is
@@ -640,12 +672,28 @@ void Transform::SendTransformChanged(unsigned flags)
     for (size_t i = 0; i < m_Children.size(); ++i)
     {
         if (Transform* child = m_Children[i].Resolve())
-            child->SendTransformChanged(flags | kPositionChanged);
+            child->NotifyChanged(flags | kPositionChanged);
     }
+    quietBelow = IsQuietNow();
+}
+
+bool Transform::IsQuietNow() const
+{
+    if (hasChangeListeners || hasCachedMatrix || !hasChanged)
+        return false;
+    for (size_t i = 0; i < m_Children.size(); ++i)
+    {
+        const Transform* child = const_cast<LazyPPtr<Transform>&>(m_Children[i]).Resolve();
+        if (child && !child->quietBelow)
+            return false;
+    }
+    return true;
 }
 
 void Transform::MarkHierarchyChanged()
 {
+    if (quietBelow)
+        return; // everything below is marked already
     hasCachedMatrix = false;
     hasChanged = true;
     for (size_t i = 0; i < m_Children.size(); ++i)

@@ -113,7 +113,7 @@ class Transform : public Component
     void MarkHierarchyChanged();
     void RecalculateScaleKind();
     bool GetHasChanged() const { return hasChanged; }
-    void SetHasChanged(bool value) { hasChanged = value; }
+    void SetHasChanged(bool value);
     int GetScaleKind() const { return scaleKind; }
     bool HasCachedMatrix() const { return hasCachedMatrix; }
 
@@ -121,7 +121,12 @@ class Transform : public Component
     Transform* GetParent() const { return const_cast<LazyPPtr<Transform>&>(m_Father).Resolve(); }
     Transform* GetChild(int index) const { return const_cast<LazyPPtr<Transform>&>(m_Children[size_t(index)]).Resolve(); }
     int GetChildCount() const { return int(m_Children.size()); }
-    Children& GetChildrenInternal() { return m_Children; }
+    // For callers that edit the children themselves: the transform no longer counts as quiet.
+    Children& GetChildrenInternal()
+    {
+        EndQuietBelow();
+        return m_Children;
+    }
     void SetParentInternal(Transform* father) { m_Father = LazyPPtr<Transform>(father); }
     bool SetParent(Transform* newParent, unsigned options = kWorldPositionStays);
     Transform& GetRoot();
@@ -142,6 +147,9 @@ private:
     void StoreWorldPosition(const Vector3f& world);
     void MoveSibling(int from, int to);
     void DeepLocalToWorld(Matrix4x4f& out, int& bits);
+    void NotifyChanged(unsigned flags);
+    bool IsQuietNow() const;
+    void EndQuietBelow();
 
     // What a walk up the hierarchy reads (the local values and the parent) lies together, then
     // what a change notice walking down writes and follows; the cached matrix comes last.
@@ -154,6 +162,12 @@ private:
     bool hasChanged;
     uint8_t scaleKind;
     bool hasChangeListeners;
+    // Set by a change notice when this transform and every one below it are marked changed
+    // without a cached matrix and none has change listeners: a further notice that does not
+    // change the parent has nothing to do here. Cleared on this transform and the ones above
+    // whenever one of them stops being so (a cached matrix, a reset change flag, listeners, a
+    // new child); when it is set, it is set on every transform below.
+    bool quietBelow;
     Children m_Children;
     Matrix4x4f cachedLocalToWorld;
 };

@@ -96,7 +96,10 @@ bool Transform::SetParent(Transform* newParent, unsigned options)
 
     RemoveFromParent();
     if (newParent != nullptr)
+    {
+        newParent->EndQuietBelow();
         newParent->m_Children.push_back(LazyPPtr<Transform>(this));
+    }
     m_Father = LazyPPtr<Transform>(newParent);
 
     if (!(options & kDisableTransformMessage))
@@ -356,7 +359,10 @@ void Transform::CheckConsistency()
     if (Transform* parent = GetParent())
     {
         if (IndexIn(parent->m_Children, this) < 0)
+        {
+            parent->EndQuietBelow();
             parent->m_Children.push_back(LazyPPtr<Transform>(this));
+        }
     }
 
     size_t i = 0;

@@ -478,3 +478,57 @@ TEST_F(TransformChangeTest, ChangesReachListenersOfTheWholeSubtree)
     child.RotateAroundLocalAxis({0, 0, 0}, 1);
     EXPECT_TRUE(gChanges.empty());
 }
+
+// A subtree already marked changed is not walked again by a further change above it, so each
+// way a transform below stops being marked (its flag reset, a cached matrix, a new child, a
+// listener) must still be seen by the next change.
+TEST_F(TransformChangeTest, RepeatedChangesAboveKeepEveryTransformBelowUpToDate)
+{
+    Transform& root = Make("r");
+    Transform& middle = Make("m", &root);
+    Transform& leaf = Make("l", &middle);
+    middle.SetLocalPosition({0, 1, 0});
+    leaf.SetLocalPosition({0, 0, 1});
+    root.SetLocalPosition({1, 0, 0});
+    root.SetLocalPosition({2, 0, 0});
+    EXPECT_TRUE(leaf.GetHasChanged());
+    EXPECT_FALSE(leaf.HasCachedMatrix());
+
+    leaf.SetHasChanged(false);
+    middle.SetHasChanged(false);
+    root.SetLocalPosition({3, 0, 0});
+    EXPECT_TRUE(middle.GetHasChanged());
+    EXPECT_TRUE(leaf.GetHasChanged());
+
+    // A cached matrix below goes stale with the next move above.
+    ExpectNear(leaf.GetLocalToWorldMatrix().GetPosition(), {3, 1, 1});
+    EXPECT_TRUE(leaf.HasCachedMatrix());
+    EXPECT_TRUE(root.HasCachedMatrix());
+    root.SetLocalPosition({4, 0, 0});
+    EXPECT_FALSE(leaf.HasCachedMatrix());
+    EXPECT_FALSE(root.HasCachedMatrix());
+    ExpectNear(leaf.GetLocalToWorldMatrix().GetPosition(), {4, 1, 1});
+    root.SetLocalPosition({5, 0, 0});
+    root.SetLocalPosition({6, 0, 0});
+    ExpectNear(leaf.GetLocalToWorldMatrix().GetPosition(), {6, 1, 1});
+
+    // A child that joins below, with its matrix cached, follows the next move.
+    root.SetLocalPosition({7, 0, 0});
+    Transform& joined = Make("j");
+    joined.SetLocalPosition({0, 0, 5});
+    ExpectNear(joined.GetLocalToWorldMatrix().GetPosition(), {0, 0, 5});
+    joined.SetParent(&leaf, 0);
+    ExpectNear(joined.GetLocalToWorldMatrix().GetPosition(), {7, 1, 6});
+    root.SetLocalPosition({8, 0, 0});
+    root.SetLocalPosition({9, 0, 0});
+    ExpectNear(joined.GetLocalToWorldMatrix().GetPosition(), {9, 1, 6});
+
+    // A listener that arrives below hears every later move.
+    root.SetLocalPosition({10, 0, 0});
+    ASSERT_NE(AddComponentByName(middle.GetGameObject(), "ChangeListener", nullptr), nullptr);
+    gChanges.clear();
+    root.SetLocalPosition({11, 0, 0});
+    root.SetLocalPosition({12, 0, 0});
+    EXPECT_EQ(gChanges, (std::vector<std::string>{"m 0x1", "m 0x1"}));
+    ExpectNear(joined.GetLocalToWorldMatrix().GetPosition(), {12, 1, 6});
+}
