@@ -25,8 +25,10 @@ PCH        ?= ON
 PLAYER_ARGS ?=
 
 PHASE      := Tools/timed
+# Mesa's shader cache is off under the sanitizers: its writer thread can still be storing a newly
+# compiled program when the leak check stops the process's threads at exit, which crashes the check.
 SAN_ENV    := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-              LSAN_OPTIONS=suppressions=$(CURDIR)/Tools/lsan.supp
+              LSAN_OPTIONS=suppressions=$(CURDIR)/Tools/lsan.supp MESA_SHADER_CACHE_DISABLE=true
 CTEST      := ctest -j $(JOBS) --output-on-failure --no-tests=error
 CONFIGURE   = cmake -S . -B $(@D) -G Ninja >/dev/null
 
