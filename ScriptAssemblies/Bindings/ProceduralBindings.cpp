@@ -45,13 +45,13 @@ struct DescriptionLayout
 };
 DescriptionLayout gDescription;
 
-char* FieldAt(ScriptingObjectPtr object, int offset) { return reinterpret_cast<char*>(object) + offset; }
+char* FieldBytesAt(ScriptingObjectPtr object, int offset) { return reinterpret_cast<char*>(object) + offset; }
 
-template<class T> void StoreValue(ScriptingObjectPtr object, int offset, T value) { std::memcpy(FieldAt(object, offset), &value, sizeof(value)); }
+template<class T> void StoreValue(ScriptingObjectPtr object, int offset, T value) { std::memcpy(FieldBytesAt(object, offset), &value, sizeof(value)); }
 
 void StoreReference(ScriptingObjectPtr object, int offset, void* value)
 {
-    ScriptingObjectStoreReference(object, FieldAt(object, offset), static_cast<ScriptingObjectPtr>(value));
+    ScriptingObjectStoreReference(object, FieldBytesAt(object, offset), static_cast<ScriptingObjectPtr>(value));
 }
 
 // The texts of the enumeration items, in item order.
