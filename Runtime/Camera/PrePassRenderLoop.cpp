@@ -968,7 +968,8 @@ void RenderPrePass(RenderLoop& loop, RenderQueue& queue, bool linearColorSpace, 
                 {
                     RenderTexture::SetActive(depthNormals);
                     device.Clear(kGfxClearColor, ColorRGBAf{0.5f, 0.5f, 1.0f, 1.0f}, 1.0f, 0);
-                    Blit(nullptr, depthNormals, combine, 0, false);
+                    // The blit binds the texture itself, inside the frame it may have to begin.
+                    Blit(nullptr, depthNormals, combine, 0, true);
                     depthNormals->SetGlobalShaderProperty(FastPropertyName("_CameraDepthNormalsTexture"));
                     out.depthNormalsTexture = depthNormals;
                     camera.SetupRender(kRenderFlagSetRenderTarget);

@@ -332,17 +332,89 @@ TEST_F(PrePassDeviceTest, SoftShadowsAreBlurredWhereTheDeviceAllowsThem)
     ExpectColorNear(litFar, PixelOf(4, 4), 1, "far from the shadow");
 }
 
-// A camera asking for depth and normals gets the combined texture as a global after the frame.
+// A transparent shader that shows the camera's depth-normals texture at its pixels.
+const char kShowDepthNormals[] = R"(Shader "Test/ShowDepthNormals" {
+	SubShader {
+		Tags { "Queue" = "Transparent" }
+		Pass {
+			ZTest Always ZWrite Off Cull Off
+			Program "vp" {
+				SubProgram "gles " {
+					Keywords { }
+					Bind "vertex" Vertex
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec4 xlv_SCREEN;
+void main ()
+{
+  highp vec4 clip = glstate_matrix_mvp * _glesVertex;
+  gl_Position = clip;
+  xlv_SCREEN = vec4 ((clip.xy + clip.w) * 0.5, 0.0, clip.w);
+}
+#endif
+#ifdef FRAGMENT
+varying highp vec4 xlv_SCREEN;
+uniform highp sampler2D _CameraDepthNormalsTexture;
+void main ()
+{
+  gl_FragData[0] = texture2D (_CameraDepthNormalsTexture, xlv_SCREEN.xy / xlv_SCREEN.w);
+}
+#endif"
+				}
+				SubProgram "gles3 " {
+					Keywords { }
+					Bind "vertex" Vertex
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec4 xlv_SCREEN;
+void main ()
+{
+  highp vec4 clip = glstate_matrix_mvp * _glesVertex;
+  gl_Position = clip;
+  xlv_SCREEN = vec4 ((clip.xy + clip.w) * 0.5, 0.0, clip.w);
+}
+#endif
+#ifdef FRAGMENT
+in highp vec4 xlv_SCREEN;
+uniform highp sampler2D _CameraDepthNormalsTexture;
+out mediump vec4 _glesFragData;
+void main ()
+{
+  _glesFragData = texture (_CameraDepthNormalsTexture, xlv_SCREEN.xy / xlv_SCREEN.w);
+}
+#endif"
+				}
+			}
+			Program "fp" {
+				SubProgram "gles " { Keywords { } SetTexture 0 [_CameraDepthNormalsTexture] 2D "!!GLES" }
+				SubProgram "gles3 " { Keywords { } SetTexture 0 [_CameraDepthNormalsTexture] 2D "!!GLES3" }
+			}
+		}
+	}
+})";
+
+// A camera asking for depth and normals gets the combined texture as a global after the final
+// pass, in time for the transparent part: under the camera looking straight down, the floor's
+// normal points at the camera (x and y 0, so 0.5 each) and its depth is 10 over the far plane in
+// the high and low parts.
 TEST_F(PrePassDeviceTest, ACameraAskingForDepthNormalsGetsTheCombinedTexture)
 {
     Camera& camera = PrePassViewer();
     camera.SetDepthTextureMode(kDepthTextureModeDepthNormals);
     Place("Floor", Floor(14.0f), m_Diffuse, {0, 0, 0});
+    Material* show = Material::CreateWithShaderText(kShowDepthNormals, 0);
+    ASSERT_NE(show, nullptr);
+    Place("Window", Floor(4.0f), show, {0, 1, 0});
     Sun(0.5f);
     RenderFrame();
-    Vexil::PropertySheet* global = Vexil::GetGlobalProperties();
-    ASSERT_NE(global, nullptr);
-    EXPECT_NE(global->GetTexEnv(FastPropertyName("_CameraDepthNormalsTexture")), nullptr);
+    const float depth = 10.0f / camera.GetFar();
+    const float high = depth - std::fmod(depth * 255.0f, 1.0f) / 255.0f;
+    ExpectColorNear({128, 128, int(std::lround(high * 255.0f))}, PixelOf(16, 16), 2, "the floor's depth and normal");
 }
 
 // With more than four excluded layers only the first four get stencil bits, from bit 3 down;
