@@ -51,22 +51,22 @@ struct LightmapDataLayout
 };
 LightmapDataLayout gLightmapData;
 
-ScriptingObjectPtr* FieldAt(ScriptingObjectPtr object, int offset)
+ScriptingObjectPtr* LightmapDataField(ScriptingObjectPtr object, int offset)
 {
     return reinterpret_cast<ScriptingObjectPtr*>(reinterpret_cast<char*>(object) + offset);
 }
 
 void LightmapToScript(const LightmapData& record, ScriptingObjectPtr element)
 {
-    ScriptingObjectStoreReference(element, FieldAt(element, gLightmapData.lightmap), ObjectToScriptingObject(record.m_Lightmap.Resolve()));
-    ScriptingObjectStoreReference(element, FieldAt(element, gLightmapData.indirect),
+    ScriptingObjectStoreReference(element, LightmapDataField(element, gLightmapData.lightmap), ObjectToScriptingObject(record.m_Lightmap.Resolve()));
+    ScriptingObjectStoreReference(element, LightmapDataField(element, gLightmapData.indirect),
                                   ObjectToScriptingObject(record.m_IndirectLightmap.Resolve()));
 }
 
 void ScriptToLightmap(ScriptingObjectPtr element, LightmapData& record)
 {
-    record.m_Lightmap = PPtr<Texture2D>(ScriptingObjectToNative<Texture2D>(*FieldAt(element, gLightmapData.lightmap)));
-    record.m_IndirectLightmap = PPtr<Texture2D>(ScriptingObjectToNative<Texture2D>(*FieldAt(element, gLightmapData.indirect)));
+    record.m_Lightmap = PPtr<Texture2D>(ScriptingObjectToNative<Texture2D>(*LightmapDataField(element, gLightmapData.lightmap)));
+    record.m_IndirectLightmap = PPtr<Texture2D>(ScriptingObjectToNative<Texture2D>(*LightmapDataField(element, gLightmapData.indirect)));
     record.m_ThirdLightmap = PPtr<Texture2D>();
 }
 } // namespace
