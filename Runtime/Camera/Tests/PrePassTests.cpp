@@ -35,6 +35,9 @@
 #include "ShaderAssetSupport.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -332,21 +335,14 @@ TEST_F(PrePassDeviceTest, SoftShadowsAreBlurredWhereTheDeviceAllowsThem)
     ExpectColorNear(litFar, PixelOf(4, 4), 1, "far from the shadow");
 }
 
-// A transparent shader that shows the camera's depth-normals texture at its pixels.
-const char kShowDepthNormals[] = R"(Shader "Test/ShowDepthNormals" {
-	SubShader {
-		Tags { "Queue" = "Transparent" }
-		Pass {
-			ZTest Always ZWrite Off Cull Off
-			Program "vp" {
-				SubProgram "gles " {
-					Keywords { }
-					Bind "vertex" Vertex
-"!!GLES
-#ifdef VERTEX
-attribute vec4 _glesVertex;
+// A transparent shader that shows the camera's depth-normals texture at its pixels, its program
+// written once for both devices.
+std::string ShowDepthNormalsShader()
+{
+    const char* const program = R"(#ifdef VERTEX
+IN vec4 _glesVertex;
 uniform highp mat4 glstate_matrix_mvp;
-varying highp vec4 xlv_SCREEN;
+OUT highp vec4 xlv_SCREEN;
 void main ()
 {
   highp vec4 clip = glstate_matrix_mvp * _glesVertex;
@@ -355,48 +351,37 @@ void main ()
 }
 #endif
 #ifdef FRAGMENT
-varying highp vec4 xlv_SCREEN;
+FRAGIN highp vec4 xlv_SCREEN;
 uniform highp sampler2D _CameraDepthNormalsTexture;
+FRAGDECL
 void main ()
 {
-  gl_FragData[0] = texture2D (_CameraDepthNormalsTexture, xlv_SCREEN.xy / xlv_SCREEN.w);
+  FRAGOUT = TEX2D (_CameraDepthNormalsTexture, xlv_SCREEN.xy / xlv_SCREEN.w);
 }
-#endif"
-				}
-				SubProgram "gles3 " {
-					Keywords { }
-					Bind "vertex" Vertex
-"!!GLES3
-#version 300 es
-#ifdef VERTEX
-in vec4 _glesVertex;
-uniform highp mat4 glstate_matrix_mvp;
-out highp vec4 xlv_SCREEN;
-void main ()
-{
-  highp vec4 clip = glstate_matrix_mvp * _glesVertex;
-  gl_Position = clip;
-  xlv_SCREEN = vec4 ((clip.xy + clip.w) * 0.5, 0.0, clip.w);
+#endif)";
+    auto level = [&](bool es3) {
+        std::string text = program;
+        // The longer words first: they hold the shorter ones.
+        const std::pair<const char*, const char*> words[] = {
+            {"FRAGIN", es3 ? "in" : "varying"},
+            {"FRAGOUT", es3 ? "_glesFragData" : "gl_FragData[0]"},
+            {"FRAGDECL", es3 ? "out mediump vec4 _glesFragData;" : ""},
+            {"IN", es3 ? "in" : "attribute"},
+            {"OUT", es3 ? "out" : "varying"},
+            {"TEX2D", es3 ? "texture" : "texture2D"},
+        };
+        for (const auto& [from, to] : words)
+            for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + std::strlen(to)))
+                text.replace(at, std::strlen(from), to);
+        return std::string("SubProgram \"") + (es3 ? "gles3" : "gles") + " \" { Keywords { } Bind \"vertex\" Vertex \"" +
+               (es3 ? "!!GLES3\n#version 300 es\n" : "!!GLES\n") + text + "\" }";
+    };
+    return std::string("Shader \"Test/ShowDepthNormals\" { SubShader { Tags { \"Queue\" = \"Transparent\" } Pass {\n"
+                       "ZTest Always ZWrite Off Cull Off\nProgram \"vp\" { ") +
+           level(false) + " " + level(true) +
+           " }\nProgram \"fp\" { SubProgram \"gles \" { Keywords { } SetTexture 0 [_CameraDepthNormalsTexture] 2D \"!!GLES\" } "
+           "SubProgram \"gles3 \" { Keywords { } SetTexture 0 [_CameraDepthNormalsTexture] 2D \"!!GLES3\" } } } } }";
 }
-#endif
-#ifdef FRAGMENT
-in highp vec4 xlv_SCREEN;
-uniform highp sampler2D _CameraDepthNormalsTexture;
-out mediump vec4 _glesFragData;
-void main ()
-{
-  _glesFragData = texture (_CameraDepthNormalsTexture, xlv_SCREEN.xy / xlv_SCREEN.w);
-}
-#endif"
-				}
-			}
-			Program "fp" {
-				SubProgram "gles " { Keywords { } SetTexture 0 [_CameraDepthNormalsTexture] 2D "!!GLES" }
-				SubProgram "gles3 " { Keywords { } SetTexture 0 [_CameraDepthNormalsTexture] 2D "!!GLES3" }
-			}
-		}
-	}
-})";
 
 // A camera asking for depth and normals gets the combined texture as a global after the final
 // pass, in time for the transparent part: under the camera looking straight down, the floor's
@@ -407,7 +392,7 @@ TEST_F(PrePassDeviceTest, ACameraAskingForDepthNormalsGetsTheCombinedTexture)
     Camera& camera = PrePassViewer();
     camera.SetDepthTextureMode(kDepthTextureModeDepthNormals);
     Place("Floor", Floor(14.0f), m_Diffuse, {0, 0, 0});
-    Material* show = Material::CreateWithShaderText(kShowDepthNormals, 0);
+    Material* show = Material::CreateWithShaderText(ShowDepthNormalsShader(), 0);
     ASSERT_NE(show, nullptr);
     Place("Window", Floor(4.0f), show, {0, 1, 0});
     Sun(0.5f);
