@@ -290,6 +290,28 @@ TEST_F(PrePassDeviceTest, TheFinalPassAddsTheLightProbesOfRenderersThatUseThem)
     SetManagerInContext(kLightmapSettingsIndex, nullptr);
 }
 
+// With single lightmaps, a light baked into them lights only the objects the base pass marked as
+// lit dynamically: the lightmapped floor keeps what its lightmaps and the ambient give it, the
+// other floor takes the light.
+TEST_F(PrePassDeviceTest, ALightBakedIntoSingleLightmapsSkipsTheLightmappedObjects)
+{
+    PrePassViewer();
+    LightmapSettings* lightmaps = CreateObjectFromCode<LightmapSettings>();
+    lightmaps->SetLightmapsMode(0);
+    SetManagerInContext(kLightmapSettingsIndex, lightmaps);
+    MeshRenderer& left = Place("Left", Floor(7.0f), m_Diffuse, {-3.5f, 0, 0});
+    Place("Right", Floor(7.0f), m_Diffuse, {3.5f, 0, 0});
+    left.SetLightmapIndex(0);
+    Light& sun = Sun(0.5f);
+    sun.SetLightmappingMode(1);
+    sun.SetActuallyLightmapped(true);
+    const float light = 0.5f * std::sin(60.0f * 3.14159265f / 180.0f);
+    RenderFrame();
+    ExpectColorNear(Expected(0.0f), PixelOf(8, 16), 1, "the lightmapped floor");
+    ExpectColorNear(Expected(light), PixelOf(24, 16), 2, "the dynamically lit floor");
+    SetManagerInContext(kLightmapSettingsIndex, nullptr);
+}
+
 // The cube over the floor hides the light from the floor behind it (toward +z), and nothing else
 // changes.
 TEST_F(PrePassDeviceTest, TheCubeShadowsTheFloorWhereItsShadowFalls)
