@@ -297,9 +297,11 @@ int PersistentManager::LoadFileCompletelyThreaded(const std::string& path, const
         localIDs = collected.data();
         if (progress)
             progress->AddTotal(count);
-        // The whole file registers: the instance-ID map grows once, not once per doubling.
-        ReserveObjectTableRoom(unsigned(count));
     }
+    // The objects read register together: the instance-ID map grows once for all of them, not
+    // once per doubling while they are integrated.
+    if (count > 0)
+        ReserveObjectTableRoom(unsigned(count));
     std::vector<int> results(size_t(std::max(count, 0)), 0);
 
     if (reserveBlock)
