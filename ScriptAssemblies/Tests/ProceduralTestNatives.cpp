@@ -58,7 +58,7 @@ SubstancePackage TestPackage()
     return package;
 }
 
-SubstanceInput Input(const char* name, int type, int internalType, uint32_t uid, uint32_t index, std::set<uint32_t> altered)
+SubstanceInput NamedInput(const char* name, int type, int internalType, uint32_t uid, uint32_t index, std::set<uint32_t> altered)
 {
     SubstanceInput input;
     input.name = name;
@@ -70,7 +70,7 @@ SubstanceInput Input(const char* name, int type, int internalType, uint32_t uid,
     return input;
 }
 
-ProceduralTexture& Output(ProceduralMaterial& material, uint32_t uid, const char* name, int format, int type)
+ProceduralTexture& AddOutput(ProceduralMaterial& material, uint32_t uid, const char* name, int format, int type)
 {
     ProceduralTexture& texture = *CreateObjectFromCode<ProceduralTexture>(kDidCopyOrCreate, kMemBaseObject);
     texture.SetFormatSetting(format);
@@ -98,11 +98,11 @@ ProceduralMaterial* ProceduralTest_MakeMaterial(bool readable, bool brokenArchiv
     material.SetPrototypeName("Graph");
     material.SetSubstancePackage(&archive);
     material.SetLoadingBehavior(0);
-    Output(material, kBlendOutput, "Blend", 1, 3);
-    Output(material, kTintOutput, "Tint", 3, 0);
+    AddOutput(material, kBlendOutput, "Blend", 1, 3);
+    AddOutput(material, kTintOutput, "Tint", 3, 0);
 
     std::vector<SubstanceInput>& inputs = material.GetInputs();
-    SubstanceInput mix = Input("mix", 1, kSubstanceInputFloat, kMixUid, 0, {kBlendOutput});
+    SubstanceInput mix = NamedInput("mix", 1, kSubstanceInputFloat, kMixUid, 0, {kBlendOutput});
     mix.label = "Mix";
     mix.group = "Blend";
     mix.flags |= kSubstanceInputClamped;
@@ -111,20 +111,20 @@ ProceduralMaterial* ProceduralTest_MakeMaterial(bool readable, bool brokenArchiv
     mix.step = 0.05f;
     mix.value.scalar[0] = 0.25f;
     inputs.push_back(mix);
-    SubstanceInput flag = Input("flag", 0, kSubstanceInputFloat, kFlagUid, 1, {});
+    SubstanceInput flag = NamedInput("flag", 0, kSubstanceInputFloat, kFlagUid, 1, {});
     flag.value.scalar[0] = 0.6f;
     inputs.push_back(flag);
-    SubstanceInput style = Input("style", 7, kSubstanceInputInt, kStyleUid, 2, {});
+    SubstanceInput style = NamedInput("style", 7, kSubstanceInputInt, kStyleUid, 2, {});
     style.enumValues = {{3, "Flat"}, {5, "Round"}, {9, "Sharp"}};
     style.value.scalar[0] = 5;
     inputs.push_back(style);
-    SubstanceInput tint = Input("tint", 4, kSubstanceInputFloat4, kTintUid, 3, {kTintOutput});
+    SubstanceInput tint = NamedInput("tint", 4, kSubstanceInputFloat4, kTintUid, 3, {kTintOutput});
     tint.componentLabels = {"Red", "Green", "Blue", "Alpha"};
     const float tintValue[4] = {0.1f, 0.2f, 0.3f, 0.4f};
     std::memcpy(tint.value.scalar, tintValue, sizeof(tintValue));
     inputs.push_back(tint);
-    inputs.push_back(Input("image", 8, kSubstanceInputImage, kImageUid, 4, {}));
-    inputs.push_back(Input("$outputsize", 2, kSubstanceInputInt2, kSizeUid, 5, {}));
+    inputs.push_back(NamedInput("image", 8, kSubstanceInputImage, kImageUid, 4, {}));
+    inputs.push_back(NamedInput("$outputsize", 2, kSubstanceInputInt2, kSizeUid, 5, {}));
     // Made empty, the material was marked unsupported: it starts again from its stored form.
     material.SetMaterialFlags(readable ? kProceduralFlagReadable : 0);
     material.ResolveReferences(false);
