@@ -6,6 +6,7 @@
 #include "Camera/Camera.h"
 #include "Camera/Light.h"
 #include "Camera/RenderSettings.h"
+#include "Camera/SceneSettings.h"
 
 #include "Foundation/Files/PathUtilities.h"
 #include "Foundation/Utilities/Word.h"
@@ -29,6 +30,7 @@
 #include "Foundation/Math/Quaternion.h"
 #include "Serialization/Resources/BuiltinResources.h"
 #include "Serialization/Resources/ResourceManager.h"
+#include "OcclusionDataWriter/OcclusionDataWriter.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "Shaders/Material.h"
 #include "Shaders/ScriptMapper.h"
@@ -610,6 +612,8 @@ public:
         return true;
     }
 
+    const std::vector<GameObject*>& GetGameObjects() const { return m_GameObjects; }
+
     // Each game object, then its components, under consecutive local IDs from `firstLocalID`.
     void AddTo(SerializedFileWriter& writer, int32_t firstLocalID) const
     {
@@ -925,6 +929,44 @@ Object* MakeRenderSettings(MadeObjects& made)
     return settings;
 }
 
+// The first level's baked occlusion data: its scenery (top-level mesh renderers that no body,
+// script or bone moves) in a grid over the ride and the touch controls above it. Nothing in the
+// level hides anything, so every cell sees every object and cell; the cameras cull through the
+// data as a level with walls would. Null when the class is not registered.
+Object* MakeSceneSettings(const std::vector<DemoSceneNode>& nodes, const SceneBuilder& scene, MadeObjects& made)
+{
+    if (!IsClassRegistered(SceneSettings::kClassID))
+        return nullptr;
+    OcclusionDataWriter writer({-40.0f, -20.0f, -40.0f}, {40.0f, 100.0f, 80.0f}, 3, 1, 1);
+    std::vector<PPtr<Renderer>> renderers;
+    for (const DemoSceneNode& node : nodes)
+    {
+        if (node.mesh == nullptr || node.parent != -1 || node.scriptClass != nullptr || node.physics.body || !node.bones.empty())
+            continue;
+        for (GameObject* gameObject : scene.GetGameObjects())
+        {
+            MeshRenderer* renderer = gameObject->GetComponent<MeshRenderer>();
+            MeshFilter* filter = gameObject->GetComponent<MeshFilter>();
+            Mesh* mesh = filter != nullptr ? filter->GetSharedMesh().Resolve() : nullptr;
+            if (std::string(gameObject->GetName()) != node.name || renderer == nullptr || mesh == nullptr)
+                continue;
+            // The world box of the mesh, a little larger: the data may keep a hidden object, never
+            // drop a visible one.
+            const AABB box = TransformAABB(mesh->GetBounds(), gameObject->GetComponent<Transform>()->GetLocalToWorldMatrix());
+            const Vector3f margin = box.m_Extent * 0.01f + Vector3f{0.01f, 0.01f, 0.01f};
+            writer.AddObject(int(renderers.size()), box.GetMin() - margin, box.GetMax() + margin);
+            renderers.push_back(PPtr<Renderer>(renderer));
+        }
+    }
+    writer.Bake();
+    const std::vector<uint8_t> block = writer.Write();
+    auto* settings = static_cast<SceneSettings*>(MakeManager(SceneSettings::kClassID));
+    settings->SetPVSData(block.data(), block.size());
+    settings->SetPVSObjectsArray(renderers);
+    made.Add(*settings);
+    return settings;
+}
+
 // The global managers and the first level's scene with its render settings; the scene's script
 // assets are made on the way.
 bool WriteMainData(const std::string& path, const DemoDataOptions& options, MadeObjects& made, ScriptAssets& scripts,
@@ -963,6 +1005,8 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     for (Object* manager : managers)
         writer.AddObject(manager, localID++);
     if (Object* settings = MakeRenderSettings(made))
+        writer.AddObject(settings, localID++);
+    if (Object* settings = MakeSceneSettings(GetDemoFirstLevelNodes(), scene, made))
         writer.AddObject(settings, localID++);
     scene.AddTo(writer, localID);
     const std::vector<Object*> shared = CollectSharedAssets(assets);

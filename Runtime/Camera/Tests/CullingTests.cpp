@@ -1004,7 +1004,9 @@ TEST_F(CullingTest, SceneSettingsStoreTheirBlockAndRefuseOneThatIsNotOurs)
         const bool warns = !c.loads && !c.pvsData.empty();
         ASSERT_EQ(LogCapture::s_Entries.size(), warns ? 1u : 0u) << c.what;
         if (warns)
+        {
             EXPECT_EQ(LogCapture::s_Entries[0].message, "Loading deprecated Occlusion Culling is not supported. Please rebake the occlusion culling data.");
+        }
         settings.OnLoadedOrCreated(kDidLoadFromMainThread);
         Scene().RebuildOcclusionIfDirty();
         EXPECT_EQ(Scene().GetStaticObjectCount(), c.loads ? 1 : 0) << c.what << ": the level runs without occlusion";

@@ -38,10 +38,12 @@ void StopSceneRuntime()
 
 void DeleteLiveObjects()
 {
-    std::vector<Object*> live;
-    Object::CollectDerivedObjects(Object::kClassID, live, false);
-    for (Object* object : live)
-        DeleteObjectNow(object);
+    // By instance ID, each looked up again before it goes: an object may delete others it owns
+    // (a mesh renderer its scaled mesh), which are then gone already.
+    std::vector<int> live;
+    Object::FindAllDerivedObjects(Object::kClassID, &live, false);
+    for (int instanceID : live)
+        DeleteObjectNow(FindObjectByInstanceID(instanceID));
 }
 
 std::vector<std::string> LoggedErrors()

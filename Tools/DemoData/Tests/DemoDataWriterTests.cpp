@@ -27,6 +27,7 @@
 #include "Camera/RenderSettings.h"
 #include "Camera/CameraModule.h"
 #include "Camera/RenderManager.h"
+#include "Camera/RendererScene.h"
 #include "Foundation/Files/PathUtilities.h"
 #include "Foundation/Math/MathConstants.h"
 #include "GfxDevice/GfxDevice.h"
@@ -808,6 +809,16 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     // pass), then the sign; the back wheel's trail has one point so far and draws nothing.
     EXPECT_EQ(4, device.GetFrameStats().shadowCasters);
     EXPECT_EQ(3 + 6, device.GetFrameStats().drawCalls);
+    // The level's scenery is culled through its baked occlusion data: the ground and the billboard
+    // are the data's objects, in order.
+    ASSERT_EQ(GetRendererScene().GetStaticObjectCount(), 2);
+    const char* const scenery[] = {"Ground", "Billboard"};
+    for (int i = 0; i < 2; ++i)
+    {
+        BaseRenderer* renderer = GetRendererScene().GetNode(i).renderer;
+        ASSERT_NE(renderer, nullptr) << scenery[i];
+        EXPECT_STREQ(static_cast<Renderer*>(renderer)->GetGameObject().GetName(), scenery[i]);
+    }
     auto pixelAt = [&](const Vector3f& world) { return ScreenPixelAt(camera, device, world); };
     auto expectColor = [](const DemoColor& expected, const std::array<int, 3>& actual, const char* what) {
         for (int c = 0; c < 3; ++c)
