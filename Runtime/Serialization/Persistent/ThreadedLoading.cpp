@@ -1,6 +1,5 @@
 // Reading objects on the loading thread and integrating them on the main thread.
 #include "Foundation/Logging/LogAssert.h"
-#include "Foundation/Memory/Allocation.h"
 #include "Foundation/Utilities/Word.h"
 #include "ObjectModel/Object.h"
 #include "Serialization/Persistent/LoadingProgress.h"
@@ -13,7 +12,6 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
-#include <new>
 
 static void Count(LoadingProgress* progress)
 {
@@ -43,94 +41,6 @@ double SteadyNow()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 }
-
-// ---- ThreadLoadedList
-
-ThreadLoadedObject* ThreadLoadedList::NewChunk()
-{
-    if (ThreadLoadedObject* spare = m_SpareChunk)
-    {
-        m_SpareChunk = nullptr;
-        return spare;
-    }
-    return static_cast<ThreadLoadedObject*>(
-        ORBEL_MALLOC_ALIGNED(kMemPoolAlloc, sizeof(ThreadLoadedObject) * kChunkRecords, int(alignof(ThreadLoadedObject))));
-}
-
-void ThreadLoadedList::FreeChunk(ThreadLoadedObject* chunk)
-{
-    if (!m_SpareChunk)
-        m_SpareChunk = chunk;
-    else
-        FreeWithLabel(chunk, kMemPoolAlloc);
-}
-
-ThreadLoadedObject& ThreadLoadedList::Append(int instanceID, Object* object)
-{
-    if (m_Tail == m_Chunks.size() * kChunkRecords)
-        m_Chunks.push_back(NewChunk());
-    ThreadLoadedObject* record = new (&At(m_Tail)) ThreadLoadedObject();
-    record->instanceID = instanceID;
-    record->object = object;
-    m_Tail += 1;
-    m_Index.Set(uint32_t(instanceID), record);
-    SetCount(m_Count + 1);
-    return *record;
-}
-
-void ThreadLoadedList::Remove(ThreadLoadedObject& record)
-{
-    record.listed = false;
-    m_Index.Erase(uint32_t(record.instanceID));
-    SetCount(m_Count - 1);
-    AdvanceFront();
-}
-
-void ThreadLoadedList::AdvanceFront()
-{
-    while (m_Head < m_Tail && !At(m_Head).listed)
-    {
-        m_Head += 1;
-        if (m_Head == kChunkRecords)
-        {
-            FreeChunk(m_Chunks.front());
-            m_Chunks.pop_front();
-            m_Head = 0;
-            m_Tail -= kChunkRecords;
-        }
-    }
-    if (m_Head == m_Tail)
-    {
-        // Empty: the next record starts the first chunk again.
-        while (m_Chunks.size() > 1)
-        {
-            FreeChunk(m_Chunks.back());
-            m_Chunks.pop_back();
-        }
-        m_Head = 0;
-        m_Tail = 0;
-    }
-}
-
-void ThreadLoadedList::Clear()
-{
-    ForEach([&](ThreadLoadedObject& record) { m_Index.Erase(uint32_t(record.instanceID)); });
-    for (ThreadLoadedObject* chunk : m_Chunks)
-        FreeChunk(chunk);
-    m_Chunks.clear();
-    m_Head = 0;
-    m_Tail = 0;
-    SetCount(0);
-}
-
-ThreadLoadedList::~ThreadLoadedList()
-{
-    Clear();
-    if (m_SpareChunk)
-        FreeWithLabel(m_SpareChunk, kMemPoolAlloc);
-}
-
-// ---- PersistentManager
 
 ThreadLoadedObject& PersistentManager::AddThreadLoadedObject(int instanceID) { return AppendThreadLoadedObject(instanceID, nullptr); }
 
