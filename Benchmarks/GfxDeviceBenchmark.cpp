@@ -60,13 +60,25 @@ void BM_RawGLClearPresent(benchmark::State& state)
         return;
     }
     const GLuint framebuffer = GetGLContextBackBuffer(g_Context);
+    const GLenum colorBuffer = GL_COLOR_ATTACHMENT0;
+    const GLenum depthStencil = GL_DEPTH_STENCIL_ATTACHMENT;
+    // The GL calls of the device's frame: it binds the back buffer and clears it whole as the
+    // frame begins (with every stencil bit writable), the frame clears it to its colour, and the
+    // frame's end drops depth and stencil.
+    const float colors[2][4] = {{0.0f, 0.0f, 0.0f, 1.0f}, {0.2f, 0.4f, 0.6f, 1.0f}};
     for (auto _ : state)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
-        glClearDepthf(1.0f);
-        glClearStencil(0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glDrawBuffers(1, &colorBuffer);
+        for (const float* color : colors)
+        {
+            glClearColor(color[0], color[1], color[2], color[3]);
+            glClearDepthf(1.0f);
+            glStencilMask(0xFF);
+            glClearStencil(0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        }
+        glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depthStencil);
         glFlush();
         glFinish();
     }
