@@ -200,7 +200,9 @@ long long EngineMemoryManager::GetLabelAllocationCount(MemoryLabel label) const
     return blocks;
 }
 
-void* EngineMemoryManager::Allocate(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line)
+// The entry points of this file take the routed path inline.
+[[gnu::always_inline]] inline void* EngineMemoryManager::AllocateRouted(size_t size, int alignment, MemoryLabel label, int options,
+                                                                        const char* file, int line)
 {
     alignment = RoundAlignment(alignment);
     if (!m_RoutingActive)
@@ -253,7 +255,7 @@ void EngineMemoryManager::FreeByOwner(void* p, MemoryLabel label)
         std::free(p);
 }
 
-void EngineMemoryManager::Deallocate(void* p, MemoryLabel label)
+[[gnu::always_inline]] inline void EngineMemoryManager::DeallocateRouted(void* p, MemoryLabel label)
 {
     if (!p)
         return;
@@ -277,6 +279,16 @@ void EngineMemoryManager::Deallocate(void* p, MemoryLabel label)
         return;
     }
     FreeByOwner(p, label);
+}
+
+void* EngineMemoryManager::Allocate(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line)
+{
+    return AllocateRouted(size, alignment, label, options, file, line);
+}
+
+void EngineMemoryManager::Deallocate(void* p, MemoryLabel label)
+{
+    DeallocateRouted(p, label);
 }
 
 void* EngineMemoryManager::Reallocate(void* p, size_t size, int alignment, MemoryLabel label, int options, const char* file, int line)
@@ -447,7 +459,7 @@ void EngineMemoryManager::ReportOutOfMemory(size_t size, int alignment, MemoryLa
 
 void* MallocWithLabel(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line)
 {
-    return Manager().Allocate(size, alignment, label, options, file, line);
+    return Manager().AllocateRouted(size, alignment, label, options, file, line);
 }
 
 void* ReallocWithLabel(void* p, size_t size, int alignment, MemoryLabel label, int options, const char* file, int line)
@@ -457,32 +469,32 @@ void* ReallocWithLabel(void* p, size_t size, int alignment, MemoryLabel label, i
 
 void FreeWithLabel(void* p, MemoryLabel label)
 {
-    Manager().Deallocate(p, label);
+    Manager().DeallocateRouted(p, label);
 }
 
 void* OperatorNewWithLabel(size_t size, MemoryLabel label, bool, int alignment, const char* file, int line)
 {
-    return Manager().Allocate(size, alignment, label, kAllocateOptionNone, file, line);
+    return Manager().AllocateRouted(size, alignment, label, kAllocateOptionNone, file, line);
 }
 
 void* OperatorNew(size_t size)
 {
-    return Manager().Allocate(size == 0 ? 4 : size, 16, kMemNewDelete, kAllocateOptionNone, "Overloaded New", 0);
+    return Manager().AllocateRouted(size == 0 ? 4 : size, 16, kMemNewDelete, kAllocateOptionNone, "Overloaded New", 0);
 }
 
 void* OperatorNewArray(size_t size)
 {
-    return Manager().Allocate(size == 0 ? 4 : size, 16, kMemNewDelete, kAllocateOptionNone, "Overloaded New[]", 0);
+    return Manager().AllocateRouted(size == 0 ? 4 : size, 16, kMemNewDelete, kAllocateOptionNone, "Overloaded New[]", 0);
 }
 
 void OperatorDelete(void* p)
 {
-    Manager().Deallocate(p, kMemNewDelete);
+    Manager().DeallocateRouted(p, kMemNewDelete);
 }
 
 void OperatorDeleteArray(void* p)
 {
-    Manager().Deallocate(p, kMemNewDelete);
+    Manager().DeallocateRouted(p, kMemNewDelete);
 }
 
 void MemoryThreadInitialize()

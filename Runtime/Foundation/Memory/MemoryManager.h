@@ -51,6 +51,16 @@ public:
     EngineMemoryManager();
 
 private:
+    friend void* MallocWithLabel(size_t, int, MemoryLabel, int, const char*, int);
+    friend void FreeWithLabel(void*, MemoryLabel);
+    friend void* OperatorNewWithLabel(size_t, MemoryLabel, bool, int, const char*, int);
+    friend void* OperatorNew(size_t);
+    friend void* OperatorNewArray(size_t);
+    friend void OperatorDelete(void*);
+    friend void OperatorDeleteArray(void*);
+    // Allocate and Deallocate, inline in the file that defines them.
+    void* AllocateRouted(size_t size, int alignment, MemoryLabel label, int options, const char* file, int line);
+    void DeallocateRouted(void* p, MemoryLabel label);
     void AppendAllocator(BaseAllocator* allocator);
     void RouteAllLabels(BaseAllocator* allocator);
     void FreeByOwner(void* p, MemoryLabel label);
