@@ -175,7 +175,8 @@ protected:
     int IntegrateWithin(double budgetSeconds);
     // Appends a record holding the object in one step under mutex 2.
     ThreadLoadedObject& AppendThreadLoadedObject(int instanceID, Object* object);
-    // Copies the record and takes it out of the list (mutex 2 held).
+    // Copies the record and takes it out of the list (mutex 2 held); IntegrateOne, which follows,
+    // makes its removal seen without the lock.
     void RemoveThreadLoadedRecord(ThreadLoadedObject& record, ThreadLoadedObject& copy);
     void EmptyLoadingNow();
     // Wakes the threads waiting in WaitForIntegration or IntegrateThreadLoadedObjects.

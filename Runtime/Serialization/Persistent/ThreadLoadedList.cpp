@@ -39,7 +39,7 @@ void ThreadLoadedList::Remove(ThreadLoadedObject& record)
 {
     record.listed = false;
     m_Index.Erase(uint32_t(record.instanceID));
-    SetCount(m_Count - 1);
+    m_Count -= 1;
     AdvanceFront();
 }
 

@@ -29,7 +29,10 @@ public:
     ThreadLoadedObject* Front() { return m_Count == 0 ? nullptr : &At(m_Head); }
     // The instance ID of the record n places behind the front (taken ones counted), 0 past the end.
     int InstanceIDAhead(size_t n) { return m_Head + n < m_Tail ? At(m_Head + n).instanceID : 0; }
+    // Unlists the record; the count others peek at keeps it until PublishCount, so the owner
+    // can finish with the record (register its object) before it is seen to be gone.
     void Remove(ThreadLoadedObject& record);
+    void PublishCount() { m_PeekCount.store(m_Count, std::memory_order_release); }
     // Visits the listed records in list order.
     template<class Visit>
     void ForEach(Visit visit)
@@ -42,7 +45,8 @@ public:
 
     size_t Size() const { return m_Count; }
     bool Empty() const { return m_Count == 0; }
-    // The number of listed records, read without the owner's lock (a look that may be stale).
+    // The number of listed records as last published, read without the owner's lock (a look
+    // that may be stale). A record appended counts at once; one removed, once published.
     size_t PeekSize() const { return m_PeekCount.load(std::memory_order_acquire); }
 
 private:
@@ -55,7 +59,7 @@ private:
     void SetCount(size_t count)
     {
         m_Count = count;
-        m_PeekCount.store(count, std::memory_order_release);
+        PublishCount();
     }
 
     // Record i of the list lies in chunk i / kChunkRecords; the front is m_Head, the end m_Tail.

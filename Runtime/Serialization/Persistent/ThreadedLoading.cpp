@@ -287,8 +287,12 @@ void PersistentManager::RemoveThreadLoadedRecord(ThreadLoadedObject& record, Thr
 
 void PersistentManager::IntegrateOne(const ThreadLoadedObject& record, int nextID)
 {
+    // The record is seen to be gone only once its object is in the instance-ID map: a loading
+    // thread that finds the list empty (its wait for the integration, its drop of IDs already
+    // loaded) then finds the object live instead of reading it again.
     if (!record.object)
     {
+        m_ThreadLoaded->PublishCount();
         m_Mutex2.Unlock();
         return;
     }
@@ -298,6 +302,7 @@ void PersistentManager::IntegrateOne(const ThreadLoadedObject& record, int nextI
             PrefetchInstanceIDSlot(nextID);
         record.object->RegisterLoadedObject();
     }
+    m_ThreadLoaded->PublishCount();
     m_Mutex2.Unlock();
     AwakeLoadedObject(*record.object, kDidLoadThreaded);
 }
