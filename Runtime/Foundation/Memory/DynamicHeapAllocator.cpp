@@ -422,10 +422,12 @@ void* DynamicHeapAllocator::RefillThreadCache(ThreadHeapRecord& record, int size
     const size_t n = RoundRequest(RawSize(blockBytes, 16));
     PoolRecord& list = n < m_SplitSize ? m_SmallPools : m_LargePools;
     void* first = nullptr;
+    PoolRecord* pool = nullptr;
     for (int i = ThreadCacheRefillCount(sizeClass); i > 0; --i)
     {
-        PoolRecord* pool = nullptr;
-        void* raw = AllocateFromPools(list, n, blockBytes, pool);
+        void* raw = pool ? tlsf_malloc(pool->tlsf, n) : nullptr;
+        if (!raw)
+            raw = AllocateForRefill(list, record, n, pool);
         if (!raw)
             break;
         pool->blockCount += 1;
@@ -437,6 +439,33 @@ void* DynamicHeapAllocator::RefillThreadCache(ThreadHeapRecord& record, int size
             first = p;
     }
     return first;
+}
+
+// Serves one block of a refill (locked by the caller): from a pool of the refilling thread, else
+// from a pool no thread refills from, which becomes the thread's, else from a new pool of its
+// own; only when no pool can be made does it share another thread's pool.
+void* DynamicHeapAllocator::AllocateForRefill(PoolRecord& list, const ThreadHeapRecord& record, size_t n, PoolRecord*& pool)
+{
+    void* raw = nullptr;
+    for (const ThreadHeapRecord* owner : {&record, static_cast<const ThreadHeapRecord*>(nullptr)})
+    {
+        for (pool = list.next; pool != &list; pool = pool->next)
+        {
+            if (pool->refillOwner != owner || !(raw = tlsf_malloc(pool->tlsf, n)))
+                continue;
+            pool->refillOwner = &record;
+            if (pool == m_SparePool)
+                m_SparePool = nullptr;
+            return raw;
+        }
+    }
+    if ((pool = CreatePool(list, n)))
+    {
+        pool->refillOwner = &record;
+        if ((raw = tlsf_malloc(pool->tlsf, n)))
+            return raw;
+    }
+    return AllocateFromPools(list, n, size_t(0), pool);
 }
 
 // Gives a cached block back to its pool (locked by the caller); an emptied pool goes back.
@@ -477,6 +506,12 @@ void DynamicHeapAllocator::ReleaseThreadRecord(ThreadHeapRecord& record)
     OptionalLock lock(m_Mutex, m_UseLocking);
     for (int sizeClass = 1; sizeClass <= kThreadCacheClassCount; ++sizeClass)
         DrainThreadCache(record, sizeClass, 0);
+    // The record's slot may serve another thread later; its pools are free for any thread.
+    Mutex::AutoLock listLock(m_Mutex);
+    for (PoolRecord* list : {&m_SmallPools, &m_LargePools})
+        for (PoolRecord* pool = list->next; pool != list; pool = pool->next)
+            if (pool->refillOwner == &record)
+                pool->refillOwner = nullptr;
     FoldThreadRecord(record);
 }
 

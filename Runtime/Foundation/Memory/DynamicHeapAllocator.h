@@ -43,6 +43,9 @@ public:
         bool aligned; // memory from the aligned C library call, listed in the pool table
         int blockCount;
         size_t allocatedBytes;
+        // The thread whose cache refills this pool serves first (null: none), so that blocks
+        // of threads refilling at once lie in pools of their own and share no cache line.
+        const ThreadHeapRecord* refillOwner;
     };
     struct LargeBlockRecord
     {
@@ -62,6 +65,7 @@ private:
     void* AllocateFromPools(PoolRecord& list, size_t n, size_t size, PoolRecord*& pool);
     void* AllocateFromListedPools(PoolRecord& list, size_t n, size_t size, PoolRecord*& pool);
     void* RefillThreadCache(ThreadHeapRecord& record, int sizeClass);
+    void* AllocateForRefill(PoolRecord& list, const ThreadHeapRecord& record, size_t n, PoolRecord*& pool);
     void DrainThreadCache(ThreadHeapRecord& record, int sizeClass, int keep);
     void ReturnCachedBlock(void* p);
     void FlushCallingThreadCache();

@@ -398,6 +398,36 @@ TEST(DynamicHeapAllocator, ThreadsShareTheLockedHeap)
     EXPECT_EQ(0u, heap.ReservedBytes());
 }
 
+
+// Threads refilling their caches at once take their blocks from pools of their own, so no two
+// threads' small blocks share a cache line; a pool whose thread ended serves the next thread.
+TEST(DynamicHeapAllocator, ThreadsRefillFromPoolsOfTheirOwn)
+{
+    DynamicHeapAllocator heap(kTestPool, 0, true, "ALLOC_TEST_DYNAMIC");
+    auto span = [](const void* p) { return Address(p) / kTestPool; };
+    void* mine = heap.Allocate(48, 16);
+    uintptr_t otherSpan = 0;
+    std::thread([&] {
+        void* theirs = heap.Allocate(48, 16);
+        otherSpan = span(theirs);
+        heap.Deallocate(theirs);
+        void* keep = heap.Allocate(48, 16);
+        EXPECT_EQ(otherSpan, span(keep));
+        heap.Deallocate(keep);
+    }).join();
+    EXPECT_NE(span(mine), otherSpan);
+    // The ended thread's pool is the emptied one kept for reuse.
+    EXPECT_EQ(2, heap.GetPoolCount());
+    std::thread([&] {
+        void* next = heap.Allocate(48, 16);
+        EXPECT_EQ(otherSpan, span(next));
+        heap.Deallocate(next);
+    }).join();
+    EXPECT_EQ(2, heap.GetPoolCount());
+    heap.Deallocate(mine);
+    EXPECT_EQ(0u, heap.AllocatedBytes());
+    EXPECT_EQ(0, heap.GetPoolCount());
+}
 // Small blocks freed on another thread go to that thread's cache; when it ends they go back to
 // their pools, and the figures and pools come out as if every free had reached the pools.
 TEST(DynamicHeapAllocator, BlocksFreedOnAnotherThreadReturnWhenItEnds)
