@@ -523,6 +523,9 @@ void DynamicHeapAllocator::Deallocate(void* p)
     // calling thread's cache, whichever thread allocated it.
     if (m_PoolShift)
     {
+        // The pool block's size word lies 16 or 24 bytes before p (8 bytes of padding or none);
+        // fetching its line now overlaps its miss with the header's.
+        __builtin_prefetch(static_cast<char*>(p) - 24);
         // p lies in the same pool as its raw block; looking it up first does not wait for the header.
         if (LookUpAlignedPool(p))
         {

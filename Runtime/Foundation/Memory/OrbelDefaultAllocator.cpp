@@ -34,6 +34,15 @@ static inline bool IsCached(const void* p)
     return (*HeaderWord(p) >> 1) == kCachedSizeField;
 }
 
+// A block of a 16-aligned request starts 16 bytes into its raw block (8 bytes of padding, then
+// the header), so the raw block's size word lies 32 bytes before the user pointer. Fetching its
+// line when a free starts overlaps its miss with the header's, instead of waiting for the
+// padding word to give its address.
+static inline void PrefetchRawSizeWord(const void* p)
+{
+    __builtin_prefetch(static_cast<const char*>(p) - 32);
+}
+
 static void FreeCachedBlock(void* p)
 {
     LowLevelAllocator::Free(RawOf(p));
@@ -162,12 +171,15 @@ void* OrbelDefaultAllocator::AllocateSized(size_t size, int alignment, size_t& b
 
 void OrbelDefaultAllocator::Deallocate(void* p)
 {
-    if (p)
-        Release(p, SizeOf(p));
+    if (!p)
+        return;
+    PrefetchRawSizeWord(p);
+    Release(p, SizeOf(p));
 }
 
 bool OrbelDefaultAllocator::DeallocateIfContained(void* p, size_t& blockSize)
 {
+    PrefetchRawSizeWord(p);
     if (!m_Owned.Test(p) || IsCached(p))
         return false;
     blockSize = SizeOf(p);
