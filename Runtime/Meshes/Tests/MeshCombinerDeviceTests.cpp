@@ -42,11 +42,9 @@ protected:
     void TearDown() override
     {
         MeshTest::TearDown();
-        Threadable().SetShadersThreadable(nullptr, nullptr, nullptr);
-        GetGfxDevice().DestroyGpuProgram(m_Program);
+        ReleaseHeadlessProgram(m_Program);
         GetGfxDevice().SetWorldMatrixAndType(Matrix4x4f().SetIdentity(), 0);
     }
-    static GfxThreadableDevice& Threadable() { return static_cast<GfxThreadableDevice&>(GetGfxDevice()); }
 
     void Draw(Mesh& mesh, const Matrix4x4f& world)
     {

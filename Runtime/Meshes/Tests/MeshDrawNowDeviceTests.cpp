@@ -88,8 +88,7 @@ protected:
     {
         SetCurrentCameraViewQuery(nullptr);
         MeshTest::TearDown();
-        static_cast<GfxThreadableDevice&>(GetGfxDevice()).SetShadersThreadable(nullptr, nullptr, nullptr);
-        GetGfxDevice().DestroyGpuProgram(m_Program);
+        ReleaseHeadlessProgram(m_Program);
         GetGfxDevice().SetWorldMatrixAndType(Matrix4x4f().SetIdentity(), 0);
     }
 

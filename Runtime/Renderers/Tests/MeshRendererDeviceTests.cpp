@@ -44,13 +44,11 @@ public:
     }
     void TearDown() override
     {
-        Threadable().SetShadersThreadable(nullptr, nullptr, nullptr);
-        GetGfxDevice().DestroyGpuProgram(m_Program);
+        ReleaseHeadlessProgram(m_Program);
         SetManagerInContext(kBuildSettingsIndex, nullptr);
         RendererTest::TearDown();
     }
 
-    static GfxThreadableDevice& Threadable() { return static_cast<GfxThreadableDevice&>(GetGfxDevice()); }
 
     void BuildProgram()
     {

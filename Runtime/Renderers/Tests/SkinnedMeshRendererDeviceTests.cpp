@@ -44,8 +44,7 @@ public:
     }
     void TearDown() override
     {
-        static_cast<GfxThreadableDevice&>(GetGfxDevice()).SetShadersThreadable(nullptr, nullptr, nullptr);
-        GetGfxDevice().DestroyGpuProgram(m_Program);
+        ReleaseHeadlessProgram(m_Program);
         SetManagerInContext(kBuildSettingsIndex, nullptr);
         RendererTest::TearDown();
     }

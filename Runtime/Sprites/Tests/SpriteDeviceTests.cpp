@@ -45,8 +45,7 @@ public:
     }
     void TearDown() override
     {
-        static_cast<GfxThreadableDevice&>(GetGfxDevice()).SetShadersThreadable(nullptr, nullptr, nullptr);
-        GetGfxDevice().DestroyGpuProgram(m_Program);
+        ReleaseHeadlessProgram(m_Program);
         SpriteTest::TearDown();
     }
     const VertexChannelBinding& Binding() const { return *m_Output.channelBinding; }

@@ -126,3 +126,10 @@ GpuProgram* UseHeadlessVertexColorProgram(GpuProgramCreateOutput& output, bool v
     static_cast<GfxThreadableDevice&>(GetGfxDevice()).SetShadersThreadable(programs, params, buffers);
     return program;
 }
+
+void ReleaseHeadlessProgram(GpuProgram* program)
+{
+    static_cast<GfxThreadableDevice&>(GetGfxDevice()).SetShadersThreadable(nullptr, nullptr, nullptr);
+    if (program)
+        GetGfxDevice().DestroyGpuProgram(program);
+}

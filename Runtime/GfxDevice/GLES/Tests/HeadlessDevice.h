@@ -27,5 +27,6 @@ void SetHeadlessDrawStates(int cullMode);
 std::string HeadlessVertexColorProgramText(bool vertexColors = true);
 // That program created into the output (whose property usage the caller sets) and made the
 // device's only program, its tint white unless a draw's properties say otherwise; null when it
-// cannot be built. The caller clears the device's programs before destroying it.
+// cannot be built. ReleaseHeadlessProgram takes it off the device and destroys it.
 GpuProgram* UseHeadlessVertexColorProgram(GpuProgramCreateOutput& output, bool vertexColors = true);
+void ReleaseHeadlessProgram(GpuProgram* program);
