@@ -1,6 +1,7 @@
 #include "ObjectModel/IntPointerHashMap.h"
 
 #include "Foundation/Memory/Allocation.h"
+#include "Foundation/Memory/HugePages.h"
 
 #include <utility>
 
@@ -43,7 +44,14 @@ IntPointerHashMap::~IntPointerHashMap()
 
 void IntPointerHashMap::AllocateEmpty(unsigned buckets)
 {
-    m_Buckets = static_cast<Bucket*>(MallocWithLabel(sizeof(Bucket) * buckets, 16, m_Label, 0, "", __LINE__));
+    // A table of more than a few thousand entries is read at random by every look-up: it goes
+    // into huge pages where the system has them, so a look-up costs one memory access and not
+    // also an address-translation miss.
+    const size_t bytes = sizeof(Bucket) * buckets;
+    const bool huge = bytes >= kHugePageSize;
+    m_Buckets = static_cast<Bucket*>(MallocWithLabel(bytes, huge ? int(kHugePageSize) : 16, m_Label, 0, "", __LINE__));
+    if (huge && m_Buckets)
+        AdviseHugePages(m_Buckets, bytes);
     for (unsigned i = 0; i < buckets; ++i)
     {
         m_Buckets[i].key = m_EmptyKey;

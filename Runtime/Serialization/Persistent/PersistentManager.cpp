@@ -470,6 +470,11 @@ Object* PersistentManager::FindOrLoadObject(int instanceID)
     SerializedDataFile* file = OpenFileOfInstanceID(instanceID, identifier);
     if (!file)
         return nullptr;
+    // Objects are mostly asked for in the order their IDs were handed out (a level's objects, the
+    // parts of an asset, mapped file by file), and the first look-up of an ID not loaded yet
+    // waits for memory: the map slot of the next ID is fetched while this object is read.
+    if (instanceID < INT_MAX - 2)
+        PrefetchInstanceIDSlot(instanceID + 2);
     m_ActiveFileStack.push_back(identifier.serializedFileIndex);
     Object* object = nullptr;
     file->ReadObject(identifier.localID, instanceID, kCreateObjectDefault, true, nullptr, object);

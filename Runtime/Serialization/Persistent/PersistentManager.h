@@ -170,7 +170,7 @@ protected:
     void ReadThreaded(SerializedDataFile& file, int localID, int instanceID, bool persistent, LoadingProgress* progress);
     // Entered with mutex 2 held, releases it; `nextID`, when not 0, is an ID to be integrated
     // soon, whose place in the instance-ID map is fetched meanwhile.
-    void IntegrateOne(const ThreadLoadedObject& record, int nextID = 0);
+    void IntegrateOne(const ThreadLoadedObject& record, const ThreadLoadedObject* ahead = nullptr);
     // Integrates ready objects until the budget (by the time function) is spent; answers how many.
     int IntegrateWithin(double budgetSeconds);
     // Appends a record holding the object in one step under mutex 2.

@@ -27,8 +27,8 @@ public:
     }
     // The first listed record, or null.
     ThreadLoadedObject* Front() { return m_Count == 0 ? nullptr : &At(m_Head); }
-    // The instance ID of the record n places behind the front (taken ones counted), 0 past the end.
-    int InstanceIDAhead(size_t n) { return m_Head + n < m_Tail ? At(m_Head + n).instanceID : 0; }
+    // The record n places behind the front (taken ones counted), null past the end.
+    const ThreadLoadedObject* RecordAhead(size_t n) { return m_Head + n < m_Tail ? &At(m_Head + n) : nullptr; }
     // Unlists the record; the count others peek at keeps it until PublishCount, so the owner
     // can finish with the record (register its object) before it is seen to be gone.
     void Remove(ThreadLoadedObject& record);

@@ -285,7 +285,7 @@ void PersistentManager::RemoveThreadLoadedRecord(ThreadLoadedObject& record, Thr
     m_ThreadLoaded->Remove(record);
 }
 
-void PersistentManager::IntegrateOne(const ThreadLoadedObject& record, int nextID)
+void PersistentManager::IntegrateOne(const ThreadLoadedObject& record, const ThreadLoadedObject* ahead)
 {
     // The record is seen to be gone only once its object is in the instance-ID map: a loading
     // thread that finds the list empty (its wait for the integration, its drop of IDs already
@@ -298,8 +298,15 @@ void PersistentManager::IntegrateOne(const ThreadLoadedObject& record, int nextI
     }
     {
         ObjectTableLock lock;
-        if (nextID != 0)
-            PrefetchInstanceIDSlot(nextID);
+        // A record some places on: its map slot and its object (written by the loading thread,
+        // so in another core's cache) are fetched while this one registers.
+        if (ahead != nullptr)
+        {
+            if (ahead->instanceID != 0)
+                PrefetchInstanceIDSlot(ahead->instanceID);
+            if (ahead->object != nullptr)
+                __builtin_prefetch(ahead->object, 1);
+        }
         record.object->RegisterLoadedObject();
     }
     m_ThreadLoaded->PublishCount();
@@ -361,7 +368,7 @@ int PersistentManager::IntegrateWithin(double budgetSeconds)
         RemoveThreadLoadedRecord(first, copy);
         // Objects registered in a row land far apart in the instance-ID map: the place of one a
         // few records on is fetched while this one registers.
-        IntegrateOne(copy, m_ThreadLoaded->InstanceIDAhead(kIntegrationLookAhead));
+        IntegrateOne(copy, m_ThreadLoaded->RecordAhead(kIntegrationLookAhead));
         integrated += 1;
         if (!m_IntegrationAllowed || !m_Mutex2.TryLock())
             return integrated;

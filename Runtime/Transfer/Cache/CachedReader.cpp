@@ -26,10 +26,15 @@ void CachedReader::InitRead(CacheReaderBase& cache, size_t start, size_t size)
     m_RangeEnd = size > SIZE_MAX - start ? SIZE_MAX : start + size;
     m_PastEnd = false;
     HoldBlock(start / m_BlockSize);
-    m_Cursor = m_Begin + (start - m_HeldBlock * m_BlockSize);
+    const size_t offset = start - m_HeldBlock * m_BlockSize;
+    m_Cursor = m_Begin + offset;
     if (m_Cursor > m_End)
         m_Cursor = m_End;
-    SetPosition(start);
+    // The start itself is range-checked as any position is; inside the range the cursor stands
+    // on it even where the held block was clipped short of it (the reads then take the slow path).
+    CheckReadRange(start, 0);
+    if (!m_PastEnd)
+        m_Cursor = m_Begin + offset;
 }
 
 void CachedReader::SetResourceImages(ResourceImage* const images[3])
@@ -59,9 +64,11 @@ void CachedReader::CheckReadRange(size_t position, size_t length)
     if (m_PastEnd)
         return;
     const size_t e = length > SIZE_MAX - position ? SIZE_MAX : position + length;
+    const size_t dataLength = m_Cache ? m_Cache->GetDataLength() : 0;
+    if (e <= dataLength && e <= m_RangeEnd && position >= m_RangeStart)
+        return;
     const char* name = m_Cache ? m_Cache->GetSourceName() : "";
     const char* format = "The file '%s' is corrupted! Remove it and launch orbel again!\n[Position out of bounds! %zu %s %zu]";
-    const size_t dataLength = m_Cache ? m_Cache->GetDataLength() : 0;
     if (e > dataLength)
     {
         LogMessage(FormatString(format, name, e, ">", dataLength).c_str(), 0, "", __LINE__, kLogModeRangeError, 0, 0);

@@ -55,7 +55,7 @@ void FileCacherRead::ReadDirect(void* destination, size_t position, size_t size)
 
 void FileCacherRead::AcquireBlock(size_t block, uint8_t** begin, uint8_t** end)
 {
-    auto found = m_Blocks.find(block);
+    auto found = m_Last != m_Blocks.end() && m_Last->first == block ? m_Last : m_Blocks.find(block);
     if (found == m_Blocks.end())
     {
         if (m_Blocks.size() >= m_MaxBlockCount)
@@ -70,6 +70,7 @@ void FileCacherRead::AcquireBlock(size_t block, uint8_t** begin, uint8_t** end)
             std::memset(fresh.data, 0, valid);
         found = m_Blocks.emplace(block, fresh).first;
     }
+    m_Last = found;
     found->second.lastUse = ++m_UseCounter;
     found->second.lockCount++;
     *begin = found->second.data;
@@ -78,7 +79,7 @@ void FileCacherRead::AcquireBlock(size_t block, uint8_t** begin, uint8_t** end)
 
 void FileCacherRead::ReleaseBlock(size_t block)
 {
-    auto found = m_Blocks.find(block);
+    auto found = m_Last != m_Blocks.end() && m_Last->first == block ? m_Last : m_Blocks.find(block);
     if (found == m_Blocks.end())
         return;
     if (--found->second.lockCount == 0 && m_Blocks.size() > m_MaxBlockCount)
@@ -94,5 +95,7 @@ void FileCacherRead::EvictOne()
     if (victim == m_Blocks.end())
         return;
     ORBEL_FREE(kMemFile, victim->second.data);
+    if (victim == m_Last)
+        m_Last = m_Blocks.end();
     m_Blocks.erase(victim);
 }

@@ -35,6 +35,9 @@ private:
     bool ReadFile(void* destination, size_t position, size_t size);
 
     std::map<size_t, CacheBlock> m_Blocks;
+    // The block acquired last: objects read one after another mostly lie in the same block, so
+    // acquiring and releasing it again needs no search of the map.
+    std::map<size_t, CacheBlock>::iterator m_Last = m_Blocks.end();
     size_t m_BlockSize;
     size_t m_MaxBlockCount;
     size_t m_FileSize = 0;
