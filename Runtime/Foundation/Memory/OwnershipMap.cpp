@@ -9,8 +9,7 @@ constexpr int kLevels = 5;
 constexpr int kShift[kLevels] = {53, 43, 33, 23, 13};
 constexpr int kBits[kLevels] = {11, 10, 10, 10, 10};
 constexpr size_t kLeafMarks = 512; // granules of an 8 KB span
-constexpr size_t kLeafWords = kLeafMarks / 32;
-static_assert(sizeof(OwnershipLeaf::words) / sizeof(OwnershipLeaf::words[0]) == kLeafWords);
+static_assert(sizeof(OwnershipLeaf::marks) / sizeof(OwnershipLeaf::marks[0]) == kLeafMarks);
 
 } // namespace
 
@@ -21,14 +20,9 @@ inline size_t IndexAt(uintptr_t address, int level)
     return (address >> kShift[level]) & ((uintptr_t(1) << kBits[level]) - 1);
 }
 
-inline size_t WordIndex(uintptr_t address)
+inline size_t MarkIndex(uintptr_t address)
 {
-    return (address >> 9) & (kLeafWords - 1);
-}
-
-inline uint32_t MarkBit(uintptr_t address)
-{
-    return uint32_t(1) << ((address >> 4) & 31);
+    return (address >> 4) & (kLeafMarks - 1);
 }
 
 using Entry = std::atomic<void*>;
@@ -119,7 +113,7 @@ bool OwnershipMap::Set(const void* p)
     const uintptr_t address = reinterpret_cast<uintptr_t>(p);
     if (Leaf* hinted = m_ReclaimLeaves ? nullptr : HintedLeaf(address))
     {
-        hinted->words[WordIndex(address)].fetch_or(MarkBit(address), std::memory_order_acq_rel);
+        hinted->marks[MarkIndex(address)].store(1, std::memory_order_release);
         return true;
     }
     Entry* slot = &m_Root;
@@ -149,10 +143,11 @@ bool OwnershipMap::Set(const void* p)
         node = slot->load(std::memory_order_acquire);
     }
     Leaf* leaf = static_cast<Leaf*>(node);
-    const uint32_t bit = MarkBit(address);
-    const uint32_t before = leaf->words[WordIndex(address)].fetch_or(bit, std::memory_order_acq_rel);
-    if (m_ReclaimLeaves && !(before & bit))
+    std::atomic<uint8_t>& mark = leaf->marks[MarkIndex(address)];
+    // Only maps that reclaim leaves count marks, and their owner locks around every call.
+    if (m_ReclaimLeaves && !mark.load(std::memory_order_relaxed))
         leaf->count += 1;
+    mark.store(1, std::memory_order_release);
     return true;
 }
 
@@ -163,9 +158,10 @@ void OwnershipMap::Clear(const void* p)
     Leaf* leaf = m_ReclaimLeaves ? FindLeaf(m_Root, address, &slot) : HintedLeaf(address);
     if (!leaf)
         return;
-    const uint32_t bit = MarkBit(address);
-    const uint32_t before = leaf->words[WordIndex(address)].fetch_and(~bit, std::memory_order_acq_rel);
-    if (!m_ReclaimLeaves || !(before & bit))
+    std::atomic<uint8_t>& mark = leaf->marks[MarkIndex(address)];
+    const bool wasSet = m_ReclaimLeaves && mark.load(std::memory_order_relaxed);
+    mark.store(0, std::memory_order_release);
+    if (!wasSet)
         return;
     if (--leaf->count == 0)
     {
@@ -179,5 +175,5 @@ bool OwnershipMap::TestWithWalk(const void* p) const
 {
     const uintptr_t address = reinterpret_cast<uintptr_t>(p);
     const Leaf* leaf = HintedLeaf(address);
-    return leaf && (leaf->words[WordIndex(address)].load(std::memory_order_acquire) & MarkBit(address)) != 0;
+    return leaf && leaf->marks[MarkIndex(address)].load(std::memory_order_acquire) != 0;
 }

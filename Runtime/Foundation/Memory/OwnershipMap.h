@@ -5,19 +5,21 @@
 #include <cstdint>
 
 // One mark per 16-byte granule of the address space, in a radix tree over the full 64-bit
-// address: five levels of tables on address bits 63-13, then leaves of 16 32-bit words that
+// address: five levels of tables on address bits 63-13, then leaves of 512 one-byte marks that
 // cover an 8 KB span. Tables come zeroed from the C library on first need and are linked with a
-// compare-and-swap, and bits are set and cleared with atomic operations, so Set, Clear and Test
-// need no lock.
+// compare-and-swap. A mark is a byte of its own, so Set and Clear are plain stores: no locked
+// read-modify-write, which would wait for every store still pending before it (the fresh block's
+// header among them), and threads marking neighbouring granules cannot lose each other's marks.
+// Set, Clear and Test need no lock.
 //
 // A map that reclaims leaves gives a leaf back when its last mark is cleared; its owner then
 // locks around every call. A map that keeps its leaves (the allocators' maps) is safe to use from
 // any number of threads at once; upper tables always stay.
-// A leaf: one bit per 16-byte granule of an 8 KB span, then the count of set bits (kept only by
+// A leaf: one byte per 16-byte granule of an 8 KB span, then the count of set marks (kept only by
 // maps that reclaim leaves).
 struct OwnershipLeaf
 {
-    std::atomic<uint32_t> words[16];
+    std::atomic<uint8_t> marks[512];
     size_t count;
 };
 
@@ -52,7 +54,7 @@ public:
         const OwnershipLeafHint& hint = t_OwnershipLeafHints[span & (kOwnershipHintSlots - 1)];
         if (m_ReclaimLeaves || hint.serial != m_Serial || hint.span != span)
             return TestWithWalk(p);
-        return (hint.leaf->words[(address >> 9) & 15].load(std::memory_order_acquire) & (uint32_t(1) << ((address >> 4) & 31))) != 0;
+        return hint.leaf->marks[(address >> 4) & 511].load(std::memory_order_acquire) != 0;
     }
 
     // Bytes of the tables and leaves now held.
