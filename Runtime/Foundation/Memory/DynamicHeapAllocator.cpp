@@ -373,7 +373,8 @@ void* DynamicHeapAllocator::Allocate(size_t size, int alignment)
         return nullptr;
     }
     OptionalLock lock(m_Mutex, m_UseLocking);
-    const size_t n = RoundRequest(RawSize(size, alignment));
+    // Heaps whose threads cache small blocks give each its class's room.
+    const size_t n = RoundRequest(RawSize(m_PoolShift ? ThreadCachePlacedSize(size) : size, alignment));
     PoolRecord& list = n < m_SplitSize ? m_SmallPools : m_LargePools;
     PoolRecord* pool = nullptr;
     void* raw = AllocateFromPools(list, n, size, pool);
@@ -519,24 +520,24 @@ void DynamicHeapAllocator::Deallocate(void* p)
 {
     if (!p)
         return;
-    // A 16-aligned block of an aligned pool with room for at most a class's payload goes to the
-    // calling thread's cache, whichever thread allocated it.
+    // A small block of an aligned pool goes to the calling thread's cache of its class, whichever
+    // thread allocated it; its header alone gives the class, as every small block has its class's
+    // room.
     if (m_PoolShift)
     {
-        // The pool block's size word lies 16 or 24 bytes before p (8 bytes of padding or none);
-        // fetching its line now overlaps its miss with the header's.
-        __builtin_prefetch(static_cast<char*>(p) - 24);
         // p lies in the same pool as its raw block; looking it up first does not wait for the header.
         if (LookUpAlignedPool(p))
         {
-            char* raw = RawOf(p);
-            const size_t rawSize = tlsf_block_size(raw);
-            const int sizeClass = ThreadCacheClassOfRoom(rawSize - size_t(static_cast<char*>(p) - raw));
+            const size_t size = SizeOf(p);
+            const int sizeClass = ThreadCacheClassOfSize(size);
             ThreadHeapRecord* record = sizeClass ? m_RecordList.ForCallingThread(this) : nullptr;
             if (record)
             {
-                const size_t size = SizeOf(p);
-                Unpoison(raw, rawSize);
+                if constexpr (ORBEL_ADDRESS_SANITIZER)
+                {
+                    char* raw = RawOf(p);
+                    Unpoison(raw, tlsf_block_size(raw));
+                }
                 record->PushBlock(sizeClass, p);
                 record->Remove((long long)size, (long long)kBlockOverhead);
                 if (record->freeCounts[sizeClass] > ThreadCacheLimit(sizeClass))
@@ -595,7 +596,7 @@ void* DynamicHeapAllocator::Reallocate(void* p, size_t size, int alignment)
         {
             const size_t oldRawSize = tlsf_block_size(raw);
             Unpoison(raw, oldRawSize);
-            char* newRaw = static_cast<char*>(tlsf_realloc(pool->tlsf, raw, RawSize(size, alignment)));
+            char* newRaw = static_cast<char*>(tlsf_realloc(pool->tlsf, raw, RawSize(m_PoolShift ? ThreadCachePlacedSize(size) : size, alignment)));
             if (newRaw)
             {
                 const size_t newPadding = PaddingFor(newRaw, alignment);

@@ -34,13 +34,10 @@ static inline bool IsCached(const void* p)
     return (*HeaderWord(p) >> 1) == kCachedSizeField;
 }
 
-// A block of a 16-aligned request starts 16 bytes into its raw block (8 bytes of padding, then
-// the header), so the raw block's size word lies 32 bytes before the user pointer. Fetching its
-// line when a free starts overlaps its miss with the header's, instead of waiting for the
-// padding word to give its address.
-static inline void PrefetchRawSizeWord(const void* p)
+// Payload room of a block of size bytes: its whole class when the cache may take it back.
+static inline size_t PlacedSize(size_t size)
 {
-    __builtin_prefetch(static_cast<const char*>(p) - 32);
+    return kCacheFreeBlocks ? ThreadCachePlacedSize(size) : size;
 }
 
 static void FreeCachedBlock(void* p)
@@ -101,8 +98,9 @@ void OrbelDefaultAllocator::ReleaseThreadRecord(ThreadHeapRecord& record)
     FoldThreadRecord(record);
 }
 
-// Small 16-aligned requests reuse a block the thread freed earlier with room for them, or take
-// a block sized for their whole class, so that it can serve any request of the class again.
+// Small 16-aligned requests reuse a block the thread freed earlier with room for them. A new
+// small block, of any alignment, is sized for its whole class, so that it can serve any request
+// of the class again.
 [[gnu::always_inline]] inline void* OrbelDefaultAllocator::Place(size_t size, int alignment)
 {
     alignment = NormalizeAlignment(alignment);
@@ -120,7 +118,7 @@ void OrbelDefaultAllocator::ReleaseThreadRecord(ThreadHeapRecord& record)
             return p;
         }
     }
-    const size_t placed = sizeClass ? size_t(sizeClass) << 4 : size;
+    const size_t placed = PlacedSize(size);
     void* raw = LowLevelAllocator::Malloc(RawSize(placed, alignment));
     if (!raw)
         return nullptr;
@@ -132,17 +130,15 @@ void OrbelDefaultAllocator::ReleaseThreadRecord(ThreadHeapRecord& record)
     return p;
 }
 
-// A freed block with room for at most a class's payload stays with the freeing thread while its
+// A freed small block (its class follows from its size) stays with the freeing thread while its
 // class has fewer than the limit; any other goes back to the C library.
 [[gnu::always_inline]] inline void OrbelDefaultAllocator::Release(void* p, size_t size)
 {
     ThreadHeapRecord* record = m_RecordList.ForCallingThread(this);
     Uncount(size, record);
-    char* raw = RawOf(p);
-    const size_t rawSize = LowLevelAllocator::SizeOf(raw);
     if (kCacheFreeBlocks && record)
     {
-        const int sizeClass = ThreadCacheClassOfRoom(rawSize - size_t(static_cast<char*>(p) - raw));
+        const int sizeClass = ThreadCacheClassOfSize(size);
         if (sizeClass && record->freeCounts[sizeClass] < ThreadCacheLimit(sizeClass))
         {
             MarkCached(p);
@@ -150,8 +146,9 @@ void OrbelDefaultAllocator::ReleaseThreadRecord(ThreadHeapRecord& record)
             return;
         }
     }
+    char* raw = RawOf(p);
     m_Owned.Clear(p);
-    Unpoison(raw, rawSize);
+    Unpoison(raw, LowLevelAllocator::SizeOf(raw));
     LowLevelAllocator::Free(raw);
 }
 
@@ -173,13 +170,11 @@ void OrbelDefaultAllocator::Deallocate(void* p)
 {
     if (!p)
         return;
-    PrefetchRawSizeWord(p);
     Release(p, SizeOf(p));
 }
 
 bool OrbelDefaultAllocator::DeallocateIfContained(void* p, size_t& blockSize)
 {
-    PrefetchRawSizeWord(p);
     if (!m_Owned.Test(p) || IsCached(p))
         return false;
     blockSize = SizeOf(p);
@@ -199,7 +194,7 @@ void* OrbelDefaultAllocator::Reallocate(void* p, size_t size, int alignment)
     char* raw = RawOf(p);
     const size_t oldRawSize = LowLevelAllocator::SizeOf(raw);
     Unpoison(raw, oldRawSize);
-    char* newRaw = static_cast<char*>(LowLevelAllocator::Realloc(raw, RawSize(size, alignment)));
+    char* newRaw = static_cast<char*>(LowLevelAllocator::Realloc(raw, RawSize(PlacedSize(size), alignment)));
     if (!newRaw)
     {
         PoisonTail(p, oldSize, raw + oldRawSize);

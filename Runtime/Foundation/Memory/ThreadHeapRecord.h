@@ -75,11 +75,21 @@ inline int ThreadCacheClass(size_t size, int alignment)
     return size == 0 ? 1 : int((size + 15) >> 4);
 }
 
-// Class of a free block with room for room payload bytes, 0 when none takes it.
-inline int ThreadCacheClassOfRoom(size_t room)
+// Payload room a heap that caches gives a block of size bytes: small blocks get their whole
+// class, whatever their alignment, so that a freed block can serve any request of its class and
+// its class follows from the size in its header alone (a free then reads no other word of it).
+inline size_t ThreadCachePlacedSize(size_t size)
 {
-    const size_t sizeClass = room >> 4;
-    return sizeClass <= size_t(kThreadCacheClassCount) ? int(sizeClass) : 0;
+    if (size > size_t(kThreadCacheClassCount) * 16)
+        return size;
+    return size == 0 ? 16 : (size + 15) & ~size_t(15);
+}
+
+// Class a freed block of size bytes (placed with ThreadCachePlacedSize) is cached in, 0 when
+// none takes it.
+inline int ThreadCacheClassOfSize(size_t size)
+{
+    return ThreadCacheClass(size, 16);
 }
 
 // Blocks a refill takes at once (about 8 KB, between 16 and 64), and the most a class keeps;

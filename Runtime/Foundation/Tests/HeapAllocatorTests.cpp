@@ -1,10 +1,13 @@
 #include "Foundation/Memory/AddressSanitizer.h"
 #include "Foundation/Memory/Allocation.h"
+#include "Foundation/Memory/AllocationHeader.h"
 #include "Foundation/Memory/DynamicHeapAllocator.h"
 #include "Foundation/Memory/IphoneNewLabelAllocator.h"
+#include "Foundation/Memory/LowLevelAllocator.h"
 #include "Foundation/Memory/MemoryManager.h"
 #include "Foundation/Memory/OrbelDefaultAllocator.h"
 #include "Foundation/Memory/OwnershipMap.h"
+#include "Foundation/Memory/TLSF.h"
 #include "LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +181,87 @@ TEST(OrbelDefaultAllocator, CachedBlocksAreOwnedOnlyWhileLive)
     }).join();
     EXPECT_EQ(0u, heap.AllocatedBytes());
     EXPECT_EQ(0, heap.GetAllocationCount());
+}
+
+namespace
+{
+// Bytes behind p up to the end of its raw block: what a cache may hand out again.
+size_t OrbelRoom(const void* p)
+{
+    const char* raw = AllocationHeader::RawOf(p);
+    return LowLevelAllocator::SizeOf(raw) - size_t(static_cast<const char*>(p) - raw);
+}
+
+size_t DynamicRoom(const void* p)
+{
+    char* raw = AllocationHeader::RawOf(p);
+    return tlsf_block_size(raw) - size_t(static_cast<const char*>(p) - raw);
+}
+
+// A freed small block goes to the cache of the class its size gives, whatever alignment it was
+// asked with and however it got its size, so every small block must have its class's room: a
+// 64-aligned 20-byte block may serve a 32-byte request next.
+template<class Heap>
+void ExpectClassRoomForSmallBlocks(Heap& heap, size_t (*room)(const void*))
+{
+    struct Case
+    {
+        size_t size;
+        int alignment;
+    };
+    const Case cases[] = {{0, 16}, {1, 16}, {17, 32}, {20, 64}, {33, 64}, {200, 128}, {500, 32}, {512, 16}};
+    std::vector<void*> blocks;
+    for (const Case& c : cases)
+    {
+        void* p = heap.Allocate(c.size, c.alignment);
+        ASSERT_NE(nullptr, p);
+        EXPECT_EQ(0u, Address(p) % size_t(c.alignment));
+        const size_t classBytes = c.size == 0 ? 16 : (c.size + 15) / 16 * 16;
+        EXPECT_GE(room(p), classBytes) << c.size << " bytes aligned to " << c.alignment;
+        blocks.push_back(p);
+    }
+    // Shrinking and growing within the small sizes keeps the room of the new size's class.
+    void* q = heap.Allocate(600, 16);
+    for (size_t size : {20, 100, 497})
+    {
+        q = heap.Reallocate(q, size, 64);
+        ASSERT_NE(nullptr, q);
+        EXPECT_GE(room(q), (size + 15) / 16 * 16) << size;
+    }
+    blocks.push_back(q);
+    for (void* p : blocks)
+        heap.Deallocate(p);
+    // The freed blocks serve full-class requests of the classes their sizes gave.
+    std::vector<void*> again;
+    for (size_t size : {16, 32, 48, 208, 512})
+    {
+        void* p = heap.Allocate(size, 16);
+        ASSERT_NE(nullptr, p);
+        EXPECT_GE(room(p), size);
+        Fill(p, size, 3);
+        again.push_back(p);
+    }
+    for (void* p : again)
+        heap.Deallocate(p);
+    EXPECT_EQ(0u, heap.AllocatedBytes());
+}
+
+} // namespace
+
+TEST(OrbelDefaultAllocator, SmallBlocksOfAnyAlignmentHaveTheirClassRoom)
+{
+    // Sanitizer builds cache no blocks and give each exactly what it asked for.
+    if (ORBEL_ADDRESS_SANITIZER)
+        GTEST_SKIP();
+    OrbelDefaultAllocator heap("ALLOC_TEST");
+    ExpectClassRoomForSmallBlocks(heap, &OrbelRoom);
+}
+
+TEST(DynamicHeapAllocator, SmallBlocksOfAnyAlignmentHaveTheirClassRoom)
+{
+    DynamicHeapAllocator heap(0x100000, 0, true, "ALLOC_TEST");
+    ExpectClassRoomForSmallBlocks(heap, &DynamicRoom);
+    EXPECT_TRUE(heap.CheckConsistency());
 }
 
 TEST(IphoneNewLabelAllocator, AnswersOnlyForItsOwnBlocks)
