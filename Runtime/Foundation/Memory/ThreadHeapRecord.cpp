@@ -57,13 +57,26 @@ std::atomic<long long>* s_LabelBlocksSink = nullptr;
 
 constinit thread_local ThreadHeapSlots t_ThreadHeapSlots;
 
+namespace
+{
+// Lists take the slots in turn, so the few heaps that live at once keep to slots of their own.
+std::atomic<unsigned> s_NextListSlot{0};
+} // namespace
+
+ThreadHeapRecordList::ThreadHeapRecordList()
+    : m_Slot(int(s_NextListSlot.fetch_add(1, std::memory_order_relaxed) % unsigned(ThreadHeapSlots::kCount)))
+{
+}
+
 ThreadHeapRecord* ThreadHeapRecordList::Attach(BaseAllocator* owner)
 {
     ThreadHeapSlots& slots = t_ThreadHeapSlots;
     if (slots.ending)
         return nullptr;
-    for (int i = 0; i < ThreadHeapSlots::kCount; ++i)
+    // The list's own slot first, then the first free one.
+    for (int n = 0; n < ThreadHeapSlots::kCount; ++n)
     {
+        const int i = (m_Slot + n) % ThreadHeapSlots::kCount;
         ThreadHeapRecord& record = slots.records[i];
         if (record.owner)
             continue;

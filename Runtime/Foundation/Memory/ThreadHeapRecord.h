@@ -145,10 +145,16 @@ extern constinit thread_local ThreadHeapSlots t_ThreadHeapSlots;
 class ThreadHeapRecordList
 {
 public:
+    ThreadHeapRecordList();
+
     // The calling thread's record for owner, attached on first use; null when the thread has
-    // no free slot or is ending (the caller then works without one).
+    // no free slot or is ending (the caller then works without one). Every thread attaches the
+    // record in the list's own slot when that slot is free, so the look-up is one comparison.
     ThreadHeapRecord* ForCallingThread(BaseAllocator* owner)
     {
+        ThreadHeapSlots& slots = t_ThreadHeapSlots;
+        if (slots.owners[m_Slot] == owner)
+            return &slots.records[m_Slot];
         ThreadHeapRecord* record = FindForCallingThread(owner);
         return record ? record : Attach(owner);
     }
@@ -171,6 +177,7 @@ private:
     void Unlink(ThreadHeapRecord* record);
 
     ThreadHeapRecord* m_Head = nullptr; // under the registry lock
+    int m_Slot; // the slot the records of this list take where it is free
 };
 
 // Per-thread live bytes and blocks of every memory label, summed with the process-wide counters
