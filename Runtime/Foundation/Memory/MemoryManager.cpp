@@ -7,6 +7,7 @@
 #include "Foundation/Memory/DynamicHeapAllocator.h"
 #include "Foundation/Memory/IphoneNewLabelAllocator.h"
 #include "Foundation/Memory/OrbelDefaultAllocator.h"
+#include "Foundation/Memory/OrbelDefaultAllocatorInline.h"
 #include "Foundation/Memory/StackAllocator.h"
 #include "Foundation/Memory/TLSAllocator.h"
 #include "Foundation/Memory/ThreadHeapRecord.h"
@@ -119,7 +120,7 @@ void EngineMemoryManager::SetUpAllocators()
 {
     m_TempAllocator = ArenaNew<TempAllocator>("ALLOC_TEMP_THREAD");
 
-    BaseAllocator* defaultAllocator = ArenaNew<OrbelDefaultAllocator>("ALLOC_DEFAULT");
+    OrbelDefaultAllocator* defaultAllocator = ArenaNew<OrbelDefaultAllocator>("ALLOC_DEFAULT");
     AppendAllocator(defaultAllocator);
     RouteAllLabels(defaultAllocator);
 
@@ -131,17 +132,21 @@ void EngineMemoryManager::SetUpAllocators()
     AppendAllocator(newDelete);
     m_LabelAllocators[kMemNewDelete] = newDelete;
 
-    BaseAllocator* gameObject = ArenaNew<OrbelDefaultAllocator>("ALLOC_GAMEOBJECT");
+    OrbelDefaultAllocator* gameObject = ArenaNew<OrbelDefaultAllocator>("ALLOC_GAMEOBJECT");
     AppendAllocator(gameObject);
-    BaseAllocator* gfx = ArenaNew<OrbelDefaultAllocator>("ALLOC_GFX");
+    OrbelDefaultAllocator* gfx = ArenaNew<OrbelDefaultAllocator>("ALLOC_GFX");
     AppendAllocator(gfx);
-    BaseAllocator* profiler = ArenaNew<OrbelDefaultAllocator>("ALLOC_PROFILER");
+    OrbelDefaultAllocator* profiler = ArenaNew<OrbelDefaultAllocator>("ALLOC_PROFILER");
     AppendAllocator(profiler);
     for (MemoryLabel label : {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry, kMemBatchedGeometry, kMemTexture})
         m_LabelAllocators[label] = gfx;
     m_LabelAllocators[kMemBaseObject] = gameObject;
     for (MemoryLabel label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
         m_LabelAllocators[label] = profiler;
+    for (int label = 0; label < kMemLabelCount; ++label)
+        for (OrbelDefaultAllocator* heap : {defaultAllocator, gameObject, gfx, profiler})
+            if (m_LabelAllocators[label] == heap)
+                m_LabelDefaultHeaps[label] = heap;
 
     m_SetUpDone = true;
     m_RoutingActive = true;
@@ -227,13 +232,25 @@ long long EngineMemoryManager::GetLabelAllocationCount(MemoryLabel label) const
         label = kMemDefault;
     }
 
-    BaseAllocator* allocator = m_LabelAllocators[label];
-    size_t blockSize = 0;
-    if (void* p = allocator->AllocateSized(size, alignment, blockSize))
+    // A default heap's block size is the size asked for.
+    if (OrbelDefaultAllocator* heap = m_LabelDefaultHeaps[label])
     {
-        if (allocator != m_FallbackAllocator)
-            AddToLabel(countedLabel, (long long)blockSize, 1);
-        return p;
+        if (void* p = heap->Place(size, alignment))
+        {
+            AddToLabel(countedLabel, (long long)size, 1);
+            return p;
+        }
+    }
+    else
+    {
+        BaseAllocator* allocator = m_LabelAllocators[label];
+        size_t blockSize = 0;
+        if (void* p = allocator->AllocateSized(size, alignment, blockSize))
+        {
+            if (allocator != m_FallbackAllocator)
+                AddToLabel(countedLabel, (long long)blockSize, 1);
+            return p;
+        }
     }
     if (!(options & kAllocateOptionMayFail))
         ReportOutOfMemory(size, alignment, countedLabel, file, line);
@@ -270,8 +287,16 @@ void EngineMemoryManager::FreeByOwner(void* p, MemoryLabel label)
         m_TempAllocator->Deallocate(p);
         return;
     }
-    BaseAllocator* allocator = GetAllocator(label);
     size_t blockSize = 0;
+    if (OrbelDefaultAllocator* heap = IsValidMemoryLabel(label) ? m_LabelDefaultHeaps[label] : nullptr)
+    {
+        if (heap->ReleaseIfContained(p, blockSize))
+            AddToLabel(label, -(long long)blockSize, -1);
+        else
+            FreeByOwner(p, label);
+        return;
+    }
+    BaseAllocator* allocator = GetAllocator(label);
     if (allocator && allocator != m_TempAllocator && allocator->DeallocateIfContained(p, blockSize))
     {
         if (allocator != m_FallbackAllocator)
@@ -401,6 +426,8 @@ void EngineMemoryManager::ThreadCleanup()
     }
     m_AllocatorCount = 0;
     RouteAllLabels(m_FallbackAllocator);
+    for (OrbelDefaultAllocator*& heap : m_LabelDefaultHeaps)
+        heap = nullptr;
 }
 
 void EngineMemoryManager::FrameMaintenance(bool cleanup)

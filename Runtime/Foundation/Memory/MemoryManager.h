@@ -7,6 +7,7 @@
 #include <string>
 
 class BaseAllocator;
+class OrbelDefaultAllocator;
 
 // The process-wide memory manager: routes every label to an allocator, falls back to its own
 // heap before set-up and after shutdown, and keeps per-label counters of live blocks.
@@ -79,6 +80,9 @@ private:
     BaseAllocator* m_TempAllocator = nullptr;
     BaseAllocator* m_FallbackAllocator = nullptr;
     BaseAllocator* m_LabelAllocators[kMemLabelCount] = {};
+    // The label's allocator where it is one of the default heaps the manager made, else null:
+    // the labelled entry points reach those heaps without a virtual call.
+    OrbelDefaultAllocator* m_LabelDefaultHeaps[kMemLabelCount] = {};
 
     // Counts of threads that have ended or keep no counters of their own; each live thread
     // counts in its own (see ThreadHeapRecord.h) and the sums add them.

@@ -1,4 +1,5 @@
 #include "Foundation/Memory/OrbelDefaultAllocator.h"
+#include "Foundation/Memory/OrbelDefaultAllocatorInline.h"
 
 #include "Foundation/Memory/AddressSanitizer.h"
 #include "Foundation/Memory/AllocationHeader.h"
@@ -7,31 +8,13 @@
 #include <cstring>
 
 using namespace AllocationHeader;
+using namespace OrbelDefaultHeap;
 
 static inline void* PlaceBlock(void* raw, size_t size, int alignment)
 {
     void* p = Write(raw, size, PaddingFor(raw, alignment));
     PoisonTail(p, size, static_cast<char*>(raw) + LowLevelAllocator::SizeOf(raw));
     return p;
-}
-
-// Sanitizer builds hand every free to the C library, which the sanitizer watches.
-static constexpr bool kCacheFreeBlocks = !ORBEL_ADDRESS_SANITIZER;
-
-// A block in a thread's cache keeps its mark in the ownership map, so that taking it again and
-// giving it back need no atomic operation on the map; its header's size field holds this value,
-// which no live block can have, and Contains answers false for it.
-static constexpr size_t kCachedSizeField = (size_t(0) - 1) >> 1;
-
-static inline void MarkCached(void* p)
-{
-    size_t* header = HeaderWord(p);
-    *header = (kCachedSizeField << 1) | (*header & 1);
-}
-
-static inline bool IsCached(const void* p)
-{
-    return (*HeaderWord(p) >> 1) == kCachedSizeField;
 }
 
 // Payload room of a block of size bytes: its whole class when the cache may take it back.
@@ -54,22 +37,6 @@ OrbelDefaultAllocator::OrbelDefaultAllocator(const char* name) : BaseAllocator(n
 OrbelDefaultAllocator::~OrbelDefaultAllocator()
 {
     m_RecordList.DetachAll(&FreeCachedBlock);
-}
-
-[[gnu::always_inline]] inline void OrbelDefaultAllocator::Count(size_t size, ThreadHeapRecord* record)
-{
-    if (record)
-        record->Add((long long)size, (long long)kBlockOverhead, 1);
-    else
-        CountLocked(size);
-}
-
-[[gnu::always_inline]] inline void OrbelDefaultAllocator::Uncount(size_t size, ThreadHeapRecord* record)
-{
-    if (record)
-        record->Remove((long long)size, (long long)kBlockOverhead);
-    else
-        UncountLocked(size);
 }
 
 void OrbelDefaultAllocator::CountLocked(size_t size)
@@ -98,26 +65,12 @@ void OrbelDefaultAllocator::ReleaseThreadRecord(ThreadHeapRecord& record)
     FoldThreadRecord(record);
 }
 
-// Small 16-aligned requests reuse a block the thread freed earlier with room for them. A new
-// small block, of any alignment, is sized for its whole class, so that it can serve any request
-// of the class again.
-[[gnu::always_inline]] inline void* OrbelDefaultAllocator::Place(size_t size, int alignment)
+// A new block for a request the thread's cache could not serve. A small block, of any
+// alignment, is sized for its whole class, so that it can serve any request of the class again.
+void* OrbelDefaultAllocator::PlaceNew(size_t size, int alignment, ThreadHeapRecord* record)
 {
-    alignment = NormalizeAlignment(alignment);
     if (TooLarge(size, alignment))
         return nullptr;
-    ThreadHeapRecord* record = m_RecordList.ForCallingThread(this);
-    const int sizeClass = kCacheFreeBlocks && record ? ThreadCacheClass(size, alignment) : 0;
-    if (sizeClass)
-    {
-        if (void* p = record->PopBlock(sizeClass))
-        {
-            size_t* header = HeaderWord(p);
-            *header = (size << 1) | (*header & 1);
-            Count(size, record);
-            return p;
-        }
-    }
     const size_t placed = PlacedSize(size);
     void* raw = LowLevelAllocator::Malloc(RawSize(placed, alignment));
     if (!raw)
@@ -130,22 +83,10 @@ void OrbelDefaultAllocator::ReleaseThreadRecord(ThreadHeapRecord& record)
     return p;
 }
 
-// A freed small block (its class follows from its size) stays with the freeing thread while its
-// class has fewer than the limit; any other goes back to the C library.
-[[gnu::always_inline]] inline void OrbelDefaultAllocator::Release(void* p, size_t size)
+// A freed block the thread's cache does not keep goes back to the C library.
+void OrbelDefaultAllocator::ReleaseToSystem(void* p, size_t size, ThreadHeapRecord* record)
 {
-    ThreadHeapRecord* record = m_RecordList.ForCallingThread(this);
     Uncount(size, record);
-    if (kCacheFreeBlocks && record)
-    {
-        const int sizeClass = ThreadCacheClassOfSize(size);
-        if (sizeClass && record->freeCounts[sizeClass] < ThreadCacheLimit(sizeClass))
-        {
-            MarkCached(p);
-            record->PushBlock(sizeClass, p);
-            return;
-        }
-    }
     char* raw = RawOf(p);
     m_Owned.Clear(p);
     Unpoison(raw, LowLevelAllocator::SizeOf(raw));
@@ -175,11 +116,7 @@ void OrbelDefaultAllocator::Deallocate(void* p)
 
 bool OrbelDefaultAllocator::DeallocateIfContained(void* p, size_t& blockSize)
 {
-    if (!m_Owned.Test(p) || IsCached(p))
-        return false;
-    blockSize = SizeOf(p);
-    Release(p, blockSize);
-    return true;
+    return ReleaseIfContained(p, blockSize);
 }
 
 void* OrbelDefaultAllocator::Reallocate(void* p, size_t size, int alignment)

@@ -28,15 +28,22 @@ public:
     size_t ReservedBytes() override;
     void ReleaseThreadRecord(ThreadHeapRecord& record) override;
 
+    // Allocate and DeallocateIfContained without the virtual call, for the memory manager's
+    // labelled entry points (inline in OrbelDefaultAllocatorInline.h).
+    void* Place(size_t size, int alignment);
+    bool ReleaseIfContained(void* p, size_t& blockSize);
+
 private:
     // The statistics of a block coming or going; the ownership marks are set and cleared apart.
     void Count(size_t size, ThreadHeapRecord* record);
     void Uncount(size_t size, ThreadHeapRecord* record);
     void CountLocked(size_t size);
     void UncountLocked(size_t size);
-    // Allocate and Deallocate (of a block the allocator holds) without the virtual call.
-    void* Place(size_t size, int alignment);
+    // Deallocate of a block the allocator holds, without the virtual call.
     void Release(void* p, size_t size);
+    // What Place and Release leave to the C library.
+    void* PlaceNew(size_t size, int alignment, ThreadHeapRecord* record);
+    void ReleaseToSystem(void* p, size_t size, ThreadHeapRecord* record);
 
     OwnershipMap m_Owned{false};
     Mutex m_Mutex; // guards the statistics fields; taken only by threads without a record
