@@ -8,6 +8,7 @@
 #include "Foundation/Memory/OrbelDefaultAllocator.h"
 #include "Foundation/Memory/OwnershipMap.h"
 #include "Foundation/Memory/TLSF.h"
+#include "Foundation/Memory/ThreadHeapRecord.h"
 #include "LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -628,6 +630,47 @@ TEST(OrbelDefaultAllocator, BlocksFreedOnAnotherThreadKeepFiguresExact)
     EXPECT_EQ(labelBytes, manager.GetLabelAllocatedBytes(kMemPhysics));
     for (void* p : blocks)
         EXPECT_FALSE(heap.Contains(p));
+}
+
+// A thread has a few record slots and heaps take them by turns: with more heaps alive than
+// slots, some share a preferred slot and some get none, and each heap still counts only its own
+// blocks and caches only its own.
+TEST(OrbelDefaultAllocator, MoreHeapsThanRecordSlotsKeepTheirOwnFigures)
+{
+    constexpr int kHeaps = 3 * ThreadHeapSlots::kCount / 2;
+    std::vector<std::unique_ptr<OrbelDefaultAllocator>> heaps;
+    for (int h = 0; h < kHeaps; ++h)
+        heaps.push_back(std::make_unique<OrbelDefaultAllocator>("ALLOC_TEST"));
+    auto exercise = [&heaps] {
+        std::vector<std::vector<void*>> blocks(heaps.size());
+        for (int round = 0; round < 3; ++round)
+            for (size_t h = 0; h < heaps.size(); ++h)
+                for (int i = 0; i <= int(h % 4); ++i)
+                    blocks[h].push_back(heaps[h]->Allocate(16 * (h + 1), 16));
+        for (size_t h = 0; h < heaps.size(); ++h)
+        {
+            const size_t count = blocks[h].size();
+            EXPECT_EQ(int(count), heaps[h]->GetAllocationCount()) << h;
+            EXPECT_EQ(count * 16 * (h + 1), heaps[h]->AllocatedBytes()) << h;
+            for (void* p : blocks[h])
+                EXPECT_TRUE(heaps[h]->Contains(p));
+            EXPECT_FALSE(heaps[(h + 1) % heaps.size()]->Contains(blocks[h][0]));
+        }
+        // Freed and taken again: every heap's blocks come back from its own cache only.
+        for (size_t h = 0; h < heaps.size(); ++h)
+            for (void* p : blocks[h])
+                heaps[h]->Deallocate(p);
+        for (size_t h = 0; h < heaps.size(); ++h)
+        {
+            void* p = heaps[h]->Allocate(16 * (h + 1), 16);
+            EXPECT_TRUE(heaps[h]->Contains(p));
+            EXPECT_EQ(1, heaps[h]->GetAllocationCount()) << h;
+            heaps[h]->Deallocate(p);
+            EXPECT_EQ(0u, heaps[h]->AllocatedBytes()) << h;
+        }
+    };
+    exercise();
+    std::thread(exercise).join();
 }
 
 TEST(HeapRouting, EveryLabelIsServedAndCountersReturnToZero)
