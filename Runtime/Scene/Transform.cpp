@@ -640,14 +640,9 @@ Matrix4x4f Transform::GetWorldToLocalMatrixNoScale() const
 
 // ---- notification
 
-void Transform::SendTransformChanged(unsigned flags)
-{
-    NotifyChanged(flags);
-}
-
 // Whether the transform is quiet afterwards is read from the state the walk leaves, as the
 // listeners called on the way may change anything.
-void Transform::NotifyChanged(unsigned flags)
+void Transform::SendTransformChanged(unsigned flags)
 {
     if (quietBelow && !(flags & kParentingChanged))
         return;
@@ -672,7 +667,7 @@ void Transform::NotifyChanged(unsigned flags)
     for (size_t i = 0; i < m_Children.size(); ++i)
     {
         if (Transform* child = m_Children[i].Resolve())
-            child->NotifyChanged(flags | kPositionChanged);
+            child->SendTransformChanged(flags | kPositionChanged);
     }
     quietBelow = IsQuietNow();
 }

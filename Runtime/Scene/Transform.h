@@ -147,7 +147,6 @@ private:
     void StoreWorldPosition(const Vector3f& world);
     void MoveSibling(int from, int to);
     void DeepLocalToWorld(Matrix4x4f& out, int& bits);
-    void NotifyChanged(unsigned flags);
     bool IsQuietNow() const;
     void EndQuietBelow();
 

@@ -168,8 +168,8 @@ protected:
     // Read through FindOrLoadObjectThreadSafe during the loading-thread call running now.
     bool IsLoadingNow(int instanceID);
     void ReadThreaded(SerializedDataFile& file, int localID, int instanceID, bool persistent, LoadingProgress* progress);
-    // Entered with mutex 2 held, releases it; `nextID`, when not 0, is an ID to be integrated
-    // soon, whose place in the instance-ID map is fetched meanwhile.
+    // Entered with mutex 2 held, releases it; `ahead`, when given, is a record to be integrated
+    // soon, whose map slot and object are fetched meanwhile.
     void IntegrateOne(const ThreadLoadedObject& record, const ThreadLoadedObject* ahead = nullptr);
     // Integrates ready objects until the budget (by the time function) is spent; answers how many.
     int IntegrateWithin(double budgetSeconds);

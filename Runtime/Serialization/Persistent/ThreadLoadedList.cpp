@@ -71,7 +71,8 @@ void ThreadLoadedList::AdvanceFront()
 
 void ThreadLoadedList::Clear()
 {
-    ForEach([&](ThreadLoadedObject& record) { m_Index.Erase(uint32_t(record.instanceID)); });
+    // The index holds exactly the listed records.
+    m_Index.Clear();
     for (ThreadLoadedObject* chunk : m_Chunks)
         FreeChunk(chunk);
     m_Chunks.clear();
