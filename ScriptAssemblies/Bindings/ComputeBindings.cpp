@@ -6,7 +6,6 @@
 #include "GfxDevice/FastPropertyName.h"
 #include "Mono/ScriptBindingConversions.h"
 #include "Mono/ScriptingAPI.h"
-#include "Mono/ScriptingExceptions.h"
 #include "Mono/ScriptingObjectToNative.h"
 #include "Shaders/ComputeShader.h"
 #include "Textures/Texture.h"
@@ -29,14 +28,6 @@ int ByteCount(size_t count, size_t elementSize)
 {
     return int(std::min<uint64_t>(uint64_t(count) * elementSize, uint64_t(INT_MAX)));
 }
-
-ComputeBuffer* BufferOrRaise(ScriptingObjectPtr buffer)
-{
-    ComputeBuffer* native = GetScriptComputeBuffer(buffer);
-    if (native == nullptr)
-        RaiseNullReferenceException("GetRef");
-    return native;
-}
 } // namespace
 
 // ---- ComputeShader
@@ -56,10 +47,9 @@ void ScriptComputeShader_SetInt(ComputeShader* self, ScriptingObjectPtr name, in
     self->SetValue(PropertyOf(name), int(sizeof(value)), &value);
 }
 
-void ScriptComputeShader_SetVector(ScriptingObjectPtr self, ScriptingObjectPtr name, const Vector4f* value)
+void ScriptComputeShader_SetVector(ComputeShader* self, ScriptingObjectPtr name, const Vector4f* value)
 {
-    if (ComputeShader* shader = ScriptingObjectToNativeOrThrow<ComputeShader>(self))
-        shader->SetValue(PropertyOf(name), int(sizeof(*value)), value);
+    self->SetValue(PropertyOf(name), int(sizeof(*value)), value);
 }
 
 void ScriptComputeShader_SetFloats(ComputeShader* self, ScriptingObjectPtr name, const dynamic_array<float>& values)
@@ -79,10 +69,9 @@ void ScriptComputeShader_SetTexture(ComputeShader* self, int kernel, ScriptingOb
         self->SetTexture(kernel, PropertyOf(name), native->GetTextureID());
 }
 
-void ScriptComputeShader_SetBuffer(ComputeShader* self, int kernel, ScriptingObjectPtr name, ScriptingObjectPtr buffer)
+void ScriptComputeShader_SetBuffer(ComputeShader* self, int kernel, ScriptingObjectPtr name, ComputeBuffer* buffer)
 {
-    if (ComputeBuffer* native = BufferOrRaise(buffer))
-        self->SetBuffer(kernel, PropertyOf(name), native->GetHandle());
+    self->SetBuffer(kernel, PropertyOf(name), buffer->GetHandle());
 }
 
 void ScriptComputeShader_Dispatch(ComputeShader* self, int kernel, int threadsX, int threadsY, int threadsZ)
@@ -94,7 +83,7 @@ void ScriptComputeShader_Dispatch(ComputeShader* self, int kernel, int threadsX,
 
 ComputeBuffer* GetScriptComputeBuffer(ScriptingObjectPtr buffer)
 {
-    return buffer != nullptr ? ScriptingObjectGetNativeData<ComputeBuffer>(buffer) : nullptr;
+    return ScriptingObjectGetNativeData<ComputeBuffer>(buffer);
 }
 
 void ScriptComputeBuffer_Init(ScriptingObjectPtr self, int count, int stride, int type)
@@ -113,41 +102,28 @@ void ScriptComputeBuffer_Destroy(ScriptingObjectPtr self)
     ORBEL_DELETE(native, kMemShader);
 }
 
-int ScriptComputeBuffer_GetCount(ScriptingObjectPtr self)
+size_t ScriptComputeBufferTransfer(ComputeBuffer& buffer, ScriptingObjectPtr data, int elementSize, bool upload)
 {
-    const ComputeBuffer* native = BufferOrRaise(self);
-    return native != nullptr ? native->GetCount() : 0;
-}
-
-int ScriptComputeBuffer_GetStride(ScriptingObjectPtr self)
-{
-    const ComputeBuffer* native = BufferOrRaise(self);
-    return native != nullptr ? native->GetStride() : 0;
-}
-
-size_t ScriptComputeBufferTransfer(ScriptingObjectPtr self, ScriptingObjectPtr data, int elementSize, bool upload)
-{
-    ComputeBuffer* native = BufferOrRaise(self);
     ScriptingArrayPtr array = reinterpret_cast<ScriptingArrayPtr>(data);
-    if (native == nullptr || array == nullptr || elementSize <= 0)
+    if (array == nullptr || elementSize <= 0)
         return 0;
+    const int storedSize = ScriptingArrayElementSize(array);
     const uint64_t length = uint64_t(ScriptingArrayLength(array));
-    const uint64_t stored = length * uint64_t(ScriptingArrayElementSize(array));
-    const uint64_t bytes = std::min(length * uint64_t(elementSize), stored);
+    const uint64_t bytes = std::min(length * uint64_t(elementSize), length * uint64_t(storedSize));
     if (bytes == 0)
         return 0;
-    void* first = ScriptingArrayElementAddress(array, 0, ScriptingArrayElementSize(array));
-    return upload ? native->SetData(first, size_t(bytes)) : native->GetData(first, size_t(bytes));
+    void* first = ScriptingArrayElementAddress(array, 0, storedSize);
+    return upload ? buffer.SetData(first, size_t(bytes)) : buffer.GetData(first, size_t(bytes));
 }
 
-void ScriptComputeBuffer_SetData(ScriptingObjectPtr self, ScriptingObjectPtr data, int elementSize)
+void ScriptComputeBuffer_SetData(ComputeBuffer* self, ScriptingObjectPtr data, int elementSize)
 {
-    ScriptComputeBufferTransfer(self, data, elementSize, true);
+    ScriptComputeBufferTransfer(*self, data, elementSize, true);
 }
 
-void ScriptComputeBuffer_GetData(ScriptingObjectPtr self, ScriptingObjectPtr data, int elementSize)
+void ScriptComputeBuffer_GetData(ComputeBuffer* self, ScriptingObjectPtr data, int elementSize)
 {
-    ScriptComputeBufferTransfer(self, data, elementSize, false);
+    ScriptComputeBufferTransfer(*self, data, elementSize, false);
 }
 
 void ScriptComputeBuffer_CopyCount(ScriptingObjectPtr source, ScriptingObjectPtr destination, int destinationOffset)

@@ -14,12 +14,11 @@ class ComputeShader;
 int ScriptComputeShader_FindKernel(ComputeShader* self, ScriptingObjectPtr name);
 void ScriptComputeShader_SetFloat(ComputeShader* self, ScriptingObjectPtr name, float value);
 void ScriptComputeShader_SetInt(ComputeShader* self, ScriptingObjectPtr name, int value);
-// A null or destroyed shader raises NullReferenceException with an empty message.
-void ScriptComputeShader_SetVector(ScriptingObjectPtr self, ScriptingObjectPtr name, const Vector4f* value);
+void ScriptComputeShader_SetVector(ComputeShader* self, ScriptingObjectPtr name, const Vector4f* value);
 void ScriptComputeShader_SetFloats(ComputeShader* self, ScriptingObjectPtr name, const dynamic_array<float>& values);
 void ScriptComputeShader_SetInts(ComputeShader* self, ScriptingObjectPtr name, const dynamic_array<int>& values);
 void ScriptComputeShader_SetTexture(ComputeShader* self, int kernel, ScriptingObjectPtr name, ScriptingObjectPtr texture);
-void ScriptComputeShader_SetBuffer(ComputeShader* self, int kernel, ScriptingObjectPtr name, ScriptingObjectPtr buffer);
+void ScriptComputeShader_SetBuffer(ComputeShader* self, int kernel, ScriptingObjectPtr name, ComputeBuffer* buffer);
 void ScriptComputeShader_Dispatch(ComputeShader* self, int kernel, int threadsX, int threadsY, int threadsZ);
 
 // ---- ComputeBuffer
@@ -27,12 +26,10 @@ void ScriptComputeShader_Dispatch(ComputeShader* self, int kernel, int threadsX,
 ComputeBuffer* GetScriptComputeBuffer(ScriptingObjectPtr buffer);
 void ScriptComputeBuffer_Init(ScriptingObjectPtr self, int count, int stride, int type);
 void ScriptComputeBuffer_Destroy(ScriptingObjectPtr self);
-int ScriptComputeBuffer_GetCount(ScriptingObjectPtr self);
-int ScriptComputeBuffer_GetStride(ScriptingObjectPtr self);
 // The bytes moved between the array and the buffer: elementSize times the array's length, never
 // more than the array holds by its own element size, cut to whole elements of the buffer; 0 for a
-// null array. A buffer without its native buffer raises "GetRef" and moves nothing.
-size_t ScriptComputeBufferTransfer(ScriptingObjectPtr self, ScriptingObjectPtr data, int elementSize, bool upload);
-void ScriptComputeBuffer_SetData(ScriptingObjectPtr self, ScriptingObjectPtr data, int elementSize);
-void ScriptComputeBuffer_GetData(ScriptingObjectPtr self, ScriptingObjectPtr data, int elementSize);
+// null array.
+size_t ScriptComputeBufferTransfer(ComputeBuffer& buffer, ScriptingObjectPtr data, int elementSize, bool upload);
+void ScriptComputeBuffer_SetData(ComputeBuffer* self, ScriptingObjectPtr data, int elementSize);
+void ScriptComputeBuffer_GetData(ComputeBuffer* self, ScriptingObjectPtr data, int elementSize);
 void ScriptComputeBuffer_CopyCount(ScriptingObjectPtr source, ScriptingObjectPtr destination, int destinationOffset);

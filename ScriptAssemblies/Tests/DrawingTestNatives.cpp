@@ -3,6 +3,7 @@
 #include "Bindings/ComputeBindings.h"
 
 #include "Camera/RendererScene.h"
+#include "Mono/ScriptingExceptions.h"
 #include "ObjectModel/Object.h"
 #include "Shaders/ComputeShader.h"
 #include "Textures/Texture.h"
@@ -73,7 +74,13 @@ int DrawingTest_ComputeBufferHandle(ScriptingObjectPtr buffer)
 
 long long DrawingTest_TransferBytes(ScriptingObjectPtr buffer, ScriptingObjectPtr data, int elementSize, bool upload)
 {
-    return (long long)ScriptComputeBufferTransfer(buffer, data, elementSize, upload);
+    ComputeBuffer* native = GetScriptComputeBuffer(buffer);
+    if (native == nullptr)
+    {
+        RaiseNullReferenceException("GetRef");
+        return 0;
+    }
+    return (long long)ScriptComputeBufferTransfer(*native, data, elementSize, upload);
 }
 
 namespace

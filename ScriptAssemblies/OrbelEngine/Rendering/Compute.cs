@@ -9,7 +9,7 @@ namespace OrbelEngine
     {
         public void SetVector(string name, Vector4 val)
         {
-            INTERNAL_CALL_SetVector(this, name, ref val);
+            INTERNAL_CALL_SetVector(name, ref val);
         }
 
         public void SetFloats(string name, params float[] values)
