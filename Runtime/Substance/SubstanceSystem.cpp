@@ -669,12 +669,7 @@ void SubstanceSystem::WaitForMaterial(SubstanceMaterialState* material)
     {
         if (generateHere)
         {
-            bool computing = false;
-            {
-                Mutex::AutoLock lock(m_CurrentMutex);
-                computing = m_Current != nullptr;
-            }
-            if (computing)
+            if (GetCurrentMaterial() != nullptr)
                 break;
             ProcessNext();
         }
