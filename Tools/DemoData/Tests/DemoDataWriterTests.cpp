@@ -1009,12 +1009,7 @@ TEST_F(DemoDataWriterTest, TheLightVolumesLightTheGroundOnThePrePassPathAsOnTheF
     auto readPoints = [&](Camera& camera) {
         std::vector<std::array<int, 3>> out;
         for (const Vector3f& p : points)
-        {
-            const Vector3f screen = camera.WorldToScreenPoint(p);
-            uint8_t rgba[4] = {};
-            EXPECT_TRUE(GetGfxDevice().CaptureScreenshot(int(screen.x), int(screen.y), 1, 1, rgba));
-            out.push_back({rgba[0], rgba[1], rgba[2]});
-        }
+            out.push_back(ScreenPixelAt(camera, GetGfxDevice(), p));
         return out;
     };
     Camera& camera = RenderLevelFrame(width, height);
