@@ -40,12 +40,7 @@ void ReturnToMainDisplay()
     if (!main || !main->surface.context)
         return;
     MakeGLContextCurrent(main->surface.context);
-    if (GfxDevice* device = GetGfxDeviceUnchecked())
-    {
-        RenderSurfaceHandle color = device->GetBackBufferColorSurface();
-        device->SetRenderTargets(1, &color, device->GetBackBufferDepthSurface(), 0, 0);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, EngineFramebuffer(main->surface));
+    RenderIntoEngineFramebuffer(main->surface);
 }
 
 // The largest side a display's buffers may have on this device.

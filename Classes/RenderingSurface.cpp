@@ -285,6 +285,16 @@ unsigned EngineFramebuffer(const OrbelRenderingSurface& s)
     return s.msaaFB ? s.msaaFB : s.targetFB ? s.targetFB : s.systemFB;
 }
 
+void RenderIntoEngineFramebuffer(const OrbelRenderingSurface& s)
+{
+    if (GfxDevice* device = GetGfxDeviceUnchecked())
+    {
+        RenderSurfaceHandle color = device->GetBackBufferColorSurface();
+        device->SetRenderTargets(1, &color, device->GetBackBufferDepthSurface(), 0, 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, EngineFramebuffer(s));
+}
+
 void PreparePresentRenderingSurface(OrbelRenderingSurface& s, const OrbelRenderingSurface* main)
 {
     GfxDevice* device = GetGfxDeviceUnchecked();
@@ -331,12 +341,7 @@ void PreparePresentRenderingSurface(OrbelRenderingSurface& s, const OrbelRenderi
     }
     // The engine renders the next frame into the main display's framebuffer, bound for real
     // after the binds above.
-    if (device)
-    {
-        RenderSurfaceHandle color = device->GetBackBufferColorSurface();
-        device->SetRenderTargets(1, &color, device->GetBackBufferDepthSurface(), 0, 0);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, EngineFramebuffer(main ? *main : s));
+    RenderIntoEngineFramebuffer(main ? *main : s);
 }
 
 void ReleaseLastFrame(OrbelRenderingSurface& s)

@@ -93,6 +93,9 @@ void BlitToSystemBuffer(unsigned texture, unsigned targetW, unsigned targetH, un
 void PreparePresentRenderingSurface(OrbelRenderingSurface& surface, const OrbelRenderingSurface* main = nullptr);
 // The framebuffer the engine renders into.
 unsigned EngineFramebuffer(const OrbelRenderingSurface& surface);
+// The device's back buffer the render target again and the surface's engine framebuffer bound:
+// the engine renders its next draws into that surface. Its context is current.
+void RenderIntoEngineFramebuffer(const OrbelRenderingSurface& surface);
 // Prepares and shows the frame.
 void PresentRenderingSurface(OrbelRenderingSurface& surface);
 
