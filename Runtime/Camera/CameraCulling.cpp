@@ -153,7 +153,7 @@ void PrepareSceneCulling(Camera& camera, int cullingFlags, CullResults& results)
         occlusion.staticObjects = OcclusionIndexList(statics.data(), int(statics.size()));
         occlusion.clusterStorage.resize(size_t(p.occlusionData->GetClusterCount()));
         occlusion.clusters = OcclusionIndexList(occlusion.clusterStorage.data(), int(occlusion.clusterStorage.size()));
-        occlusion.buffer = OcclusionBuffer();
+        occlusion.buffer.Reset();
         occlusion.visibility = OcclusionVisibility(&occlusion.staticObjects, &occlusion.buffer, &occlusion.clusters);
     }
 

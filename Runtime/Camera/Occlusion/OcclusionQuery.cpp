@@ -228,6 +228,13 @@ void OcclusionFrustum::SetClipPlanes(const Plane* planes, int count)
     m_PlaneCount = 6 + count;
 }
 
+void OcclusionBuffer::Reset()
+{
+    m_PlaneCount = 0;
+    m_Shadows.clear();
+    m_Valid = false;
+}
+
 int OcclusionBuffer::TestBox(const Vector3f& min, const Vector3f& max, int flags) const
 {
     (void)flags;

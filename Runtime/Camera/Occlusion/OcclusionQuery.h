@@ -110,6 +110,9 @@ class OcclusionBuffer
 public:
     // Non-zero when the box (minimum and maximum corners) may be visible; flags are 0.
     int TestBox(const Vector3f& min, const Vector3f& max, int flags = 0) const;
+    // Forgets the last query, so that every box may be visible again; the room of its shadows is
+    // kept for the next query.
+    void Reset();
 
 private:
     friend class OcclusionQuery;
