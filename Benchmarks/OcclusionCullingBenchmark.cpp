@@ -102,11 +102,6 @@ struct Level
         p.occlusionData = data;
         p.occlusionQuery = query;
         p.cullResults = &results;
-        OcclusionCullObjects& occlusion = results.occlusion;
-        occlusion.clusterStorage.resize(size_t(data->GetClusterCount()));
-        occlusion.clusters = OcclusionIndexList(occlusion.clusterStorage.data(), int(occlusion.clusterStorage.size()));
-        occlusion.visibility = OcclusionVisibility(&occlusion.staticObjects, &occlusion.buffer, &occlusion.clusters);
-        results.hasOcclusionVisibility = true;
     }
 };
 
@@ -121,13 +116,7 @@ size_t CullWithOcclusion(Level& level)
 {
     CullResults& results = level.results;
     SceneCullingParameters& p = results.sceneCullParameters;
-    for (int i = 0; i < kVisibleListCount; ++i)
-    {
-        results.visibleIndices[i].clear();
-        results.visibleIndices[i].reserve(size_t(p.renderers[i].count));
-    }
-    results.visibleIndices[kStaticRenderers].resize(kStaticCount);
-    results.occlusion.staticObjects = OcclusionIndexList(results.visibleIndices[kStaticRenderers].data(), kStaticCount);
+    PrepareVisibleLists(results);
     p.useOcclusionCulling = p.occlusionForStaticObjects = p.occlusionForDynamicObjects = true;
     CullSceneWithOcclusion(p, results);
     return results.visibleIndices[kStaticRenderers].size() + results.visibleIndices[kDynamicRenderers].size();

@@ -137,25 +137,7 @@ void PrepareSceneCulling(Camera& camera, int cullingFlags, CullResults& results)
     IntermediateRendererList& own = camera.GetIntermediateRenderers();
     p.renderers[kCameraIntermediate] = {own.GetBounds(), own.GetNodes(), own.GetCount()};
     p.renderers[kTerrainRenderers] = {};
-    for (int i = 0; i < kVisibleListCount; ++i)
-    {
-        results.visibleIndices[i].clear();
-        results.visibleIndices[i].reserve(size_t(p.renderers[i].count));
-    }
-    // The occlusion objects of this cull: the static objects are written straight into the static
-    // list's visible indices.
-    results.hasOcclusionVisibility = p.occlusionData != nullptr;
-    if (results.hasOcclusionVisibility)
-    {
-        OcclusionCullObjects& occlusion = results.occlusion;
-        std::vector<int>& statics = results.visibleIndices[kStaticRenderers];
-        statics.resize(size_t(p.renderers[kStaticRenderers].count));
-        occlusion.staticObjects = OcclusionIndexList(statics.data(), int(statics.size()));
-        occlusion.clusterStorage.resize(size_t(p.occlusionData->GetClusterCount()));
-        occlusion.clusters = OcclusionIndexList(occlusion.clusterStorage.data(), int(occlusion.clusterStorage.size()));
-        occlusion.buffer.Reset();
-        occlusion.visibility = OcclusionVisibility(&occlusion.staticObjects, &occlusion.buffer, &occlusion.clusters);
-    }
+    PrepareVisibleLists(results);
 
     CalculateCullingParameters(camera, p);
     p.useOcclusionCulling = p.occlusionData != nullptr;
@@ -222,6 +204,30 @@ void CullScene(CullResults& results)
     UpdateVisibleNodeTransforms(results);
 }
 } // namespace
+
+void PrepareVisibleLists(CullResults& results)
+{
+    const SceneCullingParameters& p = results.sceneCullParameters;
+    for (int i = 0; i < kVisibleListCount; ++i)
+    {
+        results.visibleIndices[i].clear();
+        results.visibleIndices[i].reserve(size_t(p.renderers[i].count));
+    }
+    // The occlusion objects of this cull: the static objects are written straight into the static
+    // list's visible indices.
+    results.hasOcclusionVisibility = p.occlusionData != nullptr;
+    if (results.hasOcclusionVisibility)
+    {
+        OcclusionCullObjects& occlusion = results.occlusion;
+        std::vector<int>& statics = results.visibleIndices[kStaticRenderers];
+        statics.resize(size_t(p.renderers[kStaticRenderers].count));
+        occlusion.staticObjects = OcclusionIndexList(statics.data(), int(statics.size()));
+        occlusion.clusterStorage.resize(size_t(p.occlusionData->GetClusterCount()));
+        occlusion.clusters = OcclusionIndexList(occlusion.clusterStorage.data(), int(occlusion.clusterStorage.size()));
+        occlusion.buffer.Reset();
+        occlusion.visibility = OcclusionVisibility(&occlusion.staticObjects, &occlusion.buffer, &occlusion.clusters);
+    }
+}
 
 void CalculateCullingParameters(const Camera& camera, CullingParameters& p)
 {

@@ -157,6 +157,10 @@ void CalculateCullingParameters(const Camera& camera, CullingParameters& out);
 // custom. Answers the far-plane base (the far plane's distance is base + far).
 float CalculateFarPlaneBase(const Camera& camera, Plane outPlanes[6], const Matrix4x4f& worldToClip, float farDistance, bool force);
 
+// Empties the visible lists, with room for every entry of the parameters' renderer lists, and
+// for a cull with occlusion data makes its occlusion objects, the static objects written straight
+// into the static list's visible indices.
+void PrepareVisibleLists(CullResults& results);
 // The occlusion query's view: the parameters' world-to-clip matrix and position, and the planes
 // past the first six as clip planes.
 void SetupOcclusionFrustum(const SceneCullingParameters& parameters, OcclusionFrustum& out);
