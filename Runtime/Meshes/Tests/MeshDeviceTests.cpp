@@ -76,8 +76,7 @@ protected:
         ASSERT_NE(vbo, nullptr);
         const SubMesh& subMesh = mesh.GetSubMesh(0);
         vbo->DrawRange(*output.channelBinding, subMesh.firstByte, subMesh.indexCount, subMesh.topology, subMesh.firstVertex, subMesh.vertexCount);
-        Threadable().SetShadersThreadable(nullptr, nullptr, nullptr);
-        GetGfxDevice().DestroyGpuProgram(program);
+        ReleaseHeadlessProgram(program);
     }
     static std::vector<int> Pixel(int x, int y)
     {
