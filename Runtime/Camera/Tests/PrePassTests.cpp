@@ -108,6 +108,8 @@ protected:
         light.SetIntensity(intensity);
         return light;
     }
+    // What suns of this intensity in all give the floor: intensity x sin 60.
+    static float SunOnFloor(float intensity) { return intensity * std::sin(60.0f * 3.14159265f / 180.0f); }
     // What Diffuse gives the floor: albedo x (light x n.l + ambient), in bytes.
     Color3 Expected(float light) const
     {
@@ -145,7 +147,7 @@ TEST_F(PrePassDeviceTest, ADirectionalLightLightsTheFloorAsTheForwardPathDoes)
     Material& green = Unlit({0, 255, 0});
     Place("Marker", Floor(2.0f), &green, {-3, 1, 0});
     Sun(0.5f);
-    const float light = 0.5f * std::sin(60.0f * 3.14159265f / 180.0f);
+    const float light = SunOnFloor(0.5f);
 
     RenderFrame();
     const Color3 lit = PixelOf(24, 16);
@@ -194,7 +196,7 @@ TEST_F(PrePassDeviceTest, LightsAddUpInTheLightBufferInEitherRange)
     Place("Floor", Floor(14.0f), m_Diffuse, {0, 0, 0});
     Sun(0.25f);
     Sun(0.25f);
-    const float light = 0.5f * std::sin(60.0f * 3.14159265f / 180.0f);
+    const float light = SunOnFloor(0.5f);
     for (bool hdr : {false, true})
     {
         camera.SetHDR(hdr);
@@ -248,7 +250,7 @@ TEST_F(PrePassDeviceTest, ALightLeavesTheLayersItsCullingMaskLeavesOutUnlit)
     right.GetGameObject().SetLayer(8);
     Light& sun = Sun(0.5f);
     sun.SetCullingMask(~(1u << 8));
-    const float light = 0.5f * std::sin(60.0f * 3.14159265f / 180.0f);
+    const float light = SunOnFloor(0.5f);
     for (int path : {kRenderPathPrePass, kRenderPathForward})
     {
         camera.SetRenderingPath(path);
@@ -283,7 +285,7 @@ TEST_F(PrePassDeviceTest, TheFinalPassAddsTheLightProbesOfRenderersThatUseThem)
     Place("Right", Floor(7.0f), m_Diffuse, {3.5f, 0, 0});
     left.SetUseLightProbes(true);
     Sun(0.5f);
-    const float light = 0.5f * std::sin(60.0f * 3.14159265f / 180.0f);
+    const float light = SunOnFloor(0.5f);
     RenderFrame();
     ExpectColorNear(Expected(light + 0.1f), PixelOf(8, 16), 2, "the probe-lit floor");
     ExpectColorNear(Expected(light), PixelOf(24, 16), 2, "the floor without probes");
@@ -305,7 +307,7 @@ TEST_F(PrePassDeviceTest, ALightBakedIntoSingleLightmapsSkipsTheLightmappedObjec
     Light& sun = Sun(0.5f);
     sun.SetLightmappingMode(1);
     sun.SetActuallyLightmapped(true);
-    const float light = 0.5f * std::sin(60.0f * 3.14159265f / 180.0f);
+    const float light = SunOnFloor(0.5f);
     RenderFrame();
     ExpectColorNear(Expected(0.0f), PixelOf(8, 16), 1, "the lightmapped floor");
     ExpectColorNear(Expected(light), PixelOf(24, 16), 2, "the dynamically lit floor");
