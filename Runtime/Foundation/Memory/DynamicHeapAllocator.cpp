@@ -283,6 +283,12 @@ void DynamicHeapAllocator::UnlistAlignedPool(PoolRecord* pool)
     }
 }
 
+// Payload room of a block of size bytes: its whole class where threads cache small blocks.
+inline size_t DynamicHeapAllocator::PlacedSize(size_t size) const
+{
+    return m_PoolShift ? ThreadCachePlacedSize(size) : size;
+}
+
 // The aligned pool whose memory holds p, or null. A pointer into a large block never matches:
 // an aligned pool fills the whole aligned span its base starts.
 // The first probe usually holds the pool, so it is tried inline.
@@ -373,8 +379,7 @@ void* DynamicHeapAllocator::Allocate(size_t size, int alignment)
         return nullptr;
     }
     OptionalLock lock(m_Mutex, m_UseLocking);
-    // Heaps whose threads cache small blocks give each its class's room.
-    const size_t n = RoundRequest(RawSize(m_PoolShift ? ThreadCachePlacedSize(size) : size, alignment));
+    const size_t n = RoundRequest(RawSize(PlacedSize(size), alignment));
     PoolRecord& list = n < m_SplitSize ? m_SmallPools : m_LargePools;
     PoolRecord* pool = nullptr;
     void* raw = AllocateFromPools(list, n, size, pool);
@@ -596,7 +601,7 @@ void* DynamicHeapAllocator::Reallocate(void* p, size_t size, int alignment)
         {
             const size_t oldRawSize = tlsf_block_size(raw);
             Unpoison(raw, oldRawSize);
-            char* newRaw = static_cast<char*>(tlsf_realloc(pool->tlsf, raw, RawSize(m_PoolShift ? ThreadCachePlacedSize(size) : size, alignment)));
+            char* newRaw = static_cast<char*>(tlsf_realloc(pool->tlsf, raw, RawSize(PlacedSize(size), alignment)));
             if (newRaw)
             {
                 const size_t newPadding = PaddingFor(newRaw, alignment);

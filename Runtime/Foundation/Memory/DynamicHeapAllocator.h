@@ -60,6 +60,7 @@ private:
     struct PoolSlot;
     PoolSlot* ProbePoolTable(uintptr_t base, bool vacant) const;
     PoolRecord* LookUpAlignedPool(const void* p) const;
+    size_t PlacedSize(size_t size) const;
     bool ListAlignedPool(PoolRecord* pool);
     void UnlistAlignedPool(PoolRecord* pool);
     void* AllocateFromPools(PoolRecord& list, size_t n, size_t size, PoolRecord*& pool);

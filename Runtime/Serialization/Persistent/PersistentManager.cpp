@@ -222,7 +222,7 @@ void CleanupPersistentManager()
 
 // ---- PersistentManager
 
-static double SteadySeconds()
+double PersistentManager::SteadySeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }

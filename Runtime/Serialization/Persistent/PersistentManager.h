@@ -135,6 +135,8 @@ public:
 
     // The clock of the per-frame integration budget, in seconds (tests install their own).
     typedef double (*TimeFunction)();
+    // The steady clock in seconds: the default time function, and the clock of real-time waits.
+    static double SteadySeconds();
     void SetTimeFunction(TimeFunction function) { m_TimeFunction = function; }
     // The longest the waiting loading thread sleeps between looks at the list; it is woken
     // early whenever the main thread takes objects.

@@ -9,7 +9,6 @@
 #include "Serialization/SerializedFile/SerializedFile.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdint>
 
@@ -35,11 +34,6 @@ private:
 };
 
 const size_t kIntegrationLookAhead = 8;
-
-double SteadyNow()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 }
 
 ThreadLoadedObject& PersistentManager::AddThreadLoadedObject(int instanceID) { return AppendThreadLoadedObject(instanceID, nullptr); }
@@ -320,7 +314,7 @@ void PersistentManager::IntegrateThreadLoadedObjects(float budgetSeconds)
     double budget = double(budgetSeconds);
     if (m_LoadingThreadCalls.load() > 0)
     {
-        const double waitStart = SteadyNow();
+        const double waitStart = SteadySeconds();
         for (;;)
         {
             const uint64_t seen = IntegrationChangeCount();
@@ -332,7 +326,7 @@ void PersistentManager::IntegrateThreadLoadedObjects(float budgetSeconds)
                 ready = CanIntegrateNow();
                 m_Mutex2.Unlock();
             }
-            budget = double(budgetSeconds) - (SteadyNow() - waitStart);
+            budget = double(budgetSeconds) - (SteadySeconds() - waitStart);
             if (ready || budget <= 0.0 || m_LoadingThreadCalls.load() == 0)
                 break;
             WaitForIntegrationChange(seen, budget);
