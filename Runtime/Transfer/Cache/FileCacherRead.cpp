@@ -53,9 +53,14 @@ void FileCacherRead::ReadDirect(void* destination, size_t position, size_t size)
         ReadFile(destination, position, size);
 }
 
+std::map<size_t, FileCacherRead::CacheBlock>::iterator FileCacherRead::FindBlock(size_t block)
+{
+    return m_Last != m_Blocks.end() && m_Last->first == block ? m_Last : m_Blocks.find(block);
+}
+
 void FileCacherRead::AcquireBlock(size_t block, uint8_t** begin, uint8_t** end)
 {
-    auto found = m_Last != m_Blocks.end() && m_Last->first == block ? m_Last : m_Blocks.find(block);
+    auto found = FindBlock(block);
     if (found == m_Blocks.end())
     {
         if (m_Blocks.size() >= m_MaxBlockCount)
@@ -79,7 +84,7 @@ void FileCacherRead::AcquireBlock(size_t block, uint8_t** begin, uint8_t** end)
 
 void FileCacherRead::ReleaseBlock(size_t block)
 {
-    auto found = m_Last != m_Blocks.end() && m_Last->first == block ? m_Last : m_Blocks.find(block);
+    auto found = FindBlock(block);
     if (found == m_Blocks.end())
         return;
     if (--found->second.lockCount == 0 && m_Blocks.size() > m_MaxBlockCount)

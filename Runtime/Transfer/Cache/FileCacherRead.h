@@ -31,12 +31,13 @@ private:
         uint64_t lastUse;
     };
     size_t ValidBytesOfBlock(size_t block) const;
+    // The map entry of the block, or the end; the block acquired last is found without a search.
+    std::map<size_t, CacheBlock>::iterator FindBlock(size_t block);
     void EvictOne();
     bool ReadFile(void* destination, size_t position, size_t size);
 
     std::map<size_t, CacheBlock> m_Blocks;
-    // The block acquired last: objects read one after another mostly lie in the same block, so
-    // acquiring and releasing it again needs no search of the map.
+    // The block acquired last: objects read one after another mostly lie in the same block.
     std::map<size_t, CacheBlock>::iterator m_Last = m_Blocks.end();
     size_t m_BlockSize;
     size_t m_MaxBlockCount;
