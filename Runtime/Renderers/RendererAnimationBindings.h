@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Animation/AnimationBinding.h"
+#include "AnimationBinding/AnimationBinding.h"
 
 // Renderer material slots swapped by object-reference curves ("m_Materials.Array.data[i]",
 // custom type 21 on class 25).

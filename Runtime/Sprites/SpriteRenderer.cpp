@@ -3,7 +3,7 @@
 #include "Sprites/Sprite.h"
 #include "Textures/Texture2D.h"
 
-#include "Animation/AnimationBinding.h"
+#include "AnimationBinding/AnimationBinding.h"
 #include "Camera/DynamicBatcher.h"
 #include "Foundation/Math/CullingGeometry.h"
 #include "GfxDevice/BatchGeometry.h"

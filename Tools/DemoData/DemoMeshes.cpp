@@ -1,7 +1,7 @@
 #include "DemoData/DemoMeshes.h"
 
 #include "Meshes/Mesh.h"
-#include "Animation/AnimationBinding.h"
+#include "AnimationBinding/AnimationBinding.h"
 #include "ObjectModel/ClassRegistry.h"
 
 #include "Foundation/Math/Vector2.h"

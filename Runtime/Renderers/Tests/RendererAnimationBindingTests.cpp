@@ -3,7 +3,7 @@
 
 #include "LogCapture.h"
 
-#include "Animation/AnimationBinding.h"
+#include "AnimationBinding/AnimationBinding.h"
 #include "Renderers/RendererAnimationBindings.h"
 #include "Shaders/Material.h"
 #include "Shaders/MaterialPropertyBlock.h"

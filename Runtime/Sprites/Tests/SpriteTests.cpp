@@ -4,7 +4,7 @@
 
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteRenderer.h"
-#include "Animation/AnimationBinding.h"
+#include "AnimationBinding/AnimationBinding.h"
 #include "Shaders/MaterialPropertyBlock.h"
 #include "Textures/Texture2D.h"
 #include "ObjectModel/ClassRegistry.h"

@@ -1,4 +1,4 @@
-#include "Animation/AnimationBinding.h"
+#include "AnimationBinding/AnimationBinding.h"
 
 #include "Foundation/Logging/LogAssert.h"
 
