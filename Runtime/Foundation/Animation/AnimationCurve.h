@@ -3,6 +3,7 @@
 #include "Foundation/Math/Quaternion.h"
 #include "Foundation/Math/Vector3.h"
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -154,11 +155,17 @@ using AnimationCurve = KeyframeCurve<float>;
 using AnimationCurveVec3 = KeyframeCurve<Vector3f>;
 using AnimationCurveQuat = KeyframeCurve<Quaternionf>;
 
-// A rotation curve of an animation, bound to the path of the transform it moves.
+// A rotation curve of an animation, bound to the path of the transform it moves. The hash is
+// the curve's binding hash once the legacy binding has computed it (0 before); it is not stored.
+// The animation clip defines its stored form.
 struct QuaternionCurve
 {
     AnimationCurveQuat curve;
     std::string path;
+    uint32_t hash = 0;
+
+    static const char* GetTypeString() { return "QuaternionCurve"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 // For inserting a key between two others: a value or slope inside a stepped
