@@ -24,6 +24,9 @@ ORBEL_DECLARE_CLASS_ENTRY(Pipeline);
 ORBEL_DECLARE_CLASS_ENTRY(MeshFilter);
 ORBEL_DECLARE_CLASS_ENTRY(MeshRenderer);
 ORBEL_DECLARE_CLASS_ENTRY(SkinnedMeshRenderer);
+// Animation clips sit above the renderers.
+ORBEL_DECLARE_CLASS_ENTRY(Motion);
+ORBEL_DECLARE_CLASS_ENTRY(AnimationClip);
 // Asset bundles sit above the script host.
 ORBEL_DECLARE_CLASS_ENTRY(AssetBundle);
 
@@ -56,6 +59,8 @@ void RegisterAllClasses()
     RegisterClass_MeshRenderer();
     RegisterSpritesClasses();
     RegisterClass_SkinnedMeshRenderer();
+    RegisterClass_Motion();
+    RegisterClass_AnimationClip();
     RegisterScriptHostClasses();
     RegisterClass_AssetBundle();
     SetModuleRegistrationFunction(&RegisterEngineModules);

@@ -3,6 +3,7 @@
 #include "DemoData/DemoProcedural.h"
 #include "DemoData/DemoTextures.h"
 
+#include "Animation/AnimationClip.h"
 #include "Camera/Camera.h"
 #include "Camera/Light.h"
 #include "Camera/RenderSettings.h"
@@ -513,6 +514,46 @@ private:
 };
 
 // The assets of the first level's shared-assets file.
+// The rider's animation clips, on its front body bone: "Idle" holds the bone at its 20 degrees,
+// "Lean" turns it from 20 to 40 degrees in 0.3 s. Nothing plays them yet.
+class ClipAssets
+{
+public:
+    explicit ClipAssets(MadeObjects& made)
+    {
+        m_Clips.push_back(MakeClip(made, "Idle", 20.0f, 20.0f, 1.0f));
+        m_Clips.push_back(MakeClip(made, "Lean", 20.0f, 40.0f, 0.3f));
+    }
+    void Collect(std::vector<Object*>& assets) const { assets.insert(assets.end(), m_Clips.begin(), m_Clips.end()); }
+
+private:
+    // A rotation about z from one angle to another, linear in each quaternion component.
+    static AnimationClip* MakeClip(MadeObjects& made, const char* name, float fromDegrees, float toDegrees, float seconds)
+    {
+        AnimationClip* clip = CreateObjectFromCode<AnimationClip>(kDidCreateFromCode);
+        made.Add(*clip);
+        clip->SetName(name);
+        auto turn = [](float degrees) {
+            const float half = degrees * 3.14159265f / 360.0f;
+            return Quaternionf(0.0f, 0.0f, std::sin(half), std::cos(half));
+        };
+        const Quaternionf from = turn(fromDegrees);
+        const Quaternionf to = turn(toDegrees);
+        Quaternionf slope(0.0f, 0.0f, (to.z - from.z) / seconds, (to.w - from.w) / seconds);
+        QuaternionCurve curve;
+        curve.path = kDemoRiderFrontBonePath;
+        KeyframeTpl<Quaternionf> first(0.0f, from);
+        KeyframeTpl<Quaternionf> last(seconds, to);
+        first.inSlope = first.outSlope = last.inSlope = last.outSlope = slope;
+        curve.curve.AddKey(first);
+        curve.curve.AddKey(last);
+        clip->GetRotationCurves().push_back(curve);
+        return clip;
+    }
+
+    std::vector<Object*> m_Clips;
+};
+
 struct SharedAssets
 {
     const ScriptAssets* scripts = nullptr;
@@ -523,6 +564,7 @@ struct SharedAssets
     const MaterialAssets* materials = nullptr;
     const SpriteMaterial* spriteMaterial = nullptr;
     const ProceduralAssets* procedural = nullptr;
+    const ClipAssets* clips = nullptr;
 };
 
 // Everything a shared-assets file holds after its preload list, in file order: the scripts, the
@@ -548,6 +590,8 @@ std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
         shared.materials->Collect(assets);
     if (shared.procedural != nullptr)
         shared.procedural->Collect(assets);
+    if (shared.clips != nullptr)
+        shared.clips->Collect(assets);
     return assets;
 }
 
@@ -1373,7 +1417,8 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     const MaterialAssets materials(made, shaders, textures);
     const SpriteMaterial spriteMaterial(made, shaders);
     const ProceduralAssets procedural(made, shaders);
-    const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial, &procedural};
+    const ClipAssets clips(made);
+    const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial, &procedural, &clips};
     return WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error) &&
            WriteLevel(JoinPath(folder, "level0"), GetDemoSecondLevelNodes(), options, made, scripts, error) &&
            WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, first, error) &&

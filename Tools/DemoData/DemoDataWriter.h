@@ -174,6 +174,8 @@ extern const float kDemoAmbientLight[4];
 
 // The scene of the first level (in "mainData") and of the second level (in "level0").
 const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes();
+// Where the rider's clips find the front body bone, from the rider's root.
+inline const char* const kDemoRiderFrontBonePath = "Body/Body Front Bone";
 const std::vector<DemoSceneNode>& GetDemoSecondLevelNodes();
 // The demo's shaders: file below the sources folder and, for the engine's own, the local ID of
 // the built-in resources table (0 for the game's shaders, stored in the shared assets).

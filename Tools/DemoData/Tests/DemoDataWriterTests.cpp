@@ -22,6 +22,8 @@
 #include "RegisterCoreEngineClasses.h"
 #include "SubstanceTestMaterial.h"
 
+#include "Animation/AnimationClip.h"
+#include "Animation/LegacyCurveBinding.h"
 #include "Camera/Camera.h"
 #include "Camera/Light.h"
 #include "Camera/RenderSettings.h"
@@ -106,6 +108,8 @@ void RegisterRenderingClasses()
     RegisterCameraClasses();
     RegisterSpritesClasses();
     RegisterSubstanceClasses();
+    RegisterClass_Motion();
+    RegisterClass_AnimationClip();
 }
 bool gPlayerRegistersRenderingClasses = false;
 bool gPlayerRegistersPhysicsClasses = false;
@@ -343,7 +347,7 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     // The preload list, the script assets, then the game's shaders (the engine's go to the built-in
     // resources), then the meshes, the textures, the sprites and the materials, and last the
     // billboard's archive, its two outputs and its procedural material, which the loading thread
-    // resolves from them.
+    // resolves from them, then the rider's two clips.
     std::vector<int> expectedClasses = {PreloadData::kClassID};
     expectedClasses.insert(expectedClasses.end(), scriptClasses.size(), MonoScript::kClassID);
     for (const DemoShaderFile& file : GetDemoShaderFiles())
@@ -354,7 +358,7 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     expectedClasses.insert(expectedClasses.end(), GetDemoSpriteRecipes().size(), Sprite::kClassID);
     expectedClasses.insert(expectedClasses.end(), GetDemoMaterialRecipes().size(), Material::kClassID);
     expectedClasses.insert(expectedClasses.end(), {SubstanceArchive::kClassID, ProceduralTexture::kClassID, ProceduralTexture::kClassID,
-                                                   ProceduralMaterial::kClassID});
+                                                   ProceduralMaterial::kClassID, AnimationClip::kClassID, AnimationClip::kClassID});
     std::vector<int> storedClasses;
     for (const SerializedObjectEntry& entry : shared->GetObjects())
         storedClasses.push_back(entry.classID);
@@ -551,6 +555,60 @@ TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRen
     }
     EXPECT_EQ(1u, StoredObjectsOfClass("mainData", Light::kClassID).size());
     CleanupPersistentManager();
+}
+
+TEST_F(DemoDataWriterTest, TheRidersClipsLoadAndBindToItsFrontBone)
+{
+    WriteFolder(DemoDataOptions(), true);
+    CreatePersistentManager();
+    PersistentManager& persistent = GetPersistentManager();
+    std::vector<AnimationClip*> clips;
+    for (int32_t localID : StoredObjectsOfClass("sharedassets0.assets", AnimationClip::kClassID))
+        clips.push_back(PPtr<AnimationClip>(persistent.InstanceIDFromPathAndLocalID(m_Folder + "/sharedassets0.assets", localID)).Resolve());
+    ASSERT_EQ(clips.size(), 2u);
+    ASSERT_TRUE(clips[0] && clips[1]);
+    EXPECT_STREQ(clips[0]->GetName(), "Idle");
+    EXPECT_STREQ(clips[1]->GetName(), "Lean");
+    EXPECT_EQ(clips[0]->GetRange(), std::make_pair(0.0f, 1.0f));
+    EXPECT_EQ(clips[1]->GetRange(), std::make_pair(0.0f, 0.3f));
+    // Lean ends at 40 degrees about z, Idle holds 20.
+    AnimationCurveQuat& lean = clips[1]->GetRotationCurves().at(0).curve;
+    EXPECT_NEAR(lean.EvaluateClamped(0.3f).z, std::sin(20.0f * kPI / 180.0f), 1e-5f);
+    EXPECT_NEAR(clips[0]->GetRotationCurves().at(0).curve.EvaluateClamped(0.5f).z, std::sin(10.0f * kPI / 180.0f), 1e-5f);
+
+    // The rider is the parent of the skinned body.
+    const std::vector<int32_t> skinned = StoredObjectsOfClass("mainData", SkinnedMeshRenderer::kClassID);
+    ASSERT_EQ(skinned.size(), 1u);
+    SkinnedMeshRenderer* body = PPtr<SkinnedMeshRenderer>(persistent.InstanceIDFromPathAndLocalID(m_Folder + "/mainData", skinned[0])).Resolve();
+    ASSERT_NE(body, nullptr);
+    Transform* rider = body->GetGameObject().GetComponent<Transform>()->GetParent();
+    ASSERT_NE(rider, nullptr);
+    EXPECT_STREQ(rider->GetName(), "Rider");
+    CurveTargetTable table;
+    table.Init();
+    std::vector<CurveTargetKey> keys;
+    for (AnimationClip* clip : clips)
+        for (QuaternionCurve& curve : clip->GetRotationCurves())
+        {
+            CurveTargetKey key;
+            key.path = curve.path.c_str();
+            key.classID = Transform::kClassID;
+            key.attribute = "m_LocalRotation";
+            key.ComputeHash();
+            EXPECT_EQ(table.Insert(key), 0);
+            keys.push_back(key);
+        }
+    dynamic_array<BoundCurveTarget> bound;
+    dynamic_array<Transform*> topmost;
+    int channels = 0;
+    GetLegacyCurveBinder().BindAll(table, *rider, bound, topmost, channels);
+    RemoveUnboundTargets(table, bound);
+    ASSERT_EQ(bound.size(), 1u);
+    EXPECT_EQ(bound[0].GetKind(), kBindTransformRotation);
+    EXPECT_STREQ(bound[0].targetObject->GetName(), "Body Front Bone");
+    EXPECT_EQ(channels, 2);
+    ASSERT_EQ(topmost.size(), 1u);
+    EXPECT_EQ(topmost[0], bound[0].targetObject);
 }
 
 TEST_F(DemoDataWriterTest, SharedAssetsHoldTheCheckerDecalSolidBlockAndSignTextures)
