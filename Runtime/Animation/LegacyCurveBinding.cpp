@@ -84,7 +84,6 @@ uint32_t CurveTargetStringHash(const char* text)
 const int kDidWriteAnimatedField = 16;
 const uint32_t kCurvePropertyIDLimit = 1u << 24;
 
-IScriptFieldTargets* gScriptFieldTargets = nullptr;
 LegacyCurveBinder* gLegacyCurveBinder = nullptr;
 RegisterRuntimeInitializeAndCleanup gLegacyCurveBinderHooks(&CreateLegacyCurveBinder, &DestroyLegacyCurveBinder, 0);
 
@@ -234,16 +233,6 @@ int CurveTargetTable::GetKeyCount() const
 
 // ---- The binder
 
-void SetScriptFieldTargets(IScriptFieldTargets* targets)
-{
-    gScriptFieldTargets = targets;
-}
-
-IScriptFieldTargets* GetScriptFieldTargets()
-{
-    return gScriptFieldTargets;
-}
-
 void CreateLegacyCurveBinder()
 {
     if (!gLegacyCurveBinder)
@@ -328,7 +317,8 @@ bool LegacyCurveBinder::BindTarget(int classID, Object& object, const char* attr
     const bool script = classID == 114;
     const uint8_t* instance = nullptr;
     size_t instanceSize = 0;
-    if (script && (!gScriptFieldTargets || !gScriptFieldTargets->GetManagedInstanceSpan(object, instance, instanceSize) || !instance))
+    IScriptFieldTargets* scripts = GetScriptFieldTargets();
+    if (script && (!scripts || !scripts->GetManagedInstanceSpan(object, instance, instanceSize) || !instance))
         return false;
     TypeTree scriptTree;
     const TypeTree* tree = nullptr;
@@ -400,7 +390,10 @@ bool LegacyCurveBinder::BindCurve(const CurveTargetKey& key, BoundCurveTarget& t
     else if (key.classID == 21)
         object = gameObject->FindComponentDerivedFrom(Renderer::kClassID);
     else if (key.classID == 114)
-        object = gScriptFieldTargets && key.script ? gScriptFieldTargets->FindBehaviourWithScript(*gameObject, key.script) : nullptr;
+    {
+        IScriptFieldTargets* scripts = GetScriptFieldTargets();
+        object = scripts && key.script ? scripts->FindBehaviourWithScript(*gameObject, key.script) : nullptr;
+    }
     else if (key.classID > 0)
         object = gameObject->FindComponentDerivedFrom(key.classID);
     if (!object)

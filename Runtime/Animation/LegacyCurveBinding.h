@@ -5,6 +5,8 @@
 // so the states that animate one value share one output; the binder turns each index into a
 // place in memory or a setter of a hierarchy, and SetBoundFloatValue writes sampled values.
 
+#include "ObjectModel/ScriptFieldTargets.h"
+
 #include "Foundation/Utilities/dynamic_array.h"
 
 #include <cstddef>
@@ -83,18 +85,6 @@ struct BoundCurveTarget
     int GetKind() const { return int(kindWord & 0xF); }
 };
 
-// What the script host gives the binder for script behaviours (class 114): the behaviour of a
-// game object running a script, and the span of a behaviour's managed instance, inside which a
-// script field's storage must lie.
-class IScriptFieldTargets
-{
-public:
-    virtual ~IScriptFieldTargets() = default;
-    virtual Object* FindBehaviourWithScript(GameObject& gameObject, const Object* script) = 0;
-    virtual bool GetManagedInstanceSpan(Object& behaviour, const uint8_t*& start, size_t& size) = 0;
-};
-void SetScriptFieldTargets(IScriptFieldTargets* targets);
-IScriptFieldTargets* GetScriptFieldTargets();
 
 class LegacyCurveBinder
 {

@@ -161,8 +161,12 @@ MonoScript* CreateMonoScriptForClass(std::set<int>& scripts, ScriptingClassPtr k
     return script;
 }
 
+void InstallMonoScriptFieldTargets();
+
 void RegisterScriptHostClasses()
 {
+    // Animated script fields find their behaviours and managed instances through the script host.
+    InstallMonoScriptFieldTargets();
     RegisterClass_TextAsset();
     RegisterClass_MonoScript();
     RegisterClass_MonoManager();
