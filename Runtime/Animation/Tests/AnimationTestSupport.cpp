@@ -2,6 +2,8 @@
 
 #include "SceneRuntime.h"
 
+#include "Animation/LegacyCurveBinding.h"
+
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
 #include "Scene/GameObject.h"
@@ -46,6 +48,7 @@ void AnimationTest::SetUp()
 void AnimationTest::TearDown()
 {
     AnimationClip::SetClipChangedCallback(nullptr);
+    DestroyLegacyCurveBinder();
     StopSceneRuntime();
 }
 

@@ -145,7 +145,9 @@ TEST_F(LegacyCurveBindingTest, BindsEachKindOfTargetOnARig)
         EXPECT_EQ(target.GetKind(), c.kind);
         EXPECT_EQ(target.stateMask, 7u);
         if (c.address)
+        {
             EXPECT_EQ(target.targetAddress, c.address);
+        }
         if (c.object)
         {
             EXPECT_EQ(target.targetObject, c.object);

@@ -609,6 +609,7 @@ TEST_F(DemoDataWriterTest, TheRidersClipsLoadAndBindToItsFrontBone)
     EXPECT_EQ(channels, 2);
     ASSERT_EQ(topmost.size(), 1u);
     EXPECT_EQ(topmost[0], bound[0].targetObject);
+    DestroyLegacyCurveBinder();
 }
 
 TEST_F(DemoDataWriterTest, SharedAssetsHoldTheCheckerDecalSolidBlockAndSignTextures)
