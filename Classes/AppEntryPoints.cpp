@@ -4,6 +4,7 @@
 #include "PlayerLoopDevice.h"
 #include "PlayerOptions.h"
 #include "PlayerProcess.h"
+#include "StateHash.h"
 
 #include "Bindings/GameCenterBindings.h"
 #include "Bindings/ScriptReleaseQueue.h"
@@ -212,6 +213,14 @@ void PresentToScreen(const GfxFrameRecord& frame)
     AppPresentFrame();
 }
 
+// Test-only: ORBEL_TEST_STATE_HASH=1 prints a hash of the simulated state at the end of each
+// player-loop step, so two runs can be compared frame by frame on what they simulated.
+bool TraceStateHash()
+{
+    static const bool trace = std::getenv("ORBEL_TEST_STATE_HASH") != nullptr;
+    return trace;
+}
+
 // Test-only: ORBEL_TEST_QUIT_AT_FRAME=N asks to quit during the Nth player-loop step, as a
 // script's Application.Quit would; 0 when unset.
 int QuitAtFrameForTest()
@@ -335,6 +344,8 @@ void AppPlayerLoopStep()
         return;
     static const int quitAtFrame = QuitAtFrameForTest();
     PlayerLoop(false, true, nullptr);
+    if (TraceStateHash())
+        std::printf("%s\n", FormatStateHashLine(gLoopSteps, HashStateParts()).c_str());
     if (++gLoopSteps == quitAtFrame)
         RequestQuit();
     if (IsQuitRequested())

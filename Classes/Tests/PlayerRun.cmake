@@ -1,9 +1,10 @@
 # What the player tests share: a headless run in a home folder of its own, and checks of its output.
 
 # Runs the player with the arguments in that home folder; fails unless it exits with code 0, else
-# hands back its standard output (standard error in `<result>_err` too).
+# hands back its standard output (standard error in `<result>_err` too). The caller's PLAYER_ENV
+# lists further NAME=VALUE variables for the player's process.
 function(run_player_in_home result home)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME --unset=XDG_DOCUMENTS_DIR "HOME=${home}"
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME --unset=XDG_DOCUMENTS_DIR "HOME=${home}" ${PLAYER_ENV}
                           "${PLAYER}" ${ARGN}
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT code EQUAL 0)

@@ -291,7 +291,13 @@ void CreateJobScheduler()
     long processors = sysconf(_SC_NPROCESSORS_ONLN);
     if (processors < 1)
         processors = 1;
-    s_JobScheduler = ORBEL_NEW(JobScheduler, kMemThread)(int(processors - 1));
+    CreateJobSchedulerWithWorkers(int(processors - 1));
+}
+
+void CreateJobSchedulerWithWorkers(int workerCount)
+{
+    if (s_JobScheduler == nullptr)
+        s_JobScheduler = ORBEL_NEW(JobScheduler, kMemThread)(workerCount);
 }
 
 JobScheduler& GetJobScheduler()

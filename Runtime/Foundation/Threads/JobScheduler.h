@@ -76,5 +76,8 @@ private:
 
 // The process-wide scheduler: one worker per processor beyond the first, at most 128.
 void CreateJobScheduler();
+// The process-wide scheduler with this many workers instead (clamped to 0..128), when none exists
+// yet: tests compare runs across worker counts with it.
+void CreateJobSchedulerWithWorkers(int workerCount);
 JobScheduler& GetJobScheduler();
 void DestroyJobScheduler();

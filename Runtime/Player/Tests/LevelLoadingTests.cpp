@@ -11,6 +11,7 @@
 
 #include "LogCapture.h"
 #include "PlayerTestData.h"
+#include "StateHash.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/TextAsset.h"
@@ -591,4 +592,46 @@ TEST_F(LevelLoadingTest, AnAssetLoadedDuringTheWalkIsReportedAndSurvivesTheColle
     SetScriptLivenessWalk(nullptr);
     EXPECT_EQ(nullptr, FindObjectByInstanceID(droppedID)) << "the collection went on";
     EXPECT_EQ(std::vector<int>({5}), LoadedProps()) << "what loaded meanwhile was no candidate";
+}
+
+// The same level gives the same scene from its first frame whether the main thread waits for the
+// load (all read objects integrated at once) or runs frames while the loading thread reads it (its
+// objects integrated within each frame's budget). The time manager's times are left out: the
+// frames the second load spent reading come before them.
+TEST_F(LevelLoadingTest, ALevelWaitedForAndALevelLoadedOverFramesGiveTheSameScene)
+{
+    const struct
+    {
+        const char* name;
+        bool overFrames;
+    } cases[] = {{"waited for", false}, {"over frames", true}};
+    StateHistory histories[2];
+    for (int c = 0; c < 2; ++c)
+    {
+        SCOPED_TRACE(cases[c].name);
+        if (c > 0)
+        {
+            TearDown();
+            SetUp();
+        }
+        if (cases[c].overFrames)
+        {
+            PreloadLevelOperation* operation = LoadLevelAsync("Track", -1, false, false);
+            ASSERT_NE(nullptr, operation);
+            ASSERT_TRUE(RunFramesUntil([&] { return operation->IsDone(); }));
+            operation->Release();
+        }
+        else
+            ASSERT_TRUE(LoadLevelAndWait("Track", -1, false));
+        ASSERT_TRUE(IsLiveSceneObject("Rider"));
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            PlayerLoop(false, true, nullptr);
+            std::vector<StateHashPart> parts = HashStateParts();
+            parts.erase(std::remove_if(parts.begin(), parts.end(), [](const StateHashPart& p) { return std::string(p.name) == "time"; }),
+                        parts.end());
+            histories[c].push_back(parts);
+        }
+    }
+    EXPECT_EQ("", FirstStateDifference(histories[0], histories[1]));
 }

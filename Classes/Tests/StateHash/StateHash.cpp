@@ -1,0 +1,210 @@
+#include "StateHash.h"
+
+#include "Physics/Cloth.h"
+#include "Physics/Rigidbody.h"
+
+#include "Foundation/Math/Quaternion.h"
+#include "Foundation/Math/Vector3.h"
+#include "ObjectModel/Object.h"
+#include "Scene/GameObject.h"
+#include "Scene/TimeManager.h"
+#include "Scene/Transform.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+
+void StateHasher::AddBytes(const void* data, size_t size)
+{
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i)
+        m_Value = (m_Value ^ bytes[i]) * 1099511628211ull;
+}
+
+void StateHasher::AddVector(const Vector3f& value)
+{
+    AddFloat(value.x);
+    AddFloat(value.y);
+    AddFloat(value.z);
+}
+
+void StateHasher::AddQuaternion(const Quaternionf& value)
+{
+    AddFloat(value.x);
+    AddFloat(value.y);
+    AddFloat(value.z);
+    AddFloat(value.w);
+}
+
+void StateHasher::AddVectors(const Vector3f* values, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        AddVector(values[i]);
+}
+
+namespace
+{
+// The live objects of the class (and those derived from it), by ascending instance ID.
+template<class T, class Visit> void ForEachLiveObject(const std::vector<int>& ids, Visit visit)
+{
+    for (int id : ids)
+        if (Object* object = FindObjectByInstanceID(id))
+            visit(*static_cast<T*>(object));
+}
+
+std::vector<int> LiveInstanceIDs(int classID)
+{
+    std::vector<int> ids;
+    Object::FindAllDerivedObjects(classID, &ids, true);
+    return ids;
+}
+
+// The game objects stand in the hash by their place in instance-ID order, not by their IDs: two
+// runs that made the same objects in the same order agree even when one process made others
+// before (the IDs then start higher). -1 for none.
+struct GameObjectOrder
+{
+    std::vector<int> ids = LiveInstanceIDs(GameObject::kClassID);
+
+    int32_t PlaceOf(const GameObject* gameObject) const
+    {
+        if (gameObject == nullptr)
+            return -1;
+        const auto at = std::lower_bound(ids.begin(), ids.end(), gameObject->GetInstanceID());
+        return at != ids.end() && *at == gameObject->GetInstanceID() ? int32_t(at - ids.begin()) : -1;
+    }
+    int32_t PlaceOf(Component& component) const { return PlaceOf(component.GetGameObjectPtr()); }
+};
+
+void HashGameObjects(StateHasher& hasher, const GameObjectOrder& order)
+{
+    ForEachLiveObject<GameObject>(order.ids, [&](GameObject& gameObject) {
+        hasher.AddInt(order.PlaceOf(&gameObject));
+        hasher.AddInt(gameObject.IsActive() ? 1 : 0);
+        Transform* transform = static_cast<Transform*>(gameObject.GetTransformPtr());
+        if (transform == nullptr)
+            return;
+        hasher.AddVector(transform->GetLocalPosition());
+        hasher.AddQuaternion(transform->GetLocalRotation());
+        hasher.AddVector(transform->GetLocalScale());
+        Transform* parent = transform->GetParent();
+        hasher.AddInt(parent ? order.PlaceOf(*parent) : -1);
+    });
+}
+
+void HashRigidbodies(StateHasher& hasher, const GameObjectOrder& order)
+{
+    ForEachLiveObject<Rigidbody>(LiveInstanceIDs(Rigidbody::kClassID), [&](Rigidbody& body) {
+        hasher.AddInt(order.PlaceOf(body));
+        hasher.AddVector(body.GetPosition());
+        hasher.AddQuaternion(body.GetRotation());
+        hasher.AddVector(body.GetVelocity());
+        hasher.AddVector(body.GetAngularVelocity());
+    });
+}
+
+void HashCloths(StateHasher& hasher, const GameObjectOrder& order)
+{
+    ForEachLiveObject<Cloth>(LiveInstanceIDs(Cloth::kClassID), [&](Cloth& cloth) {
+        hasher.AddInt(order.PlaceOf(cloth));
+        const ClothMeshData& data = cloth.GetMeshData();
+        // The particles the kit wrote at its last step, or those set up before it stepped.
+        const size_t count = std::min(size_t(std::max(data.kitVertexCount, data.simulationVertexCount)), data.simulationPositions.size());
+        hasher.AddInt(int32_t(count));
+        hasher.AddVectors(data.simulationPositions.data(), count);
+    });
+}
+
+void HashTime(StateHasher& hasher, const GameObjectOrder&)
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    if (time == nullptr)
+        return;
+    hasher.AddDouble(time->GetCurTime());
+    hasher.AddFloat(time->GetDeltaTime());
+    hasher.AddFloat(time->GetSmoothDeltaTime());
+    hasher.AddDouble(time->GetFixedTime());
+    hasher.AddFloat(time->GetFixedDeltaTime());
+    hasher.AddDouble(time->GetTimeSinceLevelLoad());
+    hasher.AddFloat(time->GetTimeScale());
+    hasher.AddInt(time->GetFrameCount());
+}
+
+// The parts of the state. Simulation added later (2D physics, particles, animation, navigation,
+// networking) hashes its state in a part of its own here.
+const struct
+{
+    const char* name;
+    void (*hash)(StateHasher& hasher, const GameObjectOrder& order);
+} kStateParts[] = {
+    {"objects", &HashGameObjects},
+    {"bodies", &HashRigidbodies},
+    {"cloths", &HashCloths},
+    {"time", &HashTime},
+};
+} // namespace
+
+std::vector<StateHashPart> HashStateParts()
+{
+    const GameObjectOrder order;
+    std::vector<StateHashPart> parts;
+    for (const auto& part : kStateParts)
+    {
+        StateHasher hasher;
+        part.hash(hasher, order);
+        parts.push_back({part.name, hasher.Value()});
+    }
+    return parts;
+}
+
+uint64_t CombineStateHashParts(const std::vector<StateHashPart>& parts)
+{
+    StateHasher hasher;
+    for (const StateHashPart& part : parts)
+        hasher.AddBytes(&part.hash, sizeof(part.hash));
+    return hasher.Value();
+}
+
+uint64_t HashState()
+{
+    return CombineStateHashParts(HashStateParts());
+}
+
+std::string FormatStateHashLine(int frame, const std::vector<StateHashPart>& parts)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "state frame %d: %016" PRIx64 " (", frame, CombineStateHashParts(parts));
+    std::string line = text;
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        std::snprintf(text, sizeof(text), "%s%s %016" PRIx64, i ? ", " : "", parts[i].name, parts[i].hash);
+        line += text;
+    }
+    return line + ")";
+}
+
+std::string DifferingStateHashParts(const std::vector<StateHashPart>& a, const std::vector<StateHashPart>& b)
+{
+    std::string names;
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (i >= a.size() || i >= b.size() || a[i].hash != b[i].hash)
+        {
+            if (!names.empty())
+                names += ", ";
+            names += i < a.size() ? a[i].name : b[i].name;
+        }
+    return names;
+}
+
+std::string FirstStateDifference(const StateHistory& a, const StateHistory& b)
+{
+    for (size_t frame = 0; frame < std::min(a.size(), b.size()); ++frame)
+    {
+        const std::string parts = DifferingStateHashParts(a[frame], b[frame]);
+        if (!parts.empty())
+            return "frame " + std::to_string(frame) + " on " + parts;
+    }
+    if (a.size() != b.size())
+        return "frame " + std::to_string(std::min(a.size(), b.size())) + ": one run ends there";
+    return "";
+}

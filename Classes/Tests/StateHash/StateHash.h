@@ -1,0 +1,58 @@
+#pragma once
+// A hash of the simulated state for determinism tests: two runs of the same data and input must
+// give the same hash at the end of every frame, whatever the device level or the worker count.
+// It covers, in instance-ID order and of the exact bits (a game object stands for itself by its
+// place in that order):
+//   objects  every live game object's active state, local transform and parent
+//   bodies   every rigid body's position, rotation and linear and angular velocities
+//   cloths   every cloth's particle positions
+//   time     the time manager's times and frame count
+// Simulation added later hashes its state as a part of its own (the table in StateHash.cpp).
+// Test code only: the player calls it just when ORBEL_TEST_STATE_HASH is set.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Quaternionf;
+struct Vector3f;
+
+// 64-bit FNV-1a over the bytes it is given, in order.
+class StateHasher
+{
+public:
+    void AddBytes(const void* data, size_t size);
+    void AddInt(int32_t value) { AddBytes(&value, sizeof(value)); }
+    void AddFloat(float value) { AddBytes(&value, sizeof(value)); }
+    void AddDouble(double value) { AddBytes(&value, sizeof(value)); }
+    void AddVector(const Vector3f& value);
+    void AddQuaternion(const Quaternionf& value);
+    void AddVectors(const Vector3f* values, size_t count);
+    uint64_t Value() const { return m_Value; }
+
+private:
+    uint64_t m_Value = 14695981039346656037ull;
+};
+
+// One part of the state and its hash.
+struct StateHashPart
+{
+    const char* name;
+    uint64_t hash;
+};
+
+// Every part of the live state, in the table's order.
+std::vector<StateHashPart> HashStateParts();
+// All parts in one value.
+uint64_t CombineStateHashParts(const std::vector<StateHashPart>& parts);
+uint64_t HashState();
+// "state frame <frame>: <all parts> (objects <hash>, bodies <hash>, ...)", hashes in 16 hex
+// digits: the line the player prints.
+std::string FormatStateHashLine(int frame, const std::vector<StateHashPart>& parts);
+// The parts at the end of each frame of one run.
+typedef std::vector<std::vector<StateHashPart>> StateHistory;
+// Where two runs first differ ("frame 12 on bodies, time"), empty when they agree.
+std::string FirstStateDifference(const StateHistory& a, const StateHistory& b);
+// The names of the parts whose hashes differ ("objects, time"), empty when none does.
+std::string DifferingStateHashParts(const std::vector<StateHashPart>& a, const std::vector<StateHashPart>& b);
