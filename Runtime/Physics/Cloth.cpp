@@ -18,7 +18,8 @@ const char* const kGreaterOrEqualZero = "value must be greater than or equal to 
 const char* const kSmallerOrEqualOne = "value must be smaller than or equal to 1";
 const char* const kGreaterThanZero = "value must be greater than 0";
 
-// The generator all cloths share, seeded with 1 at program start and after every level load.
+// The generator all cloths share, seeded with 1 when the engine starts (so an engine started again
+// in the same process draws the same sequence) and after every level load.
 Xorshift128 SeededGenerator()
 {
     Xorshift128 generator;
@@ -48,6 +49,7 @@ void Cloth::ResetRandomGenerator()
 
 void Cloth::InitializeClass()
 {
+    ResetRandomGenerator();
     AddGlobalCallback(kGlobalCallbackLevelLoaded, &Cloth::ResetRandomGenerator);
 }
 

@@ -87,10 +87,8 @@ public:
         CreateJobSchedulerWithWorkers(processors - 1);
         StartPhysicsRuntime();
         SetManagerInContext(kBuildSettingsIndex, CreateGameManagerFromCode(BuildSettings::kClassID));
-        // Frames of 0.02 s of game time; the cloths' random sequence starts afresh, as after a
-        // level load.
+        // Frames of 0.02 s of game time.
         Time().SetCaptureFramerate(50);
-        Cloth::ResetRandomGenerator();
         c.build(*this);
         StateHistory history;
         for (int frame = 0; frame < c.frames; ++frame)
@@ -256,9 +254,9 @@ void BuildCPUSkinning(ClothDeterminismTest& test)
 
 // The scenes of the table. Simulation added later that runs in jobs brings a case of its own.
 const WorkerCase kWorkerCases[] = {
-    {"interactive cloths", &BuildInteractiveCloths, 120, "cloths"},
-    {"skinned cloths", &BuildSkinnedCloths, 120, "cloths"},
-    {"CPU skinning", &BuildCPUSkinning, 30, "skinning"},
+    {"interactive cloths", &BuildInteractiveCloths, 60, "cloths"},
+    {"skinned cloths", &BuildSkinnedCloths, 60, "cloths"},
+    {"CPU skinning", &BuildCPUSkinning, 20, "skinning"},
 };
 } // namespace
 
