@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -60,25 +61,28 @@ protected:
         return lines;
     }
 
-    // The state lines of the case run by this test program in a process of its own.
-    static std::vector<std::string> RunInChildProcess(const BodyScene& scene)
+    // Starts the case in a process of its own (this test program again, running just this test),
+    // which runs beside this one's runs; the future gives its state lines.
+    static std::future<std::vector<std::string>> StartInChildProcess(const BodyScene& scene)
     {
         const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string filter = std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name();
+        std::string filter = "--gtest_filter=";
+        filter.append(test.test_suite_name()).append(".").append(test.name());
         std::vector<std::string> environment;
         for (char** entry = environ; *entry != nullptr; ++entry)
             environment.push_back(*entry);
-        environment.push_back(std::string(kChildCaseVariable) + "=" + scene.name);
+        environment.push_back(kChildCaseVariable);
+        environment.back().append("=").append(scene.name);
         std::vector<char*> envp;
         for (std::string& entry : environment)
             envp.push_back(entry.data());
         envp.push_back(nullptr);
         std::string program = "/proc/self/exe";
-        char* argv[] = {program.data(), const_cast<char*>(filter.c_str()), nullptr};
+        char* argv[] = {program.data(), filter.data(), nullptr};
 
         int output[2];
         if (pipe(output) != 0)
-            return {"no pipe"};
+            return std::async(std::launch::deferred, [] { return std::vector<std::string>{"no pipe"}; });
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
@@ -87,19 +91,21 @@ protected:
         const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
         posix_spawn_file_actions_destroy(&actions);
         close(output[1]);
-        std::string text;
-        char buffer[4096];
-        for (ssize_t got; spawned == 0 && (got = read(output[0], buffer, sizeof(buffer))) > 0;)
-            text.append(buffer, size_t(got));
-        close(output[0]);
-        int status = 0;
-        if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            return {"the child process failed:\n" + text};
-        std::vector<std::string> lines;
-        for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-            if (text.compare(start, 12, "state frame ") == 0)
-                lines.push_back(text.substr(start, end - start));
-        return lines;
+        return std::async(std::launch::async, [spawned, child, fd = output[0]] {
+            std::string text;
+            char buffer[4096];
+            for (ssize_t got; spawned == 0 && (got = read(fd, buffer, sizeof(buffer))) > 0;)
+                text.append(buffer, size_t(got));
+            close(fd);
+            int status = 0;
+            if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                return std::vector<std::string>{"the child process failed:\n" + text};
+            std::vector<std::string> lines;
+            for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+                if (text.compare(start, 12, "state frame ") == 0)
+                    lines.push_back(text.substr(start, end - start));
+            return lines;
+        });
     }
 };
 
@@ -163,11 +169,12 @@ TEST_F(BodyDeterminismTest, ScenesStepToTheSameStateTwiceInOneProcessAndInAnothe
     for (const BodyScene& scene : kBodyScenes)
     {
         SCOPED_TRACE(scene.name);
+        std::future<std::vector<std::string>> other = StartInChildProcess(scene);
         const std::vector<std::string> first = Run(scene);
         ASSERT_EQ(size_t(scene.steps), first.size());
         EXPECT_NE(first.front().substr(first.front().find(':')), first.back().substr(first.back().find(':')))
             << "nothing moved";
         EXPECT_EQ("", FirstDifferingLine(first, Run(scene))) << "a second run in the same process";
-        EXPECT_EQ("", FirstDifferingLine(first, RunInChildProcess(scene))) << "a run in another process";
+        EXPECT_EQ("", FirstDifferingLine(first, other.get())) << "a run in another process";
     }
 }
