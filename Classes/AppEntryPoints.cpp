@@ -6,8 +6,8 @@
 #include "PlayerProcess.h"
 #include "StateHash.h"
 
-#include "Bindings/GameCenterBindings.h"
-#include "Bindings/ScriptReleaseQueue.h"
+#include "Social/Bindings/GameCenterBindings.h"
+#include "Mono/Bindings/ScriptReleaseQueue.h"
 
 #include "Application/DeviceInfo.h"
 #include "GLContext/GLContext.h"

@@ -28,14 +28,15 @@ endfunction()
 
 # orbel_module(<Name> [DEPENDS <targets...>] [PRIVATE_DEPENDS <targets...>] [UNBATCHED <files...>])
 # Declares the static library of one module folder: every .cpp below the folder except
-# those under a Tests/ folder. The folder's parent is the include root, so code includes
+# those under a Tests/ folder and the script glue under its Bindings/ folder, which compiles
+# into the bindings library above every module (ScriptAssemblies/CMakeLists.txt). The folder's parent is the include root, so code includes
 # "<Module>/<Area>/Header.h". UNBATCHED lists sources that clash with others of the module
 # in a batched build (see OrbelBatching.cmake) and are compiled on their own.
 function(orbel_module name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;UNBATCHED" ${ARGN})
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
-  list(FILTER _sources EXCLUDE REGEX "/Tests/")
+  list(FILTER _sources EXCLUDE REGEX "/(Tests|Bindings)/")
   add_library(${name} STATIC ${_sources})
   get_filename_component(_root "${CMAKE_CURRENT_SOURCE_DIR}" DIRECTORY)
   target_include_directories(${name} PUBLIC "${_root}")

@@ -1,6 +1,6 @@
 #include "DrawingTestNatives.h"
 
-#include "Bindings/ComputeBindings.h"
+#include "Shaders/Bindings/ComputeBindings.h"
 
 #include "Camera/RendererScene.h"
 #include "Mono/ScriptingExceptions.h"

@@ -1,7 +1,7 @@
 #include "MaterialTestNatives.h"
 
-#include "Bindings/ShaderBindings.h"
-#include "Bindings/ShaderPropertyBindings.h"
+#include "Shaders/Bindings/ShaderBindings.h"
+#include "Shaders/Bindings/ShaderPropertyBindings.h"
 
 #include "Foundation/Math/Matrix4x4.h"
 #include "GfxDevice/FastPropertyName.h"

@@ -2,8 +2,8 @@
 
 #include "InputTestNatives.h"
 
-#include "Bindings/GameCenterBindings.h"
-#include "Bindings/ScriptReleaseQueue.h"
+#include "Social/Bindings/GameCenterBindings.h"
+#include "Mono/Bindings/ScriptReleaseQueue.h"
 
 #include "Mono/MonoManager.h"
 #include "ObjectModel/GameManager.h"

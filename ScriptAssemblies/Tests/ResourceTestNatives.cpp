@@ -1,6 +1,6 @@
 #include "ResourceTestNatives.h"
 
-#include "Bindings/ScriptLivenessWalk.h"
+#include "Mono/Bindings/ScriptLivenessWalk.h"
 
 #include "CrashReporter/CrashReporter.h"
 #include "Foundation/Files/PathUtilities.h"

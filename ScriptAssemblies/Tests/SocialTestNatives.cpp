@@ -1,6 +1,6 @@
 #include "SocialTestNatives.h"
 
-#include "Bindings/GameCenterBindings.h"
+#include "Social/Bindings/GameCenterBindings.h"
 #include "Social/LocalGameCenter.h"
 #include "Social/LocalSocialService.h"
 

@@ -1,5 +1,5 @@
 // Coroutines, invokes and engine messages of script behaviours loaded from a level file.
-#include "Bindings/ScriptReleaseQueue.h"
+#include "Mono/Bindings/ScriptReleaseQueue.h"
 #include "Loading/WWW.h"
 #include "Mono/Coroutine.h"
 #include "Mono/MonoBehaviour.h"

@@ -24,7 +24,7 @@
 #include "Scene/TimeManager.h"
 #include "Scene/Transform.h"
 
-#include "Bindings/ShaderPropertyBindings.h"
+#include "Shaders/Bindings/ShaderPropertyBindings.h"
 #include "GfxDevice/FastPropertyName.h"
 
 #include <gtest/gtest.h>

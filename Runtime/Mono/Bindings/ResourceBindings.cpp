@@ -1,6 +1,6 @@
-#include "ResourceBindings.h"
+#include "Mono/Bindings/ResourceBindings.h"
 
-#include "ScriptPlayerBindings.h"
+#include "Mono/Bindings/ScriptPlayerBindings.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/MemoryManager.h"

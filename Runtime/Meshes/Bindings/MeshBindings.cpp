@@ -1,4 +1,4 @@
-#include "MeshBindings.h"
+#include "Meshes/Bindings/MeshBindings.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/Color.h"

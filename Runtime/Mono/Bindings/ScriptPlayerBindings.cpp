@@ -1,4 +1,4 @@
-#include "Bindings/ScriptPlayerBindings.h"
+#include "Mono/Bindings/ScriptPlayerBindings.h"
 
 #include "Application/DeviceInfo.h"
 #include "Input/InputManager.h"

@@ -1,7 +1,7 @@
 // Local and remote notifications for scripts: the natives of LocalNotification,
 // RemoteNotification and NotificationServices, and the converters between platform values and
 // the runtime's collections.
-#include "Bindings/NotificationBindings.h"
+#include "Notifications/Bindings/NotificationBindings.h"
 
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingExceptions.h"

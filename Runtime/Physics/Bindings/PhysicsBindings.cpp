@@ -1,4 +1,4 @@
-#include "PhysicsBindings.h"
+#include "Physics/Bindings/PhysicsBindings.h"
 
 #include "Physics/BoxCollider.h"
 #include "Physics/CapsuleCollider.h"

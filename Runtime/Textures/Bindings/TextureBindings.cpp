@@ -1,7 +1,7 @@
-#include "TextureBindings.h"
+#include "Textures/Bindings/TextureBindings.h"
 
-#include "ShaderPropertyBindings.h"
-#include "SystemInfoBindings.h"
+#include "Shaders/Bindings/ShaderPropertyBindings.h"
+#include "Mono/Bindings/SystemInfoBindings.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/Color.h"

@@ -1,4 +1,4 @@
-#include "ProceduralBindings.h"
+#include "Substance/Bindings/ProceduralBindings.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Mono/CommonScriptingClasses.h"

@@ -1,4 +1,4 @@
-#include "Bindings/CachingBindings.h"
+#include "WebStreams/Bindings/CachingBindings.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Mono/ScriptingAPI.h"

@@ -1,4 +1,4 @@
-#include "LightBindings.h"
+#include "Camera/Bindings/LightBindings.h"
 
 #include "Camera/Light.h"
 #include "Camera/LightProbes.h"

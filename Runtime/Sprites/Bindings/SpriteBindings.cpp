@@ -1,4 +1,4 @@
-#include "SpriteBindings.h"
+#include "Sprites/Bindings/SpriteBindings.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Mono/ScriptingAPI.h"

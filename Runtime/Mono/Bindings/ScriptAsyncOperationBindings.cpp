@@ -1,7 +1,7 @@
 // Handles on the player's asynchronous operations: the managed AsyncOperation's first field holds
 // the operation and one reference on it. Coroutines that yield a handle wait for its operation
 // through the hooks below, installed when the program starts.
-#include "Bindings/ScriptPlayerBindings.h"
+#include "Mono/Bindings/ScriptPlayerBindings.h"
 
 #include "Mono/Coroutine.h"
 #include "Mono/ScriptingAPI.h"

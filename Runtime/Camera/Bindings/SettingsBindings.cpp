@@ -1,4 +1,4 @@
-#include "SettingsBindings.h"
+#include "Camera/Bindings/SettingsBindings.h"
 
 #include "Camera/LightmapSettings.h"
 #include "Camera/RenderSettings.h"

@@ -1,4 +1,4 @@
-#include "ShaderPropertyBindings.h"
+#include "Shaders/Bindings/ShaderPropertyBindings.h"
 
 #include "GfxDevice/FastPropertyName.h"
 #include "Mono/ScriptingAPI.h"

@@ -1,8 +1,8 @@
-#include "GraphicsBindings.h"
+#include "Camera/Bindings/GraphicsBindings.h"
 
-#include "CameraBindings.h"
-#include "ComputeBindings.h"
-#include "ShaderBindings.h"
+#include "Camera/Bindings/CameraBindings.h"
+#include "Shaders/Bindings/ComputeBindings.h"
+#include "Shaders/Bindings/ShaderBindings.h"
 
 #include "Camera/Camera.h"
 #include "Camera/CameraUtility.h"

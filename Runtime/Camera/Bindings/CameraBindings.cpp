@@ -1,4 +1,4 @@
-#include "CameraBindings.h"
+#include "Camera/Bindings/CameraBindings.h"
 
 #include "Camera/Camera.h"
 #include "Camera/RenderManager.h"

@@ -1,6 +1,6 @@
-#include "ComputeBindings.h"
+#include "Shaders/Bindings/ComputeBindings.h"
 
-#include "ShaderPropertyBindings.h"
+#include "Shaders/Bindings/ShaderPropertyBindings.h"
 
 #include "Foundation/Memory/Allocation.h"
 #include "GfxDevice/FastPropertyName.h"

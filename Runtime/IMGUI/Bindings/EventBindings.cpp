@@ -1,4 +1,4 @@
-#include "EventBindings.h"
+#include "IMGUI/Bindings/EventBindings.h"
 
 #include "Foundation/Memory/Allocation.h"
 #include "IMGUI/GUIEventQueue.h"

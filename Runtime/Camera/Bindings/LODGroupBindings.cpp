@@ -1,4 +1,4 @@
-#include "LODGroupBindings.h"
+#include "Camera/Bindings/LODGroupBindings.h"
 
 #include "Camera/LODGroup.h"
 #include "Foundation/Logging/LogAssert.h"

@@ -1,4 +1,4 @@
-#include "SystemInfoBindings.h"
+#include "Mono/Bindings/SystemInfoBindings.h"
 
 #include "Application/DeviceInfo.h"
 #include "GfxDevice/GraphicsCaps.h"

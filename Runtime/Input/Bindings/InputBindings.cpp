@@ -1,4 +1,4 @@
-#include "InputBindings.h"
+#include "Input/Bindings/InputBindings.h"
 
 #include "Controllers/GameControllers.h"
 #include "Foundation/Logging/LogAssert.h"

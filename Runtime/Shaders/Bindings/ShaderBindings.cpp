@@ -1,6 +1,6 @@
-#include "ShaderBindings.h"
+#include "Shaders/Bindings/ShaderBindings.h"
 
-#include "ShaderPropertyBindings.h"
+#include "Shaders/Bindings/ShaderPropertyBindings.h"
 
 #include "Camera/ShaderKeywordSetup.h"
 #include "Foundation/Logging/LogAssert.h"

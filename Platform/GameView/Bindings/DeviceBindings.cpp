@@ -1,7 +1,7 @@
 // The script keyboard, Handheld, iPhone, the older device classes and Gizmos.
-#include "Bindings/DeviceBindings.h"
+#include "GameView/Bindings/DeviceBindings.h"
 
-#include "Bindings/InputBindings.h"
+#include "Input/Bindings/InputBindings.h"
 #include "GfxDevice/GLES/ProgramBinaryCache.h"
 #include "Images/Image.h"
 #include "Video/FullScreenMovie.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Native side of the light members of scripts that need more than one engine call:
 // OrbelEngine.Light, LightProbeGroup and LightProbes.
-#include "SettingsBindings.h"
+#include "Camera/Bindings/SettingsBindings.h"
 
 #include "Mono/ScriptingTypes.h"
 

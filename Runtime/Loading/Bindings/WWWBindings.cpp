@@ -1,6 +1,6 @@
 // Download requests of scripts over the engine's WWW requests. Coroutines that yield a managed
 // WWW wait for its request through the hooks below, installed when the program starts.
-#include "Bindings/WWWBindings.h"
+#include "Loading/Bindings/WWWBindings.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"

@@ -1,4 +1,4 @@
-#include "ScriptLivenessWalk.h"
+#include "Mono/Bindings/ScriptLivenessWalk.h"
 
 #include "Mono/MonoBehaviour.h"
 #include "Mono/ScriptingAPI.h"

@@ -1,6 +1,6 @@
-#include "RendererBindings.h"
+#include "Renderers/Bindings/RendererBindings.h"
 
-#include "ShaderBindings.h"
+#include "Shaders/Bindings/ShaderBindings.h"
 
 #include "Camera/ShaderKeywordSetup.h"
 #include "Foundation/Logging/LogAssert.h"

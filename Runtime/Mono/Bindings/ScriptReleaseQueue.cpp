@@ -1,4 +1,4 @@
-#include "ScriptReleaseQueue.h"
+#include "Mono/Bindings/ScriptReleaseQueue.h"
 
 #include "Mono/MonoRuntime.h"
 #include "Mono/ScriptingHost.h"

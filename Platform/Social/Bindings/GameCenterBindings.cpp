@@ -1,4 +1,4 @@
-#include "GameCenterBindings.h"
+#include "Social/Bindings/GameCenterBindings.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"
