@@ -326,6 +326,9 @@ float AnimationClip::WrapTime(float time, int wrapMode)
         return std::clamp(time, 0.0f, length);
     if (length <= 0.0f || !std::isfinite(time))
         return wrapMode == 2 || wrapMode == 4 ? 0.0f : time;
+    // A clip without end (a reference curve at a stored sample rate of 0) never wraps.
+    if (!std::isfinite(length))
+        return time;
     if (wrapMode == 2)
     {
         const float wrapped = time - std::floor(time / length) * length;

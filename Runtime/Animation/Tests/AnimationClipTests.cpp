@@ -326,6 +326,11 @@ TEST_F(AnimationClipTest, RangeLengthAndWrappedTimes)
         EXPECT_FLOAT_EQ(events.WrapTime(c.time, c.mode), c.wrapped) << c.mode << " " << c.time;
     events.SetWrapMode(2);
     EXPECT_FLOAT_EQ(events.WrapTime(4.0f), 1.0f);
+    // A stored sample rate of 0 leaves the last reference holding for ever: nothing wraps.
+    references.SetSampleRate(0.0f);
+    references.ClipWasModified();
+    EXPECT_EQ(references.WrapTime(5.0f, 2), 5.0f);
+    EXPECT_EQ(references.WrapTime(5.0f, 4), 5.0f);
 }
 
 namespace
