@@ -533,11 +533,13 @@ void BulletScene::RefreshChangedFilters()
         m_ChangedGroups = 0;
     }
     // A proxy made anew drops its pairs (and their contacts) and finds them again through the
-    // filter with the current settings.
+    // filter with the current settings. The actor is woken, as a change of gravity wakes it: a
+    // sleeper whose support the change took away must fall, not hang where it slept.
     for (BulletActor* actor : m_RefreshActors)
     {
         actor->m_RefreshPending = false;
         actor->UpdateFilter();
+        actor->WakeUp(kKitWakeCounter);
         btBroadphaseProxy* proxy = actor->GetBody()->getBroadphaseHandle();
         if (proxy == nullptr)
             continue;

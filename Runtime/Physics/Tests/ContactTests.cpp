@@ -185,7 +185,7 @@ TEST_F(ContactTest, ImmediateDestructionInAHandlerIsRefusedUntilDeliveryEnds)
     EXPECT_THAT(gMessages, ElementsAre("Ball OnCollisionExit null"));
 }
 
-TEST_F(ContactTest, IgnoringTheLayerPairOfARestingBodyDropsItsContactAtTheNextStep)
+TEST_F(ContactTest, IgnoringTheLayerPairOfARestingBodyDropsItsContactAndWakesIt)
 {
     GameObject& ground = MakeGround();
     ground.SetLayer(16);
@@ -196,10 +196,10 @@ TEST_F(ContactTest, IgnoringTheLayerPairOfARestingBodyDropsItsContactAtTheNextSt
     ASSERT_TRUE(ball.IsSleeping());
     gMessages.clear();
     Manager().IgnoreLayerCollision(9, 16, true);
-    // The sleeper is not woken; it only falls once something wakes it.
+    // The sleeper loses its support and is woken by the change: it falls without help.
     Step();
     EXPECT_THAT(gMessages, ElementsAre("Ground OnCollisionExit Ball", "Ball OnCollisionExit Ground"));
-    ball.WakeUp();
+    EXPECT_FALSE(ball.IsSleeping());
     Step(10);
     EXPECT_LT(PositionOf(ball.GetGameObject()).y, 0.3f);
     EXPECT_TRUE(MessagesWith("Enter").empty());
