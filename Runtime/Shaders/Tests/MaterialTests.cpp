@@ -525,4 +525,38 @@ TEST_F(DiffuseDrawingTest, TheForwardBasePassGivesTheLitColourOfItsFormula)
     }
     GlobalShaderKeywords = saved;
 }
+
+// Linear fog from -1 to 1 in clip depth leaves half of the colour at the quad's depth 0:
+// fog = clamp(-z / 2 + 1 / 2) = 0.5, pixel = mix(fog colour, lit colour, 0.5). Both levels'
+// programs must take the fog; a program whose output the patcher misses draws unfogged.
+TEST_F(DiffuseDrawingTest, TheForwardBasePassIsFoggedTowardsTheFogColour)
+{
+    Shader& shader = m_Objects.Make(ShaderObjects::ReadSource("Builtin/Normal-Diffuse.shader"));
+    ASSERT_TRUE(shader.IsSupported());
+    Material* material = Material::CreateMaterial(&shader, 0);
+    material->SetColor(FastPropertyName("_Color"), ColorRGBAf{1.0f, 1.0f, 1.0f, 1.0f});
+    SetBuiltinVector("_WorldSpaceLightPos0", 0.0f, 0.0f, 1.0f, 0.0f);
+    SetBuiltinVector("_LightColor0", 0.4f, 0.6f, 0.2f, 1.0f);
+    for (const char* name : {"orbel_SHAr", "orbel_SHAg", "orbel_SHAb", "orbel_SHBr", "orbel_SHBg", "orbel_SHBb", "orbel_SHC"})
+        SetBuiltinVector(name, 0, 0, 0, 0);
+    const ShaderKeywordSet saved = GlobalShaderKeywords;
+    GlobalShaderKeywords.Enable(kKeywordDirectional);
+    GlobalShaderKeywords.Enable(kKeywordLightmapOff);
+    SetBuiltinVector("orbel_FogStart", -1.0f, -1.0f, -1.0f, -1.0f);
+    SetBuiltinVector("orbel_FogEnd", 1.0f, 1.0f, 1.0f, 1.0f);
+    SetBuiltinVector("orbel_FogDensity", 0.0f, 0.0f, 0.0f, 0.0f);
+    SetBuiltinVector("orbel_FogColor", 1.0f, 0.0f, 1.0f, 1.0f);
+    SceneFogContext scene;
+    scene.fogMode = 1;
+    Vexil::SetPassRenderContext(&scene);
+    LogCapture log;
+    const std::array<int, 4> pixel = DrawQuad(*material);
+    Vexil::SetPassRenderContext(nullptr);
+    GetGfxDevice().DisableFog();
+    GlobalShaderKeywords = saved;
+    const double lit[3] = {0.4, 0.6, 0.2}, fog[3] = {1.0, 0.0, 1.0};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(pixel[i], std::lround((0.5 * lit[i] + 0.5 * fog[i]) * 255), 2) << "channel " << i;
+    EXPECT_EQ(log.AllText().find("failed to patch fog code"), std::string::npos) << log.AllText();
+}
 }

@@ -365,24 +365,10 @@ TEST_F(RuntimeShaderTest, PassReferencesResolveAgainstSheetsAsTheRoutinesDo)
     sheet->Release();
 }
 
-// Scene facts for passes, as the camera module gives them.
-class SceneFog : public IPassRenderContext
-{
-public:
-    int fogMode = 0;
-    int GetSceneFogMode() override { return fogMode; }
-    bool GetCurrentCamera(PassCameraInfo&) override { return false; }
-    bool GetActiveRenderTextureSize(int&, int&) override { return false; }
-    void* GetTemporaryTexture(int, int, int, int, int, int, int) override { return nullptr; }
-    void ReleaseTemporaryTexture(void*) override {}
-    void GrabScreen(void*, int, int, int, int) override {}
-    void PublishGrabTexture(void*, FastPropertyName) override {}
-};
-
 TEST_F(RuntimeShaderTest, FogFollowsTheSceneUnlessThePassSetsIt)
 {
     Shader& shader = Make("Shader \"Fog\" { SubShader { Pass { } Pass { Fog { Mode Off } } Pass { Fog { Mode Exp } } } }");
-    SceneFog scene;
+    SceneFogContext scene;
     scene.fogMode = 1;
     SetPassRenderContext(&scene);
     const struct

@@ -7,6 +7,7 @@
 #include "ShaderTestSupport.h"
 
 #include "Shaders/Shader.h"
+#include "Shaders/Vexil/PassRenderContext.h"
 
 #include <string>
 #include <vector>
@@ -57,3 +58,17 @@ protected:
 // under the device's current matrices; answers the pixel at (16, 16). False when the pass gave
 // no channel binding (nothing drawn).
 bool DrawQuadThroughPass(Material& material, int pass, float normalZ, uint8_t outPixel[4]);
+
+// Scene facts for passes, as the camera module gives them: the fog mode only, no camera.
+class SceneFogContext : public Vexil::IPassRenderContext
+{
+public:
+    int fogMode = 0;
+    int GetSceneFogMode() override { return fogMode; }
+    bool GetCurrentCamera(Vexil::PassCameraInfo&) override { return false; }
+    bool GetActiveRenderTextureSize(int&, int&) override { return false; }
+    void* GetTemporaryTexture(int, int, int, int, int, int, int) override { return nullptr; }
+    void ReleaseTemporaryTexture(void*) override {}
+    void GrabScreen(void*, int, int, int, int) override {}
+    void PublishGrabTexture(void*, FastPropertyName) override {}
+};

@@ -61,13 +61,13 @@ void main ()
 #endif
 #ifdef FRAGMENT
 in highp vec4 xlv_TEXCOORD0;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   highp vec2 n = xlv_TEXCOORD0.xy * 0.5 + 0.5;
   highp vec2 depth = fract (vec2 (1.0, 255.0) * clamp (xlv_TEXCOORD0.w, 0.0, 0.999));
   depth.x -= depth.y / 255.0;
-  _glesFragData = vec4 (n, depth);
+  _glesFragColor = vec4 (n, depth);
 }
 #endif"
 				}

@@ -40,10 +40,10 @@ void main ()
 }
 #endif
 #ifdef FRAGMENT
-out highp vec4 _glesFragData;
+out highp vec4 _glesFragColor;
 void main ()
 {
-  _glesFragData = vec4 (gl_FragCoord.z);
+  _glesFragColor = vec4 (gl_FragCoord.z);
 }
 #endif"
 				}

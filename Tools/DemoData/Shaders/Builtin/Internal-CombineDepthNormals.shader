@@ -64,7 +64,7 @@ uniform highp sampler2D _CameraDepthTexture;
 uniform mediump sampler2D _CameraNormalsTexture;
 uniform highp vec4 _ZBufferParams;
 uniform highp mat4 _WorldToCamera;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   highp float depth = texture (_CameraDepthTexture, xlv_TEXCOORD0).x;
@@ -73,7 +73,7 @@ void main ()
   highp vec3 viewNormal = normalize ((_WorldToCamera * vec4 (worldNormal, 0.0)).xyz);
   highp vec2 encoded = fract (vec2 (1.0, 255.0) * clamp (linearDepth, 0.0, 0.999));
   encoded.x -= encoded.y / 255.0;
-  _glesFragData = vec4 (viewNormal.xy * 0.5 + 0.5, encoded);
+  _glesFragColor = vec4 (viewNormal.xy * 0.5 + 0.5, encoded);
 }
 #endif"
 				}

@@ -37,10 +37,10 @@ void main ()
 }
 #endif
 #ifdef FRAGMENT
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
-  _glesFragData = vec4 (1.0, 0.0, 1.0, 1.0);
+  _glesFragColor = vec4 (1.0, 0.0, 1.0, 1.0);
 }
 #endif"
 				}

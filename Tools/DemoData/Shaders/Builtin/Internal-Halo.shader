@@ -66,10 +66,10 @@ void main ()
 uniform sampler2D _HaloFalloff;
 in lowp vec4 xlv_COLOR;
 in mediump vec2 xlv_TEXCOORD0;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
-  _glesFragData = xlv_COLOR * texture (_HaloFalloff, xlv_TEXCOORD0).a;
+  _glesFragColor = xlv_COLOR * texture (_HaloFalloff, xlv_TEXCOORD0).a;
 }
 #endif"
 				}

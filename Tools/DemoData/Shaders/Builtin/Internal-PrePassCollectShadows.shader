@@ -92,7 +92,7 @@ uniform lowp sampler2DShadow _ShadowMapTexture;
 #else
 uniform highp sampler2D _ShadowMapTexture;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   highp float depth = texture (_CameraDepthTexture, xlv_TEXCOORD0).x;
@@ -105,7 +105,7 @@ void main ()
 #else
   highp float shadow = texture (_ShadowMapTexture, coord.xy).x < coord.z ? _LightShadowData.x : 1.0;
 #endif
-  _glesFragData = vec4 (shadow);
+  _glesFragColor = vec4 (shadow);
 }
 #endif"
 				}
@@ -197,7 +197,7 @@ uniform lowp sampler2DShadow _ShadowMapTexture;
 #else
 uniform highp sampler2D _ShadowMapTexture;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   highp float depth = texture (_CameraDepthTexture, xlv_TEXCOORD0).x;
@@ -210,7 +210,7 @@ void main ()
 #else
   highp float shadow = texture (_ShadowMapTexture, coord.xy).x < coord.z ? _LightShadowData.x : 1.0;
 #endif
-  _glesFragData = vec4 (shadow);
+  _glesFragColor = vec4 (shadow);
 }
 #endif"
 				}

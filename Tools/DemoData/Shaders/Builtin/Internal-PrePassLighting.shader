@@ -183,7 +183,7 @@ uniform highp mat4 _World2Shadow;
 #elif defined (SHADOWS_SCREEN)
 uniform highp sampler2D _ShadowMapTexture;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   // The surface behind the pixel, from the depth of the base pass.
@@ -238,9 +238,9 @@ void main ()
   highp float specular = normalAndPower.w > 0.0 ? pow (max (0.0, dot (normal, normalize (lightDir + toEye))), normalAndPower.w * 128.0) * diffuse : 0.0;
   highp vec4 light = vec4 (_LightColor.rgb * diffuse, specular * dot (_LightColor.rgb, vec3 (0.22, 0.707, 0.071)));
 #if 0
-  _glesFragData = light;
+  _glesFragColor = light;
 #else
-  _glesFragData = exp2 (-light);
+  _glesFragColor = exp2 (-light);
 #endif
 }
 #endif"
@@ -417,7 +417,7 @@ uniform highp mat4 _World2Shadow;
 #elif defined (SHADOWS_SCREEN)
 uniform highp sampler2D _ShadowMapTexture;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   // The surface behind the pixel, from the depth of the base pass.
@@ -472,9 +472,9 @@ void main ()
   highp float specular = normalAndPower.w > 0.0 ? pow (max (0.0, dot (normal, normalize (lightDir + toEye))), normalAndPower.w * 128.0) * diffuse : 0.0;
   highp vec4 light = vec4 (_LightColor.rgb * diffuse, specular * dot (_LightColor.rgb, vec3 (0.22, 0.707, 0.071)));
 #if 0
-  _glesFragData = light;
+  _glesFragColor = light;
 #else
-  _glesFragData = exp2 (-light);
+  _glesFragColor = exp2 (-light);
 #endif
 }
 #endif"
@@ -651,7 +651,7 @@ uniform highp mat4 _World2Shadow;
 #elif defined (SHADOWS_SCREEN)
 uniform highp sampler2D _ShadowMapTexture;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   // The surface behind the pixel, from the depth of the base pass.
@@ -706,9 +706,9 @@ void main ()
   highp float specular = normalAndPower.w > 0.0 ? pow (max (0.0, dot (normal, normalize (lightDir + toEye))), normalAndPower.w * 128.0) * diffuse : 0.0;
   highp vec4 light = vec4 (_LightColor.rgb * diffuse, specular * dot (_LightColor.rgb, vec3 (0.22, 0.707, 0.071)));
 #if 0
-  _glesFragData = light;
+  _glesFragColor = light;
 #else
-  _glesFragData = exp2 (-light);
+  _glesFragColor = exp2 (-light);
 #endif
 }
 #endif"
@@ -885,7 +885,7 @@ uniform highp mat4 _World2Shadow;
 #elif defined (SHADOWS_SCREEN)
 uniform highp sampler2D _ShadowMapTexture;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   // The surface behind the pixel, from the depth of the base pass.
@@ -940,9 +940,9 @@ void main ()
   highp float specular = normalAndPower.w > 0.0 ? pow (max (0.0, dot (normal, normalize (lightDir + toEye))), normalAndPower.w * 128.0) * diffuse : 0.0;
   highp vec4 light = vec4 (_LightColor.rgb * diffuse, specular * dot (_LightColor.rgb, vec3 (0.22, 0.707, 0.071)));
 #if 0
-  _glesFragData = light;
+  _glesFragColor = light;
 #else
-  _glesFragData = exp2 (-light);
+  _glesFragColor = exp2 (-light);
 #endif
 }
 #endif"
@@ -1119,7 +1119,7 @@ uniform highp mat4 _World2Shadow;
 #elif defined (SHADOWS_SCREEN)
 uniform highp sampler2D _ShadowMapTexture;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   // The surface behind the pixel, from the depth of the base pass.
@@ -1174,9 +1174,9 @@ void main ()
   highp float specular = normalAndPower.w > 0.0 ? pow (max (0.0, dot (normal, normalize (lightDir + toEye))), normalAndPower.w * 128.0) * diffuse : 0.0;
   highp vec4 light = vec4 (_LightColor.rgb * diffuse, specular * dot (_LightColor.rgb, vec3 (0.22, 0.707, 0.071)));
 #if 0
-  _glesFragData = light;
+  _glesFragColor = light;
 #else
-  _glesFragData = exp2 (-light);
+  _glesFragColor = exp2 (-light);
 #endif
 }
 #endif"
@@ -1355,7 +1355,7 @@ uniform highp mat4 _World2Shadow;
 #elif defined (SHADOWS_SCREEN)
 uniform highp sampler2D _ShadowMapTexture;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   // The surface behind the pixel, from the depth of the base pass.
@@ -1410,9 +1410,9 @@ void main ()
   highp float specular = normalAndPower.w > 0.0 ? pow (max (0.0, dot (normal, normalize (lightDir + toEye))), normalAndPower.w * 128.0) * diffuse : 0.0;
   highp vec4 light = vec4 (_LightColor.rgb * diffuse, specular * dot (_LightColor.rgb, vec3 (0.22, 0.707, 0.071)));
 #if 0
-  _glesFragData = light;
+  _glesFragColor = light;
 #else
-  _glesFragData = exp2 (-light);
+  _glesFragColor = exp2 (-light);
 #endif
 }
 #endif"
@@ -1591,7 +1591,7 @@ uniform highp mat4 _World2Shadow;
 #elif defined (SHADOWS_SCREEN)
 uniform highp sampler2D _ShadowMapTexture;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   // The surface behind the pixel, from the depth of the base pass.
@@ -1646,9 +1646,9 @@ void main ()
   highp float specular = normalAndPower.w > 0.0 ? pow (max (0.0, dot (normal, normalize (lightDir + toEye))), normalAndPower.w * 128.0) * diffuse : 0.0;
   highp vec4 light = vec4 (_LightColor.rgb * diffuse, specular * dot (_LightColor.rgb, vec3 (0.22, 0.707, 0.071)));
 #if 0
-  _glesFragData = light;
+  _glesFragColor = light;
 #else
-  _glesFragData = exp2 (-light);
+  _glesFragColor = exp2 (-light);
 #endif
 }
 #endif"
@@ -1830,7 +1830,7 @@ uniform highp mat4 _World2Shadow;
 #elif defined (SHADOWS_SCREEN)
 uniform highp sampler2D _ShadowMapTexture;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   // The surface behind the pixel, from the depth of the base pass.
@@ -1885,9 +1885,9 @@ void main ()
   highp float specular = normalAndPower.w > 0.0 ? pow (max (0.0, dot (normal, normalize (lightDir + toEye))), normalAndPower.w * 128.0) * diffuse : 0.0;
   highp vec4 light = vec4 (_LightColor.rgb * diffuse, specular * dot (_LightColor.rgb, vec3 (0.22, 0.707, 0.071)));
 #if 0
-  _glesFragData = light;
+  _glesFragColor = light;
 #else
-  _glesFragData = exp2 (-light);
+  _glesFragColor = exp2 (-light);
 #endif
 }
 #endif"
@@ -2066,7 +2066,7 @@ uniform highp mat4 _World2Shadow;
 #elif defined (SHADOWS_SCREEN)
 uniform highp sampler2D _ShadowMapTexture;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   // The surface behind the pixel, from the depth of the base pass.
@@ -2121,9 +2121,9 @@ void main ()
   highp float specular = normalAndPower.w > 0.0 ? pow (max (0.0, dot (normal, normalize (lightDir + toEye))), normalAndPower.w * 128.0) * diffuse : 0.0;
   highp vec4 light = vec4 (_LightColor.rgb * diffuse, specular * dot (_LightColor.rgb, vec3 (0.22, 0.707, 0.071)));
 #if 0
-  _glesFragData = light;
+  _glesFragColor = light;
 #else
-  _glesFragData = exp2 (-light);
+  _glesFragColor = exp2 (-light);
 #endif
 }
 #endif"
@@ -2327,7 +2327,7 @@ uniform highp mat4 _World2Shadow;
 #elif defined (SHADOWS_SCREEN)
 uniform highp sampler2D _ShadowMapTexture;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   // The surface behind the pixel, from the depth of the base pass.
@@ -2382,9 +2382,9 @@ void main ()
   highp float specular = normalAndPower.w > 0.0 ? pow (max (0.0, dot (normal, normalize (lightDir + toEye))), normalAndPower.w * 128.0) * diffuse : 0.0;
   highp vec4 light = vec4 (_LightColor.rgb * diffuse, specular * dot (_LightColor.rgb, vec3 (0.22, 0.707, 0.071)));
 #if 1
-  _glesFragData = light;
+  _glesFragColor = light;
 #else
-  _glesFragData = exp2 (-light);
+  _glesFragColor = exp2 (-light);
 #endif
 }
 #endif"
@@ -2561,7 +2561,7 @@ uniform highp mat4 _World2Shadow;
 #elif defined (SHADOWS_SCREEN)
 uniform highp sampler2D _ShadowMapTexture;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   // The surface behind the pixel, from the depth of the base pass.
@@ -2616,9 +2616,9 @@ void main ()
   highp float specular = normalAndPower.w > 0.0 ? pow (max (0.0, dot (normal, normalize (lightDir + toEye))), normalAndPower.w * 128.0) * diffuse : 0.0;
   highp vec4 light = vec4 (_LightColor.rgb * diffuse, specular * dot (_LightColor.rgb, vec3 (0.22, 0.707, 0.071)));
 #if 1
-  _glesFragData = light;
+  _glesFragColor = light;
 #else
-  _glesFragData = exp2 (-light);
+  _glesFragColor = exp2 (-light);
 #endif
 }
 #endif"
@@ -2795,7 +2795,7 @@ uniform highp mat4 _World2Shadow;
 #elif defined (SHADOWS_SCREEN)
 uniform highp sampler2D _ShadowMapTexture;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   // The surface behind the pixel, from the depth of the base pass.
@@ -2850,9 +2850,9 @@ void main ()
   highp float specular = normalAndPower.w > 0.0 ? pow (max (0.0, dot (normal, normalize (lightDir + toEye))), normalAndPower.w * 128.0) * diffuse : 0.0;
   highp vec4 light = vec4 (_LightColor.rgb * diffuse, specular * dot (_LightColor.rgb, vec3 (0.22, 0.707, 0.071)));
 #if 1
-  _glesFragData = light;
+  _glesFragColor = light;
 #else
-  _glesFragData = exp2 (-light);
+  _glesFragColor = exp2 (-light);
 #endif
 }
 #endif"
@@ -3029,7 +3029,7 @@ uniform highp mat4 _World2Shadow;
 #elif defined (SHADOWS_SCREEN)
 uniform highp sampler2D _ShadowMapTexture;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   // The surface behind the pixel, from the depth of the base pass.
@@ -3084,9 +3084,9 @@ void main ()
   highp float specular = normalAndPower.w > 0.0 ? pow (max (0.0, dot (normal, normalize (lightDir + toEye))), normalAndPower.w * 128.0) * diffuse : 0.0;
   highp vec4 light = vec4 (_LightColor.rgb * diffuse, specular * dot (_LightColor.rgb, vec3 (0.22, 0.707, 0.071)));
 #if 1
-  _glesFragData = light;
+  _glesFragColor = light;
 #else
-  _glesFragData = exp2 (-light);
+  _glesFragColor = exp2 (-light);
 #endif
 }
 #endif"
@@ -3263,7 +3263,7 @@ uniform highp mat4 _World2Shadow;
 #elif defined (SHADOWS_SCREEN)
 uniform highp sampler2D _ShadowMapTexture;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   // The surface behind the pixel, from the depth of the base pass.
@@ -3318,9 +3318,9 @@ void main ()
   highp float specular = normalAndPower.w > 0.0 ? pow (max (0.0, dot (normal, normalize (lightDir + toEye))), normalAndPower.w * 128.0) * diffuse : 0.0;
   highp vec4 light = vec4 (_LightColor.rgb * diffuse, specular * dot (_LightColor.rgb, vec3 (0.22, 0.707, 0.071)));
 #if 1
-  _glesFragData = light;
+  _glesFragColor = light;
 #else
-  _glesFragData = exp2 (-light);
+  _glesFragColor = exp2 (-light);
 #endif
 }
 #endif"
@@ -3499,7 +3499,7 @@ uniform highp mat4 _World2Shadow;
 #elif defined (SHADOWS_SCREEN)
 uniform highp sampler2D _ShadowMapTexture;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   // The surface behind the pixel, from the depth of the base pass.
@@ -3554,9 +3554,9 @@ void main ()
   highp float specular = normalAndPower.w > 0.0 ? pow (max (0.0, dot (normal, normalize (lightDir + toEye))), normalAndPower.w * 128.0) * diffuse : 0.0;
   highp vec4 light = vec4 (_LightColor.rgb * diffuse, specular * dot (_LightColor.rgb, vec3 (0.22, 0.707, 0.071)));
 #if 1
-  _glesFragData = light;
+  _glesFragColor = light;
 #else
-  _glesFragData = exp2 (-light);
+  _glesFragColor = exp2 (-light);
 #endif
 }
 #endif"
@@ -3735,7 +3735,7 @@ uniform highp mat4 _World2Shadow;
 #elif defined (SHADOWS_SCREEN)
 uniform highp sampler2D _ShadowMapTexture;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   // The surface behind the pixel, from the depth of the base pass.
@@ -3790,9 +3790,9 @@ void main ()
   highp float specular = normalAndPower.w > 0.0 ? pow (max (0.0, dot (normal, normalize (lightDir + toEye))), normalAndPower.w * 128.0) * diffuse : 0.0;
   highp vec4 light = vec4 (_LightColor.rgb * diffuse, specular * dot (_LightColor.rgb, vec3 (0.22, 0.707, 0.071)));
 #if 1
-  _glesFragData = light;
+  _glesFragColor = light;
 #else
-  _glesFragData = exp2 (-light);
+  _glesFragColor = exp2 (-light);
 #endif
 }
 #endif"
@@ -3974,7 +3974,7 @@ uniform highp mat4 _World2Shadow;
 #elif defined (SHADOWS_SCREEN)
 uniform highp sampler2D _ShadowMapTexture;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   // The surface behind the pixel, from the depth of the base pass.
@@ -4029,9 +4029,9 @@ void main ()
   highp float specular = normalAndPower.w > 0.0 ? pow (max (0.0, dot (normal, normalize (lightDir + toEye))), normalAndPower.w * 128.0) * diffuse : 0.0;
   highp vec4 light = vec4 (_LightColor.rgb * diffuse, specular * dot (_LightColor.rgb, vec3 (0.22, 0.707, 0.071)));
 #if 1
-  _glesFragData = light;
+  _glesFragColor = light;
 #else
-  _glesFragData = exp2 (-light);
+  _glesFragColor = exp2 (-light);
 #endif
 }
 #endif"
@@ -4210,7 +4210,7 @@ uniform highp mat4 _World2Shadow;
 #elif defined (SHADOWS_SCREEN)
 uniform highp sampler2D _ShadowMapTexture;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   // The surface behind the pixel, from the depth of the base pass.
@@ -4265,9 +4265,9 @@ void main ()
   highp float specular = normalAndPower.w > 0.0 ? pow (max (0.0, dot (normal, normalize (lightDir + toEye))), normalAndPower.w * 128.0) * diffuse : 0.0;
   highp vec4 light = vec4 (_LightColor.rgb * diffuse, specular * dot (_LightColor.rgb, vec3 (0.22, 0.707, 0.071)));
 #if 1
-  _glesFragData = light;
+  _glesFragColor = light;
 #else
-  _glesFragData = exp2 (-light);
+  _glesFragColor = exp2 (-light);
 #endif
 }
 #endif"

@@ -272,12 +272,12 @@ highp float ShadowAttenuation ()
 #endif
   return shadow;
 }
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
   highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), _WorldSpaceLightPos0.xyz));
-  _glesFragData = vec4 (albedo.rgb * (_LightColor0.rgb * (ndotl * ShadowAttenuation ()) + xlv_LIGHT), albedo.a);
+  _glesFragColor = vec4 (albedo.rgb * (_LightColor0.rgb * (ndotl * ShadowAttenuation ()) + xlv_LIGHT), albedo.a);
 }
 #endif"
 				}
@@ -538,12 +538,12 @@ highp float ShadowAttenuation ()
 #endif
   return shadow;
 }
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
   highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), _WorldSpaceLightPos0.xyz));
-  _glesFragData = vec4 (albedo.rgb * (_LightColor0.rgb * (ndotl * ShadowAttenuation ()) + xlv_LIGHT), albedo.a);
+  _glesFragColor = vec4 (albedo.rgb * (_LightColor0.rgb * (ndotl * ShadowAttenuation ()) + xlv_LIGHT), albedo.a);
 }
 #endif"
 				}
@@ -807,12 +807,12 @@ highp float ShadowAttenuation ()
 #endif
   return shadow;
 }
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
   highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), _WorldSpaceLightPos0.xyz));
-  _glesFragData = vec4 (albedo.rgb * (_LightColor0.rgb * (ndotl * ShadowAttenuation ()) + xlv_LIGHT), albedo.a);
+  _glesFragColor = vec4 (albedo.rgb * (_LightColor0.rgb * (ndotl * ShadowAttenuation ()) + xlv_LIGHT), albedo.a);
 }
 #endif"
 				}
@@ -1073,12 +1073,12 @@ highp float ShadowAttenuation ()
 #endif
   return shadow;
 }
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
   highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), _WorldSpaceLightPos0.xyz));
-  _glesFragData = vec4 (albedo.rgb * (_LightColor0.rgb * (ndotl * ShadowAttenuation ()) + xlv_LIGHT), albedo.a);
+  _glesFragColor = vec4 (albedo.rgb * (_LightColor0.rgb * (ndotl * ShadowAttenuation ()) + xlv_LIGHT), albedo.a);
 }
 #endif"
 				}
@@ -1341,12 +1341,12 @@ highp float ShadowAttenuation ()
 #endif
   return shadow;
 }
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
   highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), _WorldSpaceLightPos0.xyz));
-  _glesFragData = vec4 (albedo.rgb * (_LightColor0.rgb * (ndotl * ShadowAttenuation ()) + xlv_LIGHT), albedo.a);
+  _glesFragColor = vec4 (albedo.rgb * (_LightColor0.rgb * (ndotl * ShadowAttenuation ()) + xlv_LIGHT), albedo.a);
 }
 #endif"
 				}
@@ -1612,12 +1612,12 @@ highp float ShadowAttenuation ()
 #endif
   return shadow;
 }
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
   highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), _WorldSpaceLightPos0.xyz));
-  _glesFragData = vec4 (albedo.rgb * (_LightColor0.rgb * (ndotl * ShadowAttenuation ()) + xlv_LIGHT), albedo.a);
+  _glesFragColor = vec4 (albedo.rgb * (_LightColor0.rgb * (ndotl * ShadowAttenuation ()) + xlv_LIGHT), albedo.a);
 }
 #endif"
 				}
@@ -1876,7 +1876,7 @@ highp float ShadowAttenuation ()
 #endif
   return shadow;
 }
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
@@ -1892,7 +1892,7 @@ void main ()
   atten = texture (_LightTexture0, xlv_LIGHTCOORD.xy).w;
 #endif
   highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), normalize (xlv_LIGHTDIR)));
-  _glesFragData = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten * ShadowAttenuation ()), 0.0);
+  _glesFragColor = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten * ShadowAttenuation ()), 0.0);
 }
 #endif"
 				}
@@ -2128,7 +2128,7 @@ highp float ShadowAttenuation ()
 #endif
   return shadow;
 }
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
@@ -2144,7 +2144,7 @@ void main ()
   atten = texture (_LightTexture0, xlv_LIGHTCOORD.xy).w;
 #endif
   highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), normalize (xlv_LIGHTDIR)));
-  _glesFragData = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten * ShadowAttenuation ()), 0.0);
+  _glesFragColor = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten * ShadowAttenuation ()), 0.0);
 }
 #endif"
 				}
@@ -2380,7 +2380,7 @@ highp float ShadowAttenuation ()
 #endif
   return shadow;
 }
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
@@ -2396,7 +2396,7 @@ void main ()
   atten = texture (_LightTexture0, xlv_LIGHTCOORD.xy).w;
 #endif
   highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), normalize (xlv_LIGHTDIR)));
-  _glesFragData = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten * ShadowAttenuation ()), 0.0);
+  _glesFragColor = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten * ShadowAttenuation ()), 0.0);
 }
 #endif"
 				}
@@ -2632,7 +2632,7 @@ highp float ShadowAttenuation ()
 #endif
   return shadow;
 }
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
@@ -2648,7 +2648,7 @@ void main ()
   atten = texture (_LightTexture0, xlv_LIGHTCOORD.xy).w;
 #endif
   highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), normalize (xlv_LIGHTDIR)));
-  _glesFragData = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten * ShadowAttenuation ()), 0.0);
+  _glesFragColor = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten * ShadowAttenuation ()), 0.0);
 }
 #endif"
 				}
@@ -2884,7 +2884,7 @@ highp float ShadowAttenuation ()
 #endif
   return shadow;
 }
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
@@ -2900,7 +2900,7 @@ void main ()
   atten = texture (_LightTexture0, xlv_LIGHTCOORD.xy).w;
 #endif
   highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), normalize (xlv_LIGHTDIR)));
-  _glesFragData = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten * ShadowAttenuation ()), 0.0);
+  _glesFragColor = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten * ShadowAttenuation ()), 0.0);
 }
 #endif"
 				}
@@ -3138,7 +3138,7 @@ highp float ShadowAttenuation ()
 #endif
   return shadow;
 }
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
@@ -3154,7 +3154,7 @@ void main ()
   atten = texture (_LightTexture0, xlv_LIGHTCOORD.xy).w;
 #endif
   highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), normalize (xlv_LIGHTDIR)));
-  _glesFragData = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten * ShadowAttenuation ()), 0.0);
+  _glesFragColor = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten * ShadowAttenuation ()), 0.0);
 }
 #endif"
 				}
@@ -3395,7 +3395,7 @@ highp float ShadowAttenuation ()
 #endif
   return shadow;
 }
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
@@ -3411,7 +3411,7 @@ void main ()
   atten = texture (_LightTexture0, xlv_LIGHTCOORD.xy).w;
 #endif
   highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), normalize (xlv_LIGHTDIR)));
-  _glesFragData = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten * ShadowAttenuation ()), 0.0);
+  _glesFragColor = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten * ShadowAttenuation ()), 0.0);
 }
 #endif"
 				}
@@ -3649,7 +3649,7 @@ highp float ShadowAttenuation ()
 #endif
   return shadow;
 }
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
@@ -3665,7 +3665,7 @@ void main ()
   atten = texture (_LightTexture0, xlv_LIGHTCOORD.xy).w;
 #endif
   highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), normalize (xlv_LIGHTDIR)));
-  _glesFragData = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten * ShadowAttenuation ()), 0.0);
+  _glesFragColor = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten * ShadowAttenuation ()), 0.0);
 }
 #endif"
 				}
@@ -3906,7 +3906,7 @@ highp float ShadowAttenuation ()
 #endif
   return shadow;
 }
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
@@ -3922,7 +3922,7 @@ void main ()
   atten = texture (_LightTexture0, xlv_LIGHTCOORD.xy).w;
 #endif
   highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), normalize (xlv_LIGHTDIR)));
-  _glesFragData = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten * ShadowAttenuation ()), 0.0);
+  _glesFragColor = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten * ShadowAttenuation ()), 0.0);
 }
 #endif"
 				}
@@ -4160,7 +4160,7 @@ highp float ShadowAttenuation ()
 #endif
   return shadow;
 }
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
@@ -4176,7 +4176,7 @@ void main ()
   atten = texture (_LightTexture0, xlv_LIGHTCOORD.xy).w;
 #endif
   highp float ndotl = max (0.0, dot (normalize (xlv_NORMAL), normalize (xlv_LIGHTDIR)));
-  _glesFragData = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten * ShadowAttenuation ()), 0.0);
+  _glesFragColor = vec4 (albedo.rgb * _LightColor0.rgb * (ndotl * atten * ShadowAttenuation ()), 0.0);
 }
 #endif"
 				}
@@ -4292,16 +4292,16 @@ void main ()
 in highp vec3 xlv_TOLIGHT;
 uniform highp vec4 _LightPositionRange;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
 #if defined (SHADOWS_CUBE)
   // The distance to the light in parts of its range, spread over the four channels.
   highp float d = min (length (xlv_TOLIGHT) * _LightPositionRange.w, 0.999);
   highp vec4 e = fract (vec4 (1.0, 255.0, 65025.0, 16581375.0) * d);
-  _glesFragData = e - e.yzww * vec4 (1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
+  _glesFragColor = e - e.yzww * vec4 (1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
 #else
-  _glesFragData = vec4 (gl_FragCoord.z);
+  _glesFragColor = vec4 (gl_FragCoord.z);
 #endif
 }
 #endif"
@@ -4388,16 +4388,16 @@ void main ()
 in highp vec3 xlv_TOLIGHT;
 uniform highp vec4 _LightPositionRange;
 #endif
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
 #if defined (SHADOWS_CUBE)
   // The distance to the light in parts of its range, spread over the four channels.
   highp float d = min (length (xlv_TOLIGHT) * _LightPositionRange.w, 0.999);
   highp vec4 e = fract (vec4 (1.0, 255.0, 65025.0, 16581375.0) * d);
-  _glesFragData = e - e.yzww * vec4 (1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
+  _glesFragColor = e - e.yzww * vec4 (1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);
 #else
-  _glesFragData = vec4 (gl_FragCoord.z);
+  _glesFragColor = vec4 (gl_FragCoord.z);
 #endif
 }
 #endif"
@@ -4463,11 +4463,11 @@ void main ()
 #endif
 #ifdef FRAGMENT
 in highp vec3 xlv_NORMAL;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   // No specular power: the light leaves its specular term at 0.
-  _glesFragData = vec4 (normalize (xlv_NORMAL) * 0.5 + 0.5, 0.0);
+  _glesFragColor = vec4 (normalize (xlv_NORMAL) * 0.5 + 0.5, 0.0);
 }
 #endif"
 				}
@@ -4588,7 +4588,7 @@ in highp vec3 xlv_SH;
 uniform sampler2D _MainTex;
 uniform lowp vec4 _Color;
 uniform highp sampler2D _LightBuffer;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
@@ -4596,7 +4596,7 @@ void main ()
 #if !defined (HDR_LIGHT_PREPASS_ON)
   light = -log2 (max (light, vec4 (1.0 / 1024.0)));
 #endif
-  _glesFragData = vec4 (albedo.rgb * (light.rgb + xlv_SH), albedo.a);
+  _glesFragColor = vec4 (albedo.rgb * (light.rgb + xlv_SH), albedo.a);
 }
 #endif"
 				}
@@ -4708,7 +4708,7 @@ in highp vec3 xlv_SH;
 uniform sampler2D _MainTex;
 uniform lowp vec4 _Color;
 uniform highp sampler2D _LightBuffer;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   lowp vec4 albedo = texture (_MainTex, xlv_TEXCOORD0) * _Color;
@@ -4716,7 +4716,7 @@ void main ()
 #if !defined (HDR_LIGHT_PREPASS_ON)
   light = -log2 (max (light, vec4 (1.0 / 1024.0)));
 #endif
-  _glesFragData = vec4 (albedo.rgb * (light.rgb + xlv_SH), albedo.a);
+  _glesFragColor = vec4 (albedo.rgb * (light.rgb + xlv_SH), albedo.a);
 }
 #endif"
 				}

@@ -96,7 +96,7 @@ uniform highp vec4 _BlurOffsets5;
 uniform highp vec4 _BlurOffsets6;
 uniform highp vec4 _BlurOffsets7;
 in highp vec2 xlv_TEXCOORD0;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   mediump float shadow = texture (_MainTex, xlv_TEXCOORD0).x;
@@ -108,7 +108,7 @@ void main ()
   shadow += texture (_MainTex, xlv_TEXCOORD0 + _BlurOffsets5.xy).x;
   shadow += texture (_MainTex, xlv_TEXCOORD0 + _BlurOffsets6.xy).x;
   shadow += texture (_MainTex, xlv_TEXCOORD0 + _BlurOffsets7.xy).x;
-  _glesFragData = vec4 (shadow / 9.0);
+  _glesFragColor = vec4 (shadow / 9.0);
 }
 #endif"
 				}

@@ -98,7 +98,7 @@ uniform highp vec4 _BlurOffsets5;
 uniform highp vec4 _BlurOffsets6;
 uniform highp vec4 _BlurOffsets7;
 in highp vec2 xlv_TEXCOORD0;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   // A turn of the taps that changes from pixel to pixel, so that their pattern does not show.
@@ -113,7 +113,7 @@ void main ()
   shadow += texture (_MainTex, xlv_TEXCOORD0 + turn * _BlurOffsets5.xy).x;
   shadow += texture (_MainTex, xlv_TEXCOORD0 + turn * _BlurOffsets6.xy).x;
   shadow += texture (_MainTex, xlv_TEXCOORD0 + turn * _BlurOffsets7.xy).x;
-  _glesFragData = vec4 (shadow / 9.0);
+  _glesFragColor = vec4 (shadow / 9.0);
 }
 #endif"
 				}

@@ -72,10 +72,10 @@ void main ()
 uniform sampler2D _MainTex;
 in lowp vec4 xlv_COLOR;
 in mediump vec2 xlv_TEXCOORD0;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
-  _glesFragData = texture (_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
+  _glesFragColor = texture (_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
 }
 #endif"
 				}

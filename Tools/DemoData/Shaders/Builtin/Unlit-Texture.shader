@@ -59,10 +59,10 @@ void main ()
 #ifdef FRAGMENT
 uniform sampler2D _MainTex;
 in mediump vec2 xlv_TEXCOORD0;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
-  _glesFragData = texture (_MainTex, xlv_TEXCOORD0);
+  _glesFragColor = texture (_MainTex, xlv_TEXCOORD0);
 }
 #endif"
 				}

@@ -76,10 +76,10 @@ void main ()
 #endif
 #ifdef FRAGMENT
 in lowp vec4 xlv_COLOR;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
-  _glesFragData = xlv_COLOR;
+  _glesFragColor = xlv_COLOR;
 }
 #endif"
 				}
