@@ -11,6 +11,8 @@
 #include "WebStreams/Caching/Cache.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -457,27 +459,65 @@ bool EntryHoldsHash(const std::string& folder, const Hash128& hash)
     return ReadWholeFile(JoinPath(folder, kHashFileName), stored) && std::string(stored.begin(), stored.end()) == text;
 }
 
+// A cache file begins with a 16-byte little-endian header: a 4-byte slot where the record's
+// pixel pointer once stood (written 0, never read), width and height of level 0 (u16 each),
+// the record's format and channel-order bytes, its mip count (0 for a full chain) and last
+// byte, then N, the byte size of the pixel data that follows (u32). The fields go one by one:
+// the record in memory is laid out for this machine's pointer size, the file is not.
+const size_t kCacheHeaderSize = 16;
+
+void WriteCacheHeader(const SubstanceTexture& record, uint32_t size, uint8_t header[kCacheHeaderSize])
+{
+    const auto put16 = [&](size_t at, uint16_t value) {
+        header[at] = uint8_t(value);
+        header[at + 1] = uint8_t(value >> 8);
+    };
+    std::fill(header, header + kCacheHeaderSize, uint8_t(0));
+    put16(4, record.width);
+    put16(6, record.height);
+    header[8] = record.pixelFormat;
+    header[9] = record.channelsOrder;
+    header[10] = record.mipmapCount;
+    header[11] = record.spare;
+    for (int i = 0; i < 4; ++i)
+        header[12 + i] = uint8_t(size >> (8 * i));
+}
+
+void ReadCacheHeader(const uint8_t* header, SubstanceTexture& record, uint32_t& size)
+{
+    record.buffer = nullptr;
+    record.width = uint16_t(header[4] | header[5] << 8);
+    record.height = uint16_t(header[6] | header[7] << 8);
+    record.pixelFormat = header[8];
+    record.channelsOrder = header[9];
+    record.mipmapCount = header[10];
+    record.spare = header[11];
+    size = uint32_t(header[12]) | uint32_t(header[13]) << 8 | uint32_t(header[14]) << 16 | uint32_t(header[15]) << 24;
+}
+
 // A cache file's record and pixels when its header is sound for the texture: a size the kit
 // could make, a mip count the size has, and N matching both the file's length and at least the
 // chain of the texture's upload format.
 bool ReadCacheFile(const std::string& path, const ProceduralTexture& texture, SubstanceTexture& record, std::vector<uint8_t>& pixels)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes) || bytes.size() < 16)
+    if (!ReadWholeFile(path, bytes) || bytes.size() < kCacheHeaderSize)
         return false;
-    std::memcpy(&record, bytes.data(), 12);
     uint32_t size = 0;
-    std::memcpy(&size, bytes.data() + 12, 4);
+    ReadCacheHeader(bytes.data(), record, size);
     const int width = record.width, height = record.height;
-    if (width == 0 || height == 0 || bytes.size() != size_t(size) + 16)
+    if (width == 0 || height == 0 || bytes.size() != size_t(size) + kCacheHeaderSize)
         return false;
     const int fullChain = CalculateMipMapCount(width, height, 1);
     const int levels = record.mipmapCount == 0 ? fullChain : record.mipmapCount;
     if (levels > fullChain || record.pixelFormat != kSubstancePixelRGBA8)
         return false;
+    // The kit's RGBA8 level 0 alone must fit in the data; the chain's size is then in range.
+    if (int64_t(width) * height * 4 > int64_t(size) || size > uint32_t(INT32_MAX))
+        return false;
     if (int64_t(size) < int64_t(CalculateMipMapsSize(width, height, texture.GetUploadFormat(), levels)))
         return false;
-    pixels.assign(bytes.begin() + 16, bytes.end());
+    pixels.assign(bytes.begin() + kCacheHeaderSize, bytes.end());
     return true;
 }
 
@@ -601,10 +641,9 @@ void SaveCachedOutputs(ProceduralMaterial& material, const SubstanceOutputMap& o
         {
             const int levels = record.mipmapCount ? record.mipmapCount : CalculateMipMapCount(record.width, record.height, 1);
             const uint32_t size = uint32_t(CalculateMipMapsSize(record.width, record.height, texture->GetUploadFormat(), levels));
-            uint8_t header[16];
-            std::memcpy(header, &record, 12);
-            std::memcpy(header + 12, &size, 4);
-            ok = cache->FreeSpace(uint64_t(size) + 16) && WriteWholeFile(path, header, 16, record.buffer, size);
+            uint8_t header[kCacheHeaderSize];
+            WriteCacheHeader(record, size, header);
+            ok = cache->FreeSpace(uint64_t(size) + kCacheHeaderSize) && WriteWholeFile(path, header, kCacheHeaderSize, record.buffer, size);
             if (ok)
                 SetNoBackupAttribute(path);
         }

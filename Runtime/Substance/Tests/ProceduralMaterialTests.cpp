@@ -32,6 +32,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdlib.h>
 
 ORBEL_DECLARE_CLASS_ENTRY(Material);
@@ -580,6 +582,63 @@ TEST_F(ProceduralCacheTest, ASecondRunReadsTheCacheAndACutOrCollidingEntryIsReco
     std::fwrite(bytes.data(), 1, bytes.size(), out);
     std::fclose(out);
     EXPECT_FALSE(IsCachedDataAvailable(CachedMaterial({1, 22}, blue)));
+}
+
+// One-level outputs are cached with their header at its offsets: pointer slot 0..3 (zero),
+// width 4, height 6, format 8, channel order 9, mip count 10, N 12; the next run reads them.
+// A file of the old layout (the in-memory record of a 64-bit pointer, then N) is not.
+TEST_F(ProceduralCacheTest, CacheHeadersKeepEachFieldAtItsOffsetAndOldLayoutsAreRecomputed)
+{
+    const float red[4] = {1, 0, 0, 1}, green[4] = {0, 1, 0, 1};
+    const auto oneLevel = [&](const float tint[4]) -> ProceduralMaterial& {
+        ProceduralMaterial& material = CachedMaterial({3, 4}, tint);
+        for (ProceduralTexture* texture : material.GetTextures())
+            texture->SetMipmapsSetting(1);
+        return material;
+    };
+    ProceduralMaterial& first = oneLevel(red);
+    Generate(first);
+    ASSERT_TRUE(first.HasFlag(kProceduralFlagOutputsCached));
+    const std::string folder = GetCachingManager().GetCurrentCache().GetEntryFolder(GetSubstanceCacheEntryName(first), false);
+    const std::string file = folder + "/" + std::to_string(kColourOutput) + ".cache";
+    const auto readFile = [&]() {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::vector<uint8_t> bytes = readFile();
+    ASSERT_GE(bytes.size(), 16u);
+    const auto u16 = [&](size_t at) { return unsigned(bytes[at] | bytes[at + 1] << 8); };
+    const uint32_t n = uint32_t(bytes[12] | bytes[13] << 8 | bytes[14] << 16 | uint32_t(bytes[15]) << 24);
+    const Bytes level0 = Uploaded(*first.GetTextures()[0]);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4), std::vector<uint8_t>(4, 0)) << "no pointer on disk";
+    EXPECT_EQ(size_t(u16(4)) * u16(6) * 4, level0.size()) << "width and height of level 0";
+    EXPECT_EQ(bytes[8], 0) << "the kit's RGBA8 code";
+    EXPECT_EQ(bytes[10], 1) << "one level";
+    EXPECT_EQ(n, level0.size());
+    EXPECT_EQ(bytes.size(), size_t(n) + 16);
+
+    ProceduralMaterial& second = oneLevel(green);
+    EXPECT_TRUE(IsCachedDataAvailable(second));
+    Generate(second);
+    EXPECT_EQ(Uploaded(*second.GetTextures()[0]), KitPixels(kColourOutput, red, 2)) << "read, not computed";
+
+    // The old layout: 8 pointer bytes, width and height at 8 and 10, N at 12.
+    std::vector<uint8_t> old(bytes);
+    const uint64_t pointer = 0x00007f1234567890ull;
+    std::memcpy(old.data(), &pointer, 8);
+    old[8] = bytes[4], old[9] = bytes[5], old[10] = bytes[6], old[11] = bytes[7];
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(old.data()), std::streamsize(old.size()));
+    }
+    ProceduralMaterial& third = oneLevel(green);
+    EXPECT_FALSE(IsCachedDataAvailable(third));
+    Generate(third);
+    EXPECT_EQ(Uploaded(*third.GetTextures()[0]), KitPixels(kColourOutput, green, 2)) << "computed";
+    const std::vector<uint8_t> again = readFile();
+    ASSERT_GE(again.size(), 16u);
+    EXPECT_EQ(again[10], 1) << "written again in the new layout";
+    EXPECT_TRUE(IsCachedDataAvailable(oneLevel(red)));
 }
 
 TEST_F(ProceduralMaterialTest, ADeviceReloadRegeneratesOrReuploadsByLoadingBehaviour)
