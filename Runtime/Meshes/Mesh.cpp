@@ -358,12 +358,19 @@ void Mesh::UploadToDevice(bool markNoLongerReadable)
         return;
     if (!m_KeepVertices && !m_VBO->DrawsFromCpuVertices())
     {
+        m_DeviceOnlyVertexCount = m_VertexData.GetVertexCount();
         VertexData empty;
         m_VertexData.Swap(empty);
         m_VBO->DropCpuVertices();
     }
     if (!m_KeepIndices && !m_VBO->DrawsFromCallerIndices())
         MeshIndexBuffer().swap(m_IndexBuffer);
+}
+
+uint32_t Mesh::GetReportedVertexCount() const
+{
+    const uint32_t cpuCount = m_VertexData.GetVertexCount();
+    return cpuCount != 0 || !m_VBO ? cpuCount : m_DeviceOnlyVertexCount;
 }
 
 // ---- Colour order
@@ -444,6 +451,7 @@ ORBEL_IMPLEMENT_OBJECT_SERIALIZE(Mesh)
 
 void Mesh::MakeEmpty()
 {
+    m_DeviceOnlyVertexCount = 0;
     VertexData empty;
     m_VertexData.Swap(empty);
     MeshIndexBuffer().swap(m_IndexBuffer);

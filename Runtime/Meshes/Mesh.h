@@ -181,6 +181,9 @@ class Mesh : public NamedObject
     void GetColors(ColorRGBAf* out) const;
     uint32_t GetAvailableChannels() const { return m_VertexData.GetChannelMask(); }
     uint32_t GetVertexCount() const { return m_VertexData.GetVertexCount(); }
+    // The vertex count scripts and the static batcher read: the CPU copy's, or, once
+    // UploadToDevice dropped that copy, the count of the device buffer made from it.
+    uint32_t GetReportedVertexCount() const;
     bool CanAccessFromScript() const { return m_IsReadable; }
     const VertexData& GetVertexData() const { return m_VertexData; }
     VertexData& GetVertexDataForWriting() { return m_VertexData; }
@@ -302,6 +305,7 @@ private:
     bool m_IsReadable = true;
     bool m_KeepVertices = false;
     bool m_KeepIndices = false;
+    uint32_t m_DeviceOnlyVertexCount = 0; // the vertices the device holds after the CPU copy went
     int32_t m_MeshID = 0;
     int32_t m_MeshUsageFlags = 0;
     MeshIndexBuffer m_IndexBuffer;

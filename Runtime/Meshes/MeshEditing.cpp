@@ -490,6 +490,7 @@ uint32_t Mesh::GetPrimitiveCount() const
 void Mesh::Clear(bool keepVertexLayout)
 {
     ReleaseDeviceCache();
+    m_DeviceOnlyVertexCount = 0;
     const uint32_t oldChannels = GetAvailableChannels();
     m_SubMeshes.assign(1, SubMesh());
     m_Shapes.Clear();

@@ -327,8 +327,7 @@ namespace OrbelEngine.Tests
                 Assert.AreEqual(new[] { c.message }, Log(c.act).errors);
             int count = -1;
             Assert.AreEqual(0, Log(() => count = mesh.vertexCount + mesh.subMeshCount).errors.Length, "not guarded");
-            if (!TextureTestSupport.HasDevice)
-                Assert.AreEqual(3 + 1, count, "the CPU copy goes only once a device holds the data");
+            Assert.AreEqual(3 + 1, count, "the count holds when a device took the data and the CPU copy went");
             Assert.AreEqual(0, Log(() => { mesh.MarkDynamic(); mesh.UploadMeshData(false); }).errors.Length, "silently nothing");
             var bounds = new Bounds(new Vector3(1, 2, 3), new Vector3(2, 2, 2));
             mesh.bounds = bounds;

@@ -107,8 +107,7 @@ namespace OrbelEngine.Tests
             Assert.AreSame(combined, SharedMeshOf(right), "both filters share the new mesh");
             StringAssert.Contains("Scenery", combined.name);
             Assert.AreEqual(2, combined.subMeshCount);
-            if (!TextureTestSupport.HasDevice)
-                Assert.AreEqual(2 * quad.vertexCount, combined.vertexCount, "the CPU copy goes once a device holds the data");
+            Assert.AreEqual(2 * quad.vertexCount, combined.vertexCount, "the count holds when the CPU copy went to the device");
             Assert.IsFalse(combined.canAccess);
             Assert.AreEqual(new[] { "Not allowed to access vertices on mesh '" + combined.name + "'" }, Log(() => Assert.AreEqual(0, combined.vertices.Length)).errors);
             var slots = new[] { NativeRenderers.SubsetIndices(left)[0], NativeRenderers.SubsetIndices(right)[0] };
@@ -184,8 +183,7 @@ namespace OrbelEngine.Tests
                 }
             Keep(combined);
             Assert.AreEqual(2, batched, "two fit into one batch; the third would pass the budget and is alone in the next");
-            if (!TextureTestSupport.HasDevice)
-                Assert.AreEqual(60000, combined.vertexCount);
+            Assert.AreEqual(60000, combined.vertexCount);
 
             // Exactly 64000 vertices fit.
             var exact = Root("Exact");
@@ -212,8 +210,7 @@ namespace OrbelEngine.Tests
             Mesh combined = Keep(SharedMeshOf(few));
             Assert.AreSame(combined, SharedMeshOf(many));
             Assert.AreEqual(3, combined.subMeshCount, "two sub-meshes of one, one of the other");
-            if (!TextureTestSupport.HasDevice)
-                Assert.AreEqual(15, combined.vertexCount, "all of the second mesh's vertices are added");
+            Assert.AreEqual(15, combined.vertexCount, "all of the second mesh's vertices are added");
         }
 
         [Test]
