@@ -1,4 +1,5 @@
 using System;
+using OrbelEngineInternal;
 
 namespace OrbelEngine
 {
@@ -58,9 +59,10 @@ namespace OrbelEngine
             InitWrapper();
         }
 
+        // The finaliser thread must not free the platform notification: the main thread does.
         ~LocalNotification()
         {
-            Destroy();
+            MainThreadReleaseQueue.Enqueue(() => Destroy());
         }
 
         // The date has no kind: a value read and written back unchanged counts as local time.
@@ -81,9 +83,10 @@ namespace OrbelEngine
         {
         }
 
+        // The finaliser thread must not free the received record: the main thread does.
         ~RemoteNotification()
         {
-            Destroy();
+            MainThreadReleaseQueue.Enqueue(() => Destroy());
         }
     }
 

@@ -1,8 +1,10 @@
 using System;
 using System.Collections;
 using System.Collections.Generic;
+using System.Threading;
 using NUnit.Framework;
 using OrbelEngine;
+using OrbelEngineInternal;
 
 namespace OrbelEngine.Tests
 {
@@ -196,6 +198,26 @@ namespace OrbelEngine.Tests
             Assert.AreEqual(RemoteNotificationType.None, NotificationServices.enabledRemoteNotificationTypes);
             NotificationServices.UnregisterForRemoteNotifications();
             Assert.IsNull(NotificationServices.registrationError);
+        }
+
+        [Test]
+        public void FinalisedNotificationsAreFreedByTheMainThread()
+        {
+            // Garbage of earlier tests is handed over and released first.
+            GC.Collect();
+            GC.WaitForPendingFinalizers();
+            MainThreadReleaseQueue.ReleaseQueued();
+            // Made on a thread of their own, so no reference stays on this thread's stack.
+            Thread maker = new Thread(() => {
+                for (int i = 0; i < 20; ++i)
+                    new LocalNotification().alertBody = "dropped";
+            });
+            maker.Start();
+            maker.Join();
+            GC.Collect();
+            GC.WaitForPendingFinalizers();
+            Assert.GreaterOrEqual(MainThreadReleaseQueue.queuedCount, 20, "the finaliser thread only hands the notifications over");
+            Assert.GreaterOrEqual(MainThreadReleaseQueue.ReleaseQueued(), 20);
         }
 
         [Test]
