@@ -178,7 +178,7 @@ namespace OrbelEngine.Tests
         public void SettingsThatAreNoNumbersAreStoredAndTheCameraRendersNothing()
         {
             if (!HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             RenderTexture target = Keep(new RenderTexture(16, 16, 16));
             Camera camera = MakeCamera("broken", Vector3.zero);
             camera.targetTexture = target;
@@ -419,7 +419,7 @@ namespace OrbelEngine.Tests
             Assert.IsEmpty(Errors(() => camera.SetTargetBuffers(screen, screen)), "the screen's buffers");
             Assert.IsEmpty(Errors(() => camera.SetTargetBuffers(new[] { screen, screen }, screen)));
             if (!HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
 
             RenderBuffer color = wide.colorBuffer, depth = wide.depthBuffer;
             var refusals = new[]
@@ -511,7 +511,7 @@ namespace OrbelEngine.Tests
             Keep(sky.shader);
             sky.color = new Color(0.2f, 0.3f, 0.9f, 1);
             if (!HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             var cases = new[]
             {
                 new { what = "the skybox's material", material = sky, enabled = true, expected = sky.color },

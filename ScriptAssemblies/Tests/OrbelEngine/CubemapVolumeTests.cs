@@ -308,7 +308,7 @@ namespace OrbelEngine.Tests
         public void ACubeSkyboxShowsEachFaceAlongItsAxis()
         {
             if (!TextureTestSupport.HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             Cubemap cube = FacesFilled(4, false);
             cube.Apply();
             Color[] seen = SkyAlongEachAxis(cube);

@@ -182,7 +182,7 @@ namespace OrbelEngine.Tests
         public void EachModeDrawsItsPrimitivesWithTheLastPass()
         {
             if (!HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             var cases = new[]
             {
                 new { mode = 7, vertices = new[] { new Vector2(0, 0), new Vector2(0, 1), new Vector2(0.5f, 1), new Vector2(0.5f, 0) },
@@ -220,7 +220,7 @@ namespace OrbelEngine.Tests
         public void PixelMatricesAndViewportsPlaceTheQuad()
         {
             if (!HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             m_Material = DrawingTestSupport.Flat(DrawingTestSupport.Red);
             m_Target = DrawingTestSupport.BoundTarget(16, DrawingTestSupport.Blue);
             GL.PushMatrix();
@@ -245,7 +245,7 @@ namespace OrbelEngine.Tests
         public void TheArgumentlessPixelMatrixFollowsTheCurrentCamera()
         {
             if (!HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             GL.LoadProjectionMatrix(kProjection);
             GL.LoadPixelMatrix();
             DrawingTestSupport.AssertMatrix(kProjection, DrawingTestSupport.DeviceProjection(), "no current camera: nothing happens");
@@ -268,7 +268,7 @@ namespace OrbelEngine.Tests
         public void ClearTakesColourAndDepthByItsFlags()
         {
             if (!HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             m_Material = DrawingTestSupport.Made(DrawingTestSupport.kDepthTested, DrawingTestSupport.Red);
             m_Target = DrawingTestSupport.BoundTarget(16, DrawingTestSupport.Blue);
             var steps = new[]
@@ -396,7 +396,7 @@ namespace OrbelEngine.Tests
         public void TextureUnitsOutsideZeroToSevenAreRefusedByTheDevice()
         {
             if (!HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             GL.Begin(4);
             MeshTestSupport.Logged valid = Log(() =>
             {

@@ -190,7 +190,7 @@ namespace OrbelEngine.Tests
             Assert.AreEqual(new[] { kNoPass }, Log(() => Graphics.DrawMesh(mesh, Vector3.zero, Quaternion.identity, 1)).errors);
             Assert.AreEqual(new[] { kNoPass }, Log(() => Graphics.DrawMeshNow(null, Matrix4x4.identity)).errors, "the pass is checked first");
             if (!HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
 
             Material material = Keep(DrawingTestSupport.Flat(DrawingTestSupport.Red));
             RenderTexture target = Target(16, DrawingTestSupport.Blue);
@@ -262,7 +262,7 @@ namespace OrbelEngine.Tests
         public void QueuedMeshesShowInTheirCamerasRendersWithTheBlockAsItWas()
         {
             if (!HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             Mesh quad = Keep(RendererTestSupport.Quad("Queued"));
             Material material = Keep(DrawingTestSupport.Made(kProgramFlat, Color.white));
             RenderTexture targetA = Keep(new RenderTexture(16, 16, 16)), targetB = Keep(new RenderTexture(16, 16, 16));
@@ -304,7 +304,7 @@ namespace OrbelEngine.Tests
             Assert.AreEqual(0, InstanceIDOf(Graphics.activeColorBuffer), "the screen");
             Assert.AreEqual(IntPtr.Zero, SurfaceOf(Graphics.activeDepthBuffer));
             if (!HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
 
             RenderTexture texture = Target(16, Color.black), other = Target(16, Color.black);
             RenderBuffer color = texture.colorBuffer, depth = texture.depthBuffer;

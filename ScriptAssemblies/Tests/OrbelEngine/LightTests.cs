@@ -257,7 +257,7 @@ namespace OrbelEngine.Tests
         public void ALitQuadFollowsTheLightsColourIntensityAndTheAmbient()
         {
             if (!TextureTestSupport.HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             Mesh quad = Keep(RendererTestSupport.Quad("Lit"));
             quad.normals = new[] { new Vector3(0, 0, -1), new Vector3(0, 0, -1), new Vector3(0, 0, -1), new Vector3(0, 0, -1) };
             var material = Keep(new Material(kLit));

@@ -108,7 +108,7 @@ namespace OrbelEngine.Tests
         public void QueuesComeFromTheShaderUntilTheMaterialSetsItsOwn()
         {
             if (!TextureTestSupport.HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             var plain = Make(kFlat, "Plain");
             var queued = Make(kQueued, "Queued");
             Assert.AreEqual(2000, plain.shader.renderQueue, "no queue tag");
@@ -125,7 +125,7 @@ namespace OrbelEngine.Tests
         public void AbsentPropertiesReadAsTheirDefaultsAndDeclaredOnesAsTheShaders()
         {
             if (!TextureTestSupport.HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             var material = Make(kFlat, "Defaults");
             Assert.AreEqual(Matrix4x4.identity, material.GetMatrix("_TestsAbsent"));
             Assert.AreEqual(new Color(0, 0, 0, 0), material.GetColor("_TestsAbsent"));
@@ -148,7 +148,7 @@ namespace OrbelEngine.Tests
         public void ValuesRoundTripWithIntsTruncatedAndVectorsAsColours()
         {
             if (!TextureTestSupport.HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             var material = Make(kFlat, "Values");
             material.SetInt("_Gloss", 3);
             Assert.AreEqual(3.0f, material.GetFloat("_Gloss"));
@@ -181,7 +181,7 @@ namespace OrbelEngine.Tests
         public void LinearSpaceConvertsColourPropertiesButNotTheGlobalSheet()
         {
             if (!TextureTestSupport.HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             var material = Make(kFlat, "Linear");
             InLinearSpace(() =>
             {
@@ -212,7 +212,7 @@ namespace OrbelEngine.Tests
         public void SetPassRefusesIndicesTheAppliedSubShaderLacksAndPassesLeftOut()
         {
             if (!TextureTestSupport.HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             var material = Make(kFlat, "Passes");
             Assert.AreEqual(2, material.passCount);
             foreach (int pass in new[] { 2, -1 })
@@ -254,7 +254,7 @@ namespace OrbelEngine.Tests
         public void LerpClampsTAndFadesFloatsTheEndLacksTowardZero()
         {
             if (!TextureTestSupport.HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             var start = Make(kFlat, "Start");
             var end = Make(kQueued, "End");
             var target = Make(kFlat, "Target");
@@ -281,7 +281,7 @@ namespace OrbelEngine.Tests
         public void ConstructorsMakeMaterialsAndBadShaderTextGivesTheErrorShader()
         {
             if (!TextureTestSupport.HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             var source = Make(kFlat, "Source");
             source.color = new Color(0.2f, 0.4f, 0.6f, 1);
             var copy = new Material(source);
@@ -357,7 +357,7 @@ namespace OrbelEngine.Tests
             Assert.AreEqual(0, Log(() => Shader.SetGlobalTexGenMode("_TestsNoTexture", 2)).errors.Length);
 
             if (!TextureTestSupport.HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             // The warm-up draws, so it needs a complete target.
             var material = Make(kFlat, "Warm");
             var target = new RenderTexture(4, 4, 16);
@@ -376,7 +376,7 @@ namespace OrbelEngine.Tests
         public void BuffersBindTheirDeviceHandleOrNone()
         {
             if (!TextureTestSupport.HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             var material = Make(kFlat, "Buffers");
             var recorded = new ComputeBuffer(4, 16);
             var bare = new ComputeBuffer(4, 16);
@@ -408,7 +408,7 @@ namespace OrbelEngine.Tests
         public void AMaterialPassDrawsAScriptMeshInItsColour()
         {
             if (!TextureTestSupport.HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             var quad = new Mesh();
             quad.vertices = new[] { new Vector3(-1, -1, 0), new Vector3(-1, 1, 0), new Vector3(1, 1, 0), new Vector3(1, -1, 0) };
             quad.triangles = new[] { 0, 1, 2, 0, 2, 3 };

@@ -81,7 +81,7 @@ namespace OrbelEngine.Tests
             Assert.IsNull(block.GetTexture("_TestsTex"));
             // Texture IDs come from the device.
             if (!TextureTestSupport.HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
 
             var texture = new Texture2D(2, 2);
             block.AddTexture("_TestsTex", texture);

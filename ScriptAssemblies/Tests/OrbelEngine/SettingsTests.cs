@@ -108,7 +108,7 @@ namespace OrbelEngine.Tests
         public void TheFogColourReachesTheDeviceLinearisedInLinearSpace()
         {
             if (!HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             var grey = new Color(0.5f, 0.5f, 0.5f, 1);
             var cases = new[]
             {
@@ -312,7 +312,7 @@ namespace OrbelEngine.Tests
         public void OnlyAChangedAntiAliasingOrSyncRebuildsTheRenderingSurface()
         {
             if (!HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             QualitySettings.SetQualityLevel(3, false);
             NativeScreen.Reset();
             var cases = new[]
@@ -339,7 +339,7 @@ namespace OrbelEngine.Tests
         public void QueuedFramesReachTheDeviceWithinMinusOneToTen()
         {
             if (!HasDevice)
-                return;
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
             int before = QualitySettings.maxQueuedFrames;
             foreach (var c in new[] { new[] { 50, 10 }, new[] { -7, -1 }, new[] { 3, 3 }, new[] { 10, 10 }, new[] { -1, -1 } })
             {
