@@ -37,6 +37,10 @@ bool IsFullScreenMoviePlaying();
 // Draws the shown movie's current frame over the whole target (the background colour around it
 // as its scaling mode leaves room) into the bound framebuffer; false when no movie is on screen.
 bool DrawFullScreenMovie(int targetWidth, int targetHeight);
+// The movie drawing's GL program from the two stage texts, with the attribute locations the
+// drawing uses (0 the position, 1 the texture coordinate); 0 when a stage fails to compile or
+// the program to link, each failure logged with the GL's error text.
+unsigned MakeMovieProgram(const char* vertexSource, const char* fragmentSource);
 // A touch that ended while the movie was on screen (anywhere: the cancel view covers the screen).
 void DeliverTouchEndedToMovie();
 // A line of the scripted input file while the movie covers the game: a touch that ends lands on

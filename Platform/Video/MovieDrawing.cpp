@@ -1,6 +1,9 @@
 // Drawing the full-screen movie's frame over the game view with plain GL (ES 2.0 and above).
 #include "Video/FullScreenMovie.h"
 
+#include "Foundation/Logging/LogAssert.h"
+#include "GfxDevice/GLES/GlslGpuProgramGLES.h"
+
 #include <GLES2/gl2.h>
 
 namespace
@@ -27,38 +30,20 @@ struct MovieDrawState
 };
 MovieDrawState gMovieDraw;
 
-GLuint CompileMovieShader(GLenum kind, const char* source)
-{
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok)
-    {
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
+} // namespace
 
-bool PrepareMovieDrawing()
+// Compiling and linking go through the device's own steps, which log the GL's error text.
+unsigned MakeMovieProgram(const char* vertexSource, const char* fragmentSource)
 {
-    if (gMovieDraw.program || gMovieDraw.failed)
-        return gMovieDraw.program != 0;
-    const GLuint vs = CompileMovieShader(GL_VERTEX_SHADER, kMovieVertexShader);
-    const GLuint fs = CompileMovieShader(GL_FRAGMENT_SHADER, kMovieFragmentShader);
-    GLuint program = vs && fs ? glCreateProgram() : 0;
-    if (program)
+    const GLuint vs = glCreateShader(GL_VERTEX_SHADER);
+    const GLuint fs = glCreateShader(GL_FRAGMENT_SHADER);
+    GLuint program = 0;
+    if (CompileShaderGLES(vs, kGLSLLogVertex, vertexSource) && CompileShaderGLES(fs, kGLSLLogFragment, fragmentSource))
     {
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
+        program = glCreateProgram();
         glBindAttribLocation(program, 0, "a_position");
         glBindAttribLocation(program, 1, "a_uv");
-        glLinkProgram(program);
-        GLint linked = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (!linked)
+        if (!LinkProgramGLES(program, vs, fs))
         {
             glDeleteProgram(program);
             program = 0;
@@ -66,6 +51,18 @@ bool PrepareMovieDrawing()
     }
     glDeleteShader(vs);
     glDeleteShader(fs);
+    if (!program)
+        ErrorString("The full-screen movie cannot be drawn: its GL program failed to build.");
+    return program;
+}
+
+namespace
+{
+bool PrepareMovieDrawing()
+{
+    if (gMovieDraw.program || gMovieDraw.failed)
+        return gMovieDraw.program != 0;
+    const GLuint program = MakeMovieProgram(kMovieVertexShader, kMovieFragmentShader);
     gMovieDraw.program = program;
     gMovieDraw.failed = program == 0;
     if (program)
