@@ -24,20 +24,27 @@ TEST(GPUProjectionMatrix, GLClipSpaceKeepsTheMatrix)
         EXPECT_EQ(out.m_Data[i], Projection().m_Data[i]);
 }
 
+// Projection() holds 1 to 16 in column order, so row r, column c is 1 + r + 4c. Inverted, the
+// second row is negated; the third becomes the mean of the third (3 7 11 15) and the fourth
+// (4 8 12 16): 3.5 7.5 11.5 15.5.
 TEST(GPUProjectionMatrix, OtherClipSpacesRemapDepthAndInvertY)
 {
-    const Matrix4x4f in = Projection();
-    Matrix4x4f out;
-    GetGPUProjectionMatrix(in, false, true, out);
-    for (int c = 0; c < 4; ++c)
+    const struct
     {
-        EXPECT_EQ(out.Get(0, c), in.Get(0, c));
-        EXPECT_EQ(out.Get(1, c), -in.Get(1, c));
-        EXPECT_EQ(out.Get(2, c), 0.5f * in.Get(2, c) + 0.5f * in.Get(3, c));
-        EXPECT_EQ(out.Get(3, c), in.Get(3, c));
+        bool invert;
+        float rows[4][4];
+    } cases[] = {
+        {true, {{1, 5, 9, 13}, {-2, -6, -10, -14}, {3.5f, 7.5f, 11.5f, 15.5f}, {4, 8, 12, 16}}},
+        {false, {{1, 5, 9, 13}, {2, 6, 10, 14}, {3.5f, 7.5f, 11.5f, 15.5f}, {4, 8, 12, 16}}},
+    };
+    for (const auto& c : cases)
+    {
+        Matrix4x4f out;
+        GetGPUProjectionMatrix(Projection(), false, c.invert, out);
+        for (int r = 0; r < 4; ++r)
+            for (int col = 0; col < 4; ++col)
+                EXPECT_EQ(out.Get(r, col), c.rows[r][col]) << "row " << r << ", column " << col << (c.invert ? ", inverted" : "");
     }
-    GetGPUProjectionMatrix(in, false, false, out);
-    EXPECT_EQ(out.Get(1, 2), in.Get(1, 2));
 }
 
 std::string g_Order;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -68,11 +69,25 @@ protected:
     GfxDevice& Device() { return GetGfxDevice(); }
 };
 
+// The counters are the process's: a process of its own (the death test's, which runs this test
+// anew) shows where they start, whatever the tests before this one made in this one.
 TEST_F(GfxDeviceBase, IDCountersStartAt11And1)
 {
-    EXPECT_EQ(Device().CreateTextureID(), 11);
-    EXPECT_EQ(Device().CreateTextureID(), 12);
-    EXPECT_EQ(Device().CreateComputeBufferID(), 1);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const TextureID first = Device().CreateTextureID(), second = Device().CreateTextureID();
+            const ComputeBufferID buffer = Device().CreateComputeBufferID();
+            std::_Exit(first == 11 && second == 12 && buffer == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    // Here, after whatever came before, each ID is the one after the last.
+    const TextureID next = Device().CreateTextureID();
+    EXPECT_GE(next, 11);
+    EXPECT_EQ(Device().CreateTextureID(), next + 1);
+    const ComputeBufferID buffer = Device().CreateComputeBufferID();
+    EXPECT_GE(buffer, 1);
+    EXPECT_EQ(Device().CreateComputeBufferID(), buffer + 1);
     EXPECT_EQ(Device().MapExternalTextureID(77), 77);
 }
 
