@@ -10,7 +10,9 @@
 // words[2] the kind.
 namespace
 {
-enum { kMaxScriptedControllers = 16, kMaxScriptedScreenSide = 16384 };
+// An external screen is at most as large a side as the phone's GPU draws into (4096 pixels):
+// larger sizes would only make the player allocate a surface no device can show.
+enum { kMaxScriptedControllers = 16, kMaxScriptedScreenSide = 4096 };
 
 // A finite number within [low, high].
 bool ReadNumber(const std::string& text, double low, double high, double& out)
@@ -141,7 +143,7 @@ std::string ParseScriptedDeviceEvent(const std::vector<std::string>& w, Scripted
         if (e.screenConnect && w.size() == 6)
         {
             if (!ReadWhole(w[4], 1, kMaxScriptedScreenSide, e.screenWidth) || !ReadWhole(w[5], 1, kMaxScriptedScreenSide, e.screenHeight))
-                return "bad screen size " + QuoteScriptedInputText(w[4] + " " + w[5]) + " (1 to 16384 a side)";
+                return "bad screen size " + QuoteScriptedInputText(w[4] + " " + w[5]) + " (1 to " + std::to_string(kMaxScriptedScreenSide) + " a side)";
             return "";
         }
         if (!e.screenConnect && w.size() == 4 && w[3] == "disconnect")

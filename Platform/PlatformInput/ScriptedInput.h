@@ -39,7 +39,7 @@
 // its Done and Cancel buttons, and dismissing it. Advertisement lines are what a user or the ad
 // service does with the newest banner or full-screen advertisement (the description of a failure
 // is the rest of the line as written). Screen lines connect an external screen of that many
-// pixels (1 to 16384 a side) and disconnect the newest external screen.
+// pixels (1 to 4096 a side) and disconnect the newest external screen.
 
 struct ScriptedInputEvent
 {

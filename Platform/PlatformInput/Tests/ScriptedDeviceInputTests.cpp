@@ -65,9 +65,10 @@ TEST(ScriptedDeviceInput, UnknownElementsAndOutOfRangeValuesAreRefusedByLine)
         const char* error;
     } cases[] = {
         {"frame 1 orientation 7", "expected 'orientation <0-6>'"},
-        {"frame 1 screen connect 0 480", "bad screen size '0 480' (1 to 16384 a side)"},
-        {"frame 1 screen connect 640 16385", "bad screen size '640 16385' (1 to 16384 a side)"},
-        {"frame 1 screen connect 640.5 480", "bad screen size '640.5 480' (1 to 16384 a side)"},
+        {"frame 1 screen connect 0 480", "bad screen size '0 480' (1 to 4096 a side)"},
+        {"frame 1 screen connect 640 4097", "bad screen size '640 4097' (1 to 4096 a side)"},
+        {"frame 1 screen connect 16384 16384", "bad screen size '16384 16384' (1 to 4096 a side)"},
+        {"frame 1 screen connect 640.5 480", "bad screen size '640.5 480' (1 to 4096 a side)"},
         {"frame 1 screen connect 640", "expected 'screen connect <width> <height>' or 'screen disconnect'"},
         {"frame 1 screen disconnect 1", "expected 'screen connect <width> <height>' or 'screen disconnect'"},
         {"frame 1 screen", "expected 'screen connect <width> <height>' or 'screen disconnect'"},
