@@ -201,6 +201,9 @@ void LzmaFree(void*, void* pointer)
 const lzma_allocator kLzmaAllocator = {&LzmaAlloc, &LzmaFree, nullptr};
 }
 
+// The largest dictionary the encoder's presets make (64 MiB); larger ones are bounded above.
+const uint32_t kMaxLzmaDictionarySize = 64u << 20;
+
 struct LzmaDecoderState
 {
     lzma_stream stream = LZMA_STREAM_INIT;
@@ -239,8 +242,26 @@ const uint8_t* CompressedFileStream::ReadLzmaHeader(const uint8_t* data, size_t&
     filters[0].id = LZMA_FILTER_LZMA1;
     filters[1].id = LZMA_VLI_UNKNOWN;
     lzma_ret result = lzma_properties_decode(&filters[0], &kLzmaAllocator, data, 5);
+    const uint32_t unpackedSize = uint32_t(data[5]) | (uint32_t(data[6]) << 8) | (uint32_t(data[7]) << 16) | (uint32_t(data[8]) << 24);
     if (result == LZMA_OK)
     {
+        // The header's dictionary size is what the decoder allocates. Past the largest the
+        // encoder's presets use, it is bounded by the unpacked size (the decoder never looks
+        // further back than the data it made); beyond that as well the file is refused.
+        lzma_options_lzma* options = static_cast<lzma_options_lzma*>(filters[0].options);
+        if (options->dict_size > kMaxLzmaDictionarySize)
+        {
+            if (unpackedSize > kMaxLzmaDictionarySize)
+            {
+                std::snprintf(message, sizeof(message),
+                              "Invalid Orbel Web File (LZMA dictionary of %u bytes for %u unpacked bytes; at most %u are allowed).",
+                              unsigned(options->dict_size), unsigned(unpackedSize), unsigned(kMaxLzmaDictionarySize));
+                SetError(message);
+                WebStreamLzmaFree(filters[0].options);
+                return nullptr;
+            }
+            options->dict_size = std::max<uint32_t>(unpackedSize, LZMA_DICT_SIZE_MIN);
+        }
         m_Lzma = new LzmaDecoderState;
         m_Lzma->stream.allocator = &kLzmaAllocator;
         result = lzma_raw_decoder(&m_Lzma->stream, filters);
@@ -254,7 +275,7 @@ const uint8_t* CompressedFileStream::ReadLzmaHeader(const uint8_t* data, size_t&
         ReleaseDecoder();
         return nullptr;
     }
-    m_UnpackedSize = uint32_t(data[5]) | (uint32_t(data[6]) << 8) | (uint32_t(data[7]) << 16) | (uint32_t(data[8]) << 24);
+    m_UnpackedSize = unpackedSize;
     m_DecodeBuffer = static_cast<uint8_t*>(ORBEL_MALLOC(kMemFile, kDecodeBufferSize));
     if (m_DecodeBuffer == nullptr)
     {

@@ -1,4 +1,6 @@
 #include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Memory/MemoryLabels.h"
+#include "Foundation/Memory/MemoryManager.h"
 #include "WebStreams/Crc32.h"
 #include "WebStreams/FileStream.h"
 #include "WebFileWriter/WebFileWriter.h"
@@ -153,6 +155,32 @@ TEST(FileStream, ShortOrBadLzmaHeadersAndCorruptData)
         Feed(stream, corrupt, 5);
         EXPECT_EQ("Invalid Orbel Web File (Decompression Failure).", stream.GetError());
     }
+}
+
+// A header may claim a dictionary of up to 4 GiB. Past the encoder's largest (64 MiB) the
+// decoder takes no more than the unpacked size; when that is claimed past it too, the file is
+// refused with the reason.
+TEST(FileStream, HostileDictionarySizesAreBoundedByWhatTheDataNeeds)
+{
+    std::vector<uint8_t> hostile = Compress(RandomBytes(5000, 11));
+    for (int i = 1; i <= 4; ++i)
+        hostile[i] = 0xFF;
+    const long long before = GetEngineMemoryManager().GetLabelAllocatedBytes(kMemFile);
+    {
+        CompressedFileStreamMemory stream;
+        stream.Write(hostile.data(), 20);
+        EXPECT_LT(GetEngineMemoryManager().GetLabelAllocatedBytes(kMemFile) - before, 4ll << 20) << "a dictionary for 5000 bytes";
+        stream.Write(hostile.data() + 20, hostile.size() - 20);
+        EXPECT_EQ("", stream.GetError());
+        EXPECT_EQ(5000u, stream.GetProcessedSize());
+    }
+    for (int i = 5; i <= 8; ++i)
+        hostile[i] = 0xFF;
+    CompressedFileStreamMemory refused;
+    refused.Write(hostile.data(), hostile.size());
+    EXPECT_EQ("Invalid Orbel Web File (LZMA dictionary of 4294967295 bytes for 4294967295 unpacked bytes; at most 67108864 are allowed).",
+              refused.GetError());
+    EXPECT_EQ(0u, refused.GetProcessedSize());
 }
 
 TEST(FileStream, DirectoryReadsListOnlyCompleteMembersAndProbesForgiveShortDirectories)
