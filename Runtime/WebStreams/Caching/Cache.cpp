@@ -204,7 +204,7 @@ bool CleanCacheFolder(const std::string& name)
 
 // ---- the cache
 
-Cache::Cache() : m_Expiry(INT32_MAX), m_MaximumSize(INT64_MAX), m_ExpirationDelay(kMaxExpirationDelay), m_BytesUsed(0), m_Ready(false)
+Cache::Cache() : m_Expiry(INT32_MAX), m_MaximumSize(INT64_MAX), m_ExpirationDelay(kMaxExpirationDelay), m_BytesUsed(0)
 {
     m_Thread.SetName("OrbelCacheScan");
 }

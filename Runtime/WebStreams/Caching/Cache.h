@@ -8,6 +8,7 @@
 #include "Foundation/Threads/Mutex.h"
 #include "Foundation/Threads/Thread.h"
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -108,7 +109,8 @@ private:
     mutable Mutex m_Mutex;
     int64_t m_BytesUsed;
     std::list<Entry> m_Index;
-    volatile bool m_Ready;
+    // Written by the scan thread and by Open, read by any thread without the mutex.
+    std::atomic<bool> m_Ready{false};
 };
 
 // The one caching manager, which owns the current cache. Main thread only.
