@@ -76,7 +76,8 @@ TEST_F(GfxDeviceBase, IDCountersStartAt11And1)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const TextureID first = Device().CreateTextureID(), second = Device().CreateTextureID();
+            const TextureID first = Device().CreateTextureID();
+            const TextureID second = Device().CreateTextureID();
             const ComputeBufferID buffer = Device().CreateComputeBufferID();
             std::_Exit(first == 11 && second == 12 && buffer == 1 ? 0 : 1);
         },
