@@ -78,13 +78,16 @@ bool ReadPNG(const std::string& path, std::vector<uint8_t>& rgba, int& width, in
             worstY = i / width;
         }
     }
-    if (different * 100 > width * height)
+    // Edge pixels may fall either way by a little; none may differ by more than the edge bound.
+    const int edgeTolerance = 4 * tolerance;
+    if (different * 100 > width * height || worst > edgeTolerance)
     {
         // The image drawn, beside the golden one, for a look at what changed.
         const std::string actual = std::string(::testing::TempDir()) + name + ".actual.png";
         WritePNG(actual, pixels, width, height);
-        return ::testing::AssertionFailure() << different << " pixels of " << name << " differ from the golden image (worst by " << worst
-                                             << " at " << worstX << ", " << worstY << "); drawn: " << actual;
+        return ::testing::AssertionFailure() << different << " pixels of " << name << " differ from the golden image by more than " << tolerance
+                                             << " (worst by " << worst << " at " << worstX << ", " << worstY << ", at most " << edgeTolerance
+                                             << " allowed); drawn: " << actual;
     }
     return ::testing::AssertionSuccess();
 }

@@ -98,6 +98,11 @@ TEST_F(GoldenImageTest, ImmediateCubeAndSphere)
     device.SetColor(ColorRGBAf(0.2f, 0.8f, 0.3f, 1));
     device.ImmediateShape(1.0f, -0.6f, 0.0f, 0.8f, 1);
     EXPECT_TRUE(MatchesGoldenImage("cube_and_sphere", kWidth, kHeight));
+    // Unlit shapes in their colours; centres projected with f = 1 / tan(30 degrees) at 4 units:
+    // the cube's (-0.9, 0.4) to pixel (19, 37), the sphere's (1, -0.6) to (45, 23).
+    EXPECT_TRUE(PixelNear(0, 0, 26, 26, 26, 255)) << "clear colour: " << PixelText(0, 0);
+    EXPECT_TRUE(PixelNear(19, 37, 230, 77, 51, 255)) << "cube: " << PixelText(19, 37);
+    EXPECT_TRUE(PixelNear(45, 23, 51, 204, 77, 255)) << "sphere: " << PixelText(45, 23);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
@@ -145,6 +150,11 @@ TEST_F(GoldenImageTest, LightsOnMaterials)
     }
     EXPECT_GE(device.GetFrameStats().drawCalls, 5);   // the last cell was cut
     EXPECT_TRUE(MatchesGoldenImage("lights", kWidth, kHeight));
+    // emission + material ambient x ambient + N.L x diffuse x light: the sun's cell (top left)
+    // has N.L = 0.8 towards -direction, (0.03 + 0.64, 0.03 + 0.576, 0.04 + 0.448); the spot
+    // cell's far corner lies outside the cone (cos 35 degrees), ambient only.
+    EXPECT_TRUE(PixelNear(16, 48, 171, 155, 124, 255)) << "sun: " << PixelText(16, 48);
+    EXPECT_TRUE(PixelNear(0, 0, 8, 8, 10, 255)) << "outside the spot: " << PixelText(0, 0);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
@@ -177,6 +187,10 @@ TEST_F(GoldenImageTest, FogModes)
         device.ImmediateEnd();
     }
     EXPECT_TRUE(MatchesGoldenImage("fog", kWidth, kHeight));
+    // Linear fog from 0 to 1 keeps f = 1 - z of the white: at column 60, u = 60.5 / 64 and
+    // z = 0.9 u, so f = 0.1492 and the colour f + (1 - f) x (0.2, 0.4, 1).
+    EXPECT_TRUE(PixelNear(60, 54, 81, 125, 255, 255)) << "linear fog: " << PixelText(60, 54);
+    EXPECT_TRUE(PixelNear(0, 54, 254, 254, 255, 255, 3)) << "no fog at depth 0: " << PixelText(0, 54);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
@@ -256,6 +270,8 @@ TEST_F(GoldenImageTest, TextureThroughCombinersAndTexGen)
     SetPropertySheetLookups(previous);
     device.DeleteTextureCombiners(combiners);
     EXPECT_TRUE(MatchesGoldenImage("texture_combiners", kWidth, kHeight));
+    // Texel (0, 0) of the checker, (40, 40, 235), times the constant colour (1, 0.5, 0.25).
+    EXPECT_TRUE(PixelNear(4, 36, 40, 20, 59, 255)) << "texel times constant: " << PixelText(4, 36);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
     device.InvalidateState();
 }
@@ -280,6 +296,9 @@ TEST_F(GoldenImageTest, GlslProgramReadsTheBuiltinMatrices)
     device.SetWorldMatrix(Rotation(30, 40, 10));
     device.ImmediateShape(0, 0, 0, 1.0f, 0);
     EXPECT_TRUE(MatchesGoldenImage("glsl_builtins", kWidth, kHeight));
+    // Along the view axis the eye-space x and y are about 0: red and green 0.5 + 0.3 x 0.03.
+    EXPECT_TRUE(PixelNear(0, 0, 0, 0, 0, 255)) << "clear colour: " << PixelText(0, 0);
+    EXPECT_TRUE(PixelNear(32, 32, 130, 130, -1, 255, 3)) << "centre: " << PixelText(32, 32);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 }
