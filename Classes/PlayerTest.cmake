@@ -248,10 +248,11 @@ if(MODE STREQUAL "noscripts")
     message(FATAL_ERROR "a script ran without its assemblies")
   endif()
 else()
-  # The engine's and the game's assemblies load at start-up, then the second script language's
-  # runtime library and the late-binding runtime it calls.
+  # The engine's, the widget toolkit's and the game's assemblies load at start-up, then the second
+  # script language's runtime library and the late-binding runtime it calls.
   expect_in_order("Begin MonoManager ReloadAssembly\n" "/Managed/OrbelEngine.dll into Orbel Child Domain\n"
-                  "/Managed/GameScripts.dll into Orbel Child Domain\n" "/Managed/Boo.Lang.dll into Orbel Child Domain\n"
+                  "/Managed/WidgetToolkit.dll into Orbel Child Domain\n" "/Managed/GameScripts.dll into Orbel Child Domain\n"
+                  "/Managed/Boo.Lang.dll into Orbel Child Domain\n"
                   "/Managed/OrbelScript.Lang.dll into Orbel Child Domain\n" "- Completed reload")
   if(out MATCHES "Failed loading assembly[^\n]*")
     message(FATAL_ERROR "${CMAKE_MATCH_0}")

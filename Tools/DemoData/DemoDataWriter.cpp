@@ -194,7 +194,8 @@ public:
             shader->SetScriptTextRaw(source);
             shader->SetName(parsed->name.c_str());
             m_Made.Add(*shader);
-            m_Shaders.push_back({shader, parsed->name, file.builtinLocalID});
+            const bool toolkit = std::string(file.path).rfind("WidgetToolkit/", 0) == 0;
+            m_Shaders.push_back({shader, parsed->name, file.builtinLocalID, toolkit});
         }
         Vexil::ClearParsedShaderName();
         return true;
@@ -238,11 +239,12 @@ public:
         for (const Entry& entry : m_Shaders)
             mapper.AddShader(PPtr<Shader>(entry.shader), entry.name);
     }
-    // The blit shader is always included: the app shell and image filters find it by name.
+    // The blit shader and the widget toolkit's are always included: the app shell, the image
+    // filters and the toolkit's draw batches find them by name.
     void Configure(GraphicsSettings& settings) const
     {
         for (const Entry& entry : m_Shaders)
-            if (entry.name == "Hidden/BlitCopy")
+            if (entry.name == "Hidden/BlitCopy" || entry.toolkit)
                 settings.m_AlwaysIncludedShaders.push_back(PPtr<Shader>(entry.shader));
     }
 
@@ -252,6 +254,8 @@ private:
         Shader* shader;
         std::string name;
         int builtinLocalID;
+        // One of the widget toolkit's shaders, under "WidgetToolkit/".
+        bool toolkit;
     };
     MadeObjects& m_Made;
     const DemoDataOptions& m_Options;
@@ -1381,6 +1385,12 @@ const std::vector<DemoShaderFile>& GetDemoShaderFiles()
         {"Game/Rider.shader", 0},
         {"Game/Ground.shader", 0},
         {"Game/Billboard.shader", 0},
+        {"WidgetToolkit/Unlit-Transparent-Colored.shader", 0},
+        {"WidgetToolkit/Unlit-Transparent-Colored-1.shader", 0},
+        {"WidgetToolkit/Unlit-Transparent-Colored-2.shader", 0},
+        {"WidgetToolkit/Unlit-Transparent-Colored-3.shader", 0},
+        {"WidgetToolkit/Unlit-Transparent-Colored-4.shader", 0},
+        {"WidgetToolkit/Unlit-Transparent-Colored-SoftClip.shader", 0},
     };
     return files;
 }

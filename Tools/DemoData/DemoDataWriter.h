@@ -23,10 +23,11 @@ struct DemoDataOptions
 {
     // Game objects with a transform and nothing else, added under the root "Idle" of each level.
     int extraIdleGameObjects = 0;
-    // The script host's assembly list (index 0 the engine's, 1 never loaded, 2 and up the game's,
-    // then the second script language's runtime and the late-binding runtime it calls).
-    std::vector<std::string> assemblyNames = {"OrbelEngine.dll", "", "GameScripts.dll", "Boo.Lang.dll",
-                                              "OrbelScript.Lang.dll"};
+    // The script host's assembly list (index 0 the engine's, 1 never loaded, 2 and up the game's:
+    // the widget toolkit before the game's scripts that use it, then the second script language's
+    // runtime and the late-binding runtime it calls).
+    std::vector<std::string> assemblyNames = {"OrbelEngine.dll", "", "WidgetToolkit.dll", "GameScripts.dll",
+                                              "Boo.Lang.dll", "OrbelScript.Lang.dll"};
     std::string productName = "Orbel Demo";
     std::string companyName = "Orbel";
     // The assembly of the scene's script classes. Scripts are written only when the script
@@ -177,8 +178,9 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes();
 // Where the rider's clips find the front body bone, from the rider's root.
 inline const char* const kDemoRiderFrontBonePath = "Body/Body Front Bone";
 const std::vector<DemoSceneNode>& GetDemoSecondLevelNodes();
-// The demo's shaders: file below the sources folder and, for the engine's own, the local ID of
-// the built-in resources table (0 for the game's shaders, stored in the shared assets).
+// The demo's shaders: file below the sources folder (Builtin/, Game/, WidgetToolkit/) and, for
+// the engine's own, the local ID of the built-in resources table (0 for the game's shaders and
+// the widget toolkit's, stored in the shared assets).
 struct DemoShaderFile
 {
     const char* path;

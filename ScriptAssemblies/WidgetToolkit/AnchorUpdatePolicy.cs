@@ -1,0 +1,6 @@
+// When a rectangle re-evaluates its anchors.
+public enum AnchorUpdatePolicy
+{
+    OnceAfterEnable = 0,
+    EachFrame = 1,
+}

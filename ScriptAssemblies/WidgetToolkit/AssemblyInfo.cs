@@ -1,0 +1,4 @@
+using System.Reflection;
+
+[assembly: AssemblyTitle("WidgetToolkit")]
+[assembly: AssemblyDescription("The retained-mode UI widget toolkit: widgets, panels and their draw batches")]

@@ -1,0 +1,43 @@
+// The toolkit's fixed texts: shader and shader property names (the shaders under
+// Tools/DemoData/Shaders/WidgetToolkit/ declare the same ones), default object names, preference
+// keys and log messages. One place, so that the shaders and the code cannot drift apart.
+public static class ToolkitTexts
+{
+    // The widgets' plain shader, used by a batch whose widgets name no shader of their own.
+    public const string DefaultShader = "Toolkit/Unlit Transparent Colored";
+    // The clipping variants are named prefix + shader name + " " + number of soft-clipping panels.
+    public const string ClipVariantPrefix = "Hidden/";
+    // The single-clip variant of the old layout, which reads its clip rectangle from the main
+    // texture's offset and scale.
+    public const string LegacyClipSuffix = " (SoftClip)";
+    // An old shader name that maps onto the current one.
+    public const string RenamedShaderOld = "Toolkit/Legacy/";
+    public const string RenamedShaderNew = "Toolkit/";
+    // Vector properties of the clipping shaders, one pair per nesting level 0 to 3.
+    public static readonly string[] ClipRangeProperties = { "_ClipRange0", "_ClipRange1", "_ClipRange2", "_ClipRange3" };
+    public static readonly string[] ClipArgsProperties = { "_ClipArgs0", "_ClipArgs1", "_ClipArgs2", "_ClipArgs3" };
+    // The legacy variant's edge sharpness.
+    public const string LegacyClipSharpness = "_ClipSharpness";
+
+    public const string DefaultBatchMeshName = "Toolkit Batch";
+    public const string RootName2D = "UI Root";
+    public const string RootName3D = "UI Root (3D)";
+    // The layer a new UI root goes on, and the one tried when no layer has that name.
+    public const string RootLayer = "UI";
+    public const string RootLayerFallback = "2D UI";
+    public const string SoundVolumeKey = "Sound";
+    public const string NullTypeName = "Null";
+    public const string NullCallbackTarget = "<null>";
+    public const char PathSeparator = '/';
+    public const char BitGroupSeparator = ' ';
+
+    public const string SetterNotSupported = " does not have a settable material, texture or shader";
+    public const string WidgetLayerMoved = "A widget must be on the layer of its panel; it was moved there";
+    public const string InvalidGeometry = "Toolkit batch geometry is invalid, vertex count: ";
+    public const string TooManyVertices = "Too many vertices in one toolkit batch: ";
+    public const string ClipShaderMissing = "No clipping shader for ";
+    public const string ClipRotated = "Panel clipping works only without rotation about x and y";
+    public const string OrthoFitDisabled = "The screen root scales the interface itself; its orthographic camera fit was switched off";
+    public const string BroadcastWithoutArgument = "A broadcast with an argument needs one";
+    public const string NoCameraForLayer = "No camera draws layer ";
+}

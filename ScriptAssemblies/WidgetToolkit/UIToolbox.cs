@@ -1,0 +1,519 @@
+using System;
+using OrbelEngine;
+
+// The toolkit's scene-graph helpers: lookups up the hierarchy, the camera that draws a layer,
+// activation that lets widgets find their panels, layers, destruction in and out of play mode,
+// colliders fitted to widgets, a complete UI root, and the edges of a camera's view.
+public static class UIToolbox
+{
+    static Vector3[] sideBuffer = new Vector3[4];
+
+    // --- Lookup ----------------------------------------------------------------------------------
+
+    // An event camera drawing the layer first (enabled or not), then the main camera, then any
+    // enabled camera.
+    public static Camera CameraForLayer(int layer)
+    {
+        int mask = 1 << layer;
+        BetterList<UICamera> events = UICamera.eventCameras;
+        for (int i = 0; i < events.count; ++i)
+        {
+            Camera cam = events.items[i].GetOwnCamera();
+            if (cam != null && (cam.cullingMask & mask) != 0)
+                return cam;
+        }
+        Camera main = Camera.main;
+        if (main != null && (main.cullingMask & mask) != 0)
+            return main;
+        Camera[] all = new Camera[Camera.allCamerasCount];
+        int n = Camera.GetAllCameras(all);
+        for (int i = 0; i < n; ++i)
+        {
+            Camera cam = all[i];
+            if (cam != null && cam.enabled && (cam.cullingMask & mask) != 0)
+                return cam;
+        }
+        return null;
+    }
+
+    public static T[] FindAllOfType<T>() where T : Component
+    {
+        return (T[])TypedFind(typeof(T));
+    }
+
+    static Array TypedFind(Type type)
+    {
+        OrbelEngine.Object[] found = OrbelEngine.Object.FindObjectsOfType(type);
+        Array typed = Array.CreateInstance(type, found.Length);
+        for (int i = 0; i < found.Length; ++i)
+            typed.SetValue(found[i], i);
+        return typed;
+    }
+
+    public static T FindInAncestors<T>(GameObject go) where T : Component
+    {
+        return go != null ? FindInAncestors<T>(go.transform) : null;
+    }
+
+    public static T FindInAncestors<T>(Transform t) where T : Component
+    {
+        for (; t != null; t = t.parent)
+        {
+            T found = t.GetComponent<T>();
+            if (found != null)
+                return found;
+        }
+        return null;
+    }
+
+    public static T GetOrAddComponent<T>(GameObject go) where T : Component
+    {
+        T found = go.GetComponent<T>();
+        return found != null ? found : go.AddComponent<T>();
+    }
+
+    public static GameObject RootObjectOf(GameObject go)
+    {
+        Transform t = go.transform;
+        while (t.parent != null)
+            t = t.parent;
+        return t.gameObject;
+    }
+
+    public static bool IsDescendant(Transform parent, Transform child)
+    {
+        if (parent == null || child == null)
+            return false;
+        for (; child != null; child = child.parent)
+            if (child == parent)
+                return true;
+        return false;
+    }
+
+    // --- Creation --------------------------------------------------------------------------------
+
+    public static GameObject CreateChild(GameObject parent)
+    {
+        return CreateChild(parent, true);
+    }
+
+    public static GameObject CreateChild(GameObject parent, bool recordUndo)
+    {
+        GameObject made = new GameObject();
+        if (parent != null)
+        {
+            Transform t = made.transform;
+            t.parent = parent.transform;
+            t.localPosition = Vector3.zero;
+            t.localRotation = Quaternion.identity;
+            t.localScale = Vector3.one;
+            made.layer = parent.layer;
+        }
+        return made;
+    }
+
+    public static T CreateChildWith<T>(GameObject parent) where T : Component
+    {
+        return CreateChildWith<T>(parent, true);
+    }
+
+    public static T CreateChildWith<T>(GameObject parent, bool recordUndo) where T : Component
+    {
+        GameObject made = CreateChild(parent, recordUndo);
+        made.name = ShortTypeName(typeof(T));
+        return made.AddComponent<T>();
+    }
+
+    public static T CreateWidget<T>(GameObject parent) where T : UIWidget
+    {
+        int depth = NextDepthFor(parent);
+        T w = CreateChildWith<T>(parent);
+        w.ResizeTo(100, 100);
+        w.SetDepth(depth);
+        if (parent != null)
+            w.gameObject.layer = parent.layer;
+        return w;
+    }
+
+    // --- Activation and layers -------------------------------------------------------------------
+
+    public static bool IsBehaviourActive(Behaviour b)
+    {
+        return b != null && b.enabled && b.gameObject.activeInHierarchy;
+    }
+
+    public static bool IsObjectActive(GameObject go)
+    {
+        return go != null && go.activeInHierarchy;
+    }
+
+    public static void SetObjectActive(GameObject go, bool state)
+    {
+        go.SetActive(state);
+    }
+
+    public static void ActivateTree(Transform t)
+    {
+        ActivateTree(t, false);
+    }
+
+    public static void ActivateTree(Transform t, bool compatibilityMode)
+    {
+        t.gameObject.SetActive(true);
+        if (!compatibilityMode)
+            return;
+        for (int i = 0; i < t.childCount; ++i)
+            if (t.GetChild(i).gameObject.activeSelf)
+                return;
+        for (int i = 0; i < t.childCount; ++i)
+            ActivateTree(t.GetChild(i), true);
+    }
+
+    public static void DeactivateObject(Transform t)
+    {
+        t.gameObject.SetActive(false);
+    }
+
+    public static void SetActiveWithPanels(GameObject go, bool state)
+    {
+        SetActiveWithPanels(go, state, true);
+    }
+
+    public static void SetActiveWithPanels(GameObject go, bool state, bool compatibilityMode)
+    {
+        if (!go)
+            return;
+        if (state)
+        {
+            ActivateTree(go.transform, compatibilityMode);
+            AttachWidgetsToPanels(go.transform);
+        }
+        else
+            DeactivateObject(go.transform);
+    }
+
+    public static void AttachWidgetsToPanels(Transform t)
+    {
+        UIWidget widget = t.GetComponent<UIWidget>();
+        if (widget != null)
+            widget.JoinPanel();
+        for (int i = 0; i < t.childCount; ++i)
+            AttachWidgetsToPanels(t.GetChild(i));
+    }
+
+    public static void SetLayerRecursive(GameObject go, int layer)
+    {
+        go.layer = layer;
+        SetDescendantLayer(go.transform, layer);
+    }
+
+    public static void SetDescendantLayer(Transform t, int layer)
+    {
+        for (int i = 0; i < t.childCount; ++i)
+        {
+            Transform child = t.GetChild(i);
+            child.gameObject.layer = layer;
+            SetDescendantLayer(child, layer);
+        }
+    }
+
+    // --- Destruction -----------------------------------------------------------------------------
+
+    public static void DestroyObject(OrbelEngine.Object obj)
+    {
+        if (!obj)
+            return;
+        if (Application.isPlaying)
+        {
+            GameObject go = obj as GameObject;
+            if (go != null)
+                go.transform.parent = null;
+            OrbelEngine.Object.Destroy(obj);
+        }
+        else
+            OrbelEngine.Object.DestroyImmediate(obj);
+    }
+
+    public static void DestroySafe(OrbelEngine.Object obj)
+    {
+        if (!obj)
+            return;
+        if (Application.isEditor)
+            OrbelEngine.Object.DestroyImmediate(obj);
+        else
+            OrbelEngine.Object.Destroy(obj);
+    }
+
+    public static void NotifyParentChanged(GameObject go)
+    {
+        UIAnchoredRect[] rects = go.GetComponentsInChildren<UIAnchoredRect>();
+        for (int i = 0; i < rects.Length; ++i)
+            rects[i].RelinkParent();
+    }
+
+    // --- Names and small services ----------------------------------------------------------------
+
+    public static string ShortTypeName(Type type)
+    {
+        return ShortName(type != null ? type.ToString() : ToolkitTexts.NullTypeName);
+    }
+
+    public static string ShortTypeName(OrbelEngine.Object obj)
+    {
+        return ShortName(obj != null ? obj.GetType().ToString() : ToolkitTexts.NullTypeName);
+    }
+
+    static string ShortName(string name)
+    {
+        if (name.StartsWith("UI"))
+            return name.Substring(2);
+        if (name.StartsWith("OrbelEngine."))
+            return name.Substring(12);
+        return name;
+    }
+
+    public static Vector2 ScreenSize()
+    {
+        return new Vector2(Screen.width, Screen.height);
+    }
+
+    public static Color PremultiplyAlpha(Color c)
+    {
+        if (c.a != 1.0f)
+        {
+            c.r *= c.a;
+            c.g *= c.a;
+            c.b *= c.a;
+        }
+        return c;
+    }
+
+    // --- Colliders -------------------------------------------------------------------------------
+
+    public static void FitWidgetCollider(GameObject go)
+    {
+        FitWidgetCollider(go, false);
+    }
+
+    public static void FitWidgetCollider(GameObject go, bool considerInactive)
+    {
+        if (go == null)
+            return;
+        BoxCollider box = go.GetComponent<BoxCollider>();
+        if (box != null)
+            FitWidgetCollider(box, considerInactive);
+    }
+
+    public static void FitWidgetCollider(BoxCollider box, bool considerInactive)
+    {
+        if (box == null)
+            return;
+        UIWidget w = box.GetComponent<UIWidget>();
+        if (w != null)
+        {
+            Vector4 portion = w.drawnPortion;
+            if (portion.x != 0.0f || portion.y != 0.0f || portion.z != 1.0f || portion.w != 1.0f)
+            {
+                Vector4 d = w.GetContentEdges();
+                box.center = new Vector3((d.x + d.z) * 0.5f, (d.y + d.w) * 0.5f, 0.0f);
+                box.size = new Vector3(d.z - d.x, d.w - d.y, 0.0f);
+            }
+            else
+            {
+                Vector3[] c = w.GetLocalRectCorners();
+                box.center = Vector3.Lerp(c[0], c[2], 0.5f);
+                box.size = c[2] - c[0];
+            }
+        }
+        else
+        {
+            Bounds b = UIMath.RelativeWidgetBounds(box.transform, considerInactive);
+            box.center = b.center;
+            box.size = new Vector3(b.size.x, b.size.y, 0.0f);
+        }
+    }
+
+    // --- Depth order -----------------------------------------------------------------------------
+
+    public static int NextDepthFor(GameObject go)
+    {
+        int highest = -1;
+        if (go == null)
+            return 0;
+        UIWidget[] widgets = go.GetComponentsInChildren<UIWidget>();
+        for (int i = 0; i < widgets.Length; ++i)
+            highest = Mathf.Max(highest, widgets[i].depth);
+        return highest + 1;
+    }
+
+    // --- UI root ---------------------------------------------------------------------------------
+
+    public static UIPanel CreateUIRoot(bool advanced3D)
+    {
+        return CreateUIRoot(null, advanced3D, -1);
+    }
+
+    public static UIPanel CreateUIRoot(bool advanced3D, int layer)
+    {
+        return CreateUIRoot(null, advanced3D, layer);
+    }
+
+    // A screen root with its event camera (on the root's own layer, which the other cameras stop
+    // drawing) and a panel; t's hierarchy moves under the panel.
+    public static UIPanel CreateUIRoot(Transform t, bool advanced3D, int layer)
+    {
+        UIScreenRoot root = t != null ? FindInAncestors<UIScreenRoot>(t.gameObject) : null;
+        if (root == null && UIScreenRoot.allRoots.Count > 0)
+            root = UIScreenRoot.allRoots[0];
+        if (root != null)
+        {
+            UICamera events = root.GetComponentInChildren<UICamera>();
+            if (events != null && events.GetOwnCamera() != null && events.GetOwnCamera().orthographic == advanced3D)
+            {
+                root = null;
+                t = null;
+            }
+        }
+        if (root == null)
+        {
+            GameObject made = CreateChild(null, false);
+            root = made.AddComponent<UIScreenRoot>();
+            if (layer == -1)
+            {
+                layer = LayerMask.NameToLayer(ToolkitTexts.RootLayer);
+                if (layer == -1)
+                    layer = LayerMask.NameToLayer(ToolkitTexts.RootLayerFallback);
+            }
+            if (layer != -1)
+                made.layer = layer;
+            if (advanced3D)
+            {
+                made.name = ToolkitTexts.RootName3D;
+                root.scaling = UIRootScaling.DesignHeight;
+            }
+            else
+            {
+                made.name = ToolkitTexts.RootName2D;
+                root.scaling = UIRootScaling.ScreenHeight;
+            }
+        }
+        GameObject rootObject = root.gameObject;
+        UIPanel panel = rootObject.GetComponent<UIPanel>();
+        if (panel == null)
+        {
+            Camera[] cameras = FindAllOfType<Camera>();
+            float depth = -1.0f;
+            bool colourCleared = false;
+            int mask = 1 << rootObject.layer;
+            for (int i = 0; i < cameras.Length; ++i)
+            {
+                Camera c = cameras[i];
+                if (c.clearFlags == CameraClearFlags.SolidColor || c.clearFlags == CameraClearFlags.Skybox)
+                    colourCleared = true;
+                depth = Mathf.Max(depth, c.depth);
+                c.cullingMask = c.cullingMask & ~mask;
+            }
+            Camera cam = CreateChildWith<Camera>(rootObject, false);
+            cam.gameObject.AddComponent<UICamera>();
+            cam.clearFlags = colourCleared ? CameraClearFlags.Depth : CameraClearFlags.SolidColor;
+            cam.backgroundColor = Color.grey;
+            cam.cullingMask = mask;
+            cam.depth = depth + 1.0f;
+            if (advanced3D)
+            {
+                cam.nearClipPlane = 0.1f;
+                cam.farClipPlane = 4.0f;
+                cam.transform.localPosition = new Vector3(0.0f, 0.0f, -700.0f);
+            }
+            else
+            {
+                cam.orthographic = true;
+                cam.orthographicSize = 1.0f;
+                cam.nearClipPlane = -10.0f;
+                cam.farClipPlane = 10.0f;
+            }
+            panel = rootObject.AddComponent<UIPanel>();
+        }
+        if (t != null)
+        {
+            while (t.parent != null)
+                t = t.parent;
+            if (IsDescendant(t, panel.transform))
+                return t.gameObject.AddComponent<UIPanel>();
+            t.parent = panel.transform;
+            t.localScale = Vector3.one;
+            t.localPosition = Vector3.zero;
+            SetDescendantLayer(panel.GetOwnTransform(), panel.gameObject.layer);
+        }
+        return panel;
+    }
+
+    // --- Camera geometry -------------------------------------------------------------------------
+
+    static float MiddleDepth(Camera cam)
+    {
+        return Mathf.Lerp(cam.nearClipPlane, cam.farClipPlane, 0.5f);
+    }
+
+    // Depth defaults to the middle of the clip range.
+    public static Vector3[] CameraSides(Camera cam, Transform relativeTo = null)
+    {
+        return ViewPoints(cam, MiddleDepth(cam), relativeTo, false);
+    }
+
+    public static Vector3[] CameraSides(Camera cam, float depth, Transform relativeTo = null)
+    {
+        return ViewPoints(cam, depth, relativeTo, false);
+    }
+
+    public static Vector3[] CameraCorners(Camera cam, Transform relativeTo = null)
+    {
+        return ViewPoints(cam, MiddleDepth(cam), relativeTo, true);
+    }
+
+    public static Vector3[] CameraCorners(Camera cam, float depth, Transform relativeTo = null)
+    {
+        return ViewPoints(cam, depth, relativeTo, true);
+    }
+
+    // The view's sides (left, top, right, bottom) or corners (from bottom-left, clockwise) in
+    // pixels at the depth, in world space or relativeTo's; the shared buffer is returned.
+    static Vector3[] ViewPoints(Camera cam, float depth, Transform relativeTo, bool corners)
+    {
+        float x0, x1, y0, y1;
+        ViewExtents(cam, out x0, out x1, out y0, out y1);
+        if (corners)
+        {
+            sideBuffer[0] = new Vector3(x0, y0, depth);
+            sideBuffer[1] = new Vector3(x0, y1, depth);
+            sideBuffer[2] = new Vector3(x1, y1, depth);
+            sideBuffer[3] = new Vector3(x1, y0, depth);
+        }
+        else
+        {
+            sideBuffer[0] = new Vector3(x0, 0.0f, depth);
+            sideBuffer[1] = new Vector3(0.0f, y1, depth);
+            sideBuffer[2] = new Vector3(x1, 0.0f, depth);
+            sideBuffer[3] = new Vector3(0.0f, y0, depth);
+        }
+        Transform t = cam.transform;
+        for (int i = 0; i < 4; ++i)
+        {
+            sideBuffer[i] = t.TransformPoint(sideBuffer[i]);
+            if (relativeTo != null)
+                sideBuffer[i] = relativeTo.InverseTransformPoint(sideBuffer[i]);
+        }
+        return sideBuffer;
+    }
+
+    static void ViewExtents(Camera cam, out float x0, out float x1, out float y0, out float y1)
+    {
+        Rect r = cam.rect;
+        float aspect = r.width / r.height;
+        Vector2 size = ScreenSize();
+        x0 = -0.5f * aspect * size.x;
+        x1 = 0.5f * aspect * size.x;
+        y0 = -0.5f * size.y;
+        y1 = 0.5f * size.y;
+    }
+}

@@ -1,0 +1,111 @@
+// Widgets under one soft-clipping panel, the older way: the clip rectangle's mapping comes in
+// the main texture's scale and offset, the edge sharpness in its own vector.
+Shader "Toolkit/Unlit Transparent Colored (SoftClip)" {
+	Properties {
+		_MainTex ("Base (RGB), Alpha (A)", 2D) = "white" {}
+		_ClipSharpness ("Clip Sharpness", Vector) = (1000, 1000, 0, 0)
+	}
+	SubShader {
+		Tags { "Queue" = "Transparent" "IgnoreProjector" = "True" "RenderType" = "Transparent" }
+		Pass {
+			Cull Off Lighting Off ZWrite Off
+			Fog { Mode Off }
+			Blend SrcAlpha OneMinusSrcAlpha
+			Program "vp" {
+				SubProgram "gles " {
+					Keywords { }
+					Bind "vertex" Vertex
+					Bind "color" Color
+					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
+					Vector 1 [_ClipSharpness]
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
+varying lowp vec4 xlv_COLOR;
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec2 xlv_CLIP0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_COLOR = _glesColor;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+  xlv_CLIP0 = _glesVertex.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp vec4 _ClipSharpness;
+varying lowp vec4 xlv_COLOR;
+varying mediump vec2 xlv_TEXCOORD0;
+varying highp vec2 xlv_CLIP0;
+void main ()
+{
+  lowp vec4 col = texture2D (_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
+  highp vec2 factor;
+  highp float fade = 1.0;
+  factor = (vec2(1.0) - abs(xlv_CLIP0)) * _ClipSharpness.xy;
+  fade = min(fade, min(factor.x, factor.y));
+  col.a *= clamp(fade, 0.0, 1.0);
+  gl_FragData[0] = col;
+}
+#endif"
+				}
+				SubProgram "gles3 " {
+					Keywords { }
+					Bind "vertex" Vertex
+					Bind "color" Color
+					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
+					Vector 1 [_ClipSharpness]
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesColor;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
+out lowp vec4 xlv_COLOR;
+out mediump vec2 xlv_TEXCOORD0;
+out highp vec2 xlv_CLIP0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_COLOR = _glesColor;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+  xlv_CLIP0 = _glesVertex.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp vec4 _ClipSharpness;
+in lowp vec4 xlv_COLOR;
+in mediump vec2 xlv_TEXCOORD0;
+in highp vec2 xlv_CLIP0;
+out mediump vec4 _glesFragData;
+void main ()
+{
+  lowp vec4 col = texture (_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
+  highp vec2 factor;
+  highp float fade = 1.0;
+  factor = (vec2(1.0) - abs(xlv_CLIP0)) * _ClipSharpness.xy;
+  fade = min(fade, min(factor.x, factor.y));
+  col.a *= clamp(fade, 0.0, 1.0);
+  _glesFragData = col;
+}
+#endif"
+				}
+			}
+			Program "fp" {
+				SubProgram "gles " { Keywords { } SetTexture 0 [_MainTex] 2D "!!GLES" }
+				SubProgram "gles3 " { Keywords { } SetTexture 0 [_MainTex] 2D "!!GLES3" }
+			}
+		}
+	}
+	Fallback Off
+}
