@@ -138,14 +138,13 @@ std::string ScriptObject_ToString(ScriptingObjectPtr self)
 
 ScriptingObjectPtr ScriptComponent_GetTransform(ScriptingObjectPtr self)
 {
-    GameObject* gameObject = ScriptingGetComponentGameObjectOrThrow(self);
-    return gameObject ? GetTypedComponentWrapper(*gameObject, Transform::kClassID, true) : nullptr;
+    return ScriptComponent_GetComponentOfClass(self, Transform::kClassID, true);
 }
 
-ScriptingObjectPtr ScriptComponent_GetComponentOfClass(ScriptingObjectPtr self, int classID)
+ScriptingObjectPtr ScriptComponent_GetComponentOfClass(ScriptingObjectPtr self, int classID, bool exact)
 {
     GameObject* gameObject = ScriptingGetComponentGameObjectOrThrow(self);
-    return gameObject ? GetTypedComponentWrapper(*gameObject, classID, false) : nullptr;
+    return gameObject ? GetTypedComponentWrapper(*gameObject, classID, exact) : nullptr;
 }
 
 ScriptingObjectPtr ScriptComponent_GetGameObject(ScriptingObjectPtr self)

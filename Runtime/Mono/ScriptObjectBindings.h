@@ -41,8 +41,9 @@ std::string GetObjectDescription(Object* object);
 
 // OrbelEngine.Component (`this` as the wrapper)
 ScriptingObjectPtr ScriptComponent_GetTransform(ScriptingObjectPtr self);
-// The first component of the class (or derived) on the component's game object, null when none.
-ScriptingObjectPtr ScriptComponent_GetComponentOfClass(ScriptingObjectPtr self, int classID);
+// The first component of the class (exactly it, or also a derived one) on the component's game
+// object, null when none.
+ScriptingObjectPtr ScriptComponent_GetComponentOfClass(ScriptingObjectPtr self, int classID, bool exact);
 ScriptingObjectPtr ScriptComponent_GetGameObject(ScriptingObjectPtr self);
 ScriptingObjectPtr ScriptComponent_GetComponent(ScriptingObjectPtr self, ScriptingObjectPtr type);
 ScriptingArrayPtr ScriptComponent_GetComponents(ScriptingObjectPtr self, ScriptingObjectPtr type);

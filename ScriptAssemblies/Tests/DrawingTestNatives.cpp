@@ -40,12 +40,22 @@ int DrawingTest_MatrixStackDepth(int stack)
     }
 }
 
-std::string DrawingTest_BuiltinShaderSource(const std::string& file)
+static std::string ReadDataBuilderShaderSource(const char* folder, const std::string& file)
 {
-    std::ifstream in(std::string(ORBEL_SHADER_SOURCES_DIR) + "/Builtin/" + file, std::ios::binary);
+    std::ifstream in(std::string(ORBEL_SHADER_SOURCES_DIR) + folder + file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string DrawingTest_BuiltinShaderSource(const std::string& file)
+{
+    return ReadDataBuilderShaderSource("/Builtin/", file);
+}
+
+std::string DrawingTest_ToolkitShaderSource(const std::string& file)
+{
+    return ReadDataBuilderShaderSource("/WidgetToolkit/", file);
 }
 
 void DrawingTest_ClearQueuedDraws()

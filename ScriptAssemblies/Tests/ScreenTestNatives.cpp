@@ -132,6 +132,11 @@ void ScreenTest_Reset()
     SetScreenSizeAndOrientation(kWidth, kHeight, kLandscapeLeft);
 }
 
+void ScreenTest_SetSize(int width, int height)
+{
+    SetScreenSizeAndOrientation(width, height, kLandscapeLeft);
+}
+
 void* ScreenTest_DisplayHandle()
 {
     return &gScreen;

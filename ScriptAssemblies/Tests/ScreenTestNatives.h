@@ -14,5 +14,6 @@ int ScreenTest_RequestedWidth();
 int ScreenTest_RequestedHeight();
 int ScreenTest_FullscreenRequest();
 void ScreenTest_Reset();
+void ScreenTest_SetSize(int width, int height);
 void* ScreenTest_DisplayHandle();
 int ScreenTest_DeviceLevel();

@@ -17,6 +17,8 @@ public class UIDrawBatch : MonoBehaviour
     Material sourceMaterial;
     Texture mainTexture;
     Shader shader;
+    // The shader the widgets asked for; shader becomes the clipping variant chosen for it.
+    Shader widgetShader;
     Transform cachedTransformRef;
     Mesh mesh;
     MeshFilter meshFilter;
@@ -120,6 +122,11 @@ public class UIDrawBatch : MonoBehaviour
         }
     }
 
+    public Shader GetWidgetShader()
+    {
+        return widgetShader;
+    }
+
     public Texture GetMainTexture()
     {
         return mainTexture;
@@ -186,6 +193,7 @@ public class UIDrawBatch : MonoBehaviour
         b.SetSourceMaterial(material);
         b.SetMainTexture(texture);
         b.SetShader(shader);
+        b.widgetShader = shader;
         b.SetRenderQueue(panel.baseQueue);
         b.SetSortingOrder(panel.rendererSortOrder);
         b.manager = panel;
@@ -609,6 +617,7 @@ public class UIDrawBatch : MonoBehaviour
         manager = null;
         sourceMaterial = null;
         mainTexture = null;
+        widgetShader = null;
         UIToolbox.DestroySafe(instanceMaterial);
         instanceMaterial = null;
         if (meshRenderer != null)

@@ -931,7 +931,7 @@ public class UIPanel : UIAnchoredRect
             int high = i + 1 == batches.count ? int.MaxValue : batches.items[i + 1].minDepth - 1;
             if (d < low || d > high)
                 continue;
-            if (b.GetSourceMaterial() == m && b.GetMainTexture() == t && b.GetShader() == s)
+            if (b.GetSourceMaterial() == m && b.GetMainTexture() == t && b.GetWidgetShader() == s)
             {
                 if (w.IsVisible())
                 {

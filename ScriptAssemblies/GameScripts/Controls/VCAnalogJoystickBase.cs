@@ -5,8 +5,8 @@ using OrbelEngine;
 // control's touch area, and the camera that sees it.
 public class ColliderTouchBase : MonoBehaviour
 {
-    public Camera camera;
-    public Collider collider;
+    public new Camera camera;
+    public new Collider collider;
     public Vector3 lastScreenPoint;
 
     public void InitArea(GameObject o)

@@ -1,0 +1,155 @@
+using System;
+using System.Collections.Generic;
+using NUnit.Framework;
+using OrbelEngine;
+using OrbelEngine.Tests;
+
+namespace WidgetToolkit.Tests
+{
+    // A widget that draws one quad over its rectangle in its colour, with a material (and so a
+    // texture and shader) the test chooses.
+    public class TestQuad : UIWidget
+    {
+        public Material material;
+        public Texture texture;
+        public Shader shader;
+        public int fills;
+
+        public override Material GetMaterial() { return material; }
+        public override Texture GetMainTexture() { return texture != null ? texture : base.GetMainTexture(); }
+        public override Shader GetShader() { return shader != null ? shader : base.GetShader(); }
+
+        public override void EmitGeometry(BetterList<Vector3> vertices, BetterList<Vector2> uvs, BetterList<Color32> colors)
+        {
+            ++fills;
+            Vector3[] c = GetLocalRectCorners();
+            Color32 tint = color;
+            for (int i = 0; i < 4; ++i)
+            {
+                vertices.Add(c[i]);
+                colors.Add(tint);
+            }
+            uvs.Add(new Vector2(0, 0));
+            uvs.Add(new Vector2(0, 1));
+            uvs.Add(new Vector2(1, 1));
+            uvs.Add(new Vector2(1, 0));
+        }
+    }
+
+    // Each test runs on the player loop with the stepped clock and the start-up screen; what it
+    // made is destroyed after it. The toolkit's shaders are compiled from the data builder's
+    // sources once and found by name, as the player finds the always-included ones.
+    public class ToolkitScene
+    {
+        readonly List<OrbelEngine.Object> m_Made = new List<OrbelEngine.Object>();
+        static Dictionary<string, Shader> s_Shaders;
+        protected static Material s_White;
+
+        public static readonly string[] kShaderFiles =
+        {
+            "Unlit-Transparent-Colored.shader", "Unlit-Transparent-Colored-1.shader", "Unlit-Transparent-Colored-2.shader",
+            "Unlit-Transparent-Colored-3.shader", "Unlit-Transparent-Colored-4.shader", "Unlit-Transparent-Colored-SoftClip.shader",
+        };
+
+        public static Shader ToolkitShader(string name)
+        {
+            RegisterShaders();
+            return s_Shaders[name];
+        }
+
+        static void RegisterShaders()
+        {
+            if (s_Shaders != null)
+                return;
+            s_Shaders = new Dictionary<string, Shader>();
+            foreach (string file in kShaderFiles)
+            {
+                var holder = new Material(NativeDrawing.ToolkitShaderSource(file));
+                Shader shader = holder.shader;
+                OrbelEngine.Object.DontDestroyOnLoad(shader);
+                NativeMaterials.RegisterShader(shader, shader.name);
+                s_Shaders[shader.name] = shader;
+            }
+            s_White = new Material(ToolkitShader(ToolkitTexts.DefaultShader));
+            s_White.name = "White";
+        }
+
+        [SetUp]
+        public void StartScene()
+        {
+            RegisterShaders();
+            NativePlayer.Begin();
+            NativeScreen.Reset();
+        }
+
+        [TearDown]
+        public void EndScene()
+        {
+            for (int i = m_Made.Count - 1; i >= 0; --i)
+                if (m_Made[i] != null)
+                    OrbelEngine.Object.DestroyImmediate(m_Made[i]);
+            m_Made.Clear();
+            // The batches a test left, in use or pooled, go with it.
+            foreach (BetterList<UIDrawBatch> batches in new[] { UIDrawBatch.GetActiveBatches(), UIDrawBatch.GetInactiveBatches() })
+            {
+                for (int i = 0; i < batches.count; ++i)
+                    if (batches[i] != null)
+                        OrbelEngine.Object.DestroyImmediate(batches[i].gameObject);
+                batches.Clear();
+            }
+            NativeScreen.Reset();
+            NativePlayer.End();
+        }
+
+        protected T Keep<T>(T made) where T : OrbelEngine.Object
+        {
+            m_Made.Add(made);
+            return made;
+        }
+
+        protected GameObject Make(string name)
+        {
+            return Keep(new GameObject(name));
+        }
+
+        protected GameObject Make(string name, GameObject parent)
+        {
+            GameObject made = Make(name);
+            made.transform.parent = parent.transform;
+            made.layer = parent.layer;
+            return made;
+        }
+
+        // A material of its own on the plain widget shader.
+        protected Material MakeMaterial(string name)
+        {
+            var material = Keep(new Material(ToolkitShader(ToolkitTexts.DefaultShader)));
+            material.name = name;
+            return material;
+        }
+
+        protected static void Frame()
+        {
+            NativePlayer.Step(1);
+        }
+
+        // A panel on its own object at the scene root (no camera, no screen root).
+        protected UIPanel MakePanel(string name)
+        {
+            return Make(name).AddComponent<UIPanel>();
+        }
+
+        protected TestQuad MakeQuad(string name, GameObject parent, int depth, Material material)
+        {
+            TestQuad quad = Make(name, parent).AddComponent<TestQuad>();
+            quad.depth = depth;
+            quad.material = material;
+            return quad;
+        }
+
+        protected static MeshTestSupport.Logged Log(Action action)
+        {
+            return MeshTestSupport.Log(action);
+        }
+    }
+}
