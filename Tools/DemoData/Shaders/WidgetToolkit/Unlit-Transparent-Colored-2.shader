@@ -120,7 +120,7 @@ in lowp vec4 xlv_COLOR;
 in mediump vec2 xlv_TEXCOORD0;
 in highp vec2 xlv_CLIP0;
 in highp vec2 xlv_CLIP1;
-out mediump vec4 _glesFragData;
+out mediump vec4 _glesFragColor;
 void main ()
 {
   lowp vec4 col = texture (_MainTex, xlv_TEXCOORD0) * xlv_COLOR;
@@ -131,7 +131,7 @@ void main ()
   factor = (vec2(1.0) - abs(xlv_CLIP1)) * _ClipArgs1.xy;
   fade = min(fade, min(factor.x, factor.y));
   col.a *= clamp(fade, 0.0, 1.0);
-  _glesFragData = col;
+  _glesFragColor = col;
 }
 #endif"
 				}
