@@ -8,6 +8,7 @@
 #include "Player/PreloadData.h"
 #include "Sprites/SpritesModule.h"
 #include "Substance/SubstanceModule.h"
+#include "Text/TextModule.h"
 #include "Textures/TexturesModule.h"
 
 // The texture, shader and mesh classes sit above the graphics device, so the core list (which builds without
@@ -58,6 +59,7 @@ void RegisterAllClasses()
     RegisterClass_MeshFilter();
     RegisterClass_MeshRenderer();
     RegisterSpritesClasses();
+    RegisterTextClasses();
     RegisterClass_SkinnedMeshRenderer();
     RegisterClass_Motion();
     RegisterClass_AnimationClip();

@@ -340,6 +340,8 @@ int main(int argc, char** argv)
         setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
 
     std::printf("OrbelPlayer %s\n", GetFullEngineVersionString());
+    // The system-version flags are set once, before the application object exists.
+    SetSystemVersionFlags(GetPhoneSystemVersion());
     InitAppShellEarly();
     if (ParseCommandLine(argc, argv) != 1)
         return -1;

@@ -1,5 +1,7 @@
 #include "DeviceInfo.h"
 
+#include "Foundation/Utilities/SystemVersionFlags.h"
+
 #include <sched.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -18,6 +20,9 @@ namespace
 const float kFixedScreenDPI = 96.0f;
 // The player stands in for a phone (its default view is a phone's 960 x 640 screen).
 const int kFixedUserInterfaceIdiom = 0;
+// The phone-system version stated for the player: the catalogue of system fonts and the other
+// version-dependent behaviour follow the newest band.
+const char* const kFixedPhoneSystemVersion = "8.0";
 
 std::string Uname(int field)
 {
@@ -132,6 +137,18 @@ bool IsAdvertisingTrackingEnabled() { return false; }
 bool IsSystemVersionInRange(const std::string& version, const char* minimum, const char* maximum)
 {
     return CompareVersionStrings(version, minimum ? minimum : "") >= 0 && CompareVersionStrings(version, maximum ? maximum : "") < 0;
+}
+
+std::string GetPhoneSystemVersion() { return EnvOr("ORBEL_PHONE_SYSTEM_VERSION", kFixedPhoneSystemVersion); }
+
+void SetSystemVersionFlags(const std::string& version)
+{
+    SystemVersionAtLeast4_2 = CompareVersionStrings(version, "4.2") >= 0;
+    SystemVersionAtLeast4_3 = CompareVersionStrings(version, "4.3") >= 0;
+    SystemVersionAtLeast5_0 = CompareVersionStrings(version, "5.0") >= 0;
+    SystemVersionAtLeast6_0 = CompareVersionStrings(version, "6.0") >= 0;
+    SystemVersionAtLeast7_0 = CompareVersionStrings(version, "7.0") >= 0;
+    SystemVersionAtLeast8_0 = CompareVersionStrings(version, "8.0") >= 0;
 }
 
 bool IsSystemVersionInRange(const char* minimum, const char* maximum)

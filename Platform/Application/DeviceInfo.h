@@ -30,6 +30,11 @@ bool IsAdvertisingTrackingEnabled();
 // the maximum; null bounds count as "".
 bool IsSystemVersionInRange(const char* minimum, const char* maximum);
 bool IsSystemVersionInRange(const std::string& version, const char* minimum, const char* maximum);
+// The phone-system version the player stands in for (the kernel release is no such version):
+// "8.0", or the value of $ORBEL_PHONE_SYSTEM_VERSION when that is set.
+std::string GetPhoneSystemVersion();
+// Sets the process's SystemVersionAtLeast flags (4.2 to 8.0) by comparing the version with each.
+void SetSystemVersionFlags(const std::string& version);
 // There is no vibration motor: a request is counted and logged.
 void Vibrate();
 int GetVibrationCount();

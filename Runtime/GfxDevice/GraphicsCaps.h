@@ -109,6 +109,8 @@ struct GraphicsCaps
     bool useUniformBlocksForSkinning = false;
     bool noMappedStreamingBuffers = false;
     bool isEmulator = false;
+    // Font textures take glyphs through their CPU-side image, then an apply (never on these devices).
+    bool updatesFontTexturesThroughImage = false;
 };
 
 extern GraphicsCaps gGraphicsCaps;

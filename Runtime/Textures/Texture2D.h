@@ -83,6 +83,8 @@ class Texture2D : public Texture
     bool IsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
     bool IsUploaded() const { return m_Uploaded; }
+    // A texture whose pixels live only on the device is never reloaded from its CPU side.
+    void SetPixelsOnlyOnDevice(bool onlyOnDevice) { m_CannotReload = onlyOnDevice; }
     bool IsUnscaledUploaded() const { return m_UnscaledUploaded; }
     bool IsPowerOfTwo() const { return m_PowerOfTwo; }
     TextureID GetUnscaledTextureIDRaw() const { return m_UnscaledTexID; }

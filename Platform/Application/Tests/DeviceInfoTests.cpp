@@ -1,7 +1,9 @@
 #include "Application/DeviceInfo.h"
+#include "Foundation/Utilities/SystemVersionFlags.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -62,3 +64,31 @@ TEST(DeviceInfoTest, VibrationIsCounted)
     EXPECT_EQ(GetVibrationCount(), before + 2);
 }
 } // namespace
+
+TEST(DeviceInfoTest, SystemVersionFlagsFollowTheStatedPhoneVersion)
+{
+    unsetenv("ORBEL_PHONE_SYSTEM_VERSION");
+    EXPECT_EQ(GetPhoneSystemVersion(), "8.0") << "not the kernel release";
+    setenv("ORBEL_PHONE_SYSTEM_VERSION", "7.1", 1);
+    EXPECT_EQ(GetPhoneSystemVersion(), "7.1");
+    unsetenv("ORBEL_PHONE_SYSTEM_VERSION");
+    const struct
+    {
+        const char* version;
+        bool at42, at43, at5, at6, at7, at8;
+    } cases[] = {{"8.0", true, true, true, true, true, true},    {"8.1", true, true, true, true, true, true},
+                 {"10.0", true, true, true, true, true, true},   {"7.1", true, true, true, true, true, false},
+                 {"4.2.1", true, false, false, false, false, false}, {"4.10", true, true, false, false, false, false},
+                 {"3.2", false, false, false, false, false, false}};
+    for (const auto& c : cases)
+    {
+        SetSystemVersionFlags(c.version);
+        EXPECT_EQ(SystemVersionAtLeast4_2, c.at42) << c.version;
+        EXPECT_EQ(SystemVersionAtLeast4_3, c.at43) << c.version;
+        EXPECT_EQ(SystemVersionAtLeast5_0, c.at5) << c.version;
+        EXPECT_EQ(SystemVersionAtLeast6_0, c.at6) << c.version;
+        EXPECT_EQ(SystemVersionAtLeast7_0, c.at7) << c.version;
+        EXPECT_EQ(SystemVersionAtLeast8_0, c.at8) << c.version;
+    }
+    SetSystemVersionFlags("0");
+}
