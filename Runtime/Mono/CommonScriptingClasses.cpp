@@ -81,8 +81,8 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "ScriptHost", kBuilt, "OrbelEngine", "WaitForSeconds", ""}, // 36
     {kEngine, false, "ScriptHost", kBuilt, "OrbelEngine", "WaitForFixedUpdate", ""}, // 37
     {kEngine, false, "ScriptHost", kBuilt, "OrbelEngine", "WaitForEndOfFrame", ""}, // 38
-    {kEngine, false, "Text", kNotBuilt, "OrbelEngine", "CharacterInfo", ""}, // 39
-    {kEngineMethod, false, "Text", kNotBuilt, "OrbelEngine", "Font", "InvokeFontTextureRebuildCallback_Internal"}, // 40
+    {kEngine, false, "Text", kBuilt, "OrbelEngine", "CharacterInfo", ""}, // 39
+    {kEngineMethod, false, "Text", kBuilt, "OrbelEngine", "Font", "InvokeFontTextureRebuildCallback_Internal"}, // 40
     {kEngine, false, "Loading", kNotBuilt, "OrbelEngine", "AssetBundleCreateRequest", ""}, // 41
     {kEngine, false, "WebRequests", kBuilt, "OrbelEngine", "WWW", ""}, // 42
     {kEngine, true, "Rendering", kBuilt, "OrbelEngine", "Mesh", ""}, // 43

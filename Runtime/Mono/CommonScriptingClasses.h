@@ -39,6 +39,8 @@ enum CommonScriptingEntry
     kCommonWaitForSeconds = 36,
     kCommonWaitForFixedUpdate = 37,
     kCommonWaitForEndOfFrame = 38,
+    kCommonCharacterInfo = 39,
+    kCommonFontInvokeTextureRebuildCallback = 40,
     kCommonWWW = 42,
     kCommonCoroutine = 44,
     kCommonCollision = 45,

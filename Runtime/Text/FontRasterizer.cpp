@@ -251,6 +251,23 @@ bool FontFaceHasCharacter(const FontFace* face, int ch)
     return face && face->face && ch >= 0 && FT_Get_Char_Index(face->face, FT_ULong(ch)) != 0;
 }
 
+bool MeasureFontFace(const std::vector<uint8_t>& bytes, int size, float& ascent, float& lineSpacing)
+{
+    if (!gFontModuleInitialized)
+        InitializeFontModule();
+    FontFace* face = OpenMemoryFontFace(bytes, 0);
+    if (!face)
+        return false;
+    const bool sized = size > 0 && FT_Set_Char_Size(face->face, 0, FT_F26Dot6(size) * 64, 72, 72) == 0;
+    if (sized)
+    {
+        ascent = float(face->face->size->metrics.ascender) / 64.0f;
+        lineSpacing = float(face->face->size->metrics.height) / 64.0f;
+    }
+    CloseFontFace(face);
+    return sized;
+}
+
 void Font::LoadFontFromMemory()
 {
     if (m_FontData.empty())

@@ -45,3 +45,7 @@ void CloseFontFace(FontFace* face);
 std::string GetFontFaceFamilyName(const FontFace* face);
 int GetFontFaceStyleBits(const FontFace* face);
 bool FontFaceHasCharacter(const FontFace* face, int ch);
+
+// FreeType's ascent and line height in pixels of face 0 of the bytes at the pixel size; false when
+// the bytes do not open. Starts the font module when it is not running.
+bool MeasureFontFace(const std::vector<uint8_t>& bytes, int size, float& ascent, float& lineSpacing);

@@ -24,6 +24,7 @@
 #include "Scene/DelayedCallManager.h"
 #include "Scene/TimeManager.h"
 #include "ProceduralTestNatives.h"
+#include "FontTestNatives.h"
 #include "ResourceTestNatives.h"
 #include "ScreenTestNatives.h"
 #include "SceneTestNatives.h"
@@ -80,7 +81,7 @@ int main(int argc, char** argv)
                              &RegisterPhysicsClasses, &RegisterComponentRuleTestClasses, &RegisterResourceTestClasses,
                              &RegisterCameraClasses, &RegisterTextureTestClasses, &RegisterMaterialTestClasses,
                              &RegisterRendererTestClasses, &RegisterCameraTestClasses, &RegisterDrawingTestClasses,
-                             &RegisterProceduralTestClasses});
+                             &RegisterProceduralTestClasses, &RegisterFontTestClasses});
     char folder[] = "/tmp/scripttestsXXXXXX";
     if (mkdtemp(folder) == nullptr)
     {

@@ -1,4 +1,5 @@
 #include "DemoData/DemoDataWriter.h"
+#include "DemoData/DemoFont.h"
 #include "DemoData/DemoMeshes.h"
 #include "DemoData/DemoProcedural.h"
 #include "DemoData/DemoTextures.h"
@@ -36,6 +37,7 @@
 #include "Shaders/Material.h"
 #include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
+#include "Text/Font.h"
 #include "Shaders/Vexil/ParsedShader.h"
 #include "Shaders/Vexil/VexilParser.h"
 #include "GfxDevice/GpuProgram.h"
@@ -1195,14 +1197,26 @@ void AddBuiltinScripts(SerializedFileWriter& writer, MadeObjects& made, const De
 }
 
 // The rows of the built-in table whose classes this build has: the engine's shaders, the default
-// spot-light cookie, the sprite material, the primitive shapes' meshes and the engine's script
-// assets.
+// spot-light cookie, the sprite material, the built-in font with its material and texture, the
+// primitive shapes' meshes and the engine's script assets.
 bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders, const SpriteMaterial& spriteMaterial, MadeObjects& made,
                            const DemoDataOptions& options, std::string* error)
 {
     SerializedFileWriter writer;
     shaders.AddBuiltinsTo(writer);
     spriteMaterial.AddTo(writer);
+    if (IsClassRegistered(Font::kClassID) && IsClassRegistered(Material::kClassID) && IsClassRegistered(Texture2D::kClassID))
+    {
+        DemoBuiltinFont font;
+        if (!MakeDemoBuiltinFont(shaders.Find("Text/Font"), font, error))
+            return false;
+        made.Add(*font.texture);
+        made.Add(*font.material);
+        made.Add(*font.font);
+        writer.AddObject(font.texture, kBuiltinFontTextureLocalID);
+        writer.AddObject(font.material, kBuiltinFontMaterialLocalID);
+        writer.AddObject(font.font, kBuiltinFontLocalID);
+    }
     if (IsClassRegistered(Mesh::kClassID))
         for (const DemoBuiltinMeshRecipe& recipe : GetDemoBuiltinMeshRecipes())
         {
@@ -1380,6 +1394,7 @@ const std::vector<DemoShaderFile>& GetDemoShaderFiles()
         {"Builtin/Internal-PrePassCollectShadows.shader", 64},
         {"Builtin/Internal-CombineDepthNormals.shader", 65},
         {"Builtin/Sprites-Default.shader", 10753},
+        {"Builtin/Font.shader", 10101},
         {"Builtin/Unlit-Texture.shader", 0},
         {"Builtin/Normal-Diffuse.shader", 0},
         {"Game/Rider.shader", 0},

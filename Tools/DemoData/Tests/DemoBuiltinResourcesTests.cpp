@@ -1,5 +1,5 @@
-// The data builder's engine assets: the default spot-light cookie and the engine's script assets
-// in the built-in resources at their table IDs, the table's answers over that file, and the
+// The data builder's engine assets: the default spot-light cookie, the built-in font and the
+// engine's script assets in the built-in resources at their table IDs, the table's answers over that file, and the
 // "Diffuse" shader in the first shared assets, listed by the script mapper that mainData holds and
 // taken by the default material.
 #include "DemoData/DemoDataWriter.h"
@@ -18,6 +18,8 @@
 #include "Shaders/Material.h"
 #include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
+#include "Text/Font.h"
+#include "Text/TextModule.h"
 #include "Textures/Texture2D.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +45,7 @@ protected:
         RegisterClass_ScriptMapper();
         RegisterClass_Material();
         RegisterClass_Texture2D();
+        RegisterTextClasses();
         RunClassRegistrations();
         InitManagerContext();
         std::string error;
@@ -135,6 +138,41 @@ std::string LoggedMessages()
     return text;
 }
 
+TEST_F(DemoEngineAssetsTest, TheBuiltinFontIsDynamicDejaVuSansWithItsMaterialAndTexture)
+{
+    PersistentManager& persistent = GetPersistentManager();
+    persistent.SetPathRemap("library/orbel default resources", m_Folder + "/" + kBuiltinResourcesDataFileName);
+    BuiltinResources& table = GetBuiltinResources();
+    table.Fill();
+    Font* font = table.GetResource<Font>("Arial.ttf");
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(font->IsDynamic());
+    EXPECT_EQ(font->GetFontSize(), 16);
+    ASSERT_FALSE(font->GetFontNames().empty());
+    EXPECT_EQ(font->GetFontNames().front(), "DejaVu Sans") << "the family of the bytes, named first when it loads";
+    EXPECT_EQ(font->GetFontNames().back(), "Arial");
+    // DejaVu Sans at 16 pixels: an ascent under the size, a line taller than it.
+    EXPECT_GT(font->GetAscent(), 12.0f);
+    EXPECT_LE(font->GetAscent(), 16.0f);
+    EXPECT_GT(font->GetLineSpacingField(), 16.0f);
+    EXPECT_LT(font->GetLineSpacingField(), 24.0f);
+    Material* material = font->GetMaterial().Resolve();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(table.GetResource<Material>("Arial.ttf"), material);
+    ASSERT_NE(material->GetShader(), nullptr);
+    EXPECT_EQ(std::string(material->GetShader()->GetName()), "Text/Font");
+    EXPECT_EQ(table.GetResource<Shader>("Font.shader"), material->GetShader());
+    Texture2D* texture = table.GetResource<Texture2D>("Arial.ttf");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(font->GetTexture().Resolve(), texture);
+    EXPECT_EQ(material->GetTexture(FastPropertyName("_MainTex")), texture);
+    EXPECT_EQ(texture->GetTextureFormat(), kTexFormatAlpha8);
+    const uint16_t text[] = {'H', 'i'};
+    EXPECT_TRUE(font->CacheFontForText(text, 2));
+    EXPECT_TRUE(font->HasCharacter('H'));
+    EXPECT_GT(font->GetCharacterWidth('i'), 0.0f);
+}
+
 TEST_F(DemoEngineAssetsTest, TheTableAnswersItsRowsFromTheBuildersFile)
 {
     PersistentManager& persistent = GetPersistentManager();
@@ -211,8 +249,8 @@ TEST_F(DemoEngineAssetsTest, TheTableAnswersItsRowsFromTheBuildersFile)
         }
     }
     EXPECT_EQ(scriptRows, (std::vector<std::string>{"DeveloperConsole", "GUISkin", "Terrain", "UserAuthorizationDialog"}));
-    // 18 shaders, 31 textures, 2 materials, the skin's behaviour and 4 scripts: the font and mesh
-    // rows wait for their classes.
-    EXPECT_EQ(entries.size(), 56u);
+    // 18 shaders, 31 textures, 2 materials, the font, the skin's behaviour and 4 scripts: the mesh
+    // rows wait for their class.
+    EXPECT_EQ(entries.size(), 57u);
 }
 } // namespace
