@@ -1,0 +1,165 @@
+// Glyph requests: 100 characters at each of five pixel sizes (500 glyphs) put into a dynamic
+// DejaVu Sans font's texture by CacheFontForText after a reset of its texture (no device: the
+// glyphs go into the texture's image), beside FreeType loading and rendering the same 500 glyphs
+// alone. System fonts: the font map built over a folder of DejaVu Sans copies under catalogued
+// file names (the catalogue answers, no file is opened), beside opening every copy with FreeType
+// for its family and style.
+#include "Foundation/Utilities/SystemVersionFlags.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "Text/Font.h"
+#include "Text/SystemFonts.h"
+#include "Text/TextModule.h"
+#include "Textures/Texture2D.h"
+
+#include <benchmark/benchmark.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+ORBEL_DECLARE_CLASS_ENTRY(Texture);
+ORBEL_DECLARE_CLASS_ENTRY(NamedObject);
+
+namespace
+{
+const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const int kSizes[] = {12, 14, 16, 18, 20};
+const int kCharacters = 100;
+
+std::vector<uint16_t> GlyphText()
+{
+    std::vector<uint16_t> text;
+    for (int i = 0; i < kCharacters; ++i)
+        text.push_back(uint16_t(33 + i));   // '!' onwards, into Latin-1
+    return text;
+}
+
+void StartFontRuntime()
+{
+    static const bool started = [] {
+        SystemVersionAtLeast7_0 = SystemVersionAtLeast8_0 = true;
+        InitObjectRuntime();
+        RegisterClass_NamedObject();
+        RegisterClass_Texture();
+        RegisterClass_Texture2D();
+        RegisterTextClasses();
+        RunClassRegistrations();
+        RunClassInitCallbacks();
+        return true;
+    }();
+    (void)started;
+}
+
+std::vector<uint8_t> ReadBytes(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void BM_CacheFontForText(benchmark::State& state)
+{
+    StartFontRuntime();
+    Texture2D* texture = CreateObjectFromCode<Texture2D>();
+    Font* font = static_cast<Font*>(ProduceObjectOfClass<Font>(kMemFont, kCreateObjectDefault));
+    font->AssignNewInstanceID();
+    font->Reset();
+    font->SetConvertCase(Font::kDynamicFont);
+    font->SetFontSize(16);
+    font->GetFontNamesRef() = {"DejaVu Sans"};
+    font->GetFontData() = ReadBytes(kDejaVuSans);
+    font->SetTexture(PPtr<Texture>(texture));
+    font->OnLoadedOrCreated(kDidLoadFromMainThread);
+    const std::vector<uint16_t> text = GlyphText();
+    for (auto _ : state)
+    {
+        font->ResetCachedTexture();
+        for (int size : kSizes)
+            benchmark::DoNotOptimize(font->CacheFontForText(text.data(), int(text.size()), size, 0));
+    }
+    state.SetItemsProcessed(state.iterations() * kCharacters * 5);
+    DeleteObjectNow(font);
+    DeleteObjectNow(texture);
+}
+BENCHMARK(BM_CacheFontForText)->Unit(benchmark::kMillisecond);
+
+void BM_FreeTypeRenderAlone(benchmark::State& state)
+{
+    FT_Library library = nullptr;
+    FT_Init_FreeType(&library);
+    const std::vector<uint8_t> bytes = ReadBytes(kDejaVuSans);
+    FT_Face face = nullptr;
+    FT_New_Memory_Face(library, bytes.data(), FT_Long(bytes.size()), 0, &face);
+    const std::vector<uint16_t> text = GlyphText();
+    for (auto _ : state)
+        for (int size : kSizes)
+        {
+            FT_Set_Char_Size(face, 0, size * 64, 72, 72);
+            for (uint16_t ch : text)
+            {
+                const FT_UInt glyph = FT_Get_Char_Index(face, ch);
+                if (glyph && FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING) == 0)
+                    FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+                benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+            }
+        }
+    state.SetItemsProcessed(state.iterations() * kCharacters * 5);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+BENCHMARK(BM_FreeTypeRenderAlone)->Unit(benchmark::kMillisecond);
+
+// A folder of DejaVu Sans copies under file names the catalogue knows.
+const std::string& CataloguedFolder()
+{
+    static const std::string folder = [] {
+        const std::string path = (std::filesystem::temp_directory_path() / "orbel-font-benchmark").string();
+        std::filesystem::create_directories(path);
+        const char* names[] = {"Arial", "ArialBold", "ArialItalic", "ArialBoldItalic", "Georgia", "GeorgiaBold", "GeorgiaItalic",
+                               "GeorgiaBoldItalic", "Verdana", "VerdanaBold", "VerdanaItalic", "VerdanaBoldItalic", "TimesNewRoman",
+                               "TimesNewRomanBold", "TimesNewRomanItalic", "TimesNewRomanBoldItalic", "TrebuchetMS", "TrebuchetMSBold",
+                               "CourierNew", "CourierNewBold"};
+        for (const char* name : names)
+            std::filesystem::copy_file(kDejaVuSans, path + "/" + name + ".ttf", std::filesystem::copy_options::overwrite_existing);
+        return path;
+    }();
+    return folder;
+}
+
+void BM_BuildSystemFontMapFromCatalogue(benchmark::State& state)
+{
+    StartFontRuntime();
+    SetSystemFontDirectories({CataloguedFolder()});
+    for (auto _ : state)
+    {
+        BuildSystemFontMap();
+        benchmark::DoNotOptimize(GetSystemFontMap().size());
+    }
+}
+BENCHMARK(BM_BuildSystemFontMapFromCatalogue)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenEachFontFileWithFreeType(benchmark::State& state)
+{
+    FT_Library library = nullptr;
+    FT_Init_FreeType(&library);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(CataloguedFolder()))
+        files.push_back(entry.path().string());
+    for (auto _ : state)
+        for (const std::string& path : files)
+        {
+            FT_Face face = nullptr;
+            if (FT_New_Face(library, path.c_str(), 0, &face) == 0)
+            {
+                benchmark::DoNotOptimize(face->family_name);
+                benchmark::DoNotOptimize(face->style_flags);
+                FT_Done_Face(face);
+            }
+        }
+    FT_Done_FreeType(library);
+}
+BENCHMARK(BM_OpenEachFontFileWithFreeType)->Unit(benchmark::kMicrosecond);
+} // namespace
