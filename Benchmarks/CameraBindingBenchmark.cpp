@@ -45,7 +45,7 @@ const CameraFixture* Setup()
         GetRenderManager().SetWindowRect({0.0f, 0.0f, 960.0f, 640.0f});
         static CameraFixture f;
         for (int i = 0; i < kPoints; ++i)
-            f.points.push_back(Vector3f(float(i % 21 - 10), float(i % 13 - 6), float(5 + i % 40)));
+            f.points.push_back(Vector3f{float(i % 21 - 10), float(i % 13 - 6), float(5 + i % 40)});
         static const char* const kComponents[] = {"Transform", "Camera", nullptr};
         GameObject& eye = CreateGameObject("Eye", kComponents);
         f.camera = eye.GetComponent<Camera>();

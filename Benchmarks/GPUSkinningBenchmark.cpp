@@ -39,8 +39,8 @@ struct SkinScene
         {
             const float angle = 0.3f * unit(random);
             Matrix4x4f m;
-            m.MakePositionRotationScale(Vector3f(unit(random), unit(random), unit(random)), Quaternionf{0, std::sin(angle), 0, std::cos(angle)},
-                                        Vector3f(1, 1, 1));
+            m.MakePositionRotationScale(Vector3f{unit(random), unit(random), unit(random)}, Quaternionf{0, std::sin(angle), 0, std::cos(angle)},
+                                        Vector3f{1, 1, 1});
             bones.push_back(m);
         }
         for (int v = 0; v < kSkinVertices; ++v)

@@ -38,7 +38,7 @@ void BM_DeviceClearPresent(benchmark::State& state)
         return;
     }
     GfxDevice& device = GetGfxDevice();
-    const ColorRGBAf color(0.2f, 0.4f, 0.6f, 1.0f);
+    const ColorRGBAf color{0.2f, 0.4f, 0.6f, 1.0f};
     for (auto _ : state)
     {
         device.BeginFrame();
@@ -292,7 +292,7 @@ void BM_DeviceSmallDrawsFrame(benchmark::State& state)
     const DeviceBlendState* blends[2] = {device.CreateBlendState(opaque), device.CreateBlendState(alpha)};
     device.SetDepthState(device.CreateDepthState(DepthStateDesc()));
     device.SetRasterState(device.CreateRasterState(RasterStateDesc()));
-    const ColorRGBAf clear(0, 0, 0, 1);
+    const ColorRGBAf clear{0, 0, 0, 1};
     auto frame = [&]() {
         device.Clear(kGfxClearColor, clear, 1.0f, 0);
         device.SetShadersThreadable(programs, params, nullptr);

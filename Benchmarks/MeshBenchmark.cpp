@@ -29,8 +29,8 @@ struct Grid
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x)
             {
-                positions.push_back(Vector3f(float(x), float(y), float((x * y) % 5)));
-                normals.push_back(Vector3f(0, 0, -1));
+                positions.push_back(Vector3f{float(x), float(y), float((x * y) % 5)});
+                normals.push_back(Vector3f{0, 0, -1});
                 uvs.push_back(Vector2f{x / float(kSide), y / float(kSide)});
                 colors.push_back(ColorRGBA32{uint8_t(x), uint8_t(y), 128, 255});
             }

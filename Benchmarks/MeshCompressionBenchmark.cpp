@@ -47,8 +47,8 @@ struct CompressionData
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
             {
-                source.positions.push_back(Vector3f(float(x), float(y), float((x * y) % 7) * 0.25f));
-                const Vector3f n(float(x % 3) - 1.0f, 1.0f, float(y % 5) - 2.0f);
+                source.positions.push_back(Vector3f{float(x), float(y), float((x * y) % 7) * 0.25f});
+                const Vector3f n{float(x % 3) - 1.0f, 1.0f, float(y % 5) - 2.0f};
                 source.normals.push_back(Normalize(n));
                 source.uvs.push_back(Vector2f{x / float(kWidth), y / float(kHeight)});
                 source.colors.push_back(ColorRGBA32{uint8_t(x), uint8_t(y), 128, 255});

@@ -88,7 +88,7 @@ inline GpuProgram* MakeDeviceProgram(GfxThreadableDevice& device, GpuProgramCrea
 template<class Frame>
 void RunDeviceFrames(benchmark::State& state, GfxDevice& device, Frame frame)
 {
-    const ColorRGBAf clear(0, 0, 0, 1);
+    const ColorRGBAf clear{0, 0, 0, 1};
     auto whole = [&]() {
         device.Clear(kGfxClearColor, clear, 1.0f, 0);
         frame();

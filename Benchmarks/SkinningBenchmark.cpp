@@ -66,7 +66,7 @@ struct SkinningScene
         for (int b = 0; b < kBones; ++b)
         {
             Transform* bone = static_cast<Transform*>(CreateGameObject("Bone", boneComponents).GetTransformPtr());
-            bone->SetLocalPosition(Vector3f(float(b), 0.5f, 0));
+            bone->SetLocalPosition(Vector3f{float(b), 0.5f, 0});
             const float angle = 0.2f * float(b + 1);
             bone->SetLocalRotation(Quaternionf{0, std::sin(angle * 0.5f), 0, std::cos(angle * 0.5f)});
             bones.push_back(PPtr<Transform>(bone));
@@ -84,9 +84,9 @@ struct SkinningScene
             std::vector<int32_t> triangles;
             for (int v = 0; v < kVertices; ++v)
             {
-                positions[size_t(v)] = Vector3f(value(random), value(random), value(random));
-                normals[size_t(v)] = Vector3f(0, 0, 1);
-                tangents[size_t(v)] = Vector4f(1, 0, 0, 1);
+                positions[size_t(v)] = Vector3f{value(random), value(random), value(random)};
+                normals[size_t(v)] = Vector3f{0, 0, 1};
+                tangents[size_t(v)] = Vector4f{1, 0, 0, 1};
                 float w[4] = {weight(random), weight(random), weight(random), weight(random)};
                 const float sum = w[0] + w[1] + w[2] + w[3];
                 skin[size_t(v)] = {{w[0] / sum, w[1] / sum, w[2] / sum, w[3] / sum}, {0, 1, 2, 3}};

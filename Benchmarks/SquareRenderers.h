@@ -25,7 +25,7 @@ inline std::vector<MeshRenderer*> MakeSquareRenderers()
     ColorRGBA32 colors[4];
     for (int v = 0; v < 4; ++v)
     {
-        positions[v] = Vector3f(corners[v].x, corners[v].y, corners[v].z);
+        positions[v] = Vector3f{corners[v].x, corners[v].y, corners[v].z};
         colors[v] = ColorRGBA32{corners[v].color[0], corners[v].color[1], corners[v].color[2], corners[v].color[3]};
     }
     const int32_t triangles[6] = {kIndices[0], kIndices[1], kIndices[2], kIndices[3], kIndices[4], kIndices[5]};
@@ -39,8 +39,8 @@ inline std::vector<MeshRenderer*> MakeSquareRenderers()
         GameObject& object = CreateGameObject("Square", kComponents);
         const Matrix4x4f world = MeshWorld(i);
         Transform& transform = *object.GetComponent<Transform>();
-        transform.SetLocalPosition(Vector3f(world.m_Data[12], world.m_Data[13], 0));
-        transform.SetLocalScale(Vector3f(world.m_Data[0], world.m_Data[5], world.m_Data[0]));
+        transform.SetLocalPosition(Vector3f{world.m_Data[12], world.m_Data[13], 0});
+        transform.SetLocalScale(Vector3f{world.m_Data[0], world.m_Data[5], world.m_Data[0]});
         object.GetComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(mesh));
         renderers.push_back(object.GetComponent<MeshRenderer>());
     }

@@ -100,15 +100,15 @@ GameObject& BuildHierarchy(const BatchFixture& f, std::vector<GameObject*>& chil
     static const char* const kChildComponents[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
     GameObject& root = CreateGameObject("Scenery", kRootComponents);
     Transform& rootTransform = *root.GetComponent<Transform>();
-    rootTransform.SetPosition(Vector3f(1, 2, 3));
+    rootTransform.SetPosition(Vector3f{1, 2, 3});
     children.clear();
     for (int i = 0; i < kChildren; ++i)
     {
         GameObject& child = CreateGameObject("Box", kChildComponents);
         Transform& transform = *child.GetComponent<Transform>();
         transform.SetParent(&rootTransform);
-        transform.SetLocalPosition(Vector3f(float(i % 20) * 2.0f, float(i / 20) * 2.0f, 0.0f));
-        transform.SetLocalScale(Vector3f(1.0f + 0.01f * float(i % 7), 1.0f, 1.0f));
+        transform.SetLocalPosition(Vector3f{float(i % 20) * 2.0f, float(i / 20) * 2.0f, 0.0f});
+        transform.SetLocalScale(Vector3f{1.0f + 0.01f * float(i % 7), 1.0f, 1.0f});
         child.GetComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(f.box));
         MeshRenderer& renderer = *child.GetComponent<MeshRenderer>();
         renderer.SetMaterialCount(1);

@@ -102,7 +102,7 @@ void BM_DeviceSwitchRenderTargets(benchmark::State& state)
         depths[i] = device.CreateRenderDepthSurface(0, kTargetSize, kTargetSize, 1, 2, 2, 0);
     }
     RenderSurfaceHandle back = device.GetBackBufferColorSurface();
-    const ColorRGBAf color(0.1f, 0.2f, 0.3f, 1.0f);
+    const ColorRGBAf color{0.1f, 0.2f, 0.3f, 1.0f};
     device.SetViewport(0, 0, kTargetSize, kTargetSize);
     for (auto _ : state)
     {

@@ -26,7 +26,7 @@ struct Grid
             const int x = quad % (kGridPoints - 1), z = quad / (kGridPoints - 1);
             const size_t first = positions.size();
             for (int c = 0; c < 4 && positions.size() < kVertexCount; ++c)
-                positions.push_back(Vector3f(float(x + corners[c][0]) * 0.5F, 0.0F, float(z + corners[c][1]) * 0.5F));
+                positions.push_back(Vector3f{float(x + corners[c][0]) * 0.5F, 0.0F, float(z + corners[c][1]) * 0.5F});
             if (positions.size() - first == 4)
                 for (int corner : {0, 1, 2, 0, 2, 3})
                     indices.push_back(uint16_t(first + size_t(corner)));

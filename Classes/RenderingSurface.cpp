@@ -240,7 +240,7 @@ void BlitToSystemBuffer(unsigned texture, unsigned targetW, unsigned targetH, un
         device->SetRenderTargets(1, &color, depth, 0, 0);
     }
     device->SetViewport(0, 0, int(systemW), int(systemH));
-    device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 0), 1.0f, 0);
+    device->Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 0}, 1.0f, 0);
     DepthStateDesc noDepth;   // no depth test, no depth writes
     device->SetDepthState(device->CreateDepthState(noDepth));
     Blit(blit, nullptr, GetDefaultBlitMaterial(), -1, false);

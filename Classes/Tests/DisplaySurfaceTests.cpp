@@ -123,7 +123,7 @@ protected:
         RenderSurfaceHandle color = device.GetBackBufferColorSurface();
         device.SetRenderTargets(1, &color, device.GetBackBufferDepthSurface(), 0, 0);
         device.SetViewport(0, 0, int(m_Surface.targetW), int(m_Surface.targetH));
-        device.Clear(kGfxClearAll, ColorRGBAf(left[0] / 255.0f, left[1] / 255.0f, left[2] / 255.0f, 1), 1.0f, 0);
+        device.Clear(kGfxClearAll, ColorRGBAf{left[0] / 255.0f, left[1] / 255.0f, left[2] / 255.0f, 1}, 1.0f, 0);
         glEnable(GL_SCISSOR_TEST);
         glScissor(GLint(m_Surface.targetW / 2), 0, GLsizei(m_Surface.targetW), GLsizei(m_Surface.targetH));
         glClearColor(right[0] / 255.0f, right[1] / 255.0f, right[2] / 255.0f, 1);

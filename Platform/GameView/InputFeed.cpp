@@ -219,6 +219,8 @@ void ApplyScriptedInputEvents(const std::vector<ScriptedInputEvent>& events, dou
                 PostScreenDidDisconnect(-1);
             break;
         case ScriptedInputEvent::kTouch: break;
+        // Platform events (notifications, opened addresses) go to the application elsewhere.
+        default: break;
         }
     }
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 struct BlendShapeData;
-struct GPUSkinningInfo;
+class GPUSkinningInfo;
 struct Matrix4x4f;
 
 // One mesh to deform: what the skinned mesh renderer prepares and the device's skinning batch

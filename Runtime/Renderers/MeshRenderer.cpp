@@ -202,13 +202,13 @@ void MeshRenderer::ComputeLocalBounds()
         return;
     }
     const float inf = std::numeric_limits<float>::infinity();
-    Vector3f lo(inf, inf, inf), hi(-inf, -inf, -inf);
+    Vector3f lo{inf, inf, inf}, hi{-inf, -inf, -inf};
     for (uint32_t subset : m_SubsetIndices)
     {
         const AABB& box = boundsOf(subset);
         const Vector3f boxMin = box.GetMin(), boxMax = box.GetMax();
-        lo = Vector3f(std::min(lo.x, boxMin.x), std::min(lo.y, boxMin.y), std::min(lo.z, boxMin.z));
-        hi = Vector3f(std::max(hi.x, boxMax.x), std::max(hi.y, boxMax.y), std::max(hi.z, boxMax.z));
+        lo = Vector3f{std::min(lo.x, boxMin.x), std::min(lo.y, boxMin.y), std::min(lo.z, boxMin.z)};
+        hi = Vector3f{std::max(hi.x, boxMax.x), std::max(hi.y, boxMax.y), std::max(hi.z, boxMax.z)};
     }
     local.m_Center = (lo + hi) * 0.5f;
     local.m_Extent = (hi - lo) * 0.5f;

@@ -92,8 +92,8 @@ AABB SkinBoxOf(const MinMaxAABB& box)
 void GrowSkinBounds(Vector3f& lo, Vector3f& hi, const AABB& box)
 {
     const Vector3f a = box.GetMin(), b = box.GetMax();
-    lo = Vector3f(std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z));
-    hi = Vector3f(std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z));
+    lo = Vector3f{std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)};
+    hi = Vector3f{std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
 }
 
 // A bone index the skin holds outside [0, bind pose count).
@@ -351,7 +351,7 @@ bool SkinnedMeshRenderer::ComputeBoneBounds(const Matrix4x4f& base, bool useBase
     if (!ComputeBoneWorldMatrices(world, poses))
         return false;
     const float inf = std::numeric_limits<float>::infinity();
-    Vector3f lo(inf, inf, inf), hi(-inf, -inf, -inf);
+    Vector3f lo{inf, inf, inf}, hi{-inf, -inf, -inf};
     bool any = false;
     for (int i = 0; i < poses; ++i)
     {
@@ -362,7 +362,7 @@ bool SkinnedMeshRenderer::ComputeBoneBounds(const Matrix4x4f& base, bool useBase
         any = true;
     }
     if (!any)
-        lo = hi = Vector3f(0, 0, 0);
+        lo = hi = Vector3f{0, 0, 0};
     out.m_Center = (lo + hi) * 0.5f;
     out.m_Extent = (hi - lo) * 0.5f;
     return true;

@@ -9,7 +9,7 @@
 
 class Mesh;
 class VBO;
-struct GPUSkinningInfo;
+class GPUSkinningInfo;
 struct SkinMeshInfo;
 
 // Draws a mesh deformed by bones (transforms, or the animator's skeleton) and blend shapes:

@@ -860,7 +860,7 @@ private:
         m_Made.Add(*transform);
         if (parent != nullptr)
             transform->SetParent(parent, 0);
-        transform->SetLocalPosition(Vector3f(position[0], position[1], position[2]));
+        transform->SetLocalPosition(Vector3f{position[0], position[1], position[2]});
         if (scriptClass != nullptr && m_Scripts.IsEnabled())
         {
             // Stored with its script reference only: there is no runtime to make its instance.

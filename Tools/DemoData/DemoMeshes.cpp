@@ -143,10 +143,10 @@ Mesh* BuildDemoBoxMesh()
     for (int axis = 0; axis < 3; ++axis)
         for (float sign : {1.0f, -1.0f})
         {
-            Vector3f normal(0, 0, 0);
+            Vector3f normal{0, 0, 0};
             normal[axis] = sign;
             // Two axes across the face, ordered so the corners turn around the normal.
-            Vector3f u(0, 0, 0), v(0, 0, 0);
+            Vector3f u{0, 0, 0}, v{0, 0, 0};
             u[(axis + 1) % 3] = h;
             v[(axis + 2) % 3] = h * sign;
             const Vector3f centre = normal * h;
@@ -165,7 +165,7 @@ Mesh* BuildDemoWheelMesh()
     for (int i = 0; i <= sides; ++i)
     {
         const float angle = kTwoPi * float(i) / float(sides);
-        const Vector3f out(std::cos(angle), std::sin(angle), 0);
+        const Vector3f out{std::cos(angle), std::sin(angle), 0};
         wheel.Add({out.x * radius, out.y * radius, -halfWidth}, out, {float(i) / sides, 0});
         wheel.Add({out.x * radius, out.y * radius, halfWidth}, out, {float(i) / sides, 1});
     }
@@ -177,7 +177,7 @@ Mesh* BuildDemoWheelMesh()
     // The caps: a centre and a fan of the rim on each side.
     for (float side : {-1.0f, 1.0f})
     {
-        const Vector3f normal(0, 0, side);
+        const Vector3f normal{0, 0, side};
         const int32_t centre = wheel.Add({0, 0, side * halfWidth}, normal, {0.5f, 0.5f});
         for (int i = 0; i < sides; ++i)
         {
@@ -209,17 +209,17 @@ Mesh* BuildDemoRiderBodyMesh()
         for (float sign : {1.0f, -1.0f})
         {
             // Top and bottom (y), front and back (z) of the slice.
-            const Vector3f ny(0, sign, 0);
+            const Vector3f ny{0, sign, 0};
             const Vector3f top[4] = {{x0, sign * h, -sign * h}, {x0, sign * h, sign * h}, {x1, sign * h, sign * h}, {x1, sign * h, -sign * h}};
             body.AddQuad(top, ny);
-            const Vector3f nz(0, 0, sign);
+            const Vector3f nz{0, 0, sign};
             const Vector3f side[4] = {{x0, sign * h, sign * h}, {x0, -sign * h, sign * h}, {x1, -sign * h, sign * h}, {x1, sign * h, sign * h}};
             body.AddQuad(side, nz);
         }
     }
     for (float sign : {1.0f, -1.0f})
     {
-        const Vector3f nx(sign, 0, 0);
+        const Vector3f nx{sign, 0, 0};
         const Vector3f end[4] = {{sign * h, -h, -sign * h}, {sign * h, h, -sign * h}, {sign * h, h, sign * h}, {sign * h, -h, sign * h}};
         body.AddQuad(end, nx);
     }
@@ -236,7 +236,7 @@ Mesh* BuildDemoRiderBodyMesh()
     for (size_t i = 0; i < body.positions.size(); ++i)
         if (body.positions[i].y > 0)
         {
-            shapes.vertices.push_back(BlendShapeVertex{Vector3f(0.25f, 0, 0), Vector3f(0, 0, 0), Vector3f(0, 0, 0), uint32_t(i)});
+            shapes.vertices.push_back(BlendShapeVertex{Vector3f{0.25f, 0, 0}, Vector3f{0, 0, 0}, Vector3f{0, 0, 0}, uint32_t(i)});
             ++moved;
         }
     shapes.shapes.push_back(MeshBlendShape{0, moved, false, false});
@@ -246,8 +246,8 @@ Mesh* BuildDemoRiderBodyMesh()
     // Two bones along x at -0.25 and 0.25: the back half follows the back bone, the front half
     // the front one, the middle both alike.
     Matrix4x4f poses[2];
-    poses[0].MakeTranslation(Vector3f(-kDemoRiderBodyBoneX[0], 0, 0));
-    poses[1].MakeTranslation(Vector3f(-kDemoRiderBodyBoneX[1], 0, 0));
+    poses[0].MakeTranslation(Vector3f{-kDemoRiderBodyBoneX[0], 0, 0});
+    poses[1].MakeTranslation(Vector3f{-kDemoRiderBodyBoneX[1], 0, 0});
     mesh->SetBindPoses(poses, 2);
     std::vector<BoneInfluence> skin(body.positions.size());
     for (size_t i = 0; i < skin.size(); ++i)

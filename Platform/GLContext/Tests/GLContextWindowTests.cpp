@@ -39,7 +39,7 @@ TEST(GLContextWindow, DeviceClearsAndPresentsTheWindow)
     RegisterGLESBackBuffer(GetGfxDevice(), 0, GetGLContextWidth(g_Window), GetGLContextHeight(g_Window));
     EXPECT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererOpenGLES30);
 
-    const ColorRGBAf green(0.0f, 1.0f, 0.0f, 1.0f);
+    const ColorRGBAf green{0.0f, 1.0f, 0.0f, 1.0f};
     GetGfxDevice().Clear(kGfxClearAll, green, 1.0f, 0);
     std::vector<uint8_t> pixel(4);
     ASSERT_TRUE(GetGfxDevice().CaptureScreenshot(5, 5, 1, 1, pixel.data()));

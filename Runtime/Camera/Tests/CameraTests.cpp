@@ -370,7 +370,7 @@ TEST_F(CameraTest, ImmediateMeshDrawsSeeTheCurrentCamerasView)
     Camera& camera = MakeCamera("Main", {1, 2, 3});
     Manager().SetCurrentCamera(&camera);
     ASSERT_TRUE(query(view));
-    const Vector3f origin = view.MultiplyPoint3(Vector3f(1, 2, 3));
+    const Vector3f origin = view.MultiplyPoint3(Vector3f{1, 2, 3});
     EXPECT_NEAR(0.0f, Magnitude(origin), 1e-5f) << "the camera's position is the view's origin";
     Manager().SetCurrentCamera(nullptr);
     EXPECT_FALSE(query(view));

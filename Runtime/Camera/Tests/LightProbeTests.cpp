@@ -349,7 +349,7 @@ TEST_F(LightProbeTest, ForwardSelectionAddsTheProbesToTheSphericalHarmonics)
     {
         renderer.SetUseLightProbes(c.useProbes);
         LightSelectionObject object;
-        object.worldBounds = AABB(m_Shape.probes[2], {0.1f, 0.1f, 0.1f});
+        object.worldBounds = AABB{m_Shape.probes[2], {0.1f, 0.1f, 0.1f}};
         object.renderer = &renderer;
         LightSelectionBuffer buffer;
         const size_t offset =
@@ -367,7 +367,7 @@ TEST_F(LightProbeTest, ForwardSelectionAddsTheProbesToTheSphericalHarmonics)
     renderer.SetUseLightProbes(true);
     renderer.SetLightProbeAnchor(PPtr<Transform>(anchor.GetComponent<Transform>()));
     LightSelectionObject object;
-    object.worldBounds = AABB(m_Shape.probes[2], {0.1f, 0.1f, 0.1f});
+    object.worldBounds = AABB{m_Shape.probes[2], {0.1f, 0.1f, 0.1f}};
     object.renderer = &renderer;
     LightSelectionBuffer buffer;
     const size_t offset = SelectForwardLights(buffer, indices, 1, set, object, false, false, false, 4, false, ColorRGBAf{0, 0, 0, 1});

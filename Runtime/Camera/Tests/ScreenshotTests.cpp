@@ -61,7 +61,7 @@ protected:
         RenderManager::CameraLoopHooks hooks;
         hooks.renderCulled = [](Camera& camera, CullResults&) {
             const std::vector<uint8_t> c = ColorOfRender(s_Renders.size());
-            GetGfxDevice().Clear(kGfxClearAll, ColorRGBAf(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1), 1.0f, 0);
+            GetGfxDevice().Clear(kGfxClearAll, ColorRGBAf{c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1}, 1.0f, 0);
             const Matrix4x4f& projection = camera.GetProjectionMatrix();
             s_Renders.push_back({projection.Get(0, 2), projection.Get(1, 2)});
         };
@@ -145,7 +145,7 @@ TEST_F(ScreenshotDeviceTest, SuperSizeTwoInterleavesFourShiftedRendersIntoAnRGBP
 
 TEST_F(ScreenshotDeviceTest, OnlyTheLastRequestOfAFrameIsWrittenAtTheWindowSize)
 {
-    GetGfxDevice().Clear(kGfxClearAll, ColorRGBAf(1, 0.5f, 0, 1), 1.0f, 0);
+    GetGfxDevice().Clear(kGfxClearAll, ColorRGBAf{1, 0.5f, 0, 1}, 1.0f, 0);
     RequestScreenshot(PathOf("first.png"), 3);
     RequestScreenshot(PathOf("second.png"), 1);
     EXPECT_EQ(GetScreenshotSuperSize(), 1);

@@ -283,9 +283,9 @@ TEST_F(ShadowArithmeticTest, TheShadowRangeIsTheShadowDistanceWithinTheFarClip)
         // behind the camera is in range and one past the range is not.
         EXPECT_FALSE(context.useSphere);
         EXPECT_EQ(1e15f, context.sphereRadius);
-        EXPECT_TRUE(IsInShadowRange(context, AABB({0, 0, c.range - 1.0f}, {0.5f, 0.5f, 0.5f})));
-        EXPECT_TRUE(IsInShadowRange(context, AABB({0, 0, -30.0f}, {0.5f, 0.5f, 0.5f})));
-        EXPECT_FALSE(IsInShadowRange(context, AABB({0, 0, c.range + 1.0f}, {0.5f, 0.5f, 0.5f})));
+        EXPECT_TRUE(IsInShadowRange(context, (AABB{{0, 0, c.range - 1.0f}, {0.5f, 0.5f, 0.5f}})));
+        EXPECT_TRUE(IsInShadowRange(context, (AABB{{0, 0, -30.0f}, {0.5f, 0.5f, 0.5f}})));
+        EXPECT_FALSE(IsInShadowRange(context, (AABB{{0, 0, c.range + 1.0f}, {0.5f, 0.5f, 0.5f}})));
     }
     // Stable fit, the default 60 degrees: k = 0.4 x 2/3, so the sphere is centred 13.3 ahead and
     // 36.7 in radius; a box behind the camera beyond the sphere is out of range.
@@ -297,8 +297,8 @@ TEST_F(ShadowArithmeticTest, TheShadowRangeIsTheShadowDistanceWithinTheFarClip)
     const float k = 0.4f * 2.0f / 3.0f;
     ExpectNear({0, 0, 50.0f * k}, context.sphereCenter);
     EXPECT_NEAR(50.0f * (1.0f - k), context.sphereRadius, 1e-4f);
-    EXPECT_TRUE(IsInShadowRange(context, AABB({0, 0, -15.0f}, {0.5f, 0.5f, 0.5f})));
-    EXPECT_FALSE(IsInShadowRange(context, AABB({0, 0, -40.0f}, {0.5f, 0.5f, 0.5f})));
+    EXPECT_TRUE(IsInShadowRange(context, (AABB{{0, 0, -15.0f}, {0.5f, 0.5f, 0.5f}})));
+    EXPECT_FALSE(IsInShadowRange(context, (AABB{{0, 0, -40.0f}, {0.5f, 0.5f, 0.5f}})));
     // A box whose centre is outside but which reaches into the sphere.
-    EXPECT_TRUE(IsInShadowRange(context, AABB({0, 0, -23.5f}, {1.0f, 1.0f, 1.0f})));
+    EXPECT_TRUE(IsInShadowRange(context, (AABB{{0, 0, -23.5f}, {1.0f, 1.0f, 1.0f}})));
 }

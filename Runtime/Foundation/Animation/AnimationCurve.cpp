@@ -108,13 +108,18 @@ void KeyframeCurve<T>::RemoveKeys(int first, int last) requires std::is_same_v<T
 template <class T>
 void KeyframeCurve<T>::ScaleTime(float factor) requires std::is_same_v<T, float>
 {
-    for (Key& k : m_Curve)
+    // Float curves only: clang 14 compiles a constrained member with the explicit instantiation
+    // of the other curves below, so the body is discarded for them.
+    if constexpr (std::is_same_v<T, float>)
     {
-        k.time *= factor;
-        k.inSlope /= factor;
-        k.outSlope /= factor;
+        for (Key& k : m_Curve)
+        {
+            k.time *= factor;
+            k.inSlope /= factor;
+            k.outSlope /= factor;
+        }
+        InvalidateCache();
     }
-    InvalidateCache();
 }
 
 template <class T>
@@ -278,67 +283,81 @@ float KeyframeCurve<T>::WrapTime(float t) const
 template <class T>
 float KeyframeCurve<T>::EvaluateWithoutCache(float t) const requires std::is_same_v<T, float>
 {
-    float wrapped = WrapTime(t);
-    int li, ri;
-    FindIndexForSampling(m_Cache, wrapped, li, ri);
-    const Key& l = m_Curve[li];
-    const Key& r = m_Curve[ri];
-    if (l.outSlope == kInfinity || r.inSlope == kInfinity)
-        return l.value;
-    float dx = r.time - l.time;
-    float s = 0.0F, a = 0.0F, b = 0.0F;
-    if (dx != 0.0F)
+    // Float curves only: clang 14 compiles a constrained member with the explicit instantiation
+    // of the other curves below, so the body is discarded for them.
+    if constexpr (!std::is_same_v<T, float>)
+        return 0.0F;
+    else
     {
-        s = (wrapped - l.time) / dx;
-        a = l.outSlope * dx;
-        b = r.inSlope * dx;
+        float wrapped = WrapTime(t);
+        int li, ri;
+        FindIndexForSampling(m_Cache, wrapped, li, ri);
+        const Key& l = m_Curve[li];
+        const Key& r = m_Curve[ri];
+        if (l.outSlope == kInfinity || r.inSlope == kInfinity)
+            return l.value;
+        float dx = r.time - l.time;
+        float s = 0.0F, a = 0.0F, b = 0.0F;
+        if (dx != 0.0F)
+        {
+            s = (wrapped - l.time) / dx;
+            a = l.outSlope * dx;
+            b = r.inSlope * dx;
+        }
+        float s2 = s * s;
+        float s3 = s2 * s;
+        return (2.0F * s3 - 3.0F * s2 + 1.0F) * l.value + (s3 - 2.0F * s2 + s) * a + (3.0F * s2 - 2.0F * s3) * r.value +
+               (s3 - s2) * b;
     }
-    float s2 = s * s;
-    float s3 = s2 * s;
-    return (2.0F * s3 - 3.0F * s2 + 1.0F) * l.value + (s3 - 2.0F * s2 + s) * a + (3.0F * s2 - 2.0F * s3) * r.value +
-           (s3 - s2) * b;
 }
 
 template <class T>
 float KeyframeCurve<T>::Evaluate(float t) requires std::is_same_v<T, float>
 {
-    if (m_Cache.time <= t && t < m_Cache.timeEnd)
-        return EvaluateCache(m_Cache, t);
-    const int n = GetKeyCount();
-    if (n == 0)
+    // Float curves only: clang 14 compiles a constrained member with the explicit instantiation
+    // of the other curves below, so the body is discarded for them.
+    if constexpr (!std::is_same_v<T, float>)
         return 0.0F;
-    if (n == 1)
-        return m_Curve[0].value;
-    float first = m_Curve.front().time;
-    float last = m_Curve.back().time;
-    if (t >= last || t < first)
+    else
     {
-        bool after = t >= last;
-        int mode = after ? m_PostInfinity : m_PreInfinity;
-        if (mode == kCurveWrapClamp)
-        {
-            if (after)
-                SetConstantCache(m_Cache, last, kInfinity, m_Curve.back().value);
-            else
-                SetConstantCache(m_Cache, t - 1000.0F, first, m_Curve.front().value);
-            return m_Cache.coeff[3];
-        }
-        if (mode == kCurveWrapRepeat)
-        {
-            // The segment of the wrapped time, shifted into the current repetition.
-            float range = last - first;
-            float wrapped = first + (t - first) - range * std::floor((t - first) / range);
-            int li, ri;
-            FindIndexForSampling(m_Cache, wrapped, li, ri);
-            CalculateCacheCoefficients(m_Cache, li, ri, t - wrapped);
+        if (m_Cache.time <= t && t < m_Cache.timeEnd)
             return EvaluateCache(m_Cache, t);
+        const int n = GetKeyCount();
+        if (n == 0)
+            return 0.0F;
+        if (n == 1)
+            return m_Curve[0].value;
+        float first = m_Curve.front().time;
+        float last = m_Curve.back().time;
+        if (t >= last || t < first)
+        {
+            bool after = t >= last;
+            int mode = after ? m_PostInfinity : m_PreInfinity;
+            if (mode == kCurveWrapClamp)
+            {
+                if (after)
+                    SetConstantCache(m_Cache, last, kInfinity, m_Curve.back().value);
+                else
+                    SetConstantCache(m_Cache, t - 1000.0F, first, m_Curve.front().value);
+                return m_Cache.coeff[3];
+            }
+            if (mode == kCurveWrapRepeat)
+            {
+                // The segment of the wrapped time, shifted into the current repetition.
+                float range = last - first;
+                float wrapped = first + (t - first) - range * std::floor((t - first) / range);
+                int li, ri;
+                FindIndexForSampling(m_Cache, wrapped, li, ri);
+                CalculateCacheCoefficients(m_Cache, li, ri, t - wrapped);
+                return EvaluateCache(m_Cache, t);
+            }
+            return EvaluateWithoutCache(t);
         }
-        return EvaluateWithoutCache(t);
+        int li, ri;
+        FindIndexForSampling(m_Cache, t, li, ri);
+        CalculateCacheCoefficients(m_Cache, li, ri, 0.0F);
+        return EvaluateCache(m_Cache, t);
     }
-    int li, ri;
-    FindIndexForSampling(m_Cache, t, li, ri);
-    CalculateCacheCoefficients(m_Cache, li, ri, 0.0F);
-    return EvaluateCache(m_Cache, t);
 }
 
 template <class T>

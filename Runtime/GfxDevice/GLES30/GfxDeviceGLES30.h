@@ -103,5 +103,4 @@ private:
     RenderbufferMap m_TemporaryRenderbuffers;
     FramebufferGLES30* m_Bound = nullptr;
     FramebufferGLES30* m_BackBufferFramebuffer = nullptr;
-    unsigned m_AppShellFramebuffer = 0;
 };

@@ -56,7 +56,7 @@ TEST(BatchGeometry, VerticesArePackedAndTransformed)
                             VertexData::kChannelsLayoutFull));
     for (int i = 0; i < 3; ++i)
     {
-        data.GetChannelIteratorVector3(kVertexChannelPosition)[i] = Vector3f(float(i), 0, 0);
+        data.GetChannelIteratorVector3(kVertexChannelPosition)[i] = Vector3f{float(i), 0, 0};
         data.GetChannelIteratorColor(kVertexChannelColor)[i] = ColorRGBA32{uint8_t(i), 2, 3, 4};
     }
     Matrix4x4f move;

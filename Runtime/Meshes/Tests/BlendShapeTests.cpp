@@ -25,9 +25,9 @@ struct ShapeFixture
         {
             const float f = float(data.shapes.size() + 1);
             BlendShapeVertex vertex;
-            vertex.vertex = Vector3f(f, 10 * f, 100 * f);
-            vertex.normal = Vector3f(f, 0, 0);
-            vertex.tangent = Vector3f(0, f, 0);
+            vertex.vertex = Vector3f{f, 10 * f, 100 * f};
+            vertex.normal = Vector3f{f, 0, 0};
+            vertex.tangent = Vector3f{0, f, 0};
             vertex.index = 0;
             data.shapes.push_back(MeshBlendShape{data.vertices.size(), 1, normals, tangents});
             data.vertices.push_back(vertex);

@@ -64,7 +64,7 @@ protected:
         EXPECT_TRUE(GetGfxDevice().CaptureScreenshot(0, 0, kCombineScreen, kCombineScreen, pixels.data()));
         return pixels;
     }
-    static void Clear() { GetGfxDevice().Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0); }
+    static void Clear() { GetGfxDevice().Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0); }
     static bool Lit(const std::vector<uint8_t>& screen, int x, int y)
     {
         const uint8_t* p = &screen[size_t((y * kCombineScreen + x) * 4)];
@@ -97,8 +97,8 @@ Mesh* MakeBandStrip()
     std::vector<int32_t> strip;
     for (int i = 0; i < 4; ++i)
     {
-        positions.push_back(Vector3f(0.125f * float(i), 0, 0));
-        positions.push_back(Vector3f(0.125f * float(i), 0.25f, 0));
+        positions.push_back(Vector3f{0.125f * float(i), 0, 0});
+        positions.push_back(Vector3f{0.125f * float(i), 0.25f, 0});
         strip.push_back(2 * i);
         strip.push_back(2 * i + 1);
     }
@@ -127,10 +127,10 @@ TEST_F(MeshDeviceCombineTest, CombinedMeshDrawsThePixelsOfItsPartsDrawnOneByOne)
         Matrix4x4f world;
         int litX, litY; // a pixel inside the part
     } parts[] = {
-        {square, Placement(Vector3f(-0.875f, -0.875f, 0), Vector3f(2, 2, 1)), 4, 4},
-        {square, Placement(Vector3f(0.75f, -0.875f, 0), Vector3f(-2, 2, 1)), 20, 4},
-        {band, Placement(Vector3f(-0.75f, 0.25f, 0), Vector3f(4, 1, 1)), 10, 22},
-        {square, Placement(Vector3f(0.5f, 1.0f, 0), Vector3f(1, -1, 1)), 26, 30},
+        {square, Placement(Vector3f{-0.875f, -0.875f, 0}, Vector3f{2, 2, 1}), 4, 4},
+        {square, Placement(Vector3f{0.75f, -0.875f, 0}, Vector3f{-2, 2, 1}), 20, 4},
+        {band, Placement(Vector3f{-0.75f, 0.25f, 0}, Vector3f{4, 1, 1}), 10, 22},
+        {square, Placement(Vector3f{0.5f, 1.0f, 0}, Vector3f{1, -1, 1}), 26, 30},
     };
     // Combined before the band is first drawn: the band brings no colours of its own.
     CombineInstances instances;

@@ -69,7 +69,7 @@ TEST_F(MeshCombinerTest, TwoQuadsMergeIntoOneSubMeshOrKeepOneEach)
     Mesh* a = Quad("A");
     Mesh* b = Quad("B");
     Matrix4x4f moved;
-    moved.MakeTranslation(Vector3f(3, 0, 0));
+    moved.MakeTranslation(Vector3f{3, 0, 0});
     for (bool merge : {true, false})
     {
         SCOPED_TRACE(merge ? "merging" : "not merging");
@@ -94,8 +94,8 @@ TEST_F(MeshCombinerTest, TwoQuadsMergeIntoOneSubMeshOrKeepOneEach)
         }
         std::vector<Vector3f> positions(8);
         target->GetVertices(positions.data());
-        EXPECT_EQ(positions[2], Vector3f(1, 1, 0));
-        EXPECT_EQ(positions[6], Vector3f(4, 1, 0));
+        EXPECT_EQ(positions[2], (Vector3f{1, 1, 0}));
+        EXPECT_EQ(positions[6], (Vector3f{4, 1, 0}));
         // The bounds cover both quads: x from 0 to 4.
         EXPECT_NEAR(target->GetBounds().m_Center.x, 2.0f, 1e-6f);
         EXPECT_NEAR(target->GetBounds().m_Extent.x, 2.0f, 1e-6f);
@@ -109,7 +109,7 @@ TEST_F(MeshCombinerTest, MirroringPlacementsTurnTheTrianglesAroundWithOrWithoutM
 {
     Mesh* quad = Quad("Q");
     Matrix4x4f mirror;
-    mirror.MakeScale(Vector3f(-1, 1, 1));
+    mirror.MakeScale(Vector3f{-1, 1, 1});
     for (bool useMatrices : {true, false})
     {
         SCOPED_TRACE(useMatrices ? "matrices" : "no matrices");
@@ -118,9 +118,9 @@ TEST_F(MeshCombinerTest, MirroringPlacementsTurnTheTrianglesAroundWithOrWithoutM
         EXPECT_EQ(Indices(*target, 0), (std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 7, 6, 4, 6, 5, 4}));
         std::vector<Vector3f> positions(8);
         target->GetVertices(positions.data());
-        EXPECT_EQ(positions[5], useMatrices ? Vector3f(-1, 0, 0) : Vector3f(1, 0, 0));
+        EXPECT_EQ(positions[5], useMatrices ? (Vector3f{-1, 0, 0}) : (Vector3f{1, 0, 0}));
         // The normal (0, 0, -1) is not moved by a mirror in x.
-        ExpectNear(Vector3f(0, 0, -1), Normals(*target)[5], "mirrored normal");
+        ExpectNear(Vector3f{0, 0, -1}, Normals(*target)[5], "mirrored normal");
     }
 }
 
@@ -148,7 +148,7 @@ TEST_F(MeshCombinerTest, NormalsAndTangentsFollowThePlacementAndKeepUnitLength)
     rotatedScaled.Get(1, 1) = 0;
     rotatedScaled.Get(2, 2) = 2;
     Matrix4x4f stretched;
-    stretched.MakeScale(Vector3f(2, 1, 1));
+    stretched.MakeScale(Vector3f{2, 1, 1});
     const float s5 = 1.0f / std::sqrt(5.0f);
     const struct
     {
@@ -167,13 +167,13 @@ TEST_F(MeshCombinerTest, NormalsAndTangentsFollowThePlacementAndKeepUnitLength)
         const std::vector<Vector3f> combined = Normals(*target);
         ExpectNear(c.normal, combined[0], "normal");
         // A zero-length normal or tangent stays zero.
-        ExpectNear(Vector3f(0, 0, 0), combined[1], "zero normal");
+        ExpectNear(Vector3f{0, 0, 0}, combined[1], "zero normal");
         EXPECT_FALSE(std::isnan(combined[1].x));
         std::vector<Vector4f> t(3);
         target->GetTangents(t.data());
-        ExpectNear(c.normal, Vector3f(t[0].x, t[0].y, t[0].z), "tangent");
+        ExpectNear(c.normal, Vector3f{t[0].x, t[0].y, t[0].z}, "tangent");
         EXPECT_EQ(t[0].w, -1.0f);
-        ExpectNear(Vector3f(0, 0, 0), Vector3f(t[1].x, t[1].y, t[1].z), "zero tangent");
+        ExpectNear(Vector3f{0, 0, 0}, Vector3f{t[1].x, t[1].y, t[1].z}, "zero tangent");
         EXPECT_NEAR(Magnitude(combined[2]), 1.0f, 1e-5f);
     }
 }
@@ -207,7 +207,7 @@ TEST_F(MeshCombinerTest, MissingChannelsTakeTheirDefaultsAndLightmapTilingMovesT
     EXPECT_EQ(second[10], (Vector2f{1, 0.5f})) << "(1, 1) scaled by a half, moved by a half in u";
     EXPECT_EQ(second[13], (Vector2f{0, 0})) << "no coordinates at all";
     const std::vector<Vector3f> normals = Normals(*target);
-    EXPECT_EQ(normals[13], Vector3f(0, 1, 0));
+    EXPECT_EQ(normals[13], (Vector3f{0, 1, 0}));
     std::vector<Vector4f> t(15);
     target->GetTangents(t.data());
     EXPECT_EQ(t[0].w, -1.0f);
@@ -222,7 +222,7 @@ TEST_F(MeshCombinerTest, SkinsRaiseTheirBoneIndicesPastTheBindPosesBefore)
 {
     Matrix4x4f poses[3];
     for (int p = 0; p < 3; ++p)
-        poses[p].MakeTranslation(Vector3f(float(p), 0, 0));
+        poses[p].MakeTranslation(Vector3f{float(p), 0, 0});
     const BoneInfluence skinA[4] = {{{1, 0, 0, 0}, {0, 0, 0, 0}}, {{0.5f, 0.5f, 0, 0}, {0, 1, 0, 0}}, {{1, 0, 0, 0}, {1, 0, 0, 0}}, {{1, 0, 0, 0}, {1, 0, 0, 0}}};
     const BoneInfluence skinC[4] = {{{1, 0, 0, 0}, {0, 0, 0, 0}}, {{1, 0, 0, 0}, {0, 0, 0, 0}}, {{0.25f, 0.75f, 0, 0}, {0, 0, 0, 0}}, {{1, 0, 0, 0}, {0, 0, 0, 0}}};
     Mesh* a = Quad("A");
@@ -246,7 +246,7 @@ TEST_F(MeshCombinerTest, SkinsRaiseTheirBoneIndicesPastTheBindPosesBefore)
     EXPECT_EQ(skin[10].boneIndex[0], 2) << "past the two bind poses of the first";
     EXPECT_EQ(skin[10].weight[1], 0.75f);
     ASSERT_EQ(target->GetBindPoses().size(), 3u);
-    EXPECT_EQ(target->GetBindPoses()[2].GetPosition(), Vector3f(2, 0, 0));
+    EXPECT_EQ(target->GetBindPoses()[2].GetPosition(), (Vector3f{2, 0, 0}));
     const dynamic_array<uint32_t>& hashes = target->GetBoneNameHashes();
     EXPECT_EQ(std::vector<uint32_t>(hashes.begin(), hashes.end()), (std::vector<uint32_t>{11, 12, 0}));
     EXPECT_EQ(target->GetRootBoneNameHash(), 77u);

@@ -41,9 +41,9 @@ protected:
         std::vector<BoneInfluence> skin(vertexCount);
         for (uint32_t i = 0; i < vertexCount; ++i)
         {
-            positions[i] = Vector3f(unit(random) * 10, unit(random) * 3, unit(random));
-            normals[i] = Normalize(Vector3f(unit(random), unit(random), unit(random)));
-            const Vector3f t = Normalize(Vector3f(unit(random), unit(random), unit(random)));
+            positions[i] = Vector3f{unit(random) * 10, unit(random) * 3, unit(random)};
+            normals[i] = Normalize(Vector3f{unit(random), unit(random), unit(random)});
+            const Vector3f t = Normalize(Vector3f{unit(random), unit(random), unit(random)});
             tangents[i] = Vector4f{t.x, t.y, t.z, unit(random) < 0 ? -1.0f : 1.0f};
             uvs[i] = Vector2f{unit(random) * 0.5f + 0.5f, unit(random) * 0.5f + 0.5f};
             uv2s[i] = Vector2f{unit(random) * 2, unit(random) * 2};
@@ -241,7 +241,7 @@ TEST_F(MeshCompressionTest, SkinWeightsTravelInThirtyFirsts)
     for (const auto& c : cases)
     {
         Mesh* mesh = NewMesh();
-        const Vector3f position(0, 0, 0);
+        const Vector3f position{0, 0, 0};
         mesh->SetVertices(&position, 1);
         ASSERT_TRUE(mesh->SetBoneWeights(&c.influence, 1));
         CompressedMesh compressed;
@@ -328,7 +328,7 @@ TEST_F(MeshCompressionTest, UvTwoWithoutUvOneIsDroppedWithItsMessage)
 TEST_F(MeshCompressionTest, ZeroZNormalDecodesAsNegativeZero)
 {
     Mesh* mesh = NewMesh();
-    const Vector3f position(0, 0, 0), normal(1, 0, 0);
+    const Vector3f position{0, 0, 0}, normal{1, 0, 0};
     mesh->SetVertices(&position, 1);
     mesh->SetNormals(&normal, 1);
     CompressedMesh compressed;

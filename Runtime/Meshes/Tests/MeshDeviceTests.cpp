@@ -31,7 +31,7 @@ protected:
         m_Caps = gGraphicsCaps;
         SetHeadlessDrawStates(kCullOff);
         GfxDevice& device = GetGfxDevice();
-        device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
         device.ResetFrameStats();
     }
     void TearDown() override
@@ -143,7 +143,7 @@ TEST_F(MeshDeviceTest, PassReadingUv2OrColourGetsUvAndWhite)
     ExpectPixelNear({128, 64, 0, 255});
     EXPECT_FALSE(mesh->GetVertexData().HasChannel(kVertexChannelTexCoord1));
 
-    GetGfxDevice().Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    GetGfxDevice().Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
     DrawWith(*mesh, "_glesColor", kVertexChannelMaskPosition | kVertexChannelMaskColor);
     ExpectPixelNear({255, 255, 255, 255});
     // The white channel stays.
@@ -202,7 +202,7 @@ TEST_F(MeshDeviceTest, NonReadableMeshesDropTheirCpuDataUnlessKeptOrSkinned)
             continue;
         }
         // The buffer made before the data went is what draws, colours included.
-        GetGfxDevice().Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        GetGfxDevice().Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
         DrawWith(*mesh, "_glesColor", kVertexChannelMaskPosition | kVertexChannelMaskColor);
         const std::vector<int> pixel = Pixel(kSize / 2, kSize / 2);
         EXPECT_GT(pixel[0] + pixel[1] + pixel[2], 0);

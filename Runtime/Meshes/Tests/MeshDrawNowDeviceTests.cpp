@@ -23,7 +23,7 @@ const int kDrawNowScreen = 32;
 Matrix4x4f Translation(float x, float y)
 {
     Matrix4x4f m;
-    m.MakeTranslation(Vector3f(x, y, 0));
+    m.MakeTranslation(Vector3f{x, y, 0});
     return m;
 }
 
@@ -39,10 +39,10 @@ Mesh* MakeThreeSquares()
     for (int s = 0; s < 3; ++s)
     {
         const float x = -0.5f + 0.5f * float(s);
-        for (const Vector3f& corner : {Vector3f(-0.125f, -0.125f, 0), Vector3f(0.125f, -0.125f, 0), Vector3f(0.125f, 0.125f, 0),
-                                       Vector3f(-0.125f, 0.125f, 0)})
+        for (const Vector3f& corner : {Vector3f{-0.125f, -0.125f, 0}, Vector3f{0.125f, -0.125f, 0}, Vector3f{0.125f, 0.125f, 0},
+                                       Vector3f{-0.125f, 0.125f, 0}})
         {
-            positions.push_back(Vector3f(x + corner.x, corner.y, 0));
+            positions.push_back(Vector3f{x + corner.x, corner.y, 0});
             colors.push_back(kColors[s]);
         }
     }
@@ -111,7 +111,7 @@ protected:
     {
         return {At(-0.5f + dx, dy), At(dx, dy), At(0.5f + dx, dy)};
     }
-    static void Clear() { GetGfxDevice().Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0); }
+    static void Clear() { GetGfxDevice().Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0); }
 
     PropertyUsage m_Usage;
     GpuProgramCreateOutput m_Output;
@@ -168,11 +168,11 @@ TEST_F(MeshDeviceDrawNowTest, PositionAndRotationPlaceTheMesh)
     // A quarter turn about z puts the row of squares on the y axis: red below, blue above.
     const float half = 0.70710678f;
     Clear();
-    DrawMeshNowWithPositionRotation(*m_Output.channelBinding, *m_Mesh, Vector3f(0.25f, 0, 0), Quaternionf{0, 0, half, half}, -1);
+    DrawMeshNowWithPositionRotation(*m_Output.channelBinding, *m_Mesh, Vector3f{0.25f, 0, 0}, Quaternionf{0, 0, half, half}, -1);
     EXPECT_EQ(std::string({At(0.25f, -0.5f), At(0.25f, 0.0f), At(0.25f, 0.5f)}), "rgb");
     EXPECT_EQ(At(-0.5f, 0.0f), '.');
     Clear();
-    DrawMeshNowWithPositionRotation(*m_Output.channelBinding, *m_Mesh, Vector3f(0.25f, 0, 0), Quaternionf{0, 0, half, half}, 2);
+    DrawMeshNowWithPositionRotation(*m_Output.channelBinding, *m_Mesh, Vector3f{0.25f, 0, 0}, Quaternionf{0, 0, half, half}, 2);
     EXPECT_EQ(std::string({At(0.25f, -0.5f), At(0.25f, 0.0f), At(0.25f, 0.5f)}), "..b");
 }
 

@@ -78,20 +78,20 @@ TEST_F(MeshEditingTest, PositionsAtTheSameCountLeaveTheBoundsAndANewCountRecalcu
     IntermediateRecorder queued;
     mesh->AddIntermediateUser(queued.node);
     mesh->SetVertices(first, 2);
-    EXPECT_EQ(mesh->GetBounds().m_Center, Vector3f(1, 2, 3));
-    EXPECT_EQ(mesh->GetBounds().m_Extent, Vector3f(1, 2, 3));
+    EXPECT_EQ(mesh->GetBounds().m_Center, (Vector3f{1, 2, 3}));
+    EXPECT_EQ(mesh->GetBounds().m_Extent, (Vector3f{1, 2, 3}));
     EXPECT_EQ(user->heard, (std::vector<std::string>{"OnDidModifyMesh", "OnDidModifyMeshBounds"}));
     EXPECT_EQ(queued.changes, 1);
 
     user->heard.clear();
     const Vector3f moved[2] = {{10, 10, 10}, {20, 20, 20}};
     mesh->SetVertices(moved, 2);
-    EXPECT_EQ(mesh->GetBounds().m_Center, Vector3f(1, 2, 3));
+    EXPECT_EQ(mesh->GetBounds().m_Center, (Vector3f{1, 2, 3}));
     EXPECT_EQ(user->heard, std::vector<std::string>{"OnDidModifyMesh"});
 
     const Vector3f three[3] = {{0, 0, 0}, {2, 0, 0}, {0, -2, 0}};
     mesh->SetVertices(three, 3);
-    EXPECT_EQ(mesh->GetBounds().m_Center, Vector3f(1, -1, 0));
+    EXPECT_EQ(mesh->GetBounds().m_Center, (Vector3f{1, -1, 0}));
 }
 
 TEST_F(MeshEditingTest, GrowingKeepsOldVerticesAndGivesNewOnesTheDefaults)
@@ -106,13 +106,13 @@ TEST_F(MeshEditingTest, GrowingKeepsOldVerticesAndGivesNewOnesTheDefaults)
     EXPECT_EQ(colors[5].GetUInt32(), 0xFFFFFFFFu);
     std::vector<Vector3f> normals(6);
     mesh->GetNormals(normals.data());
-    EXPECT_EQ(normals[0], Vector3f(0, 0, -1));
-    EXPECT_EQ(normals[4], Vector3f(0, 0, 0));
+    EXPECT_EQ(normals[0], (Vector3f{0, 0, -1}));
+    EXPECT_EQ(normals[4], (Vector3f{0, 0, 0}));
 }
 
 TEST_F(MeshEditingTest, ChannelSettersRemoveWithEmptyArraysAndRefuseOtherSizes)
 {
-    const std::vector<Vector3f> vectors(3, Vector3f(0, 1, 0));
+    const std::vector<Vector3f> vectors(3, Vector3f{0, 1, 0});
     const std::vector<Vector4f> tangents(3, Vector4f{1, 0, 0, 1});
     const std::vector<Vector2f> uvs(3, Vector2f{0.5f, 0.5f});
     const std::vector<ColorRGBA32> colors32(3, ColorRGBA32{1, 2, 3, 4});
@@ -357,7 +357,7 @@ TEST_F(MeshEditingTest, StreamCompressionChoosesTheLayoutAndFreezesTheChannels)
     ASSERT_TRUE(data.Resize(2, channels, VertexData::kStreamsLayoutSingle, VertexData::kChannelsLayoutPacked));
     for (int i = 0; i < 2; ++i)
     {
-        data.GetChannelIteratorVector3(kVertexChannelPosition)[i] = Vector3f(float(i), 0, 0);
+        data.GetChannelIteratorVector3(kVertexChannelPosition)[i] = Vector3f{float(i), 0, 0};
         int8_t* normal = static_cast<int8_t*>(data.GetChannelPointer(kVertexChannelNormal)) + i * data.GetChannelStride(kVertexChannelNormal);
         normal[0] = normal[1] = normal[3] = 0;
         normal[2] = 127;
@@ -370,7 +370,7 @@ TEST_F(MeshEditingTest, StreamCompressionChoosesTheLayoutAndFreezesTheChannels)
         std::vector<Vector2f> uvs(2);
         mesh->GetNormals(normals.data());
         mesh->GetUv(0, uvs.data());
-        EXPECT_EQ(normals[1], Vector3f(0, 0, 1));
+        EXPECT_EQ(normals[1], (Vector3f{0, 0, 1}));
         EXPECT_EQ(uvs[1].x, 0.5f);
         EXPECT_EQ(uvs[1].y, 0.25f);
     };
@@ -420,7 +420,7 @@ TEST_F(MeshEditingTest, BoundsOfEmptyMeshesSubMeshesAndBlendShapes)
 {
     Mesh* mesh = NewMesh();
     mesh->RecalculateBounds();
-    EXPECT_EQ(mesh->GetBounds().m_Extent, Vector3f(0, 0, 0));
+    EXPECT_EQ(mesh->GetBounds().m_Extent, (Vector3f{0, 0, 0}));
 
     const std::vector<Vector3f> positions = SamplePositions(8);
     mesh->SetVertices(positions.data(), 8);
@@ -428,11 +428,11 @@ TEST_F(MeshEditingTest, BoundsOfEmptyMeshesSubMeshesAndBlendShapes)
     const int32_t indices[3] = {5, 7, 6};
     ASSERT_TRUE(mesh->SetIndicesFromScript(indices, 3, 1, kTopologyTriangles));
     EXPECT_EQ(mesh->GetSubMesh(0).vertexCount, 0u);
-    EXPECT_EQ(mesh->GetSubMesh(0).localAABB.m_Extent, Vector3f(0, 0, 0));
+    EXPECT_EQ(mesh->GetSubMesh(0).localAABB.m_Extent, (Vector3f{0, 0, 0}));
     EXPECT_EQ(mesh->GetSubMesh(1).firstVertex, 5u);
     EXPECT_EQ(mesh->GetSubMesh(1).vertexCount, 3u);
     // Positions 5, 6, 7: x 5..7, y 2.5, 3, 0, z -2, 0, -1.
-    EXPECT_EQ(mesh->GetSubMesh(1).localAABB.m_Center, Vector3f(6, 1.5f, -1));
+    EXPECT_EQ(mesh->GetSubMesh(1).localAABB.m_Center, (Vector3f{6, 1.5f, -1}));
 
     const float top = mesh->GetBounds().GetMax().y;
     mesh->GetBlendShapeData().vertices.push_back({{0, 10, 0}, {}, {}, 0});
@@ -458,8 +458,8 @@ TEST_F(MeshEditingTest, NormalsFromTriangles)
     std::vector<Vector3f> normals(4);
     mesh->GetNormals(normals.data());
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(normals[i], Vector3f(0, 1, 0)) << i;
-    EXPECT_EQ(normals[3], Vector3f(0, 0, 0));
+        EXPECT_EQ(normals[i], (Vector3f{0, 1, 0})) << i;
+    EXPECT_EQ(normals[3], (Vector3f{0, 0, 0}));
 }
 
 TEST_F(MeshEditingTest, TransformedCopiesScalePositionsAndKeepUnitNormals)
@@ -477,8 +477,8 @@ TEST_F(MeshEditingTest, TransformedCopiesScalePositionsAndKeepUnitNormals)
     std::vector<Vector3f> positions(4), normals(4);
     copy->GetVertices(positions.data());
     copy->GetNormals(normals.data());
-    EXPECT_EQ(positions[2], Vector3f(3, 2, 0));
-    EXPECT_EQ(normals[0], Vector3f(0, 0, -1));
+    EXPECT_EQ(positions[2], (Vector3f{3, 2, 0}));
+    EXPECT_EQ(normals[0], (Vector3f{0, 0, -1}));
     std::vector<Vector4f> copiedTangents(4);
     copy->GetTangents(copiedTangents.data());
     EXPECT_EQ(copiedTangents[1].x, 1.0f);
@@ -493,7 +493,7 @@ TEST_F(MeshEditingTest, TransformedCopiesScalePositionsAndKeepUnitNormals)
     huge.Get(2, 2) = 1e6f;
     copy->CopyTransformed(*source, huge);
     copy->GetNormals(normals.data());
-    EXPECT_EQ(normals[0], Vector3f(0, 0, 0));
+    EXPECT_EQ(normals[0], (Vector3f{0, 0, 0}));
 }
 
 TEST_F(MeshEditingTest, BoneBoundsSkipUnweightedInfluencesAndBonesPastTheBindPoses)
@@ -513,10 +513,10 @@ TEST_F(MeshEditingTest, BoneBoundsSkipUnweightedInfluencesAndBonesPastTheBindPos
     ASSERT_TRUE(mesh->SetBoneWeights(skin, 3));
     const dynamic_array<MinMaxAABB>& boxes = mesh->GetCachedBonesBounds();
     ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[0].m_Min, Vector3f(-1, 0, 0));
-    EXPECT_EQ(boxes[0].m_Max, Vector3f(-1, 0, 0));
-    EXPECT_EQ(boxes[1].m_Min, Vector3f(9, 0, 0));
-    EXPECT_EQ(boxes[1].m_Max, Vector3f(11, 2, 3));
+    EXPECT_EQ(boxes[0].m_Min, (Vector3f{-1, 0, 0}));
+    EXPECT_EQ(boxes[0].m_Max, (Vector3f{-1, 0, 0}));
+    EXPECT_EQ(boxes[1].m_Min, (Vector3f{9, 0, 0}));
+    EXPECT_EQ(boxes[1].m_Max, (Vector3f{11, 2, 3}));
     EXPECT_EQ(boxes[2].m_Min.x, kInf);
     EXPECT_EQ(boxes[2].m_Max.x, -kInf);
 
@@ -524,8 +524,8 @@ TEST_F(MeshEditingTest, BoneBoundsSkipUnweightedInfluencesAndBonesPastTheBindPos
     mesh->GetBlendShapeData().vertices.push_back({{0, -5, 0}, {}, {}, 0});
     mesh->SetVertices(positions, 3);
     const dynamic_array<MinMaxAABB>& shaped = mesh->GetCachedBonesBounds();
-    EXPECT_EQ(shaped[1].m_Min, Vector3f(9, -3, 0));
-    EXPECT_EQ(shaped[1].m_Max, Vector3f(11, 2, 3));
+    EXPECT_EQ(shaped[1].m_Min, (Vector3f{9, -3, 0}));
+    EXPECT_EQ(shaped[1].m_Max, (Vector3f{11, 2, 3}));
 }
 
 TEST_F(MeshEditingTest, UsersHearEveryEditWithItsMessages)

@@ -146,8 +146,8 @@ TEST_F(MeshStoredFormTest, NewMeshHasOneEmptySubMeshZeroBoundsAndIsReadableAndDi
     ASSERT_EQ(mesh->GetSubMeshCount(), 1u);
     const SubMesh& subMesh = mesh->GetSubMesh(0);
     EXPECT_EQ(subMesh.firstByte | subMesh.indexCount | uint32_t(subMesh.topology) | subMesh.firstVertex | subMesh.vertexCount, 0u);
-    EXPECT_EQ(mesh->GetBounds().m_Center, Vector3f(0, 0, 0));
-    EXPECT_EQ(mesh->GetBounds().m_Extent, Vector3f(0, 0, 0));
+    EXPECT_EQ(mesh->GetBounds().m_Center, (Vector3f{0, 0, 0}));
+    EXPECT_EQ(mesh->GetBounds().m_Extent, (Vector3f{0, 0, 0}));
     EXPECT_TRUE(mesh->CanAccessFromScript());
     EXPECT_TRUE(mesh->AreVerticesDirty());
     EXPECT_TRUE(mesh->AreIndicesDirty());
@@ -217,7 +217,7 @@ TEST_F(MeshStoredFormTest, FullMeshRoundTripsByteForByteAndKeepsEveryPart)
     EXPECT_EQ(copy->GetAvailableChannels(), mesh->GetAvailableChannels());
     std::vector<Vector3f> positions(4);
     copy->GetVertices(positions.data());
-    EXPECT_EQ(positions[2], Vector3f(1, 1, 0));
+    EXPECT_EQ(positions[2], (Vector3f{1, 1, 0}));
     ASSERT_EQ(copy->GetSubMeshCount(), 2u);
     EXPECT_EQ(copy->GetSubMesh(1).firstByte, 12u);
     EXPECT_EQ(copy->GetSubMesh(1).topology, int(kTopologyLines));

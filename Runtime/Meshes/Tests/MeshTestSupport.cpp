@@ -82,6 +82,6 @@ std::vector<Vector3f> SamplePositions(uint32_t count)
 {
     std::vector<Vector3f> positions(count);
     for (uint32_t i = 0; i < count; ++i)
-        positions[i] = Vector3f(float(i), float(i % 7) * 0.5f, -float(i % 3));
+        positions[i] = Vector3f{float(i), float(i % 7) * 0.5f, -float(i % 3)};
     return positions;
 }

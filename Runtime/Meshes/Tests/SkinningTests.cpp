@@ -189,7 +189,7 @@ TEST(SkinningTest, BlendShapesApplyBeforeTheBones)
     channel.frameCount = 1;
     shapes.channels.push_back(channel);
     shapes.shapes.push_back(MeshBlendShape{0, 1, true, false});
-    shapes.vertices.push_back(BlendShapeVertex{Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 0), 1});
+    shapes.vertices.push_back(BlendShapeVertex{Vector3f{1, 0, 0}, Vector3f{0, 1, 0}, Vector3f{0, 0, 0}, 1});
     shapes.fullWeights.push_back(100);
 
     const float vertices[12] = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1};

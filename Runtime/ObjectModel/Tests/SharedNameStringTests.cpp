@@ -38,7 +38,8 @@ TEST_F(SharedNames, PrivateCopiesAreCountedAndFreedOnce)
     SharedNameString b(a);
     EXPECT_EQ(b.c_str(), a.c_str());
     EXPECT_EQ(a.GetReferenceCount(), 2u);
-    b = b; // self-assignment keeps the block
+    SharedNameString& same = b;
+    b = same; // self-assignment keeps the block
     EXPECT_EQ(b.GetReferenceCount(), 2u);
     EXPECT_STREQ(b.c_str(), "Rider");
     a.Release();

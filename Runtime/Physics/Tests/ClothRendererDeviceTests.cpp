@@ -55,7 +55,7 @@ public:
     std::vector<bool> Draw(ClothRenderer& renderer, const VertexChannelBinding& binding)
     {
         GfxDevice& device = GetGfxDevice();
-        device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
         Matrix4x4f identity;
         device.SetWorldMatrixAndType(identity.SetIdentity(), 0);
         renderer.Render(0, binding);

@@ -98,7 +98,7 @@ TEST_F(ClothTest, AMeshWithoutNormalsWarnsOncePerBuildAndSimulatesWithZeroNormal
     EXPECT_EQ(1, CountLogged("Cloth simulation requires normals!"));
     ASSERT_NE(nullptr, cloth.GetKitCloth());
     for (const Vector3f& normal : cloth.GetNormals())
-        EXPECT_VECTOR_NEAR(Vector3f(0, 0, 0), normal, 0.0f);
+        EXPECT_VECTOR_NEAR((Vector3f{0, 0, 0}), normal, 0.0f);
     cloth.SetDensity(2.0f); // rebuilds
     EXPECT_EQ(2, CountLogged("Cloth simulation requires normals!"));
     StepCloth(cloth, 3);
@@ -277,7 +277,7 @@ TEST_F(ClothTest, RandomAccelerationSpreadsAroundTheExternalOne)
     for (int i = 0; i < 10; ++i)
     {
         cloth.FixedUpdate();
-        EXPECT_VECTOR_NEAR(Vector3f(0, 2, 0), kit.GetExternalAcceleration(), 0.0f);
+        EXPECT_VECTOR_NEAR((Vector3f{0, 2, 0}), kit.GetExternalAcceleration(), 0.0f);
     }
     cloth.SetRandomAcceleration({1, 0, 0});
     bool below = false, above = false;

@@ -82,7 +82,7 @@ TEST_F(CharacterControllerTest, AControllerIsNeverATriggerAndTakesItsSizeFromIts
 
     controller.SetEnabled(false);
     EXPECT_EQ(0, controller.Move({1.0f, 0.0f, 0.0f}));
-    EXPECT_VECTOR_NEAR(Vector3f(0.0f, 0.0f, 0.0f), PositionOf(controller.GetGameObject()), 1e-6f);
+    EXPECT_VECTOR_NEAR((Vector3f{0.0f, 0.0f, 0.0f}), PositionOf(controller.GetGameObject()), 1e-6f);
 }
 
 TEST_F(CharacterControllerTest, RestingOnAFloorStaysGroundedWithNoVerticalSpeed)
@@ -183,5 +183,5 @@ TEST_F(CharacterControllerTest, TeleportingThroughTheTransformStopsTheFall)
     EXPECT_LT(controller.GetVerticalSpeed(), -1.0f);
     controller.GetGameObject().GetComponent<Transform>()->SetPosition({0.0f, 20.0f, 0.0f});
     EXPECT_EQ(0.0f, controller.GetVerticalSpeed());
-    EXPECT_VECTOR_NEAR(Vector3f(0.0f, 20.0f, 0.0f), controller.GetKitController()->GetPosition(), 1e-5f);
+    EXPECT_VECTOR_NEAR((Vector3f{0.0f, 20.0f, 0.0f}), controller.GetKitController()->GetPosition(), 1e-5f);
 }

@@ -77,15 +77,15 @@ TEST_F(JointTest, ANewJointHasNoBreakLimitsAndAFrameFromItsAxis)
     EXPECT_EQ(nullptr, desc.actor[1]) << "no connected body: the world";
     // Anchor (0, 0, 0) and axis (1, 0, 0): axis x anchor is zero, so the normal is the axis's
     // fixed perpendicular.
-    EXPECT_VECTOR_NEAR(Vector3f(1.0f, 0.0f, 0.0f), desc.localAxis[0], 1e-6f);
-    EXPECT_VECTOR_NEAR(Vector3f(0.0f, 1.0f, 0.0f), desc.localNormal[0], 1e-6f);
+    EXPECT_VECTOR_NEAR((Vector3f{1.0f, 0.0f, 0.0f}), desc.localAxis[0], 1e-6f);
+    EXPECT_VECTOR_NEAR((Vector3f{0.0f, 1.0f, 0.0f}), desc.localNormal[0], 1e-6f);
     // The world side in world space: the anchor where the body's anchor is now.
-    EXPECT_VECTOR_NEAR(Vector3f(0.0f, 2.0f, 0.0f), desc.localAnchor[1], 1e-6f);
-    EXPECT_VECTOR_NEAR(Vector3f(0.0f, 2.0f, 0.0f), hinge.GetConnectedAnchor(), 1e-6f);
+    EXPECT_VECTOR_NEAR((Vector3f{0.0f, 2.0f, 0.0f}), desc.localAnchor[1], 1e-6f);
+    EXPECT_VECTOR_NEAR((Vector3f{0.0f, 2.0f, 0.0f}), hinge.GetConnectedAnchor(), 1e-6f);
 
     // A degenerate axis counts as (1, 0, 0).
     hinge.SetAxis({0.0f, 0.0f, 0.0f});
-    EXPECT_VECTOR_NEAR(Vector3f(1.0f, 0.0f, 0.0f), LiveDescription(hinge).localAxis[0], 1e-6f);
+    EXPECT_VECTOR_NEAR((Vector3f{1.0f, 0.0f, 0.0f}), LiveDescription(hinge).localAxis[0], 1e-6f);
 
     // A break force set alone reaches the kit as it is, the other value as it is stored.
     hinge.SetBreakForce(50.0f);
@@ -150,7 +150,7 @@ TEST_F(JointTest, APendulumOnALimitedHingeStaysWithinItsLimits)
         // The joint's angle is the body's turn about the axis.
         ASSERT_NEAR(AngleAbout(body->GetRotation(), {0.0f, 0.0f, 1.0f}), angle, 0.5f) << i;
         // The bob stays on its circle about the anchor.
-        const Vector3f arm = PositionOf(body->GetGameObject()) - Vector3f(0.0f, 1.0f, 0.0f);
+        const Vector3f arm = PositionOf(body->GetGameObject()) - Vector3f{0.0f, 1.0f, 0.0f};
         ASSERT_NEAR(1.0f, Magnitude(arm), 0.02f) << i;
     }
     // The limit acts once it is passed: at most one step's travel (5 rad/s for 0.02 s, under
@@ -257,7 +257,7 @@ TEST_F(JointTest, AFixedJointCarriesItsConnectedBodyAtTheAutomaticAnchor)
     joint.SetAnchor({0.0f, 1.0f, 0.0f});
     joint.SetConnectedBody(&b);
     // The anchor's world point seen from B.
-    EXPECT_VECTOR_NEAR(Vector3f(-3.0f, 1.0f, 0.0f), joint.GetConnectedAnchor(), 1e-5f);
+    EXPECT_VECTOR_NEAR((Vector3f{-3.0f, 1.0f, 0.0f}), joint.GetConnectedAnchor(), 1e-5f);
     KitJoint* live = joint.GetKitJoint();
     ASSERT_NE(nullptr, live);
     EXPECT_EQ(b.GetActor(), LiveDescription(joint).actor[1]);
@@ -360,7 +360,7 @@ TEST_F(JointTest, ACharacterJointHoldsItsAnchorAndStopsTheSwingAtItsLimit)
     for (int i = 0; i < 150; ++i)
     {
         Step();
-        const Vector3f arm = PositionOf(body.GetGameObject()) - Vector3f(0.0f, 1.0f, 0.0f);
+        const Vector3f arm = PositionOf(body.GetGameObject()) - Vector3f{0.0f, 1.0f, 0.0f};
         ASSERT_NEAR(1.0f, Magnitude(arm), 0.02f) << i;
         widest = std::max(widest, std::atan2(std::fabs(arm.x), -arm.y) * 180.0f / kJointTestPi);
     }
@@ -384,7 +384,7 @@ TEST_F(ConfigurableJointTest, ANewJointIsFreeOnAllSixAxesWithItsDrivesOff)
 {
     Rigidbody* body = nullptr;
     ConfigurableJoint& joint = Floating(body);
-    EXPECT_VECTOR_NEAR(Vector3f(0.0f, 1.0f, 0.0f), joint.GetSecondaryAxis(), 0.0f);
+    EXPECT_VECTOR_NEAR((Vector3f{0.0f, 1.0f, 0.0f}), joint.GetSecondaryAxis(), 0.0f);
     EXPECT_EQ(0.1f, joint.GetProjectionDistance());
     EXPECT_EQ(5.0f, joint.GetProjectionAngle());
     ASSERT_NE(nullptr, joint.GetKitJoint());
@@ -409,7 +409,7 @@ TEST_F(ConfigurableJointTest, ANewJointIsFreeOnAllSixAxesWithItsDrivesOff)
     EXPECT_EQ(0u, LiveDescription(joint).d6Flags);
 
     // A target rotation reaches the kit exactly as set, not normalised.
-    const Quaternionf unnormalised(0.0f, 0.0f, 0.0f, 2.0f);
+    const Quaternionf unnormalised{0.0f, 0.0f, 0.0f, 2.0f};
     joint.SetTargetRotation(unnormalised);
     EXPECT_EQ(2.0f, LiveDescription(joint).driveOrientation.w);
     EXPECT_EQ(2.0f, joint.GetTargetRotation().w);
@@ -472,7 +472,7 @@ TEST_F(ConfigurableJointTest, WorldSpaceAxesIgnoreTheBodysRotation)
         // The world's side of the frame is given in world space.
         const Vector3f axis = LiveDescription(joint).localAxis[1];
         SCOPED_TRACE(worldSpace);
-        EXPECT_VECTOR_NEAR(worldSpace ? Vector3f(1.0f, 0.0f, 0.0f) : Vector3f(0.0f, 1.0f, 0.0f), axis, 1e-5f);
+        EXPECT_VECTOR_NEAR(worldSpace ? (Vector3f{1.0f, 0.0f, 0.0f}) : (Vector3f{0.0f, 1.0f, 0.0f}), axis, 1e-5f);
     }
 }
 
@@ -485,25 +485,25 @@ TEST_F(ConfigurableJointTest, SwappedBodiesPutTheOwnBodyAndItsFramesInSlotOne)
     joint.SetConnectedBody(&other);
     KitJointDesc desc = LiveDescription(joint);
     EXPECT_EQ(own.GetActor(), desc.actor[0]);
-    EXPECT_VECTOR_NEAR(Vector3f(0.0f, 1.0f, 0.0f), desc.localAnchor[0], 1e-5f);
-    EXPECT_VECTOR_NEAR(Vector3f(-2.0f, 1.0f, 0.0f), desc.localAnchor[1], 1e-5f);
+    EXPECT_VECTOR_NEAR((Vector3f{0.0f, 1.0f, 0.0f}), desc.localAnchor[0], 1e-5f);
+    EXPECT_VECTOR_NEAR((Vector3f{-2.0f, 1.0f, 0.0f}), desc.localAnchor[1], 1e-5f);
 
     joint.SetSwapBodies(true);
     ASSERT_NE(nullptr, joint.GetKitJoint());
     desc = LiveDescription(joint);
     EXPECT_EQ(own.GetActor(), desc.actor[1]);
     EXPECT_EQ(other.GetActor(), desc.actor[0]);
-    EXPECT_VECTOR_NEAR(Vector3f(0.0f, 1.0f, 0.0f), desc.localAnchor[1], 1e-5f);
-    EXPECT_VECTOR_NEAR(Vector3f(-2.0f, 1.0f, 0.0f), desc.localAnchor[0], 1e-5f);
+    EXPECT_VECTOR_NEAR((Vector3f{0.0f, 1.0f, 0.0f}), desc.localAnchor[1], 1e-5f);
+    EXPECT_VECTOR_NEAR((Vector3f{-2.0f, 1.0f, 0.0f}), desc.localAnchor[0], 1e-5f);
 
     // A new secondary axis keeps the pairing: the own body's normal in slot 1.
     own.GetGameObject().GetComponent<Transform>()->SetRotation(EulerToQuaternion({0.0f, Radians(90.0f), 0.0f}));
     joint.SetSecondaryAxis({0.0f, 0.0f, 1.0f});
     desc = LiveDescription(joint);
     EXPECT_EQ(own.GetActor(), desc.actor[1]);
-    EXPECT_VECTOR_NEAR(Vector3f(0.0f, 0.0f, 1.0f), desc.localNormal[1], 1e-5f);
+    EXPECT_VECTOR_NEAR((Vector3f{0.0f, 0.0f, 1.0f}), desc.localNormal[1], 1e-5f);
     // The other body sees the own body's z, turned a quarter about y: world x.
-    EXPECT_VECTOR_NEAR(Vector3f(1.0f, 0.0f, 0.0f), desc.localNormal[0], 1e-5f);
+    EXPECT_VECTOR_NEAR((Vector3f{1.0f, 0.0f, 0.0f}), desc.localNormal[0], 1e-5f);
 
     // On an inactive joint either switch builds nothing until the game object is activated.
     own.GetGameObject().Deactivate(0);
@@ -529,7 +529,7 @@ TEST_F(ConfigurableJointTest, DrivesMoveTheBodyToTheirTargets)
     joint.SetXDrive({1, 50.0f, 10.0f, 1000.0f});
     joint.SetTargetPosition({1.5f, 0.0f, 0.0f});
     Step(300);
-    EXPECT_VECTOR_NEAR(Vector3f(1.5f, 0.0f, 0.0f), PositionOf(body->GetGameObject()), 0.02f);
+    EXPECT_VECTOR_NEAR((Vector3f{1.5f, 0.0f, 0.0f}), PositionOf(body->GetGameObject()), 0.02f);
 
     // A velocity drive runs it at its target speed.
     joint.SetXDrive({2, 0.0f, 0.0f, 1000.0f});
@@ -543,7 +543,7 @@ TEST_F(ConfigurableJointTest, DrivesMoveTheBodyToTheirTargets)
     joint.SetAngularXMotion(ConfigurableJoint::kMotionFree);
     joint.SetAngularXDrive({1, 20.0f, 5.0f, 1000.0f});
     const float half = Radians(40.0f) * 0.5f;
-    joint.SetTargetRotation(Quaternionf(std::sin(half), 0.0f, 0.0f, std::cos(half)));
+    joint.SetTargetRotation(Quaternionf{std::sin(half), 0.0f, 0.0f, std::cos(half)});
     Step(300);
     const Quaternionf turned = body->GetRotation();
     EXPECT_NEAR(40.0f, 2.0f * std::atan2(turned.x, turned.w) * 180.0f / kJointTestPi, 1.0f);

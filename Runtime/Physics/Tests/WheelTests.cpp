@@ -183,9 +183,9 @@ TEST_F(WheelColliderTest, ACarRestsOnItsSpringsDrivesUnderMotorTorqueAndStopsUnd
         EXPECT_EQ(&ground, hit.collider);
         EXPECT_NEAR(kMass * kGravity / 4.0f, hit.force, kMass * kGravity / 4.0f * 0.05f);
         // The library's rays against convex shapes are good to about a millimetre.
-        EXPECT_VECTOR_NEAR(Vector3f(0.0f, 1.0f, 0.0f), hit.normal, 1e-3f);
-        EXPECT_VECTOR_NEAR(Vector3f(0.0f, 0.0f, 1.0f), hit.forwardDir, 1e-3f);
-        EXPECT_VECTOR_NEAR(Vector3f(1.0f, 0.0f, 0.0f), hit.sidewaysDir, 1e-3f);
+        EXPECT_VECTOR_NEAR((Vector3f{0.0f, 1.0f, 0.0f}), hit.normal, 1e-3f);
+        EXPECT_VECTOR_NEAR((Vector3f{0.0f, 0.0f, 1.0f}), hit.forwardDir, 1e-3f);
+        EXPECT_VECTOR_NEAR((Vector3f{1.0f, 0.0f, 0.0f}), hit.sidewaysDir, 1e-3f);
         EXPECT_NEAR(0.0f, hit.point.y, 1e-3f);
     }
 

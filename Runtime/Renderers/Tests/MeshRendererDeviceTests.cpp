@@ -71,7 +71,7 @@ public:
         EXPECT_TRUE(mesh.SetIndicesFromScript(triangles, 6, 0, kTopologyTriangles));
         return mesh;
     }
-    MeshRenderer& Place(Mesh& mesh, Vector3f position, Vector3f scale = Vector3f(1, 1, 1))
+    MeshRenderer& Place(Mesh& mesh, Vector3f position, Vector3f scale = Vector3f{1, 1, 1})
     {
         GameObject& object = MakeObject("M", {"MeshFilter", "MeshRenderer"});
         Transform& transform = *static_cast<Transform*>(object.GetTransformPtr());
@@ -90,7 +90,7 @@ public:
     std::vector<uint8_t> DrawRun(const std::vector<BatchInstanceData>& entries, int& drawCalls)
     {
         GfxDevice& device = GetGfxDevice();
-        device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
         device.ResetFrameStats();
         MeshRenderer::DrawQueueRun(entries.data(), int(entries.size()), Binding());
         drawCalls = device.GetFrameStats().drawCalls;
@@ -117,8 +117,8 @@ public:
 TEST_F(MeshRendererDeviceTest, BatchedPairDrawsThePixelsOfTheTwoDrawnOneByOneInOneCall)
 {
     Mesh& square = MakeSquare(0.5f);
-    std::vector<BatchInstanceData> entries = {EntryOf(Place(square, Vector3f(-0.75f, -0.75f, 0))),
-                                              EntryOf(Place(square, Vector3f(0.1f, 0.2f, 0)))};
+    std::vector<BatchInstanceData> entries = {EntryOf(Place(square, Vector3f{-0.75f, -0.75f, 0})),
+                                              EntryOf(Place(square, Vector3f{0.1f, 0.2f, 0}))};
     int singleCalls = 0, batchedCalls = 0;
     GetBuildSettings().enableDynamicBatching = false;
     const std::vector<uint8_t> single = DrawRun(entries, singleCalls);
@@ -141,10 +141,10 @@ TEST_F(MeshRendererDeviceTest, BatchedPairDrawsThePixelsOfTheTwoDrawnOneByOneInO
 TEST_F(MeshRendererDeviceTest, RenderDrawsTheScaledCopyUnderNonUniformScale)
 {
     Mesh& square = MakeSquare(0.5f);
-    MeshRenderer& renderer = Place(square, Vector3f(-0.5f, -0.5f, 0), Vector3f(3, 1, 1));
+    MeshRenderer& renderer = Place(square, Vector3f{-0.5f, -0.5f, 0}, Vector3f{3, 1, 1});
     renderer.GetWorldAABB();
     GfxDevice& device = GetGfxDevice();
-    device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
     device.SetWorldMatrixAndType(renderer.GetWorldMatrix(), renderer.GetTransformType());
     renderer.Render(0, Binding());
     ASSERT_NE(renderer.GetScaledMesh(), nullptr);
@@ -159,8 +159,8 @@ TEST_F(MeshRendererDeviceTest, RenderDrawsTheScaledCopyUnderNonUniformScale)
 TEST_F(MeshRendererDeviceTest, TheRenderersPropertyBlockTintsItsOwnDrawsOnly)
 {
     Mesh& square = MakeSquare(0.5f);
-    MeshRenderer& tinted = Place(square, Vector3f(-0.75f, -0.75f, 0));
-    MeshRenderer& plain = Place(square, Vector3f(0.1f, 0.2f, 0));
+    MeshRenderer& tinted = Place(square, Vector3f{-0.75f, -0.75f, 0});
+    MeshRenderer& plain = Place(square, Vector3f{0.1f, 0.2f, 0});
     MaterialPropertyBlock block;
     const float green[4] = {0, 1, 0, 1};
     block.AddVector(FastPropertyName("_Tint"), green);
@@ -180,7 +180,7 @@ TEST_F(MeshRendererDeviceTest, TheRenderersPropertyBlockTintsItsOwnDrawsOnly)
             }
     };
     GfxDevice& device = GetGfxDevice();
-    device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
     for (MeshRenderer* renderer : {&tinted, &plain})
     {
         renderer->GetWorldAABB();
@@ -196,7 +196,7 @@ TEST_F(MeshRendererDeviceTest, TheRenderersPropertyBlockTintsItsOwnDrawsOnly)
     EXPECT_GT(redOrBlue, kSize * kSize / 64) << "the plain square keeps its colours";
 
     // A run of tinted entries, batched or one by one, is tinted throughout.
-    MeshRenderer& other = Place(square, Vector3f(0.1f, 0.2f, 0));
+    MeshRenderer& other = Place(square, Vector3f{0.1f, 0.2f, 0});
     other.SetPropertyBlock(block);
     const std::vector<BatchInstanceData> entries = {EntryOf(tinted), EntryOf(other)};
     for (bool batching : {true, false})

@@ -131,9 +131,9 @@ public:
     static Mesh& MakeMesh(uint32_t vertices, std::vector<std::pair<int, int>> subMeshes = {{kTopologyTriangles, 6}}, bool tangents = false)
     {
         Mesh& mesh = *CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
-        std::vector<Vector3f> positions(vertices), normals(vertices, Vector3f(0, 0, 1));
+        std::vector<Vector3f> positions(vertices), normals(vertices, Vector3f{0, 0, 1});
         for (uint32_t i = 0; i < vertices; ++i)
-            positions[i] = Vector3f(float(i % 2), float(i / 2), 0);
+            positions[i] = Vector3f{float(i % 2), float(i / 2), 0};
         mesh.SetVertices(positions.data(), vertices);
         mesh.SetNormals(normals.data(), vertices);
         if (tangents)
@@ -155,7 +155,7 @@ public:
         return mesh;
     }
 
-    MeshRenderer& MakeMeshRenderer(Mesh* mesh, Vector3f position = Vector3f(0, 0, 0), Vector3f scale = Vector3f(1, 1, 1))
+    MeshRenderer& MakeMeshRenderer(Mesh* mesh, Vector3f position = Vector3f{0, 0, 0}, Vector3f scale = Vector3f{1, 1, 1})
     {
         GameObject& object = MakeObject("M", {"MeshFilter", "MeshRenderer"});
         Transform& transform = *static_cast<Transform*>(object.GetTransformPtr());
@@ -358,20 +358,20 @@ TEST_F(MeshRendererTest, LocalBoundsFromTheMeshOrItsAssignedSubMeshes)
     }
     MeshRenderer& empty = MakeMeshRenderer(nullptr);
     empty.ComputeLocalBounds();
-    ExpectVectorNear(empty.GetLocalAABB().m_Extent, Vector3f(0, 0, 0));
+    ExpectVectorNear(empty.GetLocalAABB().m_Extent, Vector3f{0, 0, 0});
 }
 
 TEST_F(MeshRendererTest, NonUniformScaleDrawsAScaledCopyUntilTheScaleIsUniformAgain)
 {
     Mesh& mesh = MakeMesh(4);
-    MeshRenderer& renderer = MakeMeshRenderer(&mesh, Vector3f(3, 0, 0), Vector3f(2, 3, 1));
+    MeshRenderer& renderer = MakeMeshRenderer(&mesh, Vector3f{3, 0, 0}, Vector3f{2, 3, 1});
     Mesh* copy = renderer.GetDrawMesh();
     ASSERT_NE(copy, &mesh);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetHideFlags(), kOrphanHideFlags);
     std::vector<Vector3f> vertices(copy->GetVertexCount());
     copy->GetVertices(vertices.data());
-    ExpectVectorNear(vertices[3], Vector3f(2, 3, 0));
+    ExpectVectorNear(vertices[3], Vector3f{2, 3, 0});
     // Drawn with the matrix that has no scale left in it.
     renderer.GetWorldAABB();
     EXPECT_NEAR(renderer.GetWorldMatrix()[0], 1.0f, 1e-6f);
@@ -380,18 +380,18 @@ TEST_F(MeshRendererTest, NonUniformScaleDrawsAScaledCopyUntilTheScaleIsUniformAg
 
     // A move keeps the copy; the same scale again keeps it; a mesh edit rebuilds it.
     Transform& transform = *static_cast<Transform*>(renderer.GetGameObject().GetTransformPtr());
-    transform.SetLocalPosition(Vector3f(4, 0, 0));
+    transform.SetLocalPosition(Vector3f{4, 0, 0});
     EXPECT_EQ(renderer.GetDrawMesh(), copy);
-    transform.SetLocalScale(Vector3f(2, 3, 1));
+    transform.SetLocalScale(Vector3f{2, 3, 1});
     EXPECT_EQ(renderer.GetDrawMesh(), copy);
     const Vector3f moved[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 5}};
     mesh.SetVertices(moved, 4);
     ASSERT_EQ(renderer.GetDrawMesh(), copy);
     copy->GetVertices(vertices.data());
-    ExpectVectorNear(vertices[3], Vector3f(2, 3, 5));
+    ExpectVectorNear(vertices[3], Vector3f{2, 3, 5});
 
     const int copyID = copy->GetInstanceID();
-    transform.SetLocalScale(Vector3f(2, 2, 2));
+    transform.SetLocalScale(Vector3f{2, 2, 2});
     EXPECT_EQ(renderer.GetDrawMesh(), &mesh);
     EXPECT_EQ(FindObjectByInstanceID(copyID), nullptr);
 }
@@ -430,10 +430,10 @@ TEST_F(MeshRendererTest, QueueRunsBatchAsTheRulesSay)
         bool dynamicBatching = true;
         bool tangentVeto = false;
     };
-    auto pair = [](Mesh& a, Mesh& b, Vector3f scaleB = Vector3f(1, 1, 1)) {
+    auto pair = [](Mesh& a, Mesh& b, Vector3f scaleB = Vector3f{1, 1, 1}) {
         return [&a, &b, scaleB](MeshRendererTest& t) {
-            return std::vector<BatchInstanceData>{EntryOf(t.MakeMeshRenderer(&a, Vector3f(1, 0, 0))),
-                                                  EntryOf(t.MakeMeshRenderer(&b, Vector3f(2, 0, 0), scaleB))};
+            return std::vector<BatchInstanceData>{EntryOf(t.MakeMeshRenderer(&a, Vector3f{1, 0, 0})),
+                                                  EntryOf(t.MakeMeshRenderer(&b, Vector3f{2, 0, 0}, scaleB))};
         };
     };
     Mesh& small = MakeMesh(4);
@@ -451,7 +451,7 @@ TEST_F(MeshRendererTest, QueueRunsBatchAsTheRulesSay)
             std::vector<BatchInstanceData> entries;
             for (int subset : subsets)
             {
-                MeshRenderer& renderer = t.MakeMeshRenderer(&combined, Vector3f(float(entries.size() + 1), 0, 0));
+                MeshRenderer& renderer = t.MakeMeshRenderer(&combined, Vector3f{float(entries.size() + 1), 0, 0});
                 renderer.SetMaterialCount(3);
                 renderer.SetSubsetIndex(0, subset);
                 entries.push_back(EntryOf(renderer, renderer.GetSubsetIndex(0)));
@@ -463,7 +463,7 @@ TEST_F(MeshRendererTest, QueueRunsBatchAsTheRulesSay)
     cases.push_back({"same small mesh", dynamicPair, pair(small, small)});
     cases.push_back({"other transform types", {"inverse scale 1", "world x1 type 0", "draw 0+6 t0", "inverse scale 1", "world x2 type 1",
                                                "draw 0+6 t0"},
-                     pair(small, small, Vector3f(2, 2, 2))});
+                     pair(small, small, Vector3f{2, 2, 2})});
     cases.push_back({"dynamic batching off", singlePair, pair(small, small), 0x3, false});
     cases.push_back({"too many vertices", {"inverse scale 1", "world x1 type 0", "draw 0+6 t0", "inverse scale 1", "world x2 type 0",
                                            "draw 0+6 t0"},
@@ -477,8 +477,8 @@ TEST_F(MeshRendererTest, QueueRunsBatchAsTheRulesSay)
     cases.push_back({"uniform scale renormalises", {"dynamic begin 3 8v 12i t0", "dynamic mesh x1", "dynamic mesh x2", "inverse scale 1",
                                                     "dynamic end type 2"},
                      [&small](MeshRendererTest& t) {
-                         return std::vector<BatchInstanceData>{EntryOf(t.MakeMeshRenderer(&small, Vector3f(1, 0, 0), Vector3f(2, 2, 2))),
-                                                               EntryOf(t.MakeMeshRenderer(&small, Vector3f(2, 0, 0), Vector3f(3, 3, 3)))};
+                         return std::vector<BatchInstanceData>{EntryOf(t.MakeMeshRenderer(&small, Vector3f{1, 0, 0}, Vector3f{2, 2, 2})),
+                                                               EntryOf(t.MakeMeshRenderer(&small, Vector3f{2, 0, 0}, Vector3f{3, 3, 3}))};
                      }});
     cases.push_back({"tangent passes on a device that vetoes them", {"inverse scale 1", "world x1 type 0", "draw 0+6 t0", "inverse scale 1",
                                                                      "world x2 type 0", "draw 0+6 t0"},
@@ -488,8 +488,8 @@ TEST_F(MeshRendererTest, QueueRunsBatchAsTheRulesSay)
                      pair(tangents, tangents), 0x23});
     cases.push_back({"a missing mesh is skipped", {"inverse scale 1", "world x2 type 0", "draw 0+6 t0"},
                      [&small](MeshRendererTest& t) {
-                         return std::vector<BatchInstanceData>{EntryOf(t.MakeMeshRenderer(nullptr, Vector3f(1, 0, 0))),
-                                                               EntryOf(t.MakeMeshRenderer(&small, Vector3f(2, 0, 0)))};
+                         return std::vector<BatchInstanceData>{EntryOf(t.MakeMeshRenderer(nullptr, Vector3f{1, 0, 0})),
+                                                               EntryOf(t.MakeMeshRenderer(&small, Vector3f{2, 0, 0}))};
                      }});
     cases.push_back({"static batch of one combined mesh", {"static begin t0", "static mesh 0+3", "static mesh 6+6", "static mesh 18+3",
                                                            "static end x0 type 0"},
@@ -498,10 +498,10 @@ TEST_F(MeshRendererTest, QueueRunsBatchAsTheRulesSay)
     cases.push_back({"static entry then dynamic ones", {"inverse scale 1", "world x0 type 0", "draw 0+3 t0", "dynamic begin 3 8v 12i t0",
                                                         "dynamic mesh x2", "dynamic mesh x3", "inverse scale 1", "dynamic end type 0"},
                      [&combined, &small](MeshRendererTest& t) {
-                         MeshRenderer& batched = t.MakeMeshRenderer(&combined, Vector3f(1, 0, 0));
+                         MeshRenderer& batched = t.MakeMeshRenderer(&combined, Vector3f{1, 0, 0});
                          batched.SetSubsetIndex(0, 0);
-                         return std::vector<BatchInstanceData>{EntryOf(batched), EntryOf(t.MakeMeshRenderer(&small, Vector3f(2, 0, 0))),
-                                                               EntryOf(t.MakeMeshRenderer(&small, Vector3f(3, 0, 0)))};
+                         return std::vector<BatchInstanceData>{EntryOf(batched), EntryOf(t.MakeMeshRenderer(&small, Vector3f{2, 0, 0})),
+                                                               EntryOf(t.MakeMeshRenderer(&small, Vector3f{3, 0, 0}))};
                      }});
 
     // The first entry's property block goes to the device before the run and again before
@@ -512,7 +512,7 @@ TEST_F(MeshRendererTest, QueueRunsBatchAsTheRulesSay)
         std::vector<BatchInstanceData> entries;
         for (float x : {1.0f, 2.0f})
         {
-            MeshRenderer& renderer = t.MakeMeshRenderer(&small, Vector3f(x, 0, 0));
+            MeshRenderer& renderer = t.MakeMeshRenderer(&small, Vector3f{x, 0, 0});
             renderer.SetPropertyBlock(block);
             entries.push_back(EntryOf(renderer));
         }
@@ -545,7 +545,7 @@ TEST_F(MeshRendererTest, QueueRunsStopAtTheBatchLimits)
     auto rowOf = [this](std::vector<Mesh*> meshes) {
         std::vector<BatchInstanceData> entries;
         for (Mesh* mesh : meshes)
-            entries.push_back(EntryOf(MakeMeshRenderer(mesh, Vector3f(float(entries.size() + 1), 0, 0))));
+            entries.push_back(EntryOf(MakeMeshRenderer(mesh, Vector3f{float(entries.size() + 1), 0, 0})));
         return entries;
     };
     struct Case

@@ -102,7 +102,7 @@ TEST_F(RendererBaseTest, RegistrationWaitsForTheFlushAndLeavingTheSceneIsImmedia
     EXPECT_FALSE(renderer.IsPendingRegistration());
     EXPECT_EQ(m_Scene.nodes[0].renderer, static_cast<BaseRenderer*>(&renderer));
     EXPECT_EQ(m_Scene.nodes[0].layer, 3);
-    ExpectVectorNear(m_Scene.nodes[0].bounds.m_Extent, Vector3f(1, 1, 1));
+    ExpectVectorNear(m_Scene.nodes[0].bounds.m_Extent, Vector3f{1, 1, 1});
 
     // Culling finds it; disabling then takes it out at once and says it became invisible.
     renderer.NotifyBecameVisible();
@@ -160,9 +160,9 @@ TEST_F(RendererBaseTest, SceneNodeFollowsBoundsLayersAndTheWillRenderFlag)
     Renderer::FlushPendingRenderers();
     m_Scene.calls.clear();
     renderer.MarkBoundsDirty();
-    static_cast<Transform*>(renderer.GetGameObject().GetTransformPtr())->SetLocalPosition(Vector3f(5, 0, 0));
+    static_cast<Transform*>(renderer.GetGameObject().GetTransformPtr())->SetLocalPosition(Vector3f{5, 0, 0});
     EXPECT_EQ(m_Scene.calls, std::vector<std::string>({"dirty 0", "dirty 0"}));
-    ExpectVectorNear(renderer.GetWorldAABB().m_Center, Vector3f(5, 0, 0));
+    ExpectVectorNear(renderer.GetWorldAABB().m_Center, Vector3f{5, 0, 0});
 
     renderer.GetGameObject().SetLayer(9);
     MessageData data;
@@ -322,19 +322,19 @@ TEST_F(RendererBaseTest, MatrixAndBoundsUnderEachKindOfScale)
         SCOPED_TRACE(c.name);
         TestRenderer& renderer = MakeRenderer();
         Transform& transform = *static_cast<Transform*>(renderer.GetGameObject().GetTransformPtr());
-        transform.SetLocalPosition(Vector3f(10, 0, 0));
+        transform.SetLocalPosition(Vector3f{10, 0, 0});
         transform.SetLocalScale(c.scale);
         const AABB world = renderer.GetWorldAABB();
         EXPECT_EQ(renderer.GetTransformType(), c.type);
         EXPECT_NEAR(renderer.GetInverseScale(), c.invScale, 1e-6f);
-        ExpectVectorNear(world.m_Center, Vector3f(10, 0, 0));
+        ExpectVectorNear(world.m_Center, Vector3f{10, 0, 0});
         ExpectVectorNear(world.m_Extent, c.worldExtent);
         ExpectVectorNear(renderer.GetLocalAABB().m_Extent, c.localExtent);
         const Matrix4x4f& m = renderer.GetWorldMatrix();
         EXPECT_NEAR(std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]), c.matrixXScale, 1e-5f);
 
         // New local bounds alone (no transform change) keep the world bounds right.
-        renderer.localBounds.m_Extent = Vector3f(2, 2, 2);
+        renderer.localBounds.m_Extent = Vector3f{2, 2, 2};
         renderer.MarkBoundsDirty();
         ExpectVectorNear(renderer.GetWorldAABB().m_Extent, c.worldExtent * 2.0f);
         const int computed = renderer.boundsComputed;

@@ -26,7 +26,7 @@ struct SkinnedArm
     Mesh* mesh = nullptr;
     SkinnedMeshRenderer* renderer = nullptr;
 
-    static Vector3f SourcePosition(int i) { return Vector3f(i % 2 ? 0.15f : -0.15f, -0.8f + 0.8f * float(i / 2), 0); }
+    static Vector3f SourcePosition(int i) { return Vector3f{i % 2 ? 0.15f : -0.15f, -0.8f + 0.8f * float(i / 2), 0}; }
     static Transform* TransformOf(GameObject& object) { return static_cast<Transform*>(object.GetTransformPtr()); }
 
     static SkinnedArm Make(RendererTest& test, bool blendShape)
@@ -38,8 +38,8 @@ struct SkinnedArm
         arm.upper = TransformOf(test.MakeObject("Upper", {}));
         arm.lower->SetParent(arm.root);
         arm.upper->SetParent(arm.lower);
-        arm.lower->SetLocalPosition(Vector3f(0, -0.8f, 0));
-        arm.upper->SetLocalPosition(Vector3f(0, 0.8f, 0));
+        arm.lower->SetLocalPosition(Vector3f{0, -0.8f, 0});
+        arm.upper->SetLocalPosition(Vector3f{0, 0.8f, 0});
 
         Mesh& mesh = *CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
         Vector3f positions[6], normals[6];
@@ -48,8 +48,8 @@ struct SkinnedArm
         for (int i = 0; i < 6; ++i)
         {
             positions[i] = SourcePosition(i);
-            normals[i] = Vector3f(0, 0, -1);
-            tangents[i] = Vector4f(1, 0, 0, 1);
+            normals[i] = Vector3f{0, 0, -1};
+            tangents[i] = Vector4f{1, 0, 0, 1};
             colors[i] = ColorRGBA32{255, 255, 255, 255};
         }
         mesh.SetVertices(positions, 6);
@@ -59,7 +59,7 @@ struct SkinnedArm
         const int32_t triangles[12] = {0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5};
         EXPECT_TRUE(mesh.SetIndicesFromScript(triangles, 12, 0, kTopologyTriangles));
         Matrix4x4f poses[2];
-        poses[0].MakeTranslation(Vector3f(0, 0.8f, 0));
+        poses[0].MakeTranslation(Vector3f{0, 0.8f, 0});
         poses[1].SetIdentity();
         mesh.SetBindPoses(poses, 2);
         arm.mesh = &mesh;
@@ -94,7 +94,7 @@ struct SkinnedArm
         channel.frameCount = 1;
         shapes.shapes.push_back(MeshBlendShape{shapes.vertices.size(), 2, false, false});
         for (uint32_t v : {2u, 3u})
-            shapes.vertices.push_back(BlendShapeVertex{Vector3f(0.2f, 0, 0), Vector3f(0, 0, 0), Vector3f(0, 0, 0), v});
+            shapes.vertices.push_back(BlendShapeVertex{Vector3f{0.2f, 0, 0}, Vector3f{0, 0, 0}, Vector3f{0, 0, 0}, v});
         shapes.fullWeights.push_back(100);
         shapes.channels.push_back(channel);
         mesh->UpdateVertexLayout();
@@ -117,7 +117,7 @@ struct SkinnedArm
             const int row = i / 2;
             if (row == 1)
                 p.x += 0.2f * blend;
-            const Vector3f turned(c * p.x - s * p.y, s * p.x + c * p.y, p.z);
+            const Vector3f turned{c * p.x - s * p.y, s * p.x + c * p.y, p.z};
             const float upperWeight = row == 0 ? 0.0f : row == 1 ? 0.5f : 1.0f;
             out.push_back(p * (1 - upperWeight) + turned * upperWeight);
         }

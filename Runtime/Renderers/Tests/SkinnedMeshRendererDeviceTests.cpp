@@ -53,7 +53,7 @@ public:
     std::vector<bool> Draw(SkinnedMeshRenderer& renderer)
     {
         GfxDevice& device = GetGfxDevice();
-        device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
         Matrix4x4f identity;
         device.SetWorldMatrixAndType(identity.SetIdentity(), 0);
         renderer.Render(0, *m_Output.channelBinding);
@@ -175,7 +175,7 @@ TEST_F(SkinnedMeshRendererDeviceTest, GPUSkinningEqualsTheCPUDeformation)
         {
             Transform* bone = SkinnedArm::TransformOf(MakeObject("Bone", {}));
             bone->SetParent(SkinnedArm::TransformOf(object));
-            bone->SetLocalPosition(Vector3f(unit(random), unit(random), unit(random)));
+            bone->SetLocalPosition(Vector3f{unit(random), unit(random), unit(random)});
             Quaternionf turn{unit(random), unit(random), unit(random), 1.0f};
             bone->SetLocalRotation(Normalize(turn));
             bones.push_back(PPtr<Transform>(bone));
@@ -187,9 +187,9 @@ TEST_F(SkinnedMeshRendererDeviceTest, GPUSkinningEqualsTheCPUDeformation)
         std::vector<int32_t> triangles;
         for (int v = 0; v < kVertices; ++v)
         {
-            positions[size_t(v)] = Vector3f(unit(random), unit(random), unit(random));
-            normals[size_t(v)] = Normalize(Vector3f(unit(random), unit(random), unit(random)) + Vector3f(0, 0, 2));
-            tangents[size_t(v)] = Vector4f(1, unit(random), 0, v % 2 ? 1.0f : -1.0f);
+            positions[size_t(v)] = Vector3f{unit(random), unit(random), unit(random)};
+            normals[size_t(v)] = Normalize(Vector3f{unit(random), unit(random), unit(random)} + Vector3f{0, 0, 2});
+            tangents[size_t(v)] = Vector4f{1, unit(random), 0, v % 2 ? 1.0f : -1.0f};
             float weights[4], sum = 0;
             for (float& w : weights)
                 sum += (w = 0.05f + std::fabs(unit(random)));
@@ -207,7 +207,7 @@ TEST_F(SkinnedMeshRendererDeviceTest, GPUSkinningEqualsTheCPUDeformation)
         ASSERT_TRUE(mesh.SetIndicesFromScript(triangles.data(), uint32_t(triangles.size()), 0, kTopologyTriangles));
         std::vector<Matrix4x4f> poses(kBones);
         for (int b = 0; b < kBones; ++b)
-            poses[size_t(b)].MakeTranslation(Vector3f(unit(random), unit(random), unit(random)) * 0.5f);
+            poses[size_t(b)].MakeTranslation(Vector3f{unit(random), unit(random), unit(random)} * 0.5f);
         mesh.SetBindPoses(poses.data(), kBones);
         ASSERT_TRUE(mesh.SetBoneWeights(skin.data(), kVertices));
         mesh.RecalculateBounds();
@@ -237,7 +237,7 @@ TEST_F(SkinnedMeshRendererDeviceTest, GPUSkinningEqualsTheCPUDeformation)
             // The GPU writes unit normals and tangents; the CPU leaves them at the blended
             // length for the draw's renormalisation, so their directions are compared.
             const Vector3f n = Normalize(normals[size_t(v)]);
-            const Vector3f t = Normalize(Vector3f(tangents[size_t(v)].x, tangents[size_t(v)].y, tangents[size_t(v)].z));
+            const Vector3f t = Normalize(Vector3f{tangents[size_t(v)].x, tangents[size_t(v)].y, tangents[size_t(v)].z});
             const float cpu[10] = {positions[size_t(v)].x, positions[size_t(v)].y, positions[size_t(v)].z, n.x, n.y, n.z,
                                    t.x, t.y, t.z, tangents[size_t(v)].w};
             for (int k = 0; k < 10; ++k)

@@ -48,8 +48,8 @@ TEST_F(SkinnedMeshRendererTest, BakeMeshEqualsTheDeformation)
     // Normals turn with their bones; colours, indices and sub-meshes are the source's.
     std::vector<Vector3f> normals(baked.GetVertexCount());
     baked.GetNormals(normals.data());
-    ExpectVectorNear(normals[0], Vector3f(0, 0, -1));
-    ExpectVectorNear(normals[5], Vector3f(0, 0, -1));
+    ExpectVectorNear(normals[0], Vector3f{0, 0, -1});
+    ExpectVectorNear(normals[5], Vector3f{0, 0, -1});
     std::vector<ColorRGBA32> colors(baked.GetVertexCount()), sourceColors(baked.GetVertexCount());
     baked.GetColors32(colors.data());
     arm.mesh->GetColors32(sourceColors.data());
@@ -108,7 +108,7 @@ TEST_F(SkinnedMeshRendererTest, QualityPicksTheBonesPerVertexAndTheTransformType
         GetQualitySettings().SetBlendWeights(c.levelWeights);
         arm.renderer->SetQuality(c.quality);
         EXPECT_EQ(arm.renderer->GetBonesPerVertex(), c.bones);
-        arm.root->SetLocalPosition(Vector3f(0, 0, float(c.quality)));   // marks the transform changed
+        arm.root->SetLocalPosition(Vector3f{0, 0, float(c.quality)});   // marks the transform changed
         arm.renderer->GetWorldAABB();
         EXPECT_EQ((arm.renderer->GetTransformType() & kNonUniformScaleTransform) != 0, c.renormalised) << c.quality << " " << c.levelWeights;
     }

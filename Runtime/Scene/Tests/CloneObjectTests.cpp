@@ -99,7 +99,7 @@ TEST_F(CloneObjectTest, HierarchyClonesWithInternalReferencesRemappedAndExternal
 TEST_F(CloneObjectTest, InstantiatePlacesTheRootAndAnEmptySlotFailsCleanly)
 {
     GameObject& root = Make("Rider");
-    Object* clone = InstantiateObject(root, Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 1));
+    Object* clone = InstantiateObject(root, Vector3f{1, 2, 3}, Quaternionf{0, 0, 0, 1});
     ASSERT_TRUE(clone);
     Transform* transform = static_cast<GameObject*>(clone)->GetComponent<Transform>();
     EXPECT_EQ(transform->GetPosition().y, 2.0f);

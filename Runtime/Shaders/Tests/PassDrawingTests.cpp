@@ -61,7 +61,7 @@ protected:
     {
         GfxDevice& device = GetGfxDevice();
         device.SetViewport(0, 0, 32, 32);
-        device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
         device.SetWorldMatrix(Matrix4x4f().SetIdentity());
         device.SetViewMatrix(Matrix4x4f().SetIdentity());
         device.SetProjectionMatrix(Matrix4x4f().SetIdentity());

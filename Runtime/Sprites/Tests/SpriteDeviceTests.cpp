@@ -52,7 +52,7 @@ public:
 
     static void ClearScreen()
     {
-        GetGfxDevice().Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        GetGfxDevice().Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
         GetGfxDevice().ResetFrameStats();
     }
     static std::vector<uint8_t> Screen()

@@ -324,7 +324,7 @@ TEST_F(TextureDeviceTest, RenderTextureClearedThroughTheDeviceSamplesItsColour)
         {
             EXPECT_NE(texture.GetResolvedColorSurfaceHandle(), nullptr);
         }
-        GetGfxDevice().Clear(kGfxClearAll, ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f), 1.0f, 0);
+        GetGfxDevice().Clear(kGfxClearAll, ColorRGBAf{0.2f, 0.4f, 0.6f, 1.0f}, 1.0f, 0);
         // Binding the back buffer resolves a multisampled target into its texture.
         RenderTexture::SetActive(nullptr);
         texture.SetFilterMode(0);

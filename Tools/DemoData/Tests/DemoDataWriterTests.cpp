@@ -1146,8 +1146,8 @@ TEST_F(DemoDataWriterTest, PrimitivesTakeTheirBuiltinMeshColliderAndTheDefaultMa
         if (const BoxCollider* box = primitive->GetComponent<BoxCollider>())
         {
             // Fitted to the unit cube around its centre.
-            EXPECT_EQ(box->GetSize(), Vector3f(1, 1, 1));
-            EXPECT_EQ(box->GetCenter(), Vector3f(0, 0, 0));
+            EXPECT_EQ(box->GetSize(), (Vector3f{1, 1, 1}));
+            EXPECT_EQ(box->GetCenter(), (Vector3f{0, 0, 0}));
         }
         if (shape.type != 3)
             DestroyObjectWithChecks(primitive, false);
@@ -1161,7 +1161,7 @@ TEST_F(DemoDataWriterTest, PrimitivesTakeTheirBuiltinMeshColliderAndTheDefaultMa
         if (std::strcmp(object->GetName(), "Cube") == 0)
             cube = static_cast<GameObject*>(object);
     ASSERT_NE(cube, nullptr);
-    cube->GetComponent<Transform>()->SetPosition(Vector3f(0, 2.5f, -5.0f));
+    cube->GetComponent<Transform>()->SetPosition(Vector3f{0, 2.5f, -5.0f});
     RenderManager& manager = GetRenderManager();
     manager.SetWindowRect({0, 0, float(width), float(height)});
     GfxDevice& device = GetGfxDevice();
@@ -1169,10 +1169,10 @@ TEST_F(DemoDataWriterTest, PrimitivesTakeTheirBuiltinMeshColliderAndTheDefaultMa
     device.SetRenderTargets(1, colors, device.GetBackBufferDepthSurface(), 0, 0);
     manager.RenderFrame();
     Camera& camera = *manager.GetOnscreenCameras().front().Resolve();
-    const Vector3f face = camera.WorldToScreenPoint(Vector3f(0, 2.5f, -5.5f));
+    const Vector3f face = camera.WorldToScreenPoint(Vector3f{0, 2.5f, -5.5f});
     uint8_t rgba[4] = {};
     ASSERT_TRUE(device.CaptureScreenshot(int(face.x), int(face.y), 1, 1, rgba));
-    const DemoColor lit = DiffuseUnderDemoLight({1, 1, 1}, Vector3f(0, 0, -1), DemoNode("Directional Light").rotation);
+    const DemoColor lit = DiffuseUnderDemoLight({1, 1, 1}, Vector3f{0, 0, -1}, DemoNode("Directional Light").rotation);
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(std::min(lit[c], 1.0f) * 255.0f, rgba[c], 2.0f) << "channel " << c;
 
@@ -1212,7 +1212,7 @@ TEST_F(DemoDataWriterTest, TheLightVolumesAreBuiltinMeshesThatHoldTheirLights)
             EXPECT_LE(Magnitude(p), volume.farthest);
         const bool pyramid = std::strcmp(volume.fileName, "pyramid.fbx") == 0;
         // A point well inside: the centre, or halfway up the pyramid's axis.
-        const Vector3f inside = pyramid ? Vector3f(0, 0, 0.5f) : Vector3f(0, 0, 0);
+        const Vector3f inside = pyramid ? Vector3f{0, 0, 0.5f} : Vector3f{0, 0, 0};
         for (size_t i = 0; i + 2 < triangles.size(); i += 3)
         {
             const Vector3f a = positions[triangles[i]], b = positions[triangles[i + 1]], c = positions[triangles[i + 2]];
@@ -1224,7 +1224,7 @@ TEST_F(DemoDataWriterTest, TheLightVolumesAreBuiltinMeshesThatHoldTheirLights)
                 continue;
             }
             // Points of the cone (|x|, |y| <= z <= 1) lie behind every face.
-            for (const Vector3f& p : {Vector3f(1, 1, 1), Vector3f(-1, 1, 1), Vector3f(0.7f, -0.7f, 0.99f), Vector3f(0, 0, 0.001f)})
+            for (const Vector3f& p : {Vector3f{1, 1, 1}, Vector3f{-1, 1, 1}, Vector3f{0.7f, -0.7f, 0.99f}, Vector3f{0, 0, 0.001f}})
                 EXPECT_LE(Dot(n, p - a), 1e-5f) << "triangle " << i / 3;
         }
     }

@@ -157,7 +157,7 @@ TEST_F(DemoSceneDrawTest, TheFirstLevelCulledByItsCameraShowsEachMeshThroughFilt
 
     // The test pass stands in for the renderers' materials: the tint alone, depth tested.
     GfxDevice& device = GetGfxDevice();
-    device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
     SetHeadlessDrawStates(kCullOff);
     DepthStateDesc depth;
     depth.depthWrite = 1;
@@ -191,7 +191,7 @@ TEST_F(DemoSceneDrawTest, TheFirstLevelCulledByItsCameraShowsEachMeshThroughFilt
         if (visible.count(name) == 0)
             continue;
         const AABB& bounds = visible[name]->GetWorldAABB();
-        const Vector3f low = bounds.m_Center - Vector3f(0, 0.8f * bounds.m_Extent.y, 0.8f * bounds.m_Extent.z);
+        const Vector3f low = bounds.m_Center - Vector3f{0, 0.8f * bounds.m_Extent.y, 0.8f * bounds.m_Extent.z};
         for (const Vector3f& point : {bounds.m_Center, low})
         {
             int x = 0, y = 0;
@@ -218,7 +218,7 @@ TEST_F(DemoSceneDrawTest, TheRidersBodyDrawnWithABoneTurnedCoversItsBentShape)
     ASSERT_NE(camera, nullptr);
     GetRenderManager().SetWindowRect({0, 0, float(kScreen), float(kScreen)});
     // Closer than the level places it, so the body covers enough pixels to judge.
-    static_cast<Transform*>(level["Main Camera"]->GetTransformPtr())->SetLocalPosition(Vector3f(0, 2, -3));
+    static_cast<Transform*>(level["Main Camera"]->GetTransformPtr())->SetLocalPosition(Vector3f{0, 2, -3});
     Transform* front = static_cast<Transform*>(level["Body Front Bone"]->GetTransformPtr());
     const float angle = 0.6f;   // radians about z: the front half lifts
     front->SetLocalRotation(Quaternionf{0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f)});
@@ -240,7 +240,7 @@ TEST_F(DemoSceneDrawTest, TheRidersBodyDrawnWithABoneTurnedCoversItsBentShape)
         for (size_t v = 0; v < positions.size(); ++v)
         {
             const BoneInfluence& influence = mesh->GetSkin()[uint32_t(v)];
-            world[v] = Vector3f(0, 0, 0);
+            world[v] = Vector3f{0, 0, 0};
             for (int k = 0; k < 4; ++k)
                 if (influence.weight[k] > 0)
                     world[v] = world[v] + skin[influence.boneIndex[k]].MultiplyPoint3(positions[v]) * influence.weight[k];
@@ -260,7 +260,7 @@ TEST_F(DemoSceneDrawTest, TheRidersBodyDrawnWithABoneTurnedCoversItsBentShape)
     }
 
     GfxDevice& device = GetGfxDevice();
-    device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
     SetHeadlessDrawStates(kCullOff);
     device.SetViewMatrix(camera->GetWorldToCameraMatrix());
     device.SetProjectionMatrix(camera->GetProjectionMatrix());

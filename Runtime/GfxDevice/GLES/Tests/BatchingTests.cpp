@@ -58,7 +58,7 @@ void MakeRect(VertexData& data, float x, float y, const uint8_t rgba[4])
     const float corners[4][2] = {{x, y}, {x + 0.5f, y}, {x + 0.5f, y + 0.5f}, {x, y + 0.5f}};
     for (int i = 0; i < 4; ++i)
     {
-        data.GetChannelIteratorVector3(kVertexChannelPosition)[i] = Vector3f(corners[i][0], corners[i][1], 0);
+        data.GetChannelIteratorVector3(kVertexChannelPosition)[i] = Vector3f{corners[i][0], corners[i][1], 0};
         std::memcpy(&data.GetChannelIteratorColor(kVertexChannelColor)[i], rgba, 4);
     }
 }

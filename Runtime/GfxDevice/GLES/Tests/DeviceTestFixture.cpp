@@ -154,7 +154,7 @@ void DeviceTest::ResetStates(float clearR, float clearG, float clearB)
     device.SetRasterState(device.CreateRasterState(RasterStateDesc()));
     device.DisableScissor();
     device.SetViewport(0, 0, kWidth, kHeight);
-    device.Clear(kGfxClearAll, ColorRGBAf(clearR, clearG, clearB, 1), 1.0f, 0);
+    device.Clear(kGfxClearAll, ColorRGBAf{clearR, clearG, clearB, 1}, 1.0f, 0);
 }
 unsigned DeviceTest::BackBuffer() { return GetGLContextBackBuffer(g_Context); }
 
@@ -185,7 +185,7 @@ void DeviceTest::ResetDrawState()
     ResetStates(0, 0, 0);
     GfxDevice& device = Device();
     device.SetFixedFunctionLighting(false, false, 0);
-    device.SetColor(ColorRGBAf(1, 1, 1, 1));
+    device.SetColor(ColorRGBAf{1, 1, 1, 1});
     device.SetWorldMatrix(Matrix4x4f().SetIdentity());
     device.SetViewMatrix(Matrix4x4f().SetIdentity());
     device.SetProjectionMatrix(Matrix4x4f().SetIdentity());

@@ -59,13 +59,13 @@ TEST_F(DrawStateTest, TransformsAreKeptAndMultipliedLazily)
 TEST_F(DrawStateTest, MaterialLightsAndAmbientAreStored)
 {
     GfxDevice& device = Device();
-    device.SetMaterial(ColorRGBAf(0.1f, 0.2f, 0.3f, 0.4f), ColorRGBAf(0.5f, 0.6f, 0.7f, 0.8f), ColorRGBAf(1, 1, 1, 0), ColorRGBAf(0, 0, 0, 0), 2.0f);
+    device.SetMaterial(ColorRGBAf{0.1f, 0.2f, 0.3f, 0.4f}, ColorRGBAf{0.5f, 0.6f, 0.7f, 0.8f}, ColorRGBAf{1, 1, 1, 0}, ColorRGBAf{0, 0, 0, 0}, 2.0f);
     const DeviceStateGLES& state = Device().GetState();
     EXPECT_EQ(state.materialAmbient[3], 1.0f);
     EXPECT_EQ(state.materialDiffuse[3], 0.8f);
     EXPECT_EQ(state.materialEmission[3], 1.0f);
     EXPECT_EQ(state.materialShininess, 128.0f);
-    device.SetMaterial(ColorRGBAf(0, 0, 0, 0), ColorRGBAf(0, 0, 0, 0), ColorRGBAf(0, 0, 0, 0), ColorRGBAf(0, 0, 0, 0), -1.0f);
+    device.SetMaterial(ColorRGBAf{0, 0, 0, 0}, ColorRGBAf{0, 0, 0, 0}, ColorRGBAf{0, 0, 0, 0}, ColorRGBAf{0, 0, 0, 0}, -1.0f);
     EXPECT_EQ(state.materialShininess, 0.0f);
 
     float (*vectors)[4] = device.GetBuiltinValues().vectors;
@@ -90,7 +90,7 @@ TEST_F(DrawStateTest, MaterialLightsAndAmbientAreStored)
     EXPECT_EQ(state.lightCount, 0);
     EXPECT_EQ(vectors[kShaderVecLightColor0][0], 0.0f);
 
-    device.SetAmbient(ColorRGBAf(0.25f, 0.5f, 0.75f, 1));
+    device.SetAmbient(ColorRGBAf{0.25f, 0.5f, 0.75f, 1});
     EXPECT_EQ(vectors[kShaderVecLightModelAmbient][1], 0.5f);
 }
 

@@ -35,8 +35,10 @@ struct Generated
         GenerateFixedFunctionFragmentShader(fragmentText, key, version);
         vertexShader = glCreateShader(GL_VERTEX_SHADER);
         fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
-        const bool compiled = CompileShaderGLES(vertexShader, kGLSLLogVertex, vertexText) &
-                              CompileShaderGLES(fragmentShader, kGLSLLogFragment, fragmentText);
+        // Both are compiled, whether or not the first fails, so both logs are written.
+        const bool vertexCompiled = CompileShaderGLES(vertexShader, kGLSLLogVertex, vertexText);
+        const bool fragmentCompiled = CompileShaderGLES(fragmentShader, kGLSLLogFragment, fragmentText);
+        const bool compiled = vertexCompiled && fragmentCompiled;
         if (compiled)
             program.reset(new FixedFunctionProgramGLES(vertexShader, fragmentShader));
     }

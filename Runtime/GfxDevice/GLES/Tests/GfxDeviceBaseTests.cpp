@@ -124,7 +124,7 @@ TEST_F(GfxDeviceBase, InvertProjectionFlipsOnlyOnChange)
 
 TEST_F(GfxDeviceBase, RecordingAndMainThreadShadersOnlyLogErrors)
 {
-    const ColorRGBAf color(1, 1, 1, 1);
+    const ColorRGBAf color{1, 1, 1, 1};
     Device().RecordSetBlendState(nullptr, 0.0f);
     Device().RecordSetColor(color);
     Device().RecordEnableFog(1, 0, 1, 1, color);

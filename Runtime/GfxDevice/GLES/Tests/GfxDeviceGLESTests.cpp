@@ -162,10 +162,10 @@ TEST_F(GLESDevice, ClearFillsTheBackBufferAndScissorLimitsIt)
 {
     GfxDevice& device = GetGfxDevice();
     device.BeginFrame();
-    const ColorRGBAf red(1.0f, 0.0f, 0.0f, 1.0f);
+    const ColorRGBAf red{1.0f, 0.0f, 0.0f, 1.0f};
     device.Clear(kGfxClearAll, red, 1.0f, 0);
     device.SetScissorRect(10, 20, 30, 40);
-    const ColorRGBAf blue(0.25f, 0.5f, 0.75f, 1.0f);
+    const ColorRGBAf blue{0.25f, 0.5f, 0.75f, 1.0f};
     device.Clear(kGfxClearColor, blue, 1.0f, 0);
     device.DisableScissor();
     device.EndFrame();

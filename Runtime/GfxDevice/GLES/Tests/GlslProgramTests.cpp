@@ -344,7 +344,7 @@ TEST_F(GlslProgramTest, FogVariantTintsTowardsTheFogColor)
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 
     // Linear fog from 0 to 1: at clip depth 0.5 the colour is half the fog colour.
-    Device().EnableFog(1, 0.0f, 1.0f, 0.0f, ColorRGBAf(0, 0, 1, 1));
+    Device().EnableFog(1, 0.0f, 1.0f, 0.0f, ColorRGBAf{0, 0, 1, 1});
     EXPECT_EQ(fogged.program->Apply(fogParams, nullptr), 1);
     DrawTriangles(Quad(-1, -1, 1, 1, 0.5f), kRed);
     EXPECT_TRUE(PixelNear(30, 30, 128, 0, 128, 255, 3)) << PixelText(30, 30);

@@ -89,13 +89,13 @@ TEST_F(GoldenImageTest, ImmediateCubeAndSphere)
 {
     GfxDevice& device = Device();
     UsePerspective();
-    device.Clear(kGfxClearAll, ColorRGBAf(0.1f, 0.1f, 0.1f, 1), 1.0f, 0);
+    device.Clear(kGfxClearAll, ColorRGBAf{0.1f, 0.1f, 0.1f, 1}, 1.0f, 0);
     UseDepth();   // after the clear, which on ES 2.0 leaves the depth test off
     device.SetWorldMatrix(Rotation(25, 35, 0));
-    device.SetColor(ColorRGBAf(0.9f, 0.3f, 0.2f, 1));
+    device.SetColor(ColorRGBAf{0.9f, 0.3f, 0.2f, 1});
     device.ImmediateShape(-0.9f, 0.4f, 0.0f, 0.6f, 0);
     device.SetWorldMatrix(Matrix4x4f().SetIdentity());
-    device.SetColor(ColorRGBAf(0.2f, 0.8f, 0.3f, 1));
+    device.SetColor(ColorRGBAf{0.2f, 0.8f, 0.3f, 1});
     device.ImmediateShape(1.0f, -0.6f, 0.0f, 0.8f, 1);
     EXPECT_TRUE(MatchesGoldenImage("cube_and_sphere", kWidth, kHeight));
     // Unlit shapes in their colours; centres projected with f = 1 / tan(30 degrees) at 4 units:
@@ -111,9 +111,9 @@ TEST_F(GoldenImageTest, ImmediateCubeAndSphere)
 TEST_F(GoldenImageTest, LightsOnMaterials)
 {
     GfxDevice& device = Device();
-    device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
-    device.SetMaterial(ColorRGBAf(0.2f, 0.2f, 0.2f, 1), ColorRGBAf(0.8f, 0.8f, 0.8f, 1), ColorRGBAf(0, 0, 0, 1), ColorRGBAf(0, 0, 0, 1), 0.0f);
-    device.SetAmbient(ColorRGBAf(0.15f, 0.15f, 0.2f, 1));
+    device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+    device.SetMaterial(ColorRGBAf{0.2f, 0.2f, 0.2f, 1}, ColorRGBAf{0.8f, 0.8f, 0.8f, 1}, ColorRGBAf{0, 0, 0, 1}, ColorRGBAf{0, 0, 0, 1}, 0.0f);
+    device.SetAmbient(ColorRGBAf{0.15f, 0.15f, 0.2f, 1});
     struct Cell
     {
         float x0, y0;
@@ -163,7 +163,7 @@ TEST_F(GoldenImageTest, LightsOnMaterials)
 TEST_F(GoldenImageTest, FogModes)
 {
     GfxDevice& device = Device();
-    device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
     struct Band
     {
         int mode;
@@ -172,7 +172,7 @@ TEST_F(GoldenImageTest, FogModes)
     const Band bands[] = {{1, 0.0f}, {2, 1.0f}, {3, 2.5f}};
     for (int b = 0; b < 3; ++b)
     {
-        device.EnableFog(bands[b].mode, 0.0f, 1.0f, bands[b].density, ColorRGBAf(0.2f, 0.4f, 1.0f, 1));
+        device.EnableFog(bands[b].mode, 0.0f, 1.0f, bands[b].density, ColorRGBAf{0.2f, 0.4f, 1.0f, 1});
         const float y0 = 1.0f - (b + 1) * 2.0f / 3.0f, y1 = y0 + 2.0f / 3.0f;
         device.ImmediateBegin(kPrimitiveQuads);
         device.ImmediateColor(1, 1, 1, 1);
@@ -249,7 +249,7 @@ TEST_F(GoldenImageTest, TextureThroughCombinersAndTexGen)
     TextureCombinersHandle* combiners = device.CreateTextureCombiners(1, &stage);
     ASSERT_NE(combiners, nullptr);
 
-    device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
     device.SetTextureCombiners(combiners, nullptr);
     Grid(-1, 0, 1, 1, 1);
 
@@ -290,7 +290,7 @@ TEST_F(GoldenImageTest, GlslProgramReadsTheBuiltinMatrices)
     ASSERT_TRUE(made.program->IsSupported());
     GfxDeviceGLESBase& device = Device();
     UsePerspective();
-    device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
     UseDepth();
     Bind(made);
     device.SetWorldMatrix(Rotation(30, 40, 10));

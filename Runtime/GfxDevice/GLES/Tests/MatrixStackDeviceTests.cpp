@@ -10,7 +10,7 @@ namespace
 Matrix4x4f Numbered(int n)
 {
     Matrix4x4f m;
-    m.MakeTranslation(Vector3f(float(n), float(2 * n), float(3 * n)));
+    m.MakeTranslation(Vector3f{float(n), float(2 * n), float(3 * n)});
     return m;
 }
 

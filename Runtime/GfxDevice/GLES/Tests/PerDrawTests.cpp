@@ -166,14 +166,14 @@ TEST_F(PerDrawTest, TextureMatricesFollowTheirUnitsTexGen)
 
 TEST_F(PerDrawTest, LinearFogWithoutRangeHasNoScale)
 {
-    Device().EnableFog(1, 10.0f, 10.0f, 0.5f, ColorRGBAf(1, 0, 0, 1));
+    Device().EnableFog(1, 10.0f, 10.0f, 0.5f, ColorRGBAf{1, 0, 0, 1});
     FullScreenTriangle();
     const float* params = Device().GetBuiltinValues().vectors[kShaderVecFFFogParams];
     EXPECT_FLOAT_EQ(params[0], 0.5f * 1.2011224f);
     EXPECT_FLOAT_EQ(params[1], 0.5f * 1.4426950f);
     EXPECT_EQ(params[2], 0.0f);
     EXPECT_EQ(params[3], 0.0f);
-    Device().EnableFog(1, 0.0f, 4.0f, 0.5f, ColorRGBAf(1, 0, 0, 1));
+    Device().EnableFog(1, 0.0f, 4.0f, 0.5f, ColorRGBAf{1, 0, 0, 1});
     FullScreenTriangle();
     EXPECT_FLOAT_EQ(params[2], -0.25f);
     EXPECT_FLOAT_EQ(params[3], 1.0f);

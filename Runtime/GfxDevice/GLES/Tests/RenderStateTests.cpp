@@ -151,7 +151,7 @@ TEST_F(RenderStateTest, DepthFunctionsDecideWhatIsDrawn)
     GfxDevice& device = Device();
     for (const Case& c : cases)
     {
-        device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 1, 1), 1.0f, 0);
+        device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 1, 1}, 1.0f, 0);
         device.SetDepthState(device.CreateDepthState(Depth(kFuncLEqual, true)));
         Draw(FullScreen(-0.5f), kGreen);
         device.SetDepthState(device.CreateDepthState(Depth(c.func, true)));
@@ -162,7 +162,7 @@ TEST_F(RenderStateTest, DepthFunctionsDecideWhatIsDrawn)
             EXPECT_TRUE(PixelNear(20, 20, 0, 255, 0, 255)) << c.func << " " << PixelText(20, 20);
     }
     // With the test off, nothing limits the draw even on a cleared depth buffer.
-    device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 1, 1), 0.0f, 0);
+    device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 1, 1}, 0.0f, 0);
     device.SetDepthState(device.CreateDepthState(Depth(kFuncDisabled, false)));
     Draw(FullScreen(0.5f), kRed);
     EXPECT_TRUE(PixelNear(20, 20, 255, 0, 0, 255)) << PixelText(20, 20);
@@ -182,7 +182,7 @@ TEST_F(RenderStateTest, DepthClearKeepsTheDepthStateSetBeforeIt)
     for (const Case& c : cases)
     {
         device.SetDepthState(device.CreateDepthState(Depth(kFuncLEqual, c.write)));
-        device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 1, 1), 1.0f, 0);
+        device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 1, 1}, 1.0f, 0);
         Draw(FullScreen(-0.5f), kGreen);
         Draw(FullScreen(0.5f), kRed);
         if (c.farDrawn)
@@ -228,7 +228,7 @@ TEST_F(RenderStateTest, ClearResetsTheStencilWhateverTheStateWrites)
     readOnly.writeMask = 0;
     readOnly.stencilFuncFront = readOnly.stencilFuncBack = kFuncEqual;
     device.SetStencilState(device.CreateStencilState(readOnly), 0);
-    device.Clear(kGfxClearColor | kGfxClearStencil, ColorRGBAf(0, 0, 1, 1), 1.0f, 0);
+    device.Clear(kGfxClearColor | kGfxClearStencil, ColorRGBAf{0, 0, 1, 1}, 1.0f, 0);
     // Only a cleared stencil (0) lets the equal-0 test pass.
     device.SetStencilState(device.CreateStencilState(readOnly), 0);
     Draw(FullScreen(), kRed);
@@ -251,7 +251,7 @@ TEST_F(RenderStateTest, CullingFollowsTheWinding)
     GfxDevice& device = Device();
     for (const Case& c : cases)
     {
-        device.Clear(kGfxClearColor, ColorRGBAf(0, 0, 1, 1), 1.0f, 0);
+        device.Clear(kGfxClearColor, ColorRGBAf{0, 0, 1, 1}, 1.0f, 0);
         RasterStateDesc raster;
         raster.cullMode = c.cull;
         device.SetRasterState(device.CreateRasterState(raster));
@@ -406,7 +406,7 @@ TEST_F(RenderStateTest, ColorClearUnderAPartialMaskResendsTheMaskAfterwards)
     const DeviceBlendState* state = device.CreateBlendState(rgb);
     device.SetBlendState(state, 0.0f);
     ResetCalls();
-    device.Clear(kGfxClearColor, ColorRGBAf(1, 0, 0, 1), 1.0f, 0);
+    device.Clear(kGfxClearColor, ColorRGBAf{1, 0, 0, 1}, 1.0f, 0);
     EXPECT_EQ(CountCalls("glColorMask"), 1);
     EXPECT_TRUE(PixelNear(5, 5, 255, 0, 0, 255)) << PixelText(5, 5);
     ResetCalls();
@@ -435,7 +435,7 @@ TEST_F(RenderStateTest, ViewportWaitsForAPendingTarget)
     {
         EXPECT_TRUE(Device().IsRenderTargetPending());
         EXPECT_EQ(CountCalls("glViewport"), 0) << CallList();
-        device.Clear(kGfxClearColor, ColorRGBAf(0, 1, 0, 1), 1.0f, 0);
+        device.Clear(kGfxClearColor, ColorRGBAf{0, 1, 0, 1}, 1.0f, 0);
         EXPECT_EQ(CountCalls("glViewport"), 1);
         EXPECT_FALSE(Device().IsRenderTargetPending());
     }
@@ -449,7 +449,7 @@ TEST_F(RenderStateTest, ViewportWaitsForAPendingTarget)
 
     device.SetRenderTargets(0, nullptr, nullptr, 0, 0);
     device.SetViewport(0, 0, kWidth, kHeight);
-    device.Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    device.Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
     device.DestroyRenderSurface(target);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), BackBuffer());
@@ -463,7 +463,7 @@ TEST_F(RenderStateTest, InvalidateStateResetsTheFixedFunctionValues)
     values.vectors[kShaderVecFFMatDiffuse][2] = 0.5f;
     values.vectors[kShaderVecFFTextureEnvColor0 + 7][3] = 0.75f;
     values.vectors[kShaderVecFFFogParams][1] = 3.0f;
-    device.EnableFog(2, 1.0f, 5.0f, 0.5f, ColorRGBAf(1, 1, 1, 1));
+    device.EnableFog(2, 1.0f, 5.0f, 0.5f, ColorRGBAf{1, 1, 1, 1});
     device.InvalidateState();
     EXPECT_EQ(device.GetFogMode(), -1);
     EXPECT_EQ(device.GetFogDensity(), -1.0f);

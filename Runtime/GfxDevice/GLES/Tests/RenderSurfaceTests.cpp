@@ -150,7 +150,7 @@ TEST_F(RenderSurfaceTest, CubeFacesAndReadback)
     {
         Bind(cube, face);
         Device().SetViewport(0, 0, 8, 8);
-        Device().Clear(kGfxClearColor, ColorRGBAf(face / 5.0f, 1 - face / 5.0f, 0, 1), 1.0f, 0);
+        Device().Clear(kGfxClearColor, ColorRGBAf{face / 5.0f, 1 - face / 5.0f, 0, 1}, 1.0f, 0);
     }
     BindBackBuffer();
     for (int face = 0; face < 6; ++face)
@@ -159,7 +159,7 @@ TEST_F(RenderSurfaceTest, CubeFacesAndReadback)
     Target& t = MakeTarget(16);
     Bind(t);
     Device().SetViewport(0, 0, 16, 16);
-    Device().Clear(kGfxClearColor, ColorRGBAf(1, 0, 0, 1), 1.0f, 0);
+    Device().Clear(kGfxClearColor, ColorRGBAf{1, 0, 0, 1}, 1.0f, 0);
     Bytes pixels(32 * 32 * 4, 7);
     ImageBuffer image(32, 32, 32 * 4, kTexFormatRGBA32, pixels.data());
     ASSERT_TRUE(Device().ReadbackImage(image, 0, 0, 16, 16, 8, 4));
@@ -226,7 +226,7 @@ TEST_F(RenderSurfaceTest, MultisampledTargetsResolveGrabAndReadBack)
     EXPECT_EQ(msaa.color->samples, 4);
     Bind(msaa);
     device.SetViewport(0, 0, 16, 16);
-    device.Clear(kGfxClearAll, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
     DrawQuad(1, 1, 0, -1, -1, 0, 1);   // left half yellow
     EXPECT_TRUE(Near(Read(2, 8, 1, 1), 255, 255, 0)) << "read back through a resolving blit";
     EXPECT_TRUE(Near(Read(12, 8, 1, 1), 0, 0, 0));
@@ -336,7 +336,6 @@ TEST_F(RenderSurfaceTest, BeginFrameClearsTheBackBuffer)
 
 namespace
 {
-RenderSurfaceTest* g_ReloadTest = nullptr;
 TextureID g_ReloadTexture = 0;
 std::vector<std::string> g_ReloadSteps;
 const uint8_t kReloadPixels[4 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
@@ -380,7 +379,7 @@ TEST_F(RenderSurfaceTest, ReloadResourcesDrawsTheSameImage)
         Target& t = MakeTarget(8);
         Bind(t);
         device.SetViewport(0, 0, 8, 8);
-        device.Clear(kGfxClearAll, ColorRGBAf(0.2f, 0.4f, 0.6f, 1), 1.0f, 0);
+        device.Clear(kGfxClearAll, ColorRGBAf{0.2f, 0.4f, 0.6f, 1}, 1.0f, 0);
         DrawQuad(1, 1, 0, -1, -1, 0, 0);
         BindBackBuffer();
         ResetStates(0, 0, 0);

@@ -80,13 +80,13 @@ SkinFixture MakeSkinFixture(uint32_t mask, int bonesPerVertex, int boneCount, in
     f.vertexCount = vertexCount;
     for (int b = 0; b < boneCount; ++b)
     {
-        Vector3f axis(unit(random), unit(random), unit(random) + 2.0f);
+        Vector3f axis{unit(random), unit(random), unit(random) + 2.0f};
         axis = axis / Magnitude(axis);
         const float angle = 0.2f * unit(random);
         const Quaternionf rotation = {axis.x * std::sin(angle), axis.y * std::sin(angle), axis.z * std::sin(angle), std::cos(angle)};
         Matrix4x4f m;
-        m.MakePositionRotationScale(Vector3f(0.5f + 0.05f * unit(random), 0.5f + 0.05f * unit(random), 0.1f * unit(random)), rotation,
-                                    Vector3f(1.0f + 0.1f * unit(random), 1.0f + 0.1f * unit(random), 1.0f + 0.1f * unit(random)));
+        m.MakePositionRotationScale(Vector3f{0.5f + 0.05f * unit(random), 0.5f + 0.05f * unit(random), 0.1f * unit(random)}, rotation,
+                                    Vector3f{1.0f + 0.1f * unit(random), 1.0f + 0.1f * unit(random), 1.0f + 0.1f * unit(random)});
         f.bones.push_back(m);
     }
     const float square[4][2] = {{-0.7f, -0.7f}, {-0.3f, -0.7f}, {-0.3f, -0.3f}, {-0.7f, -0.3f}};

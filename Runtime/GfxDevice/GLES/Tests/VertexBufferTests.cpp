@@ -41,7 +41,7 @@ void WriteCorners(StrideIterator<Vector3f> position, const Rect& r, int count = 
 {
     const float corners[4][2] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}};
     for (int i = 0; i < count; ++i)
-        position[i] = Vector3f(corners[i % 4][0], corners[i % 4][1], 0);
+        position[i] = Vector3f{corners[i % 4][0], corners[i % 4][1], 0};
 }
 
 void WriteColors(StrideIterator<ColorRGBA32> color, const uint8_t rgba[4], int count = 4)
