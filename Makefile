@@ -31,6 +31,8 @@ SAN_ENV    := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
               LSAN_OPTIONS=suppressions=$(CURDIR)/Tools/lsan.supp MESA_SHADER_CACHE_DISABLE=true
 CTEST      := ctest -j $(JOBS) --output-on-failure --no-tests=error
 CONFIGURE   = cmake -S . -B $(@D) -G Ninja >/dev/null
+# The sanitizer trees are clang builds: they build the fuzzers too, from the same libraries.
+SAN_CC     := -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 
 .PHONY: deps run test test-asan check check-sanitized check-nosan bench goldens clean
 
@@ -41,16 +43,17 @@ $(BUILD_DIR)/build.ninja: | deps
 	@$(CONFIGURE) -DCMAKE_BUILD_TYPE=Debug -DORBEL_BUILD_BENCHMARKS=OFF
 
 $(ASAN_DIR)/build.ninja: | deps
-	@$(CONFIGURE) -DCMAKE_BUILD_TYPE=Debug -DORBEL_SANITIZE=ON -DORBEL_BUILD_BENCHMARKS=OFF
+	@$(CONFIGURE) $(SAN_CC) -DCMAKE_BUILD_TYPE=Debug -DORBEL_SANITIZE=ON -DORBEL_BUILD_BENCHMARKS=OFF
 
 $(CHECK_DIR)/build.ninja: | deps
-	@$(CONFIGURE) -DCMAKE_BUILD_TYPE=Debug -DORBEL_SANITIZE=ON -DORBEL_BUILD_BENCHMARKS=OFF \
+	@$(CONFIGURE) $(SAN_CC) -DCMAKE_BUILD_TYPE=Debug -DORBEL_SANITIZE=ON -DORBEL_BUILD_BENCHMARKS=OFF \
 	  -DORBEL_BATCH=$(BATCH) -DORBEL_PCH=$(PCH)
 
-# The player's tree also holds the nosan tests, so `make check` and `make run` share its build.
+# The player's tree also holds the nosan tests and the benchmarks (built, so none stops compiling
+# unseen, but run only by `make bench`), so `make check` and `make run` share its build.
 $(REL_DIR)/build.ninja: | deps
 	@$(CONFIGURE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBEL_NOSAN_TESTS_ONLY=ON \
-	  -DORBEL_BUILD_BENCHMARKS=OFF -DORBEL_BATCH=$(BATCH) -DORBEL_PCH=$(PCH)
+	  -DORBEL_BUILD_BENCHMARKS=ON -DORBEL_BATCH=$(BATCH) -DORBEL_PCH=$(PCH)
 
 $(BENCH_DIR)/build.ninja: | deps
 	@$(CONFIGURE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBEL_BUILD_TESTS=OFF

@@ -111,9 +111,9 @@ function(_orbel_batch_target target)
   # symbol that many members define (an inline function's copy) is taken from a batch, which the
   # program links anyway, rather than pulling in a lone file and what that file needs.
   set_property(TARGET ${target} PROPERTY SOURCES ${_generated} ${_keep})
-  # Included sources count as headers to the compiler, which would warn about every test
-  # fixture in an anonymous namespace that a test class derives from.
-  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  # Included sources count as headers to gcc, which would warn about every test fixture in an
+  # anonymous namespace that a test class derives from (clang has no such warning).
+  target_compile_options(${target} PRIVATE $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
 endfunction()
 
 function(_orbel_batch_directory dir)
@@ -184,7 +184,7 @@ function(orbel_precompile_test_headers)
     <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <map> <cstring> <cstdint> <algorithm>)
   # The same warning options as the batched programs that reuse it.
   if(ORBEL_BATCH)
-    target_compile_options(OrbelTestHeaders PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+    target_compile_options(OrbelTestHeaders PRIVATE $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
   endif()
   _orbel_precompile_directory("${CMAKE_SOURCE_DIR}")
 endfunction()

@@ -1,15 +1,8 @@
-# cmake -DSOURCE_DIR=<repo> -DBUILD_DIR=<dir> -DSEED_TOOL=<exe> -DRUNS=<n> [-DPROJECT=<folder>]
-#       [-DFUZZER=<name>] [-DSEED_ARGS=<a|b>] [-DMAX_LEN=<bytes>] [-DSECONDS=<s>] [-DRSS_MB=<mb>]
-#       [-DUNIT_TIMEOUT=<s>] -P RunFuzz.cmake
-# Writes the seed corpus, builds the fuzzer with clang-14 and runs it for a bounded time (SECONDS,
-# default 10); an input running longer than UNIT_TIMEOUT seconds counts as a hang. The defaults
-# are those of the serialized-file fuzzer; a finding is written into BUILD_DIR.
-if(NOT PROJECT)
-  set(PROJECT Project)
-endif()
-if(NOT FUZZER)
-  set(FUZZER SerializedFileFuzzer)
-endif()
+# cmake -DFUZZER=<exe> -DBUILD_DIR=<dir> -DSEED_TOOL=<exe> -DRUNS=<n> [-DSEED_ARGS=<a|b>]
+#       [-DMAX_LEN=<bytes>] [-DSECONDS=<s>] [-DRSS_MB=<mb>] [-DUNIT_TIMEOUT=<s>] -P RunFuzz.cmake
+# Writes the seed corpus and runs the fuzzer (built by the sanitizer tree) for a bounded time
+# (SECONDS, default 10); an input running longer than UNIT_TIMEOUT seconds counts as a hang. The
+# defaults are those of the serialized-file fuzzer; a finding is written into BUILD_DIR.
 if(NOT MAX_LEN)
   set(MAX_LEN 4096)
 endif()
@@ -30,27 +23,7 @@ execute_process(COMMAND "${SEED_TOOL}" "${BUILD_DIR}/corpus" ${_seed_args} RESUL
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "seed corpus failed: ${_rc}")
 endif()
-if(NOT EXISTS "${BUILD_DIR}/project/build.ninja")
-  # The fuzzers compile the engine's sources again under clang: the compiler cache serves them
-  # from one build to the next, as it does the main trees.
-  find_program(_ccache ccache)
-  set(_launcher)
-  if(_ccache)
-    set(_launcher -DCMAKE_CXX_COMPILER_LAUNCHER=${_ccache})
-  endif()
-  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/Tools/Fuzz/${PROJECT}" -B "${BUILD_DIR}/project" -G Ninja
-                          -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug -DORBEL_SOURCE_DIR=${SOURCE_DIR}
-                          ${_launcher}
-                  RESULT_VARIABLE _rc)
-  if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "configuring the fuzzer failed")
-  endif()
-endif()
-execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}/project" -j 2 RESULT_VARIABLE _rc)
-if(NOT _rc EQUAL 0)
-  message(FATAL_ERROR "building the fuzzer failed")
-endif()
-execute_process(COMMAND "${BUILD_DIR}/project/${FUZZER}" -runs=${RUNS} -max_total_time=${SECONDS} -rss_limit_mb=${RSS_MB}
+execute_process(COMMAND "${FUZZER}" -runs=${RUNS} -max_total_time=${SECONDS} -rss_limit_mb=${RSS_MB}
                         -max_len=${MAX_LEN} ${_unit_timeout} "-artifact_prefix=${BUILD_DIR}/" "${BUILD_DIR}/corpus"
                 RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
