@@ -4,8 +4,10 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
+#include <numeric>
 #include <unordered_map>
 
 namespace
@@ -42,6 +44,62 @@ void GLAPIENTRY OnTessError(GLenum, void* data)
 {
     static_cast<TessellationContext*>(data)->failed = true;
 }
+
+struct TessellatedContour
+{
+    OutlinePointArray points;
+    float minX, minY, maxX, maxY;
+};
+
+int FindContourGroup(std::vector<int>& parent, int i)
+{
+    while (parent[size_t(i)] != i)
+    {
+        parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+        i = parent[size_t(i)];
+    }
+    return i;
+}
+
+// Contours in groups whose bounding boxes overlap (touching is not overlapping), each group in
+// the order of its first contour and its contours in their own order. A point lies only inside
+// contours whose box holds it, so each group can be tessellated alone: the tessellator's sweep
+// costs about (its vertices) x (edges crossing the sweep line), which for many small islands is
+// far more together than apart.
+std::vector<std::vector<int>> GroupOverlappingContours(const std::vector<TessellatedContour>& contours)
+{
+    const int n = int(contours.size());
+    std::vector<int> parent(contours.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    std::vector<int> byLeft(parent);
+    std::sort(byLeft.begin(), byLeft.end(), [&](int a, int b) { return contours[size_t(a)].minX < contours[size_t(b)].minX; });
+    std::vector<int> open;
+    for (int i : byLeft)
+    {
+        const TessellatedContour& c = contours[size_t(i)];
+        open.erase(std::remove_if(open.begin(), open.end(), [&](int j) { return contours[size_t(j)].maxX <= c.minX; }), open.end());
+        for (int j : open)
+        {
+            const TessellatedContour& o = contours[size_t(j)];
+            if (o.minY < c.maxY && c.minY < o.maxY)
+                parent[size_t(FindContourGroup(parent, i))] = FindContourGroup(parent, j);
+        }
+        open.push_back(i);
+    }
+    std::vector<std::vector<int>> groups;
+    std::vector<int> groupOfRoot(contours.size(), -1);
+    for (int i = 0; i < n; ++i)
+    {
+        const int root = FindContourGroup(parent, i);
+        if (groupOfRoot[size_t(root)] < 0)
+        {
+            groupOfRoot[size_t(root)] = int(groups.size());
+            groups.emplace_back();
+        }
+        groups[size_t(groupOfRoot[size_t(root)])].push_back(i);
+    }
+    return groups;
+}
 } // namespace
 
 bool TriangulateOutlines(const OutlinePathArray& paths, OutlineVertexArray& vertices, OutlineTriangleArray& indices)
@@ -61,25 +119,42 @@ bool TriangulateOutlines(const OutlinePathArray& paths, OutlineVertexArray& vert
     gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
     gluTessNormal(tess, 0.0, 0.0, 1.0);
 
-    gluTessBeginPolygon(tess, &context);
+    std::vector<TessellatedContour> contours;
     for (const OutlinePath& path : paths)
     {
-        OutlinePointArray copy = path.points;
-        RemoveCollinearPoints(copy);
-        if (copy.empty())
+        TessellatedContour contour{path.points, 0.0f, 0.0f, 0.0f, 0.0f};
+        RemoveCollinearPoints(contour.points);
+        if (contour.points.empty())
             continue;
-        gluTessBeginContour(tess);
-        for (const OutlinePoint& p : copy)
+        contour.minX = contour.maxX = contour.points[0].x;
+        contour.minY = contour.maxY = contour.points[0].y;
+        for (const OutlinePoint& p : contour.points)
         {
-            GLdouble* vertex = context.storage.emplace_back();
-            vertex[0] = p.x;
-            vertex[1] = p.y;
-            vertex[2] = 0.0;
-            gluTessVertex(tess, vertex, vertex);
+            contour.minX = std::min(contour.minX, p.x);
+            contour.maxX = std::max(contour.maxX, p.x);
+            contour.minY = std::min(contour.minY, p.y);
+            contour.maxY = std::max(contour.maxY, p.y);
         }
-        gluTessEndContour(tess);
+        contours.push_back(std::move(contour));
     }
-    gluTessEndPolygon(tess);
+    for (const std::vector<int>& group : GroupOverlappingContours(contours))
+    {
+        gluTessBeginPolygon(tess, &context);
+        for (int index : group)
+        {
+            gluTessBeginContour(tess);
+            for (const OutlinePoint& p : contours[size_t(index)].points)
+            {
+                GLdouble* vertex = context.storage.emplace_back();
+                vertex[0] = p.x;
+                vertex[1] = p.y;
+                vertex[2] = 0.0;
+                gluTessVertex(tess, vertex, vertex);
+            }
+            gluTessEndContour(tess);
+        }
+        gluTessEndPolygon(tess);
+    }
     gluDeleteTess(tess);
     if (context.failed)
         return false;
