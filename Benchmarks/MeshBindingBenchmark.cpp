@@ -49,7 +49,7 @@ const MeshFixture* Setup()
             for (int x = 0; x < kGridSide; ++x)
             {
                 f.vertices.push_back(Vector3f{float(x), float(y), 0.0f});
-                f.uv.push_back(Vector2f(float(x) / last, float(y) / last));
+                f.uv.push_back(Vector2f{float(x) / last, float(y) / last});
             }
         for (int y = 0; y + 1 < kGridSide; ++y)
             for (int x = 0; x + 1 < kGridSide; ++x)

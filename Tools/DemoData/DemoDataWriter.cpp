@@ -541,11 +541,11 @@ private:
         clip->SetName(name);
         auto turn = [](float degrees) {
             const float half = degrees * 3.14159265f / 360.0f;
-            return Quaternionf(0.0f, 0.0f, std::sin(half), std::cos(half));
+            return Quaternionf{0.0f, 0.0f, std::sin(half), std::cos(half)};
         };
         const Quaternionf from = turn(fromDegrees);
         const Quaternionf to = turn(toDegrees);
-        Quaternionf slope(0.0f, 0.0f, (to.z - from.z) / seconds, (to.w - from.w) / seconds);
+        Quaternionf slope{0.0f, 0.0f, (to.z - from.z) / seconds, (to.w - from.w) / seconds};
         QuaternionCurve curve;
         curve.path = kDemoRiderFrontBonePath;
         KeyframeTpl<Quaternionf> first(0.0f, from);

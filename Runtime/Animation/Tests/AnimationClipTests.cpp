@@ -52,8 +52,8 @@ protected:
         AnimationClip& clip = NewClip("Lean");
         QuaternionCurve rotation;
         rotation.path = "Body/Body Front Bone";
-        rotation.curve.AddKey(KeyframeTpl<Quaternionf>(0.0f, Quaternionf(0, 0, 0.17364818f, 0.98480775f)));
-        rotation.curve.AddKey(KeyframeTpl<Quaternionf>(0.3f, Quaternionf(0, 0, 0.34202015f, 0.93969262f)));
+        rotation.curve.AddKey(KeyframeTpl<Quaternionf>(0.0f, Quaternionf{0, 0, 0.17364818f, 0.98480775f}));
+        rotation.curve.AddKey(KeyframeTpl<Quaternionf>(0.3f, Quaternionf{0, 0, 0.34202015f, 0.93969262f}));
         clip.GetRotationCurves().push_back(rotation);
         Vector3Curve position;
         position.path = "Wheel";
@@ -186,8 +186,8 @@ TEST_F(AnimationClipTest, ACompressedClipIgnoresItsPlainCurvesAndWarnsOnceOfNega
     {
         QuaternionCurve early;
         early.path = "Wheel";
-        early.curve.AddKey(KeyframeTpl<Quaternionf>(start, Quaternionf(0, 0, 0, 1)));
-        early.curve.AddKey(KeyframeTpl<Quaternionf>(1.0f, Quaternionf(0, 0, 0, 1)));
+        early.curve.AddKey(KeyframeTpl<Quaternionf>(start, Quaternionf{0, 0, 0, 1}));
+        early.curve.AddKey(KeyframeTpl<Quaternionf>(1.0f, Quaternionf{0, 0, 0, 1}));
         clip.GetRotationCurves().push_back(early);
     }
     clip.SetCompressed(true);

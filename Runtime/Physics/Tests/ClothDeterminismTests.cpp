@@ -127,7 +127,7 @@ public:
         // Bind poses: the inverses of the bones' places relative to the sheet.
         Matrix4x4f poses[2];
         poses[0].SetIdentity();
-        poses[1].MakeTranslation(Vector3f(0, 0.5f, 0));
+        poses[1].MakeTranslation(Vector3f{0, 0.5f, 0});
         mesh->SetBindPoses(poses, 2);
         std::vector<BoneInfluence> influences;
         for (int row = 0; row <= cells; ++row)
