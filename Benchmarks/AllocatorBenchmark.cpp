@@ -1,6 +1,7 @@
 // Mixed small-block workload: a table of live blocks where each step frees one slot and refills
 // it with a block of another size (16-512 bytes), touching the first bytes of every block. The
-// threaded cases run four such tables at once, each thread its own, over one shared heap.
+// threaded cases run four such tables at once, each thread its own, over one shared heap; one case
+// runs it on a heap without pools (every block a large block), as the sanitizer builds have it.
 #include "Foundation/Memory/Allocation.h"
 #include "Foundation/Memory/DynamicHeapAllocator.h"
 #include "Foundation/Memory/OrbelDefaultAllocator.h"
@@ -73,6 +74,19 @@ static void BM_DynamicHeapAllocator(benchmark::State& state)
     Run(state, [&heap](size_t n) { return heap.Allocate(n, 16); }, [&heap](void* p) { heap.Deallocate(p); });
 }
 BENCHMARK(BM_DynamicHeapAllocator)->Arg(1)->Arg(0)->ArgName("locking");
+
+// The same workload on a heap without pools, as the sanitizer builds make it: every block is a
+// large block, found for its free and for ownership questions among the 4096 live ones.
+static void BM_DynamicHeapAllocatorWithoutPools(benchmark::State& state)
+{
+    DynamicHeapAllocator heap(0, 0, true, "ALLOC_BENCH_POOLLESS");
+    Run(state, [&heap](size_t n) { return heap.Allocate(n, 16); },
+        [&heap](void* p) {
+            benchmark::DoNotOptimize(heap.Contains(p));
+            heap.Deallocate(p);
+        });
+}
+BENCHMARK(BM_DynamicHeapAllocatorWithoutPools);
 
 static void BM_DynamicHeapAllocatorShared(benchmark::State& state)
 {

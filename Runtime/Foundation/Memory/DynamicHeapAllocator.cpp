@@ -119,6 +119,109 @@ DynamicHeapAllocator::DynamicHeapAllocator(size_t poolSize, size_t splitSize, bo
         m_PoolShift = __builtin_ctzll((unsigned long long)poolSize);
 }
 
+namespace
+{
+DynamicHeapAllocator::LargeBlockRecord* const kLargeSlotRemoved = reinterpret_cast<DynamicHeapAllocator::LargeBlockRecord*>(uintptr_t(1));
+
+size_t LargeSlotOf(const void* user, size_t tableSize)
+{
+    const uint64_t hash = (uint64_t(reinterpret_cast<uintptr_t>(user)) >> 4) * 0x9E3779B97F4A7C15ull;
+    return size_t(hash >> 32) & (tableSize - 1);
+}
+} // namespace
+
+// The large block whose user address is user, or null (m_Mutex held).
+DynamicHeapAllocator::LargeBlockRecord* DynamicHeapAllocator::FindLargeBlock(const void* user) const
+{
+    if (m_LargeTableDropped)
+    {
+        for (LargeBlockRecord* large = m_LargeBlocks; large; large = large->next)
+            if (large->user == user)
+                return large;
+        return nullptr;
+    }
+    if (m_LargeTableSize == 0)
+        return nullptr;
+    for (size_t slot = LargeSlotOf(user, m_LargeTableSize);; slot = (slot + 1) & (m_LargeTableSize - 1))
+    {
+        LargeBlockRecord* held = m_LargeTable[slot];
+        if (!held)
+            return nullptr;
+        if (held != kLargeSlotRemoved && held->user == user)
+            return held;
+    }
+}
+
+// Lists a new large block (its user address set) and files it in the table, which grows to keep
+// at least half of its slots free (m_Mutex held).
+void DynamicHeapAllocator::IndexLargeBlock(LargeBlockRecord* large)
+{
+    large->prev = nullptr;
+    large->next = m_LargeBlocks;
+    if (m_LargeBlocks)
+        m_LargeBlocks->prev = large;
+    m_LargeBlocks = large;
+    m_LargeBlockCount += 1;
+    if (m_LargeTableDropped)
+        return;
+    if ((m_LargeTableFilled + 1) * 2 > m_LargeTableSize)
+    {
+        size_t size = 64;
+        while (m_LargeBlockCount * 4 > size)
+            size *= 2;
+        LargeBlockRecord** table = static_cast<LargeBlockRecord**>(LowLevelAllocator::Malloc(size * sizeof(LargeBlockRecord*)));
+        LowLevelAllocator::Free(m_LargeTable);
+        m_LargeTable = table;
+        m_LargeTableSize = table ? size : 0;
+        m_LargeTableFilled = 0;
+        if (!table)
+        {
+            m_LargeTableDropped = true;
+            return;
+        }
+        memset(table, 0, size * sizeof(LargeBlockRecord*));
+        for (LargeBlockRecord* listed = m_LargeBlocks; listed; listed = listed->next)
+        {
+            size_t slot = LargeSlotOf(listed->user, size);
+            while (table[slot])
+                slot = (slot + 1) & (size - 1);
+            table[slot] = listed;
+            m_LargeTableFilled += 1;
+        }
+        return;
+    }
+    size_t slot = LargeSlotOf(large->user, m_LargeTableSize);
+    while (m_LargeTable[slot] && m_LargeTable[slot] != kLargeSlotRemoved)
+        slot = (slot + 1) & (m_LargeTableSize - 1);
+    if (!m_LargeTable[slot])
+        m_LargeTableFilled += 1;
+    m_LargeTable[slot] = large;
+}
+
+// Takes a large block off the list and out of the table (m_Mutex held).
+void DynamicHeapAllocator::UnlinkLargeBlock(LargeBlockRecord* large)
+{
+    if (large->prev)
+        large->prev->next = large->next;
+    else
+        m_LargeBlocks = large->next;
+    if (large->next)
+        large->next->prev = large->prev;
+    m_LargeBlockCount -= 1;
+    if (m_LargeTableDropped || m_LargeTableSize == 0)
+        return;
+    for (size_t slot = LargeSlotOf(large->user, m_LargeTableSize);; slot = (slot + 1) & (m_LargeTableSize - 1))
+    {
+        if (m_LargeTable[slot] == large)
+        {
+            m_LargeTable[slot] = kLargeSlotRemoved;
+            return;
+        }
+        if (!m_LargeTable[slot])
+            return;
+    }
+}
+
 // Pools go back to the C library; large blocks are left where they are.
 DynamicHeapAllocator::~DynamicHeapAllocator()
 {
@@ -138,6 +241,7 @@ DynamicHeapAllocator::~DynamicHeapAllocator()
             LowLevelAllocator::Free(pool);
         }
     }
+    LowLevelAllocator::Free(m_LargeTable);
 }
 
 void DynamicHeapAllocator::AddBlockStatistics(size_t size)
@@ -406,16 +510,17 @@ void* DynamicHeapAllocator::Allocate(size_t size, int alignment)
         large->size = size;
         rawSize = n;
         m_ReservedBytes += size;
-        Mutex::AutoLock listLock(m_Mutex);
-        large->next = m_LargeBlocks;
-        m_LargeBlocks = large;
     }
 
     void* p = Write(raw, size, PaddingFor(raw, alignment));
     PoisonTail(p, size, static_cast<char*>(raw) + rawSize);
     AddBlockStatistics(size);
     if (large)
+    {
         large->user = p;
+        Mutex::AutoLock listLock(m_Mutex);
+        IndexLargeBlock(large);
+    }
     return p;
 }
 
@@ -570,16 +675,13 @@ void DynamicHeapAllocator::Deallocate(void* p)
     }
 
     Mutex::AutoLock listLock(m_Mutex);
-    for (LargeBlockRecord** link = &m_LargeBlocks; *link; link = &(*link)->next)
+    if (LargeBlockRecord* large = FindLargeBlock(p); large && large->raw == raw)
     {
-        LargeBlockRecord* large = *link;
-        if (large->raw != raw)
-            continue;
         RemoveBlockStatistics(size);
         Unpoison(raw, LowLevelAllocator::SizeOf(raw));
         LowLevelAllocator::Free(raw);
         m_ReservedBytes -= large->size;
-        *link = large->next;
+        UnlinkLargeBlock(large);
         LowLevelAllocator::Free(large);
         return;
     }
@@ -634,10 +736,8 @@ bool DynamicHeapAllocator::Contains(const void* p)
     OptionalLock lock(m_Mutex, m_UseLocking || !CurrentThreadIsMainThread());
     if (FindPool(p))
         return true;
-    for (LargeBlockRecord* large = m_LargeBlocks; large; large = large->next)
-        if (large->user == p)
-            return true;
-    return false;
+    Mutex::AutoLock listLock(m_Mutex);
+    return FindLargeBlock(p) != nullptr;
 }
 
 bool DynamicHeapAllocator::CheckConsistency()

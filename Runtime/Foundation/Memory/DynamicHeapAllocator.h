@@ -49,6 +49,7 @@ public:
     };
     struct LargeBlockRecord
     {
+        LargeBlockRecord* prev;
         LargeBlockRecord* next;
         void* raw;
         void* user;
@@ -57,6 +58,9 @@ public:
 
 private:
     PoolRecord* FindPool(const void* raw);
+    LargeBlockRecord* FindLargeBlock(const void* user) const;
+    void IndexLargeBlock(LargeBlockRecord* large);
+    void UnlinkLargeBlock(LargeBlockRecord* large);
     struct PoolSlot;
     PoolSlot* ProbePoolTable(uintptr_t base, bool vacant) const;
     PoolRecord* LookUpAlignedPool(const void* p) const;
@@ -86,6 +90,15 @@ private:
     bool m_UseLocking;
     size_t m_PoolSize;
     LargeBlockRecord* m_LargeBlocks; // guarded by m_Mutex
+    // The large blocks by user address, open addressing (null free, kLargeSlotRemoved removed),
+    // guarded by m_Mutex: a free or an ownership question finds its block without walking the
+    // list, which holds every block where pools are off (the sanitizer builds). Should the
+    // table ever lack room, it is dropped and the list walked as before.
+    LargeBlockRecord** m_LargeTable = nullptr;
+    size_t m_LargeTableSize = 0;  // a power of two, or 0
+    size_t m_LargeTableFilled = 0; // slots holding a block or marked removed
+    size_t m_LargeBlockCount = 0;
+    bool m_LargeTableDropped = false;
     // An emptied pool kept in its list for the next requests while other pools hold blocks.
     PoolRecord* m_SparePool = nullptr;
 

@@ -347,6 +347,42 @@ TEST(DynamicHeapAllocator, BigRequestsBecomeLargeBlocks)
     EXPECT_EQ(0u, heap.AllocatedBytes());
 }
 
+// Without pools every block is a large block (the sanitizer builds' heap): many of them, freed
+// oldest first, then every other one, keep their ownership and figures exact as the index grows,
+// drops removed entries and refills.
+TEST(DynamicHeapAllocator, APoolLessHeapFindsEachOfManyLargeBlocks)
+{
+    DynamicHeapAllocator heap(0, 0, true, "ALLOC_TEST_POOLLESS");
+    std::vector<void*> blocks;
+    for (int i = 0; i < 5000; ++i)
+    {
+        blocks.push_back(heap.Allocate(size_t(16 + i % 64), 16));
+        Fill(blocks.back(), 16, i % 251);
+    }
+    EXPECT_EQ(0, heap.GetPoolCount());
+    EXPECT_EQ(5000, heap.GetLargeBlockCount());
+    for (size_t i = 0; i < blocks.size(); i += 2)
+        heap.Deallocate(blocks[i]);
+    for (int i = 0; i < 3000; ++i)
+        blocks.push_back(heap.Allocate(32, 16));
+    EXPECT_EQ(5500, heap.GetLargeBlockCount());
+    for (size_t i = 0; i < blocks.size(); ++i)
+    {
+        const bool live = i >= 5000 || i % 2 == 1;
+        if (live && i < 5000)
+            EXPECT_TRUE(Holds(blocks[i], 16, int(i % 251))) << i;
+        if (live)
+            EXPECT_TRUE(heap.Contains(blocks[i])) << i;
+        EXPECT_FALSE(heap.Contains(static_cast<char*>(blocks[i]) + 16)) << i;
+    }
+    for (size_t i = 0; i < blocks.size(); ++i)
+        if (i >= 5000 || i % 2 == 1)
+            heap.Deallocate(blocks[i]);
+    EXPECT_EQ(0, heap.GetLargeBlockCount());
+    EXPECT_EQ(0u, heap.AllocatedBytes());
+    EXPECT_EQ(0u, heap.ReservedBytes());
+}
+
 TEST(DynamicHeapAllocator, MorePoolsWhenFullAndReallocInPools)
 {
     DynamicHeapAllocator heap(kTestPool, 0, true, "ALLOC_TEST_DYNAMIC");
