@@ -191,8 +191,8 @@ TEST_F(MeshDeviceTest, NonReadableMeshesDropTheirCpuDataUnlessKeptOrSkinned)
         EXPECT_EQ(mesh->GetVertexCount(), verticesGone ? 0u : 4u);
         // What scripts read still holds without the CPU copy: the count and the bounds.
         EXPECT_EQ(mesh->GetReportedVertexCount(), 4u);
-        EXPECT_EQ(mesh->GetBounds().GetMin(), Vector3f(0.0f, 0.0f, 0.0f));
-        EXPECT_EQ(mesh->GetBounds().GetMax(), Vector3f(1.0f, 1.0f, 0.0f));
+        EXPECT_EQ(mesh->GetBounds().GetMin(), (Vector3f{0.0f, 0.0f, 0.0f}));
+        EXPECT_EQ(mesh->GetBounds().GetMax(), (Vector3f{1.0f, 1.0f, 0.0f}));
         // The ES 3.0 buffer draws from the caller's indices, so they stay there.
         const bool indicesGone = !c.keepIndices && !c.skinned && !IsES3();
         EXPECT_EQ(mesh->GetTotalIndexCount(), indicesGone ? 0u : 6u);
