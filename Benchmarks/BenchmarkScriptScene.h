@@ -19,9 +19,10 @@
 ORBEL_DECLARE_CLASS_ENTRY(EditorExtension);
 ORBEL_DECLARE_CLASS_ENTRY(NamedObject);
 
-inline void StartBenchmarkScriptScene(std::initializer_list<void (*)()> extraClasses = {})
+inline void StartBenchmarkScriptScene(std::initializer_list<void (*)()> extraClasses = {},
+                                      const std::vector<std::string>& assemblies = {"MonoBenchmarkScripts.dll"})
 {
-    StartBenchmarkScriptRuntime();
+    StartBenchmarkScriptRuntime(assemblies);
     InitObjectRuntime();
     RegisterClass_EditorExtension();
     RegisterClass_NamedObject();

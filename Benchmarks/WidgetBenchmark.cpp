@@ -1,0 +1,146 @@
+// A panel's late update (its widgets, then its batches) over 1,000 widgets that stay still, then
+// over 100 widgets that all move each frame, so the panel refills its batch; beside the same
+// quads set into one mesh from C# out of arrays the script keeps, the least a rebuild can cost
+// through the script API.
+#include "BenchmarkScriptScene.h"
+
+#include "Mono/ScriptingInvocation.h"
+#include "Mono/ScriptingObjectWrapper.h"
+#include "Meshes/Mesh.h"
+#include "Renderers/MeshFilter.h"
+#include "Renderers/MeshRenderer.h"
+#include "Renderers/Renderer.h"
+#include "Scene/TimeManager.h"
+#include "Scene/Transform.h"
+#include "Shaders/Material.h"
+#include "Shaders/Shader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+#include <cstdint>
+
+ORBEL_DECLARE_CLASS_ENTRY(Mesh);
+
+namespace
+{
+struct WidgetFixture
+{
+    TimeManager* time = nullptr;
+    Material* material = nullptr;
+    ScriptingClassPtr loops = nullptr;
+    int built = 0;
+};
+
+// The clock the time manager reads: a frame of a sixtieth of a second each late update.
+double gNow = 10.0;
+double Clock()
+{
+    return gNow;
+}
+
+void RegisterWidgetBenchmarkClasses()
+{
+    RegisterClass_TimeManager();
+    RegisterClass_Transform();
+    RegisterClass_Mesh();
+    RegisterClass_Shader();
+    RegisterClass_Material();
+    RegisterClass_MeshFilter();
+    RegisterClass_Renderer();
+    RegisterClass_MeshRenderer();
+}
+
+WidgetFixture* Setup()
+{
+    static WidgetFixture* fixture = []() -> WidgetFixture* {
+        SetTimeSinceStartupSource(&Clock);
+        StartBenchmarkScriptScene({&RegisterWidgetBenchmarkClasses}, {"WidgetToolkit.dll", "WidgetBenchmarkScripts.dll"});
+        static WidgetFixture f;
+        f.time = static_cast<TimeManager*>(CreateGameManagerFromCode(TimeManager::kClassID));
+        SetManagerInContext(kTimeManagerIndex, f.time);
+        f.time->Update();
+        // A shader object without programs: the widgets only ask that their material has one.
+        f.material = CreateObjectFromCode<Material>();
+        f.material->SetShader(CreateObjectFromCode<Shader>());
+        f.loops = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "WidgetLoops");
+        return f.loops != nullptr ? &f : nullptr;
+    }();
+    return fixture;
+}
+
+// The next frame, as the player loop starts one before the late update.
+void NextFrame(const WidgetFixture& f)
+{
+    gNow += 1.0 / 60.0;
+    f.time->Update();
+}
+
+int CallInt(const WidgetFixture& f, const char* method)
+{
+    ScriptingInvocation call(f.loops, method);
+    ScriptingObjectPtr result = call.Invoke();
+    return result != nullptr ? *static_cast<int*>(mono_object_unbox(result)) : -1;
+}
+
+// The panel with `count` widgets (built once per count), or null when the scripts are missing.
+const WidgetFixture* Prepare(benchmark::State& state, int count)
+{
+    WidgetFixture* f = Setup();
+    if (f == nullptr)
+    {
+        state.SkipWithError("no benchmark scripts");
+        return nullptr;
+    }
+    if (f->built != count)
+    {
+        ScriptingInvocation build(f->loops, "Build");
+        build.Arguments().AddObject(ObjectToScriptingObject(f->material));
+        build.Arguments().AddInt(count);
+        build.Invoke();
+        f->built = count;
+        NextFrame(*f);
+        if (CallInt(*f, "LateUpdate") != 1)
+            state.SkipWithError("the panel did not batch its widgets");
+    }
+    return f;
+}
+
+// Calls the script method once an iteration over a panel of state.range(0) widgets, a new frame
+// before each call when `frames` is set.
+void RunScriptLoop(benchmark::State& state, const char* method, bool frames)
+{
+    const int count = int(state.range(0));
+    const WidgetFixture* f = Prepare(state, count);
+    if (f == nullptr)
+        return;
+    for (auto _ : state)
+    {
+        if (frames)
+            NextFrame(*f);
+        benchmark::DoNotOptimize(CallInt(*f, method));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * count);
+}
+
+void BM_PanelLateUpdateIdleWidgets(benchmark::State& state)
+{
+    RunScriptLoop(state, "LateUpdate", true);
+}
+BENCHMARK(BM_PanelLateUpdateIdleWidgets)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_PanelLateUpdateMovingWidgets(benchmark::State& state)
+{
+    RunScriptLoop(state, "MoveAndLateUpdate", true);
+}
+BENCHMARK(BM_PanelLateUpdateMovingWidgets)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the same quads set into one mesh from C#.
+void BM_ScriptFillsOneMeshWithTheQuads(benchmark::State& state)
+{
+    RunScriptLoop(state, "FillMesh", false);
+}
+BENCHMARK(BM_ScriptFillsOneMeshWithTheQuads)->Arg(1000)->Arg(100)->Unit(benchmark::kMicrosecond);
+} // namespace
