@@ -2,6 +2,7 @@
 
 #include "SceneRuntime.h"
 
+#include "Animation/Animation.h"
 #include "Animation/LegacyCurveBinding.h"
 
 #include "ObjectModel/ClassRegistry.h"
@@ -42,7 +43,7 @@ ORBEL_IMPLEMENT_OBJECT_SERIALIZE(RigScript)
 void AnimationTest::SetUp()
 {
     StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_Behaviour, &RegisterClass_Motion, &RegisterClass_AnimationClip,
-                       &RegisterClass_RigFields, &RegisterClass_RigScript});
+                       &RegisterClass_RigFields, &RegisterClass_RigScript, &RegisterClass_Animation});
 }
 
 void AnimationTest::TearDown()
