@@ -28,6 +28,7 @@ ORBEL_DECLARE_CLASS_ENTRY(SkinnedMeshRenderer);
 // Animation clips sit above the renderers.
 ORBEL_DECLARE_CLASS_ENTRY(Motion);
 ORBEL_DECLARE_CLASS_ENTRY(AnimationClip);
+ORBEL_DECLARE_CLASS_ENTRY(Animation);
 // Asset bundles sit above the script host.
 ORBEL_DECLARE_CLASS_ENTRY(AssetBundle);
 
@@ -63,6 +64,7 @@ void RegisterAllClasses()
     RegisterClass_SkinnedMeshRenderer();
     RegisterClass_Motion();
     RegisterClass_AnimationClip();
+    RegisterClass_Animation();
     RegisterScriptHostClasses();
     RegisterClass_AssetBundle();
     SetModuleRegistrationFunction(&RegisterEngineModules);
