@@ -564,6 +564,11 @@ AnimationClip* Animation::GetClip() const
     return m_Animation.Resolve();
 }
 
+void Animation::SetClip(AnimationClip* clip)
+{
+    m_Animation = PPtr<AnimationClip>(clip);
+}
+
 void Animation::SetAnimatePhysics(bool animatePhysics)
 {
     m_AnimatePhysics = animatePhysics;

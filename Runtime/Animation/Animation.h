@@ -104,7 +104,7 @@ class Animation : public Behaviour
     int GetWrapMode() const { return m_WrapMode; }
     void SetWrapMode(int mode);
     AnimationClip* GetClip() const;
-    void SetClip(AnimationClip* clip) { m_Animation = PPtr<AnimationClip>(clip); }
+    void SetClip(AnimationClip* clip);
     Clips& GetClips() { return m_Animations; }
     bool GetPlayAutomatically() const { return m_PlayAutomatically; }
     void SetPlayAutomatically(bool play) { m_PlayAutomatically = play; }

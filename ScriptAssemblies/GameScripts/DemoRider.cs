@@ -44,11 +44,17 @@ public class DemoRider : MonoBehaviour
     float m_Ground = -1.0f;          // distance to the ground at the last fixed step, -1 when none
     DirectionPadBase m_Pad;
     int m_Turning;                   // +1 turning right, -1 left, 0 not turning
+    Animation m_Animation;           // plays "Idle", and "Lean" while the rider turns
+    Transform m_FrontBone;
+    const string kFrontBonePath = "Body/Body Front Bone";
+    const int kBoneReportFrame = 300;
 
     void Start()
     {
         m_Transform = transform;
         m_Body = GetComponent<Rigidbody>();
+        m_Animation = animation;
+        m_FrontBone = m_Transform.Find(kFrontBonePath);
         m_Body.freezeRotation = true; // pushed against the wheels' friction it would tip over
         GameObject pad = GameObject.Find(kPadName);
         m_Pad = pad != null ? pad.GetComponent<DirectionPadBase>() : null;
@@ -127,6 +133,8 @@ public class DemoRider : MonoBehaviour
         if (m_Frames == 1 || m_Frames % 100 == 0)
             Debug.Log("DemoRider frame " + m_Frames + ": position " + m_Transform.position + ", rotation " + m_Transform.eulerAngles
                       + ", " + Ground());
+        if (m_Frames == kBoneReportFrame && m_FrontBone != null)
+            Debug.Log("DemoRider front bone angle at frame " + m_Frames + ": " + m_FrontBone.localEulerAngles.z.ToString("F1"));
     }
 
     // While the pad holds right (or left) the rider turns by `turn` degrees a frame in the side
@@ -145,10 +153,20 @@ public class DemoRider : MonoBehaviour
                 Debug.Log("DemoRider turns " + (direction > 0 ? "right" : "left") + " at frame " + m_Frames);
             else
                 Debug.Log("DemoRider stops turning at frame " + m_Frames + ", rotation " + m_Transform.eulerAngles);
+            Lean(m_Turning == 0, direction == 0);
             m_Turning = direction;
         }
         if (direction != 0)
             m_Transform.Rotate(0.0f, 0.0f, -steer * turn);
+    }
+
+    // The rider leans into a turn and straightens up after it, cross-fading between its clips.
+    void Lean(bool wasStraight, bool isStraight)
+    {
+        if (m_Animation == null || wasStraight == isStraight)
+            return;
+        m_Animation.CrossFade(isStraight ? "Idle" : "Lean");
+        Debug.Log(isStraight ? "DemoRider stops leaning at frame " + m_Frames : "DemoRider leans at frame " + m_Frames);
     }
 
     string Ground()

@@ -4,6 +4,7 @@
 #include "DemoData/DemoProcedural.h"
 #include "DemoData/DemoTextures.h"
 
+#include "Animation/Animation.h"
 #include "Animation/AnimationClip.h"
 #include "Camera/Camera.h"
 #include "Camera/Light.h"
@@ -57,6 +58,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -521,7 +523,7 @@ private:
 
 // The assets of the first level's shared-assets file.
 // The rider's animation clips, on its front body bone: "Idle" holds the bone at its 20 degrees,
-// "Lean" turns it from 20 to 40 degrees in 0.3 s. Nothing plays them yet.
+// "Lean" turns it from 20 to 40 degrees in 0.3 s. The rider's animation component plays them.
 class ClipAssets
 {
 public:
@@ -531,6 +533,14 @@ public:
         m_Clips.push_back(MakeClip(made, "Lean", 20.0f, 40.0f, 0.3f));
     }
     void Collect(std::vector<Object*>& assets) const { assets.insert(assets.end(), m_Clips.begin(), m_Clips.end()); }
+    const std::vector<Object*>& Clips() const { return m_Clips; }
+    AnimationClip* Find(const char* name) const
+    {
+        for (Object* clip : m_Clips)
+            if (name && std::strcmp(clip->GetName(), name) == 0)
+                return static_cast<AnimationClip*>(clip);
+        return nullptr;
+    }
 
 private:
     // A rotation about z from one angle to another, linear in each quaternion component.
@@ -607,7 +617,8 @@ public:
     SceneBuilder(MadeObjects& made, ScriptAssets& scripts, const SharedAssets* assets = nullptr)
         : m_Made(made), m_Scripts(scripts), m_Meshes(assets ? assets->meshes : nullptr), m_Materials(assets ? assets->materials : nullptr),
           m_Procedural(assets ? assets->procedural : nullptr),
-          m_Sprites(assets ? assets->sprites : nullptr), m_SpriteMaterial(assets && assets->spriteMaterial ? assets->spriteMaterial->Get() : nullptr)
+          m_Sprites(assets ? assets->sprites : nullptr), m_SpriteMaterial(assets && assets->spriteMaterial ? assets->spriteMaterial->Get() : nullptr),
+          m_Clips(assets ? assets->clips : nullptr)
     {
     }
 
@@ -637,6 +648,7 @@ public:
                 AddCamera(gameObject, node.camera);
                 AddSprite(gameObject, node.sprite, node.spriteColor);
                 AddTrail(gameObject, node.trail);
+                AddAnimation(gameObject, node.animation);
                 if (node.directionalLight)
                     AddDirectionalLight(gameObject);
             }
@@ -716,6 +728,19 @@ private:
         renderer->ResetForOwner();
         if (Material* material = FindMaterial(materialName))
             renderer->SetMaterial(PPtr<Material>(material), 0);
+    }
+
+    // An animation component with every demo clip, playing the named one automatically.
+    void AddAnimation(GameObject& gameObject, const char* clipName)
+    {
+        AnimationClip* clip = m_Clips ? m_Clips->Find(clipName) : nullptr;
+        if (!clip || !IsClassRegistered(Animation::kClassID))
+            return;
+        Animation* animation = AddStored<Animation>(gameObject);
+        for (Object* each : m_Clips->Clips())
+            animation->GetClips().push_back(PPtr<AnimationClip>(static_cast<AnimationClip*>(each)));
+        animation->SetClip(clip);
+        animation->SetPlayAutomatically(true);
     }
 
     // The demo material or the procedural material of that name, or null.
@@ -893,6 +918,7 @@ private:
     const ProceduralAssets* m_Procedural;
     const SpriteAssets* m_Sprites;
     Material* m_SpriteMaterial;
+    const ClipAssets* m_Clips;
     std::vector<GameObject*> m_GameObjects;
     std::map<const Component*, ScriptFieldData> m_ScriptFields;
 };
@@ -1287,7 +1313,9 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // ground, and its script drives it along x to the ground's end at x = 50. Its script's speed
         // and turn are the level's, not the defaults, and the level wires its start event to the
         // script's greeting.
-        {"Rider", -1, {0.0f, 1.0f, 0.0f}, "DemoRider", {true}, {0.1f, 2.0f}, "Greet"},
+        // It holds the idle pose through its animation component.
+        {.name = "Rider", .parent = -1, .position = {0.0f, 1.0f, 0.0f}, .scriptClass = "DemoRider", .physics = {true},
+         .scriptFields = {0.1f, 2.0f}, .scriptEventListener = "Greet", .animation = "Idle"},
         // The box and wheel meshes are unit-sized: the body and the wheels scale them to their
         // colliders, which the scale multiplies in turn (a 1.6 x 0.4 x 0.4 box, wheels of radius 0.3).
         // The body is skinned to the two bones under it (the last two nodes).

@@ -145,6 +145,9 @@ struct DemoSceneNode
     const DemoTrail* trail = nullptr;
     // The game object's tag (kDemoMainCameraTag for a level's main camera).
     unsigned short tag = 0;
+    // An animation component holding every demo clip and playing this one (by name) when the
+    // level loads; null for none.
+    const char* animation = nullptr;
 };
 
 // The built-in tag "MainCamera", which makes a camera the scripts' Camera.main.
