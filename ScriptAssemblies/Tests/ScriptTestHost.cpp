@@ -11,6 +11,7 @@
 #include "DrawingTestNatives.h"
 #include "MaterialTestNatives.h"
 #include "RendererTestNatives.h"
+#include "Animation/Animation.h"
 #include "Camera/CameraModule.h"
 #include "Camera/RenderManager.h"
 #include "Input/InputManager.h"
@@ -81,7 +82,7 @@ int main(int argc, char** argv)
                              &RegisterPhysicsClasses, &RegisterComponentRuleTestClasses, &RegisterResourceTestClasses,
                              &RegisterCameraClasses, &RegisterTextureTestClasses, &RegisterMaterialTestClasses,
                              &RegisterRendererTestClasses, &RegisterCameraTestClasses, &RegisterDrawingTestClasses,
-                             &RegisterProceduralTestClasses, &RegisterFontTestClasses});
+                             &RegisterProceduralTestClasses, &RegisterFontTestClasses, &RegisterClass_Animation});
     char folder[] = "/tmp/scripttestsXXXXXX";
     if (mkdtemp(folder) == nullptr)
     {
