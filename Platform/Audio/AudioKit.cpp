@@ -1,0 +1,1997 @@
+#include "Audio/AudioKit.h"
+#include "Audio/AudioKitDecoders.h"
+#include "Audio/AudioKitOutputs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace AudioKit
+{
+namespace
+{
+// ---- memory
+
+MemoryAllocCallback gAlloc = nullptr;
+MemoryReallocCallback gRealloc = nullptr;
+MemoryFreeCallback gFree = nullptr;
+std::atomic<int> gLiveSystems{0};
+
+// ---- process-wide defaults
+
+OutputType gDefaultOutput = kOutputNoSound;
+std::string gDefaultWavPath;
+ClockSource gDefaultClock = nullptr;
+void* gDefaultClockUser = nullptr;
+int gDefaultDriverSpeakerMode = kSpeakerStereo;
+
+uint64_t MonotonicNanoseconds(void*)
+{
+    return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+
+const int kTapFrames = 16384;
+const int kDefaultPriority = 128;
+const int kMaxChannelSlots = 4095;
+
+int ChannelsOfSpeakerMode(int mode)
+{
+    static const int kChannels[kSpeakerModeCount] = {2, 1, 2, 4, 5, 6, 8};
+    return mode >= 0 && mode < kSpeakerModeCount ? kChannels[mode] : 2;
+}
+
+// The last frames something played, kept once someone asked for them.
+struct Tap
+{
+    std::vector<float> frames; // kTapFrames x channels, a ring
+    int channels = 0;
+    int write = 0;
+    bool active = false;
+    void Record(const float* data, int count, int dataChannels)
+    {
+        if (!active)
+            return;
+        for (int f = 0; f < count; ++f)
+        {
+            for (int c = 0; c < channels; ++c)
+                frames[size_t(write) * channels + c] = c < dataChannels ? data[size_t(f) * dataChannels + c] : 0.0f;
+            write = (write + 1) % kTapFrames;
+        }
+    }
+    void Activate(int outputChannels)
+    {
+        if (active)
+            return;
+        channels = outputChannels;
+        frames.assign(size_t(kTapFrames) * channels, 0.0f);
+        active = true;
+    }
+    // The last count frames of one channel, oldest first.
+    void Last(float* out, int count, int channel) const
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const int index = (write - count + i + 2 * kTapFrames) % kTapFrames;
+            out[i] = active ? frames[size_t(index) * channels + channel] : 0.0f;
+        }
+    }
+};
+
+struct SystemImpl;
+
+struct SoundImpl final : public Sound
+{
+    SystemImpl* system = nullptr;
+    uint32_t mode = 0;
+    int type = kTypeUnknown;
+    int format = kFormatPCM16;
+    int channels = 0;
+    float frequency = 0.0f;
+    float volume = 1.0f;
+    float pan = 0.0f;
+    int priority = kDefaultPriority;
+    void* userData = nullptr;
+    uint64_t rawSize = 0;
+    int64_t lengthFrames = 0;
+
+    // A sample: the frames in the sound's format.
+    uint8_t* data = nullptr;
+    size_t dataBytes = 0;
+
+    // A stream: decoded on the stream thread into a ring of float frames. streamMutex guards
+    // everything below it.
+    bool isStream = false;
+    Decoder* decoder = nullptr;
+    std::mutex streamMutex;
+    std::condition_variable streamFilled;
+    std::vector<float> ring;   // capacity frames x channels
+    int64_t ringCapacity = 0;  // frames
+    int64_t ringStart = 0;     // decoded-frame index of the oldest frame held
+    int64_t ringCount = 0;     // frames held
+    int64_t decodedFrames = 0; // frames decoded since the last restart
+    int64_t chunkFrames = 0;
+    bool streamEnded = false;
+    bool streamStarving = false;
+    bool streamLoops = false;
+    std::vector<float> chunk;
+
+    // A user sound: its callbacks and layout.
+    SoundPCMReadCallback pcmRead = nullptr;
+    SoundPCMSetPosCallback pcmSetPosition = nullptr;
+    std::vector<uint8_t> userBytes;
+
+    int BytesPerSample() const { return BitsOfFormat(format) / 8; }
+};
+
+// A user sound's frames through its PCM callback, in its own format.
+class UserDecoder final : public Decoder
+{
+public:
+    explicit UserDecoder(SoundImpl* sound) : m_Sound(sound) {}
+    int64_t Read(float* destination, int64_t frames) override;
+    bool SeekFrame(int64_t frame) override
+    {
+        if (m_Sound->pcmSetPosition)
+            m_Sound->pcmSetPosition(m_Sound, 0, unsigned(frame), kTimeUnitPCM);
+        m_Position = frame;
+        return true;
+    }
+
+private:
+    SoundImpl* m_Sound;
+    int64_t m_Position = 0;
+};
+
+float ReadSampleValue(const uint8_t* p, int format)
+{
+    switch (format)
+    {
+    case kFormatPCM8:
+        return float(int8_t(p[0])) * (1.0f / 128.0f);
+    case kFormatPCM16:
+    {
+        int16_t v;
+        std::memcpy(&v, p, 2);
+        return float(v) * (1.0f / 32768.0f);
+    }
+    case kFormatPCM24:
+    {
+        int32_t v = int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24) >> 8;
+        return float(v) * (1.0f / 8388608.0f);
+    }
+    case kFormatPCM32:
+    {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        return float(double(v) / 2147483648.0);
+    }
+    case kFormatPCMFloat:
+    {
+        float v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    default:
+        return 0.0f;
+    }
+}
+
+void WriteSampleValue(uint8_t* p, int format, float value)
+{
+    const double v = std::clamp(double(value), -1.0, 1.0);
+    switch (format)
+    {
+    case kFormatPCM8:
+        p[0] = uint8_t(int8_t(std::clamp(std::lrint(v * 128.0), -128L, 127L)));
+        break;
+    case kFormatPCM16:
+    {
+        const int16_t s = int16_t(std::clamp(std::lrint(v * 32768.0), -32768L, 32767L));
+        std::memcpy(p, &s, 2);
+        break;
+    }
+    case kFormatPCM24:
+    {
+        const int32_t s = int32_t(std::clamp(std::lrint(v * 8388608.0), -8388608L, 8388607L));
+        p[0] = uint8_t(s);
+        p[1] = uint8_t(s >> 8);
+        p[2] = uint8_t(s >> 16);
+        break;
+    }
+    case kFormatPCM32:
+    {
+        const int32_t s = int32_t(std::clamp<long long>(std::llrint(v * 2147483648.0), -2147483648LL, 2147483647LL));
+        std::memcpy(p, &s, 4);
+        break;
+    }
+    case kFormatPCMFloat:
+        std::memcpy(p, &value, 4);
+        break;
+    default:
+        break;
+    }
+}
+
+int64_t UserDecoder::Read(float* destination, int64_t frames)
+{
+    SoundImpl& sound = *m_Sound;
+    if (!sound.pcmRead)
+        return 0;
+    if (sound.lengthFrames > 0 && !sound.streamLoops)
+        frames = std::min(frames, sound.lengthFrames - m_Position);
+    if (frames <= 0)
+        return 0;
+    const int bytes = sound.BytesPerSample();
+    const size_t length = size_t(frames) * sound.channels * bytes;
+    sound.userBytes.assign(length, 0);
+    sound.pcmRead(&sound, sound.userBytes.data(), unsigned(length));
+    for (size_t i = 0; i < size_t(frames) * sound.channels; ++i)
+        destination[i] = ReadSampleValue(sound.userBytes.data() + i * bytes, sound.format);
+    m_Position += frames;
+    if (sound.lengthFrames > 0 && m_Position >= sound.lengthFrames && sound.streamLoops)
+        m_Position %= sound.lengthFrames;
+    return frames;
+}
+
+struct GroupImpl final : public ChannelGroup
+{
+    SystemImpl* system = nullptr;
+    std::string name;
+    GroupImpl* parent = nullptr;
+    std::vector<GroupImpl*> children;
+    float volume = 1.0f;
+    bool mute = false;
+    bool paused = false;
+    std::vector<float> mix;
+    Tap tap;
+};
+
+struct ChannelSlot
+{
+    bool inUse = false;
+    uint32_t generation = 1;
+    SoundImpl* sound = nullptr;
+    GroupImpl* group = nullptr;
+    bool paused = false;
+    bool mute = false;
+    float volume = 1.0f;
+    float frequency = 44100.0f;
+    float pan = 0.0f;
+    int priority = kDefaultPriority;
+    uint32_t mode = 0;
+    double position = 0.0;
+    uint64_t startClock = 0, endClock = 0;
+    bool hasStart = false, hasEnd = false;
+    void* userData = nullptr;
+    uint64_t playOrder = 0;
+    Vector position3D = {0, 0, 0}, velocity3D = {0, 0, 0};
+    float minDistance = 1.0f, maxDistance = 10000.0f;
+    Tap tap;
+};
+
+const int kSystemTableSize = 256;
+
+struct SystemImpl final : public System
+{
+    // Guards the channels, the groups and the output; recursive, because the rolloff callback
+    // the mixer calls may ask channels about themselves.
+    std::recursive_mutex mutex;
+
+    uint32_t serial = 0;
+    int requestedOutput = kOutputAutoDetect;
+    int speakerMode = kSpeakerStereo;
+    int sampleRate = 44100;
+    int outputChannelsAsked = 0;
+    int maxInputChannels = 8;
+    unsigned int dspBufferLength = 1024;
+    int dspBufferCount = 4;
+    bool initialized = false;
+    int outputChannels = 2;
+    uint32_t initFlags = 0;
+    SystemCallback callback = nullptr;
+    RolloffCallback rolloff = nullptr;
+    float dopplerScale = 1.0f, distanceFactor = 1.0f, rolloffScale = 1.0f;
+    Vector listenerPosition = {0, 0, 0};
+
+    std::vector<ChannelSlot> slots;
+    uint64_t playCounter = 0;
+    GroupImpl* master = nullptr;
+    std::vector<GroupImpl*> groups;
+    Output* output = nullptr;
+    bool realtime = false;
+    std::atomic<uint64_t> dspClock{0};
+
+    // Lock-step rendering on the mixer thread: update asks for frames and waits.
+    std::thread mixerThread;
+    std::mutex mixerMutex;
+    std::condition_variable mixerWake, mixerDone;
+    int64_t mixerRequest = 0;
+    bool mixerQuit = false;
+    ClockSource clock = nullptr;
+    void* clockUser = nullptr;
+    uint64_t clockOrigin = 0;
+    std::vector<float> renderBuffer;
+
+    // The stream thread and the streams it fills (streamsMutex guards the list).
+    std::thread streamThread;
+    std::mutex streamsMutex;
+    std::condition_variable streamsWake;
+    bool streamsQuit = false;
+    std::vector<SoundImpl*> streams;
+    std::vector<SoundImpl*> sounds;
+
+    Channel* TokenOf(int slot) const
+    {
+        const uintptr_t token = (uintptr_t(slots[size_t(slot)].generation) << 20 | uintptr_t(slot + 1) << 8 | serial) << 4;
+        return reinterpret_cast<Channel*>(token);
+    }
+    void RenderFrames(float* out, int64_t frames);
+    void RenderBlock(float* out, int frames);
+    void RenderChannel(int slotIndex, int frames);
+    void MixGroup(GroupImpl& group, int frames);
+    void StopSlot(int slot);
+    bool ReadStreamFrames(SoundImpl& sound, int64_t first, int64_t count);
+    void MixerLoop();
+    void StreamLoop();
+    bool FillStream(SoundImpl& sound);
+    void RestartStream(SoundImpl& sound, int64_t frame);
+};
+
+SystemImpl* gSystems[kSystemTableSize] = {};
+std::mutex gSystemsMutex;
+uint32_t gNextSerial = 1;
+
+// A channel token's system and slot, or null when the channel is no longer the one the token
+// named. The caller holds the system's mutex afterwards when it got a slot.
+struct ChannelRef
+{
+    SystemImpl* system = nullptr;
+    ChannelSlot* slot = nullptr;
+    int index = -1;
+    std::unique_lock<std::recursive_mutex> lock;
+};
+
+ChannelRef ResolveChannel(const Channel* channel)
+{
+    ChannelRef ref;
+    const uintptr_t token = reinterpret_cast<uintptr_t>(channel) >> 4;
+    const uint32_t serial = uint32_t(token & 0xff);
+    const int index = int((token >> 8) & 0xfff) - 1;
+    const uint32_t generation = uint32_t(token >> 20);
+    SystemImpl* system = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(gSystemsMutex);
+        system = serial ? gSystems[serial] : nullptr;
+    }
+    if (!system || index < 0)
+        return ref;
+    ref.lock = std::unique_lock<std::recursive_mutex>(system->mutex);
+    if (index >= int(system->slots.size()) || !system->slots[size_t(index)].inUse ||
+        system->slots[size_t(index)].generation != generation)
+    {
+        ref.lock.unlock();
+        return ref;
+    }
+    ref.system = system;
+    ref.slot = &system->slots[size_t(index)];
+    ref.index = index;
+    return ref;
+}
+
+#define ORBEL_KIT_CHANNEL(ref)                                                                                                 \
+    ChannelRef ref = ResolveChannel(this);                                                                                       \
+    if (!ref.slot)                                                                                                               \
+        return kErrInvalidHandle;
+
+void SystemImpl::StopSlot(int slot)
+{
+    ChannelSlot& channel = slots[size_t(slot)];
+    if (!channel.inUse)
+        return;
+    channel.inUse = false;
+    channel.sound = nullptr;
+    channel.userData = nullptr;
+    channel.tap.active = false;
+    channel.tap.frames.clear();
+    ++channel.generation;
+    if ((channel.generation & 0xfffffu) == 0)
+        channel.generation = 1;
+}
+
+// ---- streams
+
+void SystemImpl::RestartStream(SoundImpl& sound, int64_t frame)
+{
+    std::lock_guard<std::mutex> guard(sound.streamMutex);
+    if (sound.decoder)
+        sound.decoder->SeekFrame(frame);
+    sound.ringStart = frame;
+    sound.ringCount = 0;
+    sound.decodedFrames = frame;
+    sound.streamEnded = false;
+    sound.streamStarving = false;
+    streamsWake.notify_all();
+}
+
+// One chunk decoded into the ring when there is room; false when nothing was done.
+bool SystemImpl::FillStream(SoundImpl& sound)
+{
+    std::unique_lock<std::mutex> guard(sound.streamMutex);
+    if (!sound.decoder || sound.streamEnded || sound.ringCapacity - sound.ringCount < sound.chunkFrames)
+        return false;
+    sound.chunk.resize(size_t(sound.chunkFrames) * sound.channels);
+    int64_t got = sound.decoder->Read(sound.chunk.data(), sound.chunkFrames);
+    if (got <= 0)
+    {
+        if (sound.decoder->NotReady())
+        {
+            sound.streamStarving = true;
+            sound.streamFilled.notify_all();
+            return false;
+        }
+        if (sound.streamLoops && sound.decodedFrames > 0 && sound.decoder->SeekFrame(0))
+            got = sound.decoder->Read(sound.chunk.data(), sound.chunkFrames);
+        if (got <= 0)
+        {
+            sound.streamEnded = true;
+            sound.streamFilled.notify_all();
+            return false;
+        }
+    }
+    sound.streamStarving = false;
+    for (int64_t f = 0; f < got; ++f)
+    {
+        const int64_t at = (sound.ringStart + sound.ringCount + f) % sound.ringCapacity;
+        std::memcpy(&sound.ring[size_t(at) * sound.channels], &sound.chunk[size_t(f) * sound.channels],
+                    sizeof(float) * sound.channels);
+    }
+    sound.ringCount += got;
+    sound.decodedFrames += got;
+    sound.streamFilled.notify_all();
+    return true;
+}
+
+void SystemImpl::StreamLoop()
+{
+    std::unique_lock<std::mutex> guard(streamsMutex);
+    while (!streamsQuit)
+    {
+        bool worked = false;
+        for (SoundImpl* sound : streams)
+            worked = FillStream(*sound) || worked;
+        if (!worked)
+            streamsWake.wait_for(guard, std::chrono::milliseconds(realtime ? 5 : 50));
+    }
+}
+
+// Makes decoded frames [first, first + count) available; false when the stream ended before or
+// is starving (its bytes have not arrived).
+bool SystemImpl::ReadStreamFrames(SoundImpl& sound, int64_t first, int64_t count)
+{
+    std::unique_lock<std::mutex> guard(sound.streamMutex);
+    // Frames before first are no longer needed.
+    if (first > sound.ringStart)
+    {
+        const int64_t drop = std::min(first - sound.ringStart, sound.ringCount);
+        sound.ringStart += drop;
+        sound.ringCount -= drop;
+        if (sound.ringCount == 0)
+            sound.ringStart = first;
+        streamsWake.notify_all();
+    }
+    while (sound.ringStart + sound.ringCount < first + count && !sound.streamEnded && !sound.streamStarving)
+    {
+        streamsWake.notify_all();
+        sound.streamFilled.wait_for(guard, std::chrono::milliseconds(100));
+    }
+    return sound.ringStart + sound.ringCount >= first + count;
+}
+
+// ---- mixing
+
+void SystemImpl::RenderChannel(int slotIndex, int frames)
+{
+    ChannelSlot& channel = slots[size_t(slotIndex)];
+    SoundImpl& sound = *channel.sound;
+    GroupImpl& group = channel.group ? *channel.group : *master;
+    const int oc = outputChannels;
+    const int sc = sound.channels;
+    const uint64_t clockNow = dspClock.load();
+    const double step = double(channel.frequency) / double(sampleRate);
+    float gain = channel.mute ? 0.0f : channel.volume;
+    if ((channel.mode & k3D) && rolloff)
+    {
+        const float dx = channel.position3D.x - listenerPosition.x, dy = channel.position3D.y - listenerPosition.y,
+                    dz = channel.position3D.z - listenerPosition.z;
+        gain *= std::clamp(rolloff(TokenOf(slotIndex), std::sqrt(dx * dx + dy * dy + dz * dz)), 0.0f, 1.0f);
+    }
+    const float leftGain = gain * (channel.pan > 0.0f ? 1.0f - channel.pan : 1.0f);
+    const float rightGain = gain * (channel.pan < 0.0f ? 1.0f + channel.pan : 1.0f);
+    const bool loops = (channel.mode & kLoopNormal) != 0;
+    const int64_t length = sound.lengthFrames;
+    std::vector<float> local(size_t(frames) * oc, 0.0f);
+    float frame[32];
+    bool ended = false;
+    for (int i = 0; i < frames && !ended; ++i)
+    {
+        const uint64_t at = clockNow + uint64_t(i);
+        if (channel.hasStart && at < channel.startClock)
+            continue;
+        if (channel.hasEnd && at >= channel.endClock)
+        {
+            ended = true;
+            break;
+        }
+        // The frame at the position, linearly between its two neighbours.
+        const int64_t whole = int64_t(std::floor(channel.position));
+        const float fraction = float(channel.position - double(whole));
+        if (sound.isStream)
+        {
+            if (!ReadStreamFrames(sound, whole, 2))
+            {
+                std::unique_lock<std::mutex> guard(sound.streamMutex);
+                if (sound.streamStarving)
+                    continue; // silence until the bytes arrive
+                if (sound.ringStart + sound.ringCount <= whole)
+                {
+                    ended = true;
+                    break;
+                }
+            }
+            std::unique_lock<std::mutex> guard(sound.streamMutex);
+            const bool haveNext = sound.ringStart + sound.ringCount > whole + 1;
+            const int64_t a = whole % sound.ringCapacity, b = (whole + 1) % sound.ringCapacity;
+            for (int c = 0; c < sc && c < 32; ++c)
+            {
+                const float va = sound.ring[size_t(a) * sc + c];
+                const float vb = haveNext ? sound.ring[size_t(b) * sc + c] : va;
+                frame[c] = va + (vb - va) * fraction;
+            }
+            channel.position += std::max(step, 0.0);
+        }
+        else
+        {
+            if (length <= 0)
+            {
+                ended = true;
+                break;
+            }
+            int64_t next = whole + 1;
+            if (next >= length)
+                next = loops ? 0 : whole;
+            const int bytes = sound.BytesPerSample();
+            const uint8_t* pa = sound.data + size_t(whole) * sc * bytes;
+            const uint8_t* pb = sound.data + size_t(next) * sc * bytes;
+            for (int c = 0; c < sc && c < 32; ++c)
+            {
+                const float va = ReadSampleValue(pa + c * bytes, sound.format);
+                const float vb = ReadSampleValue(pb + c * bytes, sound.format);
+                frame[c] = va + (vb - va) * fraction;
+            }
+            channel.position += step;
+            if (channel.position >= double(length) || channel.position < 0.0)
+            {
+                if (!loops)
+                    ended = true;
+                else
+                {
+                    channel.position = std::fmod(channel.position, double(length));
+                    if (channel.position < 0.0)
+                        channel.position += double(length);
+                }
+            }
+        }
+        float* out = &local[size_t(i) * oc];
+        if (sc == 1)
+        {
+            if (oc == 1)
+                out[0] = frame[0] * gain;
+            else
+            {
+                out[0] = frame[0] * leftGain;
+                out[1] = frame[0] * rightGain;
+            }
+        }
+        else if (oc == 1)
+        {
+            float sum = 0.0f;
+            for (int c = 0; c < sc && c < 32; ++c)
+                sum += frame[c];
+            out[0] = sum / float(sc) * gain;
+        }
+        else
+        {
+            out[0] = frame[0] * leftGain;
+            out[1] = frame[1] * rightGain;
+            for (int c = 2; c < oc && c < sc; ++c)
+                out[c] = frame[c] * gain;
+        }
+    }
+    channel.tap.Record(local.data(), frames, oc);
+    for (size_t k = 0; k < local.size(); ++k)
+        group.mix[k] += local[k];
+    if (ended)
+        StopSlot(slotIndex);
+}
+
+void SystemImpl::MixGroup(GroupImpl& group, int frames)
+{
+    const size_t count = size_t(frames) * outputChannels;
+    for (GroupImpl* child : group.children)
+    {
+        MixGroup(*child, frames);
+        for (size_t k = 0; k < count; ++k)
+            group.mix[k] += child->mix[k];
+    }
+    const float gain = group.mute ? 0.0f : group.volume;
+    for (size_t k = 0; k < count; ++k)
+        group.mix[k] *= gain;
+    group.tap.Record(group.mix.data(), frames, outputChannels);
+}
+
+bool IsGroupPaused(const GroupImpl* group)
+{
+    for (; group; group = group->parent)
+        if (group->paused)
+            return true;
+    return false;
+}
+
+void SystemImpl::RenderBlock(float* out, int frames)
+{
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    const size_t count = size_t(frames) * outputChannels;
+    for (GroupImpl* group : groups)
+        std::fill(group->mix.begin(), group->mix.begin() + count, 0.0f);
+    for (int i = 0; i < int(slots.size()); ++i)
+        if (slots[size_t(i)].inUse && !slots[size_t(i)].paused && !IsGroupPaused(slots[size_t(i)].group))
+            RenderChannel(i, frames);
+    // Groups that hang from no tree still take their channels' frames, which then go nowhere.
+    MixGroup(*master, frames);
+    std::memcpy(out, master->mix.data(), count * sizeof(float));
+    dspClock.fetch_add(uint64_t(frames));
+}
+
+void SystemImpl::RenderFrames(float* out, int64_t frames)
+{
+    int64_t done = 0;
+    while (done < frames)
+    {
+        const int block = int(std::min<int64_t>(frames - done, dspBufferLength));
+        RenderBlock(out + size_t(done) * outputChannels, block);
+        done += block;
+    }
+}
+
+void SystemImpl::MixerLoop()
+{
+    std::unique_lock<std::mutex> guard(mixerMutex);
+    while (true)
+    {
+        mixerWake.wait(guard, [&] { return mixerQuit || mixerRequest > 0; });
+        if (mixerQuit)
+            break;
+        const int64_t frames = mixerRequest;
+        guard.unlock();
+        int64_t done = 0;
+        while (done < frames)
+        {
+            const int block = int(std::min<int64_t>(frames - done, dspBufferLength));
+            renderBuffer.resize(size_t(block) * outputChannels);
+            RenderBlock(renderBuffer.data(), block);
+            output->Write(renderBuffer.data(), block);
+            done += block;
+        }
+        guard.lock();
+        mixerRequest = 0;
+        mixerDone.notify_all();
+    }
+}
+
+void RealtimePull(void* user, float* destination, int frames)
+{
+    static_cast<SystemImpl*>(user)->RenderFrames(destination, frames);
+}
+
+SystemImpl* Impl(System* system)
+{
+    return static_cast<SystemImpl*>(system);
+}
+
+void ConvertWideName(const char* name, std::string& out)
+{
+    // UTF-16 units up to a zero unit, into UTF-8.
+    const uint16_t* units = reinterpret_cast<const uint16_t*>(name);
+    for (size_t i = 0; units[i] != 0; ++i)
+    {
+        uint32_t c = units[i];
+        if (c >= 0xD800 && c < 0xDC00 && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
+        {
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (c < 0x80)
+            out.push_back(char(c));
+        else if (c < 0x800)
+        {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+        else if (c < 0x10000)
+        {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+        else
+        {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+}
+} // namespace
+
+// ---- memory
+
+void* KitAlloc(size_t size, uint32_t type)
+{
+    return gAlloc ? gAlloc(unsigned(size), type, "AudioKit") : std::malloc(size);
+}
+
+void* KitRealloc(void* pointer, size_t size, uint32_t type)
+{
+    return gRealloc ? gRealloc(pointer, unsigned(size), type, "AudioKit") : std::realloc(pointer, size);
+}
+
+void KitFree(void* pointer, uint32_t type)
+{
+    if (!pointer)
+        return;
+    if (gFree)
+        gFree(pointer, type, "AudioKit");
+    else
+        std::free(pointer);
+}
+
+Result Memory_Initialize(void* pool, int poolLength, MemoryAllocCallback alloc, MemoryReallocCallback realloc,
+                         MemoryFreeCallback free, uint32_t)
+{
+    if (gLiveSystems.load() != 0)
+        return kErrInitialized;
+    if (pool || poolLength)
+        return kErrUnsupported;
+    if ((alloc == nullptr) != (free == nullptr) || (realloc && !alloc))
+        return kErrInvalidParam;
+    gAlloc = alloc;
+    gRealloc = realloc;
+    gFree = free;
+    return kOK;
+}
+
+void SetDefaultOutput(OutputType output, const char* wavPath)
+{
+    gDefaultOutput = output;
+    gDefaultWavPath = wavPath ? wavPath : "";
+}
+
+void SetDefaultClock(ClockSource clock, void* user)
+{
+    gDefaultClock = clock;
+    gDefaultClockUser = user;
+}
+
+void SetDefaultDriverSpeakerMode(int speakerMode)
+{
+    gDefaultDriverSpeakerMode = speakerMode;
+}
+
+// ---- system
+
+Result System_Create(System** system)
+{
+    if (!system)
+        return kErrInvalidParam;
+    SystemImpl* impl = KitNew<SystemImpl>(kMemoryNormal);
+    if (!impl)
+        return kErrMemory;
+    {
+        std::lock_guard<std::mutex> guard(gSystemsMutex);
+        for (int tries = 0; tries < kSystemTableSize - 1; ++tries)
+        {
+            const uint32_t serial = gNextSerial;
+            gNextSerial = gNextSerial % (kSystemTableSize - 1) + 1;
+            if (!gSystems[serial])
+            {
+                impl->serial = serial;
+                gSystems[serial] = impl;
+                break;
+            }
+        }
+    }
+    if (impl->serial == 0)
+    {
+        KitDelete(impl, kMemoryNormal);
+        return kErrMemory;
+    }
+    impl->clock = gDefaultClock ? gDefaultClock : &MonotonicNanoseconds;
+    impl->clockUser = gDefaultClock ? gDefaultClockUser : nullptr;
+    ++gLiveSystems;
+    *system = impl;
+    return kOK;
+}
+
+Result System::release()
+{
+    SystemImpl* self = Impl(this);
+    close();
+    while (!self->sounds.empty())
+        self->sounds.back()->release();
+    {
+        std::lock_guard<std::mutex> guard(gSystemsMutex);
+        gSystems[self->serial] = nullptr;
+    }
+    --gLiveSystems;
+    KitDelete(self, kMemoryNormal);
+    return kOK;
+}
+
+namespace
+{
+int EffectiveOutput(const SystemImpl& system)
+{
+    return system.requestedOutput == kOutputAutoDetect ? int(gDefaultOutput) : system.requestedOutput;
+}
+} // namespace
+
+Result System::getNumDrivers(int* count)
+{
+    if (!count)
+        return kErrInvalidParam;
+    switch (EffectiveOutput(*Impl(this)))
+    {
+    case kOutputWavWriter:
+        *count = 1;
+        break;
+    case kOutputSoundCard:
+        *count = CountSoundCardDevices();
+        break;
+    default:
+        *count = 0;
+        break;
+    }
+    return kOK;
+}
+
+Result System::setOutput(int output)
+{
+    if (Impl(this)->initialized)
+        return kErrInitialized;
+    if (output != kOutputAutoDetect && output != kOutputNoSound && output != kOutputWavWriter && output != kOutputSoundCard)
+        return kErrInvalidParam;
+    Impl(this)->requestedOutput = output;
+    return kOK;
+}
+
+Result System::getOutput(int* output)
+{
+    if (!output)
+        return kErrInvalidParam;
+    *output = EffectiveOutput(*Impl(this));
+    return kOK;
+}
+
+Result System::getDriver(int* driver)
+{
+    if (!driver)
+        return kErrInvalidParam;
+    *driver = 0;
+    return kOK;
+}
+
+Result System::setDriver(int driver)
+{
+    int count = 0;
+    getNumDrivers(&count);
+    return driver == 0 || (driver > 0 && driver < count) ? kOK : kErrInvalidParam;
+}
+
+Result System::getDriverCaps(int, unsigned int* caps, int* controlPanelRate, int* speakerMode)
+{
+    if (caps)
+        *caps = 0;
+    if (controlPanelRate)
+        *controlPanelRate = 44100;
+    if (speakerMode)
+        *speakerMode = gDefaultDriverSpeakerMode;
+    return kOK;
+}
+
+Result System::setSpeakerMode(int speakerMode)
+{
+    if (Impl(this)->initialized)
+        return kErrInitialized;
+    if (speakerMode < 0 || speakerMode >= kSpeakerModeCount)
+        return kErrInvalidParam;
+    Impl(this)->speakerMode = speakerMode;
+    return kOK;
+}
+
+Result System::getSpeakerMode(int* speakerMode)
+{
+    if (!speakerMode)
+        return kErrInvalidParam;
+    *speakerMode = Impl(this)->speakerMode;
+    return kOK;
+}
+
+Result System::setSoftwareFormat(int sampleRate, int format, int numOutputChannels, int maxInputChannels, int)
+{
+    SystemImpl* self = Impl(this);
+    if (self->initialized)
+        return kErrInitialized;
+    if (sampleRate < 8000 || sampleRate > 192000 || numOutputChannels < 0 || numOutputChannels > 8 || maxInputChannels < 1 ||
+        maxInputChannels > 32 || format < kFormatPCM8 || format > kFormatPCMFloat)
+        return kErrInvalidParam;
+    self->sampleRate = sampleRate;
+    self->outputChannelsAsked = numOutputChannels;
+    self->maxInputChannels = maxInputChannels;
+    return kOK;
+}
+
+Result System::getSoftwareFormat(int* sampleRate, int* format, int* numOutputChannels, int* maxInputChannels, int* resampler,
+                                 int* bits)
+{
+    SystemImpl* self = Impl(this);
+    if (sampleRate)
+        *sampleRate = self->sampleRate;
+    if (format)
+        *format = kFormatPCM16;
+    if (numOutputChannels)
+        *numOutputChannels = self->initialized ? self->outputChannels
+                                               : (self->outputChannelsAsked ? self->outputChannelsAsked : ChannelsOfSpeakerMode(self->speakerMode));
+    if (maxInputChannels)
+        *maxInputChannels = self->maxInputChannels;
+    if (resampler)
+        *resampler = kResamplerLinear;
+    if (bits)
+        *bits = 16;
+    return kOK;
+}
+
+Result System::setDSPBufferSize(unsigned int bufferLength, int numBuffers)
+{
+    SystemImpl* self = Impl(this);
+    if (self->initialized)
+        return kErrInitialized;
+    if (bufferLength < 1 || bufferLength > 16384 || numBuffers < 2 || numBuffers > 16)
+        return kErrInvalidParam;
+    self->dspBufferLength = bufferLength;
+    self->dspBufferCount = numBuffers;
+    return kOK;
+}
+
+Result System::getDSPBufferSize(unsigned int* bufferLength, int* numBuffers)
+{
+    if (bufferLength)
+        *bufferLength = Impl(this)->dspBufferLength;
+    if (numBuffers)
+        *numBuffers = Impl(this)->dspBufferCount;
+    return kOK;
+}
+
+Result System::init(int maxChannels, uint32_t flags, void*)
+{
+    SystemImpl* self = Impl(this);
+    if (self->initialized)
+        return kErrInitialized;
+    if (maxChannels < 1 || maxChannels > kMaxChannelSlots)
+        return kErrInvalidParam;
+    self->outputChannels = self->outputChannelsAsked ? self->outputChannelsAsked : ChannelsOfSpeakerMode(self->speakerMode);
+    switch (EffectiveOutput(*self))
+    {
+    case kOutputWavWriter:
+        self->output = CreateWavOutput(gDefaultWavPath);
+        break;
+    case kOutputSoundCard:
+        self->output = CreateSoundCardOutput();
+        break;
+    default:
+        self->output = CreateNoSoundOutput();
+        break;
+    }
+    if (!self->output)
+        return kErrMemory;
+    if (!self->output->Open(self->sampleRate, self->outputChannels, int(self->dspBufferLength)))
+    {
+        DestroyOutput(self->output);
+        self->output = nullptr;
+        return kErrOutputInit;
+    }
+    self->realtime = self->output->IsRealtime();
+    self->initFlags = flags;
+    self->slots.assign(size_t(maxChannels), ChannelSlot());
+    self->master = KitNew<GroupImpl>(kMemoryNormal);
+    self->master->system = self;
+    self->master->name = "Master";
+    self->master->mix.assign(size_t(self->dspBufferLength) * self->outputChannels, 0.0f);
+    self->groups.push_back(self->master);
+    self->dspClock = 0;
+    self->clockOrigin = self->clock(self->clockUser);
+    self->initialized = true;
+    self->mixerQuit = false;
+    self->mixerRequest = 0;
+    self->streamsQuit = false;
+    self->streamThread = std::thread([self] { self->StreamLoop(); });
+    if (self->realtime)
+        self->output->Start(&RealtimePull, self);
+    else
+        self->mixerThread = std::thread([self] { self->MixerLoop(); });
+    return kOK;
+}
+
+Result System::close()
+{
+    SystemImpl* self = Impl(this);
+    if (!self->initialized)
+        return kOK;
+    if (self->mixerThread.joinable())
+    {
+        {
+            std::lock_guard<std::mutex> guard(self->mixerMutex);
+            self->mixerQuit = true;
+        }
+        self->mixerWake.notify_all();
+        self->mixerThread.join();
+    }
+    DestroyOutput(self->output);
+    self->output = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(self->streamsMutex);
+        self->streamsQuit = true;
+    }
+    self->streamsWake.notify_all();
+    if (self->streamThread.joinable())
+        self->streamThread.join();
+    std::lock_guard<std::recursive_mutex> guard(self->mutex);
+    for (int i = 0; i < int(self->slots.size()); ++i)
+        self->StopSlot(i);
+    for (GroupImpl* group : self->groups)
+        KitDelete(group, kMemoryNormal);
+    self->groups.clear();
+    self->master = nullptr;
+    self->initialized = false;
+    return kOK;
+}
+
+Result System::update()
+{
+    SystemImpl* self = Impl(this);
+    if (!self->initialized)
+        return kErrUninitialized;
+    if (self->realtime)
+        return kOK;
+    // Lock-step: the mix catches up with the clock, sample for sample.
+    const uint64_t elapsed = self->clock(self->clockUser) - self->clockOrigin;
+    const uint64_t target = uint64_t((unsigned __int128)elapsed * uint64_t(self->sampleRate) / 1000000000u);
+    const uint64_t rendered = self->dspClock.load();
+    if (target <= rendered)
+        return kOK;
+    std::unique_lock<std::mutex> guard(self->mixerMutex);
+    self->mixerRequest = int64_t(target - rendered);
+    self->mixerWake.notify_all();
+    self->mixerDone.wait(guard, [&] { return self->mixerRequest == 0; });
+    return kOK;
+}
+
+Result System::setStreamBufferSize(unsigned int size, uint32_t unit)
+{
+    return size > 0 && (unit == kTimeUnitRawBytes || unit == kTimeUnitPCM || unit == kTimeUnitMS) ? kOK : kErrInvalidParam;
+}
+
+Result System::setCallback(SystemCallback callback)
+{
+    Impl(this)->callback = callback;
+    return kOK;
+}
+
+Result System::set3DRolloffCallback(RolloffCallback callback)
+{
+    std::lock_guard<std::recursive_mutex> guard(Impl(this)->mutex);
+    Impl(this)->rolloff = callback;
+    return kOK;
+}
+
+Result System::set3DSettings(float dopplerScale, float distanceFactor, float rolloffScale)
+{
+    if (!(distanceFactor > 0.0f) || dopplerScale < 0.0f || rolloffScale < 0.0f)
+        return kErrInvalidParam;
+    SystemImpl* self = Impl(this);
+    self->dopplerScale = dopplerScale;
+    self->distanceFactor = distanceFactor;
+    self->rolloffScale = rolloffScale;
+    return kOK;
+}
+
+Result System::set3DListenerAttributes(int listener, const Vector* position, const Vector*, const Vector*, const Vector*)
+{
+    if (listener != 0)
+        return kErrInvalidParam;
+    std::lock_guard<std::recursive_mutex> guard(Impl(this)->mutex);
+    if (position)
+        Impl(this)->listenerPosition = *position;
+    return kOK;
+}
+
+Result System::getDSPClock(unsigned int* high, unsigned int* low)
+{
+    const uint64_t clock = Impl(this)->dspClock.load();
+    if (high)
+        *high = unsigned(clock >> 32);
+    if (low)
+        *low = unsigned(clock);
+    return kOK;
+}
+
+uint64_t System::GetDSPClock64()
+{
+    return Impl(this)->dspClock.load();
+}
+
+Result System::NotifyDeviceListChanged()
+{
+    SystemCallback callback = Impl(this)->callback;
+    return callback ? callback(this, kSystemCallbackDeviceListChanged, nullptr, nullptr) : kOK;
+}
+
+Result System::getMasterChannelGroup(ChannelGroup** group)
+{
+    if (!group)
+        return kErrInvalidParam;
+    *group = Impl(this)->master;
+    return Impl(this)->master ? kOK : kErrUninitialized;
+}
+
+Result System::createChannelGroup(const char* name, ChannelGroup** group)
+{
+    SystemImpl* self = Impl(this);
+    if (!group)
+        return kErrInvalidParam;
+    if (!self->initialized)
+        return kErrUninitialized;
+    std::lock_guard<std::recursive_mutex> guard(self->mutex);
+    GroupImpl* made = KitNew<GroupImpl>(kMemoryNormal);
+    if (!made)
+        return kErrMemory;
+    made->system = self;
+    made->name = name ? name : "";
+    made->mix.assign(size_t(self->dspBufferLength) * self->outputChannels, 0.0f);
+    // A new group hangs from the master group until it is put elsewhere.
+    made->parent = self->master;
+    self->master->children.push_back(made);
+    self->groups.push_back(made);
+    *group = made;
+    return kOK;
+}
+
+Result System::createStream(const char* nameOrData, uint32_t mode, CreateSoundExInfo* info, Sound** sound)
+{
+    return createSound(nameOrData, mode | kCreateStream, info, sound);
+}
+
+Result System::createSound(const char* nameOrData, uint32_t mode, CreateSoundExInfo* info, Sound** sound)
+{
+    SystemImpl* self = Impl(this);
+    if (!sound)
+        return kErrInvalidParam;
+    *sound = nullptr;
+    if (!self->initialized)
+        return kErrUninitialized;
+    CreateSoundExInfo none;
+    const CreateSoundExInfo& ex = info ? *info : none;
+    const bool stream = (mode & kCreateStream) != 0;
+    SoundImpl* made = KitNew<SoundImpl>(kMemoryNormal);
+    if (!made)
+        return kErrMemory;
+    made->system = self;
+    made->mode = mode;
+    made->userData = ex.userData;
+    made->streamLoops = (mode & kLoopNormal) != 0;
+    Decoder* decoder = nullptr;
+    Result result = kOK;
+    if (mode & kOpenUser)
+    {
+        if (ex.numChannels < 1 || ex.numChannels > 32 || ex.defaultFrequency < 1 || ex.format < kFormatPCM8 ||
+            ex.format > kFormatPCMFloat)
+        {
+            KitDelete(made, kMemoryNormal);
+            return kErrInvalidParam;
+        }
+        made->type = kTypeUser;
+        made->format = ex.format;
+        made->channels = ex.numChannels;
+        made->frequency = float(ex.defaultFrequency);
+        made->pcmRead = ex.pcmReadCallback;
+        made->pcmSetPosition = ex.pcmSetPosCallback;
+        made->lengthFrames = int64_t(ex.length) / (int64_t(ex.numChannels) * made->BytesPerSample());
+        made->rawSize = ex.length;
+        decoder = KitNew<UserDecoder>(kMemoryNormal, made);
+        decoder->channels = made->channels;
+        decoder->rate = ex.defaultFrequency;
+        decoder->format = made->format;
+        decoder->lengthFrames = made->lengthFrames;
+        decoder->soundType = kTypeUser;
+    }
+    else
+    {
+        ByteSource* source = nullptr;
+        if (mode & (kOpenMemory | kOpenMemoryPoint))
+        {
+            if (!nameOrData || ex.length == 0)
+                result = kErrInvalidParam;
+            else
+                source = CreateMemorySource(nameOrData + ex.fileOffset, ex.length, (mode & kOpenMemory) && stream);
+        }
+        else if (ex.userOpen)
+            source = CreateCallbackSource(nameOrData, ex, result);
+        else if (!nameOrData)
+            result = kErrInvalidParam;
+        else
+        {
+            std::string path;
+            if (mode & kUnicode)
+                ConvertWideName(nameOrData, path);
+            else
+                path = nameOrData;
+            source = CreateFileSource(path, ex.fileOffset, ex.length, result);
+        }
+        if (source)
+        {
+            made->rawSize = source->Size();
+            decoder = OpenDecoder(source, ex.suggestedSoundType, (mode & kOpenRaw) != 0, &ex, result);
+        }
+        if (!decoder)
+        {
+            KitDelete(made, kMemoryNormal);
+            return result != kOK ? result : kErrFormat;
+        }
+        made->type = decoder->soundType;
+        made->format = decoder->format;
+        made->channels = decoder->channels;
+        made->frequency = float(decoder->rate);
+        made->lengthFrames = std::max<int64_t>(decoder->lengthFrames, 0);
+    }
+
+    if (stream)
+    {
+        made->isStream = true;
+        made->decoder = decoder;
+        made->chunkFrames = ex.decodeBufferSize ? int64_t(ex.decodeBufferSize) : std::max<int64_t>(int64_t(made->frequency * 0.4f), 256);
+        made->chunkFrames = std::min<int64_t>(made->chunkFrames, 1 << 18);
+        made->ringCapacity = made->chunkFrames * 3;
+        made->ring.assign(size_t(made->ringCapacity) * made->channels, 0.0f);
+        std::lock_guard<std::mutex> guard(self->streamsMutex);
+        self->streams.push_back(made);
+        self->streamsWake.notify_all();
+    }
+    else
+    {
+        // A sample is decoded whole, in its format.
+        const int bytes = made->BytesPerSample();
+        const size_t frameBytes = size_t(bytes) * made->channels;
+        std::vector<float> chunk(size_t(8192) * made->channels);
+        size_t capacity = 0;
+        int64_t frames = 0;
+        const int64_t limit = made->lengthFrames > 0 ? made->lengthFrames : INT64_MAX;
+        while (frames < limit)
+        {
+            const int64_t ask = std::min<int64_t>(8192, limit - frames);
+            const int64_t got = decoder->Read(chunk.data(), ask);
+            if (got <= 0)
+                break;
+            const size_t need = size_t(frames + got) * frameBytes;
+            if (need > capacity)
+            {
+                const size_t grown = std::max(need, capacity * 2);
+                void* bigger = KitRealloc(made->data, grown, kMemorySampleData);
+                if (!bigger)
+                {
+                    result = kErrMemory;
+                    break;
+                }
+                made->data = static_cast<uint8_t*>(bigger);
+                capacity = grown;
+            }
+            for (int64_t i = 0; i < got * made->channels; ++i)
+                WriteSampleValue(made->data + size_t(frames) * frameBytes + size_t(i) * bytes, made->format, chunk[size_t(i)]);
+            frames += got;
+        }
+        if (made->type == kTypeUser)
+            KitDelete(decoder, kMemoryNormal);
+        else
+            DestroyDecoder(decoder);
+        if (result != kOK || frames == 0)
+        {
+            KitFree(made->data, kMemorySampleData);
+            KitDelete(made, kMemoryNormal);
+            return result != kOK ? result : kErrFormat;
+        }
+        made->lengthFrames = frames;
+        made->dataBytes = size_t(frames) * frameBytes;
+    }
+    {
+        std::lock_guard<std::recursive_mutex> guard(self->mutex);
+        self->sounds.push_back(made);
+    }
+    *sound = made;
+    return kOK;
+}
+
+Result System::playSound(int, Sound* sound, bool paused, Channel** channel)
+{
+    SystemImpl* self = Impl(this);
+    if (!sound || !channel)
+        return kErrInvalidParam;
+    *channel = nullptr;
+    if (!self->initialized)
+        return kErrUninitialized;
+    SoundImpl* made = static_cast<SoundImpl*>(sound);
+    std::unique_lock<std::recursive_mutex> guard(self->mutex);
+    int slot = -1;
+    // A stream plays on one channel at a time: playing it again takes it from its channel.
+    for (int i = 0; i < int(self->slots.size()); ++i)
+    {
+        if (self->slots[size_t(i)].inUse && self->slots[size_t(i)].sound == made && made->isStream)
+            self->StopSlot(i);
+        if (slot < 0 && !self->slots[size_t(i)].inUse)
+            slot = i;
+    }
+    if (slot < 0)
+    {
+        // Every channel is busy: the least important one goes (the oldest among equals), when it
+        // is not more important than the new sound.
+        int victim = -1;
+        for (int i = 0; i < int(self->slots.size()); ++i)
+        {
+            const ChannelSlot& c = self->slots[size_t(i)];
+            if (victim < 0 || c.priority > self->slots[size_t(victim)].priority ||
+                (c.priority == self->slots[size_t(victim)].priority && c.playOrder < self->slots[size_t(victim)].playOrder))
+                victim = i;
+        }
+        if (victim < 0 || self->slots[size_t(victim)].priority < made->priority)
+            return kErrChannelAlloc;
+        self->StopSlot(victim);
+        slot = victim;
+    }
+    ChannelSlot& c = self->slots[size_t(slot)];
+    const uint32_t generation = c.generation;
+    c = ChannelSlot();
+    c.generation = generation;
+    c.inUse = true;
+    c.sound = made;
+    c.group = self->master;
+    c.paused = paused;
+    c.volume = made->volume;
+    c.pan = made->pan;
+    c.frequency = made->frequency;
+    c.priority = made->priority;
+    c.mode = made->mode;
+    c.playOrder = ++self->playCounter;
+    guard.unlock();
+    if (made->isStream)
+        self->RestartStream(*made, 0);
+    guard.lock();
+    *channel = self->TokenOf(slot);
+    return kOK;
+}
+
+Result System::getChannelsPlaying(int* channels)
+{
+    if (!channels)
+        return kErrInvalidParam;
+    std::lock_guard<std::recursive_mutex> guard(Impl(this)->mutex);
+    int count = 0;
+    for (const ChannelSlot& slot : Impl(this)->slots)
+        count += slot.inUse ? 1 : 0;
+    *channels = count;
+    return kOK;
+}
+
+// ---- sound
+
+Result Sound::release()
+{
+    SoundImpl* self = static_cast<SoundImpl*>(this);
+    SystemImpl* system = self->system;
+    {
+        std::lock_guard<std::recursive_mutex> guard(system->mutex);
+        for (int i = 0; i < int(system->slots.size()); ++i)
+            if (system->slots[size_t(i)].inUse && system->slots[size_t(i)].sound == self)
+                system->StopSlot(i);
+        system->sounds.erase(std::remove(system->sounds.begin(), system->sounds.end(), self), system->sounds.end());
+    }
+    if (self->isStream)
+    {
+        std::lock_guard<std::mutex> guard(system->streamsMutex);
+        system->streams.erase(std::remove(system->streams.begin(), system->streams.end(), self), system->streams.end());
+    }
+    if (self->decoder)
+    {
+        if (self->type == kTypeUser)
+            KitDelete(self->decoder, kMemoryNormal);
+        else
+            DestroyDecoder(self->decoder);
+    }
+    KitFree(self->data, kMemorySampleData);
+    KitDelete(self, kMemoryNormal);
+    return kOK;
+}
+
+Result Sound::getFormat(int* type, int* format, int* channels, int* bits)
+{
+    SoundImpl* self = static_cast<SoundImpl*>(this);
+    if (type)
+        *type = self->type;
+    if (format)
+        *format = self->format;
+    if (channels)
+        *channels = self->channels;
+    if (bits)
+        *bits = BitsOfFormat(self->format);
+    return kOK;
+}
+
+Result Sound::getDefaults(float* frequency, float* volume, float* pan, int* priority)
+{
+    SoundImpl* self = static_cast<SoundImpl*>(this);
+    if (frequency)
+        *frequency = self->frequency;
+    if (volume)
+        *volume = self->volume;
+    if (pan)
+        *pan = self->pan;
+    if (priority)
+        *priority = self->priority;
+    return kOK;
+}
+
+Result Sound::setDefaults(float frequency, float volume, float pan, int priority)
+{
+    SoundImpl* self = static_cast<SoundImpl*>(this);
+    if (priority < 0 || priority > 256 || !(volume >= 0.0f))
+        return kErrInvalidParam;
+    self->frequency = frequency;
+    self->volume = volume;
+    self->pan = std::clamp(pan, -1.0f, 1.0f);
+    self->priority = priority;
+    return kOK;
+}
+
+Result Sound::getLength(unsigned int* length, uint32_t unit)
+{
+    SoundImpl* self = static_cast<SoundImpl*>(this);
+    if (!length)
+        return kErrInvalidParam;
+    const uint64_t frames = uint64_t(std::max<int64_t>(self->lengthFrames, 0));
+    switch (unit)
+    {
+    case kTimeUnitPCM:
+        *length = unsigned(frames);
+        return kOK;
+    case kTimeUnitMS:
+        *length = self->frequency > 0 ? unsigned(double(frames) * 1000.0 / self->frequency) : 0;
+        return kOK;
+    case kTimeUnitPCMBytes:
+        *length = unsigned(frames * uint64_t(self->channels) * self->BytesPerSample());
+        return kOK;
+    case kTimeUnitRawBytes:
+        *length = unsigned(self->rawSize);
+        return kOK;
+    default:
+        return kErrInvalidParam;
+    }
+}
+
+Result Sound::getMode(uint32_t* mode)
+{
+    if (!mode)
+        return kErrInvalidParam;
+    *mode = static_cast<SoundImpl*>(this)->mode;
+    return kOK;
+}
+
+Result Sound::setMode(uint32_t mode)
+{
+    SoundImpl* self = static_cast<SoundImpl*>(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->mutex);
+    if (mode & (kLoopOff | kLoopNormal))
+        self->mode = (self->mode & ~uint32_t(kLoopOff | kLoopNormal)) | (mode & (kLoopOff | kLoopNormal));
+    if (mode & (k2D | k3D))
+        self->mode = (self->mode & ~uint32_t(k2D | k3D)) | (mode & (k2D | k3D));
+    self->streamLoops = (self->mode & kLoopNormal) != 0;
+    return kOK;
+}
+
+Result Sound::lock(unsigned int offset, unsigned int length, void** ptr1, void** ptr2, unsigned int* len1, unsigned int* len2)
+{
+    SoundImpl* self = static_cast<SoundImpl*>(this);
+    if (!ptr1 || !ptr2 || !len1 || !len2)
+        return kErrInvalidParam;
+    *ptr1 = *ptr2 = nullptr;
+    *len1 = *len2 = 0;
+    if (self->isStream || !self->data)
+        return kErrUnsupported;
+    if (offset >= self->dataBytes || length == 0)
+        return kErrInvalidParam;
+    *ptr1 = self->data + offset;
+    *len1 = unsigned(std::min<uint64_t>(length, self->dataBytes - offset));
+    if (length > *len1)
+    {
+        *ptr2 = self->data;
+        *len2 = unsigned(std::min<uint64_t>(length - *len1, offset));
+    }
+    return kOK;
+}
+
+Result Sound::unlock(void*, void*, unsigned int, unsigned int)
+{
+    return kOK;
+}
+
+Result Sound::setUserData(void* userData)
+{
+    static_cast<SoundImpl*>(this)->userData = userData;
+    return kOK;
+}
+
+Result Sound::getUserData(void** userData)
+{
+    if (!userData)
+        return kErrInvalidParam;
+    *userData = static_cast<SoundImpl*>(this)->userData;
+    return kOK;
+}
+
+Result Sound::getOpenState(int* state, unsigned int* percentBuffered, bool* starving)
+{
+    SoundImpl* self = static_cast<SoundImpl*>(this);
+    bool isStarving = false;
+    unsigned int percent = 100;
+    if (self->isStream)
+    {
+        std::lock_guard<std::mutex> guard(self->streamMutex);
+        isStarving = self->streamStarving;
+        percent = self->ringCapacity ? unsigned(self->ringCount * 100 / self->ringCapacity) : 0;
+    }
+    if (state)
+        *state = 0;
+    if (percentBuffered)
+        *percentBuffered = percent;
+    if (starving)
+        *starving = isStarving;
+    return kOK;
+}
+
+// ---- channel
+
+Result Channel::stop()
+{
+    ORBEL_KIT_CHANNEL(ref);
+    ref.system->StopSlot(ref.index);
+    return kOK;
+}
+
+Result Channel::setPaused(bool paused)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    ref.slot->paused = paused;
+    return kOK;
+}
+
+Result Channel::getPaused(bool* paused)
+{
+    if (paused)
+        *paused = false;
+    ORBEL_KIT_CHANNEL(ref);
+    if (paused)
+        *paused = ref.slot->paused;
+    return kOK;
+}
+
+Result Channel::isPlaying(bool* playing)
+{
+    if (playing)
+        *playing = false;
+    ORBEL_KIT_CHANNEL(ref);
+    if (playing)
+        *playing = true;
+    return kOK;
+}
+
+Result Channel::setVolume(float volume)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    if (!std::isfinite(volume))
+        return kErrInvalidParam;
+    ref.slot->volume = std::max(volume, 0.0f);
+    return kOK;
+}
+
+Result Channel::getVolume(float* volume)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    if (volume)
+        *volume = ref.slot->volume;
+    return kOK;
+}
+
+Result Channel::setFrequency(float frequency)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    if (!std::isfinite(frequency))
+        return kErrInvalidParam;
+    ref.slot->frequency = frequency;
+    return kOK;
+}
+
+Result Channel::getFrequency(float* frequency)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    if (frequency)
+        *frequency = ref.slot->frequency;
+    return kOK;
+}
+
+Result Channel::setPan(float pan)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    ref.slot->pan = std::clamp(pan, -1.0f, 1.0f);
+    return kOK;
+}
+
+Result Channel::setMute(bool mute)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    ref.slot->mute = mute;
+    return kOK;
+}
+
+Result Channel::setPriority(int priority)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    if (priority < 0 || priority > 256)
+        return kErrInvalidParam;
+    ref.slot->priority = priority;
+    return kOK;
+}
+
+Result Channel::getPriority(int* priority)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    if (priority)
+        *priority = ref.slot->priority;
+    return kOK;
+}
+
+Result Channel::setPosition(unsigned int position, uint32_t unit)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    SoundImpl& sound = *ref.slot->sound;
+    double frame = unit == kTimeUnitMS ? double(position) * sound.frequency / 1000.0 : double(position);
+    if (unit != kTimeUnitMS && unit != kTimeUnitPCM)
+        return kErrInvalidParam;
+    if (sound.lengthFrames > 0 && frame >= double(sound.lengthFrames))
+        return kErrInvalidParam;
+    ref.slot->position = frame;
+    if (sound.isStream)
+    {
+        ref.lock.unlock();
+        ref.system->RestartStream(sound, int64_t(frame));
+    }
+    return kOK;
+}
+
+Result Channel::getPosition(unsigned int* position, uint32_t unit)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    if (!position)
+        return kErrInvalidParam;
+    const SoundImpl& sound = *ref.slot->sound;
+    double frame = ref.slot->position;
+    if (sound.isStream && sound.lengthFrames > 0)
+        frame = std::fmod(frame, double(sound.lengthFrames));
+    *position = unit == kTimeUnitMS ? unsigned(frame * 1000.0 / sound.frequency) : unsigned(frame);
+    return kOK;
+}
+
+Result Channel::setDelay(int type, unsigned int high, unsigned int low)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    const uint64_t clock = uint64_t(high) << 32 | low;
+    if (type == kDelayDSPClockStart)
+    {
+        ref.slot->startClock = clock;
+        ref.slot->hasStart = clock != 0;
+    }
+    else if (type == kDelayDSPClockEnd)
+    {
+        ref.slot->endClock = clock;
+        ref.slot->hasEnd = clock != 0;
+    }
+    else
+        return kErrInvalidParam;
+    return kOK;
+}
+
+Result Channel::getDelay(int type, unsigned int* high, unsigned int* low)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    const uint64_t clock = type == kDelayDSPClockStart ? ref.slot->startClock : ref.slot->endClock;
+    if (high)
+        *high = unsigned(clock >> 32);
+    if (low)
+        *low = unsigned(clock);
+    return kOK;
+}
+
+Result Channel::setChannelGroup(ChannelGroup* group)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    ref.slot->group = group ? static_cast<GroupImpl*>(group) : ref.system->master;
+    return kOK;
+}
+
+Result Channel::getChannelGroup(ChannelGroup** group)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    if (group)
+        *group = ref.slot->group;
+    return kOK;
+}
+
+Result Channel::setMode(uint32_t mode)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    uint32_t& current = ref.slot->mode;
+    if (mode & (kLoopOff | kLoopNormal))
+        current = (current & ~uint32_t(kLoopOff | kLoopNormal)) | (mode & (kLoopOff | kLoopNormal));
+    if (mode & (k2D | k3D))
+        current = (current & ~uint32_t(k2D | k3D)) | (mode & (k2D | k3D));
+    return kOK;
+}
+
+Result Channel::getCurrentSound(Sound** sound)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    if (sound)
+        *sound = ref.slot->sound;
+    return kOK;
+}
+
+Result Channel::set3DAttributes(const Vector* position, const Vector* velocity)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    if (position)
+        ref.slot->position3D = *position;
+    if (velocity)
+        ref.slot->velocity3D = *velocity;
+    return kOK;
+}
+
+Result Channel::set3DMinMaxDistance(float minDistance, float maxDistance)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    if (!(minDistance >= 0.0f) || !(maxDistance >= minDistance))
+        return kErrInvalidParam;
+    ref.slot->minDistance = minDistance;
+    ref.slot->maxDistance = maxDistance;
+    return kOK;
+}
+
+Result Channel::set3DSpread(float)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    return kOK;
+}
+
+Result Channel::set3DPanLevel(float)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    return kOK;
+}
+
+Result Channel::set3DDopplerLevel(float)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    return kOK;
+}
+
+Result Channel::setUserData(void* userData)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    ref.slot->userData = userData;
+    return kOK;
+}
+
+Result Channel::getUserData(void** userData)
+{
+    if (userData)
+        *userData = nullptr;
+    ORBEL_KIT_CHANNEL(ref);
+    if (userData)
+        *userData = ref.slot->userData;
+    return kOK;
+}
+
+namespace
+{
+Result TapSpectrum(Tap& tap, int outputChannels, float* spectrum, int numValues, int channelOffset, int window)
+{
+    if (!spectrum || numValues < 64 || numValues > 8192 || (numValues & (numValues - 1)) != 0 || channelOffset < 0 ||
+        channelOffset >= outputChannels)
+        return kErrInvalidParam;
+    tap.Activate(outputChannels);
+    std::vector<float> samples(size_t(numValues) * 2);
+    tap.Last(samples.data(), numValues * 2, channelOffset);
+    ComputeSpectrum(samples.data(), numValues, window, spectrum);
+    return kOK;
+}
+
+Result TapWave(Tap& tap, int outputChannels, float* waveArray, int numValues, int channelOffset)
+{
+    if (!waveArray || numValues < 1 || numValues > kTapFrames || channelOffset < 0 || channelOffset >= outputChannels)
+        return kErrInvalidParam;
+    tap.Activate(outputChannels);
+    tap.Last(waveArray, numValues, channelOffset);
+    return kOK;
+}
+} // namespace
+
+Result Channel::getSpectrum(float* spectrum, int numValues, int channelOffset, int window)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    return TapSpectrum(ref.slot->tap, ref.system->outputChannels, spectrum, numValues, channelOffset, window);
+}
+
+Result Channel::getWaveData(float* waveArray, int numValues, int channelOffset)
+{
+    ORBEL_KIT_CHANNEL(ref);
+    return TapWave(ref.slot->tap, ref.system->outputChannels, waveArray, numValues, channelOffset);
+}
+
+// ---- channel group
+
+Result ChannelGroup::release()
+{
+    GroupImpl* self = static_cast<GroupImpl*>(this);
+    SystemImpl* system = self->system;
+    std::lock_guard<std::recursive_mutex> guard(system->mutex);
+    if (self == system->master)
+        return kErrInvalidParam;
+    // Children and channels move up to the master group.
+    for (GroupImpl* child : self->children)
+    {
+        child->parent = system->master;
+        system->master->children.push_back(child);
+    }
+    for (ChannelSlot& slot : system->slots)
+        if (slot.inUse && slot.group == self)
+            slot.group = system->master;
+    if (self->parent)
+    {
+        auto& siblings = self->parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
+    }
+    system->groups.erase(std::remove(system->groups.begin(), system->groups.end(), self), system->groups.end());
+    KitDelete(self, kMemoryNormal);
+    return kOK;
+}
+
+Result ChannelGroup::addGroup(ChannelGroup* group)
+{
+    GroupImpl* self = static_cast<GroupImpl*>(this);
+    GroupImpl* child = static_cast<GroupImpl*>(group);
+    if (!child || child == self)
+        return kErrInvalidParam;
+    std::lock_guard<std::recursive_mutex> guard(self->system->mutex);
+    for (GroupImpl* up = self; up; up = up->parent)
+        if (up == child)
+            return kErrInvalidParam; // would make a loop
+    if (child->parent)
+    {
+        auto& siblings = child->parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), child), siblings.end());
+    }
+    child->parent = self;
+    self->children.push_back(child);
+    return kOK;
+}
+
+Result ChannelGroup::setVolume(float volume)
+{
+    if (!std::isfinite(volume))
+        return kErrInvalidParam;
+    GroupImpl* self = static_cast<GroupImpl*>(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->mutex);
+    self->volume = volume;
+    return kOK;
+}
+
+Result ChannelGroup::getVolume(float* volume)
+{
+    if (!volume)
+        return kErrInvalidParam;
+    *volume = static_cast<GroupImpl*>(this)->volume;
+    return kOK;
+}
+
+Result ChannelGroup::setPaused(bool paused)
+{
+    GroupImpl* self = static_cast<GroupImpl*>(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->mutex);
+    self->paused = paused;
+    return kOK;
+}
+
+Result ChannelGroup::setMute(bool mute)
+{
+    GroupImpl* self = static_cast<GroupImpl*>(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->mutex);
+    self->mute = mute;
+    return kOK;
+}
+
+Result ChannelGroup::getSpectrum(float* spectrum, int numValues, int channelOffset, int window)
+{
+    GroupImpl* self = static_cast<GroupImpl*>(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->mutex);
+    return TapSpectrum(self->tap, self->system->outputChannels, spectrum, numValues, channelOffset, window);
+}
+
+Result ChannelGroup::getWaveData(float* waveArray, int numValues, int channelOffset)
+{
+    GroupImpl* self = static_cast<GroupImpl*>(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->mutex);
+    return TapWave(self->tap, self->system->outputChannels, waveArray, numValues, channelOffset);
+}
+
+Result ChannelGroup::getName(char* name, int length)
+{
+    if (!name || length < 1)
+        return kErrInvalidParam;
+    const std::string& own = static_cast<GroupImpl*>(this)->name;
+    const size_t n = std::min(own.size(), size_t(length - 1));
+    std::memcpy(name, own.data(), n);
+    name[n] = '\0';
+    return kOK;
+}
+
+Result ChannelGroup::getNumGroups(int* count)
+{
+    if (!count)
+        return kErrInvalidParam;
+    *count = int(static_cast<GroupImpl*>(this)->children.size());
+    return kOK;
+}
+
+Result ChannelGroup::getGroup(int index, ChannelGroup** group)
+{
+    GroupImpl* self = static_cast<GroupImpl*>(this);
+    if (!group || index < 0 || index >= int(self->children.size()))
+        return kErrInvalidParam;
+    *group = self->children[size_t(index)];
+    return kOK;
+}
+} // namespace AudioKit

@@ -1,0 +1,422 @@
+#include "Audio/AudioKit.h"
+#include "AudioFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+using namespace AudioKit;
+
+namespace
+{
+// A clock the test steps by hand.
+struct SteppedClock
+{
+    uint64_t now = 0;
+    uint64_t frames = 0;
+    static uint64_t Read(void* user) { return static_cast<SteppedClock*>(user)->now; }
+    // The first nanosecond at which that many frames are due.
+    void AdvanceFrames(uint64_t count, int rate)
+    {
+        frames += count;
+        now = (frames * 1000000000ull + uint64_t(rate) - 1) / uint64_t(rate);
+    }
+};
+
+class KitFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetDefaultOutput(kOutputNoSound, nullptr);
+        SetDefaultClock(&SteppedClock::Read, &clock);
+        SetDefaultDriverSpeakerMode(kSpeakerStereo);
+    }
+    void TearDown() override
+    {
+        if (system)
+            system->release();
+        SetDefaultClock(nullptr, nullptr);
+        SetDefaultOutput(kOutputNoSound, nullptr);
+    }
+    void Start(int channels = 100, unsigned bufferLength = 0)
+    {
+        ASSERT_EQ(System_Create(&system), kOK);
+        if (bufferLength)
+        {
+            ASSERT_EQ(system->setDSPBufferSize(bufferLength, 4), kOK);
+        }
+        ASSERT_EQ(system->init(channels, kInitNormal, nullptr), kOK);
+        ASSERT_EQ(system->getMasterChannelGroup(&master), kOK);
+    }
+    Sound* Load(const std::vector<uint8_t>& bytes, uint32_t mode, int type = kTypeUnknown)
+    {
+        CreateSoundExInfo info;
+        info.length = unsigned(bytes.size());
+        info.suggestedSoundType = type;
+        Sound* sound = nullptr;
+        lastResult = system->createSound(reinterpret_cast<const char*>(bytes.data()), kOpenMemory | mode, &info, &sound);
+        return sound;
+    }
+    // Renders frames in lock-step and answers the master group's last frames of the left channel.
+    std::vector<float> Render(int frames)
+    {
+        std::vector<float> wave(size_t(frames), 0.0f);
+        master->getWaveData(wave.data(), frames, 0);
+        clock.AdvanceFrames(uint64_t(frames), 44100);
+        EXPECT_EQ(system->update(), kOK);
+        master->getWaveData(wave.data(), frames, 0);
+        return wave;
+    }
+
+    SteppedClock clock;
+    System* system = nullptr;
+    ChannelGroup* master = nullptr;
+    Result lastResult = kOK;
+};
+
+std::vector<float> Ramp(int frames)
+{
+    std::vector<float> values(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i)
+        values[size_t(i)] = float(i) / 1024.0f;
+    return values;
+}
+
+TEST_F(KitFixture, StartsWithoutDriversAndTheClockFollowsTheSteppedTime)
+{
+    System* probe = nullptr;
+    ASSERT_EQ(System_Create(&probe), kOK);
+    int drivers = -1;
+    EXPECT_EQ(probe->getNumDrivers(&drivers), kOK);
+    EXPECT_EQ(drivers, 0);
+    probe->release();
+
+    Start();
+    EXPECT_EQ(system->GetDSPClock64(), 0u);
+    clock.now = 500000000; // half a second
+    EXPECT_EQ(system->update(), kOK);
+    EXPECT_EQ(system->GetDSPClock64(), 22050u);
+    clock.now = 1000000000;
+    system->update();
+    EXPECT_EQ(system->GetDSPClock64(), 44100u);
+    unsigned high = 1, low = 0;
+    system->getDSPClock(&high, &low);
+    EXPECT_EQ(high, 0u);
+    EXPECT_EQ(low, 44100u);
+}
+
+TEST_F(KitFixture, DSPBufferDefaultsAndSettings)
+{
+    ASSERT_EQ(System_Create(&system), kOK);
+    unsigned length = 0;
+    int count = 0;
+    system->getDSPBufferSize(&length, &count);
+    EXPECT_EQ(length, 1024u);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(system->setDSPBufferSize(256, 4), kOK);
+    system->getDSPBufferSize(&length, &count);
+    EXPECT_EQ(length, 256u);
+    EXPECT_EQ(system->setSpeakerMode(7), kErrInvalidParam);
+    ASSERT_EQ(system->init(10, 0, nullptr), kOK);
+    EXPECT_EQ(system->setDSPBufferSize(512, 4), kErrInitialized);
+}
+
+TEST_F(KitFixture, SamplesLoadInTheirStoredFormat)
+{
+    Start();
+    const std::vector<float> tone = MakeTone(1000, 2, 22050, 440.0, 0.5f);
+    struct Case
+    {
+        int bits, format, reportedBits;
+    };
+    for (Case c : {Case{8, kFormatPCM8, 8}, Case{16, kFormatPCM16, 16}, Case{24, kFormatPCM24, 24}, Case{32, kFormatPCM32, 32},
+                   Case{0, kFormatPCMFloat, 32}})
+    {
+        SCOPED_TRACE(c.bits);
+        Sound* sound = Load(WriteWavBytes(tone, 2, 22050, c.bits), kModeDefault);
+        ASSERT_NE(sound, nullptr);
+        int type = 0, format = 0, channels = 0, bits = 0;
+        sound->getFormat(&type, &format, &channels, &bits);
+        EXPECT_EQ(type, kTypeWAV);
+        EXPECT_EQ(format, c.format);
+        EXPECT_EQ(channels, 2);
+        EXPECT_EQ(bits, c.reportedBits);
+        float frequency = 0;
+        sound->getDefaults(&frequency, nullptr, nullptr, nullptr);
+        EXPECT_EQ(frequency, 22050.0f);
+        unsigned length = 0;
+        sound->getLength(&length, kTimeUnitPCM);
+        EXPECT_EQ(length, 1000u);
+        sound->getLength(&length, kTimeUnitMS);
+        EXPECT_EQ(length, 45u); // 1000 / 22050 s
+        sound->release();
+    }
+}
+
+TEST_F(KitFixture, CompressedFormatsDecodeAsSamplesAndStreams)
+{
+    Start();
+    const std::vector<float> tone = MakeTone(44100, 1, 44100, 440.0, 0.5f);
+    const std::vector<uint8_t> ogg = WriteOggBytes(tone, 1, 44100);
+    const std::vector<uint8_t> mpeg = WriteMpegBytes(tone, 1, 44100);
+    ASSERT_FALSE(ogg.empty());
+    ASSERT_FALSE(mpeg.empty());
+    struct Case
+    {
+        const std::vector<uint8_t>* bytes;
+        int suggested, type;
+    };
+    for (Case c : {Case{&ogg, kTypeOggVorbis, kTypeOggVorbis}, Case{&ogg, kTypeUnknown, kTypeOggVorbis}, Case{&mpeg, kTypeMPEG, kTypeMPEG}})
+        for (uint32_t mode : {uint32_t(kModeDefault), uint32_t(kCreateCompressedSample), uint32_t(kCreateStream)})
+        {
+            SCOPED_TRACE(testing::Message() << c.type << " mode " << mode);
+            Sound* sound = Load(*c.bytes, mode, c.suggested);
+            ASSERT_NE(sound, nullptr) << ErrorString(lastResult);
+            int type = 0, format = 0, channels = 0, bits = 0;
+            sound->getFormat(&type, &format, &channels, &bits);
+            EXPECT_EQ(type, c.type);
+            EXPECT_EQ(format, kFormatPCM16);
+            EXPECT_EQ(channels, 1);
+            EXPECT_EQ(bits, 16);
+            unsigned length = 0;
+            sound->getLength(&length, kTimeUnitPCM);
+            // The MPEG encoder's delay adds up to two frames of 1152 samples.
+            EXPECT_GE(length, 44100u);
+            EXPECT_LE(length, 44100u + 2 * 1152u);
+            sound->release();
+        }
+    // MPEG bytes are only taken as MPEG when asked for: garbage otherwise has a format error.
+    EXPECT_EQ(Load(std::vector<uint8_t>(3000, 0x55), kModeDefault), nullptr);
+    EXPECT_EQ(lastResult, kErrFormat);
+}
+
+TEST_F(KitFixture, LockGivesTheWrappedRegionSecond)
+{
+    Start();
+    const std::vector<float> ramp = Ramp(100);
+    Sound* sound = Load(WriteWavBytes(ramp, 1, 44100, 16), kModeDefault);
+    ASSERT_NE(sound, nullptr);
+    void *p1 = nullptr, *p2 = nullptr;
+    unsigned l1 = 0, l2 = 0;
+    ASSERT_EQ(sound->lock(190, 20, &p1, &p2, &l1, &l2), kOK);
+    EXPECT_EQ(l1, 10u);
+    EXPECT_EQ(l2, 10u);
+    EXPECT_EQ(static_cast<int16_t*>(p1)[0], 95 * 32);
+    EXPECT_EQ(static_cast<int16_t*>(p2)[0], 0);
+    EXPECT_EQ(static_cast<int16_t*>(p2)[4], 4 * 32);
+    EXPECT_EQ(sound->lock(200, 2, &p1, &p2, &l1, &l2), kErrInvalidParam);
+    sound->release();
+}
+
+TEST_F(KitFixture, MixesThroughTheGroupTreeWithResamplingBothWays)
+{
+    Start(100, 256);
+    ChannelGroup *a = nullptr, *b = nullptr;
+    ASSERT_EQ(system->createChannelGroup("a", &a), kOK);
+    ASSERT_EQ(system->createChannelGroup("b", &b), kOK);
+    ASSERT_EQ(a->addGroup(b), kOK);
+    EXPECT_EQ(b->addGroup(a), kErrInvalidParam); // a loop
+    a->setVolume(0.5f);
+    b->setVolume(0.5f);
+    Sound* sound = Load(WriteWavBytes(Ramp(1000), 1, 44100, 16), kModeDefault);
+    ASSERT_NE(sound, nullptr);
+    Channel* channel = nullptr;
+    ASSERT_EQ(system->playSound(kChannelFree, sound, true, &channel), kOK);
+    channel->setChannelGroup(b);
+    channel->setPaused(false);
+    std::vector<float> out = Render(8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FLOAT_EQ(out[size_t(i)], 0.25f * float(i) / 1024.0f) << i;
+
+    // Half speed: every other output frame lies halfway between two sound frames.
+    channel->setFrequency(22050.0f);
+    channel->setPosition(100, kTimeUnitPCM);
+    out = Render(4);
+    EXPECT_FLOAT_EQ(out[1], 0.25f * 100.5f / 1024.0f);
+    EXPECT_FLOAT_EQ(out[2], 0.25f * 101.0f / 1024.0f);
+
+    // A negative rate plays backwards and ends at the start of a sound that does not loop.
+    channel->setFrequency(-44100.0f);
+    channel->setPosition(3, kTimeUnitPCM);
+    out = Render(6);
+    EXPECT_FLOAT_EQ(out[0], 0.25f * 3.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(out[2], 0.25f * 1.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(out[5], 0.0f);
+    bool playing = true;
+    EXPECT_EQ(channel->isPlaying(&playing), kErrInvalidHandle);
+    EXPECT_FALSE(playing);
+    sound->release();
+}
+
+TEST_F(KitFixture, DelaysStartAndEndOnExactSamples)
+{
+    Start(100, 64);
+    std::vector<float> ones(1000, 0.5f);
+    Sound* sound = Load(WriteWavBytes(ones, 1, 44100, 16), kModeDefault);
+    ASSERT_NE(sound, nullptr);
+    Channel* channel = nullptr;
+    system->playSound(kChannelFree, sound, true, &channel);
+    channel->setDelay(kDelayDSPClockStart, 0, 100);
+    channel->setDelay(kDelayDSPClockEnd, 0, 150);
+    channel->setPaused(false);
+    const std::vector<float> out = Render(200);
+    EXPECT_EQ(out[99], 0.0f);
+    EXPECT_EQ(out[100], 0.5f);
+    EXPECT_EQ(out[149], 0.5f);
+    EXPECT_EQ(out[150], 0.0f);
+    EXPECT_EQ(channel->stop(), kErrInvalidHandle);
+    sound->release();
+}
+
+TEST_F(KitFixture, BusyChannelsAreStolenByPriority)
+{
+    Start(2);
+    Sound* sound = Load(WriteWavBytes(std::vector<float>(1000, 0.1f), 1, 44100, 16), kModeDefault);
+    ASSERT_NE(sound, nullptr);
+    Channel *first = nullptr, *second = nullptr, *third = nullptr;
+    system->playSound(kChannelFree, sound, false, &first);
+    system->playSound(kChannelFree, sound, false, &second);
+    first->setPriority(0); // most important: never stolen by a default sound
+    ASSERT_EQ(system->playSound(kChannelFree, sound, false, &third), kOK);
+    EXPECT_EQ(first->setVolume(1.0f), kOK);
+    EXPECT_EQ(second->setVolume(1.0f), kErrInvalidHandle);
+    EXPECT_EQ(third->setVolume(1.0f), kOK);
+    third->setPriority(0);
+    Channel* fourth = nullptr;
+    EXPECT_EQ(system->playSound(kChannelFree, sound, false, &fourth), kErrChannelAlloc);
+    EXPECT_EQ(fourth, nullptr);
+    sound->release();
+    EXPECT_EQ(first->setVolume(1.0f), kErrInvalidHandle);
+}
+
+std::atomic<int> gUserReads{0};
+std::atomic<bool> gUserReadOffMain{false};
+std::thread::id gMainThread;
+
+Result FillUserSound(Sound*, void* data, unsigned int length)
+{
+    ++gUserReads;
+    if (std::this_thread::get_id() != gMainThread)
+        gUserReadOffMain = true;
+    float* values = static_cast<float*>(data);
+    for (unsigned i = 0; i < length / 4; ++i)
+        values[i] = 0.25f;
+    return kOK;
+}
+
+TEST_F(KitFixture, UserStreamsAreReadOnTheStreamThread)
+{
+    Start();
+    gMainThread = std::this_thread::get_id();
+    gUserReads = 0;
+    gUserReadOffMain = false;
+    CreateSoundExInfo info;
+    info.numChannels = 1;
+    info.defaultFrequency = 44100;
+    info.format = kFormatPCMFloat;
+    info.length = 44100 * 4;
+    info.pcmReadCallback = &FillUserSound;
+    Sound* sound = nullptr;
+    ASSERT_EQ(system->createSound("user", kOpenUser | kCreateStream, &info, &sound), kOK);
+    Channel* channel = nullptr;
+    system->playSound(kChannelFree, sound, false, &channel);
+    const std::vector<float> out = Render(64);
+    EXPECT_EQ(out[10], 0.25f);
+    EXPECT_GT(gUserReads.load(), 0);
+    EXPECT_TRUE(gUserReadOffMain.load());
+    sound->release();
+}
+
+TEST_F(KitFixture, TheWavOutputHoldsEveryRenderedFrame)
+{
+    char path[] = "/tmp/orbel-kit-wav-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    SetDefaultOutput(kOutputWavWriter, path);
+    ASSERT_EQ(System_Create(&system), kOK);
+    int drivers = 0;
+    system->getNumDrivers(&drivers);
+    EXPECT_EQ(drivers, 1);
+    ASSERT_EQ(system->init(8, 0, nullptr), kOK);
+    clock.AdvanceFrames(1470 * 3, 44100);
+    system->update();
+    system->release();
+    system = nullptr;
+    std::ifstream file(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::remove(path);
+    ASSERT_EQ(bytes.size(), 44u + 1470u * 3u * 2u * 2u);
+    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 12), "WAVE");
+}
+
+std::map<uint32_t, int> gBlocksByType;
+void* CountingAlloc(unsigned int size, uint32_t type, const char*)
+{
+    ++gBlocksByType[type];
+    return std::malloc(size);
+}
+void* CountingRealloc(void* pointer, unsigned int size, uint32_t type, const char*)
+{
+    if (!pointer)
+        ++gBlocksByType[type];
+    return std::realloc(pointer, size);
+}
+void CountingFree(void* pointer, uint32_t, const char*)
+{
+    std::free(pointer);
+}
+
+TEST_F(KitFixture, MemoryGoesThroughTheCallbacksByKind)
+{
+    gBlocksByType.clear();
+    ASSERT_EQ(Memory_Initialize(nullptr, 0, &CountingAlloc, &CountingRealloc, &CountingFree, kMemoryAll), kOK);
+    Start();
+    EXPECT_EQ(Memory_Initialize(nullptr, 0, nullptr, nullptr, nullptr, kMemoryAll), kErrInitialized);
+    Sound* sample = Load(WriteWavBytes(Ramp(100), 1, 44100, 16), kModeDefault);
+    Sound* stream = Load(WriteWavBytes(Ramp(100), 1, 44100, 16), kCreateStream);
+    EXPECT_GT(gBlocksByType[kMemorySampleData], 0);
+    EXPECT_GT(gBlocksByType[kMemoryStreamFile], 0);
+    sample->release();
+    stream->release();
+    system->release();
+    system = nullptr;
+    EXPECT_EQ(Memory_Initialize(nullptr, 0, nullptr, nullptr, nullptr, kMemoryAll), kOK);
+}
+
+TEST(AudioKitErrors, EveryResultHasAText)
+{
+    EXPECT_STREQ(ErrorString(-1), "Unknown error.");
+    EXPECT_STREQ(ErrorString(96), "Unknown error.");
+    for (int code = 0; code < kResultTableSize; ++code)
+        EXPECT_GT(std::string(ErrorString(code)).size(), 5u) << code;
+}
+
+TEST_F(KitFixture, TapsGiveTheOutputAndItsSpectrum)
+{
+    Start(100, 512);
+    const std::vector<float> tone = MakeTone(44100, 1, 44100, 44100.0 / 64.0, 1.0f); // bin 16 of a 1024-point FFT
+    Sound* sound = Load(WriteWavBytes(tone, 1, 44100, 0), kModeDefault);
+    ASSERT_NE(sound, nullptr);
+    Channel* channel = nullptr;
+    system->playSound(kChannelFree, sound, false, &channel);
+    std::vector<float> spectrum(512);
+    master->getSpectrum(spectrum.data(), 512, 0, kWindowRect);
+    Render(2048);
+    ASSERT_EQ(master->getSpectrum(spectrum.data(), 512, 0, kWindowRect), kOK);
+    EXPECT_NEAR(spectrum[16], 1.0f, 0.02f);
+    EXPECT_LT(spectrum[40], 0.01f);
+    EXPECT_EQ(master->getSpectrum(spectrum.data(), 500, 0, kWindowRect), kErrInvalidParam);
+    std::vector<float> wave(4);
+    ASSERT_EQ(channel->getWaveData(wave.data(), 4, 0), kOK);
+    sound->release();
+}
+} // namespace
