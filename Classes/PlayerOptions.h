@@ -16,6 +16,7 @@ struct PlayerOptions
     int targetFrameRate = -1;   // -1: not set (30 per second)
     std::string inputPath;      // scripted input file (headless)
     std::string statsUrl;       // where the hardware report goes; empty: none is made
+    std::string audioWavPath;   // the audio mix is written here; empty: no file
 };
 
 const PlayerOptions& GetPlayerOptions();

@@ -6,6 +6,7 @@
 #include "Physics/PhysicsModule.h"
 #include "Player/PlayerStartup.h"
 #include "Player/PreloadData.h"
+#include "Sound/AudioModule.h"
 #include "Sprites/SpritesModule.h"
 #include "Substance/SubstanceModule.h"
 #include "Text/TextModule.h"
@@ -38,6 +39,7 @@ namespace
 void RegisterEngineModules()
 {
     RegisterModule(&RegisterPhysicsClasses, nullptr);
+    RegisterModule(&RegisterAudioClasses, nullptr);
 }
 } // namespace
 

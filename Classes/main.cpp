@@ -7,6 +7,7 @@
 #include "Images/Image.h"
 
 #include "Application/Application.h"
+#include "Audio/AudioKit.h"
 #include "Application/DeviceInfo.h"
 #include "Application/PlatformLog.h"
 #include "Application/UncaughtExceptionHandler.h"
@@ -39,6 +40,7 @@
 #include "Player/PlayerStartup.h"
 #include "Scene/GameObject.h"
 #include "Scene/TimeManager.h"
+#include "Sound/AudioManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -64,6 +66,10 @@ double HeadlessTimeSinceStartup()
 {
     return double(gHeadlessClock->Now()) * 1e-9;
 }
+uint64_t HeadlessAudioClock(void*)
+{
+    return gHeadlessClock ? uint64_t(gHeadlessClock->Now()) : 0;
+}
 
 const char kUsage[] =
     "usage: OrbelPlayer [options] [DATA_FOLDER]\n"
@@ -83,6 +89,8 @@ const char kUsage[] =
     "  --api 2|3          highest OpenGL ES level to ask for (default 3)\n"
     "  --msaa N           multisample count of the main surface, 0..4\n"
     "  --screenshot PATH  write the last presented frame as a PNG\n"
+    "  --audio-wav PATH   write the run's audio mix to a WAV file (headless: in step with the\n"
+    "                     stepped clock, so the file is as long as the frames run)\n"
     "  --input FILE       replay a scripted input file frame by frame (touches, keys,\n"
     "                     accelerometer; frame 0 is the first presented frame)\n"
     "  --stats-url URL    post the hardware report once per installation to URL\n"
@@ -170,6 +178,13 @@ PlayerOptions ParseOptions(int argc, char** argv)
             const std::filesystem::path path = std::filesystem::absolute(given, error);
             options.screenshotPath = error ? given : path.lexically_normal().string();
         }
+        else if (arg == "--audio-wav")
+        {
+            const std::string given = needValue();
+            std::error_code error;
+            const std::filesystem::path path = std::filesystem::absolute(given, error);
+            options.audioWavPath = error ? given : path.lexically_normal().string();
+        }
         else if (arg == "--input")
             options.inputPath = needValue();
         else if (arg == "--stats-url")
@@ -244,6 +259,12 @@ void FinishRun()
     const int drawCalls = GetLastFrameDrawCalls();
     std::printf("Last frame: %d camera%s rendered, %d draw call%s\n", camerasRendered, camerasRendered == 1 ? "" : "s", drawCalls,
                 drawCalls == 1 ? "" : "s");
+    if (const AudioManager* audio = GetAudioManagerPtr())
+    {
+        const std::string& wav = GetPlayerOptions().audioWavPath;
+        std::printf("Audio mixed: %.3f s at %d Hz, to %s\n", audio->GetDSPTime(), audio->GetOutputSampleRate(),
+                    wav.empty() ? (GetPlayerOptions().window ? "the sound card" : "no output") : wav.c_str());
+    }
     const size_t keys = PlayerPrefs::GetKeyCount();
     std::printf("Player preferences: %zu key%s, kept in %s\n", keys, keys == 1 ? "" : "s", PlayerPrefs::GetFilePath().c_str());
     const PlayerOptions& options = GetPlayerOptions();
@@ -364,7 +385,14 @@ int main(int argc, char** argv)
     {
         gHeadlessClock = &steppingClock;
         SetTimeSinceStartupSource(&HeadlessTimeSinceStartup);
+        // Headless the mixer renders in step with the stepped clock, so runs repeat exactly.
+        AudioKit::SetDefaultClock(&HeadlessAudioClock, nullptr);
     }
+    // Where the mix goes: a WAV file when asked for, the sound card in a window, else nowhere.
+    if (!options.audioWavPath.empty())
+        AudioKit::SetDefaultOutput(AudioKit::kOutputWavWriter, options.audioWavPath.c_str());
+    else
+        AudioKit::SetDefaultOutput(options.window ? AudioKit::kOutputSoundCard : AudioKit::kOutputNoSound, nullptr);
     Application application(controller, clock);
     application.SetEventPump(PumpWindowEvents);
     // Downloads: requests run on the HTTP client, whose callbacks come on each run-loop turn.

@@ -8,7 +8,7 @@
 // Without a sound card the mixer renders in lock-step with a clock the caller can give, at
 // System::update, so the same run renders the same samples.
 //
-// Every call answers a Result: 0 is success, any other value has a text (ErrorString). A channel
+// Every call answers a Result: 0 is success, any other value has a text (GetErrorText). A channel
 // that ended or was taken by a more important sound answers kErrInvalidHandle.
 // The kit's own threads: the mixer thread (lock-step rendering, or the sound card's callback) and
 // the stream thread (stream decoding and the PCM callbacks of user sounds).
@@ -39,7 +39,7 @@ enum ResultCode
     kResultTableSize = 96
 };
 // Text of a result; "Unknown error." outside the table.
-const char* ErrorString(Result result);
+const char* GetErrorText(Result result);
 
 // Memory: every block the kit takes goes through these, with the kind of the block.
 enum MemoryType : uint32_t

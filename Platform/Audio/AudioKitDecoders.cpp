@@ -471,8 +471,9 @@ ByteSource* CreateFileSource(const std::string& path, uint64_t offset, uint64_t 
     const uint64_t fileSize = uint64_t(ftello(file));
     if (offset > fileSize || (size && size > fileSize - offset))
     {
+        // A region outside the file holds no sound the kit can read.
         std::fclose(file);
-        result = kErrFileBad;
+        result = kErrFormat;
         return nullptr;
     }
     result = kOK;

@@ -105,7 +105,7 @@ const char* const kResultTexts[kResultTableSize] = {
 };
 } // namespace
 
-const char* ErrorString(Result result)
+const char* GetErrorText(Result result)
 {
     if (result < 0 || result >= kResultTableSize)
         return "Unknown error.";

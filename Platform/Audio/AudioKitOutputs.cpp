@@ -55,6 +55,11 @@ public:
         }
         std::fwrite(m_Buffer.data(), sizeof(int16_t), m_Buffer.size(), m_File);
         m_Frames += uint64_t(count);
+        // The header's sizes follow every write, so a run that never closes the output still
+        // leaves a whole file.
+        std::fseek(m_File, 0, SEEK_SET);
+        WriteHeader();
+        std::fseek(m_File, 0, SEEK_END);
     }
     void Close() override
     {

@@ -13,6 +13,7 @@
 #include <string>
 
 class CapsuleCollider;
+class Object;
 class Collider;
 class Mesh;
 class MeshCollider;
@@ -109,10 +110,23 @@ public:
     virtual ~ITerrainManager();
 };
 
+class WWW;
+
+// Audio for the modules below it: the player loop's audio steps and pause, clips made from
+// downloads, and the audio manager's awakening.
 class IAudio
 {
 public:
     virtual ~IAudio();
+    virtual void SetPause(bool pause) = 0;
+    virtual void FixedUpdate() = 0;
+    virtual void Update() = 0;
+    // A clip (an AudioClip) built on the download, or null when the download cannot give one.
+    virtual Object* CreateAudioClipFromDownload(WWW* download, bool threeD, bool stream, int type) = 0;
+    // A clip of the download's bytes as Ogg Vorbis, or null.
+    virtual Object* CreateAudioClipFromDownloadData(WWW* download) = 0;
+    virtual bool IsKnownNonVorbisType(const std::string& extension) = 0;
+    virtual void AwakeAudioManager(int awakeMode) = 0;
 };
 
 class IPhysics2D

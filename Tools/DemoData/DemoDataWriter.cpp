@@ -1,4 +1,5 @@
 #include "DemoData/DemoDataWriter.h"
+#include "DemoData/DemoAudio.h"
 #include "DemoData/DemoFont.h"
 #include "DemoData/DemoMeshes.h"
 #include "DemoData/DemoProcedural.h"
@@ -581,10 +582,12 @@ struct SharedAssets
     const SpriteMaterial* spriteMaterial = nullptr;
     const ProceduralAssets* procedural = nullptr;
     const ClipAssets* clips = nullptr;
+    const DemoAudioAssets* audio = nullptr;
 };
 
 // Everything a shared-assets file holds after its preload list, in file order: the scripts, the
-// game's shaders, the meshes, the textures, the sprites, the materials, the procedural material.
+// game's shaders, the meshes, the textures, the sprites, the materials, the procedural material,
+// the animation clips, the sounds.
 std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
 {
     const ScriptAssets* scripts = shared.scripts;
@@ -608,6 +611,8 @@ std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
         shared.procedural->Collect(assets);
     if (shared.clips != nullptr)
         shared.clips->Collect(assets);
+    if (shared.audio != nullptr)
+        shared.audio->Collect(assets);
     return assets;
 }
 
@@ -1471,10 +1476,12 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     const SpriteMaterial spriteMaterial(made, shaders);
     const ProceduralAssets procedural(made, shaders);
     const ClipAssets clips(made);
-    const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial, &procedural, &clips};
+    const DemoAudioAssets audio(std::string(kFirstSharedAssets) + ".resS");
+    const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial, &procedural, &clips, &audio};
     return WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error) &&
            WriteLevel(JoinPath(folder, "level0"), GetDemoSecondLevelNodes(), options, made, scripts, error) &&
            WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, first, error) &&
+           audio.WriteResourceImage(JoinPath(folder, kFirstSharedAssets), error) &&
            WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), made, SharedAssets(), error) &&
            WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, spriteMaterial, made, options, error) &&
            WriteBundleInfo(JoinPath(folder, "Info.json"), error);

@@ -1,5 +1,5 @@
 #include "Audio/AudioKit.h"
-#include "AudioFixtures.h"
+#include "AudioWriter/AudioFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +179,7 @@ TEST_F(KitFixture, CompressedFormatsDecodeAsSamplesAndStreams)
         {
             SCOPED_TRACE(testing::Message() << c.type << " mode " << mode);
             Sound* sound = Load(*c.bytes, mode, c.suggested);
-            ASSERT_NE(sound, nullptr) << ErrorString(lastResult);
+            ASSERT_NE(sound, nullptr) << GetErrorText(lastResult);
             int type = 0, format = 0, channels = 0, bits = 0;
             sound->getFormat(&type, &format, &channels, &bits);
             EXPECT_EQ(type, c.type);
@@ -394,10 +394,10 @@ TEST_F(KitFixture, MemoryGoesThroughTheCallbacksByKind)
 
 TEST(AudioKitErrors, EveryResultHasAText)
 {
-    EXPECT_STREQ(ErrorString(-1), "Unknown error.");
-    EXPECT_STREQ(ErrorString(96), "Unknown error.");
+    EXPECT_STREQ(GetErrorText(-1), "Unknown error.");
+    EXPECT_STREQ(GetErrorText(96), "Unknown error.");
     for (int code = 0; code < kResultTableSize; ++code)
-        EXPECT_GT(std::string(ErrorString(code)).size(), 5u) << code;
+        EXPECT_GT(std::string(GetErrorText(code)).size(), 5u) << code;
 }
 
 TEST_F(KitFixture, TapsGiveTheOutputAndItsSpectrum)

@@ -14,6 +14,9 @@
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingExceptions.h"
 #include "Mono/ScriptingHost.h"
+#include "Mono/ScriptingObjectWrapper.h"
+#include "ObjectModel/ModuleInterfaces.h"
+#include "Foundation/Files/PathUtilities.h"
 #include "Textures/ImageCodecs.h"
 #include "Textures/ScreenReadPermission.h"
 #include "Textures/Texture2D.h"
@@ -191,11 +194,13 @@ Texture2D* ScriptWWW_GetTexture(ScriptingObjectPtr self, bool markNonReadable)
     return texture;
 }
 
-ScriptingObjectPtr ScriptWWW_GetAudioClip(ScriptingObjectPtr self, bool, bool, int)
+ScriptingObjectPtr ScriptWWW_GetAudioClip(ScriptingObjectPtr self, bool threeD, bool stream, int audioType)
 {
-    // No audio module makes clips yet.
-    RequestOrThrow(self);
-    return nullptr;
+    WWW* request = RequestOrThrow(self);
+    IAudio* audio = GetAudioInterface();
+    if (request == nullptr || audio == nullptr)
+        return nullptr;
+    return ObjectToScriptingObject(audio->CreateAudioClipFromDownload(request, threeD, stream, audioType));
 }
 
 void ScriptWWW_LoadImageIntoTexture(ScriptingObjectPtr self, Texture2D* texture)
@@ -261,10 +266,16 @@ void ScriptWWW_LoadOrbelWeb(ScriptingObjectPtr self)
                   .c_str());
 }
 
+// The finished download's bytes as Ogg Vorbis; an address naming another sound type gives none.
 ScriptingObjectPtr ScriptWWW_GetOggVorbis(ScriptingObjectPtr self)
 {
-    RequestOrThrow(self);
-    return nullptr;
+    WWW* request = RequestOrThrow(self);
+    IAudio* audio = GetAudioInterface();
+    if (request == nullptr || audio == nullptr || !request->IsDone() || request->GetData() == nullptr)
+        return nullptr;
+    if (audio->IsKnownNonVorbisType(GetPathExtension(request->GetUrl())))
+        return nullptr;
+    return ObjectToScriptingObject(audio->CreateAudioClipFromDownloadData(request));
 }
 
 std::string ScriptWWW_GetURLOf(ScriptingObjectPtr self)

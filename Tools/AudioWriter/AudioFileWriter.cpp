@@ -1,4 +1,4 @@
-#include "AudioFixtures.h"
+#include "AudioWriter/AudioFileWriter.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

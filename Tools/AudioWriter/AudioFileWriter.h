@@ -1,7 +1,8 @@
 #pragma once
 
-// Sound files the audio tests write themselves: PCM WAV by our own writer, Ogg Vorbis with the
-// system's Vorbis encoder, MPEG audio (layer II) with the system's MPEG encoder.
+// Sound files written by our own code for the data builder and the audio tests: PCM WAV by our
+// own writer, Ogg Vorbis with the system's Vorbis encoder, MPEG audio (layer II) with the
+// system's MPEG encoder.
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,37 @@
+#pragma once
+
+// The demo's sounds, generated here: "Beep", a WAV of a short 880 Hz tone kept in the clip and
+// decompressed on load, and "Hum", an Ogg Vorbis 220 Hz stereo tone streamed from the first
+// level's shared assets' resource image (its bytes are written there, the clip keeps where).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class AudioClip;
+class Object;
+
+const int kDemoBeepRate = 22050;
+const int kDemoBeepFrames = kDemoBeepRate / 4;
+const double kDemoBeepHertz = 880.0;
+const int kDemoHumRate = 44100;
+const int kDemoHumFrames = kDemoHumRate;
+const double kDemoHumHertz = 220.0;
+
+class DemoAudioAssets
+{
+public:
+    // The clips (none when the audio classes are not registered); the streamed clip's bytes lie
+    // in resourceImagePath's file once WriteResourceImage wrote it.
+    explicit DemoAudioAssets(const std::string& resourceImageName);
+    ~DemoAudioAssets();
+    void Collect(std::vector<Object*>& out) const;
+    // The streamed clip's bytes at the start of the resource image beside the shared assets file.
+    bool WriteResourceImage(const std::string& sharedAssetsPath, std::string* error) const;
+    AudioClip* Beep() const { return m_Beep; }
+    AudioClip* Hum() const { return m_Hum; }
+
+private:
+    AudioClip* m_Beep = nullptr;
+    AudioClip* m_Hum = nullptr;
+    std::vector<uint8_t> m_HumBytes;
+};
