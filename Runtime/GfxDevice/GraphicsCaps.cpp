@@ -1,8 +1,6 @@
 #include "GfxDevice/GraphicsCaps.h"
 #include "GfxDevice/GfxDevice.h"
 
-#include <GLES2/gl2.h>
-
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -19,11 +17,6 @@ GraphicsCaps::GraphicsCaps()
 
 namespace
 {
-const char* QueryCurrentContextExtensions()
-{
-    return reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-}
-
 GLExtensionStringQuery g_ExtensionQuery = QueryCurrentContextExtensions;
 std::string g_ExtensionString;
 bool g_ExtensionStringCached = false;

@@ -125,6 +125,8 @@ bool IsExtensionInList(const char* list, const char* name);
 // forgets the cached string; null restores the default.
 typedef const char* (*GLExtensionStringQuery)();
 void SetGLExtensionStringQuery(GLExtensionStringQuery query);
+// The default source: the current GL context's extension string (defined with the GL devices).
+const char* QueryCurrentContextExtensions();
 // The device is gone: the caps' driver texts and the cached extension string are released.
 void ReleaseGraphicsCapsTexts();
 

@@ -11,6 +11,11 @@
 GLExtensionFunctions gGL;
 GLES2ExtensionPointers gGLES2;
 
+const char* QueryCurrentContextExtensions()
+{
+    return reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+}
+
 namespace
 {
 void* g_ProcessHandle = nullptr;
