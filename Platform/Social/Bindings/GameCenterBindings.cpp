@@ -9,6 +9,7 @@
 #include "Mono/ScriptingExceptions.h"
 #include "Mono/ScriptingHost.h"
 #include "Mono/ScriptingInvocation.h"
+#include "Mono/ScriptingMethod.h"
 #include "Mono/ScriptingObjectWrapper.h"
 #include "Mono/SerializationCommands.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -388,25 +389,24 @@ void ReleaseRequest(GcLeaderboardRequest& request)
 }
 
 // The owner's method of that name taking one argument (the address of a value, or a managed
-// reference); with a parameter class given, only when the parameter is of that class.
+// reference); with a parameter class given, only when the parameter is of that class. The method
+// comes from the host's method cache, so a callback's lookup is made once per class and name.
 void InvokeOwner(ScriptingObjectPtr owner, const char* name, void* argument, ScriptingClassPtr parameterClass = nullptr)
 {
-    MonoMethod* method = mono_class_get_method_from_name(mono_object_get_class(owner), name, 1);
-    if (method != nullptr && parameterClass != nullptr)
-    {
-        void* iterator = nullptr;
-        MonoType* parameter = mono_signature_get_params(mono_method_signature(method), &iterator);
-        if (parameter == nullptr || mono_class_from_mono_type(parameter) != parameterClass)
-            method = nullptr;
-    }
+    ScriptingClassPtr ownerClass = ScriptingObjectGetClass(owner);
+    ScriptingMethodPtr method = GetScriptingHost().methods.GetMethod(ownerClass, name, kScriptingMethodInstanceOnly);
+    if (method != nullptr && ScriptingMethodGetParamCount(method) != 1)
+        method = nullptr;
+    if (method != nullptr && parameterClass != nullptr && ScriptingMethodGetParamClass(method, 0) != parameterClass)
+        method = nullptr;
     if (method == nullptr)
     {
-        ErrorStringMsg("Couldn't call method %s in class %s because it wasn't found.", name, mono_class_get_name(mono_object_get_class(owner)));
+        ErrorStringMsg("Couldn't call method %s in class %s because it wasn't found.", name, ScriptingClassGetName(ownerClass));
         return;
     }
     void* arguments[] = {argument};
     MonoObject* exception = nullptr;
-    mono_runtime_invoke(method, owner, arguments, &exception);
+    mono_runtime_invoke(method->monoMethod, owner, arguments, &exception);
     if (exception != nullptr)
         LogScriptingException(exception, 0, "");
 }
