@@ -7,6 +7,7 @@
 #include "Camera/Light.h"
 #include "Camera/LightSelection.h"
 #include "Camera/LightmapSettings.h"
+#include "Camera/PartDrawLoop.h"
 #include "Camera/RenderSettings.h"
 #include "Camera/ShaderKeywordSetup.h"
 #include "Camera/Shadows.h"
@@ -197,35 +198,123 @@ bool ForwardPassFilter(uint32_t enabledOptions, uint32_t requiredOptions, int li
     }
 }
 
-void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool linearColorSpace, bool clear, bool afterPrePass)
+namespace
 {
-    Camera& camera = loop.GetCamera();
-    GfxDevice& device = GetGfxDevice();
-    const CullResults& results = *loop.GetCullResults();
+// What the part reads once from the quality, lightmap and render settings.
+struct ForwardPartSettings
+{
+    bool shadowsPossible = false;
+    uint32_t enabledOptions = 0;
+    // The devices report no RGBM lightmap support.
+    bool rgbmLightmaps = false;
+    const LightmapSettings* lightmaps = nullptr;
+    bool dualLightmaps = false;
+    const RenderSettings* renderSettings = nullptr;
+    ColorRGBAf ambient{0, 0, 0, 0};
+    int pixelLightCount = 0;
+    float shadowDistance = 0.0f;
+};
+
+ForwardPartSettings ReadForwardPartSettings(const CullResults& results, bool opaque)
+{
+    ForwardPartSettings part;
     const QualitySettings* quality = GetQualitySettingsPtr();
     // Only opaque parts render or receive shadows, and only where the device and the quality
     // level allow them.
-    const bool shadowsPossible = opaque && results.hasShadowCullContext && SystemSupportsShadows() && quality != nullptr &&
-                                 quality->GetCurrent().shadows != 0 && quality->GetCurrent().shadowDistance > 0.0f;
-    const uint32_t enabledOptions = GetSoftVegetation() ? kRequireSoftVegetation : 0;
-    // The devices report no RGBM lightmap support.
-    const bool rgbmLightmaps = false;
-    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
-    const bool dualLightmaps = lightmaps != nullptr && lightmaps->GetLightmapsMode() == kDualLightmapsMode;
-    const RenderSettings* settings = GetRenderSettingsPtr();
-    const ColorRGBAf ambient = settings != nullptr ? settings->GetAmbientLightInActiveColorSpace() : ColorRGBAf{0, 0, 0, 0};
-    const int pixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
+    part.shadowsPossible = opaque && results.hasShadowCullContext && SystemSupportsShadows() && quality != nullptr &&
+                           quality->GetCurrent().shadows != 0 && quality->GetCurrent().shadowDistance > 0.0f;
+    part.enabledOptions = GetSoftVegetation() ? kRequireSoftVegetation : 0;
+    part.lightmaps = GetLightmapSettingsPtr();
+    part.dualLightmaps = part.lightmaps != nullptr && part.lightmaps->GetLightmapsMode() == kDualLightmapsMode;
+    part.renderSettings = GetRenderSettingsPtr();
+    if (part.renderSettings != nullptr)
+        part.ambient = part.renderSettings->GetAmbientLightInActiveColorSpace();
+    part.pixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
+    part.shadowDistance = quality != nullptr ? quality->GetCurrent().shadowDistance : 0.0f;
+    return part;
+}
 
-    // Per entry: the subshader, its lights and object data, then one sort record per accepted
-    // pass (at most two counted for the two-or-more-passes bit).
-    PartArray<ForwardObject> objects(queue.size());
-    LightSelectionBuffer lightBlocks;
-    lightBlocks.reserve(queue.size() * 140);
-    PartArray<RenderPassRecord> records;
-    records.reserve(queue.size() * 2);
-    ShadowRecord mainShadow;
-    PartArray<ShadowRecord> addShadows;
-    const float shadowDistance = quality != nullptr ? quality->GetCurrent().shadowDistance : 0.0f;
+// The part's shadowed lights: the main one (the first main light that casts shadows) and those of
+// the additive passes, each with the bounds of its receivers.
+struct ForwardPartShadows
+{
+    ShadowRecord main;
+    PartArray<ShadowRecord> add;
+
+    bool Any() const { return main.light != nullptr || !add.empty(); }
+};
+
+// Grows the shadowed lights' receiver bounds by one receiving object.
+void CollectForwardShadowReceiver(const RenderLoop& loop, const RenderQueueEntry& entry, const ForwardObject& object,
+                                  const ObjectLightSelection& selection, float shadowDistance, ForwardPartShadows& shadows)
+{
+    const BaseRenderer::TransformInfo& info = entry.node->transformInfo;
+    if (CastsShadows(selection.mainLight) && (shadows.main.light == nullptr || shadows.main.light == selection.mainLight))
+    {
+        shadows.main.light = selection.mainLight;
+        GrowBounds(shadows.main.bounds, info.worldAABB);
+    }
+    if (object.vertexLitFallback || !entry.shader->GetRuntimeShader()->GetSubShader(object.subshader).ForwardAddSupportsShadows())
+        return;
+    for (int j = 0; j < selection.pixelCount; ++j)
+    {
+        const VisibleLight* light = selection.GetLights()[j];
+        if (!CastsShadows(light))
+            continue;
+        auto found = std::find_if(shadows.add.begin(), shadows.add.end(), [light](const ShadowRecord& r) { return r.light == light; });
+        if (found == shadows.add.end())
+        {
+            // A local light wholly beyond the shadow distance gets no map.
+            const Vector3f p = light->light->GetWorldPosition();
+            const Matrix4x4f& view = loop.GetViewMatrix();
+            const float depth = -(view.m_Data[2] * p.x + view.m_Data[6] * p.y + view.m_Data[10] * p.z + view.m_Data[14]);
+            if (light->type != kLightTypeDirectional && depth - light->light->GetRange() > shadowDistance)
+                continue;
+            shadows.add.push_back(ShadowRecord());
+            shadows.add.back().light = light;
+            found = shadows.add.end() - 1;
+        }
+        GrowBounds(found->bounds, info.worldAABB);
+    }
+}
+
+// One sort record per pass of the object's subshader that the part draws, the first marked and,
+// with two or more, all marked as of several passes.
+void AddForwardPassRecords(const Vexil::SubShader& subshader, int entryIndex, const ForwardObject& object,
+                           const ForwardPartSettings& part, bool hasPixelLights, PartArray<RenderPassRecord>& records)
+{
+    int accepted = 0;
+    for (int p = 0; p < subshader.GetPassCount() && accepted < 2; ++p)
+    {
+        Vexil::Pass& pass = subshader.GetPass(p);
+        if (ForwardPassFilter(part.enabledOptions, GetPassRequiredOptions(pass), GetPassLightMode(pass), object.lightmapped,
+                              part.rgbmLightmaps, object.vertexLitFallback, hasPixelLights))
+            ++accepted;
+    }
+    bool first = true;
+    for (int p = 0; p < subshader.GetPassCount(); ++p)
+    {
+        Vexil::Pass& pass = subshader.GetPass(p);
+        const int lightMode = GetPassLightMode(pass);
+        if (!ForwardPassFilter(part.enabledOptions, GetPassRequiredOptions(pass), lightMode, object.lightmapped, part.rgbmLightmaps,
+                               object.vertexLitFallback, hasPixelLights))
+            continue;
+        uint32_t key = uint32_t(p & 0xFF) | (uint32_t(lightMode & 0xFF) << 8);
+        if (first)
+            key |= kForwardFirstPassBit;
+        if (accepted >= 2)
+            key |= kForwardMultiPassBit;
+        first = false;
+        records.push_back({entryIndex, key});
+    }
+}
+
+// Per entry: the subshader, its lights and object data, the shadowed lights it receives, then one
+// sort record per accepted pass.
+void PrepareForwardObjects(const RenderLoop& loop, RenderQueue& queue, const ForwardPartSettings& part, PartArray<ForwardObject>& objects,
+                           LightSelectionBuffer& lightBlocks, PartArray<RenderPassRecord>& records, ForwardPartShadows& shadows)
+{
+    const CullResults& results = *loop.GetCullResults();
     for (size_t i = 0; i < queue.size(); ++i)
     {
         const RenderQueueEntry& entry = queue[i];
@@ -242,234 +331,223 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
         int lightCount = 0;
         const int* lightIndices = GetNodeLightIndices(results, entry.node, lightCount);
         object.lightBlock = SelectForwardLights(lightBlocks, lightIndices, lightCount, results.visibleLights, selected, object.lightmapped,
-                                                dualLightmaps, object.vertexLitFallback, pixelLightCount, noAddPass, ambient);
+                                                part.dualLightmaps, object.vertexLitFallback, part.pixelLightCount, noAddPass, part.ambient);
         object.inverseScale = info.invScale;
         object.lodFade = entry.node->lodFade;
 
         const ObjectLightSelection& selection = GetLightSelection(lightBlocks, object.lightBlock);
-        if (shadowsPossible && IsInShadowRange(results.shadowCullContext, info.worldAABB) && entry.node->renderer->GetReceiveShadows())
-        {
-            // The first main light that casts shadows is the part's main shadowed light.
-            if (CastsShadows(selection.mainLight) && (mainShadow.light == nullptr || mainShadow.light == selection.mainLight))
-            {
-                mainShadow.light = selection.mainLight;
-                GrowBounds(mainShadow.bounds, info.worldAABB);
-            }
-            if (!object.vertexLitFallback && entry.shader->GetRuntimeShader()->GetSubShader(object.subshader).ForwardAddSupportsShadows())
-                for (int j = 0; j < selection.pixelCount; ++j)
-                {
-                    const VisibleLight* light = selection.GetLights()[j];
-                    if (!CastsShadows(light))
-                        continue;
-                    auto found = std::find_if(addShadows.begin(), addShadows.end(), [light](const ShadowRecord& r) { return r.light == light; });
-                    if (found == addShadows.end())
-                    {
-                        // A local light wholly beyond the shadow distance gets no map.
-                        const Vector3f p = light->light->GetWorldPosition();
-                        const Matrix4x4f& view = loop.GetViewMatrix();
-                        const float depth = -(view.m_Data[2] * p.x + view.m_Data[6] * p.y + view.m_Data[10] * p.z + view.m_Data[14]);
-                        if (light->type != kLightTypeDirectional && depth - light->light->GetRange() > shadowDistance)
-                            continue;
-                        addShadows.push_back(ShadowRecord());
-                        addShadows.back().light = light;
-                        found = addShadows.end() - 1;
-                    }
-                    GrowBounds(found->bounds, info.worldAABB);
-                }
-        }
-        const bool hasPixelLights = selection.pixelCount > 0;
-        int accepted = 0;
-        for (int p = 0; p < subshader.GetPassCount() && accepted < 2; ++p)
-        {
-            Vexil::Pass& pass = subshader.GetPass(p);
-            if (ForwardPassFilter(enabledOptions, GetPassRequiredOptions(pass), GetPassLightMode(pass), object.lightmapped, rgbmLightmaps,
-                                  object.vertexLitFallback, hasPixelLights))
-                ++accepted;
-        }
-        bool first = true;
-        for (int p = 0; p < subshader.GetPassCount(); ++p)
-        {
-            Vexil::Pass& pass = subshader.GetPass(p);
-            const int lightMode = GetPassLightMode(pass);
-            if (!ForwardPassFilter(enabledOptions, GetPassRequiredOptions(pass), lightMode, object.lightmapped, rgbmLightmaps,
-                                   object.vertexLitFallback, hasPixelLights))
-                continue;
-            uint32_t key = uint32_t(p & 0xFF) | (uint32_t(lightMode & 0xFF) << 8);
-            if (first)
-                key |= kForwardFirstPassBit;
-            if (accepted >= 2)
-                key |= kForwardMultiPassBit;
-            first = false;
-            records.push_back({int(i), key});
-        }
+        if (part.shadowsPossible && IsInShadowRange(results.shadowCullContext, info.worldAABB) && entry.node->renderer->GetReceiveShadows())
+            CollectForwardShadowReceiver(loop, entry, object, selection, part.shadowDistance, shadows);
+        AddForwardPassRecords(subshader, int(i), object, part, selection.pixelCount > 0, records);
     }
-    std::sort(records.begin(), records.end(), [&queue, opaque](const RenderPassRecord& a, const RenderPassRecord& b) {
-        return opaque ? ForwardOpaqueLess(queue, a, b) : ForwardTransparentLess(queue, a, b);
-    });
+}
 
-    // The scissor the additive passes of spot and point lights narrow, given back after each.
-    const bool scissorWasEnabled = device.IsScissorEnabled();
-    int savedScissor[4] = {};
-    device.GetScissorRect(savedScissor);
-    const RectInt scissorRect{savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]};
-
-    DisableShadowKeywords();
-    const bool softShadows = SoftShadowsAllowed();
-    // The maps of the part's shadowed lights, rendered before anything is drawn.
-    ShadowCullContext shadowContext = results.shadowCullContext;
+// The maps of the part's shadowed lights, rendered before anything is drawn; the camera's target
+// is set again after them.
+void RenderForwardShadowMaps(const RenderLoop& loop, Camera& camera, ShadowCullContext& shadowContext, ForwardPartShadows& shadows,
+                             bool softShadows)
+{
     ShadowCascadeInfo cascades;
-    if (mainShadow.light != nullptr)
+    if (shadows.main.light != nullptr)
     {
-        WidenBounds(mainShadow.bounds, 0.01f);
-        RenderShadowMapForLight(loop, mainShadow, shadowContext, cascades, softShadows);
+        WidenBounds(shadows.main.bounds, 0.01f);
+        RenderShadowMapForLight(loop, shadows.main, shadowContext, cascades, softShadows);
     }
-    for (ShadowRecord& record : addShadows)
+    for (ShadowRecord& record : shadows.add)
     {
         WidenBounds(record.bounds, 0.01f);
         RenderShadowMapForLight(loop, record, shadowContext, cascades, softShadows);
     }
-    if (mainShadow.light != nullptr || !addShadows.empty())
+    if (shadows.Any())
     {
         camera.SetupRender(kRenderFlagSetRenderTarget);
         DisableShadowKeywords();
     }
-    const bool dualLightmapsInForward = lightmaps != nullptr && lightmaps->UseDualLightmapsInForward();
+}
 
-    const bool srgbWrite = linearColorSpace;
-    device.SetViewMatrix(loop.GetViewMatrix());
-    device.SetSRGBWrite(srgbWrite);
+// The scissor the additive passes of spot and point lights narrow, given back after each.
+struct ForwardScissor
+{
+    bool wasEnabled = false;
+    RectInt rect;
+};
+
+// One draw of the additive pass per pixel light, each clipped to its light's screen rectangle when
+// it has one and shadowed by its map when it has one; never batched.
+void DrawForwardAddPasses(const RenderLoop& loop, Camera& camera, const RenderQueueEntry& entry, const ForwardObject& object,
+                          const ObjectLightSelection& lights, int passIndex, bool receivesShadows, const ForwardPartShadows& shadows,
+                          bool softShadows, const ForwardScissor& scissor)
+{
+    GfxDevice& device = GetGfxDevice();
+    BaseRenderer& renderer = *entry.node->renderer;
+    const Matrix4x4f& world = entry.node->transformInfo.worldMatrix;
+    const int transformType = entry.node->transformInfo.transformType;
+    const VisibleLight* const* pixelLights = lights.GetLights();
+    for (int j = 0; j < lights.pixelCount; ++j)
+    {
+        const VisibleLight& light = *pixelLights[j];
+        const float fade = j == lights.pixelCount - 1 ? lights.pixelFade : 1.0f;
+        SetupForwardAddLight(*light.light, fade);
+        const bool scissored = light.type != kLightTypeDirectional;
+        if (scissored)
+            SetLightScissorRect(light.screenRect, loop.GetRenderRect(), false, device);
+        bool shadowed = false;
+        if (receivesShadows && CastsShadows(&light))
+        {
+            auto found = std::find_if(shadows.add.begin(), shadows.add.end(),
+                                      [&light](const ShadowRecord& r) { return r.light == &light && r.texture != nullptr; });
+            if (found != shadows.add.end())
+            {
+                SetupShadowReceiverParams(camera, *light.light, *found->texture, found->matrix, false);
+                SetShadowKeywords(light.type, ShadowTypeOf(light), light.type == kLightTypeDirectional, softShadows);
+                shadowed = true;
+            }
+        }
+        if (const VertexChannelBinding* channels = entry.material->SetPassWithShader(passIndex, entry.shader, object.subshader))
+        {
+            SetWorldMatrixAndTransformType(world, transformType);
+            renderer.Render(entry.subset, *channels);
+        }
+        if (shadowed)
+            DisableShadowKeywords();
+        if (scissored)
+            ApplyLightScissor(scissor.wasEnabled ? 1 : 0, scissor.rect, device);
+    }
+}
+
+// A changed draw state of a pass other than the additive one: its lights, lightmaps and shadow
+// receiving set up, then its pass; answers the pass's channels (null when it cannot be set).
+const VertexChannelBinding* SetupForwardPass(Camera& camera, const RenderQueueEntry& entry, const ForwardObject& object,
+                                             const ForwardDrawState& state, int passIndex, int lightMode, bool receivesShadows,
+                                             const ForwardPartSettings& part, const ForwardPartShadows& shadows, bool softShadows,
+                                             const Matrix4x4f& identity)
+{
+    GfxDevice& device = GetGfxDevice();
+    const ObjectLightSelection& lights = *state.lights;
+    const bool dualLightmapsInForward = part.lightmaps != nullptr && part.lightmaps->UseDualLightmapsInForward();
+    device.SetWorldMatrix(identity);
+    const int lightmapIndex = object.lightmapped ? int(entry.lightmapIndex) : -1;
+    switch (lightMode)
+    {
+    case Vexil::kLightModeVertex:
+    case Vexil::kLightModeVertexLM:
+    case Vexil::kLightModeVertexLMRGBM:
+        SetupObjectLightmaps(part.lightmaps, lightmapIndex, state.lightmapST, true);
+        SetupObjectVertexLights(lights.vertexCount, lights.GetLights() + lights.pixelCount);
+        break;
+    case Vexil::kLightModeForwardBase:
+        SetupForwardBaseLights(lights);
+        SetupObjectLightmaps(part.lightmaps, lightmapIndex, state.lightmapST, false);
+        if (receivesShadows && shadows.main.texture != nullptr && lights.mainLight == shadows.main.light)
+        {
+            SetupShadowReceiverParams(camera, *shadows.main.light->light, *shadows.main.texture, shadows.main.matrix,
+                                      dualLightmapsInForward);
+            SetShadowKeywords(shadows.main.light->type, ShadowTypeOf(*shadows.main.light), true, softShadows);
+        }
+        break;
+    default:
+        device.DisableLights(0);
+        SetSHShaderConstants(kZeroSH, device);
+        SetupObjectLightmaps(part.lightmaps, lightmapIndex, state.lightmapST, false);
+        break;
+    }
+    const VertexChannelBinding* channels = entry.material->SetPassWithShader(passIndex, entry.shader, object.subshader);
+    if (lightMode == Vexil::kLightModeForwardBase)
+        DisableShadowKeywords();
+    return channels;
+}
+} // namespace
+
+void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool linearColorSpace, bool clear, bool afterPrePass)
+{
+    Camera& camera = loop.GetCamera();
+    GfxDevice& device = GetGfxDevice();
+    const CullResults& results = *loop.GetCullResults();
+    const ForwardPartSettings part = ReadForwardPartSettings(results, opaque);
+
+    // Per entry: the subshader, its lights and object data, then one sort record per accepted
+    // pass (at most two counted for the two-or-more-passes bit).
+    PartArray<ForwardObject> objects(queue.size());
+    LightSelectionBuffer lightBlocks;
+    lightBlocks.reserve(queue.size() * 140);
+    PartArray<RenderPassRecord> records;
+    records.reserve(queue.size() * 2);
+    ForwardPartShadows shadows;
+    PrepareForwardObjects(loop, queue, part, objects, lightBlocks, records, shadows);
+    std::sort(records.begin(), records.end(), [&queue, opaque](const RenderPassRecord& a, const RenderPassRecord& b) {
+        return opaque ? ForwardOpaqueLess(queue, a, b) : ForwardTransparentLess(queue, a, b);
+    });
+
+    ForwardScissor scissor;
+    scissor.wasEnabled = device.IsScissorEnabled();
+    int savedScissor[4] = {};
+    device.GetScissorRect(savedScissor);
+    scissor.rect = RectInt{savedScissor[0], savedScissor[1], savedScissor[2], savedScissor[3]};
+
+    DisableShadowKeywords();
+    const bool softShadows = SoftShadowsAllowed();
+    ShadowCullContext shadowContext = results.shadowCullContext;
+    RenderForwardShadowMaps(loop, camera, shadowContext, shadows, softShadows);
+
     // Later parts draw over what the first one cleared; the target keeps its contents.
-    if (clear)
-        camera.Clear();
-
-    CustomRenderObjectCursor custom(camera, loop.GetQueueLow(), loop.GetQueueHigh(), loop.GetSkipCustomRenderObjects());
-    DynamicBatcher batcher;
+    BeginPartDraw(loop, linearColorSpace, clear);
+    PartDrawLoop draw(loop);
     ForwardDrawState previous;
     const VertexChannelBinding* previousChannels = nullptr;
-    int currentQueue = loop.GetQueueLow();
-    Matrix4x4f identity;
-    identity.SetIdentity();
     for (const RenderPassRecord& record : records)
     {
         const RenderQueueEntry& entry = queue[size_t(record.entry)];
         const ForwardObject& object = objects[size_t(record.entry)];
-        if (entry.queue > currentQueue)
-        {
-            batcher.Flush();
-            custom.InvokeUpTo(entry.queue);
-            currentQueue = entry.queue;
-        }
+        draw.EnterQueue(entry.queue);
         BaseRenderer& renderer = *entry.node->renderer;
         const ObjectLightSelection& lights = GetLightSelection(lightBlocks, object.lightBlock);
         const int passIndex = int(record.passKey & 0xFF);
         const int lightMode = int((record.passKey >> 8) & 0xFF);
-        const Matrix4x4f& world = entry.node->transformInfo.worldMatrix;
-        const int transformType = entry.node->transformInfo.transformType;
 
         ForwardDrawState state;
         state.Set(entry, object.subshader, passIndex, lightMode, object.inverseScale, object.lodFade);
         state.lights = &lights;
-        const bool receivesShadows = (mainShadow.texture != nullptr || !addShadows.empty()) && renderer.GetReceiveShadows() &&
+        const bool receivesShadows = (shadows.main.texture != nullptr || !shadows.add.empty()) && renderer.GetReceiveShadows() &&
                                      IsInShadowRange(shadowContext, entry.node->transformInfo.worldAABB);
         state.receivesShadows = receivesShadows;
         const bool changed = lightMode == Vexil::kLightModeForwardAdd || !state.Equals(previous);
         if (changed)
         {
-            batcher.Flush();
+            draw.Batcher().Flush();
             previous = state;
         }
         else if ((entry.staticBatch == 0 && (afterPrePass || (record.passKey & kForwardMultiPassBit) != 0)) ||
-                 (mainShadow.texture != nullptr && renderer.GetCastShadows()))
-            batcher.Flush();
+                 (shadows.main.texture != nullptr && renderer.GetCastShadows()))
+            draw.Batcher().Flush();
 
-        if (settings != nullptr)
-            settings->SetupAmbient();
+        if (part.renderSettings != nullptr)
+            part.renderSettings->SetupAmbient();
         SetObjectScaleAndLODFade(device, object.lodFade, object.inverseScale);
         renderer.ApplyCustomProperties(*entry.material, entry.shader, passIndex);
 
         if (lightMode == Vexil::kLightModeForwardAdd)
         {
-            // One draw per pixel light, each clipped to its light's screen rectangle when it has
-            // one; never batched.
-            const VisibleLight* const* pixelLights = lights.GetLights();
-            for (int j = 0; j < lights.pixelCount; ++j)
-            {
-                const VisibleLight& light = *pixelLights[j];
-                const float fade = j == lights.pixelCount - 1 ? lights.pixelFade : 1.0f;
-                SetupForwardAddLight(*light.light, fade);
-                const bool scissored = light.type != kLightTypeDirectional;
-                if (scissored)
-                    SetLightScissorRect(light.screenRect, loop.GetRenderRect(), false, device);
-                bool shadowed = false;
-                if (receivesShadows && CastsShadows(&light))
-                {
-                    auto found = std::find_if(addShadows.begin(), addShadows.end(),
-                                              [&light](const ShadowRecord& r) { return r.light == &light && r.texture != nullptr; });
-                    if (found != addShadows.end())
-                    {
-                        SetupShadowReceiverParams(camera, *light.light, *found->texture, found->matrix, false);
-                        SetShadowKeywords(light.type, ShadowTypeOf(light), light.type == kLightTypeDirectional, softShadows);
-                        shadowed = true;
-                    }
-                }
-                if (const VertexChannelBinding* channels = entry.material->SetPassWithShader(passIndex, entry.shader, object.subshader))
-                {
-                    SetWorldMatrixAndTransformType(world, transformType);
-                    renderer.Render(entry.subset, *channels);
-                }
-                if (shadowed)
-                    DisableShadowKeywords();
-                if (scissored)
-                    ApplyLightScissor(scissorWasEnabled ? 1 : 0, scissorRect, device);
-            }
+            DrawForwardAddPasses(loop, camera, entry, object, lights, passIndex, receivesShadows, shadows, softShadows, scissor);
             previousChannels = nullptr;
             continue;
         }
         if (changed)
-        {
-            device.SetWorldMatrix(identity);
-            const int lightmapIndex = object.lightmapped ? int(entry.lightmapIndex) : -1;
-            switch (lightMode)
-            {
-            case Vexil::kLightModeVertex:
-            case Vexil::kLightModeVertexLM:
-            case Vexil::kLightModeVertexLMRGBM:
-                SetupObjectLightmaps(lightmaps, lightmapIndex, state.lightmapST, true);
-                SetupObjectVertexLights(lights.vertexCount, lights.GetLights() + lights.pixelCount);
-                break;
-            case Vexil::kLightModeForwardBase:
-                SetupForwardBaseLights(lights);
-                SetupObjectLightmaps(lightmaps, lightmapIndex, state.lightmapST, false);
-                if (receivesShadows && mainShadow.texture != nullptr && lights.mainLight == mainShadow.light)
-                {
-                    SetupShadowReceiverParams(camera, *mainShadow.light->light, *mainShadow.texture, mainShadow.matrix,
-                                              dualLightmapsInForward);
-                    SetShadowKeywords(mainShadow.light->type, ShadowTypeOf(*mainShadow.light), true, softShadows);
-                }
-                break;
-            default:
-                device.DisableLights(0);
-                SetSHShaderConstants(kZeroSH, device);
-                SetupObjectLightmaps(lightmaps, lightmapIndex, state.lightmapST, false);
-                break;
-            }
-            previousChannels = entry.material->SetPassWithShader(passIndex, entry.shader, object.subshader);
-            if (lightMode == Vexil::kLightModeForwardBase)
-                DisableShadowKeywords();
-        }
+            previousChannels = SetupForwardPass(camera, entry, object, state, passIndex, lightMode, receivesShadows, part, shadows,
+                                                softShadows, draw.Identity());
         if (previousChannels != nullptr)
-            batcher.Add(renderer, entry.subset, previousChannels, world, transformType);
+            draw.Batcher().Add(renderer, entry.subset, previousChannels, entry.node->transformInfo.worldMatrix,
+                               entry.node->transformInfo.transformType);
     }
-    batcher.Flush();
+    draw.Batcher().Flush();
     DisableShadowKeywords();
-    ApplyLightScissor(scissorWasEnabled ? 1 : 0, scissorRect, device);
+    ApplyLightScissor(scissor.wasEnabled ? 1 : 0, scissor.rect, device);
     if (TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePoolPtr())
     {
-        pool->Release(mainShadow.texture);
-        for (ShadowRecord& record : addShadows)
+        pool->Release(shadows.main.texture);
+        for (ShadowRecord& record : shadows.add)
             pool->Release(record.texture);
     }
-    custom.InvokeRest();
+    draw.InvokeRest();
     device.SetSRGBWrite(false);
     device.SetViewMatrix(loop.GetViewMatrix());
 }

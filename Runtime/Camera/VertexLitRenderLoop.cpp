@@ -5,6 +5,7 @@
 #include "Camera/DynamicBatcher.h"
 #include "Camera/LightSelection.h"
 #include "Camera/LightmapSettings.h"
+#include "Camera/PartDrawLoop.h"
 #include "Camera/RenderSettings.h"
 #include "Camera/ShaderKeywordSetup.h"
 
@@ -88,7 +89,6 @@ bool VertexLitPassFilter(uint32_t enabledOptions, uint32_t requiredOptions, int 
 
 void RenderVertexLitPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool linearColorSpace, bool clear)
 {
-    Camera& camera = loop.GetCamera();
     GfxDevice& device = GetGfxDevice();
     const CullResults& results = *loop.GetCullResults();
     const uint32_t enabledOptions = GetSoftVegetation() ? kVertexLitRequireSoftVegetation : 0;
@@ -142,30 +142,16 @@ void RenderVertexLitPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool
         return opaque ? VertexLitOpaqueLess(queue, a, b) : VertexLitTransparentLess(queue, a, b);
     });
 
-    const bool srgbWrite = linearColorSpace;
-    device.SetViewMatrix(loop.GetViewMatrix());
-    device.SetSRGBWrite(srgbWrite);
-    if (clear)
-        camera.Clear();
-
-    CustomRenderObjectCursor custom(camera, loop.GetQueueLow(), loop.GetQueueHigh(), loop.GetSkipCustomRenderObjects());
-    DynamicBatcher batcher;
+    BeginPartDraw(loop, linearColorSpace, clear);
+    PartDrawLoop draw(loop);
     VertexLitDrawState previous;
     const VertexChannelBinding* previousChannels = nullptr;
     int repeats = 0;
-    int currentQueue = loop.GetQueueLow();
-    Matrix4x4f identity;
-    identity.SetIdentity();
     for (const RenderPassRecord& record : records)
     {
         const RenderQueueEntry& entry = queue[size_t(record.entry)];
         const VertexLitObject& object = objects[size_t(record.entry)];
-        if (entry.queue > currentQueue)
-        {
-            batcher.Flush();
-            custom.InvokeUpTo(entry.queue);
-            currentQueue = entry.queue;
-        }
+        draw.EnterQueue(entry.queue);
         BaseRenderer& renderer = *entry.node->renderer;
         const VertexLitLightList& lights = GetVertexLitLights(lightLists, object.lightList);
         const int passIndex = int(record.passKey & 0xFF);
@@ -177,14 +163,14 @@ void RenderVertexLitPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool
         // keep batching.
         if ((entry.staticBatch == 0 && (record.passKey & kVertexLitMultiPassBit) != 0) || !state.Equals(previous))
         {
-            batcher.Flush();
+            draw.Batcher().Flush();
             previous = state;
             repeats = 0;
         }
         else
             ++repeats;
 
-        device.SetWorldMatrix(identity);
+        device.SetWorldMatrix(draw.Identity());
         if (settings != nullptr)
             settings->SetupAmbient();
         SetObjectScaleAndLODFade(device, object.lodFade, object.inverseScale);
@@ -196,10 +182,11 @@ void RenderVertexLitPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool
             previousChannels = entry.material->SetPassWithShader(passIndex, entry.shader, object.subshader);
         }
         if (previousChannels != nullptr)
-            batcher.Add(renderer, entry.subset, previousChannels, entry.node->transformInfo.worldMatrix, entry.node->transformInfo.transformType);
+            draw.Batcher().Add(renderer, entry.subset, previousChannels, entry.node->transformInfo.worldMatrix,
+                               entry.node->transformInfo.transformType);
     }
-    batcher.Flush();
+    draw.Batcher().Flush();
     device.SetSRGBWrite(false);
     device.SetViewMatrix(loop.GetViewMatrix());
-    custom.InvokeRest();
+    draw.InvokeRest();
 }
