@@ -194,17 +194,12 @@ bool ComputeLightScreenRect(const Matrix4x4f& worldToClip, const Light& light, c
     return hi.x > lo.x || hi.y > lo.y;
 }
 
-void FindVisibleLights(const LightCullingPlanes& planes, const ShadowCullContext& context, VisibleLightSet& out)
+namespace
 {
-    out = VisibleLightSet();
-    EyePlane eye;
-    eye.plane = {context.viewDirection, -Dot(context.eyePosition, context.viewDirection)};
-    eye.nearDistance = context.projectionNear;
-    eye.farDistance = context.projectionFar;
-    eye.shadowsBeyondNear = context.shadowRange > context.projectionNear;
-
-    std::vector<Light*> directional;
-    std::vector<LocalLight> local;
+// The scene's lights that light at run time on the culling mask, strong enough and valid to
+// render: directional ones, and spot and point ones with their bounding spheres.
+void GatherSceneLights(const LightCullingPlanes& planes, std::vector<Light*>& directional, std::vector<LocalLight>& local)
+{
     if (const SceneLightList* list = GetSceneLightList())
         for (Light* light = list->First(); light; light = SceneLightList::Next(*light))
         {
@@ -227,9 +222,13 @@ void FindVisibleLights(const LightCullingPlanes& planes, const ShadowCullContext
                 radius *= light->GetSpotInverseCosine();
             local.push_back({light, {light->GetWorldPosition(), radius}, 1.0f});
         }
+}
 
+// Local lights whose spheres reach inside the planes are visible; within one more radius they fade.
+void SplitVisibleLocalLights(const LightCullingPlanes& planes, std::vector<LocalLight>& local, std::vector<LocalLight>& visible,
+                             std::vector<LocalLight>& fading)
+{
     // Visible when the sphere reaches inside the planes; fading out over one more radius.
-    std::vector<LocalLight> visible, fading;
     for (LocalLight& candidate : local)
     {
         const float e = PointDistanceOutsidePlanes(candidate.sphere.m_Center, planes.planes, planes.planeCount);
@@ -242,6 +241,10 @@ void FindVisibleLights(const LightCullingPlanes& planes, const ShadowCullContext
             fading.push_back(candidate);
         }
     }
+}
+
+void CullOccludedLocalLights(const LightCullingPlanes& planes, std::vector<LocalLight>& visible)
+{
     // With the camera's occlusion query: a visible light whose box the buffer hides goes, then the
     // query keeps those whose box reaches the visible clusters. Fading lights are not tested.
     if (planes.occlusionBuffer != nullptr && planes.occlusionQuery != nullptr && planes.visibleClusters != nullptr)
@@ -264,8 +267,10 @@ void FindVisibleLights(const LightCullingPlanes& planes, const ShadowCullContext
             kept.push_back(visible[size_t(indices[size_t(i)])]);
         visible.swap(kept);
     }
-    out.lights.reserve(visible.size() + fading.size() + directional.size());
+}
 
+void AddDirectionalLights(const std::vector<Light*>& directional, VisibleLightSet& out)
+{
     // The main light: the most important directional light; force-vertex lights never are.
     Light* mainLight = nullptr;
     float best = 0.0f;
@@ -292,7 +297,13 @@ void FindVisibleLights(const LightCullingPlanes& planes, const ShadowCullContext
             AddDirectionalVisibleLight(*light, out.lights.back());
         }
     out.directionalCount = int(out.lights.size());
+}
 
+// The visible spot, then point lights with their screen rectangles (one that cannot be computed
+// makes the light a fading one), then the fading ones without.
+void AddLocalVisibleLights(const EyePlane& eye, const ShadowCullContext& context, const std::vector<LocalLight>& visible,
+                           std::vector<LocalLight>& fading, VisibleLightSet& out)
+{
     const Rectf noRect{0, 0, 0, 0};
     int* const onScreenCounts[2] = {&out.onScreenSpotCount, &out.onScreenPointCount};
     int* const offScreenCounts[2] = {&out.offScreenSpotCount, &out.offScreenPointCount};
@@ -322,6 +333,27 @@ void FindVisibleLights(const LightCullingPlanes& planes, const ShadowCullContext
                 AddVisibleLight(eye, context, candidate, noRect, false, out.lights.back());
                 ++*offScreenCounts[k];
             }
+}
+} // namespace
+
+void FindVisibleLights(const LightCullingPlanes& planes, const ShadowCullContext& context, VisibleLightSet& out)
+{
+    out = VisibleLightSet();
+    EyePlane eye;
+    eye.plane = {context.viewDirection, -Dot(context.eyePosition, context.viewDirection)};
+    eye.nearDistance = context.projectionNear;
+    eye.farDistance = context.projectionFar;
+    eye.shadowsBeyondNear = context.shadowRange > context.projectionNear;
+
+    std::vector<Light*> directional;
+    std::vector<LocalLight> local;
+    GatherSceneLights(planes, directional, local);
+    std::vector<LocalLight> visible, fading;
+    SplitVisibleLocalLights(planes, local, visible, fading);
+    CullOccludedLocalLights(planes, visible);
+    out.lights.reserve(visible.size() + fading.size() + directional.size());
+    AddDirectionalLights(directional, out);
+    AddLocalVisibleLights(eye, context, visible, fading, out);
 }
 
 void CullLightsForObject(const VisibleLightSet& set, const AABB& worldBounds, const AABB& localBounds, const Matrix4x4f& objectToWorld,

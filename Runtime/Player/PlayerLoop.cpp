@@ -130,35 +130,13 @@ PlayerLoopModuleHooks& GetPlayerLoopModuleHooks()
     return gHooks;
 }
 
-bool PlayerLoop(bool withoutGraphics, bool renderFrame, PlayerLoopObserver* observer)
+namespace
 {
-    if (gPlayerState.insidePlayerLoop)
-    {
-        ErrorString("PlayerLoop called recursively!");
-        return true;
-    }
-    gPlayerState.insidePlayerLoop = true;
-
-    IPlayerLoopDevice* device = GetPlayerLoopDevice();
-    if (device != nullptr && !device->IsValidState() && !device->HandleInvalidState())
-    {
-        LogString("Skipped frame because GfxDevice is in invalid state (device lost)");
-        gPlayerState.insidePlayerLoop = false;
-        return false;
-    }
-    RunPlayerLoopStep(kStepProceduralTextures);
-    if (!withoutGraphics)
-        UpdateCursorInsideScreen();
-    const bool presentsAtEnd = device == nullptr || device->PresentsAtEndOfFrame();
-    const bool playing = IsPlayModeActive();
-    if (!presentsAtEnd)
-    {
-        if (!withoutGraphics && gPlayerState.presentPending)
-            PlayerBeginFrame();
-        ResetDeviceFrameStats(device);
-    }
-
-    ITimeManagerLoop* time = GetTimeManagerLoop();
+// The frame's start after the device checks: time, web streams, preloading, renderer visibility,
+// the collections, input, the start-up frame's delayed calls, the platform's events. Answers the
+// input manager.
+InputManager* RunPlayerLoopFrameStart(bool renderFrame, bool playing, ITimeManagerLoop* time)
+{
     if (time != nullptr && ShouldRunTimeManagerUpdate())
         time->Update();
     RunPlayerLoopStep(kStepWebStreams);
@@ -175,15 +153,13 @@ bool PlayerLoop(bool withoutGraphics, bool renderFrame, PlayerLoopObserver* obse
     if (time != nullptr && std::fabs(time->GetTimeScale()) < 1e-6f)
         RunHook(gHooks.PhysicsZeroTimeScale);
     RunPlayerLoopStep(kStepPlatformEvents);
+    return input;
+}
 
-    RunFixedSteps(playing);
-    if (playing)
-    {
-        RunHook(gHooks.PhysicsAfterFixedSteps);
-        RunHook(gHooks.Physics2DAfterFixedSteps);
-    }
-
-    const bool textInputBefore = input != nullptr && input->textFieldInput;
+// Between the fixed steps and the render: GUI input, behaviours, animation and networking, late
+// behaviours, audio, particles, cloth, skinning, script messages, updaters and video textures.
+void RunPlayerLoopUpdates(bool renderFrame, bool playing, IPlayerLoopDevice* device, PlayerLoopObserver* observer)
+{
     RunPlayerLoopStep(kStepGUIInput);
     if (playing)
         RunPlayerLoopStep(kStepSendMouseEvents);
@@ -225,7 +201,13 @@ bool PlayerLoop(bool withoutGraphics, bool renderFrame, PlayerLoopObserver* obse
         RunPlayerLoopStep(kStepVideoTextures);
     // Shaders whose programs failed last frame draw with the error shader from now on.
     RunPlayerLoopStep(kStepErrorShaderReplacements);
+}
 
+// The render and the frame's end: the end-of-frame calls, a pending resolution, input's frame end,
+// the GUI queue, material sheets, memory maintenance, the platform callback and script releases.
+void RunPlayerLoopFrameEnd(bool withoutGraphics, bool renderFrame, bool presentsAtEnd, IPlayerLoopDevice* device, InputManager* input,
+                           bool textInputBefore)
+{
     if (renderFrame)
     {
         PhaseTimer timer(gTimingStats.renderTicks);
@@ -257,6 +239,51 @@ bool PlayerLoop(bool withoutGraphics, bool renderFrame, PlayerLoopObserver* obse
     RunPlayerLoopStep(kStepScriptReleases);
     if (presentsAtEnd)
         ResetDeviceFrameStats(device);
+}
+} // namespace
+
+bool PlayerLoop(bool withoutGraphics, bool renderFrame, PlayerLoopObserver* observer)
+{
+    if (gPlayerState.insidePlayerLoop)
+    {
+        ErrorString("PlayerLoop called recursively!");
+        return true;
+    }
+    gPlayerState.insidePlayerLoop = true;
+
+    IPlayerLoopDevice* device = GetPlayerLoopDevice();
+    if (device != nullptr && !device->IsValidState() && !device->HandleInvalidState())
+    {
+        LogString("Skipped frame because GfxDevice is in invalid state (device lost)");
+        gPlayerState.insidePlayerLoop = false;
+        return false;
+    }
+    RunPlayerLoopStep(kStepProceduralTextures);
+    if (!withoutGraphics)
+        UpdateCursorInsideScreen();
+    const bool presentsAtEnd = device == nullptr || device->PresentsAtEndOfFrame();
+    const bool playing = IsPlayModeActive();
+    if (!presentsAtEnd)
+    {
+        if (!withoutGraphics && gPlayerState.presentPending)
+            PlayerBeginFrame();
+        ResetDeviceFrameStats(device);
+    }
+
+    ITimeManagerLoop* time = GetTimeManagerLoop();
+    InputManager* input = RunPlayerLoopFrameStart(renderFrame, playing, time);
+
+    RunFixedSteps(playing);
+    if (playing)
+    {
+        RunHook(gHooks.PhysicsAfterFixedSteps);
+        RunHook(gHooks.Physics2DAfterFixedSteps);
+    }
+
+    const bool textInputBefore = input != nullptr && input->textFieldInput;
+    RunPlayerLoopUpdates(renderFrame, playing, device, observer);
+
+    RunPlayerLoopFrameEnd(withoutGraphics, renderFrame, presentsAtEnd, device, input, textInputBefore);
     gPlayerState.insidePlayerLoop = false;
     return true;
 }
