@@ -216,6 +216,55 @@ bool AddRendererLightProbesToSH(BaseRenderer* renderer, const Vector3f& center, 
     return true;
 }
 
+namespace
+{
+// The fades at the borders of the per-pixel and the vertex lights: the light that filled the
+// per-pixel count fades by how far it stands from the next one, and also lights the object from
+// the category below (the spherical harmonics for a directional light, else the first vertex
+// light) so that its share moves over smoothly; the last vertex light fades the same way.
+void ApplyBorderFades(const SortedLights& sorted, int n, int lastPixel, const VisibleLightSet& set, const LightSelectionObject& object,
+                      bool objectLightmapped, LightPointers& pixel, LightPointers& vertex, float sh[27], float& pixelFade,
+                      float& vertexFade)
+{
+    // The last vertex light's sorted position, before the border light joins the vertex lights.
+    int lastVertex = int(pixel.size() + vertex.size()) - 1;
+    if (lastPixel >= 1 && lastPixel < n - 1)
+    {
+        const float fade = BorderFade(sorted, lastPixel);
+        if (fade >= 0.0f)
+        {
+            pixelFade = fade;
+            // The border light also lights the object from the category below, so that its
+            // share moves over smoothly.
+            if (!objectLightmapped)
+            {
+                const VisibleLight& border = set.lights[sorted[lastPixel].index];
+                if (border.type == kLightTypeDirectional)
+                    AddLightToSH(object, *border.light, sh, 1.0f - pixelFade);
+                else
+                {
+                    const int before = int(pixel.size() + vertex.size());
+                    vertex.push_back(nullptr);
+                    std::memmove(vertex.data() + 1, vertex.data(), (vertex.size() - 1) * sizeof(const VisibleLight*));
+                    vertex[0] = pixel.back();
+                    if (int(vertex.size()) > kMaxForwardVertexLights)
+                    {
+                        vertex.pop_back();
+                        lastVertex = before - 2;
+                    }
+                }
+            }
+        }
+    }
+    if (!vertex.empty() && lastVertex >= 1 && lastVertex < n - 1)
+    {
+        const float fade = BorderFade(sorted, lastVertex);
+        if (fade >= 0.0f)
+            vertexFade = fade;
+    }
+}
+} // namespace
+
 size_t SelectForwardLights(LightSelectionBuffer& buffer, const int* indices, int count, const VisibleLightSet& set,
                            const LightSelectionObject& object, bool objectLightmapped, bool dualLightmaps, bool vertexLitPass,
                            int maxPixelLights, bool noAdditivePass, const ColorRGBAf& ambient)
@@ -298,42 +347,7 @@ size_t SelectForwardLights(LightSelectionBuffer& buffer, const int* indices, int
             }
         }
 
-        // The last vertex light's sorted position, before the border light joins the vertex lights.
-        int lastVertex = int(pixel.size() + vertex.size()) - 1;
-        if (lastPixel >= 1 && lastPixel < n - 1)
-        {
-            const float fade = BorderFade(sorted, lastPixel);
-            if (fade >= 0.0f)
-            {
-                pixelFade = fade;
-                // The border light also lights the object from the category below, so that its
-                // share moves over smoothly.
-                if (!objectLightmapped)
-                {
-                    const VisibleLight& border = set.lights[sorted[lastPixel].index];
-                    if (border.type == kLightTypeDirectional)
-                        AddLightToSH(object, *border.light, sh, 1.0f - pixelFade);
-                    else
-                    {
-                        const int before = int(pixel.size() + vertex.size());
-                        vertex.push_back(nullptr);
-                        std::memmove(vertex.data() + 1, vertex.data(), (vertex.size() - 1) * sizeof(const VisibleLight*));
-                        vertex[0] = pixel.back();
-                        if (int(vertex.size()) > kMaxForwardVertexLights)
-                        {
-                            vertex.pop_back();
-                            lastVertex = before - 2;
-                        }
-                    }
-                }
-            }
-        }
-        if (!vertex.empty() && lastVertex >= 1 && lastVertex < n - 1)
-        {
-            const float fade = BorderFade(sorted, lastVertex);
-            if (fade >= 0.0f)
-                vertexFade = fade;
-        }
+        ApplyBorderFades(sorted, n, lastPixel, set, object, objectLightmapped, pixel, vertex, sh, pixelFade, vertexFade);
         if (probeLit != nullptr)
             AddLightProbesToSH(*probes, *probeLit, object.worldBounds.m_Center, sh);
     }
