@@ -510,6 +510,34 @@ RenderTexture* RenderPrePassShadows(LightingContext& context, const VisibleLight
     return shadows;
 }
 
+namespace
+{
+// Marks in the stencil the pixels of a light drawn through its volume whose surface lies inside it.
+void MarkPrePassLightVolume(LightingContext& context, const VisibleLight& light, uint32_t excluded)
+{
+    GfxDevice& device = GetGfxDevice();
+    // Marks in bit 4 the pixels whose surface lies inside the volume: a face behind the
+    // surface fails the depth test once.
+    if (Material* marking = Material::GetDefaultMaterial())
+        marking->SetPass(0);
+    BlendStateDesc noColor;
+    noColor.srcBlend = noColor.srcBlendAlpha = kBlendOne;
+    noColor.writeMask = 0;
+    device.SetBlendState(device.CreateBlendState(noColor), 0.0f);
+    DepthStateDesc depth;
+    depth.depthWrite = 0;
+    depth.depthFunc = kFuncLEqual;
+    device.SetDepthState(device.CreateDepthState(depth));
+    RasterStateDesc raster;
+    raster.cullMode = kCullOff;
+    device.SetRasterState(device.CreateRasterState(raster));
+    device.SetStencilState(MakeStencilState(true, 0xFF, kStencilLightVolume, excluded != 0 ? kFuncNotEqual : kFuncAlways, kStencilOpKeep,
+                                            kStencilOpKeep, kStencilOpInvert),
+                           int(excluded | 0xC0));
+    DrawLightGeometry(context.state.loop, light, false);
+}
+} // namespace
+
 RenderTexture* RenderPrePassLight(LightingContext& context, const VisibleLight& light, bool main)
 {
     Material* lighting = LightingMaterial();
@@ -558,28 +586,7 @@ RenderTexture* RenderPrePassLight(LightingContext& context, const VisibleLight& 
     }());
 
     if (!asQuad)
-    {
-        // Marks in bit 4 the pixels whose surface lies inside the volume: a face behind the
-        // surface fails the depth test once.
-        if (Material* marking = Material::GetDefaultMaterial())
-            marking->SetPass(0);
-        BlendStateDesc noColor;
-        noColor.srcBlend = noColor.srcBlendAlpha = kBlendOne;
-        noColor.writeMask = 0;
-        device.SetBlendState(device.CreateBlendState(noColor), 0.0f);
-        DepthStateDesc depth;
-        depth.depthWrite = 0;
-        depth.depthFunc = kFuncLEqual;
-        device.SetDepthState(device.CreateDepthState(depth));
-        RasterStateDesc raster;
-        raster.cullMode = kCullOff;
-        device.SetRasterState(device.CreateRasterState(raster));
-        device.SetStencilState(MakeStencilState(true, 0xFF, kStencilLightVolume, excluded != 0 ? kFuncNotEqual : kFuncAlways, kStencilOpKeep,
-                                                kStencilOpKeep, kStencilOpInvert),
-                               int(excluded | 0xC0));
-        DrawLightGeometry(context.state.loop, light, false);
-    }
-
+        MarkPrePassLightVolume(context, light, excluded);
     PrePassLightDraw draws[2];
     const int drawCount = GetPrePassLightDraws(lightmapping, context.dualLightmaps, draws);
     const float* f = context.fade;
