@@ -415,6 +415,143 @@ void RenderSpotLightMap(const Light& light, const ShadowCullContext& context, co
     RenderShadowCasters(0, casters, parts, context);
 }
 
+// What every split of a directional light's map is fitted in: the light's axes, the origin and
+// depth range of the casters and receivers along it, the camera's frustum and the map's tiles.
+struct DirectionalMapFrame
+{
+    Vector3f axisX, axisY, axisZ, origin;
+    float halfDepth = 0.0f, middleDepth = 0.0f;
+    float range = 0.0f, pn = 0.0f, pf = 0.0f;
+    int fit = 0;
+    int tileWidth = 0, tileHeight = 0;
+    Matrix4x4f inverseProjection, cameraToWorld;
+};
+
+// Fits split i (of the cascade fractions) around its slice of the camera's frustum, by the quality
+// level's projection fit, in whole texels; a split with no share of the shadow range stays off.
+void FitDirectionalSplit(const DirectionalMapFrame& frame, const ShadowCullContext& context, const AABBMinMax& receiverBounds,
+                         ShadowCascadeInfo& info, int i, ShadowSplit& split, Matrix4x4f outMatrices[4])
+{
+    const Camera& camera = *context.camera;
+    const Vector3f &axisX = frame.axisX, &axisY = frame.axisY, &axisZ = frame.axisZ, &origin = frame.origin;
+    const float range = frame.range, pn = frame.pn, pf = frame.pf, halfDepth = frame.halfDepth, middleDepth = frame.middleDepth;
+    const int fit = frame.fit, tileWidth = frame.tileWidth, tileHeight = frame.tileHeight;
+    const Matrix4x4f &inverseProjection = frame.inverseProjection, &cameraToWorld = frame.cameraToWorld;
+    split.worldToTexture.SetIdentity();
+    float effective = range;
+    if (fit == 1)
+    {
+        const Vector3f q = MultiplyPointProjective(inverseProjection, {1, 1, 1});
+        const float a = (Magnitude(q) / pf) * (Magnitude(q) / pf);
+        const float k = ShadowSphereOffsetFactor(camera);
+        const float f = (k + std::sqrt(k * k + a * ((1.0f - k) * (1.0f - k) - k * k))) / a;
+        effective = range * f;
+    }
+    const float share = (effective - pn) / (pf - pn);
+    if (!(share > 1e-5f))
+        return;
+    FrustumCorners corners, slice;
+    GetFrustumCorners(fit == 1 ? inverseProjection : context.clipToWorld, corners);
+    const float t0 = share * info.fractions[i], t1 = share * info.fractions[i + 1];
+    split.nearDistance = pn + (pf - pn) * t0;
+    split.farDistance = pn + (pf - pn) * t1;
+    GetFrustumSlice(corners, slice, t0, t1);
+
+    std::vector<Vector3f> hull;
+    if (fit == 0)
+    {
+        ClipFrustumToBoundsTowardLight(slice, axisZ, receiverBounds, hull);
+        if (hull.empty())
+        {
+            split.projection.MakeOrthographic(-1, 1, -1, 1, 0.1f, 10.0f);
+            return;
+        }
+    }
+    float xMin = std::numeric_limits<float>::infinity(), xMax = -xMin, yMin = xMin, yMax = -xMin;
+    auto grow = [&](const Vector3f& p) {
+        const float x = Dot(p - origin, axisX), y = Dot(p - origin, axisY);
+        xMin = std::min(xMin, x);
+        xMax = std::max(xMax, x);
+        yMin = std::min(yMin, y);
+        yMax = std::max(yMax, y);
+    };
+    if (fit == 0)
+        for (const Vector3f& p : hull)
+            grow(p);
+    else if (fit == 1)
+    {
+        Vector3f center;
+        float radius;
+        CalculateSliceBoundingSphere(slice, center, radius);
+        split.farDistance = std::min(std::fabs(center.z) + radius, range);
+        split.sphereCenter = cameraToWorld.MultiplyPoint3(center);
+        split.sphereRadius = radius;
+        grow(split.sphereCenter - axisX * radius - axisY * radius);
+        grow(split.sphereCenter + axisX * radius + axisY * radius);
+    }
+    else
+        for (const Vector3f& p : slice.m_Corners)
+            grow(p);
+    const float width = std::max(xMax - xMin, 1e-4f), height = std::max(yMax - yMin, 1e-4f);
+    Vector3f center = origin + axisX * ((xMin + xMax) * 0.5f) + axisY * ((yMin + yMax) * 0.5f) + axisZ * middleDepth;
+    // Whole texels: the map does not crawl as the camera moves.
+    const double texelX = double(width) / double(std::max(tileWidth, 1)), texelY = double(height) / double(std::max(tileHeight, 1));
+    center -= axisX * float(std::fmod(double(Dot(axisX, center)), texelX)) + axisY * float(std::fmod(double(Dot(axisY, center)), texelY));
+    center -= axisZ * (1.1f * halfDepth);
+
+    split.projectionNear = 0.1f * halfDepth;
+    split.projectionFar = 2.2f * halfDepth;
+    split.projection.MakeOrthographic(-width / 2, width / 2, -height / 2, height / 2, split.projectionNear, split.projectionFar);
+    Matrix4x4f eye;
+    eye.SetPositionAndAxes(center, axisX, axisY, -axisZ);
+    InvertMatrix4x4Full(eye, split.view);
+    split.worldToTexture = Multiply(TextureBiasMatrix(), Multiply(split.projection, split.view));
+    split.enabled = true;
+    outMatrices[i] = split.worldToTexture;
+    info.spheres[i][0] = split.sphereCenter.x;
+    info.spheres[i][1] = split.sphereCenter.y;
+    info.spheres[i][2] = split.sphereCenter.z;
+    info.spheres[i][3] = split.sphereRadius * split.sphereRadius;
+}
+
+// Renders the casters of each enabled split into its tile of the map, with its matrices, bias and
+// projection; a disabled split's matrix is the identity.
+void RenderDirectionalSplits(const Light& light, const ShadowCullContext& context, ShadowCasterList& casters, const ShadowCasterPartList& parts,
+                             const ShadowSplit splits[4], int count, int columns, int rows, int tileWidth, int tileHeight,
+                             Matrix4x4f outMatrices[4])
+{
+    GfxDevice& device = GetGfxDevice();
+    for (int i = 0; i < count; ++i)
+    {
+        const ShadowSplit& split = splits[i];
+        if (!split.enabled)
+        {
+            outMatrices[i].SetIdentity();
+            continue;
+        }
+        const int row = i / columns, column = i % columns;
+        SetViewAndProjection(device, split.view, split.projection);
+        Matrix4x4f deviceProjection;
+        device.GetDeviceProjectionMatrix(deviceProjection);
+        SetBuiltinVector(device, "orbel_LightShadowBias", -deviceProjection.Get(2, 2) * light.GetShadows().m_Bias, 1.0f, 0.0f, 0.0f);
+        SetShadowProjectionParams(split.projectionNear, split.projectionFar);
+        Matrix4x4f tile;
+        tile.SetIdentity();
+        tile.m_Data[0] = 1.0f / float(columns);
+        tile.m_Data[5] = 1.0f / float(rows);
+        tile.m_Data[12] = float(column) / float(columns);
+        tile.m_Data[13] = float(row) / float(rows);
+        outMatrices[i] = Multiply(tile, split.worldToTexture);
+        // A single map keeps a cleared border pixel, so that lookups outside it read "lit". The
+        // border is kept by the scissor, not by a smaller viewport: the map's texels stay where
+        // the receivers' matrix puts them.
+        device.SetViewport(column * tileWidth, row * tileHeight, tileWidth, tileHeight);
+        if (count == 1)
+            device.SetScissorRect(column * tileWidth + 1, row * tileHeight + 1, tileWidth - 2, tileHeight - 2);
+        RenderShadowCasters(i, casters, parts, context);
+    }
+}
+
 void RenderDirectionalLightMap(const Light& light, const ShadowCullContext& context, ShadowCascadeInfo& info, ShadowCasterList& casters,
                                const ShadowCasterPartList& parts, const AABBMinMax& casterBounds, const AABBMinMax& receiverBounds,
                                RenderTexture& texture, Matrix4x4f outMatrices[4])
@@ -458,86 +595,24 @@ void RenderDirectionalLightMap(const Light& light, const ShadowCullContext& cont
     const float halfDepth = std::max((zMax - zMin) * 0.5f, 0.01f);
     const float middleDepth = (zMin + zMax) * 0.5f;
 
+    DirectionalMapFrame frame;
+    frame.axisX = axisX;
+    frame.axisY = axisY;
+    frame.axisZ = axisZ;
+    frame.origin = origin;
+    frame.halfDepth = halfDepth;
+    frame.middleDepth = middleDepth;
+    frame.range = range;
+    frame.pn = pn;
+    frame.pf = pf;
+    frame.fit = fit;
+    frame.tileWidth = tileWidth;
+    frame.tileHeight = tileHeight;
+    frame.inverseProjection = inverseProjection;
+    frame.cameraToWorld = cameraToWorld;
     ShadowSplit splits[4];
     for (int i = 0; i < count; ++i)
-    {
-        ShadowSplit& split = splits[i];
-        split.worldToTexture.SetIdentity();
-        float effective = range;
-        if (fit == 1)
-        {
-            const Vector3f q = MultiplyPointProjective(inverseProjection, {1, 1, 1});
-            const float a = (Magnitude(q) / pf) * (Magnitude(q) / pf);
-            const float k = ShadowSphereOffsetFactor(camera);
-            const float f = (k + std::sqrt(k * k + a * ((1.0f - k) * (1.0f - k) - k * k))) / a;
-            effective = range * f;
-        }
-        const float share = (effective - pn) / (pf - pn);
-        if (!(share > 1e-5f))
-            continue;
-        FrustumCorners corners, slice;
-        GetFrustumCorners(fit == 1 ? inverseProjection : context.clipToWorld, corners);
-        const float t0 = share * info.fractions[i], t1 = share * info.fractions[i + 1];
-        split.nearDistance = pn + (pf - pn) * t0;
-        split.farDistance = pn + (pf - pn) * t1;
-        GetFrustumSlice(corners, slice, t0, t1);
-
-        std::vector<Vector3f> hull;
-        if (fit == 0)
-        {
-            ClipFrustumToBoundsTowardLight(slice, axisZ, receiverBounds, hull);
-            if (hull.empty())
-            {
-                split.projection.MakeOrthographic(-1, 1, -1, 1, 0.1f, 10.0f);
-                continue;
-            }
-        }
-        float xMin = std::numeric_limits<float>::infinity(), xMax = -xMin, yMin = xMin, yMax = -xMin;
-        auto grow = [&](const Vector3f& p) {
-            const float x = Dot(p - origin, axisX), y = Dot(p - origin, axisY);
-            xMin = std::min(xMin, x);
-            xMax = std::max(xMax, x);
-            yMin = std::min(yMin, y);
-            yMax = std::max(yMax, y);
-        };
-        if (fit == 0)
-            for (const Vector3f& p : hull)
-                grow(p);
-        else if (fit == 1)
-        {
-            Vector3f center;
-            float radius;
-            CalculateSliceBoundingSphere(slice, center, radius);
-            split.farDistance = std::min(std::fabs(center.z) + radius, range);
-            split.sphereCenter = cameraToWorld.MultiplyPoint3(center);
-            split.sphereRadius = radius;
-            grow(split.sphereCenter - axisX * radius - axisY * radius);
-            grow(split.sphereCenter + axisX * radius + axisY * radius);
-        }
-        else
-            for (const Vector3f& p : slice.m_Corners)
-                grow(p);
-        const float width = std::max(xMax - xMin, 1e-4f), height = std::max(yMax - yMin, 1e-4f);
-        Vector3f center = origin + axisX * ((xMin + xMax) * 0.5f) + axisY * ((yMin + yMax) * 0.5f) + axisZ * middleDepth;
-        // Whole texels: the map does not crawl as the camera moves.
-        const double texelX = double(width) / double(std::max(tileWidth, 1)), texelY = double(height) / double(std::max(tileHeight, 1));
-        center -= axisX * float(std::fmod(double(Dot(axisX, center)), texelX)) + axisY * float(std::fmod(double(Dot(axisY, center)), texelY));
-        center -= axisZ * (1.1f * halfDepth);
-
-        split.projectionNear = 0.1f * halfDepth;
-        split.projectionFar = 2.2f * halfDepth;
-        split.projection.MakeOrthographic(-width / 2, width / 2, -height / 2, height / 2, split.projectionNear, split.projectionFar);
-        Matrix4x4f eye;
-        eye.SetPositionAndAxes(center, axisX, axisY, -axisZ);
-        InvertMatrix4x4Full(eye, split.view);
-        split.worldToTexture = Multiply(TextureBiasMatrix(), Multiply(split.projection, split.view));
-        split.enabled = true;
-        outMatrices[i] = split.worldToTexture;
-        info.spheres[i][0] = split.sphereCenter.x;
-        info.spheres[i][1] = split.sphereCenter.y;
-        info.spheres[i][2] = split.sphereCenter.z;
-        info.spheres[i][3] = split.sphereRadius * split.sphereRadius;
-    }
+        FitDirectionalSplit(frame, context, receiverBounds, info, i, splits[i], outMatrices);
 
     Matrix4x4f rotation = lightToWorld;
     rotation.m_Data[12] = rotation.m_Data[13] = rotation.m_Data[14] = 0.0f;
@@ -546,35 +621,7 @@ void RenderDirectionalLightMap(const Light& light, const ShadowCullContext& cont
         bounds[i] = splits[i];
     CullShadowCastersPerSplit(casters, bounds, count, rotation, axisZ, context);
 
-    for (int i = 0; i < count; ++i)
-    {
-        const ShadowSplit& split = splits[i];
-        if (!split.enabled)
-        {
-            outMatrices[i].SetIdentity();
-            continue;
-        }
-        const int row = i / columns, column = i % columns;
-        SetViewAndProjection(device, split.view, split.projection);
-        Matrix4x4f deviceProjection;
-        device.GetDeviceProjectionMatrix(deviceProjection);
-        SetBuiltinVector(device, "orbel_LightShadowBias", -deviceProjection.Get(2, 2) * light.GetShadows().m_Bias, 1.0f, 0.0f, 0.0f);
-        SetShadowProjectionParams(split.projectionNear, split.projectionFar);
-        Matrix4x4f tile;
-        tile.SetIdentity();
-        tile.m_Data[0] = 1.0f / float(columns);
-        tile.m_Data[5] = 1.0f / float(rows);
-        tile.m_Data[12] = float(column) / float(columns);
-        tile.m_Data[13] = float(row) / float(rows);
-        outMatrices[i] = Multiply(tile, split.worldToTexture);
-        // A single map keeps a cleared border pixel, so that lookups outside it read "lit". The
-        // border is kept by the scissor, not by a smaller viewport: the map's texels stay where
-        // the receivers' matrix puts them.
-        device.SetViewport(column * tileWidth, row * tileHeight, tileWidth, tileHeight);
-        if (count == 1)
-            device.SetScissorRect(column * tileWidth + 1, row * tileHeight + 1, tileWidth - 2, tileHeight - 2);
-        RenderShadowCasters(i, casters, parts, context);
-    }
+    RenderDirectionalSplits(light, context, casters, parts, splits, count, columns, rows, tileWidth, tileHeight, outMatrices);
 }
 } // namespace
 
