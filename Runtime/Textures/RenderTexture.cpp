@@ -277,6 +277,24 @@ void RenderTexture::ApplySettings()
     NotifyMipBiasChanged();
 }
 
+namespace
+{
+// Why the device cannot make a render texture of the format, dimension and sizes (the error
+// RenderTexture.Create reports), or null when it can.
+const char* UnsupportedRenderTextureReason(const GraphicsCaps& caps, int colorFormat, int dimension, bool powerOfTwo)
+{
+    if (colorFormat < 0 || colorFormat >= GraphicsCaps::kRenderTextureFormatCount || !caps.supportsRenderTextureFormat[colorFormat])
+        return "RenderTexture.Create failed: format unsupported.";
+    if (!powerOfTwo && caps.npotRenderTextureSupport == 0)
+        return "RenderTexture.Create failed: non-power-of-two sizes not supported.";
+    if (dimension == kTexDimCUBE && (!caps.hasRenderToCubemap || RenderTexture::IsDepthColorFormat(colorFormat)))
+        return "RenderTexture.Create failed: cubemap not supported.";
+    if (dimension == kTexDim3D && (!caps.has3DTextures || !caps.hasRenderToVolume))
+        return "RenderTexture.Create failed: volume texture not supported.";
+    return nullptr;
+}
+} // namespace
+
 bool RenderTexture::Create()
 {
     if (!IsEnabled())
@@ -310,25 +328,10 @@ bool RenderTexture::Create()
         m_Width = std::max(m_Width / 2, 4);
         m_Height = std::max(m_Height / 2, 4);
     }
-    if (m_ColorFormat < 0 || m_ColorFormat >= GraphicsCaps::kRenderTextureFormatCount || !caps.supportsRenderTextureFormat[m_ColorFormat])
-    {
-        ErrorStringObject("RenderTexture.Create failed: format unsupported.", id);
-        return false;
-    }
     const bool powerOfTwo = IsPowerOfTwo();
-    if (!powerOfTwo && caps.npotRenderTextureSupport == 0)
+    if (const char* reason = UnsupportedRenderTextureReason(caps, m_ColorFormat, m_Dimension, powerOfTwo))
     {
-        ErrorStringObject("RenderTexture.Create failed: non-power-of-two sizes not supported.", id);
-        return false;
-    }
-    if (m_Dimension == kTexDimCUBE && (!caps.hasRenderToCubemap || IsDepthColorFormat(m_ColorFormat)))
-    {
-        ErrorStringObject("RenderTexture.Create failed: cubemap not supported.", id);
-        return false;
-    }
-    if (m_Dimension == kTexDim3D && (!caps.has3DTextures || !caps.hasRenderToVolume))
-    {
-        ErrorStringObject("RenderTexture.Create failed: volume texture not supported.", id);
+        ErrorStringObject(reason, id);
         return false;
     }
 
