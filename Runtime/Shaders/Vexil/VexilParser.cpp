@@ -299,6 +299,8 @@ private:
     bool ParseTags(TagMap& target);
     static bool IsStateCommand(TokenKind kind);
     bool ParseStateCommand();
+    // The blending commands of a state block: AlphaTest, Blend, BlendOp and ColorMask.
+    bool ParseBlendStateCommand(ParserState& state);
     bool ParseMaterialBlock();
     bool ParseFogBlock();
     bool ParseStencilBlock();
@@ -699,6 +701,51 @@ bool Parser::ParseStateCommand()
         Take();
         return ParseSwitch(state.alphaToMask);
     case kTokenAlphaTest:
+    case kTokenBlend:
+    case kTokenBlendOp:
+    case kTokenColorMaskCommand:
+        return ParseBlendStateCommand(state);
+    case kTokenOffset:
+        Take();
+        return ParseOperand(state.offsetFactor) && ExpectChar(',') && ParseOperand(state.offsetUnits);
+    case kTokenLighting:
+        Take();
+        return ParseOnOff(state.lighting);
+    case kTokenSeparateSpecular:
+        Take();
+        return ParseOnOff(state.separateSpecular);
+    case kTokenColor:
+        Take();
+        return ParseColorValue(state.fixedFunctionColor);
+    case kTokenColorMaterial:
+    {
+        Take();
+        Token mode;
+        if (!Expect(kTokenColorMaterialMode, &mode))
+            return false;
+        state.colorMaterialMode = mode.value;
+        return true;
+    }
+    case kTokenMaterial:
+        return ParseMaterialBlock();
+    case kTokenFog:
+        return ParseFogBlock();
+    case kTokenStencil:
+        return ParseStencilBlock();
+    case kTokenBindChannels:
+        return ParseBindChannels();
+    case kTokenProgram:
+        return ParseProgram();
+    default:
+        return SyntaxError();
+    }
+}
+
+bool Parser::ParseBlendStateCommand(ParserState& state)
+{
+    switch (Peek().kind)
+    {
+    case kTokenAlphaTest:
         Take();
         if (Accept(kTokenOff))
         {
@@ -742,37 +789,6 @@ bool Parser::ParseStateCommand()
             return true;
         }
         return ParseCodeOrProperty(kTokenColorMask, state.colorMask);
-    case kTokenOffset:
-        Take();
-        return ParseOperand(state.offsetFactor) && ExpectChar(',') && ParseOperand(state.offsetUnits);
-    case kTokenLighting:
-        Take();
-        return ParseOnOff(state.lighting);
-    case kTokenSeparateSpecular:
-        Take();
-        return ParseOnOff(state.separateSpecular);
-    case kTokenColor:
-        Take();
-        return ParseColorValue(state.fixedFunctionColor);
-    case kTokenColorMaterial:
-    {
-        Take();
-        Token mode;
-        if (!Expect(kTokenColorMaterialMode, &mode))
-            return false;
-        state.colorMaterialMode = mode.value;
-        return true;
-    }
-    case kTokenMaterial:
-        return ParseMaterialBlock();
-    case kTokenFog:
-        return ParseFogBlock();
-    case kTokenStencil:
-        return ParseStencilBlock();
-    case kTokenBindChannels:
-        return ParseBindChannels();
-    case kTokenProgram:
-        return ParseProgram();
     default:
         return SyntaxError();
     }
