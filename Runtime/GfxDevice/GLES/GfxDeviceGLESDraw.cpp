@@ -247,6 +247,63 @@ void GfxDeviceGLESBase::BeforeDrawCall(bool)
         m_UniformBuffers->Upload();
 }
 
+namespace
+{
+// The texture matrix of a fixed-function unit by its coordinate generation: its own matrix, the
+// sphere map of the view-space direction, its matrix times the model-view one, or the model-view
+// rotation without scale.
+void TexGenMatrixGLES(const TextureUnitStateGLES& state, const Matrix4x4f& worldView, const Matrix4x4f& world, Matrix4x4f& m)
+{
+    switch (state.texGen)
+    {
+        case 0:
+        case 2:
+            if (state.identityMatrix)
+                SetIdentity(m.m_Data);
+            else
+                m = state.matrix;
+            break;
+        case 1:
+        {
+            // Sphere map: the view-space direction mapped to 0..1.
+            const float length = FirstColumnLength(worldView);
+            const float k = length > 0.0f ? 0.5f / length : 0.0f;
+            Matrix4x4f sphere;
+            SetIdentity(sphere.m_Data);
+            sphere.m_Data[0] = k;
+            sphere.m_Data[5] = k;
+            sphere.m_Data[10] = 0.0f;
+            sphere.m_Data[12] = 0.5f;
+            sphere.m_Data[13] = 0.5f;
+            Matrix4x4f rotation = worldView;
+            rotation.m_Data[12] = rotation.m_Data[13] = rotation.m_Data[14] = 0.0f;
+            Matrix4x4f work;
+            MultiplyMatrices4x4NEON(&state.matrix, &sphere, &work);
+            MultiplyMatrices4x4NEON(&work, &rotation, &m);
+            break;
+        }
+        case 3:
+            MultiplyMatrices4x4NEON(&state.matrix, &worldView, &m);
+            break;
+        case 4:
+        case 5:
+        {
+            const float length = FirstColumnLength(world);
+            const float inverse = length > 0.0f ? 1.0f / length : 0.0f;
+            m = worldView;
+            ScaleUpper3x3(m, inverse);
+            m.m_Data[12] = m.m_Data[13] = m.m_Data[14] = 0.0f;
+            break;
+        }
+        default:
+            // The unit's matrix is unknown here: the identity keeps the draw sound.
+            LogMessageFormatted(kLogModeError, 0, __LINE__, "Unknown TexGen mode %d", state.texGen);
+            SetIdentity(m.m_Data);
+            break;
+    }
+}
+} // namespace
+
 void GfxDeviceGLESBase::UploadBuiltinMatrices(const GpuProgramParameters& params, UniformCache& cache)
 {
     const BuiltinShaderBindings& bindings = params.GetBuiltinBindings();
@@ -338,54 +395,7 @@ void GfxDeviceGLESBase::UploadBuiltinMatrices(const GpuProgramParameters& params
         if (unit >= m_State.textureCount)
             SetIdentity(m.m_Data);
         else
-        {
-            switch (state.texGen)
-            {
-                case 0:
-                case 2:
-                    if (state.identityMatrix)
-                        SetIdentity(m.m_Data);
-                    else
-                        m = state.matrix;
-                    break;
-                case 1:
-                {
-                    // Sphere map: the view-space direction mapped to 0..1.
-                    const float length = FirstColumnLength(worldView);
-                    const float k = length > 0.0f ? 0.5f / length : 0.0f;
-                    Matrix4x4f sphere;
-                    SetIdentity(sphere.m_Data);
-                    sphere.m_Data[0] = k;
-                    sphere.m_Data[5] = k;
-                    sphere.m_Data[10] = 0.0f;
-                    sphere.m_Data[12] = 0.5f;
-                    sphere.m_Data[13] = 0.5f;
-                    Matrix4x4f rotation = worldView;
-                    rotation.m_Data[12] = rotation.m_Data[13] = rotation.m_Data[14] = 0.0f;
-                    MultiplyMatrices4x4NEON(&state.matrix, &sphere, &work);
-                    MultiplyMatrices4x4NEON(&work, &rotation, &m);
-                    break;
-                }
-                case 3:
-                    MultiplyMatrices4x4NEON(&state.matrix, &worldView, &m);
-                    break;
-                case 4:
-                case 5:
-                {
-                    const float length = FirstColumnLength(m_World);
-                    const float inverse = length > 0.0f ? 1.0f / length : 0.0f;
-                    m = worldView;
-                    ScaleUpper3x3(m, inverse);
-                    m.m_Data[12] = m.m_Data[13] = m.m_Data[14] = 0.0f;
-                    break;
-                }
-                default:
-                    // The unit's matrix is unknown here: the identity keeps the draw sound.
-                    LogMessageFormatted(kLogModeError, 0, __LINE__, "Unknown TexGen mode %d", state.texGen);
-                    SetIdentity(m.m_Data);
-                    break;
-            }
-        }
+            TexGenMatrixGLES(state, worldView, m_World, m);
         send(*b, m.m_Data);
     }
 }
