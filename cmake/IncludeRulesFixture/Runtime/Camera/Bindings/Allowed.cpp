@@ -1,0 +1,1 @@
+#include <mono/metadata/object.h>

@@ -1,0 +1,1 @@
+#include <mono/jit/jit.h>
