@@ -66,7 +66,7 @@ protected:
 Quaternionf AboutZ(float degrees)
 {
     const float half = degrees * 3.14159265f / 360.0f;
-    return Quaternionf(0.0f, 0.0f, std::sin(half), std::cos(half));
+    return Quaternionf{0.0f, 0.0f, std::sin(half), std::cos(half)};
 }
 
 TEST_F(AnimationComponentTest, PlayingAnUnknownNameLogsAndStillAnswersTrue)
@@ -204,7 +204,7 @@ TEST_F(AnimationComponentTest, OppositeQuaternionsBlendTheShortWay)
 {
     RotationClip("Twenty", AboutZ(20.0f));
     const Quaternionf forty = AboutZ(40.0f);
-    RotationClip("MinusForty", Quaternionf(-forty.x, -forty.y, -forty.z, -forty.w));
+    RotationClip("MinusForty", Quaternionf{-forty.x, -forty.y, -forty.z, -forty.w});
     m_Animation->Blend("Twenty", 1.0f, 0.0f);
     m_Animation->Blend("MinusForty", 1.0f, 0.0f);
     m_Animation->UpdateAnimation(0.01);
