@@ -119,10 +119,10 @@ void DestroyLegacyCurveBinder();
 
 // Drops the unbound records; bound keys get their new indices, unbound ones leave the table.
 void RemoveUnboundTargets(CurveTargetTable& table, dynamic_array<BoundCurveTarget>& bound);
-// A material property spec: "[index]." (optional; the index saturates instead of overflowing),
+// A material curve's attribute text: "[index]." (optional; the index saturates instead of overflowing),
 // the property name, then ".x", ".r", ".scale.x" and the like for one component: the material
 // index, the property name, the kind (11 float, 12 colour or vector component, 13 scale-and-offset
-// component) and the component. False when the spec names no component the binder knows.
+// component) and the component. False when the attribute names no component the binder knows.
 bool ParseMaterialCurveAttribute(const char* attribute, int& materialIndex, std::string& property, int& kind, int& component);
 // Writes one sampled float into a target of kind 5 to 13; false when nothing was written.
 bool SetBoundFloatValue(const BoundCurveTarget& target, float value);
