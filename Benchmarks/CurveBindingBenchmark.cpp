@@ -6,10 +6,9 @@
 
 #include "Animation/AnimationClip.h"
 #include "Animation/LegacyCurveBinding.h"
-#include "ObjectModel/ClassRegistry.h"
+#include "SceneBenchmarkRuntime.h"
 #include "Scene/GameObject.h"
 #include "Scene/GameObjectUtility.h"
-#include "Scene/MessageHandler.h"
 #include "Scene/Transform.h"
 
 namespace
@@ -23,16 +22,6 @@ struct Rig
 {
     Rig()
     {
-        InitObjectRuntime();
-        RegisterClass_EditorExtension();
-        RegisterClass_GameObject();
-        RegisterClass_Component();
-        RegisterClass_Transform();
-        RunClassRegistrations();
-        CreateMessageHandler();
-        RunClassInitCallbacks();
-        RunClassPostInitCallbacks();
-        BuildMessageTable();
         const char* components[] = {"Transform", nullptr};
         root = CreateGameObject("Rig", components).GetComponent<Transform>();
         for (int limb = 0; limb < 5; ++limb)
@@ -53,16 +42,7 @@ struct Rig
             for (const std::string& path : paths)
                 curvePaths.push_back(path);
     }
-    ~Rig()
-    {
-        std::vector<Object*> live;
-        Object::CollectDerivedObjects(Object::kClassID, live, false);
-        for (Object* object : live)
-            DeleteObjectNow(object);
-        RunClassCleanupCallbacks();
-        CleanupObjectRuntime();
-    }
-
+    SceneBenchmarkRuntime runtime;       // first, so it is torn down last
     Transform* root = nullptr;
     std::vector<std::string> paths;      // one per bone
     std::vector<std::string> curvePaths; // one per curve of every clip

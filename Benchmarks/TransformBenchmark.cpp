@@ -2,9 +2,8 @@
 
 #include <vector>
 
-#include "ObjectModel/ClassRegistry.h"
+#include "SceneBenchmarkRuntime.h"
 #include "Scene/GameObjectUtility.h"
-#include "Scene/MessageHandler.h"
 #include "Scene/Transform.h"
 
 namespace
@@ -21,39 +20,13 @@ struct Placement
 
 const Quaternionf kTilt = {0.0499792f, 0.0f, 0.0f, 0.9987503f}; // 0.1 rad about x
 
-// The object runtime with the scene classes, for the lifetime of one benchmark.
-struct SceneRuntime
-{
-    SceneRuntime()
-    {
-        InitObjectRuntime();
-        RegisterClass_EditorExtension();
-        RegisterClass_GameObject();
-        RegisterClass_Component();
-        RegisterClass_Transform();
-        RunClassRegistrations();
-        CreateMessageHandler();
-        RunClassInitCallbacks();
-        RunClassPostInitCallbacks();
-        BuildMessageTable();
-    }
-    ~SceneRuntime()
-    {
-        std::vector<Object*> live;
-        Object::CollectDerivedObjects(Object::kClassID, live, false);
-        for (Object* object : live)
-            DeleteObjectNow(object);
-        RunClassCleanupCallbacks();
-        CleanupObjectRuntime();
-    }
-};
 } // namespace
 
 // 1,000 chains of 10 transforms: each iteration moves every root, then reads the world
 // position of all 10,000 transforms.
 static void BM_TransformHierarchyMoveAndRead(benchmark::State& state)
 {
-    SceneRuntime runtime;
+    SceneBenchmarkRuntime runtime;
     const char* components[] = {"Transform", nullptr};
     std::vector<Transform*> roots;
     std::vector<Transform*> all;

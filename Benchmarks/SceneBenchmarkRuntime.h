@@ -1,0 +1,37 @@
+#pragma once
+// The object runtime with the scene classes (game objects, components, transforms), started when
+// a benchmark's fixture is made and torn down, with every object still alive, when it goes.
+#include <vector>
+
+#include "ObjectModel/ClassRegistry.h"
+#include "Scene/GameObjectUtility.h"
+#include "Scene/MessageHandler.h"
+#include "Scene/Transform.h"
+
+struct SceneBenchmarkRuntime
+{
+    SceneBenchmarkRuntime()
+    {
+        InitObjectRuntime();
+        RegisterClass_EditorExtension();
+        RegisterClass_GameObject();
+        RegisterClass_Component();
+        RegisterClass_Transform();
+        RunClassRegistrations();
+        CreateMessageHandler();
+        RunClassInitCallbacks();
+        RunClassPostInitCallbacks();
+        BuildMessageTable();
+    }
+    ~SceneBenchmarkRuntime()
+    {
+        std::vector<Object*> live;
+        Object::CollectDerivedObjects(Object::kClassID, live, false);
+        for (Object* object : live)
+            DeleteObjectNow(object);
+        RunClassCleanupCallbacks();
+        CleanupObjectRuntime();
+    }
+    SceneBenchmarkRuntime(const SceneBenchmarkRuntime&) = delete;
+    SceneBenchmarkRuntime& operator=(const SceneBenchmarkRuntime&) = delete;
+};
