@@ -1,6 +1,7 @@
-// 1000 mesh renderers of one small square on the ES 3.0 device, drawn by an orthographic camera's
-// frame (the render step: scene updates, cull, render queue, forward path, dynamic batching), with
-// batching on and off, beside the same squares drawn with plain GL.
+// 1000 mesh renderers of one small square on the ES 3.0 device (the ES 2.0 device in
+// CameraLoopBenchmarkES2), drawn by an orthographic camera's frame (the render step: scene
+// updates, cull, render queue, forward path, dynamic batching), with batching on and off, beside
+// the same squares drawn with plain GL.
 #include "HeadlessGfxDevice.h"
 #include "RawGLSquares.h"
 #include "SquareRenderers.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-// One headless ES 3.0 context and graphics device for a whole benchmark program, made on
-// first use; null when no context could be made.
+// One headless context and graphics device for a whole benchmark program, made on first use;
+// null when no context could be made. The device level is ES 3.0 unless the program is compiled
+// with ORBEL_BENCH_GL_LEVEL=2 (the ES 2.0 device).
 #include "GfxDevice/GLES/GLExtensionFunctions.h"
 #include "GfxDevice/GLES/GfxDeviceGLES.h"
 #include "GfxDevice/GfxDevice.h"
@@ -12,6 +13,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+
+#ifndef ORBEL_BENCH_GL_LEVEL
+#define ORBEL_BENCH_GL_LEVEL 3
+#endif
+inline constexpr int kHeadlessBenchmarkLevel = ORBEL_BENCH_GL_LEVEL;
 
 inline GLContext*& HeadlessBenchmarkContext()
 {
@@ -24,9 +30,10 @@ inline GLContext* EnsureHeadlessGfxDevice(int width, int height)
     GLContext*& context = HeadlessBenchmarkContext();
     if (context)
         return context;
-    setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
+    if (kHeadlessBenchmarkLevel >= 3)
+        setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 0);
     GLContextSettings settings;
-    settings.apiLevel = 3;
+    settings.apiLevel = kHeadlessBenchmarkLevel;
     settings.width = width;
     settings.height = height;
     context = CreateGLContext(settings);

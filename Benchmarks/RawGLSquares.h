@@ -32,6 +32,13 @@ inline const char* const kVertex =
     "out lowp vec4 v_color;\n"
     "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; }\n";
 inline const char* const kFragment = "in lowp vec4 v_color;\nout lowp vec4 color;\nvoid main() { color = v_color; }\n";
+// The same shaders in the words of GLSL ES 1.0, for the ES 2.0 device.
+inline const char* const kVertex100 =
+    "attribute vec4 _glesVertex;\nattribute lowp vec4 _glesColor;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "varying lowp vec4 v_color;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_color = _glesColor; }\n";
+inline const char* const kFragment100 = "varying lowp vec4 v_color;\nvoid main() { gl_FragColor = v_color; }\n";
 
 struct Vertex
 {
@@ -112,7 +119,7 @@ struct RawScene
     static GLuint Compile(GLenum kind, const char* body)
     {
         GLuint shader = glCreateShader(kind);
-        const std::string text = std::string("#version 300 es\n") + body;
+        const std::string text = kHeadlessBenchmarkLevel >= 3 ? std::string("#version 300 es\n") + body : std::string(body);
         const char* source = text.c_str();
         glShaderSource(shader, 1, &source, nullptr);
         glCompileShader(shader);
@@ -123,8 +130,9 @@ struct RawScene
         GLContext* context = EnsureHeadlessGfxDevice(960, 640);
         if (!context)
             return false;
-        vs = Compile(GL_VERTEX_SHADER, kVertex);
-        fs = Compile(GL_FRAGMENT_SHADER, kFragment);
+        const bool es3 = kHeadlessBenchmarkLevel >= 3;
+        vs = Compile(GL_VERTEX_SHADER, es3 ? kVertex : kVertex100);
+        fs = Compile(GL_FRAGMENT_SHADER, es3 ? kFragment : kFragment100);
         program = glCreateProgram();
         glAttachShader(program, vs);
         glAttachShader(program, fs);
@@ -137,8 +145,12 @@ struct RawScene
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         glUseProgram(program);
-        glGenVertexArrays(1, &vertexArray);
-        glBindVertexArray(vertexArray);
+        // ES 2.0 has no vertex array objects: its draws use the default vertex state.
+        if (es3)
+        {
+            glGenVertexArrays(1, &vertexArray);
+            glBindVertexArray(vertexArray);
+        }
         glGenBuffers(kMeshes, vertexBuffers.data());
         glGenBuffers(kMeshes, indexBuffers.data());
         for (int i = 0; i < kMeshes; ++i)
@@ -156,10 +168,13 @@ struct RawScene
     }
     ~RawScene()
     {
-        glBindVertexArray(0);
+        if (vertexArray)
+        {
+            glBindVertexArray(0);
+            glDeleteVertexArrays(1, &vertexArray);
+        }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        glDeleteVertexArrays(1, &vertexArray);
         glDeleteBuffers(kMeshes, vertexBuffers.data());
         glDeleteBuffers(kMeshes, indexBuffers.data());
         glUseProgram(0);

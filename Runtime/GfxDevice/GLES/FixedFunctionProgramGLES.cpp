@@ -344,8 +344,10 @@ void GenerateFixedFunctionVertexShader(std::string& text, const FixedFunctionSta
     const bool es3 = glslVersion >= 300;
     const std::string in = es3 ? "in " : "attribute ";
     const std::string out = es3 ? "out " : "varying ";
-    const bool blocks = gGraphicsCaps.hasGLSL300;
-    const std::string prefix = blocks ? " " : "uniform ";
+    // The matrices are plain uniforms at every version: they change with every draw, and a
+    // uniform block would have its buffer re-specified per draw, which costs far more in the
+    // driver than setting the uniform.
+    const std::string prefix = "uniform ";
     const bool lighting = (key.flags & kFFLighting) != 0;
     const bool eyePosition = NeedsEyePosition(key);
     const bool colorMaterialAD = (key.flags & kFFColorMaterialAmbientDiffuse) != 0;
@@ -356,13 +358,9 @@ void GenerateFixedFunctionVertexShader(std::string& text, const FixedFunctionSta
     text.clear();
     if (es3)
         text += "#version " + Num(glslVersion) + " es\n";
-    if (blocks)
-        text += std::string("uniform ") + "_ffTransform" + " {\n";
     text += "    " + prefix + "highp mat4 " + kMVP + ";\n";
     if (eyePosition)
         text += "    " + prefix + "highp mat4 " + kMV + ";\n";
-    if (blocks)
-        text += "};\n";
     text += in + "highp vec4 _glesVertex;\n";
     text += in + "mediump vec3 _glesNormal;\n";
     if (key.flags & kFFNoVertexColor)
@@ -385,15 +383,9 @@ void GenerateFixedFunctionVertexShader(std::string& text, const FixedFunctionSta
         anyMatrix = anyMatrix || DeclaresMatrix(key, j);
     }
     if (anyMatrix)
-    {
-        if (blocks)
-            text += std::string("uniform ") + "_ffUVTransform" + " {\n";
         for (int j = 0; j < key.texUnitCount; ++j)
             if (DeclaresMatrix(key, j))
                 text += "    " + prefix + "highp mat4 " + TexMatrix(j) + ";\n";
-        if (blocks)
-            text += "};\n";
-    }
     if (lighting)
         AppendLightingDeclarations(text, key);
 

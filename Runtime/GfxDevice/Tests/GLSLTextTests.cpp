@@ -209,9 +209,11 @@ TEST(GLSLText, Version300UsesItsOwnWords)
     GenerateFixedFunctionVertexShader(vertex, key, 300);
     GenerateFixedFunctionFragmentShader(fragment, key, 300);
     gGraphicsCaps.hasGLSL300 = false;
-    EXPECT_EQ(vertex.rfind("#version 300 es\nuniform _ffTransform {\n     highp mat4 glstate_matrix_mvp;\n};\nin highp vec4 _glesVertex;\n", 0), 0u) << vertex;
+    // The per-draw matrices are plain uniforms, not a uniform block whose buffer each draw re-sends.
+    EXPECT_EQ(vertex.rfind("#version 300 es\n    uniform highp mat4 glstate_matrix_mvp;\nin highp vec4 _glesVertex;\n", 0), 0u) << vertex;
+    EXPECT_FALSE(Has(vertex, "_ffTransform"));
     EXPECT_TRUE(Has(vertex, "out lowp vec4 _glesFogVar;\n"));
-    EXPECT_TRUE(Has(vertex, "uniform _ffUVTransform {\n     highp mat4 glstate_matrix_texture1;\n};\n"));   // the cube unit's matrix
+    EXPECT_TRUE(Has(vertex, "    uniform highp mat4 glstate_matrix_texture1;\n"));   // the cube unit's matrix
     EXPECT_TRUE(Has(vertex, "    v_texCoord1 = vec3(glstate_matrix_texture1 * _glesMultiTexCoord1);\n"));
     EXPECT_TRUE(Has(fragment, "in lowp vec4 _glesFogVar;\n"));
     EXPECT_TRUE(Has(fragment, "uniform samplerCube u_sampler1;\n"));
