@@ -51,7 +51,9 @@ void PlayerTest_Step(int frames)
         // The run loop's turn before the frame: what the platform's services posted.
         RunMainRunLoopPosts();
         gSteppedNow += kPlayerFrameSeconds;
-        PlayerLoop(true, false, nullptr);
+        // A presented frame without graphics: what waits for the end of the frame runs, as in the
+        // player.
+        PlayerLoop(true, true, nullptr);
     }
 }
 

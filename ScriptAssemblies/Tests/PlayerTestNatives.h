@@ -7,7 +7,8 @@
 // Starts the loop's managers and the stepped clock; time starts at 0.
 void PlayerTest_Begin();
 // Each frame: the platform's input frame, the run loop's posted calls, the clock one step on,
-// one player-loop step (which ends with one queued Game Center result).
+// one player-loop step without graphics that runs the end-of-frame calls (and ends with one queued
+// Game Center result).
 void PlayerTest_Step(int frames);
 // Back to the wall clock; the loop's manager slots are emptied.
 void PlayerTest_End();

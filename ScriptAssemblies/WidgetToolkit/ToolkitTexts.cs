@@ -40,4 +40,26 @@ public static class ToolkitTexts
     public const string OrthoFitDisabled = "The screen root scales the interface itself; its orthographic camera fit was switched off";
     public const string BroadcastWithoutArgument = "A broadcast with an argument needs one";
     public const string NoCameraForLayer = "No camera draws layer ";
+    public const string EventCameraWithoutCamera = "An event camera needs a camera on its object; it is left out: ";
+    public const string KeySwitchedOff = "The input has no such key; it is switched off: ";
+    public const string AxisSwitchedOff = "The input manager has no such axis; it is switched off: ";
+    public const string DebugOverlayName = "_Toolkit Debug Overlay";
+    public const string DebugOverlayHitLabel = "Last hit: ";
+    public const string DebugValueSeparator = ", ";
+    public const char DebugPathRemoved = '"';
+    public const string CallbackListMissing = "No callback list to add to";
+    public const string CallbackMethodMissing = "Could not find method '{0}' on {1}";
+    public const string CallbackMethodHasResult = "{0}.{1} returns a value; a callback must not";
+    public const string CallbackFailed = "Callback {0}.{1} failed: {2}\nExpected parameters: {3}\nGiven arguments: {4}";
+    public const string CallbackSeparator = "/";
+    public const string CallbackNoMethod = "[no method]";
+    public const string CallbackRawFunction = "[function]";
+    public const string CallbackListSeparator = ", ";
+    public const string CallbackEmptyList = "<none>";
+    public const string CallbackHashText = "UIEventCallback";
+    public const string PropertyRefHashText = "UIPropertyRef";
+    public const string PropertyRefSeparator = ".";
+    public const string PropertyRefNoMember = "[no member]";
+    public const string PropertyNullText = "null";
+    public const string PropertyConversionFailed = "Unable to convert {0} to {1}";
 }

@@ -263,6 +263,13 @@ public static class UIToolbox
         return ShortName(obj != null ? obj.GetType().ToString() : ToolkitTexts.NullTypeName);
     }
 
+    // The type's name without its namespace: the text after the last dot.
+    public static string UnqualifiedTypeName(Type type)
+    {
+        string name = type.ToString();
+        return name.Substring(name.LastIndexOf('.') + 1);
+    }
+
     static string ShortName(string name)
     {
         if (name.StartsWith("UI"))
@@ -333,7 +340,52 @@ public static class UIToolbox
         }
     }
 
+    // Gives the object a trigger box fitted to its widget unless it has a collider already (a box
+    // is refitted; another 3D collider is left alone).
+    public static void EnsureWidgetCollider(GameObject go)
+    {
+        EnsureWidgetCollider(go, false);
+    }
+
+    public static void EnsureWidgetCollider(GameObject go, bool considerInactive)
+    {
+        if (go == null)
+            return;
+        Collider existing = go.GetComponent<Collider>();
+        if (existing != null)
+        {
+            BoxCollider existingBox = existing as BoxCollider;
+            if (existingBox != null)
+                FitWidgetCollider(existingBox, considerInactive);
+            return;
+        }
+        // The 2D modes' box comes with the 2D physics; until then every widget gets a 3D box.
+        BoxCollider box = go.AddComponent<BoxCollider>();
+        box.isTrigger = true;
+        UIWidget w = go.GetComponent<UIWidget>();
+        if (w != null)
+            w.fitColliderOnResize = true;
+        FitWidgetCollider(box, considerInactive);
+    }
+
     // --- Depth order -----------------------------------------------------------------------------
+
+    // The depth a raycast orders an object by: its own widget's, else the lowest of the enabled
+    // widgets below it (0 without widgets, the largest int when none of them is enabled).
+    public static int RaycastDepthOf(GameObject go)
+    {
+        UIWidget own = go.GetComponent<UIWidget>();
+        if (own != null)
+            return own.GetHitDepth();
+        UIWidget[] widgets = go.GetComponentsInChildren<UIWidget>(false);
+        if (widgets.Length == 0)
+            return 0;
+        int lowest = int.MaxValue;
+        for (int i = 0; i < widgets.Length; ++i)
+            if (widgets[i].enabled)
+                lowest = Mathf.Min(lowest, widgets[i].GetHitDepth());
+        return lowest;
+    }
 
     public static int NextDepthFor(GameObject go)
     {

@@ -1,0 +1,133 @@
+using NUnit.Framework;
+using OrbelEngine;
+using OrbelEngine.Tests;
+
+namespace WidgetToolkit.Tests
+{
+    // Which object a screen position finds: cameras by depth, widgets by depth, panels that clip.
+    [TestFixture]
+    public class RaycastTests : EventScene
+    {
+        static readonly Vector3 kCentre = new Vector3(480, 320, 0);
+
+        static string HitAt(Vector3 screen)
+        {
+            UICamera.rayHitObject = null;
+            return UICamera.CastPointer(screen) ? UICamera.rayHitObject.name : "nothing";
+        }
+
+        [Test]
+        public void TheDeepestCameraThatHitsSomethingAnswers()
+        {
+            UICamera back = MakeEventCamera("Back", 0, 1 << 8);
+            UICamera front = MakeEventCamera("Front", 5, 1 << 9);
+            UIPanel low = MakePanel("Low");
+            low.gameObject.layer = 8;
+            UIPanel high = MakePanel("High");
+            high.gameObject.layer = 9;
+            MakeTarget("OnBack", low, 0, 480, 320, 100, 100);
+            TestQuad onFront = MakeTarget("OnFront", high, 0, 480, 320, 100, 100);
+            Frame();
+            Assert.AreSame(front, UICamera.eventCameras[0], "highest depth first");
+            Assert.AreEqual("OnFront", HitAt(kCentre));
+            Assert.AreSame(front.GetOwnCamera(), UICamera.activeRayCamera);
+            onFront.gameObject.SetActive(false);
+            Assert.AreEqual("OnBack", HitAt(kCentre), "a camera with nothing under the position does not block");
+            Assert.AreSame(back.GetOwnCamera(), UICamera.activeRayCamera);
+            front.GetOwnCamera().rect = new Rect(0.5f, 0.0f, 0.5f, 1.0f);
+            onFront.gameObject.SetActive(true);
+            Assert.AreEqual("OnBack", HitAt(new Vector3(440, 320, 0)), "outside the front camera's viewport");
+            Assert.AreEqual("OnFront", HitAt(new Vector3(720, 320, 0)), "the centre of its viewport sees the world origin");
+        }
+
+        [Test]
+        public void HigherWidgetDepthWinsAndHitsClippedAwayPassToTheNext()
+        {
+            MakeEventCamera("Camera", 0, -1);
+            UIPanel open = MakePanel("Open");
+            UIPanel clipped = MakePanel("Clipped");
+            clipped.drawDepth = 1;
+            clipped.clipMode = UIClipMode.SoftEdges;
+            // The clip area covers pixels 380..480 across, so the centre's right of it is outside.
+            clipped.SetClipArea(new Vector4(-50, 0, 100, 640));
+            TestQuad three = MakeTarget("Three", open, 3, 480, 320, 200, 100);
+            three.transform.position += new Vector3(0, 0, -50);
+            TestQuad seven = MakeTarget("Seven", open, 7, 480, 320, 200, 100);
+            Frame();
+            Assert.AreEqual("Seven", HitAt(kCentre), "depth, not distance");
+            MakeTarget("Clipped", clipped, 0, 480, 320, 200, 100);
+            Frame();
+            Assert.AreEqual("Clipped", HitAt(new Vector3(420, 320, 0)), "the panel's depth puts it first where it shows");
+            Assert.AreEqual("Seven", HitAt(new Vector3(500, 320, 0)), "clipped away there: the next candidate");
+            seven.enabled = false;
+            Frame();
+            Assert.AreEqual("Three", HitAt(new Vector3(500, 320, 0)), "a disabled widget is not hit");
+        }
+
+        [Test]
+        public void ObjectsWithoutWidgetsFollowTheirRectsAlphaAndChildWidgets()
+        {
+            MakeEventCamera("Camera", 0, -1);
+            UIPanel panel = MakePanel("Panel");
+            // A plain box under the panel (a rect): hit unless the rect is nearly transparent.
+            GameObject plain = Make("Plain", panel.gameObject);
+            BoxCollider box = plain.AddComponent<BoxCollider>();
+            box.isTrigger = true;
+            box.size = new Vector3(100, 100, 0);
+            Frame();
+            foreach (var c in new[] { new { alpha = 0.0005f, hit = "nothing" }, new { alpha = 0.001f, hit = "Plain" } })
+            {
+                panel.effectiveAlpha = c.alpha;
+                Assert.AreEqual(c.hit, HitAt(kCentre), "alpha " + c.alpha);
+            }
+            panel.effectiveAlpha = 1;
+            TestQuad child = MakeQuad("Child", plain, 4, s_White);
+            Assert.AreEqual(4, UIToolbox.RaycastDepthOf(plain));
+            child.enabled = false;
+            Assert.AreEqual(int.MaxValue, UIToolbox.RaycastDepthOf(plain));
+            Assert.AreEqual("Plain", HitAt(kCentre), "the only hit computes no depth");
+            MakeTarget("Other", panel, 0, 480, 320, 100, 100);
+            Frame();
+            Assert.AreEqual("Other", HitAt(kCentre), "beside another hit it is dropped");
+        }
+
+        [Test]
+        public void EnsuringAColliderFitsABoxAndLeavesOtherColliders()
+        {
+            UIPanel panel = MakePanel("Panel");
+            TestQuad quad = MakeQuad("Quad", panel.gameObject, 0, s_White);
+            quad.width = 60;
+            quad.height = 20;
+            UIToolbox.EnsureWidgetCollider(quad.gameObject);
+            BoxCollider box = quad.GetComponent<BoxCollider>();
+            Assert.IsTrue(box.isTrigger);
+            Assert.IsTrue(quad.fitColliderOnResize);
+            Assert.AreEqual(new Vector3(60, 20, 0), box.size);
+            GameObject round = Make("Round", panel.gameObject);
+            round.AddComponent<SphereCollider>();
+            UIToolbox.EnsureWidgetCollider(round);
+            Assert.IsNull(round.GetComponent<BoxCollider>());
+        }
+
+        [Test]
+        public void TheDebugOverlayKeepsTheLast21Lines()
+        {
+            UIDebugOverlay.GetLines().Clear();
+            for (int i = 0; i < 25; ++i)
+                UIDebugOverlay.AddLine("line " + i);
+            Assert.AreEqual(21, UIDebugOverlay.GetLines().Count);
+            Assert.AreEqual("line 4", UIDebugOverlay.GetLines()[0]);
+            UIDebugOverlay overlay = UIDebugOverlay.GetInstance();
+            Assert.IsNotNull(overlay);
+            UIDebugOverlay.SetShowRayHitPath(true);
+            Assert.AreSame(overlay, UIDebugOverlay.GetInstance(), "made once");
+            UIDebugOverlay.AddValues(1, "b", 2.5f);
+            Assert.AreEqual("1, b, 2.5", UIDebugOverlay.GetLines()[20]);
+            UIDebugOverlay.AddValues();
+            Assert.AreEqual("", UIDebugOverlay.GetLines()[20]);
+            UIDebugOverlay.SetShowRayHitPath(false);
+            OrbelEngine.Object.DestroyImmediate(overlay.gameObject);
+            UIDebugOverlay.GetLines().Clear();
+        }
+    }
+}

@@ -1,0 +1,3 @@
+// A function without arguments or result, optionally bound to a receiver: what a stored callback
+// calls, or is built from.
+public delegate void UICallbackFn();
