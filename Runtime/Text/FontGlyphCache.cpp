@@ -1,6 +1,6 @@
 #include "Text/Font.h"
 
-#include "Text/TextFormatChange.h"
+#include "RichText/TextFormatChange.h"
 #include "Text/TextModule.h"
 
 #include "Foundation/Logging/LogAssert.h"
@@ -293,10 +293,10 @@ bool Font::CacheFontForText(const uint16_t* text, int length, int size, int styl
         const int count = int(work.size());
         for (int c = 0; c < count; ++c)
         {
-            while (formatChanges && nextChange < formatChanges->size() && (*formatChanges)[nextChange].position <= c && c < count)
+            while (formatChanges && nextChange < formatChanges->size() && (*formatChanges)[nextChange].m_StartIndex <= c && c < count)
             {
                 const TextFormatChange& change = (*formatChanges)[nextChange++];
-                if (change.flags & TextFormatChange::kClosing)
+                if (change.m_Flags & TextFormatChange::kClosing)
                 {
                     if (stack.size() > 1)
                         stack.pop_back();
@@ -304,19 +304,19 @@ bool Font::CacheFontForText(const uint16_t* text, int length, int size, int styl
                 else
                 {
                     FormatState top = stack.back();
-                    if (change.flags & TextFormatChange::kBold)
+                    if (change.m_Flags & TextFormatChange::kBold)
                         top.style |= kStyleBold;
-                    if (change.flags & TextFormatChange::kItalic)
+                    if (change.m_Flags & TextFormatChange::kItalic)
                         top.style |= kStyleItalic;
-                    if (change.flags & TextFormatChange::kColor)
-                        top.color = change.color;
-                    if (change.flags & TextFormatChange::kSize)
-                        top.size = change.size;
-                    if (change.flags & TextFormatChange::kMaterial)
-                        top.materialIndex = change.materialIndex;
+                    if (change.m_Flags & TextFormatChange::kColor)
+                        top.color = change.m_Color;
+                    if (change.m_Flags & TextFormatChange::kSize)
+                        top.size = change.m_Size;
+                    if (change.m_Flags & TextFormatChange::kMaterial)
+                        top.materialIndex = change.m_Material;
                     stack.push_back(top);
                 }
-                c += std::max(change.tagLength, 0);
+                c += std::max(change.m_Length, 0);
             }
             if (c >= count)
                 break;

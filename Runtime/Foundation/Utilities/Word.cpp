@@ -1,4 +1,5 @@
 #include "Foundation/Utilities/Word.h"
+#include "Foundation/Utilities/HexDigits.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,7 +32,9 @@ inline bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-inline int HexDigitValue(char c)
+}
+
+int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -39,8 +42,7 @@ inline int HexDigitValue(char c)
         return c - 'a' + 10;
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
-    return 0;
-}
+    return -1;
 }
 
 bool StartsWithPrefix(const char* string, const char* prefix)
@@ -188,7 +190,7 @@ void HexStringToBytes(const char* text, size_t count, void* output)
 {
     unsigned char* out = static_cast<unsigned char*>(output);
     for (size_t i = 0; i < count; ++i)
-        out[i] = (unsigned char)((HexDigitValue(text[2 * i]) << 4) | HexDigitValue(text[2 * i + 1]));
+        out[i] = (unsigned char)((std::max(HexDigitValue(text[2 * i]), 0) << 4) | std::max(HexDigitValue(text[2 * i + 1]), 0));
 }
 
 namespace

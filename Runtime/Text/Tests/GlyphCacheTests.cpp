@@ -4,7 +4,8 @@
 #include "SceneRuntime.h"
 #include "TextureSampling.h"
 
-#include "Text/TextFormatChange.h"
+#include "RichText/RichTextParser.h"
+#include "RichText/TextFormatChange.h"
 #include "Text/TextModule.h"
 
 #include "GfxDevice/GfxDevice.h"
@@ -162,11 +163,9 @@ TEST_F(FontTest, FormatChangesGiveTheirCharactersStyleAndSize)
     Font& font = MakeDynamicFont(DejaVuPath("DejaVuSans.ttf"), 16, {"DejaVu Sans"});
     // "x<b>y<size=30>z</size></b>w": tags at 1 (3 long), 5 (9), 15 (7), 22 (4).
     const std::u16string text = Text("x<b>y<size=30>z</size></b>w");
-    std::vector<TextFormatChange> changes(4);
-    changes[0].position = 1, changes[0].tagLength = 3, changes[0].flags = TextFormatChange::kBold;
-    changes[1].position = 5, changes[1].tagLength = 9, changes[1].flags = TextFormatChange::kSize, changes[1].size = 30;
-    changes[2].position = 15, changes[2].tagLength = 7, changes[2].flags = TextFormatChange::kClosing;
-    changes[3].position = 22, changes[3].tagLength = 4, changes[3].flags = TextFormatChange::kClosing;
+    std::vector<TextFormatChange> changes;
+    ParseRichTextFormat(reinterpret_cast<const uint16_t*>(text.data()), int(text.size()), changes, 1.0f);
+    ASSERT_EQ(4u, changes.size());
     ASSERT_TRUE(Request(font, text, 0, 0, &changes));
     EXPECT_NE(Stored(font, 'x'), nullptr);
     EXPECT_NE(Stored(font, 'y', 0, Font::kStyleBold), nullptr);
