@@ -1,6 +1,13 @@
-# cmake -DSOURCE_DIR=<repo> -DBUILD_DIR=<dir> -P RunThreadSanitizer.cmake
-# Builds the substance system's tests with clang-14 and the thread sanitizer and runs them; a
-# data race or a lock-order inversion fails the test.
+# cmake -DSOURCE_DIR=<repo> -DBUILD_DIR=<dir> -DPROGRAM=<program> [-DWHAT=<text>] -P RunThreadSanitizer.cmake
+# Builds one program of the thread-sanitizer build (SubstanceSystemTsanTests, CacheTsanTests) with
+# clang-14 and runs it; a data race or a lock-order inversion fails the test. The programs share
+# one build folder (their ctests hold one resource lock), so the foundation compiles once.
+if(NOT PROGRAM)
+  message(FATAL_ERROR "RunThreadSanitizer.cmake needs -DPROGRAM=<program>")
+endif()
+if(NOT WHAT)
+  set(WHAT "${PROGRAM}")
+endif()
 if(NOT EXISTS "${BUILD_DIR}/build.ninja")
   # The compiler cache serves the foundation's sources from one build to the next.
   find_program(_ccache ccache)
@@ -15,12 +22,12 @@ if(NOT EXISTS "${BUILD_DIR}/build.ninja")
     message(FATAL_ERROR "configuring the thread-sanitizer build failed")
   endif()
 endif()
-execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" -j 2 RESULT_VARIABLE _rc)
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" -j 2 --target "${PROGRAM}" RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
-  message(FATAL_ERROR "building the thread-sanitizer tests failed")
+  message(FATAL_ERROR "building the thread-sanitizer program ${PROGRAM} failed")
 endif()
 set(ENV{TSAN_OPTIONS} "halt_on_error=1 second_deadlock_stack=1 exitcode=66")
-execute_process(COMMAND "${BUILD_DIR}/SubstanceSystemTsanTests" RESULT_VARIABLE _rc)
+execute_process(COMMAND "${BUILD_DIR}/${PROGRAM}" RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
-  message(FATAL_ERROR "the substance system's tests failed under the thread sanitizer (exit ${_rc})")
+  message(FATAL_ERROR "${WHAT} failed under the thread sanitizer (exit ${_rc})")
 endif()
