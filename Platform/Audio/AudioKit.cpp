@@ -243,9 +243,24 @@ int64_t UserDecoder::Read(float* destination, int64_t frames)
     return frames;
 }
 
+struct GroupImpl;
+
+struct DSPImpl final : public DSP
+{
+    SystemImpl* system = nullptr;
+    DSPReadCallback read = nullptr;
+    void* userData = nullptr;
+    bool bypass = false;
+    bool active = true;
+    GroupImpl* group = nullptr; // the group whose chain holds the unit, or none
+    std::vector<float> input, output;
+    std::string name;
+};
+
 struct GroupImpl final : public ChannelGroup
 {
     SystemImpl* system = nullptr;
+    std::vector<DSPImpl*> dsps; // the chain, in the order the units process
     std::string name;
     GroupImpl* parent = nullptr;
     std::vector<GroupImpl*> children;
@@ -261,6 +276,7 @@ struct ChannelSlot
     bool inUse = false;
     uint32_t generation = 1;
     SoundImpl* sound = nullptr;
+    DSPImpl* generator = nullptr; // a channel playing a unit has no sound
     GroupImpl* group = nullptr;
     bool paused = false;
     bool mute = false;
@@ -329,6 +345,7 @@ struct SystemImpl final : public System
     bool streamsQuit = false;
     std::vector<SoundImpl*> streams;
     std::vector<SoundImpl*> sounds;
+    std::vector<DSPImpl*> dsps;
 
     Channel* TokenOf(int slot) const
     {
@@ -338,6 +355,11 @@ struct SystemImpl final : public System
     void RenderFrames(float* out, int64_t frames);
     void RenderBlock(float* out, int frames);
     void RenderChannel(int slotIndex, int frames);
+    void RenderGenerator(int slotIndex, int frames);
+    float ChannelGain(int slotIndex);
+    void RunUnit(DSPImpl& unit, float* mix, int frames);
+    void DetachUnit(DSPImpl& unit);
+    int AllocateSlot(int priority);
     void MixGroup(GroupImpl& group, int frames);
     void StopSlot(int slot);
     bool ReadStreamFrames(SoundImpl& sound, int64_t first, int64_t count);
@@ -400,6 +422,7 @@ void SystemImpl::StopSlot(int slot)
         return;
     channel.inUse = false;
     channel.sound = nullptr;
+    channel.generator = nullptr;
     channel.userData = nullptr;
     channel.tap.active = false;
     channel.tap.frames.clear();
@@ -499,15 +522,10 @@ bool SystemImpl::ReadStreamFrames(SoundImpl& sound, int64_t first, int64_t count
 
 // ---- mixing
 
-void SystemImpl::RenderChannel(int slotIndex, int frames)
+// The channel's volume with its 3D distance gain.
+float SystemImpl::ChannelGain(int slotIndex)
 {
     ChannelSlot& channel = slots[size_t(slotIndex)];
-    SoundImpl& sound = *channel.sound;
-    GroupImpl& group = channel.group ? *channel.group : *master;
-    const int oc = outputChannels;
-    const int sc = sound.channels;
-    const uint64_t clockNow = dspClock.load();
-    const double step = double(channel.frequency) / double(sampleRate);
     float gain = channel.mute ? 0.0f : channel.volume;
     if ((channel.mode & k3D) && rolloff)
     {
@@ -515,6 +533,86 @@ void SystemImpl::RenderChannel(int slotIndex, int frames)
                     dz = channel.position3D.z - listenerPosition.z;
         gain *= std::clamp(rolloff(TokenOf(slotIndex), std::sqrt(dx * dx + dy * dy + dz * dz)), 0.0f, 1.0f);
     }
+    return gain;
+}
+
+// The unit processes the mix in place: its output starts as a copy of its input, so whatever
+// it leaves unwritten passes through.
+void SystemImpl::RunUnit(DSPImpl& unit, float* mix, int frames)
+{
+    if (unit.bypass || !unit.active || !unit.read)
+        return;
+    const size_t count = size_t(frames) * outputChannels;
+    unit.input.assign(mix, mix + count);
+    unit.output.assign(mix, mix + count);
+    if (unit.read(&unit, unit.input.data(), unit.output.data(), unsigned(frames), outputChannels, outputChannels) == kOK)
+        std::memcpy(mix, unit.output.data(), count * sizeof(float));
+}
+
+void SystemImpl::DetachUnit(DSPImpl& unit)
+{
+    if (unit.group)
+    {
+        auto& chain = unit.group->dsps;
+        chain.erase(std::remove(chain.begin(), chain.end(), &unit), chain.end());
+        unit.group = nullptr;
+    }
+    for (int i = 0; i < int(slots.size()); ++i)
+        if (slots[size_t(i)].inUse && slots[size_t(i)].generator == &unit)
+            StopSlot(i);
+}
+
+// A generator channel: its unit writes over silence; volume, pan and 3D gain follow.
+void SystemImpl::RenderGenerator(int slotIndex, int frames)
+{
+    ChannelSlot& channel = slots[size_t(slotIndex)];
+    GroupImpl& group = channel.group ? *channel.group : *master;
+    const int oc = outputChannels;
+    const float gain = ChannelGain(slotIndex);
+    const float leftGain = gain * (channel.pan > 0.0f ? 1.0f - channel.pan : 1.0f);
+    const float rightGain = gain * (channel.pan < 0.0f ? 1.0f + channel.pan : 1.0f);
+    std::vector<float> local(size_t(frames) * oc, 0.0f);
+    RunUnit(*channel.generator, local.data(), frames);
+    const uint64_t clockNow = dspClock.load();
+    bool ended = false;
+    for (int i = 0; i < frames; ++i)
+    {
+        const uint64_t at = clockNow + uint64_t(i);
+        float* out = &local[size_t(i) * oc];
+        if ((channel.hasStart && at < channel.startClock) || ended || (channel.hasEnd && at >= channel.endClock))
+        {
+            ended = ended || (channel.hasEnd && at >= channel.endClock);
+            std::fill(out, out + oc, 0.0f);
+            continue;
+        }
+        for (int c = 0; c < oc; ++c)
+            out[c] *= oc >= 2 && c == 0 ? leftGain : oc >= 2 && c == 1 ? rightGain : gain;
+    }
+    channel.tap.Record(local.data(), frames, oc);
+    for (size_t k = 0; k < local.size(); ++k)
+        group.mix[k] += local[k];
+    if (ended)
+        StopSlot(slotIndex);
+}
+
+void SystemImpl::RenderChannel(int slotIndex, int frames)
+{
+    ChannelSlot& channel = slots[size_t(slotIndex)];
+    if (channel.sound == nullptr)
+    {
+        if (channel.generator)
+            RenderGenerator(slotIndex, frames);
+        else
+            StopSlot(slotIndex);
+        return;
+    }
+    SoundImpl& sound = *channel.sound;
+    GroupImpl& group = channel.group ? *channel.group : *master;
+    const int oc = outputChannels;
+    const int sc = sound.channels;
+    const uint64_t clockNow = dspClock.load();
+    const double step = double(channel.frequency) / double(sampleRate);
+    const float gain = ChannelGain(slotIndex);
     const float leftGain = gain * (channel.pan > 0.0f ? 1.0f - channel.pan : 1.0f);
     const float rightGain = gain * (channel.pan < 0.0f ? 1.0f + channel.pan : 1.0f);
     const bool loops = (channel.mode & kLoopNormal) != 0;
@@ -633,6 +731,8 @@ void SystemImpl::MixGroup(GroupImpl& group, int frames)
         for (size_t k = 0; k < count; ++k)
             group.mix[k] += child->mix[k];
     }
+    for (DSPImpl* unit : std::vector<DSPImpl*>(group.dsps))
+        RunUnit(*unit, group.mix.data(), frames);
     const float gain = group.mute ? 0.0f : group.volume;
     for (size_t k = 0; k < count; ++k)
         group.mix[k] *= gain;
@@ -839,6 +939,8 @@ Result System::release()
     close();
     while (!self->sounds.empty())
         self->sounds.back()->release();
+    while (!self->dsps.empty())
+        self->dsps.back()->release();
     {
         std::lock_guard<std::mutex> guard(gSystemsMutex);
         gSystems[self->serial] = nullptr;
@@ -1068,6 +1170,9 @@ Result System::close()
     std::lock_guard<std::recursive_mutex> guard(self->mutex);
     for (int i = 0; i < int(self->slots.size()); ++i)
         self->StopSlot(i);
+    // Units outlive the groups (their owners release them); they leave every chain.
+    for (DSPImpl* unit : self->dsps)
+        unit->group = nullptr;
     for (GroupImpl* group : self->groups)
         KitDelete(group, kMemoryNormal);
     self->groups.clear();
@@ -1349,37 +1454,15 @@ Result System::playSound(int, Sound* sound, bool paused, Channel** channel)
         return kErrUninitialized;
     SoundImpl* made = static_cast<SoundImpl*>(sound);
     std::unique_lock<std::recursive_mutex> guard(self->mutex);
-    int slot = -1;
     // A stream plays on one channel at a time: playing it again takes it from its channel.
-    for (int i = 0; i < int(self->slots.size()); ++i)
-    {
-        if (self->slots[size_t(i)].inUse && self->slots[size_t(i)].sound == made && made->isStream)
-            self->StopSlot(i);
-        if (slot < 0 && !self->slots[size_t(i)].inUse)
-            slot = i;
-    }
-    if (slot < 0)
-    {
-        // Every channel is busy: the least important one goes (the oldest among equals), when it
-        // is not more important than the new sound.
-        int victim = -1;
+    if (made->isStream)
         for (int i = 0; i < int(self->slots.size()); ++i)
-        {
-            const ChannelSlot& c = self->slots[size_t(i)];
-            if (victim < 0 || c.priority > self->slots[size_t(victim)].priority ||
-                (c.priority == self->slots[size_t(victim)].priority && c.playOrder < self->slots[size_t(victim)].playOrder))
-                victim = i;
-        }
-        if (victim < 0 || self->slots[size_t(victim)].priority < made->priority)
-            return kErrChannelAlloc;
-        self->StopSlot(victim);
-        slot = victim;
-    }
+            if (self->slots[size_t(i)].inUse && self->slots[size_t(i)].sound == made)
+                self->StopSlot(i);
+    const int slot = self->AllocateSlot(made->priority);
+    if (slot < 0)
+        return kErrChannelAlloc;
     ChannelSlot& c = self->slots[size_t(slot)];
-    const uint32_t generation = c.generation;
-    c = ChannelSlot();
-    c.generation = generation;
-    c.inUse = true;
     c.sound = made;
     c.group = self->master;
     c.paused = paused;
@@ -1393,6 +1476,81 @@ Result System::playSound(int, Sound* sound, bool paused, Channel** channel)
     if (made->isStream)
         self->RestartStream(*made, 0);
     guard.lock();
+    *channel = self->TokenOf(slot);
+    return kOK;
+}
+
+// A fresh slot for a sound of the priority: a free one, else the least important one (the
+// oldest among equals) when it is not more important than the new sound; -1 when none.
+int SystemImpl::AllocateSlot(int priority)
+{
+    int slot = -1;
+    for (int i = 0; i < int(slots.size()) && slot < 0; ++i)
+        if (!slots[size_t(i)].inUse)
+            slot = i;
+    if (slot < 0)
+    {
+        int victim = -1;
+        for (int i = 0; i < int(slots.size()); ++i)
+        {
+            const ChannelSlot& c = slots[size_t(i)];
+            if (victim < 0 || c.priority > slots[size_t(victim)].priority ||
+                (c.priority == slots[size_t(victim)].priority && c.playOrder < slots[size_t(victim)].playOrder))
+                victim = i;
+        }
+        if (victim < 0 || slots[size_t(victim)].priority < priority)
+            return -1;
+        StopSlot(victim);
+        slot = victim;
+    }
+    ChannelSlot& c = slots[size_t(slot)];
+    const uint32_t generation = c.generation;
+    c = ChannelSlot();
+    c.generation = generation;
+    c.inUse = true;
+    return slot;
+}
+
+Result System::createDSP(const DSPDescription* description, DSP** dsp)
+{
+    SystemImpl* self = Impl(this);
+    if (!description || !dsp)
+        return kErrInvalidParam;
+    *dsp = nullptr;
+    DSPImpl* unit = KitNew<DSPImpl>(kMemoryNormal);
+    if (!unit)
+        return kErrMemory;
+    unit->system = self;
+    unit->read = description->read;
+    unit->userData = description->userData;
+    unit->name.assign(description->name, strnlen(description->name, sizeof(description->name)));
+    std::lock_guard<std::recursive_mutex> guard(self->mutex);
+    self->dsps.push_back(unit);
+    *dsp = unit;
+    return kOK;
+}
+
+Result System::playDSP(int, DSP* dsp, bool paused, Channel** channel)
+{
+    SystemImpl* self = Impl(this);
+    if (!dsp || !channel)
+        return kErrInvalidParam;
+    *channel = nullptr;
+    if (!self->initialized)
+        return kErrUninitialized;
+    DSPImpl* unit = static_cast<DSPImpl*>(dsp);
+    std::lock_guard<std::recursive_mutex> guard(self->mutex);
+    self->DetachUnit(*unit);
+    const int slot = self->AllocateSlot(kDefaultPriority);
+    if (slot < 0)
+        return kErrChannelAlloc;
+    ChannelSlot& c = self->slots[size_t(slot)];
+    c.generator = unit;
+    c.group = self->master;
+    c.paused = paused;
+    c.frequency = float(self->sampleRate);
+    c.mode = kLoopOff | k2D;
+    c.playOrder = ++self->playCounter;
     *channel = self->TokenOf(slot);
     return kOK;
 }
@@ -1688,6 +1846,8 @@ Result Channel::getPriority(int* priority)
 Result Channel::setPosition(unsigned int position, uint32_t unit)
 {
     ORBEL_KIT_CHANNEL(ref);
+    if (!ref.slot->sound)
+        return unit == kTimeUnitMS || unit == kTimeUnitPCM ? kOK : kErrInvalidParam; // a generator has no position
     SoundImpl& sound = *ref.slot->sound;
     double frame = unit == kTimeUnitMS ? double(position) * sound.frequency / 1000.0 : double(position);
     if (unit != kTimeUnitMS && unit != kTimeUnitPCM)
@@ -1708,6 +1868,9 @@ Result Channel::getPosition(unsigned int* position, uint32_t unit)
     ORBEL_KIT_CHANNEL(ref);
     if (!position)
         return kErrInvalidParam;
+    *position = 0;
+    if (!ref.slot->sound)
+        return kOK;
     const SoundImpl& sound = *ref.slot->sound;
     double frame = ref.slot->position;
     if (sound.isStream && sound.lengthFrames > 0)
@@ -1889,6 +2052,8 @@ Result ChannelGroup::release()
     for (ChannelSlot& slot : system->slots)
         if (slot.inUse && slot.group == self)
             slot.group = system->master;
+    for (DSPImpl* unit : self->dsps)
+        unit->group = nullptr;
     if (self->parent)
     {
         auto& siblings = self->parent->children;
@@ -1994,4 +2159,97 @@ Result ChannelGroup::getGroup(int index, ChannelGroup** group)
     *group = self->children[size_t(index)];
     return kOK;
 }
+
+// ---- DSP units
+
+Result ChannelGroup::addDSP(DSP* dsp)
+{
+    GroupImpl* self = static_cast<GroupImpl*>(this);
+    if (!dsp)
+        return kErrInvalidParam;
+    DSPImpl* unit = static_cast<DSPImpl*>(dsp);
+    std::lock_guard<std::recursive_mutex> guard(self->system->mutex);
+    self->system->DetachUnit(*unit);
+    unit->group = self;
+    self->dsps.push_back(unit);
+    return kOK;
+}
+
+Result ChannelGroup::getNumDSPs(int* count)
+{
+    GroupImpl* self = static_cast<GroupImpl*>(this);
+    if (!count)
+        return kErrInvalidParam;
+    std::lock_guard<std::recursive_mutex> guard(self->system->mutex);
+    *count = int(self->dsps.size());
+    return kOK;
+}
+
+Result DSP::release()
+{
+    DSPImpl* self = static_cast<DSPImpl*>(this);
+    SystemImpl* system = self->system;
+    {
+        std::lock_guard<std::recursive_mutex> guard(system->mutex);
+        system->DetachUnit(*self);
+        system->dsps.erase(std::remove(system->dsps.begin(), system->dsps.end(), self), system->dsps.end());
+    }
+    KitDelete(self, kMemoryNormal);
+    return kOK;
+}
+
+Result DSP::remove()
+{
+    DSPImpl* self = static_cast<DSPImpl*>(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->mutex);
+    self->system->DetachUnit(*self);
+    return kOK;
+}
+
+Result DSP::setBypass(bool bypass)
+{
+    DSPImpl* self = static_cast<DSPImpl*>(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->mutex);
+    self->bypass = bypass;
+    return kOK;
+}
+
+Result DSP::getBypass(bool* bypass)
+{
+    if (!bypass)
+        return kErrInvalidParam;
+    *bypass = static_cast<DSPImpl*>(this)->bypass;
+    return kOK;
+}
+
+Result DSP::setActive(bool active)
+{
+    DSPImpl* self = static_cast<DSPImpl*>(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->mutex);
+    self->active = active;
+    return kOK;
+}
+
+Result DSP::getActive(bool* active)
+{
+    if (!active)
+        return kErrInvalidParam;
+    *active = static_cast<DSPImpl*>(this)->active;
+    return kOK;
+}
+
+Result DSP::setUserData(void* userData)
+{
+    static_cast<DSPImpl*>(this)->userData = userData;
+    return kOK;
+}
+
+Result DSP::getUserData(void** userData)
+{
+    if (!userData)
+        return kErrInvalidParam;
+    *userData = static_cast<DSPImpl*>(this)->userData;
+    return kOK;
+}
+
 } // namespace AudioKit

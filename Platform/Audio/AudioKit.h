@@ -170,6 +170,7 @@ class System;
 class Sound;
 class Channel;
 class ChannelGroup;
+class DSP;
 
 // File access for sounds opened by name through callbacks (a download in progress): the name is
 // handed to open unchanged.
@@ -183,6 +184,18 @@ typedef Result (*SoundPCMSetPosCallback)(Sound* sound, int subSound, unsigned in
 typedef Result (*SystemCallback)(System* system, int type, void* data1, void* data2);
 // Gain in [0, 1] for a channel's 3D distance.
 typedef float (*RolloffCallback)(Channel* channel, float distance);
+
+// A DSP unit's processing of one mixer block: length frames of interleaved floats. The kit hands
+// the unit an output that already holds the input (in the output's layout), so a unit that
+// writes nothing passes the signal through unchanged.
+typedef Result (*DSPReadCallback)(DSP* dsp, float* inBuffer, float* outBuffer, unsigned int length, int inChannels,
+                                  int outChannels);
+struct DSPDescription
+{
+    char name[32] = {};
+    DSPReadCallback read = nullptr;
+    void* userData = nullptr;
+};
 
 struct CreateSoundExInfo
 {
@@ -244,6 +257,10 @@ public:
     Result createStream(const char* nameOrData, uint32_t mode, CreateSoundExInfo* info, Sound** sound);
     // channelIndex -1: a free channel.
     Result playSound(int channelIndex, Sound* sound, bool paused, Channel** channel);
+    Result createDSP(const DSPDescription* description, DSP** dsp);
+    // A channel whose signal is what the unit writes over silence (a generator). The unit leaves
+    // any group it was on; the channel ends when the unit is removed or released.
+    Result playDSP(int channelIndex, DSP* dsp, bool paused, Channel** channel);
     Result getChannelsPlaying(int* channels);
 
     // The device list changed (the sound card output calls this; tests too).
@@ -330,9 +347,32 @@ public:
     Result getName(char* name, int length);
     Result getNumGroups(int* count);
     Result getGroup(int index, ChannelGroup** group);
+    // Appends the unit to the group's chain (it leaves wherever it was): the group's mix passes
+    // through its units in the order they were added.
+    Result addDSP(DSP* dsp);
+    Result getNumDSPs(int* count);
 
 protected:
     ChannelGroup() = default;
+};
+
+// A unit of processing on a group's mix, or a generator played as a channel. A bypassed or
+// inactive unit is not called: the signal passes it unchanged.
+class DSP
+{
+public:
+    Result release();
+    // Detaches the unit from its group, or ends the channel that plays it.
+    Result remove();
+    Result setBypass(bool bypass);
+    Result getBypass(bool* bypass);
+    Result setActive(bool active);
+    Result getActive(bool* active);
+    Result setUserData(void* userData);
+    Result getUserData(void** userData);
+
+protected:
+    DSP() = default;
 };
 
 } // namespace AudioKit

@@ -56,6 +56,37 @@ MonoBehaviour::~MonoBehaviour()
     ObjectTableLock lock;
     ReleaseScriptInstance();
     StopAllCoroutines();
+    delete m_AudioCustomFilter;
+    m_AudioCustomFilter = nullptr;
+}
+
+AudioKit::DSP* MonoBehaviour::GetOrCreateAudioFilter()
+{
+    IAudio* audio = GetAudioInterface();
+    if (audio == nullptr)
+        return nullptr;
+    if (m_AudioCustomFilter == nullptr)
+    {
+        if (m_Methods == nullptr || m_Methods[kSlotOnAudioFilterRead] == nullptr || !IsActiveInHierarchy())
+            return nullptr;
+        m_AudioCustomFilter = audio->CreateCustomFilter(this);
+        if (m_AudioCustomFilter == nullptr)
+            return nullptr;
+    }
+    return audio->GetCustomFilterUnit(m_AudioCustomFilter);
+}
+
+AudioKit::DSP* MonoBehaviour::GetAudioFilterDSP() const
+{
+    IAudio* audio = GetAudioInterface();
+    return audio && m_AudioCustomFilter ? audio->GetExistingCustomFilterUnit(m_AudioCustomFilter) : nullptr;
+}
+
+void MonoBehaviour::SetAudioFilterBypass(bool bypass)
+{
+    IAudio* audio = GetAudioInterface();
+    if (AudioKit::DSP* unit = GetAudioFilterDSP())
+        audio->SetCustomFilterBypass(unit, bypass);
 }
 
 namespace
@@ -446,6 +477,7 @@ void MonoBehaviour::AddToManager()
     if (m_Methods[kSlotLateUpdate])
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
     RegisterImageFilter();
+    SetAudioFilterBypass(false);
     if (!m_DidAwake && (!CallAwake(instance) || !GetEnabled()))
         return;
     if (m_Methods[kSlotOnEnable] && IsActiveInHierarchy())
@@ -466,6 +498,7 @@ void MonoBehaviour::RemoveFromManager()
     if (m_Methods[kSlotCoroutineStart] || m_Methods[kSlotCoroutineMain])
         if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
             calls->CancelCalls(PPtr<Object>(this), &DelayedStart);
+    SetAudioFilterBypass(true);
 }
 
 void MonoBehaviour::Deactivate(int mode)

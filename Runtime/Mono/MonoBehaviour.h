@@ -12,6 +12,11 @@
 #include "Scene/BehaviourManager.h"
 
 class MonoScript;
+class IAudioCustomFilter;
+namespace AudioKit
+{
+class DSP;
+}
 struct Coroutine;
 struct MessageData;
 struct ScriptCache;
@@ -109,6 +114,16 @@ class MonoBehaviour : public Behaviour
     // (null for the back buffer); a thrown exception is logged and the chain goes on.
     void CallRenderImage(Object* source, Object* destination);
 
+    // The script's audio filter ("OnAudioFilterRead" on the mixer thread): its kit unit, the
+    // filter made on first use through the audio module while the game object is active; null
+    // without the method, the module or an active game object.
+    AudioKit::DSP* GetOrCreateAudioFilter();
+    // The existing unit only.
+    AudioKit::DSP* GetAudioFilterDSP() const;
+    // Bypassed while the behaviour is disabled.
+    void SetAudioFilterBypass(bool bypass);
+    IAudioCustomFilter* GetAudioCustomFilter() const { return m_AudioCustomFilter; }
+
 private:
     // With a camera on the game object, the script's OnRenderImage joins or leaves its filters.
     void RegisterImageFilter();
@@ -129,6 +144,7 @@ private:
 
     PPtr<MonoScript> m_Script;
     EngineString m_Name;
+    IAudioCustomFilter* m_AudioCustomFilter = nullptr;
     ScriptCache* m_ScriptCache = nullptr;
     // The cache's callback slots while there is an instance, else null.
     const ScriptingMethodPtr* m_Methods = nullptr;

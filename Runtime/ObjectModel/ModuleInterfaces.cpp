@@ -17,6 +17,7 @@ void* IPhysics::CreateHeightField(const KitHeightFieldDesc&) { return nullptr; }
 IRaycast::~IRaycast() = default;
 ITerrainManager::~ITerrainManager() = default;
 IAudio::~IAudio() = default;
+IAudioCustomFilter::~IAudioCustomFilter() = default;
 IPhysics2D::~IPhysics2D() = default;
 IAnimation::~IAnimation() = default;
 IAnimationStateNetworkProvider::~IAnimationStateNetworkProvider() = default;

@@ -114,6 +114,18 @@ class WWW;
 
 // Audio for the modules below it: the player loop's audio steps and pause, clips made from
 // downloads, and the audio manager's awakening.
+namespace AudioKit
+{
+class DSP;
+}
+class MonoBehaviour;
+// A script component's audio filter, made by the audio module; the component deletes it.
+class IAudioCustomFilter
+{
+public:
+    virtual ~IAudioCustomFilter();
+};
+
 class IAudio
 {
 public:
@@ -126,6 +138,13 @@ public:
     // A clip of the download's bytes as Ogg Vorbis, or null.
     virtual Object* CreateAudioClipFromDownloadData(WWW* download) = 0;
     virtual bool IsKnownNonVorbisType(const std::string& extension) = 0;
+    // Script filters of script components (the components' OnAudioFilterRead on the mixer
+    // thread). The unit, made first when missing; a new filter for the component (which owns it
+    // and deletes it with itself); the unit without making it; the unit's bypass.
+    virtual AudioKit::DSP* GetCustomFilterUnit(IAudioCustomFilter* filter) = 0;
+    virtual IAudioCustomFilter* CreateCustomFilter(MonoBehaviour* behaviour) = 0;
+    virtual AudioKit::DSP* GetExistingCustomFilterUnit(IAudioCustomFilter* filter) = 0;
+    virtual void SetCustomFilterBypass(AudioKit::DSP* unit, bool bypass) = 0;
     virtual void AwakeAudioManager(int awakeMode) = 0;
 };
 

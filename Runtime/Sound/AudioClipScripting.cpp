@@ -45,15 +45,29 @@ AudioScriptBuffers::~AudioScriptBuffers()
 {
     for (const auto& entry : m_Arrays)
         ScriptingGCHandleFree(entry.second);
+    for (const auto& entry : m_FilterArrays)
+        ScriptingGCHandleFree(entry.second);
 }
 
 void* AudioScriptBuffers::GetReaderArray(int n)
 {
     if (n < 1 || n > kReaderCapacity)
         return nullptr;
+    return GetArray(m_Arrays, n);
+}
+
+void* AudioScriptBuffers::GetFilterArray(int n)
+{
+    if (n < 1 || n > kFilterCapacity)
+        return nullptr;
+    return GetArray(m_FilterArrays, n);
+}
+
+void* AudioScriptBuffers::GetArray(std::map<int, uint32_t>& arrays, int n)
+{
     std::lock_guard<std::mutex> guard(m_Mutex);
-    auto found = m_Arrays.find(n);
-    if (found != m_Arrays.end())
+    auto found = arrays.find(n);
+    if (found != arrays.end())
         return ScriptingGCHandleGetTarget(found->second);
     ScriptingClassPtr single = GetScriptingHost().common.Class(kCommonSingle);
     if (single == nullptr)
@@ -61,7 +75,7 @@ void* AudioScriptBuffers::GetReaderArray(int n)
     ScriptingArrayPtr array = ScriptingArrayNew(single, n);
     if (array == nullptr)
         return nullptr;
-    m_Arrays[n] = ScriptingGCHandleNew(reinterpret_cast<ScriptingObjectPtr>(array));
+    arrays[n] = ScriptingGCHandleNew(reinterpret_cast<ScriptingObjectPtr>(array));
     return array;
 }
 

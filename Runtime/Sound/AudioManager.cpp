@@ -11,7 +11,13 @@
 #include "ObjectModel/ObjectSerialize.h"
 #include "ObjectModel/PlayerSettings.h"
 #include "Serialization/Persistent/PersistentManager.h"
+#include "Scene/GameObject.h"
+#include "Scene/Transform.h"
 #include "Sound/AudioClip.h"
+#include "Sound/AudioListener.h"
+#include "Sound/AudioSource.h"
+#include "Mono/MonoBehaviour.h"
+#include "Mono/MonoScriptCache.h"
 #include "Sound/AudioModule.h"
 
 #include <algorithm>
@@ -41,6 +47,19 @@ MemoryLabel LabelOfKitMemory(uint32_t type)
     default:
         return kMemFMOD;
     }
+}
+
+// The kit asks a source for the distance gain of its channels while it mixes.
+float SourceRolloff(AudioKit::Channel* channel, float distance)
+{
+    AudioSource* source = AudioSource::GetSourceFromChannel(channel);
+    return source ? source->ComputeRolloff(distance) : 0.0f;
+}
+
+template<class T>
+void EraseFrom(std::vector<T*>& list, const T* item)
+{
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
 void* KitAllocate(unsigned int size, uint32_t type, const char*)
@@ -267,7 +286,7 @@ bool AudioManager::InitializeAudio()
         return false;
     if (!CheckStartup(m_System->setStreamBufferSize(kStreamBufferBytes, AudioKit::kTimeUnitRawBytes), "FMOD failed to initialize ... ") ||
         !CheckStartup(m_System->setCallback(&HandleDeviceChange), "FMOD failed to setup system callbacks ... ") ||
-        !CheckStartup(m_System->set3DRolloffCallback(nullptr), "FMOD failed to setup channel callbacks ... "))
+        !CheckStartup(m_System->set3DRolloffCallback(&SourceRolloff), "FMOD failed to setup channel callbacks ... "))
         return false;
     const char* groupsFailed = "FMOD failed to setup channel groups ... ";
     if (!CheckStartup(m_System->getMasterChannelGroup(&m_MasterGroup), groupsFailed))
@@ -311,6 +330,14 @@ void AudioManager::ShutdownAudio()
 {
     if (m_System != nullptr)
     {
+        std::vector<Object*> objects;
+        Object::CollectDerivedObjects(AudioSource::kClassID, objects, false);
+        for (Object* source : objects)
+            static_cast<AudioSource*>(source)->ReleaseAll();
+        objects.clear();
+        Object::CollectDerivedObjects(AudioListener::kClassID, objects, false);
+        for (Object* listener : objects)
+            static_cast<AudioListener*>(listener)->ReleaseFilters();
         for (int i : {int(kFXIgnoreVolume), int(kNoFXIgnoreVolume), int(kFXUseVolume), int(kNoFXUseVolume)})
             if (m_Groups[i])
             {
@@ -347,6 +374,20 @@ void AudioManager::ReinitializeAudio()
         else if (object->IsPersistent())
             GetPersistentManager().ReloadFromDisk(*object);
     }
+    std::vector<Object*> objects;
+    Object::CollectDerivedObjects(MonoBehaviour::kClassID, objects, false);
+    for (Object* object : objects)
+    {
+        MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(object);
+        if (behaviour.GetMethod(kSlotOnAudioFilterRead) && behaviour.GetOrCreateAudioFilter())
+            behaviour.SetAudioFilterBypass(!behaviour.GetEnabled());
+    }
+    objects.clear();
+    Object::CollectDerivedObjects(AudioSource::kClassID, objects, false);
+    for (Object* source : objects)
+        static_cast<AudioSource*>(source)->OnLoadedOrCreated(0);
+    for (AudioListener* listener : std::vector<AudioListener*>(m_Listeners))
+        listener->AttachListenerFilters();
 }
 
 void AudioManager::SetSpeakerMode(int mode)
@@ -404,9 +445,30 @@ void AudioManager::SetPause(bool pause)
     m_IsPaused = pause;
     const uint64_t clock = m_System ? m_System->GetDSPClock64() : 0;
     if (pause)
+    {
         m_PausedDSPClock = clock;
+        for (AudioSource* source : std::vector<AudioSource*>(m_ActiveSources))
+            if (source->IsPlaying())
+            {
+                source->Pause();
+                MoveSourceToList(*source, true);
+            }
+        for (AudioSource* source : std::vector<AudioSource*>(m_ActiveSources))
+            source->SetOneShotsPaused(true);
+    }
     else
-        m_DSPClockBase += clock - m_PausedDSPClock;
+    {
+        const uint64_t pausedFor = clock - m_PausedDSPClock;
+        m_DSPClockBase += pausedFor;
+        for (AudioSource* source : std::vector<AudioSource*>(m_PausedSources))
+        {
+            source->Play(0.0);
+            if (source->HasScheduledStartOrEnd())
+                source->ShiftScheduledTimes(pausedFor);
+        }
+        for (AudioSource* source : std::vector<AudioSource*>(m_ActiveSources))
+            source->SetOneShotsPaused(false);
+    }
 }
 
 void AudioManager::SetListenerVolume(float volume)
@@ -431,12 +493,96 @@ void AudioManager::Update()
 {
     if (!m_System || !m_MasterGroup)
         return;
+    if (!m_ScheduledSources.empty())
+    {
+        const uint64_t clock = m_System->GetDSPClock64();
+        const int rate = GetOutputSampleRate();
+        const auto scheduled = std::move(m_ScheduledSources);
+        m_ScheduledSources.clear();
+        for (const auto& entry : scheduled)
+            entry.first->ApplyScheduledStart(entry.second, clock, m_DSPClockBase, rate);
+    }
+    for (AudioListener* listener : std::vector<AudioListener*>(m_Listeners))
+        listener->Update();
+    for (AudioSource* source : std::vector<AudioSource*>(m_ActiveSources))
+        if (IsSourceListed(*source))
+            source->Update();
     m_System->update();
 }
 
 void AudioManager::FixedUpdate()
 {
-    // Listeners and sources step here by their velocity update mode; none exists yet.
+    if (!m_System || !m_MasterGroup)
+        return;
+    for (AudioListener* listener : std::vector<AudioListener*>(m_Listeners))
+        listener->FixedUpdate();
+    for (AudioSource* source : std::vector<AudioSource*>(m_ActiveSources))
+        if (IsSourceListed(*source))
+            source->FixedUpdate();
+}
+
+void AudioManager::AddListener(AudioListener& listener)
+{
+    EraseFrom(m_Listeners, &listener);
+    m_Listeners.push_back(&listener);
+}
+
+void AudioManager::RemoveListener(AudioListener& listener)
+{
+    EraseFrom(m_Listeners, &listener);
+}
+
+void AudioManager::MoveSourceToList(AudioSource& source, bool paused)
+{
+    EraseFrom(m_ActiveSources, &source);
+    EraseFrom(m_PausedSources, &source);
+    (paused ? m_PausedSources : m_ActiveSources).push_back(&source);
+}
+
+void AudioManager::RemoveSource(AudioSource& source)
+{
+    EraseFrom(m_ActiveSources, &source);
+    EraseFrom(m_PausedSources, &source);
+    m_ScheduledSources.erase(std::remove_if(m_ScheduledSources.begin(), m_ScheduledSources.end(),
+                                            [&](const std::pair<AudioSource*, double>& entry) { return entry.first == &source; }),
+                             m_ScheduledSources.end());
+}
+
+void AudioManager::ScheduleSource(AudioSource& source, double start)
+{
+    m_ScheduledSources.erase(std::remove_if(m_ScheduledSources.begin(), m_ScheduledSources.end(),
+                                            [&](const std::pair<AudioSource*, double>& entry) { return entry.first == &source; }),
+                             m_ScheduledSources.end());
+    m_ScheduledSources.emplace_back(&source, start);
+}
+
+bool AudioManager::IsSourceListed(const AudioSource& source) const
+{
+    return std::find(m_ActiveSources.begin(), m_ActiveSources.end(), &source) != m_ActiveSources.end() ||
+           std::find(m_PausedSources.begin(), m_PausedSources.end(), &source) != m_PausedSources.end();
+}
+
+int AudioManager::GetAutomaticVelocityUpdateMode(GameObject* gameObject)
+{
+    const int kRigidbodyClassID = 54;
+    for (int depth = 0; gameObject && depth < 10000; ++depth)
+    {
+        if (gameObject->FindComponentDerivedFrom(kRigidbodyClassID))
+            return 1;
+        Transform* transform = gameObject->GetComponent<Transform>();
+        Transform* parent = transform ? transform->GetParent() : nullptr;
+        gameObject = parent ? parent->GetGameObjectPtr() : nullptr;
+    }
+    return 2;
+}
+
+void AudioManager::SetListenerAttributes(const Vector3f& position, const Vector3f& velocity, const Vector3f& up, const Vector3f& forward)
+{
+    if (!m_System)
+        return;
+    const AudioKit::Vector p{position.x, position.y, position.z}, v{velocity.x, velocity.y, velocity.z}, u{up.x, up.y, up.z},
+        f{forward.x, forward.y, forward.z};
+    m_System->set3DListenerAttributes(0, &p, &v, &f, &u);
 }
 
 AudioKit::Sound* AudioManager::CreateSound(const char* nameOrData, uint32_t mode, AudioKit::CreateSoundExInfo* info,

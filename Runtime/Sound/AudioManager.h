@@ -12,6 +12,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace AudioKit
 {
@@ -22,6 +24,10 @@ class ChannelGroup;
 struct CreateSoundExInfo;
 } // namespace AudioKit
 class WWW;
+class AudioSource;
+class AudioListener;
+class GameObject;
+struct Vector3f;
 
 // Managed float arrays shared by the script callbacks of audio. Each length asked for gets an
 // array of its own, made once and pinned for the life of the buffers, so no array's length field
@@ -33,10 +39,15 @@ public:
     ~AudioScriptBuffers();
     // The reader array holding exactly n floats (1 <= n <= kReaderCapacity), or null.
     void* GetReaderArray(int n);
+    // The script filters' array holding exactly n floats (1 <= n <= kFilterCapacity), or null.
+    enum { kFilterCapacity = 4096 * 32 };
+    void* GetFilterArray(int n);
 
 private:
-    std::mutex m_Mutex; // the stream thread and the main thread both ask
+    void* GetArray(std::map<int, uint32_t>& arrays, int n);
+    std::mutex m_Mutex; // the stream thread, the mixer thread and the main thread all ask
     std::map<int, uint32_t> m_Arrays; // length -> pinning handle
+    std::map<int, uint32_t> m_FilterArrays;
 };
 
 class AudioManager : public GlobalGameManager
@@ -81,6 +92,21 @@ class AudioManager : public GlobalGameManager
 
     AudioScriptBuffers& GetScriptBuffers();
 
+    // The live audio components. Sources are on the active or the paused list once they played;
+    // scheduled sources wait for the next update to get their start delay.
+    void AddListener(AudioListener& listener);
+    void RemoveListener(AudioListener& listener);
+    AudioListener* GetFirstListener() const { return m_Listeners.empty() ? nullptr : m_Listeners.front(); }
+    void MoveSourceToList(AudioSource& source, bool paused);
+    void RemoveSource(AudioSource& source);
+    void ScheduleSource(AudioSource& source, double start);
+    bool IsSourceListed(const AudioSource& source) const;
+    static int GetAutomaticVelocityUpdateMode(GameObject* gameObject);
+    void SetListenerAttributes(const Vector3f& position, const Vector3f& velocity, const Vector3f& up, const Vector3f& forward);
+    float GetRolloffScale() const { return m_RolloffScale; }
+    // The DSP clock that dspTime 0 stands for, in output samples.
+    uint64_t GetDSPClockBase() const { return m_DSPClockBase; }
+
     AudioKit::System* GetKitSystem() const { return m_System; }
     AudioKit::ChannelGroup* GetMasterGroup() const { return m_MasterGroup; }
     AudioKit::ChannelGroup* GetRoutingGroup(int index) const { return m_Groups[index]; }
@@ -123,6 +149,10 @@ private:
     AudioScriptBuffers* m_ScriptBuffers = nullptr;
     uint64_t m_DSPClockBase = 0;
     uint64_t m_PausedDSPClock = 0;
+    std::vector<AudioListener*> m_Listeners;
+    std::vector<AudioSource*> m_ActiveSources;
+    std::vector<AudioSource*> m_PausedSources;
+    std::vector<std::pair<AudioSource*, double>> m_ScheduledSources;
 };
 
 AudioManager& GetAudioManager();

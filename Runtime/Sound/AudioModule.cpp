@@ -6,7 +6,11 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/PlayerLoopSteps.h"
+#include "Audio/AudioKit.h"
 #include "Sound/AudioClip.h"
+#include "Sound/AudioCustomFilter.h"
+#include "Sound/AudioListener.h"
+#include "Sound/AudioSource.h"
 #include "Sound/AudioManager.h"
 
 namespace
@@ -70,6 +74,20 @@ public:
         return clip;
     }
     bool IsKnownNonVorbisType(const std::string& extension) override { return ::IsKnownNonVorbisType(extension); }
+    AudioKit::DSP* GetCustomFilterUnit(IAudioCustomFilter* filter) override
+    {
+        return filter ? static_cast<AudioCustomFilter*>(filter)->GetOrCreateDSP() : nullptr;
+    }
+    IAudioCustomFilter* CreateCustomFilter(MonoBehaviour* behaviour) override { return new AudioCustomFilter(behaviour); }
+    AudioKit::DSP* GetExistingCustomFilterUnit(IAudioCustomFilter* filter) override
+    {
+        return filter ? static_cast<AudioCustomFilter*>(filter)->GetDSP() : nullptr;
+    }
+    void SetCustomFilterBypass(AudioKit::DSP* unit, bool bypass) override
+    {
+        if (unit)
+            unit->setBypass(bypass);
+    }
     void AwakeAudioManager(int awakeMode) override
     {
         if (AudioManager* manager = GetAudioManagerPtr())
@@ -115,5 +133,8 @@ void AudioModuleCleanup()
 void RegisterAudioClasses()
 {
     RegisterClass_AudioManager();
+    RegisterClass_AudioListener();
+    RegisterClass_AudioSource();
     RegisterClass_AudioClip();
+    RegisterClass_AudioBehaviour();
 }

@@ -420,3 +420,92 @@ TEST_F(KitFixture, TapsGiveTheOutputAndItsSpectrum)
     sound->release();
 }
 } // namespace
+
+namespace
+{
+// Doubles what it is given, or writes nothing (which must leave the signal as it was).
+struct ScaleUnit
+{
+    bool write = true;
+    std::atomic<int> calls{0};
+    static Result Read(DSP* dsp, float* in, float* out, unsigned int length, int inChannels, int outChannels)
+    {
+        void* user = nullptr;
+        dsp->getUserData(&user);
+        ScaleUnit& self = *static_cast<ScaleUnit*>(user);
+        ++self.calls;
+        EXPECT_EQ(inChannels, outChannels);
+        if (self.write)
+            for (unsigned i = 0; i < length * unsigned(inChannels); ++i)
+                out[i] = in[i] * 2.0f;
+        return kOK;
+    }
+};
+
+// A generator: a constant over the silence it is handed.
+Result ConstantUnitRead(DSP*, float*, float* out, unsigned int length, int, int outChannels)
+{
+    for (unsigned i = 0; i < length * unsigned(outChannels); ++i)
+        out[i] = 0.125f;
+    return kOK;
+}
+} // namespace
+
+TEST_F(KitFixture, GroupUnitsProcessTheMixUnlessBypassedAndGeneratorsPlayAsChannels)
+{
+    Start(100, 256);
+    ChannelGroup* group = nullptr;
+    ASSERT_EQ(system->createChannelGroup("filtered", &group), kOK);
+    ASSERT_EQ(master->addGroup(group), kOK);
+    ScaleUnit scale;
+    DSPDescription description;
+    description.read = &ScaleUnit::Read;
+    description.userData = &scale;
+    DSP* unit = nullptr;
+    ASSERT_EQ(system->createDSP(&description, &unit), kOK);
+    ASSERT_EQ(group->addDSP(unit), kOK);
+    Sound* sound = Load(WriteWavBytes(Ramp(1000), 1, 44100, 16), kModeDefault);
+    ASSERT_NE(sound, nullptr);
+    Channel* channel = nullptr;
+    ASSERT_EQ(system->playSound(kChannelFree, sound, false, &channel), kOK);
+    channel->setChannelGroup(group);
+    std::vector<float> out = Render(4);
+    EXPECT_FLOAT_EQ(out[3], 2.0f * 3.0f / 1024.0f);
+    EXPECT_GT(scale.calls.load(), 0);
+
+    // A unit that writes nothing passes the signal on unchanged; a bypassed one is not called.
+    scale.write = false;
+    out = Render(4);
+    EXPECT_FLOAT_EQ(out[3], 7.0f / 1024.0f);
+    scale.write = true;
+    unit->setBypass(true);
+    const int calls = scale.calls.load();
+    out = Render(4);
+    EXPECT_FLOAT_EQ(out[3], 11.0f / 1024.0f);
+    EXPECT_EQ(scale.calls.load(), calls);
+    channel->stop();
+
+    // A generator plays as a channel (through its group's units), and ends when removed.
+    DSPDescription constant;
+    constant.read = &ConstantUnitRead;
+    DSP* generator = nullptr;
+    ASSERT_EQ(system->createDSP(&constant, &generator), kOK);
+    unit->setBypass(false);
+    Channel* played = nullptr;
+    ASSERT_EQ(system->playDSP(kChannelFree, generator, false, &played), kOK);
+    played->setChannelGroup(group);
+    played->setVolume(0.5f);
+    out = Render(4);
+    EXPECT_FLOAT_EQ(out[2], 0.125f * 0.5f * 2.0f);
+    int count = -1;
+    group->getNumDSPs(&count);
+    EXPECT_EQ(count, 1);
+    generator->remove();
+    bool playing = true;
+    EXPECT_EQ(played->isPlaying(&playing), kErrInvalidHandle);
+    generator->release();
+    unit->release();
+    group->getNumDSPs(&count);
+    EXPECT_EQ(count, 0);
+    sound->release();
+}

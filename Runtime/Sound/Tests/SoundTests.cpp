@@ -1,6 +1,7 @@
 #include "AudioWriter/AudioFileWriter.h"
 #include "LogCapture.h"
 #include "SceneRuntime.h"
+#include "SoundTestSupport.h"
 
 #include "Audio/AudioKit.h"
 #include "Foundation/Memory/Allocation.h"
@@ -26,14 +27,6 @@
 #include <memory>
 #include <mutex>
 
-namespace
-{
-struct TestClock
-{
-    uint64_t now = 0;
-    static uint64_t Read(void* user) { return static_cast<TestClock*>(user)->now; }
-};
-
 // The stored audio settings in the order a settings file holds them.
 std::vector<uint8_t> StoredAudioSettings(int speakerMode, int dspBufferSize)
 {
@@ -51,6 +44,14 @@ std::vector<uint8_t> StoredAudioSettings(int speakerMode, int dspBufferSize)
     put(&disabled, 1);
     return bytes;
 }
+
+namespace
+{
+struct TestClock
+{
+    uint64_t now = 0;
+    static uint64_t Read(void* user) { return static_cast<TestClock*>(user)->now; }
+};
 
 class SoundTest : public ::testing::Test
 {
