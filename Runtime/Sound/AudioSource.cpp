@@ -7,6 +7,7 @@
 #include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/ObjectSerialize.h"
 #include "Scene/MessageHandler.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/MessageIdentifier.h"
 #include "Scene/TimeManager.h"
 #include "Scene/Transform.h"
@@ -226,6 +227,13 @@ void AudioSource::Update()
     ResolveVelocityUpdateMode();
     if (m_VelocityUpdateMode == 2)
         UpdateChannels();
+    bool paused = false;
+    if (m_DestroyWhenFinished && (m_Channel == nullptr || m_Channel->getPaused(&paused) == AudioKit::kErrInvalidHandle))
+    {
+        m_DestroyWhenFinished = false;
+        if (GameObject* gameObject = GetGameObjectPtr())
+            ScheduleDelayedDestroy(gameObject, 0.0f);
+    }
 }
 
 void AudioSource::FixedUpdate()

@@ -151,6 +151,9 @@ class AudioSource : public AudioBehaviour
     // The script filter unit the source plays without a clip; its record forgets the source when
     // the filter goes.
     void ForgetPlayedFilter(AudioKit::DSP* unit);
+    // The game object is destroyed once the main channel has played to its end, checked every
+    // frame whatever the time scale (clips played at a position).
+    void SetDestroyWhenFinished(bool destroy) { m_DestroyWhenFinished = destroy; }
 
 private:
     AudioManager* ManagerToPlayWith();
@@ -195,6 +198,7 @@ private:
     bool m_UserPaused = true;
     bool m_HasScheduledStart = false;
     bool m_HasScheduledEnd = false;
+    bool m_DestroyWhenFinished = false;
     uint64_t m_ScheduledStartClock = 0;
     uint64_t m_ScheduledEndClock = 0;
 };
