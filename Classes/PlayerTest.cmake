@@ -16,7 +16,10 @@
 #   --golden-spread F     ... but for at most this fraction of its pixels (default 0)
 #   --golden-draws N      the draw calls of the golden frame (default 12, the forward path's)
 #   --expect-wav-frames N the audio mix written with --audio-wav holds N stereo 16-bit frames (one
-#                         more or less for the stepped clock's rounding), all silent
+#                         more or less for the stepped clock's rounding), all silent unless peaks
+#                         are expected
+#   --expect-wav-peak F,N,LOW,HIGH  the loudest left sample of the mix's frames F to F + N - 1 lies
+#                         in LOW..HIGH (16-bit sample values); may be given more than once
 # Each test runs with its own home folder, where the player keeps its log.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" args "${ARGS}")
@@ -30,6 +33,7 @@ set(golden "")
 set(golden_spread 0)
 set(golden_draws 12)
 set(wav_frames "")
+set(wav_peaks "")
 set(audio_wav "")
 set(merge FALSE)
 set(workdir "${OUT}")
@@ -53,6 +57,8 @@ foreach(arg IN LISTS args)
     set(golden_draws "${arg}")
   elseif(take STREQUAL "wavframes")
     set(wav_frames "${arg}")
+  elseif(take STREQUAL "wavpeak")
+    list(APPEND wav_peaks "${arg}")
   elseif(take STREQUAL "data")
     set(variant "${OUT}/data-${NAME}")
     file(REMOVE_RECURSE "${variant}")
@@ -110,6 +116,8 @@ foreach(arg IN LISTS args)
     set(take draws)
   elseif(arg STREQUAL "--expect-wav-frames")
     set(take wavframes)
+  elseif(arg STREQUAL "--expect-wav-peak")
+    set(take wavpeak)
   elseif(arg STREQUAL "--merge-output")
     set(merge TRUE)
   else()
@@ -272,12 +280,13 @@ else()
   endif()
   # The first level comes from mainData with its scene awake; the rider's script starts and logs
   # where its body is after the first fixed step, on the 960 x 640 screen of the default surface,
-  # and the ground its ray found below.
+  # the ground its ray found below and its engine tone's pitch (0.8 standing still, rising with
+  # the body's speed: it has begun to fall).
   # Its riding settings come from the level, not the script's defaults (0.05 and 3), and so does
   # the listener of its start event.
   expect_in_order("DemoRider starts at (0.0, 1.0, 0.0) on Rider, speed 0.1, turn 2, screen 960 x 640\n"
                   "DemoRider start event called the level's listener for Rider\n"
-                  "DemoRider frame 1: position (0.0, 1.0, 0.0), rotation (0.0, 0.0, 0.0), ground 1.00 below\n"
+                  "DemoRider frame 1: position (0.0, 1.0, 0.0), rotation (0.0, 0.0, 0.0), ground 1.00 below, engine pitch 0.83\n"
                   "Level loaded: 0 'DemoStart' from mainData\n" "Frames run: ")
   # As it starts, the rider opens the data folder's plain demo bundle, names its asset and the
   # graphics device, and unloads it.
@@ -385,8 +394,38 @@ if(wav_frames)
   if(NOT wav_header MATCHES "^52494646........57415645$")
     message(FATAL_ERROR "the audio mix is not a WAV file")
   endif()
-  file(READ "${audio_wav}" wav_data OFFSET 44 HEX)
-  if(NOT wav_data MATCHES "^0*$")
-    message(FATAL_ERROR "the audio mix is not silent")
+  if(NOT wav_peaks)
+    file(READ "${audio_wav}" wav_data OFFSET 44 HEX)
+    if(NOT wav_data MATCHES "^0*$")
+      message(FATAL_ERROR "the audio mix is not silent")
+    endif()
   endif()
+  foreach(peak IN LISTS wav_peaks)
+    string(REPLACE "," ";" peak "${peak}")
+    list(GET peak 0 peak_first)
+    list(GET peak 1 peak_count)
+    list(GET peak 2 peak_low)
+    list(GET peak 3 peak_high)
+    math(EXPR peak_offset "44 + ${peak_first} * 4")
+    math(EXPR peak_bytes "${peak_count} * 4")
+    file(READ "${audio_wav}" peak_data OFFSET ${peak_offset} LIMIT ${peak_bytes} HEX)
+    # Each frame: the left sample's low and high byte, then the right sample's.
+    string(REGEX MATCHALL "........" peak_frames "${peak_data}")
+    set(loudest 0)
+    foreach(frame IN LISTS peak_frames)
+      string(SUBSTRING "${frame}" 0 2 low_byte)
+      string(SUBSTRING "${frame}" 2 2 high_byte)
+      math(EXPR sample "0x${high_byte}${low_byte}")
+      if(sample GREATER 32767)
+        math(EXPR sample "65536 - ${sample}")
+      endif()
+      if(sample GREATER loudest)
+        set(loudest ${sample})
+      endif()
+    endforeach()
+    message("audio mix frames ${peak_first} +${peak_count}: loudest left sample ${loudest}")
+    if(loudest LESS peak_low OR loudest GREATER peak_high)
+      message(FATAL_ERROR "the audio mix's loudest left sample of frames ${peak_first} +${peak_count} is ${loudest}, ${peak_low}..${peak_high} expected")
+    endif()
+  endforeach()
 endif()

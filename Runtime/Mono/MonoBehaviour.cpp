@@ -73,7 +73,13 @@ AudioKit::DSP* MonoBehaviour::GetOrCreateAudioFilter()
         if (m_AudioCustomFilter == nullptr)
             return nullptr;
     }
-    return audio->GetCustomFilterUnit(m_AudioCustomFilter);
+    // A unit starts bypassed; a behaviour enabled before its unit was made would otherwise never
+    // be heard, so a new unit gets the behaviour's state.
+    const bool existed = audio->GetExistingCustomFilterUnit(m_AudioCustomFilter) != nullptr;
+    AudioKit::DSP* unit = audio->GetCustomFilterUnit(m_AudioCustomFilter);
+    if (unit && !existed)
+        audio->SetCustomFilterBypass(unit, !(GetEnabled() && IsAddedToManager()));
+    return unit;
 }
 
 AudioKit::DSP* MonoBehaviour::GetAudioFilterDSP() const

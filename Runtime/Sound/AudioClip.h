@@ -8,6 +8,7 @@
 // arrays. Main thread only, except the script callbacks, which run on the kit's stream thread.
 #include "ObjectModel/NamedObject.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -127,6 +128,8 @@ private:
     int m_LoadState = 3;
     void* m_ScriptDomain = nullptr;
     void* m_ReaderMethod = nullptr;
+    // Set (on the stream thread) once the reader threw: it is not asked again, the clip is silent.
+    std::atomic<bool> m_ReaderThrew{false};
     void* m_SetPositionMethod = nullptr;
     struct Instance
     {

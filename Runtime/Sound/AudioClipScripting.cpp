@@ -83,6 +83,7 @@ void AudioClip::PrepareScriptCallbacks()
 {
     m_ScriptDomain = GetCurrentScriptingDomain();
     m_ReaderMethod = m_SetPositionMethod = nullptr;
+    m_ReaderThrew.store(false);
     if (GetCachedScriptingObject() == nullptr)
         return;
     ScriptingMethodRegistry& methods = GetScriptingHost().methods;
@@ -120,6 +121,11 @@ int AudioClip::ReadFromScript(void* data, unsigned int length)
     AudioManager* manager = GetAudioManagerPtr();
     if (object == nullptr || m_ReaderMethod == nullptr || manager == nullptr)
         return AudioKit::kOK;
+    if (m_ReaderThrew.load())
+    {
+        std::memset(data, 0, length);
+        return AudioKit::kOK;
+    }
     CallbackThreadScope scope(m_ScriptDomain);
     if (!scope.Usable())
         return AudioKit::kOK;
@@ -139,6 +145,8 @@ int AudioClip::ReadFromScript(void* data, unsigned int length)
         if (exception != nullptr)
         {
             LogScriptingException(exception, GetInstanceID(), "");
+            m_ReaderThrew.store(true);
+            std::memset(static_cast<float*>(data) + done, 0, size_t(total - done) * sizeof(float));
             break;
         }
         std::memcpy(static_cast<float*>(data) + done, ScriptingArrayElementAddress(array, 0, sizeof(float)), size_t(n) * sizeof(float));

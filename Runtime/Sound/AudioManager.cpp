@@ -14,6 +14,7 @@
 #include "Scene/GameObject.h"
 #include "Scene/Transform.h"
 #include "Sound/AudioClip.h"
+#include "Sound/AudioCustomFilter.h"
 #include "Sound/AudioListener.h"
 #include "Sound/AudioSource.h"
 #include "Mono/MonoBehaviour.h"
@@ -192,6 +193,16 @@ AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode) : GlobalG
 AudioManager::~AudioManager()
 {
     ShutdownAudio();
+    // Every script filter's unit goes with the kit; the filters outlive it without one.
+    std::vector<Object*> behaviours;
+    Object::CollectDerivedObjects(MonoBehaviour::kClassID, behaviours, false);
+    for (Object* object : behaviours)
+        if (auto* filter = static_cast<AudioCustomFilter*>(static_cast<MonoBehaviour*>(object)->GetAudioCustomFilter()))
+            filter->Release();
+    m_Listeners.clear();
+    m_ActiveSources.clear();
+    m_PausedSources.clear();
+    m_ScheduledSources.clear();
     if (m_System)
         m_System->release();
     m_System = nullptr;
@@ -300,6 +311,9 @@ bool AudioManager::InitializeAudio()
         !CheckStartup(m_Groups[kNoFXIgnoreVolume]->addGroup(m_Groups[kNoFXUseVolume]), groupsFailed))
         return false;
     m_ActualSpeakerMode = m_DefaultSpeakerMode;
+    // The kit's DSP clock starts again from 0 with every start-up; dspTime counts from there.
+    m_DSPClockBase = 0;
+    m_PausedDSPClock = 0;
     return true;
 }
 

@@ -18,7 +18,9 @@ public class RiderEvent : OrbelEvent<string>
 // prints what the first stored), and the player quits when the ride reaches the finish. The rider
 // steers by the level's direction pad (while its right or left button is held the rider turns)
 // and, where the pad holds no direction, by the input's horizontal axis (the arrow keys). When it
-// starts it tints its body purple through the body renderer's own material instance.
+// starts it tints its body purple through the body renderer's own material instance. Its engine
+// tone (the rider's audio source) rises in pitch with the body's speed; the position lines say
+// the pitch.
 public class DemoRider : MonoBehaviour
 {
     public float speed = 0.05f;      // units per frame the rider rides at
@@ -48,12 +50,17 @@ public class DemoRider : MonoBehaviour
     Transform m_FrontBone;
     const string kFrontBonePath = "Body/Body Front Bone";
     const int kBoneReportFrame = 300;
+    const float kIdlePitch = 0.8f;       // the engine's pitch standing still
+    const float kPitchPerSpeed = 0.1f;   // and what each unit per second of speed adds
+    const float kTopPitch = 2.0f;
+    AudioSource m_Engine;
 
     void Start()
     {
         m_Transform = transform;
         m_Body = GetComponent<Rigidbody>();
         m_Animation = animation;
+        m_Engine = audio;
         m_FrontBone = m_Transform.Find(kFrontBonePath);
         m_Body.freezeRotation = true; // pushed against the wheels' friction it would tip over
         GameObject pad = GameObject.Find(kPadName);
@@ -123,6 +130,7 @@ public class DemoRider : MonoBehaviour
     {
         ++m_Frames;
         Steer();
+        SetEnginePitch();
         m_Distance += kRideSpeed * Time.deltaTime;
         if (m_Distance >= kFinish && !m_Finished)
         {
@@ -132,7 +140,7 @@ public class DemoRider : MonoBehaviour
         }
         if (m_Frames == 1 || m_Frames % 100 == 0)
             Debug.Log("DemoRider frame " + m_Frames + ": position " + m_Transform.position + ", rotation " + m_Transform.eulerAngles
-                      + ", " + Ground());
+                      + ", " + Ground() + EnginePitch());
         if (m_Frames == kBoneReportFrame && m_FrontBone != null)
             Debug.Log("DemoRider front bone angle at frame " + m_Frames + ": " + m_FrontBone.localEulerAngles.z.ToString("F1"));
     }
@@ -167,6 +175,17 @@ public class DemoRider : MonoBehaviour
             return;
         m_Animation.CrossFade(isStraight ? "Idle" : "Lean");
         Debug.Log(isStraight ? "DemoRider stops leaning at frame " + m_Frames : "DemoRider leans at frame " + m_Frames);
+    }
+
+    void SetEnginePitch()
+    {
+        if (m_Engine != null)
+            m_Engine.pitch = Mathf.Min(kIdlePitch + m_Body.velocity.magnitude * kPitchPerSpeed, kTopPitch);
+    }
+
+    string EnginePitch()
+    {
+        return m_Engine != null ? ", engine pitch " + m_Engine.pitch.ToString("0.00") : "";
     }
 
     string Ground()

@@ -24,6 +24,7 @@
 #include "Physics/PhysicsModule.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/TimeManager.h"
+#include "Sound/AudioModule.h"
 #include "ProceduralTestNatives.h"
 #include "FontTestNatives.h"
 #include "ResourceTestNatives.h"
@@ -82,7 +83,8 @@ int main(int argc, char** argv)
                              &RegisterPhysicsClasses, &RegisterComponentRuleTestClasses, &RegisterResourceTestClasses,
                              &RegisterCameraClasses, &RegisterTextureTestClasses, &RegisterMaterialTestClasses,
                              &RegisterRendererTestClasses, &RegisterCameraTestClasses, &RegisterDrawingTestClasses,
-                             &RegisterProceduralTestClasses, &RegisterFontTestClasses, &RegisterClass_Animation});
+                             &RegisterProceduralTestClasses, &RegisterFontTestClasses, &RegisterClass_Animation,
+                             &RegisterAudioClasses});
     char folder[] = "/tmp/scripttestsXXXXXX";
     if (mkdtemp(folder) == nullptr)
     {

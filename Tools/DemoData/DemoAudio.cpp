@@ -32,6 +32,19 @@ DemoAudioAssets::DemoAudioAssets(const std::string& resourceImageName)
     m_Hum->SetAudioData({}, kOggVorbisType, 0, AudioClip::kStreamFromFile);
     m_Hum->SetStreamedResource(resourceImageName, 0, uint32_t(m_HumBytes.size()));
     m_Hum->Set3D(false);
+    m_Engine = MakeDemoClip("Engine");
+    m_Engine->SetAudioData(
+        WriteWavBytes(MakeTone(kDemoEngineFrames, 1, kDemoEngineRate, kDemoEngineHertz, kDemoEngineAmplitude), 1, kDemoEngineRate, 16),
+        kWavType, 0, AudioClip::kDecompressOnLoad);
+    m_Engine->Set3D(true);
+}
+
+AudioClip* DemoAudioAssets::Find(const char* name) const
+{
+    for (AudioClip* clip : {m_Beep, m_Hum, m_Engine})
+        if (clip && name && std::string(clip->GetName()) == name)
+            return clip;
+    return nullptr;
 }
 
 DemoAudioAssets::~DemoAudioAssets()
@@ -40,6 +53,8 @@ DemoAudioAssets::~DemoAudioAssets()
         DeleteObjectNow(m_Beep);
     if (m_Hum)
         DeleteObjectNow(m_Hum);
+    if (m_Engine)
+        DeleteObjectNow(m_Engine);
 }
 
 void DemoAudioAssets::Collect(std::vector<Object*>& out) const
@@ -48,6 +63,8 @@ void DemoAudioAssets::Collect(std::vector<Object*>& out) const
         out.push_back(m_Beep);
     if (m_Hum)
         out.push_back(m_Hum);
+    if (m_Engine)
+        out.push_back(m_Engine);
 }
 
 bool DemoAudioAssets::WriteResourceImage(const std::string& sharedAssetsPath, std::string* error) const

@@ -1,8 +1,9 @@
 #pragma once
 
 // The demo's sounds, generated here: "Beep", a WAV of a short 880 Hz tone kept in the clip and
-// decompressed on load, and "Hum", an Ogg Vorbis 220 Hz stereo tone streamed from the first
-// level's shared assets' resource image (its bytes are written there, the clip keeps where).
+// decompressed on load, "Hum", an Ogg Vorbis 220 Hz stereo tone streamed from the first level's
+// shared assets' resource image (its bytes are written there, the clip keeps where), and
+// "Engine", the rider's 3D engine tone: a second of a 110 Hz mono tone that loops seamlessly.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ const double kDemoBeepHertz = 880.0;
 const int kDemoHumRate = 44100;
 const int kDemoHumFrames = kDemoHumRate;
 const double kDemoHumHertz = 220.0;
+const int kDemoEngineRate = 44100;
+const int kDemoEngineFrames = kDemoEngineRate;
+const double kDemoEngineHertz = 110.0;
+const float kDemoEngineAmplitude = 0.5f;
 
 class DemoAudioAssets
 {
@@ -29,9 +34,13 @@ public:
     bool WriteResourceImage(const std::string& sharedAssetsPath, std::string* error) const;
     AudioClip* Beep() const { return m_Beep; }
     AudioClip* Hum() const { return m_Hum; }
+    AudioClip* Engine() const { return m_Engine; }
+    // The clip of that name, or null.
+    AudioClip* Find(const char* name) const;
 
 private:
     AudioClip* m_Beep = nullptr;
     AudioClip* m_Hum = nullptr;
+    AudioClip* m_Engine = nullptr;
     std::vector<uint8_t> m_HumBytes;
 };

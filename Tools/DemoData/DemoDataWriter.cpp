@@ -50,6 +50,9 @@
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteRenderer.h"
 #include "Sprites/TrailRenderer.h"
+#include "Sound/AudioClip.h"
+#include "Sound/AudioListener.h"
+#include "Sound/AudioSource.h"
 #include "ProceduralTextures/SubstancePackage.h"
 #include "Substance/ProceduralMaterial.h"
 #include "Substance/ProceduralTexture.h"
@@ -623,7 +626,7 @@ public:
         : m_Made(made), m_Scripts(scripts), m_Meshes(assets ? assets->meshes : nullptr), m_Materials(assets ? assets->materials : nullptr),
           m_Procedural(assets ? assets->procedural : nullptr),
           m_Sprites(assets ? assets->sprites : nullptr), m_SpriteMaterial(assets && assets->spriteMaterial ? assets->spriteMaterial->Get() : nullptr),
-          m_Clips(assets ? assets->clips : nullptr)
+          m_Clips(assets ? assets->clips : nullptr), m_Audio(assets ? assets->audio : nullptr)
     {
     }
 
@@ -654,6 +657,7 @@ public:
                 AddSprite(gameObject, node.sprite, node.spriteColor);
                 AddTrail(gameObject, node.trail);
                 AddAnimation(gameObject, node.animation);
+                AddAudio(gameObject, node);
                 if (node.directionalLight)
                     AddDirectionalLight(gameObject);
             }
@@ -768,6 +772,21 @@ private:
         renderer->SetMaterial(PPtr<Material>(m_SpriteMaterial), 0);
         renderer->SetSprite(PPtr<Sprite>(sprite));
         renderer->SetColor({color[0], color[1], color[2], color[3]});
+    }
+
+    // The node's listener and looping source.
+    void AddAudio(GameObject& gameObject, const DemoSceneNode& node)
+    {
+        if (node.audioListener && IsClassRegistered(AudioListener::kClassID))
+            AddStored<AudioListener>(gameObject);
+        AudioClip* clip = m_Audio && node.audioSource ? m_Audio->Find(node.audioSource) : nullptr;
+        if (!clip || !IsClassRegistered(AudioSource::kClassID))
+            return;
+        AudioSource* source = AddStored<AudioSource>(gameObject);
+        source->Reset();
+        source->SetClip(clip);
+        source->SetLoop(true);
+        source->SetPlayOnAwake(true);
     }
 
     // A trail renderer with the built-in sprite material.
@@ -924,6 +943,7 @@ private:
     const SpriteAssets* m_Sprites;
     Material* m_SpriteMaterial;
     const ClipAssets* m_Clips;
+    const DemoAudioAssets* m_Audio;
     std::vector<GameObject*> m_GameObjects;
     std::map<const Component*, ScriptFieldData> m_ScriptFields;
 };
@@ -1319,8 +1339,10 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // and turn are the level's, not the defaults, and the level wires its start event to the
         // script's greeting.
         // It holds the idle pose through its animation component.
+        // Its engine tone loops from the start, heard by the main camera's listener; the script
+        // raises its pitch with the rider's speed.
         {.name = "Rider", .parent = -1, .position = {0.0f, 1.0f, 0.0f}, .scriptClass = "DemoRider", .physics = {true},
-         .scriptFields = {0.1f, 2.0f}, .scriptEventListener = "Greet", .animation = "Idle"},
+         .scriptFields = {0.1f, 2.0f}, .scriptEventListener = "Greet", .animation = "Idle", .audioSource = "Engine"},
         // The box and wheel meshes are unit-sized: the body and the wheels scale them to their
         // colliders, which the scale multiplies in turn (a 1.6 x 0.4 x 0.4 box, wheels of radius 0.3).
         // The body is skinned to the two bones under it (the last two nodes).
@@ -1334,10 +1356,10 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         {.name = "Ground", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
          .physics = {false, DemoPhysics::kBox, {100.0f, 1.0f, 10.0f}, {0.0f, -0.5f, 0.0f}}, .mesh = "Ground", .material = "Ground"},
         // Looking a little down onto the rider and the ground; its script keeps the rider (node 0)
-        // in view at a field of view of 50 degrees.
+        // in view at a field of view of 50 degrees. It carries the level's listener.
         {.name = "Main Camera", .parent = -1, .position = {0.0f, 2.0f, -10.0f}, .scriptClass = "DemoFollowCamera",
          .scriptFields = {DemoScriptField::GameObjectOf(0), 50.0f}, .camera = &kDemoMainCamera, .rotation = {8.0f, 0.0f, 0.0f},
-         .tag = kDemoMainCameraTag},
+         .tag = kDemoMainCameraTag, .audioListener = true},
         // The touch controls, far above the ride, seen by their own camera: the touch manager, and
         // a four-button direction pad whose centre shows at screen pixel (160, 160) of a 960 x 640
         // screen, its buttons 90 pixels wide, 100 apart (the right one spans x 215..305,

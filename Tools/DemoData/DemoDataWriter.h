@@ -148,6 +148,11 @@ struct DemoSceneNode
     // An animation component holding every demo clip and playing this one (by name) when the
     // level loads; null for none.
     const char* animation = nullptr;
+    // An audio listener (the ears of the level).
+    bool audioListener = false;
+    // An audio source looping the demo clip of that name from the start, at 3D distances from a
+    // minimum of one unit; null for none.
+    const char* audioSource = nullptr;
 };
 
 // The built-in tag "MainCamera", which makes a camera the scripts' Camera.main.

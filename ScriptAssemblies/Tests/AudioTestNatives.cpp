@@ -1,0 +1,36 @@
+#include "AudioTestNatives.h"
+
+#include "Audio/AudioKit.h"
+#include "ObjectModel/GameManager.h"
+#include "Sound/AudioManager.h"
+
+#include <cstdint>
+
+namespace
+{
+uint64_t gAudioTestFrames = 0;
+uint64_t gAudioTestNanoseconds = 0;
+
+uint64_t AudioTestClock(void*)
+{
+    return gAudioTestNanoseconds;
+}
+} // namespace
+
+void AudioTest_Start()
+{
+    if (GetAudioManagerPtr() != nullptr)
+        return;
+    AudioKit::SetDefaultOutput(AudioKit::kOutputNoSound, nullptr);
+    AudioKit::SetDefaultClock(&AudioTestClock, nullptr);
+    SetManagerInContext(kAudioManagerIndex, CreateGameManagerFromCode(AudioManager::kClassID));
+}
+
+void AudioTest_Mix(int frames)
+{
+    if (frames <= 0 || GetAudioManagerPtr() == nullptr)
+        return;
+    gAudioTestFrames += uint64_t(frames);
+    gAudioTestNanoseconds = (gAudioTestFrames * 1000000000ull + 44099u) / 44100u;
+    GetAudioManager().Update();
+}
