@@ -14,6 +14,7 @@
 #include "Foundation/Threads/CurrentThread.h"
 #include "Foundation/Threads/JobScheduler.h"
 #include "Foundation/Utilities/Word.h"
+#include "IMGUI/GUIManager.h"
 #include "Input/InputManager.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
@@ -111,6 +112,7 @@ bool InitializeEngine()
     InitManagerContext();
     RunClassInitCallbacks();
     InstallContextManagersInPlayerLoop();
+    GUIManager::Create();
     return true;
 }
 
@@ -207,6 +209,7 @@ void CleanupEngine()
     if (IPlayerLoopDevice* device = GetPlayerLoopDevice())
         device->FinishRendering();
     DestroyAllObjects();
+    GUIManager::Destroy();
     RemoveContextManagersFromPlayerLoop();
     RunClassCleanupCallbacks();
     DestroyMessageHandler();

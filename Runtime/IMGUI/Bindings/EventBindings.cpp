@@ -3,6 +3,7 @@
 #include "Foundation/Memory/Allocation.h"
 #include "IMGUI/GUIEventQueue.h"
 #include "IMGUI/GUIState.h"
+#include "IMGUI/ObjectGUIState.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingExceptions.h"
 #include "Mono/ScriptingObjectToNative.h"
@@ -98,15 +99,16 @@ int ScriptEvent_GetRawType(ScriptingObjectPtr self)
     return ReadRecord(self, [](GUIEvent& e) { return int(e.m_Type); });
 }
 
-// Until the GUI state filters event types for its controls, GUI code sees the stored type.
+// The type as the GUI's controls see it: filtered by the GUI's enabled flag, the current clip and
+// the control holding the mouse.
 int ScriptEvent_GetType(ScriptingObjectPtr self)
 {
-    return ScriptEvent_GetRawType(self);
+    return ReadRecord(self, [](GUIEvent& e) { return GetEventType(GetGUIState(), e); });
 }
 
-int ScriptEvent_GetTypeForControl(ScriptingObjectPtr self, int)
+int ScriptEvent_GetTypeForControl(ScriptingObjectPtr self, int controlID)
 {
-    return ScriptEvent_GetRawType(self);
+    return ReadRecord(self, [&](GUIEvent& e) { return GetEventTypeForControl(GetGUIState(), e, controlID); });
 }
 
 void ScriptEvent_SetType(ScriptingObjectPtr self, int type)
@@ -170,7 +172,7 @@ void ScriptEvent_SetKeyCode(ScriptingObjectPtr self, int v) { WriteRecord(self, 
 
 void ScriptEvent_SetNativeEvent(void* record)
 {
-    GetGUIState().SetCurrentEvent(static_cast<GUIEvent*>(record));
+    GetGUIState().SetEventRecord(static_cast<GUIEvent*>(record));
 }
 
 void ScriptEvent_Use(ScriptingObjectPtr self)

@@ -330,8 +330,8 @@ TEST_F(ScriptInput, EventsOwnTheirRecordsAndRefuseMissingOnes)
     long long address = reinterpret_cast<long long>(&current);
     void* args[] = {&address};
     mono_runtime_invoke(mono_class_get_method_from_name(TestClass("EventChecks"), "MakeCurrent", 1), nullptr, args, nullptr);
-    EXPECT_EQ(&current, GetGUIState().GetCurrentEvent());
-    GetGUIState().SetCurrentEvent(nullptr);
+    EXPECT_EQ(&current, &GetGUIState().GetCurrentEvent());
+    GetGUIState().SetEventRecord(nullptr);
 }
 
 TEST_F(ScriptInput, TheCursorRequestGoesToTheCursorSettings)

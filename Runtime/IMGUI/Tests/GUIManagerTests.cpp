@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "IMGUI/GUIEventQueue.h"
+#include "IMGUI/GUIManager.h"
+#include "IMGUI/ObjectGUIState.h"
+#include "ObjectModel/PlayerLoopSteps.h"
+#include "Player/PlayerLoop.h"
+#include "Scene/BehaviourManager.h"
+
+namespace
+{
+std::vector<std::string> s_Journal;
+
+std::string TakeJournal()
+{
+    std::string text;
+    for (const std::string& line : s_Journal)
+        text += (text.empty() ? "" : " ") + line;
+    s_Journal.clear();
+    return text;
+}
+
+// A native GUI client that brackets its calls as a script behaviour's GUI entry does, writes
+// "<name>:<event type>" into the journal, asks for its controls' IDs and may use one event type.
+class RecordingClient : public GUIClientNode
+{
+public:
+    RecordingClient(const char* name, bool layout, int depth = 1) : m_Name(name), m_Layout(layout), m_Depth(depth) {}
+
+    bool InvokeGUI(int layout, int) override
+    {
+        GUIState& state = GetGUIState();
+        GUIEvent& event = state.GetCurrentEvent();
+        state.m_Clip.BeginPass(event);
+        state.BeginCallback(&m_State);
+        state.m_Depth = m_Depth;
+        s_Journal.push_back(m_Name + ":" + std::to_string(event.m_Type) + (layout ? "" : "n"));
+        for (int hint = 0; hint < m_Controls; ++hint)
+            m_IDs.push_back(state.GetControlID(hint, kFocusKeyboard));
+        if (event.m_Type == m_Uses)
+            event.m_Type = GUIEvent::kUsed;
+        if (event.m_Type == GUIEvent::kRepaint && m_FocusOnRepaint != 0)
+            state.m_KeyboardControl = m_FocusOnRepaint;
+        state.EndCallback();
+        state.m_Clip.EndPass(event);
+        return event.m_Type == GUIEvent::kUsed;
+    }
+    ObjectGUIState& GetObjectGUIState() override { return m_State; }
+    bool UsesGUILayout() override { return m_Layout; }
+
+    std::string m_Name;
+    bool m_Layout;
+    int m_Depth;
+    int m_Uses = -1;
+    int m_Controls = 0;
+    int m_FocusOnRepaint = 0;
+    std::vector<int> m_IDs;
+    ObjectGUIState m_State;
+};
+
+GUIEvent QueuedEvent(int type, float x = 10, float y = 10, uint16_t character = 0, int modifiers = 0)
+{
+    GUIEvent e;
+    e.m_Type = type;
+    e.m_MousePosition = {x, y};
+    e.m_Character = character;
+    e.m_Modifiers = modifiers;
+    e.m_ClickCount = 1;
+    e.m_Pressure = 1;
+    return e;
+}
+
+GUIClientNode* s_Dialog = nullptr;
+
+// The engine's GUI manager and the player loop's behaviour managers; each frame queues its
+// events as the touch feed does and runs the real player loop, which reaches the manager's input
+// and repaint steps.
+class GUIManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        s_Journal.clear();
+        GetGUIEternalState() = GUIEternalState();
+        CreateBehaviourManagers();
+        GUIManager::Create();
+        SetPlayerLoopStep(kStepGUIEventQueueClear, ClearGUIEventQueue);
+        ClearGUIEventQueue();
+    }
+    void TearDown() override
+    {
+        GUIManager::SetUserAuthorizationDialog(nullptr);
+        GUIManager::Destroy();
+        ClearPlayerLoopSteps();
+        ClearGUIEventQueue();
+        DestroyBehaviourManagers();
+        GetPlayerState() = PlayerState();
+    }
+
+    std::string Frame(const std::vector<GUIEvent>& events)
+    {
+        for (const GUIEvent& e : events)
+            GetGUIEventQueue().Push(e);
+        EXPECT_TRUE(PlayerLoop(false, true, nullptr));
+        EXPECT_EQ(0, GetGUIEventQueue().GetCount()) << "the frame's end empties the queue";
+        return TakeJournal();
+    }
+};
+} // namespace
+
+TEST_F(GUIManagerTest, ClientsWithoutLayoutRunFirstAndNeverSeeLayout)
+{
+    RecordingClient layoutClient("L", true), direct("N", false);
+    GetGUIManager().AddClient(layoutClient);
+    GetGUIManager().AddClient(direct);
+    // Moves are never dispatched; every other event is, in queue order, then one repaint.
+    EXPECT_EQ("N:0n L:8 L:0 N:3n L:8 L:3 N:7n L:8 L:7",
+              Frame({QueuedEvent(GUIEvent::kMouseDown), QueuedEvent(GUIEvent::kMouseMove), QueuedEvent(GUIEvent::kMouseDrag, 40, 50)}));
+    // The repaint is made from the newest event of the frame.
+    EXPECT_EQ(GUIEvent::kMouseDrag, GetGUIManager().GetLastEvent().m_Type);
+    EXPECT_FLOAT_EQ(40, GetGUIManager().GetLastEvent().m_MousePosition.x);
+    // Without events the repaint reuses the last one.
+    EXPECT_EQ("N:7n L:8 L:7", Frame({}));
+    // A used event goes no further.
+    direct.m_Uses = GUIEvent::kMouseDown;
+    EXPECT_EQ("N:0n L:8 N:7n L:8 L:7", Frame({QueuedEvent(GUIEvent::kMouseDown)})) << "layout still runs";
+    // The player loop reads the flag between the input pass and the repaint, which resets it.
+    EXPECT_FALSE(GetGUIManager().GetMouseUsed());
+    GetGUIEventQueue().Push(QueuedEvent(GUIEvent::kMouseDown));
+    GetGUIManager().ProcessInputEvents();
+    TakeJournal();
+    EXPECT_TRUE(GetGUIManager().GetMouseUsed()) << "the GUI used the mouse down";
+    ClearGUIEventQueue();
+    // A client that leaves the list is not called again.
+    direct.RemoveFromList();
+    EXPECT_EQ("L:8 L:7", Frame({}));
+    EXPECT_FALSE(GetGUIManager().GetMouseUsed());
+}
+
+TEST_F(GUIManagerTest, DepthOrdersInputFrontFirstAndRepaintBackToFront)
+{
+    RecordingClient deep("A", true, 2), front("B", true, 0), middle("C", true, 2);
+    GetGUIManager().AddClient(deep);
+    GetGUIManager().AddClient(front);
+    GetGUIManager().AddClient(middle);
+    // Layout in list order; input from the lowest depth (equal depths keep list order); repaint
+    // from the highest, so the front-most is drawn last.
+    EXPECT_EQ("A:8 B:8 C:8 B:0 A:0 C:0 A:8 B:8 C:8 C:7 A:7 B:7", Frame({QueuedEvent(GUIEvent::kMouseDown)}));
+    front.m_Uses = GUIEvent::kMouseDown;
+    EXPECT_EQ("A:8 B:8 C:8 B:0 A:8 B:8 C:8 C:7 A:7 B:7", Frame({QueuedEvent(GUIEvent::kMouseDown)})) << "the front-most used it";
+}
+
+TEST_F(GUIManagerTest, AnUnusedMouseDownClearsKeyboardFocus)
+{
+    RecordingClient client("A", true);
+    client.m_FocusOnRepaint = 42;
+    GetGUIManager().AddClient(client);
+    Frame({});
+    EXPECT_EQ(42, GetGUIManager().GetKeyboardState().m_KeyboardControl) << "focus lives on between passes";
+    client.m_FocusOnRepaint = 0;
+    client.m_Uses = GUIEvent::kMouseDown;
+    Frame({QueuedEvent(GUIEvent::kMouseDown)});
+    EXPECT_EQ(42, GetGUIManager().GetKeyboardState().m_KeyboardControl) << "a used mouse down keeps it";
+    client.m_Uses = -1;
+    Frame({QueuedEvent(GUIEvent::kMouseUp)});
+    EXPECT_EQ(42, GetGUIManager().GetKeyboardState().m_KeyboardControl) << "a mouse up keeps it";
+    Frame({QueuedEvent(GUIEvent::kMouseDown)});
+    EXPECT_EQ(0, GetGUIManager().GetKeyboardState().m_KeyboardControl);
+}
+
+TEST_F(GUIManagerTest, TabAndShiftTabMoveFocusAcrossClients)
+{
+    RecordingClient first("A", true, 0), second("B", true, 1), none("C", true, 2);
+    first.m_Controls = 2;
+    second.m_Controls = 2;
+    GetGUIManager().AddClient(none);
+    GetGUIManager().AddClient(second);
+    GetGUIManager().AddClient(first);
+    Frame({});
+    const int a0 = first.m_IDs[0], a1 = first.m_IDs[1], b0 = second.m_IDs[0], b1 = second.m_IDs[1];
+    const GUIEvent tab = QueuedEvent(GUIEvent::kKeyDown, 0, 0, 9), backTab = QueuedEvent(GUIEvent::kKeyDown, 0, 0, 25, 1);
+    auto focus = [] { return GetGUIManager().GetKeyboardState().m_KeyboardControl; };
+    // Records in depth order: A (0), B (1), C (2, no focusable control).
+    Frame({tab});
+    EXPECT_EQ(a0, focus()) << "nothing focused: the first control of the first record";
+    Frame({tab});
+    EXPECT_EQ(a1, focus());
+    Frame({tab});
+    EXPECT_EQ(b0, focus()) << "past the end of a record: the next record's first";
+    Frame({tab});
+    EXPECT_EQ(b1, focus());
+    Frame({tab});
+    EXPECT_EQ(a0, focus()) << "wraps over the record without controls";
+    Frame({backTab});
+    EXPECT_EQ(b1, focus()) << "shift-Tab from the first control: the last of the record before, wrapping";
+    Frame({backTab});
+    EXPECT_EQ(b0, focus());
+    Frame({QueuedEvent(GUIEvent::kMouseDown)});
+    Frame({backTab});
+    EXPECT_EQ(b1, focus()) << "nothing focused: the last control of the last record that has one";
+}
+
+TEST_F(GUIManagerTest, KeyboardFocusSearchOverRecords)
+{
+    auto record = [](int first, int last, int previous, int next, bool has) {
+        GUIKeyboardNavigation r;
+        r.m_FirstKeyboardControl = first;
+        r.m_LastKeyboardControl = last;
+        r.m_PreviousKeyboardControl = previous;
+        r.m_NextKeyboardControl = next;
+        r.m_HasKeyboardControl = has;
+        return r;
+    };
+    GUIKeyboardNavigation empty = record(-1, -1, -1, -1, false), other = record(3, 4, -1, -1, false);
+    GUIKeyboardNavigation focusedAtEnd = record(5, 6, 5, -1, true);
+    EXPECT_EQ(0, FindNextKeyboardControl({}, true));
+    EXPECT_EQ(0, FindNextKeyboardControl({&empty, &empty}, true)) << "nothing focusable removes focus";
+    EXPECT_EQ(0, FindNextKeyboardControl({&empty}, false));
+    EXPECT_EQ(3, FindNextKeyboardControl({&focusedAtEnd, &empty, &other}, true));
+    EXPECT_EQ(5, FindNextKeyboardControl({&focusedAtEnd, &other}, false)) << "the control before the focused one";
+    GUIKeyboardNavigation focusedFirst = record(5, 6, -1, 6, true);
+    EXPECT_EQ(4, FindNextKeyboardControl({&other, &focusedFirst}, false));
+    EXPECT_EQ(6, FindNextKeyboardControl({&focusedFirst}, false)) << "ends with the focused record itself";
+}
+
+TEST_F(GUIManagerTest, WithoutClientsNothingRunsAndAPendingDialogTakesEveryPass)
+{
+    EXPECT_EQ("", Frame({QueuedEvent(GUIEvent::kMouseDown)}));
+    EXPECT_FALSE(GetGUIManager().GetMouseUsed());
+
+    RecordingClient client("A", true), direct("N", false), dialog("D", true, 5);
+    GetGUIManager().AddClient(client);
+    GetGUIManager().AddClient(direct);
+    s_Dialog = &dialog;
+    GUIManager::SetUserAuthorizationDialog([] { return s_Dialog; });
+    EXPECT_EQ("D:8 D:0 D:8 D:7", Frame({QueuedEvent(GUIEvent::kMouseDown)}));
+    s_Dialog = nullptr;
+    EXPECT_EQ("N:7n A:8 A:7", Frame({}));
+}
+
+TEST_F(GUIManagerTest, DestroyDetachesClientsAndLaterAddsMoveNodes)
+{
+    RecordingClient a("A", true), b("B", true);
+    GetGUIManager().AddClient(a);
+    GetGUIManager().AddClient(b);
+    GetGUIManager().AddClient(a); // moves to the end
+    EXPECT_EQ("B:8 A:8 A:7 B:7", Frame({}));
+    GUIManager::Destroy();
+    EXPECT_FALSE(a.IsInList());
+    EXPECT_FALSE(b.IsInList());
+    EXPECT_EQ("", Frame({QueuedEvent(GUIEvent::kMouseDown)})) << "without the manager the steps are gone";
+    GUIManager::Create();
+}
