@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "IMGUI/GUIEventQueue.h"
+#include "IMGUI/Tests/RecordingGUIClient.h"
 #include "IMGUI/GUIManager.h"
 #include "IMGUI/ObjectGUIState.h"
 #include "ObjectModel/PlayerLoopSteps.h"
@@ -12,55 +13,6 @@
 
 namespace
 {
-std::vector<std::string> s_Journal;
-
-std::string TakeJournal()
-{
-    std::string text;
-    for (const std::string& line : s_Journal)
-        text += (text.empty() ? "" : " ") + line;
-    s_Journal.clear();
-    return text;
-}
-
-// A native GUI client that brackets its calls as a script behaviour's GUI entry does, writes
-// "<name>:<event type>" into the journal, asks for its controls' IDs and may use one event type.
-class RecordingClient : public GUIClientNode
-{
-public:
-    RecordingClient(const char* name, bool layout, int depth = 1) : m_Name(name), m_Layout(layout), m_Depth(depth) {}
-
-    bool InvokeGUI(int layout, int) override
-    {
-        GUIState& state = GetGUIState();
-        GUIEvent& event = state.GetCurrentEvent();
-        state.m_Clip.BeginPass(event);
-        state.BeginCallback(&m_State);
-        state.m_Depth = m_Depth;
-        s_Journal.push_back(m_Name + ":" + std::to_string(event.m_Type) + (layout ? "" : "n"));
-        for (int hint = 0; hint < m_Controls; ++hint)
-            m_IDs.push_back(state.GetControlID(hint, kFocusKeyboard));
-        if (event.m_Type == m_Uses)
-            event.m_Type = GUIEvent::kUsed;
-        if (event.m_Type == GUIEvent::kRepaint && m_FocusOnRepaint != 0)
-            state.m_KeyboardControl = m_FocusOnRepaint;
-        state.EndCallback();
-        state.m_Clip.EndPass(event);
-        return event.m_Type == GUIEvent::kUsed;
-    }
-    ObjectGUIState& GetObjectGUIState() override { return m_State; }
-    bool UsesGUILayout() override { return m_Layout; }
-
-    std::string m_Name;
-    bool m_Layout;
-    int m_Depth;
-    int m_Uses = -1;
-    int m_Controls = 0;
-    int m_FocusOnRepaint = 0;
-    std::vector<int> m_IDs;
-    ObjectGUIState m_State;
-};
-
 GUIEvent QueuedEvent(int type, float x = 10, float y = 10, uint16_t character = 0, int modifiers = 0)
 {
     GUIEvent e;
@@ -83,7 +35,7 @@ class GUIManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        s_Journal.clear();
+        s_GUIJournal.clear();
         GetGUIEternalState() = GUIEternalState();
         CreateBehaviourManagers();
         GUIManager::Create();
@@ -106,14 +58,14 @@ protected:
             GetGUIEventQueue().Push(e);
         EXPECT_TRUE(PlayerLoop(false, true, nullptr));
         EXPECT_EQ(0, GetGUIEventQueue().GetCount()) << "the frame's end empties the queue";
-        return TakeJournal();
+        return TakeGUIJournal();
     }
 };
 } // namespace
 
 TEST_F(GUIManagerTest, ClientsWithoutLayoutRunFirstAndNeverSeeLayout)
 {
-    RecordingClient layoutClient("L", true), direct("N", false);
+    RecordingGUIClient layoutClient("L", true), direct("N", false);
     GetGUIManager().AddClient(layoutClient);
     GetGUIManager().AddClient(direct);
     // Moves are never dispatched; every other event is, in queue order, then one repaint.
@@ -131,7 +83,7 @@ TEST_F(GUIManagerTest, ClientsWithoutLayoutRunFirstAndNeverSeeLayout)
     EXPECT_FALSE(GetGUIManager().GetMouseUsed());
     GetGUIEventQueue().Push(QueuedEvent(GUIEvent::kMouseDown));
     GetGUIManager().ProcessInputEvents();
-    TakeJournal();
+    TakeGUIJournal();
     EXPECT_TRUE(GetGUIManager().GetMouseUsed()) << "the GUI used the mouse down";
     ClearGUIEventQueue();
     // A client that leaves the list is not called again.
@@ -142,7 +94,7 @@ TEST_F(GUIManagerTest, ClientsWithoutLayoutRunFirstAndNeverSeeLayout)
 
 TEST_F(GUIManagerTest, DepthOrdersInputFrontFirstAndRepaintBackToFront)
 {
-    RecordingClient deep("A", true, 2), front("B", true, 0), middle("C", true, 2);
+    RecordingGUIClient deep("A", true, 2), front("B", true, 0), middle("C", true, 2);
     GetGUIManager().AddClient(deep);
     GetGUIManager().AddClient(front);
     GetGUIManager().AddClient(middle);
@@ -155,7 +107,7 @@ TEST_F(GUIManagerTest, DepthOrdersInputFrontFirstAndRepaintBackToFront)
 
 TEST_F(GUIManagerTest, AnUnusedMouseDownClearsKeyboardFocus)
 {
-    RecordingClient client("A", true);
+    RecordingGUIClient client("A", true);
     client.m_FocusOnRepaint = 42;
     GetGUIManager().AddClient(client);
     Frame({});
@@ -173,7 +125,7 @@ TEST_F(GUIManagerTest, AnUnusedMouseDownClearsKeyboardFocus)
 
 TEST_F(GUIManagerTest, TabAndShiftTabMoveFocusAcrossClients)
 {
-    RecordingClient first("A", true, 0), second("B", true, 1), none("C", true, 2);
+    RecordingGUIClient first("A", true, 0), second("B", true, 1), none("C", true, 2);
     first.m_Controls = 2;
     second.m_Controls = 2;
     GetGUIManager().AddClient(none);
@@ -231,7 +183,7 @@ TEST_F(GUIManagerTest, WithoutClientsNothingRunsAndAPendingDialogTakesEveryPass)
     EXPECT_EQ("", Frame({QueuedEvent(GUIEvent::kMouseDown)}));
     EXPECT_FALSE(GetGUIManager().GetMouseUsed());
 
-    RecordingClient client("A", true), direct("N", false), dialog("D", true, 5);
+    RecordingGUIClient client("A", true), direct("N", false), dialog("D", true, 5);
     GetGUIManager().AddClient(client);
     GetGUIManager().AddClient(direct);
     s_Dialog = &dialog;
@@ -243,7 +195,7 @@ TEST_F(GUIManagerTest, WithoutClientsNothingRunsAndAPendingDialogTakesEveryPass)
 
 TEST_F(GUIManagerTest, DestroyDetachesClientsAndLaterAddsMoveNodes)
 {
-    RecordingClient a("A", true), b("B", true);
+    RecordingGUIClient a("A", true), b("B", true);
     GetGUIManager().AddClient(a);
     GetGUIManager().AddClient(b);
     GetGUIManager().AddClient(a); // moves to the end
