@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <numeric>
 #include <unordered_map>
@@ -160,13 +161,20 @@ bool TriangulateOutlines(const OutlinePathArray& paths, OutlineVertexArray& vert
         return false;
 
     // Welding: the first vertex within 0.00001 on both axes is reused. Vertices are filed by
-    // cells of that size, so every candidate lies in the corner's cell or one beside it.
+    // cells of that size, so every candidate lies in the corner's cell or one beside it. A cell
+    // holds its newest vertex, each vertex the one filed in its cell before it: one table entry
+    // per cell and no list of its own, since a large mesh has about as many cells as vertices.
     const double kCell = 0.00001;
-    std::unordered_map<uint64_t, std::vector<uint32_t>, std::hash<uint64_t>, std::equal_to<uint64_t>,
-                       LabelledAllocator<std::pair<const uint64_t, std::vector<uint32_t>>, kMemTempAlloc>>
-        cells;
-    auto cellKey = [](int64_t cx, int64_t cy) { return (uint64_t(uint32_t(int32_t(cx))) << 32) | uint32_t(int32_t(cy)); };
+    const uint32_t kNoVertex = UINT32_MAX;
     const size_t corners = context.corners.size() - context.corners.size() % 3;
+    std::unordered_map<uint64_t, uint32_t, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                       LabelledAllocator<std::pair<const uint64_t, uint32_t>, kMemTempAlloc>>
+        cells;
+    cells.reserve(corners);
+    std::vector<uint32_t, LabelledAllocator<uint32_t, kMemTempAlloc>> previousInCell;
+    previousInCell.reserve(corners);
+    indices.reserve(corners);
+    auto cellKey = [](int64_t cx, int64_t cy) { return (uint64_t(uint32_t(int32_t(cx))) << 32) | uint32_t(int32_t(cy)); };
     for (size_t i = 0; i < corners; ++i)
     {
         const float x = float(context.corners[i][0]), y = float(context.corners[i][1]);
@@ -178,13 +186,15 @@ bool TriangulateOutlines(const OutlinePathArray& paths, OutlineVertexArray& vert
                 auto cell = cells.find(cellKey(cx + dx, cy + dy));
                 if (cell == cells.end())
                     continue;
-                for (uint32_t v : cell->second)
+                for (uint32_t v = cell->second; v != kNoVertex; v = previousInCell[v])
                     if (v < found && std::fabs(vertices[v].x - x) < 0.00001f && std::fabs(vertices[v].y - y) < 0.00001f)
                         found = v;
             }
         if (found == vertices.size())
         {
-            cells[cellKey(cx, cy)].push_back(found);
+            auto [cell, added] = cells.try_emplace(cellKey(cx, cy), found);
+            previousInCell.push_back(added ? kNoVertex : cell->second);
+            cell->second = found;
             vertices.push_back(Vector2f{x, y});
         }
         indices.push_back(found);
