@@ -33,6 +33,10 @@ CTEST      := ctest -j $(JOBS) --output-on-failure --no-tests=error
 CONFIGURE   = cmake -S . -B $(@D) -G Ninja >/dev/null
 # The sanitizer trees are clang builds: they build the fuzzers too, from the same libraries.
 SAN_CC     := -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+# The sanitizer tree of `make check` carries line tables only, not full debug information: the
+# sanitizers' reports still name each function, file and line, the code is the same, and its
+# objects compile in about a tenth less time and link smaller (building is CI's largest cost).
+CHECK_G    := -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only
 
 .PHONY: deps run test test-asan check check-sanitized check-nosan bench goldens clean
 
@@ -46,7 +50,7 @@ $(ASAN_DIR)/build.ninja: | deps
 	@$(CONFIGURE) $(SAN_CC) -DCMAKE_BUILD_TYPE=Debug -DORBEL_SANITIZE=ON -DORBEL_BUILD_BENCHMARKS=OFF
 
 $(CHECK_DIR)/build.ninja: | deps
-	@$(CONFIGURE) $(SAN_CC) -DCMAKE_BUILD_TYPE=Debug -DORBEL_SANITIZE=ON -DORBEL_BUILD_BENCHMARKS=OFF \
+	@$(CONFIGURE) $(SAN_CC) $(CHECK_G) -DCMAKE_BUILD_TYPE=Debug -DORBEL_SANITIZE=ON -DORBEL_BUILD_BENCHMARKS=OFF \
 	  -DORBEL_BATCH=$(BATCH) -DORBEL_PCH=$(PCH)
 
 # The player's tree also holds the nosan tests and the benchmarks (built, so none stops compiling
