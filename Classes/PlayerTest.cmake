@@ -366,9 +366,9 @@ if(screenshot)
   # The golden frame on the forward path: the main camera draws the light's shadow map (the
   # ground, the body, both wheels merged into one call, the crate), then the ground, the body,
   # each wheel (renderers that cast shadows are not merged while the map is in use), the crate,
-  # the billboard, the sign and the back wheel's trail; the touch controls' camera sees only their
-  # layer.
-  expect_match("${out}" "\nLast frame: 2 cameras rendered, ${golden_draws} draw calls\n"
+  # the billboard, the sign and the back wheel's trail; the touch controls' camera and the HUD's
+  # see only their layers, where the HUD's draws nothing yet.
+  expect_match("${out}" "\nLast frame: 3 cameras rendered, ${golden_draws} draw calls\n"
                "the report does not name the golden frame's cameras and draw calls")
   execute_process(COMMAND python3 "${PNG_CHECK}" "${screenshot}" "${golden}" 2 ${golden_spread}
                   RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)

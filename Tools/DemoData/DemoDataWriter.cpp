@@ -128,7 +128,8 @@ public:
     }
     bool IsEnabled() const { return m_Enabled; }
 
-    MonoScript* ScriptOfClass(const std::string& className)
+    // The script of the class in the assembly (the game's when null).
+    MonoScript* ScriptOfClass(const std::string& className, const char* assembly)
     {
         auto found = m_Scripts.find(className);
         if (found != m_Scripts.end())
@@ -136,7 +137,7 @@ public:
         auto* script = static_cast<MonoScript*>(Object::CreateObjectOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         script->Reset();
         script->SetName(className.c_str());
-        script->SetScriptIdentity(className, "", m_Options.scriptAssembly);
+        script->SetScriptIdentity(className, "", assembly != nullptr ? std::string(assembly) : m_Options.scriptAssembly);
         m_Made.Add(*script);
         m_Scripts[className] = script;
         m_Order.push_back(script);
@@ -643,7 +644,7 @@ public:
         {
             Transform* parent = node.parent >= 0 && size_t(node.parent) < transforms.size() ? transforms[size_t(node.parent)] : nullptr;
             behaviours.push_back(nullptr);
-            transforms.push_back(Add(node.name, parent, node.position, node.scriptClass, &behaviours.back()));
+            transforms.push_back(Add(node.name, parent, node.position, node.scriptClass, node.scriptAssembly, &behaviours.back()));
             if (Transform* transform = transforms.back())
             {
                 GameObject& gameObject = transform->GetGameObject();
@@ -673,11 +674,11 @@ public:
         if (idleGameObjects > 0)
         {
             const float origin[3] = {0.0f, 0.0f, 0.0f};
-            Transform* idle = Add("Idle", nullptr, origin, nullptr);
+            Transform* idle = Add("Idle", nullptr, origin, nullptr, nullptr);
             for (int i = 0; i < idleGameObjects; ++i)
             {
                 const float position[3] = {float(i % 100), 0.0f, float(i / 100)};
-                Add(("Idle " + std::to_string(i)).c_str(), idle, position, nullptr);
+                Add(("Idle " + std::to_string(i)).c_str(), idle, position, nullptr, nullptr);
             }
         }
         return true;
@@ -845,6 +846,8 @@ private:
         camera->SetDepth(spec->depth);
         camera->SetCullingMask(spec->cullingMask);
         camera->SetBackgroundColor({spec->background[0], spec->background[1], spec->background[2], spec->background[3]});
+        camera->SetNear(spec->nearClip);
+        camera->SetFar(spec->farClip);
     }
 
     // Written here as the script runtime would write them; then the event field, if any.
@@ -885,6 +888,7 @@ private:
             BoxCollider* box = AddStored<BoxCollider>(gameObject);
             box->SetSize(size);
             box->SetCenter(center);
+            box->SetIsTrigger(physics.trigger);
         }
         else if (physics.collider == DemoPhysics::kSphere)
         {
@@ -897,7 +901,7 @@ private:
     // The game object with its transform and, for a script class, its script behaviour (handed
     // back through `behaviour` when given).
     Transform* Add(const char* name, Transform* parent, const float position[3], const char* scriptClass,
-                   MonoBehaviour** behaviour = nullptr)
+                   const char* scriptAssembly, MonoBehaviour** behaviour = nullptr)
     {
         static const char* const kComponents[] = {"Transform", nullptr};
         GameObject& gameObject = CreateGameObject(name, kComponents);
@@ -915,7 +919,7 @@ private:
             // Stored with its script reference only: there is no runtime to make its instance.
             auto* script = static_cast<MonoBehaviour*>(Object::CreateObjectOfClass(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
             script->Reset();
-            script->SetScriptReference(m_Scripts.ScriptOfClass(scriptClass)->GetInstanceID());
+            script->SetScriptReference(m_Scripts.ScriptOfClass(scriptClass, scriptAssembly)->GetInstanceID());
             gameObject.AddComponentInternal(script);
             m_Made.Add(*script);
             if (behaviour != nullptr)
@@ -1201,6 +1205,45 @@ std::vector<DemoScriptField> TouchButtonFields(const char* name, int self)
             F::GameObjectOf(self), F::None(), F::GameObjectOf(self), F::None(), F::None(), F::Bool(true)};
 }
 
+const DemoPhysics kHudTapBox = {.collider = DemoPhysics::kBox, .size = {120.0f, 80.0f, 0.0f}, .trigger = true};
+
+// The toolkit's screen root as stored: scaled to the screen's height between 320 and 1536 pixels
+// (the design height 720 for the other scalings), no density or portrait adjustment.
+const std::vector<DemoScriptField> kHudRootFields = {DemoScriptField::Int(0), DemoScriptField::Int(720), DemoScriptField::Int(320),
+                                                     DemoScriptField::Int(1536), DemoScriptField::Bool(false),
+                                                     DemoScriptField::Bool(false)};
+
+// The toolkit's event camera with its defaults: widgets by depth on every layer, every input kind
+// on (the platform's start-up switches them), tooltips after a second, drag and click distances
+// of 4 and 10 mouse pixels and 40 touch pixels, the ray as long as the camera's range, the input
+// manager's wheel and direction axes, return and escape with the first two joystick buttons.
+std::vector<DemoScriptField> HudEventCameraFields()
+{
+    using F = DemoScriptField;
+    return {F::Int(1), F::Int(-1), F::Bool(false), F::Bool(true), F::Bool(true), F::Bool(true), F::Bool(true), F::Bool(true),
+            F::Bool(true), 1.0f, 4.0f, 10.0f, 40.0f, 40.0f, -1.0f,
+            F::String("Mouse ScrollWheel"), F::String("Vertical"), F::String("Horizontal"),
+            F::Int(13), F::Int(330), F::Int(27), F::Int(331)};
+}
+
+// The toolkit's panel with its defaults: four unset edge anchors (no target, rect or camera; the
+// near sides at 0, the far ones at 1), anchors each frame; listed, no normals, moving widgets,
+// culling; batches numbered after the previous panel's from queue 3000; opaque, no clipping over
+// a 300 x 200 area with 4-pixel soft edges, depth 0.
+std::vector<DemoScriptField> HudPanelFields()
+{
+    using F = DemoScriptField;
+    std::vector<F> fields;
+    for (float relative : {0.0f, 1.0f, 0.0f, 1.0f})
+        for (const F& f : {F::None(), F::None(), F::None(), F(relative), F::Int(0)})
+            fields.push_back(f);
+    for (const F& f : {F::Int(1), F::Bool(true), F::Bool(false), F::Bool(false), F::Bool(false), F::Bool(false), F::Bool(false),
+                       F::Int(0), F::Int(3000), F(1.0f), F::Int(0), F(0.0f), F(0.0f), F(300.0f), F(200.0f), F(4.0f), F(4.0f),
+                       F::Int(0), F::Int(0), F(0.0f), F(0.0f)})
+        fields.push_back(f);
+    return fields;
+}
+
 // The stored fields of a four-button direction pad (the game's TouchControlVariantF) without a
 // joystick: the pad's name, joystick, horizontal and vertical switches and held directions, then
 // the left, right, up and down button objects.
@@ -1323,7 +1366,12 @@ DemoScriptField DemoScriptField::GameObjectOf(int node)
     return field;
 }
 
-const DemoCamera kDemoMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~(1u << kDemoTouchControlsLayer), {0.19f, 0.30f, 0.47f, 1.0f}};
+const DemoCamera kDemoMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~((1u << kDemoTouchControlsLayer) | (1u << kDemoHudLayer)),
+                                    {0.19f, 0.30f, 0.47f, 1.0f}};
+const char* const kDemoToolkitAssembly = "WidgetToolkit.dll";
+// The HUD's camera, as the toolkit makes one for a screen root: orthographic of size 1 over the
+// clip range -10 .. 10, drawing only the HUD's layer over everything (depth cleared).
+const DemoCamera kHudCamera = {kCameraClearDepth, true, 1.0f, 2.0f, 1u << kDemoHudLayer, {0.5f, 0.5f, 0.5f, 1.0f}, -10.0f, 10.0f};
 // A pale ribbon of a second, narrowing and fading out towards its oldest point.
 const DemoTrail kDemoWheelTrail = {1.0f, 0.25f, 0.05f, 0.02f, {{255, 255, 255, 200}, {235, 235, 240, 160}, {215, 215, 225, 110}, {200, 200, 215, 60}, {190, 190, 210, 0}}};
 const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
@@ -1395,6 +1443,19 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // A billboard up to the right behind the track, showing its procedural material's pattern.
         {.name = "Billboard", .parent = -1, .position = {4.5f, 3.4f, 4.0f}, .scriptClass = nullptr, .mesh = "Billboard",
          .material = "Billboard", .scale = {2.4f, 1.6f, 1.0f}},
+        // The HUD, far below the ride on a layer of its own: the toolkit's screen root, its event
+        // camera and the panel its widgets will join; nothing shows on it yet.
+        {.name = "HUD", .parent = -1, .position = {0.0f, -100.0f, 0.0f}, .scriptClass = "UIScreenRoot", .scriptFields = kHudRootFields,
+         .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Camera", .parent = 19, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera", .scriptFields = HudEventCameraFields(),
+         .layer = kDemoHudLayer, .camera = &kHudCamera, .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Panel", .parent = 19, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UIPanel", .scriptFields = HudPanelFields(),
+         .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+        // The HUD's tappable area in the screen's upper right corner: a trigger box of no depth,
+        // 120 x 80 layout pixels (screen pixels on the 640-pixel-high screen) around pixel
+        // (860, 540), where tap-hud.input taps it.
+        {.name = "HUD Tap Area", .parent = 21, .position = {380.0f, 220.0f, 0.0f}, .scriptClass = "DemoHud",
+         .physics = kHudTapBox, .layer = kDemoHudLayer},
     };
     return nodes;
 }

@@ -50,6 +50,8 @@ struct DemoPhysics
     Collider collider = kNoCollider;
     float size[3] = {0.0f, 0.0f, 0.0f};
     float center[3] = {0.0f, 0.0f, 0.0f};
+    // The collider only reports overlaps and ray hits; nothing collides with it.
+    bool trigger = false;
 };
 
 // The stored value of one script field: a float (what a plain number makes), an int, a bool, a
@@ -79,6 +81,9 @@ struct DemoCamera
     float depth;
     unsigned cullingMask;
     float background[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    // The clip planes' distances (a camera's own by default).
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
 };
 
 // A trail renderer left behind a demo game object as it moves: how long its points last, its
@@ -107,6 +112,8 @@ const std::vector<DemoSpriteRecipe>& GetDemoSpriteRecipes();
 // The layer of the first level's touch controls: only the controls' camera sees it, so a
 // control's collider projects through that camera. Other cameras of the level leave it out.
 constexpr unsigned kDemoTouchControlsLayer = 8;
+// The layer of the first level's HUD, which only the HUD's own camera draws.
+constexpr unsigned kDemoHudLayer = 9;
 
 // One game object of a demo level: its name, the index of its parent in the same table (-1 for
 // a root), its local position, the class of its script behaviour (null for none), its physics
@@ -153,7 +160,12 @@ struct DemoSceneNode
     // An audio source looping the demo clip of that name from the start, at 3D distances from a
     // minimum of one unit; null for none.
     const char* audioSource = nullptr;
+    // The assembly of the script class; null for the game's (DemoDataOptions::scriptAssembly).
+    const char* scriptAssembly = nullptr;
 };
+
+// The assembly of the widget toolkit's behaviours.
+extern const char* const kDemoToolkitAssembly;
 
 // The built-in tag "MainCamera", which makes a camera the scripts' Camera.main.
 constexpr unsigned short kDemoMainCameraTag = 5;
@@ -171,7 +183,7 @@ struct DemoMaterialRecipe
 const std::vector<DemoMaterialRecipe>& GetDemoMaterialRecipes();
 
 // The levels' main camera (perspective, clearing to a blue background, seeing every layer but the
-// touch controls'), the first level's directional light's colour and intensity, and the levels'
+// touch controls' and the HUD's), the first level's directional light's colour and intensity, and the levels'
 // ambient light.
 extern const DemoCamera kDemoMainCamera;
 // The trail behind the rider's back wheel, and the tint of the first level's sign.

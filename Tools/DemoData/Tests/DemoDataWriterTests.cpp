@@ -330,14 +330,16 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     ASSERT_NE(nullptr, object);
     EXPECT_EQ(DemoDataOptions().assemblyNames, static_cast<MonoManager*>(object)->GetAssemblyNames());
     // The rider's script, the main camera's and the touch controls' three: the manager, the pad and
-    // its buttons.
+    // its buttons; then the toolkit's three of the HUD (its screen root, its camera and its panel)
+    // and the game's script of the HUD's tappable area.
     const std::vector<std::string> scriptClasses = {"DemoRider", "DemoFollowCamera", "TouchController", "TouchControlVariantF",
-                                                    "TouchControlVariantE"};
+                                                    "TouchControlVariantE", "UIScreenRoot", "UICamera", "UIPanel", "DemoHud"};
+    const auto isToolkitScript = [](size_t i) { return i >= 5 && i < 8; };
     EXPECT_EQ(scriptClasses.size(), static_cast<MonoManager*>(object)->GetScripts().size());
     DeleteObjectNow(object);
-    // The behaviours (the rider's, the camera's, the manager's, the pad's and its four buttons') are
-    // stored with the scene, their script assets in the shared assets.
-    EXPECT_EQ(8, countByClass[MonoBehaviour::kClassID]);
+    // The behaviours (the rider's, the camera's, the manager's, the pad's and its four buttons', and
+    // the HUD's four) are stored with the scene, their script assets in the shared assets.
+    EXPECT_EQ(12, countByClass[MonoBehaviour::kClassID]);
 
     const std::string sharedPath = m_Folder + "/sharedassets0.assets";
     persistent.Lock();
@@ -389,7 +391,8 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     {
         ASSERT_NE(nullptr, scriptAssets[i]) << i;
         EXPECT_EQ(scriptClasses[i], static_cast<MonoScript*>(scriptAssets[i])->GetScriptFullClassName());
-        EXPECT_STREQ("GameScripts.dll", static_cast<MonoScript*>(scriptAssets[i])->GetAssemblyName().c_str());
+        EXPECT_STREQ(isToolkitScript(i) ? "WidgetToolkit.dll" : "GameScripts.dll",
+                     static_cast<MonoScript*>(scriptAssets[i])->GetAssemblyName().c_str());
         DeleteObjectNow(scriptAssets[i]);
     }
     CleanupPersistentManager();
@@ -547,10 +550,10 @@ TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRen
         EXPECT_STREQ(std::string(material->GetName()) == "Ground" ? "GroundChecker" : "", texture ? texture->GetName() : "");
     }
     // Each level has its main camera and render settings (the first level also the touch
-    // controls' camera) and the first one its directional light.
+    // controls' camera and the HUD's) and the first one its directional light.
     for (const char* level : {"mainData", "level0"})
     {
-        EXPECT_EQ(std::string(level) == "mainData" ? 2u : 1u, StoredObjectsOfClass(level, Camera::kClassID).size()) << level;
+        EXPECT_EQ(std::string(level) == "mainData" ? 3u : 1u, StoredObjectsOfClass(level, Camera::kClassID).size()) << level;
         EXPECT_EQ(1u, StoredObjectsOfClass(level, RenderSettings::kClassID).size()) << level;
     }
     EXPECT_EQ(1u, StoredObjectsOfClass("mainData", Light::kClassID).size());
@@ -860,8 +863,8 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     Camera& camera = RenderLevelFrame(width, height);
     RenderManager& manager = GetRenderManager();
     GfxDevice& device = GetGfxDevice();
-    // The main camera, then the touch controls' camera, which sees only their layer.
-    EXPECT_EQ(2, manager.GetCamerasRenderedLastFrame());
+    // The main camera, then the touch controls' camera and the HUD's, which see only their layers.
+    EXPECT_EQ(3, manager.GetCamerasRenderedLastFrame());
     // The light's shadow map first: the ground, the body and the two wheels merged into one.
     // Then the view: ground and body one call each, each wheel on its own (renderers that cast
     // shadows are not merged while the map is in use), the billboard (its shader has no caster
