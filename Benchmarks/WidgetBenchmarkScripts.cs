@@ -121,4 +121,75 @@ namespace WidgetBenchmarks
             return s_Mesh.vertexCount;
         }
     }
+
+    // An event camera over a panel of 50 widgets with fitted trigger boxes, and the 10 touch
+    // positions cast each frame: through the event camera, and as the same rays given to the
+    // physics alone.
+    public static class EventCameraLoops
+    {
+        const int kWidgets = 50;
+        const int kTouches = 10;
+        static Vector3[] s_Touches;
+        static Ray[] s_Rays;
+        static Camera s_Camera;
+
+        // A 960 x 640 screen: the camera shows one world unit a pixel around the origin; the
+        // widgets are 40 x 40 on a 10 x 5 grid, 60 pixels apart, the touches on every fifth one.
+        public static void Build(Material material)
+        {
+            GameObject eye = new GameObject("Event Camera");
+            eye.transform.position = new Vector3(0, 0, -100);
+            s_Camera = eye.AddComponent<Camera>();
+            s_Camera.orthographic = true;
+            s_Camera.orthographicSize = 320;
+            s_Camera.nearClipPlane = 1;
+            s_Camera.farClipPlane = 200;
+            eye.AddComponent<UICamera>();
+            GameObject holder = new GameObject("Panel");
+            UIPanel panel = holder.AddComponent<UIPanel>();
+            panel.Start();
+            for (int i = 0; i < kWidgets; ++i)
+            {
+                GameObject child = new GameObject("Widget");
+                child.transform.parent = holder.transform;
+                child.transform.localPosition = new Vector3((i % 10) * 60 - 270, (i / 10) * 60 - 120, 0);
+                BenchQuad quad = child.AddComponent<BenchQuad>();
+                quad.material = material;
+                quad.width = 40;
+                quad.height = 40;
+                quad.depth = i;
+                quad.Start();
+                UIToolbox.EnsureWidgetCollider(child);
+            }
+            panel.LateUpdate();
+            s_Touches = new Vector3[kTouches];
+            s_Rays = new Ray[kTouches];
+            for (int t = 0; t < kTouches; ++t)
+            {
+                int w = t * 5;
+                s_Touches[t] = new Vector3(480 + (w % 10) * 60 - 270, 320 + (w / 10) * 60 - 120, 0);
+                s_Rays[t] = s_Camera.ScreenPointToRay(s_Touches[t]);
+            }
+        }
+
+        // The widgets the frame's touches found (10 when every touch hit its widget).
+        public static int CastTouches()
+        {
+            int found = 0;
+            for (int t = 0; t < kTouches; ++t)
+                if (UICamera.CastPointer(s_Touches[t]) && UICamera.rayHitObject != null)
+                    ++found;
+            return found;
+        }
+
+        public static int RaycastAllAlone()
+        {
+            int hits = 0;
+            float distance = s_Camera.farClipPlane - s_Camera.nearClipPlane;
+            int mask = s_Camera.cullingMask;
+            for (int t = 0; t < kTouches; ++t)
+                hits += Physics.RaycastAll(s_Rays[t], distance, mask).Length;
+            return hits;
+        }
+    }
 }
