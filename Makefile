@@ -37,6 +37,10 @@ SAN_CC     := -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 # sanitizers' reports still name each function, file and line, the code is the same, and its
 # objects compile in about a tenth less time and link smaller (building is CI's largest cost).
 CHECK_G    := -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only
+# The release tree (the player, the nosan tests, the benchmarks) likewise carries gcc's least
+# debug information (-g1: functions and line tables, enough for a backtrace), which takes about
+# a third off each optimised object's compile time and most of its size.
+REL_G      := -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
 .PHONY: deps run test test-asan check check-sanitized check-nosan bench goldens clean
 
@@ -56,7 +60,7 @@ $(CHECK_DIR)/build.ninja: | deps
 # The player's tree also holds the nosan tests and the benchmarks (built, so none stops compiling
 # unseen, but run only by `make bench`), so `make check` and `make run` share its build.
 $(REL_DIR)/build.ninja: | deps
-	@$(CONFIGURE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBEL_NOSAN_TESTS_ONLY=ON \
+	@$(CONFIGURE) $(REL_G) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBEL_NOSAN_TESTS_ONLY=ON \
 	  -DORBEL_BUILD_BENCHMARKS=ON -DORBEL_BATCH=$(BATCH) -DORBEL_PCH=$(PCH)
 
 $(BENCH_DIR)/build.ninja: | deps
