@@ -15,6 +15,8 @@ set(ORBEL_TEST_DECLARED_BINDINGS_CS "")
 foreach(_family IN LISTS ORBEL_TEST_DECLARED_BINDING_FAMILIES)
   list(APPEND ORBEL_TEST_DECLARED_BINDINGS_CS "${ORBEL_GENERATED_BINDINGS_DIR}/${_family}.gen.cs")
 endforeach()
+# The hand-written managed halves of those classes that the test assemblies compile with them.
+set(ORBEL_TEST_DECLARED_CLASSES_CS "${CMAKE_SOURCE_DIR}/Runtime/IMGUI/Tests/Scripts/Event.cs")
 
 # orbel_generate_bindings(<prefix> OUTPUT_DIR <dir> TABLES <files...>)
 # Runs the generator over binding tables. Sets <prefix>_CPP (C++ binding sources plus the
