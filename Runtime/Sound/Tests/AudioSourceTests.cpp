@@ -68,6 +68,13 @@ protected:
     }
     void TearDown() override
     {
+        // The manager goes first, while every source still has its game object: the runtime's
+        // stop deletes objects in no particular order.
+        if (Object* manager = GetManagerByContextIndex(kAudioManagerIndex))
+        {
+            DeleteObjectNow(manager);
+            SetManagerInContext(kAudioManagerIndex, nullptr);
+        }
         StopSceneRuntime();
         m_Log.reset();
         AudioKit::SetDefaultClock(nullptr, nullptr);
@@ -83,14 +90,14 @@ protected:
         EXPECT_TRUE(clip->CreateFromMemory(wav.data(), wav.size(), threeD, false, 0, false, 20, 0));
         return *clip;
     }
-    GameObject& Object(const char* name, const char* const* components)
+    GameObject& MakeObject(const char* name, const char* const* components)
     {
         return CreateGameObject(name, components);
     }
     AudioSource& NewSource(const char* name, AudioClip* clip)
     {
         static const char* const kComponents[] = {"Transform", "AudioSource", nullptr};
-        GameObject& gameObject = Object(name, kComponents);
+        GameObject& gameObject = MakeObject(name, kComponents);
         AudioSource& source = *gameObject.GetComponent<AudioSource>();
         source.SetPlayOnAwake(false);
         source.SetClip(clip);
@@ -253,7 +260,7 @@ TEST_F(AudioSourceTest, DisabledSourcesWarnAndPlayNothing)
 TEST_F(AudioSourceTest, VelocityUpdateModeFollowsABodyAmongTheAncestors)
 {
     static const char* const kBody[] = {"Transform", "SourceTestBody", nullptr};
-    GameObject& parent = Object("body", kBody);
+    GameObject& parent = MakeObject("body", kBody);
     AudioSource& child = NewSource("child", nullptr);
     child.GetComponent<Transform>()->SetParent(parent.GetComponent<Transform>());
     AudioSource& loose = NewSource("loose", nullptr);
@@ -269,8 +276,8 @@ TEST_F(AudioSourceTest, VelocityUpdateModeFollowsABodyAmongTheAncestors)
 TEST_F(AudioSourceTest, SourcesFadeWithDistanceToTheFirstListener)
 {
     static const char* const kEars[] = {"Transform", "AudioListener", nullptr};
-    GameObject& first = Object("first ears", kEars);
-    GameObject& second = Object("second ears", kEars);
+    GameObject& first = MakeObject("first ears", kEars);
+    GameObject& second = MakeObject("second ears", kEars);
     first.GetComponent<Transform>()->SetPosition(Vector3f{0.0f, 0.0f, 0.0f});
     second.GetComponent<Transform>()->SetPosition(Vector3f{2.0f, 0.0f, 0.0f});
     EXPECT_EQ(GetAudioManager().GetFirstListener(), first.GetComponent<AudioListener>());

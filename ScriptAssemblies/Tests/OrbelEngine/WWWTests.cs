@@ -15,7 +15,7 @@ namespace OrbelEngine.Tests
 {
     // An HTTP server of the test's own on 127.0.0.1: it answers each path with a fixed response
     // (a POST with its own body back) and keeps the requests it was sent.
-    sealed class LocalWebServer : IDisposable
+    public sealed class LocalWebServer : IDisposable
     {
         readonly TcpListener m_Listener;
         readonly Thread m_Thread;
@@ -133,10 +133,10 @@ namespace OrbelEngine.Tests
         }
     }
 
-    [TestFixture]
-    public class WWWTests
+    // Tests of downloads from a server of their own, started for each test.
+    public abstract class LocalServerFixture
     {
-        LocalWebServer m_Server;
+        protected LocalWebServer m_Server;
 
         [SetUp]
         public void SetUp()
@@ -155,13 +155,18 @@ namespace OrbelEngine.Tests
         }
 
         // Runs the main run loop's HTTP client until the download is done (a few seconds at most).
-        static WWW Finish(WWW www)
+        protected static WWW Finish(WWW www)
         {
             for (int i = 0; i < 1000 && !www.isDone; ++i)
                 NativeWeb.Pump(10);
             Assert.IsTrue(www.isDone, "the download ends");
             return www;
         }
+    }
+
+    [TestFixture]
+    public class WWWTests : LocalServerFixture
+    {
 
         [Test]
         public void ADownloadGivesItsBytesTextInTheServersCharsetAndItsHeaders()
