@@ -10,7 +10,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
 foreach(api 2 3)
   run_player_in_home(out "${home}" --frames 40 --api ${api} --input "${TAP}")
-  foreach(unwanted "corrupted" "Exception" "event camera needs")
+  foreach(unwanted "corrupted" "Exception" "event camera needs" "switched off")
     expect_no("${out}${out_err}" "${unwanted}")
   endforeach()
   # The finger lifts in the file's frame 24, the player's frame 26 (its count starts two earlier).

@@ -206,6 +206,14 @@ float InputManager::SelectLargest(const std::string& name, bool raw) const
     return best;
 }
 
+bool InputManager::HasAxis(const std::string& name) const
+{
+    for (const InputAxis& axis : m_Axes)
+        if (SameName(axis.m_Name, name))
+            return true;
+    return false;
+}
+
 float InputManager::GetAxis(const std::string& name) const
 {
     return SelectLargest(name, false);

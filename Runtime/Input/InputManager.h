@@ -67,6 +67,8 @@ class InputManager : public GlobalGameManager
 
     float GetAxis(const std::string& name) const;
     float GetAxisRaw(const std::string& name) const;
+    // Whether some axis has the name.
+    bool HasAxis(const std::string& name) const;
     bool GetButton(const std::string& name) const;
     bool GetButtonDown(const std::string& name) const;
     bool GetButtonUp(const std::string& name) const;

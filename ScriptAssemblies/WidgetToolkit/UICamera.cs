@@ -204,6 +204,21 @@ public class UICamera : MonoBehaviour
         confirmKeyB = CheckedKey(confirmKeyB, "confirmKeyB");
         backKeyA = CheckedKey(backKeyA, "backKeyA");
         backKeyB = CheckedKey(backKeyB, "backKeyB");
+        wheelAxisName = CheckedAxis(wheelAxisName, "wheelAxisName");
+        upDownAxisName = CheckedAxis(upDownAxisName, "upDownAxisName");
+        leftRightAxisName = CheckedAxis(leftRightAxisName, "leftRightAxisName");
+    }
+
+    // A stored axis name the input manager lacks would read 0 for ever: such an axis is switched
+    // off (an empty name) once, with one error.
+    string CheckedAxis(string axis, string field)
+    {
+        if (string.IsNullOrEmpty(axis))
+            return "";
+        if (Input.HasAxis(axis))
+            return axis;
+        Debug.LogError(ToolkitTexts.AxisSwitchedOff + field + " (" + axis + ")", this);
+        return "";
     }
 
     // A stored key code the input cannot read would raise at every read, every frame: such a key is

@@ -123,6 +123,12 @@ float ScriptInput_GetAxisRaw(const std::string& name)
     return input ? input->GetAxisRaw(name) : 0.0f;
 }
 
+bool ScriptInput_HasAxis(const std::string& name)
+{
+    const InputManager* input = GetInputManagerPtr();
+    return input && input->HasAxis(name);
+}
+
 bool ScriptInput_GetButton(const std::string& name)
 {
     const InputManager* input = GetInputManagerPtr();

@@ -38,6 +38,7 @@ bool ScriptInput_GetKeyDownInt(int key);
 bool ScriptInput_GetKeyDownString(const std::string& name);
 float ScriptInput_GetAxis(const std::string& name);
 float ScriptInput_GetAxisRaw(const std::string& name);
+bool ScriptInput_HasAxis(const std::string& name);
 bool ScriptInput_GetButton(const std::string& name);
 bool ScriptInput_GetButtonDown(const std::string& name);
 bool ScriptInput_GetButtonUp(const std::string& name);

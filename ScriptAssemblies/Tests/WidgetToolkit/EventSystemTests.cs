@@ -141,7 +141,7 @@ namespace WidgetToolkit.Tests
         }
 
         [Test]
-        public void KeyCodesOutsideTheKeySetAreSwitchedOffWithOneError()
+        public void KeysOutsideTheKeySetAndAxesTheInputLacksAreSwitchedOffWithOneError()
         {
             GameObject go = Make("BadKeys");
             go.AddComponent<Camera>();
@@ -149,11 +149,16 @@ namespace WidgetToolkit.Tests
             UICamera cam = go.AddComponent<UICamera>();
             cam.confirmKeyA = 9999;
             cam.backKeyB = -3;
+            cam.upDownAxisName = "No Such Axis";
+            cam.wheelAxisName = "";
             var logged = Log(() => { go.SetActive(true); Frames(3); });
-            Assert.AreEqual(2, logged.errors.Length, string.Join("\n", logged.errors));
+            Assert.AreEqual(3, logged.errors.Length, string.Join("\n", logged.errors));
             Assert.AreEqual(0, cam.confirmKeyA);
             Assert.AreEqual(0, cam.backKeyB);
+            Assert.AreEqual("", cam.upDownAxisName);
             Assert.AreEqual(330, cam.confirmKeyB, "a valid key stays");
+            Assert.AreEqual("Horizontal", cam.leftRightAxisName, "an axis the input manager has stays");
+            Assert.AreEqual("", cam.wheelAxisName, "an empty name is off already, without an error");
         }
 
         [Test]
