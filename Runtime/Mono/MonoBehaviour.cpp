@@ -20,6 +20,7 @@
 #include "Scene/DelayedCallManager.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/MessageHandler.h"
+#include "Scene/MessageIdentifier.h"
 #include "Serialization/Persistent/PostLoadAwakeQueue.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "Transfer/BinaryReadTransfer.h"
@@ -484,6 +485,13 @@ void MonoBehaviour::AddToManager()
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
     RegisterImageFilter();
     SetAudioFilterBypass(false);
+    // The game object's listener or source attaches script filters when told a component joined,
+    // which a script added at run time is before it has its methods: tell them again now.
+    if (m_AudioCustomFilter == nullptr && m_Methods[kSlotOnAudioFilterRead] != nullptr && GetAudioInterface() != nullptr)
+    {
+        MessageData data = MessageData::ObjectValue(Component::kClassID, this);
+        SendMessageToGameObject(kOnDidAddComponent, data);
+    }
     if (!m_DidAwake && (!CallAwake(instance) || !GetEnabled()))
         return;
     if (m_Methods[kSlotOnEnable] && IsActiveInHierarchy())

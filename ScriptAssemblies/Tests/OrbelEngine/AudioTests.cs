@@ -142,6 +142,22 @@ namespace OrbelEngine.Tests
         }
 
         [Test]
+        public void AListenersFilterShapesWhatIsNotRoutedAroundIt()
+        {
+            GameObject ears = new GameObject("ears");
+            m_Made.Add(ears);
+            ears.AddComponent(typeof(AudioListener));
+            ears.AddComponent(typeof(AudioHalvingFilter));
+            AudioSource heard = Source("through the listener", Constant(0.5f, 44100));
+            heard.Play();
+            Heard();
+            Assert.AreEqual(0.25f, Heard(), 1e-4f);
+            heard.bypassListenerEffects = true;
+            Heard();
+            Assert.AreEqual(0.5f, Heard(), 1e-4f);
+        }
+
+        [Test]
         public void PlayPauseAndOneShots()
         {
             AudioClip clip = Constant(0.5f, 44100);
