@@ -1,6 +1,7 @@
 #include "Animation/Animation.h"
 
 #include "Animation/AnimationClip.h"
+#include "Animation/CurveEditing.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -154,6 +155,14 @@ AnimationState* Animation::NewState(AnimationClip* clip, const std::string& name
 void Animation::DeleteState(size_t index)
 {
     AnimationState* state = m_States[index];
+    // A state whose event handler removes it is stopped now and deleted by the update that
+    // fired the event, once the handler has returned.
+    if (state->IsFiringEvents())
+    {
+        state->Stop();
+        state->MarkPendingDestruction();
+        return;
+    }
     m_States.erase(m_States.begin() + std::ptrdiff_t(index));
     m_Queue.erase(std::remove_if(m_Queue.begin(), m_Queue.end(), [state](const QueuedPlay& play) { return play.state == state; }),
                   m_Queue.end());
@@ -492,6 +501,14 @@ void Animation::AddClip(AnimationClip* clip, const std::string& name, int firstF
         chosen = CreateObjectFromCode<AnimationClip>(kDidCreateFromCode);
         CopySerializedState(*clip, *chosen);
         chosen->SetName(name.c_str());
+        if (!wholeClip)
+        {
+            // The copy keeps the frames between first and last of the source's sample rate.
+            chosen->ClearCurves();
+            const float rate = clip->GetSampleRate();
+            CopyClipRange(*clip, *chosen, float(firstFrame) / rate, float(lastFrame) / rate, addLoopFrame);
+            chosen->ClipWasModified(true);
+        }
     }
     bool replaced = false;
     for (PPtr<AnimationClip>& entry : m_Animations)

@@ -1,10 +1,12 @@
 #include "Animation/AnimationClip.h"
+#include "Animation/CurveEditing.h"
 
 #include "Meshes/CompressedMesh.h"
 #include "Motivo/Clip/ClipMuscle.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
 #include "Scene/MessageIdentifier.h"
+#include "Scene/Transform.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 
 #include "Foundation/Logging/LogAssert.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -502,3 +505,197 @@ template<class TransferFunction> void AnimationClip::Transfer(TransferFunction& 
 }
 
 ORBEL_IMPLEMENT_OBJECT_SERIALIZE(AnimationClip)
+
+// ---- Run-time changes
+
+namespace
+{
+bool StartsWith(const std::string& text, const char* prefix)
+{
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// The component a transform property's last letter names; -1 for any other letter.
+int TransformComponentOf(const std::string& name, bool rotation)
+{
+    switch (name.empty() ? '\0' : name.back())
+    {
+    case 'x':
+        return 0;
+    case 'y':
+        return 1;
+    case 'z':
+        return 2;
+    case 'w':
+        return rotation ? 3 : -1;
+    default:
+        return -1;
+    }
+}
+
+template<class List> typename List::value_type& FindOrAppendByPath(List& list, const std::string& path)
+{
+    for (auto& record : list)
+        if (record.path == path)
+            return record;
+    list.push_back(typename List::value_type());
+    list.back().path = path;
+    return list.back();
+}
+
+// Erases the first record of the path; false when there is none.
+template<class List> bool EraseByPath(List& list, const std::string& path)
+{
+    auto found = std::find_if(list.begin(), list.end(), [&](const auto& record) { return record.path == path; });
+    if (found == list.end())
+        return false;
+    list.erase(found);
+    return true;
+}
+} // namespace
+
+void AnimationClip::SetCurve(const std::string& path, int classID, const PPtr<MonoScript>& script, const std::string& name,
+                             const AnimationCurve* curve)
+{
+    if (m_AnimationType != 1)
+    {
+        ErrorString("Can't use AnimationClip::SetCurve at Runtime on non Legacy AnimationClips");
+        return;
+    }
+    if (classID == -1)
+    {
+        ErrorString("Can't assign curve because the type does not inherit from Component.");
+        return;
+    }
+    enum Kind { kFloatKind, kRotationKind, kPositionKind, kScaleKind } kind = kFloatKind;
+    if (classID == Transform::kClassID)
+    {
+        if (StartsWith(name, "m_LocalRotation") || StartsWith(name, "localRotation"))
+            kind = kRotationKind;
+        else if (StartsWith(name, "m_LocalPosition") || StartsWith(name, "localPosition"))
+            kind = kPositionKind;
+        else if (StartsWith(name, "m_LocalScale") || StartsWith(name, "localScale"))
+            kind = kScaleKind;
+    }
+    if (kind == kFloatKind)
+    {
+        auto found = std::find_if(m_FloatCurves.begin(), m_FloatCurves.end(), [&](const FloatCurve& record) {
+            return record.classID == classID && record.path == path && record.attribute == name && record.script == script;
+        });
+        if (!curve)
+        {
+            if (found == m_FloatCurves.end())
+                return;
+            m_FloatCurves.erase(found);
+        }
+        else
+        {
+            if (found == m_FloatCurves.end())
+            {
+                m_FloatCurves.push_back(FloatCurve());
+                found = m_FloatCurves.end() - 1;
+                found->path = path;
+                found->attribute = name;
+                found->classID = classID;
+                found->script = script;
+            }
+            found->curve = *curve;
+        }
+        ClipWasModified(true);
+        return;
+    }
+    static const char* const kWholeNames[][2] = {
+        {"m_LocalRotation", "localRotation"}, {"m_LocalPosition", "localPosition"}, {"m_LocalScale", "localScale"}};
+    static const char* const kRemovalMessages[] = {
+        "Can't remove individual animation rotation curve %s you must remove the entire animation curve with m_LocalRotation.",
+        "Can't remove individual position animation curve %s you must remove the entire animation curve with m_LocalPosition.",
+        "Can't remove individual scale animation curve %s you must remove the entire animation curve with m_LocalScale."};
+    const int kindIndex = kind - kRotationKind;
+    if (!curve)
+    {
+        if (name != kWholeNames[kindIndex][0] && name != kWholeNames[kindIndex][1])
+        {
+            ErrorStringMsg(kRemovalMessages[kindIndex], name.c_str());
+            return;
+        }
+        Vector3Curves& vectors = kind == kPositionKind ? m_PositionCurves : m_ScaleCurves;
+        if (kind == kRotationKind ? EraseByPath(m_RotationCurves, path) : EraseByPath(vectors, path))
+            ClipWasModified(true);
+        return;
+    }
+    const int component = TransformComponentOf(name, kind == kRotationKind);
+    if (kind == kRotationKind)
+    {
+        QuaternionCurve& record = FindOrAppendByPath(m_RotationCurves, path);
+        if (component >= 0)
+            CombineFloatCurveIntoQuaternionCurve(*curve, component, record.curve);
+    }
+    else
+    {
+        Vector3Curve& record = FindOrAppendByPath(kind == kPositionKind ? m_PositionCurves : m_ScaleCurves, path);
+        if (component >= 0)
+            CombineFloatCurveIntoVector3Curve(*curve, component, record.curve);
+    }
+    if (component < 0)
+        ErrorString(("Can't assign curve because " + name + " is not a valid Transform property.").c_str());
+    ClipWasModified(true);
+}
+
+void AnimationClip::ClearCurves()
+{
+    m_RotationCurves.clear();
+    m_PositionCurves.clear();
+    m_ScaleCurves.clear();
+    m_FloatCurves.clear();
+    m_PPtrCurves.clear();
+    ClipWasModified(true);
+}
+
+void AnimationClip::EnsureQuaternionContinuity()
+{
+    for (QuaternionCurve& record : m_RotationCurves)
+        ::EnsureQuaternionContinuity(record.curve);
+    CallClipChanged(false);
+}
+
+void AnimationClip::AddRuntimeEvent(const AnimationEvent& event)
+{
+    auto at = std::lower_bound(m_Events.begin(), m_Events.end(), event.time,
+                               [](const AnimationEvent& existing, float time) { return existing.time < time; });
+    AnimationEvent copy = event;
+    copy.firingState = nullptr;
+    m_Events.insert(at, copy);
+    NotifyUsers(kOnDidModifyMotion);
+    m_CachedRange = kNoClipRange;
+    CallClipChanged(false);
+}
+
+void AnimationClip::GetStats(AnimationClipStats& stats) const
+{
+    stats = AnimationClipStats();
+    stats.size = int32_t(m_MuscleClipSize);
+    if (!m_MuscleClip || m_MuscleClipSize == 0)
+        return;
+    for (const GenericBinding& binding : m_ClipBindingConstant.genericBindings)
+    {
+        ++stats.totalCurves;
+        if (binding.classID == Transform::kClassID)
+        {
+            stats.positionCurves += binding.attribute == 1;
+            stats.rotationCurves += binding.attribute == 2;
+            stats.scaleCurves += binding.attribute == 3;
+        }
+        else if (binding.isPPtrCurve)
+            ++stats.pptrCurves;
+        else if (binding.classID == 95 && binding.customType == 8)
+            ++stats.muscleCurves;
+        else
+            ++stats.genericCurves;
+    }
+    if (const motivo::Clip* clip = m_MuscleClip->m_Clip.Get())
+    {
+        stats.constantCurves = int32_t(clip->m_ConstantClip.dataSize);
+        stats.denseCurves = int32_t(clip->m_DenseClip.m_CurveCount);
+        stats.streamedCurves = int32_t(clip->m_StreamedClip.curveCount);
+    }
+}

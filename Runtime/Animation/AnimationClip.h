@@ -72,6 +72,23 @@ struct AnimationClipBindingConstant
     std::vector<PPtr<Object>, LabelledAllocator<PPtr<Object>, kMemDynamicArray>> pptrCurveMapping;
 };
 
+// What an animator clip holds, counted for the animator's statistics (zeros but the size for a
+// clip without muscle data).
+struct AnimationClipStats
+{
+    int32_t size = 0;
+    int32_t positionCurves = 0;
+    int32_t rotationCurves = 0;
+    int32_t scaleCurves = 0;
+    int32_t muscleCurves = 0;
+    int32_t genericCurves = 0;
+    int32_t pptrCurves = 0;
+    int32_t totalCurves = 0;
+    int32_t constantCurves = 0;
+    int32_t denseCurves = 0;
+    int32_t streamedCurves = 0;
+};
+
 class AnimationClip : public Motion
 {
     ORBEL_CLASS(AnimationClip, Motion, 74)
@@ -112,6 +129,19 @@ class AnimationClip : public Motion
     // A time brought into [0, length] by a wrap mode (the clip's own when 0): 1 and 8 clamp,
     // 2 repeats, 4 ping-pongs, anything else leaves it.
     float WrapTime(float time, int wrapMode = 0);
+
+    // Adds, replaces or (with a null curve) removes one legacy curve by its property name: the
+    // transform's rotation, position and scale names write one component of their curve; other
+    // names are float curves of the class (and script) at that path.
+    void SetCurve(const std::string& path, int classID, const PPtr<MonoScript>& script, const std::string& name,
+                  const AnimationCurve* curve);
+    // Removes every curve (the events stay).
+    void ClearCurves();
+    // Makes every rotation curve continuous; tells the clip's states only.
+    void EnsureQuaternionContinuity();
+    // Inserts a copy of the event ahead of the events at its time or later.
+    void AddRuntimeEvent(const AnimationEvent& event);
+    void GetStats(AnimationClipStats& stats) const;
 
     float GetSampleRate() const { return m_SampleRate; }
     void SetSampleRate(float rate) { m_SampleRate = rate; }

@@ -1,6 +1,8 @@
 #include "Animation/AnimationState.h"
 
+#include "Animation/Animation.h"
 #include "Animation/AnimationClip.h"
+#include "Animation/AnimationEvents.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "ObjectModel/Object.h"
@@ -252,7 +254,7 @@ void AnimationState::Stop()
     SetEventCursor(kEventReseek);
 }
 
-int AnimationState::UpdateTime(double now, Animation*)
+int AnimationState::UpdateTime(double now, Animation* owner)
 {
     const float dt = float(now - m_LastTimeStamp);
     m_LastTimeStamp = now;
@@ -290,12 +292,164 @@ int AnimationState::UpdateTime(double now, Animation*)
             ErrorString("Unknown wrapMode");
             break;
         }
-        // Firing the events passed by this step belongs to the event dispatch; a handler that
-        // changes the time leaves its own wrapped time.
-        if (m_WrappedTime == before)
+        // A handler that changed the timing leaves its own local time.
+        bool keepWrapped = true;
+        if ((m_Flags & kHasEvents) && m_Clip && owner)
+            keepWrapped = FireStepEvents(*owner, before, delta, wrapped);
+        if (keepWrapped)
             m_WrappedTime = wrapped;
     }
     return UpdateFade(dt);
+}
+
+namespace
+{
+// The ping-pong leg of a time: which pass through the range it lies in (odd legs run backward).
+long PingPongLeg(double time, float start, float length)
+{
+    double quotient = (time - start) / length;
+    if (quotient < 0.0)
+        quotient -= 0.99999994;
+    return long(quotient);
+}
+}
+
+bool AnimationState::FireEventsUpTo(float limit, bool forward, Animation& owner, float segmentStart, double segmentClock,
+                                    bool negate)
+{
+    if (!m_Clip)
+        return true;
+    {
+        const AnimationClip::Events& events = m_Clip->GetEvents();
+        const int count = int(events.size());
+        if (GetEventCursor() == kEventReseek)
+        {
+            int found = -1;
+            if (forward)
+            {
+                for (int i = 0; i < count && found < 0; ++i)
+                    if (events[size_t(i)].time >= m_WrappedTime)
+                        found = i;
+            }
+            else
+            {
+                for (int i = count - 1; i >= 0 && found < 0; --i)
+                    if (events[size_t(i)].time <= m_WrappedTime)
+                        found = i;
+            }
+            if (found >= 0)
+            {
+                m_EventIndex = found;
+                SetEventCursor(0);
+            }
+            else
+            {
+                m_EventIndex = forward ? count : -1;
+                SetEventCursor(kEventNoneAhead);
+            }
+        }
+    }
+    while (m_Clip && m_EventIndex >= 0 && m_EventIndex < int(m_Clip->GetEvents().size()))
+    {
+        const AnimationEvent& event = m_Clip->GetEvents()[size_t(m_EventIndex)];
+        const float t = event.time;
+        if (forward ? t > limit : t < limit)
+            return true;
+        const float speedBefore = m_Speed;
+        const float localBefore = m_WrappedTime;
+        m_FiringEvents = true;
+        FireAnimationEvent(event, this, owner);
+        m_FiringEvents = false;
+        if (GetEventCursor() != kEventReseek)
+        {
+            m_EventIndex += forward ? 1 : -1;
+            continue;
+        }
+        if (SignOf(m_Speed) == SignOf(speedBefore) || m_WrappedTime != localBefore)
+            return false;
+        // The handler reversed or stopped the state on this event: time snaps to the event.
+        m_Time = negate ? segmentClock - (t - segmentStart) : segmentClock + (t - segmentStart);
+        m_WrappedTime = t;
+        if (m_Speed != 0.0f)
+        {
+            m_EventIndex += m_Speed > 0.0f ? 1 : -1;
+            SetEventCursor(0);
+        }
+        else
+            SetEventCursor(kEventParked);
+        return false;
+    }
+    return true;
+}
+
+bool AnimationState::FireStepEvents(Animation& owner, float before, float delta, float wrapped)
+{
+    const bool forward = m_Speed >= 0.0f;
+    const float start = m_ClipStart;
+    const float stop = m_ClipStop;
+    const float length = stop - start;
+    const float reached = before + delta;
+    switch (m_WrapMode)
+    {
+    case kWrapDefault:
+        return FireEventsUpTo(reached, forward, owner, start, start, false);
+    case kWrapOnce:
+    case kWrapClampForever:
+        return FireEventsUpTo(float(m_Time), forward, owner, start, start, false);
+    case kWrapLoop:
+    {
+        // The state time at which the pass holding local time `local` began.
+        const double passStart = m_Time - double(reached - start);
+        if (!(length > 0.0f) || (reached >= start && reached < stop))
+            return FireEventsUpTo(reached, forward, owner, start, passStart, false);
+        const double nextPassStart = m_Time - double(wrapped - start);
+        if (reached >= stop)
+        {
+            if (!FireEventsUpTo(stop, true, owner, start, passStart, false))
+                return false;
+            m_EventIndex = 0;
+            SetEventCursor(0);
+            return FireEventsUpTo(wrapped, true, owner, start, nextPassStart, false);
+        }
+        if (!FireEventsUpTo(start, false, owner, start, passStart, false))
+            return false;
+        m_EventIndex = m_Clip ? int(m_Clip->GetEvents().size()) - 1 : -1;
+        SetEventCursor(0);
+        return FireEventsUpTo(wrapped, false, owner, start, nextPassStart, false);
+    }
+    case kWrapPingPong:
+    {
+        if (!(length > 0.0f))
+            return FireEventsUpTo(start, forward, owner, start, m_Time, false);
+        const long legBefore = PingPongLeg(m_Time - delta, start, length);
+        const long legAfter = PingPongLeg(m_Time, start, length);
+        // Local time t of leg n is reached at state time start + n * length + (t - start) on
+        // even legs and start + n * length + (stop - t) on odd ones.
+        auto clockOf = [&](long leg) { return double(start) + double(leg) * length; };
+        auto legRunsForward = [&](long leg) { return forward != ((leg & 1) != 0); };
+        const bool oddBefore = (legBefore & 1) != 0;
+        const bool oddAfter = (legAfter & 1) != 0;
+        if (legBefore == legAfter)
+            return FireEventsUpTo(wrapped, legRunsForward(legAfter), owner, oddAfter ? stop : start, clockOf(legAfter),
+                                  oddAfter);
+        const int count = m_Clip ? int(m_Clip->GetEvents().size()) : 0;
+        if (legRunsForward(legAfter))
+        {
+            if (!FireEventsUpTo(start, false, owner, oddBefore ? stop : start, clockOf(legBefore), oddBefore))
+                return false;
+            m_EventIndex = (count > 0 && m_Clip->GetEvents()[0].time == start) ? 1 : 0;
+            SetEventCursor(0);
+            return FireEventsUpTo(wrapped, true, owner, oddAfter ? stop : start, clockOf(legAfter), oddAfter);
+        }
+        if (!FireEventsUpTo(stop, true, owner, oddBefore ? stop : start, clockOf(legBefore), oddBefore))
+            return false;
+        m_EventIndex = (count > 0 && m_Clip->GetEvents()[size_t(count - 1)].time == stop) ? count - 2 : count - 1;
+        SetEventCursor(0);
+        return FireEventsUpTo(wrapped, false, owner, oddAfter ? stop : start, clockOf(legAfter), oddAfter);
+    }
+    default:
+        return true;
+    }
 }
 
 void AnimationState::AddMixingTransform(Transform* transform, bool recursive)

@@ -121,6 +121,8 @@ public:
     bool IsPendingDestruction() const { return (m_Flags & kPendingDestruction) != 0; }
     void MarkPendingDestruction() { m_Flags |= kPendingDestruction; }
     int GetEventCursor() const { return m_Flags & kEventCursorMask; }
+    // True while one of the state's events is being dispatched to scripts.
+    bool IsFiringEvents() const { return m_FiringEvents; }
     int GetEventIndex() const { return m_EventIndex; }
 
     int GetDirtyMask() const { return m_DirtyMask; }
@@ -135,8 +137,15 @@ public:
 
     void StartFade(float targetWeight, float fadeLength, bool stopWhenFaded);
     void Stop();
-    // One update at the time manager's `now`; 1 when a fade stopped the state.
+    // One update at the time manager's `now`; 1 when a fade stopped the state. Fires the clip's
+    // events that the step passes (on the owner's game object) when the clip has events.
     int UpdateTime(double now, Animation* owner);
+
+    // Fires events from the cursor while they lie on this side of `limit` in the play direction.
+    // A segment whose local time `segmentStart` was reached at state time `segmentClock` maps a
+    // local time t back to the state time segmentClock + (t - segmentStart), or minus when
+    // `negate`. False when a handler changed the state's timing (firing stops for this update).
+    bool FireEventsUpTo(float limit, bool forward, Animation& owner, float segmentStart, double segmentClock, bool negate);
 
     void AddMixingTransform(Transform* transform, bool recursive);
     // False (after the error) when the transform was not in the set.
@@ -163,8 +172,11 @@ private:
     void RecomputeStopTime();
     int AdvanceFade(float dt, bool immediate);
     int UpdateFade(float dt);
+    // The event segments one time step passes, by wrap mode; false when a handler interrupted.
+    bool FireStepEvents(Animation& owner, float before, float delta, float wrapped);
     void SetEventCursor(int cursor) { m_Flags = uint16_t((m_Flags & ~kEventCursorMask) | cursor); }
 
+    bool m_FiringEvents = false;
     uint32_t m_ScriptWrapper = 0;
     CurveEntry* m_Curves = nullptr;
     float m_Weight = 0;

@@ -188,6 +188,12 @@ public class DemoRider : MonoBehaviour
         return m_Engine != null ? ", engine pitch " + m_Engine.pitch.ToString("0.00") : "";
     }
 
+    // Called by the "Lean" clip's event when the lean is nearly complete.
+    void Leaned(float angle)
+    {
+        Debug.Log("DemoRider leaned " + angle.ToString("F1"));
+    }
+
     string Ground()
     {
         return m_Ground >= 0.0f ? "ground " + m_Ground.ToString("0.00") + " below" : "no ground below";

@@ -528,14 +528,24 @@ private:
 
 // The assets of the first level's shared-assets file.
 // The rider's animation clips, on its front body bone: "Idle" holds the bone at its 20 degrees,
-// "Lean" turns it from 20 to 40 degrees in 0.3 s. The rider's animation component plays them.
+// "Lean" turns it from 20 to 40 degrees in 0.3 s and holds it there while the turn lasts (clamped
+// for ever: a clip that stops at its end would fade out as soon as it is cross-faded in over its
+// own length), and tells the rider's script at 0.25 s, calling its "Leaned" with 40. The rider's
+// animation component plays them.
 class ClipAssets
 {
 public:
     explicit ClipAssets(MadeObjects& made)
     {
         m_Clips.push_back(MakeClip(made, "Idle", 20.0f, 20.0f, 1.0f));
-        m_Clips.push_back(MakeClip(made, "Lean", 20.0f, 40.0f, 0.3f));
+        AnimationClip* lean = MakeClip(made, "Lean", 20.0f, 40.0f, 0.3f);
+        AnimationEvent leaned;
+        leaned.time = 0.25f;
+        leaned.functionName = "Leaned";
+        leaned.floatParameter = 40.0f;
+        lean->GetEvents().push_back(leaned);
+        lean->SetWrapMode(kWrapClampForever);
+        m_Clips.push_back(lean);
     }
     void Collect(std::vector<Object*>& assets) const { assets.insert(assets.end(), m_Clips.begin(), m_Clips.end()); }
     const std::vector<Object*>& Clips() const { return m_Clips; }

@@ -15,16 +15,14 @@
 
 namespace
 {
-class AnimationComponentTest : public AnimationTest
+class AnimationComponentTest : public RiderAnimationTest
 {
 protected:
     void SetUp() override
     {
-        AnimationTest::SetUp();
-        m_Rider = &MakeRider();
-        std::string error;
-        m_Animation = static_cast<Animation*>(AddComponentByName(*m_Rider, "Animation", &error));
-        ASSERT_NE(m_Animation, nullptr) << error;
+        RiderAnimationTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_Body = RiderTransform(*m_Rider).FindByPath("Body");
     }
 
@@ -58,8 +56,6 @@ protected:
 
     float BodyX() const { return m_Body->GetLocalPosition().x; }
 
-    GameObject* m_Rider = nullptr;
-    Animation* m_Animation = nullptr;
     Transform* m_Body = nullptr;
 };
 

@@ -23,12 +23,7 @@ protected:
     AnimationClip& RangeClip(const char* name, float length)
     {
         AnimationClip& clip = NewClip(name);
-        FloatCurve curve;
-        curve.curve = MakeFloatCurve(0.0f, 0.0f, length, 1.0f);
-        curve.attribute = "m_Stiffness";
-        curve.path = "Body/Body Front Bone";
-        curve.classID = RigFields::kClassID;
-        clip.GetFloatCurves().push_back(curve);
+        clip.GetFloatCurves().push_back(StiffnessCurve(MakeFloatCurve(0.0f, 0.0f, length, 1.0f)));
         clip.ClipWasModified();
         return clip;
     }

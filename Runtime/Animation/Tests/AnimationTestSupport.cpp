@@ -84,6 +84,33 @@ std::string AnimationTest::TempPath(const char* name) const
     return std::string(testing::TempDir()) + "/animation-" + std::to_string(getpid()) + "-" + name;
 }
 
+Animation* AnimationTest::AddAnimation(GameObject& gameObject)
+{
+    std::string error;
+    Animation* animation = static_cast<Animation*>(AddComponentByName(gameObject, "Animation", &error));
+    if (!animation)
+        ADD_FAILURE() << error;
+    return animation;
+}
+
+void RiderAnimationTest::SetUp()
+{
+    AnimationTest::SetUp();
+    m_Rider = &MakeRider();
+    m_Animation = AddAnimation(*m_Rider);
+    ASSERT_NE(m_Animation, nullptr);
+}
+
+FloatCurve StiffnessCurve(const AnimationCurve& curve)
+{
+    FloatCurve record;
+    record.curve = curve;
+    record.attribute = "m_Stiffness";
+    record.path = "Body/Body Front Bone";
+    record.classID = RigFields::kClassID;
+    return record;
+}
+
 AnimationCurve MakeFloatCurve(float t0, float v0, float t1, float v1)
 {
     AnimationCurve curve;

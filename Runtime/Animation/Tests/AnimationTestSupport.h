@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+class Animation;
 class GameObject;
 class Transform;
 
@@ -63,8 +64,22 @@ protected:
     GameObject& MakeRider();
     Transform& RiderTransform(GameObject& rider);
     AnimationClip& NewClip(const char* name);
+    // The game object's new animation component (null, with a failure, when it cannot be added).
+    Animation* AddAnimation(GameObject& gameObject);
     std::string TempPath(const char* name) const;
 };
 
+// The test rider with an animation component on its root.
+class RiderAnimationTest : public AnimationTest
+{
+protected:
+    void SetUp() override;
+
+    GameObject* m_Rider = nullptr;
+    Animation* m_Animation = nullptr;
+};
+
+// A curve of the bone's "m_Stiffness" field (RigFields) at "Body/Body Front Bone".
+FloatCurve StiffnessCurve(const AnimationCurve& curve);
 // A float curve of two keys.
 AnimationCurve MakeFloatCurve(float t0, float v0, float t1, float v1);

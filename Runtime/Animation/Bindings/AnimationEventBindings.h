@@ -1,0 +1,25 @@
+#pragma once
+// Native side of OrbelEngine.AnimationEvent. A script's event owns its record (the first field
+// holds its address, the second says it owns it); an event lent to a callback points at the
+// fired record until the callback returns and may not be changed.
+#include "Mono/ScriptingTypes.h"
+
+#include <string>
+
+struct AnimationEvent;
+
+void ScriptAnimationEvent_Create(ScriptingObjectPtr self);
+void ScriptAnimationEvent_Destroy(ScriptingObjectPtr self);
+// The record behind a script's event; raises "Animation Event is out of scope" when there is none.
+AnimationEvent* ScriptAnimationEventRecordOrThrow(ScriptingObjectPtr self);
+// The same for a change: a lent event raises the engine's script exception first.
+AnimationEvent* ScriptAnimationEventWritableOrThrow(ScriptingObjectPtr self);
+std::string ScriptAnimationEvent_GetString(ScriptingObjectPtr self, bool functionName);
+void ScriptAnimationEvent_SetString(ScriptingObjectPtr self, bool functionName, const std::string& value);
+ScriptingObjectPtr ScriptAnimationEvent_GetObject(ScriptingObjectPtr self);
+void ScriptAnimationEvent_SetObject(ScriptingObjectPtr self, ScriptingObjectPtr value);
+
+// Calls an event's method on the game's script behaviours of a game object (the animation
+// module's dispatch slot; installed with the bindings).
+class GameObject;
+void DispatchAnimationEventToScripts(AnimationEvent& event, GameObject& gameObject);
