@@ -45,11 +45,20 @@ string(REGEX REPLACE "^state frame [0-9]+: " "" last "${last}")
 if(first STREQUAL last)
   message(FATAL_ERROR "the first and the last frame have the same state: nothing was simulated")
 endif()
+# The rider's animation plays: its part changes while the rider leans into its turn.
+list(GET reference 20 before_lean)
+list(GET reference 40 after_lean)
+string(REGEX MATCH "animations [0-9a-f]+" before_lean "${before_lean}")
+string(REGEX MATCH "animations [0-9a-f]+" after_lean "${after_lean}")
+if(before_lean STREQUAL "" OR before_lean STREQUAL after_lean)
+  message(FATAL_ERROR "the animations part of the state did not change while the rider leaned: '${before_lean}'")
+endif()
 
 # name | what the run changes | its arguments beside the common ones
 set(cases
   "again|the same run again|--api 3"
-  "es2|ES 2.0 instead of ES 3.0 (drawing must not change the simulation)|--api 2")
+  "es2|ES 2.0 instead of ES 3.0 (drawing must not change the simulation)|--api 2"
+  "msaa|multisampled drawing (the rider's animation and its events must not follow the renderer)|--api 3 --msaa 4")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" case "${case}")
   list(GET case 0 name)

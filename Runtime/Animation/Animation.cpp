@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <climits>
 
+void InstallAnimationStateNetworkProvider();
+void RemoveAnimationStateNetworkProvider();
+
 namespace
 {
 AnimationManager* gAnimationManager = nullptr;
@@ -31,6 +34,7 @@ void InitializeAnimationClass()
     AnimationClip::SetClipChangedCallback(&AnimationState::ClipDidChange);
     delete gAnimationManager;
     gAnimationManager = new AnimationManager();
+    InstallAnimationStateNetworkProvider();
     PlayerLoopModuleHooks& hooks = GetPlayerLoopModuleHooks();
     hooks.AnimationUpdate = &AnimationManagerUpdateHook;
     RegisterFieldNameConversion("Animation", "m_PlayFixedFrameRate", "m_AnimatePhysics");
@@ -45,6 +49,7 @@ void CleanupAnimationClass()
         hooks.AnimationUpdate = nullptr;
     delete gAnimationManager;
     gAnimationManager = nullptr;
+    RemoveAnimationStateNetworkProvider();
 }
 
 int NormalizedCullingType(int type)

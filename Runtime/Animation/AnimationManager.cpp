@@ -3,12 +3,14 @@
 // hierarchy, and the blend of the sampled values into transforms and properties.
 
 #include "Animation/Animation.h"
+#include "Animation/SampleAnimation.h"
 
 #include "Animation/AnimationClip.h"
 
 #include "Foundation/Math/Quaternion.h"
 #include "Foundation/Math/Vector3.h"
 #include "ObjectModel/Object.h"
+#include "Scene/GameObject.h"
 #include "Scene/TimeManager.h"
 #include "Scene/Transform.h"
 
@@ -391,7 +393,61 @@ void ForEachClipCurve(AnimationClip& clip, Visit&& visit)
         visit(CachedCurveKey(curve, key, curve.classID, curve.attribute.c_str(), FindObjectByInstanceID(curve.script.GetInstanceID())),
               static_cast<void*>(&curve.curve), curve.curve.GetKeyCount());
 }
+AnimatorClipSampler gAnimatorClipSampler = nullptr;
 } // namespace
+
+void SetAnimatorClipSampler(AnimatorClipSampler sampler)
+{
+    gAnimatorClipSampler = sampler;
+}
+
+void SampleAnimation(GameObject& gameObject, AnimationClip& clip, float time, int wrapMode)
+{
+    if (clip.IsAnimatorClip())
+    {
+        if (gAnimatorClipSampler)
+            gAnimatorClipSampler(gameObject, clip, time, wrapMode);
+        return;
+    }
+    Transform* root = static_cast<Transform*>(gameObject.GetTransformPtr());
+    if (!root)
+        return;
+    CurveTargetTable table;
+    table.Init();
+    ForEachClipCurve(clip, [&table](const CurveTargetKey& key, void*, int) { table.Insert(key); });
+    dynamic_array<BoundCurveTarget> bound(kMemTempAlloc);
+    dynamic_array<Transform*> topmost(kMemTempAlloc);
+    int channels = 0;
+    GetLegacyCurveBinder().BindAll(table, *root, bound, topmost, channels);
+    const float t = clip.WrapTime(time, wrapMode);
+    ForEachClipCurve(clip, [&](const CurveTargetKey& key, void* curve, int keyCount) {
+        const int index = table.Find(key);
+        if (keyCount == 0 || index < 0 || size_t(index) >= bound.size())
+            return;
+        const BoundCurveTarget& target = bound[size_t(index)];
+        switch (target.GetKind())
+        {
+        case kBindTransformRotation:
+            *static_cast<Quaternionf*>(target.targetAddress) =
+                Normalize(static_cast<AnimationCurveQuat*>(curve)->EvaluateClamped(t));
+            break;
+        case kBindTransformPosition:
+        case kBindTransformScale:
+            *static_cast<Vector3f*>(target.targetAddress) = static_cast<AnimationCurveVec3*>(curve)->EvaluateClamped(t);
+            if (target.GetKind() == kBindTransformScale)
+                static_cast<Transform*>(target.targetObject)->RecalculateScaleKind();
+            break;
+        case kUnboundCurve:
+            break;
+        default:
+            if (SetBoundFloatValue(target, static_cast<AnimationCurve*>(curve)->Evaluate(t)))
+                AwakeAfterDirectWrite(target);
+            break;
+        }
+    });
+    for (Transform* transform : topmost)
+        transform->SendTransformChanged(unsigned(channels));
+}
 
 void Animation::RebuildBindings()
 {

@@ -107,8 +107,8 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, true, "Networking", kNotBuilt, "OrbelEngine", "NetworkMessageInfo", ""}, // 62
     {kEngine, false, "GUI", kNotBuilt, "OrbelEngine", "GUIStyle", ""}, // 63
     {kEngine, false, "Text", kNotBuilt, "OrbelEngine", "TextGenerator", ""}, // 64
-    {kEngine, false, "Animation", kNotBuilt, "OrbelEngine", "AnimationCurve", ""}, // 65
-    {kEngine, false, "Animation", kNotBuilt, "OrbelEngine", "Keyframe", ""}, // 66
+    {kEngine, false, "Animation", kBuilt, "OrbelEngine", "AnimationCurve", ""}, // 65
+    {kEngine, false, "Animation", kBuilt, "OrbelEngine", "Keyframe", ""}, // 66
     {kEngine, false, "Rendering", kNotBuilt, "OrbelEngine", "BoneWeight", ""}, // 67
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "SetupCoroutine", "InvokeMember"}, // 68
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "SetupCoroutine", "InvokeStatic"}, // 69
@@ -130,7 +130,7 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, true, "Terrain", kNotBuilt, "OrbelEngine", "TreePrototype", ""}, // 85
     {kEngine, true, "Terrain", kNotBuilt, "OrbelEngine", "TreeInstance", ""}, // 86
     {kEngine, true, "Terrain", kNotBuilt, "OrbelEngine", "SplatPrototype", ""}, // 87
-    {kEngine, false, "Animation", kNotBuilt, "OrbelEngine", "AnimationEvent", ""}, // 88
+    {kEngine, false, "Animation", kBuilt, "OrbelEngine", "AnimationEvent", ""}, // 88
     {kEngine, false, "Loading", kNotBuilt, "OrbelEngine", "AssetBundleRequest", ""}, // 89
     {kEngine, false, "Loading", kNotBuilt, "OrbelEngine", "ResourceRequest", ""}, // 90
     {kEngine, false, "Loading", kBuilt, "OrbelEngine", "AsyncOperation", ""}, // 91

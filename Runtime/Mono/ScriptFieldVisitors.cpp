@@ -93,11 +93,14 @@ bool OnLoadingThread(uint32_t options)
 
 // ---- Type-tree descriptions ---------------------------------------------------------------
 
-template <class T> void DescribeValue(TypeTreeBuilder& builder, const char* name, uint32_t metaFlags, bool vector)
+// A field described with its address in the managed instance records where it lies (the
+// animation binding writes animated script fields there); nested parts record none.
+template <class T>
+void DescribeValue(TypeTreeBuilder& builder, const char* name, uint32_t metaFlags, bool vector, const void* address = nullptr)
 {
     if constexpr (SerializeTraits<T>::kIsBasic)
     {
-        builder.OpenNode(name, SerializeTraits<T>::GetTypeString(), nullptr, metaFlags);
+        builder.OpenNode(name, SerializeTraits<T>::GetTypeString(), address, metaFlags);
         builder.GetCurrentNode()->m_ByteSize = int32_t(sizeof(T));
         builder.CloseNode();
     }
@@ -247,7 +250,8 @@ template <class V, ScriptFieldKind K> void ValueField(const SerializationCommand
     V& transfer = state.Transfer<V>();
     if constexpr (V::IsBuildingTypeTree())
     {
-        DescribeValue<typename Kind::Type>(transfer, command.m_Name, command.m_MetaFlags, Kind::kVector);
+        const void* address = state.instance.m_Data ? FieldAddress(command, state) : nullptr;
+        DescribeValue<typename Kind::Type>(transfer, command.m_Name, command.m_MetaFlags, Kind::kVector, address);
         if constexpr (Kind::kAlign)
             transfer.Align();
     }

@@ -167,10 +167,23 @@ public:
     virtual ~IAnimation();
 };
 
+// One animation state as the network carries it.
+struct AnimationStateRecord
+{
+    uint8_t enabled;
+    float weight;
+    float time;
+};
+
+// The networking code's view of an animation component's states: their count (building them
+// when needed) and their enabled flag, weight and time, copied out or applied in state order.
 class IAnimationStateNetworkProvider
 {
 public:
     virtual ~IAnimationStateNetworkProvider();
+    virtual int GetStateCount(Object& component) = 0;
+    virtual void WriteStates(Object& component, AnimationStateRecord* records, int count) = 0;
+    virtual void ReadStates(Object& component, const AnimationStateRecord* records, int count) = 0;
 };
 
 // Read by the player loop each frame: the time manager steps when the slot is empty or

@@ -1,5 +1,6 @@
 #include "StateHash.h"
 
+#include "Animation/Animation.h"
 #include "Physics/Cloth.h"
 #include "Physics/Rigidbody.h"
 
@@ -115,6 +116,29 @@ void HashCloths(StateHasher& hasher, const GameObjectOrder& order)
     });
 }
 
+// Every animation component's states in their order: playback, fade, layer and event cursor.
+void HashAnimations(StateHasher& hasher, const GameObjectOrder& order)
+{
+    ForEachLiveObject<Animation>(LiveInstanceIDs(Animation::kClassID), [&](Animation& animation) {
+        hasher.AddInt(order.PlaceOf(animation));
+        hasher.AddInt(int32_t(animation.GetStates().size()));
+        for (const AnimationState* state : animation.GetStates())
+        {
+            hasher.AddBytes(state->GetName().data(), state->GetName().size());
+            hasher.AddInt(state->GetFlags());
+            hasher.AddDouble(state->GetTime());
+            hasher.AddFloat(state->GetWrappedTime());
+            hasher.AddFloat(state->GetWeight());
+            hasher.AddFloat(state->GetTargetWeight());
+            hasher.AddFloat(state->GetFadeSpeed());
+            hasher.AddFloat(state->GetSpeed());
+            hasher.AddInt(state->GetLayer());
+            hasher.AddInt(state->GetEventIndex());
+        }
+        hasher.AddInt(int32_t(animation.GetQueue().size()));
+    });
+}
+
 void HashTime(StateHasher& hasher, const GameObjectOrder&)
 {
     const TimeManager* time = GetTimeManagerPtr();
@@ -130,8 +154,7 @@ void HashTime(StateHasher& hasher, const GameObjectOrder&)
     hasher.AddInt(time->GetFrameCount());
 }
 
-// The parts of the state. Simulation added later (2D physics, particles, animation, navigation,
-// networking) hashes its state in a part of its own here.
+// The parts of the state. Simulation added later (2D physics, particles, navigation, networking) hashes its state in a part of its own here.
 const struct
 {
     const char* name;
@@ -140,6 +163,7 @@ const struct
     {"objects", &HashGameObjects},
     {"bodies", &HashRigidbodies},
     {"cloths", &HashCloths},
+    {"animations", &HashAnimations},
     {"time", &HashTime},
 };
 } // namespace

@@ -6,6 +6,7 @@
 //   objects  every live game object's active state, local transform and parent
 //   bodies   every rigid body's position, rotation and linear and angular velocities
 //   cloths   every cloth's particle positions
+//   animations  every animation component's states: time, weight, fade, speed, layer, events
 //   time     the time manager's times and frame count
 // Simulation added later hashes its state as a part of its own (the table in StateHash.cpp).
 // Test code only: the player calls it just when ORBEL_TEST_STATE_HASH is set.

@@ -168,30 +168,62 @@ AnimationEvent* ScriptAnimationEventWritableOrThrow(ScriptingObjectPtr self)
 {
     const int* owns = EventOwnsRecordField(self);
     if (!owns || *owns != 1)
+    {
         RaiseOrbelException("AnimationEvents sent by an Animation Event callback may not modify the AnimationEvent data");
+        return nullptr;
+    }
     return ScriptAnimationEventRecordOrThrow(self);
+}
+
+float ScriptAnimationEvent_GetFloat(ScriptingObjectPtr self, float AnimationEvent::*field)
+{
+    AnimationEvent* record = ScriptAnimationEventRecordOrThrow(self);
+    return record ? record->*field : 0.0f;
+}
+
+void ScriptAnimationEvent_SetFloat(ScriptingObjectPtr self, float AnimationEvent::*field, float value)
+{
+    if (AnimationEvent* record = ScriptAnimationEventWritableOrThrow(self))
+        record->*field = value;
+}
+
+int ScriptAnimationEvent_GetInt(ScriptingObjectPtr self, int32_t AnimationEvent::*field)
+{
+    AnimationEvent* record = ScriptAnimationEventRecordOrThrow(self);
+    return record ? record->*field : 0;
+}
+
+void ScriptAnimationEvent_SetInt(ScriptingObjectPtr self, int32_t AnimationEvent::*field, int value)
+{
+    if (AnimationEvent* record = ScriptAnimationEventWritableOrThrow(self))
+        record->*field = value;
 }
 
 std::string ScriptAnimationEvent_GetString(ScriptingObjectPtr self, bool functionName)
 {
     AnimationEvent* record = ScriptAnimationEventRecordOrThrow(self);
+    if (!record)
+        return std::string();
     return std::string(functionName ? record->functionName.c_str() : record->data.c_str());
 }
 
 void ScriptAnimationEvent_SetString(ScriptingObjectPtr self, bool functionName, const std::string& value)
 {
-    AnimationEvent* record = ScriptAnimationEventWritableOrThrow(self);
-    (functionName ? record->functionName : record->data).assign(value.c_str(), value.size());
+    if (AnimationEvent* record = ScriptAnimationEventWritableOrThrow(self))
+        (functionName ? record->functionName : record->data).assign(value.c_str(), value.size());
 }
 
 ScriptingObjectPtr ScriptAnimationEvent_GetObject(ScriptingObjectPtr self)
 {
-    return ObjectToScriptingObject(ScriptAnimationEventRecordOrThrow(self)->objectReferenceParameter.Resolve());
+    AnimationEvent* record = ScriptAnimationEventRecordOrThrow(self);
+    return record ? ObjectToScriptingObject(record->objectReferenceParameter.Resolve()) : nullptr;
 }
 
 void ScriptAnimationEvent_SetObject(ScriptingObjectPtr self, ScriptingObjectPtr value)
 {
     AnimationEvent* record = ScriptAnimationEventWritableOrThrow(self);
+    if (!record)
+        return;
     Object* object = value ? ScriptingObjectToNativeObject(value, Object::kClassID) : nullptr;
     record->objectReferenceParameter = PPtr<Object>(object ? object->GetInstanceID() : 0);
 }

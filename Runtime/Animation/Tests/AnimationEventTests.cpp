@@ -1,14 +1,18 @@
 // Which events a playing state fires at loop seams, bounces and handler changes, and the window
-// test of clips, over a recording stand-in for the scripts.
+// test of clips, over a recording stand-in for the scripts; the states as the network reads and
+// writes them.
 
 #include "AnimationTestSupport.h"
+#include "LogCapture.h"
+#include "SceneRuntime.h"
 
 #include "Animation/Animation.h"
 #include "Animation/AnimationEvents.h"
 
+#include "ObjectModel/ModuleInterfaces.h"
 #include "Scene/GameObject.h"
-#include "Scene/GameObjectUtility.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -171,5 +175,48 @@ TEST_F(AnimationEventTest, AnInactiveGameObjectReceivesNothing)
     m_Rider->Deactivate();
     EXPECT_FALSE(FireAnimationEvent(clip.GetEvents()[0], nullptr, *m_Animation));
     EXPECT_EQ(gFired, "");
+}
+} // namespace
+
+namespace
+{
+class AnimationNetworkTest : public RiderAnimationTest
+{
+};
+
+TEST_F(AnimationNetworkTest, TheProviderCountsBuildsAndAppliesStatesAndSkipsUnsoundRecords)
+{
+    IAnimationStateNetworkProvider* provider = GetAnimationStateNetworkProvider();
+    ASSERT_NE(provider, nullptr);
+    for (const char* name : {"Idle", "Lean"})
+    {
+        AnimationClip& clip = NewClip(name);
+        clip.GetFloatCurves().push_back(StiffnessCurve(MakeFloatCurve(0.0f, 0.0f, 2.0f, 1.0f)));
+        clip.ClipWasModified();
+        m_Animation->GetClips().push_back(PPtr<AnimationClip>(&clip));
+    }
+    ASSERT_TRUE(m_Animation->GetStates().empty());
+    EXPECT_EQ(provider->GetStateCount(*m_Animation), 2) << "the count builds the states";
+    m_Animation->Play("Idle", kStopSameLayer);
+    AnimationState& idle = *m_Animation->GetState("Idle");
+    idle.SetTime(0.5f);
+
+    AnimationStateRecord out[2] = {};
+    provider->WriteStates(*m_Animation, out, 2);
+    EXPECT_EQ(out[0].enabled, 1);
+    EXPECT_FLOAT_EQ(out[0].weight, 1.0f);
+    EXPECT_FLOAT_EQ(out[0].time, 0.5f);
+    EXPECT_EQ(out[1].enabled, 0);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const AnimationStateRecord in[3] = {{0, 0.25f, 1.5f}, {1, nan, 1.0f}, {1, 1.0f, 1.0f}};
+    LogCapture log;
+    provider->ReadStates(*m_Animation, in, 3);
+    EXPECT_FALSE(idle.GetEnabled()) << "a disabled record disables";
+    EXPECT_DOUBLE_EQ(idle.GetTime(), 1.5) << "without rewinding";
+    EXPECT_FLOAT_EQ(idle.GetWeight(), 0.25f);
+    AnimationState& lean = *m_Animation->GetState("Lean");
+    EXPECT_FALSE(lean.GetEnabled()) << "the record with a weight that is no number is skipped";
+    EXPECT_EQ(LoggedErrors().size(), 1u);
 }
 } // namespace

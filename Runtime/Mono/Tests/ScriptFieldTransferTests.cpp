@@ -275,6 +275,25 @@ TEST_F(ScriptFieldTest, ExampleFieldsWriteTheirStoredFormAndTypeTree)
     EXPECT_EQ(Call(*behaviour, "State"), "9 on oi");
 }
 
+TEST_F(ScriptFieldTest, TypeTreesOfABehaviourRecordWhereItsValueFieldsLie)
+{
+    GameObject& gameObject = MakeGameObject("Four");
+    MonoBehaviour* behaviour = AddBehaviour(gameObject, "FourFields");
+    ScriptingObjectPtr instance = behaviour->GetInstance();
+    ASSERT_NE(instance, nullptr);
+    TypeTree root;
+    TypeTreeBuilder builder(root, 0);
+    behaviour->TransferTypeTree(builder);
+    const TypeTree* count = FindTypeTreeNodeByPath(root, "count");
+    ASSERT_NE(count, nullptr);
+    const int offset = ScriptingClassGetFieldOffset(ScriptingObjectGetClass(instance), "count");
+    ASSERT_GT(offset, 0);
+    EXPECT_EQ(count->m_DirectPtr, reinterpret_cast<char*>(instance) + offset);
+    // What the animation binding does with it: a write there is the script's own field.
+    *static_cast<int32_t*>(count->m_DirectPtr) = 42;
+    EXPECT_EQ(Call(*behaviour, "State"), "42 on hi");
+}
+
 TEST_F(ScriptFieldTest, MatricesColoursArraysAndListsHaveTheirStoredForms)
 {
     GameObject& gameObject = MakeGameObject("Forms");
