@@ -62,4 +62,10 @@ public static class ToolkitTexts
     public const string PropertyRefNoMember = "[no member]";
     public const string PropertyNullText = "null";
     public const string PropertyConversionFailed = "Unable to convert {0} to {1}";
+
+    // Shaders whose names carry this text expect premultiplied-alpha colours.
+    public const string PremultipliedMarker = "Premultiplied";
+    public const string DefaultSpriteName = "Sprite";
+    public const string DefaultLegacySpriteName = "Legacy Sprite";
+    public const string ReplacementLoop = "The replacement would close a loop of replacements; it was refused: ";
 }
