@@ -68,4 +68,15 @@ public static class ToolkitTexts
     public const string DefaultSpriteName = "Sprite";
     public const string DefaultLegacySpriteName = "Legacy Sprite";
     public const string ReplacementLoop = "The replacement would close a loop of replacements; it was refused: ";
+
+    // Inline markup: bold, italic, underline and strike, their ends, the script tags and their
+    // ends, and the link tags.
+    public static readonly string[] StyleTags = { "[b]", "[i]", "[u]", "[s]" };
+    public static readonly string[] StyleEndTags = { "[/b]", "[/i]", "[/u]", "[/s]" };
+    public const string SubscriptTag = "[sub]";
+    public const string SuperscriptTag = "[sup]";
+    public const string SubscriptEndTag = "[/sub]";
+    public const string SuperscriptEndTag = "[/sup]";
+    public const string LinkStartTag = "[url=";
+    public const string LinkEndTag = "[/url]";
 }
