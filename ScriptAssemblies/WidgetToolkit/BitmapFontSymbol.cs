@@ -36,6 +36,13 @@ public class BitmapFontSymbol
         return m_CachedLength;
     }
 
+    // A new sequence is measured again on next use.
+    public void ChangeSequence(string sequence)
+    {
+        charSequence = sequence;
+        m_CachedLength = 0;
+    }
+
     public void Invalidate()
     {
         m_Resolved = false;

@@ -65,6 +65,8 @@ public static class ToolkitTexts
 
     // Shaders whose names carry this text expect premultiplied-alpha colours.
     public const string PremultipliedMarker = "Premultiplied";
+    // Shaders whose names carry this text read four glyph sheets from the four colour channels.
+    public const string PackedFontMarker = "Packed";
     public const string DefaultSpriteName = "Sprite";
     public const string DefaultLegacySpriteName = "Legacy Sprite";
     public const string ReplacementLoop = "The replacement would close a loop of replacements; it was refused: ";

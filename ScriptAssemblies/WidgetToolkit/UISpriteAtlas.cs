@@ -276,6 +276,16 @@ public class UISpriteAtlas : MonoBehaviour
     {
         if (replacement != null)
             replacement.RefreshDependants();
+        // Fonts whose glyph sheet lies in this atlas look their sheet sprite up again.
+        foreach (UIBitmapFont font in Resources.FindObjectsOfTypeAll<UIBitmapFont>())
+        {
+            UISpriteAtlas own = font.GetAtlas();
+            if (font.GetReplacement() == null && AreRelated(own, this))
+            {
+                font.SetAtlas(null);
+                font.SetAtlas(own);
+            }
+        }
         if (s_RefreshHooks != null)
             s_RefreshHooks(this);
     }
