@@ -81,4 +81,8 @@ public static class ToolkitTexts
     public const string SuperscriptEndTag = "[/sup]";
     public const string LinkStartTag = "[url=";
     public const string LinkEndTag = "[/url]";
+    // Characters the engine font is asked for to find its baseline: the first ends in ')', the
+    // fallback is 'A'.
+    public const string BaselineProbe = "(A)";
+    public const string BaselineProbeFallback = "A";
 }

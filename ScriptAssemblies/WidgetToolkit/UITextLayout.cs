@@ -21,6 +21,7 @@ public static class UITextLayout
         public bool uvRotated;
     }
 
+    public static UIBitmapFont atlasFont;
     public static Font engineFont;
     public static GlyphQuad scratchGlyph = new GlyphQuad();
     public static int nominalSize = 16;
@@ -48,15 +49,119 @@ public static class UITextLayout
     public static Color clearColor = new Color(0f, 0f, 0f, 0f);
     public static BetterList<Color> colorStack = new BetterList<Color>();
     public static float markupAlpha = 1f;
+    static CharacterInfo s_CharInfo;
 
-    // Recomputes the values derived from the settings.
     public static void Refresh()
+    {
+        Refresh(true);
+    }
+
+    // Recomputes the values derived from the settings; with an engine font and requestGlyphs,
+    // also the shift that puts the engine's glyphs on the line's baseline.
+    public static void Refresh(bool requestGlyphs)
     {
         requestSize = Mathf.RoundToInt(nominalSize / renderDensity);
         scaledAdvance = extraAdvance * glyphScale;
         lineStep = (nominalSize + extraLineGap) * glyphScale;
-        // Symbols come from a bitmap font's atlas; the dynamic font has none.
-        symbolsActive = false;
+        symbolsActive = atlasFont != null && atlasFont.HasSymbols() && markupOn && symbolMode != SymbolMode.Off;
+        if (engineFont == null || !requestGlyphs)
+            return;
+        engineFont.RequestCharactersInTexture(ToolkitTexts.BaselineProbe, requestSize, engineFontStyle);
+        if (!engineFont.GetCharacterInfo(')', out s_CharInfo, requestSize, engineFontStyle))
+        {
+            engineFont.RequestCharactersInTexture(ToolkitTexts.BaselineProbeFallback, requestSize, engineFontStyle);
+            if (!engineFont.GetCharacterInfo('A', out s_CharInfo, requestSize, engineFontStyle))
+            {
+                baselineShift = 0f;
+                return;
+            }
+        }
+        float y = s_CharInfo.vert.y, e = y + s_CharInfo.vert.height;
+        baselineShift = Mathf.Round(e + (requestSize - e + y) * 0.5f);
+    }
+
+    public static void RequestText(string text)
+    {
+        if (engineFont != null && text != null)
+            engineFont.RequestCharactersInTexture(text, requestSize, engineFontStyle);
+    }
+
+    public static BitmapFontSymbol FindSymbol(string text, int index, int length)
+    {
+        return atlasFont != null ? atlasFont.SymbolAt(text, index, length) : null;
+    }
+
+    public static float GlyphAdvance(int ch, int previous)
+    {
+        if (atlasFont != null)
+        {
+            BitmapFontData data = atlasFont.GetGlyphData();
+            BMGlyph g = data != null ? data.FindGlyph(ch) : null;
+            if (g == null)
+                return 0f;
+            int advance = g.xAdvance;
+            if (previous != 0)
+                advance += g.KerningAfter(previous);
+            return glyphScale * advance;
+        }
+        if (engineFont != null && engineFont.GetCharacterInfo((char)ch, out s_CharInfo, requestSize, engineFontStyle))
+            return s_CharInfo.width * glyphScale * renderDensity;
+        return 0f;
+    }
+
+    // Fills the one shared glyph record; callers copy what they need before the next call.
+    public static GlyphQuad FetchGlyph(int ch, int previous)
+    {
+        GlyphQuad q = scratchGlyph;
+        if (atlasFont != null)
+        {
+            BitmapFontData data = atlasFont.GetGlyphData();
+            BMGlyph g = data != null ? data.FindGlyph(ch) : null;
+            if (g == null)
+                return null;
+            int kern = previous != 0 ? g.KerningAfter(previous) : 0;
+            q.pos0.x = g.drawOffsetX + kern;
+            q.pos1.y = -g.drawOffsetY;
+            q.pos1.x = q.pos0.x + g.width;
+            q.pos0.y = q.pos1.y - g.height;
+            q.uv0 = new Vector2(g.x, g.y + g.height);
+            q.uv1 = new Vector2(g.x + g.width, g.y);
+            q.stepX = g.xAdvance + kern;
+            q.channelMask = g.channelMask;
+            q.uvRotated = false;
+            if (glyphScale != 1f)
+            {
+                q.pos0 *= glyphScale;
+                q.pos1 *= glyphScale;
+                q.stepX *= glyphScale;
+            }
+            return q;
+        }
+        if (engineFont != null)
+        {
+            if (!engineFont.GetCharacterInfo((char)ch, out s_CharInfo, requestSize, engineFontStyle))
+                return null;
+            Rect v = s_CharInfo.vert, t = s_CharInfo.uv;
+            q.pos0.x = Mathf.Round(v.x);
+            q.pos1.x = Mathf.Round(v.x + v.width);
+            float y0 = v.y + v.height - baselineShift;
+            q.pos0.y = Mathf.Round(y0);
+            q.pos1.y = Mathf.Round(y0 - v.height);
+            q.uv0 = new Vector2(t.x, t.y);
+            q.uv1 = new Vector2(t.x + t.width, t.y + t.height);
+            q.stepX = s_CharInfo.width;
+            q.channelMask = 0;
+            q.uvRotated = s_CharInfo.flipped;
+            float s = glyphScale * renderDensity;
+            if (s != 1f)
+            {
+                q.pos0 *= s;
+                q.pos1 *= s;
+                q.stepX *= s;
+            }
+            return q;
+        }
+        return null;
     }
 
     public static bool ReadTag(string text, ref int index)

@@ -169,5 +169,61 @@ namespace WidgetToolkit.Tests
             Assert.IsTrue(UIBitmapFont.AreRelated(c, c));
             Assert.IsFalse(UIBitmapFont.AreRelated(a, null));
         }
+
+        [Test]
+        public void TheLayoutTakesGlyphsFromTheBitmapFontOrTheEngineFont()
+        {
+            UIBitmapFont font = MakeFont("F");
+            BMGlyph a = font.glyphData.FindGlyph('A', true);
+            a.x = 10; a.y = 20; a.width = 6; a.height = 8;
+            a.drawOffsetX = 1; a.drawOffsetY = 2; a.xAdvance = 7;
+            a.SetKerningAfter('V', -1);
+            try
+            {
+                UITextLayout.atlasFont = font;
+                UITextLayout.glyphScale = 1f;
+                UITextLayout.Refresh();
+                Assert.AreEqual(6f, UITextLayout.GlyphAdvance('A', 'V'));
+                Assert.AreEqual(7f, UITextLayout.GlyphAdvance('A', 0));
+                Assert.AreEqual(0f, UITextLayout.GlyphAdvance('B', 0));
+                Assert.IsNull(UITextLayout.FetchGlyph('B', 0));
+                UITextLayout.GlyphQuad q = UITextLayout.FetchGlyph('A', 'V');
+                // Kerned one pixel left; the top two pixels below the line top; sheet pixels y down.
+                Assert.AreEqual(new Vector2(0, -10), q.pos0);
+                Assert.AreEqual(new Vector2(6, -2), q.pos1);
+                Assert.AreEqual(new Vector2(10, 28), q.uv0);
+                Assert.AreEqual(new Vector2(16, 20), q.uv1);
+                Assert.AreEqual(6f, q.stepX);
+
+                UITextLayout.glyphScale = 2f;
+                q = UITextLayout.FetchGlyph('A', 0);
+                Assert.AreEqual(new Vector2(2, -20), q.pos0);
+                Assert.AreEqual(new Vector2(14, -4), q.pos1);
+                Assert.AreEqual(14f, q.stepX);
+                Assert.AreEqual(14f, UITextLayout.GlyphAdvance('A', 0));
+
+                Font engine = Keep(NativeFonts.MakeDynamicFont(kDejaVuSans, 16));
+                UITextLayout.atlasFont = null;
+                UITextLayout.engineFont = engine;
+                UITextLayout.glyphScale = 1f;
+                UITextLayout.nominalSize = 16;
+                UITextLayout.Refresh();
+                UITextLayout.RequestText("A");
+                CharacterInfo info;
+                Assert.IsTrue(engine.GetCharacterInfo('A', out info, 16, 0));
+                Assert.AreEqual(info.width, UITextLayout.GlyphAdvance('A', 0));
+                q = UITextLayout.FetchGlyph('A', 0);
+                Assert.IsNotNull(q);
+                Assert.AreEqual(info.width, q.stepX);
+                Assert.AreEqual(Mathf.Round(info.vert.width), q.pos1.x - q.pos0.x, 1f);
+            }
+            finally
+            {
+                UITextLayout.atlasFont = null;
+                UITextLayout.engineFont = null;
+                UITextLayout.glyphScale = 1f;
+                UITextLayout.Refresh();
+            }
+        }
     }
 }
