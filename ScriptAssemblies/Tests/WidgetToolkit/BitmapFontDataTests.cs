@@ -83,7 +83,8 @@ namespace WidgetToolkit.Tests
             }
         }
 
-        [Test]
+        // Materials hold textures only with a graphics device.
+        [Test, Category("Drawing")]
         public void SymbolsResolveAgainstAnAtlasWithATexture()
         {
             var empty = new BitmapFontSymbol { charSequence = "" };

@@ -77,7 +77,8 @@ namespace WidgetToolkit.Tests
             Assert.IsTrue(UIBitmapFont.AreRelated(c, a));
         }
 
-        [Test]
+        // Materials hold textures only with a graphics device.
+        [Test, Category("Drawing")]
         public void TheGlyphSheetIsAnAtlasSpriteUntilTheAtlasIsRemoved()
         {
             UISpriteAtlas atlas = MakeSheetAtlas(Sprite("Sheet", 16, 8, 32, 16));
@@ -103,7 +104,8 @@ namespace WidgetToolkit.Tests
             Assert.IsNull(lost.GetImageName());
         }
 
-        [Test]
+        // Materials hold textures only with a graphics device.
+        [Test, Category("Drawing")]
         public void GlyphsAreTrimmedToThePartOfTheSheetThePackerKept()
         {
             UISpriteData s = Sprite("Sheet", 20, 10, 8, 8);
@@ -124,7 +126,8 @@ namespace WidgetToolkit.Tests
             CollectionAssert.AreEqual(new[] { 6, 6, 4, 3 }, new[] { across.x, across.y, across.width, across.height });
         }
 
-        [Test]
+        // Materials hold textures only with a graphics device.
+        [Test, Category("Drawing")]
         public void SymbolsMatchInListOrderAndMissingSpritesArePlainText()
         {
             UISpriteAtlas atlas = MakeSheetAtlas(Sprite("Dot", 0, 0, 4, 4), Sprite("Smile", 4, 0, 8, 8));

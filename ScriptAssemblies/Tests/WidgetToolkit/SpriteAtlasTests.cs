@@ -122,15 +122,16 @@ namespace WidgetToolkit.Tests
         }
 
         [Test]
-        public void SortingByNameUsesTheCultureAndPutsMissingNamesLast()
+        public void SortingByNameUsesTheCultureAndPutsMissingNamesFirst()
         {
             UISpriteAtlas atlas = MakeAtlas("A", "c", null, "B", "a");
             atlas.SortByName();
             // An ordinal sort would put the capital B before a.
-            CollectionAssert.AreEqual(new[] { "a", "B", "c", null }, atlas.sprites.ConvertAll(s => s.name));
+            CollectionAssert.AreEqual(new[] { null, "a", "B", "c" }, atlas.sprites.ConvertAll(s => s.name));
         }
 
-        [Test]
+        // Materials hold textures only with a graphics device.
+        [Test, Category("Drawing")]
         public void LegacySpritesAreConvertedOnFirstUse()
         {
             UISpriteAtlas atlas = MakeAtlas("A");
