@@ -8,7 +8,3 @@
 inline uint32_t Crc32Begin() { return 0xFFFFFFFFu; }
 uint32_t Crc32Update(uint32_t value, const void* bytes, size_t length);
 inline uint32_t Crc32End(uint32_t value) { return ~value; }
-
-// Builds the 256-entry table; the first update builds it (building it again gives the same table,
-// so two threads may race on it harmlessly).
-void BuildCrc32Table();

@@ -2,7 +2,6 @@
 #include "WebStreams/Digest.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <random>
 #include <string>
@@ -14,9 +13,23 @@ uint32_t Crc32Of(const std::string& text)
 {
     return Crc32End(Crc32Update(Crc32Begin(), text.data(), text.size()));
 }
+
+// The checksum bit by bit from its definition: reflected polynomial 0xEDB88320, start all ones,
+// final complement.
+uint32_t BitwiseCrc32(const std::vector<unsigned char>& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char b : bytes)
+    {
+        crc ^= b;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
 }
 
-TEST(Crc32, MatchesZlibOverAnySplitOfTheBytes)
+TEST(Crc32, MatchesTheDefinitionOverAnySplitOfTheBytes)
 {
     EXPECT_EQ(0u, Crc32End(Crc32Begin()));
     EXPECT_EQ(0xCBF43926u, Crc32Of("123456789")); // the published check value
@@ -26,7 +39,7 @@ TEST(Crc32, MatchesZlibOverAnySplitOfTheBytes)
         std::vector<unsigned char> bytes(random() % 5000);
         for (unsigned char& b : bytes)
             b = static_cast<unsigned char>(random());
-        const uint32_t expected = uint32_t(crc32(0, bytes.data(), uInt(bytes.size())));
+        const uint32_t expected = BitwiseCrc32(bytes);
         uint32_t value = Crc32Begin();
         size_t at = 0;
         while (at < bytes.size())
