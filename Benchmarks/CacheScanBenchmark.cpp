@@ -70,8 +70,7 @@ void BM_CacheScan(benchmark::State& state)
     {
         Cache cache;
         cache.Open("Shared", true);
-        while (!cache.IsReady())
-            ThreadSleep(0.0001);
+        cache.WaitUntilReady();
         indexed = cache.GetIndex().size();
     }
     state.counters["entries"] = double(indexed);

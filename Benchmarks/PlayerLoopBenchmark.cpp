@@ -1,8 +1,10 @@
 // One frame of the player loop on the demo's first level written with extra idle game objects
 // (0 and 1,000), started through the player's own stages and run headless: no graphics device,
 // so the time is the loop's own work (time, input, preload step, delayed calls, the behaviour
-// passes and the end-of-frame steps) over the loaded scene. The preload step's 1 ms poll sleep
-// is taken out once the level is loaded: it is waiting, not work. Reports the time per frame.
+// passes and the end-of-frame steps) over the loaded scene. Reports the time per frame.
+// Beside it the start-up of the same level with 0, 1,000 and 100,000 idle game objects under one
+// parent (the engine's and graphics' start and the first level's load); what an idle object adds
+// is (time of N - time of 0) / N, which stays the same per object when loading is linear.
 #include "DemoData/DemoDataWriter.h"
 #include "RegisterCoreEngineClasses.h"
 
@@ -42,41 +44,50 @@ public:
         InitManagerContext();
         DemoDataOptions options;
         options.extraIdleGameObjects = idleGameObjects;
-        std::string error;
-        m_Ready = WriteDemoDataFolder(m_Folder, options, &error);
+        m_Written = WriteDemoDataFolder(m_Folder, options, &m_Error);
         RunClassCleanupCallbacks();
         CleanupObjectRuntime();
-        InitObjectRuntime();
-        m_Ready = m_Ready && PlayerInitEngineNoGraphics(m_Folder, m_Folder) && PlayerInitEngineGraphics();
-        if (m_Ready)
-        {
-            LoadFirstLevelAtStartup();
-            GetPreloadManager().SetSleepFunction([](double) {});
-        }
-        m_Error = error;
     }
     ~HeadlessPlayer()
     {
+        Stop();
+        std::filesystem::remove_all(m_Folder);
+    }
+    // Starts the engine on the folder and loads its first level.
+    bool Start()
+    {
+        InitObjectRuntime();
+        m_Started = true;
+        m_Ready = m_Written && PlayerInitEngineNoGraphics(m_Folder, m_Folder) && PlayerInitEngineGraphics();
+        if (m_Ready)
+            LoadFirstLevelAtStartup();
+        return m_Ready;
+    }
+    void Stop()
+    {
+        if (!m_Started)
+            return;
         if (GetPersistentManagerPtr() != nullptr)
             PlayerShutdown(true, true);
         RunClassCleanupCallbacks();
         CleanupObjectRuntime();
         GetPlayerState() = PlayerState();
-        std::filesystem::remove_all(m_Folder);
+        m_Started = m_Ready = false;
     }
-    bool IsReady() const { return m_Ready; }
     const std::string& Error() const { return m_Error; }
 
 private:
     std::string m_Folder;
     std::string m_Error;
+    bool m_Written = false;
+    bool m_Started = false;
     bool m_Ready = false;
 };
 
 void BM_PlayerLoopFrame(benchmark::State& state)
 {
     HeadlessPlayer player(int(state.range(0)));
-    if (!player.IsReady())
+    if (!player.Start())
     {
         state.SkipWithError(("the player did not start on the demo data: " + player.Error()).c_str());
         return;
@@ -88,4 +99,22 @@ void BM_PlayerLoopFrame(benchmark::State& state)
     state.SetLabel("per frame");
 }
 BENCHMARK(BM_PlayerLoopFrame)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_PlayerStartup(benchmark::State& state)
+{
+    HeadlessPlayer player(int(state.range(0)));
+    for (auto _ : state)
+    {
+        if (!player.Start())
+        {
+            state.SkipWithError(("the player did not start on the demo data: " + player.Error()).c_str());
+            break;
+        }
+        state.PauseTiming();
+        player.Stop();
+        state.ResumeTiming();
+    }
+    state.counters["idleGameObjects"] = double(state.range(0));
+}
+BENCHMARK(BM_PlayerStartup)->Arg(0)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 } // namespace

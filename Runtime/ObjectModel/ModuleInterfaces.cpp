@@ -1,5 +1,6 @@
 #include "ObjectModel/ModuleInterfaces.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -45,6 +46,19 @@ IGUIState::~IGUIState() = default;
 IScreenshotQueue::~IScreenshotQueue() = default;
 IURLOpener::~IURLOpener() = default;
 INetworkReachability::~INetworkReachability() = default;
+
+namespace
+{
+std::atomic<LoadingWorkSignal> s_LoadingWorkSignal{nullptr};
+}
+
+void SignalLoadingWork()
+{
+    if (LoadingWorkSignal signal = s_LoadingWorkSignal.load(std::memory_order_acquire))
+        signal();
+}
+
+void SetLoadingWorkSignal(LoadingWorkSignal signal) { s_LoadingWorkSignal.store(signal, std::memory_order_release); }
 
 #define ORBEL_INTERFACE_SLOT(TYPE, GETTER, SETTER) \
     namespace { TYPE* s_##GETTER = nullptr; }      \

@@ -427,6 +427,12 @@ IGfxDeviceServices* GetGfxDeviceServices();
 void SetGfxDeviceServices(IGfxDeviceServices* services);
 ITextureSettings* GetTextureSettingsInterface();
 void SetTextureSettingsInterface(ITextureSettings* textures);
+// Tells whoever waits on the main thread for the loading thread (the preload manager) that the
+// loading thread left it work: objects to integrate, textures to upload. Does nothing while no
+// one listens.
+typedef void (*LoadingWorkSignal)();
+void SignalLoadingWork();
+void SetLoadingWorkSignal(LoadingWorkSignal signal);
 ITextureUploadQueue* GetTextureUploadQueue();
 void SetTextureUploadQueue(ITextureUploadQueue* queue);
 IProceduralTextureLoading* GetProceduralTextureLoading();

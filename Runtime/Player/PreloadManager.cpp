@@ -37,6 +37,17 @@ Semaphore* NewSemaphore()
     return ORBEL_NEW(Semaphore, kMemThread)(0);
 }
 
+// Posted whenever the loading thread leaves the main thread work; every main-thread wait of a
+// preload manager waits on it, and empties it before it looks for work, so a post made after
+// the look ends the wait and none made before it does.
+Semaphore& LoadingWork()
+{
+    static Semaphore s_LoadingWork(0);
+    return s_LoadingWork;
+}
+
+void PostLoadingWork() { LoadingWork().Signal(); }
+
 class UnloadUnusedAssetsOperation : public PreloadManagerOperation
 {
 public:
@@ -50,10 +61,30 @@ public:
 };
 } // namespace
 
-PreloadManager::PreloadManager() : m_IntegrationDone(NewSemaphore()), m_WakeUp(NewSemaphore()), m_Sleep(&ThreadSleep)
+PreloadManager::PreloadManager() : m_IntegrationDone(NewSemaphore()), m_WakeUp(NewSemaphore())
 {
     m_Thread.SetName(kThreadName);
+    SetLoadingWorkSignal(&PostLoadingWork);
 }
+
+void PreloadManager::WaitForLoadingWork(double seconds)
+{
+    if (m_Sleep != nullptr)
+        m_Sleep(seconds);
+    else
+        LoadingWork().WaitForSignal(seconds);
+}
+
+namespace
+{
+// Drops the posts of work the coming look will see anyway.
+void ForgetLoadingWorkPosts()
+{
+    while (LoadingWork().WaitForSignal(0.0))
+    {
+    }
+}
+} // namespace
 
 PreloadManager::~PreloadManager()
 {
@@ -115,6 +146,7 @@ void PreloadManager::ThreadLoop()
         {
             m_AwaitingIntegration.store(operation, std::memory_order_seq_cst);
             m_LoadingMutex.Unlock();
+            SignalLoadingWork();
             m_IntegrationDone->WaitForSignal();
             m_LoadingMutex.Lock();
         }
@@ -123,9 +155,11 @@ void PreloadManager::ThreadLoop()
         m_Current = nullptr;
         m_QueueMutex.Unlock();
         m_LoadingMutex.Unlock();
+        SignalLoadingWork();
     }
     if (gDetachThreadFromScripting != nullptr)
         gDetachThreadFromScripting();
+    SignalLoadingWork();
 }
 
 void SetPreloadThreadScriptingHooks(PreloadThreadHook attach, PreloadThreadHook detach)
@@ -142,7 +176,6 @@ bool PreloadManager::IsAwaitingHeldBack()
 
 void PreloadManager::UpdatePreloading(bool final)
 {
-    m_Sleep(0.001);
     bool start = false;
     {
         Mutex::AutoLock lock(m_QueueMutex);
@@ -216,12 +249,13 @@ void PreloadManager::WaitForAllOperations()
 {
     while (IsLoadingOrQueued())
     {
+        ForgetLoadingWorkPosts();
         // An operation held back by its activation flag would block the loading thread, and so
         // this wait, for ever: everything waited for is integrated now.
         UpdatePreloading(IsAwaitingHeldBack());
         PersistentManager* persistent = GetPersistentManagerPtr();
         if (persistent == nullptr || !persistent->HasThreadLoadedObjects())
-            m_Sleep(0.020);
+            WaitForLoadingWork(0.020);
     }
 }
 
@@ -235,10 +269,13 @@ bool PreloadManager::IsLoadingOrQueued()
 
 void PreloadManager::LockPreloading()
 {
-    while (!m_LoadingMutex.TryLock())
+    for (;;)
     {
+        ForgetLoadingWorkPosts();
+        if (m_LoadingMutex.TryLock())
+            break;
         UpdatePreloading(false);
-        m_Sleep(0.004);
+        WaitForLoadingWork(0.004);
     }
 }
 
@@ -259,12 +296,14 @@ void PreloadManager::Stop()
     m_Stopping = true;
     while (m_Thread.IsRunning())
     {
+        ForgetLoadingWorkPosts();
         UpdatePreloading(true);
         {
             Mutex::AutoLock lock(m_QueueMutex);
             m_WakeUp->Signal();
         }
-        m_Sleep(0.010);
+        if (m_Thread.IsRunning())
+            WaitForLoadingWork(0.010);
     }
     m_Thread.Join(1);
     m_Stopping = false;

@@ -35,7 +35,9 @@ public:
     // Integrates what waits for activation, joins the thread and drops what never ran.
     void Stop();
 
-    // How a main-thread wait pauses (tests install their own, e.g. one that yields).
+    // How a main-thread wait pauses. By default it waits until the loading thread leaves the
+    // main thread work (SignalLoadingWork) or the wait's longest pause runs out; tests install
+    // their own, e.g. one that yields.
     typedef void (*SleepFunction)(double seconds);
     void SetSleepFunction(SleepFunction sleep) { m_Sleep = sleep; }
     bool IsThreadRunning() const { return m_Thread.IsRunning(); }
@@ -47,6 +49,8 @@ private:
     void ProcessFinished();
     // True when the operation waiting for its main-thread half refuses activation.
     bool IsAwaitingHeldBack();
+    // A main-thread wait for the loading thread of at most `seconds`.
+    void WaitForLoadingWork(double seconds);
 
     Thread m_Thread;
     Semaphore* m_IntegrationDone;
@@ -59,7 +63,7 @@ private:
     std::atomic<PreloadManagerOperation*> m_AwaitingIntegration{nullptr};
     std::atomic<bool> m_QuitRequested{false};
     bool m_Stopping = false; // main thread: no new start while Stop runs
-    SleepFunction m_Sleep;
+    SleepFunction m_Sleep = nullptr;
 };
 
 // Created on first use; the thread starts with the first queued operation.

@@ -97,7 +97,8 @@ void QueueTextureForUpload(Texture2D& texture)
         Mutex::AutoLock lock(gUploadQueueMutex);
         gUploadQueue.push_back(&texture);
     }
-    ThreadSleep(0.001);
+    // The main thread uploads it at its next preloading step, or now when it waits for loading.
+    SignalLoadingWork();
 }
 
 void UploadQueuedTextures()

@@ -3,6 +3,7 @@
 #include "Foundation/Logging/LogAssert.h"
 
 #include <cerrno>
+#include <ctime>
 
 static void ReportSemaphoreFailure(const char* verb, int error)
 {
@@ -37,6 +38,33 @@ bool Semaphore::WaitForSignal()
         if (sem_wait(&m_Semaphore) == 0)
             return true;
         // A signal handler interrupting the wait is not a failure: wait again.
+        if (errno != EINTR)
+        {
+            ReportSemaphoreFailure("wait on", errno);
+            return false;
+        }
+    }
+}
+
+bool Semaphore::WaitForSignal(double seconds)
+{
+    if (!m_Valid)
+    {
+        ReportSemaphoreFailure("wait on", EINVAL);
+        return false;
+    }
+    timespec deadline;
+    clock_gettime(CLOCK_REALTIME, &deadline);
+    const double whole = seconds > 0 ? seconds : 0;
+    const long long nanoseconds = (long long)(whole * 1e9) + deadline.tv_nsec;
+    deadline.tv_sec += time_t(nanoseconds / 1000000000LL);
+    deadline.tv_nsec = long(nanoseconds % 1000000000LL);
+    for (;;)
+    {
+        if (sem_timedwait(&m_Semaphore, &deadline) == 0)
+            return true;
+        if (errno == ETIMEDOUT)
+            return false;
         if (errno != EINTR)
         {
             ReportSemaphoreFailure("wait on", errno);

@@ -16,6 +16,9 @@ public:
     // False when the semaphore could not be created; every operation on it then fails.
     bool IsValid() const { return m_Valid; }
     bool WaitForSignal();
+    // Waits for a signal at most `seconds`: true when one came, false when the time ran out (or
+    // the wait failed, which is logged).
+    bool WaitForSignal(double seconds);
     bool Signal();
 
 private:

@@ -1,6 +1,7 @@
 // Reading objects on the loading thread and integrating them on the main thread.
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Utilities/Word.h"
+#include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/Object.h"
 #include "Serialization/Persistent/LoadingProgress.h"
 #include "Serialization/Persistent/PersistentManager.h"
@@ -41,7 +42,10 @@ ThreadLoadedObject& PersistentManager::AddThreadLoadedObject(int instanceID) { r
 ThreadLoadedObject& PersistentManager::AppendThreadLoadedObject(int instanceID, Object* object)
 {
     Mutex::AutoLock lock(m_Mutex2);
-    return m_ThreadLoaded->Append(instanceID, object);
+    ThreadLoadedObject& record = m_ThreadLoaded->Append(instanceID, object);
+    // A main thread waiting for the loading thread integrates the object now.
+    SignalLoadingWork();
+    return record;
 }
 
 bool PersistentManager::HasThreadLoadedObjects()

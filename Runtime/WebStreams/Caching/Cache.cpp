@@ -449,6 +449,12 @@ bool Cache::FreeSpace(uint64_t bytes)
     return result;
 }
 
+void Cache::WaitUntilReady()
+{
+    if (!m_Ready)
+        m_Thread.Join(0);
+}
+
 bool Cache::CleanCache()
 {
     if (!m_Ready)

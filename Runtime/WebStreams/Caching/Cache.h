@@ -93,6 +93,8 @@ public:
     void SetExpirationDelay(int32_t seconds);
     int64_t GetExpiry() const { return m_Expiry; }
     bool IsReady() const { return m_Ready; }
+    // Returns once the scan has ended (at once when it has), without polling.
+    void WaitUntilReady();
     // The index in last-use order (a copy, taken under the mutex).
     std::vector<Entry> GetIndex() const;
 
