@@ -168,6 +168,9 @@ private:
     // new child); when it is set, it is set on every transform below.
     bool quietBelow;
     Children m_Children;
+    // Where the consistency check of a child last found it in m_Children, plus one: children
+    // are mostly checked in their order, so the next one is looked for there first.
+    size_t m_ChildCheckHint = 0;
     Matrix4x4f cachedLocalToWorld;
 };
 

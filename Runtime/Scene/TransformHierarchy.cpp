@@ -1,5 +1,7 @@
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Scene/MessageIdentifier.h"
@@ -62,6 +64,25 @@ int IndexIn(Transform::Children& children, const Transform* transform)
     {
         if (children[i].Resolve() == transform)
             return int(i);
+    }
+    return -1;
+}
+
+// Index of an entry of `children` that is `transform`, or -1, looked for outward from `hint`:
+// at worst every entry is looked at once, as in IndexIn.
+int IndexNear(Transform::Children& children, const Transform* transform, size_t hint)
+{
+    const size_t count = children.size();
+    if (count == 0)
+        return -1;
+    if (hint >= count)
+        hint = count - 1;
+    for (size_t step = 0; step <= hint || hint + step < count; ++step)
+    {
+        if (hint + step < count && children[hint + step].Resolve() == transform)
+            return int(hint + step);
+        if (step != 0 && step <= hint && children[hint - step].Resolve() == transform)
+            return int(hint - step);
     }
     return -1;
 }
@@ -358,41 +379,46 @@ void Transform::CheckConsistency()
 
     if (Transform* parent = GetParent())
     {
-        if (IndexIn(parent->m_Children, this) < 0)
+        const int index = IndexNear(parent->m_Children, this, parent->m_ChildCheckHint);
+        if (index < 0)
         {
             parent->EndQuietBelow();
             parent->m_Children.push_back(LazyPPtr<Transform>(this));
+            parent->m_ChildCheckHint = parent->m_Children.size();
         }
+        else
+            parent->m_ChildCheckHint = size_t(index) + 1;
     }
 
-    size_t i = 0;
-    while (i < m_Children.size())
+    // One pass: entries that cannot be loaded or name a child of another parent are dropped, and
+    // so is every later link to a child already listed (reported once, at its first link). The
+    // kept entries move down in place, in their order.
+    std::unordered_map<const Transform*, int> links;
+    links.reserve(m_Children.size());
+    for (LazyPPtr<Transform>& entry : m_Children)
+        if (Transform* child = entry.Resolve())
+            ++links[child];
+    std::unordered_set<const Transform*> listed;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_Children.size(); ++i)
     {
         Transform* child = m_Children[i].Resolve();
         if (child == nullptr)
         {
             ErrorStringObject("CheckConsistency: Transform child can't be loaded", GetInstanceID());
-            m_Children.erase(m_Children.begin() + long(i));
             continue;
         }
         if (child->GetParent() != this)
         {
             ErrorStringObject("CheckConsistency: Transform child has another parent", child->GetInstanceID());
-            m_Children.erase(m_Children.begin() + long(i));
             continue;
         }
-        bool removed = false;
-        for (size_t j = m_Children.size() - 1; j > i; --j)
-        {
-            if (m_Children[j].Resolve() == child)
-            {
-                m_Children.erase(m_Children.begin() + long(j));
-                removed = true;
-            }
-        }
-        if (removed)
+        if (!listed.insert(child).second)
+            continue;
+        if (links[child] > 1)
             ErrorStringObject("CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from parent",
                               child->GetInstanceID());
-        ++i;
+        m_Children[kept++] = m_Children[i];
     }
+    m_Children.resize(kept);
 }

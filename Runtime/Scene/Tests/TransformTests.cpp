@@ -369,6 +369,34 @@ TEST_F(TransformTest, ConsistencyRepair)
     EXPECT_EQ(child.GetLocalRotation(), Quaternionf::identity());
 }
 
+TEST_F(TransformTest, ConsistencyRepairKeepsTheOrderOfManyChildren)
+{
+    // Links interleaved with later copies of earlier ones: the first link of each child stays,
+    // in order, and each child with copies is reported once.
+    Transform& parent = Make("parent");
+    std::vector<Transform*> made;
+    for (int i = 0; i < 6; ++i)
+        made.push_back(&Make(("child" + std::to_string(i)).c_str(), &parent));
+    Transform::Children& children = parent.GetChildrenInternal();
+    for (int i : {0, 2, 0, 4, 2, 2})
+        children.push_back(LazyPPtr<Transform>(made[i]));
+    LogCapture::s_Entries.clear();
+    parent.CheckConsistency();
+    ASSERT_EQ(parent.GetChildCount(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(parent.GetChild(i), made[i]) << i;
+    const std::string copies = "CheckConsistency: Transform child is linked multiple times to parent; removed extraneous links from parent";
+    EXPECT_EQ(LoggedErrors(), (std::vector<std::string>{copies, copies, copies}));
+
+    // Every child finds itself in its parent's list, whatever order the children are checked in.
+    for (int i = 5; i >= 0; --i)
+        made[size_t(i)]->CheckConsistency();
+    for (int i : {3, 0, 5, 1, 4, 2})
+        made[size_t(i)]->CheckConsistency();
+    EXPECT_EQ(parent.GetChildCount(), 6);
+    EXPECT_EQ(LoggedErrors().size(), 3u);
+}
+
 TEST_F(TransformTest, ConsistencyRepairBreaksParentLoops)
 {
     // Stored links that only a file can make: a transform its own parent, and a ring of three
