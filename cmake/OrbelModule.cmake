@@ -50,7 +50,8 @@ endfunction()
 #                    [NOSAN_SOURCES <files...>])
 # LABELS nosan keeps tests out of the sanitizer build (`make test-asan` skips that label), for
 # tests that host a runtime with its own signal handling and collector.
-# One GoogleTest executable per module from the folder's Tests/*.cpp; CTest names each
+# One GoogleTest executable per module from the folder's Tests/*.cpp, linked with TestSupport
+# (Runtime/TestSupport/: the log capture, temporary folders, the device rule); CTest names each
 # test "<Name>.<Suite>.<Case>" so a module's tests can be picked with -R. UNBATCHED as for
 # orbel_module(). NOSAN_SOURCES (test files of the folder) go into a second program,
 # <Name>NosanTests, labelled nosan, with the same dependencies and test prefix: a module whose
@@ -96,7 +97,7 @@ function(_orbel_test_program name target label sources depends unbatched)
   else()
     add_executable(${target} EXCLUDE_FROM_ALL ${sources})
   endif()
-  target_link_libraries(${target} PRIVATE ${name} ${depends} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${name} ${depends} TestSupport GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE
     ORBEL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/Tests"
     ORBEL_BINARY_DIR="${CMAKE_BINARY_DIR}")

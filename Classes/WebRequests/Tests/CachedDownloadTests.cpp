@@ -2,7 +2,7 @@
 // through the download cache, hits that make no request, and entries the loader cannot use.
 #include "LoadingTestSupport.h"
 #include "LocalHttpServer.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include "Loading/AssetBundleLoading.h"
 #include "Loading/WWWCached.h"
@@ -18,6 +18,7 @@
 #include "Foundation/Files/DataFolders.h"
 #include "Foundation/Files/PathLock.h"
 #include "Foundation/Memory/Allocation.h"
+#include "TestSupport/TempFolder.h"
 
 #include <zlib.h>
 
@@ -75,8 +76,7 @@ protected:
         InstallPlatformWebRequests();
         SetScanGate(true);
         SetCacheScanHookForTests(&WaitAtScanGate);
-        char name[] = "/tmp/cachedwwwXXXXXX";
-        m_Library = mkdtemp(name);
+        m_Library = MakeTemporaryFolder("cachedwww");
         SetLibraryFolder(m_Library);
         // Two members: the bundle with its notes, and a second file of text.
         TextAsset* notes = MakeText("notes", "ride notes");

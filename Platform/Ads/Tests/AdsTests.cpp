@@ -7,7 +7,7 @@
 #include "Application/PlatformHandles.h"
 #include "GameView/OrbelView.h"
 #include "Application/NotificationCenter.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "PlatformInput/PlatformEvents.h"
 #include "PlatformInput/ScriptedInput.h"
 #include "PlatformInput/TouchInput.h"

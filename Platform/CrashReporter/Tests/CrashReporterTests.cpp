@@ -1,4 +1,5 @@
 #include "CrashReporter/CrashReporter.h"
+#include "TestSupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,7 @@ class CrashReporterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/crashreportsXXXXXX";
-        m_Folder = mkdtemp(name);
+        m_Folder = MakeTemporaryFolder("crashreports");
     }
     void TearDown() override { std::filesystem::remove_all(m_Folder); }
     void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes)

@@ -5,6 +5,7 @@
 #include "GfxDevice/GraphicsCaps.h"
 
 #include "Foundation/Math/Color.h"
+#include "TestSupport/DeviceRule.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,7 @@ GfxDevice* ChooseForWindow() { return CreateGfxDeviceForAPILevel(GetGLContextAPI
 
 TEST(GLContextWindow, DeviceClearsAndPresentsTheWindow)
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no X display";
+    ORBEL_REQUIRE_DEVICE(std::getenv("DISPLAY") != nullptr, "an X display (the test runs under xvfb-run)");
     GLContextSettings settings;
     settings.window = true;
     settings.apiLevel = 3;

@@ -1,7 +1,7 @@
 #include "GameView/SplashScreen.h"
 
 #include "Application/PlatformValueJSON.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 

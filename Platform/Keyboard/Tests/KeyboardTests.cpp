@@ -2,7 +2,7 @@
 
 #include "Application/NotificationCenter.h"
 #include "Application/PlatformValue.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "PlatformInput/ScriptedInput.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 #include "Preferences/PlayerPrefs.h"
 #include "Preferences/PreferencesFile.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "ObjectModel/ModuleInterfaces.h"
+#include "TestSupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +56,7 @@ class PlayerPrefsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/orbel-prefs-XXXXXX";
-        m_Folder = mkdtemp(pattern);
+        m_Folder = MakeTemporaryFolder("orbel-prefs-");
         m_Path = m_Folder + "/com.orbel.test.prefs";
         PlayerPrefs::UseFile(m_Path);
     }

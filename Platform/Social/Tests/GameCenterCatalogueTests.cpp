@@ -1,6 +1,6 @@
 #include "Social/GameCenterCatalogue.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Social/LocalGameCenter.h"
 #include "Social/LocalSocialService.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "SocialTestFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "Social/LocalGameCenter.h"
 #include "Social/LocalSocialService.h"
+#include "TestSupport/TempFolder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -11,8 +12,7 @@ const std::string SocialTestFolder::kPng = std::string("\x89PNG\r\n\x1a\n", 8) +
 
 SocialTestFolder::SocialTestFolder()
 {
-    char pattern[] = "/tmp/orbel-social-XXXXXX";
-    m_Folder = mkdtemp(pattern);
+    m_Folder = MakeTemporaryFolder("orbel-social-");
     UseLocalGameCenterFile(StorePath());
     RestartLocalSocialService(CataloguePath());
 }

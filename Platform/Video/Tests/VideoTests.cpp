@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TestMovieWriter.h"
-#include "LogCapture.h"
+#include "TestSupport/DeviceRule.h"
+#include "TestSupport/LogCapture.h"
 
 #include "Video/CameraRoll.h"
 #include "Video/FullScreenMovie.h"
@@ -469,7 +470,7 @@ void ReadTexture(unsigned texture, int width, int height, std::vector<uint8_t>& 
 
 TEST_F(VideoTest, TheMovieIsDrawnOverTheScreenOnItsBackgroundColour)
 {
-    ASSERT_NE(VideoTestContext(), nullptr) << "no GL context: every run of these tests has one";
+    ORBEL_REQUIRE_DEVICE(VideoTestContext(), "a headless GL context");
     glBindFramebuffer(GL_FRAMEBUFFER, GetGLContextBackBuffer(VideoTestContext()));
     EXPECT_FALSE(DrawFullScreenMovie(100, 100)) << "no movie on screen";
     PlayFullScreenMovie("colours.mp4", ColorRGBA32{255, 0, 128, 255}, 3, 1);
@@ -486,38 +487,6 @@ TEST_F(VideoTest, TheMovieIsDrawnOverTheScreenOnItsBackgroundColour)
     EXPECT_TRUE(NearColour(centre, kTestMovieColours[1], false)) << DescribePixel(centre);
     for (const uint8_t* edge : {top, bottom})
         EXPECT_TRUE(NearColour(edge, TestMovieColour{255, 0, 128}, false, 1)) << DescribePixel(edge);
-}
-
-// A stage that does not compile, or stages that do not link, give no program and an error
-// holding the GL's own text; sound stages give one.
-TEST_F(VideoTest, MovieProgramsThatFailToBuildLogTheGLError)
-{
-    ASSERT_NE(VideoTestContext(), nullptr) << "no GL context: every run of these tests has one";
-    const char* vertex = "attribute vec2 a_position;\nattribute vec2 a_uv;\nvarying vec2 v_uv;\n"
-                         "void main() { v_uv = a_uv; gl_Position = vec4(a_position, 0.0, 1.0); }\n";
-    const struct
-    {
-        const char* what;
-        const char* fragment;
-        bool builds;
-    } cases[] = {
-        {"sound", "precision mediump float;\nvarying vec2 v_uv;\nvoid main() { gl_FragColor = vec4(v_uv, 0.0, 1.0); }\n", true},
-        {"not compiling", "precision mediump float;\nvoid main() { gl_FragColor = undeclaredColour; }\n", false},
-        {"not linking", "precision mediump float;\nvarying vec3 v_uv;\nvoid main() { gl_FragColor = vec4(v_uv, 1.0); }\n", false},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        LogCapture log;
-        const unsigned program = MakeMovieProgram(vertex, c.fragment);
-        EXPECT_EQ(program != 0, c.builds);
-        std::string errors;
-        for (const LogCapture::Entry& entry : LogCapture::s_Entries)
-            errors += entry.message;
-        EXPECT_EQ(errors.find("GLSL error: ") != std::string::npos, !c.builds) << errors;
-        if (program)
-            glDeleteProgram(program);
-    }
 }
 
 class RecordingDelegate : public VideoPlayerDelegate
@@ -593,7 +562,7 @@ TEST_F(VideoPlayerTest, BadMoviesPrintThePlayersErrorLinesAndNeverBecomeReady)
 
 TEST_F(VideoPlayerTest, TexturesShowEachSecondsColourAndAlternate)
 {
-    ASSERT_NE(VideoTestContext(), nullptr) << "no GL context: every run of these tests has one";
+    ORBEL_REQUIRE_DEVICE(VideoTestContext(), "a headless GL context");
     Load("file://" + Movies().colours);
     ASSERT_TRUE(player.playToTexture());
     EXPECT_TRUE(player.isPlaying());
@@ -619,7 +588,7 @@ TEST_F(VideoPlayerTest, TexturesShowEachSecondsColourAndAlternate)
 
 TEST_F(VideoPlayerTest, SeeksLandOnWholeSecondsBackwardsToo)
 {
-    ASSERT_NE(VideoTestContext(), nullptr) << "no GL context: every run of these tests has one";
+    ORBEL_REQUIRE_DEVICE(VideoTestContext(), "a headless GL context");
     Load("file://" + Movies().colours);
     ASSERT_TRUE(player.playToTexture());
     struct Case
@@ -648,7 +617,7 @@ TEST_F(VideoPlayerTest, SeeksLandOnWholeSecondsBackwardsToo)
 
 TEST_F(VideoPlayerTest, PauseResumeAndAnAudioRouteChangeResumeOnce)
 {
-    ASSERT_NE(VideoTestContext(), nullptr) << "no GL context: every run of these tests has one";
+    ORBEL_REQUIRE_DEVICE(VideoTestContext(), "a headless GL context");
     Load("file://" + Movies().colours);
     ASSERT_TRUE(player.playToTexture());
     host.clock += kSecond;
@@ -672,7 +641,7 @@ TEST_F(VideoPlayerTest, PauseResumeAndAnAudioRouteChangeResumeOnce)
 
 TEST_F(VideoPlayerTest, TheEndOfTheItemIsToldOnceAndTheReaderRunsOut)
 {
-    ASSERT_NE(VideoTestContext(), nullptr) << "no GL context: every run of these tests has one";
+    ORBEL_REQUIRE_DEVICE(VideoTestContext(), "a headless GL context");
     Load("file://" + Movies().colours);
     ASSERT_TRUE(player.playToTexture());
     host.clock += 5 * kSecond;

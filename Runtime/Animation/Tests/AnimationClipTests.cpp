@@ -1,6 +1,6 @@
 #include "AnimationTestSupport.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "SceneRuntime.h"
 
 #include "Motivo/Clip/ClipMuscle.h"

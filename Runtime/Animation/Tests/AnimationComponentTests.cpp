@@ -2,7 +2,7 @@
 // of values across states and layers, the final pose of a stopping state, and culling.
 
 #include "AnimationTestSupport.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "SceneRuntime.h"
 
 #include "Animation/Animation.h"

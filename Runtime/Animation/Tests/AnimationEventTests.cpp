@@ -3,7 +3,7 @@
 // writes them.
 
 #include "AnimationTestSupport.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "SceneRuntime.h"
 
 #include "Animation/Animation.h"

@@ -2,7 +2,7 @@
 // times, mixing transforms and clip changes.
 
 #include "AnimationTestSupport.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "SceneRuntime.h"
 
 #include "Animation/AnimationState.h"

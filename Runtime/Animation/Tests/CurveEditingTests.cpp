@@ -2,7 +2,7 @@
 // run-time curve and event changes with their messages.
 
 #include "AnimationTestSupport.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "SceneRuntime.h"
 
 #include "Animation/Animation.h"

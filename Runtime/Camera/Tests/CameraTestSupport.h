@@ -3,7 +3,7 @@
 // settings (whose class hook makes the render manager), a 1024 x 768 window, and a target slot
 // of the tests' own that answers the size and surfaces a test gives each render texture.
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "SceneRuntime.h"
 
 #include "Camera/Camera.h"

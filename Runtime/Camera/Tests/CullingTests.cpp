@@ -28,6 +28,7 @@
 #include "Scene/DestroyObject.h"
 #include "Transfer/TypeTree/TypeTree.h"
 #include "Transfer/TypeTreeBuilder.h"
+#include "TestSupport/TempFolder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,8 +187,7 @@ protected:
         }
         if (settings != nullptr)
             writer.AddObject(settings, localID++);
-        char folder[] = "/tmp/orbel-culling-XXXXXX";
-        const std::string path = std::string(mkdtemp(folder)) + "/level1";
+        const std::string path = MakeTemporaryFolder("orbel-culling-") + "/level1";
         EXPECT_TRUE(writer.WriteToFile(path));
         SetManagerInContext(kSceneSettingsIndex, nullptr);
         DeleteLiveObjects();

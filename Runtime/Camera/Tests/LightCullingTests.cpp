@@ -13,7 +13,7 @@
 #include "Scene/GameObject.h"
 #include "Scene/Transform.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 

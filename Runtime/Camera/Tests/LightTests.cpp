@@ -30,7 +30,8 @@
 
 #include "Foundation/Math/LightFalloff.h"
 #include "Foundation/Math/Rect.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
+#include "TestSupport/TempFolder.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -348,8 +349,7 @@ TEST_F(LightTest, LightsReadFromAFileAreRepairedAndBadValuesNeverLight)
         writer.AddRawObject(localID + 2, Light::kClassID, bytes);
         localID += 3;
     }
-    char folder[] = "/tmp/orbel-lights-XXXXXX";
-    const std::string path = std::string(mkdtemp(folder)) + "/level1";
+    const std::string path = MakeTemporaryFolder("orbel-lights-") + "/level1";
     ASSERT_TRUE(writer.WriteToFile(path));
     for (GameObject* gameObject : made)
         DestroyGameObjectHierarchy(*gameObject);

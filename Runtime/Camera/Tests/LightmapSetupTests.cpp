@@ -26,7 +26,7 @@
 
 #include "Foundation/Math/Matrix4x4.h"
 #include "Foundation/Math/Vector4.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <cstring>
 

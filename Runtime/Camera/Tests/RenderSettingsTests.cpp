@@ -31,6 +31,7 @@
 #include "Transfer/TypeTree/TypeTree.h"
 
 #include "ObjectModel/Tests/SettingsTestSupport.h"
+#include "TestSupport/TempFolder.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -128,8 +129,7 @@ TEST_F(RenderSettingsTest, SettingsReadFromALevelFileAreClampedAndPushFogOffInto
     m_Settings->SetAmbientLight({0.5f, 0.5f, 0.5f, 1});
     SerializedFileWriter writer;
     writer.AddObject(m_Settings, 1);
-    char folder[] = "/tmp/orbel-rendersettings-XXXXXX";
-    const std::string path = std::string(mkdtemp(folder)) + "/level1";
+    const std::string path = MakeTemporaryFolder("orbel-rendersettings-") + "/level1";
     ASSERT_TRUE(writer.WriteToFile(path));
     // Another scene's fog was on before this level's settings wake.
     m_Settings->SetUseFog(true);

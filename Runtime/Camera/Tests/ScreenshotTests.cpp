@@ -12,6 +12,7 @@
 #include "ObjectModel/ModuleInterfaces.h"
 #include "Textures/ImageCodecs.h"
 #include "Textures/Texture2D.h"
+#include "TestSupport/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,8 +33,7 @@ protected:
     void SetUp() override
     {
         CameraTest::SetUp();
-        char name[] = "/tmp/screenshotXXXXXX";
-        m_Folder = mkdtemp(name);
+        m_Folder = MakeTemporaryFolder("screenshot");
         Manager().SetWindowRect({0, 0, float(kWidth), float(kHeight)});
         GfxDevice& device = GetGfxDevice();
         RenderSurfaceHandle color = device.GetBackBufferColorSurface();

@@ -1,7 +1,8 @@
 #include "Foundation/Files/DirectoryUtilities.h"
 #include "Foundation/Files/File.h"
 #include "Foundation/Files/PathUtilities.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
+#include "TestSupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,8 @@ struct TempFolder : ::testing::Test
     std::string root;
     void SetUp() override
     {
-        char templ[] = "/tmp/orbel-files-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(templ));
-        root = templ;
+        root = MakeTemporaryFolder("orbel-files-");
+        ASSERT_FALSE(root.empty());
         SetBaseFolder(root);
     }
     void TearDown() override

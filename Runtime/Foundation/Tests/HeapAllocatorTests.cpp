@@ -9,7 +9,7 @@
 #include "Foundation/Memory/OwnershipMap.h"
 #include "Foundation/Memory/TLSF.h"
 #include "Foundation/Memory/ThreadHeapRecord.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 

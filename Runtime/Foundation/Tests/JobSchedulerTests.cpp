@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Foundation/Threads/JobScheduler.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "Foundation/Logging/LogAssert.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <thread>

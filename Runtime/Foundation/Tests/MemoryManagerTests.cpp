@@ -1,7 +1,7 @@
 #include "Foundation/Memory/Allocation.h"
 #include "Foundation/Memory/BaseAllocator.h"
 #include "Foundation/Memory/MemoryManager.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,7 @@
 #include "ChildProcessLock.h"
 #include "Foundation/Files/PathLock.h"
 #include "Foundation/Utilities/UUID.h"
+#include "TestSupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,7 @@ namespace
 {
 TEST(PathLock, LocksHeldByAnotherProcessAreSeenAndNothingStaysLocked)
 {
-    char name[] = "/tmp/pathlockXXXXXX";
-    const std::string folder = mkdtemp(name);
+    const std::string folder = MakeTemporaryFolder("pathlock");
     std::filesystem::create_directories(folder + "/entry/deeper");
     const std::string lockFile = folder + "/entry/deeper/__lock";
     std::ofstream(lockFile) << "";

@@ -2,7 +2,7 @@
 #include "Foundation/Memory/FixedBlockPool.h"
 #include "Foundation/Memory/IDPool.h"
 #include "Foundation/Memory/MemoryManager.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "Foundation/Memory/StackAllocator.h"
 #include "Foundation/Memory/TLSAllocator.h"
 #include "Foundation/Threads/Thread.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 

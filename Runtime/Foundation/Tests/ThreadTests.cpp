@@ -4,7 +4,7 @@
 #include "Foundation/Threads/Mutex.h"
 #include "Foundation/Threads/Semaphore.h"
 #include "Foundation/Threads/Thread.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "GfxDevice/MatrixStack.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 

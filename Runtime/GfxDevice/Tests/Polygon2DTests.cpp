@@ -1,6 +1,6 @@
 #include "GfxDevice/Polygon2D.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "Foundation/Math/Matrix4x4.h"
 #include "IMGUI/GUIClipState.h"
 #include "IMGUI/GUIEvent.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 namespace
 {

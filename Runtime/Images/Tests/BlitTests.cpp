@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "Images/ImageBuffer.h"
 #include "Images/PixelConverters.h"
 #include "Images/TextureFormat.h"

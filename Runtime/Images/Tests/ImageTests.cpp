@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "Foundation/Math/Color.h"
 #include "Images/BlockDecoders.h"
 #include "Images/Image.h"

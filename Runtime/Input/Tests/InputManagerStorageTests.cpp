@@ -14,6 +14,7 @@
 #include "Serialization/Persistent/GlobalManagerLoading.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "SerializedWriter/SerializedFileWriter.h"
+#include "TestSupport/TempFolder.h"
 
 namespace
 {
@@ -36,8 +37,7 @@ protected:
         CreatePersistentManager();
         SetPlayerPrefsInterface(&prefs);
         gfx.Install();
-        char name[] = "/tmp/startupdataXXXXXX";
-        folder = mkdtemp(name);
+        folder = MakeTemporaryFolder("startupdata");
     }
     void TearDown() override
     {

@@ -1,7 +1,7 @@
 #include "LoadingTestSupport.h"
 
 #include "Loading/AssetBundleLoading.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "ObjectModel/BuildSettings.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/TextAsset.h"

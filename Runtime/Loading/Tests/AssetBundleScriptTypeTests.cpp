@@ -1,6 +1,6 @@
 #include "LoadingTestSupport.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "Mono/MonoRuntime.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingHost.h"

@@ -1,6 +1,6 @@
 #include "LoadingTestSupport.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "ObjectModel/PlayerLoopSteps.h"
 #include "WebStreams/WebStreamLoader.h"
 #include "ObjectModel/TextAsset.h"

@@ -8,6 +8,7 @@
 #include "Scene/TimeManager.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "SerializedWriter/SerializedFileWriter.h"
+#include "TestSupport/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,8 +18,7 @@ void LoadingTest::SetUp()
     StartSceneObjectRuntime(
         {&RegisterClass_AssetBundle, &RegisterClass_BuildSettings, &RegisterClass_TimeManager, &RegisterClass_DelayedCallManager});
     CreatePersistentManager();
-    char name[] = "/tmp/loadingXXXXXX";
-    m_Folder = mkdtemp(name);
+    m_Folder = MakeTemporaryFolder("loading");
 }
 
 void LoadingTest::TearDown()

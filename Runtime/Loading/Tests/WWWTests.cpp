@@ -2,7 +2,7 @@
 
 #include "Loading/AssetBundleLoading.h"
 #include "Loading/WWW.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "ObjectModel/EditorExtension.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/TextAsset.h"

@@ -1,6 +1,6 @@
 #include "LoadingTestSupport.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "ObjectModel/TextAsset.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "WebFileWriter/WebFileWriter.h"

@@ -3,7 +3,7 @@
 // that refuse a combination and leave the target as it was.
 #include "MeshTestSupport.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include "Meshes/MeshCombiner.h"
 

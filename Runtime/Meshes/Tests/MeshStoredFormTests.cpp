@@ -1,6 +1,6 @@
 #include "MeshTestSupport.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "TransferTestSupport.h"
 
 #include "ObjectModel/ModuleInterfaces.h"

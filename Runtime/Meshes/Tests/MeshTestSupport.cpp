@@ -4,6 +4,7 @@
 #include "ObjectModel/GameManager.h"
 #include "Scene/MessageHandler.h"
 #include "Serialization/Persistent/PersistentManager.h"
+#include "TestSupport/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,8 +36,7 @@ void MeshTest::SetUp()
     RegisterMessageHandler(MeshUserRecorder::kClassID, kOnDidModifyMeshBounds, &Record<&kOnDidModifyMeshBounds>, 0);
     RegisterMessageHandler(MeshUserRecorder::kClassID, kOnDidModifyMeshDelete, &Record<&kOnDidModifyMeshDelete>, Mesh::kClassID);
     BuildMessageTable();
-    char name[] = "/tmp/orbel-meshes-XXXXXX";
-    m_Folder = mkdtemp(name);
+    m_Folder = MakeTemporaryFolder("orbel-meshes-");
 }
 
 void MeshTest::TearDown()

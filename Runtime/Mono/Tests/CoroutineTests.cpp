@@ -30,6 +30,7 @@
 #include "Scene/TimeManager.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "Serialization/Persistent/PersistentManager.h"
+#include "TestSupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -76,9 +77,8 @@ protected:
         ScriptSceneTest::SetUp();
         if (HasFatalFailure())
             return;
-        char folder[] = "/tmp/coroutinesXXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_Folder = folder;
+        m_Folder = MakeTemporaryFolder("coroutines");
+        ASSERT_FALSE(m_Folder.empty());
         m_BaseRecords = GetLiveCoroutineRecordCount();
         CreatePersistentManager();
         GetPersistentManager().SetIntegrationPollInterval(0.0005);

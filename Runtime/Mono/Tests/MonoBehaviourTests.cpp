@@ -20,6 +20,7 @@
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Transfer/Transfer.h"
+#include "TestSupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -438,9 +439,9 @@ TEST_F(MonoBehaviourTest, LevelReadOnTheLoadingThreadGetsItsScriptInstancesWhenA
     // A level file with a script asset, a game object and its script behaviour, read as the
     // level loader reads one (scene objects in a reserved ID block).
     CreatePersistentManager();
-    char folder[] = "/tmp/monobehaviourXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string path = std::string(folder) + "/level1";
+    const std::string folder = MakeTemporaryFolder("monobehaviour");
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "/level1";
     {
         MonoScript* script = Script("LifeCycle");
         GameObject& gameObject = MakeGameObject("Loaded");

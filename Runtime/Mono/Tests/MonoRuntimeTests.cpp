@@ -4,6 +4,7 @@
 #include "Mono/ScriptingExceptions.h"
 #include "Mono/ScriptingHost.h"
 #include "Mono/Tests/ScriptingTestSupport.h"
+#include "TestSupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,7 @@ namespace
 {
 std::string MakeDataFolder(const char* tag)
 {
-    char pattern[] = "/tmp/orbel-mono-XXXXXX";
-    std::string folder = mkdtemp(pattern);
+    std::string folder = MakeTemporaryFolder("orbel-mono-");
     mkdir((folder + "/Managed").c_str(), 0755);
     (void)tag;
     return folder;

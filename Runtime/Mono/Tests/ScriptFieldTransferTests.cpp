@@ -18,6 +18,7 @@
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "Transfer/Transfer.h"
+#include "TestSupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -112,8 +113,7 @@ protected:
 
     std::string NewFolder()
     {
-        char folder[] = "/tmp/scriptfieldsXXXXXX";
-        EXPECT_NE(mkdtemp(folder), nullptr);
+        const std::string folder = MakeTemporaryFolder("scriptfields");
         m_Folders.push_back(folder);
         return folder;
     }

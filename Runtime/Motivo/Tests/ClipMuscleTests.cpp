@@ -1,7 +1,7 @@
 #include "Motivo/Clip/ClipMuscle.h"
 #include "Motivo/Memory/ChainedAllocator.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "TransferTestSupport.h"
 
 #include "Transfer/TypeTree/TypeTree.h"

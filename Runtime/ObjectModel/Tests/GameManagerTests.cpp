@@ -1,6 +1,6 @@
 #include "ObjectTestClasses.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 

@@ -1,7 +1,7 @@
 #include "ObjectTestClasses.h"
 #include "SettingsTestSupport.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/CursorSettings.h"
 #include "ObjectModel/GraphicsSettings.h"

@@ -4,7 +4,7 @@
 #include "ObjectTestClasses.h"
 #include "SettingsTestSupport.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -16,6 +16,7 @@
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "SerializedWriter/SerializedFileWriter.h"
+#include "TestSupport/TempFolder.h"
 
 #include <cmath>
 #include <cstring>
@@ -465,8 +466,7 @@ protected:
     void SetUp() override
     {
         ClothTest::SetUp();
-        char name[] = "/tmp/orbel-cloth-XXXXXX";
-        m_Folder = mkdtemp(name);
+        m_Folder = MakeTemporaryFolder("orbel-cloth-");
     }
     void TearDown() override
     {

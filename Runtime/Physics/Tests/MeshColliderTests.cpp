@@ -20,6 +20,7 @@
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "SerializedWriter/SerializedFileWriter.h"
+#include "TestSupport/TempFolder.h"
 
 #include <cstring>
 #include <filesystem>
@@ -51,8 +52,7 @@ protected:
     void SetUp() override
     {
         PhysicsTest::SetUp();
-        char name[] = "/tmp/orbel-meshcollider-XXXXXX";
-        m_Folder = mkdtemp(name);
+        m_Folder = MakeTemporaryFolder("orbel-meshcollider-");
     }
     void TearDown() override
     {

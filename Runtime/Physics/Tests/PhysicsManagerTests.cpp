@@ -15,6 +15,7 @@
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "Transfer/TypeTree/TypeTree.h"
 #include "Transfer/TypeTreeBuilder.h"
+#include "TestSupport/TempFolder.h"
 
 #include <cmath>
 #include <cstring>
@@ -71,8 +72,7 @@ protected:
     void SetUp() override
     {
         PhysicsTest::SetUp();
-        char name[] = "/tmp/physicssettingsXXXXXX";
-        m_Folder = mkdtemp(name);
+        m_Folder = MakeTemporaryFolder("physicssettings");
     }
     void TearDown() override
     {

@@ -3,7 +3,7 @@
 // engine starts them: the physics module comes up through the physics manager's class hook and
 // the two managers sit in their context slots. Every live object goes at tear-down.
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "SceneRuntime.h"
 
 #include "Foundation/Math/Quaternion.h"

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "PlayerTestData.h"
 #include "StateHash.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -32,6 +32,7 @@
 #include "Scene/Transform.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Serialization/Resources/ResourceManager.h"
+#include "TestSupport/TempFolder.h"
 
 namespace
 {
@@ -88,8 +89,7 @@ class LevelLoadingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/levelsXXXXXX";
-        m_Folder = mkdtemp(name);
+        m_Folder = MakeTemporaryFolder("levels");
         InitObjectRuntime();
         {
             PlayerDataWriter writer(m_Folder);

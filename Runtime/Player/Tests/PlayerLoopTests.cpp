@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/PlayerLoopSteps.h"
 #include "Player/PlayerLoop.h"

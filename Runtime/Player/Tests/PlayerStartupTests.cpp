@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "PlayerTestData.h"
 #include "Input/InputManager.h"
 #include "ObjectModel/BuildSettings.h"
@@ -23,6 +23,7 @@
 #include "Scene/TimeManager.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "SerializedWriter/SerializedFileWriter.h"
+#include "TestSupport/TempFolder.h"
 
 
 namespace
@@ -53,8 +54,7 @@ class PlayerStartupTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/playerdataXXXXXX";
-        m_Folder = mkdtemp(name);
+        m_Folder = MakeTemporaryFolder("playerdata");
         InitObjectRuntime();
     }
     void TearDown() override

@@ -12,6 +12,7 @@
 #include "Player/PreloadManager.h"
 #include "Scene/GameObject.h"
 #include "Scene/GameObjectUtility.h"
+#include "TestSupport/TempFolder.h"
 
 namespace
 {
@@ -105,8 +106,7 @@ class PreloadManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/preloadXXXXXX";
-        m_Folder = mkdtemp(name);
+        m_Folder = MakeTemporaryFolder("preload");
         InitObjectRuntime();
         m_Classes = new PlayerDataWriter(m_Folder);
         TakeLog();

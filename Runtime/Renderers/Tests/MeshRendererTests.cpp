@@ -21,6 +21,7 @@
 
 #include "Foundation/Math/Vector2.h"
 #include "Foundation/Math/Vector4.h"
+#include "TestSupport/TempFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -299,8 +300,7 @@ TEST_F(MeshRendererTest, OldFilterDataNamingItsMeshTheOldWayLoads)
                                                                       reinterpret_cast<const uint8_t*>(words) + sizeof(words)));
     writer.AddObject(object.GetComponent<MeshRenderer>(), 4);
     writer.AddObject(&mesh, 5);
-    char folder[] = "/tmp/orbel-oldfilter-XXXXXX";
-    const std::string path = std::string(mkdtemp(folder)) + "/level1";
+    const std::string path = MakeTemporaryFolder("orbel-oldfilter-") + "/level1";
     ASSERT_TRUE(writer.WriteToFile(path));
     DeleteLiveObjects();
 

@@ -1,7 +1,7 @@
 #include "RendererTestSupport.h"
 #include "SkinnedArmFixture.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include "AnimationBinding/AnimationBinding.h"
 #include "Renderers/RendererAnimationBindings.h"

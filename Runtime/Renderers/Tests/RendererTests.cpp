@@ -1,6 +1,6 @@
 #include "RendererTestSupport.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "SceneRuntime.h"
 #include "TransferTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "RendererTestSupport.h"
 #include "SkinnedArmFixture.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "SceneRuntime.h"
 #include "TransferTestSupport.h"
 

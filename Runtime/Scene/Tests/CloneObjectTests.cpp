@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "SceneRuntime.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"

@@ -1,6 +1,6 @@
 #include "SceneRuntime.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/GameObject.h"

@@ -4,6 +4,7 @@
 
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
+#include "TestSupport/TempFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -227,8 +228,7 @@ void SceneTest::SetUp()
                        &RegisterClass_TestBehaviour});
     m_SetUpErrors = LoggedErrors();
     LogCapture::s_Entries.clear();
-    char name[] = "/tmp/sceneXXXXXX";
-    m_Folder = mkdtemp(name);
+    m_Folder = MakeTemporaryFolder("scene");
 }
 
 void SceneTest::TearDown()

@@ -10,7 +10,7 @@
 #include "Scene/GameObject.h"
 #include "Scene/MessageHandler.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "SceneRuntime.h"
 
 #include "Transfer/Transfer.h"

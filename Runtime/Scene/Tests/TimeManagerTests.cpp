@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/PPtr.h"
 #include "Scene/TimeManager.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "SerializedWriter/SerializedFileWriter.h"
+#include "TestSupport/TempFolder.h"
 
 #include <cmath>
 #include <cstring>
@@ -219,8 +220,7 @@ TEST_F(TimeManagerTest, LoadedSettingsAreClampedBeforeUse)
         {0.02f, nan, 1, 0.02f, 0.33333334f, 1},            {0.02f, 0.33333334f, 1e30f, 0.02f, 0.33333334f, 100},
         {0.02f, 0.33333334f, nan, 0.02f, 0.33333334f, 1},  {0.02f, 0.33333334f, -2, 0.02f, 0.33333334f, 0},
     };
-    char name[] = "/tmp/timemanagerXXXXXX";
-    const std::string folder = mkdtemp(name);
+    const std::string folder = MakeTemporaryFolder("timemanager");
     CreatePersistentManager();
     int index = 0;
     for (const Case& c : cases)

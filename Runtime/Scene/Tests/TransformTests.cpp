@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "SceneRuntime.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/GameObjectUtility.h"

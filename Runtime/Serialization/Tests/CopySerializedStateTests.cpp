@@ -2,7 +2,7 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
 #include "Serialization/Copy/CopySerializedState.h"
-#include "Transfer/Tests/LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 namespace
 {

@@ -15,6 +15,7 @@
 #include "Serialization/Persistent/PostLoadAwakeQueue.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "SerializedWriter/SerializedFileWriter.h"
+#include "TestSupport/TempFolder.h"
 
 namespace
 {
@@ -49,8 +50,7 @@ protected:
         InitManagerContext();
         GetManagerContext().m_ManagerClassIDs[kRenderSettingsIndex] = TestRenderSettings::kClassID;
         CreatePersistentManager();
-        char name[] = "/tmp/managersXXXXXX";
-        m_Folder = mkdtemp(name);
+        m_Folder = MakeTemporaryFolder("managers");
         s_Console.clear();
         SetConsoleHook(&RecordConsole);
     }

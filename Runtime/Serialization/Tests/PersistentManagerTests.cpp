@@ -3,7 +3,7 @@
 #include "Serialization/Persistent/PostLoadAwakeQueue.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "SerializedWriter/SerializedFileWriter.h"
-#include "Transfer/Tests/LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "Transfer/Cache/MemoryCache.h"
 #include "Transfer/Transfer.h"
 

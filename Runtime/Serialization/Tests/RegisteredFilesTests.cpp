@@ -2,7 +2,7 @@
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "SerializedWriter/SerializedFileWriter.h"
-#include "Transfer/Tests/LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <cstdarg>
 #include <cstdio>

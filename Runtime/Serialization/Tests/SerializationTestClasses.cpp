@@ -2,6 +2,7 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "ObjectModel/ObjectSerialize.h"
+#include "TestSupport/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -85,8 +86,7 @@ void SerializationTest::SetUp()
     RegisterClass_TestTexture();
     RunClassRegistrations();
     CreatePersistentManager();
-    char name[] = "/tmp/serializationXXXXXX";
-    m_Folder = mkdtemp(name);
+    m_Folder = MakeTemporaryFolder("serialization");
 }
 
 void SerializationTest::TearDown()

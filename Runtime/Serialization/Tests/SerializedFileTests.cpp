@@ -6,7 +6,8 @@
 #include "Transfer/BinaryReadTransfer.h"
 #include "Transfer/Cache/MemoryCache.h"
 #include "Transfer/TransferFlags.h"
-#include "Transfer/Tests/LogCapture.h"
+#include "Foundation/Utilities/Word.h"
+#include "TestSupport/LogCapture.h"
 
 #include <cstdio>
 #include <fstream>

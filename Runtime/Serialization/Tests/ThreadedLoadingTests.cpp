@@ -3,7 +3,7 @@
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Serialization/Persistent/PostLoadAwakeQueue.h"
 #include "SerializedWriter/SerializedFileWriter.h"
-#include "Transfer/Tests/LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <atomic>
 #include <climits>

@@ -1,7 +1,7 @@
 // Compute shaders and buffers: the stored form, the constant-buffer layout and kernel binding
 // tables, constant writes, texture and buffer bindings, the table limits, dispatch on a device
 // without compute support, and buffer transfers.
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "ShaderTestSupport.h"
 
 #include "Shaders/ComputeShader.h"

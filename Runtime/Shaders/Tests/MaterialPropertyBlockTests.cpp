@@ -7,7 +7,7 @@
 #include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/PlayerSettings.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "ShaderTestSupport.h"
 
 #include <gtest/gtest.h>

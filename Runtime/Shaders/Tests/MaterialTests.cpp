@@ -25,7 +25,7 @@
 #include "GfxDevice/GfxDeviceTypes.h"
 
 #include "Foundation/Math/Matrix4x4.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <algorithm>
 #include <array>

@@ -15,7 +15,7 @@
 
 #include "Foundation/Math/Color.h"
 #include "Foundation/Math/Matrix4x4.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <array>
 #include <cstdlib>

@@ -17,7 +17,7 @@
 
 #include "Foundation/Math/Color.h"
 #include "Foundation/Memory/Allocation.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <climits>
 

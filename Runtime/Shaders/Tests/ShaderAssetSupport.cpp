@@ -10,6 +10,7 @@
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Serialization/Resources/BuiltinResources.h"
 #include "SerializedWriter/SerializedFileWriter.h"
+#include "TestSupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,7 @@ void ShaderObjects::SetUp()
     RunClassInitCallbacks();
     InitManagerContext();
     CreatePersistentManager();
-    char name[] = "/tmp/orbel-shaders-XXXXXX";
-    m_Folder = mkdtemp(name);
+    m_Folder = MakeTemporaryFolder("orbel-shaders-");
 }
 
 void ShaderObjects::TearDown()

@@ -12,7 +12,7 @@
 #include "Serialization/Resources/BuiltinResources.h"
 #include "Transfer/TypeTree/TypeTree.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 namespace
 {

@@ -1,7 +1,8 @@
 // Sources and listeners on builder-made game objects, mixed by the kit in lock-step with a clock
 // the tests step: what a source plays is read back from the master group's output tap.
 #include "AudioWriter/AudioFileWriter.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
+#include "TestSupport/TempFolder.h"
 #include "SceneRuntime.h"
 #include "SoundTestSupport.h"
 
@@ -49,8 +50,7 @@ class AudioSourceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/orbel-source-XXXXXX";
-        m_Folder = mkdtemp(name);
+        m_Folder = MakeTemporaryFolder("orbel-source-");
         AudioKit::SetDefaultOutput(AudioKit::kOutputNoSound, nullptr);
         AudioKit::SetDefaultClock(&SourceTestClock::Read, &m_Clock);
         AudioKit::SetDefaultDriverSpeakerMode(AudioKit::kSpeakerStereo);

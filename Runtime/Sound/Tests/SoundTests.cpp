@@ -1,5 +1,6 @@
 #include "AudioWriter/AudioFileWriter.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
+#include "TestSupport/TempFolder.h"
 #include "SceneRuntime.h"
 #include "SoundTestSupport.h"
 
@@ -58,8 +59,7 @@ class SoundTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/orbel-sound-XXXXXX";
-        m_Folder = mkdtemp(name);
+        m_Folder = MakeTemporaryFolder("orbel-sound-");
         AudioKit::SetDefaultOutput(AudioKit::kOutputNoSound, nullptr);
         AudioKit::SetDefaultClock(&TestClock::Read, &m_Clock);
         AudioKit::SetDefaultDriverSpeakerMode(AudioKit::kSpeakerStereo);

@@ -1,6 +1,6 @@
 #include "SpriteTestSupport.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteRenderer.h"

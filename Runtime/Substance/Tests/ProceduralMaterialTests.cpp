@@ -8,7 +8,7 @@
 #include "SubstanceTestObjects.h"
 
 #include "HeadlessDevice.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "TextureSampling.h"
 #include "TextureTestSupport.h"
 
@@ -25,6 +25,7 @@
 #include "Transfer/Transfer.h"
 #include "Foundation/Files/DataFolders.h"
 #include "WebStreams/Caching/Cache.h"
+#include "TestSupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -506,8 +507,7 @@ class ProceduralCacheTest : public ProceduralMaterialTest
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/substancecacheXXXXXX";
-        m_Library = mkdtemp(name);
+        m_Library = MakeTemporaryFolder("substancecache");
         SetLibraryFolder(m_Library);
         ProceduralMaterialTest::SetUp();
     }

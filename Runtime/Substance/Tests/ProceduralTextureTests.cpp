@@ -6,7 +6,7 @@
 #include "SubstanceTestObjects.h"
 
 #include "HeadlessDevice.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "TextureSampling.h"
 #include "TextureTestSupport.h"
 

@@ -4,7 +4,7 @@
 
 #include "SubstanceTestMaterial.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "Foundation/Threads/CurrentThread.h"
 #include "Serialization/Persistent/LoadingProgress.h"
 

@@ -1,5 +1,5 @@
 #include "FontTestSupport.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "SceneRuntime.h"
 #include "SettingsTestSupport.h"
 

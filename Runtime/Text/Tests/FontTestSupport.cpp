@@ -11,6 +11,7 @@
 #include "Scene/TimeManager.h"
 #include "Text/SystemFonts.h"
 #include "Textures/Texture2D.h"
+#include "TestSupport/TempFolder.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -51,8 +52,7 @@ void FontTest::SetUp()
     m_Time = static_cast<TimeManager*>(CreateGameManagerFromCode(TimeManager::kClassID));
     SetManagerInContext(kTimeManagerIndex, m_Time);
     m_Time->Update();
-    char folder[] = "/tmp/orbel-font-test-XXXXXX";
-    m_Folder = mkdtemp(folder) ? folder : "";
+    m_Folder = MakeTemporaryFolder("orbel-font-test-");
 }
 
 void FontTest::TearDown()

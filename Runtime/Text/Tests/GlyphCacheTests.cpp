@@ -1,6 +1,6 @@
 #include "FontTestSupport.h"
 #include "HeadlessDevice.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "SceneRuntime.h"
 #include "TextureSampling.h"
 

@@ -3,7 +3,7 @@
 #include "ImageFixtures.h"
 #include "TextureTestSupport.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include "Textures/ImageCodecs.h"
 #include "Textures/Texture2D.h"

@@ -3,7 +3,7 @@
 // their clipping and offsets, encoding, resizing and compressing.
 #include "TextureTestSupport.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include "Textures/RenderTexture.h"
 #include "Textures/Texture2D.h"

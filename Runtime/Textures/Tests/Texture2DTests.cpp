@@ -1,6 +1,6 @@
 #include "TextureTestSupport.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include "Textures/Texture2D.h"
 #include "Textures/TextureUploadQueue.h"
@@ -12,6 +12,7 @@
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "Transfer/Cache/MemoryCache.h"
 #include "Transfer/Transfer.h"
+#include "TestSupport/TempFolder.h"
 
 #include <algorithm>
 #include <array>
@@ -212,8 +213,7 @@ TEST_F(Texture2DTest, ApplyMakingUnreadableFreesPixelsAndRefusesUnload)
 
 TEST_F(Texture2DTest, AnUnreadableTextureIsReadAgainFromItsFileKeepingItsRunTimeSettings)
 {
-    char name[] = "/tmp/orbel-textures-XXXXXX";
-    const std::string folder = mkdtemp(name);
+    const std::string folder = MakeTemporaryFolder("orbel-textures-");
     const std::string path = folder + "/textures.assets";
     {
         Texture2D& stored = MakeTexture(4, 4, kTexFormatRGBA32, false);

@@ -1,6 +1,6 @@
 #include "TextureTestSupport.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include "Textures/Texture2D.h"
 #include "Textures/TexturePacking.h"

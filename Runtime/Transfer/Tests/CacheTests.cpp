@@ -1,4 +1,5 @@
-#include "LogCapture.h"
+#include "Foundation/Utilities/Word.h"
+#include "TestSupport/LogCapture.h"
 #include "Transfer/Cache/CachedReader.h"
 #include "Transfer/Cache/FileCacherRead.h"
 #include "Transfer/Cache/MemoryCache.h"

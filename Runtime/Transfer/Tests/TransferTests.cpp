@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "TransferTestSupport.h"
 #include <gtest/gtest.h>
 

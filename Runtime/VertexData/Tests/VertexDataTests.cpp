@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "Foundation/Math/Color.h"
 #include "Foundation/Math/Vector2.h"
 #include "Foundation/Math/Vector3.h"

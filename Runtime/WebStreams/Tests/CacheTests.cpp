@@ -6,13 +6,14 @@
 #include "WebFileWriter/WebFileWriter.h"
 
 #include "ChildProcessLock.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include "Foundation/Files/DataFolders.h"
 #include "Foundation/Files/DirectoryUtilities.h"
 #include "Foundation/Files/PathLock.h"
 #include "Foundation/Memory/Allocation.h"
 #include "Foundation/Threads/Thread.h"
+#include "TestSupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +93,7 @@ class CacheTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/cachetestXXXXXX";
-        m_Library = mkdtemp(name);
+        m_Library = MakeTemporaryFolder("cachetest");
         SetLibraryFolder(m_Library);
         SetCacheClock(&FakeCacheClock);
         gCacheTestNow = 1000000000;

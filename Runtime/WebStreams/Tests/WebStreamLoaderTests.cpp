@@ -1,6 +1,6 @@
 #include "Foundation/Memory/Allocation.h"
 #include "Foundation/Threads/Thread.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "WebFileWriter/WebFileWriter.h"
 #include "WebStreams/Crc32.h"
 #include "WebStreams/FileStream.h"

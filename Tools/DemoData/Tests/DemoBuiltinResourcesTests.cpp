@@ -4,7 +4,7 @@
 // taken by the default material.
 #include "DemoData/DemoDataWriter.h"
 #include "HeadlessDevice.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "RegisterCoreEngineClasses.h"
 
 #include "Images/TextureFormat.h"
@@ -21,6 +21,7 @@
 #include "Text/Font.h"
 #include "Text/TextModule.h"
 #include "Textures/Texture2D.h"
+#include "TestSupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,7 @@ class DemoEngineAssetsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/demobuiltinXXXXXX";
-        m_Folder = mkdtemp(name);
+        m_Folder = MakeTemporaryFolder("demobuiltin");
         InitObjectRuntime();
         RegisterCoreEngineClasses();
         RegisterScriptHostClasses();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "DemoData/DemoDataWriter.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "RegisterCoreEngineClasses.h"
 
 #include "ObjectModel/ClassRegistry.h"
@@ -17,6 +17,7 @@
 #include "Scene/GameObject.h"
 #include "Scene/Transform.h"
 #include "Serialization/Persistent/PersistentManager.h"
+#include "TestSupport/TempFolder.h"
 
 namespace
 {
@@ -47,8 +48,7 @@ bool NamedIn(const std::vector<DemoSceneNode>& nodes, const char* name)
 
 TEST(DemoDataLevelLoad, PlayerLoadsBothDemoLevelsAsLiveScenes)
 {
-    char name[] = "/tmp/demolevelsXXXXXX";
-    const std::string folder = mkdtemp(name);
+    const std::string folder = MakeTemporaryFolder("demolevels");
     InitObjectRuntime();
     RegisterCoreEngineClasses();
     RunClassRegistrations();

@@ -17,7 +17,7 @@
 #include "DemoData/DemoProcedural.h"
 #include "DemoData/DemoTextures.h"
 #include "HeadlessDevice.h"
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "TextureSampling.h"
 #include "RegisterCoreEngineClasses.h"
 #include "SubstanceTestMaterial.h"
@@ -80,6 +80,7 @@
 #include "ObjectModel/QualitySettings.h"
 #include "Scene/GameObjectUtility.h"
 #include "Serialization/Persistent/PersistentManager.h"
+#include "TestSupport/TempFolder.h"
 #include "Serialization/Resources/ResourceManager.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "Shaders/ScriptMapper.h"
@@ -139,8 +140,7 @@ class DemoDataWriterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/demodataXXXXXX";
-        m_Folder = mkdtemp(name);
+        m_Folder = MakeTemporaryFolder("demodata");
         InitObjectRuntime();
     }
     void TearDown() override

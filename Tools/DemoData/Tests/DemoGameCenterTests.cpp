@@ -3,7 +3,8 @@
 #include "Foundation/Files/File.h"
 #include "Social/GameCenterCatalogue.h"
 
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
+#include "TestSupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,7 @@
 
 TEST(DemoGameCenter, TheCatalogueBesideTheDataFolderReadsBackWithItsPhotosAsPNG)
 {
-    char name[] = "/tmp/orbel-demo-gamecenter-XXXXXX";
-    const std::string folder = mkdtemp(name);
+    const std::string folder = MakeTemporaryFolder("orbel-demo-gamecenter-");
     std::string error;
     ASSERT_TRUE(WriteDemoGameCenterCatalogue(folder + "/Data", &error)) << error;
 

@@ -38,6 +38,7 @@
 #include "Scene/MessageHandler.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Shaders/MaterialPropertyBlock.h"
+#include "TestSupport/TempFolder.h"
 
 namespace
 {
@@ -48,8 +49,7 @@ class DemoSceneDrawTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/demoscenedrawXXXXXX";
-        m_Folder = mkdtemp(name);
+        m_Folder = MakeTemporaryFolder("demoscenedraw");
         InitObjectRuntime();
         // The camera classes first: the camera's class hook installs the render manager that
         // the graphics settings' own hook then makes.

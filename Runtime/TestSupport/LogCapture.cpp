@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 
 #include <cstdio>
 
@@ -6,7 +6,9 @@ int LogCapture::s_HookResult = 0;
 std::vector<LogCapture::Printed> LogCapture::s_Printed;
 std::vector<LogCapture::Entry> LogCapture::s_Entries;
 
-static int CaptureConsole(int consoleType, const char* format, va_list arguments)
+namespace
+{
+int CaptureConsoleText(int consoleType, const char* format, va_list arguments)
 {
     char buffer[16384];
     std::vsnprintf(buffer, sizeof(buffer), format, arguments);
@@ -14,18 +16,19 @@ static int CaptureConsole(int consoleType, const char* format, va_list arguments
     return LogCapture::s_HookResult;
 }
 
-static void CaptureEntry(const char* message, const char*, int logType)
+void CaptureLogEntry(const char* message, const char*, int logType)
 {
     LogCapture::s_Entries.push_back({message, logType});
 }
+} // namespace
 
 LogCapture::LogCapture()
 {
     s_HookResult = 0;
     s_Printed.clear();
     s_Entries.clear();
-    SetConsoleHook(CaptureConsole);
-    SetLogEntryHandler(CaptureEntry, true);
+    SetConsoleHook(CaptureConsoleText);
+    SetLogEntryHandler(CaptureLogEntry, true);
 }
 
 LogCapture::~LogCapture()
@@ -40,4 +43,18 @@ std::string LogCapture::AllText() const
     for (const Printed& printed : s_Printed)
         text += printed.text;
     return text;
+}
+
+size_t LogCapture::CountContaining(const std::string& text) const
+{
+    size_t count = 0;
+    for (const Entry& entry : s_Entries)
+        if (entry.message.find(text) != std::string::npos)
+            ++count;
+    return count;
+}
+
+bool LogCapture::Contains(const std::string& text) const
+{
+    return CountContaining(text) > 0;
 }
