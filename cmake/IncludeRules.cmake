@@ -5,8 +5,8 @@
 #     benchmarks (raw baselines).
 #   - OpenGL ES and EGL headers: only the GL devices (Runtime/GfxDevice/GLES*/), Platform/GLContext/,
 #     tests (read-back oracles) and the benchmarks (raw baselines). The sprites' tessellator may
-#     use <GL/glu.h>, which is CPU code. The movie layer (Platform/Video/) still draws and uploads
-#     its frames with plain GL until that moves into the GL devices.
+#     use <GL/glu.h>, which is CPU code. The movie layer (Platform/Video/) draws and uploads its
+#     frames through the GL devices (Runtime/GfxDevice/GLES/MovieFramesGLES).
 # Every other engine, platform, app shell and tool source is checked by the IncludeRules tests;
 # `cmake -DROOT=<folder> -P cmake/IncludeRules.cmake` runs the check on a source tree.
 
@@ -27,7 +27,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
         endif()
       else()
         if(_file MATCHES "^Runtime/GfxDevice/GLES[^/]*/" OR _file MATCHES "^Platform/GLContext/"
-           OR _file MATCHES "^Platform/Video/" OR _file MATCHES "/Tests/")
+           OR _file MATCHES "/Tests/")
           continue()
         endif()
         if(_file MATCHES "^Runtime/Sprites/" AND _line MATCHES "[<\"]GL/glu\\.h[>\"]")

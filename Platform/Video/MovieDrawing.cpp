@@ -1,10 +1,9 @@
-// Drawing the full-screen movie's frame over the game view with plain GL (ES 2.0 and above).
+// Drawing the full-screen movie's frame over the game view (ES 2.0 and above); the GL work is the
+// GL devices' (GfxDevice/GLES/MovieFramesGLES).
 #include "Video/FullScreenMovie.h"
 
 #include "Foundation/Logging/LogAssert.h"
-#include "GfxDevice/GLES/GlslGpuProgramGLES.h"
-
-#include <GLES2/gl2.h>
+#include "GfxDevice/GLES/MovieFramesGLES.h"
 
 namespace
 {
@@ -22,8 +21,8 @@ const char kMovieFragmentShader[] =
 
 struct MovieDrawState
 {
-    GLuint program = 0;
-    GLuint texture = 0;
+    unsigned program = 0;
+    unsigned texture = 0;
     const MovieFrame* uploaded = nullptr;
     double uploadedTime = -1;
     bool failed = false;
@@ -35,22 +34,7 @@ MovieDrawState gMovieDraw;
 // Compiling and linking go through the device's own steps, which log the GL's error text.
 unsigned MakeMovieProgram(const char* vertexSource, const char* fragmentSource)
 {
-    const GLuint vs = glCreateShader(GL_VERTEX_SHADER);
-    const GLuint fs = glCreateShader(GL_FRAGMENT_SHADER);
-    GLuint program = 0;
-    if (CompileShaderGLES(vs, kGLSLLogVertex, vertexSource) && CompileShaderGLES(fs, kGLSLLogFragment, fragmentSource))
-    {
-        program = glCreateProgram();
-        glBindAttribLocation(program, 0, "a_position");
-        glBindAttribLocation(program, 1, "a_uv");
-        if (!LinkProgramGLES(program, vs, fs))
-        {
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    const unsigned program = MakeMovieProgramGLES(vertexSource, fragmentSource);
     if (!program)
         ErrorString("The full-screen movie cannot be drawn: its GL program failed to build.");
     return program;
@@ -62,11 +46,11 @@ bool PrepareMovieDrawing()
 {
     if (gMovieDraw.program || gMovieDraw.failed)
         return gMovieDraw.program != 0;
-    const GLuint program = MakeMovieProgram(kMovieVertexShader, kMovieFragmentShader);
+    const unsigned program = MakeMovieProgram(kMovieVertexShader, kMovieFragmentShader);
     gMovieDraw.program = program;
     gMovieDraw.failed = program == 0;
     if (program)
-        glGenTextures(1, &gMovieDraw.texture);
+        gMovieDraw.texture = CreateMovieFrameTextureGLES();
     return program != 0;
 }
 
@@ -94,47 +78,19 @@ bool DrawFullScreenMovie(int targetWidth, int targetHeight)
     FullScreenMoviePlayer* player = context && context->presented ? context->moviePlayer : nullptr;
     if (player == nullptr || targetWidth <= 0 || targetHeight <= 0)
         return false;
-    glViewport(0, 0, targetWidth, targetHeight);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    const float* c = player->backgroundColor;
-    glClearColor(c[0], c[1], c[2], c[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
+    ClearMovieScreenGLES(targetWidth, targetHeight, player->backgroundColor);
     const MovieFrame* frame = player->currentFrame();
     if (frame == nullptr || !PrepareMovieDrawing())
         return true;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, gMovieDraw.texture);
-    if (gMovieDraw.uploaded != frame || gMovieDraw.uploadedTime != frame->time)
+    const bool upload = gMovieDraw.uploaded != frame || gMovieDraw.uploadedTime != frame->time;
+    if (upload)
     {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, frame->width, frame->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, frame->pixels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gMovieDraw.uploaded = frame;
         gMovieDraw.uploadedTime = frame->time;
     }
     float x = 1, y = 1;
     MovieQuadExtent(player->scalingMode, frame->width, frame->height, targetWidth, targetHeight, x, y);
-    // Rows arrive top first, so the top of the quad samples the texture's first row.
-    const float vertices[] = {-x, -y, 0, 1, x, -y, 1, 1, -x, y, 0, 0, x, y, 1, 0};
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glUseProgram(gMovieDraw.program);
-    glUniform1i(glGetUniformLocation(gMovieDraw.program, "u_frame"), 0);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), vertices);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), vertices + 2);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisableVertexAttribArray(0);
-    glDisableVertexAttribArray(1);
-    glUseProgram(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    DrawMovieFrameGLES(gMovieDraw.program, gMovieDraw.texture, upload, frame->width, frame->height,
+                       frame->pixels.data(), x, y);
     return true;
 }

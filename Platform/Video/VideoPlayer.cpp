@@ -4,12 +4,9 @@
 #include "Video/VideoHost.h"
 
 #include "Application/NotificationCenter.h"
-#include "GfxDevice/GLES/GLESDebug.h"
+#include "GfxDevice/GLES/MovieFramesGLES.h"
 
 #include "Foundation/Logging/LogAssert.h"
-
-#include <GLES2/gl2.h>
-#include <GLES2/gl2ext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,25 +30,18 @@ VideoTime VideoTimeFromSeconds(double seconds)
 {
     return VideoTime(std::llround(seconds * 1e9));
 }
-
-#define VIDEO_GL_CHK(call) do { call; CheckOpenGLError(#call, __FILE__, __LINE__); } while (0)
 } // namespace
 
 // ---- texture sampling
 
 void VideoSamplingPrepare(CMVideoSampling* sampling)
 {
-    sampling->glTex[0] = sampling->glTex[1] = 0;
-    VIDEO_GL_CHK(glGenTextures(2, sampling->glTex));
+    CreateMovieTexturesGLES(sampling->glTex);
 }
 
 void VideoSamplingRelease(CMVideoSampling* sampling)
 {
-    if (sampling->glTex[0] != 0)
-    {
-        VIDEO_GL_CHK(glDeleteTextures(2, sampling->glTex));
-        sampling->glTex[0] = sampling->glTex[1] = 0;
-    }
+    DeleteMovieTexturesGLES(sampling->glTex);
 }
 
 unsigned VideoSamplingUploadFrame(CMVideoSampling* sampling, const MovieFrame& frame, int width, int height)
@@ -64,16 +54,8 @@ unsigned VideoSamplingUploadFrame(CMVideoSampling* sampling, const MovieFrame& f
         width = frame.width;
         height = frame.height;
     }
-    VIDEO_GL_CHK(glBindTexture(GL_TEXTURE_2D, name));
-    VIDEO_GL_CHK(glPixelStorei(GL_UNPACK_ALIGNMENT, 4));
-    // Blue-first pixels as they are, into an RGBA texture.
-    VIDEO_GL_CHK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, frame.pixels.data()));
+    UploadMovieTextureGLES(name, width, height, frame.pixels.data());
     std::swap(sampling->glTex[0], sampling->glTex[1]);
-    VIDEO_GL_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
-    VIDEO_GL_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
-    VIDEO_GL_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
-    VIDEO_GL_CHK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
-    VIDEO_GL_CHK(glBindTexture(GL_TEXTURE_2D, 0));
     return name;
 }
 
