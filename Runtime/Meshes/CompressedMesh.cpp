@@ -419,57 +419,64 @@ void CompressedMesh::FromMesh(const Mesh& mesh, int level)
         EncodeSkin(mesh.GetSkin(), m_Weights, m_BoneIndices);
 }
 
-const char* CompressedMesh::ToMesh(Mesh& mesh) const
+namespace
 {
-    // Every count is checked against the vertices before anything is written.
-    for (const PackedBitVectorFloat* v : {&m_Vertices, &m_UV, &m_BindPoses, &m_Normals, &m_Tangents})
+// Every count checked against the vertices before anything is written; the reason when one does
+// not fit, else null.
+const char* CheckCompressedMeshCounts(const CompressedMesh& m)
+{
+    for (const PackedBitVectorFloat* v : {&m.m_Vertices, &m.m_UV, &m.m_BindPoses, &m.m_Normals, &m.m_Tangents})
         if (!v->IsValid())
             return "a compressed array is shorter than its items";
-    for (const PackedBitVectorInt* v : {&m_Weights, &m_NormalSigns, &m_TangentSigns, &m_BoneIndices, &m_Triangles, &m_Colors})
+    for (const PackedBitVectorInt* v : {&m.m_Weights, &m.m_NormalSigns, &m.m_TangentSigns, &m.m_BoneIndices, &m.m_Triangles, &m.m_Colors})
         if (!v->IsValid())
             return "a compressed array is shorter than its items";
     // Zero-bit items take no stored bytes, so their counts are bounded apart: no mesh array needs
     // more than four items per vertex of the largest mesh (both texture coordinates).
     const uint32_t kMostItemsWithoutBits = 4 * 65535;
-    for (const PackedBitVectorFloat* v : {&m_Vertices, &m_UV, &m_BindPoses, &m_Normals, &m_Tangents})
+    for (const PackedBitVectorFloat* v : {&m.m_Vertices, &m.m_UV, &m.m_BindPoses, &m.m_Normals, &m.m_Tangents})
         if (v->m_BitSize == 0 && v->m_NumItems > kMostItemsWithoutBits)
             return "a compressed array claims more zero-bit items than a mesh holds";
-    for (const PackedBitVectorInt* v : {&m_Weights, &m_NormalSigns, &m_TangentSigns, &m_BoneIndices, &m_Triangles, &m_Colors})
+    for (const PackedBitVectorInt* v : {&m.m_Weights, &m.m_NormalSigns, &m.m_TangentSigns, &m.m_BoneIndices, &m.m_Triangles, &m.m_Colors})
         if (v->m_BitSize == 0 && v->m_NumItems > kMostItemsWithoutBits)
             return "a compressed array claims more zero-bit items than a mesh holds";
-    if (m_Vertices.m_NumItems % 3 != 0 || m_Vertices.m_NumItems / 3 > 65535)
+    if (m.m_Vertices.m_NumItems % 3 != 0 || m.m_Vertices.m_NumItems / 3 > 65535)
         return "the compressed positions do not make whole vertices";
-    const uint32_t vertexCount = m_Vertices.m_NumItems / 3;
-    const uint32_t uvItems = m_UV.m_NumItems;
+    const uint32_t vertexCount = m.m_Vertices.m_NumItems / 3;
+    const uint32_t uvItems = m.m_UV.m_NumItems;
     if (uvItems != 0 && uvItems != 2 * vertexCount && uvItems != 4 * vertexCount)
         return "the compressed texture coordinates do not match the vertices";
-    if (m_Normals.m_NumItems != 0 && (m_Normals.m_NumItems != 2 * vertexCount || m_NormalSigns.m_NumItems < vertexCount))
+    if (m.m_Normals.m_NumItems != 0 && (m.m_Normals.m_NumItems != 2 * vertexCount || m.m_NormalSigns.m_NumItems < vertexCount))
         return "the compressed normals do not match the vertices";
-    if (m_Tangents.m_NumItems != 0 && (m_Tangents.m_NumItems != 2 * vertexCount || m_TangentSigns.m_NumItems < 2 * vertexCount))
+    if (m.m_Tangents.m_NumItems != 0 && (m.m_Tangents.m_NumItems != 2 * vertexCount || m.m_TangentSigns.m_NumItems < 2 * vertexCount))
         return "the compressed tangents do not match the vertices";
-    if (m_Colors.m_NumItems != 0 && m_Colors.m_NumItems != vertexCount)
+    if (m.m_Colors.m_NumItems != 0 && m.m_Colors.m_NumItems != vertexCount)
         return "the compressed colours do not match the vertices";
-    if (m_BindPoses.m_NumItems % 16 != 0)
+    if (m.m_BindPoses.m_NumItems % 16 != 0)
         return "the compressed bind poses do not make whole matrices";
+    return nullptr;
+}
 
-    // The skin first, into a scratch array: its cursors must stay inside both arrays.
-    dynamic_array<BoneInfluence> skin(kMemTempAlloc);
-    if (m_Weights.m_NumItems != 0)
+// The skin, decoded into the scratch array (sized to the vertices when there are weights): its
+// cursors must stay inside both arrays. The reason when they do not, else null.
+const char* DecodeCompressedSkin(const CompressedMesh& m, uint32_t vertexCount, dynamic_array<BoneInfluence>& skin)
+{
+    if (m.m_Weights.m_NumItems != 0)
     {
         skin.resize_initialized(vertexCount, BoneInfluence{{0, 0, 0, 0}, {0, 0, 0, 0}});
         uint32_t vertex = 0, slot = 0, bone = 0;
         uint64_t sum = 0;
         auto nextBone = [&](int32_t& out) {
-            if (bone >= m_BoneIndices.m_NumItems)
+            if (bone >= m.m_BoneIndices.m_NumItems)
                 return false;
-            out = int32_t(m_BoneIndices.Get(bone++));
+            out = int32_t(m.m_BoneIndices.Get(bone++));
             return true;
         };
-        for (uint32_t w = 0; w < m_Weights.m_NumItems; ++w)
+        for (uint32_t w = 0; w < m.m_Weights.m_NumItems; ++w)
         {
             if (vertex >= vertexCount)
                 return "the compressed skin has more weights than vertices";
-            const uint32_t n = m_Weights.Get(w);
+            const uint32_t n = m.m_Weights.Get(w);
             BoneInfluence& influence = skin[vertex];
             influence.weight[slot] = float(double(n) / 31.0);
             if (!nextBone(influence.boneIndex[slot]))
@@ -493,6 +500,91 @@ const char* CompressedMesh::ToMesh(Mesh& mesh) const
             }
         }
     }
+    return nullptr;
+}
+
+// The channels the decoded mesh has.
+uint32_t CompressedMeshChannels(const CompressedMesh& m, uint32_t vertexCount)
+{
+    const uint32_t uvItems = m.m_UV.m_NumItems;
+    uint32_t channels = 0;
+    if (m.m_Vertices.m_NumItems)
+        channels |= kVertexChannelMaskPosition;
+    if (m.m_Normals.m_NumItems)
+        channels |= kVertexChannelMaskNormal;
+    if (m.m_Colors.m_NumItems)
+        channels |= kVertexChannelMaskColor;
+    if (uvItems)
+        channels |= kVertexChannelMaskTexCoord0;
+    if (uvItems == 4 * vertexCount && vertexCount != 0)
+        channels |= kVertexChannelMaskTexCoord1;
+    if (m.m_Tangents.m_NumItems)
+        channels |= kVertexChannelMaskTangent;
+    return channels;
+}
+
+// x and y stored, z from unit length with its sign.
+void UnfoldCompressedDirection(float& x, float& y, float& z, bool positive)
+{
+    const float zz = 1.0f - x * x - y * y;
+    if (zz >= 0.0f)
+        z = std::sqrt(zz);
+    else
+    {
+        const float length = std::sqrt(x * x + y * y);
+        x /= length;
+        y /= length;
+        z = 0.0f;
+    }
+    if (!positive)
+        z = -z;
+}
+
+// Normals, tangents and colours into the target's channels (those it has).
+void DecodeCompressedDirectionsAndColors(const CompressedMesh& m, uint32_t vertexCount, VertexData& target)
+{
+    if (target.GetChannelPointer(kVertexChannelNormal))
+    {
+        std::vector<float> xy(size_t(vertexCount) * 2);
+        m.m_Normals.Decode(xy.data(), 2, 8, 0, int(vertexCount));
+        StrideIterator<Vector3f> normal = target.GetChannelIteratorVector3(kVertexChannelNormal);
+        for (uint32_t i = 0; i < vertexCount; ++i)
+        {
+            Vector3f n{xy[2 * i], xy[2 * i + 1], 0};
+            UnfoldCompressedDirection(n.x, n.y, n.z, m.m_NormalSigns.Get(i) != 0);
+            normal[i] = n;
+        }
+    }
+    if (target.GetChannelPointer(kVertexChannelTangent))
+    {
+        std::vector<float> xy(size_t(vertexCount) * 2);
+        m.m_Tangents.Decode(xy.data(), 2, 8, 0, int(vertexCount));
+        StrideIterator<Vector4f> tangent = target.GetChannelIteratorVector4(kVertexChannelTangent);
+        for (uint32_t i = 0; i < vertexCount; ++i)
+        {
+            Vector4f t{xy[2 * i], xy[2 * i + 1], 0, 0};
+            UnfoldCompressedDirection(t.x, t.y, t.z, m.m_TangentSigns.Get(2 * i) != 0);
+            t.w = m.m_TangentSigns.Get(2 * i + 1) != 0 ? 1.0f : -1.0f;
+            tangent[i] = t;
+        }
+    }
+    if (target.HasChannel(kVertexChannelColor))
+    {
+        StrideIterator<ColorRGBA32> color = target.GetChannelIteratorColor(kVertexChannelColor);
+        for (uint32_t i = 0; i < vertexCount; ++i)
+            color[i] = ColorRGBA32::FromUInt32(m.m_Colors.Get(i));
+    }
+}
+} // namespace
+
+const char* CompressedMesh::ToMesh(Mesh& mesh) const
+{
+    if (const char* fault = CheckCompressedMeshCounts(*this))
+        return fault;
+    const uint32_t vertexCount = m_Vertices.m_NumItems / 3;
+    dynamic_array<BoneInfluence> skin(kMemTempAlloc);
+    if (const char* fault = DecodeCompressedSkin(*this, vertexCount, skin))
+        return fault;
 
     MeshIndexBuffer& indexBuffer = mesh.m_IndexBuffer;
     indexBuffer.assign(size_t(m_Triangles.m_NumItems) * 2, 0);
@@ -502,19 +594,7 @@ const char* CompressedMesh::ToMesh(Mesh& mesh) const
         std::memcpy(indexBuffer.data() + 2 * size_t(i), &index, 2);
     }
 
-    uint32_t channels = 0;
-    if (m_Vertices.m_NumItems)
-        channels |= kVertexChannelMaskPosition;
-    if (m_Normals.m_NumItems)
-        channels |= kVertexChannelMaskNormal;
-    if (m_Colors.m_NumItems)
-        channels |= kVertexChannelMaskColor;
-    if (uvItems)
-        channels |= kVertexChannelMaskTexCoord0;
-    if (uvItems == 4 * vertexCount && vertexCount != 0)
-        channels |= kVertexChannelMaskTexCoord1;
-    if (m_Tangents.m_NumItems)
-        channels |= kVertexChannelMaskTangent;
+    const uint32_t channels = CompressedMeshChannels(*this, vertexCount);
     mesh.m_Skin.assign(skin.begin(), skin.end());
     mesh.ResizeVertices(vertexCount, channels);
     VertexData& data = mesh.m_VertexData;
@@ -539,52 +619,7 @@ const char* CompressedMesh::ToMesh(Mesh& mesh) const
         mesh.m_BindPose.resize_uninitialized(m_BindPoses.m_NumItems / 16);
         m_BindPoses.Decode(mesh.m_BindPose[0].m_Data, 16, int(sizeof(Matrix4x4f)), 0, -1);
     }
-    // x and y stored, z from unit length with its sign.
-    auto unfold = [](float& x, float& y, float& z, bool positive) {
-        const float zz = 1.0f - x * x - y * y;
-        if (zz >= 0.0f)
-            z = std::sqrt(zz);
-        else
-        {
-            const float length = std::sqrt(x * x + y * y);
-            x /= length;
-            y /= length;
-            z = 0.0f;
-        }
-        if (!positive)
-            z = -z;
-    };
-    if (pointer(kVertexChannelNormal))
-    {
-        std::vector<float> xy(size_t(vertexCount) * 2);
-        m_Normals.Decode(xy.data(), 2, 8, 0, int(vertexCount));
-        StrideIterator<Vector3f> normal = target->GetChannelIteratorVector3(kVertexChannelNormal);
-        for (uint32_t i = 0; i < vertexCount; ++i)
-        {
-            Vector3f n{xy[2 * i], xy[2 * i + 1], 0};
-            unfold(n.x, n.y, n.z, m_NormalSigns.Get(i) != 0);
-            normal[i] = n;
-        }
-    }
-    if (pointer(kVertexChannelTangent))
-    {
-        std::vector<float> xy(size_t(vertexCount) * 2);
-        m_Tangents.Decode(xy.data(), 2, 8, 0, int(vertexCount));
-        StrideIterator<Vector4f> tangent = target->GetChannelIteratorVector4(kVertexChannelTangent);
-        for (uint32_t i = 0; i < vertexCount; ++i)
-        {
-            Vector4f t{xy[2 * i], xy[2 * i + 1], 0, 0};
-            unfold(t.x, t.y, t.z, m_TangentSigns.Get(2 * i) != 0);
-            t.w = m_TangentSigns.Get(2 * i + 1) != 0 ? 1.0f : -1.0f;
-            tangent[i] = t;
-        }
-    }
-    if (target->HasChannel(kVertexChannelColor))
-    {
-        StrideIterator<ColorRGBA32> color = target->GetChannelIteratorColor(kVertexChannelColor);
-        for (uint32_t i = 0; i < vertexCount; ++i)
-            color[i] = ColorRGBA32::FromUInt32(m_Colors.Get(i));
-    }
+    DecodeCompressedDirectionsAndColors(*this, vertexCount, *target);
     if (target != &data)
         data.CopyChannelsFrom(vertexCount, channels, floats);
     return nullptr;

@@ -110,53 +110,51 @@ bool CombineMeshes(const CombineInstances& instances, Mesh& target, bool mergeSu
     return true;
 }
 
-bool CombineMeshVertices(const CombineInstances& instances, const char* name, Mesh& target, bool useMatrices)
+namespace
+{
+// What the usable inputs hold together: their vertices and bind poses, the channels the target
+// gets, whether any is skinned, and the first usable input.
+struct CombineTotals
 {
     uint64_t vertexTotal = 0;
     uint32_t bindPoseTotal = 0;
     uint32_t channels = kVertexChannelMaskPosition;
-    const uint32_t copiedChannels = kVertexChannelMaskNormal | kVertexChannelMaskTangent | kVertexChannelMaskTexCoord0 | kVertexChannelMaskColor;
     bool skinned = false;
     const CombineInstance* first = nullptr;
+};
+
+CombineTotals MeasureCombineInputs(const CombineInstances& instances)
+{
+    CombineTotals totals;
+    const uint32_t copiedChannels = kVertexChannelMaskNormal | kVertexChannelMaskTangent | kVertexChannelMaskTexCoord0 | kVertexChannelMaskColor;
     for (const CombineInstance& instance : instances)
     {
         if (!IsUsableCombineInstance(instance))
             continue;
         const Mesh& mesh = *instance.mesh;
-        first = first ? first : &instance;
-        vertexTotal += mesh.GetVertexCount();
-        bindPoseTotal += mesh.GetBindPoses().size();
+        totals.first = totals.first ? totals.first : &instance;
+        totals.vertexTotal += mesh.GetVertexCount();
+        totals.bindPoseTotal += mesh.GetBindPoses().size();
         const uint32_t available = mesh.GetAvailableChannels();
-        channels |= available & copiedChannels;
+        totals.channels |= available & copiedChannels;
         if ((available & kVertexChannelMaskTexCoord1) || !IsDefaultLightmapTiling(instance.lightmapTilingOffset))
-            channels |= kVertexChannelMaskTexCoord1;
-        skinned = skinned || (!mesh.GetBindPoses().empty() && !mesh.GetSkin().empty());
+            totals.channels |= kVertexChannelMaskTexCoord1;
+        totals.skinned = totals.skinned || (!mesh.GetBindPoses().empty() && !mesh.GetSkin().empty());
     }
-    // Indices keep 16 bits: more vertices would wrap them onto the wrong vertices.
-    if (vertexTotal > kCombinedVertexLimit)
-    {
-        ErrorStringObject(FormatString("Cannot combine into mesh %s: the meshes have %llu vertices together, more than the %u that 16-bit indices reach.",
-                                       target.GetName(), (unsigned long long)vertexTotal, kCombinedVertexLimit)
-                              .c_str(),
-                          target.GetInstanceID());
-        return false;
-    }
-    const uint32_t vertexCount = uint32_t(vertexTotal);
-    const std::string targetName = name ? name : "";
+    return totals;
+}
 
-    target.Clear(true);
-    target.ResizeVertices(vertexCount, channels);
-    target.SetName(targetName.c_str());
-
-    // The skin and bind poses first: a skinned mesh lays its vertices out in two streams.
+// The skin and bind poses go in first: a skinned mesh lays its vertices out in two streams.
+void CombineSkinAndBindPoses(const CombineInstances& instances, const CombineTotals& totals, uint32_t vertexCount, Mesh& target)
+{
     dynamic_array<Matrix4x4f> bindPoses(kMemTempAlloc);
     dynamic_array<uint32_t> boneNameHashes(kMemTempAlloc);
-    if (skinned)
+    if (totals.skinned)
     {
         dynamic_array<BoneInfluence> skin(kMemTempAlloc);
         skin.resize_initialized(vertexCount, BoneInfluence{{0, 0, 0, 0}, {0, 0, 0, 0}});
-        bindPoses.resize_uninitialized(bindPoseTotal);
-        boneNameHashes.resize_initialized(bindPoseTotal, 0u);
+        bindPoses.resize_uninitialized(totals.bindPoseTotal);
+        boneNameHashes.resize_initialized(totals.bindPoseTotal, 0u);
         uint32_t vertexOffset = 0, bindPoseOffset = 0;
         for (const CombineInstance& instance : instances)
         {
@@ -184,16 +182,31 @@ bool CombineMeshVertices(const CombineInstances& instances, const char* name, Me
             bindPoseOffset += poses.size();
         }
         target.SetBoneWeights(skin.data(), vertexCount);
-        target.SetRootBoneNameHash(first->mesh->GetRootBoneNameHash());
+        target.SetRootBoneNameHash(totals.first->mesh->GetRootBoneNameHash());
     }
     target.SetBindPoses(bindPoses.data(), bindPoses.size());
     target.GetBoneNameHashes().assign(boneNameHashes.begin(), boneNameHashes.end());
     target.SyncColorOrder();
+}
 
-    // Every channel assembled as floats, one pass over the inputs each, then converted into the
-    // target's own formats.
-    VertexData floats;
-    floats.Resize(vertexCount, channels, VertexData::kStreamsLayoutSingle, VertexData::kChannelsLayoutFull);
+// Calls write(input index, mesh, first combined vertex, vertex count) for each usable input.
+template<class Write>
+void EachCombineInput(const CombineInstances& instances, Write&& write)
+{
+    uint32_t offset = 0;
+    for (uint32_t i = 0; i < instances.size(); ++i)
+    {
+        if (!IsUsableCombineInstance(instances[i]))
+            continue;
+        const uint32_t count = instances[i].mesh->GetVertexCount();
+        write(i, *instances[i].mesh, offset, count);
+        offset += count;
+    }
+}
+
+// Positions, normals and tangents as floats, placed by the inputs' transforms when useMatrices.
+void CombinePlacedChannels(const CombineInstances& instances, uint32_t channels, bool useMatrices, VertexData& floats)
+{
     dynamic_array<CombineNormalPlacement> placements(kMemTempAlloc);
     if (useMatrices && (channels & (kVertexChannelMaskNormal | kVertexChannelMaskTangent)))
     {
@@ -203,22 +216,9 @@ bool CombineMeshVertices(const CombineInstances& instances, const char* name, Me
     }
     dynamic_array<Vector3f> vectors(kMemTempAlloc);
     dynamic_array<Vector4f> tangents(kMemTempAlloc);
-    dynamic_array<Vector2f> uvs(kMemTempAlloc);
-    dynamic_array<ColorRGBA32> colors(kMemTempAlloc);
-    auto eachInput = [&instances](auto&& write) {
-        uint32_t offset = 0;
-        for (uint32_t i = 0; i < instances.size(); ++i)
-        {
-            if (!IsUsableCombineInstance(instances[i]))
-                continue;
-            const uint32_t count = instances[i].mesh->GetVertexCount();
-            write(i, *instances[i].mesh, offset, count);
-            offset += count;
-        }
-    };
 
     StrideIterator<Vector3f> positions = floats.GetChannelIteratorVector3(kVertexChannelPosition);
-    eachInput([&](uint32_t i, const Mesh& mesh, uint32_t offset, uint32_t count) {
+    EachCombineInput(instances, [&](uint32_t i, const Mesh& mesh, uint32_t offset, uint32_t count) {
         vectors.resize_uninitialized(count);
         mesh.GetVertices(vectors.data());
         for (uint32_t v = 0; v < count; ++v)
@@ -227,7 +227,7 @@ bool CombineMeshVertices(const CombineInstances& instances, const char* name, Me
     if (channels & kVertexChannelMaskNormal)
     {
         StrideIterator<Vector3f> normals = floats.GetChannelIteratorVector3(kVertexChannelNormal);
-        eachInput([&](uint32_t i, const Mesh& mesh, uint32_t offset, uint32_t count) {
+        EachCombineInput(instances, [&](uint32_t i, const Mesh& mesh, uint32_t offset, uint32_t count) {
             const bool has = (mesh.GetAvailableChannels() & kVertexChannelMaskNormal) != 0;
             vectors.resize_uninitialized(count);
             if (has)
@@ -239,7 +239,7 @@ bool CombineMeshVertices(const CombineInstances& instances, const char* name, Me
     if (channels & kVertexChannelMaskTangent)
     {
         StrideIterator<Vector4f> out = floats.GetChannelIteratorVector4(kVertexChannelTangent);
-        eachInput([&](uint32_t i, const Mesh& mesh, uint32_t offset, uint32_t count) {
+        EachCombineInput(instances, [&](uint32_t i, const Mesh& mesh, uint32_t offset, uint32_t count) {
             const bool has = (mesh.GetAvailableChannels() & kVertexChannelMaskTangent) != 0;
             tangents.resize_uninitialized(count);
             if (has)
@@ -256,10 +256,17 @@ bool CombineMeshVertices(const CombineInstances& instances, const char* name, Me
             }
         });
     }
+}
+
+// Both texture coordinate sets (the lightmap set tiled by each input's offset) and the colours.
+void CombineSurfaceChannels(const CombineInstances& instances, uint32_t channels, VertexData& floats)
+{
+    dynamic_array<Vector2f> uvs(kMemTempAlloc);
+    dynamic_array<ColorRGBA32> colors(kMemTempAlloc);
     if (channels & kVertexChannelMaskTexCoord0)
     {
         StrideIterator<Vector2f> out = floats.GetChannelIteratorVector2(kVertexChannelTexCoord0);
-        eachInput([&](uint32_t, const Mesh& mesh, uint32_t offset, uint32_t count) {
+        EachCombineInput(instances, [&](uint32_t, const Mesh& mesh, uint32_t offset, uint32_t count) {
             uvs.resize_uninitialized(count);
             mesh.GetUv(0, uvs.data()); // zeros without the channel
             for (uint32_t v = 0; v < count; ++v)
@@ -269,7 +276,7 @@ bool CombineMeshVertices(const CombineInstances& instances, const char* name, Me
     if (channels & kVertexChannelMaskTexCoord1)
     {
         StrideIterator<Vector2f> out = floats.GetChannelIteratorVector2(kVertexChannelTexCoord1);
-        eachInput([&](uint32_t i, const Mesh& mesh, uint32_t offset, uint32_t count) {
+        EachCombineInput(instances, [&](uint32_t i, const Mesh& mesh, uint32_t offset, uint32_t count) {
             uvs.resize_uninitialized(count);
             // The lightmap coordinates, or the first set standing in for them, or zeros.
             mesh.GetUv((mesh.GetAvailableChannels() & kVertexChannelMaskTexCoord1) ? 1 : 0, uvs.data());
@@ -282,13 +289,44 @@ bool CombineMeshVertices(const CombineInstances& instances, const char* name, Me
     if (channels & kVertexChannelMaskColor)
     {
         StrideIterator<ColorRGBA32> out = floats.GetChannelIteratorColor(kVertexChannelColor);
-        eachInput([&](uint32_t, const Mesh& mesh, uint32_t offset, uint32_t count) {
+        EachCombineInput(instances, [&](uint32_t, const Mesh& mesh, uint32_t offset, uint32_t count) {
             colors.resize_uninitialized(count);
             mesh.GetColors32(colors.data()); // opaque white without the channel
             for (uint32_t v = 0; v < count; ++v)
                 out[offset + v] = colors[v];
         });
     }
+}
+} // namespace
+
+bool CombineMeshVertices(const CombineInstances& instances, const char* name, Mesh& target, bool useMatrices)
+{
+    const CombineTotals totals = MeasureCombineInputs(instances);
+    const uint64_t vertexTotal = totals.vertexTotal;
+    const uint32_t channels = totals.channels;
+    // Indices keep 16 bits: more vertices would wrap them onto the wrong vertices.
+    if (vertexTotal > kCombinedVertexLimit)
+    {
+        ErrorStringObject(FormatString("Cannot combine into mesh %s: the meshes have %llu vertices together, more than the %u that 16-bit indices reach.",
+                                       target.GetName(), (unsigned long long)vertexTotal, kCombinedVertexLimit)
+                              .c_str(),
+                          target.GetInstanceID());
+        return false;
+    }
+    const uint32_t vertexCount = uint32_t(vertexTotal);
+    const std::string targetName = name ? name : "";
+
+    target.Clear(true);
+    target.ResizeVertices(vertexCount, channels);
+    target.SetName(targetName.c_str());
+    CombineSkinAndBindPoses(instances, totals, vertexCount, target);
+
+    // Every channel assembled as floats, one pass over the inputs each, then converted into the
+    // target's own formats.
+    VertexData floats;
+    floats.Resize(vertexCount, channels, VertexData::kStreamsLayoutSingle, VertexData::kChannelsLayoutFull);
+    CombinePlacedChannels(instances, channels, useMatrices, floats);
+    CombineSurfaceChannels(instances, channels, floats);
     target.GetVertexDataForWriting().CopyChannelsFrom(vertexCount, channels, floats);
     target.SetChannelsDirty(channels, true);
     return true;

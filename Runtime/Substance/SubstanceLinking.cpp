@@ -192,6 +192,167 @@ void MarkAll(std::vector<ProceduralMaterial*>& materials)
         material->SetFlag(kProceduralFlagUnsupported);
 }
 
+// Pushes one material's assembly to the linker and prepares its identifiers; false (the material
+// marked unsupported, or skipped) when it cannot join the batch.
+bool PushMaterialForPacking(SubstanceLinkerHandle* linker, ProceduralMaterial* material)
+{
+    if (material->IsUnsupported())
+        return false;
+    SubstanceArchive* archive = material->GetArchive();
+    if (!archive)
+    {
+        material->SetFlag(kProceduralFlagUnsupported);
+        return false;
+    }
+    gPackingMaterial = material;
+    for (ProceduralTexture* texture : material->GetTextures())
+        if (texture)
+            texture->SetLinkedUID(texture->GetStoredOutputUID());
+    std::vector<SubstanceInput>& inputs = material->GetInputs();
+    if (!inputs.empty() && inputs.front().internalIdentifier == 0 && !ReadInputUIDs(*material, *archive))
+    {
+        ErrorStringObject("Failed to initialize substance linker", material->GetInstanceID());
+        material->SetFlag(kProceduralFlagUnsupported);
+        return false;
+    }
+    for (SubstanceInput& input : inputs)
+        input.linkedIdentifier = input.internalIdentifier;
+    for (ProceduralTexture* texture : material->GetTextures())
+        if (texture)
+            texture->SetAlphaSourceUID((texture->GetAlphaSourceUID() & 0xFFFFFFFF00000000ull) | (texture->GetAlphaSourceUID() >> 32));
+    std::set<std::string>& pushedNames = archive->GetPushedPrototypeNames();
+    if (!archive->IsPushed() || pushedNames.count(material->GetPrototypeName()))
+    {
+        if (substanceLinkerHandlePushAssemblyMemory(linker, archive->GetPackageData(), archive->GetPackageSize()) != kSubstanceOk)
+        {
+            ErrorStringObject("Failed to pack substance (substanceLinkerHandlePushAssemblyMemory)", material->GetInstanceID());
+            material->SetFlag(kProceduralFlagUnsupported);
+            return false;
+        }
+        archive->SetPushed(true);
+    }
+    pushedNames.insert(material->GetPrototypeName());
+    if (int status = ShuffleOutputs(linker, *material))
+    {
+        ErrorStringMsg("Failed to pack substance (ShuffleOutputs, %d)", status);
+        material->SetFlag(kProceduralFlagUnsupported);
+        return false;
+    }
+    if (material->HasFlag(kProceduralFlagFixedSizeAndSeed))
+        for (SubstanceInput& input : inputs)
+            if (input.name == "$outputsize" || input.name == "$randomseed")
+            {
+                const int values[4] = {int(input.value.scalar[0]), int(input.value.scalar[1]), int(input.value.scalar[2]),
+                                       int(input.value.scalar[3])};
+                if (substanceLinkerHandleFixInputValue(linker, input.linkedIdentifier, values) != kSubstanceOk)
+                    break;
+            }
+    return true;
+}
+
+// Selects the batch's outputs; a material whose output cannot be selected leaves the batch. False
+// when nothing can be selected (the batch marked unsupported).
+bool SelectPackedOutputs(SubstanceLinkerHandle* linker, std::vector<ProceduralMaterial*>& batch)
+{
+    if (substanceLinkerHandleSelectOutputs(linker, kSubstanceSelectUnselectAll, 0) != kSubstanceOk)
+    {
+        ErrorString("Failed to pack substances (substanceLinkerHandleSelectOutputs)");
+        MarkAll(batch);
+        return false;
+    }
+    // Each texture's shuffled output is what the engine computes and delivers, so that one is
+    // selected (our kit computes a shuffled output from its sources, selected or not).
+    for (size_t m = batch.size(); m-- > 0;)
+        for (ProceduralTexture* texture : batch[m]->GetTextures())
+        {
+            if (!texture)
+                continue;
+            if (int status = substanceLinkerHandleSelectOutputs(linker, kSubstanceSelectOne, texture->GetLinkedOutputUID()))
+            {
+                ErrorStringMsg("Failed to pack substance (Substance_Linker_Select_Select, %d)", status);
+                batch[m]->SetFlag(kProceduralFlagUnsupported);
+                batch.erase(batch.begin() + long(m));
+                break;
+            }
+        }
+    return true;
+}
+
+// The batch's linked data: kept in the archive for a lone material that asks for it, else a
+// private copy (archiveOwns false). False, the batch marked unsupported, when it cannot be had.
+bool LinkPackedData(SubstanceLinkerHandle* linker, std::vector<ProceduralMaterial*>& batch, unsigned char*& linked,
+                    size_t& linkedSize, bool& archiveOwns)
+{
+    ProceduralMaterial* lone = batch.size() == 1 && batch[0]->HasFlag(kProceduralFlagArchiveOwnsLinkedData) ? batch[0] : nullptr;
+    SubstanceArchive* loneArchive = lone ? lone->GetArchive() : nullptr;
+    if (loneArchive && loneArchive->HasLinkedData(lone->GetPrototypeName()))
+    {
+        linked = const_cast<unsigned char*>(loneArchive->GetLinkedData(lone->GetPrototypeName()));
+        linkedSize = loneArchive->GetLinkedDataSize(lone->GetPrototypeName());
+        archiveOwns = true;
+        return true;
+    }
+    const unsigned char* data = nullptr;
+    if (substanceLinkerHandleLink(linker, &data, &linkedSize) != kSubstanceOk)
+    {
+        ErrorStringObject("Failed to pack substances (substanceLinkerHandleLink)", batch[0]->GetInstanceID());
+        MarkAll(batch);
+        return false;
+    }
+    if (loneArchive)
+    {
+        if (loneArchive->SaveLinkedData(lone->GetPrototypeName(), data, linkedSize))
+        {
+            linked = const_cast<unsigned char*>(loneArchive->GetLinkedData(lone->GetPrototypeName()));
+            archiveOwns = true;
+        }
+        else
+            WarningStringMsg("Failed to save SBSBIN data for material %s", lone->GetName());
+    }
+    if (!linked)
+        linked = CopyAligned(data, linkedSize);
+    if (!linked)
+    {
+        ErrorString("Could not allocate memory for Substance linked data");
+        MarkAll(batch);
+        return false;
+    }
+    return true;
+}
+
+// Gives each material of the batch whose inputs all have their place in the linked handle that
+// handle; the others are marked unsupported.
+void JoinPackedHandle(SubstanceHandle* record, std::vector<ProceduralMaterial*>& batch)
+{
+    for (ProceduralMaterial* material : batch)
+    {
+        bool joined = true;
+        for (SubstanceInput& input : material->GetInputs())
+        {
+            input.internalIndex = 0xFFFFFFFFu;
+            SubstanceInputDesc description = {};
+            for (unsigned int k = 0; substanceHandleGetInputDesc(record->handle, k, &description) == kSubstanceOk; ++k)
+                if (description.uid == input.linkedIdentifier)
+                {
+                    input.internalIndex = k;
+                    break;
+                }
+            const bool fixedName = input.name == "$outputsize" || input.name == "$randomseed";
+            if (input.internalIndex == 0xFFFFFFFFu && !(fixedName && material->HasFlag(kProceduralFlagFixedSizeAndSeed)))
+            {
+                ErrorStringObject("Failed to pack substances (SubstanceInputDesc)", material->GetInstanceID());
+                material->SetFlag(kProceduralFlagUnsupported);
+                joined = false;
+                break;
+            }
+        }
+        if (!joined)
+            continue;
+        material->SetSubstanceHandle(record);
+        ++record->refCount;
+    }
+}
+
 void PackLocked(std::vector<ProceduralMaterial*>& all)
 {
     SubstanceLinkerContext* context = nullptr;
@@ -230,129 +391,24 @@ void PackLocked(std::vector<ProceduralMaterial*>& all)
 
     std::vector<ProceduralMaterial*> batch;
     for (ProceduralMaterial* material : all)
-    {
-        if (material->IsUnsupported())
-            continue;
-        SubstanceArchive* archive = material->GetArchive();
-        if (!archive)
-        {
-            material->SetFlag(kProceduralFlagUnsupported);
-            continue;
-        }
-        gPackingMaterial = material;
-        for (ProceduralTexture* texture : material->GetTextures())
-            if (texture)
-                texture->SetLinkedUID(texture->GetStoredOutputUID());
-        std::vector<SubstanceInput>& inputs = material->GetInputs();
-        if (!inputs.empty() && inputs.front().internalIdentifier == 0 && !ReadInputUIDs(*material, *archive))
-        {
-            ErrorStringObject("Failed to initialize substance linker", material->GetInstanceID());
-            material->SetFlag(kProceduralFlagUnsupported);
-            continue;
-        }
-        for (SubstanceInput& input : inputs)
-            input.linkedIdentifier = input.internalIdentifier;
-        for (ProceduralTexture* texture : material->GetTextures())
-            if (texture)
-                texture->SetAlphaSourceUID((texture->GetAlphaSourceUID() & 0xFFFFFFFF00000000ull) | (texture->GetAlphaSourceUID() >> 32));
-        std::set<std::string>& pushedNames = archive->GetPushedPrototypeNames();
-        if (!archive->IsPushed() || pushedNames.count(material->GetPrototypeName()))
-        {
-            if (substanceLinkerHandlePushAssemblyMemory(linker, archive->GetPackageData(), archive->GetPackageSize()) != kSubstanceOk)
-            {
-                ErrorStringObject("Failed to pack substance (substanceLinkerHandlePushAssemblyMemory)", material->GetInstanceID());
-                material->SetFlag(kProceduralFlagUnsupported);
-                continue;
-            }
-            archive->SetPushed(true);
-        }
-        pushedNames.insert(material->GetPrototypeName());
-        if (int status = ShuffleOutputs(linker, *material))
-        {
-            ErrorStringMsg("Failed to pack substance (ShuffleOutputs, %d)", status);
-            material->SetFlag(kProceduralFlagUnsupported);
-            continue;
-        }
-        if (material->HasFlag(kProceduralFlagFixedSizeAndSeed))
-            for (SubstanceInput& input : inputs)
-                if (input.name == "$outputsize" || input.name == "$randomseed")
-                {
-                    const int values[4] = {int(input.value.scalar[0]), int(input.value.scalar[1]), int(input.value.scalar[2]),
-                                           int(input.value.scalar[3])};
-                    if (substanceLinkerHandleFixInputValue(linker, input.linkedIdentifier, values) != kSubstanceOk)
-                        break;
-                }
-        batch.push_back(material);
-    }
+        if (PushMaterialForPacking(linker, material))
+            batch.push_back(material);
     gPackingMaterial = nullptr;
     if (batch.empty())
         return;
-    if (substanceLinkerHandleSelectOutputs(linker, kSubstanceSelectUnselectAll, 0) != kSubstanceOk)
-    {
-        ErrorString("Failed to pack substances (substanceLinkerHandleSelectOutputs)");
-        MarkAll(batch);
+    if (!SelectPackedOutputs(linker, batch))
         return;
-    }
-    // Each texture's shuffled output is what the engine computes and delivers, so that one is
-    // selected (our kit computes a shuffled output from its sources, selected or not).
-    for (size_t m = batch.size(); m-- > 0;)
-        for (ProceduralTexture* texture : batch[m]->GetTextures())
-        {
-            if (!texture)
-                continue;
-            if (int status = substanceLinkerHandleSelectOutputs(linker, kSubstanceSelectOne, texture->GetLinkedOutputUID()))
-            {
-                ErrorStringMsg("Failed to pack substance (Substance_Linker_Select_Select, %d)", status);
-                batch[m]->SetFlag(kProceduralFlagUnsupported);
-                batch.erase(batch.begin() + long(m));
-                break;
-            }
-        }
     if (batch.empty())
         return;
 
     auto* record = ORBEL_NEW(SubstanceHandle, kMemSubstance)();
-    // Linked data: kept in the archive for a lone material that asks for it, else a private copy.
     unsigned char* linked = nullptr;
     size_t linkedSize = 0;
-    ProceduralMaterial* lone = batch.size() == 1 && batch[0]->HasFlag(kProceduralFlagArchiveOwnsLinkedData) ? batch[0] : nullptr;
-    SubstanceArchive* loneArchive = lone ? lone->GetArchive() : nullptr;
     bool archiveOwns = false;
-    if (loneArchive && loneArchive->HasLinkedData(lone->GetPrototypeName()))
+    if (!LinkPackedData(linker, batch, linked, linkedSize, archiveOwns))
     {
-        linked = const_cast<unsigned char*>(loneArchive->GetLinkedData(lone->GetPrototypeName()));
-        linkedSize = loneArchive->GetLinkedDataSize(lone->GetPrototypeName());
-        archiveOwns = true;
-    }
-    else
-    {
-        const unsigned char* data = nullptr;
-        if (substanceLinkerHandleLink(linker, &data, &linkedSize) != kSubstanceOk)
-        {
-            ErrorStringObject("Failed to pack substances (substanceLinkerHandleLink)", batch[0]->GetInstanceID());
-            MarkAll(batch);
-            ORBEL_DELETE(record, kMemSubstance);
-            return;
-        }
-        if (loneArchive)
-        {
-            if (loneArchive->SaveLinkedData(lone->GetPrototypeName(), data, linkedSize))
-            {
-                linked = const_cast<unsigned char*>(loneArchive->GetLinkedData(lone->GetPrototypeName()));
-                archiveOwns = true;
-            }
-            else
-                WarningStringMsg("Failed to save SBSBIN data for material %s", lone->GetName());
-        }
-        if (!linked)
-            linked = CopyAligned(data, linkedSize);
-        if (!linked)
-        {
-            ErrorString("Could not allocate memory for Substance linked data");
-            MarkAll(batch);
-            ORBEL_DELETE(record, kMemSubstance);
-            return;
-        }
+        ORBEL_DELETE(record, kMemSubstance);
+        return;
     }
     // The archives' pushed state is cleared and the linker released by the clean-up.
     SubstanceSystem* system = GetSubstanceSystem();
@@ -367,33 +423,7 @@ void PackLocked(std::vector<ProceduralMaterial*>& all)
         return;
     }
     record->linkedData = archiveOwns ? nullptr : linked;
-    for (ProceduralMaterial* material : batch)
-    {
-        bool joined = true;
-        for (SubstanceInput& input : material->GetInputs())
-        {
-            input.internalIndex = 0xFFFFFFFFu;
-            SubstanceInputDesc description = {};
-            for (unsigned int k = 0; substanceHandleGetInputDesc(record->handle, k, &description) == kSubstanceOk; ++k)
-                if (description.uid == input.linkedIdentifier)
-                {
-                    input.internalIndex = k;
-                    break;
-                }
-            const bool fixedName = input.name == "$outputsize" || input.name == "$randomseed";
-            if (input.internalIndex == 0xFFFFFFFFu && !(fixedName && material->HasFlag(kProceduralFlagFixedSizeAndSeed)))
-            {
-                ErrorStringObject("Failed to pack substances (SubstanceInputDesc)", material->GetInstanceID());
-                material->SetFlag(kProceduralFlagUnsupported);
-                joined = false;
-                break;
-            }
-        }
-        if (!joined)
-            continue;
-        material->SetSubstanceHandle(record);
-        ++record->refCount;
-    }
+    JoinPackedHandle(record, batch);
     if (record->refCount == 0)
     {
         substanceHandleRelease(record->handle);
