@@ -35,6 +35,133 @@ Vector3f RotatedUnit(const Matrix4x4f& rotation, const Vector3f& v)
 }
 } // namespace
 
+namespace
+{
+// The drawn attributes a mesh has, read once.
+struct ClothMeshAttributes
+{
+    std::vector<Vector2f> uv0, uv1;
+    std::vector<ColorRGBA32> colors;
+    std::vector<Vector4f> tangents;
+};
+
+void ReadClothMeshAttributes(Mesh& mesh, uint32_t channels, uint32_t meshVertices, ClothMeshAttributes& a)
+{
+    if (channels & kVertexChannelMaskTexCoord0)
+    {
+        a.uv0.resize(meshVertices);
+        mesh.GetUv(0, a.uv0.data());
+    }
+    if (channels & kVertexChannelMaskTexCoord1)
+    {
+        a.uv1.resize(meshVertices);
+        mesh.GetUv(1, a.uv1.data());
+    }
+    if (channels & kVertexChannelMaskColor)
+    {
+        a.colors.resize(meshVertices);
+        mesh.GetColors32(a.colors.data());
+    }
+    if (channels & kVertexChannelMaskTangent)
+    {
+        a.tangents.resize(meshVertices);
+        mesh.GetTangents(a.tangents.data());
+    }
+}
+
+// The simulation lists can be drawn as they are only when the first simulated vertices are the
+// mesh's first vertices and every later vertex repeats the attributes of the vertex it welded into.
+bool ClothDrawsSplit(const ClothMeshData& d, const ClothMeshAttributes& a, uint32_t meshVertices, uint32_t simulationVertices)
+{
+    bool split = false;
+    for (uint32_t i = 0; i < meshVertices && !split; ++i)
+    {
+        const uint32_t k = d.weldMap[i];
+        if (i < simulationVertices)
+        {
+            split = k != i;
+            continue;
+        }
+        split = (!a.uv0.empty() && !(a.uv0[i] == a.uv0[k])) || (!a.uv1.empty() && !(a.uv1[i] == a.uv1[k])) ||
+                (!a.colors.empty() && !(a.colors[i] == a.colors[k]));
+    }
+    return split;
+}
+
+// Room for the simulated lists (factor times the welded mesh, for tearing) and, when the cloth is
+// drawn split, for the drawn lists with the mesh's own triangles.
+void SizeClothLists(ClothMeshData& d, Mesh& mesh, size_t factor, uint32_t meshVertices, uint32_t simulationVertices)
+{
+    d.simulationPositions.resize(std::min<size_t>(simulationVertices * factor, kMaxClothVertices));
+    d.simulationNormals.assign(d.simulationPositions.size(), Vector3f{0.0f, 0.0f, 0.0f});
+    d.simulationIndices.resize(d.simulationIndexCount * factor, 0);
+    if (factor >= 2)
+        d.parentIndices.assign(d.simulationPositions.size(), 0);
+    else
+        d.parentIndices.clear();
+
+    if (d.split)
+    {
+        MeshIndexList triangles;
+        mesh.GetTriangles(triangles);
+        d.renderIndexCount = uint32_t(triangles.size());
+        d.renderIndices.assign(d.renderIndexCount + d.simulationIndexCount * (factor - 1), 0);
+        for (size_t i = 0; i < triangles.size(); ++i)
+            d.renderIndices[i] = uint16_t(triangles[i]);
+        d.renderVertexCount = meshVertices;
+        const size_t renderRoom = std::min<size_t>(meshVertices + simulationVertices * (factor - 1), kMaxClothVertices);
+        d.renderPositions.assign(renderRoom, Vector3f{0.0f, 0.0f, 0.0f});
+        d.renderNormals.assign(renderRoom, Vector3f{0.0f, 0.0f, 0.0f});
+    }
+    else
+    {
+        d.renderPositions.clear();
+        d.renderNormals.clear();
+        d.renderIndices.clear();
+        d.renderVertexCount = d.simulationVertexCount;
+        d.renderIndexCount = d.simulationIndexCount;
+    }
+}
+
+// The drawn list of an attribute the mesh has; an attribute it lacks leaves the list empty.
+template<class T>
+void CopyAttributeOrClear(std::vector<T>& list, size_t drawnCount, const std::vector<T>& source, size_t copied)
+{
+    if (!source.empty())
+        CopyAttribute(list, drawnCount, source, copied);
+    else
+        list.clear();
+}
+
+void CopyClothDrawnAttributes(ClothMeshData& d, const ClothMeshAttributes& a)
+{
+    const size_t drawn = d.DrawnPositions().size();
+    const size_t copied = d.renderVertexCount;
+    CopyAttributeOrClear(d.uv0, drawn, a.uv0, copied);
+    CopyAttributeOrClear(d.uv1, drawn, a.uv1, copied);
+    CopyAttributeOrClear(d.colors, drawn, a.colors, copied);
+    CopyAttributeOrClear(d.tangents, drawn, a.tangents, copied);
+}
+
+// The simulated positions, normals and the drawn tangents moved into world space.
+void PlaceClothInWorld(ClothMeshData& d, Transform& transform, bool hasNormals, uint32_t simulationVertices)
+{
+    const Matrix4x4f toWorld = transform.GetLocalToWorldMatrix();
+    const Matrix4x4f rotation = transform.GetLocalToWorldMatrixNoScale();
+    for (uint32_t i = 0; i < simulationVertices; ++i)
+        d.simulationPositions[i] = toWorld.MultiplyPoint3(d.simulationPositions[i]);
+    if (hasNormals)
+        for (uint32_t i = 0; i < simulationVertices; ++i)
+            d.simulationNormals[i] = rotation.MultiplyVector3(d.simulationNormals[i]);
+    for (uint32_t i = 0; i < d.renderVertexCount && i < d.tangents.size(); ++i)
+    {
+        const Vector4f& t = d.tangents[i];
+        const Vector3f r = RotatedUnit(rotation, {t.x, t.y, t.z});
+        d.tangents[i] = {r.x, r.y, r.z, t.w};
+    }
+}
+} // namespace
+
 bool Cloth::SetupMeshData(bool transformToWorld, bool simulationOnly, int capacityFactor)
 {
     ClothMeshData& d = m_Data;
@@ -63,83 +190,17 @@ bool Cloth::SetupMeshData(bool transformToWorld, bool simulationOnly, int capaci
         capacityFactor = 1;
 
     const uint32_t channels = mesh->GetAvailableChannels();
-    std::vector<Vector2f> uv0, uv1;
-    std::vector<ColorRGBA32> colors;
-    std::vector<Vector4f> tangents;
+    ClothMeshAttributes attributes;
     if (!simulationOnly)
     {
-        if (channels & kVertexChannelMaskTexCoord0)
-        {
-            uv0.resize(meshVertices);
-            mesh->GetUv(0, uv0.data());
-        }
-        if (channels & kVertexChannelMaskTexCoord1)
-        {
-            uv1.resize(meshVertices);
-            mesh->GetUv(1, uv1.data());
-        }
-        if (channels & kVertexChannelMaskColor)
-        {
-            colors.resize(meshVertices);
-            mesh->GetColors32(colors.data());
-        }
-        if (channels & kVertexChannelMaskTangent)
-        {
-            tangents.resize(meshVertices);
-            mesh->GetTangents(tangents.data());
-        }
-        // The simulation lists can be drawn as they are only when the first simulated vertices
-        // are the mesh's first vertices and every later vertex repeats the attributes of the vertex
-        // it welded into.
-        bool split = false;
-        for (uint32_t i = 0; i < meshVertices && !split; ++i)
-        {
-            const uint32_t k = d.weldMap[i];
-            if (i < simulationVertices)
-            {
-                split = k != i;
-                continue;
-            }
-            split = (!uv0.empty() && !(uv0[i] == uv0[k])) || (!uv1.empty() && !(uv1[i] == uv1[k])) ||
-                    (!colors.empty() && !(colors[i] == colors[k]));
-        }
-        d.split = split;
-        if (!split)
+        ReadClothMeshAttributes(*mesh, channels, meshVertices, attributes);
+        d.split = ClothDrawsSplit(d, attributes, meshVertices, simulationVertices);
+        if (!d.split)
             d.weldMap.clear();
     }
     else
         d.split = false;
-
-    const size_t factor = size_t(capacityFactor);
-    d.simulationPositions.resize(std::min<size_t>(simulationVertices * factor, kMaxClothVertices));
-    d.simulationNormals.assign(d.simulationPositions.size(), Vector3f{0.0f, 0.0f, 0.0f});
-    d.simulationIndices.resize(d.simulationIndexCount * factor, 0);
-    if (capacityFactor >= 2)
-        d.parentIndices.assign(d.simulationPositions.size(), 0);
-    else
-        d.parentIndices.clear();
-
-    if (d.split)
-    {
-        MeshIndexList triangles;
-        mesh->GetTriangles(triangles);
-        d.renderIndexCount = uint32_t(triangles.size());
-        d.renderIndices.assign(d.renderIndexCount + d.simulationIndexCount * (factor - 1), 0);
-        for (size_t i = 0; i < triangles.size(); ++i)
-            d.renderIndices[i] = uint16_t(triangles[i]);
-        d.renderVertexCount = meshVertices;
-        const size_t renderRoom = std::min<size_t>(meshVertices + simulationVertices * (factor - 1), kMaxClothVertices);
-        d.renderPositions.assign(renderRoom, Vector3f{0.0f, 0.0f, 0.0f});
-        d.renderNormals.assign(renderRoom, Vector3f{0.0f, 0.0f, 0.0f});
-    }
-    else
-    {
-        d.renderPositions.clear();
-        d.renderNormals.clear();
-        d.renderIndices.clear();
-        d.renderVertexCount = d.simulationVertexCount;
-        d.renderIndexCount = d.simulationIndexCount;
-    }
+    SizeClothLists(d, *mesh, size_t(capacityFactor), meshVertices, simulationVertices);
 
     const bool hasNormals = (channels & kVertexChannelMaskNormal) != 0;
     if (!hasNormals)
@@ -154,48 +215,13 @@ bool Cloth::SetupMeshData(bool transformToWorld, bool simulationOnly, int capaci
             for (uint32_t k = 0; k < meshVertices; ++k)
                 d.simulationNormals[d.weldMap[k]] = normals[k];
     }
-
-    const size_t drawn = d.DrawnPositions().size();
     if (!simulationOnly)
-    {
-        const size_t copied = d.renderVertexCount;
-        if (!uv0.empty())
-            CopyAttribute(d.uv0, drawn, uv0, copied);
-        else
-            d.uv0.clear();
-        if (!uv1.empty())
-            CopyAttribute(d.uv1, drawn, uv1, copied);
-        else
-            d.uv1.clear();
-        if (!colors.empty())
-            CopyAttribute(d.colors, drawn, colors, copied);
-        else
-            d.colors.clear();
-        if (!tangents.empty())
-            CopyAttribute(d.tangents, drawn, tangents, copied);
-        else
-            d.tangents.clear();
-    }
+        CopyClothDrawnAttributes(d, attributes);
 
     if (transformToWorld)
     {
-        Transform* transform = GetComponent<Transform>();
-        if (transform != nullptr)
-        {
-            const Matrix4x4f toWorld = transform->GetLocalToWorldMatrix();
-            const Matrix4x4f rotation = transform->GetLocalToWorldMatrixNoScale();
-            for (uint32_t i = 0; i < simulationVertices; ++i)
-                d.simulationPositions[i] = toWorld.MultiplyPoint3(d.simulationPositions[i]);
-            if (hasNormals)
-                for (uint32_t i = 0; i < simulationVertices; ++i)
-                    d.simulationNormals[i] = rotation.MultiplyVector3(d.simulationNormals[i]);
-            for (uint32_t i = 0; i < d.renderVertexCount && i < d.tangents.size(); ++i)
-            {
-                const Vector4f& t = d.tangents[i];
-                const Vector3f r = RotatedUnit(rotation, {t.x, t.y, t.z});
-                d.tangents[i] = {r.x, r.y, r.z, t.w};
-            }
-        }
+        if (Transform* transform = GetComponent<Transform>())
+            PlaceClothInWorld(d, *transform, hasNormals, simulationVertices);
         // The renderer takes the initial state on its first draw.
         d.kitVertexCount = d.simulationVertexCount;
     }

@@ -313,6 +313,134 @@ bool CanDynamicBatch(const Mesh& mesh, uint32_t channelMask, uint32_t vertexCoun
     return vertexCount * uint32_t(CountBits(channelMask)) <= kMaxDynamicBatchVertexChannels;
 }
 
+namespace
+{
+// What every step of drawing one queue run shares.
+struct QueueRun
+{
+    const BatchInstanceData* entries;
+    int count;
+    const VertexChannelBinding& channels;
+    GfxDevice& device;
+    float savedInverseScale;
+    uint32_t channelMask;
+    const BaseRenderer& first;
+};
+
+// The entries [from, to) each drawn on its own.
+void DrawQueueRunOneByOne(const QueueRun& run, int from, int to)
+{
+    for (int i = from; i < to; ++i)
+    {
+        Mesh* mesh = RendererOf(run.entries[i]).GetDrawMesh();
+        VBO* vbo = mesh ? mesh->GetSharedVBO(run.channelMask) : nullptr;
+        if (!vbo)
+            continue;
+        HandPropertiesToDevice(run.device, run.first);
+        run.device.SetInverseScale(run.savedInverseScale);
+        run.device.SetWorldMatrixAndType(run.entries[i].xform, run.entries[i].xformType);
+        DrawVBOSubmesh(*vbo, *mesh, run.channels, run.entries[i].subsetIndex);
+    }
+}
+
+// The entries from p on that share the static batch, its vertex buffer, topology and channels,
+// drawn as one static batch (or one by one when fewer than two or without indices); answers the
+// first entry after them.
+int DrawStaticBatchRun(const QueueRun& run, int p, Mesh& mesh, VBO& vbo, int staticID, int topology, uint32_t available,
+                       uint32_t indexTotal)
+{
+    const BatchInstanceData& entry = run.entries[p];
+    const int type = entry.xformType;
+    int q = p + 1;
+    for (; q < run.count; ++q)
+    {
+        MeshRenderer& other = RendererOf(run.entries[q]);
+        Mesh* otherMesh = run.entries[q].xformType == type && StaticBatchIDOf(other) == staticID ? other.GetDrawMesh() : nullptr;
+        if (!otherMesh)
+            break;
+        const SubMesh& otherSub = GetSubMeshClamped(*otherMesh, run.entries[q].subsetIndex);
+        if (otherSub.topology != topology || otherMesh->GetSharedVBO(run.channelMask) != &vbo ||
+            (otherMesh->GetAvailableChannels() & run.channelMask) != available)
+            break;
+        const uint32_t added = otherSub.indexCount + StripExtra(topology, false);
+        if (indexTotal + added > kMaxStaticBatchIndices)
+            break;
+        indexTotal += added;
+    }
+    const uint16_t* indices = IndicesOf(mesh);
+    if (q - p >= 2 && indices)
+    {
+        run.device.BeginStaticBatching(run.channels, topology);
+        for (int i = p; i < q; ++i)
+        {
+            const SubMesh& sub = GetSubMeshClamped(*RendererOf(run.entries[i]).GetDrawMesh(), run.entries[i].subsetIndex);
+            run.device.StaticBatchMesh(sub.firstVertex, sub.vertexCount, indices, sub.firstByte, sub.indexCount);
+        }
+        run.device.EndStaticBatching(vbo, entry.xform, type);
+        mesh.SetDeviceCacheHandle(run.device.GetGeometryCacheHandle());
+    }
+    else
+        DrawQueueRunOneByOne(run, p, q);
+    return q;
+}
+
+// The entries from p on that can be batched with it on the fly, drawn as one dynamic batch (or
+// one by one when fewer than two, when the device batches no tangents or refuses the batch);
+// answers the first entry after them.
+int DrawDynamicBatchRun(const QueueRun& run, int p, const SubMesh& subMesh, uint32_t available, uint32_t indexTotal)
+{
+    const int type = run.entries[p].xformType;
+    const int topology = subMesh.topology;
+    uint32_t vertexTotal = subMesh.vertexCount;
+    int q = p + 1;
+    for (; q < run.count; ++q)
+    {
+        MeshRenderer& other = RendererOf(run.entries[q]);
+        Mesh* otherMesh = run.entries[q].xformType == type && StaticBatchIDOf(other) == 0 ? other.GetDrawMesh() : nullptr;
+        if (!otherMesh)
+            break;
+        const SubMesh& otherSub = GetSubMeshClamped(*otherMesh, run.entries[q].subsetIndex);
+        if (otherSub.topology != topology || !CanDynamicBatch(*otherMesh, run.channelMask, otherSub.vertexCount))
+            break;
+        const uint32_t addedIndices = otherSub.indexCount + StripExtra(topology, false);
+        if (vertexTotal + otherSub.vertexCount >= kMaxDynamicBatchVertices || indexTotal + addedIndices > kMaxDynamicBatchIndices)
+            break;
+        if (!otherMesh->GetSharedVBO(run.channelMask) || (otherMesh->GetAvailableChannels() & run.channelMask) != available)
+            break;
+        vertexTotal += otherSub.vertexCount;
+        indexTotal += addedIndices;
+    }
+    if (vertexTotal == 0 || indexTotal == 0)
+        return q;
+    if (q - p < 2 || (gGraphicsCaps.noDynamicBatchingWithTangents && (run.channelMask & kTangentChannelBit)))
+    {
+        DrawQueueRunOneByOne(run, p, q);
+        return q;
+    }
+    void* handle = run.device.GetGeometryCacheHandle();
+    if (!run.device.BeginDynamicBatching(run.channels, available, vertexTotal, indexTotal, topology))
+    {
+        DrawQueueRunOneByOne(run, p, q);
+        return q;
+    }
+    for (int i = p; i < q; ++i)
+    {
+        Mesh* batched = RendererOf(run.entries[i]).GetDrawMesh();
+        const SubMesh& sub = GetSubMeshClamped(*batched, run.entries[i].subsetIndex);
+        batched->SetDeviceCacheHandle(handle);
+        run.device.DynamicBatchMesh(run.entries[i].xform, batched->GetVertexData(), sub.firstVertex, sub.vertexCount, IndicesOf(*batched),
+                                    sub.firstByte, sub.indexCount);
+    }
+    run.device.SetInverseScale(1.0f);
+    // The vertices are scaled already: uniform scale becomes "renormalise normals".
+    int endType = run.entries[q - 1].xformType;
+    if (endType & kUniformScaleTransform)
+        endType = (endType & ~3) | kNonUniformScaleTransform;
+    run.device.EndDynamicBatching(endType);
+    return q;
+}
+} // namespace
+
 void MeshRenderer::DrawQueueRun(const BatchInstanceData* entries, int count, const VertexChannelBinding& channels)
 {
     if (!entries || count <= 0)
@@ -326,20 +454,7 @@ void MeshRenderer::DrawQueueRun(const BatchInstanceData* entries, int count, con
     // entry's block stands for the run.
     const BaseRenderer& first = *entries[0].renderer;
     HandPropertiesToDevice(device, first);
-
-    auto drawOneByOne = [&](int from, int to) {
-        for (int i = from; i < to; ++i)
-        {
-            Mesh* mesh = RendererOf(entries[i]).GetDrawMesh();
-            VBO* vbo = mesh ? mesh->GetSharedVBO(channelMask) : nullptr;
-            if (!vbo)
-                continue;
-            HandPropertiesToDevice(device, first);
-            device.SetInverseScale(savedInverseScale);
-            device.SetWorldMatrixAndType(entries[i].xform, entries[i].xformType);
-            DrawVBOSubmesh(*vbo, *mesh, channels, entries[i].subsetIndex);
-        }
-    };
+    const QueueRun run{entries, count, channels, device, savedInverseScale, channelMask, first};
 
     int p = 0;
     while (p < count)
@@ -355,105 +470,18 @@ void MeshRenderer::DrawQueueRun(const BatchInstanceData* entries, int count, con
         }
         const int staticID = StaticBatchIDOf(renderer);
         const uint32_t available = mesh->GetAvailableChannels() & channelMask;
-        const int type = entry.xformType;
         const SubMesh& subMesh = GetSubMeshClamped(*mesh, entry.subsetIndex);
         const int topology = subMesh.topology;
-        uint32_t indexTotal = subMesh.indexCount + StripExtra(topology, true);
-        int q = p + 1;
-
+        const uint32_t indexTotal = subMesh.indexCount + StripExtra(topology, true);
         if (staticID != 0)
+            p = DrawStaticBatchRun(run, p, *mesh, *vbo, staticID, topology, available, indexTotal);
+        else if (dynamicBatching && topology != kTopologyLineStrip && CanDynamicBatch(*mesh, channelMask, subMesh.vertexCount) &&
+                 indexTotal < kMaxDynamicBatchIndices)
+            p = DrawDynamicBatchRun(run, p, subMesh, available, indexTotal);
+        else
         {
-            for (; q < count; ++q)
-            {
-                MeshRenderer& other = RendererOf(entries[q]);
-                Mesh* otherMesh = entries[q].xformType == type && StaticBatchIDOf(other) == staticID ? other.GetDrawMesh() : nullptr;
-                if (!otherMesh)
-                    break;
-                const SubMesh& otherSub = GetSubMeshClamped(*otherMesh, entries[q].subsetIndex);
-                if (otherSub.topology != topology || otherMesh->GetSharedVBO(channelMask) != vbo ||
-                    (otherMesh->GetAvailableChannels() & channelMask) != available)
-                    break;
-                const uint32_t added = otherSub.indexCount + StripExtra(topology, false);
-                if (indexTotal + added > kMaxStaticBatchIndices)
-                    break;
-                indexTotal += added;
-            }
-            const uint16_t* indices = IndicesOf(*mesh);
-            if (q - p >= 2 && indices)
-            {
-                device.BeginStaticBatching(channels, topology);
-                for (int i = p; i < q; ++i)
-                {
-                    const SubMesh& sub = GetSubMeshClamped(*RendererOf(entries[i]).GetDrawMesh(), entries[i].subsetIndex);
-                    device.StaticBatchMesh(sub.firstVertex, sub.vertexCount, indices, sub.firstByte, sub.indexCount);
-                }
-                device.EndStaticBatching(*vbo, entry.xform, type);
-                mesh->SetDeviceCacheHandle(device.GetGeometryCacheHandle());
-            }
-            else
-                drawOneByOne(p, q);
-            p = q;
-            continue;
+            DrawQueueRunOneByOne(run, p, p + 1);
+            ++p;
         }
-
-        if (dynamicBatching && topology != kTopologyLineStrip && CanDynamicBatch(*mesh, channelMask, subMesh.vertexCount) &&
-            indexTotal < kMaxDynamicBatchIndices)
-        {
-            uint32_t vertexTotal = subMesh.vertexCount;
-            for (; q < count; ++q)
-            {
-                MeshRenderer& other = RendererOf(entries[q]);
-                Mesh* otherMesh = entries[q].xformType == type && StaticBatchIDOf(other) == 0 ? other.GetDrawMesh() : nullptr;
-                if (!otherMesh)
-                    break;
-                const SubMesh& otherSub = GetSubMeshClamped(*otherMesh, entries[q].subsetIndex);
-                if (otherSub.topology != topology || !CanDynamicBatch(*otherMesh, channelMask, otherSub.vertexCount))
-                    break;
-                const uint32_t addedIndices = otherSub.indexCount + StripExtra(topology, false);
-                if (vertexTotal + otherSub.vertexCount >= kMaxDynamicBatchVertices || indexTotal + addedIndices > kMaxDynamicBatchIndices)
-                    break;
-                if (!otherMesh->GetSharedVBO(channelMask) || (otherMesh->GetAvailableChannels() & channelMask) != available)
-                    break;
-                vertexTotal += otherSub.vertexCount;
-                indexTotal += addedIndices;
-            }
-            if (vertexTotal == 0 || indexTotal == 0)
-            {
-                p = q;
-                continue;
-            }
-            if (q - p < 2 || (gGraphicsCaps.noDynamicBatchingWithTangents && (channelMask & kTangentChannelBit)))
-            {
-                drawOneByOne(p, q);
-                p = q;
-                continue;
-            }
-            void* handle = device.GetGeometryCacheHandle();
-            if (!device.BeginDynamicBatching(channels, available, vertexTotal, indexTotal, topology))
-            {
-                drawOneByOne(p, q);
-                p = q;
-                continue;
-            }
-            for (int i = p; i < q; ++i)
-            {
-                Mesh* batched = RendererOf(entries[i]).GetDrawMesh();
-                const SubMesh& sub = GetSubMeshClamped(*batched, entries[i].subsetIndex);
-                batched->SetDeviceCacheHandle(handle);
-                device.DynamicBatchMesh(entries[i].xform, batched->GetVertexData(), sub.firstVertex, sub.vertexCount, IndicesOf(*batched),
-                                        sub.firstByte, sub.indexCount);
-            }
-            device.SetInverseScale(1.0f);
-            // The vertices are scaled already: uniform scale becomes "renormalise normals".
-            int endType = entries[q - 1].xformType;
-            if (endType & kUniformScaleTransform)
-                endType = (endType & ~3) | kNonUniformScaleTransform;
-            device.EndDynamicBatching(endType);
-            p = q;
-            continue;
-        }
-
-        drawOneByOne(p, p + 1);
-        ++p;
     }
 }

@@ -689,6 +689,13 @@ private:
     static void PreTick(btDynamicsWorld* world, btScalar timeStep);
     void RefreshChangedFilters();
     void CollectContacts();
+    // The steps of CollectContacts: a trigger manifold's trigger pairs; a touching manifold's
+    // actor pair found or added in the pair table and its touching points counted; then every
+    // pair's points laid out pair by pair with its summed forces.
+    void AddTriggerPairs(const btPersistentManifold& manifold, const ObjectSide& a, const ObjectSide& b);
+    void CountContactPair(int manifoldIndex, const btPersistentManifold& manifold, const ObjectSide& a, const ObjectSide& b,
+                          float touching);
+    void FillContactPoints(int manifoldCount, float touching, float inverseStep);
 
     struct Material
     {

@@ -608,79 +608,59 @@ void BulletScene::FetchResults()
     m_ReportCallback->OnTriggerPairs(m_TriggerPairs.data(), int(m_TriggerPairs.size()));
 }
 
-void BulletScene::CollectContacts()
+void BulletScene::AddTriggerPairs(const btPersistentManifold& manifold, const ObjectSide& a, const ObjectSide& b)
 {
-    m_ContactPairs.clear();
-    m_ContactPoints.clear();
-    m_TriggerPairs.clear();
-    // Points within the skin count as touching.
-    const float touching = std::max(0.0f, m_SDK.GetParameter(kKitSkinWidth));
-    const float inverseStep = m_LastStep > 0.0f ? 1.0f / m_LastStep : 0.0f;
-    const int manifoldCount = m_Dispatcher->getNumManifolds();
-    // Pairs by actor pair, in the order their first manifold comes: an open hash from the two
-    // actors' serials to the pair, then the points laid out pair by pair.
-    size_t tableSize = 16;
-    while (tableSize < size_t(manifoldCount) * 2)
-        tableSize *= 2;
-    m_PairTable.assign(tableSize, -1);
-    m_PairKeys.clear();
-    m_ManifoldPairs.assign(size_t(manifoldCount), -1);
-    for (int m = 0; m < manifoldCount; ++m)
+    // One trigger pair per overlapping shape pair.
+    for (int p = 0; p < manifold.getNumContacts(); ++p)
     {
-        const btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(m);
-        if (manifold->getNumContacts() == 0)
+        const btManifoldPoint& point = manifold.getContactPoint(p);
+        if (point.getDistance() >= 0.0f)
             continue;
-        const ObjectSide a = SideOf(manifold->getBody0());
-        const ObjectSide b = SideOf(manifold->getBody1());
-        if (a.actor == nullptr || b.actor == nullptr)
+        BulletShape* trigger = a.trigger != nullptr ? a.trigger : b.trigger;
+        int triangle;
+        BulletShape* other = a.trigger != nullptr
+                                 ? b.actor->ShapeOfFeature(point.m_partId1, point.m_index1, point.getPositionWorldOnB(), triangle)
+                                 : a.actor->ShapeOfFeature(point.m_partId0, point.m_index0, point.getPositionWorldOnA(), triangle);
+        if (other == nullptr)
             continue;
-        if (a.trigger != nullptr || b.trigger != nullptr)
-        {
-            // One trigger pair per overlapping shape pair.
-            for (int p = 0; p < manifold->getNumContacts(); ++p)
-            {
-                const btManifoldPoint& point = manifold->getContactPoint(p);
-                if (point.getDistance() >= 0.0f)
-                    continue;
-                BulletShape* trigger = a.trigger != nullptr ? a.trigger : b.trigger;
-                int triangle;
-                BulletShape* other = a.trigger != nullptr
-                                         ? b.actor->ShapeOfFeature(point.m_partId1, point.m_index1, point.getPositionWorldOnB(), triangle)
-                                         : a.actor->ShapeOfFeature(point.m_partId0, point.m_index0, point.getPositionWorldOnA(), triangle);
-                if (other == nullptr)
-                    continue;
-                const bool known = std::any_of(m_TriggerPairs.begin(), m_TriggerPairs.end(), [&](const KitTriggerPair& pair) {
-                    return pair.trigger == trigger && pair.other == other;
-                });
-                if (!known)
-                    m_TriggerPairs.push_back({trigger, other});
-            }
-            continue;
-        }
-        if (GetActorGroupPairFlags(a.actor->GetGroup(), b.actor->GetGroup()) == 0)
-            continue;
-        int touchingPoints = 0;
-        for (int p = 0; p < manifold->getNumContacts(); ++p)
-            touchingPoints += manifold->getContactPoint(p).getDistance() <= touching ? 1 : 0;
-        if (touchingPoints == 0)
-            continue;
-        // The actor made first is side 0.
-        BulletActor* side0 = a.actor->GetSerial() < b.actor->GetSerial() ? a.actor : b.actor;
-        BulletActor* side1 = side0 == a.actor ? b.actor : a.actor;
-        const uint64_t key = (side0->GetSerial() << 32) | (side1->GetSerial() & 0xFFFFFFFFu);
-        size_t slot = size_t((key * 0x9E3779B97F4A7C15ull) >> 40) & (tableSize - 1);
-        while (m_PairTable[slot] >= 0 && m_PairKeys[size_t(m_PairTable[slot])] != key)
-            slot = (slot + 1) & (tableSize - 1);
-        if (m_PairTable[slot] < 0)
-        {
-            m_PairTable[slot] = int(m_ContactPairs.size());
-            m_PairKeys.push_back(key);
-            m_ContactPairs.push_back({side0, side1, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, nullptr, 0});
-        }
-        m_ManifoldPairs[size_t(m)] = m_PairTable[slot];
-        m_ContactPairs[size_t(m_PairTable[slot])].pointCount += touchingPoints;
+        const bool known = std::any_of(m_TriggerPairs.begin(), m_TriggerPairs.end(), [&](const KitTriggerPair& pair) {
+            return pair.trigger == trigger && pair.other == other;
+        });
+        if (!known)
+            m_TriggerPairs.push_back({trigger, other});
     }
-    // Second pass: each pair's points follow one another, in manifold order.
+}
+
+void BulletScene::CountContactPair(int manifoldIndex, const btPersistentManifold& manifold, const ObjectSide& a, const ObjectSide& b,
+                                   float touching)
+{
+    if (GetActorGroupPairFlags(a.actor->GetGroup(), b.actor->GetGroup()) == 0)
+        return;
+    int touchingPoints = 0;
+    for (int p = 0; p < manifold.getNumContacts(); ++p)
+        touchingPoints += manifold.getContactPoint(p).getDistance() <= touching ? 1 : 0;
+    if (touchingPoints == 0)
+        return;
+    // The actor made first is side 0.
+    BulletActor* side0 = a.actor->GetSerial() < b.actor->GetSerial() ? a.actor : b.actor;
+    BulletActor* side1 = side0 == a.actor ? b.actor : a.actor;
+    const uint64_t key = (side0->GetSerial() << 32) | (side1->GetSerial() & 0xFFFFFFFFu);
+    const size_t tableSize = m_PairTable.size();
+    size_t slot = size_t((key * 0x9E3779B97F4A7C15ull) >> 40) & (tableSize - 1);
+    while (m_PairTable[slot] >= 0 && m_PairKeys[size_t(m_PairTable[slot])] != key)
+        slot = (slot + 1) & (tableSize - 1);
+    if (m_PairTable[slot] < 0)
+    {
+        m_PairTable[slot] = int(m_ContactPairs.size());
+        m_PairKeys.push_back(key);
+        m_ContactPairs.push_back({side0, side1, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, nullptr, 0});
+    }
+    m_ManifoldPairs[size_t(manifoldIndex)] = m_PairTable[slot];
+    m_ContactPairs[size_t(m_PairTable[slot])].pointCount += touchingPoints;
+}
+
+void BulletScene::FillContactPoints(int manifoldCount, float touching, float inverseStep)
+{
     m_PairFill.resize(m_ContactPairs.size());
     size_t total = 0;
     for (size_t i = 0; i < m_ContactPairs.size(); ++i)
@@ -732,4 +712,39 @@ void BulletScene::CollectContacts()
         pair.points = m_ContactPoints.data() + first;
         first += size_t(pair.pointCount);
     }
+}
+
+void BulletScene::CollectContacts()
+{
+    m_ContactPairs.clear();
+    m_ContactPoints.clear();
+    m_TriggerPairs.clear();
+    // Points within the skin count as touching.
+    const float touching = std::max(0.0f, m_SDK.GetParameter(kKitSkinWidth));
+    const float inverseStep = m_LastStep > 0.0f ? 1.0f / m_LastStep : 0.0f;
+    const int manifoldCount = m_Dispatcher->getNumManifolds();
+    // Pairs by actor pair, in the order their first manifold comes: an open hash from the two
+    // actors' serials to the pair, then the points laid out pair by pair.
+    size_t tableSize = 16;
+    while (tableSize < size_t(manifoldCount) * 2)
+        tableSize *= 2;
+    m_PairTable.assign(tableSize, -1);
+    m_PairKeys.clear();
+    m_ManifoldPairs.assign(size_t(manifoldCount), -1);
+    for (int m = 0; m < manifoldCount; ++m)
+    {
+        const btPersistentManifold* manifold = m_Dispatcher->getManifoldByIndexInternal(m);
+        if (manifold->getNumContacts() == 0)
+            continue;
+        const ObjectSide a = SideOf(manifold->getBody0());
+        const ObjectSide b = SideOf(manifold->getBody1());
+        if (a.actor == nullptr || b.actor == nullptr)
+            continue;
+        if (a.trigger != nullptr || b.trigger != nullptr)
+            AddTriggerPairs(*manifold, a, b);
+        else
+            CountContactPair(m, *manifold, a, b, touching);
+    }
+    // Second pass: each pair's points follow one another, in manifold order.
+    FillContactPoints(manifoldCount, touching, inverseStep);
 }
