@@ -30,6 +30,7 @@ ORBEL_DECLARE_CLASS_ENTRY(SkinnedMeshRenderer);
 ORBEL_DECLARE_CLASS_ENTRY(Motion);
 ORBEL_DECLARE_CLASS_ENTRY(AnimationClip);
 ORBEL_DECLARE_CLASS_ENTRY(Animation);
+ORBEL_DECLARE_CLASS_ENTRY(ParticleSystem);
 // Asset bundles sit above the script host.
 ORBEL_DECLARE_CLASS_ENTRY(AssetBundle);
 
@@ -67,6 +68,7 @@ void RegisterAllClasses()
     RegisterClass_Motion();
     RegisterClass_AnimationClip();
     RegisterClass_Animation();
+    RegisterClass_ParticleSystem();
     RegisterScriptHostClasses();
     RegisterClass_AssetBundle();
     SetModuleRegistrationFunction(&RegisterEngineModules);

@@ -7,6 +7,7 @@
 
 #include "Foundation/Memory/Allocation.h"
 #include "Meshes/MeshDrawing.h"
+#include "Renderers/PreRenderSync.h"
 #include "Renderers/Renderer.h"
 #include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/PlayerLoopSteps.h"
@@ -216,6 +217,7 @@ void RenderManager::RenderFrame()
 
 void SyncPreRenderJobs()
 {
+    RunPreRenderSyncStep();
     Renderer::FlushPendingRenderers();
 }
 

@@ -102,7 +102,8 @@ private:
     int m_CamerasRenderedLastFrame = 0;
 };
 
-// Before the cameras render: every renderer waiting for its renderer-scene update gets it.
+// Before the cameras render: the modules' pre-render step (the particle jobs finish), then every
+// renderer waiting for its renderer-scene update gets it.
 void SyncPreRenderJobs();
 
 RenderManager& GetRenderManager();

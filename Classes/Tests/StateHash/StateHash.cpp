@@ -1,6 +1,7 @@
 #include "StateHash.h"
 
 #include "Animation/Animation.h"
+#include "Particles/ParticleSystem.h"
 #include "Physics/Cloth.h"
 #include "Physics/Rigidbody.h"
 
@@ -139,6 +140,31 @@ void HashAnimations(StateHasher& hasher, const GameObjectOrder& order)
     });
 }
 
+// Every particle system's running state and its particles, all channels in use.
+void HashParticleSystems(StateHasher& hasher, const GameObjectOrder& order)
+{
+    ParticleSystem::SyncUpdateJobs();
+    ForEachLiveObject<ParticleSystem>(LiveInstanceIDs(ParticleSystem::kClassID), [&](ParticleSystem& system) {
+        hasher.AddInt(order.PlaceOf(system));
+        const ParticleSystemState& state = system.GetState();
+        hasher.AddInt(int32_t(state.playing) | int32_t(state.stopped) << 1 | int32_t(state.stopEmitting) << 2);
+        hasher.AddFloat(state.t);
+        hasher.AddInt(state.loopCount);
+        hasher.AddFloat(state.accumulatedDt);
+        hasher.AddFloat(state.emissionState.fraction);
+        const ParticleSystemParticles& ps = system.GetParticlesStorage();
+        const uint32_t count = ps.GetParticleCount();
+        hasher.AddInt(int32_t(count));
+        hasher.AddVectors(ps.position.data(), count);
+        hasher.AddVectors(ps.velocity.data(), count);
+        hasher.AddBytes(ps.lifetime.data(), count * sizeof(float));
+        hasher.AddBytes(ps.size.data(), count * sizeof(float));
+        hasher.AddBytes(ps.rotation.data(), count * sizeof(float));
+        hasher.AddBytes(ps.color.data(), count * sizeof(ColorRGBA32));
+        hasher.AddBytes(ps.randomSeed.data(), count * sizeof(uint32_t));
+    });
+}
+
 void HashTime(StateHasher& hasher, const GameObjectOrder&)
 {
     const TimeManager* time = GetTimeManagerPtr();
@@ -164,6 +190,7 @@ const struct
     {"bodies", &HashRigidbodies},
     {"cloths", &HashCloths},
     {"animations", &HashAnimations},
+    {"particles", &HashParticleSystems},
     {"time", &HashTime},
 };
 } // namespace

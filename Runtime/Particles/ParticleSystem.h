@@ -1,0 +1,170 @@
+#pragma once
+// The particle system component: its own settings and modules, its live particles and running
+// state, and what scripts and the engine do with it (play, stop, pause, clear, fast-forward,
+// emit). Every playing system is one job per frame on the job scheduler's workers, between
+// BeginUpdateAll and SyncUpdateJobs; the main thread touches no system while its job runs.
+#include "Particles/Modules/EmissionModule.h"
+#include "Particles/Modules/InitialModule.h"
+#include "Particles/Modules/SubModule.h"
+#include "Particles/ParticleSystemParticles.h"
+#include "Particles/ParticleSystemState.h"
+
+#include "Scene/GameObject.h"
+
+#include <cstdint>
+
+class ParticleSystemRenderer;
+
+// The record particles are exchanged in with scripts (84 bytes, the script value type's layout).
+struct ParticleSystemParticle
+{
+    Vector3f position;
+    Vector3f velocity;
+    Vector3f animatedVelocity;
+    Vector3f axisOfRotation;
+    float rotation;
+    float rotationalSpeed;
+    float size;
+    ColorRGBA32 color;
+    uint32_t randomSeed;
+    float lifetime;
+    float startLifetime;
+    float emitAccumulator[2];
+};
+static_assert(sizeof(ParticleSystemParticle) == 84, "the script's particle record is 84 bytes");
+
+// One system's share of the world-collision ray budget: what it needs for the shares, and the
+// counters that let a quality-2 system collide one frame out of five.
+struct ParticleRaycastBudgetSlot
+{
+    int quality = 0;               // the collision module's quality this frame
+    bool collidesWithWorld = false; // active, collision module enabled, world type
+    int particleCount = 0;
+    int collisionQuality = 0;      // last seen quality
+    int skipFrames = 0;
+    int skipCounter = 0;
+    int budget = 0;
+};
+// Hands out the budget of the quality level over the systems, in their order.
+void DistributeRaycastBudget(ParticleRaycastBudgetSlot* slots, int count, int qualityBudget);
+
+// Sub-step length of a frame of d scaled seconds: the fixed step in fixed-step mode, else at most
+// 0.03 s, the frame split into equal parts.
+float GetParticleSubStepLength(int mode, float d);
+
+enum ParticleUpdateMode
+{
+    kParticleUpdateNormal = 0,
+    kParticleUpdateFixedStep = 1,
+};
+
+class ParticleSystem : public Component
+{
+    ORBEL_CLASS(ParticleSystem, Component, 198)
+public:
+    ParticleSystem(MemoryLabel label, ObjectCreationMode mode);
+    ~ParticleSystem() override;
+    ORBEL_DECLARE_OBJECT_SERIALIZE()
+
+    void OnLoadedOrCreated(int awakeMode) override;
+    void Deactivate(int mode) override;
+
+    // ---- Operations (main thread)
+    void Play(bool allowPrewarm = true);
+    void Stop();
+    void Pause();
+    void Clear(bool full = true);
+    void Simulate(float t, bool restart);
+    void Emit(int count);
+    void EmitParticle(const ParticleSystemParticle& particle);
+    int GetParticles(ParticleSystemParticle* records, int n);
+    void SetParticles(const ParticleSystemParticle* records, int arrayLength, int size);
+
+    bool IsPlaying() const { return m_State.playing; }
+    bool IsStopped() const { return !m_State.playing && m_State.stopped; }
+    bool IsPaused() const { return !m_State.playing && !m_State.stopped; }
+    bool IsAlive() const { return m_State.playing || !m_State.stopped || m_Particles.GetParticleCount() > 0; }
+    int GetParticleCount() const { return int(m_Particles.GetParticleCount()); }
+
+    // Sleeping while invisible: the renderer's visibility notices.
+    bool CanCull();
+    void RendererBecameInvisible();
+    void RendererBecameVisible();
+
+    // Setters the scripts use; those that change what the closed-form update may assume mark it
+    // invalid, and every curve scalar rebuilds the curve's fast form.
+    void SetEmissionRate(float rate);
+    void SetEnableEmission(bool enabled);
+    void SetStartLifetime(float lifetime);
+    void SetStartSpeed(float speed);
+    void SetStartSize(float size);
+    void SetStartRotation(float rotation);
+    void SetGravityModifier(float modifier);
+
+    // Longest life of the sub-emitters below this system, counted from base; each system counts
+    // once per query, so a cycle of sub-emitters ends.
+    float GetMaxSubEmitterLifetime(float base);
+
+    // ---- The frame (player loop) and the jobs
+    static void BeginUpdateAll();
+    static void EndUpdateAll();
+    static void SyncUpdateJobs();
+    // The systems updated each frame.
+    static int GetActiveCount();
+    static ParticleSystem* GetActive(int index);
+
+    // The whole simulation of one frame for this system (its job, or the calling thread).
+    void Update(float dt, int mode, bool procedural, int raycastBudget);
+    void PrepareForUpdate(float dt, int mode);
+    void Sync();
+    void SimulateImmediate(float t, int mode, bool procedural, int raycastBudget);
+    void UpdateBounds();
+
+    // ---- Records
+    ParticleSystemParticles& GetParticlesStorage() { return m_Particles; }
+    const ParticleSystemParticles& GetParticlesStorage() const { return m_Particles; }
+    ParticleSystemReadOnlyState& GetReadOnlyState() { return m_ReadOnlyState; }
+    ParticleSystemState& GetState() { return m_State; }
+    const ParticleSystemState& GetState() const { return m_State; }
+    InitialModule& GetInitialModule() { return m_InitialModule; }
+    EmissionModule& GetEmissionModule() { return m_EmissionModule; }
+    SubModule& GetSubModule() { return m_SubModule; }
+    ParticleRaycastBudgetSlot& GetRaycastBudgetSlot() { return m_Raycast; }
+    int GetActiveIndex() const { return m_ActiveIndex; }
+    // Procedural update allowed by the settings (after every binary read).
+    bool CalculateSupportsProcedural() const;
+
+private:
+    void AddToActiveList();
+    void RemoveFromActiveList();
+    void UpdateEmitterMatrices();
+    void GoToSleep();
+    bool CalculateStartTime(float t, float& duration);
+    void PrepareScriptEmission();
+    EmissionModule::Counts GetEmissionCount(float x, float y, float h);
+    void EmitParticles(float time, float h, uint32_t rateCount, uint32_t count, int remainingSteps);
+    void StartParticles(const Matrix4x4f& matrix, uint32_t first, float time, float h, uint32_t rateCount, int remainingSteps);
+    void UpdateSteps(float h, bool procedural);
+    void UpdateParticles(uint32_t first, float dt);
+    void IntegrateAndKill(uint32_t first, float dt);
+    void KillParticle(uint32_t i);
+    void UpdateProcedural();
+    void MergeStagingParticles();
+    void ApplyStartSpeed(uint32_t i, float tn);
+    static int UpdateJob(void* system);
+
+    ParticleSystemParticles m_Particles;
+    ParticleSystemParticles m_ParticlesStaging;
+    ParticleSystemReadOnlyState m_ReadOnlyState;
+    ParticleSystemState m_State;
+    InitialModule m_InitialModule;
+    EmissionModule m_EmissionModule;
+    SubModule m_SubModule;
+    float m_JobDeltaTime = 1.0f;
+    ParticleRaycastBudgetSlot m_Raycast;
+    int m_ActiveIndex = -1;
+    // The query of GetMaxSubEmitterLifetime this system last counted in.
+    uint32_t m_LifetimeQuery = 0;
+};
+
+ORBEL_DECLARE_CLASS_ENTRY(ParticleSystem);

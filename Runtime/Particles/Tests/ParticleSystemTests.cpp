@@ -1,0 +1,338 @@
+// The particle system component on a game object in the scene runtime: playing, stopping,
+// emission through the frame's update jobs, sleeping while invisible, script particles, the
+// stored form, and the world-collision ray budget.
+#include "LogCapture.h"
+#include "SceneRuntime.h"
+#include "StateHash.h"
+#include "TransferTestSupport.h"
+
+#include "Particles/ParticleSystem.h"
+
+#include "Foundation/Threads/JobScheduler.h"
+#include "ObjectModel/GameManager.h"
+#include "Scene/GameObjectUtility.h"
+#include "Scene/TimeManager.h"
+#include "Scene/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+class ParticleSystemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_TimeManager, &RegisterClass_ParticleSystem});
+        MakeTimeManager();
+        UseWorkers(2);
+    }
+    // Frames of 0.1 s.
+    void MakeTimeManager()
+    {
+        m_Time = static_cast<TimeManager*>(CreateGameManagerFromCode(TimeManager::kClassID));
+        SetManagerInContext(kTimeManagerIndex, m_Time);
+        m_Time->SetCaptureFramerate(10);
+    }
+    void TearDown() override
+    {
+        ParticleSystem::SyncUpdateJobs();
+        SetManagerInContext(kTimeManagerIndex, nullptr);
+        StopSceneRuntime();
+        DestroyJobScheduler();
+    }
+
+    static void UseWorkers(int workers)
+    {
+        DestroyJobScheduler();
+        CreateJobSchedulerWithWorkers(workers);
+    }
+
+    // A system on a new game object at the position, created as a scene would load it (so play
+    // on awake does not start it).
+    ParticleSystem& MakeSystem(const char* name = "Dust", Vector3f position = {0, 0, 0})
+    {
+        const char* components[] = {"Transform", "ParticleSystem", nullptr};
+        GameObject& gameObject = CreateGameObject(name, components);
+        gameObject.GetComponent<Transform>()->SetPosition(position);
+        return *gameObject.GetComponent<ParticleSystem>();
+    }
+
+    // One frame of the player loop's particle steps at the capture rate's step.
+    void Frame()
+    {
+        m_Time->Update();
+        ParticleSystem::BeginUpdateAll();
+        ParticleSystem::EndUpdateAll();
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
+
+    TimeManager* m_Time = nullptr;
+};
+} // namespace
+
+TEST(ParticleUpdate, SubStepsAreAtMostThreeHundredthsOfASecond)
+{
+    const struct
+    {
+        float frame, step;
+    } cases[] = {{0.1f, 0.025f}, {0.03f, 0.03f}, {0.031f, 0.0155f}, {0.01f, 0.01f}};
+    for (const auto& c : cases)
+    {
+        EXPECT_FLOAT_EQ(c.step, GetParticleSubStepLength(kParticleUpdateNormal, c.frame)) << c.frame;
+        EXPECT_NEAR(c.frame, std::round(c.frame / c.step) * c.step, 1e-6f);
+    }
+}
+
+// Quality 1 systems share the level's budget of 256: first 128 each (the second needs only
+// 100), then the first takes the 28 left.
+TEST(ParticleUpdate, WorldCollisionsShareTheRayBudget)
+{
+    ParticleRaycastBudgetSlot slots[3];
+    slots[0].quality = slots[1].quality = 1;
+    slots[0].collidesWithWorld = slots[1].collidesWithWorld = true;
+    slots[0].particleCount = 300;
+    slots[1].particleCount = 100;
+    slots[2].particleCount = 50; // no world collisions
+    DistributeRaycastBudget(slots, 3, 256);
+    EXPECT_EQ(156, slots[0].budget);
+    EXPECT_EQ(100, slots[1].budget);
+    EXPECT_EQ(0, slots[2].budget);
+
+    // Quality 0 casts every particle; quality 2 collides on every fifth frame after it was seen.
+    ParticleRaycastBudgetSlot every, fifth;
+    every.collidesWithWorld = fifth.collidesWithWorld = true;
+    every.particleCount = fifth.particleCount = 40;
+    fifth.quality = 2;
+    std::vector<int> frames;
+    for (int frame = 1; frame <= 15; ++frame)
+    {
+        ParticleRaycastBudgetSlot both[2] = {every, fifth};
+        DistributeRaycastBudget(both, 2, 4);
+        every = both[0];
+        fifth = both[1];
+        EXPECT_EQ(40, every.budget);
+        if (fifth.budget > 0)
+            frames.push_back(frame);
+    }
+    EXPECT_EQ((std::vector<int>{5, 10, 15}), frames);
+}
+
+TEST_F(ParticleSystemTest, NewSystemDefaults)
+{
+    ParticleSystem& system = MakeSystem();
+    const ParticleSystemReadOnlyState& ro = system.GetReadOnlyState();
+    EXPECT_EQ(5.0f, ro.lengthInSec);
+    EXPECT_TRUE(ro.looping && ro.playOnAwake && ro.moveWithTransform);
+    EXPECT_TRUE(system.GetEmissionModule().enabled);
+    // Woken in play mode, it plays on awake.
+    EXPECT_TRUE(system.IsPlaying());
+    EXPECT_EQ(0, system.GetActiveIndex());
+    EXPECT_EQ(0.0f, system.GetState().t);
+}
+
+TEST_F(ParticleSystemTest, EmitsOnTheFrameJobsAndStopLetsTheParticlesLiveOut)
+{
+    ParticleSystem& system = MakeSystem();
+    system.GetEmissionModule().rate.scalar = 10.0f;
+    system.GetEmissionModule().rate.BuildCurves();
+    system.Play();
+    EXPECT_EQ(1, ParticleSystem::GetActiveCount());
+    Frames(10);
+    EXPECT_NEAR(10, system.GetParticleCount(), 1);
+    system.Stop();
+    Frames(5);
+    EXPECT_GT(system.GetParticleCount(), 0);
+    EXPECT_TRUE(system.IsPlaying());
+    EXPECT_FALSE(system.IsStopped());
+    Frames(6);
+    EXPECT_EQ(0, system.GetParticleCount());
+    EXPECT_TRUE(system.IsStopped());
+    EXPECT_EQ(0, ParticleSystem::GetActiveCount());
+}
+
+TEST_F(ParticleSystemTest, NonLoopingSystemEndsWhenItsLastParticleDies)
+{
+    ParticleSystem& system = MakeSystem();
+    system.GetReadOnlyState().looping = false;
+    system.GetReadOnlyState().lengthInSec = 1.0f;
+    system.SetStartLifetime(3.0f);
+    system.SetEmissionRate(10.0f);
+    system.Play();
+    int frames = 0;
+    while (system.IsAlive() && frames < 100)
+    {
+        Frame();
+        ++frames;
+    }
+    // Emission ends after 1 s, the last particle dies 3 s later.
+    EXPECT_NEAR(40, frames, 2);
+    EXPECT_TRUE(system.IsStopped());
+}
+
+TEST_F(ParticleSystemTest, ParticleCapLimitsEmissionOnly)
+{
+    ParticleSystem& system = MakeSystem();
+    system.GetInitialModule().maxNumParticles = 5;
+    system.SetEmissionRate(0.0f);
+    system.Emit(10);
+    EXPECT_EQ(5, system.GetParticleCount());
+    // A stopped system plays its script particles out and stops its own emission.
+    EXPECT_TRUE(system.IsPlaying());
+    ParticleSystemParticle particle{};
+    particle.lifetime = 9.0f;
+    particle.startLifetime = 2.0f;
+    particle.size = 4.0f;
+    system.EmitParticle(particle);
+    system.EmitParticle(particle);
+    EXPECT_EQ(7, system.GetParticleCount());
+    ParticleSystemParticle records[8];
+    ASSERT_EQ(7, system.GetParticles(records, 8));
+    EXPECT_EQ(2.0f, records[6].lifetime);
+    EXPECT_EQ(4.0f, system.GetState().maxScriptParticleSize);
+    particle.lifetime = 0.0f;
+    system.EmitParticle(particle);
+    // More emission at the cap keeps the particles beyond it.
+    system.Emit(3);
+    EXPECT_EQ(7, system.GetParticleCount());
+}
+
+TEST_F(ParticleSystemTest, SetParticlesTakesTheCountRuleAndDropsTheDead)
+{
+    ParticleSystem& system = MakeSystem();
+    ParticleSystemParticle records[4]{};
+    for (int i = 0; i < 4; ++i)
+    {
+        records[i].startLifetime = 1.0f;
+        records[i].lifetime = i == 1 ? -1.0f : 0.5f;
+        records[i].position = Vector3f{float(i), 0, 0};
+    }
+    const struct
+    {
+        int size, alive;
+    } cases[] = {{-1, 3}, {9, 3}, {2, 1}, {0, 0}};
+    for (const auto& c : cases)
+    {
+        system.SetParticles(records, 4, c.size);
+        EXPECT_EQ(c.alive, system.GetParticleCount()) << c.size;
+    }
+    EXPECT_TRUE(system.GetState().proceduralInvalidated);
+}
+
+// Asleep from 1 s to 13 s of play, the looping 5 s system comes back at t = 1 + 12 mod 5 = 3 with
+// the particles of the last second.
+TEST_F(ParticleSystemTest, SleepingSystemReappearsWhereItWouldHaveBeen)
+{
+    ParticleSystem& system = MakeSystem();
+    system.SetEmissionRate(10.0f);
+    system.Play();
+    Frames(10);
+    ASSERT_TRUE(system.CanCull());
+    system.RendererBecameInvisible();
+    EXPECT_TRUE(system.GetState().culled);
+    EXPECT_EQ(0, system.GetParticleCount());
+    EXPECT_EQ(0, ParticleSystem::GetActiveCount());
+    Frames(120);
+    system.RendererBecameVisible();
+    EXPECT_NEAR(3.0f, system.GetState().t, 0.05f);
+    EXPECT_TRUE(system.IsPlaying());
+    EXPECT_NEAR(10, system.GetParticleCount(), 1);
+    EXPECT_EQ(1, ParticleSystem::GetActiveCount());
+}
+
+TEST_F(ParticleSystemTest, PrewarmedSystemStartsWithAFullLifetimeOfParticles)
+{
+    ParticleSystem& system = MakeSystem();
+    system.GetReadOnlyState().prewarm = true;
+    system.SetEmissionRate(10.0f);
+    system.SetStartLifetime(2.0f);
+    system.Play();
+    EXPECT_NEAR(20, system.GetParticleCount(), 1);
+    EXPECT_NEAR(0.0f, system.GetState().t, 0.05f);
+    EXPECT_TRUE(system.IsPlaying());
+}
+
+TEST_F(ParticleSystemTest, HugeStartLifetimeCannotPrewarm)
+{
+    LogCapture capture;
+    ParticleSystem& system = MakeSystem();
+    system.GetReadOnlyState().prewarm = true;
+    system.SetStartLifetime(1e8f);
+    system.Play();
+    const std::vector<std::string> errors = LoggedErrors();
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_NE(std::string::npos, errors[0].find("Precision issue while prewarming particle system"));
+    EXPECT_EQ(0, system.GetParticleCount());
+    Frame();
+    EXPECT_EQ(0, system.GetParticleCount());
+    EXPECT_FALSE(system.IsPlaying());
+}
+
+TEST_F(ParticleSystemTest, SubEmitterCycleCountsEachSystemOnce)
+{
+    ParticleSystem& a = MakeSystem("A");
+    ParticleSystem& b = MakeSystem("B");
+    a.SetStartLifetime(2.0f);
+    b.SetStartLifetime(3.0f);
+    a.GetSubModule().enabled = b.GetSubModule().enabled = true;
+    a.GetSubModule().subEmitters[kSubEmitterDeath * 2] = PPtr<ParticleSystem>(&b);
+    b.GetSubModule().subEmitters[kSubEmitterBirth * 2] = PPtr<ParticleSystem>(&a);
+    EXPECT_EQ(1.0f + 3.0f, a.GetMaxSubEmitterLifetime(1.0f));
+    EXPECT_EQ(2.0f + 2.0f, b.GetMaxSubEmitterLifetime(2.0f));
+}
+
+TEST_F(ParticleSystemTest, StoredFormRepairsOutOfRangeSettings)
+{
+    ParticleSystem& system = MakeSystem();
+    system.GetReadOnlyState().lengthInSec = std::numeric_limits<float>::quiet_NaN();
+    system.GetReadOnlyState().speed = -2.0f;
+    system.GetInitialModule().startLifetime.scalar = std::numeric_limits<float>::infinity();
+    system.GetEmissionModule().m_BurstCount = 9;
+    std::vector<uint8_t> bytes = WriteTransferBytes(system);
+    ParticleSystem& read = MakeSystem("Read");
+    ReadTransferBytes(bytes, read);
+    EXPECT_EQ(0.1f, read.GetReadOnlyState().lengthInSec);
+    EXPECT_EQ(0.0f, read.GetReadOnlyState().speed);
+    EXPECT_EQ(100000.0f, read.GetInitialModule().startLifetime.scalar);
+    EXPECT_EQ(4, read.GetEmissionModule().m_BurstCount);
+    EXPECT_TRUE(read.GetState().proceduralInvalidated);
+}
+
+// The same frames on two workers and inline give the same particles, bit for bit.
+TEST_F(ParticleSystemTest, SameStateWithJobsOnWorkersOrInline)
+{
+    std::vector<StateHashPart> runs[2];
+    const int workers[2] = {3, 0};
+    for (int run = 0; run < 2; ++run)
+    {
+        UseWorkers(workers[run]);
+        SetManagerInContext(kTimeManagerIndex, nullptr);
+        DeleteLiveObjects();
+        MakeTimeManager();
+        for (int i = 0; i < 4; ++i)
+        {
+            ParticleSystem& system = MakeSystem("Dust", Vector3f{float(i), 0, 0});
+            system.GetReadOnlyState().randomSeed = 11 + i;
+            system.GetReadOnlyState().moveWithTransform = i % 2 == 0;
+            system.SetEmissionRate(30.0f);
+            system.SetStartSpeed(2.0f + i);
+            system.GetInitialModule().ResetSeed(system.GetReadOnlyState());
+            system.Play();
+        }
+        Frames(20);
+        runs[run] = HashStateParts();
+    }
+    EXPECT_EQ("", DifferingStateHashParts(runs[0], runs[1]));
+    bool hasParticles = false;
+    for (const StateHashPart& part : runs[0])
+        hasParticles = hasParticles || std::string(part.name) == "particles";
+    EXPECT_TRUE(hasParticles);
+}
