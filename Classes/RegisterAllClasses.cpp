@@ -31,6 +31,7 @@ ORBEL_DECLARE_CLASS_ENTRY(Motion);
 ORBEL_DECLARE_CLASS_ENTRY(AnimationClip);
 ORBEL_DECLARE_CLASS_ENTRY(Animation);
 ORBEL_DECLARE_CLASS_ENTRY(ParticleSystem);
+ORBEL_DECLARE_CLASS_ENTRY(ParticleSystemRenderer);
 // Asset bundles sit above the script host.
 ORBEL_DECLARE_CLASS_ENTRY(AssetBundle);
 
@@ -69,6 +70,7 @@ void RegisterAllClasses()
     RegisterClass_AnimationClip();
     RegisterClass_Animation();
     RegisterClass_ParticleSystem();
+    RegisterClass_ParticleSystemRenderer();
     RegisterScriptHostClasses();
     RegisterClass_AssetBundle();
     SetModuleRegistrationFunction(&RegisterEngineModules);

@@ -1,6 +1,7 @@
 #include "Particles/ParticleSystem.h"
 
 #include "Particles/ParticleRandom.h"
+#include "Particles/ParticleSystemRenderer.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Threads/JobScheduler.h"
@@ -11,12 +12,15 @@
 #include "ObjectModel/PlayerLoopSteps.h"
 #include "Renderers/PreRenderSync.h"
 #include "ObjectModel/QualitySettings.h"
+#include "Scene/GameObjectUtility.h"
 #include "Scene/TimeManager.h"
 #include "Scene/Transform.h"
 #include "Transfer/Transfer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <type_traits>
 
 namespace
@@ -220,6 +224,20 @@ void ParticleSystem::OnLoadedOrCreated(int awakeMode)
         Play(true);
     if (m_Particles.GetParticleCount() > 0 || m_State.playing)
         AddToActiveList();
+}
+
+void ParticleSystem::Reset()
+{
+    Super::Reset();
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || gameObject->GetComponent<ParticleSystemRenderer>() != nullptr)
+        return;
+    std::string error;
+    Component* added = AddComponentByClassID(*gameObject, ParticleSystemRenderer::kClassID, &error);
+    if (added == nullptr)
+        LogStringMsg("%s", error.c_str());
+    else
+        static_cast<ParticleSystemRenderer*>(added)->SetMaterial(PPtr<Material>(), 0);
 }
 
 void ParticleSystem::Deactivate(int mode)
@@ -448,6 +466,9 @@ void ParticleSystem::Simulate(float t, bool restart)
 
 bool ParticleSystem::CanCull()
 {
+    ParticleSystemRenderer* renderer = GetComponent<ParticleSystemRenderer>();
+    if (renderer && renderer->m_RenderMode == kParticleRenderStretched)
+        return false;
     return m_State.supportsProcedural && !m_State.proceduralInvalidated;
 }
 
@@ -463,7 +484,8 @@ void ParticleSystem::GoToSleep()
 
 void ParticleSystem::RendererBecameInvisible()
 {
-    if (m_State.culled)
+    ParticleSystemRenderer* renderer = GetComponent<ParticleSystemRenderer>();
+    if (renderer == nullptr || !renderer->IsInScene() || m_State.culled)
         return;
     if (CanCull())
         GoToSleep();
@@ -764,6 +786,34 @@ void ParticleSystem::PrepareForUpdate(float dt, int)
 void ParticleSystem::Sync()
 {
     MergeStagingParticles();
+    ParticleSystemRenderer* renderer = GetComponent<ParticleSystemRenderer>();
+    if (renderer == nullptr)
+        return;
+    const float inf = std::numeric_limits<float>::infinity();
+    Vector3f min{inf, inf, inf}, max{-inf, -inf, -inf};
+    renderer->CalculateSystemBounds(*this, min, max, true);
+    // The systems of child game objects that have no renderer of their own are drawn with this one.
+    struct Children
+    {
+        static void Grow(ParticleSystemRenderer& renderer, Transform& parent, Vector3f& min, Vector3f& max)
+        {
+            for (int i = 0; i < parent.GetChildCount(); ++i)
+            {
+                Transform* child = parent.GetChild(i);
+                ParticleSystem* system = child ? child->GetComponent<ParticleSystem>() : nullptr;
+                if (system == nullptr || system->GetComponent<ParticleSystemRenderer>() != nullptr)
+                    continue;
+                renderer.CalculateSystemBounds(*system, min, max, false);
+                Grow(renderer, *child, min, max);
+            }
+        }
+    };
+    if (Transform* transform = GetComponent<Transform>())
+        Children::Grow(*renderer, *transform, min, max);
+    AABB box;
+    box.m_Center = (min + max) * 0.5f;
+    box.m_Extent = (max - min) * 0.5f;
+    renderer->SetLocalAABB(box);
 }
 
 void ParticleSystem::SimulateImmediate(float t, int mode, bool procedural, int raycastBudget)
@@ -1011,6 +1061,18 @@ void ParticleSystem::UpdateBounds()
         min = max = m_Particles.position[0];
         for (uint32_t i = 1; i < count; ++i)
             GrowBox(min, max, m_Particles.position[i]);
+        // Stretched particles reach back along their velocity.
+        ParticleSystemRenderer* renderer = GetComponent<ParticleSystemRenderer>();
+        if (renderer && renderer->m_RenderMode == kParticleRenderStretched)
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                const float speed2 = SqrMagnitude(m_Particles.velocity[i] + m_Particles.animatedVelocity[i]);
+                if (speed2 > 0.00001f)
+                {
+                    const float length = renderer->m_VelocityScale + renderer->m_LengthScale * m_Particles.size[i] / std::sqrt(speed2);
+                    GrowBox(min, max, m_Particles.position[i] - m_Particles.velocity[i] * length);
+                }
+            }
     }
     float r = 0.71f * m_InitialModule.startSize.GetRange().second;
     r = std::max(r, m_State.maxScriptParticleSize);

@@ -67,6 +67,8 @@ public:
     ORBEL_DECLARE_OBJECT_SERIALIZE()
 
     void OnLoadedOrCreated(int awakeMode) override;
+    // Makes sure the game object has a particle renderer.
+    void Reset() override;
     void Deactivate(int mode) override;
 
     // ---- Operations (main thread)

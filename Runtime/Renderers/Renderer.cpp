@@ -335,6 +335,17 @@ Transform* Renderer::GetEffectiveTransform()
     return transform;
 }
 
+Transform* Renderer::RefreshWorldMatrixIfMoved()
+{
+    Transform* transform = GetEffectiveTransform();
+    if (m_TransformDirty && transform)
+    {
+        m_TransformInfo.transformType = transform->CalculateLocalToWorldMatrix(m_TransformInfo.worldMatrix);
+        m_TransformInfo.invScale = 1.0f;
+    }
+    return transform;
+}
+
 void Renderer::UpdateMatrixAndBounds()
 {
     Transform* effective = GetEffectiveTransform();

@@ -127,6 +127,9 @@ class Renderer : public Component, public BaseRenderer
     static Transform* GetDefaultTransform();
 
 protected:
+    // The effective transform; its full world matrix (scale kept, inverse scale 1) recomputed
+    // when the transform changed. For renderers whose bounds are not the mesh's.
+    Transform* RefreshWorldMatrixIfMoved();
     // The scene node's refresh (bounds, flags, LOD data).
     void RefreshSceneNode();
     void RemoveFromScene();

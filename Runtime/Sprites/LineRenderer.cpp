@@ -148,12 +148,7 @@ void LineRenderer::UpdateSceneRegistration()
 void LineRenderer::UpdateMatrixAndBounds()
 {
     TransformInfo& info = m_TransformInfo;
-    Transform* transform = GetEffectiveTransform();
-    if (m_TransformDirty && transform)
-    {
-        info.transformType = transform->CalculateLocalToWorldMatrix(info.worldMatrix);
-        info.invScale = 1.0f;
-    }
+    Transform* transform = RefreshWorldMatrixIfMoved();
     if (!m_BoundsDirty)
         return;
     const float inf = std::numeric_limits<float>::infinity();

@@ -7,6 +7,7 @@
 #include "TransferTestSupport.h"
 
 #include "Particles/ParticleSystem.h"
+#include "Particles/ParticleSystemRenderer.h"
 
 #include "Foundation/Threads/JobScheduler.h"
 #include "ObjectModel/GameManager.h"
@@ -27,7 +28,8 @@ class ParticleSystemTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_TimeManager, &RegisterClass_ParticleSystem});
+        StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_TimeManager, &RegisterClass_Renderer, &RegisterClass_ParticleSystem,
+                           &RegisterClass_ParticleSystemRenderer});
         MakeTimeManager();
         UseWorkers(2);
     }
@@ -52,8 +54,7 @@ protected:
         CreateJobSchedulerWithWorkers(workers);
     }
 
-    // A system on a new game object at the position, created as a scene would load it (so play
-    // on awake does not start it).
+    // A system on a new game object at the position.
     ParticleSystem& MakeSystem(const char* name = "Dust", Vector3f position = {0, 0, 0})
     {
         const char* components[] = {"Transform", "ParticleSystem", nullptr};
@@ -133,6 +134,11 @@ TEST_F(ParticleSystemTest, NewSystemDefaults)
     EXPECT_EQ(5.0f, ro.lengthInSec);
     EXPECT_TRUE(ro.looping && ro.playOnAwake && ro.moveWithTransform);
     EXPECT_TRUE(system.GetEmissionModule().enabled);
+    // Its reset gave the game object a particle renderer, registered once drawn.
+    const ParticleSystemRenderer* renderer = system.GetComponent<ParticleSystemRenderer>();
+    ASSERT_NE(nullptr, renderer);
+    EXPECT_EQ(0.5f, renderer->m_MaxParticleSize);
+    EXPECT_EQ(2.0f, renderer->m_LengthScale);
     // Woken in play mode, it plays on awake.
     EXPECT_TRUE(system.IsPlaying());
     EXPECT_EQ(0, system.GetActiveIndex());
@@ -236,12 +242,18 @@ TEST_F(ParticleSystemTest, SleepingSystemReappearsWhereItWouldHaveBeen)
     system.Play();
     Frames(10);
     ASSERT_TRUE(system.CanCull());
+    // The renderer scene is not running here: the renderer stands in it by a handle of its own.
+    ParticleSystemRenderer& renderer = *system.GetComponent<ParticleSystemRenderer>();
     system.RendererBecameInvisible();
+    EXPECT_FALSE(system.GetState().culled);
+    renderer.SetSceneHandle(0);
+    renderer.NotifyBecameInvisible();
     EXPECT_TRUE(system.GetState().culled);
     EXPECT_EQ(0, system.GetParticleCount());
     EXPECT_EQ(0, ParticleSystem::GetActiveCount());
     Frames(120);
-    system.RendererBecameVisible();
+    renderer.NotifyBecameVisible();
+    renderer.SetSceneHandle(-1);
     EXPECT_NEAR(3.0f, system.GetState().t, 0.05f);
     EXPECT_TRUE(system.IsPlaying());
     EXPECT_NEAR(10, system.GetParticleCount(), 1);
@@ -268,7 +280,7 @@ TEST_F(ParticleSystemTest, HugeStartLifetimeCannotPrewarm)
     system.SetStartLifetime(1e8f);
     system.Play();
     const std::vector<std::string> errors = LoggedErrors();
-    ASSERT_EQ(1u, errors.size());
+    ASSERT_EQ(1u, errors.size()) << errors.back();
     EXPECT_NE(std::string::npos, errors[0].find("Precision issue while prewarming particle system"));
     EXPECT_EQ(0, system.GetParticleCount());
     Frame();
@@ -335,4 +347,64 @@ TEST_F(ParticleSystemTest, SameStateWithJobsOnWorkersOrInline)
     for (const StateHashPart& part : runs[0])
         hasParticles = hasParticles || std::string(part.name) == "particles";
     EXPECT_TRUE(hasParticles);
+}
+
+TEST_F(ParticleSystemTest, RendererChecksItsStoredSettings)
+{
+    ParticleSystem& system = MakeSystem();
+    ParticleSystemRenderer& renderer = *system.GetComponent<ParticleSystemRenderer>();
+    const struct
+    {
+        float maxSize, normal, wantMaxSize, wantNormal;
+    } cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 2.0f, 0.0f, 1.0f},
+        {-1.0f, -0.5f, 0.0f, 0.0f},
+        {0.25f, 0.5f, 0.25f, 0.5f},
+    };
+    for (const auto& c : cases)
+    {
+        renderer.m_MaxParticleSize = c.maxSize;
+        renderer.m_NormalDirection = c.normal;
+        renderer.CheckConsistency();
+        EXPECT_EQ(c.wantMaxSize, renderer.m_MaxParticleSize);
+        EXPECT_EQ(c.wantNormal, renderer.m_NormalDirection);
+    }
+}
+
+// After each update the renderer holds the particles' box, grown by the particle size; stretched
+// particles add their tails and keep the system awake.
+TEST_F(ParticleSystemTest, RendererTakesTheBoundsOfEachUpdate)
+{
+    ParticleSystem& system = MakeSystem("Dust", Vector3f{10, 0, 0});
+    ParticleSystemRenderer& renderer = *system.GetComponent<ParticleSystemRenderer>();
+    system.GetReadOnlyState().moveWithTransform = false; // world space: the box is carried back
+    system.GetState().proceduralInvalidated = true;
+    system.SetEmissionRate(0.0f);
+    system.SetStartSpeed(0.0f);
+    system.SetStartSize(1.0f);
+    ParticleSystemParticle particles[2]{};
+    particles[0].position = Vector3f{10, 0, 0};
+    particles[1].position = Vector3f{12, 4, 0};
+    particles[1].velocity = Vector3f{0, 2, 0};
+    particles[0].lifetime = particles[1].lifetime = particles[0].startLifetime = particles[1].startLifetime = 5.0f;
+    particles[0].size = particles[1].size = 0.5f;
+    system.SetParticles(particles, 2, -1);
+    Frame();
+    // Moved for 0.1 s: the second particle is at (12, 4.2); the box grows by 0.71 on each side.
+    const AABB& box = renderer.GetStoredLocalAABB();
+    EXPECT_NEAR(0.0f - 0.71f, box.GetMin().x, 1e-4f);
+    EXPECT_NEAR(2.0f + 0.71f, box.GetMax().x, 1e-4f);
+    EXPECT_NEAR(4.2f + 0.71f, box.GetMax().y, 1e-4f);
+
+    renderer.m_RenderMode = kParticleRenderStretched;
+    EXPECT_FALSE(system.CanCull());
+    system.UpdateBounds();
+    // The tail: 2 × size / speed = 0.5 s back along the velocity, from y 4.2 to 3.2.
+    EXPECT_NEAR(0.0f - 0.71f, system.GetState().minMaxAABBMin.y, 1e-4f);
+    EXPECT_NEAR(4.2f + 0.71f, system.GetState().minMaxAABBMax.y, 1e-4f);
+    particles[0].position = Vector3f{10, 9, 0};
+    particles[1].position = Vector3f{12, 9, 0};
+    system.SetParticles(particles, 2, -1);
+    system.UpdateBounds();
+    EXPECT_NEAR(9.0f - 1.0f - 0.71f, system.GetState().minMaxAABBMin.y, 1e-4f);
 }
