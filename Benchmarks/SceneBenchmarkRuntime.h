@@ -1,6 +1,8 @@
 #pragma once
-// The object runtime with the scene classes (game objects, components, transforms), started when
-// a benchmark's fixture is made and torn down, with every object still alive, when it goes.
+// The object runtime with the scene classes (game objects, components, transforms) and any more a
+// benchmark names, started when a benchmark's fixture is made and torn down, with every object
+// still alive, when it goes.
+#include <initializer_list>
 #include <vector>
 
 #include "ObjectModel/ClassRegistry.h"
@@ -10,13 +12,16 @@
 
 struct SceneBenchmarkRuntime
 {
-    SceneBenchmarkRuntime()
+    // More classes, registered after the scene's.
+    explicit SceneBenchmarkRuntime(std::initializer_list<void (*)()> moreClasses = {})
     {
         InitObjectRuntime();
         RegisterClass_EditorExtension();
         RegisterClass_GameObject();
         RegisterClass_Component();
         RegisterClass_Transform();
+        for (void (*registerClass)() : moreClasses)
+            registerClass();
         RunClassRegistrations();
         CreateMessageHandler();
         RunClassInitCallbacks();

@@ -16,6 +16,7 @@
 #include "GameView/InputFeed.h"
 #include "GameView/WindowInput.h"
 #include "Input/KeyNames.h"
+#include "Particles/ParticleSystem.h"
 #include "PlatformInput/MotionSensors.h"
 #include "PlatformInput/ScriptMessageQueue.h"
 #include "PlatformInput/ScriptedInput.h"
@@ -243,6 +244,12 @@ void PrintLevelReport()
             ++awake;
     }
     std::printf("Game objects awake: %d of %d\n", awake, scene);
+    // The particle systems playing at the end of the run, and how many particles they hold.
+    int particles = 0;
+    const int playing = ParticleSystem::GetActiveCount();
+    for (int i = 0; i < playing; ++i)
+        particles += ParticleSystem::GetActive(i)->GetParticleCount();
+    std::printf("Particle systems playing: %d, %d particle%s\n", playing, particles, particles == 1 ? "" : "s");
 }
 
 // What the run did, printed before the player shuts down.

@@ -16,6 +16,8 @@ endfunction()
 run_ride(first)
 expect("${first}" "DemoRider best distance so far: none\n")
 expect("${first}" "DemoRider rode 15.0 in 301 frames\n")
+# The dust behind the back wheel plays all ride long.
+expect("${first}" "Particle systems playing: 1, ")
 run_ride(second)
 expect("${second}" "DemoRider best distance so far: 15.0\n")
 

@@ -166,6 +166,9 @@ ParticleSystem::ParticleSystem(MemoryLabel label, ObjectCreationMode mode) : Com
 
 ParticleSystem::~ParticleSystem()
 {
+    // No job may still be writing this system.
+    if (m_ActiveIndex >= 0)
+        SyncUpdateJobs();
     RemoveFromActiveList();
 }
 
@@ -349,6 +352,7 @@ void ParticleSystem::Clear(bool full)
     }
     if (full)
     {
+        CacheRendererSettings();
         UpdateBounds();
         Sync();
     }
@@ -464,12 +468,25 @@ void ParticleSystem::Simulate(float t, bool restart)
 
 // --- Sleeping while invisible
 
-bool ParticleSystem::CanCull()
+void ParticleSystem::CacheRendererSettings()
 {
-    ParticleSystemRenderer* renderer = GetComponent<ParticleSystemRenderer>();
-    if (renderer && renderer->m_RenderMode == kParticleRenderStretched)
+    const ParticleSystemRenderer* renderer = GetComponent<ParticleSystemRenderer>();
+    m_RendererMode = renderer ? renderer->m_RenderMode : -1;
+    m_RendererVelocityScale = renderer ? renderer->m_VelocityScale : 0.0f;
+    m_RendererLengthScale = renderer ? renderer->m_LengthScale : 0.0f;
+}
+
+bool ParticleSystem::CanCullWithCachedRenderer() const
+{
+    if (m_RendererMode == kParticleRenderStretched)
         return false;
     return m_State.supportsProcedural && !m_State.proceduralInvalidated;
+}
+
+bool ParticleSystem::CanCull()
+{
+    CacheRendererSettings();
+    return CanCullWithCachedRenderer();
 }
 
 void ParticleSystem::GoToSleep()
@@ -572,7 +589,10 @@ void ParticleSystem::EmitParticle(const ParticleSystemParticle& particle)
     PrepareScriptEmission();
     StoreScriptParticle(m_Particles, m_Particles.AddParticle(), p);
     if (!m_State.playing)
+    {
+        CacheRendererSettings();
         UpdateBounds();
+    }
 }
 
 int ParticleSystem::GetParticles(ParticleSystemParticle* records, int n)
@@ -624,7 +644,10 @@ void ParticleSystem::SetParticles(const ParticleSystemParticle* records, int arr
             ++i;
     }
     if (!m_State.playing)
+    {
+        CacheRendererSettings();
         UpdateBounds();
+    }
 }
 
 // --- Script setters
@@ -776,6 +799,7 @@ void ParticleSystem::PrepareForUpdate(float dt, int)
 {
     const Vector3f oldPosition = m_State.localToWorld.GetPosition();
     UpdateEmitterMatrices();
+    CacheRendererSettings();
     if (m_State.playing && dt > 0.0001f)
         m_State.emitterVelocity = m_ReadOnlyState.moveWithTransform
                                       ? Vector3f{0.0f, 0.0f, 0.0f}
@@ -1038,7 +1062,7 @@ void ParticleSystem::UpdateBounds()
         min = max = Vector3f{0.0f, 0.0f, 0.0f};
         return;
     }
-    if (CanCull())
+    if (CanCullWithCachedRenderer())
     {
         // From the settings: how far the longest-lived, fastest particle can go.
         const float T = m_InitialModule.startLifetime.GetRange().second;
@@ -1062,14 +1086,13 @@ void ParticleSystem::UpdateBounds()
         for (uint32_t i = 1; i < count; ++i)
             GrowBox(min, max, m_Particles.position[i]);
         // Stretched particles reach back along their velocity.
-        ParticleSystemRenderer* renderer = GetComponent<ParticleSystemRenderer>();
-        if (renderer && renderer->m_RenderMode == kParticleRenderStretched)
+        if (m_RendererMode == kParticleRenderStretched)
             for (uint32_t i = 0; i < count; ++i)
             {
                 const float speed2 = SqrMagnitude(m_Particles.velocity[i] + m_Particles.animatedVelocity[i]);
                 if (speed2 > 0.00001f)
                 {
-                    const float length = renderer->m_VelocityScale + renderer->m_LengthScale * m_Particles.size[i] / std::sqrt(speed2);
+                    const float length = m_RendererVelocityScale + m_RendererLengthScale * m_Particles.size[i] / std::sqrt(speed2);
                     GrowBox(min, max, m_Particles.position[i] - m_Particles.velocity[i] * length);
                 }
             }

@@ -154,6 +154,10 @@ private:
     void MergeStagingParticles();
     void ApplyStartSpeed(uint32_t i, float tn);
     static int UpdateJob(void* system);
+    // The renderer's settings the update reads, taken on the main thread: jobs do not look up
+    // components.
+    void CacheRendererSettings();
+    bool CanCullWithCachedRenderer() const;
 
     ParticleSystemParticles m_Particles;
     ParticleSystemParticles m_ParticlesStaging;
@@ -165,6 +169,9 @@ private:
     float m_JobDeltaTime = 1.0f;
     ParticleRaycastBudgetSlot m_Raycast;
     int m_ActiveIndex = -1;
+    int m_RendererMode = -1; // -1: no renderer
+    float m_RendererVelocityScale = 0.0f;
+    float m_RendererLengthScale = 0.0f;
     // The query of GetMaxSubEmitterLifetime this system last counted in.
     uint32_t m_LifetimeQuery = 0;
 };

@@ -47,6 +47,8 @@
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
 #include "Renderers/SkinnedMeshRenderer.h"
+#include "Particles/ParticleSystem.h"
+#include "Particles/ParticleSystemRenderer.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteRenderer.h"
 #include "Sprites/TrailRenderer.h"
@@ -667,6 +669,7 @@ public:
                 AddCamera(gameObject, node.camera);
                 AddSprite(gameObject, node.sprite, node.spriteColor);
                 AddTrail(gameObject, node.trail);
+                AddDust(gameObject, node.dust);
                 AddAnimation(gameObject, node.animation);
                 AddAudio(gameObject, node);
                 if (node.directionalLight)
@@ -814,6 +817,25 @@ private:
         trail->SetMinVertexDistance(spec->minVertexDistance);
         for (int i = 0; i < 5; ++i)
             trail->GetColors()[i] = ColorRGBA32{spec->colors[i][0], spec->colors[i][1], spec->colors[i][2], spec->colors[i][3]};
+    }
+
+    // A particle system and its renderer (drawing with the built-in sprite material).
+    void AddDust(GameObject& gameObject, const DemoDust* spec)
+    {
+        if (!spec || !IsClassRegistered(ParticleSystem::kClassID))
+            return;
+        ParticleSystem* system = AddStored<ParticleSystem>(gameObject);
+        ParticleSystemReadOnlyState& settings = system->GetReadOnlyState();
+        settings.moveWithTransform = false;
+        settings.randomSeed = spec->seed;
+        system->SetEmissionRate(spec->rate);
+        system->SetStartLifetime(spec->lifetime);
+        system->SetStartSpeed(spec->speed);
+        system->SetStartSize(spec->size);
+        system->GetInitialModule().startColor.maxColor = ColorRGBA32{spec->color[0], spec->color[1], spec->color[2], spec->color[3]};
+        ParticleSystemRenderer* renderer = AddStored<ParticleSystemRenderer>(gameObject);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(PPtr<Material>(m_SpriteMaterial), 0);
     }
 
     // The skinned mesh renderer's bones: the named nodes' transforms in order.
@@ -1383,6 +1405,7 @@ const char* const kDemoToolkitAssembly = "WidgetToolkit.dll";
 // clip range -10 .. 10, drawing only the HUD's layer over everything (depth cleared).
 const DemoCamera kHudCamera = {kCameraClearDepth, true, 1.0f, 2.0f, 1u << kDemoHudLayer, {0.5f, 0.5f, 0.5f, 1.0f}, -10.0f, 10.0f};
 // A pale ribbon of a second, narrowing and fading out towards its oldest point.
+const DemoDust kDemoWheelDust = {40.0f, 0.6f, 0.8f, 0.08f, {200, 180, 150, 160}, 7};
 const DemoTrail kDemoWheelTrail = {1.0f, 0.25f, 0.05f, 0.02f, {{255, 255, 255, 200}, {235, 235, 240, 160}, {215, 215, 225, 110}, {200, 200, 215, 60}, {190, 190, 210, 0}}};
 const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
 const float kDemoLightColor[4] = {1.0f, 0.96f, 0.88f, 1.0f};
@@ -1447,6 +1470,10 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // The back wheel's trail, on the wheel's axle just before its cap (the wheel is 0.15 deep),
         // so the ribbon it leaves is not hidden by the wheel it comes from.
         {.name = "Wheel Back Trail", .parent = 3, .position = {0.0f, 0.0f, -0.2f}, .scriptClass = nullptr, .trail = &kDemoWheelTrail},
+        // Dust thrown back and up from where the back wheel meets the ground (the wheel's mesh
+        // radius is 0.5 before its scale), left behind in the world as the rider moves on.
+        {.name = "Wheel Back Dust", .parent = 3, .position = {0.0f, -0.5f, 0.0f}, .scriptClass = nullptr, .rotation = {-30.0f, -90.0f, 0.0f},
+         .dust = &kDemoWheelDust},
         // A round sign by the start, a unit across, behind the rider and to its left.
         {.name = "Sign", .parent = -1, .position = {-3.0f, 1.6f, 1.5f}, .scriptClass = nullptr, .sprite = "Sign",
          .spriteColor = {kDemoSignTint[0], kDemoSignTint[1], kDemoSignTint[2], kDemoSignTint[3]}},

@@ -86,6 +86,18 @@ struct DemoCamera
     float farClip = 1000.0f;
 };
 
+// A particle system in world space, looping and playing when the level loads: its emission rate
+// per second, start lifetime, speed and size, colour (RGBA) and random seed, with its renderer.
+struct DemoDust
+{
+    float rate;
+    float lifetime;
+    float speed;
+    float size;
+    uint8_t color[4];
+    uint32_t seed;
+};
+
 // A trail renderer left behind a demo game object as it moves: how long its points last, its
 // widths at the newest and the oldest point, the distance between points and its five colour
 // keys (RGBA, newest first). Drawn with the built-in sprite material.
@@ -150,6 +162,8 @@ struct DemoSceneNode
     float spriteColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     // A trail renderer; null for none.
     const DemoTrail* trail = nullptr;
+    // A particle system; null for none.
+    const DemoDust* dust = nullptr;
     // The game object's tag (kDemoMainCameraTag for a level's main camera).
     unsigned short tag = 0;
     // An animation component holding every demo clip and playing this one (by name) when the
@@ -188,6 +202,8 @@ const std::vector<DemoMaterialRecipe>& GetDemoMaterialRecipes();
 extern const DemoCamera kDemoMainCamera;
 // The trail behind the rider's back wheel, and the tint of the first level's sign.
 extern const DemoTrail kDemoWheelTrail;
+// The dust thrown up by the rider's back wheel.
+extern const DemoDust kDemoWheelDust;
 extern const float kDemoSignTint[4];
 extern const float kDemoLightColor[4];
 extern const float kDemoLightIntensity;
