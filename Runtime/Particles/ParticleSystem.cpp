@@ -25,15 +25,13 @@
 
 namespace
 {
-// The systems updated each frame, room for 32 from the start.
+// The systems updated each frame, room for 32 from the first; freed at the class's clean-up.
 dynamic_array<ParticleSystem*>& ActiveSystems()
 {
-    static dynamic_array<ParticleSystem*>* systems = [] {
-        auto* list = new dynamic_array<ParticleSystem*>(kMemParticles);
-        list->Reserve(32);
-        return list;
-    }();
-    return *systems;
+    static dynamic_array<ParticleSystem*> systems(kMemParticles);
+    if (systems.capacity() == 0)
+        systems.Reserve(32);
+    return systems;
 }
 
 bool gParticleJobsPending = false;
@@ -155,6 +153,7 @@ void CleanupParticleSystemClass()
         SetPlayerLoopStep(kStepParticlesEnd, nullptr);
     if (GetPreRenderSyncStep() == &ParticleSystem::SyncUpdateJobs)
         SetPreRenderSyncStep(nullptr);
+    ParticleSystem::ClearActiveList();
 }
 } // namespace
 
@@ -274,6 +273,15 @@ void ParticleSystem::RemoveFromActiveList()
     last->m_ActiveIndex = m_ActiveIndex;
     list.pop_back();
     m_ActiveIndex = -1;
+}
+
+void ParticleSystem::ClearActiveList()
+{
+    SyncUpdateJobs();
+    dynamic_array<ParticleSystem*>& list = ActiveSystems();
+    for (ParticleSystem* system : list)
+        system->m_ActiveIndex = -1;
+    list.ClearAndFreeStorage();
 }
 
 int ParticleSystem::GetActiveCount()

@@ -113,6 +113,8 @@ public:
     static void SyncUpdateJobs();
     // The systems updated each frame.
     static int GetActiveCount();
+    // Empties the list and frees its storage (class clean-up).
+    static void ClearActiveList();
     static ParticleSystem* GetActive(int index);
 
     // The whole simulation of one frame for this system (its job, or the calling thread).
