@@ -180,7 +180,7 @@ void HashTime(StateHasher& hasher, const GameObjectOrder&)
     hasher.AddInt(time->GetFrameCount());
 }
 
-// The parts of the state. Simulation added later (2D physics, particles, navigation, networking) hashes its state in a part of its own here.
+// The parts of the state. Simulation added later (2D physics, navigation, networking) hashes its state in a part of its own here.
 const struct
 {
     const char* name;
