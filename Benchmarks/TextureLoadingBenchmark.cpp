@@ -1,8 +1,7 @@
 // A file of 100 textures (128 x 128 RGBA32, 64 KB of pixels each), written with the data
 // builder's serialized-file writer, read on the loading thread, uploaded through the texture
 // upload queue and integrated by the main thread in frames of a 4 ms budget, on the ES 3.0
-// device; beside read() of the whole file and glTexImage2D of each texture's bytes. Each texture
-// the loading thread queues sleeps it for 1 ms, so the threaded load has a floor of 100 ms.
+// device; beside read() of the whole file and glTexImage2D of each texture's bytes.
 #include "HeadlessGfxDevice.h"
 
 #include "Textures/Texture2D.h"
