@@ -1,7 +1,7 @@
 // The particle system component on a game object in the scene runtime: playing, stopping,
 // emission through the frame's update jobs, sleeping while invisible, script particles, the
 // stored form, and the world-collision ray budget.
-#include "LogCapture.h"
+#include "TestSupport/LogCapture.h"
 #include "SceneRuntime.h"
 #include "StateHash.h"
 #include "TransferTestSupport.h"
