@@ -2,6 +2,9 @@
 
 #include "Text/Font.h"
 #include "Text/SystemFonts.h"
+#include "Text/TextMeshGenerator.h"
+#include "Text/TextModule.h"
+#include "ObjectModel/PlayerLoopSteps.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"
@@ -148,6 +151,9 @@ void InitializeFontModule()
     if (gFontModuleInitialized)
         return;
     SystemFonts::Initialize();
+    // Cached text meshes: collected once a frame, dropped when a font texture is rebuilt.
+    SetPlayerLoopStep(kStepTextMeshCollect, &TextMeshGenerator::GarbageCollect);
+    SetTextMeshGeneratorFlushHook(&TextMeshGenerator::Flush);
     if (CreateFreeTypeLibrary() != 0)
         ErrorString("Could not initialize FreeType");
     gFontModuleInitialized = true;
@@ -155,6 +161,9 @@ void InitializeFontModule()
 
 void CleanupFontModule()
 {
+    TextMeshGenerator::Flush();
+    SetPlayerLoopStep(kStepTextMeshCollect, nullptr);
+    SetTextMeshGeneratorFlushHook(nullptr);
     if (gConversionBitmapMade && gFreeTypeLibrary)
         FT_Bitmap_Done(gFreeTypeLibrary, &gConversionBitmap);
     gConversionBitmapMade = false;
