@@ -6,6 +6,7 @@
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingExceptions.h"
 #include "Mono/ScriptingHost.h"
+#include "Mono/ScriptingMethod.h"
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/debug-helpers.h>
@@ -22,9 +23,17 @@ MonoClass* Corlib(const char* nameSpace, const char* name)
     return mono_class_from_name(mono_get_corlib(), nameSpace, name);
 }
 
+// A collection or date method, found through the host's method cache: the first instance method
+// of the name. Each name used here has one method, so it takes the parameters asked for; a name
+// whose first method takes others (an overload) is looked up by its parameter count instead.
 MonoMethod* Method(MonoClass* klass, const char* name, int parameters)
 {
-    return klass ? mono_class_get_method_from_name(klass, name, parameters) : nullptr;
+    if (!klass)
+        return nullptr;
+    ScriptingMethodPtr method = GetScriptingHost().methods.GetMethod(klass, name, kScriptingMethodInstanceOnly);
+    if (method != nullptr && ScriptingMethodGetParamCount(method) == parameters)
+        return method->monoMethod;
+    return mono_class_get_method_from_name(klass, name, parameters);
 }
 
 // The class's native-pointer field (the wrapper's m_Ptr).
