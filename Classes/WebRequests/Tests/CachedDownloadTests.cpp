@@ -125,7 +125,10 @@ protected:
     // done (bounded: a request that never ends fails the test).
     static bool RunUntilDone(WWW* request)
     {
-        for (int i = 0; i < 4000 && !request->IsDone(); ++i)
+        // Frames run back to back (the player loop does not sleep), so the request gets a time
+        // budget rather than a count of frames.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!request->IsDone() && std::chrono::steady_clock::now() < deadline)
         {
             HttpClient::Get().Pump(5);
             UpdateAllWebStreams();
