@@ -27,7 +27,10 @@ PLAYER_ARGS ?=
 PHASE      := Tools/timed
 # Mesa's shader cache is off under the sanitizers: its writer thread can still be storing a newly
 # compiled program when the leak check stops the process's threads at exit, which crashes the check.
-SAN_ENV    := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# The sanitizer does not follow the dynamic thread-local blocks of the driver's libraries either:
+# it can record a block with a bogus address, and the leak check then crashes reading it, so it
+# leaves those blocks to the libraries that own them.
+SAN_ENV    := ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
               LSAN_OPTIONS=suppressions=$(CURDIR)/Tools/lsan.supp MESA_SHADER_CACHE_DISABLE=true
 CTEST      := ctest -j $(JOBS) --output-on-failure --no-tests=error
 CONFIGURE   = cmake -S . -B $(@D) -G Ninja >/dev/null
