@@ -1484,14 +1484,14 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // camera and the panel its widgets will join; nothing shows on it yet.
         {.name = "HUD", .parent = -1, .position = {0.0f, -100.0f, 0.0f}, .scriptClass = "UIScreenRoot", .scriptFields = kHudRootFields,
          .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Camera", .parent = 19, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera", .scriptFields = HudEventCameraFields(),
+        {.name = "HUD Camera", .parent = 20, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera", .scriptFields = HudEventCameraFields(),
          .layer = kDemoHudLayer, .camera = &kHudCamera, .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Panel", .parent = 19, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UIPanel", .scriptFields = HudPanelFields(),
+        {.name = "HUD Panel", .parent = 20, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UIPanel", .scriptFields = HudPanelFields(),
          .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         // The HUD's tappable area in the screen's upper right corner: a trigger box of no depth,
         // 120 x 80 layout pixels (screen pixels on the 640-pixel-high screen) around pixel
         // (860, 540), where tap-hud.input taps it.
-        {.name = "HUD Tap Area", .parent = 21, .position = {380.0f, 220.0f, 0.0f}, .scriptClass = "DemoHud",
+        {.name = "HUD Tap Area", .parent = 22, .position = {380.0f, 220.0f, 0.0f}, .scriptClass = "DemoHud",
          .physics = kHudTapBox, .layer = kDemoHudLayer},
     };
     return nodes;
