@@ -50,6 +50,11 @@ public static class UITextLayout
     public static BetterList<Color> colorStack = new BetterList<Color>();
     public static float markupAlpha = 1f;
     static CharacterInfo s_CharInfo;
+    public static BetterList<float> advanceList = new BetterList<float>();
+    public static Color32 gradientScratchLow;
+    public static Color32 gradientScratchHigh;
+    // Offsets of the four passes that thicken a bold glyph: half a pixel to each side.
+    public static float[] boldOffsets = { -0.5f, 0f, 0.5f, 0f, 0f, -0.5f, 0f, 0.5f };
 
     public static void Refresh()
     {
@@ -476,5 +481,730 @@ public static class UITextLayout
     {
         if (builder.Length > 1 && IsBreakSpace(builder[builder.Length - 1]))
             builder[builder.Length - 1] = '\n';
+    }
+
+    // The text measured when a position query gets no text.
+    const string kPlaceholderText = " ";
+
+    // With markup on, a tag at i is passed over: i moves to its last character.
+    static bool SkippedTag(string text, ref int i)
+    {
+        if (!markupOn || text[i] != '[')
+            return false;
+        int tagEnd = i;
+        if (!ReadTag(text, ref tagEnd))
+            return false;
+        i = tagEnd - 1;
+        return true;
+    }
+
+    // Control characters and tags take no room in position and caret walks; a control character
+    // also ends kerning.
+    static bool PassedOver(string text, ref int i, ref int previous)
+    {
+        if (text[i] < 32)
+        {
+            previous = 0;
+            return true;
+        }
+        return SkippedTag(text, ref i);
+    }
+
+    // The width a symbol or character takes on a line, 0 for a character the font lacks; the
+    // symbol at i (when symbols are on) stands for its whole sequence.
+    static float ItemWidth(string text, int i, int previous, out BitmapFontSymbol symbol)
+    {
+        symbol = symbolsActive ? FindSymbol(text, i, text.Length) : null;
+        if (symbol != null)
+            return scaledAdvance + symbol.xAdvance * glyphScale;
+        float advance = GlyphAdvance(text[i], previous);
+        return advance != 0f ? advance + scaledAdvance : 0f;
+    }
+
+    // Printed width and height of the text; tags are removed but not interpreted.
+    public static Vector2 MeasureText(string text)
+    {
+        if (string.IsNullOrEmpty(text))
+            return Vector2.zero;
+        RequestText(text);
+        if (markupOn)
+            text = RemoveTags(text);
+        float x = 0f, y = 0f, widest = 0f;
+        int previous = 0;
+        for (int i = 0; i < text.Length; ++i)
+        {
+            int ch = text[i];
+            if (ch == '\n')
+            {
+                if (x > widest)
+                    widest = x;
+                x = 0f;
+                y += lineStep;
+                continue;
+            }
+            if (ch < 32)
+                continue;
+            BitmapFontSymbol symbol;
+            float w = ItemWidth(text, i, previous, out symbol);
+            if (w == 0f)
+                continue;
+            if (Mathf.RoundToInt(x + w) > boxWidth)
+            {
+                if (x > widest)
+                    widest = x - scaledAdvance;
+                x = w;
+                y += lineStep;
+            }
+            else
+                x += w;
+            if (symbol != null)
+            {
+                i += symbol.SequenceLength() - 1;
+                previous = 0;
+            }
+            else
+                previous = ch;
+        }
+        return new Vector2(x > widest ? x - scaledAdvance : widest, y + lineStep);
+    }
+
+    // The first index from which the rest of the text fits one line of boxWidth.
+    public static int FitStartIndex(string text)
+    {
+        if (string.IsNullOrEmpty(text) || boxWidth < 1)
+            return 0;
+        RequestText(text);
+        int previous = 0;
+        for (int i = 0; i < text.Length; ++i)
+        {
+            BitmapFontSymbol symbol = symbolsActive ? FindSymbol(text, i, text.Length) : null;
+            if (symbol != null)
+            {
+                advanceList.Add(scaledAdvance + symbol.xAdvance * glyphScale);
+                int n = symbol.SequenceLength();
+                for (int k = 1; k < n; ++k)
+                    advanceList.Add(0f);
+                i += n - 1;
+                previous = 0;
+                continue;
+            }
+            int ch = text[i];
+            float advance = GlyphAdvance(ch, previous);
+            if (advance != 0f)
+                advanceList.Add(advance + scaledAdvance);
+            previous = ch;
+        }
+        float remaining = boxWidth;
+        int index = advanceList.count;
+        while (index > 0 && remaining > 0f)
+            remaining -= advanceList.items[--index];
+        advanceList.Clear();
+        if (remaining < 0f)
+            ++index;
+        return index;
+    }
+
+    public static string TailThatFits(string text)
+    {
+        return text == null ? null : text.Substring(FitStartIndex(text));
+    }
+
+    public static bool Wrap(string text, out string wrapped)
+    {
+        return Wrap(text, out wrapped, false);
+    }
+
+    static void EndWrappedLine(ref StringBuilder builder, bool keepLength)
+    {
+        if (keepLength)
+            CloseLineInPlace(ref builder);
+        else
+            CloseLine(ref builder);
+    }
+
+    // Breaks the text into lines of boxWidth, as many as boxHeight and lineLimit allow. True when
+    // the whole text fits without a word broken or cut. keepLength breaks lines by replacing
+    // spaces only, so the wrapped text maps position for position onto the raw one.
+    public static bool Wrap(string text, out string wrapped, bool keepLength)
+    {
+        wrapped = string.Empty;
+        if (boxWidth < 1 || boxHeight < 1 || lineStep < 1f)
+            return false;
+        float height = lineLimit > 0 ? Mathf.Min(boxHeight, lineStep * lineLimit) : boxHeight;
+        int maxLines = lineLimit > 0 ? lineLimit : 1000000;
+        int lineCountLimit = Mathf.FloorToInt(Mathf.Min(maxLines, height / lineStep) + 0.01f);
+        if (lineCountLimit == 0)
+            return false;
+        if (string.IsNullOrEmpty(text))
+            text = " ";
+        RequestText(text);
+
+        var builder = new StringBuilder(text.Length + 8);
+        int length = text.Length;
+        float remaining = boxWidth;
+        int start = 0, lineCount = 1, previous = 0, offset = 0;
+        bool lineEmpty = true, fits = true, eastern = false;
+        for (; offset < length; ++offset)
+        {
+            char ch = text[offset];
+            if (ch > 12287)
+                eastern = true;
+            if (ch == '\n')
+            {
+                if (lineCount == lineCountLimit)
+                    break;
+                remaining = boxWidth;
+                if (start < offset)
+                    builder.Append(text, start, offset - start + 1);
+                else
+                    builder.Append(ch);
+                lineEmpty = true;
+                ++lineCount;
+                start = offset + 1;
+                previous = 0;
+                continue;
+            }
+            if (SkippedTag(text, ref offset))
+                continue;
+            BitmapFontSymbol symbol;
+            float w = ItemWidth(text, offset, previous, out symbol);
+            if (w == 0f)
+                continue;
+            remaining -= w;
+            bool space = IsBreakSpace(ch);
+            if (space && !eastern && start < offset)
+            {
+                int n = offset - start + 1;
+                if (lineCount == lineCountLimit && remaining <= 0f && offset < length && (text[offset] < 32 || IsBreakSpace(text[offset])))
+                    --n;
+                builder.Append(text, start, n);
+                lineEmpty = false;
+                start = offset + 1;
+                previous = ch;
+            }
+            if (Mathf.RoundToInt(remaining) < 0)
+            {
+                if (lineEmpty || lineCount == lineCountLimit)
+                {
+                    if (offset > start)
+                        builder.Append(text, start, offset - start);
+                    if (!space && !eastern)
+                        fits = false;
+                    if (lineCount == lineCountLimit)
+                    {
+                        start = offset;
+                        break;
+                    }
+                    ++lineCount;
+                    EndWrappedLine(ref builder, keepLength);
+                    lineEmpty = true;
+                    if (space)
+                    {
+                        start = offset + 1;
+                        remaining = boxWidth;
+                    }
+                    else
+                    {
+                        start = offset;
+                        remaining = boxWidth - w;
+                    }
+                    previous = 0;
+                }
+                else
+                {
+                    // The word moves down whole and is measured again on the new line.
+                    lineEmpty = true;
+                    remaining = boxWidth;
+                    previous = 0;
+                    ++lineCount;
+                    EndWrappedLine(ref builder, keepLength);
+                    offset = start - 1;
+                    continue;
+                }
+            }
+            else
+                previous = ch;
+            if (symbol != null)
+            {
+                offset += symbol.SequenceLength() - 1;
+                previous = 0;
+            }
+        }
+        if (start < offset)
+            builder.Append(text, start, offset - start);
+        wrapped = builder.ToString();
+        return fits && (offset == length || lineCount <= Mathf.Min(lineLimit, lineCountLimit));
+    }
+
+    static void AddQuad(BetterList<Vector3> v, float x0, float y0, float x1, float y1)
+    {
+        v.Add(new Vector3(x0, y0, 0f));
+        v.Add(new Vector3(x0, y1, 0f));
+        v.Add(new Vector3(x1, y1, 0f));
+        v.Add(new Vector3(x1, y0, 0f));
+    }
+
+    static void AddColor(BetterList<Color32> colors, Color32 c, int times)
+    {
+        for (int k = 0; k < times; ++k)
+            colors.Add(c);
+    }
+
+    static void AlignPrintedLine(BetterList<Vector3> vertices, ref int lineFirst, float x)
+    {
+        if (alignMode != AlignMode.Left && vertices.count > lineFirst)
+        {
+            AlignLine(vertices, lineFirst, x - scaledAdvance);
+            lineFirst = vertices.count;
+        }
+    }
+
+    // Moves an item of width w that overflows the line to the next one, its corners (x0, y0, x1, y1)
+    // with it; false when the line was empty, as the item is wider than any line.
+    static bool FitOrBreakLine(BetterList<Vector3> verts, ref int lineFirst, ref float x, ref float y, ref float charStart,
+                               float w, ref Vector4 corners)
+    {
+        if (Mathf.RoundToInt(x + w) <= boxWidth)
+            return true;
+        if (x == 0f)
+            return false;
+        AlignPrintedLine(verts, ref lineFirst, x);
+        corners.x -= x;
+        corners.z -= x;
+        corners.y -= lineStep;
+        corners.w -= lineStep;
+        x = 0f;
+        y += lineStep;
+        charStart = 0f;
+        return true;
+    }
+
+    // The two gradient colours of a quad spanning y0 .. y1 on the em box.
+    static void GradientAt(float y0, float y1, float em, Color low, Color high)
+    {
+        gradientScratchLow = Color.Lerp(low, high, Mathf.Clamp01((em + y0 / glyphScale) / em));
+        gradientScratchHigh = Color.Lerp(low, high, Mathf.Clamp01((em + y1 / glyphScale) / em));
+    }
+
+    // Appends one textured quad per visible glyph or symbol; tags pick colours and styles.
+    public static void PrintText(string text, BetterList<Vector3> verts, BetterList<Vector2> uvs, BetterList<Color32> cols)
+    {
+        if (string.IsNullOrEmpty(text))
+            return;
+        int lineFirst = verts.count;
+        RequestText(text);
+        colorStack.Add(Color.white);
+        markupAlpha = 1f;
+        float x = 0f, y = 0f, charStart = 0f;
+        int previous = 0;
+        Color low = tintColor * gradientLow, high = tintColor * gradientHigh;
+        Color32 current = tintColor;
+        float em = requestSize * renderDensity;
+        int scriptMode = 0;
+        bool bold = false, italic = false, underline = false, strike = false;
+        bool atlas = atlasFont != null;
+        Rect region = new Rect(0f, 0f, 1f, 1f);
+        float invX = 0f, invY = 0f;
+        if (atlas)
+        {
+            region = atlasFont.GetTextureRect();
+            // A sheet of no recorded size would give infinite coordinates; it counts as one pixel.
+            invX = region.width / Mathf.Max(1, atlasFont.GetTextureWidth());
+            invY = region.height / Mathf.Max(1, atlasFont.GetTextureHeight());
+        }
+
+        int length = text.Length;
+        for (int i = 0; i < length; ++i)
+        {
+            int ch = text[i];
+            charStart = x;
+            if (ch == '\n')
+            {
+                AlignPrintedLine(verts, ref lineFirst, x);
+                x = 0f;
+                y += lineStep;
+                previous = 0;
+                continue;
+            }
+            if (ch < 32)
+            {
+                previous = ch;
+                continue;
+            }
+            if (markupOn && ch == '[')
+            {
+                int tagEnd = i;
+                if (ReadTag(text, ref tagEnd, colorStack, premultiplyMarkup, ref scriptMode, ref bold, ref italic, ref underline, ref strike))
+                {
+                    Color fc = tintColor * colorStack.items[colorStack.count - 1];
+                    fc.a *= markupAlpha;
+                    current = fc;
+                    for (int k = 0; k < colorStack.count - 2; ++k)
+                        fc.a *= colorStack.items[k].a;
+                    if (useGradient)
+                    {
+                        low = gradientLow * fc;
+                        high = gradientHigh * fc;
+                    }
+                    i = tagEnd - 1;
+                    continue;
+                }
+            }
+
+            BitmapFontSymbol symbol = symbolsActive ? FindSymbol(text, i, length) : null;
+            if (symbol != null)
+            {
+                float s = glyphScale;
+                float sx0 = x + symbol.drawOffsetX * s, sy1 = -(y + symbol.drawOffsetY * s);
+                var corners = new Vector4(sx0, sy1 - symbol.drawHeight * s, sx0 + symbol.drawWidth * s, sy1);
+                if (!FitOrBreakLine(verts, ref lineFirst, ref x, ref y, ref charStart, symbol.xAdvance * s, ref corners))
+                {
+                    colorStack.Clear();
+                    return;
+                }
+                AddQuad(verts, corners.x, corners.y, corners.z, corners.w);
+                x += scaledAdvance + symbol.xAdvance * s;
+                i += symbol.SequenceLength() - 1;
+                previous = 0;
+                if (uvs != null)
+                {
+                    Rect r = symbol.textureRect;
+                    uvs.Add(new Vector2(r.x, r.y));
+                    uvs.Add(new Vector2(r.x, r.y + r.height));
+                    uvs.Add(new Vector2(r.x + r.width, r.y + r.height));
+                    uvs.Add(new Vector2(r.x + r.width, r.y));
+                }
+                if (cols != null)
+                    AddColor(cols, symbolMode == SymbolMode.Tinted ? current : new Color32(255, 255, 255, current.a), 4);
+                continue;
+            }
+
+            GlyphQuad g = FetchGlyph(ch, previous);
+            if (g == null)
+                continue;
+            previous = ch;
+            Vector2 p0 = g.pos0, p1 = g.pos1, u0 = g.uv0, u1 = g.uv1;
+            float step = g.stepX;
+            int mask = g.channelMask;
+            bool rotated = g.uvRotated;
+            // Stored glyphs of negative size advance the pen but draw nothing.
+            bool drawable = !atlas || (p1.x >= p0.x && p1.y >= p0.y);
+            if (scriptMode != 0)
+            {
+                p0 *= 0.75f;
+                p1 *= 0.75f;
+                float shift = scriptMode == 1 ? -glyphScale * nominalSize * 0.4f : glyphScale * nominalSize * 0.05f;
+                p0.y += shift;
+                p1.y += shift;
+            }
+            var box = new Vector4(p0.x + x, p0.y - y, p1.x + x, p1.y - y);
+            if (!FitOrBreakLine(verts, ref lineFirst, ref x, ref y, ref charStart, step + (scaledAdvance < 0f ? scaledAdvance : 0f), ref box))
+            {
+                colorStack.Clear();
+                return;
+            }
+            float x0 = box.x, y0 = box.y, x1 = box.z, y1 = box.w;
+            bool blank = IsBreakSpace(ch) && !underline && !strike;
+            x += (scaledAdvance + step) * (scriptMode != 0 ? 0.75f : 1f);
+            if (blank)
+                continue;
+
+            int passes = bold ? 4 : 1;
+            if (drawable)
+            {
+                if (atlas)
+                {
+                    u0.x = region.x + invX * u0.x;
+                    u1.x = region.x + invX * u1.x;
+                    u0.y = region.y + region.height - invY * u0.y;
+                    u1.y = region.y + region.height - invY * u1.y;
+                }
+                if (uvs != null)
+                {
+                    for (int k = 0; k < passes; ++k)
+                    {
+                        uvs.Add(u0);
+                        uvs.Add(rotated ? new Vector2(u1.x, u0.y) : new Vector2(u0.x, u1.y));
+                        uvs.Add(u1);
+                        uvs.Add(rotated ? new Vector2(u0.x, u1.y) : new Vector2(u1.x, u0.y));
+                    }
+                }
+                if (cols != null)
+                {
+                    if (mask == 0 || mask == 15)
+                    {
+                        if (useGradient)
+                        {
+                            GradientAt(p0.y, p1.y, em, low, high);
+                            for (int k = 0; k < passes; ++k)
+                            {
+                                cols.Add(gradientScratchLow);
+                                cols.Add(gradientScratchHigh);
+                                cols.Add(gradientScratchHigh);
+                                cols.Add(gradientScratchLow);
+                            }
+                        }
+                        else
+                            AddColor(cols, current, 4 * passes);
+                    }
+                    else
+                    {
+                        Color col = (Color)current * 0.49f;
+                        switch (mask)
+                        {
+                            case 1: col.b += 0.51f; break;
+                            case 2: col.g += 0.51f; break;
+                            case 4: col.r += 0.51f; break;
+                            case 8: col.a += 0.51f; break;
+                        }
+                        AddColor(cols, col, 4 * passes);
+                    }
+                }
+                float slant = italic ? nominalSize * 0.1f * ((y1 - y0) / nominalSize) : 0f;
+                if (bold)
+                {
+                    for (int k = 0; k < 4; ++k)
+                    {
+                        float sl = boldOffsets[2 * k] + slant, b = boldOffsets[2 * k + 1];
+                        verts.Add(new Vector3(x0 - sl, y0 + b, 0f));
+                        verts.Add(new Vector3(x0 + sl, y1 + b, 0f));
+                        verts.Add(new Vector3(x1 + sl, y1 + b, 0f));
+                        verts.Add(new Vector3(x1 - sl, y0 + b, 0f));
+                    }
+                }
+                else
+                {
+                    verts.Add(new Vector3(x0 - slant, y0, 0f));
+                    verts.Add(new Vector3(x0 + slant, y1, 0f));
+                    verts.Add(new Vector3(x1 + slant, y1, 0f));
+                    verts.Add(new Vector3(x1 - slant, y0, 0f));
+                }
+            }
+
+            if (underline || strike)
+            {
+                GlyphQuad d = FetchGlyph(strike ? '-' : '_', previous);
+                if (d == null)
+                    continue;
+                if (uvs != null)
+                {
+                    Vector2 d0 = d.uv0, d1 = d.uv1;
+                    if (atlas)
+                    {
+                        d0.x = region.x + invX * d0.x;
+                        d1.x = region.x + invX * d1.x;
+                        d0.y = region.y + region.height - invY * d0.y;
+                        d1.y = region.y + region.height - invY * d1.y;
+                    }
+                    float cx = (d0.x + d1.x) * 0.5f;
+                    uvs.Add(new Vector2(cx, d0.y));
+                    uvs.Add(new Vector2(cx, d1.y));
+                    uvs.Add(new Vector2(cx, d1.y));
+                    uvs.Add(new Vector2(cx, d0.y));
+                }
+                AddQuad(verts, charStart, d.pos0.y - y, x, d.pos1.y - y);
+                if (cols != null)
+                {
+                    if (useGradient)
+                    {
+                        GradientAt(d.pos0.y, d.pos1.y, em, low, high);
+                        cols.Add(gradientScratchLow);
+                        cols.Add(gradientScratchHigh);
+                        cols.Add(gradientScratchHigh);
+                        cols.Add(gradientScratchLow);
+                    }
+                    else
+                        AddColor(cols, current, 4);
+                }
+            }
+        }
+        AlignPrintedLine(verts, ref lineFirst, x);
+        colorStack.Clear();
+    }
+
+    // Appends, for each character, the pen points before and after it (at the middle of its line)
+    // with the character indices they stand for.
+    public static void PrintPositions(string text, BetterList<Vector3> verts, BetterList<int> indices)
+    {
+        if (string.IsNullOrEmpty(text))
+            text = kPlaceholderText;
+        RequestText(text);
+        float x = 0f, y = 0f, half = nominalSize * glyphScale * 0.5f;
+        int previous = 0, lineFirst = verts.count;
+        for (int i = 0; i < text.Length; ++i)
+        {
+            verts.Add(new Vector3(x, -y - half, 0f));
+            indices.Add(i);
+            int ch = text[i];
+            if (ch == '\n')
+            {
+                // Aligned also when empty: the line holds at least this newline's point.
+                AlignPrintedLine(verts, ref lineFirst, x);
+                x = 0f;
+                y += lineStep;
+                previous = 0;
+                continue;
+            }
+            if (PassedOver(text, ref i, ref previous))
+                continue;
+            BitmapFontSymbol symbol;
+            float w = ItemWidth(text, i, previous, out symbol);
+            if (w == 0f)
+                continue;
+            if (Mathf.RoundToInt(x + w) > boxWidth)
+            {
+                if (x == 0f)
+                    return;
+                AlignPrintedLine(verts, ref lineFirst, x);
+                x = w;
+                y += lineStep;
+            }
+            else
+                x += w;
+            verts.Add(new Vector3(x, -y - half, 0f));
+            indices.Add(i + 1);
+            if (symbol != null)
+            {
+                i += symbol.SequenceLength() - 1;
+                previous = 0;
+            }
+            else
+                previous = ch;
+        }
+        AlignPrintedLine(verts, ref lineFirst, x);
+    }
+
+    static void AddCaretQuad(BetterList<Vector3> v, float x, float y, float fs)
+    {
+        AddQuad(v, x - 1f, -y - fs, x + 1f, -y);
+    }
+
+    // What a line end does to the caret and the selection: the caret's line is aligned and the
+    // caret is done with; an open selection quad is closed, or a crossed line end is marked.
+    static void CaretLineEnd(ref BetterList<Vector3> caret, bool caretDone, int caretFirst, BetterList<Vector3> highlight,
+                             ref int highlightFirst, ref bool selecting, Vector3 lastLow, Vector3 lastHigh,
+                             int index, int start, int end, float x, float y, float fs)
+    {
+        if (caret != null && caretDone)
+        {
+            if (alignMode != AlignMode.Left)
+                AlignLine(caret, caretFirst, x - scaledAdvance);
+            caret = null;
+        }
+        if (highlight == null)
+            return;
+        if (selecting)
+        {
+            selecting = false;
+            highlight.Add(lastHigh);
+            highlight.Add(lastLow);
+        }
+        else if (start <= index && index < end)
+            AddQuad(highlight, x, -y - fs, x + 2f, -y);
+        AlignPrintedLine(highlight, ref highlightFirst, x);
+    }
+
+    // Appends the caret quad at end and one selection quad per line over start .. end.
+    public static void PrintCaret(string text, int start, int end, BetterList<Vector3> caret, BetterList<Vector3> highlight)
+    {
+        if (string.IsNullOrEmpty(text))
+            text = kPlaceholderText;
+        RequestText(text);
+        int caretPos = end;
+        if (end < start)
+        {
+            int t = start;
+            start = end;
+            end = t;
+        }
+        float x = 0f, y = 0f, fs = nominalSize * glyphScale;
+        int previous = 0;
+        int caretFirst = caret != null ? caret.count : 0, highlightFirst = highlight != null ? highlight.count : 0;
+        bool caretDone = false, selecting = false;
+        Vector3 lastLow = Vector3.zero, lastHigh = Vector3.zero;
+        int length = text.Length, index = 0;
+        for (; index < length; ++index)
+        {
+            if (caret != null && !caretDone && caretPos <= index)
+            {
+                caretDone = true;
+                AddCaretQuad(caret, x, y, fs);
+            }
+            int ch = text[index];
+            if (ch == '\n')
+            {
+                CaretLineEnd(ref caret, caretDone, caretFirst, highlight, ref highlightFirst, ref selecting, lastLow, lastHigh,
+                             index, start, end, x, y, fs);
+                x = 0f;
+                y += lineStep;
+                previous = 0;
+                continue;
+            }
+            if (PassedOver(text, ref index, ref previous))
+                continue;
+            BitmapFontSymbol symbol = symbolsActive ? FindSymbol(text, index, length) : null;
+            float w = symbol != null ? symbol.xAdvance * glyphScale : GlyphAdvance(ch, previous);
+            if (w == 0f)
+                continue;
+            float left = x, right = x + w, low = -y - fs, high = -y;
+            if (Mathf.RoundToInt(right + scaledAdvance) > boxWidth)
+            {
+                if (x == 0f)
+                    return;
+                CaretLineEnd(ref caret, caretDone, caretFirst, highlight, ref highlightFirst, ref selecting, lastLow, lastHigh,
+                             index, start, end, x, y, fs);
+                left -= x;
+                right -= x;
+                low -= lineStep;
+                high -= lineStep;
+                x = 0f;
+                y += lineStep;
+            }
+            x += w + scaledAdvance;
+            if (highlight != null)
+            {
+                if (index < start || index >= end)
+                {
+                    if (selecting)
+                    {
+                        selecting = false;
+                        highlight.Add(lastHigh);
+                        highlight.Add(lastLow);
+                    }
+                }
+                else if (!selecting)
+                {
+                    selecting = true;
+                    highlight.Add(new Vector3(left, low, 0f));
+                    highlight.Add(new Vector3(left, high, 0f));
+                }
+            }
+            lastLow = new Vector3(right, low, 0f);
+            lastHigh = new Vector3(right, high, 0f);
+            previous = ch;
+            if (symbol != null)
+            {
+                index += symbol.SequenceLength() - 1;
+                previous = 0;
+            }
+        }
+        if (caret != null)
+        {
+            if (!caretDone)
+                AddCaretQuad(caret, x, y, fs);
+            if (alignMode != AlignMode.Left)
+                AlignLine(caret, caretFirst, x - scaledAdvance);
+        }
+        if (highlight != null)
+        {
+            if (selecting)
+            {
+                highlight.Add(lastHigh);
+                highlight.Add(lastLow);
+            }
+            else if (start < index && end == index)
+                AddQuad(highlight, x, -y - fs, x + 2f, -y);
+            AlignPrintedLine(highlight, ref highlightFirst, x);
+        }
     }
 }

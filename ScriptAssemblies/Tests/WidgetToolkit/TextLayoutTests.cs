@@ -13,15 +13,7 @@ namespace WidgetToolkit.Tests
         [TearDown]
         public void DefaultSettings()
         {
-            UITextLayout.nominalSize = 16;
-            UITextLayout.glyphScale = 1f;
-            UITextLayout.renderDensity = 1f;
-            UITextLayout.extraAdvance = 0f;
-            UITextLayout.extraLineGap = 0f;
-            UITextLayout.boxWidth = 1000000;
-            UITextLayout.alignMode = UITextLayout.AlignMode.Left;
-            UITextLayout.markupAlpha = 1f;
-            UITextLayout.Refresh();
+            TextFontScene.ResetLayout();
         }
 
         [Test]
