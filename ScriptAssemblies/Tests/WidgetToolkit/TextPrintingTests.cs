@@ -7,7 +7,7 @@ namespace WidgetToolkit.Tests
 {
     // A scene with a small bitmap font made in the test: on a 64 x 64 sheet, 'a' to 'd', 'n' (stored
     // with a negative width) and U+4E00 are 8 x 10 glyphs drawn one pixel right and two below the
-    // line top, advancing 10; a space advances 5; '_' and '-' are 6 x 2 bars.
+    // line top, advancing 10; 'i' is 2 x 10 advancing 3; a space advances 5; '_' and '-' are 6 x 2 bars.
     public class TextFontScene : ToolkitScene
     {
         protected UIBitmapFont font;
@@ -30,6 +30,7 @@ namespace WidgetToolkit.Tests
             foreach (int code in new[] { 'a', 'b', 'c', 'd', 0x4E00 })
                 AddGlyph(f, code, 8 * column++, 0, 8, 10, 1, 2, 10);
             AddGlyph(f, 'n', 0, 16, -3, 10, 1, 2, 10);
+            AddGlyph(f, 'i', 16, 16, 2, 10, 0, 2, 3);
             AddGlyph(f, ' ', 0, 0, 0, 0, 0, 0, 5);
             AddGlyph(f, '_', 0, 32, 6, 2, 0, 14, 6);
             AddGlyph(f, '-', 16, 32, 6, 2, 0, 8, 6);
