@@ -176,8 +176,9 @@ private:
     bool FireStepEvents(Animation& owner, float before, float delta, float wrapped);
     void SetEventCursor(int cursor) { m_Flags = uint16_t((m_Flags & ~kEventCursorMask) | cursor); }
 
-    bool m_FiringEvents = false;
+    // First field: the script host finds a state's wrapper handle at the state's own address.
     uint32_t m_ScriptWrapper = 0;
+    bool m_FiringEvents = false;
     CurveEntry* m_Curves = nullptr;
     float m_Weight = 0;
     float m_WrappedTime = 0;

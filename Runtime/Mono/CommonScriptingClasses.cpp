@@ -59,7 +59,7 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Color32", ""}, // 14
     {kEngine, false, "Physics", kBuilt, "OrbelEngine", "RaycastHit", ""}, // 15
     {kEngine, true, "Physics2D", kNotBuilt, "OrbelEngine", "RaycastHit2D", ""}, // 16
-    {kEngine, true, "Animation", kNotBuilt, "OrbelEngine", "AnimationState", ""}, // 17
+    {kEngine, true, "Animation", kBuilt, "OrbelEngine", "AnimationState", ""}, // 17
     {kEngine, false, "Physics", kBuilt, "OrbelEngine", "Collider", ""}, // 18
     {kEngine, false, "Rendering", kBuilt, "OrbelEngine", "Camera", ""}, // 19
     {kEngine, false, "Rendering", kBuilt, "OrbelEngine", "RenderTexture", ""}, // 20

@@ -23,6 +23,7 @@ enum CommonScriptingEntry
     kCommonColor = 13,
     kCommonColor32 = 14,
     kCommonRaycastHit = 15,
+    kCommonAnimationState = 17,
     kCommonCollider = 18,
     kCommonRenderTexture = 20,
     kCommonLayerMask = 21,

@@ -159,6 +159,15 @@ ScriptingObjectPtr GetOrCreateHandleWrapper(void* record, ScriptingClassPtr klas
     return wrapper;
 }
 
+void ReleaseHandleWrapper(ScriptingGCHandle handle)
+{
+    if (handle == 0)
+        return;
+    if (ScriptingObjectPtr wrapper = ScriptingGCHandleGetTarget(handle))
+        std::memset(reinterpret_cast<char*>(wrapper) + kRecordAddressOffset, 0, sizeof(void*));
+    ScriptingGCHandleFree(handle);
+}
+
 ScriptingObjectPtr CreateScriptableObjectFromType(ScriptingObjectPtr systemType)
 {
     ScriptingClassPtr klass = GetScriptingHost().types.GetTypeFromSystemType(systemType);

@@ -41,6 +41,9 @@ void CreateScriptableObjectForWrapper(ScriptingObjectPtr wrapper);
 // The managed wrapper of a native record that is not an engine object: the record starts with
 // a GC-handle word; the wrapper's first field holds the record's address.
 ScriptingObjectPtr GetOrCreateHandleWrapper(void* record, ScriptingClassPtr klass);
+// Called when such a record goes away: its live wrapper's record address becomes zero (the
+// wrapper then counts as null) and the handle is freed.
+void ReleaseHandleWrapper(ScriptingGCHandle handle);
 
 // Installs the object model's slots that keep wrappers alive and detach them on destruction.
 void InstallScriptingObjectHooks();

@@ -12,6 +12,8 @@
 #include "MaterialTestNatives.h"
 #include "RendererTestNatives.h"
 #include "Animation/Animation.h"
+#include "Animation/AnimationClip.h"
+#include "Animation/Motion.h"
 #include "Camera/CameraModule.h"
 #include "Camera/RenderManager.h"
 #include "Input/InputManager.h"
@@ -83,7 +85,8 @@ int main(int argc, char** argv)
                              &RegisterPhysicsClasses, &RegisterComponentRuleTestClasses, &RegisterResourceTestClasses,
                              &RegisterCameraClasses, &RegisterTextureTestClasses, &RegisterMaterialTestClasses,
                              &RegisterRendererTestClasses, &RegisterCameraTestClasses, &RegisterDrawingTestClasses,
-                             &RegisterProceduralTestClasses, &RegisterFontTestClasses, &RegisterClass_Animation,
+                             &RegisterProceduralTestClasses, &RegisterFontTestClasses, &RegisterClass_Motion, &RegisterClass_AnimationClip,
+                             &RegisterClass_Animation,
                              &RegisterAudioClasses});
     char folder[] = "/tmp/scripttestsXXXXXX";
     if (mkdtemp(folder) == nullptr)

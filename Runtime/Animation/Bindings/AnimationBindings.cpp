@@ -67,12 +67,6 @@ void ScriptAnimation_Blend(Animation* self, const std::string& name, float targe
         self->Blend(name, targetWeight, fadeLength);
 }
 
-void ScriptAnimation_CrossFadeQueued(Animation* self, const std::string& name, float fadeLength, int queue, int mode)
-{
-    if (CheckScriptAnimationValue(fadeLength, "fade length"))
-        self->CrossFadeQueued(name, fadeLength, queue, mode);
-}
-
 void ScriptAnimation_SyncLayer(Animation* self, int layer)
 {
     self->SyncLayer(layer);

@@ -16,7 +16,6 @@ bool ScriptAnimation_PlayDefaultAnimation(Animation* self, int mode);
 bool ScriptAnimation_Play(Animation* self, const std::string& name, int mode);
 void ScriptAnimation_CrossFade(Animation* self, const std::string& name, float fadeLength, int mode);
 void ScriptAnimation_Blend(Animation* self, const std::string& name, float targetWeight, float fadeLength);
-void ScriptAnimation_CrossFadeQueued(Animation* self, const std::string& name, float fadeLength, int queue, int mode);
 void ScriptAnimation_SyncLayer(Animation* self, int layer);
 int ScriptAnimation_GetClipCount(Animation* self);
 void ScriptAnimation_AddClip(Animation* self, AnimationClip* clip, const std::string& name, int firstFrame, int lastFrame,

@@ -1,5 +1,7 @@
 #include "Animation/Bindings/AnimationEventBindings.h"
 
+#include "Animation/Bindings/AnimationStateBindings.h"
+
 #include "Animation/AnimationEvent.h"
 #include "Animation/AnimationEvents.h"
 
@@ -226,4 +228,10 @@ void ScriptAnimationEvent_SetObject(ScriptingObjectPtr self, ScriptingObjectPtr 
         return;
     Object* object = value ? ScriptingObjectToNativeObject(value, Object::kClassID) : nullptr;
     record->objectReferenceParameter = PPtr<Object>(object ? object->GetInstanceID() : 0);
+}
+
+ScriptingObjectPtr ScriptAnimationEvent_GetState(ScriptingObjectPtr self)
+{
+    AnimationEvent* record = ScriptAnimationEventRecordOrThrow(self);
+    return record ? ScriptAnimationStateToScripting(record->firingState) : nullptr;
 }

@@ -24,6 +24,8 @@ std::string ScriptAnimationEvent_GetString(ScriptingObjectPtr self, bool functio
 void ScriptAnimationEvent_SetString(ScriptingObjectPtr self, bool functionName, const std::string& value);
 ScriptingObjectPtr ScriptAnimationEvent_GetObject(ScriptingObjectPtr self);
 void ScriptAnimationEvent_SetObject(ScriptingObjectPtr self, ScriptingObjectPtr value);
+// The wrapper of the firing state (null outside a callback).
+ScriptingObjectPtr ScriptAnimationEvent_GetState(ScriptingObjectPtr self);
 
 // Calls an event's method on the game's script behaviours of a game object (the animation
 // module's dispatch slot; installed with the bindings).

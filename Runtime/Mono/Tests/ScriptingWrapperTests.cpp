@@ -161,7 +161,7 @@ TEST_F(ScriptingWrapper, ScriptClassesMapToTheirEngineClass)
     EXPECT_EQ(ScriptingClassToClassID(nullptr), -1);
 }
 
-TEST_F(ScriptingWrapper, RecordWrappersAreMadeOnceAndHoldTheRecordAddress)
+TEST_F(ScriptingWrapper, RecordWrappersAreMadeOnceHoldTheRecordAddressAndLoseItWithTheRecord)
 {
     struct Record
     {
@@ -177,5 +177,8 @@ TEST_F(ScriptingWrapper, RecordWrappersAreMadeOnceAndHoldTheRecordAddress)
     mono_field_get_value(wrapper, field, &stored);
     EXPECT_EQ(stored, &record);
     EXPECT_EQ(GetOrCreateHandleWrapper(nullptr, TestClass("RecordWrapper")), nullptr);
-    ScriptingGCHandleFree(record.handle);
+    // The record going away leaves its wrapper with address zero.
+    ReleaseHandleWrapper(record.handle);
+    mono_field_get_value(wrapper, field, &stored);
+    EXPECT_EQ(stored, nullptr);
 }

@@ -1,4 +1,5 @@
 using System;
+using System.Collections;
 
 namespace OrbelEngine
 {
@@ -47,8 +48,9 @@ namespace OrbelEngine
     }
 
     // Plays legacy animation clips on its game object and the objects below it. The overloads
-    // without a fade length fade over 0.3 s; Blend without a weight blends to 1.
-    public sealed partial class Animation : Behaviour
+    // without a fade length fade over 0.3 s; Blend without a weight blends to 1. Its states are
+    // found by name (the indexer) or walked with foreach.
+    public sealed partial class Animation : Behaviour, IEnumerable
     {
         const float kDefaultFade = 0.3f;
 
@@ -91,15 +93,33 @@ namespace OrbelEngine
             Internal_Blend(animation, targetWeight, fadeLength);
         }
 
-        public void CrossFadeQueued(string animation, float fadeLength = kDefaultFade, QueueMode queue = QueueMode.CompleteOthers,
-                                    PlayMode mode = PlayMode.StopSameLayer)
+        public AnimationState CrossFadeQueued(string animation, float fadeLength = kDefaultFade,
+                                              QueueMode queue = QueueMode.CompleteOthers, PlayMode mode = PlayMode.StopSameLayer)
         {
-            Internal_CrossFadeQueued(animation, fadeLength, queue, mode);
+            return Internal_CrossFadeQueued(animation, fadeLength, queue, mode);
         }
 
-        public void PlayQueued(string animation, QueueMode queue = QueueMode.CompleteOthers, PlayMode mode = PlayMode.StopSameLayer)
+        public AnimationState PlayQueued(string animation, QueueMode queue = QueueMode.CompleteOthers,
+                                         PlayMode mode = PlayMode.StopSameLayer)
         {
-            Internal_CrossFadeQueued(animation, 0.0f, queue, mode);
+            return Internal_CrossFadeQueued(animation, 0.0f, queue, mode);
+        }
+
+        public AnimationState this[string name]
+        {
+            get { return GetState(name); }
+        }
+
+        // The clip of the state with that name, or null.
+        public AnimationClip GetClip(string name)
+        {
+            AnimationState state = GetState(name);
+            return state ? state.clip : null;
+        }
+
+        public IEnumerator GetEnumerator()
+        {
+            return new AnimationStateEnumerator(this);
         }
 
         public void AddClip(AnimationClip clip, string newName)
