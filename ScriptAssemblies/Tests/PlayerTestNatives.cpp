@@ -43,18 +43,21 @@ void PlayerTest_Begin()
     SetPlayerLoopStep(kStepPlatformCallback, DeliverQueuedPlatformCallback);
 }
 
+void PlayerTest_StepFrameOf(double seconds)
+{
+    InputTest_FeedPlatformFrame();
+    // The run loop's turn before the frame: what the platform's services posted.
+    RunMainRunLoopPosts();
+    gSteppedNow += seconds;
+    // A presented frame without graphics: what waits for the end of the frame runs, as in the
+    // player.
+    PlayerLoop(true, true, nullptr);
+}
+
 void PlayerTest_Step(int frames)
 {
     for (int i = 0; i < frames; ++i)
-    {
-        InputTest_FeedPlatformFrame();
-        // The run loop's turn before the frame: what the platform's services posted.
-        RunMainRunLoopPosts();
-        gSteppedNow += kPlayerFrameSeconds;
-        // A presented frame without graphics: what waits for the end of the frame runs, as in the
-        // player.
-        PlayerLoop(true, true, nullptr);
-    }
+        PlayerTest_StepFrameOf(kPlayerFrameSeconds);
 }
 
 void PlayerTest_End()

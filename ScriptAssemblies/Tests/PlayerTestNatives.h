@@ -10,6 +10,8 @@ void PlayerTest_Begin();
 // one player-loop step without graphics that runs the end-of-frame calls (and ends with one queued
 // Game Center result).
 void PlayerTest_Step(int frames);
+// One such frame that lasts the given time (a stall, when long).
+void PlayerTest_StepFrameOf(double seconds);
 // Back to the wall clock; the loop's manager slots are emptied.
 void PlayerTest_End();
 // Keeps the local Game Center store in that file with the demo's catalogue (empty: the

@@ -86,6 +86,15 @@ void RendererTest_PackSprite(Sprite* sprite, int mode, int rotation)
                 ((uint32_t(rotation) << SpriteRenderData::kPackingRotationShift) & SpriteRenderData::kPackingRotationMask);
 }
 
+void RendererTest_TrimSprite(Sprite* sprite, const Rectf* textureRect)
+{
+    if (!sprite || !textureRect)
+        return;
+    auto& data = const_cast<SpriteRenderData&>(sprite->GetRenderData());
+    data.textureRect = *textureRect;
+    data.textureRectOffset = Vector2f{textureRect->x - sprite->GetRect().x, textureRect->y - sprite->GetRect().y};
+}
+
 void RendererTest_PrepareDraw(int width, int height)
 {
     GfxDevice* device = GetGfxDeviceUnchecked();

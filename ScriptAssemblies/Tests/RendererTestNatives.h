@@ -5,6 +5,7 @@
 // camera render of the scene into a render texture.
 #include "Foundation/Math/Color.h"
 #include "Foundation/Math/Matrix4x4.h"
+#include "Foundation/Math/Rect.h"
 #include "Foundation/Math/Vector3.h"
 #include "Foundation/Utilities/dynamic_array.h"
 #include "Mono/ScriptingTypes.h"
@@ -34,6 +35,9 @@ int RendererTest_LinePositionCount(LineRenderer* line);
 void RendererTest_LinePosition(LineRenderer* line, int index, Vector3f* position);
 // Marks the sprite as loaded from an atlas: packed, in the mode (0 tight, 1 rectangle), turned.
 void RendererTest_PackSprite(Sprite* sprite, int mode, int rotation);
+// Gives a sprite the packed part a packer trims to: its texture rectangle and that rectangle's
+// offset inside the sprite's rect.
+void RendererTest_TrimSprite(Sprite* sprite, const Rectf* textureRect);
 // Viewport over the target, identity projection, view and world: a script draw's world matrix
 // then places clip space directly.
 void RendererTest_PrepareDraw(int width, int height);

@@ -35,6 +35,8 @@ public static class ToolkitTexts
     public const string WidgetLayerMoved = "A widget must be on the layer of its panel; it was moved there";
     public const string InvalidGeometry = "Toolkit batch geometry is invalid, vertex count: ";
     public const string TooManyVertices = "Too many vertices in one toolkit batch: ";
+    public const string TilingStopped = "A tiled image reached the vertex limit of one toolkit batch; its tiling stops there: ";
+    public const string SpriteNotRectanglePacked = "The engine sprite is not packed as a rectangle; the widget draws nothing: ";
     public const string ClipShaderMissing = "No clipping shader for ";
     public const string ClipRotated = "Panel clipping works only without rotation about x and y";
     public const string OrthoFitDisabled = "The screen root scales the interface itself; its orthographic camera fit was switched off";

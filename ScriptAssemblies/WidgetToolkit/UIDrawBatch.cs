@@ -35,6 +35,10 @@ public class UIDrawBatch : MonoBehaviour
     int triangleCount;
     [System.NonSerialized] public bool isDirty;
 
+    // A batch's mesh holds fewer vertices than this (16-bit indices); a batch that would hold
+    // more draws nothing.
+    public const int kVertexLimit = 65000;
+
     static BetterList<UIDrawBatch> activeBatches = new BetterList<UIDrawBatch>();
     static BetterList<UIDrawBatch> inactiveBatches = new BetterList<UIDrawBatch>();
     static List<int[]> indexCache = new List<int[]>(10);
@@ -419,7 +423,7 @@ public class UIDrawBatch : MonoBehaviour
                 meshFilter = GetComponent<MeshFilter>();
             if (meshFilter == null)
                 meshFilter = gameObject.AddComponent<MeshFilter>();
-            if (n < 65000)
+            if (n < kVertexLimit)
             {
                 int indexCount = (n >> 1) * 3;
                 bool setIndices = indices == null || indices.Length != indexCount;
@@ -441,7 +445,7 @@ public class UIDrawBatch : MonoBehaviour
                     trim = true;
                 triangleCount = n >> 1;
                 bool withNormals = normalList.count == n && tangentList.count == n;
-                if (trim || storage > 65000)
+                if (trim || storage > kVertexLimit)
                 {
                     if (trim || mesh.vertexCount != n)
                     {

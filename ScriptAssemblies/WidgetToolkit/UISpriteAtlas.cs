@@ -276,6 +276,7 @@ public class UISpriteAtlas : MonoBehaviour
     {
         if (replacement != null)
             replacement.RefreshDependants();
+        UIAtlasSprite.RefreshFromAtlas(this);
         // Fonts whose glyph sheet lies in this atlas look their sheet sprite up again.
         foreach (UIBitmapFont font in Resources.FindObjectsOfTypeAll<UIBitmapFont>())
         {
@@ -290,7 +291,7 @@ public class UISpriteAtlas : MonoBehaviour
             s_RefreshHooks(this);
     }
 
-    // The widget kinds drawing from atlases (sprites, fonts, labels) add their refresh step here.
+    // The widget kinds drawing from atlases through fonts (labels) add their refresh step here.
     static Action<UISpriteAtlas> s_RefreshHooks;
 
     public static void AddRefreshHook(Action<UISpriteAtlas> hook)

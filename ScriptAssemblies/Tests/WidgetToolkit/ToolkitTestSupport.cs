@@ -139,6 +139,17 @@ namespace WidgetToolkit.Tests
             return Make(name).AddComponent<UIPanel>();
         }
 
+        // An object under the test's own panel (made on first use), so that a widget started by a
+        // frame finds that panel instead of making a UI root the test would leave behind.
+        protected GameObject MakeInPanel(string name)
+        {
+            if (m_Panel == null)
+                m_Panel = MakePanel("Test Panel");
+            return Make(name, m_Panel.gameObject);
+        }
+
+        UIPanel m_Panel;
+
         protected TestQuad MakeQuad(string name, GameObject parent, int depth, Material material)
         {
             TestQuad quad = Make(name, parent).AddComponent<TestQuad>();
