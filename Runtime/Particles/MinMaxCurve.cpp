@@ -560,23 +560,20 @@ void MinMaxCurve::RepairKeys()
 
 // --- MinMaxGradient
 
-namespace
-{
-ColorRGBA32 BlendColors(ColorRGBA32 low, ColorRGBA32 high, uint32_t w)
+ColorRGBA32 BlendMinMaxColors(ColorRGBA32 low, ColorRGBA32 high, uint32_t w)
 {
     const int weight = int(w & 0xFF);
     auto channel = [weight](uint8_t l, uint8_t h) { return uint8_t(int(l) + ((int(h) - int(l)) * weight) / 256); };
     return {channel(low.r, high.r), channel(low.g, high.g), channel(low.b, high.b), channel(low.a, high.a)};
 }
-} // namespace
 
 ColorRGBA32 MinMaxGradient::Evaluate(float t, uint32_t w) const
 {
     switch (minMaxState)
     {
     case kMinMaxGradientGradient: return maxGradient.Evaluate(t);
-    case kMinMaxGradientTwoColors: return BlendColors(minColor, maxColor, w);
-    case kMinMaxGradientTwoGradients: return BlendColors(minGradient.Evaluate(t), maxGradient.Evaluate(t), w);
+    case kMinMaxGradientTwoColors: return BlendMinMaxColors(minColor, maxColor, w);
+    case kMinMaxGradientTwoGradients: return BlendMinMaxColors(minGradient.Evaluate(t), maxGradient.Evaluate(t), w);
     default: return maxColor;
     }
 }

@@ -140,6 +140,9 @@ enum MinMaxGradientState : int16_t
     kMinMaxGradientTwoGradients = 3,
 };
 
+// The blend of low towards high by w / 256 per 8-bit channel (w: a random byte).
+ColorRGBA32 BlendMinMaxColors(ColorRGBA32 low, ColorRGBA32 high, uint32_t w);
+
 struct MinMaxGradient
 {
     Gradient maxGradient;

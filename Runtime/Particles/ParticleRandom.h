@@ -33,6 +33,11 @@ enum ParticleRandomConstant : uint32_t
     kParticleRandomColorBySpeed = 0x40EB95E4u,
     kParticleRandomRotation = 0x6AED452Eu,
     kParticleRandomRotationBySpeed = 0xDEC4AEA1u,
+    kParticleRandomSize = 0x8D2C8431u,
+    kParticleRandomSizeBySpeed = 0xF3857F6Fu,
+    kParticleRandomSheetFrame = 0x13740583u,
+    kParticleRandomSheetRow = 0xAF502044u,
+    kParticleRandomMeshChoice = 0xBC524E5Fu,
 };
 
 // The first random float of the particle for the use.

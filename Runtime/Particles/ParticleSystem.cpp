@@ -1,6 +1,7 @@
 #include "Particles/ParticleSystem.h"
 
 #include "Particles/ParticleRandom.h"
+#include "Particles/ParticleRenderData.h"
 #include "Particles/ParticleSystemRenderer.h"
 
 #include "Foundation/Logging/LogAssert.h"
@@ -180,6 +181,14 @@ template<class TransferFunction> void ParticleSystem::Transfer(TransferFunction&
     m_InitialModule.CheckConsistency();
     transfer.Transfer(m_EmissionModule, "EmissionModule");
     m_EmissionModule.CheckConsistency();
+    transfer.Transfer(m_SizeModule, "SizeModule");
+    transfer.Transfer(m_ColorModule, "ColorModule");
+    transfer.Transfer(m_UVModule, "UVModule");
+    m_UVModule.CheckConsistency();
+    transfer.Transfer(m_SizeBySpeedModule, "SizeBySpeedModule");
+    m_SizeBySpeedModule.CheckConsistency();
+    transfer.Transfer(m_ColorBySpeedModule, "ColorBySpeedModule");
+    m_ColorBySpeedModule.CheckConsistency();
     transfer.Transfer(m_SubModule, "SubModule");
     if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
     {
@@ -808,6 +817,9 @@ void ParticleSystem::PrepareForUpdate(float dt, int)
     const Vector3f oldPosition = m_State.localToWorld.GetPosition();
     UpdateEmitterMatrices();
     CacheRendererSettings();
+    // Mesh particles turn about their own axis, which the update then keeps.
+    if (m_RendererMode == kParticleRenderMesh)
+        ParticleSystemRenderer::PrepareMeshParticles(*this, true);
     if (m_State.playing && dt > 0.0001f)
         m_State.emitterVelocity = m_ReadOnlyState.moveWithTransform
                                       ? Vector3f{0.0f, 0.0f, 0.0f}
@@ -1106,7 +1118,48 @@ void ParticleSystem::UpdateBounds()
             }
     }
     float r = 0.71f * m_InitialModule.startSize.GetRange().second;
+    if (m_SizeModule.enabled)
+        r *= m_SizeModule.curve.GetRange().second;
+    if (m_SizeBySpeedModule.enabled)
+        r *= m_SizeBySpeedModule.curve.GetRange().second;
     r = std::max(r, m_State.maxScriptParticleSize);
     min -= Vector3f{r, r, r};
     max += Vector3f{r, r, r};
+}
+
+void ParticleSystem::UpdateRenderData(const ParticleSystemParticles& ps, ParticleRenderData& data, uint32_t first, uint32_t end)
+{
+    for (uint32_t i = first; i < end; ++i)
+    {
+        data.colors[i] = ps.color[i];
+        data.sizes[i] = ps.size[i];
+    }
+    if (m_ColorModule.enabled)
+        m_ColorModule.Update(ps, data.colors, first, end);
+    if (m_ColorBySpeedModule.enabled)
+        m_ColorBySpeedModule.Update(ps, data.colors, first, end);
+    if (m_SizeModule.enabled)
+        m_SizeModule.Update(ps, data.sizes, first, end);
+    if (m_SizeBySpeedModule.enabled)
+        m_SizeBySpeedModule.Update(ps, data.sizes, first, end);
+    if (m_UVModule.enabled)
+    {
+        if (data.sheetPositions == nullptr)
+        {
+            // Freed with the rest of the draw's data; earlier systems of the draw had no sheet.
+            data.sheetPositions = static_cast<float*>(ORBEL_MALLOC_ALIGNED(kMemTempAlloc, sizeof(float) * std::max(data.capacity, 1u), 16));
+            std::fill(data.sheetPositions, data.sheetPositions + first, 0.0f);
+        }
+        m_UVModule.Update(ps, data.sheetPositions, first, end);
+    }
+    else if (data.sheetPositions != nullptr)
+        std::fill(data.sheetPositions + first, data.sheetPositions + end, 0.0f);
+}
+
+void ParticleSystem::GetNumTiles(int& x, int& y) const
+{
+    x = 1;
+    y = 1;
+    if (m_UVModule.enabled)
+        m_UVModule.GetNumTiles(x, y);
 }

@@ -3,9 +3,12 @@
 // state, and what scripts and the engine do with it (play, stop, pause, clear, fast-forward,
 // emit). Every playing system is one job per frame on the job scheduler's workers, between
 // BeginUpdateAll and SyncUpdateJobs; the main thread touches no system while its job runs.
+#include "Particles/Modules/ColorModule.h"
 #include "Particles/Modules/EmissionModule.h"
 #include "Particles/Modules/InitialModule.h"
+#include "Particles/Modules/SizeModule.h"
 #include "Particles/Modules/SubModule.h"
+#include "Particles/Modules/UVModule.h"
 #include "Particles/ParticleSystemParticles.h"
 #include "Particles/ParticleSystemState.h"
 
@@ -14,6 +17,7 @@
 #include <cstdint>
 
 class ParticleSystemRenderer;
+struct ParticleRenderData;
 
 // The record particles are exchanged in with scripts (84 bytes, the script value type's layout).
 struct ParticleSystemParticle
@@ -127,12 +131,25 @@ public:
     // ---- Records
     ParticleSystemParticles& GetParticlesStorage() { return m_Particles; }
     const ParticleSystemParticles& GetParticlesStorage() const { return m_Particles; }
+    ParticleSystemParticles& GetStagingStorage() { return m_ParticlesStaging; }
     ParticleSystemReadOnlyState& GetReadOnlyState() { return m_ReadOnlyState; }
     ParticleSystemState& GetState() { return m_State; }
     const ParticleSystemState& GetState() const { return m_State; }
     InitialModule& GetInitialModule() { return m_InitialModule; }
     EmissionModule& GetEmissionModule() { return m_EmissionModule; }
     SubModule& GetSubModule() { return m_SubModule; }
+    SizeModule& GetSizeModule() { return m_SizeModule; }
+    ColorModule& GetColorModule() { return m_ColorModule; }
+    UVModule& GetUVModule() { return m_UVModule; }
+    SizeBySpeedModule& GetSizeBySpeedModule() { return m_SizeBySpeedModule; }
+    ColorBySpeedModule& GetColorBySpeedModule() { return m_ColorBySpeedModule; }
+
+    // ---- Drawing (main thread, jobs waited for)
+    // Render colours, sizes and sheet places of ps[first, end) by this system's modules; the
+    // sheet array is allocated for the data's capacity the first time the sheet module needs it.
+    void UpdateRenderData(const ParticleSystemParticles& ps, ParticleRenderData& data, uint32_t first, uint32_t end);
+    // The texture sheet's columns and rows: 1 and 1 unless the sheet module is on.
+    void GetNumTiles(int& x, int& y) const;
     ParticleRaycastBudgetSlot& GetRaycastBudgetSlot() { return m_Raycast; }
     int GetActiveIndex() const { return m_ActiveIndex; }
     // Procedural update allowed by the settings (after every binary read).
@@ -167,6 +184,11 @@ private:
     ParticleSystemState m_State;
     InitialModule m_InitialModule;
     EmissionModule m_EmissionModule;
+    SizeModule m_SizeModule;
+    ColorModule m_ColorModule;
+    UVModule m_UVModule;
+    SizeBySpeedModule m_SizeBySpeedModule;
+    ColorBySpeedModule m_ColorBySpeedModule;
     SubModule m_SubModule;
     float m_JobDeltaTime = 1.0f;
     ParticleRaycastBudgetSlot m_Raycast;
