@@ -833,6 +833,20 @@ private:
         system->SetStartSpeed(spec->speed);
         system->SetStartSize(spec->size);
         system->GetInitialModule().startColor.maxColor = ColorRGBA32{spec->color[0], spec->color[1], spec->color[2], spec->color[3]};
+        // The dust fades out and grows to twice its start size over its life.
+        ColorModule& fade = system->GetColorModule();
+        fade.enabled = true;
+        const Gradient::ColorKey white[] = {{ColorRGBAf{1, 1, 1, 1}, 0.0f}, {ColorRGBAf{1, 1, 1, 1}, 1.0f}};
+        const Gradient::AlphaKey alphas[] = {{1.0f, 0.0f}, {0.0f, 1.0f}};
+        fade.gradient.maxGradient.SetKeys(white, 2, alphas, 2);
+        fade.gradient.minMaxState = kMinMaxGradientGradient;
+        SizeModule& growth = system->GetSizeModule();
+        growth.enabled = true;
+        Keyframe grow[] = {Keyframe(0.0f, 1.0f), Keyframe(1.0f, 2.0f)};
+        grow[0].inSlope = grow[0].outSlope = grow[1].inSlope = grow[1].outSlope = 1.0f;
+        growth.curve.maxCurve.Assign(grow, grow + 2);
+        growth.curve.minMaxState = kMinMaxCurve;
+        growth.curve.BuildCurves();
         ParticleSystemRenderer* renderer = AddStored<ParticleSystemRenderer>(gameObject);
         renderer->SetMaterialCount(1);
         renderer->SetMaterial(PPtr<Material>(m_SpriteMaterial), 0);
