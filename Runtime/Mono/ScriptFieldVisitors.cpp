@@ -93,8 +93,9 @@ bool OnLoadingThread(uint32_t options)
 
 // ---- Type-tree descriptions ---------------------------------------------------------------
 
-// A field described with its address in the managed instance records where it lies (the
-// animation binding writes animated script fields there); nested parts record none.
+// A field described with its address in the managed instance records where it lies, and so do
+// the parts of a math value (the animation binding writes animated script fields there, "where.x"
+// of a Vector3 as well as a float field). The managed values are laid out as the engine records.
 template <class T>
 void DescribeValue(TypeTreeBuilder& builder, const char* name, uint32_t metaFlags, bool vector, const void* address = nullptr)
 {
@@ -109,11 +110,15 @@ void DescribeValue(TypeTreeBuilder& builder, const char* name, uint32_t metaFlag
         builder.OpenNode(name, T::GetTypeString(), nullptr, metaFlags);
         if (vector)
             builder.GetCurrentNode()->m_MetaFlag |= kScriptVectorMeta;
+        // The type-tree builder only takes the parts' addresses; it reads and writes nothing.
+        T* inPlace = static_cast<T*>(const_cast<void*>(address));
         if constexpr (std::is_same_v<T, AABB>)
         {
-            DescribeValue<Vector3f>(builder, "m_Center", 0, true);
-            DescribeValue<Vector3f>(builder, "m_Extent", 0, true);
+            DescribeValue<Vector3f>(builder, "m_Center", 0, true, inPlace ? &inPlace->m_Center : nullptr);
+            DescribeValue<Vector3f>(builder, "m_Extent", 0, true, inPlace ? &inPlace->m_Extent : nullptr);
         }
+        else if (inPlace)
+            inPlace->Transfer(builder);
         else
         {
             T value{};

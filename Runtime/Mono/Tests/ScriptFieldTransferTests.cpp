@@ -275,7 +275,7 @@ TEST_F(ScriptFieldTest, ExampleFieldsWriteTheirStoredFormAndTypeTree)
     EXPECT_EQ(Call(*behaviour, "State"), "9 on oi");
 }
 
-TEST_F(ScriptFieldTest, TypeTreesOfABehaviourRecordWhereItsValueFieldsLie)
+TEST_F(ScriptFieldTest, TypeTreesOfABehaviourRecordWhereItsValueFieldsAndTheirPartsLie)
 {
     GameObject& gameObject = MakeGameObject("Four");
     MonoBehaviour* behaviour = AddBehaviour(gameObject, "FourFields");
@@ -292,6 +292,16 @@ TEST_F(ScriptFieldTest, TypeTreesOfABehaviourRecordWhereItsValueFieldsLie)
     // What the animation binding does with it: a write there is the script's own field.
     *static_cast<int32_t*>(count->m_DirectPtr) = 42;
     EXPECT_EQ(Call(*behaviour, "State"), "42 on hi");
+    // The parts of a Vector3 field lie at the field's place, four bytes apart.
+    const int where = ScriptingClassGetFieldOffset(ScriptingObjectGetClass(instance), "where");
+    ASSERT_GT(where, 0);
+    const char* names[] = {"where.x", "where.y", "where.z"};
+    for (int i = 0; i < 3; ++i)
+    {
+        const TypeTree* part = FindTypeTreeNodeByPath(root, names[i]);
+        ASSERT_NE(part, nullptr) << names[i];
+        EXPECT_EQ(part->m_DirectPtr, reinterpret_cast<char*>(instance) + where + 4 * i) << names[i];
+    }
 }
 
 TEST_F(ScriptFieldTest, MatricesColoursArraysAndListsHaveTheirStoredForms)

@@ -4,6 +4,13 @@ using OrbelEngine;
 
 namespace OrbelEngine.Tests
 {
+    // A script whose fields clips animate.
+    class AnimatedFields : MonoBehaviour
+    {
+        public float speed = 1;
+        public Vector3 where = new Vector3(1, 2, 3);
+    }
+
     // Curves, keys, clips and events as scripts build them, and a clip posing a hierarchy.
     [TestFixture]
     public class AnimationCurveTests
@@ -85,6 +92,28 @@ namespace OrbelEngine.Tests
             Assert.AreEqual("left", made.data);
             made.floatParameter = 40;
             Assert.AreEqual(40f, made.floatParameter);
+        }
+
+        [Test]
+        public void ClipsAnimateAScriptsFieldsAndThePartsOfItsVectors()
+        {
+            // Curves name a script by its script asset.
+            NativeScene.MakeScriptAsset(typeof(AnimatedFields));
+            GameObject animated = new GameObject("Fields");
+            try
+            {
+                AnimatedFields fields = (AnimatedFields)animated.AddComponent(typeof(AnimatedFields));
+                AnimationClip clip = new AnimationClip();
+                clip.SetCurve("", typeof(AnimatedFields), "speed", AnimationCurve.Linear(0, 0, 1, 4));
+                clip.SetCurve("", typeof(AnimatedFields), "where.y", AnimationCurve.Linear(0, 0, 1, 10));
+                animated.SampleAnimation(clip, 0.5f);
+                Assert.AreEqual(2f, fields.speed, 1e-6f);
+                Assert.AreEqual(new Vector3(1, 5, 3), fields.where);
+            }
+            finally
+            {
+                Object.DestroyImmediate(animated);
+            }
         }
 
         [Test]
