@@ -58,6 +58,11 @@ std::string DrawingTest_ToolkitShaderSource(const std::string& file)
     return ReadDataBuilderShaderSource("/WidgetToolkit/", file);
 }
 
+std::string DrawingTest_GameShaderSource(const std::string& file)
+{
+    return ReadDataBuilderShaderSource("/Game/", file);
+}
+
 void DrawingTest_ClearQueuedDraws()
 {
     if (RendererScene* scene = GetRendererScenePtr())
