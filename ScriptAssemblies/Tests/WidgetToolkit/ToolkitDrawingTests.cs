@@ -32,27 +32,9 @@ namespace WidgetToolkit.Tests
         [Test]
         public void TwoWidgetsUnderASoftClippingPanelCoverTheirRectanglesAndFadeOverTheBorder()
         {
-            Assert.AreNotEqual(0, NativeScreen.DeviceLevel(), "this test runs on a device");
-            GameObject rootObject = Make("Root");
-            rootObject.layer = kLayer;
-            UIScreenRoot root = rootObject.AddComponent<UIScreenRoot>();
-            root.scaling = UIRootScaling.DesignHeight;
-            root.designHeight = kSize;
-
-            RenderTexture target = Keep(new RenderTexture(kSize, kSize, 16));
-            Camera cam = Make("Camera", rootObject).AddComponent<Camera>();
-            cam.orthographic = true;
-            cam.orthographicSize = 1.0f;
-            cam.nearClipPlane = -10.0f;
-            cam.farClipPlane = 10.0f;
-            cam.clearFlags = CameraClearFlags.SolidColor;
-            cam.backgroundColor = Color.black;
-            cam.cullingMask = 1 << kLayer;
-            cam.targetTexture = target;
-            cam.enabled = false;
-            cam.gameObject.AddComponent<UICamera>();
-
-            UIPanel panel = Make("Panel", rootObject).AddComponent<UIPanel>();
+            Camera cam;
+            RenderTexture target;
+            UIPanel panel = MakeDrawnPanel(kSize, kLayer, out cam, out target);
             panel.clipMode = UIClipMode.SoftEdges;
             panel.clipArea = new Vector4(0, 0, 40, 40);
             panel.edgeSoftness = new Vector2(4, 4);

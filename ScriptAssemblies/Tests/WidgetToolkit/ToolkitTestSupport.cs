@@ -139,6 +139,33 @@ namespace WidgetToolkit.Tests
             return Make(name).AddComponent<UIPanel>();
         }
 
+        // A screen root of size units over a size-pixel render target, so one unit is one pixel
+        // and unit (0, 0) is the target's centre, its camera (cleared black, drawing only the
+        // layer, rendered by the test) and a panel under it.
+        protected UIPanel MakeDrawnPanel(int size, int layer, out Camera cam, out RenderTexture target)
+        {
+            Assert.AreNotEqual(0, NativeScreen.DeviceLevel(), "this test runs on a device");
+            GameObject rootObject = Make("Root");
+            rootObject.layer = layer;
+            UIScreenRoot root = rootObject.AddComponent<UIScreenRoot>();
+            root.scaling = UIRootScaling.DesignHeight;
+            root.designHeight = size;
+
+            target = Keep(new RenderTexture(size, size, 16));
+            cam = Make("Camera", rootObject).AddComponent<Camera>();
+            cam.orthographic = true;
+            cam.orthographicSize = 1.0f;
+            cam.nearClipPlane = -10.0f;
+            cam.farClipPlane = 10.0f;
+            cam.clearFlags = CameraClearFlags.SolidColor;
+            cam.backgroundColor = Color.black;
+            cam.cullingMask = 1 << layer;
+            cam.targetTexture = target;
+            cam.enabled = false;
+            cam.gameObject.AddComponent<UICamera>();
+            return Make("Panel", rootObject).AddComponent<UIPanel>();
+        }
+
         // An object under the test's own panel (made on first use), so that a widget started by a
         // frame finds that panel instead of making a UI root the test would leave behind.
         protected GameObject MakeInPanel(string name)
