@@ -1,7 +1,8 @@
 // A panel's late update (its widgets, then its batches) over 1,000 widgets that stay still, then
 // over 100 widgets that all move each frame, so the panel refills its batch; beside the same
 // quads set into one mesh from C# out of arrays the script keeps, the least a rebuild can cost
-// through the script API.
+// through the script API. And the image builders: 1,000 sliced and radially filled widgets
+// filling their quads, beside the same quads appended by hand.
 #include "BenchmarkScriptScene.h"
 
 #include "Mono/ScriptingInvocation.h"
@@ -31,7 +32,9 @@ struct WidgetFixture
     TimeManager* time = nullptr;
     Material* material = nullptr;
     ScriptingClassPtr loops = nullptr;
+    ScriptingClassPtr images = nullptr;
     int built = 0;
+    int imagesBuilt = 0;
 };
 
 // The clock the time manager reads: a frame of a sixtieth of a second each late update.
@@ -66,7 +69,8 @@ WidgetFixture* Setup()
         f.material = CreateObjectFromCode<Material>();
         f.material->SetShader(CreateObjectFromCode<Shader>());
         f.loops = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "WidgetLoops");
-        return f.loops != nullptr ? &f : nullptr;
+        f.images = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "ImageFillLoops");
+        return f.loops != nullptr && f.images != nullptr ? &f : nullptr;
     }();
     return fixture;
 }
@@ -78,9 +82,9 @@ void NextFrame(const WidgetFixture& f)
     f.time->Update();
 }
 
-int CallInt(const WidgetFixture& f, const char* method)
+int CallInt(ScriptingClassPtr klass, const char* method)
 {
-    ScriptingInvocation call(f.loops, method);
+    ScriptingInvocation call(klass, method);
     ScriptingObjectPtr result = call.Invoke();
     return result != nullptr ? *static_cast<int*>(mono_object_unbox(result)) : -1;
 }
@@ -102,7 +106,7 @@ const WidgetFixture* Prepare(benchmark::State& state, int count)
         build.Invoke();
         f->built = count;
         NextFrame(*f);
-        if (CallInt(*f, "LateUpdate") != 1)
+        if (CallInt(f->loops, "LateUpdate") != 1)
             state.SkipWithError("the panel did not batch its widgets");
     }
     return f;
@@ -120,7 +124,7 @@ void RunScriptLoop(benchmark::State& state, const char* method, bool frames)
     {
         if (frames)
             NextFrame(*f);
-        benchmark::DoNotOptimize(CallInt(*f, method));
+        benchmark::DoNotOptimize(CallInt(f->loops, method));
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
 }
@@ -143,4 +147,42 @@ void BM_ScriptFillsOneMeshWithTheQuads(benchmark::State& state)
     RunScriptLoop(state, "FillMesh", false);
 }
 BENCHMARK(BM_ScriptFillsOneMeshWithTheQuads)->Arg(1000)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// Calls the image script method once an iteration over state.range(0) image widgets.
+void RunImageLoop(benchmark::State& state, const char* method)
+{
+    WidgetFixture* f = Setup();
+    if (f == nullptr)
+    {
+        state.SkipWithError("no benchmark scripts");
+        return;
+    }
+    const int count = int(state.range(0));
+    if (f->imagesBuilt != count)
+    {
+        ScriptingInvocation build(f->images, "Build");
+        build.Arguments().AddInt(count);
+        build.Invoke();
+        f->imagesBuilt = count;
+    }
+    // 500 sliced widgets of 9 quads and 500 radial fills of 2.
+    if (CallInt(f->images, method) != (count / 2) * (9 + 2) * 4)
+        state.SkipWithError("the widgets did not fill their quads");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CallInt(f->images, method));
+    state.SetItemsProcessed(int64_t(state.iterations()) * count);
+}
+
+void BM_FillSlicedAndRadialImages(benchmark::State& state)
+{
+    RunImageLoop(state, "FillAll");
+}
+BENCHMARK(BM_FillSlicedAndRadialImages)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the same quads appended to the same lists by hand.
+void BM_AppendTheSameQuadsByHand(benchmark::State& state)
+{
+    RunImageLoop(state, "AppendByHand");
+}
+BENCHMARK(BM_AppendTheSameQuadsByHand)->Arg(1000)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -192,4 +192,90 @@ namespace WidgetBenchmarks
             return hits;
         }
     }
+
+    // An image widget with a fixed 64 x 64 image rectangle and a border, no texture needed by the
+    // sliced and filled builders.
+    public class BenchImage : UIQuadSpriteBase
+    {
+        public Vector4 border;
+
+        public override Vector4 GetBorder() { return border; }
+
+        public override void EmitGeometry(BetterList<Vector3> vertices, BetterList<Vector2> uvs, BetterList<Color32> colors)
+        {
+            FillQuads(vertices, uvs, colors, new Rect(0, 0, 1, 1), new Rect(0.125f, 0.125f, 0.75f, 0.75f));
+        }
+    }
+
+    // 1,000 image widgets, every other one sliced (9 quads) and the rest a full radial fill at 0.3
+    // (2 quads), filled into one set of lists; beside the same quads appended to the lists from
+    // arrays kept from one fill, the least the appending itself costs.
+    public static class ImageFillLoops
+    {
+        static BenchImage[] s_Images;
+        static readonly BetterList<Vector3> s_Vertices = new BetterList<Vector3>();
+        static readonly BetterList<Vector2> s_Uvs = new BetterList<Vector2>();
+        static readonly BetterList<Color32> s_Colors = new BetterList<Color32>();
+        static Vector3[] s_KeptVertices;
+        static Vector2[] s_KeptUvs;
+        static Color32[] s_KeptColors;
+
+        public static void Build(int count)
+        {
+            s_Images = new BenchImage[count];
+            for (int i = 0; i < count; ++i)
+            {
+                BenchImage image = new GameObject("Image").AddComponent<BenchImage>();
+                image.width = 100;
+                image.height = 60;
+                image.border = new Vector4(8, 8, 8, 8);
+                if ((i & 1) == 0)
+                    image.drawMode = UIQuadDrawMode.Sliced;
+                else
+                {
+                    image.drawMode = UIQuadDrawMode.Filled;
+                    image.fillPattern = UIQuadFillPattern.FullRadial;
+                    image.fillFraction = 0.3f;
+                }
+                s_Images[i] = image;
+            }
+            int n = FillAll();
+            s_KeptVertices = new Vector3[n];
+            s_KeptUvs = new Vector2[n];
+            s_KeptColors = new Color32[n];
+            for (int k = 0; k < n; ++k)
+            {
+                s_KeptVertices[k] = s_Vertices[k];
+                s_KeptUvs[k] = s_Uvs[k];
+                s_KeptColors[k] = s_Colors[k];
+            }
+        }
+
+        static void ClearLists()
+        {
+            s_Vertices.Clear();
+            s_Uvs.Clear();
+            s_Colors.Clear();
+        }
+
+        public static int FillAll()
+        {
+            ClearLists();
+            for (int i = 0; i < s_Images.Length; ++i)
+                s_Images[i].EmitGeometry(s_Vertices, s_Uvs, s_Colors);
+            return s_Vertices.count;
+        }
+
+        public static int AppendByHand()
+        {
+            ClearLists();
+            for (int k = 0; k < s_KeptVertices.Length; ++k)
+            {
+                s_Vertices.Add(s_KeptVertices[k]);
+                s_Uvs.Add(s_KeptUvs[k]);
+                s_Colors.Add(s_KeptColors[k]);
+            }
+            return s_Vertices.count;
+        }
+    }
 }
