@@ -1,6 +1,7 @@
 // Where one image lies in an atlas texture, in texture pixels from the top-left corner (y down):
 // its rectangle, the fixed border strips used by sliced drawing and the transparent margins the
 // packer trimmed away.
+[System.Serializable]
 public class UISpriteData
 {
     public string name = ToolkitTexts.DefaultSpriteName;
