@@ -300,6 +300,20 @@ TEST_F(ParticleDeviceTest, MeshParticlesDrawTheirCachedMeshes)
     EXPECT_EQ(1, DrawCalls());
     EXPECT_EQ(8, LitWidth(Screen(), 16));
 
+    // Indices past the vertices: a mesh that shrank since it was cached is not drawn, and is
+    // not cached again.
+    Mesh& shrinking = SquareMesh(0.25f, ColorRGBA32{255, 255, 255, 255});
+    renderer.SetMesh(PPtr<Mesh>(&shrinking));
+    ASSERT_EQ(&shrinking, renderer.GetCachedMesh(0));
+    shrinking.ResizeVertices(3, shrinking.GetAvailableChannels());
+    ASSERT_EQ(3u, shrinking.GetVertexCount());
+    ClearScreen();
+    renderer.Render(0, Binding());
+    EXPECT_EQ(0, DrawCalls());
+    renderer.RefreshMeshCache();
+    EXPECT_EQ(nullptr, renderer.GetCachedMesh(0));
+    renderer.SetMesh(PPtr<Mesh>(&square));
+
     // The mesh deleted: its entry empties and nothing is drawn.
     DestroyObjectWithChecks(&square, false);
     EXPECT_EQ(nullptr, renderer.GetCachedMesh(0));

@@ -99,7 +99,7 @@ ParticleQuadSettings QuadSettings(int mode, float normalDirection = 1.0f, int ti
     return settings;
 }
 
-void ExpectNear(const Vector3f& want, const Vector3f& got, const char* what)
+void ExpectCornerNear(const Vector3f& want, const Vector3f& got, const char* what)
 {
     EXPECT_NEAR(want.x, got.x, 1e-5f) << what;
     EXPECT_NEAR(want.y, got.y, 1e-5f) << what;
@@ -353,7 +353,7 @@ TEST(ParticleQuads, BillboardCornersAndCoordinates)
     const float uvs[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     for (int k = 0; k < 4; ++k)
     {
-        ExpectNear(corners[k], v[k].position, "corner");
+        ExpectCornerNear(corners[k], v[k].position, "corner");
         EXPECT_EQ(uvs[k][0], v[k].uv[0]) << k;
         EXPECT_EQ(uvs[k][1], v[k].uv[1]) << k;
         EXPECT_EQ(uvs[k][0], v[k].tangent[0]) << k;
@@ -362,14 +362,14 @@ TEST(ParticleQuads, BillboardCornersAndCoordinates)
         EXPECT_EQ(0.0f, v[k].tangent[3]);
         EXPECT_EQ((ColorRGBA32{255, 255, 255, 255}), v[k].color);
         // Normal direction 1: every normal faces the camera.
-        ExpectNear(Vector3f{0, 0, 1}, v[k].normal, "normal");
+        ExpectCornerNear(Vector3f{0, 0, 1}, v[k].normal, "normal");
     }
     // Normal direction 0: from the centre towards the corner.
     BuildParticleQuads(ps, data.data, QuadSettings(kParticleRenderBillboard, 0.0f), 0, 1, v);
     const float r = std::sqrt(0.5f);
     const Vector3f outwards[4] = {{-r, r, 0}, {r, r, 0}, {r, -r, 0}, {-r, -r, 0}};
     for (int k = 0; k < 4; ++k)
-        ExpectNear(outwards[k], v[k].normal, "outwards");
+        ExpectCornerNear(outwards[k], v[k].normal, "outwards");
 }
 
 TEST(ParticleQuads, SizeLimitFlatSquaresAndStretchAtRest)
@@ -412,8 +412,8 @@ TEST(ParticleQuads, SizeLimitFlatSquaresAndStretchAtRest)
 
     // Stretched at rest: no length, a quad of zero area.
     BuildParticleQuads(ps, data.data, QuadSettings(kParticleRenderStretched), 0, 1, v);
-    ExpectNear(v[0].position, v[1].position, "head and tail");
-    ExpectNear(v[3].position, v[2].position, "head and tail");
+    ExpectCornerNear(v[0].position, v[1].position, "head and tail");
+    ExpectCornerNear(v[3].position, v[2].position, "head and tail");
     // Moving along x: the tail reaches back lengthScale × size / ... = 2 × 10 units.
     ps.velocity[0] = Vector3f{3, 0, 0};
     BuildParticleQuads(ps, data.data, QuadSettings(kParticleRenderStretched), 0, 1, v);
