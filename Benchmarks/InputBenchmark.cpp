@@ -5,6 +5,7 @@
 #include "Mono/ScriptingHost.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
+#include "ScriptLoopBenchmark.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,32 +64,15 @@ const Fixture& Setup()
     return fixture;
 }
 
-void RunLoop(benchmark::State& state, MonoMethod* method)
-{
-    int count = kCalls;
-    void* args[] = {&count};
-    for (auto _ : state)
-    {
-        MonoObject* exception = nullptr;
-        benchmark::DoNotOptimize(mono_runtime_invoke(method, nullptr, args, &exception));
-        if (exception != nullptr)
-        {
-            state.SkipWithError("the script loop threw");
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kCalls);
-}
-
 void BM_ScriptGetAxis10000(benchmark::State& state)
 {
-    RunLoop(state, Setup().readAxis);
+    RunScriptLoop(state, Setup().readAxis, kCalls);
 }
 BENCHMARK(BM_ScriptGetAxis10000)->Unit(benchmark::kMicrosecond);
 
 void BM_ScriptEmptyInternalCall10000(benchmark::State& state)
 {
-    RunLoop(state, Setup().callEmpty);
+    RunScriptLoop(state, Setup().callEmpty, kCalls);
 }
 BENCHMARK(BM_ScriptEmptyInternalCall10000)->Unit(benchmark::kMicrosecond);
 }

@@ -18,6 +18,7 @@
 #include "ObjectModel/Object.h"
 #include "Scene/GameObject.h"
 
+#include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
@@ -39,12 +40,12 @@ ScriptingClassPtr ManagedAnimationEventClass()
 }
 
 // Event methods are the game's own: a method declared by the engine's script API or the core
-// library (SendMessage, Invoke, ...) is never called by a clip's function name.
+// library (SendMessage, Invoke, ...) is never called by a clip's function name. Scripts of any
+// other assembly are, whether or not the host loaded it as a script assembly of its own.
 bool IsGameScriptMethod(ScriptingMethodPtr method)
 {
-    MonoClass* declaring = mono_method_get_class(method->monoMethod);
-    const int assembly = GetScriptingHost().assemblies.GetAssemblyIndexFromImage(mono_class_get_image(declaring));
-    return assembly >= 1;
+    MonoImage* image = mono_class_get_image(mono_method_get_class(method->monoMethod));
+    return image != mono_get_corlib() && GetScriptingHost().assemblies.GetAssemblyIndexFromImage(image) != 0;
 }
 
 // The one argument of an event method, by its parameter type; false for a signature events

@@ -6,6 +6,34 @@ using OrbelEngine;
 
 namespace OrbelEngine.Tests
 {
+    // Records what an event callback could do with the event it was lent.
+    class LentEventReceiver : MonoBehaviour
+    {
+        public int calls;
+        public AnimationEvent kept;
+        public float floatParameter;
+        public string functionName;
+        public AnimationState firingState;
+        public string refusedChange;
+
+        public void Hit(AnimationEvent lent)
+        {
+            ++calls;
+            kept = lent;
+            floatParameter = lent.floatParameter;
+            functionName = lent.functionName;
+            firingState = lent.animationState;
+            try
+            {
+                lent.floatParameter = 1;
+            }
+            catch (OrbelException e)
+            {
+                refusedChange = e.Message;
+            }
+        }
+    }
+
     // The animation component as scripts reach it: through the component and game object
     // getters, playing names it has no clip for, null names, and values that are not numbers;
     // its states by name, by index and by enumeration.
@@ -216,6 +244,43 @@ namespace OrbelEngine.Tests
             animation.localBounds = new Bounds(new Vector3(1, 2, 3), new Vector3(4, 4, 4));
             Assert.AreEqual(Vector3.zero, animation.localBounds.center);
             Assert.AreEqual(Vector3.zero, animation.localBounds.size);
+        }
+
+        [Test]
+        public void ACallbackIsLentTheFiredEventForItsDurationOnly()
+        {
+            NativeScene.MakeScriptAsset(typeof(LentEventReceiver));
+            Animation animation = MakeAnimation();
+            animation.cullingType = AnimationCullingType.AlwaysAnimate;
+            LentEventReceiver receiver = (LentEventReceiver)m_Made.AddComponent(typeof(LentEventReceiver));
+            AnimationClip clip = MakeClip();
+            clip.name = "Lean";
+            AnimationEvent hit = new AnimationEvent();
+            hit.time = 0.1f;
+            hit.functionName = "Hit";
+            hit.floatParameter = 3;
+            clip.AddEvent(hit);
+            animation.AddClip(clip, "Lean");
+            NativePlayer.Begin();
+            try
+            {
+                animation.Play("Lean");
+                NativePlayer.Step(10);
+            }
+            finally
+            {
+                NativePlayer.End();
+            }
+            Assert.AreEqual(1, receiver.calls);
+            Assert.AreEqual(3f, receiver.floatParameter);
+            Assert.AreEqual("Hit", receiver.functionName);
+            Assert.AreSame(animation["Lean"], receiver.firingState);
+            Assert.AreEqual("AnimationEvents sent by an Animation Event callback may not modify the AnimationEvent data",
+                            receiver.refusedChange);
+            NullReferenceException late = Assert.Throws<NullReferenceException>(() => { float unused = receiver.kept.floatParameter; });
+            Assert.AreEqual("Animation Event is out of scope", late.Message);
+            Assert.AreEqual(3f, hit.floatParameter, "the script's own event keeps its record");
+            Assert.IsNull(hit.animationState);
         }
     }
 }
