@@ -3,6 +3,7 @@
 #include "Text/Font.h"
 #include "Text/SystemFonts.h"
 #include "Text/TextMeshGenerator.h"
+#include "Text/TextMesh.h"
 #include "Text/TextModule.h"
 #include "ObjectModel/PlayerLoopSteps.h"
 
@@ -154,6 +155,7 @@ void InitializeFontModule()
     // Cached text meshes: collected once a frame, dropped when a font texture is rebuilt.
     SetPlayerLoopStep(kStepTextMeshCollect, &TextMeshGenerator::GarbageCollect);
     SetTextMeshGeneratorFlushHook(&TextMeshGenerator::Flush);
+    SetRebuildAllTextMeshesHook(&RebuildAllTextMeshes);
     if (CreateFreeTypeLibrary() != 0)
         ErrorString("Could not initialize FreeType");
     gFontModuleInitialized = true;
@@ -164,6 +166,7 @@ void CleanupFontModule()
     TextMeshGenerator::Flush();
     SetPlayerLoopStep(kStepTextMeshCollect, nullptr);
     SetTextMeshGeneratorFlushHook(nullptr);
+    SetRebuildAllTextMeshesHook(nullptr);
     if (gConversionBitmapMade && gFreeTypeLibrary)
         FT_Bitmap_Done(gFreeTypeLibrary, &gConversionBitmap);
     gConversionBitmapMade = false;

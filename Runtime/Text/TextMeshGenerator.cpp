@@ -31,7 +31,9 @@ int CurrentGeneratorFrame()
     return time ? time->GetFrameCount() : 0;
 }
 
-Font* BuiltinTextFont()
+} // namespace
+
+Font* GetBuiltinTextFont()
 {
     static int s_Font = 0;
     if (Font* font = s_Font ? dynamic_cast<Font*>(FindObjectByInstanceID(s_Font)) : nullptr)
@@ -41,6 +43,8 @@ Font* BuiltinTextFont()
     return font;
 }
 
+namespace
+{
 float RoundGeneratorValue(float v) { return std::floor(v + 0.5f); }
 } // namespace
 
@@ -53,7 +57,7 @@ TextMeshGenerator* TextMeshGenerator::Get(const UTF16String& text, Font* font, i
                                           ColorRGBA32 color, int fontSize, int fontStyle)
 {
     if (!font)
-        font = BuiltinTextFont();
+        font = GetBuiltinTextFont();
     const int fontID = font ? font->GetInstanceID() : 0;
     const bool dynamic = font && font->IsDynamic();
     const int keySize = dynamic ? fontSize : 0;

@@ -12,6 +12,9 @@ class Font;
 class Mesh;
 class TextLayout;
 
+// The built-in font "Arial.ttf" (looked up once and remembered), or none.
+Font* GetBuiltinTextFont();
+
 // The laid-out mesh of one text with its parameters, kept in a process-wide cache: the same
 // text, font and parameters asked for again return the cached generator. Generators unused for
 // more than five frames are collected once a frame; all are dropped when a font texture is

@@ -1,6 +1,7 @@
 #include "Text/TextModule.h"
 
 #include "Text/Font.h"
+#include "Text/TextMesh.h"
 
 namespace
 {
@@ -9,7 +10,11 @@ TextModuleHook gRebuildTextMeshesHook = nullptr;
 FontTextureRebuiltScriptCallback gScriptCallback = nullptr;
 } // namespace
 
-void RegisterTextClasses() { RegisterClass_Font(); }
+void RegisterTextClasses()
+{
+    RegisterClass_Font();
+    RegisterClass_TextMesh();
+}
 
 void SetTextMeshGeneratorFlushHook(TextModuleHook hook) { gFlushGeneratorsHook = hook; }
 void SetRebuildAllTextMeshesHook(TextModuleHook hook) { gRebuildTextMeshesHook = hook; }

@@ -11,6 +11,9 @@
 #include "Scene/TimeManager.h"
 #include "Text/SystemFonts.h"
 #include "Textures/Texture2D.h"
+#include "Meshes/Mesh.h"
+#include "Renderers/MeshRenderer.h"
+#include "Scene/Transform.h"
 #include "TestSupport/TempFolder.h"
 
 #include <ft2build.h>
@@ -47,7 +50,8 @@ void FontTest::SetUp()
     SetFontFileInfoReader(nullptr);
     SetTimeSinceStartupSource(&FontTestClock);
     StartSceneRuntime({&RegisterClass_GameManager, &RegisterClass_GlobalGameManager, &RegisterClass_NamedObject, &RegisterClass_TimeManager,
-                       &RegisterClass_Texture, &RegisterClass_Texture2D, &RegisterTextClasses});
+                       &RegisterClass_Texture, &RegisterClass_Texture2D, &RegisterClass_Transform, &RegisterClass_Mesh,
+                       &RegisterClass_Renderer, &RegisterClass_MeshRenderer, &RegisterTextClasses});
     InitManagerContext();
     m_Time = static_cast<TimeManager*>(CreateGameManagerFromCode(TimeManager::kClassID));
     SetManagerInContext(kTimeManagerIndex, m_Time);
