@@ -3,15 +3,19 @@
 // glyphs go into the texture's image), beside FreeType loading and rendering the same 500 glyphs
 // alone. System fonts: the font map built over a folder of DejaVu Sans copies under catalogued
 // file names (the catalogue answers, no file is opened), beside opening every copy with FreeType
-// for its family and style.
+// for its family and style. Text layout: a 1,000-character text whose glyphs are already in the
+// texture laid out into quads, indices, pen positions and lines, beside writing the same quads and
+// indices from a glyph table computed beforehand.
 #include "Foundation/Utilities/SystemVersionFlags.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Text/Font.h"
 #include "Text/SystemFonts.h"
+#include "Text/TextLayout.h"
 #include "Text/TextModule.h"
 #include "Textures/Texture2D.h"
 
 #include <benchmark/benchmark.h>
+#include <cfloat>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -60,10 +64,11 @@ std::vector<uint8_t> ReadBytes(const char* path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void BM_CacheFontForText(benchmark::State& state)
+// A dynamic DejaVu Sans font at 16 pixels with a texture of its own.
+Font* MakeDejaVuFont(Texture2D*& texture)
 {
     StartFontRuntime();
-    Texture2D* texture = CreateObjectFromCode<Texture2D>();
+    texture = CreateObjectFromCode<Texture2D>();
     Font* font = static_cast<Font*>(ProduceObjectOfClass<Font>(kMemFont, kCreateObjectDefault));
     font->AssignNewInstanceID();
     font->Reset();
@@ -73,6 +78,13 @@ void BM_CacheFontForText(benchmark::State& state)
     font->GetFontData() = ReadBytes(kDejaVuSans);
     font->SetTexture(PPtr<Texture>(texture));
     font->OnLoadedOrCreated(kDidLoadFromMainThread);
+    return font;
+}
+
+void BM_CacheFontForText(benchmark::State& state)
+{
+    Texture2D* texture = nullptr;
+    Font* font = MakeDejaVuFont(texture);
     const std::vector<uint16_t> text = GlyphText();
     for (auto _ : state)
     {
@@ -111,6 +123,96 @@ void BM_FreeTypeRenderAlone(benchmark::State& state)
     FT_Done_FreeType(library);
 }
 BENCHMARK(BM_FreeTypeRenderAlone)->Unit(benchmark::kMillisecond);
+
+const int kLayoutCharacters = 1000;
+
+std::vector<uint16_t> LayoutText()
+{
+    const char* const words = "The rider leans into the dunes and lands the jump ";
+    std::vector<uint16_t> text;
+    for (int i = 0; text.size() < size_t(kLayoutCharacters); ++i)
+        text.push_back(uint16_t(words[i % 50]));
+    return text;
+}
+
+// The font with the layout text's glyphs already in its texture.
+Font* MakeLayoutFont(Texture2D*& texture)
+{
+    Font* font = MakeDejaVuFont(texture);
+    const std::vector<uint16_t> text = LayoutText();
+    font->CacheFontForText(text.data(), int(text.size()), 16, 0);
+    return font;
+}
+
+void BM_TextLayoutCachedGlyphs(benchmark::State& state)
+{
+    Texture2D* texture = nullptr;
+    Font* font = MakeLayoutFont(texture);
+    const std::vector<uint16_t> text = LayoutText();
+    std::vector<TextVertex> vertices;
+    for (auto _ : state)
+    {
+        vertices.clear();
+        TextLayout layout;
+        layout.Init(text.data(), int(text.size()), *font, ColorRGBA32{255, 255, 255, 255}, 16, Vector2f{0, FLT_MAX}, false, 0, 1,
+                    0, 4, false, 1, vertices);
+        benchmark::DoNotOptimize(layout.Layout(false));
+        benchmark::DoNotOptimize(vertices.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kLayoutCharacters);
+    DeleteObjectNow(font);
+    DeleteObjectNow(texture);
+}
+BENCHMARK(BM_TextLayoutCachedGlyphs)->Unit(benchmark::kMicrosecond);
+
+// The raw baseline: each character's quad from a table of vertex and texture rectangles and
+// advances read from the font once, written with its six indices along one line.
+void BM_TextQuadsFromGlyphTable(benchmark::State& state)
+{
+    Texture2D* texture = nullptr;
+    Font* font = MakeLayoutFont(texture);
+    const std::vector<uint16_t> text = LayoutText();
+    struct Glyph
+    {
+        Rectf vert, uv;
+        float advance;
+    };
+    std::vector<Glyph> table(128);
+    for (int ch = 32; ch < 128; ++ch)
+    {
+        bool flipped = false;
+        font->GetCharacterRenderInfo(ch, 16, 0, table[size_t(ch)].vert, table[size_t(ch)].uv, flipped);
+        table[size_t(ch)].advance = table[size_t(ch)].vert.x + table[size_t(ch)].vert.width;
+    }
+    std::vector<TextVertex> vertices;
+    std::vector<uint16_t> indices;
+    const ColorRGBA32 white{255, 255, 255, 255};
+    for (auto _ : state)
+    {
+        vertices.resize(size_t(4 * kLayoutCharacters + 4));
+        indices.clear();
+        float x = 0;
+        for (int i = 0; i < kLayoutCharacters; ++i)
+        {
+            const Glyph& g = table[text[size_t(i)] & 127];
+            TextVertex* q = &vertices[size_t(4 * i)];
+            q[0] = TextVertex{Vector3f{x + g.vert.x, -g.vert.y, 0}, white, Vector2f{g.uv.x, g.uv.y + g.uv.height}};
+            q[1] = TextVertex{Vector3f{x + g.vert.x + g.vert.width, -g.vert.y, 0}, white, Vector2f{g.uv.x + g.uv.width, g.uv.y + g.uv.height}};
+            q[2] = TextVertex{Vector3f{x + g.vert.x + g.vert.width, -g.vert.y - g.vert.height, 0}, white, Vector2f{g.uv.x + g.uv.width, g.uv.y}};
+            q[3] = TextVertex{Vector3f{x + g.vert.x, -g.vert.y - g.vert.height, 0}, white, Vector2f{g.uv.x, g.uv.y}};
+            const uint16_t k = uint16_t(4 * i);
+            for (uint16_t o : {0, 1, 2, 2, 3, 0})
+                indices.push_back(uint16_t(k + o));
+            x += g.advance;
+        }
+        benchmark::DoNotOptimize(vertices.data());
+        benchmark::DoNotOptimize(indices.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kLayoutCharacters);
+    DeleteObjectNow(font);
+    DeleteObjectNow(texture);
+}
+BENCHMARK(BM_TextQuadsFromGlyphTable)->Unit(benchmark::kMicrosecond);
 
 // A folder of DejaVu Sans copies under file names the catalogue knows.
 const std::string& CataloguedFolder()

@@ -41,6 +41,7 @@
 #include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerStartup.h"
+#include "Text/TextMeshGenerator.h"
 #include "Player/PreloadManager.h"
 #include "Player/UnusedAssetCollection.h"
 
@@ -274,6 +275,8 @@ void AppInitPlayerNoGraphics(const std::string& givenDataFolder)
     SetPreloadThreadScriptingHooks(AttachLoadingThread, DetachLoadingThread);
     // Level loads end with a full collection of the script heap.
     SetLevelLoadStep(kLevelLoadCollectScriptHeap, &CollectScriptHeap);
+    // Text laid out for the old level is not kept: the cached text meshes go after the load.
+    SetLevelLoadStep(kLevelLoadClearTextMeshCache, &TextMeshGenerator::Flush);
     // Level loads and Resources.UnloadUnusedAssets free the assets nothing live refers to; the
     // script bindings walk the script heap for what scripts still hold.
     InstallUnusedAssetCollector();

@@ -2,6 +2,7 @@
 
 #include "ObjectModel/ClassRegistry.h"
 #include "Text/Font.h"
+#include "Text/TextMesh.h"
 #include "Text/TextModule.h"
 #include "Textures/Texture2D.h"
 
@@ -28,3 +29,5 @@ Font* FontTest_MakeDynamicFont(const std::string& path, int size)
     font->OnLoadedOrCreated(kDidLoadFromMainThread);
     return font;
 }
+
+int FontTest_TextMeshRebuildCount(TextMesh* textMesh) { return textMesh->GetRebuildCount(); }

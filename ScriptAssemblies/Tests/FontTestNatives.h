@@ -1,5 +1,6 @@
 #pragma once
-// Dynamic fonts made from font files for the C# font tests, and the font class for the host.
+// Dynamic fonts made from font files for the C# font tests, the font classes for the host and the
+// rebuild count of text meshes.
 
 #include <string>
 
@@ -9,3 +10,6 @@ void RegisterFontTestClasses();
 // A dynamic font of the file's bytes at the size, with its own texture; null when the file
 // cannot be read.
 Font* FontTest_MakeDynamicFont(const std::string& path, int size);
+
+class TextMesh;
+int FontTest_TextMeshRebuildCount(TextMesh* textMesh);

@@ -35,17 +35,6 @@ void SceneTest_DestroyNow(ScriptingObjectPtr wrapper)
     }
 }
 
-// The component rules speak of the renderers (the real Renderer, MeshRenderer and SpriteRenderer)
-// and of TextMesh, which has no class of its own yet: this one stands in for it under its name
-// and ID.
-class TextMesh : public Component
-{
-    ORBEL_CLASS(TextMesh, Component, 102)
-    TextMesh(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
-};
-
-ORBEL_IMPLEMENT_CLASS(TextMesh)
-
 std::string SceneTest_ComponentNames(ScriptingObjectPtr wrapper)
 {
     std::string names;
@@ -70,5 +59,4 @@ void RegisterComponentRuleTestClasses()
     RegisterClass_SkinnedMeshRenderer();
     // The sprite, sprite renderer, line and trail renderer classes.
     RegisterSpritesClasses();
-    RegisterClass_TextMesh();
 }

@@ -1,0 +1,184 @@
+#include "FontTestSupport.h"
+
+#include "Text/TextGeneration.h"
+#include "Text/TextMeshGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+CharacterInfo PopulationGlyph(int ch, float advance)
+{
+    CharacterInfo info;
+    info.index = ch;
+    info.width = advance;
+    info.vert = Rectf{0, 0, advance, -8};
+    return info;
+}
+
+class TextGenerationTest : public FontTest
+{
+public:
+    void TearDown() override
+    {
+        TextMeshGenerator::Flush();
+        FontTest::TearDown();
+    }
+    // Glyphs 'a' and 'b' of advance 10 and 8 rows, lines 10 apart.
+    Font& BitmapFont()
+    {
+        Font& font = MakeBitmapFont({PopulationGlyph('a', 10), PopulationGlyph('b', 10)});
+        font.SetLineSpacing(10);
+        font.SetFontSize(10);
+        return font;
+    }
+};
+
+TextGeneratorOutput Populate(Font& font, const char* text, int fitMode, int anchor, Vector2f extents, Vector2f pivot = {0, 1},
+                             int size = 0)
+{
+    TextGeneratorOutput out;
+    PopulateTextGenerator(out, text, &font, ColorRGBA32{255, 255, 255, 255}, size, 0, false, fitMode, anchor, extents, pivot);
+    return out;
+}
+
+struct Span
+{
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+};
+
+Span SpanOf(const TextGeneratorOutput& out)
+{
+    Span s;
+    for (int v = 0; v < out.vertexCount; ++v)
+    {
+        const Vector3f& p = out.vertices[size_t(v)].position;
+        s.left = std::min(s.left, p.x);
+        s.right = std::max(s.right, p.x);
+        s.bottom = std::min(s.bottom, p.y);
+        s.top = std::max(s.top, p.y);
+    }
+    return s;
+}
+
+bool SameVertices(const TextGeneratorOutput& a, const TextGeneratorOutput& b)
+{
+    if (a.vertexCount != b.vertexCount)
+        return false;
+    for (int v = 0; v < a.vertexCount; ++v)
+        if (!(a.vertices[size_t(v)].position == b.vertices[size_t(v)].position))
+            return false;
+    return true;
+}
+} // namespace
+
+TEST(TextGenerationAnchorOffset, ColumnsRowsPivotAndRounding)
+{
+    struct Case
+    {
+        int anchor;
+        Vector2f pivot;
+        bool pixelCorrect;
+        Vector3f expected;
+    };
+    // Extents (100, 50), free height 21: columns at 0, 50, 100, rows at 0, 10.5, 21; the pivot
+    // moves by -100 px and -50 (1 - py).
+    const Case cases[] = {
+        {0, {0, 1}, false, {0, 0, 0}},         {1, {0, 1}, false, {50, 0, 0}},     {2, {0, 1}, false, {100, 0, 0}},
+        {3, {0, 1}, false, {0, 10.5f, 0}},     {7, {0, 1}, false, {50, 21, 0}},    {8, {0, 1}, false, {100, 21, 0}},
+        {4, {0, 1}, true, {50, 11, 0}},        {9, {0, 1}, false, {0, 0, 0}},      {-1, {0, 1}, false, {0, 0, 0}},
+        {0, {0.5f, 0.5f}, false, {-50, -25, 0}}, {8, {1, 0}, false, {0, -29, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        const Vector3f got = GetAnchorOffset(Vector2f{100, 50}, 21, c.anchor, c.pivot, c.pixelCorrect);
+        EXPECT_EQ(got, c.expected) << "anchor " << c.anchor;
+    }
+}
+
+TEST_F(TextGenerationTest, PivotAndAnchorPlaceTheTextInYUpCoordinates)
+{
+    Font& font = BitmapFont();
+    // Pivot in the middle of (100, 50), anchor upper left: the first line's top at y = 25, its
+    // left edge at x = -50.
+    const TextGeneratorOutput out = Populate(font, "ab", kTextFitWrap, 0, Vector2f{100, 50}, Vector2f{0.5f, 0.5f});
+    ASSERT_TRUE(out.success);
+    const Span s = SpanOf(out);
+    EXPECT_EQ(s.left, -50.0f);
+    EXPECT_EQ(s.top, 25.0f);
+    EXPECT_EQ(s.right, -30.0f);
+    EXPECT_EQ(s.bottom, 17.0f);
+    ASSERT_EQ(out.characters.size(), 3u);
+    EXPECT_EQ(out.characters[1].x, -40.0f);
+    EXPECT_EQ(out.characters[1].y, 25.0f);
+    EXPECT_EQ(out.characters[1].advance, 10.0f);
+    ASSERT_EQ(out.lines.size(), 1u);
+    EXPECT_EQ(out.lines[0].start, 0);
+    EXPECT_EQ(out.lines[0].height, 10);
+    EXPECT_EQ(out.extents, (Vector2f{100, 50}));
+
+    // Lower right with a bottom-left pivot: the line stands in the extents' bottom-right corner
+    // (its glyphs end 2 above the line's bottom).
+    const Span lower = SpanOf(Populate(font, "ab", kTextFitWrap, 8, Vector2f{100, 50}, Vector2f{0, 0}));
+    EXPECT_EQ(lower.right, 100.0f);
+    EXPECT_EQ(lower.bottom, 2.0f);
+
+    // Unbounded: the extents become the text's rounded size.
+    EXPECT_EQ(Populate(font, "abab", kTextFitUnbounded, 0, Vector2f{5, 5}).extents, (Vector2f{40, 10}));
+}
+
+TEST_F(TextGenerationTest, FitModesOnABitmapFontAndOutOfRangeModesWrap)
+{
+    Font& font = BitmapFont();
+    const TextGeneratorOutput wrapped = Populate(font, "ab ab ab", kTextFitWrap, 0, Vector2f{30, 100});
+    ASSERT_TRUE(wrapped.success);
+    EXPECT_EQ(wrapped.lines.size(), 3u);
+    for (int mode : {int(kTextFitShrink), int(kTextFitGrow), int(kTextFitBest), 5, -1, 1000})
+    {
+        const TextGeneratorOutput out = Populate(font, "ab ab ab", mode, 0, Vector2f{30, 100});
+        EXPECT_TRUE(out.success) << "mode " << mode;
+        EXPECT_TRUE(SameVertices(out, wrapped)) << "mode " << mode;
+    }
+    // No font, or extents that are no number: no output.
+    TextGeneratorOutput none;
+    PopulateTextGenerator(none, "ab", nullptr, ColorRGBA32{255, 255, 255, 255}, 0, 0, false, 0, 0, Vector2f{30, 30}, Vector2f{0, 1});
+    EXPECT_FALSE(none.success);
+    const TextGeneratorOutput nan = Populate(font, "ab", kTextFitWrap, 0, Vector2f{NAN, 30});
+    EXPECT_FALSE(nan.success);
+    EXPECT_EQ(nan.vertexCount, 0);
+}
+
+TEST_F(TextGenerationTest, DynamicFontsShrinkAndGrowToTheExtents)
+{
+    Font& font = MakeDynamicFont(DejaVuPath("DejaVuSans.ttf"), 16);
+    // DejaVu Sans's line at 16 pixels: ascender and descender, 1.164 em.
+    font.SetLineSpacing(18.6f);
+    // A text that never fits: every size down to 1 fails, and so does the population.
+    EXPECT_FALSE(Populate(font, "Ride", kTextFitShrink, 0, Vector2f{200, 0.5f}, Vector2f{0, 1}, 20).success);
+
+    // Shrinking to a height of 12 ends on a line that fits.
+    const TextGeneratorOutput shrunk = Populate(font, "Ride", kTextFitShrink, 0, Vector2f{200, 12}, Vector2f{0, 1}, 20);
+    ASSERT_TRUE(shrunk.success);
+    ASSERT_EQ(shrunk.lines.size(), 1u);
+    EXPECT_LE(shrunk.lines[0].height, 12);
+
+    // Growing into a height of 40 from size 10 ends taller than at the start, still fitting.
+    const TextGeneratorOutput start = Populate(font, "Ride", kTextFitWrap, 0, Vector2f{1000, 40}, Vector2f{0, 1}, 10);
+    const TextGeneratorOutput grown = Populate(font, "Ride", kTextFitGrow, 0, Vector2f{1000, 40}, Vector2f{0, 1}, 10);
+    ASSERT_TRUE(grown.success);
+    EXPECT_GT(grown.lines[0].height, start.lines[0].height);
+    EXPECT_LE(grown.lines[0].height, 40);
+    // The best fit tries once, then grows as well.
+    const TextGeneratorOutput best = Populate(font, "Ride", kTextFitBest, 0, Vector2f{1000, 40}, Vector2f{0, 1}, 10);
+    EXPECT_EQ(best.lines[0].height, grown.lines[0].height);
+
+    // A text already overflowing at the start size keeps that first result.
+    const TextGeneratorOutput over = Populate(font, "Ride Ride", kTextFitGrow, 0, Vector2f{30, 10}, Vector2f{0, 1}, 20);
+    const TextGeneratorOutput first = Populate(font, "Ride Ride", kTextFitWrap, 0, Vector2f{30, 10}, Vector2f{0, 1}, 20);
+    EXPECT_TRUE(over.success);
+    EXPECT_TRUE(SameVertices(over, first));
+
+    // An empty text fits at any size: growing stops instead of searching without end.
+    EXPECT_TRUE(Populate(font, "", kTextFitGrow, 0, Vector2f{100, 100}).success);
+}
