@@ -5,6 +5,8 @@
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/AABB.h"
+#include "GfxDevice/DynamicVBO.h"
+#include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GpuProgram.h"
 #include "Meshes/Mesh.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -261,4 +264,62 @@ int TextMeshGenerator::GetCursorIndex(const Rectf& r, Vector2f point) const
         }
     }
     return std::max(hi, 0);
+}
+
+namespace
+{
+const uint32_t kTextMeshChannels = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+const uint32_t kTextVertexStride = 24;
+} // namespace
+
+void TextMeshGenerator::Render(const VertexChannelBinding& binding)
+{
+    if (Mesh* mesh = GetMesh())
+        DrawMeshImmediate(*mesh, binding, kTextMeshChannels, kTextVertexStride);
+    m_LastUsedFrame = CurrentGeneratorFrame();
+}
+
+void DrawMeshImmediate(const Mesh& mesh, const VertexChannelBinding& binding, uint32_t channelMask, uint32_t stride)
+{
+    DynamicVBO* vbo = GetGfxDevice().GetDynamicVBO();
+    const uint32_t vertexCount = mesh.GetVertexCount();
+    const uint16_t* indices = nullptr;
+    uint32_t indexCount = 0, topologies = 0;
+    mesh.GetIndexBufferData(indices, indexCount, topologies);
+    // The chunk packs the mask's channels at their default sizes: only a matching stride fits.
+    if (!vbo || vertexCount == 0 || indexCount == 0 || !indices || stride != DynamicVBO::GetChunkVertexSize(channelMask))
+        return;
+    void* vertexOut = nullptr;
+    void* indexOut = nullptr;
+    if (!vbo->ReserveChunk(channelMask, vertexCount, indexCount, kDrawIndexedTriangles, &vertexOut, &indexOut) || !vertexOut || !indexOut)
+        return;
+
+    uint8_t* out = static_cast<uint8_t*>(vertexOut);
+    if (channelMask & (1u << kShaderChannelVertex))
+    {
+        std::vector<Vector3f> positions(vertexCount);
+        mesh.GetVertices(positions.data());
+        const uint32_t at = DynamicVBO::GetChunkChannelOffset(channelMask, kShaderChannelVertex);
+        for (uint32_t v = 0; v < vertexCount; ++v)
+            std::memcpy(out + v * stride + at, &positions[v], sizeof(Vector3f));
+    }
+    if (channelMask & (1u << kShaderChannelColor))
+    {
+        std::vector<ColorRGBA32> colors(vertexCount);
+        mesh.GetColors32(colors.data());
+        const uint32_t at = DynamicVBO::GetChunkChannelOffset(channelMask, kShaderChannelColor);
+        for (uint32_t v = 0; v < vertexCount; ++v)
+            std::memcpy(out + v * stride + at, &colors[v], sizeof(ColorRGBA32));
+    }
+    if (channelMask & (1u << kShaderChannelTexCoord0))
+    {
+        std::vector<Vector2f> uvs(vertexCount);
+        mesh.GetUv(0, uvs.data());
+        const uint32_t at = DynamicVBO::GetChunkChannelOffset(channelMask, kShaderChannelTexCoord0);
+        for (uint32_t v = 0; v < vertexCount; ++v)
+            std::memcpy(out + v * stride + at, &uvs[v], sizeof(Vector2f));
+    }
+    std::memcpy(indexOut, indices, size_t(indexCount) * sizeof(uint16_t));
+    vbo->CommitChunk(vertexCount, indexCount);
+    vbo->DrawCommittedChunk(binding);
 }

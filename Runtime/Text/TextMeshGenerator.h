@@ -6,11 +6,17 @@
 #include "Foundation/Math/Rect.h"
 #include "Foundation/Math/Vector2.h"
 
+#include <cstdint>
 #include <vector>
 
 class Font;
 class Mesh;
 class TextLayout;
+class VertexChannelBinding;
+
+// Copies the mesh's vertices (the mask's channels packed at the stride) and 16-bit triangles into
+// a chunk of the device's streaming buffer and draws it; nothing when no chunk is granted.
+void DrawMeshImmediate(const Mesh& mesh, const VertexChannelBinding& binding, uint32_t channelMask, uint32_t stride);
 
 // The built-in font "Arial.ttf" (looked up once and remembered), or none.
 Font* GetBuiltinTextFont();
@@ -34,6 +40,10 @@ public:
     Vector2f GetTextOffset(const Rectf& rect) const;
     Vector2f GetCursorPosition(const Rectf& rect, int index) const;
     int GetCursorIndex(const Rectf& rect, Vector2f point) const;
+
+    // Draws the mesh at once through the device's streaming buffer and stamps the generator as
+    // used this frame.
+    void Render(const VertexChannelBinding& binding);
 
     Mesh* GetMesh() const;
     const Rectf& GetRect() const { return m_Rect; }

@@ -1,11 +1,15 @@
 #include "FontTestSupport.h"
+#include "HeadlessDevice.h"
 #include "TestSupport/LogCapture.h"
 
 #include "Text/TextLayout.h"
 #include "Text/TextMeshGenerator.h"
 #include "Text/TextModule.h"
 
+#include "GfxDevice/GfxDevice.h"
+#include "GfxDevice/GpuProgram.h"
 #include "Meshes/Mesh.h"
+#include "Scene/TimeManager.h"
 
 namespace
 {
@@ -156,4 +160,35 @@ TEST_F(TextMeshGeneratorTest, OffsetsCursorPositionsAndIndices)
     for (const Point& p : points)
         EXPECT_EQ(g->GetCursorIndex(origin, p.p), p.index) << p.p.x << "," << p.p.y;
     EXPECT_EQ(Request(font, "")->GetCursorIndex(origin, Vector2f{3, 3}), 0);
+}
+
+namespace
+{
+class TextMeshGeneratorDeviceTest : public TextMeshGeneratorTest
+{
+public:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(64, 64)); }
+    static void TearDownTestSuite() { StopHeadlessDevice(); }
+};
+} // namespace
+
+TEST_F(TextMeshGeneratorDeviceTest, RenderDrawsTheQuadsAtOnceAndStampsTheGenerator)
+{
+    Font& font = MakeGeneratorFont(*this);
+    TextMeshGenerator* g = Request(font, "ab");
+    for (int i = 0; i < 3; ++i)
+        NextFrame();
+    VertexChannelBinding binding;
+    binding.Bind(kShaderChannelVertex, 0);
+    binding.Bind(kShaderChannelColor, 2);
+    binding.Bind(kShaderChannelTexCoord0, 3);
+    GfxDevice& device = GetGfxDevice();
+    const GfxDeviceStats before = device.GetFrameStats();
+    g->Render(binding);
+    const GfxDeviceStats& after = device.GetFrameStats();
+    EXPECT_EQ(after.drawCalls - before.drawCalls, 1);
+    // Two glyph quads; the end's collapsed quad has no triangles.
+    EXPECT_EQ(after.triangles - before.triangles, 4);
+    EXPECT_GT(m_Time->GetFrameCount(), 0);
+    EXPECT_EQ(g->GetLastUsedFrame(), m_Time->GetFrameCount());
 }
