@@ -282,5 +282,32 @@ namespace OrbelEngine.Tests
             Assert.AreEqual(3f, hit.floatParameter, "the script's own event keeps its record");
             Assert.IsNull(hit.animationState);
         }
+
+        [Test]
+        public void CrossFadeAndBlendFadeOverAThirdOfASecondByDefault()
+        {
+            Animation animation = MakeAnimation();
+            animation.cullingType = AnimationCullingType.AlwaysAnimate;
+            animation.wrapMode = WrapMode.Loop;
+            animation.AddClip(MakeClip(), "Lean");
+            animation.AddClip(MakeClip(), "Idle");
+            NativePlayer.Begin();
+            try
+            {
+                animation.CrossFade("Lean");
+                animation.Blend("Idle");
+                NativePlayer.Step(5);
+            }
+            finally
+            {
+                NativePlayer.End();
+            }
+            // Both started at weight 0 and have played as long as they have faded.
+            foreach (AnimationState state in animation)
+            {
+                Assert.Greater(state.time, 0f, state.name);
+                Assert.AreEqual(state.time / 0.3f, state.weight, 1e-4f, state.name);
+            }
+        }
     }
 }
