@@ -7,6 +7,7 @@
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Threads/JobScheduler.h"
 #include "Foundation/Utilities/dynamic_array.h"
+#include "Meshes/Mesh.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/ObjectSerialize.h"
@@ -14,6 +15,8 @@
 #include "Renderers/PreRenderSync.h"
 #include "ObjectModel/QualitySettings.h"
 #include "Scene/GameObjectUtility.h"
+#include "Scene/MessageHandler.h"
+#include "Scene/MessageIdentifier.h"
 #include "Scene/TimeManager.h"
 #include "Scene/Transform.h"
 #include "Transfer/Transfer.h"
@@ -144,6 +147,10 @@ void InitializeParticleSystemClass()
     SetPlayerLoopStep(kStepParticlesBegin, &ParticleSystem::BeginUpdateAll);
     SetPlayerLoopStep(kStepParticlesEnd, &ParticleSystem::EndUpdateAll);
     SetPreRenderSyncStep(&ParticleSystem::SyncUpdateJobs);
+    RegisterMessageHandler(
+        ParticleSystem::kClassID, kOnDidModifyMeshDelete,
+        [](Object* receiver, int, MessageData&) { static_cast<ParticleSystem*>(receiver)->OnMeshDeleted(); }, Mesh::kClassID);
+    RegisterMessageMethod<&ParticleSystem::OnMeshModified>(kOnDidModifyMesh);
 }
 
 void CleanupParticleSystemClass()
@@ -179,14 +186,24 @@ template<class TransferFunction> void ParticleSystem::Transfer(TransferFunction&
     m_ReadOnlyState.CheckConsistency();
     transfer.Transfer(m_InitialModule, "InitialModule");
     m_InitialModule.CheckConsistency();
+    transfer.Transfer(m_ShapeModule, "ShapeModule");
+    m_ShapeModule.CheckConsistency();
     transfer.Transfer(m_EmissionModule, "EmissionModule");
     m_EmissionModule.CheckConsistency();
     transfer.Transfer(m_SizeModule, "SizeModule");
+    transfer.Transfer(m_RotationModule, "RotationModule");
     transfer.Transfer(m_ColorModule, "ColorModule");
     transfer.Transfer(m_UVModule, "UVModule");
     m_UVModule.CheckConsistency();
+    transfer.Transfer(m_VelocityModule, "VelocityModule");
+    transfer.Transfer(m_ForceModule, "ForceModule");
+    transfer.Transfer(m_ExternalForcesModule, "ExternalForcesModule");
+    transfer.Transfer(m_ClampVelocityModule, "ClampVelocityModule");
+    m_ClampVelocityModule.CheckConsistency();
     transfer.Transfer(m_SizeBySpeedModule, "SizeBySpeedModule");
     m_SizeBySpeedModule.CheckConsistency();
+    transfer.Transfer(m_RotationBySpeedModule, "RotationBySpeedModule");
+    m_RotationBySpeedModule.CheckConsistency();
     transfer.Transfer(m_ColorBySpeedModule, "ColorBySpeedModule");
     m_ColorBySpeedModule.CheckConsistency();
     transfer.Transfer(m_SubModule, "SubModule");
@@ -207,7 +224,25 @@ bool ParticleSystem::CalculateSupportsProcedural() const
         return false;
     if (m_EmissionModule.m_Type != kEmissionTypeTime)
         return false;
-    return !m_SubModule.enabled;
+    if (m_ExternalForcesModule.enabled || m_ClampVelocityModule.enabled || m_RotationBySpeedModule.enabled || m_SubModule.enabled)
+        return false;
+    if (m_RotationModule.enabled && !m_RotationModule.curve.IsPolynomialCompatible())
+        return false;
+    if (m_VelocityModule.enabled && !m_VelocityModule.IsPolynomialCompatible())
+        return false;
+    return !m_ForceModule.enabled || (m_ForceModule.IsPolynomialCompatible() && !m_ForceModule.randomizePerFrame);
+}
+
+void ParticleSystem::OnMeshModified()
+{
+    SyncUpdateJobs();
+    m_ShapeModule.BuildMeshCache();
+}
+
+void ParticleSystem::OnMeshDeleted()
+{
+    SyncUpdateJobs();
+    m_ShapeModule.OnMeshDeleted();
 }
 
 void ParticleSystem::UpdateEmitterMatrices()
@@ -225,6 +260,7 @@ void ParticleSystem::OnLoadedOrCreated(int awakeMode)
 {
     Super::OnLoadedOrCreated(awakeMode);
     m_InitialModule.AwakeFromLoad(m_ReadOnlyState);
+    m_ShapeModule.AwakeFromLoad(m_ReadOnlyState);
     GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || awakeMode == kDidCreateFromCode || !gameObject->IsActiveInHierarchy())
         return;
@@ -454,6 +490,7 @@ void ParticleSystem::Simulate(float t, bool restart)
     if (restart)
     {
         m_InitialModule.ResetSeed(m_ReadOnlyState);
+        m_ShapeModule.ResetSeed(m_ReadOnlyState);
         m_State.stopped = m_State.stopEmitting = true;
         Clear(true);
         Play(false);
@@ -825,10 +862,18 @@ void ParticleSystem::PrepareForUpdate(float dt, int)
                                       ? Vector3f{0.0f, 0.0f, 0.0f}
                                       : (m_State.localToWorld.GetPosition() - oldPosition) / dt;
     MergeStagingParticles();
+    if (m_RotationModule.enabled || m_RotationBySpeedModule.enabled)
+    {
+        m_Particles.SetUsesRotationalSpeed();
+        m_ParticlesStaging.SetUsesRotationalSpeed();
+    }
+    if (m_ExternalForcesModule.enabled)
+        ExternalForcesModule::CollectWindZones(m_State);
 }
 
 void ParticleSystem::Sync()
 {
+    ExternalForcesModule::FreeWindZones(m_State);
     MergeStagingParticles();
     ParticleSystemRenderer* renderer = GetComponent<ParticleSystemRenderer>();
     if (renderer == nullptr)
@@ -948,6 +993,9 @@ void ParticleSystem::UpdateSteps(float h, bool procedural)
         }
         m_State.accumulatedDt -= h;
         MergeStagingParticles();
+        // The wind zones are matched against the bounds of the step before.
+        if (!procedural && m_State.accumulatedDt >= h && m_ExternalForcesModule.enabled)
+            UpdateBounds();
     }
 }
 
@@ -982,6 +1030,8 @@ void ParticleSystem::StartParticles(const Matrix4x4f& matrix, uint32_t first, fl
 {
     const float tn = time / m_ReadOnlyState.lengthInSec;
     m_InitialModule.StartRange(m_ReadOnlyState, m_Particles, matrix, first, time);
+    if (m_ShapeModule.enabled)
+        m_ShapeModule.Start(m_State, m_Particles, matrix, first);
     const Vector3f v = m_State.emitterVelocity;
     for (uint32_t i = first; i < m_Particles.GetParticleCount(); ++i)
     {
@@ -996,7 +1046,7 @@ void ParticleSystem::StartParticles(const Matrix4x4f& matrix, uint32_t first, fl
         const float product = (float(k) + fraction) * spacing;
         const float a = k < rateCount && product >= 0.0f ? std::min(product, 1.0f) : 0.0f;
         const float lived = a * h;
-        m_InitialModule.Update(m_ReadOnlyState, m_State, m_Particles, i, i + 1, lived);
+        UpdateStepModules(i, i + 1, lived);
         m_Particles.position[i] -= v * ((a + float(remainingSteps)) * h);
         m_Particles.lifetime[i] -= lived;
         if (m_Particles.lifetime[i] < 0.0f)
@@ -1014,8 +1064,25 @@ void ParticleSystem::StartParticles(const Matrix4x4f& matrix, uint32_t first, fl
 
 void ParticleSystem::UpdateParticles(uint32_t first, float dt)
 {
-    m_InitialModule.Update(m_ReadOnlyState, m_State, m_Particles, first, m_Particles.GetParticleCount(), dt);
+    UpdateStepModules(first, m_Particles.GetParticleCount(), dt);
     IntegrateAndKill(first, dt);
+}
+
+void ParticleSystem::UpdateStepModules(uint32_t first, uint32_t end, float dt)
+{
+    m_InitialModule.Update(m_ReadOnlyState, m_State, m_Particles, first, end, dt);
+    if (m_RotationModule.enabled)
+        m_RotationModule.Update(m_ReadOnlyState, m_State, m_Particles, first, end);
+    if (m_VelocityModule.enabled)
+        m_VelocityModule.Update(m_ReadOnlyState, m_State, m_Particles, first, end);
+    if (m_ForceModule.enabled)
+        m_ForceModule.Update(m_ReadOnlyState, m_State, m_Particles, first, end, dt);
+    if (m_ExternalForcesModule.enabled)
+        m_ExternalForcesModule.Update(m_ReadOnlyState, m_State, m_Particles, first, end, dt);
+    if (m_ClampVelocityModule.enabled)
+        m_ClampVelocityModule.Update(m_ReadOnlyState, m_State, m_Particles, first, end);
+    if (m_RotationBySpeedModule.enabled)
+        m_RotationBySpeedModule.Update(m_ReadOnlyState, m_State, m_Particles, first, end);
 }
 
 void ParticleSystem::IntegrateAndKill(uint32_t first, float dt)
@@ -1044,6 +1111,7 @@ void ParticleSystem::KillParticle(uint32_t i)
 void ParticleSystem::UpdateProcedural()
 {
     m_Particles.SetParticleCount(0);
+    const Matrix4x4f matrix = m_ReadOnlyState.moveWithTransform ? IdentityParticleMatrix() : m_State.localToWorld;
     const Vector3f g = m_InitialModule.GetGravity(m_ReadOnlyState, m_State);
     dynamic_array<EmissionRecord>& records = m_State.emissionRecords;
     for (uint32_t r = 0; r < records.size();)
@@ -1058,6 +1126,8 @@ void ParticleSystem::UpdateProcedural()
             records.pop_back();
             continue;
         }
+        if (m_ShapeModule.enabled)
+            m_ShapeModule.Start(m_State, m_Particles, matrix, before);
         const float tn = record.time / m_ReadOnlyState.lengthInSec;
         for (uint32_t i = before; i < after; ++i)
         {
@@ -1070,6 +1140,12 @@ void ParticleSystem::UpdateProcedural()
         }
         ++r;
     }
+    if (m_RotationModule.enabled)
+        m_RotationModule.UpdateProcedural(m_ReadOnlyState, m_State, m_Particles);
+    if (m_VelocityModule.enabled)
+        m_VelocityModule.UpdateProcedural(m_ReadOnlyState, m_State, m_Particles);
+    if (m_ForceModule.enabled)
+        m_ForceModule.UpdateProcedural(m_ReadOnlyState, m_State, m_Particles);
 }
 
 void ParticleSystem::UpdateBounds()
@@ -1090,6 +1166,8 @@ void ParticleSystem::UpdateBounds()
         min = max = Vector3f{0.0f, 0.0f, 0.0f};
         GrowBox(min, max, Vector3f{0.0f, 0.0f, T * speed.first});
         GrowBox(min, max, Vector3f{0.0f, 0.0f, T * speed.second});
+        if (m_ShapeModule.enabled)
+            m_ShapeModule.CalculateBounds(min, max, m_State.emitterScale, T * speed.first, T * speed.second);
         const Vector3f g = m_InitialModule.GetGravity(m_ReadOnlyState, m_State);
         for (int axis = 0; axis < 3; ++axis)
         {
@@ -1098,6 +1176,20 @@ void ParticleSystem::UpdateBounds()
                 max[axis] += w;
             else
                 min[axis] += w;
+        }
+        // What velocity and force over life add to the reach.
+        Vector3f low, high;
+        if (m_VelocityModule.enabled)
+        {
+            m_VelocityModule.CalculateBoundsContribution(low, high, m_State.localToWorld, T);
+            min += low;
+            max += high;
+        }
+        if (m_ForceModule.enabled)
+        {
+            m_ForceModule.CalculateBoundsContribution(low, high, m_State.localToWorld, T);
+            min += low;
+            max += high;
         }
     }
     else

@@ -3,12 +3,17 @@
 // state, and what scripts and the engine do with it (play, stop, pause, clear, fast-forward,
 // emit). Every playing system is one job per frame on the job scheduler's workers, between
 // BeginUpdateAll and SyncUpdateJobs; the main thread touches no system while its job runs.
+#include "Particles/Modules/ClampVelocityModule.h"
 #include "Particles/Modules/ColorModule.h"
 #include "Particles/Modules/EmissionModule.h"
+#include "Particles/Modules/ExternalForcesModule.h"
 #include "Particles/Modules/InitialModule.h"
+#include "Particles/Modules/RotationModule.h"
+#include "Particles/Modules/ShapeModule.h"
 #include "Particles/Modules/SizeModule.h"
 #include "Particles/Modules/SubModule.h"
 #include "Particles/Modules/UVModule.h"
+#include "Particles/Modules/VelocityModule.h"
 #include "Particles/ParticleSystemParticles.h"
 #include "Particles/ParticleSystemState.h"
 
@@ -128,6 +133,10 @@ public:
     void SimulateImmediate(float t, int mode, bool procedural, int raycastBudget);
     void UpdateBounds();
 
+    // The mesh's change messages (the shape module's mesh): its caches are rebuilt or dropped.
+    void OnMeshModified();
+    void OnMeshDeleted();
+
     // ---- Records
     ParticleSystemParticles& GetParticlesStorage() { return m_Particles; }
     const ParticleSystemParticles& GetParticlesStorage() const { return m_Particles; }
@@ -137,6 +146,13 @@ public:
     const ParticleSystemState& GetState() const { return m_State; }
     InitialModule& GetInitialModule() { return m_InitialModule; }
     EmissionModule& GetEmissionModule() { return m_EmissionModule; }
+    ShapeModule& GetShapeModule() { return m_ShapeModule; }
+    RotationModule& GetRotationModule() { return m_RotationModule; }
+    VelocityModule& GetVelocityModule() { return m_VelocityModule; }
+    ForceModule& GetForceModule() { return m_ForceModule; }
+    ExternalForcesModule& GetExternalForcesModule() { return m_ExternalForcesModule; }
+    ClampVelocityModule& GetClampVelocityModule() { return m_ClampVelocityModule; }
+    RotationBySpeedModule& GetRotationBySpeedModule() { return m_RotationBySpeedModule; }
     SubModule& GetSubModule() { return m_SubModule; }
     SizeModule& GetSizeModule() { return m_SizeModule; }
     ColorModule& GetColorModule() { return m_ColorModule; }
@@ -167,6 +183,9 @@ private:
     void StartParticles(const Matrix4x4f& matrix, uint32_t first, float time, float h, uint32_t rateCount, int remainingSteps);
     void UpdateSteps(float h, bool procedural);
     void UpdateParticles(uint32_t first, float dt);
+    // The step modules over [first, end), in their order.
+    void UpdateStepModules(uint32_t first, uint32_t end, float dt);
+
     void IntegrateAndKill(uint32_t first, float dt);
     void KillParticle(uint32_t i);
     void UpdateProcedural();
@@ -183,11 +202,18 @@ private:
     ParticleSystemReadOnlyState m_ReadOnlyState;
     ParticleSystemState m_State;
     InitialModule m_InitialModule;
+    ShapeModule m_ShapeModule{this};
     EmissionModule m_EmissionModule;
     SizeModule m_SizeModule;
+    RotationModule m_RotationModule;
     ColorModule m_ColorModule;
     UVModule m_UVModule;
+    VelocityModule m_VelocityModule;
+    ForceModule m_ForceModule;
+    ExternalForcesModule m_ExternalForcesModule;
+    ClampVelocityModule m_ClampVelocityModule;
     SizeBySpeedModule m_SizeBySpeedModule;
+    RotationBySpeedModule m_RotationBySpeedModule;
     ColorBySpeedModule m_ColorBySpeedModule;
     SubModule m_SubModule;
     float m_JobDeltaTime = 1.0f;

@@ -52,6 +52,16 @@ struct EmissionState
     void Clear() { spacing = fraction = 0.0f; }
 };
 
+// One active wind zone as the external forces module sees it during one system update.
+struct WindZoneSample
+{
+    Vector3f position;
+    Vector3f direction; // the zone's local z axis in world space, scale included
+    int32_t mode;
+    float radius;
+    float strength; // pulsed
+};
+
 struct ParticleSystemState
 {
     float accumulatedDt = 0.0f;
@@ -77,6 +87,8 @@ struct ParticleSystemState
     float t = 0.0f;
     EmissionState emissionState;
     dynamic_array<EmissionRecord> emissionRecords{kMemParticles};
+    // The wind zones of this update, while the external forces module is enabled.
+    dynamic_array<WindZoneSample> windZones{kMemParticles};
 
     ParticleSystemState()
     {

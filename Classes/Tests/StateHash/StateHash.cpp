@@ -162,6 +162,15 @@ void HashParticleSystems(StateHasher& hasher, const GameObjectOrder& order)
         hasher.AddBytes(ps.rotation.data(), count * sizeof(float));
         hasher.AddBytes(ps.color.data(), count * sizeof(ColorRGBA32));
         hasher.AddBytes(ps.randomSeed.data(), count * sizeof(uint32_t));
+        hasher.AddVectors(ps.animatedVelocity.data(), count);
+        if (ps.usesRotationalSpeed)
+            hasher.AddBytes(ps.rotationalSpeed.data(), count * sizeof(float));
+        // Where the next particles start and the next per-frame force draws: the generators'
+        // next words, taken from copies.
+        ParticleRandom shape = system.GetShapeModule().random;
+        ParticleRandom force = system.GetForceModule().random;
+        hasher.AddInt(int32_t(shape.Next()));
+        hasher.AddInt(int32_t(force.Next()));
     });
 }
 

@@ -48,11 +48,16 @@ void InitialModule::CheckConsistency()
         inheritVelocity = 0.0f;
 }
 
+uint32_t InitialModule::NextCountedSeed()
+{
+    return ++gInitialModuleSeedCounter;
+}
+
 void InitialModule::ResetSeed(const ParticleSystemReadOnlyState& roState)
 {
     uint32_t seed = roState.randomSeed;
     if (seed == 0)
-        seed = ++gInitialModuleSeedCounter;
+        seed = NextCountedSeed();
     random.Seed(seed);
 }
 

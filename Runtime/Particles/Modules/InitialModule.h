@@ -51,6 +51,8 @@ public:
 
     // Seeds handed out to systems stored with seed 0: the first gets 1, the next 2.
     static void ResetSeedCounterForTests();
+    // The next of those counted seeds (the shape module draws from the same counter).
+    static uint32_t NextCountedSeed();
 
     MinMaxCurve startLifetime;
     MinMaxCurve startSpeed;

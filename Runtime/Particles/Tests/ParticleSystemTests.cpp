@@ -10,6 +10,9 @@
 #include "Particles/ParticleSystemRenderer.h"
 
 #include "Foundation/Threads/JobScheduler.h"
+#include "Meshes/Mesh.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "Scene/MessageIdentifier.h"
 #include "ObjectModel/GameManager.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/TimeManager.h"
@@ -29,7 +32,7 @@ protected:
     void SetUp() override
     {
         StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_TimeManager, &RegisterClass_Renderer, &RegisterClass_ParticleSystem,
-                           &RegisterClass_ParticleSystemRenderer});
+                           &RegisterClass_ParticleSystemRenderer, &RegisterClass_Mesh});
         MakeTimeManager();
         UseWorkers(2);
     }
@@ -337,6 +340,28 @@ TEST_F(ParticleSystemTest, SameStateWithJobsOnWorkersOrInline)
             system.SetEmissionRate(30.0f);
             system.SetStartSpeed(2.0f + i);
             system.GetInitialModule().ResetSeed(system.GetReadOnlyState());
+            system.GetShapeModule().ResetSeed(system.GetReadOnlyState());
+            // Shapes and motion: a hemisphere with a force and spin, a sphere with per-frame
+            // random force, drift and a speed limit.
+            if (i == 1)
+            {
+                system.GetShapeModule().type = kShapeHemisphere;
+                system.GetForceModule().enabled = true;
+                system.GetRotationModule().enabled = true;
+            }
+            if (i == 2)
+            {
+                system.GetShapeModule().type = kShapeSphere;
+                system.GetShapeModule().randomDirection = true;
+                system.GetForceModule().enabled = true;
+                system.GetForceModule().randomizePerFrame = true;
+                system.GetForceModule().x.minMaxState = kMinMaxTwoScalars;
+                system.GetForceModule().x.BuildCurves();
+                system.GetVelocityModule().enabled = true;
+                system.GetClampVelocityModule().enabled = true;
+                system.GetClampVelocityModule().dampen = 0.5f;
+                system.GetRotationBySpeedModule().enabled = true;
+            }
             system.Play();
         }
         Frames(20);
@@ -407,4 +432,233 @@ TEST_F(ParticleSystemTest, RendererTakesTheBoundsOfEachUpdate)
     system.SetParticles(particles, 2, -1);
     system.UpdateBounds();
     EXPECT_NEAR(9.0f - 1.0f - 0.71f, system.GetState().minMaxAABBMin.y, 1e-4f);
+}
+
+// ---- Shapes and motion on the component
+
+namespace
+{
+// The positions of a restarted system with a fixed seed after t seconds.
+std::vector<Vector3f> PositionsAfterRestart(ParticleSystem& system, float t)
+{
+    system.Simulate(t, true);
+    const ParticleSystemParticles& ps = system.GetParticlesStorage();
+    return std::vector<Vector3f>(ps.position.begin(), ps.position.end());
+}
+
+// Point p on the segment from a to b.
+bool OnSegment(const Vector3f& p, const Vector3f& a, const Vector3f& b)
+{
+    const Vector3f ab = b - a;
+    const float u = Dot(p - a, ab) / SqrMagnitude(ab);
+    return u >= -1e-4f && u <= 1.0001f && Magnitude(a + ab * u - p) < 1e-4f;
+}
+} // namespace
+
+TEST_F(ParticleSystemTest, FixedSeedRestartRepeatsStartPositions)
+{
+    ParticleSystem& system = MakeSystem();
+    system.GetReadOnlyState().randomSeed = 5;
+    system.GetShapeModule().type = kShapeSphere;
+    system.GetShapeModule().radius = 2.0f;
+    system.SetEmissionRate(20.0f);
+    const std::vector<Vector3f> first = PositionsAfterRestart(system, 0.5f);
+    ASSERT_GT(first.size(), 5u);
+    EXPECT_EQ(first, PositionsAfterRestart(system, 0.5f));
+}
+
+TEST_F(ParticleSystemTest, FastForwardMatchesStepping)
+{
+    // Hemisphere, a drift, a rising force, spin; not looping so both runs start at 0.
+    ParticleSystem* systems[2] = {&MakeSystem("Closed"), &MakeSystem("Stepped")};
+    for (ParticleSystem* system : systems)
+    {
+        system->GetReadOnlyState().randomSeed = 9;
+        system->GetReadOnlyState().looping = false;
+        system->SetStartLifetime(5.0f);
+        system->SetEmissionRate(10.0f);
+        system->GetShapeModule().type = kShapeHemisphere;
+        system->GetVelocityModule().enabled = true;
+        system->GetVelocityModule().x.scalar = 0.5f;
+        system->GetVelocityModule().z.scalar = 0.0f;
+        system->GetForceModule().enabled = true;
+        system->GetForceModule().x.scalar = system->GetForceModule().z.scalar = 0.0f;
+        system->GetForceModule().y.scalar = 2.0f;
+        system->GetRotationModule().enabled = true;
+        system->GetRotationModule().curve.scalar = 1.5f;
+        system->GetState().supportsProcedural = system->CalculateSupportsProcedural();
+        system->GetState().proceduralInvalidated = false;
+    }
+    ASSERT_TRUE(systems[0]->CanCull());
+    systems[0]->Simulate(2.0f, true);
+
+    ParticleSystem& stepped = *systems[1];
+    stepped.GetInitialModule().ResetSeed(stepped.GetReadOnlyState());
+    stepped.GetShapeModule().ResetSeed(stepped.GetReadOnlyState());
+    stepped.Play(false);
+    stepped.GetState().emissionState = systems[0]->GetState().emissionState;
+    stepped.SimulateImmediate(2.0f, kParticleUpdateFixedStep, false, 0);
+
+    const ParticleSystemParticles& a = systems[0]->GetParticlesStorage();
+    const ParticleSystemParticles& b = stepped.GetParticlesStorage();
+    ASSERT_GT(a.GetParticleCount(), 10u);
+    ASSERT_EQ(a.GetParticleCount(), b.GetParticleCount());
+    for (uint32_t i = 0; i < a.GetParticleCount(); ++i)
+    {
+        EXPECT_LT(Magnitude(a.position[i] - b.position[i]), 0.05f) << i;
+        EXPECT_LT(Magnitude(a.velocity[i] + a.animatedVelocity[i] - b.velocity[i] - b.animatedVelocity[i]), 0.05f) << i;
+        EXPECT_NEAR(a.rotation[i], b.rotation[i], 0.01f) << i;
+    }
+}
+
+TEST_F(ParticleSystemTest, MeshShapePlacesOnTheMeshAndFollowsItsChanges)
+{
+    Mesh* mesh = CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
+    // A large and a small triangle in z = 0 (areas 2 and 0.5), normals along +z, coloured.
+    const Vector3f positions[6] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {5, 0, 0}, {6, 0, 0}, {5, 1, 0}};
+    const Vector3f normals[6] = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    const int32_t smallFirst[6] = {3, 4, 5, 0, 1, 2};
+    mesh->SetVertices(positions, 6);
+    mesh->SetNormals(normals, 6);
+    ASSERT_TRUE(mesh->SetIndicesFromScript(smallFirst, 6, 0, kTopologyTriangles));
+
+    ParticleSystem& system = MakeSystem();
+    ShapeModule& shape = system.GetShapeModule();
+    shape.type = kShapeMesh;
+    shape.placementMode = kShapePlacementEdge;
+    shape.SetMesh(PPtr<Mesh>(mesh));
+    shape.AwakeFromLoad(system.GetReadOnlyState());
+    ASSERT_EQ(2u, shape.GetTriangleCache().size());
+    // Largest first.
+    EXPECT_EQ(2.0f, shape.GetTriangleCache()[0].area);
+    EXPECT_EQ(2.5f, shape.GetTotalArea());
+
+    ParticleSystemState state;
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    ParticleSystemParticles ps;
+    ps.SetParticleCount(600);
+    for (uint32_t i = 0; i < 600; ++i)
+    {
+        ps.position[i] = Vector3f{0, 0, 0};
+        ps.velocity[i] = Vector3f{0, 0, 1};
+        ps.color[i] = ColorRGBA32{200, 100, 50, 255};
+    }
+    shape.Start(state, ps, identity, 0);
+    int perEdge[2][3] = {};
+    for (uint32_t i = 0; i < 600; ++i)
+    {
+        const Vector3f p = ps.position[i];
+        bool onEdge = false;
+        for (int t = 0; t < 2; ++t)
+        {
+            const Vector3f* v = positions + 3 * (1 - t);
+            for (int e = 0; e < 3; ++e)
+                if (OnSegment(p, v[e], v[(e + 1) % 3]))
+                {
+                    ++perEdge[t][e];
+                    onEdge = true;
+                }
+        }
+        ASSERT_TRUE(onEdge) << p.x << " " << p.y << " " << p.z;
+        EXPECT_NEAR(1.0f, ps.velocity[i].z, 1e-5f);
+        // No colours on the mesh: white leaves the particle's colour.
+        EXPECT_EQ(200, ps.color[i].r);
+    }
+    for (int t = 0; t < 2; ++t)
+        for (int e = 0; e < 3; ++e)
+            EXPECT_GT(perEdge[t][e], 0) << t << " " << e;
+
+    // Vertex placement: at a vertex (offset from where the particle was).
+    shape.placementMode = kShapePlacementVertex;
+    ps.position[599] = ps.position[598];
+    shape.Start(state, ps, identity, 599);
+    const Vector3f placed = ps.position[599] - ps.position[598];
+    bool atVertex = false;
+    for (const Vector3f& v : positions)
+        atVertex = atVertex || Magnitude(placed - v) < 1e-5f;
+    EXPECT_TRUE(atVertex) << placed.x << " " << placed.y;
+
+    // The mesh changes: the caches follow. Moving a vertex makes the small triangle degenerate.
+    Vector3f moved[6] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {5, 0, 0}, {6, 0, 0}, {7, 0, 0}};
+    mesh->SetVertices(moved, 6);
+    EXPECT_EQ(2.0f, shape.GetTotalArea());
+    EXPECT_EQ(0.0f, shape.GetTriangleCache()[1].area);
+
+    // The mesh goes: nothing is placed on it any more.
+    mesh->SendMessageToUsers(kOnDidModifyMeshDelete);
+    EXPECT_FALSE(shape.HasMesh());
+    ps.position[0] = Vector3f{9, 9, 9};
+    shape.Start(state, ps, identity, 0);
+    EXPECT_EQ(9.0f, ps.position[0].x);
+}
+
+TEST_F(ParticleSystemTest, MeshShapeRefusesWhatItCannotPlaceOn)
+{
+    ParticleSystem& system = MakeSystem();
+    ShapeModule& shape = system.GetShapeModule();
+    shape.type = kShapeMesh;
+    shape.placementMode = kShapePlacementTriangle;
+    ParticleSystemState state;
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    auto place = [&](Mesh* mesh) {
+        shape.SetMesh(PPtr<Mesh>(mesh));
+        shape.AwakeFromLoad(system.GetReadOnlyState());
+        ParticleSystemParticles ps;
+        ps.SetParticleCount(50);
+        for (uint32_t i = 0; i < 50; ++i)
+        {
+            ps.position[i] = Vector3f{0, 0, 0};
+            ps.velocity[i] = Vector3f{0, 0, 1};
+            ps.color[i] = ColorRGBA32{255, 255, 255, 255};
+        }
+        shape.Start(state, ps, identity, 0);
+        return std::vector<Vector3f>(ps.position.begin(), ps.position.end());
+    };
+    const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {3, 3, 3}};
+
+    // All triangles degenerate: total area 0, every sample on the first (largest) triangle.
+    {
+        Mesh* mesh = CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
+        const Vector3f line[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+        const int32_t triangles[6] = {0, 1, 2, 2, 1, 0};
+        mesh->SetVertices(line, 3);
+        ASSERT_TRUE(mesh->SetIndicesFromScript(triangles, 6, 0, kTopologyTriangles));
+        for (const Vector3f& p : place(mesh))
+        {
+            EXPECT_EQ(0.0f, p.y);
+            EXPECT_GE(p.x, 0.0f);
+            EXPECT_LE(p.x, 2.0f);
+        }
+        EXPECT_EQ(0.0f, shape.GetTotalArea());
+    }
+    // A triangle indexing past the vertices is left out; the other one is used.
+    {
+        Mesh* mesh = CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
+        const int32_t triangles[6] = {0, 1, 2, 1, 2, 3};
+        mesh->SetVertices(positions, 4);
+        ASSERT_TRUE(mesh->SetIndicesFromScript(triangles, 6, 0, kTopologyTriangles));
+        mesh->ResizeVertices(3, mesh->GetAvailableChannels());
+        const std::vector<Vector3f> placed = place(mesh);
+        ASSERT_EQ(1u, shape.GetTriangleCache().size());
+        for (const Vector3f& p : placed)
+            EXPECT_LE(p.x + p.y, 1.0001f);
+    }
+    // Lines cannot be placed on; a mesh without positions places nothing: particles stay.
+    {
+        Mesh* lines = CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
+        const int32_t indices[4] = {0, 1, 1, 2};
+        lines->SetVertices(positions, 4);
+        ASSERT_TRUE(lines->SetIndicesFromScript(indices, 4, 0, kTopologyLines));
+        for (const Vector3f& p : place(lines))
+            EXPECT_EQ(0.0f, Magnitude(p));
+        EXPECT_FALSE(shape.HasMesh());
+
+        Mesh* bare = CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
+        bare->ResizeVertices(3, kVertexChannelMaskNormal);
+        for (const Vector3f& p : place(bare))
+            EXPECT_EQ(0.0f, Magnitude(p));
+        EXPECT_TRUE(shape.GetTriangleCache().empty());
+    }
 }
