@@ -9,6 +9,7 @@
 #include "Animation/AnimationClip.h"
 #include "Camera/Camera.h"
 #include "Camera/Light.h"
+#include "Camera/WindZone.h"
 #include "Camera/RenderSettings.h"
 #include "Camera/SceneSettings.h"
 
@@ -670,6 +671,7 @@ public:
                 AddSprite(gameObject, node.sprite, node.spriteColor);
                 AddTrail(gameObject, node.trail);
                 AddDust(gameObject, node.dust);
+                AddWind(gameObject, node.wind);
                 AddAnimation(gameObject, node.animation);
                 AddAudio(gameObject, node);
                 if (node.directionalLight)
@@ -847,9 +849,31 @@ private:
         growth.curve.maxCurve.Assign(grow, grow + 2);
         growth.curve.minMaxState = kMinMaxCurve;
         growth.curve.BuildCurves();
+        // It leaves a small hemisphere, rises and is blown by the level's wind.
+        system->GetShapeModule().type = kShapeHemisphere;
+        system->GetShapeModule().radius = spec->hemisphereRadius;
+        ForceModule& force = system->GetForceModule();
+        force.enabled = true;
+        force.inWorldSpace = true;
+        force.x.scalar = force.z.scalar = 0.0f;
+        force.y.scalar = spec->rise;
+        system->GetExternalForcesModule().enabled = true;
+        system->GetExternalForcesModule().multiplier = spec->windMultiplier;
         ParticleSystemRenderer* renderer = AddStored<ParticleSystemRenderer>(gameObject);
         renderer->SetMaterialCount(1);
         renderer->SetMaterial(PPtr<Material>(m_SpriteMaterial), 0);
+    }
+
+    // A directional wind zone.
+    void AddWind(GameObject& gameObject, const DemoWind* spec)
+    {
+        if (!spec || !IsClassRegistered(WindZone::kClassID))
+            return;
+        WindZone* zone = AddStored<WindZone>(gameObject);
+        zone->SetMode(kWindZoneDirectional);
+        zone->SetWindMain(spec->main);
+        zone->SetWindPulseMagnitude(spec->pulseMagnitude);
+        zone->SetWindPulseFrequency(spec->pulseFrequency);
     }
 
     // The skinned mesh renderer's bones: the named nodes' transforms in order.
@@ -1419,7 +1443,9 @@ const char* const kDemoToolkitAssembly = "WidgetToolkit.dll";
 // clip range -10 .. 10, drawing only the HUD's layer over everything (depth cleared).
 const DemoCamera kHudCamera = {kCameraClearDepth, true, 1.0f, 2.0f, 1u << kDemoHudLayer, {0.5f, 0.5f, 0.5f, 1.0f}, -10.0f, 10.0f};
 // A pale ribbon of a second, narrowing and fading out towards its oldest point.
-const DemoDust kDemoWheelDust = {40.0f, 0.6f, 0.8f, 0.08f, {200, 180, 150, 160}, 7};
+const DemoDust kDemoWheelDust = {40.0f, 0.6f, 0.8f, 0.08f, {200, 180, 150, 160}, 7, 0.1f, 1.5f, 1.0f};
+// A steady breeze, gently pulsing.
+const DemoWind kDemoLevelWind = {0.8f, 0.3f, 0.5f};
 const DemoTrail kDemoWheelTrail = {1.0f, 0.25f, 0.05f, 0.02f, {{255, 255, 255, 200}, {235, 235, 240, 160}, {215, 215, 225, 110}, {200, 200, 215, 60}, {190, 190, 210, 0}}};
 const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
 const float kDemoLightColor[4] = {1.0f, 0.96f, 0.88f, 1.0f};
@@ -1507,6 +1533,10 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // (860, 540), where tap-hud.input taps it.
         {.name = "HUD Tap Area", .parent = 22, .position = {380.0f, 220.0f, 0.0f}, .scriptClass = "DemoHud",
          .physics = kHudTapBox, .layer = kDemoHudLayer},
+        // The level's wind, blowing against the ride (towards -x), bending the wheel's dust back.
+        // Last in the list, so no other node's parent index moves.
+        {.name = "Wind", .parent = -1, .position = {0.0f, 2.0f, 0.0f}, .scriptClass = nullptr, .rotation = {0.0f, -90.0f, 0.0f},
+         .wind = &kDemoLevelWind},
     };
     return nodes;
 }

@@ -88,6 +88,8 @@ struct DemoCamera
 
 // A particle system in world space, looping and playing when the level loads: its emission rate
 // per second, start lifetime, speed and size, colour (RGBA) and random seed, with its renderer.
+// Particles leave a hemisphere of the radius, rise under a world-space upward force and are
+// pushed by the level's wind zones times the multiplier.
 struct DemoDust
 {
     float rate;
@@ -96,6 +98,18 @@ struct DemoDust
     float size;
     uint8_t color[4];
     uint32_t seed;
+    float hemisphereRadius;
+    float rise;
+    float windMultiplier;
+};
+
+// A directional wind zone blowing along the node's forward axis: its main strength, the pulse's
+// magnitude and frequency.
+struct DemoWind
+{
+    float main;
+    float pulseMagnitude;
+    float pulseFrequency;
 };
 
 // A trail renderer left behind a demo game object as it moves: how long its points last, its
@@ -164,6 +178,8 @@ struct DemoSceneNode
     const DemoTrail* trail = nullptr;
     // A particle system; null for none.
     const DemoDust* dust = nullptr;
+    // A wind zone; null for none.
+    const DemoWind* wind = nullptr;
     // The game object's tag (kDemoMainCameraTag for a level's main camera).
     unsigned short tag = 0;
     // An animation component holding every demo clip and playing this one (by name) when the

@@ -8,6 +8,7 @@
 #include "Particles/ParticleSystemParticles.h"
 #include "Particles/ParticleSystemState.h"
 
+#include "Foundation/Math/Quaternion.h"
 #include "Meshes/Mesh.h"
 #include "TransferTestSupport.h"
 
@@ -39,11 +40,7 @@ void MakeMotionParticles(ParticleSystemParticles& ps, uint32_t n, float age = 0.
 Matrix4x4f QuarterTurnAboutZ()
 {
     Matrix4x4f m;
-    m.SetIdentity();
-    m.Get(0, 0) = 0.0f;
-    m.Get(1, 0) = 1.0f;
-    m.Get(0, 1) = -1.0f;
-    m.Get(1, 1) = 0.0f;
+    QuaternionToMatrix4x4(Quaternionf{0.0f, 0.0f, 0.70710678f, 0.70710678f}, m);
     return m;
 }
 

@@ -10,6 +10,7 @@
 #include "Particles/ParticleSystemRenderer.h"
 
 #include "Foundation/Threads/JobScheduler.h"
+#include "Camera/WindZone.h"
 #include "Meshes/Mesh.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/MessageIdentifier.h"
@@ -32,7 +33,8 @@ protected:
     void SetUp() override
     {
         StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_TimeManager, &RegisterClass_Renderer, &RegisterClass_ParticleSystem,
-                           &RegisterClass_ParticleSystemRenderer, &RegisterClass_Mesh});
+                           &RegisterClass_ParticleSystemRenderer, &RegisterClass_Mesh, &RegisterClass_Behaviour,
+                           &RegisterClass_WindZone});
         MakeTimeManager();
         UseWorkers(2);
     }
@@ -661,4 +663,41 @@ TEST_F(ParticleSystemTest, MeshShapeRefusesWhatItCannotPlaceOn)
             EXPECT_EQ(0.0f, Magnitude(p));
         EXPECT_TRUE(shape.GetTriangleCache().empty());
     }
+}
+
+TEST_F(ParticleSystemTest, WindZonesAreSampledOncePerUpdate)
+{
+    const char* components[] = {"Transform", "WindZone", nullptr};
+    GameObject& windObject = CreateGameObject("Wind", components);
+    Transform& transform = *windObject.GetComponent<Transform>();
+    transform.SetPosition(Vector3f{1.0f, 2.0f, 3.0f});
+    transform.SetLocalScale(Vector3f{1.0f, 1.0f, 2.0f});
+    WindZone& zone = *windObject.GetComponent<WindZone>();
+    zone.SetWindMain(1.0f);
+    zone.SetWindPulseMagnitude(1.0f);
+    zone.SetMode(kWindZoneSpherical);
+    zone.SetRadius(0.0f);
+
+    ParticleSystemState state;
+    ExternalForcesModule::CollectWindZones(state);
+    ASSERT_EQ(1u, state.windZones.size());
+    const WindZoneSample& sample = state.windZones[0];
+    EXPECT_EQ(1.0f, sample.position.x);
+    EXPECT_EQ(3.0f, sample.position.z);
+    // The scaled zone's axis keeps its length: a stronger push.
+    EXPECT_NEAR(2.0f, sample.direction.z, 1e-6f);
+    EXPECT_EQ(int32_t(kWindZoneSpherical), sample.mode);
+    EXPECT_EQ(0.0f, sample.radius);
+    const double tau = GetTimeManager().GetTimeSinceLevelLoad();
+    EXPECT_NEAR(ExternalForcesModule::PulsedStrength(1.0f, 1.0f, zone.GetWindPulseFrequency(), float(tau)), sample.strength, 1e-6f);
+
+    // The system frees the snapshot when its update is synced.
+    ParticleSystem& system = MakeSystem();
+    system.GetExternalForcesModule().enabled = true;
+    system.Play();
+    system.PrepareForUpdate(0.1f, kParticleUpdateNormal);
+    EXPECT_EQ(1u, system.GetState().windZones.size());
+    system.Sync();
+    EXPECT_TRUE(system.GetState().windZones.empty());
+    ExternalForcesModule::FreeWindZones(state);
 }
