@@ -57,7 +57,7 @@ void RunLayout(LayoutRun& run, Font& font, const std::u16string& text, const Lay
     run.result = run.layout.Layout(true);
 }
 
-void ExpectRect(const Rectf& actual, const Rectf& expected)
+void ExpectLayoutRect(const Rectf& actual, const Rectf& expected)
 {
     EXPECT_EQ(actual.x, expected.x);
     EXPECT_EQ(actual.y, expected.y);
@@ -83,7 +83,7 @@ TEST_F(FontTest, EmptyTextIsOneClosingLineOfTheBaseHeight)
     EXPECT_EQ(run.layout.GetLines()[0].start, 0);
     EXPECT_EQ(run.layout.GetLines()[0].height, 10.0f);
     const Rectf bounds = run.layout.GetBounds();
-    ExpectRect(bounds, Rectf{0, 0, 0, 10});
+    ExpectLayoutRect(bounds, Rectf{0, 0, 0, 10});
     EXPECT_EQ(run.layout.GetMaterialCount(), 1);
     EXPECT_TRUE(run.layout.GetIndices(0).empty());
 }
@@ -108,7 +108,7 @@ TEST_F(FontTest, GlyphQuadsFollowThePenAndTheGlyphsRectangles)
     const std::vector<uint16_t> expected{1, 2, 0, 2, 3, 0, 5, 6, 4, 6, 7, 4};
     EXPECT_EQ(run.layout.GetIndices(0), expected);
     EXPECT_EQ(run.layout.GetAdvances()[1], 10.0f);
-    ExpectRect(run.layout.GetBounds(), Rectf{0, 0, 20, 10});
+    ExpectLayoutRect(run.layout.GetBounds(), Rectf{0, 0, 20, 10});
 }
 
 TEST_F(FontTest, TabsMoveToTheNextStopAndASizeBelowOneAddsNothing)
@@ -215,13 +215,13 @@ TEST_F(FontTest, CentringRoundsHalfPixelsOnlyWhenPixelCorrect)
     o.alignment = 2;
     RunLayout(right, font, u"x", o);
     EXPECT_EQ(PenX(right, 0), -101.0f);
-    ExpectRect(right.layout.GetBounds(), Rectf{-101, 0, 101, 10});
+    ExpectLayoutRect(right.layout.GetBounds(), Rectf{-101, 0, 101, 10});
     // An alignment outside 0-2 aligns nothing and has no width.
     o.alignment = 7;
     LayoutRun other;
     RunLayout(other, font, u"x", o);
     EXPECT_EQ(PenX(other, 0), 0.0f);
-    ExpectRect(other.layout.GetBounds(), Rectf{0, 0, 0, 10});
+    ExpectLayoutRect(other.layout.GetBounds(), Rectf{0, 0, 0, 10});
 }
 
 TEST_F(FontTest, PixelCorrectRoundsAdvancesButNotSpaces)
