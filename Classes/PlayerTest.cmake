@@ -187,8 +187,10 @@ if(expect_stderr)
     message(FATAL_ERROR "standard error lacks '${expect_stderr}'")
   endif()
 endif()
+# The screen recorder prints its version line when the program loads, before anything else.
+set(recorder_line "(ScreenRecorder Orbel pluging [0-9.]+ \\[[0-9a-f]+\\]\n)?")
 if(MODE STREQUAL "help")
-  expect_match("${out}" "^usage: OrbelPlayer" "no usage text")
+  expect_match("${out}" "^${recorder_line}usage: OrbelPlayer" "no usage text")
   return()
 elseif(MODE STREQUAL "badarg")
   expect_match("${err}" "^OrbelPlayer: [^\n]+\n\nusage: OrbelPlayer" "bad argument not reported with the usage")
@@ -214,7 +216,7 @@ endfunction()
 # Every run names its version with the build's commit, registers the modules (a line of the
 # platform log, the player's log file) and launches before anything can fail. Standard output is
 # a pipe here, so the console lines reach the log file as well.
-expect_match("${out}" "^OrbelPlayer 4\\.5\\.3p2 \\(${CHANGESET}\\)\n" "version line without the build's commit ${CHANGESET}")
+expect_match("${out}" "^${recorder_line}OrbelPlayer 4\\.5\\.3p2 \\(${CHANGESET}\\)\n" "version line without the build's commit ${CHANGESET}")
 set(log_file "${OUT}/home-${NAME}/Documents/OrbelPlayer/OrbelPlayer.log")
 if(NOT EXISTS "${log_file}")
   message(FATAL_ERROR "no platform log at ${log_file}")

@@ -6,6 +6,7 @@
 
 #include "Application/DeviceInfo.h"
 #include "Application/PlatformLog.h"
+#include "Foundation/Files/DataFolders.h"
 
 #include <atomic>
 #include <cstdio>
@@ -152,7 +153,12 @@ const std::string& GetRecorderBaseFolder()
 {
     if (s_BaseFolderOverride)
         return *s_BaseFolderOverride;
-    static const std::string folder = GetDocumentsFolderPath() + "/";
+    // The application's documents folder as the player set it up (the scripts' persistent data
+    // path), else the machine's.
+    static const std::string folder = [] {
+        const std::string documents = GetPersistentDataPath();
+        return (documents.empty() ? GetDocumentsFolderPath() : documents) + "/";
+    }();
     return folder;
 }
 

@@ -3,6 +3,7 @@
 
 #include "Input/Bindings/InputBindings.h"
 #include "GfxDevice/GLES/ProgramBinaryCache.h"
+#include "Foundation/Files/DirectoryUtilities.h"
 #include "Images/Image.h"
 #include "Video/FullScreenMovie.h"
 #include "GfxDevice/ScreenManager.h"
@@ -206,4 +207,9 @@ bool ScriptHandheld_PlayFullScreenMovie(const std::string& path, const ColorRGBA
 void ScriptLegacyUtils_PlayMovie(const std::string& pathOrURL, const ColorRGBAf* colour, int controlMode, int scalingMode)
 {
     ScriptHandheld_PlayFullScreenMovie(pathOrURL, colour, controlMode, scalingMode);
+}
+
+void ScriptIPhone_SetNoBackupFlag(const std::string& path)
+{
+    SetNoBackupAttribute(path);
 }

@@ -43,6 +43,8 @@ void ScriptKeyboard_Construct(ScriptingObjectPtr self, KeyboardConstructorArgume
                               const std::string& placeholder);
 void ScriptLegacyKeyboard_Construct(ScriptingObjectPtr self, LegacyKeyboardConstructorArguments* arguments);
 void ScriptKeyboard_Destroy(ScriptingObjectPtr self);
+// iPhone.SetNoBackupFlag: the file is left out of backups (its no-backup attribute).
+void ScriptIPhone_SetNoBackupFlag(const std::string& path);
 std::string ScriptKeyboard_GetText(ScriptingObjectPtr self);
 void ScriptKeyboard_SetText(ScriptingObjectPtr self, const std::string& text);
 bool ScriptKeyboard_GetActive(ScriptingObjectPtr self);
