@@ -5,6 +5,7 @@
 
 #include "ScreenRecorder/JPEGRecorder.h"
 #include "ScreenRecorder/MP4RecorderProcessor.h"
+#include "ScreenRecorder/ScreenGrabber.h"
 #include "ScreenRecorder/ScreenRecorderAPI.h"
 #include "ScreenRecorder/ScreenRecorderCore.h"
 
@@ -388,6 +389,29 @@ TEST_F(ScreenRecorderTest, RefusedInputStartsNothingAndBadTexturesDropTheirFrame
     EXPECT_EQ(CountOf(s_RecorderLines, "is not a texture"), 3u);
     EXPECT_EQ(IsStartedScreenRecorder(), 0);
     EXPECT_EQ(StopScreenRecorder(false), 0);
+}
+
+TEST_F(ScreenRecorderTest, ABufferTheWriterStillHoldsIsNotDrawnIntoAgain)
+{
+    const GLuint source = Source(kRedOverBlue);
+    ScreenGrabber grabber(64, 48, 30, 1.3f, 0);
+    ASSERT_TRUE(grabber.IsComplete());
+    grabber.GetRecorder()->startRecording("held.mp4", false, false, 0);
+    grabber.Grab(source);
+    ASSERT_TRUE(grabber.IsPending());
+    ASSERT_EQ(grabber.GetIndex(), 0);
+    // The next buffer is still held (as by a writer that has not written it yet): the frame is
+    // dropped and the buffer keeps its pixels.
+    PixelBufferRef held = grabber.GetPixelBuffer(1);
+    grabber.Grab(source);
+    EXPECT_EQ(grabber.GetIndex(), 1);
+    EXPECT_FALSE(grabber.IsPending());
+    EXPECT_EQ(std::count(held->pixels.begin(), held->pixels.end(), uint8_t(0)), std::ptrdiff_t(held->pixels.size()));
+    held.reset();
+    grabber.Grab(source);
+    EXPECT_TRUE(grabber.IsPending());
+    EXPECT_EQ(grabber.GetPixelBuffer(1)->pixels[0], kRedOverBlue.top[0]) << "the freed buffer is drawn into";
+    grabber.GetRecorder()->stopRecording(false);
 }
 
 TEST_F(ScreenRecorderTest, TheFreeSpaceGuardAsksOnTheFirstAndEvery30thCallAndEveryCallAfterAFailure)
