@@ -5,6 +5,7 @@
 
 #include "Text/TextMesh.h"
 #include "Text/TextMeshGenerator.h"
+#include "Text/SystemFonts.h"
 #include "Text/TextModule.h"
 
 #include "Camera/Camera.h"

@@ -7,6 +7,7 @@
 
 #include "Foundation/Math/AABB.h"
 #include "Meshes/Mesh.h"
+#include "ObjectModel/ClassRegistry.h"
 #include "Renderers/MeshRenderer.h"
 #include "Scene/CloneObject.h"
 #include "Scene/ComponentRequirements.h"
