@@ -5,7 +5,7 @@ if(ORBEL_BUILD_BENCHMARKS)
   set(_widget_bench_data "${CMAKE_BINARY_DIR}/BenchData/Widgets")
   orbel_managed_assembly(WidgetBenchmarkScripts
     OUTPUT "${_widget_bench_data}/Managed/WidgetBenchmarkScripts.dll"
-    SOURCES "${CMAKE_CURRENT_SOURCE_DIR}/WidgetBenchmarkScripts.cs"
+    SOURCES "${CMAKE_CURRENT_SOURCE_DIR}/WidgetBenchmarkScripts.cs" "${CMAKE_CURRENT_SOURCE_DIR}/TextPrintBenchmarkScripts.cs"
     REFERENCES "${ORBEL_DATA_DIR}/Managed/OrbelEngine.dll" "${ORBEL_DATA_DIR}/Managed/WidgetToolkit.dll"
     DEPENDS OrbelEngineAssembly WidgetToolkitAssembly)
   add_custom_command(TARGET WidgetBenchmarkScripts POST_BUILD

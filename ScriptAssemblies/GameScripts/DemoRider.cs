@@ -1,4 +1,5 @@
 using System.Collections;
+using System.Globalization;
 using OrbelEngine;
 using OrbelEngine.Events;
 
@@ -20,7 +21,7 @@ public class RiderEvent : OrbelEvent<string>
 // and, where the pad holds no direction, by the input's horizontal axis (the arrow keys). When it
 // starts it tints its body purple through the body renderer's own material instance. Its engine
 // tone (the rider's audio source) rises in pitch with the body's speed; the position lines say
-// the pitch.
+// the pitch. The HUD's distance label shows the distance ridden, in the built-in dynamic font.
 public class DemoRider : MonoBehaviour
 {
     public float speed = 0.05f;      // units per frame the rider rides at
@@ -54,6 +55,10 @@ public class DemoRider : MonoBehaviour
     const float kPitchPerSpeed = 0.1f;   // and what each unit per second of speed adds
     const float kTopPitch = 2.0f;
     AudioSource m_Engine;
+    const string kDistanceLabelName = "HUD Distance";
+    const string kHudFontName = "Arial.ttf";
+    const string kDistanceText = "Distance ";
+    UITextLabel m_DistanceLabel;
 
     void Start()
     {
@@ -75,6 +80,23 @@ public class DemoRider : MonoBehaviour
         Debug.Log("DemoRider best distance so far: " + (best < 0.0f ? "none" : best.ToString("F1")));
         ReportDemoBundle();
         PlaceCrate();
+        FindDistanceLabel();
+    }
+
+    // The HUD's label, found by name; a label stored without a font gets the built-in one.
+    void FindDistanceLabel()
+    {
+        GameObject hud = GameObject.Find(kDistanceLabelName);
+        m_DistanceLabel = hud != null ? hud.GetComponent<UITextLabel>() : null;
+        if (m_DistanceLabel != null && !m_DistanceLabel.HasFont())
+            m_DistanceLabel.SetDirectFont(Resources.GetBuiltinResource<Font>(kHudFontName));
+        ShowDistance();
+    }
+
+    void ShowDistance()
+    {
+        if (m_DistanceLabel != null)
+            m_DistanceLabel.SetText(kDistanceText + m_Distance.ToString("F1", CultureInfo.InvariantCulture));
     }
 
     // A crate by the track, behind the rider's path and to its right: the engine's cube
@@ -132,6 +154,7 @@ public class DemoRider : MonoBehaviour
         Steer();
         SetEnginePitch();
         m_Distance += kRideSpeed * Time.deltaTime;
+        ShowDistance();
         if (m_Distance >= kFinish && !m_Finished)
         {
             m_Finished = true;

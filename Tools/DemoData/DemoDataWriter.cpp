@@ -1296,20 +1296,48 @@ std::vector<DemoScriptField> HudEventCameraFields()
             F::Int(13), F::Int(330), F::Int(27), F::Int(331)};
 }
 
-// The toolkit's panel with its defaults: four unset edge anchors (no target, rect or camera; the
-// near sides at 0, the far ones at 1), anchors each frame; listed, no normals, moving widgets,
-// culling; batches numbered after the previous panel's from queue 3000; opaque, no clipping over
-// a 300 x 200 area with 4-pixel soft edges, depth 0.
-std::vector<DemoScriptField> HudPanelFields()
+// The fields every toolkit rectangle stores first: four unset edge anchors (no target, rect or
+// camera; the near sides at 0, the far ones at 1), anchors each frame.
+std::vector<DemoScriptField> UnanchoredRectFields()
 {
     using F = DemoScriptField;
     std::vector<F> fields;
     for (float relative : {0.0f, 1.0f, 0.0f, 1.0f})
         for (const F& f : {F::None(), F::None(), F::None(), F(relative), F::Int(0)})
             fields.push_back(f);
-    for (const F& f : {F::Int(1), F::Bool(true), F::Bool(false), F::Bool(false), F::Bool(false), F::Bool(false), F::Bool(false),
+    fields.push_back(F::Int(1));
+    return fields;
+}
+
+// The toolkit's panel with its defaults: unanchored (as above); listed, no normals, moving widgets,
+// culling; batches numbered after the previous panel's from queue 3000; opaque, no clipping over
+// a 300 x 200 area with 4-pixel soft edges, depth 0.
+std::vector<DemoScriptField> HudPanelFields()
+{
+    using F = DemoScriptField;
+    std::vector<F> fields = UnanchoredRectFields();
+    for (const F& f : {F::Bool(true), F::Bool(false), F::Bool(false), F::Bool(false), F::Bool(false), F::Bool(false),
                        F::Int(0), F::Int(3000), F(1.0f), F::Int(0), F(0.0f), F(0.0f), F(300.0f), F(200.0f), F(4.0f), F(4.0f),
                        F::Int(0), F::Int(0), F(0.0f), F(0.0f)})
+        fields.push_back(f);
+    return fields;
+}
+
+// The stored fields of the HUD's distance label: unanchored; a white 300 x 40 widget pivoted at
+// its top left; then no font yet (the rider gives it one), its first text, crispness as by
+// default, 24 pixels, plain style, lines aligned left, markup on, any number of lines, no effect
+// (black, one pixel off), symbols plain, shrinking to fit, no gradient (white over 70 % grey), no
+// extra spacing, and nothing of the older layouts.
+std::vector<DemoScriptField> HudDistanceLabelFields()
+{
+    using F = DemoScriptField;
+    std::vector<F> fields = UnanchoredRectFields();
+    for (const F& f : {F(1.0f), F(1.0f), F(1.0f), F(1.0f), F::Int(0), F::Int(300), F::Int(40), F::Int(0),
+                       F::Bool(false), F::Bool(false), F::Int(0), F(1.0f), F::Bool(true), F(0.0f), F(0.0f), F(1.0f), F(1.0f),
+                       F::None(), F::None(), F::String("Distance 0.0"), F::None(), F::Int(1), F::Int(24), F::Int(0), F::Int(1),
+                       F::Bool(true), F::Int(0), F::Int(0), F(0.0f), F(0.0f), F(0.0f), F(1.0f), F::Int(1), F(1.0f), F(1.0f),
+                       F::Int(0), F::Bool(false), F(1.0f), F(1.0f), F(1.0f), F(1.0f), F(0.7f), F(0.7f), F(0.7f), F(1.0f),
+                       F::Int(0), F::Int(0), F::Bool(false), F::Int(0), F::Int(0), F(0.0f), F::Bool(true)})
         fields.push_back(f);
     return fields;
 }
@@ -1534,9 +1562,15 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         {.name = "HUD Tap Area", .parent = 22, .position = {380.0f, 220.0f, 0.0f}, .scriptClass = "DemoHud",
          .physics = kHudTapBox, .layer = kDemoHudLayer},
         // The level's wind, blowing against the ride (towards -x), bending the wheel's dust back.
-        // Last in the list, so no other node's parent index moves.
+        // After the HUD's nodes, so no other node's parent index moves.
         {.name = "Wind", .parent = -1, .position = {0.0f, 2.0f, 0.0f}, .scriptClass = nullptr, .rotation = {0.0f, -90.0f, 0.0f},
          .wind = &kDemoLevelWind},
+        // The distance ridden in the HUD's upper left corner: a text label of the panel, its top
+        // left corner 10 layout pixels in from the screen's (at (-470, 310) on the 960 x 640
+        // screen). The rider gives it the built-in dynamic font and sets its text each frame. Last
+        // in the list, so no other node's parent index moves.
+        {.name = "HUD Distance", .parent = 22, .position = {-470.0f, 310.0f, 0.0f}, .scriptClass = "UITextLabel",
+         .scriptFields = HudDistanceLabelFields(), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
     };
     return nodes;
 }

@@ -294,4 +294,60 @@ namespace WidgetToolkit.Tests
             Assert.AreEqual(0, Fill(two, out v, out c), "size 0 prints nothing");
         }
     }
+
+    // A label drawn through the engine's own draw path into a render texture on the headless
+    // device: a screen root of 64 units over 64 pixels, so one unit is one pixel.
+    [TestFixture]
+    [Category("Drawing")]
+    public class TextLabelDrawingTests : TextFontScene
+    {
+        const int kLayer = 8;
+        const int kSize = 64;
+
+        [Test]
+        public void ALabelCoversItsGlyphQuadsPixelsAndNoOthers()
+        {
+            Camera cam;
+            RenderTexture target;
+            UIPanel panel = MakeDrawnPanel(kSize, kLayer, out cam, out target);
+
+            Material sheet = MakeWhiteMaterial("Glyph Sheet");
+            font.SetMaterial(sheet);
+
+            UITextLabel label = Make("Label", panel.gameObject).AddComponent<UITextLabel>();
+            label.pivot = UIPivot.TopLeft;
+            label.width = 40;
+            label.height = 20;
+            label.transform.localPosition = new Vector3(-20, 10, 0);
+            label.SetToolkitFont(font);
+            label.SetText("ab");
+            Frame();
+            Assert.AreEqual(1, panel.batches.count);
+            cam.Render();
+            Color32[] pixels = RendererTestSupport.ReadBack(target);
+
+            // From the font's table: 'a' and 'b' are 8 x 10, one unit right of the pen and two
+            // below the line top, the pen moving 10: from the label's corner (-20, 10) they cover
+            // x -19 .. -11 and -9 .. -1, y -2 .. 8. Pixel (i, j) covers units i - 32 .. i - 31.
+            int wrong = 0;
+            string first = null;
+            for (int j = 0; j < kSize; ++j)
+            {
+                for (int i = 0; i < kSize; ++i)
+                {
+                    float x = i - kSize / 2 + 0.5f, y = j - kSize / 2 + 0.5f;
+                    bool inside = y > -2 && y < 8 && ((x > -19 && x < -11) || (x > -9 && x < -1));
+                    Color32 p = pixels[j * kSize + i];
+                    bool lit = p.r > 200 && p.g > 200 && p.b > 200;
+                    bool dark = p.r < 8 && p.g < 8 && p.b < 8;
+                    if (inside ? lit : dark)
+                        continue;
+                    ++wrong;
+                    if (first == null)
+                        first = "(" + x + ", " + y + "): " + p.r + " " + p.g + " " + p.b;
+                }
+            }
+            Assert.AreEqual(0, wrong, "pixels off the glyph quads' coverage, first at " + first);
+        }
+    }
 }

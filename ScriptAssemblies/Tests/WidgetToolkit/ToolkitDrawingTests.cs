@@ -39,12 +39,7 @@ namespace WidgetToolkit.Tests
             panel.clipArea = new Vector4(0, 0, 40, 40);
             panel.edgeSoftness = new Vector2(4, 4);
 
-            var white = Keep(new Texture2D(2, 2, TextureFormat.ARGB32, false));
-            white.SetPixels32(new[] { new Color32(255, 255, 255, 255), new Color32(255, 255, 255, 255),
-                                      new Color32(255, 255, 255, 255), new Color32(255, 255, 255, 255) });
-            white.Apply();
-            Material material = MakeMaterial("Widgets");
-            material.mainTexture = white;
+            Material material = MakeWhiteMaterial("Widgets");
             TestQuad left = MakeQuad("Left", panel.gameObject, 0, material);
             TestQuad right = MakeQuad("Right", panel.gameObject, 1, material);
             foreach (TestQuad quad in new[] { left, right })

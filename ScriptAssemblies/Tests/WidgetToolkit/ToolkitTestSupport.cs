@@ -128,6 +128,18 @@ namespace WidgetToolkit.Tests
             return material;
         }
 
+        // A material of its own on the plain widget shader with an opaque white texture.
+        protected Material MakeWhiteMaterial(string name)
+        {
+            var white = Keep(new Texture2D(2, 2, TextureFormat.ARGB32, false));
+            var opaque = new Color32(255, 255, 255, 255);
+            white.SetPixels32(new[] { opaque, opaque, opaque, opaque });
+            white.Apply();
+            Material material = MakeMaterial(name);
+            material.mainTexture = white;
+            return material;
+        }
+
         protected static void Frame()
         {
             NativePlayer.Step(1);

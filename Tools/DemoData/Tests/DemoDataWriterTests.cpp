@@ -330,16 +330,17 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     ASSERT_NE(nullptr, object);
     EXPECT_EQ(DemoDataOptions().assemblyNames, static_cast<MonoManager*>(object)->GetAssemblyNames());
     // The rider's script, the main camera's and the touch controls' three: the manager, the pad and
-    // its buttons; then the toolkit's three of the HUD (its screen root, its camera and its panel)
-    // and the game's script of the HUD's tappable area.
+    // its buttons; then the toolkit's three of the HUD (its screen root, its camera and its panel),
+    // the game's script of the HUD's tappable area and the toolkit's label of its distance.
     const std::vector<std::string> scriptClasses = {"DemoRider", "DemoFollowCamera", "TouchController", "TouchControlVariantF",
-                                                    "TouchControlVariantE", "UIScreenRoot", "UICamera", "UIPanel", "DemoHud"};
-    const auto isToolkitScript = [](size_t i) { return i >= 5 && i < 8; };
+                                                    "TouchControlVariantE", "UIScreenRoot", "UICamera", "UIPanel", "DemoHud",
+                                                    "UITextLabel"};
+    const auto isToolkitScript = [](size_t i) { return (i >= 5 && i < 8) || i == 9; };
     EXPECT_EQ(scriptClasses.size(), static_cast<MonoManager*>(object)->GetScripts().size());
     DeleteObjectNow(object);
     // The behaviours (the rider's, the camera's, the manager's, the pad's and its four buttons', and
-    // the HUD's four) are stored with the scene, their script assets in the shared assets.
-    EXPECT_EQ(12, countByClass[MonoBehaviour::kClassID]);
+    // the HUD's five) are stored with the scene, their script assets in the shared assets.
+    EXPECT_EQ(13, countByClass[MonoBehaviour::kClassID]);
 
     const std::string sharedPath = m_Folder + "/sharedassets0.assets";
     persistent.Lock();
