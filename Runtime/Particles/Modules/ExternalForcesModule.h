@@ -5,6 +5,7 @@
 // fading over their radius, and are skipped when they cannot reach the system's bounds.
 #include "Particles/Modules/ParticleSystemModule.h"
 
+#include <cmath>
 #include <cstdint>
 
 class ParticleSystemParticles;
@@ -23,7 +24,7 @@ public:
         transfer.Transfer(multiplier, "multiplier");
         // A stored NaN or infinity would reach every particle's velocity.
         if constexpr (TransferFunction::IsReading())
-            if (!(multiplier == multiplier) || multiplier - multiplier != 0.0f)
+            if (!std::isfinite(multiplier))
                 multiplier = 0.0f;
     }
 

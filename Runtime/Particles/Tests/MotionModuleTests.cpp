@@ -492,6 +492,20 @@ TEST(ExternalForcesModule, ZonesPushAndPull)
     }
 }
 
+TEST(ExternalForcesModule, StoredMultiplierMustBeANumber)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float stored : {std::numeric_limits<float>::quiet_NaN(), inf, -inf, -2.0f})
+    {
+        ExternalForcesModule module;
+        module.multiplier = stored;
+        ExternalForcesModule read;
+        ReadTransferBytes(WriteTransferBytes(module), read);
+        // A negative multiplier reverses the zones and stays.
+        EXPECT_EQ(stored == -2.0f ? -2.0f : 0.0f, read.multiplier) << stored;
+    }
+}
+
 TEST(ExternalForcesModule, PulsedStrength)
 {
     // At τ = 0 the three cosines are 1: 1 + 0.333 * 3.
