@@ -54,7 +54,7 @@ protected:
         renderer.SetMaterialCount(1);
         renderer.SetMaterial(PPtr<Material>(&Unlit({255, 255, 255})), 0);
         // Bounds the camera keeps.
-        renderer.SetLocalAABB(AABB(Vector3f{0, 0, 0}, Vector3f{10, 10, 10}));
+        renderer.SetLocalAABB(AABB{Vector3f{0, 0, 0}, Vector3f{10, 10, 10}});
         return renderer;
     }
 
