@@ -1,0 +1,52 @@
+using OrbelEngine;
+
+// Animates the object's camera's orthographicSize; the blend is not clamped, so a curve's overshoot shows.
+public class OrthoSizeTween : TweenBase
+{
+    public float from = 1.0f;
+    public float to = 1.0f;
+    [System.NonSerialized] public Camera cachedCamera;
+
+    Camera GetCamera()
+    {
+        if (cachedCamera == null)
+            cachedCamera = GetComponent<Camera>();
+        return cachedCamera;
+    }
+
+    public float GetValue()
+    {
+        Camera c = GetCamera();
+        return c != null ? c.orthographicSize : 0.0f;
+    }
+
+    public void SetValue(float value)
+    {
+        Camera c = GetCamera();
+        if (c != null)
+            c.orthographicSize = value;
+    }
+
+    public float orthoSize { get { return GetValue(); } set { SetValue(value); } }
+
+    protected override void OnUpdate(float f, bool isFinished)
+    {
+        SetValue(from * (1.0f - f) + to * f);
+    }
+
+    public override void CaptureStartValue() { from = GetValue(); }
+    public override void CaptureEndValue() { to = GetValue(); }
+
+    public static OrthoSizeTween Begin(GameObject go, float duration, float value)
+    {
+        OrthoSizeTween tween = TweenBase.Begin<OrthoSizeTween>(go, duration);
+        tween.from = tween.GetValue();
+        tween.to = value;
+        if (!(duration > 0.0f))
+        {
+            tween.Sample(1.0f, true);
+            tween.enabled = false;
+        }
+        return tween;
+    }
+}
