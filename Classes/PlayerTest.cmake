@@ -14,7 +14,7 @@
 #   --merge-output        standard error goes to the same pipe as standard output
 #   --golden PNG          the screenshot matches this golden image (each channel within 2)
 #   --golden-spread F     ... but for at most this fraction of its pixels (default 0)
-#   --golden-draws N      the draw calls of the golden frame (default 14, the forward path's)
+#   --golden-draws N      the draw calls of the golden frame (default 15, the forward path's)
 #   --expect-wav-frames N the audio mix written with --audio-wav holds N stereo 16-bit frames (one
 #                         more or less for the stepped clock's rounding), all silent unless peaks
 #                         are expected
@@ -31,7 +31,7 @@ set(frames "")
 set(expect_stderr "")
 set(golden "")
 set(golden_spread 0)
-set(golden_draws 14)
+set(golden_draws 15)
 set(wav_frames "")
 set(wav_peaks "")
 set(audio_wav "")
@@ -369,7 +369,8 @@ if(screenshot)
   # ground, the body, both wheels merged into one call, the crate), then the ground, the body,
   # each wheel (renderers that cast shadows are not merged while the map is in use), the crate,
   # the billboard, the sign, the back wheel's trail and its dust; the touch controls' camera and the HUD's
-  # see only their layers, where the HUD's draws its distance label.
+  # see only their layers, where the HUD's draws its distance label and its progress bar (one call:
+  # the fill shares the frame's batch).
   expect_match("${out}" "\nLast frame: 3 cameras rendered, ${golden_draws} draw calls\n"
                "the report does not name the golden frame's cameras and draw calls")
   execute_process(COMMAND python3 "${PNG_CHECK}" "${screenshot}" "${golden}" 2 ${golden_spread}

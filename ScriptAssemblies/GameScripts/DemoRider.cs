@@ -60,6 +60,12 @@ public class DemoRider : MonoBehaviour
     const string kDistanceText = "Distance ";
     UITextLabel m_DistanceLabel;
 
+    // How much of the ride is behind it: 0 at the start, 1 at the finish.
+    public float GetProgress()
+    {
+        return Mathf.Clamp01(m_Distance / kFinish);
+    }
+
     void Start()
     {
         m_Transform = transform;

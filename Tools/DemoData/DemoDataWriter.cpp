@@ -685,7 +685,7 @@ public:
         // The script fields last: they may name game objects of later nodes.
         for (size_t i = 0; i < nodes.size(); ++i)
             if (behaviours[i] != nullptr)
-                StoreScriptFields(*behaviours[i], nodes[i], transforms);
+                StoreScriptFields(*behaviours[i], nodes[i], transforms, behaviours);
         if (idleGameObjects > 0)
         {
             const float origin[3] = {0.0f, 0.0f, 0.0f};
@@ -921,7 +921,8 @@ private:
     }
 
     // Written here as the script runtime would write them; then the event field, if any.
-    void StoreScriptFields(MonoBehaviour& behaviour, const DemoSceneNode& node, const std::vector<Transform*>& transforms)
+    void StoreScriptFields(MonoBehaviour& behaviour, const DemoSceneNode& node, const std::vector<Transform*>& transforms,
+                           const std::vector<MonoBehaviour*>& behaviours)
     {
         ScriptFieldData& fields = m_ScriptFields[&behaviour];
         for (const DemoScriptField& field : node.scriptFields)
@@ -939,6 +940,13 @@ private:
                 fields.Reference(known ? &transforms[size_t(field.integer)]->GetGameObject() : nullptr);
                 break;
             }
+            case DemoScriptField::kNodeBehaviour:
+            {
+                const bool known = field.integer >= 0 && size_t(field.integer) < behaviours.size();
+                fields.Reference(known ? behaviours[size_t(field.integer)] : nullptr);
+                break;
+            }
+            case DemoScriptField::kMaterial: fields.Reference(FindMaterial(field.text)); break;
             }
         }
         if (node.scriptEventListener != nullptr)
@@ -1342,6 +1350,44 @@ std::vector<DemoScriptField> HudDistanceLabelFields()
     return fields;
 }
 
+// The toolkit's atlas of the HUD as stored: its material, its sprite records (name, rectangle,
+// borders left, right, top, bottom, paddings left, right, top, bottom), no replacement and no
+// legacy records, pixel scale 1, pixel rectangles, the premultiplied answer not yet known.
+std::vector<DemoScriptField> HudAtlasFields()
+{
+    using F = DemoScriptField;
+    std::vector<F> fields = {F::MaterialNamed("HUD Atlas"), F::Int(2)};
+    for (const DemoHudAtlasSprite& sprite : kDemoHudAtlasSprites)
+    {
+        fields.push_back(F::String(sprite.name));
+        for (int value : {sprite.x, sprite.y, sprite.width, sprite.height, sprite.border, sprite.border, sprite.border, sprite.border,
+                          sprite.padding, sprite.padding, sprite.padding, sprite.padding})
+            fields.push_back(F::Int(value));
+    }
+    for (const F& f : {F::None(), F::Int(0), F(1.0f), F::Int(0), F::Int(-1)})
+        fields.push_back(f);
+    return fields;
+}
+
+// A toolkit atlas sprite of the HUD as stored, drawing `spriteName` of the atlas on node `atlas`:
+// unanchored; white, centred, width x
+// height, the depth, no collider fitting or hiding outside the view, a free aspect, refilled on
+// change, all of it drawn; then the image settings (draw mode, a horizontal fill of `fill`, no
+// mirror, the texture rectangles the fill writes, every region stretched) and the sprite's atlas,
+// name and current centre setting.
+std::vector<DemoScriptField> HudSpriteFields(int atlas, const char* spriteName, int width, int height, int depth, int drawMode, float fill)
+{
+    using F = DemoScriptField;
+    std::vector<F> fields = UnanchoredRectFields();
+    for (const F& f : {F(1.0f), F(1.0f), F(1.0f), F(1.0f), F::Int(4), F::Int(width), F::Int(height), F::Int(depth),
+                       F::Bool(false), F::Bool(false), F::Int(0), F(float(width) / float(height)), F::Bool(true), F(0.0f), F(0.0f),
+                       F(1.0f), F(1.0f), F::Int(drawMode), F::Int(0), F(fill), F::Bool(false), F::Int(0), F(0.0f), F(0.0f), F(0.0f),
+                       F(0.0f), F(0.0f), F(0.0f), F(0.0f), F(0.0f), F::Int(1), F::Int(1), F::Int(1), F::Int(1), F::Int(1),
+                       F::BehaviourOf(atlas), F::String(spriteName), F::Bool(true)})
+        fields.push_back(f);
+    return fields;
+}
+
 // The stored fields of a four-button direction pad (the game's TouchControlVariantF) without a
 // joystick: the pad's name, joystick, horizontal and vertical switches and held directions, then
 // the left, right, up and down button objects.
@@ -1464,6 +1510,20 @@ DemoScriptField DemoScriptField::GameObjectOf(int node)
     return field;
 }
 
+DemoScriptField DemoScriptField::BehaviourOf(int node)
+{
+    DemoScriptField field = Int(node);
+    field.kind = kNodeBehaviour;
+    return field;
+}
+
+DemoScriptField DemoScriptField::MaterialNamed(const char* name)
+{
+    DemoScriptField field = String(name);
+    field.kind = kMaterial;
+    return field;
+}
+
 const DemoCamera kDemoMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~((1u << kDemoTouchControlsLayer) | (1u << kDemoHudLayer)),
                                     {0.19f, 0.30f, 0.47f, 1.0f}};
 const char* const kDemoToolkitAssembly = "WidgetToolkit.dll";
@@ -1549,7 +1609,7 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         {.name = "Billboard", .parent = -1, .position = {4.5f, 3.4f, 4.0f}, .scriptClass = nullptr, .mesh = "Billboard",
          .material = "Billboard", .scale = {2.4f, 1.6f, 1.0f}},
         // The HUD, far below the ride on a layer of its own: the toolkit's screen root, its event
-        // camera and the panel its widgets will join; nothing shows on it yet.
+        // camera and the panel its widgets join (the progress bar, after the wind).
         {.name = "HUD", .parent = -1, .position = {0.0f, -100.0f, 0.0f}, .scriptClass = "UIScreenRoot", .scriptFields = kHudRootFields,
          .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         {.name = "HUD Camera", .parent = 20, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera", .scriptFields = HudEventCameraFields(),
@@ -1571,6 +1631,16 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // in the list, so no other node's parent index moves.
         {.name = "HUD Distance", .parent = 22, .position = {-470.0f, 310.0f, 0.0f}, .scriptClass = "UITextLabel",
          .scriptFields = HudDistanceLabelFields(), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+        // The HUD's atlas, and a progress bar under the distance label, its left edge in line with
+        // the label's (centred at (-350, 254), pixel (130, 66) from the screen's top left): a
+        // sliced frame 240 x 24 and over it the fill, filled from the left by the ride's progress
+        // to its finish (the HUD's script sets it).
+        {.name = "HUD Atlas", .parent = 20, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UISpriteAtlas", .scriptFields = HudAtlasFields(),
+         .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Progress Frame", .parent = 22, .position = {-350.0f, 254.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
+         .scriptFields = HudSpriteFields(26, "Bar Frame", 240, 24, 0, 1, 1.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Progress Fill", .parent = 22, .position = {-350.0f, 254.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
+         .scriptFields = HudSpriteFields(26, "Bar Fill", 224, 16, 1, 3, 0.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
     };
     return nodes;
 }
@@ -1592,6 +1662,8 @@ const std::vector<DemoMaterialRecipe>& GetDemoMaterialRecipes()
         {"Ground", "Diffuse", {1.0f, 1.0f, 1.0f, 1.0f}, "GroundChecker"},
         {"Rider Body", "Diffuse", {0.85f, 0.22f, 0.16f, 1.0f}, nullptr},
         {"Wheel", "Diffuse", {0.3f, 0.3f, 0.34f, 1.0f}, nullptr},
+        // The HUD's widgets, through the toolkit's plain shader.
+        {"HUD Atlas", "Toolkit/Unlit Transparent Colored", {1.0f, 1.0f, 1.0f, 1.0f}, "HudAtlas"},
     };
     return recipes;
 }

@@ -58,7 +58,7 @@ struct DemoPhysics
 // string, or a reference to nothing or to the game object of a node of the same table.
 struct DemoScriptField
 {
-    enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject };
+    enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial };
     Kind kind = kFloat;
     float number = 0.0f;
     int integer = 0;
@@ -69,6 +69,9 @@ struct DemoScriptField
     static DemoScriptField String(const char* value);
     static DemoScriptField None();
     static DemoScriptField GameObjectOf(int node);
+    // The script component of a node; a demo material by name.
+    static DemoScriptField BehaviourOf(int node);
+    static DemoScriptField MaterialNamed(const char* name);
 };
 
 // A camera of a demo level, clearing (with the solid-colour clear flags) to its background.

@@ -331,16 +331,18 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     EXPECT_EQ(DemoDataOptions().assemblyNames, static_cast<MonoManager*>(object)->GetAssemblyNames());
     // The rider's script, the main camera's and the touch controls' three: the manager, the pad and
     // its buttons; then the toolkit's three of the HUD (its screen root, its camera and its panel),
-    // the game's script of the HUD's tappable area and the toolkit's label of its distance.
-    const std::vector<std::string> scriptClasses = {"DemoRider", "DemoFollowCamera", "TouchController", "TouchControlVariantF",
-                                                    "TouchControlVariantE", "UIScreenRoot", "UICamera", "UIPanel", "DemoHud",
-                                                    "UITextLabel"};
-    const auto isToolkitScript = [](size_t i) { return (i >= 5 && i < 8) || i == 9; };
+    // the game's script of the HUD's tappable area, the toolkit's label of its distance and the
+    // toolkit's atlas and atlas sprite of its progress bar.
+    const std::vector<std::string> scriptClasses = {"DemoRider",    "DemoFollowCamera", "TouchController", "TouchControlVariantF",
+                                                    "TouchControlVariantE", "UIScreenRoot", "UICamera",  "UIPanel",
+                                                    "DemoHud",      "UITextLabel",      "UISpriteAtlas",   "UIAtlasSprite"};
+    const auto isToolkitScript = [](size_t i) { return (i >= 5 && i < 8) || i >= 9; };
     EXPECT_EQ(scriptClasses.size(), static_cast<MonoManager*>(object)->GetScripts().size());
     DeleteObjectNow(object);
     // The behaviours (the rider's, the camera's, the manager's, the pad's and its four buttons', and
-    // the HUD's five) are stored with the scene, their script assets in the shared assets.
-    EXPECT_EQ(13, countByClass[MonoBehaviour::kClassID]);
+    // the HUD's eight: root, camera, panel, tap area, distance label, atlas and the progress bar's
+    // two sprites) are stored with the scene, their script assets in the shared assets.
+    EXPECT_EQ(16, countByClass[MonoBehaviour::kClassID]);
 
     const std::string sharedPath = m_Folder + "/sharedassets0.assets";
     persistent.Lock();
@@ -539,16 +541,17 @@ TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRen
         {"Billboard", "Billboard"}, {"Body", "Rider Body"}, {"Ground", "Ground"}, {"Wheel Back", "Wheel"}, {"Wheel Front", "Wheel"}};
     EXPECT_EQ(drawnWith, materials);
     // The materials draw with "Diffuse"; the ground's has the checker as its texture, the others
-    // take the shader's white.
+    // take the shader's white; the HUD's atlas draws its texture through the toolkit's shader.
     for (int id : StoredInstanceIDsOfClass("sharedassets0.assets", Material::kClassID))
     {
         Material* material = PPtr<Material>(id).Resolve();
         ASSERT_NE(nullptr, material);
         SCOPED_TRACE(material->GetName());
         ASSERT_NE(nullptr, material->GetShader());
-        EXPECT_EQ("Diffuse", material->GetShader()->GetShaderName());
+        const std::string name = material->GetName();
+        EXPECT_EQ(name == "HUD Atlas" ? "Toolkit/Unlit Transparent Colored" : "Diffuse", material->GetShader()->GetShaderName());
         Texture* texture = material->GetTexture(FastPropertyName("_MainTex"));
-        EXPECT_STREQ(std::string(material->GetName()) == "Ground" ? "GroundChecker" : "", texture ? texture->GetName() : "");
+        EXPECT_STREQ(name == "Ground" ? "GroundChecker" : name == "HUD Atlas" ? "HudAtlas" : "", texture ? texture->GetName() : "");
     }
     // Each level has its main camera and render settings (the first level also the touch
     // controls' camera and the HUD's) and the first one its directional light.
@@ -616,7 +619,7 @@ TEST_F(DemoDataWriterTest, TheRidersClipsLoadAndBindToItsFrontBone)
     DestroyLegacyCurveBinder();
 }
 
-TEST_F(DemoDataWriterTest, SharedAssetsHoldTheCheckerDecalSolidBlockAndSignTextures)
+TEST_F(DemoDataWriterTest, SharedAssetsHoldTheCheckerDecalSolidBlockSignAndHudAtlasTextures)
 {
     WriteFolder(DemoDataOptions(), true);
     CreatePersistentManager();
@@ -628,7 +631,8 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheCheckerDecalSolidBlockAndSignTextu
     } expected[] = {{"GroundChecker", 64, 64, kTexFormatRGB24, 7},
                     {"Decal", 100, 60, kTexFormatRGBA32, 1},
                     {"SolidBlocks", 16, 16, kTexFormatDXT1, 1},
-                    {"Sign", 64, 64, kTexFormatRGBA32, 1}};
+                    {"Sign", 64, 64, kTexFormatRGBA32, 1},
+                    {"HudAtlas", 32, 16, kTexFormatRGBA32, 1}};
     ASSERT_EQ(ids.size(), std::size(expected));
     std::vector<Texture2D*> loaded;
     for (size_t i = 0; i < ids.size(); ++i)
@@ -673,15 +677,27 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheCheckerDecalSolidBlockAndSignTextu
     EXPECT_EQ(0, std::memcmp(blocks + 8, block1, 8));
     // Sign: texel (x, y) lies (x + 0.5 - 32, y + 0.5 - 32) from the centre: (32, 32) is white and
     // opaque, (32, 58) 26.5 away is in the rim, (32, 62) 30.5 away and the corner are empty.
-    const uint8_t* sign = loaded[3]->GetRawImageData();
-    auto signTexel = [&](int x, int y) {
-        const uint8_t* p = sign + (y * 64 + x) * 4;
+    // An RGBA32 texel of a loaded texture.
+    auto texelOf = [&](size_t texture, int x, int y) {
+        const uint8_t* p = loaded[texture]->GetRawImageData() + (y * loaded[texture]->GetDataWidth() + x) * 4;
         return std::vector<int>{p[0], p[1], p[2], p[3]};
     };
+    auto signTexel = [&](int x, int y) { return texelOf(3, x, y); };
     EXPECT_EQ(signTexel(32, 32), (std::vector<int>{255, 255, 255, 255}));
     EXPECT_EQ(signTexel(32, 58), (std::vector<int>{50, 50, 55, 255}));
     EXPECT_EQ(signTexel(32, 62), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_EQ(signTexel(0, 0), (std::vector<int>{0, 0, 0, 0}));
+    // HUD atlas, rows from the bottom: the frame's top-left texel (0, 15) is its light edge, (3, 12)
+    // just inside its 3-texel edge the dark inside; the fill's rectangle (18, 5) 12 x 6 from the
+    // top holds rows 5 to 10 from the bottom: (18, 10) is green, (17, 10) and (18, 11) are clear.
+    auto atlasTexel = [&](int x, int y) { return texelOf(4, x, y); };
+    EXPECT_EQ(atlasTexel(0, 15), (std::vector<int>{235, 235, 220, 255}));
+    EXPECT_EQ(atlasTexel(2, 13), (std::vector<int>{235, 235, 220, 255}));
+    EXPECT_EQ(atlasTexel(3, 12), (std::vector<int>{20, 20, 30, 160}));
+    EXPECT_EQ(atlasTexel(18, 10), (std::vector<int>{90, 210, 80, 255}));
+    EXPECT_EQ(atlasTexel(29, 5), (std::vector<int>{90, 210, 80, 255}));
+    EXPECT_EQ(atlasTexel(17, 10), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(atlasTexel(18, 11), (std::vector<int>{0, 0, 0, 0}));
     CleanupPersistentManager();
 }
 
@@ -731,7 +747,7 @@ TEST_F(DemoDataWriterTest, TheTexturesLoadOnEitherThreadAndSampleAsTheRecipesMad
     std::vector<Texture2D*> recipes;
     for (const DemoTextureRecipe& recipe : GetDemoTextureRecipes())
         recipes.push_back(recipe.build());
-    ASSERT_EQ(recipes.size(), 4u);
+    ASSERT_EQ(recipes.size(), 5u);
     auto expectedPixel = [&](size_t index, int x, int y) {
         const Texture2D& recipe = *recipes[index];
         if (recipe.GetTextureFormat() == kTexFormatDXT1)
