@@ -58,6 +58,9 @@ public static class ToolkitTexts
     public const string CallbackRawFunction = "[function]";
     public const string CallbackListSeparator = ", ";
     public const string CallbackEmptyList = "<none>";
+    // The submit notification a relay forwards (the event system itself sends none).
+    public const string SubmitNotification = "OnSubmitted";
+    public const string RelayLoop = "The relay's message came back to it while it was forwarding; it was not sent again: ";
     public const string CallbackHashText = "UIEventCallback";
     public const string PropertyRefHashText = "UIPropertyRef";
     public const string PropertyRefSeparator = ".";
