@@ -31,7 +31,7 @@ set(frames "")
 set(expect_stderr "")
 set(golden "")
 set(golden_spread 0)
-set(golden_draws 15)
+set(golden_draws 16)
 set(wav_frames "")
 set(wav_peaks "")
 set(audio_wav "")
@@ -368,7 +368,8 @@ if(screenshot)
   # The golden frame on the forward path: the main camera draws the light's shadow map (the
   # ground, the body, both wheels merged into one call, the crate), then the ground, the body,
   # each wheel (renderers that cast shadows are not merged while the map is in use), the crate,
-  # the billboard, the sign, the back wheel's trail and its dust; the touch controls' camera and the HUD's
+  # the billboard, the echo panel, the sign, the back wheel's trail and the dust (the body's
+  # ribbon starts once the ride is under way); the touch controls' camera and the HUD's
   # see only their layers, where the HUD's draws its distance label and its progress bar (one call:
   # the fill shares the frame's batch).
   expect_match("${out}" "\nLast frame: 3 cameras rendered, ${golden_draws} draw calls\n"

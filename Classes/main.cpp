@@ -224,7 +224,8 @@ void PrintMemoryInUse()
 }
 
 // The loaded level with its name in the build settings, and how many of the scene's game objects
-// are awake (active in the hierarchy). The engine's own hidden objects are not the scene's.
+// are awake (active in the hierarchy). Objects hidden from the hierarchy (hide flag 1: the
+// engine's own hidden objects and those scripts keep out of sight) are not the scene's.
 void PrintLevelReport()
 {
     const int level = GetPlayerState().loadedLevel;
@@ -237,7 +238,8 @@ void PrintLevelReport()
     int awake = 0, scene = 0;
     for (Object* object : gameObjects)
     {
-        if (object->GetHideFlags() == kOrphanHideFlags)
+        const int kHiddenInHierarchy = 1;
+        if (object->GetHideFlags() & kHiddenInHierarchy)
             continue;
         ++scene;
         if (static_cast<GameObject*>(object)->IsActiveInHierarchy())

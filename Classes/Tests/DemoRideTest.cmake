@@ -18,6 +18,14 @@ expect("${first}" "DemoRider best distance so far: none\n")
 expect("${first}" "DemoRider rode 15.0 in 301 frames\n")
 # The dust behind the back wheel plays all ride long.
 expect("${first}" "Particle systems playing: 1, ")
+# The body's ribbon is drawn while the rider is on the ground; by frame 300 it has ridden off the
+# ground's end and its last ribbon has faded. The echo panel scrolls a quarter of its texture a
+# second of game time, wrapped into [0, 1): the stepped clock's first frame is 0.02 s and the 301
+# frames of the ride take 10 s (15 units at 1.5 a second), so frames 100, 200 and 300 come at
+# 3.313, 6.640 and 9.967 s: offsets 0.828, 0.660 (1.660 wrapped) and 0.492 (2.492 wrapped).
+expect("${first}" "DemoRider trails at frame 100: 1 strip, echo panel offsets 0.83, 0.00\n")
+expect("${first}" "DemoRider trails at frame 200: 1 strip, echo panel offsets 0.66, 0.00\n")
+expect("${first}" "DemoRider trails at frame 300: 0 strips, echo panel offsets 0.49, 0.00\n")
 run_ride(second)
 expect("${second}" "DemoRider best distance so far: 15.0\n")
 

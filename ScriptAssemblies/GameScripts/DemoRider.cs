@@ -22,6 +22,10 @@ public class RiderEvent : OrbelEvent<string>
 // starts it tints its body purple through the body renderer's own material instance. Its engine
 // tone (the rider's audio source) rises in pitch with the body's speed; the position lines say
 // the pitch. The HUD's distance label shows the distance ridden, in the built-in dynamic font.
+// It gives its body a distance trail, which leaves a ribbon while the ground ray finds ground, and
+// makes the level's panel an echo object whose checker it keeps scrolling through the pool of echo
+// tweens, updated every frame; every 100 frames it says how many ribbons it draws and where the
+// panel's texture stands.
 public class DemoRider : MonoBehaviour
 {
     public float speed = 0.05f;      // units per frame the rider rides at
@@ -59,6 +63,19 @@ public class DemoRider : MonoBehaviour
     const string kHudFontName = "Arial.ttf";
     const string kDistanceText = "Distance ";
     UITextLabel m_DistanceLabel;
+    DistanceTrail m_Trail;           // on the body
+    const string kBodyName = "Body";
+    EchoGameObject m_EchoPanel;
+    const string kEchoPanelName = "Echo Panel";
+    const int kTweenPool = 8;
+    const float kPanelScroll = 0.25f;   // texture widths a second the panel's checker moves
+    const string kTrailShader = "Sprites/Default";
+    static readonly Color kTrailColour = new Color(1.0f, 0.85f, 0.55f, 0.8f);
+    const float kTrailHalfWidth = 0.12f;
+    const float kTrailLifetime = 0.8f;
+    // A point every quarter unit: the drop onto the ground at the start makes none of the ribbon
+    // (the first frames look the same however fast they come), the ride a point every few frames.
+    const float kTrailSpacing = 0.25f;
 
     // How much of the ride is behind it: 0 at the start, 1 at the finish.
     public float GetProgress()
@@ -87,6 +104,14 @@ public class DemoRider : MonoBehaviour
         ReportDemoBundle();
         PlaceCrate();
         FindDistanceLabel();
+        SetUpTrail();
+        EchoTween.InitPool(kTweenPool, false);
+        GameObject panel = GameObject.Find(kEchoPanelName);
+        if (panel != null)
+        {
+            m_EchoPanel = EchoGameObject.Attach(panel, false, false, null, null);
+            EchoTween.Scroll(m_EchoPanel, kPanelScroll, 0.0f, 0.0f, 0.0f, 0.0f);
+        }
     }
 
     // The HUD's label, found by name; a label stored without a font gets the built-in one.
@@ -103,6 +128,25 @@ public class DemoRider : MonoBehaviour
     {
         if (m_DistanceLabel != null)
             m_DistanceLabel.SetText(kDistanceText + m_Distance.ToString("F1", CultureInfo.InvariantCulture));
+    }
+
+    // The body's ribbon: a warm colour fading out and narrowing towards its oldest point, drawn
+    // with the sprite shader (which takes the vertex colours).
+    void SetUpTrail()
+    {
+        Transform body = m_Transform.Find(kBodyName);
+        if (body == null)
+            return;
+        m_Trail = body.gameObject.AddComponent<DistanceTrail>();
+        m_Trail.minSpacing = kTrailSpacing;
+        TrailAppearance look = m_Trail.appearance;
+        look.material = new Material(Shader.Find(kTrailShader));
+        look.lifetime = kTrailLifetime;
+        look.widthOverAge = new AnimationCurve(new Keyframe(0.0f, kTrailHalfWidth), new Keyframe(1.0f, 0.0f));
+        Gradient fade = new Gradient();
+        fade.SetKeys(new[] { new GradientColorKey(kTrailColour, 0.0f), new GradientColorKey(kTrailColour, 1.0f) },
+                     new[] { new GradientAlphaKey(kTrailColour.a, 0.0f), new GradientAlphaKey(0.0f, 1.0f) });
+        look.colourOverAge = fade;
     }
 
     // A crate by the track, behind the rider's path and to its right: the engine's cube
@@ -157,6 +201,9 @@ public class DemoRider : MonoBehaviour
     void Update()
     {
         ++m_Frames;
+        if (m_Trail != null)
+            m_Trail.emitEnabled = m_Ground >= 0.0f;
+        EchoTween.UpdateAll();
         Steer();
         SetEnginePitch();
         m_Distance += kRideSpeed * Time.deltaTime;
@@ -170,8 +217,18 @@ public class DemoRider : MonoBehaviour
         if (m_Frames == 1 || m_Frames % 100 == 0)
             Debug.Log("DemoRider frame " + m_Frames + ": position " + m_Transform.position + ", rotation " + m_Transform.eulerAngles
                       + ", " + Ground() + EnginePitch());
+        if (m_Frames % 100 == 0)
+            ReportTrailsAndPanel();
         if (m_Frames == kBoneReportFrame && m_FrontBone != null)
             Debug.Log("DemoRider front bone angle at frame " + m_Frames + ": " + m_FrontBone.localEulerAngles.z.ToString("F1"));
+    }
+
+    void ReportTrailsAndPanel()
+    {
+        int strips = m_Trail != null ? m_Trail.StripCount() : 0;
+        Vector4 offsets = m_EchoPanel != null ? m_EchoPanel.GetTextureOffsets() : Vector4.zero;
+        Debug.Log("DemoRider trails at frame " + m_Frames + ": " + strips + " strip" + (strips == 1 ? "" : "s") + ", echo panel offsets " +
+                  offsets.x.ToString("0.00") + ", " + offsets.y.ToString("0.00"));
     }
 
     // While the pad holds right (or left) the rider turns by `turn` degrees a frame in the side

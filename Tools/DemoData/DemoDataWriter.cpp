@@ -1627,8 +1627,8 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
          .wind = &kDemoLevelWind},
         // The distance ridden in the HUD's upper left corner: a text label of the panel, its top
         // left corner 10 layout pixels in from the screen's (at (-470, 310) on the 960 x 640
-        // screen). The rider gives it the built-in dynamic font and sets its text each frame. Last
-        // in the list, so no other node's parent index moves.
+        // screen). The rider gives it the built-in dynamic font and sets its text each frame. After
+        // the others, so no other node's parent index moves.
         {.name = "HUD Distance", .parent = 22, .position = {-470.0f, 310.0f, 0.0f}, .scriptClass = "UITextLabel",
          .scriptFields = HudDistanceLabelFields(), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         // The HUD's atlas, and a progress bar under the distance label, its left edge in line with
@@ -1641,6 +1641,11 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
          .scriptFields = HudSpriteFields(26, "Bar Frame", 240, 24, 0, 1, 1.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         {.name = "HUD Progress Fill", .parent = 22, .position = {-350.0f, 254.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
          .scriptFields = HudSpriteFields(26, "Bar Fill", 224, 16, 1, 3, 0.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+        // A panel up to the left behind the track, which the rider's script makes an echo object
+        // and scrolls its checker through an echo tween. Last in the list, so no other node's
+        // parent index moves.
+        {.name = "Echo Panel", .parent = -1, .position = {-5.0f, 3.6f, 4.0f}, .scriptClass = nullptr, .mesh = "Billboard",
+         .material = "Echo Panel", .scale = {2.4f, 1.2f, 1.0f}},
     };
     return nodes;
 }
@@ -1664,6 +1669,7 @@ const std::vector<DemoMaterialRecipe>& GetDemoMaterialRecipes()
         {"Wheel", "Diffuse", {0.3f, 0.3f, 0.34f, 1.0f}, nullptr},
         // The HUD's widgets, through the toolkit's plain shader.
         {"HUD Atlas", "Toolkit/Unlit Transparent Colored", {1.0f, 1.0f, 1.0f, 1.0f}, "HudAtlas"},
+        {"Echo Panel", "Game/EchoPanel", {1.0f, 1.0f, 1.0f, 1.0f}, "GroundChecker"},
     };
     return recipes;
 }
@@ -1703,6 +1709,7 @@ const std::vector<DemoShaderFile>& GetDemoShaderFiles()
         {"Game/Rider.shader", 0},
         {"Game/Ground.shader", 0},
         {"Game/Billboard.shader", 0},
+        {"Game/EchoPanel.shader", 0},
         {"WidgetToolkit/Unlit-Transparent-Colored.shader", 0},
         {"WidgetToolkit/Unlit-Transparent-Colored-1.shader", 0},
         {"WidgetToolkit/Unlit-Transparent-Colored-2.shader", 0},

@@ -24,9 +24,9 @@ struct DemoDataOptions
     // Game objects with a transform and nothing else, added under the root "Idle" of each level.
     int extraIdleGameObjects = 0;
     // The script host's assembly list (index 0 the engine's, 1 never loaded, 2 and up the game's:
-    // the widget toolkit before the game's scripts that use it, then the second script language's
-    // runtime and the late-binding runtime it calls).
-    std::vector<std::string> assemblyNames = {"OrbelEngine.dll", "", "WidgetToolkit.dll", "GameScripts.dll",
+    // the widget toolkit and the script utilities before the game's scripts that use them, then
+    // the second script language's runtime and the late-binding runtime it calls).
+    std::vector<std::string> assemblyNames = {"OrbelEngine.dll", "", "WidgetToolkit.dll", "ScriptUtilities.dll", "GameScripts.dll",
                                               "Boo.Lang.dll", "OrbelScript.Lang.dll"};
     std::string productName = "Orbel Demo";
     std::string companyName = "Orbel";
