@@ -6,6 +6,7 @@ if(ORBEL_BUILD_BENCHMARKS)
   orbel_managed_assembly(WidgetBenchmarkScripts
     OUTPUT "${_widget_bench_data}/Managed/WidgetBenchmarkScripts.dll"
     SOURCES "${CMAKE_CURRENT_SOURCE_DIR}/WidgetBenchmarkScripts.cs" "${CMAKE_CURRENT_SOURCE_DIR}/TextPrintBenchmarkScripts.cs"
+            "${CMAKE_CURRENT_SOURCE_DIR}/TweenBenchmarkScripts.cs"
     REFERENCES "${ORBEL_DATA_DIR}/Managed/OrbelEngine.dll" "${ORBEL_DATA_DIR}/Managed/WidgetToolkit.dll"
     DEPENDS OrbelEngineAssembly WidgetToolkitAssembly)
   add_custom_command(TARGET WidgetBenchmarkScripts POST_BUILD

@@ -2,7 +2,8 @@
 // over 100 widgets that all move each frame, so the panel refills its batch; beside the same
 // quads set into one mesh from C# out of arrays the script keeps, the least a rebuild can cost
 // through the script API. And the image builders: 1,000 sliced and radially filled widgets
-// filling their quads, beside the same quads appended by hand.
+// filling their quads, beside the same quads appended by hand. And 1,000 colour and 1,000
+// position tweens stepped a frame, beside the same eased blends over plain arrays.
 #include "BenchmarkScriptScene.h"
 
 #include "Mono/ScriptingInvocation.h"
@@ -33,6 +34,8 @@ struct WidgetFixture
     Material* material = nullptr;
     ScriptingClassPtr loops = nullptr;
     ScriptingClassPtr images = nullptr;
+    ScriptingClassPtr tweens = nullptr;
+    int tweensBuilt = 0;
     int built = 0;
     int imagesBuilt = 0;
 };
@@ -70,7 +73,8 @@ WidgetFixture* Setup()
         f.material->SetShader(CreateObjectFromCode<Shader>());
         f.loops = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "WidgetLoops");
         f.images = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "ImageFillLoops");
-        return f.loops != nullptr && f.images != nullptr ? &f : nullptr;
+        f.tweens = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "TweenLoops");
+        return f.loops != nullptr && f.images != nullptr && f.tweens != nullptr ? &f : nullptr;
     }();
     return fixture;
 }
@@ -185,4 +189,41 @@ void BM_AppendTheSameQuadsByHand(benchmark::State& state)
     RunImageLoop(state, "AppendByHand");
 }
 BENCHMARK(BM_AppendTheSameQuadsByHand)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// Steps state.range(0) colour and as many position tweens (or their array blends) a frame.
+void RunTweenLoop(benchmark::State& state, const char* method)
+{
+    WidgetFixture* f = Setup();
+    if (f == nullptr)
+    {
+        state.SkipWithError("no benchmark scripts");
+        return;
+    }
+    const int count = int(state.range(0));
+    if (f->tweensBuilt != count)
+    {
+        ScriptingInvocation build(f->tweens, "Build");
+        build.Arguments().AddInt(count);
+        build.Invoke();
+        f->tweensBuilt = count;
+    }
+    for (auto _ : state)
+    {
+        NextFrame(*f);
+        benchmark::DoNotOptimize(CallInt(f->tweens, method));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * count * 2);
+}
+
+void BM_StepColourAndPositionTweens(benchmark::State& state)
+{
+    RunTweenLoop(state, "StepTweens");
+}
+BENCHMARK(BM_StepColourAndPositionTweens)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the same eased blends written into plain C# arrays.
+void BM_StepEasedBlendsOverArrays(benchmark::State& state)
+{
+    RunTweenLoop(state, "StepArrays");
+}
+BENCHMARK(BM_StepEasedBlendsOverArrays)->Arg(1000)->Unit(benchmark::kMicrosecond);
 } // namespace

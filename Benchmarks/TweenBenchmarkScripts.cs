@@ -1,0 +1,75 @@
+using OrbelEngine;
+
+namespace WidgetBenchmarks
+{
+    // 1,000 colour tweens on widgets and 1,000 position tweens, each stepped once a frame through
+    // the tween's own per-frame step (Play performs one), looping so that none finishes; beside
+    // the same eased blends over plain arrays.
+    public static class TweenLoops
+    {
+        const float kTwoPi = 6.2831855f;
+        static ColorTween[] s_Colors;
+        static PositionTween[] s_Positions;
+        static Color[] s_ColorFrom, s_ColorTo, s_ColorOut;
+        static Vector3[] s_PosFrom, s_PosTo, s_PosOut;
+        static float[] s_Factors;
+
+        public static int Build(int count)
+        {
+            s_Colors = new ColorTween[count];
+            s_Positions = new PositionTween[count];
+            s_ColorFrom = new Color[count];
+            s_ColorTo = new Color[count];
+            s_ColorOut = new Color[count];
+            s_PosFrom = new Vector3[count];
+            s_PosTo = new Vector3[count];
+            s_PosOut = new Vector3[count];
+            s_Factors = new float[count];
+            for (int i = 0; i < count; ++i)
+            {
+                GameObject tinted = new GameObject("Tinted");
+                tinted.AddComponent<BenchQuad>();
+                ColorTween c = ColorTween.Begin(tinted, 2.0f, new Color(1, 0, 0, 1));
+                c.style = TweenBase.Style.Loop;
+                c.easing = TweenBase.Easing.EaseInOut;
+                s_Colors[i] = c;
+                PositionTween p = PositionTween.Begin(new GameObject("Moved"), 2.0f, new Vector3(i, 10, 0));
+                p.style = TweenBase.Style.Loop;
+                p.easing = TweenBase.Easing.EaseInOut;
+                s_Positions[i] = p;
+                s_ColorFrom[i] = Color.white;
+                s_ColorTo[i] = new Color(1, 0, 0, 1);
+                s_PosTo[i] = new Vector3(i, 10, 0);
+            }
+            return count;
+        }
+
+        public static int StepTweens()
+        {
+            int n = s_Colors.Length;
+            for (int i = 0; i < n; ++i)
+            {
+                s_Colors[i].Play(true);
+                s_Positions[i].Play(true);
+            }
+            return n;
+        }
+
+        public static int StepArrays()
+        {
+            int n = s_Factors.Length;
+            float step = Time.unscaledDeltaTime * 0.5f;
+            for (int i = 0; i < n; ++i)
+            {
+                float f = s_Factors[i] + step;
+                if (f > 1.0f)
+                    f -= Mathf.Floor(f);
+                s_Factors[i] = f;
+                float v = f - Mathf.Sin(f * kTwoPi) / kTwoPi;
+                s_ColorOut[i] = Color.Lerp(s_ColorFrom[i], s_ColorTo[i], v);
+                s_PosOut[i] = s_PosFrom[i] * (1.0f - v) + s_PosTo[i] * v;
+            }
+            return n;
+        }
+    }
+}
