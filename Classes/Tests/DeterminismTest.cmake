@@ -45,14 +45,20 @@ string(REGEX REPLACE "^state frame [0-9]+: " "" last "${last}")
 if(first STREQUAL last)
   message(FATAL_ERROR "the first and the last frame have the same state: nothing was simulated")
 endif()
+# A part of the state changes between two frames of the reference run.
+function(expect_part_changes part from to while)
+  list(GET reference ${from} before)
+  list(GET reference ${to} after)
+  string(REGEX MATCH "${part} [0-9a-f]+" before "${before}")
+  string(REGEX MATCH "${part} [0-9a-f]+" after "${after}")
+  if(before STREQUAL "" OR before STREQUAL after)
+    message(FATAL_ERROR "the ${part} part of the state did not change while ${while}: '${before}'")
+  endif()
+endfunction()
 # The rider's animation plays: its part changes while the rider leans into its turn.
-list(GET reference 20 before_lean)
-list(GET reference 40 after_lean)
-string(REGEX MATCH "animations [0-9a-f]+" before_lean "${before_lean}")
-string(REGEX MATCH "animations [0-9a-f]+" after_lean "${after_lean}")
-if(before_lean STREQUAL "" OR before_lean STREQUAL after_lean)
-  message(FATAL_ERROR "the animations part of the state did not change while the rider leaned: '${before_lean}'")
-endif()
+expect_part_changes(animations 20 40 "the rider leaned")
+# The script utilities' managed state is covered: the echo panel's tween scrolls every frame.
+expect_part_changes(scripts 20 21 "the echo panel scrolled")
 
 # name | what the run changes | its arguments beside the common ones
 set(cases

@@ -251,6 +251,30 @@ public abstract class TrailEffectBase : MonoBehaviour
         }
     }
 
+    // The component's emission state and every strip's points, for the state digest.
+    internal ulong AddToDigest(ulong hash)
+    {
+        hash = ScriptUtilitiesState.AddCount(hash, (emitEnabled ? 1 : 0) | (emitState ? 2 : 0));
+        hash = AddStrip(hash, currentStrip);
+        if (releasedStrips != null)
+        {
+            hash = ScriptUtilitiesState.AddCount(hash, releasedStrips.Count);
+            foreach (TrailStrip strip in releasedStrips)
+                hash = AddStrip(hash, strip);
+        }
+        return hash;
+    }
+
+    static ulong AddStrip(ulong hash, TrailStrip strip)
+    {
+        if (strip == null || strip.points == null)
+            return ScriptUtilitiesState.AddCount(hash, -1);
+        hash = ScriptUtilitiesState.AddCount(hash, strip.points.Count);
+        foreach (TrailPoint point in strip.points)
+            hash = ScriptUtilitiesState.AddPoint(hash, point);
+        return hash;
+    }
+
     // What the distance emission of the components reads and calls.
     internal bool IsEmitting { get { return emitState; } }
     internal Vector3 OwnPosition { get { return ownTransform.position; } }

@@ -1,9 +1,14 @@
 #include "StateHash.h"
 
 #include "Animation/Animation.h"
+#include "Mono/MonoManager.h"
 #include "Particles/ParticleSystem.h"
 #include "Physics/Cloth.h"
 #include "Physics/Rigidbody.h"
+
+#include "Mono/ScriptingAPI.h"
+#include "Mono/ScriptingHost.h"
+#include "Mono/ScriptingInvocation.h"
 
 #include "Foundation/Math/Quaternion.h"
 #include "Foundation/Math/Vector3.h"
@@ -174,6 +179,21 @@ void HashParticleSystems(StateHasher& hasher, const GameObjectOrder& order)
     });
 }
 
+// What the script utilities simulate in managed memory (trail points, running echo tweens): the
+// digest their assembly computes, when it is loaded.
+void HashScriptUtilities(StateHasher& hasher, const GameObjectOrder&)
+{
+    if (GetMonoManagerPtr() == nullptr)
+        return;
+    ScriptingClassPtr digest = GetScriptingHost().assemblies.FindClassInLoadedAssemblies("", "ScriptUtilitiesState");
+    if (digest == nullptr)
+        return;
+    ScriptingObjectPtr boxed = CallStaticMethodByClass(digest, "Digest", nullptr);
+    if (boxed == nullptr)
+        return;
+    hasher.AddBytes(ScriptingObjectUnbox(boxed), sizeof(int64_t));
+}
+
 void HashTime(StateHasher& hasher, const GameObjectOrder&)
 {
     const TimeManager* time = GetTimeManagerPtr();
@@ -200,6 +220,7 @@ const struct
     {"cloths", &HashCloths},
     {"animations", &HashAnimations},
     {"particles", &HashParticleSystems},
+    {"scripts", &HashScriptUtilities},
     {"time", &HashTime},
 };
 } // namespace
