@@ -658,6 +658,8 @@ public:
             Transform* parent = node.parent >= 0 && size_t(node.parent) < transforms.size() ? transforms[size_t(node.parent)] : nullptr;
             behaviours.push_back(nullptr);
             transforms.push_back(Add(node.name, parent, node.position, node.scriptClass, node.scriptAssembly, &behaviours.back()));
+            if (behaviours.back() != nullptr && !node.scriptEnabled)
+                behaviours.back()->SetEnabled(false);
             if (Transform* transform = transforms.back())
             {
                 GameObject& gameObject = transform->GetGameObject();
@@ -1540,6 +1542,22 @@ const float kDemoLightColor[4] = {1.0f, 0.96f, 0.88f, 1.0f};
 const float kDemoLightIntensity = 0.7f;
 const float kDemoAmbientLight[4] = {0.36f, 0.38f, 0.42f, 1.0f};
 
+// The recorder's fields in their order, at the script's defaults: no movie name (the script
+// takes its fixed one), no listeners or recorded cameras (empty arrays), its two message names,
+// size preset 4, 30 frames a second, movie mode, sound, saving to the camera roll, stopping on
+// pause, no orientation correction, quality 1.3, no frame time, no interval, not set up.
+const std::vector<DemoScriptField> kScreenRecorderFields = {
+    DemoScriptField::String(""), DemoScriptField::Int(0), DemoScriptField::Int(0),
+    DemoScriptField::String("SetRecorderTarget"), DemoScriptField::String("ClearRecorderTarget"),
+    DemoScriptField::Int(4), DemoScriptField::Int(30), DemoScriptField::Int(0),
+    DemoScriptField::Bool(true), DemoScriptField::Bool(true), DemoScriptField::Bool(true), DemoScriptField::Bool(false),
+    1.3f, 0.0f, 0.0f, DemoScriptField::Bool(false)};
+
+// The record button's fields: no icons yet, not drawn into the movie, its rectangle (worked out
+// at its start).
+const std::vector<DemoScriptField> kRecordButtonFields = {DemoScriptField::None(), DemoScriptField::None(),
+                                                          DemoScriptField::Bool(false), 0.0f, 0.0f, 0.0f, 0.0f};
+
 const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
 {
     static const std::vector<DemoSceneNode> nodes = {
@@ -1646,6 +1664,12 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // parent index moves.
         {.name = "Echo Panel", .parent = -1, .position = {-5.0f, 3.6f, 4.0f}, .scriptClass = nullptr, .mesh = "Billboard",
          .material = "Echo Panel", .scale = {2.4f, 1.2f, 1.0f}},
+        // The screen recorder, stored switched off (its enabled flag is the record switch), and
+        // its record button in the screen's top right corner.
+        {.name = "Screen Recorder", .parent = -1, .position = {0.0f, -200.0f, 0.0f}, .scriptClass = "ScreenRecorder",
+         .scriptFields = kScreenRecorderFields, .scriptEnabled = false},
+        {.name = "Record Button", .parent = -1, .position = {0.0f, -200.0f, 0.0f}, .scriptClass = "RecordButton",
+         .scriptFields = kRecordButtonFields},
     };
     return nodes;
 }

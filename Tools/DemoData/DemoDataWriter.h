@@ -183,6 +183,8 @@ struct DemoSceneNode
     const DemoDust* dust = nullptr;
     // A wind zone; null for none.
     const DemoWind* wind = nullptr;
+    // Whether the script is stored enabled.
+    bool scriptEnabled = true;
     // The game object's tag (kDemoMainCameraTag for a level's main camera).
     unsigned short tag = 0;
     // An animation component holding every demo clip and playing this one (by name) when the

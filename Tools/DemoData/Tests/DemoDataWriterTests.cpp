@@ -332,17 +332,20 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     // The rider's script, the main camera's and the touch controls' three: the manager, the pad and
     // its buttons; then the toolkit's three of the HUD (its screen root, its camera and its panel),
     // the game's script of the HUD's tappable area, the toolkit's label of its distance and the
-    // toolkit's atlas and atlas sprite of its progress bar.
+    // toolkit's atlas and atlas sprite of its progress bar; last the game's screen recorder and its
+    // record button.
     const std::vector<std::string> scriptClasses = {"DemoRider",    "DemoFollowCamera", "TouchController", "TouchControlVariantF",
                                                     "TouchControlVariantE", "UIScreenRoot", "UICamera",  "UIPanel",
-                                                    "DemoHud",      "UITextLabel",      "UISpriteAtlas",   "UIAtlasSprite"};
-    const auto isToolkitScript = [](size_t i) { return (i >= 5 && i < 8) || i >= 9; };
+                                                    "DemoHud",      "UITextLabel",      "UISpriteAtlas",   "UIAtlasSprite",
+                                                    "ScreenRecorder", "RecordButton"};
+    const auto isToolkitScript = [](size_t i) { return (i >= 5 && i < 8) || (i >= 9 && i < 12); };
     EXPECT_EQ(scriptClasses.size(), static_cast<MonoManager*>(object)->GetScripts().size());
     DeleteObjectNow(object);
-    // The behaviours (the rider's, the camera's, the manager's, the pad's and its four buttons', and
-    // the HUD's eight: root, camera, panel, tap area, distance label, atlas and the progress bar's
-    // two sprites) are stored with the scene, their script assets in the shared assets.
-    EXPECT_EQ(16, countByClass[MonoBehaviour::kClassID]);
+    // The behaviours (the rider's, the camera's, the manager's, the pad's and its four buttons', the
+    // HUD's eight: root, camera, panel, tap area, distance label, atlas and the progress bar's two
+    // sprites, and the recorder's and its button's) are stored with the scene, their script assets
+    // in the shared assets.
+    EXPECT_EQ(18, countByClass[MonoBehaviour::kClassID]);
 
     const std::string sharedPath = m_Folder + "/sharedassets0.assets";
     persistent.Lock();
