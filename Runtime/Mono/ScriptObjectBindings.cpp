@@ -16,6 +16,7 @@
 #include "Scene/ComponentRequirements.h"
 #include "Scene/GameObject.h"
 #include "Scene/GameObjectUtility.h"
+#include "Scene/SceneQueries.h"
 #include "Scene/Transform.h"
 
 #include "Mono/ScriptingLog.h"
@@ -254,7 +255,7 @@ bool ScriptGameObject_CompareTag(GameObject* self, const std::string& tag)
 ScriptingObjectPtr ScriptGameObject_FindGameObjectWithTag(const std::string& tag)
 {
     const int index = ScriptingTagToIndex(tag);
-    return index >= 0 ? WrapperOf(FindTaggedGameObject(index)) : nullptr;
+    return index >= 0 ? WrapperOf(FindGameObjectWithTag(index)) : nullptr;
 }
 
 ScriptingArrayPtr ScriptGameObject_FindGameObjectsWithTag(const std::string& tag)
@@ -265,7 +266,7 @@ ScriptingArrayPtr ScriptGameObject_FindGameObjectsWithTag(const std::string& tag
     // One list for the life of the process, emptied on every call.
     static std::vector<GameObject*> found;
     found.clear();
-    FindTaggedGameObjects(index, found);
+    FindGameObjectsWithTag(index, found);
     ScriptingArrayPtr array = ScriptingArrayNew(ClassIDToScriptingClass(GameObject::kClassID), static_cast<int>(found.size()));
     for (size_t i = 0; i < found.size(); ++i)
         ScriptingArraySetObjectElement(array, static_cast<int>(i), WrapperOf(found[i]));

@@ -56,13 +56,25 @@ Component* FindComponentInParents(GameObject& gameObject, int classID)
     return FindInParents(gameObject, [classID](GameObject& at) { return at.FindComponentDerivedFrom(classID); });
 }
 
+// The active tagged list itself is walked by the game-object utilities; these are the names the
+// script API's lookups go through.
+GameObject* FindGameObjectWithTag(int tag)
+{
+    return FindTaggedGameObject(tag);
+}
+
+void FindGameObjectsWithTag(int tag, std::vector<GameObject*>& out)
+{
+    FindTaggedGameObjects(tag, out);
+}
+
 Component* FindMainCamera()
 {
     const int cameraClassID = Object::ClassIDOfName("Camera");
     if (cameraClassID < 0 || !IsClassRegistered(cameraClassID))
         return nullptr;
     std::vector<GameObject*> tagged;
-    FindTaggedGameObjects(kMainCameraTag, tagged);
+    FindGameObjectsWithTag(kMainCameraTag, tagged);
     for (GameObject* gameObject : tagged)
     {
         Component* camera = gameObject->FindComponentOfExactClass(cameraClassID);

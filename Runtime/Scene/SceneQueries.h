@@ -1,10 +1,16 @@
 #pragma once
-// Lookups over the scene's game objects shared by the script API and engine parts: components
-// down a hierarchy and towards the root, and the main camera. Main thread only.
+// Lookups over the scene's game objects shared by the script API and engine parts: game objects
+// by tag, components down a hierarchy and towards the root, and the main camera. Main thread only.
 #include <vector>
 
 class Component;
 class GameObject;
+
+// The first game object of the active tagged list with the tag, or null; every one of them
+// appended in list order (earliest activated or retagged first). Inactive game objects and
+// untagged ones (tag 0) are never found.
+GameObject* FindGameObjectWithTag(int tag);
+void FindGameObjectsWithTag(int tag, std::vector<GameObject*>& out);
 
 // The game object's components derived from the class, then depth-first each child's in child
 // order. Without includeInactive a game object not active in the hierarchy adds nothing, but

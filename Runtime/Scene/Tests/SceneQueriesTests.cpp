@@ -155,4 +155,30 @@ TEST_F(SceneQueriesTest, MainCameraIsTheFirstEnabledCameraTaggedMainCamera)
     off.SetEnabled(true);
     EXPECT_EQ(&off, FindMainCamera());
 }
+TEST_F(SceneQueriesTest, TagLookupsFollowTheOrderObjectsWereActivatedOrRetagged)
+{
+    GameObject& first = Make("First");
+    GameObject& second = Make("Second");
+    GameObject& untagged = Make("Untagged");
+    GameObject& hidden = Make("Hidden");
+    first.SetTag(9);
+    second.SetTag(9);
+    hidden.SetTag(9);
+    hidden.SetActive(false);
+    EXPECT_EQ(&first, FindGameObjectWithTag(9));
+    EXPECT_EQ(nullptr, FindGameObjectWithTag(0)) << "untagged objects are never found";
+    EXPECT_EQ(nullptr, FindGameObjectWithTag(3));
+
+    // Activated again: linked at the end, behind the second.
+    first.SetActive(false);
+    first.SetActive(true);
+    EXPECT_EQ(&second, FindGameObjectWithTag(9));
+    // Retagged (even with its own tag): linked at the end again.
+    second.SetTag(9);
+    EXPECT_EQ(&first, FindGameObjectWithTag(9));
+
+    std::vector<GameObject*> found{&untagged};
+    FindGameObjectsWithTag(9, found);
+    EXPECT_EQ((std::vector<GameObject*>{&untagged, &first, &second}), found) << "appended in list order";
+}
 } // namespace
