@@ -3,9 +3,12 @@
 // the state hashes.
 #include "ShaderAssetSupport.h"
 
+#include <string>
+
 #include "Shaders/Material.h"
 #include "Shaders/PropertySheet.h"
 #include "Shaders/ScriptMapper.h"
+#include "Shaders/ShaderKeywords.h"
 #include "Shaders/Vexil/RuntimeShader.h"
 
 #include "ObjectModel/ClassRegistry.h"
@@ -290,6 +293,35 @@ TEST_F(MaterialTest, KeywordsListEachNameOnceAndAreOnlyOnDuringThePass)
     const ShaderKeywordSet before = GlobalShaderKeywords;
     material.SetPass(0, 0);
     EXPECT_TRUE(GlobalShaderKeywords == before);
+}
+
+TEST_F(MaterialTest, AKeywordBeyondTheSixtyFourthIsListedButSetsNoBit)
+{
+    Material& material = Make();
+    material.EnableKeyword("SHADOWS_SOFT");
+    // Fill the registry up to its last index, whatever names the loaded shaders brought.
+    std::string lastName;
+    for (int index = -1, n = 0; index < kMaxShaderKeywords - 1; ++n)
+    {
+        ASSERT_LT(n, kMaxShaderKeywords);
+        lastName = "FILL_" + std::to_string(n);
+        index = GetShaderKeywordIndex(lastName);
+    }
+    material.EnableKeyword(lastName);
+    const ShaderKeywordSet withLast = material.GetShaderKeywordSet();
+    EXPECT_EQ(withLast.high, 0x80000000u) << "the 64th name is bit 31 of the high word";
+    EXPECT_EQ(withLast.low, 1u << kKeywordShadowsSoft);
+
+    material.EnableKeyword("ONE_TOO_MANY");
+    EXPECT_EQ(material.GetShaderKeywords().back(), "ONE_TOO_MANY") << "the name is kept";
+    EXPECT_TRUE(material.GetShaderKeywordSet() == withLast) << "but no bit is set";
+    material.DisableKeyword("ONE_TOO_MANY");
+    EXPECT_TRUE(material.GetShaderKeywordSet() == withLast);
+
+    const ShaderKeywordSet global = GlobalShaderKeywords;
+    GlobalShaderKeywords.Enable(GetShaderKeywordIndex("ANOTHER_TOO_MANY"));
+    EXPECT_TRUE(GlobalShaderKeywords == global);
+    CleanupShaderKeywordRegistry();
 }
 
 TEST_F(MaterialTest, AnOwnersInstanceIsMadeOnceAndNeverCopiedAgain)
