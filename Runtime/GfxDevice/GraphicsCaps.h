@@ -39,6 +39,7 @@ struct GraphicsCaps
     bool has3DTextures = false;
     int npotSupport = 0;                // 0 none, 1 restricted, 2 full
     int npotRenderTextureSupport = 0;
+    bool npotCompressedExcluded = false;  // restricted support does not cover compressed formats
     bool hasComputeShaders = false;
     bool hasInstancing = false;
     bool hasSRGBReadWrite = false;

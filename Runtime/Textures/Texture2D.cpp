@@ -191,6 +191,8 @@ bool Texture2D::CanUseNonPowerOfTwoSize() const
 {
     if (gGraphicsCaps.npotSupport == 0)
         return false;
+    if (gGraphicsCaps.npotSupport == 1 && gGraphicsCaps.npotCompressedExcluded && IsCompressedTextureFormat(m_TextureFormat))
+        return false;
     return m_MipMap ? gGraphicsCaps.npotSupport == 2 : gGraphicsCaps.npotSupport >= 1;
 }
 

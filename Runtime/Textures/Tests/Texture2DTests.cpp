@@ -144,6 +144,26 @@ TEST_F(Texture2DTest, MipMappedNPOTOnRestrictedDeviceGetsScaledAndUnscaledTextur
     EXPECT_EQ(level1[(31 * 64 + 63) * 4 + 2], 7);
 }
 
+TEST_F(Texture2DTest, RestrictedNPOTCoversCompressedFormatsUnlessTheDeviceExcludesThem)
+{
+    gGraphicsCaps.npotSupport = 1;
+    struct Case { int format; bool excluded; bool direct; };
+    for (const Case c : {Case{kTexFormatDXT1, false, true}, Case{kTexFormatDXT1, true, false}, Case{kTexFormatRGBA32, true, true}})
+    {
+        gGraphicsCaps.npotCompressedExcluded = c.excluded;
+        // 12 x 8: whole blocks, not a power of two, no mip maps.
+        Texture2D& texture = MakeTexture(12, 8, c.format, false);
+        EXPECT_EQ(texture.CanUseNonPowerOfTwoSize(), c.direct) << c.format << " " << c.excluded;
+        m_Device->uploads2D.clear();
+        texture.UploadTexture(false);
+        // Taken as it is: the 12 x 8 data goes up in its own format; else a copy resampled to the
+        // power-of-two device size, decompressed.
+        ASSERT_FALSE(m_Device->uploads2D.empty());
+        EXPECT_EQ(m_Device->uploads2D[0].format, c.direct ? c.format : int(kTexFormatRGBA32)) << c.format << " " << c.excluded;
+        EXPECT_EQ(m_Device->uploads2D[0].width, c.direct ? 12 : 16);
+    }
+}
+
 TEST_F(Texture2DTest, CompressedNPOTCopiesItsBlocksIntoAZeroFilledGrid)
 {
     gGraphicsCaps.npotSupport = 1;
