@@ -1,5 +1,6 @@
 #include "ApplicationTestNatives.h"
 
+#include "Foundation/Files/DataFolders.h"
 #include "Foundation/Logging/LogAssert.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/ModuleInterfaces.h"
@@ -34,6 +35,11 @@ void StopApplicationTestServices()
 void ApplicationTest_UsePreferencesFile(const std::string& path)
 {
     PlayerPrefs::UseFile(path.empty() ? gPreferencesFile : path);
+}
+
+void ApplicationTest_UseDocumentsFolder(const std::string& path)
+{
+    SetDocumentsFolder(path);
 }
 
 void ApplicationTest_LogFromNativeThread(const std::string& message)

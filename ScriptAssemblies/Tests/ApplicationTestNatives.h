@@ -9,5 +9,7 @@ void StopApplicationTestServices();
 
 // Keeps the preferences in that file from now on (an empty path: the host's own file).
 void ApplicationTest_UsePreferencesFile(const std::string& path);
+// Keeps the application's persistent data in that folder (an empty path: none).
+void ApplicationTest_UseDocumentsFolder(const std::string& path);
 // Logs the message through the engine log from a new native thread and waits for it.
 void ApplicationTest_LogFromNativeThread(const std::string& message);

@@ -30,6 +30,14 @@ public static class ToolkitTexts
     public const string NullCallbackTarget = "<null>";
     public const char PathSeparator = '/';
     public const char BitGroupSeparator = ' ';
+    // Suffix of the temporary file a save writes before renaming it over the old one.
+    public const string SavingSuffix = ".saving";
+    public const string RefusedFileName = "Refused a file name that leaves the persistent data folder: ";
+    public const string StartCallback = "Start";
+    public const string UpdateCallback = "Update";
+    public const string LateUpdateCallback = "LateUpdate";
+    public const string CameraFitUnderRoot = "An orthographic camera fit under a screen root fights its scaling; it was switched off";
+    public const string EditorOnlyTag = "EditorOnly";
 
     public const string SetterNotSupported = " does not have a settable material, texture or shader";
     public const string WidgetLayerMoved = "A widget must be on the layer of its panel; it was moved there";

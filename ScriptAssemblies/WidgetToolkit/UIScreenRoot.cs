@@ -106,8 +106,20 @@ public class UIScreenRoot : MonoBehaviour
         allRoots.Remove(this);
     }
 
+    // A camera fit below the root would fight its scaling: it is switched off with a warning and
+    // its camera left at size 1, the next Update scales the root.
     public virtual void Start()
     {
+        UIOrthoCameraFit fit = GetComponentInChildren<UIOrthoCameraFit>();
+        if (fit != null)
+        {
+            Debug.LogWarning(ToolkitTexts.CameraFitUnderRoot, fit);
+            fit.enabled = false;
+            Camera cam = fit.GetComponent<Camera>();
+            if (cam != null)
+                cam.orthographicSize = 1.0f;
+            return;
+        }
         Update();
     }
 

@@ -1,4 +1,6 @@
 using System;
+using System.IO;
+using System.Reflection;
 using OrbelEngine;
 
 // The toolkit's scene-graph helpers: lookups up the hierarchy, the camera that draws a layer,
@@ -6,6 +8,8 @@ using OrbelEngine;
 // colliders fitted to widgets, a complete UI root, and the edges of a camera's view.
 public static class UIToolbox
 {
+    static bool soundVolumeLoaded;
+    static float soundVolume = 1.0f;
     static Vector3[] sideBuffer = new Vector3[4];
 
     // --- Lookup ----------------------------------------------------------------------------------
@@ -90,6 +94,17 @@ public static class UIToolbox
         return false;
     }
 
+    // The object's name after its ancestors' names, root first, joined by the path separator.
+    public static string HierarchyPath(GameObject go)
+    {
+        if (go == null)
+            return "";
+        string path = go.name;
+        for (Transform t = go.transform.parent; t != null; t = t.parent)
+            path = t.name + ToolkitTexts.PathSeparator + path;
+        return path;
+    }
+
     // --- Creation --------------------------------------------------------------------------------
 
     public static GameObject CreateChild(GameObject parent)
@@ -101,14 +116,27 @@ public static class UIToolbox
     {
         GameObject made = new GameObject();
         if (parent != null)
-        {
-            Transform t = made.transform;
-            t.parent = parent.transform;
-            t.localPosition = Vector3.zero;
-            t.localRotation = Quaternion.identity;
-            t.localScale = Vector3.one;
-            made.layer = parent.layer;
-        }
+            PlaceUnder(made, parent);
+        return made;
+    }
+
+    // Parented with an untouched local transform, on the parent's layer.
+    static void PlaceUnder(GameObject made, GameObject parent)
+    {
+        Transform t = made.transform;
+        t.parent = parent.transform;
+        t.localPosition = Vector3.zero;
+        t.localRotation = Quaternion.identity;
+        t.localScale = Vector3.one;
+        made.layer = parent.layer;
+    }
+
+    // A copy of the prefab, placed and layered under the parent like a new child.
+    public static GameObject InstantiateChild(GameObject parent, GameObject prefab)
+    {
+        GameObject made = OrbelEngine.Object.Instantiate(prefab) as GameObject;
+        if (made != null && parent != null)
+            PlaceUnder(made, parent);
         return made;
     }
 
@@ -133,6 +161,17 @@ public static class UIToolbox
         if (parent != null)
             w.gameObject.layer = parent.layer;
         return w;
+    }
+
+    // A sprite widget showing the atlas's sprite of that name, sliced when the sprite has borders.
+    public static UIAtlasSprite CreateAtlasSprite(GameObject parent, UISpriteAtlas atlas, string spriteName)
+    {
+        UISpriteData sprite = atlas != null ? atlas.FindSprite(spriteName) : null;
+        UIAtlasSprite s = CreateWidget<UIAtlasSprite>(parent);
+        s.SetDrawMode(sprite != null && sprite.HasBorder ? UIQuadDrawMode.Sliced : UIQuadDrawMode.Plain);
+        s.SetAtlas(atlas);
+        s.SetSpriteName(spriteName);
+        return s;
     }
 
     // --- Activation and layers -------------------------------------------------------------------
@@ -244,9 +283,25 @@ public static class UIToolbox
             OrbelEngine.Object.Destroy(obj);
     }
 
+    // Every loaded object gets the message; objects without a receiver are passed over.
+    public static void BroadcastToAll(string message)
+    {
+        OrbelEngine.Object[] all = OrbelEngine.Object.FindObjectsOfType(typeof(GameObject));
+        for (int i = 0; i < all.Length; ++i)
+            ((GameObject)all[i]).SendMessage(message, SendMessageOptions.DontRequireReceiver);
+    }
+
+    public static void BroadcastToAll(string message, object value)
+    {
+        OrbelEngine.Object[] all = OrbelEngine.Object.FindObjectsOfType(typeof(GameObject));
+        for (int i = 0; i < all.Length; ++i)
+            ((GameObject)all[i]).SendMessage(message, value, SendMessageOptions.DontRequireReceiver);
+    }
+
+    // The anchored rectangles of the object's active part look for their parent rectangle again.
     public static void NotifyParentChanged(GameObject go)
     {
-        UIAnchoredRect[] rects = go.GetComponentsInChildren<UIAnchoredRect>();
+        UIAnchoredRect[] rects = go.GetComponentsInChildren<UIAnchoredRect>(false);
         for (int i = 0; i < rects.Length; ++i)
             rects[i].RelinkParent();
     }
@@ -279,6 +334,96 @@ public static class UIToolbox
         return name;
     }
 
+    // The target's type name (only what follows its last '/'), then the method after the path
+    // separator when one is named.
+    public static string CallbackLabel(object target, string method)
+    {
+        if (target == null)
+            return ToolkitTexts.NullCallbackTarget;
+        string name = target.GetType().ToString();
+        int slash = name.LastIndexOf('/');
+        if (slash > 0)
+            name = name.Substring(slash + 1);
+        return string.IsNullOrEmpty(method) ? name : name + ToolkitTexts.PathSeparator + method;
+    }
+
+    // Calls the parameterless instance method of that name, public or not and declared anywhere up
+    // the class chain, on every component of type T on the object; components without it are
+    // skipped.
+    public static void InvokeByName<T>(GameObject go, string method) where T : Component
+    {
+        T[] components = go.GetComponents<T>();
+        for (int i = 0; i < components.Length; ++i)
+        {
+            MethodInfo found = FindParameterlessMethod(components[i].GetType(), method);
+            if (found != null)
+                found.Invoke(components[i], null);
+        }
+    }
+
+    static MethodInfo FindParameterlessMethod(Type type, string method)
+    {
+        const BindingFlags flags = BindingFlags.Instance | BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.DeclaredOnly;
+        for (; type != null; type = type.BaseType)
+        {
+            MethodInfo found = type.GetMethod(method, flags, null, Type.EmptyTypes, null);
+            if (found != null)
+                return found;
+        }
+        return null;
+    }
+
+    public static void InvokeByNameRecursive<T>(GameObject go, string method) where T : Component
+    {
+        InvokeByName<T>(go, method);
+        Transform t = go.transform;
+        for (int i = 0; i < t.childCount; ++i)
+            InvokeByNameRecursive<T>(t.GetChild(i).gameObject, method);
+    }
+
+    // Starts and updates the subtree's widgets and panels and lets the panels build their batches,
+    // so it can be drawn in this very frame.
+    public static void BuildDrawCallsNow(GameObject root)
+    {
+        InvokeByNameRecursive<UIWidget>(root, ToolkitTexts.StartCallback);
+        InvokeByNameRecursive<UIPanel>(root, ToolkitTexts.StartCallback);
+        InvokeByNameRecursive<UIWidget>(root, ToolkitTexts.UpdateCallback);
+        InvokeByNameRecursive<UIPanel>(root, ToolkitTexts.UpdateCallback);
+        InvokeByNameRecursive<UIPanel>(root, ToolkitTexts.LateUpdateCallback);
+    }
+
+    // Both ends included; equal ends need no random number.
+    public static int RandomInclusive(int min, int max)
+    {
+        if (min == max)
+            return min;
+        return OrbelEngine.Random.Range(min, max + 1);
+    }
+
+    // Editor hooks: nothing to record or mark while the game runs.
+    public static void RecordUndo(OrbelEngine.Object obj, string action)
+    {
+    }
+
+    public static void MarkDirty(OrbelEngine.Object obj)
+    {
+    }
+
+    public static string EncodeColorText(Color c)
+    {
+        return UITextLayout.WriteHexColor(c);
+    }
+
+    public static Color ParseColorText(string text, int offset)
+    {
+        return UITextLayout.ReadHexColor(text, offset);
+    }
+
+    public static string StripMarkup(string text)
+    {
+        return UITextLayout.RemoveTags(text);
+    }
+
     public static Vector2 ScreenSize()
     {
         return new Vector2(Screen.width, Screen.height);
@@ -293,6 +438,101 @@ public static class UIToolbox
             c.b *= c.a;
         }
         return c;
+    }
+
+    // --- Interface sound volume ------------------------------------------------------------------
+
+    public static float GetSoundVolume()
+    {
+        if (!soundVolumeLoaded)
+        {
+            soundVolumeLoaded = true;
+            soundVolume = PlayerPrefs.GetFloat(ToolkitTexts.SoundVolumeKey, 1.0f);
+        }
+        return soundVolume;
+    }
+
+    // Written through at once; the same value writes nothing.
+    public static void SetSoundVolume(float volume)
+    {
+        if (soundVolume != volume)
+        {
+            soundVolumeLoaded = true;
+            soundVolume = volume;
+            PlayerPrefs.SetFloat(ToolkitTexts.SoundVolumeKey, volume);
+        }
+    }
+
+    // --- Files in the persistent data folder -----------------------------------------------------
+
+    public static bool HasFileAccess()
+    {
+        int platform = (int)Application.platform;
+        return platform != 3 && platform != 5;
+    }
+
+    // The file's path in the persistent data folder, or null (with an error) for a name that would
+    // reach outside it: empty, absolute, or holding a separator or "..". Names come from game
+    // data too.
+    static string PersistentPath(string fileName)
+    {
+        if (string.IsNullOrEmpty(fileName) || fileName.IndexOf('/') >= 0 || fileName.IndexOf('\\') >= 0 ||
+            fileName.Contains("..") || Path.IsPathRooted(fileName))
+        {
+            Debug.LogError(ToolkitTexts.RefusedFileName + fileName);
+            return null;
+        }
+        return Application.persistentDataPath + ToolkitTexts.PathSeparator + fileName;
+    }
+
+    // Writes the bytes through a temporary file renamed over the old one, so a failed write keeps
+    // the old content and reports false; null bytes delete the file.
+    public static bool SaveFile(string fileName, byte[] bytes)
+    {
+        if (!HasFileAccess())
+            return false;
+        string path = PersistentPath(fileName);
+        if (path == null)
+            return false;
+        if (bytes == null)
+        {
+            if (File.Exists(path))
+                File.Delete(path);
+            return true;
+        }
+        string temporary = path + ToolkitTexts.SavingSuffix;
+        try
+        {
+            File.WriteAllBytes(temporary, bytes);
+            if (File.Exists(path))
+                File.Replace(temporary, path, null);
+            else
+                File.Move(temporary, path);
+        }
+        catch (Exception e)
+        {
+            Debug.LogError(e.Message);
+            try
+            {
+                if (File.Exists(temporary))
+                    File.Delete(temporary);
+            }
+            catch (Exception)
+            {
+            }
+            return false;
+        }
+        return true;
+    }
+
+    public static byte[] LoadFile(string fileName)
+    {
+        if (!HasFileAccess())
+            return null;
+        string path = PersistentPath(fileName);
+        if (path == null || !File.Exists(path))
+            return null;
+        return File.ReadAllBytes(path);
     }
 
     // --- Colliders -------------------------------------------------------------------------------
@@ -389,13 +629,114 @@ public static class UIToolbox
 
     public static int NextDepthFor(GameObject go)
     {
+        return NextDepthFor(go, false);
+    }
+
+    // One above the highest depth on the object and its active descendants (0 without widgets);
+    // with the flag, widgets of other objects that carry a collider are not counted.
+    public static int NextDepthFor(GameObject go, bool ignoreChildrenWithColliders)
+    {
         int highest = -1;
         if (go == null)
             return 0;
         UIWidget[] widgets = go.GetComponentsInChildren<UIWidget>();
         for (int i = 0; i < widgets.Length; ++i)
-            highest = Mathf.Max(highest, widgets[i].depth);
+        {
+            UIWidget w = widgets[i];
+            if (ignoreChildrenWithColliders && w.gameObject != go && w.GetComponent<Collider>() != null)
+                continue;
+            highest = Mathf.Max(highest, w.depth);
+        }
         return highest + 1;
+    }
+
+    // Moves the object's panels (when it carries one) or its widgets, inactive ones included, by
+    // the amount: 1 for panels, 2 for widgets, 0 without an object.
+    public static int ShiftDepth(GameObject go, int amount)
+    {
+        if (go == null)
+            return 0;
+        if (go.GetComponent<UIPanel>() != null)
+        {
+            UIPanel[] panels = go.GetComponentsInChildren<UIPanel>(true);
+            for (int i = 0; i < panels.Length; ++i)
+                panels[i].SetDrawDepth(panels[i].drawDepth + amount);
+            return 1;
+        }
+        UIWidget[] widgets = go.GetComponentsInChildren<UIWidget>(true);
+        for (int i = 0; i < widgets.Length; ++i)
+            widgets[i].SetDepth(widgets[i].depth + amount);
+        return 2;
+    }
+
+    public static void BringToFront(GameObject go)
+    {
+        CompactAfterShift(ShiftDepth(go, 1000));
+    }
+
+    public static void SendToBack(GameObject go)
+    {
+        CompactAfterShift(ShiftDepth(go, -1000));
+    }
+
+    static void CompactAfterShift(int shifted)
+    {
+        if (shifted == 1)
+            CompactPanelDepths();
+        else if (shifted == 2)
+            CompactWidgetDepths();
+    }
+
+    public static void CompactDepths()
+    {
+        CompactWidgetDepths();
+        CompactPanelDepths();
+    }
+
+    // Renumbers every widget 0, 1, 2, ... in draw order; widgets that shared a depth keep sharing.
+    public static void CompactWidgetDepths()
+    {
+        UIWidget[] widgets = FindAllOfType<UIWidget>();
+        if (widgets.Length == 0)
+            return;
+        Array.Sort(widgets, UIWidget.CompareByPanelThenDepth);
+        int[] depths = new int[widgets.Length];
+        for (int i = 0; i < widgets.Length; ++i)
+            depths[i] = widgets[i].depth;
+        int[] compacted = CompactedNumbers(depths);
+        for (int i = 0; i < widgets.Length; ++i)
+            widgets[i].SetDepth(compacted[i]);
+    }
+
+    public static void CompactPanelDepths()
+    {
+        UIPanel[] panels = FindAllOfType<UIPanel>();
+        if (panels.Length == 0)
+            return;
+        Array.Sort(panels, UIPanel.CompareByDepth);
+        int[] depths = new int[panels.Length];
+        for (int i = 0; i < panels.Length; ++i)
+            depths[i] = panels[i].drawDepth;
+        int[] compacted = CompactedNumbers(depths);
+        for (int i = 0; i < panels.Length; ++i)
+            panels[i].SetDrawDepth(compacted[i]);
+    }
+
+    // Sorted numbers renumbered from 0 without gaps, equal neighbours sharing a number.
+    static int[] CompactedNumbers(int[] sorted)
+    {
+        int[] result = new int[sorted.Length];
+        int start = 0, current = sorted[0];
+        for (int i = 0; i < sorted.Length; ++i)
+        {
+            if (sorted[i] != current)
+            {
+                current = sorted[i];
+                ++start;
+            }
+            result[i] = start;
+        }
+        return result;
     }
 
     // --- UI root ---------------------------------------------------------------------------------
@@ -567,5 +908,29 @@ public static class UIToolbox
         x1 = 0.5f * aspect * size.x;
         y0 = -0.5f * size.y;
         y1 = 0.5f * size.y;
+    }
+
+    // --- Pixel snapping --------------------------------------------------------------------------
+
+    // Halves go to the even neighbour.
+    public static Vector3 RoundVector(Vector3 v)
+    {
+        return new Vector3(Mathf.Round(v.x), Mathf.Round(v.y), Mathf.Round(v.z));
+    }
+
+    // Widgets snap themselves; every transform of the tree but those that place or scale
+    // themselves (screen anchors and roots) gets a whole-number position and scale.
+    public static void SnapTreeToPixels(Transform t)
+    {
+        UIWidget w = t.GetComponent<UIWidget>();
+        if (w != null)
+            w.SnapToPixels();
+        if (t.GetComponent<UIScreenAnchor>() == null && t.GetComponent<UIScreenRoot>() == null)
+        {
+            t.localPosition = RoundVector(t.localPosition);
+            t.localScale = RoundVector(t.localScale);
+        }
+        for (int i = 0; i < t.childCount; ++i)
+            SnapTreeToPixels(t.GetChild(i));
     }
 }
