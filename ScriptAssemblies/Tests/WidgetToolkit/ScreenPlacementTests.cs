@@ -284,6 +284,35 @@ namespace WidgetToolkit.Tests
         }
 
         [Test]
+        public void AStretchedPanelGetsItsClipAreaAndAPlainObjectItsScale()
+        {
+            GameObject parent = MakeInPanel("Parent");
+            TestQuad target = MakeQuad("Target", parent, 0, null);
+            target.ResizeTo(400, 300);
+            UIPanel clipped = Make("Clipped", parent).AddComponent<UIPanel>();
+            clipped.clipMode = UIClipMode.SoftEdges;
+            UIStretchToFit panelFit = clipped.gameObject.AddComponent<UIStretchToFit>();
+            panelFit.targetObject = target.gameObject;
+            panelFit.stretchMode = UIStretchMode.WidthAndHeight;
+            panelFit.edgePadding = new Vector2(20, 10);
+            panelFit.runOnce = false;
+            panelFit.Start();
+            Assert.AreEqual(380.0f, clipped.clipArea.z);
+            Assert.AreEqual(290.0f, clipped.clipArea.w);
+            Assert.AreEqual(Vector3.one, clipped.transform.localScale);
+
+            GameObject plain = Make("Plain", parent);
+            UIStretchToFit scaleFit = plain.AddComponent<UIStretchToFit>();
+            scaleFit.targetObject = target.gameObject;
+            scaleFit.stretchMode = UIStretchMode.HeightOnly;
+            scaleFit.sizeFraction = new Vector2(1, 0.5f);
+            scaleFit.edgePadding = new Vector2(7, 50);
+            scaleFit.runOnce = false;
+            scaleFit.Start();
+            Assert.AreEqual(new Vector3(1, 100, 1), plain.transform.localScale, "only the height: 0.5 * 300 - 50");
+        }
+
+        [Test]
         public void APreviewPointTagsItsObjectEditorOnly()
         {
             GameObject point = Make("Preview");
