@@ -849,7 +849,7 @@ void ParticleSystem::EndUpdateAll()
     }
 }
 
-void ParticleSystem::PrepareForUpdate(float dt, int)
+void ParticleSystem::PrepareForUpdate(float dt, int mode)
 {
     const Vector3f oldPosition = m_State.localToWorld.GetPosition();
     UpdateEmitterMatrices();
@@ -867,6 +867,7 @@ void ParticleSystem::PrepareForUpdate(float dt, int)
         m_Particles.SetUsesRotationalSpeed();
         m_ParticlesStaging.SetUsesRotationalSpeed();
     }
+    PrepareSubEmitters(dt, mode);
     if (m_ExternalForcesModule.enabled)
         ExternalForcesModule::CollectWindZones(m_State);
 }
@@ -875,6 +876,8 @@ void ParticleSystem::Sync()
 {
     ExternalForcesModule::FreeWindZones(m_State);
     MergeStagingParticles();
+    PlaybackSubEmitterCommands();
+    ReleaseSubEmitterCommands();
     ParticleSystemRenderer* renderer = GetComponent<ParticleSystemRenderer>();
     if (renderer == nullptr)
         return;
@@ -992,6 +995,8 @@ void ParticleSystem::UpdateSteps(float h, bool procedural)
                 EmitParticles(y, h, counts.rate, counts.total, steps - 1 - k);
         }
         m_State.accumulatedDt -= h;
+        for (SubEmitterEmitCommand& command : m_State.subEmitterCommands)
+            command.age += h;
         MergeStagingParticles();
         // The wind zones are matched against the bounds of the step before.
         if (!procedural && m_State.accumulatedDt >= h && m_ExternalForcesModule.enabled)
@@ -1016,7 +1021,7 @@ void ParticleSystem::EmitParticles(float time, float h, uint32_t rateCount, uint
         return;
     m_Particles.SetParticleCount(wanted);
     const Matrix4x4f matrix = m_ReadOnlyState.moveWithTransform ? IdentityParticleMatrix() : m_State.localToWorld;
-    StartParticles(matrix, current, time, h, rateCount, remainingSteps);
+    StartParticles(matrix, current, time, h, rateCount, remainingSteps, m_State.emissionState, m_State.emitterVelocity);
 }
 
 void ParticleSystem::ApplyStartSpeed(uint32_t i, float tn)
@@ -1026,20 +1031,22 @@ void ParticleSystem::ApplyStartSpeed(uint32_t i, float tn)
 }
 
 void ParticleSystem::StartParticles(const Matrix4x4f& matrix, uint32_t first, float time, float h, uint32_t rateCount,
-                                    int remainingSteps)
+                                    int remainingSteps, const EmissionState& emission, const Vector3f& emitterVelocity)
 {
     const float tn = time / m_ReadOnlyState.lengthInSec;
     m_InitialModule.StartRange(m_ReadOnlyState, m_Particles, matrix, first, time);
     if (m_ShapeModule.enabled)
         m_ShapeModule.Start(m_State, m_Particles, matrix, first);
-    const Vector3f v = m_State.emitterVelocity;
+    const Vector3f v = emitterVelocity;
     for (uint32_t i = first; i < m_Particles.GetParticleCount(); ++i)
     {
         ApplyStartSpeed(i, tn);
         m_Particles.velocity[i] += v * m_InitialModule.inheritVelocity;
+        for (int a = 0; a < m_Particles.numEmitAccumulators; ++a)
+            m_Particles.emitAccumulator[a][i] = 0.0f;
     }
-    const float spacing = m_State.emissionState.spacing;
-    const float fraction = m_State.emissionState.fraction;
+    const float spacing = emission.spacing;
+    const float fraction = emission.fraction;
     uint32_t k = 0;
     for (uint32_t i = first; i < m_Particles.GetParticleCount();)
     {
@@ -1054,6 +1061,8 @@ void ParticleSystem::StartParticles(const Matrix4x4f& matrix, uint32_t first, fl
             KillParticle(i);
             continue;
         }
+        if (m_SubModule.enabled)
+            m_SubModule.EmitBirth(m_ReadOnlyState, m_State, m_Particles, i, i + 1, lived);
         m_Particles.position[i] += (m_Particles.velocity[i] + m_Particles.animatedVelocity[i]) * lived;
         if (m_Particles.usesRotationalSpeed)
             m_Particles.rotation[i] += m_Particles.rotationalSpeed[i] * lived;
@@ -1096,6 +1105,8 @@ void ParticleSystem::IntegrateAndKill(uint32_t first, float dt)
             ++i;
     }
     const uint32_t count = m_Particles.GetParticleCount();
+    if (m_SubModule.enabled)
+        m_SubModule.EmitBirth(m_ReadOnlyState, m_State, m_Particles, first, count, dt);
     for (uint32_t i = first; i < count; ++i)
         m_Particles.position[i] += (m_Particles.velocity[i] + m_Particles.animatedVelocity[i]) * dt;
     if (m_Particles.usesRotationalSpeed)
@@ -1105,6 +1116,17 @@ void ParticleSystem::IntegrateAndKill(uint32_t first, float dt)
 
 void ParticleSystem::KillParticle(uint32_t i)
 {
+    // Death sub-emitters fire where the particle was, before it is gone.
+    if (m_SubModule.enabled)
+    {
+        const std::vector<SubEmitterTableEntry>& deaths = m_State.subEmitterTables[kSubEmitterDeath];
+        for (uint32_t k = 0; k < deaths.size(); ++k)
+        {
+            EmissionState accumulator;
+            TriggerSubEmitter(accumulator, deaths[k], m_ReadOnlyState, m_State, m_Particles, kSubEmitterDeath, int(k), i,
+                              0.0f, 0.0001f, 1.0f);
+        }
+    }
     m_Particles.RemoveParticle(i);
 }
 

@@ -135,6 +135,17 @@ public:
 
     // The mesh's change messages (the shape module's mesh): its caches are rebuilt or dropped.
     void OnMeshModified();
+
+    // ---- Sub-emitters
+    // Rebuilds this frame's tables of the sub-emitter module's systems by kind and marks each one
+    // a sub-emitter; answers the number of entries.
+    int InitSubEmitterTables();
+    // Particles this frame may end with, for the size of the command buffer.
+    uint32_t EstimateParticleCount(float dt, int mode);
+    // Carries out the commands the last update recorded, each on the system of its kind and slot.
+    void PlaybackSubEmitterCommands();
+    // Emits a command's particles into this system's main or staging set.
+    void EmitFromCommand(const SubEmitterEmitCommand& command, bool intoStaging);
     void OnMeshDeleted();
 
     // ---- Records
@@ -180,7 +191,10 @@ private:
     void PrepareScriptEmission();
     EmissionModule::Counts GetEmissionCount(float x, float y, float h);
     void EmitParticles(float time, float h, uint32_t rateCount, uint32_t count, int remainingSteps);
-    void StartParticles(const Matrix4x4f& matrix, uint32_t first, float time, float h, uint32_t rateCount, int remainingSteps);
+    void StartParticles(const Matrix4x4f& matrix, uint32_t first, float time, float h, uint32_t rateCount, int remainingSteps,
+                        const EmissionState& emission, const Vector3f& emitterVelocity);
+    void PrepareSubEmitters(float dt, int mode);
+    void ReleaseSubEmitterCommands();
     void UpdateSteps(float h, bool procedural);
     void UpdateParticles(uint32_t first, float dt);
     // The step modules over [first, end), in their order.
@@ -225,5 +239,12 @@ private:
     // The query of GetMaxSubEmitterLifetime this system last counted in.
     uint32_t m_LifetimeQuery = 0;
 };
+
+// Emits for sub-emitter `entry` from parent particle i over [from, from + dt) of a cycle of `length`:
+// recorded as a command while the parent runs on a job (dropped, and counted, when the buffer is
+// full), else carried out at once into the child's staging set.
+void TriggerSubEmitter(EmissionState& accumulator, const SubEmitterTableEntry& entry, const ParticleSystemReadOnlyState& roState,
+                       ParticleSystemState& state, const ParticleSystemParticles& particles, int kind, int slot, uint32_t i,
+                       float from, float dt, float length);
 
 ORBEL_DECLARE_CLASS_ENTRY(ParticleSystem);

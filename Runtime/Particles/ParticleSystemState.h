@@ -3,8 +3,10 @@
 #include "Foundation/Math/Matrix4x4.h"
 #include "Foundation/Math/Vector3.h"
 #include "Foundation/Utilities/dynamic_array.h"
+#include "Particles/SubEmitterCommands.h"
 
 #include <cstdint>
+#include <vector>
 
 struct ParticleSystemReadOnlyState
 {
@@ -89,6 +91,13 @@ struct ParticleSystemState
     dynamic_array<EmissionRecord> emissionRecords{kMemParticles};
     // The wind zones of this update, while the external forces module is enabled.
     dynamic_array<WindZoneSample> windZones{kMemParticles};
+    // The sub-emitters of this frame by kind (birth, collision, death) and the orders the update
+    // recorded for them; the buffer's room is set before the job and never grows on it.
+    std::vector<SubEmitterTableEntry> subEmitterTables[3];
+    dynamic_array<SubEmitterEmitCommand> subEmitterCommands{kMemParticles};
+    uint32_t subEmitterCommandCapacity = 0;
+    // Orders lost to a full buffer, counted over the system's life.
+    uint32_t droppedSubEmitterCommands = 0;
 
     ParticleSystemState()
     {

@@ -170,6 +170,11 @@ void HashParticleSystems(StateHasher& hasher, const GameObjectOrder& order)
         hasher.AddVectors(ps.animatedVelocity.data(), count);
         if (ps.usesRotationalSpeed)
             hasher.AddBytes(ps.rotationalSpeed.data(), count * sizeof(float));
+        // Birth sub-emitters carry each particle's fraction of a particle still to emit.
+        hasher.AddInt(ps.numEmitAccumulators);
+        for (int a = 0; a < ps.numEmitAccumulators; ++a)
+            hasher.AddBytes(ps.emitAccumulator[a].data(), count * sizeof(float));
+        hasher.AddBytes(ps.startLifetime.data(), count * sizeof(float));
         // Where the next particles start and the next per-frame force draws: the generators'
         // next words, taken from copies.
         ParticleRandom shape = system.GetShapeModule().random;

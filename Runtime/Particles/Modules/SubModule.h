@@ -5,7 +5,12 @@
 
 #include "ObjectModel/PPtr.h"
 
+#include <cstdint>
+
 class ParticleSystem;
+class ParticleSystemParticles;
+struct ParticleSystemReadOnlyState;
+struct ParticleSystemState;
 template<> struct PPtrTargetClass<ParticleSystem>
 {
     static constexpr int kClassID = 198;
@@ -38,6 +43,14 @@ public:
 
     // Slots in the order birth, birth, collision, collision, death, death.
     ParticleSystem* GetSubEmitter(int slot) const { return subEmitters[slot].Resolve(); }
+
+    // The kind's systems that resolve, first then second, appended to out; answers how many.
+    int GetSubEmitters(int kind, ParticleSystem** out) const;
+    int GetSubEmitterCount(int kind) const;
+
+    // Continuous emission of the birth sub-emitters from particles [first, end) over a step dt.
+    void EmitBirth(const ParticleSystemReadOnlyState& roState, ParticleSystemState& state, ParticleSystemParticles& particles,
+                   uint32_t first, uint32_t end, float dt) const;
 
     PPtr<ParticleSystem> subEmitters[kSlotCount];
 };

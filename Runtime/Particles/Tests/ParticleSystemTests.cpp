@@ -5,6 +5,7 @@
 #include "SceneRuntime.h"
 #include "StateHash.h"
 #include "TransferTestSupport.h"
+#include "ParticleSystemFixture.h"
 
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"
@@ -24,66 +25,6 @@
 #include <cmath>
 #include <limits>
 #include <vector>
-
-namespace
-{
-class ParticleSystemTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_TimeManager, &RegisterClass_Renderer, &RegisterClass_ParticleSystem,
-                           &RegisterClass_ParticleSystemRenderer, &RegisterClass_Mesh, &RegisterClass_Behaviour,
-                           &RegisterClass_WindZone});
-        MakeTimeManager();
-        UseWorkers(2);
-    }
-    // Frames of 0.1 s.
-    void MakeTimeManager()
-    {
-        m_Time = static_cast<TimeManager*>(CreateGameManagerFromCode(TimeManager::kClassID));
-        SetManagerInContext(kTimeManagerIndex, m_Time);
-        m_Time->SetCaptureFramerate(10);
-    }
-    void TearDown() override
-    {
-        ParticleSystem::SyncUpdateJobs();
-        SetManagerInContext(kTimeManagerIndex, nullptr);
-        StopSceneRuntime();
-        DestroyJobScheduler();
-    }
-
-    static void UseWorkers(int workers)
-    {
-        DestroyJobScheduler();
-        CreateJobSchedulerWithWorkers(workers);
-    }
-
-    // A system on a new game object at the position.
-    ParticleSystem& MakeSystem(const char* name = "Dust", Vector3f position = {0, 0, 0})
-    {
-        const char* components[] = {"Transform", "ParticleSystem", nullptr};
-        GameObject& gameObject = CreateGameObject(name, components);
-        gameObject.GetComponent<Transform>()->SetPosition(position);
-        return *gameObject.GetComponent<ParticleSystem>();
-    }
-
-    // One frame of the player loop's particle steps at the capture rate's step.
-    void Frame()
-    {
-        m_Time->Update();
-        ParticleSystem::BeginUpdateAll();
-        ParticleSystem::EndUpdateAll();
-    }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            Frame();
-    }
-
-    TimeManager* m_Time = nullptr;
-};
-} // namespace
 
 TEST(ParticleUpdate, SubStepsAreAtMostThreeHundredthsOfASecond)
 {
@@ -334,9 +275,30 @@ TEST_F(ParticleSystemTest, SameStateWithJobsOnWorkersOrInline)
         SetManagerInContext(kTimeManagerIndex, nullptr);
         DeleteLiveObjects();
         MakeTimeManager();
+        // Sub-emitters: the first system feeds a trail from its particles' births, the last
+        // puffs where its particles die.
+        ParticleSystem& trail = MakeSystem("Trail");
+        trail.SetEmissionRate(20.0f);
+        trail.SetStartLifetime(0.3f);
+        ParticleSystem& puff = MakeSystem("Puff");
+        puff.GetEmissionModule().m_BurstCount = 1;
+        puff.GetEmissionModule().m_BurstParticleCount[0] = 3;
+        for (ParticleSystem* child : {&trail, &puff})
+        {
+            child->GetReadOnlyState().randomSeed = child == &trail ? 5 : 6;
+            child->GetInitialModule().ResetSeed(child->GetReadOnlyState());
+            child->GetShapeModule().ResetSeed(child->GetReadOnlyState());
+        }
         for (int i = 0; i < 4; ++i)
         {
             ParticleSystem& system = MakeSystem("Dust", Vector3f{float(i), 0, 0});
+            const int subSlot = i == 0 ? kSubEmitterBirth * 2 : (i == 3 ? kSubEmitterDeath * 2 : -1);
+            if (subSlot >= 0)
+            {
+                system.GetSubModule().enabled = true;
+                system.GetSubModule().subEmitters[subSlot] = PPtr<ParticleSystem>(i == 0 ? &trail : &puff);
+                system.SetStartLifetime(0.5f);
+            }
             system.GetReadOnlyState().randomSeed = 11 + i;
             system.GetReadOnlyState().moveWithTransform = i % 2 == 0;
             system.SetEmissionRate(30.0f);
