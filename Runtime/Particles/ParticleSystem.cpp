@@ -206,6 +206,8 @@ template<class TransferFunction> void ParticleSystem::Transfer(TransferFunction&
     m_RotationBySpeedModule.CheckConsistency();
     transfer.Transfer(m_ColorBySpeedModule, "ColorBySpeedModule");
     m_ColorBySpeedModule.CheckConsistency();
+    transfer.Transfer(m_CollisionModule, "CollisionModule");
+    m_CollisionModule.CheckConsistency();
     transfer.Transfer(m_SubModule, "SubModule");
     if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
     {
@@ -224,7 +226,8 @@ bool ParticleSystem::CalculateSupportsProcedural() const
         return false;
     if (m_EmissionModule.m_Type != kEmissionTypeTime)
         return false;
-    if (m_ExternalForcesModule.enabled || m_ClampVelocityModule.enabled || m_RotationBySpeedModule.enabled || m_SubModule.enabled)
+    if (m_ExternalForcesModule.enabled || m_ClampVelocityModule.enabled || m_RotationBySpeedModule.enabled || m_SubModule.enabled ||
+        m_CollisionModule.enabled)
         return false;
     if (m_RotationModule.enabled && !m_RotationModule.curve.IsPolynomialCompatible())
         return false;
@@ -868,6 +871,8 @@ void ParticleSystem::PrepareForUpdate(float dt, int mode)
         m_ParticlesStaging.SetUsesRotationalSpeed();
     }
     PrepareSubEmitters(dt, mode);
+    if (m_CollisionModule.enabled)
+        m_CollisionModule.PreparePlanes(m_ReadOnlyState, m_State);
     if (m_ExternalForcesModule.enabled)
         ExternalForcesModule::CollectWindZones(m_State);
 }
@@ -876,6 +881,7 @@ void ParticleSystem::Sync()
 {
     ExternalForcesModule::FreeWindZones(m_State);
     MergeStagingParticles();
+    CollisionModule::FreePlanes(m_State);
     PlaybackSubEmitterCommands();
     ReleaseSubEmitterCommands();
     ParticleSystemRenderer* renderer = GetComponent<ParticleSystemRenderer>();
@@ -1112,6 +1118,8 @@ void ParticleSystem::IntegrateAndKill(uint32_t first, float dt)
     if (m_Particles.usesRotationalSpeed)
         for (uint32_t i = first; i < count; ++i)
             m_Particles.rotation[i] += m_Particles.rotationalSpeed[i] * dt;
+    if (m_CollisionModule.enabled && m_CollisionModule.type == kCollisionPlanes)
+        CollidePlanes(first, dt);
 }
 
 void ParticleSystem::KillParticle(uint32_t i)

@@ -4,6 +4,7 @@
 // emit). Every playing system is one job per frame on the job scheduler's workers, between
 // BeginUpdateAll and SyncUpdateJobs; the main thread touches no system while its job runs.
 #include "Particles/Modules/ClampVelocityModule.h"
+#include "Particles/Modules/CollisionModule.h"
 #include "Particles/Modules/ColorModule.h"
 #include "Particles/Modules/EmissionModule.h"
 #include "Particles/Modules/ExternalForcesModule.h"
@@ -165,6 +166,7 @@ public:
     ClampVelocityModule& GetClampVelocityModule() { return m_ClampVelocityModule; }
     RotationBySpeedModule& GetRotationBySpeedModule() { return m_RotationBySpeedModule; }
     SubModule& GetSubModule() { return m_SubModule; }
+    CollisionModule& GetCollisionModule() { return m_CollisionModule; }
     SizeModule& GetSizeModule() { return m_SizeModule; }
     ColorModule& GetColorModule() { return m_ColorModule; }
     UVModule& GetUVModule() { return m_UVModule; }
@@ -202,6 +204,9 @@ private:
 
     void IntegrateAndKill(uint32_t first, float dt);
     void KillParticle(uint32_t i);
+    // Particles [first, end) against the prepared planes: bounce, lifetime loss, kill speed,
+    // collision sub-emitters.
+    void CollidePlanes(uint32_t first, float dt);
     void UpdateProcedural();
     void MergeStagingParticles();
     void ApplyStartSpeed(uint32_t i, float tn);
@@ -229,6 +234,7 @@ private:
     SizeBySpeedModule m_SizeBySpeedModule;
     RotationBySpeedModule m_RotationBySpeedModule;
     ColorBySpeedModule m_ColorBySpeedModule;
+    CollisionModule m_CollisionModule;
     SubModule m_SubModule;
     float m_JobDeltaTime = 1.0f;
     ParticleRaycastBudgetSlot m_Raycast;

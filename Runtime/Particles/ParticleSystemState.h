@@ -54,6 +54,13 @@ struct EmissionState
     void Clear() { spacing = fraction = 0.0f; }
 };
 
+// A collision plane in simulation space: points x on it satisfy Dot(normal, x) + offset = 0.
+struct ParticleCollisionPlane
+{
+    Vector3f normal;
+    float offset;
+};
+
 // One active wind zone as the external forces module sees it during one system update.
 struct WindZoneSample
 {
@@ -94,6 +101,8 @@ struct ParticleSystemState
     // The sub-emitters of this frame by kind (birth, collision, death) and the orders the update
     // recorded for them; the buffer's room is set before the job and never grows on it.
     std::vector<SubEmitterTableEntry> subEmitterTables[3];
+    // The collision module's planes of this update.
+    dynamic_array<ParticleCollisionPlane> collisionPlanes{kMemParticles};
     dynamic_array<SubEmitterEmitCommand> subEmitterCommands{kMemParticles};
     uint32_t subEmitterCommandCapacity = 0;
     // Orders lost to a full buffer, counted over the system's life.

@@ -265,3 +265,64 @@ void ParticleSystem::EmitFromCommand(const SubEmitterEmitCommand& command, bool 
     if (first == 0)
         PrepareScriptEmission();
 }
+
+// --- Collisions with planes
+
+void ParticleSystem::CollidePlanes(uint32_t first, float)
+{
+    const dynamic_array<ParticleCollisionPlane>& planes = m_State.collisionPlanes;
+    if (planes.empty())
+        return;
+    const CollisionModule& module = m_CollisionModule;
+    const float bounceFactor = 1.0f - module.bounce;
+    const float dampenFactor = 1.0f - module.dampen;
+    const float radius = module.particleRadius;
+    const float minKillSpeed2 = module.minKillSpeed * module.minKillSpeed;
+    const std::vector<SubEmitterTableEntry>& collisions = m_State.subEmitterTables[kSubEmitterCollision];
+    for (uint32_t i = first; i < m_Particles.GetParticleCount();)
+    {
+        const Vector3f p = m_Particles.position[i];
+        const Vector3f V = m_Particles.velocity[i] + m_Particles.animatedVelocity[i];
+        // The first plane in order that the particle is within its radius of.
+        const ParticleCollisionPlane* plane = nullptr;
+        for (const ParticleCollisionPlane& candidate : planes)
+            if (Dot(candidate.normal, p) + candidate.offset <= radius)
+            {
+                plane = &candidate;
+                break;
+            }
+        const float nv = plane ? Dot(plane->normal, V) : 0.0f;
+        if (plane == nullptr || nv == 0.0f)
+        {
+            ++i;
+            continue;
+        }
+        const Vector3f n = plane->normal;
+        const float e = Dot(n, p) + plane->offset;
+        const Vector3f c = p + V * (-(e - radius) / nv);
+        // Mirror the part of the move past the contact and the velocity in the plane, then scale:
+        // the tangent by 1 - dampen, the normal by bounce (1 - dampen).
+        Vector3f R = p - c;
+        R = R - n * (2.0f * Dot(R, n));
+        R = R * dampenFactor;
+        R = R - n * (bounceFactor * Dot(n, R));
+        m_Particles.position[i] = c + R;
+        Vector3f W = V - n * (2.0f * nv);
+        W = W * dampenFactor;
+        W = W - n * (bounceFactor * Dot(n, W));
+        m_Particles.velocity[i] = W - m_Particles.animatedVelocity[i];
+        for (uint32_t k = 0; k < collisions.size(); ++k)
+        {
+            EmissionState accumulator;
+            TriggerSubEmitter(accumulator, collisions[k], m_ReadOnlyState, m_State, m_Particles, kSubEmitterCollision, int(k), i,
+                              0.0f, 0.0001f, 1.0f);
+        }
+        m_Particles.lifetime[i] -= module.energyLossOnCollision * m_Particles.startLifetime[i];
+        if (m_Particles.lifetime[i] < 0.0f || SqrMagnitude(W) < minKillSpeed2)
+        {
+            KillParticle(i);
+            continue;
+        }
+        ++i;
+    }
+}
