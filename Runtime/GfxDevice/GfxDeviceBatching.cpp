@@ -113,7 +113,7 @@ void AddBatchStatistics(GfxDeviceStats& stats, uint64_t start, int meshes, int t
     stats.batchedDrawCalls += meshes;
     stats.batchTime += GetTicks() - start;
     stats.batchedTriangles += std::max(GetPrimitiveCount(topology, int(indexCount)), 0);
-    stats.batchedVertices += int(vertexCount);
+    stats.batchedVertices += vertexCount;
 }
 }
 

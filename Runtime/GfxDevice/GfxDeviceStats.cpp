@@ -16,12 +16,12 @@ int GetPrimitiveCount(int topology, int count)
     }
 }
 
-void GfxDeviceStats::AddDraw(int topology, int indexCount, int vertexCount, uint64_t ticks)
+void GfxDeviceStats::AddDraw(int topology, int indexCount, uint32_t vertexCount, uint64_t ticks)
 {
     AddDrawPrimitives(GetPrimitiveCount(topology, indexCount), vertexCount, ticks);
 }
 
-void GfxDeviceStats::AddDrawPrimitives(int primitiveCount, int vertexCount, uint64_t ticks)
+void GfxDeviceStats::AddDrawPrimitives(int primitiveCount, uint32_t vertexCount, uint64_t ticks)
 {
     primitiveCount = std::max(primitiveCount, 0);
     ++drawCalls;

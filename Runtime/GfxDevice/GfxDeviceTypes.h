@@ -103,14 +103,16 @@ struct GfxDeviceStats
     int vertexUploadBytes = 0;
     int indexUploads = 0;
     int indexUploadBytes = 0;
+    // The primitive and vertex counts are 64-bit: one draw may add up to 2^32 of either, so a
+    // frame's sums cannot overflow.
     int drawCalls = 0;
-    int triangles = 0;
-    int primitives = 0;      // the same count as triangles, every drawing path adds both
-    int vertices = 0;
+    int64_t triangles = 0;
+    int64_t primitives = 0;  // the same count as triangles, every drawing path adds both
+    int64_t vertices = 0;
     int batches = 0;
     int batchedDrawCalls = 0;
-    int batchedTriangles = 0;
-    int batchedVertices = 0;
+    int64_t batchedTriangles = 0;
+    int64_t batchedVertices = 0;
     uint64_t drawTime = 0;   // ticks in draw calls
     uint64_t batchTime = 0;  // ticks in batch building and drawing
     int shadowCasters = 0;
@@ -136,9 +138,9 @@ struct GfxDeviceStats
     bool timingActive = false;
 
     // One draw: a draw call, its primitives (to both triangle counters), its vertices and ticks.
-    void AddDraw(int topology, int indexCount, int vertexCount, uint64_t ticks);
+    void AddDraw(int topology, int indexCount, uint32_t vertexCount, uint64_t ticks);
     // The same with the primitive count already known.
-    void AddDrawPrimitives(int primitiveCount, int vertexCount, uint64_t ticks);
+    void AddDrawPrimitives(int primitiveCount, uint32_t vertexCount, uint64_t ticks);
     void ResetFrameCounters();
     // Negative byte and sample values keep the old ones.
     void SetScreenParams(int width, int height, int backBytes, int frontBytes, int depthBytes, int samples);
@@ -149,13 +151,13 @@ struct GfxDeviceStats
 struct GfxFrameRecord
 {
     int drawCalls = 0;
-    int triangles = 0;
-    int vertices = 0;
+    int64_t triangles = 0;
+    int64_t vertices = 0;
     uint64_t drawTime = 0;
     uint64_t batchTime = 0;
     int batchedDrawCalls = 0;
-    int batchedTriangles = 0;
-    int batchedVertices = 0;
+    int64_t batchedTriangles = 0;
+    int64_t batchedVertices = 0;
     uint64_t tickTotal = 0;
     uint64_t clearTime = 0;
 

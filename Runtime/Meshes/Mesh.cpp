@@ -487,6 +487,9 @@ void Mesh::ValidateAfterRead(const char* problem)
             problem = "a sub-mesh reaches past the index buffer";
         else if (subMesh.topology < 0 || subMesh.topology >= kTopologyCount)
             problem = "a sub-mesh has an unknown topology";
+        // The vertex range goes to the device and the draw statistics as it is stored.
+        else if (uint64_t(subMesh.firstVertex) + subMesh.vertexCount > vertexCount)
+            problem = "a sub-mesh's vertex range reaches past the vertex count";
     }
     if (!problem)
     {

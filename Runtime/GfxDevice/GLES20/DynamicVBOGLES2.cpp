@@ -275,7 +275,7 @@ void DynamicGLES2VBO::DrawCommittedChunk(const VertexChannelBinding& binding)
 
     const uint64_t start = GetTicks();
     DrawChunkElements(mode, m_ChunkVertices, m_ChunkIndices, quadIndexCount, indices);
-    device.GetFrameStats().AddDrawPrimitives(GetChunkPrimitiveCount(mode, m_ChunkVertices, m_ChunkIndices, false), int(m_ChunkVertices),
+    device.GetFrameStats().AddDrawPrimitives(GetChunkPrimitiveCount(mode, m_ChunkVertices, m_ChunkIndices, false), m_ChunkVertices,
                                              GetTicks() - start);
     GLES_CHK(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0));
     GLES_CHK(glBindBuffer(GL_ARRAY_BUFFER, 0));

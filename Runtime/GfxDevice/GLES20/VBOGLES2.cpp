@@ -314,7 +314,7 @@ void GLES2VBO::DrawIndexed(const VertexChannelBinding& binding, unsigned element
     device.BeforeDrawCall(false);
     const uint64_t start = GetTicks();
     GLES_CHK(glDrawElements(glMode, GLsizei(glIndexCount), GL_UNSIGNED_SHORT, indices));
-    device.GetFrameStats().AddDraw(topology, int(statsIndexCount), int(vertexCount), GetTicks() - start);
+    device.GetFrameStats().AddDraw(topology, int(statsIndexCount), vertexCount, GetTicks() - start);
     GLES_CHK(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0));
     GLES_CHK(glBindBuffer(GL_ARRAY_BUFFER, 0));
 }

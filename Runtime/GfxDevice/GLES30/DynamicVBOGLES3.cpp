@@ -213,6 +213,6 @@ void DynamicGLES3VBO::DrawCommittedChunk(const VertexChannelBinding& binding)
     for (DataBufferGLES30* buffer : {m_VertexBuffer, m_IndexBuffer, m_QuadIndexBuffer})
         if (buffer)
             buffer->RecordUse();
-    device.GetFrameStats().AddDrawPrimitives(GetChunkPrimitiveCount(mode, m_ChunkVertices, m_ChunkIndices, true), int(m_ChunkVertices), ticks);
+    device.GetFrameStats().AddDrawPrimitives(GetChunkPrimitiveCount(mode, m_ChunkVertices, m_ChunkIndices, true), m_ChunkVertices, ticks);
     Reset();
 }

@@ -322,7 +322,7 @@ void GLES3VBO::Draw(const VertexChannelBinding& binding, unsigned indexBuffer, u
     GLES_CHK(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer));
     const uint64_t start = GetTicks();
     GLES_CHK(glDrawElements(glMode, GLsizei(glIndexCount), GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(indexOffset)));
-    device.GetFrameStats().AddDraw(topology, int(statsIndexCount), int(vertexCount), GetTicks() - start);
+    device.GetFrameStats().AddDraw(topology, int(statsIndexCount), vertexCount, GetTicks() - start);
     GLES_CHK(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0));
     if (cached)
         GLES_CHK(glBindVertexArray(0));

@@ -29,6 +29,21 @@ TEST(GfxDeviceStats, PrimitivesPerTopology)
     EXPECT_EQ(stats.frameTime, 1.5);
 }
 
+// A frame of huge draws sums past 32 bits without wrapping, and the record carries the sums.
+TEST(GfxDeviceStats, HugeDrawsSumWithoutOverflow)
+{
+    GfxDeviceStats stats;
+    for (int i = 0; i < 3; ++i)
+        stats.AddDrawPrimitives(0x7fffffff, 0xffffffffu, 0);
+    EXPECT_EQ(stats.drawCalls, 3);
+    EXPECT_EQ(stats.triangles, 6442450941ll);
+    EXPECT_EQ(stats.primitives, 6442450941ll);
+    EXPECT_EQ(stats.vertices, 12884901885ll);
+    const GfxFrameRecord record = GfxFrameRecord::FromStats(stats);
+    EXPECT_EQ(record.triangles, 6442450941ll);
+    EXPECT_EQ(record.vertices, 12884901885ll);
+}
+
 TEST(GfxDeviceStats, ScreenParamsEstimateTheScreenMemory)
 {
     GfxDeviceStats stats;
