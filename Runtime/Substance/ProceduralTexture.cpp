@@ -44,9 +44,12 @@ ProceduralTexture::~ProceduralTexture()
 {
     ProceduralMaterial* material = m_Material;
     if (!material)
-        material = static_cast<ProceduralMaterial*>(FindObjectByInstanceID(m_SubstanceMaterial.GetInstanceID()));
-    if (material && !material->Is<ProceduralMaterial>())
-        material = nullptr;
+    {
+        // The stored reference may name an object of another class: cast only once it is checked.
+        Object* found = FindObjectByInstanceID(m_SubstanceMaterial.GetInstanceID());
+        if (found && found->Is<ProceduralMaterial>())
+            material = static_cast<ProceduralMaterial*>(found);
+    }
     if (material)
         if (SubstanceSystem* system = GetSubstanceSystem())
         {

@@ -7,6 +7,7 @@
 
 #include "HeadlessDevice.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/TempFolder.h"
 #include "TextureSampling.h"
 #include "TextureTestSupport.h"
 
@@ -14,8 +15,10 @@
 #include "Images/TextureFormat.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ModuleInterfaces.h"
+#include "ObjectModel/PPtr.h"
 #include "ObjectModel/PlayerLoopSteps.h"
 #include "SerializedWriter/SerializedFileWriter.h"
+#include "Serialization/Persistent/PersistentManager.h"
 #include "Substance/ProceduralMaterial.h"
 #include "Substance/ProceduralTexture.h"
 #include "Substance/SubstanceArchive.h"
@@ -442,6 +445,43 @@ TEST_F(ProceduralTextureTest, DestroyedMaterialsAndTexturesLeaveTheSystem)
         if (viaTexture)
             material.ReleaseHandle();
     }
+}
+
+// A file whose procedural material is stored under another class (the plain material's, the
+// archive's): the texture referencing it loads without a material and is destroyed without
+// treating the object of the other class as one.
+TEST_F(ProceduralTextureTest, AMaterialStoredUnderAnotherClassIsNeverTakenForTheTexturesMaterial)
+{
+    CreatePersistentManager();
+    for (const int storedClass : {int(Material::kClassID), int(SubstanceArchive::kClassID)})
+    {
+        SCOPED_TRACE(storedClass);
+        ScopedTempFolder folder;
+        const std::string path = folder / "swapped.assets";
+        {
+            ProceduralMaterial& material = Make<ProceduralMaterial>();
+            ProceduralTexture& texture = NewOutput(&material);
+            SerializedFileWriter writer;
+            writer.AddObject(&texture, 2);
+            writer.MapExternalObject(material.GetInstanceID(), 0, 1);
+            writer.AddRawObject(1, storedClass, writer.WriteObjectData(material));
+            ASSERT_TRUE(writer.WriteToFile(path));
+            DeleteObjectNow(&texture);
+            DeleteObjectNow(&material);
+        }
+        PersistentManager& pm = GetPersistentManager();
+        LogCapture log;
+        Object* stored = PPtr<Object>(pm.InstanceIDFromPathAndLocalID(path, 1)).Resolve();
+        ProceduralTexture* loaded = PPtr<ProceduralTexture>(pm.InstanceIDFromPathAndLocalID(path, 2)).Resolve();
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_TRUE(stored == nullptr || !stored->Is<ProceduralMaterial>());
+        EXPECT_EQ(loaded->GetMaterial(), nullptr);
+        DeleteObjectNow(loaded);
+        if (stored)
+            DeleteObjectNow(stored);
+        pm.UnloadUnusedFiles();
+    }
+    CleanupPersistentManager();
 }
 
 TEST_F(ProceduralTextureTest, ArchivesKeepLinkedDataOncePerPrototype)
