@@ -32,6 +32,9 @@ ORBEL_DECLARE_CLASS_ENTRY(AnimationClip);
 ORBEL_DECLARE_CLASS_ENTRY(Animation);
 ORBEL_DECLARE_CLASS_ENTRY(ParticleSystem);
 ORBEL_DECLARE_CLASS_ENTRY(ParticleSystemRenderer);
+ORBEL_DECLARE_CLASS_ENTRY(ParticleEmitter);
+ORBEL_DECLARE_CLASS_ENTRY(EllipsoidParticleEmitter);
+ORBEL_DECLARE_CLASS_ENTRY(ParticleAnimator);
 // Asset bundles sit above the script host.
 ORBEL_DECLARE_CLASS_ENTRY(AssetBundle);
 
@@ -71,6 +74,9 @@ void RegisterAllClasses()
     RegisterClass_Animation();
     RegisterClass_ParticleSystem();
     RegisterClass_ParticleSystemRenderer();
+    RegisterClass_ParticleEmitter();
+    RegisterClass_EllipsoidParticleEmitter();
+    RegisterClass_ParticleAnimator();
     RegisterScriptHostClasses();
     RegisterClass_AssetBundle();
     SetModuleRegistrationFunction(&RegisterEngineModules);

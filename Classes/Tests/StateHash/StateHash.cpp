@@ -2,6 +2,7 @@
 
 #include "Animation/Animation.h"
 #include "Mono/MonoManager.h"
+#include "LegacyParticles/ParticleEmitter.h"
 #include "Particles/ParticleSystem.h"
 #include "Physics/Cloth.h"
 #include "Physics/Rigidbody.h"
@@ -199,6 +200,29 @@ void HashScriptUtilities(StateHasher& hasher, const GameObjectOrder&)
     hasher.AddBytes(ScriptingObjectUnbox(boxed), sizeof(int64_t));
 }
 
+// Every legacy emitter in the update list, in list order: its particles, whole records, and the
+// fraction of a particle it carries.
+void HashLegacyParticles(StateHasher& hasher, const GameObjectOrder& order)
+{
+    ParticleEmitter::ForEachEmitter([&](ParticleEmitter& emitter) {
+        hasher.AddInt(order.PlaceOf(emitter));
+        hasher.AddFloat(emitter.GetEmissionAccumulator());
+        const ParticleArray& particles = emitter.GetParticles();
+        hasher.AddInt(int32_t(particles.size()));
+        for (const Particle& p : particles)
+        {
+            hasher.AddVector(p.position);
+            hasher.AddVector(p.velocity);
+            hasher.AddFloat(p.size);
+            hasher.AddFloat(p.rotation);
+            hasher.AddFloat(p.angularVelocity);
+            hasher.AddFloat(p.energy);
+            hasher.AddFloat(p.startEnergy);
+            hasher.AddBytes(&p.color, sizeof(p.color));
+        }
+    });
+}
+
 void HashTime(StateHasher& hasher, const GameObjectOrder&)
 {
     const TimeManager* time = GetTimeManagerPtr();
@@ -226,6 +250,7 @@ const struct
     {"animations", &HashAnimations},
     {"particles", &HashParticleSystems},
     {"scripts", &HashScriptUtilities},
+    {"legacyParticles", &HashLegacyParticles},
     {"time", &HashTime},
 };
 } // namespace
