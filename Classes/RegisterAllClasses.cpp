@@ -34,6 +34,7 @@ ORBEL_DECLARE_CLASS_ENTRY(ParticleSystem);
 ORBEL_DECLARE_CLASS_ENTRY(ParticleSystemRenderer);
 ORBEL_DECLARE_CLASS_ENTRY(ParticleEmitter);
 ORBEL_DECLARE_CLASS_ENTRY(EllipsoidParticleEmitter);
+ORBEL_DECLARE_CLASS_ENTRY(MeshParticleEmitter);
 ORBEL_DECLARE_CLASS_ENTRY(ParticleAnimator);
 // Asset bundles sit above the script host.
 ORBEL_DECLARE_CLASS_ENTRY(AssetBundle);
@@ -76,6 +77,7 @@ void RegisterAllClasses()
     RegisterClass_ParticleSystemRenderer();
     RegisterClass_ParticleEmitter();
     RegisterClass_EllipsoidParticleEmitter();
+    RegisterClass_MeshParticleEmitter();
     RegisterClass_ParticleAnimator();
     RegisterScriptHostClasses();
     RegisterClass_AssetBundle();

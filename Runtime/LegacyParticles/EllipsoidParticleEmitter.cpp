@@ -85,9 +85,7 @@ void EllipsoidParticleEmitter::SetupParticles(ParticleArray& particles, const Ve
         p.velocity += rotation.MultiplyVector3(b * m_TangentVelocity.y);
         p.velocity += rotation.MultiplyVector3(c * m_TangentVelocity.z);
 
-        p.color = ColorRGBA32{255, 255, 255, 255};
-        const float s = random.NextFloat();
-        p.size = m_MinSize * s + m_MaxSize * (1.0f - s);
+        SetupColorAndSize(random, p);
         GetPrivateInfo().GrowBounds(p.position);
     }
 }

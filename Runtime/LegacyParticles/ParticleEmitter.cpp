@@ -2,6 +2,7 @@
 
 #include "LegacyParticles/ParticleAnimator.h"
 
+#include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/Matrix3x3.h"
 #include "Foundation/Math/Quaternion.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -294,6 +295,13 @@ void ParticleEmitter::SetupCommonParticleValues(ParticleRandom& random, Particle
     particle.angularVelocity = (m_AngularVelocity + m_RndAngularVelocity * (1.0f - 2.0f * a)) / 360.0f * twoPi;
 }
 
+void ParticleEmitter::SetupColorAndSize(ParticleRandom& random, Particle& particle) const
+{
+    particle.color = ColorRGBA32{255, 255, 255, 255};
+    const float b = random.NextFloat();
+    particle.size = m_MinSize * b + m_MaxSize * (1.0f - b);
+}
+
 // ---- Script operations
 
 void ParticleEmitter::SetEmit(bool emit)
@@ -317,16 +325,75 @@ void ParticleEmitter::EmitOne(const Vector3f& position, const Vector3f& velocity
 {
     if (m_Particles.size() >= uint32_t(kMaxLegacyParticles))
         return;
-    const float toRadians = 2.0f * float(M_PI) / 360.0f;
     Particle p{};
     p.position = position;
     p.velocity = velocity;
     p.size = size;
     p.energy = p.startEnergy = energy;
     p.color = color;
-    p.rotation = rotation * toRadians;
-    p.angularVelocity = angularVelocity * toRadians;
+    p.rotation = rotation * (2.0f * float(M_PI) / 360.0f);
+    p.angularVelocity = angularVelocity * (2.0f * float(M_PI) / 360.0f);
     m_Particles.push_back(p);
     m_PrivateInfo.GrowBounds(position);
     UpdateManagerState(IsActiveInHierarchy());
+}
+
+namespace
+{
+const float kLegacyDegreesToRadians = 2.0f * float(M_PI) / 360.0f;
+const float kLegacyRadiansToDegrees = 0.5f / float(M_PI) * 360.0f;
+} // namespace
+
+void ParticleEmitter::GetParticles(ScriptParticle* out, int first, int count) const
+{
+    if (first < 0 || count < 0 || int64_t(first) + int64_t(count) > int64_t(m_Particles.size()))
+    {
+        ErrorString("Reading out of bounds particles");
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const Particle& p = m_Particles[uint32_t(first + i)];
+        ScriptParticle& s = out[i];
+        s.position = p.position;
+        s.velocity = p.velocity;
+        s.size = p.size;
+        s.rotation = p.rotation * kLegacyRadiansToDegrees;
+        s.angularVelocity = p.angularVelocity * kLegacyRadiansToDegrees;
+        s.energy = p.energy;
+        s.startEnergy = p.startEnergy;
+        s.color = ColorRGBAf{p.color.r / 255.0f, p.color.g / 255.0f, p.color.b / 255.0f, p.color.a / 255.0f};
+    }
+}
+
+void ParticleEmitter::SetParticles(const ScriptParticle* in, int count)
+{
+    if (count > kMaxLegacyParticles)
+    {
+        ErrorStringMsg("You are assigning more than %d particles", kMaxLegacyParticles);
+        count = kMaxLegacyParticles;
+    }
+    if (count < 0)
+        count = 0;
+    m_PrivateInfo.ClearBounds();
+    m_Particles.resize_uninitialized(uint32_t(count));
+    uint32_t write = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const ScriptParticle& s = in[i];
+        Particle& p = m_Particles[write];
+        p.position = s.position;
+        p.velocity = s.velocity;
+        p.size = s.size;
+        p.rotation = s.rotation * kLegacyDegreesToRadians;
+        p.angularVelocity = s.angularVelocity * kLegacyDegreesToRadians;
+        p.energy = s.energy;
+        p.startEnergy = std::max(s.startEnergy, s.energy);
+        p.color = ColorRGBA32{LegacyParticleColorByte(s.color.r), LegacyParticleColorByte(s.color.g),
+                              LegacyParticleColorByte(s.color.b), LegacyParticleColorByte(s.color.a)};
+        m_PrivateInfo.GrowBounds(s.position);
+        if (s.energy > 0.0f)
+            ++write;
+    }
+    m_Particles.resize_uninitialized(write);
 }

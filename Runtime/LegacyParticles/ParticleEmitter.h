@@ -10,6 +10,19 @@
 struct Matrix3x3f;
 struct ParticleRandom;
 
+// A particle as scripts exchange it: angles in degrees, the colour as four floats.
+struct ScriptParticle
+{
+    Vector3f position;
+    Vector3f velocity;
+    float size;
+    float rotation;
+    float angularVelocity;
+    float energy;
+    float startEnergy;
+    ColorRGBAf color;
+};
+
 class ParticleEmitter : public Component
 {
     ORBEL_ABSTRACT_CLASS(ParticleEmitter, Component, 88)
@@ -41,6 +54,12 @@ public:
     void EmitOne(const Vector3f& position, const Vector3f& velocity, float size, float energy, ColorRGBA32 color, float rotation,
                  float angularVelocity);
     void ResetEmitterPos();
+    // Copies particles first .. first + count - 1 out; a range outside the array logs
+    // "Reading out of bounds particles" and copies nothing.
+    void GetParticles(ScriptParticle* out, int first, int count) const;
+    // Replaces the particles with the given ones that have energy left (at most 16250; more
+    // logs "You are assigning more than 16250 particles").
+    void SetParticles(const ScriptParticle* in, int count);
 
     // Setters as scripts reach them: negative sizes, energies, emissions and the random angular
     // velocity are raised to 0.
@@ -94,6 +113,8 @@ protected:
     // The draws both concrete emitters share after placing a particle: random velocity,
     // rotation, angular velocity, colour and size.
     void SetupCommonParticleValues(ParticleRandom& random, Particle& particle, const Matrix3x3f& rotation) const;
+    // Opaque white and the size draw, the last of a new particle's values.
+    void SetupColorAndSize(ParticleRandom& random, Particle& particle) const;
     // The frame's delta time of the time manager (0 without one).
     static float FrameDeltaTime();
 

@@ -1,13 +1,16 @@
 // The older particle components on game objects in the scene runtime: timed emission, the
 // ellipsoid emitter's placement, the animator, the emitter list's walk and the stored forms.
+#include "TestSupport/LogCapture.h"
 #include "SceneRuntime.h"
 #include "StateHash.h"
 #include "TransferTestSupport.h"
 
 #include "LegacyParticles/EllipsoidParticleEmitter.h"
+#include "LegacyParticles/MeshParticleEmitter.h"
 #include "LegacyParticles/ParticleAnimator.h"
 
 #include "Foundation/Math/Matrix3x3.h"
+#include "Meshes/Mesh.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/GlobalCallbacks.h"
@@ -24,6 +27,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 // An emitter that runs a test's code while it places particles, as a collision script would
 // run mid-walk.
@@ -60,7 +65,8 @@ protected:
     void SetUp() override
     {
         StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_TimeManager, &RegisterClass_DelayedCallManager,
-                           &RegisterClass_EllipsoidParticleEmitter, &RegisterClass_ParticleAnimator,
+                           &RegisterClass_EllipsoidParticleEmitter, &RegisterClass_MeshParticleEmitter, &RegisterClass_Mesh,
+                           &RegisterClass_ParticleAnimator,
                            &RegisterClass_HookedParticleEmitter});
         m_Time = static_cast<TimeManager*>(CreateGameManagerFromCode(TimeManager::kClassID));
         SetManagerInContext(kTimeManagerIndex, m_Time);
@@ -404,5 +410,149 @@ TEST_F(LegacyParticleTest, SameRunsGiveTheSameStateHash)
     EXPECT_NE(0u, first);
     EXPECT_EQ(first, run(30));
     EXPECT_NE(first, run(31));
+}
+} // namespace
+
+namespace
+{
+TEST_F(LegacyParticleTest, ScriptParticlesConvertAndOutOfRangeCallsLogTheirErrors)
+{
+    EllipsoidParticleEmitter& emitter = MakeEmitter("Script");
+    LogCapture log;
+    std::vector<ScriptParticle> given(3, ScriptParticle{});
+    given[0].energy = 2.0f;
+    given[0].startEnergy = 1.0f;
+    given[0].rotation = 90.0f;
+    given[0].color = ColorRGBAf{1.0f, 0.5f, 2.0f, -1.0f};
+    given[1].position = Vector3f{-7, 0, 0}; // no energy: dropped, but it widens the bounds
+    given[2].energy = 1.0f;
+    given[2].position = Vector3f{0, 3, 0};
+    emitter.SetParticles(given.data(), 3);
+    ASSERT_EQ(2, emitter.GetParticleCount());
+    const Particle& p = emitter.GetParticles()[0];
+    EXPECT_FLOAT_EQ(float(M_PI) / 2, p.rotation);
+    EXPECT_EQ(2.0f, p.startEnergy);
+    EXPECT_EQ((ColorRGBA32{255, 128, 255, 0}), p.color);
+    EXPECT_EQ(-7.0f, emitter.GetPrivateInfo().aabbMin.x);
+    EXPECT_EQ(3.0f, emitter.GetPrivateInfo().aabbMax.y);
+
+    std::vector<ScriptParticle> out(3, ScriptParticle{});
+    emitter.GetParticles(out.data(), 0, 2);
+    EXPECT_FLOAT_EQ(90.0f, out[0].rotation);
+    EXPECT_EQ(0.0f, out[0].color.a);
+    EXPECT_EQ(0u, log.Count());
+    out[2].size = 5.0f;
+    emitter.GetParticles(out.data(), 0, 3);
+    emitter.GetParticles(out.data(), -1, 1);
+    EXPECT_EQ(5.0f, out[2].size);
+    std::vector<ScriptParticle> many(kMaxLegacyParticles + 1, given[2]);
+    emitter.SetParticles(many.data(), int(many.size()));
+    EXPECT_EQ(kMaxLegacyParticles, emitter.GetParticleCount());
+    ASSERT_EQ(3u, log.Count());
+    EXPECT_EQ(2u, log.CountContaining("Reading out of bounds particles"));
+    EXPECT_TRUE(log.Contains("You are assigning more than 16250 particles"));
+    // A full emitter takes no more.
+    emitter.EmitOne(Vector3f{0, 0, 0}, Vector3f{0, 0, 0}, 1, 1, ColorRGBA32{}, 0, 0);
+    EXPECT_EQ(kMaxLegacyParticles, emitter.GetParticleCount());
+}
+} // namespace
+
+namespace
+{
+// Four vertices on the x axis at 1, 2, 3, 4, normals along +y unless left out.
+Mesh& MakeLineMesh(const int32_t* indices, int indexCount, int topology, bool withNormals = true)
+{
+    Mesh& mesh = *CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
+    const Vector3f positions[4] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+    const Vector3f normals[4] = {{0, 2, 0}, {0, 2, 0}, {0, 2, 0}, {0, 2, 0}};
+    mesh.SetVertices(positions, 4);
+    if (withNormals)
+        mesh.SetNormals(normals, 4);
+    if (indexCount > 0)
+        EXPECT_TRUE(mesh.SetIndicesFromScript(indices, uint32_t(indexCount), 0, topology));
+    return mesh;
+}
+
+TEST_F(LegacyParticleTest, SystematicMeshEmitterWalksTheVerticesAcrossUpdates)
+{
+    MeshParticleEmitter& emitter = MakeEmitter<MeshParticleEmitter>("Walker");
+    const int32_t triangles[6] = {0, 1, 2, 1, 2, 3};
+    emitter.SetMesh(PPtr<Mesh>(&MakeLineMesh(triangles, 6, kTopologyTriangles)));
+    emitter.m_Systematic = true;
+    emitter.m_InterpolateTriangles = true; // systematic wins
+    emitter.m_MinNormalVelocity = emitter.m_MaxNormalVelocity = 3.0f;
+    const float expected[3][3] = {{1, 2, 3}, {4, 1, 2}, {3, 4, 1}};
+    for (int update = 0; update < 3; ++update)
+    {
+        emitter.ClearParticles();
+        emitter.ResetEmitterPos();
+        emitter.Emit(3, 0.0f);
+        ASSERT_EQ(3, emitter.GetParticleCount());
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_FLOAT_EQ(expected[update][i], emitter.GetParticles()[i].position.x) << update << " " << i;
+            // The normal, made unit length, times the normal speed.
+            EXPECT_FLOAT_EQ(3.0f, emitter.GetParticles()[i].velocity.y);
+        }
+    }
+}
+
+TEST_F(LegacyParticleTest, MeshEmitterPlacesOnTrianglesOrFallsBackToItsOrigin)
+{
+    MeshParticleEmitter& emitter = MakeEmitter<MeshParticleEmitter>("Mesh");
+    emitter.m_InterpolateTriangles = true;
+    emitter.m_MinNormalVelocity = emitter.m_MaxNormalVelocity = 1.0f;
+    emitter.GetComponent<Transform>()->SetPosition(Vector3f{0, 0, 10});
+    auto emit = [&](Mesh* mesh) {
+        emitter.SetMesh(PPtr<Mesh>(mesh));
+        emitter.ClearParticles();
+        emitter.ResetEmitterPos();
+        emitter.Emit(20, 0.0f);
+        return emitter.GetParticles();
+    };
+    const int32_t list[3] = {0, 1, 3};
+    for (const Particle& p : emit(&MakeLineMesh(list, 3, kTopologyTriangles)))
+    {
+        EXPECT_GE(p.position.x, 1.0f - 1e-5f);
+        EXPECT_LE(p.position.x, 4.0f + 1e-5f);
+        EXPECT_EQ(10.0f, p.position.z);
+    }
+    // No mesh, a strip of degenerate triangles only: at the emitter's origin, energy given.
+    const int32_t degenerate[4] = {0, 0, 1, 1};
+    Mesh* fallbacks[] = {nullptr, &MakeLineMesh(degenerate, 4, kTopologyTriangleStrip)};
+    for (Mesh* mesh : fallbacks)
+        for (const Particle& p : emit(mesh))
+        {
+            EXPECT_EQ((Vector3f{0, 0, 10}), p.position);
+            EXPECT_EQ(0.0f, p.velocity.y);
+            EXPECT_GT(p.energy, 0.0f);
+        }
+    // A strip whose only usable triangle follows degenerate ones.
+    const int32_t strip[5] = {0, 0, 1, 2, 3};
+    for (const Particle& p : emit(&MakeLineMesh(strip, 5, kTopologyTriangleStrip, false)))
+    {
+        EXPECT_GE(p.position.x, 1.0f - 1e-5f);
+        EXPECT_EQ(0.0f, p.velocity.y); // no normals: no normal velocity
+    }
+    // Lines are neither triangles nor a strip: the new particles stay all zero.
+    const int32_t lines[2] = {0, 1};
+    for (const Particle& p : emit(&MakeLineMesh(lines, 2, kTopologyLines)))
+        EXPECT_EQ(0.0f, p.energy);
+}
+
+TEST_F(LegacyParticleTest, MeshEmitterResetAndStoredForm)
+{
+    MeshParticleEmitter& emitter = MakeEmitter<MeshParticleEmitter>("Stored");
+    emitter.m_Systematic = true;
+    emitter.m_MaxNormalVelocity = std::numeric_limits<float>::infinity();
+    emitter.m_MinSize = 0.3f;
+    MeshParticleEmitter& read = MakeEmitter<MeshParticleEmitter>("Read");
+    ReadTransferBytes(WriteTransferBytes(emitter), read);
+    EXPECT_TRUE(read.m_Systematic);
+    EXPECT_EQ(0.0f, read.m_MaxNormalVelocity);
+    EXPECT_EQ(0.3f, read.m_MinSize);
+    read.Reset();
+    EXPECT_FALSE(read.m_Systematic);
+    EXPECT_EQ(0.3f, read.m_MinSize);
 }
 } // namespace
