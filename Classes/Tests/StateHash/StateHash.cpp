@@ -1,8 +1,8 @@
 #include "StateHash.h"
 
 #include "Animation/Animation.h"
-#include "Mono/MonoManager.h"
 #include "LegacyParticles/ParticleEmitter.h"
+#include "Mono/MonoManager.h"
 #include "Particles/ParticleSystem.h"
 #include "Physics/Cloth.h"
 #include "Physics/Rigidbody.h"
