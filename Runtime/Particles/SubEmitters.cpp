@@ -27,21 +27,21 @@ int FirstSubEmitterSlot(int kind)
 
 // --- The module
 
-int SubModule::GetSubEmitters(int kind, ParticleSystem** out) const
+int SubModule::GetSubEmitters(int kind, ParticleSystem** out, const ParticleSystem* owner) const
 {
     if (kind < kSubEmitterBirth || kind > kSubEmitterDeath)
         return 0;
     int count = 0;
     for (int s = FirstSubEmitterSlot(kind); s < FirstSubEmitterSlot(kind) + 2; ++s)
-        if (ParticleSystem* system = GetSubEmitter(s))
+        if (ParticleSystem* system = GetSubEmitter(s); system != nullptr && system != owner)
             out[count++] = system;
     return count;
 }
 
-int SubModule::GetSubEmitterCount(int kind) const
+int SubModule::GetSubEmitterCount(int kind, const ParticleSystem* owner) const
 {
     ParticleSystem* systems[2];
-    return GetSubEmitters(kind, systems);
+    return GetSubEmitters(kind, systems, owner);
 }
 
 void SubModule::EmitBirth(const ParticleSystemReadOnlyState& roState, ParticleSystemState& state, ParticleSystemParticles& particles,
@@ -111,7 +111,7 @@ int ParticleSystem::InitSubEmitterTables()
         if (!m_SubModule.enabled)
             continue;
         ParticleSystem* systems[2];
-        const int count = m_SubModule.GetSubEmitters(kind, systems);
+        const int count = m_SubModule.GetSubEmitters(kind, systems, this);
         for (int k = 0; k < count; ++k)
         {
             ParticleSystem& child = *systems[k];
@@ -164,7 +164,7 @@ uint32_t ParticleSystem::EstimateParticleCount(float dt, int mode)
 
 void ParticleSystem::PrepareSubEmitters(float dt, int mode)
 {
-    const int births = m_SubModule.enabled ? m_SubModule.GetSubEmitterCount(kSubEmitterBirth) : 0;
+    const int births = m_SubModule.enabled ? m_SubModule.GetSubEmitterCount(kSubEmitterBirth, this) : 0;
     if (births >= 1)
     {
         m_Particles.SetNumEmitAccumulators(births);
@@ -196,7 +196,7 @@ void ParticleSystem::PlaybackSubEmitterCommands()
     int counts[3] = {0, 0, 0};
     if (m_SubModule.enabled)
         for (int kind = kSubEmitterBirth; kind <= kSubEmitterDeath; ++kind)
-            counts[kind] = m_SubModule.GetSubEmitters(kind, systems[kind]);
+            counts[kind] = m_SubModule.GetSubEmitters(kind, systems[kind], this);
     // A child records into its own buffer only: ours does not change while it is walked.
     for (const SubEmitterEmitCommand& command : m_State.subEmitterCommands)
     {

@@ -44,9 +44,10 @@ public:
     // Slots in the order birth, birth, collision, collision, death, death.
     ParticleSystem* GetSubEmitter(int slot) const { return subEmitters[slot].Resolve(); }
 
-    // The kind's systems that resolve, first then second, appended to out; answers how many.
-    int GetSubEmitters(int kind, ParticleSystem** out) const;
-    int GetSubEmitterCount(int kind) const;
+    // The kind's systems that resolve, first then second, appended to out; answers how many. A
+    // reference to `owner` (the system itself) is skipped.
+    int GetSubEmitters(int kind, ParticleSystem** out, const ParticleSystem* owner = nullptr) const;
+    int GetSubEmitterCount(int kind, const ParticleSystem* owner = nullptr) const;
 
     // Continuous emission of the birth sub-emitters from particles [first, end) over a step dt.
     void EmitBirth(const ParticleSystemReadOnlyState& roState, ParticleSystemState& state, ParticleSystemParticles& particles,

@@ -189,6 +189,18 @@ TEST_F(SubEmitterTest, FullOrderBufferDropsAndCountsTheRest)
     EXPECT_EQ(2000u - 1024u, parent.GetState().droppedSubEmitterCommands);
 }
 
+TEST_F(SubEmitterTest, SystemNamingItselfIsNoSubEmitterOfItself)
+{
+    // Its own death reference is skipped: it keeps emitting, and its deaths feed nothing.
+    ParticleSystem& system = MakeParent(0.15f);
+    system.SetEmissionRate(10.0f);
+    system.GetSubModule().subEmitters[kSubEmitterDeath * 2] = PPtr<ParticleSystem>(&system);
+    system.Play();
+    Frames(10);
+    EXPECT_FALSE(system.GetState().isSubEmitter);
+    EXPECT_NEAR(2, system.GetParticleCount(), 1);
+}
+
 TEST_F(SubEmitterTest, FastForwardEmitsIntoTheChildAtOnce)
 {
     // Off the jobs the order is carried out at once, into the child's staging set first.
