@@ -537,14 +537,16 @@ TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRen
         }
         EXPECT_EQ(renderer->GetBlendShapeWeights().size(), 1u);
     }
-    const std::map<std::string, std::string> expected = {
-        {"Billboard", "Billboard"}, {"Body", "Rider Body"}, {"Ground", "Ground"}, {"Wheel Back", "Wheel"}, {"Wheel Front", "Wheel"}};
+    // The echo panel is a quad like the billboard's, drawn with a material of its own.
+    const std::map<std::string, std::string> expected = {{"Billboard", "Billboard"}, {"Body", "Rider Body"}, {"Echo Panel", "Billboard"},
+                                                         {"Ground", "Ground"},       {"Wheel Back", "Wheel"}, {"Wheel Front", "Wheel"}};
     EXPECT_EQ(shown, expected);
-    const std::map<std::string, std::string> materials = {
-        {"Billboard", "Billboard"}, {"Body", "Rider Body"}, {"Ground", "Ground"}, {"Wheel Back", "Wheel"}, {"Wheel Front", "Wheel"}};
+    const std::map<std::string, std::string> materials = {{"Billboard", "Billboard"}, {"Body", "Rider Body"}, {"Echo Panel", "Echo Panel"},
+                                                          {"Ground", "Ground"},       {"Wheel Back", "Wheel"}, {"Wheel Front", "Wheel"}};
     EXPECT_EQ(drawnWith, materials);
     // The materials draw with "Diffuse"; the ground's has the checker as its texture, the others
-    // take the shader's white; the HUD's atlas draws its texture through the toolkit's shader.
+    // take the shader's white; the HUD's atlas draws its texture through the toolkit's shader, and
+    // the echo panel scrolls the checker through its own shader.
     for (int id : StoredInstanceIDsOfClass("sharedassets0.assets", Material::kClassID))
     {
         Material* material = PPtr<Material>(id).Resolve();
@@ -552,9 +554,11 @@ TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRen
         SCOPED_TRACE(material->GetName());
         ASSERT_NE(nullptr, material->GetShader());
         const std::string name = material->GetName();
-        EXPECT_EQ(name == "HUD Atlas" ? "Toolkit/Unlit Transparent Colored" : "Diffuse", material->GetShader()->GetShaderName());
+        const char* shader = name == "HUD Atlas" ? "Toolkit/Unlit Transparent Colored" : name == "Echo Panel" ? "Game/EchoPanel" : "Diffuse";
+        EXPECT_EQ(shader, material->GetShader()->GetShaderName());
         Texture* texture = material->GetTexture(FastPropertyName("_MainTex"));
-        EXPECT_STREQ(name == "Ground" ? "GroundChecker" : name == "HUD Atlas" ? "HudAtlas" : "", texture ? texture->GetName() : "");
+        const char* textureName = name == "Ground" || name == "Echo Panel" ? "GroundChecker" : name == "HUD Atlas" ? "HudAtlas" : "";
+        EXPECT_STREQ(textureName, texture ? texture->GetName() : "");
     }
     // Each level has its main camera and render settings (the first level also the touch
     // controls' camera and the HUD's) and the first one its directional light.
@@ -888,14 +892,15 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     // The light's shadow map first: the ground, the body and the two wheels merged into one.
     // Then the view: ground and body one call each, each wheel on its own (renderers that cast
     // shadows are not merged while the map is in use), the billboard (its shader has no caster
-    // pass), then the sign; the back wheel's trail has one point so far and draws nothing.
+    // pass), then the sign and the echo panel; the back wheel's trail has one point so far and
+    // draws nothing.
     EXPECT_EQ(4, device.GetFrameStats().shadowCasters);
-    EXPECT_EQ(3 + 6, device.GetFrameStats().drawCalls);
-    // The level's scenery is culled through its baked occlusion data: the ground and the billboard
-    // are the data's objects, in order.
-    ASSERT_EQ(GetRendererScene().GetStaticObjectCount(), 2);
-    const char* const scenery[] = {"Ground", "Billboard"};
-    for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(3 + 7, device.GetFrameStats().drawCalls);
+    // The level's scenery is culled through its baked occlusion data: the ground, the billboard and
+    // the echo panel (its script scrolls only its texture) are the data's objects, in order.
+    const char* const scenery[] = {"Ground", "Billboard", "Echo Panel"};
+    ASSERT_EQ(GetRendererScene().GetStaticObjectCount(), 3);
+    for (int i = 0; i < 3; ++i)
     {
         BaseRenderer* renderer = GetRendererScene().GetNode(i).renderer;
         ASSERT_NE(renderer, nullptr) << scenery[i];
