@@ -1,86 +1,18 @@
-#include "RegisterCoreEngineClasses.h"
+#include "RegisterNativeEngineClasses.h"
 
-#include "Camera/CameraModule.h"
 #include "Mono/MonoScript.h"
 #include "ObjectModel/ClassRegistry.h"
-#include "Physics/PhysicsModule.h"
 #include "Player/PlayerStartup.h"
-#include "Player/PreloadData.h"
-#include "Sound/AudioModule.h"
-#include "Sprites/SpritesModule.h"
-#include "Substance/SubstanceModule.h"
-#include "Text/TextModule.h"
-#include "Textures/TexturesModule.h"
 
-// The texture, shader and mesh classes sit above the graphics device, so the core list (which builds without
-// it) leaves them to this one.
-ORBEL_DECLARE_CLASS_ENTRY(Shader);
-ORBEL_DECLARE_CLASS_ENTRY(ComputeShader);
-ORBEL_DECLARE_CLASS_ENTRY(ScriptMapper);
-ORBEL_DECLARE_CLASS_ENTRY(Material);
-// Lightmap settings sit with the cameras, above the shaders.
-ORBEL_DECLARE_CLASS_ENTRY(LightmapSettings);
-ORBEL_DECLARE_CLASS_ENTRY(Mesh);
-ORBEL_DECLARE_CLASS_ENTRY(Renderer);
-ORBEL_DECLARE_CLASS_ENTRY(Pipeline);
-ORBEL_DECLARE_CLASS_ENTRY(MeshFilter);
-ORBEL_DECLARE_CLASS_ENTRY(MeshRenderer);
-ORBEL_DECLARE_CLASS_ENTRY(SkinnedMeshRenderer);
-// Animation clips sit above the renderers.
-ORBEL_DECLARE_CLASS_ENTRY(Motion);
-ORBEL_DECLARE_CLASS_ENTRY(AnimationClip);
-ORBEL_DECLARE_CLASS_ENTRY(Animation);
-ORBEL_DECLARE_CLASS_ENTRY(ParticleSystem);
-ORBEL_DECLARE_CLASS_ENTRY(ParticleSystemRenderer);
-ORBEL_DECLARE_CLASS_ENTRY(ParticleEmitter);
-ORBEL_DECLARE_CLASS_ENTRY(EllipsoidParticleEmitter);
-ORBEL_DECLARE_CLASS_ENTRY(MeshParticleEmitter);
-ORBEL_DECLARE_CLASS_ENTRY(ParticleAnimator);
 // Asset bundles sit above the script host.
 ORBEL_DECLARE_CLASS_ENTRY(AssetBundle);
 
-namespace
-{
-// The optional modules' entries of the module table.
-void RegisterEngineModules()
-{
-    RegisterModule(&RegisterPhysicsClasses, nullptr);
-    RegisterModule(&RegisterAudioClasses, nullptr);
-}
-} // namespace
-
-// The engine's classes, the script host's, then the modules' own class lists.
+// The engine's native classes, the script host's and what sits above it, then the modules' own
+// class lists.
 void RegisterAllClasses()
 {
-    RegisterCoreEngineClasses();
-    RegisterTextureClasses();
-    RegisterClass_Shader();
-    RegisterClass_ComputeShader();
-    RegisterClass_ScriptMapper();
-    RegisterClass_Material();
-    RegisterSubstanceClasses();
-    RegisterClass_LightmapSettings();
-    RegisterClass_Mesh();
-    RegisterClass_PreloadData();
-    RegisterCameraClasses();
-    RegisterClass_Renderer();
-    RegisterClass_Pipeline();
-    RegisterClass_MeshFilter();
-    RegisterClass_MeshRenderer();
-    RegisterSpritesClasses();
-    RegisterTextClasses();
-    RegisterClass_SkinnedMeshRenderer();
-    RegisterClass_Motion();
-    RegisterClass_AnimationClip();
-    RegisterClass_Animation();
-    RegisterClass_ParticleSystem();
-    RegisterClass_ParticleSystemRenderer();
-    RegisterClass_ParticleEmitter();
-    RegisterClass_EllipsoidParticleEmitter();
-    RegisterClass_MeshParticleEmitter();
-    RegisterClass_ParticleAnimator();
+    RegisterNativeEngineClasses();
     RegisterScriptHostClasses();
     RegisterClass_AssetBundle();
-    SetModuleRegistrationFunction(&RegisterEngineModules);
-    RegisterAllModuleClasses();
+    RegisterEngineModuleClasses();
 }

@@ -2,9 +2,13 @@
 // level and the shared-assets files, DataFolderArchive.h), unpacked into a scratch folder. Each run
 // starts the engine on it as the player does without the script runtime (global managers, first
 // level through the loading thread), runs a few frames of the player loop on a stepped clock,
-// loads the second level, runs a few more and shuts down. ORBEL_FUZZ_VERBOSE=1 lets the engine's console output through.
+// loads the second level, runs a few more and shuts down. The player's native classes are all
+// registered and the frames are drawn on a headless OpenGL ES device, so the meshes, textures,
+// materials, shaders, cameras, lights, renderers, particles and physics of an input are loaded,
+// drawn and stepped. ORBEL_FUZZ_VERBOSE=1 lets the engine's console output through.
 #include "DataFolderArchive.h"
-#include "RegisterCoreEngineClasses.h"
+#include "HeadlessDevice.h"
+#include "RegisterNativeEngineClasses.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -23,16 +27,18 @@
 #include <string>
 #include <thread>
 
-// The engine's classes without the script host: the script runtime starts once per process and
-// is not run here.
+// The player's classes without the script host: the script runtime starts once per process and
+// is not run here, so script components load as unknown classes.
 void RegisterAllClasses()
 {
-    RegisterCoreEngineClasses();
+    RegisterNativeEngineClasses();
+    RegisterEngineModuleClasses();
 }
 
 namespace
 {
 const int kFrames = 3;
+const int kScreenWidth = 480, kScreenHeight = 320;
 double gNow = 0;
 double SteppedClock() { return gNow; }
 
@@ -53,6 +59,12 @@ std::string MakeScratchFolder()
         std::abort();
     gScratch = folder;
     std::atexit(RemoveScratchFolder);
+    // One device for the whole process, as a player has: the runs' engines come and go on it.
+    if (!StartHeadlessDevice(kScreenWidth, kScreenHeight))
+    {
+        std::fprintf(stderr, "DataFolderFuzzer: no headless OpenGL ES device\n");
+        std::abort();
+    }
     if (std::getenv("ORBEL_FUZZ_VERBOSE") == nullptr)
         SetConsoleHook([](int, const char*, va_list) { return 0; });
     SetTimeSinceStartupSource(&SteppedClock);
