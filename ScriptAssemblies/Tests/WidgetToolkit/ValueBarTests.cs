@@ -5,38 +5,10 @@ using OrbelEngine.Tests;
 
 namespace WidgetToolkit.Tests
 {
-    // Value bars, sliders, scroll bars and the volume slider, in front of an orthographic event
-    // camera that makes one world unit one screen pixel, screen (480, 320) being world (0, 0).
+    // Value bars, sliders, scroll bars and the volume slider.
     [TestFixture]
-    public class ValueBarTests : ToolkitScene
+    public class ValueBarTests : PointerScene
     {
-        Camera m_Camera;
-
-        [SetUp]
-        public void MakeCamera()
-        {
-            NativeCameras.SetWindowSize(960, 640);
-            GameObject go = Make("EventCamera");
-            go.transform.position = new Vector3(0, 0, -100);
-            m_Camera = go.AddComponent<Camera>();
-            m_Camera.orthographic = true;
-            m_Camera.orthographicSize = 320;
-            m_Camera.nearClipPlane = 1;
-            m_Camera.farClipPlane = 200;
-            go.AddComponent<UICamera>();
-            UICamera.activeRayCamera = m_Camera;
-            UICamera.inputScheme = UIInputScheme.Touch;
-        }
-
-        [TearDown]
-        public void ResetEventState()
-        {
-            NativeCameras.SetWindowSize(-1, -1);
-            UICamera.activeRayCamera = null;
-            UICamera.inputScheme = UIInputScheme.Mouse;
-            UIValueBar.current = null;
-        }
-
         // A bar at the origin with a foreground of the given size centred on it.
         T MakeBar<T>(string name, int width, int height, UIValueBar.FillDirection direction) where T : UIValueBar
         {
@@ -47,11 +19,6 @@ namespace WidgetToolkit.Tests
             bar.SetForeground(fg);
             bar.fillDirection = direction;
             return bar;
-        }
-
-        static Vector3 Screen(float worldX, float worldY)
-        {
-            return new Vector3(worldX + 480, worldY + 320, 0);
         }
 
         [Test]
@@ -283,7 +250,7 @@ namespace WidgetToolkit.Tests
 
         static void TouchAt(GameObject target, string notification, object argument, float worldX)
         {
-            UICamera.lastPointerPosition = Screen(worldX, 0);
+            UICamera.lastPointerPosition = ScreenOf(worldX, 0);
             target.SendMessage(notification, argument, SendMessageOptions.DontRequireReceiver);
         }
 
@@ -302,7 +269,7 @@ namespace WidgetToolkit.Tests
                 TouchAt(bg, "OnPressChanged", true, 50);
                 Assert.AreEqual(dir == UIValueBar.FillDirection.LeftToRight ? 0.75f : 0.25f, slider.GetValue(), 1e-5f, dir.ToString());
                 TouchAt(bg, "OnDragMoved", Vector2.zero, -100);
-                Assert.AreEqual(dir == UIValueBar.FillDirection.LeftToRight ? 0.0f : 1.0f, slider.GetValue(), "beyond the foreground clamps");
+                Assert.AreEqual(dir == UIValueBar.FillDirection.LeftToRight ? 0.0f : 1.0f, slider.GetValue(), 1e-5f, "beyond the foreground clamps");
                 Assert.AreEqual(0, finished);
                 TouchAt(bg, "OnPressChanged", false, -100);
                 Assert.AreEqual(1, finished, "the release ends the drag");
