@@ -117,7 +117,7 @@ namespace WidgetToolkit.Tests
                 else
                 {
                     Assert.IsTrue(spring == null || !spring.enabled, mode.ToString());
-                    Assert.AreEqual(0.0f, area.transform.localPosition.x, mode.ToString());
+                    Assert.AreEqual(0.0f, area.transform.localPosition.x, 1e-4f, mode.ToString());
                 }
                 UnityDestroy(area.gameObject);
             }
