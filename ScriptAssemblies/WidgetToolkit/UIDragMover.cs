@@ -27,7 +27,7 @@ public class UIDragMover : MonoBehaviour
     [System.NonSerialized] Vector3 targetPosition;
     [System.NonSerialized] Vector3 lastPoint;
     [System.NonSerialized] Vector3 momentum = Vector3.zero;
-    [System.NonSerialized] Vector3 wheelScroll = Vector3.zero;
+    [System.NonSerialized] public Vector3 wheelScroll = Vector3.zero;
     [System.NonSerialized] Bounds bounds;
     [System.NonSerialized] int touchId;
     [System.NonSerialized] bool dragStarted;
@@ -215,7 +215,10 @@ public class UIDragMover : MonoBehaviour
         }
         else
         {
+            // The remembered position follows, or a panel found later would move the target
+            // back to where this drag began.
             target.position += worldDelta;
+            targetPosition = target.position;
         }
     }
 
