@@ -162,16 +162,12 @@ public class UIDragMover : MonoBehaviour
         if (!pressed || touchId != UICamera.activePointerId || !Usable())
             return;
         UICamera.MouseOrTouch touch = UICamera.activePointer;
-        if (touch == null || UICamera.activeRayCamera == null)
+        if (touch == null)
             return;
         touch.clickMode = UIClickMode.IfStill;
-        Ray ray = UICamera.activeRayCamera.ScreenPointToRay(touch.position);
-        float distance;
-        if (!dragPlane.Raycast(ray, out distance))
+        Vector3 offset;
+        if (!UIPlaneDrag.Step(dragPlane, touch.position, ref lastPoint, out offset))
             return;
-        Vector3 hit = ray.GetPoint(distance);
-        Vector3 offset = hit - lastPoint;
-        lastPoint = hit;
         if (!dragStarted)
         {
             dragStarted = true;

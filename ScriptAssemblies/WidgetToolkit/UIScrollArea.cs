@@ -648,13 +648,9 @@ public class UIScrollArea : MonoBehaviour
                 onDragStarted();
         }
         Vector2 screen = deferDragStart ? touch.position - dragStartOffset : touch.position;
-        Ray ray = UICamera.activeRayCamera.ScreenPointToRay(screen);
-        float distance;
-        if (!dragPlane.Raycast(ray, out distance))
+        Vector3 offset;
+        if (!UIPlaneDrag.Step(dragPlane, screen, ref lastDragPoint, out offset))
             return;
-        Vector3 point = ray.GetPoint(distance);
-        Vector3 offset = point - lastDragPoint;
-        lastDragPoint = point;
         if (offset.x != 0.0f || offset.y != 0.0f || offset.z != 0.0f)
         {
             offset = cachedTransform.InverseTransformDirection(offset);

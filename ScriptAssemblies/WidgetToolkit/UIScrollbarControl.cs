@@ -45,10 +45,7 @@ public class UIScrollbarControl : UISliderControl
         if (legacyScrollDirection == 2)
             return;
         rawValue = legacyScroll;
-        if (legacyScrollDirection == 0)
-            fillDirection = legacyInverted ? FillDirection.RightToLeft : FillDirection.LeftToRight;
-        else
-            fillDirection = legacyInverted ? FillDirection.BottomToTop : FillDirection.TopToBottom;
+        fillDirection = LegacyFill(legacyScrollDirection, legacyInverted, FillDirection.TopToBottom, FillDirection.BottomToTop);
         legacyScrollDirection = 2;
     }
 

@@ -39,11 +39,17 @@ public class UISliderControl : UIValueBar
         rawValue = legacyRawValue;
         if (legacyForeground != null)
             foreground = legacyForeground.GetComponent<UIWidget>();
-        if (legacyDirection == 0)
-            fillDirection = legacyInverted ? FillDirection.RightToLeft : FillDirection.LeftToRight;
-        else
-            fillDirection = legacyInverted ? FillDirection.TopToBottom : FillDirection.BottomToTop;
+        fillDirection = LegacyFill(legacyDirection, legacyInverted, FillDirection.BottomToTop, FillDirection.TopToBottom);
         legacyDirection = 2;
+    }
+
+    // An older direction as a fill direction: horizontal (0) runs left to right unless inverted;
+    // any other runs the given vertical way, or the other when inverted.
+    protected static FillDirection LegacyFill(int direction, bool inverted, FillDirection vertical, FillDirection verticalInverted)
+    {
+        if (direction == 0)
+            return inverted ? FillDirection.RightToLeft : FillDirection.LeftToRight;
+        return inverted ? verticalInverted : vertical;
     }
 
     public override void OnStart()
