@@ -74,7 +74,7 @@ public class UISliderControl : UIValueBar
         return UICamera.inputScheme == UIInputScheme.Controller;
     }
 
-    protected void HandleBackgroundPress(GameObject go, bool pressed)
+    public void HandleBackgroundPress(GameObject go, bool pressed)
     {
         if (ControllerInput())
             return;
@@ -84,7 +84,7 @@ public class UISliderControl : UIValueBar
             onDragFinished();
     }
 
-    protected void HandleBackgroundDrag(GameObject go, Vector2 delta)
+    public void HandleBackgroundDrag(GameObject go, Vector2 delta)
     {
         if (ControllerInput())
             return;
@@ -92,7 +92,7 @@ public class UISliderControl : UIValueBar
         SetValue(ScreenToValue(UICamera.lastPointerPosition));
     }
 
-    protected void HandleThumbPress(GameObject go, bool pressed)
+    public void HandleThumbPress(GameObject go, bool pressed)
     {
         if (ControllerInput())
             return;
@@ -102,7 +102,7 @@ public class UISliderControl : UIValueBar
             onDragFinished();
     }
 
-    protected void HandleThumbDrag(GameObject go, Vector2 delta)
+    public void HandleThumbDrag(GameObject go, Vector2 delta)
     {
         if (ControllerInput())
             return;

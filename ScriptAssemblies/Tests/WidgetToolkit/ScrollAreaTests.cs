@@ -333,5 +333,26 @@ namespace WidgetToolkit.Tests
             Assert.AreEqual(0.25f, second.wheelScroll);
             Assert.AreEqual(0.0f, first.wheelScroll);
         }
+
+        [Test]
+        public void AnAreaWithoutAPanelOrBarsTakesInputWithoutFailing()
+        {
+            // Its widget joins the panel above; the area's own object has none.
+            GameObject go = MakeInPanel("Bare");
+            UIScrollArea area = go.AddComponent<UIScrollArea>();
+            area.deferDragStart = false;
+            TestQuad item = MakeQuad("Item", go, 0, s_White);
+            item.width = 500;
+            Frames(1, 0.02);
+            Assert.IsNull(area.GetPanel());
+            area.UpdateBars(true);
+            Drag(area, -30);
+            Assert.AreEqual(-30.0f, go.transform.localPosition.x, 1e-4f, "the content moves, there is no clip to shift");
+            area.HandlePress(false);
+            area.HandleWheel(1.0f);
+            Frames(3, 0.1);
+            Assert.IsFalse(float.IsNaN(go.transform.localPosition.x));
+            Assert.IsFalse(area.KeepInsideClip(true));
+        }
     }
 }

@@ -372,5 +372,25 @@ namespace WidgetToolkit.Tests
                 UIToolbox.SetSoundVolume(before);
             }
         }
+
+        [Test]
+        public void ABarWithoutForegroundMovesItsThumbAlongTheBackgroundAndMeasuresNothing()
+        {
+            UISliderControl bar = MakeInPanel("Bare").AddComponent<UISliderControl>();
+            bar.SetValue(0.5f);
+            Assert.AreEqual(0.5f, bar.LocalToValue(new Vector2(90, 0)), "without a foreground the value stays");
+            Assert.AreEqual(1.0f, bar.GetAlpha());
+            bar.SetAlpha(0.0f);
+            TestQuad bg = MakeQuad("Background", bar.gameObject, 0, s_White);
+            bg.width = 200;
+            bg.height = 20;
+            bar.SetBackground(bg);
+            bar.thumb = Make("Thumb", bar.gameObject).transform;
+            bar.SetValue(0.75f);
+            Assert.AreEqual(new Vector3(50, 0, 0), bar.thumb.localPosition);
+            bar.HandleThumbPress(bar.thumb.gameObject, true);
+            bar.HandleThumbDrag(bar.thumb.gameObject, Vector2.zero);
+            Assert.AreEqual(0.75f, bar.GetValue(), "no foreground, no offset and nothing measured");
+        }
     }
 }
