@@ -3,7 +3,9 @@
 // quads set into one mesh from C# out of arrays the script keeps, the least a rebuild can cost
 // through the script API. And the image builders: 1,000 sliced and radially filled widgets
 // filling their quads, beside the same quads appended by hand. And 1,000 colour and 1,000
-// position tweens stepped a frame, beside the same eased blends over plain arrays.
+// position tweens stepped a frame, beside the same eased blends over plain arrays. And a momentum
+// frame of a scroll area over 500 widgets, beside moving its transform and clip offset by the same
+// amounts directly.
 #include "BenchmarkScriptScene.h"
 
 #include "Mono/ScriptingInvocation.h"
@@ -35,7 +37,9 @@ struct WidgetFixture
     ScriptingClassPtr loops = nullptr;
     ScriptingClassPtr images = nullptr;
     ScriptingClassPtr tweens = nullptr;
+    ScriptingClassPtr scrolls = nullptr;
     int tweensBuilt = 0;
+    int scrollsBuilt = 0;
     int built = 0;
     int imagesBuilt = 0;
 };
@@ -74,7 +78,8 @@ WidgetFixture* Setup()
         f.loops = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "WidgetLoops");
         f.images = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "ImageFillLoops");
         f.tweens = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "TweenLoops");
-        return f.loops != nullptr && f.images != nullptr && f.tweens != nullptr ? &f : nullptr;
+        f.scrolls = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "ScrollLoops");
+        return f.loops != nullptr && f.images != nullptr && f.tweens != nullptr && f.scrolls != nullptr ? &f : nullptr;
     }();
     return fixture;
 }
@@ -226,4 +231,49 @@ void BM_StepEasedBlendsOverArrays(benchmark::State& state)
     RunTweenLoop(state, "StepArrays");
 }
 BENCHMARK(BM_StepEasedBlendsOverArrays)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// One frame of a scroll area over state.range(0) widgets (or the direct moves), a new frame
+// before each.
+void RunScrollLoop(benchmark::State& state, const char* method)
+{
+    WidgetFixture* f = Setup();
+    if (f == nullptr)
+    {
+        state.SkipWithError("no benchmark scripts");
+        return;
+    }
+    const int count = int(state.range(0));
+    if (f->scrollsBuilt != count)
+    {
+        ScriptingInvocation build(f->scrolls, "Build");
+        build.Arguments().AddObject(ObjectToScriptingObject(f->material));
+        build.Arguments().AddInt(count);
+        ScriptingObjectPtr built = build.Invoke();
+        if (built == nullptr || *static_cast<int*>(mono_object_unbox(built)) != count)
+        {
+            state.SkipWithError("the scroll area did not build");
+            return;
+        }
+        f->scrollsBuilt = count;
+    }
+    for (auto _ : state)
+    {
+        NextFrame(*f);
+        benchmark::DoNotOptimize(CallInt(f->scrolls, method));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+void BM_ScrollAreaMomentumFrame(benchmark::State& state)
+{
+    RunScrollLoop(state, "MomentumFrame");
+}
+BENCHMARK(BM_ScrollAreaMomentumFrame)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the transform and the clip offset moved by the same amounts directly.
+void BM_MoveTransformAndClipOffsetDirectly(benchmark::State& state)
+{
+    RunScrollLoop(state, "MoveDirectly");
+}
+BENCHMARK(BM_MoveTransformAndClipOffsetDirectly)->Arg(500)->Unit(benchmark::kMicrosecond);
 } // namespace

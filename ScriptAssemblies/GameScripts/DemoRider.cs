@@ -60,9 +60,11 @@ public class DemoRider : MonoBehaviour
     const float kTopPitch = 2.0f;
     AudioSource m_Engine;
     const string kDistanceLabelName = "HUD Distance";
+    const string kProgressBarName = "HUD Progress Frame";
     const string kHudFontName = "Arial.ttf";
     const string kDistanceText = "Distance ";
     UITextLabel m_DistanceLabel;
+    UIValueBar m_ProgressBar;
     DistanceTrail m_Trail;           // on the body
     const string kBodyName = "Body";
     EchoGameObject m_EchoPanel;
@@ -128,6 +130,20 @@ public class DemoRider : MonoBehaviour
     {
         if (m_DistanceLabel != null)
             m_DistanceLabel.SetText(kDistanceText + m_Distance.ToString("F1", CultureInfo.InvariantCulture));
+        ShowProgress();
+    }
+
+    // The HUD's progress bar (a value bar the HUD's script makes at its start) shows how much of the
+    // ride is behind.
+    void ShowProgress()
+    {
+        if (m_ProgressBar == null)
+        {
+            GameObject bar = GameObject.Find(kProgressBarName);
+            m_ProgressBar = bar != null ? bar.GetComponent<UIValueBar>() : null;
+        }
+        if (m_ProgressBar != null)
+            m_ProgressBar.SetValue(GetProgress());
     }
 
     // The body's ribbon: a warm colour fading out and narrowing towards its oldest point, drawn

@@ -371,7 +371,7 @@ public class UIPanel : UIAnchoredRect
             matrixFrameStamp = -1;
             UIScrollArea scroll = GetComponent<UIScrollArea>();
             if (scroll != null)
-                scroll.OnClipMoved();
+                scroll.SyncFromBars();
             if (clipMovedCallback != null)
                 clipMovedCallback(this);
         }
@@ -656,7 +656,7 @@ public class UIPanel : UIAnchoredRect
         else
         {
             PositionSpring spring = PositionSpring.Begin(target.gameObject, target.localPosition + offset, 13.0f);
-            spring.ignoreTimeScale = true;
+            spring.useUnscaledTime = true;
             spring.worldSpace = false;
         }
         return true;
@@ -757,7 +757,7 @@ public class UIPanel : UIAnchoredRect
             scrollRefreshPending = false;
             UIScrollArea scroll = GetComponent<UIScrollArea>();
             if (scroll != null)
-                scroll.RefreshScrollBars();
+                scroll.UpdateBars();
         }
     }
 

@@ -60,7 +60,7 @@ public class UIPanelSpring : MonoBehaviour
             ownPanel.SetClipOffset(new Vector2(offset.x - d.x, offset.y - d.y));
         }
         if (ownScrollArea != null)
-            ownScrollArea.RefreshScrollBars(false);
+            ownScrollArea.UpdateBars(false);
         if (arrived && finishedCallback != null)
         {
             activeSpring = this;

@@ -1286,6 +1286,10 @@ std::vector<DemoScriptField> TouchButtonFields(const char* name, int self)
 }
 
 const DemoPhysics kHudTapBox = {.collider = DemoPhysics::kBox, .size = {120.0f, 80.0f, 0.0f}, .trigger = true};
+// The volume slider's frame and thumb take touches through trigger boxes of their size (the frame's
+// a little taller than it is drawn).
+const DemoPhysics kHudVolumeFrameBox = {.collider = DemoPhysics::kBox, .size = {160.0f, 28.0f, 0.0f}, .trigger = true};
+const DemoPhysics kHudVolumeThumbBox = {.collider = DemoPhysics::kBox, .size = {16.0f, 28.0f, 0.0f}, .trigger = true};
 
 // The toolkit's screen root as stored: scaled to the screen's height between 320 and 1536 pixels
 // (the design height 720 for the other scalings), no density or portrait adjustment.
@@ -1670,6 +1674,22 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
          .scriptFields = kScreenRecorderFields, .scriptEnabled = false},
         {.name = "Record Button", .parent = -1, .position = {0.0f, -200.0f, 0.0f}, .scriptClass = "RecordButton",
          .scriptFields = kRecordButtonFields},
+        // The progress bar's thumb, an upright 8 x 28 stroke the bar moves along its fill, and under
+        // the bar the volume slider, its left edge in line with the label's: a sliced frame 160 x 16
+        // around (-390, 214) (view point (90, 106)) that takes presses, its fill 152 wide and a
+        // 16 x 28 thumb that drag-volume.input drags, both with trigger boxes. The HUD's script makes
+        // the frame and the fill a value bar and a slider of the interface volume. Last, so no
+        // other node's parent index moves.
+        {.name = "HUD Progress Thumb", .parent = 22, .position = {-462.0f, 254.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
+         .scriptFields = HudSpriteFields(26, "Bar Fill", 8, 28, 3, 0, 1.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Volume Frame", .parent = 22, .position = {-390.0f, 214.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
+         .physics = kHudVolumeFrameBox, .scriptFields = HudSpriteFields(26, "Bar Frame", 160, 16, 1, 1, 1.0f), .layer = kDemoHudLayer,
+         .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Volume Fill", .parent = 22, .position = {-390.0f, 214.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
+         .scriptFields = HudSpriteFields(26, "Bar Fill", 152, 10, 2, 3, 1.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Volume Thumb", .parent = 22, .position = {-314.0f, 214.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
+         .physics = kHudVolumeThumbBox, .scriptFields = HudSpriteFields(26, "Bar Frame", 16, 28, 3, 1, 1.0f), .layer = kDemoHudLayer,
+         .scriptAssembly = kDemoToolkitAssembly},
     };
     return nodes;
 }

@@ -230,7 +230,7 @@ namespace WidgetToolkit.Tests
 
             UIValueBar bar = Make("Bar").AddComponent<UIValueBar>();
             bar.numberOfSteps = 5;
-            UIEventCallback.Add(bar.onChange, label.ShowBarPercent);
+            UIEventCallback.Add(bar.changeCallbacks, label.ShowBarPercent);
             bar.SetValue(0.3f);
             Assert.AreEqual("25%", label.text, "0.3 snaps to the step 0.25");
             Assert.IsNull(UIValueBar.current);

@@ -343,9 +343,9 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     DeleteObjectNow(object);
     // The behaviours (the rider's, the camera's, the manager's, the pad's and its four buttons', the
     // HUD's eight: root, camera, panel, tap area, distance label, atlas and the progress bar's two
-    // sprites, and the recorder's and its button's) are stored with the scene, their script assets
-    // in the shared assets.
-    EXPECT_EQ(18, countByClass[MonoBehaviour::kClassID]);
+    // sprites, the recorder's and its button's, then the progress bar's thumb and the volume
+    // slider's three sprites) are stored with the scene, their script assets in the shared assets.
+    EXPECT_EQ(22, countByClass[MonoBehaviour::kClassID]);
 
     const std::string sharedPath = m_Folder + "/sharedassets0.assets";
     persistent.Lock();
