@@ -96,6 +96,7 @@ protected:
         MakeTimeManager();
         UseWorkers(2);
         MakeManagers();
+        m_PhysicsQueries = GetRaycastInterface();
     }
     static void MakeManagers()
     {
@@ -114,8 +115,7 @@ protected:
     void TearDown() override
     {
         ParticleSystem::SyncUpdateJobs();
-        if (m_Recording)
-            SetRaycastInterface(m_Physics);
+        SetRaycastInterface(m_PhysicsQueries);
         DestroyEveryGameObject();
         SetManagerInContext(kQualitySettingsIndex, nullptr);
         ParticleSystemTest::TearDown();
@@ -124,7 +124,6 @@ protected:
     // The physics queries replaced by the recording stand-in for the rest of the test.
     RecordingRaycast& UseRecordingRaycast()
     {
-        m_Physics = GetRaycastInterface();
         m_Recording = std::make_unique<RecordingRaycast>();
         SetRaycastInterface(m_Recording.get());
         return *m_Recording;
@@ -173,7 +172,7 @@ protected:
         EXPECT_NEAR(expected.z, got.z, tolerance);
     }
 
-    IRaycast* m_Physics = nullptr;
+    IRaycast* m_PhysicsQueries = nullptr; // the physics module's, put back at tear-down
     std::unique_ptr<RecordingRaycast> m_Recording;
 };
 } // namespace
@@ -222,22 +221,43 @@ TEST_F(WorldCollisionTest, CachedSurfacesServeTheirCellAndDirection)
 {
     // Quality 1: the first grain's ray (budget 1) finds the floor and caches it under its cell
     // (0.5 wide, 2 tall) and direction class (falling). With no budget left, a grain falling in
-    // the same cell bounces off the cached surface; one in the next cell, or rising, finds none.
+    // the same cell bounces off the cached surface; one in the next cell finds none. In local
+    // space the system stands at x = 5: cells are taken in world space (5.0 to 5.5), surfaces
+    // kept in the system's space.
     Floor();
-    ParticleSystem& system = MakeColliding(1);
-    system.EmitParticle(Grain({0.1f, 0.05f, 0.1f}, {0, -10, 0}));
+    for (bool local : {false, true})
+    {
+        SCOPED_TRACE(local);
+        ParticleSystem& system = MakeColliding(1);
+        system.GetReadOnlyState().moveWithTransform = local;
+        system.GetComponent<Transform>()->SetPosition(Vector3f{local ? 5.0f : 0.0f, 0, 0});
+        system.EmitParticle(Grain({0.1f, 0.05f, 0.1f}, {0, -10, 0}));
+        Step(system, 0.01f, 1);
+        EXPECT_EQ(1u, system.GetCollisionModule().GetCachedSurfaceCount());
+        ExpectVector({0, 10, 0}, system.GetParticlesStorage().velocity[0]);
+        system.EmitParticle(Grain({0.4f, 0.05f, 0.3f}, {0, -10, 0}));
+        system.EmitParticle(Grain({0.7f, 0.05f, 0.3f}, {0, -10, 0}));
+        Step(system, 0.01f, 0);
+        ASSERT_EQ(3, system.GetParticleCount());
+        const ParticleSystemParticles& ps = system.GetParticlesStorage();
+        ExpectVector({0, 10, 0}, ps.velocity[1]);
+        EXPECT_GE(ps.position[1].y, 0.0f);
+        ExpectVector({0, -10, 0}, ps.velocity[2]);
+        EXPECT_LT(ps.position[2].y, 0.0f);
+        DestroyGameObjectHierarchy(system.GetGameObject());
+    }
+}
+
+TEST_F(WorldCollisionTest, WithoutPhysicsQueriesNothingCollides)
+{
+    Floor();
+    SetRaycastInterface(nullptr);
+    ParticleSystem& system = MakeColliding(0);
+    system.EmitParticle(Grain({0, 0.05f, 0}, {0, -10, 0}));
     Step(system, 0.01f, 1);
-    EXPECT_EQ(1u, system.GetCollisionModule().GetCachedSurfaceCount());
-    ExpectVector({0, 10, 0}, system.GetParticlesStorage().velocity[0]);
-    system.EmitParticle(Grain({0.4f, 0.05f, 0.3f}, {0, -10, 0}));
-    system.EmitParticle(Grain({0.7f, 0.05f, 0.3f}, {0, -10, 0}));
-    Step(system, 0.01f, 0);
-    ASSERT_EQ(3, system.GetParticleCount());
-    const ParticleSystemParticles& ps = system.GetParticlesStorage();
-    ExpectVector({0, 10, 0}, ps.velocity[1]);
-    EXPECT_GE(ps.position[1].y, 0.0f);
-    ExpectVector({0, -10, 0}, ps.velocity[2]);
-    EXPECT_LT(ps.position[2].y, 0.0f);
+    SetRaycastInterface(m_PhysicsQueries);
+    ASSERT_EQ(1, system.GetParticleCount());
+    ExpectVector({0, -10, 0}, system.GetParticlesStorage().velocity[0]);
 }
 
 TEST_F(WorldCollisionTest, RaycastWindowsAdvanceAndWrap)
