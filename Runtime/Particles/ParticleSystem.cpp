@@ -73,6 +73,14 @@ Matrix4x4f IdentityParticleMatrix()
     return m;
 }
 
+// Systems that may ask the physics world this frame run in the job group finished before the
+// pre-update ends. Exact systems cast for every particle whatever their share, so one that had
+// no particles when the shares were made still casts for those it emits.
+bool CastsRaysThisFrame(const ParticleRaycastBudgetSlot& slot)
+{
+    return slot.budget >= 1 || (slot.collidesWithWorld && slot.quality <= 0);
+}
+
 void GrowBox(Vector3f& min, Vector3f& max, const Vector3f& p)
 {
     min = Vector3f{std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
@@ -783,8 +791,13 @@ void ParticleSystem::BeginUpdateAll()
     slots.resize_uninitialized(uint32_t(count));
     for (int i = 0; i < count; ++i)
     {
-        slots[uint32_t(i)] = list[uint32_t(i)]->m_Raycast;
-        slots[uint32_t(i)].particleCount = list[uint32_t(i)]->GetParticleCount();
+        const ParticleSystem& system = *list[uint32_t(i)];
+        ParticleRaycastBudgetSlot& slot = slots[uint32_t(i)];
+        slot = system.m_Raycast;
+        slot.particleCount = system.GetParticleCount();
+        // Inactive game objects left the list above.
+        slot.quality = system.m_CollisionModule.quality;
+        slot.collidesWithWorld = system.m_CollisionModule.enabled && system.m_CollisionModule.type == kCollisionWorld;
     }
     QualitySettings* quality = GetQualitySettingsPtr();
     DistributeRaycastBudget(slots.data(), count, quality ? quality->GetCurrent().particleRaycastBudget : 0);
@@ -792,7 +805,7 @@ void ParticleSystem::BeginUpdateAll()
     for (int i = 0; i < count; ++i)
     {
         list[uint32_t(i)]->m_Raycast = slots[uint32_t(i)];
-        colliding += slots[uint32_t(i)].budget >= 1 ? 1 : 0;
+        colliding += CastsRaysThisFrame(slots[uint32_t(i)]) ? 1 : 0;
     }
 
     JobScheduler& scheduler = GetJobScheduler();
@@ -802,7 +815,7 @@ void ParticleSystem::BeginUpdateAll()
     {
         ParticleSystem* system = list[uint32_t(i)];
         system->m_JobDeltaTime = dt;
-        const int group = system->m_Raycast.budget >= 1 ? groupA : gParticleJobGroupB;
+        const int group = CastsRaysThisFrame(system->m_Raycast) ? groupA : gParticleJobGroupB;
         // Without a group (every group in use, logged) the system updates here.
         if (group < 0 || !scheduler.AddJobToGroup(group, &ParticleSystem::UpdateJob, system, nullptr))
             UpdateJob(system);
@@ -838,6 +851,7 @@ void ParticleSystem::SyncUpdateJobs()
 void ParticleSystem::EndUpdateAll()
 {
     SyncUpdateJobs();
+    DeliverCollisionEvents();
     dynamic_array<ParticleSystem*>& list = ActiveSystems();
     for (uint32_t i = 0; i < list.size();)
     {
@@ -1118,8 +1132,8 @@ void ParticleSystem::IntegrateAndKill(uint32_t first, float dt)
     if (m_Particles.usesRotationalSpeed)
         for (uint32_t i = first; i < count; ++i)
             m_Particles.rotation[i] += m_Particles.rotationalSpeed[i] * dt;
-    if (m_CollisionModule.enabled && m_CollisionModule.type == kCollisionPlanes)
-        CollidePlanes(first, dt);
+    if (m_CollisionModule.enabled)
+        CollideParticles(first, dt);
 }
 
 void ParticleSystem::KillParticle(uint32_t i)

@@ -43,6 +43,16 @@ struct ParticleSystemParticle
 };
 static_assert(sizeof(ParticleSystemParticle) == 84, "the script's particle record is 84 bytes");
 
+// The record a particle's hit is handed to scripts in (40 bytes, the script value type's layout).
+struct ParticleSystemCollisionEvent
+{
+    Vector3f intersection;
+    Vector3f normal;
+    Vector3f velocity;
+    int32_t colliderInstanceID;
+};
+static_assert(sizeof(ParticleSystemCollisionEvent) == 40, "the script's collision event record is 40 bytes");
+
 // One system's share of the world-collision ray budget: what it needs for the shares, and the
 // counters that let a quality-2 system collide one frame out of five.
 struct ParticleRaycastBudgetSlot
@@ -149,6 +159,15 @@ public:
     void EmitFromCommand(const SubEmitterEmitCommand& command, bool intoStaging);
     void OnMeshDeleted();
 
+    // ---- Collision events (read without waiting for the jobs: the jobs write the other buffer)
+    // The hits of the last frame on the game object's bodies, at most n, from the first of them;
+    // answers the number copied.
+    int GetCollisionEvents(GameObject& gameObject, ParticleSystemCollisionEvent* out, int n) const;
+    // The hits of the last frame on all bodies.
+    int GetSafeCollisionEventSize() const;
+    // End of the frame: every system recording hits swaps its buffers and sends its messages.
+    static void DeliverCollisionEvents();
+
     // ---- Records
     ParticleSystemParticles& GetParticlesStorage() { return m_Particles; }
     const ParticleSystemParticles& GetParticlesStorage() const { return m_Particles; }
@@ -204,9 +223,12 @@ private:
 
     void IntegrateAndKill(uint32_t first, float dt);
     void KillParticle(uint32_t i);
-    // Particles [first, end) against the prepared planes: bounce, lifetime loss, kill speed,
-    // collision sub-emitters.
-    void CollidePlanes(uint32_t first, float dt);
+    // Particles [first, end) against the prepared planes or the world: the surface each meets,
+    // then the response to it.
+    void CollideParticles(uint32_t first, float dt);
+    // Bounce, collision sub-emitters, lifetime loss, the hit's event and death by lifetime or
+    // speed, for the particles from `first` that met surfaces[i - first].
+    void RespondToCollisions(uint32_t first, float dt, bool world, dynamic_array<CollisionPlane>& surfaces);
     void UpdateProcedural();
     void MergeStagingParticles();
     void ApplyStartSpeed(uint32_t i, float tn);

@@ -73,6 +73,8 @@ void ParticleSystemParticles::SetNumEmitAccumulators(int n)
 
 void ParticleSystemParticles::SetUsesCollisionEvents(bool uses)
 {
+    if (usesCollisionEvents && !uses)
+        collisionEvents.Clear();
     usesCollisionEvents = uses;
 }
 

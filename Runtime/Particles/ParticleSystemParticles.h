@@ -5,6 +5,7 @@
 #include "Foundation/Math/Color.h"
 #include "Foundation/Math/Vector3.h"
 #include "Foundation/Utilities/dynamic_array.h"
+#include "Particles/ParticleCollisionEvents.h"
 
 #include <cstdint>
 
@@ -32,6 +33,8 @@ public:
     bool usesRotationalSpeed = false;
     bool usesCollisionEvents = false;
     int32_t numEmitAccumulators = 0;
+    // The world hits of this system's particles, while usesCollisionEvents is set.
+    ParticleCollisionEvents collisionEvents;
 
     uint32_t GetParticleCount() const { return position.size(); }
     // Every channel in use takes length n; a channel short of room grows to exactly n.
@@ -42,6 +45,7 @@ public:
     void SetUsesAxisOfRotation();
     void SetUsesRotationalSpeed();
     void SetNumEmitAccumulators(int n);
+    // Clearing it frees the recorded events.
     void SetUsesCollisionEvents(bool uses);
 
     // Particle `from` copied over particle `to` in every channel in use.

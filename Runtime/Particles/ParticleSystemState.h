@@ -78,7 +78,10 @@ struct ParticleSystemState
     bool playing = false;
     bool stopped = true;
     bool stopEmitting = false;
+    // Rays the system may still cast this frame, and the first particle of the next raycast
+    // window (kept from frame to frame, so successive windows walk the particle list).
     int32_t raycastBudget = 0;
+    int32_t raycastStartIndex = 0;
     bool isSubEmitter = false;
     bool runningInJob = false;
     bool supportsProcedural = true;

@@ -178,6 +178,12 @@ void HashParticleSystems(StateHasher& hasher, const GameObjectOrder& order)
         hasher.AddBytes(ps.startLifetime.data(), count * sizeof(float));
         // Where the next particles start and the next per-frame force draws: the generators'
         // next words, taken from copies.
+        // World collisions: where the next raycast window starts, the frames a sparse system
+        // still skips, the surfaces cached and the hits scripts read.
+        hasher.AddInt(state.raycastStartIndex);
+        hasher.AddInt(system.GetRaycastBudgetSlot().skipCounter);
+        hasher.AddInt(int32_t(system.GetCollisionModule().GetCachedSurfaceCount()));
+        hasher.AddInt(system.GetSafeCollisionEventSize());
         ParticleRandom shape = system.GetShapeModule().random;
         ParticleRandom force = system.GetForceModule().random;
         hasher.AddInt(int32_t(shape.Next()));

@@ -1,6 +1,8 @@
 #pragma once
-// Particles colliding with up to six planes given by transforms: they bounce, slow down, lose
-// lifetime, die and start their collision sub-emitters. Also the key of the world-collision cache.
+// Particles colliding with up to six planes given by transforms or with the physics world: they
+// bounce, slow down, lose lifetime, die, start their collision sub-emitters and report their hits.
+// World collisions cast one batch of segments per update; at quality 1 and above only a window of
+// the particles casts, and the others reuse the surfaces cached by cell and direction of travel.
 #include "Particles/Modules/ParticleSystemModule.h"
 
 #include "Foundation/Math/Vector3.h"
@@ -9,9 +11,25 @@
 #include "Scene/Transform.h"
 
 #include <cstdint>
+#include <memory>
 
 struct ParticleSystemReadOnlyState;
 struct ParticleSystemState;
+class ParticleSystemParticles;
+class IRaycast;
+class CollisionVoxelCache;
+
+// The surface one particle meets in one update: points x on it satisfy
+// Dot(normal, x) + distance = 0, in simulation space.
+struct CollisionPlane
+{
+    Vector3f normal;
+    float distance; // kNoCollisionSurface when there is none
+    bool exact;     // found by a ray along the particle's own path this update
+    int32_t colliderInstanceID; // -1 before a surface is found, 0 for a plane
+    int32_t rigidbodyInstanceID;
+};
+constexpr float kNoCollisionSurface = 3.4028235e38f;
 
 enum CollisionType
 {
@@ -24,7 +42,7 @@ class CollisionModule : public ParticleSystemModule
 public:
     enum { kMaxPlanes = 6 };
 
-    CollisionModule() : ParticleSystemModule(false) { collidesWith.m_Bits = 0xFFFFFFFFu; }
+    CollisionModule();
 
     static const char* GetTypeString() { return "CollisionModule"; }
     template<class TransferFunction> void Transfer(TransferFunction& transfer)
@@ -54,6 +72,19 @@ public:
     void PreparePlanes(const ParticleSystemReadOnlyState& roState, ParticleSystemState& state) const;
     static void FreePlanes(ParticleSystemState& state);
 
+    // World surfaces of the particles [first, end) into surfaces[i - first]: without the cache
+    // every particle casts its own path; with it (quality above 0) the particles of the window
+    // [windowStart, windowStart + budget) cast fixed-length rays whose hits fill the cache, and
+    // the others look their cell up. One batch of segments; answers the number cast and sets
+    // `found` when any particle got a surface. Runs on the system's job.
+    int FindWorldSurfaces(const ParticleSystemReadOnlyState& roState, const ParticleSystemState& state,
+                          const ParticleSystemParticles& particles, uint32_t first, uint32_t windowStart, int budget, float dt,
+                          IRaycast& raycast, CollisionPlane* surfaces, bool& found);
+    // Surfaces the cache holds. Past kMaxCachedSurfaces it is emptied before the next one goes in,
+    // so a long ride over new ground does not grow it without bound.
+    uint32_t GetCachedSurfaceCount() const;
+    enum { kMaxCachedSurfaces = 1 << 16 };
+
     int32_t type = kCollisionPlanes;
     PPtr<Transform> planes[kMaxPlanes];
     float dampen = 0.0f;
@@ -65,7 +96,22 @@ public:
     int32_t quality = 0;
     float voxelSize = 0.5f;
     bool collisionMessages = false;
+
+private:
+    // The cache is the module's own: a copy of the module starts with an empty one.
+    struct CacheSlot
+    {
+        CacheSlot();
+        CacheSlot(const CacheSlot&) : CacheSlot() {}
+        CacheSlot& operator=(const CacheSlot&) { return *this; }
+        ~CacheSlot();
+        std::unique_ptr<CollisionVoxelCache> cache;
+    };
+    CacheSlot m_Cache;
 };
+
+// A voxel size that is not a positive finite number is taken as 0.5.
+float UsableCollisionVoxelSize(float voxelSize);
 
 // The world-collision cache's direction class of a move v: 0/1 along ±x, 2/3 along ±y, 4/5 along
 // ±z (the even class for the positive direction); a zero move is class 1.

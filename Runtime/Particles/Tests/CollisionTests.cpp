@@ -38,16 +38,6 @@ protected:
             collision.planes[k++] = PPtr<Transform>(plane);
         return system;
     }
-    static ParticleSystemParticle Drop(Vector3f position, Vector3f velocity, float lifetime)
-    {
-        ParticleSystemParticle p{};
-        p.position = position;
-        p.velocity = velocity;
-        p.size = 1.0f;
-        p.lifetime = p.startLifetime = lifetime;
-        p.color = ColorRGBA32{255, 255, 255, 255};
-        return p;
-    }
 };
 } // namespace
 
@@ -102,7 +92,7 @@ TEST_F(CollisionTest, FloorPlaneReflectsTheNormalSpeedByBounceAndDampensBoth)
         ParticleSystem& system = MakeColliding({&MakePlane({0, 0, 0})});
         system.GetCollisionModule().bounce = c.bounce;
         system.GetCollisionModule().dampen = c.dampen;
-        system.EmitParticle(Drop({0, 0.05f, 0}, {2, -10, 0}, 5.0f));
+        system.EmitParticle(FreshParticle({0, 0.05f, 0}, {2, -10, 0}, 5.0f));
         system.SimulateImmediate(0.01f, kParticleUpdateNormal, false, 0);
         ASSERT_EQ(1, system.GetParticleCount());
         const Vector3f v = system.GetParticlesStorage().velocity[0];
@@ -131,7 +121,7 @@ TEST_F(CollisionTest, LifetimeLossAndKillSpeed)
         ParticleSystem& system = MakeColliding({&MakePlane({0, 0, 0}), &MakePlane({0, 1, 0}, true)});
         system.GetCollisionModule().energyLossOnCollision = c.energyLoss;
         system.GetCollisionModule().minKillSpeed = c.minKillSpeed;
-        system.EmitParticle(Drop({0, 0.5f, 0}, {0, -10, 0}, 10.0f));
+        system.EmitParticle(FreshParticle({0, 0.5f, 0}, {0, -10, 0}, 10.0f));
         Frames(1);
         EXPECT_EQ(c.aliveAfterFirst, system.GetParticleCount());
         Frames(1);
@@ -153,7 +143,7 @@ TEST_F(CollisionTest, CollisionSubEmittersFireAtEachHit)
     ParticleSystem& system = MakeColliding({&MakePlane({0, 0, 0})});
     system.GetSubModule().enabled = true;
     system.GetSubModule().subEmitters[kSubEmitterCollision * 2] = PPtr<ParticleSystem>(&child);
-    system.EmitParticle(Drop({0, 0.5f, 0}, {0, -10, 0}, 10.0f));
+    system.EmitParticle(FreshParticle({0, 0.5f, 0}, {0, -10, 0}, 10.0f));
     Frames(1);
     EXPECT_EQ(2, child.GetParticleCount());
 }

@@ -20,11 +20,13 @@
 class ParticleSystemTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { StartRuntime(&NoMoreClasses); }
+    // The runtime with the particle classes and those `registerMore` registers.
+    void StartRuntime(void (*registerMore)())
     {
         StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_TimeManager, &RegisterClass_Renderer, &RegisterClass_ParticleSystem,
                            &RegisterClass_ParticleSystemRenderer, &RegisterClass_Mesh, &RegisterClass_Behaviour,
-                           &RegisterClass_WindZone});
+                           &RegisterClass_WindZone, registerMore});
         MakeTimeManager();
         UseWorkers(2);
     }
@@ -43,6 +45,8 @@ protected:
         DestroyJobScheduler();
     }
 
+    static void NoMoreClasses() {}
+
     static void UseWorkers(int workers)
     {
         DestroyJobScheduler();
@@ -56,6 +60,18 @@ protected:
         GameObject& gameObject = CreateGameObject(name, components);
         gameObject.GetComponent<Transform>()->SetPosition(position);
         return *gameObject.GetComponent<ParticleSystem>();
+    }
+
+    // A white script particle of size 1 at the start of its life.
+    static ParticleSystemParticle FreshParticle(Vector3f position, Vector3f velocity, float lifetime)
+    {
+        ParticleSystemParticle p{};
+        p.position = position;
+        p.velocity = velocity;
+        p.size = 1.0f;
+        p.lifetime = p.startLifetime = lifetime;
+        p.color = ColorRGBA32{255, 255, 255, 255};
+        return p;
     }
 
     // One frame of the player loop's particle steps at the capture rate's step.
