@@ -72,6 +72,12 @@ void InputTest_StepFrame()
         input->ProcessInput(float(kFrameSeconds));
 }
 
+void InputTest_SetMousePosition(float x, float y)
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->mousePosition = {x, y};
+}
+
 std::string InputTest_NativeLayout(const std::string& record)
 {
     if (record == "Touch")

@@ -19,3 +19,5 @@ void InputTest_FeedPlatformFrame();
 std::string InputTest_NativeLayout(const std::string& record);
 // "<accuracy> <distance>" the location provider was last told to use.
 std::string InputTest_LocationSettings();
+// The input manager's pointer position, screen pixels from the bottom left.
+void InputTest_SetMousePosition(float x, float y);

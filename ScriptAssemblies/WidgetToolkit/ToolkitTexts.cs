@@ -98,4 +98,32 @@ public static class ToolkitTexts
     // fallback is 'A'.
     public const string BaselineProbe = "(A)";
     public const string BaselineProbeFallback = "A";
+
+    // Text input: stored and placeholder texts write a line break as this two-character escape;
+    // the hidden-text keyboard is kept holding the sentinel so that a backspace still reaches the
+    // field; a password is masked with '*', or with the fallback where a bitmap font lacks '*'.
+    public const string LineBreakEscape = "\\n";
+    public const string LineBreak = "\n";
+    // On platform code 22 a field's new value has its CR LF pairs turned into line feeds.
+    public const string PlatformLineBreakEscape = "\r\n";
+    public const string PlatformLineBreak = "\n";
+    public const string HiddenKeyboardSentinel = "|";
+    public const char PasswordMask = '*';
+    public const char PasswordMaskFallback = '\u2022';
+    public const string SelectionQuadName = "Input Selection";
+    public const string CaretQuadName = "Input Caret";
+    public const string JustifiedInputLabel = "A text input's label cannot be justified; it was aligned left";
+    public const string PasswordNotStored = "A password field never keeps its value in the player preferences; its key is not used: ";
+
+    // Localisation: the preference key of the chosen language, the language used when none was
+    // chosen, the resource name of the comma-separated table, the name of its key column and the
+    // suffix of a key's device-specific variant. Key-value files start comments with the marker.
+    public const string LanguageKey = "Language";
+    public const string DefaultLanguage = "English";
+    public const string LocalizationTable = "Localization";
+    public const string KeyColumn = "KEY";
+    public const string DeviceSuffix = " Mobile";
+    public const string CommentMarker = "//";
+    public const string DuplicateLocalizationKey = "Unable to add '{0}' to the localisation table: {1}";
+    public const string UnclosedQuotedCell = "A row of the comma-separated text ends inside a quoted cell; it was dropped: ";
 }

@@ -584,10 +584,10 @@ public class UICamera : MonoBehaviour
             textInputFocused = false;
     }
 
-    // The toolkit's text input comes with a later part of it; until then no focus target has one.
+    // A focused text input takes the arrow keys for its caret, not for navigation.
     static bool HasTextInput(GameObject go)
     {
-        return go.GetComponent("UIInputField") != null;
+        return go.GetComponent<UITextInput>() != null;
     }
 
     // --- Frame -----------------------------------------------------------------------------------

@@ -393,7 +393,7 @@ public class UITextLabel : UIWidget
         RebuildText(false, true);
     }
 
-    static void ReleaseLayoutFonts()
+    public static void ReleaseLayoutFonts()
     {
         UITextLayout.atlasFont = null;
         UITextLayout.engineFont = null;

@@ -37,6 +37,17 @@ namespace WidgetToolkit.Tests
             return f;
         }
 
+        // A label of the test font on an object of its own under the parent.
+        protected UITextLabel MakeFontLabel(string name, GameObject parent, UIPivot pivot, int width, int height)
+        {
+            UITextLabel label = Make(name, parent).AddComponent<UITextLabel>();
+            label.pivot = pivot;
+            label.width = width;
+            label.height = height;
+            label.SetToolkitFont(font);
+            return label;
+        }
+
         [SetUp]
         public void UseGlyphFont()
         {

@@ -1,0 +1,845 @@
+using System.Collections.Generic;
+using OrbelEngine;
+
+// An editable text field shown through a label, with a blinking caret and a selection drawn as two
+// texture quads whose geometry the label computes. On the phone it opens the on-screen keyboard
+// and mirrors its text; elsewhere it reads typed characters and IME composition. It filters what
+// is typed, limits the length, runs change and submit callbacks and can keep its value in the
+// player preferences. One input is edited at a time.
+public class UITextInput : MonoBehaviour
+{
+    // Replaces the built-in filter: the text so far, the insertion index and the character give
+    // the character to insert, or 0 to reject it.
+    public delegate char CharacterFilter(string text, int index, char c);
+
+    public UITextLabel targetLabel;
+    public UIInputContent inputContent = UIInputContent.Text;
+    public UIReturnKeyAction returnKeyAction = UIReturnKeyAction.Auto;
+    public int keyboardType;
+    public bool hideKeyboardText;
+    public UIInputFilter inputFilter = UIInputFilter.AnyCharacter;
+    public int maxLength;
+    public string saveKey;
+    public GameObject tabTarget;
+    public Color editingTextColor = Color.white;
+    public Color caretTint = new Color(1f, 1f, 1f, 0.8f);
+    public Color selectionTint = new Color(1f, 0.8745098f, 0.5529412f, 0.5f);
+    public List<UIEventCallback> onSubmitted = new List<UIEventCallback>();
+    public List<UIEventCallback> onChanged = new List<UIEventCallback>();
+    [System.NonSerialized] public CharacterFilter characterFilter;
+    public string value = "";
+    public string placeholderText = "";
+    public Color placeholderColor = Color.white;
+    [System.NonSerialized] public bool needsInit = true;
+    [System.NonSerialized] public UIPivot savedPivot;
+    [System.NonSerialized] public bool loadSaved = true;
+    [System.NonSerialized] public UITextureQuad selectionQuad;
+    [System.NonSerialized] public UITextureQuad caretQuad;
+    [System.NonSerialized] public Texture2D whiteTexture;
+    [System.NonSerialized] public int selectionAnchor;
+    [System.NonSerialized] public int caretIndex;
+    [System.NonSerialized] public float nextBlinkTime;
+    [System.NonSerialized] public float lastLabelAlpha;
+    [System.NonSerialized] public string lastKeyboardText = "";
+    [System.NonSerialized] public int selectFrame = -1;
+
+    public static UITextInput activeInput;
+    public static UITextInput selectedInput;
+    public static int scrollOffset;
+    public static string lastComposition = "";
+    public static TouchScreenKeyboard screenKeyboard;
+    public static bool keyboardPending;
+
+    const int kPlatformCrLf = 22;
+    const int kTabKey = 9;
+    const float kBlinkSeconds = 0.5f;
+
+    // --- Value and state -------------------------------------------------------------------------
+
+    public string GetValue()
+    {
+        if (needsInit)
+            Initialize();
+        return value;
+    }
+
+    public string GetText() { return GetValue(); }
+    public void SetText(string v) { SetValue(v); }
+
+    public string GetPlaceholder()
+    {
+        return placeholderText;
+    }
+
+    public void SetPlaceholder(string text)
+    {
+        if (needsInit)
+            Initialize();
+        placeholderText = text;
+        RefreshLabel();
+    }
+
+    public bool IsSelected()
+    {
+        return selectedInput == this;
+    }
+
+    public bool GetSelected() { return IsSelected(); }
+
+    public void SetSelected(bool selected)
+    {
+        if (needsInit)
+            Initialize();
+        if (selected)
+            UICamera.SetFocusTarget(gameObject);
+        else if (IsSelected())
+            UICamera.SetFocusTarget(null);
+    }
+
+    public void Unselect()
+    {
+        SetSelected(false);
+    }
+
+    public void Deselect() { Unselect(); }
+
+    // The caret and the selection belong to the field only while the field edits them itself: with
+    // a keyboard showing its own text, the caret sits at the end and nothing is selected.
+    bool EditsOwnCaret()
+    {
+        return IsSelected() && (screenKeyboard == null || UsesHiddenKeyboardText());
+    }
+
+    public int GetCaretIndex()
+    {
+        if (needsInit)
+            Initialize();
+        return EditsOwnCaret() ? caretIndex : value.Length;
+    }
+
+    public void SetCaretIndex(int index)
+    {
+        if (needsInit)
+            Initialize();
+        if (!EditsOwnCaret())
+            return;
+        caretIndex = index;
+        RefreshLabel();
+    }
+
+    public int GetSelectionEnd() { return GetCaretIndex(); }
+    public void SetSelectionEnd(int index) { SetCaretIndex(index); }
+
+    public int GetSelectionAnchor()
+    {
+        if (needsInit)
+            Initialize();
+        if (screenKeyboard != null && !UsesHiddenKeyboardText())
+            return 0;
+        return IsSelected() ? selectionAnchor : value.Length;
+    }
+
+    public void SetSelectionAnchor(int index)
+    {
+        if (needsInit)
+            Initialize();
+        if (!EditsOwnCaret())
+            return;
+        selectionAnchor = index;
+        RefreshLabel();
+    }
+
+    public bool UsesHiddenKeyboardText()
+    {
+        return hideKeyboardText && targetLabel != null && targetLabel.allowedLines == 1 && inputContent != UIInputContent.Password;
+    }
+
+    public string TextBeforeSelection()
+    {
+        int at = Mathf.Min(GetSelectionAnchor(), GetCaretIndex());
+        if (string.IsNullOrEmpty(value) || at < 0)
+            return "";
+        return value.Substring(0, Mathf.Min(at, value.Length));
+    }
+
+    public string TextAfterSelection()
+    {
+        int at = Mathf.Max(GetSelectionAnchor(), GetCaretIndex());
+        if (string.IsNullOrEmpty(value) || at >= value.Length)
+            return "";
+        return value.Substring(Mathf.Max(0, at));
+    }
+
+    public string SelectedText()
+    {
+        int a = GetSelectionAnchor(), c = GetCaretIndex();
+        if (a == c || string.IsNullOrEmpty(value))
+            return "";
+        int from = Mathf.Clamp(Mathf.Min(a, c), 0, value.Length);
+        int to = Mathf.Clamp(Mathf.Max(a, c), 0, value.Length);
+        return value.Substring(from, to - from);
+    }
+
+    // --- Set-up ----------------------------------------------------------------------------------
+
+    void Initialize()
+    {
+        if (!needsInit || targetLabel == null)
+            return;
+        needsInit = false;
+        placeholderText = targetLabel.GetText();
+        placeholderColor = targetLabel.GetColor();
+        targetLabel.SetMarkupEnabled(false);
+        if (targetLabel.alignment == UITextLayout.AlignMode.Justified)
+        {
+            targetLabel.SetAlignment(UITextLayout.AlignMode.Left);
+            Debug.LogWarning(ToolkitTexts.JustifiedInputLabel, this);
+        }
+        savedPivot = targetLabel.GetPivot();
+        RefreshLabel();
+    }
+
+    public void Start()
+    {
+        if (needsInit)
+            Initialize();
+        if (inputContent == UIInputContent.Password && !string.IsNullOrEmpty(saveKey))
+            Debug.LogWarning(ToolkitTexts.PasswordNotStored + saveKey, this);
+        if (loadSaved && !string.IsNullOrEmpty(saveKey))
+            RestoreValue();
+        else
+            SetValue(Unescape(value));
+    }
+
+    static string Unescape(string v)
+    {
+        return string.IsNullOrEmpty(v) ? v : v.Replace(ToolkitTexts.LineBreakEscape, ToolkitTexts.LineBreak);
+    }
+
+    public void OnDisable()
+    {
+        HideOverlay();
+    }
+
+    public virtual void HideOverlay()
+    {
+        if (selectionQuad != null)
+            selectionQuad.enabled = false;
+        if (caretQuad != null)
+            caretQuad.enabled = false;
+        if (whiteTexture != null)
+        {
+            UIToolbox.DestroyObject(whiteTexture);
+            whiteTexture = null;
+        }
+    }
+
+    // --- Setting, storing and reporting the value ------------------------------------------------
+
+    public void SetValue(string v)
+    {
+        if (needsInit)
+            Initialize();
+        scrollOffset = 0;
+        if ((int)Application.platform == kPlatformCrLf && v != null)
+            v = v.Replace(ToolkitTexts.PlatformLineBreakEscape, ToolkitTexts.PlatformLineBreak);
+        v = FilterText(v);
+        if (IsSelected() && screenKeyboard != null && lastKeyboardText != v)
+        {
+            screenKeyboard.text = v;
+            lastKeyboardText = v;
+        }
+        if (value == v)
+            return;
+        value = v;
+        loadSaved = false;
+        if (IsSelected())
+        {
+            selectionAnchor = v.Length;
+            caretIndex = v.Length;
+        }
+        else
+            StoreValue(v);
+        RefreshLabel();
+        NotifyChanged();
+    }
+
+    // Every character through the filter in order, cut to the length limit.
+    public string FilterText(string s)
+    {
+        if (string.IsNullOrEmpty(s))
+            return "";
+        var built = new System.Text.StringBuilder(s.Length);
+        for (int i = 0; i < s.Length; ++i)
+        {
+            char c = RunFilter(built.ToString(), built.Length, s[i]);
+            if (c != 0)
+                built.Append(c);
+        }
+        if (maxLength > 0 && built.Length > maxLength)
+            built.Length = maxLength;
+        return built.ToString();
+    }
+
+    char RunFilter(string text, int index, char c)
+    {
+        return characterFilter != null ? characterFilter(text, index, c) : FilterCharacter(text, index, c);
+    }
+
+    // A password is never written to the preferences in clear: its field keeps no stored value.
+    bool StoresValue()
+    {
+        return !string.IsNullOrEmpty(saveKey) && inputContent != UIInputContent.Password;
+    }
+
+    public void StoreValue(string v)
+    {
+        if (!StoresValue())
+            return;
+        if (string.IsNullOrEmpty(v))
+            PlayerPrefs.DeleteKey(saveKey);
+        else
+            PlayerPrefs.SetString(saveKey, v);
+    }
+
+    public void PersistValue()
+    {
+        StoreValue(value);
+    }
+
+    public void RestoreValue()
+    {
+        if (string.IsNullOrEmpty(saveKey))
+            return;
+        string fallback = Unescape(value);
+        value = "";
+        if (StoresValue() && PlayerPrefs.HasKey(saveKey))
+            fallback = PlayerPrefs.GetString(saveKey);
+        SetValue(fallback);
+    }
+
+    public void Submit()
+    {
+        if (!UIToolbox.IsBehaviourActive(this))
+            return;
+        value = GetValue();
+        if (activeInput == null)
+        {
+            activeInput = this;
+            try
+            {
+                UIEventCallback.RunAll(onSubmitted);
+            }
+            finally
+            {
+                activeInput = null;
+            }
+        }
+        StoreValue(value);
+    }
+
+    public void NotifyChanged()
+    {
+        if (activeInput != null || !UIEventCallback.AnyValid(onChanged))
+            return;
+        activeInput = this;
+        try
+        {
+            UIEventCallback.RunAll(onChanged);
+        }
+        finally
+        {
+            activeInput = null;
+        }
+    }
+
+    // --- Focus -----------------------------------------------------------------------------------
+
+    public virtual void OnFocusChanged(bool focused)
+    {
+        if (needsInit)
+            Initialize();
+        if (focused)
+            BeginEditing();
+        else
+            EndEditing();
+    }
+
+    void BeginEditing()
+    {
+        selectedInput = this;
+        if (targetLabel != null && UIToolbox.IsBehaviourActive(this))
+            selectFrame = Time.frameCount;
+    }
+
+    void EndEditing()
+    {
+        if (targetLabel != null && UIToolbox.IsBehaviourActive(this))
+        {
+            value = GetValue();
+            CloseKeyboard();
+            targetLabel.SetText(string.IsNullOrEmpty(value) ? placeholderText : value);
+            Input.imeCompositionMode = IMECompositionMode.Auto;
+            RestoreLabelPivot();
+        }
+        if (selectedInput == this)
+            selectedInput = null;
+        RefreshLabel();
+    }
+
+    static void CloseKeyboard()
+    {
+        keyboardPending = false;
+        if (screenKeyboard != null)
+        {
+            screenKeyboard.active = false;
+            screenKeyboard = null;
+        }
+    }
+
+    // --- Frame -----------------------------------------------------------------------------------
+
+    static bool HasScreenKeyboard(int platform)
+    {
+        return platform == 8 || platform == 11 || (platform >= 18 && platform <= 22);
+    }
+
+    public void Update()
+    {
+        if (!IsSelected())
+            return;
+        if (keyboardPending)
+        {
+            if (screenKeyboard != null && !screenKeyboard.active)
+                return;
+            keyboardPending = false;
+        }
+        if (selectFrame != -1 && selectFrame != Time.frameCount)
+        {
+            selectFrame = -1;
+            StartEditing();
+            return;
+        }
+        if (screenKeyboard != null)
+            MirrorKeyboard();
+        else
+            ReadTypedText();
+        if (caretQuad != null && nextBlinkTime < UIRealTime.GetTime())
+        {
+            nextBlinkTime = UIRealTime.GetTime() + kBlinkSeconds;
+            caretQuad.enabled = !caretQuad.enabled;
+        }
+        if (IsSelected() && targetLabel != null && targetLabel.effectiveAlpha != lastLabelAlpha)
+            RefreshLabel();
+    }
+
+    // The first frame of an edit: caret at the end, and the keyboard (or the IME) set up.
+    void StartEditing()
+    {
+        selectionAnchor = 0;
+        caretIndex = value.Length;
+        scrollOffset = 0;
+        if (targetLabel != null)
+            targetLabel.SetColor(editingTextColor);
+        if (HasScreenKeyboard((int)Application.platform))
+        {
+            string text;
+            int type;
+            if (UsesHiddenKeyboardText())
+            {
+                TouchScreenKeyboard.hideInput = true;
+                text = ToolkitTexts.HiddenKeyboardSentinel;
+                type = keyboardType;
+            }
+            else
+            {
+                TouchScreenKeyboard.hideInput = false;
+                text = value;
+                type = inputContent == UIInputContent.Password ? 0 : keyboardType;
+                selectionAnchor = caretIndex;
+            }
+            keyboardPending = true;
+            if (inputContent == UIInputContent.Password)
+                screenKeyboard = TouchScreenKeyboard.Open(text, (TouchScreenKeyboardType)0, false, false, true);
+            else
+            {
+                bool autocorrect = !hideKeyboardText && inputContent == UIInputContent.AutoCorrectedText;
+                bool multiline = targetLabel != null && targetLabel.allowedLines != 1 && !hideKeyboardText;
+                screenKeyboard = TouchScreenKeyboard.Open(text, (TouchScreenKeyboardType)type, autocorrect, multiline, false, false,
+                                                          placeholderText);
+            }
+        }
+        else
+        {
+            Input.imeCompositionMode = IMECompositionMode.On;
+            if (targetLabel != null)
+            {
+                Vector3 corner = targetLabel.GetWorldRectCorners()[0];
+                if (UICamera.activeEventCamera != null && UICamera.activeRayCamera != null)
+                    corner = UICamera.activeRayCamera.WorldToScreenPoint(corner);
+                Input.compositionCursorPos = new Vector2(corner.x, Screen.height - corner.y);
+            }
+        }
+        RefreshLabel();
+    }
+
+    void MirrorKeyboard()
+    {
+        string t = screenKeyboard.text;
+        if (t == null)
+            t = "";
+        if (UsesHiddenKeyboardText())
+        {
+            if (t != ToolkitTexts.HiddenKeyboardSentinel)
+            {
+                if (t.Length > 0)
+                    InsertText(t.Substring(1));
+                else
+                    DeleteBackward();
+                screenKeyboard.text = ToolkitTexts.HiddenKeyboardSentinel;
+            }
+        }
+        else if (t != lastKeyboardText && !screenKeyboard.wasCanceled)
+        {
+            // A cancelled keyboard reads back the text it started with; the field keeps what it
+            // mirrored so far.
+            lastKeyboardText = t;
+            SetValue(t);
+        }
+        if (screenKeyboard != null && (screenKeyboard.done || !screenKeyboard.active))
+        {
+            if (!screenKeyboard.wasCanceled)
+                Submit();
+            screenKeyboard = null;
+            SetSelected(false);
+            lastKeyboardText = "";
+        }
+    }
+
+    void ReadTypedText()
+    {
+        if (tabTarget != null && Input.GetKeyDown((KeyCode)kTabKey))
+        {
+            UICamera.SetFocusTarget(tabTarget);
+            return;
+        }
+        string composition = Input.compositionString;
+        if (string.IsNullOrEmpty(composition))
+        {
+            string typed = Input.inputString;
+            if (!string.IsNullOrEmpty(typed))
+                for (int i = 0; i < typed.Length; ++i)
+                {
+                    char c = typed[i];
+                    if (c >= ' ' && (c < '\uF700' || c > '\uF703'))
+                        InsertText(c.ToString());
+                }
+        }
+        if (composition == null)
+            composition = "";
+        if (composition != lastComposition)
+        {
+            caretIndex = composition.Length == 0 ? selectionAnchor : value.Length + composition.Length;
+            lastComposition = composition;
+            RefreshLabel();
+            NotifyChanged();
+        }
+    }
+
+    // --- Editing ---------------------------------------------------------------------------------
+
+    // Replaces the selection by the text: backspaces in it delete, the length limit stops the
+    // insertion (the text right of the selection is always kept), the filter judges each character.
+    public virtual void InsertText(string s)
+    {
+        if (needsInit)
+            Initialize();
+        string left = TextBeforeSelection();
+        string right = TextAfterSelection();
+        var built = new System.Text.StringBuilder(left);
+        if (s != null)
+            for (int i = 0; i < s.Length; ++i)
+            {
+                char c = s[i];
+                // A backspace takes back the character before it, typed or already there.
+                if (c == '\b')
+                {
+                    if (built.Length > 0)
+                        --built.Length;
+                    continue;
+                }
+                if (maxLength > 0 && built.Length + right.Length >= maxLength)
+                    break;
+                c = RunFilter(built.ToString(), built.Length, c);
+                if (c != 0)
+                    built.Append(c);
+            }
+        selectionAnchor = caretIndex = built.Length;
+        for (int i = 0; i < right.Length; ++i)
+        {
+            char c = RunFilter(built.ToString(), built.Length, right[i]);
+            if (c != 0)
+                built.Append(c);
+        }
+        value = built.ToString();
+        RefreshLabel();
+        NotifyChanged();
+    }
+
+    public void DeleteBackward()
+    {
+        if (string.IsNullOrEmpty(value))
+            return;
+        if (selectionAnchor == caretIndex)
+        {
+            if (selectionAnchor < 1)
+                return;
+            --caretIndex;
+        }
+        InsertText("");
+    }
+
+    // What Return does (keypad Enter too): a line break in a multi-line field that is free text, or
+    // submitting with the key as the event system's active key.
+    public bool ReturnInsertsLineBreak(bool control)
+    {
+        if (returnKeyAction == UIReturnKeyAction.InsertNewLine)
+            return true;
+        return returnKeyAction == UIReturnKeyAction.Auto && targetLabel != null && targetLabel.allowedLines != 1 && !control &&
+               targetLabel.overflow != UITextOverflow.Truncate && inputFilter == UIInputFilter.AnyCharacter;
+    }
+
+    public void PressReturn(KeyCode key, bool control)
+    {
+        if (ReturnInsertsLineBreak(control))
+        {
+            InsertText(ToolkitTexts.LineBreak);
+            return;
+        }
+        UICamera.inputScheme = UIInputScheme.Controller;
+        UICamera.activeKey = (int)key;
+        try
+        {
+            Submit();
+        }
+        finally
+        {
+            UICamera.activeKey = 0;
+        }
+    }
+
+    // --- Filters ---------------------------------------------------------------------------------
+
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+    static bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+    static bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+    public char FilterCharacter(string text, int index, char c)
+    {
+        if (inputFilter == UIInputFilter.AnyCharacter || !enabled)
+            return c;
+        if (text == null)
+            text = "";
+        switch (inputFilter)
+        {
+            case UIInputFilter.Integer:
+            case UIInputFilter.Decimal:
+                if (IsDigit(c))
+                    return c;
+                if (c == '-' && index == 0 && text.IndexOf('-') < 0)
+                    return c;
+                if (c == '.' && inputFilter == UIInputFilter.Decimal && text.IndexOf('.') < 0)
+                    return c;
+                return (char)0;
+            case UIInputFilter.Alphanumeric:
+                return IsUpper(c) || IsLower(c) || IsDigit(c) ? c : (char)0;
+            case UIInputFilter.LowerAlphanumeric:
+                if (IsUpper(c))
+                    return (char)(c - 'A' + 'a');
+                return IsLower(c) || IsDigit(c) ? c : (char)0;
+            case UIInputFilter.PersonName:
+                return FilterNameCharacter(text, index, c);
+        }
+        return (char)0;
+    }
+
+    static char FilterNameCharacter(string text, int index, char c)
+    {
+        char last = text.Length > 0 ? text[Mathf.Clamp(index, 0, text.Length - 1)] : ' ';
+        char next = text.Length > 0 ? text[Mathf.Clamp(index + 1, 0, text.Length - 1)] : '\n';
+        if (IsLower(c))
+            return last == ' ' ? (char)(c - 'a' + 'A') : c;
+        if (IsUpper(c))
+            return last != ' ' && last != '\'' ? (char)(c - 'A' + 'a') : c;
+        if (c == '\'')
+            return last != ' ' && last != '\'' && next != '\'' && text.IndexOf('\'') < 0 ? c : (char)0;
+        if (c == ' ')
+            return last != ' ' && last != '\'' && next != ' ' && next != '\'' ? c : (char)0;
+        return (char)0;
+    }
+
+    // --- Pointer ---------------------------------------------------------------------------------
+
+    bool PointerPlacesCaret()
+    {
+        return IsSelected() && targetLabel != null &&
+               (UICamera.inputScheme == UIInputScheme.Mouse || UICamera.inputScheme == UIInputScheme.Touch);
+    }
+
+    public virtual void OnPressChanged(bool pressed)
+    {
+        if (!pressed || !PointerPlacesCaret())
+            return;
+        SetCaretIndex(IndexUnderPointer());
+        if (!Input.GetKey(KeyCode.LeftShift) && !Input.GetKey(KeyCode.RightShift))
+            SetSelectionAnchor(GetCaretIndex());
+    }
+
+    public virtual void OnDragMoved(Vector2 delta)
+    {
+        if (PointerPlacesCaret())
+            SetCaretIndex(IndexUnderPointer());
+    }
+
+    int IndexUnderPointer()
+    {
+        Vector3[] corners = targetLabel.GetWorldRectCorners();
+        var plane = new Plane(corners[0], corners[1], corners[2]);
+        Ray ray = UICamera.GetActivePointerRay();
+        float distance;
+        if (!plane.Raycast(ray, out distance))
+            return 0;
+        return scrollOffset + targetLabel.CharacterIndexAt(ray.GetPoint(distance));
+    }
+
+    // --- Showing the text ------------------------------------------------------------------------
+
+    char MaskCharacter()
+    {
+        UIBitmapFont font = targetLabel.toolkitFont;
+        BitmapFontData data = font != null ? font.GetGlyphData() : null;
+        if (data != null && data.IsValid() && data.FindGlyph(ToolkitTexts.PasswordMask) == null)
+            return ToolkitTexts.PasswordMaskFallback;
+        return ToolkitTexts.PasswordMask;
+    }
+
+    public void RefreshLabel()
+    {
+        if (targetLabel == null)
+            return;
+        bool selected = IsSelected();
+        string composition = Input.compositionString;
+        if (composition == null)
+            composition = "";
+        bool empty = string.IsNullOrEmpty(value) && composition.Length == 0;
+        targetLabel.SetColor(!empty || selected ? editingTextColor : placeholderColor);
+        string text;
+        if (empty)
+        {
+            text = selected ? "" : placeholderText;
+            RestoreLabelPivot();
+        }
+        else
+        {
+            string shown = inputContent == UIInputContent.Password ? new string(MaskCharacter(), value.Length) : value;
+            int cut = selected ? Mathf.Min(shown.Length, GetCaretIndex()) : 0;
+            text = selected ? shown.Substring(0, cut) + composition + shown.Substring(cut) : shown;
+            if (selected && targetLabel.allowedLines == 1 && targetLabel.overflow == UITextOverflow.Truncate)
+            {
+                int fit = targetLabel.FitStartOffset(text);
+                if (fit == 0)
+                {
+                    scrollOffset = 0;
+                    RestoreLabelPivot();
+                }
+                else if (cut < scrollOffset)
+                {
+                    scrollOffset = cut;
+                    AlignLabelLeft();
+                }
+                else if (fit < scrollOffset)
+                {
+                    scrollOffset = fit;
+                    AlignLabelLeft();
+                }
+                else
+                {
+                    int f = targetLabel.FitStartOffset(text.Substring(0, cut));
+                    if (scrollOffset < f)
+                    {
+                        scrollOffset = f;
+                        AlignLabelRight();
+                    }
+                }
+                if (scrollOffset != 0)
+                    text = text.Substring(Mathf.Min(scrollOffset, text.Length));
+            }
+            else
+            {
+                scrollOffset = 0;
+                RestoreLabelPivot();
+            }
+        }
+        targetLabel.SetText(text);
+        if (selected && (screenKeyboard == null || UsesHiddenKeyboardText()))
+            DrawOverlay();
+        else
+            HideOverlay();
+    }
+
+    void DrawOverlay()
+    {
+        int s = GetSelectionAnchor() - scrollOffset;
+        int e = GetCaretIndex() - scrollOffset;
+        if (whiteTexture == null)
+        {
+            whiteTexture = new Texture2D(2, 2, TextureFormat.ARGB32, false);
+            var white = new Color32(255, 255, 255, 255);
+            whiteTexture.SetPixels32(new[] { white, white, white, white });
+            whiteTexture.Apply();
+        }
+        if (s != e)
+            selectionQuad = PrepareQuad(selectionQuad, ToolkitTexts.SelectionQuadName);
+        caretQuad = PrepareQuad(caretQuad, ToolkitTexts.CaretQuadName);
+        targetLabel.DrawCaretAndSelection(s, e, caretQuad.geometry, s != e ? selectionQuad.geometry : null, caretTint, selectionTint);
+        if (selectionQuad != null)
+            selectionQuad.enabled = s != e && selectionQuad.geometry.HasGeometry();
+        nextBlinkTime = UIRealTime.GetTime() + kBlinkSeconds;
+        lastLabelAlpha = targetLabel.effectiveAlpha;
+    }
+
+    UITextureQuad PrepareQuad(UITextureQuad quad, string name)
+    {
+        if (quad == null)
+        {
+            quad = UIToolbox.CreateWidget<UITextureQuad>(targetLabel.gameObject);
+            quad.name = name;
+            quad.SetMainTexture(whiteTexture);
+            quad.autoRefill = false;
+            quad.SetPivot(targetLabel.GetPivot());
+            quad.AnchorTo(targetLabel.GetOwnTransform());
+            return quad;
+        }
+        quad.SetPivot(targetLabel.GetPivot());
+        quad.SetMainTexture(whiteTexture);
+        quad.MarkForRefill();
+        quad.enabled = true;
+        return quad;
+    }
+
+    void SetLabelHorizontalPivot(float x)
+    {
+        Vector2 offset = UIMath.PivotToOffset(savedPivot);
+        offset.x = x;
+        targetLabel.SetPivot(UIMath.OffsetToPivot(offset));
+    }
+
+    void AlignLabelLeft() { SetLabelHorizontalPivot(0f); }
+    void AlignLabelRight() { SetLabelHorizontalPivot(1f); }
+
+    void RestoreLabelPivot()
+    {
+        if (targetLabel != null && targetLabel.GetPivot() != savedPivot)
+            targetLabel.SetPivot(savedPivot);
+    }
+}
