@@ -6,12 +6,29 @@ using OrbelEngine;
 // script also fades the distance label in over half a second, makes the progress frame and fill a
 // value bar with a thumb (the rider sets its value), and under it a slider of the interface
 // volume in quarter steps, which starts at the stored volume and says the new one when a drag on
-// it ends.
+// it ends. Under the slider it shows the caption in the chosen language, and in the middle it
+// makes two text fields: the rider's name, kept in the preferences, and a password, which never
+// is. A tap on a field opens the on-screen keyboard; what is typed is submitted when the keyboard
+// is done.
 public class DemoHud : MonoBehaviour
 {
     const string kDistanceLabelName = "HUD Distance";
     const float kFadeInSeconds = 0.5f;
     const int kVolumeSteps = 5;
+    const string kCaptionName = "HUD Caption";
+    const string kPanelName = "HUD Panel";
+    const string kHudFontName = "Arial.ttf";
+    const string kNameFieldName = "HUD Name Field";
+    const string kPasswordFieldName = "HUD Password Field";
+    const string kNameKey = "DemoRiderName";
+    const string kPasswordKey = "DemoRiderPassword";
+    // The fields' centres in layout pixels of the HUD (the screen's centre is 0, 0): screen pixels
+    // (480, 170) and (480, 230) from the top left. Each is 240 x 40 and shows nothing until typed into.
+    const float kNameFieldY = 150.0f;
+    const float kPasswordFieldY = 90.0f;
+    const int kFieldWidth = 240;
+    const int kFieldHeight = 40;
+    const int kFieldTextSize = 20;
 
     UISliderControl volume;
 
@@ -44,6 +61,55 @@ public class DemoHud : MonoBehaviour
             volume.onDragFinished = VolumeSet;
             Debug.Log("DemoHud volume starts at " + Shown(volume.GetValue()));
         }
+
+        Font font = Resources.GetBuiltinResource<Font>(kHudFontName);
+        GameObject caption = GameObject.Find(kCaptionName);
+        if (caption != null)
+        {
+            UITextLabel label = caption.GetComponent<UITextLabel>();
+            if (label != null && !label.HasFont())
+                label.SetDirectFont(font);
+            caption.AddComponent<UILocalizedText>();
+        }
+        GameObject panel = GameObject.Find(kPanelName);
+        if (panel != null)
+        {
+            UITextInput name = MakeField(panel, font, kNameFieldName, kNameFieldY, UIInputContent.Text, kNameKey);
+            UIEventCallback.Add(name.onSubmitted, NameSubmitted);
+            UITextInput password = MakeField(panel, font, kPasswordFieldName, kPasswordFieldY, UIInputContent.Password, kPasswordKey);
+            UIEventCallback.Add(password.onSubmitted, PasswordSubmitted);
+        }
+    }
+
+    static UITextInput MakeField(GameObject panel, Font font, string name, float y, UIInputContent content, string saveKey)
+    {
+        UITextLabel label = UIToolbox.CreateWidget<UITextLabel>(panel);
+        label.name = name;
+        label.transform.localPosition = new Vector3(0.0f, y, 0.0f);
+        label.ResizeTo(kFieldWidth, kFieldHeight);
+        label.SetDirectFont(font);
+        label.SetTextSize(kFieldTextSize);
+        label.SetAllowedLines(1);
+        label.SetOverflow(UITextOverflow.Truncate);
+        BoxCollider box = label.gameObject.AddComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.size = new Vector3(kFieldWidth, kFieldHeight, 0.0f);
+        UITextInput input = label.gameObject.AddComponent<UITextInput>();
+        input.targetLabel = label;
+        input.inputContent = content;
+        input.saveKey = saveKey;
+        return input;
+    }
+
+    void NameSubmitted()
+    {
+        Debug.Log("DemoHud name submitted: " + UITextInput.activeInput.GetValue());
+    }
+
+    // A password is never written to the log: only its length is.
+    void PasswordSubmitted()
+    {
+        Debug.Log("DemoHud password submitted: " + UITextInput.activeInput.GetValue().Length + " characters");
     }
 
     // A bar on the frame's object, filling the fill and moving the thumb.

@@ -24,6 +24,7 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/PlayerSettings.h"
+#include "ObjectModel/TextAsset.h"
 #include "Camera/Camera.h"
 #include "Physics/BoxCollider.h"
 #include "Player/PreloadData.h"
@@ -588,6 +589,25 @@ private:
     std::vector<Object*> m_Clips;
 };
 
+// The demo's localisation table as a text asset, stored in the first level's shared assets after
+// the sounds and listed in the project's resources.
+class LocalizationAssets
+{
+public:
+    explicit LocalizationAssets(MadeObjects& made)
+    {
+        m_Table = CreateObjectFromCode<TextAsset>();
+        made.Add(*m_Table);
+        m_Table->SetName(kDemoLocalizationName);
+        m_Table->SetScriptTextRaw(kDemoLocalizationTable);
+    }
+    void Collect(std::vector<Object*>& assets) const { assets.push_back(m_Table); }
+    void Configure(ResourceManager& resources) const { resources.AddResource(ToLowerASCII(kDemoLocalizationName), m_Table); }
+
+private:
+    TextAsset* m_Table = nullptr;
+};
+
 struct SharedAssets
 {
     const ScriptAssets* scripts = nullptr;
@@ -600,11 +620,12 @@ struct SharedAssets
     const ProceduralAssets* procedural = nullptr;
     const ClipAssets* clips = nullptr;
     const DemoAudioAssets* audio = nullptr;
+    const LocalizationAssets* localization = nullptr;
 };
 
 // Everything a shared-assets file holds after its preload list, in file order: the scripts, the
 // game's shaders, the meshes, the textures, the sprites, the materials, the procedural material,
-// the animation clips, the sounds.
+// the animation clips, the sounds, the localisation table.
 std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
 {
     const ScriptAssets* scripts = shared.scripts;
@@ -630,6 +651,8 @@ std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
         shared.clips->Collect(assets);
     if (shared.audio != nullptr)
         shared.audio->Collect(assets);
+    if (shared.localization != nullptr)
+        shared.localization->Collect(assets);
     return assets;
 }
 
@@ -1062,7 +1085,7 @@ void AddGameInputAxes(InputManager& input)
 }
 
 void Configure(Object& manager, const DemoDataOptions& options, const ScriptAssets& scripts, const ShaderAssets& shaders,
-               const MeshAssets& meshes)
+               const MeshAssets& meshes, const LocalizationAssets* localization)
 {
     switch (manager.GetClassID())
     {
@@ -1096,6 +1119,8 @@ void Configure(Object& manager, const DemoDataOptions& options, const ScriptAsse
         break;
     case ResourceManager::kClassID:
         meshes.Configure(static_cast<ResourceManager&>(manager));
+        if (localization != nullptr)
+            localization->Configure(static_cast<ResourceManager&>(manager));
         break;
     default:
         break;
@@ -1176,7 +1201,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
             return false;
         }
         made.Add(*manager);
-        Configure(*manager, options, scripts, shaders, meshes);
+        Configure(*manager, options, scripts, shaders, meshes, assets.localization);
         managers.push_back(manager);
     }
     if (managers.empty())
@@ -1337,18 +1362,18 @@ std::vector<DemoScriptField> HudPanelFields()
     return fields;
 }
 
-// The stored fields of the HUD's distance label: unanchored; a white 300 x 40 widget pivoted at
-// its top left; then no font yet (the rider gives it one), its first text, crispness as by
-// default, 24 pixels, plain style, lines aligned left, markup on, any number of lines, no effect
+// The stored fields of a HUD label: unanchored; a white widget of that size pivoted at its top
+// left; then no font yet (the HUD's scripts give it one), its first text, crispness as by default,
+// that many pixels, plain style, lines aligned left, markup on, any number of lines, no effect
 // (black, one pixel off), symbols plain, shrinking to fit, no gradient (white over 70 % grey), no
 // extra spacing, and nothing of the older layouts.
-std::vector<DemoScriptField> HudDistanceLabelFields()
+std::vector<DemoScriptField> HudLabelFields(const char* text, int width, int height, int size)
 {
     using F = DemoScriptField;
     std::vector<F> fields = UnanchoredRectFields();
-    for (const F& f : {F(1.0f), F(1.0f), F(1.0f), F(1.0f), F::Int(0), F::Int(300), F::Int(40), F::Int(0),
+    for (const F& f : {F(1.0f), F(1.0f), F(1.0f), F(1.0f), F::Int(0), F::Int(width), F::Int(height), F::Int(0),
                        F::Bool(false), F::Bool(false), F::Int(0), F(1.0f), F::Bool(true), F(0.0f), F(0.0f), F(1.0f), F(1.0f),
-                       F::None(), F::None(), F::String("Distance 0.0"), F::None(), F::Int(1), F::Int(24), F::Int(0), F::Int(1),
+                       F::None(), F::None(), F::String(text), F::None(), F::Int(1), F::Int(size), F::Int(0), F::Int(1),
                        F::Bool(true), F::Int(0), F::Int(0), F(0.0f), F(0.0f), F(0.0f), F(1.0f), F::Int(1), F(1.0f), F(1.0f),
                        F::Int(0), F::Bool(false), F(1.0f), F(1.0f), F(1.0f), F(1.0f), F(0.7f), F(0.7f), F(0.7f), F(1.0f),
                        F::Int(0), F::Int(0), F::Bool(false), F::Int(0), F::Int(0), F(0.0f), F::Bool(true)})
@@ -1652,7 +1677,7 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // screen). The rider gives it the built-in dynamic font and sets its text each frame. After
         // the others, so no other node's parent index moves.
         {.name = "HUD Distance", .parent = 22, .position = {-470.0f, 310.0f, 0.0f}, .scriptClass = "UITextLabel",
-         .scriptFields = HudDistanceLabelFields(), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+         .scriptFields = HudLabelFields("Distance 0.0", 300, 40, 24), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         // The HUD's atlas, and a progress bar under the distance label, its left edge in line with
         // the label's (centred at (-350, 254), pixel (130, 66) from the screen's top left): a
         // sliced frame 240 x 24 and over it the fill, filled from the left by the ride's progress
@@ -1689,6 +1714,13 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
          .scriptFields = HudSpriteFields(26, "Bar Fill", 152, 10, 2, 3, 1.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         {.name = "HUD Volume Thumb", .parent = 22, .position = {-314.0f, 214.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
          .physics = kHudVolumeThumbBox, .scriptFields = HudSpriteFields(26, "Bar Frame", 16, 28, 3, 1, 1.0f), .layer = kDemoHudLayer,
+         .scriptAssembly = kDemoToolkitAssembly},
+        // The HUD's caption under the volume slider, its left edge in line with the slider's (its
+        // top left corner at pixel (10, 128) from the screen's): a label of the panel holding its
+        // key in the localisation table, which the HUD's script localises and gives the built-in
+        // dynamic font. Last in the list, so no other node's parent index moves.
+        {.name = "HUD Caption", .parent = 22, .position = {-470.0f, 192.0f, 0.0f}, .scriptClass = "UITextLabel",
+         .scriptFields = HudLabelFields(kDemoHudCaptionKey, 300, 30, 20), .layer = kDemoHudLayer,
          .scriptAssembly = kDemoToolkitAssembly},
     };
     return nodes;
@@ -1798,7 +1830,9 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     const ProceduralAssets procedural(made, shaders);
     const ClipAssets clips(made);
     const DemoAudioAssets audio(std::string(kFirstSharedAssets) + ".resS");
-    const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial, &procedural, &clips, &audio};
+    const LocalizationAssets localization(made);
+    const SharedAssets first = {&scripts,        &shaders,    &meshes, &textures, &sprites, &materials,
+                                &spriteMaterial, &procedural, &clips,  &audio,    &localization};
     return WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error) &&
            WriteLevel(JoinPath(folder, "level0"), GetDemoSecondLevelNodes(), options, made, scripts, error) &&
            WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, first, error) &&

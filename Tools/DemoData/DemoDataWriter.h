@@ -234,6 +234,15 @@ extern const float kDemoAmbientLight[4];
 const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes();
 // Where the rider's clips find the front body bone, from the rider's root.
 inline const char* const kDemoRiderFrontBonePath = "Body/Body Front Bone";
+
+// The demo's localisation table, a comma-separated text asset in the project's resources under
+// "localization": a header row naming the languages, then a key and its text in each of them.
+// The HUD's caption shows the row of kDemoHudCaptionKey in the language the player preferences
+// hold (English when they hold none).
+inline const char* const kDemoLocalizationName = "Localization";
+inline const char* const kDemoHudCaptionKey = "HUD Caption";
+inline const char* const kDemoLocalizationTable = "KEY,English,French\n"
+                                                  "HUD Caption,Ride to the flag,\"Roule, jusqu'au drapeau\"\n";
 const std::vector<DemoSceneNode>& GetDemoSecondLevelNodes();
 // The demo's shaders: file below the sources folder (Builtin/, Game/, WidgetToolkit/) and, for
 // the engine's own, the local ID of the built-in resources table (0 for the game's shaders and

@@ -254,6 +254,17 @@ namespace WidgetToolkit.Tests
         }
 
         [Test]
+        public void TheDemoTableGivesTheHudCaptionInTheStoredLanguage()
+        {
+            NativeResources.UseDemoDataResources();
+            Assert.AreEqual("Ride to the flag", UILocalization.Get("HUD Caption"));
+            CollectionAssert.AreEqual(new[] { "English", "French" }, UILocalization.GetLanguageNames());
+            ForgetLanguages();
+            PlayerPrefs.SetString(ToolkitTexts.LanguageKey, "French");
+            Assert.AreEqual("Roule, jusqu'au drapeau", UILocalization.Get("HUD Caption"));
+        }
+
+        [Test]
         public void APopupSelectionShowsItsLocalisedValue()
         {
             UseResources(ToolkitTexts.LocalizationTable, "k,English,French\nred,Red,Rouge\n");

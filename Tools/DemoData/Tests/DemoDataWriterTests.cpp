@@ -82,6 +82,7 @@
 #include "Serialization/Persistent/PersistentManager.h"
 #include "TestSupport/TempFolder.h"
 #include "Serialization/Resources/ResourceManager.h"
+#include "ObjectModel/TextAsset.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
@@ -343,9 +344,10 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     DeleteObjectNow(object);
     // The behaviours (the rider's, the camera's, the manager's, the pad's and its four buttons', the
     // HUD's eight: root, camera, panel, tap area, distance label, atlas and the progress bar's two
-    // sprites, the recorder's and its button's, then the progress bar's thumb and the volume
-    // slider's three sprites) are stored with the scene, their script assets in the shared assets.
-    EXPECT_EQ(22, countByClass[MonoBehaviour::kClassID]);
+    // sprites, the recorder's and its button's, then the progress bar's thumb, the volume
+    // slider's three sprites and the HUD's caption label) are stored with the scene, their script
+    // assets in the shared assets.
+    EXPECT_EQ(23, countByClass[MonoBehaviour::kClassID]);
 
     const std::string sharedPath = m_Folder + "/sharedassets0.assets";
     persistent.Lock();
@@ -355,7 +357,7 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     // The preload list, the script assets, then the game's shaders (the engine's go to the built-in
     // resources), then the meshes, the textures, the sprites and the materials, and last the
     // billboard's archive, its two outputs and its procedural material, which the loading thread
-    // resolves from them, then the rider's two clips.
+    // resolves from them, then the rider's two clips and the localisation table.
     std::vector<int> expectedClasses = {PreloadData::kClassID};
     expectedClasses.insert(expectedClasses.end(), scriptClasses.size(), MonoScript::kClassID);
     for (const DemoShaderFile& file : GetDemoShaderFiles())
@@ -366,7 +368,8 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     expectedClasses.insert(expectedClasses.end(), GetDemoSpriteRecipes().size(), Sprite::kClassID);
     expectedClasses.insert(expectedClasses.end(), GetDemoMaterialRecipes().size(), Material::kClassID);
     expectedClasses.insert(expectedClasses.end(), {SubstanceArchive::kClassID, ProceduralTexture::kClassID, ProceduralTexture::kClassID,
-                                                   ProceduralMaterial::kClassID, AnimationClip::kClassID, AnimationClip::kClassID});
+                                                   ProceduralMaterial::kClassID, AnimationClip::kClassID, AnimationClip::kClassID,
+                                                   TextAsset::kClassID});
     std::vector<int> storedClasses;
     for (const SerializedObjectEntry& entry : shared->GetObjects())
         storedClasses.push_back(entry.classID);
@@ -480,6 +483,16 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheGroundBoxAndWheelMeshesFacingOutwa
         EXPECT_EQ(mesh.localID, resource.localID) << expected[i].name;
         EXPECT_EQ("sharedassets0.assets", PathLastComponent(persistent.FileIndexToPath(resource.serializedFileIndex)));
     }
+    // So is the localisation table, the one text asset of the shared assets.
+    const std::vector<int> texts = StoredInstanceIDsOfClass("sharedassets0.assets", TextAsset::kClassID);
+    ASSERT_EQ(1u, texts.size());
+    const ResourceManager::Range table = resources->GetPathRange("Localization");
+    ASSERT_NE(table.first, table.second);
+    ObjectFileIdentifier stored, listed;
+    ASSERT_TRUE(persistent.GetRemapper().FileIdentifierOfInstanceID(texts[0], stored));
+    ASSERT_TRUE(persistent.GetRemapper().FileIdentifierOfInstanceID(table.first->second.GetInstanceID(), listed));
+    EXPECT_EQ(stored.localID, listed.localID);
+    EXPECT_EQ("sharedassets0.assets", PathLastComponent(persistent.FileIndexToPath(listed.serializedFileIndex)));
     CleanupPersistentManager();
 }
 
