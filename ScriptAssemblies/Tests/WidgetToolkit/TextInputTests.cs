@@ -310,6 +310,22 @@ namespace WidgetToolkit.Tests
         }
 
         [Test]
+        public void KeyboardTextOfAnyLengthIsFilteredAndCutAndTheKeyboardShowsWhatWasKept()
+        {
+            MakeEventCamera();
+            UITextInput input = MakeInput("", 1);
+            input.maxLength = 5;
+            input.inputFilter = UIInputFilter.Alphanumeric;
+            Frame();
+            BeginTyping(input);
+            Keyboard("frame 0 keyboard text a\uFFFDb c-d" + new string('e', 5000));
+            Assert.AreEqual("abcde", input.value);
+            Assert.AreEqual("abcde", UITextInput.screenKeyboard.text);
+            Keyboard("frame 0 keyboard done");
+            CollectionAssert.AreEqual(new[] { "abcde" }, m_Submitted);
+        }
+
+        [Test]
         public void ACancelledKeyboardKeepsTheMirroredTextAndSubmitsNothing()
         {
             MakeEventCamera();
