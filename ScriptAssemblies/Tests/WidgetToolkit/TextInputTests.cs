@@ -239,6 +239,50 @@ namespace WidgetToolkit.Tests
         }
 
         [Test]
+        public void APressPlacesTheCaretAtTheNearestCharacterEdgeAndADragMovesOnlyTheCaret()
+        {
+            GameObject eye = Make("Eye");
+            eye.transform.position = new Vector3(0, 0, -100);
+            Camera cam = eye.AddComponent<Camera>();
+            cam.orthographic = true;
+            cam.orthographicSize = 320;
+            NativeCameras.SetWindowSize(960, 640);
+            UITextInput input = MakeInput("", 1);
+            input.SetValue("aaaaa");
+            UITextInput.selectedInput = input;
+            UICamera.activeRayCamera = cam;
+            UICamera.inputScheme = UIInputScheme.Touch;
+            try
+            {
+                // The label's left edge is at the screen's centre; the glyphs are 10 apart.
+                var cases = new[] { new { x = 21f, caret = 2 }, new { x = -30f, caret = 0 }, new { x = 36f, caret = 4 }, new { x = 90f, caret = 5 } };
+                foreach (var c in cases)
+                {
+                    UICamera.activePointer = new UICamera.MouseOrTouch { position = new Vector2(480 + c.x, 320) };
+                    input.OnPressChanged(true);
+                    Assert.AreEqual(c.caret, input.GetCaretIndex(), "press at " + c.x);
+                    Assert.AreEqual(c.caret, input.GetSelectionAnchor(), "press at " + c.x);
+                }
+                UICamera.activePointer = new UICamera.MouseOrTouch { position = new Vector2(480 + 11, 320) };
+                input.OnDragMoved(new Vector2(-79, 0));
+                Assert.AreEqual(1, input.GetCaretIndex());
+                Assert.AreEqual(5, input.GetSelectionAnchor());
+                Assert.AreEqual("aaaa", input.SelectedText());
+
+                // A controller's press places nothing.
+                UICamera.inputScheme = UIInputScheme.Controller;
+                input.OnPressChanged(true);
+                Assert.AreEqual(1, input.GetCaretIndex());
+            }
+            finally
+            {
+                UICamera.activeRayCamera = null;
+                UICamera.activePointer = null;
+                NativeCameras.SetWindowSize(-1, -1);
+            }
+        }
+
+        [Test]
         public void AJustifiedLabelIsAlignedLeftWithAWarning()
         {
             UITextInput input = MakeInput("", 1);
