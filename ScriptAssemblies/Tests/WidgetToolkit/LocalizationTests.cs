@@ -87,7 +87,7 @@ namespace WidgetToolkit.Tests
         [Test]
         public void KeyValueLinesSplitAtTheFirstEqualsSign()
         {
-            Dictionary<string, string> d = Reader("name = some = thing\nname2=\n=x\n// c = d\nbreak = a\\nb\ndup = 1\ndup = 2\n").ReadKeyValues();
+            Dictionary<string, string> d = Reader("name = some = thing\nname2=\n=x\nno sign here\n// c = d\nbreak = a\\nb\ndup = 1\ndup = 2\n").ReadKeyValues();
             Assert.AreEqual("some = thing", d["name"]);
             Assert.AreEqual("a\nb", d["break"]);
             Assert.AreEqual("2", d["dup"], "a later line replaces the value");
