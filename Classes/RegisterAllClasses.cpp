@@ -36,6 +36,8 @@ ORBEL_DECLARE_CLASS_ENTRY(ParticleEmitter);
 ORBEL_DECLARE_CLASS_ENTRY(EllipsoidParticleEmitter);
 ORBEL_DECLARE_CLASS_ENTRY(MeshParticleEmitter);
 ORBEL_DECLARE_CLASS_ENTRY(ParticleAnimator);
+ORBEL_DECLARE_CLASS_ENTRY(WorldParticleCollider);
+ORBEL_DECLARE_CLASS_ENTRY(ParticleRenderer);
 // Asset bundles sit above the script host.
 ORBEL_DECLARE_CLASS_ENTRY(AssetBundle);
 
@@ -79,6 +81,8 @@ void RegisterAllClasses()
     RegisterClass_EllipsoidParticleEmitter();
     RegisterClass_MeshParticleEmitter();
     RegisterClass_ParticleAnimator();
+    RegisterClass_WorldParticleCollider();
+    RegisterClass_ParticleRenderer();
     RegisterScriptHostClasses();
     RegisterClass_AssetBundle();
     SetModuleRegistrationFunction(&RegisterEngineModules);
