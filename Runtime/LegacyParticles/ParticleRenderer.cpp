@@ -103,7 +103,9 @@ void BuildLegacyParticleQuads(const Particle* particles, uint32_t count, const L
         }
         const Vector3f c = m.MultiplyPoint3(p.position);
         const float theta = p.rotation;
-        const float sn = std::sin(theta), cs = std::cos(theta);
+        // Only turned particles need the angle's sine and cosine.
+        const float sn = theta == 0.0f ? 0.0f : std::sin(theta);
+        const float cs = theta == 0.0f ? 1.0f : std::cos(theta);
         switch (s.mode)
         {
         case kLegacyBillboard:
