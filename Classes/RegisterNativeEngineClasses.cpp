@@ -36,6 +36,8 @@ ORBEL_DECLARE_CLASS_ENTRY(ParticleEmitter);
 ORBEL_DECLARE_CLASS_ENTRY(EllipsoidParticleEmitter);
 ORBEL_DECLARE_CLASS_ENTRY(MeshParticleEmitter);
 ORBEL_DECLARE_CLASS_ENTRY(ParticleAnimator);
+ORBEL_DECLARE_CLASS_ENTRY(WorldParticleCollider);
+ORBEL_DECLARE_CLASS_ENTRY(ParticleRenderer);
 namespace
 {
 // The optional modules' entries of the module table.
@@ -75,6 +77,8 @@ void RegisterNativeEngineClasses()
     RegisterClass_EllipsoidParticleEmitter();
     RegisterClass_MeshParticleEmitter();
     RegisterClass_ParticleAnimator();
+    RegisterClass_WorldParticleCollider();
+    RegisterClass_ParticleRenderer();
 }
 
 void RegisterEngineModuleClasses()

@@ -1,6 +1,6 @@
 #pragma once
 // The record of one particle of the older particle components, and the per-emitter record the
-// emitter shares with its animator (and, later, its collider and renderer).
+// emitter shares with its animator, world collider and renderer.
 #include "Foundation/Math/Color.h"
 #include "Foundation/Math/Vector3.h"
 #include "Foundation/Utilities/dynamic_array.h"

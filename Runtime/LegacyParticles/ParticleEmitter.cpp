@@ -1,6 +1,8 @@
 #include "LegacyParticles/ParticleEmitter.h"
 
 #include "LegacyParticles/ParticleAnimator.h"
+#include "LegacyParticles/ParticleRenderer.h"
+#include "LegacyParticles/WorldParticleCollider.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/Matrix3x3.h"
@@ -184,6 +186,17 @@ void ParticleEmitter::UpdateParticleSystem(float deltaTime)
         TimedEmit(deltaTime);
     if (animator)
         animator->UpdateAnimator(m_Particles, m_PrivateInfo, deltaTime);
+    if (WorldParticleCollider* collider = gameObject->GetComponent<WorldParticleCollider>())
+    {
+        // Collision scripts may destroy this emitter: then nothing of it may be touched again.
+        if (!collider->UpdateParticleCollider(m_Particles, m_PrivateInfo, deltaTime, GetInstanceID()))
+            return;
+        gameObject = GetGameObjectPtr();
+        if (gameObject == nullptr)
+            return;
+    }
+    if (ParticleRenderer* renderer = gameObject->GetComponent<ParticleRenderer>())
+        renderer->RequestBoundsRefresh();
 }
 
 void ParticleEmitter::TimedEmit(float deltaTime)

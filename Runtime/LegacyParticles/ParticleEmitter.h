@@ -1,7 +1,8 @@
 #pragma once
 // The emitter of the older particle components: it owns the particles, creates new ones on a
-// timer (the concrete kinds decide where), and drives the animator on its game object from its
-// own update. Emitters on active game objects are kept in one list, updated once a frame.
+// timer (the concrete kinds decide where), and drives the animator, world collider and renderer
+// on its game object from its own update. Emitters on active game objects are kept in one list,
+// updated once a frame.
 #include "LegacyParticles/Particle.h"
 
 #include "Scene/GameObject.h"
@@ -39,7 +40,7 @@ public:
 
     // Every emitter of the list, once, with the frame's delta time (none below 0.0001 s).
     static void UpdateAllParticleEmitters();
-    // One update: emission, then the animator.
+    // One update: emission, then the animator, the world collider and the renderer's bounds.
     void UpdateParticleSystem(float deltaTime);
 
     // ---- Script-facing

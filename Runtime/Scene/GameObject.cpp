@@ -344,13 +344,19 @@ void GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
     if (!handler)
         return;
     const int messageID = message.messageID;
+    const int selfID = GetInstanceID();
     for (size_t i = 0; i < m_Component.size(); ++i)
     {
         const int classID = m_Component[i].first;
         if (!handler->HasMessageCallback(classID, messageID))
             continue;
         if (Component* component = m_Component[i].second.Resolve())
+        {
             handler->HandleMessage(component, classID, messageID, data);
+            // A handler may have destroyed this game object at once: nothing of it is left.
+            if (FindObjectByInstanceID(selfID) != this)
+                return;
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 #include "StateHash.h"
 
 #include "Animation/Animation.h"
-#include "LegacyParticles/ParticleEmitter.h"
+#include "LegacyParticles/MeshParticleEmitter.h"
 #include "Mono/MonoManager.h"
 #include "Particles/ParticleSystem.h"
 #include "Physics/Cloth.h"
@@ -206,13 +206,15 @@ void HashScriptUtilities(StateHasher& hasher, const GameObjectOrder&)
     hasher.AddBytes(ScriptingObjectUnbox(boxed), sizeof(int64_t));
 }
 
-// Every legacy emitter in the update list, in list order: its particles, whole records, and the
-// fraction of a particle it carries.
+// Every legacy emitter in the update list, in list order: its particles, whole records, the
+// fraction of a particle it carries, and a mesh emitter's next vertex.
 void HashLegacyParticles(StateHasher& hasher, const GameObjectOrder& order)
 {
     ParticleEmitter::ForEachEmitter([&](ParticleEmitter& emitter) {
         hasher.AddInt(order.PlaceOf(emitter));
         hasher.AddFloat(emitter.GetEmissionAccumulator());
+        if (emitter.Is<MeshParticleEmitter>())
+            hasher.AddInt(static_cast<MeshParticleEmitter&>(emitter).GetVertexCursor());
         const ParticleArray& particles = emitter.GetParticles();
         hasher.AddInt(int32_t(particles.size()));
         for (const Particle& p : particles)

@@ -410,6 +410,28 @@ TEST_F(LegacyParticleTest, SameRunsGiveTheSameStateHash)
     EXPECT_NE(0u, first);
     EXPECT_EQ(first, run(30));
     EXPECT_NE(first, run(31));
+
+    // A systematic mesh emitter's next vertex is state of its own: with the same (no) particles,
+    // one that has walked a vertex on hashes otherwise.
+    auto meshRun = [this](int emitted) {
+        DeleteLiveObjects();
+        MeshParticleEmitter& emitter = MakeEmitter<MeshParticleEmitter>("Walker");
+        const Vector3f positions[2] = {{0, 0, 0}, {1, 0, 0}};
+        Mesh& mesh = *CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
+        mesh.SetVertices(positions, 2);
+        const int32_t indices[3] = {0, 1, 1};
+        EXPECT_TRUE(mesh.SetIndicesFromScript(indices, 3, 0, kTopologyTriangles));
+        emitter.SetMesh(PPtr<Mesh>(&mesh));
+        emitter.m_Systematic = true;
+        emitter.Emit(emitted, 0.0f);
+        emitter.ClearParticles();
+        for (const StateHashPart& part : HashStateParts())
+            if (std::string(part.name) == "legacyParticles")
+                return part.hash;
+        return uint64_t(0);
+    };
+    EXPECT_EQ(meshRun(2), meshRun(0));
+    EXPECT_NE(meshRun(1), meshRun(0));
 }
 } // namespace
 
