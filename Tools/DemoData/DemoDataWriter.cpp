@@ -1823,12 +1823,16 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
                                .moreScripts = {{"RiderState", NoneFields(8)}, {"RideControls", NoneFields(8)}, {"RiderRig"},
                                                {"RiderAnimation"}, {"RunScoreKeeper"}, {"TrickAnimator"}, {"RideSound"},
                                                {"ProgressData"}, {"TrailQualityGate"}, {"LevelAchievements"}}});
+        // Each wheel is turned so that its forward axis points along the ride (+x), where the
+        // drive pushes; its disc, turned back, faces the camera.
         const int front = add({.name = "FrontWheel", .parent = rider, .position = {0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
-                               .physics = {false, DemoPhysics::kSphere, {0.5f}}, .mesh = "Wheel", .material = "Wheel",
-                               .scale = {0.7f, 0.7f, 0.7f}});
+                               .physics = {false, DemoPhysics::kSphere, {0.35f}}, .rotation = {0.0f, 90.0f, 0.0f}});
         const int rear = add({.name = "RearWheel", .parent = rider, .position = {-0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
-                              .physics = {false, DemoPhysics::kSphere, {0.5f}}, .mesh = "Wheel", .material = "Wheel",
-                              .scale = {0.7f, 0.7f, 0.7f}});
+                              .physics = {false, DemoPhysics::kSphere, {0.35f}}, .rotation = {0.0f, 90.0f, 0.0f}});
+        for (int wheel : {front, rear})
+            add({.name = wheel == front ? "FrontWheelDisc" : "RearWheelDisc", .parent = wheel, .position = {0.0f, 0.0f, 0.0f},
+                 .scriptClass = nullptr, .mesh = "Wheel", .material = "Wheel", .rotation = {0.0f, -90.0f, 0.0f},
+                 .scale = {0.7f, 0.7f, 0.7f}});
         add({"FrontWheelProbe", front, {0.0f, 0.0f, 0.0f}, nullptr});
         add({"RearWheelProbe", rear, {0.0f, 0.0f, 0.0f}, nullptr});
         add({"FrontPointProbe", rider, {1.0f, -0.2f, 0.0f}, nullptr});
