@@ -292,6 +292,29 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void ALeanHeldOnTheGroundReachesItsClampAndDecaysInTheAir()
+        {
+            StartRidingByHand();
+            // 0.85 a second on the ground reaches 1.4 in about 1.65 s: 3 s is past the clamp.
+            controls.lean = 0.5f;
+            Frames(180);
+            Assert.AreEqual(1.4f, physics.airLean, 1e-6f);
+            // In the air with no tilt the carried lean decays by 1.12 a physics step.
+            state.frontWheelAirborne = state.rearWheelAirborne = true;
+            controls.lean = 0f;
+            float before = physics.airLean;
+            int steps = 0;
+            while (physics.airLean == before && steps++ < 10)
+                Frames(1);
+            Assert.AreEqual(1.4f / 1.12f, physics.airLean, 1e-5f);
+            // Leaning the other way holds it at the other clamp.
+            state.frontWheelAirborne = state.rearWheelAirborne = false;
+            controls.lean = -0.5f;
+            Frames(360);
+            Assert.AreEqual(-1.4f, physics.airLean, 1e-6f);
+        }
+
+        [Test]
         public void ABodyPartTouchingADeadlySurfaceSendsTheCrash()
         {
             // Each row: the surface touched, the assist option, the launch animation, whether it crashes.
