@@ -12,6 +12,10 @@ function(trace_run result name api)
   run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames 400 --input "${INPUT}")
   expect("${out}" "Level loaded: 0 'Level01' from mainData")
   expect_no("${out}" "Exception")
+  # Every behaviour's stored fields match its class (a class that gains a serialized field needs
+  # the level's stored list to follow).
+  expect_no("${out}" "is corrupted")
+  expect_no("${out}" "The referenced script on this Behaviour is missing")
   string(REGEX MATCHALL "RunTrace frame [0-9]+: [^\n]*" lines "${out}")
   set(${result} "${lines}" PARENT_SCOPE)
 endfunction()
