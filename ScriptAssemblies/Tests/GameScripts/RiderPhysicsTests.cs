@@ -315,6 +315,23 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void OnlyTheValueOneSwitchesTheRiderAssistOn()
+        {
+            // Each row: the stored preference, assist mode; on, the four boost gains are raised.
+            object[][] cases = { new object[] { 1, true }, new object[] { 0, false }, new object[] { 2, false }, new object[] { -1, false } };
+            foreach (object[] row in cases)
+            {
+                PlayerPrefs.SetInt(GameKeys.RiderAssistKey, (int)row[0]);
+                StartLevel();
+                bool on = (bool)row[1];
+                Assert.AreEqual(on, physics.assistMode, "value " + row[0]);
+                Assert.AreEqual(on ? new[] { 3.5f, 4.0f, 1.3f, 1.3f } : new[] { 1f, 1f, 1f, 1f },
+                                new[] { physics.forwardBoostGain, physics.upBoostGain, physics.downBoostGain, physics.backBoostGain }, "value " + row[0]);
+                StartAgain();
+            }
+        }
+
+        [Test]
         public void ABodyPartTouchingADeadlySurfaceSendsTheCrash()
         {
             // Each row: the surface touched, the assist option, the launch animation, whether it crashes.
