@@ -1,5 +1,5 @@
 // OrbelDataBuilder: writes the demo game's data folder (see DemoDataWriter.h).
-//   OrbelDataBuilder FOLDER [--idle N] [--rendering-path N]
+//   OrbelDataBuilder FOLDER [--idle N] [--rendering-path N] [--game]
 #include "DemoData/DemoBundleWriter.h"
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoGameCenter.h"
@@ -20,12 +20,14 @@ namespace
 {
 int Usage()
 {
-    std::fprintf(stderr, "usage: OrbelDataBuilder FOLDER [--idle N] [--rendering-path N]\n"
+    std::fprintf(stderr, "usage: OrbelDataBuilder FOLDER [--idle N] [--rendering-path N] [--game]\n"
                          "Writes mainData, level0 and the shared-assets files into FOLDER\n"
                          "and the Game Center catalogue beside it;\n"
                          "--idle adds N idle game objects to each level;\n"
                          "--rendering-path puts the demo's cameras on path N (0 vertex lit,\n"
-                         "1 forward, the default, 2 light pre-pass).\n");
+                         "1 forward, the default, 2 light pre-pass);\n"
+                         "--game writes the game's folder instead: its level Level01, its own\n"
+                         "bundle identifier and the catalogue beside it (no demo bundles).\n");
     return 2;
 }
 
@@ -45,8 +47,15 @@ int main(int argc, char** argv)
 {
     std::string folder;
     DemoDataOptions options;
+    bool game = false;
+    for (int i = 1; i < argc; ++i)
+        game = game || std::strcmp(argv[i], "--game") == 0;
+    if (game)
+        options = GameDataOptions();
     for (int i = 1; i < argc; ++i)
     {
+        if (std::strcmp(argv[i], "--game") == 0)
+            continue;
         if (std::strcmp(argv[i], "--idle") == 0 && i + 1 < argc)
         {
             if (!ParseWhole(argv[++i], 0, 1000000, options.extraIdleGameObjects))
@@ -77,7 +86,7 @@ int main(int argc, char** argv)
     // The physics manager writes the settings the kit holds, so the kit runs while it is written.
     PhysicsModuleInitialize();
     std::string error;
-    const bool written = WriteDemoDataFolder(folder, options, &error) && WriteDemoBundles(folder, &error) &&
+    const bool written = WriteDemoDataFolder(folder, options, &error) && (game || WriteDemoBundles(folder, &error)) &&
                          WriteDemoGameCenterCatalogue(folder, &error);
     PhysicsModuleCleanup();
     RunClassCleanupCallbacks();

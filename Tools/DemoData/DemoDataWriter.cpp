@@ -28,6 +28,7 @@
 #include "Camera/Camera.h"
 #include "Physics/BoxCollider.h"
 #include "Player/PreloadData.h"
+#include "Physics/PhysicsManager.h"
 #include "Physics/Rigidbody.h"
 #include "Physics/SphereCollider.h"
 #include "Scene/GameObject.h"
@@ -539,9 +540,16 @@ private:
 class ClipAssets
 {
 public:
-    explicit ClipAssets(MadeObjects& made)
+    ClipAssets(MadeObjects& made, bool game)
     {
         m_Clips.push_back(MakeClip(made, "Idle", 20.0f, 20.0f, 1.0f));
+        // The game's rider figure also launches, rides off and poses at the finish.
+        if (game)
+        {
+            m_Clips.push_back(MakeClip(made, "Launch", 20.0f, 35.0f, 0.76f));
+            m_Clips.push_back(MakeClip(made, "RideOff", 35.0f, 20.0f, 0.5f));
+            m_Clips.push_back(MakeClip(made, "Finish", 20.0f, 50.0f, 1.2f));
+        }
         AnimationClip* lean = MakeClip(made, "Lean", 20.0f, 40.0f, 0.3f);
         AnimationEvent leaned;
         leaned.time = 0.25f;
@@ -676,6 +684,7 @@ public:
         }
         std::vector<Transform*> transforms;
         std::vector<MonoBehaviour*> behaviours;
+        std::vector<std::pair<MonoBehaviour*, const std::vector<DemoScriptField>*>> moreScripts;
         for (const DemoSceneNode& node : nodes)
         {
             Transform* parent = node.parent >= 0 && size_t(node.parent) < transforms.size() ? transforms[size_t(node.parent)] : nullptr;
@@ -683,6 +692,10 @@ public:
             transforms.push_back(Add(node.name, parent, node.position, node.scriptClass, node.scriptAssembly, &behaviours.back()));
             if (behaviours.back() != nullptr && !node.scriptEnabled)
                 behaviours.back()->SetEnabled(false);
+            if (transforms.back() != nullptr)
+                for (const DemoMoreScript& more : node.moreScripts)
+                    if (MonoBehaviour* script = AddScript(transforms.back()->GetGameObject(), more.scriptClass, nullptr))
+                        moreScripts.push_back({script, &more.fields});
             if (Transform* transform = transforms.back())
             {
                 GameObject& gameObject = transform->GetGameObject();
@@ -710,7 +723,9 @@ public:
         // The script fields last: they may name game objects of later nodes.
         for (size_t i = 0; i < nodes.size(); ++i)
             if (behaviours[i] != nullptr)
-                StoreScriptFields(*behaviours[i], nodes[i], transforms, behaviours);
+                StoreScriptFields(*behaviours[i], nodes[i].scriptFields, nodes[i].scriptEventListener, transforms, behaviours);
+        for (const auto& more : moreScripts)
+            StoreScriptFields(*more.first, *more.second, nullptr, transforms, behaviours);
         if (idleGameObjects > 0)
         {
             const float origin[3] = {0.0f, 0.0f, 0.0f};
@@ -946,11 +961,11 @@ private:
     }
 
     // Written here as the script runtime would write them; then the event field, if any.
-    void StoreScriptFields(MonoBehaviour& behaviour, const DemoSceneNode& node, const std::vector<Transform*>& transforms,
-                           const std::vector<MonoBehaviour*>& behaviours)
+    void StoreScriptFields(MonoBehaviour& behaviour, const std::vector<DemoScriptField>& stored, const char* eventListener,
+                           const std::vector<Transform*>& transforms, const std::vector<MonoBehaviour*>& behaviours)
     {
         ScriptFieldData& fields = m_ScriptFields[&behaviour];
-        for (const DemoScriptField& field : node.scriptFields)
+        for (const DemoScriptField& field : stored)
         {
             switch (field.kind)
             {
@@ -974,8 +989,8 @@ private:
             case DemoScriptField::kMaterial: fields.Reference(FindMaterial(field.text)); break;
             }
         }
-        if (node.scriptEventListener != nullptr)
-            AddStoredEvent(fields, &behaviour, node.scriptEventListener);
+        if (eventListener != nullptr)
+            AddStoredEvent(fields, &behaviour, eventListener);
     }
 
     void AddPhysics(GameObject& gameObject, const DemoPhysics& physics)
@@ -983,7 +998,7 @@ private:
         if (!IsClassRegistered(Rigidbody::kClassID))
             return;
         if (physics.body)
-            AddStored<Rigidbody>(gameObject);
+            AddStored<Rigidbody>(gameObject)->SetIsKinematic(physics.kinematic);
         const Vector3f size = {physics.size[0], physics.size[1], physics.size[2]};
         const Vector3f center = {physics.center[0], physics.center[1], physics.center[2]};
         if (physics.collider == DemoPhysics::kBox)
@@ -1017,18 +1032,24 @@ private:
         if (parent != nullptr)
             transform->SetParent(parent, 0);
         transform->SetLocalPosition(Vector3f{position[0], position[1], position[2]});
-        if (scriptClass != nullptr && m_Scripts.IsEnabled())
-        {
-            // Stored with its script reference only: there is no runtime to make its instance.
-            auto* script = static_cast<MonoBehaviour*>(Object::CreateObjectOfClass(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
-            script->Reset();
-            script->SetScriptReference(m_Scripts.ScriptOfClass(scriptClass, scriptAssembly)->GetInstanceID());
-            gameObject.AddComponentInternal(script);
-            m_Made.Add(*script);
-            if (behaviour != nullptr)
-                *behaviour = script;
-        }
+        MonoBehaviour* script = scriptClass != nullptr ? AddScript(gameObject, scriptClass, scriptAssembly) : nullptr;
+        if (behaviour != nullptr && script != nullptr)
+            *behaviour = script;
         return transform;
+    }
+
+    // A script behaviour of the class, stored with its script reference only: there is no
+    // runtime to make its instance. Null while scripts are not written.
+    MonoBehaviour* AddScript(GameObject& gameObject, const char* scriptClass, const char* scriptAssembly)
+    {
+        if (!m_Scripts.IsEnabled())
+            return nullptr;
+        auto* script = static_cast<MonoBehaviour*>(Object::CreateObjectOfClass(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        script->Reset();
+        script->SetScriptReference(m_Scripts.ScriptOfClass(scriptClass, scriptAssembly)->GetInstanceID());
+        gameObject.AddComponentInternal(script);
+        m_Made.Add(*script);
+        return script;
     }
 
     // An event field's stored form with one enabled listener that takes the event's arguments: the
@@ -1095,10 +1116,16 @@ void Configure(Object& manager, const DemoDataOptions& options, const ScriptAsse
         settings.productName = options.productName;
         settings.companyName = options.companyName;
         settings.m_MobileRenderingPath = options.renderingPath;
+        settings.iPhoneBundleIdentifier = options.bundleIdentifier;
         break;
     }
     case BuildSettings::kClassID:
-        static_cast<BuildSettings&>(manager).levels = GetDemoLevelScenes();
+        static_cast<BuildSettings&>(manager).levels = options.game ? GetGameLevelScenes() : GetDemoLevelScenes();
+        break;
+    case PhysicsManager::kClassID:
+        // The game's levels fall faster than the world's gravity.
+        if (options.game)
+            static_cast<PhysicsManager&>(manager).SetGravity({0.0f, -13.0f, 0.0f});
         break;
     case MonoManager::kClassID:
     {
@@ -1185,7 +1212,8 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     const ShaderAssets& shaders = *assets.shaders;
     const MeshAssets& meshes = *assets.meshes;
     SceneBuilder scene(made, scripts, &assets);
-    if (!scene.Build(GetDemoFirstLevelNodes(), options.extraIdleGameObjects, error))
+    const std::vector<DemoSceneNode>& nodes = options.game ? GetGameLevelNodes() : GetDemoFirstLevelNodes();
+    if (!scene.Build(nodes, options.extraIdleGameObjects, error))
         return false;
     std::vector<Object*> managers;
     const ManagerContext& context = GetManagerContext();
@@ -1216,7 +1244,8 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
         writer.AddObject(manager, localID++);
     if (Object* settings = MakeRenderSettings(made))
         writer.AddObject(settings, localID++);
-    if (Object* settings = MakeSceneSettings(GetDemoFirstLevelNodes(), scene, made))
+    // The demo's level is baked with occlusion data; the game's is not.
+    if (Object* settings = options.game ? nullptr : MakeSceneSettings(nodes, scene, made))
         writer.AddObject(settings, localID++);
     scene.AddTo(writer, localID);
     const std::vector<Object*> shared = CollectSharedAssets(assets);
@@ -1367,7 +1396,7 @@ std::vector<DemoScriptField> HudPanelFields()
 // that many pixels, plain style, lines aligned left, markup on, any number of lines, no effect
 // (black, one pixel off), symbols plain, shrinking to fit, no gradient (white over 70 % grey), no
 // extra spacing, and nothing of the older layouts.
-std::vector<DemoScriptField> HudLabelFields(const char* text, int width, int height, int size)
+std::vector<DemoScriptField> HudLabelFields(const char* text, int width, int height, int size = 24)
 {
     using F = DemoScriptField;
     std::vector<F> fields = UnanchoredRectFields();
@@ -1737,6 +1766,244 @@ const std::vector<DemoSceneNode>& GetDemoSecondLevelNodes()
     return nodes;
 }
 
+namespace
+{
+// The game level's main camera sees everything but the touch controls' and the HUD's layers; the
+// HUD's camera only the HUD's.
+const DemoCamera kGameMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~((1u << kGameTouchControlsLayer) | (1u << kGameHudLayer)),
+                                    {0.19f, 0.30f, 0.47f, 1.0f}};
+const DemoCamera kGameHudCamera = {kCameraClearDepth, true, 1.0f, 2.0f, 1u << kGameHudLayer, {0.5f, 0.5f, 0.5f, 1.0f}, -10.0f, 10.0f};
+const DemoCamera kGameControlsCamera = {kCameraClearNothing, true, 3.2f, 1.0f, 1u << kGameTouchControlsLayer};
+
+// A box of the unit mesh and collider (the scale sizes both), on a layer.
+DemoSceneNode GameBox(const char* name, int parent, float x, float y, float sx, float sy, unsigned layer)
+{
+    return {.name = name, .parent = parent, .position = {x, y, 0.0f}, .scriptClass = nullptr,
+            .physics = {false, DemoPhysics::kBox, {1.0f, 1.0f, 1.0f}}, .mesh = "Box", .layer = layer, .material = "Wheel",
+            .scale = {sx, sy, 3.0f}};
+}
+
+// A stretch of ground 50 units long whose top is at y 0, centred at x, on a layer.
+DemoSceneNode GameGround(const char* name, float x, unsigned layer)
+{
+    return {.name = name, .parent = -1, .position = {x, 0.0f, 0.0f}, .scriptClass = nullptr,
+            .physics = {false, DemoPhysics::kBox, {100.0f, 1.0f, 10.0f}, {0.0f, -0.5f, 0.0f}}, .mesh = "Ground", .layer = layer,
+            .material = "Ground", .scale = {0.5f, 1.0f, 1.0f}};
+}
+
+// Stored references to nothing.
+std::vector<DemoScriptField> NoneFields(int count)
+{
+    return std::vector<DemoScriptField>(size_t(count), DemoScriptField::None());
+}
+
+// A button tint at its defaults: no target, the hover, pressed and disabled colours, 0.2 s.
+std::vector<DemoScriptField> TintFields()
+{
+    using F = DemoScriptField;
+    return {F::None(), F(225.0f / 255.0f), F(200.0f / 255.0f), F(150.0f / 255.0f), F(1.0f),
+            F(183.0f / 255.0f), F(163.0f / 255.0f), F(123.0f / 255.0f), F(1.0f), F(0.5f), F(0.5f), F(0.5f), F(1.0f), F(0.2f)};
+}
+
+// The store at its defaults: no scene to return to; the catalogue's 50 empty records (no title
+// or scene, three empty goal texts, no combination goals, list value 1, world 1, goal thresholds
+// of 0); the rider option off; the three collider gates open.
+std::vector<DemoScriptField> StoreFields()
+{
+    using F = DemoScriptField;
+    std::vector<F> fields = {F::String(""), F::Int(50)};
+    for (int i = 0; i < 50; ++i)
+        for (const F& f : {F::String(""), F::String(""), F::Int(3), F::String(""), F::String(""), F::String(""), F::Int(0), F::Int(0),
+                           F::Int(0), F::Int(1), F::Int(1), F::Int(3), F::Int(0), F::Int(0), F::Int(0), F::Int(3), F::Int(0), F::Int(0),
+                           F::Int(0)})
+            fields.push_back(f);
+    // A bool array: its count, then one byte per element padded to four (three true bytes).
+    fields.push_back(F::Bool(false));
+    fields.push_back(F::Int(3));
+    fields.push_back(F::Int(0x00010101));
+    return fields;
+}
+
+// A HUD object under the HUD's panel: its script (null for none) of the widget toolkit.
+DemoSceneNode GameHud(const char* name, int parent, float x, float y, const char* toolkitClass, std::vector<DemoScriptField> fields = {})
+{
+    return {.name = name, .parent = parent, .position = {x, y, 0.0f}, .scriptClass = toolkitClass, .scriptFields = std::move(fields),
+            .layer = kGameHudLayer, .scriptAssembly = toolkitClass ? kDemoToolkitAssembly : nullptr};
+}
+
+} // namespace
+
+const std::vector<DemoSceneNode>& GetGameLevelNodes()
+{
+    static const std::vector<DemoSceneNode> nodes = [] {
+        std::vector<DemoSceneNode> list;
+        auto add = [&list](DemoSceneNode node) {
+            list.push_back(std::move(node));
+            return int(list.size()) - 1;
+        };
+        // The rider and bike: one rigid body, kinematic until the ride starts, carrying the
+        // rider's behaviours. The wheels (radius 0.35) stand on the ground's top at y 0.
+        const int rider = add({.name = "Rider", .parent = -1, .position = {0.0f, 0.75f, 0.0f}, .scriptClass = "RiderPhysics",
+                               .physics = {.body = true, .kinematic = true},
+                               .moreScripts = {{"RiderState", NoneFields(8)}, {"RideControls", NoneFields(8)}, {"RiderRig"},
+                                               {"RiderAnimation"}, {"RunScoreKeeper"}, {"TrickAnimator"}, {"RideSound"},
+                                               {"ProgressData"}, {"TrailQualityGate"}, {"LevelAchievements"}}});
+        // Each wheel is turned so that its forward axis points along the ride (+x), where the
+        // drive pushes; its disc, turned back, faces the camera.
+        const int front = add({.name = "FrontWheel", .parent = rider, .position = {0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
+                               .physics = {false, DemoPhysics::kSphere, {0.35f}}, .rotation = {0.0f, 90.0f, 0.0f}});
+        const int rear = add({.name = "RearWheel", .parent = rider, .position = {-0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
+                              .physics = {false, DemoPhysics::kSphere, {0.35f}}, .rotation = {0.0f, 90.0f, 0.0f}});
+        for (int wheel : {front, rear})
+            add({.name = wheel == front ? "FrontWheelDisc" : "RearWheelDisc", .parent = wheel, .position = {0.0f, 0.0f, 0.0f},
+                 .scriptClass = nullptr, .mesh = "Wheel", .material = "Wheel", .rotation = {0.0f, -90.0f, 0.0f},
+                 .scale = {0.7f, 0.7f, 0.7f}});
+        add({"FrontWheelProbe", front, {0.0f, 0.0f, 0.0f}, nullptr});
+        add({"RearWheelProbe", rear, {0.0f, 0.0f, 0.0f}, nullptr});
+        add({"FrontPointProbe", rider, {1.0f, -0.2f, 0.0f}, nullptr});
+        add({"RearPointProbe", rider, {-1.0f, -0.2f, 0.0f}, nullptr});
+        const int bodyParent = add({"BikeBodyParent", rider, {0.0f, 0.0f, 0.0f}, nullptr});
+        add({.name = "BikeBody", .parent = bodyParent, .position = {0.0f, 0.1f, 0.0f}, .scriptClass = nullptr,
+             .physics = {false, DemoPhysics::kBox, {1.0f, 1.0f, 1.0f}}, .mesh = "Box", .material = "Rider Body",
+             .scale = {1.6f, 0.3f, 0.4f}});
+        // The rider figure holds its idle pose; its torso and head report touching the level.
+        const int figure = add({.name = "RiderFigure", .parent = rider, .position = {0.0f, 0.7f, 0.0f}, .scriptClass = nullptr,
+                                .animation = "Idle"});
+        const DemoPhysics torsoBox = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true};
+        add({.name = "RiderTorso", .parent = figure, .position = {0.0f, 0.3f, 0.0f}, .scriptClass = "CrashContactRelay",
+             .physics = torsoBox, .mesh = "Box", .material = "Rider Body", .scale = {0.35f, 0.7f, 0.3f}});
+        const DemoPhysics headSphere = {.collider = DemoPhysics::kSphere, .size = {0.2f}, .trigger = true};
+        add({.name = "RiderHead", .parent = figure, .position = {0.0f, 0.85f, 0.0f}, .scriptClass = "CrashContactRelay",
+             .physics = headSphere, .mesh = "Wheel", .material = "Wheel", .scale = {0.4f, 0.4f, 0.4f}});
+        add({.name = "CrashEffect", .parent = -1, .position = {0.0f, -50.0f, 0.0f}, .scriptClass = "EffectFollower",
+             .scriptFields = {DemoScriptField::None(), DemoScriptField::Bool(true)}});
+        // The level: ground (layer 13) to x 40, slower ground (layer 18) on to x 90, a platform
+        // (layer 9) above the ride and a deadly block (layer 13) on the slow ground.
+        add(GameGround("Ground", 15.0f, 13));
+        add(GameGround("SlowGround", 65.0f, 18));
+        add(GameBox("Platform", -1, 30.0f, 4.0f, 4.0f, 0.4f, 9));
+        add(GameBox("DeadlyBlock", -1, 80.0f, 1.5f, 1.0f, 3.0f, 13));
+        add({.name = "Main Camera", .parent = -1, .position = {0.0f, 2.5f, -12.0f}, .scriptClass = "FollowCamera",
+             .camera = &kGameMainCamera, .rotation = {6.0f, 0.0f, 0.0f}, .tag = kDemoMainCameraTag, .audioListener = true});
+        add({.name = "Directional Light", .parent = -1, .position = {0.0f, 3.0f, -5.0f}, .scriptClass = nullptr,
+             .rotation = {50.0f, -30.0f, 0.0f}, .directionalLight = true});
+        add({.name = "SaveData", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SaveData",
+             .scriptFields = StoreFields()});
+        // The level flow with its own collider (a trigger far below the ride).
+        add({.name = "LevelFlow", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelFlowController",
+             .physics = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true},
+             .scriptFields = {DemoScriptField::Bool(false)}});
+
+        // The HUD, far below the ride on its own layer: the toolkit's screen root, its event camera,
+        // its panel and atlas, then the widgets the level flow finds by name (positions in layout
+        // pixels from the screen's centre).
+        const int hud = add({.name = "HUD", .parent = -1, .position = {0.0f, -100.0f, 0.0f}, .scriptClass = "UIScreenRoot",
+                             .scriptFields = kHudRootFields, .layer = kGameHudLayer, .scriptAssembly = kDemoToolkitAssembly});
+        add({.name = "HUD Camera", .parent = hud, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera",
+             .scriptFields = HudEventCameraFields(), .layer = kGameHudLayer, .camera = &kGameHudCamera,
+             .scriptAssembly = kDemoToolkitAssembly});
+        const int panel = add(GameHud("HUD Panel", hud, 0.0f, 0.0f, "UIPanel", HudPanelFields()));
+        const int atlas = add(GameHud("HUD Atlas", hud, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields()));
+        // The run's score in the upper left corner.
+        add(GameHud("HudRoot", panel, -470.0f, 310.0f, "UITextLabel", HudLabelFields("0", 300, 40)));
+        // The HUD's controls: those with a sprite carry a touch box too.
+        static const char* const kControls[11] = {"HudControl1", "HudControl2", "HudControl3", "HudControl4", "HudControl5", "HudControl6",
+                                                  "HudControl7", "HudControl8", "HudControl9", "HudControl10", "HudControl11"};
+        const bool kWithSprite[11] = {true, true, false, true, true, false, true, true, false, true, true};
+        const DemoPhysics controlBox = {.collider = DemoPhysics::kBox, .size = {60.0f, 60.0f, 0.0f}, .trigger = true};
+        for (int i = 0; i < 11; ++i)
+        {
+            DemoSceneNode control = GameHud(kControls[i], panel, -400.0f + 80.0f * float(i), -280.0f, kWithSprite[i] ? "UIAtlasSprite" : nullptr,
+                                            kWithSprite[i] ? HudSpriteFields(atlas, "Bar Frame", 60, 60, 2, 1, 1.0f) : std::vector<DemoScriptField>{});
+            if (kWithSprite[i])
+                control.physics = controlBox;
+            add(std::move(control));
+        }
+        add(GameHud("ControlIconB", panel, 400.0f, -200.0f, "UIAtlasSprite", HudSpriteFields(atlas, "Bar Fill", 20, 20, 3, 0, 1.0f)));
+        add(GameHud("StateIconB", panel, 360.0f, -200.0f, "UIAtlasSprite", HudSpriteFields(atlas, "Bar Fill", 20, 20, 3, 0, 1.0f)));
+        add(GameHud("TutorialSwitchA", panel, 0.0f, 0.0f, "UIButtonTint", TintFields()));
+        add(GameHud("TutorialSwitchB", panel, 0.0f, 0.0f, "UIButtonTint", TintFields()));
+        add(GameHud("RunButton", panel, 400.0f, 200.0f, "UIButtonTint", TintFields()));
+        add(GameHud("StartFade", panel, 0.0f, 0.0f, "UIAtlasSprite", HudSpriteFields(atlas, "Bar Fill", 20, 20, 1, 0, 1.0f)));
+        add(GameHud("TrickListAnchor", panel, 0.0f, 200.0f, nullptr));
+        add(GameHud("TrickList", panel, 0.0f, 200.0f, "UITextLabel", HudLabelFields("", 600, 40)));
+        add(GameHud("ComboPoints", panel, 0.0f, 160.0f, "UITextLabel", HudLabelFields("", 300, 40)));
+        // The message line and where it goes.
+        add(GameHud("MessageAnchor", panel, 0.0f, 100.0f, nullptr));
+        add(GameHud("MessageLine", panel, 0.0f, 100.0f, "UITextLabel", HudLabelFields("", 600, 40)));
+        add(GameHud("MessageUnderlay", panel, 0.0f, 100.0f, nullptr));
+        // The panels (their tweens are the level flow's to add).
+        const int pause = add(GameHud("PausePanel", hud, 0.0f, 0.0f, "UIPanel", HudPanelFields()));
+        add(GameHud("PauseTween", pause, 0.0f, 0.0f, nullptr));
+        const int hint = add(GameHud("HintPanel", hud, 0.0f, 0.0f, "UIPanel", HudPanelFields()));
+        const int hintMover = add(GameHud("HintMover", hint, 0.0f, -400.0f, nullptr));
+        DemoSceneNode hintClose = GameHud("HintClose", hintMover, 200.0f, 0.0f, "UITextLabel", HudLabelFields("OK", 80, 40));
+        hintClose.physics = controlBox;
+        add(std::move(hintClose));
+        DemoSceneNode levelMenu = GameHud("LevelMenuPanel", hud, 0.0f, -700.0f, "UIPanel", HudPanelFields());
+        levelMenu.moreScripts = {{"LevelMenu"}};
+        add(std::move(levelMenu));
+        add(GameHud("LevelMenuHidden", hud, 0.0f, -700.0f, nullptr));
+        add(GameHud("LevelMenuShown", hud, 0.0f, 0.0f, nullptr));
+        const int infoPanel = add(GameHud("InfoPanel", hud, 0.0f, 0.0f, "UIPanel", HudPanelFields()));
+        add(GameHud("InfoTitle", infoPanel, 0.0f, 60.0f, "UITextLabel", HudLabelFields("", 400, 40)));
+        add(GameHud("InfoBody", infoPanel, 0.0f, 0.0f, "UITextLabel", HudLabelFields("", 400, 80)));
+        add(GameHud("RecordPanel", hud, 0.0f, 0.0f, "UIPanel", HudPanelFields()));
+        const int end = add(GameHud("EndPanel", hud, 0.0f, 700.0f, "UIPanel", HudPanelFields()));
+        add(GameHud("EndPanelHidden", hud, 0.0f, 700.0f, nullptr));
+        add(GameHud("EndPanelShown", hud, 0.0f, 0.0f, nullptr));
+        static const char* const kEndButtons[8] = {"EndButton1", "EndButton2", "EndButton3", "EndButton4",
+                                                   "EndButton5", "EndButton6", "EndButton7", "EndButton8"};
+        for (int i = 0; i < 8; ++i)
+        {
+            DemoSceneNode button = GameHud(kEndButtons[i], end, -280.0f + 80.0f * float(i), -100.0f, "UIButtonTint", TintFields());
+            button.physics = controlBox;
+            add(std::move(button));
+        }
+        add({"CameraRollPrompt", -1, {0.0f, -300.0f, 0.0f}, "requestCameraRollPermission"});
+
+        // The on-screen controls, far above the ride, seen by their own camera: the touch
+        // manager and the ride controls' buttons in the lower right of the 960 x 640 screen, the
+        // pedal 90 pixels wide around pixel (840, 540).
+        add({.name = "Controls Camera", .parent = -1, .position = {0.0f, 50.0f, -10.0f}, .scriptClass = nullptr,
+             .camera = &kGameControlsCamera});
+        add({.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController",
+             .scriptFields = kTouchManagerFields});
+        static const struct
+        {
+            const char* name;
+            float x, y;
+        } kButtons[] = {{"PedalButton", 3.6f, 47.8f}, {"ThrottleButton", 2.5f, 47.8f}, {"RestartButton", -3.6f, 52.2f},
+                        {"ModeButton", -3.6f, 47.8f}};
+        for (const auto& button : kButtons)
+        {
+            const int self = int(list.size());
+            add({.name = button.name, .parent = -1, .position = {button.x, button.y, 0.0f}, .scriptClass = "TouchControlVariantE",
+                 .physics = kTouchButtonBox, .scriptFields = TouchButtonFields(button.name, self), .layer = kGameTouchControlsLayer});
+        }
+        // The screen recorder, stored switched off (its enabled flag is the record switch).
+        add({.name = "Screen Recorder", .parent = -1, .position = {0.0f, -200.0f, 0.0f}, .scriptClass = "ScreenRecorder",
+             .scriptFields = kScreenRecorderFields, .scriptEnabled = false});
+        return list;
+    }();
+    return nodes;
+}
+
+const std::vector<std::string>& GetGameLevelScenes()
+{
+    static const std::vector<std::string> scenes = {"Assets/Scenes/Level01.scene"};
+    return scenes;
+}
+
+DemoDataOptions GameDataOptions()
+{
+    DemoDataOptions options;
+    options.game = true;
+    options.productName = "Orbel Rider";
+    options.bundleIdentifier = "com.Orbel.Rider";
+    return options;
+}
+
 const std::vector<DemoMaterialRecipe>& GetDemoMaterialRecipes()
 {
     static const std::vector<DemoMaterialRecipe> recipes = {
@@ -1828,16 +2095,17 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     const MaterialAssets materials(made, shaders, textures);
     const SpriteMaterial spriteMaterial(made, shaders);
     const ProceduralAssets procedural(made, shaders);
-    const ClipAssets clips(made);
+    const ClipAssets clips(made, options.game);
     const DemoAudioAssets audio(std::string(kFirstSharedAssets) + ".resS");
     const LocalizationAssets localization(made);
     const SharedAssets first = {&scripts,        &shaders,    &meshes, &textures, &sprites, &materials,
                                 &spriteMaterial, &procedural, &clips,  &audio,    &localization};
+    // The game has one level so far: no second level and no shared assets of its own.
     return WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error) &&
-           WriteLevel(JoinPath(folder, "level0"), GetDemoSecondLevelNodes(), options, made, scripts, error) &&
+           (options.game || WriteLevel(JoinPath(folder, "level0"), GetDemoSecondLevelNodes(), options, made, scripts, error)) &&
            WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, first, error) &&
            audio.WriteResourceImage(JoinPath(folder, kFirstSharedAssets), error) &&
-           WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), made, SharedAssets(), error) &&
+           (options.game || WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), made, SharedAssets(), error)) &&
            WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, spriteMaterial, made, options, error) &&
            WriteBundleInfo(JoinPath(folder, "Info.json"), error);
 }

@@ -39,7 +39,16 @@ struct DemoDataOptions
     // The rendering path the player settings give the cameras that follow them, as the demo's do
     // (1 forward, 2 light pre-pass).
     int renderingPath = 1;
+    // The game's folder instead of the demo's: its one level "Level01" (GetGameLevelNodes) in
+    // "mainData" with the game's gravity, the rider's clips, and no second level.
+    bool game = false;
+    // The player settings' bundle identifier, which names the preferences and Game Center files.
+    std::string bundleIdentifier = "com.Company.ProductName";
 };
+
+// The game's folder's options: the demo's assemblies and input settings under the game's own
+// product name and bundle identifier.
+DemoDataOptions GameDataOptions();
 
 // The physics of a demo game object: a rigid body, and a box (size) or sphere (radius in size[0])
 // collider with its centre. Written only when the physics classes are registered.
@@ -52,6 +61,8 @@ struct DemoPhysics
     float center[3] = {0.0f, 0.0f, 0.0f};
     // The collider only reports overlaps and ray hits; nothing collides with it.
     bool trigger = false;
+    // The body is moved by scripts only, not simulated, until a script releases it.
+    bool kinematic = false;
 };
 
 // The stored value of one script field: a float (what a plain number makes), an int, a bool, a
@@ -144,6 +155,14 @@ constexpr unsigned kDemoTouchControlsLayer = 8;
 // The layer of the first level's HUD, which only the HUD's own camera draws.
 constexpr unsigned kDemoHudLayer = 9;
 
+// A further behaviour of a game object: its class in the game's assembly and its stored fields
+// in declaration order (all of them, as for the node's own script).
+struct DemoMoreScript
+{
+    const char* scriptClass;
+    std::vector<DemoScriptField> fields = {};
+};
+
 // One game object of a demo level: its name, the index of its parent in the same table (-1 for
 // a root), its local position, the class of its script behaviour (null for none), its physics
 // and the stored values of its script's fields in declaration order, then (when named) an
@@ -197,6 +216,8 @@ struct DemoSceneNode
     const char* audioSource = nullptr;
     // The assembly of the script class; null for the game's (DemoDataOptions::scriptAssembly).
     const char* scriptAssembly = nullptr;
+    // Further behaviours of the game's assembly on the same object, with their stored fields.
+    std::vector<DemoMoreScript> moreScripts = {};
 };
 
 // The assembly of the widget toolkit's behaviours.
@@ -256,6 +277,17 @@ const std::vector<DemoShaderFile>& GetDemoShaderFiles();
 
 // The build settings' scene list: index 0 is stored in "mainData", index 1 in "level0".
 const std::vector<std::string>& GetDemoLevelScenes();
+
+// The game's first level, "Level01" (the game's only scene for now, in its folder's "mainData"):
+// the rider with its behaviours and named parts, ground on layers 13 and 18, a platform on layer
+// 9, a deadly block, the camera and light, the store, the level flow with its HUD and panels, the
+// touch controls and the screen recorder. Object names are the game assembly's
+// (LevelObjectNames, RiderState, RideControls).
+const std::vector<DemoSceneNode>& GetGameLevelNodes();
+const std::vector<std::string>& GetGameLevelScenes();
+// The layers of the game level's touch controls and HUD (9 is the game's platform layer).
+constexpr unsigned kGameTouchControlsLayer = 8;
+constexpr unsigned kGameHudLayer = 10;
 
 // Every file of the folder (which must exist): "mainData", "level0", "sharedassets0.assets",
 // "sharedassets1.assets", "orbel default resources". False with the reason in `error` (when given) when a file cannot be

@@ -5,8 +5,6 @@ using OrbelEngine;
 // Dresses the rider with the body and accent the player chose.
 public class LevelSelection : MonoBehaviour {}
 
-// Turns contacts of the rider's body parts with deadly surfaces into a crash.
-public class CrashContactRelay : MonoBehaviour {}
 
 // Starts the level-finish sequence when the rider state allows it.
 public class StateAchievementTrigger : MonoBehaviour {}
@@ -66,7 +64,10 @@ public class ResumeAndLoadButton : MonoBehaviour {}
 public class SceneLoadButton : MonoBehaviour {}
 
 // The side-view camera of a run.
-public class FollowCamera : MonoBehaviour {}
+public class FollowCamera : MonoBehaviour
+{
+    public void SnapToTarget() {}
+}
 
 // A camera that keeps a fixed horizontal offset and depth and corrects only the height.
 public class SimpleFollowCamera : MonoBehaviour {}

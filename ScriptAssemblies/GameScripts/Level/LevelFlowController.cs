@@ -11,6 +11,20 @@ public class LevelFlowController : MonoBehaviour
     public void ShowPauseMenuWithLevels() {}
     public void StopRecorderAfterDelay() {}
 
+    // What the rider physics calls of the message line and the end panel; the messages reach the
+    // run's trace.
+    public void ShowMessage(string text, float delay) { RunTrace.Message(text); }
+    public void ShowTrickMessage(string text) { RunTrace.Message(text); }
+    public void ClearQueuedMessages() {}
+    public void OnRiderCrashed() {}
+    public void ShowEndPanelFailed() { panelOpen = true; }
+
+    public System.Collections.IEnumerator RecordPanelAfterRun(string title, string body)
+    {
+        panelOpen = true;
+        yield break;
+    }
+
     // Game time stops; the pause flag of the save data is the caller's.
     public void FreezeTime()
     {

@@ -28,4 +28,5 @@ public class RunScoreKeeper : MonoBehaviour
 {
     public void ScoreFlip(bool positive) {}
     public void EndBalanceTrick() {}
+    public void ResetRun() {}
 }

@@ -282,6 +282,9 @@ public class RideControls : MonoBehaviour
     }
 
     // Back to rest for a restart or retry; the restart request itself stays.
+    // Hides and switches off the on-screen controls (the crash calls it).
+    public void DisableControls() {}
+
     public void ClearInput()
     {
         m_Lean = 0f;

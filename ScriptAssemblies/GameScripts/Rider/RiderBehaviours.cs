@@ -1,29 +1,96 @@
+using System.Collections;
 using OrbelEngine;
 
-// The rider's physics controller: forces and torques from the controls and the rider state.
-public class RiderPhysics : MonoBehaviour
-{
-    public void Crash() {}
-    public void ResetRider() {}
-}
-
-// The rider figure's and the bike's animation.
+// The rider figure's and the bike's animation. So far it plays the start of a run: the launch clip,
+// then the ride-off clip, after which the rider counts as launched; a reset returns to the idle
+// clip.
 public class RiderAnimation : MonoBehaviour
 {
-    public void ResetAnimation() {}
+    // Busy with its blended clip: no ride starts meanwhile.
+    [System.NonSerialized] public bool blendBusy;
+    RiderState m_State;
+    Animation m_Figure;
+
+    void Start()
+    {
+        m_State = GetComponent<RiderState>();
+        GameObject figure = GameObject.Find(RiderState.RiderFigureName);
+        m_Figure = figure != null ? figure.GetComponent<Animation>() : null;
+    }
+
+    float ClipLength(string clip)
+    {
+        AnimationState clipState = m_Figure != null ? m_Figure[clip] : null;
+        return clipState != null ? clipState.length : 0f;
+    }
+
+    public float FinishClipLength() { return ClipLength(LevelObjectNames.FinishClip); }
+
+    public void PlayLaunch()
+    {
+        CancelInvoke();
+        m_State.launchAnimating = true;
+        if (m_Figure != null && m_Figure[LevelObjectNames.LaunchClip] != null)
+        {
+            m_Figure[LevelObjectNames.LaunchClip].speed = 1.4f;
+            m_Figure.Play(LevelObjectNames.LaunchClip);
+        }
+        StartCoroutine("LaunchEndRoutine", ClipLength(LevelObjectNames.LaunchClip) / 1.9f);
+    }
+
+    public void ResetAnimation()
+    {
+        StopAllCoroutines();
+        if (m_Figure != null && m_Figure[LevelObjectNames.IdleClip] != null)
+            m_Figure.Play(LevelObjectNames.IdleClip);
+    }
+
+    IEnumerator LaunchEndRoutine(float duration)
+    {
+        yield return new WaitForSeconds(duration * 0.7f);
+        if (m_Figure != null && m_Figure[LevelObjectNames.RideOffClip] != null)
+        {
+            m_Figure[LevelObjectNames.RideOffClip].speed = 1f;
+            m_Figure.CrossFade(LevelObjectNames.RideOffClip, 0.2f, PlayMode.StopSameLayer);
+        }
+        StartCoroutine("RideOffEndRoutine", ClipLength(LevelObjectNames.RideOffClip));
+    }
+
+    IEnumerator RideOffEndRoutine(float duration)
+    {
+        yield return new WaitForSeconds(duration * 0.9f);
+        m_State.launched = true;
+        m_State.launchAnimating = false;
+    }
 }
 
 // The riding, rolling, platform, crash, finish and impact sounds.
 public class RideSound : MonoBehaviour
 {
+    // The finish and stop sounds play once a run.
+    [System.NonSerialized] public bool finishSoundPlayed;
+    [System.NonSerialized] public bool stopSoundPlayed;
+
     public void PlayImpact(float volume) {}
 }
 
-// Switches the rider and bike between riding and crashed configurations.
+// Switches the rider and bike between riding and crashed configurations. So far the crash stops
+// the figure's animation and marks the rider crashed; the figure stays in one piece.
 public class RiderRig : MonoBehaviour
 {
-    public void Detach(int kind) {}
+    public void ReleaseRagdoll(int kind)
+    {
+        GameObject figure = GameObject.Find(RiderState.RiderFigureName);
+        Animation animation = figure != null ? figure.GetComponent<Animation>() : null;
+        if (animation != null)
+            animation.Stop();
+        RiderState state = GetComponent<RiderState>();
+        if (state != null)
+            state.crashed = true;
+    }
+
     public void RestoreRig() {}
+    public void TumbleBody() {}
 }
 
 // Turns trick input into airborne tricks and reports them to the scoring.

@@ -26,6 +26,17 @@ public static class GameKeys
     public const string PlatformRidingKey = "Settings.PlatformRiding";
     public const string RiderAssistKey = "Settings.RiderAssist";
 
+    // The crashes so far, the all-levels-done flag, the distinct levels finished toward it and
+    // each level's counted flag.
+    public const string CrashCountKey = "Stats.Crashes";
+    public const string AllLevelsDoneKey = "Progress.AllLevelsDone";
+    public const string DistinctCompletionsKey = "Progress.DistinctCompletions";
+
+    public static string CountedKey(string levelName)
+    {
+        return kProgressPrefix + levelName + ".Counted";
+    }
+
     public static string CompletionKey(string levelName)
     {
         return kProgressPrefix + levelName + kCompletionSuffix;

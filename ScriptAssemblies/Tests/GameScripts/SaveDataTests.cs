@@ -28,10 +28,36 @@ namespace GameScripts.Tests
                 if (made != null)
                     Object.DestroyImmediate(made);
             m_Made.Clear();
+            if (m_LevelLoaded)
+            {
+                // Every object of the loaded level goes, roots first; the rider state's switched
+                // layer pairs collide again.
+                foreach (Object found in Object.FindObjectsOfType(typeof(Transform)))
+                {
+                    Transform transform = found as Transform;
+                    if (transform != null && transform.parent == null)
+                        Object.DestroyImmediate(transform.gameObject);
+                }
+                Physics.IgnoreLayerCollision(9, 16, false);
+                Physics.IgnoreLayerCollision(9, 19, false);
+                RunTrace.enabled = false;
+                Time.timeScale = 1f;
+                m_LevelLoaded = false;
+            }
             SaveData.instance = null;
             PlayerPrefs.DeleteAll();
             NativeApplication.UsePreferencesFile(null);
             NativePlayer.End();
+        }
+
+        bool m_LevelLoaded;
+
+        // Loads the game folder's level by name (LevelObjectNames.FirstLevel: "Level01") in place
+        // of the scene; its objects go when the test ends.
+        protected void LoadLevel(string name)
+        {
+            m_LevelLoaded = true;
+            Assert.IsTrue(NativeGame.LoadLevel(name), name);
         }
 
         protected GameObject Make(string name)

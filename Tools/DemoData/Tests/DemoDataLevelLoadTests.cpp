@@ -102,3 +102,60 @@ TEST(DemoDataLevelLoad, PlayerLoadsBothDemoLevelsAsLiveScenes)
     std::filesystem::remove_all(folder);
     GetPlayerState() = PlayerState();
 }
+
+namespace
+{
+GameObject* FindLiveSceneObject(const char* name)
+{
+    std::vector<int> ids;
+    Object::FindAllDerivedObjects(GameObject::kClassID, &ids, false);
+    for (int id : ids)
+        if (auto* gameObject = static_cast<GameObject*>(FindObjectByInstanceID(id)))
+            if (std::strcmp(gameObject->GetName(), name) == 0 && !gameObject->IsPersistent())
+                return gameObject;
+    return nullptr;
+}
+} // namespace
+
+TEST(DemoDataLevelLoad, TheGameFolderLoadsLevel01WithItsSurfacesOnTheirLayers)
+{
+    const std::string folder = MakeTemporaryFolder("gamelevels");
+    InitObjectRuntime();
+    RegisterCoreEngineClasses();
+    RunClassRegistrations();
+    InitManagerContext();
+    std::string error;
+    ASSERT_TRUE(WriteDemoDataFolder(folder, GameDataOptions(), &error)) << error;
+    RunClassCleanupCallbacks();
+    CleanupObjectRuntime();
+    InitObjectRuntime();
+    EXPECT_FALSE(std::filesystem::exists(folder + "/level0")) << "the game has one level";
+
+    LogCapture capture;
+    ASSERT_TRUE(PlayerInitEngineNoGraphics(folder, folder));
+    ASSERT_TRUE(PlayerInitEngineGraphics());
+    GetPersistentManager().SetIntegrationPollInterval(0.0005);
+    LoadFirstLevelAtStartup();
+    EXPECT_EQ("Level01", GetLoadedLevelName());
+    for (const DemoSceneNode& node : GetGameLevelNodes())
+        EXPECT_EQ(1, CountLiveSceneObjects(node.name)) << node.name;
+    // Ground on layers 13 and 18, the platform on 9, the deadly block on 13.
+    const struct
+    {
+        const char* name;
+        int layer;
+    } kSurfaces[] = {{"Ground", 13}, {"SlowGround", 18}, {"Platform", 9}, {"DeadlyBlock", 13}};
+    for (const auto& surface : kSurfaces)
+    {
+        GameObject* found = FindLiveSceneObject(surface.name);
+        ASSERT_NE(nullptr, found) << surface.name;
+        EXPECT_EQ(surface.layer, int(found->GetLayer())) << surface.name;
+    }
+    EXPECT_EQ(std::string::npos, capture.AllText().find("corrupted")) << capture.AllText();
+
+    PlayerShutdown(true, true);
+    RunClassCleanupCallbacks();
+    CleanupObjectRuntime();
+    std::filesystem::remove_all(folder);
+    GetPlayerState() = PlayerState();
+}

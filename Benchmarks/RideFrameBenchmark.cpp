@@ -1,0 +1,96 @@
+// One frame of a ride on the game's Level01, started through the player's own stages on the game's
+// data folder with its script assemblies and run headless on a stepped clock of 1/60 s a frame:
+// the rider's behaviours, the level's other scripts, one physics step and the loop's own work,
+// with the pedal held. Beside it the loop benchmark's idle frame (PlayerLoopBenchmark, the demo's
+// level without scripts) gives the ratio of a ride frame to the loop's own cost.
+#include "RegisterNativeEngineClasses.h"
+
+#include "Input/InputManager.h"
+#include "Input/KeyNames.h"
+#include "Mono/MonoRuntime.h"
+#include "Mono/MonoScript.h"
+#include "Mono/NativeEntries.h"
+#include "Mono/ScriptingExceptions.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
+#include "ObjectModel/ModuleInterfaces.h"
+#include "Player/PlayerLoop.h"
+#include "Player/PlayerStartup.h"
+#include "Preferences/PlayerPrefs.h"
+#include "Scene/TimeManager.h"
+#include "Serialization/Persistent/PersistentManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+extern const NativeEntry kRideBenchmarkNativeEntries[];
+extern const size_t kRideBenchmarkNativeEntriesCount;
+
+// The player's classes: the native engine's and the script host's.
+void RegisterAllClasses()
+{
+    RegisterNativeEngineClasses();
+    RegisterScriptHostClasses();
+    RegisterEngineModuleClasses();
+}
+
+namespace
+{
+const double kFrameSeconds = 1.0 / 60.0;
+double gSteppedNow = 10.0;
+
+double SteppedClock()
+{
+    return gSteppedNow;
+}
+
+// The engine started on the game folder, Level01 loaded; once per process.
+bool StartGame()
+{
+    static const bool started = [] {
+        const std::string data = ORBEL_GAME_DATA_DIR;
+        const std::string managed = data + "/Managed";
+        InitObjectRuntime();
+        if (!InitializeMonoRuntime({managed}, managed))
+            return false;
+        RegisterNativeEntries(kRideBenchmarkNativeEntries, kRideBenchmarkNativeEntriesCount);
+        SetScriptingBaseFolder(data);
+        // The game keeps its crash count in the preferences.
+        SetPlayerPrefsInterface(&GetPlayerPrefsStore());
+        SetTimeSinceStartupSource(&SteppedClock);
+        if (!PlayerInitEngineNoGraphics(data, data + "/..") || !PlayerInitEngineGraphics())
+            return false;
+        LoadFirstLevelAtStartup();
+        return true;
+    }();
+    return started;
+}
+
+void Frame()
+{
+    gSteppedNow += kFrameSeconds;
+    benchmark::DoNotOptimize(PlayerLoop(false, true, nullptr));
+}
+
+void BM_RideFrame(benchmark::State& state)
+{
+    if (!StartGame())
+    {
+        state.SkipWithError("the player did not start on the game data");
+        return;
+    }
+    // The pedal (space) held: the rider launches within a few frames and rides.
+    InputManager& input = GetInputManager();
+    input.SetKeyState(KeyCodeFromName("space"), true);
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    for (auto _ : state)
+        Frame();
+    state.SetLabel("per frame");
+}
+// Level01's rider, slow off the start, stalls about 2.5 s after its launch: the 100 measured frames
+// (0.5 s to 2.2 s) stay within the ride.
+BENCHMARK(BM_RideFrame)->Iterations(100)->Unit(benchmark::kMicrosecond);
+} // namespace

@@ -1,0 +1,41 @@
+# The game's Level01, ridden headless by the recorded pedal input with the run's trace on, gives
+# the same trace twice at each OpenGL ES level: the rider launches, moves on and its x is logged
+# every 100 frames.
+#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<pedal.input> -P GameRideTraceTest.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
+
+set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1)
+
+function(trace_run result name api)
+  set(home "${OUT}/home-game-trace-${name}")
+  file(REMOVE_RECURSE "${home}")
+  run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames 400 --input "${INPUT}")
+  expect("${out}" "Level loaded: 0 'Level01' from mainData")
+  expect_no("${out}" "Exception")
+  # Every behaviour's stored fields match its class (a class that gains a serialized field needs
+  # the level's stored list to follow).
+  expect_no("${out}" "is corrupted")
+  expect_no("${out}" "The referenced script on this Behaviour is missing")
+  string(REGEX MATCHALL "RunTrace frame [0-9]+: [^\n]*" lines "${out}")
+  set(${result} "${lines}" PARENT_SCOPE)
+endfunction()
+
+foreach(api 2 3)
+  trace_run(first first-es${api} ${api})
+  trace_run(second second-es${api} ${api})
+  if(NOT first STREQUAL second)
+    message(FATAL_ERROR "ES ${api}.0: the two runs' traces differ:\n${first}\n--\n${second}")
+  endif()
+  # The pedal, held from frame 10, launches the rider three frames later, and it moves on.
+  list(GET first 0 launch)
+  if(NOT launch STREQUAL "RunTrace frame 13: launch at x 0.000")
+    message(FATAL_ERROR "ES ${api}.0: the first trace line is '${launch}'")
+  endif()
+  string(REGEX MATCH "RunTrace frame 100: rider at x ([0-9.]+)" at100 "${first}")
+  if(at100 STREQUAL "" OR CMAKE_MATCH_1 LESS 5)
+    message(FATAL_ERROR "ES ${api}.0: the rider did not ride on: '${at100}'\n${first}")
+  endif()
+  foreach(frame 200 300 400)
+    expect("${first}" "RunTrace frame ${frame}: rider at x ")
+  endforeach()
+endforeach()

@@ -1,0 +1,49 @@
+using System.Globalization;
+using OrbelEngine;
+
+// The run's trace for tests of whole rides: with ORBEL_TEST_GAME_TRACE=1 in the environment, one
+// "RunTrace frame N: ..." line for each launch, crash, restart, pause, resume and message, and the
+// rider's x every 100 frames. The level flow reports its restarts, pauses and messages here too.
+public static class RunTrace
+{
+    public const string Variable = "ORBEL_TEST_GAME_TRACE";
+    const int kPositionInterval = 100;
+
+    static bool? s_Enabled;
+
+    // Read once; tests switch it on and off themselves.
+    public static bool enabled
+    {
+        get
+        {
+            if (!s_Enabled.HasValue)
+                s_Enabled = System.Environment.GetEnvironmentVariable(Variable) == "1";
+            return s_Enabled.Value;
+        }
+        set { s_Enabled = value; }
+    }
+
+    static string Number(float value)
+    {
+        return value.ToString("0.000", CultureInfo.InvariantCulture);
+    }
+
+    static void Line(string what)
+    {
+        if (enabled)
+            Debug.Log("RunTrace frame " + Time.frameCount.ToString(CultureInfo.InvariantCulture) + ": " + what);
+    }
+
+    public static void Launch(float x) { Line("launch at x " + Number(x)); }
+    public static void Crash(float x) { Line("crash at x " + Number(x)); }
+    public static void Restart(float x) { Line("restart at x " + Number(x)); }
+    public static void Pause(bool paused) { Line(paused ? "pause" : "resume"); }
+    public static void Message(string text) { Line("message \"" + text + "\""); }
+
+    // Called every frame; logs on every 100th.
+    public static void RiderAt(float x)
+    {
+        if (enabled && Time.frameCount % kPositionInterval == 0)
+            Line("rider at x " + Number(x));
+    }
+}
