@@ -983,6 +983,8 @@ void ParticleSystem::UpdateSteps(float h, bool procedural)
     }
     if (m_State.accumulatedDt < h)
         return;
+    if (double(m_State.accumulatedDt) / h > kMaxParticleSubStepsPerUpdate)
+        h = float(double(m_State.accumulatedDt) / kMaxParticleSubStepsPerUpdate);
     const int steps = int(m_State.accumulatedDt / h);
     for (int k = 0; m_State.accumulatedDt >= h; ++k)
     {

@@ -71,6 +71,11 @@ void DistributeRaycastBudget(ParticleRaycastBudgetSlot* slots, int count, int qu
 // Sub-step length of a frame of d scaled seconds: the fixed step in fixed-step mode, else at most
 // 0.03 s, the frame split into equal parts.
 float GetParticleSubStepLength(int mode, float d);
+// The most sub-steps one update runs: a frame worth more (a stored simulation speed is bounded
+// only by the largest float, a prewarm by the longest duration) is stepped in that many longer
+// steps, so its time is all simulated but an update's work and step count stay bounded. At 0.03 s
+// steps they cover a prewarm of over eight minutes.
+constexpr int kMaxParticleSubStepsPerUpdate = 1 << 14;
 
 enum ParticleUpdateMode
 {

@@ -264,6 +264,22 @@ TEST_F(ParticleSystemTest, StoredFormRepairsOutOfRangeSettings)
     EXPECT_TRUE(read.GetState().proceduralInvalidated);
 }
 
+// A stored simulation speed near the largest float makes one frame worth far more sub-steps than
+// an update runs: the frame's time is stepped in the most sub-steps, each longer, and all of it
+// is simulated (what is left is less than one of them), its particles within the system's limit.
+TEST_F(ParticleSystemTest, AHugeSimulationSpeedStepsTheFrameInTheMostSubSteps)
+{
+    ParticleSystem& system = MakeSystem();
+    system.GetReadOnlyState().speed = 1e25f;
+    system.GetReadOnlyState().looping = true;
+    system.GetInitialModule().maxNumParticles = 2;
+    system.Play(false);
+    const float frame = 1e25f / 30.0f;
+    system.Update(1.0f / 30.0f, kParticleUpdateNormal, false, 0);
+    EXPECT_LE(system.GetParticleCount(), 2);
+    EXPECT_LT(system.GetState().accumulatedDt, frame / kMaxParticleSubStepsPerUpdate);
+}
+
 // The same frames on two workers and inline give the same particles, bit for bit.
 TEST_F(ParticleSystemTest, SameStateWithJobsOnWorkersOrInline)
 {
