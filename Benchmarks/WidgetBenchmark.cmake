@@ -1,13 +1,15 @@
 # A panel's late update over 1,000 idle widgets, then over 100 moving ones, beside a script filling
 # one mesh with the same quads; uses its own data folder with the toolkit's assembly and the
 # benchmark's widget scripts. And a scroll area's momentum frame over 500 widgets beside moving its
-# transform and clip offset directly.
+# transform and clip offset directly. And a 500-child grid and a 200-child table arranged again
+# beside writing the same positions from an array.
 if(ORBEL_BUILD_BENCHMARKS)
   set(_widget_bench_data "${CMAKE_BINARY_DIR}/BenchData/Widgets")
   orbel_managed_assembly(WidgetBenchmarkScripts
     OUTPUT "${_widget_bench_data}/Managed/WidgetBenchmarkScripts.dll"
     SOURCES "${CMAKE_CURRENT_SOURCE_DIR}/WidgetBenchmarkScripts.cs" "${CMAKE_CURRENT_SOURCE_DIR}/TextPrintBenchmarkScripts.cs"
             "${CMAKE_CURRENT_SOURCE_DIR}/TweenBenchmarkScripts.cs" "${CMAKE_CURRENT_SOURCE_DIR}/ScrollBenchmarkScripts.cs"
+            "${CMAKE_CURRENT_SOURCE_DIR}/LayoutBenchmarkScripts.cs"
     REFERENCES "${ORBEL_DATA_DIR}/Managed/OrbelEngine.dll" "${ORBEL_DATA_DIR}/Managed/WidgetToolkit.dll"
     DEPENDS OrbelEngineAssembly WidgetToolkitAssembly)
   add_custom_command(TARGET WidgetBenchmarkScripts POST_BUILD

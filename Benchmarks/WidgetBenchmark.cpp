@@ -5,7 +5,8 @@
 // filling their quads, beside the same quads appended by hand. And 1,000 colour and 1,000
 // position tweens stepped a frame, beside the same eased blends over plain arrays. And a momentum
 // frame of a scroll area over 500 widgets, beside moving its transform and clip offset by the same
-// amounts directly.
+// amounts directly. And a grid of 500 children and a table of 200 arranged again, beside writing
+// the same positions out of an array.
 #include "BenchmarkScriptScene.h"
 
 #include "Mono/ScriptingInvocation.h"
@@ -38,8 +39,12 @@ struct WidgetFixture
     ScriptingClassPtr images = nullptr;
     ScriptingClassPtr tweens = nullptr;
     ScriptingClassPtr scrolls = nullptr;
+    ScriptingClassPtr grids = nullptr;
+    ScriptingClassPtr tables = nullptr;
     int tweensBuilt = 0;
     int scrollsBuilt = 0;
+    int gridsBuilt = 0;
+    int tablesBuilt = 0;
     int built = 0;
     int imagesBuilt = 0;
 };
@@ -79,7 +84,12 @@ WidgetFixture* Setup()
         f.images = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "ImageFillLoops");
         f.tweens = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "TweenLoops");
         f.scrolls = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "ScrollLoops");
-        return f.loops != nullptr && f.images != nullptr && f.tweens != nullptr && f.scrolls != nullptr ? &f : nullptr;
+        f.grids = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "GridLoops");
+        f.tables = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "TableLoops");
+        return f.loops != nullptr && f.images != nullptr && f.tweens != nullptr && f.scrolls != nullptr &&
+                       f.grids != nullptr && f.tables != nullptr
+                   ? &f
+                   : nullptr;
     }();
     return fixture;
 }
@@ -232,9 +242,10 @@ void BM_StepEasedBlendsOverArrays(benchmark::State& state)
 }
 BENCHMARK(BM_StepEasedBlendsOverArrays)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// One frame of a scroll area over state.range(0) widgets (or the direct moves), a new frame
-// before each.
-void RunScrollLoop(benchmark::State& state, const char* method)
+// Calls the method of a script class once an iteration, a new frame before each, after the
+// class's Build made its scene of state.range(0) objects (once per count).
+void RunBuiltLoop(benchmark::State& state, ScriptingClassPtr WidgetFixture::*klass, int WidgetFixture::*built,
+                  const char* method, const char* buildError)
 {
     WidgetFixture* f = Setup();
     if (f == nullptr)
@@ -243,25 +254,31 @@ void RunScrollLoop(benchmark::State& state, const char* method)
         return;
     }
     const int count = int(state.range(0));
-    if (f->scrollsBuilt != count)
+    if (f->*built != count)
     {
-        ScriptingInvocation build(f->scrolls, "Build");
+        ScriptingInvocation build(f->*klass, "Build");
         build.Arguments().AddObject(ObjectToScriptingObject(f->material));
         build.Arguments().AddInt(count);
-        ScriptingObjectPtr built = build.Invoke();
-        if (built == nullptr || *static_cast<int*>(mono_object_unbox(built)) != count)
+        ScriptingObjectPtr made = build.Invoke();
+        if (made == nullptr || *static_cast<int*>(mono_object_unbox(made)) != count)
         {
-            state.SkipWithError("the scroll area did not build");
+            state.SkipWithError(buildError);
             return;
         }
-        f->scrollsBuilt = count;
+        f->*built = count;
     }
     for (auto _ : state)
     {
         NextFrame(*f);
-        benchmark::DoNotOptimize(CallInt(f->scrolls, method));
+        benchmark::DoNotOptimize(CallInt(f->*klass, method));
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+// One frame of a scroll area over state.range(0) widgets (or the direct moves).
+void RunScrollLoop(benchmark::State& state, const char* method)
+{
+    RunBuiltLoop(state, &WidgetFixture::scrolls, &WidgetFixture::scrollsBuilt, method, "the scroll area did not build");
 }
 
 void BM_ScrollAreaMomentumFrame(benchmark::State& state)
@@ -276,4 +293,32 @@ void BM_MoveTransformAndClipOffsetDirectly(benchmark::State& state)
     RunScrollLoop(state, "MoveDirectly");
 }
 BENCHMARK(BM_MoveTransformAndClipOffsetDirectly)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// A grid of state.range(0) children arranged again.
+void BM_RepositionGrid(benchmark::State& state)
+{
+    RunBuiltLoop(state, &WidgetFixture::grids, &WidgetFixture::gridsBuilt, "Reposition", "the grid did not build");
+}
+BENCHMARK(BM_RepositionGrid)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the grid's positions written out of an array.
+void BM_WriteGridPositionsFromAnArray(benchmark::State& state)
+{
+    RunBuiltLoop(state, &WidgetFixture::grids, &WidgetFixture::gridsBuilt, "WriteDirectly", "the grid did not build");
+}
+BENCHMARK(BM_WriteGridPositionsFromAnArray)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// A table of state.range(0) children with a widget each arranged again.
+void BM_RepositionTable(benchmark::State& state)
+{
+    RunBuiltLoop(state, &WidgetFixture::tables, &WidgetFixture::tablesBuilt, "Reposition", "the table did not build");
+}
+BENCHMARK(BM_RepositionTable)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the table's positions written out of an array.
+void BM_WriteTablePositionsFromAnArray(benchmark::State& state)
+{
+    RunBuiltLoop(state, &WidgetFixture::tables, &WidgetFixture::tablesBuilt, "WriteDirectly", "the table did not build");
+}
+BENCHMARK(BM_WriteTablePositionsFromAnArray)->Arg(200)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -7,6 +7,7 @@ public class ScaleTween : TweenBase
     public Vector3 from = Vector3.one;
     public Vector3 to = Vector3.one;
     public bool refreshTable;
+    [System.NonSerialized] public UITableLayout cachedTable;
     [System.NonSerialized] public Transform cachedTransform;
 
     Transform GetOwnTransform()
@@ -24,6 +25,8 @@ public class ScaleTween : TweenBase
     protected override void OnUpdate(float f, bool isFinished)
     {
         SetValue(from * (1.0f - f) + to * f);
+        if (refreshTable)
+            refreshTable = UITableLayout.RequestFrom(gameObject, ref cachedTable);
     }
 
     public override void CaptureStartValue() { from = GetValue(); }

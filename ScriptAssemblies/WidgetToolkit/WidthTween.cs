@@ -6,6 +6,7 @@ public class WidthTween : TweenBase
     public int from = 100;
     public int to = 100;
     public bool refreshTable;
+    [System.NonSerialized] public UITableLayout cachedTable;
     [System.NonSerialized] public UIWidget cachedWidget;
 
     UIWidget GetWidget()
@@ -33,6 +34,8 @@ public class WidthTween : TweenBase
     protected override void OnUpdate(float f, bool isFinished)
     {
         SetValue(Mathf.RoundToInt(from * (1.0f - f) + to * f));
+        if (refreshTable)
+            refreshTable = UITableLayout.RequestFrom(gameObject, ref cachedTable);
     }
 
     public override void CaptureStartValue() { from = GetValue(); }

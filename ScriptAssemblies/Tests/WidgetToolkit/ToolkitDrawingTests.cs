@@ -13,14 +13,14 @@ namespace WidgetToolkit.Tests
         const int kLayer = 8;
         const int kSize = 64;
 
-        static Color32 At(Color32[] pixels, float x, float y)
+        public static Color32 At(Color32[] pixels, float x, float y)
         {
             // Unit (0, 0) is the target's centre; pixel (i, j) covers units i - 32 .. i - 31.
             int i = (int)(x + kSize / 2), j = (int)(y + kSize / 2);
             return pixels[j * kSize + i];
         }
 
-        static void AssertPixel(Color32[] pixels, float x, float y, int r, int g, int b, string what)
+        public static void AssertPixel(Color32[] pixels, float x, float y, int r, int g, int b, string what)
         {
             Color32 p = At(pixels, x, y);
             string seen = " at (" + x + ", " + y + "): " + p.r + " " + p.g + " " + p.b;
