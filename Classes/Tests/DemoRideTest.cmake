@@ -16,8 +16,9 @@ endfunction()
 run_ride(first)
 expect("${first}" "DemoRider best distance so far: none\n")
 expect("${first}" "DemoRider rode 15.0 in 301 frames\n")
-# The dust behind the back wheel plays all ride long.
-expect("${first}" "Particle systems playing: 1, ")
+# The dust behind the back wheel plays all ride long, and so does its puff, fed by the grains
+# that die.
+expect("${first}" "Particle systems playing: 2, ")
 # The body's ribbon is drawn while the rider is on the ground; by frame 300 it has ridden off the
 # ground's end and its last ribbon has faded. The echo panel scrolls a quarter of its texture a
 # second of game time, wrapped into [0, 1): the stepped clock's first frame is 0.02 s and the 301

@@ -50,6 +50,9 @@
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
 #include "Renderers/SkinnedMeshRenderer.h"
+#include "LegacyParticles/EllipsoidParticleEmitter.h"
+#include "LegacyParticles/ParticleAnimator.h"
+#include "LegacyParticles/ParticleRenderer.h"
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"
 #include "Sprites/Sprite.h"
@@ -709,6 +712,7 @@ public:
                 AddSprite(gameObject, node.sprite, node.spriteColor);
                 AddTrail(gameObject, node.trail);
                 AddDust(gameObject, node.dust);
+                AddSparks(gameObject, node.sparks);
                 AddWind(gameObject, node.wind);
                 AddAnimation(gameObject, node.animation);
                 AddAudio(gameObject, node);
@@ -720,6 +724,10 @@ public:
         for (size_t i = 0; i < nodes.size(); ++i)
             if (!nodes[i].bones.empty() && transforms[i])
                 StoreBones(transforms[i]->GetGameObject(), nodes[i].bones, transforms);
+        // Sub-emitters too: a system may puff through a later node's.
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (nodes[i].deathSubEmitter >= 0 && transforms[i])
+                StoreDeathSubEmitter(transforms[i]->GetGameObject(), nodes[i].deathSubEmitter, transforms);
         // The script fields last: they may name game objects of later nodes.
         for (size_t i = 0; i < nodes.size(); ++i)
             if (behaviours[i] != nullptr)
@@ -899,9 +907,69 @@ private:
         force.y.scalar = spec->rise;
         system->GetExternalForcesModule().enabled = true;
         system->GetExternalForcesModule().multiplier = spec->windMultiplier;
+        if (spec->worldCollisionQuality >= 0)
+        {
+            CollisionModule& collision = system->GetCollisionModule();
+            collision.enabled = true;
+            collision.type = kCollisionWorld;
+            collision.quality = spec->worldCollisionQuality;
+            collision.dampen = spec->collisionDampen;
+            collision.energyLossOnCollision = spec->collisionLifetimeLoss;
+        }
+        if (spec->burst > 0)
+        {
+            EmissionModule& emission = system->GetEmissionModule();
+            emission.m_BurstCount = 1;
+            emission.m_BurstTime[0] = 0.0f;
+            emission.m_BurstParticleCount[0] = spec->burst;
+        }
         ParticleSystemRenderer* renderer = AddStored<ParticleSystemRenderer>(gameObject);
         renderer->SetMaterialCount(1);
         renderer->SetMaterial(PPtr<Material>(m_SpriteMaterial), 0);
+    }
+
+    // The older components' emitter, animator and renderer (drawing with the built-in sprite
+    // material), emitting in world space.
+    void AddSparks(GameObject& gameObject, const DemoSparks* spec)
+    {
+        if (!spec || !IsClassRegistered(EllipsoidParticleEmitter::kClassID) || !IsClassRegistered(ParticleAnimator::kClassID) ||
+            !IsClassRegistered(ParticleRenderer::kClassID))
+            return;
+        EllipsoidParticleEmitter* emitter = AddStored<EllipsoidParticleEmitter>(gameObject);
+        emitter->m_Ellipsoid = Vector3f{spec->ellipsoid[0], spec->ellipsoid[1], spec->ellipsoid[2]};
+        emitter->SetMinEmission(spec->emission[0]);
+        emitter->SetMaxEmission(spec->emission[1]);
+        emitter->SetMinEnergy(spec->energy[0]);
+        emitter->SetMaxEnergy(spec->energy[1]);
+        emitter->SetMinSize(spec->size[0]);
+        emitter->SetMaxSize(spec->size[1]);
+        emitter->m_RndVelocity = Vector3f{spec->randomVelocity[0], spec->randomVelocity[1], spec->randomVelocity[2]};
+        emitter->m_WorldVelocity = Vector3f{0.0f, spec->upwardSpeed, 0.0f};
+        emitter->m_UseWorldSpace = true;
+        ParticleAnimator* animator = AddStored<ParticleAnimator>(gameObject);
+        for (int i = 0; i < 5; ++i)
+            animator->m_ColorAnimation[i] = ColorRGBA32{spec->colors[i][0], spec->colors[i][1], spec->colors[i][2], spec->colors[i][3]};
+        animator->m_Force = Vector3f{spec->force[0], spec->force[1], spec->force[2]};
+        animator->m_SizeGrow = spec->sizeGrow;
+        ParticleRenderer* renderer = AddStored<ParticleRenderer>(gameObject);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(PPtr<Material>(m_SpriteMaterial), 0);
+        renderer->m_StretchParticles = kLegacyStretched;
+        renderer->m_VelocityScale = spec->velocityScale;
+    }
+
+    // The particle system of the node `child` as the first death sub-emitter of the game object's
+    // system; the child then plays only what the parent feeds it, never on its own.
+    static void StoreDeathSubEmitter(GameObject& gameObject, int child, const std::vector<Transform*>& transforms)
+    {
+        ParticleSystem* system = gameObject.GetComponent<ParticleSystem>();
+        Transform* target = size_t(child) < transforms.size() ? transforms[size_t(child)] : nullptr;
+        ParticleSystem* puff = target ? target->GetGameObject().GetComponent<ParticleSystem>() : nullptr;
+        if (!system || !puff || puff == system)
+            return;
+        puff->GetReadOnlyState().playOnAwake = false;
+        system->GetSubModule().enabled = true;
+        system->GetSubModule().subEmitters[kSubEmitterDeath * 2] = PPtr<ParticleSystem>(puff);
     }
 
     // A directional wind zone.
@@ -1591,7 +1659,17 @@ const char* const kDemoToolkitAssembly = "WidgetToolkit.dll";
 // clip range -10 .. 10, drawing only the HUD's layer over everything (depth cleared).
 const DemoCamera kHudCamera = {kCameraClearDepth, true, 1.0f, 2.0f, 1u << kDemoHudLayer, {0.5f, 0.5f, 0.5f, 1.0f}, -10.0f, 10.0f};
 // A pale ribbon of a second, narrowing and fading out towards its oldest point.
-const DemoDust kDemoWheelDust = {40.0f, 0.6f, 0.8f, 0.08f, {200, 180, 150, 160}, 7, 0.1f, 1.5f, 1.0f};
+// Pale grains that fade out as they rise, bouncing off the ground (cached at quality 1), each
+// hit slowing them by a third and costing them half their life.
+const DemoDust kDemoWheelDust = {40.0f, 0.6f, 0.8f, 0.08f, {200, 180, 150, 160}, 7, 0.1f, 1.5f, 1.0f, 1, 0.3f, 0.5f};
+// Four slow, paler grains from where a grain died, gone within half a second.
+const DemoDust kDemoDustPuff = {0.0f, 0.45f, 0.3f, 0.06f, {225, 210, 185, 140}, 11, 0.05f, 0.6f, 1.0f, -1, 0.0f, 0.0f, 4};
+// Hot sparks thrown up from the sign's top edge, falling back across its face: white-yellow to a
+// dark red, fading out, shrinking as they cool.
+const DemoSparks kDemoSignSparks = {{0.3f, 0.04f, 0.02f}, {60.0f, 80.0f}, {0.4f, 0.8f}, {0.04f, 0.07f}, {1.6f, 1.2f, 0.1f}, 1.0f,
+                                    {0.0f, -4.0f, 0.0f}, -0.04f,
+                                    {{255, 250, 210, 255}, {255, 220, 90, 255}, {255, 150, 30, 230}, {230, 70, 10, 160}, {150, 30, 0, 0}},
+                                    0.05f};
 // A steady breeze, gently pulsing.
 const DemoWind kDemoLevelWind = {0.8f, 0.3f, 0.5f};
 const DemoTrail kDemoWheelTrail = {1.0f, 0.25f, 0.05f, 0.02f, {{255, 255, 255, 200}, {235, 235, 240, 160}, {215, 215, 225, 110}, {200, 200, 215, 60}, {190, 190, 210, 0}}};
@@ -1676,8 +1754,9 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         {.name = "Wheel Back Trail", .parent = 3, .position = {0.0f, 0.0f, -0.2f}, .scriptClass = nullptr, .trail = &kDemoWheelTrail},
         // Dust thrown back and up from where the back wheel meets the ground (the wheel's mesh
         // radius is 0.5 before its scale), left behind in the world as the rider moves on.
+        // Its grains bounce off the ground and puff where they die (the puff's node, last).
         {.name = "Wheel Back Dust", .parent = 3, .position = {0.0f, -0.5f, 0.0f}, .scriptClass = nullptr, .rotation = {-30.0f, -90.0f, 0.0f},
-         .dust = &kDemoWheelDust},
+         .dust = &kDemoWheelDust, .deathSubEmitter = 38},
         // A round sign by the start, a unit across, behind the rider and to its left.
         {.name = "Sign", .parent = -1, .position = {-3.0f, 1.6f, 1.5f}, .scriptClass = nullptr, .sprite = "Sign",
          .spriteColor = {kDemoSignTint[0], kDemoSignTint[1], kDemoSignTint[2], kDemoSignTint[3]}},
@@ -1751,6 +1830,12 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         {.name = "HUD Caption", .parent = 22, .position = {-470.0f, 192.0f, 0.0f}, .scriptClass = "UITextLabel",
          .scriptFields = HudLabelFields(kDemoHudCaptionKey, 300, 30, 20), .layer = kDemoHudLayer,
          .scriptAssembly = kDemoToolkitAssembly},
+        // Sparks from the sign's top edge (the sign is a unit across), a little before it. Last, so no
+        // other node's parent index moves.
+        {.name = "Sign Sparks", .parent = 18, .position = {0.0f, 0.45f, -0.05f}, .scriptClass = nullptr, .sparks = &kDemoSignSparks},
+        // The puff where a grain of the back wheel's dust dies: the dust's death sub-emitter, in the
+        // world where the grains are.
+        {.name = "Dust Puff", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .dust = &kDemoDustPuff},
     };
     return nodes;
 }

@@ -115,6 +115,34 @@ struct DemoDust
     float hemisphereRadius;
     float rise;
     float windMultiplier;
+    // Collisions with the physics world's colliders at this quality (-1 for none): a hit slows
+    // the particle by the dampen fraction and takes the loss fraction of its start lifetime.
+    int worldCollisionQuality = -1;
+    float collisionDampen = 0.0f;
+    float collisionLifetimeLoss = 0.0f;
+    // A burst of this many particles at the start of the cycle (what a sub-emitter plays each
+    // time its parent calls on it); 0 for none.
+    uint16_t burst = 0;
+};
+
+// Sparks of the older particle components: an ellipsoid emitter of those half-axes, emitting
+// between the two rates a second with energies (seconds) and sizes between the two values, a
+// random velocity within the box, an upward start velocity in the world and a world force; an
+// animator through the five colour keys (RGBA, birth first), shrinking by the growth a second;
+// and a particle renderer stretching them along their velocity by the scale, with the built-in
+// sprite material.
+struct DemoSparks
+{
+    float ellipsoid[3];
+    float emission[2];
+    float energy[2];
+    float size[2];
+    float randomVelocity[3];
+    float upwardSpeed;
+    float force[3];
+    float sizeGrow;
+    uint8_t colors[5][4];
+    float velocityScale;
 };
 
 // A directional wind zone blowing along the node's forward axis: its main strength, the pulse's
@@ -218,6 +246,11 @@ struct DemoSceneNode
     const char* scriptAssembly = nullptr;
     // Further behaviours of the game's assembly on the same object, with their stored fields.
     std::vector<DemoMoreScript> moreScripts = {};
+    // Sparks of the older particle components; null for none.
+    const DemoSparks* sparks = nullptr;
+    // The node whose particle system puffs where this node's particles die (the first death slot
+    // of this node's sub-emitters); -1 for none. That system then plays only what it is fed.
+    int deathSubEmitter = -1;
 };
 
 // The assembly of the widget toolkit's behaviours.
@@ -244,8 +277,11 @@ const std::vector<DemoMaterialRecipe>& GetDemoMaterialRecipes();
 extern const DemoCamera kDemoMainCamera;
 // The trail behind the rider's back wheel, and the tint of the first level's sign.
 extern const DemoTrail kDemoWheelTrail;
-// The dust thrown up by the rider's back wheel.
+// The dust thrown up by the rider's back wheel, and the puff where a grain of it dies.
 extern const DemoDust kDemoWheelDust;
+extern const DemoDust kDemoDustPuff;
+// The sparks at the first level's sign.
+extern const DemoSparks kDemoSignSparks;
 extern const float kDemoSignTint[4];
 extern const float kDemoLightColor[4];
 extern const float kDemoLightIntensity;
