@@ -51,6 +51,11 @@
 #include "Sprites/SpriteRenderer.h"
 #include "Sprites/SpritesModule.h"
 #include "Sprites/TrailRenderer.h"
+#include "LegacyParticles/EllipsoidParticleEmitter.h"
+#include "LegacyParticles/ParticleAnimator.h"
+#include "LegacyParticles/ParticleRenderer.h"
+#include "Particles/ParticleSystem.h"
+#include "Particles/ParticleSystemRenderer.h"
 #include "Substance/ProceduralMaterial.h"
 #include "Substance/ProceduralTexture.h"
 #include "Substance/SubstanceArchive.h"
@@ -637,6 +642,66 @@ TEST_F(DemoDataWriterTest, TheRidersClipsLoadAndBindToItsFrontBone)
     ASSERT_EQ(topmost.size(), 1u);
     EXPECT_EQ(topmost[0], bound[0].targetObject);
     DestroyLegacyCurveBinder();
+}
+
+// The wheel's dust reaches the puff of a later node through its first death slot once the level
+// loads; the puff waits to be fed, and the dust collides with the world. The sign's sparks are
+// the older components' emitter, animator and renderer, drawn with the dust's sprite material.
+TEST_F(DemoDataWriterTest, TheDustPuffsThroughALaterNodeAndTheSignsSparksCarryTheOlderComponents)
+{
+    RegisterClass_ParticleSystem();
+    RegisterClass_ParticleSystemRenderer();
+    RegisterClass_ParticleEmitter();
+    RegisterClass_EllipsoidParticleEmitter();
+    RegisterClass_ParticleAnimator();
+    RegisterClass_ParticleRenderer();
+    WriteFolder(DemoDataOptions(), true);
+    CreatePersistentManager();
+    std::map<std::string, ParticleSystem*> systems;
+    for (int id : StoredInstanceIDsOfClass("mainData", ParticleSystem::kClassID))
+        if (ParticleSystem* system = PPtr<ParticleSystem>(id).Resolve())
+            systems[system->GetGameObject().GetName()] = system;
+    ASSERT_EQ(systems.size(), 2u);
+    ParticleSystem* dust = systems["Wheel Back Dust"];
+    ParticleSystem* puff = systems["Dust Puff"];
+    ASSERT_TRUE(dust && puff);
+    const SubModule& sub = dust->GetSubModule();
+    EXPECT_TRUE(sub.enabled);
+    for (int slot = 0; slot < SubModule::kSlotCount; ++slot)
+        EXPECT_EQ(sub.GetSubEmitter(slot), slot == kSubEmitterDeath * 2 ? puff : nullptr) << slot;
+    EXPECT_TRUE(dust->GetReadOnlyState().playOnAwake);
+    EXPECT_FALSE(puff->GetReadOnlyState().playOnAwake);
+    const EmissionModule& burst = puff->GetEmissionModule();
+    EXPECT_EQ(burst.GetBurstCount(), 1);
+    EXPECT_EQ(burst.m_BurstParticleCount[0], kDemoDustPuff.burst);
+    EXPECT_EQ(burst.m_BurstTime[0], 0.0f);
+    CollisionModule& collision = dust->GetCollisionModule();
+    EXPECT_TRUE(collision.enabled);
+    EXPECT_EQ(collision.type, kCollisionWorld);
+    EXPECT_EQ(collision.quality, 1);
+    EXPECT_FALSE(puff->GetCollisionModule().enabled);
+
+    std::vector<int> emitters = StoredInstanceIDsOfClass("mainData", EllipsoidParticleEmitter::kClassID);
+    ASSERT_EQ(emitters.size(), 1u);
+    EllipsoidParticleEmitter* emitter = PPtr<EllipsoidParticleEmitter>(emitters[0]).Resolve();
+    ASSERT_NE(emitter, nullptr);
+    GameObject& sparks = emitter->GetGameObject();
+    EXPECT_STREQ(sparks.GetName(), "Sign Sparks");
+    EXPECT_STREQ(sparks.GetComponent<Transform>()->GetParent()->GetName(), "Sign");
+    EXPECT_EQ(emitter->m_MaxEmission, kDemoSignSparks.emission[1]);
+    ParticleAnimator* animator = sparks.GetComponent<ParticleAnimator>();
+    ParticleRenderer* renderer = sparks.GetComponent<ParticleRenderer>();
+    ASSERT_TRUE(animator && renderer);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(animator->m_ColorAnimation[i].a, kDemoSignSparks.colors[i][3]) << i;
+    EXPECT_EQ(animator->m_Force.y, kDemoSignSparks.force[1]);
+    EXPECT_EQ(renderer->m_StretchParticles, kLegacyStretched);
+    ASSERT_EQ(renderer->GetMaterialCount(), 1);
+    ParticleSystemRenderer* dustRenderer = dust->GetGameObject().GetComponent<ParticleSystemRenderer>();
+    ASSERT_NE(dustRenderer, nullptr);
+    EXPECT_NE(renderer->GetMaterial(0).GetInstanceID(), 0);
+    EXPECT_EQ(renderer->GetMaterial(0).GetInstanceID(), dustRenderer->GetMaterial(0).GetInstanceID());
+    CleanupPersistentManager();
 }
 
 TEST_F(DemoDataWriterTest, SharedAssetsHoldTheCheckerDecalSolidBlockSignAndHudAtlasTextures)
