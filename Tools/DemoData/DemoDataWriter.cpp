@@ -1658,7 +1658,6 @@ const char* const kDemoToolkitAssembly = "WidgetToolkit.dll";
 // The HUD's camera, as the toolkit makes one for a screen root: orthographic of size 1 over the
 // clip range -10 .. 10, drawing only the HUD's layer over everything (depth cleared).
 const DemoCamera kHudCamera = {kCameraClearDepth, true, 1.0f, 2.0f, 1u << kDemoHudLayer, {0.5f, 0.5f, 0.5f, 1.0f}, -10.0f, 10.0f};
-// A pale ribbon of a second, narrowing and fading out towards its oldest point.
 // Pale grains that fade out as they rise, bouncing off the ground (cached at quality 1), each
 // hit slowing them by a third and costing them half their life.
 const DemoDust kDemoWheelDust = {40.0f, 0.6f, 0.8f, 0.08f, {200, 180, 150, 160}, 7, 0.1f, 1.5f, 1.0f, 1, 0.3f, 0.5f};
@@ -1672,6 +1671,7 @@ const DemoSparks kDemoSignSparks = {{0.3f, 0.04f, 0.02f}, {60.0f, 80.0f}, {0.4f,
                                     0.05f};
 // A steady breeze, gently pulsing.
 const DemoWind kDemoLevelWind = {0.8f, 0.3f, 0.5f};
+// A pale ribbon of a second, narrowing and fading out towards its oldest point.
 const DemoTrail kDemoWheelTrail = {1.0f, 0.25f, 0.05f, 0.02f, {{255, 255, 255, 200}, {235, 235, 240, 160}, {215, 215, 225, 110}, {200, 200, 215, 60}, {190, 190, 210, 0}}};
 const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
 const float kDemoLightColor[4] = {1.0f, 0.96f, 0.88f, 1.0f};
