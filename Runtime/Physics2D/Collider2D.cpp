@@ -171,7 +171,9 @@ void Collider2D::CreateFixtures(b2FixtureDef& def, b2Body& body, const std::vect
     def.friction = material != nullptr ? material->GetFriction() : 0.4f;
     def.restitution = material != nullptr ? material->GetBounciness() : 0.0f;
     def.restitutionThreshold = GetPhysics2DSolverValues().velocityThreshold;
-    def.density = 1.0f;
+    // Density 1, weighed by the rigid body's own mass rule (Rigidbody2D::ApplyMassRule), not by
+    // the library: its fixtures carry 0.
+    def.density = 0.0f;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     def.isSensor = m_IsTrigger;
     if (shapes != nullptr)

@@ -16,6 +16,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -264,12 +265,12 @@ void Rigidbody2D::ApplyMassRule()
     float fixtureMass = 0.0f;
     b2Vec2 fixtureCenter(0.0f, 0.0f);
     float fixtureInertia = 0.0f;
+    // Every collider's fixtures have density 1 here; the library's fixtures carry 0 so that its
+    // own recomputation (which asserts on an inertia rounding to 0) never weighs them.
     for (b2Fixture* fixture = m_Body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
     {
-        if (fixture->GetDensity() == 0.0f)
-            continue;
         b2MassData data;
-        fixture->GetMassData(&data);
+        fixture->GetShape()->ComputeMass(&data, 1.0f);
         fixtureMass += data.mass;
         fixtureCenter += data.mass * data.center;
         fixtureInertia += data.I;
@@ -299,6 +300,10 @@ void Rigidbody2D::ApplyMassRule()
     const float offset = m_Mass * b2Dot(mass.center, mass.center);
     if (!m_FixedAngle && (!(inertia > 0.0f) || !std::isfinite(inertia) || !((inertia + offset) - offset > 0.0f)))
         inertia = 1.0f;
+    // Far from the body origin even 1 can vanish beside the offset: then the least inertia the
+    // library can still tell from it.
+    if (!m_FixedAngle && !((inertia + offset) - offset > 0.0f))
+        inertia = offset * 4.0f * FLT_EPSILON;
     mass.I = inertia + offset;
     m_Body->SetMassData(&mass);
 }

@@ -11,8 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
+
+// Non-finite inputs the tests share.
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInfinity = std::numeric_limits<float>::infinity();
 
 class Physics2DSettings;
 class Rigidbody2D;

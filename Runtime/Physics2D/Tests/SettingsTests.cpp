@@ -23,7 +23,6 @@
 
 namespace
 {
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // The settings in the layout of a settings file, written field by field.
 struct StoredSettings2D
