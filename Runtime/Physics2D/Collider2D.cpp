@@ -55,7 +55,12 @@ void Collider2D::InitializeClass()
     RegisterMessageMethod<&Collider2D::Refilter>(kOnLayersChanged);
 }
 
-Collider2D::~Collider2D() = default;
+Collider2D::~Collider2D()
+{
+    // Deactivation has normally taken the fixtures already; none may outlive the collider they
+    // name as their user data.
+    DestroyFixtures(false);
+}
 
 template<class TransferFunction>
 void Collider2D::Transfer(TransferFunction& transfer)

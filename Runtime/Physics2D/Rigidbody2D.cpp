@@ -66,7 +66,10 @@ Rigidbody2D::Rigidbody2D(MemoryLabel label, ObjectCreationMode mode)
 {
 }
 
-Rigidbody2D::~Rigidbody2D() = default;
+Rigidbody2D::~Rigidbody2D()
+{
+    ReleaseBody();
+}
 
 template<class TransferFunction>
 void Rigidbody2D::Transfer(TransferFunction& transfer)
