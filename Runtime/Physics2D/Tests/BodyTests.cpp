@@ -298,3 +298,29 @@ TEST_F(Interpolation2DTest, ModeChangesWaitForTheListToBeRebuilt)
     Frame(0.09, false);
     EXPECT_LT(TransformOf(object).GetPosition().x, body.GetPosition().x - 0.001f);
 }
+
+TEST_F(Interpolation2DTest, ATransformSetBackToTheWrittenPoseTeleportsOnlyWithoutInterpolation)
+{
+    const struct
+    {
+        int mode;
+        bool teleports;
+    } cases[] = {{Rigidbody2D::kInterpolate, false}, {Rigidbody2D::kExtrapolate, true}, {Rigidbody2D::kNoInterpolation, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        StopPhysics2DRuntime();
+        StartPhysics2DRuntime();
+        GameObject& object = MakeObject("Shown", {0.0f, 0.0f, 0.0f}, true);
+        Rigidbody2D& body = Weightless(object);
+        body.SetInterpolation(c.mode);
+        body.SetVelocity({1.0f, 0.0f});
+        Frame(0.0);
+        Frame(0.02);
+        // Within 0.0001 of what the step last wrote.
+        const Vector3f written = TransformOf(object).GetPosition();
+        const float before = body.GetPosition().x;
+        TransformOf(object).SetPosition({written.x + 0.00005f, written.y, written.z});
+        EXPECT_EQ(c.teleports, body.GetPosition().x != before);
+    }
+}
