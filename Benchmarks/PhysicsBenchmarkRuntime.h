@@ -1,5 +1,5 @@
 #pragma once
-// The object runtime with the scene classes, the time manager and the physics classes, started
+// The object runtime with the scene classes, the time manager and the (3D or 2D) physics classes, started
 // and stopped as the physics benchmarks need it: the physics module comes up through the physics
 // manager's class hook, and stopping destroys every game object and live object first.
 
@@ -19,8 +19,10 @@
 
 #include <vector>
 
-// `registerMore` registers the benchmark's own classes with the others.
-inline void StartPhysicsBenchmarkRuntime(void (*registerMore)() = nullptr)
+// `registerMore` registers the benchmark's own classes with the others; `registerModule` and the
+// settings slot and class name the physics module the runtime brings up (3D by default).
+inline void StartPhysicsBenchmarkRuntime(void (*registerMore)() = nullptr, void (*registerModule)() = &RegisterPhysicsClasses,
+                                         int settingsIndex = kPhysicsManagerIndex, int settingsClassID = PhysicsManager::kClassID)
 {
     InitObjectRuntime();
     RegisterClass_GameManager();
@@ -32,7 +34,7 @@ inline void StartPhysicsBenchmarkRuntime(void (*registerMore)() = nullptr)
     RegisterClass_Behaviour();
     RegisterClass_Transform();
     RegisterClass_TimeManager();
-    RegisterPhysicsClasses();
+    registerModule();
     if (registerMore != nullptr)
         registerMore();
     RunClassRegistrations();
@@ -43,7 +45,7 @@ inline void StartPhysicsBenchmarkRuntime(void (*registerMore)() = nullptr)
     BuildMessageTable();
     CreatePersistentManager();
     SetManagerInContext(kTimeManagerIndex, CreateGameManagerFromCode(TimeManager::kClassID));
-    SetManagerInContext(kPhysicsManagerIndex, CreateGameManagerFromCode(PhysicsManager::kClassID));
+    SetManagerInContext(settingsIndex, CreateGameManagerFromCode(settingsClassID));
 }
 
 inline void StopPhysicsBenchmarkRuntime()

@@ -5,6 +5,7 @@
 #include "Camera/CameraModule.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Physics/PhysicsModule.h"
+#include "Physics2D/Physics2DManager.h"
 #include "Player/PreloadData.h"
 #include "Sound/AudioModule.h"
 #include "Sprites/SpritesModule.h"
@@ -44,6 +45,7 @@ namespace
 void RegisterEngineModules()
 {
     RegisterModule(&RegisterPhysicsClasses, nullptr);
+    RegisterModule(&RegisterPhysics2DClasses, nullptr);
     RegisterModule(&RegisterAudioClasses, nullptr);
 }
 } // namespace

@@ -20,28 +20,12 @@ namespace
 const int kRaycastColliderClassID = 140;
 const char kCouldNotCreateActor[] = "Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?";
 
-bool NoLocalBounds(GameObject&, AABB&)
-{
-    return false;
-}
-LocalBoundsFunction gLocalBounds = &NoLocalBounds;
-
 bool RaycastsHitTriggers()
 {
     const PhysicsManager* manager = GetPhysicsManagerPtr();
     return manager == nullptr || manager->GetRaycastsHitTriggers();
 }
 } // namespace
-
-void SetRendererOrMeshLocalAABBFunction(LocalBoundsFunction function)
-{
-    gLocalBounds = function != nullptr ? function : &NoLocalBounds;
-}
-
-bool GetRendererOrMeshLocalAABB(GameObject& gameObject, AABB& bounds)
-{
-    return gLocalBounds(gameObject, bounds);
-}
 
 Vector3f ClosestPointOnBox(const Vector3f& position, const Vector3f& min, const Vector3f& max)
 {

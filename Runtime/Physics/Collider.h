@@ -3,6 +3,7 @@
 #include "Foundation/Math/AABB.h"
 #include "Foundation/Math/Quaternion.h"
 #include "ObjectModel/PPtr.h"
+#include "Renderers/LocalBounds.h"
 #include "Scene/GameObject.h"
 
 class KitCCDSkeleton;
@@ -94,12 +95,6 @@ protected:
     bool m_IsTrigger = false;
     bool m_Enabled = true;
 };
-
-// The local box of a game object's renderer or mesh, used to fit colliders added at run time; the
-// rendering modules install it. False while there is none.
-typedef bool (*LocalBoundsFunction)(GameObject& gameObject, AABB& bounds);
-void SetRendererOrMeshLocalAABBFunction(LocalBoundsFunction function);
-bool GetRendererOrMeshLocalAABB(GameObject& gameObject, AABB& bounds);
 
 // The point of the box (min, max) nearest to the position (the position itself inside).
 Vector3f ClosestPointOnBox(const Vector3f& position, const Vector3f& min, const Vector3f& max);

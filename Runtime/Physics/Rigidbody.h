@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/Math/Quaternion.h"
+#include "Scene/AnimatorMoveData.h"
 #include "Scene/GameObject.h"
 #include "Scene/IntrusiveList.h"
 
@@ -12,14 +13,6 @@ class KitActor;
 class Transform;
 struct RigidbodyInterpolationInfo;
 
-// Data of the "OnAnimatorMoveBuiltin" message: the animation's root motion of one frame.
-struct AnimatorMoveData
-{
-    Vector3f deltaPosition;
-    Quaternionf rotation;
-    float gravityWeight;
-    bool hasBeenHandled;
-};
 
 // Makes its game object a simulated body: owns one kit actor, kept in step with the settings,
 // the game object's activation, the Transform and the colliders below it. Main thread only.

@@ -6,6 +6,7 @@
 #include "Particles/ParticleSystem.h"
 #include "Physics/Cloth.h"
 #include "Physics/Rigidbody.h"
+#include "Physics2D/Rigidbody2D.h"
 
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingHost.h"
@@ -108,6 +109,23 @@ void HashRigidbodies(StateHasher& hasher, const GameObjectOrder& order)
         hasher.AddQuaternion(body.GetRotation());
         hasher.AddVector(body.GetVelocity());
         hasher.AddVector(body.GetAngularVelocity());
+    });
+}
+
+// Every 2D body's pose and velocities, as the 2D world holds them.
+void HashRigidbodies2D(StateHasher& hasher, const GameObjectOrder& order)
+{
+    ForEachLiveObject<Rigidbody2D>(LiveInstanceIDs(Rigidbody2D::kClassID), [&](Rigidbody2D& body) {
+        hasher.AddInt(order.PlaceOf(body));
+        const Vector2f position = body.GetPosition();
+        const Vector2f velocity = body.GetVelocity();
+        hasher.AddFloat(position.x);
+        hasher.AddFloat(position.y);
+        hasher.AddFloat(body.GetRotation());
+        hasher.AddFloat(velocity.x);
+        hasher.AddFloat(velocity.y);
+        hasher.AddFloat(body.GetAngularVelocity());
+        hasher.AddInt(body.IsSleeping() ? 1 : 0);
     });
 }
 
@@ -246,7 +264,7 @@ void HashTime(StateHasher& hasher, const GameObjectOrder&)
     hasher.AddInt(time->GetFrameCount());
 }
 
-// The parts of the state. Simulation added later (2D physics, navigation, networking) hashes its state in a part of its own here.
+// The parts of the state. Simulation added later (navigation, networking) hashes its state in a part of its own here.
 const struct
 {
     const char* name;
@@ -254,6 +272,7 @@ const struct
 } kStateParts[] = {
     {"objects", &HashGameObjects},
     {"bodies", &HashRigidbodies},
+    {"bodies2D", &HashRigidbodies2D},
     {"cloths", &HashCloths},
     {"animations", &HashAnimations},
     {"particles", &HashParticleSystems},

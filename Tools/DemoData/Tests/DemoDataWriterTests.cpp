@@ -77,6 +77,7 @@
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/PPtr.h"
 #include "ObjectModel/PlayerSettings.h"
+#include "Physics2D/Physics2DManager.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerStartup.h"
 #include "Player/PreloadData.h"
@@ -132,6 +133,8 @@ void RegisterAllClasses()
         RegisterRenderingClasses();
     if (gPlayerRegistersPhysicsClasses)
         RegisterPhysicsClasses();
+    // The 2D settings are among the global managers the folder holds.
+    RegisterPhysics2DClasses();
 }
 
 namespace
@@ -163,6 +166,7 @@ protected:
     void WriteFolder(const DemoDataOptions& options, bool withScriptHost, bool withRendering = false)
     {
         RegisterCoreEngineClasses();
+        RegisterPhysics2DClasses();
         if (withScriptHost)
             RegisterScriptHostClasses();
         if (withScriptHost || withRendering)
@@ -324,6 +328,8 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     // start-up and again when the first level settles its managers.
     EXPECT_EQ(1, countByClass[5]);
     EXPECT_EQ(1, countByClass[98]);
+    // The 2D physics settings (class 19) are written like the other global managers.
+    EXPECT_EQ(1, countByClass[19]);
 
     // The script manager is read without being woken: waking would load the assemblies.
     ASSERT_NE(0, monoManagerLocalID);
