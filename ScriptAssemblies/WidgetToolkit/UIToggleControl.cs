@@ -40,7 +40,6 @@ public class UIToggleControl : UIWidgetContainerBase
     }
 
     public void SetChecked(bool state) { SetValue(state); }
-    public bool value { get { return GetValue(); } set { SetValue(value); } }
 
     // The first live toggle of the group that is on. One that has not started yet counts as on:
     // it still holds its constructed state.
@@ -151,10 +150,7 @@ public class UIToggleControl : UIWidgetContainerBase
             current = this;
             try
             {
-                if (UIEventCallback.AnyValid(changeCallbacks))
-                    UIEventCallback.RunAll(changeCallbacks);
-                else if (messageTarget != null && !string.IsNullOrEmpty(messageName))
-                    messageTarget.SendMessage(messageName, state, SendMessageOptions.DontRequireReceiver);
+                UIEventCallback.RunOrSendMessage(changeCallbacks, messageTarget, messageName, state);
             }
             finally
             {

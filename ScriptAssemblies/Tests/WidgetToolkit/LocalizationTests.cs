@@ -271,7 +271,7 @@ namespace WidgetToolkit.Tests
             UILocalization.SetLanguage("French");
             UITextLabel label = Make("Label").AddComponent<UITextLabel>();
             UIPopupMenu menu = Make("Menu").AddComponent<UIPopupMenu>();
-            menu.value = "red";
+            menu.selection = "red";
             UIPopupMenu.current = menu;
             try
             {
