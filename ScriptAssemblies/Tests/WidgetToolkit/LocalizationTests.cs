@@ -138,6 +138,12 @@ namespace WidgetToolkit.Tests
         [SetUp]
         public void ForgetLanguages()
         {
+            ResetLanguageState();
+        }
+
+        // No tables read, no language chosen or stored.
+        public static void ResetLanguageState()
+        {
             UILocalization.tablesLoaded = false;
             UILocalization.languageNames = null;
             UILocalization.singleLanguageTable.Clear();
