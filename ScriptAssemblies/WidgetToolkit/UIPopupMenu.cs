@@ -268,6 +268,195 @@ public class UIPopupMenu : UIWidgetContainerBase
             RunChangeCallbacks();
     }
 
+    // --- Opening ---------------------------------------------------------------------------------
+
+    // The name of the object that holds an open list.
+    public const string ListObjectName = "Popup List";
+
+    // A size of 0 or below, or a bitmap font of size 0, would scale the list without bound.
+    bool HasDrawableSize()
+    {
+        return fontSize > 0 && (!UsesBitmapSize() || font.GetSize() > 0);
+    }
+
+    void OnClicked() { Open(); }
+
+    // Opens the list under (or above) the menu; a click that may not open it closes an open one.
+    public void Open()
+    {
+        if (!enabled || !gameObject.activeInHierarchy || listObject != null || atlas == null || !IsUsable() ||
+            items.Count == 0 || !HasDrawableSize())
+        {
+            HandleSelect(false);
+            return;
+        }
+        itemLabels.Clear();
+        if (panel == null)
+        {
+            panel = UIPanel.Find(transform);
+            if (panel == null)
+                return;
+        }
+        SetHandlesKeys(true);
+        Transform t = transform;
+        Bounds b = UIMath.RelativeWidgetBounds(t.parent, t);
+
+        listObject = new GameObject(ListObjectName);
+        listObject.layer = gameObject.layer;
+        Transform lt = listObject.transform;
+        lt.parent = t.parent;
+        lt.localPosition = b.min;
+        lt.localRotation = Quaternion.identity;
+        lt.localScale = Vector3.one;
+
+        backgroundWidget = UIToolbox.CreateAtlasSprite(listObject, atlas, backgroundSpriteName);
+        backgroundWidget.pivot = UIPivot.TopLeft;
+        backgroundWidget.SetDepth(UIToolbox.NextDepthFor(panel.gameObject));
+        backgroundWidget.color = backgroundColor;
+        Vector4 bg = backgroundWidget.GetBorder();
+        backgroundBorder = bg.y;
+        backgroundWidget.transform.localPosition = new Vector3(0.0f, bg.y, 0.0f);
+
+        highlightWidget = UIToolbox.CreateAtlasSprite(listObject, atlas, highlightSpriteName);
+        highlightWidget.pivot = UIPivot.TopLeft;
+        highlightWidget.color = highlightColor;
+        UISpriteData hl = highlightWidget.GetSpriteRecord();
+        if (hl == null)
+            return;
+        float hlTop = hl.topBorder;
+
+        float fontHeight = GetActiveFontSize();
+        float scale = GetActiveFontScale();
+        float rowHeight = fontHeight * scale;
+        float x = 0.0f;
+        float y = -padding.y;
+        int labelSize = font != null ? font.GetSize() : fontSize;
+        float inset = bg.x + padding.x;
+        var labels = new List<UITextLabel>();
+        for (int i = 0; i < items.Count; ++i)
+        {
+            string s = items[i];
+            UITextLabel label = UIToolbox.CreateWidget<UITextLabel>(listObject);
+            label.name = i.ToString();
+            label.pivot = UIPivot.TopLeft;
+            label.SetToolkitFont(font);
+            label.SetDirectFont(dynamicFont);
+            label.SetTextSize(labelSize);
+            label.SetTextStyle(fontStyle);
+            string shown = isLocalized ? UILocalization.Get(s) : s;
+            label.SetText(shown ?? "");
+            label.color = textColor;
+            label.transform.localPosition = new Vector3(inset, y, -1.0f);
+            label.SetOverflow(UITextOverflow.Grow);
+            label.SetAlignment((UITextLayout.AlignMode)alignment);
+            label.SnapToPixels();
+            if (scale != 1.0f)
+                label.transform.localScale = Vector3.one * scale;
+            labels.Add(label);
+            y -= rowHeight;
+            y -= padding.y;
+            x = Mathf.Max(x, label.GetTextExtent().x);
+
+            UIEventHooks hooks = UIEventHooks.Get(label.gameObject);
+            hooks.onHoverChanged = HandleItemHover;
+            hooks.onPressChanged = HandleItemPress;
+            hooks.onPlainA = HandleItemClick;
+            hooks.userData = s;
+
+            if (s == selection || (i == 0 && string.IsNullOrEmpty(selection)))
+                Highlight(label, true);
+            itemLabels.Add(label);
+        }
+
+        x = Mathf.Max(x, b.size.x * scale - inset * 2.0f);
+        float cx = x / scale;
+        Vector3 colliderCenter = new Vector3(cx * 0.5f, -fontHeight * 0.5f, 0.0f);
+        Vector3 colliderSize = new Vector3(cx, (rowHeight + padding.y) / scale, 1.0f);
+        foreach (UITextLabel label in labels)
+        {
+            UIToolbox.EnsureWidgetCollider(label.gameObject);
+            label.fitColliderOnResize = false;
+            BoxCollider box = label.GetComponent<BoxCollider>();
+            if (box != null)
+            {
+                colliderCenter.z = box.center.z;
+                box.center = colliderCenter;
+                box.size = colliderSize;
+            }
+        }
+
+        int labelWidth = Mathf.RoundToInt(x);
+        x += inset * 2.0f;
+        y -= bg.y;
+        backgroundWidget.width = Mathf.RoundToInt(x);
+        backgroundWidget.height = Mathf.RoundToInt(-y + bg.y);
+        foreach (UITextLabel label in labels)
+        {
+            label.SetOverflow(UITextOverflow.Shrink);
+            label.width = labelWidth;
+        }
+
+        float f = 2.0f * atlas.GetPixelScale();
+        highlightWidget.width = Mathf.RoundToInt(x - inset * 2.0f + hl.leftBorder * f);
+        highlightWidget.height = Mathf.RoundToInt(rowHeight + hlTop * f);
+
+        bool above = placement == Placement.Above;
+        if (placement == Placement.Auto)
+        {
+            UICamera eventCamera = UICamera.FindEventCameraForLayer(gameObject.layer);
+            Camera cam = eventCamera != null ? eventCamera.GetComponent<Camera>() : null;
+            if (cam != null)
+                above = cam.WorldToViewportPoint(t.position).y < 0.5f;
+        }
+
+        if (isAnimated)
+        {
+            float bottom = y + rowHeight;
+            AnimateItem(highlightWidget, above, bottom);
+            foreach (UITextLabel label in labels)
+                AnimateItem(label, above, bottom);
+            FadeIn(backgroundWidget);
+            GrowIn(backgroundWidget, above, bottom);
+        }
+        if (above)
+            lt.localPosition = new Vector3(b.min.x, b.max.y - y - bg.y, b.min.z);
+    }
+
+    void FadeIn(UIWidget w)
+    {
+        Color c = w.color;
+        w.color = new Color(c.r, c.g, c.b, 0.0f);
+        ColorTween.Begin(w.gameObject, kAnimationSeconds, c).easing = TweenBase.Easing.EaseOut;
+    }
+
+    void SlideIn(UIWidget w, bool above, float bottom)
+    {
+        Transform wt = w.transform;
+        Vector3 target = wt.localPosition;
+        wt.localPosition = new Vector3(target.x, above ? bottom : 0.0f, target.z);
+        PositionTween.Begin(w.gameObject, kAnimationSeconds, target).easing = TweenBase.Easing.EaseOut;
+    }
+
+    void GrowIn(UIWidget w, bool above, float bottom)
+    {
+        float minSize = GetActiveFontSize() * GetActiveFontScale() + backgroundBorder * 2.0f;
+        Transform wt = w.transform;
+        wt.localScale = new Vector3(1.0f, minSize / w.height, 1.0f);
+        ScaleTween.Begin(w.gameObject, kAnimationSeconds, Vector3.one).easing = TweenBase.Easing.EaseOut;
+        if (above)
+        {
+            Vector3 pos = wt.localPosition;
+            wt.localPosition = new Vector3(pos.x, pos.y - w.height + minSize, pos.z);
+            PositionTween.Begin(w.gameObject, kAnimationSeconds, pos).easing = TweenBase.Easing.EaseOut;
+        }
+    }
+
+    void AnimateItem(UIWidget w, bool above, float bottom)
+    {
+        FadeIn(w);
+        SlideIn(w, above, bottom);
+    }
+
     // --- Selection and closing -------------------------------------------------------------------
 
     void OnFocusChanged(bool selected) { HandleSelect(selected); }
