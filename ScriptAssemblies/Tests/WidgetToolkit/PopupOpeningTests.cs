@@ -164,6 +164,37 @@ namespace WidgetToolkit.Tests
         }
 
         [Test]
+        public void LocalisedItemsShowTheirTextAndALanguageChangeReportsAgain()
+        {
+            LocalizationTests.ResetLanguageState();
+            NativeResources.SetResources(new[] { ToolkitTexts.LocalizationTable.ToLowerInvariant() },
+                new OrbelEngine.Object[] { NativeResources.NewText(ToolkitTexts.LocalizationTable, "k,English,French\nred,Red,Rouge\n") });
+            try
+            {
+                UILocalization.SetLanguage("French");
+                UIPopupMenu menu = MakeMenu(100, "red", "blue");
+                menu.isLocalized = true;
+                Open(menu);
+                Assert.AreEqual("Rouge", menu.itemLabels[0].GetText());
+                Assert.AreEqual("blue", menu.itemLabels[1].GetText(), "a key without a text shows itself");
+                menu.HandleItemPress(menu.itemLabels[0].gameObject, true);
+                Assert.AreEqual("red", menu.GetValue(), "the value is the key");
+                Close(menu);
+                m_Reports.Clear();
+                menu.gameObject.SendMessage("OnLanguageChanged");
+                CollectionAssert.AreEqual(new[] { "red" }, m_Reports);
+                menu.isLocalized = false;
+                menu.gameObject.SendMessage("OnLanguageChanged");
+                CollectionAssert.AreEqual(new[] { "red" }, m_Reports, "only a localised menu reports again");
+            }
+            finally
+            {
+                NativeResources.ClearResources();
+                LocalizationTests.ResetLanguageState();
+            }
+        }
+
+        [Test]
         public void ClosingAnimatedFadesAndSwitchesTheCollidersOff()
         {
             UIPopupMenu menu = MakeMenu(100, "a", "b");
