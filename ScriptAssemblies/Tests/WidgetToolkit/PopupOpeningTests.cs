@@ -152,6 +152,19 @@ namespace WidgetToolkit.Tests
         }
 
         [Test]
+        public void AValueMatchingNoItemLeavesTheHighlightOnTheFirst()
+        {
+            UIPopupMenu menu = MakeMenu(100, "a", "b", "c");
+            menu.selection = "edited by hand";
+            Open(menu);
+            Assert.AreEqual(menu.itemLabels[0].transform.localPosition.y, menu.highlightWidget.transform.localPosition.y, 4.0f,
+                            "the highlight stays at the top of the list");
+            menu.gameObject.SendMessage("OnNavigationKey", (KeyCode)274);
+            Assert.AreEqual("b", menu.GetValue(), "keys move on from the first item");
+            Close(menu);
+        }
+
+        [Test]
         public void ANullItemShowsAnEmptyLabelAndLocalisedItemsShowTheirText()
         {
             UIPopupMenu menu = MakeMenu(100, null, "greet");
