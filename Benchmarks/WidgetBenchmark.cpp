@@ -6,7 +6,8 @@
 // position tweens stepped a frame, beside the same eased blends over plain arrays. And a momentum
 // frame of a scroll area over 500 widgets, beside moving its transform and clip offset by the same
 // amounts directly. And a grid of 500 children and a table of 200 arranged again, beside writing
-// the same positions out of an array.
+// the same positions out of an array. And 200 key navigators each finding its neighbour to the
+// right, beside the same nearest-centre search over a plain array of centres.
 #include "BenchmarkScriptScene.h"
 
 #include "Mono/ScriptingInvocation.h"
@@ -41,10 +42,12 @@ struct WidgetFixture
     ScriptingClassPtr scrolls = nullptr;
     ScriptingClassPtr grids = nullptr;
     ScriptingClassPtr tables = nullptr;
+    ScriptingClassPtr navigators = nullptr;
     int tweensBuilt = 0;
     int scrollsBuilt = 0;
     int gridsBuilt = 0;
     int tablesBuilt = 0;
+    int navigatorsBuilt = 0;
     int built = 0;
     int imagesBuilt = 0;
 };
@@ -86,8 +89,9 @@ WidgetFixture* Setup()
         f.scrolls = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "ScrollLoops");
         f.grids = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "GridLoops");
         f.tables = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "TableLoops");
+        f.navigators = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "NavigationLoops");
         return f.loops != nullptr && f.images != nullptr && f.tweens != nullptr && f.scrolls != nullptr &&
-                       f.grids != nullptr && f.tables != nullptr
+                       f.grids != nullptr && f.tables != nullptr && f.navigators != nullptr
                    ? &f
                    : nullptr;
     }();
@@ -321,4 +325,23 @@ void BM_WriteTablePositionsFromAnArray(benchmark::State& state)
     RunBuiltLoop(state, &WidgetFixture::tables, &WidgetFixture::tablesBuilt, "WriteDirectly", "the table did not build");
 }
 BENCHMARK(BM_WriteTablePositionsFromAnArray)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// Each of state.range(0) key navigators asked for its right neighbour (or the array search).
+void RunNavigationLoop(benchmark::State& state, const char* method)
+{
+    RunBuiltLoop(state, &WidgetFixture::navigators, &WidgetFixture::navigatorsBuilt, method, "the navigators did not register");
+}
+
+void BM_KeyNavigatorGet(benchmark::State& state)
+{
+    RunNavigationLoop(state, "GetAll");
+}
+BENCHMARK(BM_KeyNavigatorGet)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the same nearest-centre search over a plain array.
+void BM_NearestCentreOverArray(benchmark::State& state)
+{
+    RunNavigationLoop(state, "NearestOverArray");
+}
+BENCHMARK(BM_NearestCentreOverArray)->Arg(200)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -120,6 +120,9 @@ public static class ToolkitTexts
     // suffix of a key's device-specific variant. Key-value files start comments with the marker.
     public const string LanguageKey = "Language";
     public const string DefaultLanguage = "English";
+    // The preference key of a remembered menu choice without a key name of its own: this prefix
+    // and the object's name.
+    public const string OptionMemoryKeyPrefix = "Option ";
     public const string LocalizationTable = "Localization";
     public const string KeyColumn = "KEY";
     public const string DeviceSuffix = " Mobile";

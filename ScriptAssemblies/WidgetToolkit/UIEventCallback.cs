@@ -348,6 +348,16 @@ public class UIEventCallback
         }
     }
 
+    // A change report: the list when it holds a usable callback, else the message of older data
+    // to its receiver (none required).
+    public static void RunOrSendMessage(List<UIEventCallback> list, GameObject target, string message, object argument)
+    {
+        if (AnyValid(list))
+            RunAll(list);
+        else if (target != null && !string.IsNullOrEmpty(message))
+            target.SendMessage(message, argument, SendMessageOptions.DontRequireReceiver);
+    }
+
     public static bool AnyValid(List<UIEventCallback> list)
     {
         if (list == null)

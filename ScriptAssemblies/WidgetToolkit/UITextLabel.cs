@@ -1111,6 +1111,6 @@ public class UITextLabel : UIWidget
     {
         UIPopupMenu menu = UIPopupMenu.current;
         if (menu != null)
-            SetText(menu.isLocalized ? UILocalization.Get(menu.value) : menu.value);
+            SetText(menu.isLocalized ? UILocalization.Get(menu.GetValue()) : menu.GetValue());
     }
 }

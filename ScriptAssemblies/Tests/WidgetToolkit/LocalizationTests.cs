@@ -138,6 +138,12 @@ namespace WidgetToolkit.Tests
         [SetUp]
         public void ForgetLanguages()
         {
+            ResetLanguageState();
+        }
+
+        // No tables read, no language chosen or stored.
+        public static void ResetLanguageState()
+        {
             UILocalization.tablesLoaded = false;
             UILocalization.languageNames = null;
             UILocalization.singleLanguageTable.Clear();
@@ -271,7 +277,7 @@ namespace WidgetToolkit.Tests
             UILocalization.SetLanguage("French");
             UITextLabel label = Make("Label").AddComponent<UITextLabel>();
             UIPopupMenu menu = Make("Menu").AddComponent<UIPopupMenu>();
-            menu.value = "red";
+            menu.selection = "red";
             UIPopupMenu.current = menu;
             try
             {

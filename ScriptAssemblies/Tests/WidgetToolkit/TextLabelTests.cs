@@ -236,7 +236,7 @@ namespace WidgetToolkit.Tests
             Assert.IsNull(UIValueBar.current);
 
             UIPopupMenu menu = Make("Menu").AddComponent<UIPopupMenu>();
-            menu.value = "Easy";
+            menu.selection = "Easy";
             menu.isLocalized = true;
             UIPopupMenu.current = menu;
             try
