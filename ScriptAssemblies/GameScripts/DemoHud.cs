@@ -2,7 +2,8 @@ using System.Globalization;
 using OrbelEngine;
 
 // The HUD's tappable area is its pause button: a click button (its trigger box makes it hittable)
-// that grows under the finger and calls PausePressed when a tap on it is released over it. The
+// that grows under the finger and calls PausePressed when a tap on it is released over it, which
+// plays the stored click as an interface sound (at the interface volume). The
 // script also fades the distance label in over half a second, makes the progress frame and fill a
 // value bar with a thumb (the rider sets its value), and under it a slider of the interface
 // volume in quarter steps, which starts at the stored volume and says the new one when a drag on
@@ -29,6 +30,8 @@ public class DemoHud : MonoBehaviour
     const int kFieldWidth = 240;
     const int kFieldHeight = 40;
     const int kFieldTextSize = 20;
+
+    public AudioClip clickSound;
 
     UISliderControl volume;
 
@@ -139,5 +142,6 @@ public class DemoHud : MonoBehaviour
     void PausePressed()
     {
         Debug.Log("DemoHud pause pressed at frame " + Time.frameCount);
+        UIToolbox.PlayUISound(clickSound);
     }
 }

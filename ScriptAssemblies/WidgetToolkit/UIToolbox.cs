@@ -8,6 +8,7 @@ using OrbelEngine;
 // colliders fitted to widgets, a complete UI root, and the edges of a camera's view.
 public static class UIToolbox
 {
+    static AudioListener soundListener;
     static bool soundVolumeLoaded;
     static float soundVolume = 1.0f;
     static Vector3[] sideBuffer = new Vector3[4];
@@ -463,6 +464,49 @@ public static class UIToolbox
         }
     }
 
+    // Plays the clip once on the listener's object, scaled by the interface volume; null, and
+    // nothing played, without a clip, at a volume of 0.01 or less, or with no listener to be
+    // found or made (a listener is added to the main camera, else to any camera).
+    public static AudioSource PlayUISound(AudioClip clip, float volume = 1.0f, float pitch = 1.0f)
+    {
+        volume *= GetSoundVolume();
+        if (clip == null || !(volume > 0.01f))
+            return null;
+        if (soundListener == null || !IsBehaviourActive(soundListener))
+        {
+            soundListener = null;
+            AudioListener[] listeners = FindAllOfType<AudioListener>();
+            for (int i = 0; i < listeners.Length; ++i)
+            {
+                if (IsBehaviourActive(listeners[i]))
+                {
+                    soundListener = listeners[i];
+                    break;
+                }
+            }
+            if (soundListener == null)
+            {
+                Camera cam = Camera.main;
+                if (cam == null)
+                {
+                    Camera[] cameras = FindAllOfType<Camera>();
+                    if (cameras.Length > 0)
+                        cam = cameras[0];
+                }
+                if (cam != null)
+                    soundListener = cam.gameObject.AddComponent<AudioListener>();
+            }
+        }
+        if (soundListener != null && soundListener.enabled && soundListener.gameObject.activeInHierarchy)
+        {
+            AudioSource source = GetOrAddComponent<AudioSource>(soundListener.gameObject);
+            source.pitch = pitch;
+            source.PlayOneShot(clip, volume);
+            return source;
+        }
+        return null;
+    }
+
     // --- Files in the persistent data folder -----------------------------------------------------
 
     public static bool HasFileAccess()
@@ -825,6 +869,8 @@ public static class UIToolbox
                 cam.nearClipPlane = -10.0f;
                 cam.farClipPlane = 10.0f;
             }
+            if (FindAllOfType<AudioListener>().Length == 0)
+                cam.gameObject.AddComponent<AudioListener>();
             panel = rootObject.AddComponent<UIPanel>();
         }
         if (t != null)

@@ -37,11 +37,16 @@ DemoAudioAssets::DemoAudioAssets(const std::string& resourceImageName)
         WriteWavBytes(MakeTone(kDemoEngineFrames, 1, kDemoEngineRate, kDemoEngineHertz, kDemoEngineAmplitude), 1, kDemoEngineRate, 16),
         kWavType, 0, AudioClip::kDecompressOnLoad);
     m_Engine->Set3D(true);
+    m_Click = MakeDemoClip("Click");
+    m_Click->SetAudioData(
+        WriteWavBytes(MakeTone(kDemoClickFrames, 1, kDemoClickRate, kDemoClickHertz, kDemoClickAmplitude), 1, kDemoClickRate, 16),
+        kWavType, 0, AudioClip::kDecompressOnLoad);
+    m_Click->Set3D(false);
 }
 
 AudioClip* DemoAudioAssets::Find(const char* name) const
 {
-    for (AudioClip* clip : {m_Beep, m_Hum, m_Engine})
+    for (AudioClip* clip : All())
         if (clip && name && std::string(clip->GetName()) == name)
             return clip;
     return nullptr;
@@ -49,22 +54,16 @@ AudioClip* DemoAudioAssets::Find(const char* name) const
 
 DemoAudioAssets::~DemoAudioAssets()
 {
-    if (m_Beep)
-        DeleteObjectNow(m_Beep);
-    if (m_Hum)
-        DeleteObjectNow(m_Hum);
-    if (m_Engine)
-        DeleteObjectNow(m_Engine);
+    for (AudioClip* clip : All())
+        if (clip)
+            DeleteObjectNow(clip);
 }
 
 void DemoAudioAssets::Collect(std::vector<Object*>& out) const
 {
-    if (m_Beep)
-        out.push_back(m_Beep);
-    if (m_Hum)
-        out.push_back(m_Hum);
-    if (m_Engine)
-        out.push_back(m_Engine);
+    for (AudioClip* clip : All())
+        if (clip)
+            out.push_back(clip);
 }
 
 bool DemoAudioAssets::WriteResourceImage(const std::string& sharedAssetsPath, std::string* error) const

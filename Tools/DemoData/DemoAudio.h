@@ -3,7 +3,10 @@
 // The demo's sounds, generated here: "Beep", a WAV of a short 880 Hz tone kept in the clip and
 // decompressed on load, "Hum", an Ogg Vorbis 220 Hz stereo tone streamed from the first level's
 // shared assets' resource image (its bytes are written there, the clip keeps where), and
-// "Engine", the rider's 3D engine tone: a second of a 110 Hz mono tone that loops seamlessly.
+// "Engine", the rider's 3D engine tone: a second of a 110 Hz mono tone that loops seamlessly,
+// and "Click", the HUD's tap sound: a twentieth of a second of a 1760 Hz mono tone, played as an
+// interface sound.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +24,10 @@ const int kDemoEngineRate = 44100;
 const int kDemoEngineFrames = kDemoEngineRate;
 const double kDemoEngineHertz = 110.0;
 const float kDemoEngineAmplitude = 0.5f;
+const int kDemoClickRate = 44100;
+const int kDemoClickFrames = kDemoClickRate / 20;
+const double kDemoClickHertz = 1760.0;
+const float kDemoClickAmplitude = 0.5f;
 
 class DemoAudioAssets
 {
@@ -35,12 +42,16 @@ public:
     AudioClip* Beep() const { return m_Beep; }
     AudioClip* Hum() const { return m_Hum; }
     AudioClip* Engine() const { return m_Engine; }
+    AudioClip* Click() const { return m_Click; }
     // The clip of that name, or null.
     AudioClip* Find(const char* name) const;
 
 private:
+    std::array<AudioClip*, 4> All() const { return {m_Beep, m_Hum, m_Engine, m_Click}; }
+
     AudioClip* m_Beep = nullptr;
     AudioClip* m_Hum = nullptr;
     AudioClip* m_Engine = nullptr;
+    AudioClip* m_Click = nullptr;
     std::vector<uint8_t> m_HumBytes;
 };

@@ -1055,6 +1055,7 @@ private:
                 break;
             }
             case DemoScriptField::kMaterial: fields.Reference(FindMaterial(field.text)); break;
+            case DemoScriptField::kAudioClip: fields.Reference(m_Audio ? m_Audio->Find(field.text) : nullptr); break;
             }
         }
         if (eventListener != nullptr)
@@ -1652,6 +1653,13 @@ DemoScriptField DemoScriptField::MaterialNamed(const char* name)
     return field;
 }
 
+DemoScriptField DemoScriptField::AudioClipNamed(const char* name)
+{
+    DemoScriptField field = String(name);
+    field.kind = kAudioClip;
+    return field;
+}
+
 const DemoCamera kDemoMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~((1u << kDemoTouchControlsLayer) | (1u << kDemoHudLayer)),
                                     {0.19f, 0.30f, 0.47f, 1.0f}};
 const char* const kDemoToolkitAssembly = "WidgetToolkit.dll";
@@ -1775,7 +1783,7 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // 120 x 80 layout pixels (screen pixels on the 640-pixel-high screen) around pixel
         // (860, 540), where tap-hud.input taps it.
         {.name = "HUD Tap Area", .parent = 22, .position = {380.0f, 220.0f, 0.0f}, .scriptClass = "DemoHud",
-         .physics = kHudTapBox, .layer = kDemoHudLayer},
+         .physics = kHudTapBox, .scriptFields = {DemoScriptField::AudioClipNamed("Click")}, .layer = kDemoHudLayer},
         // The level's wind, blowing against the ride (towards -x), bending the wheel's dust back.
         // After the HUD's nodes, so no other node's parent index moves.
         {.name = "Wind", .parent = -1, .position = {0.0f, 2.0f, 0.0f}, .scriptClass = nullptr, .rotation = {0.0f, -90.0f, 0.0f},

@@ -69,7 +69,7 @@ struct DemoPhysics
 // string, or a reference to nothing or to the game object of a node of the same table.
 struct DemoScriptField
 {
-    enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial };
+    enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial, kAudioClip };
     Kind kind = kFloat;
     float number = 0.0f;
     int integer = 0;
@@ -80,9 +80,11 @@ struct DemoScriptField
     static DemoScriptField String(const char* value);
     static DemoScriptField None();
     static DemoScriptField GameObjectOf(int node);
-    // The script component of a node; a demo material by name.
+    // The script component of a node; a demo material by name; a demo sound by name (none when
+    // the audio classes are not registered).
     static DemoScriptField BehaviourOf(int node);
     static DemoScriptField MaterialNamed(const char* name);
+    static DemoScriptField AudioClipNamed(const char* name);
 };
 
 // A camera of a demo level, clearing (with the solid-colour clear flags) to its background.

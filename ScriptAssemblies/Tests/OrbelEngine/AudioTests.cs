@@ -42,20 +42,40 @@ namespace OrbelEngine.Tests
         }
     }
 
+    // Audio on the kit's no-sound output, mixed in lock-step by the tests; what plays is read back
+    // from the listener's output data.
+    public static class AudioTestSupport
+    {
+        public const int kBlock = 1024;
+
+        // Starts audio (once), opens the master tap and mixes a block.
+        public static void StartListening()
+        {
+            NativeAudio.Start();
+            AudioListener.GetOutputData(16, 0); // the master tap records from now on
+            NativeAudio.Mix(kBlock);
+        }
+
+        // The left channel of the middle of the next block mixed.
+        public static float Heard()
+        {
+            NativeAudio.Mix(kBlock);
+            return AudioListener.GetOutputData(kBlock, 0)[kBlock / 2];
+        }
+    }
+
     // Sources, the listener, script filters, clips and the audio settings on the kit's no-sound
     // output, mixed in lock-step; what plays is read back from the listener's output data.
     [TestFixture]
     public class AudioTests
     {
-        const int kBlock = 1024;
+        const int kBlock = AudioTestSupport.kBlock;
         readonly List<Object> m_Made = new List<Object>();
 
         [SetUp]
         public void StartAudio()
         {
-            NativeAudio.Start();
-            AudioListener.GetOutputData(16, 0); // the master tap records from now on
-            NativeAudio.Mix(kBlock);
+            AudioTestSupport.StartListening();
         }
 
         [TearDown]
@@ -90,11 +110,9 @@ namespace OrbelEngine.Tests
             return source;
         }
 
-        // The left channel of the middle of the next block mixed.
         static float Heard()
         {
-            NativeAudio.Mix(kBlock);
-            return AudioListener.GetOutputData(kBlock, 0)[kBlock / 2];
+            return AudioTestSupport.Heard();
         }
 
         [Test]

@@ -229,6 +229,47 @@ namespace WidgetToolkit.Tests
         }
 
         [Test]
+        public void NoPlacementWhileTheOwnAnimationPlays()
+        {
+            NativeScreen.SetSize(1024, 768);
+            GameObject rootObject = Make("Root");
+            rootObject.AddComponent<UIScreenRoot>();
+            UIPanel panel = Make("Panel", rootObject).AddComponent<UIPanel>();
+            GameObject marker = Make("Marker", rootObject);
+            AnimationClip clip = Keep(new AnimationClip());
+            clip.SetCurve("", typeof(Transform), "localPosition.z", AnimationCurve.Linear(0, 0, 10, 0));
+            Animation animation = marker.AddComponent<Animation>();
+            animation.AddClip(clip, "Hold");
+            UIScreenAnchor anchor = marker.AddComponent<UIScreenAnchor>();
+            anchor.targetObject = panel.gameObject;
+            anchor.anchorSide = UIAnchorSide.LowerLeft;
+            anchor.runOnce = false;
+            anchor.Start();
+            Vector3 placed = marker.transform.position;
+
+            animation.Play("Hold");
+            marker.transform.position = new Vector3(1, 2, 3);
+            anchor.Update();
+            Assert.AreEqual(new Vector3(1, 2, 3), marker.transform.position, "playing: skipped");
+            // A disabled component does not play by itself (the animation player steps it).
+            animation.enabled = false;
+            anchor.Update();
+            AssertPlaced(placed, marker, "disabled");
+            animation.enabled = true;
+            animation.Stop();
+            marker.transform.position = new Vector3(1, 2, 3);
+            anchor.Update();
+            AssertPlaced(placed, marker, "stopped");
+        }
+
+        // The anchor places x and y; the object keeps its depth.
+        static void AssertPlaced(Vector3 placed, GameObject marker, string when)
+        {
+            Assert.AreEqual(placed.x, marker.transform.position.x, 1e-5f, when);
+            Assert.AreEqual(placed.y, marker.transform.position.y, 1e-5f, when);
+        }
+
+        [Test]
         public void StretchModesSizeTheWidgetFromTheRectangle()
         {
             var cases = new[]
