@@ -7,6 +7,7 @@
 // materials, shaders, cameras, lights, renderers, particles and physics of an input are loaded,
 // drawn and stepped. ORBEL_FUZZ_VERBOSE=1 lets the engine's console output through.
 #include "DataFolderArchive.h"
+#include "Audio/AudioKit.h"
 #include "HeadlessDevice.h"
 #include "RegisterNativeEngineClasses.h"
 
@@ -41,6 +42,9 @@ const int kFrames = 3;
 const int kScreenWidth = 480, kScreenHeight = 320;
 double gNow = 0;
 double SteppedClock() { return gNow; }
+// The mix follows the same stepped clock, as in the headless player: each run mixes just its
+// frames' sound, however long the machine takes over them.
+uint64_t SteppedAudioClock(void*) { return uint64_t(gNow * 1e9); }
 
 std::string gScratch;
 
@@ -68,6 +72,7 @@ std::string MakeScratchFolder()
     if (std::getenv("ORBEL_FUZZ_VERBOSE") == nullptr)
         SetConsoleHook([](int, const char*, va_list) { return 0; });
     SetTimeSinceStartupSource(&SteppedClock);
+    AudioKit::SetDefaultClock(&SteppedAudioClock, nullptr);
     return folder;
 }
 

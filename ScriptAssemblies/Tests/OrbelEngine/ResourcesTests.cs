@@ -57,6 +57,20 @@ namespace OrbelEngine.Tests
             return null;
         }
 
+        // Runs frames until the background work is done, giving the worker a moment between
+        // frames: however busy the machine, the answer does not depend on how fast frames run.
+        // The minute's bound only ends a wait that would fail anyway.
+        static bool StepFramesUntil(Func<bool> done)
+        {
+            System.Diagnostics.Stopwatch waited = System.Diagnostics.Stopwatch.StartNew();
+            while (!done() && waited.Elapsed.TotalSeconds < 60)
+            {
+                NativePlayer.Step(1);
+                System.Threading.Thread.Sleep(1);
+            }
+            return done();
+        }
+
         [Test]
         public void LoadTakesTheFirstEntryOfThePathThatMatchesInStoredOrder()
         {
@@ -290,9 +304,7 @@ namespace OrbelEngine.Tests
                 immediate.Unload(true);
 
                 AssetBundleCreateRequest request = AssetBundle.CreateFromMemory(bytes);
-                for (int i = 0; i < 5000 && !request.isDone; i++)
-                    NativePlayer.Step(1);
-                Assert.IsTrue(request.isDone);
+                Assert.IsTrue(StepFramesUntil(() => request.isDone));
                 AssetBundle bundle = request.assetBundle;
                 Assert.IsNotNull(bundle);
                 Assert.AreEqual("Bundled with the demo data, compressed.", ((TextAsset)bundle.Load("assets/readme.txt")).text);
@@ -416,9 +428,7 @@ namespace OrbelEngine.Tests
                 // The operation waits its turn on the loading thread: frames run until it is
                 // done (the bound only ends a failing wait).
                 AsyncOperation unload = Resources.UnloadUnusedAssets();
-                for (int i = 0; i < 5000 && !unload.isDone; i++)
-                    NativePlayer.Step(1);
-                Assert.IsTrue(unload.isDone);
+                Assert.IsTrue(StepFramesUntil(() => unload.isDone));
             }
             finally
             {
