@@ -1,0 +1,526 @@
+using System.Collections.Generic;
+using NUnit.Framework;
+using OrbelEngine;
+using OrbelEngine.Tests;
+
+namespace GameScripts.Tests
+{
+    // A behaviour the level flow switches on and off in tutorial scenes.
+    public class TestSwitch : MonoBehaviour {}
+
+    // An ordinary level scene built in code with every object the level flow finds by name, under
+    // one panel of its own, on the real player loop stepped at 60 frames a second.
+    public class LevelScene : FreshGame
+    {
+        protected const double kFrame = 1.0 / 60;
+        protected SaveData store;
+        protected LevelFlowController flow;
+        protected RideControls controls;
+        protected RiderState rider;
+        protected TestButton pauseButton, restartButton, menuButton, recordStopButton;
+        GameObject m_Root;
+
+        [SetUp]
+        public void StartLevelScene()
+        {
+            NativeApplication.OverrideDeviceGeneration(-1);
+            NativeApplication.UsePhotoLibraryAccess(null);
+            NativeApplication.UseFreeDiscUnits(-1);
+        }
+
+        [TearDown]
+        public void EndLevelScene()
+        {
+            Time.timeScale = 1f;
+            NativeApplication.OverrideDeviceGeneration(-1);
+            NativeApplication.UsePhotoLibraryAccess(null);
+            NativeApplication.UseFreeDiscUnits(-1);
+        }
+
+        protected static void Step(int frames)
+        {
+            for (int i = 0; i < frames; ++i)
+                NativePlayer.StepFrameOf(kFrame);
+        }
+
+        protected GameObject Part(string name)
+        {
+            GameObject part = new GameObject(name);
+            part.transform.parent = m_Root.transform;
+            return part;
+        }
+
+        protected GameObject Part<T>(string name) where T : Component
+        {
+            GameObject part = Part(name);
+            part.AddComponent<T>();
+            return part;
+        }
+
+        // The scene before the level flow wakes; `before` may change it (a store flag, a scale).
+        protected void MakeLevel(System.Action before = null)
+        {
+            store = MakeStore();
+            m_Root = Make("Hud");
+            m_Root.AddComponent<UIPanel>();
+            Part<UITextLabel>(LevelFlowController.ScaledHudRootName).transform.localScale = new Vector3(2f, 2f, 2f);
+            foreach (string name in LevelFlowController.HudControlNames)
+            {
+                GameObject control = Part<UIAtlasSprite>(name);
+                control.AddComponent<BoxCollider>();
+            }
+            Part<UIButtonTint>(LevelFlowController.RunButtonName);
+            Part<UIAtlasSprite>(LevelFlowController.ControlIconBName);
+            Part<UIAtlasSprite>(LevelFlowController.StateIconBName);
+            foreach (string name in LevelFlowController.EndButtonNames)
+            {
+                GameObject button = Part<UIButtonTint>(name);
+                button.AddComponent<BoxCollider>();
+                button.AddComponent<UITextLabel>();
+            }
+            Part<TestSwitch>(LevelFlowController.TutorialSwitchAName);
+            Part<TestSwitch>(LevelFlowController.TutorialSwitchBName);
+            Part<UIPanel>(LevelFlowController.PausePanelName);
+            Part<PositionTween>(LevelFlowController.PauseTweenName);
+            Part<UIPanel>(LevelFlowController.HintPanelName);
+            Part(LevelFlowController.HintMoverName);
+            Part<BoxCollider>(LevelFlowController.HintCloseName);
+            GameObject menu = Part<UIPanel>(LevelFlowController.LevelMenuPanelName);
+            menu.AddComponent<LevelMenu>();
+            Part(LevelFlowController.LevelMenuHiddenName).transform.position = new Vector3(0f, -600f, 0f);
+            Part(LevelFlowController.LevelMenuShownName).transform.position = new Vector3(0f, 40f, 0f);
+            GameObject message = Part<UITextLabel>(LevelFlowController.MessageObjectName);
+            message.AddComponent<AlphaTween>();
+            Part(LevelFlowController.MessageAnchorName).transform.position = new Vector3(0f, 200f, 0f);
+            Part<UITextureQuad>(LevelFlowController.MessageUnderlayName);
+            Part<UIPanel>(LevelFlowController.InfoPanelName).AddComponent<AlphaTween>();
+            Part<UITextLabel>(LevelFlowController.InfoTitleName);
+            Part<UITextLabel>(LevelFlowController.InfoBodyName);
+            Part<UIPanel>(LevelFlowController.RecordPanelName).AddComponent<AlphaTween>();
+            Part<UIPanel>(LevelFlowController.EndPanelName);
+            Part(LevelFlowController.EndPanelHiddenName).transform.position = new Vector3(0f, 700f, 0f);
+            Part(LevelFlowController.EndPanelShownName);
+            Part<UITextLabel>(LevelFlowController.TrickListName);
+            Part(LevelFlowController.TrickListAnchorName);
+            Part<UITextLabel>(LevelFlowController.ComboPointsName);
+            Part<UIAtlasSprite>(LevelFlowController.StartFadeName);
+            Part<requestCameraRollPermission>(LevelFlowController.CameraRollPromptName);
+            pauseButton = Part<TestButton>(RideControls.PauseButtonName).GetComponent<TestButton>();
+            restartButton = Part<TestButton>(RideControls.RestartButtonName).GetComponent<TestButton>();
+            menuButton = Part<TestButton>(RideControls.MenuButtonName).GetComponent<TestButton>();
+            recordStopButton = Part<TestButton>(RideControls.RecordStopButtonName).GetComponent<TestButton>();
+            GameObject riderObject = Make(LevelFlowController.RiderName);
+            rider = riderObject.AddComponent<RiderState>();
+            controls = riderObject.AddComponent<RideControls>();
+            // The panels start hidden, as the scenes keep them.
+            foreach (string name in new[] { LevelFlowController.PausePanelName, LevelFlowController.HintPanelName,
+                                            LevelFlowController.LevelMenuPanelName, LevelFlowController.InfoPanelName,
+                                            LevelFlowController.RecordPanelName, LevelFlowController.EndPanelName })
+                GameObject.Find(name).GetComponent<UIPanel>().enabled = false;
+            if (before != null)
+                before();
+            GameObject flowObject = Make(RideControls.LevelFlowName);
+            flowObject.AddComponent<BoxCollider>();
+            flow = flowObject.AddComponent<LevelFlowController>();
+            // The first frame starts every behaviour.
+            Step(1);
+        }
+
+        protected string MessageText { get { return flow.messageLabel.text; } }
+    }
+
+    [TestFixture]
+    public class LevelFlowTests : LevelScene
+    {
+        [Test]
+        public void TheTimeRampDownHalvesTheScaleEachFrameAndStopsTimeOnTheTenth()
+        {
+            MakeLevel();
+            Step(2);
+            flow.StartTimeRampDown();
+            Assert.AreEqual(1f, Time.timeScale, "the first step sets 1 at once");
+            for (int frame = 1; frame <= 12; ++frame)
+            {
+                Step(1);
+                float expected = frame < 10 ? (float)System.Math.Pow(0.5, frame) : 0f;
+                Assert.AreEqual(expected, Time.timeScale, 1e-5f, "frame " + frame);
+            }
+        }
+
+        [Test]
+        public void TheTimeRampUpRisesByNineHundredthsAFrameWhileGameTimeStandsStill()
+        {
+            MakeLevel();
+            flow.FreezeTime();
+            Step(2);
+            flow.StartTimeRampUp();
+            Assert.AreEqual(0f, Time.timeScale);
+            for (int frame = 1; frame <= 13; ++frame)
+            {
+                Step(1);
+                float expected = frame < 12 ? 0.09f * frame : 1f;
+                Assert.AreEqual(expected, Time.timeScale, 1e-5f, "frame " + frame);
+            }
+        }
+
+        // Steps frame by frame and records what the message line shows after each frame.
+        List<string> RecordMessageLine(int frames, List<bool> showing = null, List<int> direction = null)
+        {
+            List<string> texts = new List<string>();
+            for (int f = 1; f <= frames; ++f)
+            {
+                Step(1);
+                texts.Add(MessageText);
+                if (showing != null)
+                    showing.Add(flow.messageShowing);
+                if (direction != null)
+                    direction.Add(flow.messageTween.GetDirection());
+            }
+            return texts;
+        }
+
+        // The frame (counted from 1 after the call) at which the condition first holds, -1 if never.
+        static int FirstFrame<T>(List<T> frames, System.Predicate<T> holds, int from = 0)
+        {
+            for (int i = from; i < frames.Count; ++i)
+                if (holds(frames[i]))
+                    return i + 1;
+            return -1;
+        }
+
+        // A boundary at `seconds` after the call falls on frame seconds × 60; the real-time clock's
+        // float rounding may put it one frame later.
+        static void AssertAtFrame(double seconds, int frame, string what)
+        {
+            int expected = (int)System.Math.Round(seconds * 60);
+            Assert.That(frame, Is.InRange(expected, expected + 1), what + " at " + seconds + " s");
+        }
+
+        [Test]
+        public void QueuedMessagesFollowEachOtherInRealTimeWhileTimeIsStopped()
+        {
+            MakeLevel();
+            flow.FreezeTime();
+            Step(1);
+            // Three in one frame: the first at once (after its delay), the others queued.
+            flow.ShowMessage("first", 0.4f);
+            flow.ShowMessage("second", 0f);
+            flow.ShowMessage("third", 0f);
+            Assert.AreEqual(2, store.pendingMessages.Count);
+            List<bool> showing = new List<bool>();
+            List<int> direction = new List<int>();
+            List<string> texts = RecordMessageLine(400, showing, direction);
+
+            Assert.AreEqual(0f, Time.timeScale, "the line ran on the real-time clock");
+            int firstShown = FirstFrame(texts, t => t == "first");
+            AssertAtFrame(0.4, firstShown, "the first text after its delay");
+            int fadeStart = FirstFrame(direction, d => d < 0);
+            AssertAtFrame(1.9, fadeStart, "the first text starts to fade 1.5 s after it showed");
+            int firstGone = FirstFrame(showing, s => !s);
+            AssertAtFrame(2.2, firstGone, "the line is free 0.3 s later");
+            int secondShown = FirstFrame(texts, t => t == "second");
+            Assert.That(secondShown, Is.InRange(firstGone, firstGone + 1), "the next one as soon as the line is free");
+            int secondGone = FirstFrame(showing, s => !s, secondShown);
+            Assert.That(secondGone - secondShown, Is.InRange(108, 109), "1.5 s on screen and 0.3 s fading, no delay");
+            int thirdShown = FirstFrame(texts, t => t == "third");
+            Assert.That(thirdShown, Is.InRange(secondGone, secondGone + 1));
+            Assert.AreEqual(0, store.pendingMessages.Count);
+        }
+
+        [Test]
+        public void AMessageNowPushesTheShownOneOutAndASecondOneWaits()
+        {
+            MakeLevel();
+            Step(1);
+            flow.ShowMessage("old", 0f);
+            flow.ShowMessage("queued", 0f);
+            Step(30);
+            Assert.AreEqual("old", MessageText);
+            flow.ShowMessageNow("now");
+            flow.ShowMessageNow("ignored");
+            List<string> texts = RecordMessageLine(300);
+            int nowShown = FirstFrame(texts, t => t == "now");
+            AssertAtFrame(0.2, nowShown, "the old one fades in 0.2 s, the new one follows");
+            Assert.AreEqual(-1, FirstFrame(texts, t => t == "queued"), "the queue was emptied");
+            Assert.AreEqual(-1, FirstFrame(texts, t => t == "ignored"), "a second one while the first is up does nothing");
+        }
+
+        [Test]
+        public void TheHudScalesByDeviceGeneration()
+        {
+            // generation, scale of controls 1, 3, 10 and 11 (0: the HUD as authored)
+            float[][] cases = {
+                new[] { 0f, 0.8f }, new[] { 10f, 0.5f }, new[] { 12f, 0.5f }, new[] { 16f, 0.5f }, new[] { 19f, 0.5f },
+                new[] { 15f, 0.6f }, new[] { 20f, 0.6f }, new[] { 10002f, 0.6f }, new[] { 7f, 0.8f }, new[] { 10004f, 0.8f },
+                new[] { 13f, 0f }, new[] { 8f, 0f }, new[] { 1f, 0f }, new[] { 10001f, 0f }, new[] { 10003f, 0f },
+            };
+            foreach (float[] c in cases)
+            {
+                Clean();
+                StartFresh();
+                NativeApplication.OverrideDeviceGeneration((int)c[0]);
+                MakeLevel();
+                string what = "generation " + c[0];
+                bool scaled = c[1] > 0f;
+                Vector3 s = scaled ? new Vector3(c[1], c[1], c[1]) : Vector3.one;
+                foreach (int n in new[] { 1, 3, 10, 11 })
+                    Assert.AreEqual(s, GameObject.Find(LevelFlowController.HudControlNames[n - 1]).transform.localScale, what + ", control " + n);
+                Vector3 small = scaled ? new Vector3(0.7f, 0.7f, 0.7f) : Vector3.one;
+                foreach (int n in new[] { 6, 9 })
+                    Assert.AreEqual(small, GameObject.Find(LevelFlowController.HudControlNames[n - 1]).transform.localScale, what + ", control " + n);
+                Assert.AreEqual(scaled ? new Vector3(1.5f, 1.5f, 1.5f) : new Vector3(2f, 2f, 2f),
+                                GameObject.Find(LevelFlowController.ScaledHudRootName).transform.localScale, what + ", the score root");
+                Assert.AreEqual(c[0] == 8f, flow.isLowEndDevice, what);
+            }
+        }
+
+        [Test]
+        public void ALevelEnteredByTheNextLevelActionStartsFrozenWithItsMenuShown()
+        {
+            MakeLevel(() => store.advancedToNextLevel = true);
+            GameObject menu = GameObject.Find(LevelFlowController.LevelMenuPanelName);
+            Assert.IsFalse(store.advancedToNextLevel, "taken");
+            Assert.AreEqual(0f, Time.timeScale);
+            Assert.IsTrue(store.paused);
+            Assert.IsTrue(flow.panelOpen);
+            Assert.IsTrue(menu.GetComponent<UIPanel>().enabled);
+            Assert.AreEqual(new Vector3(0f, 40f, 0f), menu.transform.position, "at its shown mark, without a tween");
+            Assert.IsTrue(flow.GetComponent<Collider>().enabled);
+            Step(60);
+            Assert.AreEqual(0f, Time.timeScale, "still frozen");
+
+            flow.ContinueFromLevelMenu();
+            Assert.AreEqual(1f, Time.timeScale);
+            Assert.IsFalse(store.paused);
+            Assert.IsFalse(flow.panelOpen);
+            Assert.IsFalse(flow.GetComponent<Collider>().enabled);
+            Step(27);
+            Assert.IsTrue(menu.GetComponent<UIPanel>().enabled, "hidden 0.5 s later");
+            Step(6);
+            Assert.IsFalse(menu.GetComponent<UIPanel>().enabled);
+        }
+
+        [Test]
+        public void AnOrdinaryLevelDropsTheHintPanelAndShowsNoIntro()
+        {
+            MakeLevel();
+            Step(2);
+            Assert.IsNull(GameObject.Find(LevelFlowController.HintPanelName));
+            Step(60);
+            Assert.AreEqual("", MessageText);
+            Assert.IsFalse(flow.isTutorialScene);
+        }
+
+        [Test]
+        public void TheComboTextJoinsFinishedAndOpenCombosAndLowersWithTheInvariantCulture()
+        {
+            RunRecord finished = new RunRecord();
+            finished.spins = 2;
+            finished.tricks.Add(new TrickRecord { name = "Nose_Pick" });
+            finished.tricks.Add(new TrickRecord { name = "Tail_Whip" });
+            RunRecord open = new RunRecord();
+            open.tricks.Add(new TrickRecord { name = "INDY" });
+            Assert.AreEqual("720 Nose_Pick + Tail_Whip + INDY",
+                            LevelFlowController.ComboText(open, new List<RunRecord> { finished }));
+            RunRecord flips = new RunRecord();
+            flips.kindTwoCount = 2;
+            flips.kindThreeCount = 1;
+            Assert.AreEqual(" Double_Backflip Frontflip ", LevelFlowController.ComboText(flips, new List<RunRecord>()));
+            Assert.AreEqual(" ", LevelFlowController.ComboText(new RunRecord(), new List<RunRecord>()));
+
+            MakeLevel();
+            System.Globalization.CultureInfo host = System.Threading.Thread.CurrentThread.CurrentCulture;
+            try
+            {
+                // A host whose lower case of "I" is a dotless i.
+                System.Threading.Thread.CurrentThread.CurrentCulture = new System.Globalization.CultureInfo("tr-TR");
+                flow.BuildTrickListText(open, new List<RunRecord> { finished });
+            }
+            finally
+            {
+                System.Threading.Thread.CurrentThread.CurrentCulture = host;
+            }
+            Assert.AreEqual("720 nose pick + tail whip + indy", flow.trickListLabel.text);
+        }
+    }
+
+    // The pause, menu and record actions of the ride controls on the level scene.
+    [TestFixture]
+    public class PauseAndRecordTests : LevelScene
+    {
+        // Presses and releases the pause button while the restart button does what `restart` says.
+        void TapPause(string restart)
+        {
+            pauseButton.Press();
+            if (restart == "held")
+                restartButton.Press();
+            Step(1);
+            pauseButton.Release();
+            if (restart == "released")
+                restartButton.Release();
+            Step(1);
+            pauseButton.Settle();
+            restartButton.Settle();
+        }
+
+        [Test]
+        public void PauseIsRefusedWhileRestartIsPressedOrReleasedAndAfterTheRun()
+        {
+            string[] refused = { "held", "released", "stopped", "finished" };
+            foreach (string c in refused)
+            {
+                Clean();
+                StartFresh();
+                MakeLevel();
+                rider.stopped = c == "stopped";
+                rider.finished = c == "finished";
+                TapPause(c);
+                Assert.AreEqual(1f, Time.timeScale, c);
+                Assert.IsFalse(store.paused, c);
+                Assert.IsFalse(flow.panelOpen, c);
+            }
+
+            Clean();
+            StartFresh();
+            MakeLevel();
+            TapPause("");
+            Assert.AreEqual(0f, Time.timeScale);
+            Assert.IsTrue(store.paused);
+            Assert.IsTrue(flow.panelOpen);
+            Assert.IsTrue(flow.pausePanel.enabled);
+            Assert.IsFalse(store.controlsFlag, "the ride controls are off");
+
+            flow.ResumeFromPause();
+            Assert.AreEqual(1f, Time.timeScale);
+            Assert.IsFalse(store.paused);
+            Step(20);
+            Assert.IsTrue(flow.panelOpen, "the panel slides out for 0.4 s");
+            Step(6);
+            Assert.IsFalse(flow.panelOpen);
+            Assert.IsFalse(flow.pausePanel.enabled);
+        }
+
+        [Test]
+        public void TheMenuButtonOpensThePauseMenuWithTheLevelsAndResumeClosesIt()
+        {
+            MakeLevel();
+            menuButton.Press();
+            Step(1);
+            menuButton.Release();
+            Step(1);
+            menuButton.Settle();
+            Assert.AreEqual(0f, Time.timeScale);
+            Assert.IsTrue(store.paused);
+            Assert.IsTrue(flow.endPanel.GetComponent<UIPanel>().enabled);
+            Assert.IsTrue(flow.levelMenuPanel.GetComponent<UIPanel>().enabled);
+            Step(1);
+            Assert.AreEqual(LevelTexts.Pause, MessageText, "shown in real time");
+
+            controls.ResumeGame();
+            Assert.AreEqual(1f, Time.timeScale);
+            Assert.IsFalse(store.paused);
+            Assert.IsTrue(flow.panelOpen, "kept 0.2 s after time resumes");
+            Step(14);
+            Assert.IsFalse(flow.panelOpen);
+            Assert.IsFalse(flow.endPanel.GetComponent<UIPanel>().enabled);
+        }
+
+        [Test]
+        public void TheNextLevelGoesToTheFollowingLevelOfTheWorldAndFromTheLastBackToTheMenu()
+        {
+            MakeLevel();
+            store.returnScene = "WorldOne";
+            // Every level is in the first world by default.
+            store.levelRecords[SaveData.LevelCount - 1].sceneName = "Scene50";
+            store.Initialise();
+            List<string> world = store.GetCurrentSlotValue();
+            Assert.AreEqual(SaveData.LevelCount, world.Count);
+            store.currentLevelName = world[world.Count - 2];
+            NativeLog.BeginCapture();
+            controls.PlayNextLevel();
+            NativeLog.EndCapture();
+            Assert.AreEqual(world[world.Count - 1], store.currentLevelName);
+            Assert.IsTrue(store.advancedToNextLevel);
+            Assert.AreEqual("Scene50", store.targetScene);
+
+            store.advancedToNextLevel = false;
+            NativeLog.BeginCapture();
+            controls.PlayNextLevel();
+            NativeLog.EndCapture();
+            Assert.AreEqual("WorldOne", store.targetScene, "the last level has no next one");
+            Assert.AreEqual(world[world.Count - 1], store.currentLevelName, "the level stays");
+            Assert.IsFalse(store.advancedToNextLevel);
+            Assert.AreEqual(1f, Time.timeScale);
+            Assert.IsFalse(store.paused);
+        }
+
+        // Generation, photo-library setting, free units, the refusal text (null: it starts).
+        static readonly object[][] kRecordCases = {
+            new object[] { 0, null, 450, null },
+            new object[] { 0, null, 449, LevelTexts.NoDiscSpace },
+            new object[] { 8, null, 100000, LevelTexts.UnsupportedDevice },
+            new object[] { 0, "notdetermined", 100000, null },
+            new object[] { 0, "denied", 100000, LevelTexts.NoPhotoAccess },
+            new object[] { 0, "restricted", 100000, LevelTexts.NoPhotoAccess },
+        };
+
+        [Test]
+        public void RecordingIsRefusedOnTheOldDeviceWithoutAccessOrSpaceAndStartsOtherwise()
+        {
+            foreach (object[] c in kRecordCases)
+            {
+                Clean();
+                StartFresh();
+                NativeApplication.OverrideDeviceGeneration((int)c[0]);
+                NativeApplication.UsePhotoLibraryAccess((string)c[1]);
+                NativeApplication.UseFreeDiscUnits((int)c[2]);
+                MakeLevel();
+                string refusal = (string)c[3];
+                string what = c[0] + ", " + (c[1] ?? "authorised") + ", " + c[2];
+                controls.StartRecording();
+                Step(1);
+                if (refusal != null)
+                {
+                    Assert.AreEqual(refusal, MessageText, what);
+                    Assert.IsTrue(pauseButton.gameObject.activeSelf, what + ": the layout stays");
+                    Step(30);
+                    Assert.IsFalse(store.recordingActive, what);
+                    continue;
+                }
+                Assert.IsFalse(pauseButton.gameObject.activeSelf, what + ": the recording layout");
+                Assert.IsTrue(recordStopButton.gameObject.activeSelf, what);
+                Step(16);
+                Assert.IsFalse(store.recordingActive, what + ": the recorder comes on 0.3 s later");
+                Step(3);
+                Assert.IsTrue(store.recordingActive, what);
+            }
+        }
+
+        [Test]
+        public void AnUndeterminedLibraryAsksFromTheRecordPanelAndRecordsWhenThePlayerComesBack()
+        {
+            NativeApplication.UsePhotoLibraryAccess("notdetermined");
+            MakeLevel();
+            NativeLog.BeginCapture();
+            Assert.IsTrue(flow.StartRecordingFromPanel());
+            Assert.AreEqual(PhotoLibrary.NotDetermined, PhotoLibrary.AuthorizationStatus(), "asked, not answered yet");
+            Step(1);
+            string log = NativeLog.EndCapture();
+            StringAssert.Contains("requestCameraRollPermission", log);
+            Assert.AreEqual(PhotoLibrary.Authorised, PhotoLibrary.AuthorizationStatus(), "answered yes");
+            Assert.AreEqual("", MessageText, "the panel stays open");
+
+            flow.FreezeTime();
+            flow.OnAppPauseChanged(false);
+            Step(8);
+            Assert.AreEqual(0f, Time.timeScale, "rechecked 0.15 s later in real time");
+            Step(2);
+            Assert.AreEqual(1f, Time.timeScale, "the panel closed");
+            Assert.AreEqual("", MessageText);
+            Step(25);
+            Assert.AreEqual("", MessageText);
+            Step(7);
+            Assert.AreEqual(LevelTexts.Recording, MessageText, "the recording text 0.5 s later");
+        }
+    }
+}
