@@ -301,6 +301,21 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void AMissingSceneObjectIsLoggedAtStartAndTheGameRunsOn()
+        {
+            NativeLog.BeginCapture();
+            MakeLevel(() => Object.DestroyImmediate(GameObject.Find(LevelFlowController.RecordPanelName)));
+            Step(10);
+            string console = NativeLog.EndCapture();
+            string missing = "the scene has no object named " + LevelFlowController.RecordPanelName;
+            Assert.AreEqual(1, console.Split(new[] { missing }, System.StringSplitOptions.None).Length - 1, console);
+            StringAssert.Contains("LevelFlowController.Start", console, "logged at start");
+            // What was found before still works.
+            flow.FreezeTime();
+            Assert.AreEqual(0f, Time.timeScale);
+        }
+
+        [Test]
         public void AnOrdinaryLevelDropsTheHintPanelAndShowsNoIntro()
         {
             MakeLevel();
