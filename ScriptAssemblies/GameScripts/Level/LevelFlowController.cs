@@ -314,8 +314,8 @@ public partial class LevelFlowController : MonoBehaviour
             trickListFade = trickListObject.AddComponent<AlphaTween>();
         trickListFade.from = 0f;
         trickListFade.to = 1f;
-        Require<UIAtlasSprite>(Require(StartFadeName)).SetAlpha(0f);
-        startFadeSprite = GameObject.Find(StartFadeName).GetComponent<UIAtlasSprite>();
+        startFadeSprite = Require<UIAtlasSprite>(Require(StartFadeName));
+        startFadeSprite.SetAlpha(0f);
         GameObject prompt = GameObject.Find(CameraRollPromptName);
         cameraRollPrompt = prompt != null ? prompt.GetComponent<requestCameraRollPermission>() : GetComponent<requestCameraRollPermission>();
 
