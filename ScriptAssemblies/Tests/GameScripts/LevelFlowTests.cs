@@ -316,6 +316,27 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void TheScoreLabelsShowPointsWithTheMultiplierAndAZeroText()
+        {
+            MakeLevel();
+            // points, multiplier, combo label
+            object[][] combo = {
+                new object[] { 0, 1.2f, "" }, new object[] { 250, 1f, "250" },
+                new object[] { 250, 1.2f, "250 x1.2" }, new object[] { 1234, 1.4f, "1234 x1.4" },
+            };
+            foreach (object[] c in combo)
+            {
+                flow.multiplier = (float)c[1];
+                flow.ShowComboPoints((int)c[0]);
+                Assert.AreEqual(c[2], flow.comboPointsLabel.text, c[0] + " at " + c[1]);
+            }
+            flow.ShowScore(0);
+            Assert.AreEqual(LevelFlowController.ZeroScoreText, flow.scoreLabel.text);
+            flow.ShowScore(420);
+            Assert.AreEqual("420", flow.scoreLabel.text);
+        }
+
+        [Test]
         public void AnOrdinaryLevelDropsTheHintPanelAndShowsNoIntro()
         {
             MakeLevel();
@@ -378,6 +399,15 @@ namespace GameScripts.Tests
             restartButton.Settle();
         }
 
+        static void Tap(TestButton button)
+        {
+            button.Press();
+            Step(1);
+            button.Release();
+            Step(1);
+            button.Settle();
+        }
+
         [Test]
         public void PauseIsRefusedWhileRestartIsPressedOrReleasedAndAfterTheRun()
         {
@@ -419,11 +449,7 @@ namespace GameScripts.Tests
         public void TheMenuButtonOpensThePauseMenuWithTheLevelsAndResumeClosesIt()
         {
             MakeLevel();
-            menuButton.Press();
-            Step(1);
-            menuButton.Release();
-            Step(1);
-            menuButton.Settle();
+            Tap(menuButton);
             Assert.AreEqual(0f, Time.timeScale);
             Assert.IsTrue(store.paused);
             Assert.IsTrue(flow.endPanel.GetComponent<UIPanel>().enabled);
@@ -438,6 +464,55 @@ namespace GameScripts.Tests
             Step(14);
             Assert.IsFalse(flow.panelOpen);
             Assert.IsFalse(flow.endPanel.GetComponent<UIPanel>().enabled);
+        }
+
+        [Test]
+        public void GoingToTheBackgroundDuringARecordedRunPausesAndStopsTheRecording()
+        {
+            MakeLevel();
+            controls.ShowRecordingLayout();
+            store.recordingActive = true;
+            controls.gameObject.SendMessage("OnApplicationPause", true);
+            Assert.AreEqual(0f, Time.timeScale);
+            Assert.IsTrue(store.paused);
+            Assert.IsTrue(flow.panelOpen, "the pause menu with the levels");
+            Assert.IsTrue(flow.levelMenuPanel.GetComponent<UIPanel>().enabled);
+            Assert.IsFalse(store.recordingActive);
+            Assert.IsTrue(pauseButton.gameObject.activeSelf, "the normal layout");
+            Assert.IsFalse(recordStopButton.gameObject.activeSelf);
+
+            // Back from the background: nothing more happens, the menu stays.
+            controls.gameObject.SendMessage("OnApplicationPause", false);
+            Step(5);
+            Assert.IsTrue(store.paused);
+        }
+
+        [Test]
+        public void ARestartFromTheMenuClosesItsPanelsAndClearsTheLineAtTheEndOfTheFrame()
+        {
+            MakeLevel();
+            Tap(menuButton);
+            Assert.IsTrue(flow.panelOpen);
+            store.pendingMessages.Add(new KeyValuePair<string, float>("later", 0f));
+            flow.trickListLabel.SetText("combo");
+            rider.finished = true;
+
+            controls.RestartFromMenu();
+            Assert.AreEqual(1f, Time.timeScale);
+            Assert.IsFalse(store.paused);
+            Assert.IsTrue(controls.restartRequested);
+            Assert.IsTrue(flow.panelOpen, "the level flow's part waits for the end of the frame");
+            Step(1);
+            Assert.IsFalse(flow.panelOpen);
+            Assert.IsFalse(rider.finished);
+            Assert.AreEqual(0, store.pendingMessages.Count);
+            Assert.IsFalse(flow.messageShowing);
+            Assert.AreEqual("", flow.trickListLabel.text);
+            Assert.AreEqual(GameObject.Find(LevelFlowController.MessageAnchorName).transform.position, flow.messageObject.transform.position);
+            Assert.IsTrue(store.controlsFlag);
+            Step(13);
+            Assert.IsFalse(flow.endPanel.GetComponent<UIPanel>().enabled, "slid out and hidden");
+            Assert.IsFalse(flow.levelMenuPanel.GetComponent<UIPanel>().enabled);
         }
 
         [Test]
