@@ -10,7 +10,7 @@ using OrbelEngine;
 public partial class LevelFlowController : MonoBehaviour
 {
     // Names of the scene objects, shared with the data builder's scenes.
-    public const string ScaledHudRootName = "HudScore";
+    public const string ScaledHudRootName = "HudRoot";
     public static readonly string[] HudControlNames = {
         "HudControl1", "HudControl2", "HudControl3", "HudControl4", "HudControl5", "HudControl6",
         "HudControl7", "HudControl8", "HudControl9", "HudControl10", "HudControl11",
@@ -153,6 +153,21 @@ public partial class LevelFlowController : MonoBehaviour
         return found;
     }
 
+    // The show tween the scene authored on the object, else a fade in of its widgets over the
+    // 0.3 s the message line takes to go.
+    static TweenBase TweenOf(GameObject holder)
+    {
+        TweenBase tween = holder.GetComponent<TweenBase>();
+        if (tween != null)
+            return tween;
+        AlphaTween fade = holder.AddComponent<AlphaTween>();
+        fade.from = 0f;
+        fade.to = 1f;
+        fade.duration = 0.3f;
+        fade.enabled = false;
+        return fade;
+    }
+
     static SaveData Store
     {
         get
@@ -273,7 +288,7 @@ public partial class LevelFlowController : MonoBehaviour
 
         pausePanel = Require<UIPanel>(Require(PausePanelName));
         pauseTweenObject = Require(PauseTweenName);
-        pauseTween = Require<TweenBase>(pauseTweenObject);
+        pauseTween = TweenOf(pauseTweenObject);
         GameObject hint = GameObject.Find(HintPanelName);
         hintPanel = hint != null ? hint.GetComponent<UIPanel>() : null;
         hintPanelMover = GameObject.Find(HintMoverName);
@@ -284,15 +299,15 @@ public partial class LevelFlowController : MonoBehaviour
         levelMenuShownMark = Require(LevelMenuShownName);
         messageObject = Require(MessageObjectName);
         messageLabel = Require<UITextLabel>(messageObject);
-        messageTween = Require<TweenBase>(messageObject);
+        messageTween = TweenOf(messageObject);
         messageAnchor = Require(MessageAnchorName);
-        messageUnderlay = Require<UITextureQuad>(Require(MessageUnderlayName));
+        messageUnderlay = Require(MessageUnderlayName).GetComponent<UITextureQuad>();
         infoPanel = Require<UIPanel>(Require(InfoPanelName));
-        infoPanelTween = Require<TweenBase>(infoPanel.gameObject);
+        infoPanelTween = TweenOf(infoPanel.gameObject);
         infoTitleLabel = Require<UITextLabel>(Require(InfoTitleName));
         infoBodyLabel = Require<UITextLabel>(Require(InfoBodyName));
         recordPanel = Require<UIPanel>(Require(RecordPanelName));
-        recordPanelTween = Require<TweenBase>(recordPanel.gameObject);
+        recordPanelTween = TweenOf(recordPanel.gameObject);
         endPanel = Require(EndPanelName);
         endPanelHiddenMark = Require(EndPanelHiddenName);
         endPanelShownMark = Require(EndPanelShownName);

@@ -109,7 +109,8 @@ public partial class LevelFlowController
         save.tutorialPending = false;
         for (IEnumerator wait = Realtime(delay); wait.MoveNext();)
             yield return wait.Current;
-        messageUnderlay.enabled = !save.controlsFlag;
+        if (messageUnderlay != null)
+            messageUnderlay.enabled = !save.controlsFlag;
         messageLabel.SetText(text);
         messageTween.PlayForward();
         messageTween.ResetToStart();

@@ -316,6 +316,27 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void PanelsAndTheMessageLineWithoutTweensOfTheSceneFadeIn()
+        {
+            MakeLevel(() =>
+            {
+                foreach (string name in new[] { LevelFlowController.MessageObjectName, LevelFlowController.PauseTweenName,
+                                                LevelFlowController.InfoPanelName, LevelFlowController.RecordPanelName })
+                    Object.DestroyImmediate(GameObject.Find(name).GetComponent<TweenBase>());
+                Object.DestroyImmediate(GameObject.Find(LevelFlowController.MessageUnderlayName).GetComponent<UITextureQuad>());
+            });
+            Assert.IsInstanceOf<AlphaTween>(flow.messageTween);
+            Assert.IsInstanceOf<AlphaTween>(flow.pauseTween);
+            flow.ShowMessage("hello", 0f);
+            Step(1);
+            Assert.AreEqual("hello", MessageText);
+            Step(30);
+            Assert.AreEqual(1f, flow.messageLabel.GetAlpha(), 1e-4f, "faded in");
+            flow.OpenPausePanel();
+            Assert.IsTrue(flow.pausePanel.enabled);
+        }
+
+        [Test]
         public void TheScoreLabelsShowPointsWithTheMultiplierAndAZeroText()
         {
             MakeLevel();
