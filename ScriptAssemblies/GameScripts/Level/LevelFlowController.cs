@@ -414,7 +414,9 @@ public partial class LevelFlowController : MonoBehaviour
         RefreshControlIcons();
         RefreshStateIcons();
         SaveData save = SaveData.instance;
-        if (save != null && !m_MessageShowing && !(infoPanel != null && infoPanel.enabled) && save.pendingMessages.Count > 0)
+        // A scene that failed its set-up has no message line to show the queue on.
+        if (save != null && messageObject != null && !m_MessageShowing && !(infoPanel != null && infoPanel.enabled) &&
+            save.pendingMessages.Count > 0)
         {
             KeyValuePair<string, float> first = save.pendingMessages[0];
             ShowMessage(first.Key, first.Value);

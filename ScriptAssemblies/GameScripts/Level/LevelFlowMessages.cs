@@ -342,8 +342,10 @@ public partial class LevelFlowController
 
     static int ShowIconSet(UIAtlasSprite a, UIAtlasSprite b, string[] names, int set)
     {
-        a.SetSpriteName(names[(set - 1) * 2]);
-        b.SetSpriteName(names[(set - 1) * 2 + 1]);
+        if (a != null)
+            a.SetSpriteName(names[(set - 1) * 2]);
+        if (b != null)
+            b.SetSpriteName(names[(set - 1) * 2 + 1]);
         return set;
     }
 }

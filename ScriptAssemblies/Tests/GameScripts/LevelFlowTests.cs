@@ -305,11 +305,14 @@ namespace GameScripts.Tests
         {
             NativeLog.BeginCapture();
             MakeLevel(() => Object.DestroyImmediate(GameObject.Find(LevelFlowController.RecordPanelName)));
+            store.pendingMessages.Add(new KeyValuePair<string, float>("still here", 0f));
+            rider.alternateMode = true;
             Step(10);
             string console = NativeLog.EndCapture();
             string missing = "the scene has no object named " + LevelFlowController.RecordPanelName;
             Assert.AreEqual(1, console.Split(new[] { missing }, System.StringSplitOptions.None).Length - 1, console);
             StringAssert.Contains("LevelFlowController.Start", console, "logged at start");
+            Assert.AreEqual("still here", MessageText, "the message line found before still works");
             // What was found before still works.
             flow.FreezeTime();
             Assert.AreEqual(0f, Time.timeScale);
