@@ -340,6 +340,22 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void EverySuccessAndCrashTextCanBeChosen()
+        {
+            MakeLevel();
+            Assert.AreEqual(21, flow.successTexts.Count);
+            Assert.AreEqual(32, flow.crashTexts.Count);
+            HashSet<string> success = new HashSet<string>(), crash = new HashSet<string>();
+            for (int i = 0; i < 3000; ++i)
+            {
+                success.Add(flow.PickSuccessText());
+                crash.Add(flow.PickCrashText());
+            }
+            Assert.AreEqual(21, success.Count, "the last entry included");
+            Assert.AreEqual(32, crash.Count);
+        }
+
+        [Test]
         public void TheScoreLabelsShowPointsWithTheMultiplierAndAZeroText()
         {
             MakeLevel();
@@ -447,6 +463,19 @@ namespace GameScripts.Tests
                 Assert.AreEqual(1f, Time.timeScale, c);
                 Assert.IsFalse(store.paused, c);
                 Assert.IsFalse(flow.panelOpen, c);
+            }
+
+            // The menu button neither, once the run is over.
+            foreach (string c in new[] { "stopped", "finished" })
+            {
+                Clean();
+                StartFresh();
+                MakeLevel();
+                rider.stopped = c == "stopped";
+                rider.finished = c == "finished";
+                Tap(menuButton);
+                Assert.AreEqual(1f, Time.timeScale, "menu, " + c);
+                Assert.IsFalse(flow.panelOpen, "menu, " + c);
             }
 
             Clean();
@@ -608,6 +637,21 @@ namespace GameScripts.Tests
                 Step(3);
                 Assert.IsTrue(store.recordingActive, what);
             }
+        }
+
+        [Test]
+        public void ASecondRecordPressWhileThePanelSlidesOutDoesNothing()
+        {
+            MakeLevel();
+            flow.FreezeTime();
+            Assert.IsTrue(flow.StartRecordingFromPanel());
+            Assert.AreEqual(1f, Time.timeScale, "the panel closes");
+            Step(1);
+            flow.FreezeTime();
+            flow.ShowMessage("other", 0f);
+            Assert.IsTrue(flow.StartRecordingFromPanel());
+            Assert.AreEqual(0f, Time.timeScale, "not closed again");
+            Assert.AreEqual(1, store.pendingMessages.Count, "only the other text waits, no second recording text");
         }
 
         [Test]
