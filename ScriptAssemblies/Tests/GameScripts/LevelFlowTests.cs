@@ -451,31 +451,27 @@ namespace GameScripts.Tests
         [Test]
         public void PauseIsRefusedWhileRestartIsPressedOrReleasedAndAfterTheRun()
         {
-            string[] refused = { "held", "released", "stopped", "finished" };
-            foreach (string c in refused)
+            // Each row: the button tapped, and how: the restart button held or released with it,
+            // or the run stopped or finished before.
+            string[][] refused = {
+                new[] { "pause", "held" }, new[] { "pause", "released" }, new[] { "pause", "stopped" },
+                new[] { "pause", "finished" }, new[] { "menu", "stopped" }, new[] { "menu", "finished" },
+            };
+            foreach (string[] c in refused)
             {
                 Clean();
                 StartFresh();
                 MakeLevel();
-                rider.stopped = c == "stopped";
-                rider.finished = c == "finished";
-                TapPause(c);
-                Assert.AreEqual(1f, Time.timeScale, c);
-                Assert.IsFalse(store.paused, c);
-                Assert.IsFalse(flow.panelOpen, c);
-            }
-
-            // The menu button neither, once the run is over.
-            foreach (string c in new[] { "stopped", "finished" })
-            {
-                Clean();
-                StartFresh();
-                MakeLevel();
-                rider.stopped = c == "stopped";
-                rider.finished = c == "finished";
-                Tap(menuButton);
-                Assert.AreEqual(1f, Time.timeScale, "menu, " + c);
-                Assert.IsFalse(flow.panelOpen, "menu, " + c);
+                rider.stopped = c[1] == "stopped";
+                rider.finished = c[1] == "finished";
+                if (c[0] == "pause")
+                    TapPause(c[1]);
+                else
+                    Tap(menuButton);
+                string what = c[0] + ", " + c[1];
+                Assert.AreEqual(1f, Time.timeScale, what);
+                Assert.IsFalse(store.paused, what);
+                Assert.IsFalse(flow.panelOpen, what);
             }
 
             Clean();
