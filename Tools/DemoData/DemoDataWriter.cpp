@@ -1982,10 +1982,11 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
              .rotation = {50.0f, -30.0f, 0.0f}, .directionalLight = true});
         add({.name = "SaveData", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SaveData",
              .scriptFields = StoreFields()});
-        // The level flow with its own collider (a trigger far below the ride).
+        // The level flow with its own collider (a trigger far below the ride); its stored fields are
+        // the three goal notification requests, none set.
         add({.name = "LevelFlow", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelFlowController",
              .physics = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true},
-             .scriptFields = {DemoScriptField::Bool(false)}});
+             .scriptFields = {DemoScriptField::Bool(false), DemoScriptField::Bool(false), DemoScriptField::Bool(false)}});
 
         // The HUD, far below the ride on its own layer: the toolkit's screen root, its event camera,
         // its panel and atlas, then the widgets the level flow finds by name (positions in layout

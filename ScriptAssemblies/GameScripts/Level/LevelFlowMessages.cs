@@ -277,7 +277,7 @@ public partial class LevelFlowController
         trickListLabel.SetText(trickListLabel.text.ToLowerInvariant());
     }
 
-    public string comboTotal = "";
+    string comboTotal = "";
 
     public static string KindTwoCountText(int n)
     {

@@ -48,16 +48,17 @@ public class RideControls : MonoBehaviour
     public VCButtonBase modeButton;
     public VCAnalogJoystickBase stick;
     public GameObject messageTarget;
-    public GameObject controlGroupA;
-    public GameObject controlGroupB;
-    public TweenBase controlGroupATween;
-    public TweenBase controlGroupBTween;
-    public VCButtonBase menuButton;
-    public VCButtonBase recordStopButton;
-    public VCButtonBase pauseButton;
+    // Found when the run starts, never stored with the scene.
+    [System.NonSerialized] public GameObject controlGroupA;
+    [System.NonSerialized] public GameObject controlGroupB;
+    [System.NonSerialized] public TweenBase controlGroupATween;
+    [System.NonSerialized] public TweenBase controlGroupBTween;
+    [System.NonSerialized] public VCButtonBase menuButton;
+    [System.NonSerialized] public VCButtonBase recordStopButton;
+    [System.NonSerialized] public VCButtonBase pauseButton;
     // The colliders of HUD controls 6, 1, 3, 4, 7, 9, 10 and 11, and the widgets of 9, 7, 4 and 6.
-    public Collider[] hudColliders = new Collider[8];
-    public UIWidget[] hudWidgets = new UIWidget[4];
+    [System.NonSerialized] public Collider[] hudColliders = new Collider[8];
+    [System.NonSerialized] public UIWidget[] hudWidgets = new UIWidget[4];
     bool throttleSeen;
     bool pedalHoldTimerRunning;
     bool doubleTapWindow;
