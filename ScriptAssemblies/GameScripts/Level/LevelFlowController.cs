@@ -5,49 +5,11 @@ using OrbelEngine;
 // Runs one level scene from the rider's point of view: it finds the scene's HUD and panels, freezes
 // and releases game time, opens and closes the pause panel and the level menu, restarts the run in
 // place, and owns the message line, the hint panel and the HUD labels (LevelFlowMessages.cs) and
-// the end and record panels (LevelFlowPanels.cs). Every object it needs is found by name; a scene
-// without one of them fails at set-up with the exception logged, and the player runs on.
+// the end and record panels (LevelFlowPanels.cs). Every object it needs is found by its name of
+// LevelObjectNames; a scene without one of them fails at set-up with the exception logged, and the
+// player runs on.
 public partial class LevelFlowController : MonoBehaviour
 {
-    // Names of the scene objects, shared with the data builder's scenes.
-    public const string ScaledHudRootName = "HudRoot";
-    public static readonly string[] HudControlNames = {
-        "HudControl1", "HudControl2", "HudControl3", "HudControl4", "HudControl5", "HudControl6",
-        "HudControl7", "HudControl8", "HudControl9", "HudControl10", "HudControl11",
-    };
-    public static readonly string[] EndButtonNames = {
-        "EndButton1", "EndButton2", "EndButton3", "EndButton4", "EndButton5", "EndButton6", "EndButton7", "EndButton8",
-    };
-    public const string RunButtonName = "RunButton";
-    public const string ControlIconBName = "ControlIconB";
-    public const string StateIconBName = "StateIconB";
-    public const string TutorialSwitchAName = "TutorialSwitchA";
-    public const string TutorialSwitchBName = "TutorialSwitchB";
-    public const string PausePanelName = "PausePanel";
-    public const string PauseTweenName = "PauseTween";
-    public const string HintPanelName = "HintPanel";
-    public const string HintMoverName = "HintMover";
-    public const string HintCloseName = "HintClose";
-    public const string LevelMenuPanelName = "LevelMenuPanel";
-    public const string LevelMenuHiddenName = "LevelMenuHidden";
-    public const string LevelMenuShownName = "LevelMenuShown";
-    public const string MessageObjectName = "MessageLine";
-    public const string MessageAnchorName = "MessageAnchor";
-    public const string MessageUnderlayName = "MessageUnderlay";
-    public const string InfoPanelName = "InfoPanel";
-    public const string InfoTitleName = "InfoTitle";
-    public const string InfoBodyName = "InfoBody";
-    public const string RecordPanelName = "RecordPanel";
-    public const string EndPanelName = "EndPanel";
-    public const string EndPanelHiddenName = "EndPanelHidden";
-    public const string EndPanelShownName = "EndPanelShown";
-    public const string TrickListName = "TrickList";
-    public const string TrickListAnchorName = "TrickListAnchor";
-    public const string ComboPointsName = "ComboPoints";
-    public const string RiderName = "Rider";
-    public const string StartFadeName = "StartFade";
-    public const string CameraRollPromptName = "CameraRollPrompt";
-
     // Device generations whose HUD stays as authored, and those scaled to a half and to 0.6; every
     // other generation is scaled to 0.8.
     static readonly int[] kAuthoredHudGenerations = { 1, 8, 2, 3, 11, 13, 17, 18, 10001, 14, 10003 };
@@ -198,20 +160,20 @@ public partial class LevelFlowController : MonoBehaviour
     // The HUD: found by name, gated by the save data's collider gates, scaled for the device.
     public void Initialise()
     {
-        scaledHudRoot = Require(ScaledHudRootName);
+        scaledHudRoot = Require(LevelObjectNames.HudRoot);
         for (int i = 0; i < 6; ++i)
-            hudControls[i] = Require(HudControlNames[i]);
-        runButton = Require(RunButtonName);
+            hudControls[i] = Require(LevelObjectNames.HudControls[i]);
+        runButton = Require(LevelObjectNames.RunButton);
         for (int i = 6; i < 11; ++i)
-            hudControls[i] = Require(HudControlNames[i]);
+            hudControls[i] = Require(LevelObjectNames.HudControls[i]);
         controlIconA = Require<UIAtlasSprite>(Hud(11));
-        controlIconB = Require<UIAtlasSprite>(Require(ControlIconBName));
+        controlIconB = Require<UIAtlasSprite>(Require(LevelObjectNames.ControlIconB));
         stateIconA = Require<UIAtlasSprite>(Hud(10));
-        stateIconB = Require<UIAtlasSprite>(Require(StateIconBName));
+        stateIconB = Require<UIAtlasSprite>(Require(LevelObjectNames.StateIconB));
         foreach (int n in new[] { 1, 6, 7, 8, 2, 3, 4, 5 })
-            endButtons[n - 1] = Require(EndButtonNames[n - 1]);
-        tutorialSwitchB = Require<Behaviour>(Require(TutorialSwitchBName));
-        tutorialSwitchA = Require<Behaviour>(Require(TutorialSwitchAName));
+            endButtons[n - 1] = Require(LevelObjectNames.EndButtons[n - 1]);
+        tutorialSwitchB = Require<Behaviour>(Require(LevelObjectNames.TutorialSwitchB));
+        tutorialSwitchA = Require<Behaviour>(Require(LevelObjectNames.TutorialSwitchA));
 
         // A store that is not there yet leaves every gate open.
         bool[] gates = SaveData.instance != null ? SaveData.instance.colliderGates : null;
@@ -288,38 +250,38 @@ public partial class LevelFlowController : MonoBehaviour
         Store.tutorialPending = false;
         lowEndDevice = (int)iPhone.generation == kLowEndGeneration;
 
-        pausePanel = Require<UIPanel>(Require(PausePanelName));
-        pauseTweenObject = Require(PauseTweenName);
+        pausePanel = Require<UIPanel>(Require(LevelObjectNames.PausePanel));
+        pauseTweenObject = Require(LevelObjectNames.PauseTween);
         pauseTween = TweenOf(pauseTweenObject);
-        GameObject hint = GameObject.Find(HintPanelName);
+        GameObject hint = GameObject.Find(LevelObjectNames.HintPanel);
         hintPanel = hint != null ? hint.GetComponent<UIPanel>() : null;
-        hintPanelMover = GameObject.Find(HintMoverName);
-        hintCloseControl = GameObject.Find(HintCloseName);
-        levelMenuPanel = Require(LevelMenuPanelName);
+        hintPanelMover = GameObject.Find(LevelObjectNames.HintMover);
+        hintCloseControl = GameObject.Find(LevelObjectNames.HintClose);
+        levelMenuPanel = Require(LevelObjectNames.LevelMenuPanel);
         levelMenu = levelMenuPanel.GetComponent<LevelMenu>();
-        levelMenuHiddenMark = Require(LevelMenuHiddenName);
-        levelMenuShownMark = Require(LevelMenuShownName);
-        messageObject = Require(MessageObjectName);
+        levelMenuHiddenMark = Require(LevelObjectNames.LevelMenuHiddenMark);
+        levelMenuShownMark = Require(LevelObjectNames.LevelMenuShownMark);
+        messageObject = Require(LevelObjectNames.MessageObject);
         messageLabel = Require<UITextLabel>(messageObject);
         messageTween = TweenOf(messageObject);
-        messageAnchor = Require(MessageAnchorName);
-        messageUnderlay = Require(MessageUnderlayName).GetComponent<UITextureQuad>();
-        infoPanel = Require<UIPanel>(Require(InfoPanelName));
+        messageAnchor = Require(LevelObjectNames.MessageAnchor);
+        messageUnderlay = Require(LevelObjectNames.MessageUnderlay).GetComponent<UITextureQuad>();
+        infoPanel = Require<UIPanel>(Require(LevelObjectNames.InfoPanel));
         infoPanelTween = TweenOf(infoPanel.gameObject);
-        infoTitleLabel = Require<UITextLabel>(Require(InfoTitleName));
-        infoBodyLabel = Require<UITextLabel>(Require(InfoBodyName));
-        recordPanel = Require<UIPanel>(Require(RecordPanelName));
+        infoTitleLabel = Require<UITextLabel>(Require(LevelObjectNames.InfoTitle));
+        infoBodyLabel = Require<UITextLabel>(Require(LevelObjectNames.InfoBody));
+        recordPanel = Require<UIPanel>(Require(LevelObjectNames.RecordPanel));
         recordPanelTween = TweenOf(recordPanel.gameObject);
-        endPanel = Require(EndPanelName);
-        endPanelHiddenMark = Require(EndPanelHiddenName);
-        endPanelShownMark = Require(EndPanelShownName);
-        trickListObject = Require(TrickListName);
+        endPanel = Require(LevelObjectNames.EndPanel);
+        endPanelHiddenMark = Require(LevelObjectNames.EndPanelHiddenMark);
+        endPanelShownMark = Require(LevelObjectNames.EndPanelShownMark);
+        trickListObject = Require(LevelObjectNames.TrickList);
         trickListLabel = Require<UITextLabel>(trickListObject);
-        trickListAnchor = Require(TrickListAnchorName);
-        comboPointsObject = Require(ComboPointsName);
+        trickListAnchor = Require(LevelObjectNames.TrickListAnchor);
+        comboPointsObject = Require(LevelObjectNames.ComboPoints);
         comboPointsLabel = Require<UITextLabel>(comboPointsObject);
         scoreLabel = Require<UITextLabel>(scaledHudRoot);
-        riderObject = Require(RiderName);
+        riderObject = Require(LevelObjectNames.Rider);
         riderState = Require<RiderState>(riderObject);
         rideControls = Require<RideControls>(riderObject);
         m_HintPanelOpen = false;
@@ -331,9 +293,9 @@ public partial class LevelFlowController : MonoBehaviour
             trickListFade = trickListObject.AddComponent<AlphaTween>();
         trickListFade.from = 0f;
         trickListFade.to = 1f;
-        startFadeSprite = Require<UIAtlasSprite>(Require(StartFadeName));
+        startFadeSprite = Require<UIAtlasSprite>(Require(LevelObjectNames.StartFade));
         startFadeSprite.SetAlpha(0f);
-        GameObject prompt = GameObject.Find(CameraRollPromptName);
+        GameObject prompt = GameObject.Find(LevelObjectNames.CameraRollPrompt);
         cameraRollPrompt = prompt != null ? prompt.GetComponent<requestCameraRollPermission>() : GetComponent<requestCameraRollPermission>();
 
         successTexts = new List<string>(LevelTexts.Success);

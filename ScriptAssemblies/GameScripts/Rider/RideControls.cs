@@ -100,10 +100,10 @@ public class RideControls : MonoBehaviour
         controlGroupBTween = controlGroupB != null ? controlGroupB.GetComponent<TweenBase>() : null;
         int[] colliderControls = { 6, 1, 3, 4, 7, 9, 10, 11 };
         for (int i = 0; i < colliderControls.Length; ++i)
-            hudColliders[i] = FindControl<Collider>(LevelFlowController.HudControlNames[colliderControls[i] - 1]);
+            hudColliders[i] = FindControl<Collider>(LevelObjectNames.HudControls[colliderControls[i] - 1]);
         int[] widgetControls = { 9, 7, 4, 6 };
         for (int i = 0; i < widgetControls.Length; ++i)
-            hudWidgets[i] = FindControl<UIWidget>(LevelFlowController.HudControlNames[widgetControls[i] - 1]);
+            hudWidgets[i] = FindControl<UIWidget>(LevelObjectNames.HudControls[widgetControls[i] - 1]);
         tutorialLevel = System.Array.IndexOf(TutorialScenes, Application.loadedLevelName) >= 0;
         state = GetComponent<RiderState>();
         levelFlow = FindControl<LevelFlowController>(LevelFlowName);

@@ -63,59 +63,59 @@ namespace GameScripts.Tests
             store = MakeStore();
             m_Root = Make("Hud");
             m_Root.AddComponent<UIPanel>();
-            Part<UITextLabel>(LevelFlowController.ScaledHudRootName).transform.localScale = new Vector3(2f, 2f, 2f);
-            foreach (string name in LevelFlowController.HudControlNames)
+            Part<UITextLabel>(LevelObjectNames.HudRoot).transform.localScale = new Vector3(2f, 2f, 2f);
+            foreach (string name in LevelObjectNames.HudControls)
             {
                 GameObject control = Part<UIAtlasSprite>(name);
                 control.AddComponent<BoxCollider>();
             }
-            Part<UIButtonTint>(LevelFlowController.RunButtonName);
-            Part<UIAtlasSprite>(LevelFlowController.ControlIconBName);
-            Part<UIAtlasSprite>(LevelFlowController.StateIconBName);
-            foreach (string name in LevelFlowController.EndButtonNames)
+            Part<UIButtonTint>(LevelObjectNames.RunButton);
+            Part<UIAtlasSprite>(LevelObjectNames.ControlIconB);
+            Part<UIAtlasSprite>(LevelObjectNames.StateIconB);
+            foreach (string name in LevelObjectNames.EndButtons)
             {
                 GameObject button = Part<UIButtonTint>(name);
                 button.AddComponent<BoxCollider>();
                 button.AddComponent<UITextLabel>();
             }
-            Part<TestSwitch>(LevelFlowController.TutorialSwitchAName);
-            Part<TestSwitch>(LevelFlowController.TutorialSwitchBName);
-            Part<UIPanel>(LevelFlowController.PausePanelName);
-            Part<PositionTween>(LevelFlowController.PauseTweenName);
-            Part<UIPanel>(LevelFlowController.HintPanelName);
-            Part(LevelFlowController.HintMoverName);
-            Part<BoxCollider>(LevelFlowController.HintCloseName);
-            GameObject menu = Part<UIPanel>(LevelFlowController.LevelMenuPanelName);
+            Part<TestSwitch>(LevelObjectNames.TutorialSwitchA);
+            Part<TestSwitch>(LevelObjectNames.TutorialSwitchB);
+            Part<UIPanel>(LevelObjectNames.PausePanel);
+            Part<PositionTween>(LevelObjectNames.PauseTween);
+            Part<UIPanel>(LevelObjectNames.HintPanel);
+            Part(LevelObjectNames.HintMover);
+            Part<BoxCollider>(LevelObjectNames.HintClose);
+            GameObject menu = Part<UIPanel>(LevelObjectNames.LevelMenuPanel);
             menu.AddComponent<LevelMenu>();
-            Part(LevelFlowController.LevelMenuHiddenName).transform.position = new Vector3(0f, -600f, 0f);
-            Part(LevelFlowController.LevelMenuShownName).transform.position = new Vector3(0f, 40f, 0f);
-            GameObject message = Part<UITextLabel>(LevelFlowController.MessageObjectName);
+            Part(LevelObjectNames.LevelMenuHiddenMark).transform.position = new Vector3(0f, -600f, 0f);
+            Part(LevelObjectNames.LevelMenuShownMark).transform.position = new Vector3(0f, 40f, 0f);
+            GameObject message = Part<UITextLabel>(LevelObjectNames.MessageObject);
             message.AddComponent<AlphaTween>();
-            Part(LevelFlowController.MessageAnchorName).transform.position = new Vector3(0f, 200f, 0f);
-            Part<UITextureQuad>(LevelFlowController.MessageUnderlayName);
-            Part<UIPanel>(LevelFlowController.InfoPanelName).AddComponent<AlphaTween>();
-            Part<UITextLabel>(LevelFlowController.InfoTitleName);
-            Part<UITextLabel>(LevelFlowController.InfoBodyName);
-            Part<UIPanel>(LevelFlowController.RecordPanelName).AddComponent<AlphaTween>();
-            Part<UIPanel>(LevelFlowController.EndPanelName);
-            Part(LevelFlowController.EndPanelHiddenName).transform.position = new Vector3(0f, 700f, 0f);
-            Part(LevelFlowController.EndPanelShownName);
-            Part<UITextLabel>(LevelFlowController.TrickListName);
-            Part(LevelFlowController.TrickListAnchorName);
-            Part<UITextLabel>(LevelFlowController.ComboPointsName);
-            Part<UIAtlasSprite>(LevelFlowController.StartFadeName);
-            Part<requestCameraRollPermission>(LevelFlowController.CameraRollPromptName);
+            Part(LevelObjectNames.MessageAnchor).transform.position = new Vector3(0f, 200f, 0f);
+            Part<UITextureQuad>(LevelObjectNames.MessageUnderlay);
+            Part<UIPanel>(LevelObjectNames.InfoPanel).AddComponent<AlphaTween>();
+            Part<UITextLabel>(LevelObjectNames.InfoTitle);
+            Part<UITextLabel>(LevelObjectNames.InfoBody);
+            Part<UIPanel>(LevelObjectNames.RecordPanel).AddComponent<AlphaTween>();
+            Part<UIPanel>(LevelObjectNames.EndPanel);
+            Part(LevelObjectNames.EndPanelHiddenMark).transform.position = new Vector3(0f, 700f, 0f);
+            Part(LevelObjectNames.EndPanelShownMark);
+            Part<UITextLabel>(LevelObjectNames.TrickList);
+            Part(LevelObjectNames.TrickListAnchor);
+            Part<UITextLabel>(LevelObjectNames.ComboPoints);
+            Part<UIAtlasSprite>(LevelObjectNames.StartFade);
+            Part<requestCameraRollPermission>(LevelObjectNames.CameraRollPrompt);
             pauseButton = Part<TestButton>(RideControls.PauseButtonName).GetComponent<TestButton>();
             restartButton = Part<TestButton>(RideControls.RestartButtonName).GetComponent<TestButton>();
             menuButton = Part<TestButton>(RideControls.MenuButtonName).GetComponent<TestButton>();
             recordStopButton = Part<TestButton>(RideControls.RecordStopButtonName).GetComponent<TestButton>();
-            GameObject riderObject = Make(LevelFlowController.RiderName);
+            GameObject riderObject = Make(LevelObjectNames.Rider);
             rider = riderObject.AddComponent<RiderState>();
             controls = riderObject.AddComponent<RideControls>();
             // The panels start hidden, as the scenes keep them.
-            foreach (string name in new[] { LevelFlowController.PausePanelName, LevelFlowController.HintPanelName,
-                                            LevelFlowController.LevelMenuPanelName, LevelFlowController.InfoPanelName,
-                                            LevelFlowController.RecordPanelName, LevelFlowController.EndPanelName })
+            foreach (string name in new[] { LevelObjectNames.PausePanel, LevelObjectNames.HintPanel,
+                                            LevelObjectNames.LevelMenuPanel, LevelObjectNames.InfoPanel,
+                                            LevelObjectNames.RecordPanel, LevelObjectNames.EndPanel })
                 GameObject.Find(name).GetComponent<UIPanel>().enabled = false;
             if (before != null)
                 before();
@@ -264,12 +264,12 @@ namespace GameScripts.Tests
                 bool scaled = c[1] > 0f;
                 Vector3 s = scaled ? new Vector3(c[1], c[1], c[1]) : Vector3.one;
                 foreach (int n in new[] { 1, 3, 10, 11 })
-                    Assert.AreEqual(s, GameObject.Find(LevelFlowController.HudControlNames[n - 1]).transform.localScale, what + ", control " + n);
+                    Assert.AreEqual(s, GameObject.Find(LevelObjectNames.HudControls[n - 1]).transform.localScale, what + ", control " + n);
                 Vector3 small = scaled ? new Vector3(0.7f, 0.7f, 0.7f) : Vector3.one;
                 foreach (int n in new[] { 6, 9 })
-                    Assert.AreEqual(small, GameObject.Find(LevelFlowController.HudControlNames[n - 1]).transform.localScale, what + ", control " + n);
+                    Assert.AreEqual(small, GameObject.Find(LevelObjectNames.HudControls[n - 1]).transform.localScale, what + ", control " + n);
                 Assert.AreEqual(scaled ? new Vector3(1.5f, 1.5f, 1.5f) : new Vector3(2f, 2f, 2f),
-                                GameObject.Find(LevelFlowController.ScaledHudRootName).transform.localScale, what + ", the score root");
+                                GameObject.Find(LevelObjectNames.HudRoot).transform.localScale, what + ", the score root");
                 Assert.AreEqual(c[0] == 8f, flow.isLowEndDevice, what);
             }
         }
@@ -278,7 +278,7 @@ namespace GameScripts.Tests
         public void ALevelEnteredByTheNextLevelActionStartsFrozenWithItsMenuShown()
         {
             MakeLevel(() => store.advancedToNextLevel = true);
-            GameObject menu = GameObject.Find(LevelFlowController.LevelMenuPanelName);
+            GameObject menu = GameObject.Find(LevelObjectNames.LevelMenuPanel);
             Assert.IsFalse(store.advancedToNextLevel, "taken");
             Assert.AreEqual(0f, Time.timeScale);
             Assert.IsTrue(store.paused);
@@ -304,12 +304,12 @@ namespace GameScripts.Tests
         public void AMissingSceneObjectIsLoggedAtStartAndTheGameRunsOn()
         {
             NativeLog.BeginCapture();
-            MakeLevel(() => Object.DestroyImmediate(GameObject.Find(LevelFlowController.RecordPanelName)));
+            MakeLevel(() => Object.DestroyImmediate(GameObject.Find(LevelObjectNames.RecordPanel)));
             store.pendingMessages.Add(new KeyValuePair<string, float>("still here", 0f));
             rider.alternateMode = true;
             Step(10);
             string console = NativeLog.EndCapture();
-            string missing = "the scene has no object named " + LevelFlowController.RecordPanelName;
+            string missing = "the scene has no object named " + LevelObjectNames.RecordPanel;
             Assert.AreEqual(1, console.Split(new[] { missing }, System.StringSplitOptions.None).Length - 1, console);
             StringAssert.Contains("LevelFlowController.Start", console, "logged at start");
             Assert.AreEqual("still here", MessageText, "the message line found before still works");
@@ -323,10 +323,10 @@ namespace GameScripts.Tests
         {
             MakeLevel(() =>
             {
-                foreach (string name in new[] { LevelFlowController.MessageObjectName, LevelFlowController.PauseTweenName,
-                                                LevelFlowController.InfoPanelName, LevelFlowController.RecordPanelName })
+                foreach (string name in new[] { LevelObjectNames.MessageObject, LevelObjectNames.PauseTween,
+                                                LevelObjectNames.InfoPanel, LevelObjectNames.RecordPanel })
                     Object.DestroyImmediate(GameObject.Find(name).GetComponent<TweenBase>());
-                Object.DestroyImmediate(GameObject.Find(LevelFlowController.MessageUnderlayName).GetComponent<UITextureQuad>());
+                Object.DestroyImmediate(GameObject.Find(LevelObjectNames.MessageUnderlay).GetComponent<UITextureQuad>());
             });
             Assert.IsInstanceOf<AlphaTween>(flow.messageTween);
             Assert.IsInstanceOf<AlphaTween>(flow.pauseTween);
@@ -381,7 +381,7 @@ namespace GameScripts.Tests
         {
             MakeLevel();
             Step(2);
-            Assert.IsNull(GameObject.Find(LevelFlowController.HintPanelName));
+            Assert.IsNull(GameObject.Find(LevelObjectNames.HintPanel));
             Step(60);
             Assert.AreEqual("", MessageText);
             Assert.IsFalse(flow.isTutorialScene);
@@ -557,7 +557,7 @@ namespace GameScripts.Tests
             Assert.AreEqual(0, store.pendingMessages.Count);
             Assert.IsFalse(flow.messageShowing);
             Assert.AreEqual("", flow.trickListLabel.text);
-            Assert.AreEqual(GameObject.Find(LevelFlowController.MessageAnchorName).transform.position, flow.messageObject.transform.position);
+            Assert.AreEqual(GameObject.Find(LevelObjectNames.MessageAnchor).transform.position, flow.messageObject.transform.position);
             Assert.IsTrue(store.controlsFlag);
             Step(13);
             Assert.IsFalse(flow.endPanel.GetComponent<UIPanel>().enabled, "slid out and hidden");
@@ -675,6 +675,78 @@ namespace GameScripts.Tests
             Assert.AreEqual("", MessageText);
             Step(7);
             Assert.AreEqual(LevelTexts.Recording, MessageText, "the recording text 0.5 s later");
+        }
+    }
+
+    // The level flow on the game's Level01, loaded by name, at 60 frames a second.
+    [TestFixture]
+    public class LevelOneFlowTests : FreshGame
+    {
+        [TearDown]
+        public void UseTheMachinesGeneration()
+        {
+            NativeApplication.OverrideDeviceGeneration(-1);
+        }
+
+        static Vector3 ScaleOf(string name)
+        {
+            return GameObject.Find(name).transform.localScale;
+        }
+
+        // Level01 started on a device of that generation: the scales of the score root and of HUD
+        // controls 1, 3, 6, 9, 10 and 11.
+        Vector3[] HudScalesOn(int generation)
+        {
+            Clean();
+            StartFresh();
+            NativeApplication.OverrideDeviceGeneration(generation);
+            LoadLevel(LevelObjectNames.FirstLevel);
+            NativePlayer.StepFrameOf(1.0 / 60);
+            List<Vector3> scales = new List<Vector3> { ScaleOf(LevelObjectNames.HudRoot) };
+            foreach (int n in new[] { 1, 3, 6, 9, 10, 11 })
+                scales.Add(ScaleOf(LevelObjectNames.HudControls[n - 1]));
+            return scales.ToArray();
+        }
+
+        [Test]
+        public void LevelOnesHudScalesByDeviceGeneration()
+        {
+            Vector3[] authored = HudScalesOn(13);
+            // generation, scale of controls 1, 3, 10 and 11
+            float[][] cases = { new[] { 0f, 0.8f }, new[] { 10f, 0.5f }, new[] { 20f, 0.6f } };
+            foreach (float[] c in cases)
+            {
+                Vector3[] scales = HudScalesOn((int)c[0]);
+                string what = "generation " + c[0];
+                Assert.AreEqual(authored[0] * 0.75f, scales[0], what + ": the score root");
+                Vector3 s = new Vector3(c[1], c[1], c[1]), small = new Vector3(0.7f, 0.7f, 0.7f);
+                Assert.AreEqual(new[] { s, s, small, small, s, s }, new[] { scales[1], scales[2], scales[3], scales[4], scales[5], scales[6] }, what);
+            }
+            Assert.AreEqual(authored, HudScalesOn(8), "generation 8 keeps the HUD as authored");
+        }
+
+        [Test]
+        public void LevelOneEnteredByTheNextLevelActionStartsFrozenWithItsMenu()
+        {
+            // The store of the scene before: the level's own gives way to it.
+            SaveData store = MakeStore();
+            store.advancedToNextLevel = true;
+            LoadLevel(LevelObjectNames.FirstLevel);
+            NativePlayer.StepFrameOf(1.0 / 60);
+            Assert.AreSame(store, SaveData.instance);
+            LevelFlowController flow = GameObject.Find(LevelObjectNames.LevelFlow).GetComponent<LevelFlowController>();
+            GameObject menu = GameObject.Find(LevelObjectNames.LevelMenuPanel);
+            Assert.AreEqual(0f, Time.timeScale);
+            Assert.IsTrue(store.paused);
+            Assert.IsTrue(flow.panelOpen);
+            Assert.IsTrue(menu.GetComponent<UIPanel>().enabled);
+            Assert.AreEqual(GameObject.Find(LevelObjectNames.LevelMenuShownMark).transform.position, menu.transform.position);
+            for (int i = 0; i < 60; ++i)
+                NativePlayer.StepFrameOf(1.0 / 60);
+            Assert.AreEqual(0f, Time.timeScale, "still frozen a second later");
+            flow.ContinueFromLevelMenu();
+            Assert.AreEqual(1f, Time.timeScale);
+            Assert.IsFalse(store.paused);
         }
     }
 }
