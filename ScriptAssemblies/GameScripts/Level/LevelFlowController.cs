@@ -142,6 +142,15 @@ public partial class LevelFlowController : MonoBehaviour
         }
     }
 
+    // The pause flag of the save data; each change reaches the run's trace.
+    public static void SetGamePaused(bool paused)
+    {
+        SaveData save = Store;
+        if (save.paused != paused)
+            RunTrace.Pause(paused);
+        save.paused = paused;
+    }
+
     void Awake()
     {
         Initialise();
@@ -306,7 +315,7 @@ public partial class LevelFlowController : MonoBehaviour
             Store.advancedToNextLevel = false;
             FreezeTime();
             ShowLevelMenuAtOnce();
-            Store.paused = true;
+            SetGamePaused(true);
         }
 
         IsTutorialScene();
@@ -383,7 +392,7 @@ public partial class LevelFlowController : MonoBehaviour
             save.pendingMessages.Count > 0)
         {
             KeyValuePair<string, float> first = save.pendingMessages[0];
-            ShowMessage(first.Key, first.Value);
+            PutOnLine(first.Key, first.Value);
             save.pendingMessages.RemoveAt(0);
         }
         if (notifyGoal1Request)
@@ -436,7 +445,7 @@ public partial class LevelFlowController : MonoBehaviour
     {
         pauseTween.PlayReverse();
         Time.timeScale = 1f;
-        Store.paused = false;
+        SetGamePaused(false);
         StartCoroutine(rideControls.EnableControlsAfter(0.15f));
         if (!tutorialScene && levelMenu != null)
             levelMenu.Refresh();
@@ -465,7 +474,7 @@ public partial class LevelFlowController : MonoBehaviour
         m_PanelOpen = false;
         TransformTween.Begin(levelMenuPanel, 0.3f, levelMenuShownMark.transform, levelMenuHiddenMark.transform);
         Time.timeScale = 1f;
-        Store.paused = false;
+        SetGamePaused(false);
         StartCoroutine(rideControls.EnableControlsAfter(0.15f));
         StartCoroutine("HideLevelMenuRoutine");
         if (levelMenu != null)

@@ -22,9 +22,16 @@ public partial class LevelFlowController
     static readonly string[] kControlIconNames = { "ControlModeA1", "ControlModeB1", "ControlModeA2", "ControlModeB2" };
     static readonly string[] kStateIconNames = { "RiderModeA1", "RiderModeB1", "RiderModeA2", "RiderModeB2" };
 
+    // The run's trace has each message once, when it is asked for (queued or not).
     public void ShowMessage(string text, float delay)
     {
         RunTrace.Message(text);
+        PutOnLine(text, delay);
+    }
+
+    // On the line now, or queued while it is taken.
+    void PutOnLine(string text, float delay)
+    {
         SaveData save = Store;
         if (m_MessageShowing)
         {
@@ -156,7 +163,7 @@ public partial class LevelFlowController
         if (modal)
         {
             FreezeTime();
-            Store.paused = true;
+            SetGamePaused(true);
         }
         DisableRideControls();
         hintPanel.enabled = true;
@@ -177,7 +184,7 @@ public partial class LevelFlowController
         if (!Store.pauseBlocked)
         {
             StartTimeRampUp();
-            Store.paused = false;
+            SetGamePaused(false);
             StartCoroutine(rideControls.EnableControlsAfter(0f));
         }
     }

@@ -180,7 +180,7 @@ public partial class LevelFlowController
         HideMessage();
         SlideOut(endPanel, endPanelHiddenMark, endPanelShownMark, 0.2f);
         Time.timeScale = 1f;
-        Store.paused = false;
+        SetGamePaused(false);
         StartCoroutine(rideControls.EnableControlsAfter(0.15f));
         if (withLevelMenu)
         {
@@ -262,7 +262,7 @@ public partial class LevelFlowController
         Store.recordingActive = false;
         yield return null;
         FreezeTime();
-        Store.paused = true;
+        SetGamePaused(true);
         HideMessage();
         ClearQueuedMessages();
         m_PanelOpen = true;
@@ -376,7 +376,7 @@ public partial class LevelFlowController
         recordPanelTween.useUnscaledTime = false;
         recordPanelTween.PlayReverse();
         Time.timeScale = 1f;
-        Store.paused = false;
+        SetGamePaused(false);
         bool riding = riderState.riding;
         if ((riding && !riderState.finished && !riderState.stopped) || !riding)
         {

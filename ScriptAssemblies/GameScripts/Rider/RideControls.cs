@@ -378,7 +378,7 @@ public class RideControls : MonoBehaviour
                 else
                     levelFlow.ShowPauseMenuWithLevels();
                 levelFlow.FreezeTime();
-                save.paused = true;
+                SetPaused(true);
             }
             if (save != null && save.recordingActive)
             {
@@ -469,7 +469,7 @@ public class RideControls : MonoBehaviour
     static void SetPaused(bool paused)
     {
         if (SaveData.instance != null)
-            SaveData.instance.paused = paused;
+            LevelFlowController.SetGamePaused(paused);
     }
 
     void UpdatePauseButton()

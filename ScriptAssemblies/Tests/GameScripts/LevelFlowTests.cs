@@ -495,6 +495,40 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void PauseResumeAndMessagesReachTheRunsTrace()
+        {
+            MakeLevel();
+            RunTrace.enabled = true;
+            NativeLog.BeginCapture();
+            try
+            {
+                TapPause("");
+                Tap(pauseButton);
+                flow.ResumeFromPause();
+                flow.ShowMessage("hello", 0f);
+                flow.ShowMessage("queued", 0f);
+                // The queued one takes the line 1.8 s later; it was traced when asked for.
+                Step(120);
+                Assert.AreEqual("queued", MessageText);
+            }
+            finally
+            {
+                RunTrace.enabled = false;
+            }
+            string[] lines = RunTraceLines(NativeLog.EndCapture());
+            Assert.AreEqual(4, lines.Length);
+            StringAssert.EndsWith(": pause", lines[0], "once: the second tap is refused while paused");
+            StringAssert.EndsWith(": resume", lines[1]);
+            StringAssert.EndsWith(": message \"hello\"", lines[2]);
+            StringAssert.EndsWith(": message \"queued\"", lines[3]);
+        }
+
+        static string[] RunTraceLines(string log)
+        {
+            return System.Array.FindAll(log.Split('\n'), l => l.StartsWith("RunTrace"));
+        }
+
+        [Test]
         public void TheMenuButtonOpensThePauseMenuWithTheLevelsAndResumeClosesIt()
         {
             MakeLevel();
