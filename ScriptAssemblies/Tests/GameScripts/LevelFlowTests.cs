@@ -760,6 +760,26 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void LevelOnesPanelsStartHiddenAndItsMessagesQueue()
+        {
+            LoadLevel(LevelObjectNames.FirstLevel);
+            NativePlayer.StepFrameOf(1.0 / 60);
+            foreach (string name in new[] { LevelObjectNames.PausePanel, LevelObjectNames.LevelMenuPanel, LevelObjectNames.InfoPanel,
+                                            LevelObjectNames.RecordPanel, LevelObjectNames.EndPanel })
+                Assert.IsFalse(GameObject.Find(name).GetComponent<UIPanel>().enabled, name);
+            LevelFlowController flow = GameObject.Find(LevelObjectNames.LevelFlow).GetComponent<LevelFlowController>();
+            flow.ShowMessage("one", 0f);
+            flow.ShowMessage("two", 0f);
+            UITextLabel line = GameObject.Find(LevelObjectNames.MessageObject).GetComponent<UITextLabel>();
+            for (int i = 0; i < 100; ++i)
+                NativePlayer.StepFrameOf(1.0 / 60);
+            Assert.AreEqual("one", line.text);
+            for (int i = 0; i < 20; ++i)
+                NativePlayer.StepFrameOf(1.0 / 60);
+            Assert.AreEqual("two", line.text, "after 1.8 s");
+        }
+
+        [Test]
         public void LevelOneEnteredByTheNextLevelActionStartsFrozenWithItsMenu()
         {
             // The store of the scene before: the level's own gives way to it.
