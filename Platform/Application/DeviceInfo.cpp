@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <atomic>
 
 namespace
 {
@@ -187,7 +188,21 @@ int DeviceGenerationFromModel(const std::string& m)
     return 0;
 }
 
-int GetDeviceGeneration() { return DeviceGenerationFromModel(GetHardwareModel()); }
+namespace
+{
+// No override while negative.
+std::atomic<int> gGenerationOverride{-1};
+}
+
+int GetDeviceGeneration()
+{
+    const int forced = gGenerationOverride.load();
+    return forced >= 0 ? forced : DeviceGenerationFromModel(GetHardwareModel());
+}
+
+void OverrideDeviceGeneration(int generation) { gGenerationOverride.store(generation < 0 ? -1 : generation); }
+
+void ClearDeviceGenerationOverride() { gGenerationOverride.store(-1); }
 
 int SystemLanguageFromCode(const char* locale)
 {

@@ -41,7 +41,11 @@ int GetVibrationCount();
 
 // Generation code of a hardware model string; 0 for any model not in the table.
 int DeviceGenerationFromModel(const std::string& model);
+// The hardware model's code (0 on a Linux machine) unless a test stands in another device.
 int GetDeviceGeneration();
+// Tests: GetDeviceGeneration answers this code (0 or more) until the override is cleared.
+void OverrideDeviceGeneration(int generation);
+void ClearDeviceGenerationOverride();
 
 // Language value of a two-letter code (first two characters of a locale name); 40 when unknown.
 int SystemLanguageFromCode(const char* locale);

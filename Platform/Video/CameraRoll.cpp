@@ -5,6 +5,7 @@
 #include "Application/DeviceInfo.h"
 #include "Application/PlatformLog.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,15 +18,32 @@ std::string GetCameraRollFolderPath()
     return GetHomeFolderPath() + "/Pictures";
 }
 
-int GetPhotoLibraryAuthorizationStatus()
+namespace
+{
+// Whether the player has answered the library's question in this process.
+std::atomic<bool> gAccessAnswered{false};
+}
+
+extern "C" int GetPhotoLibraryAuthorizationStatus()
 {
     const char* setting = std::getenv("ORBEL_PHOTO_LIBRARY_ACCESS");
     if (setting && std::strcmp(setting, "restricted") == 0)
         return 1;
     if (setting && std::strcmp(setting, "denied") == 0)
         return 2;
+    if (setting && std::strcmp(setting, "notdetermined") == 0 && !gAccessAnswered.load())
+        return 0;
     return 3;
 }
+
+int RequestPhotoLibraryAccess()
+{
+    if (GetPhotoLibraryAuthorizationStatus() == 0)
+        gAccessAnswered.store(true);
+    return GetPhotoLibraryAuthorizationStatus();
+}
+
+void ForgetPhotoLibraryAnswer() { gAccessAnswered.store(false); }
 
 namespace
 {
@@ -66,7 +84,7 @@ extern "C" void displayCameraRollPermissionMessage()
 {
     // The library answers on a later turn of the run loop, as the platform's enumeration does.
     GetVideoHost().PerformOnMainRunLoop([] {
-        switch (GetPhotoLibraryAuthorizationStatus())
+        switch (RequestPhotoLibraryAccess())
         {
         case 2: CameraRollFailureHandler(kPhotoLibraryAccessUserDeniedError); return;
         case 1: CameraRollFailureHandler(kPhotoLibraryAccessGloballyDeniedError); return;

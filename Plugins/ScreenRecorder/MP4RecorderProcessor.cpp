@@ -552,10 +552,11 @@ bool IsVideoCompatibleWithSavedPhotosAlbum(const std::string& path)
 }
 
 // Copies the movie into the camera roll under a name no saved file has yet; 0 or the library's
-// error code.
+// error code. A first save to a library not yet determined asks the player, as a first access
+// does.
 int WriteVideoToSavedPhotosAlbum(const std::string& path, std::string& savedPath)
 {
-    switch (GetPhotoLibraryAuthorizationStatus())
+    switch (RequestPhotoLibraryAccess())
     {
     case 1: return kPhotoLibraryAccessGloballyDeniedError;
     case 2: return kPhotoLibraryAccessUserDeniedError;

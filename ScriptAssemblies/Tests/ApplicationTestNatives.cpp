@@ -7,12 +7,24 @@
 #include "Preferences/PlayerPrefs.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/TimeManager.h"
+#include "Application/DeviceInfo.h"
+#include "ScreenRecorder/ScreenRecorderCore.h"
+#include "Video/CameraRoll.h"
+
+#include <atomic>
+#include <cstdlib>
 
 #include <thread>
 
 namespace
 {
 std::string gPreferencesFile;
+std::atomic<int> gFreeDiscUnits{0};
+
+uint64_t TestFreeDiscBytes()
+{
+    return uint64_t(gFreeDiscUnits.load()) << 20;
+}
 }
 
 void StartApplicationTestServices(const std::string& preferencesFile)
@@ -46,4 +58,27 @@ void ApplicationTest_LogFromNativeThread(const std::string& message)
 {
     std::thread worker([&] { LogString(message.c_str()); });
     worker.join();
+}
+
+void ApplicationTest_OverrideDeviceGeneration(int generation)
+{
+    if (generation < 0)
+        ClearDeviceGenerationOverride();
+    else
+        OverrideDeviceGeneration(generation);
+}
+
+void ApplicationTest_UsePhotoLibraryAccess(const std::string& access)
+{
+    if (access.empty())
+        unsetenv("ORBEL_PHOTO_LIBRARY_ACCESS");
+    else
+        setenv("ORBEL_PHOTO_LIBRARY_ACCESS", access.c_str(), 1);
+    ForgetPhotoLibraryAnswer();
+}
+
+void ApplicationTest_UseFreeDiscUnits(int units)
+{
+    gFreeDiscUnits.store(units < 0 ? 0 : units);
+    SetRecorderFreeDiscBytesFunction(units < 0 ? nullptr : &TestFreeDiscBytes);
 }

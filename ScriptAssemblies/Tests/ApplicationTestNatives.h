@@ -13,3 +13,9 @@ void ApplicationTest_UsePreferencesFile(const std::string& path);
 void ApplicationTest_UseDocumentsFolder(const std::string& path);
 // Logs the message through the engine log from a new native thread and waits for it.
 void ApplicationTest_LogFromNativeThread(const std::string& message);
+// The device generation the platform answers (a negative code: the machine's own again).
+void ApplicationTest_OverrideDeviceGeneration(int generation);
+// ORBEL_PHOTO_LIBRARY_ACCESS set to the text (empty: unset), with the player not yet asked.
+void ApplicationTest_UsePhotoLibraryAccess(const std::string& access);
+// The screen recorder's free space in its units (MiB; negative: the machine's own again).
+void ApplicationTest_UseFreeDiscUnits(int units);

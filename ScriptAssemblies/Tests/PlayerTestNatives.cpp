@@ -13,6 +13,7 @@
 #include "Scene/TimeManager.h"
 #include "Social/LocalGameCenter.h"
 #include "Social/LocalSocialService.h"
+#include "Video/VideoHost.h"
 
 namespace
 {
@@ -48,6 +49,7 @@ void PlayerTest_StepFrameOf(double seconds)
     InputTest_FeedPlatformFrame();
     // The run loop's turn before the frame: what the platform's services posted.
     RunMainRunLoopPosts();
+    RunVideoDeferredCalls();
     gSteppedNow += seconds;
     // A presented frame without graphics: what waits for the end of the frame runs, as in the
     // player.

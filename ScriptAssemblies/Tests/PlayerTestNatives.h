@@ -6,9 +6,9 @@
 
 // Starts the loop's managers and the stepped clock; time starts at 0.
 void PlayerTest_Begin();
-// Each frame: the platform's input frame, the run loop's posted calls, the clock one step on,
-// one player-loop step without graphics that runs the end-of-frame calls (and ends with one queued
-// Game Center result).
+// Each frame: the platform's input frame, the run loop's posted calls (the services' and the
+// movie layer's), the clock one step on, one player-loop step without graphics that runs the
+// end-of-frame calls (and ends with one queued Game Center result).
 void PlayerTest_Step(int frames);
 // One such frame that lasts the given time (a stall, when long).
 void PlayerTest_StepFrameOf(double seconds);

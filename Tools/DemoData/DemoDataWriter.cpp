@@ -1924,6 +1924,14 @@ DemoSceneNode GameHud(const char* name, int parent, float x, float y, const char
             .layer = kGameHudLayer, .scriptAssembly = toolkitClass ? kDemoToolkitAssembly : nullptr};
 }
 
+// A panel of the level flow's, stored switched off: the level flow shows it when it is wanted.
+DemoSceneNode HiddenGamePanel(const char* name, int parent, float y)
+{
+    DemoSceneNode node = GameHud(name, parent, 0.0f, y, "UIPanel", HudPanelFields());
+    node.scriptEnabled = false;
+    return node;
+}
+
 } // namespace
 
 const std::vector<DemoSceneNode>& GetGameLevelNodes()
@@ -1982,10 +1990,11 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
              .rotation = {50.0f, -30.0f, 0.0f}, .directionalLight = true});
         add({.name = "SaveData", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SaveData",
              .scriptFields = StoreFields()});
-        // The level flow with its own collider (a trigger far below the ride).
+        // The level flow with its own collider (a trigger far below the ride); its stored fields are
+        // the three goal notification requests, none set.
         add({.name = "LevelFlow", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelFlowController",
              .physics = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true},
-             .scriptFields = {DemoScriptField::Bool(false)}});
+             .scriptFields = {DemoScriptField::Bool(false), DemoScriptField::Bool(false), DemoScriptField::Bool(false)}});
 
         // The HUD, far below the ride on its own layer: the toolkit's screen root, its event camera,
         // its panel and atlas, then the widgets the level flow finds by name (positions in layout
@@ -2025,24 +2034,24 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         add(GameHud("MessageAnchor", panel, 0.0f, 100.0f, nullptr));
         add(GameHud("MessageLine", panel, 0.0f, 100.0f, "UITextLabel", HudLabelFields("", 600, 40)));
         add(GameHud("MessageUnderlay", panel, 0.0f, 100.0f, nullptr));
-        // The panels (their tweens are the level flow's to add).
-        const int pause = add(GameHud("PausePanel", hud, 0.0f, 0.0f, "UIPanel", HudPanelFields()));
+        // The panels, hidden until the level flow shows them (their tweens are the level flow's to add).
+        const int pause = add(HiddenGamePanel("PausePanel", hud, 0.0f));
         add(GameHud("PauseTween", pause, 0.0f, 0.0f, nullptr));
-        const int hint = add(GameHud("HintPanel", hud, 0.0f, 0.0f, "UIPanel", HudPanelFields()));
+        const int hint = add(HiddenGamePanel("HintPanel", hud, 0.0f));
         const int hintMover = add(GameHud("HintMover", hint, 0.0f, -400.0f, nullptr));
         DemoSceneNode hintClose = GameHud("HintClose", hintMover, 200.0f, 0.0f, "UITextLabel", HudLabelFields("OK", 80, 40));
         hintClose.physics = controlBox;
         add(std::move(hintClose));
-        DemoSceneNode levelMenu = GameHud("LevelMenuPanel", hud, 0.0f, -700.0f, "UIPanel", HudPanelFields());
+        DemoSceneNode levelMenu = HiddenGamePanel("LevelMenuPanel", hud, -700.0f);
         levelMenu.moreScripts = {{"LevelMenu"}};
         add(std::move(levelMenu));
         add(GameHud("LevelMenuHidden", hud, 0.0f, -700.0f, nullptr));
         add(GameHud("LevelMenuShown", hud, 0.0f, 0.0f, nullptr));
-        const int infoPanel = add(GameHud("InfoPanel", hud, 0.0f, 0.0f, "UIPanel", HudPanelFields()));
+        const int infoPanel = add(HiddenGamePanel("InfoPanel", hud, 0.0f));
         add(GameHud("InfoTitle", infoPanel, 0.0f, 60.0f, "UITextLabel", HudLabelFields("", 400, 40)));
         add(GameHud("InfoBody", infoPanel, 0.0f, 0.0f, "UITextLabel", HudLabelFields("", 400, 80)));
-        add(GameHud("RecordPanel", hud, 0.0f, 0.0f, "UIPanel", HudPanelFields()));
-        const int end = add(GameHud("EndPanel", hud, 0.0f, 700.0f, "UIPanel", HudPanelFields()));
+        add(HiddenGamePanel("RecordPanel", hud, 0.0f));
+        const int end = add(HiddenGamePanel("EndPanel", hud, 700.0f));
         add(GameHud("EndPanelHidden", hud, 0.0f, 700.0f, nullptr));
         add(GameHud("EndPanelShown", hud, 0.0f, 0.0f, nullptr));
         static const char* const kEndButtons[8] = {"EndButton1", "EndButton2", "EndButton3", "EndButton4",

@@ -112,6 +112,20 @@ TEST(DisplayLink, DropsMissedRefreshesAndKeepsTheIntervalGrid)
     EXPECT_EQ(link.GetFrameInterval(), 1);
 }
 
+TEST(DeviceInfo, AnOverriddenGenerationLastsUntilCleared)
+{
+    // The machine's model is no phone's: generation 0.
+    EXPECT_EQ(GetDeviceGeneration(), 0);
+    OverrideDeviceGeneration(8);
+    EXPECT_EQ(GetDeviceGeneration(), 8);
+    OverrideDeviceGeneration(0);
+    EXPECT_EQ(GetDeviceGeneration(), 0);
+    OverrideDeviceGeneration(10002);
+    EXPECT_EQ(GetDeviceGeneration(), 10002);
+    ClearDeviceGenerationOverride();
+    EXPECT_EQ(GetDeviceGeneration(), 0);
+}
+
 TEST(DeviceInfo, TablesAndMemory)
 {
     struct { const char* model; int code; } models[] = {

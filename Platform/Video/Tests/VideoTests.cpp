@@ -723,4 +723,36 @@ TEST_F(VideoTest, CameraRollPromptLogsThePhotoCountOrTheDenial)
     unsetenv("ORBEL_PHOTO_LIBRARY_ACCESS");
     unsetenv("XDG_PICTURES_DIR");
 }
+
+TEST_F(VideoTest, AnUndeterminedLibraryIsAuthorisedOnceThePromptIsAnswered)
+{
+    const fs::path roll = Movies().bundle / "CameraRoll";
+    fs::create_directories(roll);
+    std::ofstream(roll / "a.png") << "x";
+    setenv("ORBEL_PHOTO_LIBRARY_ACCESS", "notdetermined", 1);
+    setenv("XDG_PICTURES_DIR", roll.string().c_str(), 1);
+    ForgetPhotoLibraryAnswer();
+    PlatformLogSink previous = SetPlatformLogSink(RecordPlatformLog);
+    gPlatformLogLines.clear();
+    EXPECT_EQ(GetPhotoLibraryAuthorizationStatus(), 0);
+    displayCameraRollPermissionMessage();
+    EXPECT_EQ(GetPhotoLibraryAuthorizationStatus(), 0) << "not asked before the run loop's turn";
+    host.RunTurn();
+    EXPECT_EQ(GetPhotoLibraryAuthorizationStatus(), 3);
+    EXPECT_EQ(std::vector<std::string>{"1\n"}, gPlatformLogLines) << "the answer was yes: the photos are counted";
+    // A first save asks the same way.
+    ForgetPhotoLibraryAnswer();
+    EXPECT_EQ(GetPhotoLibraryAuthorizationStatus(), 0);
+    EXPECT_EQ(RequestPhotoLibraryAccess(), 3);
+    EXPECT_EQ(GetPhotoLibraryAuthorizationStatus(), 3);
+    // Denied and restricted stay so whatever was asked.
+    setenv("ORBEL_PHOTO_LIBRARY_ACCESS", "denied", 1);
+    EXPECT_EQ(RequestPhotoLibraryAccess(), 2);
+    setenv("ORBEL_PHOTO_LIBRARY_ACCESS", "restricted", 1);
+    EXPECT_EQ(RequestPhotoLibraryAccess(), 1);
+    SetPlatformLogSink(previous);
+    ForgetPhotoLibraryAnswer();
+    unsetenv("ORBEL_PHOTO_LIBRARY_ACCESS");
+    unsetenv("XDG_PICTURES_DIR");
+}
 } // namespace

@@ -8,6 +8,7 @@
 #include "ScreenRecorder/ScreenGrabber.h"
 #include "ScreenRecorder/ScreenRecorderAPI.h"
 #include "ScreenRecorder/ScreenRecorderCore.h"
+#include "Video/CameraRoll.h"
 
 #include "Application/PlatformLog.h"
 #include "GLContext/GLContext.h"
@@ -335,6 +336,15 @@ TEST_F(ScreenRecorderTest, ASavedMovieIsCopiedToTheCameraRollAndOnlyMoviesOfTheB
     EXPECT_EQ(SaveMovieToCameraRoll((m_Documents / "saved.mp4").c_str()), 0);
     EXPECT_TRUE(fs::exists(roll + "/saved-1.mp4"));
     EXPECT_EQ(ReadBackMovie(roll + "/saved-1.mp4").videoPackets, 3);
+    // A library not yet determined asks on the first save, and the player's yes lets it through.
+    setenv("ORBEL_PHOTO_LIBRARY_ACCESS", "notdetermined", 1);
+    ForgetPhotoLibraryAnswer();
+    EXPECT_EQ(GetPhotoLibraryAuthorizationStatus(), 0);
+    EXPECT_EQ(SaveMovieToCameraRoll((m_Documents / "saved.mp4").c_str()), 0);
+    EXPECT_TRUE(fs::exists(roll + "/saved-2.mp4"));
+    EXPECT_EQ(GetPhotoLibraryAuthorizationStatus(), 3);
+    unsetenv("ORBEL_PHOTO_LIBRARY_ACCESS");
+    ForgetPhotoLibraryAnswer();
 
     std::ofstream(m_Documents / "notes.mp4") << "not a movie";
     const struct

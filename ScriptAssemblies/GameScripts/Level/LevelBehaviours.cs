@@ -37,6 +37,7 @@ public class LevelAchievements : MonoBehaviour {}
 public class LevelMenu : MonoBehaviour
 {
     public void UpdateResults() {}
+    public void Refresh() {}
 }
 
 // The detail card of one level in the level-select screen.
@@ -49,7 +50,14 @@ public class LevelPanel : MonoBehaviour
 public class LoadingScreen : MonoBehaviour {}
 
 // The achievement rules and what a run has met of them.
-public class AchievementCenter : MonoBehaviour {}
+public class AchievementCenter : MonoBehaviour
+{
+    // The shared service the menus and the ride controls report to.
+    public static AchievementCenter instance;
+
+    // Forgets the conditions the service met in the current run.
+    public static void ResetRunProgress(AchievementCenter service) {}
+}
 
 // Fades a button's material.
 public class ButtonMaterialFader : MonoBehaviour {}

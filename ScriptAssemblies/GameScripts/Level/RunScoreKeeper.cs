@@ -1,4 +1,5 @@
 using System;
+using System.Collections;
 using System.Collections.Generic;
 using OrbelEngine;
 
@@ -26,6 +27,15 @@ public class RunRecord
 // Turns the rider's tricks into combos and points.
 public class RunScoreKeeper : MonoBehaviour
 {
+    // Waits the seconds on the real-time clock, one frame at a time: it runs while game time
+    // stands still.
+    public static IEnumerator WaitRealtime(float seconds)
+    {
+        float until = Time.realtimeSinceStartup + seconds;
+        while (Time.realtimeSinceStartup < until)
+            yield return null;
+    }
+
     public void ScoreFlip(bool positive) {}
     public void EndBalanceTrick() {}
     public void ResetRun() {}

@@ -13,6 +13,13 @@ public class RideControls : MonoBehaviour
     public const string RestartButtonName = "RestartButton";
     public const string ModeButtonName = "ModeButton";
     public const string StickName = "Stick";
+    public const string MenuButtonName = "MenuButton";
+    public const string RecordStopButtonName = "RecordStopButton";
+    public const string PauseButtonName = "PauseButton";
+    public const string ControlGroupAName = "ControlsA";
+    public const string ControlGroupBName = "ControlsB";
+    public const string LoadingSceneName = "Loading";
+    public const string SecondSceneName = "Gallery";
     public const string MessageTargetName = "RestartListener";
     public const string RestartMessage = "OnRideRestart";
     public const string PedalInput = "Pedal";
@@ -41,6 +48,17 @@ public class RideControls : MonoBehaviour
     public VCButtonBase modeButton;
     public VCAnalogJoystickBase stick;
     public GameObject messageTarget;
+    // Found when the run starts, never stored with the scene.
+    [System.NonSerialized] public GameObject controlGroupA;
+    [System.NonSerialized] public GameObject controlGroupB;
+    [System.NonSerialized] public TweenBase controlGroupATween;
+    [System.NonSerialized] public TweenBase controlGroupBTween;
+    [System.NonSerialized] public VCButtonBase menuButton;
+    [System.NonSerialized] public VCButtonBase recordStopButton;
+    [System.NonSerialized] public VCButtonBase pauseButton;
+    // The colliders of HUD controls 6, 1, 3, 4, 7, 9, 10 and 11, and the widgets of 9, 7, 4 and 6.
+    [System.NonSerialized] public Collider[] hudColliders = new Collider[8];
+    [System.NonSerialized] public UIWidget[] hudWidgets = new UIWidget[4];
     bool throttleSeen;
     bool pedalHoldTimerRunning;
     bool doubleTapWindow;
@@ -73,6 +91,19 @@ public class RideControls : MonoBehaviour
         restartButton = FindControl<VCButtonBase>(RestartButtonName);
         modeButton = FindControl<VCButtonBase>(ModeButtonName);
         stick = FindControl<VCAnalogJoystickBase>(StickName);
+        menuButton = FindControl<VCButtonBase>(MenuButtonName);
+        recordStopButton = FindControl<VCButtonBase>(RecordStopButtonName);
+        pauseButton = FindControl<VCButtonBase>(PauseButtonName);
+        controlGroupA = GameObject.Find(ControlGroupAName);
+        controlGroupB = GameObject.Find(ControlGroupBName);
+        controlGroupATween = controlGroupA != null ? controlGroupA.GetComponent<TweenBase>() : null;
+        controlGroupBTween = controlGroupB != null ? controlGroupB.GetComponent<TweenBase>() : null;
+        int[] colliderControls = { 6, 1, 3, 4, 7, 9, 10, 11 };
+        for (int i = 0; i < colliderControls.Length; ++i)
+            hudColliders[i] = FindControl<Collider>(LevelObjectNames.HudControls[colliderControls[i] - 1]);
+        int[] widgetControls = { 9, 7, 4, 6 };
+        for (int i = 0; i < widgetControls.Length; ++i)
+            hudWidgets[i] = FindControl<UIWidget>(LevelObjectNames.HudControls[widgetControls[i] - 1]);
         tutorialLevel = System.Array.IndexOf(TutorialScenes, Application.loadedLevelName) >= 0;
         state = GetComponent<RiderState>();
         levelFlow = FindControl<LevelFlowController>(LevelFlowName);
@@ -97,12 +128,15 @@ public class RideControls : MonoBehaviour
 
     void Update()
     {
+        UpdatePauseButton();
+        UpdateMenuButton();
         UpdateModeButton();
         UpdateRestart();
         UpdatePedal();
         UpdateLean();
         UpdateThrottle();
         UpdateStick();
+        UpdateRecordStopButton();
         if (Input.GetKey(KeyCode.LeftShift))
             m_ControlMode = true;
     }
@@ -282,9 +316,6 @@ public class RideControls : MonoBehaviour
     }
 
     // Back to rest for a restart or retry; the restart request itself stays.
-    // Hides and switches off the on-screen controls (the crash calls it).
-    public void DisableControls() {}
-
     public void ClearInput()
     {
         m_Lean = 0f;
@@ -347,11 +378,13 @@ public class RideControls : MonoBehaviour
                 else
                     levelFlow.ShowPauseMenuWithLevels();
                 levelFlow.FreezeTime();
-                save.paused = true;
+                SetPaused(true);
             }
             if (save != null && save.recordingActive)
             {
                 Debug.Log("RideControls: the recording stops as the game pauses");
+                SetRecorderEnabled(false);
+                RestoreControlLayout();
                 save.recordingActive = false;
                 if (levelFlow != null)
                     levelFlow.StopRecorderAfterDelay();
@@ -425,6 +458,424 @@ public class RideControls : MonoBehaviour
         yield return new WaitForSeconds(0.1f);
         m_BoostUpInput = false;
         m_BoostForwardInput = false;
+    }
+
+    // Pause, menu and record-stop buttons.
+
+    bool Stopped { get { return state != null && state.stopped; } }
+    bool PanelOpen { get { return levelFlow != null && levelFlow.panelOpen; } }
+    static bool Paused { get { return SaveData.instance != null && SaveData.instance.paused; } }
+
+    static void SetPaused(bool paused)
+    {
+        if (SaveData.instance != null)
+            LevelFlowController.SetGamePaused(paused);
+    }
+
+    void UpdatePauseButton()
+    {
+        if (!JustReleased(pauseButton) || Pressed(restartButton) || JustReleased(restartButton))
+            return;
+        if (Stopped || Finished || PanelOpen || Paused || levelFlow == null)
+            return;
+        levelFlow.ClearQueuedMessages();
+        levelFlow.HideMessage();
+        levelFlow.OpenPausePanel();
+        levelFlow.FreezeTime();
+        SetPaused(true);
+    }
+
+    void UpdateMenuButton()
+    {
+        if (JustReleased(menuButton) && !Stopped && !Finished)
+            OpenPauseMenu();
+    }
+
+    void UpdateRecordStopButton()
+    {
+        if (!JustReleased(recordStopButton) || Finished || Stopped || Paused || PanelOpen || levelFlow == null)
+            return;
+        StartCoroutine("RestoreLayoutNextFrameRoutine");
+        ResetControlsDisplay();
+        StartCoroutine(levelFlow.RecordPanelRoutineFactory());
+    }
+
+    // The pause menu of the end panel, with the level menu in an ordinary level.
+    void OpenPauseMenu()
+    {
+        if (PanelOpen || Paused || Finished || levelFlow == null)
+            return;
+        if (tutorialLevel)
+        {
+            levelFlow.ClearQueuedMessages();
+            if (levelFlow.messageShowing)
+                levelFlow.HideMessage();
+            levelFlow.ShowPauseMenu();
+        }
+        else
+            levelFlow.ShowPauseMenuWithLevels();
+        levelFlow.FreezeTime();
+        SetPaused(true);
+    }
+
+    // Menu actions.
+
+    static void ResetRunProgress()
+    {
+        AchievementCenter.ResetRunProgress(AchievementCenter.instance);
+    }
+
+    static void LoadLoadingScene()
+    {
+        Application.LoadLevelAsync(LoadingSceneName);
+    }
+
+    public void ResumeGame()
+    {
+        Time.timeScale = 1f;
+        if (levelFlow != null)
+        {
+            if (tutorialLevel)
+                levelFlow.HideEndPanel();
+            else
+                levelFlow.HideEndPanelAndLevelMenu();
+        }
+        SetPaused(false);
+    }
+
+    void QuitTo(string scene)
+    {
+        ResetRunProgress();
+        StopAllCoroutines();
+        if (levelFlow != null)
+            levelFlow.ClearQueuedMessages();
+        Time.timeScale = 1f;
+        SaveData save = SaveData.instance;
+        if (save != null)
+            save.targetScene = scene ?? "";
+        SetPaused(false);
+        LoadLoadingScene();
+    }
+
+    public void QuitToMenu()
+    {
+        QuitTo(SaveData.instance != null ? SaveData.instance.returnScene : "");
+    }
+
+    public void QuitToScene()
+    {
+        QuitTo(SecondSceneName);
+    }
+
+    // The next level of the selected world. On a world's last level there is none: the run goes
+    // back to the scene it came from, as the quit action does.
+    public void PlayNextLevel()
+    {
+        SaveData save = SaveData.instance;
+        if (save == null)
+            return;
+        ResetRunProgress();
+        StopAllCoroutines();
+        if (levelFlow != null)
+            levelFlow.ClearQueuedMessages();
+        string next = "";
+        System.Collections.Generic.List<string> list = save.GetCurrentSlotValue();
+        int i = list.IndexOf(save.currentLevelName);
+        if (i >= 0 && i < list.Count - 1)
+            next = list[i + 1];
+        LevelRecord record = next != "" ? save.GetLevelRecord(next) : null;
+        if (record == null)
+        {
+            Time.timeScale = 1f;
+            save.targetScene = save.returnScene ?? "";
+            SetPaused(false);
+            LoadLoadingScene();
+            return;
+        }
+        save.previousLevelName = save.currentLevelName;
+        save.currentLevelName = next;
+        save.advancedToNextLevel = true;
+        save.targetScene = record.sceneName;
+        save.SetCurrentLevel(next);
+        LoadLoadingScene();
+        Time.timeScale = 1f;
+        SetPaused(false);
+    }
+
+    void SendRestartMessage()
+    {
+        if (messageTarget != null)
+            messageTarget.SendMessage(RestartMessage, SendMessageOptions.DontRequireReceiver);
+    }
+
+    void RestartLevelFlow()
+    {
+        if (levelFlow != null)
+            levelFlow.RestartLevel();
+    }
+
+    public void RestartRun()
+    {
+        Time.timeScale = 1f;
+        RestartLevelFlow();
+        Time.timeScale = 1f;
+        SetPaused(false);
+        m_RestartRequested = true;
+        ClearInput();
+        RestartLevelFlow();
+        SendRestartMessage();
+    }
+
+    public void RetryRun()
+    {
+        ResetRunProgress();
+        Time.timeScale = 1f;
+        SetPaused(false);
+        RestartLevelFlow();
+        SendRestartMessage();
+        m_RestartRequested = true;
+        ClearInput();
+        RestartLevelFlow();
+    }
+
+    public void RestartFromMenu()
+    {
+        ResetRunProgress();
+        Time.timeScale = 1f;
+        RestartLevelFlow();
+        SetPaused(false);
+        m_RestartRequested = true;
+        ClearInput();
+        RestartLevelFlow();
+    }
+
+    public void LoadNextPart()
+    {
+        ResetRunProgress();
+        Time.timeScale = 1f;
+        SetPaused(false);
+        SaveData save = SaveData.instance;
+        if (save != null)
+        {
+            save.pauseBlocked = false;
+            int k = System.Array.IndexOf(TutorialScenes, Application.loadedLevelName) + 1;
+            if (k >= 1 && k <= 4)
+                save.targetScene = TutorialScenes[k];
+        }
+        LoadLoadingScene();
+    }
+
+    // The second menu button of the next-part action.
+    public void LoadNextPartFromEnd()
+    {
+        LoadNextPart();
+    }
+
+    public void DismissHint()
+    {
+        if (levelFlow != null)
+            levelFlow.DismissHintPanel();
+    }
+
+    // The record button of the pause and end menus: refused on a device that cannot record,
+    // without photo access or without the space; otherwise the run starts afresh (or resumes when
+    // it had not begun) and the recorder comes on 0.3 s later.
+    public void StartRecording()
+    {
+        if (levelFlow == null)
+            return;
+        if ((int)iPhone.generation == 8)
+        {
+            levelFlow.ShowMessageNow(LevelTexts.UnsupportedDevice);
+            return;
+        }
+        int status = PhotoLibrary.AuthorizationStatus();
+        if (status == PhotoLibrary.Denied || status == PhotoLibrary.Restricted)
+        {
+            levelFlow.ShowMessageNow(LevelTexts.NoPhotoAccess);
+            return;
+        }
+        if (ScreenRecorderAPI.AvailableDiscSpace() < 450)
+        {
+            levelFlow.ShowMessageNow(LevelTexts.NoDiscSpace);
+            return;
+        }
+        if (state != null && state.riding)
+            RestartRun();
+        else
+            ResumeGame();
+        levelFlow.CancelRecorderStop();
+        ShowRecordingLayout();
+        StartCoroutine("RecorderStartRoutine");
+    }
+
+    // Control display.
+
+    VCButtonBase[] AllButtons()
+    {
+        return new[] { pedalButton, throttleButton, restartButton, modeButton, menuButton, recordStopButton, pauseButton };
+    }
+
+    static void Release(VCButtonBase button)
+    {
+        if (button != null)
+            button.ForceRelease();
+    }
+
+    static void SetColliderOf(Collider collider, bool on)
+    {
+        if (collider != null)
+            collider.enabled = on;
+    }
+
+    static void SetControlsFlag(bool on)
+    {
+        if (SaveData.instance != null)
+            SaveData.instance.controlsFlag = on;
+    }
+
+    public void DisableControls()
+    {
+        SetControlsFlag(false);
+        foreach (VCButtonBase button in AllButtons())
+            Release(button);
+        SetColliderOf(hudColliders[4], false);
+        SetColliderOf(hudColliders[5], false);
+        SetColliderOf(hudColliders[3], false);
+        StopCoroutine("CollidersOnRoutine");
+        StopCoroutine("PauseAtEndOfFrameRoutine");
+        StartCoroutine("CollidersOffRoutine");
+        foreach (TweenBase tween in new[] { controlGroupATween, controlGroupBTween })
+            if (tween != null)
+            {
+                tween.enabled = false;
+                tween.PlayReverse();
+            }
+    }
+
+    public void ResetControlsDisplay()
+    {
+        SetControlsFlag(false);
+        foreach (VCButtonBase button in AllButtons())
+            Release(button);
+        StartCoroutine("CollidersOffRoutine");
+        UIWidget groupA = controlGroupA != null ? controlGroupA.GetComponent<UIWidget>() : null;
+        if (groupA != null && groupA.GetAlpha() != 0f)
+            foreach (TweenBase tween in new[] { controlGroupBTween, controlGroupATween })
+                if (tween != null)
+                {
+                    tween.PlayForward();
+                    tween.ResetToStart();
+                }
+    }
+
+    public void HideControls()
+    {
+        StartCoroutine("CollidersOffRoutine");
+        foreach (TweenBase tween in new[] { controlGroupATween, controlGroupBTween })
+            if (tween != null)
+                tween.PlayReverse();
+    }
+
+    public void EnableControls()
+    {
+        if (hudWidgets[0] != null)
+            hudWidgets[0].SetAlpha(1f);
+        SetControlsFlag(true);
+        Release(pauseButton);
+        Release(restartButton);
+        Release(menuButton);
+        foreach (TweenBase tween in new[] { controlGroupATween, controlGroupBTween })
+            if (tween != null)
+                tween.PlayForward();
+        StartCoroutine("CollidersOnRoutine");
+    }
+
+    public IEnumerator EnableControlsAfter(float seconds)
+    {
+        SetControlsFlag(true);
+        yield return new WaitForSeconds(seconds);
+        EnableControls();
+    }
+
+    static void SetBehaviour(Behaviour behaviour, bool on)
+    {
+        if (behaviour != null)
+            behaviour.enabled = on;
+    }
+
+    public void DisableButtonA() { SetBehaviour(throttleButton, false); }
+    public void DisableButtonB() { SetBehaviour(modeButton, false); }
+    public void DisableButtonC() { SetBehaviour(stick, false); }
+
+    static void SetObjectActive(Component component, bool on)
+    {
+        if (component != null)
+            component.gameObject.SetActive(on);
+    }
+
+    void SetRecordingLayout(bool recording)
+    {
+        SetObjectActive(restartButton, !recording);
+        SetObjectActive(menuButton, !recording);
+        SetObjectActive(pauseButton, !recording);
+        SetObjectActive(hudWidgets[0], !recording);
+        SetObjectActive(hudWidgets[1], !recording);
+        SetObjectActive(hudWidgets[2], !recording);
+        if (recording)
+            SetBehaviour(recordStopButton, true);
+        SetObjectActive(recordStopButton, recording);
+        SetObjectActive(hudWidgets[3], recording);
+    }
+
+    public void RestoreControlLayout() { SetRecordingLayout(false); }
+    public void ShowRecordingLayout() { SetRecordingLayout(true); }
+
+    // The small operations no scene calls yet.
+    public void DisableRecorder() { SetRecorderEnabled(false); }
+    public void ReleasePedalButton() { Release(pedalButton); }
+    public void EnableControl3Collider() { SetColliderOf(hudColliders[2], true); }
+    public void DisableControl3Collider() { SetColliderOf(hudColliders[2], false); }
+
+    static void SetRecorderEnabled(bool on)
+    {
+        ScreenRecorder recorder = ScreenRecorder.Instance;
+        if (recorder != null)
+            recorder.enabled = on;
+    }
+
+    IEnumerator RecorderStartRoutine()
+    {
+        yield return new WaitForSeconds(0.3f);
+        SetRecorderEnabled(true);
+        if (SaveData.instance != null)
+            SaveData.instance.recordingActive = true;
+    }
+
+    IEnumerator CollidersOffRoutine()
+    {
+        yield return null;
+        foreach (Collider collider in hudColliders)
+            SetColliderOf(collider, false);
+    }
+
+    IEnumerator CollidersOnRoutine()
+    {
+        yield return new WaitForSeconds(0.1f);
+        foreach (Collider collider in hudColliders)
+            SetColliderOf(collider, true);
+    }
+
+    IEnumerator RestoreLayoutNextFrameRoutine()
+    {
+        yield return null;
+        RestoreControlLayout();
+    }
+
+    IEnumerator PauseAtEndOfFrameRoutine()
+    {
+        yield return new WaitForEndOfFrame();
+        OpenPauseMenu();
     }
 
     public bool pedalHeldLong { get { return m_PedalHeldLong; } set { m_PedalHeldLong = value; } }
