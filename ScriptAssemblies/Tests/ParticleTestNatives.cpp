@@ -8,6 +8,7 @@
 #include "LegacyParticles/ParticleRenderer.h"
 #include "Meshes/Mesh.h"
 #include "ObjectModel/GameManager.h"
+#include "Particles/Modules/CollisionModule.h"
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"
 #include "Scene/GameObjectUtility.h"
@@ -63,6 +64,17 @@ void ParticleTest_ClearProceduralVeto(ParticleSystem* system)
 {
     if (system != nullptr)
         system->GetState().proceduralInvalidated = false;
+}
+
+void ParticleTest_CollideWithWorld(ParticleSystem* system)
+{
+    if (system == nullptr)
+        return;
+    CollisionModule& collision = system->GetCollisionModule();
+    collision.enabled = true;
+    collision.type = kCollisionWorld;
+    collision.quality = 0;
+    collision.collisionMessages = true;
 }
 
 ParticleEmitter* ParticleTest_AddEllipsoidEmitter(GameObject* gameObject)

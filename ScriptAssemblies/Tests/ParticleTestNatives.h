@@ -24,6 +24,9 @@ float ParticleTest_StoredRotation(ParticleSystem* system, int index);
 // Whether the closed-form update has been ruled out since the last clear.
 bool ParticleTest_ProceduralVetoed(ParticleSystem* system);
 void ParticleTest_ClearProceduralVeto(ParticleSystem* system);
+// Makes the system's particles collide with the physics world (every path cast, hits kept for
+// scripts and messages).
+void ParticleTest_CollideWithWorld(ParticleSystem* system);
 // An ellipsoid emitter on the game object.
 ParticleEmitter* ParticleTest_AddEllipsoidEmitter(GameObject* gameObject);
 // The stored rotation of legacy particle i in radians (0 past the particles).

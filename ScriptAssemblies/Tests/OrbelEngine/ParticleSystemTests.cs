@@ -284,6 +284,45 @@ namespace OrbelEngine.Tests
         }
 
         [Test]
+        public void CollisionEventsAreReadByTheGameObjectHit()
+        {
+            // Two grains fall onto a box whose top is y = 0.5, one onto a second box; the hits are
+            // read per game object after the frame.
+            GameObject floor = Keep(new GameObject("Floor"));
+            BoxCollider floorBox = floor.AddComponent<BoxCollider>();
+            floorBox.size = new Vector3(100, 1, 10);
+            GameObject crate = Keep(new GameObject("Crate"));
+            crate.transform.position = new Vector3(0, 0, 20);
+            BoxCollider crateBox = crate.AddComponent<BoxCollider>();
+            ParticleSystem system = MakeSystem("Hits");
+            system.Stop();
+            system.emissionRate = 0;
+            system.simulationSpace = ParticleSystemSimulationSpace.World;
+            system.gravityModifier = 0;
+            NativeParticles.CollideWithWorld(system);
+            foreach (Vector3 start in new[] { new Vector3(0, 0.9f, 0), new Vector3(0, 0.9f, 20), new Vector3(3, 0.9f, 0) })
+                system.Emit(start, new Vector3(0, -10, 0), 0.1f, 10, new Color32(255, 255, 255, 255));
+            NativeParticles.BeginFrame();
+            NativeParticles.EndFrame();
+
+            Assert.AreEqual(3, system.safeCollisionEventSize);
+            var events = new ParticleSystem.CollisionEvent[4];
+            Assert.AreEqual(2, system.GetCollisionEvents(floor, events));
+            foreach (ParticleSystem.CollisionEvent e in new[] { events[0], events[1] })
+            {
+                Assert.AreSame(floorBox, e.collider);
+                Assert.AreEqual(0.5f, e.intersection.y, 1e-3f);
+                Assert.AreEqual(1.0f, e.normal.y, 1e-5f);
+                Assert.AreEqual(0.0f, e.normal.x, 1e-5f);
+            }
+            Assert.AreEqual(1, system.GetCollisionEvents(floor, new ParticleSystem.CollisionEvent[1]), "at most the array's length");
+            Assert.AreEqual(1, system.GetCollisionEvents(crate, events));
+            Assert.AreSame(crateBox, events[0].collider);
+            Assert.AreEqual(0, system.GetCollisionEvents(system.gameObject, events));
+            Assert.AreEqual(0, system.GetCollisionEvents(floor, new ParticleSystem.CollisionEvent[0]));
+        }
+
+        [Test]
         public void CallsOnAGoneSystemOrGameObjectRaiseEmptyNullReferences()
         {
             ParticleSystem system = MakeSystem("Gone");
