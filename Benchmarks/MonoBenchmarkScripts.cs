@@ -416,3 +416,38 @@ namespace MonoBenchmarks
         }
     }
 }
+
+namespace MonoBenchmarks
+{
+    // A script's round trip of particle records it keeps: all set, then all read back.
+    public static class ParticleRecordLoops
+    {
+        static OrbelEngine.ParticleSystem.Particle[] s_Records;
+        static OrbelEngine.ParticleSystem.Particle[] s_Read;
+
+        // Particle i at (i mod 100, i div 100, 0), moving up, white, seed i, five seconds of life.
+        public static void Prepare(int count)
+        {
+            s_Records = new OrbelEngine.ParticleSystem.Particle[count];
+            s_Read = new OrbelEngine.ParticleSystem.Particle[count];
+            for (int i = 0; i < count; i++)
+            {
+                var p = new OrbelEngine.ParticleSystem.Particle();
+                p.position = new OrbelEngine.Vector3(i % 100, i / 100, 0);
+                p.velocity = new OrbelEngine.Vector3(0, 1, 0);
+                p.size = 1;
+                p.color = new OrbelEngine.Color32(255, 255, 255, 255);
+                p.randomSeed = (uint)i;
+                p.lifetime = 5;
+                p.startLifetime = 5;
+                s_Records[i] = p;
+            }
+        }
+
+        public static int RoundTrip(OrbelEngine.ParticleSystem system)
+        {
+            system.SetParticles(s_Records, s_Records.Length);
+            return system.GetParticles(s_Read);
+        }
+    }
+}

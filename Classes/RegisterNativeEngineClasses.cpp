@@ -3,7 +3,9 @@
 #include "RegisterCoreEngineClasses.h"
 
 #include "Camera/CameraModule.h"
+#include "LegacyParticles/LegacyParticlesModule.h"
 #include "ObjectModel/ClassRegistry.h"
+#include "Particles/ParticlesModule.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics2D/Physics2DManager.h"
 #include "Player/PreloadData.h"
@@ -31,14 +33,6 @@ ORBEL_DECLARE_CLASS_ENTRY(SkinnedMeshRenderer);
 ORBEL_DECLARE_CLASS_ENTRY(Motion);
 ORBEL_DECLARE_CLASS_ENTRY(AnimationClip);
 ORBEL_DECLARE_CLASS_ENTRY(Animation);
-ORBEL_DECLARE_CLASS_ENTRY(ParticleSystem);
-ORBEL_DECLARE_CLASS_ENTRY(ParticleSystemRenderer);
-ORBEL_DECLARE_CLASS_ENTRY(ParticleEmitter);
-ORBEL_DECLARE_CLASS_ENTRY(EllipsoidParticleEmitter);
-ORBEL_DECLARE_CLASS_ENTRY(MeshParticleEmitter);
-ORBEL_DECLARE_CLASS_ENTRY(ParticleAnimator);
-ORBEL_DECLARE_CLASS_ENTRY(WorldParticleCollider);
-ORBEL_DECLARE_CLASS_ENTRY(ParticleRenderer);
 namespace
 {
 // The optional modules' entries of the module table.
@@ -73,14 +67,8 @@ void RegisterNativeEngineClasses()
     RegisterClass_Motion();
     RegisterClass_AnimationClip();
     RegisterClass_Animation();
-    RegisterClass_ParticleSystem();
-    RegisterClass_ParticleSystemRenderer();
-    RegisterClass_ParticleEmitter();
-    RegisterClass_EllipsoidParticleEmitter();
-    RegisterClass_MeshParticleEmitter();
-    RegisterClass_ParticleAnimator();
-    RegisterClass_WorldParticleCollider();
-    RegisterClass_ParticleRenderer();
+    RegisterParticlesClasses();
+    RegisterLegacyParticlesClasses();
 }
 
 void RegisterEngineModuleClasses()

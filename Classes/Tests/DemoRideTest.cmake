@@ -16,9 +16,12 @@ endfunction()
 run_ride(first)
 expect("${first}" "DemoRider best distance so far: none\n")
 expect("${first}" "DemoRider rode 15.0 in 301 frames\n")
-# The dust behind the back wheel plays all ride long, and so does its puff, fed by the grains
-# that die.
-expect("${first}" "Particle systems playing: 2, ")
+# The dust behind the back wheel is thrown only while the wheels are on the ground: the rider
+# starts a unit above it (the ground 0.69 below the body once riding) and lands in frame 8 with a
+# burst of 20 dust particles, the first of the ride. Once it has ridden off the ground's end its
+# dust and the puff its dying grains feed die out, and both systems leave the running ones.
+expect("${first}" "DemoRider lands at frame 8: a burst of 20 dust particles, 20 in all\n")
+expect("${first}" "Particle systems playing: 0, 0 particles")
 # The body's ribbon is drawn while the rider is on the ground; by frame 300 it has ridden off the
 # ground's end and its last ribbon has faded. The echo panel scrolls a quarter of its texture a
 # second of game time, wrapped into [0, 1): the stepped clock's first frame is 0.02 s and the 301

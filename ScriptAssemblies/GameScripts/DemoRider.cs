@@ -25,7 +25,9 @@ public class RiderEvent : OrbelEvent<string>
 // It gives its body a distance trail, which leaves a ribbon while the ground ray finds ground, and
 // makes the level's panel an echo object whose checker it keeps scrolling through the pool of echo
 // tweens, updated every frame; every 100 frames it says how many ribbons it draws and where the
-// panel's texture stands.
+// panel's texture stands. The back wheel's dust is thrown only while the wheel is on the ground:
+// its emission is off while the rider is airborne, and a burst marks each landing (said with the
+// dust's particle count).
 public class DemoRider : MonoBehaviour
 {
     public float speed = 0.05f;      // units per frame the rider rides at
@@ -78,6 +80,12 @@ public class DemoRider : MonoBehaviour
     // A point every quarter unit: the drop onto the ground at the start makes none of the ribbon
     // (the first frames look the same however fast they come), the ride a point every few frames.
     const float kTrailSpacing = 0.25f;
+    const string kDustName = "Wheel Back Dust";
+    const int kLandingBurst = 20;    // dust particles thrown at once when the rider lands
+    // The ground below the body farther than this and the wheels are off it (riding, the ground
+    // is about 0.69 below the body).
+    const float kAirborneGround = 0.75f;
+    ParticleSystem m_Dust;
 
     // How much of the ride is behind it: 0 at the start, 1 at the finish.
     public float GetProgress()
@@ -107,6 +115,8 @@ public class DemoRider : MonoBehaviour
         PlaceCrate();
         FindDistanceLabel();
         SetUpTrail();
+        GameObject dust = GameObject.Find(kDustName);
+        m_Dust = dust != null ? dust.particleSystem : null;
         EchoTween.InitPool(kTweenPool, false);
         GameObject panel = GameObject.Find(kEchoPanelName);
         if (panel != null)
@@ -219,6 +229,7 @@ public class DemoRider : MonoBehaviour
         ++m_Frames;
         if (m_Trail != null)
             m_Trail.emitEnabled = m_Ground >= 0.0f;
+        ThrowDust();
         EchoTween.UpdateAll();
         Steer();
         SetEnginePitch();
@@ -237,6 +248,21 @@ public class DemoRider : MonoBehaviour
             ReportTrailsAndPanel();
         if (m_Frames == kBoneReportFrame && m_FrontBone != null)
             Debug.Log("DemoRider front bone angle at frame " + m_Frames + ": " + m_FrontBone.localEulerAngles.z.ToString("F1"));
+    }
+
+    // Dust only while on the ground; a burst when the wheel comes down.
+    void ThrowDust()
+    {
+        if (m_Dust == null)
+            return;
+        bool onGround = m_Ground >= 0.0f && m_Ground <= kAirborneGround;
+        if (onGround == m_Dust.enableEmission)
+            return;
+        m_Dust.enableEmission = onGround;
+        if (!onGround)
+            return;
+        m_Dust.Emit(kLandingBurst);
+        Debug.Log("DemoRider lands at frame " + m_Frames + ": a burst of " + kLandingBurst + " dust particles, " + m_Dust.particleCount + " in all");
     }
 
     void ReportTrailsAndPanel()

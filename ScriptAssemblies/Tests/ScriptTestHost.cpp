@@ -26,6 +26,8 @@
 #include "Physics/PhysicsModule.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/TimeManager.h"
+#include "LegacyParticles/LegacyParticlesModule.h"
+#include "Particles/ParticlesModule.h"
 #include "Sound/AudioModule.h"
 #include "ProceduralTestNatives.h"
 #include "FontTestNatives.h"
@@ -86,7 +88,7 @@ int main(int argc, char** argv)
                              &RegisterCameraClasses, &RegisterTextureTestClasses, &RegisterMaterialTestClasses,
                              &RegisterRendererTestClasses, &RegisterCameraTestClasses, &RegisterDrawingTestClasses,
                              &RegisterProceduralTestClasses, &RegisterFontTestClasses, &RegisterClass_Motion, &RegisterClass_AnimationClip,
-                             &RegisterClass_Animation,
+                             &RegisterClass_Animation, &RegisterParticlesClasses, &RegisterLegacyParticlesClasses,
                              &RegisterAudioClasses});
     char folder[] = "/tmp/scripttestsXXXXXX";
     if (mkdtemp(folder) == nullptr)

@@ -110,7 +110,7 @@ namespace OrbelEngine.Tests
                          "Transform, MeshRenderer, TextMesh, RuleNeedsText (Script), RuleNeedsScript (Script)"),
                 new Case("script by name", null, Add("RuleDep"), null, "Transform, RuleDep (Script)"),
                 new Case("abstract requirement", null, Add(typeof(RuleNeedsRenderer)),
-                         "Adding component failed. Add required component of type 'MeshRenderer' or 'TrailRenderer' or 'LineRenderer' or 'SkinnedMeshRenderer' or 'ClothRenderer' or 'SpriteRenderer' to the game object 'Rules' first.",
+                         "Adding component failed. Add required component of type 'MeshRenderer' or 'ParticleRenderer' or 'TrailRenderer' or 'LineRenderer' or 'SkinnedMeshRenderer' or 'ClothRenderer' or 'ParticleSystemRenderer' or 'SpriteRenderer' to the game object 'Rules' first.",
                          "Transform"),
                 new Case("abstract engine class", null, Add("Renderer"),
                          "Cannot add component of type 'Renderer' because it is abstract. Add component of type that is derived from 'Renderer' instead.",
