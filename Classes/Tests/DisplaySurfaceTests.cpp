@@ -185,6 +185,33 @@ TEST_F(DisplaySurfaceTest, TargetResolutionThreeRendersAtThreeQuartersAndTheBlit
     ExpectScreen(kRed, 950, 630);
 }
 
+// Cameras keep the back buffer's handles from their creation: a surface rebuilt at a script's
+// rendering size leaves those handles naming the back buffer, now the rebuilt target.
+TEST_F(DisplaySurfaceTest, BackBufferHandlesHeldFromBeforeARebuildRenderIntoTheRebuiltTarget)
+{
+    Build(0, 0);
+    GfxDevice& device = GetGfxDevice();
+    RenderSurfaceHandle heldColor = device.GetBackBufferColorSurface();
+    RenderSurfaceHandle heldDepth = device.GetBackBufferDepthSurface();
+    Build(720, 480);
+    ASSERT_NE(m_Surface.targetFB, 0u);
+    EXPECT_EQ(heldColor, device.GetBackBufferColorSurface());
+    EXPECT_EQ(heldDepth, device.GetBackBufferDepthSurface());
+    EXPECT_EQ(heldColor->width, 720);
+    EXPECT_EQ(heldDepth->height, 480);
+    device.SetRenderTargets(1, &heldColor, heldDepth, 0, 0);
+    device.SetViewport(0, 0, 720, 480);
+    device.Clear(kGfxClearAll, ColorRGBAf{kRed[0] / 255.0f, kRed[1] / 255.0f, kRed[2] / 255.0f, 1}, 1.0f, 0);
+    ExpectPixel(kRed, m_Surface.targetFB, 700, 470, "rebuilt target");
+    // And back at the screen's size, straight into the system framebuffer.
+    Build(0, 0);
+    EXPECT_EQ(heldColor, device.GetBackBufferColorSurface());
+    device.SetRenderTargets(1, &heldColor, heldDepth, 0, 0);
+    device.Clear(kGfxClearAll, ColorRGBAf{kBlue[0] / 255.0f, kBlue[1] / 255.0f, kBlue[2] / 255.0f, 1}, 1.0f, 0);
+    ExpectPixel(kBlue, m_Surface.systemFB, 900, 600, "screen");
+    device.InvalidateState();
+}
+
 TEST_F(DisplaySurfaceTest, TheScreenSizeRendersStraightIntoTheSystemFramebuffer)
 {
     Build(0, 0);

@@ -16,9 +16,10 @@ GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLESBase(kGfxRendererOpenGLES30, "
 {
     // Until the app shell registers its buffers: two surfaces without storage on the window
     // system's framebuffer.
-    m_BackColor = ORBEL_NEW(DummyRenderSurfaceGLES30, kMemGfxDevice)();
-    m_BackDepth = ORBEL_NEW(DummyRenderSurfaceGLES30, kMemGfxDevice)();
-    m_BackDepth->colorSurface = false;
+    RenderSurfaceGLES30* depth = ORBEL_NEW(DummyRenderSurfaceGLES30, kMemGfxDevice)();
+    depth->colorSurface = false;
+    m_BackColor = ORBEL_NEW(BackBufferSurfaceGLES30, kMemGfxDevice)(ORBEL_NEW(DummyRenderSurfaceGLES30, kMemGfxDevice)());
+    m_BackDepth = ORBEL_NEW(BackBufferSurfaceGLES30, kMemGfxDevice)(depth);
     SetBackBuffer(m_BackColor, m_BackDepth);
 }
 

@@ -9,6 +9,7 @@
 
 class RenderSurfaceGLES30;
 class RenderBufferGLES30;
+class BackBufferSurfaceGLES30;
 
 // What a framebuffer of the ES 3.0 device binds: colour surfaces, depth surface and cube face
 // (-1 none); level 0 is always attached. Ordered by count, depth, face, then the colours.
@@ -97,8 +98,8 @@ private:
     bool IsWindowFramebuffer(const FramebufferGLES30* framebuffer) const { return framebuffer && framebuffer->name == 0; }
     void ForgetAllFramebuffers();
 
-    RenderSurfaceGLES30* m_BackColor = nullptr;
-    RenderSurfaceGLES30* m_BackDepth = nullptr;
+    BackBufferSurfaceGLES30* m_BackColor = nullptr;
+    BackBufferSurfaceGLES30* m_BackDepth = nullptr;
     FramebufferMap m_Framebuffers;
     RenderbufferMap m_TemporaryRenderbuffers;
     FramebufferGLES30* m_Bound = nullptr;

@@ -104,3 +104,20 @@ public:
     void AttachAsColor(int, int) const override {}
     void AttachAsDepth(int) const override {}
 };
+
+// The back buffer's colour or depth as the engine holds it: one record for the device's life
+// (cameras and displays keep its handle), standing for the buffers the app shell registered last,
+// whose facts it takes and which it owns.
+class BackBufferSurfaceGLES30 : public RenderSurfaceGLES30
+{
+public:
+    explicit BackBufferSurfaceGLES30(RenderSurfaceGLES30* buffers) : RenderSurfaceGLES30(kDummy, 0) { Take(buffers); }
+    ~BackBufferSurfaceGLES30() override;
+    // Stands for these buffers from now on; the previous ones are deleted.
+    void Take(RenderSurfaceGLES30* buffers);
+    void AttachAsColor(int index, int face) const override { m_Buffers->AttachAsColor(index, face); }
+    void AttachAsDepth(int face) const override { m_Buffers->AttachAsDepth(face); }
+
+private:
+    RenderSurfaceGLES30* m_Buffers = nullptr;
+};

@@ -516,6 +516,22 @@ void GfxDeviceGLES30::EndFrame()
 
 // --- the app shell's buffers
 
+BackBufferSurfaceGLES30::~BackBufferSurfaceGLES30()
+{
+    ORBEL_DELETE(m_Buffers, kMemGfxDevice);
+}
+
+void BackBufferSurfaceGLES30::Take(RenderSurfaceGLES30* buffers)
+{
+    if (buffers == m_Buffers || buffers == this)
+        return;
+    ORBEL_DELETE(m_Buffers, kMemGfxDevice);
+    m_Buffers = buffers;
+    static_cast<RenderSurfaceBase&>(*this) = static_cast<const RenderSurfaceBase&>(*buffers);
+    m_Kind = buffers->GetKind();
+    m_InternalFormat = buffers->GetInternalFormat();
+}
+
 RenderSurfaceGLES30* GfxDeviceGLES30::WrapBackBufferSurface(unsigned textureName, unsigned renderBuffer, int width, int height, unsigned internal, int samples, bool color, bool backBuffer)
 {
     RenderSurfaceGLES30* surface;
@@ -563,30 +579,36 @@ void GfxDeviceGLES30::SetBackBuffer(RenderSurfaceHandle colorHandle, RenderSurfa
 {
     RenderSurfaceGLES30* color = colorHandle ? CastGLES30(colorHandle) : m_BackColor;
     RenderSurfaceGLES30* depth = depthHandle ? CastGLES30(depthHandle) : m_BackDepth;
-    RenderSurfaceGLES30* oldColor = m_BackColor;
-    RenderSurfaceGLES30* oldDepth = m_BackDepth;
-    m_BackColor = color;
-    m_BackDepth = depth;
+    // The framebuffer the app shell mapped the new buffers to, else the window system's.
+    FramebufferKeyGLES30 given;
+    given.count = 1;
+    given.colors[0] = color;
+    given.depth = depth;
+    auto mapped = m_Framebuffers.find(given);
+    const unsigned name = mapped != m_Framebuffers.end() ? mapped->second->name : 0;
+    // The back buffer's records stay the ones cameras and displays hold; they take the new
+    // buffers over, and every framebuffer made of the old ones goes.
+    for (auto [record, buffers] : {std::pair<BackBufferSurfaceGLES30*, RenderSurfaceGLES30*>{m_BackColor, color}, {m_BackDepth, depth}})
+    {
+        if (buffers == record)
+            continue;
+        DropFramebuffersOf(buffers);
+        DropFramebuffersOf(record);
+        record->Take(buffers);
+    }
     m_BackColor->backBuffer = m_BackDepth->backBuffer = true;
     SetBackBufferColorSurface(m_BackColor);
     SetBackBufferDepthSurface(m_BackDepth);
-    for (RenderSurfaceGLES30* old : {oldColor, oldDepth})
-        if (old && old != color && old != depth)
-        {
-            DropFramebuffersOf(old);
-            ORBEL_DELETE(old, kMemGfxDevice);
-        }
     FramebufferKeyGLES30 key;
     key.count = 1;
-    key.colors[0] = color;
-    key.depth = depth;
-    auto found = m_Framebuffers.find(key);
-    if (found == m_Framebuffers.end())
-        MapSurfacesToFramebuffer(color, depth, 0);
+    key.colors[0] = m_BackColor;
+    key.depth = m_BackDepth;
+    if (m_Framebuffers.find(key) == m_Framebuffers.end())
+        MapSurfacesToFramebuffer(m_BackColor, m_BackDepth, name);
     m_BackBufferFramebuffer = m_Framebuffers[key];
     BindFramebuffer(m_BackBufferFramebuffer);
     // The viewport covers the new buffers until the engine sets its own.
-    SetViewport(0, 0, color->width, color->height);
+    SetViewport(0, 0, m_BackColor->width, m_BackColor->height);
 }
 
 void GfxDeviceGLES30::DestroyBackBufferSurface(RenderSurfaceHandle handle)
