@@ -59,6 +59,17 @@ class TextMesh : public Component
     ColorRGBA32 GetColor() const { return m_Color; }
     void SetColor(ColorRGBA32 color);
 
+    // The stored placement, sizes and colour at once, without laying the text out: for writers of
+    // data that only a loaded copy shows.
+    void SetStoredLayoutForWrite(int16_t anchor, int16_t alignment, float characterSize, int fontSize, ColorRGBA32 color)
+    {
+        m_Anchor = anchor;
+        m_Alignment = alignment;
+        m_CharacterSize = characterSize;
+        m_FontSize = fontSize;
+        m_Color = color;
+    }
+
     // How many times the mesh was laid out again (what setters that change nothing must not do).
     int GetRebuildCount() const { return m_RebuildCount; }
 

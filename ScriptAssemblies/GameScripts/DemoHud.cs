@@ -11,8 +11,14 @@ using OrbelEngine;
 // makes two text fields: the rider's name, kept in the preferences, and a password, which never
 // is. A tap on a field opens the on-screen keyboard; what is typed is submitted when the keyboard
 // is done.
+// A rendering size the level stores for it (both sides above 0) is asked for as it starts; the
+// HUD's corner keeps the label, the bars and the caption in the screen's upper left corner at
+// either size.
 public class DemoHud : MonoBehaviour
 {
+    public int renderingWidth;
+    public int renderingHeight;
+
     const string kDistanceLabelName = "HUD Distance";
     const float kFadeInSeconds = 0.5f;
     const int kVolumeSteps = 5;
@@ -37,6 +43,12 @@ public class DemoHud : MonoBehaviour
 
     void Start()
     {
+        if (renderingWidth > 0 && renderingHeight > 0)
+        {
+            Debug.Log("DemoHud asks for a rendering size of " + renderingWidth + " x " + renderingHeight);
+            Screen.SetResolution(renderingWidth, renderingHeight, true);
+        }
+
         GameObject fill = GameObject.Find("HUD Progress Fill");
 
         UIClickButton pause = gameObject.AddComponent<UIClickButton>();

@@ -1,5 +1,5 @@
 // OrbelDataBuilder: writes the demo game's data folder (see DemoDataWriter.h).
-//   OrbelDataBuilder FOLDER [--idle N] [--rendering-path N] [--game]
+//   OrbelDataBuilder FOLDER [--idle N] [--rendering-path N] [--rendering-size WxH] [--game]
 #include "DemoData/DemoBundleWriter.h"
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoGameCenter.h"
@@ -20,12 +20,14 @@ namespace
 {
 int Usage()
 {
-    std::fprintf(stderr, "usage: OrbelDataBuilder FOLDER [--idle N] [--rendering-path N] [--game]\n"
+    std::fprintf(stderr, "usage: OrbelDataBuilder FOLDER [--idle N] [--rendering-path N] [--rendering-size WxH] [--game]\n"
                          "Writes mainData, level0 and the shared-assets files into FOLDER\n"
                          "and the Game Center catalogue beside it;\n"
                          "--idle adds N idle game objects to each level;\n"
                          "--rendering-path puts the demo's cameras on path N (0 vertex lit,\n"
                          "1 forward, the default, 2 light pre-pass);\n"
+                         "--rendering-size has the HUD's script ask for that rendering size\n"
+                         "(1 to 4096 a side) as it starts;\n"
                          "--game writes the game's folder instead: its level Level01, its own\n"
                          "bundle identifier and the catalogue beside it (no demo bundles).\n");
     return 2;
@@ -40,6 +42,16 @@ bool ParseWhole(const char* text, long low, long high, int& out)
         return false;
     out = int(value);
     return true;
+}
+
+// "WxH", each side a whole number from 1 to 4096.
+bool ParseSize(const char* text, int& width, int& height)
+{
+    const char* x = std::strchr(text, 'x');
+    if (x == nullptr)
+        return false;
+    const std::string first(text, x);
+    return ParseWhole(first.c_str(), 1, 4096, width) && ParseWhole(x + 1, 1, 4096, height);
 }
 }
 
@@ -64,6 +76,11 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--rendering-path") == 0 && i + 1 < argc)
         {
             if (!ParseWhole(argv[++i], 0, 2, options.renderingPath))
+                return Usage();
+        }
+        else if (std::strcmp(argv[i], "--rendering-size") == 0 && i + 1 < argc)
+        {
+            if (!ParseSize(argv[++i], options.hudRenderingWidth, options.hudRenderingHeight))
                 return Usage();
         }
         else if (argv[i][0] != '-' && folder.empty())

@@ -43,6 +43,7 @@
 #include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
 #include "Text/Font.h"
+#include "Text/TextMesh.h"
 #include "Shaders/Vexil/ParsedShader.h"
 #include "Shaders/Vexil/VexilParser.h"
 #include "GfxDevice/GpuProgram.h"
@@ -92,6 +93,15 @@ void SetError(std::string* error, const std::string& text)
 {
     if (error != nullptr)
         *error = text;
+}
+
+// A reference from another file to an object of the built-in resources, whose file ID in the
+// writer is added on first use.
+void MapBuiltinInto(SerializedFileWriter& writer, int& builtinFileID, const Object& object, int32_t localID)
+{
+    if (builtinFileID == 0)
+        builtinFileID = writer.AddExternalFile(kBuiltinResourcesReference);
+    writer.MapExternalObject(object.GetInstanceID(), builtinFileID, localID);
 }
 
 bool WriteFile(SerializedFileWriter& writer, const std::string& path, std::string* error)
@@ -235,13 +245,8 @@ public:
     void MapBuiltinsInto(SerializedFileWriter& writer, int& builtinFileID) const
     {
         for (const Entry& entry : m_Shaders)
-        {
-            if (entry.builtinLocalID == 0)
-                continue;
-            if (builtinFileID == 0)
-                builtinFileID = writer.AddExternalFile(kBuiltinResourcesReference);
-            writer.MapExternalObject(entry.shader->GetInstanceID(), builtinFileID, entry.builtinLocalID);
-        }
+            if (entry.builtinLocalID != 0)
+                MapBuiltinInto(writer, builtinFileID, *entry.shader, entry.builtinLocalID);
     }
     // The shader whose text declares that name, or null.
     Shader* Find(const char* name) const
@@ -398,15 +403,48 @@ public:
     }
     void MapInto(SerializedFileWriter& writer, int& builtinFileID) const
     {
-        if (!m_Material)
-            return;
-        if (builtinFileID == 0)
-            builtinFileID = writer.AddExternalFile(kBuiltinResourcesReference);
-        writer.MapExternalObject(m_Material->GetInstanceID(), builtinFileID, kSpritesDefaultMaterialLocalID);
+        if (m_Material)
+            MapBuiltinInto(writer, builtinFileID, *m_Material, kSpritesDefaultMaterialLocalID);
     }
 
 private:
     Material* m_Material = nullptr;
+};
+
+// The built-in font "Arial.ttf" with its material and glyph texture, stored in the built-in
+// resources; the levels' text meshes draw with its material. Made only when fonts, materials and
+// textures are registered.
+class BuiltinFontAssets
+{
+public:
+    bool Make(MadeObjects& made, const ShaderAssets& shaders, std::string* error)
+    {
+        if (!IsClassRegistered(Font::kClassID) || !IsClassRegistered(Material::kClassID) || !IsClassRegistered(Texture2D::kClassID))
+            return true;
+        if (!MakeDemoBuiltinFont(shaders.Find("Text/Font"), m_Font, error))
+            return false;
+        made.Add(*m_Font.texture);
+        made.Add(*m_Font.material);
+        made.Add(*m_Font.font);
+        return true;
+    }
+    Material* GetMaterial() const { return m_Font.material; }
+    void AddTo(SerializedFileWriter& writer) const
+    {
+        if (!m_Font.font)
+            return;
+        writer.AddObject(m_Font.texture, kBuiltinFontTextureLocalID);
+        writer.AddObject(m_Font.material, kBuiltinFontMaterialLocalID);
+        writer.AddObject(m_Font.font, kBuiltinFontLocalID);
+    }
+    void MapInto(SerializedFileWriter& writer, int& builtinFileID) const
+    {
+        if (m_Font.material)
+            MapBuiltinInto(writer, builtinFileID, *m_Font.material, kBuiltinFontMaterialLocalID);
+    }
+
+private:
+    DemoBuiltinFont m_Font;
 };
 
 // The demo's materials, their stored values written as a material keeps them (no device parses
@@ -628,6 +666,7 @@ struct SharedAssets
     const SpriteAssets* sprites = nullptr;
     const MaterialAssets* materials = nullptr;
     const SpriteMaterial* spriteMaterial = nullptr;
+    const BuiltinFontAssets* font = nullptr;
     const ProceduralAssets* procedural = nullptr;
     const ClipAssets* clips = nullptr;
     const DemoAudioAssets* audio = nullptr;
@@ -674,7 +713,8 @@ public:
         : m_Made(made), m_Scripts(scripts), m_Meshes(assets ? assets->meshes : nullptr), m_Materials(assets ? assets->materials : nullptr),
           m_Procedural(assets ? assets->procedural : nullptr),
           m_Sprites(assets ? assets->sprites : nullptr), m_SpriteMaterial(assets && assets->spriteMaterial ? assets->spriteMaterial->Get() : nullptr),
-          m_Clips(assets ? assets->clips : nullptr), m_Audio(assets ? assets->audio : nullptr)
+          m_FontMaterial(assets && assets->font ? assets->font->GetMaterial() : nullptr), m_Clips(assets ? assets->clips : nullptr),
+          m_Audio(assets ? assets->audio : nullptr)
     {
     }
 
@@ -688,9 +728,14 @@ public:
         std::vector<Transform*> transforms;
         std::vector<MonoBehaviour*> behaviours;
         std::vector<std::pair<MonoBehaviour*, const std::vector<DemoScriptField>*>> moreScripts;
+        // Nodes whose parent comes later in the table, with that parent's index.
+        std::vector<std::pair<size_t, size_t>> laterParents;
         for (const DemoSceneNode& node : nodes)
         {
-            Transform* parent = node.parent >= 0 && size_t(node.parent) < transforms.size() ? transforms[size_t(node.parent)] : nullptr;
+            const bool earlier = node.parent >= 0 && size_t(node.parent) < transforms.size();
+            Transform* parent = earlier ? transforms[size_t(node.parent)] : nullptr;
+            if (node.parent >= 0 && !earlier)
+                laterParents.emplace_back(transforms.size(), size_t(node.parent));
             behaviours.push_back(nullptr);
             transforms.push_back(Add(node.name, parent, node.position, node.scriptClass, node.scriptAssembly, &behaviours.back()));
             if (behaviours.back() != nullptr && !node.scriptEnabled)
@@ -716,10 +761,15 @@ public:
                 AddWind(gameObject, node.wind);
                 AddAnimation(gameObject, node.animation);
                 AddAudio(gameObject, node);
+                AddText(gameObject, node.text);
                 if (node.directionalLight)
                     AddDirectionalLight(gameObject);
             }
         }
+        // Parents that come later in the table, now that they exist; the local positions stay.
+        for (const auto& [child, parent] : laterParents)
+            if (parent < transforms.size() && transforms[child] && transforms[parent])
+                transforms[child]->SetParent(transforms[parent], 0);
         // Bones and script fields last: they may name later nodes.
         for (size_t i = 0; i < nodes.size(); ++i)
             if (!nodes[i].bones.empty() && transforms[i])
@@ -836,6 +886,23 @@ private:
         renderer->SetMaterial(PPtr<Material>(m_SpriteMaterial), 0);
         renderer->SetSprite(PPtr<Sprite>(sprite));
         renderer->SetColor({color[0], color[1], color[2], color[3]});
+    }
+
+    // A text mesh with its stored layout (its text left to a script), drawn by a mesh renderer
+    // with the built-in font's material, casting and receiving no shadows.
+    void AddText(GameObject& gameObject, const DemoText* spec)
+    {
+        if (!spec || !IsClassRegistered(TextMesh::kClassID) || !IsClassRegistered(MeshRenderer::kClassID))
+            return;
+        TextMesh* text = AddStored<TextMesh>(gameObject);
+        text->SetStoredLayoutForWrite(int16_t(spec->anchor), int16_t(spec->alignment), spec->characterSize, spec->fontSize,
+                                      ColorRGBA32{spec->color[0], spec->color[1], spec->color[2], spec->color[3]});
+        MeshRenderer* renderer = AddStored<MeshRenderer>(gameObject);
+        renderer->ResetForOwner();
+        renderer->SetCastShadows(false);
+        renderer->SetReceiveShadows(false);
+        if (m_FontMaterial)
+            renderer->SetMaterial(PPtr<Material>(m_FontMaterial), 0);
     }
 
     // The node's listener and looping source.
@@ -1139,6 +1206,7 @@ private:
     const ProceduralAssets* m_Procedural;
     const SpriteAssets* m_Sprites;
     Material* m_SpriteMaterial;
+    Material* m_FontMaterial;
     const ClipAssets* m_Clips;
     const DemoAudioAssets* m_Audio;
     std::vector<GameObject*> m_GameObjects;
@@ -1280,8 +1348,16 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
 {
     const ShaderAssets& shaders = *assets.shaders;
     const MeshAssets& meshes = *assets.meshes;
+    // The HUD's script stores the rendering size it asks for.
+    std::vector<DemoSceneNode> nodes = options.game ? GetGameLevelNodes() : GetDemoFirstLevelNodes();
+    for (DemoSceneNode& node : nodes)
+        if (node.scriptClass != nullptr && std::strcmp(node.scriptClass, "DemoHud") == 0)
+        {
+            // Its first two fields, renderingWidth and renderingHeight; the click after them stays.
+            node.scriptFields[0] = DemoScriptField::Int(options.hudRenderingWidth);
+            node.scriptFields[1] = DemoScriptField::Int(options.hudRenderingHeight);
+        }
     SceneBuilder scene(made, scripts, &assets);
-    const std::vector<DemoSceneNode>& nodes = options.game ? GetGameLevelNodes() : GetDemoFirstLevelNodes();
     if (!scene.Build(nodes, options.extraIdleGameObjects, error))
         return false;
     std::vector<Object*> managers;
@@ -1328,6 +1404,8 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     shaders.MapBuiltinsInto(writer, builtinFileID);
     if (assets.spriteMaterial)
         assets.spriteMaterial->MapInto(writer, builtinFileID);
+    if (assets.font)
+        assets.font->MapInto(writer, builtinFileID);
     return WriteFile(writer, path, error);
 }
 
@@ -1566,24 +1644,13 @@ void AddBuiltinScripts(SerializedFileWriter& writer, MadeObjects& made, const De
 // The rows of the built-in table whose classes this build has: the engine's shaders, the default
 // spot-light cookie, the sprite material, the built-in font with its material and texture, the
 // primitive shapes' meshes and the engine's script assets.
-bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders, const SpriteMaterial& spriteMaterial, MadeObjects& made,
-                           const DemoDataOptions& options, std::string* error)
+bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders, const SpriteMaterial& spriteMaterial,
+                           const BuiltinFontAssets& font, MadeObjects& made, const DemoDataOptions& options, std::string* error)
 {
     SerializedFileWriter writer;
     shaders.AddBuiltinsTo(writer);
     spriteMaterial.AddTo(writer);
-    if (IsClassRegistered(Font::kClassID) && IsClassRegistered(Material::kClassID) && IsClassRegistered(Texture2D::kClassID))
-    {
-        DemoBuiltinFont font;
-        if (!MakeDemoBuiltinFont(shaders.Find("Text/Font"), font, error))
-            return false;
-        made.Add(*font.texture);
-        made.Add(*font.material);
-        made.Add(*font.font);
-        writer.AddObject(font.texture, kBuiltinFontTextureLocalID);
-        writer.AddObject(font.material, kBuiltinFontMaterialLocalID);
-        writer.AddObject(font.font, kBuiltinFontLocalID);
-    }
+    font.AddTo(writer);
     if (IsClassRegistered(Mesh::kClassID))
         for (const DemoBuiltinMeshRecipe& recipe : GetDemoBuiltinMeshRecipes())
         {
@@ -1682,6 +1749,9 @@ const DemoWind kDemoLevelWind = {0.8f, 0.3f, 0.5f};
 // A pale ribbon of a second, narrowing and fading out towards its oldest point.
 const DemoTrail kDemoWheelTrail = {1.0f, 0.25f, 0.05f, 0.02f, {{255, 255, 255, 200}, {235, 235, 240, 160}, {215, 215, 225, 110}, {200, 200, 215, 60}, {190, 190, 210, 0}}};
 const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
+// Centred on its node (middle centre, lines centred), glyphs of 32 pixels at 0.015 units a pixel
+// (the font's 0.1 times 0.15), a warm white.
+const DemoText kDemoTitleText = {4, 1, 0.15f, 32, {255, 236, 170, 255}};
 const float kDemoLightColor[4] = {1.0f, 0.96f, 0.88f, 1.0f};
 const float kDemoLightIntensity = 0.7f;
 const float kDemoAmbientLight[4] = {0.36f, 0.38f, 0.42f, 1.0f};
@@ -1696,6 +1766,12 @@ const std::vector<DemoScriptField> kScreenRecorderFields = {
     DemoScriptField::Int(4), DemoScriptField::Int(30), DemoScriptField::Int(0),
     DemoScriptField::Bool(true), DemoScriptField::Bool(true), DemoScriptField::Bool(true), DemoScriptField::Bool(false),
     1.3f, 0.0f, 0.0f, DemoScriptField::Bool(false)};
+
+// The HUD corner's screen anchor as stored: no camera, the HUD's panel (node 22, which does not
+// clip, so its rectangle is the screen's in layout pixels) as its target, no older target, the
+// upper left side, placed once and again at each screen-size change, no offsets.
+const std::vector<DemoScriptField> kHudCornerFields = {DemoScriptField::None(), DemoScriptField::GameObjectOf(22), DemoScriptField::None(),
+                                                       DemoScriptField::Int(2), DemoScriptField::Bool(true), 0.0f, 0.0f, 0.0f, 0.0f};
 
 // The record button's fields: no icons yet, not drawn into the movie, its rectangle (worked out
 // at its start).
@@ -1781,28 +1857,30 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
          .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         // The HUD's tappable area in the screen's upper right corner: a trigger box of no depth,
         // 120 x 80 layout pixels (screen pixels on the 640-pixel-high screen) around pixel
-        // (860, 540), where tap-hud.input taps it.
+        // (860, 540), where tap-hud.input taps it. Its script keeps the screen's rendering size
+        // (the data builder's --rendering-size stores another for it to ask for).
         {.name = "HUD Tap Area", .parent = 22, .position = {380.0f, 220.0f, 0.0f}, .scriptClass = "DemoHud",
-         .physics = kHudTapBox, .scriptFields = {DemoScriptField::AudioClipNamed("Click")}, .layer = kDemoHudLayer},
+         .physics = kHudTapBox, .scriptFields = {DemoScriptField::Int(0), DemoScriptField::Int(0), DemoScriptField::AudioClipNamed("Click")},
+         .layer = kDemoHudLayer},
         // The level's wind, blowing against the ride (towards -x), bending the wheel's dust back.
         // After the HUD's nodes, so no other node's parent index moves.
         {.name = "Wind", .parent = -1, .position = {0.0f, 2.0f, 0.0f}, .scriptClass = nullptr, .rotation = {0.0f, -90.0f, 0.0f},
          .wind = &kDemoLevelWind},
-        // The distance ridden in the HUD's upper left corner: a text label of the panel, its top
-        // left corner 10 layout pixels in from the screen's (at (-470, 310) on the 960 x 640
-        // screen). The rider gives it the built-in dynamic font and sets its text each frame. After
-        // the others, so no other node's parent index moves.
-        {.name = "HUD Distance", .parent = 22, .position = {-470.0f, 310.0f, 0.0f}, .scriptClass = "UITextLabel",
+        // The distance ridden in the HUD's upper left corner: a text label of the panel under the
+        // HUD's corner (the last node), its top left corner 10 layout pixels in from the screen's.
+        // The rider gives it the built-in dynamic font and sets its text each frame. After the
+        // others, so no other node's parent index moves.
+        {.name = "HUD Distance", .parent = 40, .position = {10.0f, -10.0f, 0.0f}, .scriptClass = "UITextLabel",
          .scriptFields = HudLabelFields("Distance 0.0", 300, 40, 24), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         // The HUD's atlas, and a progress bar under the distance label, its left edge in line with
-        // the label's (centred at (-350, 254), pixel (130, 66) from the screen's top left): a
-        // sliced frame 240 x 24 and over it the fill, filled from the left by the ride's progress
-        // to its finish (the HUD's script sets it).
+        // the label's (centred on pixel (130, 66) from the screen's top left, under the HUD's
+        // corner): a sliced frame 240 x 24 and over it the fill, filled from the left by the ride's
+        // progress to its finish (the HUD's script sets it).
         {.name = "HUD Atlas", .parent = 20, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UISpriteAtlas", .scriptFields = HudAtlasFields(),
          .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Progress Frame", .parent = 22, .position = {-350.0f, 254.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
+        {.name = "HUD Progress Frame", .parent = 40, .position = {130.0f, -66.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
          .scriptFields = HudSpriteFields(26, "Bar Frame", 240, 24, 0, 1, 1.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Progress Fill", .parent = 22, .position = {-350.0f, 254.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
+        {.name = "HUD Progress Fill", .parent = 40, .position = {130.0f, -66.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
          .scriptFields = HudSpriteFields(26, "Bar Fill", 224, 16, 1, 3, 0.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         // A panel up to the left behind the track, which the rider's script makes an echo object
         // and scrolls its checker through an echo tween. Last in the list, so no other node's
@@ -1817,25 +1895,26 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
          .scriptFields = kRecordButtonFields},
         // The progress bar's thumb, an upright 8 x 28 stroke the bar moves along its fill, and under
         // the bar the volume slider, its left edge in line with the label's: a sliced frame 160 x 16
-        // around (-390, 214) (view point (90, 106)) that takes presses, its fill 152 wide and a
-        // 16 x 28 thumb that drag-volume.input drags, both with trigger boxes. The HUD's script makes
-        // the frame and the fill a value bar and a slider of the interface volume. Last, so no
-        // other node's parent index moves.
-        {.name = "HUD Progress Thumb", .parent = 22, .position = {-462.0f, 254.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
+        // around view point (90, 106) that takes presses, its fill 152 wide and a 16 x 28 thumb that
+        // drag-volume.input drags, both with trigger boxes. The HUD's script makes the frame and the
+        // fill a value bar and a slider of the interface volume. All four hang from the HUD's corner
+        // (the last node). After the others, so no other node's parent index moves.
+        {.name = "HUD Progress Thumb", .parent = 40, .position = {18.0f, -66.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
          .scriptFields = HudSpriteFields(26, "Bar Fill", 8, 28, 3, 0, 1.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Volume Frame", .parent = 22, .position = {-390.0f, 214.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
+        {.name = "HUD Volume Frame", .parent = 40, .position = {90.0f, -106.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
          .physics = kHudVolumeFrameBox, .scriptFields = HudSpriteFields(26, "Bar Frame", 160, 16, 1, 1, 1.0f), .layer = kDemoHudLayer,
          .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Volume Fill", .parent = 22, .position = {-390.0f, 214.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
+        {.name = "HUD Volume Fill", .parent = 40, .position = {90.0f, -106.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
          .scriptFields = HudSpriteFields(26, "Bar Fill", 152, 10, 2, 3, 1.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Volume Thumb", .parent = 22, .position = {-314.0f, 214.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
+        {.name = "HUD Volume Thumb", .parent = 40, .position = {166.0f, -106.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
          .physics = kHudVolumeThumbBox, .scriptFields = HudSpriteFields(26, "Bar Frame", 16, 28, 3, 1, 1.0f), .layer = kDemoHudLayer,
          .scriptAssembly = kDemoToolkitAssembly},
         // The HUD's caption under the volume slider, its left edge in line with the slider's (its
-        // top left corner at pixel (10, 128) from the screen's): a label of the panel holding its
-        // key in the localisation table, which the HUD's script localises and gives the built-in
-        // dynamic font. Last in the list, so no other node's parent index moves.
-        {.name = "HUD Caption", .parent = 22, .position = {-470.0f, 192.0f, 0.0f}, .scriptClass = "UITextLabel",
+        // top left corner at pixel (10, 128) from the screen's, under the HUD's corner): a label of
+        // the panel holding its key in the localisation table, which the HUD's script localises
+        // and gives the built-in dynamic font. After the others, so no other node's parent index
+        // moves.
+        {.name = "HUD Caption", .parent = 40, .position = {10.0f, -128.0f, 0.0f}, .scriptClass = "UITextLabel",
          .scriptFields = HudLabelFields(kDemoHudCaptionKey, 300, 30, 20), .layer = kDemoHudLayer,
          .scriptAssembly = kDemoToolkitAssembly},
         // Sparks from the sign's top edge (the sign is a unit across), a little before it. Last, so no
@@ -1844,6 +1923,15 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // The puff where a grain of the back wheel's dust dies: the dust's death sub-emitter, in the
         // world where the grains are.
         {.name = "Dust Puff", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .dust = &kDemoDustPuff},
+        // The level's title in the built-in font, centred high over the track between the echo
+        // panel and the billboard, behind the rider; its script gives it its text as it starts.
+        {.name = "Title", .parent = -1, .position = {0.0f, 3.6f, 4.0f}, .scriptClass = "DemoTitle", .text = &kDemoTitleText},
+        // The HUD's upper left corner, which the distance label, the progress bar, the volume
+        // slider and the caption hang from: a screen anchor kept on the upper left corner of its
+        // panel's screen rectangle, placed again whenever the screen's size changes (at
+        // (-480, 320) on the 960 x 640 screen).
+        {.name = "HUD Corner", .parent = 22, .position = {-480.0f, 320.0f, 0.0f}, .scriptClass = "UIScreenAnchor",
+         .scriptFields = kHudCornerFields, .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
     };
     return nodes;
 }
@@ -2196,18 +2284,21 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     const SpriteAssets sprites(made, textures);
     const MaterialAssets materials(made, shaders, textures);
     const SpriteMaterial spriteMaterial(made, shaders);
+    BuiltinFontAssets font;
+    if (!font.Make(made, shaders, error))
+        return false;
     const ProceduralAssets procedural(made, shaders);
     const ClipAssets clips(made, options.game);
     const DemoAudioAssets audio(std::string(kFirstSharedAssets) + ".resS");
     const LocalizationAssets localization(made);
-    const SharedAssets first = {&scripts,        &shaders,    &meshes, &textures, &sprites, &materials,
-                                &spriteMaterial, &procedural, &clips,  &audio,    &localization};
+    const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial, &font, &procedural, &clips,
+                                &audio, &localization};
     // The game has one level so far: no second level and no shared assets of its own.
     return WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error) &&
            (options.game || WriteLevel(JoinPath(folder, "level0"), GetDemoSecondLevelNodes(), options, made, scripts, error)) &&
            WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, first, error) &&
            audio.WriteResourceImage(JoinPath(folder, kFirstSharedAssets), error) &&
            (options.game || WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), made, SharedAssets(), error)) &&
-           WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, spriteMaterial, made, options, error) &&
+           WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, spriteMaterial, font, made, options, error) &&
            WriteBundleInfo(JoinPath(folder, "Info.json"), error);
 }

@@ -44,6 +44,10 @@ struct DemoDataOptions
     bool game = false;
     // The player settings' bundle identifier, which names the preferences and Game Center files.
     std::string bundleIdentifier = "com.Company.ProductName";
+    // The rendering size the HUD's script asks for as it starts (Screen.SetResolution); 0 x 0
+    // keeps the screen's.
+    int hudRenderingWidth = 0;
+    int hudRenderingHeight = 0;
 };
 
 // The game's folder's options: the demo's assemblies and input settings under the game's own
@@ -193,8 +197,21 @@ struct DemoMoreScript
     std::vector<DemoScriptField> fields = {};
 };
 
+// A text mesh in the built-in font, drawn by a mesh renderer with the font's material: its
+// anchor (0..8) and line alignment (0..2), character size, font size in pixels and colour
+// (RGBA bytes). Its text is left empty: a script sets it.
+struct DemoText
+{
+    int anchor;
+    int alignment;
+    float characterSize;
+    int fontSize;
+    uint8_t color[4];
+};
+
 // One game object of a demo level: its name, the index of its parent in the same table (-1 for
-// a root), its local position, the class of its script behaviour (null for none), its physics
+// a root; a later node is a parent too, set once every node is made), its local position, the
+// class of its script behaviour (null for none), its physics
 // and the stored values of its script's fields in declaration order, then (when named) an
 // event field with one stored listener: that method of the behaviour itself, given the event's
 // argument, the mesh it shows, its layer, its camera, its material, its rotation and scale, and
@@ -253,6 +270,8 @@ struct DemoSceneNode
     // The node whose particle system puffs where this node's particles die (the first death slot
     // of this node's sub-emitters); -1 for none. That system then plays only what it is fed.
     int deathSubEmitter = -1;
+    // A text mesh; null for none. Written only when the text classes are registered.
+    const DemoText* text = nullptr;
 };
 
 // The assembly of the widget toolkit's behaviours.
@@ -285,6 +304,8 @@ extern const DemoDust kDemoDustPuff;
 // The sparks at the first level's sign.
 extern const DemoSparks kDemoSignSparks;
 extern const float kDemoSignTint[4];
+// The first level's title.
+extern const DemoText kDemoTitleText;
 extern const float kDemoLightColor[4];
 extern const float kDemoLightIntensity;
 extern const float kDemoAmbientLight[4];

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "DemoData/DemoDataWriter.h"
+#include "DemoData/DemoFont.h"
 #include "DemoData/DemoMeshes.h"
 #include "DemoData/DemoProcedural.h"
 #include "DemoData/DemoTextures.h"
@@ -60,6 +61,8 @@
 #include "Substance/ProceduralTexture.h"
 #include "Substance/SubstanceArchive.h"
 #include "Substance/SubstanceModule.h"
+#include "Text/TextMesh.h"
+#include "Text/TextModule.h"
 #include "Textures/Cubemap.h"
 #include "Textures/RenderTexture.h"
 #include "Textures/Texture2D.h"
@@ -344,21 +347,22 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     // The rider's script, the main camera's and the touch controls' three: the manager, the pad and
     // its buttons; then the toolkit's three of the HUD (its screen root, its camera and its panel),
     // the game's script of the HUD's tappable area, the toolkit's label of its distance and the
-    // toolkit's atlas and atlas sprite of its progress bar; last the game's screen recorder and its
-    // record button.
+    // toolkit's atlas and atlas sprite of its progress bar; then the game's screen recorder and its
+    // record button, last the game's script of the level's title and the toolkit's screen anchor
+    // of the HUD's corner.
     const std::vector<std::string> scriptClasses = {"DemoRider",    "DemoFollowCamera", "TouchController", "TouchControlVariantF",
                                                     "TouchControlVariantE", "UIScreenRoot", "UICamera",  "UIPanel",
                                                     "DemoHud",      "UITextLabel",      "UISpriteAtlas",   "UIAtlasSprite",
-                                                    "ScreenRecorder", "RecordButton"};
-    const auto isToolkitScript = [](size_t i) { return (i >= 5 && i < 8) || (i >= 9 && i < 12); };
+                                                    "ScreenRecorder", "RecordButton", "DemoTitle", "UIScreenAnchor"};
+    const auto isToolkitScript = [](size_t i) { return (i >= 5 && i < 8) || (i >= 9 && i < 12) || i == 15; };
     EXPECT_EQ(scriptClasses.size(), static_cast<MonoManager*>(object)->GetScripts().size());
     DeleteObjectNow(object);
     // The behaviours (the rider's, the camera's, the manager's, the pad's and its four buttons', the
     // HUD's eight: root, camera, panel, tap area, distance label, atlas and the progress bar's two
     // sprites, the recorder's and its button's, then the progress bar's thumb, the volume
-    // slider's three sprites and the HUD's caption label) are stored with the scene, their script
-    // assets in the shared assets.
-    EXPECT_EQ(23, countByClass[MonoBehaviour::kClassID]);
+    // slider's three sprites and the HUD's caption label, and last the title's and the HUD
+    // corner's) are stored with the scene, their script assets in the shared assets.
+    EXPECT_EQ(25, countByClass[MonoBehaviour::kClassID]);
 
     const std::string sharedPath = m_Folder + "/sharedassets0.assets";
     persistent.Lock();
@@ -592,6 +596,39 @@ TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRen
         EXPECT_EQ(1u, StoredObjectsOfClass(level, RenderSettings::kClassID).size()) << level;
     }
     EXPECT_EQ(1u, StoredObjectsOfClass("mainData", Light::kClassID).size());
+    CleanupPersistentManager();
+}
+
+// The level's title is a text mesh stored without its text (its script sets it), centred on its
+// node in 32-pixel glyphs, drawn by a mesh renderer with the built-in font's material, which
+// mainData names in the built-in resources; it casts and receives no shadows.
+TEST_F(DemoDataWriterTest, TheTitleIsATextMeshDrawnWithTheBuiltinFontsMaterial)
+{
+    RegisterTextClasses();
+    WriteFolder(DemoDataOptions(), true);
+    CreatePersistentManager();
+    const std::vector<int> texts = StoredInstanceIDsOfClass("mainData", TextMesh::kClassID);
+    ASSERT_EQ(texts.size(), 1u);
+    TextMesh* title = PPtr<TextMesh>(texts[0]).Resolve();
+    ASSERT_NE(title, nullptr);
+    EXPECT_STREQ(title->GetGameObject().GetName(), "Title");
+    EXPECT_EQ(title->GetText(), "");
+    EXPECT_EQ(title->GetFontReference().GetInstanceID(), 0) << "the built-in font";
+    EXPECT_EQ(title->GetAnchor(), 4);
+    EXPECT_EQ(title->GetAlignment(), 1);
+    EXPECT_FLOAT_EQ(title->GetCharacterSize(), 0.15f);
+    EXPECT_EQ(title->GetFontSize(), 32);
+    const ColorRGBA32 color = title->GetColor();
+    EXPECT_EQ((std::array<int, 4>{color.r, color.g, color.b, color.a}), (std::array<int, 4>{255, 236, 170, 255}));
+    MeshRenderer* renderer = title->GetGameObject().GetComponent<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_FALSE(renderer->GetCastShadows());
+    EXPECT_FALSE(renderer->GetReceiveShadows());
+    ASSERT_EQ(renderer->GetMaterialCount(), 1);
+    ObjectFileIdentifier where;
+    ASSERT_TRUE(GetPersistentManager().GetRemapper().FileIdentifierOfInstanceID(renderer->GetMaterial(0).GetInstanceID(), where));
+    EXPECT_EQ(GetPersistentManager().FileIndexToPath(where.serializedFileIndex), "library/orbel default resources");
+    EXPECT_EQ(where.localID, kBuiltinFontMaterialLocalID);
     CleanupPersistentManager();
 }
 
