@@ -61,10 +61,9 @@ namespace GameScripts.Tests
             PutBackRigReferences();
         }
 
-        // The test host reads a level on its loading thread, outside the tests' script domain, so
-        // the references among the level's objects that scripts store come through empty there
-        // (the player keeps them). The rider rig's are put back as Level01 stores them and its
-        // set-up, which found them missing on wake-up, runs again.
+        // In the test host the references among the level's objects that scripts store come
+        // through empty (the player keeps them). The rider rig's are put back as Level01 stores
+        // them and its set-up, which found them missing on wake-up, runs again.
         static void PutBackRigReferences()
         {
             GameObject rider = GameObject.Find(LevelObjectNames.Rider);
