@@ -27,6 +27,8 @@
 #include "ObjectModel/TextAsset.h"
 #include "Camera/Camera.h"
 #include "Physics/BoxCollider.h"
+#include "Physics/CapsuleCollider.h"
+#include "Physics/PhysicMaterial.h"
 #include "Player/PreloadData.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/Rigidbody.h"
@@ -813,6 +815,8 @@ public:
                 writer.AddObject(component, localID++, fields == m_ScriptFields.end() ? ScriptFieldData() : fields->second);
             }
         }
+        for (PhysicMaterial* material : m_PhysicMaterials)
+            writer.AddObject(material, localID++);
     }
 
 private:
@@ -1123,6 +1127,7 @@ private:
             }
             case DemoScriptField::kMaterial: fields.Reference(FindMaterial(field.text)); break;
             case DemoScriptField::kAudioClip: fields.Reference(m_Audio ? m_Audio->Find(field.text) : nullptr); break;
+            case DemoScriptField::kPhysicMaterial: fields.Reference(PhysicMaterialNamed(field.text)); break;
             }
         }
         if (eventListener != nullptr)
@@ -1137,19 +1142,61 @@ private:
             AddStored<Rigidbody>(gameObject)->SetIsKinematic(physics.kinematic);
         const Vector3f size = {physics.size[0], physics.size[1], physics.size[2]};
         const Vector3f center = {physics.center[0], physics.center[1], physics.center[2]};
+        Collider* collider = nullptr;
         if (physics.collider == DemoPhysics::kBox)
         {
             BoxCollider* box = AddStored<BoxCollider>(gameObject);
             box->SetSize(size);
             box->SetCenter(center);
             box->SetIsTrigger(physics.trigger);
+            collider = box;
         }
         else if (physics.collider == DemoPhysics::kSphere)
         {
             SphereCollider* sphere = AddStored<SphereCollider>(gameObject);
             sphere->SetRadius(size.x);
             sphere->SetCenter(center);
+            collider = sphere;
         }
+        else if (physics.collider == DemoPhysics::kCapsule)
+        {
+            CapsuleCollider* capsule = AddStored<CapsuleCollider>(gameObject);
+            capsule->SetRadius(size.x);
+            capsule->SetHeight(size.y);
+            capsule->SetDirection(1);
+            capsule->SetCenter(center);
+            capsule->SetIsTrigger(physics.trigger);
+            collider = capsule;
+        }
+        if (collider != nullptr && physics.material != nullptr)
+            collider->SetMaterial(PPtr<PhysicMaterial>(PhysicMaterialNamed(physics.material)));
+    }
+
+    // The level's physic material of that recipe, made the first time a collider or a field
+    // names it; null for an unknown name or when the class is not registered.
+    PhysicMaterial* PhysicMaterialNamed(const char* name)
+    {
+        if (name == nullptr || !IsClassRegistered(PhysicMaterial::kClassID))
+            return nullptr;
+        for (PhysicMaterial* made : m_PhysicMaterials)
+            if (made->GetName() == std::string(name))
+                return made;
+        for (const DemoPhysicMaterialRecipe& recipe : GetGamePhysicMaterials())
+        {
+            if (std::string(recipe.name) != name)
+                continue;
+            auto* material = static_cast<PhysicMaterial*>(Object::CreateObjectOfClass(PhysicMaterial::kClassID, 0, kMemBaseObject,
+                                                                                      kCreateObjectDefault));
+            material->Reset();
+            material->SetName(recipe.name);
+            material->SetDynamicFriction(recipe.dynamicFriction);
+            material->SetStaticFriction(recipe.staticFriction);
+            material->SetBounciness(recipe.bounciness);
+            m_Made.Add(*material);
+            m_PhysicMaterials.push_back(material);
+            return material;
+        }
+        return nullptr;
     }
 
     // The game object with its transform and, for a script class, its script behaviour (handed
@@ -1211,6 +1258,7 @@ private:
     const DemoAudioAssets* m_Audio;
     std::vector<GameObject*> m_GameObjects;
     std::map<const Component*, ScriptFieldData> m_ScriptFields;
+    std::vector<PhysicMaterial*> m_PhysicMaterials;
 };
 
 // A manager with its defaults, not woken: waking would run its start-up work (the script host's
@@ -1727,6 +1775,22 @@ DemoScriptField DemoScriptField::AudioClipNamed(const char* name)
     return field;
 }
 
+DemoScriptField DemoScriptField::PhysicMaterialNamed(const char* name)
+{
+    DemoScriptField field = String(name);
+    field.kind = kPhysicMaterial;
+    return field;
+}
+
+// The wheels' grip while riding (the default material's), the slide of an ordinary crash and the stop of
+// the second kind.
+const std::vector<DemoPhysicMaterialRecipe>& GetGamePhysicMaterials()
+{
+    static const std::vector<DemoPhysicMaterialRecipe> recipes = {
+        {"Ride Grip", 0.4f, 0.4f, 0.0f}, {"Crash Slide", 0.2f, 0.2f, 0.1f}, {"Crash Stop", 1.5f, 1.5f, 0.0f}};
+    return recipes;
+}
+
 const DemoCamera kDemoMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~((1u << kDemoTouchControlsLayer) | (1u << kDemoHudLayer)),
                                     {0.19f, 0.30f, 0.47f, 1.0f}};
 const char* const kDemoToolkitAssembly = "WidgetToolkit.dll";
@@ -2036,13 +2100,13 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
                                .physics = {.body = true, .kinematic = true},
                                .moreScripts = {{"RiderState", NoneFields(8)}, {"RideControls", NoneFields(8)}, {"RiderRig"},
                                                {"RiderAnimation"}, {"RunScoreKeeper"}, {"TrickAnimator"}, {"RideSound"},
-                                               {"ProgressData"}, {"TrailQualityGate"}, {"LevelAchievements"}}});
+                                               {"ProgressData"}, {"TrailQualityGate"}, {"LevelAchievements"}, {"PhysicsSetup"}}});
         // Each wheel is turned so that its forward axis points along the ride (+x), where the
         // drive pushes; its disc, turned back, faces the camera.
         const int front = add({.name = "FrontWheel", .parent = rider, .position = {0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
-                               .physics = {false, DemoPhysics::kSphere, {0.35f}}, .rotation = {0.0f, 90.0f, 0.0f}});
+                               .physics = {.collider = DemoPhysics::kSphere, .size = {0.35f}, .material = "Ride Grip"}, .rotation = {0.0f, 90.0f, 0.0f}});
         const int rear = add({.name = "RearWheel", .parent = rider, .position = {-0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
-                              .physics = {false, DemoPhysics::kSphere, {0.35f}}, .rotation = {0.0f, 90.0f, 0.0f}});
+                              .physics = {.collider = DemoPhysics::kSphere, .size = {0.35f}, .material = "Ride Grip"}, .rotation = {0.0f, 90.0f, 0.0f}});
         for (int wheel : {front, rear})
             add({.name = wheel == front ? "FrontWheelDisc" : "RearWheelDisc", .parent = wheel, .position = {0.0f, 0.0f, 0.0f},
                  .scriptClass = nullptr, .mesh = "Wheel", .material = "Wheel", .rotation = {0.0f, -90.0f, 0.0f},
@@ -2174,6 +2238,56 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         // The screen recorder, stored switched off (its enabled flag is the record switch).
         add({.name = "Screen Recorder", .parent = -1, .position = {0.0f, -200.0f, 0.0f}, .scriptClass = "ScreenRecorder",
              .scriptFields = kScreenRecorderFields, .scriptEnabled = false});
+
+        // The rider's ragdoll under the figure, drawn as boxes: kinematic bodies with box, capsule
+        // and sphere colliders that the rig switches off while riding and sets free at a crash.
+        // The seat keeps colliding; the back, the guard and the torso and head above keep their
+        // colliders (all triggers, so that riding pushes nothing).
+        const DemoPhysics boneBox = {.body = true, .collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .kinematic = true};
+        const DemoPhysics boneCapsule = {.body = true, .collider = DemoPhysics::kCapsule, .size = {0.5f, 1.0f}, .kinematic = true};
+        const DemoPhysics boneSphere = {.body = true, .collider = DemoPhysics::kSphere, .size = {0.5f}, .kinematic = true};
+        const DemoPhysics keptBox = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true};
+        auto bone = [&](const char* name, float x, float y, float z, const DemoPhysics& physics, float sx, float sy, float sz) {
+            return add({.name = name, .parent = figure, .position = {x, y, z}, .scriptClass = nullptr, .physics = physics, .mesh = "Box",
+                        .material = "Rider Body", .scale = {sx, sy, sz}});
+        };
+        const int hips = bone("RagdollHips", 0.0f, -0.1f, 0.0f, boneBox, 0.3f, 0.2f, 0.25f);
+        bone("RagdollArmFront", 0.2f, 0.35f, -0.2f, boneCapsule, 0.1f, 0.4f, 0.1f);
+        bone("RagdollArmBack", 0.2f, 0.35f, 0.2f, boneCapsule, 0.1f, 0.4f, 0.1f);
+        bone("RagdollLegFront", 0.15f, -0.15f, -0.12f, boneCapsule, 0.12f, 0.3f, 0.12f);
+        bone("RagdollLegBack", 0.15f, -0.15f, 0.12f, boneCapsule, 0.12f, 0.3f, 0.12f);
+        bone("RagdollHand", 0.4f, 0.3f, 0.0f, boneSphere, 0.12f, 0.12f, 0.12f);
+        DemoPhysics seat = boneBox;
+        seat.trigger = true;
+        bone("RagdollSeat", 0.0f, -0.25f, 0.0f, seat, 0.2f, 0.05f, 0.2f);
+        add({.name = "RagdollBack", .parent = figure, .position = {-0.2f, 0.3f, 0.0f}, .scriptClass = nullptr, .physics = keptBox,
+             .scale = {0.05f, 0.5f, 0.3f}});
+        add({.name = "RagdollGuard", .parent = figure, .position = {0.0f, 0.3f, 0.0f}, .scriptClass = nullptr, .physics = keptBox,
+             .scale = {0.6f, 1.0f, 0.4f}});
+        // A crate on the ground the ragdoll may knock over; a restore puts it back (its start pose,
+        // stored empty, is taken at start).
+        const int crate = add({.name = "Crate", .parent = -1, .position = {9.0f, 0.4f, 0.0f}, .scriptClass = "RigidbodyResetter",
+                               .physics = {.body = true, .collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}},
+                               .scriptFields = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, .mesh = "Box",
+                               .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}});
+        // A slow-motion zone over the slow ground.
+        add({.name = "SlowMotionZone", .parent = -1, .position = {50.0f, 2.0f, 0.0f}, .scriptClass = "CoroutineRunner",
+             .physics = {.collider = DemoPhysics::kBox, .size = {6.0f, 6.0f, 4.0f}, .trigger = true}});
+        (void)crate;
+        // The rig's stored references: the ragdoll's root, the extra poses under the bike body's
+        // parent, the bike pushed by the push-off, the ragdoll's hips as the rider's body, the
+        // figure's animation, the bike body's parent holding the tiny crash collider, and the
+        // wheels' two crash materials and their riding one.
+        for (DemoSceneNode& node : list)
+            if (node.name == std::string("Rider"))
+                for (DemoMoreScript& more : node.moreScripts)
+                    if (more.scriptClass == std::string("RiderRig"))
+                        more.fields = {DemoScriptField::GameObjectOf(figure), DemoScriptField::GameObjectOf(bodyParent),
+                                       DemoScriptField::GameObjectOf(rider), DemoScriptField::GameObjectOf(hips),
+                                       DemoScriptField::GameObjectOf(figure), DemoScriptField::GameObjectOf(bodyParent),
+                                       DemoScriptField::PhysicMaterialNamed("Crash Slide"),
+                                       DemoScriptField::PhysicMaterialNamed("Crash Stop"),
+                                       DemoScriptField::PhysicMaterialNamed("Ride Grip")};
         return list;
     }();
     return nodes;

@@ -54,11 +54,12 @@ struct DemoDataOptions
 // product name and bundle identifier.
 DemoDataOptions GameDataOptions();
 
-// The physics of a demo game object: a rigid body, and a box (size) or sphere (radius in size[0])
-// collider with its centre. Written only when the physics classes are registered.
+// The physics of a demo game object: a rigid body, and a box (size), sphere (radius in size[0])
+// or capsule (radius in size[0], height in size[1], along the local y axis) collider with its
+// centre. Written only when the physics classes are registered.
 struct DemoPhysics
 {
-    enum Collider { kNoCollider, kBox, kSphere };
+    enum Collider { kNoCollider, kBox, kSphere, kCapsule };
     bool body = false;
     Collider collider = kNoCollider;
     float size[3] = {0.0f, 0.0f, 0.0f};
@@ -67,13 +68,26 @@ struct DemoPhysics
     bool trigger = false;
     // The body is moved by scripts only, not simulated, until a script releases it.
     bool kinematic = false;
+    // The collider's physic material (by name, GetGamePhysicMaterials); null for the default.
+    const char* material = nullptr;
 };
+
+// A physic material of the game's level, stored in the level's own file when a collider or a
+// script field names it: its frictions and bounciness.
+struct DemoPhysicMaterialRecipe
+{
+    const char* name;
+    float dynamicFriction;
+    float staticFriction;
+    float bounciness;
+};
+const std::vector<DemoPhysicMaterialRecipe>& GetGamePhysicMaterials();
 
 // The stored value of one script field: a float (what a plain number makes), an int, a bool, a
 // string, or a reference to nothing or to the game object of a node of the same table.
 struct DemoScriptField
 {
-    enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial, kAudioClip };
+    enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial, kAudioClip, kPhysicMaterial };
     Kind kind = kFloat;
     float number = 0.0f;
     int integer = 0;
@@ -89,6 +103,8 @@ struct DemoScriptField
     static DemoScriptField BehaviourOf(int node);
     static DemoScriptField MaterialNamed(const char* name);
     static DemoScriptField AudioClipNamed(const char* name);
+    // A physic material of GetGamePhysicMaterials by name.
+    static DemoScriptField PhysicMaterialNamed(const char* name);
 };
 
 // A camera of a demo level, clearing (with the solid-colour clear flags) to its background.

@@ -74,25 +74,6 @@ public class RideSound : MonoBehaviour
     public void PlayImpact(float volume) {}
 }
 
-// Switches the rider and bike between riding and crashed configurations. So far the crash stops
-// the figure's animation and marks the rider crashed; the figure stays in one piece.
-public class RiderRig : MonoBehaviour
-{
-    public void ReleaseRagdoll(int kind)
-    {
-        GameObject figure = GameObject.Find(RiderState.RiderFigureName);
-        Animation animation = figure != null ? figure.GetComponent<Animation>() : null;
-        if (animation != null)
-            animation.Stop();
-        RiderState state = GetComponent<RiderState>();
-        if (state != null)
-            state.crashed = true;
-    }
-
-    public void RestoreRig() {}
-    public void TumbleBody() {}
-}
-
 // Turns trick input into airborne tricks and reports them to the scoring.
 public class TrickAnimator : MonoBehaviour
 {

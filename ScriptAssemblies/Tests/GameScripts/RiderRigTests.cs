@@ -1,0 +1,321 @@
+using System.Collections.Generic;
+using System.Reflection;
+using NUnit.Framework;
+using OrbelEngine;
+using OrbelEngine.Tests;
+
+namespace GameScripts.Tests
+{
+    // The rider rig, the scene's physics set-up, the rider's timed sequences and the slow-motion
+    // zone on the game's Level01, loaded by name, at 60 frames a second with one physics step a
+    // frame.
+    [TestFixture]
+    public class RiderRigTests : FreshGame
+    {
+        const double kFrame = 1.0 / 60.0;
+        float m_FixedStepBefore;
+        GameObject rider;
+        RiderPhysics physics;
+        RiderState state;
+        RiderRig rig;
+        Rigidbody body;
+
+        [SetUp]
+        public void UseOneStepAFrame()
+        {
+            m_FixedStepBefore = Time.fixedDeltaTime;
+            Time.fixedDeltaTime = (float)kFrame;
+        }
+
+        [TearDown]
+        public void RestoreStep()
+        {
+            Time.fixedDeltaTime = m_FixedStepBefore;
+        }
+
+        void StartAgain()
+        {
+            RestoreStep();
+            Clean();
+            StartFresh();
+            UseOneStepAFrame();
+        }
+
+        static void Frames(int count)
+        {
+            for (int i = 0; i < count; ++i)
+                NativePlayer.StepFrameOf(kFrame);
+        }
+
+        void StartLevel()
+        {
+            Assert.AreEqual("", NativeInput.Play(""));
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(2);
+            rider = GameObject.Find(LevelObjectNames.Rider);
+            physics = rider.GetComponent<RiderPhysics>();
+            state = rider.GetComponent<RiderState>();
+            rig = rider.GetComponent<RiderRig>();
+            body = rider.GetComponent<Rigidbody>();
+        }
+
+        // Row `index` of a table of cases on a fresh Level01 (the first row on the test's own).
+        void StartRow(int index)
+        {
+            if (index > 0)
+                StartAgain();
+            StartLevel();
+        }
+
+        static object Call(object target, string method, params object[] arguments)
+        {
+            MethodInfo info = target.GetType().GetMethod(method, BindingFlags.Instance | BindingFlags.NonPublic | BindingFlags.Public);
+            Assert.IsNotNull(info, method);
+            return info.Invoke(target, arguments);
+        }
+
+        // Every transform under the two pose roots with its local pose, and the rider's pose.
+        Dictionary<Transform, Vector3[]> Poses()
+        {
+            var poses = new Dictionary<Transform, Vector3[]>();
+            foreach (GameObject root in new[] { rig.ragdollRoot, rig.extraPoseRoot })
+                foreach (Transform t in root.GetComponentsInChildren<Transform>())
+                    poses[t] = new[] { t.localPosition, t.localEulerAngles };
+            poses[rider.transform] = new[] { rider.transform.position, rider.transform.eulerAngles };
+            return poses;
+        }
+
+        static void AssertClose(Vector3 expected, Vector3 actual, string what)
+        {
+            Assert.Less((expected - actual).magnitude, 1e-3f, what + ": " + expected + " vs " + actual);
+        }
+
+        static bool KeptEnabled(string name)
+        {
+            return name == RiderRig.GuardBoxName || name == RiderRig.AlwaysCollidingA || name == RiderRig.AlwaysCollidingB ||
+                   name == RiderRig.KeptBoxName || name == RiderRig.KeptSphereName;
+        }
+
+        void AssertRiding(string when)
+        {
+            Assert.AreEqual(2f, body.mass, when + ": mass");
+            Assert.AreEqual(12f, body.angularDrag, when + ": angular drag");
+            Assert.AreEqual(0.1f, body.drag, 1e-6f, when + ": drag");
+            Assert.AreEqual(56, (int)rig.riderBody.rigidbody.constraints, when + ": rider constraints");
+            Assert.IsFalse(state.crashed, when);
+            foreach (Collider collider in rig.ragdollRoot.GetComponentsInChildren<Collider>())
+                Assert.AreEqual(KeptEnabled(collider.gameObject.name), collider.enabled, when + ": collider of " + collider.gameObject.name);
+            foreach (Rigidbody bone in rig.ragdollRoot.GetComponentsInChildren<Rigidbody>())
+            {
+                Assert.IsTrue(bone.isKinematic, when + ": " + bone.gameObject.name + " kinematic");
+                Assert.AreEqual(bone.gameObject.name == RiderRig.AlwaysCollidingB, bone.detectCollisions, when + ": " + bone.gameObject.name + " detects collisions");
+            }
+            foreach (string wheel in new[] { RiderRig.ContactPartAName, RiderRig.ContactPartBName })
+                Assert.AreEqual("Ride Grip", GameObject.Find(wheel).collider.sharedMaterial.name, when + ": " + wheel);
+            Assert.AreEqual(GameObject.Find(RiderRig.AttachParentName).transform, GameObject.Find(RiderRig.DetachablePartName).transform.parent, when);
+            Assert.IsNull(rig.tinyColliderHost.GetComponent<BoxCollider>(), when + ": tiny collider");
+        }
+
+        [Test]
+        public void ACrashReleasesTheRagdollAndTheResetPutsEveryPoseBack()
+        {
+            StartLevel();
+            AssertRiding("at the start");
+            Dictionary<Transform, Vector3[]> start = Poses();
+            GameObject crate = GameObject.Find(RiderRig.ResetterHolderName);
+            Vector3 crateStart = crate.transform.position;
+
+            physics.Crash();
+            Assert.AreEqual(40f, body.mass, "crashed mass");
+            Assert.AreEqual(100f, body.angularDrag, "crashed angular drag");
+            Assert.AreEqual(0.1f, body.drag, 1e-6f, "crashed drag");
+            Assert.IsTrue(state.crashed);
+            Rigidbody hips = rig.riderBody.rigidbody;
+            Assert.AreEqual(2f, hips.mass, "tumbling body's mass");
+            Assert.AreEqual(0.01f, hips.angularDrag, 1e-6f);
+            Assert.AreEqual(0, (int)hips.constraints);
+            foreach (Collider collider in rig.ragdollRoot.GetComponentsInChildren<Collider>())
+                Assert.AreEqual(collider.gameObject.name != RiderRig.GuardBoxName, collider.enabled, "crashed: collider of " + collider.gameObject.name);
+            foreach (Rigidbody bone in rig.ragdollRoot.GetComponentsInChildren<Rigidbody>())
+            {
+                bool kept = bone.gameObject.name == RiderRig.AlwaysCollidingB;
+                Assert.AreEqual(kept, bone.isKinematic, bone.gameObject.name + " kinematic after the crash");
+                Assert.IsTrue(bone.detectCollisions, bone.gameObject.name);
+            }
+            Assert.IsNull(GameObject.Find(RiderRig.DetachablePartName).transform.parent);
+            Assert.AreEqual(new Vector3(0.01f, 0.01f, 0.01f), rig.tinyColliderHost.GetComponent<BoxCollider>().size);
+
+            // The ragdoll falls apart and knocks about; the crate is pushed away.
+            crate.rigidbody.velocity = new Vector3(0f, 6f, 3f);
+            crate.rigidbody.angularVelocity = new Vector3(2f, 1f, 0f);
+            Frames(40);
+            Assert.Greater((crate.transform.position - crateStart).magnitude, 0.5f, "the crate moved");
+
+            physics.ResetRider();
+            // Where the level puts it, as its resetter saw it at start.
+            AssertClose(new Vector3(9f, 0.4f, 0f), crate.rigidbody.position, "crate position");
+            AssertClose(Vector3.zero, crate.rigidbody.velocity, "crate velocity");
+            foreach (KeyValuePair<Transform, Vector3[]> entry in start)
+            {
+                if (entry.Key == rider.transform)
+                    continue;
+                AssertClose(entry.Value[0], entry.Key.localPosition, entry.Key.name + " position");
+                AssertClose(entry.Value[1], entry.Key.localEulerAngles, entry.Key.name + " rotation");
+            }
+            // Back where the level puts it (the set-up's pose, not wherever the first frames left it).
+            AssertClose(new Vector3(0f, 0.75f, 0f), rider.transform.position, "rider position");
+            AssertClose(Vector3.zero, rider.transform.eulerAngles, "rider rotation");
+            Frames(1);
+            AssertRiding("after the reset");
+            // Restoring twice changes nothing.
+            rig.RestoreRig();
+            AssertRiding("restored again");
+        }
+
+        [Test]
+        public void TheCrashModeChoosesTheWheelsMaterial()
+        {
+            // Each row: the mode, the wheels' material after the release.
+            object[][] cases = { new object[] { 1, "Crash Slide" }, new object[] { 2, "Crash Stop" },
+                                 new object[] { 0, "Ride Grip" }, new object[] { 3, "Ride Grip" } };
+            for (int index = 0; index < cases.Length; ++index)
+            {
+                object[] row = cases[index];
+                StartRow(index);
+                rig.ReleaseRagdoll((int)row[0]);
+                foreach (string wheel in new[] { RiderRig.ContactPartAName, RiderRig.ContactPartBName })
+                {
+                    PhysicMaterial material = GameObject.Find(wheel).collider.sharedMaterial;
+                    Assert.IsNotNull(material, "mode " + row[0] + ", " + wheel);
+                    Assert.AreEqual((string)row[1], material.name, "mode " + row[0] + ", " + wheel);
+                }
+            }
+        }
+
+        [Test]
+        public void PhysicsSetupFixesTheSceneAndFreezesTheVehicleOnTheSecondFrame()
+        {
+            Physics.bounceThreshold = 2f;
+            Physics.solverIterationCount = 6;
+            Assert.AreEqual("", NativeInput.Play(""));
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(1);
+            AssertClose(new Vector3(0f, -13f, 0f), Physics.gravity, "gravity");
+            Assert.AreEqual(10f, Physics.bounceThreshold);
+            Assert.AreEqual(1, Physics.solverIterationCount);
+            Rigidbody vehicle = GameObject.Find(LevelObjectNames.Rider).rigidbody;
+            AssertClose(new Vector3(1f, 1f, 1f), vehicle.inertiaTensor, "inertia");
+            // Released by hand after the first frame: the set-up's next-frame step freezes it.
+            vehicle.isKinematic = false;
+            Frames(1);
+            Assert.IsTrue(vehicle.isKinematic, "kinematic from the second frame");
+        }
+
+        [Test]
+        public void TheTimedSequencesWaitTheirTime()
+        {
+            // Airborne confirmation: set 0.02 s after it starts (not after one 1/60 s frame).
+            StartLevel();
+            state.enabled = false;
+            state.StartCoroutine("AirborneRoutine", 0.02f);
+            Frames(1);
+            Assert.IsFalse(state.fullyAirborne, "airborne after one frame");
+            Frames(1);
+            Assert.IsTrue(state.fullyAirborne, "airborne after two frames");
+
+            // Hold timers: starting the second cancels the first.
+            StartAgain();
+            StartLevel();
+            state.enabled = false;
+            Call(state, "StartRear", 0.2f);
+            Frames(3);
+            Call(state, "StartFront", 0.2f);
+            Frames(20);
+            Assert.IsFalse(state.rearContactHeld, "cancelled hold");
+            Assert.IsTrue(state.frontContactHeld, "the hold that replaced it");
+        }
+
+        [Test]
+        public void TheStallCrashComesAtItsTimeoutUnlessSpeedCameBack()
+        {
+            // Each row: frame at which speed comes back (-1 never), crashed after 146 and after 154 frames.
+            object[][] cases = { new object[] { -1, false, true }, new object[] { 60, false, false } };
+            for (int index = 0; index < cases.Length; ++index)
+            {
+                object[] row = cases[index];
+                StartRow(index);
+                state.enabled = false;
+                rider.GetComponent<RideControls>().enabled = false;
+                state.riding = true;
+                state.launched = true;
+                state.velocity = new Vector3(1f, 0f, 0f);
+                state.previousVelocity = state.velocity;
+                int back = (int)row[0];
+                for (int frame = 1; frame <= 154; ++frame)
+                {
+                    if (frame == back)
+                        state.velocity = state.previousVelocity = new Vector3(6f, 0f, 0f);
+                    Frames(1);
+                    if (frame == 146)
+                        Assert.AreEqual((bool)row[1], state.crashed, "row " + back + " at 146 frames");
+                }
+                Assert.AreEqual((bool)row[2], state.crashed, "row " + back + " at 154 frames");
+            }
+        }
+
+        [Test]
+        public void TheLaunchChangesTheSpeedBy3Point6WhateverTheStep()
+        {
+            float[] steps = { 1f / 50f, 1f / 60f };
+            for (int index = 0; index < steps.Length; ++index)
+            {
+                float step = steps[index];
+                StartRow(index);
+                Time.fixedDeltaTime = step;
+                state.enabled = false;
+                rider.GetComponent<RideControls>().enabled = false;
+                state.riding = true;
+                state.frontWheelAirborne = state.rearWheelAirborne = true;
+                body.isKinematic = false;
+                body.drag = 0f;
+                body.position = new Vector3(0f, 20f, 0f);
+                body.velocity = Vector3.zero;
+                Call(physics, "Launch");
+                physics.CancelInvoke("LaunchPush");
+                NativePlayer.StepFrameOf(step);
+                Assert.AreEqual(3.6f, body.velocity.x, 0.01f, "step " + step);
+            }
+        }
+
+        [Test]
+        public void TheSlowMotionRampsEndWhenAPauseIntervenes()
+        {
+            StartLevel();
+            CoroutineRunner zone = GameObject.Find("SlowMotionZone").GetComponent<CoroutineRunner>();
+            zone.OnZoneEnter(null);
+            Frames(60);
+            Assert.AreEqual(0.5f, Time.timeScale, 1e-6f, "slowed down");
+            zone.OnZoneExit(null);
+            Frames(200);
+            Assert.AreEqual(1f, Time.timeScale, "sped up");
+
+            // Each row: the ramp, then a pause (scale 0) meanwhile; the pause holds, and the ramp
+            // no longer writes once the game resumes by hand.
+            foreach (bool slowing in new[] { true, false })
+            {
+                Time.timeScale = slowing ? 1f : 0.5f;
+                if (slowing)
+                    zone.OnZoneEnter(null);
+                else
+                    zone.OnZoneExit(null);
+                Frames(3);
+                Time.timeScale = 0f;
+                Frames(5);
+                Assert.AreEqual(0f, Time.timeScale, "paused while " + (slowing ? "slowing" : "speeding up"));
+                Time.timeScale = 0.8f;
+                Frames(5);
+                Assert.AreEqual(0.8f, Time.timeScale, "resumed while " + (slowing ? "slowing" : "speeding up"));
+            }
+        }
+    }
+}
