@@ -1,6 +1,7 @@
 # The game's Level01, ridden headless by the recorded pedal input with the run's trace on, gives
-# the same trace twice at each OpenGL ES level: the rider launches, moves on and its x is logged
-# every 100 frames.
+# the same trace twice at each OpenGL ES level: the rider launches, is paused and resumed by taps
+# on the pause button and the pause panel's resume button, moves on and its x is logged every
+# 100 frames.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<pedal.input> -P GameRideTraceTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
@@ -30,6 +31,18 @@ foreach(api 2 3)
   list(GET first 0 launch)
   if(NOT launch STREQUAL "RunTrace frame 13: launch at x 0.000")
     message(FATAL_ERROR "ES ${api}.0: the first trace line is '${launch}'")
+  endif()
+  # The tap on the pause button (released in the input's frame 62) pauses the run, the tap on the
+  # pause panel's resume button (released in frame 92) resumes it, each once.
+  list(GET first 1 pause)
+  list(GET first 2 resume)
+  if(NOT pause STREQUAL "RunTrace frame 65: pause" OR NOT resume STREQUAL "RunTrace frame 94: resume")
+    message(FATAL_ERROR "ES ${api}.0: no pause and resume after the launch:\n${first}")
+  endif()
+  string(REGEX MATCHALL "RunTrace frame [0-9]+: (pause|resume)" pauses "${first}")
+  list(LENGTH pauses count)
+  if(NOT count EQUAL 2)
+    message(FATAL_ERROR "ES ${api}.0: ${count} pause and resume lines, not two:\n${first}")
   endif()
   string(REGEX MATCH "RunTrace frame 100: rider at x ([0-9.]+)" at100 "${first}")
   if(at100 STREQUAL "" OR CMAKE_MATCH_1 LESS 5)

@@ -2144,7 +2144,7 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
              .scriptFields = StoreFields()});
         // The level flow with its own collider (a trigger far below the ride); its stored fields are
         // the three goal notification requests, none set.
-        add({.name = "LevelFlow", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelFlowController",
+        const int levelFlow = add({.name = "LevelFlow", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelFlowController",
              .physics = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true},
              .scriptFields = {DemoScriptField::Bool(false), DemoScriptField::Bool(false), DemoScriptField::Bool(false)}});
 
@@ -2288,6 +2288,30 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
                                        DemoScriptField::PhysicMaterialNamed("Crash Slide"),
                                        DemoScriptField::PhysicMaterialNamed("Crash Stop"),
                                        DemoScriptField::PhysicMaterialNamed("Ride Grip")};
+
+        // The run's own buttons in the upper right, 110 pixels apart from pixel (840, 100) leftwards:
+        // pause (the pause panel), menu (the pause menu on the end panel) and record-stop, whose
+        // button is stored switched off: the recording layout switches it on.
+        static const struct
+        {
+            const char* name;
+            float x;
+            bool enabled;
+        } kRunButtons[] = {{"PauseButton", 3.6f, true}, {"MenuButton", 2.5f, true}, {"RecordStopButton", 1.4f, false}};
+        for (const auto& button : kRunButtons)
+        {
+            const int self = int(list.size());
+            add({.name = button.name, .parent = -1, .position = {button.x, 52.2f, 0.0f}, .scriptClass = "TouchControlVariantE",
+                 .physics = kTouchButtonBox, .scriptFields = TouchButtonFields(button.name, self), .layer = kGameTouchControlsLayer,
+                 .scriptEnabled = button.enabled});
+        }
+        // The pause panel's resume button in the screen's centre: a click asks the level flow to
+        // resume (ResumeFromPause).
+        DemoSceneNode resume = GameHud("ResumeButton", pause, 0.0f, 0.0f, "UIButtonSendMessage",
+                                       {DemoScriptField::GameObjectOf(levelFlow), DemoScriptField::String("ResumeFromPause"),
+                                        DemoScriptField::Int(0), DemoScriptField::Bool(false)});
+        resume.physics = controlBox;
+        add(std::move(resume));
         return list;
     }();
     return nodes;
