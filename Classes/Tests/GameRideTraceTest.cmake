@@ -2,7 +2,9 @@
 # the same trace twice at each OpenGL ES level: the rider launches, is paused and resumed by taps
 # on the pause button and the pause panel's resume button, moves on and its x is logged every
 # 100 frames.
-#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<pedal.input> -P GameRideTraceTest.cmake
+# The last frame's screenshot shows the score label, "0", in the upper left corner.
+#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<pedal.input> -DPNG_CHECK=<check_png.py>
+#         -P GameRideTraceTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
 set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1)
@@ -10,7 +12,8 @@ set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1)
 function(trace_run result name api)
   set(home "${OUT}/home-game-trace-${name}")
   file(REMOVE_RECURSE "${home}")
-  run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames 400 --input "${INPUT}")
+  run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames 400 --input "${INPUT}"
+                     --screenshot "${OUT}/game-trace-${name}.png")
   expect("${out}" "Level loaded: 0 'Level01' from mainData")
   expect_no("${out}" "Exception")
   # Every behaviour's stored fields match its class (a class that gains a serialized field needs
@@ -50,5 +53,16 @@ foreach(api 2 3)
   endif()
   foreach(frame 200 300 400)
     expect("${first}" "RunTrace frame ${frame}: rider at x ")
+  endforeach()
+  # The score label's "0", 24 pixels high in white, lies within 60 x 40 pixels of the top left
+  # corner of the 960 x 640 frame (its bright pixels are those of one glyph), and nothing else of
+  # the label's line is drawn: the sky behind it has no bright pixel.
+  set(shot "${OUT}/game-trace-first-es${api}.png")
+  foreach(region "0;0;60;40;20;200" "60;0;400;40;0;0")
+    execute_process(COMMAND python3 "${PNG_CHECK}" --region "${shot}" ${region}
+                    RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
+    if(NOT png_code EQUAL 0)
+      message(FATAL_ERROR "ES ${api}.0: the screenshot does not show the score label as it should: ${png_out}")
+    endif()
   endforeach()
 endforeach()

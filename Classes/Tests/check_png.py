@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Reads the player's 8-bit RGB (or RGBA) screenshot back and compares it with a golden image, channel by channel within a tolerance."""
+"""Reads the player's 8-bit RGB (or RGBA) screenshot back and compares it with a golden image, channel by channel within a tolerance,
+or counts the bright pixels of one of its rectangles."""
 import struct
 import sys
 import zlib
@@ -56,10 +57,36 @@ def read_png(path):
     return width, height, rows
 
 
+def count_bright(rows, left, top, right, bottom, level):
+    """The pixels of the rectangle (right and bottom excluded) whose three colour channels all reach level."""
+    return sum(1 for y in range(top, bottom) for x in range(left, right) if min(rows[y][x * 4:x * 4 + 3]) >= level)
+
+
+def check_region(args):
+    """check_png.py --region SHOT LEFT TOP RIGHT BOTTOM MIN MAX [LEVEL]: between MIN and MAX pixels of
+    the rectangle (x from the left, y from the top; right and bottom excluded) have all three colour
+    channels at LEVEL (default 160) or above."""
+    if len(args) < 7:
+        print(check_region.__doc__)
+        return 2
+    left, top, right, bottom, least, most = (int(a) for a in args[1:7])
+    level = int(args[7]) if len(args) > 7 else 160
+    width, height, rows = read_png(args[0])
+    if right > width or bottom > height or left < 0 or top < 0 or left >= right or top >= bottom:
+        print("the rectangle (%d, %d)-(%d, %d) is not inside the %dx%d screenshot" % (left, top, right, bottom, width, height))
+        return 1
+    bright = count_bright(rows, left, top, right, bottom, level)
+    print("screenshot %dx%d: %d pixels of (%d, %d)-(%d, %d) at %d or above, %d to %d wanted"
+          % (width, height, bright, left, top, right, bottom, level, least, most))
+    return 0 if least <= bright <= most else 1
+
+
 def main():
     """check_png.py SHOT GOLDEN [TOLERANCE [SPREAD]]: SHOT matches GOLDEN in size and every pixel's
     channels lie within TOLERANCE (default 2) of the golden's, but for at most the fraction SPREAD
     of the pixels (default 0)."""
+    if len(sys.argv) > 1 and sys.argv[1] == "--region":
+        return check_region(sys.argv[2:])
     if len(sys.argv) < 3:
         print(main.__doc__)
         return 2

@@ -414,8 +414,8 @@ private:
 };
 
 // The built-in font "Arial.ttf" with its material and glyph texture, stored in the built-in
-// resources; the levels' text meshes draw with its material. Made only when fonts, materials and
-// textures are registered.
+// resources; the levels' text meshes draw with its material and their text labels may name it as
+// their font. Made only when fonts, materials and textures are registered.
 class BuiltinFontAssets
 {
 public:
@@ -431,6 +431,7 @@ public:
         return true;
     }
     Material* GetMaterial() const { return m_Font.material; }
+    Font* GetFont() const { return m_Font.font; }
     void AddTo(SerializedFileWriter& writer) const
     {
         if (!m_Font.font)
@@ -443,6 +444,8 @@ public:
     {
         if (m_Font.material)
             MapBuiltinInto(writer, builtinFileID, *m_Font.material, kBuiltinFontMaterialLocalID);
+        if (m_Font.font)
+            MapBuiltinInto(writer, builtinFileID, *m_Font.font, kBuiltinFontLocalID);
     }
 
 private:
@@ -715,7 +718,8 @@ public:
         : m_Made(made), m_Scripts(scripts), m_Meshes(assets ? assets->meshes : nullptr), m_Materials(assets ? assets->materials : nullptr),
           m_Procedural(assets ? assets->procedural : nullptr),
           m_Sprites(assets ? assets->sprites : nullptr), m_SpriteMaterial(assets && assets->spriteMaterial ? assets->spriteMaterial->Get() : nullptr),
-          m_FontMaterial(assets && assets->font ? assets->font->GetMaterial() : nullptr), m_Clips(assets ? assets->clips : nullptr),
+          m_FontMaterial(assets && assets->font ? assets->font->GetMaterial() : nullptr),
+          m_Font(assets && assets->font ? assets->font->GetFont() : nullptr), m_Clips(assets ? assets->clips : nullptr),
           m_Audio(assets ? assets->audio : nullptr)
     {
     }
@@ -1128,6 +1132,7 @@ private:
             case DemoScriptField::kMaterial: fields.Reference(FindMaterial(field.text)); break;
             case DemoScriptField::kAudioClip: fields.Reference(m_Audio ? m_Audio->Find(field.text) : nullptr); break;
             case DemoScriptField::kPhysicMaterial: fields.Reference(PhysicMaterialNamed(field.text)); break;
+            case DemoScriptField::kBuiltinFont: fields.Reference(m_Font); break;
             }
         }
         if (eventListener != nullptr)
@@ -1254,6 +1259,7 @@ private:
     const SpriteAssets* m_Sprites;
     Material* m_SpriteMaterial;
     Material* m_FontMaterial;
+    Font* m_Font;
     const ClipAssets* m_Clips;
     const DemoAudioAssets* m_Audio;
     std::vector<GameObject*> m_GameObjects;
@@ -1591,13 +1597,14 @@ std::vector<DemoScriptField> HudPanelFields()
 // that many pixels, plain style, lines aligned left, markup on, any number of lines, no effect
 // (black, one pixel off), symbols plain, shrinking to fit, no gradient (white over 70 % grey), no
 // extra spacing, and nothing of the older layouts.
-std::vector<DemoScriptField> HudLabelFields(const char* text, int width, int height, int size = 24)
+std::vector<DemoScriptField> HudLabelFields(const char* text, int width, int height, int size = 24,
+                                           DemoScriptField font = DemoScriptField::None())
 {
     using F = DemoScriptField;
     std::vector<F> fields = UnanchoredRectFields();
     for (const F& f : {F(1.0f), F(1.0f), F(1.0f), F(1.0f), F::Int(0), F::Int(width), F::Int(height), F::Int(0),
                        F::Bool(false), F::Bool(false), F::Int(0), F(1.0f), F::Bool(true), F(0.0f), F(0.0f), F(1.0f), F(1.0f),
-                       F::None(), F::None(), F::String(text), F::None(), F::Int(1), F::Int(size), F::Int(0), F::Int(1),
+                       font, F::None(), F::String(text), F::None(), F::Int(1), F::Int(size), F::Int(0), F::Int(1),
                        F::Bool(true), F::Int(0), F::Int(0), F(0.0f), F(0.0f), F(0.0f), F(1.0f), F::Int(1), F(1.0f), F(1.0f),
                        F::Int(0), F::Bool(false), F(1.0f), F(1.0f), F(1.0f), F(1.0f), F(0.7f), F(0.7f), F(0.7f), F(1.0f),
                        F::Int(0), F::Int(0), F::Bool(false), F::Int(0), F::Int(0), F(0.0f), F::Bool(true)})
@@ -1789,6 +1796,13 @@ const std::vector<DemoPhysicMaterialRecipe>& GetGamePhysicMaterials()
     static const std::vector<DemoPhysicMaterialRecipe> recipes = {
         {"Ride Grip", 0.4f, 0.4f, 0.0f}, {"Crash Slide", 0.2f, 0.2f, 0.1f}, {"Crash Stop", 1.5f, 1.5f, 0.0f}};
     return recipes;
+}
+
+DemoScriptField DemoScriptField::BuiltinFont()
+{
+    DemoScriptField field(0.0f);
+    field.kind = kBuiltinFont;
+    return field;
 }
 
 const DemoCamera kDemoMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~((1u << kDemoTouchControlsLayer) | (1u << kDemoHudLayer)),
@@ -2076,6 +2090,12 @@ DemoSceneNode GameHud(const char* name, int parent, float x, float y, const char
             .layer = kGameHudLayer, .scriptAssembly = toolkitClass ? kDemoToolkitAssembly : nullptr};
 }
 
+// The stored fields of a game HUD label, 24 pixels high, in the built-in font.
+std::vector<DemoScriptField> GameLabelFields(const char* text, int width, int height)
+{
+    return HudLabelFields(text, width, height, 24, DemoScriptField::BuiltinFont());
+}
+
 // A panel of the level flow's, stored switched off: the level flow shows it when it is wanted.
 DemoSceneNode HiddenGamePanel(const char* name, int parent, float y)
 {
@@ -2159,7 +2179,7 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         const int panel = add(GameHud("HUD Panel", hud, 0.0f, 0.0f, "UIPanel", HudPanelFields()));
         const int atlas = add(GameHud("HUD Atlas", hud, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields()));
         // The run's score in the upper left corner.
-        add(GameHud("HudRoot", panel, -470.0f, 310.0f, "UITextLabel", HudLabelFields("0", 300, 40)));
+        add(GameHud("HudRoot", panel, -470.0f, 310.0f, "UITextLabel", GameLabelFields("0", 300, 40)));
         // The HUD's controls: those with a sprite carry a touch box too.
         static const char* const kControls[11] = {"HudControl1", "HudControl2", "HudControl3", "HudControl4", "HudControl5", "HudControl6",
                                                   "HudControl7", "HudControl8", "HudControl9", "HudControl10", "HudControl11"};
@@ -2180,18 +2200,18 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         add(GameHud("RunButton", panel, 400.0f, 200.0f, "UIButtonTint", TintFields()));
         add(GameHud("StartFade", panel, 0.0f, 0.0f, "UIAtlasSprite", HudSpriteFields(atlas, "Bar Fill", 20, 20, 1, 0, 1.0f)));
         add(GameHud("TrickListAnchor", panel, 0.0f, 200.0f, nullptr));
-        add(GameHud("TrickList", panel, 0.0f, 200.0f, "UITextLabel", HudLabelFields("", 600, 40)));
-        add(GameHud("ComboPoints", panel, 0.0f, 160.0f, "UITextLabel", HudLabelFields("", 300, 40)));
+        add(GameHud("TrickList", panel, 0.0f, 200.0f, "UITextLabel", GameLabelFields("", 600, 40)));
+        add(GameHud("ComboPoints", panel, 0.0f, 160.0f, "UITextLabel", GameLabelFields("", 300, 40)));
         // The message line and where it goes.
         add(GameHud("MessageAnchor", panel, 0.0f, 100.0f, nullptr));
-        add(GameHud("MessageLine", panel, 0.0f, 100.0f, "UITextLabel", HudLabelFields("", 600, 40)));
+        add(GameHud("MessageLine", panel, 0.0f, 100.0f, "UITextLabel", GameLabelFields("", 600, 40)));
         add(GameHud("MessageUnderlay", panel, 0.0f, 100.0f, nullptr));
         // The panels, hidden until the level flow shows them (their tweens are the level flow's to add).
         const int pause = add(HiddenGamePanel("PausePanel", hud, 0.0f));
         add(GameHud("PauseTween", pause, 0.0f, 0.0f, nullptr));
         const int hint = add(HiddenGamePanel("HintPanel", hud, 0.0f));
         const int hintMover = add(GameHud("HintMover", hint, 0.0f, -400.0f, nullptr));
-        DemoSceneNode hintClose = GameHud("HintClose", hintMover, 200.0f, 0.0f, "UITextLabel", HudLabelFields("OK", 80, 40));
+        DemoSceneNode hintClose = GameHud("HintClose", hintMover, 200.0f, 0.0f, "UITextLabel", GameLabelFields("OK", 80, 40));
         hintClose.physics = controlBox;
         add(std::move(hintClose));
         DemoSceneNode levelMenu = HiddenGamePanel("LevelMenuPanel", hud, -700.0f);
@@ -2200,8 +2220,8 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         add(GameHud("LevelMenuHidden", hud, 0.0f, -700.0f, nullptr));
         add(GameHud("LevelMenuShown", hud, 0.0f, 0.0f, nullptr));
         const int infoPanel = add(HiddenGamePanel("InfoPanel", hud, 0.0f));
-        add(GameHud("InfoTitle", infoPanel, 0.0f, 60.0f, "UITextLabel", HudLabelFields("", 400, 40)));
-        add(GameHud("InfoBody", infoPanel, 0.0f, 0.0f, "UITextLabel", HudLabelFields("", 400, 80)));
+        add(GameHud("InfoTitle", infoPanel, 0.0f, 60.0f, "UITextLabel", GameLabelFields("", 400, 40)));
+        add(GameHud("InfoBody", infoPanel, 0.0f, 0.0f, "UITextLabel", GameLabelFields("", 400, 80)));
         add(HiddenGamePanel("RecordPanel", hud, 0.0f));
         const int end = add(HiddenGamePanel("EndPanel", hud, 700.0f));
         add(GameHud("EndPanelHidden", hud, 0.0f, 700.0f, nullptr));

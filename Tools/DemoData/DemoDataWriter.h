@@ -87,7 +87,7 @@ const std::vector<DemoPhysicMaterialRecipe>& GetGamePhysicMaterials();
 // string, or a reference to nothing or to the game object of a node of the same table.
 struct DemoScriptField
 {
-    enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial, kAudioClip, kPhysicMaterial };
+    enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial, kAudioClip, kPhysicMaterial, kBuiltinFont };
     Kind kind = kFloat;
     float number = 0.0f;
     int integer = 0;
@@ -105,6 +105,8 @@ struct DemoScriptField
     static DemoScriptField AudioClipNamed(const char* name);
     // A physic material of GetGamePhysicMaterials by name.
     static DemoScriptField PhysicMaterialNamed(const char* name);
+    // The built-in font "Arial.ttf" (none in a level written without it).
+    static DemoScriptField BuiltinFont();
 };
 
 // A camera of a demo level, clearing (with the solid-colour clear flags) to its background.
