@@ -9,19 +9,24 @@
 
 inline const char* const kDataFolderFiles[] = {"mainData", "level0", "sharedassets0.assets", "sharedassets1.assets"};
 
-inline bool PackDataFolder(const std::string& folder, std::vector<uint8_t>& out)
+// A file the folder lacks fails the packing, or, with missingAsEmpty, is packed as an empty one
+// (the game's folder has no second level).
+inline bool PackDataFolder(const std::string& folder, std::vector<uint8_t>& out, bool missingAsEmpty = false)
 {
     out.clear();
     for (const char* name : kDataFolderFiles)
     {
         FILE* file = std::fopen((folder + "/" + name).c_str(), "rb");
-        if (file == nullptr)
+        if (file == nullptr && !missingAsEmpty)
             return false;
         std::vector<uint8_t> bytes;
         uint8_t buffer[4096];
-        for (size_t count; (count = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
-            bytes.insert(bytes.end(), buffer, buffer + count);
-        std::fclose(file);
+        if (file != nullptr)
+        {
+            for (size_t count; (count = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
+                bytes.insert(bytes.end(), buffer, buffer + count);
+            std::fclose(file);
+        }
         const uint32_t size = uint32_t(bytes.size());
         for (int shift = 0; shift < 32; shift += 8)
             out.push_back(uint8_t(size >> shift));

@@ -1,8 +1,9 @@
 // Writes the data-folder fuzzer's seed corpus: the demo data folder as the data builder writes it
 // for the engine's classes without the script host (what the in-process player can run), the
-// same with idle game objects, one mutant per stored field that once broke the player, and,
-// when given, the build's own data folder (its script objects are of classes the fuzzer lacks).
-//   DataFolderSeedCorpus CORPUS_FOLDER [DATA_FOLDER]
+// same with idle game objects, one mutant per stored field that once broke the player, and the
+// build's own data folders given (the demo's, the game's; their script objects are of classes the
+// fuzzer lacks, and a folder without a second level packs its files as empty ones).
+//   DataFolderSeedCorpus CORPUS_FOLDER [DATA_FOLDER...]
 #include "DataFolderArchive.h"
 #include "DataFolderMutations.h"
 #include "DemoData/DemoDataWriter.h"
@@ -18,10 +19,10 @@
 
 namespace
 {
-bool WriteSeed(const std::string& corpus, const std::string& name, const std::string& folder)
+bool WriteSeed(const std::string& corpus, const std::string& name, const std::string& folder, bool missingAsEmpty = false)
 {
     std::vector<uint8_t> bytes;
-    if (!PackDataFolder(folder, bytes))
+    if (!PackDataFolder(folder, bytes, missingAsEmpty))
     {
         std::fprintf(stderr, "DataFolderSeedCorpus: %s is not a whole data folder\n", folder.c_str());
         return false;
@@ -48,9 +49,9 @@ bool WriteDemoFolder(const std::string& folder, int idleGameObjects)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 3)
+    if (argc < 2)
     {
-        std::fprintf(stderr, "usage: DataFolderSeedCorpus CORPUS_FOLDER [DATA_FOLDER]\n");
+        std::fprintf(stderr, "usage: DataFolderSeedCorpus CORPUS_FOLDER [DATA_FOLDER...]\n");
         return 2;
     }
     namespace fs = std::filesystem;
@@ -85,9 +86,10 @@ int main(int argc, char** argv)
             return 1;
         ++count;
     }
-    if (argc == 3)
+    for (int i = 2; i < argc; ++i)
     {
-        if (!WriteSeed(corpus, "build-data", argv[2]))
+        const std::string name = i == 2 ? "build-data" : "build-data-" + std::to_string(i - 1);
+        if (!WriteSeed(corpus, name, argv[i], true))
             return 1;
         ++count;
     }
