@@ -373,8 +373,8 @@ if(screenshot)
   # sparks, the back wheel's trail (the body's ribbon starts once the ride is under way, the
   # wheel's dust once the rider has landed, in frame 8, and the dust's puffs once its first grains
   # die) and the level's title; the touch controls' camera and the HUD's see only their layers,
-  # where the HUD's draws its distance label, its progress bar (one call: the fill shares the
-  # frame's batch) and its closed language popup.
+  # where the HUD's draws its distance label, its progress bar (one call: the fill and the medals
+  # in the upper right share the frame's batch) and its closed language popup.
   # A window's frames follow the real clock, so by its last frame the ride may already be under
   # way on a loaded machine and the body's ribbon drawn: one call more than the stepped frame.
   set(draws "${golden_draws}")

@@ -12,6 +12,8 @@ using OrbelEngine;
 // is. A tap on a field opens the on-screen keyboard; what is typed is submitted when the keyboard
 // is done. Under the caption a popup menu of the localisation table's languages shows the current
 // one; picking another makes it the interface language, remembered for the next run, and says so.
+// The caption types itself at 20 characters a second from the start and says when it is shown
+// whole; in the upper right corner three medals (gold, silver, bronze) stand in one line.
 // A rendering size the level stores for it (both sides above 0) is asked for as it starts; the
 // HUD's corner keeps the label, the bars, the caption and the language popup in the screen's upper
 // left corner at either size.
@@ -50,6 +52,16 @@ public class DemoHud : MonoBehaviour
     const int kLanguageHeight = 30;
     const int kLanguageTextSize = 18;
     const int kLanguageInset = 4;
+    const int kCaptionCharsPerSecond = 20;
+    // The medals' line: its top right corner 10 layout pixels in from the screen's, which an
+    // anchor on the panel's upper right corner keeps there at any screen size; 28-pixel medals in
+    // 36-pixel cells.
+    const string kMedalsName = "HUD Medals";
+    const float kMedalsMargin = 10.0f;
+    const int kMedalCell = 36;
+    const int kMedalSize = 28;
+    static readonly Color[] kMedalColors = {new Color(1.0f, 0.8f, 0.2f, 1.0f), new Color(0.8f, 0.82f, 0.86f, 1.0f),
+                                            new Color(0.8f, 0.5f, 0.25f, 1.0f)};
 
     public AudioClip clickSound;
 
@@ -100,6 +112,9 @@ public class DemoHud : MonoBehaviour
             if (label != null && !label.HasFont())
                 label.SetDirectFont(font);
             caption.AddComponent<UILocalizedText>();
+            TypewriterEffect typewriter = caption.AddComponent<TypewriterEffect>();
+            typewriter.charsPerSecond = kCaptionCharsPerSecond;
+            UIEventCallback.Add(typewriter.finishCallbacks, CaptionShown);
         }
         GameObject panel = GameObject.Find(kPanelName);
         if (panel != null)
@@ -109,7 +124,60 @@ public class DemoHud : MonoBehaviour
             UITextInput password = MakeField(panel, font, kPasswordFieldName, kPasswordFieldY, UIInputContent.Password, kPasswordKey);
             UIEventCallback.Add(password.onSubmitted, PasswordSubmitted);
             MakeLanguagePopup(font);
+            MakeMedals(panel);
         }
+    }
+
+    static UISpriteAtlas FindHudAtlas()
+    {
+        GameObject atlasObject = GameObject.Find(kAtlasName);
+        return atlasObject != null ? atlasObject.GetComponent<UISpriteAtlas>() : null;
+    }
+
+    static GameObject MakeChild(GameObject parent, string name, Vector3 position)
+    {
+        GameObject child = new GameObject(name);
+        child.layer = parent.layer;
+        child.transform.parent = parent.transform;
+        child.transform.localPosition = position;
+        child.transform.localRotation = Quaternion.identity;
+        child.transform.localScale = Vector3.one;
+        return child;
+    }
+
+    void CaptionShown()
+    {
+        Debug.Log("DemoHud caption shown at frame " + Time.frameCount);
+    }
+
+    // Framed badges of the HUD's atlas in the medals' colours, which a grid lines up from its top
+    // right corner.
+    static void MakeMedals(GameObject panel)
+    {
+        UISpriteAtlas atlas = FindHudAtlas();
+        if (atlas == null)
+            return;
+        GameObject corner = MakeChild(panel, kMedalsName + " Corner", Vector3.zero);
+        UIScreenAnchor anchor = corner.AddComponent<UIScreenAnchor>();
+        anchor.targetObject = panel;
+        anchor.anchorSide = UIAnchorSide.UpperRight;
+        // The grid places its cells' centres, the last one at its origin: half a cell in from the
+        // line's corner.
+        float inset = kMedalsMargin + kMedalCell * 0.5f;
+        GameObject medals = MakeChild(corner, kMedalsName, new Vector3(-inset, -inset, 0.0f));
+        for (int i = 0; i < kMedalColors.Length; ++i)
+        {
+            UIAtlasSprite medal = UIToolbox.CreateAtlasSprite(medals, atlas, "Bar Frame");
+            medal.name = "Medal " + (i + 1);
+            medal.ResizeTo(kMedalSize, kMedalSize);
+            medal.color = kMedalColors[i];
+        }
+        UIGridLayout grid = medals.AddComponent<UIGridLayout>();
+        grid.arrangement = UIGridLayout.Arrangement.Horizontal;
+        grid.cellsPerLine = 0;
+        grid.cellWidth = kMedalCell;
+        grid.cellHeight = kMedalCell;
+        grid.pivot = UIPivot.TopRight;
     }
 
     // The frame, and over it the label that shows the popup's choice; the picker fills the popup
@@ -117,8 +185,7 @@ public class DemoHud : MonoBehaviour
     void MakeLanguagePopup(Font font)
     {
         GameObject corner = GameObject.Find(kCornerName);
-        GameObject atlasObject = GameObject.Find(kAtlasName);
-        UISpriteAtlas atlas = atlasObject != null ? atlasObject.GetComponent<UISpriteAtlas>() : null;
+        UISpriteAtlas atlas = FindHudAtlas();
         if (atlas == null || corner == null)
             return;
         // Known before the memory restores the popup's choice, which the popup reports.
