@@ -114,8 +114,9 @@ void Collider2D::RemoveFromManager()
 
 void Collider2D::RecreateFixtures(bool keepContacts, Rigidbody2D* excluded)
 {
+    // A game object being destroyed makes no new shapes: its Transform may already be gone.
     GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject == nullptr || !gameObject->IsActiveInHierarchy())
+    if (gameObject == nullptr || gameObject->IsDestroying() || !gameObject->IsActiveInHierarchy())
     {
         DestroyFixtures(false);
         return;

@@ -185,8 +185,11 @@ void Rigidbody2D::ReleaseBody()
         if (collider != nullptr && std::find(colliders.begin(), colliders.end(), collider) == colliders.end())
             colliders.push_back(collider);
     }
+    // The colliders move to another body only while the game object lives on: when the object is
+    // being destroyed whole (its components one after another, the Transform possibly already
+    // gone), they go with the body.
     GameObject* gameObject = GetGameObjectPtr();
-    const bool active = gameObject != nullptr && gameObject->IsActiveInHierarchy();
+    const bool active = gameObject != nullptr && !gameObject->IsDestroying() && gameObject->IsActiveInHierarchy();
     for (Collider2D* collider : colliders)
     {
         if (active)

@@ -10,10 +10,13 @@ using OrbelEngine;
 // it ends. Under the slider it shows the caption in the chosen language, and in the middle it
 // makes two text fields: the rider's name, kept in the preferences, and a password, which never
 // is. A tap on a field opens the on-screen keyboard; what is typed is submitted when the keyboard
-// is done.
+// is done. Under the caption a popup menu of the localisation table's languages shows the current
+// one; picking another makes it the interface language, remembered for the next run, and says so.
+// The caption types itself at 20 characters a second from the start and says when it is shown
+// whole; in the upper right corner three medals (gold, silver, bronze) stand in one line.
 // A rendering size the level stores for it (both sides above 0) is asked for as it starts; the
-// HUD's corner keeps the label, the bars and the caption in the screen's upper left corner at
-// either size.
+// HUD's corner keeps the label, the bars, the caption and the language popup in the screen's upper
+// left corner at either size.
 public class DemoHud : MonoBehaviour
 {
     public int renderingWidth;
@@ -36,10 +39,34 @@ public class DemoHud : MonoBehaviour
     const int kFieldWidth = 240;
     const int kFieldHeight = 40;
     const int kFieldTextSize = 20;
+    // The language popup: a framed 120 x 30 label of the HUD's corner whose top left corner is
+    // 10 layout pixels in and 170 down from the corner (screen pixel (10, 170) from the top left),
+    // under the caption; its list opens below it.
+    const string kLanguageName = "HUD Language";
+    const string kLanguageMemoryKey = "DemoHudLanguage";
+    const string kAtlasName = "HUD Atlas";
+    const string kCornerName = "HUD Corner";
+    const float kLanguageX = 10.0f;
+    const float kLanguageY = -170.0f;
+    const int kLanguageWidth = 120;
+    const int kLanguageHeight = 30;
+    const int kLanguageTextSize = 18;
+    const int kLanguageInset = 4;
+    const int kCaptionCharsPerSecond = 20;
+    // The medals' line: its top right corner 10 layout pixels in from the screen's, which an
+    // anchor on the panel's upper right corner keeps there at any screen size; 28-pixel medals in
+    // 36-pixel cells.
+    const string kMedalsName = "HUD Medals";
+    const float kMedalsMargin = 10.0f;
+    const int kMedalCell = 36;
+    const int kMedalSize = 28;
+    static readonly Color[] kMedalColors = {new Color(1.0f, 0.8f, 0.2f, 1.0f), new Color(0.8f, 0.82f, 0.86f, 1.0f),
+                                            new Color(0.8f, 0.5f, 0.25f, 1.0f)};
 
     public AudioClip clickSound;
 
     UISliderControl volume;
+    string shownLanguage;
 
     void Start()
     {
@@ -85,6 +112,9 @@ public class DemoHud : MonoBehaviour
             if (label != null && !label.HasFont())
                 label.SetDirectFont(font);
             caption.AddComponent<UILocalizedText>();
+            TypewriterEffect typewriter = caption.AddComponent<TypewriterEffect>();
+            typewriter.charsPerSecond = kCaptionCharsPerSecond;
+            UIEventCallback.Add(typewriter.finishCallbacks, CaptionShown);
         }
         GameObject panel = GameObject.Find(kPanelName);
         if (panel != null)
@@ -93,27 +123,140 @@ public class DemoHud : MonoBehaviour
             UIEventCallback.Add(name.onSubmitted, NameSubmitted);
             UITextInput password = MakeField(panel, font, kPasswordFieldName, kPasswordFieldY, UIInputContent.Password, kPasswordKey);
             UIEventCallback.Add(password.onSubmitted, PasswordSubmitted);
+            MakeLanguagePopup(font);
+            MakeMedals(panel);
         }
+    }
+
+    static UISpriteAtlas FindHudAtlas()
+    {
+        GameObject atlasObject = GameObject.Find(kAtlasName);
+        return atlasObject != null ? atlasObject.GetComponent<UISpriteAtlas>() : null;
+    }
+
+    static GameObject MakeChild(GameObject parent, string name, Vector3 position)
+    {
+        GameObject child = new GameObject(name);
+        child.layer = parent.layer;
+        child.transform.parent = parent.transform;
+        child.transform.localPosition = position;
+        child.transform.localRotation = Quaternion.identity;
+        child.transform.localScale = Vector3.one;
+        return child;
+    }
+
+    void CaptionShown()
+    {
+        Debug.Log("DemoHud caption shown at frame " + Time.frameCount);
+    }
+
+    // Framed badges of the HUD's atlas in the medals' colours, which a grid lines up from its top
+    // right corner.
+    static void MakeMedals(GameObject panel)
+    {
+        UISpriteAtlas atlas = FindHudAtlas();
+        if (atlas == null)
+            return;
+        GameObject corner = MakeChild(panel, kMedalsName + " Corner", Vector3.zero);
+        UIScreenAnchor anchor = corner.AddComponent<UIScreenAnchor>();
+        anchor.targetObject = panel;
+        anchor.anchorSide = UIAnchorSide.UpperRight;
+        // The grid places its cells' centres, the last one at its origin: half a cell in from the
+        // line's corner.
+        float inset = kMedalsMargin + kMedalCell * 0.5f;
+        GameObject medals = MakeChild(corner, kMedalsName, new Vector3(-inset, -inset, 0.0f));
+        for (int i = 0; i < kMedalColors.Length; ++i)
+        {
+            UIAtlasSprite medal = UIToolbox.CreateAtlasSprite(medals, atlas, "Bar Frame");
+            medal.name = "Medal " + (i + 1);
+            medal.ResizeTo(kMedalSize, kMedalSize);
+            medal.color = kMedalColors[i];
+        }
+        UIGridLayout grid = medals.AddComponent<UIGridLayout>();
+        grid.arrangement = UIGridLayout.Arrangement.Horizontal;
+        grid.cellsPerLine = 0;
+        grid.cellWidth = kMedalCell;
+        grid.cellHeight = kMedalCell;
+        grid.pivot = UIPivot.TopRight;
+    }
+
+    // The frame, and over it the label that shows the popup's choice; the picker fills the popup
+    // with the table's languages at its start, the option memory keeps the choice.
+    void MakeLanguagePopup(Font font)
+    {
+        GameObject corner = GameObject.Find(kCornerName);
+        UISpriteAtlas atlas = FindHudAtlas();
+        if (atlas == null || corner == null)
+            return;
+        // Known before the memory restores the popup's choice, which the popup reports.
+        shownLanguage = UILocalization.GetLanguage();
+        UIAtlasSprite frame = UIToolbox.CreateAtlasSprite(corner, atlas, "Bar Frame");
+        frame.name = kLanguageName + " Frame";
+        frame.pivot = UIPivot.TopLeft;
+        frame.transform.localPosition = new Vector3(kLanguageX, kLanguageY, 0.0f);
+        frame.ResizeTo(kLanguageWidth, kLanguageHeight);
+
+        // The text sits inside the frame's border.
+        UITextLabel label = MakeTappableLine(corner, font, kLanguageName, new Vector3(kLanguageX + kLanguageInset, kLanguageY - kLanguageInset, 0.0f),
+                                             UIPivot.TopLeft, kLanguageWidth - 2 * kLanguageInset, kLanguageHeight - 2 * kLanguageInset,
+                                             kLanguageTextSize);
+
+        UIPopupMenu popup = label.gameObject.AddComponent<UIPopupMenu>();
+        popup.atlas = atlas;
+        popup.SetFont(font);
+        popup.fontSize = kLanguageTextSize;
+        popup.backgroundSpriteName = "Bar Frame";
+        popup.highlightSpriteName = "Bar Fill";
+        popup.placement = UIPopupMenu.Placement.Below;
+        UIEventCallback.Add(popup.changeCallbacks, label.ShowPopupSelection);
+        UIEventCallback.Add(popup.changeCallbacks, LanguagePicked);
+        UIOptionMemory memory = label.gameObject.AddComponent<UIOptionMemory>();
+        memory.keyName = kLanguageMemoryKey;
+        label.gameObject.AddComponent<UILanguagePicker>();
+
+        Debug.Log("DemoHud language starts at " + shownLanguage);
+    }
+
+    // The popup reports its choice at its start too: only a change of language is said.
+    void LanguagePicked()
+    {
+        string picked = UIPopupMenu.current != null ? UIPopupMenu.current.GetValue() : null;
+        if (string.IsNullOrEmpty(picked) || picked == shownLanguage)
+            return;
+        shownLanguage = picked;
+        Debug.Log("DemoHud language " + picked + " at frame " + Time.frameCount);
     }
 
     static UITextInput MakeField(GameObject panel, Font font, string name, float y, UIInputContent content, string saveKey)
     {
-        UITextLabel label = UIToolbox.CreateWidget<UITextLabel>(panel);
-        label.name = name;
-        label.transform.localPosition = new Vector3(0.0f, y, 0.0f);
-        label.ResizeTo(kFieldWidth, kFieldHeight);
-        label.SetDirectFont(font);
-        label.SetTextSize(kFieldTextSize);
-        label.SetAllowedLines(1);
-        label.SetOverflow(UITextOverflow.Truncate);
-        BoxCollider box = label.gameObject.AddComponent<BoxCollider>();
-        box.isTrigger = true;
-        box.size = new Vector3(kFieldWidth, kFieldHeight, 0.0f);
+        UITextLabel label = MakeTappableLine(panel, font, name, new Vector3(0.0f, y, 0.0f), UIPivot.Center, kFieldWidth, kFieldHeight,
+                                             kFieldTextSize);
         UITextInput input = label.gameObject.AddComponent<UITextInput>();
         input.targetLabel = label;
         input.inputContent = content;
         input.saveKey = saveKey;
         return input;
+    }
+
+    // A one-line label of the panel, truncating what does not fit, that takes touches through a
+    // trigger box of its size.
+    static UITextLabel MakeTappableLine(GameObject panel, Font font, string name, Vector3 position, UIPivot pivot, int width, int height,
+                                        int textSize)
+    {
+        UITextLabel label = UIToolbox.CreateWidget<UITextLabel>(panel);
+        label.name = name;
+        label.pivot = pivot;
+        label.transform.localPosition = position;
+        label.ResizeTo(width, height);
+        label.SetDirectFont(font);
+        label.SetTextSize(textSize);
+        label.SetAllowedLines(1);
+        label.SetOverflow(UITextOverflow.Truncate);
+        BoxCollider box = label.gameObject.AddComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.center = pivot == UIPivot.TopLeft ? new Vector3(width * 0.5f, -height * 0.5f, 0.0f) : Vector3.zero;
+        box.size = new Vector3(width, height, 0.0f);
+        return label;
     }
 
     void NameSubmitted()

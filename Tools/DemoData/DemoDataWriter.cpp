@@ -33,6 +33,9 @@
 #include "Physics/PhysicsManager.h"
 #include "Physics/Rigidbody.h"
 #include "Physics/SphereCollider.h"
+#include "Physics2D/BoxCollider2D.h"
+#include "Physics2D/CircleCollider2D.h"
+#include "Physics2D/Rigidbody2D.h"
 #include "Scene/GameObject.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/Transform.h"
@@ -758,6 +761,7 @@ public:
                 transform->SetLocalEulerAngles({node.rotation[0], node.rotation[1], node.rotation[2]});
                 transform->SetLocalScale({node.scale[0], node.scale[1], node.scale[2]});
                 AddPhysics(gameObject, node.physics);
+                AddPhysics2D(gameObject, node.physics2D);
                 AddMesh(gameObject, node.mesh, node.material, !node.bones.empty());
                 AddCamera(gameObject, node.camera);
                 AddSprite(gameObject, node.sprite, node.spriteColor);
@@ -1202,6 +1206,18 @@ private:
             return material;
         }
         return nullptr;
+    }
+
+    void AddPhysics2D(GameObject& gameObject, const DemoPhysics2D& physics)
+    {
+        if (!IsClassRegistered(Rigidbody2D::kClassID))
+            return;
+        if (physics.body)
+            AddStored<Rigidbody2D>(gameObject);
+        if (physics.collider == DemoPhysics2D::kBox)
+            AddStored<BoxCollider2D>(gameObject)->SetSize({physics.size[0], physics.size[1]});
+        else if (physics.collider == DemoPhysics2D::kCircle)
+            AddStored<CircleCollider2D>(gameObject)->SetRadius(physics.size[0]);
     }
 
     // The game object with its transform and, for a script class, its script behaviour (handed
@@ -1830,6 +1846,9 @@ const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
 // Centred on its node (middle centre, lines centred), glyphs of 32 pixels at 0.015 units a pixel
 // (the font's 0.1 times 0.15), a warm white.
 const DemoText kDemoTitleText = {4, 1, 0.15f, 32, {255, 236, 170, 255}};
+// The disc is a unit across, as the sign; the ledge's node scales a unit box.
+const DemoPhysics2D kDemoDisc2D = {true, DemoPhysics2D::kCircle, {0.5f}};
+const DemoPhysics2D kDemoLedge2D = {false, DemoPhysics2D::kBox, {1.0f, 1.0f}};
 const float kDemoLightColor[4] = {1.0f, 0.96f, 0.88f, 1.0f};
 const float kDemoLightIntensity = 0.7f;
 const float kDemoAmbientLight[4] = {0.36f, 0.38f, 0.42f, 1.0f};
@@ -2010,6 +2029,13 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // (-480, 320) on the 960 x 640 screen).
         {.name = "HUD Corner", .parent = 22, .position = {-480.0f, 320.0f, 0.0f}, .scriptClass = "UIScreenAnchor",
          .scriptFields = kHudCornerFields, .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+        // A second sprite of the sign's disc to its right, in the 2D world: it starts 0.6 above
+        // the static ledge under it (a 1.2 x 0.2 box, its top at 1.2) and drops onto it, resting
+        // with its centre at 1.7. Last, so no other node's parent index moves.
+        {.name = "Disc 2D", .parent = -1, .position = {-1.8f, 2.3f, 1.5f}, .scriptClass = nullptr, .sprite = "Sign",
+         .spriteColor = {kDemoSignTint[0], kDemoSignTint[1], kDemoSignTint[2], kDemoSignTint[3]}, .physics2D = kDemoDisc2D},
+        {.name = "Ledge 2D", .parent = -1, .position = {-1.8f, 1.1f, 1.5f}, .scriptClass = nullptr, .mesh = "Box", .material = "Ground",
+         .scale = {1.2f, 0.2f, 0.2f}, .physics2D = kDemoLedge2D},
     };
     return nodes;
 }

@@ -83,6 +83,17 @@ struct DemoPhysicMaterialRecipe
 };
 const std::vector<DemoPhysicMaterialRecipe>& GetGamePhysicMaterials();
 
+// The 2D physics of a node: a dynamic Rigidbody2D when asked, and a box (width, height) or a
+// circle (radius: size[0]) collider in the node's plane, which the node's scale scales. A
+// collider without a body is static.
+struct DemoPhysics2D
+{
+    enum Collider { kNoCollider, kBox, kCircle };
+    bool body = false;
+    Collider collider = kNoCollider;
+    float size[2] = {0.0f, 0.0f};
+};
+
 // The stored value of one script field: a float (what a plain number makes), an int, a bool, a
 // string, or a reference to nothing or to the game object of a node of the same table.
 struct DemoScriptField
@@ -290,6 +301,8 @@ struct DemoSceneNode
     int deathSubEmitter = -1;
     // A text mesh; null for none. Written only when the text classes are registered.
     const DemoText* text = nullptr;
+    // The node's 2D body and collider.
+    DemoPhysics2D physics2D = {};
 };
 
 // The assembly of the widget toolkit's behaviours.
@@ -324,6 +337,10 @@ extern const DemoSparks kDemoSignSparks;
 extern const float kDemoSignTint[4];
 // The first level's title.
 extern const DemoText kDemoTitleText;
+// The first level's 2D disc, a second sprite of the sign's, and the static ledge it drops onto:
+// the ledge's box (its node's scale times a unit box) and the disc's radius.
+extern const DemoPhysics2D kDemoDisc2D;
+extern const DemoPhysics2D kDemoLedge2D;
 extern const float kDemoLightColor[4];
 extern const float kDemoLightIntensity;
 extern const float kDemoAmbientLight[4];

@@ -324,3 +324,33 @@ TEST_F(Interpolation2DTest, ATransformSetBackToTheWrittenPoseTeleportsOnlyWithou
         EXPECT_EQ(c.teleports, body.GetPosition().x != before);
     }
 }
+
+// The player's shutdown destroys each game object whole, its components one after another with
+// its Transform first: the body's colliders then go with it, rather than moving onto the static
+// ground body through the Transform already gone.
+TEST_F(Physics2DTest, AnObjectDestroyedComponentByComponentTakesItsCollidersWithItsBody)
+{
+    GameObject& ledge = MakeObject("Ledge", {0.0f, 0.0f, 0.0f});
+    Add<BoxCollider2D>(ledge);
+    GameObject& disc = MakeObject("Disc", {0.0f, 2.0f, 0.0f}, true);
+    Add<CircleCollider2D>(disc);
+    b2World& world = *GetPhysics2DWorld();
+    const int bodies = world.GetBodyCount();
+    ASSERT_EQ(disc.GetComponentClassIDAtIndex(0), Transform::kClassID);
+
+    disc.WillDestroyGameObject();
+    std::vector<Object*> components;
+    for (int i = 0; i < disc.GetComponentCount(); ++i)
+        components.push_back(disc.GetComponentPtrAtIndex(i));
+    for (Object* component : components)
+        DeleteObjectNow(component);
+    disc.GetComponentContainer().clear();
+    DeleteObjectNow(&disc);
+
+    EXPECT_EQ(bodies - 1, world.GetBodyCount());
+    int groundFixtures = 0;
+    for (b2Fixture* fixture = GetPhysics2DGroundBody()->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+        ++groundFixtures;
+    EXPECT_EQ(1, groundFixtures) << "only the ledge's box stays on the ground body";
+    Step(5);
+}

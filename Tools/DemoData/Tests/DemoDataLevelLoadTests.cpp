@@ -14,6 +14,10 @@
 #include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerStartup.h"
+#include "Physics2D/BoxCollider2D.h"
+#include "Physics2D/CircleCollider2D.h"
+#include "Physics2D/Physics2DManager.h"
+#include "Physics2D/Rigidbody2D.h"
 #include "Scene/GameObject.h"
 #include "Scene/Transform.h"
 #include "Serialization/Persistent/PersistentManager.h"
@@ -152,6 +156,59 @@ TEST(DemoDataLevelLoad, TheGameFolderLoadsLevel01WithItsSurfacesOnTheirLayers)
         EXPECT_EQ(surface.layer, int(found->GetLayer())) << surface.name;
     }
     EXPECT_EQ(std::string::npos, capture.AllText().find("corrupted")) << capture.AllText();
+
+    PlayerShutdown(true, true);
+    RunClassCleanupCallbacks();
+    CleanupObjectRuntime();
+    std::filesystem::remove_all(folder);
+    GetPlayerState() = PlayerState();
+}
+
+// The first level's disc falls through the 2D world onto its static ledge and comes to rest on
+// the ledge's top (1.2) at its radius (0.5) over it, where it started 0.6 higher, straight above.
+TEST(DemoDataLevelLoad, TheFirstLevelsDiscDropsOntoItsLedgeAndRestsThere)
+{
+    const std::string folder = MakeTemporaryFolder("demodisc");
+    InitObjectRuntime();
+    RegisterCoreEngineClasses();
+    RegisterPhysics2DClasses();
+    RunClassRegistrations();
+    InitManagerContext();
+    std::string error;
+    ASSERT_TRUE(WriteDemoDataFolder(folder, DemoDataOptions(), &error)) << error;
+    RunClassCleanupCallbacks();
+    CleanupObjectRuntime();
+    InitObjectRuntime();
+
+    ASSERT_TRUE(PlayerInitEngineNoGraphics(folder, folder));
+    ASSERT_TRUE(PlayerInitEngineGraphics());
+    GetPersistentManager().SetIntegrationPollInterval(0.0005);
+    LoadFirstLevelAtStartup();
+    ASSERT_NE(nullptr, GetPhysics2DManager());
+    GameObject* disc = FindLiveSceneObject("Disc 2D");
+    GameObject* ledge = FindLiveSceneObject("Ledge 2D");
+    ASSERT_TRUE(disc && ledge);
+    Rigidbody2D* body = disc->GetComponent<Rigidbody2D>();
+    ASSERT_NE(nullptr, body);
+    EXPECT_NE(nullptr, disc->GetComponent<CircleCollider2D>());
+    EXPECT_NE(nullptr, ledge->GetComponent<BoxCollider2D>());
+    EXPECT_EQ(nullptr, ledge->GetComponent<Rigidbody2D>()) << "the ledge is static";
+    Transform& transform = *disc->GetComponent<Transform>();
+    EXPECT_FLOAT_EQ(2.3f, transform.GetPosition().y);
+
+    // A tenth of a second in, it is falling; two seconds in (fixed steps of 0.02), it has landed
+    // and lies still.
+    for (int i = 0; i < 5; ++i)
+        Physics2DStepHook();
+    EXPECT_LT(transform.GetPosition().y, 2.29f);
+    EXPECT_GT(transform.GetPosition().y, 1.8f);
+    for (int i = 0; i < 95; ++i)
+        Physics2DStepHook();
+    const Vector3f rest = transform.GetPosition();
+    EXPECT_NEAR(1.7f, rest.y, 0.03f);
+    EXPECT_NEAR(-1.8f, rest.x, 0.01f);
+    EXPECT_FLOAT_EQ(1.5f, rest.z);
+    EXPECT_NEAR(0.0f, body->GetVelocity().y, 0.05f);
 
     PlayerShutdown(true, true);
     RunClassCleanupCallbacks();

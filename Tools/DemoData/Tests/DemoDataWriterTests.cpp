@@ -565,12 +565,15 @@ TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRen
         }
         EXPECT_EQ(renderer->GetBlendShapeWeights().size(), 1u);
     }
-    // The echo panel is a quad like the billboard's, drawn with a material of its own.
+    // The echo panel is a quad like the billboard's, drawn with a material of its own; the 2D
+    // disc's ledge is a box in the ground's material.
     const std::map<std::string, std::string> expected = {{"Billboard", "Billboard"}, {"Body", "Rider Body"}, {"Echo Panel", "Billboard"},
-                                                         {"Ground", "Ground"},       {"Wheel Back", "Wheel"}, {"Wheel Front", "Wheel"}};
+                                                         {"Ground", "Ground"},       {"Ledge 2D", "Box"},     {"Wheel Back", "Wheel"},
+                                                         {"Wheel Front", "Wheel"}};
     EXPECT_EQ(shown, expected);
     const std::map<std::string, std::string> materials = {{"Billboard", "Billboard"}, {"Body", "Rider Body"}, {"Echo Panel", "Echo Panel"},
-                                                          {"Ground", "Ground"},       {"Wheel Back", "Wheel"}, {"Wheel Front", "Wheel"}};
+                                                          {"Ground", "Ground"},       {"Ledge 2D", "Ground"},  {"Wheel Back", "Wheel"},
+                                                          {"Wheel Front", "Wheel"}};
     EXPECT_EQ(drawnWith, materials);
     // The materials draw with "Diffuse"; the ground's has the checker as its texture, the others
     // take the shader's white; the HUD's atlas draws its texture through the toolkit's shader, and
@@ -1014,14 +1017,16 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     // Then the view: ground and body one call each, each wheel on its own (renderers that cast
     // shadows are not merged while the map is in use), the billboard (its shader has no caster
     // pass), then the sign and the echo panel; the back wheel's trail has one point so far and
-    // draws nothing.
-    EXPECT_EQ(4, device.GetFrameStats().shadowCasters);
-    EXPECT_EQ(3 + 7, device.GetFrameStats().drawCalls);
-    // The level's scenery is culled through its baked occlusion data: the ground, the billboard and
-    // the echo panel (its script scrolls only its texture) are the data's objects, in order.
-    const char* const scenery[] = {"Ground", "Billboard", "Echo Panel"};
-    ASSERT_EQ(GetRendererScene().GetStaticObjectCount(), 3);
-    for (int i = 0; i < 3; ++i)
+    // draws nothing. The 2D disc's ledge casts too, and with the disc it is drawn in the view: two
+    // calls more.
+    EXPECT_EQ(5, device.GetFrameStats().shadowCasters);
+    EXPECT_EQ(3 + 7 + 2, device.GetFrameStats().drawCalls);
+    // The level's scenery is culled through its baked occlusion data: the ground, the billboard,
+    // the echo panel (its script scrolls only its texture) and the ledge are the data's objects,
+    // in order.
+    const char* const scenery[] = {"Ground", "Billboard", "Echo Panel", "Ledge 2D"};
+    ASSERT_EQ(GetRendererScene().GetStaticObjectCount(), 4);
+    for (int i = 0; i < 4; ++i)
     {
         BaseRenderer* renderer = GetRendererScene().GetNode(i).renderer;
         ASSERT_NE(renderer, nullptr) << scenery[i];
