@@ -6,8 +6,55 @@ using OrbelEngine;
 public class LevelSelection : MonoBehaviour {}
 
 
-// Starts the level-finish sequence when the rider state allows it.
-public class StateAchievementTrigger : MonoBehaviour {}
+// Starts the level-finish sequence when the rider state allows it; enabled by the finish zone
+// once the rider enters it, it checks every frame from then on.
+public class StateAchievementTrigger : MonoBehaviour
+{
+    [System.NonSerialized] public LevelAchievements levelAchievements;
+    [System.NonSerialized] public RiderState riderState;
+
+    void Start()
+    {
+        Setup();
+    }
+
+    void Update()
+    {
+        CheckFinish();
+    }
+
+    public void Setup()
+    {
+        GameObject rider = GameObject.Find(LevelObjectNames.Rider);
+        levelAchievements = rider != null ? rider.GetComponent<LevelAchievements>() : null;
+        riderState = rider != null ? rider.GetComponent<RiderState>() : null;
+    }
+
+    public void CheckFinish()
+    {
+        if (riderState == null || levelAchievements == null)
+            return;
+        if (riderState.frontWheelAirborne && riderState.rearWheelAirborne)
+            return;
+        if (!riderState.finished && riderState.riding && riderState.launched && !riderState.stopped)
+            levelAchievements.StartFinishSequenceOnce();
+    }
+}
+
+// The finish zone's trigger: the rider's entry enables the zone's finish check.
+public class FinishZoneRelay : MonoBehaviour
+{
+    void OnTriggerEnter(Collider other)
+    {
+        bool rider = (other.attachedRigidbody != null && other.attachedRigidbody.gameObject.name == LevelObjectNames.Rider) ||
+                     other.transform.root.name == LevelObjectNames.Rider;
+        if (!rider)
+            return;
+        StateAchievementTrigger trigger = GetComponent<StateAchievementTrigger>();
+        if (trigger != null)
+            trigger.enabled = true;
+    }
+}
 
 // Switches the level panel's page.
 public class LevelPanelPageButton : MonoBehaviour {}
@@ -23,15 +70,6 @@ public class ScrollPageBackdrop : MonoBehaviour {}
 
 // Shows how many goal marks of a world are earned.
 public class CompletionCounter : MonoBehaviour {}
-
-// The goal state of the current level and the point milestones a run reaches.
-public class ProgressData : MonoBehaviour
-{
-    public void ResetRunGoals() {}
-}
-
-// The end of a level: completion, achievements and milestones.
-public class LevelAchievements : MonoBehaviour {}
 
 // The level-menu panel of a level scene.
 public class LevelMenu : MonoBehaviour
@@ -57,6 +95,12 @@ public class AchievementCenter : MonoBehaviour
 
     // Forgets the conditions the service met in the current run.
     public static void ResetRunProgress(AchievementCenter service) {}
+
+    // Checks a banked combo chain against the achievement rules.
+    public static void EvaluateAchievements(AchievementCenter service, System.Collections.Generic.List<RunRecord> runs) {}
+
+    // The end of a run's update of the rules met.
+    public static void FinishRun(AchievementCenter service) {}
 }
 
 // Fades a button's material.

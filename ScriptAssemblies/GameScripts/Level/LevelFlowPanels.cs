@@ -7,6 +7,7 @@ public partial class LevelFlowController
 {
     static readonly Color kWhite = new Color(1f, 1f, 1f, 1f);
     static readonly Color kOrange = new Color(1f, 170f / 255f, 0f, 1f);
+    static readonly Color kRed = new Color(1f, 64f / 255f, 0f, 1f);
     static readonly Color kGrey = new Color(152f / 255f, 152f / 255f, 152f / 255f, 1f);
 
     // End-panel buttons.
@@ -45,6 +46,12 @@ public partial class LevelFlowController
         ButtonColours(button, kWhite, kWhite, kOrange, kWhite);
     }
 
+    static void ButtonAccent(GameObject button)
+    {
+        ButtonShown(button);
+        ButtonColours(button, kOrange, kOrange, kRed, kOrange);
+    }
+
     static void ButtonGreyed(GameObject button)
     {
         SetButton(button, true, false, true);
@@ -68,19 +75,74 @@ public partial class LevelFlowController
 
     bool InLastTutorialScene { get { return TutorialSceneNumber() == RideControls.TutorialScenes.Length; } }
 
-    public void SetButtonsPauseMenu()
+    // The pause menu and the failed tutorial share the second and third buttons: the second
+    // shown with a white label (greyed in the last tutorial scene), the third plain.
+    void SetSecondAndThirdButtons()
     {
-        ButtonHidden(EndButton(1));
         ButtonShown(EndButton(2));
         ButtonColours(EndButton(2), kWhite, kWhite, kOrange, kWhite);
         if (InLastTutorialScene)
             ButtonGreyed(EndButton(2));
         ButtonPlain(EndButton(3));
+    }
+
+    // Every configuration ends with the last two buttons hidden and the run button's tint off.
+    void EndButtonConfiguration()
+    {
+        ButtonHidden(EndButton(7));
+        ButtonHidden(EndButton(8));
+        SetRunButtonTint(false);
+    }
+
+    public void SetButtonsPauseMenu()
+    {
+        ButtonHidden(EndButton(1));
+        SetSecondAndThirdButtons();
         ButtonHidden(EndButton(4));
         ButtonHidden(EndButton(5));
         ButtonShown(EndButton(6));
-        ButtonHidden(EndButton(7));
-        ButtonHidden(EndButton(8));
+        EndButtonConfiguration();
+    }
+
+    public void SetButtonsFailedTutorial()
+    {
+        ButtonShown(EndButton(1));
+        ButtonHidden(EndButton(1));
+        SetSecondAndThirdButtons();
+        ButtonAccent(EndButton(4));
+        ButtonHidden(EndButton(5));
+        ButtonHidden(EndButton(6));
+        EndButtonConfiguration();
+    }
+
+    // The last tutorial scene has no next part: its next button is greyed and the menu button
+    // takes the accent.
+    public void SetButtonsTutorialDone()
+    {
+        ButtonHidden(EndButton(1));
+        ButtonHidden(EndButton(2));
+        ButtonShown(EndButton(3));
+        if (InLastTutorialScene)
+            ButtonAccent(EndButton(3));
+        ButtonPlain(EndButton(4));
+        ButtonAccent(EndButton(5));
+        if (InLastTutorialScene)
+            ButtonGreyed(EndButton(5));
+        ButtonHidden(EndButton(6));
+        EndButtonConfiguration();
+    }
+
+    public void ShowTutorialPartDone()
+    {
+        m_PanelOpen = true;
+        SetPanel(endPanel, true);
+        SetButtonsTutorialDone();
+        ShowMessage(PickSuccessText(), 0.4f);
+        SlideIn(endPanel, endPanelHiddenMark, endPanelShownMark, 0.3f);
+    }
+
+    public void DisableRunButton()
+    {
         SetRunButtonTint(false);
     }
 
@@ -104,6 +166,19 @@ public partial class LevelFlowController
         ButtonShown(EndButton(6));
         buttonsSwapped = false;
         SetRunButtonTint(true);
+    }
+
+    public void HighlightActiveButton()
+    {
+        foreach (int n in new[] { 8, 7 })
+        {
+            Collider collider = EndButton(n).GetComponent<Collider>();
+            if (collider != null && collider.enabled)
+            {
+                ButtonAccent(EndButton(n));
+                return;
+            }
+        }
     }
 
     public void UnhighlightButtons()
@@ -138,6 +213,8 @@ public partial class LevelFlowController
         DisableRideControls();
         if (!tutorialScene)
             SwapEndButtons();
+        else
+            SetButtonsFailedTutorial();
         SetPanel(endPanel, true);
         SlideIn(endPanel, endPanelHiddenMark, endPanelShownMark, 0.3f);
     }

@@ -15,6 +15,8 @@ public static class LevelTexts
         "Oh no!", "Brakes next time!", "Flat out!", "Rag doll!", "Again!",
     };
 
+    public const string NewBest = "New best score!";
+
     public static readonly string[] Notifications = {
         "Combo goal reached!", "Score goal reached!", "Trick goal reached!",
     };

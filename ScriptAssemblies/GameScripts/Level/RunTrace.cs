@@ -2,7 +2,8 @@ using System.Globalization;
 using OrbelEngine;
 
 // The run's trace for tests of whole rides: with ORBEL_TEST_GAME_TRACE=1 in the environment, one
-// "RunTrace frame N: ..." line for each launch, crash, restart, pause, resume and message, and the
+// "RunTrace frame N: ..." line for each launch, crash, restart, pause, resume, message, finish,
+// score, tier and new best, and the
 // rider's x every 100 frames. The level flow reports its restarts, pauses and messages here too.
 public static class RunTrace
 {
@@ -48,6 +49,10 @@ public static class RunTrace
     public static void Restart(float x) { Line("restart at x " + Number(x)); }
     public static void Pause(bool paused) { Line(paused ? "pause" : "resume"); }
     public static void Message(string text) { Line("message \"" + text + "\""); }
+    public static void Finish(float x) { Line("finish at x " + Number(x)); }
+    public static void Score(int score) { Line("score " + score.ToString(CultureInfo.InvariantCulture)); }
+    public static void Tier(int tier) { Line("tier " + tier.ToString(CultureInfo.InvariantCulture)); }
+    public static void Best(int best) { Line("best " + best.ToString(CultureInfo.InvariantCulture)); }
 
     // Called every frame; logs on every 100th.
     public static void RiderAt(float x)

@@ -37,6 +37,21 @@ public static class GameKeys
         return kProgressPrefix + levelName + ".Counted";
     }
 
+    // A level's best score.
+    public static string BestScoreKey(string levelName)
+    {
+        return kProgressPrefix + levelName + ".Best";
+    }
+
+    // A level's tier: 2 or 3 is that tier, anything else tier 1.
+    public static string TierKey(string levelName)
+    {
+        return kProgressPrefix + levelName + ".Tier";
+    }
+
+    // Every finish counted, for the two completion achievements.
+    public const string TotalCompletionsKey = "Progress.TotalCompletions";
+
     public static string CompletionKey(string levelName)
     {
         return kProgressPrefix + levelName + kCompletionSuffix;
