@@ -44,7 +44,10 @@ GameCenterCatalogue MakeDemoGameCenterCatalogue()
                  {"G:1000000006", "Eli", "", false}};
     c.achievements = {{"ride.first", "First ride", "You finished a level.", "Finish a level.", "GameCenter/first.png", 10, false},
                       {"ride.level10", "Ten levels", "You finished ten levels.", "Finish ten levels.", "", 20, false},
-                      {"ride.crashes", "Crash test", "You crashed 666 times.", "Keep crashing.", "", 15, true}};
+                      {"ride.crashes", "Crash test", "You crashed 666 times.", "Keep crashing.", "", 15, true},
+                      {"ride.finish500", "Regular", "You finished 500 levels.", "Finish 500 levels.", "", 20, false},
+                      {"ride.finish1000", "Veteran", "You finished 1000 levels.", "Finish 1000 levels.", "", 30, false},
+                      {"ride.alllevels", "Every level", "You finished all 50 levels.", "Finish every level.", "", 50, false}};
     c.leaderboards = {{"best.Level01", "Level 1"}, {"best.Level02", "Level 2"}};
     // Seconds since 1970: the scores were made in 2024.
     c.scores = {{"best.Level01", "G:1000000002", 4200, 1704067200},

@@ -26,7 +26,23 @@ public class ProgressData : MonoBehaviour
 
     static string LevelName
     {
-        get { return SaveData.instance != null ? SaveData.instance.currentLevelName ?? "" : ""; }
+        get { return CurrentLevelName(); }
+    }
+
+    // The store's current level. A level started directly (the game's first scene, not chosen in
+    // the level select) makes the loaded level the store's current one, so that its progress and
+    // best score are kept under its own name.
+    public static string CurrentLevelName()
+    {
+        SaveData store = SaveData.instance;
+        if (store == null)
+            return "";
+        if (string.IsNullOrEmpty(store.currentLevelName) && store.GetLevelRecord(Application.loadedLevelName) != null)
+        {
+            store.currentLevelName = Application.loadedLevelName;
+            store.SetCurrentLevel(Application.loadedLevelName);
+        }
+        return store.currentLevelName ?? "";
     }
 
     void Start()
@@ -38,6 +54,7 @@ public class ProgressData : MonoBehaviour
     {
         GameObject flow = GameObject.Find(LevelObjectNames.LevelFlow);
         levelFlow = flow != null ? flow.GetComponent<LevelFlowController>() : null;
+        CurrentLevelName();
         currentRecord = SaveData.instance != null ? SaveData.instance.currentRecord : null;
         LoadTier();
         LoadGoalFlags();

@@ -42,7 +42,7 @@ public class RunRecord
 public class RunScoreKeeper : MonoBehaviour
 {
     public const int RepeatSlots = 50;
-    const string kLeaderboardPrefix = "orbel.rider.";
+    const string kLeaderboardPrefix = "best.";
 
     // Everything here is run state or found at start: nothing is stored with the scene.
     [NonSerialized] public RunRecord openCombo = new RunRecord();
@@ -92,7 +92,7 @@ public class RunScoreKeeper : MonoBehaviour
         progress = GetComponent<ProgressData>();
         GameObject flow = GameObject.Find(LevelObjectNames.LevelFlow);
         levelFlow = flow != null ? flow.GetComponent<LevelFlowController>() : null;
-        levelName = SaveData.instance != null ? SaveData.instance.currentLevelName ?? "" : "";
+        levelName = ProgressData.CurrentLevelName();
         openCombo.tricks = new List<TrickRecord>();
         lastTrick = new TrickRecord();
         bestScore = PlayerPrefs.GetInt(GameKeys.BestScoreKey(levelName));

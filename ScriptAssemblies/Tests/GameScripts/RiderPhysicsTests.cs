@@ -8,48 +8,12 @@ namespace GameScripts.Tests
     // The rider physics on the game's Level01, loaded by name, in the real player loop at 60 frames
     // a second with one physics step a frame, fed by scripted input.
     [TestFixture]
-    public class RiderPhysicsTests : FreshGame
+    public class RiderPhysicsTests : FreshRun
     {
-        const double kFrame = 1.0 / 60.0;
-        string m_GameCenterFile;
-        float m_FixedStepBefore;
         RiderPhysics physics;
         RiderState state;
         RideControls controls;
         Rigidbody body;
-
-        [SetUp]
-        public void UseOwnGameCenterFile()
-        {
-            m_GameCenterFile = Path.Combine(Path.GetTempPath(), "orbel-rider-tests-" + System.Guid.NewGuid().ToString("N") + ".gamecenter");
-            NativePlayer.UseGameCenterFile(m_GameCenterFile);
-            m_FixedStepBefore = Time.fixedDeltaTime;
-            Time.fixedDeltaTime = (float)kFrame;
-        }
-
-        [TearDown]
-        public void RestoreGameCenter()
-        {
-            Time.fixedDeltaTime = m_FixedStepBefore;
-            NativePlayer.UseGameCenterFile(null);
-            if (File.Exists(m_GameCenterFile))
-                File.Delete(m_GameCenterFile);
-        }
-
-        // The next row of a table of cases starts from a fresh game.
-        void StartAgain()
-        {
-            RestoreGameCenter();
-            Clean();
-            StartFresh();
-            UseOwnGameCenterFile();
-        }
-
-        static void Frames(int count)
-        {
-            for (int i = 0; i < count; ++i)
-                NativePlayer.StepFrameOf(kFrame);
-        }
 
         // Level01 with the input and the options given; its behaviours have started.
         void StartLevel(string input = "", bool assist = false)
@@ -79,11 +43,6 @@ namespace GameScripts.Tests
             state.rearPointClear = true;
             state.velocity = new Vector3(10f, 0f, 0f);
             state.previousVelocity = new Vector3(10f, 0f, 0f);
-        }
-
-        string[] GameCenterLines()
-        {
-            return File.Exists(m_GameCenterFile) ? File.ReadAllLines(m_GameCenterFile) : new string[0];
         }
 
         // One frame with the run's trace on; the trace lines it logged.
