@@ -24,6 +24,7 @@ public static class LevelObjectNames
     public const string SlowGround = "SlowGround";
     public const string Platform = "Platform";
     public const string DeadlyBlock = "DeadlyBlock";
+    public const string FinishZone = "FinishZone";
 
     // The store that survives scene loads.
     public const string Store = "SaveData";

@@ -449,6 +449,5 @@ public class RunScoreKeeper : MonoBehaviour
             levelFlow.ShowMessage(LevelTexts.NewBest, 0.4f);
         PlayerPrefs.SetInt(GameKeys.BestScoreKey(levelName), totalScore);
         bestScore = totalScore;
-        RunTrace.Best(totalScore);
     }
 }
