@@ -710,6 +710,34 @@ namespace GameScripts.Tests
             Step(7);
             Assert.AreEqual(LevelTexts.Recording, MessageText, "the recording text 0.5 s later");
         }
+
+        [Test]
+        public void TheRecheckOnResumeRecordsAtZeroOrThreeAndRefusesAtOneOrTwo()
+        {
+            // Each row: the library's answer when the player comes back, the text that follows.
+            object[][] cases = {
+                new object[] { "notdetermined", LevelTexts.Recording },
+                new object[] { null, LevelTexts.Recording },
+                new object[] { "restricted", LevelTexts.RecordingRefused },
+                new object[] { "denied", LevelTexts.RecordingRefused },
+            };
+            foreach (object[] row in cases)
+            {
+                Clean();
+                StartFresh();
+                NativeApplication.UsePhotoLibraryAccess("notdetermined");
+                MakeLevel();
+                Assert.IsTrue(flow.StartRecordingFromPanel());
+                Step(1);
+                NativeApplication.UsePhotoLibraryAccess((string)row[0]);
+                flow.FreezeTime();
+                flow.OnAppPauseChanged(false);
+                Step(45);
+                string what = "answer " + (row[0] ?? "authorised");
+                Assert.AreEqual(1f, Time.timeScale, what + ": the panel closed");
+                Assert.AreEqual((string)row[1], MessageText, what);
+            }
+        }
     }
 
     // The level flow on the game's Level01, loaded by name, at 60 frames a second.

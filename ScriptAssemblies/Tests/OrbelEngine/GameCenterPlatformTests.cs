@@ -355,7 +355,9 @@ namespace OrbelEngine.Tests
         {
             Authenticate();
             IAchievementDescription[] descriptions = Answer<IAchievementDescription[]>(m_Platform.LoadAchievementDescriptions);
-            Assert.AreEqual(3, descriptions.Length);
+            // The three of the front end, then the game's three finish achievements.
+            Assert.AreEqual(6, descriptions.Length);
+            Assert.AreEqual("ride.finish500", descriptions[3].id);
             Assert.AreEqual("ride.first", descriptions[0].id);
             Assert.AreEqual("First ride", descriptions[0].title);
             Assert.AreEqual(10, descriptions[0].points);
