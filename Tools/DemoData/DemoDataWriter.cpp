@@ -2359,7 +2359,7 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         resume.physics = controlBox;
         add(std::move(resume));
         // The finish zone: the rider's entry switches on its finish check (stored off).
-        add({.name = "FinishZone", .parent = -1, .position = {5.0f, 2.0f, 0.0f}, .scriptClass = "StateAchievementTrigger",
+        add({.name = "FinishZone", .parent = -1, .position = {7.5f, 2.0f, 0.0f}, .scriptClass = "StateAchievementTrigger",
              .physics = {.collider = DemoPhysics::kBox, .size = {1.0f, 6.0f, 10.0f}, .trigger = true}, .scriptEnabled = false,
              .moreScripts = {{"FinishZoneRelay"}}});
         return list;
