@@ -1,4 +1,5 @@
 #include "Physics2D/Collider2D.h"
+#include "Physics2D/CollisionListener2D.h"
 
 #include "Physics2D/Physics2DManager.h"
 #include "Physics2D/Physics2DSettings.h"
@@ -60,6 +61,7 @@ Collider2D::~Collider2D()
     // Deactivation has normally taken the fixtures already; none may outlive the collider they
     // name as their user data.
     DestroyFixtures(false);
+    CollisionListener2D::RemoveCollider(*this);
 }
 
 template<class TransferFunction>
@@ -94,6 +96,7 @@ void Collider2D::Deactivate(int mode)
 {
     Super::Deactivate(mode);
     DestroyFixtures(false);
+    CollisionListener2D::RemoveCollider(*this);
     if (Physics2DManager* manager = GetPhysics2DManager())
     {
         manager->OnColliderRemoved(*this);
@@ -128,12 +131,11 @@ void Collider2D::RecreateFixtures(bool keepContacts, Rigidbody2D* excluded)
 
 void Collider2D::DestroyFixtures(bool keepContacts)
 {
-    // Contact reporting keeps the pairs of a collider rebuilt with its contacts kept; until it
-    // exists only the sensor pairs are forgotten.
-    (void)keepContacts;
     m_ErrorState = false;
     if (m_Fixtures.empty())
         return;
+    // A collider rebuilt with its contacts kept goes on staying when its new fixtures touch again.
+    CollisionListener2D::OnFixturesDestroyed(*this, keepContacts ? ColliderPairRecord::kRebuilding : ColliderPairRecord::kDead);
     if (Physics2DManager* manager = GetPhysics2DManager())
         manager->OnColliderRemoved(*this);
     b2Body* body = m_Fixtures.front()->GetBody();

@@ -3,6 +3,7 @@
 #include "Physics2D/BoxCollider2D.h"
 #include "Physics2D/CircleCollider2D.h"
 #include "Physics2D/Collider2D.h"
+#include "Physics2D/CollisionListener2D.h"
 #include "Physics2D/Physics2DSettings.h"
 #include "Physics2D/Physics2DValues.h"
 #include "Physics2D/PhysicsMaterial2D.h"
@@ -49,6 +50,63 @@ public:
     }
 };
 ContactFilter2D gContactFilter;
+
+Vector2f ToVector2f(const b2Vec2& v)
+{
+    return {v.x, v.y};
+}
+
+b2Body* BodyOfCollider(Collider2D* collider)
+{
+    Rigidbody2D* rigidbody = collider != nullptr ? collider->GetAttachedRigidbody() : nullptr;
+    b2Body* body = rigidbody != nullptr ? rigidbody->GetBody() : nullptr;
+    return body != nullptr ? body : gGroundBody;
+}
+
+b2Vec2 PointVelocity(const b2Body* body, const b2Vec2& point)
+{
+    if (body == nullptr)
+        return b2Vec2_zero;
+    return body->GetLinearVelocity() + b2Cross(body->GetAngularVelocity(), point - body->GetWorldCenter());
+}
+
+// The library's per-fixture contact events go to the pair records.
+class ContactListener2D final : public b2ContactListener
+{
+public:
+    void BeginContact(b2Contact* contact) override
+    {
+        b2Fixture* a = contact->GetFixtureA();
+        b2Fixture* b = contact->GetFixtureB();
+        CollisionListener2D::BeginContact(ColliderOf(a), ColliderOf(b), a->IsSensor() || b->IsSensor());
+    }
+    void EndContact(b2Contact* contact) override
+    {
+        CollisionListener2D::EndContact(ColliderOf(contact->GetFixtureA()), ColliderOf(contact->GetFixtureB()));
+    }
+    void PreSolve(b2Contact* contact, const b2Manifold*) override
+    {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        Collider2D* a = ColliderOf(fa);
+        Collider2D* b = ColliderOf(fb);
+        const ColliderPairRecord* record = CollisionListener2D::FindRecord(a, b);
+        if (record == nullptr)
+            return;
+        b2WorldManifold world;
+        world.Initialize(contact->GetManifold(), fa->GetBody()->GetTransform(), fa->GetShape()->m_radius,
+                         fb->GetBody()->GetTransform(), fb->GetShape()->m_radius);
+        const b2Vec2 velocity = PointVelocity(BodyOfCollider(b), world.points[0]) - PointVelocity(BodyOfCollider(a), world.points[0]);
+        // The record's normal and velocity run from its collider A towards B, whichever fixture
+        // contact of the pair this is.
+        const float sign = record->colliderA == a ? 1.0f : -1.0f;
+        const Vector2f points[2] = {ToVector2f(world.points[0]), ToVector2f(world.points[1])};
+        CollisionListener2D::PreSolve(a, b, contact->GetManifold()->pointCount, ToVector2f(world.normal) * sign, points,
+                                      world.separations, ToVector2f(velocity) * sign);
+    }
+    void PostSolve(b2Contact*, const b2ContactImpulse*) override {}
+};
+ContactListener2D gContactListener;
 
 Vector3f WithBodyXY(const Vector3f& position, const b2Vec2& body)
 {
@@ -242,7 +300,18 @@ void Physics2DManager::Step()
             body->SetHasPreviousPose(false);
     });
 
+    // Sensor pairs the library makes no contacts for begin and end touching here.
+    const std::vector<ColliderPairKey> wasTouching = m_TouchingSensorPairs;
     FindSensorPairs();
+    auto contains = [](const std::vector<ColliderPairKey>& pairs, const ColliderPairKey& key) {
+        return std::find(pairs.begin(), pairs.end(), key) != pairs.end();
+    };
+    for (const ColliderPairKey& key : wasTouching)
+        if (!contains(m_TouchingSensorPairs, key))
+            CollisionListener2D::EndContact(key.first, key.second);
+    for (const ColliderPairKey& key : m_TouchingSensorPairs)
+        if (!contains(wasTouching, key))
+            CollisionListener2D::BeginContact(key.first, key.second, true);
     const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
     const TimeManager* time = GetTimeManagerPtr();
     const float dt = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
@@ -278,6 +347,12 @@ void Physics2DManager::Step()
         }
     m_BodyListsChanged = false;
     SetTransformMessagesEnabled(true);
+
+    // Handlers may destroy objects only deferred while the records name them.
+    const int forbidden = IsImmediateDestroyForbidden();
+    SetImmediateDestroyForbidden(1);
+    CollisionListener2D::ReportContacts();
+    SetImmediateDestroyForbidden(forbidden);
 }
 
 void Physics2DManager::InterpolatePoses()
@@ -342,6 +417,7 @@ void InitializePhysics2DModule()
     gManager = ORBEL_NEW(Physics2DManager, kMemPhysics)();
     SetPhysics2DInterface(gManager);
     gWorld = ORBEL_NEW(b2World, kMemPhysics)(b2Vec2(0.0f, -9.81f));
+    gWorld->SetContactListener(&gContactListener);
     gWorld->SetContactFilter(&gContactFilter);
     b2BodyDef ground;
     ground.type = b2_staticBody;
@@ -371,6 +447,7 @@ void CleanupPhysics2DModule()
     gWorld = nullptr;
     gGroundBody = nullptr;
     gSensorDecisions.decisions.clear();
+    CollisionListener2D::Clear();
     SetPhysics2DInterface(nullptr);
     ORBEL_DELETE(gManager, kMemPhysics);
     gManager = nullptr;

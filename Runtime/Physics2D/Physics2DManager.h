@@ -19,6 +19,7 @@ struct ColliderPairKey
 {
     Collider2D* first;
     Collider2D* second;
+    ColliderPairKey() : first(nullptr), second(nullptr) {}
     ColliderPairKey(Collider2D* a, Collider2D* b);
     bool operator==(const ColliderPairKey& other) const { return first == other.first && second == other.second; }
 };

@@ -1,4 +1,5 @@
 #include "Physics2D/Rigidbody2D.h"
+#include "Physics2D/CollisionListener2D.h"
 
 #include "Physics2D/Collider2D.h"
 #include "Physics2D/Physics2DManager.h"
@@ -178,6 +179,7 @@ void Rigidbody2D::ReleaseBody()
 {
     if (m_Body == nullptr)
         return;
+    CollisionListener2D::RemoveRigidbody(*this);
     std::vector<Collider2D*> colliders;
     for (b2Fixture* fixture = m_Body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
     {

@@ -1,6 +1,8 @@
 #include "Physics2DTestSupport.h"
 #include "SceneRuntime.h"
 
+#include "Physics2D/Collider2D.h"
+#include "Physics2D/CollisionListener2D.h"
 #include "Physics2D/Physics2DManager.h"
 #include "Physics2D/Physics2DSettings.h"
 #include "Physics2D/Rigidbody2D.h"
@@ -21,12 +23,49 @@ double FakeNow()
 {
     return s_Now;
 }
+
+std::string NameOf(Component* component)
+{
+    GameObject* gameObject = component != nullptr ? component->GetGameObjectPtr() : nullptr;
+    return gameObject != nullptr ? gameObject->GetName() : "null";
+}
+
+template<const MessageIdentifier& Message, bool IsCollision>
+void Record(Object* receiver, int, MessageData& data)
+{
+    ContactRecorder2D& recorder = *static_cast<ContactRecorder2D*>(receiver);
+    Component* other = nullptr;
+    if constexpr (IsCollision)
+    {
+        const ColliderPairRecord& record = *reinterpret_cast<const ColliderPairRecord*>(data.data);
+        other = record.receiverIsA ? record.colliderB : record.colliderA;
+    }
+    else
+        other = reinterpret_cast<Component*>(data.data);
+    gMessages2D.push_back(NameOf(&recorder) + " " + Message.name + " " + NameOf(other));
+    if (recorder.onMessage)
+        recorder.onMessage(Message.name);
+}
 } // namespace
+
+std::vector<std::string> gMessages2D;
+
+ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(ContactRecorder2D, &ContactRecorder2D::InitializeClass, nullptr, nullptr)
+
+void ContactRecorder2D::InitializeClass()
+{
+    RegisterMessageHandler(kClassID, kOnTriggerEnter2D, &Record<kOnTriggerEnter2D, false>, Collider2D::kClassID);
+    RegisterMessageHandler(kClassID, kOnTriggerStay2D, &Record<kOnTriggerStay2D, false>, Collider2D::kClassID);
+    RegisterMessageHandler(kClassID, kOnTriggerExit2D, &Record<kOnTriggerExit2D, false>, Collider2D::kClassID);
+    RegisterMessageHandler(kClassID, kOnCollisionEnter2D, &Record<kOnCollisionEnter2D, true>, kMessageParamCollision2D);
+    RegisterMessageHandler(kClassID, kOnCollisionStay2D, &Record<kOnCollisionStay2D, true>, kMessageParamCollision2D);
+    RegisterMessageHandler(kClassID, kOnCollisionExit2D, &Record<kOnCollisionExit2D, true>, kMessageParamCollision2D);
+}
 
 void StartPhysics2DRuntime()
 {
     StartSceneRuntime({&RegisterClass_GameManager, &RegisterClass_GlobalGameManager, &RegisterClass_NamedObject, &RegisterClass_Behaviour,
-                       &RegisterClass_Transform, &RegisterClass_TimeManager, &RegisterPhysics2DClasses});
+                       &RegisterClass_Transform, &RegisterClass_TimeManager, &RegisterPhysics2DClasses, &RegisterClass_ContactRecorder2D});
     InitManagerContext();
     SetManagerInContext(kTimeManagerIndex, CreateGameManagerFromCode(TimeManager::kClassID));
     SetManagerInContext(kPhysics2DSettingsIndex, CreateGameManagerFromCode(Physics2DSettings::kClassID));
@@ -54,6 +93,7 @@ Transform& TransformOf(GameObject& gameObject)
 
 void Physics2DTest::SetUp()
 {
+    gMessages2D.clear();
     m_Log = std::make_unique<LogCapture>();
     StartPhysics2DRuntime();
 }

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Non-finite inputs the tests share.
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -23,6 +25,20 @@ class Physics2DSettings;
 class Rigidbody2D;
 class TimeManager;
 class Transform;
+
+// Records the 2D collision and trigger messages its game object receives:
+// "<receiver> <message> <other party's collider's game object>", and the last collision record.
+class ContactRecorder2D : public Component
+{
+    ORBEL_CLASS(ContactRecorder2D, Component, 20)
+    ContactRecorder2D(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    static void InitializeClass();
+    // Run for each message, after recording it.
+    std::function<void(const char* message)> onMessage;
+};
+ORBEL_DECLARE_CLASS_ENTRY(ContactRecorder2D);
+// Every message the recorders got, in order.
+extern std::vector<std::string> gMessages2D;
 
 void StartPhysics2DRuntime();
 void StopPhysics2DRuntime();
