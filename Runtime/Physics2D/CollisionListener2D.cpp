@@ -303,6 +303,14 @@ int CollisionListener2D::GetRecordCount()
     return int(State().pairs.size());
 }
 
+std::vector<ColliderPairRecord> CollisionListener2D::GetRecords()
+{
+    std::vector<ColliderPairRecord> records;
+    for (const auto& [key, record] : State().pairs)
+        records.push_back(record);
+    return records;
+}
+
 void CollisionListener2D::Clear()
 {
     ListenerState& state = State();

@@ -3,6 +3,7 @@
 #include "Foundation/Math/Vector2.h"
 
 #include <cstdint>
+#include <vector>
 
 class Collider2D;
 class Rigidbody2D;
@@ -56,6 +57,8 @@ public:
     // The record of the pair, or null (tests and the state hash read it).
     static const ColliderPairRecord* FindRecord(Collider2D* a, Collider2D* b);
     static int GetRecordCount();
+    // Copies of every record, in the map's order (the state hash reads them).
+    static std::vector<ColliderPairRecord> GetRecords();
     // Every record is dropped (module clean-up).
     static void Clear();
 };

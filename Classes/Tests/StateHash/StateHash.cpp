@@ -6,6 +6,8 @@
 #include "Particles/ParticleSystem.h"
 #include "Physics/Cloth.h"
 #include "Physics/Rigidbody.h"
+#include "Physics2D/Collider2D.h"
+#include "Physics2D/CollisionListener2D.h"
 #include "Physics2D/Rigidbody2D.h"
 
 #include "Mono/ScriptingAPI.h"
@@ -20,6 +22,7 @@
 #include "Scene/Transform.h"
 
 #include <algorithm>
+#include <array>
 #include <cinttypes>
 #include <cstdio>
 
@@ -127,6 +130,20 @@ void HashRigidbodies2D(StateHasher& hasher, const GameObjectOrder& order)
         hasher.AddFloat(body.GetAngularVelocity());
         hasher.AddInt(body.IsSleeping() ? 1 : 0);
     });
+    // The touching collider pairs and where their messages stand, ordered by the colliders'
+    // places (the record map's own order follows instance IDs).
+    std::vector<std::array<int32_t, 5>> pairs;
+    for (const ColliderPairRecord& record : CollisionListener2D::GetRecords())
+    {
+        int32_t a = order.PlaceOf(*record.colliderA);
+        int32_t b = order.PlaceOf(*record.colliderB);
+        pairs.push_back({std::min(a, b), std::max(a, b), record.state, record.touchingCount, record.reported});
+    }
+    std::sort(pairs.begin(), pairs.end());
+    hasher.AddInt(int32_t(pairs.size()));
+    for (const auto& pair : pairs)
+        for (int32_t value : pair)
+            hasher.AddInt(value);
 }
 
 void HashCloths(StateHasher& hasher, const GameObjectOrder& order)
