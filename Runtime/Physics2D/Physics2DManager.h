@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/Math/Vector2.h"
+#include "Foundation/Utilities/dynamic_array.h"
 #include "ObjectModel/ModuleInterfaces.h"
 #include "Scene/IntrusiveList.h"
 
@@ -26,6 +27,28 @@ struct ColliderPairKey
 struct ColliderPairKeyHash
 {
     size_t operator()(const ColliderPairKey& key) const;
+};
+
+// One hit of a 2D query; the script's RaycastHit2D has the same layout.
+struct RaycastHit2D
+{
+    Vector2f centroid; // line queries: the hit point; shape casts: the cast shape at impact
+    Vector2f point;
+    Vector2f normal;   // out of the hit collider, towards where the query came from
+    float distance;
+    float fraction;
+    Collider2D* collider;
+};
+static_assert(sizeof(void*) != 8 || sizeof(RaycastHit2D) == 40, "RaycastHit2D is the script structure's 40 bytes");
+
+// The filter every query applies: the layer mask and the range of Transform depths (z).
+struct Query2DFilter
+{
+    int layerMask;
+    float minDepth;
+    float maxDepth;
+    Query2DFilter(int mask, float minimum, float maximum);
+    bool Passes(Collider2D& collider) const;
 };
 
 // The one 2D world's manager: the step and the frame's pose interpolation, the bodies by Transform
@@ -60,6 +83,22 @@ public:
     const std::vector<ColliderPairKey>& GetTouchingSensorPairs() const { return m_TouchingSensorPairs; }
 
     List<Rigidbody2D>& GetInterpolatedBodies() { return m_InterpolatedBodies; }
+
+    // Queries against the world as the last step left it. Limited forms write at most `limit`
+    // hits and answer the count; all-results forms answer the array's count.
+    int Linecast(const Vector2f& start, const Vector2f& end, const Query2DFilter& filter, RaycastHit2D* results, int limit);
+    int LinecastAll(const Vector2f& start, const Vector2f& end, const Query2DFilter& filter, dynamic_array<RaycastHit2D>& results);
+    int Raycast(const Vector2f& origin, const Vector2f& direction, float distance, const Query2DFilter& filter, RaycastHit2D* results,
+                int limit);
+    int RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance, const Query2DFilter& filter,
+                   dynamic_array<RaycastHit2D>& results);
+    // The first (lowest z) collider, or null; all of them, ascending z.
+    Collider2D* OverlapPoint(const Vector2f& point, const Query2DFilter& filter);
+    int OverlapPointAll(const Vector2f& point, const Query2DFilter& filter, dynamic_array<Collider2D*>& results);
+    Collider2D* OverlapCircle(const Vector2f& centre, float radius, const Query2DFilter& filter);
+    int OverlapCircleAll(const Vector2f& centre, float radius, const Query2DFilter& filter, dynamic_array<Collider2D*>& results);
+    Collider2D* OverlapArea(const Vector2f& a, const Vector2f& b, const Query2DFilter& filter);
+    int OverlapAreaAll(const Vector2f& a, const Vector2f& b, const Query2DFilter& filter, dynamic_array<Collider2D*>& results);
 
 private:
     void FindSensorPairs();
