@@ -24,6 +24,8 @@
 #include "ObjectModel/GameManager.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
+#include "Physics2D/Physics2DManager.h"
+#include "Physics2D/Physics2DSettings.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/TimeManager.h"
 #include "LegacyParticles/LegacyParticlesModule.h"
@@ -84,7 +86,7 @@ int main(int argc, char** argv)
     }
     RegisterNativeEntries(kTestHostNativeEntries, kTestHostNativeEntriesCount);
     StartSceneObjectRuntime({&RegisterClass_TimeManager, &RegisterClass_DelayedCallManager, &RegisterClass_InputManager,
-                             &RegisterPhysicsClasses, &RegisterComponentRuleTestClasses, &RegisterResourceTestClasses,
+                             &RegisterPhysicsClasses, &RegisterPhysics2DClasses, &RegisterComponentRuleTestClasses, &RegisterResourceTestClasses,
                              &RegisterCameraClasses, &RegisterTextureTestClasses, &RegisterMaterialTestClasses,
                              &RegisterRendererTestClasses, &RegisterCameraTestClasses, &RegisterDrawingTestClasses,
                              &RegisterProceduralTestClasses, &RegisterFontTestClasses, &RegisterClass_Motion, &RegisterClass_AnimationClip,
@@ -103,6 +105,7 @@ int main(int argc, char** argv)
     // Cameras made by the tests join the render manager.
     InitializeRenderManager();
     SetManagerInContext(kPhysicsManagerIndex, CreateGameManagerFromCode(PhysicsManager::kClassID));
+    SetManagerInContext(kPhysics2DSettingsIndex, CreateGameManagerFromCode(Physics2DSettings::kClassID));
     SetManagerInContext(kMonoManagerIndex, Object::CreateObjectOfClass(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     const std::vector<std::string> unregistered = CheckInternalCallRegistrations(0);
     if (!unregistered.empty())
