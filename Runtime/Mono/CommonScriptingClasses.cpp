@@ -90,8 +90,8 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "Physics", kBuilt, "OrbelEngine", "Collision", ""}, // 45
     {kEngine, false, "Physics", kBuilt, "OrbelEngine", "ContactPoint", ""}, // 46
     {kEngine, false, "Physics", kBuilt, "OrbelEngine", "ControllerColliderHit", ""}, // 47
-    {kEngine, true, "Physics2D", kNotBuilt, "OrbelEngine", "Collision2D", ""}, // 48
-    {kEngine, true, "Physics2D", kNotBuilt, "OrbelEngine", "ContactPoint2D", ""}, // 49
+    {kEngine, true, "Physics2D", kBuilt, "OrbelEngine", "Collision2D", ""}, // 48
+    {kEngine, true, "Physics2D", kBuilt, "OrbelEngine", "ContactPoint2D", ""}, // 49
     {kEngine, false, "GUI", kNotBuilt, "OrbelEngine", "Event", ""}, // 50
     {kEngine, false, "ScriptAPI", kBuilt, "OrbelEngine", "Object", ""}, // 51
     {kEngineByName, false, "Serialization", kBuilt, "OrbelEngine", "HideInInspector", ""}, // 52

@@ -48,6 +48,7 @@ enum CommonScriptingEntry
     kCommonContactPoint = 46,
     kCommonControllerColliderHit = 47,
     kCommonCollision2D = 48,
+    kCommonContactPoint2D = 49,
     kCommonEngineObject = 51,
     kCommonSerializePrivateVariables = 53,
     kCommonISerializationCallbackReceiver = 54,

@@ -170,6 +170,12 @@ Physics2DManager::~Physics2DManager()
     m_InterpolatedBodies.Clear();
 }
 
+void* Physics2DManager::CreateCollision2D(void* record)
+{
+    Collision2DConverter convert = GetCollision2DConverter();
+    return convert != nullptr && record != nullptr ? convert(*static_cast<const ColliderPairRecord*>(record)) : nullptr;
+}
+
 void Physics2DManager::AddRigidbody(Rigidbody2D& body)
 {
     Transform* transform = body.GetTransform();

@@ -62,6 +62,9 @@ public:
     Physics2DManager();
     ~Physics2DManager() override;
 
+    // The script's Collision2D for a queued record, through the bindings' conversion.
+    void* CreateCollision2D(void* record) override;
+
     // One fixed step: previous poses, the world step, poses written back parents first.
     void Step();
     // Once a frame after the fixed steps: interpolated and extrapolated bodies are placed.

@@ -6,11 +6,19 @@
 #include "Mono/ScriptingObjectWrapper.h"
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsStep.h"
+#include "Physics2D/Physics2DManager.h"
 #include "Renderers/SkinnedMeshRenderer.h"
 #include "Scene/BehaviourManager.h"
 #include "Scene/GameObject.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/TimeManager.h"
+
+void PhysicsTest_Step2D(int count)
+{
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        for (int i = 0; i < count; ++i)
+            manager->Step();
+}
 
 void PhysicsTest_Step(int count)
 {
