@@ -247,3 +247,23 @@ TEST_F(Contact2DTest, DestroyingABodyDropsItsPairsWithoutMessages)
     EXPECT_EQ(gMessages2D, std::vector<std::string>{});
     EXPECT_EQ(CollisionListener2D::GetRecordCount(), 0);
 }
+
+// A handler that destroys an object immediately is refused while messages are delivered; after
+// delivery the object can go, and its pairs with it.
+TEST_F(Contact2DTest, ImmediateDestructionInAHandlerIsRefusedUntilDeliveryEnds)
+{
+    BoxCollider2D& ground = MakeGround();
+    GameObject& groundObject = *ground.GetGameObjectPtr();
+    const int groundID = groundObject.GetInstanceID();
+    Rigidbody2D& box = MakeBox("Box", 1.0f);
+    box.GetGameObjectPtr()->GetComponent<ContactRecorder2D>()->onMessage = [&](const char*) { DestroyObjectWithChecks(&groundObject, false); };
+    Step(3);
+    EXPECT_TRUE(LoggedError("Destroying GameObjects immediately is not permitted during physics trigger/contact, animation "
+                            "event callbacks or OnValidate. You must use Destroy instead."));
+    EXPECT_NE(nullptr, FindObjectByInstanceID(groundID));
+    EXPECT_FALSE(IsImmediateDestroyForbidden());
+    box.GetGameObjectPtr()->GetComponent<ContactRecorder2D>()->onMessage = nullptr;
+    DestroyObjectWithChecks(&groundObject, false);
+    EXPECT_EQ(nullptr, FindObjectByInstanceID(groundID));
+    EXPECT_EQ(CollisionListener2D::GetRecordCount(), 0);
+}
