@@ -193,13 +193,8 @@ namespace WidgetToolkit.Tests
                     Assert.LessOrEqual(tip.anchorPosition.x + tip.boxSize.x, 480f, what);
                     Assert.GreaterOrEqual(tip.anchorPosition.y - tip.boxSize.y, -320f, what);
                 }
-                UnityDestroy(tip.gameObject);
+                OrbelEngine.Object.DestroyImmediate(tip.gameObject);
             }
-        }
-
-        static void UnityDestroy(GameObject go)
-        {
-            OrbelEngine.Object.DestroyImmediate(go);
         }
 
         [Test]

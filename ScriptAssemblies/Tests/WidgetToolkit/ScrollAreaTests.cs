@@ -119,13 +119,8 @@ namespace WidgetToolkit.Tests
                     Assert.IsTrue(spring == null || !spring.enabled, mode.ToString());
                     Assert.AreEqual(0.0f, area.transform.localPosition.x, 1e-4f, mode.ToString());
                 }
-                UnityDestroy(area.gameObject);
+                OrbelEngine.Object.DestroyImmediate(area.gameObject);
             }
-        }
-
-        static void UnityDestroy(GameObject go)
-        {
-            OrbelEngine.Object.DestroyImmediate(go);
         }
 
         [Test]
@@ -210,7 +205,7 @@ namespace WidgetToolkit.Tests
                 Assert.AreEqual(c.one, bar.GetAlpha(), 1e-4f, c.mode + " one frame");
                 Frames(1, 0.1);
                 Assert.AreEqual(c.two, bar.GetAlpha(), 1e-4f, c.mode + " two frames");
-                UnityDestroy(area.gameObject);
+                OrbelEngine.Object.DestroyImmediate(area.gameObject);
             }
         }
 
@@ -285,7 +280,7 @@ namespace WidgetToolkit.Tests
                 Assert.AreEqual(c.custom, area.customMovement, what);
                 Assert.AreEqual(c.pivot, area.contentPivot, what);
                 Assert.AreEqual(Vector3.zero, area.legacyScale, what);
-                UnityDestroy(area.gameObject);
+                OrbelEngine.Object.DestroyImmediate(area.gameObject);
             }
 
             // Stored factors that are not numbers move nothing along their axis.
