@@ -499,6 +499,14 @@ void GameObject::Transfer(TransferFunction& transfer)
     if constexpr (TransferFunction::IsRemapping())
         return;
     transfer.Transfer(m_Layer, "m_Layer");
+    // A stored layer gets the check a script's gets: out of range it is refused, and the object
+    // stays in the default layer (layers index 32-bit collision and culling masks).
+    if constexpr (TransferFunction::IsReading())
+        if (m_Layer > 31)
+        {
+            ErrorString("A game object can only be in one layer. The layer needs to be in the range [0...31]");
+            m_Layer = 0;
+        }
     EngineString name(m_Name.c_str());
     transfer.Transfer(name, "m_Name");
     if constexpr (TransferFunction::IsReading())

@@ -5,6 +5,8 @@
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 
+#include <fstream>
+#include <iterator>
 #include <map>
 
 using ::testing::ElementsAre;
@@ -119,6 +121,35 @@ TEST_F(SceneFileTest, LoadedSceneActivatesDispatchesAndUpdates)
     gEvents.clear();
     GetBehaviourManager().Update();
     EXPECT_THAT(gEvents, ElementsAre("update Child.TestBehaviour", "update Other.TestBehaviour", "update Root.TestBehaviour"));
+}
+
+// A stored layer past 31 (it indexes 32-bit masks) is refused as a script's would be: the game
+// object loads in the default layer with the layer error.
+TEST_F(SceneFileTest, LoadRefusesAStoredLayerOutOfRange)
+{
+    GameObject& go = MakeGameObject("Layered", {"TestTransform"});
+    go.SetLayer(9);
+    SerializedFileWriter writer;
+    writer.AddObject(&go, 1);
+    writer.AddObject(go.GetComponentPtrAtIndex(0), 2);
+    const std::string path = PathOf("level3");
+    ASSERT_TRUE(writer.WriteToFile(path));
+    DeleteLiveObjects();
+    // The layer is stored right before the name: 9, then the name's length and characters.
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string stored = std::string("\x09\0\0\0\x07\0\0\0Layered", 15);
+    const size_t at = bytes.find(stored);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(bytes.find(stored, at + 1), std::string::npos);
+    bytes.replace(at, 4, std::string("\0\x04\0\0", 4)); // 1024
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    gEvents.clear();
+
+    LoadScene(path);
+    EXPECT_EQ(m_ByName.at("Layered")->GetLayer(), 0u);
+    EXPECT_THAT(LoggedErrors(), ElementsAre("A game object can only be in one layer. The layer needs to be in the range [0...31]"));
 }
 
 TEST_F(SceneFileTest, LoadRepairsAGameObjectWhoseComponentIsMissingFromTheFile)
