@@ -19,7 +19,7 @@
 #   --expect-wav-frames N the audio mix written with --audio-wav holds N stereo 16-bit frames (one
 #                         more or less for the stepped clock's rounding), all silent unless peaks
 #                         are expected
-#   --expect-wav-peak F,N,LOW,HIGH  the loudest left sample of the mix's frames F to F + N - 1 lies
+#   --expect-wav-peak F,N,LOW,HIGH  the loudest sample (either side) of the mix's frames F to F + N - 1 lies
 #                         in LOW..HIGH (16-bit sample values); may be given more than once
 # Each test runs with its own home folder, where the player keeps its log.
 cmake_minimum_required(VERSION 3.25)
@@ -423,23 +423,27 @@ if(wav_frames)
     math(EXPR peak_offset "44 + ${peak_first} * 4")
     math(EXPR peak_bytes "${peak_count} * 4")
     file(READ "${audio_wav}" peak_data OFFSET ${peak_offset} LIMIT ${peak_bytes} HEX)
-    # Each frame: the left sample's low and high byte, then the right sample's.
+    # Each frame: the left sample's low and high byte, then the right sample's. The louder side
+    # counts: a 3D sound panned towards one speaker keeps its whole gain on that side.
     string(REGEX MATCHALL "........" peak_frames "${peak_data}")
     set(loudest 0)
     foreach(frame IN LISTS peak_frames)
-      string(SUBSTRING "${frame}" 0 2 low_byte)
-      string(SUBSTRING "${frame}" 2 2 high_byte)
-      math(EXPR sample "0x${high_byte}${low_byte}")
-      if(sample GREATER 32767)
-        math(EXPR sample "65536 - ${sample}")
-      endif()
-      if(sample GREATER loudest)
-        set(loudest ${sample})
-      endif()
+      foreach(side 0 4)
+        math(EXPR high_at "${side} + 2")
+        string(SUBSTRING "${frame}" ${side} 2 low_byte)
+        string(SUBSTRING "${frame}" ${high_at} 2 high_byte)
+        math(EXPR sample "0x${high_byte}${low_byte}")
+        if(sample GREATER 32767)
+          math(EXPR sample "65536 - ${sample}")
+        endif()
+        if(sample GREATER loudest)
+          set(loudest ${sample})
+        endif()
+      endforeach()
     endforeach()
-    message("audio mix frames ${peak_first} +${peak_count}: loudest left sample ${loudest}")
+    message("audio mix frames ${peak_first} +${peak_count}: loudest sample ${loudest}")
     if(loudest LESS peak_low OR loudest GREATER peak_high)
-      message(FATAL_ERROR "the audio mix's loudest left sample of frames ${peak_first} +${peak_count} is ${loudest}, ${peak_low}..${peak_high} expected")
+      message(FATAL_ERROR "the audio mix's loudest sample of frames ${peak_first} +${peak_count} is ${loudest}, ${peak_low}..${peak_high} expected")
     endif()
   endforeach()
 endif()

@@ -292,6 +292,9 @@ struct ChannelSlot
     uint64_t playOrder = 0;
     Vector position3D = {0, 0, 0}, velocity3D = {0, 0, 0};
     float minDistance = 1.0f, maxDistance = 10000.0f;
+    float panLevel3D = 1.0f;    // 0: the 2D pan alone, 1: the listener-relative pan alone
+    float spread3D = 0.0f;      // degrees, 0..360
+    float dopplerLevel3D = 1.0f;
     Tap tap;
 };
 
@@ -317,7 +320,8 @@ struct SystemImpl final : public System
     SystemCallback callback = nullptr;
     RolloffCallback rolloff = nullptr;
     float dopplerScale = 1.0f, distanceFactor = 1.0f, rolloffScale = 1.0f;
-    Vector listenerPosition = {0, 0, 0};
+    Vector listenerPosition = {0, 0, 0}, listenerVelocity = {0, 0, 0};
+    Vector listenerForward = {0, 0, 1}, listenerUp = {0, 1, 0};
 
     std::vector<ChannelSlot> slots;
     uint64_t playCounter = 0;
@@ -357,6 +361,8 @@ struct SystemImpl final : public System
     void RenderChannel(int slotIndex, int frames);
     void RenderGenerator(int slotIndex, int frames);
     float ChannelGain(int slotIndex);
+    float ChannelPan(int slotIndex);
+    double ChannelRateFactor(int slotIndex);
     void RunUnit(DSPImpl& unit, float* mix, int frames);
     void DetachUnit(DSPImpl& unit);
     int AllocateSlot(int priority);
@@ -536,6 +542,59 @@ float SystemImpl::ChannelGain(int slotIndex)
     return gain;
 }
 
+namespace
+{
+float Dot(const Vector& a, const Vector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vector Minus(const Vector& a, const Vector& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+// The listener's right: up x forward, in the engine's left-handed axes (+x right, +y up, +z ahead).
+Vector RightOf(const Vector& up, const Vector& forward)
+{
+    return {up.y * forward.z - up.z * forward.y, up.z * forward.x - up.x * forward.z, up.x * forward.y - up.y * forward.x};
+}
+} // namespace
+
+// The channel's left-right pan. A 3D channel blends its own pan with where it lies from the
+// listener, by its pan level: the cosine of its angle to the listener's right, narrowed by its
+// spread (the cosine of half the spread: 180 degrees sounds from both sides alike, 360 swaps them).
+float SystemImpl::ChannelPan(int slotIndex)
+{
+    const ChannelSlot& channel = slots[size_t(slotIndex)];
+    if (!(channel.mode & k3D) || channel.panLevel3D <= 0.0f)
+        return channel.pan;
+    const Vector offset = Minus(channel.position3D, listenerPosition);
+    const Vector right = RightOf(listenerUp, listenerForward);
+    const float distance = std::sqrt(Dot(offset, offset)), rightLength = std::sqrt(Dot(right, right));
+    float positional = 0.0f;
+    if (distance > 1e-6f && rightLength > 1e-6f && std::isfinite(distance) && std::isfinite(rightLength))
+        positional = std::clamp(Dot(offset, right) / (distance * rightLength), -1.0f, 1.0f);
+    positional *= std::cos(channel.spread3D * 0.5f * 3.14159265f / 180.0f);
+    const float level = std::min(channel.panLevel3D, 1.0f);
+    return std::clamp(channel.pan * (1.0f - level) + positional * level, -1.0f, 1.0f);
+}
+
+// The Doppler shift of a 3D channel: (c + listener speed towards the source) over (c + source
+// speed away from the listener), both scaled by the system's Doppler scale and the channel's
+// Doppler level, with c the speed of sound (340 metres a second in the distance units) and
+// each speed kept below c so the factor stays positive and finite.
+double SystemImpl::ChannelRateFactor(int slotIndex)
+{
+    const ChannelSlot& channel = slots[size_t(slotIndex)];
+    const double scale = double(dopplerScale) * double(channel.dopplerLevel3D);
+    if (!(channel.mode & k3D) || !(scale > 0.0))
+        return 1.0;
+    const Vector offset = Minus(channel.position3D, listenerPosition);
+    const double distance = std::sqrt(double(Dot(offset, offset)));
+    if (!(distance > 1e-6) || !std::isfinite(distance))
+        return 1.0;
+    const double c = 340.0 / double(distanceFactor);
+    const double towards = double(Dot(listenerVelocity, offset)) / distance * scale;
+    const double away = double(Dot(channel.velocity3D, offset)) / distance * scale;
+    if (!std::isfinite(towards) || !std::isfinite(away))
+        return 1.0;
+    const double limit = 0.99 * c;
+    return (c + std::clamp(towards, -limit, limit)) / (c + std::clamp(away, -limit, limit));
+}
+
 // The unit processes the mix in place: its output starts as a copy of its input, so whatever
 // it leaves unwritten passes through.
 void SystemImpl::RunUnit(DSPImpl& unit, float* mix, int frames)
@@ -569,8 +628,9 @@ void SystemImpl::RenderGenerator(int slotIndex, int frames)
     GroupImpl& group = channel.group ? *channel.group : *master;
     const int oc = outputChannels;
     const float gain = ChannelGain(slotIndex);
-    const float leftGain = gain * (channel.pan > 0.0f ? 1.0f - channel.pan : 1.0f);
-    const float rightGain = gain * (channel.pan < 0.0f ? 1.0f + channel.pan : 1.0f);
+    const float pan = ChannelPan(slotIndex);
+    const float leftGain = gain * (pan > 0.0f ? 1.0f - pan : 1.0f);
+    const float rightGain = gain * (pan < 0.0f ? 1.0f + pan : 1.0f);
     std::vector<float> local(size_t(frames) * oc, 0.0f);
     RunUnit(*channel.generator, local.data(), frames);
     const uint64_t clockNow = dspClock.load();
@@ -611,10 +671,11 @@ void SystemImpl::RenderChannel(int slotIndex, int frames)
     const int oc = outputChannels;
     const int sc = sound.channels;
     const uint64_t clockNow = dspClock.load();
-    const double step = double(channel.frequency) / double(sampleRate);
+    const double step = double(channel.frequency) * ChannelRateFactor(slotIndex) / double(sampleRate);
     const float gain = ChannelGain(slotIndex);
-    const float leftGain = gain * (channel.pan > 0.0f ? 1.0f - channel.pan : 1.0f);
-    const float rightGain = gain * (channel.pan < 0.0f ? 1.0f + channel.pan : 1.0f);
+    const float pan = ChannelPan(slotIndex);
+    const float leftGain = gain * (pan > 0.0f ? 1.0f - pan : 1.0f);
+    const float rightGain = gain * (pan < 0.0f ? 1.0f + pan : 1.0f);
     const bool loops = (channel.mode & kLoopNormal) != 0;
     const int64_t length = sound.lengthFrames;
     std::vector<float> local(size_t(frames) * oc, 0.0f);
@@ -1230,13 +1291,21 @@ Result System::set3DSettings(float dopplerScale, float distanceFactor, float rol
     return kOK;
 }
 
-Result System::set3DListenerAttributes(int listener, const Vector* position, const Vector*, const Vector*, const Vector*)
+Result System::set3DListenerAttributes(int listener, const Vector* position, const Vector* velocity, const Vector* forward,
+                                       const Vector* up)
 {
     if (listener != 0)
         return kErrInvalidParam;
-    std::lock_guard<std::recursive_mutex> guard(Impl(this)->mutex);
+    SystemImpl* self = Impl(this);
+    std::lock_guard<std::recursive_mutex> guard(self->mutex);
     if (position)
-        Impl(this)->listenerPosition = *position;
+        self->listenerPosition = *position;
+    if (velocity)
+        self->listenerVelocity = *velocity;
+    if (forward)
+        self->listenerForward = *forward;
+    if (up)
+        self->listenerUp = *up;
     return kOK;
 }
 
@@ -1963,21 +2032,30 @@ Result Channel::set3DMinMaxDistance(float minDistance, float maxDistance)
     return kOK;
 }
 
-Result Channel::set3DSpread(float)
+Result Channel::set3DSpread(float angle)
 {
     ORBEL_KIT_CHANNEL(ref);
+    if (std::isnan(angle))
+        return kErrInvalidParam;
+    ref.slot->spread3D = std::clamp(angle, 0.0f, 360.0f);
     return kOK;
 }
 
-Result Channel::set3DPanLevel(float)
+Result Channel::set3DPanLevel(float level)
 {
     ORBEL_KIT_CHANNEL(ref);
+    if (std::isnan(level))
+        return kErrInvalidParam;
+    ref.slot->panLevel3D = std::clamp(level, 0.0f, 1.0f);
     return kOK;
 }
 
-Result Channel::set3DDopplerLevel(float)
+Result Channel::set3DDopplerLevel(float level)
 {
     ORBEL_KIT_CHANNEL(ref);
+    if (std::isnan(level))
+        return kErrInvalidParam;
+    ref.slot->dopplerLevel3D = std::clamp(level, 0.0f, 5.0f);
     return kOK;
 }
 

@@ -321,6 +321,10 @@ public:
     Result getCurrentSound(Sound** sound);
     Result set3DAttributes(const Vector* position, const Vector* velocity);
     Result set3DMinMaxDistance(float minDistance, float maxDistance);
+    // How a 3D channel is placed: its spread in degrees (0..360; 180 sounds from both sides
+    // alike, 360 swaps them), its pan level (0 keeps the 2D pan, 1 places it by where it lies
+    // from the listener) and its Doppler level (0..5, scaling the system's Doppler scale).
+    // Values past the ranges are clamped; NaN is refused.
     Result set3DSpread(float angle);
     Result set3DPanLevel(float level);
     Result set3DDopplerLevel(float level);

@@ -256,6 +256,84 @@ TEST_F(KitFixture, MixesThroughTheGroupTreeWithResamplingBothWays)
     sound->release();
 }
 
+// A 3D channel is panned by where it lies from the listener, blended with its own pan by its pan
+// level and narrowed by its spread; its rate follows the Doppler shift of the two velocities.
+TEST_F(KitFixture, ThreeDChannelsArePlacedAndShiftedFromTheListener)
+{
+    Start(100, 256);
+    const Vector origin{0, 0, 0}, still{0, 0, 0}, ahead{0, 0, 1}, up{0, 1, 0};
+    ASSERT_EQ(system->set3DListenerAttributes(0, &origin, &still, &ahead, &up), kOK);
+    Sound* level = Load(WriteWavBytes(std::vector<float>(4000, 0.5f), 1, 44100, 16), kLoopNormal | k3D);
+    ASSERT_NE(level, nullptr);
+    struct PanCase
+    {
+        Vector position;
+        float panLevel, spread, pan;
+        float left, right; // gains on the constant 0.5
+    } const panCases[] = {
+        {{5, 0, 0}, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f},   // to the right: the right speaker alone
+        {{-5, 0, 0}, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f},  // to the left
+        {{0, 0, 5}, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f},   // straight ahead: both
+        {{5, 0, 0}, 0.5f, 0.0f, 0.0f, 0.5f, 1.0f},   // half the positional pan of +1
+        {{5, 0, 0}, 0.0f, 0.0f, -1.0f, 1.0f, 0.0f},  // pan level 0: the channel's own pan
+        {{5, 0, 0}, 1.0f, 180.0f, 0.0f, 1.0f, 1.0f}, // spread over half the circle: both sides alike
+        {{5, 0, 0}, 1.0f, 360.0f, 0.0f, 1.0f, 0.0f}, // spread over the whole circle: the sides swap
+        {{3, 0, 3}, 1.0f, 0.0f, 0.0f, 1.0f - std::sqrt(0.5f), 1.0f}, // 45 degrees right
+    };
+    for (const PanCase& c : panCases)
+    {
+        Channel* channel = nullptr;
+        ASSERT_EQ(system->playSound(kChannelFree, level, true, &channel), kOK);
+        channel->set3DAttributes(&c.position, &still);
+        channel->set3DPanLevel(c.panLevel);
+        channel->set3DSpread(c.spread);
+        channel->setPan(c.pan);
+        channel->setPaused(false);
+        Render(16);
+        float left[16], right[16];
+        master->getWaveData(left, 16, 0);
+        master->getWaveData(right, 16, 1);
+        EXPECT_NEAR(left[15], 0.5f * c.left, 1e-3f) << c.position.x << " " << c.panLevel << " " << c.spread;
+        EXPECT_NEAR(right[15], 0.5f * c.right, 1e-3f) << c.position.x << " " << c.panLevel << " " << c.spread;
+        channel->stop();
+    }
+    level->release();
+
+    // Doppler on a ramp: the rate is (340 + listener speed towards) / (340 + source speed away).
+    Sound* ramp = Load(WriteWavBytes(Ramp(1000), 1, 44100, 16), k3D);
+    ASSERT_NE(ramp, nullptr);
+    struct DopplerCase
+    {
+        Vector listenerVelocity, sourceVelocity;
+        float dopplerLevel, scale;
+        double factor;
+    } const dopplerCases[] = {
+        {{0, 0, 0}, {0, 0, -34}, 1.0f, 1.0f, 340.0 / 306.0}, // the source comes closer
+        {{0, 0, 0}, {0, 0, 34}, 1.0f, 1.0f, 340.0 / 374.0},  // it goes away
+        {{0, 0, 34}, {0, 0, 0}, 1.0f, 1.0f, 374.0 / 340.0},  // the listener comes closer
+        {{0, 0, 0}, {0, 0, -34}, 0.0f, 1.0f, 1.0},           // Doppler level 0
+        {{0, 0, 0}, {0, 0, -17}, 2.0f, 1.0f, 340.0 / 306.0}, // level 2 doubles the speed
+        {{0, 0, 0}, {0, 0, -34}, 1.0f, 0.0f, 1.0},           // system scale 0
+        {{0, 0, 0}, {34, 0, 0}, 1.0f, 1.0f, 1.0},            // moving across: no shift
+    };
+    const Vector front{0, 0, 10};
+    for (const DopplerCase& c : dopplerCases)
+    {
+        ASSERT_EQ(system->set3DSettings(c.scale, 1.0f, 1.0f), kOK);
+        ASSERT_EQ(system->set3DListenerAttributes(0, &origin, &c.listenerVelocity, &ahead, &up), kOK);
+        Channel* channel = nullptr;
+        ASSERT_EQ(system->playSound(kChannelFree, ramp, true, &channel), kOK);
+        channel->set3DAttributes(&front, &c.sourceVelocity);
+        channel->set3DDopplerLevel(c.dopplerLevel);
+        channel->setPaused(false);
+        const std::vector<float> out = Render(64);
+        // Straight ahead at pan level 1 both speakers carry the ramp at full gain.
+        EXPECT_NEAR(out[63], float(63.0 * c.factor / 1024.0), 2e-4f) << c.factor;
+        channel->stop();
+    }
+    ramp->release();
+}
+
 TEST_F(KitFixture, DelaysStartAndEndOnExactSamples)
 {
     Start(100, 64);

@@ -279,13 +279,15 @@ TEST_F(AudioSourceTest, SourcesFadeWithDistanceToTheFirstListener)
     GameObject& first = MakeObject("first ears", kEars);
     GameObject& second = MakeObject("second ears", kEars);
     first.GetComponent<Transform>()->SetPosition(Vector3f{0.0f, 0.0f, 0.0f});
-    second.GetComponent<Transform>()->SetPosition(Vector3f{2.0f, 0.0f, 0.0f});
+    second.GetComponent<Transform>()->SetPosition(Vector3f{0.0f, 0.0f, 2.0f});
     EXPECT_EQ(GetAudioManager().GetFirstListener(), first.GetComponent<AudioListener>());
 
     AudioClip& clip = ConstantClip(0.5f, 44100, true);
     AudioSource& source = NewSource("engine", &clip);
     source.SetLoop(true);
-    source.GetComponent<Transform>()->SetPosition(Vector3f{10.0f, 0.0f, 0.0f});
+    // Straight ahead of the listeners, then above them: the pan stays in the middle, so the left
+    // channel read here carries the whole gain.
+    source.GetComponent<Transform>()->SetPosition(Vector3f{0.0f, 0.0f, 10.0f});
     source.Play();
     Mix(256);
     // Logarithmic rolloff, minimum distance 1: gain 1 / 10 at the first listener's 10 units.
@@ -295,7 +297,7 @@ TEST_F(AudioSourceTest, SourcesFadeWithDistanceToTheFirstListener)
 
     second.GetComponent<AudioListener>()->SetEnabled(false);
     EXPECT_NEAR(Mix(512)[400], kLevel / 10.0f, 1e-3f);
-    source.GetComponent<Transform>()->SetPosition(Vector3f{0.0f, 0.0f, 4.0f});
+    source.GetComponent<Transform>()->SetPosition(Vector3f{0.0f, 4.0f, 0.0f});
     Mix(512);
     EXPECT_NEAR(Mix(512)[400], kLevel / 4.0f, 1e-3f);
 }
