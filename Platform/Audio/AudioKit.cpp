@@ -363,6 +363,23 @@ struct SystemImpl final : public System
     float ChannelGain(int slotIndex);
     float ChannelPan(int slotIndex);
     double ChannelRateFactor(int slotIndex);
+    struct SpeakerGains
+    {
+        float mono, left, right;
+    };
+    SpeakerGains ChannelSpeakerGains(int slotIndex);
+    // The most channels of a sound frame the mixer reads.
+    static constexpr int kMaxFrameChannels = 32;
+    enum class FrameRead
+    {
+        kFrame,     // a frame was read and the channel goes on
+        kLastFrame, // a frame was read and the sound ends after it
+        kSilent,    // nothing to play yet (a stream waiting for its bytes)
+        kEnded      // the sound has ended before this frame
+    };
+    FrameRead ReadStreamFrame(ChannelSlot& channel, double step, float* frame);
+    void StartStream(SoundImpl& made, Decoder* decoder, const CreateSoundExInfo& ex);
+    FrameRead ReadSampleFrame(ChannelSlot& channel, double step, float* frame);
     void RunUnit(DSPImpl& unit, float* mix, int frames);
     void DetachUnit(DSPImpl& unit);
     int AllocateSlot(int priority);
@@ -627,10 +644,7 @@ void SystemImpl::RenderGenerator(int slotIndex, int frames)
     ChannelSlot& channel = slots[size_t(slotIndex)];
     GroupImpl& group = channel.group ? *channel.group : *master;
     const int oc = outputChannels;
-    const float gain = ChannelGain(slotIndex);
-    const float pan = ChannelPan(slotIndex);
-    const float leftGain = gain * (pan > 0.0f ? 1.0f - pan : 1.0f);
-    const float rightGain = gain * (pan < 0.0f ? 1.0f + pan : 1.0f);
+    const SpeakerGains gains = ChannelSpeakerGains(slotIndex);
     std::vector<float> local(size_t(frames) * oc, 0.0f);
     RunUnit(*channel.generator, local.data(), frames);
     const uint64_t clockNow = dspClock.load();
@@ -646,7 +660,7 @@ void SystemImpl::RenderGenerator(int slotIndex, int frames)
             continue;
         }
         for (int c = 0; c < oc; ++c)
-            out[c] *= oc >= 2 && c == 0 ? leftGain : oc >= 2 && c == 1 ? rightGain : gain;
+            out[c] *= oc >= 2 && c == 0 ? gains.left : oc >= 2 && c == 1 ? gains.right : gains.mono;
     }
     channel.tap.Record(local.data(), frames, oc);
     for (size_t k = 0; k < local.size(); ++k)
@@ -654,6 +668,114 @@ void SystemImpl::RenderGenerator(int slotIndex, int frames)
     if (ended)
         StopSlot(slotIndex);
 }
+
+// A channel's gain on a mono output, and on the left and right of a stereo one.
+SystemImpl::SpeakerGains SystemImpl::ChannelSpeakerGains(int slotIndex)
+{
+    const float gain = ChannelGain(slotIndex);
+    const float pan = ChannelPan(slotIndex);
+    return {gain, gain * (pan > 0.0f ? 1.0f - pan : 1.0f), gain * (pan < 0.0f ? 1.0f + pan : 1.0f)};
+}
+
+// The stream's frame at the channel's position, linearly between its two neighbours, from the
+// decoded ring; the position moves on by the step (never backwards: streams play forwards).
+SystemImpl::FrameRead SystemImpl::ReadStreamFrame(ChannelSlot& channel, double step, float* frame)
+{
+    SoundImpl& sound = *channel.sound;
+    const int sc = sound.channels;
+    const int64_t whole = int64_t(std::floor(channel.position));
+    const float fraction = float(channel.position - double(whole));
+    if (!ReadStreamFrames(sound, whole, 2))
+    {
+        std::unique_lock<std::mutex> guard(sound.streamMutex);
+        if (sound.streamStarving)
+            return FrameRead::kSilent; // silence until the bytes arrive
+        if (sound.ringStart + sound.ringCount <= whole)
+            return FrameRead::kEnded;
+    }
+    std::unique_lock<std::mutex> guard(sound.streamMutex);
+    const bool haveNext = sound.ringStart + sound.ringCount > whole + 1;
+    const int64_t a = whole % sound.ringCapacity, b = (whole + 1) % sound.ringCapacity;
+    for (int c = 0; c < sc && c < kMaxFrameChannels; ++c)
+    {
+        const float va = sound.ring[size_t(a) * sc + c];
+        const float vb = haveNext ? sound.ring[size_t(b) * sc + c] : va;
+        frame[c] = va + (vb - va) * fraction;
+    }
+    channel.position += std::max(step, 0.0);
+    return FrameRead::kFrame;
+}
+
+// The sample's frame at the channel's position, linearly between its two neighbours (the next of
+// the last frame is the first when the channel loops); the position moves on by the step in
+// either direction, wrapping when it loops. The frame read is the last one of a channel that
+// runs off either end without looping.
+SystemImpl::FrameRead SystemImpl::ReadSampleFrame(ChannelSlot& channel, double step, float* frame)
+{
+    const SoundImpl& sound = *channel.sound;
+    const int sc = sound.channels;
+    const bool loops = (channel.mode & kLoopNormal) != 0;
+    const int64_t length = sound.lengthFrames;
+    if (length <= 0)
+        return FrameRead::kEnded;
+    const int64_t whole = int64_t(std::floor(channel.position));
+    const float fraction = float(channel.position - double(whole));
+    int64_t next = whole + 1;
+    if (next >= length)
+        next = loops ? 0 : whole;
+    const int bytes = sound.BytesPerSample();
+    const uint8_t* pa = sound.data + size_t(whole) * sc * bytes;
+    const uint8_t* pb = sound.data + size_t(next) * sc * bytes;
+    for (int c = 0; c < sc && c < kMaxFrameChannels; ++c)
+    {
+        const float va = ReadSampleValue(pa + c * bytes, sound.format);
+        const float vb = ReadSampleValue(pb + c * bytes, sound.format);
+        frame[c] = va + (vb - va) * fraction;
+    }
+    channel.position += step;
+    if (channel.position >= double(length) || channel.position < 0.0)
+    {
+        if (!loops)
+            return FrameRead::kLastFrame;
+        channel.position = std::fmod(channel.position, double(length));
+        if (channel.position < 0.0)
+            channel.position += double(length);
+    }
+    return FrameRead::kFrame;
+}
+
+namespace
+{
+// One frame of a sound's channels onto the output's: mono to both sides, stereo side by side,
+// anything onto a mono output as the channels' average; channels past the second at the plain gain.
+void PlaceFrame(const float* frame, int soundChannels, float* out, int outputChannels, const SystemImpl::SpeakerGains& gains)
+{
+    if (soundChannels == 1)
+    {
+        if (outputChannels == 1)
+            out[0] = frame[0] * gains.mono;
+        else
+        {
+            out[0] = frame[0] * gains.left;
+            out[1] = frame[0] * gains.right;
+        }
+    }
+    else if (outputChannels == 1)
+    {
+        float sum = 0.0f;
+        for (int c = 0; c < soundChannels && c < SystemImpl::kMaxFrameChannels; ++c)
+            sum += frame[c];
+        out[0] = sum / float(soundChannels) * gains.mono;
+    }
+    else
+    {
+        out[0] = frame[0] * gains.left;
+        out[1] = frame[1] * gains.right;
+        for (int c = 2; c < outputChannels && c < soundChannels; ++c)
+            out[c] = frame[c] * gains.mono;
+    }
+}
+} // namespace
 
 void SystemImpl::RenderChannel(int slotIndex, int frames)
 {
@@ -669,17 +791,11 @@ void SystemImpl::RenderChannel(int slotIndex, int frames)
     SoundImpl& sound = *channel.sound;
     GroupImpl& group = channel.group ? *channel.group : *master;
     const int oc = outputChannels;
-    const int sc = sound.channels;
     const uint64_t clockNow = dspClock.load();
     const double step = double(channel.frequency) * ChannelRateFactor(slotIndex) / double(sampleRate);
-    const float gain = ChannelGain(slotIndex);
-    const float pan = ChannelPan(slotIndex);
-    const float leftGain = gain * (pan > 0.0f ? 1.0f - pan : 1.0f);
-    const float rightGain = gain * (pan < 0.0f ? 1.0f + pan : 1.0f);
-    const bool loops = (channel.mode & kLoopNormal) != 0;
-    const int64_t length = sound.lengthFrames;
+    const SpeakerGains gains = ChannelSpeakerGains(slotIndex);
     std::vector<float> local(size_t(frames) * oc, 0.0f);
-    float frame[32];
+    float frame[kMaxFrameChannels];
     bool ended = false;
     for (int i = 0; i < frames && !ended; ++i)
     {
@@ -691,90 +807,16 @@ void SystemImpl::RenderChannel(int slotIndex, int frames)
             ended = true;
             break;
         }
-        // The frame at the position, linearly between its two neighbours.
-        const int64_t whole = int64_t(std::floor(channel.position));
-        const float fraction = float(channel.position - double(whole));
-        if (sound.isStream)
+        const FrameRead read = sound.isStream ? ReadStreamFrame(channel, step, frame) : ReadSampleFrame(channel, step, frame);
+        if (read == FrameRead::kSilent)
+            continue;
+        if (read == FrameRead::kEnded)
         {
-            if (!ReadStreamFrames(sound, whole, 2))
-            {
-                std::unique_lock<std::mutex> guard(sound.streamMutex);
-                if (sound.streamStarving)
-                    continue; // silence until the bytes arrive
-                if (sound.ringStart + sound.ringCount <= whole)
-                {
-                    ended = true;
-                    break;
-                }
-            }
-            std::unique_lock<std::mutex> guard(sound.streamMutex);
-            const bool haveNext = sound.ringStart + sound.ringCount > whole + 1;
-            const int64_t a = whole % sound.ringCapacity, b = (whole + 1) % sound.ringCapacity;
-            for (int c = 0; c < sc && c < 32; ++c)
-            {
-                const float va = sound.ring[size_t(a) * sc + c];
-                const float vb = haveNext ? sound.ring[size_t(b) * sc + c] : va;
-                frame[c] = va + (vb - va) * fraction;
-            }
-            channel.position += std::max(step, 0.0);
+            ended = true;
+            break;
         }
-        else
-        {
-            if (length <= 0)
-            {
-                ended = true;
-                break;
-            }
-            int64_t next = whole + 1;
-            if (next >= length)
-                next = loops ? 0 : whole;
-            const int bytes = sound.BytesPerSample();
-            const uint8_t* pa = sound.data + size_t(whole) * sc * bytes;
-            const uint8_t* pb = sound.data + size_t(next) * sc * bytes;
-            for (int c = 0; c < sc && c < 32; ++c)
-            {
-                const float va = ReadSampleValue(pa + c * bytes, sound.format);
-                const float vb = ReadSampleValue(pb + c * bytes, sound.format);
-                frame[c] = va + (vb - va) * fraction;
-            }
-            channel.position += step;
-            if (channel.position >= double(length) || channel.position < 0.0)
-            {
-                if (!loops)
-                    ended = true;
-                else
-                {
-                    channel.position = std::fmod(channel.position, double(length));
-                    if (channel.position < 0.0)
-                        channel.position += double(length);
-                }
-            }
-        }
-        float* out = &local[size_t(i) * oc];
-        if (sc == 1)
-        {
-            if (oc == 1)
-                out[0] = frame[0] * gain;
-            else
-            {
-                out[0] = frame[0] * leftGain;
-                out[1] = frame[0] * rightGain;
-            }
-        }
-        else if (oc == 1)
-        {
-            float sum = 0.0f;
-            for (int c = 0; c < sc && c < 32; ++c)
-                sum += frame[c];
-            out[0] = sum / float(sc) * gain;
-        }
-        else
-        {
-            out[0] = frame[0] * leftGain;
-            out[1] = frame[1] * rightGain;
-            for (int c = 2; c < oc && c < sc; ++c)
-                out[c] = frame[c] * gain;
-        }
+        ended = read == FrameRead::kLastFrame;
+        PlaceFrame(frame, sound.channels, &local[size_t(i) * oc], oc, gains);
     }
     channel.tap.Record(local.data(), frames, oc);
     for (size_t k = 0; k < local.size(); ++k)
@@ -1365,6 +1407,133 @@ Result System::createStream(const char* nameOrData, uint32_t mode, CreateSoundEx
     return createSound(nameOrData, mode | kCreateStream, info, sound);
 }
 
+namespace
+{
+// A user sound's decoder: the layout given, data from the read callback. Null for a layout out
+// of range.
+Decoder* OpenUserDecoder(SoundImpl& made, const CreateSoundExInfo& ex)
+{
+    if (ex.numChannels < 1 || ex.numChannels > 32 || ex.defaultFrequency < 1 || ex.format < kFormatPCM8 ||
+        ex.format > kFormatPCMFloat)
+        return nullptr;
+    made.type = kTypeUser;
+    made.format = ex.format;
+    made.channels = ex.numChannels;
+    made.frequency = float(ex.defaultFrequency);
+    made.pcmRead = ex.pcmReadCallback;
+    made.pcmSetPosition = ex.pcmSetPosCallback;
+    made.lengthFrames = int64_t(ex.length) / (int64_t(ex.numChannels) * made.BytesPerSample());
+    made.rawSize = ex.length;
+    Decoder* decoder = KitNew<UserDecoder>(kMemoryNormal, &made);
+    decoder->channels = made.channels;
+    decoder->rate = ex.defaultFrequency;
+    decoder->format = made.format;
+    decoder->lengthFrames = made.lengthFrames;
+    decoder->soundType = kTypeUser;
+    return decoder;
+}
+
+// The decoder of stored bytes, from memory, the open callbacks or a file; the sound takes its
+// type, format, channels, rate and length from it. Null, with the reason in result, when the
+// bytes cannot be reached or read.
+Decoder* OpenStoredDecoder(const char* nameOrData, uint32_t mode, const CreateSoundExInfo& ex, SoundImpl& made, Result& result)
+{
+    const bool stream = (mode & kCreateStream) != 0;
+    ByteSource* source = nullptr;
+    if (mode & (kOpenMemory | kOpenMemoryPoint))
+    {
+        if (!nameOrData || ex.length == 0)
+            result = kErrInvalidParam;
+        else
+            source = CreateMemorySource(nameOrData + ex.fileOffset, ex.length, (mode & kOpenMemory) && stream);
+    }
+    else if (ex.userOpen)
+        source = CreateCallbackSource(nameOrData, ex, result);
+    else if (!nameOrData)
+        result = kErrInvalidParam;
+    else
+    {
+        std::string path;
+        if (mode & kUnicode)
+            ConvertWideName(nameOrData, path);
+        else
+            path = nameOrData;
+        source = CreateFileSource(path, ex.fileOffset, ex.length, result);
+    }
+    if (!source)
+        return nullptr;
+    made.rawSize = source->Size();
+    Decoder* decoder = OpenDecoder(source, ex.suggestedSoundType, (mode & kOpenRaw) != 0, &ex, result);
+    if (!decoder)
+        return nullptr;
+    made.type = decoder->soundType;
+    made.format = decoder->format;
+    made.channels = decoder->channels;
+    made.frequency = float(decoder->rate);
+    made.lengthFrames = std::max<int64_t>(decoder->lengthFrames, 0);
+    return decoder;
+}
+
+// A sample is decoded whole, in its format; the decoder is done with afterwards. kErrFormat when
+// the bytes hold no frame.
+Result DecodeWholeSample(SoundImpl& made, Decoder* decoder)
+{
+    Result result = kOK;
+    const int bytes = made.BytesPerSample();
+    const size_t frameBytes = size_t(bytes) * made.channels;
+    std::vector<float> chunk(size_t(8192) * made.channels);
+    size_t capacity = 0;
+    int64_t frames = 0;
+    const int64_t limit = made.lengthFrames > 0 ? made.lengthFrames : INT64_MAX;
+    while (frames < limit)
+    {
+        const int64_t ask = std::min<int64_t>(8192, limit - frames);
+        const int64_t got = decoder->Read(chunk.data(), ask);
+        if (got <= 0)
+            break;
+        const size_t need = size_t(frames + got) * frameBytes;
+        if (need > capacity)
+        {
+            const size_t grown = std::max(need, capacity * 2);
+            void* bigger = KitRealloc(made.data, grown, kMemorySampleData);
+            if (!bigger)
+            {
+                result = kErrMemory;
+                break;
+            }
+            made.data = static_cast<uint8_t*>(bigger);
+            capacity = grown;
+        }
+        for (int64_t i = 0; i < got * made.channels; ++i)
+            WriteSampleValue(made.data + size_t(frames) * frameBytes + size_t(i) * bytes, made.format, chunk[size_t(i)]);
+        frames += got;
+    }
+    if (made.type == kTypeUser)
+        KitDelete(decoder, kMemoryNormal);
+    else
+        DestroyDecoder(decoder);
+    if (result != kOK || frames == 0)
+        return result != kOK ? result : kErrFormat;
+    made.lengthFrames = frames;
+    made.dataBytes = size_t(frames) * frameBytes;
+    return kOK;
+}
+} // namespace
+
+// A stream keeps its decoder and a ring of three decode chunks, filled on the stream thread.
+void SystemImpl::StartStream(SoundImpl& made, Decoder* decoder, const CreateSoundExInfo& ex)
+{
+    made.isStream = true;
+    made.decoder = decoder;
+    made.chunkFrames = ex.decodeBufferSize ? int64_t(ex.decodeBufferSize) : std::max<int64_t>(int64_t(made.frequency * 0.4f), 256);
+    made.chunkFrames = std::min<int64_t>(made.chunkFrames, 1 << 18);
+    made.ringCapacity = made.chunkFrames * 3;
+    made.ring.assign(size_t(made.ringCapacity) * made.channels, 0.0f);
+    std::lock_guard<std::mutex> guard(streamsMutex);
+    streams.push_back(&made);
+    streamsWake.notify_all();
+}
+
 Result System::createSound(const char* nameOrData, uint32_t mode, CreateSoundExInfo* info, Sound** sound)
 {
     SystemImpl* self = Impl(this);
@@ -1375,7 +1544,6 @@ Result System::createSound(const char* nameOrData, uint32_t mode, CreateSoundExI
         return kErrUninitialized;
     CreateSoundExInfo none;
     const CreateSoundExInfo& ex = info ? *info : none;
-    const bool stream = (mode & kCreateStream) != 0;
     SoundImpl* made = KitNew<SoundImpl>(kMemoryNormal);
     if (!made)
         return kErrMemory;
@@ -1383,127 +1551,20 @@ Result System::createSound(const char* nameOrData, uint32_t mode, CreateSoundExI
     made->mode = mode;
     made->userData = ex.userData;
     made->streamLoops = (mode & kLoopNormal) != 0;
-    Decoder* decoder = nullptr;
     Result result = kOK;
-    if (mode & kOpenUser)
+    Decoder* decoder = (mode & kOpenUser) ? OpenUserDecoder(*made, ex) : OpenStoredDecoder(nameOrData, mode, ex, *made, result);
+    if (!decoder)
     {
-        if (ex.numChannels < 1 || ex.numChannels > 32 || ex.defaultFrequency < 1 || ex.format < kFormatPCM8 ||
-            ex.format > kFormatPCMFloat)
-        {
-            KitDelete(made, kMemoryNormal);
-            return kErrInvalidParam;
-        }
-        made->type = kTypeUser;
-        made->format = ex.format;
-        made->channels = ex.numChannels;
-        made->frequency = float(ex.defaultFrequency);
-        made->pcmRead = ex.pcmReadCallback;
-        made->pcmSetPosition = ex.pcmSetPosCallback;
-        made->lengthFrames = int64_t(ex.length) / (int64_t(ex.numChannels) * made->BytesPerSample());
-        made->rawSize = ex.length;
-        decoder = KitNew<UserDecoder>(kMemoryNormal, made);
-        decoder->channels = made->channels;
-        decoder->rate = ex.defaultFrequency;
-        decoder->format = made->format;
-        decoder->lengthFrames = made->lengthFrames;
-        decoder->soundType = kTypeUser;
+        KitDelete(made, kMemoryNormal);
+        return (mode & kOpenUser) ? kErrInvalidParam : result != kOK ? result : kErrFormat;
     }
-    else
+    if (mode & kCreateStream)
+        self->StartStream(*made, decoder, ex);
+    else if ((result = DecodeWholeSample(*made, decoder)) != kOK)
     {
-        ByteSource* source = nullptr;
-        if (mode & (kOpenMemory | kOpenMemoryPoint))
-        {
-            if (!nameOrData || ex.length == 0)
-                result = kErrInvalidParam;
-            else
-                source = CreateMemorySource(nameOrData + ex.fileOffset, ex.length, (mode & kOpenMemory) && stream);
-        }
-        else if (ex.userOpen)
-            source = CreateCallbackSource(nameOrData, ex, result);
-        else if (!nameOrData)
-            result = kErrInvalidParam;
-        else
-        {
-            std::string path;
-            if (mode & kUnicode)
-                ConvertWideName(nameOrData, path);
-            else
-                path = nameOrData;
-            source = CreateFileSource(path, ex.fileOffset, ex.length, result);
-        }
-        if (source)
-        {
-            made->rawSize = source->Size();
-            decoder = OpenDecoder(source, ex.suggestedSoundType, (mode & kOpenRaw) != 0, &ex, result);
-        }
-        if (!decoder)
-        {
-            KitDelete(made, kMemoryNormal);
-            return result != kOK ? result : kErrFormat;
-        }
-        made->type = decoder->soundType;
-        made->format = decoder->format;
-        made->channels = decoder->channels;
-        made->frequency = float(decoder->rate);
-        made->lengthFrames = std::max<int64_t>(decoder->lengthFrames, 0);
-    }
-
-    if (stream)
-    {
-        made->isStream = true;
-        made->decoder = decoder;
-        made->chunkFrames = ex.decodeBufferSize ? int64_t(ex.decodeBufferSize) : std::max<int64_t>(int64_t(made->frequency * 0.4f), 256);
-        made->chunkFrames = std::min<int64_t>(made->chunkFrames, 1 << 18);
-        made->ringCapacity = made->chunkFrames * 3;
-        made->ring.assign(size_t(made->ringCapacity) * made->channels, 0.0f);
-        std::lock_guard<std::mutex> guard(self->streamsMutex);
-        self->streams.push_back(made);
-        self->streamsWake.notify_all();
-    }
-    else
-    {
-        // A sample is decoded whole, in its format.
-        const int bytes = made->BytesPerSample();
-        const size_t frameBytes = size_t(bytes) * made->channels;
-        std::vector<float> chunk(size_t(8192) * made->channels);
-        size_t capacity = 0;
-        int64_t frames = 0;
-        const int64_t limit = made->lengthFrames > 0 ? made->lengthFrames : INT64_MAX;
-        while (frames < limit)
-        {
-            const int64_t ask = std::min<int64_t>(8192, limit - frames);
-            const int64_t got = decoder->Read(chunk.data(), ask);
-            if (got <= 0)
-                break;
-            const size_t need = size_t(frames + got) * frameBytes;
-            if (need > capacity)
-            {
-                const size_t grown = std::max(need, capacity * 2);
-                void* bigger = KitRealloc(made->data, grown, kMemorySampleData);
-                if (!bigger)
-                {
-                    result = kErrMemory;
-                    break;
-                }
-                made->data = static_cast<uint8_t*>(bigger);
-                capacity = grown;
-            }
-            for (int64_t i = 0; i < got * made->channels; ++i)
-                WriteSampleValue(made->data + size_t(frames) * frameBytes + size_t(i) * bytes, made->format, chunk[size_t(i)]);
-            frames += got;
-        }
-        if (made->type == kTypeUser)
-            KitDelete(decoder, kMemoryNormal);
-        else
-            DestroyDecoder(decoder);
-        if (result != kOK || frames == 0)
-        {
-            KitFree(made->data, kMemorySampleData);
-            KitDelete(made, kMemoryNormal);
-            return result != kOK ? result : kErrFormat;
-        }
-        made->lengthFrames = frames;
-        made->dataBytes = size_t(frames) * frameBytes;
+        KitFree(made->data, kMemorySampleData);
+        KitDelete(made, kMemoryNormal);
+        return result;
     }
     {
         std::lock_guard<std::recursive_mutex> guard(self->mutex);
