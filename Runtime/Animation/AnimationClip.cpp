@@ -370,66 +370,63 @@ void AnimationClip::ClearCurvesAfterFailedRead()
                __LINE__, kLogModeError, GetInstanceID(), 0);
 }
 
-template<class TransferFunction> void AnimationClip::Transfer(TransferFunction& transfer)
+// Remapping visits only the clip's references: curve scripts, object keys, bindings' scripts,
+// the object curve mapping and the events' object parameters.
+template<class TransferFunction> void AnimationClip::TransferReferences(TransferFunction& transfer)
 {
-    Super::Transfer(transfer);
-    if constexpr (TransferFunction::IsBuildingTypeTree())
-        transfer.SetVersion(4);
-    if constexpr (TransferFunction::IsRemapping())
+    for (FloatCurve& record : m_FloatCurves)
+        transfer.Transfer(record.script, "script");
+    for (PPtrCurve& record : m_PPtrCurves)
     {
-        for (FloatCurve& record : m_FloatCurves)
-            transfer.Transfer(record.script, "script");
-        for (PPtrCurve& record : m_PPtrCurves)
+        for (PPtrKeyframe& key : record.curve)
+            transfer.Transfer(key.value, "value");
+        transfer.Transfer(record.script, "script");
+    }
+    for (GenericBinding& binding : m_ClipBindingConstant.genericBindings)
+    {
+        PPtr<Object> script(binding.script);
+        transfer.Transfer(script, "script");
+        binding.script = script.GetInstanceID();
+    }
+    for (PPtr<Object>& reference : m_ClipBindingConstant.pptrCurveMapping)
+        transfer.Transfer(reference, "data");
+    for (AnimationEvent& event : m_Events)
+        transfer.Transfer(event.objectReferenceParameter, "objectReferenceParameter");
+}
+
+// Rotation curves are stored plainly or, in a compressed clip, in their compressed form beside an
+// empty plain list; reading takes whichever the clip's flag names, writing compresses (with one
+// warning for negative key times, which the compressed form does not keep).
+template<class TransferFunction> void AnimationClip::TransferRotationCurves(TransferFunction& transfer)
+{
+    typedef std::vector<CompressedAnimationCurve> CompressedCurves;
+    if constexpr (TransferFunction::IsReading())
+    {
+        if (m_Compressed)
         {
-            for (PPtrKeyframe& key : record.curve)
-                transfer.Transfer(key.value, "value");
-            transfer.Transfer(record.script, "script");
+            QuaternionCurves ignored;
+            TransferClipList(transfer, ignored, "m_RotationCurves", kStoredQuaternionCurveSize);
+            CompressedCurves compressed;
+            TransferClipList(transfer, compressed, "m_CompressedRotationCurves", kStoredCompressedCurveSize);
+            m_RotationCurves.clear();
+            m_RotationCurves.resize(compressed.size());
+            for (size_t i = 0; i < compressed.size(); ++i)
+                if (!compressed[i].ToCurve(m_RotationCurves[i]))
+                    m_RotationCurves[i].path = compressed[i].m_Path;
         }
-        for (GenericBinding& binding : m_ClipBindingConstant.genericBindings)
+        else
         {
-            PPtr<Object> script(binding.script);
-            transfer.Transfer(script, "script");
-            binding.script = script.GetInstanceID();
+            TransferClipList(transfer, m_RotationCurves, "m_RotationCurves", kStoredQuaternionCurveSize);
+            CompressedCurves ignored;
+            TransferClipList(transfer, ignored, "m_CompressedRotationCurves", kStoredCompressedCurveSize);
         }
-        for (PPtr<Object>& reference : m_ClipBindingConstant.pptrCurveMapping)
-            transfer.Transfer(reference, "data");
-        for (AnimationEvent& event : m_Events)
-            transfer.Transfer(event.objectReferenceParameter, "objectReferenceParameter");
-        return;
     }
     else
     {
-        transfer.Transfer(m_AnimationType, "m_AnimationType");
-        transfer.Transfer(m_Compressed, "m_Compressed", 0x10);
-        transfer.Transfer(m_UseHighQualityCurve, "m_UseHighQualityCurve", 0x10);
-        transfer.Align();
-
-        typedef std::vector<CompressedAnimationCurve> CompressedCurves;
-        if constexpr (TransferFunction::IsReading())
+        QuaternionCurves empty;
+        CompressedCurves compressed;
+        if constexpr (TransferFunction::IsWriting())
         {
-            if (m_Compressed)
-            {
-                QuaternionCurves ignored;
-                TransferClipList(transfer, ignored, "m_RotationCurves", kStoredQuaternionCurveSize);
-                CompressedCurves compressed;
-                TransferClipList(transfer, compressed, "m_CompressedRotationCurves", kStoredCompressedCurveSize);
-                m_RotationCurves.clear();
-                m_RotationCurves.resize(compressed.size());
-                for (size_t i = 0; i < compressed.size(); ++i)
-                    if (!compressed[i].ToCurve(m_RotationCurves[i]))
-                        m_RotationCurves[i].path = compressed[i].m_Path;
-            }
-            else
-            {
-                TransferClipList(transfer, m_RotationCurves, "m_RotationCurves", kStoredQuaternionCurveSize);
-                CompressedCurves ignored;
-                TransferClipList(transfer, ignored, "m_CompressedRotationCurves", kStoredCompressedCurveSize);
-            }
-        }
-        else if constexpr (TransferFunction::IsWriting())
-        {
-            QuaternionCurves empty;
-            CompressedCurves compressed;
             if (m_Compressed)
             {
                 bool warned = false;
@@ -449,17 +446,59 @@ template<class TransferFunction> void AnimationClip::Transfer(TransferFunction& 
                     compressed[i].FromCurve(m_RotationCurves[i]);
                 }
             }
-            transfer.Transfer(m_Compressed ? empty : m_RotationCurves, "m_RotationCurves", 1);
-            transfer.Transfer(compressed, "m_CompressedRotationCurves", 1);
         }
-        else
-        {
-            QuaternionCurves empty;
-            CompressedCurves compressed;
-            transfer.Transfer(m_Compressed ? empty : m_RotationCurves, "m_RotationCurves", 1);
-            transfer.Transfer(compressed, "m_CompressedRotationCurves", 1);
-        }
+        transfer.Transfer(m_Compressed ? empty : m_RotationCurves, "m_RotationCurves", 1);
+        transfer.Transfer(compressed, "m_CompressedRotationCurves", 1);
+    }
+}
 
+// The muscle clip lands in one block of its stored size; what the block may hold is bounded by
+// what is left to read (each stored byte makes at most one byte in memory, beside the fixed
+// records), so a hostile size reserves nothing more.
+template<class TransferFunction> void AnimationClip::TransferMuscleClip(TransferFunction& transfer)
+{
+    size_t reservation = m_MuscleClipSize;
+    if constexpr (TransferFunction::IsReading())
+    {
+        const size_t fixedRecords = sizeof(motivo::ClipMuscleConstant) + sizeof(motivo::Clip) + sizeof(motivo::ValueArrayConstant) + 256;
+        const size_t bound = transfer.GetReader().RemainingInRange() + fixedRecords;
+        if (reservation > bound)
+            reservation = bound;
+    }
+    if constexpr (TransferFunction::IsBuildingTypeTree())
+    {
+        motivo::ClipMuscleConstant temporary;
+        motivo::ClipMuscleConstantField field{&temporary, &m_ClipAllocator};
+        transfer.Transfer(field, "m_MuscleClip");
+    }
+    else
+    {
+        PrepareMuscleClip(reservation);
+        if (m_MuscleClip)
+        {
+            motivo::ClipMuscleConstantField field{m_MuscleClip, &m_ClipAllocator};
+            transfer.Transfer(field, "m_MuscleClip");
+        }
+    }
+}
+
+template<class TransferFunction> void AnimationClip::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    if constexpr (TransferFunction::IsBuildingTypeTree())
+        transfer.SetVersion(4);
+    if constexpr (TransferFunction::IsRemapping())
+    {
+        TransferReferences(transfer);
+        return;
+    }
+    else
+    {
+        transfer.Transfer(m_AnimationType, "m_AnimationType");
+        transfer.Transfer(m_Compressed, "m_Compressed", 0x10);
+        transfer.Transfer(m_UseHighQualityCurve, "m_UseHighQualityCurve", 0x10);
+        transfer.Align();
+        TransferRotationCurves(transfer);
         TransferClipList(transfer, m_PositionCurves, "m_PositionCurves", kStoredVector3CurveSize);
         TransferClipList(transfer, m_ScaleCurves, "m_ScaleCurves", kStoredVector3CurveSize);
         TransferClipList(transfer, m_FloatCurves, "m_FloatCurves", kStoredFloatCurveSize);
@@ -468,33 +507,7 @@ template<class TransferFunction> void AnimationClip::Transfer(TransferFunction& 
         transfer.Transfer(m_WrapMode, "m_WrapMode");
         TransferClipBounds(transfer, m_Bounds);
         transfer.Transfer(m_MuscleClipSize, "m_MuscleClipSize");
-
-        // The muscle clip lands in one block of its stored size; what the block may hold is
-        // bounded by what is left to read (each stored byte makes at most one byte in memory,
-        // beside the fixed records), so a hostile size reserves nothing more.
-        size_t reservation = m_MuscleClipSize;
-        if constexpr (TransferFunction::IsReading())
-        {
-            const size_t fixedRecords = sizeof(motivo::ClipMuscleConstant) + sizeof(motivo::Clip) + sizeof(motivo::ValueArrayConstant) + 256;
-            const size_t bound = transfer.GetReader().RemainingInRange() + fixedRecords;
-            if (reservation > bound)
-                reservation = bound;
-        }
-        if constexpr (TransferFunction::IsBuildingTypeTree())
-        {
-            motivo::ClipMuscleConstant temporary;
-            motivo::ClipMuscleConstantField field{&temporary, &m_ClipAllocator};
-            transfer.Transfer(field, "m_MuscleClip");
-        }
-        else
-        {
-            PrepareMuscleClip(reservation);
-            if (m_MuscleClip)
-            {
-                motivo::ClipMuscleConstantField field{m_MuscleClip, &m_ClipAllocator};
-                transfer.Transfer(field, "m_MuscleClip");
-            }
-        }
+        TransferMuscleClip(transfer);
         TransferClipBindingConstant(transfer, m_ClipBindingConstant);
         TransferClipList(transfer, m_Events, "m_Events", kStoredEventSize);
 

@@ -174,6 +174,9 @@ private:
     // type trees alike); the block is at most what the stored bytes can fill.
     void PrepareMuscleClip(size_t reservation);
     void ClearCurvesAfterFailedRead();
+    template<class TransferFunction> void TransferReferences(TransferFunction& transfer);
+    template<class TransferFunction> void TransferRotationCurves(TransferFunction& transfer);
+    template<class TransferFunction> void TransferMuscleClip(TransferFunction& transfer);
 
     motivo::memory::ChainedAllocator m_ClipAllocator;
     AnimationStateList m_AnimationStates;
