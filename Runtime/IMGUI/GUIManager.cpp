@@ -177,6 +177,122 @@ void GUIManager::MoveKeyboardStateOut(GUIState& state)
     state.m_Windows = nullptr;
 }
 
+// The clients without automatic layout run at once, in list order, until one uses the event;
+// the others (or the authorization dialog alone) wait for the layout pass. The walk survives
+// clients that leave or join the list meanwhile. Answers whether a client used the event.
+bool GUIManager::RunClientsWithoutLayout(GUIClientNode* dialog, std::vector<GUIClientNode*>& layoutClients)
+{
+    bool used = false;
+    if (dialog != nullptr)
+    {
+        layoutClients.push_back(dialog);
+        return false;
+    }
+    GUIClientLinks pending;
+    pending.m_Previous = pending.m_Next = &pending;
+    while (m_Clients.m_Next != &m_Clients)
+    {
+        GUIClientLinks* node = m_Clients.m_Next;
+        Unlink(*node);
+        LinkBefore(pending, *node);
+    }
+    while (pending.m_Next != &pending)
+    {
+        GUIClientLinks* links = pending.m_Next;
+        Unlink(*links);
+        LinkBefore(m_Clients, *links);
+        GUIClientNode* client = static_cast<GUIClientNode*>(links);
+        if (client->UsesGUILayout())
+            layoutClients.push_back(client);
+        else if (!used)
+            used = client->InvokeGUI(0, 0);
+    }
+    return used;
+}
+
+// The layout pass over the layout clients, with the windows; the clients are then sorted by the
+// depth each left.
+void GUIManager::LayoutAndSortClients(GUIState& state, const std::vector<GUIClientNode*>& layoutClients, bool hasModal)
+{
+    m_SortedClients.clear();
+    if (layoutClients.empty())
+        return;
+    GUIEvent& event = state.GetCurrentEvent();
+    const int savedType = event.m_Type;
+    m_SortedClients.reserve(layoutClients.size());
+    event.m_Type = GUIEvent::kLayout;
+    BeginWindows(state, true, !hasModal);
+    for (GUIClientNode* client : layoutClients)
+    {
+        client->InvokeGUI(1, 0);
+        m_SortedClients.push_back(GUIDepthNode{state.m_Depth, client});
+    }
+    state.m_Clip.BeginPass(event);
+    EndWindows(state, !hasModal);
+    state.m_Clip.EndPass(event);
+    std::stable_sort(m_SortedClients.begin(), m_SortedClients.end(),
+                     [](const GUIDepthNode& a, const GUIDepthNode& b) { return a.depth < b.depth; });
+    event.m_Type = savedType;
+}
+
+// An input event goes front to back until a client uses it. The windows take their turn with one
+// client: the first with a modal window, else the first of depth 1 or more, else the last.
+bool GUIManager::DispatchInput(GUIState& state, bool hasModal)
+{
+    const int count = int(m_SortedClients.size());
+    bool used = false;
+    int windowsAt = count - 1;
+    if (hasModal)
+        windowsAt = 0;
+    else
+        for (int i = 0; i < count; ++i)
+            if (m_SortedClients[size_t(i)].depth >= 1)
+            {
+                windowsAt = i;
+                break;
+            }
+    for (int i = 0; i < count && !used; ++i)
+    {
+        GUIClientNode* client = m_SortedClients[size_t(i)].client;
+        if (i == windowsAt)
+        {
+            BeginWindows(state, true, !hasModal);
+            used = client->InvokeGUI(1, 0);
+            EndWindows(state, !hasModal);
+        }
+        else
+            used = client->InvokeGUI(1, 0);
+    }
+    return used;
+}
+
+// Back to front: lower depths are drawn later and end on top; the windows go in front of depths
+// of 1 or more and behind depths of 0 or less, a modal window over everything.
+void GUIManager::Repaint(GUIState& state, bool hasModal)
+{
+    GUIEvent& event = state.GetCurrentEvent();
+    const int count = int(m_SortedClients.size());
+    BeginWindows(state, true, !hasModal);
+    bool windowsDrawn = false;
+    for (int i = count - 1; i >= 0; --i)
+    {
+        m_SortedClients[size_t(i)].client->InvokeGUI(1, 0);
+        if (!windowsDrawn && (i == 0 || m_SortedClients[size_t(i - 1)].depth < 1))
+        {
+            windowsDrawn = true;
+            state.m_Clip.BeginPass(event);
+            EndWindows(state, !hasModal);
+            state.m_Clip.EndPass(event);
+        }
+    }
+    if (hasModal)
+    {
+        state.m_Clip.BeginPass(event);
+        RepaintModalWindow(state);
+        state.m_Clip.EndPass(event);
+    }
+}
+
 void GUIManager::DoGUI(const GUIEvent& source, int mode)
 {
     GUIState& state = GetGUIState();
@@ -196,86 +312,17 @@ void GUIManager::DoGUI(const GUIEvent& source, int mode)
     if (savedType == GUIEvent::kKeyDown && (event.m_Character == kTabCharacter || event.m_Character == kBackTabCharacter))
         tabStep = (event.m_Modifiers & 1) ? -1 : 1;
 
-    // The clients without automatic layout run at once, in list order; the others wait for the
-    // layout pass. The walk survives clients that leave or join the list meanwhile.
     std::vector<GUIClientNode*> layoutClients;
-    bool used = false;
-    if (dialog != nullptr)
-        layoutClients.push_back(dialog);
-    else
-    {
-        GUIClientLinks pending;
-        pending.m_Previous = pending.m_Next = &pending;
-        while (m_Clients.m_Next != &m_Clients)
-        {
-            GUIClientLinks* node = m_Clients.m_Next;
-            Unlink(*node);
-            LinkBefore(pending, *node);
-        }
-        while (pending.m_Next != &pending)
-        {
-            GUIClientLinks* links = pending.m_Next;
-            Unlink(*links);
-            LinkBefore(m_Clients, *links);
-            GUIClientNode* client = static_cast<GUIClientNode*>(links);
-            if (client->UsesGUILayout())
-                layoutClients.push_back(client);
-            else if (!used)
-                used = client->InvokeGUI(0, 0);
-        }
-    }
-
+    bool used = RunClientsWithoutLayout(dialog, layoutClients);
     const bool hasModal = state.m_Windows != nullptr && HasModalWindow(state);
-    m_SortedClients.clear();
-    if (!layoutClients.empty())
-    {
-        m_SortedClients.reserve(layoutClients.size());
-        event.m_Type = GUIEvent::kLayout;
-        BeginWindows(state, true, !hasModal);
-        for (GUIClientNode* client : layoutClients)
-        {
-            client->InvokeGUI(1, 0);
-            m_SortedClients.push_back(GUIDepthNode{state.m_Depth, client});
-        }
-        state.m_Clip.BeginPass(event);
-        EndWindows(state, !hasModal);
-        state.m_Clip.EndPass(event);
-        std::stable_sort(m_SortedClients.begin(), m_SortedClients.end(),
-                         [](const GUIDepthNode& a, const GUIDepthNode& b) { return a.depth < b.depth; });
-        event.m_Type = savedType;
-    }
+    LayoutAndSortClients(state, layoutClients, hasModal);
 
-    const int count = int(m_SortedClients.size());
+    const bool haveClients = !m_SortedClients.empty();
     if (mode == kInputMode)
     {
         state.m_MouseUsed = m_MouseUsed;
-        if (!used && count > 0)
-        {
-            // The windows take their turn with one client: the first with a modal window, else
-            // the first of depth 1 or more, else the last.
-            int windowsAt = count - 1;
-            if (hasModal)
-                windowsAt = 0;
-            else
-                for (int i = 0; i < count; ++i)
-                    if (m_SortedClients[size_t(i)].depth >= 1)
-                    {
-                        windowsAt = i;
-                        break;
-                    }
-            for (int i = 0; i < count && !used; ++i)
-            {
-                GUIClientNode* client = m_SortedClients[size_t(i)].client;
-                if (i == windowsAt)
-                {
-                    BeginWindows(state, true, !hasModal);
-                    used = client->InvokeGUI(1, 0);
-                    EndWindows(state, !hasModal);
-                }
-                else
-                    used = client->InvokeGUI(1, 0);
-            }
-        }
+        if (!used && haveClients)
+            used = DispatchInput(state, hasModal);
         // A click on empty space removes keyboard focus.
         if (savedType == GUIEvent::kMouseDown && !used)
             state.m_KeyboardControl = 0;
@@ -286,30 +333,10 @@ void GUIManager::DoGUI(const GUIEvent& source, int mode)
     {
         state.m_MouseUsed = 0;
         m_MouseUsed = false;
-        BeginWindows(state, true, !hasModal);
-        // Back to front: lower depths are drawn later and end on top; the windows go in front of
-        // depths of 1 or more and behind depths of 0 or less.
-        bool windowsDrawn = false;
-        for (int i = count - 1; i >= 0; --i)
-        {
-            m_SortedClients[size_t(i)].client->InvokeGUI(1, 0);
-            if (!windowsDrawn && (i == 0 || m_SortedClients[size_t(i - 1)].depth < 1))
-            {
-                windowsDrawn = true;
-                state.m_Clip.BeginPass(event);
-                EndWindows(state, !hasModal);
-                state.m_Clip.EndPass(event);
-            }
-        }
-        if (hasModal)
-        {
-            state.m_Clip.BeginPass(event);
-            RepaintModalWindow(state);
-            state.m_Clip.EndPass(event);
-        }
+        Repaint(state, hasModal);
     }
 
-    if (tabStep != 0 && !used && count > 0)
+    if (tabStep != 0 && !used && haveClients)
     {
         std::vector<GUIKeyboardNavigation*> records;
         if (GUIKeyboardNavigation* window = FindFocusedWindow(state))

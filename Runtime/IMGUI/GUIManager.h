@@ -98,6 +98,10 @@ private:
     ~GUIManager();
     void MoveKeyboardStateIn(GUIState& state);
     void MoveKeyboardStateOut(GUIState& state);
+    bool RunClientsWithoutLayout(GUIClientNode* dialog, std::vector<GUIClientNode*>& layoutClients);
+    void LayoutAndSortClients(GUIState& state, const std::vector<GUIClientNode*>& layoutClients, bool hasModal);
+    bool DispatchInput(GUIState& state, bool hasModal);
+    void Repaint(GUIState& state, bool hasModal);
 
     GUIClientLinks m_Clients; // the list's head (circular once the manager exists)
     bool m_MouseUsed = false;
