@@ -114,10 +114,55 @@ void MeshParticleEmitter::SetupParticleOnPoint(Particle& p, const Placement& pla
     SetupColorAndSize(random, p);
 }
 
-void MeshParticleEmitter::SetupParticles(ParticleArray& particles, const Vector3f& velocity, const Matrix3x3f& rotation,
-                                         int firstIndex)
+namespace
 {
-    ParticleRandom& random = gMeshEmitterRandom;
+// Whether the sub-mesh holds a triangle to place on: three indices or more, all within the
+// vertices, and for a strip at least one triangle that is not degenerate.
+bool HasPlaceableTriangle(const uint16_t* indices, uint32_t indexCount, uint32_t vertexCount, int topology)
+{
+    bool triangles = indices != nullptr && indexCount >= 3;
+    for (uint32_t k = 0; triangles && k < indexCount; ++k)
+        triangles = indices[k] < vertexCount;
+    if (triangles && topology == kTopologyTriangleStrip)
+    {
+        triangles = false;
+        for (uint32_t k = 2; !triangles && k < indexCount; ++k)
+            triangles = !StripTriangleDegenerate(indices, k);
+    }
+    return triangles;
+}
+
+// A random triangle's corners: any of a list's, or a strip's from a random end index, moved on
+// past degenerate triangles and drawn again when it runs off the end.
+void PickTriangle(ParticleRandom& random, const uint16_t* indices, uint32_t indexCount, int topology, uint32_t corner[3])
+{
+    if (topology == kTopologyTriangleStrip)
+    {
+        uint32_t k = 2 + random.Next() % (indexCount - 2);
+        while (k >= indexCount || StripTriangleDegenerate(indices, k))
+        {
+            k = 2 + random.Next() % (indexCount - 2);
+            while (k < indexCount && StripTriangleDegenerate(indices, k))
+                ++k;
+        }
+        corner[0] = indices[k - 2];
+        corner[1] = indices[k - 1];
+        corner[2] = indices[k];
+    }
+    else
+    {
+        const uint32_t j = random.Next() % (indexCount / 3);
+        corner[0] = indices[3 * j];
+        corner[1] = indices[3 * j + 1];
+        corner[2] = indices[3 * j + 2];
+    }
+}
+} // namespace
+
+// The emitter's velocity, rotation, frame step and scale, and the matrix that carries the mesh's
+// normals into the world (the inverse transpose of rotation times scale).
+MeshParticleEmitter::Placement MeshParticleEmitter::MakePlacement(const Vector3f& velocity, const Matrix3x3f& rotation)
+{
     Placement placement;
     placement.velocity = velocity;
     placement.rotation = &rotation;
@@ -134,7 +179,14 @@ void MeshParticleEmitter::SetupParticles(ParticleArray& particles, const Vector3
                           rotation.Get(r, 2) * placement.scale.Get(2, c);
     placement.normalMatrix = m;
     placement.normalMatrix.InvertTranspose();
+    return placement;
+}
 
+void MeshParticleEmitter::SetupParticles(ParticleArray& particles, const Vector3f& velocity, const Matrix3x3f& rotation,
+                                         int firstIndex)
+{
+    ParticleRandom& random = gMeshEmitterRandom;
+    const Placement placement = MakePlacement(velocity, rotation);
     Mesh* mesh = m_Mesh.Resolve();
     const uint32_t end = particles.size();
     auto placeAtOrigin = [&](uint32_t i) {
@@ -199,48 +251,18 @@ void MeshParticleEmitter::SetupParticles(ParticleArray& particles, const Vector3
         return;
     // Fewer than three indices, an index past the vertices or a strip of degenerate triangles only
     // leave no triangle to place on: the particles start as with no usable mesh.
-    bool triangles = indices != nullptr && indexCount >= 3;
-    for (uint32_t k = 0; triangles && k < indexCount; ++k)
-        triangles = indices[k] < vertexCount;
-    if (triangles && topology == kTopologyTriangleStrip)
-    {
-        triangles = false;
-        for (uint32_t k = 2; !triangles && k < indexCount; ++k)
-            triangles = !StripTriangleDegenerate(indices, k);
-    }
-    if (!triangles)
+    if (!HasPlaceableTriangle(indices, indexCount, vertexCount, topology))
     {
         for (uint32_t i = uint32_t(firstIndex); i < end; ++i)
             placeAtOrigin(i);
         return;
     }
-
-    const uint32_t triangleCount = indexCount / 3;
     for (uint32_t i = uint32_t(firstIndex); i < end; ++i)
     {
         Particle& p = particles[i];
         InitParticleEnergy(random, p, placement.dt);
         uint32_t corner[3];
-        if (topology == kTopologyTriangleStrip)
-        {
-            uint32_t k = 2 + random.Next() % (indexCount - 2);
-            while (k >= indexCount || StripTriangleDegenerate(indices, k))
-            {
-                k = 2 + random.Next() % (indexCount - 2);
-                while (k < indexCount && StripTriangleDegenerate(indices, k))
-                    ++k;
-            }
-            corner[0] = indices[k - 2];
-            corner[1] = indices[k - 1];
-            corner[2] = indices[k];
-        }
-        else
-        {
-            const uint32_t j = random.Next() % triangleCount;
-            corner[0] = indices[3 * j];
-            corner[1] = indices[3 * j + 1];
-            corner[2] = indices[3 * j + 2];
-        }
+        PickTriangle(random, indices, indexCount, topology, corner);
         float u = random.NextFloat();
         float v = random.NextFloat();
         if (u + v > 1.0f)

@@ -32,6 +32,7 @@ protected:
 
 private:
     struct Placement;
+    Placement MakePlacement(const Vector3f& velocity, const Matrix3x3f& rotation);
     void SetupParticleOnPoint(Particle& particle, const Placement& placement, const Vector3f& point, const Vector3f* normal);
 
     PPtr<Mesh> m_Mesh;
