@@ -627,6 +627,48 @@ public class EchoTween : PooledNode
             finished = true;
             return;
         }
+        bool touched;
+        switch (kind)
+        {
+        case 3:
+        case 18:
+        case 19:
+            ApplyFrameOrShakeKind(dt);
+            touched = false;
+            break;
+        case 6:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+            ApplySlotKind();
+            touched = true;
+            break;
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+            ApplyFlashKind();
+            touched = true;
+            break;
+        case 20:
+            finished = customStep(target, progress, eased, elapsed);
+            touched = target != null;
+            break;
+        default:
+            touched = ApplyOffsetKind(dt);
+            break;
+        }
+        if (touched)
+            MarkTargetDirty();
+    }
+
+    // Texture offsets: scrolling, blending between two, atlas cells (one or a blended pair), random
+    // offsets and random flicker between two. Answers whether the target changed.
+    bool ApplyOffsetKind(float dt)
+    {
         switch (kind)
         {
         case 0:
@@ -636,7 +678,7 @@ public class EchoTween : PooledNode
                 offsets += velocity * dt;
             SetOffsets(offsets);
             DoneAtOne();
-            break;
+            return true;
         case 1:
             SetOffsets(Vector4.Lerp(offsetsA, offsetsB, progress));
             if (progress >= 1.0f)
@@ -644,21 +686,16 @@ public class EchoTween : PooledNode
                 elapsed = 0.0f;
                 CountLoop();
             }
-            break;
+            return true;
         case 2:
         {
             if (progress < 1.0f)
-                return;
+                return false;
             Vector2 cell = AtlasCell((int)atlasFrame);
             SetOffsets(new Vector4(cell.x, cell.y, cell.x, cell.y));
             AdvanceAtlas();
-            break;
+            return true;
         }
-        case 3:
-            target.SetFrame((int)currentFrame);
-            StepFrames(dt);
-            DoneAtOne();
-            return;
         case 4:
             if (progress < 1.0f)
             {
@@ -675,124 +712,11 @@ public class EchoTween : PooledNode
                 SetOffsets(new Vector4(first.x, first.y, second.x, second.y));
                 AdvanceAtlas();
             }
-            break;
+            return true;
         case 5:
             SetOffsets(new Vector4(Random.Range(0.0f, 1.0f), Random.Range(0.0f, 1.0f), Random.Range(0.0f, 1.0f), Random.Range(0.0f, 1.0f)));
             DoneAtOne();
-            break;
-        case 6:
-            if (progress >= 1.0f)
-            {
-                current2D = new Vector2(1.0f, 1.0f);
-                finished = true;
-            }
-            else
-            {
-                current2D = Vector2.Lerp(from2D, to2D, eased);
-            }
-            target.SetSlot9XY(current2D.x, current2D.y);
-            break;
-        case 7:
-            target.SetRendererEnabled(true, false);
-            if (progress >= 1.0f)
-            {
-                target.SetFloatSlot1(0.0f);
-                target.SetRendererEnabled(false, false);
-                finished = true;
-            }
-            else
-            {
-                target.SetFloatSlot1(Mathf.Sin(kPi * progress) * valueA);
-            }
-            break;
-        case 8:
-            target.SetRendererEnabled(true, false);
-            if (counter >= 0 && counter < 3)
-            {
-                float phase = elapsed / (duration * 0.2f);
-                if (phase >= 1.0f)
-                {
-                    elapsed = 0.0f;
-                    ++counter;
-                }
-                else
-                {
-                    target.SetFloatSlot1(Mathf.PingPong(phase, valueA));
-                }
-            }
-            else if (progress >= 1.0f)
-            {
-                target.SetFloatSlot1(0.0f);
-                target.SetRendererEnabled(false, false);
-                target.SetActive(false);
-                finished = true;
-                counter = -1;
-            }
-            else
-            {
-                target.SetFloatSlot1(Mathf.Sin(kPi * progress) * valueA);
-            }
-            break;
-        case 9:
-            target.SetRendererEnabled(true, false);
-            if (progress >= 1.0f)
-            {
-                target.SetFloatSlot1(0.0f);
-                target.SetActive(false);
-                target.SetRendererEnabled(false, false);
-                finished = true;
-                counter = -1;
-            }
-            else
-            {
-                if (Random.Range(0, 100) < 40 && counter == 0)
-                    target.SetFloatSlot1(Mathf.Sin(kPi * progress) * valueA);
-                else if (counter == 0)
-                    target.SetFloatSlot1(0.0f);
-                counter = (counter + 1) % 2;
-            }
-            break;
-        case 10:
-            target.SetRendererEnabled(true, false);
-            if (progress >= 1.0f)
-            {
-                target.SetFloatSlotN(slotIndex, 0.0f);
-                target.SetFloatSlot1(0.0f);
-                target.ClearPointSlot(slotIndex);
-                target.SetRendererEnabled(false, false);
-                finished = true;
-            }
-            else
-            {
-                target.SetFloatSlotN(slotIndex, Mathf.Lerp(0.15f, 0.25f, Random.Range(0.0f, 1.0f)));
-                target.SetFloatSlot1(Random.Range(valueA, valueB));
-            }
-            break;
-        case 11:
-            target.SetFloatSlotN(0, Mathf.Lerp(valueA, valueB, eased) + Random.Range(0.0f, valueC));
-            DoneAtOne();
-            break;
-        case 12:
-            target.SetVectorSlot3(Vector4.Lerp(vectorFrom, vectorTo, eased));
-            DoneAtOne();
-            break;
-        case 13:
-            target.SetFloatSlot1(Mathf.Lerp(valueA, valueB, eased));
-            DoneAtOne();
-            break;
-        case 14:
-            target.SetVectorSlot2(Vector4.Lerp(colorFrom, colorTo, eased));
-            DoneAtOne();
-            break;
-        case 15:
-            target.SetFloatSlot2(Mathf.Lerp(valueA, valueB, progress));
-            DoneAtOne();
-            break;
-        case 16:
-            if (EveryThirdFrame())
-                target.SetFloatSlot2(Mathf.Lerp(valueA, valueB, Random.Range(0.0f, 1.0f)));
-            DoneAtOne();
-            break;
+            return true;
         case 17:
             if (elapsed < duration)
             {
@@ -804,7 +728,22 @@ public class EchoTween : PooledNode
                 SetOffsets(offsetsB);
                 finished = true;
             }
-            break;
+            return true;
+        }
+        return false;
+    }
+
+    // Frame animation, random frame flicker and the transform shake: they write the target
+    // themselves and leave it unmarked.
+    void ApplyFrameOrShakeKind(float dt)
+    {
+        switch (kind)
+        {
+        case 3:
+            target.SetFrame((int)currentFrame);
+            StepFrames(dt);
+            DoneAtOne();
+            return;
         case 18:
             if (elapsed < duration)
             {
@@ -835,13 +774,137 @@ public class EchoTween : PooledNode
                 finished = true;
             }
             return;
-        case 20:
-            finished = customStep(target, progress, eased, elapsed);
-            if (target == null)
-                return;
-            break;
         }
-        MarkTargetDirty();
+    }
+
+    // Flashes: one sine pulse, three ping-pong blinks then a pulse, random sparkles, a random
+    // glow in one slot.
+    void ApplyFlashKind()
+    {
+        switch (kind)
+        {
+        case 7:
+            target.SetRendererEnabled(true, false);
+            if (progress >= 1.0f)
+            {
+                target.SetFloatSlot1(0.0f);
+                target.SetRendererEnabled(false, false);
+                finished = true;
+            }
+            else
+            {
+                target.SetFloatSlot1(Mathf.Sin(kPi * progress) * valueA);
+            }
+            return;
+        case 8:
+            target.SetRendererEnabled(true, false);
+            if (counter >= 0 && counter < 3)
+            {
+                float phase = elapsed / (duration * 0.2f);
+                if (phase >= 1.0f)
+                {
+                    elapsed = 0.0f;
+                    ++counter;
+                }
+                else
+                {
+                    target.SetFloatSlot1(Mathf.PingPong(phase, valueA));
+                }
+            }
+            else if (progress >= 1.0f)
+            {
+                target.SetFloatSlot1(0.0f);
+                target.SetRendererEnabled(false, false);
+                target.SetActive(false);
+                finished = true;
+                counter = -1;
+            }
+            else
+            {
+                target.SetFloatSlot1(Mathf.Sin(kPi * progress) * valueA);
+            }
+            return;
+        case 9:
+            target.SetRendererEnabled(true, false);
+            if (progress >= 1.0f)
+            {
+                target.SetFloatSlot1(0.0f);
+                target.SetActive(false);
+                target.SetRendererEnabled(false, false);
+                finished = true;
+                counter = -1;
+            }
+            else
+            {
+                if (Random.Range(0, 100) < 40 && counter == 0)
+                    target.SetFloatSlot1(Mathf.Sin(kPi * progress) * valueA);
+                else if (counter == 0)
+                    target.SetFloatSlot1(0.0f);
+                counter = (counter + 1) % 2;
+            }
+            return;
+        case 10:
+            target.SetRendererEnabled(true, false);
+            if (progress >= 1.0f)
+            {
+                target.SetFloatSlotN(slotIndex, 0.0f);
+                target.SetFloatSlot1(0.0f);
+                target.ClearPointSlot(slotIndex);
+                target.SetRendererEnabled(false, false);
+                finished = true;
+            }
+            else
+            {
+                target.SetFloatSlotN(slotIndex, Mathf.Lerp(0.15f, 0.25f, Random.Range(0.0f, 1.0f)));
+                target.SetFloatSlot1(Random.Range(valueA, valueB));
+            }
+            return;
+        }
+    }
+
+    // Eased values written into the target's slots.
+    void ApplySlotKind()
+    {
+        switch (kind)
+        {
+        case 6:
+            if (progress >= 1.0f)
+            {
+                current2D = new Vector2(1.0f, 1.0f);
+                finished = true;
+            }
+            else
+            {
+                current2D = Vector2.Lerp(from2D, to2D, eased);
+            }
+            target.SetSlot9XY(current2D.x, current2D.y);
+            return;
+        case 11:
+            target.SetFloatSlotN(0, Mathf.Lerp(valueA, valueB, eased) + Random.Range(0.0f, valueC));
+            DoneAtOne();
+            return;
+        case 12:
+            target.SetVectorSlot3(Vector4.Lerp(vectorFrom, vectorTo, eased));
+            DoneAtOne();
+            return;
+        case 13:
+            target.SetFloatSlot1(Mathf.Lerp(valueA, valueB, eased));
+            DoneAtOne();
+            return;
+        case 14:
+            target.SetVectorSlot2(Vector4.Lerp(colorFrom, colorTo, eased));
+            DoneAtOne();
+            return;
+        case 15:
+            target.SetFloatSlot2(Mathf.Lerp(valueA, valueB, progress));
+            DoneAtOne();
+            return;
+        case 16:
+            if (EveryThirdFrame())
+                target.SetFloatSlot2(Mathf.Lerp(valueA, valueB, Random.Range(0.0f, 1.0f)));
+            DoneAtOne();
+            return;
+        }
     }
 
     // Frame animation of kind 3: the rate eases towards its target, the frame runs on and wraps
