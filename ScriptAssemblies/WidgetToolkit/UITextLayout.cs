@@ -786,6 +786,160 @@ public static class UITextLayout
         gradientScratchHigh = Color.Lerp(low, high, Mathf.Clamp01((em + y1 / glyphScale) / em));
     }
 
+    // A symbol's quad takes its sheet rectangle, tinted by the text's colour or white at its alpha.
+    static void AddSymbolTexture(BitmapFontSymbol symbol, BetterList<Vector2> uvs, BetterList<Color32> cols, Color32 current)
+    {
+        if (uvs != null)
+        {
+            Rect r = symbol.textureRect;
+            uvs.Add(new Vector2(r.x, r.y));
+            uvs.Add(new Vector2(r.x, r.y + r.height));
+            uvs.Add(new Vector2(r.x + r.width, r.y + r.height));
+            uvs.Add(new Vector2(r.x + r.width, r.y));
+        }
+        if (cols != null)
+            AddColor(cols, symbolMode == SymbolMode.Tinted ? current : new Color32(255, 255, 255, current.a), 4);
+    }
+
+    // A glyph's sheet coordinate, inside the atlas sprite's region when the font lives in an atlas
+    // (the sheet's rows count from the top).
+    static Vector2 AtlasUV(Vector2 u, bool atlas, Rect region, float invX, float invY)
+    {
+        if (!atlas)
+            return u;
+        return new Vector2(region.x + invX * u.x, region.y + region.height - invY * u.y);
+    }
+
+    // One glyph's texture corners per pass (four passes for bold), turned for glyphs stored rotated.
+    static void AddGlyphUVs(BetterList<Vector2> uvs, Vector2 u0, Vector2 u1, bool rotated, int passes)
+    {
+        for (int k = 0; k < passes; ++k)
+        {
+            uvs.Add(u0);
+            uvs.Add(rotated ? new Vector2(u1.x, u0.y) : new Vector2(u0.x, u1.y));
+            uvs.Add(u1);
+            uvs.Add(rotated ? new Vector2(u0.x, u1.y) : new Vector2(u1.x, u0.y));
+        }
+    }
+
+    // A glyph's colours: the gradient or the plain colour for a full glyph; a glyph packed in one
+    // channel of the sheet carries that channel's marker in its colour.
+    static void AddGlyphColors(BetterList<Color32> cols, int mask, int passes, float yLow, float yHigh, float em, Color low, Color high,
+                               Color32 current)
+    {
+        if (mask == 0 || mask == 15)
+        {
+            if (useGradient)
+            {
+                GradientAt(yLow, yHigh, em, low, high);
+                for (int k = 0; k < passes; ++k)
+                {
+                    cols.Add(gradientScratchLow);
+                    cols.Add(gradientScratchHigh);
+                    cols.Add(gradientScratchHigh);
+                    cols.Add(gradientScratchLow);
+                }
+            }
+            else
+                AddColor(cols, current, 4 * passes);
+            return;
+        }
+        Color col = (Color)current * 0.49f;
+        switch (mask)
+        {
+            case 1: col.b += 0.51f; break;
+            case 2: col.g += 0.51f; break;
+            case 4: col.r += 0.51f; break;
+            case 8: col.a += 0.51f; break;
+        }
+        AddColor(cols, col, 4 * passes);
+    }
+
+    // A glyph's quad, slanted for italics; bold draws it four times at small offsets.
+    static void AddGlyphVerts(BetterList<Vector3> verts, float x0, float y0, float x1, float y1, bool bold, float slant)
+    {
+        if (bold)
+        {
+            for (int k = 0; k < 4; ++k)
+            {
+                float sl = boldOffsets[2 * k] + slant, b = boldOffsets[2 * k + 1];
+                verts.Add(new Vector3(x0 - sl, y0 + b, 0f));
+                verts.Add(new Vector3(x0 + sl, y1 + b, 0f));
+                verts.Add(new Vector3(x1 + sl, y1 + b, 0f));
+                verts.Add(new Vector3(x1 - sl, y0 + b, 0f));
+            }
+            return;
+        }
+        verts.Add(new Vector3(x0 - slant, y0, 0f));
+        verts.Add(new Vector3(x0 + slant, y1, 0f));
+        verts.Add(new Vector3(x1 + slant, y1, 0f));
+        verts.Add(new Vector3(x1 - slant, y0, 0f));
+    }
+
+    // An underline or strike-through under a character: the dash or underscore glyph's middle
+    // column stretched from the character's start to the pen.
+    static void AddLineDecoration(bool strike, int previous, float charStart, float x, float y, BetterList<Vector3> verts,
+                                  BetterList<Vector2> uvs, BetterList<Color32> cols, bool atlas, Rect region, float invX, float invY,
+                                  float em, Color low, Color high, Color32 current)
+    {
+        GlyphQuad d = FetchGlyph(strike ? '-' : '_', previous);
+        if (d == null)
+            return;
+        if (uvs != null)
+        {
+            Vector2 d0 = AtlasUV(d.uv0, atlas, region, invX, invY), d1 = AtlasUV(d.uv1, atlas, region, invX, invY);
+            float cx = (d0.x + d1.x) * 0.5f;
+            uvs.Add(new Vector2(cx, d0.y));
+            uvs.Add(new Vector2(cx, d1.y));
+            uvs.Add(new Vector2(cx, d1.y));
+            uvs.Add(new Vector2(cx, d0.y));
+        }
+        AddQuad(verts, charStart, d.pos0.y - y, x, d.pos1.y - y);
+        if (cols != null)
+            AddGlyphColors(cols, 0, 1, d.pos0.y, d.pos1.y, em, low, high, current);
+    }
+
+    // The colour a markup tag leaves: the top of the colour stack, tinted and faded; the gradient's
+    // ends take the alpha of the whole stack.
+    static void MarkupColors(ref Color32 current, ref Color low, ref Color high)
+    {
+        Color fc = tintColor * colorStack.items[colorStack.count - 1];
+        fc.a *= markupAlpha;
+        current = fc;
+        for (int k = 0; k < colorStack.count - 2; ++k)
+            fc.a *= colorStack.items[k].a;
+        if (useGradient)
+        {
+            low = gradientLow * fc;
+            high = gradientHigh * fc;
+        }
+    }
+
+    // The atlas sprite's region of the sheet and the sheet's texel size within it (a font outside
+    // an atlas: the whole sheet, no scaling).
+    static void AtlasRegion(out Rect region, out float invX, out float invY)
+    {
+        region = new Rect(0f, 0f, 1f, 1f);
+        invX = 0f;
+        invY = 0f;
+        if (atlasFont == null)
+            return;
+        region = atlasFont.GetTextureRect();
+        // A sheet of no recorded size would give infinite coordinates; it counts as one pixel.
+        invX = region.width / Mathf.Max(1, atlasFont.GetTextureWidth());
+        invY = region.height / Mathf.Max(1, atlasFont.GetTextureHeight());
+    }
+
+    // Sub- and superscript glyphs are three quarters the size, moved down or up.
+    static void ShrinkForScript(int scriptMode, ref Vector2 p0, ref Vector2 p1)
+    {
+        p0 *= 0.75f;
+        p1 *= 0.75f;
+        float shift = scriptMode == 1 ? -glyphScale * nominalSize * 0.4f : glyphScale * nominalSize * 0.05f;
+        p0.y += shift;
+        p1.y += shift;
+    }
+
     // Appends one textured quad per visible glyph or symbol; tags pick colours and styles.
     public static void PrintText(string text, BetterList<Vector3> verts, BetterList<Vector2> uvs, BetterList<Color32> cols)
     {
@@ -803,15 +957,9 @@ public static class UITextLayout
         int scriptMode = 0;
         bool bold = false, italic = false, underline = false, strike = false;
         bool atlas = atlasFont != null;
-        Rect region = new Rect(0f, 0f, 1f, 1f);
-        float invX = 0f, invY = 0f;
-        if (atlas)
-        {
-            region = atlasFont.GetTextureRect();
-            // A sheet of no recorded size would give infinite coordinates; it counts as one pixel.
-            invX = region.width / Mathf.Max(1, atlasFont.GetTextureWidth());
-            invY = region.height / Mathf.Max(1, atlasFont.GetTextureHeight());
-        }
+        Rect region;
+        float invX, invY;
+        AtlasRegion(out region, out invX, out invY);
 
         int length = text.Length;
         for (int i = 0; i < length; ++i)
@@ -836,16 +984,7 @@ public static class UITextLayout
                 int tagEnd = i;
                 if (ReadTag(text, ref tagEnd, colorStack, premultiplyMarkup, ref scriptMode, ref bold, ref italic, ref underline, ref strike))
                 {
-                    Color fc = tintColor * colorStack.items[colorStack.count - 1];
-                    fc.a *= markupAlpha;
-                    current = fc;
-                    for (int k = 0; k < colorStack.count - 2; ++k)
-                        fc.a *= colorStack.items[k].a;
-                    if (useGradient)
-                    {
-                        low = gradientLow * fc;
-                        high = gradientHigh * fc;
-                    }
+                    MarkupColors(ref current, ref low, ref high);
                     i = tagEnd - 1;
                     continue;
                 }
@@ -866,16 +1005,7 @@ public static class UITextLayout
                 x += scaledAdvance + symbol.xAdvance * s;
                 i += symbol.SequenceLength() - 1;
                 previous = 0;
-                if (uvs != null)
-                {
-                    Rect r = symbol.textureRect;
-                    uvs.Add(new Vector2(r.x, r.y));
-                    uvs.Add(new Vector2(r.x, r.y + r.height));
-                    uvs.Add(new Vector2(r.x + r.width, r.y + r.height));
-                    uvs.Add(new Vector2(r.x + r.width, r.y));
-                }
-                if (cols != null)
-                    AddColor(cols, symbolMode == SymbolMode.Tinted ? current : new Color32(255, 255, 255, current.a), 4);
+                AddSymbolTexture(symbol, uvs, cols, current);
                 continue;
             }
 
@@ -890,13 +1020,7 @@ public static class UITextLayout
             // Stored glyphs of negative size advance the pen but draw nothing.
             bool drawable = !atlas || (p1.x >= p0.x && p1.y >= p0.y);
             if (scriptMode != 0)
-            {
-                p0 *= 0.75f;
-                p1 *= 0.75f;
-                float shift = scriptMode == 1 ? -glyphScale * nominalSize * 0.4f : glyphScale * nominalSize * 0.05f;
-                p0.y += shift;
-                p1.y += shift;
-            }
+                ShrinkForScript(scriptMode, ref p0, ref p1);
             var box = new Vector4(p0.x + x, p0.y - y, p1.x + x, p1.y - y);
             if (!FitOrBreakLine(verts, ref lineFirst, ref x, ref y, ref charStart, step + (scaledAdvance < 0f ? scaledAdvance : 0f), ref box))
             {
@@ -909,114 +1033,19 @@ public static class UITextLayout
             if (blank)
                 continue;
 
-            int passes = bold ? 4 : 1;
             if (drawable)
             {
-                if (atlas)
-                {
-                    u0.x = region.x + invX * u0.x;
-                    u1.x = region.x + invX * u1.x;
-                    u0.y = region.y + region.height - invY * u0.y;
-                    u1.y = region.y + region.height - invY * u1.y;
-                }
+                int passes = bold ? 4 : 1;
                 if (uvs != null)
-                {
-                    for (int k = 0; k < passes; ++k)
-                    {
-                        uvs.Add(u0);
-                        uvs.Add(rotated ? new Vector2(u1.x, u0.y) : new Vector2(u0.x, u1.y));
-                        uvs.Add(u1);
-                        uvs.Add(rotated ? new Vector2(u0.x, u1.y) : new Vector2(u1.x, u0.y));
-                    }
-                }
+                    AddGlyphUVs(uvs, AtlasUV(u0, atlas, region, invX, invY), AtlasUV(u1, atlas, region, invX, invY), rotated, passes);
                 if (cols != null)
-                {
-                    if (mask == 0 || mask == 15)
-                    {
-                        if (useGradient)
-                        {
-                            GradientAt(p0.y, p1.y, em, low, high);
-                            for (int k = 0; k < passes; ++k)
-                            {
-                                cols.Add(gradientScratchLow);
-                                cols.Add(gradientScratchHigh);
-                                cols.Add(gradientScratchHigh);
-                                cols.Add(gradientScratchLow);
-                            }
-                        }
-                        else
-                            AddColor(cols, current, 4 * passes);
-                    }
-                    else
-                    {
-                        Color col = (Color)current * 0.49f;
-                        switch (mask)
-                        {
-                            case 1: col.b += 0.51f; break;
-                            case 2: col.g += 0.51f; break;
-                            case 4: col.r += 0.51f; break;
-                            case 8: col.a += 0.51f; break;
-                        }
-                        AddColor(cols, col, 4 * passes);
-                    }
-                }
+                    AddGlyphColors(cols, mask, passes, p0.y, p1.y, em, low, high, current);
                 float slant = italic ? nominalSize * 0.1f * ((y1 - y0) / nominalSize) : 0f;
-                if (bold)
-                {
-                    for (int k = 0; k < 4; ++k)
-                    {
-                        float sl = boldOffsets[2 * k] + slant, b = boldOffsets[2 * k + 1];
-                        verts.Add(new Vector3(x0 - sl, y0 + b, 0f));
-                        verts.Add(new Vector3(x0 + sl, y1 + b, 0f));
-                        verts.Add(new Vector3(x1 + sl, y1 + b, 0f));
-                        verts.Add(new Vector3(x1 - sl, y0 + b, 0f));
-                    }
-                }
-                else
-                {
-                    verts.Add(new Vector3(x0 - slant, y0, 0f));
-                    verts.Add(new Vector3(x0 + slant, y1, 0f));
-                    verts.Add(new Vector3(x1 + slant, y1, 0f));
-                    verts.Add(new Vector3(x1 - slant, y0, 0f));
-                }
+                AddGlyphVerts(verts, x0, y0, x1, y1, bold, slant);
             }
 
             if (underline || strike)
-            {
-                GlyphQuad d = FetchGlyph(strike ? '-' : '_', previous);
-                if (d == null)
-                    continue;
-                if (uvs != null)
-                {
-                    Vector2 d0 = d.uv0, d1 = d.uv1;
-                    if (atlas)
-                    {
-                        d0.x = region.x + invX * d0.x;
-                        d1.x = region.x + invX * d1.x;
-                        d0.y = region.y + region.height - invY * d0.y;
-                        d1.y = region.y + region.height - invY * d1.y;
-                    }
-                    float cx = (d0.x + d1.x) * 0.5f;
-                    uvs.Add(new Vector2(cx, d0.y));
-                    uvs.Add(new Vector2(cx, d1.y));
-                    uvs.Add(new Vector2(cx, d1.y));
-                    uvs.Add(new Vector2(cx, d0.y));
-                }
-                AddQuad(verts, charStart, d.pos0.y - y, x, d.pos1.y - y);
-                if (cols != null)
-                {
-                    if (useGradient)
-                    {
-                        GradientAt(d.pos0.y, d.pos1.y, em, low, high);
-                        cols.Add(gradientScratchLow);
-                        cols.Add(gradientScratchHigh);
-                        cols.Add(gradientScratchHigh);
-                        cols.Add(gradientScratchLow);
-                    }
-                    else
-                        AddColor(cols, current, 4);
-                }
-            }
+                AddLineDecoration(strike, previous, charStart, x, y, verts, uvs, cols, atlas, region, invX, invY, em, low, high, current);
         }
         AlignPrintedLine(verts, ref lineFirst, x);
         colorStack.Clear();
