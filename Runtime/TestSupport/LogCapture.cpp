@@ -45,7 +45,7 @@ std::string LogCapture::AllText() const
     return text;
 }
 
-size_t LogCapture::CountContaining(const std::string& text) const
+size_t LogCapture::CountContaining(const std::string& text)
 {
     size_t count = 0;
     for (const Entry& entry : s_Entries)
@@ -54,7 +54,7 @@ size_t LogCapture::CountContaining(const std::string& text) const
     return count;
 }
 
-bool LogCapture::Contains(const std::string& text) const
+bool LogCapture::Contains(const std::string& text)
 {
     return CountContaining(text) > 0;
 }

@@ -35,9 +35,9 @@ public:
     size_t Count() const { return s_Entries.size(); }
     const std::string& Message(size_t index) const { return s_Entries.at(index).message; }
     // Whether an entry's message contains the text ("was this logged").
-    bool Contains(const std::string& text) const;
+    static bool Contains(const std::string& text);
     // How many entries contain the text.
-    size_t CountContaining(const std::string& text) const;
+    static size_t CountContaining(const std::string& text);
 
     // When set, the console hook answers this value instead of consuming (0).
     static int s_HookResult;

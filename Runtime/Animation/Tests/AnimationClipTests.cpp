@@ -101,10 +101,7 @@ protected:
 
 int CountLogged(const char* text)
 {
-    int count = 0;
-    for (const LogCapture::Entry& entry : LogCapture::s_Entries)
-        count += entry.message.find(text) != std::string::npos;
-    return count;
+    return int(LogCapture::CountContaining(text));
 }
 } // namespace
 

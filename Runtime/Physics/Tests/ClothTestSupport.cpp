@@ -96,8 +96,5 @@ bool ClothTest::LoggedWarning(const std::string& message)
 
 int ClothTest::CountLogged(const std::string& message)
 {
-    int count = 0;
-    for (const LogCapture::Entry& entry : LogCapture::s_Entries)
-        count += entry.message.find(message) != std::string::npos ? 1 : 0;
-    return count;
+    return int(LogCapture::CountContaining(message));
 }

@@ -111,10 +111,7 @@ TEST_F(CloneObjectTest, InstantiatePlacesTheRootAndAnEmptySlotFailsCleanly)
     LogCapture::s_Entries.clear();
     EXPECT_EQ(CloneObject(broken), nullptr);
     EXPECT_EQ(GetLiveObjectCount(), before);
-    bool reported = false;
-    for (const LogCapture::Entry& entry : LogCapture::s_Entries)
-        reported |= entry.message.find("is missing or cannot be made") != std::string::npos;
-    EXPECT_TRUE(reported);
+    EXPECT_TRUE(LogCapture::Contains("is missing or cannot be made"));
     broken.GetComponentContainer().pop_back();
 }
 

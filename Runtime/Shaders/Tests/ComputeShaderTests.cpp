@@ -78,13 +78,7 @@ protected:
         shader.OnLoadedOrCreated(0);
         return shader;
     }
-    static bool LoggedError(const std::string& text)
-    {
-        for (const LogCapture::Entry& entry : LogCapture::s_Entries)
-            if (entry.message.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
+    static bool LoggedError(const std::string& text) { return LogCapture::Contains(text); }
     std::vector<Object*> m_Made;
     std::unique_ptr<LogCapture> m_Log;
 };

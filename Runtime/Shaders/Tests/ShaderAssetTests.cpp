@@ -19,13 +19,7 @@ namespace
 class ShaderAssetTest : public ShaderObjectsTest
 {
 protected:
-    static bool Logged(const std::string& text)
-    {
-        for (const LogCapture::Entry& entry : LogCapture::s_Entries)
-            if (entry.message.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
+    static bool Logged(const std::string& text) { return LogCapture::Contains(text); }
 };
 
 const char kBroken[] = "Shader \"Broken\" { SubShader { Pass { ZWrite Perhaps } } }";
@@ -62,10 +56,7 @@ TEST_F(ShaderAssetTest, WithoutTheErrorShaderNothingIsDrawnAndThatIsLoggedOnce)
     EXPECT_EQ(broken.GetRuntimeShader(), nullptr);
     EXPECT_EQ(broken.ApplyPass(0, 0, 0, nullptr), nullptr);
     EXPECT_EQ(broken.ApplyPass(0, 0, 0, nullptr), nullptr);
-    int reports = 0;
-    for (const LogCapture::Entry& entry : LogCapture::s_Entries)
-        reports += entry.message.find("has no runtime shader") != std::string::npos;
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(LogCapture::CountContaining("has no runtime shader"), 1u);
     EXPECT_EQ(broken.GetShadowCasterPass(0), nullptr);
     EXPECT_EQ(broken.GetRenderQueue(), 2000);
 }

@@ -250,10 +250,7 @@ TEST_F(AudioSourceTest, DisabledSourcesWarnAndPlayNothing)
     source.PlayOneShot(clip, 1.0f);
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_TRUE(source.GetOneShots().empty());
-    int warnings = 0;
-    for (const LogCapture::Entry& entry : LogCapture::s_Entries)
-        warnings += entry.message.find("Can not play a disabled audio source") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(warnings, 2);
+    EXPECT_EQ(LogCapture::CountContaining("Can not play a disabled audio source"), 2u);
     EXPECT_FLOAT_EQ(Mix(64)[10], 0.0f);
 }
 

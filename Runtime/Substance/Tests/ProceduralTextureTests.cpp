@@ -84,10 +84,7 @@ SubstanceTexture KitRecord(int width, int height, int mipCount, uint8_t fill)
 
 bool LoggedContaining(const char* text)
 {
-    for (const LogCapture::Entry& entry : LogCapture::s_Entries)
-        if (entry.message.find(text) != std::string::npos)
-            return true;
-    return false;
+    return LogCapture::Contains(text);
 }
 
 class ProceduralTextureTest : public ::testing::Test

@@ -32,10 +32,7 @@ struct LinkedMaterial : TestMaterial
 
 bool HasEntry(const char* text)
 {
-    for (const LogCapture::Entry& entry : LogCapture::s_Entries)
-        if (entry.message.find(text) != std::string::npos)
-            return true;
-    return false;
+    return LogCapture::Contains(text);
 }
 
 struct QueueCase

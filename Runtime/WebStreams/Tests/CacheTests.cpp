@@ -51,10 +51,7 @@ void WriteText(const std::string& path, const std::string& text)
 
 bool LoggedContaining(const std::string& text)
 {
-    for (const LogCapture::Entry& entry : LogCapture::s_Entries)
-        if (entry.message.find(text) != std::string::npos)
-            return true;
-    return false;
+    return LogCapture::Contains(text);
 }
 
 std::vector<uint8_t> Pattern(size_t size, uint8_t seed)
