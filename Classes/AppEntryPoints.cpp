@@ -231,21 +231,6 @@ int QuitAtFrameForTest()
 }
 
 int gLoopSteps = 0;
-
-// The domain the loading thread joins: the main thread's, recorded when the runtime starts.
-MonoDomain* gScriptDomain = nullptr;
-
-void AttachLoadingThread()
-{
-    if (gScriptDomain != nullptr)
-        AttachCurrentThreadToScripting(gScriptDomain);
-}
-
-void DetachLoadingThread()
-{
-    if (gScriptDomain != nullptr)
-        DetachCurrentThreadFromScripting();
-}
 }
 
 const PlayerOptions& GetPlayerOptions() { return gOptions; }
@@ -271,8 +256,8 @@ void AppInitPlayerNoGraphics(const std::string& givenDataFolder)
     if (ForcedFailure("mono") || !InitializeMonoRuntime({managedFolder}, managedFolder))
         FailStartup("mono intialization failed");
     SetScriptingBaseFolder(dataFolder);
-    gScriptDomain = GetCurrentScriptingDomain();
-    SetPreloadThreadScriptingHooks(AttachLoadingThread, DetachLoadingThread);
+    // The loading thread joins the script runtime, so the behaviours it reads keep their fields.
+    SetPreloadThreadScriptingHooks(&AttachThreadToScriptRuntime, &DetachThreadFromScriptRuntime);
     // Level loads end with a full collection of the script heap.
     SetLevelLoadStep(kLevelLoadCollectScriptHeap, &CollectScriptHeap);
     // Text laid out for the old level is not kept: the cached text meshes go after the load.

@@ -107,6 +107,18 @@ void CollectScriptHeap()
         mono_gc_collect(mono_gc_max_generation());
 }
 
+void AttachThreadToScriptRuntime()
+{
+    if (gRootDomain != nullptr)
+        AttachCurrentThreadToScripting(gRootDomain);
+}
+
+void DetachThreadFromScriptRuntime()
+{
+    if (gRootDomain != nullptr)
+        DetachCurrentThreadFromScripting();
+}
+
 void CleanupMonoRuntime()
 {
     if (gRootDomain == nullptr)

@@ -10,6 +10,11 @@ void CleanupMonoRuntime();
 // A full collection of the script heap (nothing without a running runtime).
 void CollectScriptHeap();
 bool IsMonoRuntimeInitialized();
+// A loading thread's start and end: it joins the runtime's domain (nothing while no runtime
+// runs) and leaves it again. Only a joined thread reads the stored fields of the script
+// behaviours it loads; on any other thread they are passed over.
+void AttachThreadToScriptRuntime();
+void DetachThreadFromScriptRuntime();
 
 // The runtime's platform-assembly question: is the assembly's folder one of the search folders?
 int IsPlatformAssembly(const char* assemblyPath);

@@ -2,7 +2,6 @@
 
 #include "Camera/Camera.h"
 #include "Camera/Flare.h"
-#include "Camera/LightmapSettings.h"
 #include "Camera/RenderManager.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GraphicsCaps.h"
@@ -17,12 +16,6 @@ bool gWindowChanged = false;
 GraphicsCaps gSavedCaps;
 bool gCapsOverridden = false;
 } // namespace
-
-void RegisterCameraTestClasses()
-{
-    RegisterClass_QualitySettings();
-    RegisterClass_LightmapSettings();
-}
 
 void CameraTest_SetWindowSize(int width, int height)
 {

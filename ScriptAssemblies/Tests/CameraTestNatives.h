@@ -7,9 +7,6 @@ class Camera;
 class Flare;
 class LensFlare;
 
-// The quality and lightmap settings.
-void RegisterCameraTestClasses();
-
 void CameraTest_SetWindowSize(int width, int height);
 // Nothing written for a null camera or an unknown conversion.
 void CameraTest_EngineConversion(Camera* camera, int conversion, const Vector3f* point, Vector3f* result);

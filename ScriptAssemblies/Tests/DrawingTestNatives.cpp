@@ -13,11 +13,6 @@
 #include <fstream>
 #include <sstream>
 
-void RegisterDrawingTestClasses()
-{
-    RegisterClass_ComputeShader();
-}
-
 void DrawingTest_DeviceProjectionMatrix(Matrix4x4f* matrix)
 {
     if (GfxDevice* device = GetGfxDeviceUnchecked())

@@ -10,9 +10,6 @@
 class ComputeShader;
 class Texture;
 
-// The compute shader class.
-void RegisterDrawingTestClasses();
-
 // Nothing happens without a device.
 void DrawingTest_DeviceProjectionMatrix(Matrix4x4f* matrix);
 void DrawingTest_SetDeviceProjectionMatrix(const Matrix4x4f* matrix);

@@ -3,13 +3,10 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "Text/Font.h"
 #include "Text/TextMesh.h"
-#include "Text/TextModule.h"
 #include "Textures/Texture2D.h"
 
 #include <fstream>
 #include <iterator>
-
-void RegisterFontTestClasses() { RegisterTextClasses(); }
 
 Font* FontTest_MakeDynamicFont(const std::string& path, int size)
 {

@@ -1,12 +1,10 @@
 #pragma once
-// Dynamic fonts made from font files for the C# font tests, the font classes for the host and the
-// rebuild count of text meshes.
+// Dynamic fonts made from font files for the C# font tests and the rebuild count of text meshes.
 
 #include <string>
 
 class Font;
 
-void RegisterFontTestClasses();
 // A dynamic font of the file's bytes at the size, with its own texture; null when the file
 // cannot be read.
 Font* FontTest_MakeDynamicFont(const std::string& path, int size);

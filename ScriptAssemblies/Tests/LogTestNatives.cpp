@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,10 @@ std::atomic<std::thread::id> gCapturingThread;
 std::string gConsole;
 std::vector<std::string> gErrors;
 std::vector<std::string> gWarnings;
+// Error entries of every thread while a capture runs (the loading thread's among them); the
+// threads append under the lock.
+std::mutex gAnyThreadMutex;
+std::vector<std::string> gAnyThreadErrors;
 
 bool OnCapturingThread()
 {
@@ -43,6 +48,11 @@ int KeepConsole(int, const char* format, va_list arguments)
 
 void KeepEntry(const char* message, const char*, int logType)
 {
+    if (logType == kLogTypeError)
+    {
+        std::lock_guard<std::mutex> lock(gAnyThreadMutex);
+        gAnyThreadErrors.push_back(message);
+    }
     if (!OnCapturingThread())
         return;
     if (logType == kLogTypeError)
@@ -57,6 +67,10 @@ void LogTest_BeginCapture()
     gConsole.clear();
     gErrors.clear();
     gWarnings.clear();
+    {
+        std::lock_guard<std::mutex> lock(gAnyThreadMutex);
+        gAnyThreadErrors.clear();
+    }
     gCapturingThread = std::this_thread::get_id();
     SetConsoleHook(KeepConsole);
     SetLogEntryHandler(KeepEntry, true);
@@ -88,4 +102,16 @@ int LogTest_WarningCount()
 std::string LogTest_Warning(int index)
 {
     return index >= 0 && index < int(gWarnings.size()) ? gWarnings[size_t(index)] : std::string();
+}
+
+int LogTest_AnyThreadErrorCount()
+{
+    std::lock_guard<std::mutex> lock(gAnyThreadMutex);
+    return int(gAnyThreadErrors.size());
+}
+
+std::string LogTest_AnyThreadError(int index)
+{
+    std::lock_guard<std::mutex> lock(gAnyThreadMutex);
+    return index >= 0 && index < int(gAnyThreadErrors.size()) ? gAnyThreadErrors[size_t(index)] : std::string();
 }

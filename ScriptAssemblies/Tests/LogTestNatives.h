@@ -9,3 +9,7 @@ std::string LogTest_Error(int index);
 // The warning entries kept by the last capture, oldest first.
 int LogTest_WarningCount();
 std::string LogTest_Warning(int index);
+// The error entries of every thread (the loading thread's among them) kept by the last capture,
+// in the order they were logged.
+int LogTest_AnyThreadErrorCount();
+std::string LogTest_AnyThreadError(int index);

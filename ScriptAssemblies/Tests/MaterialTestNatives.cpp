@@ -10,7 +10,6 @@
 #include "Meshes/MeshDrawing.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/ModuleInterfaces.h"
-#include "Renderers/MeshFilter.h"
 #include "Mono/ScriptingObjectToNative.h"
 #include "Shaders/Material.h"
 #include "Shaders/PropertySheet.h"
@@ -46,15 +45,8 @@ FastPropertyName MaterialTestProperty(ScriptingObjectPtr name)
 }
 } // namespace
 
-void RegisterMaterialTestClasses()
+void StartMaterialTestServices()
 {
-    RegisterClass_Shader();
-    RegisterClass_ScriptMapper();
-    RegisterClass_Material();
-    // The renderers come with the component-rule classes.
-    RegisterClass_MeshFilter();
-    // Without a device nothing starts the shader system; its global sheet is what the global
-    // shader members write.
     Vexil::InitializeShaderSystem();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the C# mesh, shader and material tests cannot set up through the script API: the
-// classes in the host, shaders known to the script mapper by name, the sRGB capability, the
+// What the C# mesh, shader and material tests cannot set up through the script API: the shader
+// system without a device, shaders known to the script mapper by name, the sRGB capability, the
 // global shader state read back, and a mesh drawn with the pass a script recorded.
 #include "Foundation/Math/Color.h"
 #include "Mono/ScriptingTypes.h"
@@ -11,8 +11,9 @@ class Material;
 class Mesh;
 class Shader;
 
-// Shaders, materials, the script mapper and mesh filters.
-void RegisterMaterialTestClasses();
+// Starts the shader system, which without a device nothing starts: its global sheet is what the
+// global shader members write.
+void StartMaterialTestServices();
 
 // Appends a blend-shape channel of the name, without frames, to the mesh.
 void MaterialTest_AddBlendShapeChannel(Mesh* mesh, const std::string& name);

@@ -6,7 +6,6 @@
 #include "Substance/ProceduralMaterial.h"
 #include "Substance/ProceduralTexture.h"
 #include "Substance/SubstanceArchive.h"
-#include "Substance/SubstanceModule.h"
 
 #include <cstring>
 
@@ -81,8 +80,6 @@ ProceduralTexture& AddOutput(ProceduralMaterial& material, uint32_t uid, const c
     return texture;
 }
 } // namespace
-
-void RegisterProceduralTestClasses() { RegisterSubstanceClasses(); }
 
 ProceduralMaterial* ProceduralTest_MakeMaterial(bool readable, bool brokenArchive)
 {

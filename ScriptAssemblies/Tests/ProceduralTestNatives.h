@@ -1,12 +1,8 @@
 #pragma once
-// What the C# procedural material tests cannot set up through the script API: the substance
-// classes in the host, and a procedural material of a known graph with its archive and outputs.
+// What the C# procedural material tests cannot set up through the script API: a procedural
+// material of a known graph with its archive and outputs.
 
 class ProceduralMaterial;
-
-// Substance archives (whose start-up makes the substance system), procedural materials and
-// procedural textures.
-void RegisterProceduralTestClasses();
 
 // A material "Graph" of a graph of our kit with five inputs and two outputs:
 //   "mix" (float, 0 to 1, stored 0.25) blends a gradient across x into a gradient across y,

@@ -10,11 +10,6 @@
 #include "Sprites/Sprite.h"
 #include "Textures/RenderTexture.h"
 
-void RegisterRendererTestClasses()
-{
-    RegisterClass_TagManager();
-}
-
 void RendererTest_SetSortingLayers(const std::vector<std::string>& names, const dynamic_array<int>& userIDs, const dynamic_array<int>& uniqueIDs,
                                    int defaultPosition)
 {

@@ -19,9 +19,6 @@ class Renderer;
 class RenderTexture;
 class Sprite;
 
-// The tag manager, which holds the sorting layers.
-void RegisterRendererTestClasses();
-
 // Replaces the sorting layers by these, each with its user-visible and unique ID, and the
 // position of the default layer among them.
 void RendererTest_SetSortingLayers(const std::vector<std::string>& names, const dynamic_array<int>& userIDs, const dynamic_array<int>& uniqueIDs,

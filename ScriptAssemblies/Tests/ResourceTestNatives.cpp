@@ -4,8 +4,6 @@
 
 #include "CrashReporter/CrashReporter.h"
 #include "Foundation/Files/PathUtilities.h"
-#include "Meshes/Mesh.h"
-#include "Loading/AssetBundle.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingObjectToNative.h"
 #include "Mono/ScriptingObjectWrapper.h"
@@ -131,16 +129,6 @@ float ResourceTest_CursorHotspotY()
 void ResourceTest_RegisterForAssetCollection(ScriptingObjectPtr object)
 {
     RegisterObjectClassForAssetCollection(object);
-}
-
-void RegisterResourceTestClasses()
-{
-    RegisterClass_AssetBundle();
-    RegisterClass_BuildSettings();
-    RegisterClass_ResourceManager();
-    // The data builder's resources are meshes; cursors are 2D textures, which the host
-    // registers with every other texture kind (RegisterTextureTestClasses).
-    RegisterClass_Mesh();
 }
 
 void StartResourceTestServices(const std::string& folder)

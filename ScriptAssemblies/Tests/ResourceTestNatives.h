@@ -24,7 +24,6 @@ float ResourceTest_CursorHotspotY();
 // Flags the object's class for the unused-asset collection's walk.
 void ResourceTest_RegisterForAssetCollection(ScriptingObjectPtr object);
 
-// The classes, the persistent manager and the crash-report folder (below the given folder) the
-// tests need; called once at the host's start.
+// The persistent manager, the default tags and layers, the unused-asset collector and the
+// crash-report folder (below the given folder) the tests need; called once at the host's start.
 void StartResourceTestServices(const std::string& folder);
-void RegisterResourceTestClasses();

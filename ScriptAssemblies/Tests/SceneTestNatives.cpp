@@ -11,10 +11,6 @@
 #include "Scene/ComponentRequirements.h"
 #include "Scene/GameObject.h"
 #include "Scene/Transform.h"
-#include "Renderers/MeshRenderer.h"
-#include "Renderers/Renderer.h"
-#include "Renderers/SkinnedMeshRenderer.h"
-#include "Sprites/SpritesModule.h"
 
 ScriptingObjectPtr SceneTest_NewTransform(const std::string& name, ScriptingObjectPtr parent)
 {
@@ -50,13 +46,4 @@ void SceneTest_MakeScriptAsset(ScriptingObjectPtr type)
     MonoManager* manager = GetMonoManagerPtr();
     if (klass && manager && !FindMonoScriptByClass(manager->GetScripts(), klass))
         CreateMonoScriptForClass(manager->GetScripts(), klass);
-}
-
-void RegisterComponentRuleTestClasses()
-{
-    RegisterClass_Renderer();
-    RegisterClass_MeshRenderer();
-    RegisterClass_SkinnedMeshRenderer();
-    // The sprite, sprite renderer, line and trail renderer classes.
-    RegisterSpritesClasses();
 }

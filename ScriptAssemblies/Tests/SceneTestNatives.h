@@ -12,6 +12,3 @@ void SceneTest_DestroyNow(ScriptingObjectPtr transform);
 std::string SceneTest_ComponentNames(ScriptingObjectPtr gameObject);
 // Makes a script asset for the script class, as loading a game's scripts would.
 void SceneTest_MakeScriptAsset(ScriptingObjectPtr type);
-// Registers the rendering classes the component rules are checked with: Renderer (abstract),
-// MeshRenderer and SpriteRenderer below it (TextMesh comes with the font classes).
-void RegisterComponentRuleTestClasses();

@@ -1,42 +1,26 @@
 // Runs the NUnit console runner inside the engine's embedded runtime: the runtime starts from a
-// data folder, the engine assembly loads (every declared internal call must be registered), the
-// scene, script and physics classes come up with the time, script and physics managers, then the
-// runner executes the given test assemblies in the same domain. The scripts get a 960 x 640
-// screen and one display; with --api 2 or --api 3 a headless graphics device runs at exactly that
-// OpenGL ES level. The preferences live in a file of the run's own, or in the file
-// ORBEL_TEST_PREFERENCES names.
+// data folder, the engine assembly and the game's script assemblies load (every declared internal
+// call must be registered), the player's classes come up (the player's own class list) with the
+// time, script and physics managers, then the runner executes the given test assemblies in the
+// same domain. As in the player, the loading thread joins the script runtime, so the script
+// behaviours of a loaded level keep their stored fields. The scripts get a 960 x 640 screen and one display; with --api 2 or
+// --api 3 a headless graphics device runs at exactly that OpenGL ES level. The preferences live in
+// a file of the run's own, or in the file ORBEL_TEST_PREFERENCES names.
 //   ScriptTestHost [--api 2|3] <data folder> <nunit-console.exe> <test assembly>...
 #include "ApplicationTestNatives.h"
-#include "CameraTestNatives.h"
-#include "DrawingTestNatives.h"
 #include "MaterialTestNatives.h"
-#include "RendererTestNatives.h"
-#include "Animation/Animation.h"
-#include "Animation/AnimationClip.h"
-#include "Animation/Motion.h"
-#include "Camera/CameraModule.h"
+#include "ResourceTestNatives.h"
+#include "ScreenTestNatives.h"
 #include "Camera/RenderManager.h"
-#include "Input/InputManager.h"
+#include "DemoData/DemoDataWriter.h"
 #include "Mono/MonoManager.h"
 #include "Mono/MonoRuntime.h"
 #include "Mono/NativeEntries.h"
 #include "Mono/Tests/SceneObjectRuntime.h"
 #include "ObjectModel/GameManager.h"
 #include "Physics/PhysicsManager.h"
-#include "Physics/PhysicsModule.h"
-#include "Physics2D/Physics2DManager.h"
 #include "Physics2D/Physics2DSettings.h"
-#include "Scene/DelayedCallManager.h"
-#include "Scene/TimeManager.h"
-#include "LegacyParticles/LegacyParticlesModule.h"
-#include "Particles/ParticlesModule.h"
-#include "Sound/AudioModule.h"
-#include "ProceduralTestNatives.h"
-#include "FontTestNatives.h"
-#include "ResourceTestNatives.h"
-#include "ScreenTestNatives.h"
-#include "SceneTestNatives.h"
-#include "TextureTestNatives.h"
+#include "Player/PreloadManager.h"
 
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
@@ -79,19 +63,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no headless OpenGL ES %d.0 device\n", apiLevel);
         return 1;
     }
-    if (!StartScriptingRuntime(argv[1]))
+    // The game's script assemblies join the engine's, as the game folder's script manager lists
+    // them for the player: the host then knows their classes as script classes (their nested
+    // serializable classes among the stored fields of behaviours).
+    const std::vector<std::string> scriptAssemblies = DemoDataOptions().assemblyNames;
+    if (!StartScriptingRuntime(argv[1], std::vector<std::string>(scriptAssemblies.begin() + 2, scriptAssemblies.end())))
     {
         std::printf("   %s\n", "mono intialization failed");
         return 1;
     }
     RegisterNativeEntries(kTestHostNativeEntries, kTestHostNativeEntriesCount);
-    StartSceneObjectRuntime({&RegisterClass_TimeManager, &RegisterClass_DelayedCallManager, &RegisterClass_InputManager,
-                             &RegisterPhysicsClasses, &RegisterPhysics2DClasses, &RegisterComponentRuleTestClasses, &RegisterResourceTestClasses,
-                             &RegisterCameraClasses, &RegisterTextureTestClasses, &RegisterMaterialTestClasses,
-                             &RegisterRendererTestClasses, &RegisterCameraTestClasses, &RegisterDrawingTestClasses,
-                             &RegisterProceduralTestClasses, &RegisterFontTestClasses, &RegisterClass_Motion, &RegisterClass_AnimationClip,
-                             &RegisterClass_Animation, &RegisterParticlesClasses, &RegisterLegacyParticlesClasses,
-                             &RegisterAudioClasses});
+    SetPreloadThreadScriptingHooks(&AttachThreadToScriptRuntime, &DetachThreadFromScriptRuntime);
+    StartSceneObjectRuntime();
+    StartMaterialTestServices();
     char folder[] = "/tmp/scripttestsXXXXXX";
     if (mkdtemp(folder) == nullptr)
     {

@@ -7,19 +7,12 @@
 #include "ObjectModel/PlayerSettings.h"
 #include "Textures/PassState.h"
 #include "Textures/TemporaryRenderTexturePool.h"
-#include "Textures/TexturesModule.h"
 
 namespace
 {
 bool gRendering = false;
 Rectf gWindowBeforeRender = {0.0f, 0.0f, 0.0f, 0.0f};
 } // namespace
-
-void RegisterTextureTestClasses()
-{
-    RegisterTextureClasses();
-    RegisterClass_PlayerSettings();
-}
 
 void TextureTest_ClearActiveTarget(const ColorRGBAf* color)
 {

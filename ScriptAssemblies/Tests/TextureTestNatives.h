@@ -1,13 +1,10 @@
 #pragma once
-// What the C# texture tests cannot set up through the script API: the texture classes in the
-// host, a clear of the active render target, the player's colour space, the camera being
+// What the C# texture tests cannot set up through the script API: a clear of the active render
+// target, the player's colour space, the camera being
 // rendered and the temporary pool's free list.
 #include "Foundation/Math/Color.h"
 
 class Camera;
-
-// Every texture kind and the player settings.
-void RegisterTextureTestClasses();
 
 // Clears colour, depth and stencil of the bound target; nothing without a device.
 void TextureTest_ClearActiveTarget(const ColorRGBAf* color);

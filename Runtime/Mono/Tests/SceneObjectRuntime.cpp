@@ -6,24 +6,8 @@
 #include "Mono/ScriptingHost.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
-#include "ObjectModel/NamedObject.h"
 #include "Player/PlayerStartup.h"
-#include "Scene/Behaviour.h"
 #include "Scene/MessageHandler.h"
-#include "Scene/Transform.h"
-
-// The program's classes as the player's start-up registers them: the scene runtime's and the
-// script host's.
-void RegisterAllClasses()
-{
-    RegisterClass_NamedObject();
-    RegisterClass_EditorExtension();
-    RegisterClass_GameObject();
-    RegisterClass_Component();
-    RegisterClass_Transform();
-    RegisterClass_Behaviour();
-    RegisterScriptHostClasses();
-}
 
 void StartSceneObjectRuntime(const std::vector<void (*)()>& extraClasses)
 {

@@ -1,7 +1,8 @@
 #pragma once
-// The object runtime with the scene classes (game objects, components, transforms, behaviours) and the
-// script host's classes, the message table built and, when the script runtime runs, the
-// class-ID tables rebuilt. Shared by the script host's tests and the C# test host.
+// The object runtime with the program's classes (RegisterAllClasses: the scene runtime's and the
+// script host's from SceneObjectClasses.cpp, or the player's whole list), the message table built
+// and, when the script runtime runs, the class-ID tables rebuilt. Shared by the script host's
+// tests and the C# test host.
 #include <vector>
 
 // extraClasses: registrations of further classes, run with the others before the message table is built.

@@ -58,42 +58,6 @@ namespace GameScripts.Tests
         {
             m_LevelLoaded = true;
             Assert.IsTrue(NativeGame.LoadLevel(name), name);
-            PutBackRigReferences();
-        }
-
-        // In the test host the references among the level's objects that scripts store come
-        // through empty (the player keeps them). The rider rig's are put back as Level01 stores
-        // them and its set-up, which found them missing on wake-up, runs again.
-        static void PutBackRigReferences()
-        {
-            GameObject rider = GameObject.Find(LevelObjectNames.Rider);
-            RiderRig rig = rider != null ? rider.GetComponent<RiderRig>() : null;
-            if (rig == null || rig.ragdollRoot != null)
-                return;
-            GameObject figure = GameObject.Find(RiderState.RiderFigureName);
-            GameObject bodyParent = GameObject.Find(RiderRig.AttachParentName);
-            rig.ragdollRoot = figure;
-            rig.extraPoseRoot = bodyParent;
-            rig.pushBody = rider;
-            rig.riderBody = GameObject.Find("RagdollHips");
-            rig.animatedModel = figure;
-            rig.tinyColliderHost = bodyParent;
-            rig.crashMaterial1 = LatestPhysicMaterial("Crash Slide");
-            rig.crashMaterial2 = LatestPhysicMaterial("Crash Stop");
-            rig.rideMaterial = LatestPhysicMaterial("Ride Grip");
-            rig.SetUp();
-        }
-
-        // The live physic material of that name loaded last (earlier tests' levels may linger).
-        // The crash materials, which only the rig's lost references use, are unloaded with the
-        // level's unused assets: a stand-in of that name takes their place.
-        static PhysicMaterial LatestPhysicMaterial(string name)
-        {
-            PhysicMaterial latest = null;
-            foreach (PhysicMaterial material in Resources.FindObjectsOfTypeAll<PhysicMaterial>())
-                if (material != null && material.name == name && (latest == null || material.GetInstanceID() > latest.GetInstanceID()))
-                    latest = material;
-            return latest != null ? latest : new PhysicMaterial(name);
         }
 
         protected GameObject Make(string name)
