@@ -58,7 +58,7 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Color", ""}, // 13
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Color32", ""}, // 14
     {kEngine, false, "Physics", kBuilt, "OrbelEngine", "RaycastHit", ""}, // 15
-    {kEngine, true, "Physics2D", kNotBuilt, "OrbelEngine", "RaycastHit2D", ""}, // 16
+    {kEngine, true, "Physics2D", kBuilt, "OrbelEngine", "RaycastHit2D", ""}, // 16
     {kEngine, true, "Animation", kBuilt, "OrbelEngine", "AnimationState", ""}, // 17
     {kEngine, false, "Physics", kBuilt, "OrbelEngine", "Collider", ""}, // 18
     {kEngine, false, "Rendering", kBuilt, "OrbelEngine", "Camera", ""}, // 19

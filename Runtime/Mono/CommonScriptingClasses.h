@@ -23,6 +23,7 @@ enum CommonScriptingEntry
     kCommonColor = 13,
     kCommonColor32 = 14,
     kCommonRaycastHit = 15,
+    kCommonRaycastHit2D = 16,
     kCommonAnimationState = 17,
     kCommonCollider = 18,
     kCommonRenderTexture = 20,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/Math/Vector2.h"
+#include "Foundation/Math/Vector3.h"
 #include "Foundation/Utilities/dynamic_array.h"
 #include "ObjectModel/ModuleInterfaces.h"
 #include "Scene/IntrusiveList.h"
@@ -95,6 +96,24 @@ public:
                 int limit);
     int RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance, const Query2DFilter& filter,
                    dynamic_array<RaycastHit2D>& results);
+    // A circle or a box (angle in degrees) swept from the origin along the direction: each
+    // collider it first touches, by ascending fraction, the normal towards the swept shape and the
+    // centroid where the shape is at the touch. All-results forms clear the array first.
+    int CircleCast(const Vector2f& origin, float radius, const Vector2f& direction, float distance, const Query2DFilter& filter,
+                   RaycastHit2D* results, int limit);
+    int CircleCastAll(const Vector2f& origin, float radius, const Vector2f& direction, float distance, const Query2DFilter& filter,
+                      dynamic_array<RaycastHit2D>& results);
+    int BoxCast(const Vector2f& origin, const Vector2f& size, float angle, const Vector2f& direction, float distance,
+                const Query2DFilter& filter, RaycastHit2D* results, int limit);
+    int BoxCastAll(const Vector2f& origin, const Vector2f& size, float angle, const Vector2f& direction, float distance,
+                   const Query2DFilter& filter, dynamic_array<RaycastHit2D>& results);
+    // A 3D ray through colliders lying at different depths: each hit is where the ray crosses its
+    // collider's z plane inside the collider, nearest the ray's origin first; distance is the ray
+    // parameter there, fraction that over the distance (the parameter for an infinite ray).
+    int GetRayIntersection(const Vector3f& origin, const Vector3f& direction, float distance, int layerMask, RaycastHit2D* results,
+                           int limit);
+    int GetRayIntersectionAll(const Vector3f& origin, const Vector3f& direction, float distance, int layerMask,
+                              dynamic_array<RaycastHit2D>& results);
     // The first (lowest z) collider, or null; all of them, ascending z.
     Collider2D* OverlapPoint(const Vector2f& point, const Query2DFilter& filter);
     int OverlapPointAll(const Vector2f& point, const Query2DFilter& filter, dynamic_array<Collider2D*>& results);

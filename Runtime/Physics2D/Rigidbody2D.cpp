@@ -330,6 +330,9 @@ void Rigidbody2D::SetPosition(const Vector2f& position)
     if (m_Body == nullptr)
         return;
     m_Body->SetTransform({ClampSigned2D(position.x), ClampSigned2D(position.y)}, m_Body->GetAngle());
+    // The library does not wake a teleported body, and the contacts of a sleeping one are not
+    // updated: a moved sleeper would keep touching what it left until something woke it.
+    m_Body->SetAwake(true);
     FinishMovePosition();
     m_HasPreviousPose = false;
 }
@@ -347,6 +350,7 @@ void Rigidbody2D::SetRotation(float degrees)
     if (m_Body == nullptr)
         return;
     m_Body->SetTransform(m_Body->GetPosition(), ClampSigned2D(degrees) * kDegreesToRadians2D);
+    m_Body->SetAwake(true);
     FinishMoveRotation();
     m_HasPreviousPose = false;
 }
@@ -488,6 +492,11 @@ void Rigidbody2D::SetCenterOfMass(const Vector2f& center)
     ApplyMassRule();
 }
 
+Vector2f Rigidbody2D::GetWorldCenterOfMass() const
+{
+    return m_Body != nullptr ? ToVector(m_Body->GetWorldCenter()) : Vector2f{0.0f, 0.0f};
+}
+
 float Rigidbody2D::GetInertia() const
 {
     if (m_HasInertiaOverride)
@@ -575,6 +584,12 @@ bool Rigidbody2D::IsSimulated() const
     return m_Body != nullptr && m_Body->IsEnabled();
 }
 
+void Rigidbody2D::SetSimulated(bool simulated)
+{
+    if (m_Body != nullptr)
+        m_Body->SetEnabled(simulated);
+}
+
 void Rigidbody2D::SetInterpolation(int mode)
 {
     m_Interpolate = uint8_t(mode >= 0 && mode < 3 ? mode : 0);
@@ -609,6 +624,24 @@ void Rigidbody2D::AddForce(const Vector2f& force, int mode)
         m_Body->ApplyLinearImpulse({force.x, force.y}, m_Body->GetWorldCenter(), true);
 }
 
+void Rigidbody2D::AddRelativeForce(const Vector2f& force, int mode)
+{
+    if (m_Body == nullptr || !IsFinite2D(force))
+        return;
+    AddForce(ToVector(m_Body->GetWorldVector({force.x, force.y})), mode);
+}
+
+void Rigidbody2D::AddForceAtPosition(const Vector2f& force, const Vector2f& position, int mode)
+{
+    if (m_Body == nullptr || m_Body->GetType() != b2_dynamicBody || !IsFinite2D(force) || !IsFinite2D(position))
+        return;
+    m_Body->SetAwake(true);
+    if (mode == 0)
+        m_Body->ApplyForce({force.x, force.y}, {position.x, position.y}, true);
+    else
+        m_Body->ApplyLinearImpulse({force.x, force.y}, {position.x, position.y}, true);
+}
+
 void Rigidbody2D::AddTorque(float torque, int mode)
 {
     if (m_Body == nullptr || m_Body->GetType() != b2_dynamicBody || !std::isfinite(torque))
@@ -618,6 +651,36 @@ void Rigidbody2D::AddTorque(float torque, int mode)
         m_Body->ApplyTorque(torque, true);
     else
         m_Body->ApplyAngularImpulse(torque, true);
+}
+
+Vector2f Rigidbody2D::GetPoint(const Vector2f& worldPoint) const
+{
+    return m_Body != nullptr ? ToVector(m_Body->GetLocalPoint({worldPoint.x, worldPoint.y})) : Vector2f{0.0f, 0.0f};
+}
+
+Vector2f Rigidbody2D::GetRelativePoint(const Vector2f& localPoint) const
+{
+    return m_Body != nullptr ? ToVector(m_Body->GetWorldPoint({localPoint.x, localPoint.y})) : Vector2f{0.0f, 0.0f};
+}
+
+Vector2f Rigidbody2D::GetVector(const Vector2f& worldVector) const
+{
+    return m_Body != nullptr ? ToVector(m_Body->GetLocalVector({worldVector.x, worldVector.y})) : Vector2f{0.0f, 0.0f};
+}
+
+Vector2f Rigidbody2D::GetRelativeVector(const Vector2f& localVector) const
+{
+    return m_Body != nullptr ? ToVector(m_Body->GetWorldVector({localVector.x, localVector.y})) : Vector2f{0.0f, 0.0f};
+}
+
+Vector2f Rigidbody2D::GetPointVelocity(const Vector2f& worldPoint) const
+{
+    return m_Body != nullptr ? ToVector(m_Body->GetLinearVelocityFromWorldPoint({worldPoint.x, worldPoint.y})) : Vector2f{0.0f, 0.0f};
+}
+
+Vector2f Rigidbody2D::GetRelativePointVelocity(const Vector2f& localPoint) const
+{
+    return m_Body != nullptr ? ToVector(m_Body->GetLinearVelocityFromLocalPoint({localPoint.x, localPoint.y})) : Vector2f{0.0f, 0.0f};
 }
 
 void Rigidbody2D::StorePreviousPose()

@@ -52,6 +52,7 @@ class Rigidbody2D : public Component
     void SetMass(float mass);
     Vector2f GetCenterOfMass() const;
     void SetCenterOfMass(const Vector2f& center);
+    Vector2f GetWorldCenterOfMass() const;
     float GetInertia() const;
     void SetInertia(float inertia);
     float GetDrag() const { return m_LinearDrag; }
@@ -67,14 +68,27 @@ class Rigidbody2D : public Component
     bool IsSleeping() const;
     void SetSleeping(bool sleeping);
     bool IsSimulated() const;
+    void SetSimulated(bool simulated);
     int GetInterpolation() const { return m_Interpolate; }
     void SetInterpolation(int mode);
     int GetSleepMode() const { return m_SleepingMode; }
     void SetSleepMode(int mode);
     int GetCollisionDetectionMode() const { return m_CollisionDetection; }
     void SetCollisionDetectionMode(int mode);
+    // Mode 0 is a force for the next step, any other an impulse applied at once; dynamic bodies
+    // only, woken first.
     void AddForce(const Vector2f& force, int mode);
+    void AddRelativeForce(const Vector2f& force, int mode);
+    void AddForceAtPosition(const Vector2f& force, const Vector2f& position, int mode);
     void AddTorque(float torque, int mode);
+
+    // Between world and body space; velocities of the body's material at a point.
+    Vector2f GetPoint(const Vector2f& worldPoint) const;
+    Vector2f GetRelativePoint(const Vector2f& localPoint) const;
+    Vector2f GetVector(const Vector2f& worldVector) const;
+    Vector2f GetRelativeVector(const Vector2f& localVector) const;
+    Vector2f GetPointVelocity(const Vector2f& worldPoint) const;
+    Vector2f GetRelativePointVelocity(const Vector2f& localPoint) const;
 
     // Used by the step and the interpolation.
     void StorePreviousPose();

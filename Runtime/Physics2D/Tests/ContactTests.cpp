@@ -92,9 +92,10 @@ TEST_F(Contact2DTest, EnterStayAndExitOverAwakeSleepingAndStaticPairs)
         EXPECT_EQ(CountOf(resting, "Top OnCollisionStay2D Bottom"), c.topPairStaysWhenResting ? 1 : 0);
         EXPECT_EQ(CountOf(resting, "Bottom OnCollisionStay2D Top"), c.topPairStaysWhenResting ? 1 : 0);
 
-        // Contacts of two sleeping bodies are not updated: the lifted box is woken.
-        top.SetSleeping(false);
+        // Contacts of two sleeping bodies are not updated: a teleport wakes the lifted box, so
+        // its pair with the sleeping one ends.
         top.SetPosition({10, 50});
+        EXPECT_FALSE(top.IsSleeping());
         const std::vector<std::string> leaving = StepMessages();
         EXPECT_EQ(CountOf(leaving, "Top OnCollisionExit2D Bottom"), 1);
         EXPECT_EQ(CountOf(leaving, "Bottom OnCollisionExit2D Top"), 1);
