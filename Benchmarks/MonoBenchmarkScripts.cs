@@ -192,6 +192,22 @@ namespace MonoBenchmarks
             return hits;
         }
     }
+
+    // Points over the 2D point benchmark's field of boxes: one a little off the centre of each.
+    public static class PointProber
+    {
+        public const int Columns = 40;
+
+        // Answers how many of the points fall in a collider.
+        public static int Probes(int count)
+        {
+            int found = 0;
+            for (int i = 0; i < count; ++i)
+                if (OrbelEngine.Physics2D.OverlapPoint(new OrbelEngine.Vector2((i % Columns) + 0.1f, (i / Columns) + 0.2f)) != null)
+                    ++found;
+            return found;
+        }
+    }
 }
 
 namespace MonoBenchmarks

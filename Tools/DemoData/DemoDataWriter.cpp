@@ -2031,8 +2031,9 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
          .scriptFields = kHudCornerFields, .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         // A second sprite of the sign's disc to its right, in the 2D world: it starts 0.6 above
         // the static ledge under it (a 1.2 x 0.2 box, its top at 1.2) and drops onto it, resting
-        // with its centre at 1.7. Last, so no other node's parent index moves.
-        {.name = "Disc 2D", .parent = -1, .position = {-1.8f, 2.3f, 1.5f}, .scriptClass = nullptr, .sprite = "Sign",
+        // with its centre at 1.7; its script logs the landing and, at frame 100, what the 2D
+        // world finds where it rests. Last, so no other node's parent index moves.
+        {.name = "Disc 2D", .parent = -1, .position = {-1.8f, 2.3f, 1.5f}, .scriptClass = "DemoDisc2D", .sprite = "Sign",
          .spriteColor = {kDemoSignTint[0], kDemoSignTint[1], kDemoSignTint[2], kDemoSignTint[3]}, .physics2D = kDemoDisc2D},
         {.name = "Ledge 2D", .parent = -1, .position = {-1.8f, 1.1f, 1.5f}, .scriptClass = nullptr, .mesh = "Box", .material = "Ground",
          .scale = {1.2f, 0.2f, 0.2f}, .physics2D = kDemoLedge2D},

@@ -348,21 +348,22 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     // its buttons; then the toolkit's three of the HUD (its screen root, its camera and its panel),
     // the game's script of the HUD's tappable area, the toolkit's label of its distance and the
     // toolkit's atlas and atlas sprite of its progress bar; then the game's screen recorder and its
-    // record button, last the game's script of the level's title and the toolkit's screen anchor
-    // of the HUD's corner.
+    // record button, the game's script of the level's title, the toolkit's screen anchor of the
+    // HUD's corner, and last the game's script of the 2D disc.
     const std::vector<std::string> scriptClasses = {"DemoRider",    "DemoFollowCamera", "TouchController", "TouchControlVariantF",
                                                     "TouchControlVariantE", "UIScreenRoot", "UICamera",  "UIPanel",
                                                     "DemoHud",      "UITextLabel",      "UISpriteAtlas",   "UIAtlasSprite",
-                                                    "ScreenRecorder", "RecordButton", "DemoTitle", "UIScreenAnchor"};
+                                                    "ScreenRecorder", "RecordButton", "DemoTitle", "UIScreenAnchor", "DemoDisc2D"};
     const auto isToolkitScript = [](size_t i) { return (i >= 5 && i < 8) || (i >= 9 && i < 12) || i == 15; };
     EXPECT_EQ(scriptClasses.size(), static_cast<MonoManager*>(object)->GetScripts().size());
     DeleteObjectNow(object);
     // The behaviours (the rider's, the camera's, the manager's, the pad's and its four buttons', the
     // HUD's eight: root, camera, panel, tap area, distance label, atlas and the progress bar's two
     // sprites, the recorder's and its button's, then the progress bar's thumb, the volume
-    // slider's three sprites and the HUD's caption label, and last the title's and the HUD
-    // corner's) are stored with the scene, their script assets in the shared assets.
-    EXPECT_EQ(25, countByClass[MonoBehaviour::kClassID]);
+    // slider's three sprites and the HUD's caption label, and last the title's, the HUD
+    // corner's and the 2D disc's) are stored with the scene, their script assets in the shared
+    // assets.
+    EXPECT_EQ(26, countByClass[MonoBehaviour::kClassID]);
 
     const std::string sharedPath = m_Folder + "/sharedassets0.assets";
     persistent.Lock();
