@@ -236,19 +236,33 @@ bool ScriptPhysics2DLayoutMatches()
 
 // ---- OrbelEngine.Physics2D
 
-Physics2DSettings& ScriptPhysics2D_Settings()
-{
-    Physics2DSettings* settings = GetPhysics2DSettingsPtr();
-    if (settings != nullptr)
-        return *settings;
-    static Physics2DSettings* standIn = [] {
-        Physics2DSettings* made = static_cast<Physics2DSettings*>(
-            Object::CreateObjectOfClass(Physics2DSettings::kClassID, 0, kMemPhysics, kCreateObjectDefault));
-        made->Reset();
-        return made;
-    }();
-    return *standIn;
-}
+#define ORBEL_PHYSICS2D_SETTING(TYPE, ARGUMENT, NAME)                   \
+    TYPE ScriptPhysics2D_Get##NAME()                                      \
+    {                                                                     \
+        const Physics2DSettings* settings = GetPhysics2DSettingsPtr();    \
+        return settings != nullptr ? settings->Get##NAME() : TYPE{};      \
+    }                                                                     \
+    void ScriptPhysics2D_Set##NAME(ARGUMENT value)                        \
+    {                                                                     \
+        if (Physics2DSettings* settings = GetPhysics2DSettingsPtr())      \
+            settings->Set##NAME(value);                                   \
+    }
+ORBEL_PHYSICS2D_SETTING(int, int, VelocityIterations)
+ORBEL_PHYSICS2D_SETTING(int, int, PositionIterations)
+ORBEL_PHYSICS2D_SETTING(Vector2f, const Vector2f&, Gravity)
+ORBEL_PHYSICS2D_SETTING(bool, bool, RaycastsHitTriggers)
+ORBEL_PHYSICS2D_SETTING(bool, bool, DeleteStopsCallbacks)
+ORBEL_PHYSICS2D_SETTING(float, float, VelocityThreshold)
+ORBEL_PHYSICS2D_SETTING(float, float, MaxLinearCorrection)
+ORBEL_PHYSICS2D_SETTING(float, float, MaxAngularCorrection)
+ORBEL_PHYSICS2D_SETTING(float, float, MaxTranslationSpeed)
+ORBEL_PHYSICS2D_SETTING(float, float, MaxRotationSpeed)
+ORBEL_PHYSICS2D_SETTING(float, float, BaumgarteScale)
+ORBEL_PHYSICS2D_SETTING(float, float, BaumgarteTOIScale)
+ORBEL_PHYSICS2D_SETTING(float, float, TimeToSleep)
+ORBEL_PHYSICS2D_SETTING(float, float, LinearSleepTolerance)
+ORBEL_PHYSICS2D_SETTING(float, float, AngularSleepTolerance)
+#undef ORBEL_PHYSICS2D_SETTING
 
 void ScriptPhysics2D_IgnoreCollision(Collider2D* collider1, Collider2D* collider2, bool ignore)
 {
@@ -263,12 +277,14 @@ bool ScriptPhysics2D_GetIgnoreCollision(Collider2D* collider1, Collider2D* colli
 
 void ScriptPhysics2D_IgnoreLayerCollision(int layer1, int layer2, bool ignore)
 {
-    ScriptPhysics2D_Settings().IgnoreLayerCollision(layer1, layer2, ignore);
+    if (Physics2DSettings* settings = GetPhysics2DSettingsPtr())
+        settings->IgnoreLayerCollision(layer1, layer2, ignore);
 }
 
 bool ScriptPhysics2D_GetIgnoreLayerCollision(int layer1, int layer2)
 {
-    return ScriptPhysics2D_Settings().GetIgnoreLayerCollision(layer1, layer2);
+    const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
+    return settings != nullptr && settings->GetIgnoreLayerCollision(layer1, layer2);
 }
 
 

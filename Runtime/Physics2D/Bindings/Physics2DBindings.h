@@ -10,7 +10,6 @@
 
 class BoxCollider2D;
 class Collider2D;
-class Physics2DSettings;
 class PhysicsMaterial2D;
 class Rigidbody2D;
 
@@ -31,9 +30,38 @@ struct ScriptingRaycastHit2D
 // scripts).
 bool ScriptPhysics2DLayoutMatches();
 
-// OrbelEngine.Physics2D. The settings of the context; a stand-in with the defaults while there are
-// none, so scripts read and write something harmless.
-Physics2DSettings& ScriptPhysics2D_Settings();
+// OrbelEngine.Physics2D. The settings of the context, through their own setters; without settings
+// the getters answer zero and the setters change nothing.
+int ScriptPhysics2D_GetVelocityIterations();
+void ScriptPhysics2D_SetVelocityIterations(int value);
+int ScriptPhysics2D_GetPositionIterations();
+void ScriptPhysics2D_SetPositionIterations(int value);
+Vector2f ScriptPhysics2D_GetGravity();
+void ScriptPhysics2D_SetGravity(const Vector2f& value);
+bool ScriptPhysics2D_GetRaycastsHitTriggers();
+void ScriptPhysics2D_SetRaycastsHitTriggers(bool value);
+bool ScriptPhysics2D_GetDeleteStopsCallbacks();
+void ScriptPhysics2D_SetDeleteStopsCallbacks(bool value);
+float ScriptPhysics2D_GetVelocityThreshold();
+void ScriptPhysics2D_SetVelocityThreshold(float value);
+float ScriptPhysics2D_GetMaxLinearCorrection();
+void ScriptPhysics2D_SetMaxLinearCorrection(float value);
+float ScriptPhysics2D_GetMaxAngularCorrection();
+void ScriptPhysics2D_SetMaxAngularCorrection(float value);
+float ScriptPhysics2D_GetMaxTranslationSpeed();
+void ScriptPhysics2D_SetMaxTranslationSpeed(float value);
+float ScriptPhysics2D_GetMaxRotationSpeed();
+void ScriptPhysics2D_SetMaxRotationSpeed(float value);
+float ScriptPhysics2D_GetBaumgarteScale();
+void ScriptPhysics2D_SetBaumgarteScale(float value);
+float ScriptPhysics2D_GetBaumgarteTOIScale();
+void ScriptPhysics2D_SetBaumgarteTOIScale(float value);
+float ScriptPhysics2D_GetTimeToSleep();
+void ScriptPhysics2D_SetTimeToSleep(float value);
+float ScriptPhysics2D_GetLinearSleepTolerance();
+void ScriptPhysics2D_SetLinearSleepTolerance(float value);
+float ScriptPhysics2D_GetAngularSleepTolerance();
+void ScriptPhysics2D_SetAngularSleepTolerance(float value);
 void ScriptPhysics2D_IgnoreCollision(Collider2D* collider1, Collider2D* collider2, bool ignore);
 bool ScriptPhysics2D_GetIgnoreCollision(Collider2D* collider1, Collider2D* collider2);
 void ScriptPhysics2D_IgnoreLayerCollision(int layer1, int layer2, bool ignore);
