@@ -71,6 +71,8 @@ TEST_F(Cast2DTest, ShapeCastsReportTheTouchOfEachColliderAlongTheSweep)
         {"circle of radius 0.5", false, {0, 0}, {0.5f, 0}, {1, 0}, 0, 10, -1, "Near Masked Far", 2.5f, 0, {-1, 0}, 0.25f},
         {"its direction need not be a unit", false, {0, 0}, {0.5f, 0}, {4, 0}, 0, 10, -1, "Near Masked Far", 2.5f, 0, {-1, 0}, 0.25f},
         {"an infinite cast's fraction is the distance", false, {0, 0}, {0.5f, 0}, {1, 0}, 0, kInfinity, -1, "Near Masked Far", 2.5f, 0, {-1, 0}, 2.5f},
+        // Far beyond what a float squares: the sweep still ends at the box.
+        {"a huge finite distance", false, {0, 0}, {0.5f, 0}, {1, 0}, 0, 1e30f, -1, "Near Masked Far", 2.5f, 0, {-1, 0}, 2.5e-30f},
         {"the mask leaves layer 8 out", false, {0, 0}, {0.5f, 0}, {1, 0}, 0, 10, ~(1 << 8), "Near Far", 2.5f, 0, {-1, 0}, 0.25f},
         {"too short to reach", false, {0, 0}, {0.5f, 0}, {1, 0}, 0, 2, -1, "", 0, 0, {}, 0},
         {"circle up onto the disc", false, {0, 0}, {0.5f, 0}, {0, 1}, 0, 10, -1, "Disc", 0, 3, {0, -1}, 0.3f},
@@ -165,6 +167,7 @@ TEST_F(Cast2DTest, RayIntersectionsMeetEachColliderWhereTheRayCrossesItsDepth)
         {"towards +z", {0.5f, 0.5f, -10}, {0, 0, 1}, 100, -1, "Front Masked Back", {0.5f, 0.5f}, 10, 0.1f},
         {"its direction need not be a unit", {0.5f, 0.5f, -10}, {0, 0, 3}, 100, ~(1 << 8), "Front Back", {0.5f, 0.5f}, 10, 0.1f},
         {"infinite: the fraction is the distance", {0.5f, 0.5f, -10}, {0, 0, 1}, kInfinity, -1, "Front Masked Back", {0.5f, 0.5f}, 10, 10},
+        {"a huge finite distance", {0.5f, 0.5f, -10}, {0, 0, 1}, 1e30f, -1, "Front Masked Back", {0.5f, 0.5f}, 10, 1e-29f},
         {"towards -z", {0.5f, 0.5f, 10}, {0, 0, -1}, 100, -1, "Back Masked Front", {0.5f, 0.5f}, 5, 0.05f},
         {"short of the back", {0.5f, 0.5f, -10}, {0, 0, 1}, 12, ~(1 << 8), "Front", {0.5f, 0.5f}, 10, 10.0f / 12},
         // Crossing z = 0 at x = 0, inside; z = 5 at x = 2.5, outside.
