@@ -691,6 +691,7 @@ void RecordPlatformLog(const char* text, std::size_t length)
 TEST_F(VideoTest, CameraRollPromptLogsThePhotoCountOrTheDenial)
 {
     const fs::path roll = Movies().bundle / "CameraRoll";
+    fs::remove_all(roll);
     fs::create_directories(roll / "Album");
     for (const char* name : {"a.png", "b.jpg", "c.mov"})
         std::ofstream(roll / name) << "x";
@@ -726,7 +727,9 @@ TEST_F(VideoTest, CameraRollPromptLogsThePhotoCountOrTheDenial)
 
 TEST_F(VideoTest, AnUndeterminedLibraryIsAuthorisedOnceThePromptIsAnswered)
 {
+    // The movies' folder lives for the whole program: a roll another test filled starts empty.
     const fs::path roll = Movies().bundle / "CameraRoll";
+    fs::remove_all(roll);
     fs::create_directories(roll);
     std::ofstream(roll / "a.png") << "x";
     setenv("ORBEL_PHOTO_LIBRARY_ACCESS", "notdetermined", 1);
