@@ -598,6 +598,17 @@ public:
             m_Clips.push_back(MakeClip(made, "Launch", 20.0f, 35.0f, 0.76f));
             m_Clips.push_back(MakeClip(made, "RideOff", 35.0f, 20.0f, 0.5f));
             m_Clips.push_back(MakeClip(made, "Finish", 20.0f, 50.0f, 1.2f));
+            // The direction tricks' start and end clips (0.5 s and 0.4 s), the linked ones' loop
+            // (0.4 s) too: the trick animator's clip bases "Trick<id>" with "Start", "Loop", "End".
+            static const int kTrickIds[] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 29, 34, 39};
+            for (int id : kTrickIds)
+            {
+                const std::string base = "Trick" + std::to_string(id);
+                m_Clips.push_back(MakeClip(made, (base + "Start").c_str(), 20.0f, 60.0f, 0.5f));
+                if (id == 24 || id == 29 || id == 34 || id == 39)
+                    m_Clips.push_back(MakeClip(made, (base + "Loop").c_str(), 60.0f, 60.0f, 0.4f));
+                m_Clips.push_back(MakeClip(made, (base + "End").c_str(), 60.0f, 20.0f, 0.4f));
+            }
         }
         AnimationClip* lean = MakeClip(made, "Lean", 20.0f, 40.0f, 0.3f);
         AnimationEvent leaned;
@@ -2363,6 +2374,9 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         add({.name = "FinishZone", .parent = -1, .position = {7.5f, 2.0f, 0.0f}, .scriptClass = "StateAchievementTrigger",
              .physics = {.collider = DemoPhysics::kBox, .size = {1.0f, 6.0f, 10.0f}, .trigger = true}, .scriptEnabled = false,
              .moreScripts = {{"FinishZoneRelay"}}});
+        // The achievement service, which outlives the level; it stores its rules (none yet).
+        add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "AchievementCenter",
+             .scriptFields = {DemoScriptField::Int(0)}});
         return list;
     }();
     return nodes;

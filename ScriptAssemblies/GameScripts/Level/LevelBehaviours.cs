@@ -126,22 +126,6 @@ public class LevelPanel : MonoBehaviour
 // The loading scene's behaviour: loads the scene the save data names.
 public class LoadingScreen : MonoBehaviour {}
 
-// The achievement rules and what a run has met of them.
-public class AchievementCenter : MonoBehaviour
-{
-    // The shared service the menus and the ride controls report to.
-    public static AchievementCenter instance;
-
-    // Forgets the conditions the service met in the current run.
-    public static void ResetRunProgress(AchievementCenter service) {}
-
-    // Checks a banked combo chain against the achievement rules.
-    public static void EvaluateAchievements(AchievementCenter service, System.Collections.Generic.List<RunRecord> runs) {}
-
-    // The end of a run's update of the rules met.
-    public static void FinishRun(AchievementCenter service) {}
-}
-
 // Fades a button's material.
 public class ButtonMaterialFader : MonoBehaviour {}
 
