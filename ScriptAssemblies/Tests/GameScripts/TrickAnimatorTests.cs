@@ -18,22 +18,12 @@ namespace GameScripts.Tests
 
         void StartOnTheGround()
         {
-            LoadLevel(LevelObjectNames.FirstLevel);
-            Frames(3);
-            GameObject rider = GameObject.Find(LevelObjectNames.Rider);
+            GameObject rider = RiderByHand();
             tricks = rider.GetComponent<TrickAnimator>();
             keeper = rider.GetComponent<RunScoreKeeper>();
             state = rider.GetComponent<RiderState>();
             controls = rider.GetComponent<RideControls>();
             figure = GameObject.Find(RiderState.RiderFigureName).transform;
-            rider.GetComponent<RiderPhysics>().enabled = false;
-            rider.GetComponent<RiderAnimation>().enabled = false;
-            controls.enabled = false;
-            state.enabled = false;
-            state.riding = true;
-            state.launched = true;
-            // No platform under the bike's sensor points.
-            state.frontPointClear = state.rearPointClear = true;
         }
 
         void StartInTheAir()
