@@ -235,23 +235,27 @@ public class TutorialController : MonoBehaviour
     }
 }
 
-// What the tutorial relays share: the controller, the level flow and the rider state found by
-// name, and whether the rider is the one entering.
+// What the tutorial relays share: the controller or hints on the tutorial's object, the level
+// flow, the rider state and controls found by name, and whether the rider is the one entering.
 public class TutorialRelay : MonoBehaviour
 {
     [System.NonSerialized] public bool fired;
     [System.NonSerialized] public TutorialController controller;
+    [System.NonSerialized] public TutorialHints hints;
     [System.NonSerialized] public LevelFlowController flow;
     [System.NonSerialized] public RiderState state;
+    [System.NonSerialized] public RideControls controls;
 
     void Start()
     {
         GameObject tutorial = GameObject.Find(TrickAnimator.ReceiverName);
         controller = tutorial != null ? tutorial.GetComponent<TutorialController>() : null;
+        hints = tutorial != null ? tutorial.GetComponent<TutorialHints>() : null;
         GameObject flowObject = GameObject.Find(LevelObjectNames.LevelFlow);
         flow = flowObject != null ? flowObject.GetComponent<LevelFlowController>() : null;
         GameObject rider = GameObject.Find(LevelObjectNames.Rider);
         state = rider != null ? rider.GetComponent<RiderState>() : null;
+        controls = rider != null ? rider.GetComponent<RideControls>() : null;
         SetUpMore(rider);
     }
 
@@ -267,6 +271,9 @@ public class TutorialRelay : MonoBehaviour
     protected bool Finished { get { return state != null && state.finished; } }
     protected bool EndPanelUp { get { return flow != null && flow.panelOpen; } }
     protected static bool Paused { get { return SaveData.instance != null && SaveData.instance.paused; } }
+    protected bool KeyHeld { get { return controls != null && controls.pedal; } }
+    // Play goes on, the rider is up, no end panel and the action key let go.
+    protected bool Free { get { return !Paused && !Down && !EndPanelUp && !KeyHeld; } }
 }
 
 // The level's end zone: with the challenge met, the finish sequence, the final hint and the

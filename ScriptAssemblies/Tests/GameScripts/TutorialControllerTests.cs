@@ -1,5 +1,6 @@
 using NUnit.Framework;
 using OrbelEngine;
+using OrbelEngine.Tests;
 
 namespace GameScripts.Tests
 {
@@ -137,6 +138,28 @@ namespace GameScripts.Tests
             relay.SendMessage("OnTriggerEnter", other);
             Assert.AreEqual(2, tutorial.step);
             Assert.IsTrue(flow.hintPanelOpen);
+        }
+
+        [Test]
+        public void HoldingTheKeyThroughAHoldZoneNeverCrashesLettingGoCrashesOnce()
+        {
+            GameObject rider = RiderByHand();
+            state = rider.GetComponent<RiderState>();
+            controls = rider.GetComponent<RideControls>();
+            TutorialHints hints = new GameObject(TrickAnimator.ReceiverName).AddComponent<TutorialHints>();
+            Frames(1);
+            hints.holdRequired = true;
+            controls.pedal = true;
+            Frames(30);
+            Assert.IsFalse(state.crashed, "held through");
+            RunTrace.enabled = true;
+            NativeLog.BeginCapture();
+            controls.pedal = false;
+            Frames(5);
+            string log = NativeLog.EndCapture();
+            Assert.IsTrue(state.crashed, "let go");
+            string line = "message \"" + TutorialHints.HoldFailText + "\"";
+            Assert.AreEqual(1, log.Split(new[] { line }, System.StringSplitOptions.None).Length - 1, log);
         }
     }
 }
