@@ -59,18 +59,34 @@ public class AchievementCenter : MonoBehaviour
     void Start()
     {
         earnedThisRun = new List<string>();
+        GameCenterBinding.playerAuthenticated += OnPlayerAuthenticated;
+        GameCenterBinding.achievementsLoaded += OnAchievementsLoaded;
         GameCenterBinding.GetAchievements();
     }
 
     void OnDestroy()
     {
+        GameCenterBinding.playerAuthenticated -= OnPlayerAuthenticated;
+        GameCenterBinding.achievementsLoaded -= OnAchievementsLoaded;
         if (instance == this)
             instance = null;
+    }
+
+    // The plugin's answers, by message to this object.
+    public void OnPlayerAuthenticatedEvent(string unused)
+    {
+        GameCenterBinding.RaisePlayerAuthenticated();
+    }
+
+    public void OnAchievementsLoadedEvent(string answer)
+    {
+        GameCenterBinding.RaiseAchievementsLoaded(answer);
     }
 
     public void OnPlayerAuthenticated()
     {
         GameCenterBinding.GetAchievements();
+        GameCenterBinding.ShowCompletionBannerForAchievements();
     }
 
     public static void OnAchievementsLoaded(List<GameCenterAchievement> achievements)
@@ -176,6 +192,24 @@ public class AchievementCenter : MonoBehaviour
         if (service != null)
             service.ReportRunEnd();
     }
+}
+
+// Signs the local player in and turns Game Center's completion banners on.
+public class GameCenterLogin : MonoBehaviour
+{
+    void Start()
+    {
+        GameCenterBinding.AuthenticateLocalPlayer();
+        GameCenterBinding.ShowCompletionBannerForAchievements();
+        GameCenterBinding.playerAuthenticated += OnAuthenticated;
+    }
+
+    void OnDestroy()
+    {
+        GameCenterBinding.playerAuthenticated -= OnAuthenticated;
+    }
+
+    void OnAuthenticated() {}
 }
 
 // One of the player's achievements as Game Center answers it.

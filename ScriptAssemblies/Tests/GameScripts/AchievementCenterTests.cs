@@ -154,5 +154,31 @@ namespace GameScripts.Tests
             Assert.AreEqual(1, Reports("ride.level10"), "at 99.9");
             Assert.AreEqual(1, Reports("ride.alllevels"), "not in the list");
         }
+
+        [Test]
+        public void TheLocalServicesAnswerLoadsTheListAndAMalformedOneLeavesItAsItWas()
+        {
+            // The test host delivers no script messages: the answer is handed over as the plugin
+            // queues it for the service's object.
+            StartLevel();
+            service.OnAchievementsLoadedEvent("100\tride.first\n40\tride.level10\n");
+            List<GameCenterAchievement> loaded = AchievementCenter.loadedAchievements;
+            Assert.IsNotNull(loaded);
+            Assert.AreEqual(2, loaded.Count);
+            Assert.AreEqual("ride.first", loaded[0].identifier);
+            Assert.AreEqual(100f, loaded[0].percentComplete);
+            Assert.AreEqual(40f, loaded[1].percentComplete);
+
+            // Each row: an answer that is no list of achievements.
+            string[] malformed = { "oops", "50", "50\t", "101\tride.first", "-1\tride.first", "nan\tride.first",
+                                   "50\tride.first\textra", "50\tride.first\nbad line" };
+            foreach (string answer in malformed)
+            {
+                Assert.IsNull(GameCenterBinding.ParseAchievements(answer), answer);
+                service.OnAchievementsLoadedEvent(answer);
+                Assert.AreSame(loaded, AchievementCenter.loadedAchievements, answer + ": the list stays");
+            }
+            Assert.AreEqual(0, GameCenterBinding.ParseAchievements("").Count, "no achievements yet");
+        }
     }
 }
