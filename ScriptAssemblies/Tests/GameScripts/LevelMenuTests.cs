@@ -4,8 +4,9 @@ using OrbelEngine.Tests;
 
 namespace GameScripts.Tests
 {
-    // Level01's level menu with fresh preferences, stepped at 60 frames a second: its tier pages,
-    // goal icons, progress bar, the reveal of new marks and the score's count-up.
+    // Level01's level menu with fresh preferences (its catalogue record as the scene stores it),
+    // stepped at 60 frames a second: its tier pages, goal icons, progress bar, the reveal of new
+    // marks and the score's count-up.
     [TestFixture]
     public class LevelMenuTests : FreshRun
     {
@@ -20,15 +21,6 @@ namespace GameScripts.Tests
             GameObject rider = GameObject.Find(LevelObjectNames.Rider);
             rider.GetComponent<RiderPhysics>().enabled = false;
             rider.GetComponent<RideControls>().enabled = false;
-            // The test host reads the store's catalogue records empty: Level01's as the scene
-            // stores it, then the menu set up again.
-            LevelRecord record = SaveData.instance.GetLevelRecord(Level);
-            record.title = "Level 1";
-            record.sceneName = Level;
-            record.comboGoalText = new[] { "Flip and spin", "Barhop twice", "Any three tricks" };
-            record.firstGoal = new[] { 1500, 4000, 8000 };
-            record.secondGoal = new[] { 3000, 8000, 15000 };
-            menu.Setup();
         }
 
         // A value bar under the menu (the scene has none).
