@@ -311,5 +311,36 @@ namespace GameScripts.Tests
             Frames(1);
             Assert.IsFalse(tricks.downReported);
         }
+
+        [Test]
+        public void ATrickInAFallSensedByTheRiderStateScoresAtTheLanding()
+        {
+            // Level01's rider dropped from 5 units above the ground with its own state sensing the
+            // air and the ground by its rays (its physics and controls stay off): record 15
+            // started in the fall and ended before the landing banks its 2000 points.
+            StartOnTheGround();
+            state.enabled = true;
+            Rigidbody body = GameObject.Find(LevelObjectNames.Rider).GetComponent<Rigidbody>();
+            body.isKinematic = false;
+            body.transform.position = new Vector3(0f, 5.75f, 0f);
+            body.velocity = Vector3.zero;
+            body.angularVelocity = Vector3.zero;
+            Frames(6);
+            Assert.IsTrue(state.fullyAirborne, "the state senses the air");
+            controls.stickAngle = 90f;
+            Frames(1);
+            controls.stickAngle = 0f;
+            Assert.IsTrue(state.trickPlaying);
+            int frame = 0;
+            while (state.trickPlaying && frame++ < 60)
+                Frames(1);
+            Assert.IsFalse(state.trickPlaying, "the trick ended in the air");
+            Assert.IsTrue(state.frontWheelAirborne && state.rearWheelAirborne, "still falling");
+            frame = 0;
+            while ((state.frontWheelAirborne || state.rearWheelAirborne) && frame++ < 120)
+                Frames(1);
+            Frames(3);
+            Assert.AreEqual(2000, keeper.GetTotalScore());
+        }
     }
 }
