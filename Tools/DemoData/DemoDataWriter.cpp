@@ -2415,6 +2415,15 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
             icon.scriptEnabled = false;
             add(std::move(icon));
         }
+        // The bar over the level's ten marks: a frame, its fill (filled from the left) and the value
+        // bar that drives the fill (no thumb or background, no callbacks, value 0, left to right,
+        // no steps).
+        add(GameHud("ProgressBarFrame", menuPanel, 0.0f, -120.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Frame", 240, 24, 1, 1, 1.0f)));
+        const int barFill =
+            add(GameHud("ProgressBarFill", menuPanel, 0.0f, -120.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 224, 16, 2, 3, 0.0f)));
+        add(GameHud("ProgressBar", menuPanel, 0.0f, -120.0f, "UIValueBar",
+                    {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::BehaviourOf(barFill), DemoScriptField::Int(0),
+                     DemoScriptField(0.0f), DemoScriptField::Int(0), DemoScriptField::Int(0)}));
         // The achievement service, which outlives the level; it stores its rules (none yet).
         add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "AchievementCenter",
              .scriptFields = {DemoScriptField::Int(0)}});

@@ -23,13 +23,13 @@ namespace GameScripts.Tests
             rider.GetComponent<RideControls>().enabled = false;
         }
 
-        // A value bar under the menu (the scene has none).
-        UIValueBar AddBar()
+        // Level01's bar under the menu, driving its fill.
+        UIValueBar SceneBar()
         {
-            GameObject bar = new GameObject(LevelMenu.ProgressBarName);
-            bar.transform.parent = menu.transform;
-            menu.progressBar = bar.AddComponent<UIValueBar>();
-            return menu.progressBar;
+            UIValueBar bar = menu.progressBar;
+            Assert.IsNotNull(bar, "the menu's bar");
+            Assert.IsNotNull(bar.foreground, "its fill");
+            return bar;
         }
 
         static void EarnAllMarks()
@@ -98,7 +98,7 @@ namespace GameScripts.Tests
         public void TheBarFillsOverFiftyFramesNeverShrinksAndJumpsToZeroWithoutMarks()
         {
             StartLevel();
-            UIValueBar bar = AddBar();
+            UIValueBar bar = SceneBar();
             bar.SetValue(0.7f);
             menu.UpdateProgressBar();
             Assert.AreEqual(0f, bar.GetValue(), "no marks: 0 at once");
@@ -113,7 +113,7 @@ namespace GameScripts.Tests
             // Five marks (0.5) over a bar at 0.6: it stays at 0.6.
             StartAgain();
             StartLevel();
-            bar = AddBar();
+            bar = SceneBar();
             bar.SetValue(0.6f);
             PlayerPrefs.SetInt(GameKeys.CompletionKey(Level), 1);
             for (int tier = 1; tier <= 2; ++tier)
@@ -128,7 +128,7 @@ namespace GameScripts.Tests
             // With the game standing still the bar fills by the real frame time.
             StartAgain();
             StartLevel();
-            bar = AddBar();
+            bar = SceneBar();
             EarnAllMarks();
             Time.timeScale = 0f;
             Frames(2);
