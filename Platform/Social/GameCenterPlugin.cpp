@@ -1,9 +1,12 @@
 #include "Social/GameCenterPlugin.h"
 
 #include "Foundation/Logging/LogAssert.h"
+#include "PlatformInput/ScriptMessageQueue.h"
 #include "Social/LocalGameCenter.h"
 #include "Social/LocalSocialService.h"
 
+#include <cstdio>
+#include <map>
 #include <string>
 
 namespace
@@ -40,9 +43,30 @@ void _gameCenterReportScore(int64_t score, uint64_t, const char* leaderboardId)
     GetLocalGameCenter().ReportScore(id, score);
 }
 
+// The local player's account is always signed in: the answer is the authenticated event.
+void _gameCenterAuthenticateLocalPlayer()
+{
+    QueueScriptMessage(GAME_CENTER_EVENTS_OBJECT, GAME_CENTER_AUTHENTICATED_METHOD, "");
+}
+
+void _gameCenterShowCompletionBannerForAchievements()
+{
+    LogStringMsg("Game Center: completion banners are shown");
+}
+
+// The answer is the achievements-loaded event with the store's achievements.
 void _gameCenterGetAchievements()
 {
-    LogStringMsg("Game Center: %zu achievements of the local player", GetLocalGameCenter().Achievements().size());
+    const std::map<std::string, float> achievements = GetLocalGameCenter().Achievements();
+    LogStringMsg("Game Center: %zu achievements of the local player", achievements.size());
+    std::string text;
+    for (const auto& achievement : achievements)
+    {
+        char percent[32];
+        std::snprintf(percent, sizeof(percent), "%g", double(achievement.second));
+        text += std::string(percent) + "\t" + achievement.first + "\n";
+    }
+    QueueScriptMessage(GAME_CENTER_EVENTS_OBJECT, GAME_CENTER_ACHIEVEMENTS_METHOD, text.c_str());
 }
 
 // The local player's account is signed in on this device: the catalogue always has one.

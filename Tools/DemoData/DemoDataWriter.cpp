@@ -598,6 +598,17 @@ public:
             m_Clips.push_back(MakeClip(made, "Launch", 20.0f, 35.0f, 0.76f));
             m_Clips.push_back(MakeClip(made, "RideOff", 35.0f, 20.0f, 0.5f));
             m_Clips.push_back(MakeClip(made, "Finish", 20.0f, 50.0f, 1.2f));
+            // The direction tricks' start and end clips (0.5 s and 0.4 s), the linked ones' loop
+            // (0.4 s) too: the trick animator's clip bases "Trick<id>" with "Start", "Loop", "End".
+            static const int kTrickIds[] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 29, 34, 39};
+            for (int id : kTrickIds)
+            {
+                const std::string base = "Trick" + std::to_string(id);
+                m_Clips.push_back(MakeClip(made, (base + "Start").c_str(), 20.0f, 60.0f, 0.5f));
+                if (id == 24 || id == 29 || id == 34 || id == 39)
+                    m_Clips.push_back(MakeClip(made, (base + "Loop").c_str(), 60.0f, 60.0f, 0.4f));
+                m_Clips.push_back(MakeClip(made, (base + "End").c_str(), 60.0f, 20.0f, 0.4f));
+            }
         }
         AnimationClip* lean = MakeClip(made, "Lean", 20.0f, 40.0f, 0.3f);
         AnimationEvent leaned;
@@ -2103,6 +2114,13 @@ std::vector<DemoScriptField> StoreFields()
                            F::Int(0), F::Int(1), F::Int(1), F::Int(3), F::Int(0), F::Int(0), F::Int(0), F::Int(3), F::Int(0), F::Int(0),
                            F::Int(0)})
             fields.push_back(f);
+    // The first record is Level01's: its title, scene, the combination goals' texts, and the
+    // thresholds of the two measured goals (best combo, run score) at tiers 1 to 3.
+    const F level01[] = {F::String("Level 1"), F::String("Level01"), F::Int(3), F::String("Flip and spin"),
+                         F::String("Barhop twice"), F::String("Any three tricks"), F::Int(0), F::Int(0), F::Int(0), F::Int(1),
+                         F::Int(1), F::Int(3), F::Int(1500), F::Int(4000), F::Int(8000), F::Int(3), F::Int(3000), F::Int(8000),
+                         F::Int(15000)};
+    std::copy(std::begin(level01), std::end(level01), fields.begin() + 2);
     // A bool array: its count, then one byte per element padded to four (three true bytes).
     fields.push_back(F::Bool(false));
     fields.push_back(F::Int(3));
@@ -2363,6 +2381,52 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         add({.name = "FinishZone", .parent = -1, .position = {7.5f, 2.0f, 0.0f}, .scriptClass = "StateAchievementTrigger",
              .physics = {.collider = DemoPhysics::kBox, .size = {1.0f, 6.0f, 10.0f}, .trigger = true}, .scriptEnabled = false,
              .moreScripts = {{"FinishZoneRelay"}}});
+        // The level menu's widgets under its panel: the title, with the run's score over it; the
+        // tier page's heading and goal lines; the best score and its new-best badge; the tier
+        // marker over its three tab anchors; the four goal icons (stored off: unlit).
+        int menuPanel = -1, hudAtlas = -1;
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            if (list[i].name == std::string("LevelMenuPanel"))
+                menuPanel = int(i);
+            if (list[i].name == std::string("HUD Atlas"))
+                hudAtlas = int(i);
+        }
+        static const struct
+        {
+            const char* name;
+            float y;
+        } kMenuLines[] = {{"MenuTitle", 240.0f}, {"MenuScore", 240.0f}, {"MenuPageHeader", 160.0f}, {"MenuSecondGoal", 110.0f},
+                          {"MenuFirstGoal", 60.0f}, {"MenuComboGoal", 10.0f}, {"MenuBestScore", -60.0f}};
+        for (const auto& line : kMenuLines)
+            add(GameHud(line.name, menuPanel, 0.0f, line.y, "UITextLabel", GameLabelFields("", 500, 40)));
+        DemoSceneNode badge = GameHud("MenuNewBest", menuPanel, 200.0f, -60.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 30, 30, 2, 0, 1.0f));
+        badge.scriptEnabled = false;
+        add(std::move(badge));
+        add(GameHud("TierMarker", menuPanel, -120.0f, 200.0f, nullptr));
+        static const char* const kTierAnchors[3] = {"TierAnchor1", "TierAnchor2", "TierAnchor3"};
+        for (int i = 0; i < 3; ++i)
+            add(GameHud(kTierAnchors[i], menuPanel, -120.0f + 120.0f * float(i), 200.0f, nullptr));
+        static const char* const kMenuIcons[4] = {"CompletionIcon", "SecondGoalIcon", "FirstGoalIcon", "ComboGoalIcon"};
+        for (int i = 0; i < 4; ++i)
+        {
+            DemoSceneNode icon = GameHud(kMenuIcons[i], menuPanel, 260.0f, 160.0f - 50.0f * float(i), "UIAtlasSprite",
+                                         HudSpriteFields(hudAtlas, "Bar Fill", 30, 30, 2, 0, 1.0f));
+            icon.scriptEnabled = false;
+            add(std::move(icon));
+        }
+        // The bar over the level's ten marks: a frame, its fill (filled from the left) and the value
+        // bar that drives the fill (no thumb or background, no callbacks, value 0, left to right,
+        // no steps).
+        add(GameHud("ProgressBarFrame", menuPanel, 0.0f, -120.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Frame", 240, 24, 1, 1, 1.0f)));
+        const int barFill =
+            add(GameHud("ProgressBarFill", menuPanel, 0.0f, -120.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 224, 16, 2, 3, 0.0f)));
+        add(GameHud("ProgressBar", menuPanel, 0.0f, -120.0f, "UIValueBar",
+                    {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::BehaviourOf(barFill), DemoScriptField::Int(0),
+                     DemoScriptField(0.0f), DemoScriptField::Int(0), DemoScriptField::Int(0)}));
+        // The achievement service, which outlives the level; it stores its rules (none yet).
+        add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "AchievementCenter",
+             .scriptFields = {DemoScriptField::Int(0)}});
         return list;
     }();
     return nodes;

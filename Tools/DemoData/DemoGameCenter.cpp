@@ -47,7 +47,10 @@ GameCenterCatalogue MakeDemoGameCenterCatalogue()
                       {"ride.crashes", "Crash test", "You crashed 666 times.", "Keep crashing.", "", 15, true},
                       {"ride.finish500", "Regular", "You finished 500 levels.", "Finish 500 levels.", "", 20, false},
                       {"ride.finish1000", "Veteran", "You finished 1000 levels.", "Finish 1000 levels.", "", 30, false},
-                      {"ride.alllevels", "Every level", "You finished all 50 levels.", "Finish every level.", "", 50, false}};
+                      {"ride.alllevels", "Every level", "You finished all 50 levels.", "Finish every level.", "", 50, false},
+                      {"ride.spins", "Spinner", "You spun 3000 times.", "Spin in the air.", "", 20, false},
+                      {"ride.barhops", "Bar hopper", "You did 1000 barhops.", "Barhop in the air.", "", 20, false},
+                      {"ride.supermans", "Flyer", "You did 500 supermans.", "Fly a superman.", "", 20, false}};
     c.leaderboards = {{"best.Level01", "Level 1"}, {"best.Level02", "Level 2"}};
     // Seconds since 1970: the scores were made in 2024.
     c.scores = {{"best.Level01", "G:1000000002", 4200, 1704067200},

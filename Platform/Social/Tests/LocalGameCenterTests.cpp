@@ -1,3 +1,4 @@
+#include "PlatformInput/ScriptMessageQueue.h"
 #include "Social/GameCenterPlugin.h"
 #include "Social/LocalGameCenter.h"
 #include "Social/LocalSocialService.h"
@@ -76,4 +77,33 @@ TEST_F(LocalGameCenterTest, IdentifiersThatWouldBreakTheFileOrThatTheCatalogueLa
     EXPECT_TRUE(GetLocalGameCenter().Scores().empty());
     // The store itself refuses what would break a line, whoever asks.
     EXPECT_FALSE(GetLocalGameCenter().ReportAchievement("a\tb", 10.0f));
+}
+
+namespace
+{
+// The messages queued for scripts since the queue was last emptied, emptying it.
+std::vector<QueuedScriptMessage> TakeQueuedMessages()
+{
+    ScriptMessageQueue& queue = GetScriptMessageQueue();
+    std::lock_guard<std::mutex> lock(queue.mutex);
+    std::vector<QueuedScriptMessage> taken;
+    taken.swap(queue.messages);
+    return taken;
+}
+}
+
+TEST_F(LocalGameCenterTest, TheAnswersComeAsMessagesToTheEventsObject)
+{
+    TakeQueuedMessages();
+    _gameCenterReportAchievement("ride.first", 60.0f);
+    _gameCenterReportAchievement("ride.secret", 12.5f);
+    _gameCenterAuthenticateLocalPlayer();
+    _gameCenterGetAchievements();
+    const std::vector<QueuedScriptMessage> messages = TakeQueuedMessages();
+    ASSERT_EQ(2u, messages.size());
+    EXPECT_EQ("AchievementCenter", messages[0].objectName);
+    EXPECT_EQ("OnPlayerAuthenticatedEvent", messages[0].methodName);
+    EXPECT_EQ("", messages[0].text);
+    EXPECT_EQ("OnAchievementsLoadedEvent", messages[1].methodName);
+    EXPECT_EQ("60\tride.first\n12.5\tride.secret\n", messages[1].text);
 }

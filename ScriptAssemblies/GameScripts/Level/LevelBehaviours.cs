@@ -71,52 +71,6 @@ public class ScrollPageBackdrop : MonoBehaviour {}
 // Shows how many goal marks of a world are earned.
 public class CompletionCounter : MonoBehaviour {}
 
-// The level-menu panel of a level scene: at the level's end it submits the best score and saves
-// the run's marks.
-public class LevelMenu : MonoBehaviour
-{
-    [System.NonSerialized] public RunScoreKeeper scoreKeeper;
-    [System.NonSerialized] public ProgressData progress;
-    [System.NonSerialized] public string levelName = "";
-    [System.NonSerialized] public int bestScore;
-    [System.NonSerialized] public int storedTier = 1;
-
-    void Start()
-    {
-        GameObject rider = GameObject.Find(LevelObjectNames.Rider);
-        scoreKeeper = rider != null ? rider.GetComponent<RunScoreKeeper>() : null;
-        progress = rider != null ? rider.GetComponent<ProgressData>() : null;
-        levelName = ProgressData.CurrentLevelName();
-        SyncTier();
-    }
-
-    public void SyncTier()
-    {
-        storedTier = ProgressData.StoredTier(levelName);
-    }
-
-    public void UpdateResults()
-    {
-        bestScore = PlayerPrefs.GetInt(GameKeys.BestScoreKey(levelName));
-        SyncTier();
-        if (scoreKeeper != null)
-        {
-            RunTrace.Score(scoreKeeper.GetTotalScore());
-            RunTrace.Best(bestScore);
-            scoreKeeper.SubmitBestScore();
-        }
-        if (progress != null)
-            progress.SaveProgress();
-        SyncTier();
-        RunTrace.Tier(storedTier);
-    }
-
-    public void Refresh()
-    {
-        SyncTier();
-    }
-}
-
 // The detail card of one level in the level-select screen.
 public class LevelPanel : MonoBehaviour
 {
@@ -125,22 +79,6 @@ public class LevelPanel : MonoBehaviour
 
 // The loading scene's behaviour: loads the scene the save data names.
 public class LoadingScreen : MonoBehaviour {}
-
-// The achievement rules and what a run has met of them.
-public class AchievementCenter : MonoBehaviour
-{
-    // The shared service the menus and the ride controls report to.
-    public static AchievementCenter instance;
-
-    // Forgets the conditions the service met in the current run.
-    public static void ResetRunProgress(AchievementCenter service) {}
-
-    // Checks a banked combo chain against the achievement rules.
-    public static void EvaluateAchievements(AchievementCenter service, System.Collections.Generic.List<RunRecord> runs) {}
-
-    // The end of a run's update of the rules met.
-    public static void FinishRun(AchievementCenter service) {}
-}
 
 // Fades a button's material.
 public class ButtonMaterialFader : MonoBehaviour {}

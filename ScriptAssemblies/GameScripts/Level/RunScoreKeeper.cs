@@ -3,14 +3,40 @@ using System.Collections;
 using System.Collections.Generic;
 using OrbelEngine;
 
-// One trick as the trick sequencer reports it.
+// One trick of the trick sequencer's table, as the sequencer reports it. chainMark is the
+// trick's group: 0 for the spin, the flips and the direction tricks, 1 for the holds, 2 for the
+// one-wheel tricks.
 [Serializable]
 public class TrickRecord
 {
     public int id;
     public string name = "";
+    public string clipBase = "";
+    public bool flagA;
+    public bool linked;
     public int points;
+    public float startSpeed;
+    public float endSpeed;
+    public float loopSpeed;
     public int chainMark;
+
+    // The empty record: id 0, no texts, no flags, no numbers.
+    public TrickRecord() {}
+
+    public TrickRecord(int id, string name, string clipBase, bool flagA, bool linked, int points, float startSpeed, float endSpeed,
+                       float loopSpeed, int chainMark)
+    {
+        this.id = id;
+        this.name = name;
+        this.clipBase = clipBase;
+        this.flagA = flagA;
+        this.linked = linked;
+        this.points = points;
+        this.startSpeed = startSpeed;
+        this.endSpeed = endSpeed;
+        this.loopSpeed = loopSpeed;
+        this.chainMark = chainMark;
+    }
 }
 
 // One combo, as run scoring records it and as the levels' combination goals ask for it.
@@ -157,13 +183,15 @@ public class RunScoreKeeper : MonoBehaviour
 
     void RecordByName(TrickRecord t)
     {
+        RunTrace.Trick(t.name, t.points);
         ComboStep();
         openCombo.tricks.Add(t);
         Recorded();
     }
 
-    void RecordSpin()
+    void RecordSpin(TrickRecord t)
     {
+        RunTrace.Trick(t.name, t.points);
         ComboStep();
         openCombo.spins += 1;
         Recorded();
@@ -171,6 +199,7 @@ public class RunScoreKeeper : MonoBehaviour
 
     void RecordByKind(TrickRecord t)
     {
+        RunTrace.Trick(t.name, t.points);
         ComboStep();
         if (t.id == 2)
             openCombo.kindTwoCount += 1;
@@ -285,7 +314,7 @@ public class RunScoreKeeper : MonoBehaviour
         ChainBreak(false);
         lastTrick = t;
         spinActive = true;
-        RecordSpin();
+        RecordSpin(t);
         comboPoints += t.points;
         CountRepeat(t);
         StopClear();
@@ -305,6 +334,7 @@ public class RunScoreKeeper : MonoBehaviour
             openCombo.tricks.RemoveAt(openCombo.tricks.Count - 1);
         openCombo.tricks.Add(t);
         openCombo.hasContent = true;
+        RunTrace.Trick(t.name, t.points);
         heldPoints = (int)(t.points / RepeatDivisor(t));
         comboPoints += heldPoints;
         ShowCombo((int)comboPoints);
@@ -367,6 +397,7 @@ public class RunScoreKeeper : MonoBehaviour
             EndBalanceTrick();
         float chain = comboPoints * multiplier;
         totalScore += (int)chain;
+        RunTrace.Combo((int)chain, totalScore);
         if (levelFlow != null)
             levelFlow.ShowScore(totalScore);
         CloseOpenCombo();

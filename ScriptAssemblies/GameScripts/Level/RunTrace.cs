@@ -53,6 +53,11 @@ public static class RunTrace
     public static void Score(int score) { Line("score " + score.ToString(CultureInfo.InvariantCulture)); }
     public static void Tier(int tier) { Line("tier " + tier.ToString(CultureInfo.InvariantCulture)); }
     public static void Best(int best) { Line("best " + best.ToString(CultureInfo.InvariantCulture)); }
+    public static void Trick(string name, int points) { Line("trick \"" + name + "\" " + points.ToString(CultureInfo.InvariantCulture)); }
+    public static void Combo(int points, int total)
+    {
+        Line("combo " + points.ToString(CultureInfo.InvariantCulture) + " total " + total.ToString(CultureInfo.InvariantCulture));
+    }
 
     // Called every frame; logs on every 100th.
     public static void RiderAt(float x)

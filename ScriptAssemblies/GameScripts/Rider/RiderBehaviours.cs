@@ -74,15 +74,6 @@ public class RideSound : MonoBehaviour
     public void PlayImpact(float volume) {}
 }
 
-// Turns trick input into airborne tricks and reports them to the scoring.
-public class TrickAnimator : MonoBehaviour
-{
-    public void OnFlipPositive() {}
-    public void OnFlipNegative() {}
-    public void OnBalanceEnded() {}
-    public void ResetTricks() {}
-}
-
 // Keeps the rider's trails where the device can afford them.
 public class TrailQualityGate : MonoBehaviour
 {

@@ -259,7 +259,7 @@ public partial class RiderState : MonoBehaviour
         StopCoroutine("WheelieRoutine");
         StopCoroutine("StoppieRoutine");
         if ((m_WheelieHeld || m_StoppieHeld) && trickAnimator != null)
-            trickAnimator.OnBalanceEnded();
+            trickAnimator.EndOneWheel();
         m_BalanceEnding = false;
         m_WheelieHeld = false;
         m_StoppieHeld = false;
@@ -282,13 +282,13 @@ public partial class RiderState : MonoBehaviour
         {
             flipPositive = true;
             if (trickAnimator != null)
-                trickAnimator.OnFlipPositive();
+                trickAnimator.ReportFlip();
         }
         else if (!flipPositive && !flipNegative && upsideDown && w < 0f)
         {
             flipNegative = true;
             if (trickAnimator != null)
-                trickAnimator.OnFlipNegative();
+                trickAnimator.ReportFlipVariant();
         }
         if (flipPositive && z > 300f && !m_Stopped)
             flipPositive = false;

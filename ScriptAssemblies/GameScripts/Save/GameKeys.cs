@@ -57,6 +57,12 @@ public static class GameKeys
         return kProgressPrefix + levelName + kCompletionSuffix;
     }
 
+    // 1 once the level menu told of a tier's goals all done (tier 1 to 3).
+    public static string TierDoneKey(string levelName, int tier)
+    {
+        return kProgressPrefix + levelName + ".Tier" + tier.ToString(System.Globalization.CultureInfo.InvariantCulture) + "Done";
+    }
+
     // goal: 0 to 2 (a tag of GoalTags); tier: 1 to 3.
     public static string GoalKey(string levelName, int goal, int tier)
     {

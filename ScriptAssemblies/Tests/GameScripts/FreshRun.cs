@@ -40,6 +40,25 @@ namespace GameScripts.Tests
             UseOwnGameCenterFile();
         }
 
+        // Level01 with its rider ridden by hand: the rider's physics, animation, controls and
+        // state switched off, the state riding and launched with no platform under the sensor
+        // points; the rider's object.
+        protected GameObject RiderByHand()
+        {
+            LoadLevel(LevelObjectNames.FirstLevel);
+            // The first frames after the load are longer than the others.
+            Frames(3);
+            GameObject rider = GameObject.Find(LevelObjectNames.Rider);
+            rider.GetComponent<RiderPhysics>().enabled = false;
+            rider.GetComponent<RiderAnimation>().enabled = false;
+            rider.GetComponent<RideControls>().enabled = false;
+            RiderState state = rider.GetComponent<RiderState>();
+            state.enabled = false;
+            state.riding = state.launched = true;
+            state.frontPointClear = state.rearPointClear = true;
+            return rider;
+        }
+
         protected static void Frames(int count)
         {
             for (int i = 0; i < count; ++i)

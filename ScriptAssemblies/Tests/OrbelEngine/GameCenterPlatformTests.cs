@@ -355,8 +355,9 @@ namespace OrbelEngine.Tests
         {
             Authenticate();
             IAchievementDescription[] descriptions = Answer<IAchievementDescription[]>(m_Platform.LoadAchievementDescriptions);
-            // The three of the front end, then the game's three finish achievements.
-            Assert.AreEqual(6, descriptions.Length);
+            // The three of the front end, the game's three finish achievements, then its three
+            // trick-count achievements.
+            Assert.AreEqual(9, descriptions.Length);
             Assert.AreEqual("ride.finish500", descriptions[3].id);
             Assert.AreEqual("ride.first", descriptions[0].id);
             Assert.AreEqual("First ride", descriptions[0].title);
