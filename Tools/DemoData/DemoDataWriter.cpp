@@ -585,21 +585,26 @@ private:
 // "Lean" turns it from 20 to 40 degrees in 0.3 s and holds it there while the turn lasts (clamped
 // for ever: a clip that stops at its end would fade out as soon as it is cross-faded in over its
 // own length), and tells the rider's script at 0.25 s, calling its "Leaned" with 40. The rider's
-// animation component plays them.
+// animation component plays them. The game's clips turn its figure's upper-body bone instead, and
+// it has more: the launch, the ride-off, the finish pose, the lean strip (62 poses at 30 frames a
+// second from -30 to +30 degrees, upright at frame 31, posed by its normalized time) and the
+// trick pose.
 class ClipAssets
 {
 public:
     ClipAssets(MadeObjects& made, bool game)
     {
-        m_Clips.push_back(MakeClip(made, "Idle", 20.0f, 20.0f, 1.0f));
-        // The game's rider figure also launches, rides off and poses at the finish.
+        const char* path = game ? kGameRiderUpperBodyPath : kDemoRiderFrontBonePath;
+        m_Clips.push_back(MakeClip(made, "Idle", 20.0f, 20.0f, 1.0f, path));
         if (game)
         {
-            m_Clips.push_back(MakeClip(made, "Launch", 20.0f, 35.0f, 0.76f));
-            m_Clips.push_back(MakeClip(made, "RideOff", 35.0f, 20.0f, 0.5f));
-            m_Clips.push_back(MakeClip(made, "Finish", 20.0f, 50.0f, 1.2f));
+            m_Clips.push_back(MakeClip(made, "Launch", 20.0f, 35.0f, 0.76f, path));
+            m_Clips.push_back(MakeClip(made, "RideOff", 35.0f, 20.0f, 0.5f, path));
+            m_Clips.push_back(MakeClip(made, "Finish", 20.0f, 50.0f, 1.2f, path));
+            m_Clips.push_back(MakeClip(made, "RideLean", -30.0f, 30.0f, 62.0f / 30.0f, path));
+            m_Clips.push_back(MakeClip(made, "TrickPose", 20.0f, 60.0f, 0.8f, path));
         }
-        AnimationClip* lean = MakeClip(made, "Lean", 20.0f, 40.0f, 0.3f);
+        AnimationClip* lean = MakeClip(made, "Lean", 20.0f, 40.0f, 0.3f, path);
         AnimationEvent leaned;
         leaned.time = 0.25f;
         leaned.functionName = "Leaned";
@@ -620,7 +625,7 @@ public:
 
 private:
     // A rotation about z from one angle to another, linear in each quaternion component.
-    static AnimationClip* MakeClip(MadeObjects& made, const char* name, float fromDegrees, float toDegrees, float seconds)
+    static AnimationClip* MakeClip(MadeObjects& made, const char* name, float fromDegrees, float toDegrees, float seconds, const char* path)
     {
         AnimationClip* clip = CreateObjectFromCode<AnimationClip>(kDidCreateFromCode);
         made.Add(*clip);
@@ -633,7 +638,7 @@ private:
         const Quaternionf to = turn(toDegrees);
         Quaternionf slope{0.0f, 0.0f, (to.z - from.z) / seconds, (to.w - from.w) / seconds};
         QuaternionCurve curve;
-        curve.path = kDemoRiderFrontBonePath;
+        curve.path = path;
         KeyframeTpl<Quaternionf> first(0.0f, from);
         KeyframeTpl<Quaternionf> last(seconds, to);
         first.inSlope = first.outSlope = last.inSlope = last.outSlope = slope;
@@ -928,8 +933,8 @@ private:
         AudioSource* source = AddStored<AudioSource>(gameObject);
         source->Reset();
         source->SetClip(clip);
-        source->SetLoop(true);
-        source->SetPlayOnAwake(true);
+        source->SetLoop(node.audioLoop);
+        source->SetPlayOnAwake(node.audioPlayOnAwake);
     }
 
     // A trail renderer with the built-in sprite material.
@@ -1137,6 +1142,14 @@ private:
             case DemoScriptField::kAudioClip: fields.Reference(m_Audio ? m_Audio->Find(field.text) : nullptr); break;
             case DemoScriptField::kPhysicMaterial: fields.Reference(PhysicMaterialNamed(field.text)); break;
             case DemoScriptField::kBuiltinFont: fields.Reference(m_Font); break;
+            case DemoScriptField::kNodeAudioSource:
+            {
+                const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
+                fields.Reference(known && IsClassRegistered(AudioSource::kClassID)
+                                     ? transforms[size_t(field.integer)]->GetGameObject().GetComponent<AudioSource>()
+                                     : nullptr);
+                break;
+            }
             }
         }
         if (eventListener != nullptr)
@@ -1784,6 +1797,13 @@ DemoScriptField DemoScriptField::BehaviourOf(int node)
     return field;
 }
 
+DemoScriptField DemoScriptField::AudioSourceOf(int node)
+{
+    DemoScriptField field = Int(node);
+    field.kind = kNodeAudioSource;
+    return field;
+}
+
 DemoScriptField DemoScriptField::MaterialNamed(const char* name)
 {
     DemoScriptField field = String(name);
@@ -2363,6 +2383,48 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         add({.name = "FinishZone", .parent = -1, .position = {7.5f, 2.0f, 0.0f}, .scriptClass = "StateAchievementTrigger",
              .physics = {.collider = DemoPhysics::kBox, .size = {1.0f, 6.0f, 10.0f}, .trigger = true}, .scriptEnabled = false,
              .moreScripts = {{"FinishZoneRelay"}}});
+
+        // The rider's presentation. A skinned body on the figure, bent at its upper-body bone,
+        // which the figure's clips turn and the rider's animation offsets; the rear wheel's disc
+        // under a hub whose local x axis is the axle, so that both discs spin about their axles.
+        const int skin = add({.name = "RiderBodySkin", .parent = figure, .position = {0.0f, 0.45f, 0.0f}, .scriptClass = nullptr,
+                              .mesh = "Rider Body", .material = "Rider Body", .rotation = {0.0f, 0.0f, 90.0f},
+                              .scale = {0.7f, 0.3f, 0.3f}, .bones = {int(list.size()) + 1, int(list.size()) + 2}});
+        add({"RiderHipBone", skin, {kDemoRiderBodyBoneX[0], 0.0f, 0.0f}, nullptr});
+        const int spine = add({"RiderSpine", skin, {kDemoRiderBodyBoneX[1], 0.0f, 0.0f}, nullptr});
+        const int rearHub = add({"RearWheelHub", rear, {0.0f, 0.0f, 0.0f}, nullptr});
+        int frontDisc = -1;
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            if (list[i].name == std::string("RearWheelDisc"))
+                list[i].parent = rearHub;
+            if (list[i].name == std::string("FrontWheelDisc"))
+                frontDisc = int(i);
+        }
+        // The ride's sounds on the rider, started by its sound script: the riding, platform and
+        // rolling loops, and the crash, finish and impact sounds played once.
+        static const struct
+        {
+            const char* name;
+            const char* clip;
+            bool loop;
+        } kSounds[] = {{"CrashSound", "Beep", false}, {"RideTone", "Engine", true}, {"PlatformSound", "Hum", true},
+                       {"RollSound", "Engine", true}, {"FinishSound", "Click", false}, {"ImpactSound", "Beep", false}};
+        std::vector<DemoScriptField> sources;
+        for (const auto& sound : kSounds)
+        {
+            sources.push_back(DemoScriptField::AudioSourceOf(int(list.size())));
+            add({.name = sound.name, .parent = rider, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .audioSource = sound.clip,
+                 .audioLoop = sound.loop, .audioPlayOnAwake = false});
+        }
+        for (DemoMoreScript& more : list[size_t(rider)].moreScripts)
+        {
+            if (more.scriptClass == std::string("RiderAnimation"))
+                more.fields = {DemoScriptField::GameObjectOf(spine), DemoScriptField::GameObjectOf(frontDisc),
+                               DemoScriptField::GameObjectOf(rearHub)};
+            if (more.scriptClass == std::string("RideSound"))
+                more.fields = sources;
+        }
         return list;
     }();
     return nodes;

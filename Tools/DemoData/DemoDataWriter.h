@@ -98,7 +98,8 @@ struct DemoPhysics2D
 // string, or a reference to nothing or to the game object of a node of the same table.
 struct DemoScriptField
 {
-    enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial, kAudioClip, kPhysicMaterial, kBuiltinFont };
+    enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial, kAudioClip, kPhysicMaterial, kBuiltinFont,
+                kNodeAudioSource };
     Kind kind = kFloat;
     float number = 0.0f;
     int integer = 0;
@@ -118,6 +119,8 @@ struct DemoScriptField
     static DemoScriptField PhysicMaterialNamed(const char* name);
     // The built-in font "Arial.ttf" (none in a level written without it).
     static DemoScriptField BuiltinFont();
+    // The audio source of a node (none when it has none).
+    static DemoScriptField AudioSourceOf(int node);
 };
 
 // A camera of a demo level, clearing (with the solid-colour clear flags) to its background.
@@ -290,6 +293,9 @@ struct DemoSceneNode
     // An audio source looping the demo clip of that name from the start, at 3D distances from a
     // minimum of one unit; null for none.
     const char* audioSource = nullptr;
+    // Whether that source loops and starts by itself (a script may start it instead).
+    bool audioLoop = true;
+    bool audioPlayOnAwake = true;
     // The assembly of the script class; null for the game's (DemoDataOptions::scriptAssembly).
     const char* scriptAssembly = nullptr;
     // Further behaviours of the game's assembly on the same object, with their stored fields.
@@ -349,6 +355,8 @@ extern const float kDemoAmbientLight[4];
 const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes();
 // Where the rider's clips find the front body bone, from the rider's root.
 inline const char* const kDemoRiderFrontBonePath = "Body/Body Front Bone";
+// Where the game's rider clips find the upper-body bone, from the rider figure.
+inline const char* const kGameRiderUpperBodyPath = "RiderBodySkin/RiderSpine";
 
 // The demo's localisation table, a comma-separated text asset in the project's resources under
 // "localization": a header row naming the languages, then a key and its text in each of them.

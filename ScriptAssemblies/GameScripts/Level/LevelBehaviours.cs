@@ -153,12 +153,3 @@ public class ResumeAndLoadButton : MonoBehaviour {}
 
 // Loads a scene when clicked.
 public class SceneLoadButton : MonoBehaviour {}
-
-// The side-view camera of a run.
-public class FollowCamera : MonoBehaviour
-{
-    public void SnapToTarget() {}
-}
-
-// A camera that keeps a fixed horizontal offset and depth and corrects only the height.
-public class SimpleFollowCamera : MonoBehaviour {}
