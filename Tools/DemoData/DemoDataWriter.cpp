@@ -595,14 +595,19 @@ public:
     ClipAssets(MadeObjects& made, bool game)
     {
         const char* path = game ? kGameRiderUpperBodyPath : kDemoRiderFrontBonePath;
-        m_Clips.push_back(MakeClip(made, "Idle", 20.0f, 20.0f, 1.0f, path));
+        // The game's idle pose is the bone's stored one (upright), which the rider rig puts back.
+        const float idle = game ? 0.0f : 20.0f;
+        m_Clips.push_back(MakeClip(made, "Idle", idle, idle, 1.0f, path));
         if (game)
         {
-            m_Clips.push_back(MakeClip(made, "Launch", 20.0f, 35.0f, 0.76f, path));
-            m_Clips.push_back(MakeClip(made, "RideOff", 35.0f, 20.0f, 0.5f, path));
-            m_Clips.push_back(MakeClip(made, "Finish", 20.0f, 50.0f, 1.2f, path));
-            m_Clips.push_back(MakeClip(made, "RideLean", -30.0f, 30.0f, 62.0f / 30.0f, path));
-            m_Clips.push_back(MakeClip(made, "TrickPose", 20.0f, 60.0f, 0.8f, path));
+            m_Clips.push_back(MakeClip(made, "Launch", 0.0f, 15.0f, 0.76f, path));
+            m_Clips.push_back(MakeClip(made, "RideOff", 15.0f, 0.0f, 0.5f, path));
+            m_Clips.push_back(MakeClip(made, "Finish", 0.0f, 30.0f, 1.2f, path));
+            // Held wherever its time is put (a clip that stops at its end would fade out near it).
+            AnimationClip* strip = MakeClip(made, "RideLean", -30.0f, 30.0f, 62.0f / 30.0f, path);
+            strip->SetWrapMode(kWrapClampForever);
+            m_Clips.push_back(strip);
+            m_Clips.push_back(MakeClip(made, "TrickPose", 0.0f, 40.0f, 0.8f, path));
         }
         AnimationClip* lean = MakeClip(made, "Lean", 20.0f, 40.0f, 0.3f, path);
         AnimationEvent leaned;
@@ -2408,7 +2413,7 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
             const char* name;
             const char* clip;
             bool loop;
-        } kSounds[] = {{"CrashSound", "Beep", false}, {"RideTone", "Engine", true}, {"PlatformSound", "Hum", true},
+        } kSounds[] = {{"CrashSound", "Beep", false}, {"RideTone", "Engine", true}, {"PlatformSound", "Beep", true},
                        {"RollSound", "Engine", true}, {"FinishSound", "Click", false}, {"ImpactSound", "Beep", false}};
         std::vector<DemoScriptField> sources;
         for (const auto& sound : kSounds)
