@@ -2,9 +2,6 @@ using OrbelEngine;
 
 // Small behaviours of the level and menu scenes; they do their work once their scenes exist.
 
-// Dresses the rider with the body and accent the player chose.
-public class LevelSelection : MonoBehaviour {}
-
 
 // Starts the level-finish sequence when the rider state allows it; enabled by the finish zone
 // once the rider enters it, it checks every frame from then on.
@@ -55,21 +52,6 @@ public class FinishZoneRelay : MonoBehaviour
             trigger.enabled = true;
     }
 }
-
-// Switches the level panel's page.
-public class LevelPanelPageButton : MonoBehaviour {}
-
-// Fixes the frame rate and lowers the resolution on two device generations.
-public class StartupSettings : MonoBehaviour {}
-
-// Queries the platform.
-public class PlatformCheck : MonoBehaviour {}
-
-// Cross-fades a menu backdrop as a scroll view moves.
-public class ScrollPageBackdrop : MonoBehaviour {}
-
-// Shows how many goal marks of a world are earned.
-public class CompletionCounter : MonoBehaviour {}
 
 // The level-menu panel of a level scene: at the level's end it submits the best score and saves
 // the run's marks.
@@ -148,8 +130,3 @@ public class ButtonMaterialFader : MonoBehaviour {}
 // Shows the frame rate.
 public class FrameRateDisplay : MonoBehaviour {}
 
-// Resumes and loads the scene to return to.
-public class ResumeAndLoadButton : MonoBehaviour {}
-
-// Loads a scene when clicked.
-public class SceneLoadButton : MonoBehaviour {}
