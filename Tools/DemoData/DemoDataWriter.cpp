@@ -461,11 +461,17 @@ private:
 class MaterialAssets
 {
 public:
-    MaterialAssets(MadeObjects& made, const ShaderAssets& shaders, const TextureAssets& textures)
+    MaterialAssets(MadeObjects& made, const ShaderAssets& shaders, const TextureAssets& textures, bool game)
     {
         if (!IsClassRegistered(Material::kClassID))
             return;
-        for (const DemoMaterialRecipe& recipe : GetDemoMaterialRecipes())
+        std::vector<DemoMaterialRecipe> recipes = GetDemoMaterialRecipes();
+        if (game)
+        {
+            m_ResourceCount = GetGameRiderDressRecipes().size();
+            recipes.insert(recipes.end(), GetGameRiderDressRecipes().begin(), GetGameRiderDressRecipes().end());
+        }
+        for (const DemoMaterialRecipe& recipe : recipes)
         {
             auto* material = static_cast<Material*>(Object::CreateObjectOfClass(Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
             material->Reset();
@@ -487,9 +493,16 @@ public:
                 return material;
         return nullptr;
     }
+    // The game's rider dress materials (the last ones made) are resources, loaded by name.
+    void Configure(ResourceManager& resources) const
+    {
+        for (size_t i = m_Materials.size() - std::min(m_ResourceCount, m_Materials.size()); i < m_Materials.size(); ++i)
+            resources.AddResource(ToLowerASCII(m_Materials[i]->GetName()), m_Materials[i]);
+    }
 
 private:
     std::vector<Material*> m_Materials;
+    size_t m_ResourceCount = 0;
 };
 
 // The billboard's procedural material with its archive and its two outputs, stored in the first
@@ -1147,6 +1160,7 @@ private:
             case DemoScriptField::kAudioClip: fields.Reference(m_Audio ? m_Audio->Find(field.text) : nullptr); break;
             case DemoScriptField::kPhysicMaterial: fields.Reference(PhysicMaterialNamed(field.text)); break;
             case DemoScriptField::kBuiltinFont: fields.Reference(m_Font); break;
+            case DemoScriptField::kMesh: fields.Reference(m_Meshes ? m_Meshes->Find(field.text) : nullptr); break;
             case DemoScriptField::kNodeAudioSource:
             {
                 const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
@@ -1331,7 +1345,7 @@ void AddGameInputAxes(InputManager& input)
 }
 
 void Configure(Object& manager, const DemoDataOptions& options, const ScriptAssets& scripts, const ShaderAssets& shaders,
-               const MeshAssets& meshes, const LocalizationAssets* localization)
+               const MeshAssets& meshes, const LocalizationAssets* localization, const MaterialAssets* materials)
 {
     switch (manager.GetClassID())
     {
@@ -1373,6 +1387,8 @@ void Configure(Object& manager, const DemoDataOptions& options, const ScriptAsse
         meshes.Configure(static_cast<ResourceManager&>(manager));
         if (localization != nullptr)
             localization->Configure(static_cast<ResourceManager&>(manager));
+        if (materials != nullptr)
+            materials->Configure(static_cast<ResourceManager&>(manager));
         break;
     default:
         break;
@@ -1462,7 +1478,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
             return false;
         }
         made.Add(*manager);
-        Configure(*manager, options, scripts, shaders, meshes, assets.localization);
+        Configure(*manager, options, scripts, shaders, meshes, assets.localization, assets.materials);
         managers.push_back(manager);
     }
     if (managers.empty())
@@ -1799,6 +1815,13 @@ DemoScriptField DemoScriptField::BehaviourOf(int node)
 {
     DemoScriptField field = Int(node);
     field.kind = kNodeBehaviour;
+    return field;
+}
+
+DemoScriptField DemoScriptField::MeshNamed(const char* name)
+{
+    DemoScriptField field = String(name);
+    field.kind = kMesh;
     return field;
 }
 
@@ -2422,6 +2445,19 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
             add({.name = sound.name, .parent = rider, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .audioSource = sound.clip,
                  .audioLoop = sound.loop, .audioPlayOnAwake = false});
         }
+        // The accent (a helmet over the head) is skinned to two bones of its own; the dress script
+        // puts the chosen body and accent materials on the two skinned meshes.
+        const int accent = add({.name = "RiderAccentSkin", .parent = figure, .position = {0.0f, 0.85f, 0.0f}, .scriptClass = nullptr,
+                                .mesh = "Rider Body", .material = "Wheel", .scale = {0.3f, 0.3f, 0.3f},
+                                .bones = {int(list.size()) + 1, int(list.size()) + 2}});
+        add({"RiderAccentBackBone", accent, {kDemoRiderBodyBoneX[0], 0.0f, 0.0f}, nullptr});
+        add({"RiderAccentFrontBone", accent, {kDemoRiderBodyBoneX[1], 0.0f, 0.0f}, nullptr});
+        std::vector<DemoScriptField> dress = {DemoScriptField::GameObjectOf(skin), DemoScriptField::GameObjectOf(accent),
+                                              DemoScriptField::Int(6)};
+        for (int i = 0; i < 6; ++i)
+            dress.push_back(DemoScriptField::MeshNamed("Rider Body"));
+        add({.name = "RiderDress", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelSelection",
+             .scriptFields = std::move(dress)});
         for (DemoMoreScript& more : list[size_t(rider)].moreScripts)
         {
             if (more.scriptClass == std::string("RiderAnimation"))
@@ -2459,6 +2495,21 @@ const std::vector<DemoMaterialRecipe>& GetDemoMaterialRecipes()
         // The HUD's widgets, through the toolkit's plain shader.
         {"HUD Atlas", "Toolkit/Unlit Transparent Colored", {1.0f, 1.0f, 1.0f, 1.0f}, "HudAtlas"},
         {"Echo Panel", "Game/EchoPanel", {1.0f, 1.0f, 1.0f, 1.0f}, "GroundChecker"},
+    };
+    return recipes;
+}
+
+const std::vector<DemoMaterialRecipe>& GetGameRiderDressRecipes()
+{
+    static const std::vector<DemoMaterialRecipe> recipes = {
+        {"RiderBody1", "Diffuse", {0.85f, 0.22f, 0.16f, 1.0f}, nullptr},  {"RiderBody2", "Diffuse", {0.16f, 0.4f, 0.85f, 1.0f}, nullptr},
+        {"RiderBody3", "Diffuse", {0.2f, 0.7f, 0.25f, 1.0f}, nullptr},    {"RiderBody4", "Diffuse", {0.9f, 0.75f, 0.15f, 1.0f}, nullptr},
+        {"RiderBody5", "Diffuse", {0.55f, 0.2f, 0.7f, 1.0f}, nullptr},    {"RiderBody6", "Diffuse", {0.15f, 0.15f, 0.15f, 1.0f}, nullptr},
+        {"RiderAccent1", "Diffuse", {0.95f, 0.95f, 0.95f, 1.0f}, nullptr}, {"RiderAccent2", "Diffuse", {0.1f, 0.1f, 0.1f, 1.0f}, nullptr},
+        {"RiderAccent3", "Diffuse", {1.0f, 0.5f, 0.0f, 1.0f}, nullptr},   {"RiderAccent4", "Diffuse", {0.0f, 0.8f, 0.8f, 1.0f}, nullptr},
+        {"RiderAccent5", "Diffuse", {1.0f, 0.3f, 0.6f, 1.0f}, nullptr},   {"RiderAccent6", "Diffuse", {0.5f, 1.0f, 0.2f, 1.0f}, nullptr},
+        {"RiderAccent7", "Diffuse", {0.3f, 0.2f, 0.1f, 1.0f}, nullptr},   {"RiderAccent8", "Diffuse", {0.6f, 0.6f, 0.65f, 1.0f}, nullptr},
+        {"RiderAccent9", "Diffuse", {0.0f, 0.2f, 0.5f, 1.0f}, nullptr},   {"RiderAccent10", "Diffuse", {0.8f, 0.0f, 0.1f, 1.0f}, nullptr},
     };
     return recipes;
 }
@@ -2538,7 +2589,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     const MeshAssets meshes(made);
     const TextureAssets textures(made);
     const SpriteAssets sprites(made, textures);
-    const MaterialAssets materials(made, shaders, textures);
+    const MaterialAssets materials(made, shaders, textures, options.game);
     const SpriteMaterial spriteMaterial(made, shaders);
     BuiltinFontAssets font;
     if (!font.Make(made, shaders, error))

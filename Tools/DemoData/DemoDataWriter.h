@@ -99,7 +99,7 @@ struct DemoPhysics2D
 struct DemoScriptField
 {
     enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial, kAudioClip, kPhysicMaterial, kBuiltinFont,
-                kNodeAudioSource };
+                kNodeAudioSource, kMesh };
     Kind kind = kFloat;
     float number = 0.0f;
     int integer = 0;
@@ -119,8 +119,9 @@ struct DemoScriptField
     static DemoScriptField PhysicMaterialNamed(const char* name);
     // The built-in font "Arial.ttf" (none in a level written without it).
     static DemoScriptField BuiltinFont();
-    // The audio source of a node (none when it has none).
+    // The audio source of a node (none when it has none); a demo mesh by recipe name.
     static DemoScriptField AudioSourceOf(int node);
+    static DemoScriptField MeshNamed(const char* name);
 };
 
 // A camera of a demo level, clearing (with the solid-colour clear flags) to its background.
@@ -328,6 +329,9 @@ struct DemoMaterialRecipe
     const char* texture;
 };
 const std::vector<DemoMaterialRecipe>& GetDemoMaterialRecipes();
+// The game's rider dress: six body and ten accent materials ("RiderBody1".., "RiderAccent1"..),
+// stored after the demo's and listed in the project's resources by name.
+const std::vector<DemoMaterialRecipe>& GetGameRiderDressRecipes();
 
 // The levels' main camera (perspective, clearing to a blue background, seeing every layer but the
 // touch controls' and the HUD's), the first level's directional light's colour and intensity, and the levels'

@@ -73,6 +73,47 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void TheRiderWearsTheChosenBodyAndAccentAndOtherChoicesKeepTheAuthoredLook()
+        {
+            // Each row: the stored body and accent keys (null: none stored), the body material and
+            // mesh (by number; 0 the authored ones) and the accent material after the start.
+            object[][] cases = {
+                new object[] { null, null, 1, 1 }, new object[] { 6, 10, 6, 10 }, new object[] { 3, 0, 3, 1 },
+                new object[] { 7, 11, 0, 0 }, new object[] { -1, -2, 0, 0 },
+            };
+            for (int i = 0; i < cases.Length; ++i)
+            {
+                if (i > 0)
+                    StartAgain();
+                object[] c = cases[i];
+                if (c[0] != null)
+                    PlayerPrefs.SetInt(GameKeys.BodyChoiceKey, (int)c[0]);
+                if (c[1] != null)
+                    PlayerPrefs.SetInt(GameKeys.AccentChoiceKey, (int)c[1]);
+                LoadLevel(LevelObjectNames.FirstLevel);
+                LevelSelection dress = GameObject.Find("RiderDress").GetComponent<LevelSelection>();
+                dress.bodyObject = GameObject.Find("RiderBodySkin");
+                dress.accentObject = GameObject.Find("RiderAccentSkin");
+                SkinnedMeshRenderer body = dress.bodyObject.GetComponent<SkinnedMeshRenderer>();
+                SkinnedMeshRenderer accent = dress.accentObject.GetComponent<SkinnedMeshRenderer>();
+                Material authoredBody = body.sharedMaterial, authoredAccent = accent.sharedMaterial;
+                Mesh authoredMesh = body.sharedMesh;
+                Mesh[] meshes = new Mesh[6];
+                for (int m = 0; m < 6; ++m)
+                    meshes[m] = new Mesh { name = "body mesh " + (m + 1) };
+                dress.bodyMeshes = meshes;
+                dress.ApplySavedChoices();
+                string what = "body " + c[0] + ", accent " + c[1];
+                int bodyChoice = (int)c[2], accentChoice = (int)c[3];
+                Assert.AreEqual(bodyChoice == 0 ? authoredBody.name : "RiderBody" + bodyChoice, body.sharedMaterial.name, what);
+                Assert.AreSame(bodyChoice == 0 ? authoredMesh : meshes[bodyChoice - 1], body.sharedMesh, what);
+                Assert.AreEqual(accentChoice == 0 ? authoredAccent.name : "RiderAccent" + accentChoice, accent.sharedMaterial.name, what);
+                foreach (Mesh mesh in meshes)
+                    Object.DestroyImmediate(mesh);
+            }
+        }
+
+        [Test]
         public void StartUpRunsAt60AndTheLowEndAtSixTenthsOfTheScreen()
         {
             // Each row: the generation, the requested size (0 for none), full screen asked for.
