@@ -419,6 +419,35 @@ namespace GameScripts.Tests
             AssertClose(start + new Vector3(50f, 20f, 10f), followCamera.finishGoal, "a new goal");
         }
 
+        [Test]
+        public void TheSimpleCameraKeepsItsOffsetsAndCorrectsOnlyTheHeight()
+        {
+            StartLevel();
+            followCamera.enabled = false;
+            SimpleFollowCamera simple = followCamera.gameObject.AddComponent<SimpleFollowCamera>();
+            simple.enabled = false;
+            simple.target = rider;
+            simple.Setup();
+            Vector3 start = CameraPosition;
+            Assert.AreEqual(start.x - rider.transform.position.x, simple.offsetX, 1e-4f);
+            // Each row: the rider's view height, the camera's rise; also while paused.
+            float[,] cases = { { 0.3f, -0.1f }, { 0.8f, 0.1f }, { 0.5f, 0f }, { 0.4f, 0f }, { 0.7f, 0f } };
+            SaveData.instance.paused = true;
+            for (int i = 0; i < cases.GetLength(0); ++i)
+            {
+                RiderAtViewHeight(cases[i, 0]);
+                float y = CameraPosition.y;
+                simple.UpdateCamera();
+                string what = "view height " + cases[i, 0];
+                Assert.AreEqual(cases[i, 1], CameraPosition.y - y, 1e-3f, what);
+                Assert.AreEqual(rider.transform.position.x + simple.offsetX, CameraPosition.x, 1e-3f, what);
+                Assert.AreEqual(simple.offsetZ, CameraPosition.z, 1e-4f, what + ": the depth is the offset itself");
+            }
+            SaveData.instance.paused = false;
+            simple.ResetPosition();
+            AssertClose(start, CameraPosition, "reset");
+        }
+
         static void AssertClose(Vector3 expected, Vector3 actual, string what)
         {
             Assert.Less((expected - actual).magnitude, 1e-3f, what + ": " + expected + " vs " + actual);
