@@ -8,6 +8,7 @@
 #include "ObjectModel/PPtr.h"
 #include "Player/LevelLoading.h"
 #include "Serialization/Persistent/PersistentManager.h"
+#include "Serialization/Resources/ResourceManager.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 
 namespace
@@ -35,6 +36,7 @@ std::string GameTest_DataFolder()
 bool GameTest_LoadLevel(const std::string& name)
 {
     static int inputID = 0;
+    static int resourcesID = 0;
     const std::string mainData = JoinPath(ORBEL_GAME_DATA_DIR, "mainData");
     if (inputID == 0)
     {
@@ -43,11 +45,15 @@ bool GameTest_LoadLevel(const std::string& name)
         SetDataFolder(ORBEL_GAME_DATA_DIR);
         SetManagerInContext(kBuildSettingsIndex, LoadObjectByInstanceID(GameManagerID(mainData, BuildSettings::kClassID)));
         inputID = GameManagerID(mainData, InputManager::kClassID);
+        resourcesID = GameManagerID(mainData, ResourceManager::kClassID);
     }
     const bool loaded = LoadLevelAndWait(name, -1, false);
     // The game's input settings, with the ride controls' axes, in place of the host's (a level
     // load puts the context's managers back).
     if (Object* input = LoadObjectByInstanceID(inputID))
         SetManagerInContext(kInputManagerIndex, input);
+    // And its resources, which scripts load by name (the rider's dress materials).
+    if (Object* resources = LoadObjectByInstanceID(resourcesID))
+        SetManagerInContext(kResourceManagerIndex, resources);
     return loaded;
 }

@@ -461,11 +461,17 @@ private:
 class MaterialAssets
 {
 public:
-    MaterialAssets(MadeObjects& made, const ShaderAssets& shaders, const TextureAssets& textures)
+    MaterialAssets(MadeObjects& made, const ShaderAssets& shaders, const TextureAssets& textures, bool game)
     {
         if (!IsClassRegistered(Material::kClassID))
             return;
-        for (const DemoMaterialRecipe& recipe : GetDemoMaterialRecipes())
+        std::vector<DemoMaterialRecipe> recipes = GetDemoMaterialRecipes();
+        if (game)
+        {
+            m_ResourceCount = GetGameRiderDressRecipes().size();
+            recipes.insert(recipes.end(), GetGameRiderDressRecipes().begin(), GetGameRiderDressRecipes().end());
+        }
+        for (const DemoMaterialRecipe& recipe : recipes)
         {
             auto* material = static_cast<Material*>(Object::CreateObjectOfClass(Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
             material->Reset();
@@ -487,9 +493,16 @@ public:
                 return material;
         return nullptr;
     }
+    // The game's rider dress materials (the last ones made) are resources, loaded by name.
+    void Configure(ResourceManager& resources) const
+    {
+        for (size_t i = m_Materials.size() - std::min(m_ResourceCount, m_Materials.size()); i < m_Materials.size(); ++i)
+            resources.AddResource(ToLowerASCII(m_Materials[i]->GetName()), m_Materials[i]);
+    }
 
 private:
     std::vector<Material*> m_Materials;
+    size_t m_ResourceCount = 0;
 };
 
 // The billboard's procedural material with its archive and its two outputs, stored in the first
@@ -585,32 +598,42 @@ private:
 // "Lean" turns it from 20 to 40 degrees in 0.3 s and holds it there while the turn lasts (clamped
 // for ever: a clip that stops at its end would fade out as soon as it is cross-faded in over its
 // own length), and tells the rider's script at 0.25 s, calling its "Leaned" with 40. The rider's
-// animation component plays them.
+// animation component plays them. The game's clips turn its figure's upper-body bone instead, and
+// it has more: the launch, the ride-off, the finish pose, the lean strip (62 poses at 30 frames a
+// second from -30 to +30 degrees, upright at frame 31, posed by its normalized time) and the
+// trick pose.
 class ClipAssets
 {
 public:
     ClipAssets(MadeObjects& made, bool game)
     {
-        m_Clips.push_back(MakeClip(made, "Idle", 20.0f, 20.0f, 1.0f));
-        // The game's rider figure also launches, rides off and poses at the finish.
+        const char* path = game ? kGameRiderUpperBodyPath : kDemoRiderFrontBonePath;
+        // The game's idle pose is the bone's stored one (upright), which the rider rig puts back.
+        const float idle = game ? 0.0f : 20.0f;
+        m_Clips.push_back(MakeClip(made, "Idle", idle, idle, 1.0f, path));
         if (game)
         {
-            m_Clips.push_back(MakeClip(made, "Launch", 20.0f, 35.0f, 0.76f));
-            m_Clips.push_back(MakeClip(made, "RideOff", 35.0f, 20.0f, 0.5f));
-            m_Clips.push_back(MakeClip(made, "Finish", 20.0f, 50.0f, 1.2f));
+            m_Clips.push_back(MakeClip(made, "Launch", 0.0f, 15.0f, 0.76f, path));
+            m_Clips.push_back(MakeClip(made, "RideOff", 15.0f, 0.0f, 0.5f, path));
+            m_Clips.push_back(MakeClip(made, "Finish", 0.0f, 30.0f, 1.2f, path));
+            // Held wherever its time is put (a clip that stops at its end would fade out near it).
+            AnimationClip* strip = MakeClip(made, "RideLean", -30.0f, 30.0f, 62.0f / 30.0f, path);
+            strip->SetWrapMode(kWrapClampForever);
+            m_Clips.push_back(strip);
+            m_Clips.push_back(MakeClip(made, "TrickPose", 0.0f, 40.0f, 0.8f, path));
             // The direction tricks' start and end clips (0.5 s and 0.4 s), the linked ones' loop
             // (0.4 s) too: the trick animator's clip bases "Trick<id>" with "Start", "Loop", "End".
             static const int kTrickIds[] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 29, 34, 39};
             for (int id : kTrickIds)
             {
                 const std::string base = "Trick" + std::to_string(id);
-                m_Clips.push_back(MakeClip(made, (base + "Start").c_str(), 20.0f, 60.0f, 0.5f));
+                m_Clips.push_back(MakeClip(made, (base + "Start").c_str(), 0.0f, 40.0f, 0.5f, path));
                 if (id == 24 || id == 29 || id == 34 || id == 39)
-                    m_Clips.push_back(MakeClip(made, (base + "Loop").c_str(), 60.0f, 60.0f, 0.4f));
-                m_Clips.push_back(MakeClip(made, (base + "End").c_str(), 60.0f, 20.0f, 0.4f));
+                    m_Clips.push_back(MakeClip(made, (base + "Loop").c_str(), 40.0f, 40.0f, 0.4f, path));
+                m_Clips.push_back(MakeClip(made, (base + "End").c_str(), 40.0f, 0.0f, 0.4f, path));
             }
         }
-        AnimationClip* lean = MakeClip(made, "Lean", 20.0f, 40.0f, 0.3f);
+        AnimationClip* lean = MakeClip(made, "Lean", 20.0f, 40.0f, 0.3f, path);
         AnimationEvent leaned;
         leaned.time = 0.25f;
         leaned.functionName = "Leaned";
@@ -631,7 +654,7 @@ public:
 
 private:
     // A rotation about z from one angle to another, linear in each quaternion component.
-    static AnimationClip* MakeClip(MadeObjects& made, const char* name, float fromDegrees, float toDegrees, float seconds)
+    static AnimationClip* MakeClip(MadeObjects& made, const char* name, float fromDegrees, float toDegrees, float seconds, const char* path)
     {
         AnimationClip* clip = CreateObjectFromCode<AnimationClip>(kDidCreateFromCode);
         made.Add(*clip);
@@ -644,7 +667,7 @@ private:
         const Quaternionf to = turn(toDegrees);
         Quaternionf slope{0.0f, 0.0f, (to.z - from.z) / seconds, (to.w - from.w) / seconds};
         QuaternionCurve curve;
-        curve.path = kDemoRiderFrontBonePath;
+        curve.path = path;
         KeyframeTpl<Quaternionf> first(0.0f, from);
         KeyframeTpl<Quaternionf> last(seconds, to);
         first.inSlope = first.outSlope = last.inSlope = last.outSlope = slope;
@@ -939,8 +962,8 @@ private:
         AudioSource* source = AddStored<AudioSource>(gameObject);
         source->Reset();
         source->SetClip(clip);
-        source->SetLoop(true);
-        source->SetPlayOnAwake(true);
+        source->SetLoop(node.audioLoop);
+        source->SetPlayOnAwake(node.audioPlayOnAwake);
     }
 
     // A trail renderer with the built-in sprite material.
@@ -1148,6 +1171,15 @@ private:
             case DemoScriptField::kAudioClip: fields.Reference(m_Audio ? m_Audio->Find(field.text) : nullptr); break;
             case DemoScriptField::kPhysicMaterial: fields.Reference(PhysicMaterialNamed(field.text)); break;
             case DemoScriptField::kBuiltinFont: fields.Reference(m_Font); break;
+            case DemoScriptField::kMesh: fields.Reference(m_Meshes ? m_Meshes->Find(field.text) : nullptr); break;
+            case DemoScriptField::kNodeAudioSource:
+            {
+                const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
+                fields.Reference(known && IsClassRegistered(AudioSource::kClassID)
+                                     ? transforms[size_t(field.integer)]->GetGameObject().GetComponent<AudioSource>()
+                                     : nullptr);
+                break;
+            }
             }
         }
         if (eventListener != nullptr)
@@ -1324,7 +1356,7 @@ void AddGameInputAxes(InputManager& input)
 }
 
 void Configure(Object& manager, const DemoDataOptions& options, const ScriptAssets& scripts, const ShaderAssets& shaders,
-               const MeshAssets& meshes, const LocalizationAssets* localization)
+               const MeshAssets& meshes, const LocalizationAssets* localization, const MaterialAssets* materials)
 {
     switch (manager.GetClassID())
     {
@@ -1366,6 +1398,8 @@ void Configure(Object& manager, const DemoDataOptions& options, const ScriptAsse
         meshes.Configure(static_cast<ResourceManager&>(manager));
         if (localization != nullptr)
             localization->Configure(static_cast<ResourceManager&>(manager));
+        if (materials != nullptr)
+            materials->Configure(static_cast<ResourceManager&>(manager));
         break;
     default:
         break;
@@ -1455,7 +1489,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
             return false;
         }
         made.Add(*manager);
-        Configure(*manager, options, scripts, shaders, meshes, assets.localization);
+        Configure(*manager, options, scripts, shaders, meshes, assets.localization, assets.materials);
         managers.push_back(manager);
     }
     if (managers.empty())
@@ -1792,6 +1826,20 @@ DemoScriptField DemoScriptField::BehaviourOf(int node)
 {
     DemoScriptField field = Int(node);
     field.kind = kNodeBehaviour;
+    return field;
+}
+
+DemoScriptField DemoScriptField::MeshNamed(const char* name)
+{
+    DemoScriptField field = String(name);
+    field.kind = kMesh;
+    return field;
+}
+
+DemoScriptField DemoScriptField::AudioSourceOf(int node)
+{
+    DemoScriptField field = Int(node);
+    field.kind = kNodeAudioSource;
     return field;
 }
 
@@ -2427,6 +2475,61 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         // The achievement service, which outlives the level; it stores its rules (none yet).
         add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "AchievementCenter",
              .scriptFields = {DemoScriptField::Int(0)}});
+
+        // The rider's presentation. A skinned body on the figure, bent at its upper-body bone,
+        // which the figure's clips turn and the rider's animation offsets; the rear wheel's disc
+        // under a hub whose local x axis is the axle, so that both discs spin about their axles.
+        const int skin = add({.name = "RiderBodySkin", .parent = figure, .position = {0.0f, 0.45f, 0.0f}, .scriptClass = nullptr,
+                              .mesh = "Rider Body", .material = "Rider Body", .rotation = {0.0f, 0.0f, 90.0f},
+                              .scale = {0.7f, 0.3f, 0.3f}, .bones = {int(list.size()) + 1, int(list.size()) + 2}});
+        add({"RiderHipBone", skin, {kDemoRiderBodyBoneX[0], 0.0f, 0.0f}, nullptr});
+        const int spine = add({"RiderSpine", skin, {kDemoRiderBodyBoneX[1], 0.0f, 0.0f}, nullptr});
+        const int rearHub = add({"RearWheelHub", rear, {0.0f, 0.0f, 0.0f}, nullptr});
+        int frontDisc = -1;
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            if (list[i].name == std::string("RearWheelDisc"))
+                list[i].parent = rearHub;
+            if (list[i].name == std::string("FrontWheelDisc"))
+                frontDisc = int(i);
+        }
+        // The ride's sounds on the rider, started by its sound script: the riding, platform and
+        // rolling loops, and the crash, finish and impact sounds played once.
+        static const struct
+        {
+            const char* name;
+            const char* clip;
+            bool loop;
+        } kSounds[] = {{"CrashSound", "Beep", false}, {"RideTone", "Engine", true}, {"PlatformSound", "Beep", true},
+                       {"RollSound", "Engine", true}, {"FinishSound", "Click", false}, {"ImpactSound", "Beep", false}};
+        std::vector<DemoScriptField> sources;
+        for (const auto& sound : kSounds)
+        {
+            sources.push_back(DemoScriptField::AudioSourceOf(int(list.size())));
+            add({.name = sound.name, .parent = rider, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .audioSource = sound.clip,
+                 .audioLoop = sound.loop, .audioPlayOnAwake = false});
+        }
+        // The accent (a helmet over the head) is skinned to two bones of its own; the dress script
+        // puts the chosen body and accent materials on the two skinned meshes.
+        const int accent = add({.name = "RiderAccentSkin", .parent = figure, .position = {0.0f, 0.85f, 0.0f}, .scriptClass = nullptr,
+                                .mesh = "Rider Body", .material = "Wheel", .scale = {0.3f, 0.3f, 0.3f},
+                                .bones = {int(list.size()) + 1, int(list.size()) + 2}});
+        add({"RiderAccentBackBone", accent, {kDemoRiderBodyBoneX[0], 0.0f, 0.0f}, nullptr});
+        add({"RiderAccentFrontBone", accent, {kDemoRiderBodyBoneX[1], 0.0f, 0.0f}, nullptr});
+        std::vector<DemoScriptField> dress = {DemoScriptField::GameObjectOf(skin), DemoScriptField::GameObjectOf(accent),
+                                              DemoScriptField::Int(6)};
+        for (int i = 0; i < 6; ++i)
+            dress.push_back(DemoScriptField::MeshNamed("Rider Body"));
+        add({.name = "RiderDress", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelSelection",
+             .scriptFields = std::move(dress)});
+        for (DemoMoreScript& more : list[size_t(rider)].moreScripts)
+        {
+            if (more.scriptClass == std::string("RiderAnimation"))
+                more.fields = {DemoScriptField::GameObjectOf(spine), DemoScriptField::GameObjectOf(frontDisc),
+                               DemoScriptField::GameObjectOf(rearHub)};
+            if (more.scriptClass == std::string("RideSound"))
+                more.fields = sources;
+        }
         return list;
     }();
     return nodes;
@@ -2456,6 +2559,21 @@ const std::vector<DemoMaterialRecipe>& GetDemoMaterialRecipes()
         // The HUD's widgets, through the toolkit's plain shader.
         {"HUD Atlas", "Toolkit/Unlit Transparent Colored", {1.0f, 1.0f, 1.0f, 1.0f}, "HudAtlas"},
         {"Echo Panel", "Game/EchoPanel", {1.0f, 1.0f, 1.0f, 1.0f}, "GroundChecker"},
+    };
+    return recipes;
+}
+
+const std::vector<DemoMaterialRecipe>& GetGameRiderDressRecipes()
+{
+    static const std::vector<DemoMaterialRecipe> recipes = {
+        {"RiderBody1", "Diffuse", {0.85f, 0.22f, 0.16f, 1.0f}, nullptr},  {"RiderBody2", "Diffuse", {0.16f, 0.4f, 0.85f, 1.0f}, nullptr},
+        {"RiderBody3", "Diffuse", {0.2f, 0.7f, 0.25f, 1.0f}, nullptr},    {"RiderBody4", "Diffuse", {0.9f, 0.75f, 0.15f, 1.0f}, nullptr},
+        {"RiderBody5", "Diffuse", {0.55f, 0.2f, 0.7f, 1.0f}, nullptr},    {"RiderBody6", "Diffuse", {0.15f, 0.15f, 0.15f, 1.0f}, nullptr},
+        {"RiderAccent1", "Diffuse", {0.95f, 0.95f, 0.95f, 1.0f}, nullptr}, {"RiderAccent2", "Diffuse", {0.1f, 0.1f, 0.1f, 1.0f}, nullptr},
+        {"RiderAccent3", "Diffuse", {1.0f, 0.5f, 0.0f, 1.0f}, nullptr},   {"RiderAccent4", "Diffuse", {0.0f, 0.8f, 0.8f, 1.0f}, nullptr},
+        {"RiderAccent5", "Diffuse", {1.0f, 0.3f, 0.6f, 1.0f}, nullptr},   {"RiderAccent6", "Diffuse", {0.5f, 1.0f, 0.2f, 1.0f}, nullptr},
+        {"RiderAccent7", "Diffuse", {0.3f, 0.2f, 0.1f, 1.0f}, nullptr},   {"RiderAccent8", "Diffuse", {0.6f, 0.6f, 0.65f, 1.0f}, nullptr},
+        {"RiderAccent9", "Diffuse", {0.0f, 0.2f, 0.5f, 1.0f}, nullptr},   {"RiderAccent10", "Diffuse", {0.8f, 0.0f, 0.1f, 1.0f}, nullptr},
     };
     return recipes;
 }
@@ -2535,7 +2653,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     const MeshAssets meshes(made);
     const TextureAssets textures(made);
     const SpriteAssets sprites(made, textures);
-    const MaterialAssets materials(made, shaders, textures);
+    const MaterialAssets materials(made, shaders, textures, options.game);
     const SpriteMaterial spriteMaterial(made, shaders);
     BuiltinFontAssets font;
     if (!font.Make(made, shaders, error))

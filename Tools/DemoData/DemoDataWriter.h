@@ -98,7 +98,8 @@ struct DemoPhysics2D
 // string, or a reference to nothing or to the game object of a node of the same table.
 struct DemoScriptField
 {
-    enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial, kAudioClip, kPhysicMaterial, kBuiltinFont };
+    enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial, kAudioClip, kPhysicMaterial, kBuiltinFont,
+                kNodeAudioSource, kMesh };
     Kind kind = kFloat;
     float number = 0.0f;
     int integer = 0;
@@ -118,6 +119,9 @@ struct DemoScriptField
     static DemoScriptField PhysicMaterialNamed(const char* name);
     // The built-in font "Arial.ttf" (none in a level written without it).
     static DemoScriptField BuiltinFont();
+    // The audio source of a node (none when it has none); a demo mesh by recipe name.
+    static DemoScriptField AudioSourceOf(int node);
+    static DemoScriptField MeshNamed(const char* name);
 };
 
 // A camera of a demo level, clearing (with the solid-colour clear flags) to its background.
@@ -290,6 +294,9 @@ struct DemoSceneNode
     // An audio source looping the demo clip of that name from the start, at 3D distances from a
     // minimum of one unit; null for none.
     const char* audioSource = nullptr;
+    // Whether that source loops and starts by itself (a script may start it instead).
+    bool audioLoop = true;
+    bool audioPlayOnAwake = true;
     // The assembly of the script class; null for the game's (DemoDataOptions::scriptAssembly).
     const char* scriptAssembly = nullptr;
     // Further behaviours of the game's assembly on the same object, with their stored fields.
@@ -322,6 +329,9 @@ struct DemoMaterialRecipe
     const char* texture;
 };
 const std::vector<DemoMaterialRecipe>& GetDemoMaterialRecipes();
+// The game's rider dress: six body and ten accent materials ("RiderBody1".., "RiderAccent1"..),
+// stored after the demo's and listed in the project's resources by name.
+const std::vector<DemoMaterialRecipe>& GetGameRiderDressRecipes();
 
 // The levels' main camera (perspective, clearing to a blue background, seeing every layer but the
 // touch controls' and the HUD's), the first level's directional light's colour and intensity, and the levels'
@@ -349,6 +359,8 @@ extern const float kDemoAmbientLight[4];
 const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes();
 // Where the rider's clips find the front body bone, from the rider's root.
 inline const char* const kDemoRiderFrontBonePath = "Body/Body Front Bone";
+// Where the game's rider clips find the upper-body bone, from the rider figure.
+inline const char* const kGameRiderUpperBodyPath = "RiderBodySkin/RiderSpine";
 
 // The demo's localisation table, a comma-separated text asset in the project's resources under
 // "localization": a header row naming the languages, then a key and its text in each of them.

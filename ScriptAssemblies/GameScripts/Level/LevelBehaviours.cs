@@ -2,9 +2,6 @@ using OrbelEngine;
 
 // Small behaviours of the level and menu scenes; they do their work once their scenes exist.
 
-// Dresses the rider with the body and accent the player chose.
-public class LevelSelection : MonoBehaviour {}
-
 
 // Starts the level-finish sequence when the rider state allows it; enabled by the finish zone
 // once the rider enters it, it checks every frame from then on.
@@ -56,21 +53,6 @@ public class FinishZoneRelay : MonoBehaviour
     }
 }
 
-// Switches the level panel's page.
-public class LevelPanelPageButton : MonoBehaviour {}
-
-// Fixes the frame rate and lowers the resolution on two device generations.
-public class StartupSettings : MonoBehaviour {}
-
-// Queries the platform.
-public class PlatformCheck : MonoBehaviour {}
-
-// Cross-fades a menu backdrop as a scroll view moves.
-public class ScrollPageBackdrop : MonoBehaviour {}
-
-// Shows how many goal marks of a world are earned.
-public class CompletionCounter : MonoBehaviour {}
-
 // The detail card of one level in the level-select screen.
 public class LevelPanel : MonoBehaviour
 {
@@ -86,17 +68,3 @@ public class ButtonMaterialFader : MonoBehaviour {}
 // Shows the frame rate.
 public class FrameRateDisplay : MonoBehaviour {}
 
-// Resumes and loads the scene to return to.
-public class ResumeAndLoadButton : MonoBehaviour {}
-
-// Loads a scene when clicked.
-public class SceneLoadButton : MonoBehaviour {}
-
-// The side-view camera of a run.
-public class FollowCamera : MonoBehaviour
-{
-    public void SnapToTarget() {}
-}
-
-// A camera that keeps a fixed horizontal offset and depth and corrects only the height.
-public class SimpleFollowCamera : MonoBehaviour {}

@@ -13,11 +13,14 @@ public static class LevelObjectNames
     public const string RiderHead = "RiderHead";
     public const string RiderTorso = "RiderTorso";
     public const string MainCamera = "Main Camera";
-    // The rider figure's clips: the base pose, the launch, the ride-off and the finish.
+    // The rider figure's clips: the base pose, the launch, the ride-off, the finish, the lean
+    // strip of 62 poses and the trick pose.
     public const string IdleClip = "Idle";
     public const string LaunchClip = "Launch";
     public const string RideOffClip = "RideOff";
     public const string FinishClip = "Finish";
+    public const string LeanClip = "RideLean";
+    public const string TrickClip = "TrickPose";
 
     // The level's surfaces.
     public const string Ground = "Ground";

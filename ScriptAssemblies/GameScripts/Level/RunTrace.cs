@@ -65,4 +65,11 @@ public static class RunTrace
         if (enabled && Time.frameCount % kPositionInterval == 0)
             Line("rider at x " + Number(x));
     }
+
+    // Called every frame by the follow camera; logs on every 100th.
+    public static void CameraAt(float x)
+    {
+        if (enabled && Time.frameCount % kPositionInterval == 0)
+            Line("camera at x " + Number(x));
+    }
 }

@@ -229,7 +229,7 @@ public class RiderPhysics : MonoBehaviour
 
     void StepPhysics()
     {
-        if (!state.riding && controls.pedal && !riderAnimation.blendBusy)
+        if (!state.riding && controls.pedal && !riderAnimation.trickPosePlaying)
             StartRide();
         if (!state.stopped)
             UpdateSteering();
@@ -471,8 +471,8 @@ public class RiderPhysics : MonoBehaviour
         state.ResetState();
         scoreKeeper.ResetRun();
         trickAnimator.ResetTricks();
-        rideSound.finishSoundPlayed = false;
-        rideSound.stopSoundPlayed = false;
+        rideSound.finishPlayed = false;
+        rideSound.crashPlayed = false;
         m_Body.isKinematic = false;
         m_Body.angularVelocity = Vector3.zero;
         m_Body.velocity = Vector3.zero;

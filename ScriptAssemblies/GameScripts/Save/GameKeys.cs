@@ -25,6 +25,11 @@ public static class GameKeys
     // Settings written by the settings screen.
     public const string PlatformRidingKey = "Settings.PlatformRiding";
     public const string RiderAssistKey = "Settings.RiderAssist";
+    // The rider's body (1 to 6) and accent (1 to 10) chosen on the settings screen.
+    public const string BodyChoiceKey = "Settings.Body";
+    public const string AccentChoiceKey = "Settings.Accent";
+    // 1 once the main menu was left for a scene (until then it highlights one of its buttons).
+    public const string MenuStartedKey = "Menu.StartedOnce";
 
     // The crashes so far, the all-levels-done flag, the distinct levels finished toward it and
     // each level's counted flag.

@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""What a player of the game's Level01 sees and hears, read back from the player's screenshots and WAV.
+
+check_ride_media.py rider SHOT: prints the number of the rider's pixels (its body's red: red at 120 or
+above and more than twice green and blue) and their centre, "COUNT X Y" (x from the left, y from the
+top; "0 -1 -1" when there are none).
+
+check_ride_media.py loudness WAV FPS FIRST LAST: prints the loudness (root mean square of the 16-bit
+samples of all channels) of each frame from FIRST to LAST (included) of a run at FPS frames a second,
+one number a line, rounded to a tenth."""
+import array
+import math
+import sys
+import wave
+
+from check_png import read_png
+
+
+def rider_pixels(path):
+    width, height, rows = read_png(path)
+    count, sum_x, sum_y = 0, 0, 0
+    for y in range(height):
+        row = rows[y]
+        for x in range(width):
+            r, g, b = row[x * 4], row[x * 4 + 1], row[x * 4 + 2]
+            if r >= 120 and r > 2 * g and r > 2 * b:
+                count += 1
+                sum_x += x
+                sum_y += y
+    if count == 0:
+        return "0 -1 -1"
+    return "%d %d %d" % (count, sum_x // count, sum_y // count)
+
+
+def loudness(path, fps, first, last):
+    with wave.open(path) as wav:
+        if wav.getsampwidth() != 2:
+            raise ValueError("not a 16-bit WAV")
+        rate, channels = wav.getframerate(), wav.getnchannels()
+        samples = array.array("h", wav.readframes(wav.getnframes()))
+    lines = []
+    for frame in range(first, last + 1):
+        begin = (frame * rate // fps) * channels
+        end = ((frame + 1) * rate // fps) * channels
+        part = samples[begin:end]
+        lines.append("%.1f" % (math.sqrt(sum(s * s for s in part) / len(part)) if len(part) else 0.0))
+    return "\n".join(lines)
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "rider":
+        print(rider_pixels(sys.argv[2]))
+        return 0
+    if len(sys.argv) == 6 and sys.argv[1] == "loudness":
+        print(loudness(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])))
+        return 0
+    print(__doc__)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())
