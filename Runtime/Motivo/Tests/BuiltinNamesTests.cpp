@@ -1,6 +1,8 @@
 #include "Motivo/Names/BuiltinNames.h"
 #include "Motivo/Values/FloatDamper.h"
 
+#include "MotivoTestMath.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,22 +13,7 @@
 #include <vector>
 
 using namespace motivo;
-
-namespace
-{
-// The checksum bit by bit from its definition (reflected polynomial 0xEDB88320).
-uint32_t NameChecksum(const char* text)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (const char* p = text; *p; ++p)
-    {
-        crc ^= uint8_t(*p);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
-} // namespace
+using motivo_test::NameChecksum;
 
 TEST(BuiltinNames, IndexesNameTheirChecksums)
 {
