@@ -33,7 +33,6 @@ struct ConstantTransferContext
 template<class T> const char* RecordTypeName();
 #define MOTIVO_RECORD_TYPE_NAME(T) \
     template<> const char* RecordTypeName<T>() { return #T; }
-MOTIVO_RECORD_TYPE_NAME(ControllerConstant)
 MOTIVO_RECORD_TYPE_NAME(LayerConstant)
 MOTIVO_RECORD_TYPE_NAME(SkeletonMask)
 MOTIVO_RECORD_TYPE_NAME(SkeletonMaskElement)
