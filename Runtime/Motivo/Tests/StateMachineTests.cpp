@@ -357,3 +357,62 @@ TEST(StateMachineStepping, SpeedSignAndDegenerateDurations)
         EXPECT_FALSE(std::isnan(m.output->m_BlendFactor));
     }
 }
+
+TEST(StateMachineStepping, MotionSetsOfSynchronizedLayersBlendTheDuration)
+{
+    // Motion set 0 plays a clip of length 1, set 1 (a synchronized layer) one of length 3
+    // or nothing. The later set's weight takes that share of the duration from the earlier.
+    struct Case
+    {
+        const char* what;
+        float layerWeight;
+        bool layerHasMotion;
+        float duration;
+    };
+    const Case cases[] = {
+        {"layer weight 0", 0.0f, true, 1.0f},
+        {"layer weight 1", 1.0f, true, 3.0f},
+        {"layer weight 0.5", 0.5f, true, 2.0f},
+        {"layer without motion", 1.0f, false, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Machine m;
+        const float lengths[] = {1.0f, 3.0f};
+        for (float length : lengths)
+        {
+            m.clips.push_back(CreateClipMuscleConstant(m.allocator));
+            m.clips.back()->m_StopTime = length;
+        }
+        const BlendTreeConstant* trees[] = {CreateSingleClipBlendTree(7, m.allocator),
+                                            c.layerHasMotion ? CreateSingleClipBlendTree(8, m.allocator) : nullptr};
+        StateConstant* state = CreateStateConstant(nullptr, 0, 1, 1001, 0, 1.0f, 0.0f, true, true, false, trees, 2, m.allocator);
+        ASSERT_NE(state, nullptr);
+        state->m_LeafInfoArray[1].m_IndexOffset = 1;
+        const StateConstant* states[] = {state};
+        m.machine = CreateStateMachineConstant(states, 1, 0, nullptr, 0, 2, m.allocator);
+        m.set.m_ClipCount = 2;
+        m.set.m_ClipArray = CreateAnimationSetClips(m.allocator, 2, 4);
+        m.set.m_ClipArray[0].m_Clip = m.clips[0];
+        m.set.m_ClipArray[1].m_Clip = m.clips[1];
+        m.memory = CreateStateMachineMemory(*m.machine, m.allocator);
+        m.workspace = CreateStateMachineWorkspace(*m.machine, 2, m.allocator);
+        m.output = CreateStateMachineOutput(*m.machine, 2, m.allocator);
+        const float weights[] = {1.0f, c.layerWeight};
+        StateMachineInput input;
+        input.m_DeltaTime = 0.3f;
+        input.m_Values = m.values;
+        input.m_MotionSetWeights = weights;
+        input.m_GotoStateInfo = &m.request;
+        EvaluateStateMachine(*m.machine, input, *m.output, *m.memory, *m.workspace, *m.constant, m.set);
+        EXPECT_NEAR(m.output->m_CurrentState.m_StateTime, 0.3f / c.duration, 1e-5f);
+        const MotionSetLeaves& base = m.output->m_CurrentState.m_MotionSets[0];
+        const MotionSetLeaves& layer = m.output->m_CurrentState.m_MotionSets[1];
+        ASSERT_EQ(base.m_LeafCount, 1u);
+        EXPECT_EQ(base.m_ClipIndexArray[0], 0);
+        ASSERT_EQ(layer.m_LeafCount, c.layerHasMotion ? 1u : 0u);
+        if (c.layerHasMotion)
+            EXPECT_EQ(layer.m_ClipIndexArray[0], 1);
+    }
+}
