@@ -6,6 +6,7 @@
 #include "Motivo/Memory/Allocator.h"
 #include "Motivo/Values/ValueArray.h"
 
+#include "Foundation/Logging/LogAssert.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "Transfer/Transfer.h"
 
@@ -587,5 +588,16 @@ void RegisterControllerConstantFieldRenames()
     RegisterFieldNameConversion("ControllerConstant", "m_HumanLayerCount", "m_LayerCount");
     RegisterFieldNameConversion("ControllerConstant", "m_HumanLayerArray", "m_LayerArray");
     RegisterFieldNameConversion("StateConstant", "m_ID", "m_PathID");
+}
+bool AcceptReadControllerConstant(ControllerConstantField& field, const char* assetName)
+{
+    if (!*field.constant)
+        return false;
+    const char* failed = field.readError ? field.readError : ValidateControllerConstant(**field.constant);
+    if (!failed)
+        return true;
+    ErrorStringMsg("Animator controller '%s' is not used: its field %s does not hold.", assetName ? assetName : "", failed);
+    *field.constant = nullptr;
+    return false;
 }
 } // namespace motivo

@@ -31,6 +31,11 @@ struct ControllerConstantField
 // field that does not.
 const char* ValidateControllerConstant(const ControllerConstant& constant);
 
+// After reading a controller asset's constant: keeps it when it was read whole and holds,
+// else drops it (the pointer becomes null, so its animators stay unbound as with none) with
+// one error naming the asset and the field. The records stay in the allocator's blocks.
+bool AcceptReadControllerConstant(ControllerConstantField& field, const char* assetName);
+
 // "m_HumanLayerCount" and "m_HumanLayerArray" of "ControllerConstant", "m_ID" of
 // "StateConstant": the names older data stores the layer array and the state's path ID under.
 void RegisterControllerConstantFieldRenames();

@@ -424,6 +424,41 @@ TEST(ControllerConstantFormat, ValidationNamesTheFailingField)
     }
 }
 
+TEST(ControllerConstantFormat, AFailingConstantIsDroppedWithOneError)
+{
+    struct Case
+    {
+        const char* what;
+        bool breakIndex;
+        const char* readError;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"sound constant", false, nullptr, true},
+        {"index out of range", true, nullptr, false},
+        {"read short", false, "m_LeafInfoArray", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ConstantBuilder builder;
+        ControllerConstant* constant = builder.Controller();
+        if (c.breakIndex)
+            constant->m_StateMachineArray[0]->m_DefaultState = 2;
+        ControllerConstantField field{&constant, &builder.allocator};
+        field.readError = c.readError;
+        LogCapture log;
+        EXPECT_EQ(AcceptReadControllerConstant(field, "Hero.controller"), c.kept);
+        EXPECT_EQ(constant != nullptr, c.kept);
+        ASSERT_EQ(log.Count(), c.kept ? 0u : 1u);
+        if (!c.kept)
+        {
+            EXPECT_NE(log.Message(0).find("Hero.controller"), std::string::npos) << log.Message(0);
+            EXPECT_NE(log.Message(0).find(c.breakIndex ? "m_DefaultState" : c.readError), std::string::npos) << log.Message(0);
+        }
+    }
+}
+
 TEST(ControllerConstantFormat, OlderFieldNamesAreRegistered)
 {
     RegisterControllerConstantFieldRenames();
