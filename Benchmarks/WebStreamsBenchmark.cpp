@@ -4,7 +4,7 @@
 // one call. Both report unpacked bytes per second. Then the engine's CRC-32 beside zlib's over
 // 1 MB.
 #include "WebFileWriter/WebFileWriter.h"
-#include "WebStreams/Crc32.h"
+#include "Foundation/Utilities/Crc32.h"
 #include "WebStreams/FileStream.h"
 #include "WebStreams/WebFileHeader.h"
 

@@ -7,7 +7,7 @@
 #include "Player/PreloadManager.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "WebStreams/Caching/Cache.h"
-#include "WebStreams/Crc32.h"
+#include "Foundation/Utilities/Crc32.h"
 #include "WebStreams/WebStreamLoader.h"
 
 #include "Foundation/Files/DirectoryUtilities.h"

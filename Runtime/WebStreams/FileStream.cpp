@@ -3,7 +3,7 @@
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"
 #include "Foundation/Utilities/RuntimeInitialize.h"
-#include "WebStreams/Crc32.h"
+#include "Foundation/Utilities/Crc32.h"
 #include "WebStreams/WebFileHeader.h"
 
 #include <lzma.h>

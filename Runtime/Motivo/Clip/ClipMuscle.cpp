@@ -2,11 +2,22 @@
 
 #include "Motivo/Memory/ChainedAllocator.h"
 
+#include "Serialization/Blob/BlobWriter.h"
 #include "Transfer/Transfer.h"
 
 #include <cstring>
 #include <new>
 #include <type_traits>
+
+// Records without links go into a blob copy as their bytes.
+template<> struct BlobPlainValue<motivo::HumanPose>
+{
+    static constexpr bool value = true;
+};
+template<> struct BlobPlainValue<motivo::ValueDelta>
+{
+    static constexpr bool value = true;
+};
 
 namespace motivo
 {
@@ -179,14 +190,6 @@ template<class TransferFunction> void ValueDelta::Transfer(TransferFunction& tra
     TRANSFER(m_Stop);
 }
 
-template<class TransferFunction> void ValueConstant::Transfer(TransferFunction& transfer)
-{
-    TRANSFER(m_ID);
-    TRANSFER(m_TypeID);
-    TRANSFER(m_Type);
-    TRANSFER(m_Index);
-}
-
 ClipMuscleConstant::ClipMuscleConstant()
 {
     for (int32_t& index : m_IndexArray)
@@ -259,6 +262,63 @@ template void ClipMuscleConstant::Transfer(BinaryWriteTransfer&, memory::Allocat
 template void ClipMuscleConstant::Transfer(BinaryReadTransfer&, memory::Allocator&);
 template void ClipMuscleConstant::Transfer(ReferenceRemapTransfer&, memory::Allocator&);
 template void ClipMuscleConstant::Transfer(TypeTreeBuilder&, memory::Allocator&);
+
+void StreamedClip::Transfer(BlobWriter& writer)
+{
+    writer.Transfer(dataSize, "dataSize");
+    writer.TransferArray(data, dataSize, "data");
+    writer.Transfer(curveCount, "curveCount");
+}
+
+void DenseClip::Transfer(BlobWriter& writer)
+{
+    writer.Transfer(m_FrameCount, "m_FrameCount");
+    writer.Transfer(m_CurveCount, "m_CurveCount");
+    writer.Transfer(m_SampleRate, "m_SampleRate");
+    writer.Transfer(m_BeginTime, "m_BeginTime");
+    writer.Transfer(m_SampleArraySize, "m_SampleArraySize");
+    writer.TransferArray(m_SampleArray, m_SampleArraySize, "m_SampleArray");
+}
+
+void ConstantClip::Transfer(BlobWriter& writer)
+{
+    writer.Transfer(dataSize, "dataSize");
+    writer.TransferArray(data, dataSize, "data");
+}
+
+void Clip::Transfer(BlobWriter& writer)
+{
+    writer.Transfer(m_StreamedClip, "m_StreamedClip");
+    writer.Transfer(m_DenseClip, "m_DenseClip");
+    writer.Transfer(m_ConstantClip, "m_ConstantClip");
+    writer.Transfer(m_Binding, "m_Binding");
+}
+
+void ClipMuscleConstant::Transfer(BlobWriter& writer)
+{
+    writer.Transfer(m_DeltaPose, "m_DeltaPose");
+    writer.Transfer(m_StartX, "m_StartX");
+    writer.Transfer(m_LeftFootStartX, "m_LeftFootStartX");
+    writer.Transfer(m_RightFootStartX, "m_RightFootStartX");
+    writer.Transfer(m_MotionStartX, "m_MotionStartX");
+    writer.Transfer(m_MotionStopX, "m_MotionStopX");
+    writer.Transfer(m_AverageSpeed, "m_AverageSpeed");
+    writer.Transfer(m_Clip, "m_Clip");
+    writer.Transfer(m_StartTime, "m_StartTime");
+    writer.Transfer(m_StopTime, "m_StopTime");
+    writer.Transfer(m_OrientationOffsetY, "m_OrientationOffsetY");
+    writer.Transfer(m_Level, "m_Level");
+    writer.Transfer(m_CycleOffset, "m_CycleOffset");
+    writer.Transfer(m_AverageAngularSpeed, "m_AverageAngularSpeed");
+    for (int32_t& index : m_IndexArray)
+        writer.Transfer(index, "data");
+    writer.Transfer(m_ValueArrayDeltaCount, "m_ValueArrayDeltaCount");
+    writer.TransferArray(m_ValueArrayDelta, m_ValueArrayDeltaCount, "m_ValueArrayDelta");
+    bool* options[] = {&m_Mirror, &m_LoopTime, &m_LoopBlend, &m_LoopBlendOrientation, &m_LoopBlendPositionY, &m_LoopBlendPositionXZ,
+                       &m_KeepOriginalOrientation, &m_KeepOriginalPositionY, &m_KeepOriginalPositionXZ, &m_HeightFromFeet};
+    for (bool* option : options)
+        writer.Transfer(*option, "option");
+}
 
 ClipMuscleConstant* CreateClipMuscleConstant(memory::Allocator& allocator)
 {

@@ -6,8 +6,11 @@
 
 #include "Motivo/Math/xform.h"
 #include "Motivo/OffsetPtr.h"
+#include "Motivo/Values/ValueArray.h"
 
 #include <cstdint>
+
+class BlobWriter;
 
 namespace motivo
 {
@@ -71,30 +74,15 @@ struct ValueDelta
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
-struct ValueConstant
-{
-    uint32_t m_ID = 0;
-    uint32_t m_TypeID = 0;
-    uint32_t m_Type = 10;
-    uint32_t m_Index = 0;
-
-    static const char* GetTypeString() { return "ValueConstant"; }
-    template<class TransferFunction> void Transfer(TransferFunction& transfer);
-};
-
-struct ValueArrayConstant
-{
-    uint32_t m_Count = 0;
-    OffsetPtr<ValueConstant> m_ValueArray;
-};
-
 // Key frames of cubic segments, as words: time, key count, then per key the curve index and
-// the coefficients c3, c2, c1, c0.
+// the four coefficients from the cubic one down to the constant one.
 struct StreamedClip
 {
     uint32_t dataSize = 0;
     OffsetPtr<uint32_t> data;
     uint32_t curveCount = 0;
+
+    void Transfer(BlobWriter& writer);
 };
 
 // m_FrameCount frames of m_CurveCount floats, sampled m_SampleRate times a second from
@@ -107,12 +95,16 @@ struct DenseClip
     float m_BeginTime = 0.0f;
     uint32_t m_SampleArraySize = 0;
     OffsetPtr<float> m_SampleArray;
+
+    void Transfer(BlobWriter& writer);
 };
 
 struct ConstantClip
 {
     uint32_t dataSize = 0;
     OffsetPtr<float> data;
+
+    void Transfer(BlobWriter& writer);
 };
 
 // Curves are numbered streamed first, then dense, then constant.
@@ -122,6 +114,8 @@ struct Clip
     DenseClip m_DenseClip;
     ConstantClip m_ConstantClip;
     OffsetPtr<ValueArrayConstant> m_Binding;
+
+    void Transfer(BlobWriter& writer);
 };
 
 struct ClipMuscleConstant
@@ -164,6 +158,8 @@ struct ClipMuscleConstant
     // that does not fit leaves it empty. Fixed arrays take at most their capacity, and what a
     // stored count holds beyond it is read and dropped.
     template<class TransferFunction> void Transfer(TransferFunction& transfer, memory::Allocator& allocator);
+    // The layout of a position-independent copy (CopyBlob).
+    void Transfer(BlobWriter& writer);
 };
 
 // The record whose transfer gives an owner's muscle clip to a transfer as one field, with the

@@ -8,76 +8,91 @@ namespace motivo
 {
 namespace memory
 {
-ChainedAllocator::ChainedAllocator(size_t defaultBlockSize, MemoryLabel label)
-    : m_DefaultBlockSize(defaultBlockSize), m_Label(label)
-{
-}
+// ---- ChainedAllocator
 
 ChainedAllocator::~ChainedAllocator()
 {
     Reset();
 }
 
+ChainedAllocator::BlockHeader* ChainedAllocator::NewBlock(size_t capacity)
+{
+    if (capacity > SIZE_MAX - kBlockOverhead)
+        return nullptr;
+    void* memory = MallocWithLabel(capacity + kBlockOverhead, 16, kMemAnimation, kAllocateOptionNone, __FILE__, __LINE__);
+    if (!memory)
+        return nullptr;
+    BlockHeader* block = static_cast<BlockHeader*>(memory);
+    block->next = nullptr;
+    block->dataStart = reinterpret_cast<char*>(AlignAddress(reinterpret_cast<uintptr_t>(block + 1), 16));
+    block->capacity = capacity;
+    return block;
+}
+
+void ChainedAllocator::Chain(BlockHeader* block)
+{
+    if (m_Current)
+        m_Current->next = block;
+    else
+        m_Head = block;
+    m_Current = block;
+    m_Cursor = block->dataStart;
+}
+
 void ChainedAllocator::AddBlock(size_t size)
 {
-    if (size == 0 || size > SIZE_MAX - sizeof(Block))
+    if (size == 0)
         return;
-    Block* block = static_cast<Block*>(ORBEL_MALLOC(m_Label, sizeof(Block) + size));
-    if (!block)
-        return;
-    block->previous = m_Current;
-    block->size = size;
-    m_Current = block;
-    m_Cursor = BlockData(block);
-    m_End = m_Cursor + size;
+    if (BlockHeader* block = NewBlock(size))
+        Chain(block);
 }
 
 void* ChainedAllocator::Allocate(size_t size, size_t alignment)
 {
-    if (size == 0)
+    if (!IsPowerOfTwoAlignment(alignment) || size > SIZE_MAX - kBlockOverhead - alignment)
         return nullptr;
-    if (alignment == 0)
-        alignment = 1;
-    for (int attempt = 0; attempt < 2; ++attempt)
+    if (!m_Head)
     {
-        if (m_Cursor)
-        {
-            const uintptr_t at = (reinterpret_cast<uintptr_t>(m_Cursor) + alignment - 1) & ~uintptr_t(alignment - 1);
-            const uintptr_t end = reinterpret_cast<uintptr_t>(m_End);
-            if (at <= end && size <= end - at)
-            {
-                m_Cursor = reinterpret_cast<char*>(at + size);
-                return reinterpret_cast<void*>(at);
-            }
-        }
-        if (attempt == 0)
-        {
-            // Room for the alignment padding too: blocks are 16-aligned, so only larger
-            // alignments need more.
-            const size_t padding = alignment > 16 ? alignment : 0;
-            if (size > SIZE_MAX - padding)
-                return nullptr;
-            AddBlock(size + padding > m_DefaultBlockSize ? size + padding : m_DefaultBlockSize);
-        }
+        BlockHeader* first = NewBlock(m_BlockSize);
+        if (!first)
+            return nullptr;
+        Chain(first);
     }
-    return nullptr;
+    const uintptr_t end = reinterpret_cast<uintptr_t>(m_Current->dataStart) + m_Current->capacity;
+    const uintptr_t aligned = AlignAddress(reinterpret_cast<uintptr_t>(m_Cursor), alignment);
+    if (aligned > end || size > end - aligned)
+    {
+        // Data starts 16-aligned, so a larger alignment needs its gap inside the new block.
+        size_t capacity = alignment > 16 ? size + alignment - 1 : size;
+        if (capacity < m_BlockSize)
+            capacity = m_BlockSize;
+        BlockHeader* block = NewBlock(capacity);
+        if (!block)
+            return nullptr;
+        Chain(block);
+    }
+    const uintptr_t result = AlignAddress(reinterpret_cast<uintptr_t>(m_Cursor), alignment);
+    m_Cursor = reinterpret_cast<char*>(result + size);
+    return reinterpret_cast<void*>(result);
 }
 
 void ChainedAllocator::Reset()
 {
-    while (m_Current)
+    BlockHeader* block = m_Head;
+    while (block)
     {
-        Block* previous = m_Current->previous;
-        ORBEL_FREE(m_Label, m_Current);
-        m_Current = previous;
+        BlockHeader* next = block->next;
+        FreeWithLabel(block, kMemAnimation);
+        block = next;
     }
-    m_Cursor = m_End = nullptr;
+    m_Head = m_Current = nullptr;
+    m_Cursor = nullptr;
 }
 
 int ChainedAllocator::GetBlockCount() const
 {
     int count = 0;
-    for (const Block* block = m_Current; block; block = block->previous)
+    for (const BlockHeader* block = m_Head; block; block = block->next)
         ++count;
     return count;
 }

@@ -1,57 +1,53 @@
 #pragma once
 
-#include "Foundation/Memory/MemoryLabels.h"
-
-#include <cstddef>
+#include "Motivo/Memory/Allocator.h"
 
 namespace motivo
 {
 namespace memory
 {
-// What the animator runtime allocates its position-independent records from.
-class Allocator
-{
-public:
-    virtual ~Allocator() = default;
-    virtual void* Allocate(size_t size, size_t alignment) = 0;
-    virtual void Deallocate(void* p) = 0;
-};
-
-// Hands out memory by bumping a cursor inside a chain of blocks; single blocks are never given
-// back, only the whole chain (Reset). Each block starts with a pointer-sized header: the link to
-// the previous block and the block's usable size.
+// Hands out memory by bumping a cursor inside a chain of blocks; single allocations are never
+// given back, only the whole chain (Reset). Every block is one heap allocation under the
+// animation label, 16-aligned, made of a header of three pointer-sized words (next block, data
+// start, capacity) and the data, which starts at the first 16-aligned address after the header.
 class ChainedAllocator : public Allocator
 {
 public:
-    explicit ChainedAllocator(size_t defaultBlockSize, MemoryLabel label = kMemAnimation);
+    explicit ChainedAllocator(size_t blockSize) : m_BlockSize(blockSize) {}
     ~ChainedAllocator() override;
     ChainedAllocator(const ChainedAllocator&) = delete;
     ChainedAllocator& operator=(const ChainedAllocator&) = delete;
 
-    // Appends a block of at least size usable bytes; allocations go there next.
+    // Makes room for size bytes about to be read: a block of that capacity is chained and
+    // allocations continue there. 0 does nothing; when the heap refuses, nothing changes.
     void AddBlock(size_t size);
-    // Null for a size of 0 or when the memory manager gives nothing.
+    // Null only when the heap refuses a new block (or the size overflows); the allocator is
+    // then unchanged. A request larger than the block size gets a block of its own size.
     void* Allocate(size_t size, size_t alignment) override;
     void Deallocate(void*) override {}
-    // Frees every block.
+    // Frees every block; the block size stays.
     void Reset();
 
     int GetBlockCount() const;
-    size_t GetDefaultBlockSize() const { return m_DefaultBlockSize; }
+    size_t GetBlockSize() const { return m_BlockSize; }
+
+    struct BlockHeader
+    {
+        BlockHeader* next;
+        char* dataStart;
+        size_t capacity;
+    };
+    // Bytes a block takes beyond its capacity: the header and the worst gap to 16-alignment.
+    static constexpr size_t kBlockOverhead = sizeof(BlockHeader) + 15;
 
 private:
-    struct Block
-    {
-        Block* previous;
-        size_t size;
-    };
-    static char* BlockData(Block* block) { return reinterpret_cast<char*>(block + 1); }
+    BlockHeader* NewBlock(size_t capacity);
+    void Chain(BlockHeader* block);
 
-    size_t m_DefaultBlockSize;
-    MemoryLabel m_Label;
-    Block* m_Current = nullptr;
+    BlockHeader* m_Head = nullptr;
+    BlockHeader* m_Current = nullptr;
     char* m_Cursor = nullptr;
-    char* m_End = nullptr;
+    size_t m_BlockSize;
 };
 } // namespace memory
 } // namespace motivo

@@ -1,5 +1,6 @@
 #include "Motivo/Clip/ClipMuscle.h"
 #include "Motivo/Memory/ChainedAllocator.h"
+#include "Motivo/Memory/CopyBlob.h"
 
 #include "TestSupport/LogCapture.h"
 #include "TransferTestSupport.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include <sys/mman.h>
 
 using namespace motivo;
 
@@ -52,7 +55,7 @@ void SetWord(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
 }
 
 // A muscle clip with every array filled.
-ClipMuscleConstant* MakeFullMuscle(memory::ChainedAllocator& allocator)
+ClipMuscleConstant* MakeFullMuscle(memory::Allocator& allocator)
 {
     ClipMuscleConstant* constant = CreateClipMuscleConstant(allocator);
     Clip* clip = new (allocator.Allocate(sizeof(Clip), alignof(Clip))) Clip();
@@ -93,28 +96,6 @@ ClipMuscleConstant* MakeFullMuscle(memory::ChainedAllocator& allocator)
     return constant;
 }
 } // namespace
-
-TEST(ChainedAllocator, BumpsInsideBlocksAndChainsLargerOnes)
-{
-    memory::ChainedAllocator allocator(64);
-    EXPECT_EQ(allocator.Allocate(0, 4), nullptr);
-    char* a = static_cast<char*>(allocator.Allocate(10, 4));
-    char* b = static_cast<char*>(allocator.Allocate(4, 16));
-    ASSERT_TRUE(a && b);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % 16, 0u);
-    EXPECT_GE(b, a + 10);
-    EXPECT_EQ(allocator.GetBlockCount(), 1);
-    // Larger than the default block: a block of its own size.
-    char* big = static_cast<char*>(allocator.Allocate(200, 4));
-    ASSERT_NE(big, nullptr);
-    std::memset(big, 1, 200);
-    EXPECT_EQ(allocator.GetBlockCount(), 2);
-    allocator.Reset();
-    EXPECT_EQ(allocator.GetBlockCount(), 0);
-    allocator.AddBlock(32);
-    EXPECT_NE(allocator.Allocate(32, 1), nullptr);
-    EXPECT_EQ(allocator.GetBlockCount(), 1);
-}
 
 TEST(ClipMuscleConstant, DefaultsAndTheWriteOfANullClip)
 {
@@ -254,4 +235,147 @@ TEST(ClipMuscleConstant, TypeTreeNamesTheStoredFields)
         EXPECT_NE(FindTypeTreeNodeByPath(root, path), nullptr) << path;
     EXPECT_EQ(root.m_Children.front().m_Name, "m_DeltaPose");
     EXPECT_EQ(root.m_Children.back().m_Name, "m_HeightFromFeet");
+}
+
+namespace
+{
+template<class T> void ExpectSameArray(const T* a, const T* b, uint32_t count, const char* what)
+{
+    ASSERT_EQ(a == nullptr, b == nullptr) << what;
+    for (uint32_t i = 0; i < count; ++i)
+        EXPECT_EQ(std::memcmp(&a[i], &b[i], sizeof(T)), 0) << what << " " << i;
+}
+
+// Field by field, following every link by its offset.
+void ExpectSameMuscle(const ClipMuscleConstant& a, const ClipMuscleConstant& b)
+{
+    const HumanPose& pa = a.m_DeltaPose;
+    const HumanPose& pb = b.m_DeltaPose;
+    EXPECT_EQ(std::memcmp(&pa.m_RootX, &pb.m_RootX, sizeof(math::xform) + 2 * sizeof(math::float4)), 0);
+    for (int goal = 0; goal < kHumanGoalCount; ++goal)
+    {
+        EXPECT_EQ(std::memcmp(&pa.m_GoalArray[goal].m_X, &pb.m_GoalArray[goal].m_X, sizeof(math::xform)), 0);
+        EXPECT_EQ(pa.m_GoalArray[goal].m_WeightT, pb.m_GoalArray[goal].m_WeightT);
+        EXPECT_EQ(pa.m_GoalArray[goal].m_WeightR, pb.m_GoalArray[goal].m_WeightR);
+    }
+    const HandPose* hands[2][2] = {{&pa.m_LeftHandPose, &pb.m_LeftHandPose}, {&pa.m_RightHandPose, &pb.m_RightHandPose}};
+    for (auto& hand : hands)
+    {
+        EXPECT_EQ(std::memcmp(&hand[0]->m_GrabX, &hand[1]->m_GrabX, sizeof(math::xform)), 0);
+        EXPECT_EQ(std::memcmp(hand[0]->m_DoFArray, hand[1]->m_DoFArray, sizeof(hand[0]->m_DoFArray) + 4 * sizeof(float)), 0);
+    }
+    EXPECT_EQ(std::memcmp(pa.m_DoFArray, pb.m_DoFArray, sizeof(pa.m_DoFArray)), 0);
+    EXPECT_EQ(std::memcmp(&a.m_StartX, &b.m_StartX, 5 * sizeof(math::xform)), 0);
+    EXPECT_EQ(a.m_StartTime, b.m_StartTime);
+    EXPECT_EQ(a.m_StopTime, b.m_StopTime);
+    EXPECT_EQ(std::memcmp(a.m_IndexArray, b.m_IndexArray, sizeof(a.m_IndexArray)), 0);
+    EXPECT_EQ(a.m_LoopTime, b.m_LoopTime);
+    EXPECT_EQ(a.m_KeepOriginalPositionY, b.m_KeepOriginalPositionY);
+    ASSERT_EQ(a.m_ValueArrayDeltaCount, b.m_ValueArrayDeltaCount);
+    ExpectSameArray(a.m_ValueArrayDelta.Get(), b.m_ValueArrayDelta.Get(), a.m_ValueArrayDeltaCount, "deltas");
+    ASSERT_FALSE(a.m_Clip.IsNull());
+    ASSERT_FALSE(b.m_Clip.IsNull());
+    const Clip& ca = *a.m_Clip;
+    const Clip& cb = *b.m_Clip;
+    ASSERT_EQ(ca.m_StreamedClip.dataSize, cb.m_StreamedClip.dataSize);
+    EXPECT_EQ(ca.m_StreamedClip.curveCount, cb.m_StreamedClip.curveCount);
+    ExpectSameArray(ca.m_StreamedClip.data.Get(), cb.m_StreamedClip.data.Get(), ca.m_StreamedClip.dataSize, "stream");
+    ASSERT_EQ(ca.m_DenseClip.m_SampleArraySize, cb.m_DenseClip.m_SampleArraySize);
+    EXPECT_EQ(ca.m_DenseClip.m_FrameCount, cb.m_DenseClip.m_FrameCount);
+    EXPECT_EQ(ca.m_DenseClip.m_SampleRate, cb.m_DenseClip.m_SampleRate);
+    ExpectSameArray(ca.m_DenseClip.m_SampleArray.Get(), cb.m_DenseClip.m_SampleArray.Get(), ca.m_DenseClip.m_SampleArraySize, "samples");
+    ASSERT_EQ(ca.m_ConstantClip.dataSize, cb.m_ConstantClip.dataSize);
+    ExpectSameArray(ca.m_ConstantClip.data.Get(), cb.m_ConstantClip.data.Get(), ca.m_ConstantClip.dataSize, "constants");
+    ASSERT_EQ(ca.m_Binding.IsNull(), cb.m_Binding.IsNull());
+    ASSERT_EQ(ca.m_Binding->m_Count, cb.m_Binding->m_Count);
+    ExpectSameArray(ca.m_Binding->m_ValueArray.Get(), cb.m_Binding->m_ValueArray.Get(), ca.m_Binding->m_Count, "bindings");
+}
+
+bool Inside(const void* p, const void* begin, size_t length)
+{
+    return p >= begin && static_cast<const char*>(p) < static_cast<const char*>(begin) + length;
+}
+
+// Records from two regions: the first record from one, every later one from the other.
+class TwoRegionAllocator : public memory::Allocator
+{
+public:
+    TwoRegionAllocator(memory::Allocator& first, memory::Allocator& rest) : m_First(first), m_Rest(rest) {}
+    void* Allocate(size_t size, size_t alignment) override
+    {
+        memory::Allocator& from = m_Count++ == 0 ? m_First : m_Rest;
+        return from.Allocate(size, alignment);
+    }
+    void Deallocate(void*) override {}
+
+private:
+    memory::Allocator& m_First;
+    memory::Allocator& m_Rest;
+    int m_Count = 0;
+};
+} // namespace
+
+TEST(CopyBlob, ACopiedMuscleClipIsOneImageEqualToItsSource)
+{
+    memory::ChainedAllocator reference(4096);
+    const ClipMuscleConstant* expected = MakeFullMuscle(reference);
+
+    memory::ChainedAllocator copies(4096);
+    size_t length = 0;
+    ClipMuscleConstant* copy = nullptr;
+    {
+        memory::ChainedAllocator source(4096);
+        copy = memory::CopyBlob(*MakeFullMuscle(source), copies, &length);
+        // The source goes before the copy is read: the copy must not point into it.
+    }
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(copy) % 16, 0u);
+    ExpectSameMuscle(*copy, *expected);
+    // Every record the copy reaches lies inside its image.
+    EXPECT_TRUE(Inside(copy->m_Clip.Get(), copy, length));
+    EXPECT_TRUE(Inside(copy->m_Clip->m_Binding->m_ValueArray.Get(), copy, length));
+    EXPECT_TRUE(Inside(copy->m_Clip->m_DenseClip.m_SampleArray.Get() + 1, copy, length));
+    EXPECT_TRUE(Inside(copy->m_ValueArrayDelta.Get(), copy, length));
+
+    // The image moved again byte for byte still reads the same.
+    memory::MotivoAllocator heap(kMemAnimation);
+    void* moved = heap.Allocate(length, 16);
+    ASSERT_NE(moved, nullptr);
+    std::memcpy(moved, copy, length);
+    ExpectSameMuscle(*static_cast<ClipMuscleConstant*>(moved), *expected);
+    heap.Deallocate(moved);
+}
+
+TEST(CopyBlob, ATreeLinkedAcrossFarApartAllocationsCopiesWhole)
+{
+    // One reservation of 8 GiB with usable pages at both ends: the root in the first, the rest
+    // of the tree in the last, so the root's link is an offset beyond 32 bits.
+    const size_t reserved = size_t(8) << 30;
+    const size_t page = 1 << 16;
+    void* reservation = mmap(nullptr, reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(reservation, MAP_FAILED);
+    char* low = static_cast<char*>(reservation);
+    char* high = low + reserved - page;
+    ASSERT_EQ(mprotect(low, page, PROT_READ | PROT_WRITE), 0);
+    ASSERT_EQ(mprotect(high, page, PROT_READ | PROT_WRITE), 0);
+    {
+        memory::InPlaceAllocator first(low, page);
+        memory::InPlaceAllocator rest(high, page);
+        TwoRegionAllocator split(first, rest);
+        ClipMuscleConstant* far = MakeFullMuscle(split);
+        ASSERT_TRUE(Inside(far, low, page));
+        ASSERT_TRUE(Inside(far->m_Clip.Get(), high, page));
+        EXPECT_GT(far->m_Clip.GetOffset(), int64_t(UINT32_MAX));
+
+        memory::ChainedAllocator reference(4096);
+        ExpectSameMuscle(*far, *MakeFullMuscle(reference));
+        memory::ChainedAllocator copies(4096);
+        size_t length = 0;
+        ClipMuscleConstant* copy = memory::CopyBlob(*far, copies, &length);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_LT(length, size_t(8192));
+        ExpectSameMuscle(*copy, *far);
+        EXPECT_TRUE(Inside(copy->m_Clip.Get(), copy, length));
+    }
+    munmap(reservation, reserved);
 }

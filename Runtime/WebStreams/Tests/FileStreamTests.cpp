@@ -1,7 +1,7 @@
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/MemoryLabels.h"
 #include "Foundation/Memory/MemoryManager.h"
-#include "WebStreams/Crc32.h"
+#include "Foundation/Utilities/Crc32.h"
 #include "WebStreams/FileStream.h"
 #include "WebFileWriter/WebFileWriter.h"
 

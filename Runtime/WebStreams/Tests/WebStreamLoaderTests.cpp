@@ -2,7 +2,7 @@
 #include "Foundation/Threads/Thread.h"
 #include "TestSupport/LogCapture.h"
 #include "WebFileWriter/WebFileWriter.h"
-#include "WebStreams/Crc32.h"
+#include "Foundation/Utilities/Crc32.h"
 #include "WebStreams/FileStream.h"
 #include "WebStreams/WebStreamLoader.h"
 

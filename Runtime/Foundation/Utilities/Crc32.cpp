@@ -1,4 +1,4 @@
-#include "WebStreams/Crc32.h"
+#include "Foundation/Utilities/Crc32.h"
 
 #include <zlib.h>
 
