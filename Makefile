@@ -12,7 +12,8 @@
 #                   forward and on the light pre-pass path
 # `make check` and `make run` compile batched translation units (BATCH=ON), which makes a full
 # build much faster and an edit's rebuild slower, and their test programs against precompiled
-# test headers (PCH=ON); the developer builds compile file by file.
+# test headers (PCH=ON) and register each test program as one test (see docs/testing.md); the
+# developer builds compile file by file and list every test case.
 # Each step of `make check` and `make run` prints its wall and CPU time ("ci: ..." lines).
 JOBS       ?= $(shell nproc)
 BUILD_DIR  ?= build/debug
@@ -58,13 +59,13 @@ $(ASAN_DIR)/build.ninja: | deps
 
 $(CHECK_DIR)/build.ninja: | deps
 	@$(CONFIGURE) $(SAN_CC) $(CHECK_G) -DCMAKE_BUILD_TYPE=Debug -DORBEL_SANITIZE=ON -DORBEL_BUILD_BENCHMARKS=OFF \
-	  -DORBEL_BATCH=$(BATCH) -DORBEL_PCH=$(PCH)
+	  -DORBEL_BATCH=$(BATCH) -DORBEL_PCH=$(PCH) -DORBEL_WHOLE_TEST_PROGRAMS=ON
 
 # The player's tree also holds the nosan tests and the benchmarks (built, so none stops compiling
 # unseen, but run only by `make bench`), so `make check` and `make run` share its build.
 $(REL_DIR)/build.ninja: | deps
 	@$(CONFIGURE) $(REL_G) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBEL_NOSAN_TESTS_ONLY=ON \
-	  -DORBEL_BUILD_BENCHMARKS=ON -DORBEL_BATCH=$(BATCH) -DORBEL_PCH=$(PCH)
+	  -DORBEL_BUILD_BENCHMARKS=ON -DORBEL_BATCH=$(BATCH) -DORBEL_PCH=$(PCH) -DORBEL_WHOLE_TEST_PROGRAMS=ON
 
 $(BENCH_DIR)/build.ninja: | deps
 	@$(CONFIGURE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBEL_BUILD_TESTS=OFF

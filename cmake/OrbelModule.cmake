@@ -84,6 +84,22 @@ function(orbel_module_tests name)
   endif()
 endfunction()
 
+# The tests of one GoogleTest program. With ORBEL_WHOLE_TEST_PROGRAMS, one test for the whole
+# program, "<prefix>.<suffix>": one process start (and one sanitizer or script runtime start-up)
+# instead of one per case; the program's output names the failing cases, and one case runs alone
+# with the program's --gtest_filter. Without it, one test per case, "<prefix>.<Suite>.<Case>".
+option(ORBEL_WHOLE_TEST_PROGRAMS "Register each test program as one test instead of one test per case" OFF)
+function(orbel_register_test_program target prefix suffix label)
+  if(ORBEL_WHOLE_TEST_PROGRAMS)
+    add_test(NAME "${prefix}.${suffix}" COMMAND ${target} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    set_tests_properties("${prefix}.${suffix}" PROPERTIES LABELS "${label}")
+  else()
+    gtest_discover_tests(${target} TEST_PREFIX "${prefix}." DISCOVERY_MODE PRE_TEST
+                         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+                         PROPERTIES LABELS "${label}")
+  endif()
+endfunction()
+
 function(_orbel_test_program name target label sources depends unbatched)
   if(label STREQUAL "nosan")
     orbel_tests_wanted(_wanted NOSAN)
@@ -102,9 +118,8 @@ function(_orbel_test_program name target label sources depends unbatched)
     ORBEL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/Tests"
     ORBEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
   if(_wanted)
-    gtest_discover_tests(${target} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST
-                         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-                         PROPERTIES LABELS ${label})
+    string(REPLACE "${name}" "" _suffix "${target}")
+    orbel_register_test_program(${target} ${name} ${_suffix} ${label})
   endif()
   if(unbatched)
     orbel_unbatched(${target} ${unbatched})
