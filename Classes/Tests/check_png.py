@@ -81,12 +81,41 @@ def check_region(args):
     return 0 if least <= bright <= most else 1
 
 
+def red_column_groups(rows, width, gap):
+    """The runs of columns holding a red pixel (red at least 100 and over twice its green and its
+    blue), runs closer than gap columns joined: a list of (first, last) columns."""
+    columns = [x for x in range(width)
+               if any(r[x * 4] >= 100 and r[x * 4] > 2 * r[x * 4 + 1] and r[x * 4] > 2 * r[x * 4 + 2] for r in rows)]
+    groups = []
+    for x in columns:
+        if groups and x - groups[-1][1] <= gap:
+            groups[-1][1] = x
+        else:
+            groups.append([x, x])
+    return [tuple(g) for g in groups]
+
+
+def check_red_groups(args):
+    """check_png.py --red-groups SHOT GAP COUNT: the screenshot's red pixels fall into COUNT runs of
+    columns, the runs more than GAP columns apart."""
+    if len(args) < 3:
+        print(check_red_groups.__doc__)
+        return 2
+    gap, count = int(args[1]), int(args[2])
+    width, height, rows = read_png(args[0])
+    groups = red_column_groups(rows, width, gap)
+    print("screenshot %dx%d: red pixels in the columns %s, %d runs wanted" % (width, height, groups, count))
+    return 0 if len(groups) == count else 1
+
+
 def main():
     """check_png.py SHOT GOLDEN [TOLERANCE [SPREAD]]: SHOT matches GOLDEN in size and every pixel's
     channels lie within TOLERANCE (default 2) of the golden's, but for at most the fraction SPREAD
     of the pixels (default 0)."""
     if len(sys.argv) > 1 and sys.argv[1] == "--region":
         return check_region(sys.argv[2:])
+    if len(sys.argv) > 1 and sys.argv[1] == "--red-groups":
+        return check_red_groups(sys.argv[2:])
     if len(sys.argv) < 3:
         print(main.__doc__)
         return 2

@@ -785,7 +785,7 @@ public:
                 behaviours.back()->SetEnabled(false);
             if (transforms.back() != nullptr)
                 for (const DemoMoreScript& more : node.moreScripts)
-                    if (MonoBehaviour* script = AddScript(transforms.back()->GetGameObject(), more.scriptClass, nullptr))
+                    if (MonoBehaviour* script = AddScript(transforms.back()->GetGameObject(), more.scriptClass, more.scriptAssembly))
                         moreScripts.push_back({script, &more.fields});
             if (Transform* transform = transforms.back())
             {
@@ -2321,11 +2321,21 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         add(GameHud("EndPanelShown", hud, 0.0f, 0.0f, nullptr));
         static const char* const kEndButtons[8] = {"EndButton1", "EndButton2", "EndButton3", "EndButton4",
                                                    "EndButton5", "EndButton6", "EndButton7", "EndButton8"};
+        // In a row 110 pixels apart, 100 below the screen's centre once the panel is in (the first
+        // around view point (95, 420)). The retry buttons (1, 4) and the resume button (6) ask the
+        // rider's controls for their action when clicked.
+        int endButtons[8] = {};
         for (int i = 0; i < 8; ++i)
         {
-            DemoSceneNode button = GameHud(kEndButtons[i], end, -280.0f + 80.0f * float(i), -100.0f, "UIButtonTint", TintFields());
+            DemoSceneNode button = GameHud(kEndButtons[i], end, -385.0f + 110.0f * float(i), -100.0f, "UIButtonTint", TintFields());
             button.physics = controlBox;
-            add(std::move(button));
+            const char* action = i == 0 || i == 3 ? "RetryRun" : i == 5 ? "ResumeGame" : nullptr;
+            if (action != nullptr)
+                button.moreScripts = {{"UIButtonSendMessage",
+                                       {DemoScriptField::GameObjectOf(rider), DemoScriptField::String(action), DemoScriptField::Int(0),
+                                        DemoScriptField::Bool(false)},
+                                       kDemoToolkitAssembly}};
+            endButtons[i] = add(std::move(button));
         }
         add({"CameraRollPrompt", -1, {0.0f, -300.0f, 0.0f}, "requestCameraRollPermission"});
 
@@ -2530,6 +2540,12 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
             if (more.scriptClass == std::string("RideSound"))
                 more.fields = sources;
         }
+        // The end buttons' labels, which the level flow's button states switch and colour.
+        static const char* const kEndLabelNames[8] = {"EndButton1Label", "EndButton2Label", "EndButton3Label", "EndButton4Label",
+                                                      "EndButton5Label", "EndButton6Label", "EndButton7Label", "EndButton8Label"};
+        static const char* const kEndLabels[8] = {"Retry", "Skip", "Menu", "Retry", "Next", "Resume", "Levels", "Replay"};
+        for (int i = 0; i < 8; ++i)
+            add(GameHud(kEndLabelNames[i], endButtons[i], 0.0f, 0.0f, "UITextLabel", GameLabelFields(kEndLabels[i], 100, 30)));
         return list;
     }();
     return nodes;

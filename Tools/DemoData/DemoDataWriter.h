@@ -222,12 +222,13 @@ constexpr unsigned kDemoTouchControlsLayer = 8;
 // The layer of the first level's HUD, which only the HUD's own camera draws.
 constexpr unsigned kDemoHudLayer = 9;
 
-// A further behaviour of a game object: its class in the game's assembly and its stored fields
-// in declaration order (all of them, as for the node's own script).
+// A further behaviour of a game object: its class, its stored fields in declaration order (all
+// of them, as for the node's own script) and its assembly (null for the game's).
 struct DemoMoreScript
 {
     const char* scriptClass;
     std::vector<DemoScriptField> fields = {};
+    const char* scriptAssembly = nullptr;
 };
 
 // A text mesh in the built-in font, drawn by a mesh renderer with the font's material: its

@@ -80,6 +80,8 @@ public class RideControls : MonoBehaviour
     bool m_PedalDoubleTap;
     bool m_StickDoubleTap;
     bool m_RestartRequested;
+    // The frame the restart was asked for in.
+    int m_RestartFrame;
     bool m_ControlMode;
     bool m_StickReleased;
     bool m_StickToggleUnlocked;
@@ -160,15 +162,25 @@ public class RideControls : MonoBehaviour
         bool panelOpen = levelFlow != null && levelFlow.panelOpen;
         if ((inputHeld || JustReleased(restartButton)) && !m_RestartRequested && !Finished && !panelOpen)
         {
-            m_RestartRequested = true;
+            RequestRestart();
             ClearInput();
             if (levelFlow != null)
                 levelFlow.RestartLevel();
             if (messageTarget != null)
                 messageTarget.SendMessage(RestartMessage, SendMessageOptions.DontRequireReceiver);
         }
-        else if (m_RestartRequested && !inputHeld && !Pressed(restartButton))
+        else if (m_RestartRequested && !inputHeld && !Pressed(restartButton) && Time.frameCount > m_RestartFrame + 1)
             m_RestartRequested = false;
+    }
+
+    // A request made by a menu action comes at any point of a frame, before or after the rider
+    // physics' check of that frame: it lasts until this check two frames on, so that the rider
+    // physics sees it once whatever the order of the behaviours' updates (once it has reset the
+    // rider, the rider no longer rides and a second look does nothing).
+    void RequestRestart()
+    {
+        m_RestartRequested = true;
+        m_RestartFrame = Time.frameCount;
     }
 
     void UpdatePedal()
@@ -620,7 +632,7 @@ public class RideControls : MonoBehaviour
         RestartLevelFlow();
         Time.timeScale = 1f;
         SetPaused(false);
-        m_RestartRequested = true;
+        RequestRestart();
         ClearInput();
         RestartLevelFlow();
         SendRestartMessage();
@@ -633,7 +645,7 @@ public class RideControls : MonoBehaviour
         SetPaused(false);
         RestartLevelFlow();
         SendRestartMessage();
-        m_RestartRequested = true;
+        RequestRestart();
         ClearInput();
         RestartLevelFlow();
     }
@@ -644,7 +656,7 @@ public class RideControls : MonoBehaviour
         Time.timeScale = 1f;
         RestartLevelFlow();
         SetPaused(false);
-        m_RestartRequested = true;
+        RequestRestart();
         ClearInput();
         RestartLevelFlow();
     }
@@ -889,7 +901,17 @@ public class RideControls : MonoBehaviour
     public bool pedal { get { return m_Pedal; } set { m_Pedal = value; } }
     public bool pedalDoubleTap { get { return m_PedalDoubleTap; } set { m_PedalDoubleTap = value; } }
     public bool stickDoubleTap { get { return m_StickDoubleTap; } set { m_StickDoubleTap = value; } }
-    public bool restartRequested { get { return m_RestartRequested; } set { m_RestartRequested = value; } }
+    public bool restartRequested
+    {
+        get { return m_RestartRequested; }
+        set
+        {
+            if (value)
+                RequestRestart();
+            else
+                m_RestartRequested = false;
+        }
+    }
     public bool controlMode { get { return m_ControlMode; } set { m_ControlMode = value; } }
     public bool stickReleased { get { return m_StickReleased; } set { m_StickReleased = value; } }
     public bool stickToggleUnlocked { get { return m_StickToggleUnlocked; } set { m_StickToggleUnlocked = value; } }

@@ -28,7 +28,7 @@ namespace GameScripts.Tests
             finish = GameObject.Find(LevelObjectNames.FinishZone).GetComponent<StateAchievementTrigger>();
         }
 
-        // Each button's tint, collider and label switches (Level01's end buttons carry no label yet).
+        // Each button's tint, collider and label switches.
         string ButtonStates()
         {
             string states = "";
@@ -57,8 +57,8 @@ namespace GameScripts.Tests
                 if (i != 0 && i != 5)
                     Assert.AreEqual(b[i], a[i], "button " + (i + 1) + " kept");
             Assert.AreEqual("1:---", b[0]);
-            Assert.AreEqual("1:tc-", a[0], "the first button shown");
-            Assert.AreEqual("6:tc-", b[5]);
+            Assert.AreEqual("1:tcl", a[0], "the first button shown");
+            Assert.AreEqual("6:tcl", b[5]);
             Assert.AreEqual("6:---", a[5], "the sixth hidden");
             Assert.IsTrue(flow.panelOpen);
         }

@@ -1,0 +1,64 @@
+# The game's Level01 ridden into a crash by crash.input, with the run's trace on, at each OpenGL ES
+# level: both traces are equal; the rider launches, bails out and crashes, the end panel's retry
+# button puts it back at the start, and the pedal launches it again. Twenty frames after the crash
+# the figure's red pixels lie apart from the bike's; before it they are one.
+#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<crash.input> -DPNG_CHECK=<check_png.py>
+#         -P GameCrashTest.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
+
+set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1)
+
+function(crash_run result name api frames)
+  set(home "${OUT}/home-game-crash-${name}")
+  file(REMOVE_RECURSE "${home}")
+  run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames ${frames} --input "${INPUT}"
+                     --screenshot "${OUT}/game-crash-${name}.png")
+  expect_no("${out}" "Exception")
+  expect_no("${out}" "is corrupted")
+  string(REGEX MATCHALL "RunTrace frame [0-9]+: [^\n]*" lines "${out}")
+  set(${result} "${lines}" PARENT_SCOPE)
+endfunction()
+
+crash_run(first es2 2 200)
+crash_run(second es3 3 200)
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "the two runs' traces differ:\n${first}\n--\n${second}")
+endif()
+
+# Launch, crash, restart at the start and a second launch, in that order.
+string(REGEX MATCH "RunTrace frame ([0-9]+): launch at x 0.000;.*RunTrace frame ([0-9]+): crash at x ([0-9.]+);.*RunTrace frame ([0-9]+): restart at x 0.000;.*RunTrace frame ([0-9]+): launch at x 0.000"
+       order "${first}")
+if(order STREQUAL "")
+  message(FATAL_ERROR "no launch, crash, restart and launch again:\n${first}")
+endif()
+set(crash_frame "${CMAKE_MATCH_2}")
+set(crash_x "${CMAKE_MATCH_3}")
+if(crash_x LESS 1)
+  message(FATAL_ERROR "the rider crashed before it moved (at x ${crash_x}):\n${first}")
+endif()
+# The bail-out key went down in the input's frame 40; the retry button was released in frame 72.
+if(crash_frame LESS 40 OR crash_frame GREATER 45 OR CMAKE_MATCH_4 LESS 72 OR CMAKE_MATCH_4 GREATER 76)
+  message(FATAL_ERROR "the crash or the restart is not where the input asks for it:\n${first}")
+endif()
+string(REGEX MATCHALL "restart at x" restarts "${first}")
+list(LENGTH restarts count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "${count} restarts, not one:\n${first}")
+endif()
+
+# The figure before and after the crash, seen at each level.
+math(EXPR before "${crash_frame} - 2")
+math(EXPR after "${crash_frame} + 20")
+foreach(api 2 3)
+  foreach(shot "before;${before};1" "after;${after};2")
+    list(GET shot 0 what)
+    list(GET shot 1 frames)
+    list(GET shot 2 runs)
+    crash_run(ignored ${what}-es${api} ${api} ${frames})
+    execute_process(COMMAND python3 "${PNG_CHECK}" --red-groups "${OUT}/game-crash-${what}-es${api}.png" 8 ${runs}
+                    RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
+    if(NOT png_code EQUAL 0)
+      message(FATAL_ERROR "ES ${api}.0, frame ${frames} (${what} the crash): ${png_out}")
+    endif()
+  endforeach()
+endforeach()
