@@ -64,6 +64,34 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void TheRetryAfterACrashPutsTheRiderBackAndClosesTheEndPanel()
+        {
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(3);
+            GameObject rider = GameObject.Find(LevelObjectNames.Rider);
+            Vector3 start = rider.transform.position;
+            state = rider.GetComponent<RiderState>();
+            flow = GameObject.Find(LevelObjectNames.LevelFlow).GetComponent<LevelFlowController>();
+            RideControls controls = rider.GetComponent<RideControls>();
+            state.riding = true;
+            rider.transform.position = start + new Vector3(3f, 0f, 0f);
+            rider.GetComponent<RiderPhysics>().Crash();
+            Frames(2);
+            Assert.IsTrue(flow.panelOpen, "the failed end panel is up");
+            Assert.IsTrue(flow.EndButton(1).GetComponent<Collider>().enabled, "with its retry button");
+            // The retry button's click, between two frames' updates.
+            controls.RetryRun();
+            Frames(1);
+            Assert.IsFalse(state.crashed, "reset on the next frame");
+            Assert.IsFalse(state.riding);
+            Assert.AreEqual(start.x, rider.transform.position.x, 1e-4, "back at the start");
+            Frames(30);
+            Assert.IsFalse(controls.restartRequested, "the request ends");
+            Assert.IsFalse(flow.panelOpen, "the end panel is gone");
+            Assert.IsFalse(state.crashed, "reset once");
+        }
+
+        [Test]
         public void TheFinishZoneStartsTheFinishOnceWhileTheRiderIsOnTheGround()
         {
             StartRiding();
