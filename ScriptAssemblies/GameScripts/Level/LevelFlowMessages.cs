@@ -101,6 +101,13 @@ public partial class LevelFlowController
         return successTexts[Random.Range(0, successTexts.Count)];
     }
 
+    // The line's colour; its alpha stays the message tween's, so a faded text stays gone (a white
+    // of alpha 1 would show the last text again when the line is free).
+    void SetMessageColour(Color colour)
+    {
+        messageLabel.SetColor(new Color(colour.r, colour.g, colour.b, messageLabel.GetAlpha()));
+    }
+
     // Yields frame by frame through a real-time wait of the scoring, inside the calling routine.
     static IEnumerator Realtime(float seconds)
     {
@@ -112,7 +119,7 @@ public partial class LevelFlowController
         string text = (string)values[0];
         float delay = (float)values[1];
         SaveData save = Store;
-        messageLabel.SetColor(save.tutorialPending ? kTutorialMessageColor : Color.white);
+        SetMessageColour(save.tutorialPending ? kTutorialMessageColor : Color.white);
         save.tutorialPending = false;
         for (IEnumerator wait = Realtime(delay); wait.MoveNext();)
             yield return wait.Current;
@@ -131,7 +138,7 @@ public partial class LevelFlowController
         messageTween.PlayReverse();
         for (IEnumerator wait = Realtime(0.3f); wait.MoveNext();)
             yield return wait.Current;
-        messageLabel.SetColor(Color.white);
+        SetMessageColour(Color.white);
         m_MessageShowing = false;
         exclusiveMessage = false;
     }

@@ -335,6 +335,15 @@ namespace GameScripts.Tests
             Assert.AreEqual("hello", MessageText);
             Step(30);
             Assert.AreEqual(1f, flow.messageLabel.GetAlpha(), 1e-4f, "faded in");
+            // 1.5 s on the line, 0.3 s fading: then the line is free and the text stays faded out,
+            // also once a second text waits for its delay.
+            Step(90);
+            Assert.IsFalse(flow.messageShowing);
+            Assert.AreEqual(0f, flow.messageLabel.GetAlpha(), 1e-4f, "faded out");
+            Assert.AreEqual(Color.white.r, flow.messageLabel.color.r);
+            flow.ShowMessage("later", 0.5f);
+            Step(5);
+            Assert.AreEqual(0f, flow.messageLabel.GetAlpha(), 1e-4f, "nothing shown while the next one waits");
             flow.OpenPausePanel();
             Assert.IsTrue(flow.pausePanel.enabled);
         }
