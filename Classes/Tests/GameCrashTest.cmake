@@ -1,6 +1,7 @@
 # The game's Level01 ridden into a crash by crash.input, with the run's trace on, at each OpenGL ES
 # level: both traces are equal; the rider launches, bails out and crashes, the end panel's retry
-# button puts it back at the start, and the pedal launches it again. Twenty frames after the crash
+# button puts it back at the start, and the pedal launches it again; the menu button pauses the
+# run and only the end panel's resume button resumes it. Twenty frames after the crash
 # the figure's red pixels lie apart from the bike's; before it they are one.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<crash.input> -DPNG_CHECK=<check_png.py>
 #         -P GameCrashTest.cmake
@@ -44,6 +45,14 @@ string(REGEX MATCHALL "restart at x" restarts "${first}")
 list(LENGTH restarts count)
 if(NOT count EQUAL 1)
   message(FATAL_ERROR "${count} restarts, not one:\n${first}")
+endif()
+
+# The menu button pauses the run (released in frame 142); the tap on the view's centre in frame
+# 152 falls where the hidden pause panel's resume button lies and does nothing; the end panel's
+# resume button (released in frame 172) resumes it.
+string(REGEX MATCH "RunTrace frame ([0-9]+): pause;RunTrace frame ([0-9]+): resume" paused "${first}")
+if(paused STREQUAL "" OR CMAKE_MATCH_1 LESS 142 OR CMAKE_MATCH_1 GREATER 146 OR CMAKE_MATCH_2 LESS 172 OR CMAKE_MATCH_2 GREATER 176)
+  message(FATAL_ERROR "no pause from the menu button and resume from the end panel's button only:\n${first}")
 endif()
 
 # The figure before and after the crash, seen at each level.

@@ -2189,6 +2189,15 @@ std::vector<DemoScriptField> GameLabelFields(const char* text, int width, int he
     return HudLabelFields(text, width, height, 24, DemoScriptField::BuiltinFont());
 }
 
+// A HUD panel stored faded out (opacity 0): nothing under it shows or takes touches until its
+// alpha rises.
+std::vector<DemoScriptField> FadedPanelFields()
+{
+    std::vector<DemoScriptField> fields = HudPanelFields();
+    fields[UnanchoredRectFields().size() + 8] = DemoScriptField(0.0f);
+    return fields;
+}
+
 // A panel of the level flow's, stored switched off: the level flow shows it when it is wanted.
 DemoSceneNode HiddenGamePanel(const char* name, int parent, float y)
 {
@@ -2301,7 +2310,9 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         add(GameHud("MessageUnderlay", panel, 0.0f, 100.0f, nullptr));
         // The panels, hidden until the level flow shows them (their tweens are the level flow's to add).
         const int pause = add(HiddenGamePanel("PausePanel", hud, 0.0f));
-        add(GameHud("PauseTween", pause, 0.0f, 0.0f, nullptr));
+        // The pause panel's fade: a panel of its own within it, stored faded out, whose alpha tween
+        // the level flow plays; the resume button under it takes touches only while it shows.
+        const int pauseFade = add(GameHud("PauseTween", pause, 0.0f, 0.0f, "UIPanel", FadedPanelFields()));
         const int hint = add(HiddenGamePanel("HintPanel", hud, 0.0f));
         const int hintMover = add(GameHud("HintMover", hint, 0.0f, -400.0f, nullptr));
         DemoSceneNode hintClose = GameHud("HintClose", hintMover, 200.0f, 0.0f, "UITextLabel", GameLabelFields("OK", 80, 40));
@@ -2430,7 +2441,7 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         }
         // The pause panel's resume button in the screen's centre: a click asks the level flow to
         // resume (ResumeFromPause).
-        DemoSceneNode resume = GameHud("ResumeButton", pause, 0.0f, 0.0f, "UIButtonSendMessage",
+        DemoSceneNode resume = GameHud("ResumeButton", pauseFade, 0.0f, 0.0f, "UIButtonSendMessage",
                                        {DemoScriptField::GameObjectOf(levelFlow), DemoScriptField::String("ResumeFromPause"),
                                         DemoScriptField::Int(0), DemoScriptField::Bool(false)});
         resume.physics = controlBox;

@@ -168,6 +168,13 @@ public class RiderPhysics : MonoBehaviour
             StopCoroutine("StallRoutine");
             stallTimerRunning = false;
         }
+        else if (state.finished && stallTimerRunning)
+        {
+            // The watch never starts once the level is finished; one started before the finish
+            // would crash the finished rider later.
+            StopCoroutine("StallRoutine");
+            stallTimerRunning = false;
+        }
     }
 
     void CheckBailOut()

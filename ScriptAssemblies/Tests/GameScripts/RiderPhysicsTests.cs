@@ -166,6 +166,21 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void TheFinishEndsAStallWatchStartedBeforeIt()
+        {
+            StartRidingByHand();
+            state.velocity = new Vector3(1f, 0f, 0f);
+            Frames(60);
+            Assert.IsTrue(physics.stallTimerRunning);
+            state.finished = true;
+            Frames(1);
+            Assert.IsFalse(physics.stallTimerRunning);
+            Frames(150);
+            Assert.IsFalse(state.crashed, "the finished rider does not stall");
+            Assert.AreEqual(0, PlayerPrefs.GetInt(GameKeys.CrashCountKey));
+        }
+
+        [Test]
         public void ACrashAfterStartingTheStallWatchIsCountedOnce()
         {
             StartRidingByHand();
