@@ -152,32 +152,27 @@ namespace GameScripts.Tests
         }
 
         [Test]
-        public void ReachingASquaredSpeedOf25StopsTheStallWatch()
+        public void ReachingASquaredSpeedOf25OrTheFinishStopsTheStallWatch()
         {
-            StartRidingByHand();
-            state.velocity = new Vector3(1f, 0f, 0f);
-            Frames(60);
-            Assert.IsTrue(physics.stallTimerRunning);
-            state.velocity = new Vector3(0f, 5f, 0f);
-            Frames(1);
-            Assert.IsFalse(physics.stallTimerRunning);
-            Frames(150);
-            Assert.IsFalse(state.crashed);
-        }
-
-        [Test]
-        public void TheFinishEndsAStallWatchStartedBeforeIt()
-        {
-            StartRidingByHand();
-            state.velocity = new Vector3(1f, 0f, 0f);
-            Frames(60);
-            Assert.IsTrue(physics.stallTimerRunning);
-            state.finished = true;
-            Frames(1);
-            Assert.IsFalse(physics.stallTimerRunning);
-            Frames(150);
-            Assert.IsFalse(state.crashed, "the finished rider does not stall");
-            Assert.AreEqual(0, PlayerPrefs.GetInt(GameKeys.CrashCountKey));
+            // Each row: whether speed comes back (a squared speed of 25) or the finish comes (the
+            // watch never starts once the level is finished, and one started before it ends).
+            foreach (bool finish in new[] { false, true })
+            {
+                StartAgain();
+                StartRidingByHand();
+                state.velocity = new Vector3(1f, 0f, 0f);
+                Frames(60);
+                Assert.IsTrue(physics.stallTimerRunning);
+                if (finish)
+                    state.finished = true;
+                else
+                    state.velocity = new Vector3(0f, 5f, 0f);
+                Frames(1);
+                Assert.IsFalse(physics.stallTimerRunning, finish ? "finished" : "speed back");
+                Frames(150);
+                Assert.IsFalse(state.crashed);
+                Assert.AreEqual(0, PlayerPrefs.GetInt(GameKeys.CrashCountKey));
+            }
         }
 
         [Test]
