@@ -1,7 +1,9 @@
 # The game's Level01 ridden to its finish twice on one preferences folder: each run traces its
 # finish, score, best and tier; the second shows the first's best; the preferences keep Level01's
-# completion and the Game Center file the finish achievements.
-#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<finish.input> -P GameFinishTest.cmake
+# completion and the Game Center file the finish achievements. The first run's last frame shows the
+# end panel slid in: the retry button's label in place of the resume button's.
+#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<finish.input> -DPNG_CHECK=<check_png.py>
+#         -P GameFinishTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
 set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1)
@@ -9,7 +11,7 @@ set(home "${OUT}/home-game-finish")
 file(REMOVE_RECURSE "${home}")
 
 function(finish_run result)
-  run_player_in_home(out "${home}" "${DATA}" --api 2 --frames 200 --input "${INPUT}")
+  run_player_in_home(out "${home}" "${DATA}" --api 2 --frames 200 --input "${INPUT}" --screenshot "${OUT}/game-finish.png")
   expect_no("${out}" "Exception")
   expect_no("${out}" "is corrupted")
   string(REGEX MATCHALL "RunTrace frame [0-9]+: [^\n]*" lines "${out}")
@@ -28,6 +30,19 @@ endif()
 set(first_score "${CMAKE_MATCH_1}")
 expect("${first}" ": best 0")
 expect("${first}" ": tier 1")
+
+# The end panel's labels, white in a row 100 pixels under the view's centre once the panel is in:
+# "Retry" (the first button, swapped in) and "Menu" (the third) show, the sixth button's "Resume"
+# does not. Only the labels' white reaches 235 there (the ground's light squares do not).
+foreach(region "90;418;165;446;100;400;Retry" "310;418;385;446;100;400;Menu" "640;418;720;446;0;0;Resume")
+  list(GET region 6 what)
+  list(REMOVE_AT region 6)
+  execute_process(COMMAND python3 "${PNG_CHECK}" --region "${OUT}/game-finish.png" ${region} 235
+                  RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
+  if(NOT png_code EQUAL 0)
+    message(FATAL_ERROR "the end panel's '${what}' label is not as it should be: ${png_out}")
+  endif()
+endforeach()
 
 finish_run(second)
 # The second run's best is the first's score (a best is kept only when above the one before).

@@ -786,7 +786,11 @@ public:
             if (transforms.back() != nullptr)
                 for (const DemoMoreScript& more : node.moreScripts)
                     if (MonoBehaviour* script = AddScript(transforms.back()->GetGameObject(), more.scriptClass, more.scriptAssembly))
+                    {
+                        if (!more.enabled)
+                            script->SetEnabled(false);
                         moreScripts.push_back({script, &more.fields});
+                    }
             if (Transform* transform = transforms.back())
             {
                 GameObject& gameObject = transform->GetGameObject();
@@ -1458,6 +1462,25 @@ Object* MakeSceneSettings(const std::vector<DemoSceneNode>& nodes, const SceneBu
 
 // The global managers and the first level's scene with its render settings; the scene's script
 // assets are made on the way.
+// The first level's shared assets and the built-in resources' objects, as a level's file names
+// them: by file and local ID.
+void MapFirstLevelAssets(SerializedFileWriter& writer, const SharedAssets& assets)
+{
+    const std::vector<Object*> shared = CollectSharedAssets(assets);
+    if (!shared.empty())
+    {
+        const int sharedFileID = writer.AddExternalFile(kFirstSharedAssets);
+        for (size_t i = 0; i < shared.size(); ++i)
+            writer.MapExternalObject(shared[i]->GetInstanceID(), sharedFileID, kFirstSharedAssetLocalID + int32_t(i));
+    }
+    int builtinFileID = 0;
+    assets.shaders->MapBuiltinsInto(writer, builtinFileID);
+    if (assets.spriteMaterial)
+        assets.spriteMaterial->MapInto(writer, builtinFileID);
+    if (assets.font)
+        assets.font->MapInto(writer, builtinFileID);
+}
+
 bool WriteMainData(const std::string& path, const DemoDataOptions& options, MadeObjects& made, ScriptAssets& scripts,
                    const SharedAssets& assets, std::string* error)
 {
@@ -1508,26 +1531,16 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     if (Object* settings = options.game ? nullptr : MakeSceneSettings(nodes, scene, made))
         writer.AddObject(settings, localID++);
     scene.AddTo(writer, localID);
-    const std::vector<Object*> shared = CollectSharedAssets(assets);
-    if (!shared.empty())
-    {
-        const int sharedFileID = writer.AddExternalFile(kFirstSharedAssets);
-        for (size_t i = 0; i < shared.size(); ++i)
-            writer.MapExternalObject(shared[i]->GetInstanceID(), sharedFileID, kFirstSharedAssetLocalID + int32_t(i));
-    }
-    int builtinFileID = 0;
-    shaders.MapBuiltinsInto(writer, builtinFileID);
-    if (assets.spriteMaterial)
-        assets.spriteMaterial->MapInto(writer, builtinFileID);
-    if (assets.font)
-        assets.font->MapInto(writer, builtinFileID);
+    MapFirstLevelAssets(writer, assets);
     return WriteFile(writer, path, error);
 }
 
+// A further level: its objects in its own file; with `firstAssets`, the assets they name are the
+// first level's shared assets and the built-in resources' objects, else only the scripts.
 bool WriteLevel(const std::string& path, const std::vector<DemoSceneNode>& nodes, const DemoDataOptions& options,
-                MadeObjects& made, ScriptAssets& scripts, std::string* error)
+                MadeObjects& made, ScriptAssets& scripts, const SharedAssets* firstAssets, std::string* error)
 {
-    SceneBuilder scene(made, scripts);
+    SceneBuilder scene(made, scripts, firstAssets);
     if (!scene.Build(nodes, options.extraIdleGameObjects, error))
         return false;
     SerializedFileWriter writer;
@@ -1535,7 +1548,10 @@ bool WriteLevel(const std::string& path, const std::vector<DemoSceneNode>& nodes
     if (Object* settings = MakeRenderSettings(made))
         writer.AddObject(settings, localID++);
     scene.AddTo(writer, localID);
-    scripts.MapInto(writer);
+    if (firstAssets != nullptr)
+        MapFirstLevelAssets(writer, *firstAssets);
+    else
+        scripts.MapInto(writer);
     return WriteFile(writer, path, error);
 }
 
@@ -2346,6 +2362,9 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
                                        {DemoScriptField::GameObjectOf(rider), DemoScriptField::String(action), DemoScriptField::Int(0),
                                         DemoScriptField::Bool(false)},
                                        kDemoToolkitAssembly}};
+            // The buttons that may take the accent carry a highlight, stored off.
+            if (i == 2 || i == 3 || i == 4 || i == 6 || i == 7)
+                button.moreScripts.push_back({"ButtonHighlight", {}, nullptr, false});
             endButtons[i] = add(std::move(button));
         }
         add({"CameraRollPrompt", -1, {0.0f, -300.0f, 0.0f}, "requestCameraRollPermission"});
@@ -2564,7 +2583,7 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
 
 const std::vector<std::string>& GetGameLevelScenes()
 {
-    static const std::vector<std::string> scenes = {"Assets/Scenes/Level01.scene"};
+    static const std::vector<std::string> scenes = {"Assets/Scenes/Level01.scene", "Assets/Scenes/Tutorial5.scene"};
     return scenes;
 }
 
@@ -2691,12 +2710,14 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     const LocalizationAssets localization(made);
     const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial, &font, &procedural, &clips,
                                 &audio, &localization};
-    // The game has one level so far: no second level and no shared assets of its own.
+    // The game's second level is the fifth tutorial scene, for now a copy of Level01 of the first
+    // level's assets, with no shared assets of its own.
     return WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error) &&
-           (options.game || WriteLevel(JoinPath(folder, "level0"), GetDemoSecondLevelNodes(), options, made, scripts, error)) &&
+           WriteLevel(JoinPath(folder, "level0"), options.game ? GetGameLevelNodes() : GetDemoSecondLevelNodes(), options, made,
+                      scripts, options.game ? &first : nullptr, error) &&
            WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, first, error) &&
            audio.WriteResourceImage(JoinPath(folder, kFirstSharedAssets), error) &&
-           (options.game || WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), made, SharedAssets(), error)) &&
+           WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), made, SharedAssets(), error) &&
            WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, spriteMaterial, font, made, options, error) &&
            WriteBundleInfo(JoinPath(folder, "Info.json"), error);
 }

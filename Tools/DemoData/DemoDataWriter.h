@@ -223,12 +223,14 @@ constexpr unsigned kDemoTouchControlsLayer = 8;
 constexpr unsigned kDemoHudLayer = 9;
 
 // A further behaviour of a game object: its class, its stored fields in declaration order (all
-// of them, as for the node's own script) and its assembly (null for the game's).
+// of them, as for the node's own script), its assembly (null for the game's) and whether it is
+// stored enabled.
 struct DemoMoreScript
 {
     const char* scriptClass;
     std::vector<DemoScriptField> fields = {};
     const char* scriptAssembly = nullptr;
+    bool enabled = true;
 };
 
 // A text mesh in the built-in font, drawn by a mesh renderer with the font's material: its

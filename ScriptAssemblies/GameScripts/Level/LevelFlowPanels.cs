@@ -40,21 +40,33 @@ public partial class LevelFlowController
             text.SetColor(label);
     }
 
+    // The button's highlight behaviour on or off, where it has one.
+    static void SetHighlight(GameObject button, bool on)
+    {
+        ButtonHighlight highlight = button.GetComponent<ButtonHighlight>();
+        if (highlight != null)
+            highlight.enabled = on;
+    }
+
     static void ButtonPlain(GameObject button)
     {
         ButtonShown(button);
         ButtonColours(button, kWhite, kWhite, kOrange, kWhite);
+        SetHighlight(button, false);
     }
 
     static void ButtonAccent(GameObject button)
     {
         ButtonShown(button);
         ButtonColours(button, kOrange, kOrange, kRed, kOrange);
+        SetHighlight(button, true);
     }
 
+    // A greyed button takes no touches, so it draws no attention either (its highlight goes off).
     static void ButtonGreyed(GameObject button)
     {
         SetButton(button, true, false, true);
+        SetHighlight(button, false);
         UIButtonTint tint = button.GetComponent<UIButtonTint>();
         if (tint != null)
         {
@@ -189,6 +201,7 @@ public partial class LevelFlowController
             if (collider != null && collider.enabled)
             {
                 ButtonColours(EndButton(n), kWhite, kWhite, kOrange, kWhite);
+                SetHighlight(EndButton(n), false);
                 return;
             }
         }

@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using NUnit.Framework;
 using OrbelEngine;
 using OrbelEngine.Tests;
@@ -13,9 +14,9 @@ namespace GameScripts.Tests
         LevelFlowController flow;
         StateAchievementTrigger finish;
 
-        void StartRiding()
+        void StartRiding(string level = LevelObjectNames.FirstLevel)
         {
-            LoadLevel(LevelObjectNames.FirstLevel);
+            LoadLevel(level);
             Frames(3);
             GameObject rider = GameObject.Find(LevelObjectNames.Rider);
             rider.GetComponent<RiderPhysics>().enabled = false;
@@ -89,6 +90,59 @@ namespace GameScripts.Tests
             Assert.IsFalse(controls.restartRequested, "the request ends");
             Assert.IsFalse(flow.panelOpen, "the end panel is gone");
             Assert.IsFalse(state.crashed, "reset once");
+        }
+
+        [Test]
+        public void FinishingTheLastTutorialSceneGreysItsNextButtonAndAccentsTheMenuButton()
+        {
+            // Tutorial scene 5 is a copy of Level01 so far.
+            StartRiding(RideControls.TutorialScenes[4]);
+            Assert.AreEqual("Tutorial5", Application.loadedLevelName);
+            Assert.IsTrue(flow.isTutorialScene);
+            GameObject.Find(LevelObjectNames.Rider).GetComponent<LevelAchievements>().StartSequenceOnce();
+            Frames(5);
+            Assert.IsTrue(flow.panelOpen, "the tutorial-done end panel is up");
+            Assert.AreEqual("1:--- 2:--- 3:tcl 4:tcl 5:--l 6:--- 7:--- 8:--- ", ButtonStates(),
+                            "the next button's tint state is off and it takes no touches");
+            Color grey = new Color(152f / 255f, 152f / 255f, 152f / 255f, 1f);
+            Color orange = new Color(1f, 170f / 255f, 0f, 1f);
+            AssertLabel(5, grey, "greyed");
+            AssertLabel(3, orange, "accented");
+            AssertLabel(4, Color.white, "plain");
+            Assert.AreEqual(orange, flow.EndButton(3).GetComponent<UIButtonTint>().defaultColor);
+            Assert.IsTrue(flow.EndButton(3).GetComponent<ButtonHighlight>().enabled, "the accented button is highlighted");
+            Assert.IsFalse(flow.EndButton(4).GetComponent<ButtonHighlight>().enabled, "the plain one is not");
+            Assert.IsFalse(flow.EndButton(5).GetComponent<ButtonHighlight>().enabled, "nor the greyed one");
+        }
+
+        [Test]
+        public void AHighlightedButtonSwellsByATenthTwiceASecondInRealTimeAndGoesBackWhenOff()
+        {
+            GameObject button = Make("Button");
+            button.transform.localScale = new Vector3(2f, 1f, 1f);
+            ButtonHighlight highlight = button.AddComponent<ButtonHighlight>();
+            Time.timeScale = 0f;
+            // Each row: frames of 1/60 s since the last, the size as a multiple of the button's own.
+            // 1 + 0.05 (1 - cos 4πt): at 1/12 s 1.025, at a quarter second the top, at half a
+            // second its own size.
+            float[][] rows = { new[] { 5f, 1.025f }, new[] { 10f, 1.1f }, new[] { 15f, 1f } };
+            foreach (float[] row in rows)
+            {
+                Frames((int)row[0]);
+                Assert.AreEqual(2f * row[1], button.transform.localScale.x, 0.01f, "after " + row[0] + " more frames");
+                Assert.AreEqual(row[1], button.transform.localScale.y, 0.01f);
+            }
+            highlight.enabled = false;
+            Assert.AreEqual(new Vector3(2f, 1f, 1f), button.transform.localScale, "its own size again");
+            Time.timeScale = 1f;
+        }
+
+        void AssertLabel(int button, Color colour, string what)
+        {
+            Color label = flow.EndButton(button).GetComponentInChildren<UITextLabel>().color;
+            Assert.AreEqual(colour.r, label.r, 1e-4f, what);
+            Assert.AreEqual(colour.g, label.g, 1e-4f, what);
+            Assert.AreEqual(colour.b, label.b, 1e-4f, what);
         }
 
         [Test]

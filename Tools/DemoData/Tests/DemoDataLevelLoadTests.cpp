@@ -133,7 +133,9 @@ TEST(DemoDataLevelLoad, TheGameFolderLoadsLevel01WithItsSurfacesOnTheirLayers)
     RunClassCleanupCallbacks();
     CleanupObjectRuntime();
     InitObjectRuntime();
-    EXPECT_FALSE(std::filesystem::exists(folder + "/level0")) << "the game has one level";
+    // The second level, the fifth tutorial's scene, is Level01's copy of the first level's assets.
+    EXPECT_TRUE(std::filesystem::exists(folder + "/level0"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/sharedassets1.assets"));
 
     LogCapture capture;
     ASSERT_TRUE(PlayerInitEngineNoGraphics(folder, folder));
@@ -155,6 +157,14 @@ TEST(DemoDataLevelLoad, TheGameFolderLoadsLevel01WithItsSurfacesOnTheirLayers)
         ASSERT_NE(nullptr, found) << surface.name;
         EXPECT_EQ(surface.layer, int(found->GetLayer())) << surface.name;
     }
+    EXPECT_EQ(std::string::npos, capture.AllText().find("corrupted")) << capture.AllText();
+
+    // The fifth tutorial's scene loads by its name with the same objects (their scripts, found in
+    // the first level's shared assets, run in the C# tests' load of it).
+    ASSERT_TRUE(LoadLevelAndWait("Tutorial5", -1, false));
+    EXPECT_EQ("Tutorial5", GetLoadedLevelName());
+    for (const DemoSceneNode& node : GetGameLevelNodes())
+        EXPECT_EQ(1, CountLiveSceneObjects(node.name)) << node.name;
     EXPECT_EQ(std::string::npos, capture.AllText().find("corrupted")) << capture.AllText();
 
     PlayerShutdown(true, true);
