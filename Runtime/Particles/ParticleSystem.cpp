@@ -613,6 +613,7 @@ void ParticleSystem::Emit(int count)
     m_State.localToWorld = savedLocalToWorld;
     m_State.worldToLocal = savedWorldToLocal;
     m_State.emitterScale = savedScale;
+    UpdateBoundsWhileNotPlaying();
 }
 
 namespace
@@ -653,11 +654,7 @@ void ParticleSystem::EmitParticle(const ParticleSystemParticle& particle)
         return;
     PrepareScriptEmission();
     StoreScriptParticle(m_Particles, m_Particles.AddParticle(), p);
-    if (!m_State.playing)
-    {
-        CacheRendererSettings();
-        UpdateBounds();
-    }
+    UpdateBoundsWhileNotPlaying();
 }
 
 int ParticleSystem::GetParticles(ParticleSystemParticle* records, int n)
@@ -708,11 +705,7 @@ void ParticleSystem::SetParticles(const ParticleSystemParticle* records, int arr
         else
             ++i;
     }
-    if (!m_State.playing)
-    {
-        CacheRendererSettings();
-        UpdateBounds();
-    }
+    UpdateBoundsWhileNotPlaying();
 }
 
 // --- Script setters
@@ -898,6 +891,11 @@ void ParticleSystem::Sync()
     CollisionModule::FreePlanes(m_State);
     PlaybackSubEmitterCommands();
     ReleaseSubEmitterCommands();
+    UpdateRendererBounds();
+}
+
+void ParticleSystem::UpdateRendererBounds()
+{
     ParticleSystemRenderer* renderer = GetComponent<ParticleSystemRenderer>();
     if (renderer == nullptr)
         return;
@@ -926,6 +924,15 @@ void ParticleSystem::Sync()
     box.m_Center = (min + max) * 0.5f;
     box.m_Extent = (max - min) * 0.5f;
     renderer->SetLocalAABB(box);
+}
+
+void ParticleSystem::UpdateBoundsWhileNotPlaying()
+{
+    if (m_State.playing)
+        return;
+    CacheRendererSettings();
+    UpdateBounds();
+    UpdateRendererBounds();
 }
 
 void ParticleSystem::SimulateImmediate(float t, int mode, bool procedural, int raycastBudget)

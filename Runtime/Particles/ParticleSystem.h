@@ -242,6 +242,11 @@ private:
     // components.
     void CacheRendererSettings();
     bool CanCullWithCachedRenderer() const;
+    // The renderer's box from the bounds of this system and the child systems it draws.
+    void UpdateRendererBounds();
+    // Particles changed by a script on a system that no update reaches (not playing): its
+    // bounds and its renderer's box follow them now.
+    void UpdateBoundsWhileNotPlaying();
 
     ParticleSystemParticles m_Particles;
     ParticleSystemParticles m_ParticlesStaging;

@@ -52,6 +52,10 @@ ParticleSystemRenderer::~ParticleSystemRenderer()
 
 void ParticleSystemRenderer::OnLoadedOrCreated(int awakeMode)
 {
+    // With its particle system already there (loaded together, or added by the system), the
+    // renderer is drawable at once: its bounds read before its first frame are the particles'.
+    if (GetComponent<ParticleSystem>() != nullptr)
+        m_Renderable = true;
     Renderer::OnLoadedOrCreated(awakeMode);
     RefreshMeshCache();
 }
@@ -128,6 +132,9 @@ void ParticleSystemRenderer::NotifyBecameInvisible()
 void ParticleSystemRenderer::SetLocalAABB(const AABB& box)
 {
     m_LocalBounds = box;
+    // The world box is taken again when next read (the bounds scripts read among them), and the
+    // scene's node with the next flush.
+    MarkBoundsDirty();
     SetPendingRegistration(true);
 }
 

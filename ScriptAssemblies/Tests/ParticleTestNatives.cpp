@@ -1,8 +1,6 @@
 #include "ParticleTestNatives.h"
 
 #include "Foundation/Threads/JobScheduler.h"
-#include "GfxDevice/GfxDevice.h"
-#include "GfxDevice/GfxDeviceTypes.h"
 #include "LegacyParticles/ParticleAnimator.h"
 #include "LegacyParticles/ParticleEmitter.h"
 #include "LegacyParticles/ParticleRenderer.h"
@@ -18,12 +16,6 @@ namespace
 {
 bool gParticleWorkers = false;
 } // namespace
-
-bool ParticleTest_OnES20Device()
-{
-    GfxDevice* device = GetGfxDeviceUnchecked();
-    return device != nullptr && (device->GetRenderer() == kGfxRendererOpenGLES20Mobile || device->GetRenderer() == kGfxRendererOpenGLES20Desktop);
-}
 
 void ParticleTest_BeginFrame()
 {

@@ -12,8 +12,6 @@ class ParticleEmitter;
 class ParticleSystem;
 class ParticleSystemRenderer;
 
-// Whether the tests run on the ES 2.0 device.
-bool ParticleTest_OnES20Device();
 // Starts one 0.1 s frame of the particle update: the systems' jobs are running on two workers
 // when it returns.
 void ParticleTest_BeginFrame();

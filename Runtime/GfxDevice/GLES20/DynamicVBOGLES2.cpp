@@ -257,7 +257,9 @@ void DynamicGLES2VBO::DrawCommittedChunk(const VertexChannelBinding& binding)
     GLES_CHK(glBindBuffer(GL_ARRAY_BUFFER, m_UsesRings ? m_ChunkVertexBuffer : 0));
     GLES_CHK(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer));
     SetCurrentTopology(device.GetState(), GetModeTopology(mode));
-    device.SetVertexColorPresent((m_DrawChannels & kVertexChannelMaskColor) != 0);
+    // The fixed-function program reads vertex colours only where the pass binds them: a chunk's
+    // colours that the pass leaves unbound are no input (their array stays disabled).
+    device.SetVertexColorPresent(BindingTakesVertexColor(binding, m_DrawChannels));
     device.BeforeDrawCall(false);
 
     const void* pointers[kVertexChannelCount];

@@ -229,6 +229,60 @@ namespace OrbelEngine.Tests
             Assert.AreEqual(2, system.particleCount, "no particle without lifetime");
         }
 
+        // The renderer's bounds cover what scripts put into a system that is not playing: Emit
+        // starts it (it plays until its particles are gone), so they follow with the frame's
+        // update; SetParticles leaves it paused, so they follow at once. Bounds read before are
+        // read again.
+        [Test]
+        public void TheRenderersBoundsCoverParticlesPutIntoASystemThatIsNotPlaying()
+        {
+            var ways = new[]
+            {
+                new { what = "Emit(position, ...)", frame = true, put = (Action<ParticleSystem>)(s => {
+                    s.Emit(new Vector3(4, 0, 0), Vector3.zero, 0.5f, 10, new Color32(255, 255, 255, 255));
+                    s.Emit(new Vector3(6, 1, 0), Vector3.zero, 0.5f, 10, new Color32(255, 255, 255, 255));
+                }) },
+                new { what = "Emit(particle)", frame = true, put = (Action<ParticleSystem>)(s => {
+                    ParticleSystem.Particle p = Record(10, 10, 0.5f);
+                    p.position = new Vector3(4, -1, 0);
+                    s.Emit(p);
+                    p.position = new Vector3(7, 0, 2);
+                    s.Emit(p);
+                }) },
+                new { what = "Emit(count)", frame = true, put = (Action<ParticleSystem>)(s => s.Emit(3)) },
+                new { what = "SetParticles", frame = false, put = (Action<ParticleSystem>)(s => {
+                    ParticleSystem.Particle[] records = { Record(10, 10, 0.5f), Record(10, 10, 0.5f) };
+                    records[0].position = new Vector3(3, 0, 0);
+                    records[1].position = new Vector3(5, 2, -1);
+                    s.SetParticles(records, 2);
+                }) },
+            };
+            foreach (var way in ways)
+            {
+                ParticleSystem system = MakeSystem("Bounds " + way.what);
+                system.transform.position = new Vector3(5, 0, 0);
+                system.simulationSpace = ParticleSystemSimulationSpace.World;
+                system.enableEmission = false;
+                system.Pause();
+                Assert.IsFalse(system.isPlaying, way.what);
+                ParticleSystemRenderer renderer = system.GetComponent<ParticleSystemRenderer>();
+                Assert.AreEqual(Vector3.zero, renderer.bounds.size, way.what + ": no particles yet");
+                way.put(system);
+                if (way.frame)
+                {
+                    NativeParticles.BeginFrame();
+                    NativeParticles.EndFrame();
+                }
+                var read = new ParticleSystem.Particle[4];
+                int count = system.GetParticles(read);
+                Assert.Greater(count, 1, way.what);
+                Bounds bounds = renderer.bounds;
+                Assert.Greater(bounds.size.magnitude, 0.0f, way.what + ": the bounds have a size");
+                for (int i = 0; i < count; i++)
+                    Assert.IsTrue(bounds.Contains(read[i].position), way.what + ": " + read[i].position + " inside " + bounds);
+            }
+        }
+
         [Test]
         public void PlaybackStateFollowsTheTwoFlags()
         {
@@ -438,11 +492,6 @@ namespace OrbelEngine.Tests
             int changed = 0;
             for (int i = 0; i < drawn.Length; i++)
                 changed += drawn[i].Equals(background[i]) ? 0 : 1;
-            // Known fault of the particle system renderer on the ES 2.0 device of this host: nothing
-            // it draws (billboards or meshes) reaches the target, while a mesh renderer with the
-            // same material does. Reported as ignored until it is mended.
-            if (changed == 0 && NativeParticles.OnES20Device())
-                Assert.Ignore("the particle system renderer draws nothing on the ES 2.0 device");
             Assert.Greater(changed, 32, "the particles cover part of the target");
         }
     }

@@ -442,6 +442,38 @@ TEST_F(StreamingBufferTest, ChunksDrawInEveryRenderMode)
     EXPECT_TRUE(Errors().empty());
 }
 
+// The generated fixed-function program takes a chunk's colours only where the pass binds them:
+// a position-only pass draws in the device colour (green), one that binds colours in the
+// chunk's (blue), from client memory and from buffer rings alike.
+TEST_F(StreamingBufferTest, GeneratedProgramsTakeChunkColoursOnlyWhereThePassBindsThem)
+{
+    VertexChannelBinding positionOnly;
+    positionOnly.Bind(kShaderChannelVertex, 1);
+    const struct
+    {
+        const VertexChannelBinding binding;
+        const uint8_t* expected;
+    } cases[] = {{positionOnly, kGreen}, {PositionColorBinding(), kBlue}};
+    for (bool rings : {false, true})
+    {
+        if (rings && IsES3())
+            continue;
+        gGraphicsCaps.clientMemoryStreamingBuffer = !rings;
+        Device().DestroyDynamicVBO();
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "rings " << rings << " binds colours " << (c.expected == kBlue));
+            ResetDrawState();
+            Device().SetShadersThreadable(nullptr, nullptr, nullptr);
+            Device().SetColor(ColorRGBAf{0, 1, 0, 1});
+            CommitRect(kDrawQuads, kRight, kBlue);
+            Device().GetDynamicVBO()->DrawCommittedChunk(c.binding);
+            ExpectHalves(kBlack, c.expected);
+        }
+    }
+    EXPECT_TRUE(Errors().empty());
+}
+
 // Lines and points of 10 indices: ES 2.0 counts 5 lines and 10 points, ES 3.0 10 and 20.
 TEST_F(StreamingBufferTest, LineAndPointChunksCountTheirPrimitives)
 {
