@@ -16,6 +16,7 @@
 #include "ObjectModel/ModuleInterfaces.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerStartup.h"
+#include "Player/PreloadManager.h"
 #include "Preferences/PlayerPrefs.h"
 #include "Scene/TimeManager.h"
 #include "Serialization/Persistent/PersistentManager.h"
@@ -59,6 +60,9 @@ bool StartGame()
         SetScriptingBaseFolder(data);
         // The game keeps its crash count in the preferences.
         SetPlayerPrefsInterface(&GetPlayerPrefsStore());
+        // As in the player, the loading thread joins the script runtime: the level's behaviours
+        // keep the references they store.
+        SetPreloadThreadScriptingHooks(&AttachThreadToScriptRuntime, &DetachThreadFromScriptRuntime);
         SetTimeSinceStartupSource(&SteppedClock);
         if (!PlayerInitEngineNoGraphics(data, data + "/..") || !PlayerInitEngineGraphics())
             return false;
