@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PlayerTestData.h"
@@ -86,14 +88,18 @@ void CleanedUp(void* userData)
     Record(std::string("cleanup ") + static_cast<const char*>(userData));
 }
 
-// Steps the main thread until the entry is logged; false when it never was.
+// Steps the main thread until the entry is logged; false when it never was. The main thread's
+// steps do not wait, so a busy machine can hold the loading thread back for any number of them:
+// only a minute without the entry counts as never.
 bool StepUntilLogged(PreloadManager& manager, const std::string& entry)
 {
-    for (int step = 0; step < 20000; ++step)
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < giveUp)
     {
         if (Logged(entry))
             return true;
         manager.UpdatePreloading(false);
+        std::this_thread::yield();
     }
     return Logged(entry);
 }
