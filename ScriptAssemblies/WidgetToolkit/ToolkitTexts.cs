@@ -57,6 +57,7 @@ public static class ToolkitTexts
     public const string DebugOverlayHitLabel = "Last hit: ";
     public const string DebugValueSeparator = ", ";
     public const char DebugPathRemoved = '"';
+    public const string VolumeTweenWithoutSource = "A volume tween needs an audio source on its object; it was switched off";
     public const string CallbackListMissing = "No callback list to add to";
     public const string CallbackMethodMissing = "Could not find method '{0}' on {1}";
     public const string CallbackMethodHasResult = "{0}.{1} returns a value; a callback must not";

@@ -31,12 +31,14 @@ public class UIAnimationPlayer : MonoBehaviour
         return Play(animation, stateName, direction, UIEnableCondition.DoNothing, UIDisableCondition.DoNotDisable);
     }
 
-    // Null for an inactive object unless it is to be activated first. The finish callbacks are
-    // emptied: callers add theirs after this call.
+    // Null for an inactive object unless it is to be activated first, and for a state name the
+    // animation has no state of. The finish callbacks are emptied: callers add theirs after
+    // this call.
     public static UIAnimationPlayer Play(Animation animation, string stateName, UIPlayDirection direction,
                                          UIEnableCondition enableCondition, UIDisableCondition disableCondition)
     {
-        if (animation == null)
+        // A state the animation does not have plays nothing (stored names may be stale).
+        if (animation == null || (!string.IsNullOrEmpty(stateName) && animation[stateName] == null))
             return null;
         GameObject go = animation.gameObject;
         if (!UIToolbox.IsObjectActive(go))
@@ -140,11 +142,7 @@ public class UIAnimationPlayer : MonoBehaviour
     // the callbacks.
     void Start()
     {
-        if (notifyObject != null && UIEventCallback.AnyValid(finishedCallbacks))
-        {
-            notifyObject = null;
-            notifyMethod = null;
-        }
+        UIEventCallback.DropSupersededMessage(finishedCallbacks, ref notifyObject, ref notifyMethod);
     }
 
     void Update()

@@ -358,6 +358,27 @@ public class UIEventCallback
             target.SendMessage(message, argument, SendMessageOptions.DontRequireReceiver);
     }
 
+    // A trigger's end: its finish callbacks, then the message of older data, which is sent once
+    // (the receiver is dropped after it).
+    public static void RunFinishReport(List<UIEventCallback> list, ref GameObject target, string message)
+    {
+        RunAll(list);
+        if (target != null && !string.IsNullOrEmpty(message))
+            target.SendMessage(message, SendMessageOptions.DontRequireReceiver);
+        target = null;
+    }
+
+    // Data that has both finish callbacks and the older message pair reports through the
+    // callbacks only: the pair is dropped.
+    public static void DropSupersededMessage(List<UIEventCallback> list, ref GameObject target, ref string message)
+    {
+        if (target != null && AnyValid(list))
+        {
+            target = null;
+            message = null;
+        }
+    }
+
     public static bool AnyValid(List<UIEventCallback> list)
     {
         if (list == null)

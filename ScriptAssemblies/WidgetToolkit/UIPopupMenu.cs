@@ -547,6 +547,10 @@ public class UIPopupMenu : UIWidgetContainerBase
         Highlight(label, instant);
         UIEventHooks hooks = label != null ? label.GetComponent<UIEventHooks>() : null;
         SetValue(hooks != null ? hooks.userData as string : null);
+        // The menu's click sounds, at their volume and the plain pitch.
+        foreach (UISoundTrigger sound in GetComponents<UISoundTrigger>())
+            if (sound.trigger == UISoundTrigger.Trigger.OnClick)
+                UIToolbox.PlayUISound(sound.audioClip, sound.volume, 1.0f);
     }
 
     public void HandleItemHover(GameObject go, bool over)

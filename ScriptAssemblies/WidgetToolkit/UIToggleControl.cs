@@ -3,8 +3,9 @@ using OrbelEngine;
 
 // A checkbox or radio button. A click flips it; toggles sharing a non-zero group form a radio
 // group in which turning one on turns the others off. The checkmark fades in or out with the
-// state, and every change runs the change callbacks (or, for older data, sends a message) while
-// the toggle is the current one; a change made from inside those callbacks is not reported.
+// state, a check animation plays forwards as it turns on and backwards as it turns off, and
+// every change runs the change callbacks (or, for older data, sends a message) while the toggle
+// is the current one; a change made from inside those callbacks is not reported.
 public class UIToggleControl : UIWidgetContainerBase
 {
     // The message older data sends to its receiver when no change callback is set.
@@ -16,8 +17,10 @@ public class UIToggleControl : UIWidgetContainerBase
     public static UIToggleControl current;
 
     public UIWidget checkmark;
+    public Animation checkAnimation;
     public List<UIEventCallback> changeCallbacks = new List<UIEventCallback>();
     public UIWidget legacyCheckSprite;
+    public Animation legacyCheckAnimation;
     public GameObject messageTarget;
     public string messageName = DefaultMessageName;
     public int group;
@@ -73,6 +76,13 @@ public class UIToggleControl : UIWidgetContainerBase
         UIToggleControl toggle = go.GetComponent<UIToggleControl>();
         if (toggle != null)
             UIEventCallback.Add(toggle.changeCallbacks, handler);
+    }
+
+    public static void StopFollowingToggleOn(GameObject go, UICallbackFn handler)
+    {
+        UIToggleControl toggle = go.GetComponent<UIToggleControl>();
+        if (toggle != null)
+            UIEventCallback.Remove(toggle.changeCallbacks, handler);
     }
 
     void OnEnable() { all.Add(this); }
@@ -155,6 +165,16 @@ public class UIToggleControl : UIWidgetContainerBase
             finally
             {
                 current = null;
+            }
+        }
+        if (checkAnimation != null)
+        {
+            UIAnimationPlayer player = UIAnimationPlayer.Play(checkAnimation, null, state ? UIPlayDirection.Forward : UIPlayDirection.Reverse);
+            if (instantFade && player != null)
+            {
+                // At its end at once, its pose shown now; the player's next frame reports the end.
+                player.Finish();
+                checkAnimation.Sample();
             }
         }
     }

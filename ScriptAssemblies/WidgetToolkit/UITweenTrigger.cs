@@ -28,11 +28,7 @@ public class UITweenTrigger : MonoBehaviour
 
     void Awake()
     {
-        if (messageTarget != null && UIEventCallback.AnyValid(finishCallbacks))
-        {
-            messageTarget = null;
-            messageName = null;
-        }
+        UIEventCallback.DropSupersededMessage(finishCallbacks, ref messageTarget, ref messageName);
     }
 
     void Start()
@@ -46,26 +42,32 @@ public class UITweenTrigger : MonoBehaviour
     {
         if (started)
             OnHoverChanged(UICamera.IsPointedAt(gameObject));
-        UICamera.MouseOrTouch touch = UICamera.activePointer;
-        if (touch != null)
-        {
-            if (triggerCondition == UITriggerCondition.OnPress || triggerCondition == UITriggerCondition.OnPressTrue)
-                isActivated = touch.pressTarget == gameObject;
-            if (triggerCondition == UITriggerCondition.OnHover || triggerCondition == UITriggerCondition.OnHoverTrue)
-                isActivated = touch.currentTarget == gameObject;
-        }
+        isActivated = IsActivatedByPointer(gameObject, triggerCondition, isActivated);
         UIToggleControl.FollowToggleOn(gameObject, HandleToggle);
     }
 
     void OnDisable()
     {
-        UIToggleControl toggle = GetComponent<UIToggleControl>();
-        if (toggle != null)
-            UIEventCallback.Remove(toggle.changeCallbacks, HandleToggle);
+        UIToggleControl.StopFollowingToggleOn(gameObject, HandleToggle);
+    }
+
+    // What a trigger's activation becomes as it is enabled while a touch is being handled: a
+    // press condition is active when the touch presses the object, a hover condition when the
+    // touch is over it; otherwise it stays as it was.
+    public static bool IsActivatedByPointer(GameObject go, UITriggerCondition condition, bool activated)
+    {
+        UICamera.MouseOrTouch touch = UICamera.activePointer;
+        if (touch == null)
+            return activated;
+        if (condition == UITriggerCondition.OnPress || condition == UITriggerCondition.OnPressTrue)
+            return touch.pressTarget == go;
+        if (condition == UITriggerCondition.OnHover || condition == UITriggerCondition.OnHoverTrue)
+            return touch.currentTarget == go;
+        return activated;
     }
 
     // The dual-state handlers: the condition that follows both ways or the one matching the side.
-    static bool Matches(UITriggerCondition c, UITriggerCondition both, UITriggerCondition onTrue, UITriggerCondition onFalse, bool state)
+    public static bool Matches(UITriggerCondition c, UITriggerCondition both, UITriggerCondition onTrue, UITriggerCondition onFalse, bool state)
     {
         return c == both || (c == onTrue && state) || (c == onFalse && !state);
     }
@@ -199,10 +201,7 @@ public class UITweenTrigger : MonoBehaviour
         current = this;
         try
         {
-            UIEventCallback.RunAll(finishCallbacks);
-            if (messageTarget != null && !string.IsNullOrEmpty(messageName))
-                messageTarget.SendMessage(messageName, SendMessageOptions.DontRequireReceiver);
-            messageTarget = null;
+            UIEventCallback.RunFinishReport(finishCallbacks, ref messageTarget, messageName);
         }
         finally
         {

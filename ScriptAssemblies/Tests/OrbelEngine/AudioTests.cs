@@ -56,6 +56,17 @@ namespace OrbelEngine.Tests
             NativeAudio.Mix(kBlock);
         }
 
+        // A second of full-scale signal, so what is heard is the volume it plays at.
+        public static AudioClip FullScaleClip(string name)
+        {
+            AudioClip clip = AudioClip.Create(name, 44100, 1, 44100, false, false);
+            float[] data = new float[44100];
+            for (int i = 0; i < data.Length; ++i)
+                data[i] = 1.0f;
+            clip.SetData(data, 0);
+            return clip;
+        }
+
         // The left channel of the middle of the next block mixed.
         public static float Heard()
         {

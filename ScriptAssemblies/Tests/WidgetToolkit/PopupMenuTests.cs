@@ -208,6 +208,36 @@ namespace WidgetToolkit.Tests
         }
 
         [Test]
+        public void SelectingAnItemPlaysTheMenusClickSoundsAtTheirVolumeAndPitchOne()
+        {
+            AudioTestSupport.StartListening();
+            Camera ears = Make("Ears").AddComponent<Camera>();
+            ears.enabled = false;
+            ears.gameObject.AddComponent<AudioListener>();
+            AudioClip clip = Keep(AudioTestSupport.FullScaleClip("full"));
+            UIPopupMenu menu = MakeMenu("M");
+            menu.isAnimated = false;
+            var triggers = new[] { UISoundTrigger.Trigger.OnClick, UISoundTrigger.Trigger.OnPress, UISoundTrigger.Trigger.OnClick };
+            var volumes = new[] { 0.25f, 0.5f, 0.125f };
+            for (int i = 0; i < triggers.Length; ++i)
+            {
+                UISoundTrigger sound = menu.gameObject.AddComponent<UISoundTrigger>();
+                sound.audioClip = clip;
+                sound.trigger = triggers[i];
+                sound.volume = volumes[i];
+                sound.pitch = 2.0f;
+            }
+            UITextLabel[] labels = StandInList(menu, null, "a", "b");
+            AudioTestSupport.Heard();
+
+            menu.HandleItemPress(labels[1].gameObject, true);
+            Assert.AreEqual(0.375f, AudioTestSupport.Heard(), 1e-4f, "the two click sounds, not the press one");
+            Assert.AreEqual(1.0f, ears.GetComponent<AudioSource>().pitch);
+            ears.GetComponent<AudioSource>().Stop();
+            AudioTestSupport.Heard();
+        }
+
+        [Test]
         public void PressingAnItemSelectsItBeforeTheClickCloses()
         {
             UIPopupMenu menu = MakeMenu("M");

@@ -24,15 +24,9 @@ namespace WidgetToolkit.Tests
             AudioTestSupport.Heard();
         }
 
-        // A second of full-scale signal, so what is heard is the volume it plays at.
         AudioClip FullScale()
         {
-            AudioClip clip = Keep(AudioClip.Create("full", 44100, 1, 44100, false, false));
-            float[] data = new float[44100];
-            for (int i = 0; i < data.Length; ++i)
-                data[i] = 1.0f;
-            clip.SetData(data, 0);
-            return clip;
+            return Keep(AudioTestSupport.FullScaleClip("full"));
         }
 
         static float Heard()
