@@ -106,6 +106,9 @@ goldens: deps $(REL_DIR)/build.ninja
 	@home=$$(mktemp -d) && for api in 2 3; do \
 	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer --frames 5 --api $$api --screenshot $(GOLDEN_DIR)/DemoLevel-ES$$api.png \
 	    | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
+	@home=$$(mktemp -d) && for api in 2 3; do \
+	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer --frames 24 --api $$api --input Tools/DemoData/Input/tap-hud.input \
+	    --screenshot $(GOLDEN_DIR)/DemoHudPress-ES$$api.png | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
 	@home=$$(mktemp -d) && cp -r $(REL_DIR)/Data $$home/Data && \
 	  $(REL_DIR)/Tools/DemoData/OrbelDataBuilder $$home/Data --rendering-path 2 && for api in 2 3; do \
 	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer $$home/Data --frames 5 --api $$api \

@@ -2,8 +2,9 @@ using System.Globalization;
 using OrbelEngine;
 
 // The HUD's tappable area is its pause button: a click button (its trigger box makes it hittable)
-// that grows under the finger and calls PausePressed when a tap on it is released over it, which
-// plays the stored click as an interface sound (at the interface volume). The
+// that grows under the finger and calls PausePressed when a tap on it is released over it. A
+// press on it tilts its icon and back (the stored clip of the icon's animation) and plays the
+// stored click as an interface sound (at the interface volume). The
 // script also fades the distance label in over half a second, makes the progress frame and fill a
 // value bar with a thumb (the rider sets its value), and under it a slider of the interface
 // volume in quarter steps, which starts at the stored volume and says the new one when a drag on
@@ -23,6 +24,7 @@ public class DemoHud : MonoBehaviour
     public int renderingHeight;
 
     const string kDistanceLabelName = "HUD Distance";
+    const string kPauseTiltClip = "Tilt";
     const float kFadeInSeconds = 0.5f;
     const int kVolumeSteps = 5;
     const string kCaptionName = "HUD Caption";
@@ -82,6 +84,13 @@ public class DemoHud : MonoBehaviour
         pause.animatedTarget = fill;
         UIEventCallback.Add(pause.clickCallbacks, new UIEventCallback(this, "PausePressed"));
         gameObject.AddComponent<UIButtonGrow>();
+        // A press tilts the icon (the animation in the area's children) and clicks, once a tap.
+        UIAnimationTrigger tilt = gameObject.AddComponent<UIAnimationTrigger>();
+        tilt.triggerCondition = UITriggerCondition.OnPressTrue;
+        tilt.clipName = kPauseTiltClip;
+        UISoundTrigger click = gameObject.AddComponent<UISoundTrigger>();
+        click.audioClip = clickSound;
+        click.trigger = UISoundTrigger.Trigger.OnPress;
 
         GameObject distance = GameObject.Find(kDistanceLabelName);
         if (distance != null)
@@ -297,6 +306,5 @@ public class DemoHud : MonoBehaviour
     void PausePressed()
     {
         Debug.Log("DemoHud pause pressed at frame " + Time.frameCount);
-        UIToolbox.PlayUISound(clickSound);
     }
 }

@@ -641,20 +641,37 @@ public:
         lean->GetEvents().push_back(leaned);
         lean->SetWrapMode(kWrapClampForever);
         m_Clips.push_back(lean);
+        // The demo HUD's pause icon tilts and back when it is pressed (not the rider's: its own).
+        if (!game)
+            m_InterfaceClips.push_back(MakeTurn(made, kDemoPauseTiltClip, "",
+                                                {{0.0f, 0.0f}, {kDemoPauseTiltSeconds * 0.5f, kDemoPauseTiltDegrees}, {kDemoPauseTiltSeconds, 0.0f}}));
     }
-    void Collect(std::vector<Object*>& assets) const { assets.insert(assets.end(), m_Clips.begin(), m_Clips.end()); }
+    void Collect(std::vector<Object*>& assets) const
+    {
+        assets.insert(assets.end(), m_Clips.begin(), m_Clips.end());
+        assets.insert(assets.end(), m_InterfaceClips.begin(), m_InterfaceClips.end());
+    }
+    // The rider's clips.
     const std::vector<Object*>& Clips() const { return m_Clips; }
     AnimationClip* Find(const char* name) const
     {
-        for (Object* clip : m_Clips)
-            if (name && std::strcmp(clip->GetName(), name) == 0)
-                return static_cast<AnimationClip*>(clip);
+        for (const std::vector<Object*>* list : {&m_Clips, &m_InterfaceClips})
+            for (Object* clip : *list)
+                if (name && std::strcmp(clip->GetName(), name) == 0)
+                    return static_cast<AnimationClip*>(clip);
         return nullptr;
     }
 
 private:
-    // A rotation about z from one angle to another, linear in each quaternion component.
+    // A rotation of the rider's bone at the path about z from one angle to another.
     static AnimationClip* MakeClip(MadeObjects& made, const char* name, float fromDegrees, float toDegrees, float seconds, const char* path)
+    {
+        return MakeTurn(made, name, path, {{0.0f, fromDegrees}, {seconds, toDegrees}});
+    }
+
+    // A rotation about z of the transform at the path through keys of (time, degrees), linear
+    // in each quaternion component between two keys.
+    static AnimationClip* MakeTurn(MadeObjects& made, const char* name, const char* path, std::vector<std::pair<float, float>> keys)
     {
         AnimationClip* clip = CreateObjectFromCode<AnimationClip>(kDidCreateFromCode);
         made.Add(*clip);
@@ -663,21 +680,27 @@ private:
             const float half = degrees * 3.14159265f / 360.0f;
             return Quaternionf{0.0f, 0.0f, std::sin(half), std::cos(half)};
         };
-        const Quaternionf from = turn(fromDegrees);
-        const Quaternionf to = turn(toDegrees);
-        Quaternionf slope{0.0f, 0.0f, (to.z - from.z) / seconds, (to.w - from.w) / seconds};
+        auto slope = [&](size_t from, size_t to) {
+            const Quaternionf a = turn(keys[from].second);
+            const Quaternionf b = turn(keys[to].second);
+            const float seconds = keys[to].first - keys[from].first;
+            return Quaternionf{0.0f, 0.0f, (b.z - a.z) / seconds, (b.w - a.w) / seconds};
+        };
         QuaternionCurve curve;
         curve.path = path;
-        KeyframeTpl<Quaternionf> first(0.0f, from);
-        KeyframeTpl<Quaternionf> last(seconds, to);
-        first.inSlope = first.outSlope = last.inSlope = last.outSlope = slope;
-        curve.curve.AddKey(first);
-        curve.curve.AddKey(last);
+        for (size_t i = 0; i < keys.size(); ++i)
+        {
+            KeyframeTpl<Quaternionf> key(keys[i].first, turn(keys[i].second));
+            key.inSlope = slope(i > 0 ? i - 1 : 0, i > 0 ? i : 1);
+            key.outSlope = slope(i + 1 < keys.size() ? i : i - 1, i + 1 < keys.size() ? i + 1 : i);
+            curve.curve.AddKey(key);
+        }
         clip->GetRotationCurves().push_back(curve);
         return clip;
     }
 
     std::vector<Object*> m_Clips;
+    std::vector<Object*> m_InterfaceClips;
 };
 
 // The demo's localisation table as a text asset, stored in the first level's shared assets after
@@ -807,7 +830,7 @@ public:
                 AddDust(gameObject, node.dust);
                 AddSparks(gameObject, node.sparks);
                 AddWind(gameObject, node.wind);
-                AddAnimation(gameObject, node.animation);
+                AddAnimation(gameObject, node.animation, node.animationPlaysAtLoad);
                 AddAudio(gameObject, node);
                 AddText(gameObject, node.text);
                 if (node.directionalLight)
@@ -903,17 +926,21 @@ private:
             renderer->SetMaterial(PPtr<Material>(material), 0);
     }
 
-    // An animation component with every demo clip, playing the named one automatically.
-    void AddAnimation(GameObject& gameObject, const char* clipName)
+    // An animation component with every clip of the rider, playing the named one automatically;
+    // or, for a clip played by a script, with that clip alone, waiting.
+    void AddAnimation(GameObject& gameObject, const char* clipName, bool playsAtLoad)
     {
         AnimationClip* clip = m_Clips ? m_Clips->Find(clipName) : nullptr;
         if (!clip || !IsClassRegistered(Animation::kClassID))
             return;
         Animation* animation = AddStored<Animation>(gameObject);
-        for (Object* each : m_Clips->Clips())
-            animation->GetClips().push_back(PPtr<AnimationClip>(static_cast<AnimationClip*>(each)));
+        if (playsAtLoad)
+            for (Object* each : m_Clips->Clips())
+                animation->GetClips().push_back(PPtr<AnimationClip>(static_cast<AnimationClip*>(each)));
+        else
+            animation->GetClips().push_back(PPtr<AnimationClip>(clip));
         animation->SetClip(clip);
-        animation->SetPlayAutomatically(true);
+        animation->SetPlayAutomatically(playsAtLoad);
     }
 
     // The demo material or the procedural material of that name, or null.
@@ -2112,6 +2139,16 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
          .spriteColor = {kDemoSignTint[0], kDemoSignTint[1], kDemoSignTint[2], kDemoSignTint[3]}, .physics2D = kDemoDisc2D},
         {.name = "Ledge 2D", .parent = -1, .position = {-1.8f, 1.1f, 1.5f}, .scriptClass = nullptr, .mesh = "Box", .material = "Ground",
          .scale = {1.2f, 0.2f, 0.2f}, .physics2D = kDemoLedge2D},
+        // The pause button's icon in the middle of the HUD's tappable area: two upright bars of
+        // the HUD's atlas, 12 x 40 layout pixels each, 24 apart. Its animation holds the clip that
+        // tilts it and back, which the HUD's script plays when the area is pressed (the area's
+        // own scale is its grow's). Last, so no other node's parent index moves.
+        {.name = kDemoPauseIconName, .parent = 23, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .layer = kDemoHudLayer,
+         .animation = kDemoPauseTiltClip, .animationPlaysAtLoad = false},
+        {.name = "HUD Pause Bar Left", .parent = 43, .position = {-12.0f, 0.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
+         .scriptFields = HudSpriteFields(26, "Bar Fill", 12, 40, 4, 0, 1.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Pause Bar Right", .parent = 43, .position = {12.0f, 0.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
+         .scriptFields = HudSpriteFields(26, "Bar Fill", 12, 40, 4, 0, 1.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
     };
     return nodes;
 }

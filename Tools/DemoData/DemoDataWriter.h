@@ -292,6 +292,9 @@ struct DemoSceneNode
     // An animation component holding every demo clip and playing this one (by name) when the
     // level loads; null for none.
     const char* animation = nullptr;
+    // Whether that clip plays as the level loads; when not, the component holds that clip alone
+    // and waits for a script to play it.
+    bool animationPlaysAtLoad = true;
     // An audio listener (the ears of the level).
     bool audioListener = false;
     // An audio source looping the demo clip of that name from the start, at 3D distances from a
@@ -364,6 +367,12 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes();
 inline const char* const kDemoRiderFrontBonePath = "Body/Body Front Bone";
 // Where the game's rider clips find the upper-body bone, from the rider figure.
 inline const char* const kGameRiderUpperBodyPath = "RiderBodySkin/RiderSpine";
+// The demo HUD's pause icon and its clip: a tilt about z to kDemoPauseTiltDegrees at half its
+// length and back.
+inline const char* const kDemoPauseIconName = "HUD Pause Icon";
+inline const char* const kDemoPauseTiltClip = "Tilt";
+constexpr float kDemoPauseTiltSeconds = 0.2f;
+constexpr float kDemoPauseTiltDegrees = 20.0f;
 
 // The demo's localisation table, a comma-separated text asset in the project's resources under
 // "localization": a header row naming the languages, then a key and its text in each of them.

@@ -23,6 +23,7 @@
 #include "RegisterCoreEngineClasses.h"
 #include "SubstanceTestMaterial.h"
 
+#include "Animation/Animation.h"
 #include "Animation/AnimationClip.h"
 #include "Animation/LegacyCurveBinding.h"
 #include "Camera/Camera.h"
@@ -360,10 +361,10 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     // The behaviours (the rider's, the camera's, the manager's, the pad's and its four buttons', the
     // HUD's eight: root, camera, panel, tap area, distance label, atlas and the progress bar's two
     // sprites, the recorder's and its button's, then the progress bar's thumb, the volume
-    // slider's three sprites and the HUD's caption label, and last the title's, the HUD
-    // corner's and the 2D disc's) are stored with the scene, their script assets in the shared
-    // assets.
-    EXPECT_EQ(26, countByClass[MonoBehaviour::kClassID]);
+    // slider's three sprites and the HUD's caption label, the title's, the HUD corner's and the
+    // 2D disc's, and last the pause icon's two bars) are stored with the scene, their script
+    // assets in the shared assets.
+    EXPECT_EQ(28, countByClass[MonoBehaviour::kClassID]);
 
     const std::string sharedPath = m_Folder + "/sharedassets0.assets";
     persistent.Lock();
@@ -373,7 +374,7 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     // The preload list, the script assets, then the game's shaders (the engine's go to the built-in
     // resources), then the meshes, the textures, the sprites and the materials, and last the
     // billboard's archive, its two outputs and its procedural material, which the loading thread
-    // resolves from them, then the rider's two clips and the localisation table.
+    // resolves from them, then the rider's two clips, the pause icon's and the localisation table.
     std::vector<int> expectedClasses = {PreloadData::kClassID};
     expectedClasses.insert(expectedClasses.end(), scriptClasses.size(), MonoScript::kClassID);
     for (const DemoShaderFile& file : GetDemoShaderFiles())
@@ -385,7 +386,7 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     expectedClasses.insert(expectedClasses.end(), GetDemoMaterialRecipes().size(), Material::kClassID);
     expectedClasses.insert(expectedClasses.end(), {SubstanceArchive::kClassID, ProceduralTexture::kClassID, ProceduralTexture::kClassID,
                                                    ProceduralMaterial::kClassID, AnimationClip::kClassID, AnimationClip::kClassID,
-                                                   TextAsset::kClassID});
+                                                   AnimationClip::kClassID, TextAsset::kClassID});
     std::vector<int> storedClasses;
     for (const SerializedObjectEntry& entry : shared->GetObjects())
         storedClasses.push_back(entry.classID);
@@ -638,14 +639,15 @@ TEST_F(DemoDataWriterTest, TheTitleIsATextMeshDrawnWithTheBuiltinFontsMaterial)
 
 TEST_F(DemoDataWriterTest, TheRidersClipsLoadAndBindToItsFrontBone)
 {
+    RegisterClass_Animation();
     WriteFolder(DemoDataOptions(), true);
     CreatePersistentManager();
     PersistentManager& persistent = GetPersistentManager();
     std::vector<AnimationClip*> clips;
     for (int32_t localID : StoredObjectsOfClass("sharedassets0.assets", AnimationClip::kClassID))
         clips.push_back(PPtr<AnimationClip>(persistent.InstanceIDFromPathAndLocalID(m_Folder + "/sharedassets0.assets", localID)).Resolve());
-    ASSERT_EQ(clips.size(), 2u);
-    ASSERT_TRUE(clips[0] && clips[1]);
+    ASSERT_EQ(clips.size(), 3u);
+    ASSERT_TRUE(clips[0] && clips[1] && clips[2]);
     EXPECT_STREQ(clips[0]->GetName(), "Idle");
     EXPECT_STREQ(clips[1]->GetName(), "Lean");
     EXPECT_EQ(clips[0]->GetRange(), std::make_pair(0.0f, 1.0f));
@@ -654,6 +656,39 @@ TEST_F(DemoDataWriterTest, TheRidersClipsLoadAndBindToItsFrontBone)
     AnimationCurveQuat& lean = clips[1]->GetRotationCurves().at(0).curve;
     EXPECT_NEAR(lean.EvaluateClamped(0.3f).z, std::sin(20.0f * kPI / 180.0f), 1e-5f);
     EXPECT_NEAR(clips[0]->GetRotationCurves().at(0).curve.EvaluateClamped(0.5f).z, std::sin(10.0f * kPI / 180.0f), 1e-5f);
+    // The HUD's pause icon's own clip: 20 degrees about z at 0.1 s, upright again at 0.2 s; the
+    // rider does not hold it.
+    AnimationClip* tilt = clips[2];
+    EXPECT_STREQ(tilt->GetName(), "Tilt");
+    EXPECT_EQ(tilt->GetRange(), std::make_pair(0.0f, 0.2f));
+    ASSERT_EQ(tilt->GetRotationCurves().size(), 1u);
+    EXPECT_EQ(tilt->GetRotationCurves()[0].path, "");
+    AnimationCurveQuat& turn = tilt->GetRotationCurves()[0].curve;
+    EXPECT_NEAR(turn.EvaluateClamped(0.1f).z, std::sin(10.0f * kPI / 180.0f), 1e-5f);
+    EXPECT_NEAR(turn.EvaluateClamped(0.2f).z, 0.0f, 1e-5f);
+    EXPECT_NEAR(turn.EvaluateClamped(0.2f).w, 1.0f, 1e-5f);
+    clips.pop_back();
+    // The rider's animation plays its clip at load and holds both of its own; the icon's waits
+    // with its one clip for the HUD's script.
+    std::map<std::string, Animation*> animations;
+    for (int32_t localID : StoredObjectsOfClass("mainData", Animation::kClassID))
+    {
+        Animation* animation = PPtr<Animation>(persistent.InstanceIDFromPathAndLocalID(m_Folder + "/mainData", localID)).Resolve();
+        ASSERT_NE(animation, nullptr);
+        animations[animation->GetGameObject().GetName()] = animation;
+    }
+    ASSERT_EQ(animations.size(), 2u);
+    ASSERT_TRUE(animations.count("Rider") && animations.count(kDemoPauseIconName));
+    EXPECT_TRUE(animations["Rider"]->GetPlayAutomatically());
+    EXPECT_EQ(animations["Rider"]->GetClips().size(), 2u);
+    Animation* icon = animations[kDemoPauseIconName];
+    EXPECT_FALSE(icon->GetPlayAutomatically());
+    ASSERT_EQ(icon->GetClips().size(), 1u);
+    ObjectFileIdentifier held, stored;
+    ASSERT_TRUE(persistent.GetRemapper().FileIdentifierOfInstanceID(icon->GetClips()[0].GetInstanceID(), held));
+    ASSERT_TRUE(persistent.GetRemapper().FileIdentifierOfInstanceID(tilt->GetInstanceID(), stored));
+    EXPECT_EQ(held.localID, stored.localID);
+    EXPECT_EQ(std::filesystem::path(persistent.FileIndexToPath(held.serializedFileIndex)).filename(), "sharedassets0.assets");
 
     // The rider is the parent of the skinned body.
     const std::vector<int32_t> skinned = StoredObjectsOfClass("mainData", SkinnedMeshRenderer::kClassID);
