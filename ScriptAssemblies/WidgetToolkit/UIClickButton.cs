@@ -2,8 +2,8 @@ using System.Collections.Generic;
 using OrbelEngine;
 
 // The toolkit's ordinary button: the state colours of the tint, a sprite per state, a list of
-// click callbacks, and an enabled state that is its collider's, so a disabled button cannot be
-// hit. Only 3D colliders are looked at; without one the component's own flag counts.
+// click callbacks, and an enabled state that is its collider's (the 3D one, else the 2D one), so
+// a disabled button cannot be hit; without a collider the component's own flag counts.
 public class UIClickButton : UIButtonTint
 {
     // The button whose click callbacks are running; clicks do not nest.
@@ -25,23 +25,15 @@ public class UIClickButton : UIButtonTint
 
     public override bool IsEnabled()
     {
-        if (!enabled)
-            return false;
-        // Without a collider the component's own flag is the button's enabled state.
-        Collider c = GetComponent<Collider>();
-        return c == null || c.enabled;
+        return enabled && UIToolbox.IsColliderEnabled(gameObject, true);
     }
 
     public override void SetEnabled(bool value)
     {
         if (IsEnabled() == value)
             return;
-        Collider c = GetComponent<Collider>();
-        if (c != null)
-        {
-            c.enabled = value;
+        if (UIToolbox.SetColliderEnabled(gameObject, value))
             SetState(value ? State.Normal : State.Disabled, false);
-        }
         else
             enabled = value;
     }

@@ -52,7 +52,7 @@ public class UIScrollbarControl : UISliderControl
     public override void OnStart()
     {
         base.OnStart();
-        if (foreground != null && foreground.gameObject != gameObject && foreground.GetComponent<Collider>() != null)
+        if (foreground != null && foreground.gameObject != gameObject && UIToolbox.HasCollider(foreground.gameObject))
         {
             UIEventHooks hooks = UIEventHooks.Get(foreground.gameObject);
             hooks.onPressChanged += HandleThumbPress;

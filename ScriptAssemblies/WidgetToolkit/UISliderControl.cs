@@ -54,13 +54,13 @@ public class UISliderControl : UIValueBar
 
     public override void OnStart()
     {
-        if (background != null && background.GetComponent<Collider>() != null)
+        if (background != null && UIToolbox.HasCollider(background.gameObject))
         {
             UIEventHooks hooks = UIEventHooks.Get(background.gameObject);
             hooks.onPressChanged += HandleBackgroundPress;
             hooks.onDragMoved += HandleBackgroundDrag;
         }
-        if (thumb != null && thumb.GetComponent<Collider>() != null &&
+        if (thumb != null && UIToolbox.HasCollider(thumb.gameObject) &&
             (foreground == null || thumb != foreground.transform))
         {
             UIEventHooks hooks = UIEventHooks.Get(thumb.gameObject);

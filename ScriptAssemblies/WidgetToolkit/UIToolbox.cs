@@ -626,6 +626,38 @@ public static class UIToolbox
 
     // Gives the object a trigger box fitted to its widget unless it has a collider already (a box
     // is refitted; another 3D collider is left alone).
+    // A widget's collider is its 3D one when it has one, else its 2D one.
+    public static bool HasCollider(GameObject go)
+    {
+        return go.GetComponent<Collider>() != null || go.GetComponent<Collider2D>() != null;
+    }
+
+    // Whether the object's collider is switched on; whenNone without a collider.
+    public static bool IsColliderEnabled(GameObject go, bool whenNone)
+    {
+        Collider c = go.GetComponent<Collider>();
+        if (c != null)
+            return c.enabled;
+        Collider2D c2 = go.GetComponent<Collider2D>();
+        return c2 != null ? c2.enabled : whenNone;
+    }
+
+    // Switches the object's collider; false when it has none.
+    public static bool SetColliderEnabled(GameObject go, bool value)
+    {
+        Collider c = go.GetComponent<Collider>();
+        if (c != null)
+        {
+            c.enabled = value;
+            return true;
+        }
+        Collider2D c2 = go.GetComponent<Collider2D>();
+        if (c2 == null)
+            return false;
+        c2.enabled = value;
+        return true;
+    }
+
     public static void EnsureWidgetCollider(GameObject go)
     {
         EnsureWidgetCollider(go, false);

@@ -160,9 +160,7 @@ public class UIValueBar : UIWidgetContainerBase
         if (w == null)
             return;
         w.SetAlpha(alpha);
-        Collider c = w.GetComponent<Collider>();
-        if (c != null)
-            c.enabled = alpha > 0.001f;
+        UIToolbox.SetColliderEnabled(w.gameObject, alpha > 0.001f);
     }
 
     public bool IsHorizontal()

@@ -166,6 +166,93 @@ namespace WidgetToolkit.Tests
             Assert.AreEqual(0.002f, thumb.GetAlpha());
         }
 
+        // A 3D trigger box, a 2D box or no collider on the object; the collider's switch as read
+        // from the component itself ("none" without one).
+        static void AddCollider(GameObject go, string kind)
+        {
+            if (kind == "3D")
+                go.AddComponent<BoxCollider>().isTrigger = true;
+            else if (kind == "2D")
+                go.AddComponent<BoxCollider2D>().isTrigger = true;
+        }
+
+        static string ColliderState(GameObject go)
+        {
+            Collider c = go.GetComponent<Collider>();
+            if (c != null)
+                return c.enabled ? "on" : "off";
+            Collider2D c2 = go.GetComponent<Collider2D>();
+            if (c2 != null)
+                return c2.enabled ? "on" : "off";
+            return "none";
+        }
+
+        [Test]
+        public void ButtonsBarsAndSlidersAnswerAlikeWithA3DOrA2DCollider()
+        {
+            var cases = new[]
+            {
+                new { kind = "3D", collider = true },
+                new { kind = "2D", collider = true },
+                new { kind = "none", collider = false },
+            };
+            foreach (var c in cases)
+            {
+                // A click button is enabled as its collider is, and switches it.
+                GameObject go = MakeInPanel("Button " + c.kind);
+                AddCollider(go, c.kind);
+                UIClickButton button = go.AddComponent<UIClickButton>();
+                Frame();
+                Assert.IsTrue(button.IsEnabled(), c.kind);
+                button.SetEnabled(false);
+                Assert.IsFalse(button.IsEnabled(), c.kind);
+                Assert.AreEqual(c.collider ? "off" : "none", ColliderState(go), c.kind);
+                Assert.AreEqual(c.collider, button.enabled, c.kind + ": a collider takes the switch, else the component");
+                Assert.AreEqual(c.collider ? UIButtonTint.State.Disabled : UIButtonTint.State.Normal, button.GetState(), c.kind);
+                button.SetEnabled(true);
+                Assert.IsTrue(button.IsEnabled(), c.kind);
+                Assert.AreEqual(c.collider ? "on" : "none", ColliderState(go), c.kind);
+                if (c.collider)
+                {
+                    if (c.kind == "3D")
+                        go.GetComponent<Collider>().enabled = false;
+                    else
+                        go.GetComponent<Collider2D>().enabled = false;
+                    Assert.IsFalse(button.IsEnabled(), c.kind + ": a collider switched off elsewhere");
+                }
+
+                // A bar's alpha switches its widgets' colliders.
+                UIValueBar bar = MakeBar<UIValueBar>("Bar " + c.kind, 200, 20, UIValueBar.FillDirection.LeftToRight);
+                AddCollider(bar.GetForeground().gameObject, c.kind);
+                bar.SetAlpha(0.0f);
+                Assert.AreEqual(c.collider ? "off" : "none", ColliderState(bar.GetForeground().gameObject), c.kind);
+                bar.SetAlpha(1.0f);
+                Assert.AreEqual(c.collider ? "on" : "none", ColliderState(bar.GetForeground().gameObject), c.kind);
+
+                // A slider takes presses and drags on a background and a thumb that have colliders.
+                UISliderControl slider = MakeBar<UISliderControl>("Slider " + c.kind, 200, 20, UIValueBar.FillDirection.LeftToRight);
+                TestQuad bg = MakeQuad("Slider Background " + c.kind, slider.gameObject, 0, s_White);
+                AddCollider(bg.gameObject, c.kind);
+                slider.SetBackground(bg);
+                TestQuad thumb = MakeQuad("Slider Thumb " + c.kind, slider.gameObject, 2, s_White);
+                AddCollider(thumb.gameObject, c.kind);
+                slider.thumb = thumb.transform;
+                Frame();
+                foreach (GameObject part in new[] { bg.gameObject, thumb.gameObject })
+                {
+                    UIEventHooks hooks = part.GetComponent<UIEventHooks>();
+                    Assert.AreEqual(c.collider, hooks != null && hooks.onPressChanged != null && hooks.onDragMoved != null, c.kind + " " + part.name);
+                }
+
+                // A scroll bar's foreground on its own object likewise.
+                UIScrollbarControl scroll = MakeBar<UIScrollbarControl>("Scroll " + c.kind, 20, 200, UIValueBar.FillDirection.TopToBottom);
+                AddCollider(scroll.GetForeground().gameObject, c.kind);
+                Frame();
+                UIEventHooks fgHooks = scroll.GetForeground().GetComponent<UIEventHooks>();
+                Assert.AreEqual(c.collider, fgHooks != null && fgHooks.onPressChanged != null, c.kind + " scroll bar");
+            }
+        }
+
         [Test]
         public void ABarChangedByAnotherBarsReportShowsItWithoutReporting()
         {
