@@ -222,6 +222,24 @@ namespace WidgetToolkit.Tests
         }
 
         [Test]
+        public void AClipOfNoLengthReportsItsEndOnce()
+        {
+            GameObject button = Make("Instant");
+            AnimationClip empty = Keep(new AnimationClip()); // one key: a length of 0
+            empty.SetCurve("", typeof(Transform), "localPosition.x", new AnimationCurve(new Keyframe(0, 0)));
+            Make("Icon", button).AddComponent<Animation>().AddClip(empty, "Nothing");
+            UIAnimationTrigger trigger = button.AddComponent<UIAnimationTrigger>();
+            trigger.clipName = "Nothing";
+            Step();
+            int finishes = 0;
+            UIEventCallback.Add(trigger.finishCallbacks, () => ++finishes);
+            trigger.SendMessage("OnClicked");
+            for (int i = 0; i < 3; ++i)
+                Step();
+            Assert.AreEqual(1, finishes);
+        }
+
+        [Test]
         public void TheEndIsReportedOnceWithTheTriggerCurrentAtTimeScalesZeroAndOne()
         {
             foreach (float timeScale in new[] { 0.0f, 1.0f })
