@@ -383,6 +383,15 @@ public class UIPopupMenu : UIWidgetContainerBase
                 box.center = colliderCenter;
                 box.size = colliderSize;
             }
+            else
+            {
+                BoxCollider2D box2D = label.GetComponent<BoxCollider2D>();
+                if (box2D != null)
+                {
+                    box2D.center = new Vector2(colliderCenter.x, colliderCenter.y);
+                    box2D.size = new Vector2(colliderSize.x, colliderSize.y);
+                }
+            }
         }
 
         int labelWidth = Mathf.RoundToInt(x);
@@ -482,6 +491,8 @@ public class UIPopupMenu : UIWidgetContainerBase
                 ColorTween.Begin(w.gameObject, kAnimationSeconds, c).easing = TweenBase.Easing.EaseOut;
             }
             foreach (Collider c in listObject.GetComponentsInChildren<Collider>())
+                c.enabled = false;
+            foreach (Collider2D c in listObject.GetComponentsInChildren<Collider2D>())
                 c.enabled = false;
             Destroy(listObject, kAnimationSeconds);
         }

@@ -593,6 +593,31 @@ public static class UIToolbox
         BoxCollider box = go.GetComponent<BoxCollider>();
         if (box != null)
             FitWidgetCollider(box, considerInactive);
+        else
+            FitWidgetCollider(go.GetComponent<BoxCollider2D>(), considerInactive);
+    }
+
+    // A 2D box always takes the widget's whole rectangle (its drawn portion is not consulted).
+    public static void FitWidgetCollider(BoxCollider2D box, bool considerInactive)
+    {
+        if (box == null)
+            return;
+        UIWidget w = box.GetComponent<UIWidget>();
+        Vector3 centre, size;
+        if (w != null)
+        {
+            Vector3[] c = w.GetLocalRectCorners();
+            centre = Vector3.Lerp(c[0], c[2], 0.5f);
+            size = c[2] - c[0];
+        }
+        else
+        {
+            Bounds b = UIMath.RelativeWidgetBounds(box.transform, considerInactive);
+            centre = b.center;
+            size = b.size;
+        }
+        box.center = new Vector2(centre.x, centre.y);
+        box.size = new Vector2(size.x, size.y);
     }
 
     public static void FitWidgetCollider(BoxCollider box, bool considerInactive)
@@ -624,8 +649,6 @@ public static class UIToolbox
         }
     }
 
-    // Gives the object a trigger box fitted to its widget unless it has a collider already (a box
-    // is refitted; another 3D collider is left alone).
     // A widget's collider is its 3D one when it has one, else its 2D one.
     public static bool HasCollider(GameObject go)
     {
@@ -663,6 +686,9 @@ public static class UIToolbox
         EnsureWidgetCollider(go, false);
     }
 
+    // Gives the object a trigger box fitted to its widget unless it has a collider already (a box,
+    // 3D or 2D, is refitted; another 3D collider is left alone). A new box is a 2D one when the
+    // event camera of the object's layer hits 2D colliders, else a 3D one.
     public static void EnsureWidgetCollider(GameObject go, bool considerInactive)
     {
         if (go == null)
@@ -675,12 +701,26 @@ public static class UIToolbox
                 FitWidgetCollider(existingBox, considerInactive);
             return;
         }
-        // The 2D modes' box comes with the 2D physics; until then every widget gets a 3D box.
-        BoxCollider box = go.AddComponent<BoxCollider>();
-        box.isTrigger = true;
+        BoxCollider2D existing2D = go.GetComponent<BoxCollider2D>();
+        if (existing2D != null)
+        {
+            FitWidgetCollider(existing2D, considerInactive);
+            return;
+        }
+        UICamera events = UICamera.FindEventCameraForLayer(go.layer);
+        bool in2D = events != null && (events.hitMode == UIHitMode.Physics2DNearest || events.hitMode == UIHitMode.Widgets2DByDepth);
         UIWidget w = go.GetComponent<UIWidget>();
         if (w != null)
             w.fitColliderOnResize = true;
+        if (in2D)
+        {
+            BoxCollider2D box2D = go.AddComponent<BoxCollider2D>();
+            box2D.isTrigger = true;
+            FitWidgetCollider(box2D, considerInactive);
+            return;
+        }
+        BoxCollider box = go.AddComponent<BoxCollider>();
+        box.isTrigger = true;
         FitWidgetCollider(box, considerInactive);
     }
 

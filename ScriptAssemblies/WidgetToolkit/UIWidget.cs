@@ -147,7 +147,7 @@ public class UIWidget : UIAnchoredRect
     public bool HasBoxShapedCollider()
     {
         Collider own = GetComponent<Collider>();
-        return own is BoxCollider;
+        return own is BoxCollider || GetComponent<BoxCollider2D>() != null;
     }
 
     // --- Rectangle geometry ----------------------------------------------------------------------

@@ -208,6 +208,29 @@ namespace WidgetToolkit.Tests
         }
 
         [Test]
+        public void UnderA2DEventCameraTheItemsGet2DBoxesOfTheSameRows()
+        {
+            m_Camera.GetComponent<UICamera>().hitMode = UIHitMode.Widgets2DByDepth;
+            UIPopupMenu menu = MakeMenu(100, "a", "b", "c");
+            menu.isAnimated = true;
+            Open(menu);
+            GameObject list = menu.listObject;
+            foreach (UITextLabel label in menu.itemLabels)
+            {
+                Assert.IsNull(label.GetComponent<Collider>(), label.name);
+                BoxCollider2D box = label.GetComponent<BoxCollider2D>();
+                Assert.IsNotNull(box, label.name);
+                Assert.IsTrue(box.isTrigger);
+                Assert.AreEqual(new Vector2(92, 20), box.size, label.name);
+                Assert.AreEqual(new Vector2(46, -8), box.center, label.name);
+                Assert.IsTrue(label.HasBoxShapedCollider());
+            }
+            menu.HandleItemClick(menu.itemLabels[0].gameObject);
+            foreach (Collider2D col in list.GetComponentsInChildren<Collider2D>())
+                Assert.IsFalse(col.enabled, "closing switches them off");
+        }
+
+        [Test]
         public void ClosingAnimatedFadesAndSwitchesTheCollidersOff()
         {
             UIPopupMenu menu = MakeMenu(100, "a", "b");

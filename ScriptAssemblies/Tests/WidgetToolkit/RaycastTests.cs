@@ -107,6 +107,19 @@ namespace WidgetToolkit.Tests
             round.AddComponent<SphereCollider>();
             UIToolbox.EnsureWidgetCollider(round);
             Assert.IsNull(round.GetComponent<BoxCollider>());
+
+            // A 2D box is fitted to the whole widget and gets no 3D box beside it, even where
+            // only a part of the widget is drawn.
+            TestQuad flat = MakeQuad("Flat", panel.gameObject, 0, s_White);
+            flat.width = 40;
+            flat.height = 30;
+            flat.pivot = UIPivot.BottomLeft;
+            flat.drawnPortion = new Vector4(0, 0, 0.5f, 1);
+            BoxCollider2D flatBox = flat.gameObject.AddComponent<BoxCollider2D>();
+            UIToolbox.EnsureWidgetCollider(flat.gameObject);
+            Assert.IsNull(flat.GetComponent<BoxCollider>());
+            Assert.AreEqual(new Vector2(40, 30), flatBox.size);
+            Assert.AreEqual(new Vector2(20, 15), flatBox.center);
         }
 
         [Test]
