@@ -5,6 +5,7 @@
 #include "Physics2D/Collider2D.h"
 #include "Physics2D/CollisionListener2D.h"
 #include "Physics2D/EdgeCollider2D.h"
+#include "Physics2D/Joints2D.h"
 #include "Physics2D/Physics2DSettings.h"
 #include "Physics2D/Physics2DValues.h"
 #include "Physics2D/PhysicsMaterial2D.h"
@@ -498,5 +499,12 @@ void RegisterPhysics2DClasses()
     RegisterClass_PolygonColliderBase2D();
     RegisterClass_BoxCollider2D();
     RegisterClass_EdgeCollider2D();
+    RegisterClass_Joint2D();
+    RegisterClass_AnchoredJoint2D();
+    RegisterClass_SpringJoint2D();
+    RegisterClass_DistanceJoint2D();
+    RegisterClass_HingeJoint2D();
+    RegisterClass_SliderJoint2D();
+    RegisterClass_WheelJoint2D();
     RegisterClass_PhysicsMaterial2D();
 }
