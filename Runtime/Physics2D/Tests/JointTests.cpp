@@ -387,3 +387,27 @@ TEST_F(Joint2DTest, LimitStatesFollowTheJointAgainstItsLimits)
     hinge.SetUseLimits(false);
     EXPECT_EQ(0, hinge.GetLimitState());
 }
+
+// The spring's frequency and damping ratio reach the library as a stiffness and a damping for
+// the two bodies' reduced mass, at creation and at every change; frequency 0 is a rigid rod.
+TEST_F(Joint2DTest, SpringSettingsBecomeTheLibrarysStiffnessAndDamping)
+{
+    SpringJoint2D& spring = MakeJoint<SpringJoint2D>();
+    BodyB().SetMass(3);
+    spring.SetDampingRatio(0.5f);
+    spring.SetFrequency(2);
+    b2DistanceJoint* live = static_cast<b2DistanceJoint*>(spring.GetJoint());
+    ASSERT_NE(nullptr, live);
+    // Reduced mass 1 x 3 / (1 + 3) = 0.75; k = m w^2, c = 2 m zeta w.
+    const float omega = 2.0f * kPi * 2.0f;
+    EXPECT_NEAR(0.75f * omega * omega, live->GetStiffness(), 1e-3f);
+    EXPECT_NEAR(2.0f * 0.75f * 0.5f * omega, live->GetDamping(), 1e-3f);
+    EXPECT_LT(live->GetMinLength(), live->GetMaxLength());
+    spring.SetFrequency(0);
+    EXPECT_EQ(0.0f, live->GetStiffness());
+    EXPECT_FLOAT_EQ(1.0f, live->GetMinLength());
+    EXPECT_FLOAT_EQ(1.0f, live->GetMaxLength());
+    spring.SetDistance(1.5f);
+    EXPECT_FLOAT_EQ(1.5f, live->GetMinLength());
+    EXPECT_FLOAT_EQ(1.5f, live->GetMaxLength());
+}
