@@ -4,8 +4,8 @@
 #     Platform/*/Bindings/), the C# test host (ScriptAssemblies/Tests/ScriptTestHost.cpp) and the
 #     benchmarks (raw baselines).
 #   - OpenGL ES and EGL headers: only the GL devices (Runtime/GfxDevice/GLES*/), Platform/GLContext/,
-#     tests (read-back oracles) and the benchmarks (raw baselines). The sprites' tessellator may
-#     use <GL/glu.h>, which is CPU code. The movie layer (Platform/Video/) draws and uploads its
+#     tests (read-back oracles) and the benchmarks (raw baselines). The sprites' tessellator and the
+#     2D polygon collider's (Runtime/Physics2D/) may use <GL/glu.h>, which is CPU code. The movie layer (Platform/Video/) draws and uploads its
 #     frames through the GL devices (Runtime/GfxDevice/GLES/MovieFramesGLES). The screen
 #     recorder's grabber (Plugins/ScreenRecorder/ScreenGrabber.cpp) draws and reads back its frames.
 #   - The video libraries' headers (libav*, libsw*): only the movie layer (Platform/Video/), the
@@ -41,7 +41,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
            OR _file MATCHES "/Tests/")
           continue()
         endif()
-        if(_file MATCHES "^Runtime/Sprites/" AND _line MATCHES "[<\"]GL/glu\\.h[>\"]")
+        if(_file MATCHES "^Runtime/(Sprites|Physics2D)/" AND _line MATCHES "[<\"]GL/glu\\.h[>\"]")
           continue()
         endif()
       endif()

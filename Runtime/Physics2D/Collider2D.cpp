@@ -141,8 +141,12 @@ void Collider2D::DestroyFixtures(bool keepContacts)
     b2Body* body = m_Fixtures.front()->GetBody();
     for (b2Fixture* fixture : m_Fixtures)
         fixture->GetBody()->DestroyFixture(fixture);
+    for (b2Fixture* fixture : m_BackFixtures)
+        fixture->GetBody()->DestroyFixture(fixture);
     m_Fixtures.clear();
     m_Fixtures.shrink_to_fit();
+    m_BackFixtures.clear();
+    m_BackFixtures.shrink_to_fit();
     if (Rigidbody2D* owner = RigidbodyOf(body))
         owner->ApplyMassRule();
 }
@@ -198,6 +202,14 @@ void Collider2D::CreateFixtures(b2FixtureDef& def, b2Body& body, const std::vect
     m_ErrorState = false;
     if (Rigidbody2D* owner = RigidbodyOf(&body))
         owner->ApplyMassRule();
+}
+
+void Collider2D::KeepLastFixtureAsBack()
+{
+    if (m_Fixtures.size() < 2)
+        return;
+    m_BackFixtures.push_back(m_Fixtures.back());
+    m_Fixtures.pop_back();
 }
 
 void Collider2D::CreateSingleFixture(const b2Shape& shape, b2Body& body)
@@ -264,6 +276,8 @@ bool Collider2D::OverlapPoint(const Vector2f& point)
 void Collider2D::Refilter()
 {
     for (b2Fixture* fixture : m_Fixtures)
+        fixture->Refilter();
+    for (b2Fixture* fixture : m_BackFixtures)
         fixture->Refilter();
     if (Physics2DManager* manager = GetPhysics2DManager())
         manager->OnColliderRemoved(*this);

@@ -62,11 +62,15 @@ protected:
     // One fixture of the shape with the primitive colliders' filter (category 1, mask 0xFFFF).
     void CreateSingleFixture(const b2Shape& shape, b2Body& body);
     void SetErrorState() { m_ErrorState = true; }
+    // Moves the last fixture made into the back fixtures: it carries the other side of a
+    // one-sided shape and counts as no shape of its own (shape count, bounds, point tests).
+    void KeepLastFixtureAsBack();
 
     PPtr<PhysicsMaterial2D> m_Material;
     bool m_IsTrigger = false;
     bool m_ErrorState = false;
     std::vector<b2Fixture*> m_Fixtures;
+    std::vector<b2Fixture*> m_BackFixtures;
 };
 
 // Whether the points (body space) make a non-degenerate convex polygon for Box2D; the welded hull

@@ -4,9 +4,12 @@
 #include "Physics2D/CircleCollider2D.h"
 #include "Physics2D/Collider2D.h"
 #include "Physics2D/CollisionListener2D.h"
+#include "Physics2D/EdgeCollider2D.h"
+#include "Physics2D/Joints2D.h"
 #include "Physics2D/Physics2DSettings.h"
 #include "Physics2D/Physics2DValues.h"
 #include "Physics2D/PhysicsMaterial2D.h"
+#include "Physics2D/PolygonCollider2D.h"
 #include "Physics2D/Rigidbody2D.h"
 
 #include "Foundation/Math/Quaternion.h"
@@ -492,6 +495,16 @@ void RegisterPhysics2DClasses()
     RegisterClass_Rigidbody2D();
     RegisterClass_Collider2D();
     RegisterClass_CircleCollider2D();
+    RegisterClass_PolygonCollider2D();
+    RegisterClass_PolygonColliderBase2D();
     RegisterClass_BoxCollider2D();
+    RegisterClass_EdgeCollider2D();
+    RegisterClass_Joint2D();
+    RegisterClass_AnchoredJoint2D();
+    RegisterClass_SpringJoint2D();
+    RegisterClass_DistanceJoint2D();
+    RegisterClass_HingeJoint2D();
+    RegisterClass_SliderJoint2D();
+    RegisterClass_WheelJoint2D();
     RegisterClass_PhysicsMaterial2D();
 }

@@ -2,6 +2,7 @@
 #include "Physics2D/CollisionListener2D.h"
 
 #include "Physics2D/Collider2D.h"
+#include "Physics2D/Joint2D.h"
 #include "Physics2D/Physics2DManager.h"
 #include "Physics2D/Physics2DSettings.h"
 #include "Physics2D/Physics2DValues.h"
@@ -203,6 +204,8 @@ void Rigidbody2D::ReleaseBody()
     for (Collider2D* collider : colliders)
         if (collider->GetShapeCount() != 0 && collider->GetAttachedRigidbody() == this)
             collider->DestroyFixtures(false);
+    // The joints go first: the world would free them with the body behind their components' backs.
+    Joint2D::DestroyJointsOf(*m_Body);
     if (b2World* world = GetPhysics2DWorld())
         world->DestroyBody(m_Body);
     m_Body = nullptr;
@@ -557,6 +560,7 @@ void Rigidbody2D::SetIsKinematic(bool kinematic)
         m_Body->SetLinearVelocity({0.0f, 0.0f});
         m_Body->SetAngularVelocity(0.0f);
     }
+    Joint2D::RecreateJointsOf(*m_Body);
 }
 
 void Rigidbody2D::SetFixedAngle(bool fixed)
@@ -720,6 +724,7 @@ void Rigidbody2D::ResetNonFinitePose()
         m_Body->SetLinearVelocity({0.0f, 0.0f});
         m_Body->SetAngularVelocity(0.0f);
     }
+    Joint2D::RecreateJointsOf(*m_Body);
 }
 
 void Rigidbody2D::OnTransformChanged(int flags)
@@ -771,6 +776,9 @@ void Rigidbody2D::OnTransformChanged(int flags)
                 FinishMoveRotation();
         }
     }
+    // Joints hold anchors and reference angles taken from the old pose and scale.
+    if (flags & (1 | 2 | 8))
+        Joint2D::RecreateJointsOf(*m_Body);
 }
 
 void Rigidbody2D::OnAnimatorMove(AnimatorMoveData* record)

@@ -1,10 +1,10 @@
 using OrbelEngine;
 
-// The demo's disc in the 2D world: it says when it lands on its ledge and, at frame 100, which
-// collider the world finds at its resting place.
+// The demo's disc in the 2D world, hanging from a hinge: pushed sideways once at the first frame,
+// it swings, and it tells the hinge's angle at frames 1, 100, 200 and 300.
 public class DemoDisc2D : MonoBehaviour
 {
-    const int kReportFrame = 100;
+    const float kPush = 1.5f;
 
     int m_Frames;
 
@@ -15,10 +15,10 @@ public class DemoDisc2D : MonoBehaviour
 
     void Update()
     {
-        if (++m_Frames != kReportFrame)
-            return;
-        Vector2 at = transform.position;
-        Collider2D found = Physics2D.OverlapPoint(at);
-        Debug.Log("DemoDisc2D frame " + m_Frames + ": Physics2D.OverlapPoint at " + at + " finds " + (found != null ? found.gameObject.name : "nothing"));
+        ++m_Frames;
+        if (m_Frames == 1)
+            GetComponent<Rigidbody2D>().AddForce(new Vector2(kPush, 0f), ForceMode2D.Impulse);
+        if (m_Frames == 1 || m_Frames == 100 || m_Frames == 200 || m_Frames == 300)
+            Debug.Log("DemoDisc2D frame " + m_Frames + ": hinge angle " + GetComponent<HingeJoint2D>().jointAngle.ToString("F1"));
     }
 }

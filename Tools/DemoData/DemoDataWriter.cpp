@@ -35,6 +35,9 @@
 #include "Physics/SphereCollider.h"
 #include "Physics2D/BoxCollider2D.h"
 #include "Physics2D/CircleCollider2D.h"
+#include "Physics2D/EdgeCollider2D.h"
+#include "Physics2D/Joints2D.h"
+#include "Physics2D/PolygonCollider2D.h"
 #include "Physics2D/Rigidbody2D.h"
 #include "Scene/GameObject.h"
 #include "Scene/GameObjectUtility.h"
@@ -826,6 +829,7 @@ public:
                 AddMesh(gameObject, node.mesh, node.material, !node.bones.empty());
                 AddCamera(gameObject, node.camera);
                 AddSprite(gameObject, node.sprite, node.spriteColor);
+                FitPhysics2D(gameObject);
                 AddTrail(gameObject, node.trail);
                 AddDust(gameObject, node.dust);
                 AddSparks(gameObject, node.sparks);
@@ -1292,6 +1296,29 @@ private:
             AddStored<BoxCollider2D>(gameObject)->SetSize({physics.size[0], physics.size[1]});
         else if (physics.collider == DemoPhysics2D::kCircle)
             AddStored<CircleCollider2D>(gameObject)->SetRadius(physics.size[0]);
+        else if (physics.collider == DemoPhysics2D::kEdge)
+        {
+            const Vector2f line[2] = {{-physics.size[0], physics.size[1]}, {physics.size[0], physics.size[1]}};
+            AddStored<EdgeCollider2D>(gameObject)->SetPoints(line, 2);
+        }
+        else if (physics.collider == DemoPhysics2D::kSpritePolygon)
+            AddStored<PolygonCollider2D>(gameObject);
+        if (physics.hinge)
+        {
+            // Pinned to the world where the anchor stands now.
+            HingeJoint2D* hinge = AddStored<HingeJoint2D>(gameObject);
+            const Vector3f position = gameObject.GetComponent<Transform>()->GetPosition();
+            hinge->SetAnchor({physics.hingeAnchor[0], physics.hingeAnchor[1]});
+            hinge->SetConnectedAnchor({position.x + physics.hingeAnchor[0], position.y + physics.hingeAnchor[1]});
+        }
+    }
+
+    // A polygon collider takes the outline of its game object's sprite, added after it.
+    void FitPhysics2D(GameObject& gameObject)
+    {
+        if (IsClassRegistered(PolygonCollider2D::kClassID))
+            if (PolygonCollider2D* polygon = gameObject.GetComponent<PolygonCollider2D>())
+                polygon->ResetForOwner();
     }
 
     // The game object with its transform and, for a script class, its script behaviour (handed
@@ -1948,9 +1975,10 @@ const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
 // Centred on its node (middle centre, lines centred), glyphs of 32 pixels at 0.015 units a pixel
 // (the font's 0.1 times 0.15), a warm white.
 const DemoText kDemoTitleText = {4, 1, 0.15f, 32, {255, 236, 170, 255}};
-// The disc is a unit across, as the sign; the ledge's node scales a unit box.
-const DemoPhysics2D kDemoDisc2D = {true, DemoPhysics2D::kCircle, {0.5f}};
-const DemoPhysics2D kDemoLedge2D = {false, DemoPhysics2D::kBox, {1.0f, 1.0f}};
+// The disc hangs from the world on a hinge 0.9 above its centre, fitted to its sprite's outline; the
+// ledge is an edge along the top of its unit box.
+const DemoPhysics2D kDemoDisc2D = {true, DemoPhysics2D::kSpritePolygon, {0.0f, 0.0f}, true, {0.0f, 0.9f}};
+const DemoPhysics2D kDemoLedge2D = {false, DemoPhysics2D::kEdge, {0.5f, 0.5f}};
 const float kDemoLightColor[4] = {1.0f, 0.96f, 0.88f, 1.0f};
 const float kDemoLightIntensity = 0.7f;
 const float kDemoAmbientLight[4] = {0.36f, 0.38f, 0.42f, 1.0f};

@@ -88,10 +88,15 @@ const std::vector<DemoPhysicMaterialRecipe>& GetGamePhysicMaterials();
 // collider without a body is static.
 struct DemoPhysics2D
 {
-    enum Collider { kNoCollider, kBox, kCircle };
+    // kEdge: a line across the node at height size[1], from -size[0] to size[0]; kSpritePolygon:
+    // a polygon fitted to the node's sprite outline.
+    enum Collider { kNoCollider, kBox, kCircle, kEdge, kSpritePolygon };
     bool body = false;
     Collider collider = kNoCollider;
     float size[2] = {0.0f, 0.0f};
+    // A hinge to the world at this point of the node (local, unscaled), when set.
+    bool hinge = false;
+    float hingeAnchor[2] = {0.0f, 0.0f};
 };
 
 // The stored value of one script field: a float (what a plain number makes), an int, a bool, a

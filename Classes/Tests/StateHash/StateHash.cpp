@@ -8,6 +8,7 @@
 #include "Physics/Rigidbody.h"
 #include "Physics2D/Collider2D.h"
 #include "Physics2D/CollisionListener2D.h"
+#include "Physics2D/Joints2D.h"
 #include "Physics2D/Rigidbody2D.h"
 
 #include "Mono/ScriptingAPI.h"
@@ -144,6 +145,16 @@ void HashRigidbodies2D(StateHasher& hasher, const GameObjectOrder& order)
     for (const auto& pair : pairs)
         for (int32_t value : pair)
             hasher.AddInt(value);
+    // Each 2D joint: whether it holds a library joint, and the reference angle a hinge or slider
+    // measures from (kept across rebuilds).
+    ForEachLiveObject<Joint2D>(LiveInstanceIDs(Joint2D::kClassID), [&](Joint2D& joint) {
+        hasher.AddInt(order.PlaceOf(joint));
+        hasher.AddInt(joint.GetJoint() != nullptr ? 1 : 0);
+        if (const HingeJoint2D* hinge = dynamic_cast<const HingeJoint2D*>(&joint))
+            hasher.AddFloat(hinge->GetReferenceAngle());
+        else if (const SliderJoint2D* slider = dynamic_cast<const SliderJoint2D*>(&joint))
+            hasher.AddFloat(slider->GetReferenceAngle());
+    });
 }
 
 void HashCloths(StateHasher& hasher, const GameObjectOrder& order)

@@ -5,7 +5,7 @@
 // place in that order):
 //   objects  every live game object's active state, local transform and parent
 //   bodies   every rigid body's position, rotation and linear and angular velocities
-//   bodies2D every 2D rigid body's position, angle, velocities and sleep state, and the touching collider pairs
+//   bodies2D every 2D rigid body's position, angle, velocities and sleep state, the touching collider pairs and the joints
 //   cloths   every cloth's particle positions
 //   animations  every animation component's states: time, weight, fade, speed, layer, events
 //   particles every particle system's running state and particles

@@ -6,6 +6,9 @@
 
 #include "Physics2D/BoxCollider2D.h"
 #include "Physics2D/CircleCollider2D.h"
+#include "Physics2D/EdgeCollider2D.h"
+#include "Physics2D/Joints2D.h"
+#include "Physics2D/PolygonCollider2D.h"
 #include "Physics2D/Rigidbody2D.h"
 
 #include "Foundation/Math/Quaternion.h"
@@ -72,9 +75,57 @@ void BuildPile(Determinism2DTest& test)
     }
 }
 
+// A chain of hinged pentagons hanging from the world, a wheeled box on a sprung slider, a rope and
+// a spring, swinging over an edge ground line they land on.
+void BuildJointedChain(Determinism2DTest& test)
+{
+    GameObject& ground = test.Object("ground", {0.0f, -3.0f, 0.0f}, false);
+    const Vector2f line[4] = {{-10.0f, 2.0f}, {-3.0f, 0.0f}, {3.0f, 0.0f}, {10.0f, 2.0f}};
+    Determinism2DTest::AddTo<EdgeCollider2D>(ground).SetPoints(line, 4);
+    Rigidbody2D* previous = nullptr;
+    for (int i = 0; i < 6; ++i)
+    {
+        GameObject& link = test.Object("link", {float(i) * 0.8f, 4.0f, 0.0f}, true);
+        Determinism2DTest::AddTo<PolygonCollider2D>(link).CreatePrimitive(5, {0.35f, 0.35f}, {0.0f, 0.0f});
+        HingeJoint2D& hinge = Determinism2DTest::AddTo<HingeJoint2D>(link);
+        hinge.SetAnchor({-0.4f, 0.0f});
+        hinge.SetLimits({-60.0f, 60.0f});
+        if (previous != nullptr)
+        {
+            hinge.SetConnectedBody(previous);
+            hinge.SetConnectedAnchor({0.4f, 0.0f});
+        }
+        else
+            hinge.SetConnectedAnchor({-0.4f, 4.0f});
+        previous = link.GetComponent<Rigidbody2D>();
+    }
+    GameObject& cart = test.Object("cart", {-4.0f, 1.0f, 0.0f}, true);
+    Determinism2DTest::AddTo<PolygonCollider2D>(cart).CreatePrimitive(4, {0.6f, 0.4f}, {0.0f, 0.0f});
+    GameObject& wheel = test.Object("wheel", {-4.0f, 0.4f, 0.0f}, true);
+    Determinism2DTest::AddTo<CircleCollider2D>(wheel).SetRadius(0.3f);
+    WheelJoint2D& axle = Determinism2DTest::AddTo<WheelJoint2D>(cart);
+    axle.SetConnectedBody(wheel.GetComponent<Rigidbody2D>());
+    axle.SetAnchor({0.0f, -0.6f});
+    axle.SetMotor({-200.0f, 50.0f});
+    SliderJoint2D& rail = Determinism2DTest::AddTo<SliderJoint2D>(cart);
+    rail.SetConnectedAnchor({-4.0f, 1.0f});
+    rail.SetLimits({-2.0f, 6.0f});
+    GameObject& bob = test.Object("bob", {2.0f, 2.0f, 0.0f}, true);
+    Determinism2DTest::AddTo<CircleCollider2D>(bob).SetRadius(0.25f);
+    DistanceJoint2D& rope = Determinism2DTest::AddTo<DistanceJoint2D>(bob);
+    rope.SetConnectedBody(previous);
+    rope.SetDistance(1.5f);
+    rope.SetMaxDistanceOnly(true);
+    SpringJoint2D& spring = Determinism2DTest::AddTo<SpringJoint2D>(bob);
+    spring.SetConnectedAnchor({2.0f, 3.0f});
+    spring.SetFrequency(3.0f);
+    spring.SetDampingRatio(0.2f);
+}
+
 // The 2D scenes of the table.
 const Scene2D kScenes[] = {
     {"pile of boxes and circles", &BuildPile, 150},
+    {"jointed chain over an edge line", &BuildJointedChain, 200},
 };
 
 std::string FirstDifferingLine(const std::vector<std::string>& a, const std::vector<std::string>& b)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -14,8 +15,9 @@
 #include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerStartup.h"
-#include "Physics2D/BoxCollider2D.h"
-#include "Physics2D/CircleCollider2D.h"
+#include "Physics2D/EdgeCollider2D.h"
+#include "Physics2D/Joints2D.h"
+#include "Physics2D/PolygonCollider2D.h"
 #include "Physics2D/Physics2DManager.h"
 #include "Physics2D/Rigidbody2D.h"
 #include "Scene/GameObject.h"
@@ -174,9 +176,10 @@ TEST(DemoDataLevelLoad, TheGameFolderLoadsLevel01WithItsSurfacesOnTheirLayers)
     GetPlayerState() = PlayerState();
 }
 
-// The first level's disc falls through the 2D world onto its static ledge and comes to rest on
-// the ledge's top (1.2) at its radius (0.5) over it, where it started 0.6 higher, straight above.
-TEST(DemoDataLevelLoad, TheFirstLevelsDiscDropsOntoItsLedgeAndRestsThere)
+// The first level's disc hangs in the 2D world on a hinge 0.9 above its centre, its shape
+// fitted to its sprite; the ledge below is an edge. Left alone it stays under its pivot; pushed
+// sideways it swings about the pivot, keeping its distance to it.
+TEST(DemoDataLevelLoad, TheFirstLevelsDiscHangsOnItsHingeAndSwingsAboutIt)
 {
     const std::string folder = MakeTemporaryFolder("demodisc");
     InitObjectRuntime();
@@ -200,25 +203,34 @@ TEST(DemoDataLevelLoad, TheFirstLevelsDiscDropsOntoItsLedgeAndRestsThere)
     ASSERT_TRUE(disc && ledge);
     Rigidbody2D* body = disc->GetComponent<Rigidbody2D>();
     ASSERT_NE(nullptr, body);
-    EXPECT_NE(nullptr, disc->GetComponent<CircleCollider2D>());
-    EXPECT_NE(nullptr, ledge->GetComponent<BoxCollider2D>());
+    PolygonCollider2D* polygon = disc->GetComponent<PolygonCollider2D>();
+    ASSERT_NE(nullptr, polygon);
+    EXPECT_GE(polygon->GetShapeCount(), 1);
+    EXPECT_FALSE(polygon->GetErrorState());
+    HingeJoint2D* hinge = disc->GetComponent<HingeJoint2D>();
+    ASSERT_NE(nullptr, hinge);
+    ASSERT_NE(nullptr, hinge->GetJoint());
+    EdgeCollider2D* edge = ledge->GetComponent<EdgeCollider2D>();
+    ASSERT_NE(nullptr, edge);
+    EXPECT_EQ(1, edge->GetShapeCount());
     EXPECT_EQ(nullptr, ledge->GetComponent<Rigidbody2D>()) << "the ledge is static";
     Transform& transform = *disc->GetComponent<Transform>();
-    EXPECT_FLOAT_EQ(2.3f, transform.GetPosition().y);
 
-    // A tenth of a second in, it is falling; two seconds in (fixed steps of 0.02), it has landed
-    // and lies still.
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 50; ++i)
         Physics2DStepHook();
-    EXPECT_LT(transform.GetPosition().y, 2.29f);
-    EXPECT_GT(transform.GetPosition().y, 1.8f);
-    for (int i = 0; i < 95; ++i)
+    EXPECT_NEAR(2.3f, transform.GetPosition().y, 0.02f);
+    EXPECT_NEAR(-1.8f, transform.GetPosition().x, 0.01f);
+    EXPECT_NEAR(0.0f, hinge->GetJointAngle(), 0.5f);
+
+    body->AddForce({1.5f, 0.0f}, 1);
+    for (int i = 0; i < 10; ++i)
         Physics2DStepHook();
-    const Vector3f rest = transform.GetPosition();
-    EXPECT_NEAR(1.7f, rest.y, 0.03f);
-    EXPECT_NEAR(-1.8f, rest.x, 0.01f);
-    EXPECT_FLOAT_EQ(1.5f, rest.z);
-    EXPECT_NEAR(0.0f, body->GetVelocity().y, 0.05f);
+    const Vector3f swung = transform.GetPosition();
+    EXPECT_GT(swung.x, -1.7f);
+    // Still 0.9 from the pivot at (-1.8, 3.2).
+    EXPECT_NEAR(0.9f, std::hypot(swung.x + 1.8f, swung.y - 3.2f), 0.02f);
+    EXPECT_GT(std::fabs(hinge->GetJointAngle()), 5.0f);
+    EXPECT_FLOAT_EQ(1.5f, swung.z);
 
     PlayerShutdown(true, true);
     RunClassCleanupCallbacks();
