@@ -335,37 +335,11 @@ public class UIPopupMenu : UIWidgetContainerBase
         var labels = new List<UITextLabel>();
         for (int i = 0; i < items.Count; ++i)
         {
-            string s = items[i];
-            UITextLabel label = UIToolbox.CreateWidget<UITextLabel>(listObject);
-            label.name = i.ToString();
-            label.pivot = UIPivot.TopLeft;
-            label.SetToolkitFont(font);
-            label.SetDirectFont(dynamicFont);
-            label.SetTextSize(labelSize);
-            label.SetTextStyle(fontStyle);
-            string shown = isLocalized ? UILocalization.Get(s) : s;
-            label.SetText(shown ?? "");
-            label.color = textColor;
-            label.transform.localPosition = new Vector3(inset, y, -1.0f);
-            label.SetOverflow(UITextOverflow.Grow);
-            label.SetAlignment((UITextLayout.AlignMode)alignment);
-            label.SnapToPixels();
-            if (scale != 1.0f)
-                label.transform.localScale = Vector3.one * scale;
+            UITextLabel label = MakeItemLabel(i, labelSize, new Vector3(inset, y, -1.0f), scale);
             labels.Add(label);
             y -= rowHeight;
             y -= padding.y;
             x = Mathf.Max(x, label.GetTextExtent().x);
-
-            UIEventHooks hooks = UIEventHooks.Get(label.gameObject);
-            hooks.onHoverChanged = HandleItemHover;
-            hooks.onPressChanged = HandleItemPress;
-            hooks.onPlainA = HandleItemClick;
-            hooks.userData = s;
-
-            if (s == selection || (i == 0 && string.IsNullOrEmpty(selection)))
-                Highlight(label, true);
-            itemLabels.Add(label);
         }
 
         x = Mathf.Max(x, b.size.x * scale - inset * 2.0f);
@@ -373,26 +347,7 @@ public class UIPopupMenu : UIWidgetContainerBase
         Vector3 colliderCenter = new Vector3(cx * 0.5f, -fontHeight * 0.5f, 0.0f);
         Vector3 colliderSize = new Vector3(cx, (rowHeight + padding.y) / scale, 1.0f);
         foreach (UITextLabel label in labels)
-        {
-            UIToolbox.EnsureWidgetCollider(label.gameObject);
-            label.fitColliderOnResize = false;
-            BoxCollider box = label.GetComponent<BoxCollider>();
-            if (box != null)
-            {
-                colliderCenter.z = box.center.z;
-                box.center = colliderCenter;
-                box.size = colliderSize;
-            }
-            else
-            {
-                BoxCollider2D box2D = label.GetComponent<BoxCollider2D>();
-                if (box2D != null)
-                {
-                    box2D.center = new Vector2(colliderCenter.x, colliderCenter.y);
-                    box2D.size = new Vector2(colliderSize.x, colliderSize.y);
-                }
-            }
-        }
+            FitItemCollider(label, colliderCenter, colliderSize);
 
         int labelWidth = Mathf.RoundToInt(x);
         x += inset * 2.0f;
@@ -409,14 +364,7 @@ public class UIPopupMenu : UIWidgetContainerBase
         highlightWidget.width = Mathf.RoundToInt(x - inset * 2.0f + hl.leftBorder * f);
         highlightWidget.height = Mathf.RoundToInt(rowHeight + hlTop * f);
 
-        bool above = placement == Placement.Above;
-        if (placement == Placement.Auto)
-        {
-            UICamera eventCamera = UICamera.FindEventCameraForLayer(gameObject.layer);
-            Camera cam = eventCamera != null ? eventCamera.GetComponent<Camera>() : null;
-            if (cam != null)
-                above = cam.WorldToViewportPoint(t.position).y < 0.5f;
-        }
+        bool above = OpensAbove();
 
         if (isAnimated)
         {
@@ -429,6 +377,74 @@ public class UIPopupMenu : UIWidgetContainerBase
         }
         if (above)
             lt.localPosition = new Vector3(b.min.x, b.max.y - y - bg.y, b.min.z);
+    }
+
+    // One item's label: the item's text (localised when asked), its font, size and style, at its
+    // row; its hooks report hover, press and click with the item as their data; the current
+    // selection (or the first item when none) starts highlighted.
+    UITextLabel MakeItemLabel(int index, int labelSize, Vector3 position, float scale)
+    {
+        string s = items[index];
+        UITextLabel label = UIToolbox.CreateWidget<UITextLabel>(listObject);
+        label.name = index.ToString();
+        label.pivot = UIPivot.TopLeft;
+        label.SetToolkitFont(font);
+        label.SetDirectFont(dynamicFont);
+        label.SetTextSize(labelSize);
+        label.SetTextStyle(fontStyle);
+        string shown = isLocalized ? UILocalization.Get(s) : s;
+        label.SetText(shown ?? "");
+        label.color = textColor;
+        label.transform.localPosition = position;
+        label.SetOverflow(UITextOverflow.Grow);
+        label.SetAlignment((UITextLayout.AlignMode)alignment);
+        label.SnapToPixels();
+        if (scale != 1.0f)
+            label.transform.localScale = Vector3.one * scale;
+
+        UIEventHooks hooks = UIEventHooks.Get(label.gameObject);
+        hooks.onHoverChanged = HandleItemHover;
+        hooks.onPressChanged = HandleItemPress;
+        hooks.onPlainA = HandleItemClick;
+        hooks.userData = s;
+
+        if (s == selection || (index == 0 && string.IsNullOrEmpty(selection)))
+            Highlight(label, true);
+        itemLabels.Add(label);
+        return label;
+    }
+
+    // An item's collider spans the whole row, whatever its text's width: a 3D box keeps its depth,
+    // a 2D box takes the same centre and size.
+    static void FitItemCollider(UITextLabel label, Vector3 center, Vector3 size)
+    {
+        UIToolbox.EnsureWidgetCollider(label.gameObject);
+        label.fitColliderOnResize = false;
+        BoxCollider box = label.GetComponent<BoxCollider>();
+        if (box != null)
+        {
+            center.z = box.center.z;
+            box.center = center;
+            box.size = size;
+            return;
+        }
+        BoxCollider2D box2D = label.GetComponent<BoxCollider2D>();
+        if (box2D != null)
+        {
+            box2D.center = new Vector2(center.x, center.y);
+            box2D.size = new Vector2(size.x, size.y);
+        }
+    }
+
+    // Whether the list opens above the menu: as placed, or on its own when the menu sits in the
+    // lower half of its event camera's view.
+    bool OpensAbove()
+    {
+        if (placement != Placement.Auto)
+            return placement == Placement.Above;
+        UICamera eventCamera = UICamera.FindEventCameraForLayer(gameObject.layer);
+        Camera cam = eventCamera != null ? eventCamera.GetComponent<Camera>() : null;
+        return cam != null && cam.WorldToViewportPoint(transform.position).y < 0.5f;
     }
 
     void FadeIn(UIWidget w)
