@@ -513,6 +513,49 @@ float EvaluateState(const ValueArray& values, const ValueArrayConstant& constant
     return duration;
 }
 
+namespace
+{
+// A jump a script asked for (its state found by ID) starts at once as a transition of its own,
+// with the request's duration, offset and time; answers whether it started.
+bool StartRequestedJump(const StateMachineConstant& machine, const GotoStateInfo* request, StateMachineMemory& memory, bool wasInTransition)
+{
+    if (!memory.m_ActiveGotoState || !request || request->m_StateID == 0)
+        return false;
+    const int32_t target = StateMachineFindStateIndex(machine, request->m_StateID);
+    if (target < 0)
+        return false;
+    memory.m_ActiveGotoState = false;
+    memory.m_InTransition = true;
+    memory.m_NextStateIndex = uint32_t(target);
+    memory.m_TransitionId = kGotoStateTransition;
+    memory.m_TransitionDuration = request->m_TransitionDuration;
+    memory.m_TransitionOffset = request->m_NormalizedTime;
+    memory.m_TransitionTime = request->m_TransitionTime;
+    memory.m_NextStatePreviousTime = request->m_TransitionTime + request->m_NormalizedTime;
+    memory.m_InInterruptedTransition = wasInTransition;
+    return true;
+}
+
+// A finished transition: its triggers are reset (a jump has none) and the next state becomes
+// the current one, with its times and duration.
+void CompleteTransition(const TransitionConstant* active, ValueArray& values, const ValueArrayConstant& constant, StateMachineMemory& memory,
+                        StateMachineOutput& output)
+{
+    if (active && memory.m_TransitionId != kGotoStateTransition)
+        ResetTransitionTriggers(*active, values, constant);
+    memory.m_InTransition = false;
+    memory.m_TransitionTime = 0.0f;
+    memory.m_TransitionId = 0;
+    memory.m_TransitionDuration = 0.0f;
+    memory.m_TransitionOffset = 0.0f;
+    memory.m_CurrentStateIndex = memory.m_NextStateIndex;
+    memory.m_InInterruptedTransition = false;
+    memory.m_CurrentStatePreviousTime = memory.m_NextStatePreviousTime;
+    memory.m_CurrentStateDuration = memory.m_NextStateDuration;
+    output.m_BlendFactor = 1.0f;
+}
+} // namespace
+
 void EvaluateStateMachine(const StateMachineConstant& machine, const StateMachineInput& input, StateMachineOutput& output, StateMachineMemory& memory,
                           StateMachineWorkspace& workspace, const ValueArrayConstant& constant, const AnimationSet& animationSet)
 {
@@ -538,22 +581,8 @@ void EvaluateStateMachine(const StateMachineConstant& machine, const StateMachin
     float startRemainder = 0.0f;
     GotoStateInfo* request = input.m_GotoStateInfo;
 
-    int32_t jumpTarget = -1;
-    if (memory.m_ActiveGotoState && request && request->m_StateID != 0)
-        jumpTarget = StateMachineFindStateIndex(machine, request->m_StateID);
-    if (jumpTarget >= 0)
-    {
-        memory.m_ActiveGotoState = false;
-        memory.m_InTransition = true;
-        memory.m_NextStateIndex = uint32_t(jumpTarget);
-        memory.m_TransitionId = kGotoStateTransition;
-        memory.m_TransitionDuration = request->m_TransitionDuration;
-        memory.m_TransitionOffset = request->m_NormalizedTime;
-        memory.m_TransitionTime = request->m_TransitionTime;
-        memory.m_NextStatePreviousTime = request->m_TransitionTime + request->m_NormalizedTime;
-        memory.m_InInterruptedTransition = wasInTransition;
-    }
-    else if (memory.m_TransitionId != kGotoStateTransition || !memory.m_InTransition)
+    if (!StartRequestedJump(machine, request, memory, wasInTransition) &&
+        (memory.m_TransitionId != kGotoStateTransition || !memory.m_InTransition))
     {
         const bool atomic = memory.m_InTransition && active && active->m_Atomic;
         const uint32_t reference = memory.m_TransitionId;
@@ -630,21 +659,7 @@ void EvaluateStateMachine(const StateMachineConstant& machine, const StateMachin
         else if (nextLeaves && !currentLeaves)
             autoWeights[i] = blend;
     }
-
     if (memory.m_TransitionTime >= 1.0f)
-    {
-        if (active && memory.m_TransitionId != kGotoStateTransition)
-            ResetTransitionTriggers(*active, values, constant);
-        memory.m_InTransition = false;
-        memory.m_TransitionTime = 0.0f;
-        memory.m_TransitionId = 0;
-        memory.m_TransitionDuration = 0.0f;
-        memory.m_TransitionOffset = 0.0f;
-        memory.m_CurrentStateIndex = memory.m_NextStateIndex;
-        memory.m_InInterruptedTransition = false;
-        memory.m_CurrentStatePreviousTime = memory.m_NextStatePreviousTime;
-        memory.m_CurrentStateDuration = memory.m_NextStateDuration;
-        output.m_BlendFactor = 1.0f;
-    }
+        CompleteTransition(active, values, constant, memory, output);
 }
 } // namespace motivo
