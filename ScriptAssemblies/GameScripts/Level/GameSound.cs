@@ -170,27 +170,26 @@ public class SoundToggle : MonoBehaviour
 
     IEnumerator AmbienceFadeInRoutine()
     {
-        ambienceSource.volume = 0f;
-        ambienceSource.Play();
-        float v = 0f;
-        while (v < m_SavedAmbienceVolume)
-        {
-            v += Time.deltaTime / 2f;
-            ambienceSource.volume = v;
-            yield return null;
-        }
+        return FadeUp(ambienceSource, m_SavedAmbienceVolume, 2f);
     }
 
     IEnumerator MusicFadeInRoutine()
     {
         yield return new WaitForSeconds(MusicDelay);
-        musicSource.volume = 0f;
-        musicSource.Play();
+        for (IEnumerator fade = FadeUp(musicSource, m_SavedMusicVolume, 70f); fade.MoveNext();)
+            yield return fade.Current;
+    }
+
+    // From silence up to the authored volume, by the frame time over `seconds` a frame.
+    static IEnumerator FadeUp(AudioSource source, float volume, float seconds)
+    {
+        source.volume = 0f;
+        source.Play();
         float v = 0f;
-        while (v < m_SavedMusicVolume)
+        while (v < volume)
         {
-            v += Time.deltaTime / 70f;
-            musicSource.volume = v;
+            v += Time.deltaTime / seconds;
+            source.volume = v;
             yield return null;
         }
     }
@@ -217,8 +216,9 @@ public class ImpactSound : MonoBehaviour
 {
     public const float MaxVolume = 0.25f;
 
-    public RideSound rideSound;
-    public RiderState riderState;
+    // Found at start.
+    [System.NonSerialized] public RideSound rideSound;
+    [System.NonSerialized] public RiderState riderState;
 
     void Start()
     {

@@ -28,6 +28,10 @@ namespace GameScripts.Tests
                 if (made != null)
                     Object.DestroyImmediate(made);
             m_Made.Clear();
+            // A level a script asked for (the loading scene, the next level) lands now, not in a
+            // later test; its objects go as a loaded level's do.
+            if (NativeGame.FinishLevelLoads())
+                m_LevelLoaded = true;
             if (m_LevelLoaded)
             {
                 // Every object of the loaded level goes, roots first; the rider state's switched
