@@ -163,6 +163,38 @@ namespace GameScripts.Tests
             }
         }
 
+        // A pause (or any other writer) setting the scale while a ramp runs ends the ramp: it
+        // leaves the scale it found, and a later resume is not undone.
+        [TestCase(true)]
+        [TestCase(false)]
+        public void ARampFindingTheScaleChangedByAnotherEndsAndLeavesIt(bool down)
+        {
+            {
+                MakeLevel();
+                Step(2);
+                if (down)
+                    flow.StartTimeRampDown();
+                else
+                {
+                    flow.FreezeTime();
+                    flow.StartTimeRampUp();
+                }
+                Step(3);
+                Time.timeScale = 0f;
+                for (int frame = 1; frame <= 3; ++frame)
+                {
+                    Step(1);
+                    Assert.AreEqual(0f, Time.timeScale, (down ? "down" : "up") + ", paused frame " + frame);
+                }
+                Time.timeScale = 1f;
+                for (int frame = 1; frame <= 12; ++frame)
+                {
+                    Step(1);
+                    Assert.AreEqual(1f, Time.timeScale, (down ? "down" : "up") + ", resumed frame " + frame);
+                }
+            }
+        }
+
         // Steps frame by frame and records what the message line shows after each frame.
         List<string> RecordMessageLine(int frames, List<bool> showing = null, List<int> direction = null)
         {
