@@ -63,7 +63,7 @@ namespace GameScripts.Tests
             Assert.AreEqual(0.446f - 0.446f / 75f * 2f, volumes[0], 1e-5f);
             Assert.AreEqual(0f, volumes[73], 1e-4f);
             Assert.AreEqual(75, cleared);
-            Assert.That(loaded, Is.EqualTo(75).Or.EqualTo(76), "the first check after the flag cleared");
+            Assert.AreEqual(76, loaded, "the first check after the flag cleared");
             Frames(2);
             Assert.IsTrue(FinishLevelLoads() || Application.loadedLevelName == "Level01");
             Assert.AreEqual("Level01", Application.loadedLevelName);
@@ -94,15 +94,22 @@ namespace GameScripts.Tests
             }
         }
 
+        // A scene switch in the level of that name, on its rider.
+        SceneSwitchTrigger SwitchIn(string level)
+        {
+            LoadLevel(level);
+            Frames(3);
+            SceneSwitchTrigger trigger = Make("Switch").AddComponent<SceneSwitchTrigger>();
+            trigger.rider = GameObject.Find(LevelObjectNames.Rider).GetComponent<RiderState>();
+            return trigger;
+        }
+
         [Test]
         public void TheSceneSwitchWaitsForTheRiderAndLeadsEachSceneToItsNext()
         {
-            LoadLevel("Level01");
-            Frames(3);
+            SceneSwitchTrigger trigger = SwitchIn("Level01");
             SaveData store = SaveData.instance;
-            RiderState rider = GameObject.Find(LevelObjectNames.Rider).GetComponent<RiderState>();
-            SceneSwitchTrigger trigger = Make("Switch").AddComponent<SceneSwitchTrigger>();
-            trigger.rider = rider;
+            RiderState rider = trigger.rider;
             store.targetScene = "";
             rider.riding = false;
             trigger.Switch();
@@ -121,13 +128,9 @@ namespace GameScripts.Tests
         [Test]
         public void SceneBLeadsToSceneAWithTheFirstMenuPictureAndAnyOtherToSceneBForgettingTheListScroll()
         {
-            LoadLevel("Level02");
-            Frames(3);
+            SceneSwitchTrigger trigger = SwitchIn("Level02");
             SaveData store = SaveData.instance;
-            RiderState rider = GameObject.Find(LevelObjectNames.Rider).GetComponent<RiderState>();
-            SceneSwitchTrigger trigger = Make("Switch").AddComponent<SceneSwitchTrigger>();
-            trigger.rider = rider;
-            rider.riding = true;
+            trigger.rider.riding = true;
             store.menuPage = 3;
             store.currentLevelName = "Level02";
             trigger.Switch();
