@@ -8,9 +8,15 @@ top; "0 -1 -1" when there are none).
 check_ride_media.py loudness WAV FPS FIRST LAST: prints the loudness (root mean square of the 16-bit
 samples of all channels) of each frame from FIRST to LAST (included) of a run at FPS frames a second,
 one number a line, rounded to a tenth. With a further BASE WAV, the loudness of what the first WAV holds
-beyond BASE (sample by sample), so that what both hear alike (the level's ambience) cancels out."""
+beyond BASE (sample by sample), so that what both hear alike (the level's ambience) cancels out.
+
+check_ride_media.py prefs PATH KEY=VALUE...: writes a player preferences file holding these integer
+keys (the player's own format: "ORBPREF1", then per key a 32-bit little-endian body length and the
+body: type code 'q', the key's 32-bit length and bytes, the value's 8 bytes)."""
 import array
 import math
+import os
+import struct
 import sys
 import wave
 
@@ -56,6 +62,18 @@ def loudness(path, fps, first, last, base=None):
     return "\n".join(lines)
 
 
+def write_prefs(path, pairs):
+    records = []
+    for pair in pairs:
+        key, value = pair.split("=", 1)
+        name = key.encode("utf-8")
+        body = b"q" + struct.pack("<I", len(name)) + name + struct.pack("<q", int(value))
+        records.append(struct.pack("<I", len(body)) + body)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(b"ORBPREF1" + b"".join(records))
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "rider":
         print(rider_pixels(sys.argv[2]))
@@ -63,6 +81,9 @@ def main():
     if len(sys.argv) in (6, 7) and sys.argv[1] == "loudness":
         base = sys.argv[6] if len(sys.argv) == 7 else None
         print(loudness(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]), base))
+        return 0
+    if len(sys.argv) >= 4 and sys.argv[1] == "prefs":
+        write_prefs(sys.argv[2], sys.argv[3:])
         return 0
     print(__doc__)
     return 2
