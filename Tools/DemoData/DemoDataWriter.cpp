@@ -2419,14 +2419,14 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         static const char* const kEndButtons[8] = {"EndButton1", "EndButton2", "EndButton3", "EndButton4",
                                                    "EndButton5", "EndButton6", "EndButton7", "EndButton8"};
         // In a row 110 pixels apart, 100 below the screen's centre once the panel is in (the first
-        // around view point (95, 420)). The retry buttons (1, 4) and the resume button (6) ask the
-        // rider's controls for their action when clicked.
+        // around view point (95, 420)). The retry buttons (1, 4), the next button (5) and the resume
+        // button (6) ask the rider's controls for their action when clicked.
         int endButtons[8] = {};
         for (int i = 0; i < 8; ++i)
         {
             DemoSceneNode button = GameHud(kEndButtons[i], end, -385.0f + 110.0f * float(i), -100.0f, "UIButtonTint", TintFields());
             button.physics = controlBox;
-            const char* action = i == 0 || i == 3 ? "RetryRun" : i == 5 ? "ResumeGame" : nullptr;
+            const char* action = i == 0 || i == 3 ? "RetryRun" : i == 4 ? "PlayNextLevel" : i == 5 ? "ResumeGame" : nullptr;
             if (action != nullptr)
                 button.moreScripts = {{"UIButtonSendMessage",
                                        {DemoScriptField::GameObjectOf(rider), DemoScriptField::String(action), DemoScriptField::Int(0),

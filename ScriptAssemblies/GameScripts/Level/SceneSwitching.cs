@@ -51,6 +51,7 @@ public class LoadingScreen : MonoBehaviour
             Debug.LogError("LoadingScreen: no scene \"" + target + "\" in the build; loading \"" + SceneNames.Default + "\"");
             target = SceneNames.Default;
         }
+        Debug.Log("LoadingScreen: loading \"" + target + "\"");
         Application.LoadLevel(target);
         if (store != null)
             store.targetScene = "";
