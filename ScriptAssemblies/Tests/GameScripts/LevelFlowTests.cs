@@ -752,6 +752,32 @@ namespace GameScripts.Tests
             Assert.AreEqual(LevelTexts.Recording, MessageText, "the recording text 0.5 s later");
         }
 
+        // The prompt's answer from the platform decides on the recording, a yes as well as a no;
+        // the resume after it asks nothing again.
+        [TestCase("1", "authorised")]
+        [TestCase("0", "denied")]
+        public void ThePromptsAnswerDecidesTheRecordingOnce(string answer, string access)
+        {
+            NativeApplication.UsePhotoLibraryAccess("notdetermined");
+            MakeLevel();
+            Assert.IsTrue(flow.StartRecordingFromPanel());
+            Step(1);
+            NativeApplication.UsePhotoLibraryAccess(access);
+            flow.FreezeTime();
+            flow.cameraRollPrompt.OnPermissionAnswer(answer);
+            Step(8);
+            Assert.AreEqual(0f, Time.timeScale, "decided 0.15 s later in real time");
+            Step(2);
+            Assert.AreEqual(1f, Time.timeScale, "the panel closed");
+            Step(40);
+            Assert.AreEqual(answer == "1" ? LevelTexts.Recording : LevelTexts.RecordingRefused, MessageText);
+            flow.FreezeTime();
+            flow.OnAppPauseChanged(false);
+            flow.OnPermissionAnswered(true);
+            Step(20);
+            Assert.AreEqual(0f, Time.timeScale, "no second decision closes anything");
+        }
+
         [Test]
         public void TheRecheckOnResumeRecordsAtZeroOrThreeAndRefusesAtOneOrTwo()
         {
