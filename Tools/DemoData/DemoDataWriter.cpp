@@ -2809,7 +2809,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     // scene and Level02 (Level01's objects again), each of the first level's assets, with no
     // shared assets of their own. The loading scene's scripts are made first, so that the places
     // in the shared assets that the first level maps stay put.
-    if (options.game)
+    if (options.game && scripts.IsEnabled())
         for (const DemoSceneNode& node : GetGameLoadingNodes())
             if (node.scriptClass != nullptr)
                 scripts.ScriptOfClass(node.scriptClass, node.scriptAssembly);
