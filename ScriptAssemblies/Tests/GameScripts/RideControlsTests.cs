@@ -103,6 +103,12 @@ namespace GameScripts.Tests
         // flick pulse is raised: 'F' forward, 'B' back, '-' none.
         string FlickPulses(params float[] tilts)
         {
+            return FlickPulses(null, tilts);
+        }
+
+        // The same, calling `beforeFrame` with each frame's number first.
+        string FlickPulses(System.Action<int> beforeFrame, float[] tilts)
+        {
             PlayerPrefs.SetInt(GameKeys.TiltFlickKey, 1);
             string input = "";
             for (int f = 0; f < tilts.Length; ++f)
@@ -112,6 +118,8 @@ namespace GameScripts.Tests
             string pulses = "";
             for (int f = 0; f < tilts.Length; ++f)
             {
+                if (beforeFrame != null)
+                    beforeFrame(f);
                 NativePlayer.StepFrameOf(1.0 / 60);
                 pulses += controls.tiltBoostForward ? (controls.tiltBoostUp ? "?" : "F") : controls.tiltBoostUp ? "B" : "-";
             }
@@ -127,6 +135,17 @@ namespace GameScripts.Tests
             string pulses = FlickPulses(Join(new[] { 0f }, Repeat(0.5f, 3), new[] { 0f }, Repeat(-0.5f, 25)));
             Assert.AreEqual("-FFFF" + new string('B', 15), pulses.Substring(0, 20), pulses);
             Assert.AreEqual(new string('-', 10), pulses.Substring(20), pulses);
+        }
+
+        [Test]
+        public void WhileTimeIsStoppedAFlickPulseStaysRaisedUntilTimeRunsAgain()
+        {
+            // The forward pulse starts at frame 1; time stops from frame 3 to frame 62, then the
+            // pulse's remaining time runs out.
+            string pulses = FlickPulses(f => Time.timeScale = f >= 3 && f < 63 ? 0f : 1f, Join(new[] { 0f }, Repeat(0.5f, 99)));
+            Assert.AreEqual(new string('F', 62), pulses.Substring(1, 62), pulses);
+            Assert.AreEqual(new string('-', 20), pulses.Substring(80), pulses);
+            Time.timeScale = 1f;
         }
 
         // Frames of the accelerometer's x; answers the frames in which a forward flick began.
