@@ -1,7 +1,8 @@
 # The game's Level01 ridden headless by the recorded pedal input, at each OpenGL ES level, as a
 # player sees and hears it: the follow camera keeps the rider in the same place of its view while
 # the rider rides 6 units on (the trace logs the camera's x every 100 frames, 2 units behind the
-# rider plus the look-ahead of its average speed), and the ride tone of the WAV is silent before
+# rider plus the look-ahead of its average speed), and the ride tone of the WAV (heard against the
+# level's ambience, from a run without input) is silent before
 # the bike is released, rises as it speeds off, falls as it slows, pauses with the game and sounds
 # again after the resume.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<pedal.input> -DMEDIA_CHECK=<check_ride_media.py>
@@ -45,7 +46,10 @@ foreach(api 2 3)
                      --screenshot "${OUT}/game-presentation-12-es${api}.png")
   run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames 100 --input "${INPUT}"
                      --screenshot "${OUT}/game-presentation-100-es${api}.png" --audio-wav "${OUT}/game-presentation-es${api}.wav")
-  foreach(run "${before}" "${out}")
+  # The level without input: the rider stays put and only the level's ambience sounds, which the
+  # ride's WAV is heard against.
+  run_player_in_home(still "${home}" "${DATA}" --api ${api} --frames 100 --audio-wav "${OUT}/game-presentation-still-es${api}.wav")
+  foreach(run "${before}" "${out}" "${still}")
     expect_no("${run}" "Exception")
     expect_no("${run}" "is corrupted")
     expect_no("${run}" "The referenced script on this Behaviour is missing")
@@ -95,7 +99,7 @@ foreach(api 2 3)
 
   # The WAV's loudness per frame of the run at 30 frames a second, in tenths (the mix trails the
   # game's frames by two or three).
-  media(loud loudness "${OUT}/game-presentation-es${api}.wav" 30 0 96)
+  media(loud loudness "${OUT}/game-presentation-es${api}.wav" 30 0 96 "${OUT}/game-presentation-still-es${api}.wav")
   set(tenths "")
   foreach(value ${loud})
     string(REPLACE "." "" value "${value}")

@@ -4,6 +4,7 @@
 
 #include "Application/DeviceInfo.h"
 #include "Application/PlatformLog.h"
+#include "PlatformInput/ScriptMessageQueue.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -82,9 +83,12 @@ void CameraRollFailureHandler(int code)
 
 extern "C" void displayCameraRollPermissionMessage()
 {
-    // The library answers on a later turn of the run loop, as the platform's enumeration does.
+    // The library answers on a later turn of the run loop, as the platform's enumeration does;
+    // the answer goes to the game's prompt object as a script message too ("1" granted, "0" not).
     GetVideoHost().PerformOnMainRunLoop([] {
-        switch (RequestPhotoLibraryAccess())
+        const int status = RequestPhotoLibraryAccess();
+        QueueScriptMessage(kCameraRollPromptObject, kCameraRollAnswerMethod, status == 3 ? "1" : "0");
+        switch (status)
         {
         case 2: CameraRollFailureHandler(kPhotoLibraryAccessUserDeniedError); return;
         case 1: CameraRollFailureHandler(kPhotoLibraryAccessGloballyDeniedError); return;

@@ -26,4 +26,7 @@ const int kPhotoLibraryAccessGloballyDeniedError = -3310;
 // name); the answer comes on a later run-loop turn. The outcome is logged on a later run-loop turn through the platform log: the number of
 // saved photos ("%i"; 0 when the folder does not exist), or "user denied access, code: %i" when
 // access is denied, or "Other error code: %i" when it is restricted.
+// The game object and method the permission prompt's answer is sent to as a script message.
+constexpr const char kCameraRollPromptObject[] = "CameraRollPrompt";
+constexpr const char kCameraRollAnswerMethod[] = "OnPermissionAnswer";
 extern "C" void displayCameraRollPermissionMessage();

@@ -7,6 +7,7 @@
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/PPtr.h"
 #include "Player/LevelLoading.h"
+#include "Player/PreloadManager.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Serialization/Resources/ResourceManager.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
@@ -33,27 +34,45 @@ std::string GameTest_DataFolder()
     return ORBEL_GAME_DATA_DIR;
 }
 
+namespace
+{
+int gInputID = 0;
+int gResourcesID = 0;
+
+// The game's input settings, with the ride controls' axes, in place of the host's (a level load
+// puts the context's managers back), and its resources, which scripts load by name.
+void UseGameManagers()
+{
+    if (Object* input = LoadObjectByInstanceID(gInputID))
+        SetManagerInContext(kInputManagerIndex, input);
+    if (Object* resources = LoadObjectByInstanceID(gResourcesID))
+        SetManagerInContext(kResourceManagerIndex, resources);
+}
+} // namespace
+
+bool GameTest_FinishLevelLoads()
+{
+    PreloadManager& preload = GetPreloadManager();
+    if (!preload.IsLoadingOrQueued())
+        return false;
+    preload.WaitForAllOperations();
+    UseGameManagers();
+    return true;
+}
+
 bool GameTest_LoadLevel(const std::string& name)
 {
-    static int inputID = 0;
-    static int resourcesID = 0;
     const std::string mainData = JoinPath(ORBEL_GAME_DATA_DIR, "mainData");
-    if (inputID == 0)
+    if (gInputID == 0)
     {
         // The levels name their shared assets relative to the folder.
         SetBaseFolder(ORBEL_GAME_DATA_DIR);
         SetDataFolder(ORBEL_GAME_DATA_DIR);
         SetManagerInContext(kBuildSettingsIndex, LoadObjectByInstanceID(GameManagerID(mainData, BuildSettings::kClassID)));
-        inputID = GameManagerID(mainData, InputManager::kClassID);
-        resourcesID = GameManagerID(mainData, ResourceManager::kClassID);
+        gInputID = GameManagerID(mainData, InputManager::kClassID);
+        gResourcesID = GameManagerID(mainData, ResourceManager::kClassID);
     }
     const bool loaded = LoadLevelAndWait(name, -1, false);
-    // The game's input settings, with the ride controls' axes, in place of the host's (a level
-    // load puts the context's managers back).
-    if (Object* input = LoadObjectByInstanceID(inputID))
-        SetManagerInContext(kInputManagerIndex, input);
-    // And its resources, which scripts load by name (the rider's dress materials).
-    if (Object* resources = LoadObjectByInstanceID(resourcesID))
-        SetManagerInContext(kResourceManagerIndex, resources);
+    UseGameManagers();
     return loaded;
 }

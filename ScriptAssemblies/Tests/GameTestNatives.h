@@ -8,3 +8,6 @@
 bool GameTest_LoadLevel(const std::string& name);
 // The folder the game's levels are read from.
 std::string GameTest_DataFolder();
+// Completes the level loads that scripts asked for (Application.LoadLevel), so that none
+// lands in a later test; false when none was pending.
+bool GameTest_FinishLevelLoads();

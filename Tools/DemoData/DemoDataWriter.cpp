@@ -999,6 +999,7 @@ private:
         source->SetClip(clip);
         source->SetLoop(node.audioLoop);
         source->SetPlayOnAwake(node.audioPlayOnAwake);
+        source->SetVolume(node.audioVolume);
     }
 
     // A trail renderer with the built-in sprite material.
@@ -2250,6 +2251,10 @@ std::vector<DemoScriptField> StoreFields()
                          F::Int(1), F::Int(3), F::Int(1500), F::Int(4000), F::Int(8000), F::Int(3), F::Int(3000), F::Int(8000),
                          F::Int(15000)};
     std::copy(std::begin(level01), std::end(level01), fields.begin() + 2);
+    // The second record is Level02's, the next level of the first world, with Level01's goals.
+    std::copy(std::begin(level01), std::end(level01), fields.begin() + 2 + int(std::size(level01)));
+    fields[2 + std::size(level01)] = F::String("Level 2");
+    fields[3 + std::size(level01)] = F::String("Level02");
     // A bool array: its count, then one byte per element padded to four (three true bytes).
     fields.push_back(F::Bool(false));
     fields.push_back(F::Int(3));
@@ -2414,14 +2419,14 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         static const char* const kEndButtons[8] = {"EndButton1", "EndButton2", "EndButton3", "EndButton4",
                                                    "EndButton5", "EndButton6", "EndButton7", "EndButton8"};
         // In a row 110 pixels apart, 100 below the screen's centre once the panel is in (the first
-        // around view point (95, 420)). The retry buttons (1, 4) and the resume button (6) ask the
-        // rider's controls for their action when clicked.
+        // around view point (95, 420)). The retry buttons (1, 4), the next button (5) and the resume
+        // button (6) ask the rider's controls for their action when clicked.
         int endButtons[8] = {};
         for (int i = 0; i < 8; ++i)
         {
             DemoSceneNode button = GameHud(kEndButtons[i], end, -385.0f + 110.0f * float(i), -100.0f, "UIButtonTint", TintFields());
             button.physics = controlBox;
-            const char* action = i == 0 || i == 3 ? "RetryRun" : i == 5 ? "ResumeGame" : nullptr;
+            const char* action = i == 0 || i == 3 ? "RetryRun" : i == 4 ? "PlayNextLevel" : i == 5 ? "ResumeGame" : nullptr;
             if (action != nullptr)
                 button.moreScripts = {{"UIButtonSendMessage",
                                        {DemoScriptField::GameObjectOf(rider), DemoScriptField::String(action), DemoScriptField::Int(0),
@@ -2641,6 +2646,20 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         static const char* const kEndLabels[8] = {"Retry", "Skip", "Menu", "Retry", "Next", "Resume", "Levels", "Replay"};
         for (int i = 0; i < 8; ++i)
             add(GameHud(kEndLabelNames[i], endButtons[i], 0.0f, 0.0f, "UITextLabel", GameLabelFields(kEndLabels[i], 100, 30)));
+        // The crashed rider's hips turn their collisions into impact sounds.
+        list[size_t(hips)].scriptClass = "ImpactSound";
+        // The level's music and ambience at the camera (the listener), started by the sound toggle
+        // by the stored audio mode and faded in to the volumes they are given here.
+        int camera = -1;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].name == std::string("Main Camera"))
+                camera = int(i);
+        const int music = add({.name = "LevelMusic", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
+                               .audioSource = "Engine", .audioPlayOnAwake = false, .audioVolume = 0.5f});
+        const int ambience = add({.name = "LevelAmbience", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
+                                  .audioSource = "Beep", .audioPlayOnAwake = false, .audioVolume = 0.3f});
+        add({.name = "SoundToggle", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SoundToggle",
+             .scriptFields = {DemoScriptField::AudioSourceOf(music), DemoScriptField::AudioSourceOf(ambience)}});
         return list;
     }();
     return nodes;
@@ -2648,8 +2667,19 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
 
 const std::vector<std::string>& GetGameLevelScenes()
 {
-    static const std::vector<std::string> scenes = {"Assets/Scenes/Level01.scene", "Assets/Scenes/Tutorial5.scene"};
+    static const std::vector<std::string> scenes = {"Assets/Scenes/Level01.scene", "Assets/Scenes/Tutorial5.scene",
+                                                    "Assets/Scenes/Loading.scene", "Assets/Scenes/Level02.scene"};
     return scenes;
+}
+
+const std::vector<DemoSceneNode>& GetGameLoadingNodes()
+{
+    static const std::vector<DemoSceneNode> nodes = {
+        {.name = "Loading Camera", .parent = -1, .position = {0.0f, 0.0f, -10.0f}, .scriptClass = nullptr, .camera = &kGameMainCamera,
+         .tag = kDemoMainCameraTag, .audioListener = true},
+        {"LoadingScreen", -1, {0.0f, 0.0f, 0.0f}, "LoadingScreen"},
+    };
+    return nodes;
 }
 
 DemoDataOptions GameDataOptions()
@@ -2775,14 +2805,28 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     const LocalizationAssets localization(made);
     const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial, &font, &procedural, &clips,
                                 &audio, &localization};
-    // The game's second level is the fifth tutorial scene, for now a copy of Level01 of the first
-    // level's assets, with no shared assets of its own.
-    return WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error) &&
-           WriteLevel(JoinPath(folder, "level0"), options.game ? GetGameLevelNodes() : GetDemoSecondLevelNodes(), options, made,
-                      scripts, options.game ? &first : nullptr, error) &&
+    // The game's further levels: the fifth tutorial scene (for now a copy of Level01), the loading
+    // scene and Level02 (Level01's objects again), each of the first level's assets, with no
+    // shared assets of their own. The loading scene's scripts are made first, so that the places
+    // in the shared assets that the first level maps stay put.
+    if (options.game && scripts.IsEnabled())
+        for (const DemoSceneNode& node : GetGameLoadingNodes())
+            if (node.scriptClass != nullptr)
+                scripts.ScriptOfClass(node.scriptClass, node.scriptAssembly);
+    const auto writeLevels = [&] {
+        if (!options.game)
+            return WriteLevel(JoinPath(folder, "level0"), GetDemoSecondLevelNodes(), options, made, scripts, nullptr, error) &&
+                   WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), made, SharedAssets(), error);
+        return WriteLevel(JoinPath(folder, "level0"), GetGameLevelNodes(), options, made, scripts, &first, error) &&
+               WriteLevel(JoinPath(folder, "level1"), GetGameLoadingNodes(), options, made, scripts, &first, error) &&
+               WriteLevel(JoinPath(folder, "level2"), GetGameLevelNodes(), options, made, scripts, &first, error) &&
+               WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), made, SharedAssets(), error) &&
+               WriteSharedAssets(JoinPath(folder, "sharedassets2.assets"), made, SharedAssets(), error) &&
+               WriteSharedAssets(JoinPath(folder, "sharedassets3.assets"), made, SharedAssets(), error);
+    };
+    return WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error) && writeLevels() &&
            WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, first, error) &&
            audio.WriteResourceImage(JoinPath(folder, kFirstSharedAssets), error) &&
-           WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), made, SharedAssets(), error) &&
            WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, spriteMaterial, font, made, options, error) &&
            WriteBundleInfo(JoinPath(folder, "Info.json"), error);
 }

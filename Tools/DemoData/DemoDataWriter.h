@@ -308,6 +308,8 @@ struct DemoSceneNode
     // Whether that source loops and starts by itself (a script may start it instead).
     bool audioLoop = true;
     bool audioPlayOnAwake = true;
+    // The source's volume as authored (a script may fade towards it).
+    float audioVolume = 1.0f;
     // The assembly of the script class; null for the game's (DemoDataOptions::scriptAssembly).
     const char* scriptAssembly = nullptr;
     // Further behaviours of the game's assembly on the same object, with their stored fields.
@@ -407,6 +409,8 @@ const std::vector<std::string>& GetDemoLevelScenes();
 // touch controls and the screen recorder. Object names are the game assembly's
 // (LevelObjectNames, RiderState, RideControls).
 const std::vector<DemoSceneNode>& GetGameLevelNodes();
+// The game's loading scene: the one behaviour that loads the scene the store names.
+const std::vector<DemoSceneNode>& GetGameLoadingNodes();
 const std::vector<std::string>& GetGameLevelScenes();
 // The layers of the game level's touch controls and HUD (9 is the game's platform layer).
 constexpr unsigned kGameTouchControlsLayer = 8;

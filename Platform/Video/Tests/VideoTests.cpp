@@ -5,6 +5,7 @@
 #include "TestSupport/LogCapture.h"
 
 #include "Video/CameraRoll.h"
+#include "PlatformInput/ScriptMessageQueue.h"
 #include "Video/FullScreenMovie.h"
 #include "Video/MovieDecoder.h"
 #include "Video/VideoHost.h"
@@ -743,6 +744,17 @@ TEST_F(VideoTest, AnUndeterminedLibraryIsAuthorisedOnceThePromptIsAnswered)
     host.RunTurn();
     EXPECT_EQ(GetPhotoLibraryAuthorizationStatus(), 3);
     EXPECT_EQ(std::vector<std::string>{"1\n"}, gPlatformLogLines) << "the answer was yes: the photos are counted";
+    {
+        // The answer reaches the game's prompt object as a script message.
+        ScriptMessageQueue& queue = GetScriptMessageQueue();
+        std::lock_guard<std::mutex> lock(queue.mutex);
+        ASSERT_FALSE(queue.messages.empty());
+        const QueuedScriptMessage& answer = queue.messages.back();
+        EXPECT_EQ("CameraRollPrompt", answer.objectName);
+        EXPECT_EQ("OnPermissionAnswer", answer.methodName);
+        EXPECT_EQ("1", answer.text);
+        queue.messages.clear();
+    }
     // A first save asks the same way.
     ForgetPhotoLibraryAnswer();
     EXPECT_EQ(GetPhotoLibraryAuthorizationStatus(), 0);

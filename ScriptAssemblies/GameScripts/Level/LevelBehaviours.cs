@@ -59,9 +59,6 @@ public class LevelPanel : MonoBehaviour
     public void ShowPage(int page) {}
 }
 
-// The loading scene's behaviour: loads the scene the save data names.
-public class LoadingScreen : MonoBehaviour {}
-
 // Fades a button's material.
 public class ButtonMaterialFader : MonoBehaviour {}
 

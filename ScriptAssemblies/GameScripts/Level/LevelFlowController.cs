@@ -573,7 +573,8 @@ public partial class LevelFlowController : MonoBehaviour
     }
 
     // The time scale falls by the scaled frame time times 30 each frame, so at a steady frame rate
-    // it halves every frame; then time stops.
+    // it halves every frame; then time stops. A ramp that finds the scale changed by someone else
+    // (a pause, a panel, the other ramp) ends there and leaves that scale alone.
     IEnumerator TimeRampDownRoutine()
     {
         float t = 0f;
@@ -581,8 +582,11 @@ public partial class LevelFlowController : MonoBehaviour
         {
             if (t > 1f)
                 t = 1f;
-            Time.timeScale = 1f - t;
+            float written = 1f - t;
+            Time.timeScale = written;
             yield return null;
+            if (Time.timeScale != written)
+                yield break;
             t += Time.deltaTime * 30f;
         }
         Time.timeScale = 0f;
@@ -597,6 +601,8 @@ public partial class LevelFlowController : MonoBehaviour
         {
             Time.timeScale = t;
             yield return null;
+            if (Time.timeScale != t)
+                yield break;
             t += 0.09f;
         }
         Time.timeScale = 1f;

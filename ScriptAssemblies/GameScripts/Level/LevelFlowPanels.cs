@@ -433,6 +433,17 @@ public partial class LevelFlowController
         }
     }
 
+    // The platform's answer to the camera-roll prompt. Either answer decides on the recording
+    // (a granted one as well: otherwise the recording would be neither saved nor discarded);
+    // the resume that may follow finds the question settled.
+    public void OnPermissionAnswered(bool granted)
+    {
+        if (!permissionAsked)
+            return;
+        permissionAsked = false;
+        StartCoroutine("PermissionRecheckRoutine");
+    }
+
     IEnumerator PermissionRecheckRoutine()
     {
         for (IEnumerator wait = Realtime(0.15f); wait.MoveNext();)

@@ -14,4 +14,12 @@ public class requestCameraRollPermission : MonoBehaviour
         Debug.Log(kAskingLine);
         displayCameraRollPermissionMessage();
     }
+
+    // The platform's answer, as a script message: "1" when access was granted.
+    public void OnPermissionAnswer(string answer)
+    {
+        LevelFlowController flow = FindObjectOfType(typeof(LevelFlowController)) as LevelFlowController;
+        if (flow != null)
+            flow.OnPermissionAnswered(answer == "1");
+    }
 }

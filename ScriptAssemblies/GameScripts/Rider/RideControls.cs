@@ -253,14 +253,16 @@ public class RideControls : MonoBehaviour
             tiltNeutralSeen = true;
         if (!tiltNeutralSeen || !tiltGesturesUnlocked)
             return;
-        if (m_Lean > kFlickForward && !tiltForwardLatched)
-            Flick(kFlickForwardKind, false);
-        else if (m_Lean > kFlickForward && tiltUpLatched)
+        // A flick against a running pulse of the other direction ends that pulse first, so that
+        // its end does not cut the new pulse short.
+        if (m_Lean > kFlickForward && tiltUpLatched)
             Flick(kFlickForwardKind, true);
-        else if (m_Lean < kFlickBack && !tiltUpLatched)
-            Flick(kFlickBackUp, false);
+        else if (m_Lean > kFlickForward && !tiltForwardLatched)
+            Flick(kFlickForwardKind, false);
         else if (m_Lean < kFlickBack && tiltForwardLatched)
             Flick(kFlickBackUp, true);
+        else if (m_Lean < kFlickBack && !tiltUpLatched)
+            Flick(kFlickBackUp, false);
     }
 
     void Flick(int kind, bool cancelFirst)

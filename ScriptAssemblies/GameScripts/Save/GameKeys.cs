@@ -30,6 +30,10 @@ public static class GameKeys
     public const string AccentChoiceKey = "Settings.Accent";
     // 1 once the main menu was left for a scene (until then it highlights one of its buttons).
     public const string MenuStartedKey = "Menu.StartedOnce";
+    // The audio mode the main menu stores: at most one of the three is 1; none means all on.
+    public const string SoundAllKey = "Settings.SoundAll";
+    public const string SoundEffectsOnlyKey = "Settings.SoundEffectsOnly";
+    public const string SoundMuteKey = "Settings.SoundMute";
 
     // The crashes so far, the all-levels-done flag, the distinct levels finished toward it and
     // each level's counted flag.

@@ -34,7 +34,7 @@ public class SaveData : MonoBehaviour
     bool m_ControlsFlag = true;
     bool m_PauseBlocked;
     bool m_RecordingActive;
-    bool m_LoadAtOnce;
+    bool m_MusicFading;
     int m_SelectedWorld = 1;
     bool m_Paused;
     bool m_AdvancedToNextLevel;
@@ -83,7 +83,7 @@ public class SaveData : MonoBehaviour
         instance = this;
 
         m_MenuPage = 1;
-        m_LoadAtOnce = false;
+        m_MusicFading = false;
         m_PreviousLevelName = "";
         m_TargetScene = "";
         m_SelectedWorld = 1;
@@ -218,7 +218,7 @@ public class SaveData : MonoBehaviour
     public bool controlsFlag { get { return m_ControlsFlag; } set { m_ControlsFlag = value; } }
     public bool pauseBlocked { get { return m_PauseBlocked; } set { m_PauseBlocked = value; } }
     public bool recordingActive { get { return m_RecordingActive; } set { m_RecordingActive = value; } }
-    public bool loadAtOnce { get { return m_LoadAtOnce; } set { m_LoadAtOnce = value; } }
+    public bool musicFading { get { return m_MusicFading; } set { m_MusicFading = value; } }
     public int selectedWorld { get { return m_SelectedWorld; } set { m_SelectedWorld = value; } }
     public bool paused { get { return m_Paused; } set { m_Paused = value; } }
     public bool advancedToNextLevel { get { return m_AdvancedToNextLevel; } set { m_AdvancedToNextLevel = value; } }

@@ -163,6 +163,38 @@ namespace GameScripts.Tests
             }
         }
 
+        // A pause (or any other writer) setting the scale while a ramp runs ends the ramp: it
+        // leaves the scale it found, and a later resume is not undone.
+        [TestCase(true)]
+        [TestCase(false)]
+        public void ARampFindingTheScaleChangedByAnotherEndsAndLeavesIt(bool down)
+        {
+            {
+                MakeLevel();
+                Step(2);
+                if (down)
+                    flow.StartTimeRampDown();
+                else
+                {
+                    flow.FreezeTime();
+                    flow.StartTimeRampUp();
+                }
+                Step(3);
+                Time.timeScale = 0f;
+                for (int frame = 1; frame <= 3; ++frame)
+                {
+                    Step(1);
+                    Assert.AreEqual(0f, Time.timeScale, (down ? "down" : "up") + ", paused frame " + frame);
+                }
+                Time.timeScale = 1f;
+                for (int frame = 1; frame <= 12; ++frame)
+                {
+                    Step(1);
+                    Assert.AreEqual(1f, Time.timeScale, (down ? "down" : "up") + ", resumed frame " + frame);
+                }
+            }
+        }
+
         // Steps frame by frame and records what the message line shows after each frame.
         List<string> RecordMessageLine(int frames, List<bool> showing = null, List<int> direction = null)
         {
@@ -718,6 +750,32 @@ namespace GameScripts.Tests
             Assert.AreEqual("", MessageText);
             Step(7);
             Assert.AreEqual(LevelTexts.Recording, MessageText, "the recording text 0.5 s later");
+        }
+
+        // The prompt's answer from the platform decides on the recording, a yes as well as a no;
+        // the resume after it asks nothing again.
+        [TestCase("1", "authorised")]
+        [TestCase("0", "denied")]
+        public void ThePromptsAnswerDecidesTheRecordingOnce(string answer, string access)
+        {
+            NativeApplication.UsePhotoLibraryAccess("notdetermined");
+            MakeLevel();
+            Assert.IsTrue(flow.StartRecordingFromPanel());
+            Step(1);
+            NativeApplication.UsePhotoLibraryAccess(access);
+            flow.FreezeTime();
+            flow.cameraRollPrompt.OnPermissionAnswer(answer);
+            Step(8);
+            Assert.AreEqual(0f, Time.timeScale, "decided 0.15 s later in real time");
+            Step(2);
+            Assert.AreEqual(1f, Time.timeScale, "the panel closed");
+            Step(40);
+            Assert.AreEqual(answer == "1" ? LevelTexts.Recording : LevelTexts.RecordingRefused, MessageText);
+            flow.FreezeTime();
+            flow.OnAppPauseChanged(false);
+            flow.OnPermissionAnswered(true);
+            Step(20);
+            Assert.AreEqual(0f, Time.timeScale, "no second decision closes anything");
         }
 
         [Test]

@@ -99,6 +99,55 @@ namespace GameScripts.Tests
             Assert.AreEqual(0f, controls.throttle);
         }
 
+        // Frames of the accelerometer's x at 60 frames a second; answers, frame by frame, which
+        // flick pulse is raised: 'F' forward, 'B' back, '-' none.
+        string FlickPulses(params float[] tilts)
+        {
+            return FlickPulses(null, tilts);
+        }
+
+        // The same, calling `beforeFrame` with each frame's number first.
+        string FlickPulses(System.Action<int> beforeFrame, float[] tilts)
+        {
+            PlayerPrefs.SetInt(GameKeys.TiltFlickKey, 1);
+            string input = "";
+            for (int f = 0; f < tilts.Length; ++f)
+                input += "frame " + (f + 1) + " accel " + tilts[f].ToString(System.Globalization.CultureInfo.InvariantCulture) + " 0 -1\n";
+            RideControls controls = MakeRider(input);
+            NativePlayer.StepFrameOf(1.0 / 60);
+            string pulses = "";
+            for (int f = 0; f < tilts.Length; ++f)
+            {
+                if (beforeFrame != null)
+                    beforeFrame(f);
+                NativePlayer.StepFrameOf(1.0 / 60);
+                pulses += controls.tiltBoostForward ? (controls.tiltBoostUp ? "?" : "F") : controls.tiltBoostUp ? "B" : "-";
+            }
+            return pulses;
+        }
+
+        [Test]
+        public void AFlickBackDuringAForwardPulseEndsItAndRaisesAFullBackPulse()
+        {
+            // Forward at frame 1 (0.5), through neutral at frame 4, back at frame 5 (-0.5): the back
+            // pulse lasts its full 0.25 s (15 frames) from there, not cut short when the forward
+            // pulse's time runs out.
+            string pulses = FlickPulses(Join(new[] { 0f }, Repeat(0.5f, 3), new[] { 0f }, Repeat(-0.5f, 25)));
+            Assert.AreEqual("-FFFF" + new string('B', 15), pulses.Substring(0, 20), pulses);
+            Assert.AreEqual(new string('-', 10), pulses.Substring(20), pulses);
+        }
+
+        [Test]
+        public void WhileTimeIsStoppedAFlickPulseStaysRaisedUntilTimeRunsAgain()
+        {
+            // The forward pulse starts at frame 1; time stops from frame 3 to frame 62, then the
+            // pulse's remaining time runs out.
+            string pulses = FlickPulses(f => Time.timeScale = f >= 3 && f < 63 ? 0f : 1f, Join(new[] { 0f }, Repeat(0.5f, 99)));
+            Assert.AreEqual(new string('F', 62), pulses.Substring(1, 62), pulses);
+            Assert.AreEqual(new string('-', 20), pulses.Substring(80), pulses);
+            Time.timeScale = 1f;
+        }
+
         // Frames of the accelerometer's x; answers the frames in which a forward flick began.
         List<int> ForwardFlicks(bool unlocked, params float[] tilts)
         {

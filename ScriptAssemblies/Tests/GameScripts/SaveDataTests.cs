@@ -28,6 +28,9 @@ namespace GameScripts.Tests
                 if (made != null)
                     Object.DestroyImmediate(made);
             m_Made.Clear();
+            // A level a script asked for (the loading scene, the next level) lands now, not in a
+            // later test; its objects go as a loaded level's do.
+            FinishLevelLoads();
             if (m_LevelLoaded)
             {
                 // Every object of the loaded level goes, roots first; the rider state's switched
@@ -58,6 +61,16 @@ namespace GameScripts.Tests
         {
             m_LevelLoaded = true;
             Assert.IsTrue(NativeGame.LoadLevel(name), name);
+        }
+
+        // Completes the level loads scripts asked for; true when one was pending (its objects go
+        // when the test ends).
+        protected bool FinishLevelLoads()
+        {
+            if (!NativeGame.FinishLevelLoads())
+                return false;
+            m_LevelLoaded = true;
+            return true;
         }
 
         protected GameObject Make(string name)

@@ -1,0 +1,55 @@
+# The game's Level01 as it sounds by the stored audio mode: with no mode stored the level's
+# ambience fades in while the rider stands (a run without input); with the mute flag stored the
+# whole ride of the pedal input is silent, the ride tone included.
+#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<pedal.input> -DMEDIA_CHECK=<check_ride_media.py>
+#         -P GameSoundTest.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
+
+function(media result)
+  execute_process(COMMAND python3 "${MEDIA_CHECK}" ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "check_ride_media.py ${ARGN}: ${out}${err}")
+  endif()
+  string(STRIP "${out}" out)
+  string(REPLACE "\n" ";" out "${out}")
+  set(${result} "${out}" PARENT_SCOPE)
+endfunction()
+
+# The loudness of each frame at 30 frames a second, in tenths.
+function(tenths result wav first last)
+  media(loud loudness "${wav}" 30 ${first} ${last})
+  set(values "")
+  foreach(value ${loud})
+    string(REPLACE "." "" value "${value}")
+    math(EXPR value "${value}")
+    list(APPEND values ${value})
+  endforeach()
+  set(${result} "${values}" PARENT_SCOPE)
+endfunction()
+
+set(home "${OUT}/home-game-sound")
+file(REMOVE_RECURSE "${home}")
+run_player_in_home(still "${home}" "${DATA}" --api 2 --frames 60 --audio-wav "${OUT}/game-sound-ambience.wav")
+foreach(line "Exception" "is corrupted" "The referenced script on this Behaviour is missing")
+  expect_no("${still}" "${line}")
+endforeach()
+expect("${still}" "Level loaded: 0 'Level01' from mainData")
+# Silent at the first frame, then rising while the ambience fades in (0.3 over 0.6 s).
+tenths(ambience "${OUT}/game-sound-ambience.wav" 0 50)
+list(GET ambience 1 start)
+list(GET ambience 8 rising)
+list(GET ambience 40 full)
+if(NOT rising GREATER start OR NOT full GREATER rising OR full LESS 100)
+  message(FATAL_ERROR "the level's ambience does not fade in (frames 1, 8, 40: ${start}, ${rising}, ${full}): ${ambience}")
+endif()
+
+file(REMOVE_RECURSE "${home}")
+media(ignored prefs "${home}/.local/share/Preferences/com.Orbel.Rider.prefs" "Settings.SoundMute=1")
+run_player_in_home(muted "${home}" "${DATA}" --api 2 --frames 100 --input "${INPUT}" --audio-wav "${OUT}/game-sound-muted.wav")
+expect_no("${muted}" "Exception")
+tenths(silence "${OUT}/game-sound-muted.wav" 0 96)
+foreach(value ${silence})
+  if(value GREATER 9)
+    message(FATAL_ERROR "the muted ride sounds: ${silence}")
+  endif()
+endforeach()
