@@ -223,6 +223,10 @@ template<class TransferFunction> void AvatarConstantField::Transfer(TransferFunc
         if constexpr (TransferFunction::IsBuildingTypeTree())
             transfer.SetVersion(3);
         readError = TransferConstantRoot(transfer, *constant, *allocator, "m_Avatar");
+        // Data that ends inside the constant left fields at their defaults: not the avatar stored.
+        if constexpr (TransferFunction::IsReading())
+            if (!readError && transfer.GetReader().IsPastEnd())
+                readError = "m_Avatar";
     }
 }
 
