@@ -33,6 +33,8 @@ ORBEL_DECLARE_CLASS_ENTRY(SkinnedMeshRenderer);
 ORBEL_DECLARE_CLASS_ENTRY(Motion);
 ORBEL_DECLARE_CLASS_ENTRY(AnimationClip);
 ORBEL_DECLARE_CLASS_ENTRY(Animation);
+// Avatars sit above the scene and the animator runtime.
+ORBEL_DECLARE_CLASS_ENTRY(Avatar);
 namespace
 {
 // The optional modules' entries of the module table.
@@ -67,6 +69,7 @@ void RegisterNativeEngineClasses()
     RegisterClass_Motion();
     RegisterClass_AnimationClip();
     RegisterClass_Animation();
+    RegisterClass_Avatar();
     RegisterParticlesClasses();
     RegisterLegacyParticlesClasses();
 }

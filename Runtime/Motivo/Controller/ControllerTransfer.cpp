@@ -4,6 +4,7 @@
 #include "Motivo/Controller/ControllerConstant.h"
 #include "Motivo/Math/xform.h"
 #include "Motivo/Memory/Allocator.h"
+#include "Motivo/Memory/RecordTransfer.h"
 #include "Motivo/Values/ValueArray.h"
 
 #include "Foundation/Logging/LogAssert.h"
@@ -15,23 +16,6 @@
 
 namespace motivo
 {
-namespace
-{
-constexpr uint32_t kVector2MetaFlag = 0x200000;
-
-struct ConstantTransferContext
-{
-    memory::Allocator& allocator;
-    const char* error = nullptr;
-
-    void Fail(const char* field)
-    {
-        if (!error)
-            error = field;
-    }
-};
-
-template<class T> const char* RecordTypeName();
 #define MOTIVO_RECORD_TYPE_NAME(T) \
     template<> const char* RecordTypeName<T>() { return #T; }
 MOTIVO_RECORD_TYPE_NAME(LayerConstant)
@@ -55,166 +39,9 @@ MOTIVO_RECORD_TYPE_NAME(HumanPoseMask)
 template<> const char* RecordTypeName<Blend1dData>() { return "Blend2dDataConstant"; }
 template<> const char* RecordTypeName<Vector2Value>() { return "Vector2f"; }
 
-template<class T> constexpr bool kPlainElement = std::is_same_v<T, uint32_t> || std::is_same_v<T, int32_t> || std::is_same_v<T, float>;
-template<class T> struct IsLink : std::false_type
-{
-};
-template<class T> struct IsLink<OffsetPtr<T>> : std::true_type
-{
-};
-
-// Bytes an element takes at the least in the stream, for the reader's count check.
-template<class T> constexpr size_t StoredElementSize()
-{
-    if constexpr (std::is_same_v<T, bool>)
-        return 1;
-    else if constexpr (std::is_same_v<T, Vector2Value>)
-        return 8;
-    else if constexpr (std::is_same_v<T, math::float4>)
-        return 16;
-    else
-        return 4;
-}
-
-template<class T> constexpr size_t ElementAlignment()
-{
-    if constexpr (std::is_same_v<T, bool>)
-        return 1;
-    else if constexpr (std::is_same_v<T, math::float4>)
-        return 16;
-    else
-        return 4;
-}
-
-template<class TF, class T> void TransferRecord(TF& transfer, T& record, const char* name, ConstantTransferContext& context, const char* type = nullptr,
-                                                uint32_t metaFlags = 0);
-template<class TF, class T> void TransferLink(TF& transfer, OffsetPtr<T>& link, const char* name, ConstantTransferContext& context);
-
-template<class TF> void TransferFloat4(TF& transfer, math::float4& value, const char* name)
-{
-    if constexpr (TF::IsBuildingTypeTree())
-        transfer.OpenNode(name, "float4", &value, 0);
-    transfer.Transfer(value.x, "x");
-    transfer.Transfer(value.y, "y");
-    transfer.Transfer(value.z, "z");
-    transfer.Transfer(value.w, "w");
-    if constexpr (TF::IsBuildingTypeTree())
-        transfer.CloseNode();
-}
-
-template<class TF, class T> void TransferElement(TF& transfer, T& element, ConstantTransferContext& context)
-{
-    if constexpr (kPlainElement<T> || std::is_same_v<T, bool>)
-        transfer.Transfer(element, "data");
-    else if constexpr (std::is_same_v<T, math::float4>)
-        TransferFloat4(transfer, element, "data");
-    else if constexpr (std::is_same_v<T, Vector2Value>)
-        TransferRecord(transfer, element, "data", context, "Vector2f", kVector2MetaFlag);
-    else if constexpr (IsLink<T>::value)
-        TransferLink(transfer, element, "data", context);
-    else
-        TransferRecord(transfer, element, "data", context);
-}
-
-// A vector: its count, then the elements; in memory the count field and a block of the
-// allocator linked by an offset (null for none). storedCount, when given, receives the count
-// the stream holds while count keeps what memory holds.
-template<class TF, class T>
-void TransferArray(TF& transfer, uint32_t& count, OffsetPtr<T>& link, const char* name, ConstantTransferContext& context)
-{
-    constexpr bool kBool = std::is_same_v<T, bool>;
-    if constexpr (TF::IsBuildingTypeTree())
-    {
-        transfer.OpenNode(name, "vector", &count, 0);
-        transfer.OpenArrayNode("Array", "Array", &count, 0);
-        T element{};
-        TransferElement(transfer, element, context);
-        transfer.CloseArrayNode();
-        if constexpr (kBool)
-            transfer.Align();
-        transfer.CloseNode();
-        if constexpr (kBool)
-            transfer.Align();
-    }
-    else if constexpr (TF::IsWriting())
-    {
-        T* elements = link.Get();
-        uint32_t stored = elements ? count : 0;
-        transfer.Transfer(stored, "size");
-        for (uint32_t i = 0; i < stored; ++i)
-            TransferElement(transfer, elements[i], context);
-        if constexpr (kBool)
-            transfer.Align();
-    }
-    else if constexpr (TF::IsReading())
-    {
-        uint32_t stored = 0;
-        transfer.Transfer(stored, "size");
-        count = 0;
-        link.Set(nullptr);
-        if (stored != 0)
-        {
-            if (!transfer.CheckCount(stored, StoredElementSize<T>()))
-            {
-                context.Fail(name);
-                return;
-            }
-            T* elements = memory::AllocateArray<T>(context.allocator, stored, ElementAlignment<T>());
-            if (!elements)
-            {
-                context.Fail(name);
-                return;
-            }
-            for (uint32_t i = 0; i < stored; ++i)
-                new (&elements[i]) T();
-            link.Set(elements);
-            count = stored;
-            // Bools go one by one: a stored byte other than 0 or 1 still reads as a bool.
-            if constexpr (kPlainElement<T> || std::is_same_v<T, Vector2Value>)
-                transfer.ReadBytes(elements, size_t(stored) * sizeof(T));
-            else
-                for (uint32_t i = 0; i < stored && !transfer.GetReader().IsPastEnd(); ++i)
-                    TransferElement(transfer, elements[i], context);
-        }
-        if constexpr (kBool)
-            transfer.Align();
-    }
-}
-
-template<class T> T* NewConstantRecord(ConstantTransferContext& context)
-{
-    void* memory = context.allocator.Allocate(sizeof(T), alignof(T) < 4 ? 4 : alignof(T));
-    return memory ? new (memory) T() : nullptr;
-}
-
-// A linked record: in the stream its fields in place; reading and writing create a default
-// one first when the link is null.
-template<class TF, class T> void TransferLink(TF& transfer, OffsetPtr<T>& link, const char* name, ConstantTransferContext& context)
-{
-    if constexpr (TF::IsBuildingTypeTree())
-    {
-        transfer.OpenNode(name, "OffsetPtr", &link, 0);
-        T temporary{};
-        TransferRecord(transfer, temporary, "data", context);
-        transfer.CloseNode();
-    }
-    else
-    {
-        if (link.IsNull())
-            link.Set(NewConstantRecord<T>(context));
-        if (T* record = link.Get())
-            TransferRecord(transfer, *record, "data", context);
-        else if constexpr (TF::IsWriting())
-        {
-            // No memory for the default record: the stream still gets one in full.
-            T temporary{};
-            TransferRecord(transfer, temporary, "data", context);
-            context.Fail(name);
-        }
-        else
-            context.Fail(name);
-    }
-}
+template<> constexpr bool kBytewiseRecord<Vector2Value> = true;
+template<> constexpr size_t kStoredRecordSize<Vector2Value> = 8;
+template<> constexpr uint32_t kRecordMetaFlags<Vector2Value> = 0x200000;
 
 // ---- The fields of each record, in their stored order
 
@@ -387,16 +214,8 @@ template<class TF> void TransferFields(TF& t, ControllerConstant& r, ConstantTra
     TransferLink(t, r.m_DefaultValues, "m_DefaultValues", c);
 }
 
-template<class TF, class T>
-void TransferRecord(TF& transfer, T& record, const char* name, ConstantTransferContext& context, const char* type, uint32_t metaFlags)
+namespace
 {
-    if constexpr (TF::IsBuildingTypeTree())
-        transfer.OpenNode(name, type ? type : RecordTypeName<T>(), &record, metaFlags);
-    TransferFields(transfer, record, context);
-    if constexpr (TF::IsBuildingTypeTree())
-        transfer.CloseNode();
-}
-
 // ---- Validation
 
 bool InRange(uint32_t index, uint32_t count)
@@ -521,22 +340,7 @@ template<class TransferFunction> void ControllerConstantField::Transfer(Transfer
         return; // the constant holds no object references
     else
     {
-        ConstantTransferContext context{*allocator};
-        if constexpr (TransferFunction::IsBuildingTypeTree())
-        {
-            ControllerConstant temporary;
-            TransferFields(transfer, temporary, context);
-        }
-        else
-        {
-            if (!*constant)
-                *constant = NewConstantRecord<ControllerConstant>(context);
-            if (*constant)
-                TransferFields(transfer, **constant, context);
-            else
-                context.Fail("m_Controller");
-        }
-        readError = context.error;
+        readError = TransferConstantRoot(transfer, *constant, *allocator, "m_Controller");
     }
 }
 
@@ -591,13 +395,6 @@ void RegisterControllerConstantFieldRenames()
 }
 bool AcceptReadControllerConstant(ControllerConstantField& field, const char* assetName)
 {
-    if (!*field.constant)
-        return false;
-    const char* failed = field.readError ? field.readError : ValidateControllerConstant(**field.constant);
-    if (!failed)
-        return true;
-    ErrorStringMsg("Animator controller '%s' is not used: its field %s does not hold.", assetName ? assetName : "", failed);
-    *field.constant = nullptr;
-    return false;
+    return AcceptReadConstant(*field.constant, field.readError, &ValidateControllerConstant, "Animator controller", assetName);
 }
 } // namespace motivo

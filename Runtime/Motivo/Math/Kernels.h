@@ -118,6 +118,30 @@ inline xform xformInv(const xform& a)
 // a^-1 b.
 inline xform xformInvMul(const xform& a, const xform& b) { return xformMul(xformInv(a), b); }
 
+// Parent times local as skeleton poses compose them: t = P.t + rotate(P.q, P.s L.t),
+// q = normalize(P.q L.q), s = P.s L.s.
+inline xform xformCompose(const xform& parent, const xform& local)
+{
+    xform r;
+    r.t = parent.t + quatMulVec(parent.q, parent.s * local.t);
+    r.q = normalize(quatMul(parent.q, local.q));
+    r.s = parent.s * local.s;
+    return r;
+}
+
+// The inverse of xformCompose: global expressed in the space of parent,
+// t = (1 / P.s) rotate(conj(P.q), G.t - P.t), q = normalize(conj(P.q) G.q), s = (1 / P.s) G.s.
+inline xform xformInvCompose(const xform& parent, const xform& global)
+{
+    xform r;
+    const float4 inverseScale = rcpClamped(parent.s);
+    const float4 inverseRotation = quatConj(parent.q);
+    r.t = inverseScale * quatMulVec(inverseRotation, global.t - parent.t);
+    r.q = normalize(quatMul(inverseRotation, global.q));
+    r.s = inverseScale * global.s;
+    return r;
+}
+
 // a b^-1 in one step.
 inline xform xformMulInv(const xform& a, const xform& b)
 {

@@ -1,3 +1,4 @@
+#include "Motivo/Math/xform.h"
 #include "Motivo/Memory/ChainedAllocator.h"
 #include "Motivo/OffsetPtr.h"
 
