@@ -206,14 +206,10 @@ void BulletJoint::Build()
         case kKitJointRevolute:
         {
             btHingeConstraint* hinge = KitNew<btHingeConstraint>(bodyA, bodyB, FrameOf(1, true), FrameOf(0, true), true);
-            if (m_Desc.revoluteFlags & kKitRevoluteLimitEnabled)
-            {
-                const float low = std::max(m_Desc.lowLimit.value, -SIMD_PI);
-                const float high = std::min(m_Desc.highLimit.value, SIMD_PI);
-                if (low > -SIMD_PI || high < SIMD_PI)
-                    hinge->setLimit(low, high, 0.9f, 0.3f, 1.0f);
-            }
             m_Constraint = hinge;
+            m_HingeWrapped = hinge->getHingeAngle();
+            m_HingeTurn = m_HingeWrapped;
+            UpdateHingeLimit();
             break;
         }
         case kKitJointD6:
@@ -349,7 +345,25 @@ float BulletJoint::GetAngle() const
 {
     if (m_Desc.type != kKitJointRevolute || m_Constraint == nullptr)
         return 0.0f;
-    return static_cast<btHingeConstraint*>(m_Constraint)->getHingeAngle();
+    // The library's angle wraps at half a turn; the joint's keeps counting from the last step's.
+    const float wrapped = static_cast<btHingeConstraint*>(m_Constraint)->getHingeAngle();
+    return m_HingeTurn + btNormalizeAngle(wrapped - m_HingeWrapped);
+}
+
+void BulletJoint::UpdateHingeLimit()
+{
+    btHingeConstraint& hinge = *static_cast<btHingeConstraint*>(m_Constraint);
+    if (!(m_Desc.revoluteFlags & kKitRevoluteLimitEnabled))
+        return;
+    // The library measures its limits on the wrapped angle, about their centre, so a range of a
+    // whole turn or more cannot be given to it as it is. It gets a window of the range around the
+    // joint's present angle, narrower than a turn: near a limit the window's edge is that limit,
+    // elsewhere its edges lie far beyond what one step can turn.
+    const float low = std::min(m_Desc.lowLimit.value, m_Desc.highLimit.value);
+    const float high = std::max(m_Desc.lowLimit.value, m_Desc.highLimit.value);
+    const float turn = std::clamp(m_HingeTurn, low, high);
+    const float reach = 0.9f * SIMD_PI;
+    hinge.setLimit(std::max(low, turn - reach), std::min(high, turn + reach), 0.9f, 0.3f, 1.0f);
 }
 
 float BulletJoint::GetVelocity() const
@@ -373,6 +387,9 @@ void BulletJoint::PreStep(float dt)
     if (m_Desc.type != kKitJointRevolute)
         return;
     btHingeConstraint& hinge = *static_cast<btHingeConstraint*>(m_Constraint);
+    m_HingeTurn = GetAngle();
+    m_HingeWrapped = hinge.getHingeAngle();
+    UpdateHingeLimit();
     const float velocity = GetVelocity();
     // The motor; with free spin it lets go while the joint outruns its target.
     bool motor = (m_Desc.revoluteFlags & kKitRevoluteMotorEnabled) != 0;

@@ -277,6 +277,8 @@ private:
     // The six-axis constraint's limits, and its drives with their targets.
     void ApplyD6Limits();
     void ApplyD6Drives();
+    // The revolute constraint's limit for the joint's present angle.
+    void UpdateHingeLimit();
 
     BulletScene& m_Scene;
     KitJointDesc m_Desc;
@@ -285,6 +287,10 @@ private:
     btJointFeedback m_Feedback;
     // The force (or torque) our own distance joint applied in the last step.
     float m_OwnForce = 0.0f;
+    // The revolute joint's angle counted past half a turn, and the library's wrapped angle it
+    // was last taken from.
+    float m_HingeTurn = 0.0f;
+    float m_HingeWrapped = 0.0f;
 };
 
 class BulletController final : public KitController

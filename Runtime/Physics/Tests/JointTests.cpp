@@ -161,6 +161,48 @@ TEST_F(JointTest, APendulumOnALimitedHingeStaysWithinItsLimits)
     EXPECT_LT(lowest, -10.0f) << "swung back";
 }
 
+TEST_F(JointTest, HingeLimitsBeyondHalfATurnStopAMotorAtTheirAngle)
+{
+    // A weightless wheel driven at half a turn per second against limits the motor reaches
+    // within the run; the angle counts on past 180 degrees and the body's rotation matches it.
+    const struct
+    {
+        float low, high, speed, stop;
+    } cases[] = {
+        {-30.0f, 300.0f, 180.0f, 300.0f},
+        {-30.0f, 300.0f, -180.0f, -30.0f},
+        {-360.0f, 360.0f, 180.0f, 360.0f},
+        {-250.0f, 90.0f, -180.0f, -250.0f},
+    };
+    float x = 0.0f;
+    for (const auto& c : cases)
+    {
+        // Each wheel well away from the others.
+        Rigidbody& body = MakeBody("Wheel", {x += 10.0f, 0.0f, 0.0f});
+        body.SetUseGravity(false);
+        HingeJoint& hinge = Add<HingeJoint>(body.GetGameObject());
+        hinge.SetAxis({0.0f, 0.0f, 1.0f});
+        hinge.SetLimits({c.low, 0.0f, 0.0f, c.high, 0.0f, 0.0f});
+        hinge.SetUseLimits(true);
+        hinge.SetMotor({c.speed, 1000.0f, 0});
+        hinge.SetUseMotor(true);
+        // 3 s at 180 degrees per second would turn 540 degrees.
+        float furthest = 0.0f;
+        for (int i = 0; i < 150; ++i)
+        {
+            Step();
+            furthest = c.speed > 0.0f ? std::max(furthest, hinge.GetAngle()) : std::min(furthest, hinge.GetAngle());
+        }
+        EXPECT_NEAR(c.stop, hinge.GetAngle(), 2.0f) << c.low << ".." << c.high << " at " << c.speed;
+        // At most one step's travel (3.6 degrees) past the limit.
+        EXPECT_LT(std::fabs(furthest - c.stop), 4.0f) << c.low << ".." << c.high << " at " << c.speed;
+        float expected = std::fmod(c.stop, 360.0f);
+        expected = expected > 180.0f ? expected - 360.0f : expected < -180.0f ? expected + 360.0f : expected;
+        const float turned = AngleAbout(body.GetRotation(), {0.0f, 0.0f, 1.0f});
+        EXPECT_NEAR(0.0f, std::remainder(turned - expected, 360.0f), 2.0f) << c.low << ".." << c.high << " at " << c.speed;
+    }
+}
+
 TEST_F(JointTest, AHingeMotorTurnsTheBodyAtItsTargetSpeed)
 {
     Rigidbody& body = MakeBody("Wheel", {0.0f, 0.0f, 0.0f});
