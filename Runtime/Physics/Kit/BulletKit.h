@@ -277,6 +277,22 @@ private:
     // The six-axis constraint's limits, and its drives with their targets.
     void ApplyD6Limits();
     void ApplyD6Drives();
+    // One of the six-axis constraint's axes (0-2 along, 3-5 about the frame's axes): its motion
+    // and range, the soft limit records of each side (null where that side is hard), its drive
+    // and the drive's target.
+    struct D6Axis
+    {
+        KitJointMotion motion;
+        float low, high;
+        const KitJointLimit* softLow;
+        const KitJointLimit* softHigh;
+        const KitJointDrive* drive;
+        float target;
+    };
+    void D6Axes(D6Axis (&axes)[6]) const;
+    // Our own forces on the six-axis constraint: the soft limits' springs and the position drives
+    // held to a force limit.
+    void D6PreStep(float dt);
     // The revolute constraint's limit for the joint's present angle.
     void UpdateHingeLimit();
 
