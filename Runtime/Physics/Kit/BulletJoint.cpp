@@ -502,6 +502,49 @@ void BulletJoint::D6PreStep(float dt)
     }
 }
 
+void BulletJoint::Project()
+{
+    if (m_State != kKitJointSimulating || m_Desc.type != kKitJointD6 || m_Desc.projectionMode == 0 || m_Constraint == nullptr)
+        return;
+    btGeneric6DofSpring2Constraint& d6 = *static_cast<btGeneric6DofSpring2Constraint*>(m_Constraint);
+    d6.calculateTransforms();
+    D6Axis axes[6];
+    D6Axes(axes);
+    // How far the own body's anchor lies outside what the hard linear motions allow.
+    btVector3 error(0, 0, 0);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const D6Axis& a = axes[axis];
+        if (a.motion == kKitMotionFree || a.softLow != nullptr || a.softHigh != nullptr)
+            continue;
+        const float value = d6.getRelativePivotPosition(axis);
+        const float allowed = a.motion == kKitMotionLocked ? 0.0f : std::clamp(value, a.low, a.high);
+        error += d6.getCalculatedTransformA().getBasis().getColumn(axis) * (value - allowed);
+    }
+    const float length = error.length();
+    if (!(length > m_Desc.projectionDistance))
+        return;
+    // The solver let the joint come apart further than the projection distance: the body it
+    // carries (actor 0, or actor 1 when actor 0 cannot move) is put back to that distance and
+    // loses its speed away from the joint.
+    const btVector3 direction = error / length;
+    BulletActor* own = BodyActor(m_Desc.actor[0]);
+    BulletActor* other = BodyActor(m_Desc.actor[1]);
+    const bool moveOwn = own != nullptr && own->IsSimulatedBody();
+    BulletActor* moved = moveOwn ? own : other;
+    if (moved == nullptr || !moved->IsSimulatedBody())
+        return;
+    btRigidBody& body = *moved->GetBody();
+    const btVector3 shift = direction * ((length - m_Desc.projectionDistance) * (moveOwn ? -1.0f : 1.0f));
+    btTransform transform = body.getWorldTransform();
+    transform.setOrigin(transform.getOrigin() + shift);
+    body.setWorldTransform(transform);
+    body.setInterpolationWorldTransform(transform);
+    const float away = body.getLinearVelocity().dot(shift) / shift.length();
+    if (away < 0.0f)
+        body.setLinearVelocity(body.getLinearVelocity() - shift / shift.length() * away);
+}
+
 void BulletJoint::DistancePreStep(float dt)
 {
     m_OwnForce = 0.0f;

@@ -262,6 +262,9 @@ public:
     // (true when the joint broke; the force or torque that broke it in value).
     void PreStep(float dt);
     bool CheckBreak(float dt, float& value);
+    // After a step: a six-axis joint with projection puts back a body the solver let stray
+    // further than the projection distance.
+    void Project();
     void Break();
     // The actor is going away: the joint leaves the simulation and forgets it.
     void ForgetActor(const BulletActor& actor);

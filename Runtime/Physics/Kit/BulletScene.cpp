@@ -586,6 +586,8 @@ void BulletScene::Simulate(float dt)
     for (BulletCloth* cloth : m_Cloths)
         cloth->PrepareStep(dt);
     m_World->stepSimulation(dt, 0, dt);
+    for (BulletJoint* joint : m_Joints)
+        joint->Project();
     for (BulletCloth* cloth : m_Cloths)
         cloth->AfterStep(dt);
     for (BulletActor* actor : m_Actors)

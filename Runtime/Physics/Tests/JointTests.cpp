@@ -681,6 +681,38 @@ TEST_F(ConfigurableJointTest, ASoftTwistLimitGivesWayToATorqueUntilItsSpringAnsw
     }
 }
 
+TEST_F(ConfigurableJointTest, ProjectionPutsAStrayBodyBackToItsDistance)
+{
+    // A weightless body locked to the world where it starts, then put 2 m off along x: one step
+    // of the solver alone takes back only part of that; projection leaves it at the projection
+    // distance from its anchor, not moving further away.
+    const struct
+    {
+        int mode;
+        float distance;
+    } cases[] = {{0, 0.1f}, {1, 0.1f}, {2, 0.5f}};
+    float x = 0.0f;
+    for (const auto& c : cases)
+    {
+        Rigidbody& body = MakeBody("Body", {x += 10.0f, 0.0f, 0.0f});
+        body.SetUseGravity(false);
+        ConfigurableJoint& joint = Locked(body);
+        joint.SetProjectionMode(c.mode);
+        joint.SetProjectionDistance(c.distance);
+        Step();
+        body.SetPosition({x + 2.0f, 0.0f, 0.0f});
+        Step();
+        const float off = PositionOf(body.GetGameObject()).x - x;
+        if (c.mode == 0)
+            EXPECT_GT(off, 2.0f * c.distance) << "no projection";
+        else
+        {
+            EXPECT_NEAR(c.distance, off, 0.01f) << c.mode;
+            EXPECT_LE(body.GetVelocity().x, 0.0f) << c.mode;
+        }
+    }
+}
+
 TEST_F(ConfigurableJointTest, NonFiniteTargetsMakeNoKitJoint)
 {
     Rigidbody* body = nullptr;
