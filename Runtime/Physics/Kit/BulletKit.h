@@ -712,6 +712,8 @@ public:
 
 private:
     static void PreTick(btDynamicsWorld* world, btScalar timeStep);
+    // After the bodies' solve, before the cloths': the speeds of the bodies one-way cloths touch.
+    static void PostTick(btDynamicsWorld* world, btScalar timeStep);
     void RefreshChangedFilters();
     void CollectContacts();
     // The steps of CollectContacts: a trigger manifold's trigger pairs; a touching manifold's
@@ -762,6 +764,15 @@ private:
     std::vector<BulletWheel*, LabelledAllocator<BulletWheel*, kMemPhysics>> m_Wheels;
     std::vector<BulletJoint*, LabelledAllocator<BulletJoint*, kMemPhysics>> m_Joints;
     std::vector<BulletCloth*, LabelledAllocator<BulletCloth*, kMemPhysics>> m_Cloths;
+    struct HeldSpeed
+    {
+        btRigidBody* body;
+        btVector3 linear;
+        btVector3 angular;
+    };
+    // Bodies touched by cloths without two-way collision, with their speeds before the cloths'
+    // solve pushed them; given back after the step.
+    std::vector<HeldSpeed, LabelledAllocator<HeldSpeed, kMemPhysics>> m_HeldSpeeds;
     void CheckJointBreaks(float dt);
 };
 
@@ -863,6 +874,8 @@ public:
 
     btSoftBody& GetBody() const { return *m_Body; }
     uint16_t GetGroup() const { return m_Group; }
+    // Without two-way collision the bodies the cloth touches do not feel it.
+    bool PushesBodies() const { return (m_Flags & kKitClothCollisionTwoWay) != 0; }
     // The layers the cloth meets changed: its pairs are found again.
     void UpdateFilter();
     // Around the scene's step: the forces of this step before it, the cloth's own passes after.

@@ -5,6 +5,7 @@
 #include "Physics/Kit/ClothKit.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics/PhysicsStep.h"
+#include "Physics/Rigidbody.h"
 #include "Physics/SkinnedCloth.h"
 
 #include "Meshes/Mesh.h"
@@ -444,6 +445,32 @@ TEST_F(ClothTest, ATornSeamedClothDrawsEveryCornerFromTheVertexItNowStandsFor)
         ASSERT_EQ(data.simulationIndices[i], data.weldMap[data.renderIndices[i]]) << i;
     for (uint32_t r = 0; r < data.renderVertexCount; ++r)
         EXPECT_VECTOR_NEAR(data.simulationPositions[data.weldMap[r]], data.renderPositions[r], 0.0f);
+}
+
+TEST_F(ClothTest, AClothPushesTheBodyItFallsOnOnlyWithTwoWayCollision)
+{
+    // A hanging sheet falls edge first onto a weightless body at rest 0.2 m below it: with the
+    // collision response 0 the body does not feel the cloth and stays still; above 0 the cloth
+    // pushes it down.
+    float x = 0.0f;
+    for (float response : {0.0f, 1.0f})
+    {
+        x += 10.0f;
+        GameObject& block = MakeObject("block", {x, -1.3f, 0.0f}, true);
+        Add<BoxCollider>(block).SetSize({2.0f, 0.2f, 2.0f});
+        Rigidbody& body = *block.GetComponent<Rigidbody>();
+        body.SetUseGravity(false);
+        InteractiveCloth& cloth = MakeCloth("cloth", MakeGridMesh(GridSpec()), {x, 0.0f, 0.0f});
+        cloth.SetCollisionResponse(response);
+        StepCloth(cloth, 50);
+        if (response == 0.0f)
+        {
+            EXPECT_EQ(0.0f, body.GetVelocity().y) << "one-way";
+            EXPECT_EQ(-1.3f, PositionOf(block).y) << "one-way";
+        }
+        else
+            EXPECT_LT(PositionOf(block).y, -1.3f - 1e-3f) << "two-way";
+    }
 }
 
 TEST_F(ClothTest, AttachingToAColliderWithoutAShapeDoesNothing)
