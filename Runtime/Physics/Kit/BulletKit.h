@@ -937,5 +937,15 @@ private:
     std::vector<Vector3f, LabelledAllocator<Vector3f, kMemPhysics>> m_RestPositions;
     std::vector<Vector3f, LabelledAllocator<Vector3f, kMemPhysics>> m_Targets;
     std::vector<float, LabelledAllocator<float, kMemPhysics>> m_MaxDistances;
+    // One vector per particle from a strided array (nothing when there is none).
+    void CopyPerParticle(std::vector<Vector3f, LabelledAllocator<Vector3f, kMemPhysics>>& into, const void* vectors, uint32_t stride);
+    // The skinned normals at the targets and each particle's collision sphere.
+    struct CollisionSphere
+    {
+        float radius;
+        float distance;
+    };
+    std::vector<Vector3f, LabelledAllocator<Vector3f, kMemPhysics>> m_TargetNormals;
+    std::vector<CollisionSphere, LabelledAllocator<CollisionSphere, kMemPhysics>> m_CollisionSpheres;
     float m_AverageEdge = 0.0f;
 };
