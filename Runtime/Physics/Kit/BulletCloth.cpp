@@ -351,21 +351,24 @@ void BulletCloth::SetPositions(const void* positions, uint32_t stride)
     m_Body->updateBounds();
 }
 
+void BulletCloth::CopyPerParticle(std::vector<Vector3f, LabelledAllocator<Vector3f, kMemPhysics>>& into, const void* vectors, uint32_t stride)
+{
+    if (vectors == nullptr)
+        return;
+    const uint8_t* bytes = static_cast<const uint8_t*>(vectors);
+    into.resize(size_t(m_Body->m_nodes.size()));
+    for (size_t i = 0; i < into.size(); ++i)
+        std::memcpy(&into[i], bytes + i * stride, sizeof(Vector3f));
+}
+
 void BulletCloth::SetConstrainPositions(const void* positions, uint32_t stride)
 {
-    if (positions == nullptr)
-        return;
-    const uint8_t* bytes = static_cast<const uint8_t*>(positions);
-    m_Targets.resize(size_t(m_Body->m_nodes.size()));
-    for (size_t i = 0; i < m_Targets.size(); ++i)
-        std::memcpy(&m_Targets[i], bytes + i * stride, sizeof(Vector3f));
+    CopyPerParticle(m_Targets, positions, stride);
 }
 
 void BulletCloth::SetConstrainNormals(const void* normals, uint32_t stride)
 {
-    // Collision spheres along the normals are not simulated: nothing here needs the normals.
-    (void)normals;
-    (void)stride;
+    CopyPerParticle(m_TargetNormals, normals, stride);
 }
 
 void BulletCloth::SetConstrainCoefficients(const void* coefficients, uint32_t stride)
@@ -374,8 +377,13 @@ void BulletCloth::SetConstrainCoefficients(const void* coefficients, uint32_t st
         return;
     const uint8_t* bytes = static_cast<const uint8_t*>(coefficients);
     m_MaxDistances.resize(size_t(m_Body->m_nodes.size()));
+    m_CollisionSpheres.resize(m_MaxDistances.size());
     for (size_t i = 0; i < m_MaxDistances.size(); ++i)
+    {
+        // Reach, reach bias, sphere radius, sphere distance.
         std::memcpy(&m_MaxDistances[i], bytes + i * stride, sizeof(float));
+        std::memcpy(&m_CollisionSpheres[i], bytes + i * stride + 2 * sizeof(float), 2 * sizeof(float));
+    }
 }
 
 void BulletCloth::HoldToTargets()
@@ -396,6 +404,29 @@ void BulletCloth::HoldToTargets()
         const float outward = float(node.m_v.dot(direction));
         if (outward > 0.0f)
             node.m_v -= direction * outward;
+    }
+    // Each particle stays out of its collision sphere: the sphere of its radius behind the
+    // target, its centre the radius plus the sphere distance back along the target's normal,
+    // so the cloth cannot pass through the skinned surface it follows.
+    const size_t spheres = std::min({count, m_CollisionSpheres.size(), m_TargetNormals.size()});
+    for (size_t i = 0; i < spheres; ++i)
+    {
+        const float radius = m_CollisionSpheres[i].radius;
+        btVector3 normal = ToBullet(m_TargetNormals[i]);
+        if (!(radius > 0.0f) || normal.length2() < 1e-12f)
+            continue;
+        normal.normalize();
+        btSoftBody::Node& node = m_Body->m_nodes[int(i)];
+        const btVector3 centre = ToBullet(m_Targets[i]) - normal * (radius + std::max(0.0f, m_CollisionSpheres[i].distance));
+        const btVector3 offset = node.m_x - centre;
+        const float distance = float(offset.length());
+        if (distance >= radius)
+            continue;
+        const btVector3 direction = distance > 1e-6f ? offset / distance : normal;
+        node.m_x = centre + direction * radius;
+        const float inward = float(node.m_v.dot(direction));
+        if (inward < 0.0f)
+            node.m_v -= direction * inward;
     }
 }
 

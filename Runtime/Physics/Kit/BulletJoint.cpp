@@ -35,9 +35,15 @@ bool IsMotion(KitJointMotion motion)
 
 // A drive on one of the constraint's six axes (0-2 along, 3-5 about the frame's axes): the
 // position bit a spring toward the target, the velocity bit a motor of at most the force limit.
+// The library's springs know no force limit: a position drive with one is our own spring.
+bool IsCappedSpring(const KitJointDrive& drive)
+{
+    return (drive.driveType & kKitDrivePosition) != 0 && drive.forceLimit < 3.4028235e38f;
+}
+
 void SetDrive(btGeneric6DofSpring2Constraint& constraint, int axis, const KitJointDrive& drive, float position, float velocity)
 {
-    const bool spring = (drive.driveType & kKitDrivePosition) != 0;
+    const bool spring = (drive.driveType & kKitDrivePosition) != 0 && !IsCappedSpring(drive);
     const bool motor = (drive.driveType & kKitDriveVelocity) != 0;
     constraint.enableSpring(axis, spring);
     if (spring)
@@ -206,14 +212,10 @@ void BulletJoint::Build()
         case kKitJointRevolute:
         {
             btHingeConstraint* hinge = KitNew<btHingeConstraint>(bodyA, bodyB, FrameOf(1, true), FrameOf(0, true), true);
-            if (m_Desc.revoluteFlags & kKitRevoluteLimitEnabled)
-            {
-                const float low = std::max(m_Desc.lowLimit.value, -SIMD_PI);
-                const float high = std::min(m_Desc.highLimit.value, SIMD_PI);
-                if (low > -SIMD_PI || high < SIMD_PI)
-                    hinge->setLimit(low, high, 0.9f, 0.3f, 1.0f);
-            }
             m_Constraint = hinge;
+            m_HingeWrapped = hinge->getHingeAngle();
+            m_HingeTurn = m_HingeWrapped;
+            UpdateHingeLimit();
             break;
         }
         case kKitJointD6:
@@ -263,19 +265,59 @@ void BulletJoint::ForgetActor(const BulletActor& actor)
             slot = nullptr;
 }
 
+void BulletJoint::D6Axes(D6Axis (&axes)[6]) const
+{
+    const KitJointMotion motions[6] = {m_Desc.xMotion,     m_Desc.yMotion,      m_Desc.zMotion,
+                                       m_Desc.twistMotion, m_Desc.swing1Motion, m_Desc.swing2Motion};
+    const float reach = m_Desc.linearLimit.value;
+    // The twist record with the smaller angle is the low one.
+    const bool ordered = m_Desc.twistLowLimit.value <= m_Desc.twistHighLimit.value;
+    const KitJointLimit& twistLow = ordered ? m_Desc.twistLowLimit : m_Desc.twistHighLimit;
+    const KitJointLimit& twistHigh = ordered ? m_Desc.twistHighLimit : m_Desc.twistLowLimit;
+    const KitJointLimit* low[6] = {&m_Desc.linearLimit, &m_Desc.linearLimit, &m_Desc.linearLimit, &twistLow, &m_Desc.swing1Limit, &m_Desc.swing2Limit};
+    const KitJointLimit* high[6] = {&m_Desc.linearLimit, &m_Desc.linearLimit, &m_Desc.linearLimit, &twistHigh, &m_Desc.swing1Limit, &m_Desc.swing2Limit};
+    const float lowValues[6] = {-reach, -reach, -reach, twistLow.value, -m_Desc.swing1Limit.value, -m_Desc.swing2Limit.value};
+    const float highValues[6] = {reach, reach, reach, twistHigh.value, m_Desc.swing1Limit.value, m_Desc.swing2Limit.value};
+    const bool slerp = (m_Desc.d6Flags & kKitD6SlerpDrive) != 0;
+    const KitJointDrive* drives[6] = {&m_Desc.xDrive,
+                                      &m_Desc.yDrive,
+                                      &m_Desc.zDrive,
+                                      slerp ? &m_Desc.slerpDrive : &m_Desc.twistDrive,
+                                      slerp ? &m_Desc.slerpDrive : &m_Desc.swingDrive,
+                                      slerp ? &m_Desc.slerpDrive : &m_Desc.swingDrive};
+    // The library measures its angles as x-y-z Euler angles of actor 0's frame in actor 1's.
+    const Quaternionf& q = m_Desc.driveOrientation;
+    btQuaternion orientation(q.x, q.y, q.z, q.w);
+    orientation = orientation.length2() > 1e-10f ? orientation.normalized() : btQuaternion::getIdentity();
+    btVector3 angles;
+    btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(orientation), angles);
+    const float targets[6] = {m_Desc.drivePosition.x, m_Desc.drivePosition.y, m_Desc.drivePosition.z, angles[0], angles[1], angles[2]};
+    for (int axis = 0; axis < 6; ++axis)
+    {
+        const bool limited = motions[axis] == kKitMotionLimited;
+        axes[axis] = {motions[axis], lowValues[axis], highValues[axis], limited && low[axis]->spring > 0.0f ? low[axis] : nullptr,
+                      limited && high[axis]->spring > 0.0f ? high[axis] : nullptr, drives[axis], targets[axis]};
+    }
+}
+
 void BulletJoint::ApplyD6Limits()
 {
     btGeneric6DofSpring2Constraint& d6 = *static_cast<btGeneric6DofSpring2Constraint*>(m_Constraint);
-    const KitJointMotion linear[3] = {m_Desc.xMotion, m_Desc.yMotion, m_Desc.zMotion};
-    const float reach = m_Desc.linearLimit.value;
-    for (int axis = 0; axis < 3; ++axis)
+    D6Axis axes[6];
+    D6Axes(axes);
+    // A limit with a spring is soft: the library leaves that side open and our spring acts
+    // beyond it (D6PreStep).
+    for (int axis = 0; axis < 6; ++axis)
     {
-        SetRange(d6, axis, linear[axis], -reach, reach);
-        d6.setBounce(axis, m_Desc.linearLimit.restitution);
+        const D6Axis& a = axes[axis];
+        const float open = axis < 3 ? SIMD_INFINITY : SIMD_PI;
+        if (a.motion == kKitMotionLimited && a.softLow != nullptr && a.softHigh != nullptr)
+            SetRange(d6, axis, kKitMotionFree, 0.0f, 0.0f);
+        else
+            SetRange(d6, axis, a.motion, a.softLow != nullptr ? -open : a.low, a.softHigh != nullptr ? open : a.high);
     }
-    SetRange(d6, 3, m_Desc.twistMotion, m_Desc.twistLowLimit.value, m_Desc.twistHighLimit.value);
-    SetRange(d6, 4, m_Desc.swing1Motion, -m_Desc.swing1Limit.value, m_Desc.swing1Limit.value);
-    SetRange(d6, 5, m_Desc.swing2Motion, -m_Desc.swing2Limit.value, m_Desc.swing2Limit.value);
+    for (int axis = 0; axis < 3; ++axis)
+        d6.setBounce(axis, m_Desc.linearLimit.restitution);
     d6.setBounce(3, std::max(m_Desc.twistLowLimit.restitution, m_Desc.twistHighLimit.restitution));
     d6.setBounce(4, m_Desc.swing1Limit.restitution);
     d6.setBounce(5, m_Desc.swing2Limit.restitution);
@@ -286,28 +328,14 @@ void BulletJoint::ApplyD6Drives()
     if (m_Desc.type != kKitJointD6 || m_Constraint == nullptr)
         return;
     btGeneric6DofSpring2Constraint& d6 = *static_cast<btGeneric6DofSpring2Constraint*>(m_Constraint);
-    const KitJointDrive* linear[3] = {&m_Desc.xDrive, &m_Desc.yDrive, &m_Desc.zDrive};
-    const Vector3f& position = m_Desc.drivePosition;
+    D6Axis axes[6];
+    D6Axes(axes);
     const Vector3f& velocity = m_Desc.driveLinearVelocity;
-    const float positions[3] = {position.x, position.y, position.z};
-    const float velocities[3] = {velocity.x, velocity.y, velocity.z};
-    // The library's motors turn a target velocity of actor 1 against actor 0: negated here.
-    for (int axis = 0; axis < 3; ++axis)
-        SetDrive(d6, axis, *linear[axis], positions[axis], -velocities[axis]);
-
-    // The library measures its angles as x-y-z Euler angles of actor 0's frame in actor 1's.
-    const Quaternionf& q = m_Desc.driveOrientation;
-    btQuaternion orientation(q.x, q.y, q.z, q.w);
-    orientation = orientation.length2() > 1e-10f ? orientation.normalized() : btQuaternion::getIdentity();
-    btVector3 angles;
-    btGeneric6DofSpring2Constraint::matrixToEulerXYZ(btMatrix3x3(orientation), angles);
-    const bool slerp = (m_Desc.d6Flags & kKitD6SlerpDrive) != 0;
-    const KitJointDrive* angular[3] = {slerp ? &m_Desc.slerpDrive : &m_Desc.twistDrive, slerp ? &m_Desc.slerpDrive : &m_Desc.swingDrive,
-                                       slerp ? &m_Desc.slerpDrive : &m_Desc.swingDrive};
     const Vector3f& spin = m_Desc.driveAngularVelocity;
-    const float spins[3] = {spin.x, spin.y, spin.z};
-    for (int axis = 0; axis < 3; ++axis)
-        SetDrive(d6, 3 + axis, *angular[axis], angles[axis], -spins[axis]);
+    const float velocities[6] = {velocity.x, velocity.y, velocity.z, spin.x, spin.y, spin.z};
+    // The library's motors turn a target velocity of actor 1 against actor 0: negated here.
+    for (int axis = 0; axis < 6; ++axis)
+        SetDrive(d6, axis, *axes[axis].drive, axes[axis].target, -velocities[axis]);
     for (int slot = 0; slot < 2; ++slot)
         if (BulletActor* actor = BodyActor(m_Desc.actor[slot]))
             actor->GetBody()->activate(true);
@@ -349,7 +377,25 @@ float BulletJoint::GetAngle() const
 {
     if (m_Desc.type != kKitJointRevolute || m_Constraint == nullptr)
         return 0.0f;
-    return static_cast<btHingeConstraint*>(m_Constraint)->getHingeAngle();
+    // The library's angle wraps at half a turn; the joint's keeps counting from the last step's.
+    const float wrapped = static_cast<btHingeConstraint*>(m_Constraint)->getHingeAngle();
+    return m_HingeTurn + btNormalizeAngle(wrapped - m_HingeWrapped);
+}
+
+void BulletJoint::UpdateHingeLimit()
+{
+    btHingeConstraint& hinge = *static_cast<btHingeConstraint*>(m_Constraint);
+    if (!(m_Desc.revoluteFlags & kKitRevoluteLimitEnabled))
+        return;
+    // The library measures its limits on the wrapped angle, about their centre, so a range of a
+    // whole turn or more cannot be given to it as it is. It gets a window of the range around the
+    // joint's present angle, narrower than a turn: near a limit the window's edge is that limit,
+    // elsewhere its edges lie far beyond what one step can turn.
+    const float low = std::min(m_Desc.lowLimit.value, m_Desc.highLimit.value);
+    const float high = std::max(m_Desc.lowLimit.value, m_Desc.highLimit.value);
+    const float turn = std::clamp(m_HingeTurn, low, high);
+    const float reach = 0.9f * SIMD_PI;
+    hinge.setLimit(std::max(low, turn - reach), std::min(high, turn + reach), 0.9f, 0.3f, 1.0f);
 }
 
 float BulletJoint::GetVelocity() const
@@ -370,9 +416,15 @@ void BulletJoint::PreStep(float dt)
         DistancePreStep(dt);
         return;
     }
-    if (m_Desc.type != kKitJointRevolute)
+    if (m_Desc.type == kKitJointD6)
+    {
+        D6PreStep(dt);
         return;
+    }
     btHingeConstraint& hinge = *static_cast<btHingeConstraint*>(m_Constraint);
+    m_HingeTurn = GetAngle();
+    m_HingeWrapped = hinge.getHingeAngle();
+    UpdateHingeLimit();
     const float velocity = GetVelocity();
     // The motor; with free spin it lets go while the joint outruns its target.
     bool motor = (m_Desc.revoluteFlags & kKitRevoluteMotorEnabled) != 0;
@@ -391,6 +443,106 @@ void BulletJoint::PreStep(float dt)
         if (BulletActor* actor = BodyActor(m_Desc.actor[1]))
             actor->GetBody()->applyTorqueImpulse(axis * (-torque * dt));
     }
+}
+
+void BulletJoint::D6PreStep(float dt)
+{
+    D6Axis axes[6];
+    D6Axes(axes);
+    bool any = false;
+    for (const D6Axis& a : axes)
+        any = any || a.softLow != nullptr || a.softHigh != nullptr || IsCappedSpring(*a.drive);
+    if (!any)
+        return;
+    btGeneric6DofSpring2Constraint& d6 = *static_cast<btGeneric6DofSpring2Constraint*>(m_Constraint);
+    d6.calculateTransforms();
+    // The library's body B is actor 0: its frame's offset and turn are measured in body A's.
+    btRigidBody& bodyA = d6.getRigidBodyA();
+    btRigidBody& bodyB = d6.getRigidBodyB();
+    const btVector3 pivotA = d6.getCalculatedTransformA().getOrigin();
+    const btVector3 pivotB = d6.getCalculatedTransformB().getOrigin();
+    const btVector3 armA = pivotA - bodyA.getCenterOfMassPosition();
+    const btVector3 armB = pivotB - bodyB.getCenterOfMassPosition();
+    for (int axis = 0; axis < 6; ++axis)
+    {
+        const D6Axis& a = axes[axis];
+        const bool linear = axis < 3;
+        const btVector3 direction = linear ? d6.getCalculatedTransformA().getBasis().getColumn(axis) : d6.getAxis(axis - 3);
+        const float value = linear ? d6.getRelativePivotPosition(axis) : d6.getAngle(axis - 3);
+        // The library's angles grow as body A turns about the axis against body B.
+        const float rate = linear ? (bodyB.getVelocityInLocalPoint(armB) - bodyA.getVelocityInLocalPoint(armA)).dot(direction)
+                                  : (bodyA.getAngularVelocity() - bodyB.getAngularVelocity()).dot(direction);
+        // Force on body B along the axis (the opposite on body A); torque on body A about it.
+        float push = 0.0f;
+        if (a.softHigh != nullptr && value > a.high)
+            push -= a.softHigh->spring * (value - a.high) + a.softHigh->damping * rate;
+        else if (a.softLow != nullptr && value < a.low)
+            push -= a.softLow->spring * (value - a.low) + a.softLow->damping * rate;
+        // A position drive held to its force limit.
+        if (IsCappedSpring(*a.drive) && a.motion != kKitMotionLocked)
+        {
+            const float drive = a.drive->spring * (a.target - value) - a.drive->damping * rate;
+            push += std::clamp(drive, -a.drive->forceLimit, a.drive->forceLimit);
+        }
+        if (push == 0.0f)
+            continue;
+        const btVector3 impulse = direction * (push * dt);
+        if (linear)
+        {
+            bodyB.applyImpulse(impulse, armB);
+            bodyA.applyImpulse(-impulse, armA);
+        }
+        else
+        {
+            bodyA.applyTorqueImpulse(impulse);
+            bodyB.applyTorqueImpulse(-impulse);
+        }
+        bodyA.activate(true);
+        bodyB.activate(true);
+    }
+}
+
+void BulletJoint::Project()
+{
+    if (m_State != kKitJointSimulating || m_Desc.type != kKitJointD6 || m_Desc.projectionMode == 0 || m_Constraint == nullptr)
+        return;
+    btGeneric6DofSpring2Constraint& d6 = *static_cast<btGeneric6DofSpring2Constraint*>(m_Constraint);
+    d6.calculateTransforms();
+    D6Axis axes[6];
+    D6Axes(axes);
+    // How far the own body's anchor lies outside what the hard linear motions allow.
+    btVector3 error(0, 0, 0);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const D6Axis& a = axes[axis];
+        if (a.motion == kKitMotionFree || a.softLow != nullptr || a.softHigh != nullptr)
+            continue;
+        const float value = d6.getRelativePivotPosition(axis);
+        const float allowed = a.motion == kKitMotionLocked ? 0.0f : std::clamp(value, a.low, a.high);
+        error += d6.getCalculatedTransformA().getBasis().getColumn(axis) * (value - allowed);
+    }
+    const float length = error.length();
+    if (!(length > m_Desc.projectionDistance))
+        return;
+    // The solver let the joint come apart further than the projection distance: the body it
+    // carries (actor 0, or actor 1 when actor 0 cannot move) is put back to that distance and
+    // loses its speed away from the joint.
+    const btVector3 direction = error / length;
+    BulletActor* own = BodyActor(m_Desc.actor[0]);
+    BulletActor* other = BodyActor(m_Desc.actor[1]);
+    const bool moveOwn = own != nullptr && own->IsSimulatedBody();
+    BulletActor* moved = moveOwn ? own : other;
+    if (moved == nullptr || !moved->IsSimulatedBody())
+        return;
+    btRigidBody& body = *moved->GetBody();
+    const btVector3 shift = direction * ((length - m_Desc.projectionDistance) * (moveOwn ? -1.0f : 1.0f));
+    btTransform transform = body.getWorldTransform();
+    transform.setOrigin(transform.getOrigin() + shift);
+    body.setWorldTransform(transform);
+    body.setInterpolationWorldTransform(transform);
+    const float away = body.getLinearVelocity().dot(shift) / shift.length();
+    if (away < 0.0f)
+        body.setLinearVelocity(body.getLinearVelocity() - shift / shift.length() * away);
 }
 
 void BulletJoint::DistancePreStep(float dt)

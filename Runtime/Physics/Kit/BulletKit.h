@@ -262,6 +262,9 @@ public:
     // (true when the joint broke; the force or torque that broke it in value).
     void PreStep(float dt);
     bool CheckBreak(float dt, float& value);
+    // After a step: a six-axis joint with projection puts back a body the solver let stray
+    // further than the projection distance.
+    void Project();
     void Break();
     // The actor is going away: the joint leaves the simulation and forgets it.
     void ForgetActor(const BulletActor& actor);
@@ -277,6 +280,24 @@ private:
     // The six-axis constraint's limits, and its drives with their targets.
     void ApplyD6Limits();
     void ApplyD6Drives();
+    // One of the six-axis constraint's axes (0-2 along, 3-5 about the frame's axes): its motion
+    // and range, the soft limit records of each side (null where that side is hard), its drive
+    // and the drive's target.
+    struct D6Axis
+    {
+        KitJointMotion motion;
+        float low, high;
+        const KitJointLimit* softLow;
+        const KitJointLimit* softHigh;
+        const KitJointDrive* drive;
+        float target;
+    };
+    void D6Axes(D6Axis (&axes)[6]) const;
+    // Our own forces on the six-axis constraint: the soft limits' springs and the position drives
+    // held to a force limit.
+    void D6PreStep(float dt);
+    // The revolute constraint's limit for the joint's present angle.
+    void UpdateHingeLimit();
 
     BulletScene& m_Scene;
     KitJointDesc m_Desc;
@@ -285,6 +306,10 @@ private:
     btJointFeedback m_Feedback;
     // The force (or torque) our own distance joint applied in the last step.
     float m_OwnForce = 0.0f;
+    // The revolute joint's angle counted past half a turn, and the library's wrapped angle it
+    // was last taken from.
+    float m_HingeTurn = 0.0f;
+    float m_HingeWrapped = 0.0f;
 };
 
 class BulletController final : public KitController
@@ -687,6 +712,8 @@ public:
 
 private:
     static void PreTick(btDynamicsWorld* world, btScalar timeStep);
+    // After the bodies' solve, before the cloths': the speeds of the bodies one-way cloths touch.
+    static void PostTick(btDynamicsWorld* world, btScalar timeStep);
     void RefreshChangedFilters();
     void CollectContacts();
     // The steps of CollectContacts: a trigger manifold's trigger pairs; a touching manifold's
@@ -737,6 +764,15 @@ private:
     std::vector<BulletWheel*, LabelledAllocator<BulletWheel*, kMemPhysics>> m_Wheels;
     std::vector<BulletJoint*, LabelledAllocator<BulletJoint*, kMemPhysics>> m_Joints;
     std::vector<BulletCloth*, LabelledAllocator<BulletCloth*, kMemPhysics>> m_Cloths;
+    struct HeldSpeed
+    {
+        btRigidBody* body;
+        btVector3 linear;
+        btVector3 angular;
+    };
+    // Bodies touched by cloths without two-way collision, with their speeds before the cloths'
+    // solve pushed them; given back after the step.
+    std::vector<HeldSpeed, LabelledAllocator<HeldSpeed, kMemPhysics>> m_HeldSpeeds;
     void CheckJointBreaks(float dt);
 };
 
@@ -838,6 +874,8 @@ public:
 
     btSoftBody& GetBody() const { return *m_Body; }
     uint16_t GetGroup() const { return m_Group; }
+    // Without two-way collision the bodies the cloth touches do not feel it.
+    bool PushesBodies() const { return (m_Flags & kKitClothCollisionTwoWay) != 0; }
     // The layers the cloth meets changed: its pairs are found again.
     void UpdateFilter();
     // Around the scene's step: the forces of this step before it, the cloth's own passes after.
@@ -899,5 +937,15 @@ private:
     std::vector<Vector3f, LabelledAllocator<Vector3f, kMemPhysics>> m_RestPositions;
     std::vector<Vector3f, LabelledAllocator<Vector3f, kMemPhysics>> m_Targets;
     std::vector<float, LabelledAllocator<float, kMemPhysics>> m_MaxDistances;
+    // One vector per particle from a strided array (nothing when there is none).
+    void CopyPerParticle(std::vector<Vector3f, LabelledAllocator<Vector3f, kMemPhysics>>& into, const void* vectors, uint32_t stride);
+    // The skinned normals at the targets and each particle's collision sphere.
+    struct CollisionSphere
+    {
+        float radius;
+        float distance;
+    };
+    std::vector<Vector3f, LabelledAllocator<Vector3f, kMemPhysics>> m_TargetNormals;
+    std::vector<CollisionSphere, LabelledAllocator<CollisionSphere, kMemPhysics>> m_CollisionSpheres;
     float m_AverageEdge = 0.0f;
 };

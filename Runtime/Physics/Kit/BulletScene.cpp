@@ -188,6 +188,7 @@ BulletScene::BulletScene(BulletSDK& sdk, const KitSceneDesc& desc) : m_SDK(sdk)
     m_Solver = KitNew<btSequentialImpulseConstraintSolver>();
     m_World = KitNew<btSoftRigidDynamicsWorld>(m_Dispatcher, m_Broadphase, m_Solver, m_Configuration);
     m_World->setInternalTickCallback(&BulletScene::PreTick, this, true);
+    m_World->setInternalTickCallback(&BulletScene::PostTick, this, false);
     m_World->setGravity(btVector3(0, 0, 0));
     // Objects at rest keep their boxes; whatever moves them outside a step updates them.
     m_World->setForceUpdateAllAabbs(false);
@@ -348,6 +349,29 @@ void BulletScene::PreTick(btDynamicsWorld* world, btScalar timeStep)
     for (BulletActor* actor : scene->m_Actors)
         if (actor->IsSimulatedBody())
             actor->ApplyPendingAndDamping(timeStep);
+}
+
+void BulletScene::PostTick(btDynamicsWorld* world, btScalar)
+{
+    BulletScene* scene = static_cast<BulletScene*>(world->getWorldUserInfo());
+    scene->m_HeldSpeeds.clear();
+    // The library's cloth contacts of this step are found; solving them next pushes the bodies.
+    for (BulletCloth* cloth : scene->m_Cloths)
+    {
+        if (cloth->PushesBodies())
+            continue;
+        const btSoftBody::tRContactArray& contacts = cloth->GetBody().m_rcontacts;
+        for (int i = 0; i < contacts.size(); ++i)
+        {
+            btRigidBody* body = const_cast<btRigidBody*>(btRigidBody::upcast(contacts[i].m_cti.m_colObj));
+            if (body == nullptr || body->isStaticOrKinematicObject())
+                continue;
+            const bool held = std::any_of(scene->m_HeldSpeeds.begin(), scene->m_HeldSpeeds.end(),
+                                          [body](const HeldSpeed& speed) { return speed.body == body; });
+            if (!held)
+                scene->m_HeldSpeeds.push_back({body, body->getLinearVelocity(), body->getAngularVelocity()});
+        }
+    }
 }
 
 KitJoint* BulletScene::CreateJoint(const KitJointDesc& desc)
@@ -586,6 +610,14 @@ void BulletScene::Simulate(float dt)
     for (BulletCloth* cloth : m_Cloths)
         cloth->PrepareStep(dt);
     m_World->stepSimulation(dt, 0, dt);
+    for (const HeldSpeed& speed : m_HeldSpeeds)
+    {
+        speed.body->setLinearVelocity(speed.linear);
+        speed.body->setAngularVelocity(speed.angular);
+    }
+    m_HeldSpeeds.clear();
+    for (BulletJoint* joint : m_Joints)
+        joint->Project();
     for (BulletCloth* cloth : m_Cloths)
         cloth->AfterStep(dt);
     for (BulletActor* actor : m_Actors)

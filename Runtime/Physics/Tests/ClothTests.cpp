@@ -5,6 +5,7 @@
 #include "Physics/Kit/ClothKit.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics/PhysicsStep.h"
+#include "Physics/Rigidbody.h"
 #include "Physics/SkinnedCloth.h"
 
 #include "Meshes/Mesh.h"
@@ -446,6 +447,32 @@ TEST_F(ClothTest, ATornSeamedClothDrawsEveryCornerFromTheVertexItNowStandsFor)
         EXPECT_VECTOR_NEAR(data.simulationPositions[data.weldMap[r]], data.renderPositions[r], 0.0f);
 }
 
+TEST_F(ClothTest, AClothPushesTheBodyItFallsOnOnlyWithTwoWayCollision)
+{
+    // A hanging sheet falls edge first onto a weightless body at rest 0.2 m below it: with the
+    // collision response 0 the body does not feel the cloth and stays still; above 0 the cloth
+    // pushes it down.
+    float x = 0.0f;
+    for (float response : {0.0f, 1.0f})
+    {
+        x += 10.0f;
+        GameObject& block = MakeObject("block", {x, -1.3f, 0.0f}, true);
+        Add<BoxCollider>(block).SetSize({2.0f, 0.2f, 2.0f});
+        Rigidbody& body = *block.GetComponent<Rigidbody>();
+        body.SetUseGravity(false);
+        InteractiveCloth& cloth = MakeCloth("cloth", MakeGridMesh(GridSpec()), {x, 0.0f, 0.0f});
+        cloth.SetCollisionResponse(response);
+        StepCloth(cloth, 50);
+        if (response == 0.0f)
+        {
+            EXPECT_EQ(0.0f, body.GetVelocity().y) << "one-way";
+            EXPECT_EQ(-1.3f, PositionOf(block).y) << "one-way";
+        }
+        else
+            EXPECT_LT(PositionOf(block).y, -1.3f - 1e-3f) << "two-way";
+    }
+}
+
 TEST_F(ClothTest, AttachingToAColliderWithoutAShapeDoesNothing)
 {
     GameObject& pin = MakeObject("pin", {0, 0, 0}, false);
@@ -574,6 +601,51 @@ TEST_F(ClothFileTest, AStoredClothLoadsItsSettingsAndAttachmentsAndRefusesCounts
 }
 
 // ---- skinned cloth
+
+TEST_F(ClothTest, ASkinnedClothStaysOutOfTheCollisionSpheresBehindItsTargets)
+{
+    // Pushed hard against its normals (+Z), each particle goes back as far as its 0.2 reach, or
+    // to the front of its sphere: the radius plus the sphere distance behind the target is the
+    // centre, so the sphere ends the sphere distance behind it.
+    const struct
+    {
+        float radius, distance, behind;
+    } cases[] = {{0.0f, 0.0f, 0.2f}, {0.5f, 0.0f, 0.0f}, {0.5f, 0.1f, 0.1f}, {0.05f, 0.5f, 0.2f}};
+    Time().SetCaptureFramerate(20);
+    for (const auto& c : cases)
+    {
+        Mesh* mesh = MakeGridMesh(GridSpec());
+        static const char* const kParts[] = {"Transform", "SkinnedMeshRenderer", nullptr};
+        GameObject& object = CreateGameObject("character", kParts);
+        object.GetComponent<SkinnedMeshRenderer>()->SetMesh(PPtr<Mesh>(mesh));
+        SkinnedCloth& cloth = Add<SkinnedCloth>(object);
+        std::vector<ClothConstrainCoefficients> coefficients(cloth.GetCoefficients().size(), {0.2f, 0.0f, c.radius, c.distance});
+        cloth.SetCoefficients(coefficients.data(), coefficients.size());
+        std::vector<Vector3f> targets(mesh->GetVertexCount());
+        mesh->GetVertices(targets.data());
+        struct SkinnedVertex
+        {
+            Vector3f position;
+            Vector3f normal;
+        };
+        std::vector<SkinnedVertex> buffer(targets.size());
+        cloth.SetExternalAcceleration({0, 0, -200});
+        for (int i = 0; i < 6; ++i)
+        {
+            Time().Update();
+            cloth.LateUpdate();
+            for (size_t v = 0; v < buffer.size(); ++v)
+                buffer[v] = {targets[v], {0, 0, 1}};
+            cloth.UpdateSkinnedClothFromSkin(&buffer[0].position, &buffer[0].normal, nullptr, int(sizeof(SkinnedVertex)));
+            PhysicsClothFrameStep();
+        }
+        float behind = 0.0f;
+        for (size_t v = 0; v < buffer.size(); ++v)
+            behind = std::max(behind, targets[v].z - buffer[v].position.z);
+        EXPECT_NEAR(c.behind, behind, 0.01f) << c.radius << " " << c.distance;
+        DestroyGameObjectHierarchy(object);
+    }
+}
 
 TEST_F(ClothTest, ASkinnedClothStaysWithinTheFadedReachOfItsTargets)
 {

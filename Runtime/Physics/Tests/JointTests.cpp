@@ -161,6 +161,48 @@ TEST_F(JointTest, APendulumOnALimitedHingeStaysWithinItsLimits)
     EXPECT_LT(lowest, -10.0f) << "swung back";
 }
 
+TEST_F(JointTest, HingeLimitsBeyondHalfATurnStopAMotorAtTheirAngle)
+{
+    // A weightless wheel driven at half a turn per second against limits the motor reaches
+    // within the run; the angle counts on past 180 degrees and the body's rotation matches it.
+    const struct
+    {
+        float low, high, speed, stop;
+    } cases[] = {
+        {-30.0f, 300.0f, 180.0f, 300.0f},
+        {-30.0f, 300.0f, -180.0f, -30.0f},
+        {-360.0f, 360.0f, 180.0f, 360.0f},
+        {-250.0f, 90.0f, -180.0f, -250.0f},
+    };
+    float x = 0.0f;
+    for (const auto& c : cases)
+    {
+        // Each wheel well away from the others.
+        Rigidbody& body = MakeBody("Wheel", {x += 10.0f, 0.0f, 0.0f});
+        body.SetUseGravity(false);
+        HingeJoint& hinge = Add<HingeJoint>(body.GetGameObject());
+        hinge.SetAxis({0.0f, 0.0f, 1.0f});
+        hinge.SetLimits({c.low, 0.0f, 0.0f, c.high, 0.0f, 0.0f});
+        hinge.SetUseLimits(true);
+        hinge.SetMotor({c.speed, 1000.0f, 0});
+        hinge.SetUseMotor(true);
+        // 3 s at 180 degrees per second would turn 540 degrees.
+        float furthest = 0.0f;
+        for (int i = 0; i < 150; ++i)
+        {
+            Step();
+            furthest = c.speed > 0.0f ? std::max(furthest, hinge.GetAngle()) : std::min(furthest, hinge.GetAngle());
+        }
+        EXPECT_NEAR(c.stop, hinge.GetAngle(), 2.0f) << c.low << ".." << c.high << " at " << c.speed;
+        // At most one step's travel (3.6 degrees) past the limit.
+        EXPECT_LT(std::fabs(furthest - c.stop), 4.0f) << c.low << ".." << c.high << " at " << c.speed;
+        float expected = std::fmod(c.stop, 360.0f);
+        expected = expected > 180.0f ? expected - 360.0f : expected < -180.0f ? expected + 360.0f : expected;
+        const float turned = AngleAbout(body.GetRotation(), {0.0f, 0.0f, 1.0f});
+        EXPECT_NEAR(0.0f, std::remainder(turned - expected, 360.0f), 2.0f) << c.low << ".." << c.high << " at " << c.speed;
+    }
+}
+
 TEST_F(JointTest, AHingeMotorTurnsTheBodyAtItsTargetSpeed)
 {
     Rigidbody& body = MakeBody("Wheel", {0.0f, 0.0f, 0.0f});
@@ -378,6 +420,15 @@ protected:
         body->SetUseGravity(false);
         return Add<ConfigurableJoint>(body->GetGameObject());
     }
+    // A joint to the world on the body, every motion locked.
+    ConfigurableJoint& Locked(Rigidbody& body)
+    {
+        ConfigurableJoint& joint = Add<ConfigurableJoint>(body.GetGameObject());
+        for (auto set : {&ConfigurableJoint::SetXMotion, &ConfigurableJoint::SetYMotion, &ConfigurableJoint::SetZMotion,
+                         &ConfigurableJoint::SetAngularXMotion, &ConfigurableJoint::SetAngularYMotion, &ConfigurableJoint::SetAngularZMotion})
+            (joint.*set)(ConfigurableJoint::kMotionLocked);
+        return joint;
+    }
 };
 
 TEST_F(ConfigurableJointTest, ANewJointIsFreeOnAllSixAxesWithItsDrivesOff)
@@ -553,6 +604,113 @@ TEST_F(ConfigurableJointTest, DrivesMoveTheBodyToTheirTargets)
     joint.SetTargetAngularVelocity({1.5f, 0.0f, 0.0f});
     Step(20);
     EXPECT_NEAR(1.5f, body->GetAngularVelocity().x, 0.05f);
+}
+
+TEST_F(ConfigurableJointTest, SoftLimitsAndCappedDrivesCarryAHangingBodyAsTheirSpringsSay)
+{
+    // A 1 kg body under gravity free to move along y only, on a joint to the world at its start.
+    const float weight = 9.81f;
+    const struct
+    {
+        const char* what;
+        int yMotion;
+        SoftJointLimit limit;
+        JointDrive drive;
+        int steps;
+        float y, tolerance;
+    } cases[] = {
+        // A hard limit stops it at its distance; a soft one lets it on until its spring carries
+        // the weight.
+        {"hard limit", ConfigurableJoint::kMotionLimited, {0.5f, 0.0f, 0.0f, 0.0f}, {0, 0.0f, 0.0f, 3.4028235e38f}, 300, -0.5f, 0.01f},
+        {"soft limit", ConfigurableJoint::kMotionLimited, {0.5f, 0.0f, 200.0f, 20.0f}, {0, 0.0f, 0.0f, 3.4028235e38f}, 300,
+         -0.5f - weight / 200.0f, 0.005f},
+        // A position drive toward y = 0 whose force limit is above the weight holds the body
+        // where its spring carries it; one below the weight lets it fall, slowed by that force
+        // (50 steps of 0.02 s at the net acceleration fall a * dt^2 * 50 * 51 / 2).
+        {"drive over the weight", ConfigurableJoint::kMotionFree, {0.0f, 0.0f, 0.0f, 0.0f}, {1, 100.0f, 20.0f, 20.0f}, 300,
+         -weight / 100.0f, 0.005f},
+        {"drive under the weight", ConfigurableJoint::kMotionFree, {0.0f, 0.0f, 0.0f, 0.0f}, {1, 100.0f, 20.0f, 5.0f}, 50,
+         -(weight - 5.0f) * 0.02f * 0.02f * 50.0f * 51.0f / 2.0f, 0.15f},
+    };
+    float x = 0.0f;
+    for (const auto& c : cases)
+    {
+        Rigidbody& body = MakeBody("Body", {x += 10.0f, 0.0f, 0.0f});
+        ConfigurableJoint& joint = Locked(body);
+        joint.SetYMotion(c.yMotion);
+        joint.SetLinearLimit(c.limit);
+        joint.SetYDrive(c.drive);
+        joint.SetTargetPosition({0.0f, 0.0f, 0.0f});
+        Step(c.steps);
+        EXPECT_NEAR(c.y, PositionOf(body.GetGameObject()).y, c.tolerance) << c.what;
+        EXPECT_NEAR(x, PositionOf(body.GetGameObject()).x, 0.01f) << c.what;
+    }
+}
+
+TEST_F(ConfigurableJointTest, ASoftTwistLimitGivesWayToATorqueUntilItsSpringAnswersIt)
+{
+    // A weightless body free to turn about x only, limited to 0..30 degrees, pushed below the low
+    // limit by 1 N m: a hard low limit holds it at 0, a soft one of spring 10 N m per radian 0.1 rad
+    // beyond it. A soft high limit leaves the low side hard. The joint's twist is the connected
+    // body's (here the world's) against the own body's, so the body turns the opposite way.
+    const struct
+    {
+        SoftJointLimit low, high;
+        float angle;
+    } cases[] = {
+        {{0.0f, 0.0f, 0.0f, 0.0f}, {30.0f, 0.0f, 0.0f, 0.0f}, 0.0f},
+        {{0.0f, 0.0f, 10.0f, 2.0f}, {30.0f, 0.0f, 0.0f, 0.0f}, 0.1f * 180.0f / kJointTestPi},
+        {{0.0f, 0.0f, 0.0f, 0.0f}, {30.0f, 0.0f, 10.0f, 2.0f}, 0.0f},
+    };
+    float x = 0.0f;
+    for (const auto& c : cases)
+    {
+        Rigidbody* body = &MakeBody("Body", {x += 10.0f, 0.0f, 0.0f});
+        body->SetUseGravity(false);
+        ConfigurableJoint& joint = Locked(*body);
+        joint.SetLowAngularXLimit(c.low);
+        joint.SetHighAngularXLimit(c.high);
+        joint.SetAngularXMotion(ConfigurableJoint::kMotionLimited);
+        for (int i = 0; i < 300; ++i)
+        {
+            body->AddTorque({1.0f, 0.0f, 0.0f}, 0);
+            Step();
+        }
+        const Quaternionf turned = body->GetRotation();
+        EXPECT_NEAR(c.angle, AngleAbout(turned, {1.0f, 0.0f, 0.0f}), 0.5f) << c.low.spring << " " << c.high.spring;
+    }
+}
+
+TEST_F(ConfigurableJointTest, ProjectionPutsAStrayBodyBackToItsDistance)
+{
+    // A weightless body locked to the world where it starts, then put 2 m off along x: one step
+    // of the solver alone takes back only part of that; projection leaves it at the projection
+    // distance from its anchor, not moving further away.
+    const struct
+    {
+        int mode;
+        float distance;
+    } cases[] = {{0, 0.1f}, {1, 0.1f}, {2, 0.5f}};
+    float x = 0.0f;
+    for (const auto& c : cases)
+    {
+        Rigidbody& body = MakeBody("Body", {x += 10.0f, 0.0f, 0.0f});
+        body.SetUseGravity(false);
+        ConfigurableJoint& joint = Locked(body);
+        joint.SetProjectionMode(c.mode);
+        joint.SetProjectionDistance(c.distance);
+        Step();
+        body.SetPosition({x + 2.0f, 0.0f, 0.0f});
+        Step();
+        const float off = PositionOf(body.GetGameObject()).x - x;
+        if (c.mode == 0)
+            EXPECT_GT(off, 2.0f * c.distance) << "no projection";
+        else
+        {
+            EXPECT_NEAR(c.distance, off, 0.01f) << c.mode;
+            EXPECT_LE(body.GetVelocity().x, 0.0f) << c.mode;
+        }
+    }
 }
 
 TEST_F(ConfigurableJointTest, NonFiniteTargetsMakeNoKitJoint)
