@@ -2696,16 +2696,24 @@ DemoSceneNode MenuLabel(const char* name, int parent, float x, float y, const ch
     return GameHud(name, parent, x, y, "UITextLabel", GameLabelFields(text, 240, 40));
 }
 
-// A menu label that takes taps through a touch box; its click sends `message` to `target`.
+// A menu label that takes taps through a touch box; its click sends `message` to `target`, and
+// a toolkit click button (the tint's defaults, no state sprites or callbacks) tints it and can
+// switch it off.
 DemoSceneNode MenuButton(const char* name, int parent, float x, float y, const char* text, int target = -1, const char* message = nullptr)
 {
+    using F = DemoScriptField;
     DemoSceneNode node = MenuLabel(name, parent, x, y, text);
     node.physics = kMenuButtonBox;
     if (message != nullptr)
-        node.moreScripts = {{"UIButtonSendMessage",
-                             {DemoScriptField::GameObjectOf(target), DemoScriptField::String(message), DemoScriptField::Int(0),
-                              DemoScriptField::Bool(false)},
-                             kDemoToolkitAssembly}};
+    {
+        std::vector<F> click = TintFields();
+        for (const F& f : {F::String(""), F::String(""), F::String(""), F::None(), F::None(), F::None(), F::Int(0), F::Bool(false),
+                           F::Bool(false)})
+            click.push_back(f);
+        node.moreScripts = {{"UIButtonSendMessage", {F::GameObjectOf(target), F::String(message), F::Int(0), F::Bool(false)},
+                             kDemoToolkitAssembly},
+                            {"UIClickButton", std::move(click), kDemoToolkitAssembly}};
+    }
     return node;
 }
 } // namespace
@@ -2759,7 +2767,8 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         for (const char* name : {"MainPanel", "StartObject", "Page1A", "Page1B", "Page1C", "Page2", "Page3", "BackControl", "Page2Detail",
                                  "Page3Detail", "Page3Sub", "PageEntry1", "PageEntry2", "PageEntry3", "PageMarker", "HintPointer"})
             add(GameHud(name, kMenuPanel, 0.0f, -600.0f, nullptr));
-        add(MenuLabel("HintButton", kMenuPanel, 200.0f, 140.0f, "New!"));
+        // The hint sits on the button of the page that clears it.
+        add(MenuButton("HintButton", kMenuPanel, 200.0f, 140.0f, "New!", menu, "OpenPage2"));
         return list;
     }();
     return nodes;
@@ -2827,6 +2836,11 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
             add(MenuLabel("SecondValue", panel, 0.0f, -50.0f, ""));
             add(MenuLabel("Word", panel, 0.0f, -90.0f, ""));
             add(MenuButton("PlayButton", panel, 0.0f, -160.0f, "Ride", panel, "PlayLevel"));
+            // The mode tabs and the marker that slides to the chosen one.
+            add(GameHud("ModeTab1", panel, 0.0f, 160.0f, nullptr));
+            add(GameHud("ModeTab2", panel, 60.0f, 160.0f, nullptr));
+            add(GameHud("ModeTab3", panel, 120.0f, 160.0f, nullptr));
+            add(GameHud("ModeMarker", panel, 0.0f, 160.0f, nullptr));
         }
         return list;
     }();

@@ -63,8 +63,11 @@ public class GameCenterMenu : MonoBehaviour
         return child != null ? child.GetComponent<T>() : null;
     }
 
+    bool m_SetUp;
+
     public void SetUp()
     {
+        m_SetUp = true;
         counterLabel = Child<UITextLabel>(CounterLabelName);
         nameLabel = Child<UITextLabel>(NameLabelName);
         modeMarker = ChildObject(MarkerName);
@@ -84,8 +87,12 @@ public class GameCenterMenu : MonoBehaviour
         leaderboardTween = notice != null ? notice.GetComponent<TweenStarter>() : null;
     }
 
+    // The list may ask a panel to show its first level before the panel's own start: it finds
+    // its children first then.
     public void ShowLevel(string id)
     {
+        if (!m_SetUp)
+            SetUp();
         record = SaveData.instance != null ? SaveData.instance.GetLevelRecord(id) : null;
         levelId = id;
         ReadUnlockedMode();
