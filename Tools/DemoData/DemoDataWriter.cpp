@@ -2234,7 +2234,7 @@ std::vector<DemoScriptField> TintFields()
 
 // The store at its defaults: no scene to return to; the catalogue's 50 empty records (no title
 // or scene, three empty goal texts, no combination goals, list value 1, world 1, goal thresholds
-// of 0); the rider option off; the three collider gates open.
+// of 0, one star); the rider option off; the three collider gates open.
 std::vector<DemoScriptField> StoreFields()
 {
     using F = DemoScriptField;
@@ -2242,14 +2242,14 @@ std::vector<DemoScriptField> StoreFields()
     for (int i = 0; i < 50; ++i)
         for (const F& f : {F::String(""), F::String(""), F::Int(3), F::String(""), F::String(""), F::String(""), F::Int(0), F::Int(0),
                            F::Int(0), F::Int(1), F::Int(1), F::Int(3), F::Int(0), F::Int(0), F::Int(0), F::Int(3), F::Int(0), F::Int(0),
-                           F::Int(0)})
+                           F::Int(0), F::Int(1)})
             fields.push_back(f);
-    // The first record is Level01's: its title, scene, the combination goals' texts, and the
-    // thresholds of the two measured goals (best combo, run score) at tiers 1 to 3.
+    // The first record is Level01's: its title, scene, the combination goals' texts, the
+    // thresholds of the two measured goals (best combo, run score) at tiers 1 to 3, three stars.
     const F level01[] = {F::String("Level 1"), F::String("Level01"), F::Int(3), F::String("Flip and spin"),
                          F::String("Barhop twice"), F::String("Any three tricks"), F::Int(0), F::Int(0), F::Int(0), F::Int(1),
                          F::Int(1), F::Int(3), F::Int(1500), F::Int(4000), F::Int(8000), F::Int(3), F::Int(3000), F::Int(8000),
-                         F::Int(15000)};
+                         F::Int(15000), F::Int(3)};
     std::copy(std::begin(level01), std::end(level01), fields.begin() + 2);
     // The second record is Level02's, the next level of the first world, with Level01's goals.
     std::copy(std::begin(level01), std::end(level01), fields.begin() + 2 + int(std::size(level01)));

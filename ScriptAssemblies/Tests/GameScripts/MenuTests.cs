@@ -436,5 +436,137 @@ namespace GameScripts.Tests
             starter.PlayOnce();
             Assert.IsTrue(tween.enabled);
         }
+
+        // A level card of the tests' own for Level01 (two goal pages' worth of record), with its
+        // labels, marker, page references, five stars and bar; and the list panel it restores.
+        LevelPanel MakeCard(SaveData store, int stars)
+        {
+            LevelRecord record = store.GetLevelRecord("Level01");
+            record.title = "Level 1";
+            record.sceneName = "Level01";
+            record.comboGoalText = new[] { "Flip", "Spin", "Hop" };
+            record.firstGoal = new[] { 100, 200, 300 };
+            record.secondGoal = new[] { 1000, 2000, 3000 };
+            record.stars = stars;
+            GameObject list = Make(LevelPanel.ListPanelName);
+            list.AddComponent<UIPanel>();
+            list.AddComponent<UIScrollArea>();
+            list.transform.localPosition = new Vector3(12f, 40f, 0f);
+            GameObject card = Make("Card");
+            card.SetActive(false);
+            System.Action<string> child = name => new GameObject(name).transform.parent = card.transform;
+            foreach (string name in new[] { LevelPanel.TitleName, LevelPanel.HeadingName, LevelPanel.ValueAName, LevelPanel.ValueBName,
+                                            LevelPanel.TextName, LevelPanel.CountName })
+            {
+                child(name);
+                card.transform.Find(name).gameObject.AddComponent<UITextLabel>();
+            }
+            foreach (string name in LevelPanel.StarNames)
+            {
+                child(name);
+                card.transform.Find(name).gameObject.AddComponent<UIAtlasSprite>().spriteName = "Star Empty";
+            }
+            child(LevelPanel.MarkerName);
+            foreach (string name in LevelPanel.PageReferenceNames)
+                child(name);
+            child(LevelPanel.CompletionBarName);
+            card.transform.Find(LevelPanel.CompletionBarName).gameObject.AddComponent<UIValueBar>();
+            LevelPanel panel = card.AddComponent<LevelPanel>();
+            return panel;
+        }
+
+        [Test]
+        public void TheCardOpensOnItsHighestPageAndShowsLockedPagesAsLocked()
+        {
+            // Each row: the stored unlocked pages, the page it opens on.
+            object[][] cases = { new object[] { 0, 1 }, new object[] { 99, 3 }, new object[] { 2, 2 }, new object[] { 1, 1 } };
+            for (int i = 0; i < cases.Length; ++i)
+            {
+                if (i > 0)
+                    StartAgain();
+                SaveData store = MakeStore();
+                PlayerPrefs.SetInt(GameKeys.TierKey("Level01"), (int)cases[i][0]);
+                LevelPanel card = MakeCard(store, 1);
+                card.gameObject.SetActive(true);
+                Frames(1);
+                Assert.AreEqual((int)cases[i][1], card.page, "stored " + cases[i][0]);
+            }
+            // Two pages open: page 2 shows its record, page 3 the locked text, and the marker still
+            // moves (over 0.7 s).
+            LevelPanel shown = Object.FindObjectOfType(typeof(LevelPanel)) as LevelPanel;
+            PlayerPrefs.SetInt(GameKeys.TierKey("Level01"), 2);
+            shown.ReadUnlockedPages();
+            shown.SetPage(2);
+            Assert.AreEqual("Combo of 200 points", shown.valueALabel.text);
+            Assert.AreEqual("Score 2000 points", shown.valueBLabel.text);
+            Assert.AreEqual("Score Spin", shown.textLabel.text);
+            shown.SetPage(3);
+            Assert.AreEqual(LevelPanel.HeadingText, shown.headingLabel.text);
+            foreach (UITextLabel label in new[] { shown.valueALabel, shown.valueBLabel, shown.textLabel })
+                Assert.AreEqual(LevelPanel.LockedText, label.text);
+            TransformTween marker = shown.pageMarker.GetComponent<TransformTween>();
+            Assert.AreEqual(0.7f, marker.duration, 1e-6f);
+            Assert.IsTrue(shown.pageReference3.transform == marker.to);
+        }
+
+        [Test]
+        public void StarsFillByTheRecordAndTheBarClimbsToTheEarnedShare()
+        {
+            // Each row: the record's stars, the filled stars (0 or above 5 leave them as authored).
+            object[][] cases = { new object[] { 3, 3 }, new object[] { 0, 0 }, new object[] { 6, 0 }, new object[] { 5, 5 } };
+            for (int i = 0; i < cases.Length; ++i)
+            {
+                if (i > 0)
+                    StartAgain();
+                LevelPanel card = MakeCard(MakeStore(), (int)cases[i][0]);
+                card.gameObject.SetActive(true);
+                Frames(1);
+                int filled = 0;
+                foreach (UIAtlasSprite star in card.stars)
+                    if (star.spriteName == LevelPanel.FilledStar)
+                        ++filled;
+                Assert.AreEqual((int)cases[i][1], filled, "stars " + cases[i][0]);
+            }
+            // Five of ten flags: after the 0.2 s wait the bar climbs by 0.02 a frame to 0.5.
+            StartAgain();
+            Earn("Level01", 5);
+            LevelPanel five = MakeCard(MakeStore(), 1);
+            five.gameObject.SetActive(true);
+            Frames(14);
+            var values = new System.Collections.Generic.List<float>();
+            for (int frame = 0; frame < 40; ++frame)
+            {
+                float value = five.completionBar.GetRawValue();
+                if (value > 0f && (values.Count == 0 || values[values.Count - 1] != value))
+                    values.Add(value);
+                Frames(1);
+            }
+            Assert.AreEqual(25, values.Count, string.Join(" ", values));
+            Assert.AreEqual(0.5f, values[24], 0.001f);
+        }
+
+        [Test]
+        public void PlayHandsTheLevelOnAndTheListComesBackWhereItWas()
+        {
+            SaveData store = MakeStore();
+            LevelPanel card = MakeCard(store, 1);
+            card.gameObject.SetActive(true);
+            Frames(1);
+            Assert.AreEqual(new Vector3(12f, 40f, 0f), store.panelPosition, "the list's first place is kept");
+            // Scrolled: the clip offset moves the panel, then it stands at 300.
+            card.listPanel.SetClipOffset(new Vector2(0f, -260f));
+            card.listPanel.transform.localPosition = new Vector3(12f, 300f, 0f);
+            card.Play();
+            Assert.AreEqual("Level01", store.targetScene);
+            Assert.AreSame(store.GetLevelRecord("Level01"), store.currentRecord);
+            Assert.AreEqual(new Vector3(12f, 300f, 0f), store.panelPosition);
+            // Back at the list (a list at its first place again), the card puts it where it was (a
+            // stored place counts where its x is not 0; this list stands at x 12).
+            card.listPanel.SetClipOffset(Vector2.zero);
+            card.listPanel.transform.localPosition = new Vector3(12f, 40f, 0f);
+            card.RestoreList();
+            Assert.AreEqual(new Vector3(12f, 300f, 0f), card.listPanel.transform.localPosition);
+            Assert.AreEqual(new Vector2(0f, -260f), card.listPanel.clipOffset);
+        }
     }
 }
