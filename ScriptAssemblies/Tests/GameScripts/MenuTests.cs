@@ -568,5 +568,74 @@ namespace GameScripts.Tests
             Assert.AreEqual(new Vector3(12f, 300f, 0f), card.listPanel.transform.localPosition);
             Assert.AreEqual(new Vector2(0f, -260f), card.listPanel.clipOffset);
         }
+
+        [Test]
+        public void TheNextLevelButtonIsOffOnlyOnTheListsLastLevel()
+        {
+            // Each row: the catalogue's worlds (world 1's list), the current level, the button on.
+            object[][] cases = {
+                new object[] { new[] { 1, 1, 1, 2 }, "Level03", false }, new object[] { new[] { 1, 1, 1, 2 }, "Level02", true },
+                new object[] { new[] { 2, 2, 2, 2 }, "Level01", true },
+            };
+            for (int i = 0; i < cases.Length; ++i)
+            {
+                if (i > 0)
+                    StartAgain();
+                int[] worlds = (int[])cases[i][0];
+                // The levels past those given are in world 5, so world 1 lists only the given ones.
+                int[] all = new int[SaveData.LevelCount];
+                for (int l = 0; l < all.Length; ++l)
+                    all[l] = l < worlds.Length ? worlds[l] : 5;
+                SaveData store = MakeStore(all);
+                store.selectedWorld = 1;
+                store.currentLevelId = (string)cases[i][1];
+                GameObject button = Make(MenuButtonNames.NextLevelName);
+                button.SetActive(false);
+                button.AddComponent<BoxCollider>();
+                UIClickButton click = button.AddComponent<UIClickButton>();
+                button.AddComponent<ControlsRelay1>();
+                button.SetActive(true);
+                Frames(1);
+                Assert.AreEqual((bool)cases[i][2], click.IsEnabled(), "row " + i);
+            }
+        }
+
+        [Test]
+        public void AChoiceButtonShowsItsBadgeForExactlyOneAndAnyTapLoads()
+        {
+            // Each row: the preference of the button's name (null: none), the badge shown after start.
+            object[][] cases = { new object[] { 1, true }, new object[] { 0, false }, new object[] { 2, false }, new object[] { null, false } };
+            for (int i = 0; i < cases.Length; ++i)
+            {
+                if (i > 0)
+                    StartAgain();
+                if (cases[i][0] != null)
+                    PlayerPrefs.SetInt("Choice2", (int)cases[i][0]);
+                GameObject button = Make("Choice2");
+                button.SetActive(false);
+                GameObject badge = new GameObject(MenuButtonNames.BadgeChild);
+                badge.transform.parent = button.transform;
+                badge.AddComponent<UIAtlasSprite>().enabled = false;
+                MusicButton2 choice = button.AddComponent<MusicButton2>();
+                button.SetActive(true);
+                Frames(1);
+                Assert.AreEqual((bool)cases[i][1], choice.badge.enabled, "row " + i);
+            }
+            // A name among the choices sets its scene; another leaves the target and still loads.
+            SaveData store = MakeStore();
+            GameObject named = Make("Choice2");
+            named.AddComponent<MusicButton2>().OnTap();
+            Assert.AreEqual("Level02", store.targetScene);
+            SceneOpened();
+            Frames(3);
+            StartAgain();
+            store = MakeStore();
+            store.targetScene = "Kept";
+            Make("NoSuchChoice").AddComponent<MusicButton2>().OnTap();
+            SceneOpened();
+            Assert.AreEqual("Kept", store.targetScene);
+            Frames(3);
+            Assert.AreEqual(RideControls.LoadingSceneName, Application.loadedLevelName, "the loading scene opens");
+        }
     }
 }
