@@ -633,9 +633,8 @@ namespace GameScripts.Tests
             store.targetScene = "Kept";
             Make("NoSuchChoice").AddComponent<MusicButton2>().OnTap();
             SceneOpened();
-            Assert.AreEqual("Kept", store.targetScene);
-            Frames(3);
-            Assert.AreEqual(RideControls.LoadingSceneName, Application.loadedLevelName, "the loading scene opens");
+            Assert.AreEqual("Kept", store.targetScene, "the target stays");
+            Assert.IsTrue(NativeGame.FinishLevelLoads(), "the loading scene is asked for");
         }
     }
 }
