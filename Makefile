@@ -9,7 +9,8 @@
 #   make bench      builds and runs the benchmarks (build/bench)
 #   make goldens    rewrites the player tests' golden screenshots (Classes/Tests/Golden) from the
 #                   release player's fifth frame of the demo level on ES 2.0 and ES 3.0, on the
-#                   forward and on the light pre-pass path
+#                   forward and on the light pre-pass path, and the game menu's frames before each tap of
+#                   menu-to-level.input
 # `make check` and `make run` compile batched translation units (BATCH=ON), which makes a full
 # build much faster and an edit's rebuild slower, and their test programs against precompiled
 # test headers (PCH=ON) and register each test program as one test (see docs/testing.md); the
@@ -102,7 +103,7 @@ GOLDEN_DIR := Classes/Tests/Golden
 # The light pre-pass goldens come from a copy of the data folder the data builder rewrote with
 # the demo's cameras on that path.
 goldens: deps $(REL_DIR)/build.ninja
-	@cmake --build $(REL_DIR) -j $(JOBS) --target OrbelPlayer OrbelDataBuilder
+	@cmake --build $(REL_DIR) -j $(JOBS) --target OrbelPlayer OrbelDataBuilder OrbelGameData
 	@home=$$(mktemp -d) && for api in 2 3; do \
 	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer --frames 5 --api $$api --screenshot $(GOLDEN_DIR)/DemoLevel-ES$$api.png \
 	    | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
@@ -113,6 +114,10 @@ goldens: deps $(REL_DIR)/build.ninja
 	  $(REL_DIR)/Tools/DemoData/OrbelDataBuilder $$home/Data --rendering-path 2 && for api in 2 3; do \
 	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer $$home/Data --frames 5 --api $$api \
 	    --screenshot $(CURDIR)/$(GOLDEN_DIR)/DemoLevel-PrePass-ES$$api.png | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
+	@for api in 2 3; do for frame in 9 39 79; do home=$$(mktemp -d) && \
+	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames $$frame --api $$api \
+	    --input Tools/DemoData/Input/Game/menu-to-level.input --screenshot $(GOLDEN_DIR)/GameMenu-$$frame-ES$$api.png \
+	    | grep -a "^Screenshot written" || exit 1; rm -rf $$home; done; done
 
 clean:
 	rm -rf build

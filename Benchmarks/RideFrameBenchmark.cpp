@@ -14,6 +14,7 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/ModuleInterfaces.h"
+#include "Player/LevelLoading.h"
 #include "Player/PlayerLoop.h"
 #include "Player/PlayerStartup.h"
 #include "Player/PreloadManager.h"
@@ -66,7 +67,10 @@ bool StartGame()
         SetTimeSinceStartupSource(&SteppedClock);
         if (!PlayerInitEngineNoGraphics(data, data + "/..") || !PlayerInitEngineGraphics())
             return false;
+        // The game starts at its menu; the ride's level is opened by name.
         LoadFirstLevelAtStartup();
+        if (!LoadLevelAndWait("Level01", -1, false))
+            return false;
         return true;
     }();
     return started;

@@ -307,9 +307,24 @@ void AppInitPlayerGraphics()
     InstallTouchFrameStep();
 }
 
+// Test-only: ORBEL_TEST_START_SCENE=<scene> opens that scene of the build right after the first
+// one, so a test can ride a level without going through the menus. An unknown name is logged and
+// the first scene stays.
+void LoadTestStartScene()
+{
+    const char* scene = std::getenv("ORBEL_TEST_START_SCENE");
+    if (scene == nullptr || *scene == '\0')
+        return;
+    if (!LoadLevelAndWait(scene, -1, false))
+        return;
+    if (ITimeManagerLoop* time = GetTimeManagerLoop())
+        time->ResetTime();
+}
+
 void AppLoadFirstLevel()
 {
     LoadFirstLevelAtStartup();
+    LoadTestStartScene();
     if (GfxDevice* device = GetGfxDeviceUnchecked())
         device->BeginFrameStats();
 }

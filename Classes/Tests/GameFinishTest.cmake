@@ -6,7 +6,8 @@
 #         -P GameFinishTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
-set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1)
+# The game starts at its menu; these runs open Level01 at once.
+set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1 ORBEL_TEST_START_SCENE=Level01)
 set(home "${OUT}/home-game-finish")
 file(REMOVE_RECURSE "${home}")
 
@@ -15,6 +16,8 @@ function(finish_run result)
   expect_no("${out}" "Exception")
   expect_no("${out}" "is corrupted")
   string(REGEX MATCHALL "RunTrace frame [0-9]+: [^\n]*" lines "${out}")
+  # The scenes opened on the way (the menu, then the level) are not the ride's.
+  list(FILTER lines EXCLUDE REGEX ": scene \"")
   set(${result} "${lines}" PARENT_SCOPE)
 endfunction()
 

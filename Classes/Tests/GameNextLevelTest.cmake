@@ -4,6 +4,9 @@
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<next.input> -P GameNextLevelTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
+# The game starts at its menu; these runs open Level01 at once.
+set(PLAYER_ENV ORBEL_TEST_START_SCENE=Level01)
+
 set(home "${OUT}/home-game-next")
 file(REMOVE_RECURSE "${home}")
 run_player_in_home(out "${home}" "${DATA}" --api 2 --frames 200 --input "${INPUT}")
@@ -15,4 +18,4 @@ string(FIND "${out}" "LoadingScreen: loading \"Level02\"" loading)
 if(loading EQUAL -1)
   message(FATAL_ERROR "the loading scene never loaded Level02:\n${out}")
 endif()
-expect("${out}" "Level loaded: 3 'Level02' from level2")
+expect("${out}" "Level loaded: 6 'Level02' from level5")

@@ -9,7 +9,8 @@
 #         -P GameRidePresentationTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
-set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1)
+# The game starts at its menu; these runs open Level01 at once.
+set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1 ORBEL_TEST_START_SCENE=Level01)
 
 function(media result)
   execute_process(COMMAND python3 "${MEDIA_CHECK}" ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -7,20 +7,25 @@
 #         -P GameRideTraceTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
-set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1)
+# The game starts at its menu; these runs open Level01 at once.
+set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1 ORBEL_TEST_START_SCENE=Level01)
 
 function(trace_run result name api)
   set(home "${OUT}/home-game-trace-${name}")
   file(REMOVE_RECURSE "${home}")
   run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames 400 --input "${INPUT}"
                      --screenshot "${OUT}/game-trace-${name}.png")
-  expect("${out}" "Level loaded: 0 'Level01' from mainData")
+  expect("${out}" "Level loaded: 4 'Level01' from level3")
   expect_no("${out}" "Exception")
   # Every behaviour's stored fields match its class (a class that gains a serialized field needs
   # the level's stored list to follow).
   expect_no("${out}" "is corrupted")
   expect_no("${out}" "The referenced script on this Behaviour is missing")
   string(REGEX MATCHALL "RunTrace frame [0-9]+: [^\n]*" lines "${out}")
+  # The scenes opened on the way: the menu, then the level.
+  expect("${out}" "RunTrace frame 0: scene \"MainMenu\"")
+  expect("${out}" "RunTrace frame 0: scene \"Level01\"")
+  list(FILTER lines EXCLUDE REGEX ": scene \"")
   set(${result} "${lines}" PARENT_SCOPE)
 endfunction()
 

@@ -5,6 +5,9 @@
 #         -P GameSoundTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
+# The game starts at its menu; these runs open Level01 at once.
+set(PLAYER_ENV ORBEL_TEST_START_SCENE=Level01)
+
 function(media result)
   execute_process(COMMAND python3 "${MEDIA_CHECK}" ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT code EQUAL 0)
@@ -33,7 +36,7 @@ run_player_in_home(still "${home}" "${DATA}" --api 2 --frames 60 --audio-wav "${
 foreach(line "Exception" "is corrupted" "The referenced script on this Behaviour is missing")
   expect_no("${still}" "${line}")
 endforeach()
-expect("${still}" "Level loaded: 0 'Level01' from mainData")
+expect("${still}" "Level loaded: 4 'Level01' from level3")
 # Silent at the first frame, then rising while the ambience fades in (0.3 over 0.6 s).
 tenths(ambience "${OUT}/game-sound-ambience.wav" 0 50)
 list(GET ambience 1 start)

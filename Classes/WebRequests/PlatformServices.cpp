@@ -2,6 +2,7 @@
 
 #include "Application/DeviceInfo.h"
 #include "Foundation/Logging/LogAssert.h"
+#include "Foundation/Utilities/Word.h"
 #include "ObjectModel/ModuleInterfaces.h"
 
 #include <openssl/evp.h>
@@ -28,6 +29,20 @@ void OpenURLInSystem(const std::string& url)
 {
     gOpenedURLs.push_back(url);
     LogString(("Opening URL in the system: " + url).c_str());
+}
+
+void _etceteraAskForReview(int launchesUntilPrompt, float daysUntilPrompt, const char* title, const char* message, const char* storeLink)
+{
+    LogString(FormatString("Review prompt requested: after %d launches and %g days, \"%s\" (%s)", launchesUntilPrompt,
+                           double(daysUntilPrompt), title != nullptr ? title : "", storeLink != nullptr ? storeLink : "")
+                  .c_str());
+    (void)message;
+}
+
+bool _etceteraApplicationCanOpenUrl(const char* url)
+{
+    LogString((std::string("Can open URL asked: ") + (url != nullptr ? url : "") + ": no").c_str());
+    return false;
 }
 
 const std::vector<std::string>& GetOpenedURLs()

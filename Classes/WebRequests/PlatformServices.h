@@ -21,3 +21,12 @@ void InstallURLOpener();
 std::string GetOperatingSystemString();
 // The processor type of the running architecture ("x86_64"), "UNKNOWN" when the system gives none.
 std::string GetProcessorTypeString();
+
+// The platform-services plugin's entry points, as the game's scripts import them. This host shows
+// no review prompt and opens no application: the request is logged, and no application-scheme
+// address can be opened.
+extern "C"
+{
+void _etceteraAskForReview(int launchesUntilPrompt, float daysUntilPrompt, const char* title, const char* message, const char* storeLink);
+bool _etceteraApplicationCanOpenUrl(const char* url);
+}

@@ -1542,7 +1542,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     const ShaderAssets& shaders = *assets.shaders;
     const MeshAssets& meshes = *assets.meshes;
     // The HUD's script stores the rendering size it asks for.
-    std::vector<DemoSceneNode> nodes = options.game ? GetGameLevelNodes() : GetDemoFirstLevelNodes();
+    std::vector<DemoSceneNode> nodes = options.game ? GetGameMainMenuNodes() : GetDemoFirstLevelNodes();
     for (DemoSceneNode& node : nodes)
         if (node.scriptClass != nullptr && std::strcmp(node.scriptClass, "DemoHud") == 0)
         {
@@ -2234,7 +2234,7 @@ std::vector<DemoScriptField> TintFields()
 
 // The store at its defaults: no scene to return to; the catalogue's 50 empty records (no title
 // or scene, three empty goal texts, no combination goals, list value 1, world 1, goal thresholds
-// of 0); the rider option off; the three collider gates open.
+// of 0, one star); the rider option off; the three collider gates open.
 std::vector<DemoScriptField> StoreFields()
 {
     using F = DemoScriptField;
@@ -2242,14 +2242,14 @@ std::vector<DemoScriptField> StoreFields()
     for (int i = 0; i < 50; ++i)
         for (const F& f : {F::String(""), F::String(""), F::Int(3), F::String(""), F::String(""), F::String(""), F::Int(0), F::Int(0),
                            F::Int(0), F::Int(1), F::Int(1), F::Int(3), F::Int(0), F::Int(0), F::Int(0), F::Int(3), F::Int(0), F::Int(0),
-                           F::Int(0)})
+                           F::Int(0), F::Int(1)})
             fields.push_back(f);
-    // The first record is Level01's: its title, scene, the combination goals' texts, and the
-    // thresholds of the two measured goals (best combo, run score) at tiers 1 to 3.
+    // The first record is Level01's: its title, scene, the combination goals' texts, the
+    // thresholds of the two measured goals (best combo, run score) at tiers 1 to 3, three stars.
     const F level01[] = {F::String("Level 1"), F::String("Level01"), F::Int(3), F::String("Flip and spin"),
                          F::String("Barhop twice"), F::String("Any three tricks"), F::Int(0), F::Int(0), F::Int(0), F::Int(1),
                          F::Int(1), F::Int(3), F::Int(1500), F::Int(4000), F::Int(8000), F::Int(3), F::Int(3000), F::Int(8000),
-                         F::Int(15000)};
+                         F::Int(15000), F::Int(3)};
     std::copy(std::begin(level01), std::end(level01), fields.begin() + 2);
     // The second record is Level02's, the next level of the first world, with Level01's goals.
     std::copy(std::begin(level01), std::end(level01), fields.begin() + 2 + int(std::size(level01)));
@@ -2665,10 +2665,194 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
     return nodes;
 }
 
+namespace
+{
+// The menus' background camera: it clears the screen to the menus' colour and draws nothing;
+// the HUD's camera draws the widgets over it.
+const DemoCamera kGameMenuCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, 0u, {0.12f, 0.16f, 0.26f, 1.0f}};
+// A menu button's touch box covers its label (240 x 40 from the top left corner).
+const DemoPhysics kMenuButtonBox = {.collider = DemoPhysics::kBox, .size = {240.0f, 40.0f, 0.0f}, .center = {120.0f, -20.0f, 0.0f}, .trigger = true};
+
+// A menu scene's start: the background camera with the scene's ears, then the toolkit's screen
+// root (node 1), its event camera, its panel (node 3) and atlas (node 4).
+std::vector<DemoSceneNode> MenuSceneStart()
+{
+    return {
+        {.name = "Menu Camera", .parent = -1, .position = {0.0f, 0.0f, -10.0f}, .scriptClass = nullptr, .camera = &kGameMenuCamera,
+         .tag = kDemoMainCameraTag, .audioListener = true},
+        {.name = "HUD", .parent = -1, .position = {0.0f, -100.0f, 0.0f}, .scriptClass = "UIScreenRoot", .scriptFields = kHudRootFields,
+         .layer = kGameHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+        {.name = "HUD Camera", .parent = 1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera", .scriptFields = HudEventCameraFields(),
+         .layer = kGameHudLayer, .camera = &kGameHudCamera, .scriptAssembly = kDemoToolkitAssembly},
+        GameHud("HUD Panel", 1, 0.0f, 0.0f, "UIPanel", HudPanelFields()),
+        GameHud("HUD Atlas", 1, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields()),
+    };
+}
+constexpr int kMenuPanel = 3;
+
+// A label of a menu, 240 x 40 layout pixels from its top left corner.
+DemoSceneNode MenuLabel(const char* name, int parent, float x, float y, const char* text)
+{
+    return GameHud(name, parent, x, y, "UITextLabel", GameLabelFields(text, 240, 40));
+}
+
+// A menu label that takes taps through a touch box; its click sends `message` to `target`, and
+// a toolkit click button (the tint's defaults, no state sprites or callbacks) tints it and can
+// switch it off.
+DemoSceneNode MenuButton(const char* name, int parent, float x, float y, const char* text, int target = -1, const char* message = nullptr)
+{
+    using F = DemoScriptField;
+    DemoSceneNode node = MenuLabel(name, parent, x, y, text);
+    node.physics = kMenuButtonBox;
+    if (message != nullptr)
+    {
+        std::vector<F> click = TintFields();
+        for (const F& f : {F::String(""), F::String(""), F::String(""), F::None(), F::None(), F::None(), F::Int(0), F::Bool(false),
+                           F::Bool(false)})
+            click.push_back(f);
+        node.moreScripts = {{"UIButtonSendMessage", {F::GameObjectOf(target), F::String(message), F::Int(0), F::Bool(false)},
+                             kDemoToolkitAssembly},
+                            {"UIClickButton", std::move(click), kDemoToolkitAssembly}};
+    }
+    return node;
+}
+} // namespace
+
+const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
+{
+    static const std::vector<DemoSceneNode> nodes = [] {
+        std::vector<DemoSceneNode> list = MenuSceneStart();
+        auto add = [&list](DemoSceneNode node) {
+            list.push_back(std::move(node));
+            return int(list.size()) - 1;
+        };
+        // The services that live through every scene: the store, the menu music (started by the
+        // audio mode, not on wake-up), the Game Center login and the achievements service.
+        add({.name = "SaveData", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SaveData", .scriptFields = StoreFields()});
+        const int musicPlayer = add({.name = "MusicPlayer", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MusicPlayer",
+                                     .audioSource = "Hum", .audioPlayOnAwake = false});
+        list[size_t(musicPlayer)].scriptFields = {DemoScriptField::AudioSourceOf(musicPlayer)};
+        const int ambience = add({.name = "MenuAmbience", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = nullptr,
+                                  .audioSource = "Beep", .audioPlayOnAwake = false, .audioVolume = 0.3f});
+        add({"GameCenterLogin", -1, {0.0f, -300.0f, 0.0f}, "GameCenterLogin"});
+        add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "AchievementCenter",
+             .scriptFields = {DemoScriptField::Int(0)}});
+        add({.name = "Ambience", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SoundToggle",
+             .scriptFields = {DemoScriptField::AudioSourceOf(musicPlayer), DemoScriptField::AudioSourceOf(ambience)}});
+        const int menu = add({"MainMenu", -1, {0.0f, -300.0f, 0.0f}, "MainMenuController"});
+        // The stepper's choices go to the rider's dress (no rider in the menu to wear it yet).
+        std::vector<DemoScriptField> dress = {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::Int(6)};
+        dress.resize(dress.size() + 6, DemoScriptField::None());
+        add({.name = "RiderDress", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelSelection",
+             .scriptFields = std::move(dress)});
+        add(MenuLabel("Title", kMenuPanel, -120.0f, 280.0f, "Orbel Rider"));
+        // Play leads to the world select at once.
+        DemoSceneNode play = MenuButton("PlayButton", kMenuPanel, -60.0f, 140.0f, "Play");
+        play.moreScripts = {{"SceneLoadButton", {DemoScriptField::String("WorldSelect"), DemoScriptField::Bool(false)}}};
+        add(std::move(play));
+        // The settings: the audio mode's three buttons and the stepper of the rider's dress.
+        add(MenuButton("AudioAll", kMenuPanel, -420.0f, 20.0f, "Music", menu, "SetAudioAll"));
+        add(MenuButton("AudioEffects", kMenuPanel, -140.0f, 20.0f, "Sounds", menu, "SetAudioEffectsOnly"));
+        add(MenuButton("AudioMute", kMenuPanel, 140.0f, 20.0f, "Mute", menu, "SetAudioMute"));
+        add(MenuButton("WorldStepButton", kMenuPanel, -420.0f, -100.0f, "Body", menu, "SelectWorldMode"));
+        add(MenuButton("LevelStepButton", kMenuPanel, -140.0f, -100.0f, "Accent", menu, "SelectLevelMode"));
+        add(MenuButton("StepBack", kMenuPanel, 140.0f, -100.0f, "<", menu, "StepBack"));
+        add(MenuButton("StepForward", kMenuPanel, 300.0f, -100.0f, ">", menu, "StepForward"));
+        // The two unlockable options, their buttons switched off until unlocked.
+        add(MenuButton("OptionXOn", kMenuPanel, -420.0f, -200.0f, "Platforms on", menu, "SetOptionXOn"));
+        add(MenuButton("OptionXOff", kMenuPanel, -140.0f, -200.0f, "Platforms off", menu, "SetOptionXOff"));
+        add(MenuButton("OptionYOn", kMenuPanel, 140.0f, -200.0f, "Assist on", menu, "SetOptionYOn"));
+        add(MenuButton("OptionYOff", kMenuPanel, 300.0f, -260.0f, "Assist off", menu, "SetOptionYOff"));
+        // The objects the controller slides and colours, without tweens yet.
+        for (const char* name : {"MainPanel", "StartObject", "Page1A", "Page1B", "Page1C", "Page2", "Page3", "BackControl", "Page2Detail",
+                                 "Page3Detail", "Page3Sub", "PageEntry1", "PageEntry2", "PageEntry3", "PageMarker", "HintPointer"})
+            add(GameHud(name, kMenuPanel, 0.0f, -600.0f, nullptr));
+        // The hint sits on the button of the page that clears it.
+        add(MenuButton("HintButton", kMenuPanel, 200.0f, 140.0f, "New!", menu, "OpenPage2"));
+        return list;
+    }();
+    return nodes;
+}
+
+const std::vector<DemoSceneNode>& GetGameWorldSelectNodes()
+{
+    static const std::vector<DemoSceneNode> nodes = [] {
+        std::vector<DemoSceneNode> list = MenuSceneStart();
+        list.push_back(MenuLabel("Title", kMenuPanel, -120.0f, 280.0f, "Choose a world"));
+        // Five world buttons in a row of three and one of two, each with its info line.
+        static const char* const kWorlds[5] = {"World1", "World2", "World3", "World4", "World5"};
+        static const char* const kTexts[5] = {"World 1", "World 2", "World 3", "World 4", "World 5"};
+        for (int i = 0; i < 5; ++i)
+        {
+            DemoSceneNode world = MenuButton(kWorlds[i], kMenuPanel, -420.0f + 300.0f * float(i % 3), i < 3 ? 120.0f : -80.0f, kTexts[i]);
+            world.moreScripts = {{"WorldSelectMenu", {DemoScriptField::Int(i + 1)}}};
+            list.push_back(std::move(world));
+            list.push_back(MenuLabel("Info", int(list.size()) - 1, 0.0f, -40.0f, ""));
+        }
+        return list;
+    }();
+    return nodes;
+}
+
+const std::vector<DemoSceneNode>& GetGameLevelListNodes()
+{
+    static const std::vector<DemoSceneNode> nodes = [] {
+        std::vector<DemoSceneNode> list = MenuSceneStart();
+        auto add = [&list](DemoSceneNode node) {
+            list.push_back(std::move(node));
+            return int(list.size()) - 1;
+        };
+        // The entry the list copies, out of sight: its child takes the taps.
+        const int entry = add(GameHud("LevelEntry", kMenuPanel, 0.0f, -2000.0f, nullptr));
+        DemoSceneNode entryButton = MenuButton("Entry", entry, 0.0f, 0.0f, "");
+        entryButton.moreScripts = {{"LevelStartMenu"}};
+        const int entryNode = add(std::move(entryButton));
+        add(MenuLabel("Name", entryNode, 0.0f, 0.0f, ""));
+        // The list: a column of entries 50 layout pixels apart, upper left.
+        using F = DemoScriptField;
+        DemoSceneNode builder = GameHud("LevelList", kMenuPanel, -440.0f, 240.0f, "ItemListBuilder", {F::GameObjectOf(entry)});
+        builder.scriptAssembly = nullptr;
+        builder.moreScripts = {{"UIGridLayout",
+                                {F::Int(1), F::Int(0), F::Int(0), F::Int(0), F(240.0f), F(50.0f), F::Bool(false), F::Bool(true),
+                                 F::Bool(false), F::Bool(false)},
+                                kDemoToolkitAssembly}};
+        add(std::move(builder));
+        add(GameHud("LevelValue", kMenuPanel, 0.0f, -600.0f, nullptr));
+        add(GameHud("SelectionMarker", kMenuPanel, 0.0f, -600.0f, nullptr));
+        add(GameHud("LeaderboardNotice", kMenuPanel, 0.0f, -600.0f, nullptr));
+        add(GameHud("PanelLeft", kMenuPanel, -900.0f, 100.0f, nullptr));
+        add(GameHud("PanelCentre", kMenuPanel, 120.0f, 100.0f, nullptr));
+        add(GameHud("PanelRight", kMenuPanel, 900.0f, 100.0f, nullptr));
+        // The two detail panels, the first in the centre, the second waiting on the right.
+        for (const char* name : {"LevelPanelA", "LevelPanelB"})
+        {
+            const int panel = add(GameHud(name, kMenuPanel, name[10] == 'A' ? 120.0f : 900.0f, 100.0f, nullptr));
+            list[size_t(panel)].scriptClass = "GameCenterMenu";
+            list[size_t(panel)].scriptFields = {F::None()};
+            add(MenuLabel("Title", panel, 0.0f, 120.0f, ""));
+            add(MenuLabel("Counter", panel, 0.0f, 80.0f, ""));
+            add(MenuLabel("Caption", panel, 0.0f, 30.0f, ""));
+            add(MenuLabel("FirstValue", panel, 0.0f, -10.0f, ""));
+            add(MenuLabel("SecondValue", panel, 0.0f, -50.0f, ""));
+            add(MenuLabel("Word", panel, 0.0f, -90.0f, ""));
+            add(MenuButton("PlayButton", panel, 0.0f, -160.0f, "Ride", panel, "PlayLevel"));
+            // The mode tabs and the marker that slides to the chosen one.
+            add(GameHud("ModeTab1", panel, 0.0f, 160.0f, nullptr));
+            add(GameHud("ModeTab2", panel, 60.0f, 160.0f, nullptr));
+            add(GameHud("ModeTab3", panel, 120.0f, 160.0f, nullptr));
+            add(GameHud("ModeMarker", panel, 0.0f, 160.0f, nullptr));
+        }
+        return list;
+    }();
+    return nodes;
+}
+
 const std::vector<std::string>& GetGameLevelScenes()
 {
-    static const std::vector<std::string> scenes = {"Assets/Scenes/Level01.scene", "Assets/Scenes/Tutorial5.scene",
-                                                    "Assets/Scenes/Loading.scene", "Assets/Scenes/Level02.scene"};
+    static const std::vector<std::string> scenes = {"Assets/Scenes/MainMenu.scene", "Assets/Scenes/WorldSelect.scene",
+                                                    "Assets/Scenes/LevelList.scene", "Assets/Scenes/Loading.scene",
+                                                    "Assets/Scenes/Level01.scene", "Assets/Scenes/Tutorial5.scene",
+                                                    "Assets/Scenes/Level02.scene"};
     return scenes;
 }
 
@@ -2805,27 +2989,32 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     const LocalizationAssets localization(made);
     const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial, &font, &procedural, &clips,
                                 &audio, &localization};
-    // The game's further levels: the fifth tutorial scene (for now a copy of Level01), the loading
-    // scene and Level02 (Level01's objects again), each of the first level's assets, with no
-    // shared assets of their own. The loading scene's scripts are made first, so that the places
-    // in the shared assets that the first level maps stay put.
-    if (options.game && scripts.IsEnabled())
-        for (const DemoSceneNode& node : GetGameLoadingNodes())
-            if (node.scriptClass != nullptr)
-                scripts.ScriptOfClass(node.scriptClass, node.scriptAssembly);
-    const auto writeLevels = [&] {
-        if (!options.game)
-            return WriteLevel(JoinPath(folder, "level0"), GetDemoSecondLevelNodes(), options, made, scripts, nullptr, error) &&
-                   WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), made, SharedAssets(), error);
-        return WriteLevel(JoinPath(folder, "level0"), GetGameLevelNodes(), options, made, scripts, &first, error) &&
-               WriteLevel(JoinPath(folder, "level1"), GetGameLoadingNodes(), options, made, scripts, &first, error) &&
-               WriteLevel(JoinPath(folder, "level2"), GetGameLevelNodes(), options, made, scripts, &first, error) &&
-               WriteSharedAssets(JoinPath(folder, "sharedassets1.assets"), made, SharedAssets(), error) &&
-               WriteSharedAssets(JoinPath(folder, "sharedassets2.assets"), made, SharedAssets(), error) &&
-               WriteSharedAssets(JoinPath(folder, "sharedassets3.assets"), made, SharedAssets(), error);
-    };
-    return WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error) && writeLevels() &&
-           WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, first, error) &&
+    // The game's further scenes follow its main menu, each a level file naming the first level's
+    // assets, with no shared assets of its own; the fifth tutorial's scene and Level02 are for now
+    // copies of Level01. Their scripts are made first: every file maps the shared assets by their
+    // place in the list, which must not grow after the first is written.
+    const std::vector<const std::vector<DemoSceneNode>*> further =
+        options.game ? std::vector<const std::vector<DemoSceneNode>*>{&GetGameWorldSelectNodes(), &GetGameLevelListNodes(),
+                                                                      &GetGameLoadingNodes(), &GetGameLevelNodes(),
+                                                                      &GetGameLevelNodes(), &GetGameLevelNodes()}
+                     : std::vector<const std::vector<DemoSceneNode>*>{&GetDemoSecondLevelNodes()};
+    if (scripts.IsEnabled())
+        for (const std::vector<DemoSceneNode>* nodes : further)
+            for (const DemoSceneNode& node : *nodes)
+            {
+                if (node.scriptClass != nullptr)
+                    scripts.ScriptOfClass(node.scriptClass, node.scriptAssembly);
+                for (const DemoMoreScript& more : node.moreScripts)
+                    scripts.ScriptOfClass(more.scriptClass, more.scriptAssembly);
+            }
+    if (!WriteMainData(JoinPath(folder, "mainData"), options, made, scripts, first, error))
+        return false;
+    for (size_t i = 0; i < further.size(); ++i)
+        if (!WriteLevel(JoinPath(folder, FormatString("level%d", int(i))), *further[i], options, made, scripts,
+                        options.game ? &first : nullptr, error) ||
+            !WriteSharedAssets(JoinPath(folder, FormatString("sharedassets%d.assets", int(i) + 1)), made, SharedAssets(), error))
+            return false;
+    return WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, first, error) &&
            audio.WriteResourceImage(JoinPath(folder, kFirstSharedAssets), error) &&
            WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, spriteMaterial, font, made, options, error) &&
            WriteBundleInfo(JoinPath(folder, "Info.json"), error);

@@ -403,14 +403,21 @@ const std::vector<DemoShaderFile>& GetDemoShaderFiles();
 // The build settings' scene list: index 0 is stored in "mainData", index 1 in "level0".
 const std::vector<std::string>& GetDemoLevelScenes();
 
-// The game's first level, "Level01" (the game's only scene for now, in its folder's "mainData"):
+// The game's first level, "Level01" (a level file after the menu scenes):
 // the rider with its behaviours and named parts, ground on layers 13 and 18, a platform on layer
 // 9, a deadly block, the camera and light, the store, the level flow with its HUD and panels, the
 // touch controls and the screen recorder. Object names are the game assembly's
 // (LevelObjectNames, RiderState, RideControls).
 const std::vector<DemoSceneNode>& GetGameLevelNodes();
-// The game's loading scene: the one behaviour that loads the scene the store names.
+// The game's menu scenes: "MainMenu", where the game starts (the store, the menu music, the
+// Game Center login and the achievements service, the menu's controller with its play button,
+// stepper, audio and option buttons), "WorldSelect" (five world buttons), "LevelList" (the
+// chosen world's levels and two detail panels) and "Loading" (opens the scene the store names).
+const std::vector<DemoSceneNode>& GetGameMainMenuNodes();
+const std::vector<DemoSceneNode>& GetGameWorldSelectNodes();
+const std::vector<DemoSceneNode>& GetGameLevelListNodes();
 const std::vector<DemoSceneNode>& GetGameLoadingNodes();
+// The game's scenes in build order: the main menu first (in "mainData"), then "level0" on.
 const std::vector<std::string>& GetGameLevelScenes();
 // The layers of the game level's touch controls and HUD (9 is the game's platform layer).
 constexpr unsigned kGameTouchControlsLayer = 8;

@@ -53,11 +53,6 @@ public class FinishZoneRelay : MonoBehaviour
     }
 }
 
-// The detail card of one level in the level-select screen.
-public class LevelPanel : MonoBehaviour
-{
-    public void ShowPage(int page) {}
-}
 
 // Fades a button's material.
 public class ButtonMaterialFader : MonoBehaviour {}

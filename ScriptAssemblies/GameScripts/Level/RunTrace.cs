@@ -44,6 +44,7 @@ public static class RunTrace
             Debug.Log("RunTrace frame " + Time.frameCount.ToString(CultureInfo.InvariantCulture) + ": " + what);
     }
 
+    public static void Scene(string name) { Line("scene \"" + name + "\""); }
     public static void Launch(float x) { Line("launch at x " + Number(x)); }
     public static void Crash(float x) { Line("crash at x " + Number(x)); }
     public static void Restart(float x) { Line("restart at x " + Number(x)); }

@@ -46,6 +46,12 @@ public static class GameKeys
         return kProgressPrefix + levelName + ".Counted";
     }
 
+    // How many runs of a level were started (the level list's counter).
+    public static string RunCountKey(string levelName)
+    {
+        return kProgressPrefix + levelName + ".Runs";
+    }
+
     // A level's best score.
     public static string BestScoreKey(string levelName)
     {

@@ -17,6 +17,8 @@ public class LevelRecord
     // Thresholds of the two measured goals at each tier.
     public int[] firstGoal = new int[GameKeys.TierCount];
     public int[] secondGoal = new int[GameKeys.TierCount];
+    // The level's star rating on its level-select card (1 to 5 fill that many).
+    public int stars = 1;
 }
 
 // One point milestone: the reward key it earns once enough level points are earned.

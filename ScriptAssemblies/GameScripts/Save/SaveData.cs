@@ -25,6 +25,7 @@ public class SaveData : MonoBehaviour
     string m_PreviousLevelName = "";
     LevelRecord m_CurrentRecord;
     string m_CurrentLevelName;
+    string m_CurrentLevelId = "";
     List<KeyValuePair<string, float>> m_PendingMessages = new List<KeyValuePair<string, float>>();
     public bool riderOption;
     public bool[] colliderGates = { true, true, true };
@@ -70,6 +71,14 @@ public class SaveData : MonoBehaviour
     void Awake()
     {
         Initialise();
+        if (instance == this)
+            RunTrace.Scene(Application.loadedLevelName);
+    }
+
+    // The store outlives the scenes: the run's trace tells each scene it sees open.
+    void OnLevelWasLoaded(int level)
+    {
+        RunTrace.Scene(Application.loadedLevelName);
     }
 
     public void Initialise()
@@ -212,6 +221,7 @@ public class SaveData : MonoBehaviour
     public string previousLevelName { get { return m_PreviousLevelName; } set { m_PreviousLevelName = value; } }
     public LevelRecord currentRecord { get { return m_CurrentRecord; } set { m_CurrentRecord = value; } }
     public string currentLevelName { get { return m_CurrentLevelName; } set { m_CurrentLevelName = value; } }
+    public string currentLevelId { get { return m_CurrentLevelId; } set { m_CurrentLevelId = value; } }
     public List<KeyValuePair<string, float>> pendingMessages { get { return m_PendingMessages; } set { m_PendingMessages = value; } }
     public bool tutorialPending { get { return m_TutorialPending; } set { m_TutorialPending = value; } }
     public int menuPage { get { return m_MenuPage; } set { m_MenuPage = value; } }

@@ -73,6 +73,12 @@ namespace GameScripts.Tests
             return true;
         }
 
+        // A scene the test opened itself goes with the test too.
+        protected void SceneOpened()
+        {
+            m_LevelLoaded = true;
+        }
+
         protected GameObject Make(string name)
         {
             GameObject made = new GameObject(name);

@@ -123,7 +123,7 @@ GameObject* FindLiveSceneObject(const char* name)
 }
 } // namespace
 
-TEST(DemoDataLevelLoad, TheGameFolderLoadsLevel01WithItsSurfacesOnTheirLayers)
+TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfacesOnTheirLayers)
 {
     const std::string folder = MakeTemporaryFolder("gamelevels");
     InitObjectRuntime();
@@ -135,15 +135,21 @@ TEST(DemoDataLevelLoad, TheGameFolderLoadsLevel01WithItsSurfacesOnTheirLayers)
     RunClassCleanupCallbacks();
     CleanupObjectRuntime();
     InitObjectRuntime();
-    // The second level, the fifth tutorial's scene, is Level01's copy of the first level's assets.
-    EXPECT_TRUE(std::filesystem::exists(folder + "/level0"));
-    EXPECT_TRUE(std::filesystem::exists(folder + "/sharedassets1.assets"));
+    // The main menu in "mainData", then the world select, the level list, the loading scene,
+    // Level01, the fifth tutorial's scene and Level02, copies of Level01 of the first level's assets.
+    EXPECT_TRUE(std::filesystem::exists(folder + "/level5"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/sharedassets6.assets"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/level6"));
 
     LogCapture capture;
     ASSERT_TRUE(PlayerInitEngineNoGraphics(folder, folder));
     ASSERT_TRUE(PlayerInitEngineGraphics());
     GetPersistentManager().SetIntegrationPollInterval(0.0005);
     LoadFirstLevelAtStartup();
+    EXPECT_EQ("MainMenu", GetLoadedLevelName());
+    for (const DemoSceneNode& node : GetGameMainMenuNodes())
+        EXPECT_LE(1, CountLiveSceneObjects(node.name)) << node.name;
+    ASSERT_TRUE(LoadLevelAndWait("Level01", -1, false));
     EXPECT_EQ("Level01", GetLoadedLevelName());
     for (const DemoSceneNode& node : GetGameLevelNodes())
         EXPECT_EQ(1, CountLiveSceneObjects(node.name)) << node.name;

@@ -1,0 +1,56 @@
+# The game starts at its main menu, and the recorded taps of menu-to-level.input lead it through
+# the world select and the level list into Level01, where the pedal launches the rider. Two runs
+# at each OpenGL ES level open the same scenes in the same frames; the frame before each tap
+# (the main menu, the world select, the level list) matches its golden image, which
+# `make goldens` writes with the same arguments.
+#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<menu-to-level.input>
+#         -DPNG_CHECK=<check_png.py> -DGOLDEN=<golden folder> -P GameMenuTest.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
+
+set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1)
+
+function(menu_run result name api frames)
+  set(home "${OUT}/home-game-menu-${name}")
+  file(REMOVE_RECURSE "${home}")
+  run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames ${frames} --input "${INPUT}"
+                     --screenshot "${OUT}/game-menu-${name}.png")
+  expect_no("${out}" "Exception")
+  expect_no("${out}" "is corrupted")
+  expect_no("${out}" "The referenced script on this Behaviour is missing")
+  expect_no("${out}" "MainMenuController: no ")
+  string(REGEX MATCHALL "RunTrace frame [0-9]+: scene [^\n]*" scenes "${out}")
+  set(${result} "${scenes}" PARENT_SCOPE)
+  set(${result}_out "${out}" PARENT_SCOPE)
+endfunction()
+
+foreach(api 2 3)
+  menu_run(first first-es${api} ${api} 200)
+  menu_run(second second-es${api} ${api} 200)
+  # The menu at the start; Play (released in frame 12) opens the world select, World 1 (frame
+  # 42) the level list through the loading scene, and the tap on Level01's entry (frame 82) the
+  # level through it. Play's scene loads in the background, so the frame it opens in may vary by
+  # one; the order may not.
+  string(REGEX REPLACE "RunTrace frame [0-9]+: scene " "" order "${first}")
+  string(REGEX REPLACE "RunTrace frame [0-9]+: scene " "" second_order "${second}")
+  if(NOT order STREQUAL second_order)
+    message(FATAL_ERROR "ES ${api}.0: the two runs open different scenes:\n${first}\n--\n${second}")
+  endif()
+  set(expected "\"MainMenu\";\"WorldSelect\";\"Loading\";\"LevelList\";\"Loading\";\"Level01\"")
+  if(NOT order STREQUAL expected)
+    message(FATAL_ERROR "ES ${api}.0: the scenes opened are ${order}, not ${expected}:\n${first}")
+  endif()
+  # In the level the pedal held from frame 150 launches the rider.
+  string(REGEX MATCH "RunTrace frame 1[5-6][0-9]: launch at x " launch "${first_out}")
+  if(launch STREQUAL "")
+    message(FATAL_ERROR "ES ${api}.0: the rider did not launch in Level01:\n${first_out}")
+  endif()
+  foreach(frame 9 39 79)
+    menu_run(shot frame${frame}-es${api} ${api} ${frame})
+    execute_process(COMMAND python3 "${PNG_CHECK}" "${OUT}/game-menu-frame${frame}-es${api}.png"
+                            "${GOLDEN}/GameMenu-${frame}-ES${api}.png"
+                    RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
+    if(NOT png_code EQUAL 0)
+      message(FATAL_ERROR "ES ${api}.0: frame ${frame} does not match its golden image: ${png_out}")
+    endif()
+  endforeach()
+endforeach()
