@@ -52,6 +52,8 @@
 #include "Shaders/Shader.h"
 #include "Text/Font.h"
 #include "Text/TextMesh.h"
+#include "IMGUI/GUILayer.h"
+#include "IMGUI/GUIText.h"
 #include "Shaders/Vexil/ParsedShader.h"
 #include "Shaders/Vexil/VexilParser.h"
 #include "GfxDevice/GpuProgram.h"
@@ -837,6 +839,7 @@ public:
                 AddAnimation(gameObject, node.animation, node.animationPlaysAtLoad);
                 AddAudio(gameObject, node);
                 AddText(gameObject, node.text);
+                AddGUIElements(gameObject, node);
                 if (node.directionalLight)
                     AddDirectionalLight(gameObject);
             }
@@ -984,6 +987,19 @@ private:
         renderer->SetReceiveShadows(false);
         if (m_FontMaterial)
             renderer->SetMaterial(PPtr<Material>(m_FontMaterial), 0);
+    }
+
+    // The node's GUI layer and GUI text (in the built-in font and its material: no references).
+    void AddGUIElements(GameObject& gameObject, const DemoSceneNode& node)
+    {
+        if (node.guiLayer && IsClassRegistered(GUILayer::kClassID))
+            AddStored<GUILayer>(gameObject);
+        if (!node.guiText || !IsClassRegistered(GUIText::kClassID))
+            return;
+        GUIText* text = AddStored<GUIText>(gameObject);
+        text->SetText(node.guiText->text);
+        text->SetAnchor(int16_t(node.guiText->anchor));
+        text->SetPixelCorrect(node.guiText->pixelCorrect);
     }
 
     // The node's listener and looping source.
@@ -1976,6 +1992,8 @@ const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
 // Centred on its node (middle centre, lines centred), glyphs of 32 pixels at 0.015 units a pixel
 // (the font's 0.1 times 0.15), a warm white.
 const DemoText kDemoTitleText = {4, 1, 0.15f, 32, {255, 236, 170, 255}};
+// The screen title: "Orbel" hanging from its upper centre, on whole pixels.
+const DemoGUIText kDemoScreenTitle = {"Orbel", 1, true};
 // The disc hangs from the world on a hinge 0.9 above its centre, fitted to its sprite's outline; the
 // ledge is an edge along the top of its unit box.
 const DemoPhysics2D kDemoDisc2D = {true, DemoPhysics2D::kSpritePolygon, {0.0f, 0.0f}, true, {0.0f, 0.9f}};
@@ -2034,7 +2052,7 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // in view at a field of view of 50 degrees. It carries the level's listener.
         {.name = "Main Camera", .parent = -1, .position = {0.0f, 2.0f, -10.0f}, .scriptClass = "DemoFollowCamera",
          .scriptFields = {DemoScriptField::GameObjectOf(0), 50.0f}, .camera = &kDemoMainCamera, .rotation = {8.0f, 0.0f, 0.0f},
-         .tag = kDemoMainCameraTag, .audioListener = true},
+         .tag = kDemoMainCameraTag, .audioListener = true, .guiLayer = true},
         // The touch controls, far above the ride, seen by their own camera: the touch manager, and
         // a four-button direction pad whose centre shows at screen pixel (160, 160) of a 960 x 640
         // screen, its buttons 90 pixels wide, 100 apart (the right one spans x 215..305,
@@ -2178,6 +2196,9 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
          .scriptFields = HudSpriteFields(26, "Bar Fill", 12, 40, 4, 0, 1.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         {.name = "HUD Pause Bar Right", .parent = 43, .position = {12.0f, 0.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
          .scriptFields = HudSpriteFields(26, "Bar Fill", 12, 40, 4, 0, 1.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+        // The screen's title, drawn by the main camera's GUI layer at the top centre (the HUD holds
+        // the top corners). Last, so no other node's parent index moves.
+        {.name = "Screen Title", .parent = -1, .position = {0.5f, 0.95f, 0.0f}, .scriptClass = nullptr, .guiText = &kDemoScreenTitle},
     };
     return nodes;
 }
