@@ -2,6 +2,7 @@
 
 #include "IMGUI/GUIElement.h"
 #include "IMGUI/GUIText.h"
+#include "IMGUI/GUITexture.h"
 
 #include "Camera/Camera.h"
 #include "Camera/RenderManager.h"
@@ -156,4 +157,5 @@ void RegisterGUIElementClasses()
     RegisterClass_GUIElement();
     RegisterClass_GUILayer();
     RegisterClass_GUIText();
+    RegisterClass_GUITexture();
 }

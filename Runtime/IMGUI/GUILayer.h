@@ -38,6 +38,6 @@ private:
 
 ORBEL_DECLARE_CLASS_ENTRY(GUILayer);
 
-// Enters the GUI element classes (GUIElement, GUILayer, GUIText) into the class registry; the
+// Enters the GUI element classes (GUIElement, GUILayer, GUIText, GUITexture) into the class registry; the
 // GUI layer's class hooks make the element registry and fill the camera's GUI-layer slot.
 void RegisterGUIElementClasses();

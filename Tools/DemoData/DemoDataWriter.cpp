@@ -2770,6 +2770,7 @@ const std::vector<DemoShaderFile>& GetDemoShaderFiles()
         {"Builtin/Internal-CombineDepthNormals.shader", 65},
         {"Builtin/Sprites-Default.shader", 10753},
         {"Builtin/Font.shader", 10101},
+        {"Builtin/Internal-GUITexture.shader", 9002},
         {"Builtin/Unlit-Texture.shader", 0},
         {"Builtin/Normal-Diffuse.shader", 0},
         {"Game/Rider.shader", 0},

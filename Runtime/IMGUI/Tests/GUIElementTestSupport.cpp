@@ -1,9 +1,13 @@
 #include "GUIElementTestSupport.h"
+#include "GUIElementDeviceFixture.h"
 
 #include "IMGUI/GUILayer.h"
 #include "IMGUI/GUIText.h"
 
 #include "Meshes/Mesh.h"
+#include "Serialization/Persistent/PersistentManager.h"
+#include "Serialization/Resources/BuiltinResources.h"
+#include "SerializedWriter/SerializedFileWriter.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Renderers/MeshRenderer.h"
 #include "Scene/ComponentRequirements.h"
@@ -17,6 +21,10 @@
 #include "Text/TextModule.h"
 #include "Textures/Texture2D.h"
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
 std::vector<std::string> gDrawnElements;
 Rectf gLastDrawRect{0, 0, 0, 0};
 
@@ -26,6 +34,39 @@ void TestRectElement::RenderGUIElement(const Rectf& cameraRect)
 {
     gDrawnElements.push_back(GetGameObject().GetName());
     gLastDrawRect = cameraRect;
+}
+
+void InstallBuiltinResources(const std::vector<BuiltinResourceObject>& objects, const std::string& folder)
+{
+    BuiltinResources& table = GetBuiltinResources();
+    if (!table.IsReady())
+        FillBuiltinResources();
+    SerializedFileWriter writer;
+    writer.GetOptions().engineVersion = "built-in data";
+    for (const BuiltinResourceObject& entry : objects)
+    {
+        int localID = 0;
+        for (const BuiltinResources::Entry& row : table.GetEntries())
+            if (std::strcmp(row.fileName, entry.fileName) == 0 && row.classID == entry.object->GetClassID())
+                localID = row.localFileID;
+        ASSERT_NE(localID, 0) << entry.fileName << " is no row of the table";
+        writer.AddObject(entry.object, localID);
+    }
+    const std::string path = folder + "/builtin";
+    ASSERT_TRUE(writer.WriteToFile(path));
+    for (const BuiltinResourceObject& entry : objects)
+        DeleteObjectNow(entry.object);
+    GetPersistentManager().SetPathRemap("library/orbel default resources", path);
+    table.Clear();
+    FillBuiltinResources();
+}
+
+std::string ReadBuiltinShaderText(const char* fileName)
+{
+    std::ifstream in(std::string(ORBEL_TEST_SOURCE_DIR) + "/../../../Tools/DemoData/Shaders/Builtin/" + fileName);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(text.empty()) << fileName;
+    return text;
 }
 
 void RegisterGUIElementTestClasses()
@@ -109,4 +150,24 @@ Font& MakeBoxFont(float advance, float height)
     font.SetMaterial(PPtr<Material>(CreateObjectFromCode<Material>()));
     font.OnLoadedOrCreated(kDidLoadFromMainThread);
     return font;
+}
+
+void GUIElementDeviceTest::RegisterMoreClasses()
+{
+    CameraDeviceTest::RegisterMoreClasses();
+    RegisterClass_Texture2D();
+    RegisterGUIElementTestClasses();
+}
+
+void GUIElementDeviceTest::SetUp()
+{
+    CameraDeviceTest::SetUp();
+    ClearComponentRequirementTables();
+}
+
+void GUIElementDeviceTest::TearDown()
+{
+    TextMeshGenerator::Flush();
+    GetBuiltinResources().Clear();
+    CameraDeviceTest::TearDown();
 }

@@ -14,6 +14,7 @@ class Font;
 class GUILayer;
 class GUIText;
 class Material;
+class Object;
 
 // An element whose screen rect is set by the test; each draw appends its game object's name.
 class TestRectElement : public GUIElement
@@ -44,6 +45,17 @@ protected:
     GUILayer& AddLayer(Camera& camera);
 
 };
+
+// Writes the objects into a built-in resources file in the folder, each at the local ID of its
+// row (its file name and class), deletes them and fills the table from the file.
+struct BuiltinResourceObject
+{
+    const char* fileName;
+    Object* object;
+};
+void InstallBuiltinResources(const std::vector<BuiltinResourceObject>& objects, const std::string& folder);
+// The text of a built-in shader of the data builder ("Internal-GUITexture.shader").
+std::string ReadBuiltinShaderText(const char* fileName);
 
 // The GUI element classes and the test element, for a fixture's class list.
 void RegisterGUIElementTestClasses();

@@ -41,7 +41,7 @@ TEST_F(GUILayerTest, ElementClassesRegisterUnderTheirIDsAndBases)
         const char* name;
         bool isAbstract;
     };
-    const Row rows[] = {{133, 8, "GUIElement", true}, {92, 8, "GUILayer", false}, {132, 133, "GUIText", false}};
+    const Row rows[] = {{133, 8, "GUIElement", true}, {92, 8, "GUILayer", false}, {132, 133, "GUIText", false}, {131, 133, "GUITexture", false}};
     for (const Row& row : rows)
     {
         const ClassRecord* record = Object::FindClassRecord(row.classID);

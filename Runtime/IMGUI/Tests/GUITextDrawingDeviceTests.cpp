@@ -2,8 +2,7 @@
 // pixel-correct block placed by its anchor, a text on a masked-out layer absent, overlapping
 // texts drawn in depth order. The box font's glyphs fill their quads, and the test materials
 // draw one colour, so every glyph shows as a solid rectangle.
-#include "CameraDeviceFixture.h"
-#include "GUIElementTestSupport.h"
+#include "GUIElementDeviceFixture.h"
 
 #include "IMGUI/GUILayer.h"
 #include "IMGUI/GUIText.h"
@@ -29,28 +28,16 @@ struct LitBox
     int left = kViewSize, right = -1, bottom = kViewSize, top = -1, count = 0;
 };
 
-class GUITextDrawingDeviceTest : public CameraDeviceTest
+class GUITextDrawingDeviceTest : public GUIElementDeviceTest
 {
 protected:
-    void RegisterMoreClasses() override
-    {
-        CameraDeviceTest::RegisterMoreClasses();
-        RegisterClass_Texture2D();
-        RegisterGUIElementTestClasses();
-    }
     void SetUp() override
     {
-        CameraDeviceTest::SetUp();
-        ClearComponentRequirementTables();
+        GUIElementDeviceTest::SetUp();
         m_Font = &MakeBoxFont(10, 10);
         m_Camera = &Viewer("Viewer", kBlack);
         std::string error;
         ASSERT_NE(AddComponentByClassID(m_Camera->GetGameObject(), GUILayer::kClassID, &error), nullptr) << error;
-    }
-    void TearDown() override
-    {
-        TextMeshGenerator::Flush();
-        CameraDeviceTest::TearDown();
     }
     // "ab" in the box font (a block 20 x 10) at the position, drawn in the colour.
     GUIText& MakeBlock(const char* name, const Vector3f& position, const Color3& color, int anchor)

@@ -46,39 +46,18 @@ protected:
         text.SetFont(PPtr<Font>(m_Font));
         return text;
     }
-    // Writes the built-in resources file with a font under "Arial.ttf" (and its material under
-    // the same name when asked) and fills the table from it.
+    // A font of 8-pixel glyphs under "Arial.ttf" in the built-in resources, with its material
+    // under the same name when asked.
     void InstallBuiltinFont(bool withMaterial)
     {
-        int fontLocalID = 0, materialLocalID = 0;
-        for (const BuiltinResources::Entry& entry : GetBuiltinResources().GetEntries())
-            if (std::strcmp(entry.fileName, "Arial.ttf") == 0)
-                (entry.classID == Font::kClassID ? fontLocalID : materialLocalID) = entry.localFileID;
-        if (fontLocalID == 0)
-        {
-            FillBuiltinResources();
-            for (const BuiltinResources::Entry& entry : GetBuiltinResources().GetEntries())
-                if (std::strcmp(entry.fileName, "Arial.ttf") == 0)
-                    (entry.classID == Font::kClassID ? fontLocalID : materialLocalID) = entry.localFileID;
-        }
-        ASSERT_NE(fontLocalID, 0);
-        ASSERT_NE(materialLocalID, 0);
         Font& font = MakeBoxFont(8, 8);
         Material* material = font.GetMaterial().Resolve();
-        if (!withMaterial)
-            font.SetMaterial(PPtr<Material>());
-        SerializedFileWriter writer;
-        writer.GetOptions().engineVersion = "built-in data";
-        writer.AddObject(&font, fontLocalID);
+        std::vector<BuiltinResourceObject> objects = {{"Arial.ttf", &font}};
         if (withMaterial)
-            writer.AddObject(material, materialLocalID);
-        const std::string path = m_Folder.Path() + "/builtin";
-        ASSERT_TRUE(writer.WriteToFile(path));
-        DeleteObjectNow(&font);
-        DeleteObjectNow(material);
-        GetPersistentManager().SetPathRemap("library/orbel default resources", path);
-        GetBuiltinResources().Clear();
-        FillBuiltinResources();
+            objects.push_back({"Arial.ttf", material});
+        else
+            font.SetMaterial(PPtr<Material>());
+        InstallBuiltinResources(objects, m_Folder.Path());
     }
     Font* m_Font = nullptr;
     ScopedTempFolder m_Folder;
