@@ -260,6 +260,16 @@ struct DemoGUIText
     bool pixelCorrect;
 };
 
+// A screen-space texture drawn by the cameras' GUI layers: the demo texture of that name, its
+// rectangle in pixels about its node's place on the screen (0..1; the node's scale, zero, adds
+// nothing) and the texels kept unscaled at each edge.
+struct DemoGUITexture
+{
+    const char* texture;
+    float inset[4]; // x, y, width, height
+    int border;
+};
+
 // One game object of a demo level: its name, the index of its parent in the same table (-1 for
 // a root; a later node is a parent too, set once every node is made), its local position, the
 // class of its script behaviour (null for none), its physics
@@ -337,6 +347,8 @@ struct DemoSceneNode
     bool guiLayer = false;
     // A GUI text; null for none. Written only when the GUI element classes are registered.
     const DemoGUIText* guiText = nullptr;
+    // A GUI texture; null for none. Written only when the GUI element classes are registered.
+    const DemoGUITexture* guiTexture = nullptr;
 };
 
 // The assembly of the widget toolkit's behaviours.
