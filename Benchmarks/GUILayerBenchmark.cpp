@@ -1,7 +1,10 @@
 // 200 GUI texts of a box font on the ES 3.0 headless device, drawn by a camera's GUI layer
 // (the registry's flush, the depth sort, each text's generator look-up in the text-mesh cache,
 // its placement and its material's pass), beside the same 200 cached text meshes drawn straight
-// through the device: one pixel matrix, one view matrix and one pass per mesh.
+// through the device: one pixel matrix, one view matrix and one pass per mesh. And 1,000
+// bordered rectangles drawn with DrawGUITexture (rounding, the nine-slice grid, the texture bound
+// and the pass set per rectangle) beside the same grids written to the device's dynamic vertex
+// buffer directly under one pass.
 #include "HeadlessGfxDevice.h"
 #include "RawGLSquares.h"
 
@@ -9,9 +12,12 @@
 #include "Camera/CameraModule.h"
 #include "Camera/CameraUtility.h"
 #include "Camera/RenderManager.h"
+#include "GfxDevice/DynamicVBO.h"
 #include "GfxDevice/GfxDevice.h"
 #include "IMGUI/GUILayer.h"
 #include "IMGUI/GUIText.h"
+#include "IMGUI/GUITexture.h"
+#include "Images/TextureFormat.h"
 #include "Meshes/Mesh.h"
 #include "ObjectModel/BuildSettings.h"
 #include "ObjectModel/GameManager.h"
@@ -33,6 +39,12 @@
 #include "Textures/Texture2D.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -199,3 +211,121 @@ void BM_CachedTextMeshesThroughTheDevice(benchmark::State& state)
     });
 }
 BENCHMARK(BM_CachedTextMeshesThroughTheDevice)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+namespace
+{
+const int kRects = 1000;
+
+struct RectScene
+{
+    Texture2D* texture = nullptr;
+    Material* material = nullptr;
+    std::vector<Rectf> rects;
+};
+
+// A 16 x 16 texture, the built-in GUI texture shader's material, and 1,000 rectangles of 40 x 24
+// pixels on fractional places across the view.
+RectScene* MakeRectScene()
+{
+    static RectScene s_Scene;
+    static bool s_Made = false;
+    if (s_Made)
+        return &s_Scene;
+    if (!MakeGUIScene())
+        return nullptr;
+    s_Scene.texture = CreateObjectFromCode<Texture2D>(kDidCopyOrCreate);
+    if (!s_Scene.texture->InitTexture(16, 16, kTexFormatRGBA32, 0, 1))
+        return nullptr;
+    std::vector<ColorRGBA32> pixels(256, ColorRGBA32{200, 120, 40, 255});
+    s_Scene.texture->SetPixels32(0, pixels.data(), 256);
+    s_Scene.texture->Apply(false, false);
+    std::ifstream in(std::string(ORBEL_SHADER_SOURCES_DIR) + "/Builtin/Internal-GUITexture.shader");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    s_Scene.material = text.empty() ? nullptr : Material::CreateWithShaderText(text, 0);
+    for (int i = 0; i < kRects; ++i)
+        s_Scene.rects.push_back(Rectf{(i % 25) * 38.3f, (i / 25) * 15.7f, 40.0f, 24.0f});
+    s_Made = s_Scene.material != nullptr;
+    return s_Made ? &s_Scene : nullptr;
+}
+
+void RunRectFrames(benchmark::State& state, std::function<void()> frame)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.SetViewport(0, 0, 960, 640);
+    RawGLSquares::RunDeviceFrames(state, device, [&]() {
+        LoadPixelMatrix(Rectf{0, 0, 960, 640}, device, true, false);
+        frame();
+    });
+    state.SetItemsProcessed(state.iterations() * kRects);
+}
+} // namespace
+
+void BM_DrawGUITexture1000BorderedRects(benchmark::State& state)
+{
+    RectScene* scene = MakeRectScene();
+    if (!scene)
+        return state.SkipWithError("no device, render manager or GUI texture shader");
+    const ColorRGBA32 grey{128, 128, 128, 255};
+    RunRectFrames(state, [&]() {
+        for (const Rectf& rect : scene->rects)
+            DrawGUITexture(rect, scene->texture, 4, 4, 4, 4, grey, scene->material);
+    });
+}
+BENCHMARK(BM_DrawGUITexture1000BorderedRects)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The baseline: the same 4 x 4 grids (rounded corners, 4-pixel borders of a 16-texel texture),
+// made once; each frame the texture bound and the pass set once, then each grid written to the
+// dynamic vertex buffer and drawn.
+void BM_BorderedQuadsThroughTheDynamicBuffer(benchmark::State& state)
+{
+    RectScene* scene = MakeRectScene();
+    if (!scene)
+        return state.SkipWithError("no device, render manager or GUI texture shader");
+    struct Vertex
+    {
+        float x, y, z;
+        ColorRGBA32 color;
+        float u, v;
+    };
+    std::vector<Vertex> grids;
+    for (const Rectf& rect : scene->rects)
+    {
+        const float x0 = std::floor(rect.x + 0.5f), x1 = std::floor(rect.x + rect.width + 0.5f);
+        const float y0 = std::floor(rect.y + 0.5f), y1 = std::floor(rect.y + rect.height + 0.5f);
+        const float xs[4] = {x0, x0 + 4, x1 - 4, x1}, ys[4] = {y1, y1 - 4, y0 + 4, y0};
+        const float uv[4] = {0.0f, 0.25f, 0.75f, 1.0f};
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                grids.push_back(Vertex{xs[column], ys[row], 0, ColorRGBA32{128, 128, 128, 255}, uv[column], uv[row]});
+    }
+    uint16_t indices[54];
+    for (int cell = 0, n = 0; cell < 9; ++cell)
+    {
+        const uint16_t corner = uint16_t(cell / 3 * 4 + cell % 3);
+        const uint16_t quad[6] = {corner, uint16_t(corner + 4), uint16_t(corner + 1), uint16_t(corner + 1), uint16_t(corner + 4),
+                                  uint16_t(corner + 5)};
+        for (uint16_t index : quad)
+            indices[n++] = index;
+    }
+    const uint32_t channels = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+    RunRectFrames(state, [&]() {
+        BindGUITexture(*scene->material->GetPropertySheet(), scene->texture);
+        scene->material->SetPropertiesChanged();
+        const VertexChannelBinding* binding = scene->material->SetPass(0);
+        DynamicVBO* vbo = GetGfxDevice().GetDynamicVBO();
+        if (!binding || !vbo)
+            return;
+        for (int i = 0; i < kRects; ++i)
+        {
+            void* vertexOut = nullptr;
+            void* indexOut = nullptr;
+            if (!vbo->ReserveChunk(channels, 16, 54, kDrawIndexedTriangles, &vertexOut, &indexOut))
+                return;
+            std::memcpy(vertexOut, &grids[size_t(i) * 16], sizeof(Vertex) * 16);
+            std::memcpy(indexOut, indices, sizeof(indices));
+            vbo->CommitChunk(16, 54);
+            vbo->DrawCommittedChunk(*binding);
+        }
+    });
+}
+BENCHMARK(BM_BorderedQuadsThroughTheDynamicBuffer)->Unit(benchmark::kMicrosecond)->UseRealTime();
