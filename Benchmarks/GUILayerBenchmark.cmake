@@ -5,4 +5,6 @@
 pkg_check_modules(ORBEL_BENCH_GLES REQUIRED IMPORTED_TARGET glesv2)
 orbel_benchmark(GUILayerBenchmark SOURCES ${CMAKE_CURRENT_LIST_DIR}/GUILayerBenchmark.cpp
                 DEPENDS IMGUI Text Camera Renderers Shaders Meshes Textures GfxDevice Scene Serialization GLContext PkgConfig::ORBEL_BENCH_GLES)
-target_compile_definitions(GUILayerBenchmark PRIVATE ORBEL_SHADER_SOURCES_DIR="${CMAKE_SOURCE_DIR}/Tools/DemoData/Shaders")
+if(TARGET GUILayerBenchmark)
+  target_compile_definitions(GUILayerBenchmark PRIVATE ORBEL_SHADER_SOURCES_DIR="${CMAKE_SOURCE_DIR}/Tools/DemoData/Shaders")
+endif()
