@@ -14,7 +14,7 @@
 #   --merge-output        standard error goes to the same pipe as standard output
 #   --golden PNG          the screenshot matches this golden image (each channel within 2)
 #   --golden-spread F     ... but for at most this fraction of its pixels (default 0)
-#   --golden-draws N      the draw calls of the golden frame (default 21, the forward path's; a
+#   --golden-draws N      the draw calls of the golden frame (default 23, the forward path's; a
 #                         window run may also draw one more, see below)
 #   --expect-wav-frames N the audio mix written with --audio-wav holds N stereo 16-bit frames (one
 #                         more or less for the stepped clock's rounding), all silent unless peaks
@@ -32,7 +32,7 @@ set(frames "")
 set(expect_stderr "")
 set(golden "")
 set(golden_spread 0)
-set(golden_draws 21)
+set(golden_draws 23)
 set(wav_frames "")
 set(wav_peaks "")
 set(audio_wav "")
@@ -372,9 +372,10 @@ if(screenshot)
   # use), the crate, the ledge, the billboard, the echo panel, the sign, the 2D disc, the sign's
   # sparks, the back wheel's trail (the body's ribbon starts once the ride is under way, the
   # wheel's dust once the rider has landed, in frame 8, and the dust's puffs once its first grains
-  # die) and the level's title; the touch controls' camera and the HUD's see only their layers,
-  # where the HUD's draws its distance label, its progress bar (one call: the fill and the medals
-  # in the upper right share the frame's batch) and its closed language popup.
+  # die) and the level's title, then the screen title and ride badge of its GUI layer; the touch
+  # controls' camera and the HUD's see only their layers, where the HUD's draws its distance label,
+  # its progress bar (one call: the fill and the medals in the upper right share the frame's batch)
+  # and its closed language popup.
   # A window's frames follow the real clock, so by its last frame the ride may already be under
   # way on a loaded machine and the body's ribbon drawn: one call more than the stepped frame.
   set(draws "${golden_draws}")

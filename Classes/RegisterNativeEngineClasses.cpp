@@ -3,6 +3,7 @@
 #include "RegisterCoreEngineClasses.h"
 
 #include "Camera/CameraModule.h"
+#include "IMGUI/GUILayer.h"
 #include "LegacyParticles/LegacyParticlesModule.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Particles/ParticlesModule.h"
@@ -65,6 +66,7 @@ void RegisterNativeEngineClasses()
     RegisterClass_MeshRenderer();
     RegisterSpritesClasses();
     RegisterTextClasses();
+    RegisterGUIElementClasses();
     RegisterClass_SkinnedMeshRenderer();
     RegisterClass_Motion();
     RegisterClass_AnimationClip();

@@ -52,6 +52,9 @@
 #include "Shaders/Shader.h"
 #include "Text/Font.h"
 #include "Text/TextMesh.h"
+#include "IMGUI/GUILayer.h"
+#include "IMGUI/GUIText.h"
+#include "IMGUI/GUITexture.h"
 #include "Shaders/Vexil/ParsedShader.h"
 #include "Shaders/Vexil/VexilParser.h"
 #include "GfxDevice/GpuProgram.h"
@@ -779,7 +782,7 @@ class SceneBuilder
 public:
     SceneBuilder(MadeObjects& made, ScriptAssets& scripts, const SharedAssets* assets = nullptr)
         : m_Made(made), m_Scripts(scripts), m_Meshes(assets ? assets->meshes : nullptr), m_Materials(assets ? assets->materials : nullptr),
-          m_Procedural(assets ? assets->procedural : nullptr),
+          m_Procedural(assets ? assets->procedural : nullptr), m_Textures(assets ? assets->textures : nullptr),
           m_Sprites(assets ? assets->sprites : nullptr), m_SpriteMaterial(assets && assets->spriteMaterial ? assets->spriteMaterial->Get() : nullptr),
           m_FontMaterial(assets && assets->font ? assets->font->GetMaterial() : nullptr),
           m_Font(assets && assets->font ? assets->font->GetFont() : nullptr), m_Clips(assets ? assets->clips : nullptr),
@@ -837,6 +840,7 @@ public:
                 AddAnimation(gameObject, node.animation, node.animationPlaysAtLoad);
                 AddAudio(gameObject, node);
                 AddText(gameObject, node.text);
+                AddGUIElements(gameObject, node);
                 if (node.directionalLight)
                     AddDirectionalLight(gameObject);
             }
@@ -984,6 +988,30 @@ private:
         renderer->SetReceiveShadows(false);
         if (m_FontMaterial)
             renderer->SetMaterial(PPtr<Material>(m_FontMaterial), 0);
+    }
+
+    // The node's GUI layer, GUI texture and GUI text (in the built-in font and its material: no
+    // references).
+    void AddGUIElements(GameObject& gameObject, const DemoSceneNode& node)
+    {
+        if (node.guiLayer && IsClassRegistered(GUILayer::kClassID))
+            AddStored<GUILayer>(gameObject);
+        Texture2D* badge = node.guiTexture && m_Textures ? m_Textures->Find(node.guiTexture->texture) : nullptr;
+        if (badge && IsClassRegistered(GUITexture::kClassID))
+        {
+            GUITexture* texture = AddStored<GUITexture>(gameObject);
+            texture->SetTexture(badge);
+            const float* inset = node.guiTexture->inset;
+            texture->SetPixelInset(Rectf{inset[0], inset[1], inset[2], inset[3]});
+            const int border = node.guiTexture->border;
+            texture->SetBorders(border, border, border, border);
+        }
+        if (!node.guiText || !IsClassRegistered(GUIText::kClassID))
+            return;
+        GUIText* text = AddStored<GUIText>(gameObject);
+        text->SetText(node.guiText->text);
+        text->SetAnchor(int16_t(node.guiText->anchor));
+        text->SetPixelCorrect(node.guiText->pixelCorrect);
     }
 
     // The node's listener and looping source.
@@ -1374,6 +1402,7 @@ private:
     const MeshAssets* m_Meshes;
     const MaterialAssets* m_Materials;
     const ProceduralAssets* m_Procedural;
+    const TextureAssets* m_Textures;
     const SpriteAssets* m_Sprites;
     Material* m_SpriteMaterial;
     Material* m_FontMaterial;
@@ -1976,6 +2005,11 @@ const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
 // Centred on its node (middle centre, lines centred), glyphs of 32 pixels at 0.015 units a pixel
 // (the font's 0.1 times 0.15), a warm white.
 const DemoText kDemoTitleText = {4, 1, 0.15f, 32, {255, 236, 170, 255}};
+// The screen title: "Orbel" hanging from its upper centre, on whole pixels.
+const DemoGUIText kDemoScreenTitle = {"Orbel", 1, true};
+// The ride badge: the sign's disc, 96 x 64 pixels 8 from the screen's lower right corner, its
+// 8-texel borders unscaled.
+const DemoGUITexture kDemoRideBadge = {"Sign", {-104.0f, 8.0f, 96.0f, 64.0f}, 8};
 // The disc hangs from the world on a hinge 0.9 above its centre, fitted to its sprite's outline; the
 // ledge is an edge along the top of its unit box.
 const DemoPhysics2D kDemoDisc2D = {true, DemoPhysics2D::kSpritePolygon, {0.0f, 0.0f}, true, {0.0f, 0.9f}};
@@ -2034,7 +2068,7 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // in view at a field of view of 50 degrees. It carries the level's listener.
         {.name = "Main Camera", .parent = -1, .position = {0.0f, 2.0f, -10.0f}, .scriptClass = "DemoFollowCamera",
          .scriptFields = {DemoScriptField::GameObjectOf(0), 50.0f}, .camera = &kDemoMainCamera, .rotation = {8.0f, 0.0f, 0.0f},
-         .tag = kDemoMainCameraTag, .audioListener = true},
+         .tag = kDemoMainCameraTag, .audioListener = true, .guiLayer = true},
         // The touch controls, far above the ride, seen by their own camera: the touch manager, and
         // a four-button direction pad whose centre shows at screen pixel (160, 160) of a 960 x 640
         // screen, its buttons 90 pixels wide, 100 apart (the right one spans x 215..305,
@@ -2178,6 +2212,11 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
          .scriptFields = HudSpriteFields(26, "Bar Fill", 12, 40, 4, 0, 1.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
         {.name = "HUD Pause Bar Right", .parent = 43, .position = {12.0f, 0.0f, 0.0f}, .scriptClass = "UIAtlasSprite",
          .scriptFields = HudSpriteFields(26, "Bar Fill", 12, 40, 4, 0, 1.0f), .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
+        // The screen's title, drawn by the main camera's GUI layer at the top centre (the HUD holds
+        // the top corners). Last, so no other node's parent index moves.
+        {.name = "Screen Title", .parent = -1, .position = {0.5f, 0.95f, 0.0f}, .scriptClass = nullptr, .guiText = &kDemoScreenTitle},
+        {.name = "Ride Badge", .parent = -1, .position = {1.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .scale = {0.0f, 0.0f, 0.0f},
+         .guiTexture = &kDemoRideBadge},
     };
     return nodes;
 }
@@ -2933,6 +2972,7 @@ const std::vector<DemoShaderFile>& GetDemoShaderFiles()
         {"Builtin/Internal-CombineDepthNormals.shader", 65},
         {"Builtin/Sprites-Default.shader", 10753},
         {"Builtin/Font.shader", 10101},
+        {"Builtin/Internal-GUITexture.shader", 9002},
         {"Builtin/Unlit-Texture.shader", 0},
         {"Builtin/Normal-Diffuse.shader", 0},
         {"Game/Rider.shader", 0},

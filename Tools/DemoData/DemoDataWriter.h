@@ -250,6 +250,26 @@ struct DemoText
     uint8_t color[4];
 };
 
+// A screen-space text drawn by the cameras' GUI layers in the built-in font: its text, anchor
+// (0 upper left .. 8 lower right) and whether it stands on whole pixels. Its node's x and y are
+// its place on the screen (0..1).
+struct DemoGUIText
+{
+    const char* text;
+    int anchor;
+    bool pixelCorrect;
+};
+
+// A screen-space texture drawn by the cameras' GUI layers: the demo texture of that name, its
+// rectangle in pixels about its node's place on the screen (0..1; the node's scale, zero, adds
+// nothing) and the texels kept unscaled at each edge.
+struct DemoGUITexture
+{
+    const char* texture;
+    float inset[4]; // x, y, width, height
+    int border;
+};
+
 // One game object of a demo level: its name, the index of its parent in the same table (-1 for
 // a root; a later node is a parent too, set once every node is made), its local position, the
 // class of its script behaviour (null for none), its physics
@@ -323,6 +343,12 @@ struct DemoSceneNode
     const DemoText* text = nullptr;
     // The node's 2D body and collider.
     DemoPhysics2D physics2D = {};
+    // A GUI layer beside the node's camera, drawing the level's GUI elements over its picture.
+    bool guiLayer = false;
+    // A GUI text; null for none. Written only when the GUI element classes are registered.
+    const DemoGUIText* guiText = nullptr;
+    // A GUI texture; null for none. Written only when the GUI element classes are registered.
+    const DemoGUITexture* guiTexture = nullptr;
 };
 
 // The assembly of the widget toolkit's behaviours.

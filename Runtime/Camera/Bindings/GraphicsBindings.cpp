@@ -21,6 +21,7 @@
 #include "GfxDevice/MatrixStack.h"
 #include "GfxDevice/ProceduralDrawing.h"
 #include "GfxDevice/RenderSurface.h"
+#include "IMGUI/GUITexture.h"
 #include "Meshes/Mesh.h"
 #include "Meshes/MeshDrawing.h"
 #include "Mono/ScriptBindingConversions.h"
@@ -177,12 +178,13 @@ void ScriptGraphics_DrawProceduralIndirect(int topology, ScriptingObjectPtr buff
 
 void ScriptGraphics_DrawTexture(const ScriptDrawTextureArguments* arguments)
 {
+    // The GUI's textured rectangle, which reports a null texture itself.
     Texture* texture = ScriptingObjectToNative<Texture>(DrawTextureField<ScriptingObjectPtr>(arguments, "texture"));
-    if (texture == nullptr)
-    {
-        ErrorString("DrawGUITexture: texture is null");
-        return;
-    }
+    Material* material = ScriptingObjectToNative<Material>(DrawTextureField<ScriptingObjectPtr>(arguments, "mat"));
+    DrawGUITexture(DrawTextureField<Rectf>(arguments, "screenRect"), texture, DrawTextureField<Rectf>(arguments, "sourceRect"),
+                   DrawTextureField<int>(arguments, "leftBorder"), DrawTextureField<int>(arguments, "rightBorder"),
+                   DrawTextureField<int>(arguments, "topBorder"), DrawTextureField<int>(arguments, "bottomBorder"),
+                   DrawTextureField<ColorRGBA32>(arguments, "color"), material);
 }
 
 void ScriptGraphics_Blit(Texture* source, RenderTexture* destination)

@@ -34,7 +34,7 @@ bool LoggedClipError(const LogCapture&, const char* message)
     return false;
 }
 
-void ExpectRect(const Rectf& expected, const Rectf& actual)
+void ExpectClipRect(const Rectf& expected, const Rectf& actual)
 {
     EXPECT_FLOAT_EQ(expected.x, actual.x);
     EXPECT_FLOAT_EQ(expected.y, actual.y);
@@ -51,15 +51,15 @@ TEST(GUIClipState, RootIsGUISpaceAndAPushedClipIsItsOwnOrigin)
     EXPECT_EQ(1, clips.GetCount());
     EXPECT_FLOAT_EQ(15, clips.Clip(Vector2f{15, 25}).x);
     EXPECT_FLOAT_EQ(25, clips.Unclip(Vector2f{15, 25}).y);
-    ExpectRect({1, 2, 3, 4}, clips.Unclip(Rectf{1, 2, 3, 4}));
-    ExpectRect({10001, 10002, 3, 4}, clips.Clip(Rectf{1, 2, 3, 4}));
+    ExpectClipRect({1, 2, 3, 4}, clips.Unclip(Rectf{1, 2, 3, 4}));
+    ExpectClipRect({10001, 10002, 3, 4}, clips.Clip(Rectf{1, 2, 3, 4}));
 
     clips.Push(e, Rectf{10, 20, 100, 50}, {0, 0}, {0, 0}, false);
-    ExpectRect({10, 20, 100, 50}, clips.GetTopmostRect());
+    ExpectClipRect({10, 20, 100, 50}, clips.GetTopmostRect());
     EXPECT_FLOAT_EQ(5, e.m_MousePosition.x);
     EXPECT_FLOAT_EQ(5, e.m_MousePosition.y);
     EXPECT_TRUE(clips.GetEnabled()) << "the mouse is inside the clip";
-    ExpectRect({0, 0, 100, 50}, clips.GetVisibleRect());
+    ExpectClipRect({0, 0, 100, 50}, clips.GetVisibleRect());
 
     clips.Pop(e);
     EXPECT_FLOAT_EQ(15, e.m_MousePosition.x) << "popping maps back into the parent";
@@ -76,8 +76,8 @@ TEST(GUIClipState, PushesAreCutToTheirParent)
     // 30 pixels left of the parent: the cut part moves into the scroll offset, so the point's
     // local coordinates are what they were without the cut (110 - (100 - 30) = 40).
     clips.Push(e, Rectf{-30, 10, 80, 40}, {0, 0}, {0, 0}, false);
-    ExpectRect({100, 110, 50, 40}, clips.GetTopmostRect());
-    ExpectRect({-30, 10, 80, 40}, clips.GetTopRect());
+    ExpectClipRect({100, 110, 50, 40}, clips.GetTopmostRect());
+    ExpectClipRect({-30, 10, 80, 40}, clips.GetTopRect());
     EXPECT_FLOAT_EQ(40, e.m_MousePosition.x);
     EXPECT_FLOAT_EQ(10, e.m_MousePosition.y);
     EXPECT_FLOAT_EQ(30, clips.GetVisibleRect().x);
