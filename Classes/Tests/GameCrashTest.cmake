@@ -58,7 +58,8 @@ if(paused STREQUAL "" OR CMAKE_MATCH_1 LESS 142 OR CMAKE_MATCH_1 GREATER 146 OR 
   message(FATAL_ERROR "no pause from the menu button and resume from the end panel's button only:\n${first}")
 endif()
 
-# The figure before and after the crash, seen at each level.
+# The figure before and after the crash, seen at each level. Thrown off at speed, the turned
+# figure's red shows in narrow strips, so runs up to 30 columns apart count as one.
 math(EXPR before "${crash_frame} - 2")
 math(EXPR after "${crash_frame} + 20")
 foreach(api 2 3)
@@ -67,7 +68,7 @@ foreach(api 2 3)
     list(GET shot 1 frames)
     list(GET shot 2 runs)
     crash_run(ignored ${what}-es${api} ${api} ${frames})
-    execute_process(COMMAND python3 "${PNG_CHECK}" --red-groups "${OUT}/game-crash-${what}-es${api}.png" 8 ${runs}
+    execute_process(COMMAND python3 "${PNG_CHECK}" --red-groups "${OUT}/game-crash-${what}-es${api}.png" 30 ${runs}
                     RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
     if(NOT png_code EQUAL 0)
       message(FATAL_ERROR "ES ${api}.0, frame ${frames} (${what} the crash): ${png_out}")
