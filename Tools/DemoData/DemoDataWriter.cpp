@@ -2342,12 +2342,15 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         add({.name = "CrashEffect", .parent = -1, .position = {0.0f, -50.0f, 0.0f}, .scriptClass = "EffectFollower",
              .scriptFields = {DemoScriptField::None(), DemoScriptField::Bool(true)}});
         // The level: ground (layer 13) to x 40, slower ground (layer 18) on to x 90, a platform
-        // (layer 9) over the slow ground, and a deadly block (layer 13) 1.8 high at x 25, as high as
-        // the rider's torso, which a ramp (added at the end of the list) before it lets the rider jump.
+        // (layer 9) over the slow ground, and a deadly block (layer 13) 1.45 high at x 27, with a
+        // ledge at the rider's torso height that juts back to x 25 over a gap the bike fits under.
+        // A ramp before it lets a pedalling rider jump both; a rider too slow for the jump lands
+        // short and, riding on, strikes the ledge with its torso. (Ramp and ledge are at the end of
+        // the list.)
         add(GameGround("Ground", 15.0f, 13));
         add(GameGround("SlowGround", 65.0f, 18));
         add(GameBox("Platform", -1, 50.0f, 4.0f, 4.0f, 0.4f, 9));
-        add(GameBox("DeadlyBlock", -1, 25.0f, 0.9f, 1.0f, 1.8f, 13));
+        add(GameBox("DeadlyBlock", -1, 27.0f, 0.725f, 1.0f, 1.45f, 13));
         add({.name = "Main Camera", .parent = -1, .position = {0.0f, 2.5f, -12.0f}, .scriptClass = "FollowCamera",
              .camera = &kGameMainCamera, .rotation = {6.0f, 0.0f, 0.0f}, .tag = kDemoMainCameraTag, .audioListener = true});
         add({.name = "Directional Light", .parent = -1, .position = {0.0f, 3.0f, -5.0f}, .scriptClass = nullptr,
@@ -2671,6 +2674,9 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         DemoSceneNode ramp = GameBox("Ramp", -1, 19.064f, 0.558f, 6.6f, 0.5f, 13);
         ramp.rotation[2] = 14.93f;
         add(std::move(ramp));
+        // The deadly block's ledge, from x 25 to its face, 1.05 to 1.45 high: over the wheels and the
+        // bike body (up to 1 at the ground), across the standing rider's torso (from 1.39).
+        add(GameBox("DeadlyBlockLedge", -1, 25.75f, 1.25f, 1.5f, 0.4f, 13));
         return list;
     }();
     return nodes;
