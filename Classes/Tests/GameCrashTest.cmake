@@ -1,7 +1,7 @@
 # The game's Level01 ridden into a crash by crash.input, with the run's trace on, at each OpenGL ES
-# level: both traces are equal; the rider launches, bails out and crashes, the end panel's retry
+# level: both traces are equal; the rider launches and rides into the deadly block, the end panel's retry
 # button puts it back at the start, and the pedal launches it again; the menu button pauses the
-# run and only the end panel's resume button resumes it. Twenty frames after the crash
+# run and only the end panel's resume button resumes it. Fifty frames after the crash
 # the figure's red pixels lie apart from the bike's; before it they are one.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<crash.input> -DPNG_CHECK=<check_png.py>
 #         -P GameCrashTest.cmake
@@ -23,8 +23,8 @@ function(crash_run result name api frames)
   set(${result} "${lines}" PARENT_SCOPE)
 endfunction()
 
-crash_run(first es2 2 200)
-crash_run(second es3 3 200)
+crash_run(first es2 2 360)
+crash_run(second es3 3 360)
 if(NOT first STREQUAL second)
   message(FATAL_ERROR "the two runs' traces differ:\n${first}\n--\n${second}")
 endif()
@@ -37,11 +37,14 @@ if(order STREQUAL "")
 endif()
 set(crash_frame "${CMAKE_MATCH_2}")
 set(crash_x "${CMAKE_MATCH_3}")
-if(crash_x LESS 1)
-  message(FATAL_ERROR "the rider crashed before it moved (at x ${crash_x}):\n${first}")
+# The torso strikes the deadly block's ledge, which starts at x 25: the rider's centre is then
+# within the torso's half width (0.175) of it.
+if(crash_x LESS 24.7 OR crash_x GREATER 25)
+  message(FATAL_ERROR "the rider did not crash into the deadly block (at x ${crash_x}):\n${first}")
 endif()
-# The bail-out key went down in the input's frame 40; the retry button was released in frame 72.
-if(crash_frame LESS 40 OR crash_frame GREATER 45 OR CMAKE_MATCH_4 LESS 72 OR CMAKE_MATCH_4 GREATER 76)
+# The pedal, held again from the input's frame 125, drives the rider into the block about a
+# metre on; the retry button was released in frame 205.
+if(crash_frame LESS 135 OR crash_frame GREATER 160 OR CMAKE_MATCH_4 LESS 205 OR CMAKE_MATCH_4 GREATER 209)
   message(FATAL_ERROR "the crash or the restart is not where the input asks for it:\n${first}")
 endif()
 string(REGEX MATCHALL "restart at x" restarts "${first}")
@@ -50,24 +53,26 @@ if(NOT count EQUAL 1)
   message(FATAL_ERROR "${count} restarts, not one:\n${first}")
 endif()
 
-# The menu button pauses the run (released in frame 142); the tap on the view's centre in frame
-# 152 falls where the hidden pause panel's resume button lies and does nothing; the end panel's
-# resume button (released in frame 172) resumes it.
+# The menu button pauses the run (released in frame 305); the tap on the view's centre in frame
+# 315 falls where the hidden pause panel's resume button lies and does nothing; the end panel's
+# resume button (released in frame 335) resumes it.
 string(REGEX MATCH "RunTrace frame ([0-9]+): pause;RunTrace frame ([0-9]+): resume" paused "${first}")
-if(paused STREQUAL "" OR CMAKE_MATCH_1 LESS 142 OR CMAKE_MATCH_1 GREATER 146 OR CMAKE_MATCH_2 LESS 172 OR CMAKE_MATCH_2 GREATER 176)
+if(paused STREQUAL "" OR CMAKE_MATCH_1 LESS 305 OR CMAKE_MATCH_1 GREATER 309 OR CMAKE_MATCH_2 LESS 335 OR CMAKE_MATCH_2 GREATER 339)
   message(FATAL_ERROR "no pause from the menu button and resume from the end panel's button only:\n${first}")
 endif()
 
-# The figure before and after the crash, seen at each level.
+# The figure before and after the crash, seen at each level. Struck by the ledge, the figure falls
+# off the bike's front towards the camera and lies on the ground under it in the view: its red
+# rows lie apart from the bike's 50 frames on, one run of rows (gaps up to 12 joined) before.
 math(EXPR before "${crash_frame} - 2")
-math(EXPR after "${crash_frame} + 20")
+math(EXPR after "${crash_frame} + 50")
 foreach(api 2 3)
   foreach(shot "before;${before};1" "after;${after};2")
     list(GET shot 0 what)
     list(GET shot 1 frames)
     list(GET shot 2 runs)
     crash_run(ignored ${what}-es${api} ${api} ${frames})
-    execute_process(COMMAND python3 "${PNG_CHECK}" --red-groups "${OUT}/game-crash-${what}-es${api}.png" 8 ${runs}
+    execute_process(COMMAND python3 "${PNG_CHECK}" --red-row-groups "${OUT}/game-crash-${what}-es${api}.png" 12 ${runs}
                     RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
     if(NOT png_code EQUAL 0)
       message(FATAL_ERROR "ES ${api}.0, frame ${frames} (${what} the crash): ${png_out}")

@@ -22,10 +22,13 @@ function(finish_run result)
 endfunction()
 
 finish_run(first)
-string(REGEX MATCH "RunTrace frame [0-9]+: finish at x [0-9.]+" finish "${first}")
-if(finish STREQUAL "")
-  message(FATAL_ERROR "the rider did not reach the finish:\n${first}")
+# The finish zone lies beyond the deadly block (x 25 to 27.5 with its ledge): the rider jumps it
+# from the ramp and finishes past it, uncrashed.
+string(REGEX MATCH "RunTrace frame [0-9]+: finish at x ([0-9]+)[.0-9]*" finish "${first}")
+if(finish STREQUAL "" OR CMAKE_MATCH_1 LESS 28)
+  message(FATAL_ERROR "the rider did not reach the finish beyond the deadly block:\n${first}")
 endif()
+expect_no("${first}" "crash at x")
 string(REGEX MATCH "RunTrace frame [0-9]+: score ([0-9]+)" score "${first}")
 if(score STREQUAL "")
   message(FATAL_ERROR "no score at the finish:\n${first}")

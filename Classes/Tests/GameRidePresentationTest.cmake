@@ -1,9 +1,9 @@
 # The game's Level01 ridden headless by the recorded pedal input, at each OpenGL ES level, as a
 # player sees and hears it: the follow camera keeps the rider in the same place of its view while
-# the rider rides 6 units on (the trace logs the camera's x every 100 frames, 2 units behind the
+# the rider rides on (the trace logs the camera's x every 100 frames, 2 units behind the
 # rider plus the look-ahead of its average speed), and the ride tone of the WAV (heard against the
 # level's ambience, from a run without input) is silent before
-# the bike is released, rises as it speeds off, falls as it slows, pauses with the game and sounds
+# the bike is released, rises as the pedal speeds it up, pauses with the game and sounds
 # again after the resume.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<pedal.input> -DMEDIA_CHECK=<check_ride_media.py>
 #         -P GameRidePresentationTest.cmake
@@ -110,14 +110,14 @@ foreach(api 2 3)
   # Silent before the bike is released (0.36 s after the launch) and while paused (frames 65 to 93).
   expect_silent(0 17 "before the ride")
   expect_silent(68 88 "while paused")
-  # Louder as the bike speeds off (frame 29 against 22), quieter as it slows (frame 58 below
-  # two thirds of frame 29), sounding again after the resume.
+  # Louder as the bike speeds off (frame 29 against 22) and louder still as the pedal speeds it
+  # up (frame 58 a fifth above frame 29), sounding again after the resume.
   list(GET tenths 22 off)
   list(GET tenths 29 fast)
-  list(GET tenths 58 slow)
+  list(GET tenths 58 faster)
   list(GET tenths 94 resumed)
-  math(EXPR slow_limit "${fast} * 2 / 3")
-  if(NOT fast GREATER off OR NOT slow LESS slow_limit OR resumed LESS 50)
-    message(FATAL_ERROR "ES ${api}.0: the ride tone does not follow the speed (frames 22, 29, 58, 94: ${off}, ${fast}, ${slow}, ${resumed}): ${loud}")
+  math(EXPR faster_limit "${fast} * 6 / 5")
+  if(NOT fast GREATER off OR NOT faster GREATER faster_limit OR resumed LESS 50)
+    message(FATAL_ERROR "ES ${api}.0: the ride tone does not follow the speed (frames 22, 29, 58, 94: ${off}, ${fast}, ${faster}, ${resumed}): ${loud}")
   endif()
 endforeach()

@@ -1,7 +1,7 @@
 # The game's Level01, ridden headless by the recorded pedal input with the run's trace on, gives
 # the same trace twice at each OpenGL ES level: the rider launches, is paused and resumed by taps
-# on the pause button and the pause panel's resume button, moves on and its x is logged every
-# 100 frames.
+# on the pause button and the pause panel's resume button, rides on over the ramp's jump and the
+# deadly block to the finish, and its x is logged every 100 frames.
 # The last frame's screenshot shows the score label, "0", in the upper left corner.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<pedal.input> -DPNG_CHECK=<check_png.py>
 #         -P GameRideTraceTest.cmake
@@ -52,10 +52,18 @@ foreach(api 2 3)
   if(NOT count EQUAL 2)
     message(FATAL_ERROR "ES ${api}.0: ${count} pause and resume lines, not two:\n${first}")
   endif()
+  # The pedal carries the rider on (its drive outweighs the wheels' friction: a ride that only
+  # spent the launch's speed stalled near x 7), over the ramp's jump and the deadly block to the
+  # finish beyond it, uncrashed.
   string(REGEX MATCH "RunTrace frame 100: rider at x ([0-9.]+)" at100 "${first}")
-  if(at100 STREQUAL "" OR CMAKE_MATCH_1 LESS 5)
+  if(at100 STREQUAL "" OR CMAKE_MATCH_1 LESS 10)
     message(FATAL_ERROR "ES ${api}.0: the rider did not ride on: '${at100}'\n${first}")
   endif()
+  string(REGEX MATCH "RunTrace frame [0-9]+: finish at x ([0-9]+)" finish "${first}")
+  if(finish STREQUAL "" OR CMAKE_MATCH_1 LESS 28)
+    message(FATAL_ERROR "ES ${api}.0: the rider did not finish beyond the deadly block:\n${first}")
+  endif()
+  expect_no("${first}" "crash at x")
   foreach(frame 200 300 400)
     expect("${first}" "RunTrace frame ${frame}: rider at x ")
   endforeach()

@@ -81,30 +81,37 @@ def check_region(args):
     return 0 if least <= bright <= most else 1
 
 
-def red_column_groups(rows, width, gap):
-    """The runs of columns holding a red pixel (red at least 100 and over twice its green and its
-    blue), runs closer than gap columns joined: a list of (first, last) columns."""
-    columns = [x for x in range(width)
-               if any(r[x * 4] >= 100 and r[x * 4] > 2 * r[x * 4 + 1] and r[x * 4] > 2 * r[x * 4 + 2] for r in rows)]
+def is_red(row, x):
+    """Red at least 100 and over twice its green and its blue."""
+    return row[x * 4] >= 100 and row[x * 4] > 2 * row[x * 4 + 1] and row[x * 4] > 2 * row[x * 4 + 2]
+
+
+def red_groups(rows, width, gap, by_rows=False):
+    """The runs of columns (or of rows) holding a red pixel, runs closer than gap joined: a list of
+    (first, last) columns (or rows)."""
+    if by_rows:
+        lines = [y for y, r in enumerate(rows) if any(is_red(r, x) for x in range(width))]
+    else:
+        lines = [x for x in range(width) if any(is_red(r, x) for r in rows)]
     groups = []
-    for x in columns:
-        if groups and x - groups[-1][1] <= gap:
-            groups[-1][1] = x
+    for at in lines:
+        if groups and at - groups[-1][1] <= gap:
+            groups[-1][1] = at
         else:
-            groups.append([x, x])
+            groups.append([at, at])
     return [tuple(g) for g in groups]
 
 
-def check_red_groups(args):
+def check_red_groups(args, by_rows=False):
     """check_png.py --red-groups SHOT GAP COUNT: the screenshot's red pixels fall into COUNT runs of
-    columns, the runs more than GAP columns apart."""
+    columns, the runs more than GAP columns apart; --red-row-groups the same for runs of rows."""
     if len(args) < 3:
         print(check_red_groups.__doc__)
         return 2
     gap, count = int(args[1]), int(args[2])
     width, height, rows = read_png(args[0])
-    groups = red_column_groups(rows, width, gap)
-    print("screenshot %dx%d: red pixels in the columns %s, %d runs wanted" % (width, height, groups, count))
+    groups = red_groups(rows, width, gap, by_rows)
+    print("screenshot %dx%d: red pixels in the %s %s, %d runs wanted" % (width, height, "rows" if by_rows else "columns", groups, count))
     return 0 if len(groups) == count else 1
 
 
@@ -114,8 +121,8 @@ def main():
     of the pixels (default 0)."""
     if len(sys.argv) > 1 and sys.argv[1] == "--region":
         return check_region(sys.argv[2:])
-    if len(sys.argv) > 1 and sys.argv[1] == "--red-groups":
-        return check_red_groups(sys.argv[2:])
+    if len(sys.argv) > 1 and sys.argv[1] in ("--red-groups", "--red-row-groups"):
+        return check_red_groups(sys.argv[2:], sys.argv[1] == "--red-row-groups")
     if len(sys.argv) < 3:
         print(main.__doc__)
         return 2

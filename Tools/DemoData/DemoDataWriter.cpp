@@ -1308,6 +1308,7 @@ private:
             material->SetDynamicFriction(recipe.dynamicFriction);
             material->SetStaticFriction(recipe.staticFriction);
             material->SetBounciness(recipe.bounciness);
+            material->SetFrictionCombine(recipe.frictionCombine);
             m_Made.Add(*material);
             m_PhysicMaterials.push_back(material);
             return material;
@@ -1964,12 +1965,14 @@ DemoScriptField DemoScriptField::PhysicMaterialNamed(const char* name)
     return field;
 }
 
-// The wheels' grip while riding (the default material's), the slide of an ordinary crash and the stop of
-// the second kind.
+// The wheels' grip while riding, the slide of an ordinary crash and the stop of the second kind.
+// The wheels are spheres fixed to the bike's one body, so they slide where a wheel would roll: their
+// riding friction stands for a wheel's rolling resistance and takes the lesser of the two surfaces'
+// frictions, 0.1 (4 N against the pedal's 15 N drive, weight and down-forces together).
 const std::vector<DemoPhysicMaterialRecipe>& GetGamePhysicMaterials()
 {
     static const std::vector<DemoPhysicMaterialRecipe> recipes = {
-        {"Ride Grip", 0.4f, 0.4f, 0.0f}, {"Crash Slide", 0.2f, 0.2f, 0.1f}, {"Crash Stop", 1.5f, 1.5f, 0.0f}};
+        {"Ride Grip", 0.1f, 0.1f, 0.0f, 2}, {"Crash Slide", 0.2f, 0.2f, 0.1f}, {"Crash Stop", 1.5f, 1.5f, 0.0f}};
     return recipes;
 }
 
@@ -2378,11 +2381,15 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         add({.name = "CrashEffect", .parent = -1, .position = {0.0f, -50.0f, 0.0f}, .scriptClass = "EffectFollower",
              .scriptFields = {DemoScriptField::None(), DemoScriptField::Bool(true)}});
         // The level: ground (layer 13) to x 40, slower ground (layer 18) on to x 90, a platform
-        // (layer 9) above the ride and a deadly block (layer 13) on the slow ground.
+        // (layer 9) over the slow ground, and a deadly block (layer 13) 1.45 high at x 27, with a
+        // ledge at the rider's torso height that juts back to x 25 over a gap the bike fits under.
+        // A ramp before it lets a pedalling rider jump both; a rider too slow for the jump lands
+        // short and, riding on, strikes the ledge with its torso. (Ramp and ledge are at the end of
+        // the list.)
         add(GameGround("Ground", 15.0f, 13));
         add(GameGround("SlowGround", 65.0f, 18));
-        add(GameBox("Platform", -1, 30.0f, 4.0f, 4.0f, 0.4f, 9));
-        add(GameBox("DeadlyBlock", -1, 80.0f, 1.5f, 1.0f, 3.0f, 13));
+        add(GameBox("Platform", -1, 50.0f, 4.0f, 4.0f, 0.4f, 9));
+        add(GameBox("DeadlyBlock", -1, 27.0f, 0.725f, 1.0f, 1.45f, 13));
         add({.name = "Main Camera", .parent = -1, .position = {0.0f, 2.5f, -12.0f}, .scriptClass = "FollowCamera",
              .camera = &kGameMainCamera, .rotation = {6.0f, 0.0f, 0.0f}, .tag = kDemoMainCameraTag, .audioListener = true});
         add({.name = "Directional Light", .parent = -1, .position = {0.0f, 3.0f, -5.0f}, .scriptClass = nullptr,
@@ -2528,7 +2535,7 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
              .scale = {0.6f, 1.0f, 0.4f}});
         // A crate on the ground the ragdoll may knock over; a restore puts it back (its start pose,
         // stored empty, is taken at start).
-        const int crate = add({.name = "Crate", .parent = -1, .position = {9.0f, 0.4f, 0.0f}, .scriptClass = "RigidbodyResetter",
+        const int crate = add({.name = "Crate", .parent = -1, .position = {-4.0f, 0.4f, 0.0f}, .scriptClass = "RigidbodyResetter",
                                .physics = {.body = true, .collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}},
                                .scriptFields = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, .mesh = "Box",
                                .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}});
@@ -2574,9 +2581,10 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
                                         DemoScriptField::Int(0), DemoScriptField::Bool(false)});
         resume.physics = controlBox;
         add(std::move(resume));
-        // The finish zone: the rider's entry switches on its finish check (stored off).
-        add({.name = "FinishZone", .parent = -1, .position = {7.5f, 2.0f, 0.0f}, .scriptClass = "StateAchievementTrigger",
-             .physics = {.collider = DemoPhysics::kBox, .size = {1.0f, 6.0f, 10.0f}, .trigger = true}, .scriptEnabled = false,
+        // The finish zone beyond the deadly block, where the jump over it lands: the rider's entry
+        // switches on its finish check (stored off).
+        add({.name = "FinishZone", .parent = -1, .position = {34.0f, 2.0f, 0.0f}, .scriptClass = "StateAchievementTrigger",
+             .physics = {.collider = DemoPhysics::kBox, .size = {8.0f, 6.0f, 10.0f}, .trigger = true}, .scriptEnabled = false,
              .moreScripts = {{"FinishZoneRelay"}}});
         // The level menu's widgets under its panel: the title, with the run's score over it; the
         // tier page's heading and goal lines; the best score and its new-best badge; the tier
@@ -2699,6 +2707,15 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
                                   .audioSource = "Beep", .audioPlayOnAwake = false, .audioVolume = 0.3f});
         add({.name = "SoundToggle", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SoundToggle",
              .scriptFields = {DemoScriptField::AudioSourceOf(music), DemoScriptField::AudioSourceOf(ambience)}});
+        // The ramp before the deadly block: ground (layer 13) half a unit thick, turned 15 degrees
+        // about the depth axis, whose top rises from the ground at x 16 to y 1.6 at x 22, so a rider
+        // pedalling up it flies over the block; its centre lies a quarter unit below its top's.
+        DemoSceneNode ramp = GameBox("Ramp", -1, 19.064f, 0.558f, 6.6f, 0.5f, 13);
+        ramp.rotation[2] = 14.93f;
+        add(std::move(ramp));
+        // The deadly block's ledge, from x 25 to its face, 1.05 to 1.45 high: over the wheels and the
+        // bike body (up to 1 at the ground), across the standing rider's torso (from 1.39).
+        add(GameBox("DeadlyBlockLedge", -1, 25.75f, 1.25f, 1.5f, 0.4f, 13));
         return list;
     }();
     return nodes;

@@ -73,13 +73,15 @@ struct DemoPhysics
 };
 
 // A physic material of the game's level, stored in the level's own file when a collider or a
-// script field names it: its frictions and bounciness.
+// script field names it: its frictions, bounciness and how its friction combines with the other
+// surface's (the script API's modes: 0 average, 1 multiply, 2 minimum, 3 maximum).
 struct DemoPhysicMaterialRecipe
 {
     const char* name;
     float dynamicFriction;
     float staticFriction;
     float bounciness;
+    int frictionCombine = 0;
 };
 const std::vector<DemoPhysicMaterialRecipe>& GetGamePhysicMaterials();
 

@@ -153,7 +153,7 @@ namespace GameScripts.Tests
 
             physics.ResetRider();
             // Where the level puts it, as its resetter saw it at start.
-            AssertClose(new Vector3(9f, 0.4f, 0f), crate.rigidbody.position, "crate position");
+            AssertClose(new Vector3(-4f, 0.4f, 0f), crate.rigidbody.position, "crate position");
             AssertClose(Vector3.zero, crate.rigidbody.velocity, "crate velocity");
             foreach (KeyValuePair<Transform, Vector3[]> entry in start)
             {
