@@ -15,11 +15,7 @@ function(crash_run result name api frames)
   file(REMOVE_RECURSE "${home}")
   run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames ${frames} --input "${INPUT}"
                      --screenshot "${OUT}/game-crash-${name}.png")
-  expect_no("${out}" "Exception")
-  expect_no("${out}" "is corrupted")
-  string(REGEX MATCHALL "RunTrace frame [0-9]+: [^\n]*" lines "${out}")
-  # The scenes opened on the way (the menu, then the level) are not the ride's.
-  list(FILTER lines EXCLUDE REGEX ": scene \"")
+  game_run_trace(lines "${out}")
   set(${result} "${lines}" PARENT_SCOPE)
 endfunction()
 

@@ -13,11 +13,7 @@ file(REMOVE_RECURSE "${home}")
 
 function(finish_run result)
   run_player_in_home(out "${home}" "${DATA}" --api 2 --frames 200 --input "${INPUT}" --screenshot "${OUT}/game-finish.png")
-  expect_no("${out}" "Exception")
-  expect_no("${out}" "is corrupted")
-  string(REGEX MATCHALL "RunTrace frame [0-9]+: [^\n]*" lines "${out}")
-  # The scenes opened on the way (the menu, then the level) are not the ride's.
-  list(FILTER lines EXCLUDE REGEX ": scene \"")
+  game_run_trace(lines "${out}")
   set(${result} "${lines}" PARENT_SCOPE)
 endfunction()
 

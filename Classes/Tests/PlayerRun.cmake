@@ -27,3 +27,14 @@ function(expect_no text line)
     message(FATAL_ERROR "'${line}' unexpected in\n${text}")
   endif()
 endfunction()
+
+# A game run's trace lines (ORBEL_TEST_GAME_TRACE) from its output, after checking that the run
+# raised no exception and found no corrupted behaviour; the scenes opened on the way (the menu,
+# then the level) are left out, as they are not the ride's.
+function(game_run_trace result out)
+  expect_no("${out}" "Exception")
+  expect_no("${out}" "is corrupted")
+  string(REGEX MATCHALL "RunTrace frame [0-9]+: [^\n]*" lines "${out}")
+  list(FILTER lines EXCLUDE REGEX ": scene \"")
+  set(${result} "${lines}" PARENT_SCOPE)
+endfunction()
