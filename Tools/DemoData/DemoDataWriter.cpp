@@ -2452,7 +2452,7 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         add(std::move(hintClose));
         DemoSceneNode levelMenu = HiddenGamePanel("LevelMenuPanel", hud, -700.0f);
         levelMenu.moreScripts = {{"LevelMenu"}};
-        add(std::move(levelMenu));
+        const int levelMenuPanel = add(std::move(levelMenu));
         add(GameHud("LevelMenuHidden", hud, 0.0f, -700.0f, nullptr));
         add(GameHud("LevelMenuShown", hud, 0.0f, 0.0f, nullptr));
         const int infoPanel = add(HiddenGamePanel("InfoPanel", hud, 0.0f));
@@ -2465,19 +2465,21 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         static const char* const kEndButtons[8] = {"EndButton1", "EndButton2", "EndButton3", "EndButton4",
                                                    "EndButton5", "EndButton6", "EndButton7", "EndButton8"};
         // In a row 110 pixels apart, 100 below the screen's centre once the panel is in (the first
-        // around view point (95, 420)). The retry buttons (1, 4), the next button (5) and the resume
-        // button (6) ask the rider's controls for their action when clicked.
+        // around view point (95, 420)). The retry buttons (1, 4), the skip button (2), the menu
+        // button (3), the next button (5), the resume button (6) and the levels button (7) ask the
+        // rider's controls for their action when clicked; the replay button (8) asks the level menu.
+        // Each action that leaves the level goes through the loading scene.
         int endButtons[8] = {};
         for (int i = 0; i < 8; ++i)
         {
             DemoSceneNode button = GameHud(kEndButtons[i], end, -385.0f + 110.0f * float(i), -100.0f, "UIButtonTint", TintFields());
             button.physics = controlBox;
-            const char* action = i == 0 || i == 3 ? "RetryRun" : i == 4 ? "PlayNextLevel" : i == 5 ? "ResumeGame" : nullptr;
-            if (action != nullptr)
-                button.moreScripts = {{"UIButtonSendMessage",
-                                       {DemoScriptField::GameObjectOf(rider), DemoScriptField::String(action), DemoScriptField::Int(0),
-                                        DemoScriptField::Bool(false)},
-                                       kDemoToolkitAssembly}};
+            static const char* const kEndActions[8] = {"RetryRun",      "LoadNextPart", "QuitToMenu",  "RetryRun",
+                                                       "PlayNextLevel", "ResumeGame",   "QuitToScene", "ReplayLevel"};
+            button.moreScripts = {{"UIButtonSendMessage",
+                                   {DemoScriptField::GameObjectOf(i == 7 ? levelMenuPanel : rider), DemoScriptField::String(kEndActions[i]),
+                                    DemoScriptField::Int(0), DemoScriptField::Bool(false)},
+                                   kDemoToolkitAssembly}};
             // The buttons that may take the accent carry a highlight, stored off.
             if (i == 2 || i == 3 || i == 4 || i == 6 || i == 7)
                 button.moreScripts.push_back({"ButtonHighlight", {}, nullptr, false});

@@ -10,6 +10,8 @@ public static class SceneNames
     // The two linked scenes of the scene switch.
     public const string LinkedA = "Level01";
     public const string LinkedB = "Level02";
+    // The level list, where a level's "Levels" button leads.
+    public const string LevelList = "LevelList";
 }
 
 // The loading scene's one behaviour: once the music has faded out it frees what nothing uses any

@@ -9,6 +9,9 @@ using OrbelEngine;
 public static class MenuButtonNames
 {
     public const string MenuObject = "MainMenu";
+    // The objects carrying the page buttons' close sounds: the first page's, the others'.
+    public const string CloseSound1 = "CloseSound1";
+    public const string CloseSound2 = "CloseSound2";
     public static readonly string[] PageNames = { "PageButton1", "PageButton2", "PageButton3" };
     public static readonly string[] ChoiceNames = { "Choice1", "Choice2", "Choice3", "Choice4", "Choice5" };
     public static readonly string[] ChoiceScenes = { "Level01", "Level02", "Level03", "Level04", "Level05" };
@@ -51,6 +54,55 @@ public class MenuHandler1 : MonoBehaviour
 public class MenuHandler4 : MonoBehaviour
 {
     public void OnShow() {}
+}
+
+// The page buttons that close a page of the main menu: each watches its on-screen button and,
+// on the frame it is let go, closes its page and sounds the close.
+public abstract class MenuPanelCloser : MonoBehaviour
+{
+    public VCButtonBase watchedButton;
+    [System.NonSerialized] public MainMenuController menu;
+    [System.NonSerialized] public UISoundTrigger closeSound;
+    void Start() { SetUp(); }
+    void Update() { WatchButton(); }
+
+    protected abstract string SoundObject { get; }
+    protected abstract void ClosePage(MainMenuController menu);
+
+    public void SetUp()
+    {
+        menu = MenuButtonNames.Menu();
+        GameObject sound = GameObject.Find(SoundObject);
+        closeSound = sound != null ? sound.GetComponent<UISoundTrigger>() : null;
+    }
+
+    public void WatchButton()
+    {
+        if (watchedButton == null || !watchedButton.justReleased)
+            return;
+        if (menu != null)
+            ClosePage(menu);
+        if (closeSound != null)
+            closeSound.Play();
+    }
+}
+
+public class MenuPanelButton1 : MenuPanelCloser
+{
+    protected override string SoundObject { get { return MenuButtonNames.CloseSound1; } }
+    protected override void ClosePage(MainMenuController menu) { menu.ClosePage1(); }
+}
+
+public class MenuPanelButton3 : MenuPanelCloser
+{
+    protected override string SoundObject { get { return MenuButtonNames.CloseSound2; } }
+    protected override void ClosePage(MainMenuController menu) { menu.ClosePage3(); }
+}
+
+public class MenuPanelButton5 : MenuPanelCloser
+{
+    protected override string SoundObject { get { return MenuButtonNames.CloseSound2; } }
+    protected override void ClosePage(MainMenuController menu) { menu.ClosePage2(); }
 }
 
 // The page buttons that open a page of the main menu.

@@ -18,8 +18,8 @@ public class RideControls : MonoBehaviour
     public const string PauseButtonName = "PauseButton";
     public const string ControlGroupAName = "ControlsA";
     public const string ControlGroupBName = "ControlsB";
-    public const string LoadingSceneName = "Loading";
-    public const string SecondSceneName = "Gallery";
+    public const string LoadingSceneName = SceneNames.Loading;
+    public const string SecondSceneName = SceneNames.LevelList;
     public const string MessageTargetName = "RestartListener";
     public const string RestartMessage = "OnRideRestart";
     public const string PedalInput = "Pedal";

@@ -46,6 +46,42 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void TheEndButtonsThatLeaveTheLevelGoThroughTheLoadingSceneToTheirScene()
+        {
+            // Each row: the button, the store's target and return scene before the click, the
+            // target handed to the loading scene, the scene that opens after it.
+            object[][] cases = {
+                new object[] { 3, "", "LevelList", "LevelList", "LevelList" },     // menu: back where the level came from
+                new object[] { 3, "", "", "", SceneNames.Default },                 // started directly: the default scene
+                new object[] { 7, "", "WorldSelect", "LevelList", "LevelList" },   // levels: the level list
+                new object[] { 2, "Level02", "", "Level02", "Level02" },           // skip outside the tutorials keeps the target
+                new object[] { 8, "", "WorldSelect", "Level01", "Level01" },       // replay: this level again
+            };
+            for (int i = 0; i < cases.Length; ++i)
+            {
+                object[] c = cases[i];
+                string row = "button " + c[0] + ", row " + i;
+                if (i > 0)
+                    StartAgain();
+                StartRiding();
+                SaveData store = SaveData.instance;
+                Assert.IsNotNull(store, row);
+                store.targetScene = (string)c[1];
+                store.returnScene = (string)c[2];
+                flow.EndButton((int)c[0]).SendMessage("OnClicked");
+                Assert.AreEqual((string)c[3], store.targetScene, row);
+                Assert.AreEqual(LevelObjectNames.FirstLevel, Application.loadedLevelName, row + ": nothing opens before the load ends");
+                Assert.IsTrue(FinishLevelLoads(), row + ": a load was asked for");
+                Assert.AreEqual(SceneNames.Loading, Application.loadedLevelName, row);
+                Frames(1);
+                Assert.IsTrue(FinishLevelLoads(), row + ": the loading scene loads on");
+                Assert.AreEqual((string)c[4], Application.loadedLevelName, row);
+                if ((int)c[0] == 8)
+                    Assert.AreEqual(LevelObjectNames.FirstLevel, store.returnScene, "replay returns to the level it left");
+            }
+        }
+
+        [Test]
         public void AFailedOrdinaryRunSwapsOnlyTheFirstAndSixthButtons()
         {
             StartRiding();

@@ -636,5 +636,64 @@ namespace GameScripts.Tests
             Assert.AreEqual("Kept", store.targetScene, "the target stays");
             Assert.IsTrue(NativeGame.FinishLevelLoads(), "the loading scene is asked for");
         }
+
+        [Test]
+        public void APageCloseButtonClosesItsPageAndSoundsOnTheFrameItIsLetGo()
+        {
+            // Each row: the button, the object whose sound it plays, the page detail closing with
+            // the 0.2 s delay (null: the first page, which has none).
+            object[][] cases =
+            {
+                new object[] { typeof(MenuPanelButton1), MenuButtonNames.CloseSound1, null },
+                new object[] { typeof(MenuPanelButton3), MenuButtonNames.CloseSound2, "page3" },
+                new object[] { typeof(MenuPanelButton5), MenuButtonNames.CloseSound2, "page2" },
+            };
+            for (int i = 0; i < cases.Length; ++i)
+            {
+                string row = "row " + i;
+                if (i > 0)
+                    StartAgain();
+                MainMenuController menu = LoadMenu();
+                menu.mainPanelTween = Make("MainPanelTween").AddComponent<TransformTween>();
+                menu.page2Detail = Make("Page2Detail").AddComponent<TransformTween>();
+                menu.page3Detail = Make("Page3Detail").AddComponent<TransformTween>();
+                menu.mainPanelTween.delay = menu.page2Detail.delay = menu.page3Detail.delay = 0f;
+                // An interface sound plays on the listener's object at its trigger's pitch: the
+                // pitch found there tells which of the two triggers sounded.
+                string other = (string)cases[i][1] == MenuButtonNames.CloseSound1 ? MenuButtonNames.CloseSound2 : MenuButtonNames.CloseSound1;
+                UISoundTrigger own = Make((string)cases[i][1]).AddComponent<UISoundTrigger>();
+                own.audioClip = AudioTestSupport.FullScaleClip("close");
+                own.pitch = 1.25f;
+                UISoundTrigger wrong = Make(other).AddComponent<UISoundTrigger>();
+                wrong.audioClip = AudioTestSupport.FullScaleClip("other");
+                wrong.pitch = 0.75f;
+                AudioListener listener = UIToolbox.FindAllOfType<AudioListener>()[0];
+                if (listener.GetComponent<AudioSource>() != null)
+                    listener.GetComponent<AudioSource>().pitch = 1f;
+
+                TestButton watched = Make("Back").AddComponent<TestButton>();
+                GameObject holder = Make("CloseButton");
+                holder.SetActive(false);
+                MenuPanelCloser closer = (MenuPanelCloser)holder.AddComponent((System.Type)cases[i][0]);
+                closer.watchedButton = watched;
+                holder.SetActive(true);
+                watched.Press();
+                Frames(2);
+                Assert.AreSame(own, closer.closeSound, row + ": the sound object found");
+                Assert.AreEqual(0f, menu.mainPanelTween.delay, row + ": a held button closes nothing");
+                AudioSource played = listener.GetComponent<AudioSource>();
+                Assert.IsTrue(played == null || played.pitch == 1f, row + ": no sound while held");
+
+                watched.Release();
+                Frames(1);
+                watched.Settle();
+                Assert.AreEqual(0.2f, menu.mainPanelTween.delay, 1e-6f, row + ": the main panel comes back");
+                Assert.AreEqual((string)cases[i][2] == "page2" ? 0.2f : 0f, menu.page2Detail.delay, 1e-6f, row + ": page 2's detail");
+                Assert.AreEqual((string)cases[i][2] == "page3" ? 0.2f : 0f, menu.page3Detail.delay, 1e-6f, row + ": page 3's detail");
+                played = listener.GetComponent<AudioSource>();
+                Assert.IsNotNull(played, row + ": a close sound plays");
+                Assert.AreEqual(1.25f, played.pitch, row + ": its own close sound");
+            }
+        }
     }
 }
