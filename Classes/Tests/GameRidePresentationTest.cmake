@@ -12,16 +12,6 @@ include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 # The game starts at its menu; these runs open Level01 at once.
 set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1 ORBEL_TEST_START_SCENE=Level01)
 
-function(media result)
-  execute_process(COMMAND python3 "${MEDIA_CHECK}" ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "check_ride_media.py ${ARGN}: ${out}${err}")
-  endif()
-  string(STRIP "${out}" out)
-  string(REPLACE "\n" ";" out "${out}")
-  set(${result} "${out}" PARENT_SCOPE)
-endfunction()
-
 # The rider's pixels of a screenshot as "COUNT;X;Y".
 function(rider_pixels result shot)
   media(line rider "${shot}")

@@ -16,16 +16,13 @@ function(trace_run result name api)
   run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames 400 --input "${INPUT}"
                      --screenshot "${OUT}/game-trace-${name}.png")
   expect("${out}" "Level loaded: 4 'Level01' from level3")
-  expect_no("${out}" "Exception")
   # Every behaviour's stored fields match its class (a class that gains a serialized field needs
-  # the level's stored list to follow).
-  expect_no("${out}" "is corrupted")
+  # the level's stored list to follow): no "is corrupted", checked by game_run_trace.
   expect_no("${out}" "The referenced script on this Behaviour is missing")
-  string(REGEX MATCHALL "RunTrace frame [0-9]+: [^\n]*" lines "${out}")
   # The scenes opened on the way: the menu, then the level.
   expect("${out}" "RunTrace frame 0: scene \"MainMenu\"")
   expect("${out}" "RunTrace frame 0: scene \"Level01\"")
-  list(FILTER lines EXCLUDE REGEX ": scene \"")
+  game_run_trace(lines "${out}")
   set(${result} "${lines}" PARENT_SCOPE)
 endfunction()
 

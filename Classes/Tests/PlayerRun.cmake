@@ -28,6 +28,18 @@ function(expect_no text line)
   endif()
 endfunction()
 
+# The lines check_ride_media.py (MEDIA_CHECK) prints for its arguments, as a list; its failure
+# fails the test.
+function(media result)
+  execute_process(COMMAND python3 "${MEDIA_CHECK}" ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "check_ride_media.py ${ARGN}: ${out}${err}")
+  endif()
+  string(STRIP "${out}" out)
+  string(REPLACE "\n" ";" out "${out}")
+  set(${result} "${out}" PARENT_SCOPE)
+endfunction()
+
 # A game run's trace lines (ORBEL_TEST_GAME_TRACE) from its output, after checking that the run
 # raised no exception and found no corrupted behaviour; the scenes opened on the way (the menu,
 # then the level) are left out, as they are not the ride's.
