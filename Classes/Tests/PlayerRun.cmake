@@ -40,6 +40,19 @@ function(media result)
   set(${result} "${out}" PARENT_SCOPE)
 endfunction()
 
+# A WAV's loudness per frame at 30 frames a second from frame `first` to `last`, in tenths; a
+# further WAV given is the run the loudness is heard against.
+function(loudness_tenths result wav first last)
+  media(loud loudness "${wav}" 30 ${first} ${last} ${ARGN})
+  set(values "")
+  foreach(value ${loud})
+    string(REPLACE "." "" value "${value}")
+    math(EXPR value "${value}")
+    list(APPEND values ${value})
+  endforeach()
+  set(${result} "${values}" PARENT_SCOPE)
+endfunction()
+
 # A game run's trace lines (ORBEL_TEST_GAME_TRACE) from its output, after checking that the run
 # raised no exception and found no corrupted behaviour; the scenes opened on the way (the menu,
 # then the level) are left out, as they are not the ride's.
