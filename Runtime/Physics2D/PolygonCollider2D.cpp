@@ -3,15 +3,14 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
 #include "Renderers/LocalBounds.h"
+#include "Sprites/ContourTessellator.h"
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteRenderer.h"
 
-#include <GL/glu.h>
 #include <box2d/box2d.h>
 
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <map>
 
 namespace
@@ -40,37 +39,6 @@ struct StoredPolygon2D
         }
     }
 };
-
-// The tessellator's triangles, with the corners welded by their exact coordinates so that
-// neighbouring triangles share their edge's two vertices.
-struct Triangulation
-{
-    std::deque<GLdouble[3]> storage;
-    std::vector<const GLdouble*> corners;
-    bool failed = false;
-};
-
-void GLAPIENTRY OnBegin(GLenum, void*) {}
-void GLAPIENTRY OnEnd(void*) {}
-// Installing an edge-flag callback makes the tessellator hand out separate triangles only.
-void GLAPIENTRY OnEdgeFlag(GLboolean, void*) {}
-void GLAPIENTRY OnVertex(void* vertex, void* data)
-{
-    static_cast<Triangulation*>(data)->corners.push_back(static_cast<const GLdouble*>(vertex));
-}
-void GLAPIENTRY OnCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data)
-{
-    Triangulation& t = *static_cast<Triangulation*>(data);
-    GLdouble* vertex = t.storage.emplace_back();
-    vertex[0] = coords[0];
-    vertex[1] = coords[1];
-    vertex[2] = 0.0;
-    *out = vertex;
-}
-void GLAPIENTRY OnError(GLenum, void* data)
-{
-    static_cast<Triangulation*>(data)->failed = true;
-}
 
 double CrossOf(const Vector2f& o, const Vector2f& a, const Vector2f& b)
 {
@@ -203,48 +171,32 @@ std::vector<std::vector<Vector2f>> DecomposePolygon2D(const Polygon2D& polygon, 
     if (contours.empty())
         return {};
 
-    GLUtesselator* tess = gluNewTess();
-    if (tess == nullptr)
+    ContourTessellator tess(ContourTessellator::kWindingOdd);
+    if (!tess.IsValid())
         return {};
-    Triangulation triangulation;
-    gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&OnBegin));
-    gluTessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(&OnEnd));
-    gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<_GLUfuncptr>(&OnEdgeFlag));
-    gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&OnVertex));
-    gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&OnCombine));
-    gluTessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(&OnError));
-    gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
-    gluTessNormal(tess, 0.0, 0.0, 1.0);
-    gluTessBeginPolygon(tess, &triangulation);
+    tess.BeginPolygon();
     for (const std::vector<Vector2f>& contour : contours)
     {
-        gluTessBeginContour(tess);
+        tess.BeginContour();
         for (const Vector2f& p : contour)
-        {
-            GLdouble* vertex = triangulation.storage.emplace_back();
-            vertex[0] = p.x;
-            vertex[1] = p.y;
-            vertex[2] = 0.0;
-            gluTessVertex(tess, vertex, vertex);
-        }
-        gluTessEndContour(tess);
+            tess.AddPoint(p.x, p.y);
+        tess.EndContour();
     }
-    gluTessEndPolygon(tess);
-    gluDeleteTess(tess);
-    if (triangulation.failed)
+    tess.EndPolygon();
+    if (tess.Failed())
         return {};
 
     // Weld the corners by their coordinates, then join the triangles into convex pieces.
     std::vector<Vector2f> points;
     std::map<std::pair<float, float>, int> indexOf;
     std::vector<std::vector<int>> pieces;
-    const size_t corners = triangulation.corners.size() - triangulation.corners.size() % 3;
+    const size_t corners = tess.Corners().size() - tess.Corners().size() % 3;
     for (size_t i = 0; i < corners; i += 3)
     {
         std::vector<int> triangle;
         for (size_t k = 0; k < 3; ++k)
         {
-            const Vector2f p = {float(triangulation.corners[i + k][0]), float(triangulation.corners[i + k][1])};
+            const Vector2f p = {float(tess.Corners()[i + k][0]), float(tess.Corners()[i + k][1])};
             auto [it, added] = indexOf.try_emplace({p.x, p.y}, int(points.size()));
             if (added)
                 points.push_back(p);

@@ -1,51 +1,16 @@
-// Triangulation of sprite outlines through the GLU tessellator: no GL context is needed, only
-// its callbacks. The edge-flag callback makes it hand out plain triangles.
+// Triangulation of sprite outlines through the GLU tessellator.
 #include "Sprites/SpriteOutline.h"
 
-#include <GL/glu.h>
+#include "Sprites/ContourTessellator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <numeric>
 #include <unordered_map>
 
 namespace
 {
-struct TessellationContext
-{
-    // Every vertex handed to the tessellator stays put until it is deleted: its address is what
-    // comes back in the vertex callback.
-    std::deque<GLdouble[3]> storage;
-    std::vector<const GLdouble*, LabelledAllocator<const GLdouble*, kMemTempAlloc>> corners;
-    bool failed = false;
-};
-
-void GLAPIENTRY OnTessBegin(GLenum, void*) {}
-void GLAPIENTRY OnTessEnd(void*) {}
-void GLAPIENTRY OnTessEdgeFlag(GLboolean, void*) {}
-
-void GLAPIENTRY OnTessVertex(void* vertex, void* data)
-{
-    static_cast<TessellationContext*>(data)->corners.push_back(static_cast<const GLdouble*>(vertex));
-}
-
-void GLAPIENTRY OnTessCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data)
-{
-    TessellationContext& context = *static_cast<TessellationContext*>(data);
-    GLdouble* vertex = context.storage.emplace_back();
-    vertex[0] = coords[0];
-    vertex[1] = coords[1];
-    vertex[2] = 0.0;
-    *out = vertex;
-}
-
-void GLAPIENTRY OnTessError(GLenum, void* data)
-{
-    static_cast<TessellationContext*>(data)->failed = true;
-}
-
 struct TessellatedContour
 {
     OutlinePointArray points;
@@ -107,18 +72,9 @@ bool TriangulateOutlines(const OutlinePathArray& paths, OutlineVertexArray& vert
 {
     vertices.clear();
     indices.clear();
-    GLUtesselator* tess = gluNewTess();
-    if (!tess)
+    ContourTessellator tess(ContourTessellator::kWindingNonZero);
+    if (!tess.IsValid())
         return false;
-    TessellationContext context;
-    gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessBegin));
-    gluTessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessEnd));
-    gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessEdgeFlag));
-    gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessVertex));
-    gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessCombine));
-    gluTessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(&OnTessError));
-    gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
-    gluTessNormal(tess, 0.0, 0.0, 1.0);
 
     std::vector<TessellatedContour> contours;
     for (const OutlinePath& path : paths)
@@ -140,24 +96,17 @@ bool TriangulateOutlines(const OutlinePathArray& paths, OutlineVertexArray& vert
     }
     for (const std::vector<int>& group : GroupOverlappingContours(contours))
     {
-        gluTessBeginPolygon(tess, &context);
+        tess.BeginPolygon();
         for (int index : group)
         {
-            gluTessBeginContour(tess);
+            tess.BeginContour();
             for (const OutlinePoint& p : contours[size_t(index)].points)
-            {
-                GLdouble* vertex = context.storage.emplace_back();
-                vertex[0] = p.x;
-                vertex[1] = p.y;
-                vertex[2] = 0.0;
-                gluTessVertex(tess, vertex, vertex);
-            }
-            gluTessEndContour(tess);
+                tess.AddPoint(p.x, p.y);
+            tess.EndContour();
         }
-        gluTessEndPolygon(tess);
+        tess.EndPolygon();
     }
-    gluDeleteTess(tess);
-    if (context.failed)
+    if (tess.Failed())
         return false;
 
     // Welding: the first vertex within 0.00001 on both axes is reused. Vertices are filed by
@@ -166,7 +115,7 @@ bool TriangulateOutlines(const OutlinePathArray& paths, OutlineVertexArray& vert
     // per cell and no list of its own, since a large mesh has about as many cells as vertices.
     const double kCell = 0.00001;
     const uint32_t kNoVertex = UINT32_MAX;
-    const size_t corners = context.corners.size() - context.corners.size() % 3;
+    const size_t corners = tess.Corners().size() - tess.Corners().size() % 3;
     std::unordered_map<uint64_t, uint32_t, std::hash<uint64_t>, std::equal_to<uint64_t>,
                        LabelledAllocator<std::pair<const uint64_t, uint32_t>, kMemTempAlloc>>
         cells;
@@ -177,7 +126,7 @@ bool TriangulateOutlines(const OutlinePathArray& paths, OutlineVertexArray& vert
     auto cellKey = [](int64_t cx, int64_t cy) { return (uint64_t(uint32_t(int32_t(cx))) << 32) | uint32_t(int32_t(cy)); };
     for (size_t i = 0; i < corners; ++i)
     {
-        const float x = float(context.corners[i][0]), y = float(context.corners[i][1]);
+        const float x = float(tess.Corners()[i][0]), y = float(tess.Corners()[i][1]);
         const int64_t cx = int64_t(std::floor(double(x) / kCell)), cy = int64_t(std::floor(double(y) / kCell));
         uint32_t found = uint32_t(vertices.size());
         for (int64_t dx = -1; dx <= 1; ++dx)
