@@ -11,12 +11,16 @@ namespace GameScripts.Tests
     {
         readonly List<GameObject> m_Made = new List<GameObject>();
 
+        // One preferences file per test process, so two test runs at once never share progress.
+        static readonly string s_PreferencesFile = System.IO.Path.Combine(System.IO.Path.GetTempPath(),
+            "orbel-game-tests-" + System.Diagnostics.Process.GetCurrentProcess().Id + ".prefs");
+
         [SetUp]
         public void StartFresh()
         {
             NativePlayer.Begin();
             Assert.AreEqual("", NativeInput.Play(""));
-            NativeApplication.UsePreferencesFile(System.IO.Path.GetTempPath() + "orbel-game-tests.prefs");
+            NativeApplication.UsePreferencesFile(s_PreferencesFile);
             PlayerPrefs.DeleteAll();
             SaveData.instance = null;
         }
@@ -50,6 +54,7 @@ namespace GameScripts.Tests
             SaveData.instance = null;
             PlayerPrefs.DeleteAll();
             NativeApplication.UsePreferencesFile(null);
+            System.IO.File.Delete(s_PreferencesFile);
             NativePlayer.End();
         }
 
