@@ -214,9 +214,16 @@ int GetRegisteredClassCount()
 
 bool IsDerivedFrom(int classID, int baseClassID)
 {
-    if (classID < 0 || classID >= kClassCount || baseClassID < 0 || baseClassID >= kClassCount)
+    if (classID >= 0 && classID < kClassCount && baseClassID >= 0 && baseClassID < kClassCount)
+        return TestBit(gDerivationBits, classID * kClassCount + baseClassID);
+    // A class registered above the bit table's range (any ID the flags word holds is valid)
+    // follows its records' base chain, so it is found as its bases' kind like any other.
+    if (!ValidClassID(classID) || !ValidClassID(baseClassID) || gRecords == nullptr)
         return false;
-    return TestBit(gDerivationBits, classID * kClassCount + baseClassID);
+    for (const ClassRecord* r = gRecords[classID]; r != nullptr; r = r->base)
+        if (r->classID == baseClassID)
+            return true;
+    return false;
 }
 
 bool IsClassRegistered(int classID)
@@ -230,7 +237,7 @@ void Object::CollectDerivedClassIDs(int classID, std::vector<int>& out, int mode
 {
     if (gRecords == nullptr)
         return;
-    for (int c = 0; c < kClassCount; ++c)
+    for (int c = 0; c <= kMaxClassID; ++c)
     {
         const ClassRecord* record = gRecords[c];
         if (record == nullptr || !::IsDerivedFrom(c, classID))

@@ -4,6 +4,7 @@
 
 #include "Foundation/Logging/LogAssert.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,23 @@ TEST_F(ClassRegistry, DerivationAnswersFollowTheBaseChain)
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsDerivedFrom(c.derived, c.base), c.expected) << c.derived << " from " << c.base;
+}
+
+// Class IDs up to the flags word's limit are valid; one registered above the derivation table is
+// still its bases' kind, so searches by base class find its objects.
+TEST_F(ClassRegistry, AClassAboveTheDerivationTableFollowsItsBases)
+{
+    Object::RegisterClass(1001, 10, "TestHighLeaf", static_cast<int>(sizeof(TestLeaf)), nullptr, true);
+    EXPECT_TRUE(IsDerivedFrom(1001, 1001));
+    EXPECT_TRUE(IsDerivedFrom(1001, 10));
+    EXPECT_TRUE(IsDerivedFrom(1001, 7));
+    EXPECT_TRUE(IsDerivedFrom(1001, 0));
+    EXPECT_FALSE(IsDerivedFrom(1001, 16));
+    EXPECT_FALSE(IsDerivedFrom(10, 1001));
+    EXPECT_FALSE(IsDerivedFrom(1002, 0));
+    std::vector<int> derived;
+    Object::CollectDerivedClassIDs(7, derived, 0);
+    EXPECT_NE(std::find(derived.begin(), derived.end(), 1001), derived.end());
 }
 
 TEST_F(ClassRegistry, RecordsNamesAndBases)
