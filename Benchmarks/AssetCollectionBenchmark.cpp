@@ -27,9 +27,10 @@ ORBEL_DECLARE_CLASS_ENTRY(NamedObject);
 
 namespace
 {
+// A class ID the engine leaves free, inside its derivation table as the engine's own classes are.
 class CollectNode : public NamedObject
 {
-    ORBEL_CLASS(CollectNode, NamedObject, 1001)
+    ORBEL_CLASS(CollectNode, NamedObject, 200)
     CollectNode(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
     ORBEL_DECLARE_OBJECT_SERIALIZE()
     std::vector<PPtr<Object>> m_Links;

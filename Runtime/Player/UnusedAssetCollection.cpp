@@ -24,7 +24,7 @@ const int kGameObjectClassID = 1;
 const int kTransformClassID = 4;
 const int kMonoBehaviourClassID = 114;
 const int kAssetBundleClassID = 142;
-// Positive IDs below this are indexed by a plain array.
+// IDs spanning at most this many values are indexed by a plain array, whatever their number.
 const int kDirectIndexLimit = 64000;
 
 const uint32_t kClassBits = 0xfff;
@@ -65,38 +65,47 @@ public:
             else
                 root = object->IsDerivedFrom(Component::kClassID) || bundle || dontSave;
             const uint32_t bits = (uint32_t(classID) & kClassBits) | (persistent ? kPersistentBit : 0u);
-            m_Table.push_back({object, bits});
+            m_Table.push_back({object, object->GetInstanceID(), bits});
             if (root)
                 Mark(m_Table.size() - 1);
         }
     }
 
-    // Indexes the unmarked entries by instance ID.
+    // Indexes the unmarked entries by instance ID: through a plain array from the lowest ID when
+    // the IDs lie densely enough (IDs are handed out in order, so a level's or a script's objects
+    // do), otherwise through the hash map, sized once for all of them.
     void CreateObjectMapping()
     {
-        int highest = 0;
+        int64_t lowest = 0;
+        int64_t highest = 0;
+        size_t count = 0;
+        for (const Entry& entry : m_Table)
+        {
+            if (entry.bits & kMarkedBit)
+                continue;
+            lowest = count == 0 || entry.id < lowest ? entry.id : lowest;
+            highest = count == 0 || entry.id > highest ? entry.id : highest;
+            ++count;
+        }
+        if (count == 0)
+            return;
+        const uint64_t span = uint64_t(highest - lowest) + 1;
+        const bool direct = span <= uint64_t(kDirectIndexLimit) || span <= 4 * uint64_t(count);
+        if (direct)
+        {
+            m_DirectBase = lowest;
+            m_Direct.assign(size_t(span), -1);
+        }
+        else
+            m_Hashed.ResizeDelta(unsigned(count));
         for (size_t i = 0; i < m_Table.size(); ++i)
         {
             if (m_Table[i].bits & kMarkedBit)
                 continue;
-            const int id = m_Table[i].object->GetInstanceID();
-            if (id < 0)
-                Insert(id, i);
-            else if (id > highest)
-                highest = id;
-        }
-        const bool direct = highest < kDirectIndexLimit;
-        if (direct)
-            m_Direct.assign(size_t(highest) + 1, -1);
-        for (size_t i = 0; i < m_Table.size(); ++i)
-        {
-            const int id = m_Table[i].object->GetInstanceID();
-            if ((m_Table[i].bits & kMarkedBit) || id < 0)
-                continue;
             if (direct)
-                m_Direct[size_t(id)] = int(i);
+                m_Direct[size_t(m_Table[i].id - m_DirectBase)] = int(i);
             else
-                Insert(id, i);
+                Insert(m_Table[i].id, i);
         }
     }
 
@@ -122,25 +131,43 @@ public:
             gWalk->end();
     }
 
-    // The unmarked objects, their script behaviours told first; the number deleted.
+    // The unmarked objects, their script behaviours told first; the number deleted. A behaviour
+    // told may destroy objects, so after telling any the objects are found again by ID;
+    // otherwise the table's pointers are still the live objects.
     int DeleteObjects()
     {
-        std::vector<int> unmarked;
+        std::vector<Object*> unmarked;
         std::vector<int> behaviours;
         for (const Entry& entry : m_Table)
         {
             if (entry.bits & kMarkedBit)
                 continue;
-            unmarked.push_back(entry.object->GetInstanceID());
+            unmarked.push_back(entry.object);
             if ((entry.bits & kClassBits) == kMonoBehaviourClassID)
-                behaviours.push_back(unmarked.back());
+                behaviours.push_back(entry.id);
         }
-        if (gWalk && gWalk->notifyBeforeUnload)
-            for (int id : behaviours)
-                if (Object* behaviour = FindObjectByInstanceID(id))
-                    gWalk->notifyBeforeUnload(*behaviour);
-        DeleteObjectsByInstanceID(unmarked.data(), int(unmarked.size()));
-        return int(unmarked.size());
+        const bool telling = gWalk && gWalk->notifyBeforeUnload && !behaviours.empty();
+        if (!telling)
+        {
+            // As DeleteObjectsByInstanceID does: a persistent object keeps its file mapping, so
+            // a reference to it loads it again.
+            DestructionBatch batch;
+            CreateDestructionBatch(batch, int(unmarked.size()));
+            for (Object* object : unmarked)
+                batch.objects[batch.count++] = object;
+            DeleteObjectsInBatch(batch);
+            return int(unmarked.size());
+        }
+        std::vector<int> ids;
+        ids.reserve(unmarked.size());
+        for (const Entry& entry : m_Table)
+            if (!(entry.bits & kMarkedBit))
+                ids.push_back(entry.id);
+        for (int id : behaviours)
+            if (Object* behaviour = FindObjectByInstanceID(id))
+                gWalk->notifyBeforeUnload(*behaviour);
+        DeleteObjectsByInstanceID(ids.data(), int(ids.size()));
+        return int(ids.size());
     }
 
     void MarkInstanceIDLive(int instanceID) override
@@ -148,8 +175,9 @@ public:
         if (instanceID == 0)
             return;
         int index = -1;
-        if (instanceID > 0 && size_t(instanceID) < m_Direct.size())
-            index = m_Direct[size_t(instanceID)];
+        const int64_t offset = int64_t(instanceID) - m_DirectBase;
+        if (offset >= 0 && uint64_t(offset) < m_Direct.size())
+            index = m_Direct[size_t(offset)];
         else if (!m_Hashed.empty())
             if (void* found = m_Hashed.Lookup(instanceID))
                 index = int(reinterpret_cast<intptr_t>(found)) - 1;
@@ -164,9 +192,12 @@ public:
     }
 
 private:
+    // The object, its instance ID (read once: the table's passes need not touch the objects)
+    // and its class, mark and persistence bits.
     struct Entry
     {
         Object* object;
+        int id;
         uint32_t bits;
     };
 
@@ -207,6 +238,7 @@ private:
 
     std::vector<Entry> m_Table;
     std::vector<int> m_Direct;
+    int64_t m_DirectBase = 0;
     IntPointerHashMap m_Hashed;
     std::vector<size_t> m_Stack;
 };

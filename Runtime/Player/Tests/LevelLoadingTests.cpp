@@ -543,6 +543,37 @@ TEST_F(LevelLoadingTest, UnusedAssetsGoUnlessARootReachesThem)
     DeleteObjectByInstanceID(kept);
 }
 
+// The collection indexes its candidates by an array when their IDs lie close together and by a
+// hash map when one lies far off; either way the prefab a root keeps stays whole and the rest goes.
+TEST_F(LevelLoadingTest, TheCollectionFollowsReferencesWhateverTheSpreadOfTheIDs)
+{
+    for (const bool spread : {false, true})
+    {
+        SCOPED_TRACE(spread ? "one ID far off" : "IDs close together");
+        std::vector<int> prefab;
+        for (int localID = 1; localID <= 4; ++localID)
+        {
+            prefab.push_back(GetPersistentManager().InstanceIDFromPathAndLocalID("prefab.assets", localID));
+            ASSERT_NE(nullptr, LoadObjectByInstanceID(prefab.back()));
+        }
+        FindObjectByInstanceID(prefab[0])->Object::SetHideFlags(kHideDontSave);
+        std::vector<int> dropped = {Object::CreateObjectOfClass(TextAsset::kClassID, 0, kMemBaseObject, kCreateObjectDefault)->GetInstanceID()};
+        if (spread)
+            dropped.push_back(Object::CreateObjectOfClass(TextAsset::kClassID, 900000001, kMemBaseObject, kCreateObjectDefault)->GetInstanceID());
+        {
+            LogCapture capture;
+            EXPECT_EQ(int(dropped.size()), CollectUnusedAssets());
+        }
+        for (int id : dropped)
+            EXPECT_EQ(nullptr, FindObjectByInstanceID(id)) << id;
+        for (int id : prefab)
+            EXPECT_NE(nullptr, FindObjectByInstanceID(id)) << id;
+        FindObjectByInstanceID(prefab[0])->Object::SetHideFlags(0);
+        LogCapture capture;
+        EXPECT_EQ(4, CollectUnusedAssets());
+    }
+}
+
 namespace
 {
 std::vector<int> s_StepsRun;
