@@ -216,5 +216,11 @@ namespace OrbelEngine.Events
         {
             m_Calls.InvokeAll(parameters);
         }
+
+        // A one-argument event's pass: listeners of its own type take the argument unboxed.
+        protected void Invoke<T0>(EventArgument<T0> current)
+        {
+            m_Calls.InvokeAll(current);
+        }
     }
 }

@@ -37,7 +37,9 @@ namespace OrbelEngine.Events
         {
             if ((object)d == null)
                 return false;
-            return d.Method.IsStatic || !ReferenceEquals(d.Target, null);
+            // The target first: reading the method is the slower test and only a static listener
+            // needs it.
+            return !ReferenceEquals(d.Target, null) || d.Method.IsStatic;
         }
 
         protected static void CheckArgumentCount(object[] args, int count)
@@ -111,29 +113,40 @@ namespace OrbelEngine.Events
     public class DelegateInvokableCall<T1> : BaseInvokableCall
     {
         EventAction<T1> m_Delegate;
+        // Whether the delegate may be called, found again whenever it changes (the hot path of
+        // an event reads no delegate properties).
+        bool m_Allowed;
 
         public DelegateInvokableCall(object target, MethodInfo theFunction) : base(target, theFunction)
         {
             m_Delegate += (EventAction<T1>)Bind(typeof(EventAction<T1>), target, theFunction);
+            m_Allowed = AllowInvoke(m_Delegate);
         }
 
         public DelegateInvokableCall(EventAction<T1> action)
         {
             m_Delegate += action;
+            m_Allowed = AllowInvoke(m_Delegate);
         }
 
         public event EventAction<T1> Delegate
         {
-            add { m_Delegate += value; }
-            remove { m_Delegate -= value; }
+            add { m_Delegate += value; m_Allowed = AllowInvoke(m_Delegate); }
+            remove { m_Delegate -= value; m_Allowed = AllowInvoke(m_Delegate); }
         }
 
         public override void Invoke(object[] args)
         {
             CheckArgumentCount(args, 1);
             ThrowOnInvalidArg<T1>(args[0]);
-            if (AllowInvoke(m_Delegate))
-                m_Delegate(Arg<T1>(args[0]));
+            Invoke(Arg<T1>(args[0]));
+        }
+
+        // The event's own argument, unboxed: what an event of the listener's type calls.
+        public virtual void Invoke(T1 arg)
+        {
+            if (m_Allowed)
+                m_Delegate(arg);
         }
 
         public override bool Matches(object targetObj, MethodInfo method)
@@ -253,16 +266,21 @@ namespace OrbelEngine.Events
     // A one-argument listener that always receives the argument it was made with.
     public class ArgumentInvokableCall<T> : DelegateInvokableCall<T>
     {
-        readonly object[] m_Arg1 = new object[1];
+        readonly T m_Argument;
 
         public ArgumentInvokableCall(Object target, MethodInfo theFunction, T argument) : base(target, theFunction)
         {
-            m_Arg1[0] = argument;
+            m_Argument = argument;
         }
 
         public override void Invoke(object[] args)
         {
-            base.Invoke(m_Arg1);
+            base.Invoke(m_Argument);
+        }
+
+        public override void Invoke(T arg)
+        {
+            base.Invoke(m_Argument);
         }
     }
 
@@ -316,6 +334,27 @@ namespace OrbelEngine.Events
                 m_PersistentCalls[i].Invoke(parameters);
             for (int i = 0; i < m_RuntimeCalls.Count; i++)
                 m_RuntimeCalls[i].Invoke(parameters);
+        }
+
+        // The same pass for a one-argument event. Every listener sees the event's current argument
+        // when its turn comes (an invoke from inside a listener overwrites it, as it overwrites the
+        // shared array): a listener of the event's own type gets it unboxed, any other the
+        // argument array, filled (boxing a value) only when the argument changed since it was.
+        public void InvokeAll<T0>(EventArgument<T0> current)
+        {
+            for (int pass = 0; pass < 2; pass++)
+            {
+                List<BaseInvokableCall> calls = pass == 0 ? m_PersistentCalls : m_RuntimeCalls;
+                for (int i = 0; i < calls.Count; i++)
+                {
+                    BaseInvokableCall call = calls[i];
+                    DelegateInvokableCall<T0> typed = call as DelegateInvokableCall<T0>;
+                    if (typed != null)
+                        typed.Invoke(current.value);
+                    else
+                        call.Invoke(current.Boxed());
+                }
+            }
         }
     }
 }

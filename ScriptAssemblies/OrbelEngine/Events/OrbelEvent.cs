@@ -62,11 +62,12 @@ namespace OrbelEngine.Events
         static readonly Type[] kParameterTypes = Type.EmptyTypes;
     }
 
-    // An event whose listeners take 1 argument. Invoke reuses one argument array per event.
+    // An event whose listeners take 1 argument. Invoke reuses one argument per event: listeners of
+    // its type take it unboxed, others its one argument array.
     [Serializable]
     public class OrbelEvent<T0> : BaseOrbelEvent
     {
-        readonly object[] m_InvokeArgs = new object[1];
+        readonly EventArgument<T0> m_Argument = new EventArgument<T0>();
 
         public OrbelEvent()
         {
@@ -115,8 +116,8 @@ namespace OrbelEngine.Events
 
         public void Invoke(T0 arg0)
         {
-            m_InvokeArgs[0] = arg0;
-            Invoke(m_InvokeArgs);
+            m_Argument.Set(arg0);
+            Invoke(m_Argument);
         }
 
         static readonly Type[] kParameterTypes = new[] {typeof(T0)};

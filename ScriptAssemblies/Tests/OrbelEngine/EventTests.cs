@@ -389,6 +389,34 @@ namespace OrbelEngine.Tests
             Assert.AreEqual(new[] {1, 2, 2, 2}, seen.ToArray(), "the outer pass's later listeners see the inner argument");
         }
 
+        // A call that reads the event's argument array itself, as a call of another type does.
+        class ArrayReadingCall : BaseInvokableCall
+        {
+            readonly List<string> m_Seen;
+            public ArrayReadingCall(List<string> seen) { m_Seen = seen; }
+            public override void Invoke(object[] args) { m_Seen.Add("array " + args[0]); }
+            public override bool Matches(object targetObj, System.Reflection.MethodInfo method) { return false; }
+        }
+
+        [Test]
+        public void ListenersOfTheEventsTypeAndArrayReadersSeeTheSameLatestArgument()
+        {
+            var intEvent = new OrbelEvent<int>();
+            var seen = new List<string>();
+            intEvent.AddListener(v =>
+            {
+                seen.Add("first " + v);
+                if (v == 1)
+                    intEvent.Invoke(2);
+            });
+            intEvent.AddCall(new ArrayReadingCall(seen));
+            intEvent.AddListener(v => seen.Add("last " + v));
+            intEvent.Invoke(1);
+            intEvent.Invoke(3);
+            Assert.AreEqual(new[] {"first 1", "first 2", "array 2", "last 2", "array 2", "last 2", "first 3", "array 3", "last 3"},
+                            seen.ToArray());
+        }
+
         [Test]
         public void StoredListenersAreListedEditedAndMatched()
         {
