@@ -13,6 +13,7 @@
 #include "GLContext/GLContext.h"
 #include "GameView/InputFeed.h"
 #include "GameView/ScreenManagerIPhone.h"
+#include "GameView/WindowInput.h"
 #include "IMGUI/GUIEventQueue.h"
 #include "Notifications/Notifications.h"
 #include "Social/LocalSocialService.h"
@@ -72,6 +73,17 @@ AppFinishRunFunc gFinishRun = nullptr;
 std::vector<ScriptedInputEvent> gScriptedInput;
 ScriptedInputPlayer* gScriptedInputPlayer = nullptr;
 int gInputFrame = 0;
+// The run's input as it reaches the engine, written when the run ends (--record-input); its
+// destructor removes the unfinished file of a run that ends otherwise.
+ScriptedInputRecorder gInputRecorder;
+
+// An input event of the frame being fed, into the recording.
+void RecordInputEvent(const ScriptedInputEvent& e)
+{
+    ScriptedInputEvent recorded = e;
+    recorded.frame = gInputFrame;
+    gInputRecorder.Record(recorded);
+}
 
 // Test-only: ORBEL_TEST_INPUT_TRACE=1 prints each frame's input state after the touch step, so
 // two runs with the same input can be compared frame for frame.
@@ -133,7 +145,28 @@ void FeedScriptedInput()
     if (!player)
         return;
     const double frameSeconds = ScriptedInputFrameSeconds();
-    std::vector<ScriptedInputEvent> events = player->FeedFrame(gInputFrame);
+    // In a window the file's touches and keys are the window's events, and are recorded as such.
+    const bool window = GetPlayerOptions().window;
+    std::vector<ScriptedInputEvent> fed;
+    std::vector<ScriptedInputEvent> events = player->FeedFrame(gInputFrame, !window, &fed);
+    for (const ScriptedInputEvent& e : fed)
+        if (!window || (e.kind != ScriptedInputEvent::kTouch && e.kind != ScriptedInputEvent::kKey))
+            RecordInputEvent(e);
+    if (window)
+        events.erase(std::remove_if(events.begin(), events.end(),
+                                    [&](const ScriptedInputEvent& e) {
+                                        if (DeliverScriptedEventToWindow(e, controller->gameView(), (gInputFrame + 1) * frameSeconds))
+                                            return true;
+                                        // A key no keyboard key stands for is applied as it is headless.
+                                        if (e.kind == ScriptedInputEvent::kKey)
+                                            RecordInputEvent(e);
+                                        return e.kind == ScriptedInputEvent::kTouch;
+                                    }),
+                     events.end());
+    // A quit line ends the run in this frame, as a script's quit request would.
+    for (const ScriptedInputEvent& e : events)
+        if (e.kind == ScriptedInputEvent::kQuit)
+            RequestQuit();
     // Notifications and addresses go to the application, the rest to the input feed.
     if (Application* application = controller->application())
         events.erase(std::remove_if(events.begin(), events.end(),
@@ -155,7 +188,12 @@ void FeedScriptedInputUnderPlatformView()
     if (!player)
         return;
     for (const ScriptedInputEvent& e : player->FeedFrame(gInputFrame, false))
+    {
+        RecordInputEvent(e);
+        if (e.kind == ScriptedInputEvent::kQuit)
+            RequestQuit();
         DeliverScriptedMovieEvent(e) || DeliverScriptedAdEvent(e);
+    }
     ++gInputFrame;
 }
 
@@ -477,8 +515,37 @@ void SetAppFinishRun(AppFinishRunFunc finish)
     gFinishRun = finish;
 }
 
+bool BeginInputRecording(const std::string& path, std::string& error)
+{
+    if (!gInputRecorder.Begin(path, error))
+        return false;
+    SetWindowInputRecorder(RecordInputEvent);
+    return true;
+}
+
+namespace
+{
+// The recording ends with the last frame whose input was fed: a replay quits in that frame.
+void FinishInputRecording()
+{
+    if (!gInputRecorder.IsRecording())
+        return;
+    SetWindowInputRecorder(nullptr);
+    std::string error;
+    if (gInputRecorder.Finish(gInputFrame - 1, error))
+        std::printf("Input recorded: %s, quit at frame %d\n", GetPlayerOptions().recordInputPath.c_str(), gInputFrame > 0 ? gInputFrame - 1 : 0);
+    else
+        ErrorStringMsg("The input recording was not written: %s", error.c_str());
+}
+}
+
 void AppExit(int code)
 {
+    // Scripts hear of the quit (OnApplicationQuit) before the run's report, which then tells what
+    // they stored.
+    if (GetPlayerSettingsPtr() != nullptr)
+        PlayerRequestQuit(true);
+    FinishInputRecording();
     if (gFinishRun)
     {
         AppFinishRunFunc finish = gFinishRun;

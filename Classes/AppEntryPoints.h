@@ -35,6 +35,10 @@ void AppPresentFrame();
 const GfxFrameRecord& GetLastFrameRecord();
 int GetDesiredMSAASampleCount(int defaultCount);
 
+// Records the run's input into the file at the path, written when the run ends; false with the
+// reason when the path cannot be written.
+bool BeginInputRecording(const std::string& path, std::string& error);
+
 // Called once before the process ends through a quit request or termination: the run's report.
 typedef void (*AppFinishRunFunc)();
 void SetAppFinishRun(AppFinishRunFunc finish);

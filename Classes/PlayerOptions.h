@@ -14,7 +14,8 @@ struct PlayerOptions
     int apiLevel = 3;
     int msaaSamples = 0;
     int targetFrameRate = -1;   // -1: not set (30 per second)
-    std::string inputPath;      // scripted input file (headless)
+    std::string inputPath;      // scripted input file
+    std::string recordInputPath; // the run's input is recorded here; empty: not recorded
     std::string statsUrl;       // where the hardware report goes; empty: none is made
     std::string audioWavPath;   // the audio mix is written here; empty: no file
 };

@@ -43,6 +43,7 @@
 #include "Scene/TimeManager.h"
 #include "Sound/AudioManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -62,7 +63,7 @@ namespace
 {
 // Headless, game time follows the stepping clock, so a run with the same data and input gives
 // the same times, and what depends on them, frame for frame.
-SteppingFrameClock* gHeadlessClock = nullptr;
+FrameClock* gHeadlessClock = nullptr;
 double HeadlessTimeSinceStartup()
 {
     return double(gHeadlessClock->Now()) * 1e-9;
@@ -93,7 +94,12 @@ const char kUsage[] =
     "  --audio-wav PATH   write the run's audio mix to a WAV file (headless: in step with the\n"
     "                     stepped clock, so the file is as long as the frames run)\n"
     "  --input FILE       replay a scripted input file frame by frame (touches, keys,\n"
-    "                     accelerometer; frame 0 is the first presented frame)\n"
+    "                     accelerometer; frame 0 is the first presented frame); in a window its\n"
+    "                     touches and keys arrive as window events (finger 0 as the mouse)\n"
+    "  --record-input FILE  record the run's input (touches, keys, accelerometer, orientation)\n"
+    "                     into FILE, written when the run ends, with its quit as the last line;\n"
+    "                     in a window the clock then steps one frame interval per frame, so the\n"
+    "                     file replays headless frame for frame\n"
     "  --stats-url URL    post the hardware report once per installation to URL\n"
     "  -batchmode, -automated  run unattended (no hardware report)\n"
     "  --help             this text\n"
@@ -103,6 +109,31 @@ const char kUsage[] =
 const char kEngineModuleMarker[] = "OrbelEngine";
 WWW* gHardwareStatisticsRequest = nullptr;
 const int kDefaultHeadlessFrames = 300;
+bool gFramesByDefault = false;
+
+// In a window while the input is recorded: game time steps one frame interval per frame, as
+// headless, so the recording replays headless frame for frame; the frames still wait for the
+// real clock, so a person plays at the real pace (a slow frame is not caught up on).
+class PacedSteppingFrameClock : public FrameClock
+{
+public:
+    uint64_t Now() override { return m_Stepped.Now(); }
+    void WaitUntil(uint64_t time) override
+    {
+        FrameClock& real = GetRealFrameClock();
+        const uint64_t realNow = real.Now();
+        if (!m_Started || realNow > m_RealBase + time)
+            m_RealBase = realNow > time ? realNow - time : 0;
+        m_Started = true;
+        real.WaitUntil(m_RealBase + time);
+        m_Stepped.WaitUntil(time);
+    }
+
+private:
+    SteppingFrameClock m_Stepped;
+    uint64_t m_RealBase = 0;
+    bool m_Started = false;
+};
 
 [[noreturn]] void BadArgument(const char* text)
 {
@@ -188,6 +219,8 @@ PlayerOptions ParseOptions(int argc, char** argv)
         }
         else if (arg == "--input")
             options.inputPath = needValue();
+        else if (arg == "--record-input")
+            options.recordInputPath = needValue();
         else if (arg == "--stats-url")
             options.statsUrl = needValue();
         else if (arg == "-batchmode" || arg == "-automated")
@@ -200,9 +233,13 @@ PlayerOptions ParseOptions(int argc, char** argv)
         else
             BadArgument(("unknown argument '" + arg + "'").c_str());
     }
-    // Headless there is no one to close a window: a run without a limit ends after 300 frames.
+    // Headless there is no one to close a window: a run without a limit ends after 300 frames
+    // (unless its input file quits; see LoadScriptedInput).
     if (!options.window && options.frames < 0 && options.seconds <= 0)
+    {
         options.frames = kDefaultHeadlessFrames;
+        gFramesByDefault = true;
+    }
     return options;
 }
 
@@ -323,7 +360,41 @@ void LoadScriptedInput(const std::string& path)
         std::exit(2);
     }
     std::printf("Scripted input: %zu events from %s\n", events.size(), path.c_str());
+    // A file that quits ends the run there, not at the headless default.
+    const bool quits = std::any_of(events.begin(), events.end(), [](const ScriptedInputEvent& e) { return e.kind == ScriptedInputEvent::kQuit; });
+    if (quits && gFramesByDefault)
+    {
+        PlayerOptions options = GetPlayerOptions();
+        options.frames = -1;
+        SetPlayerOptions(options);
+    }
     SetScriptedInput(std::move(events));
+}
+
+// The recording's file must be another than the replayed one and must be writable, both known
+// before the first frame (exit code 2 otherwise).
+void BeginRecordingInput(const PlayerOptions& options)
+{
+    if (options.recordInputPath.empty())
+        return;
+    std::error_code error;
+    const std::filesystem::path record = std::filesystem::absolute(options.recordInputPath, error).lexically_normal();
+    if (!options.inputPath.empty())
+    {
+        const std::filesystem::path input = std::filesystem::absolute(options.inputPath, error).lexically_normal();
+        std::error_code sameError;
+        if (record == input || std::filesystem::equivalent(record, input, sameError))
+        {
+            std::fprintf(stderr, "OrbelPlayer: --record-input and --input name the same file '%s'\n", options.recordInputPath.c_str());
+            std::exit(2);
+        }
+    }
+    std::string reason;
+    if (!BeginInputRecording(options.recordInputPath, reason))
+    {
+        std::fprintf(stderr, "OrbelPlayer: --record-input: %s\n", reason.c_str());
+        std::exit(2);
+    }
 }
 
 // Mouse, touch and keyboard events of the window go to the game view and the input manager.
@@ -377,6 +448,7 @@ int main(int argc, char** argv)
         return -1;
     if (!options.inputPath.empty())
         LoadScriptedInput(options.inputPath);
+    BeginRecordingInput(options);
     RegisterMonoModules();
     PlatformLog("-> registered mono modules %p\n", static_cast<const void*>(kEngineModuleMarker));
 
@@ -389,11 +461,18 @@ int main(int argc, char** argv)
     OrbelAppController controller;
     SetAppController(&controller);
     SteppingFrameClock steppingClock;
-    FrameClock& clock = options.window ? GetRealFrameClock() : static_cast<FrameClock&>(steppingClock);
+    PacedSteppingFrameClock pacedClock;
+    const bool recordingWindow = options.window && !options.recordInputPath.empty();
+    FrameClock& clock = recordingWindow ? static_cast<FrameClock&>(pacedClock)
+                        : options.window ? GetRealFrameClock()
+                                         : static_cast<FrameClock&>(steppingClock);
+    if (!options.window || recordingWindow)
+    {
+        gHeadlessClock = &clock;
+        SetTimeSinceStartupSource(&HeadlessTimeSinceStartup);
+    }
     if (!options.window)
     {
-        gHeadlessClock = &steppingClock;
-        SetTimeSinceStartupSource(&HeadlessTimeSinceStartup);
         // Headless the mixer renders in step with the stepped clock, so runs repeat exactly.
         AudioKit::SetDefaultClock(&HeadlessAudioClock, nullptr);
     }

@@ -1,9 +1,13 @@
 #include "PlatformInput/ScriptedInput.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -152,6 +156,11 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptedInputEvent& e)
     }
     if (kind == "ad")
         return ParseAdLine(w, e);
+    if (kind == "quit")
+    {
+        e.kind = ScriptedInputEvent::kQuit;
+        return w.size() == 3 ? "" : "expected 'frame <n> quit'";
+    }
     return "unknown event " + QuoteScriptedInputText(kind);
 }
 
@@ -236,12 +245,126 @@ bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInputEvent>
     return true;
 }
 
+namespace
+{
+// The shortest text that reads back as the same float.
+std::string ShortestFloat(float value)
+{
+    char buffer[32];
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+const char kRecordingHeader[] = "# Input recorded by OrbelPlayer --record-input; frame 0 is the first presented frame.\n";
+} // namespace
+
+std::string FormatScriptedInputEvent(const ScriptedInputEvent& e)
+{
+    static const char* const kPhases[] = {"began", "moved", "stationary", "ended", "canceled"};
+    std::string line = "frame " + std::to_string(e.frame) + " ";
+    switch (e.kind)
+    {
+    case ScriptedInputEvent::kTouch:
+        if (e.phase < 0 || e.phase > 4)
+            return "";
+        line += "touch " + std::to_string(e.finger) + " " + kPhases[e.phase] + " " + ShortestFloat(e.point.x) + " " + ShortestFloat(e.point.y);
+        if (e.tapCount != 1)
+            line += " " + std::to_string(e.tapCount);
+        return line;
+    case ScriptedInputEvent::kKey: return e.keyName.empty() ? "" : line + "key " + (e.keyDown ? "down " : "up ") + e.keyName;
+    case ScriptedInputEvent::kAccel:
+        return line + "accel " + ShortestFloat(e.acceleration.x) + " " + ShortestFloat(e.acceleration.y) + " " + ShortestFloat(e.acceleration.z);
+    case ScriptedInputEvent::kOrientation: return line + "orientation " + std::to_string(e.orientation);
+    case ScriptedInputEvent::kQuit: return line + "quit";
+    default: return "";
+    }
+}
+
+ScriptedInputRecorder::~ScriptedInputRecorder()
+{
+    // A run that did not finish leaves the path as it was.
+    if (m_File)
+    {
+        std::fclose(m_File);
+        unlink(m_TemporaryPath.c_str());
+    }
+}
+
+bool ScriptedInputRecorder::Begin(const std::string& path, std::string& error)
+{
+    struct stat info;
+    if (path.empty() || path.back() == '/')
+    {
+        error = "'" + path + "' is not a file name";
+        return false;
+    }
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    {
+        error = "'" + path + "' is not a regular file";
+        return false;
+    }
+    // The temporary file lies in the same folder, so putting it in the path's place is one rename.
+    std::string temporary = path + ".recording-XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0)
+    {
+        error = "cannot write '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    m_File = fdopen(fd, "w");
+    if (!m_File)
+    {
+        error = "cannot write '" + path + "': " + std::strerror(errno);
+        close(fd);
+        unlink(temporary.c_str());
+        return false;
+    }
+    m_Path = path;
+    m_TemporaryPath = temporary;
+    m_Text = kRecordingHeader;
+    return true;
+}
+
+void ScriptedInputRecorder::Record(const ScriptedInputEvent& e)
+{
+    if (!m_File || e.kind == ScriptedInputEvent::kQuit)
+        return;
+    const std::string line = FormatScriptedInputEvent(e);
+    if (!line.empty())
+        m_Text += line + "\n";
+}
+
+bool ScriptedInputRecorder::Finish(int quitFrame, std::string& error)
+{
+    if (!m_File)
+        return false;
+    ScriptedInputEvent quit;
+    quit.kind = ScriptedInputEvent::kQuit;
+    quit.frame = quitFrame < 0 ? 0 : quitFrame;
+    m_Text += FormatScriptedInputEvent(quit) + "\n";
+    // mkstemp made the file for its owner alone; a recording is an ordinary file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    bool written = std::fwrite(m_Text.data(), 1, m_Text.size(), m_File) == m_Text.size();
+    written = std::fflush(m_File) == 0 && written;
+    written = fchmod(fileno(m_File), 0666 & ~mask) == 0 && written;
+    written = std::fclose(m_File) == 0 && written;
+    m_File = nullptr;
+    if (!written || std::rename(m_TemporaryPath.c_str(), m_Path.c_str()) != 0)
+    {
+        error = "cannot write '" + m_Path + "': " + std::strerror(errno);
+        unlink(m_TemporaryPath.c_str());
+        return false;
+    }
+    return true;
+}
+
 ScriptedInputPlayer::ScriptedInputPlayer(std::vector<ScriptedInputEvent> events, const TouchView& view, double frameSeconds)
     : m_Events(std::move(events)), m_View(view), m_FrameSeconds(frameSeconds)
 {
 }
 
-std::vector<ScriptedInputEvent> ScriptedInputPlayer::FeedFrame(int frame, bool deliverTouches)
+std::vector<ScriptedInputEvent> ScriptedInputPlayer::FeedFrame(int frame, bool deliverTouches, std::vector<ScriptedInputEvent>* fed)
 {
     std::vector<ScriptedInputEvent> others;
     PlatformTouch changed[kMaxTouchSlots * 2];
@@ -251,6 +374,8 @@ std::vector<ScriptedInputEvent> ScriptedInputPlayer::FeedFrame(int frame, bool d
     for (; m_Next < m_Events.size() && m_Events[m_Next].frame == frame; ++m_Next)
     {
         const ScriptedInputEvent& e = m_Events[m_Next];
+        if (fed)
+            fed->push_back(e);
         if (e.kind != ScriptedInputEvent::kTouch)
         {
             others.push_back(e);

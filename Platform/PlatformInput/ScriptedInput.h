@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 //   frame <n> ad banner click [leave]|done|load
 //   frame <n> ad interstitial done|unload|load
 //   frame <n> ad banner|interstitial fail <description>
+//   frame <n> quit
 // Touch coordinates are view points, origin at the view's upper-left corner; a touch's taps
 // default to 1. A key name is the rest of the line, its words joined by one space ("left shift",
 // "mouse 0"), and must be one of the input manager's key names. Accelerometer readings are in
@@ -39,7 +41,8 @@
 // its Done and Cancel buttons, and dismissing it. Advertisement lines are what a user or the ad
 // service does with the newest banner or full-screen advertisement (the description of a failure
 // is the rest of the line as written). Screen lines connect an external screen of that many
-// pixels (1 to 4096 a side) and disconnect the newest external screen.
+// pixels (1 to 4096 a side) and disconnect the newest external screen. A quit line ends the run
+// in that frame, as a script's quit request would.
 
 struct ScriptedInputEvent
 {
@@ -58,7 +61,8 @@ struct ScriptedInputEvent
         kOpenURL,
         kKeyboard,
         kAd,
-        kScreen
+        kScreen,
+        kQuit
     };
     enum AdTarget
     {
@@ -134,6 +138,35 @@ std::string ParseScriptedDeviceEvent(const std::vector<std::string>& words, Scri
 // Parses the whole text; on a bad line returns false with "line <n>: <reason>" in error and no events.
 bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInputEvent>& events, std::string& error);
 
+// The event as one line of the file ("frame <n> ..." without the line end), for the kinds a
+// recording holds: touches, keys, accelerometer readings, orientations and the quit. Numbers are
+// written in their shortest form that reads back as the same value, so a file read and written
+// again is the same text. Empty for other kinds.
+std::string FormatScriptedInputEvent(const ScriptedInputEvent& e);
+
+// Records a run's input as a scripted input file. The file is written only when the run ends:
+// Begin makes a temporary file beside the path (so a path that cannot be written is known before
+// the run starts), Finish writes the events and a last "frame <n> quit" line into it and puts it
+// in the path's place; a run that never finishes leaves an existing file as it was.
+class ScriptedInputRecorder
+{
+public:
+    ~ScriptedInputRecorder();
+    // False with the reason in error when the path cannot be written.
+    bool Begin(const std::string& path, std::string& error);
+    bool IsRecording() const { return m_File != nullptr; }
+    // Kinds a recording does not hold are left out.
+    void Record(const ScriptedInputEvent& e);
+    // Writes the file; false with the reason in error when it could not be written.
+    bool Finish(int quitFrame, std::string& error);
+
+private:
+    std::string m_Path;
+    std::string m_TemporaryPath;
+    std::FILE* m_File = nullptr;
+    std::string m_Text;
+};
+
 // Replays parsed events frame by frame into the touch slots.
 class ScriptedInputPlayer
 {
@@ -144,7 +177,8 @@ public:
     // key and accelerometer events for the caller to apply. Call before UpdateTouchPhasesForFrame.
     // Without deliverTouches the frame's touches are only followed (they landed elsewhere) and
     // returned with the rest for the caller to deliver where they landed.
-    std::vector<ScriptedInputEvent> FeedFrame(int frame, bool deliverTouches = true);
+    // All the frame's events, in the file's order, go into fed when given.
+    std::vector<ScriptedInputEvent> FeedFrame(int frame, bool deliverTouches = true, std::vector<ScriptedInputEvent>* fed = nullptr);
     bool Finished() const { return m_Next >= m_Events.size(); }
 
 private:

@@ -159,9 +159,16 @@ void LoadFirstLevelAtStartup()
         time->ResetTime();
 }
 
+namespace
+{
+// A quit granted (before the shut-down, when the app shell reports on the run first) is not asked
+// for again by the shut-down: the scripts hear OnApplicationQuit once.
+bool gQuitGranted = false;
+}
+
 bool PlayerRequestQuit(bool force)
 {
-    if (GetPlayerSettingsPtr() == nullptr)
+    if (GetPlayerSettingsPtr() == nullptr || gQuitGranted)
         return true;
     InputManager* input = GetInputManagerPtr();
     if (input != nullptr)
@@ -176,6 +183,7 @@ bool PlayerRequestQuit(bool force)
     if (IPlayerLoopDevice* device = GetPlayerLoopDevice())
         device->SetPointerInsideScreen(false);
     StopPreloadManager();
+    gQuitGranted = true;
     return true;
 }
 
@@ -201,6 +209,7 @@ bool PlayerShutdown(bool cleanupEngine, bool force)
             gScriptRuntimeCleanup();
     }
     CleanupPersistentManager();
+    gQuitGranted = false;
     return true;
 }
 

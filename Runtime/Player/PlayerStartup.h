@@ -35,7 +35,8 @@ void SetTargetFrameRate(int value);
 typedef void (*TargetFrameRateListener)(int value);
 void SetTargetFrameRateListener(TargetFrameRateListener listener);
 
-// True when the player may quit; scripts may cancel an unforced quit.
+// True when the player may quit; scripts may cancel an unforced quit. Once granted, later calls
+// answer true at once until the shut-down has run.
 bool PlayerRequestQuit(bool force);
 // The app shell passes (true, true).
 bool PlayerShutdown(bool cleanupEngine, bool force);
