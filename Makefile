@@ -1,9 +1,13 @@
 # Two entry points do all the set-up on a fresh Debian 12 machine:
-#   make run     installs what is missing, builds the player and its data, runs it headless
+#   make run     installs what is missing, builds the player and both data folders, replays the
+#                recorded game run (INPUT, default first-level.input) headless on the game's
+#                folder on fresh preferences and prints how the run ended
 #   make check   installs what is missing, builds the tests and runs the whole suite: every test
 #                that can run under the address and undefined-behaviour sanitizers in a
 #                sanitizer build, the few that cannot (label nosan) in the release build
-# For development:
+# For playing and development:
+#   make run-demo   the player headless on the engine's demo level (300 frames)
+#   make play       the player in a window on the game's folder (keys and the mouse; see README)
 #   make test       the whole suite in a plain debug build (build/debug)
 #   make test-asan  the suite without the nosan tests in a sanitizer build (build/asan)
 #   make bench      builds and runs the benchmarks (build/bench)
@@ -25,6 +29,11 @@ BENCH_DIR  ?= build/bench
 BATCH      ?= ON
 PCH        ?= ON
 PLAYER_ARGS ?=
+# The game run `make run` replays, and the home folder of its own it replays in (fresh each run:
+# preferences, Game Center file and log start empty).
+INPUT      ?= Tools/DemoData/Input/Game/first-level.input
+GAME_DIR   := $(REL_DIR)/Game
+GAME_HOME  := $(GAME_DIR)/home
 
 PHASE      := Tools/timed
 # Mesa's shader cache is off under the sanitizers: its writer thread can still be storing a newly
@@ -51,7 +60,7 @@ CHECK_G    := -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-
 # a third off each optimised object's compile time and most of its size.
 REL_G      := -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
-.PHONY: deps run test test-asan check check-sanitized check-nosan bench goldens clean
+.PHONY: deps run run-demo play test test-asan check check-sanitized check-nosan bench goldens clean
 
 deps:
 	@Tools/install-deps
@@ -76,8 +85,18 @@ $(BENCH_DIR)/build.ninja: | deps
 	@$(CONFIGURE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBEL_BUILD_TESTS=OFF
 
 run: deps $(REL_DIR)/build.ninja
+	@$(PHASE) "player build" cmake --build $(REL_DIR) -j $(JOBS) --target OrbelPlayer OrbelGameData
+	@rm -rf $(GAME_HOME) && mkdir -p $(GAME_HOME)
+	@$(PHASE) "player run" env -u XDG_DATA_HOME -u XDG_DOCUMENTS_DIR HOME=$(CURDIR)/$(GAME_HOME) \
+	  $(REL_DIR)/Classes/OrbelPlayer $(GAME_DIR)/Data --input $(INPUT) $(PLAYER_ARGS)
+
+run-demo: deps $(REL_DIR)/build.ninja
 	@$(PHASE) "player build" cmake --build $(REL_DIR) -j $(JOBS) --target OrbelPlayer
 	@$(PHASE) "player run" $(REL_DIR)/Classes/OrbelPlayer $(PLAYER_ARGS)
+
+play: deps $(REL_DIR)/build.ninja
+	@cmake --build $(REL_DIR) -j $(JOBS) --target OrbelPlayer OrbelGameData
+	@$(REL_DIR)/Classes/OrbelPlayer $(GAME_DIR)/Data --window $(PLAYER_ARGS)
 
 test: deps $(BUILD_DIR)/build.ninja
 	@cmake --build $(BUILD_DIR) -j $(JOBS)

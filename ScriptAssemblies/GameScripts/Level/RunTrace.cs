@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using System.Globalization;
 using OrbelEngine;
 
@@ -5,6 +6,9 @@ using OrbelEngine;
 // "RunTrace frame N: ..." line for each launch, crash, restart, pause, resume, message, finish,
 // score, tier and new best, and the
 // rider's x every 100 frames. The level flow reports its restarts, pauses and messages here too.
+// Traced or not, the run is summed up when the application quits (PrintSummary): the scenes in
+// the order they opened, each level's finish, crashes, restarts, score, tier and best, the
+// progress its levels keep, the Game Center reports and the last scene.
 public static class RunTrace
 {
     public const string Variable = "ORBEL_TEST_GAME_TRACE";
@@ -44,16 +48,142 @@ public static class RunTrace
             Debug.Log("RunTrace frame " + Time.frameCount.ToString(CultureInfo.InvariantCulture) + ": " + what);
     }
 
-    public static void Scene(string name) { Line("scene \"" + name + "\""); }
+    public static void Scene(string name)
+    {
+        s_Scenes.Add(name);
+        if (IsLevel(name))
+            LevelRun(name);
+        Line("scene \"" + name + "\"");
+    }
     public static void Launch(float x) { Line("launch at x " + Number(x)); }
-    public static void Crash(float x) { Line("crash at x " + Number(x)); }
-    public static void Restart(float x) { Line("restart at x " + Number(x)); }
+    public static void Crash(float x)
+    {
+        ++LevelRun(Application.loadedLevelName).crashes;
+        Line("crash at x " + Number(x));
+    }
+    public static void Restart(float x)
+    {
+        ++LevelRun(Application.loadedLevelName).restarts;
+        Line("restart at x " + Number(x));
+    }
     public static void Pause(bool paused) { Line(paused ? "pause" : "resume"); }
     public static void Message(string text) { Line("message \"" + text + "\""); }
-    public static void Finish(float x) { Line("finish at x " + Number(x)); }
-    public static void Score(int score) { Line("score " + score.ToString(CultureInfo.InvariantCulture)); }
-    public static void Tier(int tier) { Line("tier " + tier.ToString(CultureInfo.InvariantCulture)); }
-    public static void Best(int best) { Line("best " + best.ToString(CultureInfo.InvariantCulture)); }
+    public static void Finish(float x)
+    {
+        LevelRun(Application.loadedLevelName).finished = true;
+        Line("finish at x " + Number(x));
+    }
+    public static void Score(int score)
+    {
+        LevelRun(Application.loadedLevelName).score = score;
+        Line("score " + score.ToString(CultureInfo.InvariantCulture));
+    }
+    public static void Tier(int tier)
+    {
+        LevelRun(Application.loadedLevelName).tier = tier;
+        Line("tier " + tier.ToString(CultureInfo.InvariantCulture));
+    }
+    public static void Best(int best)
+    {
+        LevelRun(Application.loadedLevelName).best = best;
+        Line("best " + best.ToString(CultureInfo.InvariantCulture));
+    }
+
+    // What the run did in one level, for the summary.
+    class LevelRecordOfRun
+    {
+        public string name;
+        public bool finished;
+        public int crashes, restarts;
+        public int score = -1, tier = -1, best = -1;
+    }
+
+    static readonly List<string> s_Scenes = new List<string>();
+    static readonly List<LevelRecordOfRun> s_Levels = new List<LevelRecordOfRun>();
+    static readonly List<string> s_GameCenter = new List<string>();
+
+    static bool IsLevel(string scene)
+    {
+        return System.Array.IndexOf(SaveData.LevelNames, scene) >= 0 || System.Array.IndexOf(RideControls.TutorialScenes, scene) >= 0;
+    }
+
+    static LevelRecordOfRun LevelRun(string name)
+    {
+        foreach (LevelRecordOfRun level in s_Levels)
+            if (level.name == name)
+                return level;
+        LevelRecordOfRun added = new LevelRecordOfRun();
+        added.name = name;
+        s_Levels.Add(added);
+        return added;
+    }
+
+    // The game's reports to Game Center, for the summary.
+    public static void GameCenterAchievement(string id, float percent)
+    {
+        s_GameCenter.Add(id + " " + percent.ToString("0.##", CultureInfo.InvariantCulture) + "%");
+    }
+    public static void GameCenterScore(long score, string leaderboard)
+    {
+        s_GameCenter.Add(leaderboard + " score " + score.ToString(CultureInfo.InvariantCulture));
+    }
+
+    static string Count(int n, string what)
+    {
+        return n.ToString(CultureInfo.InvariantCulture) + " " + what + (n == 1 ? "" : what.EndsWith("h") ? "es" : "s");
+    }
+
+    static void Progress(List<string> entries, string key)
+    {
+        if (PlayerPrefs.HasKey(key))
+            entries.Add(key + " " + PlayerPrefs.GetInt(key, 0).ToString(CultureInfo.InvariantCulture));
+    }
+
+    // The summary's lines.
+    public static List<string> SummaryLines()
+    {
+        List<string> lines = new List<string>();
+        lines.Add("scenes " + (s_Scenes.Count == 0 ? "none" : string.Join(", ", s_Scenes.ToArray())));
+        List<string> progress = new List<string>();
+        foreach (LevelRecordOfRun level in s_Levels)
+        {
+            string line = level.name + (level.finished ? " finished, " : " not finished, ") + Count(level.crashes, "crash") + ", " +
+                          Count(level.restarts, "restart");
+            if (level.score >= 0)
+                line += ", score " + level.score.ToString(CultureInfo.InvariantCulture);
+            if (level.tier >= 0)
+                line += ", tier " + level.tier.ToString(CultureInfo.InvariantCulture);
+            // The best the level keeps now (the trace's best is the one stored before the run).
+            int best = PlayerPrefs.GetInt(GameKeys.BestScoreKey(level.name), level.best);
+            if (best >= 0)
+                line += ", best " + best.ToString(CultureInfo.InvariantCulture);
+            lines.Add(line);
+            Progress(progress, GameKeys.CompletionKey(level.name));
+            Progress(progress, GameKeys.BestScoreKey(level.name));
+            Progress(progress, GameKeys.TierKey(level.name));
+            Progress(progress, GameKeys.RunCountKey(level.name));
+            Progress(progress, GameKeys.CountedKey(level.name));
+            for (int tier = 1; tier <= GameKeys.TierCount; ++tier)
+            {
+                Progress(progress, GameKeys.TierDoneKey(level.name, tier));
+                for (int goal = 0; goal < GameKeys.GoalTags.Length; ++goal)
+                    Progress(progress, GameKeys.GoalKey(level.name, goal, tier));
+            }
+        }
+        Progress(progress, GameKeys.TotalCompletionsKey);
+        Progress(progress, GameKeys.DistinctCompletionsKey);
+        Progress(progress, GameKeys.AllLevelsDoneKey);
+        lines.Add("progress " + (progress.Count == 0 ? "none" : string.Join(", ", progress.ToArray())));
+        lines.Add("Game Center " + (s_GameCenter.Count == 0 ? "none" : string.Join(", ", s_GameCenter.ToArray())));
+        lines.Add("last scene " + Application.loadedLevelName);
+        return lines;
+    }
+
+    // Logged once, when the application quits: "Game summary:" and one indented line each.
+    public static void PrintSummary()
+    {
+        Debug.Log("Game summary:\n  " + string.Join("\n  ", SummaryLines().ToArray()));
+    }
     public static void Trick(string name, int points) { Line("trick \"" + name + "\" " + points.ToString(CultureInfo.InvariantCulture)); }
     public static void Combo(int points, int total)
     {

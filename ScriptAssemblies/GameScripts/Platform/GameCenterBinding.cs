@@ -80,12 +80,14 @@ public static class GameCenterBinding
 
     public static void ReportAchievement(string identifier, float percentComplete)
     {
+        RunTrace.GameCenterAchievement(identifier, percentComplete);
         if (OnPlugin)
             _gameCenterReportAchievement(identifier, percentComplete);
     }
 
     public static void ReportScore(long score, string leaderboardId)
     {
+        RunTrace.GameCenterScore(score, leaderboardId);
         if (OnPlugin)
             _gameCenterReportScore(score, 0, leaderboardId);
     }

@@ -81,6 +81,13 @@ public class SaveData : MonoBehaviour
         RunTrace.Scene(Application.loadedLevelName);
     }
 
+    // The run's summary, once, from the store that outlived the scenes.
+    void OnApplicationQuit()
+    {
+        if (instance == this)
+            RunTrace.PrintSummary();
+    }
+
     public void Initialise()
     {
         if (instance != null && instance != this)
