@@ -2,9 +2,14 @@
 
 #include "GameView/OrbelView.h"
 #include "GameView/WindowInput.h"
+#include "PlatformInput/ScriptedInput.h"
 #include "ScopedScreenManager.h"
+#include "TestSupport/LogCapture.h"
 
 #include <SDL.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -63,6 +68,46 @@ TEST(WindowInput, MouseDragIsOneTouch)
     e = {};
     e.type = SDL_WINDOWEVENT;
     EXPECT_FALSE(HandleWindowInputEvent(&e, view));
+    ResetTouches();
+}
+std::vector<std::string> gRecorded;
+void RecordLine(const ScriptedInputEvent& e)
+{
+    gRecorded.push_back(FormatScriptedInputEvent(e));
+}
+
+// What the window records: the mouse's touch as finger 0 in view points, keys by their input
+// manager names; a key without one is left out, with one warning however often it is pressed.
+TEST(WindowInput, RecordsTheMouseAsFingerZeroAndKeysByName)
+{
+    ScopedScreenManager scope;
+    NoSurfaceHost host;
+    OrbelView view(host);
+    view.initWithFrame(480, 320, 2.0f); // a 960 x 640 pixel window
+    InitTouches();
+    gRecorded.clear();
+    SetWindowInputRecorder(RecordLine);
+    LogCapture log;
+    SDL_Event e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 301;
+    e.button.y = 100;
+    HandleWindowInputEvent(&e, view);
+    e.type = SDL_MOUSEBUTTONUP;
+    HandleWindowInputEvent(&e, view);
+    for (SDL_Keycode key : {SDLK_SPACE, SDLK_VOLUMEUP, SDLK_VOLUMEUP, SDLK_r})
+    {
+        e = {};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        HandleWindowInputEvent(&e, view);
+    }
+    SetWindowInputRecorder(nullptr);
+    const std::vector<std::string> expected = {"frame 0 touch 0 began 150.5 50", "frame 0 touch 0 ended 150.5 50", "frame 0 key down space",
+                                               "frame 0 key down r"};
+    EXPECT_EQ(expected, gRecorded);
+    EXPECT_EQ(1u, LogCapture::CountContaining("has no input manager name"));
     ResetTouches();
 }
 } // namespace

@@ -256,4 +256,26 @@ TEST(ScriptedInputParse, ErrorsQuoteAtMostEightyCharactersOfTheLine)
     ASSERT_TRUE(ParseScriptedInput("# keys\n\nframe 2 key down A\n", events, error));
     EXPECT_EQ(3, events.at(0).line);
 }
+
+// Lines a recording holds, read and written again: the same text (the shortest exact float), and
+// the quit line; kinds a recording does not hold write nothing.
+TEST(ScriptedInputParse, RecordedLinesAreWrittenBackAsTheyWereRead)
+{
+    const char* const lines[] = {"frame 0 touch 0 began 440 190", "frame 3 touch 2 moved 0.1 -12.75 2", "frame 4 touch 15 canceled 1e-07 3.4028235e+38",
+                                 "frame 5 key down left shift", "frame 6 accel 0 -1 0.333", "frame 6 orientation 4", "frame 9 quit"};
+    for (const char* line : lines)
+    {
+        std::vector<ScriptedInputEvent> events;
+        std::string error;
+        ASSERT_TRUE(ParseScriptedInput(line, events, error)) << error;
+        ASSERT_EQ(1u, events.size());
+        EXPECT_EQ(line, FormatScriptedInputEvent(events[0]));
+    }
+    std::vector<ScriptedInputEvent> events;
+    std::string error;
+    EXPECT_FALSE(ParseScriptedInput("frame 9 quit now\n", events, error));
+    EXPECT_EQ("line 1: expected 'frame <n> quit'", error);
+    ASSERT_TRUE(ParseScriptedInput("frame 1 location-failure\n", events, error));
+    EXPECT_EQ("", FormatScriptedInputEvent(events.at(0)));
+}
 } // namespace
