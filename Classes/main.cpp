@@ -113,13 +113,20 @@ bool gFramesByDefault = false;
 
 // In a window while the input is recorded: game time steps one frame interval per frame, as
 // headless, so the recording replays headless frame for frame; the frames still wait for the
-// real clock, so a person plays at the real pace (a slow frame is not caught up on).
+// real clock, so a person plays at the real pace (a slow frame is not caught up on). A replayed
+// file needs no one's pace: its frames follow one another at once.
 class PacedSteppingFrameClock : public FrameClock
 {
 public:
+    explicit PacedSteppingFrameClock(bool paced) : m_Paced(paced) {}
     uint64_t Now() override { return m_Stepped.Now(); }
     void WaitUntil(uint64_t time) override
     {
+        if (!m_Paced)
+        {
+            m_Stepped.WaitUntil(time);
+            return;
+        }
         FrameClock& real = GetRealFrameClock();
         const uint64_t realNow = real.Now();
         if (!m_Started || realNow > m_RealBase + time)
@@ -130,6 +137,7 @@ public:
     }
 
 private:
+    const bool m_Paced;
     SteppingFrameClock m_Stepped;
     uint64_t m_RealBase = 0;
     bool m_Started = false;
@@ -461,7 +469,7 @@ int main(int argc, char** argv)
     OrbelAppController controller;
     SetAppController(&controller);
     SteppingFrameClock steppingClock;
-    PacedSteppingFrameClock pacedClock;
+    PacedSteppingFrameClock pacedClock(options.inputPath.empty());
     const bool recordingWindow = options.window && !options.recordInputPath.empty();
     FrameClock& clock = recordingWindow ? static_cast<FrameClock&>(pacedClock)
                         : options.window ? GetRealFrameClock()
