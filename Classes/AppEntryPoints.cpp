@@ -315,6 +315,9 @@ void AppInitPlayerNoGraphics(const std::string& givenDataFolder)
     if (ForcedFailure("engine") || !PlayerInitEngineNoGraphics(dataFolder, applicationFolder))
         FailStartup("engine intialization failed");
     SetUpOrientationFromPlayerSettings();
+    // On a stepped clock (headless, or a window while recording) background loads settle each
+    // frame, so they take the same frames on every run and a run repeats frame for frame.
+    GetPreloadManager().SetSettledLoading(!gOptions.window || !gOptions.recordInputPath.empty());
     SetPlatformEventInvoker(InvokePlatformEvent);
     SetPlayerLoopStep(kStepPlatformEvents, DeliverQueuedPlatformEvents);
     // Native code reaches scripts through the message queue, drained once a frame.

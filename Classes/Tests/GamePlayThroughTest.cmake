@@ -3,8 +3,9 @@
 # `make run` does, on fresh preferences with the same command line. MODE says which runs:
 #   headless  at ES 3.0 and 2.0: the game's summary (scenes in order; Level01 finished with its
 #             crash, restart, score and best; Level02 open), the preferences and Game Center file
-#             it wrote; a second ES 3.0 run gives the same ride's trace, preferences and Game
-#             Center file, byte for byte; the recording made during the replay is the file itself
+#             it wrote; a second ES 3.0 run gives the same trace (the scenes' frames too),
+#             preferences, Game Center file and last frame, byte for byte; the recording made
+#             during the replay is the file itself
 #   window    at ES 3.0 in a window under Xvfb, where the file's lines are window events: the
 #             recording is the file again and the trace the headless one
 #   refusals  --record-input's bad cases, each ending before the first frame
@@ -25,12 +26,9 @@ function(play result name)
   file(REMOVE "${OUT}/play-${name}.input")
   run_player_in_home(out "${home}" ${LAUNCH} "${DATA}" --input "${INPUT}" --record-input "${OUT}/play-${name}.input"
                      --screenshot "${OUT}/play-${name}.png" ${ARGN})
-  # The ride's trace up to Level02's opening: the scenes the menus and the end panel load in the
-  # background open a frame or more apart from run to run (the loading thread's timing), so their
-  # lines, and what Level02 does after its variable start, are left out.
-  string(FIND "${out}" "scene \"Level02\"" level02_at)
-  string(SUBSTRING "${out}" 0 ${level02_at} ride)
-  game_run_trace(lines "${ride}")
+  expect_no("${out}" "Exception")
+  expect_no("${out}" "is corrupted")
+  string(REGEX MATCHALL "RunTrace frame [0-9]+: [^\n]*" lines "${out}")
   set(${result} "${out}" PARENT_SCOPE)
   set(${result}_trace "${lines}" PARENT_SCOPE)
 endfunction()
@@ -110,6 +108,7 @@ if(MODE STREQUAL "headless")
   endif()
   expect_same_bytes("the two runs' preferences" "${OUT}/home-play-es3/${prefs_file}" "${OUT}/home-play-again-es3/${prefs_file}")
   expect_same_bytes("the two runs' Game Center files" "${OUT}/home-play-es3/${centre_file}" "${OUT}/home-play-again-es3/${centre_file}")
+  expect_same_bytes("the two runs' last frames" "${OUT}/play-es3.png" "${OUT}/play-again-es3.png")
   # Untraced, as `make run` runs it: the summary is the same.
   set(PLAYER_ENV "")
   play(es2 es2 --api 2)

@@ -241,8 +241,26 @@ void PreloadManager::UpdateFromPlayerLoop()
     }
     if (mustComplete)
         WaitForAllOperations();
+    else if (m_Settled)
+        SettleLoading();
     else
         UpdatePreloading(false);
+}
+
+void PreloadManager::SettleLoading()
+{
+    for (;;)
+    {
+        ForgetLoadingWorkPosts();
+        UpdatePreloading(false);
+        // An operation held back by its activation flag waits for a later step, as it would
+        // without settling; a stopping manager starts nothing more.
+        if (m_Stopping || !IsLoadingOrQueued() || IsAwaitingHeldBack())
+            return;
+        PersistentManager* persistent = GetPersistentManagerPtr();
+        if (persistent == nullptr || !persistent->HasThreadLoadedObjects())
+            WaitForLoadingWork(0.020);
+    }
 }
 
 void PreloadManager::WaitForAllOperations()

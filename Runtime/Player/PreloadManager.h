@@ -23,6 +23,11 @@ public:
     void AddToQueue(PreloadManagerOperation* operation);
     // The player loop's step: waits for everything when an operation must complete now.
     void UpdateFromPlayerLoop();
+    // Settled loading: each player-loop step also waits until the loading thread has done all it
+    // can (nothing queued, or an operation waiting for its activation), so a background load
+    // takes the same frames on every run, however fast the thread reads: runs on a stepped clock
+    // repeat frame for frame.
+    void SetSettledLoading(bool settled) { m_Settled = settled; }
     void UpdatePreloading(bool final);
     void WaitForAllOperations();
     bool IsLoadingOrQueued();
@@ -51,6 +56,8 @@ private:
     bool IsAwaitingHeldBack();
     // A main-thread wait for the loading thread of at most `seconds`.
     void WaitForLoadingWork(double seconds);
+    // The settled step: integrates and waits until the thread is idle or held back.
+    void SettleLoading();
 
     Thread m_Thread;
     Semaphore* m_IntegrationDone;
@@ -63,6 +70,7 @@ private:
     std::atomic<PreloadManagerOperation*> m_AwaitingIntegration{nullptr};
     std::atomic<bool> m_QuitRequested{false};
     bool m_Stopping = false; // main thread: no new start while Stop runs
+    bool m_Settled = false;
     SleepFunction m_Sleep = nullptr;
 };
 

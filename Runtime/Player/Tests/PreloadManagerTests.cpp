@@ -129,6 +129,47 @@ protected:
 };
 } // namespace
 
+// A loading half that reads slowly, as a busy disk or machine would.
+class SlowOperation : public RecordingOperation
+{
+public:
+    using RecordingOperation::RecordingOperation;
+    void Perform() override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        RecordingOperation::Perform();
+    }
+};
+
+// Settled, a player-loop step finishes what the thread can do however slowly it reads: a slow
+// operation with its main-thread half is integrated in the step after it was queued, one held
+// back by its activation flag is read but waits, and is integrated in the first step after its
+// activation.
+TEST_F(PreloadManagerTest, SettledLoadingFinishesEachLoadInTheStepItCanFinish)
+{
+    PreloadManager manager;
+    manager.SetSettledLoading(true);
+    SlowOperation* slow = ORBEL_NEW(SlowOperation, kMemManager)("slow", true);
+    SlowOperation* held = ORBEL_NEW(SlowOperation, kMemManager)("held", true);
+    held->SetAllowSceneActivation(false);
+    manager.AddToQueue(slow);
+    manager.AddToQueue(held);
+    manager.UpdateFromPlayerLoop();
+    EXPECT_EQ((std::vector<std::string>{"perform slow", "integrate slow", "perform held"}), TakeLog());
+    EXPECT_TRUE(slow->IsDone());
+    EXPECT_FALSE(held->IsDone());
+    manager.UpdateFromPlayerLoop();
+    EXPECT_TRUE(TakeLog().empty());
+    held->SetAllowSceneActivation(true);
+    manager.UpdateFromPlayerLoop();
+    EXPECT_EQ((std::vector<std::string>{"integrate held"}), TakeLog());
+    EXPECT_TRUE(held->IsDone());
+    EXPECT_FALSE(manager.IsLoadingOrQueued());
+    slow->Release();
+    held->Release();
+    manager.Stop();
+}
+
 TEST_F(PreloadManagerTest, HighestPriorityRunsFirstAndTiesKeepQueueOrder)
 {
     PreloadManager manager;
