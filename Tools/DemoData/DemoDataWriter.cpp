@@ -85,6 +85,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 const char* const kDemoShaderSourcesFolder = ORBEL_DEMO_SHADER_SOURCES_DIR;
@@ -728,6 +729,9 @@ private:
     TextAsset* m_Table = nullptr;
 };
 
+class PrefabAssets;
+void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets);
+
 struct SharedAssets
 {
     const ScriptAssets* scripts = nullptr;
@@ -742,6 +746,7 @@ struct SharedAssets
     const ClipAssets* clips = nullptr;
     const DemoAudioAssets* audio = nullptr;
     const LocalizationAssets* localization = nullptr;
+    const PrefabAssets* prefabs = nullptr;
 };
 
 // Everything a shared-assets file holds after its preload list, in file order: the scripts, the
@@ -774,6 +779,8 @@ std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
         shared.audio->Collect(assets);
     if (shared.localization != nullptr)
         shared.localization->Collect(assets);
+    if (shared.prefabs != nullptr)
+        CollectPrefabs(*shared.prefabs, assets);
     return assets;
 }
 
@@ -877,6 +884,12 @@ public:
     }
 
     const std::vector<GameObject*>& GetGameObjects() const { return m_GameObjects; }
+    // The stored script fields of a component (none for other objects).
+    ScriptFieldData FieldsOf(const Object* object) const
+    {
+        auto fields = m_ScriptFields.find(dynamic_cast<const Component*>(object));
+        return fields == m_ScriptFields.end() ? ScriptFieldData() : fields->second;
+    }
 
     // Each game object, then its components, under consecutive local IDs from `firstLocalID`.
     void AddTo(SerializedFileWriter& writer, int32_t firstLocalID) const
@@ -1415,6 +1428,53 @@ private:
     std::vector<PhysicMaterial*> m_PhysicMaterials;
 };
 
+// The game's resource prefabs: objects built like scene nodes, kept in the first level's shared
+// assets after every other asset (so no other asset's place moves) and listed in the resources
+// under their paths in lower case. Loaded objects of a file are not part of any scene: they never
+// wake.
+class PrefabAssets
+{
+public:
+    // Built once the other shared assets exist, whose materials and font they may name.
+    bool Build(MadeObjects& made, ScriptAssets& scripts, const SharedAssets& assets, std::string* error)
+    {
+        m_Scene = std::make_unique<SceneBuilder>(made, scripts, &assets);
+        std::vector<DemoSceneNode> nodes;
+        for (const DemoResourcePrefab& prefab : GetGameResourcePrefabs())
+            nodes.push_back(prefab.node);
+        return m_Scene->Build(nodes, 0, error);
+    }
+    void Collect(std::vector<Object*>& assets) const
+    {
+        if (!m_Scene)
+            return;
+        for (GameObject* gameObject : m_Scene->GetGameObjects())
+        {
+            assets.push_back(gameObject);
+            for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+                assets.push_back(gameObject->GetComponentPtrAtIndex(i));
+        }
+    }
+    ScriptFieldData FieldsOf(const Object* object) const { return m_Scene ? m_Scene->FieldsOf(object) : ScriptFieldData(); }
+    void Configure(ResourceManager& resources) const
+    {
+        if (!m_Scene)
+            return;
+        const std::vector<DemoResourcePrefab>& prefabs = GetGameResourcePrefabs();
+        const std::vector<GameObject*>& made = m_Scene->GetGameObjects();
+        for (size_t i = 0; i < prefabs.size() && i < made.size(); ++i)
+            resources.AddResource(ToLowerASCII(prefabs[i].path), made[i]);
+    }
+
+private:
+    std::unique_ptr<SceneBuilder> m_Scene;
+};
+
+void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets)
+{
+    prefabs.Collect(assets);
+}
+
 // A manager with its defaults, not woken: waking would run its start-up work (the script host's
 // manager would load assemblies).
 Object* MakeManager(int classID)
@@ -1445,7 +1505,8 @@ void AddGameInputAxes(InputManager& input)
 }
 
 void Configure(Object& manager, const DemoDataOptions& options, const ScriptAssets& scripts, const ShaderAssets& shaders,
-               const MeshAssets& meshes, const LocalizationAssets* localization, const MaterialAssets* materials)
+               const MeshAssets& meshes, const LocalizationAssets* localization, const MaterialAssets* materials,
+               const PrefabAssets* prefabs = nullptr)
 {
     switch (manager.GetClassID())
     {
@@ -1489,6 +1550,8 @@ void Configure(Object& manager, const DemoDataOptions& options, const ScriptAsse
             localization->Configure(static_cast<ResourceManager&>(manager));
         if (materials != nullptr)
             materials->Configure(static_cast<ResourceManager&>(manager));
+        if (prefabs != nullptr)
+            prefabs->Configure(static_cast<ResourceManager&>(manager));
         break;
     default:
         break;
@@ -1597,7 +1660,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
             return false;
         }
         made.Add(*manager);
-        Configure(*manager, options, scripts, shaders, meshes, assets.localization, assets.materials);
+        Configure(*manager, options, scripts, shaders, meshes, assets.localization, assets.materials, assets.prefabs);
         managers.push_back(manager);
     }
     if (managers.empty())
@@ -1657,7 +1720,12 @@ bool WriteSharedAssets(const std::string& path, MadeObjects& made, const SharedA
         writer.AddObject(list, kPreloadDataLocalID);
     }
     for (size_t i = 0; i < assets.size(); ++i)
-        writer.AddObject(assets[i], kFirstSharedAssetLocalID + int32_t(i));
+        writer.AddObject(assets[i], kFirstSharedAssetLocalID + int32_t(i),
+                         shared.prefabs != nullptr ? shared.prefabs->FieldsOf(assets[i]) : ScriptFieldData());
+    // The prefabs' fonts may wrap the built-in font.
+    int builtinFileID = 0;
+    if (shared.prefabs != nullptr && shared.font != nullptr)
+        shared.font->MapInto(writer, builtinFileID);
     return WriteFile(writer, path, error);
 }
 
@@ -2774,6 +2842,16 @@ DemoSceneNode MenuButton(const char* name, int parent, float x, float y, const c
     }
     return node;
 }
+
+// A toolkit font as stored that wraps the built-in font at the labels' size: the whole texture, no
+// glyphs of its own (16-pixel glyphs, baseline 0, no texture size, no sprite), no symbols, its
+// premultiplied and packed answers not yet known, no material, atlas or replacement, plain style.
+std::vector<DemoScriptField> WrappedFontFields()
+{
+    using F = DemoScriptField;
+    return {F(0.0f), F(0.0f), F(1.0f), F(1.0f), F::Int(16), F::Int(0), F::Int(0), F::Int(0), F::String(""), F::Int(0), F::Int(0),
+            F::Int(24), F::Int(-1), F::Int(-1), F::None(), F::None(), F::None(), F::BuiltinFont(), F::Int(0)};
+}
 } // namespace
 
 const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
@@ -2827,6 +2905,13 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
             add(GameHud(name, kMenuPanel, 0.0f, -600.0f, nullptr));
         // The hint sits on the button of the page that clears it.
         add(MenuButton("HintButton", kMenuPanel, 200.0f, 140.0f, "New!", menu, "OpenPage2"));
+        // The reference font, and the selector that puts the device's atlas and font pair in
+        // place of the reference atlas and font (the editor, where it would skip, is never here).
+        const int font = add(GameHud("HUD Font", 1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields()));
+        using F = DemoScriptField;
+        add({.name = "UiAtlasSelector", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "UiAtlasSelector",
+             .scriptFields = {F::BehaviourOf(4), F::String("HUD Atlas"), F::String("HUD Atlas"), F::BehaviourOf(font), F::String("HUD Font"),
+                              F::String("HUD Font"), F::None(), F::None(), F::Bool(true)}});
         return list;
     }();
     return nodes;
@@ -2922,6 +3007,19 @@ const std::vector<DemoSceneNode>& GetGameLoadingNodes()
         {"LoadingScreen", -1, {0.0f, 0.0f, 0.0f}, "LoadingScreen"},
     };
     return nodes;
+}
+
+const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
+{
+    // Both pairs draw the HUD atlas's sprites and the built-in font for now; each is told apart
+    // by its name.
+    static const std::vector<DemoResourcePrefab> prefabs = {
+        {"UI/Small/HUD Atlas", GameHud("Small HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields())},
+        {"UI/Small/HUD Font", GameHud("Small HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
+        {"UI/Standard/HUD Atlas", GameHud("Standard HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields())},
+        {"UI/Standard/HUD Font", GameHud("Standard HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
+    };
+    return prefabs;
 }
 
 DemoDataOptions GameDataOptions()
@@ -3046,8 +3144,11 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     const ClipAssets clips(made, options.game);
     const DemoAudioAssets audio(std::string(kFirstSharedAssets) + ".resS");
     const LocalizationAssets localization(made);
+    PrefabAssets prefabs;
     const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial, &font, &procedural, &clips,
-                                &audio, &localization};
+                                &audio, &localization, &prefabs};
+    if (options.game && !prefabs.Build(made, scripts, first, error))
+        return false;
     // The game's further scenes follow its main menu, each a level file naming the first level's
     // assets, with no shared assets of its own; the fifth tutorial's scene and Level02 are for now
     // copies of Level01. Their scripts are made first: every file maps the shared assets by their

@@ -445,6 +445,16 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes();
 const std::vector<DemoSceneNode>& GetGameWorldSelectNodes();
 const std::vector<DemoSceneNode>& GetGameLevelListNodes();
 const std::vector<DemoSceneNode>& GetGameLoadingNodes();
+// A resource prefab of the game: one node, stored in the first level's shared assets and listed
+// in the resources under `path`. The UI art pairs ("UI/Small/…" for the older, smaller devices,
+// "UI/Standard/…" for the others: an atlas and a font each) that "MainMenu"'s atlas selector
+// installs in place of the scene's reference atlas and font.
+struct DemoResourcePrefab
+{
+    const char* path;
+    DemoSceneNode node;
+};
+const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs();
 // The game's scenes in build order: the main menu first (in "mainData"), then "level0" on.
 const std::vector<std::string>& GetGameLevelScenes();
 // The layers of the game level's touch controls and HUD (9 is the game's platform layer).
