@@ -28,6 +28,7 @@
 #include "Camera/Camera.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/CapsuleCollider.h"
+#include "Physics/CharacterController.h"
 #include "Physics/PhysicMaterial.h"
 #include "Player/PreloadData.h"
 #include "Physics/PhysicsManager.h"
@@ -1296,6 +1297,14 @@ private:
             capsule->SetCenter(center);
             capsule->SetIsTrigger(physics.trigger);
             collider = capsule;
+        }
+        if (physics.characterController && IsClassRegistered(CharacterController::kClassID))
+        {
+            CharacterController* controller = AddStored<CharacterController>(gameObject);
+            controller->SetRadius(size.x);
+            controller->SetHeight(size.y);
+            controller->SetCenter(center);
+            collider = controller;
         }
         if (collider != nullptr && physics.material != nullptr)
             collider->SetMaterial(PPtr<PhysicMaterial>(PhysicMaterialNamed(physics.material)));
@@ -2791,6 +2800,28 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
     return nodes;
 }
 
+const std::vector<DemoSceneNode>& GetGameSecondLevelNodes()
+{
+    static const std::vector<DemoSceneNode> nodes = [] {
+        std::vector<DemoSceneNode> list = GetGameLevelNodes();
+        using F = DemoScriptField;
+        // A crate drifting along x behind the course (no collider), gone after a minute.
+        list.push_back({.name = "DriftingCrate", .parent = -1, .position = {4.0f, 3.0f, 4.0f}, .scriptClass = "TimedMover",
+                        .scriptFields = {F(0.5f), F(60.0f)}, .mesh = "Box", .material = "Wheel", .rotation = {0.0f, 90.0f, 0.0f},
+                        .scale = {0.6f, 0.6f, 0.6f}});
+        // A character wandering its square (x and z 50 to 250) on a field of its own, away from
+        // the course.
+        list.push_back({.name = "WanderField", .parent = -1, .position = {150.0f, -0.5f, 150.0f}, .scriptClass = nullptr,
+                        .physics = {false, DemoPhysics::kBox, {1.0f, 1.0f, 1.0f}}, .scale = {200.0f, 1.0f, 200.0f}});
+        list.push_back({.name = "Wanderer", .parent = -1, .position = {150.0f, 1.0f, 150.0f}, .scriptClass = "CharacterWanderer",
+                        .physics = {.collider = DemoPhysics::kNoCollider, .size = {0.4f, 1.6f, 0.0f}, .characterController = true},
+                        .scriptFields = {F(15.0f), F(0.0f), F(0.0f), F(0.0f)},
+                        .mesh = "Box", .material = "Wheel"});
+        return list;
+    }();
+    return nodes;
+}
+
 namespace
 {
 // The menus' background camera: it clears the screen to the menus' colour and draws nothing;
@@ -3156,7 +3187,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     const std::vector<const std::vector<DemoSceneNode>*> further =
         options.game ? std::vector<const std::vector<DemoSceneNode>*>{&GetGameWorldSelectNodes(), &GetGameLevelListNodes(),
                                                                       &GetGameLoadingNodes(), &GetGameLevelNodes(),
-                                                                      &GetGameLevelNodes(), &GetGameLevelNodes()}
+                                                                      &GetGameLevelNodes(), &GetGameSecondLevelNodes()}
                      : std::vector<const std::vector<DemoSceneNode>*>{&GetDemoSecondLevelNodes()};
     if (scripts.IsEnabled())
         for (const std::vector<DemoSceneNode>* nodes : further)

@@ -70,6 +70,8 @@ struct DemoPhysics
     bool kinematic = false;
     // The collider's physic material (by name, GetGamePhysicMaterials); null for the default.
     const char* material = nullptr;
+    // A character controller of radius size[0] and height size[1] about the centre.
+    bool characterController = false;
 };
 
 // A physic material of the game's level, stored in the level's own file when a collider or a
@@ -437,6 +439,9 @@ const std::vector<std::string>& GetDemoLevelScenes();
 // touch controls and the screen recorder. Object names are the game assembly's
 // (LevelObjectNames, RiderState, RideControls).
 const std::vector<DemoSceneNode>& GetGameLevelNodes();
+// The game's "Level02": Level01's course with a few props, a crate drifting away behind the
+// course and a character wandering a field of its own.
+const std::vector<DemoSceneNode>& GetGameSecondLevelNodes();
 // The game's menu scenes: "MainMenu", where the game starts (the store, the menu music, the
 // Game Center login and the achievements service, the menu's controller with its play button,
 // stepper, audio and option buttons), "WorldSelect" (five world buttons), "LevelList" (the

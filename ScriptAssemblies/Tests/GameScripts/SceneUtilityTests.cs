@@ -492,6 +492,25 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void LevelTwosCrateDriftsAndItsCharacterWandersOnItsField()
+        {
+            LoadLevel(SceneNames.LinkedB);
+            Frames(3);
+            GameObject crate = GameObject.Find("DriftingCrate");
+            CharacterWanderer wanderer = GameObject.Find("Wanderer").GetComponent<CharacterWanderer>();
+            Assert.IsNotNull(wanderer.controller);
+            Vector3 start = crate.transform.position;
+            Frames(60);
+            // Turned a quarter about y it drifts along +x, half a unit a second.
+            Assert.That(Vector3.Distance(start + new Vector3(0.5f, 0f, 0f), crate.transform.position), Is.LessThan(1e-3f));
+            Vector3 p = wanderer.transform.position;
+            Assert.That(p.x, Is.InRange(130f, 170f));
+            Assert.That(p.z, Is.InRange(130f, 170f));
+            // Standing on the field (its top at 0; the controller reaches 0.8 below its centre).
+            Assert.That(p.y, Is.InRange(0.7f, 1.0f));
+        }
+
+        [Test]
         public void TheWandererKeepsItsHeadingInsideTheSquareAndPicksAnewOutside()
         {
             GameObject inside = Make("Inside");
