@@ -732,6 +732,7 @@ private:
 
 class PrefabAssets;
 void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets);
+Object* FindPrefabBehaviour(const PrefabAssets& prefabs, const char* name);
 
 struct SharedAssets
 {
@@ -794,7 +795,7 @@ public:
           m_Sprites(assets ? assets->sprites : nullptr), m_SpriteMaterial(assets && assets->spriteMaterial ? assets->spriteMaterial->Get() : nullptr),
           m_FontMaterial(assets && assets->font ? assets->font->GetMaterial() : nullptr),
           m_Font(assets && assets->font ? assets->font->GetFont() : nullptr), m_Clips(assets ? assets->clips : nullptr),
-          m_Audio(assets ? assets->audio : nullptr)
+          m_Audio(assets ? assets->audio : nullptr), m_Prefabs(assets ? assets->prefabs : nullptr)
     {
     }
 
@@ -1250,6 +1251,15 @@ private:
             case DemoScriptField::kPhysicMaterial: fields.Reference(PhysicMaterialNamed(field.text)); break;
             case DemoScriptField::kBuiltinFont: fields.Reference(m_Font); break;
             case DemoScriptField::kMesh: fields.Reference(m_Meshes ? m_Meshes->Find(field.text) : nullptr); break;
+            case DemoScriptField::kNodeCamera:
+            {
+                const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
+                fields.Reference(known && IsClassRegistered(Camera::kClassID) ? transforms[size_t(field.integer)]->GetGameObject().GetComponent<Camera>()
+                                                                                : nullptr);
+                break;
+            }
+            case DemoScriptField::kTexture: fields.Reference(m_Textures ? m_Textures->Find(field.text) : nullptr); break;
+            case DemoScriptField::kPrefabBehaviour: fields.Reference(m_Prefabs ? FindPrefabBehaviour(*m_Prefabs, field.text) : nullptr); break;
             case DemoScriptField::kNodeAudioSource:
             {
                 const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
@@ -1432,6 +1442,7 @@ private:
     Font* m_Font;
     const ClipAssets* m_Clips;
     const DemoAudioAssets* m_Audio;
+    const PrefabAssets* m_Prefabs;
     std::vector<GameObject*> m_GameObjects;
     std::map<const Component*, ScriptFieldData> m_ScriptFields;
     std::vector<PhysicMaterial*> m_PhysicMaterials;
@@ -1465,6 +1476,18 @@ public:
         }
     }
     ScriptFieldData FieldsOf(const Object* object) const { return m_Scene ? m_Scene->FieldsOf(object) : ScriptFieldData(); }
+    // The script of the prefab with that name, or null (also while the prefabs are being built).
+    Object* FindBehaviour(const char* name) const
+    {
+        if (!m_Scene || name == nullptr)
+            return nullptr;
+        for (GameObject* gameObject : m_Scene->GetGameObjects())
+            if (gameObject->GetName() == std::string(name))
+                for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+                    if (gameObject->GetComponentPtrAtIndex(i)->IsDerivedFrom(MonoBehaviour::kClassID))
+                        return gameObject->GetComponentPtrAtIndex(i);
+        return nullptr;
+    }
     void Configure(ResourceManager& resources) const
     {
         if (!m_Scene)
@@ -1482,6 +1505,11 @@ private:
 void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets)
 {
     prefabs.Collect(assets);
+}
+
+Object* FindPrefabBehaviour(const PrefabAssets& prefabs, const char* name)
+{
+    return prefabs.FindBehaviour(name);
 }
 
 // A manager with its defaults, not woken: waking would run its start-up work (the script host's
@@ -2011,6 +2039,27 @@ DemoScriptField DemoScriptField::MeshNamed(const char* name)
 {
     DemoScriptField field = String(name);
     field.kind = kMesh;
+    return field;
+}
+
+DemoScriptField DemoScriptField::TextureNamed(const char* name)
+{
+    DemoScriptField field = String(name);
+    field.kind = kTexture;
+    return field;
+}
+
+DemoScriptField DemoScriptField::CameraOf(int node)
+{
+    DemoScriptField field = Int(node);
+    field.kind = kNodeCamera;
+    return field;
+}
+
+DemoScriptField DemoScriptField::PrefabBehaviourNamed(const char* name)
+{
+    DemoScriptField field = String(name);
+    field.kind = kPrefabBehaviour;
     return field;
 }
 
@@ -2883,6 +2932,28 @@ std::vector<DemoScriptField> WrappedFontFields()
     return {F(0.0f), F(0.0f), F(1.0f), F(1.0f), F::Int(16), F::Int(0), F::Int(0), F::Int(0), F::String(""), F::Int(0), F::Int(0),
             F::Int(24), F::Int(-1), F::Int(-1), F::None(), F::None(), F::None(), F::BuiltinFont(), F::Int(0)};
 }
+
+// A toolkit texture widget as stored, drawing the demo texture (by recipe name) whole: the
+// widget and image settings of a plain atlas sprite of that size and depth, then the texture, no
+// material or shader of its own (the toolkit's default shader), the whole texture, no border,
+// the premultiplied answer not yet known.
+std::vector<DemoScriptField> TextureQuadFields(const char* texture, int width, int height, int depth)
+{
+    using F = DemoScriptField;
+    std::vector<F> fields = HudSpriteFields(-1, "", width, height, depth, 0, 1.0f);
+    fields.erase(fields.end() - 3, fields.end());
+    for (const F& f : {F::TextureNamed(texture), F::None(), F::None(), F(0.0f), F(0.0f), F(1.0f), F(1.0f), F(0.0f), F(0.0f), F(0.0f),
+                       F(0.0f), F::Int(-1)})
+        fields.push_back(f);
+    return fields;
+}
+
+// The four menu pictures, in order, as script fields.
+std::vector<DemoScriptField> MenuPictureFields()
+{
+    using F = DemoScriptField;
+    return {F::TextureNamed("GroundChecker"), F::TextureNamed("Decal"), F::TextureNamed("SolidBlocks"), F::TextureNamed("Sign")};
+}
 } // namespace
 
 const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
@@ -2936,13 +3007,23 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
             add(GameHud(name, kMenuPanel, 0.0f, -600.0f, nullptr));
         // The hint sits on the button of the page that clears it.
         add(MenuButton("HintButton", kMenuPanel, 200.0f, 140.0f, "New!", menu, "OpenPage2"));
-        // The reference font, and the selector that puts the device's atlas and font pair in
-        // place of the reference atlas and font (the editor, where it would skip, is never here).
-        const int font = add(GameHud("HUD Font", 1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields()));
+        // The selector that puts the device's atlas and font pair in place of the reference atlas
+        // and font (the editor, where it would skip, is never here).
         using F = DemoScriptField;
         add({.name = "UiAtlasSelector", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "UiAtlasSelector",
-             .scriptFields = {F::BehaviourOf(4), F::String("HUD Atlas"), F::String("HUD Atlas"), F::BehaviourOf(font), F::String("HUD Font"),
-                              F::String("HUD Font"), F::None(), F::None(), F::Bool(true)}});
+             .scriptFields = {F::PrefabBehaviourNamed("HUD Atlas Reference"), F::String("HUD Atlas"), F::String("HUD Atlas"),
+                              F::PrefabBehaviourNamed("HUD Font Reference"), F::String("HUD Font"), F::String("HUD Font"), F::None(),
+                              F::None(), F::Bool(true)}});
+        // The backdrop in the upper left: two stacked layers (B under A, both on the first
+        // picture) that the binder cross-fades between the four pictures, starting on the one the
+        // store remembers; in the upper right the picture of the furthest unlocked world.
+        add(GameHud("BackdropB", kMenuPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("GroundChecker", 120, 80, -6)));
+        add(GameHud("BackdropA", kMenuPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("GroundChecker", 120, 80, -5)));
+        add({.name = "Backdrop", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MenuWidgetBinder",
+             .scriptFields = MenuPictureFields()});
+        DemoSceneNode world = GameHud("WorldPicture", kMenuPanel, 380.0f, 280.0f, "UITextureQuad", TextureQuadFields("GroundChecker", 120, 80, -5));
+        world.moreScripts = {{"PrefsFlagActivator", MenuPictureFields()}};
+        add(std::move(world));
         return list;
     }();
     return nodes;
@@ -3016,6 +3097,16 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
             add(GameHud("ModeTab3", panel, 120.0f, 160.0f, nullptr));
             add(GameHud("ModeMarker", panel, 0.0f, 160.0f, nullptr));
         }
+        // The first panel's box (its labels' 240 x 360 layout pixels and a margin) measures it for
+        // the screen fitter, which fits the panels, the list and the anchors to the screen through
+        // the HUD's camera (node 2). The fitter measures at start, before the screen root has
+        // scaled the HUD: the root is stored at the scale it takes on the 640-pixel-high screen.
+        list[1].scale[0] = list[1].scale[1] = list[1].scale[2] = 2.0f / 640.0f;
+        for (DemoSceneNode& node : list)
+            if (node.name == std::string("LevelPanelA"))
+                node.physics = {.collider = DemoPhysics::kBox, .size = {360.0f, 400.0f, 1.0f}, .center = {120.0f, -20.0f, 0.0f}, .trigger = true};
+        add({.name = "ScreenFitter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "ScreenFitter",
+             .scriptFields = {F::CameraOf(2)}});
         return list;
     }();
     return nodes;
@@ -3045,6 +3136,10 @@ const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
     // Both pairs draw the HUD atlas's sprites and the built-in font for now; each is told apart
     // by its name.
     static const std::vector<DemoResourcePrefab> prefabs = {
+        // The reference atlas and font: assets, like the pairs, so that the selector that names
+        // them keeps no scene object alive across scene loads.
+        {"UI/HUD Atlas", GameHud("HUD Atlas Reference", -1, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields())},
+        {"UI/HUD Font", GameHud("HUD Font Reference", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
         {"UI/Small/HUD Atlas", GameHud("Small HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields())},
         {"UI/Small/HUD Font", GameHud("Small HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
         {"UI/Standard/HUD Atlas", GameHud("Standard HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields())},

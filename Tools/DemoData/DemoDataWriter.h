@@ -108,7 +108,7 @@ struct DemoPhysics2D
 struct DemoScriptField
 {
     enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial, kAudioClip, kPhysicMaterial, kBuiltinFont,
-                kNodeAudioSource, kMesh };
+                kNodeAudioSource, kMesh, kPrefabBehaviour, kNodeCamera, kTexture };
     Kind kind = kFloat;
     float number = 0.0f;
     int integer = 0;
@@ -131,6 +131,12 @@ struct DemoScriptField
     // The audio source of a node (none when it has none); a demo mesh by recipe name.
     static DemoScriptField AudioSourceOf(int node);
     static DemoScriptField MeshNamed(const char* name);
+    // The script of one of the game's resource prefabs (GetGameResourcePrefabs) by object name.
+    static DemoScriptField PrefabBehaviourNamed(const char* name);
+    // The camera of a node (none when it has none).
+    static DemoScriptField CameraOf(int node);
+    // A demo texture by recipe name.
+    static DemoScriptField TextureNamed(const char* name);
 };
 
 // A camera of a demo level, clearing (with the solid-colour clear flags) to its background.
@@ -453,7 +459,7 @@ const std::vector<DemoSceneNode>& GetGameLoadingNodes();
 // A resource prefab of the game: one node, stored in the first level's shared assets and listed
 // in the resources under `path`. The UI art pairs ("UI/Small/…" for the older, smaller devices,
 // "UI/Standard/…" for the others: an atlas and a font each) that "MainMenu"'s atlas selector
-// installs in place of the scene's reference atlas and font.
+// installs in place of the reference atlas and font ("UI/HUD Atlas", "UI/HUD Font").
 struct DemoResourcePrefab
 {
     const char* path;

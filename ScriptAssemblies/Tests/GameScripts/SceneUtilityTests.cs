@@ -51,6 +51,18 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void TheSelectorOutlivesTheStartSceneAndKeepsNoneOfItsObjects()
+        {
+            UiAtlasSelector selector = StartSceneOn(9);
+            Assert.IsNotNull(GameObject.Find("PlayButton"));
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(2);
+            Assert.IsTrue(selector != null, "the selector lives on");
+            Assert.IsNull(GameObject.Find("PlayButton"), "the menu's objects went with the menu");
+            Assert.AreEqual("Small HUD Atlas", selector.referenceAtlas.GetReplacement().name);
+        }
+
+        [Test]
         public void AnotherStartSceneLeavesOneSelector()
         {
             UiAtlasSelector first = StartSceneOn(10);
@@ -153,6 +165,24 @@ namespace GameScripts.Tests
                 Assert.IsNotNull(quad.GetMainTexture(), string.Join(",", (int[])c[0]));
                 Assert.AreEqual(c[1], quad.GetMainTexture().name, "worlds " + string.Join(",", (int[])c[0]));
             }
+        }
+
+        [Test]
+        public void TheMainMenuShowsTheUnlockedWorldAndCrossFadesItsBackdropOnRequest()
+        {
+            PlayerPrefs.SetInt(WorldSelectMenu.UnlockKey(2), 1);
+            LoadLevel(MenuNames.MainMenuScene);
+            Frames(2);
+            Assert.AreEqual("Decal", NameOf(GameObject.Find("WorldPicture").GetComponent<UITextureQuad>()));
+            UITextureQuad a = GameObject.Find(MenuWidgetBinder.LayerAName).GetComponent<UITextureQuad>();
+            UITextureQuad b = GameObject.Find(MenuWidgetBinder.LayerBName).GetComponent<UITextureQuad>();
+            Assert.AreEqual("GroundChecker", NameOf(a), "the stored first picture, unfaded");
+            Assert.AreEqual(1f, a.GetAlpha());
+            GameObject.Find("Backdrop").SendMessage("SetWanted", 3);
+            Frames(40);
+            Assert.AreEqual("SolidBlocks", NameOf(b));
+            Assert.AreEqual(0f, a.GetAlpha(), 1e-4f);
+            Assert.AreEqual(3, SaveData.instance.menuPage);
         }
 
         MenuWidgetBinder MakeBackdrop(int storedIndex, out UITextureQuad a, out UITextureQuad b)
@@ -330,6 +360,30 @@ namespace GameScripts.Tests
                 AssertScaled(c[1], what);
                 AssertPlaced(960f, 640f, what);
             }
+        }
+
+        [Test]
+        public void TheLevelListsPanelSitsAt32PercentAndShrinksOnANarrowScreen()
+        {
+            NativeCameras.SetWindowSize(960, 640);
+            LoadLevel(MenuNames.LevelListScene);
+            Frames(2);
+            ScreenFitter fitter = GameObject.Find("ScreenFitter").GetComponent<ScreenFitter>();
+            // The panel's box is 360 layout pixels wide, one screen pixel each: under 62% of 960.
+            Assert.AreEqual(360f, fitter.panelScreenWidth, 0.01f);
+            foreach (string name in new[] { MenuNames.PanelA, MenuNames.CentreAnchor })
+            {
+                Vector3 onScreen = fitter.uiCamera.WorldToScreenPoint(GameObject.Find(name).transform.position);
+                Assert.AreEqual(307.2f, onScreen.x, 0.01f, name);
+                Assert.AreEqual(320f, onScreen.y, 0.01f, name);
+            }
+            Assert.AreEqual(Vector3.one, GameObject.Find(MenuNames.PanelA).transform.localScale);
+            // 480 pixels wide: 0.62 x 480 = 297.6 of the 360 measured.
+            NativeScreen.SetSize(480, 640);
+            NativeCameras.SetWindowSize(480, 640);
+            Frames(1);
+            Assert.AreEqual(297.6f / 360f, GameObject.Find(MenuNames.PanelA).transform.localScale.x, 1e-4f);
+            Assert.AreEqual(297.6f / 360f, GameObject.Find(MenuNames.ListBuilder).transform.localScale.z, 1e-4f);
         }
 
         [Test]
