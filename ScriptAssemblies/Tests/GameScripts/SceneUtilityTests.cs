@@ -596,4 +596,124 @@ namespace GameScripts.Tests
             Assert.AreEqual(6, seen.Count, "outside: a new heading every frame");
         }
     }
+
+    // Counts the contacts its relays report.
+    public class ContactCounter : MonoBehaviour
+    {
+        public int contacts;
+        void OnLayerContact() { ++contacts; }
+    }
+
+    // The small ride behaviours of the scenes on objects of the tests' own, 1/60 s frames.
+    [TestFixture]
+    public class RidePropTests : FreshRun
+    {
+        [Test]
+        public void OnlyContactsOnTheRidersLayerAreRelayedUpwards()
+        {
+            // the other collider's layer, the contacts the relay's parent hears
+            int[][] cases = { new[] { 14, 1 }, new[] { 13, 0 }, new[] { 0, 0 }, new[] { 15, 0 } };
+            foreach (int[] c in cases)
+            {
+                StartAgain();
+                GameObject parent = Make("Holder");
+                ContactCounter counter = parent.AddComponent<ContactCounter>();
+                GameObject zone = Make("Zone");
+                zone.transform.parent = parent.transform;
+                zone.AddComponent<BoxCollider>().isTrigger = true;
+                LayerTriggerRelay relay = zone.AddComponent<LayerTriggerRelay>();
+                GameObject other = Make("Other");
+                other.layer = c[0];
+                relay.OnTriggerContact(other.AddComponent<SphereCollider>());
+                Assert.AreEqual(c[1], counter.contacts, "layer " + c[0]);
+            }
+        }
+
+        [Test]
+        public void ABodyOnTheRidersLayerEnteringTheTriggerIsRelayed()
+        {
+            GameObject parent = Make("Holder");
+            ContactCounter counter = parent.AddComponent<ContactCounter>();
+            GameObject zone = Make("Zone");
+            zone.transform.parent = parent.transform;
+            zone.AddComponent<BoxCollider>().isTrigger = true;
+            zone.AddComponent<LayerTriggerRelay>();
+            GameObject body = Make("Body");
+            body.layer = 14;
+            body.transform.position = new Vector3(5f, 0f, 0f);
+            body.AddComponent<SphereCollider>().radius = 0.25f;
+            Rigidbody rigid = body.AddComponent<Rigidbody>();
+            rigid.isKinematic = true;
+            Frames(3);
+            Assert.AreEqual(0, counter.contacts, "outside");
+            rigid.MovePosition(Vector3.zero);
+            Frames(3);
+            Assert.AreEqual(1, counter.contacts, "entered once");
+        }
+
+        // A box drawn with a material of its own, in Level01 (whose resources hold the materials).
+        Renderer MakeBox(string name)
+        {
+            GameObject box = Make(name);
+            box.AddComponent<MeshFilter>();
+            MeshRenderer renderer = box.AddComponent<MeshRenderer>();
+            Material own = new Material((Material)Resources.Load("RiderAccent5"));
+            own.color = Color.white;
+            own.name = "Own";
+            renderer.sharedMaterial = own;
+            return renderer;
+        }
+
+        [Test]
+        public void TheModesPickTheirMaterialsAndOtherModesKeepTheRenderersOwn()
+        {
+            LoadLevel(LevelObjectNames.FirstLevel);
+            // mode, the material drawn after the start
+            object[][] cases = { new object[] { 1, "RiderAccent1" }, new object[] { 4, "RiderAccent4" }, new object[] { 0, "Own" },
+                                 new object[] { 5, "Own" }, new object[] { -1, "Own" } };
+            foreach (object[] c in cases)
+            {
+                Renderer renderer = MakeBox("Picker " + c[0]);
+                renderer.gameObject.SetActive(false);
+                renderer.gameObject.AddComponent<ModeMaterialPicker>().materialMode = (int)c[0];
+                renderer.gameObject.SetActive(true);
+                Frames(1);
+                Assert.AreEqual(c[1], renderer.sharedMaterial.name.Replace(" (Instance)", ""), "mode " + c[0]);
+            }
+        }
+
+        [Test]
+        public void TheColourSetterTintsTheRenderersOwnMaterialWithWholeChannels()
+        {
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Renderer renderer = MakeBox("Tinted");
+            Material shared = renderer.sharedMaterial;
+            renderer.gameObject.AddComponent<MaterialColorSetter>();
+            Frames(1);
+            // 0.207, 0.24 and 0.3 of 255 cut to 52, 61 and 76.
+            Color expected = new Color(52f / 255f, 61f / 255f, 76f / 255f, 1f);
+            Color tint = renderer.sharedMaterial.GetColor(MaterialColorSetter.ColorProperty);
+            Assert.AreEqual(expected.r, tint.r, 1e-6f);
+            Assert.AreEqual(expected.g, tint.g, 1e-6f);
+            Assert.AreEqual(expected.b, tint.b, 1e-6f);
+            Assert.AreEqual(1f, tint.a);
+            Assert.AreNotSame(shared, renderer.sharedMaterial, "its own instance");
+            Assert.AreEqual(Color.white, shared.GetColor(MaterialColorSetter.ColorProperty), "the shared material stays");
+        }
+
+        [Test]
+        public void TheSliderRisesTwentyWhenShownAndComesBack()
+        {
+            GameObject widget = Make("Widget");
+            WidgetSlider slider = widget.AddComponent<WidgetSlider>();
+            slider.Slide(true);
+            Frames(6);
+            Assert.That(widget.transform.localPosition.y, Is.InRange(1f, 19f), "on its way at 0.1 s");
+            Frames(10);
+            Assert.AreEqual(new Vector3(0f, 20f, 0f), widget.transform.localPosition);
+            slider.Slide(false);
+            Frames(16);
+            Assert.AreEqual(Vector3.zero, widget.transform.localPosition);
+        }
+    }
 }
