@@ -1476,6 +1476,7 @@ public:
         }
     }
     ScriptFieldData FieldsOf(const Object* object) const { return m_Scene ? m_Scene->FieldsOf(object) : ScriptFieldData(); }
+    bool Empty() const { return !m_Scene || m_Scene->GetGameObjects().empty(); }
     // The script of the prefab with that name, or null (also while the prefabs are being built).
     Object* FindBehaviour(const char* name) const
     {
@@ -1761,7 +1762,7 @@ bool WriteSharedAssets(const std::string& path, MadeObjects& made, const SharedA
                          shared.prefabs != nullptr ? shared.prefabs->FieldsOf(assets[i]) : ScriptFieldData());
     // The prefabs' fonts may wrap the built-in font.
     int builtinFileID = 0;
-    if (shared.prefabs != nullptr && shared.font != nullptr)
+    if (shared.prefabs != nullptr && !shared.prefabs->Empty() && shared.font != nullptr)
         shared.font->MapInto(writer, builtinFileID);
     return WriteFile(writer, path, error);
 }

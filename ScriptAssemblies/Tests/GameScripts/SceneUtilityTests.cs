@@ -521,6 +521,26 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void RandomPitchesStayInTheirRange()
+        {
+            var pitches = new System.Collections.Generic.HashSet<float>();
+            for (int i = 0; i < 20; ++i)
+            {
+                GameObject holder = Make("Pitch " + i);
+                holder.SetActive(false);
+                RandomPitch pitch = holder.AddComponent<RandomPitch>();
+                pitch.source = holder.AddComponent<AudioSource>();
+                pitch.pitchRange.minimum = 0.8f;
+                pitch.pitchRange.maximum = 1.25f;
+                holder.SetActive(true);
+                Frames(1);
+                Assert.That(pitch.source.pitch, Is.InRange(0.8f, 1.25f));
+                pitches.Add(pitch.source.pitch);
+            }
+            Assert.Greater(pitches.Count, 10, "drawn at random");
+        }
+
+        [Test]
         public void TheSweepingCameraHeadsForTheOtherPointAndBack()
         {
             LookAtCamera sweep = Make("Sweep").AddComponent<LookAtCamera>();
