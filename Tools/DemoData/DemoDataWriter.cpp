@@ -3025,6 +3025,26 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         DemoSceneNode world = GameHud("WorldPicture", kMenuPanel, 380.0f, 280.0f, "UITextureQuad", TextureQuadFields("GroundChecker", 120, 80, -5));
         world.moreScripts = {{"PrefsFlagActivator", MenuPictureFields()}};
         add(std::move(world));
+        // The pages' close buttons: touch buttons seen by the controls' camera, each watched by
+        // the closer of its page (kept above the camera's view, y 46.8 to 53.2, until the pages
+        // slide in), and the two close sounds the closers play.
+        add({.name = "Controls Camera", .parent = -1, .position = {0.0f, 50.0f, -10.0f}, .scriptClass = nullptr,
+             .camera = &kGameControlsCamera});
+        add({.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController",
+             .scriptFields = kTouchManagerFields});
+        for (float pitch : {1.0f, 1.5f})
+            add({.name = pitch == 1.0f ? "CloseSound1" : "CloseSound2", .parent = -1, .position = {0.0f, -300.0f, 0.0f},
+                 .scriptClass = "UISoundTrigger", .scriptFields = {F::AudioClipNamed("Beep"), F::Int(0), F(1.0f), F(pitch)},
+                 .scriptAssembly = kDemoToolkitAssembly});
+        static const char* const kClosers[3][2] = {
+            {"CloseButton1", "MenuPanelButton1"}, {"CloseButton3", "MenuPanelButton3"}, {"CloseButton5", "MenuPanelButton5"}};
+        for (int i = 0; i < 3; ++i)
+        {
+            const int self = int(list.size());
+            add({.name = kClosers[i][0], .parent = -1, .position = {-1.1f + 1.1f * float(i), 60.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
+                 .physics = kTouchButtonBox, .scriptFields = TouchButtonFields(kClosers[i][0], self), .layer = kGameTouchControlsLayer,
+                 .moreScripts = {{kClosers[i][1], {F::BehaviourOf(self)}}}});
+        }
         return list;
     }();
     return nodes;

@@ -185,6 +185,31 @@ namespace GameScripts.Tests
             Assert.AreEqual(3, SaveData.instance.menuPage);
         }
 
+        [Test]
+        public void TheMainMenusPageClosersWatchTheirOwnButtonsAndFindTheirSounds()
+        {
+            LoadLevel(MenuNames.MainMenuScene);
+            Frames(2);
+            // button, closer, its sound
+            object[][] cases = {
+                new object[] { "CloseButton1", typeof(MenuPanelButton1), "CloseSound1" },
+                new object[] { "CloseButton3", typeof(MenuPanelButton3), "CloseSound2" },
+                new object[] { "CloseButton5", typeof(MenuPanelButton5), "CloseSound2" },
+            };
+            foreach (object[] c in cases)
+            {
+                GameObject button = GameObject.Find((string)c[0]);
+                MenuPanelCloser closer = (MenuPanelCloser)button.GetComponent((System.Type)c[1]);
+                Assert.IsNotNull(closer, (string)c[0]);
+                Assert.AreSame(button.GetComponent<VCButtonBase>(), closer.watchedButton, (string)c[0]);
+                Assert.IsNotNull(closer.menu, (string)c[0]);
+                Assert.IsNotNull(closer.closeSound, (string)c[0]);
+                Assert.AreEqual(c[2], closer.closeSound.name, (string)c[0]);
+                Assert.IsNotNull(closer.closeSound.audioClip, (string)c[0]);
+            }
+            Assert.AreEqual(1.5f, GameObject.Find("CloseSound2").GetComponent<UISoundTrigger>().pitch, "told apart by pitch");
+        }
+
         MenuWidgetBinder MakeBackdrop(int storedIndex, out UITextureQuad a, out UITextureQuad b)
         {
             SaveData store = MakeStore();
