@@ -28,6 +28,7 @@
 #include "Camera/Camera.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/CapsuleCollider.h"
+#include "Physics/CharacterController.h"
 #include "Physics/PhysicMaterial.h"
 #include "Player/PreloadData.h"
 #include "Physics/PhysicsManager.h"
@@ -85,6 +86,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 const char* const kDemoShaderSourcesFolder = ORBEL_DEMO_SHADER_SOURCES_DIR;
@@ -728,6 +730,10 @@ private:
     TextAsset* m_Table = nullptr;
 };
 
+class PrefabAssets;
+void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets);
+Object* FindPrefabBehaviour(const PrefabAssets& prefabs, const char* name);
+
 struct SharedAssets
 {
     const ScriptAssets* scripts = nullptr;
@@ -742,6 +748,7 @@ struct SharedAssets
     const ClipAssets* clips = nullptr;
     const DemoAudioAssets* audio = nullptr;
     const LocalizationAssets* localization = nullptr;
+    const PrefabAssets* prefabs = nullptr;
 };
 
 // Everything a shared-assets file holds after its preload list, in file order: the scripts, the
@@ -774,6 +781,8 @@ std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
         shared.audio->Collect(assets);
     if (shared.localization != nullptr)
         shared.localization->Collect(assets);
+    if (shared.prefabs != nullptr)
+        CollectPrefabs(*shared.prefabs, assets);
     return assets;
 }
 
@@ -786,7 +795,7 @@ public:
           m_Sprites(assets ? assets->sprites : nullptr), m_SpriteMaterial(assets && assets->spriteMaterial ? assets->spriteMaterial->Get() : nullptr),
           m_FontMaterial(assets && assets->font ? assets->font->GetMaterial() : nullptr),
           m_Font(assets && assets->font ? assets->font->GetFont() : nullptr), m_Clips(assets ? assets->clips : nullptr),
-          m_Audio(assets ? assets->audio : nullptr)
+          m_Audio(assets ? assets->audio : nullptr), m_Prefabs(assets ? assets->prefabs : nullptr)
     {
     }
 
@@ -877,6 +886,12 @@ public:
     }
 
     const std::vector<GameObject*>& GetGameObjects() const { return m_GameObjects; }
+    // The stored script fields of a component (none for other objects).
+    ScriptFieldData FieldsOf(const Object* object) const
+    {
+        auto fields = m_ScriptFields.find(dynamic_cast<const Component*>(object));
+        return fields == m_ScriptFields.end() ? ScriptFieldData() : fields->second;
+    }
 
     // Each game object, then its components, under consecutive local IDs from `firstLocalID`.
     void AddTo(SerializedFileWriter& writer, int32_t firstLocalID) const
@@ -1236,6 +1251,15 @@ private:
             case DemoScriptField::kPhysicMaterial: fields.Reference(PhysicMaterialNamed(field.text)); break;
             case DemoScriptField::kBuiltinFont: fields.Reference(m_Font); break;
             case DemoScriptField::kMesh: fields.Reference(m_Meshes ? m_Meshes->Find(field.text) : nullptr); break;
+            case DemoScriptField::kNodeCamera:
+            {
+                const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
+                fields.Reference(known && IsClassRegistered(Camera::kClassID) ? transforms[size_t(field.integer)]->GetGameObject().GetComponent<Camera>()
+                                                                                : nullptr);
+                break;
+            }
+            case DemoScriptField::kTexture: fields.Reference(m_Textures ? m_Textures->Find(field.text) : nullptr); break;
+            case DemoScriptField::kPrefabBehaviour: fields.Reference(m_Prefabs ? FindPrefabBehaviour(*m_Prefabs, field.text) : nullptr); break;
             case DemoScriptField::kNodeAudioSource:
             {
                 const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
@@ -1283,6 +1307,14 @@ private:
             capsule->SetCenter(center);
             capsule->SetIsTrigger(physics.trigger);
             collider = capsule;
+        }
+        if (physics.characterController && IsClassRegistered(CharacterController::kClassID))
+        {
+            CharacterController* controller = AddStored<CharacterController>(gameObject);
+            controller->SetRadius(size.x);
+            controller->SetHeight(size.y);
+            controller->SetCenter(center);
+            collider = controller;
         }
         if (collider != nullptr && physics.material != nullptr)
             collider->SetMaterial(PPtr<PhysicMaterial>(PhysicMaterialNamed(physics.material)));
@@ -1410,10 +1442,76 @@ private:
     Font* m_Font;
     const ClipAssets* m_Clips;
     const DemoAudioAssets* m_Audio;
+    const PrefabAssets* m_Prefabs;
     std::vector<GameObject*> m_GameObjects;
     std::map<const Component*, ScriptFieldData> m_ScriptFields;
     std::vector<PhysicMaterial*> m_PhysicMaterials;
 };
+
+// The game's resource prefabs: objects built like scene nodes, kept in the first level's shared
+// assets after every other asset (so no other asset's place moves) and listed in the resources
+// under their paths in lower case. Loaded objects of a file are not part of any scene: they never
+// wake.
+class PrefabAssets
+{
+public:
+    // Built once the other shared assets exist, whose materials and font they may name.
+    bool Build(MadeObjects& made, ScriptAssets& scripts, const SharedAssets& assets, std::string* error)
+    {
+        m_Scene = std::make_unique<SceneBuilder>(made, scripts, &assets);
+        std::vector<DemoSceneNode> nodes;
+        for (const DemoResourcePrefab& prefab : GetGameResourcePrefabs())
+            nodes.push_back(prefab.node);
+        return m_Scene->Build(nodes, 0, error);
+    }
+    void Collect(std::vector<Object*>& assets) const
+    {
+        if (!m_Scene)
+            return;
+        for (GameObject* gameObject : m_Scene->GetGameObjects())
+        {
+            assets.push_back(gameObject);
+            for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+                assets.push_back(gameObject->GetComponentPtrAtIndex(i));
+        }
+    }
+    ScriptFieldData FieldsOf(const Object* object) const { return m_Scene ? m_Scene->FieldsOf(object) : ScriptFieldData(); }
+    bool Empty() const { return !m_Scene || m_Scene->GetGameObjects().empty(); }
+    // The script of the prefab with that name, or null (also while the prefabs are being built).
+    Object* FindBehaviour(const char* name) const
+    {
+        if (!m_Scene || name == nullptr)
+            return nullptr;
+        for (GameObject* gameObject : m_Scene->GetGameObjects())
+            if (gameObject->GetName() == std::string(name))
+                for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+                    if (gameObject->GetComponentPtrAtIndex(i)->IsDerivedFrom(MonoBehaviour::kClassID))
+                        return gameObject->GetComponentPtrAtIndex(i);
+        return nullptr;
+    }
+    void Configure(ResourceManager& resources) const
+    {
+        if (!m_Scene)
+            return;
+        const std::vector<DemoResourcePrefab>& prefabs = GetGameResourcePrefabs();
+        const std::vector<GameObject*>& made = m_Scene->GetGameObjects();
+        for (size_t i = 0; i < prefabs.size() && i < made.size(); ++i)
+            resources.AddResource(ToLowerASCII(prefabs[i].path), made[i]);
+    }
+
+private:
+    std::unique_ptr<SceneBuilder> m_Scene;
+};
+
+void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets)
+{
+    prefabs.Collect(assets);
+}
+
+Object* FindPrefabBehaviour(const PrefabAssets& prefabs, const char* name)
+{
+    return prefabs.FindBehaviour(name);
+}
 
 // A manager with its defaults, not woken: waking would run its start-up work (the script host's
 // manager would load assemblies).
@@ -1445,7 +1543,8 @@ void AddGameInputAxes(InputManager& input)
 }
 
 void Configure(Object& manager, const DemoDataOptions& options, const ScriptAssets& scripts, const ShaderAssets& shaders,
-               const MeshAssets& meshes, const LocalizationAssets* localization, const MaterialAssets* materials)
+               const MeshAssets& meshes, const LocalizationAssets* localization, const MaterialAssets* materials,
+               const PrefabAssets* prefabs = nullptr)
 {
     switch (manager.GetClassID())
     {
@@ -1489,6 +1588,8 @@ void Configure(Object& manager, const DemoDataOptions& options, const ScriptAsse
             localization->Configure(static_cast<ResourceManager&>(manager));
         if (materials != nullptr)
             materials->Configure(static_cast<ResourceManager&>(manager));
+        if (prefabs != nullptr)
+            prefabs->Configure(static_cast<ResourceManager&>(manager));
         break;
     default:
         break;
@@ -1597,7 +1698,7 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
             return false;
         }
         made.Add(*manager);
-        Configure(*manager, options, scripts, shaders, meshes, assets.localization, assets.materials);
+        Configure(*manager, options, scripts, shaders, meshes, assets.localization, assets.materials, assets.prefabs);
         managers.push_back(manager);
     }
     if (managers.empty())
@@ -1657,7 +1758,12 @@ bool WriteSharedAssets(const std::string& path, MadeObjects& made, const SharedA
         writer.AddObject(list, kPreloadDataLocalID);
     }
     for (size_t i = 0; i < assets.size(); ++i)
-        writer.AddObject(assets[i], kFirstSharedAssetLocalID + int32_t(i));
+        writer.AddObject(assets[i], kFirstSharedAssetLocalID + int32_t(i),
+                         shared.prefabs != nullptr ? shared.prefabs->FieldsOf(assets[i]) : ScriptFieldData());
+    // The prefabs' fonts may wrap the built-in font.
+    int builtinFileID = 0;
+    if (shared.prefabs != nullptr && !shared.prefabs->Empty() && shared.font != nullptr)
+        shared.font->MapInto(writer, builtinFileID);
     return WriteFile(writer, path, error);
 }
 
@@ -1934,6 +2040,27 @@ DemoScriptField DemoScriptField::MeshNamed(const char* name)
 {
     DemoScriptField field = String(name);
     field.kind = kMesh;
+    return field;
+}
+
+DemoScriptField DemoScriptField::TextureNamed(const char* name)
+{
+    DemoScriptField field = String(name);
+    field.kind = kTexture;
+    return field;
+}
+
+DemoScriptField DemoScriptField::CameraOf(int node)
+{
+    DemoScriptField field = Int(node);
+    field.kind = kNodeCamera;
+    return field;
+}
+
+DemoScriptField DemoScriptField::PrefabBehaviourNamed(const char* name)
+{
+    DemoScriptField field = String(name);
+    field.kind = kPrefabBehaviour;
     return field;
 }
 
@@ -2723,6 +2850,28 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
     return nodes;
 }
 
+const std::vector<DemoSceneNode>& GetGameSecondLevelNodes()
+{
+    static const std::vector<DemoSceneNode> nodes = [] {
+        std::vector<DemoSceneNode> list = GetGameLevelNodes();
+        using F = DemoScriptField;
+        // A crate drifting along x behind the course (no collider), gone after a minute.
+        list.push_back({.name = "DriftingCrate", .parent = -1, .position = {4.0f, 3.0f, 4.0f}, .scriptClass = "TimedMover",
+                        .scriptFields = {F(0.5f), F(60.0f)}, .mesh = "Box", .material = "Wheel", .rotation = {0.0f, 90.0f, 0.0f},
+                        .scale = {0.6f, 0.6f, 0.6f}});
+        // A character wandering its square (x and z 50 to 250) on a field of its own, away from
+        // the course.
+        list.push_back({.name = "WanderField", .parent = -1, .position = {150.0f, -0.5f, 150.0f}, .scriptClass = nullptr,
+                        .physics = {false, DemoPhysics::kBox, {1.0f, 1.0f, 1.0f}}, .scale = {200.0f, 1.0f, 200.0f}});
+        list.push_back({.name = "Wanderer", .parent = -1, .position = {150.0f, 1.0f, 150.0f}, .scriptClass = "CharacterWanderer",
+                        .physics = {.collider = DemoPhysics::kNoCollider, .size = {0.4f, 1.6f, 0.0f}, .characterController = true},
+                        .scriptFields = {F(15.0f), F(0.0f), F(0.0f), F(0.0f)},
+                        .mesh = "Box", .material = "Wheel"});
+        return list;
+    }();
+    return nodes;
+}
+
 namespace
 {
 // The menus' background camera: it clears the screen to the menus' colour and draws nothing;
@@ -2773,6 +2922,38 @@ DemoSceneNode MenuButton(const char* name, int parent, float x, float y, const c
                             {"UIClickButton", std::move(click), kDemoToolkitAssembly}};
     }
     return node;
+}
+
+// A toolkit font as stored that wraps the built-in font at the labels' size: the whole texture, no
+// glyphs of its own (16-pixel glyphs, baseline 0, no texture size, no sprite), no symbols, its
+// premultiplied and packed answers not yet known, no material, atlas or replacement, plain style.
+std::vector<DemoScriptField> WrappedFontFields()
+{
+    using F = DemoScriptField;
+    return {F(0.0f), F(0.0f), F(1.0f), F(1.0f), F::Int(16), F::Int(0), F::Int(0), F::Int(0), F::String(""), F::Int(0), F::Int(0),
+            F::Int(24), F::Int(-1), F::Int(-1), F::None(), F::None(), F::None(), F::BuiltinFont(), F::Int(0)};
+}
+
+// A toolkit texture widget as stored, drawing the demo texture (by recipe name) whole: the
+// widget and image settings of a plain atlas sprite of that size and depth, then the texture, no
+// material or shader of its own (the toolkit's default shader), the whole texture, no border,
+// the premultiplied answer not yet known.
+std::vector<DemoScriptField> TextureQuadFields(const char* texture, int width, int height, int depth)
+{
+    using F = DemoScriptField;
+    std::vector<F> fields = HudSpriteFields(-1, "", width, height, depth, 0, 1.0f);
+    fields.erase(fields.end() - 3, fields.end());
+    for (const F& f : {F::TextureNamed(texture), F::None(), F::None(), F(0.0f), F(0.0f), F(1.0f), F(1.0f), F(0.0f), F(0.0f), F(0.0f),
+                       F(0.0f), F::Int(-1)})
+        fields.push_back(f);
+    return fields;
+}
+
+// The four menu pictures, in order, as script fields.
+std::vector<DemoScriptField> MenuPictureFields()
+{
+    using F = DemoScriptField;
+    return {F::TextureNamed("GroundChecker"), F::TextureNamed("Decal"), F::TextureNamed("SolidBlocks"), F::TextureNamed("Sign")};
 }
 } // namespace
 
@@ -2827,6 +3008,43 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
             add(GameHud(name, kMenuPanel, 0.0f, -600.0f, nullptr));
         // The hint sits on the button of the page that clears it.
         add(MenuButton("HintButton", kMenuPanel, 200.0f, 140.0f, "New!", menu, "OpenPage2"));
+        // The selector that puts the device's atlas and font pair in place of the reference atlas
+        // and font (the editor, where it would skip, is never here).
+        using F = DemoScriptField;
+        add({.name = "UiAtlasSelector", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "UiAtlasSelector",
+             .scriptFields = {F::PrefabBehaviourNamed("HUD Atlas Reference"), F::String("HUD Atlas"), F::String("HUD Atlas"),
+                              F::PrefabBehaviourNamed("HUD Font Reference"), F::String("HUD Font"), F::String("HUD Font"), F::None(),
+                              F::None(), F::Bool(true)}});
+        // The backdrop in the upper left: two stacked layers (B under A, both on the first
+        // picture) that the binder cross-fades between the four pictures, starting on the one the
+        // store remembers; in the upper right the picture of the furthest unlocked world.
+        add(GameHud("BackdropB", kMenuPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("GroundChecker", 120, 80, -6)));
+        add(GameHud("BackdropA", kMenuPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("GroundChecker", 120, 80, -5)));
+        add({.name = "Backdrop", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MenuWidgetBinder",
+             .scriptFields = MenuPictureFields()});
+        DemoSceneNode world = GameHud("WorldPicture", kMenuPanel, 380.0f, 280.0f, "UITextureQuad", TextureQuadFields("GroundChecker", 120, 80, -5));
+        world.moreScripts = {{"PrefsFlagActivator", MenuPictureFields()}};
+        add(std::move(world));
+        // The pages' close buttons: touch buttons seen by the controls' camera, each watched by
+        // the closer of its page (kept above the camera's view, y 46.8 to 53.2, until the pages
+        // slide in), and the two close sounds the closers play.
+        add({.name = "Controls Camera", .parent = -1, .position = {0.0f, 50.0f, -10.0f}, .scriptClass = nullptr,
+             .camera = &kGameControlsCamera});
+        add({.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController",
+             .scriptFields = kTouchManagerFields});
+        for (float pitch : {1.0f, 1.5f})
+            add({.name = pitch == 1.0f ? "CloseSound1" : "CloseSound2", .parent = -1, .position = {0.0f, -300.0f, 0.0f},
+                 .scriptClass = "UISoundTrigger", .scriptFields = {F::AudioClipNamed("Beep"), F::Int(0), F(1.0f), F(pitch)},
+                 .scriptAssembly = kDemoToolkitAssembly});
+        static const char* const kClosers[3][2] = {
+            {"CloseButton1", "MenuPanelButton1"}, {"CloseButton3", "MenuPanelButton3"}, {"CloseButton5", "MenuPanelButton5"}};
+        for (int i = 0; i < 3; ++i)
+        {
+            const int self = int(list.size());
+            add({.name = kClosers[i][0], .parent = -1, .position = {-1.1f + 1.1f * float(i), 60.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
+                 .physics = kTouchButtonBox, .scriptFields = TouchButtonFields(kClosers[i][0], self), .layer = kGameTouchControlsLayer,
+                 .moreScripts = {{kClosers[i][1], {F::BehaviourOf(self)}}}});
+        }
         return list;
     }();
     return nodes;
@@ -2900,6 +3118,16 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
             add(GameHud("ModeTab3", panel, 120.0f, 160.0f, nullptr));
             add(GameHud("ModeMarker", panel, 0.0f, 160.0f, nullptr));
         }
+        // The first panel's box (its labels' 240 x 360 layout pixels and a margin) measures it for
+        // the screen fitter, which fits the panels, the list and the anchors to the screen through
+        // the HUD's camera (node 2). The fitter measures at start, before the screen root has
+        // scaled the HUD: the root is stored at the scale it takes on the 640-pixel-high screen.
+        list[1].scale[0] = list[1].scale[1] = list[1].scale[2] = 2.0f / 640.0f;
+        for (DemoSceneNode& node : list)
+            if (node.name == std::string("LevelPanelA"))
+                node.physics = {.collider = DemoPhysics::kBox, .size = {360.0f, 400.0f, 1.0f}, .center = {120.0f, -20.0f, 0.0f}, .trigger = true};
+        add({.name = "ScreenFitter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "ScreenFitter",
+             .scriptFields = {F::CameraOf(2)}});
         return list;
     }();
     return nodes;
@@ -2922,6 +3150,23 @@ const std::vector<DemoSceneNode>& GetGameLoadingNodes()
         {"LoadingScreen", -1, {0.0f, 0.0f, 0.0f}, "LoadingScreen"},
     };
     return nodes;
+}
+
+const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
+{
+    // Both pairs draw the HUD atlas's sprites and the built-in font for now; each is told apart
+    // by its name.
+    static const std::vector<DemoResourcePrefab> prefabs = {
+        // The reference atlas and font: assets, like the pairs, so that the selector that names
+        // them keeps no scene object alive across scene loads.
+        {"UI/HUD Atlas", GameHud("HUD Atlas Reference", -1, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields())},
+        {"UI/HUD Font", GameHud("HUD Font Reference", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
+        {"UI/Small/HUD Atlas", GameHud("Small HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields())},
+        {"UI/Small/HUD Font", GameHud("Small HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
+        {"UI/Standard/HUD Atlas", GameHud("Standard HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields())},
+        {"UI/Standard/HUD Font", GameHud("Standard HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
+    };
+    return prefabs;
 }
 
 DemoDataOptions GameDataOptions()
@@ -3046,8 +3291,11 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     const ClipAssets clips(made, options.game);
     const DemoAudioAssets audio(std::string(kFirstSharedAssets) + ".resS");
     const LocalizationAssets localization(made);
+    PrefabAssets prefabs;
     const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial, &font, &procedural, &clips,
-                                &audio, &localization};
+                                &audio, &localization, &prefabs};
+    if (options.game && !prefabs.Build(made, scripts, first, error))
+        return false;
     // The game's further scenes follow its main menu, each a level file naming the first level's
     // assets, with no shared assets of its own; the fifth tutorial's scene and Level02 are for now
     // copies of Level01. Their scripts are made first: every file maps the shared assets by their
@@ -3055,7 +3303,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     const std::vector<const std::vector<DemoSceneNode>*> further =
         options.game ? std::vector<const std::vector<DemoSceneNode>*>{&GetGameWorldSelectNodes(), &GetGameLevelListNodes(),
                                                                       &GetGameLoadingNodes(), &GetGameLevelNodes(),
-                                                                      &GetGameLevelNodes(), &GetGameLevelNodes()}
+                                                                      &GetGameLevelNodes(), &GetGameSecondLevelNodes()}
                      : std::vector<const std::vector<DemoSceneNode>*>{&GetDemoSecondLevelNodes()};
     if (scripts.IsEnabled())
         for (const std::vector<DemoSceneNode>* nodes : further)

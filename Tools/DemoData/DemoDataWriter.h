@@ -70,6 +70,8 @@ struct DemoPhysics
     bool kinematic = false;
     // The collider's physic material (by name, GetGamePhysicMaterials); null for the default.
     const char* material = nullptr;
+    // A character controller of radius size[0] and height size[1] about the centre.
+    bool characterController = false;
 };
 
 // A physic material of the game's level, stored in the level's own file when a collider or a
@@ -106,7 +108,7 @@ struct DemoPhysics2D
 struct DemoScriptField
 {
     enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial, kAudioClip, kPhysicMaterial, kBuiltinFont,
-                kNodeAudioSource, kMesh };
+                kNodeAudioSource, kMesh, kPrefabBehaviour, kNodeCamera, kTexture };
     Kind kind = kFloat;
     float number = 0.0f;
     int integer = 0;
@@ -129,6 +131,12 @@ struct DemoScriptField
     // The audio source of a node (none when it has none); a demo mesh by recipe name.
     static DemoScriptField AudioSourceOf(int node);
     static DemoScriptField MeshNamed(const char* name);
+    // The script of one of the game's resource prefabs (GetGameResourcePrefabs) by object name.
+    static DemoScriptField PrefabBehaviourNamed(const char* name);
+    // The camera of a node (none when it has none).
+    static DemoScriptField CameraOf(int node);
+    // A demo texture by recipe name.
+    static DemoScriptField TextureNamed(const char* name);
 };
 
 // A camera of a demo level, clearing (with the solid-colour clear flags) to its background.
@@ -437,6 +445,9 @@ const std::vector<std::string>& GetDemoLevelScenes();
 // touch controls and the screen recorder. Object names are the game assembly's
 // (LevelObjectNames, RiderState, RideControls).
 const std::vector<DemoSceneNode>& GetGameLevelNodes();
+// The game's "Level02": Level01's course with a few props, a crate drifting away behind the
+// course and a character wandering a field of its own.
+const std::vector<DemoSceneNode>& GetGameSecondLevelNodes();
 // The game's menu scenes: "MainMenu", where the game starts (the store, the menu music, the
 // Game Center login and the achievements service, the menu's controller with its play button,
 // stepper, audio and option buttons), "WorldSelect" (five world buttons), "LevelList" (the
@@ -445,6 +456,16 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes();
 const std::vector<DemoSceneNode>& GetGameWorldSelectNodes();
 const std::vector<DemoSceneNode>& GetGameLevelListNodes();
 const std::vector<DemoSceneNode>& GetGameLoadingNodes();
+// A resource prefab of the game: one node, stored in the first level's shared assets and listed
+// in the resources under `path`. The UI art pairs ("UI/Small/…" for the older, smaller devices,
+// "UI/Standard/…" for the others: an atlas and a font each) that "MainMenu"'s atlas selector
+// installs in place of the reference atlas and font ("UI/HUD Atlas", "UI/HUD Font").
+struct DemoResourcePrefab
+{
+    const char* path;
+    DemoSceneNode node;
+};
+const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs();
 // The game's scenes in build order: the main menu first (in "mainData"), then "level0" on.
 const std::vector<std::string>& GetGameLevelScenes();
 // The layers of the game level's touch controls and HUD (9 is the game's platform layer).

@@ -658,6 +658,9 @@ namespace GameScripts.Tests
                 menu.page2Detail = Make("Page2Detail").AddComponent<TransformTween>();
                 menu.page3Detail = Make("Page3Detail").AddComponent<TransformTween>();
                 menu.mainPanelTween.delay = menu.page2Detail.delay = menu.page3Detail.delay = 0f;
+                // The test's own sound objects stand in for the scene's.
+                foreach (string sound in new[] { MenuButtonNames.CloseSound1, MenuButtonNames.CloseSound2 })
+                    Object.DestroyImmediate(GameObject.Find(sound));
                 // An interface sound plays on the listener's object at its trigger's pitch: the
                 // pitch found there tells which of the two triggers sounded.
                 string other = (string)cases[i][1] == MenuButtonNames.CloseSound1 ? MenuButtonNames.CloseSound2 : MenuButtonNames.CloseSound1;
