@@ -475,6 +475,8 @@ public:
         if (game)
         {
             m_ResourceCount = GetGameRiderDressRecipes().size();
+            // The game's ground, lit by what the light feeder gives the game's shaders.
+            recipes.push_back({"Fed Ground", "Game/Ground", {1.0f, 1.0f, 1.0f, 1.0f}, "GroundChecker"});
             recipes.insert(recipes.end(), GetGameRiderDressRecipes().begin(), GetGameRiderDressRecipes().end());
         }
         for (const DemoMaterialRecipe& recipe : recipes)
@@ -2334,6 +2336,30 @@ DemoSceneNode HiddenGamePanel(const char* name, int parent, float y)
     return node;
 }
 
+// The light feeder's stored fields at their defaults: a pool of 32 tweens made, engine lights
+// kept, ranking 1 unit ahead, ambient at half, feeding on; no extra float (0.5) or colour
+// (1, 0.5, 0.1, 1), unit light scales, vertex lights not fed; nothing written yet.
+std::vector<DemoScriptField> LightFeederFields()
+{
+    using F = DemoScriptField;
+    return {F::Bool(true), F::Int(32), F::Bool(true), F(1.0f), F(0.5f), F::Bool(true), F(1.0f), F::Bool(false), F(0.5f),
+            F::Bool(false), F(1.0f), F(0.5f), F(0.1f), F(1.0f), F::Bool(false), F(1.0f), F::Bool(false), F(1.0f),
+            F(0.0f), F(0.0f), F(0.0f), F(0.0f), F(0.0f)};
+}
+
+// The level's light feeding: the light feeder on the main camera, the ground in the material
+// whose shader reads the main light and ambient the feeder writes.
+void AddGameLightFeeding(std::vector<DemoSceneNode>& list)
+{
+    for (DemoSceneNode& node : list)
+    {
+        if (node.name == std::string("Main Camera"))
+            node.moreScripts.push_back({"LightShaderFeeder", LightFeederFields()});
+        if (node.mesh != nullptr && node.mesh == std::string("Ground"))
+            node.material = "Fed Ground";
+    }
+}
+
 } // namespace
 
 const std::vector<DemoSceneNode>& GetGameLevelNodes()
@@ -2718,6 +2744,7 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         // The deadly block's ledge, from x 25 to its face, 1.05 to 1.45 high: over the wheels and the
         // bike body (up to 1 at the ground), across the standing rider's torso (from 1.39).
         add(GameBox("DeadlyBlockLedge", -1, 25.75f, 1.25f, 1.5f, 0.4f, 13));
+        AddGameLightFeeding(list);
         return list;
     }();
     return nodes;
