@@ -1988,6 +1988,7 @@ DemoScriptField DemoScriptField::BuiltinFont()
 const DemoCamera kDemoMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~((1u << kDemoTouchControlsLayer) | (1u << kDemoHudLayer)),
                                     {0.19f, 0.30f, 0.47f, 1.0f}};
 const char* const kDemoToolkitAssembly = "WidgetToolkit.dll";
+const char* const kDemoUtilitiesAssembly = "ScriptUtilities.dll";
 // The HUD's camera, as the toolkit makes one for a screen root: orthographic of size 1 over the
 // clip range -10 .. 10, drawing only the HUD's layer over everything (depth cleared).
 const DemoCamera kHudCamera = {kCameraClearDepth, true, 1.0f, 2.0f, 1u << kDemoHudLayer, {0.5f, 0.5f, 0.5f, 1.0f}, -10.0f, 10.0f};
@@ -2358,6 +2359,49 @@ void AddGameLightFeeding(std::vector<DemoSceneNode>& list)
         if (node.mesh != nullptr && node.mesh == std::string("Ground"))
             node.material = "Fed Ground";
     }
+}
+
+// A distance trail's stored fields: its look (the material, half a tenth of a unit wide fading
+// to nothing over its age, white fading out, alive for `lifetime` seconds, facing the camera),
+// emission off, 50 points, a point every `spacing` units.
+std::vector<DemoScriptField> DistanceTrailFields(const char* material, float lifetime, float spacing)
+{
+    using F = DemoScriptField;
+    std::vector<F> fields = {F::MaterialNamed(material)};
+    // The width curve: two keys (time, value, in and out slopes), clamped at both ends.
+    for (const F& f : {F::Int(2), F(0.0f), F(0.05f), F(0.0f), F(-0.05f), F(1.0f), F(0.0f), F(-0.05f), F(0.0f), F::Int(2), F::Int(2)})
+        fields.push_back(f);
+    // The colour gradient: eight RGBA byte keys (white, then white with no alpha), eight colour
+    // and eight alpha times in 65535ths, two keys of each.
+    fields.push_back(F::Int(int(0xFFFFFFFFu)));
+    fields.push_back(F::Int(0x00FFFFFF));
+    for (int i = 0; i < 6; ++i)
+        fields.push_back(F::Int(0));
+    for (int times = 0; times < 2; ++times)
+    {
+        fields.push_back(F::Int(int(0xFFFF0000u)));
+        for (int i = 0; i < 3; ++i)
+            fields.push_back(F::Int(0));
+    }
+    fields.push_back(F::Int(0x0202));
+    for (const F& f : {F(lifetime), F::Bool(false), F::Bool(false), F(0.0f), F::Bool(false), F(0.0f), F(0.0f), F(0.0f), F::Bool(false),
+                       F::Bool(false), F::Int(50), F(spacing)})
+        fields.push_back(f);
+    return fields;
+}
+
+// The rider's two trails, which its trail gate drives: one behind the rider's back while it flies,
+// one at the rear wheel while it pedals on the ground.
+void AddRiderTrails(std::vector<DemoSceneNode>& list)
+{
+    int rider = -1;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == std::string("Rider"))
+            rider = int(i);
+    list.push_back({.name = "RiderTrailA", .parent = rider, .position = {-0.6f, 0.6f, 0.0f}, .scriptClass = "DistanceTrail",
+                    .scriptFields = DistanceTrailFields("Wheel", 1.0f, 0.1f), .scriptAssembly = kDemoUtilitiesAssembly});
+    list.push_back({.name = "RiderTrailB", .parent = rider, .position = {-0.8f, -0.7f, 0.0f}, .scriptClass = "DistanceTrail",
+                    .scriptFields = DistanceTrailFields("Wheel", 0.5f, 0.1f), .scriptAssembly = kDemoUtilitiesAssembly});
 }
 
 } // namespace
@@ -2745,6 +2789,7 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         // bike body (up to 1 at the ground), across the standing rider's torso (from 1.39).
         add(GameBox("DeadlyBlockLedge", -1, 25.75f, 1.25f, 1.5f, 0.4f, 13));
         AddGameLightFeeding(list);
+        AddRiderTrails(list);
         return list;
     }();
     return nodes;

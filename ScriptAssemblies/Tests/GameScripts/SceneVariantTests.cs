@@ -132,5 +132,28 @@ namespace GameScripts.Tests
             }
             Object.DestroyImmediate(material);
         }
+
+        [Test]
+        public void Level01sRiderHasItsTwoTrailsAsStored()
+        {
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(2);
+            TrailQualityGate gate = GameObject.Find(LevelObjectNames.Rider).GetComponent<TrailQualityGate>();
+            Assert.IsNotNull(gate.trailA);
+            Assert.IsNotNull(gate.trailB);
+            Assert.IsTrue(gate.trailBActive);
+            float[] lifetimes = { 1.0f, 0.5f };
+            TrailEffectBase[] trails = { gate.trailA, gate.trailB };
+            for (int i = 0; i < 2; ++i)
+            {
+                TrailEffectBase trail = trails[i];
+                Assert.AreEqual("Wheel", trail.appearance.material.name, "trail " + i);
+                Assert.AreEqual(lifetimes[i], trail.appearance.lifetime, "trail " + i);
+                Assert.AreEqual(50, trail.pointCapacity, "trail " + i);
+                Assert.AreEqual(0.05f, trail.appearance.widthOverAge.Evaluate(0.0f), 1e-5f, "trail " + i + ": its width at birth");
+                Assert.AreEqual(0.0f, trail.appearance.colourOverAge.Evaluate(1.0f).a, 1e-3f, "trail " + i + ": faded out at the end");
+                Assert.IsFalse(trail.emitEnabled, "trail " + i + ": the rider stands still");
+            }
+        }
     }
 }
