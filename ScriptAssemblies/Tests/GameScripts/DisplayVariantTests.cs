@@ -154,6 +154,96 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void StateViewsCopyTheirControlsAndDestroyObjectsWithout()
+        {
+            Make("Touches").AddComponent<TouchController>();
+            GameObject stick = Make("Stick");
+            RectJoystick joystick = stick.AddComponent<RectJoystick>();
+            joystick.movingPart = Make("Knob");
+            JoystickStateView stickView = stick.AddComponent<JoystickStateView>();
+            GameObject pedal = Make("Pedal");
+            pedal.AddComponent<RectButton>();
+            ButtonStateView buttonView = pedal.AddComponent<ButtonStateView>();
+            GameObject lonely = Make("Lonely");
+            lonely.AddComponent<ButtonStateView>();
+            GameObject alsoLonely = Make("AlsoLonely");
+            alsoLonely.AddComponent<DirectionPadStateView>();
+            // Lands at the centre, 25 pixels right a frame later, held.
+            Play("frame 1 touch 0 began 240 160\nframe 2 touch 0 moved 252.5 160\nframe 3 touch 0 stationary 252.5 160\n" +
+                 "frame 4 touch 0 stationary 252.5 160\n");
+            NativeLog.BeginCapture();
+            NativePlayer.Step(5);
+            NativeLog.EndCapture();
+            Assert.IsTrue(lonely == null && alsoLonely == null, "views without their controls go");
+            Assert.AreEqual(2, NativeLog.ErrorCount());
+            Assert.AreEqual(0.5f, stickView.axisX, 1e-4f);
+            Assert.AreEqual(0.5f, stickView.rawAxisX, 1e-4f);
+            Assert.AreEqual(1, stickView.tapCount);
+            Assert.IsTrue(buttonView.pressed);
+            Assert.IsFalse(buttonView.forced);
+            Assert.Greater(buttonView.holdTime, 0.0f);
+        }
+
+        // The demo's target with its particle system, on an inactive object: the demo sets the
+        // emission rate all the same, and the system is not stepped (this host steps the player
+        // loop without a graphics device, where a stepped particle system is not wanted).
+        ParticleSystem ParkedParticles()
+        {
+            GameObject target = Make("Target");
+            target.SetActive(false);
+            return target.AddComponent<ParticleSystem>();
+        }
+
+        [Test]
+        public void TheDemoFeedsParticlesByTheButtonsHold()
+        {
+            Make("Touches").AddComponent<TouchController>();
+            ParticleSystem particles = ParkedParticles();
+            GameObject target = particles.gameObject;
+            TouchControlDemo demo = Make("Demo").AddComponent<TouchControlDemo>();
+            demo.target = target;
+            RectButton button = Make("DemoButton").AddComponent<RectButton>();
+            button.controlName = TouchControlDemo.ButtonName;
+            button.area = new Rect(0.0f, 0.0f, 400.0f, 10000.0f);
+            RectJoystick joystick = Make("DemoStick").AddComponent<RectJoystick>();
+            joystick.movingPart = Make("DemoKnob");
+            joystick.controlName = TouchControlDemo.JoystickName;
+            joystick.area = new Rect(500.0f, 0.0f, 460.0f, 10000.0f);
+            // The button held by a finger on the screen's left from frame 1.
+            Play("frame 1 touch 0 began 100 160\n");
+            NativeLog.BeginCapture();
+            NativePlayer.Step(3);
+            string console = NativeLog.EndCapture();
+            StringAssert.Contains(StateViewTexts.DemoPressed, console);
+            for (int i = 0; i < 200 && button.holdTime < 2.0f - 1e-4f; ++i)
+                NativePlayer.Step(1);
+            // The hold stops growing; the demo reads 2 s.
+            button.enabled = false;
+            NativePlayer.Step(1);
+            Assert.AreEqual(2.0f, button.holdTime, 1e-3f);
+            Assert.AreEqual(100.0f, particles.emissionRate, 0.05f, "2 s held");
+
+        }
+
+        [Test]
+        public void ADoubleTapOnTheDemoStickFeeds150Particles()
+        {
+            // Two taps on the joystick 0.04 s apart: 150, the button held or not.
+            Make("Touches").AddComponent<TouchController>();
+            ParticleSystem particles = ParkedParticles();
+            GameObject target = particles.gameObject;
+            RectJoystick joystick;
+            Make("Demo").AddComponent<TouchControlDemo>().target = target;
+            Make("DemoButton").AddComponent<RectButton>().controlName = TouchControlDemo.ButtonName;
+            joystick = Make("DemoStick").AddComponent<RectJoystick>();
+            joystick.movingPart = Make("DemoKnob");
+            joystick.controlName = TouchControlDemo.JoystickName;
+            Play("frame 1 touch 0 began 300 160\nframe 2 touch 0 ended 300 160\nframe 3 touch 0 began 300 160\nframe 4 touch 0 ended 300 160\n");
+            NativePlayer.Step(5);
+            Assert.AreEqual(150.0f, particles.emissionRate, "a double tap");
+        }
+
+        [Test]
         public void ButtonVariantsSwapTheirLooksAsTheyDraw()
         {
             // Each row: the variant, whether its looks are toolkit sprites (else placeholders) and
