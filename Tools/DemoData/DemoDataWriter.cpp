@@ -2404,6 +2404,87 @@ void AddRiderTrails(std::vector<DemoSceneNode>& list)
                     .scriptFields = DistanceTrailFields("Wheel", 0.5f, 0.1f), .scriptAssembly = kDemoUtilitiesAssembly});
 }
 
+// A two-state button drawn by toolkit sprites (the game's TouchControlVariantH): as a plain one
+// touched on its own box, with the sprites of nodes `up` and `down` as its two looks.
+std::vector<DemoScriptField> ToolkitButtonFields(const char* name, int self, int up, int down)
+{
+    std::vector<DemoScriptField> fields = TouchButtonFields(name, self);
+    const size_t upField = fields.size() - 6;
+    fields[upField] = DemoScriptField::GameObjectOf(up);
+    fields[upField + 1] = DemoScriptField::GameObjectOf(down);
+    return fields;
+}
+
+// The stick's stored fields (the game's TouchControlVariantG): its name, the knob as the moving
+// part and its box, the stick itself as the base; always shown, no touch zone, the origin where
+// the finger lands, a drag radius of 50 pixels, unit axes without a dead zone; nothing touched.
+std::vector<DemoScriptField> ToolkitStickFields(const char* name, int self, int knob)
+{
+    using F = DemoScriptField;
+    std::vector<F> fields = {F::None(), F::None(), 0.0f, 0.0f, 0.0f, F::String(name), F::GameObjectOf(knob), F::GameObjectOf(self),
+                             F::GameObjectOf(knob), F::Int(0), F::Bool(true), F::Bool(false), 0.0f, 0.0f, 1.0f, 1.0f};
+    for (int i = 0; i < 6; ++i)
+        fields.push_back(F::Bool(false));
+    for (const F& f : {F(50.0f), F(0.2f), F(1.0f), F(1.0f), F(0.0f), F(0.0f), F(1.0f), F(1.0f), F(2500.0f), F(0.0f), F(0.0f), F(0.0f),
+                       F(0.0f), F(0.0f), F(0.0f), F(0.0f), F(0.0f), F::Bool(false), F(0.0f), F(0.0f), F(0.0f), F(0.0f),
+                       F::Bool(true), F::Bool(true), F(0.0f), F::Int(0), F::None()})
+        fields.push_back(f);
+    return fields;
+}
+
+// The on-screen controls drawn on their own layer by the toolkit, under a panel in pixels about
+// the controls' camera: each ride and run button (but the record-stop button, shown only while
+// recording) an outline while up and filled while pressed; the stick, left of the screen's
+// centre 140 pixels above the bottom, a ring whose knob follows the finger.
+void AddDrawnControls(std::vector<DemoSceneNode>& list)
+{
+    int atlas = -1;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == std::string("HUD Atlas"))
+            atlas = int(i);
+    auto add = [&list](DemoSceneNode node) {
+        list.push_back(std::move(node));
+        return int(list.size()) - 1;
+    };
+    auto sprite = [&](const char* name, int parent, float x, float y, const char* look, int size, int depth, bool enabled) {
+        DemoSceneNode node = {.name = name, .parent = parent, .position = {x, y, 0.0f}, .scriptClass = "UIAtlasSprite",
+                              .scriptFields = HudSpriteFields(atlas, look, size, size, depth, 0, 1.0f), .layer = kGameTouchControlsLayer,
+                              .scriptEnabled = enabled, .scriptAssembly = kDemoToolkitAssembly};
+        return add(std::move(node));
+    };
+    const int panel = add({.name = "Controls Panel", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "UIPanel",
+                           .scriptFields = HudPanelFields(), .layer = kGameTouchControlsLayer, .scale = {0.01f, 0.01f, 0.01f},
+                           .scriptAssembly = kDemoToolkitAssembly});
+    static const struct
+    {
+        const char* name;
+        const char* up;
+        const char* down;
+    } kDrawnButtons[] = {{"PedalButton", "PedalButtonUp", "PedalButtonDown"},       {"ThrottleButton", "ThrottleButtonUp", "ThrottleButtonDown"},
+                         {"RestartButton", "RestartButtonUp", "RestartButtonDown"}, {"ModeButton", "ModeButtonUp", "ModeButtonDown"},
+                         {"PauseButton", "PauseButtonUp", "PauseButtonDown"},       {"MenuButton", "MenuButtonUp", "MenuButtonDown"}};
+    for (const auto& drawn : kDrawnButtons)
+    {
+        int button = -1;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].name == std::string(drawn.name))
+                button = int(i);
+        if (button < 0)
+            continue;
+        const float x = list[size_t(button)].position[0] * 100.0f, y = (list[size_t(button)].position[1] - 50.0f) * 100.0f;
+        const int up = sprite(drawn.up, panel, x, y, "Bar Frame", 90, 1, true);
+        const int down = sprite(drawn.down, panel, x, y, "Bar Fill", 90, 1, false);
+        list[size_t(button)].scriptClass = "TouchControlVariantH";
+        list[size_t(button)].scriptFields = ToolkitButtonFields(drawn.name, button, up, down);
+    }
+    const int stick = int(list.size());
+    add({.name = "Stick", .parent = panel, .position = {-180.0f, -180.0f, 0.0f}, .scriptClass = "TouchControlVariantG",
+         .scriptFields = ToolkitStickFields("Stick", stick, stick + 2), .layer = kGameTouchControlsLayer});
+    sprite("StickRing", stick, 0.0f, 0.0f, "Bar Frame", 120, 2, true);
+    const int knob = sprite("StickKnob", stick, 0.0f, 0.0f, "Bar Fill", 60, 3, true);
+    list[size_t(knob)].physics = {.collider = DemoPhysics::kBox, .size = {100.0f, 100.0f, 10.0f}, .trigger = true};
+}
+
 } // namespace
 
 const std::vector<DemoSceneNode>& GetGameLevelNodes()
@@ -2790,6 +2871,7 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         add(GameBox("DeadlyBlockLedge", -1, 25.75f, 1.25f, 1.5f, 0.4f, 13));
         AddGameLightFeeding(list);
         AddRiderTrails(list);
+        AddDrawnControls(list);
         return list;
     }();
     return nodes;

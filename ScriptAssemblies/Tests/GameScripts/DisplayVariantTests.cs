@@ -244,6 +244,28 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void Level01sStickAndButtonsAreDrawnByTheToolkit()
+        {
+            LoadLevel(LevelObjectNames.FirstLevel);
+            NativePlayer.Step(3);
+            RideControls controls = GameObject.Find(LevelObjectNames.Rider).GetComponent<RideControls>();
+            TouchControlVariantG stick = controls.stick as TouchControlVariantG;
+            Assert.IsNotNull(stick, "the ride's stick is a toolkit stick");
+            Assert.IsNotNull(stick.knobWidget as UIAtlasSprite, "its knob a sprite");
+            Assert.IsNotNull(stick.collider, "touched on its knob's box");
+            Assert.AreEqual(50.0f, stick.dragRadius);
+            foreach (VCButtonBase button in new[] { controls.pedalButton, controls.throttleButton, controls.restartButton, controls.modeButton,
+                                                    controls.pauseButton, controls.menuButton })
+            {
+                TouchControlVariantH drawn = button as TouchControlVariantH;
+                Assert.IsNotNull(drawn, button.name + " is drawn by the toolkit");
+                Assert.IsNotNull(drawn.upVisual as UIAtlasSprite, button.name);
+                Assert.IsNotNull(drawn.downVisual as UIAtlasSprite, button.name);
+                Assert.IsTrue(drawn.upVisual.enabled && !drawn.downVisual.enabled, button.name + " shows up");
+            }
+        }
+
+        [Test]
         public void ButtonVariantsSwapTheirLooksAsTheyDraw()
         {
             // Each row: the variant, whether its looks are toolkit sprites (else placeholders) and
