@@ -359,6 +359,22 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void TheGameShadersReadOnlyNamesTheFeederWrites()
+        {
+            // Every fed property the ground shader declares, in both of its programs, is one the
+            // feeder writes; it reads the main light's colour and direction and the ambient.
+            string source = NativeDrawing.GameShaderSource("Ground.shader");
+            var read = new System.Collections.Generic.HashSet<string>();
+            foreach (System.Text.RegularExpressions.Match m in System.Text.RegularExpressions.Regex.Matches(source, @"uniform \w+ vec4 (_Fed\w+);"))
+            {
+                read.Add(m.Groups[1].Value);
+                CollectionAssert.Contains(LightShaderNames.All, m.Groups[1].Value);
+            }
+            CollectionAssert.AreEquivalent(new[] { LightShaderNames.MainLightColor, LightShaderNames.MainLightDirection, LightShaderNames.Ambient },
+                                           read);
+        }
+
+        [Test]
         public void Level01FeedsItsMainLightToTheGroundShader()
         {
             LoadLevel(LevelObjectNames.FirstLevel);
