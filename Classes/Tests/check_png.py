@@ -81,6 +81,27 @@ def check_region(args):
     return 0 if least <= bright <= most else 1
 
 
+def check_colour_region(args):
+    """check_png.py --colour-region SHOT LEFT TOP RIGHT BOTTOM MIN MAX RED GREEN BLUE [TOLERANCE]:
+    between MIN and MAX pixels of the rectangle (x from the left, y from the top; right and bottom
+    excluded) have each colour channel within TOLERANCE (default 40) of the colour's."""
+    if len(args) < 10:
+        print(check_colour_region.__doc__)
+        return 2
+    left, top, right, bottom, least, most, red, green, blue = (int(a) for a in args[1:10])
+    tolerance = int(args[10]) if len(args) > 10 else 40
+    width, height, rows = read_png(args[0])
+    if right > width or bottom > height or left < 0 or top < 0 or left >= right or top >= bottom:
+        print("the rectangle (%d, %d)-(%d, %d) is not inside the %dx%d screenshot" % (left, top, right, bottom, width, height))
+        return 1
+    wanted = (red, green, blue)
+    near = sum(1 for y in range(top, bottom) for x in range(left, right)
+               if all(abs(rows[y][x * 4 + c] - wanted[c]) <= tolerance for c in range(3)))
+    print("screenshot %dx%d: %d pixels of (%d, %d)-(%d, %d) near (%d, %d, %d), %d to %d wanted"
+          % (width, height, near, left, top, right, bottom, red, green, blue, least, most))
+    return 0 if least <= near <= most else 1
+
+
 def is_red(row, x):
     """Red at least 100 and over twice its green and its blue."""
     return row[x * 4] >= 100 and row[x * 4] > 2 * row[x * 4 + 1] and row[x * 4] > 2 * row[x * 4 + 2]
@@ -121,6 +142,8 @@ def main():
     of the pixels (default 0)."""
     if len(sys.argv) > 1 and sys.argv[1] == "--region":
         return check_region(sys.argv[2:])
+    if len(sys.argv) > 1 and sys.argv[1] == "--colour-region":
+        return check_colour_region(sys.argv[2:])
     if len(sys.argv) > 1 and sys.argv[1] in ("--red-groups", "--red-row-groups"):
         return check_red_groups(sys.argv[2:], sys.argv[1] == "--red-row-groups")
     if len(sys.argv) < 3:

@@ -477,6 +477,8 @@ public:
         if (game)
         {
             m_ResourceCount = GetGameRiderDressRecipes().size();
+            // The game's ground, lit by what the light feeder gives the game's shaders.
+            recipes.push_back({"Fed Ground", "Game/Ground", {1.0f, 1.0f, 1.0f, 1.0f}, "GroundChecker"});
             recipes.insert(recipes.end(), GetGameRiderDressRecipes().begin(), GetGameRiderDressRecipes().end());
         }
         for (const DemoMaterialRecipe& recipe : recipes)
@@ -2113,6 +2115,7 @@ DemoScriptField DemoScriptField::BuiltinFont()
 const DemoCamera kDemoMainCamera = {kCameraClearSolidColor, false, 5.0f, 0.0f, ~((1u << kDemoTouchControlsLayer) | (1u << kDemoHudLayer)),
                                     {0.19f, 0.30f, 0.47f, 1.0f}};
 const char* const kDemoToolkitAssembly = "WidgetToolkit.dll";
+const char* const kDemoUtilitiesAssembly = "ScriptUtilities.dll";
 // The HUD's camera, as the toolkit makes one for a screen root: orthographic of size 1 over the
 // clip range -10 .. 10, drawing only the HUD's layer over everything (depth cleared).
 const DemoCamera kHudCamera = {kCameraClearDepth, true, 1.0f, 2.0f, 1u << kDemoHudLayer, {0.5f, 0.5f, 0.5f, 1.0f}, -10.0f, 10.0f};
@@ -2459,6 +2462,154 @@ DemoSceneNode HiddenGamePanel(const char* name, int parent, float y)
     DemoSceneNode node = GameHud(name, parent, 0.0f, y, "UIPanel", HudPanelFields());
     node.scriptEnabled = false;
     return node;
+}
+
+// The light feeder's stored fields at their defaults: a pool of 32 tweens made, engine lights
+// kept, ranking 1 unit ahead, ambient at half, feeding on; no extra float (0.5) or colour
+// (1, 0.5, 0.1, 1), unit light scales, vertex lights not fed; nothing written yet.
+std::vector<DemoScriptField> LightFeederFields()
+{
+    using F = DemoScriptField;
+    return {F::Bool(true), F::Int(32), F::Bool(true), F(1.0f), F(0.5f), F::Bool(true), F(1.0f), F::Bool(false), F(0.5f),
+            F::Bool(false), F(1.0f), F(0.5f), F(0.1f), F(1.0f), F::Bool(false), F(1.0f), F::Bool(false), F(1.0f),
+            F(0.0f), F(0.0f), F(0.0f), F(0.0f), F(0.0f)};
+}
+
+// The level's light feeding: the light feeder on the main camera, the ground in the material
+// whose shader reads the main light and ambient the feeder writes.
+void AddGameLightFeeding(std::vector<DemoSceneNode>& list)
+{
+    for (DemoSceneNode& node : list)
+    {
+        if (node.name == std::string("Main Camera"))
+            node.moreScripts.push_back({"LightShaderFeeder", LightFeederFields()});
+        if (node.mesh != nullptr && node.mesh == std::string("Ground"))
+            node.material = "Fed Ground";
+    }
+}
+
+// A distance trail's stored fields: its look (the material, half a tenth of a unit wide fading
+// to nothing over its age, white fading out, alive for `lifetime` seconds, facing the camera),
+// emission off, 50 points, a point every `spacing` units.
+std::vector<DemoScriptField> DistanceTrailFields(const char* material, float lifetime, float spacing)
+{
+    using F = DemoScriptField;
+    std::vector<F> fields = {F::MaterialNamed(material)};
+    // The width curve: two keys (time, value, in and out slopes), clamped at both ends.
+    for (const F& f : {F::Int(2), F(0.0f), F(0.05f), F(0.0f), F(-0.05f), F(1.0f), F(0.0f), F(-0.05f), F(0.0f), F::Int(2), F::Int(2)})
+        fields.push_back(f);
+    // The colour gradient: eight RGBA byte keys (white, then white with no alpha), eight colour
+    // and eight alpha times in 65535ths, two keys of each.
+    fields.push_back(F::Int(int(0xFFFFFFFFu)));
+    fields.push_back(F::Int(0x00FFFFFF));
+    for (int i = 0; i < 6; ++i)
+        fields.push_back(F::Int(0));
+    for (int times = 0; times < 2; ++times)
+    {
+        fields.push_back(F::Int(int(0xFFFF0000u)));
+        for (int i = 0; i < 3; ++i)
+            fields.push_back(F::Int(0));
+    }
+    fields.push_back(F::Int(0x0202));
+    for (const F& f : {F(lifetime), F::Bool(false), F::Bool(false), F(0.0f), F::Bool(false), F(0.0f), F(0.0f), F(0.0f), F::Bool(false),
+                       F::Bool(false), F::Int(50), F(spacing)})
+        fields.push_back(f);
+    return fields;
+}
+
+// The rider's two trails, which its trail gate drives: one behind the rider's back while it flies,
+// one at the rear wheel while it pedals on the ground.
+void AddRiderTrails(std::vector<DemoSceneNode>& list)
+{
+    int rider = -1;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == std::string("Rider"))
+            rider = int(i);
+    list.push_back({.name = "RiderTrailA", .parent = rider, .position = {-0.6f, 0.6f, 0.0f}, .scriptClass = "DistanceTrail",
+                    .scriptFields = DistanceTrailFields("Wheel", 1.0f, 0.1f), .scriptAssembly = kDemoUtilitiesAssembly});
+    list.push_back({.name = "RiderTrailB", .parent = rider, .position = {-0.8f, -0.7f, 0.0f}, .scriptClass = "DistanceTrail",
+                    .scriptFields = DistanceTrailFields("Wheel", 0.5f, 0.1f), .scriptAssembly = kDemoUtilitiesAssembly});
+}
+
+// A two-state button drawn by toolkit sprites (the game's TouchControlVariantH): as a plain one
+// touched on its own box, with the sprites of nodes `up` and `down` as its two looks.
+std::vector<DemoScriptField> ToolkitButtonFields(const char* name, int self, int up, int down)
+{
+    std::vector<DemoScriptField> fields = TouchButtonFields(name, self);
+    const size_t upField = fields.size() - 6;
+    fields[upField] = DemoScriptField::GameObjectOf(up);
+    fields[upField + 1] = DemoScriptField::GameObjectOf(down);
+    return fields;
+}
+
+// The stick's stored fields (the game's TouchControlVariantG): its name, the knob as the moving
+// part and its box, the stick itself as the base; always shown, no touch zone, the origin where
+// the finger lands, a drag radius of 50 pixels, unit axes without a dead zone; nothing touched.
+std::vector<DemoScriptField> ToolkitStickFields(const char* name, int self, int knob)
+{
+    using F = DemoScriptField;
+    std::vector<F> fields = {F::None(), F::None(), 0.0f, 0.0f, 0.0f, F::String(name), F::GameObjectOf(knob), F::GameObjectOf(self),
+                             F::GameObjectOf(knob), F::Int(0), F::Bool(true), F::Bool(false), 0.0f, 0.0f, 1.0f, 1.0f};
+    for (int i = 0; i < 6; ++i)
+        fields.push_back(F::Bool(false));
+    for (const F& f : {F(50.0f), F(0.2f), F(1.0f), F(1.0f), F(0.0f), F(0.0f), F(1.0f), F(1.0f), F(2500.0f), F(0.0f), F(0.0f), F(0.0f),
+                       F(0.0f), F(0.0f), F(0.0f), F(0.0f), F(0.0f), F::Bool(false), F(0.0f), F(0.0f), F(0.0f), F(0.0f),
+                       F::Bool(true), F::Bool(true), F(0.0f), F::Int(0), F::None()})
+        fields.push_back(f);
+    return fields;
+}
+
+// The on-screen controls drawn on their own layer by the toolkit, under a panel in pixels about
+// the controls' camera: each ride and run button (but the record-stop button, shown only while
+// recording) an outline while up and filled while pressed; the stick, left of the screen's
+// centre 140 pixels above the bottom, a ring whose knob follows the finger.
+void AddDrawnControls(std::vector<DemoSceneNode>& list)
+{
+    int atlas = -1;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == std::string("HUD Atlas"))
+            atlas = int(i);
+    auto add = [&list](DemoSceneNode node) {
+        list.push_back(std::move(node));
+        return int(list.size()) - 1;
+    };
+    auto sprite = [&](const char* name, int parent, float x, float y, const char* look, int size, int depth, bool enabled) {
+        DemoSceneNode node = {.name = name, .parent = parent, .position = {x, y, 0.0f}, .scriptClass = "UIAtlasSprite",
+                              .scriptFields = HudSpriteFields(atlas, look, size, size, depth, 0, 1.0f), .layer = kGameTouchControlsLayer,
+                              .scriptEnabled = enabled, .scriptAssembly = kDemoToolkitAssembly};
+        return add(std::move(node));
+    };
+    const int panel = add({.name = "Controls Panel", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "UIPanel",
+                           .scriptFields = HudPanelFields(), .layer = kGameTouchControlsLayer, .scale = {0.01f, 0.01f, 0.01f},
+                           .scriptAssembly = kDemoToolkitAssembly});
+    static const struct
+    {
+        const char* name;
+        const char* up;
+        const char* down;
+    } kDrawnButtons[] = {{"PedalButton", "PedalButtonUp", "PedalButtonDown"},       {"ThrottleButton", "ThrottleButtonUp", "ThrottleButtonDown"},
+                         {"RestartButton", "RestartButtonUp", "RestartButtonDown"}, {"ModeButton", "ModeButtonUp", "ModeButtonDown"},
+                         {"PauseButton", "PauseButtonUp", "PauseButtonDown"},       {"MenuButton", "MenuButtonUp", "MenuButtonDown"}};
+    for (const auto& drawn : kDrawnButtons)
+    {
+        int button = -1;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].name == std::string(drawn.name))
+                button = int(i);
+        if (button < 0)
+            continue;
+        const float x = list[size_t(button)].position[0] * 100.0f, y = (list[size_t(button)].position[1] - 50.0f) * 100.0f;
+        const int up = sprite(drawn.up, panel, x, y, "Bar Frame", 90, 1, true);
+        const int down = sprite(drawn.down, panel, x, y, "Bar Fill", 90, 1, false);
+        list[size_t(button)].scriptClass = "TouchControlVariantH";
+        list[size_t(button)].scriptFields = ToolkitButtonFields(drawn.name, button, up, down);
+    }
+    const int stick = int(list.size());
+    add({.name = "Stick", .parent = panel, .position = {-180.0f, -180.0f, 0.0f}, .scriptClass = "TouchControlVariantG",
+         .scriptFields = ToolkitStickFields("Stick", stick, stick + 2), .layer = kGameTouchControlsLayer});
+    sprite("StickRing", stick, 0.0f, 0.0f, "Bar Frame", 120, 2, true);
+    const int knob = sprite("StickKnob", stick, 0.0f, 0.0f, "Bar Fill", 60, 3, true);
+    list[size_t(knob)].physics = {.collider = DemoPhysics::kBox, .size = {100.0f, 100.0f, 10.0f}, .trigger = true};
 }
 
 } // namespace
@@ -2845,6 +2996,9 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         // The deadly block's ledge, from x 25 to its face, 1.05 to 1.45 high: over the wheels and the
         // bike body (up to 1 at the ground), across the standing rider's torso (from 1.39).
         add(GameBox("DeadlyBlockLedge", -1, 25.75f, 1.25f, 1.5f, 0.4f, 13));
+        AddGameLightFeeding(list);
+        AddRiderTrails(list);
+        AddDrawnControls(list);
         return list;
     }();
     return nodes;

@@ -3,7 +3,7 @@ using OrbelEngine;
 
 // The common base of the joystick and the button: the collider whose projected bounds are the
 // control's touch area, and the camera that sees it.
-public class ColliderTouchBase : MonoBehaviour
+public partial class ColliderTouchBase : MonoBehaviour
 {
     public new Camera camera;
     public new Collider collider;

@@ -1,0 +1,159 @@
+using NUnit.Framework;
+using OrbelEngine;
+using OrbelEngine.Tests;
+
+namespace GameScripts.Tests
+{
+    // The scene variant from the unlock flags, the device's object scale and the rider's trails
+    // by device and rider state, on scenes built in code.
+    [TestFixture]
+    public class SceneVariantTests : FreshRun
+    {
+        const string kFlat = "Shader \"Tests/GateFlat\" { SubShader { Pass { Color (1, 1, 1, 1) } } }";
+
+        [TearDown]
+        public void MachineGeneration()
+        {
+            NativeApplication.OverrideDeviceGeneration(-1);
+        }
+
+        [Test]
+        public void TheFirstSetFlagPicksTheVariantAndMissingResourcesPlaceNothing()
+        {
+            // Each row: the flags A, B, C, D set (1) or not, the variant picked.
+            int[,] cases = { { 0, 0, 0, 0, 1 }, { 0, 1, 0, 1, 4 }, { 0, 0, 0, 1, 2 }, { 0, 0, 1, 1, 3 }, { 1, 1, 1, 1, 1 }, { 0, 2, 0, 1, 2 } };
+            for (int row = 0; row < cases.GetLength(0); ++row)
+            {
+                PlayerPrefs.DeleteAll();
+                string what = "flags";
+                for (int i = 0; i < 4; ++i)
+                {
+                    PlayerPrefs.SetInt(LightmapSwitcher.FlagKeys[i], cases[row, i]);
+                    what += " " + cases[row, i];
+                }
+                int before = Object.FindObjectsOfType(typeof(GameObject)).Length;
+                LightmapSwitcher switcher = Make("Variants " + row).AddComponent<LightmapSwitcher>();
+                switcher.SetUp();
+                Assert.AreEqual(cases[row, 4], switcher.variant, what);
+                Assert.AreEqual(before + 1, Object.FindObjectsOfType(typeof(GameObject)).Length, what + ": no prefab, nothing placed");
+                LightmapData[] lightmaps = LightmapSettings.lightmaps;
+                Assert.AreEqual(1, lightmaps.Length, what);
+                Assert.IsNull(lightmaps[0].lightmap, what + ": no texture, an entry without one");
+            }
+            LightmapSwitcher outside = Make("Outside").AddComponent<LightmapSwitcher>();
+            Assert.IsNull(outside.PlaceVariant(0));
+            Assert.IsNull(outside.PlaceVariant(5));
+            outside.ApplyLightmap(7);
+            Assert.AreEqual(1, LightmapSettings.lightmaps.Length, "the entry is still assigned");
+        }
+
+        [Test]
+        public void TheObjectTakesTheScaleOfItsDeviceGeneration()
+        {
+            // Each row: the generation, the scale it gives (0: the authored 2 stays).
+            float[,] cases = { { 12, 0.5f }, { 10, 0.5f }, { 10002, 0.6f }, { 15, 0.6f }, { 8, 0 }, { 10001, 0 }, { 7, 0.8f }, { 9, 0.8f } };
+            for (int row = 0; row < cases.GetLength(0); ++row)
+            {
+                NativeApplication.OverrideDeviceGeneration((int)cases[row, 0]);
+                GameObject o = Make("Scaled " + row);
+                o.transform.localScale = new Vector3(2.0f, 2.0f, 2.0f);
+                o.AddComponent<DeviceScaleAdjuster>().SetUp();
+                float expected = cases[row, 1] == 0 ? 2.0f : cases[row, 1];
+                Assert.AreEqual(new Vector3(expected, expected, expected), o.transform.localScale, "generation " + cases[row, 0]);
+            }
+        }
+
+        DistanceTrail Trail(string name, Material material)
+        {
+            DistanceTrail trail = Make(name).AddComponent<DistanceTrail>();
+            trail.appearance.material = material;
+            return trail;
+        }
+
+        [Test]
+        public void TheTrailsFollowTheRiderAndTheSlowDevicesKeepOne()
+        {
+            Material material = new Material(kFlat);
+            // Each row: pedalling, front and rear wheel off the ground, front and rear probe clear,
+            // crashed; then whether each trail emits.
+            bool[,] cases =
+            {
+                { true, true, true, true, true, false, true, false },
+                { true, false, false, false, false, false, false, true },
+                { true, true, false, true, true, false, false, true },
+                { true, true, true, true, false, false, false, false },
+                { false, true, true, true, true, false, false, false },
+                { true, true, true, true, true, true, false, false },
+                { true, false, false, true, true, true, false, false },
+            };
+            foreach (int generation in new[] { 10, 8, 9 })
+            {
+                StartAgain();
+                NativeApplication.OverrideDeviceGeneration(generation);
+                DistanceTrail a = Trail(TrailQualityGate.TrailAName, material);
+                DistanceTrail b = Trail(TrailQualityGate.TrailBName, material);
+                GameObject rider = Make(LevelObjectNames.Rider);
+                RiderState state = rider.AddComponent<RiderState>();
+                state.enabled = false;
+                TrailQualityGate gate = rider.AddComponent<TrailQualityGate>();
+                Frames(1);
+                bool slow = generation != 10;
+                Assert.AreSame(state, gate.state);
+                Assert.AreEqual(!slow, gate.trailBActive, "generation " + generation);
+                Assert.AreEqual(!slow, b.enabled, "generation " + generation + ": the second trail's component");
+                Assert.AreEqual(slow ? 6 : 50, a.pointCapacity, "generation " + generation);
+                Assert.AreEqual(slow ? 0.5f : 1.0f, a.appearance.lifetime, "generation " + generation + ": the first trail's lifetime");
+                for (int row = 0; row < cases.GetLength(0); ++row)
+                {
+                    state.pedalling = cases[row, 0];
+                    state.frontWheelAirborne = cases[row, 1];
+                    state.rearWheelAirborne = cases[row, 2];
+                    state.frontPointClear = cases[row, 3];
+                    state.rearPointClear = cases[row, 4];
+                    state.crashed = cases[row, 5];
+                    Frames(1);
+                    string what = "generation " + generation + ", row " + row;
+                    Assert.AreEqual(cases[row, 6], a.emitEnabled, what + ": first trail");
+                    Assert.AreEqual(cases[row, 7] && !slow, b.emitEnabled, what + ": second trail");
+                }
+                // Riding on the ground, then a rider reset: each running trail is cleared with
+                // its emission off, then follows the rider again; the slow devices' second trail
+                // stays off.
+                state.pedalling = true;
+                state.frontWheelAirborne = state.rearWheelAirborne = state.crashed = false;
+                Frames(1);
+                a.emitEnabled = true;
+                gate.ResetTrails();
+                Assert.IsFalse(a.emitEnabled, "generation " + generation + ": the first trail is cleared");
+                Assert.IsFalse(b.emitEnabled, "generation " + generation + ": the second trail");
+                Frames(1);
+                Assert.AreEqual(!slow, b.emitEnabled, "generation " + generation + ": the second after the reset");
+                Assert.AreEqual(!slow, b.enabled, "generation " + generation + ": its component");
+            }
+            Object.DestroyImmediate(material);
+        }
+
+        [Test]
+        public void Level01sRiderHasItsTwoTrailsAsStored()
+        {
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(2);
+            TrailQualityGate gate = GameObject.Find(LevelObjectNames.Rider).GetComponent<TrailQualityGate>();
+            Assert.IsNotNull(gate.trailA);
+            Assert.IsNotNull(gate.trailB);
+            Assert.IsTrue(gate.trailBActive);
+            float[] lifetimes = { 1.0f, 0.5f };
+            TrailEffectBase[] trails = { gate.trailA, gate.trailB };
+            for (int i = 0; i < 2; ++i)
+            {
+                TrailEffectBase trail = trails[i];
+                Assert.AreEqual("Wheel", trail.appearance.material.name, "trail " + i);
+                Assert.AreEqual(lifetimes[i], trail.appearance.lifetime, "trail " + i);
+                Assert.AreEqual(50, trail.pointCapacity, "trail " + i);
+                Assert.AreEqual(0.05f, trail.appearance.widthOverAge.Evaluate(0.0f), 1e-5f, "trail " + i + ": its width at birth");
+                Assert.AreEqual(0.0f, trail.appearance.colourOverAge.Evaluate(1.0f).a, 1e-3f, "trail " + i + ": faded out at the end");
+                Assert.IsFalse(trail.emitEnabled, "trail " + i + ": the rider stands still");
+            }
+        }
+    }
+}
