@@ -1,5 +1,7 @@
 #include "IMGUI/GUITexture.h"
 
+#include "IMGUI/GUIStyle.h"
+
 #include "Camera/CameraUtility.h"
 #include "Foundation/Logging/LogAssert.h"
 #include "GfxDevice/DynamicVBO.h"
@@ -97,8 +99,6 @@ void DrawGUIChunk(const GUIVertex* vertices, int vertexCount, const uint16_t* in
     vbo->DrawCommittedChunk(binding);
 }
 
-float RoundToPixel(float v) { return std::floor(v + 0.5f); }
-
 ColorRGBA32 ToColor32(const ColorRGBAf& c)
 {
     auto channel = [](float v) {
@@ -109,21 +109,26 @@ ColorRGBA32 ToColor32(const ColorRGBAf& c)
 }
 } // namespace
 
-Material* GetGUITextureMaterial()
+Material* GetBuiltinGUIMaterial(const char* shaderFile, int& cachedMaterial)
 {
-    if (Material* material = gGUITextureMaterial ? dynamic_cast<Material*>(FindObjectByInstanceID(gGUITextureMaterial)) : nullptr)
+    if (Material* material = cachedMaterial ? dynamic_cast<Material*>(FindObjectByInstanceID(cachedMaterial)) : nullptr)
         return material;
     // Looked up in the table directly: a missing shader answers null on every draw and must not
     // log on every draw.
     Shader* shader = nullptr;
     for (const BuiltinResources::Entry& entry : GetBuiltinResources().GetEntries())
-        if (entry.classID == Shader::kClassID && std::strcmp(entry.fileName, "Internal-GUITexture.shader") == 0)
+        if (entry.classID == Shader::kClassID && std::strcmp(entry.fileName, shaderFile) == 0)
             shader = static_cast<Shader*>(ResolveInstanceID(entry.instanceID, Shader::kClassID));
     if (shader == nullptr)
         return nullptr;
     Material* material = Material::CreateMaterial(shader, kGUITextureMaterialHideFlags);
-    gGUITextureMaterial = material ? material->GetInstanceID() : 0;
+    cachedMaterial = material ? material->GetInstanceID() : 0;
     return material;
+}
+
+Material* GetGUITextureMaterial()
+{
+    return GetBuiltinGUIMaterial("Internal-GUITexture.shader", gGUITextureMaterial);
 }
 
 void GUITexture::CleanupClass()
@@ -266,8 +271,8 @@ void GUITexture::RenderGUIElement(const Rectf& viewport)
         saved.Restore();
         return;
     }
-    const float xMin = RoundToPixel(r.x), xMax = RoundToPixel(r.x + r.width);
-    const float yMin = RoundToPixel(r.y), yMax = RoundToPixel(r.y + r.height);
+    const float xMin = RoundGUIPixel(r.x), xMax = RoundGUIPixel(r.x + r.width);
+    const float yMin = RoundGUIPixel(r.y), yMax = RoundGUIPixel(r.y + r.height);
     const float w = float(std::max(m_TextureWidth, 1)), h = float(std::max(m_TextureHeight, 1));
     const float xs[4] = {xMin, xMin + m_LeftBorder, xMax - m_RightBorder, xMax};
     const float us[4] = {0, m_LeftBorder / w, 1 - m_RightBorder / w, 1};
@@ -316,8 +321,8 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
     for (float v : values)
         if (!std::isfinite(v))
             return;
-    const float xMin = RoundToPixel(screenRect.x), xMax = RoundToPixel(screenRect.x + screenRect.width);
-    const float yMin = RoundToPixel(screenRect.y), yMax = RoundToPixel(screenRect.y + screenRect.height);
+    const float xMin = RoundGUIPixel(screenRect.x), xMax = RoundGUIPixel(screenRect.x + screenRect.width);
+    const float yMin = RoundGUIPixel(screenRect.y), yMax = RoundGUIPixel(screenRect.y + screenRect.height);
     const float uMin = sourceRect.x, vMin = sourceRect.y;
     const float uMax = sourceRect.x + sourceRect.width, vMax = sourceRect.y + sourceRect.height;
     const float w = float(std::max(texture->GetDataWidth(), 1)), h = float(std::max(texture->GetDataHeight(), 1));
