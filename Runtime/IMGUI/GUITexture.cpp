@@ -52,6 +52,25 @@ Vector2f PaddedTextureFactors(const Texture& texture, int width, int height)
     return Vector2f{sx, sy};
 }
 
+// Binds the texture to "_MainTex". A texture the device padded to a power of two is sampled from
+// its padded copy (the data at the bottom left, the main copy stretches the data over the whole
+// size), narrowed to the data; otherwise the scale is (1, 1), or the texture's UV scale when
+// uvScaleWhenPlain is set.
+void BindMainTexture(Vexil::PropertySheet& sheet, Texture& texture, Vector2f factors, bool uvScaleWhenPlain)
+{
+    if (factors.x != 1.0f || factors.y != 1.0f)
+    {
+        sheet.SetTextureWithID(MainTexName(), texture.GetUnscaledTextureID(), texture.GetGLWidth(), texture.GetGLHeight(),
+                               1.0f / float(std::max(texture.GetGLWidth(), 1)), 1.0f / float(std::max(texture.GetGLHeight(), 1)), 1, 1);
+        sheet.SetTextureScale(MainTexName(), factors.x * texture.GetUVScaleX(), factors.y * texture.GetUVScaleY());
+        sheet.SetTextureOffset(MainTexName(), 0, 0);
+    }
+    else if (uvScaleWhenPlain)
+        sheet.SetTextureWithPlacement(MainTexName(), &texture, texture.GetUVScaleX(), texture.GetUVScaleY(), 0, 0);
+    else
+        sheet.SetTextureWithPlacement(MainTexName(), &texture, 1, 1, 0, 0);
+}
+
 // One vertex of the chunk: position, colour, one texture coordinate.
 struct GUIVertex
 {
@@ -220,11 +239,7 @@ void GUITexture::UpdateMaterial()
         m_PropertySheet->Release();
     // The shader's properties as the material built them, then this element's texture.
     m_PropertySheet = new Vexil::PropertySheet(*defaults);
-    const Vector2f factors = PaddedTextureFactors(*texture, m_TextureWidth, m_TextureHeight);
-    if (factors.x != 1.0f || factors.y != 1.0f)
-        m_PropertySheet->SetTextureWithPlacement(MainTexName(), texture, factors.x * texture->GetUVScaleX(), factors.y * texture->GetUVScaleY(), 0, 0);
-    else
-        m_PropertySheet->SetTextureWithPlacement(MainTexName(), texture, 1, 1, 0, 0);
+    BindMainTexture(*m_PropertySheet, *texture, PaddedTextureFactors(*texture, m_TextureWidth, m_TextureHeight), false);
 }
 
 Rectf GUITexture::GetScreenRect(const Rectf& viewport)
@@ -296,8 +311,7 @@ void BindGUITexture(Vexil::PropertySheet& sheet, Texture* texture)
 {
     if (texture == nullptr)
         return;
-    const Vector2f factors = PaddedTextureFactors(*texture, texture->GetDataWidth(), texture->GetDataHeight());
-    sheet.SetTextureWithPlacement(MainTexName(), texture, factors.x * texture->GetUVScaleX(), factors.y * texture->GetUVScaleY(), 0, 0);
+    BindMainTexture(sheet, *texture, PaddedTextureFactors(*texture, texture->GetDataWidth(), texture->GetDataHeight()), true);
 }
 
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int left, int right, int top, int bottom,

@@ -20,12 +20,14 @@ Shader "Hidden/Internal-GUITextureBlit" {
 					Bind "vertex" Vertex
 					Bind "color" Color
 					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
 "!!GLES
 #ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
 uniform highp mat4 glstate_matrix_modelview0;
 uniform highp mat4 _GUIClipTextureMatrix;
 varying lowp vec4 xlv_COLOR;
@@ -35,7 +37,7 @@ void main ()
 {
   gl_Position = glstate_matrix_mvp * _glesVertex;
   xlv_COLOR = _glesColor;
-  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
   xlv_TEXCOORD1 = (_GUIClipTextureMatrix * (glstate_matrix_modelview0 * _glesVertex)).xy;
 }
 #endif
@@ -57,6 +59,7 @@ void main ()
 					Bind "vertex" Vertex
 					Bind "color" Color
 					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
 "!!GLES3
 #version 300 es
 #ifdef VERTEX
@@ -64,6 +67,7 @@ in vec4 _glesVertex;
 in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
 uniform highp mat4 glstate_matrix_modelview0;
 uniform highp mat4 _GUIClipTextureMatrix;
 out lowp vec4 xlv_COLOR;
@@ -73,7 +77,7 @@ void main ()
 {
   gl_Position = glstate_matrix_mvp * _glesVertex;
   xlv_COLOR = _glesColor;
-  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
   xlv_TEXCOORD1 = (_GUIClipTextureMatrix * (glstate_matrix_modelview0 * _glesVertex)).xy;
 }
 #endif

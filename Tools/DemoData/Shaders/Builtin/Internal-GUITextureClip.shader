@@ -19,12 +19,14 @@ Shader "Hidden/Internal-GUITextureClip" {
 					Bind "vertex" Vertex
 					Bind "color" Color
 					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
 "!!GLES
 #ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
 uniform highp mat4 glstate_matrix_modelview0;
 uniform highp mat4 _GUIClipTextureMatrix;
 varying lowp vec4 xlv_COLOR;
@@ -34,7 +36,7 @@ void main ()
 {
   gl_Position = glstate_matrix_mvp * _glesVertex;
   xlv_COLOR = _glesColor;
-  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
   xlv_TEXCOORD1 = (_GUIClipTextureMatrix * (glstate_matrix_modelview0 * _glesVertex)).xy;
 }
 #endif
@@ -56,6 +58,7 @@ void main ()
 					Bind "vertex" Vertex
 					Bind "color" Color
 					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
 "!!GLES3
 #version 300 es
 #ifdef VERTEX
@@ -63,6 +66,7 @@ in vec4 _glesVertex;
 in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
 uniform highp mat4 glstate_matrix_modelview0;
 uniform highp mat4 _GUIClipTextureMatrix;
 out lowp vec4 xlv_COLOR;
@@ -72,7 +76,7 @@ void main ()
 {
   gl_Position = glstate_matrix_mvp * _glesVertex;
   xlv_COLOR = _glesColor;
-  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
   xlv_TEXCOORD1 = (_GUIClipTextureMatrix * (glstate_matrix_modelview0 * _glesVertex)).xy;
 }
 #endif

@@ -22,12 +22,14 @@ Shader "Hidden/Internal-GUITextureClipText" {
 					Bind "color" Color
 					Bind "texcoord" TexCoord0
 					Vector 0 [_Color]
+					Vector 1 [_MainTex_ST]
 "!!GLES
 #ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
 uniform highp mat4 glstate_matrix_modelview0;
 uniform highp mat4 _GUIClipTextureMatrix;
 uniform lowp vec4 _Color;
@@ -38,7 +40,7 @@ void main ()
 {
   gl_Position = glstate_matrix_mvp * _glesVertex;
   xlv_COLOR = _glesColor * _Color;
-  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
   xlv_TEXCOORD1 = (_GUIClipTextureMatrix * (glstate_matrix_modelview0 * _glesVertex)).xy;
 }
 #endif
@@ -60,6 +62,7 @@ void main ()
 					Bind "color" Color
 					Bind "texcoord" TexCoord0
 					Vector 0 [_Color]
+					Vector 1 [_MainTex_ST]
 "!!GLES3
 #version 300 es
 #ifdef VERTEX
@@ -67,6 +70,7 @@ in vec4 _glesVertex;
 in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
 uniform highp mat4 glstate_matrix_modelview0;
 uniform highp mat4 _GUIClipTextureMatrix;
 uniform lowp vec4 _Color;
@@ -77,7 +81,7 @@ void main ()
 {
   gl_Position = glstate_matrix_mvp * _glesVertex;
   xlv_COLOR = _glesColor * _Color;
-  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
   xlv_TEXCOORD1 = (_GUIClipTextureMatrix * (glstate_matrix_modelview0 * _glesVertex)).xy;
 }
 #endif
