@@ -7,6 +7,7 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "Text/Font.h"
 #include "Text/TextMeshGenerator.h"
+#include "Textures/BuiltinTextures.h"
 #include "Textures/Texture2D.h"
 
 #include <algorithm>
@@ -382,4 +383,142 @@ void GUIStyle::CalcMinMaxWidth(const GUIContent& content, float& outMin, float& 
         }
     outMin = minWidth + float(m_Padding.GetHorizontal());
     outMax = maxWidth + float(m_Padding.GetHorizontal());
+}
+
+Vector2f GUIStyle::GetCursorPixelPosition(const Rectf& rect, const GUIContent& content, int index) const
+{
+    const TextMeshGenerator* text = GetGeneratedText(GetGUIState(), rect, content);
+    if (text == nullptr)
+        return Vector2f{0, 0};
+    const Vector2f p = text->GetCursorPosition(m_Padding.Remove(rect), index);
+    return Vector2f{p.x + m_ContentOffset.x + m_ClipOffset.x, p.y + m_ContentOffset.y + m_ClipOffset.y};
+}
+
+int GUIStyle::GetCursorStringIndex(const Rectf& rect, const GUIContent& content, Vector2f position) const
+{
+    const TextMeshGenerator* text = GetGeneratedText(GetGUIState(), rect, content);
+    if (text == nullptr)
+        return 0;
+    const Vector2f p{position.x - m_ContentOffset.x - m_ClipOffset.x, position.y - m_ContentOffset.y - m_ClipOffset.y};
+    return text->GetCursorIndex(m_Padding.Remove(rect), p);
+}
+
+int GUIStyle::GetNumCharactersThatFitWithinWidth(const UTF16String& text, float width) const
+{
+    Font* font = GetFont();
+    if (font == nullptr)
+        return 0;
+    if (font->IsDynamic())
+        font->CacheFontForText(text.text, text.length, m_FontSize, m_FontStyle);
+    const float room = width - float(m_Padding.GetHorizontal());
+    float sum = 0;
+    for (int i = 0; i < text.length; ++i)
+    {
+        const float advance = font->GetCharacterWidth(text.text[i], m_FontSize, m_FontStyle);
+        if (advance == 0)
+            return -1;
+        sum += advance;
+        if (sum > room)
+            return i;
+    }
+    return text.length;
+}
+
+void GUIStyle::DrawBar(const Rectf& rect, const ColorRGBAf& color)
+{
+    DrawGUITextureWithBorder(rect, GetBuiltinWhiteTexture(), color, 0, 0, 0, 0);
+}
+
+void GUIStyle::DrawCursor(GUIState& state, const Rectf& rect, const GUIContent& content, int index, const ColorRGBAf& cursorColor) const
+{
+    if (!state.m_Enabled)
+        return;
+    const Vector2f p = GetCursorPixelPosition(rect, content, index);
+    DrawBar(Rectf{p.x - m_ClipOffset.x, p.y - m_ClipOffset.y, 1, GetLineHeight()}, Multiply(cursorColor, state.m_Color));
+}
+
+void GUIStyle::DrawSelection(GUIState& state, const Rectf& rect, const GUIContent& content, int first, int last, const ColorRGBAf& color,
+                             const GUIStyleState& styleState, SelectionKind kind) const
+{
+    if (!state.m_Enabled)
+        return;
+    const float lineHeight = GetLineHeight();
+    const Rectf& visible = state.m_Clip.GetVisibleRect();
+    SetGUIClipRectForShaders(visible);
+    const Rectf padded = m_Padding.Remove(rect);
+    bool clipped = false;
+    if (m_TextClipping == kClip)
+    {
+        Rectf area = padded;
+        IntersectRect(area, visible);
+        area.x += m_ContentOffset.x + m_ClipOffset.x;
+        area.y += m_ContentOffset.y + m_ClipOffset.y;
+        SetGUIClipRectForShaders(area);
+        clipped = true;
+    }
+    auto position = [&](int index) {
+        const Vector2f p = GetCursorPixelPosition(rect, content, index);
+        return Vector2f{p.x - m_ClipOffset.x, p.y - m_ClipOffset.y};
+    };
+    const float right = padded.x + padded.width;
+    const Vector2f p1 = position(std::min(first, last)), p2 = position(std::max(first, last));
+    if (kind == kCompositionUnderline)
+    {
+        const ColorRGBAf underline = Multiply(Multiply(styleState.m_TextColor, state.m_Color), state.m_ContentColor);
+        const float thickness = std::max(1.0f, 0.03f * lineHeight), offset = 0.95f * lineHeight - thickness;
+        float x = p1.x, y = p1.y;
+        // One underline a line; a line height of 0 would never reach the last line.
+        for (int lines = 0; y < p2.y - 0.01f && lines < 10000 && lineHeight > 0; ++lines)
+        {
+            DrawBar(Rectf{x, y + offset, right - x + 1, thickness}, underline);
+            y += std::ceil(lineHeight);
+            x = padded.x;
+        }
+        DrawBar(Rectf{x, y + offset, p2.x - x + 1, thickness}, underline);
+    }
+    else if (first == last)
+    {
+        Vector2f p = p1;
+        if (first == content.m_Text.length && rect.x + rect.width <= p.x)
+            p.x -= 1;
+        DrawBar(Rectf{p.x, p.y, 1, lineHeight}, Multiply(color, state.m_Color));
+    }
+    else
+    {
+        const ColorRGBAf selection = Multiply(color, state.m_Color);
+        if (p1.y == p2.y)
+            DrawBar(Rectf{p1.x, p1.y, p2.x - p1.x + 1, lineHeight}, selection);
+        else
+        {
+            DrawBar(Rectf{p1.x, p1.y, right - p1.x, lineHeight}, selection);
+            DrawBar(Rectf{padded.x, p1.y + lineHeight, padded.width, p2.y - p1.y - lineHeight}, selection);
+            if (p2.x != padded.x)
+                DrawBar(Rectf{padded.x, p2.y, p2.x - padded.x + 1, lineHeight}, selection);
+        }
+    }
+    if (clipped)
+        SetGUIClipRectForShaders(visible);
+}
+
+void GUIStyle::DrawWithTextSelection(GUIState& state, const Rectf& rect, const GUIContent& content, bool hover, bool active, bool on,
+                                     bool keyboardFocus, bool composition, int firstIndex, int lastIndex, const ColorRGBAf& cursorColor,
+                                     const ColorRGBAf& selectionColor) const
+{
+    const float w = m_FixedWidth != 0 ? m_FixedWidth : rect.width;
+    const float h = m_FixedHeight != 0 ? m_FixedHeight : rect.height;
+    const Rectf drawn{RoundGUIPixel(rect.x), RoundGUIPixel(rect.y), RoundGUIPixel(w), RoundGUIPixel(h)};
+    const GUIStyleState& styleState = GetDrawnStyleState(state, hover, active, on, keyboardFocus);
+    DrawBackground(state, drawn, styleState);
+    if (keyboardFocus)
+    {
+        if (composition)
+        {
+            DrawSelection(state, drawn, content, firstIndex, lastIndex, cursorColor, styleState, kCompositionUnderline);
+            DrawCursor(state, drawn, content, lastIndex, cursorColor);
+        }
+        else
+            DrawSelection(state, drawn, content, firstIndex, lastIndex, firstIndex == lastIndex ? cursorColor : selectionColor, styleState,
+                          kCursorOrSelection);
+    }
+    DrawContent(state, drawn, content, styleState);
 }

@@ -93,6 +93,22 @@ public:
     // Hover, active and keyboard focus from the GUI state for the control; records tooltips.
     void DrawWithControlID(GUIState& state, const Rectf& rect, const GUIContent& content, int controlID, bool on) const;
 
+    // Text fields: the background, then with keyboard focus the composition's underline and the
+    // cursor, or the cursor or selection between the two indices, then the content.
+    void DrawWithTextSelection(GUIState& state, const Rectf& rect, const GUIContent& content, bool hover, bool active, bool on,
+                               bool keyboardFocus, bool composition, int firstIndex, int lastIndex, const ColorRGBAf& cursorColor,
+                               const ColorRGBAf& selectionColor) const;
+    // A one-pixel bar at the index's position, the font's line high (while the GUI is enabled).
+    void DrawCursor(GUIState& state, const Rectf& rect, const GUIContent& content, int index, const ColorRGBAf& cursorColor) const;
+
+    // Where the index's character lies (the content and clip offsets added); (0, 0) without text.
+    Vector2f GetCursorPixelPosition(const Rectf& rect, const GUIContent& content, int index) const;
+    // The character index at the position; 0 without text.
+    int GetCursorStringIndex(const Rectf& rect, const GUIContent& content, Vector2f position) const;
+    // How many characters fit in the width less the horizontal padding; -1 when a character
+    // has no advance.
+    int GetNumCharactersThatFitWithinWidth(const UTF16String& text, float width) const;
+
     // The state drawn for the flags: one whose background resolves, else the normal state.
     const GUIStyleState& GetStyleState(const GUIState& state, bool hover, bool active, bool on, bool keyboardFocus) const;
     // The state Draw uses: hover counts only while the GUI allows hover (not while a modal
@@ -143,6 +159,15 @@ public:
 private:
     void DrawBackground(GUIState& state, const Rectf& rect, const GUIStyleState& styleState) const;
     void DrawContent(GUIState& state, const Rectf& rect, const GUIContent& content, const GUIStyleState& styleState) const;
+    enum SelectionKind
+    {
+        kCursorOrSelection,
+        kCompositionUnderline
+    };
+    void DrawSelection(GUIState& state, const Rectf& rect, const GUIContent& content, int first, int last, const ColorRGBAf& color,
+                       const GUIStyleState& styleState, SelectionKind kind) const;
+    // A solid rectangle of the built-in white texture in the colour.
+    static void DrawBar(const Rectf& rect, const ColorRGBAf& color);
 };
 
 // Half-open: the left and top edges inside, the right and bottom ones outside.

@@ -237,6 +237,51 @@ TEST_F(GUIDrawingDeviceTest, AClippingStyleCutsItsTextAtItsEdge)
     EXPECT_EQ(LitBox().count, 0);
 }
 
+TEST_F(GUIDrawingDeviceTest, ACursorAndASelectionCoverTheirCharactersAndAnEndCursorStaysInside)
+{
+    // "ab" of 6 x 8 boxes exactly fills a 12-pixel rectangle at (4, 4); the text itself is drawn
+    // transparent, so only the cursor or selection shows.
+    Font& font = MakeBoxFont(6, 8);
+    font.SetTexture(PPtr<Texture>(m_White));
+    GUIStyle style;
+    style.m_Font = &font;
+    style.m_Normal.m_TextColor = ColorRGBAf{0, 0, 0, 0};
+    GUIContent content;
+    content.m_Text = UTF16String(std::string("ab"));
+    const Rectf rect{4, 4, 12, 10};
+    const ColorRGBAf white{1, 1, 1, 1};
+    struct Case
+    {
+        const char* what;
+        int first, last;
+        int left, right;
+    };
+    const Case cases[] = {
+        {"a cursor before the first character", 0, 0, 4, 4},
+        {"a cursor between the characters", 1, 1, 10, 10},
+        // At x 16 = the rectangle's right edge: drawn one pixel further left.
+        {"a cursor at the end", 2, 2, 15, 15},
+        // From the first character's left to the second's, one pixel past it.
+        {"the first character selected", 0, 1, 4, 10},
+        {"the same selection made backwards", 1, 0, 4, 10},
+    };
+    for (const Case& c : cases)
+    {
+        Repaint(nullptr, [&](GUIState& state) {
+            style.DrawWithTextSelection(state, rect, content, false, false, false, true, false, c.first, c.last, white, white);
+        });
+        ExpectBox(LitBox(), c.left, 4, c.right, 11, c.what);
+    }
+    EXPECT_EQ(style.GetCursorStringIndex(rect, content, {11, 6}), 1);
+    EXPECT_EQ(style.GetNumCharactersThatFitWithinWidth(content.m_Text, 11), 1);
+    EXPECT_EQ(style.GetNumCharactersThatFitWithinWidth(content.m_Text, 12), 2);
+    // Without keyboard focus nothing but the (transparent) content is drawn.
+    Repaint(nullptr, [&](GUIState& state) {
+        style.DrawWithTextSelection(state, rect, content, false, false, false, false, false, 0, 1, white, white);
+    });
+    EXPECT_EQ(LitBox().count, 0);
+}
+
 TEST_F(GUIDrawingDeviceTest, WithoutADefaultFontTextIsSkippedWithTheMessage)
 {
     SetDefaultFont(nullptr);
