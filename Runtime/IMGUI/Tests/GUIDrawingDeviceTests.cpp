@@ -18,6 +18,7 @@
 #include "Images/TextureFormat.h"
 #include "Shaders/PropertySheet.h"
 #include "Shaders/Shader.h"
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/TempFolder.h"
 #include "Text/Font.h"
 #include "Text/TextMeshGenerator.h"
@@ -284,15 +285,24 @@ TEST_F(GUIDrawingDeviceTest, ACursorAndASelectionCoverTheirCharactersAndAnEndCur
 
 TEST_F(GUIDrawingDeviceTest, WithoutADefaultFontTextIsSkippedWithTheMessage)
 {
+    // No built-in font: the default font set with null is none, and every lookup says so.
     SetDefaultFont(nullptr);
     GUIStyle style;
     style.m_Normal.m_TextColor = ColorRGBAf{1, 1, 1, 1};
     GUIContent content;
     content.m_Text = UTF16String(std::string("abc"));
+    LogCapture log;
     EXPECT_EQ(style.GetFont(), nullptr);
+    EXPECT_EQ(LogCapture::CountContaining("Couldn't load default font or font material!"), 1u);
     Repaint(nullptr, [&](GUIState& state) { style.Draw(state, {0, 0, 32, 32}, content, false, false, false, false); });
     EXPECT_EQ(LitBox().count, 0);
     EXPECT_EQ(style.CalcSize(content).x, 0);
+    // A font set as the default serves styles without their own.
+    Font& font = MakeBoxFont(6, 8);
+    SetDefaultFont(&font);
+    EXPECT_EQ(style.GetFont(), &font);
+    EXPECT_EQ(style.CalcSize(content).x, 18);
+    SetDefaultFont(nullptr);
 }
 
 TEST_F(GUIDrawingDeviceTest, APaddedTextureIsSampledOverItsDataOnly)
