@@ -53,10 +53,10 @@ Vector2f PaddedTextureFactors(const Texture& texture, int width, int height)
 }
 
 // Binds the texture to "_MainTex". A texture the device padded to a power of two is sampled from
-// its padded copy (the data at the bottom left, the main copy stretches the data over the whole
-// size), narrowed to the data; otherwise the scale is (1, 1), or the texture's UV scale when
-// uvScaleWhenPlain is set.
-void BindMainTexture(Vexil::PropertySheet& sheet, Texture& texture, Vector2f factors, bool uvScaleWhenPlain)
+// its padded copy (the data at the bottom left; the main copy stretches the data over the whole
+// size), narrowed to the data and scaled by the texture's UV scale. Otherwise the environment's
+// own scale is (1, 1): the environment takes the texture's UV scale itself when given the texture.
+void BindMainTexture(Vexil::PropertySheet& sheet, Texture& texture, Vector2f factors)
 {
     if (factors.x != 1.0f || factors.y != 1.0f)
     {
@@ -65,8 +65,6 @@ void BindMainTexture(Vexil::PropertySheet& sheet, Texture& texture, Vector2f fac
         sheet.SetTextureScale(MainTexName(), factors.x * texture.GetUVScaleX(), factors.y * texture.GetUVScaleY());
         sheet.SetTextureOffset(MainTexName(), 0, 0);
     }
-    else if (uvScaleWhenPlain)
-        sheet.SetTextureWithPlacement(MainTexName(), &texture, texture.GetUVScaleX(), texture.GetUVScaleY(), 0, 0);
     else
         sheet.SetTextureWithPlacement(MainTexName(), &texture, 1, 1, 0, 0);
 }
@@ -239,7 +237,7 @@ void GUITexture::UpdateMaterial()
         m_PropertySheet->Release();
     // The shader's properties as the material built them, then this element's texture.
     m_PropertySheet = new Vexil::PropertySheet(*defaults);
-    BindMainTexture(*m_PropertySheet, *texture, PaddedTextureFactors(*texture, m_TextureWidth, m_TextureHeight), false);
+    BindMainTexture(*m_PropertySheet, *texture, PaddedTextureFactors(*texture, m_TextureWidth, m_TextureHeight));
 }
 
 Rectf GUITexture::GetScreenRect(const Rectf& viewport)
@@ -311,7 +309,7 @@ void BindGUITexture(Vexil::PropertySheet& sheet, Texture* texture)
 {
     if (texture == nullptr)
         return;
-    BindMainTexture(sheet, *texture, PaddedTextureFactors(*texture, texture->GetDataWidth(), texture->GetDataHeight()), true);
+    BindMainTexture(sheet, *texture, PaddedTextureFactors(*texture, texture->GetDataWidth(), texture->GetDataHeight()));
 }
 
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int left, int right, int top, int bottom,

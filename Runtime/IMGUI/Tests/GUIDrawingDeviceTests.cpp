@@ -323,13 +323,27 @@ TEST_F(GUIDrawingDeviceTest, APaddedTextureIsSampledOverItsDataOnly)
     EXPECT_EQ(texture.GetGLWidth(), 128);
     EXPECT_EQ(texture.GetGLHeight(), 64);
 
-    // The scale the sheet is given: (100 / 128, 50 / 64).
-    Vexil::PropertySheet sheet;
-    BindGUITexture(sheet, &texture);
-    const TexEnv* env = sheet.GetTexEnv(FastPropertyName("_MainTex"));
-    ASSERT_NE(env, nullptr);
-    EXPECT_FLOAT_EQ(env->m_Scale[0], 100.0f / 128.0f);
-    EXPECT_FLOAT_EQ(env->m_Scale[1], 50.0f / 64.0f);
+    // The scale and offset the shaders read ("_MainTex_ST"): (100 / 128, 50 / 64) for the padded
+    // texture; a texture at its own size samples at its UV scale, applied once.
+    Texture2D& plain = SolidTexture(8, 8, ColorRGBA32{0, 0, 255, 255});
+    plain.SetUVScale(0.5f, 0.25f);
+    const struct
+    {
+        Texture2D* texture;
+        float sx, sy;
+    } scales[] = {{&texture, 100.0f / 128.0f, 50.0f / 64.0f}, {&plain, 0.5f, 0.25f}};
+    for (const auto& c : scales)
+    {
+        Vexil::PropertySheet sheet;
+        BindGUITexture(sheet, c.texture);
+        Vexil::PropertySource source;
+        const float* st = Vexil::PropertySheet::FindVectorProperty(&sheet, FastPropertyName("_MainTex_ST"), source);
+        ASSERT_NE(st, nullptr);
+        EXPECT_FLOAT_EQ(st[0], c.sx) << c.texture->GetDataWidth();
+        EXPECT_FLOAT_EQ(st[1], c.sy) << c.texture->GetDataWidth();
+        EXPECT_EQ(st[2], 0);
+        EXPECT_EQ(st[3], 0);
+    }
 
     // Drawn over the whole target: the last pixel column shows the data's last columns, red; the
     // column at 3/4 (texel 77 of the data) green.
