@@ -22,16 +22,6 @@ float ClampToFloatRange(double value)
     return float(std::max(-double(FLT_MAX), std::min(double(FLT_MAX), value)));
 }
 
-// The perspective transform of (p.x, p.y, 0), computed in double; (0, 0) when w vanishes.
-Vector2f TransformGUIPoint(const Matrix4x4f& m, Vector2f p)
-{
-    const double x = p.x, y = p.y;
-    const double w = m.Get(3, 0) * x + m.Get(3, 1) * y + m.Get(3, 3);
-    if (!(std::fabs(w) > 1e-7))
-        return {0, 0};
-    return {ClampToFloatRange((m.Get(0, 0) * x + m.Get(0, 1) * y + m.Get(0, 3)) / w),
-            ClampToFloatRange((m.Get(1, 0) * x + m.Get(1, 1) * y + m.Get(1, 3)) / w)};
-}
 
 Vector2f ClipOrigin(const GUIClipEntry& top)
 {
@@ -46,6 +36,16 @@ bool MatrixIsFinite(const Matrix4x4f& m)
     return true;
 }
 } // namespace
+
+Vector2f TransformGUIPoint(const Matrix4x4f& m, Vector2f p)
+{
+    const double x = p.x, y = p.y;
+    const double w = m.Get(3, 0) * x + m.Get(3, 1) * y + m.Get(3, 3);
+    if (!(std::fabs(w) > 1e-7))
+        return {0, 0};
+    return {ClampToFloatRange((m.Get(0, 0) * x + m.Get(0, 1) * y + m.Get(0, 3)) / w),
+            ClampToFloatRange((m.Get(1, 0) * x + m.Get(1, 1) * y + m.Get(1, 3)) / w)};
+}
 
 void GUIClipState::SetDeviceSetup(DeviceSetup setup)
 {

@@ -10,6 +10,9 @@
 
 struct GUIEvent;
 
+// The perspective transform of (p.x, p.y, 0), computed in double; (0, 0) when w vanishes.
+Vector2f TransformGUIPoint(const Matrix4x4f& m, Vector2f p);
+
 struct GUIClipEntry
 {
     Rectf physicalRect;       // the clip area in GUI space, already cut to the parent's area

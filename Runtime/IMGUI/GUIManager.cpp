@@ -4,6 +4,7 @@
 
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/ScreenManager.h"
+#include "IMGUI/GUIDrawing.h"
 #include "IMGUI/GUIEventQueue.h"
 #include "IMGUI/GUIWindows.h"
 #include "IMGUI/ObjectGUIState.h"
@@ -103,6 +104,8 @@ void GUIManager::Create()
     GetGUIState();
     SetPlayerLoopStep(kStepGUIInput, &GUIInputStep);
     SetPlayerLoopStep(kStepGUIRepaint, &GUIRepaintStep);
+    // Repaints draw into each clip on the device.
+    InstallGUIClipDeviceSetup();
 }
 
 void GUIManager::Destroy()

@@ -1,5 +1,7 @@
 #include "IMGUI/GUITexture.h"
 
+#include "IMGUI/GUIStyle.h"
+
 #include "Camera/CameraUtility.h"
 #include "Foundation/Logging/LogAssert.h"
 #include "GfxDevice/DynamicVBO.h"
@@ -50,6 +52,23 @@ Vector2f PaddedTextureFactors(const Texture& texture, int width, int height)
     return Vector2f{sx, sy};
 }
 
+// Binds the texture to "_MainTex". A texture the device padded to a power of two is sampled from
+// its padded copy (the data at the bottom left; the main copy stretches the data over the whole
+// size), narrowed to the data and scaled by the texture's UV scale. Otherwise the environment's
+// own scale is (1, 1): the environment takes the texture's UV scale itself when given the texture.
+void BindMainTexture(Vexil::PropertySheet& sheet, Texture& texture, Vector2f factors)
+{
+    if (factors.x != 1.0f || factors.y != 1.0f)
+    {
+        sheet.SetTextureWithID(MainTexName(), texture.GetUnscaledTextureID(), texture.GetGLWidth(), texture.GetGLHeight(),
+                               1.0f / float(std::max(texture.GetGLWidth(), 1)), 1.0f / float(std::max(texture.GetGLHeight(), 1)), 1, 1);
+        sheet.SetTextureScale(MainTexName(), factors.x * texture.GetUVScaleX(), factors.y * texture.GetUVScaleY());
+        sheet.SetTextureOffset(MainTexName(), 0, 0);
+    }
+    else
+        sheet.SetTextureWithPlacement(MainTexName(), &texture, 1, 1, 0, 0);
+}
+
 // One vertex of the chunk: position, colour, one texture coordinate.
 struct GUIVertex
 {
@@ -97,8 +116,6 @@ void DrawGUIChunk(const GUIVertex* vertices, int vertexCount, const uint16_t* in
     vbo->DrawCommittedChunk(binding);
 }
 
-float RoundToPixel(float v) { return std::floor(v + 0.5f); }
-
 ColorRGBA32 ToColor32(const ColorRGBAf& c)
 {
     auto channel = [](float v) {
@@ -109,21 +126,26 @@ ColorRGBA32 ToColor32(const ColorRGBAf& c)
 }
 } // namespace
 
-Material* GetGUITextureMaterial()
+Material* GetBuiltinGUIMaterial(const char* shaderFile, int& cachedMaterial)
 {
-    if (Material* material = gGUITextureMaterial ? dynamic_cast<Material*>(FindObjectByInstanceID(gGUITextureMaterial)) : nullptr)
+    if (Material* material = cachedMaterial ? dynamic_cast<Material*>(FindObjectByInstanceID(cachedMaterial)) : nullptr)
         return material;
     // Looked up in the table directly: a missing shader answers null on every draw and must not
     // log on every draw.
     Shader* shader = nullptr;
     for (const BuiltinResources::Entry& entry : GetBuiltinResources().GetEntries())
-        if (entry.classID == Shader::kClassID && std::strcmp(entry.fileName, "Internal-GUITexture.shader") == 0)
+        if (entry.classID == Shader::kClassID && std::strcmp(entry.fileName, shaderFile) == 0)
             shader = static_cast<Shader*>(ResolveInstanceID(entry.instanceID, Shader::kClassID));
     if (shader == nullptr)
         return nullptr;
     Material* material = Material::CreateMaterial(shader, kGUITextureMaterialHideFlags);
-    gGUITextureMaterial = material ? material->GetInstanceID() : 0;
+    cachedMaterial = material ? material->GetInstanceID() : 0;
     return material;
+}
+
+Material* GetGUITextureMaterial()
+{
+    return GetBuiltinGUIMaterial("Internal-GUITexture.shader", gGUITextureMaterial);
 }
 
 void GUITexture::CleanupClass()
@@ -215,11 +237,7 @@ void GUITexture::UpdateMaterial()
         m_PropertySheet->Release();
     // The shader's properties as the material built them, then this element's texture.
     m_PropertySheet = new Vexil::PropertySheet(*defaults);
-    const Vector2f factors = PaddedTextureFactors(*texture, m_TextureWidth, m_TextureHeight);
-    if (factors.x != 1.0f || factors.y != 1.0f)
-        m_PropertySheet->SetTextureWithPlacement(MainTexName(), texture, factors.x * texture->GetUVScaleX(), factors.y * texture->GetUVScaleY(), 0, 0);
-    else
-        m_PropertySheet->SetTextureWithPlacement(MainTexName(), texture, 1, 1, 0, 0);
+    BindMainTexture(*m_PropertySheet, *texture, PaddedTextureFactors(*texture, m_TextureWidth, m_TextureHeight));
 }
 
 Rectf GUITexture::GetScreenRect(const Rectf& viewport)
@@ -266,8 +284,8 @@ void GUITexture::RenderGUIElement(const Rectf& viewport)
         saved.Restore();
         return;
     }
-    const float xMin = RoundToPixel(r.x), xMax = RoundToPixel(r.x + r.width);
-    const float yMin = RoundToPixel(r.y), yMax = RoundToPixel(r.y + r.height);
+    const float xMin = RoundGUIPixel(r.x), xMax = RoundGUIPixel(r.x + r.width);
+    const float yMin = RoundGUIPixel(r.y), yMax = RoundGUIPixel(r.y + r.height);
     const float w = float(std::max(m_TextureWidth, 1)), h = float(std::max(m_TextureHeight, 1));
     const float xs[4] = {xMin, xMin + m_LeftBorder, xMax - m_RightBorder, xMax};
     const float us[4] = {0, m_LeftBorder / w, 1 - m_RightBorder / w, 1};
@@ -291,8 +309,7 @@ void BindGUITexture(Vexil::PropertySheet& sheet, Texture* texture)
 {
     if (texture == nullptr)
         return;
-    const Vector2f factors = PaddedTextureFactors(*texture, texture->GetDataWidth(), texture->GetDataHeight());
-    sheet.SetTextureWithPlacement(MainTexName(), texture, factors.x * texture->GetUVScaleX(), factors.y * texture->GetUVScaleY(), 0, 0);
+    BindMainTexture(sheet, *texture, PaddedTextureFactors(*texture, texture->GetDataWidth(), texture->GetDataHeight()));
 }
 
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int left, int right, int top, int bottom,
@@ -316,8 +333,8 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
     for (float v : values)
         if (!std::isfinite(v))
             return;
-    const float xMin = RoundToPixel(screenRect.x), xMax = RoundToPixel(screenRect.x + screenRect.width);
-    const float yMin = RoundToPixel(screenRect.y), yMax = RoundToPixel(screenRect.y + screenRect.height);
+    const float xMin = RoundGUIPixel(screenRect.x), xMax = RoundGUIPixel(screenRect.x + screenRect.width);
+    const float yMin = RoundGUIPixel(screenRect.y), yMax = RoundGUIPixel(screenRect.y + screenRect.height);
     const float uMin = sourceRect.x, vMin = sourceRect.y;
     const float uMax = sourceRect.x + sourceRect.width, vMax = sourceRect.y + sourceRect.height;
     const float w = float(std::max(texture->GetDataWidth(), 1)), h = float(std::max(texture->GetDataHeight(), 1));

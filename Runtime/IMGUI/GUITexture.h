@@ -64,6 +64,9 @@ ORBEL_DECLARE_CLASS_ENTRY(GUITexture);
 // The GUI texture material of the built-in "Internal-GUITexture.shader", made on first use
 // (hidden, not saved); null while the shader is not found.
 Material* GetGUITextureMaterial();
+// The hidden material of a built-in shader, made once and remembered by its instance ID in
+// cachedMaterial; null while the shader is not among the built-in resources.
+Material* GetBuiltinGUIMaterial(const char* shaderFile, int& cachedMaterial);
 
 // A textured rectangle in screen pixels (rounded to whole pixels) from the source rectangle of
 // the texture, its four borders kept unscaled, in the colour, with the material (else the GUI

@@ -1,6 +1,7 @@
 // A GUI texture element: the texture times the vertex colour, doubled so that the element's
 // default grey (0.5) shows the texture as it is, blended over the picture, unlit, both faces,
-// always in front and without writing depth.
+// always in front and without writing depth. The texture's scale and offset narrow a texture the
+// device padded to a power of two to its data.
 Shader "Hidden/Internal-GUITexture" {
 	Properties {
 		_MainTex ("Texture", 2D) = "white" {}
@@ -17,19 +18,21 @@ Shader "Hidden/Internal-GUITexture" {
 					Bind "vertex" Vertex
 					Bind "color" Color
 					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
 "!!GLES
 #ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
 varying lowp vec4 xlv_COLOR;
 varying mediump vec2 xlv_TEXCOORD0;
 void main ()
 {
   gl_Position = glstate_matrix_mvp * _glesVertex;
   xlv_COLOR = _glesColor;
-  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
 }
 #endif
 #ifdef FRAGMENT
@@ -47,6 +50,7 @@ void main ()
 					Bind "vertex" Vertex
 					Bind "color" Color
 					Bind "texcoord" TexCoord0
+					Vector 0 [_MainTex_ST]
 "!!GLES3
 #version 300 es
 #ifdef VERTEX
@@ -54,13 +58,14 @@ in vec4 _glesVertex;
 in vec4 _glesColor;
 in vec4 _glesMultiTexCoord0;
 uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
 out lowp vec4 xlv_COLOR;
 out mediump vec2 xlv_TEXCOORD0;
 void main ()
 {
   gl_Position = glstate_matrix_mvp * _glesVertex;
   xlv_COLOR = _glesColor;
-  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
 }
 #endif
 #ifdef FRAGMENT
