@@ -29,6 +29,7 @@
 #include "Physics/BoxCollider.h"
 #include "Physics/CapsuleCollider.h"
 #include "Physics/CharacterController.h"
+#include "Physics/MeshCollider.h"
 #include "Physics/PhysicMaterial.h"
 #include "Player/PreloadData.h"
 #include "Physics/PhysicsManager.h"
@@ -82,6 +83,7 @@
 #include "Input/InputManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -841,6 +843,8 @@ public:
                 AddPhysics(gameObject, node.physics);
                 AddPhysics2D(gameObject, node.physics2D);
                 AddMesh(gameObject, node.mesh, node.material, !node.bones.empty());
+                if (node.mesh == nullptr && node.meshBuiltAtLoad)
+                    AddMeshToBuild(gameObject, node.material);
                 AddCamera(gameObject, node.camera);
                 AddSprite(gameObject, node.sprite, node.spriteColor);
                 FitPhysics2D(gameObject);
@@ -949,6 +953,21 @@ private:
         renderer->ResetForOwner();
         if (Material* material = FindMaterial(materialName))
             renderer->SetMaterial(PPtr<Material>(material), 0);
+    }
+
+    // An empty mesh filter beside a mesh renderer drawing both sub-meshes of the mesh a script
+    // builds into the filter (walls and back, front) with the material.
+    void AddMeshToBuild(GameObject& gameObject, const char* materialName)
+    {
+        if (!IsClassRegistered(MeshFilter::kClassID) || !IsClassRegistered(MeshRenderer::kClassID))
+            return;
+        AddStored<MeshFilter>(gameObject);
+        MeshRenderer* renderer = AddStored<MeshRenderer>(gameObject);
+        renderer->ResetForOwner();
+        renderer->SetMaterialCount(2);
+        if (Material* material = FindMaterial(materialName))
+            for (int subMesh = 0; subMesh < 2; ++subMesh)
+                renderer->SetMaterial(PPtr<Material>(material), subMesh);
     }
 
     // An animation component with every clip of the rider, playing the named one automatically;
@@ -1318,6 +1337,8 @@ private:
             controller->SetCenter(center);
             collider = controller;
         }
+        else if (physics.collider == DemoPhysics::kBuiltMesh)
+            collider = AddStored<MeshCollider>(gameObject);
         if (collider != nullptr && physics.material != nullptr)
             collider->SetMaterial(PPtr<PhysicMaterial>(PhysicMaterialNamed(physics.material)));
     }
@@ -2382,12 +2403,54 @@ DemoSceneNode GameBox(const char* name, int parent, float x, float y, float sx, 
             .scale = {sx, sy, 3.0f}};
 }
 
-// A stretch of ground 50 units long whose top is at y 0, centred at x, on a layer.
-DemoSceneNode GameGround(const char* name, float x, unsigned layer)
+// Ground from a closed outline in the level's XY plane (clockwise, so the ground's top runs
+// left to right), shown extruded depth units deep about z 0 and built with its mesh collider as
+// the level loads. Its stored fields: the outline, no marked points, the shown mesh's and the
+// collider's parts and depths, no edge chain, corners over 35 degrees hard, the level tools'
+// handle size and snap distance, and a quarter texture repeat a unit on every part.
+//
+// Each side of the collider is two triangles whose shared diagonal crosses the riders' plane
+// (z 0) where the collider's depth divides it: a wheel rolling over that seam of two long thin
+// triangles drifts off the plane and can sink through. The collider therefore reaches 40 units
+// towards the camera and only 0.45 (past a wheel's radius) behind the plane, which puts the
+// crossing within a hundredth of each side's length of its first point, where the rides do not
+// roll (behind the start, at the foot of the ramp, at the landing's and the slow ground's first
+// point).
+DemoSceneNode GameOutlineGround(const char* name, unsigned layer, const char* material, const std::vector<std::array<float, 2>>& outline,
+                                float depth)
 {
-    return {.name = name, .parent = -1, .position = {x, 0.0f, 0.0f}, .scriptClass = nullptr,
-            .physics = {false, DemoPhysics::kBox, {100.0f, 1.0f, 10.0f}, {0.0f, -0.5f, 0.0f}}, .mesh = "Ground", .layer = layer,
-            .material = "Ground", .scale = {0.5f, 1.0f, 1.0f}};
+    using F = DemoScriptField;
+    std::vector<F> fields = {F::Int(int(outline.size()))};
+    for (const auto& point : outline)
+    {
+        fields.push_back(point[0]);
+        fields.push_back(point[1]);
+    }
+    fields.push_back(F::Int(0));
+    constexpr float kColliderDepth = 40.0f, kColliderBehind = 0.45f;
+    fields.insert(fields.end(), {F::Bool(true), F::Bool(true), F::Bool(true), depth, depth * 0.5f, F::Bool(true)});
+    fields.insert(fields.end(), {F::Bool(true), F::Bool(true), F::Bool(true), kColliderDepth, kColliderDepth - kColliderBehind, F::Bool(true)});
+    fields.insert(fields.end(), {F::None(), 35.0f, 0.2f, 5.0f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f});
+    return {.name = name, .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "ProceduralMeshBuilder",
+            .physics = {.collider = DemoPhysics::kBuiltMesh}, .scriptFields = std::move(fields), .layer = layer, .material = material,
+            .meshBuiltAtLoad = true};
+}
+
+// A stretch of flat ground one unit thick from x0 to x1, its top at y 0.
+DemoSceneNode GameFlatGround(const char* name, float x0, float x1, unsigned layer)
+{
+    return GameOutlineGround(name, layer, "Ground", {{x0, 0.0f}, {x1, 0.0f}, {x1, -1.0f}, {x0, -1.0f}}, 10.0f);
+}
+
+// A board of ground length long and thickness thick, centred at (x, y) and turned by the angle
+// (degrees) about the depth axis, three units deep.
+DemoSceneNode GameBoardGround(const char* name, float x, float y, float length, float thickness, float degrees)
+{
+    const float radians = degrees * 3.14159265f / 180.0f;
+    const float along[2] = {0.5f * length * std::cos(radians), 0.5f * length * std::sin(radians)};
+    const float across[2] = {-0.5f * thickness * std::sin(radians), 0.5f * thickness * std::cos(radians)};
+    auto corner = [&](float a, float b) { return std::array<float, 2>{x + a * along[0] + b * across[0], y + a * along[1] + b * across[1]}; };
+    return GameOutlineGround(name, 13, "Wheel", {corner(-1, 1), corner(1, 1), corner(1, -1), corner(-1, -1)}, 3.0f);
 }
 
 // Stored references to nothing.
@@ -2483,7 +2546,8 @@ void AddGameLightFeeding(std::vector<DemoSceneNode>& list)
     {
         if (node.name == std::string("Main Camera"))
             node.moreScripts.push_back({"LightShaderFeeder", LightFeederFields()});
-        if (node.mesh != nullptr && node.mesh == std::string("Ground"))
+        const bool builtGround = node.meshBuiltAtLoad && node.material != nullptr && node.material == std::string("Ground");
+        if ((node.mesh != nullptr && node.mesh == std::string("Ground")) || builtGround)
             node.material = "Fed Ground";
     }
 }
@@ -2658,14 +2722,14 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
              .physics = headSphere, .mesh = "Wheel", .material = "Wheel", .scale = {0.4f, 0.4f, 0.4f}});
         add({.name = "CrashEffect", .parent = -1, .position = {0.0f, -50.0f, 0.0f}, .scriptClass = "EffectFollower",
              .scriptFields = {DemoScriptField::None(), DemoScriptField::Bool(true)}});
-        // The level: ground (layer 13) to x 40, slower ground (layer 18) on to x 90, a platform
+        // The level: ground (layer 13) to x 27.5, slower ground (layer 18) from x 40 to 90, a platform
         // (layer 9) over the slow ground, and a deadly block (layer 13) 1.45 high at x 27, with a
         // ledge at the rider's torso height that juts back to x 25 over a gap the bike fits under.
         // A ramp before it lets a pedalling rider jump both; a rider too slow for the jump lands
-        // short and, riding on, strikes the ledge with its torso. (Ramp and ledge are at the end of
-        // the list.)
-        add(GameGround("Ground", 15.0f, 13));
-        add(GameGround("SlowGround", 65.0f, 18));
+        // short and, riding on, strikes the ledge with its torso. (Ramp, ledge and the landing beyond
+        // the gap behind the block are at the end of the list; all ground is built from outlines at load.)
+        add(GameFlatGround("Ground", -10.0f, 27.5f, 13));
+        add(GameFlatGround("SlowGround", 40.0f, 90.0f, 18));
         add(GameBox("Platform", -1, 50.0f, 4.0f, 4.0f, 0.4f, 9));
         add(GameBox("DeadlyBlock", -1, 27.0f, 0.725f, 1.0f, 1.45f, 13));
         add({.name = "Main Camera", .parent = -1, .position = {0.0f, 2.5f, -12.0f}, .scriptClass = "FollowCamera",
@@ -2990,12 +3054,13 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
         // The ramp before the deadly block: ground (layer 13) half a unit thick, turned 15 degrees
         // about the depth axis, whose top rises from the ground at x 16 to y 1.6 at x 22, so a rider
         // pedalling up it flies over the block; its centre lies a quarter unit below its top's.
-        DemoSceneNode ramp = GameBox("Ramp", -1, 19.064f, 0.558f, 6.6f, 0.5f, 13);
-        ramp.rotation[2] = 14.93f;
-        add(std::move(ramp));
+        add(GameBoardGround("Ramp", 19.064f, 0.558f, 6.6f, 0.5f, 14.93f));
         // The deadly block's ledge, from x 25 to its face, 1.05 to 1.45 high: over the wheels and the
         // bike body (up to 1 at the ground), across the standing rider's torso (from 1.39).
         add(GameBox("DeadlyBlockLedge", -1, 25.75f, 1.25f, 1.5f, 0.4f, 13));
+        // The ground stops behind the deadly block: a gap from x 27.5 to 29 lies under the jump,
+        // and the landing (layer 13) runs on from it to the slow ground.
+        add(GameFlatGround("Landing", 29.0f, 40.0f, 13));
         AddGameLightFeeding(list);
         AddRiderTrails(list);
         AddDrawnControls(list);

@@ -56,10 +56,11 @@ DemoDataOptions GameDataOptions();
 
 // The physics of a demo game object: a rigid body, and a box (size), sphere (radius in size[0])
 // or capsule (radius in size[0], height in size[1], along the local y axis) collider with its
-// centre. Written only when the physics classes are registered.
+// centre, or a mesh collider without a mesh (one of the node's scripts builds it at load).
+// Written only when the physics classes are registered.
 struct DemoPhysics
 {
-    enum Collider { kNoCollider, kBox, kSphere, kCapsule };
+    enum Collider { kNoCollider, kBox, kSphere, kCapsule, kBuiltMesh };
     bool body = false;
     Collider collider = kNoCollider;
     float size[3] = {0.0f, 0.0f, 0.0f};
@@ -359,6 +360,9 @@ struct DemoSceneNode
     const DemoGUIText* guiText = nullptr;
     // A GUI texture; null for none. Written only when the GUI element classes are registered.
     const DemoGUITexture* guiTexture = nullptr;
+    // With no mesh named: a mesh filter without a mesh and a mesh renderer drawing with the
+    // material, for one of the node's scripts to build the mesh as the level loads.
+    bool meshBuiltAtLoad = false;
 };
 
 // The assembly of the widget toolkit's behaviours.

@@ -410,4 +410,70 @@ namespace GameScripts.Tests
             Assert.AreSame(builder.GetComponent<MeshCollider>(), hit.collider);
         }
     }
+
+    // Level01's ground is built from its outlines as it loads: the rider's wheel rays (down from
+    // the wheels, at the rays' depth) meet it on the ground layer, the ramp rises where it did
+    // and the ground stops behind the deadly block for a gap before the landing.
+    [TestFixture]
+    public class Level01GroundTests : FreshRun
+    {
+        const int kSensorMask = (1 << 9) | (1 << 13) | (1 << 18);
+
+        static RaycastHit Down(float x, float z)
+        {
+            RaycastHit hit;
+            Assert.IsTrue(Physics.Raycast(new Vector3(x, 5.0f, z), Vector3.down, out hit, 10.0f, kSensorMask), "ground under x " + x);
+            return hit;
+        }
+
+        [Test]
+        public void TheRidersRaysMeetTheBuiltGround()
+        {
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(3);
+            foreach (string name in new[] { LevelObjectNames.Ground, "Ramp", "Landing", LevelObjectNames.SlowGround })
+            {
+                GameObject ground = GameObject.Find(name);
+                Assert.IsNotNull(ground.GetComponent<ProceduralMeshBuilder>(), name);
+                Mesh shown = ground.GetComponent<MeshFilter>().sharedMesh;
+                Assert.IsTrue(shown != null && shown.vertexCount == 24 && shown.GetTriangles(1).Length == 6, name + " shows its built prism");
+                Assert.IsTrue(ground.GetComponent<MeshCollider>().sharedMesh != null, name + " collides with its built mesh");
+            }
+
+            // The rider standing at the start: both wheels' rays, as the rider casts them, hit the
+            // ground half a unit down, and its state has them grounded.
+            GameObject rider = GameObject.Find(LevelObjectNames.Rider);
+            foreach (string probe in new[] { "FrontWheelProbe", "RearWheelProbe" })
+            {
+                Vector3 p = GameObject.Find(probe).transform.position;
+                RaycastHit hit;
+                Assert.IsTrue(Physics.Raycast(new Vector3(p.x, p.y, -0.5f), Vector3.down, out hit, 0.5f, kSensorMask), probe);
+                Assert.AreEqual(LevelObjectNames.Ground, hit.collider.name);
+                Assert.AreEqual(13, hit.collider.gameObject.layer);
+                Assert.IsInstanceOf<MeshCollider>(hit.collider);
+            }
+            RiderState state = rider.GetComponent<RiderState>();
+            Assert.IsFalse(state.frontWheelAirborne || state.rearWheelAirborne, "the rider senses the ground under both wheels");
+
+            // Along the ride: the ground's top at 0, the ramp's line from (16, 0) to (22, 1.6), a
+            // gap from x 27.5 to 29, the landing, the slow ground on layer 18.
+            object[][] surfaces =
+            {
+                new object[] { 5.0f, LevelObjectNames.Ground, 0.0f, 13 },
+                new object[] { 19.0f, "Ramp", 0.8f, 13 },
+                new object[] { 21.5f, "Ramp", 1.4667f, 13 },
+                new object[] { 24.0f, LevelObjectNames.Ground, 0.0f, 13 },
+                new object[] { 35.0f, "Landing", 0.0f, 13 },
+                new object[] { 60.0f, LevelObjectNames.SlowGround, 0.0f, 18 },
+            };
+            foreach (object[] row in surfaces)
+            {
+                RaycastHit hit = Down((float)row[0], -0.5f);
+                Assert.AreEqual((string)row[1], hit.collider.name, "at x " + row[0]);
+                Assert.AreEqual((float)row[2], hit.point.y, 0.01f, "at x " + row[0]);
+                Assert.AreEqual((int)row[3], hit.collider.gameObject.layer);
+            }
+            Assert.IsFalse(Physics.Raycast(new Vector3(28.25f, 5.0f, -0.5f), Vector3.down, 10.0f, kSensorMask), "the gap");
+        }
+    }
 }
