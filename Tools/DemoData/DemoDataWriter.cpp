@@ -2676,396 +2676,515 @@ void AddDrawnControls(std::vector<DemoSceneNode>& list)
     list[size_t(knob)].physics = {.collider = DemoPhysics::kBox, .size = {100.0f, 100.0f, 10.0f}, .trigger = true};
 }
 
+// The parts of a game level's node table as they are added: the list and the nodes that later
+// parts name by index.
+struct GameLevelParts
+{
+    std::vector<DemoSceneNode> list;
+    int rider = -1, front = -1, rear = -1, figure = -1, bodyParent = -1, levelFlow = -1, hud = -1, panel = -1, atlas = -1, pause = -1,
+        pauseFade = -1, levelMenuPanel = -1, end = -1, hips = -1;
+    int endButtons[8] = {};
+    int Add(DemoSceneNode node)
+    {
+        list.push_back(std::move(node));
+        return int(list.size()) - 1;
+    }
+};
+
+// A HUD control's touch box.
+const DemoPhysics kGameHudControlBox = {.collider = DemoPhysics::kBox, .size = {60.0f, 60.0f, 0.0f}, .trigger = true};
+
+// The rider and bike with their parts, and the crash effect.
+void AddGameRider(GameLevelParts& p)
+{
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    // The rider and bike: one rigid body, kinematic until the ride starts, carrying the
+    // rider's behaviours. The wheels (radius 0.35) stand on the ground's top at y 0.
+    const int rider = p.rider = add({.name = "Rider", .parent = -1, .position = {0.0f, 0.75f, 0.0f}, .scriptClass = "RiderPhysics",
+                           .physics = {.body = true, .kinematic = true},
+                           .moreScripts = {{"RiderState", NoneFields(8)}, {"RideControls", NoneFields(8)}, {"RiderRig"},
+                                           {"RiderAnimation"}, {"RunScoreKeeper"}, {"TrickAnimator"}, {"RideSound"},
+                                           {"ProgressData"}, {"TrailQualityGate"}, {"LevelAchievements"}, {"PhysicsSetup"}}});
+    // Each wheel is turned so that its forward axis points along the ride (+x), where the
+    // drive pushes; its disc, turned back, faces the camera.
+    const int front = p.front = add({.name = "FrontWheel", .parent = rider, .position = {0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
+                           .physics = {.collider = DemoPhysics::kSphere, .size = {0.35f}, .material = "Ride Grip"}, .rotation = {0.0f, 90.0f, 0.0f}});
+    const int rear = p.rear = add({.name = "RearWheel", .parent = rider, .position = {-0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
+                          .physics = {.collider = DemoPhysics::kSphere, .size = {0.35f}, .material = "Ride Grip"}, .rotation = {0.0f, 90.0f, 0.0f}});
+    for (int wheel : {front, rear})
+        add({.name = wheel == front ? "FrontWheelDisc" : "RearWheelDisc", .parent = wheel, .position = {0.0f, 0.0f, 0.0f},
+             .scriptClass = nullptr, .mesh = "Wheel", .material = "Wheel", .rotation = {0.0f, -90.0f, 0.0f},
+             .scale = {0.7f, 0.7f, 0.7f}});
+    add({"FrontWheelProbe", front, {0.0f, 0.0f, 0.0f}, nullptr});
+    add({"RearWheelProbe", rear, {0.0f, 0.0f, 0.0f}, nullptr});
+    add({"FrontPointProbe", rider, {1.0f, -0.2f, 0.0f}, nullptr});
+    add({"RearPointProbe", rider, {-1.0f, -0.2f, 0.0f}, nullptr});
+    const int bodyParent = p.bodyParent = add({"BikeBodyParent", rider, {0.0f, 0.0f, 0.0f}, nullptr});
+    add({.name = "BikeBody", .parent = bodyParent, .position = {0.0f, 0.1f, 0.0f}, .scriptClass = nullptr,
+         .physics = {false, DemoPhysics::kBox, {1.0f, 1.0f, 1.0f}}, .mesh = "Box", .material = "Rider Body",
+         .scale = {1.6f, 0.3f, 0.4f}});
+    // The rider figure holds its idle pose; its torso and head report touching the level.
+    const int figure = p.figure = add({.name = "RiderFigure", .parent = rider, .position = {0.0f, 0.7f, 0.0f}, .scriptClass = nullptr,
+                            .animation = "Idle"});
+    const DemoPhysics torsoBox = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true};
+    add({.name = "RiderTorso", .parent = figure, .position = {0.0f, 0.3f, 0.0f}, .scriptClass = "CrashContactRelay",
+         .physics = torsoBox, .mesh = "Box", .material = "Rider Body", .scale = {0.35f, 0.7f, 0.3f}});
+    const DemoPhysics headSphere = {.collider = DemoPhysics::kSphere, .size = {0.2f}, .trigger = true};
+    add({.name = "RiderHead", .parent = figure, .position = {0.0f, 0.85f, 0.0f}, .scriptClass = "CrashContactRelay",
+         .physics = headSphere, .mesh = "Wheel", .material = "Wheel", .scale = {0.4f, 0.4f, 0.4f}});
+    add({.name = "CrashEffect", .parent = -1, .position = {0.0f, -50.0f, 0.0f}, .scriptClass = "EffectFollower",
+         .scriptFields = {DemoScriptField::None(), DemoScriptField::Bool(true)}});
+}
+
+// The level's camera, light, store and level flow.
+void AddGameCameraLightStoreAndFlow(GameLevelParts& p)
+{
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    add({.name = "Main Camera", .parent = -1, .position = {0.0f, 2.5f, -12.0f}, .scriptClass = "FollowCamera",
+         .camera = &kGameMainCamera, .rotation = {6.0f, 0.0f, 0.0f}, .tag = kDemoMainCameraTag, .audioListener = true});
+    add({.name = "Directional Light", .parent = -1, .position = {0.0f, 3.0f, -5.0f}, .scriptClass = nullptr,
+         .rotation = {50.0f, -30.0f, 0.0f}, .directionalLight = true});
+    add({.name = "SaveData", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SaveData",
+         .scriptFields = StoreFields()});
+    // The level flow with its own collider (a trigger far below the ride); its stored fields are
+    // the three goal notification requests, none set.
+    p.levelFlow = add({.name = "LevelFlow", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelFlowController",
+         .physics = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true},
+         .scriptFields = {DemoScriptField::Bool(false), DemoScriptField::Bool(false), DemoScriptField::Bool(false)}});
+}
+
+// The HUD's root, cameras, panel, atlas and the widgets the level flow finds by name.
+void AddGameHud(GameLevelParts& p)
+{
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    const DemoPhysics& controlBox = kGameHudControlBox;
+    // The HUD, far below the ride on its own layer: the toolkit's screen root, its event camera,
+    // its panel and atlas, then the widgets the level flow finds by name (positions in layout
+    // pixels from the screen's centre).
+    const int hud = p.hud = add({.name = "HUD", .parent = -1, .position = {0.0f, -100.0f, 0.0f}, .scriptClass = "UIScreenRoot",
+                         .scriptFields = kHudRootFields, .layer = kGameHudLayer, .scriptAssembly = kDemoToolkitAssembly});
+    add({.name = "HUD Camera", .parent = hud, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera",
+         .scriptFields = HudEventCameraFields(), .layer = kGameHudLayer, .camera = &kGameHudCamera,
+         .scriptAssembly = kDemoToolkitAssembly});
+    const int panel = p.panel = add(GameHud("HUD Panel", hud, 0.0f, 0.0f, "UIPanel", HudPanelFields()));
+    const int atlas = p.atlas = add(GameHud("HUD Atlas", hud, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields()));
+    // The run's score in the upper left corner.
+    add(GameHud("HudRoot", panel, -470.0f, 310.0f, "UITextLabel", GameLabelFields("0", 300, 40)));
+    // The HUD's controls: those with a sprite carry a touch box too.
+    static const char* const kControls[11] = {"HudControl1", "HudControl2", "HudControl3", "HudControl4", "HudControl5", "HudControl6",
+                                              "HudControl7", "HudControl8", "HudControl9", "HudControl10", "HudControl11"};
+    const bool kWithSprite[11] = {true, true, false, true, true, false, true, true, false, true, true};
+    for (int i = 0; i < 11; ++i)
+    {
+        DemoSceneNode control = GameHud(kControls[i], panel, -400.0f + 80.0f * float(i), -280.0f, kWithSprite[i] ? "UIAtlasSprite" : nullptr,
+                                        kWithSprite[i] ? HudSpriteFields(atlas, "Bar Frame", 60, 60, 2, 1, 1.0f) : std::vector<DemoScriptField>{});
+        if (kWithSprite[i])
+            control.physics = controlBox;
+        add(std::move(control));
+    }
+    add(GameHud("ControlIconB", panel, 400.0f, -200.0f, "UIAtlasSprite", HudSpriteFields(atlas, "Bar Fill", 20, 20, 3, 0, 1.0f)));
+    add(GameHud("StateIconB", panel, 360.0f, -200.0f, "UIAtlasSprite", HudSpriteFields(atlas, "Bar Fill", 20, 20, 3, 0, 1.0f)));
+    add(GameHud("TutorialSwitchA", panel, 0.0f, 0.0f, "UIButtonTint", TintFields()));
+    add(GameHud("TutorialSwitchB", panel, 0.0f, 0.0f, "UIButtonTint", TintFields()));
+    add(GameHud("RunButton", panel, 400.0f, 200.0f, "UIButtonTint", TintFields()));
+    add(GameHud("StartFade", panel, 0.0f, 0.0f, "UIAtlasSprite", HudSpriteFields(atlas, "Bar Fill", 20, 20, 1, 0, 1.0f)));
+    add(GameHud("TrickListAnchor", panel, 0.0f, 200.0f, nullptr));
+    add(GameHud("TrickList", panel, 0.0f, 200.0f, "UITextLabel", GameLabelFields("", 600, 40)));
+    add(GameHud("ComboPoints", panel, 0.0f, 160.0f, "UITextLabel", GameLabelFields("", 300, 40)));
+    // The message line and where it goes.
+    add(GameHud("MessageAnchor", panel, 0.0f, 100.0f, nullptr));
+    add(GameHud("MessageLine", panel, 0.0f, 100.0f, "UITextLabel", GameLabelFields("", 600, 40)));
+    add(GameHud("MessageUnderlay", panel, 0.0f, 100.0f, nullptr));
+}
+
+// The pause, hint, level menu, info, record and end panels with the end buttons.
+void AddGameLevelPanels(GameLevelParts& p)
+{
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    const int rider = p.rider;
+    const int hud = p.hud;
+    const DemoPhysics& controlBox = kGameHudControlBox;
+    // The panels, hidden until the level flow shows them (their tweens are the level flow's to add).
+    const int pause = p.pause = add(HiddenGamePanel("PausePanel", hud, 0.0f));
+    // The pause panel's fade: a panel of its own within it, stored faded out, whose alpha tween
+    // the level flow plays; the resume button under it takes touches only while it shows.
+    p.pauseFade = add(GameHud("PauseTween", pause, 0.0f, 0.0f, "UIPanel", FadedPanelFields()));
+    const int hint = add(HiddenGamePanel("HintPanel", hud, 0.0f));
+    const int hintMover = add(GameHud("HintMover", hint, 0.0f, -400.0f, nullptr));
+    DemoSceneNode hintClose = GameHud("HintClose", hintMover, 200.0f, 0.0f, "UITextLabel", GameLabelFields("OK", 80, 40));
+    hintClose.physics = controlBox;
+    add(std::move(hintClose));
+    DemoSceneNode levelMenu = HiddenGamePanel("LevelMenuPanel", hud, -700.0f);
+    levelMenu.moreScripts = {{"LevelMenu"}};
+    const int levelMenuPanel = p.levelMenuPanel = add(std::move(levelMenu));
+    add(GameHud("LevelMenuHidden", hud, 0.0f, -700.0f, nullptr));
+    add(GameHud("LevelMenuShown", hud, 0.0f, 0.0f, nullptr));
+    const int infoPanel = add(HiddenGamePanel("InfoPanel", hud, 0.0f));
+    add(GameHud("InfoTitle", infoPanel, 0.0f, 60.0f, "UITextLabel", GameLabelFields("", 400, 40)));
+    add(GameHud("InfoBody", infoPanel, 0.0f, 0.0f, "UITextLabel", GameLabelFields("", 400, 80)));
+    add(HiddenGamePanel("RecordPanel", hud, 0.0f));
+    const int end = p.end = add(HiddenGamePanel("EndPanel", hud, 700.0f));
+    add(GameHud("EndPanelHidden", hud, 0.0f, 700.0f, nullptr));
+    add(GameHud("EndPanelShown", hud, 0.0f, 0.0f, nullptr));
+    static const char* const kEndButtons[8] = {"EndButton1", "EndButton2", "EndButton3", "EndButton4",
+                                               "EndButton5", "EndButton6", "EndButton7", "EndButton8"};
+    // In a row 110 pixels apart, 100 below the screen's centre once the panel is in (the first
+    // around view point (95, 420)). The retry buttons (1, 4), the skip button (2), the menu
+    // button (3), the next button (5), the resume button (6) and the levels button (7) ask the
+    // rider's controls for their action when clicked; the replay button (8) asks the level menu.
+    // Each action that leaves the level goes through the loading scene.
+    int* endButtons = p.endButtons;
+    for (int i = 0; i < 8; ++i)
+    {
+        DemoSceneNode button = GameHud(kEndButtons[i], end, -385.0f + 110.0f * float(i), -100.0f, "UIButtonTint", TintFields());
+        button.physics = controlBox;
+        static const char* const kEndActions[8] = {"RetryRun",      "LoadNextPart", "QuitToMenu",  "RetryRun",
+                                                   "PlayNextLevel", "ResumeGame",   "QuitToScene", "ReplayLevel"};
+        button.moreScripts = {{"UIButtonSendMessage",
+                               {DemoScriptField::GameObjectOf(i == 7 ? levelMenuPanel : rider), DemoScriptField::String(kEndActions[i]),
+                                DemoScriptField::Int(0), DemoScriptField::Bool(false)},
+                               kDemoToolkitAssembly}};
+        // The buttons that may take the accent carry a highlight, stored off.
+        if (i == 2 || i == 3 || i == 4 || i == 6 || i == 7)
+            button.moreScripts.push_back({"ButtonHighlight", {}, nullptr, false});
+        endButtons[i] = add(std::move(button));
+    }
+    add({"CameraRollPrompt", -1, {0.0f, -300.0f, 0.0f}, "requestCameraRollPermission"});
+}
+
+// The on-screen controls and the screen recorder.
+void AddGameTouchControls(GameLevelParts& p)
+{
+    std::vector<DemoSceneNode>& list = p.list;
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    // The on-screen controls, far above the ride, seen by their own camera: the touch
+    // manager and the ride controls' buttons in the lower right of the 960 x 640 screen, the
+    // pedal 90 pixels wide around pixel (840, 540).
+    add({.name = "Controls Camera", .parent = -1, .position = {0.0f, 50.0f, -10.0f}, .scriptClass = nullptr,
+         .camera = &kGameControlsCamera});
+    add({.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController",
+         .scriptFields = kTouchManagerFields});
+    static const struct
+    {
+        const char* name;
+        float x, y;
+    } kButtons[] = {{"PedalButton", 3.6f, 47.8f}, {"ThrottleButton", 2.5f, 47.8f}, {"RestartButton", -3.6f, 52.2f},
+                    {"ModeButton", -3.6f, 47.8f}};
+    for (const auto& button : kButtons)
+    {
+        const int self = int(list.size());
+        add({.name = button.name, .parent = -1, .position = {button.x, button.y, 0.0f}, .scriptClass = "TouchControlVariantE",
+             .physics = kTouchButtonBox, .scriptFields = TouchButtonFields(button.name, self), .layer = kGameTouchControlsLayer});
+    }
+    // The screen recorder, stored switched off (its enabled flag is the record switch).
+    add({.name = "Screen Recorder", .parent = -1, .position = {0.0f, -200.0f, 0.0f}, .scriptClass = "ScreenRecorder",
+         .scriptFields = kScreenRecorderFields, .scriptEnabled = false});
+}
+
+// The rider's ragdoll under the figure.
+void AddGameRagdoll(GameLevelParts& p)
+{
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    const int figure = p.figure;
+    // The rider's ragdoll under the figure, drawn as boxes: kinematic bodies with box, capsule
+    // and sphere colliders that the rig switches off while riding and sets free at a crash.
+    // The seat keeps colliding; the back, the guard and the torso and head above keep their
+    // colliders (all triggers, so that riding pushes nothing).
+    const DemoPhysics boneBox = {.body = true, .collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .kinematic = true};
+    const DemoPhysics boneCapsule = {.body = true, .collider = DemoPhysics::kCapsule, .size = {0.5f, 1.0f}, .kinematic = true};
+    const DemoPhysics boneSphere = {.body = true, .collider = DemoPhysics::kSphere, .size = {0.5f}, .kinematic = true};
+    const DemoPhysics keptBox = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true};
+    auto bone = [&](const char* name, float x, float y, float z, const DemoPhysics& physics, float sx, float sy, float sz) {
+        return add({.name = name, .parent = figure, .position = {x, y, z}, .scriptClass = nullptr, .physics = physics, .mesh = "Box",
+                    .material = "Rider Body", .scale = {sx, sy, sz}});
+    };
+    p.hips = bone("RagdollHips", 0.0f, -0.1f, 0.0f, boneBox, 0.3f, 0.2f, 0.25f);
+    bone("RagdollArmFront", 0.2f, 0.35f, -0.2f, boneCapsule, 0.1f, 0.4f, 0.1f);
+    bone("RagdollArmBack", 0.2f, 0.35f, 0.2f, boneCapsule, 0.1f, 0.4f, 0.1f);
+    bone("RagdollLegFront", 0.15f, -0.15f, -0.12f, boneCapsule, 0.12f, 0.3f, 0.12f);
+    bone("RagdollLegBack", 0.15f, -0.15f, 0.12f, boneCapsule, 0.12f, 0.3f, 0.12f);
+    bone("RagdollHand", 0.4f, 0.3f, 0.0f, boneSphere, 0.12f, 0.12f, 0.12f);
+    DemoPhysics seat = boneBox;
+    seat.trigger = true;
+    bone("RagdollSeat", 0.0f, -0.25f, 0.0f, seat, 0.2f, 0.05f, 0.2f);
+    add({.name = "RagdollBack", .parent = figure, .position = {-0.2f, 0.3f, 0.0f}, .scriptClass = nullptr, .physics = keptBox,
+         .scale = {0.05f, 0.5f, 0.3f}});
+    add({.name = "RagdollGuard", .parent = figure, .position = {0.0f, 0.3f, 0.0f}, .scriptClass = nullptr, .physics = keptBox,
+         .scale = {0.6f, 1.0f, 0.4f}});
+}
+
+// The rider rig's stored references (no nodes).
+void AddGameRigReferences(GameLevelParts& p)
+{
+    std::vector<DemoSceneNode>& list = p.list;
+    const int rider = p.rider;
+    const int figure = p.figure;
+    const int bodyParent = p.bodyParent;
+    const int hips = p.hips;
+    // The rig's stored references: the ragdoll's root, the extra poses under the bike body's
+    // parent, the bike pushed by the push-off, the ragdoll's hips as the rider's body, the
+    // figure's animation, the bike body's parent holding the tiny crash collider, and the
+    // wheels' two crash materials and their riding one.
+    for (DemoSceneNode& node : list)
+        if (node.name == std::string("Rider"))
+            for (DemoMoreScript& more : node.moreScripts)
+                if (more.scriptClass == std::string("RiderRig"))
+                    more.fields = {DemoScriptField::GameObjectOf(figure), DemoScriptField::GameObjectOf(bodyParent),
+                                   DemoScriptField::GameObjectOf(rider), DemoScriptField::GameObjectOf(hips),
+                                   DemoScriptField::GameObjectOf(figure), DemoScriptField::GameObjectOf(bodyParent),
+                                   DemoScriptField::PhysicMaterialNamed("Crash Slide"),
+                                   DemoScriptField::PhysicMaterialNamed("Crash Stop"),
+                                   DemoScriptField::PhysicMaterialNamed("Ride Grip")};
+}
+
+// The run's buttons, the pause panel's resume button and the finish zone at finishX.
+void AddGameRunButtonsAndFinish(GameLevelParts& p, float finishX)
+{
+    std::vector<DemoSceneNode>& list = p.list;
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    const int levelFlow = p.levelFlow;
+    const int pauseFade = p.pauseFade;
+    const DemoPhysics& controlBox = kGameHudControlBox;
+    // The run's own buttons in the upper right, 110 pixels apart from pixel (840, 100) leftwards:
+    // pause (the pause panel), menu (the pause menu on the end panel) and record-stop, whose
+    // button is stored switched off: the recording layout switches it on.
+    static const struct
+    {
+        const char* name;
+        float x;
+        bool enabled;
+    } kRunButtons[] = {{"PauseButton", 3.6f, true}, {"MenuButton", 2.5f, true}, {"RecordStopButton", 1.4f, false}};
+    for (const auto& button : kRunButtons)
+    {
+        const int self = int(list.size());
+        add({.name = button.name, .parent = -1, .position = {button.x, 52.2f, 0.0f}, .scriptClass = "TouchControlVariantE",
+             .physics = kTouchButtonBox, .scriptFields = TouchButtonFields(button.name, self), .layer = kGameTouchControlsLayer,
+             .scriptEnabled = button.enabled});
+    }
+    // The pause panel's resume button in the screen's centre: a click asks the level flow to
+    // resume (ResumeFromPause).
+    DemoSceneNode resume = GameHud("ResumeButton", pauseFade, 0.0f, 0.0f, "UIButtonSendMessage",
+                                   {DemoScriptField::GameObjectOf(levelFlow), DemoScriptField::String("ResumeFromPause"),
+                                    DemoScriptField::Int(0), DemoScriptField::Bool(false)});
+    resume.physics = controlBox;
+    add(std::move(resume));
+    // The finish zone beyond the deadly block, where the jump over it lands: the rider's entry
+    // switches on its finish check (stored off).
+    add({.name = "FinishZone", .parent = -1, .position = {finishX, 2.0f, 0.0f}, .scriptClass = "StateAchievementTrigger",
+         .physics = {.collider = DemoPhysics::kBox, .size = {8.0f, 6.0f, 10.0f}, .trigger = true}, .scriptEnabled = false,
+         .moreScripts = {{"FinishZoneRelay"}}});
+}
+
+// The level menu's widgets and the achievement service.
+void AddGameLevelMenu(GameLevelParts& p)
+{
+    std::vector<DemoSceneNode>& list = p.list;
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    // The level menu's widgets under its panel: the title, with the run's score over it; the
+    // tier page's heading and goal lines; the best score and its new-best badge; the tier
+    // marker over its three tab anchors; the four goal icons (stored off: unlit).
+    int menuPanel = -1, hudAtlas = -1;
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        if (list[i].name == std::string("LevelMenuPanel"))
+            menuPanel = int(i);
+        if (list[i].name == std::string("HUD Atlas"))
+            hudAtlas = int(i);
+    }
+    static const struct
+    {
+        const char* name;
+        float y;
+    } kMenuLines[] = {{"MenuTitle", 240.0f}, {"MenuScore", 240.0f}, {"MenuPageHeader", 160.0f}, {"MenuSecondGoal", 110.0f},
+                      {"MenuFirstGoal", 60.0f}, {"MenuComboGoal", 10.0f}, {"MenuBestScore", -60.0f}};
+    for (const auto& line : kMenuLines)
+        add(GameHud(line.name, menuPanel, 0.0f, line.y, "UITextLabel", GameLabelFields("", 500, 40)));
+    DemoSceneNode badge = GameHud("MenuNewBest", menuPanel, 200.0f, -60.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 30, 30, 2, 0, 1.0f));
+    badge.scriptEnabled = false;
+    add(std::move(badge));
+    add(GameHud("TierMarker", menuPanel, -120.0f, 200.0f, nullptr));
+    static const char* const kTierAnchors[3] = {"TierAnchor1", "TierAnchor2", "TierAnchor3"};
+    for (int i = 0; i < 3; ++i)
+        add(GameHud(kTierAnchors[i], menuPanel, -120.0f + 120.0f * float(i), 200.0f, nullptr));
+    static const char* const kMenuIcons[4] = {"CompletionIcon", "SecondGoalIcon", "FirstGoalIcon", "ComboGoalIcon"};
+    for (int i = 0; i < 4; ++i)
+    {
+        DemoSceneNode icon = GameHud(kMenuIcons[i], menuPanel, 260.0f, 160.0f - 50.0f * float(i), "UIAtlasSprite",
+                                     HudSpriteFields(hudAtlas, "Bar Fill", 30, 30, 2, 0, 1.0f));
+        icon.scriptEnabled = false;
+        add(std::move(icon));
+    }
+    // The bar over the level's ten marks: a frame, its fill (filled from the left) and the value
+    // bar that drives the fill (no thumb or background, no callbacks, value 0, left to right,
+    // no steps).
+    add(GameHud("ProgressBarFrame", menuPanel, 0.0f, -120.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Frame", 240, 24, 1, 1, 1.0f)));
+    const int barFill =
+        add(GameHud("ProgressBarFill", menuPanel, 0.0f, -120.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 224, 16, 2, 3, 0.0f)));
+    add(GameHud("ProgressBar", menuPanel, 0.0f, -120.0f, "UIValueBar",
+                {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::BehaviourOf(barFill), DemoScriptField::Int(0),
+                 DemoScriptField(0.0f), DemoScriptField::Int(0), DemoScriptField::Int(0)}));
+    // The achievement service, which outlives the level; it stores its rules (none yet).
+    add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "AchievementCenter",
+         .scriptFields = {DemoScriptField::Int(0)}});
+}
+
+// The rider's skinned body and accent, sounds, dress, the end buttons' labels and the level's music.
+void AddGameRiderPresentation(GameLevelParts& p)
+{
+    std::vector<DemoSceneNode>& list = p.list;
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    const int rider = p.rider;
+    const int rear = p.rear;
+    const int figure = p.figure;
+    const int hips = p.hips;
+    const int* endButtons = p.endButtons;
+    // The rider's presentation. A skinned body on the figure, bent at its upper-body bone,
+    // which the figure's clips turn and the rider's animation offsets; the rear wheel's disc
+    // under a hub whose local x axis is the axle, so that both discs spin about their axles.
+    const int skin = add({.name = "RiderBodySkin", .parent = figure, .position = {0.0f, 0.45f, 0.0f}, .scriptClass = nullptr,
+                          .mesh = "Rider Body", .material = "Rider Body", .rotation = {0.0f, 0.0f, 90.0f},
+                          .scale = {0.7f, 0.3f, 0.3f}, .bones = {int(list.size()) + 1, int(list.size()) + 2}});
+    add({"RiderHipBone", skin, {kDemoRiderBodyBoneX[0], 0.0f, 0.0f}, nullptr});
+    const int spine = add({"RiderSpine", skin, {kDemoRiderBodyBoneX[1], 0.0f, 0.0f}, nullptr});
+    const int rearHub = add({"RearWheelHub", rear, {0.0f, 0.0f, 0.0f}, nullptr});
+    int frontDisc = -1;
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        if (list[i].name == std::string("RearWheelDisc"))
+            list[i].parent = rearHub;
+        if (list[i].name == std::string("FrontWheelDisc"))
+            frontDisc = int(i);
+    }
+    // The ride's sounds on the rider, started by its sound script: the riding, platform and
+    // rolling loops, and the crash, finish and impact sounds played once.
+    static const struct
+    {
+        const char* name;
+        const char* clip;
+        bool loop;
+    } kSounds[] = {{"CrashSound", "Beep", false}, {"RideTone", "Engine", true}, {"PlatformSound", "Beep", true},
+                   {"RollSound", "Engine", true}, {"FinishSound", "Click", false}, {"ImpactSound", "Beep", false}};
+    std::vector<DemoScriptField> sources;
+    for (const auto& sound : kSounds)
+    {
+        sources.push_back(DemoScriptField::AudioSourceOf(int(list.size())));
+        add({.name = sound.name, .parent = rider, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .audioSource = sound.clip,
+             .audioLoop = sound.loop, .audioPlayOnAwake = false});
+    }
+    // The accent (a helmet over the head) is skinned to two bones of its own; the dress script
+    // puts the chosen body and accent materials on the two skinned meshes.
+    const int accent = add({.name = "RiderAccentSkin", .parent = figure, .position = {0.0f, 0.85f, 0.0f}, .scriptClass = nullptr,
+                            .mesh = "Rider Body", .material = "Wheel", .scale = {0.3f, 0.3f, 0.3f},
+                            .bones = {int(list.size()) + 1, int(list.size()) + 2}});
+    add({"RiderAccentBackBone", accent, {kDemoRiderBodyBoneX[0], 0.0f, 0.0f}, nullptr});
+    add({"RiderAccentFrontBone", accent, {kDemoRiderBodyBoneX[1], 0.0f, 0.0f}, nullptr});
+    std::vector<DemoScriptField> dress = {DemoScriptField::GameObjectOf(skin), DemoScriptField::GameObjectOf(accent),
+                                          DemoScriptField::Int(6)};
+    for (int i = 0; i < 6; ++i)
+        dress.push_back(DemoScriptField::MeshNamed("Rider Body"));
+    add({.name = "RiderDress", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelSelection",
+         .scriptFields = std::move(dress)});
+    for (DemoMoreScript& more : list[size_t(rider)].moreScripts)
+    {
+        if (more.scriptClass == std::string("RiderAnimation"))
+            more.fields = {DemoScriptField::GameObjectOf(spine), DemoScriptField::GameObjectOf(frontDisc),
+                           DemoScriptField::GameObjectOf(rearHub)};
+        if (more.scriptClass == std::string("RideSound"))
+            more.fields = sources;
+    }
+    // The end buttons' labels, which the level flow's button states switch and colour.
+    static const char* const kEndLabelNames[8] = {"EndButton1Label", "EndButton2Label", "EndButton3Label", "EndButton4Label",
+                                                  "EndButton5Label", "EndButton6Label", "EndButton7Label", "EndButton8Label"};
+    static const char* const kEndLabels[8] = {"Retry", "Skip", "Menu", "Retry", "Next", "Resume", "Levels", "Replay"};
+    for (int i = 0; i < 8; ++i)
+        add(GameHud(kEndLabelNames[i], endButtons[i], 0.0f, 0.0f, "UITextLabel", GameLabelFields(kEndLabels[i], 100, 30)));
+    // The crashed rider's hips turn their collisions into impact sounds.
+    list[size_t(hips)].scriptClass = "ImpactSound";
+    // The level's music and ambience at the camera (the listener), started by the sound toggle
+    // by the stored audio mode and faded in to the volumes they are given here.
+    int camera = -1;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == std::string("Main Camera"))
+            camera = int(i);
+    const int music = add({.name = "LevelMusic", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
+                           .audioSource = "Engine", .audioPlayOnAwake = false, .audioVolume = 0.5f});
+    const int ambience = add({.name = "LevelAmbience", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
+                              .audioSource = "Beep", .audioPlayOnAwake = false, .audioVolume = 0.3f});
+    add({.name = "SoundToggle", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SoundToggle",
+         .scriptFields = {DemoScriptField::AudioSourceOf(music), DemoScriptField::AudioSourceOf(ambience)}});
+}
+
+// Level01's own surfaces and props: added after the rider, after the ragdoll and at the end of
+// the table, with the finish zone's place.
+GameLevelLayout Level01Layout()
+{
+    GameLevelLayout layout;
+    layout.finishX = 34.0f;
+    std::vector<DemoSceneNode>* into = &layout.surfaces;
+    auto add = [&into](DemoSceneNode node) { into->push_back(std::move(node)); };
+    // The level: ground (layer 13) to x 27.5, slower ground (layer 18) from x 40 to 90, a platform
+    // (layer 9) over the slow ground, and a deadly block (layer 13) 1.45 high at x 27, with a
+    // ledge at the rider's torso height that juts back to x 25 over a gap the bike fits under.
+    // A ramp before it lets a pedalling rider jump both; a rider too slow for the jump lands
+    // short and, riding on, strikes the ledge with its torso. (Ramp, ledge and the landing beyond
+    // the gap behind the block are at the end of the list; all ground is built from outlines at load.)
+    add(GameFlatGround("Ground", -10.0f, 27.5f, 13));
+    add(GameFlatGround("SlowGround", 40.0f, 90.0f, 18));
+    add(GameBox("Platform", -1, 50.0f, 4.0f, 4.0f, 0.4f, 9));
+    add(GameBox("DeadlyBlock", -1, 27.0f, 0.725f, 1.0f, 1.45f, 13));
+    into = &layout.props;
+    // A crate on the ground the ragdoll may knock over; a restore puts it back (its start pose,
+    // stored empty, is taken at start).
+    add({.name = "Crate", .parent = -1, .position = {-4.0f, 0.4f, 0.0f}, .scriptClass = "RigidbodyResetter",
+         .physics = {.body = true, .collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}},
+         .scriptFields = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, .mesh = "Box", .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}});
+    // A slow-motion zone over the slow ground.
+    add({.name = "SlowMotionZone", .parent = -1, .position = {50.0f, 2.0f, 0.0f}, .scriptClass = "CoroutineRunner",
+         .physics = {.collider = DemoPhysics::kBox, .size = {6.0f, 6.0f, 4.0f}, .trigger = true}});
+    into = &layout.lateSurfaces;
+    // The ramp before the deadly block: ground (layer 13) half a unit thick, turned 15 degrees
+    // about the depth axis, whose top rises from the ground at x 16 to y 1.6 at x 22, so a rider
+    // pedalling up it flies over the block; its centre lies a quarter unit below its top's.
+    add(GameBoardGround("Ramp", 19.064f, 0.558f, 6.6f, 0.5f, 14.93f));
+    // The deadly block's ledge, from x 25 to its face, 1.05 to 1.45 high: over the wheels and the
+    // bike body (up to 1 at the ground), across the standing rider's torso (from 1.39).
+    add(GameBox("DeadlyBlockLedge", -1, 25.75f, 1.25f, 1.5f, 0.4f, 13));
+    // The ground stops behind the deadly block: a gap from x 27.5 to 29 lies under the jump,
+    // and the landing (layer 13) runs on from it to the slow ground.
+    add(GameFlatGround("Landing", 29.0f, 40.0f, 13));
+    return layout;
+}
+
 } // namespace
+
+std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout)
+{
+    GameLevelParts p;
+    AddGameRider(p);
+    for (const DemoSceneNode& node : layout.surfaces)
+        p.Add(node);
+    AddGameCameraLightStoreAndFlow(p);
+    AddGameHud(p);
+    AddGameLevelPanels(p);
+    AddGameTouchControls(p);
+    AddGameRagdoll(p);
+    for (const DemoSceneNode& node : layout.props)
+        p.Add(node);
+    AddGameRigReferences(p);
+    AddGameRunButtonsAndFinish(p, layout.finishX);
+    AddGameLevelMenu(p);
+    AddGameRiderPresentation(p);
+    for (const DemoSceneNode& node : layout.lateSurfaces)
+        p.Add(node);
+    AddGameLightFeeding(p.list);
+    AddRiderTrails(p.list);
+    AddDrawnControls(p.list);
+    return std::move(p.list);
+}
 
 const std::vector<DemoSceneNode>& GetGameLevelNodes()
 {
-    static const std::vector<DemoSceneNode> nodes = [] {
-        std::vector<DemoSceneNode> list;
-        auto add = [&list](DemoSceneNode node) {
-            list.push_back(std::move(node));
-            return int(list.size()) - 1;
-        };
-        // The rider and bike: one rigid body, kinematic until the ride starts, carrying the
-        // rider's behaviours. The wheels (radius 0.35) stand on the ground's top at y 0.
-        const int rider = add({.name = "Rider", .parent = -1, .position = {0.0f, 0.75f, 0.0f}, .scriptClass = "RiderPhysics",
-                               .physics = {.body = true, .kinematic = true},
-                               .moreScripts = {{"RiderState", NoneFields(8)}, {"RideControls", NoneFields(8)}, {"RiderRig"},
-                                               {"RiderAnimation"}, {"RunScoreKeeper"}, {"TrickAnimator"}, {"RideSound"},
-                                               {"ProgressData"}, {"TrailQualityGate"}, {"LevelAchievements"}, {"PhysicsSetup"}}});
-        // Each wheel is turned so that its forward axis points along the ride (+x), where the
-        // drive pushes; its disc, turned back, faces the camera.
-        const int front = add({.name = "FrontWheel", .parent = rider, .position = {0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
-                               .physics = {.collider = DemoPhysics::kSphere, .size = {0.35f}, .material = "Ride Grip"}, .rotation = {0.0f, 90.0f, 0.0f}});
-        const int rear = add({.name = "RearWheel", .parent = rider, .position = {-0.8f, -0.4f, 0.0f}, .scriptClass = nullptr,
-                              .physics = {.collider = DemoPhysics::kSphere, .size = {0.35f}, .material = "Ride Grip"}, .rotation = {0.0f, 90.0f, 0.0f}});
-        for (int wheel : {front, rear})
-            add({.name = wheel == front ? "FrontWheelDisc" : "RearWheelDisc", .parent = wheel, .position = {0.0f, 0.0f, 0.0f},
-                 .scriptClass = nullptr, .mesh = "Wheel", .material = "Wheel", .rotation = {0.0f, -90.0f, 0.0f},
-                 .scale = {0.7f, 0.7f, 0.7f}});
-        add({"FrontWheelProbe", front, {0.0f, 0.0f, 0.0f}, nullptr});
-        add({"RearWheelProbe", rear, {0.0f, 0.0f, 0.0f}, nullptr});
-        add({"FrontPointProbe", rider, {1.0f, -0.2f, 0.0f}, nullptr});
-        add({"RearPointProbe", rider, {-1.0f, -0.2f, 0.0f}, nullptr});
-        const int bodyParent = add({"BikeBodyParent", rider, {0.0f, 0.0f, 0.0f}, nullptr});
-        add({.name = "BikeBody", .parent = bodyParent, .position = {0.0f, 0.1f, 0.0f}, .scriptClass = nullptr,
-             .physics = {false, DemoPhysics::kBox, {1.0f, 1.0f, 1.0f}}, .mesh = "Box", .material = "Rider Body",
-             .scale = {1.6f, 0.3f, 0.4f}});
-        // The rider figure holds its idle pose; its torso and head report touching the level.
-        const int figure = add({.name = "RiderFigure", .parent = rider, .position = {0.0f, 0.7f, 0.0f}, .scriptClass = nullptr,
-                                .animation = "Idle"});
-        const DemoPhysics torsoBox = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true};
-        add({.name = "RiderTorso", .parent = figure, .position = {0.0f, 0.3f, 0.0f}, .scriptClass = "CrashContactRelay",
-             .physics = torsoBox, .mesh = "Box", .material = "Rider Body", .scale = {0.35f, 0.7f, 0.3f}});
-        const DemoPhysics headSphere = {.collider = DemoPhysics::kSphere, .size = {0.2f}, .trigger = true};
-        add({.name = "RiderHead", .parent = figure, .position = {0.0f, 0.85f, 0.0f}, .scriptClass = "CrashContactRelay",
-             .physics = headSphere, .mesh = "Wheel", .material = "Wheel", .scale = {0.4f, 0.4f, 0.4f}});
-        add({.name = "CrashEffect", .parent = -1, .position = {0.0f, -50.0f, 0.0f}, .scriptClass = "EffectFollower",
-             .scriptFields = {DemoScriptField::None(), DemoScriptField::Bool(true)}});
-        // The level: ground (layer 13) to x 27.5, slower ground (layer 18) from x 40 to 90, a platform
-        // (layer 9) over the slow ground, and a deadly block (layer 13) 1.45 high at x 27, with a
-        // ledge at the rider's torso height that juts back to x 25 over a gap the bike fits under.
-        // A ramp before it lets a pedalling rider jump both; a rider too slow for the jump lands
-        // short and, riding on, strikes the ledge with its torso. (Ramp, ledge and the landing beyond
-        // the gap behind the block are at the end of the list; all ground is built from outlines at load.)
-        add(GameFlatGround("Ground", -10.0f, 27.5f, 13));
-        add(GameFlatGround("SlowGround", 40.0f, 90.0f, 18));
-        add(GameBox("Platform", -1, 50.0f, 4.0f, 4.0f, 0.4f, 9));
-        add(GameBox("DeadlyBlock", -1, 27.0f, 0.725f, 1.0f, 1.45f, 13));
-        add({.name = "Main Camera", .parent = -1, .position = {0.0f, 2.5f, -12.0f}, .scriptClass = "FollowCamera",
-             .camera = &kGameMainCamera, .rotation = {6.0f, 0.0f, 0.0f}, .tag = kDemoMainCameraTag, .audioListener = true});
-        add({.name = "Directional Light", .parent = -1, .position = {0.0f, 3.0f, -5.0f}, .scriptClass = nullptr,
-             .rotation = {50.0f, -30.0f, 0.0f}, .directionalLight = true});
-        add({.name = "SaveData", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SaveData",
-             .scriptFields = StoreFields()});
-        // The level flow with its own collider (a trigger far below the ride); its stored fields are
-        // the three goal notification requests, none set.
-        const int levelFlow = add({.name = "LevelFlow", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelFlowController",
-             .physics = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true},
-             .scriptFields = {DemoScriptField::Bool(false), DemoScriptField::Bool(false), DemoScriptField::Bool(false)}});
-
-        // The HUD, far below the ride on its own layer: the toolkit's screen root, its event camera,
-        // its panel and atlas, then the widgets the level flow finds by name (positions in layout
-        // pixels from the screen's centre).
-        const int hud = add({.name = "HUD", .parent = -1, .position = {0.0f, -100.0f, 0.0f}, .scriptClass = "UIScreenRoot",
-                             .scriptFields = kHudRootFields, .layer = kGameHudLayer, .scriptAssembly = kDemoToolkitAssembly});
-        add({.name = "HUD Camera", .parent = hud, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera",
-             .scriptFields = HudEventCameraFields(), .layer = kGameHudLayer, .camera = &kGameHudCamera,
-             .scriptAssembly = kDemoToolkitAssembly});
-        const int panel = add(GameHud("HUD Panel", hud, 0.0f, 0.0f, "UIPanel", HudPanelFields()));
-        const int atlas = add(GameHud("HUD Atlas", hud, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields()));
-        // The run's score in the upper left corner.
-        add(GameHud("HudRoot", panel, -470.0f, 310.0f, "UITextLabel", GameLabelFields("0", 300, 40)));
-        // The HUD's controls: those with a sprite carry a touch box too.
-        static const char* const kControls[11] = {"HudControl1", "HudControl2", "HudControl3", "HudControl4", "HudControl5", "HudControl6",
-                                                  "HudControl7", "HudControl8", "HudControl9", "HudControl10", "HudControl11"};
-        const bool kWithSprite[11] = {true, true, false, true, true, false, true, true, false, true, true};
-        const DemoPhysics controlBox = {.collider = DemoPhysics::kBox, .size = {60.0f, 60.0f, 0.0f}, .trigger = true};
-        for (int i = 0; i < 11; ++i)
-        {
-            DemoSceneNode control = GameHud(kControls[i], panel, -400.0f + 80.0f * float(i), -280.0f, kWithSprite[i] ? "UIAtlasSprite" : nullptr,
-                                            kWithSprite[i] ? HudSpriteFields(atlas, "Bar Frame", 60, 60, 2, 1, 1.0f) : std::vector<DemoScriptField>{});
-            if (kWithSprite[i])
-                control.physics = controlBox;
-            add(std::move(control));
-        }
-        add(GameHud("ControlIconB", panel, 400.0f, -200.0f, "UIAtlasSprite", HudSpriteFields(atlas, "Bar Fill", 20, 20, 3, 0, 1.0f)));
-        add(GameHud("StateIconB", panel, 360.0f, -200.0f, "UIAtlasSprite", HudSpriteFields(atlas, "Bar Fill", 20, 20, 3, 0, 1.0f)));
-        add(GameHud("TutorialSwitchA", panel, 0.0f, 0.0f, "UIButtonTint", TintFields()));
-        add(GameHud("TutorialSwitchB", panel, 0.0f, 0.0f, "UIButtonTint", TintFields()));
-        add(GameHud("RunButton", panel, 400.0f, 200.0f, "UIButtonTint", TintFields()));
-        add(GameHud("StartFade", panel, 0.0f, 0.0f, "UIAtlasSprite", HudSpriteFields(atlas, "Bar Fill", 20, 20, 1, 0, 1.0f)));
-        add(GameHud("TrickListAnchor", panel, 0.0f, 200.0f, nullptr));
-        add(GameHud("TrickList", panel, 0.0f, 200.0f, "UITextLabel", GameLabelFields("", 600, 40)));
-        add(GameHud("ComboPoints", panel, 0.0f, 160.0f, "UITextLabel", GameLabelFields("", 300, 40)));
-        // The message line and where it goes.
-        add(GameHud("MessageAnchor", panel, 0.0f, 100.0f, nullptr));
-        add(GameHud("MessageLine", panel, 0.0f, 100.0f, "UITextLabel", GameLabelFields("", 600, 40)));
-        add(GameHud("MessageUnderlay", panel, 0.0f, 100.0f, nullptr));
-        // The panels, hidden until the level flow shows them (their tweens are the level flow's to add).
-        const int pause = add(HiddenGamePanel("PausePanel", hud, 0.0f));
-        // The pause panel's fade: a panel of its own within it, stored faded out, whose alpha tween
-        // the level flow plays; the resume button under it takes touches only while it shows.
-        const int pauseFade = add(GameHud("PauseTween", pause, 0.0f, 0.0f, "UIPanel", FadedPanelFields()));
-        const int hint = add(HiddenGamePanel("HintPanel", hud, 0.0f));
-        const int hintMover = add(GameHud("HintMover", hint, 0.0f, -400.0f, nullptr));
-        DemoSceneNode hintClose = GameHud("HintClose", hintMover, 200.0f, 0.0f, "UITextLabel", GameLabelFields("OK", 80, 40));
-        hintClose.physics = controlBox;
-        add(std::move(hintClose));
-        DemoSceneNode levelMenu = HiddenGamePanel("LevelMenuPanel", hud, -700.0f);
-        levelMenu.moreScripts = {{"LevelMenu"}};
-        const int levelMenuPanel = add(std::move(levelMenu));
-        add(GameHud("LevelMenuHidden", hud, 0.0f, -700.0f, nullptr));
-        add(GameHud("LevelMenuShown", hud, 0.0f, 0.0f, nullptr));
-        const int infoPanel = add(HiddenGamePanel("InfoPanel", hud, 0.0f));
-        add(GameHud("InfoTitle", infoPanel, 0.0f, 60.0f, "UITextLabel", GameLabelFields("", 400, 40)));
-        add(GameHud("InfoBody", infoPanel, 0.0f, 0.0f, "UITextLabel", GameLabelFields("", 400, 80)));
-        add(HiddenGamePanel("RecordPanel", hud, 0.0f));
-        const int end = add(HiddenGamePanel("EndPanel", hud, 700.0f));
-        add(GameHud("EndPanelHidden", hud, 0.0f, 700.0f, nullptr));
-        add(GameHud("EndPanelShown", hud, 0.0f, 0.0f, nullptr));
-        static const char* const kEndButtons[8] = {"EndButton1", "EndButton2", "EndButton3", "EndButton4",
-                                                   "EndButton5", "EndButton6", "EndButton7", "EndButton8"};
-        // In a row 110 pixels apart, 100 below the screen's centre once the panel is in (the first
-        // around view point (95, 420)). The retry buttons (1, 4), the skip button (2), the menu
-        // button (3), the next button (5), the resume button (6) and the levels button (7) ask the
-        // rider's controls for their action when clicked; the replay button (8) asks the level menu.
-        // Each action that leaves the level goes through the loading scene.
-        int endButtons[8] = {};
-        for (int i = 0; i < 8; ++i)
-        {
-            DemoSceneNode button = GameHud(kEndButtons[i], end, -385.0f + 110.0f * float(i), -100.0f, "UIButtonTint", TintFields());
-            button.physics = controlBox;
-            static const char* const kEndActions[8] = {"RetryRun",      "LoadNextPart", "QuitToMenu",  "RetryRun",
-                                                       "PlayNextLevel", "ResumeGame",   "QuitToScene", "ReplayLevel"};
-            button.moreScripts = {{"UIButtonSendMessage",
-                                   {DemoScriptField::GameObjectOf(i == 7 ? levelMenuPanel : rider), DemoScriptField::String(kEndActions[i]),
-                                    DemoScriptField::Int(0), DemoScriptField::Bool(false)},
-                                   kDemoToolkitAssembly}};
-            // The buttons that may take the accent carry a highlight, stored off.
-            if (i == 2 || i == 3 || i == 4 || i == 6 || i == 7)
-                button.moreScripts.push_back({"ButtonHighlight", {}, nullptr, false});
-            endButtons[i] = add(std::move(button));
-        }
-        add({"CameraRollPrompt", -1, {0.0f, -300.0f, 0.0f}, "requestCameraRollPermission"});
-
-        // The on-screen controls, far above the ride, seen by their own camera: the touch
-        // manager and the ride controls' buttons in the lower right of the 960 x 640 screen, the
-        // pedal 90 pixels wide around pixel (840, 540).
-        add({.name = "Controls Camera", .parent = -1, .position = {0.0f, 50.0f, -10.0f}, .scriptClass = nullptr,
-             .camera = &kGameControlsCamera});
-        add({.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController",
-             .scriptFields = kTouchManagerFields});
-        static const struct
-        {
-            const char* name;
-            float x, y;
-        } kButtons[] = {{"PedalButton", 3.6f, 47.8f}, {"ThrottleButton", 2.5f, 47.8f}, {"RestartButton", -3.6f, 52.2f},
-                        {"ModeButton", -3.6f, 47.8f}};
-        for (const auto& button : kButtons)
-        {
-            const int self = int(list.size());
-            add({.name = button.name, .parent = -1, .position = {button.x, button.y, 0.0f}, .scriptClass = "TouchControlVariantE",
-                 .physics = kTouchButtonBox, .scriptFields = TouchButtonFields(button.name, self), .layer = kGameTouchControlsLayer});
-        }
-        // The screen recorder, stored switched off (its enabled flag is the record switch).
-        add({.name = "Screen Recorder", .parent = -1, .position = {0.0f, -200.0f, 0.0f}, .scriptClass = "ScreenRecorder",
-             .scriptFields = kScreenRecorderFields, .scriptEnabled = false});
-
-        // The rider's ragdoll under the figure, drawn as boxes: kinematic bodies with box, capsule
-        // and sphere colliders that the rig switches off while riding and sets free at a crash.
-        // The seat keeps colliding; the back, the guard and the torso and head above keep their
-        // colliders (all triggers, so that riding pushes nothing).
-        const DemoPhysics boneBox = {.body = true, .collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .kinematic = true};
-        const DemoPhysics boneCapsule = {.body = true, .collider = DemoPhysics::kCapsule, .size = {0.5f, 1.0f}, .kinematic = true};
-        const DemoPhysics boneSphere = {.body = true, .collider = DemoPhysics::kSphere, .size = {0.5f}, .kinematic = true};
-        const DemoPhysics keptBox = {.collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}, .trigger = true};
-        auto bone = [&](const char* name, float x, float y, float z, const DemoPhysics& physics, float sx, float sy, float sz) {
-            return add({.name = name, .parent = figure, .position = {x, y, z}, .scriptClass = nullptr, .physics = physics, .mesh = "Box",
-                        .material = "Rider Body", .scale = {sx, sy, sz}});
-        };
-        const int hips = bone("RagdollHips", 0.0f, -0.1f, 0.0f, boneBox, 0.3f, 0.2f, 0.25f);
-        bone("RagdollArmFront", 0.2f, 0.35f, -0.2f, boneCapsule, 0.1f, 0.4f, 0.1f);
-        bone("RagdollArmBack", 0.2f, 0.35f, 0.2f, boneCapsule, 0.1f, 0.4f, 0.1f);
-        bone("RagdollLegFront", 0.15f, -0.15f, -0.12f, boneCapsule, 0.12f, 0.3f, 0.12f);
-        bone("RagdollLegBack", 0.15f, -0.15f, 0.12f, boneCapsule, 0.12f, 0.3f, 0.12f);
-        bone("RagdollHand", 0.4f, 0.3f, 0.0f, boneSphere, 0.12f, 0.12f, 0.12f);
-        DemoPhysics seat = boneBox;
-        seat.trigger = true;
-        bone("RagdollSeat", 0.0f, -0.25f, 0.0f, seat, 0.2f, 0.05f, 0.2f);
-        add({.name = "RagdollBack", .parent = figure, .position = {-0.2f, 0.3f, 0.0f}, .scriptClass = nullptr, .physics = keptBox,
-             .scale = {0.05f, 0.5f, 0.3f}});
-        add({.name = "RagdollGuard", .parent = figure, .position = {0.0f, 0.3f, 0.0f}, .scriptClass = nullptr, .physics = keptBox,
-             .scale = {0.6f, 1.0f, 0.4f}});
-        // A crate on the ground the ragdoll may knock over; a restore puts it back (its start pose,
-        // stored empty, is taken at start).
-        const int crate = add({.name = "Crate", .parent = -1, .position = {-4.0f, 0.4f, 0.0f}, .scriptClass = "RigidbodyResetter",
-                               .physics = {.body = true, .collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}},
-                               .scriptFields = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, .mesh = "Box",
-                               .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}});
-        // A slow-motion zone over the slow ground.
-        add({.name = "SlowMotionZone", .parent = -1, .position = {50.0f, 2.0f, 0.0f}, .scriptClass = "CoroutineRunner",
-             .physics = {.collider = DemoPhysics::kBox, .size = {6.0f, 6.0f, 4.0f}, .trigger = true}});
-        (void)crate;
-        // The rig's stored references: the ragdoll's root, the extra poses under the bike body's
-        // parent, the bike pushed by the push-off, the ragdoll's hips as the rider's body, the
-        // figure's animation, the bike body's parent holding the tiny crash collider, and the
-        // wheels' two crash materials and their riding one.
-        for (DemoSceneNode& node : list)
-            if (node.name == std::string("Rider"))
-                for (DemoMoreScript& more : node.moreScripts)
-                    if (more.scriptClass == std::string("RiderRig"))
-                        more.fields = {DemoScriptField::GameObjectOf(figure), DemoScriptField::GameObjectOf(bodyParent),
-                                       DemoScriptField::GameObjectOf(rider), DemoScriptField::GameObjectOf(hips),
-                                       DemoScriptField::GameObjectOf(figure), DemoScriptField::GameObjectOf(bodyParent),
-                                       DemoScriptField::PhysicMaterialNamed("Crash Slide"),
-                                       DemoScriptField::PhysicMaterialNamed("Crash Stop"),
-                                       DemoScriptField::PhysicMaterialNamed("Ride Grip")};
-
-        // The run's own buttons in the upper right, 110 pixels apart from pixel (840, 100) leftwards:
-        // pause (the pause panel), menu (the pause menu on the end panel) and record-stop, whose
-        // button is stored switched off: the recording layout switches it on.
-        static const struct
-        {
-            const char* name;
-            float x;
-            bool enabled;
-        } kRunButtons[] = {{"PauseButton", 3.6f, true}, {"MenuButton", 2.5f, true}, {"RecordStopButton", 1.4f, false}};
-        for (const auto& button : kRunButtons)
-        {
-            const int self = int(list.size());
-            add({.name = button.name, .parent = -1, .position = {button.x, 52.2f, 0.0f}, .scriptClass = "TouchControlVariantE",
-                 .physics = kTouchButtonBox, .scriptFields = TouchButtonFields(button.name, self), .layer = kGameTouchControlsLayer,
-                 .scriptEnabled = button.enabled});
-        }
-        // The pause panel's resume button in the screen's centre: a click asks the level flow to
-        // resume (ResumeFromPause).
-        DemoSceneNode resume = GameHud("ResumeButton", pauseFade, 0.0f, 0.0f, "UIButtonSendMessage",
-                                       {DemoScriptField::GameObjectOf(levelFlow), DemoScriptField::String("ResumeFromPause"),
-                                        DemoScriptField::Int(0), DemoScriptField::Bool(false)});
-        resume.physics = controlBox;
-        add(std::move(resume));
-        // The finish zone beyond the deadly block, where the jump over it lands: the rider's entry
-        // switches on its finish check (stored off).
-        add({.name = "FinishZone", .parent = -1, .position = {34.0f, 2.0f, 0.0f}, .scriptClass = "StateAchievementTrigger",
-             .physics = {.collider = DemoPhysics::kBox, .size = {8.0f, 6.0f, 10.0f}, .trigger = true}, .scriptEnabled = false,
-             .moreScripts = {{"FinishZoneRelay"}}});
-        // The level menu's widgets under its panel: the title, with the run's score over it; the
-        // tier page's heading and goal lines; the best score and its new-best badge; the tier
-        // marker over its three tab anchors; the four goal icons (stored off: unlit).
-        int menuPanel = -1, hudAtlas = -1;
-        for (size_t i = 0; i < list.size(); ++i)
-        {
-            if (list[i].name == std::string("LevelMenuPanel"))
-                menuPanel = int(i);
-            if (list[i].name == std::string("HUD Atlas"))
-                hudAtlas = int(i);
-        }
-        static const struct
-        {
-            const char* name;
-            float y;
-        } kMenuLines[] = {{"MenuTitle", 240.0f}, {"MenuScore", 240.0f}, {"MenuPageHeader", 160.0f}, {"MenuSecondGoal", 110.0f},
-                          {"MenuFirstGoal", 60.0f}, {"MenuComboGoal", 10.0f}, {"MenuBestScore", -60.0f}};
-        for (const auto& line : kMenuLines)
-            add(GameHud(line.name, menuPanel, 0.0f, line.y, "UITextLabel", GameLabelFields("", 500, 40)));
-        DemoSceneNode badge = GameHud("MenuNewBest", menuPanel, 200.0f, -60.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 30, 30, 2, 0, 1.0f));
-        badge.scriptEnabled = false;
-        add(std::move(badge));
-        add(GameHud("TierMarker", menuPanel, -120.0f, 200.0f, nullptr));
-        static const char* const kTierAnchors[3] = {"TierAnchor1", "TierAnchor2", "TierAnchor3"};
-        for (int i = 0; i < 3; ++i)
-            add(GameHud(kTierAnchors[i], menuPanel, -120.0f + 120.0f * float(i), 200.0f, nullptr));
-        static const char* const kMenuIcons[4] = {"CompletionIcon", "SecondGoalIcon", "FirstGoalIcon", "ComboGoalIcon"};
-        for (int i = 0; i < 4; ++i)
-        {
-            DemoSceneNode icon = GameHud(kMenuIcons[i], menuPanel, 260.0f, 160.0f - 50.0f * float(i), "UIAtlasSprite",
-                                         HudSpriteFields(hudAtlas, "Bar Fill", 30, 30, 2, 0, 1.0f));
-            icon.scriptEnabled = false;
-            add(std::move(icon));
-        }
-        // The bar over the level's ten marks: a frame, its fill (filled from the left) and the value
-        // bar that drives the fill (no thumb or background, no callbacks, value 0, left to right,
-        // no steps).
-        add(GameHud("ProgressBarFrame", menuPanel, 0.0f, -120.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Frame", 240, 24, 1, 1, 1.0f)));
-        const int barFill =
-            add(GameHud("ProgressBarFill", menuPanel, 0.0f, -120.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 224, 16, 2, 3, 0.0f)));
-        add(GameHud("ProgressBar", menuPanel, 0.0f, -120.0f, "UIValueBar",
-                    {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::BehaviourOf(barFill), DemoScriptField::Int(0),
-                     DemoScriptField(0.0f), DemoScriptField::Int(0), DemoScriptField::Int(0)}));
-        // The achievement service, which outlives the level; it stores its rules (none yet).
-        add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "AchievementCenter",
-             .scriptFields = {DemoScriptField::Int(0)}});
-
-        // The rider's presentation. A skinned body on the figure, bent at its upper-body bone,
-        // which the figure's clips turn and the rider's animation offsets; the rear wheel's disc
-        // under a hub whose local x axis is the axle, so that both discs spin about their axles.
-        const int skin = add({.name = "RiderBodySkin", .parent = figure, .position = {0.0f, 0.45f, 0.0f}, .scriptClass = nullptr,
-                              .mesh = "Rider Body", .material = "Rider Body", .rotation = {0.0f, 0.0f, 90.0f},
-                              .scale = {0.7f, 0.3f, 0.3f}, .bones = {int(list.size()) + 1, int(list.size()) + 2}});
-        add({"RiderHipBone", skin, {kDemoRiderBodyBoneX[0], 0.0f, 0.0f}, nullptr});
-        const int spine = add({"RiderSpine", skin, {kDemoRiderBodyBoneX[1], 0.0f, 0.0f}, nullptr});
-        const int rearHub = add({"RearWheelHub", rear, {0.0f, 0.0f, 0.0f}, nullptr});
-        int frontDisc = -1;
-        for (size_t i = 0; i < list.size(); ++i)
-        {
-            if (list[i].name == std::string("RearWheelDisc"))
-                list[i].parent = rearHub;
-            if (list[i].name == std::string("FrontWheelDisc"))
-                frontDisc = int(i);
-        }
-        // The ride's sounds on the rider, started by its sound script: the riding, platform and
-        // rolling loops, and the crash, finish and impact sounds played once.
-        static const struct
-        {
-            const char* name;
-            const char* clip;
-            bool loop;
-        } kSounds[] = {{"CrashSound", "Beep", false}, {"RideTone", "Engine", true}, {"PlatformSound", "Beep", true},
-                       {"RollSound", "Engine", true}, {"FinishSound", "Click", false}, {"ImpactSound", "Beep", false}};
-        std::vector<DemoScriptField> sources;
-        for (const auto& sound : kSounds)
-        {
-            sources.push_back(DemoScriptField::AudioSourceOf(int(list.size())));
-            add({.name = sound.name, .parent = rider, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .audioSource = sound.clip,
-                 .audioLoop = sound.loop, .audioPlayOnAwake = false});
-        }
-        // The accent (a helmet over the head) is skinned to two bones of its own; the dress script
-        // puts the chosen body and accent materials on the two skinned meshes.
-        const int accent = add({.name = "RiderAccentSkin", .parent = figure, .position = {0.0f, 0.85f, 0.0f}, .scriptClass = nullptr,
-                                .mesh = "Rider Body", .material = "Wheel", .scale = {0.3f, 0.3f, 0.3f},
-                                .bones = {int(list.size()) + 1, int(list.size()) + 2}});
-        add({"RiderAccentBackBone", accent, {kDemoRiderBodyBoneX[0], 0.0f, 0.0f}, nullptr});
-        add({"RiderAccentFrontBone", accent, {kDemoRiderBodyBoneX[1], 0.0f, 0.0f}, nullptr});
-        std::vector<DemoScriptField> dress = {DemoScriptField::GameObjectOf(skin), DemoScriptField::GameObjectOf(accent),
-                                              DemoScriptField::Int(6)};
-        for (int i = 0; i < 6; ++i)
-            dress.push_back(DemoScriptField::MeshNamed("Rider Body"));
-        add({.name = "RiderDress", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "LevelSelection",
-             .scriptFields = std::move(dress)});
-        for (DemoMoreScript& more : list[size_t(rider)].moreScripts)
-        {
-            if (more.scriptClass == std::string("RiderAnimation"))
-                more.fields = {DemoScriptField::GameObjectOf(spine), DemoScriptField::GameObjectOf(frontDisc),
-                               DemoScriptField::GameObjectOf(rearHub)};
-            if (more.scriptClass == std::string("RideSound"))
-                more.fields = sources;
-        }
-        // The end buttons' labels, which the level flow's button states switch and colour.
-        static const char* const kEndLabelNames[8] = {"EndButton1Label", "EndButton2Label", "EndButton3Label", "EndButton4Label",
-                                                      "EndButton5Label", "EndButton6Label", "EndButton7Label", "EndButton8Label"};
-        static const char* const kEndLabels[8] = {"Retry", "Skip", "Menu", "Retry", "Next", "Resume", "Levels", "Replay"};
-        for (int i = 0; i < 8; ++i)
-            add(GameHud(kEndLabelNames[i], endButtons[i], 0.0f, 0.0f, "UITextLabel", GameLabelFields(kEndLabels[i], 100, 30)));
-        // The crashed rider's hips turn their collisions into impact sounds.
-        list[size_t(hips)].scriptClass = "ImpactSound";
-        // The level's music and ambience at the camera (the listener), started by the sound toggle
-        // by the stored audio mode and faded in to the volumes they are given here.
-        int camera = -1;
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].name == std::string("Main Camera"))
-                camera = int(i);
-        const int music = add({.name = "LevelMusic", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
-                               .audioSource = "Engine", .audioPlayOnAwake = false, .audioVolume = 0.5f});
-        const int ambience = add({.name = "LevelAmbience", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
-                                  .audioSource = "Beep", .audioPlayOnAwake = false, .audioVolume = 0.3f});
-        add({.name = "SoundToggle", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SoundToggle",
-             .scriptFields = {DemoScriptField::AudioSourceOf(music), DemoScriptField::AudioSourceOf(ambience)}});
-        // The ramp before the deadly block: ground (layer 13) half a unit thick, turned 15 degrees
-        // about the depth axis, whose top rises from the ground at x 16 to y 1.6 at x 22, so a rider
-        // pedalling up it flies over the block; its centre lies a quarter unit below its top's.
-        add(GameBoardGround("Ramp", 19.064f, 0.558f, 6.6f, 0.5f, 14.93f));
-        // The deadly block's ledge, from x 25 to its face, 1.05 to 1.45 high: over the wheels and the
-        // bike body (up to 1 at the ground), across the standing rider's torso (from 1.39).
-        add(GameBox("DeadlyBlockLedge", -1, 25.75f, 1.25f, 1.5f, 0.4f, 13));
-        // The ground stops behind the deadly block: a gap from x 27.5 to 29 lies under the jump,
-        // and the landing (layer 13) runs on from it to the slow ground.
-        add(GameFlatGround("Landing", 29.0f, 40.0f, 13));
-        AddGameLightFeeding(list);
-        AddRiderTrails(list);
-        AddDrawnControls(list);
-        return list;
-    }();
+    static const std::vector<DemoSceneNode> nodes = MakeGameLevelNodes(Level01Layout());
     return nodes;
 }
 

@@ -452,6 +452,18 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes();
 // The game's "Level02": Level01's course with a few props, a crate drifting away behind the
 // course and a character wandering a field of its own.
 const std::vector<DemoSceneNode>& GetGameSecondLevelNodes();
+// What tells one game level from another: its surfaces (added after the rider), its props (after
+// the ragdoll), where its finish zone stands and surfaces added at the end of the table. Every
+// level gets the rest of Level01's nodes: the rider, the camera and light, the store and level
+// flow, the HUD and its panels, the level menu, the touch controls and the presentation.
+struct GameLevelLayout
+{
+    std::vector<DemoSceneNode> surfaces;
+    std::vector<DemoSceneNode> props;
+    float finishX = 34.0f;
+    std::vector<DemoSceneNode> lateSurfaces;
+};
+std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout);
 // The game's menu scenes: "MainMenu", where the game starts (the store, the menu music, the
 // Game Center login and the achievements service, the menu's controller with its play button,
 // stepper, audio and option buttons), "WorldSelect" (five world buttons), "LevelList" (the
