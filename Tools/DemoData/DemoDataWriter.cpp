@@ -1,6 +1,7 @@
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoAudio.h"
 #include "DemoData/DemoFont.h"
+#include "DemoData/DemoLevels.h"
 #include "DemoData/DemoMeshes.h"
 #include "DemoData/DemoProcedural.h"
 #include "DemoData/DemoTextures.h"
@@ -86,6 +87,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -2470,6 +2472,14 @@ std::vector<DemoScriptField> TintFields()
 // The store at its defaults: no scene to return to; the catalogue's 50 empty records (no title
 // or scene, three empty goal texts, no combination goals, list value 1, world 1, goal thresholds
 // of 0, one star); the rider option off; the three collider gates open.
+// A name that lives as long as the node tables and stored fields do.
+const char* KeptName(const std::string& name)
+{
+    static std::deque<std::string> names;
+    names.push_back(name);
+    return names.back().c_str();
+}
+
 std::vector<DemoScriptField> StoreFields()
 {
     using F = DemoScriptField;
@@ -2485,11 +2495,16 @@ std::vector<DemoScriptField> StoreFields()
                          F::String("Barhop twice"), F::String("Any three tricks"), F::Int(0), F::Int(0), F::Int(0), F::Int(1),
                          F::Int(1), F::Int(3), F::Int(1500), F::Int(4000), F::Int(8000), F::Int(3), F::Int(3000), F::Int(8000),
                          F::Int(15000), F::Int(3)};
-    std::copy(std::begin(level01), std::end(level01), fields.begin() + 2);
-    // The second record is Level02's, the next level of the first world, with Level01's goals.
-    std::copy(std::begin(level01), std::end(level01), fields.begin() + 2 + int(std::size(level01)));
-    fields[2 + std::size(level01)] = F::String("Level 2");
-    fields[3 + std::size(level01)] = F::String("Level02");
+    // Every level's record has Level01's goals under its own title and scene, in its world (ten
+    // levels to a world).
+    for (int i = 0; i < 50; ++i)
+    {
+        const auto at = fields.begin() + 2 + i * int(std::size(level01));
+        std::copy(std::begin(level01), std::end(level01), at);
+        at[0] = F::String(KeptName(FormatString("Level %d", i + 1)));
+        at[1] = F::String(KeptName(FormatString("Level%02d", i + 1)));
+        at[10] = F::Int(i / 10 + 1);
+    }
     // A bool array: its count, then one byte per element padded to four (three true bytes).
     fields.push_back(F::Bool(false));
     fields.push_back(F::Int(3));
@@ -3114,6 +3129,52 @@ void AddGameRiderPresentation(GameLevelParts& p)
          .scriptFields = {DemoScriptField::AudioSourceOf(music), DemoScriptField::AudioSourceOf(ambience)}});
 }
 
+// A level's props: a crate on the ground behind the start the ragdoll may knock over (a restore
+// puts it back; its start pose, stored empty, is taken at start) and a slow-motion zone at x.
+std::vector<DemoSceneNode> GameLevelProps(float slowZoneX)
+{
+    return {{.name = "Crate", .parent = -1, .position = {-4.0f, 0.4f, 0.0f}, .scriptClass = "RigidbodyResetter",
+             .physics = {.body = true, .collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}},
+             .scriptFields = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, .mesh = "Box", .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}},
+            {.name = "SlowMotionZone", .parent = -1, .position = {slowZoneX, 2.0f, 0.0f}, .scriptClass = "CoroutineRunner",
+             .physics = {.collider = DemoPhysics::kBox, .size = {6.0f, 6.0f, 4.0f}, .trigger = true}}};
+}
+
+// The first of a kind keeps the name the game's scripts know, the others are numbered.
+const char* NumberedName(const char* name, int number)
+{
+    return number == 1 ? name : KeptName(FormatString("%s%d", name, number));
+}
+
+// A table level's surfaces from its row: the ground pieces (layer 13, slow ground 18), the
+// platforms and deadly blocks, the finish zone; the slow-motion zone over the first slow ground
+// (or beyond the finish when there is none).
+GameLevelLayout LayoutOfLevelRow(const LevelRow& row)
+{
+    const LevelShape shape = ShapeOfLevelRow(row);
+    GameLevelLayout layout;
+    int grounds = 0, slowGrounds = 0;
+    for (const LevelGroundPiece& piece : shape.ground)
+    {
+        const bool slow = piece.layer == 18;
+        const char* name = slow ? NumberedName("SlowGround", ++slowGrounds) : NumberedName("Ground", ++grounds);
+        layout.surfaces.push_back(GameOutlineGround(name, piece.layer, "Ground", piece.outline, 10.0f));
+    }
+    for (size_t i = 0; i < shape.platforms.size(); ++i)
+    {
+        const LevelBox& box = shape.platforms[i];
+        layout.surfaces.push_back(GameBox(NumberedName("Platform", int(i) + 1), -1, box.x, box.y, box.width, box.height, box.layer));
+    }
+    for (size_t i = 0; i < shape.deadlyBlocks.size(); ++i)
+    {
+        const LevelBox& box = shape.deadlyBlocks[i];
+        layout.surfaces.push_back(GameBox(NumberedName("DeadlyBlock", int(i) + 1), -1, box.x, box.y, box.width, box.height, box.layer));
+    }
+    layout.props = GameLevelProps(shape.slowZoneX != 0.0f ? shape.slowZoneX : shape.finishX + 20.0f);
+    layout.finishX = shape.finishX;
+    return layout;
+}
+
 // Level01's own surfaces and props: added after the rider, after the ragdoll and at the end of
 // the table, with the finish zone's place.
 GameLevelLayout Level01Layout()
@@ -3132,15 +3193,7 @@ GameLevelLayout Level01Layout()
     add(GameFlatGround("SlowGround", 40.0f, 90.0f, 18));
     add(GameBox("Platform", -1, 50.0f, 4.0f, 4.0f, 0.4f, 9));
     add(GameBox("DeadlyBlock", -1, 27.0f, 0.725f, 1.0f, 1.45f, 13));
-    into = &layout.props;
-    // A crate on the ground the ragdoll may knock over; a restore puts it back (its start pose,
-    // stored empty, is taken at start).
-    add({.name = "Crate", .parent = -1, .position = {-4.0f, 0.4f, 0.0f}, .scriptClass = "RigidbodyResetter",
-         .physics = {.body = true, .collider = DemoPhysics::kBox, .size = {1.0f, 1.0f, 1.0f}},
-         .scriptFields = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, .mesh = "Box", .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}});
-    // A slow-motion zone over the slow ground.
-    add({.name = "SlowMotionZone", .parent = -1, .position = {50.0f, 2.0f, 0.0f}, .scriptClass = "CoroutineRunner",
-         .physics = {.collider = DemoPhysics::kBox, .size = {6.0f, 6.0f, 4.0f}, .trigger = true}});
+    layout.props = GameLevelProps(50.0f);
     into = &layout.lateSurfaces;
     // The ramp before the deadly block: ground (layer 13) half a unit thick, turned 15 degrees
     // about the depth axis, whose top rises from the ground at x 16 to y 1.6 at x 22, so a rider
@@ -3188,10 +3241,21 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
     return nodes;
 }
 
+const std::vector<std::vector<DemoSceneNode>>& GetGameTableLevelNodes()
+{
+    static const std::vector<std::vector<DemoSceneNode>> levels = [] {
+        std::vector<std::vector<DemoSceneNode>> made;
+        for (const LevelRow& row : GetGameLevelRows())
+            made.push_back(MakeGameLevelNodes(LayoutOfLevelRow(row)));
+        return made;
+    }();
+    return levels;
+}
+
 const std::vector<DemoSceneNode>& GetGameSecondLevelNodes()
 {
     static const std::vector<DemoSceneNode> nodes = [] {
-        std::vector<DemoSceneNode> list = GetGameLevelNodes();
+        std::vector<DemoSceneNode> list = GetGameTableLevelNodes()[0];
         using F = DemoScriptField;
         // A crate drifting along x behind the course (no collider), gone after a minute.
         list.push_back({.name = "DriftingCrate", .parent = -1, .position = {4.0f, 3.0f, 4.0f}, .scriptClass = "TimedMover",
@@ -3208,6 +3272,20 @@ const std::vector<DemoSceneNode>& GetGameSecondLevelNodes()
         return list;
     }();
     return nodes;
+}
+
+const std::vector<GameScene>& GetGameScenes()
+{
+    static const std::vector<GameScene> scenes = [] {
+        std::vector<GameScene> list = {{"MainMenu", &GetGameMainMenuNodes()}, {"WorldSelect", &GetGameWorldSelectNodes()},
+                                       {"LevelList", &GetGameLevelListNodes()}, {"Loading", &GetGameLoadingNodes()},
+                                       {"Tutorial5", &GetGameLevelNodes()},     {"Level01", &GetGameLevelNodes()}};
+        const std::vector<LevelRow>& rows = GetGameLevelRows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            list.push_back({rows[i].name.c_str(), i == 0 ? &GetGameSecondLevelNodes() : &GetGameTableLevelNodes()[i]});
+        return list;
+    }();
+    return scenes;
 }
 
 namespace
@@ -3473,10 +3551,12 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
 
 const std::vector<std::string>& GetGameLevelScenes()
 {
-    static const std::vector<std::string> scenes = {"Assets/Scenes/MainMenu.scene", "Assets/Scenes/WorldSelect.scene",
-                                                    "Assets/Scenes/LevelList.scene", "Assets/Scenes/Loading.scene",
-                                                    "Assets/Scenes/Level01.scene", "Assets/Scenes/Tutorial5.scene",
-                                                    "Assets/Scenes/Level02.scene"};
+    static const std::vector<std::string> scenes = [] {
+        std::vector<std::string> list;
+        for (const GameScene& scene : GetGameScenes())
+            list.push_back(std::string("Assets/Scenes/") + scene.name + ".scene");
+        return list;
+    }();
     return scenes;
 }
 
@@ -3637,15 +3717,21 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
                                 &audio, &localization, &prefabs};
     if (options.game && !prefabs.Build(made, scripts, first, error))
         return false;
-    // The game's further scenes follow its main menu, each a level file naming the first level's
-    // assets, with no shared assets of its own; the fifth tutorial's scene and Level02 are for now
-    // copies of Level01. Their scripts are made first: every file maps the shared assets by their
-    // place in the list, which must not grow after the first is written.
-    const std::vector<const std::vector<DemoSceneNode>*> further =
-        options.game ? std::vector<const std::vector<DemoSceneNode>*>{&GetGameWorldSelectNodes(), &GetGameLevelListNodes(),
-                                                                      &GetGameLoadingNodes(), &GetGameLevelNodes(),
-                                                                      &GetGameLevelNodes(), &GetGameSecondLevelNodes()}
-                     : std::vector<const std::vector<DemoSceneNode>*>{&GetDemoSecondLevelNodes()};
+    // The game's further scenes follow its main menu in play order, each a level file naming the
+    // first level's assets, with no shared assets of its own; the fifth tutorial's scene is for now
+    // a copy of Level01. Their scripts are made first: every file maps the shared assets by their
+    // place in the list, which must not grow after the first is written. A level row the rider
+    // cannot ride fails the folder, naming the level and its segment.
+    std::vector<const std::vector<DemoSceneNode>*> further = {&GetDemoSecondLevelNodes()};
+    if (options.game)
+    {
+        for (const LevelRow& row : GetGameLevelRows())
+            if (!CheckLevelRow(row, LevelRiderLimits(), error))
+                return false;
+        further.clear();
+        for (size_t i = 1; i < GetGameScenes().size(); ++i)
+            further.push_back(GetGameScenes()[i].nodes);
+    }
     if (scripts.IsEnabled())
         for (const std::vector<DemoSceneNode>* nodes : further)
             for (const DemoSceneNode& node : *nodes)

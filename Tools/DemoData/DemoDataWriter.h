@@ -39,8 +39,8 @@ struct DemoDataOptions
     // The rendering path the player settings give the cameras that follow them, as the demo's do
     // (1 forward, 2 light pre-pass).
     int renderingPath = 1;
-    // The game's folder instead of the demo's: its one level "Level01" (GetGameLevelNodes) in
-    // "mainData" with the game's gravity, the rider's clips, and no second level.
+    // The game's folder instead of the demo's: its scenes in play order (GetGameScenes), the main
+    // menu in "mainData", with the game's gravity and the rider's clips.
     bool game = false;
     // The player settings' bundle identifier, which names the preferences and Game Center files.
     std::string bundleIdentifier = "com.Company.ProductName";
@@ -449,8 +449,8 @@ const std::vector<std::string>& GetDemoLevelScenes();
 // touch controls and the screen recorder. Object names are the game assembly's
 // (LevelObjectNames, RiderState, RideControls).
 const std::vector<DemoSceneNode>& GetGameLevelNodes();
-// The game's "Level02": Level01's course with a few props, a crate drifting away behind the
-// course and a character wandering a field of its own.
+// The game's "Level02": the first table level (GetGameTableLevelNodes) with a few props, a crate
+// drifting away behind the course and a character wandering a field of its own.
 const std::vector<DemoSceneNode>& GetGameSecondLevelNodes();
 // What tells one game level from another: its surfaces (added after the rider), its props (after
 // the ragdoll), where its finish zone stands and surfaces added at the end of the table. Every
@@ -484,6 +484,17 @@ struct DemoResourcePrefab
 const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs();
 // The game's scenes in build order: the main menu first (in "mainData"), then "level0" on.
 const std::vector<std::string>& GetGameLevelScenes();
+// The same scenes by name with their nodes, in play order: the menus and the loading scene, the
+// tutorials (the fifth for now), Level01 and the table levels Level02..Level50 (GetGameLevelRows).
+struct GameScene
+{
+    const char* name;
+    const std::vector<DemoSceneNode>* nodes;
+};
+const std::vector<GameScene>& GetGameScenes();
+// The node tables of the table levels, in the rows' order: Level01's nodes around each row's
+// surfaces and props (MakeGameLevelNodes).
+const std::vector<std::vector<DemoSceneNode>>& GetGameTableLevelNodes();
 // The layers of the game level's touch controls and HUD (9 is the game's platform layer).
 constexpr unsigned kGameTouchControlsLayer = 8;
 constexpr unsigned kGameHudLayer = 10;

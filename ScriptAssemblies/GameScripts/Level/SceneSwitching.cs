@@ -1,3 +1,5 @@
+using System.Collections.Generic;
+using System.Globalization;
 using System.Collections;
 using OrbelEngine;
 
@@ -12,6 +14,31 @@ public static class SceneNames
     public const string LinkedB = "Level02";
     // The level list, where a level's "Levels" button leads.
     public const string LevelList = "LevelList";
+    public const string MainMenu = "MainMenu";
+    public const string WorldSelect = "WorldSelect";
+    public const int TutorialCount = 5;
+    public const int LevelCount = 50;
+    public const int LevelsPerWorld = 10;
+
+    // The build's scenes in play order: the menus and the loading scene, the five tutorials, then
+    // the fifty levels of the five worlds.
+    public static readonly string[] BuildList = MakeBuildList();
+
+    static string[] MakeBuildList()
+    {
+        List<string> list = new List<string> { MainMenu, WorldSelect, LevelList, Loading };
+        for (int i = 1; i <= TutorialCount; ++i)
+            list.Add("Tutorial" + i.ToString(CultureInfo.InvariantCulture));
+        for (int i = 1; i <= LevelCount; ++i)
+            list.Add(LevelScene(i));
+        return list.ToArray();
+    }
+
+    // "Level01" .. "Level50".
+    public static string LevelScene(int number)
+    {
+        return "Level" + number.ToString("00", CultureInfo.InvariantCulture);
+    }
 }
 
 // The loading scene's one behaviour: once the music has faded out it frees what nothing uses any

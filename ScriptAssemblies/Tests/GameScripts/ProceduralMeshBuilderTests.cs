@@ -476,4 +476,36 @@ namespace GameScripts.Tests
             Assert.IsFalse(Physics.Raycast(new Vector3(28.25f, 5.0f, -0.5f), Vector3.down, 10.0f, kSensorMask), "the gap");
         }
     }
+
+    // The table levels: each loads by the name the build list gives it, in the list's order, with
+    // its rider standing on ground built from the level's outlines.
+    [TestFixture]
+    public class TableLevelTests : FreshRun
+    {
+        [Test]
+        public void TableLevelsLoadInPlayOrderWithTheRiderOnTheirGround()
+        {
+            // The levels stand in the build as in the list, one after the other from Level01.
+            int first = -1;
+            foreach (string level in new[] { "Level02", "Level25", "Level50" })
+            {
+                LoadLevel(level);
+                Frames(3);
+                Assert.AreEqual(level, Application.loadedLevelName);
+                if (first < 0)
+                    first = Application.loadedLevel - 1;
+                int inList = System.Array.IndexOf(SceneNames.BuildList, level) - System.Array.IndexOf(SceneNames.BuildList, SceneNames.Default);
+                Assert.AreEqual(first + inList, Application.loadedLevel, level);
+                foreach (string probe in new[] { "FrontWheelProbe", "RearWheelProbe" })
+                {
+                    Vector3 p = GameObject.Find(probe).transform.position;
+                    RaycastHit hit;
+                    Assert.IsTrue(Physics.Raycast(new Vector3(p.x, p.y, -0.5f), Vector3.down, out hit, 0.5f, 1 << 13), level + " " + probe);
+                    Assert.AreEqual(LevelObjectNames.Ground, hit.collider.name);
+                }
+                Assert.IsTrue(GameObject.Find("FinishZone").transform.position.x > 30.0f, level);
+                StartAgain();
+            }
+        }
+    }
 }

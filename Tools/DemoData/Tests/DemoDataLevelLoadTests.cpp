@@ -135,11 +135,12 @@ TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfac
     RunClassCleanupCallbacks();
     CleanupObjectRuntime();
     InitObjectRuntime();
-    // The main menu in "mainData", then the world select, the level list, the loading scene,
-    // Level01, the fifth tutorial's scene and Level02, copies of Level01 of the first level's assets.
-    EXPECT_TRUE(std::filesystem::exists(folder + "/level5"));
-    EXPECT_TRUE(std::filesystem::exists(folder + "/sharedassets6.assets"));
-    EXPECT_FALSE(std::filesystem::exists(folder + "/level6"));
+    // The main menu in "mainData", then in play order the world select, the level list, the
+    // loading scene, the fifth tutorial's scene (a copy of Level01), Level01 and the 49 table
+    // levels, all of the first level's assets: 54 level files.
+    EXPECT_TRUE(std::filesystem::exists(folder + "/level53"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/sharedassets54.assets"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/level54"));
 
     LogCapture capture;
     ASSERT_TRUE(PlayerInitEngineNoGraphics(folder, folder));
@@ -164,6 +165,23 @@ TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfac
         GameObject* found = FindLiveSceneObject(surface.name);
         ASSERT_NE(nullptr, found) << surface.name;
         EXPECT_EQ(surface.layer, int(found->GetLayer())) << surface.name;
+    }
+    EXPECT_EQ(std::string::npos, capture.AllText().find("corrupted")) << capture.AllText();
+
+    // A table level of the first world and the last level: Level01's objects around their own
+    // ground, the first ground piece on layer 13, the finish zone beyond the start.
+    for (const char* level : {"Level02", "Level50"})
+    {
+        ASSERT_TRUE(LoadLevelAndWait(level, -1, false)) << level;
+        EXPECT_EQ(level, GetLoadedLevelName());
+        for (const char* name : {"Rider", "Main Camera", "LevelFlow", "HUD", "EndPanel", "Touch Controls", "FinishZone", "Crate"})
+            EXPECT_EQ(1, CountLiveSceneObjects(name)) << level << " " << name;
+        GameObject* ground = FindLiveSceneObject("Ground");
+        ASSERT_NE(nullptr, ground) << level;
+        EXPECT_EQ(13, int(ground->GetLayer())) << level;
+        GameObject* finish = FindLiveSceneObject("FinishZone");
+        ASSERT_NE(nullptr, finish);
+        EXPECT_LT(40.0f, finish->GetComponent<Transform>()->GetPosition().x) << level;
     }
     EXPECT_EQ(std::string::npos, capture.AllText().find("corrupted")) << capture.AllText();
 
