@@ -2413,11 +2413,10 @@ DemoSceneNode GameBox(const char* name, int parent, float x, float y, float sx, 
 //
 // Each side of the collider is two triangles whose shared diagonal crosses the riders' plane
 // (z 0) where the collider's depth divides it: a wheel rolling over that seam of two long thin
-// triangles drifts off the plane and can sink through. The collider therefore reaches 40 units
-// towards the camera and only 0.45 (past a wheel's radius) behind the plane, which puts the
-// crossing within a hundredth of each side's length of its first point, where the rides do not
-// roll (behind the start, at the foot of the ramp, at the landing's and the slow ground's first
-// point).
+// triangles drifts off the plane and can sink through. The collider therefore reaches 400 units
+// towards the camera and only 0.45 (past a wheel's radius, and the rider's rays at z -0.5 still
+// within it) behind the plane, which puts the crossing within a thousandth of each side's length
+// of its first point, at the corner the wheels pass anyway.
 DemoSceneNode GameOutlineGround(const char* name, unsigned layer, const char* material, const std::vector<std::array<float, 2>>& outline,
                                 float depth)
 {
@@ -2429,7 +2428,7 @@ DemoSceneNode GameOutlineGround(const char* name, unsigned layer, const char* ma
         fields.push_back(point[1]);
     }
     fields.push_back(F::Int(0));
-    constexpr float kColliderDepth = 40.0f, kColliderBehind = 0.45f;
+    constexpr float kColliderDepth = 400.0f, kColliderBehind = 0.45f;
     fields.insert(fields.end(), {F::Bool(true), F::Bool(true), F::Bool(true), depth, depth * 0.5f, F::Bool(true)});
     fields.insert(fields.end(), {F::Bool(true), F::Bool(true), F::Bool(true), kColliderDepth, kColliderDepth - kColliderBehind, F::Bool(true)});
     fields.insert(fields.end(), {F::None(), 35.0f, 0.2f, 5.0f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f});
