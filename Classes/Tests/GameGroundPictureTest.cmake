@@ -1,0 +1,24 @@
+# The game's Level01 at frame 80 of pedal.input, at each OpenGL ES level: the ground built from its
+# outline shows its front cap, the checker of its near face between 300 and 380 pixels down on the
+# left (about half its pixels are the checker's light squares), and nothing below the outline's
+# bottom edge.
+#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<pedal.input> -DPNG_CHECK=<check_png.py>
+#         -P GameGroundPictureTest.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
+
+set(PLAYER_ENV ORBEL_TEST_START_SCENE=Level01)
+
+foreach(api 2 3)
+  set(home "${OUT}/home-game-ground-es${api}")
+  file(REMOVE_RECURSE "${home}")
+  set(shot "${OUT}/game-ground-es${api}.png")
+  run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames 80 --input "${INPUT}" --screenshot "${shot}")
+  expect_no("${out}" "Exception")
+  foreach(region "0;300;400;380;8000;24000;120" "0;400;960;540;0;0;120")
+    execute_process(COMMAND python3 "${PNG_CHECK}" --region "${shot}" ${region}
+                    RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
+    if(NOT png_code EQUAL 0)
+      message(FATAL_ERROR "ES ${api}.0: the screenshot does not show the ground's front cap as it should: ${png_out}")
+    endif()
+  endforeach()
+endforeach()
