@@ -69,10 +69,6 @@ foreach(api 2 3)
   # the label's line is drawn: the sky behind it has no bright pixel.
   set(shot "${OUT}/game-trace-first-es${api}.png")
   foreach(region "0;0;60;40;20;200" "60;0;400;40;0;0")
-    execute_process(COMMAND python3 "${PNG_CHECK}" --region "${shot}" ${region}
-                    RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
-    if(NOT png_code EQUAL 0)
-      message(FATAL_ERROR "ES ${api}.0: the screenshot does not show the score label as it should: ${png_out}")
-    endif()
+    expect_png_region("${shot}" "${region}" "ES ${api}.0: the screenshot does not show the score label as it should")
   endforeach()
 endforeach()

@@ -63,3 +63,14 @@ function(game_run_trace result out)
   list(FILTER lines EXCLUDE REGEX ": scene \"")
   set(${result} "${lines}" PARENT_SCOPE)
 endfunction()
+
+# check_png.py's (PNG_CHECK) count of the bright pixels of one rectangle of a screenshot
+# ("LEFT;TOP;RIGHT;BOTTOM;MIN;MAX[;LEVEL]") within its bounds; otherwise the test fails, saying
+# what the screenshot should show.
+function(expect_png_region shot region what)
+  execute_process(COMMAND python3 "${PNG_CHECK}" --region "${shot}" ${region}
+                  RESULT_VARIABLE png_code OUTPUT_VARIABLE png_out ERROR_VARIABLE png_out)
+  if(NOT png_code EQUAL 0)
+    message(FATAL_ERROR "${what}: ${png_out}")
+  endif()
+endfunction()
