@@ -2443,15 +2443,18 @@ DemoSceneNode GameFlatGround(const char* name, float x0, float x1, unsigned laye
     return GameOutlineGround(name, layer, "Ground", {{x0, 0.0f}, {x1, 0.0f}, {x1, -1.0f}, {x0, -1.0f}}, 10.0f);
 }
 
-// A board of ground length long and thickness thick, centred at (x, y) and turned by the angle
-// (degrees) about the depth axis, three units deep.
+// A ramp of ground: the top and far end of a board length long and thickness thick, centred at
+// (x, y) and turned by the angle (degrees) about the depth axis, filled down to y -1 below its
+// far end, three units deep. Solid down to the ground's bottom: a wheel meeting the thin foot of
+// a hollow board's collider at riding speed could pass into it.
 DemoSceneNode GameBoardGround(const char* name, float x, float y, float length, float thickness, float degrees)
 {
     const float radians = degrees * 3.14159265f / 180.0f;
     const float along[2] = {0.5f * length * std::cos(radians), 0.5f * length * std::sin(radians)};
     const float across[2] = {-0.5f * thickness * std::sin(radians), 0.5f * thickness * std::cos(radians)};
     auto corner = [&](float a, float b) { return std::array<float, 2>{x + a * along[0] + b * across[0], y + a * along[1] + b * across[1]}; };
-    return GameOutlineGround(name, 13, "Wheel", {corner(-1, 1), corner(1, 1), corner(1, -1), corner(-1, -1)}, 3.0f);
+    const auto top0 = corner(-1, 1), top1 = corner(1, 1), end = corner(1, -1);
+    return GameOutlineGround(name, 13, "Wheel", {top0, top1, end, {end[0], -1.0f}, {top0[0], -1.0f}}, 3.0f);
 }
 
 // Stored references to nothing.
@@ -3194,9 +3197,10 @@ GameLevelLayout Level01Layout()
     add(GameBox("DeadlyBlock", -1, 27.0f, 0.725f, 1.0f, 1.45f, 13));
     layout.props = GameLevelProps(50.0f);
     into = &layout.lateSurfaces;
-    // The ramp before the deadly block: ground (layer 13) half a unit thick, turned 15 degrees
-    // about the depth axis, whose top rises from the ground at x 16 to y 1.6 at x 22, so a rider
-    // pedalling up it flies over the block; its centre lies a quarter unit below its top's.
+    // The ramp before the deadly block: ground (layer 13) whose top, a board half a unit thick
+    // turned 15 degrees about the depth axis, rises from the ground at x 16 to y 1.6 at x 22, so a
+    // rider pedalling up it flies over the block; the board's centre lies a quarter unit below its
+    // top's.
     add(GameBoardGround("Ramp", 19.064f, 0.558f, 6.6f, 0.5f, 14.93f));
     // The deadly block's ledge, from x 25 to its face, 1.05 to 1.45 high: over the wheels and the
     // bike body (up to 1 at the ground), across the standing rider's torso (from 1.39).

@@ -434,9 +434,13 @@ namespace GameScripts.Tests
             foreach (string name in new[] { LevelObjectNames.Ground, "Ramp", "Landing", LevelObjectNames.SlowGround })
             {
                 GameObject ground = GameObject.Find(name);
-                Assert.IsNotNull(ground.GetComponent<ProceduralMeshBuilder>(), name);
+                ProceduralMeshBuilder builder = ground.GetComponent<ProceduralMeshBuilder>();
+                Assert.IsNotNull(builder, name);
+                // A prism of n points: 6n vertices, a front cap of n - 2 triangles.
+                int n = builder.outline.Count;
                 Mesh shown = ground.GetComponent<MeshFilter>().sharedMesh;
-                Assert.IsTrue(shown != null && shown.vertexCount == 24 && shown.GetTriangles(1).Length == 6, name + " shows its built prism");
+                Assert.IsTrue(n >= 4 && shown != null && shown.vertexCount == 6 * n && shown.GetTriangles(1).Length == 3 * (n - 2),
+                              name + " shows its built prism");
                 Assert.IsTrue(ground.GetComponent<MeshCollider>().sharedMesh != null, name + " collides with its built mesh");
             }
 
