@@ -204,6 +204,22 @@ TEST_F(GLESDevice, CapabilitiesComeFromTheContext)
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
+TEST_F(GLESDevice, KeepAndDiscardHintsLeaveTheTargetAsItIs)
+{
+    // Both hints are empty on these devices: a target drawn over keeps what it had, and a
+    // surface called unneeded still reads back its pixels.
+    GfxDevice& device = GetGfxDevice();
+    device.BeginFrame();
+    device.Clear(kGfxClearAll, ColorRGBAf{0.0f, 1.0f, 0.0f, 1.0f}, 1.0f, 0);
+    device.KeepTargetContents();
+    device.DiscardSurface(device.GetBackBufferColorSurface());
+    device.DiscardSurface(device.GetBackBufferDepthSurface());
+    device.EndFrame();
+    const std::vector<uint8_t> corner = ReadPixels(0, 0, 1, 1);
+    EXPECT_EQ(corner, (std::vector<uint8_t>{0, 255, 0, 255}));
+    EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(GLESDevice, ClearFillsTheBackBufferAndScissorLimitsIt)
 {
     GfxDevice& device = GetGfxDevice();
