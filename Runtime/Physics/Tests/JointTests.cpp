@@ -749,6 +749,22 @@ TEST_F(ConfigurableJointTest, AngularProjectionTurnsAStrayBodyBackToItsAngle)
             EXPECT_NEAR(x, PositionOf(body.GetGameObject()).x, 0.01f) << c.angle;
         }
     }
+
+    // A joint whose own body is kinematic turns the connected body back instead.
+    Rigidbody& anchor = MakeBody("Anchor", {x += 10.0f, 0.0f, 0.0f});
+    anchor.SetIsKinematic(true);
+    Rigidbody& carried = MakeBody("Carried", {x, 0.0f, 0.0f});
+    carried.SetUseGravity(false);
+    ConfigurableJoint& joint = Locked(anchor);
+    joint.SetConnectedBody(&carried);
+    joint.SetProjectionMode(1);
+    joint.SetProjectionAngle(5.0f);
+    Step();
+    const float half = 30.0f * kJointTestPi / 180.0f;
+    carried.SetRotation(Quaternionf{0.0f, std::sin(half), 0.0f, std::cos(half)});
+    Step();
+    EXPECT_NEAR(5.0f, AngleAbout(carried.GetRotation(), {0.0f, 1.0f, 0.0f}), 0.5f);
+    EXPECT_NEAR(x, PositionOf(carried.GetGameObject()).x, 0.01f);
 }
 
 TEST_F(ConfigurableJointTest, NonFiniteTargetsMakeNoKitJoint)
