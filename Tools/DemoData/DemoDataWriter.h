@@ -448,6 +448,10 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes();
 // The game's "Level02": Level01's course with a few props, a crate drifting away behind the
 // course and a character wandering a field of its own.
 const std::vector<DemoSceneNode>& GetGameSecondLevelNodes();
+// The tutorial scenes "Tutorial1" to "Tutorial5" (scene 1 to 5): Level01's nodes, then the
+// tutorial's hint picture and its atlas, the "Tutorial" object with its controller and the zones'
+// relays; the finish zone is the tutorial's end zone.
+const std::vector<DemoSceneNode>& GetGameTutorialNodes(int scene);
 // The game's menu scenes: "MainMenu", where the game starts (the store, the menu music, the
 // Game Center login and the achievements service, the menu's controller with its play button,
 // stepper, audio and option buttons), "WorldSelect" (five world buttons), "LevelList" (the

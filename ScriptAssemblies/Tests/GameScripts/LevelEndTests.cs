@@ -131,7 +131,6 @@ namespace GameScripts.Tests
         [Test]
         public void FinishingTheLastTutorialSceneGreysItsNextButtonAndAccentsTheMenuButton()
         {
-            // Tutorial scene 5 is a copy of Level01 so far.
             StartRiding(RideControls.TutorialScenes[4]);
             Assert.AreEqual("Tutorial5", Application.loadedLevelName);
             Assert.IsTrue(flow.isTutorialScene);
@@ -149,6 +148,29 @@ namespace GameScripts.Tests
             Assert.IsTrue(flow.EndButton(3).GetComponent<ButtonHighlight>().enabled, "the accented button is highlighted");
             Assert.IsFalse(flow.EndButton(4).GetComponent<ButtonHighlight>().enabled, "the plain one is not");
             Assert.IsFalse(flow.EndButton(5).GetComponent<ButtonHighlight>().enabled, "nor the greyed one");
+        }
+
+        [Test]
+        public void FinishingTheFirstFourTutorialScenesAccentsTheirNextButton()
+        {
+            Color orange = new Color(1f, 170f / 255f, 0f, 1f);
+            for (int scene = 0; scene < 4; ++scene)
+            {
+                if (scene > 0)
+                    StartAgain();
+                string name = RideControls.TutorialScenes[scene];
+                StartRiding(name);
+                Assert.AreEqual(name, Application.loadedLevelName);
+                GameObject.Find(LevelObjectNames.Rider).GetComponent<LevelAchievements>().StartSequenceOnce();
+                Frames(5);
+                Assert.IsTrue(flow.panelOpen, name + ": the tutorial-done end panel is up");
+                Assert.AreEqual("1:--- 2:--- 3:tcl 4:tcl 5:tcl 6:--- 7:--- 8:--- ", ButtonStates(), name + ": menu, retry and next");
+                AssertLabel(5, orange, name + ": next accented");
+                AssertLabel(3, Color.white, name + ": menu plain");
+                AssertLabel(4, Color.white, name + ": retry plain");
+                Assert.IsTrue(flow.EndButton(5).GetComponent<ButtonHighlight>().enabled, name + ": the accented button is highlighted");
+                Assert.IsFalse(flow.EndButton(3).GetComponent<ButtonHighlight>().enabled, name + ": the menu button is not");
+            }
         }
 
         [Test]

@@ -136,10 +136,10 @@ TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfac
     CleanupObjectRuntime();
     InitObjectRuntime();
     // The main menu in "mainData", then the world select, the level list, the loading scene,
-    // Level01, the fifth tutorial's scene and Level02, copies of Level01 of the first level's assets.
-    EXPECT_TRUE(std::filesystem::exists(folder + "/level5"));
-    EXPECT_TRUE(std::filesystem::exists(folder + "/sharedassets6.assets"));
-    EXPECT_FALSE(std::filesystem::exists(folder + "/level6"));
+    // Level01, the five tutorial scenes and Level02, of the first level's assets.
+    EXPECT_TRUE(std::filesystem::exists(folder + "/level9"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/sharedassets10.assets"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/level10"));
 
     LogCapture capture;
     ASSERT_TRUE(PlayerInitEngineNoGraphics(folder, folder));
@@ -167,12 +167,20 @@ TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfac
     }
     EXPECT_EQ(std::string::npos, capture.AllText().find("corrupted")) << capture.AllText();
 
-    // The fifth tutorial's scene loads by its name with the same objects (their scripts, found in
-    // the first level's shared assets, run in the C# tests' load of it).
-    ASSERT_TRUE(LoadLevelAndWait("Tutorial5", -1, false));
-    EXPECT_EQ("Tutorial5", GetLoadedLevelName());
-    for (const DemoSceneNode& node : GetGameLevelNodes())
-        EXPECT_EQ(1, CountLiveSceneObjects(node.name)) << node.name;
+    // Each tutorial scene loads by its name with Level01's objects and its tutorial's, each once
+    // (their scripts, found in the first level's shared assets, run in the C# tests' load of them).
+    for (int scene = 1; scene <= 5; ++scene)
+    {
+        const std::string name = "Tutorial" + std::to_string(scene);
+        ASSERT_TRUE(LoadLevelAndWait(name, -1, false)) << name;
+        EXPECT_EQ(name, GetLoadedLevelName());
+        for (const DemoSceneNode& node : GetGameLevelNodes())
+            EXPECT_EQ(1, CountLiveSceneObjects(node.name)) << name << " " << node.name;
+        for (const char* own : {"Tutorial", "HintImage", "HintAtlas"})
+            EXPECT_EQ(1, CountLiveSceneObjects(own)) << name << " " << own;
+        EXPECT_EQ(scene == 1 ? 1 : 0, CountLiveSceneObjects("HintZoneStart")) << name;
+        EXPECT_EQ(scene == 1 ? 0 : 1, CountLiveSceneObjects("StepZoneStart")) << name;
+    }
     EXPECT_EQ(std::string::npos, capture.AllText().find("corrupted")) << capture.AllText();
 
     PlayerShutdown(true, true);

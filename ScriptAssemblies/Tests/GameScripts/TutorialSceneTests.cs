@@ -1,0 +1,130 @@
+using System.Collections.Generic;
+using NUnit.Framework;
+using OrbelEngine;
+using OrbelEngine.Tests;
+
+namespace GameScripts.Tests
+{
+    // The five tutorial scenes as the game folder stores them: each loads and its tutorial scripts
+    // find everything they look for; the hint picture names they may show are all in the hint
+    // image's atlas.
+    [TestFixture]
+    public class TutorialSceneTests : FreshRun
+    {
+        static string Missing(string scene, string what)
+        {
+            return scene + ": " + what + " not found";
+        }
+
+        static void CheckRelay(string scene, TutorialRelay relay, bool hintZones)
+        {
+            string what = relay.GetType().Name + " on " + relay.gameObject.name;
+            if (hintZones)
+                Assert.IsNotNull(relay.hints, Missing(scene, what + "'s hints"));
+            else
+                Assert.IsNotNull(relay.controller, Missing(scene, what + "'s controller"));
+            Assert.IsNotNull(relay.flow, Missing(scene, what + "'s level flow"));
+            Assert.IsNotNull(relay.state, Missing(scene, what + "'s rider state"));
+            Assert.IsNotNull(relay.controls, Missing(scene, what + "'s ride controls"));
+            Assert.IsNotNull(relay.GetComponent<Collider>(), Missing(scene, what + "'s trigger"));
+            Assert.IsTrue(relay.GetComponent<Collider>().isTrigger, scene + ": " + what + " is a trigger");
+            if (relay is TutorialTrigger1)
+                Assert.IsNotNull(((TutorialTrigger1)relay).achievements, Missing(scene, what + "'s level achievements"));
+            if (relay is HintTrigger2)
+                Assert.IsNotNull(((HintTrigger2)relay).achievements, Missing(scene, what + "'s level achievements"));
+        }
+
+        static void CheckPictures(string scene, UIAtlasSprite image, IEnumerable<string> pictures)
+        {
+            Assert.IsNotNull(image, Missing(scene, "the hint image"));
+            Assert.IsNotNull(image.atlas, Missing(scene, "the hint image's atlas"));
+            foreach (string picture in pictures)
+            {
+                Assert.IsFalse(string.IsNullOrEmpty(picture), scene + ": an empty picture name");
+                Assert.IsNotNull(image.atlas.FindSprite(picture), Missing(scene, "the picture \"" + picture + "\""));
+            }
+        }
+
+        // Each row: the scene, whether it teaches with hint zones (the first) or the step machine,
+        // and the relays it holds by kind.
+        [Test]
+        public void EveryTutorialSceneLoadsAndFindsWhatItsScriptsLookFor()
+        {
+            object[][] cases = {
+                new object[] { "Tutorial1", true, new[] { "HintTrigger1", "HintTrigger2", "HintTrigger3", "HintTrigger4", "HintTrigger5" } },
+                new object[] { "Tutorial2", false, new[] { "TutorialTrigger1", "TutorialTrigger2", "TutorialTrigger2", "TutorialTrigger3", "TutorialTrigger3" } },
+                new object[] { "Tutorial3", false, new[] { "TutorialTrigger1", "TutorialTrigger2", "TutorialTrigger2", "TutorialTrigger3", "TutorialTrigger3" } },
+                new object[] { "Tutorial4", false, new[] { "TutorialTrigger1", "TutorialTrigger2", "TutorialTrigger2", "TutorialTrigger3", "TutorialTrigger3" } },
+                new object[] { "Tutorial5", false, new[] { "TutorialTrigger1", "TutorialTrigger2", "TutorialTrigger2", "TutorialTrigger3", "TutorialTrigger3" } },
+            };
+            bool first = true;
+            foreach (object[] row in cases)
+            {
+                string scene = (string)row[0];
+                if (!first)
+                    StartAgain();
+                first = false;
+                NativeLog.BeginCapture();
+                LoadLevel(scene);
+                Frames(3);
+                string log = NativeLog.EndCapture();
+                Assert.AreEqual(scene, Application.loadedLevelName);
+                Assert.IsFalse(log.Contains("Exception"), scene + ": " + log);
+                Assert.IsFalse(log.Contains("different serialization layout"), scene + ": " + log);
+
+                GameObject tutorial = GameObject.Find(TrickAnimator.ReceiverName);
+                Assert.IsNotNull(tutorial, Missing(scene, "the tutorial object"));
+                GameObject rider = GameObject.Find(LevelObjectNames.Rider);
+                Assert.AreSame(tutorial, rider.GetComponent<TrickAnimator>().messageReceiver, scene + ": the tricks are told to the tutorial");
+                if ((bool)row[1])
+                {
+                    TutorialHints hints = tutorial.GetComponent<TutorialHints>();
+                    Assert.IsNotNull(hints, Missing(scene, "TutorialHints"));
+                    Assert.IsNull(tutorial.GetComponent<TutorialController>(), scene + ": one controller");
+                    Assert.IsNotNull(hints.flow, Missing(scene, "the hints' level flow"));
+                    Assert.IsNotNull(hints.controls, Missing(scene, "the hints' ride controls"));
+                    Assert.IsNotNull(hints.riderPhysics, Missing(scene, "the hints' rider physics"));
+                    Assert.IsNotNull(hints.state, Missing(scene, "the hints' rider state"));
+                    CheckPictures(scene, hints.hintImage, TutorialHints.HintImages);
+                }
+                else
+                {
+                    TutorialController controller = tutorial.GetComponent<TutorialController>();
+                    Assert.IsNotNull(controller, Missing(scene, "TutorialController"));
+                    Assert.IsNull(tutorial.GetComponent<TutorialHints>(), scene + ": one controller");
+                    Assert.IsNotNull(controller.riderPhysics, Missing(scene, "the controller's rider physics"));
+                    Assert.IsNotNull(controller.state, Missing(scene, "the controller's rider state"));
+                    Assert.IsNotNull(controller.flow, Missing(scene, "the controller's level flow"));
+                    Assert.IsNotNull(controller.stepSwitch, Missing(scene, "the step switch"));
+                    Assert.AreEqual(7, controller.stepImages.Length, scene + ": a picture for each of the seven steps");
+                    List<string> pictures = new List<string>(controller.stepImages);
+                    pictures.Add(TutorialController.FinalFallbackImage);
+                    CheckPictures(scene, controller.hintImage, pictures);
+                    Assert.IsFalse(string.IsNullOrEmpty(controller.failText3), scene + ": the first challenge's failure text");
+                    Assert.IsFalse(string.IsNullOrEmpty(controller.failText6), scene + ": the second challenge's failure text");
+                    // Each trick asked for is one the rider can start (not a repeat, reported only as the
+                    // second of a kind, nor the spin or a ground trick).
+                    TrickAnimator tricks = rider.GetComponent<TrickAnimator>();
+                    foreach (int kind in new[] { controller.expectedTrickA, controller.expectedTrickB })
+                    {
+                        TrickRecord trick = tricks.Trick(kind);
+                        Assert.IsNotNull(trick, scene + ": no trick of kind " + kind);
+                        Assert.IsTrue(kind >= 11 && !trick.name.Contains(" x"), scene + ": " + trick.name + " is not an air trick of its own");
+                    }
+                    Assert.AreEqual(1, controller.step);
+                }
+
+                List<string> kinds = new List<string>();
+                foreach (TutorialRelay relay in Object.FindObjectsOfType(typeof(TutorialRelay)))
+                {
+                    CheckRelay(scene, relay, (bool)row[1]);
+                    kinds.Add(relay.GetType().Name);
+                }
+                kinds.Sort();
+                CollectionAssert.AreEqual((string[])row[2], kinds.ToArray(), scene + ": its relays");
+                // The tutorial's end zone ends the run, not the plain level's finish check.
+                Assert.IsNull(GameObject.Find(LevelObjectNames.FinishZone).GetComponent<StateAchievementTrigger>(), scene + ": no level finish");
+            }
+        }
+    }
+}
