@@ -755,7 +755,7 @@ struct SharedAssets
 
 // Everything a shared-assets file holds after its preload list, in file order: the scripts, the
 // game's shaders, the meshes, the textures, the sprites, the materials, the procedural material,
-// the animation clips, the sounds, the localisation table.
+// the animation clips, the sounds, the localisation table, the prop prefabs.
 std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
 {
     const ScriptAssets* scripts = shared.scripts;
@@ -3388,7 +3388,7 @@ std::vector<DemoSceneNode> MakeGameTutorialNodes(int scene)
     for (size_t i = 8; i < 15; ++i)
         fields.push_back(F::String(kTutorialPictures[i]));
     for (const F& f : {F::String(challenge.failTextA), F::String(challenge.failTextB), F::Int(challenge.trickA), F::Int(challenge.trickB),
-                       F::Bool(false)})
+                       F::Bool(true)})
         fields.push_back(f);
     add({.name = "Tutorial", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "TutorialController",
          .scriptFields = std::move(fields)});
@@ -3445,6 +3445,12 @@ const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
         {"UI/Small/HUD Font", GameHud("Small HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
         {"UI/Standard/HUD Atlas", GameHud("Standard HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields())},
         {"UI/Standard/HUD Font", GameHud("Standard HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
+        // The tutorial scenes' two props, which their step machine places beside the ride: a crate
+        // past the first step zone, a post past the middle one for the second challenge.
+        {"TutorialPropA", {.name = "TutorialPropA", .parent = -1, .position = {6.0f, 0.4f, 1.5f}, .scriptClass = nullptr, .mesh = "Box",
+                           .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}}},
+        {"TutorialPropB", {.name = "TutorialPropB", .parent = -1, .position = {40.0f, 0.8f, 1.5f}, .scriptClass = nullptr, .mesh = "Box",
+                           .material = "Rider Body", .scale = {0.2f, 1.6f, 0.2f}}},
     };
     return prefabs;
 }

@@ -463,7 +463,8 @@ const std::vector<DemoSceneNode>& GetGameLoadingNodes();
 // A resource prefab of the game: one node, stored in the first level's shared assets and listed
 // in the resources under `path`. The UI art pairs ("UI/Small/…" for the older, smaller devices,
 // "UI/Standard/…" for the others: an atlas and a font each) that "MainMenu"'s atlas selector
-// installs in place of the reference atlas and font ("UI/HUD Atlas", "UI/HUD Font").
+// installs in place of the reference atlas and font ("UI/HUD Atlas", "UI/HUD Font"); the tutorial
+// scenes' props "TutorialPropA" and "TutorialPropB".
 struct DemoResourcePrefab
 {
     const char* path;

@@ -112,6 +112,10 @@ namespace GameScripts.Tests
                         Assert.IsTrue(kind >= 11 && !trick.name.Contains(" x"), scene + ": " + trick.name + " is not an air trick of its own");
                     }
                     Assert.AreEqual(1, controller.step);
+                    // The first prop is placed at start; both load from the resources.
+                    Assert.IsNotNull(controller.propFirst, Missing(scene, "the first prop"));
+                    Assert.IsTrue(controller.propFirst.activeInHierarchy, scene + ": the first prop shows");
+                    Assert.IsNotNull(Resources.Load(TutorialController.SecondPropResource, typeof(GameObject)), Missing(scene, "the second prop"));
                 }
 
                 List<string> kinds = new List<string>();
@@ -125,6 +129,34 @@ namespace GameScripts.Tests
                 // The tutorial's end zone ends the run, not the plain level's finish check.
                 Assert.IsNull(GameObject.Find(LevelObjectNames.FinishZone).GetComponent<StateAchievementTrigger>(), scene + ": no level finish");
             }
+        }
+
+        // The step machine's props in a scene: the first shows from the start; step 5 swaps it for
+        // the second; a restart before the first challenge was met puts the first back.
+        [Test]
+        public void TheSecondChallengeSwapsTheFirstPropForTheSecondAndARestartSwapsBack()
+        {
+            LoadLevel("Tutorial2");
+            Frames(3);
+            TutorialController controller = GameObject.Find(TrickAnimator.ReceiverName).GetComponent<TutorialController>();
+            GameObject first = controller.propFirst;
+            Assert.IsNotNull(first);
+            Assert.AreEqual(TutorialController.FirstPropResource + "(Clone)", first.name);
+            Assert.IsNotNull(first.transform.GetComponent<MeshRenderer>(), "the prop is drawn");
+            controller.step = 5;
+            controller.AdvanceStep();
+            Frames(1);
+            Assert.IsTrue(first == null, "the first prop is gone");
+            Assert.IsNotNull(controller.propSecond);
+            Assert.AreEqual(TutorialController.SecondPropResource + "(Clone)", controller.propSecond.name);
+            Assert.AreEqual(6, controller.step);
+            Assert.AreEqual(controller.expectedTrickB, controller.expectedTrick);
+            GameObject second = controller.propSecond;
+            controller.Restart();
+            Frames(1);
+            Assert.IsTrue(second == null, "the second prop is gone");
+            Assert.IsNotNull(controller.propFirst, "the first is back");
+            Assert.AreEqual(1, controller.step);
         }
     }
 }
