@@ -158,5 +158,91 @@ namespace GameScripts.Tests
             Assert.IsNotNull(controller.propFirst, "the first is back");
             Assert.AreEqual(1, controller.step);
         }
+
+        static int Count(string log, string line)
+        {
+            return log.Split(new[] { line }, System.StringSplitOptions.None).Length - 1;
+        }
+
+        static Collider Part(string name)
+        {
+            return GameObject.Find(name).GetComponent<Collider>();
+        }
+
+        // The rider's wheels report their contacts apiece: a zone acts once as they pass, and again
+        // on the next pass once both have left.
+        [Test]
+        public void AHintZoneActsOncePerPassOfTheRidersColliders()
+        {
+            GameObject rider = RiderByHand("Tutorial1");
+            rider.GetComponent<RideControls>().pedal = true;
+            LevelFlowController flow = GameObject.Find(LevelObjectNames.LevelFlow).GetComponent<LevelFlowController>();
+            HintTrigger5 zone = GameObject.Find("HintZonePedalHeld").GetComponent<HintTrigger5>();
+            Collider front = Part("FrontWheel"), rear = Part("RearWheel");
+            RunTrace.enabled = true;
+            NativeLog.BeginCapture();
+            zone.SendMessage("OnTriggerEnter", front);
+            zone.SendMessage("OnTriggerEnter", rear);
+            Frames(30);
+            flow.DismissHintPanel();
+            Frames(30);
+            zone.SendMessage("OnTriggerExit", front);
+            zone.SendMessage("OnTriggerEnter", front);
+            Frames(5);
+            string onePass = NativeLog.EndCapture();
+            Assert.AreEqual(1, Count(onePass, "hint \"HintSpin\""), "one pass: " + onePass);
+            NativeLog.BeginCapture();
+            zone.SendMessage("OnTriggerExit", front);
+            zone.SendMessage("OnTriggerExit", rear);
+            zone.SendMessage("OnTriggerEnter", rear);
+            Frames(5);
+            string secondPass = NativeLog.EndCapture();
+            Assert.AreEqual(1, Count(secondPass, "hint \"HintSpin\""), "the next pass: " + secondPass);
+        }
+
+        // A step zone's first step leaves time stopped when its hint is closed; the rider still in
+        // the zone, the second step's hint follows and arms the challenge, and closing it lets
+        // time run again. The first scene's start zone does the same with its three hints.
+        [Test]
+        public void AZoneShowsItsHintsInARowWhileTimeStaysStoppedBetweenThem()
+        {
+            // Each row: the scene, its start zone, the pictures in order.
+            object[][] cases = {
+                new object[] { "Tutorial2", "StepZoneStart", new[] { "HintStep1", "HintStep2" } },
+                new object[] { "Tutorial1", "HintZoneStart", new[] { "HintPedal", "HintLean", "HintLand" } },
+            };
+            bool first = true;
+            foreach (object[] row in cases)
+            {
+                if (!first)
+                    StartAgain();
+                first = false;
+                string scene = (string)row[0];
+                RiderByHand(scene);
+                LevelFlowController flow = GameObject.Find(LevelObjectNames.LevelFlow).GetComponent<LevelFlowController>();
+                GameObject.Find((string)row[1]).SendMessage("OnTriggerEnter", Part("FrontWheel"));
+                UIAtlasSprite image = GameObject.Find(TutorialController.HintImageName).GetComponent<UIAtlasSprite>();
+                string[] pictures = (string[])row[2];
+                for (int i = 0; i < pictures.Length; ++i)
+                {
+                    Frames(30);
+                    Assert.AreEqual(pictures[i], image.GetImageName(), scene + ": hint " + (i + 1));
+                    Assert.IsTrue(flow.hintPanelOpen, scene + ": hint " + (i + 1) + " is open");
+                    Assert.AreEqual(0f, Time.timeScale, scene + ": time stopped at hint " + (i + 1));
+                    flow.DismissHintPanel();
+                }
+                Frames(60);
+                Assert.IsFalse(flow.hintPanelOpen, scene + ": no hint after the last");
+                Assert.AreEqual(pictures[pictures.Length - 1], image.GetImageName(), scene);
+                Assert.Greater(Time.timeScale, 0f, scene + ": time runs again after the last");
+                TutorialController controller = GameObject.Find(TrickAnimator.ReceiverName).GetComponent<TutorialController>();
+                if (controller != null)
+                {
+                    Assert.AreEqual(3, controller.step, scene + ": at the first challenge");
+                    Assert.IsTrue(controller.challengeArmed, scene + ": the first challenge armed");
+                    Assert.AreEqual(controller.expectedTrickA, controller.expectedTrick, scene);
+                }
+            }
+        }
     }
 }
