@@ -917,4 +917,9 @@ public class RideControls : MonoBehaviour
     public bool controlMode { get { return m_ControlMode; } set { m_ControlMode = value; } }
     public bool stickReleased { get { return m_StickReleased; } set { m_StickReleased = value; } }
     public bool stickToggleUnlocked { get { return m_StickToggleUnlocked; } set { m_StickToggleUnlocked = value; } }
+    // The input windows the rider's physics may read: a tap's window for a second tap, the
+    // release's grace, the hold before it latches (pedalHeldLong).
+    public bool tapWindowOpen { get { return doubleTapWindow; } }
+    public bool releaseGrace { get { return pedalReleaseTimerRunning; } }
+    public bool holdActive { get { return pedalHoldTimerRunning; } }
 }
