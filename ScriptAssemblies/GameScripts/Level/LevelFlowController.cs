@@ -608,4 +608,35 @@ public partial class LevelFlowController : MonoBehaviour
         Time.timeScale = 1f;
         StopCoroutine("TimeRampUpRoutine");
     }
+
+    // Leaving the level: its sounds fade out, and 1.2 s of real time later (time may stand
+    // still behind a panel) the scene loads; a second request meanwhile changes nothing.
+    public void LoadLevelAfterFade(string levelName)
+    {
+        if (m_LevelLoadPending)
+            return;
+        m_LevelLoadPending = true;
+        StartCoroutine("LevelLoadRoutine", levelName);
+    }
+
+    bool m_LevelLoadPending;
+
+    // The loading scene from a level: after the fade of the level's flow, or at once without one.
+    public static void LoadLoadingScene(LevelFlowController flow)
+    {
+        if (flow != null)
+            flow.LoadLevelAfterFade(SceneNames.Loading);
+        else
+            Application.LoadLevelAsync(SceneNames.Loading);
+    }
+
+    IEnumerator LevelLoadRoutine(string levelName)
+    {
+        SoundToggle sound = (SoundToggle)Object.FindObjectOfType(typeof(SoundToggle));
+        if (sound != null)
+            sound.FadeOutAll();
+        for (IEnumerator wait = Realtime(1.2f); wait.MoveNext();)
+            yield return wait.Current;
+        Application.LoadLevel(levelName);
+    }
 }

@@ -539,9 +539,10 @@ public class RideControls : MonoBehaviour
         AchievementCenter.ResetRunProgress(AchievementCenter.instance);
     }
 
-    static void LoadLoadingScene()
+    // Through the level flow, which lets the level's sounds fade out first.
+    void LoadLoadingScene()
     {
-        Application.LoadLevelAsync(LoadingSceneName);
+        LevelFlowController.LoadLoadingScene(levelFlow);
     }
 
     public void ResumeGame()

@@ -70,12 +70,23 @@ namespace GameScripts.Tests
                 store.returnScene = (string)c[2];
                 flow.EndButton((int)c[0]).SendMessage("OnClicked");
                 Assert.AreEqual((string)c[3], store.targetScene, row);
-                Assert.AreEqual(LevelObjectNames.FirstLevel, Application.loadedLevelName, row + ": nothing opens before the load ends");
-                Assert.IsTrue(FinishLevelLoads(), row + ": a load was asked for");
-                Assert.AreEqual(SceneNames.Loading, Application.loadedLevelName, row);
-                Frames(1);
-                Assert.IsTrue(FinishLevelLoads(), row + ": the loading scene loads on");
-                Assert.AreEqual((string)c[4], Application.loadedLevelName, row);
+                // The level's sounds fade for 1.2 s of real time (72 frames) before the loading
+                // scene opens, which then opens the target: the scenes frame by frame.
+                List<string> scenes = new List<string> { Application.loadedLevelName };
+                int left = -1;
+                for (int frame = 1; frame <= 160; ++frame)
+                {
+                    Frames(1);
+                    FinishLevelLoads();
+                    if (Application.loadedLevelName != scenes[scenes.Count - 1])
+                    {
+                        scenes.Add(Application.loadedLevelName);
+                        if (left < 0)
+                            left = frame;
+                    }
+                }
+                Assert.That(left, Is.InRange(72, 74), row + ": the level is left after the fade");
+                CollectionAssert.AreEqual(new[] { LevelObjectNames.FirstLevel, SceneNames.Loading, (string)c[4] }, scenes, row);
                 if ((int)c[0] == 8)
                     Assert.AreEqual(LevelObjectNames.FirstLevel, store.returnScene, "replay returns to the level it left");
             }
