@@ -610,7 +610,8 @@ public partial class LevelFlowController : MonoBehaviour
     }
 
     // Leaving the level: its sounds fade out, and 1.2 s of real time later (time may stand
-    // still behind a panel) the scene loads; a second request meanwhile changes nothing.
+    // still behind a panel) the scene loads. The first request holds: a second one meanwhile
+    // starts no second load, and the target scene stored with the first is the one handed on.
     public void LoadLevelAfterFade(string levelName)
     {
         if (m_LevelLoadPending)
@@ -632,11 +633,13 @@ public partial class LevelFlowController : MonoBehaviour
 
     IEnumerator LevelLoadRoutine(string levelName)
     {
+        string target = Store.targetScene;
         SoundToggle sound = (SoundToggle)Object.FindObjectOfType(typeof(SoundToggle));
         if (sound != null)
             sound.FadeOutAll();
         for (IEnumerator wait = Realtime(1.2f); wait.MoveNext();)
             yield return wait.Current;
+        Store.targetScene = target;
         Application.LoadLevel(levelName);
     }
 }

@@ -93,6 +93,27 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void ASecondButtonWhileTheSoundsFadeChangesNeitherTheLoadNorItsTarget()
+        {
+            StartRiding();
+            SaveData store = SaveData.instance;
+            store.returnScene = "WorldSelect";
+            flow.EndButton(3).SendMessage("OnClicked");
+            Frames(30);
+            // Replay would go to this level again.
+            flow.EndButton(8).SendMessage("OnClicked");
+            List<string> scenes = new List<string> { Application.loadedLevelName };
+            for (int frame = 0; frame < 160; ++frame)
+            {
+                Frames(1);
+                FinishLevelLoads();
+                if (Application.loadedLevelName != scenes[scenes.Count - 1])
+                    scenes.Add(Application.loadedLevelName);
+            }
+            CollectionAssert.AreEqual(new[] { LevelObjectNames.FirstLevel, SceneNames.Loading, "WorldSelect" }, scenes);
+        }
+
+        [Test]
         public void AFailedOrdinaryRunSwapsOnlyTheFirstAndSixthButtons()
         {
             StartRiding();
