@@ -3393,8 +3393,8 @@ std::vector<DemoSceneNode> MakeGameTutorialNodes(int scene)
     add({.name = "Tutorial", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "TutorialController",
          .scriptFields = std::move(fields)});
     add(TutorialZone("StepZoneStart", 3.0f, 2.0f, "TutorialTrigger3"));
-    add(TutorialZone("CheckpointFirst", 31.0f, 1.0f, "TutorialTrigger2"));
-    add(TutorialZone("StepZoneMiddle", 36.0f, 2.0f, "TutorialTrigger3"));
+    add(TutorialZone("CheckpointFirst", 38.0f, 1.0f, "TutorialTrigger2"));
+    add(TutorialZone("StepZoneMiddle", 42.0f, 2.0f, "TutorialTrigger3"));
     // The second ramp, as the first (its top from x 55 to y 1.6 at x 61), past the platform.
     DemoSceneNode ramp = GameBox("SecondRamp", -1, 58.064f, 0.558f, 6.6f, 0.5f, 18);
     ramp.rotation[2] = 14.93f;
