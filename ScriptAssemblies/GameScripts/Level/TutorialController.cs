@@ -196,6 +196,12 @@ public class TutorialController : MonoBehaviour
         }
     }
 
+    // The ride controls' restart message.
+    void OnRideRestart()
+    {
+        Restart();
+    }
+
     // The run restarts: from step 1, or from step 4 once the first challenge was met.
     public void Restart()
     {

@@ -57,6 +57,12 @@ public class TutorialHints : MonoBehaviour
             SaveData.instance.pauseBlocked = on;
     }
 
+    // The ride controls' restart message: the hints shown once stay shown.
+    void OnRideRestart()
+    {
+        Reset();
+    }
+
     public void Reset()
     {
         m_StageADone = m_HoldRequired = m_SpareFlag = false;

@@ -244,5 +244,40 @@ namespace GameScripts.Tests
                 }
             }
         }
+
+        // A retry of the run starts the tutorial's steps again: from step 1 before the first
+        // challenge was met, from step 4 after it; the hint zones' hold test and second sequence
+        // end.
+        [Test]
+        public void ARetryStartsTheTutorialAgain()
+        {
+            // Each row: the challenge met at its checkpoint, the step after the retry.
+            object[][] cases = { new object[] { false, 1 }, new object[] { true, 4 } };
+            foreach (object[] row in cases)
+            {
+                if ((bool)row[0])
+                    StartAgain();
+                RideControls controls = RiderByHand("Tutorial2").GetComponent<RideControls>();
+                TutorialController controller = GameObject.Find(TrickAnimator.ReceiverName).GetComponent<TutorialController>();
+                controller.step = 3;
+                controller.challengeArmed = true;
+                controller.expectedTrick = controller.expectedTrickA;
+                controller.challengeMet = (bool)row[0];
+                controller.CheckChallenge();
+                controls.RetryRun();
+                Assert.AreEqual((int)row[1], controller.step, "met " + row[0]);
+                Assert.IsFalse(controller.challengeArmed || controller.challengeMet, "met " + row[0]);
+            }
+
+            StartAgain();
+            GameObject rider = RiderByHand("Tutorial1");
+            TutorialHints hints = GameObject.Find(TrickAnimator.ReceiverName).GetComponent<TutorialHints>();
+            hints.holdRequired = true;
+            hints.stageB = 2;
+            rider.GetComponent<RideControls>().RetryRun();
+            Assert.IsFalse(hints.holdRequired);
+            Assert.AreEqual(0, hints.stageB);
+            Assert.IsTrue(hints.sequenceBClosed, "the hints shown once are not shown again");
+        }
     }
 }
