@@ -755,7 +755,7 @@ struct SharedAssets
 
 // Everything a shared-assets file holds after its preload list, in file order: the scripts, the
 // game's shaders, the meshes, the textures, the sprites, the materials, the procedural material,
-// the animation clips, the sounds, the localisation table, the prop prefabs.
+// the animation clips, the sounds, the localisation table, the resource prefabs.
 std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
 {
     const ScriptAssets* scripts = shared.scripts;
