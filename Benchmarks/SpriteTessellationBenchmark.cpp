@@ -2,7 +2,8 @@
 // simplified as a tight sprite mesh makes them, triangulated by TriangulateOutlines (which
 // tessellates groups of overlapping outlines one by one), beside the same outlines handed to the
 // tessellator as one polygon with the same winding rule. The first run checks that both cover the
-// outlines with the same number of triangle corners.
+// outlines with the same number of triangle corners. The tracing itself is measured beside one
+// plain pass over the pixels.
 #include "Sprites/SpriteOutline.h"
 
 #include "Foundation/Math/Color.h"
@@ -12,6 +13,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -19,27 +22,41 @@ namespace
 {
 constexpr int kDotsTextureSide = 640;
 
-OutlinePathArray& DotOutlines()
+const std::vector<ColorRGBA32>& DotPixels()
 {
-    static OutlinePathArray s_Paths = [] {
+    static const std::vector<ColorRGBA32> s_Pixels = [] {
         std::vector<ColorRGBA32> pixels(size_t(kDotsTextureSide) * kDotsTextureSide, ColorRGBA32{0, 0, 0, 0});
         for (int y = 2; y < kDotsTextureSide; y += 5)
             for (int x = 2; x < kDotsTextureSide; x += 5)
                 pixels[size_t(y) * kDotsTextureSide + size_t(x)] = ColorRGBA32{255, 255, 255, 255};
-        SpriteOutlineGenerator generator;
-        const float netArea = generator.Generate(pixels.data(), kDotsTextureSide, kDotsTextureSide, true, 0, true, 1, 1.0f);
-        OutlinePathArray paths = generator.GetPaths();
-        const float detail = SpriteOutlineGenerator::ComputeAutoDetail(paths, netArea);
-        for (OutlinePath& path : paths)
+        return pixels;
+    }();
+    return s_Pixels;
+}
+
+// The dots traced, simplified and rounded as a tight sprite mesh makes them.
+OutlinePathArray TraceDots(SpriteOutlineGenerator& generator)
+{
+    const float netArea = generator.Generate(DotPixels().data(), kDotsTextureSide, kDotsTextureSide, true, 0, true, 1, 1.0f);
+    OutlinePathArray paths = generator.GetPaths();
+    const float detail = SpriteOutlineGenerator::ComputeAutoDetail(paths, netArea);
+    for (OutlinePath& path : paths)
+    {
+        path.Simplify(detail);
+        for (OutlinePoint& point : path.points)
         {
-            path.Simplify(detail);
-            for (OutlinePoint& point : path.points)
-            {
-                point.x = std::floor(point.x + 0.5f);
-                point.y = std::floor(point.y + 0.5f);
-            }
+            point.x = std::floor(point.x + 0.5f);
+            point.y = std::floor(point.y + 0.5f);
         }
-        return paths;
+    }
+    return paths;
+}
+
+OutlinePathArray& DotOutlines()
+{
+    static OutlinePathArray s_Paths = [] {
+        SpriteOutlineGenerator generator;
+        return TraceDots(generator);
     }();
     return s_Paths;
 }
@@ -131,4 +148,32 @@ void BM_RawTessellatorOnePolygon(benchmark::State& state)
         benchmark::DoNotOptimize(TessellateAsOnePolygon(paths));
 }
 BENCHMARK(BM_RawTessellatorOnePolygon)->Unit(benchmark::kMillisecond);
+
+// Tracing the dots into outlines, beside one plain pass over the same pixels that marks the
+// opaque ones in a bit per pixel (the least any tracer reads).
+void BM_TraceDotOutlines(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        SpriteOutlineGenerator generator;
+        OutlinePathArray paths = TraceDots(generator);
+        benchmark::DoNotOptimize(paths.data());
+    }
+    state.counters["outlines"] = double(DotOutlines().size());
+}
+BENCHMARK(BM_TraceDotOutlines)->Unit(benchmark::kMillisecond);
+
+void BM_RawOpaquePixelScan(benchmark::State& state)
+{
+    const std::vector<ColorRGBA32>& pixels = DotPixels();
+    std::vector<uint64_t> bits((pixels.size() + 63) / 64);
+    for (auto _ : state)
+    {
+        std::fill(bits.begin(), bits.end(), 0);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            bits[i / 64] |= uint64_t(pixels[i].a > 0) << (i % 64);
+        benchmark::DoNotOptimize(bits.data());
+    }
+}
+BENCHMARK(BM_RawOpaquePixelScan)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -173,12 +173,12 @@ void DisplayConnection::present()
         return;   // refused: nothing to show
     if (main && main != this)
     {
-        GLContext* mainContext = main->surface.context;
-        MakeGLContextCurrent(mainContext);
+        // The layer is finished in the main context, where its objects were made.
+        ScopedContextSwitch onMain(main->surface.context);
         PreparePresentRenderingSurface(surface, &main->surface);
-        // The display's own context shows the layer.
         glFlush();
-        MakeGLContextCurrent(surface.context);
+        // The display's own context shows the layer.
+        ScopedContextSwitch onDisplay(surface.context);
         if (!IsGLContextHeadless(surface.context))
         {
             if (surface.apiLevel >= 3)
@@ -202,7 +202,6 @@ void DisplayConnection::present()
             }
         }
         PresentGLContext(surface.context);
-        MakeGLContextCurrent(mainContext);
     }
     else
         PresentRenderingSurface(surface);

@@ -69,7 +69,7 @@ function(check_play_through name out)
   expect("${text}" "  last scene Level02\n")
   # The player's report follows the summary.
   string(FIND "${out}" "Game summary:" summary_at)
-  string(FIND "${out}" "Level loaded: 6 'Level02'" report_at)
+  string(FIND "${out}" "Level loaded: 10 'Level02'" report_at)
   if(report_at LESS summary_at)
     message(FATAL_ERROR "${name}: the player's report does not follow the game's summary:\n${out}")
   endif()

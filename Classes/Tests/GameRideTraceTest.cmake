@@ -15,7 +15,7 @@ function(trace_run result name api)
   file(REMOVE_RECURSE "${home}")
   run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames 400 --input "${INPUT}"
                      --screenshot "${OUT}/game-trace-${name}.png")
-  expect("${out}" "Level loaded: 5 'Level01' from level4")
+  expect("${out}" "Level loaded: 9 'Level01' from level8")
   # Every behaviour's stored fields match its class (a class that gains a serialized field needs
   # the level's stored list to follow): no "is corrupted", checked by game_run_trace.
   expect_no("${out}" "The referenced script on this Behaviour is missing")

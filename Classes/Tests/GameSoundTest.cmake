@@ -14,7 +14,7 @@ run_player_in_home(still "${home}" "${DATA}" --api 2 --frames 60 --audio-wav "${
 foreach(line "Exception" "is corrupted" "The referenced script on this Behaviour is missing")
   expect_no("${still}" "${line}")
 endforeach()
-expect("${still}" "Level loaded: 5 'Level01' from level4")
+expect("${still}" "Level loaded: 9 'Level01' from level8")
 # Silent at the first frame, then rising while the ambience fades in (0.3 over 0.6 s).
 loudness_tenths(ambience "${OUT}/game-sound-ambience.wav" 0 50)
 list(GET ambience 1 start)

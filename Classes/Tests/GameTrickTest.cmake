@@ -7,16 +7,8 @@ include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 # The game starts at its menu; these runs open Level01 at once.
 set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1 ORBEL_TEST_START_SCENE=Level01)
 
-function(trick_run result name api)
-  set(home "${OUT}/home-game-trick-${name}")
-  file(REMOVE_RECURSE "${home}")
-  run_player_in_home(out "${home}" "${DATA}" --api ${api} --frames 200 --input "${INPUT}")
-  game_run_trace(lines "${out}")
-  set(${result} "${lines}" PARENT_SCOPE)
-endfunction()
-
-trick_run(first es2 2)
-trick_run(second es3 3)
+traced_game_run(first game-trick-es2 2 200)
+traced_game_run(second game-trick-es3 3 200)
 if(NOT first STREQUAL second)
   message(FATAL_ERROR "the two runs' traces differ:\n${first}\n--\n${second}")
 endif()

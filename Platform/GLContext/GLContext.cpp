@@ -7,7 +7,9 @@
 #include <GLES2/gl2ext.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 class GLContext
 {
@@ -35,6 +37,8 @@ bool g_SDLProcs = false;   // which loader LookupGLContextProc asks
 // Every headless context shares the one surfaceless display; terminating it would end the
 // other contexts too, so it is terminated with the last of them.
 int g_HeadlessDisplayUsers = 0;
+// The live contexts, so that the one the driver has current can be named.
+std::vector<GLContext*> g_Contexts;
 
 EGLDisplay OpenSurfacelessDisplay()
 {
@@ -204,6 +208,7 @@ GLContext* CreateGLContext(const GLContextSettings& settings)
         DestroyGLContext(context);
         return nullptr;
     }
+    g_Contexts.push_back(context);
     return context;
 }
 
@@ -211,6 +216,7 @@ void DestroyGLContext(GLContext* context)
 {
     if (!context)
         return;
+    g_Contexts.erase(std::remove(g_Contexts.begin(), g_Contexts.end(), context), g_Contexts.end());
     if (context->headless)
     {
         if (context->eglContext != EGL_NO_CONTEXT)
@@ -284,6 +290,28 @@ bool MakeGLContextCurrent(GLContext* context)
     if (context->headless)
         return eglMakeCurrent(context->display, EGL_NO_SURFACE, EGL_NO_SURFACE, context->eglContext) == EGL_TRUE;
     return SDL_GL_MakeCurrent(context->window, context->sdlContext) == 0;
+}
+
+GLContext* GetCurrentGLContext()
+{
+    const EGLContext egl = eglGetCurrentContext();
+    const SDL_GLContext sdl = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GL_GetCurrentContext() : nullptr;
+    for (GLContext* context : g_Contexts)
+        if (context->headless ? (egl != EGL_NO_CONTEXT && context->eglContext == egl) : (sdl && context->sdlContext == sdl))
+            return context;
+    return nullptr;
+}
+
+ScopedContextSwitch::ScopedContextSwitch(GLContext* context) : m_Previous(GetCurrentGLContext())
+{
+    if (context && context != m_Previous)
+        MakeGLContextCurrent(context);
+}
+
+ScopedContextSwitch::~ScopedContextSwitch()
+{
+    if (m_Previous && GetCurrentGLContext() != m_Previous)
+        MakeGLContextCurrent(m_Previous);
 }
 
 void PresentGLContext(GLContext* context)

@@ -42,6 +42,24 @@ unsigned GetGLContextBackBuffer(const GLContext* context);
 bool ResizeGLContext(GLContext* context, int width, int height);
 
 bool MakeGLContextCurrent(GLContext* context);
+// The context of this module the driver has current on this thread, or null.
+GLContext* GetCurrentGLContext();
+
+// GL work on another context's objects: makes the context current for the scope when another
+// one is, and at its end makes the one that was current before current again when it is not.
+// A null context switches nothing.
+class ScopedContextSwitch
+{
+public:
+    explicit ScopedContextSwitch(GLContext* context);
+    ~ScopedContextSwitch();
+    ScopedContextSwitch(const ScopedContextSwitch&) = delete;
+    ScopedContextSwitch& operator=(const ScopedContextSwitch&) = delete;
+
+private:
+    GLContext* m_Previous;
+};
+
 // Shows the frame: swaps the window, or finishes rendering of the headless surface.
 void PresentGLContext(GLContext* context);
 

@@ -10,6 +10,8 @@ void BeginPartDraw(RenderLoop& loop, bool linearColorSpace, bool clear)
     device.SetSRGBWrite(linearColorSpace);
     if (clear)
         loop.GetCamera().Clear();
+    else
+        device.KeepTargetContents();
 }
 
 PartDrawLoop::PartDrawLoop(RenderLoop& loop)

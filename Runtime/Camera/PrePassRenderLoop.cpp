@@ -962,8 +962,13 @@ void RenderPrePass(RenderLoop& loop, RenderQueue& queue, bool linearColorSpace, 
     }
 
     RenderPrePassFinal(state, lightBuffer, hdr, linearColorSpace);
-    if (lightBuffer != nullptr && !loop.AddTemporaryTexture(lightBuffer))
-        ReleaseTemporary(lightBuffer);
+    if (lightBuffer != nullptr)
+    {
+        device.DiscardSurface(lightBuffer->GetColorBuffer());
+        device.DiscardSurface(lightBuffer->GetDepthBuffer());
+        if (!loop.AddTemporaryTexture(lightBuffer))
+            ReleaseTemporary(lightBuffer);
+    }
 
     if ((camera.GetDepthTextureMode() & kDepthTextureModeDepthNormals) != 0)
         if (Material* combine = CombineDepthNormalsMaterial())

@@ -135,6 +135,10 @@ public:
     virtual void SetRenderTargetsWithFlags(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel, int face, uint32_t flags);
     virtual void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) = 0;
     virtual void DiscardContents(RenderSurfaceHandle& surface) = 0;
+    // Hints from the render loops: the bound target is drawn over without a clear; the surface's
+    // old contents are not needed any more. Both are empty on the GLES devices.
+    virtual void KeepTargetContents() {}
+    virtual void DiscardSurface(RenderSurfaceHandle) {}
     virtual void IgnoreNextUnresolveOnCurrentRenderTarget();
     virtual void IgnoreNextUnresolveOnRenderSurface(RenderSurfaceHandle surface);
     virtual void ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth);

@@ -4,7 +4,7 @@
 
 namespace
 {
-SpriteOutlineGenerator gSpriteOutlineGenerator = nullptr;
+SpriteOutlineTracer gSpriteOutlineTracer = nullptr;
 }
 
 Polygon2D::Polygon2D()
@@ -36,10 +36,10 @@ uint32_t Polygon2D::GetTotalPointCount() const
 
 bool Polygon2D::GenerateFromSprite(const Sprite& sprite, const Vector2f& offset, float detail, uint8_t alphaTolerance, bool holeDetection)
 {
-    if (!gSpriteOutlineGenerator)
+    if (!gSpriteOutlineTracer)
         return false;
     m_Paths.clear();
-    gSpriteOutlineGenerator(sprite, detail, alphaTolerance, holeDetection, m_Paths, 0);
+    gSpriteOutlineTracer(sprite, detail, alphaTolerance, holeDetection, m_Paths, 0);
     if (offset.x == 0.0f && offset.y == 0.0f)
         return true;
     for (Path& path : m_Paths)
@@ -76,5 +76,5 @@ bool SetPolygonPath(Polygon2D& polygon, int index, const Polygon2D::Path& points
     return true;
 }
 
-void SetSpriteOutlineGenerator(SpriteOutlineGenerator generator) { gSpriteOutlineGenerator = generator; }
-SpriteOutlineGenerator GetSpriteOutlineGenerator() { return gSpriteOutlineGenerator; }
+void SetSpriteOutlineTracer(SpriteOutlineTracer tracer) { gSpriteOutlineTracer = tracer; }
+SpriteOutlineTracer GetSpriteOutlineTracer() { return gSpriteOutlineTracer; }

@@ -24,7 +24,7 @@ public:
     // Exactly one path holding the points.
     void SetPoints(const Vector2f* points, uint32_t count);
     // Replaces the paths with the sprite's outline (traced with the given detail, alpha tolerance
-    // and hole detection, no extrusion) moved by the offset. Without an outline generator (no
+    // and hole detection, no extrusion) moved by the offset. Without an outline tracer (no
     // sprite module) the paths are left as they are and false comes back.
     bool GenerateFromSprite(const Sprite& sprite, const Vector2f& offset, float detail, uint8_t alphaTolerance, bool holeDetection);
 
@@ -45,9 +45,10 @@ void SetPolygonPathCount(Polygon2D& polygon, int count);
 // bounds." and change nothing (false).
 bool SetPolygonPath(Polygon2D& polygon, int index, const Polygon2D::Path& points);
 
-// The sprite module's outline tracer: fills the paths with the outline of the sprite's opaque
-// pixels (a negative extrude uses the sprite's own setting).
-typedef void (*SpriteOutlineGenerator)(const Sprite& sprite, float detail, uint8_t alphaTolerance, bool holeDetection,
-                                       Polygon2D::Paths& outPaths, int extrude);
-void SetSpriteOutlineGenerator(SpriteOutlineGenerator generator);
-SpriteOutlineGenerator GetSpriteOutlineGenerator();
+// The sprite module's outline tracer, installed when the sprite module registers its classes:
+// fills the paths with the outline of the sprite's opaque pixels (a negative extrude uses the
+// sprite's own setting). This module sits below the sprites and reaches them only through it.
+typedef void (*SpriteOutlineTracer)(const Sprite& sprite, float detail, uint8_t alphaTolerance, bool holeDetection,
+                                    Polygon2D::Paths& outPaths, int extrude);
+void SetSpriteOutlineTracer(SpriteOutlineTracer tracer);
+SpriteOutlineTracer GetSpriteOutlineTracer();

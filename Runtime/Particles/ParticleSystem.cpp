@@ -801,6 +801,9 @@ void ParticleSystem::BeginUpdateAll()
         colliding += CastsRaysThisFrame(slots[uint32_t(i)]) ? 1 : 0;
     }
 
+    // The scheduler starts with the first system to update, as the other modules' jobs start
+    // it: a host without the player's start-up (a test host, a tool) has none before.
+    CreateJobScheduler();
     JobScheduler& scheduler = GetJobScheduler();
     const int groupA = colliding > 0 ? scheduler.ReserveGroup(colliding) : -1;
     gParticleJobGroupB = count - colliding > 0 ? scheduler.ReserveGroup(count - colliding) : -1;

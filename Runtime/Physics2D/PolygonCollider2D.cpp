@@ -141,17 +141,6 @@ std::vector<Vector2f> TransformPath(const Polygon2D::Path& path, const Matrix4x4
     return out;
 }
 
-// The sprite module's outline, for Polygon2D::GenerateFromSprite.
-void TraceSpriteOutline(const Sprite& sprite, float detail, uint8_t alphaTolerance, bool holes, Polygon2D::Paths& outPaths, int extrude)
-{
-    SpritePathArray paths;
-    const_cast<Sprite&>(sprite).GenerateOutline(detail, alphaTolerance, holes, paths, extrude);
-    for (const SpritePath& path : paths)
-    {
-        outPaths.emplace_back(kMemPhysics);
-        outPaths.back().assign(path.data(), path.data() + path.size());
-    }
-}
 } // namespace
 
 ORBEL_IMPLEMENT_CLASS(PolygonColliderBase2D)
@@ -306,8 +295,6 @@ void PolygonCollider2D::ResetForOwner()
     GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr)
         return;
-    if (GetSpriteOutlineGenerator() == nullptr)
-        SetSpriteOutlineGenerator(&TraceSpriteOutline);
     if (const SpriteRenderer* renderer = gameObject->GetComponent<SpriteRenderer>())
         if (const Sprite* sprite = renderer->GetSprite().Resolve())
         {

@@ -97,6 +97,25 @@ void OutlineBitmap::Toggle(int x, int y)
     m_Bits[bit / 64] ^= uint64_t(1) << (bit % 64);
 }
 
+int OutlineBitmap::FindSet(int from) const
+{
+    const size_t cells = size_t(m_Width) * size_t(m_Height);
+    if (from < 0)
+        from = 0;
+    if (size_t(from) >= cells)
+        return -1;
+    size_t word = size_t(from) / 64;
+    uint64_t bits = m_Bits[word] & (~uint64_t(0) << (size_t(from) % 64));
+    while (!bits)
+    {
+        if (++word == m_Bits.size())
+            return -1;
+        bits = m_Bits[word];
+    }
+    const size_t bit = word * 64 + size_t(__builtin_ctzll(bits));
+    return bit < cells ? int(bit) : -1;
+}
+
 void OutlineBitmap::Dilate(int extrusion)
 {
     if (extrusion <= 0 || m_Width == 0 || m_Height == 0)
@@ -110,33 +129,46 @@ void OutlineBitmap::Dilate(int extrusion)
     {
         return;   // no room for the distances: the pixels stay as they are
     }
+    // Two passes of the city-block distance to the nearest set cell, row by row.
     const int far = m_Width + m_Height;
-    auto d = [&](int x, int y) -> int& { return distance[size_t(x) + size_t(y) * size_t(m_Width)]; };
+    const size_t w = size_t(m_Width);
+    int* const rows = distance.data();
     for (int y = 0; y < m_Height; ++y)
+    {
+        int* row = rows + size_t(y) * w;
         for (int x = 0; x < m_Width; ++x)
-            d(x, y) = Get(x, y) ? 0 : far;
+            row[x] = Get(x, y) ? 0 : far;
+    }
     for (int y = 0; y < m_Height; ++y)
+    {
+        int* row = rows + size_t(y) * w;
+        const int* above = y > 0 ? row - w : nullptr;
         for (int x = 0; x < m_Width; ++x)
         {
-            int& v = d(x, y);
-            if (y > 0)
-                v = std::min(v, d(x, y - 1) + 1);
+            int v = row[x];
+            if (above)
+                v = std::min(v, above[x] + 1);
             if (x > 0)
-                v = std::min(v, d(x - 1, y) + 1);
+                v = std::min(v, row[x - 1] + 1);
+            row[x] = v;
         }
+    }
     for (int y = m_Height - 1; y >= 0; --y)
+    {
+        int* row = rows + size_t(y) * w;
+        const int* below = y < m_Height - 1 ? row + w : nullptr;
         for (int x = m_Width - 1; x >= 0; --x)
         {
-            int& v = d(x, y);
-            if (y < m_Height - 1)
-                v = std::min(v, d(x, y + 1) + 1);
+            int v = row[x];
+            if (below)
+                v = std::min(v, below[x] + 1);
             if (x < m_Width - 1)
-                v = std::min(v, d(x + 1, y) + 1);
-        }
-    for (int y = 0; y < m_Height; ++y)
-        for (int x = 0; x < m_Width; ++x)
-            if (d(x, y) <= extrusion)
+                v = std::min(v, row[x + 1] + 1);
+            row[x] = v;
+            if (v <= extrusion)
                 Set(x, y);
+        }
+    }
 }
 
 void OutlineBitmap::BuildCorners(const ColorRGBA32* pixels, int width, int height, uint8_t alphaTolerance, int extrusion)
@@ -170,14 +202,8 @@ bool SpriteOutlineGenerator::TraceNextContour(OutlinePointArray& points, int& si
     {
         // Everything before the last start corner is clear: tracing fills only rows at or above
         // it, and on its own row only at or right of it.
-        int start = -1;
-        for (int i = m_ScanStart; i < cells; ++i)
-            if (m_Work.Get(i % gridWidth, i / gridWidth))
-            {
-                start = i;
-                break;
-            }
-        if (start < 0)
+        const int start = m_Work.FindSet(m_ScanStart);
+        if (start < 0 || start >= cells)
             return false;
         m_ScanStart = start;
         const int sx = start % gridWidth, sy = start / gridWidth;
@@ -268,7 +294,7 @@ float SpriteOutlineGenerator::Generate(const ColorRGBA32* pixels, int width, int
     if (!pixels || width <= 0 || height <= 0)
         return 0.0f;
     m_Reference.BuildCorners(pixels, width, height, alphaTolerance, extrusion);
-    m_Work.BuildCorners(pixels, width, height, alphaTolerance, extrusion);
+    m_Work = m_Reference;
     float netArea = 0.0f;
     OutlinePointArray traced;
     int sign = 0;
@@ -298,9 +324,9 @@ float SpriteOutlineGenerator::ComputeAutoDetail(const OutlinePathArray& paths, f
 // ---- Paths
 
 OutlinePath::OutlinePath(const OutlinePointArray& traced, int w, int h, int s, float a, float pushDistance)
-    : points(traced), width(w), height(h), sign(s), area(a)
+    : width(w), height(h), sign(s), area(a)
 {
-    FitSegments(pushDistance);
+    FitSegments(traced, pushDistance);
     UpdateBounds();
     savedPoints = points;
 }
@@ -312,18 +338,26 @@ int OutlinePath::Wrap(int index) const
     return index < 0 ? index + n : index;
 }
 
-void OutlinePath::FitSegments(float pushDistance)
+// The traced points are cut into runs of steps in at most two neighbouring directions; each run
+// is split where it strays too far from its chord, and the points at the ends of the pieces are
+// kept, in the traced order.
+void OutlinePath::FitSegments(const OutlinePointArray& traced, float pushDistance)
 {
-    const int n = int(points.size());
+    const int n = int(traced.size());
     if (n < 3)
+    {
+        points = traced;
         return;
-    OutlineIndexArray breaks{0};
+    }
+    points.clear();
+    points.reserve(size_t(n));
+    int lastBreak = 0;
     int reference = -1;
     uint8_t seen = 0;
     for (int c = 0; c < n; ++c)
     {
-        const OutlinePoint& from = points[size_t(c)];
-        const OutlinePoint& to = points[size_t((c + 1) % n)];
+        const OutlinePoint& from = traced[size_t(c)];
+        const OutlinePoint& to = traced[size_t((c + 1) % n)];
         if (from.x == to.x && from.y == to.y)
             continue;
         const int code = GetNeighbourStartDirection(from.x, from.y, to.x, to.y);
@@ -336,8 +370,11 @@ void OutlinePath::FitSegments(float pushDistance)
         }
         if (endsRun)
         {
-            if (c != breaks.back())
-                breaks.push_back(c);
+            if (c != lastBreak)
+            {
+                SplitSegment(traced, lastBreak, c, points);
+                lastBreak = c;
+            }
             reference = -1;
             seen = 0;
         }
@@ -345,14 +382,7 @@ void OutlinePath::FitSegments(float pushDistance)
             reference = code;
         seen = uint8_t(seen | (1u << code));
     }
-    OutlineIndexArray collected;
-    for (size_t b = 0; b < breaks.size(); ++b)
-        SplitSegment(breaks[b], breaks[(b + 1) % breaks.size()], collected);
-    OutlinePointArray fitted;
-    fitted.reserve(collected.size());
-    for (int index : collected)
-        fitted.push_back(points[size_t(index)]);
-    points.swap(fitted);
+    SplitSegment(traced, lastBreak, 0, points);
     if (points.size() < 3)
         return;
     for (int i = 0; i < int(points.size()); ++i)
@@ -364,21 +394,21 @@ void OutlinePath::FitSegments(float pushDistance)
     }
 }
 
-void OutlinePath::SplitSegment(int start, int end, OutlineIndexArray& collected) const
+void OutlinePath::SplitSegment(const OutlinePointArray& traced, int start, int end, OutlinePointArray& kept)
 {
-    const int n = int(points.size());
+    const int n = int(traced.size());
     if (end == start || end == (start + 1) % n)
     {
-        collected.push_back(end);
+        kept.push_back(traced[size_t(end)]);
         return;
     }
-    const OutlinePoint& s = points[size_t(start)];
-    const OutlinePoint& e = points[size_t(end)];
+    const OutlinePoint& s = traced[size_t(start)];
+    const OutlinePoint& e = traced[size_t(end)];
     float best = -1.0f;
     int bestIndex = start;
     for (int i = start;; i = (i + 1) % n)
     {
-        const OutlinePoint& p = points[size_t(i)];
+        const OutlinePoint& p = traced[size_t(i)];
         const float value = std::fabs((e.x - s.x) * (p.y - s.y) - (e.y - s.y) * (p.x - s.x));
         if (value > best)
         {
@@ -390,11 +420,11 @@ void OutlinePath::SplitSegment(int start, int end, OutlineIndexArray& collected)
     }
     if (best > 0.5f * std::max(std::fabs(e.x - s.x), std::fabs(e.y - s.y)))
     {
-        SplitSegment(start, bestIndex, collected);
-        SplitSegment(bestIndex, end, collected);
+        SplitSegment(traced, start, bestIndex, kept);
+        SplitSegment(traced, bestIndex, end, kept);
     }
     else
-        collected.push_back(end);
+        kept.push_back(traced[size_t(end)]);
 }
 
 void OutlinePath::UpdateNormal(int index)
@@ -480,9 +510,22 @@ void OutlinePath::Simplify(float t)
         }
         dirtyIndices.clear();
     }
-    if (sign == kOutlineOuter)
+    if (sign != kOutlineOuter || points.empty())
+        return;
+    // An outline inside its bounds comes out of the four clipping steps with its positions
+    // alone, each step starting it one point later: done in place, without the steps' arrays.
+    const bool inside = std::all_of(points.begin(), points.end(), [&](const OutlinePoint& p) {
+        return p.x >= bounds[0] && p.x <= bounds[2] && p.y >= bounds[1] && p.y <= bounds[3];
+    });
+    if (!inside)
+    {
         for (int side = 0; side < 4; ++side)
             ClipToBounds(side);
+        return;
+    }
+    std::rotate(points.begin(), points.begin() + std::ptrdiff_t(4 % points.size()), points.end());
+    for (OutlinePoint& p : points)
+        p = OutlinePoint{p.x, p.y};
 }
 
 void OutlinePath::UpdateConvexity(int index)

@@ -24,6 +24,8 @@ public:
     void Set(int x, int y);
     void Clear(int x, int y);
     void Toggle(int x, int y);
+    // The first set cell at or after row-major index `from` (x + y * width), or -1.
+    int FindSet(int from) const;
     // Sets every cell within city-block distance `extrusion` of a set cell.
     void Dilate(int extrusion);
     // The corner grid ((width + 1) x (height + 1)) of the pixels whose alpha exceeds the tolerance,
@@ -84,8 +86,8 @@ public:
     OutlineIndexArray dirtyIndices;
 
 private:
-    void FitSegments(float pushDistance);
-    void SplitSegment(int start, int end, OutlineIndexArray& collected) const;
+    void FitSegments(const OutlinePointArray& traced, float pushDistance);
+    static void SplitSegment(const OutlinePointArray& traced, int start, int end, OutlinePointArray& kept);
     int Wrap(int index) const;
     OutlinePoint& At(int index) { return points[size_t(Wrap(index))]; }
     const OutlinePoint& At(int index) const { return points[size_t(Wrap(index))]; }

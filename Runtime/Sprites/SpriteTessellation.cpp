@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
-#include <unordered_map>
+#include <utility>
 
 namespace
 {
@@ -15,6 +15,13 @@ struct TessellatedContour
 {
     OutlinePointArray points;
     float minX, minY, maxX, maxY;
+};
+
+// Group g's contours are members[starts[g]] .. members[starts[g + 1] - 1].
+struct ContourGroups
+{
+    std::vector<int> starts;
+    std::vector<int> members;
 };
 
 int FindContourGroup(std::vector<int>& parent, int i)
@@ -32,7 +39,7 @@ int FindContourGroup(std::vector<int>& parent, int i)
 // contours whose box holds it, so each group can be tessellated alone: the tessellator's sweep
 // costs about (its vertices) x (edges crossing the sweep line), which for many small islands is
 // far more together than apart.
-std::vector<std::vector<int>> GroupOverlappingContours(const std::vector<TessellatedContour>& contours)
+ContourGroups GroupOverlappingContours(const std::vector<TessellatedContour>& contours)
 {
     const int n = int(contours.size());
     std::vector<int> parent(contours.size());
@@ -42,28 +49,47 @@ std::vector<std::vector<int>> GroupOverlappingContours(const std::vector<Tessell
     std::vector<int> open;
     for (int i : byLeft)
     {
+        // One pass drops the contours that end left of this one (they end left of every later
+        // one too) and joins the rest that overlap it.
         const TessellatedContour& c = contours[size_t(i)];
-        open.erase(std::remove_if(open.begin(), open.end(), [&](int j) { return contours[size_t(j)].maxX <= c.minX; }), open.end());
-        for (int j : open)
+        int* const opened = open.data();
+        size_t kept = 0;
+        for (size_t k = 0, count = open.size(); k < count; ++k)
         {
+            const int j = opened[k];
             const TessellatedContour& o = contours[size_t(j)];
+            if (o.maxX <= c.minX)
+                continue;
+            opened[kept++] = j;
             if (o.minY < c.maxY && c.minY < o.maxY)
                 parent[size_t(FindContourGroup(parent, i))] = FindContourGroup(parent, j);
         }
+        open.resize(kept);
         open.push_back(i);
     }
-    std::vector<std::vector<int>> groups;
+    // Counted first, then filled: the groups lie one after another in one array.
+    ContourGroups groups;
     std::vector<int> groupOfRoot(contours.size(), -1);
+    std::vector<int> groupOf(contours.size());
     for (int i = 0; i < n; ++i)
     {
         const int root = FindContourGroup(parent, i);
         if (groupOfRoot[size_t(root)] < 0)
         {
-            groupOfRoot[size_t(root)] = int(groups.size());
-            groups.emplace_back();
+            groupOfRoot[size_t(root)] = int(groups.starts.size());
+            groups.starts.push_back(0);
         }
-        groups[size_t(groupOfRoot[size_t(root)])].push_back(i);
+        groupOf[size_t(i)] = groupOfRoot[size_t(root)];
+        ++groups.starts[size_t(groupOf[size_t(i)])];
     }
+    int start = 0;
+    for (int& s : groups.starts)
+        start += std::exchange(s, start);
+    groups.starts.push_back(start);
+    groups.members.resize(contours.size());
+    std::vector<int> filled(groups.starts.begin(), groups.starts.end() - 1);
+    for (int i = 0; i < n; ++i)
+        groups.members[size_t(filled[size_t(groupOf[size_t(i)])]++)] = i;
     return groups;
 }
 } // namespace
@@ -77,6 +103,7 @@ bool TriangulateOutlines(const OutlinePathArray& paths, OutlineVertexArray& vert
         return false;
 
     std::vector<TessellatedContour> contours;
+    contours.reserve(paths.size());
     for (const OutlinePath& path : paths)
     {
         TessellatedContour contour{path.points, 0.0f, 0.0f, 0.0f, 0.0f};
@@ -94,11 +121,13 @@ bool TriangulateOutlines(const OutlinePathArray& paths, OutlineVertexArray& vert
         }
         contours.push_back(std::move(contour));
     }
-    for (const std::vector<int>& group : GroupOverlappingContours(contours))
+    const ContourGroups groups = GroupOverlappingContours(contours);
+    for (size_t g = 0; g + 1 < groups.starts.size(); ++g)
     {
         tess.BeginPolygon();
-        for (int index : group)
+        for (int member = groups.starts[g]; member < groups.starts[g + 1]; ++member)
         {
+            const int index = groups.members[size_t(member)];
             tess.BeginContour();
             for (const OutlinePoint& p : contours[size_t(index)].points)
                 tess.AddPoint(p.x, p.y);
@@ -111,15 +140,28 @@ bool TriangulateOutlines(const OutlinePathArray& paths, OutlineVertexArray& vert
 
     // Welding: the first vertex within 0.00001 on both axes is reused. Vertices are filed by
     // cells of that size, so every candidate lies in the corner's cell or one beside it. A cell
-    // holds its newest vertex, each vertex the one filed in its cell before it: one table entry
+    // holds its newest vertex, each vertex the one filed in its cell before it: one table slot
     // per cell and no list of its own, since a large mesh has about as many cells as vertices.
+    // The table is one open-addressed array (a slot per cell, at most half of them used), so
+    // filing a vertex allocates nothing.
     const double kCell = 0.00001;
     const uint32_t kNoVertex = UINT32_MAX;
     const size_t corners = tess.Corners().size() - tess.Corners().size() % 3;
-    std::unordered_map<uint64_t, uint32_t, std::hash<uint64_t>, std::equal_to<uint64_t>,
-                       LabelledAllocator<std::pair<const uint64_t, uint32_t>, kMemTempAlloc>>
-        cells;
-    cells.reserve(corners);
+    struct CellSlot
+    {
+        uint64_t key;
+        uint32_t newest;   // kNoVertex: an empty slot
+    };
+    size_t tableSize = 16;
+    while (tableSize < corners * 2)
+        tableSize *= 2;
+    std::vector<CellSlot, LabelledAllocator<CellSlot, kMemTempAlloc>> cells(tableSize, CellSlot{0, kNoVertex});
+    auto slotOf = [&](uint64_t key) {
+        size_t slot = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (tableSize - 1);
+        while (cells[slot].newest != kNoVertex && cells[slot].key != key)
+            slot = (slot + 1) & (tableSize - 1);
+        return slot;
+    };
     std::vector<uint32_t, LabelledAllocator<uint32_t, kMemTempAlloc>> previousInCell;
     previousInCell.reserve(corners);
     indices.reserve(corners);
@@ -131,19 +173,15 @@ bool TriangulateOutlines(const OutlinePathArray& paths, OutlineVertexArray& vert
         uint32_t found = uint32_t(vertices.size());
         for (int64_t dx = -1; dx <= 1; ++dx)
             for (int64_t dy = -1; dy <= 1; ++dy)
-            {
-                auto cell = cells.find(cellKey(cx + dx, cy + dy));
-                if (cell == cells.end())
-                    continue;
-                for (uint32_t v = cell->second; v != kNoVertex; v = previousInCell[v])
+                for (uint32_t v = cells[slotOf(cellKey(cx + dx, cy + dy))].newest; v != kNoVertex; v = previousInCell[v])
                     if (v < found && std::fabs(vertices[v].x - x) < 0.00001f && std::fabs(vertices[v].y - y) < 0.00001f)
                         found = v;
-            }
         if (found == vertices.size())
         {
-            auto [cell, added] = cells.try_emplace(cellKey(cx, cy), found);
-            previousInCell.push_back(added ? kNoVertex : cell->second);
-            cell->second = found;
+            CellSlot& cell = cells[slotOf(cellKey(cx, cy))];
+            previousInCell.push_back(cell.newest);
+            cell.key = cellKey(cx, cy);
+            cell.newest = found;
             vertices.push_back(Vector2f{x, y});
         }
         indices.push_back(found);

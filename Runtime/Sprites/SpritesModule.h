@@ -1,5 +1,5 @@
 #pragma once
 
 // Enters the sprite, sprite renderer, line renderer and trail renderer classes into the class
-// registry.
+// registry, and installs the outline tracer behind Polygon2D::GenerateFromSprite.
 void RegisterSpritesClasses();

@@ -8,6 +8,7 @@
 #include "Foundation/Threads/Thread.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GraphicsCaps.h"
+#include "GfxDevice/TextureDecompression.h"
 #include "Images/BlockDecoders.h"
 #include "Images/Image.h"
 #include "Images/MipMaps.h"
@@ -285,9 +286,13 @@ bool Texture2D::CopyLevelToImage(const ImageBuffer& destination, int imageIndex,
     {
         decompressed.SetDimensions(RoundUpToMultiple(levelWidth, 4), RoundUpToMultiple(levelHeight, 4), kTexFormatRGBA32);
         const size_t levelBytes = size_t(CalculateImageSize(levelWidth, levelHeight, m_TextureFormat));
+        // PVRTC and the ETC family through the device's software decoder, the other block
+        // formats through the image module's.
         if (decompressed.IsEmpty() ||
-            !DecompressBlockImage(m_TextureFormat, decompressed.GetImageData(), source, levelBytes, levelWidth, levelHeight,
-                                  decompressed.GetWidth(), decompressed.GetHeight()))
+            !(DecompressNativeTextureFormat(m_TextureFormat, levelWidth, levelHeight, source, decompressed.GetWidth(),
+                                            decompressed.GetHeight(), decompressed.GetImageData()) ||
+              DecompressBlockImage(m_TextureFormat, decompressed.GetImageData(), source, levelBytes, levelWidth, levelHeight,
+                                   decompressed.GetWidth(), decompressed.GetHeight())))
             return false;
         sourceImage = ImageBuffer::SubImage(decompressed, 0, 0, levelWidth, levelHeight);
     }

@@ -759,7 +759,7 @@ struct SharedAssets
 
 // Everything a shared-assets file holds after its preload list, in file order: the scripts, the
 // game's shaders, the meshes, the textures, the sprites, the materials, the procedural material,
-// the animation clips, the sounds, the localisation table.
+// the animation clips, the sounds, the localisation table, the resource prefabs.
 std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
 {
     const ScriptAssets* scripts = shared.scripts;
@@ -1907,12 +1907,13 @@ std::vector<DemoScriptField> HudLabelFields(const char* text, int width, int hei
 
 // The toolkit's atlas of the HUD as stored: its material, its sprite records (name, rectangle,
 // borders left, right, top, bottom, paddings left, right, top, bottom), no replacement and no
-// legacy records, pixel scale 1, pixel rectangles, the premultiplied answer not yet known.
-std::vector<DemoScriptField> HudAtlasFields()
+// legacy records, pixel scale 1, pixel rectangles, the premultiplied answer not yet known; over
+// the HUD atlas's material, listing these sprites.
+std::vector<DemoScriptField> HudMaterialAtlasFields(const std::vector<DemoHudAtlasSprite>& sprites)
 {
     using F = DemoScriptField;
-    std::vector<F> fields = {F::MaterialNamed("HUD Atlas"), F::Int(2)};
-    for (const DemoHudAtlasSprite& sprite : kDemoHudAtlasSprites)
+    std::vector<F> fields = {F::MaterialNamed("HUD Atlas"), F::Int(int(sprites.size()))};
+    for (const DemoHudAtlasSprite& sprite : sprites)
     {
         fields.push_back(F::String(sprite.name));
         for (int value : {sprite.x, sprite.y, sprite.width, sprite.height, sprite.border, sprite.border, sprite.border, sprite.border,
@@ -1922,6 +1923,12 @@ std::vector<DemoScriptField> HudAtlasFields()
     for (const F& f : {F::None(), F::Int(0), F(1.0f), F::Int(0), F::Int(-1)})
         fields.push_back(f);
     return fields;
+}
+
+// The HUD's own atlas: the progress bar's frame and fill.
+std::vector<DemoScriptField> HudAtlasFields()
+{
+    return HudMaterialAtlasFields({std::begin(kDemoHudAtlasSprites), std::end(kDemoHudAtlasSprites)});
 }
 
 // A toolkit atlas sprite of the HUD as stored, drawing `spriteName` of the atlas on node `atlas`:
@@ -3282,7 +3289,9 @@ const std::vector<GameScene>& GetGameScenes()
     static const std::vector<GameScene> scenes = [] {
         std::vector<GameScene> list = {{"MainMenu", &GetGameMainMenuNodes()}, {"WorldSelect", &GetGameWorldSelectNodes()},
                                        {"LevelList", &GetGameLevelListNodes()}, {"Loading", &GetGameLoadingNodes()},
-                                       {"Tutorial5", &GetGameLevelNodes()},     {"Level01", &GetGameLevelNodes()}};
+                                       {"Tutorial1", &GetGameTutorialNodes(1)}, {"Tutorial2", &GetGameTutorialNodes(2)},
+                                       {"Tutorial3", &GetGameTutorialNodes(3)}, {"Tutorial4", &GetGameTutorialNodes(4)},
+                                       {"Tutorial5", &GetGameTutorialNodes(5)}, {"Level01", &GetGameLevelNodes()}};
         const std::vector<LevelRow>& rows = GetGameLevelRows();
         for (size_t i = 0; i < rows.size(); ++i)
             list.push_back({rows[i].name.c_str(), i == 0 ? &GetGameSecondLevelNodes() : &GetGameTableLevelNodes()[i]});
@@ -3552,6 +3561,123 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
     return nodes;
 }
 
+namespace
+{
+// The pictures the tutorial scenes' hint image may show: the hint zones' eight, the steps' seven
+// and the last scene's picture for an earlier scene not yet done (the tutorial scripts' names).
+const char* const kTutorialPictures[] = {"HintHold",      "HintPedal",    "HintLean",  "HintLand",      "HintWellDone", "HintSpin",
+                                         "HintTrick",     "HintPlatform", "HintStep1", "HintStep2",     "HintStep3Done", "HintStep4",
+                                         "HintStep5",     "HintStep6Done", "HintFinal", "HintKeepGoing"};
+
+// The hint pictures' atlas: every picture a framed panel of the HUD atlas's texture (the HUD
+// material), listed as the toolkit's atlas lists its sprites.
+std::vector<DemoScriptField> TutorialPictureAtlasFields()
+{
+    std::vector<DemoHudAtlasSprite> pictures;
+    for (const char* picture : kTutorialPictures)
+    {
+        DemoHudAtlasSprite sprite = kDemoHudAtlasSprites[0];
+        sprite.name = picture;
+        pictures.push_back(sprite);
+    }
+    return HudMaterialAtlasFields(pictures);
+}
+
+// A tutorial zone: a trigger box of the width across the ride, 6 high, with its relay.
+DemoSceneNode TutorialZone(const char* name, float x, float width, const char* relay, std::vector<DemoScriptField> fields = {})
+{
+    return {.name = name, .parent = -1, .position = {x, 2.0f, 0.0f}, .scriptClass = relay,
+            .physics = {.collider = DemoPhysics::kBox, .size = {width, 6.0f, 10.0f}, .trigger = true}, .scriptFields = std::move(fields)};
+}
+
+int NodeNamed(const std::vector<DemoSceneNode>& list, const char* name)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == std::string(name))
+            return int(i);
+    return -1;
+}
+
+// What a tutorial scene asks for: its two tricks (by the trick table's kinds) and the failure
+// texts of their checkpoints.
+struct TutorialChallenges
+{
+    int trickA, trickB;
+    const char* failTextA;
+    const char* failTextB;
+};
+const TutorialChallenges kTutorialChallenges[4] = {
+    {21, 13, "No Lazy Boy in the jump: try again!", "No Heel Clicker in the jump: try again!"},
+    {24, 29, "No Barhop in the jump: try again!", "No Tail Whip in the jump: try again!"},
+    {34, 24, "No Table Top in the jump: try again!", "No Barhop in the jump: try again!"},
+    {12, 21, "No No Footer in the jump: try again!", "No Lazy Boy in the jump: try again!"},
+};
+
+// Tutorial scene `scene` (1 to 5): a copy of Level01 with the tutorial's objects. The hint panel
+// gains its picture and its close button asks the rider's controls to dismiss it; the finish zone
+// becomes the tutorial's end zone. The first scene teaches with hint zones (TutorialHints): three
+// hints in a row at the start, the held-pedal hint, the no-pedal hint, a hold zone over the ramp;
+// the others run the step machine (TutorialController): steps 1 and 2 at the start, the first
+// trick asked for in the jump over the deadly block and checked after the landing, steps 4 and 5,
+// the second trick in the jump off a second ramp on the slow ground, checked after it, then the end.
+std::vector<DemoSceneNode> MakeGameTutorialNodes(int scene)
+{
+    using F = DemoScriptField;
+    std::vector<DemoSceneNode> list = GetGameLevelNodes();
+    auto add = [&list](DemoSceneNode node) {
+        list.push_back(std::move(node));
+        return int(list.size()) - 1;
+    };
+    const int rider = NodeNamed(list, "Rider");
+    DemoSceneNode& close = list[size_t(NodeNamed(list, "HintClose"))];
+    close.moreScripts.push_back({"UIButtonSendMessage", {F::GameObjectOf(rider), F::String("DismissHint"), F::Int(0), F::Bool(false)},
+                                 kDemoToolkitAssembly});
+    DemoSceneNode& end = list[size_t(NodeNamed(list, "FinishZone"))];
+    end.scriptClass = scene == 1 ? "HintTrigger2" : "TutorialTrigger1";
+    end.scriptEnabled = true;
+    end.moreScripts.clear();
+    end.position[0] = scene == 1 ? 34.0f : 78.0f;
+
+    const int atlas = add(GameHud("HintAtlas", NodeNamed(list, "HUD"), 0.0f, 0.0f, "UISpriteAtlas", TutorialPictureAtlasFields()));
+    add(GameHud("HintImage", NodeNamed(list, "HintMover"), 0.0f, 140.0f, "UIAtlasSprite",
+                HudSpriteFields(atlas, scene == 1 ? "HintPedal" : "HintStep1", 320, 200, 4, 1, 1.0f)));
+    if (scene == 1)
+    {
+        add({"Tutorial", -1, {0.0f, -300.0f, 0.0f}, "TutorialHints"});
+        add(TutorialZone("HintZoneStart", 3.0f, 2.0f, "HintTrigger4"));
+        add(TutorialZone("HintZonePedalHeld", 9.0f, 1.0f, "HintTrigger5", {F::Bool(true)}));
+        add(TutorialZone("HintZoneNoPedal", 12.0f, 1.0f, "HintTrigger1"));
+        add(TutorialZone("HintZoneHold", 19.0f, 6.0f, "HintTrigger3", {F::Bool(false)}));
+        return list;
+    }
+    const TutorialChallenges& challenge = kTutorialChallenges[scene - 2];
+    std::vector<F> fields = {F::Int(7)};
+    for (size_t i = 8; i < 15; ++i)
+        fields.push_back(F::String(kTutorialPictures[i]));
+    for (const F& f : {F::String(challenge.failTextA), F::String(challenge.failTextB), F::Int(challenge.trickA), F::Int(challenge.trickB),
+                       F::Bool(true)})
+        fields.push_back(f);
+    add({.name = "Tutorial", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "TutorialController",
+         .scriptFields = std::move(fields)});
+    add(TutorialZone("StepZoneStart", 3.0f, 2.0f, "TutorialTrigger3"));
+    add(TutorialZone("CheckpointFirst", 38.0f, 1.0f, "TutorialTrigger2"));
+    add(TutorialZone("StepZoneMiddle", 42.0f, 2.0f, "TutorialTrigger3"));
+    // The second ramp, as the first (its top from x 55 to y 1.6 at x 61), past the platform.
+    DemoSceneNode ramp = GameBox("SecondRamp", -1, 58.064f, 0.558f, 6.6f, 0.5f, 18);
+    ramp.rotation[2] = 14.93f;
+    add(std::move(ramp));
+    add(TutorialZone("CheckpointSecond", 70.0f, 1.0f, "TutorialTrigger2"));
+    return list;
+}
+} // namespace
+
+const std::vector<DemoSceneNode>& GetGameTutorialNodes(int scene)
+{
+    static const std::vector<DemoSceneNode> scenes[5] = {MakeGameTutorialNodes(1), MakeGameTutorialNodes(2), MakeGameTutorialNodes(3),
+                                                         MakeGameTutorialNodes(4), MakeGameTutorialNodes(5)};
+    return scenes[std::clamp(scene, 1, 5) - 1];
+}
+
 const std::vector<std::string>& GetGameLevelScenes()
 {
     static const std::vector<std::string> scenes = [] {
@@ -3586,6 +3712,12 @@ const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
         {"UI/Small/HUD Font", GameHud("Small HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
         {"UI/Standard/HUD Atlas", GameHud("Standard HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields())},
         {"UI/Standard/HUD Font", GameHud("Standard HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
+        // The tutorial scenes' two props, which their step machine places beside the ride: a crate
+        // past the first step zone, a post past the middle one for the second challenge.
+        {"TutorialPropA", {.name = "TutorialPropA", .parent = -1, .position = {6.0f, 0.4f, 1.5f}, .scriptClass = nullptr, .mesh = "Box",
+                           .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}}},
+        {"TutorialPropB", {.name = "TutorialPropB", .parent = -1, .position = {40.0f, 0.8f, 1.5f}, .scriptClass = nullptr, .mesh = "Box",
+                           .material = "Rider Body", .scale = {0.2f, 1.6f, 0.2f}}},
     };
     return prefabs;
 }
@@ -3721,8 +3853,8 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     if (options.game && !prefabs.Build(made, scripts, first, error))
         return false;
     // The game's further scenes follow its main menu in play order, each a level file naming the
-    // first level's assets, with no shared assets of its own; the fifth tutorial's scene is for now
-    // a copy of Level01. Their scripts are made first: every file maps the shared assets by their
+    // first level's assets, with no shared assets of its own; the five tutorial scenes are Level01
+    // with their tutorial's objects. Their scripts are made first: every file maps the shared assets by their
     // place in the list, which must not grow after the first is written. A level row the rider
     // cannot ride fails the folder, naming the level and its segment.
     std::vector<const std::vector<DemoSceneNode>*> further = {&GetDemoSecondLevelNodes()};

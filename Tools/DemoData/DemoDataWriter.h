@@ -464,6 +464,10 @@ struct GameLevelLayout
     std::vector<DemoSceneNode> lateSurfaces;
 };
 std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout);
+// The tutorial scenes "Tutorial1" to "Tutorial5" (scene 1 to 5): Level01's nodes, then the
+// tutorial's hint picture and its atlas, the "Tutorial" object with its controller and the zones'
+// relays; the finish zone is the tutorial's end zone.
+const std::vector<DemoSceneNode>& GetGameTutorialNodes(int scene);
 // The game's menu scenes: "MainMenu", where the game starts (the store, the menu music, the
 // Game Center login and the achievements service, the menu's controller with its play button,
 // stepper, audio and option buttons), "WorldSelect" (five world buttons), "LevelList" (the
@@ -475,7 +479,8 @@ const std::vector<DemoSceneNode>& GetGameLoadingNodes();
 // A resource prefab of the game: one node, stored in the first level's shared assets and listed
 // in the resources under `path`. The UI art pairs ("UI/Small/…" for the older, smaller devices,
 // "UI/Standard/…" for the others: an atlas and a font each) that "MainMenu"'s atlas selector
-// installs in place of the reference atlas and font ("UI/HUD Atlas", "UI/HUD Font").
+// installs in place of the reference atlas and font ("UI/HUD Atlas", "UI/HUD Font"); the tutorial
+// scenes' props "TutorialPropA" and "TutorialPropB".
 struct DemoResourcePrefab
 {
     const char* path;

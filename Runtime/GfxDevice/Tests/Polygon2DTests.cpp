@@ -138,7 +138,7 @@ TEST(Polygon2D, GenerateFromSpriteReplacesThePathsAndMovesThemByTheOffset)
     EXPECT_FALSE(polygon.GenerateFromSprite(sprite, {1, 1}, 0.5f, 10, true)) << "no tracer: the paths stay";
     EXPECT_EQ(polygon.GetTotalPointCount(), 4u);
 
-    SetSpriteOutlineGenerator(FakeOutline);
+    SetSpriteOutlineTracer(FakeOutline);
     SetPolygonPathCount(polygon, 5);
     ASSERT_TRUE(polygon.GenerateFromSprite(sprite, {0, 0}, 0.75f, 200, true));
     EXPECT_EQ(g_Detail, 0.75f);
@@ -153,6 +153,6 @@ TEST(Polygon2D, GenerateFromSpriteReplacesThePathsAndMovesThemByTheOffset)
     ASSERT_EQ(polygon.GetPathCount(), 2u);
     EXPECT_EQ(Points(polygon.GetPath(0)), (std::vector<Vector2f>{{0.75f, -2.5f}, {1.5f, -1}}));
     EXPECT_EQ(Points(polygon.GetPath(1)), (std::vector<Vector2f>{{-2.5f, 5}}));
-    SetSpriteOutlineGenerator(nullptr);
+    SetSpriteOutlineTracer(nullptr);
 }
 } // namespace

@@ -510,24 +510,8 @@ void BulletJoint::Project()
     d6.calculateTransforms();
     D6Axis axes[6];
     D6Axes(axes);
-    // How far the own body's anchor lies outside what the hard linear motions allow.
-    btVector3 error(0, 0, 0);
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        const D6Axis& a = axes[axis];
-        if (a.motion == kKitMotionFree || a.softLow != nullptr || a.softHigh != nullptr)
-            continue;
-        const float value = d6.getRelativePivotPosition(axis);
-        const float allowed = a.motion == kKitMotionLocked ? 0.0f : std::clamp(value, a.low, a.high);
-        error += d6.getCalculatedTransformA().getBasis().getColumn(axis) * (value - allowed);
-    }
-    const float length = error.length();
-    if (!(length > m_Desc.projectionDistance))
-        return;
-    // The solver let the joint come apart further than the projection distance: the body it
-    // carries (actor 0, or actor 1 when actor 0 cannot move) is put back to that distance and
-    // loses its speed away from the joint.
-    const btVector3 direction = error / length;
+    // The body put back is the one the joint carries (actor 0, or actor 1 when actor 0 cannot
+    // move); actor 0 is moved against the pivot offset, actor 1 with it.
     BulletActor* own = BodyActor(m_Desc.actor[0]);
     BulletActor* other = BodyActor(m_Desc.actor[1]);
     const bool moveOwn = own != nullptr && own->IsSimulatedBody();
@@ -535,14 +519,58 @@ void BulletJoint::Project()
     if (moved == nullptr || !moved->IsSimulatedBody())
         return;
     btRigidBody& body = *moved->GetBody();
-    const btVector3 shift = direction * ((length - m_Desc.projectionDistance) * (moveOwn ? -1.0f : 1.0f));
+    const float sign = moveOwn ? -1.0f : 1.0f;
+
+    // How far the anchors lie apart, and how far the frames have turned, outside what the hard
+    // motions allow (soft limits and free motions are left to the solver and our springs).
+    btVector3 linearError(0, 0, 0), angularError(0, 0, 0);
+    for (int axis = 0; axis < 6; ++axis)
+    {
+        const D6Axis& a = axes[axis];
+        if (a.motion == kKitMotionFree || a.softLow != nullptr || a.softHigh != nullptr)
+            continue;
+        const float value = axis < 3 ? d6.getRelativePivotPosition(axis) : d6.getAngle(axis - 3);
+        const float allowed = a.motion == kKitMotionLocked ? 0.0f : std::clamp(value, a.low, a.high);
+        if (axis < 3)
+            linearError += d6.getCalculatedTransformA().getBasis().getColumn(axis) * (value - allowed);
+        else
+            angularError += d6.getAxis(axis - 3) * (value - allowed);
+    }
+
+    // The solver let the joint come apart further than the projection distance: the body is put
+    // back to that distance and loses its speed away from the joint.
+    const float length = linearError.length();
+    if (length > m_Desc.projectionDistance)
+    {
+        const btVector3 shift = linearError / length * ((length - m_Desc.projectionDistance) * sign);
+        btTransform transform = body.getWorldTransform();
+        transform.setOrigin(transform.getOrigin() + shift);
+        body.setWorldTransform(transform);
+        body.setInterpolationWorldTransform(transform);
+        const float away = body.getLinearVelocity().dot(shift) / shift.length();
+        if (away < 0.0f)
+            body.setLinearVelocity(body.getLinearVelocity() - shift / shift.length() * away);
+    }
+
+    // Mode 1 also holds the angle: a body turned further than the projection angle is turned
+    // back to it about the joint's anchor on that body and loses its spin away from the joint.
+    // (Mode 2 projects the distance only.)
+    const float angle = angularError.length();
+    if (m_Desc.projectionMode != 1 || !(angle > m_Desc.projectionAngle))
+        return;
+    // The library's angles turn the other way from its pivot offsets: actor 0 is turned with
+    // the error, actor 1 against it.
+    const btVector3 axis = angularError / angle * -sign;
+    const btQuaternion turn(axis, angle - m_Desc.projectionAngle);
+    const btVector3 pivot = moveOwn ? d6.getCalculatedTransformB().getOrigin() : d6.getCalculatedTransformA().getOrigin();
     btTransform transform = body.getWorldTransform();
-    transform.setOrigin(transform.getOrigin() + shift);
+    transform.setOrigin(pivot + quatRotate(turn, transform.getOrigin() - pivot));
+    transform.setRotation((turn * transform.getRotation()).normalized());
     body.setWorldTransform(transform);
     body.setInterpolationWorldTransform(transform);
-    const float away = body.getLinearVelocity().dot(shift) / shift.length();
-    if (away < 0.0f)
-        body.setLinearVelocity(body.getLinearVelocity() - shift / shift.length() * away);
+    const float spinAway = body.getAngularVelocity().dot(axis);
+    if (spinAway < 0.0f)
+        body.setAngularVelocity(body.getAngularVelocity() - axis * spinAway);
 }
 
 void BulletJoint::DistancePreStep(float dt)

@@ -263,7 +263,8 @@ public:
     void PreStep(float dt);
     bool CheckBreak(float dt, float& value);
     // After a step: a six-axis joint with projection puts back a body the solver let stray
-    // further than the projection distance.
+    // further than the projection distance (and, in mode 1, turn further than the projection
+    // angle).
     void Project();
     void Break();
     // The actor is going away: the joint leaves the simulation and forgets it.

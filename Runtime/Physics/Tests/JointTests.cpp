@@ -429,6 +429,19 @@ protected:
             (joint.*set)(ConfigurableJoint::kMotionLocked);
         return joint;
     }
+    // A weightless body at (x, 0, 0) locked to the world there, with the projection mode, after
+    // one step.
+    Rigidbody& LockedWeightless(float x, int projectionMode, float projectionDistance, float projectionAngle)
+    {
+        Rigidbody& body = MakeBody("Body", {x, 0.0f, 0.0f});
+        body.SetUseGravity(false);
+        ConfigurableJoint& joint = Locked(body);
+        joint.SetProjectionMode(projectionMode);
+        joint.SetProjectionDistance(projectionDistance);
+        joint.SetProjectionAngle(projectionAngle);
+        Step();
+        return body;
+    }
 };
 
 TEST_F(ConfigurableJointTest, ANewJointIsFreeOnAllSixAxesWithItsDrivesOff)
@@ -694,12 +707,7 @@ TEST_F(ConfigurableJointTest, ProjectionPutsAStrayBodyBackToItsDistance)
     float x = 0.0f;
     for (const auto& c : cases)
     {
-        Rigidbody& body = MakeBody("Body", {x += 10.0f, 0.0f, 0.0f});
-        body.SetUseGravity(false);
-        ConfigurableJoint& joint = Locked(body);
-        joint.SetProjectionMode(c.mode);
-        joint.SetProjectionDistance(c.distance);
-        Step();
+        Rigidbody& body = LockedWeightless(x += 10.0f, c.mode, c.distance, 5.0f);
         body.SetPosition({x + 2.0f, 0.0f, 0.0f});
         Step();
         const float off = PositionOf(body.GetGameObject()).x - x;
@@ -711,6 +719,52 @@ TEST_F(ConfigurableJointTest, ProjectionPutsAStrayBodyBackToItsDistance)
             EXPECT_LE(body.GetVelocity().x, 0.0f) << c.mode;
         }
     }
+}
+
+TEST_F(ConfigurableJointTest, AngularProjectionTurnsAStrayBodyBackToItsAngle)
+{
+    // A weightless body locked to the world where it starts, then turned 60 degrees about y:
+    // one step of the solver alone turns back only part of that; mode 1 leaves it at the
+    // projection angle, not turning further away, and in place; mode 2 projects the distance
+    // only.
+    const struct
+    {
+        int mode;
+        float angle;
+    } cases[] = {{0, 5.0f}, {1, 5.0f}, {1, 20.0f}, {2, 5.0f}};
+    float x = 0.0f;
+    for (const auto& c : cases)
+    {
+        Rigidbody& body = LockedWeightless(x += 10.0f, c.mode, 0.1f, c.angle);
+        const float half = 30.0f * kJointTestPi / 180.0f;
+        body.SetRotation(Quaternionf{0.0f, std::sin(half), 0.0f, std::cos(half)});
+        Step();
+        const float turned = AngleAbout(body.GetRotation(), {0.0f, 1.0f, 0.0f});
+        if (c.mode != 1)
+            EXPECT_GT(turned, 2.0f * c.angle) << "no angular projection in mode " << c.mode;
+        else
+        {
+            EXPECT_NEAR(c.angle, turned, 0.5f) << c.angle;
+            EXPECT_LE(body.GetAngularVelocity().y, 1e-4f) << c.angle;
+            EXPECT_NEAR(x, PositionOf(body.GetGameObject()).x, 0.01f) << c.angle;
+        }
+    }
+
+    // A joint whose own body is kinematic turns the connected body back instead.
+    Rigidbody& anchor = MakeBody("Anchor", {x += 10.0f, 0.0f, 0.0f});
+    anchor.SetIsKinematic(true);
+    Rigidbody& carried = MakeBody("Carried", {x, 0.0f, 0.0f});
+    carried.SetUseGravity(false);
+    ConfigurableJoint& joint = Locked(anchor);
+    joint.SetConnectedBody(&carried);
+    joint.SetProjectionMode(1);
+    joint.SetProjectionAngle(5.0f);
+    Step();
+    const float half = 30.0f * kJointTestPi / 180.0f;
+    carried.SetRotation(Quaternionf{0.0f, std::sin(half), 0.0f, std::cos(half)});
+    Step();
+    EXPECT_NEAR(5.0f, AngleAbout(carried.GetRotation(), {0.0f, 1.0f, 0.0f}), 0.5f);
+    EXPECT_NEAR(x, PositionOf(carried.GetGameObject()).x, 0.01f);
 }
 
 TEST_F(ConfigurableJointTest, NonFiniteTargetsMakeNoKitJoint)

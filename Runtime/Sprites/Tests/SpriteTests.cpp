@@ -4,6 +4,7 @@
 
 #include "Sprites/Sprite.h"
 #include "Sprites/SpriteRenderer.h"
+#include "GfxDevice/Polygon2D.h"
 #include "AnimationBinding/AnimationBinding.h"
 #include "Shaders/MaterialPropertyBlock.h"
 #include "Textures/Texture2D.h"
@@ -182,6 +183,67 @@ TEST_F(SpriteTest, OutlineForTheColliderIsInUnitsAroundThePivot)
     {
         EXPECT_GE(std::max(std::fabs(p.x), std::fabs(p.y)), 0.5f);
         EXPECT_LE(std::max(std::fabs(p.x), std::fabs(p.y)), 0.5f + 2.5f / 32.0f);
+    }
+}
+
+TEST_F(SpriteTest, PolygonFromTheSpriteTakesItsOutlineMovedByTheOffset)
+{
+    // A 32-pixel square frame (8 to 40) around a 16-pixel hole, 32 pixels to the unit around
+    // the centre: the outer outline lies about half a unit out, the hole's a quarter.
+    Texture2D& texture = MakeTexture(48, 48, [](int x, int y) {
+        const bool outer = x >= 8 && x < 40 && y >= 8 && y < 40;
+        const bool hole = x >= 16 && x < 32 && y >= 16 && y < 32;
+        return outer && !hole;
+    });
+    Sprite& sprite = MakeSprite(texture, {0, 0, 48, 48}, 0, 32.0f);
+    auto reach = [](const Polygon2D::Path& path) {
+        float r = 0.0f;
+        for (const Vector2f& p : path)
+            r = std::max(r, std::max(std::fabs(p.x), std::fabs(p.y)));
+        return r;
+    };
+    struct Case
+    {
+        const char* name;
+        bool holes;
+        Vector2f offset;
+        size_t paths;
+    } cases[] = {
+        {"holes, no offset", true, {0.0f, 0.0f}, 2},
+        {"no holes, no offset", false, {0.0f, 0.0f}, 1},
+        {"holes, moved", true, {0.25f, -1.0f}, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Polygon2D polygon;
+        ASSERT_TRUE(polygon.GenerateFromSprite(sprite, c.offset, 1.0f, 0, c.holes));
+        SpritePathArray outline;
+        sprite.GenerateOutline(1.0f, 0, c.holes, outline, 0);
+        ASSERT_EQ(polygon.GetPathCount(), c.paths);
+        ASSERT_EQ(outline.size(), c.paths);
+        for (uint32_t i = 0; i < c.paths; ++i)
+        {
+            const Polygon2D::Path& path = polygon.GetPath(i);
+            ASSERT_EQ(path.size(), outline[i].size());
+            for (size_t k = 0; k < path.size(); ++k)
+            {
+                EXPECT_EQ(path[k].x, outline[i][k].x + c.offset.x);
+                EXPECT_EQ(path[k].y, outline[i][k].y + c.offset.y);
+            }
+        }
+        if (c.offset.x == 0.0f && c.offset.y == 0.0f)
+        {
+            // Outer first, within about two pixels of its edge (grown by a pixel, pushed out by
+            // one); then the hole, whose edge comes in by the growth, the corner grid and the push.
+            EXPECT_GE(reach(polygon.GetPath(0)), 0.5f);
+            EXPECT_LE(reach(polygon.GetPath(0)), 0.5f + 2.5f / 32.0f);
+            if (c.holes)
+            {
+                EXPECT_LE(reach(polygon.GetPath(1)), 0.25f);
+                EXPECT_GE(reach(polygon.GetPath(1)), 0.25f - 3.5f / 32.0f);
+            }
+        }
     }
 }
 

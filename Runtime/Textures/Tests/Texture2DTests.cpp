@@ -447,6 +447,22 @@ TEST_F(Texture2DTest, CopyToImageScalesAndDecompresses)
     EXPECT_EQ(pixels[1], 0);
     EXPECT_EQ(pixels[3], 255);
 
+    // PVRTC 4 bits per pixel, 8 x 8 (two blocks each way): every block's colours A and B opaque
+    // red (5-5-5 with the opaque bit), modulation 0: red everywhere, resampled to 16 x 16.
+    Texture2D& pvrtc = MakeTexture(8, 8, kTexFormatPVRTC_RGBA4, false);
+    const uint8_t redBlock[8] = {0, 0, 0, 0, 0x00, 0xFC, 0x00, 0xFC};
+    for (int block = 0; block < 4; ++block)
+        std::memcpy(pvrtc.GetRawImageData() + block * 8, redBlock, 8);
+    std::vector<uint8_t> large(16 * 16 * 4, 7);
+    ASSERT_TRUE(pvrtc.CopyToImage(ImageBuffer(16, 16, 64, kTexFormatRGBA32, large.data()), 0));
+    for (int pixel : {0, 9 * 16 + 5, 255})
+    {
+        EXPECT_EQ(large[size_t(pixel) * 4 + 0], 255) << pixel;
+        EXPECT_EQ(large[size_t(pixel) * 4 + 1], 0) << pixel;
+        EXPECT_EQ(large[size_t(pixel) * 4 + 2], 0) << pixel;
+        EXPECT_EQ(large[size_t(pixel) * 4 + 3], 255) << pixel;
+    }
+
     LogCapture log;
     Texture2D& empty = NewTexture();
     EXPECT_FALSE(empty.CopyToImage(destination, 0));

@@ -608,4 +608,38 @@ public partial class LevelFlowController : MonoBehaviour
         Time.timeScale = 1f;
         StopCoroutine("TimeRampUpRoutine");
     }
+
+    // Leaving the level: its sounds fade out, and 1.2 s of real time later (time may stand
+    // still behind a panel) the scene loads. The first request holds: a second one meanwhile
+    // starts no second load, and the target scene stored with the first is the one handed on.
+    public void LoadLevelAfterFade(string levelName)
+    {
+        if (m_LevelLoadPending)
+            return;
+        m_LevelLoadPending = true;
+        StartCoroutine("LevelLoadRoutine", levelName);
+    }
+
+    bool m_LevelLoadPending;
+
+    // The loading scene from a level: after the fade of the level's flow, or at once without one.
+    public static void LoadLoadingScene(LevelFlowController flow)
+    {
+        if (flow != null)
+            flow.LoadLevelAfterFade(SceneNames.Loading);
+        else
+            Application.LoadLevelAsync(SceneNames.Loading);
+    }
+
+    IEnumerator LevelLoadRoutine(string levelName)
+    {
+        string target = Store.targetScene;
+        SoundToggle sound = (SoundToggle)Object.FindObjectOfType(typeof(SoundToggle));
+        if (sound != null)
+            sound.FadeOutAll();
+        for (IEnumerator wait = Realtime(1.2f); wait.MoveNext();)
+            yield return wait.Current;
+        Store.targetScene = target;
+        Application.LoadLevel(levelName);
+    }
 }

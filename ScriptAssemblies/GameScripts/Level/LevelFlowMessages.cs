@@ -143,8 +143,11 @@ public partial class LevelFlowController
         exclusiveMessage = false;
     }
 
+    // A show still waiting for its delay goes with the hidden message: it would otherwise put its
+    // text on the line later, with nothing left to take it off.
     IEnumerator MessageHideRoutine()
     {
+        StopCoroutine("MessageShowRoutine");
         StopCoroutine("MessageExpireRoutine");
         messageTween.PlayReverse();
         for (IEnumerator wait = Realtime(0.2f); wait.MoveNext();)

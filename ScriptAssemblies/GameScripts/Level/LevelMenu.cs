@@ -491,7 +491,7 @@ public class LevelMenu : MonoBehaviour
             store.returnScene = Application.loadedLevelName;
             store.targetScene = levelName;
         }
-        Application.LoadLevelAsync(RideControls.LoadingSceneName);
+        LevelFlowController.LoadLoadingScene(levelFlow);
     }
 
     public void ShowLeaderboard()

@@ -4,7 +4,7 @@ using OrbelEngine;
 
 // The run's trace for tests of whole rides: with ORBEL_TEST_GAME_TRACE=1 in the environment, one
 // "RunTrace frame N: ..." line for each launch, crash, restart, pause, resume, message, finish,
-// score, tier and new best, and the
+// score, tier, new best and tutorial hint picture, and the
 // rider's x every 100 frames. The level flow reports its restarts, pauses and messages here too.
 // Traced or not, the run is summed up when the application quits (PrintSummary): the scenes in
 // the order they opened, each level's finish, crashes, restarts, score, tier and best, the
@@ -184,6 +184,7 @@ public static class RunTrace
     {
         Debug.Log("Game summary:\n  " + string.Join("\n  ", SummaryLines().ToArray()));
     }
+    public static void Hint(string picture) { Line("hint \"" + picture + "\""); }
     public static void Trick(string name, int points) { Line("trick \"" + name + "\" " + points.ToString(CultureInfo.InvariantCulture)); }
     public static void Combo(int points, int total)
     {

@@ -83,8 +83,16 @@ public class TutorialController : MonoBehaviour
 
     void ShowImage(int index)
     {
-        if (hintImage != null && stepImages != null && index < stepImages.Length && !string.IsNullOrEmpty(stepImages[index]))
-            hintImage.SetSpriteName(stepImages[index]);
+        if (stepImages != null && index < stepImages.Length && !string.IsNullOrEmpty(stepImages[index]))
+            ShowPicture(stepImages[index]);
+    }
+
+    void ShowPicture(string picture)
+    {
+        if (hintImage == null)
+            return;
+        hintImage.SetSpriteName(picture);
+        RunTrace.Hint(picture);
     }
 
     void ShowHint(bool withButton)
@@ -188,6 +196,12 @@ public class TutorialController : MonoBehaviour
         }
     }
 
+    // The ride controls' restart message.
+    void OnRideRestart()
+    {
+        Restart();
+    }
+
     // The run restarts: from step 1, or from step 4 once the first challenge was met.
     public void Restart()
     {
@@ -218,8 +232,7 @@ public class TutorialController : MonoBehaviour
         resumeAtStep4 = false;
         if (Application.loadedLevelName == RideControls.TutorialScenes[4] && !EarlierScenesDone())
         {
-            if (hintImage != null)
-                hintImage.SetSpriteName(FinalFallbackImage);
+            ShowPicture(FinalFallbackImage);
         }
         else
             ShowImage(6);
@@ -267,6 +280,33 @@ public class TutorialRelay : MonoBehaviour
                (other.attachedRigidbody != null && other.attachedRigidbody.gameObject.name == LevelObjectNames.Rider);
     }
 
+    // The rider's wheels and body are colliders of their own, each reporting its contact: the
+    // rider arrives with the first of them and leaves with the last, so a zone acts once a pass.
+    [System.NonSerialized] public int riderContacts;
+
+    protected bool RiderArrives(Collider other)
+    {
+        if (!RiderEnters(other))
+            return false;
+        riderContacts += 1;
+        return riderContacts == 1;
+    }
+
+    protected bool RiderLeaves(Collider other)
+    {
+        if (!RiderEnters(other) || riderContacts == 0)
+            return false;
+        riderContacts -= 1;
+        return riderContacts == 0;
+    }
+
+    protected bool RiderInside { get { return riderContacts > 0; } }
+
+    protected virtual void OnTriggerExit(Collider other)
+    {
+        RiderLeaves(other);
+    }
+
     protected bool Down { get { return state == null || state.stopped; } }
     protected bool Finished { get { return state != null && state.finished; } }
     protected bool EndPanelUp { get { return flow != null && flow.panelOpen; } }
@@ -289,7 +329,7 @@ public class TutorialTrigger1 : TutorialRelay
 
     void OnTriggerEnter(Collider other)
     {
-        if (!fired && !Down && RiderEnters(other) && !Finished && controller != null && controller.challengeMet)
+        if (RiderArrives(other) && !fired && !Down && !Finished && controller != null && controller.challengeMet)
             fired = true;
     }
 
@@ -313,7 +353,7 @@ public class TutorialTrigger2 : TutorialRelay
 {
     void OnTriggerEnter(Collider other)
     {
-        if (!Down && RiderEnters(other))
+        if (RiderArrives(other) && !Down)
             fired = true;
     }
 
@@ -327,12 +367,32 @@ public class TutorialTrigger2 : TutorialRelay
     }
 }
 
-// A step zone: any contact advances the steps while no challenge runs and no hint is open.
+// A step zone: any contact advances the steps while no challenge runs and no hint is open. The
+// contact lasts until the object leaves: a step whose hint leaves time stopped when it is closed
+// is followed, on the next frame the panel is shut, by the next step's hint, which lets time run
+// again (steps 1 and 2, 4 and 5 come in pairs from one zone).
 public class TutorialTrigger3 : TutorialRelay
 {
+    [System.NonSerialized] public int contacts;
+
+    bool CanAdvance { get { return controller != null && !controller.challengeArmed && (flow == null || !flow.hintPanelOpen); } }
+
     void OnTriggerEnter(Collider other)
     {
-        if (controller != null && !controller.challengeArmed && (flow == null || !flow.hintPanelOpen))
+        contacts += 1;
+        if (CanAdvance)
+            controller.AdvanceStep();
+    }
+
+    protected override void OnTriggerExit(Collider other)
+    {
+        if (contacts > 0)
+            contacts -= 1;
+    }
+
+    void Update()
+    {
+        if (contacts > 0 && CanAdvance && SaveData.instance != null && SaveData.instance.pauseBlocked)
             controller.AdvanceStep();
     }
 }

@@ -57,6 +57,12 @@ public class TutorialHints : MonoBehaviour
             SaveData.instance.pauseBlocked = on;
     }
 
+    // The ride controls' restart message: the hints shown once stay shown.
+    void OnRideRestart()
+    {
+        Reset();
+    }
+
     public void Reset()
     {
         m_StageADone = m_HoldRequired = m_SpareFlag = false;
@@ -67,8 +73,10 @@ public class TutorialHints : MonoBehaviour
 
     public void ShowImage(int n)
     {
-        if (n >= 0 && n < HintImages.Length && hintImage != null)
-            hintImage.SetSpriteName(HintImages[n]);
+        if (n < 0 || n >= HintImages.Length || hintImage == null)
+            return;
+        hintImage.SetSpriteName(HintImages[n]);
+        RunTrace.Hint(HintImages[n]);
     }
 
     // Hint 4 comes without the continue button: time keeps running.
@@ -149,7 +157,7 @@ public class HintTrigger1 : TutorialRelay
 {
     void OnTriggerEnter(Collider other)
     {
-        if (RiderEnters(other) && !Down && !KeyHeld)
+        if (RiderArrives(other) && !Down && !KeyHeld)
             fired = true;
     }
 
@@ -175,7 +183,7 @@ public class HintTrigger2 : TutorialRelay
 
     void OnTriggerEnter(Collider other)
     {
-        if (RiderEnters(other) && !Down)
+        if (RiderArrives(other) && !Down)
             fired = true;
     }
 
@@ -201,7 +209,7 @@ public class HintTrigger3 : TutorialRelay
 
     void OnTriggerEnter(Collider other)
     {
-        if (!RiderEnters(other) || hints == null)
+        if (!RiderArrives(other) || hints == null)
             return;
         if (!Down && !KeyHeld && variant)
             fired = true;
@@ -209,9 +217,13 @@ public class HintTrigger3 : TutorialRelay
             holdFired = true;
     }
 
-    void OnTriggerExit(Collider other)
+    // Leaving the zone ends its hold requirement, and a hold hint not yet shown is not shown.
+    protected override void OnTriggerExit(Collider other)
     {
-        if (RiderEnters(other) && hints != null && !Down && hints.holdRequired)
+        if (!RiderLeaves(other))
+            return;
+        holdFired = false;
+        if (hints != null && !Down && hints.holdRequired)
             hints.holdRequired = false;
     }
 
@@ -233,18 +245,24 @@ public class HintTrigger3 : TutorialRelay
     }
 }
 
-// The zone of the second hint sequence: one hint of it each time the rider enters.
+// The zone of the second hint sequence: one hint of it each time the rider is in the zone with
+// no hint panel open. The first two leave time stopped when closed, so the rider is still in the
+// zone when the panel shuts and the next hint follows; the third lets time run again.
 public class HintTrigger4 : TutorialRelay
 {
+    bool Ready { get { return !fired && !Down && hints != null && (flow == null || !flow.hintPanelOpen) && !hints.sequenceBClosed; } }
+
     void OnTriggerEnter(Collider other)
     {
-        if (RiderEnters(other) && !fired && !Down && hints != null && (flow == null || !flow.hintPanelOpen) && !hints.sequenceBClosed)
+        if (!RiderArrives(other))
+            return;
+        if (Ready)
             fired = true;
     }
 
-    void OnTriggerExit(Collider other)
+    protected override void OnTriggerExit(Collider other)
     {
-        if (!RiderEnters(other))
+        if (!RiderLeaves(other))
             return;
         fired = false;
         if (SaveData.instance != null)
@@ -258,6 +276,8 @@ public class HintTrigger4 : TutorialRelay
             fired = false;
             return;
         }
+        if (RiderInside && Ready)
+            fired = true;
         if (fired && !Down && !EndPanelUp && hints != null)
         {
             hints.StageB();
@@ -274,7 +294,7 @@ public class HintTrigger5 : TutorialRelay
 
     void OnTriggerEnter(Collider other)
     {
-        if (!RiderEnters(other) || Down || hints == null)
+        if (!RiderArrives(other) || Down || hints == null)
             return;
         if (variant && KeyHeld)
             fired = true;

@@ -48,6 +48,7 @@ public class RideControls : MonoBehaviour
     public VCButtonBase modeButton;
     public VCAnalogJoystickBase stick;
     public GameObject messageTarget;
+    [System.NonSerialized] public GameObject tutorialObject;
     // Found when the run starts, never stored with the scene.
     [System.NonSerialized] public GameObject controlGroupA;
     [System.NonSerialized] public GameObject controlGroupB;
@@ -110,6 +111,7 @@ public class RideControls : MonoBehaviour
         state = GetComponent<RiderState>();
         levelFlow = FindControl<LevelFlowController>(LevelFlowName);
         messageTarget = GameObject.Find(MessageTargetName);
+        tutorialObject = GameObject.Find(TrickAnimator.ReceiverName);
         if (SaveData.instance != null)
             SaveData.instance.controlsFlag = true;
         ReadFeatureKeys();
@@ -166,8 +168,7 @@ public class RideControls : MonoBehaviour
             ClearInput();
             if (levelFlow != null)
                 levelFlow.RestartLevel();
-            if (messageTarget != null)
-                messageTarget.SendMessage(RestartMessage, SendMessageOptions.DontRequireReceiver);
+            SendRestartMessage();
         }
         else if (m_RestartRequested && !inputHeld && !Pressed(restartButton) && Time.frameCount > m_RestartFrame + 1)
             m_RestartRequested = false;
@@ -539,9 +540,10 @@ public class RideControls : MonoBehaviour
         AchievementCenter.ResetRunProgress(AchievementCenter.instance);
     }
 
-    static void LoadLoadingScene()
+    // Through the level flow, which lets the level's sounds fade out first.
+    void LoadLoadingScene()
     {
-        Application.LoadLevelAsync(LoadingSceneName);
+        LevelFlowController.LoadLoadingScene(levelFlow);
     }
 
     public void ResumeGame()
@@ -616,10 +618,13 @@ public class RideControls : MonoBehaviour
         SetPaused(false);
     }
 
+    // The restart listener and, in a tutorial scene, the tutorial, which starts its steps again.
     void SendRestartMessage()
     {
         if (messageTarget != null)
             messageTarget.SendMessage(RestartMessage, SendMessageOptions.DontRequireReceiver);
+        if (tutorialObject != null)
+            tutorialObject.SendMessage(RestartMessage, SendMessageOptions.DontRequireReceiver);
     }
 
     void RestartLevelFlow()
@@ -917,4 +922,9 @@ public class RideControls : MonoBehaviour
     public bool controlMode { get { return m_ControlMode; } set { m_ControlMode = value; } }
     public bool stickReleased { get { return m_StickReleased; } set { m_StickReleased = value; } }
     public bool stickToggleUnlocked { get { return m_StickToggleUnlocked; } set { m_StickToggleUnlocked = value; } }
+    // The input windows the rider's physics may read: a tap's window for a second tap, the
+    // release's grace, the hold before it latches (pedalHeldLong).
+    public bool tapWindowOpen { get { return doubleTapWindow; } }
+    public bool releaseGrace { get { return pedalReleaseTimerRunning; } }
+    public bool holdActive { get { return pedalHoldTimerRunning; } }
 }

@@ -40,12 +40,12 @@ namespace GameScripts.Tests
             UseOwnGameCenterFile();
         }
 
-        // Level01 with its rider ridden by hand: the rider's physics, animation, controls and
-        // state switched off, the state riding and launched with no platform under the sensor
-        // points; the rider's object.
-        protected GameObject RiderByHand()
+        // Level01 (or another level) with its rider ridden by hand: the rider's physics, animation,
+        // controls and state switched off, the state riding and launched with no platform under
+        // the sensor points; the rider's object.
+        protected GameObject RiderByHand(string level = LevelObjectNames.FirstLevel)
         {
-            LoadLevel(LevelObjectNames.FirstLevel);
+            LoadLevel(level);
             // The first frames after the load are longer than the others.
             Frames(3);
             GameObject rider = GameObject.Find(LevelObjectNames.Rider);

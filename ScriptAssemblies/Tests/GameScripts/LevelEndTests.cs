@@ -70,15 +70,47 @@ namespace GameScripts.Tests
                 store.returnScene = (string)c[2];
                 flow.EndButton((int)c[0]).SendMessage("OnClicked");
                 Assert.AreEqual((string)c[3], store.targetScene, row);
-                Assert.AreEqual(LevelObjectNames.FirstLevel, Application.loadedLevelName, row + ": nothing opens before the load ends");
-                Assert.IsTrue(FinishLevelLoads(), row + ": a load was asked for");
-                Assert.AreEqual(SceneNames.Loading, Application.loadedLevelName, row);
-                Frames(1);
-                Assert.IsTrue(FinishLevelLoads(), row + ": the loading scene loads on");
-                Assert.AreEqual((string)c[4], Application.loadedLevelName, row);
+                // The level's sounds fade for 1.2 s of real time (72 frames) before the loading
+                // scene opens, which then opens the target: the scenes frame by frame.
+                List<string> scenes = new List<string> { Application.loadedLevelName };
+                int left = -1;
+                for (int frame = 1; frame <= 160; ++frame)
+                {
+                    Frames(1);
+                    FinishLevelLoads();
+                    if (Application.loadedLevelName != scenes[scenes.Count - 1])
+                    {
+                        scenes.Add(Application.loadedLevelName);
+                        if (left < 0)
+                            left = frame;
+                    }
+                }
+                Assert.That(left, Is.InRange(72, 74), row + ": the level is left after the fade");
+                CollectionAssert.AreEqual(new[] { LevelObjectNames.FirstLevel, SceneNames.Loading, (string)c[4] }, scenes, row);
                 if ((int)c[0] == 8)
                     Assert.AreEqual(LevelObjectNames.FirstLevel, store.returnScene, "replay returns to the level it left");
             }
+        }
+
+        [Test]
+        public void ASecondButtonWhileTheSoundsFadeChangesNeitherTheLoadNorItsTarget()
+        {
+            StartRiding();
+            SaveData store = SaveData.instance;
+            store.returnScene = "WorldSelect";
+            flow.EndButton(3).SendMessage("OnClicked");
+            Frames(30);
+            // Replay would go to this level again.
+            flow.EndButton(8).SendMessage("OnClicked");
+            List<string> scenes = new List<string> { Application.loadedLevelName };
+            for (int frame = 0; frame < 160; ++frame)
+            {
+                Frames(1);
+                FinishLevelLoads();
+                if (Application.loadedLevelName != scenes[scenes.Count - 1])
+                    scenes.Add(Application.loadedLevelName);
+            }
+            CollectionAssert.AreEqual(new[] { LevelObjectNames.FirstLevel, SceneNames.Loading, "WorldSelect" }, scenes);
         }
 
         [Test]
@@ -131,7 +163,6 @@ namespace GameScripts.Tests
         [Test]
         public void FinishingTheLastTutorialSceneGreysItsNextButtonAndAccentsTheMenuButton()
         {
-            // Tutorial scene 5 is a copy of Level01 so far.
             StartRiding(RideControls.TutorialScenes[4]);
             Assert.AreEqual("Tutorial5", Application.loadedLevelName);
             Assert.IsTrue(flow.isTutorialScene);
@@ -149,6 +180,29 @@ namespace GameScripts.Tests
             Assert.IsTrue(flow.EndButton(3).GetComponent<ButtonHighlight>().enabled, "the accented button is highlighted");
             Assert.IsFalse(flow.EndButton(4).GetComponent<ButtonHighlight>().enabled, "the plain one is not");
             Assert.IsFalse(flow.EndButton(5).GetComponent<ButtonHighlight>().enabled, "nor the greyed one");
+        }
+
+        [Test]
+        public void FinishingTheFirstFourTutorialScenesAccentsTheirNextButton()
+        {
+            Color orange = new Color(1f, 170f / 255f, 0f, 1f);
+            for (int scene = 0; scene < 4; ++scene)
+            {
+                if (scene > 0)
+                    StartAgain();
+                string name = RideControls.TutorialScenes[scene];
+                StartRiding(name);
+                Assert.AreEqual(name, Application.loadedLevelName);
+                GameObject.Find(LevelObjectNames.Rider).GetComponent<LevelAchievements>().StartSequenceOnce();
+                Frames(5);
+                Assert.IsTrue(flow.panelOpen, name + ": the tutorial-done end panel is up");
+                Assert.AreEqual("1:--- 2:--- 3:tcl 4:tcl 5:tcl 6:--- 7:--- 8:--- ", ButtonStates(), name + ": menu, retry and next");
+                AssertLabel(5, orange, name + ": next accented");
+                AssertLabel(3, Color.white, name + ": menu plain");
+                AssertLabel(4, Color.white, name + ": retry plain");
+                Assert.IsTrue(flow.EndButton(5).GetComponent<ButtonHighlight>().enabled, name + ": the accented button is highlighted");
+                Assert.IsFalse(flow.EndButton(3).GetComponent<ButtonHighlight>().enabled, name + ": the menu button is not");
+            }
         }
 
         [Test]

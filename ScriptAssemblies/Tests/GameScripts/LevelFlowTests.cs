@@ -278,6 +278,21 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void AMessageNowDropsAMessageStillWaitingForItsDelay()
+        {
+            MakeLevel();
+            Step(1);
+            // The line is taken by a message that shows only after 1 s; the one now pushes it out
+            // before it ever showed, and it must not come back after its wait.
+            flow.ShowMessage("late", 1f);
+            Step(10);
+            flow.ShowMessageNow("now");
+            List<string> texts = RecordMessageLine(300);
+            Assert.AreNotEqual(-1, FirstFrame(texts, t => t == "now"), "the message now shows");
+            Assert.AreEqual(-1, FirstFrame(texts, t => t == "late"), "the pushed-out message never shows");
+        }
+
+        [Test]
         public void TheHudScalesByDeviceGeneration()
         {
             // generation, scale of controls 1, 3, 10 and 11 (0: the HUD as authored)

@@ -148,6 +148,66 @@ namespace GameScripts.Tests
             Time.timeScale = 1f;
         }
 
+        // The pedal button's input windows at 60 frames a second on a rider on the ground (its
+        // state left alone). Each row: the window, the frames of the press script (P press, R
+        // release, anything else settles; the last step holds), the frame its window opens, its
+        // length in seconds, whether time stops from the frame after it opens for 90 frames. The
+        // window is open one frame before its length is over and closed one frame after.
+        [Test]
+        public void ThePedalsInputWindowsLastTheirTimeAndStayOpenWhileTimeIsStopped()
+        {
+            object[][] cases = {
+                new object[] { "tap", "PR.", 0, 0.15f, false },
+                new object[] { "tap", "PR.", 0, 0.15f, true },
+                new object[] { "double tap", "PR.PR.", 3, 0.4f, false },
+                new object[] { "double tap", "PR.PR.", 3, 0.4f, true },
+                new object[] { "release grace", "P....R.", 5, 0.19f, false },
+                new object[] { "release grace", "P....R.", 5, 0.19f, true },
+                new object[] { "hold", "P.", 0, 0.6f, false },
+                new object[] { "hold", "P.", 0, 0.6f, true },
+            };
+            const int kStop = 90;
+            foreach (object[] row in cases)
+            {
+                Clean();
+                StartFresh();
+                string window = (string)row[0], script = (string)row[1];
+                int opens = (int)row[2];
+                float seconds = (float)row[3];
+                bool stopped = (bool)row[4];
+                string what = window + (stopped ? " with time stopped" : "");
+                TestButton pedal = Make(RideControls.PedalButtonName).AddComponent<TestButton>();
+                RideControls controls = MakeRider("");
+                controls.GetComponent<RiderState>().enabled = false;
+                System.Func<bool> open = () => window == "tap" ? controls.tapWindowOpen
+                                             : window == "double tap" ? controls.pedalDoubleTap
+                                             : window == "release grace" ? controls.releaseGrace : controls.holdActive;
+                NativePlayer.StepFrameOf(1.0 / 60);
+                int lastOpen = (int)System.Math.Floor(seconds * 60) - 1, firstClosed = (int)System.Math.Ceiling(seconds * 60) + 1;
+                int stopFrames = stopped ? kStop : 0;
+                for (int f = 0; f <= opens + firstClosed + stopFrames; ++f)
+                {
+                    char step = f < script.Length ? script[f] : script[script.Length - 1];
+                    if (step == 'P')
+                        pedal.Press();
+                    else if (step == 'R')
+                        pedal.Release();
+                    else
+                        pedal.Settle();
+                    Time.timeScale = stopped && f > opens && f <= opens + kStop ? 0f : 1f;
+                    NativePlayer.StepFrameOf(1.0 / 60);
+                    int since = f - opens - (f > opens + stopFrames ? stopFrames : 0);
+                    if (f == opens || (stopped && f > opens && f <= opens + kStop) || (f > opens && since == lastOpen))
+                        Assert.IsTrue(open(), what + ": open at frame " + f);
+                    if (f > opens + stopFrames && since == firstClosed)
+                        Assert.IsFalse(open(), what + ": closed at frame " + f);
+                }
+                if (window == "hold")
+                    Assert.IsTrue(controls.pedalHeldLong, what + ": the hold latched at its end");
+                Time.timeScale = 1f;
+            }
+        }
+
         // Frames of the accelerometer's x; answers the frames in which a forward flick began.
         List<int> ForwardFlicks(bool unlocked, params float[] tilts)
         {

@@ -136,11 +136,11 @@ TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfac
     CleanupObjectRuntime();
     InitObjectRuntime();
     // The main menu in "mainData", then in play order the world select, the level list, the
-    // loading scene, the fifth tutorial's scene (a copy of Level01), Level01 and the 49 table
-    // levels, all of the first level's assets: 54 level files.
-    EXPECT_TRUE(std::filesystem::exists(folder + "/level53"));
-    EXPECT_TRUE(std::filesystem::exists(folder + "/sharedassets54.assets"));
-    EXPECT_FALSE(std::filesystem::exists(folder + "/level54"));
+    // loading scene, the five tutorial scenes (Level01 with their tutorial's objects), Level01 and
+    // the 49 table levels, all of the first level's assets: 58 level files.
+    EXPECT_TRUE(std::filesystem::exists(folder + "/level57"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/sharedassets58.assets"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/level58"));
 
     LogCapture capture;
     ASSERT_TRUE(PlayerInitEngineNoGraphics(folder, folder));
@@ -185,12 +185,20 @@ TEST(DemoDataLevelLoad, TheGameFolderStartsAtItsMenuAndLoadsLevel01WithItsSurfac
     }
     EXPECT_EQ(std::string::npos, capture.AllText().find("corrupted")) << capture.AllText();
 
-    // The fifth tutorial's scene loads by its name with the same objects (their scripts, found in
-    // the first level's shared assets, run in the C# tests' load of it).
-    ASSERT_TRUE(LoadLevelAndWait("Tutorial5", -1, false));
-    EXPECT_EQ("Tutorial5", GetLoadedLevelName());
-    for (const DemoSceneNode& node : GetGameLevelNodes())
-        EXPECT_EQ(1, CountLiveSceneObjects(node.name)) << node.name;
+    // Each tutorial scene loads by its name with Level01's objects and its tutorial's, each once
+    // (their scripts, found in the first level's shared assets, run in the C# tests' load of them).
+    for (int scene = 1; scene <= 5; ++scene)
+    {
+        const std::string name = "Tutorial" + std::to_string(scene);
+        ASSERT_TRUE(LoadLevelAndWait(name, -1, false)) << name;
+        EXPECT_EQ(name, GetLoadedLevelName());
+        for (const DemoSceneNode& node : GetGameLevelNodes())
+            EXPECT_EQ(1, CountLiveSceneObjects(node.name)) << name << " " << node.name;
+        for (const char* own : {"Tutorial", "HintImage", "HintAtlas"})
+            EXPECT_EQ(1, CountLiveSceneObjects(own)) << name << " " << own;
+        EXPECT_EQ(scene == 1 ? 1 : 0, CountLiveSceneObjects("HintZoneStart")) << name;
+        EXPECT_EQ(scene == 1 ? 0 : 1, CountLiveSceneObjects("StepZoneStart")) << name;
+    }
     EXPECT_EQ(std::string::npos, capture.AllText().find("corrupted")) << capture.AllText();
 
     PlayerShutdown(true, true);

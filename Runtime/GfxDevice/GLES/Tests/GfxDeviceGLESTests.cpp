@@ -87,6 +87,52 @@ TEST_F(GLESDevice, ContextAskedAtLevel3FallsBackTo2WhenRefused)
     EXPECT_EQ(CreateGfxDeviceForAPILevel(1), nullptr);
 }
 
+TEST_F(GLESDevice, ScopedContextSwitchWorksOnTheGivenContextAndPutsTheCurrentOneBack)
+{
+    GLContextSettings settings;
+    settings.width = 4;
+    settings.height = 4;
+    settings.share = Context();
+    GLContext* other = CreateGLContext(settings);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(MakeGLContextCurrent(Context()));
+    ASSERT_EQ(GetCurrentGLContext(), Context());
+    // The clear colour is state of each context: what the scope sets stays with the other one.
+    auto clearRed = [] {
+        GLfloat c[4] = {};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, c);
+        return c[0];
+    };
+    glClearColor(0.25f, 0, 0, 1);
+    {
+        ScopedContextSwitch onOther(other);
+        EXPECT_EQ(GetCurrentGLContext(), other);
+        glClearColor(1, 0, 0, 1);
+        {
+            ScopedContextSwitch back(Context());
+            EXPECT_EQ(GetCurrentGLContext(), Context());
+            EXPECT_EQ(clearRed(), 0.25f);
+            ScopedContextSwitch same(Context());
+            ScopedContextSwitch none(nullptr);
+            EXPECT_EQ(GetCurrentGLContext(), Context());
+        }
+        EXPECT_EQ(GetCurrentGLContext(), other);
+        EXPECT_EQ(clearRed(), 1.0f);
+        // Whatever the scope's work made current, its end restores the one before it.
+        ASSERT_TRUE(MakeGLContextCurrent(Context()));
+    }
+    EXPECT_EQ(GetCurrentGLContext(), Context());
+    EXPECT_EQ(clearRed(), 0.25f);
+    {
+        ScopedContextSwitch onOther(other);
+        EXPECT_EQ(clearRed(), 1.0f);
+    }
+    glClearColor(0, 0, 0, 0);
+    DestroyGLContext(other);
+    ASSERT_TRUE(MakeGLContextCurrent(Context()));
+    EXPECT_EQ(GetCurrentGLContext(), Context());
+}
+
 TEST_F(GLESDevice, CapabilitiesComeFromTheContext)
 {
     const GraphicsCaps& caps = gGraphicsCaps;
@@ -156,6 +202,22 @@ TEST_F(GLESDevice, CapabilitiesComeFromTheContext)
         EXPECT_NE(gGLES2.glDiscardFramebufferEXT, nullptr);
     }
     EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(GLESDevice, KeepAndDiscardHintsLeaveTheTargetAsItIs)
+{
+    // Both hints are empty on these devices: a target drawn over keeps what it had, and a
+    // surface called unneeded still reads back its pixels.
+    GfxDevice& device = GetGfxDevice();
+    device.BeginFrame();
+    device.Clear(kGfxClearAll, ColorRGBAf{0.0f, 1.0f, 0.0f, 1.0f}, 1.0f, 0);
+    device.KeepTargetContents();
+    device.DiscardSurface(device.GetBackBufferColorSurface());
+    device.DiscardSurface(device.GetBackBufferDepthSurface());
+    device.EndFrame();
+    const std::vector<uint8_t> corner = ReadPixels(0, 0, 1, 1);
+    EXPECT_EQ(corner, (std::vector<uint8_t>{0, 255, 0, 255}));
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(GLESDevice, ClearFillsTheBackBufferAndScissorLimitsIt)

@@ -1,0 +1,39 @@
+# The game's first tutorial scene ridden by tutorial1.input, with the run's trace on, at each
+# OpenGL ES level: both traces are equal; the hints show in the scene's order (three in a row at
+# the start, the held pedal's, the last one at the end zone), the rider never crashes, and the
+# end zone stores the scene's completion flag.
+#   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<tutorial1.input> -P GameTutorialTest.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
+
+set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1 ORBEL_TEST_START_SCENE=Tutorial1)
+
+foreach(run first second)
+  if(run STREQUAL first)
+    traced_game_run(${run} game-tutorial-es2 2 300)
+  else()
+    traced_game_run(${run} game-tutorial-es3 3 300)
+  endif()
+  expect("${${run}_out}" "Level loaded: 5 'Tutorial1'")
+endforeach()
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "the two runs' traces differ:\n${first}\n--\n${second}")
+endif()
+
+# The hints in the scene's order; time stops at the first until the third is closed (the
+# three show in a row), and again for the held pedal's; the last comes without a stop.
+string(REGEX MATCHALL "(hint \"[A-Za-z]+\"|: pause|: resume)" steps "${first}")
+set(expected "hint \"HintPedal\"" ": pause" "hint \"HintLean\"" "hint \"HintLand\"" ": resume" "hint \"HintSpin\"" ": pause"
+             ": resume" "hint \"HintWellDone\"")
+if(NOT steps STREQUAL expected)
+  message(FATAL_ERROR "the hints and stops came as ${steps}, not ${expected}:\n${first}")
+endif()
+expect_no("${first}" "crash at x")
+# The key's text in each run's preferences file, in hexadecimal as read.
+string(HEX "Progress.Tutorial1.Completed" key)
+foreach(name game-tutorial-es2 game-tutorial-es3)
+  file(READ "${OUT}/home-${name}/.local/share/Preferences/com.Orbel.Rider.prefs" prefs HEX)
+  string(FIND "${prefs}" "${key}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the preferences of ${name} hold no completion flag of Tutorial1")
+  endif()
+endforeach()
