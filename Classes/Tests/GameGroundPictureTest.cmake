@@ -1,4 +1,4 @@
-# The game's Level01 at frame 80 of pedal.input, at each OpenGL ES level: the ground built from its
+# The game's Level02, the first table level, at frame 80 of pedal.input, at each OpenGL ES level: the ground built from its
 # outline shows its front cap, the checker of its near face between 300 and 380 pixels down on the
 # left (about half its pixels are the checker's light squares), and nothing below the outline's
 # bottom edge (a strip above the on-screen controls).
@@ -6,7 +6,7 @@
 #         -P GameGroundPictureTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
-set(PLAYER_ENV ORBEL_TEST_START_SCENE=Level01)
+set(PLAYER_ENV ORBEL_TEST_START_SCENE=Level02)
 
 foreach(api 2 3)
   set(home "${OUT}/home-game-ground-es${api}")

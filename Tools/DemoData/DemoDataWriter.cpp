@@ -2405,6 +2405,14 @@ const DemoCamera kGameHudCamera = {kCameraClearDepth, true, 1.0f, 2.0f, 1u << kG
 const DemoCamera kGameControlsCamera = {kCameraClearNothing, true, 3.2f, 1.0f, 1u << kGameTouchControlsLayer};
 
 // A box of the unit mesh and collider (the scale sizes both), on a layer.
+// A ground strip 50 units long and 10 deep, its top at y 0, centred at x.
+DemoSceneNode GameGround(const char* name, float x, unsigned layer)
+{
+    return {.name = name, .parent = -1, .position = {x, 0.0f, 0.0f}, .scriptClass = nullptr,
+            .physics = {false, DemoPhysics::kBox, {100.0f, 1.0f, 10.0f}, {0.0f, -0.5f, 0.0f}}, .mesh = "Ground", .layer = layer,
+            .material = "Ground", .scale = {0.5f, 1.0f, 1.0f}};
+}
+
 DemoSceneNode GameBox(const char* name, int parent, float x, float y, float sx, float sy, unsigned layer)
 {
     return {.name = name, .parent = parent, .position = {x, y, 0.0f}, .scriptClass = nullptr,
@@ -2442,26 +2450,6 @@ DemoSceneNode GameOutlineGround(const char* name, unsigned layer, const char* ma
     return {.name = name, .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "ProceduralMeshBuilder",
             .physics = {.collider = DemoPhysics::kBuiltMesh}, .scriptFields = std::move(fields), .layer = layer, .material = material,
             .meshBuiltAtLoad = true};
-}
-
-// A stretch of flat ground one unit thick from x0 to x1, its top at y 0.
-DemoSceneNode GameFlatGround(const char* name, float x0, float x1, unsigned layer)
-{
-    return GameOutlineGround(name, layer, "Ground", {{x0, 0.0f}, {x1, 0.0f}, {x1, -1.0f}, {x0, -1.0f}}, 10.0f);
-}
-
-// A ramp of ground: the top and far end of a board length long and thickness thick, centred at
-// (x, y) and turned by the angle (degrees) about the depth axis, filled down to y -1 below its
-// far end, three units deep. Solid down to the ground's bottom: a wheel meeting the thin foot of
-// a hollow board's collider at riding speed could pass into it.
-DemoSceneNode GameBoardGround(const char* name, float x, float y, float length, float thickness, float degrees)
-{
-    const float radians = degrees * 3.14159265f / 180.0f;
-    const float along[2] = {0.5f * length * std::cos(radians), 0.5f * length * std::sin(radians)};
-    const float across[2] = {-0.5f * thickness * std::sin(radians), 0.5f * thickness * std::cos(radians)};
-    auto corner = [&](float a, float b) { return std::array<float, 2>{x + a * along[0] + b * across[0], y + a * along[1] + b * across[1]}; };
-    const auto top0 = corner(-1, 1), top1 = corner(1, 1), end = corner(1, -1);
-    return GameOutlineGround(name, 13, "Wheel", {top0, top1, end, {end[0], -1.0f}, {top0[0], -1.0f}}, 3.0f);
 }
 
 // Stored references to nothing.
@@ -3192,29 +3180,27 @@ GameLevelLayout Level01Layout()
     layout.finishX = 34.0f;
     std::vector<DemoSceneNode>* into = &layout.surfaces;
     auto add = [&into](DemoSceneNode node) { into->push_back(std::move(node)); };
-    // The level: ground (layer 13) to x 27.5, slower ground (layer 18) from x 40 to 90, a platform
+    // The level: ground (layer 13) to x 40, slower ground (layer 18) on to x 90, a platform
     // (layer 9) over the slow ground, and a deadly block (layer 13) 1.45 high at x 27, with a
     // ledge at the rider's torso height that juts back to x 25 over a gap the bike fits under.
     // A ramp before it lets a pedalling rider jump both; a rider too slow for the jump lands
-    // short and, riding on, strikes the ledge with its torso. (Ramp, ledge and the landing beyond
-    // the gap behind the block are at the end of the list; all ground is built from outlines at load.)
-    add(GameFlatGround("Ground", -10.0f, 27.5f, 13));
-    add(GameFlatGround("SlowGround", 40.0f, 90.0f, 18));
+    // short and, riding on, strikes the ledge with its torso. (Ramp and ledge are at the end of
+    // the list.) Level01's ground is boxes, the table levels' ground is built from outlines.
+    add(GameGround("Ground", 15.0f, 13));
+    add(GameGround("SlowGround", 65.0f, 18));
     add(GameBox("Platform", -1, 50.0f, 4.0f, 4.0f, 0.4f, 9));
     add(GameBox("DeadlyBlock", -1, 27.0f, 0.725f, 1.0f, 1.45f, 13));
     layout.props = GameLevelProps(50.0f);
     into = &layout.lateSurfaces;
-    // The ramp before the deadly block: ground (layer 13) whose top, a board half a unit thick
-    // turned 15 degrees about the depth axis, rises from the ground at x 16 to y 1.6 at x 22, so a
-    // rider pedalling up it flies over the block; the board's centre lies a quarter unit below its
-    // top's.
-    add(GameBoardGround("Ramp", 19.064f, 0.558f, 6.6f, 0.5f, 14.93f));
+    // The ramp before the deadly block: ground (layer 13) half a unit thick, turned 15 degrees
+    // about the depth axis, whose top rises from the ground at x 16 to y 1.6 at x 22, so a rider
+    // pedalling up it flies over the block; its centre lies a quarter unit below its top's.
+    DemoSceneNode ramp = GameBox("Ramp", -1, 19.064f, 0.558f, 6.6f, 0.5f, 13);
+    ramp.rotation[2] = 14.93f;
+    add(std::move(ramp));
     // The deadly block's ledge, from x 25 to its face, 1.05 to 1.45 high: over the wheels and the
     // bike body (up to 1 at the ground), across the standing rider's torso (from 1.39).
     add(GameBox("DeadlyBlockLedge", -1, 25.75f, 1.25f, 1.5f, 0.4f, 13));
-    // The ground stops behind the deadly block: a gap from x 27.5 to 29 lies under the jump,
-    // and the landing (layer 13) runs on from it to the slow ground.
-    add(GameFlatGround("Landing", 29.0f, 40.0f, 13));
     return layout;
 }
 
