@@ -1,0 +1,28 @@
+# The data builder writes the same bytes each time: the game's folder, written twice into two
+# fresh folders, holds the same files with the same contents.
+#   cmake -DBUILDER=<OrbelDataBuilder> -DOUT=<dir> -P SameBytesTwice.cmake
+foreach(run first second)
+  set(folder "${OUT}/same-bytes-${run}")
+  file(REMOVE_RECURSE "${folder}")
+  execute_process(COMMAND "${BUILDER}" --game "${folder}/Data" RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "the data builder failed (${code}):\n${out}")
+  endif()
+  file(GLOB_RECURSE ${run}_files RELATIVE "${folder}" "${folder}/*")
+  list(SORT ${run}_files)
+endforeach()
+if(NOT first_files STREQUAL second_files)
+  message(FATAL_ERROR "the two folders hold different files:\n${first_files}\n--\n${second_files}")
+endif()
+list(LENGTH first_files count)
+if(count LESS 60)
+  message(FATAL_ERROR "the game's folder holds ${count} files, not its scenes:\n${first_files}")
+endif()
+foreach(file IN LISTS first_files)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${OUT}/same-bytes-first/${file}" "${OUT}/same-bytes-second/${file}"
+                  RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "${file} differs between two builds of the game's folder")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${OUT}/same-bytes-first" "${OUT}/same-bytes-second")
