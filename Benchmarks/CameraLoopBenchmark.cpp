@@ -2,30 +2,20 @@
 // CameraLoopBenchmarkES2), drawn by an orthographic camera's frame (the render step: scene
 // updates, cull, render queue, forward path, dynamic batching), with batching on and off, beside
 // the same squares drawn with plain GL.
-#include "HeadlessGfxDevice.h"
+#include "CameraBenchmarkRuntime.h"
 #include "RawGLSquares.h"
 #include "SquareRenderers.h"
 
 #include "Camera/Camera.h"
-#include "Camera/CameraModule.h"
 #include "Camera/RenderManager.h"
 #include "GfxDevice/GfxDevice.h"
 #include "Meshes/Mesh.h"
-#include "ObjectModel/BuildSettings.h"
-#include "ObjectModel/ClassRegistry.h"
-#include "ObjectModel/GameManager.h"
-#include "ObjectModel/GraphicsSettings.h"
-#include "ObjectModel/NamedObject.h"
-#include "ObjectModel/PlayerSettings.h"
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
-#include "Scene/Behaviour.h"
 #include "Scene/GameObjectUtility.h"
-#include "Scene/MessageHandler.h"
 #include "Scene/Transform.h"
 #include "Shaders/Material.h"
 #include "Shaders/Shader.h"
-#include "Shaders/ShaderSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,38 +30,8 @@ bool MakeCameraScene()
     static bool s_Made = false;
     if (s_Made)
         return true;
-    if (!EnsureHeadlessGfxDevice(960, 640))
+    if (!StartCameraBenchmarkRuntime({&RegisterClass_MeshFilter}))
         return false;
-    InitObjectRuntime();
-    RegisterClass_EditorExtension();
-    RegisterClass_GameObject();
-    RegisterClass_Component();
-    RegisterClass_NamedObject();
-    RegisterClass_Behaviour();
-    RegisterClass_Transform();
-    RegisterClass_Mesh();
-    RegisterClass_Renderer();
-    RegisterClass_MeshFilter();
-    RegisterClass_MeshRenderer();
-    RegisterClass_Shader();
-    RegisterClass_Material();
-    RegisterClass_GameManager();
-    RegisterClass_GlobalGameManager();
-    RegisterClass_BuildSettings();
-    RegisterClass_PlayerSettings();
-    RegisterClass_GraphicsSettings();
-    RegisterCameraClasses();
-    RunClassRegistrations();
-    CreateMessageHandler();
-    RunClassInitCallbacks();
-    RunClassPostInitCallbacks();
-    BuildMessageTable();
-    InitManagerContext();
-    Vexil::InitializeShaderSystem();
-    SetManagerInContext(kBuildSettingsIndex, CreateGameManagerFromCode(BuildSettings::kClassID));
-    if (GetRenderManagerPtr() == nullptr)
-        return false;
-    GetRenderManager().SetWindowRect({0, 0, 960, 640});
 
     Material* material = Material::CreateWithShaderText(
         "Shader \"Squares\" { SubShader { Pass { Cull Off ZWrite Off BindChannels { Bind \"vertex\", vertex Bind \"color\", color } } } }", 0);

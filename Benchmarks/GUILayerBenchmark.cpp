@@ -5,11 +5,10 @@
 // bordered rectangles drawn with DrawGUITexture (rounding, the nine-slice grid, the texture bound
 // and the pass set per rectangle) beside the same grids written to the device's dynamic vertex
 // buffer directly under one pass.
-#include "HeadlessGfxDevice.h"
+#include "CameraBenchmarkRuntime.h"
 #include "RawGLSquares.h"
 
 #include "Camera/Camera.h"
-#include "Camera/CameraModule.h"
 #include "Camera/CameraUtility.h"
 #include "Camera/RenderManager.h"
 #include "GfxDevice/DynamicVBO.h"
@@ -19,19 +18,11 @@
 #include "IMGUI/GUITexture.h"
 #include "Images/TextureFormat.h"
 #include "Meshes/Mesh.h"
-#include "ObjectModel/BuildSettings.h"
-#include "ObjectModel/GameManager.h"
-#include "ObjectModel/GraphicsSettings.h"
-#include "ObjectModel/NamedObject.h"
-#include "ObjectModel/PlayerSettings.h"
 #include "Renderers/MeshRenderer.h"
-#include "Scene/Behaviour.h"
 #include "Scene/GameObjectUtility.h"
-#include "Scene/MessageHandler.h"
 #include "Scene/Transform.h"
 #include "Shaders/Material.h"
 #include "Shaders/Shader.h"
-#include "Shaders/ShaderSystem.h"
 #include "Text/Font.h"
 #include "Text/TextMeshGenerator.h"
 #include "Text/TextModule.h"
@@ -92,41 +83,8 @@ GUIScene* MakeGUIScene()
     static bool s_Made = false;
     if (s_Made)
         return &s_Scene;
-    if (!EnsureHeadlessGfxDevice(960, 640))
+    if (!StartCameraBenchmarkRuntime({&RegisterClass_Texture, &RegisterClass_Texture2D, &RegisterTextClasses, &RegisterGUIElementClasses}))
         return nullptr;
-    InitObjectRuntime();
-    RegisterClass_EditorExtension();
-    RegisterClass_GameObject();
-    RegisterClass_Component();
-    RegisterClass_NamedObject();
-    RegisterClass_Behaviour();
-    RegisterClass_Transform();
-    RegisterClass_Texture();
-    RegisterClass_Texture2D();
-    RegisterClass_Mesh();
-    RegisterClass_Renderer();
-    RegisterClass_MeshRenderer();
-    RegisterClass_Shader();
-    RegisterClass_Material();
-    RegisterClass_GameManager();
-    RegisterClass_GlobalGameManager();
-    RegisterClass_BuildSettings();
-    RegisterClass_PlayerSettings();
-    RegisterClass_GraphicsSettings();
-    RegisterCameraClasses();
-    RegisterTextClasses();
-    RegisterGUIElementClasses();
-    RunClassRegistrations();
-    CreateMessageHandler();
-    RunClassInitCallbacks();
-    RunClassPostInitCallbacks();
-    BuildMessageTable();
-    InitManagerContext();
-    Vexil::InitializeShaderSystem();
-    SetManagerInContext(kBuildSettingsIndex, CreateGameManagerFromCode(BuildSettings::kClassID));
-    if (GetRenderManagerPtr() == nullptr)
-        return nullptr;
-    GetRenderManager().SetWindowRect({0, 0, 960, 640});
 
     Font* font = MakeBoxFont();
     s_Scene.material = Material::CreateWithShaderText(
