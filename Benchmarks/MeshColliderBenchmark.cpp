@@ -37,25 +37,31 @@ struct GridArrays
     std::vector<int32_t> scriptIndices;
 };
 
+// Built by a plain function, not an immediately called lambda: gcc would first try to run the
+// lambda (implicitly constexpr) at compile time and spend seconds building the data there
+// before giving up.
+GridArrays MakeGrid()
+{
+    GridArrays g;
+    for (int z = 0; z < kSide; ++z)
+        for (int x = 0; x < kSide; ++x)
+            g.points.push_back({x * kCellSize, 0.5f * std::sin(x * 0.3f) * std::cos(z * 0.2f), z * kCellSize});
+    for (int z = 0; z < kCells; ++z)
+        for (int x = 0; x < kCells; ++x)
+        {
+            const int a = z * kSide + x, b = a + 1, c = a + kSide, d = c + 1;
+            for (int index : {a, c, b, b, c, d})
+            {
+                g.indices.push_back(uint16_t(index));
+                g.scriptIndices.push_back(index);
+            }
+        }
+    return g;
+}
+
 const GridArrays& Grid()
 {
-    static GridArrays grid = [] {
-        GridArrays g;
-        for (int z = 0; z < kSide; ++z)
-            for (int x = 0; x < kSide; ++x)
-                g.points.push_back({x * kCellSize, 0.5f * std::sin(x * 0.3f) * std::cos(z * 0.2f), z * kCellSize});
-        for (int z = 0; z < kCells; ++z)
-            for (int x = 0; x < kCells; ++x)
-            {
-                const int a = z * kSide + x, b = a + 1, c = a + kSide, d = c + 1;
-                for (int index : {a, c, b, b, c, d})
-                {
-                    g.indices.push_back(uint16_t(index));
-                    g.scriptIndices.push_back(index);
-                }
-            }
-        return g;
-    }();
+    static GridArrays grid = MakeGrid();
     return grid;
 }
 

@@ -22,15 +22,21 @@ namespace
 {
 constexpr int kDotsTextureSide = 640;
 
+// Built by a plain function, not an immediately called lambda: gcc would first try to run the
+// lambda (implicitly constexpr) at compile time and spend seconds building the data there
+// before giving up.
+std::vector<ColorRGBA32> MakeDotPixels()
+{
+    std::vector<ColorRGBA32> pixels(size_t(kDotsTextureSide) * kDotsTextureSide, ColorRGBA32{0, 0, 0, 0});
+    for (int y = 2; y < kDotsTextureSide; y += 5)
+        for (int x = 2; x < kDotsTextureSide; x += 5)
+            pixels[size_t(y) * kDotsTextureSide + size_t(x)] = ColorRGBA32{255, 255, 255, 255};
+    return pixels;
+}
+
 const std::vector<ColorRGBA32>& DotPixels()
 {
-    static const std::vector<ColorRGBA32> s_Pixels = [] {
-        std::vector<ColorRGBA32> pixels(size_t(kDotsTextureSide) * kDotsTextureSide, ColorRGBA32{0, 0, 0, 0});
-        for (int y = 2; y < kDotsTextureSide; y += 5)
-            for (int x = 2; x < kDotsTextureSide; x += 5)
-                pixels[size_t(y) * kDotsTextureSide + size_t(x)] = ColorRGBA32{255, 255, 255, 255};
-        return pixels;
-    }();
+    static const std::vector<ColorRGBA32> s_Pixels = MakeDotPixels();
     return s_Pixels;
 }
 

@@ -13,19 +13,25 @@
 
 namespace
 {
+// Built by a plain function, not an immediately called lambda: gcc would first try to run the
+// lambda (implicitly constexpr) at compile time and spend seconds building the data there
+// before giving up.
+std::string MakeMixedText()
+{
+    const char* pieces[] = {"Ride the hill, ", "gr\xC3\xBC\xC3\x9F" "e ", "\xE4\xB8\x96\xE7\x95\x8C ",
+                            "\xF0\x9F\x98\x80 ", "caf\xC3\xA9 ", "0123456789 ", "\xCE\xB1\xCE\xB2\xCE\xB3 "};
+    std::vector<char> bytes;
+    for (size_t i = 0; bytes.size() < (1u << 20); ++i)
+    {
+        const char* piece = pieces[(i * 5 + i / 7) % 7];
+        bytes.insert(bytes.end(), piece, piece + std::strlen(piece));
+    }
+    return std::string(bytes.begin(), bytes.end());
+}
+
 const std::string& MixedText()
 {
-    static const std::string text = [] {
-        const char* pieces[] = {"Ride the hill, ", "gr\xC3\xBC\xC3\x9F" "e ", "\xE4\xB8\x96\xE7\x95\x8C ",
-                                "\xF0\x9F\x98\x80 ", "caf\xC3\xA9 ", "0123456789 ", "\xCE\xB1\xCE\xB2\xCE\xB3 "};
-        std::vector<char> bytes;
-        for (size_t i = 0; bytes.size() < (1u << 20); ++i)
-        {
-            const char* piece = pieces[(i * 5 + i / 7) % 7];
-            bytes.insert(bytes.end(), piece, piece + std::strlen(piece));
-        }
-        return std::string(bytes.begin(), bytes.end());
-    }();
+    static const std::string text = MakeMixedText();
     return text;
 }
 
