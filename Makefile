@@ -55,10 +55,12 @@ SAN_CC     := -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 # sanitizers' reports still name each function, file and line, the code is the same, and its
 # objects compile in about a tenth less time and link smaller (building is CI's largest cost).
 CHECK_G    := -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only
-# The release tree (the player, the nosan tests, the benchmarks) likewise carries gcc's least
-# debug information (-g1: functions and line tables, enough for a backtrace), which takes about
-# a third off each optimised object's compile time and most of its size.
-REL_G      := -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+# The release tree (the player, the nosan tests, the benchmarks) is optimised at gcc's -O1 with its
+# least debug information (-g1: functions and line tables, enough for a backtrace): its objects
+# compile in about two thirds of -O2's time, the player and the tests it drives behave the same
+# (IEEE arithmetic, no contraction), and the benchmarks it builds are only compiled here —
+# `make bench` measures them from their own -O2 tree.
+REL_G      := -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 
 .PHONY: deps run run-demo play test test-asan check check-sanitized check-nosan bench goldens clean
 

@@ -63,6 +63,17 @@ GameObject* FindGameObjectByName(const char* name)
     return nullptr;
 }
 
+// The script runtime's collector scans the native stack conservatively: stale copies of object
+// references that earlier, deeper calls (the update passes) left below the caller's frame would
+// become the collection call's uninitialised slots and keep a dead object alive. Zeroing that
+// stretch first lets a test count on a dropped object being collected.
+[[gnu::noinline]] void WipeStackBelow()
+{
+    volatile char stretch[64 * 1024];
+    for (size_t i = 0; i < sizeof(stretch); ++i)
+        stretch[i] = 0;
+}
+
 // The script test scene; behaviours come from a level file written and read as the level loader
 // reads one. Each frame runs the player loop's points in order and tells the scripts which one
 // is running ("S2" frame start of frame 2, "F2" fixed step, "U2" after update, "L2" after late
@@ -381,6 +392,7 @@ TEST_F(CoroutineTest, FailingCoroutinesEndAndTheRestGoesOn)
 TEST_F(CoroutineTest, AFinalisedCoroutineObjectIsReleasedOnTheMainThread)
 {
     // Records that earlier managed objects kept go first.
+    WipeStackBelow();
     CallStatic("CoroutineCalls", "Collect", {});
     RunQueuedMainThreadTasks();
     m_BaseRecords = GetLiveCoroutineRecordCount();
@@ -394,6 +406,7 @@ TEST_F(CoroutineTest, AFinalisedCoroutineObjectIsReleasedOnTheMainThread)
     CallStatic("CoroutineCalls", "StopAll", {I(yielder)});
     EXPECT_EQ(GetLiveCoroutineRecordCount(), m_BaseRecords + 1) << "kept for its managed object";
     CallStatic("CoroutineCalls", "Forget", {I(yielder)});
+    WipeStackBelow();
     CallStatic("CoroutineCalls", "Collect", {});
     // The finaliser ran on the runtime's finaliser thread: the record waits for the main thread.
     EXPECT_EQ(GetLiveCoroutineRecordCount(), m_BaseRecords + 1);
@@ -501,6 +514,7 @@ TEST_F(CoroutineTest, ADownloadResumesItsCoroutineInTheUpdatePassAfterItIsDone)
     EXPECT_EQ(Take(), "download:resumed@U" + std::to_string(m_Frame) + ":True");
     EXPECT_EQ(waiter->GetCoroutineCount(), 0);
     // The poll's reference is gone; the managed object's goes with its finaliser.
+    WipeStackBelow();
     CallStatic("CoroutineCalls", "Collect", {});
     RunQueuedScriptReleases();
     EXPECT_EQ(s_CoroutineDownloadsDeleted, 1);
@@ -808,6 +822,7 @@ TEST_F(CoroutineTest, AFinalisedOperationHandleIsReleasedOnTheMainThread)
     ASSERT_NE(operation, nullptr);
     GetPreloadManager().WaitForAllOperations();
     const int references = operation->GetRefCount();
+    WipeStackBelow();
     CallStatic("ApplicationCalls", "Collect", {});
     EXPECT_EQ(operation->GetRefCount(), references) << "the finaliser thread leaves it to the main thread";
     RunQueuedMainThreadTasks();
