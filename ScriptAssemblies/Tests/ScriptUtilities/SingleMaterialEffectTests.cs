@@ -91,6 +91,31 @@ namespace ScriptUtilities.Tests
             }
         }
 
+        // Every pass of every effect shader compiles on this device level and draws.
+        [Test]
+        public void EveryEffectShaderDrawsEachOfItsPassesWithoutAnError()
+        {
+            string[] files = { "AdaptiveLevelsFinal", "AdaptiveLevelsFollow", "AdaptiveLevelsMeasure", "AdaptiveLevelsShrink", "BlurOverlayBlur",
+                               "BlurOverlayComposite", "BlurOverlayDownsample", "DepthOcclusion", "FilmGrainColour", "FilmGrainPlain",
+                               "FrameAccumulation", "PassThrough", "SquaredParam", "Swirl", "TapBlur", "TextureAndFloat", "TextureParam", "Whirl" };
+            RenderTexture source = Picture(8, 8, kScene);
+            RenderTexture destination = Target(8, 8);
+            foreach (string file in files)
+            {
+                var warnings = new List<string>();
+                Material material = null;
+                string text = Logged(() => {
+                    material = Keep(new Material(EffectShader(file + ".shader")));
+                    for (int pass = 0; pass < material.passCount; ++pass)
+                        Graphics.Blit(source, destination, material, pass);
+                }, warnings);
+                Assert.IsTrue(material.shader.isSupported, file);
+                Assert.AreEqual(file == "DepthOcclusion" ? 5 : 1, material.passCount, file);
+                StringAssert.DoesNotContain("error", text.ToLowerInvariant(), file);
+                Assert.AreEqual(0, warnings.Count, file + ": " + string.Join("\n", warnings.ToArray()));
+            }
+        }
+
         [Test]
         public void EachSingleMaterialEffectDrawsItsShaderOverTheCamerasPicture()
         {
