@@ -70,16 +70,16 @@ namespace ScriptUtilities.Tests
             return glow;
         }
 
-        // A flat 0.25 grey: the blurred copy of a flat picture is the picture again (plus the
-        // tint's weight), added with the overlay weight.
+        // A flat 0.6 grey glows by what is above one half, stretched: 0.2, plus the tint's weight;
+        // a blurred flat picture stays flat, and is added with the overlay weight.
         [Test]
         public void BlurOverlayAddsItsWeightedGlowAndKeepsItsSettingsClamped()
         {
             var rows = new[] {
-                new { intensity = 1.0f, tintAlpha = 0.0f, iterations = 3, blurAlpha = 0.25f, weight = 1.0f, expected = 0.5f },
-                new { intensity = 0.0f, tintAlpha = 0.0f, iterations = 3, blurAlpha = 0.25f, weight = 0.0f, expected = 0.25f },
-                new { intensity = 1.0f, tintAlpha = 0.4f, iterations = 2, blurAlpha = 0.25f, weight = 1.0f, expected = 0.6f },
-                new { intensity = 3.0f, tintAlpha = 0.0f, iterations = 0, blurAlpha = 0.75f, weight = 1.0f, expected = 0.5f },
+                new { intensity = 1.0f, tintAlpha = 0.0f, iterations = 3, blurAlpha = 0.25f, weight = 1.0f, expected = 0.8f },
+                new { intensity = 0.0f, tintAlpha = 0.0f, iterations = 3, blurAlpha = 0.25f, weight = 0.0f, expected = 0.6f },
+                new { intensity = 1.0f, tintAlpha = 0.4f, iterations = 2, blurAlpha = 0.25f, weight = 1.0f, expected = 0.9f },
+                new { intensity = 3.0f, tintAlpha = 0.0f, iterations = 0, blurAlpha = 0.75f, weight = 1.0f, expected = 0.8f },
             };
             foreach (var row in rows)
             {
@@ -88,7 +88,7 @@ namespace ScriptUtilities.Tests
                 glow.tint = new Color(1, 1, 1, row.tintAlpha);
                 glow.blurIterations = row.iterations;
                 RenderTexture destination = Target(16, 16);
-                glow.OnRenderImage(Picture(16, 16, Grey(0.25f)), destination);
+                glow.OnRenderImage(Picture(16, 16, Grey(0.6f)), destination);
                 string what = "intensity " + row.intensity + ", tint alpha " + row.tintAlpha;
                 AllNear(destination, Grey(row.expected), what);
                 Assert.AreEqual(row.blurAlpha, glow.blurMaterial.color.a, 0.002f, what + ": blur colour");

@@ -1,5 +1,6 @@
-// The glow's quarter-size copy: the picture times the tint ("_Color".rgb) plus the tint's weight
-// ("_Color".a, a quarter of the tint's alpha).
+// The glow's quarter-size copy: what of the picture is brighter than one half, stretched back to
+// 0..1 and times the tint ("_Color".rgb), plus the tint's weight ("_Color".a, a quarter of the
+// tint's alpha).
 Shader "Hidden/ImageEffects/BlurOverlayDownsample" {
 	Properties {
 		_Color ("Tint", Color) = (1, 1, 1, 0)
@@ -33,7 +34,8 @@ varying highp vec2 xlv_TEXCOORD0;
 void main ()
 {
   lowp vec4 src = texture2D (_MainTex, xlv_TEXCOORD0);
-  gl_FragColor = vec4 (src.rgb * _Color.rgb + vec3 (_Color.a), src.a);
+  lowp vec3 bright = max (src.rgb - vec3 (0.5), vec3 (0.0)) * 2.0;
+  gl_FragColor = vec4 (bright * _Color.rgb + vec3 (_Color.a), src.a);
 }
 #endif"
 				}
@@ -62,7 +64,8 @@ out mediump vec4 _glesFragColor;
 void main ()
 {
   lowp vec4 src = texture (_MainTex, xlv_TEXCOORD0);
-  _glesFragColor = vec4 (src.rgb * _Color.rgb + vec3 (_Color.a), src.a);
+  lowp vec3 bright = max (src.rgb - vec3 (0.5), vec3 (0.0)) * 2.0;
+  _glesFragColor = vec4 (bright * _Color.rgb + vec3 (_Color.a), src.a);
 }
 #endif"
 				}
