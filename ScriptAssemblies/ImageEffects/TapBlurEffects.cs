@@ -110,9 +110,10 @@ public class BlurOverlayEffect : MonoBehaviour
             enabled = false;
             return;
         }
-        if (!BlurMaterial.shader.isSupported)
+        // A missing blur or composite shader fails its test as an unsupported one does.
+        if (!blurShader || !BlurMaterial.shader.isSupported)
             enabled = false;
-        if (!CompositeMaterial.shader.isSupported)
+        if (!compositeShader || !CompositeMaterial.shader.isSupported)
             enabled = false;
         if (!DownsampleMaterial.shader.isSupported)
             enabled = false;

@@ -119,6 +119,13 @@ namespace ScriptUtilities.Tests
             string text = Logged(() => Frames(1), warnings);
             StringAssert.Contains("No downsample shader", text);
             Assert.IsFalse(glow.enabled);
+            // Its other two shaders missing switch it off the same way, without a message.
+            var onlyDownsample = Make("Glow").AddComponent<BlurOverlayEffect>();
+            onlyDownsample.downsampleShader = EffectShader("BlurOverlayDownsample.shader");
+            text = Logged(() => Frames(1), warnings);
+            Assert.IsFalse(onlyDownsample.enabled);
+            Assert.IsFalse(onlyDownsample.blurMaterial || onlyDownsample.compositeMaterial);
+            StringAssert.DoesNotContain("Exception", text);
         }
 
         AdaptiveLevelsEffect Levels()
