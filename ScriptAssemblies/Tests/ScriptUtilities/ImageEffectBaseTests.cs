@@ -120,6 +120,36 @@ namespace ScriptUtilities.Tests
             Object.DestroyImmediate(leftOver);
         }
 
+        // A shader whose program does not compile is not supported on the device.
+        [Test]
+        public void AnUnsupportedShaderMarksTheEffectUnsupportedOnlyWhereTheRulesSaySo()
+        {
+            ProbeEffect probe = Probe(FixtureShader("Tests/Half", kHalf));
+            var warnings = new List<string>();
+            Shader broken = null;
+            Logged(() => broken = FixtureShader("Tests/Broken", "gl_FragColor = no_such_value;"), warnings);
+            Assert.IsFalse(broken.isSupported, "the fixture cannot run");
+            string text = Logged(() => Assert.IsNull(probe.EnsureMaterial(broken, probe.material)), warnings);
+            Assert.IsTrue(probe.enabled && probe.effectSupported, "EnsureMaterial changes nothing");
+            StringAssert.DoesNotContain("Tests/Broken", text);
+            text = Logged(() => Assert.IsFalse(probe.CheckShaderSupport(broken)), warnings);
+            StringAssert.Contains("Tests/Broken", text);
+            StringAssert.Contains("(support check)", text);
+            Assert.IsFalse(probe.enabled || probe.effectSupported, "the check marks it unsupported");
+            probe.enabled = true;
+            Assert.IsFalse(probe.CheckShaderSupport(probe.shader), "false even for a supported shader");
+            Assert.IsTrue(probe.enabled);
+            text = Logged(() => Assert.IsNull(probe.EnsureSupportedMaterial(broken, probe.material)), warnings);
+            StringAssert.Contains("is not supported on this platform", text);
+            StringAssert.Contains("Tests/Broken", text);
+            Assert.IsFalse(probe.enabled || probe.effectSupported);
+            // The single-material base switches off in Start on such a shader.
+            var single = Make("Single").AddComponent<PassThroughShaderEffect>();
+            single.shader = broken;
+            Frames(1);
+            Assert.IsFalse(single.enabled);
+        }
+
         [Test]
         public void DepthRequestsAddBitOneAndKeepTheOthers()
         {
