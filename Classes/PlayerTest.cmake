@@ -8,7 +8,8 @@
 #                         Managed/), broken-engine (a copy whose engine assembly is not one),
 #                         missing (a folder that does not exist), file (a regular file),
 #                         prepass (a copy the data builder rewrote with its cameras on the light
-#                         pre-pass path)
+#                         pre-pass path), effects (a copy the data builder rewrote with the glow
+#                         effect on its first level's main camera)
 #   --expect-frames N     the frames the run must present
 #   --expect-stderr TEXT  text standard error must hold
 #   --merge-output        standard error goes to the same pipe as standard output
@@ -80,10 +81,15 @@ foreach(arg IN LISTS args)
         file(WRITE "${variant}/Managed/OrbelEngine.dll" "MZ this is not an assembly")
       endif()
       list(APPEND player_args "${variant}")
-    elseif(arg STREQUAL "prepass")
+    elseif(arg MATCHES "^(prepass|effects)$")
       # Named "Data", so that the built-in resources are found beside it as in the build.
       file(COPY "${DATA}/" DESTINATION "${variant}/Data")
-      execute_process(COMMAND "${DATA_BUILDER}" "${variant}/Data" --rendering-path 2 RESULT_VARIABLE built)
+      if(arg STREQUAL "prepass")
+        set(builder_args --rendering-path 2)
+      else()
+        set(builder_args --effects BlurOverlayEffect)
+      endif()
+      execute_process(COMMAND "${DATA_BUILDER}" "${variant}/Data" ${builder_args} RESULT_VARIABLE built)
       if(NOT built EQUAL 0)
         message(FATAL_ERROR "the data builder failed (${built})")
       endif()

@@ -352,8 +352,51 @@ void RunBlit(Texture* source, RenderTexture* destination, Material* material, bo
 }
 } // namespace
 
+namespace
+{
+// A source that is also the blit's target cannot be sampled while it is drawn into: the blit reads
+// a pooled copy of it instead, released when the blit is done.
+class SourceApartFromTarget
+{
+public:
+    SourceApartFromTarget(Texture* source, RenderTexture* destination) : m_Source(source)
+    {
+        if (source == nullptr || destination == nullptr || static_cast<Texture*>(destination) != source ||
+            GetGfxDeviceUnchecked() == nullptr)
+            return;
+        TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePoolPtr();
+        if (pool == nullptr)
+            return;
+        m_Copy = pool->Get(destination->GetWidth(), destination->GetHeight(), RenderTexture::kDepthFormatNone,
+                           destination->GetColorFormat(), 0,
+                           destination->GetSRGBReadWrite() ? TemporaryRenderTexturePool::kReadWriteSRGB
+                                                           : TemporaryRenderTexturePool::kReadWriteLinear,
+                           1);
+        if (m_Copy == nullptr)
+            return;
+        BlitTexture(source, m_Copy);
+        m_Source = m_Copy;
+    }
+    ~SourceApartFromTarget()
+    {
+        if (m_Copy != nullptr)
+            if (TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePoolPtr())
+                pool->Release(m_Copy);
+    }
+    SourceApartFromTarget(const SourceApartFromTarget&) = delete;
+    SourceApartFromTarget& operator=(const SourceApartFromTarget&) = delete;
+    Texture* Get() const { return m_Source; }
+
+private:
+    Texture* m_Source;
+    RenderTexture* m_Copy = nullptr;
+};
+} // namespace
+
 void Blit(Texture* source, RenderTexture* destination, Material* material, int pass, bool setTarget)
 {
+    const SourceApartFromTarget apart(material != nullptr ? source : nullptr, destination);
+    source = material != nullptr ? apart.Get() : source;
     RunBlit(source, destination, material, setTarget, [pass](GfxDevice&, Material& m, int subShader, bool flip) {
         const int passCount = m.GetPassCount();
         if (pass < -1 || pass >= passCount)
@@ -374,6 +417,8 @@ void BlitTexture(Texture* source, RenderTexture* destination)
 
 void BlitMultiTap(Texture* source, RenderTexture* destination, Material* material, const Vector2f* offsets, int offsetCount)
 {
+    const SourceApartFromTarget apart(material != nullptr ? source : nullptr, destination);
+    source = material != nullptr ? apart.Get() : source;
     const int taps = offsets != nullptr ? std::clamp(offsetCount, 0, kMaxBlitTaps) : 0;
     const float texelX = source != nullptr ? source->GetTexelSizeX() : 0.0f;
     const float texelY = source != nullptr ? std::abs(source->GetTexelSizeY()) : 0.0f;

@@ -5,9 +5,13 @@
 #include "Camera/RenderManager.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GraphicsCaps.h"
+#include "Textures/RenderTexture.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/QualitySettings.h"
+#include "Textures/TemporaryRenderTexturePool.h"
+
+#include <cmath>
 
 namespace
 {
@@ -63,6 +67,36 @@ void CameraTest_OverrideCaps(int shaderLevel, bool lightPrePass, bool hdrFormat)
         if (format > 0 && format < GraphicsCaps::kRenderTextureFormatCount)
             gGraphicsCaps.supportsRenderTextureFormat[format] = hdrFormat;
     }
+}
+
+void CameraTest_OverrideEffectCaps(bool imageEffects, bool renderTextures, int shaderLevel, bool compute, bool depthFormat,
+                                   bool hdrFormat)
+{
+    if (!gCapsOverridden)
+        gSavedCaps = gGraphicsCaps;
+    gCapsOverridden = true;
+    gGraphicsCaps.npotRenderTextureSupport = imageEffects ? gSavedCaps.npotRenderTextureSupport : 0;
+    if (imageEffects && gGraphicsCaps.npotRenderTextureSupport == 0)
+        gGraphicsCaps.npotRenderTextureSupport = 1;
+    gGraphicsCaps.hasRenderToTexture = renderTextures;
+    gGraphicsCaps.shaderLevel = shaderLevel;
+    gGraphicsCaps.hasComputeShaders = compute;
+    gGraphicsCaps.supportsRenderTextureFormat[1] = depthFormat;
+    gGraphicsCaps.supportsRenderTextureFormat[2] = hdrFormat;
+}
+
+int CameraTest_FreeTemporaryCount()
+{
+    TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePoolPtr();
+    return pool != nullptr ? pool->GetFreeCount() : 0;
+}
+
+void CameraTest_SetUpsideDown(RenderTexture* texture, bool upsideDown)
+{
+    if (texture == nullptr)
+        return;
+    const float height = std::abs(texture->GetTexelSizeY());
+    texture->SetTexelSize(texture->GetTexelSizeX(), upsideDown ? -height : height);
 }
 
 void CameraTest_RestoreCaps()

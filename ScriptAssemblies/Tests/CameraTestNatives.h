@@ -4,6 +4,7 @@
 #include "Foundation/Math/Vector3.h"
 
 class Camera;
+class RenderTexture;
 class Flare;
 class LensFlare;
 
@@ -11,7 +12,11 @@ void CameraTest_SetWindowSize(int width, int height);
 // Nothing written for a null camera or an unknown conversion.
 void CameraTest_EngineConversion(Camera* camera, int conversion, const Vector3f* point, Vector3f* result);
 void CameraTest_OverrideCaps(int shaderLevel, bool lightPrePass, bool hdrFormat);
+void CameraTest_OverrideEffectCaps(bool imageEffects, bool renderTextures, int shaderLevel, bool compute, bool depthFormat,
+                                   bool hdrFormat);
 void CameraTest_RestoreCaps();
+int CameraTest_FreeTemporaryCount();
+void CameraTest_SetUpsideDown(RenderTexture* texture, bool upsideDown);
 void CameraTest_SetAntiAliasing(int samples);
 float CameraTest_FlareRecordBrightness(LensFlare* flare);
 Flare* CameraTest_NewFlare();

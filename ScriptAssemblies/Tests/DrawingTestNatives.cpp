@@ -53,6 +53,11 @@ std::string DrawingTest_ToolkitShaderSource(const std::string& file)
     return ReadDataBuilderShaderSource("/WidgetToolkit/", file);
 }
 
+std::string DrawingTest_ImageEffectShaderSource(const std::string& file)
+{
+    return ReadDataBuilderShaderSource("/ImageEffects/", file);
+}
+
 std::string DrawingTest_GameShaderSource(const std::string& file)
 {
     return ReadDataBuilderShaderSource("/Game/", file);

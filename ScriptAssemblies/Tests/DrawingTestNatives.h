@@ -18,6 +18,7 @@ int DrawingTest_MatrixStackDepth(int stack);
 // The file's text from the data builder's built-in shaders, "" when it cannot be read.
 std::string DrawingTest_BuiltinShaderSource(const std::string& file);
 std::string DrawingTest_ToolkitShaderSource(const std::string& file);
+std::string DrawingTest_ImageEffectShaderSource(const std::string& file);
 // The game's own shaders (Game/).
 std::string DrawingTest_GameShaderSource(const std::string& file);
 void DrawingTest_ClearQueuedDraws();

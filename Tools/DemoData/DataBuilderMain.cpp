@@ -1,5 +1,5 @@
 // OrbelDataBuilder: writes the demo game's data folder (see DemoDataWriter.h).
-//   OrbelDataBuilder FOLDER [--idle N] [--rendering-path N] [--rendering-size WxH] [--game]
+//   OrbelDataBuilder FOLDER [--idle N] [--rendering-path N] [--rendering-size WxH] [--effects NAME,...] [--game]
 #include "DemoData/DemoBundleWriter.h"
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoGameCenter.h"
@@ -20,7 +20,8 @@ namespace
 {
 int Usage()
 {
-    std::fprintf(stderr, "usage: OrbelDataBuilder FOLDER [--idle N] [--rendering-path N] [--rendering-size WxH] [--game]\n"
+    std::fprintf(stderr, "usage: OrbelDataBuilder FOLDER [--idle N] [--rendering-path N] [--rendering-size WxH]\n"
+                         "                        [--effects NAME,...] [--game]\n"
                          "Writes mainData, level0 and the shared-assets files into FOLDER\n"
                          "and the Game Center catalogue beside it;\n"
                          "--idle adds N idle game objects to each level;\n"
@@ -28,6 +29,8 @@ int Usage()
                          "1 forward, the default, 2 light pre-pass);\n"
                          "--rendering-size has the HUD's script ask for that rendering size\n"
                          "(1 to 4096 a side) as it starts;\n"
+                         "--effects puts the named image effects on the first level's Main Camera,\n"
+                         "in that order (TapBlurEffect, BlurOverlayEffect, SwirlEffect, ...);\n"
                          "--game writes the game's folder instead: its level Level01, its own\n"
                          "bundle identifier and the catalogue beside it (no demo bundles).\n");
     return 2;
@@ -42,6 +45,26 @@ bool ParseWhole(const char* text, long low, long high, int& out)
         return false;
     out = int(value);
     return true;
+}
+
+// Names separated by commas, each an effect the builder knows; none empty.
+bool ParseEffects(const char* text, std::vector<std::string>& effects)
+{
+    std::string rest = text;
+    for (;;)
+    {
+        const size_t comma = rest.find(',');
+        const std::string name = rest.substr(0, comma);
+        if (FindDemoCameraEffect(name) == nullptr)
+        {
+            std::fprintf(stderr, "OrbelDataBuilder: unknown image effect \"%s\"\n", name.c_str());
+            return false;
+        }
+        effects.push_back(name);
+        if (comma == std::string::npos)
+            return true;
+        rest = rest.substr(comma + 1);
+    }
 }
 
 // "WxH", each side a whole number from 1 to 4096.
@@ -81,6 +104,11 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--rendering-size") == 0 && i + 1 < argc)
         {
             if (!ParseSize(argv[++i], options.hudRenderingWidth, options.hudRenderingHeight))
+                return Usage();
+        }
+        else if (std::strcmp(argv[i], "--effects") == 0 && i + 1 < argc)
+        {
+            if (!ParseEffects(argv[++i], options.cameraEffects))
                 return Usage();
         }
         else if (argv[i][0] != '-' && folder.empty())

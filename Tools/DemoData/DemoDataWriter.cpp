@@ -89,6 +89,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <list>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -215,7 +216,21 @@ public:
         if (!m_Enabled || m_Loaded)
             return true;
         m_Loaded = true;
-        for (const DemoShaderFile& file : GetDemoShaderFiles())
+        std::vector<DemoShaderFile> files = GetDemoShaderFiles();
+        for (const std::string& effect : m_Options.cameraEffects)
+            if (const DemoCameraEffect* known = FindDemoCameraEffect(effect))
+                for (const char* shaderFile : known->shaderFiles)
+                {
+                    const std::string path = std::string("ImageEffects/") + shaderFile;
+                    bool listed = false;
+                    for (const DemoShaderFile& file : files)
+                        listed = listed || path == file.path;
+                    if (listed)
+                        continue;
+                    m_EffectPaths.push_back(path);
+                    files.push_back({m_EffectPaths.back().c_str(), 0});
+                }
+        for (const DemoShaderFile& file : files)
         {
             const std::string path = JoinPath(m_Options.shaderSourcesFolder, file.path);
             std::ifstream in(path, std::ios::binary);
@@ -301,6 +316,8 @@ private:
     bool m_Enabled;
     bool m_Loaded = false;
     std::vector<Entry> m_Shaders;
+    // The effects' shader paths the file list points into.
+    std::list<std::string> m_EffectPaths;
 };
 
 // Assets built from code by their recipes, in recipe order; written only when their class is
@@ -801,7 +818,8 @@ public:
           m_Sprites(assets ? assets->sprites : nullptr), m_SpriteMaterial(assets && assets->spriteMaterial ? assets->spriteMaterial->Get() : nullptr),
           m_FontMaterial(assets && assets->font ? assets->font->GetMaterial() : nullptr),
           m_Font(assets && assets->font ? assets->font->GetFont() : nullptr), m_Clips(assets ? assets->clips : nullptr),
-          m_Audio(assets ? assets->audio : nullptr), m_Prefabs(assets ? assets->prefabs : nullptr)
+          m_Audio(assets ? assets->audio : nullptr), m_Prefabs(assets ? assets->prefabs : nullptr),
+          m_Shaders(assets ? assets->shaders : nullptr)
     {
     }
 
@@ -1282,6 +1300,7 @@ private:
                 break;
             }
             case DemoScriptField::kTexture: fields.Reference(m_Textures ? m_Textures->Find(field.text) : nullptr); break;
+            case DemoScriptField::kShader: fields.Reference(m_Shaders ? m_Shaders->Find(field.text) : nullptr); break;
             case DemoScriptField::kPrefabBehaviour: fields.Reference(m_Prefabs ? FindPrefabBehaviour(*m_Prefabs, field.text) : nullptr); break;
             case DemoScriptField::kNodeAudioSource:
             {
@@ -1468,6 +1487,7 @@ private:
     const ClipAssets* m_Clips;
     const DemoAudioAssets* m_Audio;
     const PrefabAssets* m_Prefabs;
+    const ShaderAssets* m_Shaders;
     std::vector<GameObject*> m_GameObjects;
     std::map<const Component*, ScriptFieldData> m_ScriptFields;
     std::vector<PhysicMaterial*> m_PhysicMaterials;
@@ -1706,6 +1726,12 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
             node.scriptFields[0] = DemoScriptField::Int(options.hudRenderingWidth);
             node.scriptFields[1] = DemoScriptField::Int(options.hudRenderingHeight);
         }
+    // The image effects asked for, on the level's main camera after its own behaviours.
+    for (DemoSceneNode& node : nodes)
+        if (node.name == std::string("Main Camera"))
+            for (const std::string& effect : options.cameraEffects)
+                if (const DemoCameraEffect* known = FindDemoCameraEffect(effect))
+                    node.moreScripts.push_back({known->scriptClass, known->fields, kDemoUtilitiesAssembly});
     SceneBuilder scene(made, scripts, &assets);
     if (!scene.Build(nodes, options.extraIdleGameObjects, error))
         return false;
@@ -2079,6 +2105,13 @@ DemoScriptField DemoScriptField::TextureNamed(const char* name)
 {
     DemoScriptField field = String(name);
     field.kind = kTexture;
+    return field;
+}
+
+DemoScriptField DemoScriptField::ShaderNamed(const char* name)
+{
+    DemoScriptField field = String(name);
+    field.kind = kShader;
     return field;
 }
 
@@ -3706,6 +3739,40 @@ const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
                            .material = "Rider Body", .scale = {0.2f, 1.6f, 0.2f}}},
     };
     return prefabs;
+}
+
+const std::vector<DemoCameraEffect>& GetDemoCameraEffects()
+{
+    using F = DemoScriptField;
+    const F none = F::None();
+    static const std::vector<DemoCameraEffect> effects = {
+        {"TextureParamEffect", {F::ShaderNamed("Hidden/ImageEffects/TextureParam"), none, none}, {"TextureParam.shader"}},
+        {"SquaredParamEffect", {F::ShaderNamed("Hidden/ImageEffects/SquaredParam"), none, 0.2f}, {"SquaredParam.shader"}},
+        {"TextureAndFloatEffect", {F::ShaderNamed("Hidden/ImageEffects/TextureAndFloat"), none, none, 0.0f}, {"TextureAndFloat.shader"}},
+        {"PassThroughShaderEffect", {F::ShaderNamed("Hidden/ImageEffects/PassThrough"), none}, {"PassThrough.shader"}},
+        // radius, angle, centre.
+        {"SwirlEffect", {F::ShaderNamed("Hidden/ImageEffects/Swirl"), none, 0.3f, 0.3f, 50.0f, 0.5f, 0.5f}, {"Swirl.shader"}},
+        {"WhirlEffect", {F::ShaderNamed("Hidden/ImageEffects/Whirl"), none, 0.4f, 0.4f, 50.0f, 0.5f, 0.5f}, {"Whirl.shader"}},
+        // accumulation, blurAmount, extraBlur.
+        {"FrameAccumulationEffect", {F::ShaderNamed("Hidden/ImageEffects/FrameAccumulation"), none, none, 0.8f, F::Bool(false)},
+         {"FrameAccumulation.shader"}},
+        // shader, iterations, spread.
+        {"TapBlurEffect", {F::ShaderNamed("Hidden/ImageEffects/TapBlur"), F::Int(3), 0.6f}, {"TapBlur.shader"}},
+        // The three shaders with their materials, intensity, blurIterations, blurSpread, tint.
+        {"BlurOverlayEffect",
+         {F::ShaderNamed("Hidden/ImageEffects/BlurOverlayComposite"), none, F::ShaderNamed("Hidden/ImageEffects/BlurOverlayBlur"), none,
+          F::ShaderNamed("Hidden/ImageEffects/BlurOverlayDownsample"), none, 1.5f, F::Int(3), 0.7f, 1.0f, 1.0f, 1.0f, 0.0f},
+         {"BlurOverlayComposite.shader", "BlurOverlayBlur.shader", "BlurOverlayDownsample.shader"}},
+    };
+    return effects;
+}
+
+const DemoCameraEffect* FindDemoCameraEffect(const std::string& scriptClass)
+{
+    for (const DemoCameraEffect& effect : GetDemoCameraEffects())
+        if (scriptClass == effect.scriptClass)
+            return &effect;
+    return nullptr;
 }
 
 DemoDataOptions GameDataOptions()

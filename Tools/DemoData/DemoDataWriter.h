@@ -48,6 +48,9 @@ struct DemoDataOptions
     // keeps the screen's.
     int hudRenderingWidth = 0;
     int hudRenderingHeight = 0;
+    // Image effects (the script utilities' class names, GetDemoCameraEffects) put on the first
+    // level's "Main Camera" in this order, with their shaders from ImageEffects/; none by default.
+    std::vector<std::string> cameraEffects;
 };
 
 // The game's folder's options: the demo's assemblies and input settings under the game's own
@@ -109,7 +112,7 @@ struct DemoPhysics2D
 struct DemoScriptField
 {
     enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial, kAudioClip, kPhysicMaterial, kBuiltinFont,
-                kNodeAudioSource, kMesh, kPrefabBehaviour, kNodeCamera, kTexture };
+                kNodeAudioSource, kMesh, kPrefabBehaviour, kNodeCamera, kTexture, kShader };
     Kind kind = kFloat;
     float number = 0.0f;
     int integer = 0;
@@ -138,7 +141,22 @@ struct DemoScriptField
     static DemoScriptField CameraOf(int node);
     // A demo texture by recipe name.
     static DemoScriptField TextureNamed(const char* name);
+    // A demo shader by the name its text declares ("Hidden/ImageEffects/TapBlur").
+    static DemoScriptField ShaderNamed(const char* name);
 };
+
+// An image effect the data builder can put on a camera: its class in the script utilities'
+// assembly, its stored fields in declaration order (shaders by name, materials and textures
+// none, settings at their defaults) and the shader files below ImageEffects/ it names.
+struct DemoCameraEffect
+{
+    const char* scriptClass;
+    std::vector<DemoScriptField> fields;
+    std::vector<const char*> shaderFiles;
+};
+const std::vector<DemoCameraEffect>& GetDemoCameraEffects();
+// The effect of that class name, or null.
+const DemoCameraEffect* FindDemoCameraEffect(const std::string& scriptClass);
 
 // A camera of a demo level, clearing (with the solid-colour clear flags) to its background.
 // Written only when cameras are registered.
@@ -367,6 +385,8 @@ struct DemoSceneNode
 
 // The assembly of the widget toolkit's behaviours.
 extern const char* const kDemoToolkitAssembly;
+// The assembly of the script utilities: trails, pooled echo objects, image effects.
+extern const char* const kDemoUtilitiesAssembly;
 
 // The built-in tag "MainCamera", which makes a camera the scripts' Camera.main.
 constexpr unsigned short kDemoMainCameraTag = 5;

@@ -1,0 +1,63 @@
+using OrbelEngine;
+
+namespace EffectBenchmarks
+{
+    // A camera with the glow effect over a 960 x 640 target, and the same frame's blits issued
+    // directly: the quarter-size tinted downsample, three four-tap passes, the copy and the overlay.
+    public static class GlowFrames
+    {
+        static Camera s_Camera;
+        static BlurOverlayEffect s_Glow;
+        static RenderTexture s_Source;
+        static RenderTexture s_Target;
+
+        public static int Build(string compositeText, string blurText, string downsampleText)
+        {
+            s_Target = new RenderTexture(960, 640, 16);
+            s_Source = new RenderTexture(960, 640, 0);
+            var eye = new GameObject("Glow Camera");
+            s_Camera = eye.AddComponent<Camera>();
+            s_Camera.clearFlags = CameraClearFlags.SolidColor;
+            s_Camera.backgroundColor = new Color(0.7f, 0.6f, 0.5f, 1);
+            s_Camera.cullingMask = 0;
+            s_Camera.targetTexture = s_Target;
+            s_Camera.enabled = false;
+            s_Glow = eye.AddComponent<BlurOverlayEffect>();
+            s_Glow.compositeShader = new Material(compositeText).shader;
+            s_Glow.blurShader = new Material(blurText).shader;
+            s_Glow.downsampleShader = new Material(downsampleText).shader;
+            RenderTexture.active = s_Source;
+            GL.Clear(true, true, new Color(0.7f, 0.6f, 0.5f, 1));
+            RenderTexture.active = null;
+            return s_Glow.compositeShader.isSupported && s_Glow.blurShader.isSupported && s_Glow.downsampleShader.isSupported ? 1 : 0;
+        }
+
+        // The camera's frame: its clear into the chain's source, the effect's OnRenderImage from the
+        // chain, into the target.
+        public static int ThroughChain()
+        {
+            s_Camera.Render();
+            return 1;
+        }
+
+        public static int Direct()
+        {
+            int w = s_Source.width / 4, h = s_Source.height / 4;
+            RenderTexture a = RenderTexture.GetTemporary(w, h, 0);
+            RenderTexture b = RenderTexture.GetTemporary(w, h, 0);
+            Material downsample = s_Glow.downsampleMaterial, blur = s_Glow.blurMaterial, composite = s_Glow.compositeMaterial;
+            Graphics.Blit(s_Source, a, downsample);
+            for (int i = 0; i < 3; ++i)
+            {
+                float o = i * 0.7f + 0.5f;
+                Graphics.BlitMultiTap(i % 2 == 0 ? a : b, i % 2 == 0 ? b : a, blur, new Vector2(o, o), new Vector2(-o, o), new Vector2(o, -o),
+                                      new Vector2(-o, -o));
+            }
+            Graphics.Blit(s_Source, s_Target);
+            Graphics.Blit(b, s_Target, composite);
+            RenderTexture.ReleaseTemporary(a);
+            RenderTexture.ReleaseTemporary(b);
+            return 1;
+        }
+    }
+}

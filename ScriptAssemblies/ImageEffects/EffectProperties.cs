@@ -1,0 +1,39 @@
+// The shader property names of the image effects, one per role: every effect script and every
+// shader under the data builder's ImageEffects shaders that uses a role uses this name for it.
+public static class EffectProperties
+{
+    // The blit's source, which the engine binds itself.
+    public const string MainTexture = "_MainTex";
+    // The material colour the blur, downsample and composite passes read (Material.color).
+    public const string Colour = "_Color";
+    // A second texture laid over the source.
+    public const string OverlayTexture = "_OverlayTex";
+    // A strength handed to a single-material effect.
+    public const string Intensity = "_Intensity";
+    public const string Amount = "_Amount";
+    // The frame-accumulation texture and the weight of the new frame in it.
+    public const string AccumulationTexture = "_AccumTex";
+    public const string AccumulationWeight = "_AccumOrig";
+    // The rotation distortion: its rotation matrix, (centre.xy, radius.xy) and angle in radians.
+    public const string RotationMatrix = "_RotationMatrix";
+    public const string CentreAndRadius = "_CenterRadius";
+    public const string Angle = "_Angle";
+    // The adaptive levels: the followed level, the new measurement, (rate, lower, upper, 0).
+    public const string LevelTexture = "_LevelTex";
+    public const string MeasuredTexture = "_MeasuredTex";
+    public const string LevelParameters = "_LevelParams";
+    // The film grain: its two patterns, their offset-and-scale vectors and (grain, scratch).
+    public const string GrainTexture = "_GrainTex";
+    public const string ScratchTexture = "_ScratchTex";
+    public const string GrainOffsetScale = "_GrainOffsetScale";
+    public const string ScratchOffsetScale = "_ScratchOffsetScale";
+    public const string Strength = "_Strength";
+    // The depth occlusion: noise pattern and scale, far corner, (radius, near, 1 / falloff,
+    // strength), the blur step and the occlusion term.
+    public const string NoiseTexture = "_NoiseTex";
+    public const string NoiseScale = "_NoiseScale";
+    public const string FarCorner = "_FarCorner";
+    public const string OcclusionParameters = "_Params";
+    public const string TexelOffset = "_TexelOffsetScale";
+    public const string OcclusionTexture = "_OcclusionTex";
+}

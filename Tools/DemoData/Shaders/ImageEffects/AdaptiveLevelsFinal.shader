@@ -1,0 +1,79 @@
+// The frame under the followed level ("_LevelTex"): each colour scaled by 0.4 over the level, so a
+// frame whose level is 0.4 stays as it is.
+Shader "Hidden/ImageEffects/AdaptiveLevelsFinal" {
+	Properties {
+		_MainTex ("Base (RGB)", 2D) = "white" {}
+		_LevelTex ("Level", 2D) = "white" {}
+	}
+	SubShader {
+		Pass {
+			ZTest Always Cull Off ZWrite Off
+			Fog { Mode Off }
+			Program "vp" {
+				SubProgram "gles " {
+					Keywords { }
+					Bind "vertex" Vertex
+					Bind "texcoord" TexCoord0
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec2 xlv_TEXCOORD0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform sampler2D _LevelTex;
+varying highp vec2 xlv_TEXCOORD0;
+void main ()
+{
+  lowp vec4 src = texture2D (_MainTex, xlv_TEXCOORD0);
+  highp float level = max (texture2D (_LevelTex, vec2 (0.5)).r, 0.01);
+  gl_FragColor = vec4 (src.rgb * (0.4 / level), src.a);
+}
+#endif"
+				}
+				SubProgram "gles3 " {
+					Keywords { }
+					Bind "vertex" Vertex
+					Bind "texcoord" TexCoord0
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 xlv_TEXCOORD0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform sampler2D _LevelTex;
+in highp vec2 xlv_TEXCOORD0;
+out mediump vec4 _glesFragColor;
+void main ()
+{
+  lowp vec4 src = texture (_MainTex, xlv_TEXCOORD0);
+  highp float level = max (texture (_LevelTex, vec2 (0.5)).r, 0.01);
+  _glesFragColor = vec4 (src.rgb * (0.4 / level), src.a);
+}
+#endif"
+				}
+			}
+			Program "fp" {
+				SubProgram "gles " { Keywords { } "!!GLES" }
+				SubProgram "gles3 " { Keywords { } "!!GLES3" }
+			}
+		}
+	}
+	Fallback Off
+}

@@ -1,0 +1,78 @@
+// The picture faded towards its grey by "_Intensity" (0 unchanged, 1 all grey).
+Shader "Hidden/ImageEffects/SquaredParam" {
+	Properties {
+		_MainTex ("Base (RGB)", 2D) = "white" {}
+		_Intensity ("Intensity", Float) = 0
+	}
+	SubShader {
+		Pass {
+			ZTest Always Cull Off ZWrite Off
+			Fog { Mode Off }
+			Program "vp" {
+				SubProgram "gles " {
+					Keywords { }
+					Bind "vertex" Vertex
+					Bind "texcoord" TexCoord0
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec2 xlv_TEXCOORD0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp float _Intensity;
+varying highp vec2 xlv_TEXCOORD0;
+void main ()
+{
+  lowp vec4 src = texture2D (_MainTex, xlv_TEXCOORD0);
+  lowp float grey = dot (src.rgb, vec3 (0.299, 0.587, 0.114));
+  gl_FragColor = vec4 (mix (src.rgb, vec3 (grey), _Intensity), src.a);
+}
+#endif"
+				}
+				SubProgram "gles3 " {
+					Keywords { }
+					Bind "vertex" Vertex
+					Bind "texcoord" TexCoord0
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 xlv_TEXCOORD0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp float _Intensity;
+in highp vec2 xlv_TEXCOORD0;
+out mediump vec4 _glesFragColor;
+void main ()
+{
+  lowp vec4 src = texture (_MainTex, xlv_TEXCOORD0);
+  lowp float grey = dot (src.rgb, vec3 (0.299, 0.587, 0.114));
+  _glesFragColor = vec4 (mix (src.rgb, vec3 (grey), _Intensity), src.a);
+}
+#endif"
+				}
+			}
+			Program "fp" {
+				SubProgram "gles " { Keywords { } "!!GLES" }
+				SubProgram "gles3 " { Keywords { } "!!GLES3" }
+			}
+		}
+	}
+	Fallback Off
+}
