@@ -8,9 +8,14 @@
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingExceptions.h"
 #include "Mono/ScriptingObjectToNative.h"
+#include "Mono/SerializationCommands.h"
 #include "Player/UnusedAssetCollection.h"
 #include "Text/Font.h"
 #include "Textures/Texture2D.h"
+#include "Transfer/BinaryReadTransfer.h"
+#include "Transfer/BinaryWriteTransfer.h"
+#include "Transfer/Transfer.h"
+#include "Transfer/TypeTreeBuilder.h"
 
 namespace
 {
@@ -61,6 +66,36 @@ RectOffset* OffsetSlot(GUIStyle& style, int index)
     RectOffset* slots[] = {&style.m_Border, &style.m_Margin, &style.m_Padding, &style.m_Overflow};
     return slots[index];
 }
+
+// Script fields of type GUIStyle and RectOffset store the wrapper's record in its stored form.
+template <class Record> ScriptFieldRecordCalls RecordCallsOf(size_t minStoredSize)
+{
+    ScriptFieldRecordCalls calls;
+    calls.make = []() -> void* { return new Record(); };
+    calls.destroy = [](void* record) { delete static_cast<Record*>(record); };
+    calls.assign = [](void* target, const void* source) { *static_cast<Record*>(target) = *static_cast<const Record*>(source); };
+    calls.read = [](BinaryReadTransfer& transfer, void* record, const char* name) { transfer.Transfer(*static_cast<Record*>(record), name); };
+    calls.write = [](BinaryWriteTransfer& transfer, void* record, const char* name) { transfer.Transfer(*static_cast<Record*>(record), name); };
+    calls.describe = [](TypeTreeBuilder& builder, const char* name, uint32_t metaFlags) {
+        Record record;
+        builder.Transfer(record, name, metaFlags);
+    };
+    calls.minStoredSize = minStoredSize;
+    return calls;
+}
+
+// A stored style holds at least its name's length, eight colours and four offsets.
+const ScriptFieldRecordCalls kGUIStyleRecordCalls = RecordCallsOf<GUIStyle>(4 + 8 * 16 + 4 * 16);
+const ScriptFieldRecordCalls kRectOffsetRecordCalls = RecordCallsOf<RectOffset>(16);
+
+struct InstallRecordCalls
+{
+    InstallRecordCalls()
+    {
+        SetScriptFieldRecordCalls(kFieldGUIStyle, &kGUIStyleRecordCalls);
+        SetScriptFieldRecordCalls(kFieldRectOffset, &kRectOffsetRecordCalls);
+    }
+} gInstallRecordCalls;
 
 // Keeps a style's backgrounds and font alive while a script object holds the style.
 void MarkStyleReferences(ScriptingObjectPtr object, AssetCollectionMarker& marker)

@@ -400,3 +400,61 @@ namespace OrbelEngine.Tests
         }
     }
 }
+
+namespace OrbelEngine.Tests
+{
+    class StyledBehaviour : MonoBehaviour
+    {
+        public GUIStyle style = new GUIStyle();
+        public RectOffset offsets = new RectOffset();
+        public GUIStyle[] more;
+    }
+
+    // Script fields holding styles and offsets store their native records.
+    [TestFixture]
+    public class GUIStyleFieldTests
+    {
+        [Test]
+        public void AnInstantiatedBehaviourGetsItsOwnCopiesOfItsStyles()
+        {
+            var source = new GameObject("Styled");
+            try
+            {
+                StyledBehaviour styled = source.AddComponent<StyledBehaviour>();
+                var red = new Color(1, 0, 0, 1);
+                styled.style.name = "panel";
+                styled.style.fontSize = 13;
+                styled.style.GetState(1).textColor = red;
+                styled.style.GetOffset(1).top = 6;
+                styled.offsets.left = 7;
+                var extra = new GUIStyle();
+                extra.name = "extra";
+                styled.more = new[] { extra };
+
+                var clone = (GameObject)Object.Instantiate(source);
+                try
+                {
+                    StyledBehaviour copy = clone.GetComponent<StyledBehaviour>();
+                    Assert.AreNotSame(styled.style, copy.style);
+                    Assert.AreEqual("panel", copy.style.name);
+                    Assert.AreEqual(13, copy.style.fontSize);
+                    Assert.AreEqual(red, copy.style.GetState(1).textColor);
+                    Assert.AreEqual(6, copy.style.GetOffset(1).top, "margin");
+                    Assert.AreEqual(7, copy.offsets.left);
+                    Assert.AreEqual(1, copy.more.Length);
+                    Assert.AreEqual("extra", copy.more[0].name);
+                    copy.style.name = "changed";
+                    Assert.AreEqual("panel", styled.style.name, "the copy has its own record");
+                }
+                finally
+                {
+                    Object.DestroyImmediate(clone);
+                }
+            }
+            finally
+            {
+                Object.DestroyImmediate(source);
+            }
+        }
+    }
+}
