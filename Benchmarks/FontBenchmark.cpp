@@ -6,6 +6,7 @@
 // for its family and style. Text layout: a 1,000-character text whose glyphs are already in the
 // texture laid out into quads, indices, pen positions and lines, beside writing the same quads and
 // indices from a glyph table computed beforehand.
+#include "BenchmarkDejaVuFont.h"
 #include "Foundation/Utilities/SystemVersionFlags.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Text/Font.h"
@@ -68,17 +69,7 @@ std::vector<uint8_t> ReadBytes(const char* path)
 Font* MakeDejaVuFont(Texture2D*& texture)
 {
     StartFontRuntime();
-    texture = CreateObjectFromCode<Texture2D>();
-    Font* font = static_cast<Font*>(ProduceObjectOfClass<Font>(kMemFont, kCreateObjectDefault));
-    font->AssignNewInstanceID();
-    font->Reset();
-    font->SetConvertCase(Font::kDynamicFont);
-    font->SetFontSize(16);
-    font->GetFontNamesRef() = {"DejaVu Sans"};
-    font->GetFontData() = ReadBytes(kDejaVuSans);
-    font->SetTexture(PPtr<Texture>(texture));
-    font->OnLoadedOrCreated(kDidLoadFromMainThread);
-    return font;
+    return MakeBenchmarkDejaVuFont(texture);
 }
 
 void BM_CacheFontForText(benchmark::State& state)

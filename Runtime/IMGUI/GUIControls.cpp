@@ -26,7 +26,7 @@ bool DoButton(GUIState& state, const Rectf& rect, const GUIContent& content, con
     return DoButtonLogic(state, rect, content, style, id);
 }
 
-bool DoButtonLogic(GUIState& state, const Rectf& rect, const GUIContent& content, const GUIStyle& style, int controlID)
+bool DoButtonLogic(GUIState& state, const Rectf& rect, const GUIContent& content, const GUIStyle& style, int controlID, bool on)
 {
     GUIEvent& event = state.GetCurrentEvent();
     int& hot = state.m_Eternal->m_HotControl;
@@ -62,9 +62,15 @@ bool DoButtonLogic(GUIState& state, const Rectf& rect, const GUIContent& content
         }
         return false;
     case GUIEvent::kRepaint:
-        style.DrawWithControlID(state, rect, content, controlID, false);
+        style.DrawWithControlID(state, rect, content, controlID, on);
         return false;
     default:
         return false;
     }
+}
+
+bool DoToggle(GUIState& state, const Rectf& rect, bool value, const GUIContent& content, const GUIStyle& style, int id)
+{
+    // A toggle is a button that shows its value and flips it on each click.
+    return DoButtonLogic(state, rect, content, style, id, value) ? !value : value;
 }

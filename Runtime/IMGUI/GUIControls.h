@@ -11,4 +11,8 @@ void DoLabel(GUIState& state, const Rectf& rect, const GUIContent& content, cons
 // True on the event that completes a click (release inside after a press inside, or space with
 // keyboard focus).
 bool DoButton(GUIState& state, const Rectf& rect, const GUIContent& content, const GUIStyle& style);
-bool DoButtonLogic(GUIState& state, const Rectf& rect, const GUIContent& content, const GUIStyle& style, int controlID);
+// The button's events; it is drawn in its "on" look when on is set.
+bool DoButtonLogic(GUIState& state, const Rectf& rect, const GUIContent& content, const GUIStyle& style, int controlID,
+                   bool on = false);
+// The toggle: the value after this event (a click flips it); drawn "on" while the value is set.
+bool DoToggle(GUIState& state, const Rectf& rect, bool value, const GUIContent& content, const GUIStyle& style, int id);

@@ -1,6 +1,7 @@
 #include "IMGUI/GUIState.h"
 
 #include "IMGUI/GUIEvent.h"
+#include "IMGUI/GUIManager.h"
 #include "IMGUI/GUIWindows.h"
 #include "IMGUI/ObjectGUIState.h"
 
@@ -63,7 +64,11 @@ void GUIState::SetEvent(const GUIEvent& event)
 
 bool GUIState::IsModalWindowShown() const
 {
-    return HasModalWindow(*this);
+    if (m_Windows != nullptr)
+        return HasModalWindow(m_Windows);
+    // Between passes the manager keeps the windows.
+    const GUIManager* manager = GetGUIManagerPtr();
+    return manager != nullptr && HasModalWindow(manager->GetKeyboardState().m_Windows);
 }
 
 void GUIState::BeginCallback(ObjectGUIState* objectState)

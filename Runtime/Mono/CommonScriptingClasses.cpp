@@ -49,7 +49,7 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Vector3", ""}, // 4
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Vector4", ""}, // 5
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Rect", ""}, // 6
-    {kEngine, false, "GUI", kNotBuilt, "OrbelEngine", "RectOffset", ""}, // 7
+    {kEngine, false, "GUI", kBuilt, "OrbelEngine", "RectOffset", ""}, // 7
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Quaternion", ""}, // 8
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Matrix4x4", ""}, // 9
     {kEngine, false, "Math", kBuilt, "OrbelEngine", "Bounds", ""}, // 10
@@ -105,8 +105,8 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, true, "Networking", kNotBuilt, "OrbelEngine", "NetworkPlayer", ""}, // 60
     {kEngine, true, "Networking", kNotBuilt, "OrbelEngine", "NetworkViewID", ""}, // 61
     {kEngine, true, "Networking", kNotBuilt, "OrbelEngine", "NetworkMessageInfo", ""}, // 62
-    {kEngine, false, "GUI", kNotBuilt, "OrbelEngine", "GUIStyle", ""}, // 63
-    {kEngine, false, "Text", kNotBuilt, "OrbelEngine", "TextGenerator", ""}, // 64
+    {kEngine, false, "GUI", kBuilt, "OrbelEngine", "GUIStyle", ""}, // 63
+    {kEngine, false, "Text", kBuilt, "OrbelEngine", "TextGenerator", ""}, // 64
     {kEngine, false, "Animation", kBuilt, "OrbelEngine", "AnimationCurve", ""}, // 65
     {kEngine, false, "Animation", kBuilt, "OrbelEngine", "Keyframe", ""}, // 66
     {kEngine, false, "Rendering", kNotBuilt, "OrbelEngine", "BoneWeight", ""}, // 67
@@ -124,7 +124,7 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "AttributeHelperEngine", "GetParentTypeDisallowingMultipleInclusion"}, // 79
     {kEngineMethod, false, "GUI", kNotBuilt, "OrbelEngine", "GUIUtility", "BeginGUI"}, // 80
     {kEngineMethod, false, "GUI", kNotBuilt, "OrbelEngine", "GUIUtility", "EndGUI"}, // 81
-    {kEngineMethod, false, "GUI", kNotBuilt, "OrbelEngine", "GUI", "CallWindowDelegate"}, // 82
+    {kEngineMethod, false, "GUI", kBuilt, "OrbelEngine", "GUI", "CallWindowDelegate"}, // 82
     {kEngine, true, "Terrain", kNotBuilt, "OrbelEngine", "Terrain", ""}, // 83
     {kEngine, true, "Terrain", kNotBuilt, "OrbelEngine", "DetailPrototype", ""}, // 84
     {kEngine, true, "Terrain", kNotBuilt, "OrbelEngine", "TreePrototype", ""}, // 85
@@ -154,9 +154,9 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kSingleArray, false, "CoreLibrary", kBuilt, "System", "Single", ""}, // 109
     {kEngine, false, "Animator", kNotBuilt, "OrbelEngine", "SkeletonBone", ""}, // 110
     {kEngine, false, "Animator", kNotBuilt, "OrbelEngine", "HumanBone", ""}, // 111
-    {kEngine, false, "UI", kNotBuilt, "OrbelEngine", "UIVertex", ""}, // 112
-    {kEngine, false, "UI", kNotBuilt, "OrbelEngine", "UICharInfo", ""}, // 113
-    {kEngine, false, "UI", kNotBuilt, "OrbelEngine", "UILineInfo", ""}, // 114
+    {kEngine, false, "UI", kBuilt, "OrbelEngine", "UIVertex", ""}, // 112
+    {kEngine, false, "UI", kBuilt, "OrbelEngine", "UICharInfo", ""}, // 113
+    {kEngine, false, "UI", kBuilt, "OrbelEngine", "UILineInfo", ""}, // 114
     {kAnyAssembly, true, "GameCenter", kBuilt, "OrbelEngine.SocialPlatforms.GameCenter", "GameCenterPlatform", ""}, // 115
     {kAnyAssembly, true, "GameCenter", kBuilt, "OrbelEngine.SocialPlatforms.GameCenter", "GcScoreData", ""}, // 116
     {kAnyAssembly, true, "GameCenter", kBuilt, "OrbelEngine.SocialPlatforms.GameCenter", "GcAchievementData", ""}, // 117

@@ -70,6 +70,7 @@ enum CommonScriptingEntry
     kCommonIEnumeratorGetCurrent = 76,
     kCommonGetRequiredComponents = 78,
     kCommonGetParentTypeDisallowingMultipleInclusion = 79,
+    kCommonCallWindowDelegate = 82,
     kCommonAsyncOperation = 91,
     kCommonImageEffectOpaque = 95,
     kCommonImageEffectTransformsToLDR = 96,

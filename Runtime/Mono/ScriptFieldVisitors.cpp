@@ -246,6 +246,35 @@ void CopyRecordIn(ScriptingObjectPtr wrapper, const AnimationCurve& record)
         *target = record;
 }
 
+// ---- Records of higher modules, through their installed calls --------------------------------
+
+const ScriptFieldRecordCalls* gRecordCalls[kFieldKindCount] = {};
+
+// A record read into a scratch record, then copied into the wrapper's own.
+void ReadOpaqueRecord(const ScriptFieldRecordCalls& calls, BinaryReadTransfer& transfer, ScriptingObjectPtr wrapper,
+                      const char* name)
+{
+    void* scratch = calls.make();
+    calls.read(transfer, scratch, name);
+    if (void* target = RecordOf<void>(wrapper))
+        calls.assign(target, scratch);
+    calls.destroy(scratch);
+}
+
+// The wrapper's record, or a default one for a null wrapper or one without a record.
+void WriteOpaqueRecord(const ScriptFieldRecordCalls& calls, BinaryWriteTransfer& transfer, ScriptingObjectPtr wrapper,
+                       const char* name)
+{
+    if (void* record = RecordOf<void>(wrapper))
+    {
+        calls.write(transfer, record, name);
+        return;
+    }
+    void* scratch = calls.make();
+    calls.write(transfer, scratch, name);
+    calls.destroy(scratch);
+}
+
 // ---- Single fields ------------------------------------------------------------------------
 
 // Numbers, math types and colours: read and written in place (they hold no references).
@@ -355,6 +384,26 @@ template <ScriptFieldKind K> void DescribeRecordField(const SerializationCommand
 {
     typename RecordKind<K>::Type record;
     state.Transfer<TypeTreeBuilder>().Transfer(record, command.m_Name, command.m_MetaFlags);
+}
+
+void ReadOpaqueRecordField(const SerializationCommand& command, ScriptTransferState& state)
+{
+    if (const ScriptFieldRecordCalls* calls = gRecordCalls[command.m_Kind])
+        ReadOpaqueRecord(*calls, state.Transfer<BinaryReadTransfer>(),
+                         GetOrCreateFieldObject(command, state.instance, command.m_Class, true), command.m_Name);
+}
+
+void WriteOpaqueRecordField(const SerializationCommand& command, ScriptTransferState& state)
+{
+    if (const ScriptFieldRecordCalls* calls = gRecordCalls[command.m_Kind])
+        WriteOpaqueRecord(*calls, state.Transfer<BinaryWriteTransfer>(), ReadScriptReference(FieldAddress(command, state)),
+                          command.m_Name);
+}
+
+void DescribeOpaqueRecordField(const SerializationCommand& command, ScriptTransferState& state)
+{
+    if (const ScriptFieldRecordCalls* calls = gRecordCalls[command.m_Kind])
+        calls->describe(state.Transfer<TypeTreeBuilder>(), command.m_Name, command.m_MetaFlags);
 }
 
 // Nested classes: the class's own commands follow the header and run on the nested instance.
@@ -567,6 +616,18 @@ void DescribeReferenceArray(const SerializationCommand& command, ScriptTransferS
     CloseArrayDescription(builder, false);
 }
 
+// Element i of an array of record wrappers, made with its constructor and stored when null.
+ScriptingObjectPtr RecordElementOrNew(const SerializationCommand& command, ScriptingArrayPtr array, int i)
+{
+    ScriptingObjectPtr element = ScriptingArrayGetObjectElement(array, i);
+    if (element == nullptr)
+    {
+        element = NewConstructedScriptObject(command.m_Class);
+        ScriptingArraySetObjectElement(array, i, element);
+    }
+    return element;
+}
+
 template <ScriptFieldKind K> void ReadRecordArray(const SerializationCommand& command, ScriptTransferState& state)
 {
     using Record = typename RecordKind<K>::Type;
@@ -579,15 +640,7 @@ template <ScriptFieldKind K> void ReadRecordArray(const SerializationCommand& co
         transfer.Transfer(record, "data");
     ScriptingArrayPtr array = ScriptArrayOfLength(command, *state.array, count);
     for (int i = 0; i < count; ++i)
-    {
-        ScriptingObjectPtr element = ScriptingArrayGetObjectElement(array, i);
-        if (element == nullptr)
-        {
-            element = NewConstructedScriptObject(command.m_Class);
-            ScriptingArraySetObjectElement(array, i, element);
-        }
-        CopyRecordIn(element, buffer[size_t(i)]);
-    }
+        CopyRecordIn(RecordElementOrNew(command, array, i), buffer[size_t(i)]);
 }
 
 template <ScriptFieldKind K> void WriteRecordArray(const SerializationCommand&, ScriptTransferState& state)
@@ -610,6 +663,44 @@ template <ScriptFieldKind K> void DescribeRecordArray(const SerializationCommand
     OpenArrayDescription(builder, command, "vector");
     typename RecordKind<K>::Type record;
     builder.Transfer(record, "data");
+    CloseArrayDescription(builder, false);
+}
+
+// Arrays of such records: elements made with their constructors where the array has none.
+void ReadOpaqueRecordArray(const SerializationCommand& command, ScriptTransferState& state)
+{
+    const ScriptFieldRecordCalls* calls = gRecordCalls[command.m_Kind];
+    if (calls == nullptr)
+        return;
+    BinaryReadTransfer& transfer = state.Transfer<BinaryReadTransfer>();
+    int32_t count = 0;
+    if (!ReadArrayCount(transfer, state, calls->minStoredSize, count))
+        return;
+    ScriptingArrayPtr array = ScriptArrayOfLength(command, *state.array, count);
+    for (int i = 0; i < count; ++i)
+        ReadOpaqueRecord(*calls, transfer, RecordElementOrNew(command, array, i), "data");
+}
+
+void WriteOpaqueRecordArray(const SerializationCommand& command, ScriptTransferState& state)
+{
+    const ScriptFieldRecordCalls* calls = gRecordCalls[command.m_Kind];
+    if (calls == nullptr)
+        return;
+    BinaryWriteTransfer& transfer = state.Transfer<BinaryWriteTransfer>();
+    const ScriptArraySlot& slot = *state.array;
+    transfer.GetWriter().Write(int32_t(slot.count));
+    for (int i = 0; i < slot.count; ++i)
+        WriteOpaqueRecord(*calls, transfer, ScriptingArrayGetObjectElement(slot.array, i), "data");
+}
+
+void DescribeOpaqueRecordArray(const SerializationCommand& command, ScriptTransferState& state)
+{
+    const ScriptFieldRecordCalls* calls = gRecordCalls[command.m_Kind];
+    if (calls == nullptr)
+        return;
+    TypeTreeBuilder& builder = state.Transfer<TypeTreeBuilder>();
+    OpenArrayDescription(builder, command, "vector");
+    calls->describe(builder, "data", 0);
     CloseArrayDescription(builder, false);
 }
 
@@ -717,6 +808,11 @@ template <class V> ScriptVisitorCallbacks MakeCallbacks(SerializationCommandKey 
     table.element[kFieldAnimationCurve] =
         Pick<V>(&ReadRecordArray<kFieldAnimationCurve>, &WriteRecordArray<kFieldAnimationCurve>,
                 &DescribeRecordArray<kFieldAnimationCurve>, nullptr);
+    for (ScriptFieldKind kind : {kFieldGUIStyle, kFieldRectOffset})
+    {
+        table.field[kind] = Pick<V>(&ReadOpaqueRecordField, &WriteOpaqueRecordField, &DescribeOpaqueRecordField, &RemapRecordField);
+        table.element[kind] = Pick<V>(&ReadOpaqueRecordArray, &WriteOpaqueRecordArray, &DescribeOpaqueRecordArray, nullptr);
+    }
     return table;
 }
 }
@@ -758,4 +854,15 @@ void TransferScriptInstance(TypeTreeBuilder& transfer, ScriptingObjectPtr instan
                             ScriptCache* cache)
 {
     RunScriptInstanceCommands(&transfer, kTypeTreeCommandKey, instance, klass, cache);
+}
+
+void SetScriptFieldRecordCalls(ScriptFieldKind kind, const ScriptFieldRecordCalls* calls)
+{
+    if (kind < kFieldKindCount)
+        gRecordCalls[kind] = calls;
+}
+
+const ScriptFieldRecordCalls* GetScriptFieldRecordCalls(ScriptFieldKind kind)
+{
+    return kind < kFieldKindCount ? gRecordCalls[kind] : nullptr;
 }

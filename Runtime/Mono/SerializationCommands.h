@@ -264,6 +264,29 @@ ScriptingObjectPtr ScriptReferenceOfClass(ScriptingObjectPtr object, ScriptingCl
 // (nothing is raised: writing never fails on field values).
 void ScriptStringToUTF8(ScriptingStringPtr string, TempString& text);
 
+class BinaryReadTransfer;
+class BinaryWriteTransfer;
+class TypeTreeBuilder;
+
+// Records of modules above the script host (the GUI's styles and rect offsets) that script
+// fields hold through a wrapper's first field, as the engine's own records are held: the module
+// owning the record installs how one is made, copied, read, written and described. Until it
+// does, fields of that kind are not stored.
+struct ScriptFieldRecordCalls
+{
+    void* (*make)();
+    void (*destroy)(void* record);
+    void (*assign)(void* target, const void* source);
+    void (*read)(BinaryReadTransfer& transfer, void* record, const char* name);
+    void (*write)(BinaryWriteTransfer& transfer, void* record, const char* name);
+    void (*describe)(TypeTreeBuilder& builder, const char* name, uint32_t metaFlags);
+    // The fewest bytes one stored record takes (array counts are checked against it).
+    size_t minStoredSize;
+};
+// For kFieldGUIStyle and kFieldRectOffset; installed before scripts load.
+void SetScriptFieldRecordCalls(ScriptFieldKind kind, const ScriptFieldRecordCalls* calls);
+const ScriptFieldRecordCalls* GetScriptFieldRecordCalls(ScriptFieldKind kind);
+
 // Address of the native record a managed engine-record wrapper holds in its first field.
 inline void** ScriptRecordPointerAddress(ScriptingObjectPtr wrapper)
 {

@@ -2,6 +2,8 @@
 
 #include "IMGUI/GUIEvent.h"
 #include "IMGUI/GUIState.h"
+#include "IMGUI/GUIWindows.h"
+#include "Text/UTF16String.h"
 
 void GUITest_SetHotControl(int id)
 {
@@ -29,4 +31,34 @@ void GUITest_Reset()
     state.m_Clip.AbortPass();
     state.m_Eternal->m_HotControl = 0;
     state.m_Enabled = 1;
+    state.m_KeyboardControl = 0;
+    DestroyGUIWindowState(state.m_Windows);
+    state.m_Windows = nullptr;
+    delete state.m_MouseTooltip;
+    state.m_MouseTooltip = nullptr;
+    delete state.m_KeyboardTooltip;
+    state.m_KeyboardTooltip = nullptr;
+    state.GetCurrentEvent() = GUIEvent();
+}
+
+void GUITest_BeginPass(int type, float mouseX, float mouseY, int character)
+{
+    GUIState& state = GetGUIState();
+    GUIEvent& event = state.GetCurrentEvent();
+    event = GUIEvent();
+    event.m_Type = type;
+    event.m_MousePosition = {mouseX, mouseY};
+    event.m_Character = uint16_t(character);
+    state.m_Clip.BeginPass(event);
+}
+
+int GUITest_EventType()
+{
+    return GetGUIState().GetCurrentEvent().m_Type;
+}
+
+void GUITest_SetKeyboardTooltip(const std::string& tooltip)
+{
+    const UTF16String text(tooltip);
+    GetGUIState().SetKeyboardTooltip(std::u16string(reinterpret_cast<const char16_t*>(text.text), size_t(text.length)));
 }

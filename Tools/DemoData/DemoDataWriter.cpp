@@ -104,6 +104,8 @@ const int32_t kPreloadDataLocalID = 1;
 const int32_t kFirstSharedAssetLocalID = 2;
 // The sprite, line and trail renderers' material in the built-in resources.
 const int32_t kSpritesDefaultMaterialLocalID = 10754;
+// The GUI texts' material when they have none, in the built-in resources.
+const int32_t kFontFallbackMaterialLocalID = 10104;
 // How other files name the built-in resources file.
 const char kBuiltinResourcesReference[] = "library/orbel default resources";
 
@@ -410,19 +412,21 @@ private:
     std::vector<Sprite*> m_Sprites;
 };
 
-// The built-in "Sprites-Default.mat" on the "Sprites/Default" shader, white, stored in the
-// built-in resources; sprite and trail renderers of the levels draw with it.
-class SpriteMaterial
+// A built-in material on one shader, white, with an empty main texture, stored in the built-in
+// resources: "Sprites-Default.mat" on "Sprites/Default", which the levels' sprite and trail
+// renderers draw with, and "Font.mat" on "Text/Font", which GUI texts without a material copy.
+class BuiltinMaterial
 {
 public:
-    SpriteMaterial(MadeObjects& made, const ShaderAssets& shaders)
+    BuiltinMaterial(MadeObjects& made, const ShaderAssets& shaders, const char* name, const char* shaderName, int32_t localID)
+        : m_LocalID(localID)
     {
-        Shader* shader = shaders.Find("Sprites/Default");
+        Shader* shader = shaders.Find(shaderName);
         if (!IsClassRegistered(Material::kClassID) || !shader)
             return;
         m_Material = static_cast<Material*>(Object::CreateObjectOfClass(Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         m_Material->Reset();
-        m_Material->SetName("Sprites-Default");
+        m_Material->SetName(name);
         m_Material->SetShader(shader);
         OrbelPropertySheet& saved = m_Material->GetSavedPropertiesForWrite();
         saved.m_Colors[FastPropertyName("_Color")] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -433,16 +437,17 @@ public:
     void AddTo(SerializedFileWriter& writer) const
     {
         if (m_Material)
-            writer.AddObject(m_Material, kSpritesDefaultMaterialLocalID);
+            writer.AddObject(m_Material, m_LocalID);
     }
     void MapInto(SerializedFileWriter& writer, int& builtinFileID) const
     {
         if (m_Material)
-            MapBuiltinInto(writer, builtinFileID, *m_Material, kSpritesDefaultMaterialLocalID);
+            MapBuiltinInto(writer, builtinFileID, *m_Material, m_LocalID);
     }
 
 private:
     Material* m_Material = nullptr;
+    int32_t m_LocalID;
 };
 
 // The built-in font "Arial.ttf" with its material and glyph texture, stored in the built-in
@@ -765,7 +770,7 @@ struct SharedAssets
     const TextureAssets* textures = nullptr;
     const SpriteAssets* sprites = nullptr;
     const MaterialAssets* materials = nullptr;
-    const SpriteMaterial* spriteMaterial = nullptr;
+    const BuiltinMaterial* spriteMaterial = nullptr;
     const BuiltinFontAssets* font = nullptr;
     const ProceduralAssets* procedural = nullptr;
     const ClipAssets* clips = nullptr;
@@ -2023,14 +2028,16 @@ void AddBuiltinScripts(SerializedFileWriter& writer, MadeObjects& made, const De
 }
 
 // The rows of the built-in table whose classes this build has: the engine's shaders, the default
-// spot-light cookie, the sprite material, the built-in font with its material and texture, the
+// spot-light cookie, the sprite and GUI text materials, the built-in font with its material and texture, the
 // primitive shapes' meshes and the engine's script assets.
-bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders, const SpriteMaterial& spriteMaterial,
-                           const BuiltinFontAssets& font, MadeObjects& made, const DemoDataOptions& options, std::string* error)
+bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders, const BuiltinMaterial& spriteMaterial,
+                           const BuiltinMaterial& fontMaterial, const BuiltinFontAssets& font, MadeObjects& made,
+                           const DemoDataOptions& options, std::string* error)
 {
     SerializedFileWriter writer;
     shaders.AddBuiltinsTo(writer);
     spriteMaterial.AddTo(writer);
+    fontMaterial.AddTo(writer);
     font.AddTo(writer);
     if (IsClassRegistered(Mesh::kClassID))
         for (const DemoBuiltinMeshRecipe& recipe : GetDemoBuiltinMeshRecipes())
@@ -3892,7 +3899,8 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     const TextureAssets textures(made);
     const SpriteAssets sprites(made, textures);
     const MaterialAssets materials(made, shaders, textures, options.game);
-    const SpriteMaterial spriteMaterial(made, shaders);
+    const BuiltinMaterial spriteMaterial(made, shaders, "Sprites-Default", "Sprites/Default", kSpritesDefaultMaterialLocalID);
+    const BuiltinMaterial fontMaterial(made, shaders, "Font", "Text/Font", kFontFallbackMaterialLocalID);
     BuiltinFontAssets font;
     if (!font.Make(made, shaders, error))
         return false;
@@ -3938,6 +3946,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
             return false;
     return WriteSharedAssets(JoinPath(folder, kFirstSharedAssets), made, first, error) &&
            audio.WriteResourceImage(JoinPath(folder, kFirstSharedAssets), error) &&
-           WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, spriteMaterial, font, made, options, error) &&
+           WriteBuiltinResources(JoinPath(folder, kBuiltinResourcesDataFileName), shaders, spriteMaterial, fontMaterial, font, made,
+                                 options, error) &&
            WriteBundleInfo(JoinPath(folder, "Info.json"), error);
 }

@@ -11,6 +11,8 @@
 #include "IMGUI/GUIState.h"
 #include "IMGUI/GUIStyle.h"
 #include "IMGUI/GUITexture.h"
+#include "IMGUI/GUIControls.h"
+#include "IMGUI/GUIWindows.h"
 
 #include "Camera/CameraUtility.h"
 #include "GfxDevice/GfxDevice.h"
@@ -24,6 +26,7 @@
 #include "Text/TextMeshGenerator.h"
 #include "Textures/Texture2D.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -380,4 +383,62 @@ TEST_F(GUIDrawingDeviceTest, AGUITextureRebuildsItsSheetWhenTheTextureQualityLim
     EXPECT_NE(element.GetPropertySheet(), first) << "the limit changed: a new sheet";
     Texture::SetMasterTextureLimit(savedLimit, false);
     first->Release();
+}
+
+namespace
+{
+// The script side of a window as the device test needs it: handles are addresses, the style
+// handle is the native style itself, and the window function is a test function.
+struct DeviceWindowCalls
+{
+    static std::function<void()> s_Function;
+    static uint32_t New(void* object)
+    {
+        s_Objects.push_back(object);
+        return uint32_t(s_Objects.size());
+    }
+    static void Free(uint32_t) {}
+    static const GUIStyle* StyleOf(uint32_t handle) { return static_cast<const GUIStyle*>(s_Objects.at(handle - 1)); }
+    static void Call(uint32_t, int, uint32_t, bool, float, float, uint32_t) { s_Function(); }
+    static std::vector<void*> s_Objects;
+};
+std::function<void()> DeviceWindowCalls::s_Function;
+std::vector<void*> DeviceWindowCalls::s_Objects;
+const GUIWindowScriptCalls kDeviceWindowCalls = {DeviceWindowCalls::New, DeviceWindowCalls::Free, DeviceWindowCalls::StyleOf,
+                                                 DeviceWindowCalls::Call};
+} // namespace
+
+TEST_F(GUIDrawingDeviceTest, AWindowDrawsItsFrameAndTitleAndItsFunctionDrawsInsideIt)
+{
+    DeviceWindowCalls::s_Objects.clear();
+    SetGUIWindowScriptCalls(&kDeviceWindowCalls);
+    Texture2D& red = SolidTexture(4, 4, ColorRGBA32{255, 0, 0, 255});
+    Texture2D& green = SolidTexture(4, 4, ColorRGBA32{0, 255, 0, 255});
+    Font& font = MakeBoxFont(6, 8);
+    font.SetTexture(PPtr<Texture>(m_White));
+    GUIStyle frame;
+    frame.m_Normal.m_Background = &red;
+    frame.m_Normal.m_TextColor = ColorRGBAf{1, 1, 1, 1};
+    frame.m_Font = &font;
+    GUIStyle label;
+    label.m_Normal.m_Background = &green;
+    const GUIContent none;
+    GUIContent title;
+    title.m_Text = UTF16String(std::string("a"));
+    // The label at (10, 10, 6, 4) inside the window at (4, 4, 20, 16): pixels 14..19 by 14..17.
+    DeviceWindowCalls::s_Function = [&] { DoLabel(GetGUIState(), Rectf{10, 10, 6, 4}, none, label); };
+    int function = 0;
+    DoWindow(GetGUIState(), 1, Rectf{4, 4, 20, 16}, &function, title, &frame, nullptr, false, false);
+
+    Repaint(nullptr, [&](GUIState& state) { EndWindows(state, true); });
+    EXPECT_EQ(GUIPixel(4, 4), kWhite) << "the title's glyph at the frame's corner";
+    EXPECT_EQ(GUIPixel(9, 11), kWhite);
+    EXPECT_EQ(GUIPixel(10, 4), kSolidRed) << "the frame beside the title";
+    EXPECT_EQ(GUIPixel(23, 19), kSolidRed) << "the frame's far corner";
+    EXPECT_EQ(GUIPixel(14, 14), kSolidGreen) << "the label, in window space";
+    EXPECT_EQ(GUIPixel(19, 17), kSolidGreen);
+    EXPECT_EQ(GUIPixel(20, 17), kSolidRed);
+    EXPECT_EQ(GUIPixel(24, 20), kUntouched) << "nothing outside the window";
+    EXPECT_EQ(GUIPixel(3, 3), kUntouched);
+    SetGUIWindowScriptCalls(nullptr);
 }

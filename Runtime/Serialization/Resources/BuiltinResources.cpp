@@ -74,6 +74,7 @@ const Row kRows[] = {
     {"Texture2D", 11026, "GameSkin/textfield hover.png"},
     {"Material", 10100, "Arial.ttf"},
     {"Material", 10754, "Sprites-Default.mat"},
+    {"Material", 10104, "Font.mat"},
     {"Font", 10102, "Arial.ttf"},
     {"Mesh", 10202, "Cube.fbx"},
     {"Mesh", 10206, "New-Cylinder.fbx"},

@@ -249,8 +249,8 @@ TEST_F(DemoEngineAssetsTest, TheTableAnswersItsRowsFromTheBuildersFile)
         }
     }
     EXPECT_EQ(scriptRows, (std::vector<std::string>{"DeveloperConsole", "GUISkin", "Terrain", "UserAuthorizationDialog"}));
-    // 18 shaders, 31 textures, 2 materials, the font, the skin's behaviour and 4 scripts: the mesh
+    // 18 shaders, 31 textures, 3 materials, the font, the skin's behaviour and 4 scripts: the mesh
     // rows wait for their class.
-    EXPECT_EQ(entries.size(), 57u);
+    EXPECT_EQ(entries.size(), 58u);
 }
 } // namespace

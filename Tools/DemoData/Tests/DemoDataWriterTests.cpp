@@ -637,6 +637,33 @@ TEST_F(DemoDataWriterTest, TheTitleIsATextMeshDrawnWithTheBuiltinFontsMaterial)
     CleanupPersistentManager();
 }
 
+// GUI texts without a material copy the built-in "Font.mat": a white material on the shader the
+// built-in font's own material uses, with no texture of its own.
+TEST_F(DemoDataWriterTest, TheGUITextsFallbackMaterialIsAWhiteFontMaterialWithoutATexture)
+{
+    RegisterTextClasses();
+    WriteFolder(DemoDataOptions(), true);
+    CreatePersistentManager();
+    const std::string builtin = m_Folder + "/" + kBuiltinResourcesDataFileName;
+    PersistentManager& persistent = GetPersistentManager();
+    Material* fallback = PPtr<Material>(persistent.InstanceIDFromPathAndLocalID(builtin, 10104)).Resolve();
+    Material* fontOwn = PPtr<Material>(persistent.InstanceIDFromPathAndLocalID(builtin, kBuiltinFontMaterialLocalID)).Resolve();
+    ASSERT_NE(fallback, nullptr);
+    ASSERT_NE(fontOwn, nullptr);
+    EXPECT_STREQ(fallback->GetName(), "Font");
+    EXPECT_NE(fallback->GetShaderReference().GetInstanceID(), 0);
+    EXPECT_EQ(fallback->GetShaderReference().GetInstanceID(), fontOwn->GetShaderReference().GetInstanceID());
+    const OrbelPropertySheet& saved = fallback->GetSavedProperties();
+    const auto color = saved.m_Colors.find(FastPropertyName("_Color"));
+    ASSERT_NE(color, saved.m_Colors.end());
+    EXPECT_EQ((std::array<float, 4>{color->second.r, color->second.g, color->second.b, color->second.a}),
+              (std::array<float, 4>{1.0f, 1.0f, 1.0f, 1.0f}));
+    const auto texture = saved.m_TexEnvs.find(FastPropertyName("_MainTex"));
+    ASSERT_NE(texture, saved.m_TexEnvs.end());
+    EXPECT_EQ(texture->second.m_Texture.GetInstanceID(), 0);
+    CleanupPersistentManager();
+}
+
 TEST_F(DemoDataWriterTest, TheRidersClipsLoadAndBindToItsFrontBone)
 {
     RegisterClass_Animation();

@@ -1,0 +1,43 @@
+using System;
+using System.Reflection;
+using OrbelEngine;
+
+namespace GUIStyleBenchmarks
+{
+    // A thousand CalcSize measurements of one style and content through the style's internal call,
+    // as the script GUI's layout makes them. The call, the style's record and the content's text
+    // are reached once through reflection (they are the engine assembly's own), then called
+    // directly.
+    public static class StyleMeasures
+    {
+        public const int kCalls = 1000;
+        delegate void CalcSizeCall(IntPtr style, GUIContent content, out Vector2 size);
+        static CalcSizeCall s_CalcSize;
+        static GUIStyle s_Style;
+        static IntPtr s_Ptr;
+        static GUIContent s_Content;
+
+        const BindingFlags kInternal = BindingFlags.NonPublic | BindingFlags.Instance;
+
+        public static int Build(Font font)
+        {
+            s_Style = new GUIStyle();
+            typeof(GUIStyle).GetMethod("SetFontInternal", kInternal).Invoke(s_Style, new object[] { font });
+            s_Ptr = (IntPtr)typeof(GUIStyle).GetField("m_Ptr", kInternal).GetValue(s_Style);
+            s_Content = new GUIContent();
+            typeof(GUIContent).GetField("m_Text", kInternal).SetValue(s_Content, "Ride the ramp");
+            MethodInfo call = typeof(GUIStyle).GetMethod("Internal_CalcSize", BindingFlags.NonPublic | BindingFlags.Static);
+            s_CalcSize = (CalcSizeCall)Delegate.CreateDelegate(typeof(CalcSizeCall), call);
+            return (int)Measure();
+        }
+
+        // The width of the last measurement.
+        public static float Measure()
+        {
+            Vector2 size = Vector2.zero;
+            for (int i = 0; i < kCalls; i++)
+                s_CalcSize(s_Ptr, s_Content, out size);
+            return size.x;
+        }
+    }
+}
