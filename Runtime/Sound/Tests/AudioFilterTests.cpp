@@ -50,24 +50,12 @@ protected:
         AudioKit::SetDefaultClock(&FilterTestClock::Read, &m_Clock);
         AudioKit::SetDefaultDriverSpeakerMode(AudioKit::kSpeakerStereo);
         m_Log = std::make_unique<LogCapture>();
-        StartSceneRuntime({&RegisterClass_GameManager, &RegisterClass_GlobalGameManager, &RegisterClass_NamedObject,
-                           &RegisterClass_Transform, &RegisterAudioClasses});
-        InitManagerContext();
-        SerializedFileWriter writer;
-        writer.AddRawObject(1, AudioManager::kClassID, StoredAudioSettings(2, 256));
-        const std::string path = m_Folder + "/mainData";
-        ASSERT_TRUE(writer.WriteToFile(path));
-        ASSERT_EQ("", PlayerLoadGlobalManagers(path));
+        ASSERT_EQ("", StartAudioScene(m_Folder));
         ASSERT_NE(GetAudioManager().GetKitSystem(), nullptr);
     }
     void TearDown() override
     {
-        if (Object* manager = GetManagerByContextIndex(kAudioManagerIndex))
-        {
-            DeleteObjectNow(manager);
-            SetManagerInContext(kAudioManagerIndex, nullptr);
-        }
-        StopSceneRuntime();
+        StopAudioScene();
         m_Log.reset();
         AudioKit::SetDefaultClock(nullptr, nullptr);
         AudioKit::SetDefaultOutput(AudioKit::kOutputNoSound, nullptr);
