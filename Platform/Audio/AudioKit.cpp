@@ -1,5 +1,6 @@
 #include "Audio/AudioKit.h"
 #include "Audio/AudioKitDecoders.h"
+#include "Audio/AudioKitEffects.h"
 #include "Audio/AudioKitOutputs.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <memory>
 #include <new>
 #include <string>
 #include <thread>
@@ -255,6 +257,18 @@ struct DSPImpl final : public DSP
     GroupImpl* group = nullptr; // the group whose chain holds the unit, or none
     std::vector<float> input, output;
     std::string name;
+    std::unique_ptr<Effect> effect; // the kit's own units
+};
+
+// A 3D reverb: its place, its environment and its renderer.
+struct ReverbImpl final : public Reverb
+{
+    SystemImpl* system = nullptr;
+    Vector position = {0, 0, 0};
+    float minDistance = 0.0f, maxDistance = 0.0f;
+    ReverbProperties properties;
+    bool active = false;
+    std::unique_ptr<EaxReverbRenderer> renderer;
 };
 
 struct GroupImpl final : public ChannelGroup
@@ -295,6 +309,8 @@ struct ChannelSlot
     float panLevel3D = 1.0f;    // 0: the 2D pan alone, 1: the listener-relative pan alone
     float spread3D = 0.0f;      // degrees, 0..360
     float dopplerLevel3D = 1.0f;
+    ReverbChannelProperties reverbSend;
+    float reverbSendGain = 1.0f; // 10^(Room / 2000); 0 at -10000
     Tap tap;
 };
 
@@ -350,6 +366,11 @@ struct SystemImpl final : public System
     std::vector<SoundImpl*> streams;
     std::vector<SoundImpl*> sounds;
     std::vector<DSPImpl*> dsps;
+    // The 3D reverbs, what the channels send them in a block (frames x output channels), and
+    // the stereo buffers of their renderers.
+    std::vector<ReverbImpl*> reverbs;
+    std::vector<float> reverbSend, reverbInput, reverbWet;
+    bool reverbSendOpen = false;
 
     Channel* TokenOf(int slot) const
     {
@@ -381,6 +402,9 @@ struct SystemImpl final : public System
     void StartStream(SoundImpl& made, Decoder* decoder, const CreateSoundExInfo& ex);
     FrameRead ReadSampleFrame(ChannelSlot& channel, double step, float* frame);
     void RunUnit(DSPImpl& unit, float* mix, int frames);
+    void SendToReverb(const ChannelSlot& channel, const float* local, int frames);
+    void RenderReverbs(int frames);
+    float ReverbWeight(const ReverbImpl& reverb) const;
     void DetachUnit(DSPImpl& unit);
     int AllocateSlot(int priority);
     void MixGroup(GroupImpl& group, int frames);
@@ -616,12 +640,17 @@ double SystemImpl::ChannelRateFactor(int slotIndex)
 // it leaves unwritten passes through.
 void SystemImpl::RunUnit(DSPImpl& unit, float* mix, int frames)
 {
-    if (unit.bypass || !unit.active || !unit.read)
+    if (unit.bypass || !unit.active || (!unit.read && !unit.effect))
         return;
     const size_t count = size_t(frames) * outputChannels;
     unit.input.assign(mix, mix + count);
     unit.output.assign(mix, mix + count);
-    if (unit.read(&unit, unit.input.data(), unit.output.data(), unsigned(frames), outputChannels, outputChannels) == kOK)
+    if (unit.effect)
+    {
+        unit.effect->Process(unit.input.data(), unit.output.data(), frames, outputChannels);
+        std::memcpy(mix, unit.output.data(), count * sizeof(float));
+    }
+    else if (unit.read(&unit, unit.input.data(), unit.output.data(), unsigned(frames), outputChannels, outputChannels) == kOK)
         std::memcpy(mix, unit.output.data(), count * sizeof(float));
 }
 
@@ -663,6 +692,7 @@ void SystemImpl::RenderGenerator(int slotIndex, int frames)
             out[c] *= oc >= 2 && c == 0 ? gains.left : oc >= 2 && c == 1 ? gains.right : gains.mono;
     }
     channel.tap.Record(local.data(), frames, oc);
+    SendToReverb(channel, local.data(), frames);
     for (size_t k = 0; k < local.size(); ++k)
         group.mix[k] += local[k];
     if (ended)
@@ -819,10 +849,69 @@ void SystemImpl::RenderChannel(int slotIndex, int frames)
         PlaceFrame(frame, sound.channels, &local[size_t(i) * oc], oc, gains);
     }
     channel.tap.Record(local.data(), frames, oc);
+    SendToReverb(channel, local.data(), frames);
     for (size_t k = 0; k < local.size(); ++k)
         group.mix[k] += local[k];
     if (ended)
         StopSlot(slotIndex);
+}
+
+void SystemImpl::SendToReverb(const ChannelSlot& channel, const float* local, int frames)
+{
+    if (!reverbSendOpen || !(channel.reverbSendGain > 0.0f))
+        return;
+    const size_t count = size_t(frames) * outputChannels;
+    for (size_t k = 0; k < count; ++k)
+        reverbSend[k] += local[k] * channel.reverbSendGain;
+}
+
+// All of the reverb within its minimum distance of the listener, nothing from its maximum on,
+// and linearly between.
+float SystemImpl::ReverbWeight(const ReverbImpl& reverb) const
+{
+    const Vector offset = Minus(listenerPosition, reverb.position);
+    const float distance = std::sqrt(Dot(offset, offset));
+    if (!std::isfinite(distance) || distance >= reverb.maxDistance)
+        return 0.0f;
+    if (distance <= reverb.minDistance)
+        return 1.0f;
+    return (reverb.maxDistance - distance) / (reverb.maxDistance - reverb.minDistance);
+}
+
+// Each active reverb renders the send weighted by the listener's place; the wet signals join the
+// master group's mix.
+void SystemImpl::RenderReverbs(int frames)
+{
+    if (!reverbSendOpen)
+        return;
+    const int oc = outputChannels;
+    reverbInput.resize(size_t(frames) * 2);
+    reverbWet.resize(size_t(frames) * 2);
+    for (ReverbImpl* reverb : reverbs)
+    {
+        if (!reverb->active || !reverb->renderer)
+            continue;
+        const float weight = ReverbWeight(*reverb);
+        for (int f = 0; f < frames; ++f)
+        {
+            const float* frame = &reverbSend[size_t(f) * oc];
+            reverbInput[size_t(f) * 2] = frame[0] * weight;
+            reverbInput[size_t(f) * 2 + 1] = (oc > 1 ? frame[1] : frame[0]) * weight;
+        }
+        reverb->renderer->Process(reverbInput.data(), reverbWet.data(), frames);
+        for (int f = 0; f < frames; ++f)
+        {
+            const float* wet = &reverbWet[size_t(f) * 2];
+            float* out = &master->mix[size_t(f) * oc];
+            if (oc == 1)
+                out[0] += 0.5f * (wet[0] + wet[1]);
+            else
+            {
+                out[0] += wet[0];
+                out[1] += wet[1];
+            }
+        }
+    }
 }
 
 void SystemImpl::MixGroup(GroupImpl& group, int frames)
@@ -856,9 +945,13 @@ void SystemImpl::RenderBlock(float* out, int frames)
     const size_t count = size_t(frames) * outputChannels;
     for (GroupImpl* group : groups)
         std::fill(group->mix.begin(), group->mix.begin() + count, 0.0f);
+    reverbSendOpen = std::any_of(reverbs.begin(), reverbs.end(), [](const ReverbImpl* r) { return r->active && r->renderer; });
+    if (reverbSendOpen)
+        reverbSend.assign(count, 0.0f);
     for (int i = 0; i < int(slots.size()); ++i)
         if (slots[size_t(i)].inUse && !slots[size_t(i)].paused && !IsGroupPaused(slots[size_t(i)].group))
             RenderChannel(i, frames);
+    RenderReverbs(frames);
     // Groups that hang from no tree still take their channels' frames, which then go nowhere.
     MixGroup(*master, frames);
     std::memcpy(out, master->mix.data(), count * sizeof(float));
@@ -1044,6 +1137,8 @@ Result System::release()
         self->sounds.back()->release();
     while (!self->dsps.empty())
         self->dsps.back()->release();
+    while (!self->reverbs.empty())
+        self->reverbs.back()->release();
     {
         std::lock_guard<std::mutex> guard(gSystemsMutex);
         gSystems[self->serial] = nullptr;
@@ -1660,6 +1755,53 @@ Result System::createDSP(const DSPDescription* description, DSP** dsp)
     return kOK;
 }
 
+Result System::createDSPByType(int type, DSP** dsp)
+{
+    SystemImpl* self = Impl(this);
+    if (!dsp)
+        return kErrInvalidParam;
+    *dsp = nullptr;
+    if (type != kDSPLowPass && type != kDSPHighPass && type != kDSPEcho && type != kDSPDistortion && type != kDSPChorus &&
+        type != kDSPSFXReverb)
+        return kErrInvalidParam;
+    std::unique_ptr<Effect> effect = CreateEffect(type, self->sampleRate);
+    if (!effect)
+        return kErrOutputInit;
+    DSPImpl* unit = KitNew<DSPImpl>(kMemoryNormal);
+    if (!unit)
+        return kErrMemory;
+    unit->system = self;
+    unit->effect = std::move(effect);
+    static const char* const kNames[] = {"", "", "", "lowpass", "", "highpass", "echo", "", "distortion", "", "", "", "chorus",
+                                         "", "", "", "", "sfxreverb"};
+    unit->name = kNames[type];
+    std::lock_guard<std::recursive_mutex> guard(self->mutex);
+    self->dsps.push_back(unit);
+    *dsp = unit;
+    return kOK;
+}
+
+Result System::createReverb(Reverb** reverb)
+{
+    SystemImpl* self = Impl(this);
+    if (!reverb)
+        return kErrInvalidParam;
+    *reverb = nullptr;
+    std::unique_ptr<EaxReverbRenderer> renderer = EaxReverbRenderer::Create(self->sampleRate);
+    if (!renderer)
+        return kErrOutputInit;
+    ReverbImpl* made = KitNew<ReverbImpl>(kMemoryNormal);
+    if (!made)
+        return kErrMemory;
+    made->system = self;
+    made->renderer = std::move(renderer);
+    made->renderer->SetProperties(made->properties);
+    std::lock_guard<std::recursive_mutex> guard(self->mutex);
+    self->reverbs.push_back(made);
+    *reverb = made;
+    return kOK;
+}
+
 Result System::playDSP(int, DSP* dsp, bool paused, Channel** channel)
 {
     SystemImpl* self = Impl(this);
@@ -2120,6 +2262,26 @@ Result Channel::set3DDopplerLevel(float level)
     return kOK;
 }
 
+Result Channel::setReverbProperties(const ReverbChannelProperties* properties)
+{
+    if (!properties)
+        return kErrInvalidParam;
+    ORBEL_KIT_CHANNEL(ref);
+    ref.slot->reverbSend = *properties;
+    const int room = std::clamp(properties->Room, -10000, 1000);
+    ref.slot->reverbSendGain = room <= -10000 ? 0.0f : std::pow(10.0f, float(room) / 2000.0f);
+    return kOK;
+}
+
+Result Channel::getReverbProperties(ReverbChannelProperties* properties)
+{
+    if (!properties)
+        return kErrInvalidParam;
+    ORBEL_KIT_CHANNEL(ref);
+    *properties = ref.slot->reverbSend;
+    return kOK;
+}
+
 Result Channel::setUserData(void* userData)
 {
     ORBEL_KIT_CHANNEL(ref);
@@ -2391,4 +2553,124 @@ Result DSP::getUserData(void** userData)
     return kOK;
 }
 
+} // namespace AudioKit
+
+namespace AudioKit
+{
+Result DSP::getType(int* type)
+{
+    if (!type)
+        return kErrInvalidParam;
+    DSPImpl* self = static_cast<DSPImpl*>(this);
+    *type = self->effect ? self->effect->Type() : kDSPUnknown;
+    return kOK;
+}
+
+Result DSP::getNumParameters(int* count)
+{
+    if (!count)
+        return kErrInvalidParam;
+    DSPImpl* self = static_cast<DSPImpl*>(this);
+    *count = self->effect ? self->effect->ParameterCount() : 0;
+    return kOK;
+}
+
+Result DSP::setParameter(int index, float value)
+{
+    DSPImpl* self = static_cast<DSPImpl*>(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->mutex);
+    if (!self->effect || index < 0 || index >= self->effect->ParameterCount())
+        return kErrInvalidParam;
+    self->effect->SetParameter(index, value);
+    return kOK;
+}
+
+Result DSP::getParameter(int index, float* value)
+{
+    DSPImpl* self = static_cast<DSPImpl*>(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->mutex);
+    if (!value || !self->effect || index < 0 || index >= self->effect->ParameterCount())
+        return kErrInvalidParam;
+    *value = self->effect->Parameter(index);
+    return kOK;
+}
+
+// ---- 3D reverbs
+
+Result Reverb::release()
+{
+    ReverbImpl* self = static_cast<ReverbImpl*>(this);
+    SystemImpl* system = self->system;
+    {
+        std::lock_guard<std::recursive_mutex> guard(system->mutex);
+        system->reverbs.erase(std::remove(system->reverbs.begin(), system->reverbs.end(), self), system->reverbs.end());
+    }
+    KitDelete(self, kMemoryNormal);
+    return kOK;
+}
+
+Result Reverb::set3DAttributes(const Vector* position, float minDistance, float maxDistance)
+{
+    ReverbImpl* self = static_cast<ReverbImpl*>(this);
+    if (!(minDistance >= 0.0f) || !(maxDistance >= minDistance))
+        return kErrInvalidParam;
+    std::lock_guard<std::recursive_mutex> guard(self->system->mutex);
+    if (position)
+        self->position = *position;
+    self->minDistance = minDistance;
+    self->maxDistance = maxDistance;
+    return kOK;
+}
+
+Result Reverb::get3DAttributes(Vector* position, float* minDistance, float* maxDistance)
+{
+    ReverbImpl* self = static_cast<ReverbImpl*>(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->mutex);
+    if (position)
+        *position = self->position;
+    if (minDistance)
+        *minDistance = self->minDistance;
+    if (maxDistance)
+        *maxDistance = self->maxDistance;
+    return kOK;
+}
+
+Result Reverb::setProperties(const ReverbProperties* properties)
+{
+    if (!properties)
+        return kErrInvalidParam;
+    ReverbImpl* self = static_cast<ReverbImpl*>(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->mutex);
+    self->properties = *properties;
+    self->renderer->SetProperties(*properties);
+    return kOK;
+}
+
+Result Reverb::getProperties(ReverbProperties* properties)
+{
+    if (!properties)
+        return kErrInvalidParam;
+    ReverbImpl* self = static_cast<ReverbImpl*>(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->mutex);
+    *properties = self->properties;
+    return kOK;
+}
+
+Result Reverb::setActive(bool active)
+{
+    ReverbImpl* self = static_cast<ReverbImpl*>(this);
+    std::lock_guard<std::recursive_mutex> guard(self->system->mutex);
+    if (self->active && !active)
+        self->renderer->Clear();
+    self->active = active;
+    return kOK;
+}
+
+Result Reverb::getActive(bool* active)
+{
+    if (!active)
+        return kErrInvalidParam;
+    *active = static_cast<ReverbImpl*>(this)->active;
+    return kOK;
+}
 } // namespace AudioKit

@@ -171,6 +171,85 @@ class Sound;
 class Channel;
 class ChannelGroup;
 class DSP;
+class Reverb;
+
+// The kit's own units, made by System::createDSPByType. Parameters by index (DSP::setParameter):
+// a value past a unit's range is kept as given and read back so; the unit processes with it
+// clamped to its stable range (a NaN or infinite value acts as the parameter's default).
+//   kDSPLowPass, kDSPHighPass: 0 cutoff (Hz, 10..22000, at most just below half the mixer rate;
+//     default 5000), 1 resonance Q (1..10; default 1) - a second-order biquad.
+//   kDSPEcho: 0 delay (ms, 10..5000; default 500), 1 decay ratio (0..1, the echo fed back;
+//     default 0.5), 2 maximum channels (0..16, unused by the mix; default 0), 3 dry mix (0..1;
+//     default 1), 4 wet mix (0..1; default 1).
+//   kDSPDistortion: 0 level (0..1; default 0.5) - a soft clipper, 0 passes the signal unchanged.
+//   kDSPChorus: 0 dry mix, 1..3 the three taps' wet mixes (0..1; default 0.5 each), 4 delay (ms,
+//     0.1..100; default 40), 5 modulation rate (Hz, 0..20; default 0.8), 6 modulation depth (0..1
+//     of the delay; default 0.03), 7 feedback (0..1, at most 0.95 fed back; default 0).
+//   kDSPSFXReverb: the 14 parameters of kReverbParam* below, rendered by an EAX reverb.
+enum DSPType
+{
+    kDSPUnknown = 0,
+    kDSPLowPass = 3,
+    kDSPHighPass = 5,
+    kDSPEcho = 6,
+    kDSPDistortion = 8,
+    kDSPChorus = 12,
+    kDSPSFXReverb = 17
+};
+enum ReverbParameter
+{
+    kReverbParamDryLevel = 0,  // mB, -10000..0
+    kReverbParamRoom = 1,      // mB, -10000..0
+    kReverbParamRoomHF = 2,    // mB, -10000..0
+    kReverbParamDecayTime = 3, // s, 0.1..20
+    kReverbParamDecayHFRatio = 4,
+    kReverbParamReflections = 5,      // mB, -10000..1000
+    kReverbParamReflectionsDelay = 6, // s, 0..0.3
+    kReverbParamReverb = 7,           // mB, -10000..2000
+    kReverbParamReverbDelay = 8,      // s, 0..0.1
+    kReverbParamDiffusion = 9,        // %, 0..100
+    kReverbParamDensity = 10,         // %, 0..100
+    kReverbParamHFReference = 11,     // Hz, 20..20000
+    kReverbParamRoomLF = 12,          // mB, -10000..0
+    kReverbParamLFReference = 13,     // Hz, 20..1000
+    kReverbParamCount = 14
+};
+
+// A reverb's environment: levels in hundredths of a decibel (gain 10^(level / 2000)), times in
+// seconds, references in Hz, diffusion and density in per cent. Flags bit kReverbDecayHFLimit
+// limits the high-frequency decay as air absorption would.
+struct ReverbProperties
+{
+    int Instance = 0;
+    int Environment = -1;
+    float EnvDiffusion = 1.0f;
+    int Room = -1000;
+    int RoomHF = -100;
+    int RoomLF = 0;
+    float DecayTime = 1.49f;
+    float DecayHFRatio = 0.83f;
+    float DecayLFRatio = 1.0f;
+    int Reflections = -2602;
+    float ReflectionsDelay = 0.007f;
+    int Reverb = 200;
+    float ReverbDelay = 0.011f;
+    float ModulationTime = 0.25f;
+    float ModulationDepth = 0.0f;
+    float HFReference = 5000.0f;
+    float LFReference = 250.0f;
+    float Diffusion = 100.0f;
+    float Density = 100.0f;
+    unsigned int Flags = 0x3F;
+};
+enum : unsigned int { kReverbDecayHFLimit = 0x20 };
+// What one channel sends to the 3D reverbs: Room is the send level (mB); -10000 sends nothing.
+struct ReverbChannelProperties
+{
+    int Direct = 0;
+    int Room = 0;
+    unsigned int Flags = 0;
+    int ConnectionPoint = 0;
+};
 
 // File access for sounds opened by name through callbacks (a download in progress): the name is
 // handed to open unchanged.
@@ -258,6 +337,13 @@ public:
     // channelIndex -1: a free channel.
     Result playSound(int channelIndex, Sound* sound, bool paused, Channel** channel);
     Result createDSP(const DSPDescription* description, DSP** dsp);
+    // One of the kit's own units (DSPType); kErrInvalidParam for any other type, and
+    // kErrOutputInit when the reverb's renderer cannot start.
+    Result createDSPByType(int type, DSP** dsp);
+    // A 3D reverb: the channels' reverb sends pass it, weighted by where the listener is (full
+    // within the minimum distance, fading to nothing at the maximum), and its wet signal returns
+    // into the master group. Made inactive; Reverb::setActive starts it.
+    Result createReverb(Reverb** reverb);
     // A channel whose signal is what the unit writes over silence (a generator). The unit leaves
     // any group it was on; the channel ends when the unit is removed or released.
     Result playDSP(int channelIndex, DSP* dsp, bool paused, Channel** channel);
@@ -332,6 +418,9 @@ public:
     Result getUserData(void** userData);
     Result getSpectrum(float* spectrum, int numValues, int channelOffset, int window);
     Result getWaveData(float* waveArray, int numValues, int channelOffset);
+    // The channel's send to the 3D reverbs (default 0 mB: full).
+    Result setReverbProperties(const ReverbChannelProperties* properties);
+    Result getReverbProperties(ReverbChannelProperties* properties);
 
 private:
     Channel() = delete;
@@ -374,9 +463,30 @@ public:
     Result getActive(bool* active);
     Result setUserData(void* userData);
     Result getUserData(void** userData);
+    // The kit's own units (createDSPByType): their type and parameters; a unit made from a
+    // description has none (kErrInvalidParam).
+    Result getType(int* type);
+    Result getNumParameters(int* count);
+    Result setParameter(int index, float value);
+    Result getParameter(int index, float* value);
 
 protected:
     DSP() = default;
+};
+
+class Reverb
+{
+public:
+    Result release();
+    Result set3DAttributes(const Vector* position, float minDistance, float maxDistance);
+    Result get3DAttributes(Vector* position, float* minDistance, float* maxDistance);
+    Result setProperties(const ReverbProperties* properties);
+    Result getProperties(ReverbProperties* properties);
+    Result setActive(bool active);
+    Result getActive(bool* active);
+
+protected:
+    Reverb() = default;
 };
 
 } // namespace AudioKit

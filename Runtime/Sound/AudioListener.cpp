@@ -9,6 +9,7 @@
 #include "Scene/MessageIdentifier.h"
 #include "Scene/TimeManager.h"
 #include "Scene/Transform.h"
+#include "Sound/AudioFilter.h"
 #include "Sound/AudioManager.h"
 
 #include <string>
@@ -97,9 +98,11 @@ void AudioListener::AttachListenerFilters()
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
     {
         Component& component = gameObject->GetComponentAtIndex(i);
-        if (!component.IsDerivedFrom(MonoBehaviour::kClassID))
-            continue;
-        AudioKit::DSP* unit = static_cast<MonoBehaviour&>(component).GetOrCreateAudioFilter();
+        AudioKit::DSP* unit = nullptr;
+        if (AudioFilter::IsAudioFilter(component))
+            unit = static_cast<AudioFilter&>(component).GetOrCreateDSP();
+        else if (component.IsDerivedFrom(MonoBehaviour::kClassID))
+            unit = static_cast<MonoBehaviour&>(component).GetOrCreateAudioFilter();
         if (unit == nullptr)
             continue;
         AudioKit::Result result = unit->remove();
@@ -112,7 +115,10 @@ void AudioListener::AttachListenerFilters()
 
 void AudioListener::ReleaseFilters()
 {
-    // The built-in filter components release their units here once they exist.
+    if (GameObject* gameObject = GetGameObjectPtr())
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+            if (AudioFilter::IsAudioFilter(gameObject->GetComponentAtIndex(i)))
+                static_cast<AudioFilter&>(gameObject->GetComponentAtIndex(i)).ReleaseDSP();
 }
 
 void AudioListener::UpdateListener3D()

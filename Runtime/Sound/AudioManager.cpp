@@ -16,6 +16,7 @@
 #include "Sound/AudioClip.h"
 #include "Sound/AudioCustomFilter.h"
 #include "Sound/AudioListener.h"
+#include "Sound/AudioReverb.h"
 #include "Sound/AudioSource.h"
 #include "Mono/MonoBehaviour.h"
 #include "Mono/MonoScriptCache.h"
@@ -352,6 +353,10 @@ void AudioManager::ShutdownAudio()
         Object::CollectDerivedObjects(AudioListener::kClassID, objects, false);
         for (Object* listener : objects)
             static_cast<AudioListener*>(listener)->ReleaseFilters();
+        objects.clear();
+        Object::CollectDerivedObjects(AudioReverbZone::kClassID, objects, false);
+        for (Object* zone : objects)
+            static_cast<AudioReverbZone*>(zone)->ReleaseReverb();
         for (int i : {int(kFXIgnoreVolume), int(kNoFXIgnoreVolume), int(kFXUseVolume), int(kNoFXUseVolume)})
             if (m_Groups[i])
             {
@@ -402,6 +407,8 @@ void AudioManager::ReinitializeAudio()
         static_cast<AudioSource*>(source)->OnLoadedOrCreated(0);
     for (AudioListener* listener : std::vector<AudioListener*>(m_Listeners))
         listener->AttachListenerFilters();
+    for (AudioReverbZone* zone : std::vector<AudioReverbZone*>(m_ReverbZones))
+        zone->CreateAndActivateReverb();
 }
 
 void AudioManager::SetSpeakerMode(int mode)
@@ -521,6 +528,8 @@ void AudioManager::Update()
     for (AudioSource* source : std::vector<AudioSource*>(m_ActiveSources))
         if (IsSourceListed(*source))
             source->Update();
+    for (AudioReverbZone* zone : std::vector<AudioReverbZone*>(m_ReverbZones))
+        zone->Update();
     m_System->update();
 }
 
@@ -533,6 +542,17 @@ void AudioManager::FixedUpdate()
     for (AudioSource* source : std::vector<AudioSource*>(m_ActiveSources))
         if (IsSourceListed(*source))
             source->FixedUpdate();
+}
+
+void AudioManager::AddReverbZone(AudioReverbZone& zone)
+{
+    EraseFrom(m_ReverbZones, &zone);
+    m_ReverbZones.push_back(&zone);
+}
+
+void AudioManager::RemoveReverbZone(AudioReverbZone& zone)
+{
+    EraseFrom(m_ReverbZones, &zone);
 }
 
 void AudioManager::AddListener(AudioListener& listener)

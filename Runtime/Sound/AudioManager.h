@@ -26,6 +26,7 @@ struct CreateSoundExInfo;
 class WWW;
 class AudioSource;
 class AudioListener;
+class AudioReverbZone;
 class GameObject;
 struct Vector3f;
 
@@ -96,6 +97,10 @@ class AudioManager : public GlobalGameManager
     // scheduled sources wait for the next update to get their start delay.
     void AddListener(AudioListener& listener);
     void RemoveListener(AudioListener& listener);
+    // The enabled reverb zones, stepped every frame.
+    void AddReverbZone(AudioReverbZone& zone);
+    void RemoveReverbZone(AudioReverbZone& zone);
+    const std::vector<AudioReverbZone*>& GetReverbZones() const { return m_ReverbZones; }
     AudioListener* GetFirstListener() const { return m_Listeners.empty() ? nullptr : m_Listeners.front(); }
     void MoveSourceToList(AudioSource& source, bool paused);
     void RemoveSource(AudioSource& source);
@@ -150,6 +155,7 @@ private:
     uint64_t m_DSPClockBase = 0;
     uint64_t m_PausedDSPClock = 0;
     std::vector<AudioListener*> m_Listeners;
+    std::vector<AudioReverbZone*> m_ReverbZones;
     std::vector<AudioSource*> m_ActiveSources;
     std::vector<AudioSource*> m_PausedSources;
     std::vector<std::pair<AudioSource*, double>> m_ScheduledSources;

@@ -9,7 +9,9 @@
 #include "Audio/AudioKit.h"
 #include "Sound/AudioClip.h"
 #include "Sound/AudioCustomFilter.h"
+#include "Sound/AudioFilter.h"
 #include "Sound/AudioListener.h"
+#include "Sound/AudioReverb.h"
 #include "Sound/AudioSource.h"
 #include "Sound/AudioManager.h"
 
@@ -137,4 +139,12 @@ void RegisterAudioClasses()
     RegisterClass_AudioSource();
     RegisterClass_AudioClip();
     RegisterClass_AudioBehaviour();
+    RegisterClass_AudioFilter();
+    RegisterClass_AudioReverbFilter();
+    RegisterClass_AudioHighPassFilter();
+    RegisterClass_AudioChorusFilter();
+    RegisterClass_AudioReverbZone();
+    RegisterClass_AudioEchoFilter();
+    RegisterClass_AudioLowPassFilter();
+    RegisterClass_AudioDistortionFilter();
 }

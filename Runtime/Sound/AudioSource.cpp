@@ -13,6 +13,7 @@
 #include "Scene/Transform.h"
 #include "Sound/AudioClip.h"
 #include "Sound/AudioCustomFilter.h"
+#include "Sound/AudioFilter.h"
 #include "Sound/AudioListener.h"
 #include "Sound/AudioManager.h"
 
@@ -282,7 +283,23 @@ void AudioSource::SetupGroups()
         LogSourceKitError(m_WetGroup->addGroup(m_DryGroup));
         LogSourceKitError(parent->addGroup(m_WetGroup));
     }
-    // The reverb send: reverb zones come with their own component; nothing to send to yet.
+    // The built-in filters' units are active unless the effects are bypassed.
+    if (GameObject* gameObject = GetGameObjectPtr())
+        for (int i = 0; i < gameObject->GetComponentCount(); ++i)
+        {
+            Component& component = gameObject->GetComponentAtIndex(i);
+            if (AudioFilter::IsAudioFilter(component))
+                if (AudioKit::DSP* unit = static_cast<AudioFilter&>(component).GetOrCreateDSP())
+                    LogSourceKitError(unit->setActive(!m_BypassEffects));
+        }
+    // The reverb send: full, or none (-10000) when the source bypasses reverb zones.
+    AudioKit::ReverbChannelProperties send;
+    send.Room = m_BypassReverbZones ? -10000 : 0;
+    if (m_Channel)
+        LogSourceKitError(m_Channel->setReverbProperties(&send));
+    for (AudioOneShot* record : m_OneShots)
+        if (record->channel)
+            LogSourceKitError(record->channel->setReverbProperties(&send));
 }
 
 bool AudioSource::GetFilterUnits(bool create, std::vector<AudioKit::DSP*>& units)
@@ -294,10 +311,17 @@ bool AudioSource::GetFilterUnits(bool create, std::vector<AudioKit::DSP*>& units
     for (int i = 0; i < gameObject->GetComponentCount(); ++i)
     {
         Component& component = gameObject->GetComponentAtIndex(i);
-        if (!component.IsDerivedFrom(MonoBehaviour::kClassID))
-            continue;
-        MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(component);
-        AudioKit::DSP* unit = create ? behaviour.GetOrCreateAudioFilter() : behaviour.GetAudioFilterDSP();
+        AudioKit::DSP* unit = nullptr;
+        if (AudioFilter::IsAudioFilter(component))
+        {
+            AudioFilter& filter = static_cast<AudioFilter&>(component);
+            unit = create ? filter.GetOrCreateDSP() : filter.GetDSP();
+        }
+        else if (component.IsDerivedFrom(MonoBehaviour::kClassID))
+        {
+            MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(component);
+            unit = create ? behaviour.GetOrCreateAudioFilter() : behaviour.GetAudioFilterDSP();
+        }
         if (unit)
             units.push_back(unit);
     }
@@ -514,7 +538,9 @@ void AudioSource::ReleaseAll()
         for (int i = 0; i < gameObject->GetComponentCount(); ++i)
         {
             Component& component = gameObject->GetComponentAtIndex(i);
-            if (component.IsDerivedFrom(MonoBehaviour::kClassID))
+            if (AudioFilter::IsAudioFilter(component))
+                static_cast<AudioFilter&>(component).ReleaseDSP();
+            else if (component.IsDerivedFrom(MonoBehaviour::kClassID))
                 if (auto* filter = static_cast<AudioCustomFilter*>(static_cast<MonoBehaviour&>(component).GetAudioCustomFilter()))
                     filter->Release();
         }
@@ -719,7 +745,9 @@ bool AudioSource::UpdateChannel3D(AudioKit::Channel* channel)
         channel->set3DPanLevel(EvaluateSourceCurve(m_PanLevelCustomCurve, t));
         if (GetClip())
             channel->set3DSpread(EvaluateSourceCurve(m_SpreadCustomCurve, t) * 360.0f);
-        // The low-pass filter component drives its cutoff from here once it exists.
+        // The first low-pass filter on the game object follows the distance by its curve.
+        if (Component* lowPass = GetGameObjectPtr() ? GetGameObjectPtr()->FindComponentDerivedFrom(AudioLowPassFilter::kClassID) : nullptr)
+            static_cast<AudioLowPassFilter*>(lowPass)->DriveByDistance(t);
     }
     m_LastPosition = position;
     return true;

@@ -75,6 +75,7 @@
 #include "Sprites/TrailRenderer.h"
 #include "Sound/AudioClip.h"
 #include "Sound/AudioListener.h"
+#include "Sound/AudioFilter.h"
 #include "Sound/AudioSource.h"
 #include "ProceduralTextures/SubstancePackage.h"
 #include "Substance/ProceduralMaterial.h"
@@ -1089,6 +1090,14 @@ private:
         source->SetLoop(node.audioLoop);
         source->SetPlayOnAwake(node.audioPlayOnAwake);
         source->SetVolume(node.audioVolume);
+        if (node.audioLowPass && IsClassRegistered(AudioLowPassFilter::kClassID))
+        {
+            AudioLowPassFilter* lowPass = AddStored<AudioLowPassFilter>(gameObject);
+            const auto& keys = node.audioLowPass->keys;
+            const AnimationCurve::Key curve[] = {AnimationCurve::Key(keys[0][0], keys[0][1]), AnimationCurve::Key(keys[1][0], keys[1][1])};
+            lowPass->GetCustomLowpassLevelCurve().Assign(curve, curve + 2);
+            lowPass->SetLowpassResonanceQ(node.audioLowPass->resonance);
+        }
     }
 
     // A trail renderer with the built-in sprite material.
@@ -2205,6 +2214,9 @@ const DemoWind kDemoLevelWind = {0.8f, 0.3f, 0.5f};
 // A pale ribbon of a second, narrowing and fading out towards its oldest point.
 const DemoTrail kDemoWheelTrail = {1.0f, 0.25f, 0.05f, 0.02f, {{255, 255, 255, 200}, {235, 235, 240, 160}, {215, 215, 225, 110}, {200, 200, 215, 60}, {190, 190, 210, 0}}};
 const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
+// The engine tone dulls with distance to the listener: about 8000 Hz at the follow camera's
+// 10 units (a fiftieth of the source's 500), 1100 Hz from 50 units on.
+const DemoLowPass kDemoEngineLowPass = {{{0.0f, 0.6f}, {0.1f, 0.95f}}, 1.0f};
 // Centred on its node (middle centre, lines centred), glyphs of 32 pixels at 0.015 units a pixel
 // (the font's 0.1 times 0.15), a warm white.
 const DemoText kDemoTitleText = {4, 1, 0.15f, 32, {255, 236, 170, 255}};
@@ -2254,7 +2266,8 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // Its engine tone loops from the start, heard by the main camera's listener; the script
         // raises its pitch with the rider's speed.
         {.name = "Rider", .parent = -1, .position = {0.0f, 1.0f, 0.0f}, .scriptClass = "DemoRider", .physics = {true},
-         .scriptFields = {0.1f, 2.0f}, .scriptEventListener = "Greet", .animation = "Idle", .audioSource = "Engine"},
+         .scriptFields = {0.1f, 2.0f}, .scriptEventListener = "Greet", .animation = "Idle", .audioSource = "Engine",
+         .audioLowPass = &kDemoEngineLowPass},
         // The box and wheel meshes are unit-sized: the body and the wheels scale them to their
         // colliders, which the scale multiplies in turn (a 1.6 x 0.4 x 0.4 box, wheels of radius 0.3).
         // The body is skinned to the two bones under it (the last two nodes).

@@ -306,6 +306,15 @@ struct DemoGUITexture
 // event field with one stored listener: that method of the behaviour itself, given the event's
 // argument, the mesh it shows, its layer, its camera, its material, its rotation and scale, and
 // whether it is the level's directional light.
+// A low-pass filter beside a node's audio source, its cutoff driven by the source's distance to
+// the listener: two curve keys (time = distance / the source's maximum distance, value 0 for
+// 22000 Hz to 1 for 10 Hz) and the resonance.
+struct DemoLowPass
+{
+    float keys[2][2];
+    float resonance;
+};
+
 struct DemoSceneNode
 {
     const char* name;
@@ -381,6 +390,8 @@ struct DemoSceneNode
     // With no mesh named: a mesh filter without a mesh and a mesh renderer drawing with the
     // material, for one of the node's scripts to build the mesh as the level loads.
     bool meshBuiltAtLoad = false;
+    // A low-pass on the node's audio source, driven by distance; null for none.
+    const DemoLowPass* audioLowPass = nullptr;
 };
 
 // The assembly of the widget toolkit's behaviours.

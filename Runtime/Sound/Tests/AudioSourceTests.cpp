@@ -55,27 +55,13 @@ protected:
         AudioKit::SetDefaultClock(&SourceTestClock::Read, &m_Clock);
         AudioKit::SetDefaultDriverSpeakerMode(AudioKit::kSpeakerStereo);
         m_Log = std::make_unique<LogCapture>();
-        StartSceneRuntime({&RegisterClass_GameManager, &RegisterClass_GlobalGameManager, &RegisterClass_NamedObject,
-                           &RegisterClass_Transform, &RegisterClass_SourceTestBody, &RegisterAudioClasses});
-        InitManagerContext();
-        SerializedFileWriter writer;
-        writer.AddRawObject(1, AudioManager::kClassID, StoredAudioSettings(2, 256));
-        const std::string path = m_Folder + "/mainData";
-        ASSERT_TRUE(writer.WriteToFile(path));
-        ASSERT_EQ("", PlayerLoadGlobalManagers(path));
+        ASSERT_EQ("", StartAudioScene(m_Folder, &RegisterClass_SourceTestBody));
         ASSERT_NE(GetAudioManagerPtr(), nullptr);
         ASSERT_NE(GetAudioManager().GetKitSystem(), nullptr);
     }
     void TearDown() override
     {
-        // The manager goes first, while every source still has its game object: the runtime's
-        // stop deletes objects in no particular order.
-        if (Object* manager = GetManagerByContextIndex(kAudioManagerIndex))
-        {
-            DeleteObjectNow(manager);
-            SetManagerInContext(kAudioManagerIndex, nullptr);
-        }
-        StopSceneRuntime();
+        StopAudioScene();
         m_Log.reset();
         AudioKit::SetDefaultClock(nullptr, nullptr);
         std::filesystem::remove_all(m_Folder);

@@ -17,6 +17,7 @@
 #include "Sound/AudioClip.h"
 #include "Sound/AudioManager.h"
 #include "Sound/AudioModule.h"
+#include "Scene/Transform.h"
 #include "Transfer/ResourceImage.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,34 @@ std::vector<uint8_t> StoredAudioSettings(int speakerMode, int dspBufferSize)
     const uint8_t disabled = 0;
     put(&disabled, 1);
     return bytes;
+}
+
+namespace
+{
+void RegisterNoExtraClass() {}
+} // namespace
+
+std::string StartAudioScene(const std::string& folder, void (*extraClass)())
+{
+    StartSceneRuntime({&RegisterClass_GameManager, &RegisterClass_GlobalGameManager, &RegisterClass_NamedObject, &RegisterClass_Transform,
+                       extraClass ? extraClass : &RegisterNoExtraClass, &RegisterAudioClasses});
+    InitManagerContext();
+    SerializedFileWriter writer;
+    writer.AddRawObject(1, AudioManager::kClassID, StoredAudioSettings(2, 256));
+    const std::string path = folder + "/mainData";
+    if (!writer.WriteToFile(path))
+        return "the settings file could not be written";
+    return PlayerLoadGlobalManagers(path);
+}
+
+void StopAudioScene()
+{
+    if (Object* manager = GetManagerByContextIndex(kAudioManagerIndex))
+    {
+        DeleteObjectNow(manager);
+        SetManagerInContext(kAudioManagerIndex, nullptr);
+    }
+    StopSceneRuntime();
 }
 
 namespace
