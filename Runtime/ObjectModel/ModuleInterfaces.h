@@ -108,6 +108,10 @@ class ITerrainManager
 {
 public:
     virtual ~ITerrainManager();
+    // The world height of a terrain data object placed at `terrainPosition` under `worldPoint`:
+    // false when the object is no terrain data or the point lies outside its rectangle.
+    virtual bool GetInterpolatedHeight(Object* terrainData, const Vector3f& terrainPosition, const Vector3f& worldPoint,
+                                       float& height) = 0;
 };
 
 class WWW;
