@@ -219,4 +219,9 @@ TEST(NavTileSet, ReloadInsideAndPastTheSet)
     // The empty entry: the slot is emptied and the reload fails.
     EXPECT_EQ(dtNavMesh::ReloadTileFromSet(mesh, set.data(), set.size(), 2), NavFailure);
     EXPECT_EQ(mesh.GetLoadedTileCount(), 2);
+
+    // A set, even an empty one, goes into a fresh mesh only: this one keeps its tiles and count.
+    const std::vector<uint8_t> empty = NavMeshWriter(TestParams()).Write();
+    EXPECT_EQ(dtNavMesh::LoadTileSet(mesh, empty.data(), empty.size()), NavFailure | NavInvalidParam);
+    EXPECT_EQ(mesh.GetLoadedTileCount(), 2);
 }

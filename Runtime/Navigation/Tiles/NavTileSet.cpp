@@ -68,6 +68,9 @@ NavStatus dtNavMesh::LoadTileSet(dtNavMesh& mesh, const void* set, size_t size)
     const NavStatus status = ReadSetHeader(set, size, header);
     if (NavStatusFailed(status))
         return status;
+    // A set goes into a fresh mesh only; one that holds tiles keeps them and its count.
+    if (mesh.m_Tiles != nullptr)
+        return kBadSet;
     if (header.tileCount == 0)
     {
         mesh.m_LoadedTileCount = 0;
