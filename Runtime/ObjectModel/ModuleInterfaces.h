@@ -108,10 +108,9 @@ class ITerrainManager
 {
 public:
     virtual ~ITerrainManager();
-    // The world height of a terrain data object placed at `terrainPosition` under `worldPoint`:
-    // false when the object is no terrain data or the point lies outside its rectangle.
-    virtual bool GetInterpolatedHeight(Object* terrainData, const Vector3f& terrainPosition, const Vector3f& worldPoint,
-                                       float& height) = 0;
+    // The terrain's world height under the point (x and z) for terrain data placed at the
+    // position; false for null, an object that is not terrain data, or a point outside.
+    virtual bool GetInterpolatedHeight(const Object* terrainData, const Vector3f& terrainPosition, const Vector3f& point, float& height);
 };
 
 class WWW;

@@ -31,9 +31,9 @@ public:
 class FlatTerrains : public ITerrainManager
 {
 public:
-    bool GetInterpolatedHeight(Object* data, const Vector3f& position, const Vector3f& point, float& height) override
+    bool GetInterpolatedHeight(const Object* data, const Vector3f& position, const Vector3f& point, float& height) override
     {
-        FlatTerrainData* flat = dynamic_cast<FlatTerrainData*>(data);
+        const FlatTerrainData* flat = dynamic_cast<const FlatTerrainData*>(data);
         if (!flat || point.x < position.x || point.z < position.z || point.x > position.x + flat->m_Size ||
             point.z > position.z + flat->m_Size)
             return false;
