@@ -17,6 +17,7 @@ void IPhysics::ReleaseHeightField(void*) {}
 void* IPhysics::CreateHeightField(const KitHeightFieldDesc&) { return nullptr; }
 IRaycast::~IRaycast() = default;
 ITerrainManager::~ITerrainManager() = default;
+bool ITerrainManager::GetInterpolatedHeight(const Object*, const Vector3f&, const Vector3f&, float&) { return false; }
 IAudio::~IAudio() = default;
 IAudioCustomFilter::~IAudioCustomFilter() = default;
 IPhysics2D::~IPhysics2D() = default;

@@ -108,6 +108,9 @@ class ITerrainManager
 {
 public:
     virtual ~ITerrainManager();
+    // The terrain's world height under the point (x and z) for terrain data placed at the
+    // position; false for null, an object that is not terrain data, or a point outside.
+    virtual bool GetInterpolatedHeight(const Object* terrainData, const Vector3f& terrainPosition, const Vector3f& point, float& height);
 };
 
 class WWW;
