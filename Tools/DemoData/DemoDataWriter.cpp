@@ -87,6 +87,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -2255,9 +2257,14 @@ const std::vector<DemoScriptField> kHudCornerFields = {DemoScriptField::None(), 
 const std::vector<DemoScriptField> kRecordButtonFields = {DemoScriptField::None(), DemoScriptField::None(),
                                                           DemoScriptField::Bool(false), 0.0f, 0.0f, 0.0f, 0.0f};
 
-const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
+namespace
 {
-    static const std::vector<DemoSceneNode> nodes = {
+// The demo level's nodes in five runs of consecutive indices (parents name absolute indices, so
+// each run starts where the previous one ends, which MakeDemoFirstLevelNodes checks).
+// The rider (its body, both wheels) and the ground: nodes 0..4.
+std::vector<DemoSceneNode> DemoRiderAndGroundNodes()
+{
+    return {
         // The rider's body carries the frame and both wheels as shapes; it drops 0.3 onto the
         // ground, and its script drives it along x to the ground's end at x = 50. Its script's speed
         // and turn are the level's, not the defaults, and the level wires its start event to the
@@ -2280,6 +2287,13 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
          .physics = {false, DemoPhysics::kSphere, {0.5f}}, .mesh = "Wheel", .material = "Wheel", .scale = {0.6f, 0.6f, 0.6f}},
         {.name = "Ground", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
          .physics = {false, DemoPhysics::kBox, {100.0f, 1.0f, 10.0f}, {0.0f, -0.5f, 0.0f}}, .mesh = "Ground", .material = "Ground"},
+    };
+}
+
+// The main camera, the touch controls with their own camera, and the light: nodes 5..13.
+std::vector<DemoSceneNode> DemoCamerasControlsAndLightNodes()
+{
+    return {
         // Looking a little down onto the rider and the ground; its script keeps the rider (node 0)
         // in view at a field of view of 50 degrees. It carries the level's listener.
         {.name = "Main Camera", .parent = -1, .position = {0.0f, 2.0f, -10.0f}, .scriptClass = "DemoFollowCamera",
@@ -2306,6 +2320,13 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // Shining down from behind the main camera's left shoulder.
         {.name = "Directional Light", .parent = -1, .position = {0.0f, 3.0f, -5.0f}, .scriptClass = nullptr, .rotation = {50.0f, -30.0f, 0.0f},
          .directionalLight = true},
+    };
+}
+
+// The body's bones, the back wheel's trail and dust, the sign and the billboard: nodes 14..19.
+std::vector<DemoSceneNode> DemoRiderPartsAndPropNodes()
+{
+    return {
         // The body's bones, at the bind positions of its mesh; the front one turned up a little,
         // so the body shows bent.
         {.name = "Body Back Bone", .parent = 1, .position = {kDemoRiderBodyBoneX[0], 0.0f, 0.0f}, .scriptClass = nullptr},
@@ -2325,6 +2346,13 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         // A billboard up to the right behind the track, showing its procedural material's pattern.
         {.name = "Billboard", .parent = -1, .position = {4.5f, 3.4f, 4.0f}, .scriptClass = nullptr, .mesh = "Billboard",
          .material = "Billboard", .scale = {2.4f, 1.6f, 1.0f}},
+    };
+}
+
+// The HUD's root, camera, panel and widgets, with the nodes that joined the list after it (the wind, the echo panel, the screen recorder): nodes 20..36.
+std::vector<DemoSceneNode> DemoHudNodes()
+{
+    return {
         // The HUD, far below the ride on a layer of its own: the toolkit's screen root, its event
         // camera and the panel its widgets join (the progress bar, after the wind).
         {.name = "HUD", .parent = -1, .position = {0.0f, -100.0f, 0.0f}, .scriptClass = "UIScreenRoot", .scriptFields = kHudRootFields,
@@ -2395,6 +2423,13 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         {.name = "HUD Caption", .parent = 40, .position = {10.0f, -128.0f, 0.0f}, .scriptClass = "UITextLabel",
          .scriptFields = HudLabelFields(kDemoHudCaptionKey, 300, 30, 20), .layer = kDemoHudLayer,
          .scriptAssembly = kDemoToolkitAssembly},
+    };
+}
+
+// The nodes added last, each after the others so no parent index moved: the sparks, the dust's puff, the title, the HUD's corner, the 2D disc and ledge, the pause icon, the GUI title and badge: nodes 37 on.
+std::vector<DemoSceneNode> DemoLateNodes()
+{
+    return {
         // Sparks from the sign's top edge (the sign is a unit across), a little before it. Last, so no
         // other node's parent index moves.
         {.name = "Sign Sparks", .parent = 18, .position = {0.0f, 0.45f, -0.05f}, .scriptClass = nullptr, .sparks = &kDemoSignSparks},
@@ -2434,6 +2469,36 @@ const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
         {.name = "Ride Badge", .parent = -1, .position = {1.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .scale = {0.0f, 0.0f, 0.0f},
          .guiTexture = &kDemoRideBadge},
     };
+}
+
+// Appends one run of nodes, which must start at the index its parents were written for.
+void AppendDemoNodes(std::vector<DemoSceneNode>& nodes, size_t firstIndex, std::vector<DemoSceneNode> run)
+{
+    if (nodes.size() != firstIndex)
+    {
+        std::fprintf(stderr, "DemoDataWriter: a run of demo nodes starts at %zu, not at %zu\n", nodes.size(), firstIndex);
+        std::abort();
+    }
+    for (DemoSceneNode& node : run)
+        nodes.push_back(std::move(node));
+}
+
+std::vector<DemoSceneNode> MakeDemoFirstLevelNodes()
+{
+    std::vector<DemoSceneNode> nodes;
+    AppendDemoNodes(nodes, 0, DemoRiderAndGroundNodes());
+    AppendDemoNodes(nodes, 5, DemoCamerasControlsAndLightNodes());
+    AppendDemoNodes(nodes, 14, DemoRiderPartsAndPropNodes());
+    AppendDemoNodes(nodes, 20, DemoHudNodes());
+    AppendDemoNodes(nodes, 37, DemoLateNodes());
+    return nodes;
+}
+
+} // namespace
+
+const std::vector<DemoSceneNode>& GetDemoFirstLevelNodes()
+{
+    static const std::vector<DemoSceneNode> nodes = MakeDemoFirstLevelNodes();
     return nodes;
 }
 

@@ -89,15 +89,9 @@ uint8_t SideOfPoint(const NavWriterPoint& p, const float* bmin, const float* bma
         return 7;
     return 0xff;
 }
-} // namespace
-
-uint32_t NavMeshWriter::TileRef(int slot, uint32_t salt) const
-{
-    const unsigned tileBits = BitsFor(m_Params.maxTiles), polyBits = BitsFor(m_Params.maxPolys);
-    return (salt << (tileBits + polyBits)) | (uint32_t(slot) << polyBits);
-}
-
-std::vector<uint8_t> NavMeshWriter::WriteTile(const NavWriterTile& tile) const
+// The tile's header as far as the tile itself gives it: its place, its agent values and its
+// box on the ground plane (the heights and the counts follow from its contents).
+NavTileHeader TileHeaderOf(const NavWriterTile& tile, const NavMeshParams& params)
 {
     NavTileHeader h{};
     h.magic = kNavTileMagic;
@@ -111,14 +105,18 @@ std::vector<uint8_t> NavMeshWriter::WriteTile(const NavWriterTile& tile) const
     h.walkableClimb = tile.walkableClimb;
     h.bvQuantFactor = tile.quantFactor;
     h.flags = tile.detail ? 0u : kNavTileNoDetail;
-    h.bmin[0] = m_Params.origin[0] + float(tile.x) * m_Params.tileWidth;
-    h.bmin[2] = m_Params.origin[2] + float(tile.y) * m_Params.tileHeight;
-    h.bmax[0] = h.bmin[0] + m_Params.tileWidth;
-    h.bmax[2] = h.bmin[2] + m_Params.tileHeight;
+    h.bmin[0] = params.origin[0] + float(tile.x) * params.tileWidth;
+    h.bmin[2] = params.origin[2] + float(tile.y) * params.tileHeight;
+    h.bmax[0] = h.bmin[0] + params.tileWidth;
+    h.bmax[2] = h.bmin[2] + params.tileHeight;
     h.bmin[1] = INFINITY;
     h.bmax[1] = -INFINITY;
+    return h;
+}
 
-    std::vector<NavWriterPoint> verts;
+// The tile's ground polygons, their corners entered once each in verts.
+std::vector<NavPoly> GroundPolygons(const NavWriterTile& tile, std::vector<NavWriterPoint>& verts)
+{
     auto vertexIndex = [&verts](const NavWriterPoint& p) {
         for (size_t i = 0; i < verts.size(); ++i)
             if (verts[i] == p)
@@ -139,8 +137,13 @@ std::vector<uint8_t> NavMeshWriter::WriteTile(const NavWriterTile& tile) const
         poly.areaAndType = uint8_t(src.area & 0x3f);
         polys.push_back(poly);
     }
-    // Neighbour codes: an edge shared with another polygon is internal, an edge on the tile's
-    // border is a portal toward that side's neighbour.
+    return polys;
+}
+
+// Neighbour codes: an edge shared with another polygon is internal, an edge on the tile's border
+// is a portal toward that side's neighbour.
+void LinkNeighbours(std::vector<NavPoly>& polys, const std::vector<NavWriterPoint>& verts, const float* bmin, const float* bmax)
+{
     for (size_t i = 0; i < polys.size(); ++i)
     {
         NavPoly& poly = polys[i];
@@ -160,48 +163,53 @@ std::vector<uint8_t> NavMeshWriter::WriteTile(const NavWriterTile& tile) const
                 continue;
             const NavWriterPoint& va = verts[a];
             const NavWriterPoint& vb = verts[b];
-            if (va[0] == h.bmax[0] && vb[0] == h.bmax[0])
+            if (va[0] == bmax[0] && vb[0] == bmax[0])
                 poly.neis[j] = kNavExtLink | 0;
-            else if (va[2] == h.bmax[2] && vb[2] == h.bmax[2])
+            else if (va[2] == bmax[2] && vb[2] == bmax[2])
                 poly.neis[j] = kNavExtLink | 2;
-            else if (va[0] == h.bmin[0] && vb[0] == h.bmin[0])
+            else if (va[0] == bmin[0] && vb[0] == bmin[0])
                 poly.neis[j] = kNavExtLink | 4;
-            else if (va[2] == h.bmin[2] && vb[2] == h.bmin[2])
+            else if (va[2] == bmin[2] && vb[2] == bmin[2])
                 poly.neis[j] = kNavExtLink | 6;
         }
     }
+}
 
-    std::vector<NavPolyDetail> details;
-    std::vector<NavWriterPoint> detailVerts;
-    std::vector<uint16_t> detailTris;
-    if (tile.detail)
+// The detail meshes of the ground polygons: a fan over each polygon's corners, or around its first
+// detail vertex when it has some.
+void DetailMeshes(const NavWriterTile& tile, std::vector<NavPolyDetail>& details, std::vector<NavWriterPoint>& detailVerts,
+                  std::vector<uint16_t>& detailTris)
+{
+    for (size_t i = 0; i < tile.polygons.size(); ++i)
     {
-        for (size_t i = 0; i < tile.polygons.size(); ++i)
+        const NavWriterPolygon& src = tile.polygons[i];
+        NavPolyDetail dm{};
+        dm.vertBase = uint32_t(detailVerts.size());
+        dm.triBase = uint32_t(detailTris.size() / 4);
+        dm.vertCount = uint16_t(src.detailVerts.size());
+        const int nv = int(src.verts.size());
+        if (src.detailVerts.empty())
         {
-            const NavWriterPolygon& src = tile.polygons[i];
-            NavPolyDetail dm{};
-            dm.vertBase = uint32_t(detailVerts.size());
-            dm.triBase = uint32_t(detailTris.size() / 4);
-            dm.vertCount = uint16_t(src.detailVerts.size());
-            const int nv = int(src.verts.size());
-            if (src.detailVerts.empty())
-            {
-                for (int t = 1; t + 1 < nv; ++t)
-                    detailTris.insert(detailTris.end(), {0, uint16_t(t), uint16_t(t + 1), 0});
-            }
-            else
-            {
-                // A fan around the first detail vertex over every polygon edge.
-                const uint16_t c = uint16_t(nv);
-                for (int t = 0; t < nv; ++t)
-                    detailTris.insert(detailTris.end(), {c, uint16_t(t), uint16_t((t + 1) % nv), 0});
-                detailVerts.insert(detailVerts.end(), src.detailVerts.begin(), src.detailVerts.end());
-            }
-            dm.triCount = uint16_t(detailTris.size() / 4 - dm.triBase);
-            details.push_back(dm);
+            for (int t = 1; t + 1 < nv; ++t)
+                detailTris.insert(detailTris.end(), {0, uint16_t(t), uint16_t(t + 1), 0});
         }
+        else
+        {
+            // A fan around the first detail vertex over every polygon edge.
+            const uint16_t c = uint16_t(nv);
+            for (int t = 0; t < nv; ++t)
+                detailTris.insert(detailTris.end(), {c, uint16_t(t), uint16_t((t + 1) % nv), 0});
+            detailVerts.insert(detailVerts.end(), src.detailVerts.begin(), src.detailVerts.end());
+        }
+        dm.triCount = uint16_t(detailTris.size() / 4 - dm.triBase);
+        details.push_back(dm);
     }
+}
 
+// The tile's off-mesh connections, each with its two-vertex polygon after the ground polygons.
+std::vector<NavOffMeshConnection> OffMeshConnections(const NavWriterTile& tile, std::vector<NavPoly>& polys,
+                                                     std::vector<NavWriterPoint>& verts, const float* bmin, const float* bmax)
+{
     const int groundCount = int(polys.size());
     std::vector<NavOffMeshConnection> cons;
     for (size_t i = 0; i < tile.connections.size(); ++i)
@@ -225,11 +233,61 @@ std::vector<uint8_t> NavMeshWriter::WriteTile(const NavWriterTile& tile) const
         con.costOverride = src.costOverride;
         con.poly = uint16_t(groundCount + int(i));
         con.flags = src.bidirectional ? kNavOffMeshBidirectional : 0;
-        con.side = SideOfPoint(src.end, h.bmin, h.bmax);
+        con.side = SideOfPoint(src.end, bmin, bmax);
         con.userId = src.userId;
         cons.push_back(con);
     }
+    return cons;
+}
 
+// The bounding-volume tree over the ground polygons, their boxes quantised from the tile's corner.
+std::vector<NavBVNode> TreeNodes(const std::vector<NavPoly>& polys, int groundCount, const std::vector<NavWriterPoint>& verts,
+                                 const float* bmin, float quantFactor)
+{
+    std::vector<NavBVNode> nodes;
+    std::vector<BVItem> items;
+    for (int i = 0; i < groundCount; ++i)
+    {
+        float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+        for (int j = 0; j < polys[i].vertCount; ++j)
+            for (int a = 0; a < 3; ++a)
+            {
+                lo[a] = std::min(lo[a], verts[polys[i].verts[j]][a]);
+                hi[a] = std::max(hi[a], verts[polys[i].verts[j]][a]);
+            }
+        BVItem item{};
+        for (int a = 0; a < 3; ++a)
+        {
+            item.bmin[a] = uint16_t(std::max(0.0f, std::floor((lo[a] - bmin[a]) * quantFactor)));
+            item.bmax[a] = uint16_t(std::max(0.0f, std::ceil((hi[a] - bmin[a]) * quantFactor)));
+        }
+        item.index = i;
+        items.push_back(item);
+    }
+    Subdivide(items, 0, int(items.size()), nodes);
+    return nodes;
+}
+} // namespace
+
+uint32_t NavMeshWriter::TileRef(int slot, uint32_t salt) const
+{
+    const unsigned tileBits = BitsFor(m_Params.maxTiles), polyBits = BitsFor(m_Params.maxPolys);
+    return (salt << (tileBits + polyBits)) | (uint32_t(slot) << polyBits);
+}
+
+std::vector<uint8_t> NavMeshWriter::WriteTile(const NavWriterTile& tile) const
+{
+    NavTileHeader h = TileHeaderOf(tile, m_Params);
+    std::vector<NavWriterPoint> verts;
+    std::vector<NavPoly> polys = GroundPolygons(tile, verts);
+    LinkNeighbours(polys, verts, h.bmin, h.bmax);
+    std::vector<NavPolyDetail> details;
+    std::vector<NavWriterPoint> detailVerts;
+    std::vector<uint16_t> detailTris;
+    if (tile.detail)
+        DetailMeshes(tile, details, detailVerts, detailTris);
+    const int groundCount = int(polys.size());
+    const std::vector<NavOffMeshConnection> cons = OffMeshConnections(tile, polys, verts, h.bmin, h.bmax);
     for (const NavWriterPoint& v : verts)
     {
         h.bmin[1] = std::min(h.bmin[1], v[1]);
@@ -240,28 +298,7 @@ std::vector<uint8_t> NavMeshWriter::WriteTile(const NavWriterTile& tile) const
 
     std::vector<NavBVNode> nodes;
     if (tile.tree && groundCount > 0)
-    {
-        std::vector<BVItem> items;
-        for (int i = 0; i < groundCount; ++i)
-        {
-            float lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
-            for (int j = 0; j < polys[i].vertCount; ++j)
-                for (int a = 0; a < 3; ++a)
-                {
-                    lo[a] = std::min(lo[a], verts[polys[i].verts[j]][a]);
-                    hi[a] = std::max(hi[a], verts[polys[i].verts[j]][a]);
-                }
-            BVItem item{};
-            for (int a = 0; a < 3; ++a)
-            {
-                item.bmin[a] = uint16_t(std::max(0.0f, std::floor((lo[a] - h.bmin[a]) * h.bvQuantFactor)));
-                item.bmax[a] = uint16_t(std::max(0.0f, std::ceil((hi[a] - h.bmin[a]) * h.bvQuantFactor)));
-            }
-            item.index = i;
-            items.push_back(item);
-        }
-        Subdivide(items, 0, int(items.size()), nodes);
-    }
+        nodes = TreeNodes(polys, groundCount, verts, h.bmin, h.bvQuantFactor);
 
     int links = tile.extraLinks;
     for (const NavPoly& poly : polys)

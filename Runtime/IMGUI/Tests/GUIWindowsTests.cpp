@@ -111,17 +111,19 @@ public:
     GUIContent m_Title;
     WindowFunction m_Empty = [](int) {};
 };
-} // namespace
 
-TEST_F(GUIWindowsTest, WindowScenarios)
+// One case of the window scenarios: what it shows, the run on a fresh window state, its result.
+struct WindowScenario
 {
-    struct Scenario
-    {
-        const char* what;
-        std::function<std::string(GUIWindowsTest&)> run;
-        const char* expected;
-    };
-    const Scenario scenarios[] = {
+    const char* what;
+    std::function<std::string(GUIWindowsTest&)> run;
+    const char* expected;
+};
+
+// Declaration order, bounds and rectangles, the modal window, dragging outside a function.
+std::vector<WindowScenario> DeclarationBoundsAndModalScenarios()
+{
+    return {
         {"three new windows come out in declaration order, the first in front",
          [](GUIWindowsTest& t) {
              t.Layout([&] {
@@ -135,7 +137,7 @@ TEST_F(GUIWindowsTest, WindowScenarios)
         {"bounds take in a window left of the origin (the right edge starts at 0)",
          [](GUIWindowsTest& t) {
              t.Layout([&] { t.Declare(1, Rectf{-200, 0, 50, 50}); });
-             return Describe(GetWindowsBounds(t.State()));
+             return GUIWindowsTest::Describe(GetWindowsBounds(t.State()));
          },
          "-200 0 200 50"},
         {"bounds of two windows",
@@ -144,12 +146,12 @@ TEST_F(GUIWindowsTest, WindowScenarios)
                  t.Declare(1, Rectf{10, 20, 30, 40});
                  t.Declare(2, Rectf{100, 5, 10, 10});
              });
-             return Describe(GetWindowsBounds(t.State()));
+             return GUIWindowsTest::Describe(GetWindowsBounds(t.State()));
          },
          "10 5 100 55"},
         {"no window state: empty bounds and rectangles",
          [](GUIWindowsTest& t) {
-             return Describe(GetWindowsBounds(t.State())) + " / " + Describe(GetWindowRect(t.State(), 4));
+             return GUIWindowsTest::Describe(GetWindowsBounds(t.State())) + " / " + GUIWindowsTest::Describe(GetWindowRect(t.State(), 4));
          },
          "0 0 0 0 / 0 0 0 0"},
         {"a second modal window is refused and its rectangle handed back unchanged",
@@ -158,7 +160,7 @@ TEST_F(GUIWindowsTest, WindowScenarios)
              std::string out;
              t.Layout([&] {
                  t.Declare(1, Rectf{0, 0, 10, 10}, nullptr, true);
-                 out = Describe(t.Declare(2, Rectf{5, 6, 7, 8}, nullptr, true));
+                 out = GUIWindowsTest::Describe(t.Declare(2, Rectf{5, 6, 7, 8}, nullptr, true));
              });
              GUIWindowInfo info;
              out += GetGUIWindowInfo(t.State(), 2, info) ? " made" : " not made";
@@ -192,6 +194,13 @@ TEST_F(GUIWindowsTest, WindowScenarios)
                                                                                                               : "silent");
          },
          "logged"},
+    };
+}
+
+// Windows left out of a pass, declared twice, reordered, focused by a press.
+std::vector<WindowScenario> LifetimeOrderAndFocusScenarios()
+{
+    return {
         {"a window a layout pass does not declare is gone; declared again it starts afresh in front",
          [](GUIWindowsTest& t) {
              t.Layout([&] {
@@ -205,7 +214,7 @@ TEST_F(GUIWindowsTest, WindowScenarios)
                  t.Declare(2, Rectf{0, 0, 10, 10});
                  t.Declare(1, Rectf{3, 4, 5, 6});
              });
-             return out + " / " + t.Order() + " / " + Describe(GetWindowRect(t.State(), 1));
+             return out + " / " + t.Order() + " / " + GUIWindowsTest::Describe(GetWindowRect(t.State(), 1));
          },
          "gone / 1 2 / 3 4 5 6"},
         {"the same ID twice in one pass is one window; the second declaration wins",
@@ -214,7 +223,7 @@ TEST_F(GUIWindowsTest, WindowScenarios)
                  t.Declare(1, Rectf{0, 0, 10, 10});
                  t.Declare(1, Rectf{1, 2, 3, 4});
              });
-             return t.Order() + " / " + Describe(GetWindowRect(t.State(), 1));
+             return t.Order() + " / " + GUIWindowsTest::Describe(GetWindowRect(t.State(), 1));
          },
          "1 / 1 2 3 4"},
         {"bring to back and to front reorder at the next sort; a modal window's ID changes nothing",
@@ -250,12 +259,18 @@ TEST_F(GUIWindowsTest, WindowScenarios)
          },
          "2 1 focus 2 / focus -1"},
     };
-    for (const Scenario& scenario : scenarios)
-    {
-        TearDown();
-        SetUp();
-        EXPECT_EQ(scenario.expected, scenario.run(*this)) << scenario.what;
-    }
+}
+} // namespace
+
+TEST_F(GUIWindowsTest, WindowScenarios)
+{
+    for (const auto* table : {DeclarationBoundsAndModalScenarios, LifetimeOrderAndFocusScenarios})
+        for (const WindowScenario& scenario : table())
+        {
+            TearDown();
+            SetUp();
+            EXPECT_EQ(scenario.expected, scenario.run(*this)) << scenario.what;
+        }
 }
 
 // A window whose function makes its whole rectangle a drag handle.

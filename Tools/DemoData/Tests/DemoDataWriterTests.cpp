@@ -297,6 +297,26 @@ void ExpectScene(const std::string& path, const std::vector<DemoSceneNode>& node
         EXPECT_EQ(idle, byName["Idle"]->GetComponent<Transform>()->GetChildCount());
     }
 }
+
+// The rider's script, the main camera's and the touch controls' three: the manager, the pad and
+// its buttons; then the toolkit's three of the HUD (its screen root, its camera and its panel),
+// the game's script of the HUD's tappable area, the toolkit's label of its distance and the
+// toolkit's atlas and atlas sprite of its progress bar; then the game's screen recorder and its
+// record button, the game's script of the level's title, the toolkit's screen anchor of the
+// HUD's corner, and last the game's script of the 2D disc.
+std::vector<std::string> DemoScriptClasses()
+{
+    return {"DemoRider",      "DemoFollowCamera", "TouchController", "TouchControlVariantF", "TouchControlVariantE",
+            "UIScreenRoot",   "UICamera",         "UIPanel",         "DemoHud",              "UITextLabel",
+            "UISpriteAtlas",  "UIAtlasSprite",    "ScreenRecorder",  "RecordButton",         "DemoTitle",
+            "UIScreenAnchor", "DemoDisc2D"};
+}
+
+// Whether the script of that index in DemoScriptClasses() is one of the widget toolkit's.
+bool IsToolkitScript(size_t i)
+{
+    return (i >= 5 && i < 8) || (i >= 9 && i < 12) || i == 15;
+}
 } // namespace
 
 TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheScriptAssemblies)
@@ -345,17 +365,7 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     persistent.Unlock();
     ASSERT_NE(nullptr, object);
     EXPECT_EQ(DemoDataOptions().assemblyNames, static_cast<MonoManager*>(object)->GetAssemblyNames());
-    // The rider's script, the main camera's and the touch controls' three: the manager, the pad and
-    // its buttons; then the toolkit's three of the HUD (its screen root, its camera and its panel),
-    // the game's script of the HUD's tappable area, the toolkit's label of its distance and the
-    // toolkit's atlas and atlas sprite of its progress bar; then the game's screen recorder and its
-    // record button, the game's script of the level's title, the toolkit's screen anchor of the
-    // HUD's corner, and last the game's script of the 2D disc.
-    const std::vector<std::string> scriptClasses = {"DemoRider",    "DemoFollowCamera", "TouchController", "TouchControlVariantF",
-                                                    "TouchControlVariantE", "UIScreenRoot", "UICamera",  "UIPanel",
-                                                    "DemoHud",      "UITextLabel",      "UISpriteAtlas",   "UIAtlasSprite",
-                                                    "ScreenRecorder", "RecordButton", "DemoTitle", "UIScreenAnchor", "DemoDisc2D"};
-    const auto isToolkitScript = [](size_t i) { return (i >= 5 && i < 8) || (i >= 9 && i < 12) || i == 15; };
+    const std::vector<std::string> scriptClasses = DemoScriptClasses();
     EXPECT_EQ(scriptClasses.size(), static_cast<MonoManager*>(object)->GetScripts().size());
     DeleteObjectNow(object);
     // The behaviours (the rider's, the camera's, the manager's, the pad's and its four buttons', the
@@ -365,7 +375,15 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     // 2D disc's, and last the pause icon's two bars) are stored with the scene, their script
     // assets in the shared assets.
     EXPECT_EQ(28, countByClass[MonoBehaviour::kClassID]);
+    CleanupPersistentManager();
+}
 
+TEST_F(DemoDataWriterTest, SharedAssetsListTheirObjectsAndHoldTheScriptAssetsInOrder)
+{
+    WriteFolder(DemoDataOptions(), true);
+    CreatePersistentManager();
+    PersistentManager& persistent = GetPersistentManager();
+    const std::vector<std::string> scriptClasses = DemoScriptClasses();
     const std::string sharedPath = m_Folder + "/sharedassets0.assets";
     persistent.Lock();
     const int sharedIndex = persistent.PathToFileIndex(sharedPath);
@@ -417,7 +435,7 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     {
         ASSERT_NE(nullptr, scriptAssets[i]) << i;
         EXPECT_EQ(scriptClasses[i], static_cast<MonoScript*>(scriptAssets[i])->GetScriptFullClassName());
-        EXPECT_STREQ(isToolkitScript(i) ? "WidgetToolkit.dll" : "GameScripts.dll",
+        EXPECT_STREQ(IsToolkitScript(i) ? "WidgetToolkit.dll" : "GameScripts.dll",
                      static_cast<MonoScript*>(scriptAssets[i])->GetAssemblyName().c_str());
         DeleteObjectNow(scriptAssets[i]);
     }
