@@ -264,7 +264,7 @@ std::vector<WindowScenario> LifetimeOrderAndFocusScenarios()
 
 TEST_F(GUIWindowsTest, WindowScenarios)
 {
-    for (const auto* table : {DeclarationBoundsAndModalScenarios, LifetimeOrderAndFocusScenarios})
+    for (auto table : {DeclarationBoundsAndModalScenarios, LifetimeOrderAndFocusScenarios})
         for (const WindowScenario& scenario : table())
         {
             TearDown();
