@@ -53,8 +53,10 @@ public:
     void SetAllowSceneActivation(bool allow) override { m_Allow.store(allow); }
     void Perform() override
     {
-        Record("perform " + m_Tag);
+        // The progress is set before the entry that tests wait for, so a test that saw the entry
+        // sees the progress too.
         SetProgress(0.5f);
+        Record("perform " + m_Tag);
         if (!m_MainThreadHalf)
             MarkDone();
     }
