@@ -451,19 +451,31 @@ void EnetKitPeer::Shutdown(int blockMs)
     state.thread.Join(1);
     if (blockMs > 0)
     {
+        size_t leaving = 0;
         for (EnetRemote* remote : state.remotes)
-            if (remote->stage != EnetRemote::kClosing)
-            {
-                remote->stage = EnetRemote::kClosing;
-                enet_peer_disconnect(remote->peer, kDisconnectNotice);
-            }
-        // Lets the notices leave, at most blockMs.
+        {
+            remote->stage = EnetRemote::kClosing;
+            enet_peer_disconnect(remote->peer, kDisconnectNotice);
+            ++leaving;
+        }
+        // Lets the notices leave: until every connection has ended (the other side acknowledged
+        // its notice), at most blockMs. ENet stops counting a connection as connected the moment
+        // its disconnect is asked for, so the ends are counted here.
         const uint64_t end = KitMonotonicMilliseconds(nullptr) + static_cast<uint64_t>(blockMs);
         tServicedState = &state;
         ENetEvent event;
-        while (state.host->connectedPeers > 0 && KitMonotonicMilliseconds(nullptr) < end)
-            if (enet_host_service(state.host, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
+        while (leaving > 0 && KitMonotonicMilliseconds(nullptr) < end)
+        {
+            if (enet_host_service(state.host, &event, 1) <= 0)
+                continue;
+            if (event.type == ENET_EVENT_TYPE_RECEIVE)
                 enet_packet_destroy(event.packet);
+            else if (event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer->data != nullptr)
+            {
+                state.Forget(static_cast<EnetRemote*>(event.peer->data));
+                --leaving;
+            }
+        }
         tServicedState = nullptr;
     }
     Mutex::AutoLock hold(state.lock);

@@ -123,6 +123,15 @@ TEST(EnetKitPeer, AClosedConnectionNotifiesAndAKilledOneIsLost)
     EXPECT_EQ(server.inbox.Find(ID_DISCONNECTION_NOTIFICATION)->guid, polite.peer.GetMyGuid());
     EXPECT_EQ(server.inbox.Find(ID_CONNECTION_LOST), nullptr);
 
+    // A shutdown that may wait tells every connection.
+    KitClient leaving;
+    ASSERT_TRUE(leaving.peer.Connect("127.0.0.1", server.Port(), "", 12, 500));
+    ASSERT_TRUE(leaving.inbox.WaitFor(leaving.peer, ID_CONNECTION_REQUEST_ACCEPTED));
+    server.inbox.packets.clear();
+    leaving.peer.Shutdown(500);
+    ASSERT_TRUE(server.inbox.WaitFor(server.peer, ID_DISCONNECTION_NOTIFICATION));
+    EXPECT_EQ(server.inbox.Find(ID_DISCONNECTION_NOTIFICATION)->guid, leaving.peer.GetMyGuid());
+
     // No notice at all: the server finds out when the connection stays silent.
     killed.peer.Shutdown(0);
     ASSERT_TRUE(server.inbox.WaitFor(server.peer, ID_CONNECTION_LOST));
