@@ -490,6 +490,7 @@ void NetworkManager::Update()
         m_InternalConnectPending = false;
         SendToScripts(kOnFailedToConnect, -5);
     }
+    m_PingWorker.Update();
     while (have)
     {
         HandlePacket(packet);
@@ -827,4 +828,5 @@ void NetworkManager::ShutdownOnQuit()
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
     m_MaxConnections = 0;
+    m_PingWorker.Shutdown();
 }

@@ -3,6 +3,7 @@
 #include "Networking/NetworkViewID.h"
 #include "Networking/NetworkViewIDAllocator.h"
 
+#include "NetworkKit/AddressUtilities.h"
 #include "NetworkKit/BitStream.h"
 #include "NetworkKit/SystemAddress.h"
 
@@ -146,6 +147,10 @@ public:
     std::string GetOwnGUID() const;
     int GetInternalPort() const;
     std::string GetExternalAddress() const;
+    // The device's own local address (dotted text).
+    std::string GetInternalAddress() const { return GetLocalIP(); }
+    // Runs an ICMP ping on the manager's worker thread, one at a time in request order.
+    void StartPing(PingTime* ping) { m_PingWorker.StartPing(ping); }
     int GetExternalPort() const;
 
     int AllocatePlayerIndex();
@@ -244,6 +249,7 @@ private:
     SystemAddress m_ProxyAddress;
     std::map<int, int> m_BatchesRequested;
     std::map<int, int> m_PrefabLookup;
+    PingWorker m_PingWorker;
 
     NetworkMessageSink m_MessageSink = nullptr;
     void* m_MessageSinkUser = nullptr;

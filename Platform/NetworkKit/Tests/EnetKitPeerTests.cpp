@@ -3,6 +3,8 @@
 
 #include "UdpRelay.h"
 
+#include "PollUntil.h"
+
 #include "TestSupport/LogCapture.h"
 
 #include <enet/enet.h>
@@ -13,18 +15,6 @@
 
 namespace
 {
-// Polls until the condition holds; the limit is generous (about a minute) so only a fault ends it.
-bool PollUntil(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 60000; ++i)
-    {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
-
 // Collects what a peer hands out.
 struct Inbox
 {
