@@ -1,5 +1,7 @@
 #include "Networking/NetworkManager.h"
 
+#include "Networking/NetworkMessages.h"
+
 #include "NetworkKit/EnetKitPeer.h"
 #include "NetworkKit/MessageIdentifiers.h"
 
@@ -531,8 +533,7 @@ void NetworkManager::HandlePacket(const KitPacket& packet)
         }
         m_ServerAddress = packet.systemAddress;
         BitStream hello;
-        hello.WriteU8(MSG_CLIENT_HELLO);
-        hello.WriteI32(kNetworkProtocolVersion);
+        WriteClientHello(hello);
         if (!Send(hello, m_ServerAddress))
             NetError("Failed to send client init to server.");
         NetLog(1, "Connected to %s\n", sender.c_str());
@@ -664,16 +665,16 @@ void NetworkManager::RegisterClient(const KitPacket& packet, BitStream& stream)
     m_Players.push_back(entry);
 
     const int batchCount = (m_MinimumAllocatableViewIDs - 1) / kBatchSize + 1;
-    BitStream welcome;
-    welcome.WriteU8(MSG_SERVER_WELCOME);
-    welcome.WriteI32(kNetworkProtocolVersion);
-    welcome.WriteI32(m_OwnPlayerID);
-    welcome.WriteI32(playerID);
-    welcome.WriteU32(kBatchSize);
-    welcome.WriteU32(static_cast<uint32_t>(batchCount));
+    ServerWelcome content;
+    content.protocolVersion = kNetworkProtocolVersion;
+    content.serverPlayerID = m_OwnPlayerID;
+    content.playerID = playerID;
+    content.batchSize = kBatchSize;
     for (int i = 0; i < batchCount; ++i)
-        welcome.WriteU32(m_Allocator.AllocateBatch(playerID));
+        content.batches.push_back(m_Allocator.AllocateBatch(playerID));
     m_BatchesRequested[playerID] = batchCount;
+    BitStream welcome;
+    WriteServerWelcome(welcome, content);
     NetLog(2, "Allocated %d batches of size %d for player %d", batchCount, kBatchSize, playerID);
     if (Send(welcome, packet.systemAddress))
         NetLog(1, "Sent initalization to player %d", playerID);
@@ -684,33 +685,23 @@ void NetworkManager::RegisterClient(const KitPacket& packet, BitStream& stream)
 
 void NetworkManager::HandleServerWelcome(const KitPacket& packet, BitStream& stream)
 {
-    int32_t version = 0;
-    int32_t serverID = 0;
-    int32_t ownID = 0;
-    uint32_t batchSize = 0;
-    uint32_t batchCount = 0;
-    const bool header = stream.ReadI32(version) && stream.ReadI32(serverID) && stream.ReadI32(ownID) &&
-                        stream.ReadU32(batchSize) && stream.ReadU32(batchCount);
-    // Every batch number takes 32 bits; a count the message cannot hold, or batches whose IDs have
-    // no wire form, are refused.
-    if (!header || batchSize == 0 || batchSize > 16384 || batchCount > stream.GetNumberOfUnreadBits() / 32 ||
-        batchCount > 1024 || ownID <= 0)
+    // Every batch number takes 32 bits; a count the message cannot hold, batches whose IDs have
+    // no wire form, or a player ID no server hands out are refused.
+    ServerWelcome welcome;
+    bool sound = ReadServerWelcome(stream, welcome, 1024) && welcome.batchSize > 0 && welcome.batchSize <= 16384 &&
+                 welcome.playerID > 0;
+    for (uint32_t batch : welcome.batches)
+        sound = sound && static_cast<uint64_t>(batch) * welcome.batchSize + welcome.batchSize - 1 <= 536870911u;
+    if (!sound)
     {
         NetError("Dropped message %d from %s: a malformed welcome", MSG_SERVER_WELCOME,
                  packet.systemAddress.ToString().c_str());
         return;
     }
-    std::vector<uint32_t> batches(batchCount);
-    for (uint32_t& batch : batches)
-    {
-        stream.ReadU32(batch);
-        if (static_cast<uint64_t>(batch) * batchSize + batchSize - 1 > 536870911u)
-        {
-            NetError("Dropped message %d from %s: a malformed welcome", MSG_SERVER_WELCOME,
-                     packet.systemAddress.ToString().c_str());
-            return;
-        }
-    }
+    const int ownID = welcome.playerID;
+    const int serverID = welcome.serverPlayerID;
+    const std::vector<uint32_t>& batches = welcome.batches;
+    const uint32_t batchSize = welcome.batchSize;
     m_OwnPlayerID = ownID;
     m_Allocator.Clear(static_cast<int>(batchSize), m_MinimumAllocatableViewIDs, serverID, ownID);
     for (uint32_t batch : batches)
