@@ -138,6 +138,9 @@ struct EnetRemote
     std::string password;
     uint8_t nonce[kNonceSize] = {};
     SystemAddress externalAddress;
+    // When an incoming connection was challenged (kit clock, ms): one that has not proved itself
+    // within the time-out is dropped, so half-open handshakes hold no slot.
+    uint64_t challengedAt = 0;
 };
 
 struct EnetKitState
@@ -283,6 +286,18 @@ void EnetKitState::ServiceOnce()
     ENetEvent event;
     while (enet_host_service(host, &event, 0) > 0)
         HandleEvent(event);
+    const uint64_t now = KitMonotonicMilliseconds(nullptr);
+    for (size_t i = remotes.size(); i-- > 0;)
+    {
+        EnetRemote* remote = remotes[i];
+        if (remote->stage == EnetRemote::kAwaitingProof && now - remote->challengedAt > static_cast<uint64_t>(timeoutMs))
+        {
+            pendingErrors.push_back("Dropped the connection from " + remote->address.ToString() +
+                                    ": its handshake did not finish in time");
+            enet_peer_disconnect_now(remote->peer, kDisconnectRefused);
+            Forget(remote);
+        }
+    }
     enet_host_flush(host);
     tServicedState = nullptr;
 }
@@ -300,6 +315,7 @@ void EnetKitState::HandleEvent(ENetEvent& event)
             remote->peer = event.peer;
             remote->address = ToSystemAddress(event.peer->address);
             remote->stage = EnetRemote::kAwaitingProof;
+            remote->challengedAt = KitMonotonicMilliseconds(nullptr);
             event.peer->data = remote;
             remotes.push_back(remote);
             RAND_bytes(remote->nonce, kNonceSize);

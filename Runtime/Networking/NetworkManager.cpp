@@ -584,7 +584,7 @@ void NetworkManager::HandlePacket(const KitPacket& packet)
         NetError("A packet has been tampered with in transit.");
         return;
     case ID_PONG:
-        NetError("Received pong from %s", sender.c_str());
+        LogString(("Received pong from " + sender).c_str());
         if (m_InternalConnectPending)
         {
             m_InternalConnectPending = false;

@@ -266,6 +266,22 @@ TEST(EnetKitPeer, MessagesBeforeTheHandshakeEndsAreDroppedWithAnError)
         return log.Contains("Dropped message 131 from 127.0.0.1:");
     }));
     EXPECT_TRUE(server.inbox.packets.empty());
+    // It never proves itself: after the time-out its connection is dropped.
+    server.peer.SetTimeoutTime(200);
+    bool dropped = false;
+    EXPECT_TRUE(PollUntil([&] {
+        ENetEvent event;
+        while (enet_host_service(raw, &event, 0) > 0)
+        {
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT)
+                dropped = true;
+            else if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                enet_packet_destroy(event.packet);
+        }
+        server.inbox.Drain(server.peer);
+        return dropped && log.Contains("its handshake did not finish in time");
+    }));
+    EXPECT_TRUE(server.inbox.packets.empty());
     enet_host_destroy(raw);
 }
 
