@@ -7,6 +7,9 @@
 
 #include "TestSupport/LogCapture.h"
 
+#include "Foundation/Memory/Allocation.h"
+#include "Foundation/Memory/MemoryManager.h"
+
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
@@ -349,4 +352,17 @@ TEST(EnetKitPeer, SecurityIsRefusedUntilItIsBuilt)
     EnetKitPeer peer;
     EXPECT_FALSE(peer.InitializeSecurity());
     EXPECT_TRUE(log.Contains("Secure connections are not available"));
+}
+
+TEST(EnetKitPeer, TheTransportAllocatesUnderTheNetworkLabel)
+{
+    MemoryThreadInitialize();
+    const long long before = GetEngineMemoryManager().GetLabelAllocatedBytes(kMemNetwork);
+    {
+        EnetKitPeer peer;
+        ASSERT_TRUE(peer.Startup(8, 1, 0));
+        // The host's peer table alone is more than a kilobyte.
+        EXPECT_GT(GetEngineMemoryManager().GetLabelAllocatedBytes(kMemNetwork), before + 1024);
+    }
+    EXPECT_EQ(GetEngineMemoryManager().GetLabelAllocatedBytes(kMemNetwork), before);
 }
