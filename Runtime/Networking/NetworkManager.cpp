@@ -124,9 +124,8 @@ void NetworkManager::OnLoadedOrCreated(int awakeMode)
 {
     Super::OnLoadedOrCreated(awakeMode);
     m_PrefabLookup.clear();
-    int index = 0;
     for (const auto& entry : m_AssetToPrefab)
-        m_PrefabLookup[entry.second.GetInstanceID()] = index++;
+        m_PrefabLookup[entry.second.GetInstanceID()] = entry.first;
 }
 
 template<class TransferFunction>
@@ -292,7 +291,6 @@ int NetworkManager::ConnectToIPs(const std::vector<std::string>& hosts, int remo
         return Connect(hosts[0], remotePort, listenPort, password);
     if (!password.empty())
         m_ConnectPassword = password;
-    m_RemotePort = remotePort;
     for (const std::string& host : hosts)
     {
         if (host.empty())

@@ -243,12 +243,11 @@ private:
     uint32_t m_SendGroupMask = 0;
     bool m_InternalConnectPending = false;
     int64_t m_InternalConnectStart = 0;
-    int m_RemotePort = 0;
     std::vector<bool> m_PlayerIndexes;
     int m_MaxConnections = 0;
-    SystemAddress m_ProxyAddress;
     std::map<int, int> m_BatchesRequested;
-    std::map<int, int> m_PrefabLookup;
+    // A prefab's instance ID to its asset GUID, rebuilt from the table on every awake.
+    std::map<int, NetworkAssetGUID> m_PrefabLookup;
     PingWorker m_PingWorker;
 
     NetworkMessageSink m_MessageSink = nullptr;
