@@ -32,6 +32,7 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GraphicsCaps.h"
 #include "Input/InputManager.h"
+#include "Networking/NetworkManager.h"
 #include "Mono/MonoRuntime.h"
 #include "Mono/ScriptObjectMessages.h"
 #include "Mono/ScriptingExceptions.h"
@@ -362,9 +363,26 @@ void LoadTestStartScene()
         time->ResetTime();
 }
 
+namespace
+{
+// --net-host and --net-join: the network manager starts as a server or connects as a client once
+// the first level is there to hear about it.
+void StartNetworkFromOptions(const PlayerOptions& options)
+{
+    NetworkManager* network = GetNetworkManagerPtr();
+    if (network == nullptr)
+        return;
+    if (options.netHostPort != 0)
+        network->InitializeServer(32, options.netHostPort, false);
+    else if (!options.netJoinAddress.empty())
+        network->Connect(options.netJoinAddress, options.netJoinPort, 0, "");
+}
+} // namespace
+
 void AppLoadFirstLevel()
 {
     LoadFirstLevelAtStartup();
+    StartNetworkFromOptions(GetPlayerOptions());
     LoadTestStartScene();
     if (GfxDevice* device = GetGfxDeviceUnchecked())
         device->BeginFrameStats();

@@ -18,6 +18,9 @@ struct PlayerOptions
     std::string recordInputPath; // the run's input is recorded here; empty: not recorded
     std::string statsUrl;       // where the hardware report goes; empty: none is made
     std::string audioWavPath;   // the audio mix is written here; empty: no file
+    int netHostPort = 0;        // run as a network server on this port (0: not)
+    std::string netJoinAddress; // connect as a network client to this address (empty: not)
+    int netJoinPort = 0;
 };
 
 const PlayerOptions& GetPlayerOptions();

@@ -1,6 +1,7 @@
 #include "RegisterNativeEngineClasses.h"
 
 #include "Mono/MonoScript.h"
+#include "Networking/NetworkManager.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Player/PlayerStartup.h"
 
@@ -14,5 +15,7 @@ void RegisterAllClasses()
     RegisterNativeEngineClasses();
     RegisterScriptHostClasses();
     RegisterClass_AssetBundle();
+    // The multiplayer layer sits above the script host too.
+    RegisterNetworkingClasses();
     RegisterEngineModuleClasses();
 }

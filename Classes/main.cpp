@@ -101,6 +101,8 @@ const char kUsage[] =
     "                     in a window the clock then steps one frame interval per frame, so the\n"
     "                     file replays headless frame for frame\n"
     "  --stats-url URL    post the hardware report once per installation to URL\n"
+    "  --net-host PORT    run as a network server listening on PORT once the first level is loaded\n"
+    "  --net-join ADDRESS:PORT  connect as a network client to the server at ADDRESS:PORT\n"
     "  -batchmode, -automated  run unattended (no hardware report)\n"
     "  --help             this text\n"
     "\n"
@@ -231,6 +233,20 @@ PlayerOptions ParseOptions(int argc, char** argv)
             options.recordInputPath = needValue();
         else if (arg == "--stats-url")
             options.statsUrl = needValue();
+        else if (arg == "--net-host")
+        {
+            if (!ParseInt(needValue(), 1, 65535, &options.netHostPort))
+                BadArgument("--net-host needs a port from 1 to 65535");
+        }
+        else if (arg == "--net-join")
+        {
+            const std::string text = needValue();
+            const size_t colon = text.rfind(':');
+            if (colon == std::string::npos || colon == 0 ||
+                !ParseInt(text.c_str() + colon + 1, 1, 65535, &options.netJoinPort))
+                BadArgument("--net-join needs ADDRESS:PORT with a port from 1 to 65535");
+            options.netJoinAddress = text.substr(0, colon);
+        }
         else if (arg == "-batchmode" || arg == "-automated")
             continue; // read from the stored arguments
         else if (!arg.empty() && arg[0] != '-' && !folderGiven)
@@ -241,6 +257,8 @@ PlayerOptions ParseOptions(int argc, char** argv)
         else
             BadArgument(("unknown argument '" + arg + "'").c_str());
     }
+    if (options.netHostPort != 0 && !options.netJoinAddress.empty())
+        BadArgument("--net-host and --net-join exclude each other");
     // Headless there is no one to close a window: a run without a limit ends after 300 frames
     // (unless its input file quits; see LoadScriptedInput).
     if (!options.window && options.frames < 0 && options.seconds <= 0)

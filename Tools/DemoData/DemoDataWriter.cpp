@@ -36,6 +36,7 @@
 #include "Physics/PhysicsManager.h"
 #include "Physics/Rigidbody.h"
 #include "Physics/SphereCollider.h"
+#include "Networking/NetworkManager.h"
 #include "Physics2D/BoxCollider2D.h"
 #include "Physics2D/CircleCollider2D.h"
 #include "Physics2D/EdgeCollider2D.h"
@@ -1620,6 +1621,11 @@ void Configure(Object& manager, const DemoDataOptions& options, const ScriptAsse
     }
     case BuildSettings::kClassID:
         static_cast<BuildSettings&>(manager).levels = options.game ? GetGameLevelScenes() : GetDemoLevelScenes();
+        break;
+    case NetworkManager::kClassID:
+        // The demo prints its connection lines (log level 1); the game keeps the default 0.
+        if (!options.game)
+            static_cast<NetworkManager&>(manager).SetDebugLevel(1);
         break;
     case PhysicsManager::kClassID:
         // The game's levels fall faster than the world's gravity.

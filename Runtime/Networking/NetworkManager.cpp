@@ -1,0 +1,821 @@
+#include "Networking/NetworkManager.h"
+
+#include "Networking/NetworkMessages.h"
+
+#include "NetworkKit/EnetKitPeer.h"
+#include "NetworkKit/MessageIdentifiers.h"
+
+#include "Foundation/Logging/LogAssert.h"
+#include "Input/InputManager.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/ObjectSerialize.h"
+#include "Player/SceneUtilities.h"
+#include "Scene/MessageIdentifier.h"
+#include "Scene/TimeManager.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+
+namespace
+{
+constexpr int kBatchSize = 50;
+// The largest batch number whose IDs still have a wire form (29 bits).
+constexpr uint32_t kLargestBatch = 536870911u / kBatchSize;
+
+std::unique_ptr<NetworkKitPeer> MakeEnetPeer()
+{
+    return std::unique_ptr<NetworkKitPeer>(new EnetKitPeer());
+}
+
+NetworkKitFactory gKitFactory = &MakeEnetPeer;
+
+int64_t CLibrarySeconds(void*)
+{
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+double RealtimeSinceStartup(void*)
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetRealtimeSinceStartup() : 0.0;
+}
+
+void BroadcastToScene(void*, const MessageIdentifier& message, int argument, bool hasArgument)
+{
+    MessageData data = hasArgument ? MessageData::Int(argument) : MessageData();
+    BroadcastMessageToAllGameObjects(message, data);
+}
+
+std::string FormatV(const char* format, va_list arguments)
+{
+    char buffer[1024];
+    std::vsnprintf(buffer, sizeof(buffer), format, arguments);
+    return buffer;
+}
+
+// Groups 0-31 have a bit in a mask; others change nothing.
+bool SetGroupBit(uint32_t& mask, int group, bool enabled)
+{
+    if (group < 0 || group >= 32)
+        return false;
+    const uint32_t bit = 1u << group;
+    mask = enabled ? mask | bit : mask & ~bit;
+    return true;
+}
+
+// The identifier of a packet: its first byte, or the tenth after a timestamp prefix.
+int PacketIdentifier(const KitPacket& packet)
+{
+    if (packet.data.empty())
+        return -1;
+    if (packet.data[0] == ID_TIMESTAMP && packet.data.size() > 9)
+        return packet.data[9];
+    return packet.data[0];
+}
+} // namespace
+
+void SetNetworkKitFactory(NetworkKitFactory factory)
+{
+    gKitFactory = factory != nullptr ? factory : &MakeEnetPeer;
+}
+
+ORBEL_IMPLEMENT_CLASS(NetworkManager)
+ORBEL_IMPLEMENT_OBJECT_SERIALIZE(NetworkManager)
+
+NetworkManager* GetNetworkManagerPtr()
+{
+    return GetManagerOfClass<NetworkManager>(kNetworkManagerIndex);
+}
+
+void RegisterNetworkingClasses()
+{
+    RegisterClass_NetworkManager();
+}
+
+NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
+    : GlobalGameManager(label, mode), m_Peer(gKitFactory()), m_SecondsClock(&CLibrarySeconds),
+      m_RealtimeClock(&RealtimeSinceStartup)
+{
+    m_MessageSink = &BroadcastToScene;
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkInstantiate", &RPCNotYetSupported, this);
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCReceiveViewIDBatch", &RPCReceiveViewIDBatch, this);
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCRequestViewIDBatch", &RPCRequestViewIDBatch, this);
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkDestroy", &RPCNotYetSupported, this);
+    m_Peer->SetOccasionalPing(true);
+    Disconnect(0, true);
+}
+
+NetworkManager::~NetworkManager()
+{
+    if (m_Peer)
+        m_Peer->Shutdown(0);
+}
+
+void NetworkManager::Reset()
+{
+    Super::Reset();
+    m_DebugLevel = 0;
+    m_Sendrate = 15.0f;
+    m_AssetToPrefab.clear();
+}
+
+void NetworkManager::OnLoadedOrCreated(int awakeMode)
+{
+    Super::OnLoadedOrCreated(awakeMode);
+    m_PrefabLookup.clear();
+    for (const auto& entry : m_AssetToPrefab)
+        m_PrefabLookup[entry.second.GetInstanceID()] = entry.first;
+}
+
+template<class TransferFunction>
+void NetworkManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_DebugLevel, "m_DebugLevel");
+    transfer.Transfer(m_Sendrate, "m_Sendrate");
+    transfer.Transfer(m_AssetToPrefab, "m_AssetToPrefab");
+}
+
+void NetworkManager::NetLog(int level, const char* format, ...)
+{
+    if (m_DebugLevel < level)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string text = FormatV(format, arguments);
+    va_end(arguments);
+    LogString(text.c_str());
+}
+
+void NetworkManager::NetError(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string text = FormatV(format, arguments);
+    va_end(arguments);
+    ErrorString(text.c_str());
+}
+
+void NetworkManager::NetGatedError(const char* format, ...)
+{
+    if (m_DebugLevel < 0)
+        return;
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string text = FormatV(format, arguments);
+    va_end(arguments);
+    ErrorString(text.c_str());
+}
+
+void NetworkManager::SendToScripts(const MessageIdentifier& message, int argument, bool hasArgument)
+{
+    if (m_MessageSink != nullptr)
+        m_MessageSink(m_MessageSinkUser, message, argument, hasArgument);
+}
+
+bool NetworkManager::Send(BitStream& stream, const SystemAddress& target)
+{
+    return m_Peer->Send(stream, HIGH_PRIORITY, RELIABLE_ORDERED, 0, target, false);
+}
+
+NetworkPlayerEntry* NetworkManager::FindPlayer(int playerID)
+{
+    for (NetworkPlayerEntry& entry : m_Players)
+        if (entry.playerID == playerID)
+            return &entry;
+    return nullptr;
+}
+
+const NetworkPlayerEntry* NetworkManager::FindPlayer(int playerID) const
+{
+    return const_cast<NetworkManager*>(this)->FindPlayer(playerID);
+}
+
+NetworkPlayerEntry* NetworkManager::FindPlayer(const SystemAddress& address)
+{
+    for (NetworkPlayerEntry& entry : m_Players)
+        if (entry.address == address)
+            return &entry;
+    return nullptr;
+}
+
+void NetworkManager::Disconnect(int blockMs, bool resetSecurity)
+{
+    m_Peer->Shutdown(blockMs);
+    if (m_PeerType == kServer || m_PeerType == kClient)
+        SendToScripts(kOnDisconnectedFromServer, ID_DISCONNECTION_NOTIFICATION);
+    if (resetSecurity)
+    {
+        m_Peer->DisableSecurity();
+        m_Peer->SetIncomingPassword(std::string());
+    }
+    m_Players.clear();
+    m_PeerType = kDisconnected;
+    m_MessageQueueRunning = true;
+    m_SendGroupMask = 0;
+    m_LevelPrefix = 0;
+    m_ServerAddress = SystemAddress();
+    m_ConnectingTo = SystemAddress();
+    m_ConnectPassword.clear();
+    m_OwnPlayerID = -1;
+    m_LastPlayerID = 0;
+    m_LastSendTime = -1.0;
+    m_InternalConnectPending = false;
+    m_PlayerIndexes.clear();
+    m_BatchesRequested.clear();
+}
+
+int NetworkManager::StartPeer(int connections, int listenPort, const char* failure)
+{
+    if (listenPort < 0 || listenPort > 65535 || !m_Peer->Startup(connections, 1, static_cast<uint16_t>(listenPort)))
+    {
+        NetError("%s", failure);
+        return -2;
+    }
+    return 0;
+}
+
+int NetworkManager::InitializeServer(int connections, int listenPort, bool useNat)
+{
+    Disconnect(200, false);
+    if (connections < 0)
+        connections = 0;
+    m_MaxConnections = connections;
+    if (useNat)
+        NetError("NAT punch-through is not available in this build; the server starts without it.");
+    if (StartPeer(connections + 2, listenPort, "Failed to initialize network interface. Is the listen port already in use?") != 0)
+        return -2;
+    m_Peer->SetMaximumIncomingConnections(connections);
+    m_OwnPlayerID = 0;
+    m_LastPlayerID = 0;
+    m_SendGroupMask = 0xFFFFFFFFu;
+    m_Allocator.Clear(kBatchSize, m_MinimumAllocatableViewIDs, 0, -1);
+    m_Allocator.FeedAvailableBatchOnServer(m_Allocator.AllocateBatch(0));
+    m_PeerType = kServer;
+    NetLog(1, "Running as server. Player ID is 0.");
+    SendToScripts(kOnServerInitialized, m_OwnPlayerID);
+    return 0;
+}
+
+int NetworkManager::Connect(const std::string& host, int remotePort, int listenPort, const std::string& password)
+{
+    Disconnect(200, true);
+    if (StartPeer(2, listenPort, "Failed to initialize network connection before connecting.") != 0)
+        return -2;
+    return ConnectDirect(host, remotePort, password);
+}
+
+int NetworkManager::ConnectDirect(const std::string& host, int remotePort, const std::string& password)
+{
+    if (remotePort <= 0 || remotePort > 65535 ||
+        !m_Peer->Connect(host.c_str(), static_cast<uint16_t>(remotePort), password, 12, 500))
+    {
+        NetError("Failed to connect. This is caused by an incorrect parameters, internal error or too many existing connections.");
+        return -3;
+    }
+    m_ConnectingTo = SystemAddress::FromText(host.c_str(), static_cast<uint16_t>(remotePort));
+    NetLog(1, "Running as client. No player ID set yet.");
+    return 0;
+}
+
+int NetworkManager::ConnectToIPs(const std::vector<std::string>& hosts, int remotePort, int listenPort,
+                                 const std::string& password)
+{
+    if (hosts.empty())
+    {
+        NetError("Empty host IP list given in Connect\n");
+        return -4;
+    }
+    if (hosts.size() == 1)
+        return Connect(hosts[0], remotePort, listenPort, password);
+    if (!password.empty())
+        m_ConnectPassword = password;
+    for (const std::string& host : hosts)
+    {
+        if (host.empty())
+            continue;
+        if (!m_Peer->IsActive() &&
+            StartPeer(2, listenPort, "Failed to initialize network connection before connecting.") != 0)
+            return -2;
+        m_Peer->Ping(host.c_str(), static_cast<uint16_t>(remotePort), false);
+        m_InternalConnectPending = true;
+        m_InternalConnectStart = NowSeconds();
+    }
+    return 0;
+}
+
+void NetworkManager::CloseConnection(int playerID, bool sendNotification)
+{
+    NetworkPlayerEntry* entry = FindPlayer(playerID);
+    if (entry == nullptr)
+    {
+        NetError("Couldn't close connection because the player is not connected.");
+        return;
+    }
+    m_Peer->CloseConnection(entry->address, sendNotification);
+}
+
+int NetworkManager::InitializeSecurity()
+{
+    if (m_Peer->IsActive())
+    {
+        NetError("You may not be connected when initializing security layer.");
+        return -1;
+    }
+    return m_Peer->InitializeSecurity() ? 0 : -1;
+}
+
+void NetworkManager::SetIncomingPassword(const std::string& password)
+{
+    m_Peer->SetIncomingPassword(password);
+}
+
+std::string NetworkManager::GetIncomingPassword() const
+{
+    return m_Peer->GetIncomingPassword();
+}
+
+bool NetworkManager::IsPasswordProtected() const
+{
+    return !m_Peer->GetIncomingPassword().empty();
+}
+
+void NetworkManager::SetMaxConnections(int count)
+{
+    if (count == -1)
+        count = static_cast<int>(m_Players.size());
+    if (count < 0)
+        count = 0;
+    m_Peer->SetMaximumIncomingConnections(count);
+    m_MaxConnections = count;
+}
+
+void NetworkManager::SetReceivingEnabled(int playerID, int group, bool enabled)
+{
+    NetworkPlayerEntry* entry = FindPlayer(playerID);
+    if (entry == nullptr)
+    {
+        NetError("SetReceivingEnabled failed because the player is not connected.");
+        return;
+    }
+    SetGroupBit(entry->receiveGroupMask, group, enabled);
+}
+
+void NetworkManager::SetSendingEnabled(int playerID, int group, bool enabled)
+{
+    NetworkPlayerEntry* entry = FindPlayer(playerID);
+    if (entry == nullptr)
+    {
+        NetError("SetSendingEnabled failed because the player is not connected.");
+        return;
+    }
+    if (!SetGroupBit(entry->sendGroupMask, group, enabled))
+        return;
+    NetLog(1, enabled ? "Enabling sending group %d for player %d" : "Disabling sending group %d for player %d", group,
+           playerID);
+}
+
+void NetworkManager::SetSendingEnabled(int group, bool enabled)
+{
+    SetGroupBit(m_SendGroupMask, group, enabled);
+}
+
+bool NetworkManager::GetSendingEnabled(int group) const
+{
+    return group >= 0 && group < 32 && (m_SendGroupMask & (1u << group)) != 0;
+}
+
+int NetworkManager::GetLastPing(int playerID) const
+{
+    const NetworkPlayerEntry* entry = FindPlayer(playerID);
+    return entry != nullptr ? m_Peer->GetLastPing(entry->address) : -1;
+}
+
+double NetworkManager::GetTime() const
+{
+    return static_cast<double>(m_Peer->GetTime()) / 1000.0;
+}
+
+std::string NetworkManager::GetPlayerAddress(int playerID) const
+{
+    const NetworkPlayerEntry* entry = FindPlayer(playerID);
+    return entry != nullptr ? entry->address.ToString(false) : std::string();
+}
+
+int NetworkManager::GetPlayerPort(int playerID) const
+{
+    const NetworkPlayerEntry* entry = FindPlayer(playerID);
+    return entry != nullptr ? entry->address.port : 0;
+}
+
+std::string NetworkManager::GetPlayerGUID(int playerID) const
+{
+    const NetworkPlayerEntry* entry = FindPlayer(playerID);
+    return entry != nullptr ? entry->guid : std::string("0");
+}
+
+std::vector<int> NetworkManager::GetConnectedPlayerIDs() const
+{
+    std::vector<int> ids;
+    for (const NetworkPlayerEntry& entry : m_Players)
+        ids.push_back(entry.playerID);
+    return ids;
+}
+
+std::string NetworkManager::GetOwnGUID() const
+{
+    return m_Peer->GetMyGuid().ToString();
+}
+
+int NetworkManager::GetInternalPort() const
+{
+    return m_Peer->IsActive() ? m_Peer->GetInternalID().port : 0;
+}
+
+std::string NetworkManager::GetExternalAddress() const
+{
+    return m_Peer->GetExternalID(m_ServerAddress).ToString(false);
+}
+
+int NetworkManager::GetExternalPort() const
+{
+    return m_Peer->GetExternalID(m_ServerAddress).port;
+}
+
+int NetworkManager::AllocatePlayerIndex()
+{
+    for (size_t i = 0; i < m_PlayerIndexes.size(); ++i)
+        if (!m_PlayerIndexes[i])
+        {
+            m_PlayerIndexes[i] = true;
+            return static_cast<int>(i);
+        }
+    m_PlayerIndexes.push_back(true);
+    return static_cast<int>(m_PlayerIndexes.size() - 1);
+}
+
+NetworkViewID NetworkManager::AllocateViewID()
+{
+    const int wanted = m_Allocator.ShouldRequestMoreBatches();
+    if (wanted > 0)
+    {
+        if (m_PeerType == kClient)
+        {
+            m_Allocator.AddRequestedBatches(wanted);
+            for (int i = 0; i < wanted; ++i)
+                if (!m_Peer->RPC("__RPCRequestViewIDBatch", BitStream(), HIGH_PRIORITY, RELIABLE_ORDERED, 0,
+                                 m_ServerAddress, false, nullptr))
+                    NetGatedError("Failed to request view id batch");
+        }
+        else if (m_PeerType == kServer)
+            for (int i = 0; i < wanted; ++i)
+                m_Allocator.FeedAvailableBatchOnServer(m_Allocator.AllocateBatch(m_OwnPlayerID));
+    }
+    const NetworkViewID id = m_Allocator.AllocateViewID();
+    if (!id.IsAssigned())
+        NetGatedError("Failed to allocate view id because no NetworkView's were available to allocate from. You should "
+                      "increase the minimum client NetworkViewID count.");
+    NetLog(1, "Allocating view ID %s.\n", id.ToString().c_str());
+    return id;
+}
+
+void NetworkManager::Update()
+{
+    KitPacket packet;
+    bool have = m_MessageQueueRunning && m_Peer->Receive(packet);
+    if (m_InternalConnectPending && NowSeconds() - m_InternalConnectStart > 5)
+    {
+        NetGatedError("Unable to connect internally to NAT target(s), no response.");
+        m_InternalConnectPending = false;
+        SendToScripts(kOnFailedToConnect, -5);
+    }
+    m_PingWorker.Update();
+    while (have)
+    {
+        HandlePacket(packet);
+        have = m_MessageQueueRunning && m_Peer->Receive(packet);
+    }
+    if (!m_Peer->IsActive())
+        return;
+    // The state tick: network views send their state here once they exist.
+    const double now = m_RealtimeClock(m_ClockUser);
+    if (static_cast<float>(now) > static_cast<float>(m_LastSendTime + 1.0 / m_Sendrate) && !m_Players.empty())
+        m_LastSendTime = now;
+}
+
+void NetworkManager::HandlePacket(const KitPacket& packet)
+{
+    const int identifier = PacketIdentifier(packet);
+    const std::string sender = packet.systemAddress.ToString();
+    BitStream stream(packet.data.data(), packet.data.size());
+    // The engine's messages are read from after their identifier.
+    stream.SetReadOffset(8);
+    switch (identifier)
+    {
+    case ID_INTERNAL_PING:
+        return;
+    case ID_RPC:
+    {
+        const std::string error = m_Peer->HandleRPCPacket(packet.data.data(), packet.data.size(), packet.systemAddress);
+        if (!error.empty())
+            NetError("%s", error.c_str());
+        return;
+    }
+    case ID_CONNECTION_REQUEST_ACCEPTED:
+    {
+        if (m_PeerType == kServer || packet.systemAddress != m_ConnectingTo)
+        {
+            NetError("Dropped message %d from %s: no connection to it was asked for", identifier, sender.c_str());
+            return;
+        }
+        m_ServerAddress = packet.systemAddress;
+        BitStream hello;
+        WriteClientHello(hello);
+        if (!Send(hello, m_ServerAddress))
+            NetError("Failed to send client init to server.");
+        NetLog(1, "Connected to %s\n", sender.c_str());
+        return;
+    }
+    case ID_CONNECTION_ATTEMPT_FAILED:
+        NetError("The connection request to %s failed. Are you sure the server can be connected to?", sender.c_str());
+        SendToScripts(kOnFailedToConnect, identifier);
+        return;
+    case ID_ALREADY_CONNECTED:
+        NetGatedError("Failed to connect to %s because this system is already connected. This can occur when the network "
+                      "connection is disconnected too quickly for the remote system to receive the disconnect "
+                      "notification, for example when using Network.Disconnect(0).",
+                      sender.c_str());
+        SendToScripts(kOnFailedToConnect, identifier);
+        return;
+    case ID_NEW_INCOMING_CONNECTION:
+        if (m_PeerType == kServer)
+            NetLog(1, "New connection established (%s)", sender.c_str());
+        else
+        {
+            m_Peer->CloseConnection(packet.systemAddress, true);
+            NetLog(1, "New incoming connection but not a server.");
+        }
+        return;
+    case ID_NO_FREE_INCOMING_CONNECTIONS:
+        NetError("The system we attempted to connect to is not accepting new connections.");
+        SendToScripts(kOnFailedToConnect, identifier);
+        return;
+    case ID_DISCONNECTION_NOTIFICATION:
+    case ID_CONNECTION_LOST:
+        HandleConnectionEnded(packet, identifier);
+        return;
+    case ID_RSA_PUBLIC_KEY_MISMATCH:
+        NetError("We preset an RSA public key which does not match what the system we connected to is using.");
+        SendToScripts(kOnFailedToConnect, identifier);
+        return;
+    case ID_CONNECTION_BANNED:
+        NetError("We are banned from the system we attempted to connect to.");
+        SendToScripts(kOnFailedToConnect, identifier);
+        return;
+    case ID_INVALID_PASSWORD:
+        NetError("The remote system is using a password and has refused our connection because we did not set the "
+                 "correct password.");
+        SendToScripts(kOnFailedToConnect, identifier);
+        return;
+    case ID_MODIFIED_PACKET:
+        NetError("A packet has been tampered with in transit.");
+        return;
+    case ID_PONG:
+        LogString(("Received pong from " + sender).c_str());
+        if (m_InternalConnectPending)
+        {
+            m_InternalConnectPending = false;
+            ConnectDirect(packet.systemAddress.ToString(false), packet.systemAddress.port, m_ConnectPassword);
+        }
+        return;
+    case MSG_STATE_UPDATE:
+    case MSG_STATE_INITIAL:
+        HandleStateUpdate(packet);
+        return;
+    case MSG_SERVER_WELCOME:
+        if (m_PeerType != kDisconnected || !m_ServerAddress.IsAssigned() || packet.systemAddress != m_ServerAddress)
+        {
+            NetError("Dropped message %d from %s: a welcome only comes from the server a client connects to", identifier,
+                     sender.c_str());
+            return;
+        }
+        HandleServerWelcome(packet, stream);
+        return;
+    case MSG_REMOVE_RPCS:
+        NetError("Dropped message %d from %s: buffered remote calls are not kept yet", identifier, sender.c_str());
+        return;
+    case MSG_CLIENT_HELLO:
+        if (m_PeerType != kServer || FindPlayer(packet.systemAddress) != nullptr)
+        {
+            NetError("Dropped message %d from %s: only a server registers a client, and only once", identifier,
+                     sender.c_str());
+            return;
+        }
+        RegisterClient(packet, stream);
+        return;
+    case MSG_RELAYED:
+    case MSG_PROXY_SERVER_INIT:
+        NetError("Dropped message %d from %s: it did not come from the configured proxy", identifier, sender.c_str());
+        return;
+    default:
+        NetGatedError("Unhandled message %d from %s", identifier, sender.c_str());
+        return;
+    }
+}
+
+void NetworkManager::HandleConnectionEnded(const KitPacket& packet, int identifier)
+{
+    if (m_PeerType == kServer)
+    {
+        const NetworkPlayerEntry* entry = FindPlayer(packet.systemAddress);
+        NetLog(1, "A client has disconnected from this server. Player ID %d, IP %s", entry != nullptr ? entry->playerID : -1,
+               packet.systemAddress.ToString().c_str());
+        HandleClientDisconnect(packet.systemAddress);
+        return;
+    }
+    if (packet.systemAddress != m_ServerAddress)
+    {
+        NetError("Dropped message %d from %s: not connected to it", identifier, packet.systemAddress.ToString().c_str());
+        return;
+    }
+    NetError("The server has disconnected from the client. Most likely the server has shut down.");
+    SendToScripts(kOnDisconnectedFromServer, identifier);
+    m_PeerType = kDisconnected;
+    m_Players.clear();
+}
+
+void NetworkManager::RegisterClient(const KitPacket& packet, BitStream& stream)
+{
+    int32_t version = 0;
+    if (!stream.ReadI32(version))
+    {
+        NetError("Dropped message %d from %s: too short", MSG_CLIENT_HELLO, packet.systemAddress.ToString().c_str());
+        return;
+    }
+    const int playerID = ++m_LastPlayerID;
+    NetLog(2, "Network protocol version %d connected", version);
+    NetworkPlayerEntry entry;
+    entry.playerID = playerID;
+    entry.playerIndex = AllocatePlayerIndex();
+    entry.address = packet.systemAddress;
+    entry.guid = m_Peer->GetGuidFromSystemAddress(packet.systemAddress).ToString();
+    m_Players.push_back(entry);
+
+    const int batchCount = (m_MinimumAllocatableViewIDs - 1) / kBatchSize + 1;
+    ServerWelcome content;
+    content.protocolVersion = kNetworkProtocolVersion;
+    content.serverPlayerID = m_OwnPlayerID;
+    content.playerID = playerID;
+    content.batchSize = kBatchSize;
+    for (int i = 0; i < batchCount; ++i)
+        content.batches.push_back(m_Allocator.AllocateBatch(playerID));
+    m_BatchesRequested[playerID] = batchCount;
+    BitStream welcome;
+    WriteServerWelcome(welcome, content);
+    NetLog(2, "Allocated %d batches of size %d for player %d", batchCount, kBatchSize, playerID);
+    if (Send(welcome, packet.systemAddress))
+        NetLog(1, "Sent initalization to player %d", playerID);
+    else
+        NetError("Failed to send initialization message to new client");
+    SendToScripts(kOnPlayerConnected, playerID);
+}
+
+void NetworkManager::HandleServerWelcome(const KitPacket& packet, BitStream& stream)
+{
+    // Every batch number takes 32 bits; a count the message cannot hold, batches whose IDs have
+    // no wire form, or a player ID no server hands out are refused.
+    ServerWelcome welcome;
+    bool sound = ReadServerWelcome(stream, welcome, 1024) && welcome.batchSize > 0 && welcome.batchSize <= 16384 &&
+                 welcome.playerID > 0;
+    for (uint32_t batch : welcome.batches)
+        sound = sound && static_cast<uint64_t>(batch) * welcome.batchSize + welcome.batchSize - 1 <= 536870911u;
+    if (!sound)
+    {
+        NetError("Dropped message %d from %s: a malformed welcome", MSG_SERVER_WELCOME,
+                 packet.systemAddress.ToString().c_str());
+        return;
+    }
+    const int ownID = welcome.playerID;
+    const int serverID = welcome.serverPlayerID;
+    const std::vector<uint32_t>& batches = welcome.batches;
+    const uint32_t batchSize = welcome.batchSize;
+    m_OwnPlayerID = ownID;
+    m_Allocator.Clear(static_cast<int>(batchSize), m_MinimumAllocatableViewIDs, serverID, ownID);
+    for (uint32_t batch : batches)
+        m_Allocator.FeedReceivedBatch(batch);
+    NetworkPlayerEntry server;
+    server.playerID = serverID;
+    server.playerIndex = 0;
+    server.address = packet.systemAddress;
+    server.guid = m_Peer->GetGuidFromSystemAddress(packet.systemAddress).ToString();
+    m_Players.push_back(server);
+    m_PeerType = kClient;
+    m_SendGroupMask = 0xFFFFFFFFu;
+    SendToScripts(kOnConnectedToServer, 0, false);
+    NetLog(1, "Set player ID to %d\n", ownID);
+}
+
+void NetworkManager::HandleClientDisconnect(const SystemAddress& address)
+{
+    for (size_t i = 0; i < m_Players.size(); ++i)
+    {
+        NetworkPlayerEntry& entry = m_Players[i];
+        if (entry.address != address)
+            continue;
+        entry.disconnected = true;
+        const int playerID = entry.playerID;
+        const int index = entry.playerIndex;
+        SendToScripts(kOnPlayerDisconnected, playerID);
+        if (index >= 0 && static_cast<size_t>(index) < m_PlayerIndexes.size())
+            m_PlayerIndexes[static_cast<size_t>(index)] = false;
+        m_Players.erase(m_Players.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
+    NetLog(1, "A client which was not in the connected player list disconnected. ???");
+}
+
+void NetworkManager::HandleStateUpdate(const KitPacket& packet)
+{
+    BitStream stream(packet.data.data(), packet.data.size());
+    uint8_t identifier = 0;
+    uint64_t timestamp = 0;
+    stream.ReadU8(identifier);
+    if (identifier == ID_TIMESTAMP && !(stream.ReadU64(timestamp) && stream.ReadU8(identifier)))
+        return;
+    NetworkViewID id;
+    if (!id.Read(stream))
+    {
+        NetGatedError("Dropped message %d from %s: too short", identifier, packet.systemAddress.ToString().c_str());
+        return;
+    }
+    // No network view exists yet to take the state.
+    NetGatedError("View ID %s not found during lookup. Strange behaviour may occur", id.ToString().c_str());
+    NetGatedError("Received state update for view id' %s' but the NetworkView doesn't exist", id.ToString().c_str());
+}
+
+void NetworkManager::RPCRequestViewIDBatch(const RPCParameters& parameters)
+{
+    NetworkManager& self = *static_cast<NetworkManager*>(parameters.userData);
+    NetworkPlayerEntry* entry = self.m_PeerType == kServer ? self.FindPlayer(parameters.sender) : nullptr;
+    if (entry == nullptr)
+    {
+        self.NetGatedError("Failed to send RPC batch to because he is not in the player list!");
+        return;
+    }
+    int& requested = self.m_BatchesRequested[entry->playerID];
+    if (requested >= self.m_MaximumBatchesPerPlayer)
+    {
+        self.NetGatedError("Refused a view ID batch for player %d: it holds the most batches a player may have",
+                           entry->playerID);
+        return;
+    }
+    if (self.m_Allocator.GetBatchCount() > kLargestBatch)
+    {
+        self.NetGatedError("Refused a view ID batch for player %d: no batch with a wire form is left", entry->playerID);
+        return;
+    }
+    const uint32_t batch = self.m_Allocator.AllocateBatch(entry->playerID);
+    BitStream arguments;
+    arguments.WriteU32(batch);
+    if (self.m_Peer->RPC("__RPCReceiveViewIDBatch", arguments, HIGH_PRIORITY, RELIABLE_ORDERED, 0, parameters.sender,
+                         false, nullptr))
+        self.NetLog(2, "Sent batch %d of size %d to %d\n", static_cast<int>(batch), self.m_Allocator.GetBatchSize(),
+                    entry->playerID);
+    else
+        self.NetGatedError("Failed to send RPC batch to client!");
+    ++requested;
+}
+
+void NetworkManager::RPCReceiveViewIDBatch(const RPCParameters& parameters)
+{
+    NetworkManager& self = *static_cast<NetworkManager*>(parameters.userData);
+    BitStream stream(parameters.input, (parameters.numberOfBitsOfData + 7) / 8);
+    uint32_t batch = 0;
+    if (parameters.numberOfBitsOfData < 32 || !stream.ReadU32(batch) || self.m_PeerType != kClient ||
+        parameters.sender != self.m_ServerAddress || batch > kLargestBatch)
+    {
+        self.NetGatedError("Failed receiving RPC batch index");
+        return;
+    }
+    self.m_Allocator.FeedReceivedBatch(batch);
+    self.m_Allocator.ReceivedRequestedBatch();
+}
+
+void NetworkManager::RPCNotYetSupported(const RPCParameters& parameters)
+{
+    NetworkManager& self = *static_cast<NetworkManager*>(parameters.userData);
+    self.NetGatedError("Dropped a network instantiate or destroy call from %s: network views are not available yet",
+                       parameters.sender.ToString().c_str());
+}
+
+void NetworkManager::ShutdownOnQuit()
+{
+    InputManager* input = GetInputManagerPtr();
+    if (input == nullptr || !input->quitting)
+        return;
+    Disconnect(100, true);
+    m_MinimumAllocatableViewIDs = 100;
+    m_MaxConnections = 0;
+    m_PingWorker.Shutdown();
+}

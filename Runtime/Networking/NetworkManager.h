@@ -1,0 +1,264 @@
+#pragma once
+
+#include "Networking/NetworkViewID.h"
+#include "Networking/NetworkViewIDAllocator.h"
+
+#include "NetworkKit/AddressUtilities.h"
+#include "NetworkKit/BitStream.h"
+#include "NetworkKit/SystemAddress.h"
+
+#include "ObjectModel/GameManager.h"
+#include "ObjectModel/PPtr.h"
+#include "Scene/GameObject.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class NetworkKitPeer;
+struct KitPacket;
+struct MessageIdentifier;
+struct RPCParameters;
+
+// The engine's own message identifiers.
+enum NetworkMessageIdentifier
+{
+    MSG_STATE_UPDATE = 127,
+    MSG_STATE_INITIAL = 128,
+    MSG_SERVER_WELCOME = 129,
+    MSG_REMOVE_RPCS = 130,
+    MSG_CLIENT_HELLO = 131,
+    MSG_PROXY_CLIENT_HELLO = 132,
+    MSG_RELAY_TO_SERVER = 133,
+    MSG_RELAY_TO_CLIENT = 134,
+    MSG_RELAYED = 135,
+    MSG_PROXY_SERVER_INIT = 136
+};
+
+// The protocol version both hellos carry.
+constexpr int kNetworkProtocolVersion = 1;
+
+// Peer types.
+enum NetworkPeerType
+{
+    kDisconnected = 0,
+    kServer = 1,
+    kClient = 2
+};
+
+// An asset's 128-bit identity as the prefab table stores it, ordered word by word as unsigned.
+struct NetworkAssetGUID
+{
+    uint32_t data[4] = {0, 0, 0, 0};
+    static const char* GetTypeString() { return "GUID"; }
+    template<class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(data[0], "data[0]");
+        transfer.Transfer(data[1], "data[1]");
+        transfer.Transfer(data[2], "data[2]");
+        transfer.Transfer(data[3], "data[3]");
+    }
+    bool operator<(const NetworkAssetGUID& other) const
+    {
+        for (int i = 0; i < 4; ++i)
+            if (data[i] != other.data[i])
+                return data[i] < other.data[i];
+        return false;
+    }
+};
+
+// One remote player: a server holds one per client, a client one for its server.
+struct NetworkPlayerEntry
+{
+    int playerID = -1;
+    int playerIndex = 0;
+    SystemAddress address;
+    uint32_t receiveGroupMask = 0xFFFFFFFFu;
+    uint32_t sendGroupMask = 0xFFFFFFFFu;
+    bool disconnected = false;
+    bool relayed = false;
+    std::string guid;
+};
+
+// Where the manager's engine messages go: by default broadcast to every game object of the scene.
+// Tests that run several managers in one process give each a sink of its own.
+typedef void (*NetworkMessageSink)(void* userData, const MessageIdentifier& message, int argument, bool hasArgument);
+// Makes the kit peer each new manager owns; by default an ENet peer.
+typedef std::unique_ptr<NetworkKitPeer> (*NetworkKitFactory)();
+void SetNetworkKitFactory(NetworkKitFactory factory);
+// Whole seconds of a clock (the C library's time by default); the internal-connect wait uses it.
+typedef int64_t (*NetworkSecondsClock)(void* userData);
+// Real seconds since start-up, for the state tick.
+typedef double (*NetworkRealtimeClock)(void* userData);
+
+// The engine's multiplayer layer: runs this program as a server or a client on the network kit,
+// performs the connection sequences, keeps the player table, receives and dispatches every packet
+// once per frame and tells scripts about connections and failures. Main thread only.
+class NetworkManager : public GlobalGameManager
+{
+    ORBEL_CLASS(NetworkManager, GlobalGameManager, 149)
+    ORBEL_DECLARE_OBJECT_SERIALIZE()
+
+public:
+    NetworkManager(MemoryLabel label, ObjectCreationMode mode);
+    ~NetworkManager() override;
+
+    void Reset() override;
+    void OnLoadedOrCreated(int awakeMode) override;
+    void OnQuit() override { ShutdownOnQuit(); }
+    void NetworkUpdate() override { Update(); }
+
+    // Start operations: 0 started, -2 the peer did not start, -3 the kit refused, -4 no address.
+    int InitializeServer(int connections, int listenPort, bool useNat);
+    int Connect(const std::string& host, int remotePort, int listenPort, const std::string& password);
+    int ConnectToIPs(const std::vector<std::string>& hosts, int remotePort, int listenPort, const std::string& password);
+    void Disconnect(int blockMs, bool resetSecurity = true);
+    void CloseConnection(int playerID, bool sendNotification);
+    // Secure connections are not offered yet: refuses with an error.
+    int InitializeSecurity();
+    void SetIncomingPassword(const std::string& password);
+    std::string GetIncomingPassword() const;
+    bool IsPasswordProtected() const;
+    void SetMaxConnections(int count);
+    int GetMaxConnections() const { return m_MaxConnections; }
+    void SetReceivingEnabled(int playerID, int group, bool enabled);
+    void SetSendingEnabled(int playerID, int group, bool enabled);
+    void SetSendingEnabled(int group, bool enabled);
+    bool GetSendingEnabled(int group) const;
+    void SetLevelPrefix(uint32_t prefix) { m_LevelPrefix = prefix; }
+    uint32_t GetLevelPrefix() const { return m_LevelPrefix; }
+    int GetLastPing(int playerID) const;
+    int GetAveragePing(int playerID) const { return GetLastPing(playerID); }
+    double GetTime() const;
+
+    // Player queries: address text without port ("" when unknown), port (0), GUID text ("0").
+    std::string GetPlayerAddress(int playerID) const;
+    int GetPlayerPort(int playerID) const;
+    std::string GetPlayerGUID(int playerID) const;
+    int GetOwnPlayerID() const { return m_OwnPlayerID; }
+    int GetPeerType() const { return m_PeerType; }
+    bool IsServer() const { return m_PeerType == kServer; }
+    bool IsClient() const { return m_PeerType == kClient; }
+    std::vector<int> GetConnectedPlayerIDs() const;
+    const std::vector<NetworkPlayerEntry>& GetPlayers() const { return m_Players; }
+    std::string GetOwnGUID() const;
+    int GetInternalPort() const;
+    std::string GetExternalAddress() const;
+    // The device's own local address (dotted text).
+    std::string GetInternalAddress() const { return GetLocalIP(); }
+    // Runs an ICMP ping on the manager's worker thread, one at a time in request order.
+    void StartPing(PingTime* ping) { m_PingWorker.StartPing(ping); }
+    int GetExternalPort() const;
+
+    int AllocatePlayerIndex();
+    NetworkViewID AllocateViewID();
+    const NetworkViewIDAllocator& GetViewIDAllocator() const { return m_Allocator; }
+    int GetViewIDOwner(const NetworkViewID& id) const { return m_Allocator.FindOwner(id); }
+    bool IsViewIDMine(const NetworkViewID& id) const { return m_Allocator.FindOwner(id) == m_OwnPlayerID; }
+
+    // Settings.
+    int GetDebugLevel() const { return m_DebugLevel; }
+    void SetDebugLevel(int level) { m_DebugLevel = level; }
+    float GetSendRate() const { return m_Sendrate; }
+    void SetSendRate(float rate) { m_Sendrate = rate; }
+    bool GetMessageQueueRunning() const { return m_MessageQueueRunning; }
+    void SetMessageQueueRunning(bool running) { m_MessageQueueRunning = running; }
+    int GetMinimumAllocatableViewIDs() const { return m_MinimumAllocatableViewIDs; }
+    void SetMinimumAllocatableViewIDs(int count) { m_MinimumAllocatableViewIDs = count > 0 ? count : 1; }
+    // The most view-ID batches one client may ask for; further requests are refused.
+    void SetMaximumBatchesPerPlayer(int count) { m_MaximumBatchesPerPlayer = count; }
+
+    // Once per frame: receives and dispatches every waiting packet.
+    void Update();
+    // Dispatches one packet by its identifier.
+    void HandlePacket(const KitPacket& packet);
+    void ShutdownOnQuit();
+
+    // Seams for tests.
+    void SetMessageSink(NetworkMessageSink sink, void* userData)
+    {
+        m_MessageSink = sink;
+        m_MessageSinkUser = userData;
+    }
+    void SetClocks(NetworkSecondsClock seconds, NetworkRealtimeClock realtime, void* userData)
+    {
+        m_SecondsClock = seconds;
+        m_RealtimeClock = realtime;
+        m_ClockUser = userData;
+    }
+    NetworkKitPeer& GetPeer() { return *m_Peer; }
+
+    typedef std::map<NetworkAssetGUID, PPtr<GameObject>> AssetToPrefab;
+    const AssetToPrefab& GetAssetToPrefab() const { return m_AssetToPrefab; }
+
+private:
+    int StartPeer(int connections, int listenPort, const char* failure);
+    int ConnectDirect(const std::string& host, int remotePort, const std::string& password);
+    void RegisterClient(const KitPacket& packet, BitStream& stream);
+    void HandleServerWelcome(const KitPacket& packet, BitStream& stream);
+    void HandleClientDisconnect(const SystemAddress& address);
+    void HandleStateUpdate(const KitPacket& packet);
+    void HandleConnectionEnded(const KitPacket& packet, int identifier);
+    void SendToScripts(const MessageIdentifier& message, int argument, bool hasArgument = true);
+    NetworkPlayerEntry* FindPlayer(int playerID);
+    const NetworkPlayerEntry* FindPlayer(int playerID) const;
+    NetworkPlayerEntry* FindPlayer(const SystemAddress& address);
+    bool Send(BitStream& stream, const SystemAddress& target);
+    int64_t NowSeconds() const { return m_SecondsClock(m_ClockUser); }
+
+    // The log, filtered by "m_DebugLevel": level 0 errors always, 1 information, 2 debug texts.
+    void NetLog(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void NetError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Errors a negative log level silences.
+    void NetGatedError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    static void RPCRequestViewIDBatch(const RPCParameters& parameters);
+    static void RPCReceiveViewIDBatch(const RPCParameters& parameters);
+    static void RPCNotYetSupported(const RPCParameters& parameters);
+
+    // Serialized.
+    int m_DebugLevel = 0;
+    float m_Sendrate = 15.0f;
+    AssetToPrefab m_AssetToPrefab;
+
+    // Run time.
+    std::unique_ptr<NetworkKitPeer> m_Peer;
+    bool m_MessageQueueRunning = true;
+    double m_LastSendTime = -1.0;
+    int m_PeerType = kDisconnected;
+    int m_OwnPlayerID = -1;
+    int m_LastPlayerID = 0;
+    int m_MinimumAllocatableViewIDs = 100;
+    int m_MaximumBatchesPerPlayer = 1000;
+    uint32_t m_LevelPrefix = 0;
+    SystemAddress m_ServerAddress;
+    // Where a connecting client's connection is going (the server's welcome must come from it).
+    SystemAddress m_ConnectingTo;
+    std::string m_ConnectPassword;
+    std::vector<NetworkPlayerEntry> m_Players;
+    NetworkViewIDAllocator m_Allocator;
+    uint32_t m_SendGroupMask = 0;
+    bool m_InternalConnectPending = false;
+    int64_t m_InternalConnectStart = 0;
+    std::vector<bool> m_PlayerIndexes;
+    int m_MaxConnections = 0;
+    std::map<int, int> m_BatchesRequested;
+    // A prefab's instance ID to its asset GUID, rebuilt from the table on every awake.
+    std::map<int, NetworkAssetGUID> m_PrefabLookup;
+    PingWorker m_PingWorker;
+
+    NetworkMessageSink m_MessageSink = nullptr;
+    void* m_MessageSinkUser = nullptr;
+    NetworkSecondsClock m_SecondsClock;
+    NetworkRealtimeClock m_RealtimeClock;
+    void* m_ClockUser = nullptr;
+};
+
+NetworkManager* GetNetworkManagerPtr();
+
+// The module's classes: the network manager.
+void RegisterNetworkingClasses();
+ORBEL_DECLARE_CLASS_ENTRY(NetworkManager);
