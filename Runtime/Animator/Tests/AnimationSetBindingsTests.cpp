@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
 
 #include <cstring>
 #include <vector>
@@ -26,7 +25,6 @@ namespace
 {
 using namespace animator_test;
 
-uint32_t Crc(const char* text) { return uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(text), uInt(std::strlen(text)))); }
 
 // A controller of the given layers' body masks (empty: no mask) and parameter IDs.
 struct TestController

@@ -9,12 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cstring>
 #include <new>
 #include <unistd.h>
 
 namespace animator_test
 {
+uint32_t Crc(const char* text) { return uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(text), uInt(std::strlen(text)))); }
+
 GenericBinding TransformCurve(uint32_t path, uint32_t attribute)
 {
     GenericBinding binding;
@@ -42,8 +46,9 @@ AnimationClip* MakeAnimatorClip(const ClipSpec& spec, const std::string& file)
         source->GetBindingConstant().genericBindings.push_back(binding);
     SerializedFileWriter writer;
     std::vector<uint8_t> data = writer.WriteObjectData(*source);
-    // The stored muscle size (the field before the muscle record) makes the read keep it.
-    const size_t sizeField = 4 + 8 + 4 + 4 + 6 * 4 + 4 + 4 + 24;
+    // The stored muscle size (the field before the muscle record, after the name padded to 4
+    // bytes) makes the read keep it.
+    const size_t sizeField = 4 + ((file.size() + 3) & ~size_t(3)) + 4 + 4 + 6 * 4 + 4 + 4 + 24;
     const uint32_t size = 4096;
     std::memcpy(data.data() + sizeField, &size, 4);
     SerializedFileWriter raw;
@@ -56,7 +61,7 @@ AnimationClip* MakeAnimatorClip(const ClipSpec& spec, const std::string& file)
     motivo::ClipMuscleConstant* muscle = clip ? clip->GetRuntimeAsset() : nullptr;
     if (!muscle)
     {
-        ADD_FAILURE() << "the clip did not read back with its muscle clip";
+        ADD_FAILURE() << "the clip did not read back with its muscle clip (" << objects.size() << " objects, clip " << (clip != nullptr) << ")";
         return nullptr;
     }
     EXPECT_EQ(clip->GetBindingConstant().genericBindings.size(), spec.bindings.size());

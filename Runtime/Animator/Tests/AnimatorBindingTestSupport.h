@@ -12,6 +12,8 @@ class AnimationClip;
 
 namespace animator_test
 {
+// zlib's CRC-32 of the text, independent of the engine's own.
+uint32_t Crc(const char* text);
 GenericBinding TransformCurve(uint32_t path, uint32_t attribute);
 GenericBinding FieldCurve(uint32_t path, int classID, uint32_t attribute);
 

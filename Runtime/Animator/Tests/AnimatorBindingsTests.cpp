@@ -1,0 +1,200 @@
+#include "Animator/AnimatorBindings.h"
+#include "Animator/AnimationSetBindings.h"
+
+#include "AnimatorBindingTestSupport.h"
+#include "SceneRuntime.h"
+
+#include "Animation/AnimationClip.h"
+#include "Animation/Motion.h"
+#include "Motivo/AnimationSet/AnimationSet.h"
+#include "Motivo/Controller/ControllerConstant.h"
+#include "Motivo/Memory/Allocator.h"
+#include "Motivo/Values/ValueArray.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "Scene/DestroyObject.h"
+#include "Scene/GameObject.h"
+#include "Scene/GameObjectUtility.h"
+#include "Scene/Transform.h"
+
+#include <gtest/gtest.h>
+
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+ORBEL_DECLARE_CLASS_ENTRY(Transform);
+
+namespace
+{
+using namespace animator_test;
+
+
+class AnimatorBindingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_Motion, &RegisterClass_AnimationClip});
+        // "Other" (the root: not the clip's root name) with two children named "Hips", the
+        // first holding "Spine", and "Wheel".
+        const char* plain[] = {"Transform", nullptr};
+        auto make = [&](const char* name, Transform* parent) {
+            GameObject& object = CreateGameObject(name, plain);
+            object.Activate();
+            Transform* transform = object.GetComponent<Transform>();
+            if (parent)
+                transform->SetParent(parent);
+            return transform;
+        };
+        m_Root = make("Other", nullptr);
+        m_Hips = make("Hips", m_Root);
+        m_SecondHips = make("Hips", m_Root);
+        m_Spine = make("Spine", m_Hips);
+        m_Wheel = make("Wheel", m_Root);
+    }
+    void TearDown() override
+    {
+        DestroyAnimatorBoundValues(m_Bound, m_Allocator);
+        DestroyAnimationSetBindings(m_Set, m_Allocator);
+        StopSceneRuntime();
+    }
+
+    void Bind(const ClipSpec& spec, bool pruning)
+    {
+        AnimationClip* clip = MakeAnimatorClip(spec, "clip");
+        ASSERT_NE(clip, nullptr);
+        m_Controller.m_LayerCount = 0;
+        PPtr<AnimationClip> reference(clip);
+        m_Set = CreateAnimationSetBindings(m_Controller, &reference, 1, m_Allocator);
+        ASSERT_NE(m_Set, nullptr);
+        m_Bound = BindAnimationSetToTransforms(*m_Set, *m_Root, nullptr, &m_Controller, pruning, m_Allocator);
+        ASSERT_NE(m_Bound, nullptr);
+        m_Values = motivo::BuildValueArray(*m_Set->animationSet->m_ValueConstant, m_Allocator);
+    }
+
+    motivo::memory::MotivoAllocator m_Allocator{kMemAnimation};
+    motivo::ControllerConstant m_Controller;
+    AnimationSetBindings* m_Set = nullptr;
+    AnimatorBoundValues* m_Bound = nullptr;
+    motivo::ValueArray* m_Values = nullptr;
+    Transform* m_Root = nullptr;
+    Transform* m_Hips = nullptr;
+    Transform* m_SecondHips = nullptr;
+    Transform* m_Spine = nullptr;
+    Transform* m_Wheel = nullptr;
+
+public:
+    ~AnimatorBindingsTest() override { motivo::FreeValueArray(m_Values, m_Allocator); }
+};
+
+bool Near(const Vector3f& a, float x, float y, float z) { return std::fabs(a.x - x) < 1e-6f && std::fabs(a.y - y) < 1e-6f && std::fabs(a.z - z) < 1e-6f; }
+} // namespace
+
+TEST_F(AnimatorBindingsTest, PathHashesJoinTheNamesBelowTheRoot)
+{
+    EXPECT_EQ(ComputeTransformPathHash(*m_Root, *m_Root), 0u);
+    EXPECT_EQ(ComputeTransformPathHash(*m_Root, *m_Hips), Crc("Hips"));
+    EXPECT_EQ(ComputeTransformPathHash(*m_Root, *m_SecondHips), Crc("Hips"));
+    EXPECT_EQ(ComputeTransformPathHash(*m_Root, *m_Spine), Crc("Hips/Spine"));
+    EXPECT_EQ(ComputeTransformPathHash(*m_Hips, *m_Spine), Crc("Spine"));
+}
+
+TEST_F(AnimatorBindingsTest, RecordsBindByPathHashAndWriteTheirValues)
+{
+    // Animated: root position, "Hips" position, "Wheel" position, "Hips/Spine" rotation, the
+    // active flag of "Wheel"; constant: the spine's scale at (1, 1, 1), as the scene has it.
+    const ClipSpec spec{{TransformCurve(0, 1), TransformCurve(Crc("Hips"), 1), TransformCurve(Crc("Wheel"), 1), TransformCurve(Crc("Hips/Spine"), 2),
+                         FieldCurve(Crc("Wheel"), 1, Crc("m_IsActive")), TransformCurve(Crc("Hips/Spine"), 3)},
+                        14,
+                        0,
+                        {1.0f, 1.0f, 1.0f}};
+    Bind(spec, true);
+    // Pruned: only the animated bindings have records.
+    EXPECT_TRUE(m_Bound->constantsPruned);
+    ASSERT_EQ(m_Bound->transformCount, 4u);
+    EXPECT_EQ(m_Bound->channelFlags, 3u);
+    // Set order: positions by path hash (0 first), then the rotation.
+    std::map<uint32_t, int> positionIndex;
+    for (uint32_t i = 0, p = 0; i < m_Set->transformBindingCount; ++i)
+        if (m_Set->transformBindings[i].attribute == 1)
+            positionIndex[m_Set->transformBindings[i].pathHash] = int(p++);
+    EXPECT_EQ(m_Bound->rootPositionIndex, positionIndex[0]);
+    EXPECT_EQ(m_Bound->rootRotationIndex, -1);
+    EXPECT_TRUE(HasRootTransformBinding(*m_Bound));
+    ASSERT_EQ(m_Bound->floatCount, 1u);
+    EXPECT_EQ(m_Bound->floats[0].kind, 7);
+
+    m_Values->m_PositionValues[positionIndex[0]] = motivo::math::float4(5, 0, 0, 0);
+    m_Values->m_PositionValues[positionIndex[Crc("Hips")]] = motivo::math::float4(0, 2, 0, 0);
+    m_Values->m_PositionValues[positionIndex[Crc("Wheel")]] = motivo::math::float4(0, 0, 3, 0);
+    m_Values->m_QuaternionValues[0] = motivo::math::float4(0, 0, 0, 2);
+    WriteTransformValues(*m_Bound, *m_Values, m_Root);
+    EXPECT_TRUE(Near(m_Root->GetLocalPosition(), 0, 0, 0));   // skipped
+    EXPECT_TRUE(Near(m_Hips->GetLocalPosition(), 0, 2, 0));   // the first "Hips" wins
+    EXPECT_TRUE(Near(m_SecondHips->GetLocalPosition(), 0, 0, 0));
+    EXPECT_TRUE(Near(m_Wheel->GetLocalPosition(), 0, 0, 3));
+    EXPECT_EQ(m_Spine->GetLocalRotation().w, 1.0f);           // normalised
+    WriteRootTransform(*m_Bound, *m_Values, *m_Root);
+    EXPECT_TRUE(Near(m_Root->GetLocalPosition(), 5, 0, 0));
+
+    // A zero rotation writes the identity rather than NaN.
+    m_Spine->SetLocalRotation(Quaternionf{0.6f, 0, 0, 0.8f});
+    m_Values->m_QuaternionValues[0] = motivo::math::float4(0, 0, 0, 0);
+    WriteTransformValues(*m_Bound, *m_Values, nullptr);
+    const Quaternionf q = m_Spine->GetLocalRotation();
+    EXPECT_EQ(q.x, 0.0f);
+    EXPECT_EQ(q.w, 1.0f);
+
+    // The active flag of "Wheel" follows the float at the ±0.001 threshold.
+    m_Values->m_FloatValues[0] = 0.0005f;
+    WriteFloatValues(*m_Bound, *m_Values);
+    EXPECT_FALSE(m_Wheel->GetGameObject().IsActive());
+    m_Values->m_FloatValues[0] = -0.5f;
+    WriteFloatValues(*m_Bound, *m_Values);
+    EXPECT_TRUE(m_Wheel->GetGameObject().IsActive());
+
+    // Defaults hold what the scene had at bind time.
+    EXPECT_EQ(m_Bound->defaultValues->m_FloatValues[0], 1.0f);
+    m_Hips->SetLocalPosition(Vector3f{9, 9, 9});
+    WriteDefaultPose(*m_Bound, *m_Root);
+    EXPECT_TRUE(Near(m_Hips->GetLocalPosition(), 0, 0, 0));
+}
+
+TEST_F(AnimatorBindingsTest, ConstantsTheSceneDiffersFromKeepTheirRecords)
+{
+    const ClipSpec spec{{TransformCurve(Crc("Hips"), 1), TransformCurve(Crc("Hips/Spine"), 3), TransformCurve(Crc("Wheel"), 3)},
+                        3,
+                        0,
+                        {1.0f, 1.0f, 1.0f, 2.0f, 1.0f, 1.0f}};
+    Bind(spec, true);
+    EXPECT_FALSE(m_Bound->constantsPruned);
+    // Up to the last constant that differs (the wheel's, the last in the set).
+    EXPECT_EQ(m_Bound->transformCount, 3u);
+    EXPECT_EQ(m_Bound->channelFlags, 11u);
+}
+
+TEST_F(AnimatorBindingsTest, DestroyedTargetsAreSkippedAndLaterRecordsKeepTheirIndices)
+{
+    // Positions order by path hash: "Wheel" (0xa0118070) before "Hips" (0xded10611).
+    const ClipSpec spec{{TransformCurve(Crc("Hips"), 1), TransformCurve(Crc("Wheel"), 1), FieldCurve(Crc("Wheel"), 1, Crc("m_IsActive"))}, 7, 0, {}};
+    Bind(spec, false);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(m_Bound->transformCount, 2u);
+    ASSERT_EQ(m_Bound->transforms[0].target, m_Wheel);
+    ASSERT_EQ(m_Bound->floats[0].kind, 7);
+    DestroyObjectWithChecks(&m_Wheel->GetGameObject(), true);
+    m_Wheel = nullptr;
+    EXPECT_EQ(m_Bound->floats[0].kind, 0);
+    EXPECT_EQ(m_Bound->transforms[0].target, nullptr);
+    EXPECT_EQ(m_Bound->transforms[0].kind, 1);
+    m_Values->m_PositionValues[0] = motivo::math::float4(1, 1, 1, 0);
+    m_Values->m_PositionValues[1] = motivo::math::float4(0, 4, 0, 0);
+    m_Values->m_FloatValues[0] = 1.0f;
+    WriteTransformValues(*m_Bound, *m_Values, nullptr);
+    WriteFloatValues(*m_Bound, *m_Values);
+    EXPECT_TRUE(Near(m_Hips->GetLocalPosition(), 0, 4, 0));
+}
