@@ -10,12 +10,16 @@
 #include "Motivo/Skeleton/Skeleton.h"
 #include "Motivo/Values/ValueArray.h"
 
+#include "Meshes/Mesh.h"
+#include "Renderers/SkinnedMeshRenderer.h"
 #include "Scene/GameObject.h"
 #include "Scene/Transform.h"
 
+#include <cassert>
 #include <cmath>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -29,16 +33,28 @@ struct HashedTransform
     int32_t node;   // avatar skeleton node of the path, -1 when none
 };
 
+// Index of the hash in the avatar's skeleton name list, -1 when absent.
+int32_t FindNameIndex(const motivo::AvatarConstant& avatar, uint32_t hash)
+{
+    for (uint32_t i = 0; i < avatar.m_SkeletonNameIDCount; ++i)
+        if (avatar.m_SkeletonNameIDArray[i] == hash)
+            return int32_t(i);
+    return -1;
+}
+
+// Pre-order, children in order. The index is the skeleton node of the path (skeleton given) or
+// its position in the avatar's name list (names given), else -1.
 void CollectHashedTransforms(Transform& transform, uint32_t state, bool isRoot, const motivo::Skeleton* skeleton,
-                             std::vector<HashedTransform>& out)
+                             std::vector<HashedTransform>& out, const motivo::AvatarConstant* names = nullptr)
 {
     const uint32_t hash = isRoot ? 0u : ~state;
-    out.push_back({hash, &transform, skeleton ? motivo::SkeletonFindNodeIndex(*skeleton, hash) : -1});
+    const int32_t index = skeleton ? motivo::SkeletonFindNodeIndex(*skeleton, hash) : names ? FindNameIndex(*names, hash) : -1;
+    out.push_back({hash, &transform, index});
     for (int i = 0; i < transform.GetChildCount(); ++i)
         if (Transform* child = transform.GetChild(i))
         {
             const char* name = child->GetGameObjectPtr() ? child->GetGameObjectPtr()->GetName() : "";
-            CollectHashedTransforms(*child, PathHashAppend(isRoot ? kPathHashFreshState : state, name), false, skeleton, out);
+            CollectHashedTransforms(*child, PathHashAppend(isRoot ? kPathHashFreshState : state, name), false, skeleton, out, names);
         }
 }
 
@@ -139,22 +155,54 @@ uint32_t ComputeTransformPathHash(const Transform& root, const Transform& transf
     return ~state;
 }
 
-AnimatorBoundValues* BindAnimationSetToTransforms(const AnimationSetBindings& set, Transform& root, const motivo::AvatarConstant* avatar,
-                                                  const motivo::ControllerConstant* controller, bool pruning,
-                                                  motivo::memory::Allocator& allocator)
+namespace
+{
+// The value a transform binding's node holds in the avatar's default pose.
+void DefaultPoseValue(const motivo::AvatarConstant& avatar, int32_t node, uint32_t attribute, float out[4])
+{
+    const motivo::SkeletonPose* pose = avatar.m_DefaultPose.Get();
+    const motivo::math::xform identity;
+    const motivo::math::xform& x = pose && node >= 0 && uint32_t(node) < pose->m_Count ? pose->m_X[uint32_t(node)] : identity;
+    const motivo::math::float4& v = attribute == kBindPosition ? x.t : attribute == kBindRotation ? x.q : x.s;
+    out[0] = v.x, out[1] = v.y, out[2] = v.z, out[3] = attribute == kBindRotation ? v.w : 0.0f;
+}
+
+AnimatorBoundValues* BindAnimationSet(const AnimationSetBindings& set, Transform& root, const motivo::AvatarConstant* avatar,
+                                      const motivo::ControllerConstant* controller, bool pruning, bool optimised,
+                                      motivo::memory::Allocator& allocator)
 {
     const motivo::Skeleton* skeleton = avatar ? avatar->m_AvatarSkeleton.Get() : nullptr;
     std::vector<HashedTransform> collected;
-    CollectHashedTransforms(root, kPathHashFreshState, true, skeleton, collected);
+    CollectHashedTransforms(root, kPathHashFreshState, true, optimised ? nullptr : skeleton, collected);
     std::unordered_map<uint32_t, size_t> firstOfHash;
     for (size_t i = 0; i < collected.size(); ++i)
         firstOfHash.emplace(collected[i].pathHash, i);   // the first in pre-order wins
 
-    std::vector<const HashedTransform*> matched(set.transformBindingCount);
+    // Per transform binding: its transform (full form) and its skeleton node.
+    std::vector<Transform*> matched(set.transformBindingCount, nullptr);
+    std::vector<int32_t> nodes(set.transformBindingCount, -1);
     for (uint32_t i = 0; i < set.transformBindingCount; ++i)
-        matched[i] = FindByHash(firstOfHash, collected, set.transformBindings[i].pathHash);
+    {
+        if (optimised)
+        {
+            nodes[i] = skeleton ? motivo::SkeletonFindNodeIndex(*skeleton, set.transformBindings[i].pathHash) : -1;
+            continue;
+        }
+        if (const HashedTransform* found = FindByHash(firstOfHash, collected, set.transformBindings[i].pathHash))
+        {
+            matched[i] = found->transform;
+            nodes[i] = found->node;
+        }
+    }
+    auto hasCurrent = [&](uint32_t i) { return optimised ? nodes[i] >= 0 : matched[i] != nullptr; };
+    auto current = [&](uint32_t i, float out[4]) {
+        if (optimised)
+            DefaultPoseValue(*avatar, nodes[i], set.transformBindings[i].attribute, out);
+        else
+            CurrentValue(*matched[i], set.transformBindings[i].attribute, out);
+    };
 
-    // Constant bindings after the last one the scene differs from need no record.
+    // Constant bindings after the last one the scene differs from need writing never.
     uint32_t written = set.transformBindingCount;
     if (pruning)
     {
@@ -162,14 +210,13 @@ AnimatorBoundValues* BindAnimationSetToTransforms(const AnimationSetBindings& se
         const float* constant = set.constantTransformValues;
         for (uint32_t i = set.animatedTransformCount; i < set.transformBindingCount; ++i)
         {
-            const TransformBinding& binding = set.transformBindings[i];
-            const uint32_t size = binding.attribute == kBindRotation ? 4 : 3;
-            if (matched[i])
+            const uint32_t size = set.transformBindings[i].attribute == kBindRotation ? 4 : 3;
+            if (hasCurrent(i))
             {
-                float current[4] = {};
-                CurrentValue(*matched[i]->transform, binding.attribute, current);
+                float value[4] = {};
+                current(i, value);
                 for (uint32_t k = 0; k < size; ++k)
-                    if (!(std::fabs(current[k] - constant[k]) < kConstantTolerance))
+                    if (!(std::fabs(value[k] - constant[k]) < kConstantTolerance))
                     {
                         written = i + 1;
                         break;
@@ -183,9 +230,10 @@ AnimatorBoundValues* BindAnimationSetToTransforms(const AnimationSetBindings& se
     if (!place)
         return nullptr;
     AnimatorBoundValues* bound = new (place) AnimatorBoundValues();
+    const uint32_t recordCount = optimised ? 0 : written;
     bound->constantsPruned = pruning && written == set.animatedTransformCount;
-    bound->transformCount = written;
-    bound->transforms = AllocateRecords<BoundTransformRecord>(allocator, written);
+    bound->transformCount = recordCount;
+    bound->transforms = AllocateRecords<BoundTransformRecord>(allocator, recordCount);
     bound->floatCount = set.floatBindingCount;
     bound->floats = AllocateRecords<BoundGenericValue>(allocator, set.floatBindingCount);
     bound->objectReferenceCount = set.objectReferenceBindingCount;
@@ -200,7 +248,7 @@ AnimatorBoundValues* BindAnimationSetToTransforms(const AnimationSetBindings& se
     bound->skeletonNodeValues = AllocateRecords<SkeletonNodeValueIndices>(allocator, bound->skeletonNodeCount);
     bound->layerCount = controller ? controller->m_LayerCount : 0;
     bound->layerMasksRootMotionBone = AllocateRecords<bool>(allocator, bound->layerCount);
-    if ((written && !bound->transforms) || (bound->floatCount && !bound->floats) || (bound->objectReferenceCount && !bound->objectReferences) ||
+    if ((recordCount && !bound->transforms) || (bound->floatCount && !bound->floats) || (bound->objectReferenceCount && !bound->objectReferences) ||
         (constant && (!bound->defaultValues || !bound->defaultMask)) || (bound->skeletonNodeCount && !bound->skeletonNodeValues) ||
         (bound->layerCount && !bound->layerMasksRootMotionBone))
     {
@@ -208,22 +256,41 @@ AnimatorBoundValues* BindAnimationSetToTransforms(const AnimationSetBindings& se
         return nullptr;
     }
 
-    // Transform records; each binding takes the next value index of its kind.
+    // Transform records and node triples; each binding takes the next value index of its kind.
+    // Defaults: the scene's local values (full form) or the avatar's default pose.
     int32_t next[4] = {0, 0, 0, 0};
     for (uint32_t i = 0; i < set.transformBindingCount; ++i)
     {
         const uint32_t kind = set.transformBindings[i].attribute;
-        const int32_t index = kind >= 1 && kind <= 3 ? next[kind]++ : -1;
-        if (index < 0)
+        if (kind < kBindPosition || kind > kBindScale)
             continue;
-        Transform* target = matched[i] ? matched[i]->transform : nullptr;
-        if (matched[i] && matched[i]->node >= 0 && uint32_t(matched[i]->node) < bound->skeletonNodeCount)
+        const int32_t index = next[kind]++;
+        if (optimised && i >= written)
+            continue;
+        if (nodes[i] >= 0 && uint32_t(nodes[i]) < bound->skeletonNodeCount)
         {
-            SkeletonNodeValueIndices& node = bound->skeletonNodeValues[matched[i]->node];
+            SkeletonNodeValueIndices& node = bound->skeletonNodeValues[nodes[i]];
             (kind == kBindPosition ? node.position : kind == kBindRotation ? node.rotation : node.scale) = index;
         }
         if (i >= written)
             continue;
+        if (bound->defaultValues && hasCurrent(i))
+        {
+            float value[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            current(i, value);
+            const motivo::math::float4 v(value[0], value[1], value[2], value[3]);
+            motivo::ValueArray& defaults = *bound->defaultValues;
+            motivo::ValueMask& mask = *bound->defaultMask;
+            if (kind == kBindPosition && uint32_t(index) < defaults.m_PositionCount)
+                defaults.m_PositionValues[uint32_t(index)] = v, mask.m_PositionValues[uint32_t(index)] = true;
+            else if (kind == kBindRotation && uint32_t(index) < defaults.m_QuaternionCount)
+                defaults.m_QuaternionValues[uint32_t(index)] = v, mask.m_QuaternionValues[uint32_t(index)] = true;
+            else if (kind == kBindScale && uint32_t(index) < defaults.m_ScaleCount)
+                defaults.m_ScaleValues[uint32_t(index)] = v, mask.m_ScaleValues[uint32_t(index)] = true;
+        }
+        if (optimised)
+            continue;
+        Transform* target = matched[i];
         bound->transforms[i] = {int32_t(kind), target};
         if (!target)
             continue;
@@ -250,28 +317,10 @@ AnimatorBoundValues* BindAnimationSetToTransforms(const AnimationSetBindings& se
             Listen(*bound, bound->objectReferences[i].targetObject);
         }
 
-    // Defaults captured from the scene.
     if (bound->defaultValues)
     {
         motivo::ValueArray& defaults = *bound->defaultValues;
         motivo::ValueMask& mask = *bound->defaultMask;
-        int32_t index[4] = {0, 0, 0, 0};
-        for (uint32_t i = 0; i < bound->transformCount; ++i)
-        {
-            const BoundTransformRecord& record = bound->transforms[i];
-            const int32_t k = index[record.kind]++;
-            if (!record.target)
-                continue;
-            float value[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-            CurrentValue(*record.target, uint32_t(record.kind), value);
-            const motivo::math::float4 v(value[0], value[1], value[2], value[3]);
-            if (record.kind == kBindPosition && uint32_t(k) < defaults.m_PositionCount)
-                defaults.m_PositionValues[k] = v, mask.m_PositionValues[k] = true;
-            else if (record.kind == kBindRotation && uint32_t(k) < defaults.m_QuaternionCount)
-                defaults.m_QuaternionValues[k] = v, mask.m_QuaternionValues[k] = true;
-            else if (record.kind == kBindScale && uint32_t(k) < defaults.m_ScaleCount)
-                defaults.m_ScaleValues[k] = v, mask.m_ScaleValues[k] = true;
-        }
         for (uint32_t i = 0; i < bound->floatCount && i < defaults.m_FloatCount; ++i)
             if (bound->floats[i].kind != kUnboundValue)
                 defaults.m_FloatValues[i] = GetGenericFloatValue(bound->floats[i]), mask.m_FloatValues[i] = true;
@@ -293,8 +342,8 @@ AnimatorBoundValues* BindAnimationSetToTransforms(const AnimationSetBindings& se
         }
     }
 
-    // Per layer: whether its body mask holds the avatar's root-motion bone.
-    for (uint32_t l = 0; avatar && skeleton && l < bound->layerCount; ++l)
+    // Per layer: whether its body mask holds the avatar's root-motion bone with some weight.
+    for (uint32_t l = 0; skeleton && l < bound->layerCount; ++l)
     {
         const motivo::LayerConstant* layer = controller->m_LayerArray[l].Get();
         const motivo::SkeletonMask* mask = layer ? layer->m_SkeletonMask.Get() : nullptr;
@@ -306,6 +355,20 @@ AnimatorBoundValues* BindAnimationSetToTransforms(const AnimationSetBindings& se
                 bound->layerMasksRootMotionBone[l] = true;
     }
     return bound;
+}
+} // namespace
+
+AnimatorBoundValues* BindAnimationSetToTransforms(const AnimationSetBindings& set, Transform& root, const motivo::AvatarConstant* avatar,
+                                                  const motivo::ControllerConstant* controller, bool pruning,
+                                                  motivo::memory::Allocator& allocator)
+{
+    return BindAnimationSet(set, root, avatar, controller, pruning, false, allocator);
+}
+
+AnimatorBoundValues* BindAnimationSetToAvatar(const AnimationSetBindings& set, Transform& root, const motivo::AvatarConstant* avatar,
+                                              const motivo::ControllerConstant* controller, bool pruning, motivo::memory::Allocator& allocator)
+{
+    return BindAnimationSet(set, root, avatar, controller, pruning, true, allocator);
 }
 
 void DestroyAnimatorBoundValues(AnimatorBoundValues* bound, motivo::memory::Allocator& allocator)
@@ -415,18 +478,28 @@ void WriteObjectReferenceValues(const AnimatorBoundValues& bound, const motivo::
             SetGenericObjectReference(bound.objectReferences[i], values.m_IntValues[i]);
 }
 
-void NotifyAnimatedTransforms(Transform& root, const AnimatorBoundValues& bound, bool notifyChildren)
+namespace
 {
-    if (bound.channelFlags == 0)
+void SendChannels(Transform& root, unsigned flags, bool notifyChildren)
+{
+    if (flags == 0)
         return;
     if (!notifyChildren)
     {
-        root.SendTransformChanged(bound.channelFlags);
+        root.SendTransformChanged(flags);
         return;
     }
     for (int i = 0; i < root.GetChildCount(); ++i)
         if (Transform* child = root.GetChild(i))
-            child->SendTransformChanged(bound.channelFlags);
+            child->SendTransformChanged(flags);
+}
+} // namespace
+
+void NotifyAnimatedTransforms(Transform& root, const AnimatorBoundValues& bound, const AvatarSkeletonBinding* skeleton, bool notifyChildren)
+{
+    SendChannels(root, bound.channelFlags, notifyChildren);
+    if (skeleton)
+        SendChannels(root, skeleton->channelFlags & ~bound.channelFlags, notifyChildren);
 }
 
 void WriteDefaultPose(const AnimatorBoundValues& bound, Transform& root)
@@ -436,5 +509,205 @@ void WriteDefaultPose(const AnimatorBoundValues& bound, Transform& root)
     WriteTransformValues(bound, *bound.defaultValues, nullptr);
     WriteFloatValues(bound, *bound.defaultValues);
     WriteObjectReferenceValues(bound, *bound.defaultValues);
-    NotifyAnimatedTransforms(root, bound, false);
+    NotifyAnimatedTransforms(root, bound, nullptr, false);
+}
+
+// ---- Skeleton and exposed transforms
+
+namespace
+{
+void OnSkeletonTransformEvent(void* userData, Object* object, int eventType)
+{
+    if (eventType != kObjectEventWillDestroy)
+        return;
+    AvatarSkeletonBinding& binding = *static_cast<AvatarSkeletonBinding*>(userData);
+    for (uint32_t i = 0; i < binding.nodeCount; ++i)
+        if (binding.transforms[i] == object)
+            binding.transforms[i] = nullptr;
+    object->RemoveEventCallback(OnSkeletonTransformEvent, userData);
+}
+
+void OnExposedTransformEvent(void* userData, Object* object, int eventType)
+{
+    if (eventType != kObjectEventWillDestroy)
+        return;
+    ExposedTransformList& list = *static_cast<ExposedTransformList*>(userData);
+    for (uint32_t i = 0; i < list.count; ++i)
+        if (list.entries[i].transform == object)
+            list.entries[i].transform = nullptr;
+    object->RemoveEventCallback(OnExposedTransformEvent, userData);
+}
+
+void ListenWith(ObjectEventCallback callback, void* userData, Object* object)
+{
+    if (object && !object->HasEventCallback(callback, userData))
+        object->AddEventCallback(callback, userData);
+}
+} // namespace
+
+AvatarSkeletonBinding* BindAvatarSkeleton(Transform& root, const motivo::AvatarConstant& avatar, motivo::memory::Allocator& allocator)
+{
+    const motivo::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    void* place = allocator.Allocate(sizeof(AvatarSkeletonBinding), alignof(AvatarSkeletonBinding));
+    if (!place)
+        return nullptr;
+    AvatarSkeletonBinding* binding = new (place) AvatarSkeletonBinding();
+    if (!skeleton || skeleton->m_Count == 0)
+        return binding;
+    binding->nodeCount = skeleton->m_Count;
+    binding->transforms = AllocateRecords<Transform*>(allocator, skeleton->m_Count);
+    if (!binding->transforms)
+    {
+        allocator.Deallocate(binding);
+        return nullptr;
+    }
+    std::vector<HashedTransform> collected;
+    CollectHashedTransforms(root, kPathHashFreshState, true, skeleton, collected);
+
+    // Wanted: the chain from the first human bone up to the root, and every other human bone.
+    std::vector<bool> wanted(skeleton->m_Count, false);
+    for (uint32_t h = 0; h < avatar.m_HumanSkeletonIndexCount; ++h)
+    {
+        int32_t node = avatar.m_HumanSkeletonIndexArray[h];
+        if (node < 0 || uint32_t(node) >= skeleton->m_Count)
+            continue;
+        if (h != 0)
+        {
+            wanted[uint32_t(node)] = true;
+            continue;
+        }
+        for (uint32_t steps = 0; node >= 0 && uint32_t(node) < skeleton->m_Count && steps < skeleton->m_Count; ++steps)
+        {
+            wanted[uint32_t(node)] = true;
+            node = skeleton->m_Node[uint32_t(node)].m_ParentId;
+        }
+    }
+    for (const HashedTransform& entry : collected)
+        if (entry.node >= 0 && wanted[uint32_t(entry.node)] && !binding->transforms[entry.node])
+        {
+            binding->transforms[entry.node] = entry.transform;
+            binding->channelFlags = 3;
+            ListenWith(OnSkeletonTransformEvent, binding, entry.transform);
+        }
+    return binding;
+}
+
+void DestroyAvatarSkeletonBinding(AvatarSkeletonBinding* binding, motivo::memory::Allocator& allocator)
+{
+    if (!binding)
+        return;
+    for (uint32_t i = 0; i < binding->nodeCount; ++i)
+        if (binding->transforms[i])
+            binding->transforms[i]->RemoveEventCallback(OnSkeletonTransformEvent, binding);
+    FreeIfSet(binding->transforms, allocator);
+    allocator.Deallocate(binding);
+}
+
+ExposedTransformList* BindExposedTransforms(Transform& root, const motivo::AvatarConstant& avatar, motivo::memory::Allocator& allocator)
+{
+    const motivo::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    std::vector<HashedTransform> collected;
+    CollectHashedTransforms(root, kPathHashFreshState, true, nullptr, collected, &avatar);
+    std::vector<ExposedTransform> kept;
+    for (const HashedTransform& entry : collected)
+    {
+        if (entry.transform->GetParent() != &root)
+            continue;
+        ExposedTransform exposed{entry.transform, entry.node, entry.node};
+        // A skinned mesh placed by its root bone takes that bone's pose.
+        GameObject* gameObject = entry.transform->GetGameObjectPtr();
+        SkinnedMeshRenderer* skin = gameObject ? gameObject->GetComponent<SkinnedMeshRenderer>() : nullptr;
+        Mesh* mesh = skin ? skin->GetMesh() : nullptr;
+        if (mesh && skeleton)
+        {
+            const int32_t node = motivo::SkeletonFindNodeIndex(*skeleton, mesh->GetRootBoneNameHash());
+            if (node != -1)
+                exposed.poseNodeIndex = node;
+        }
+        if (exposed.poseNodeIndex != -1)
+            kept.push_back(exposed);
+    }
+    void* place = allocator.Allocate(sizeof(ExposedTransformList), alignof(ExposedTransformList));
+    if (!place)
+        return nullptr;
+    ExposedTransformList* list = new (place) ExposedTransformList();
+    list->entries = AllocateRecords<ExposedTransform>(allocator, uint32_t(kept.size()));
+    if (!kept.empty() && !list->entries)
+    {
+        allocator.Deallocate(list);
+        return nullptr;
+    }
+    list->count = uint32_t(kept.size());
+    for (uint32_t i = 0; i < list->count; ++i)
+    {
+        list->entries[i] = kept[i];
+        ListenWith(OnExposedTransformEvent, list, kept[i].transform);
+    }
+    return list;
+}
+
+void DestroyExposedTransformList(ExposedTransformList* list, motivo::memory::Allocator& allocator)
+{
+    if (!list)
+        return;
+    for (uint32_t i = 0; i < list->count; ++i)
+        if (list->entries[i].transform)
+            list->entries[i].transform->RemoveEventCallback(OnExposedTransformEvent, list);
+    FreeIfSet(list->entries, allocator);
+    allocator.Deallocate(list);
+}
+
+void WriteSkeletonLocalPose(const AvatarSkeletonBinding& binding, const motivo::SkeletonPose& local)
+{
+    const uint32_t count = binding.nodeCount < local.m_Count ? binding.nodeCount : local.m_Count;
+    for (uint32_t i = 1; i < count; ++i)
+        if (Transform* transform = binding.transforms[i])
+        {
+            const motivo::math::xform& x = local.m_X[i];
+            transform->SetLocalPositionWithoutNotification(ToVector(x.t));
+            transform->SetLocalRotationWithoutNotification(NormalizedRotation(x.q));
+        }
+}
+
+void WriteExposedTransforms(const ExposedTransformList& list, const motivo::SkeletonPose& global)
+{
+    for (uint32_t i = 0; i < list.count; ++i)
+    {
+        const ExposedTransform& entry = list.entries[i];
+        if (!entry.transform || entry.poseNodeIndex < 0 || uint32_t(entry.poseNodeIndex) >= global.m_Count)
+            continue;
+        const motivo::math::xform& x = global.m_X[uint32_t(entry.poseNodeIndex)];
+        entry.transform->SetPositionAndRotation(ToVector(x.t), NormalizedRotation(x.q));
+    }
+}
+
+// ---- Job safety
+
+bool AnimatorHierarchiesAreDisjoint(const AnimatorBoundValues* const* bound, const AvatarSkeletonBinding* const* skeletons, uint32_t count)
+{
+    std::unordered_map<const Transform*, uint32_t> owner;
+    for (uint32_t a = 0; a < count; ++a)
+    {
+        std::unordered_set<const Transform*> mine;
+        if (bound && bound[a])
+            for (uint32_t i = 0; i < bound[a]->transformCount; ++i)
+                if (bound[a]->transforms[i].target)
+                    mine.insert(bound[a]->transforms[i].target);
+        if (skeletons && skeletons[a])
+            for (uint32_t i = 0; i < skeletons[a]->nodeCount; ++i)
+                if (skeletons[a]->transforms[i])
+                    mine.insert(skeletons[a]->transforms[i]);
+        for (const Transform* transform : mine)
+            if (!owner.emplace(transform, a).second)
+                return false;
+    }
+    return true;
+}
+
+void AssertDisjointAnimatorHierarchies(const AnimatorBoundValues* const* bound, const AvatarSkeletonBinding* const* skeletons, uint32_t count)
+{
+    (void)bound;
+    (void)skeletons;
+    (void)count;
+    assert(AnimatorHierarchiesAreDisjoint(bound, skeletons, count) && "two animators write the same transforms from their jobs");
 }

@@ -18,6 +18,7 @@ namespace motivo
 {
 struct AvatarConstant;
 struct ControllerConstant;
+struct SkeletonPose;
 struct ValueArray;
 struct ValueMask;
 namespace memory
@@ -69,11 +70,43 @@ struct AnimatorBoundValues
     int32_t rootScaleIndex = -1;
 };
 
+// The transforms of the avatar skeleton's wanted nodes (the chain from the first human bone up to
+// the root and every other human bone), found by path hash below the root.
+struct AvatarSkeletonBinding
+{
+    uint32_t nodeCount = 0;
+    Transform** transforms = nullptr;   // per skeleton node, null when unbound
+    uint32_t channelFlags = 0;          // 3 when a transform was bound
+};
+
+// The root's direct children of an optimised hierarchy, placed from the evaluated global pose.
+struct ExposedTransform
+{
+    Transform* transform;
+    int32_t nodeIndex;       // position of its path hash in the avatar's skeleton name list
+    int32_t poseNodeIndex;   // the skeleton node whose pose it takes
+};
+
+struct ExposedTransformList
+{
+    uint32_t count = 0;
+    ExposedTransform* entries = nullptr;
+};
+
+AvatarSkeletonBinding* BindAvatarSkeleton(Transform& root, const motivo::AvatarConstant& avatar, motivo::memory::Allocator& allocator);
+void DestroyAvatarSkeletonBinding(AvatarSkeletonBinding* binding, motivo::memory::Allocator& allocator);
+ExposedTransformList* BindExposedTransforms(Transform& root, const motivo::AvatarConstant& avatar, motivo::memory::Allocator& allocator);
+void DestroyExposedTransformList(ExposedTransformList* list, motivo::memory::Allocator& allocator);
+
 // avatar and controller may be null. With pruning, constant transform bindings whose value the
 // scene already holds get no record.
 AnimatorBoundValues* BindAnimationSetToTransforms(const AnimationSetBindings& set, Transform& root, const motivo::AvatarConstant* avatar,
                                                   const motivo::ControllerConstant* controller, bool pruning,
                                                   motivo::memory::Allocator& allocator);
+// The optimised form: no transform records; the skeleton nodes' value indices and the default
+// transform values come from the avatar (its default pose) instead of the scene.
+AnimatorBoundValues* BindAnimationSetToAvatar(const AnimationSetBindings& set, Transform& root, const motivo::AvatarConstant* avatar,
+                                              const motivo::ControllerConstant* controller, bool pruning, motivo::memory::Allocator& allocator);
 // Removes the destroy listeners, then frees everything.
 void DestroyAnimatorBoundValues(AnimatorBoundValues* bound, motivo::memory::Allocator& allocator);
 
@@ -86,7 +119,20 @@ bool HasRootTransformBinding(const AnimatorBoundValues& bound);
 // Direct field writes wake their object once per run of writes to it.
 void WriteFloatValues(const AnimatorBoundValues& bound, const motivo::ValueArray& values);
 void WriteObjectReferenceValues(const AnimatorBoundValues& bound, const motivo::ValueArray& values);
-// The bound channels' notification, to the root or (children) to each of its direct children.
-void NotifyAnimatedTransforms(Transform& root, const AnimatorBoundValues& bound, bool notifyChildren);
+// Every skeleton node but the root whose slot holds a transform takes the local pose's
+// translation and normalised rotation (not its scale).
+void WriteSkeletonLocalPose(const AvatarSkeletonBinding& binding, const motivo::SkeletonPose& local);
+// Each exposed child takes its pose node's world position and normalised rotation.
+void WriteExposedTransforms(const ExposedTransformList& list, const motivo::SkeletonPose& global);
+// The bound channels' notification, then the skeleton's channels not already sent, each to the
+// root or (children) to each of its direct children. skeleton may be null.
+void NotifyAnimatedTransforms(Transform& root, const AnimatorBoundValues& bound, const AvatarSkeletonBinding* skeleton, bool notifyChildren);
 // The captured defaults written back (the pose the animator leaves when it stops).
 void WriteDefaultPose(const AnimatorBoundValues& bound, Transform& root);
+
+// The jobs of one update pass write their hierarchies without locks, so no transform may be
+// written by two of them: true when no target appears in two of the bound value sets or
+// skeleton bindings (either list may be null). AssertDisjointAnimatorHierarchies checks it in
+// debug builds before a pass hands the writers to its jobs; release builds skip it.
+bool AnimatorHierarchiesAreDisjoint(const AnimatorBoundValues* const* bound, const AvatarSkeletonBinding* const* skeletons, uint32_t count);
+void AssertDisjointAnimatorHierarchies(const AnimatorBoundValues* const* bound, const AvatarSkeletonBinding* const* skeletons, uint32_t count);

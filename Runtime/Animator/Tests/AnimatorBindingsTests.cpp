@@ -2,13 +2,17 @@
 #include "Animator/AnimationSetBindings.h"
 
 #include "AnimatorBindingTestSupport.h"
+#include "MotivoTestAvatar.h"
 #include "SceneRuntime.h"
 
 #include "Animation/AnimationClip.h"
 #include "Animation/Motion.h"
 #include "Motivo/AnimationSet/AnimationSet.h"
 #include "Motivo/Controller/ControllerConstant.h"
+#include "Motivo/Avatar/AvatarConstant.h"
 #include "Motivo/Memory/Allocator.h"
+#include "Motivo/Memory/ChainedAllocator.h"
+#include "Motivo/Skeleton/Skeleton.h"
 #include "Motivo/Values/ValueArray.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/DestroyObject.h"
@@ -197,4 +201,145 @@ TEST_F(AnimatorBindingsTest, DestroyedTargetsAreSkippedAndLaterRecordsKeepTheirI
     WriteTransformValues(*m_Bound, *m_Values, nullptr);
     WriteFloatValues(*m_Bound, *m_Values);
     EXPECT_TRUE(Near(m_Hips->GetLocalPosition(), 0, 4, 0));
+}
+
+namespace
+{
+// The test avatar: nodes "" (root), "Hips", "Hips/Spine", "Hips/Spine/Head"; human bones on
+// nodes 1, 2 and 3; default pose t = (10 + node, 0.5, -0.25), q = (0, 0.6, 0, 0.8), s = (1, 2, 1).
+class AvatarBindingsTest : public AnimatorBindingsTest
+{
+protected:
+    void SetUp() override
+    {
+        AnimatorBindingsTest::SetUp();
+        m_Avatar = motivo_test::BuildTestAvatarConstant(m_AvatarMemory);
+    }
+    motivo::memory::ChainedAllocator m_AvatarMemory{4096};
+    motivo::AvatarConstant* m_Avatar = nullptr;
+};
+} // namespace
+
+TEST_F(AvatarBindingsTest, TheSkeletonBindsItsWantedNodesAndTakesTheLocalPose)
+{
+    AvatarSkeletonBinding* skeleton = BindAvatarSkeleton(*m_Root, *m_Avatar, m_Allocator);
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_EQ(skeleton->nodeCount, 4u);
+    EXPECT_EQ(skeleton->channelFlags, 3u);
+    EXPECT_EQ(skeleton->transforms[0], m_Root);
+    EXPECT_EQ(skeleton->transforms[1], m_Hips);   // the first of the two "Hips"
+    EXPECT_EQ(skeleton->transforms[2], m_Spine);
+    EXPECT_EQ(skeleton->transforms[3], nullptr);  // no head in the scene
+
+    motivo::SkeletonPose* local = motivo::CreateSkeletonPose(*m_Avatar->m_AvatarSkeleton.Get(), m_Allocator);
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        local->m_X[i].t = motivo::math::float4(float(i), 1, 0, 0);
+        local->m_X[i].q = motivo::math::float4(0, 0, 0, 3);
+        local->m_X[i].s = motivo::math::float4(5, 5, 5, 1);
+    }
+    WriteSkeletonLocalPose(*skeleton, *local);
+    EXPECT_TRUE(Near(m_Root->GetLocalPosition(), 0, 0, 0));   // node 0 is never written
+    EXPECT_TRUE(Near(m_Hips->GetLocalPosition(), 1, 1, 0));
+    EXPECT_TRUE(Near(m_Spine->GetLocalPosition(), 2, 1, 0));
+    EXPECT_EQ(m_Spine->GetLocalRotation().w, 1.0f);
+    EXPECT_TRUE(Near(m_Spine->GetLocalScale(), 1, 1, 1));     // scale is not written
+
+    DestroyObjectWithChecks(&m_Spine->GetGameObject(), true);
+    m_Spine = nullptr;
+    EXPECT_EQ(skeleton->transforms[2], nullptr);
+    WriteSkeletonLocalPose(*skeleton, *local);
+    motivo::DestroySkeletonPose(local, m_Allocator);
+    DestroyAvatarSkeletonBinding(skeleton, m_Allocator);
+}
+
+TEST_F(AvatarBindingsTest, ExposedChildrenTakeTheirNodesGlobalPose)
+{
+    ExposedTransformList* exposed = BindExposedTransforms(*m_Root, *m_Avatar, m_Allocator);
+    ASSERT_NE(exposed, nullptr);
+    // Both "Hips" name node 1 of the name list; "Wheel" names none and is dropped.
+    ASSERT_EQ(exposed->count, 2u);
+    EXPECT_EQ(exposed->entries[0].transform, m_Hips);
+    EXPECT_EQ(exposed->entries[1].transform, m_SecondHips);
+    EXPECT_EQ(exposed->entries[0].nodeIndex, 1);
+    EXPECT_EQ(exposed->entries[0].poseNodeIndex, 1);
+    motivo::SkeletonPose* global = motivo::CreateSkeletonPose(*m_Avatar->m_AvatarSkeleton.Get(), m_Allocator);
+    global->m_X[1].t = motivo::math::float4(3, 4, 5, 0);
+    global->m_X[1].q = motivo::math::float4(0, 0, 0, 0);
+    WriteExposedTransforms(*exposed, *global);
+    Vector3f position;
+    Quaternionf rotation;
+    m_SecondHips->GetPositionAndRotation(position, rotation);
+    EXPECT_TRUE(Near(position, 3, 4, 5));
+    EXPECT_EQ(rotation.w, 1.0f);
+    motivo::DestroySkeletonPose(global, m_Allocator);
+    DestroyExposedTransformList(exposed, m_Allocator);
+}
+
+TEST_F(AvatarBindingsTest, TheOptimisedFormTakesNodesAndDefaultsFromTheAvatar)
+{
+    // "Hips" position animated; "Hips/Spine" position held at its default pose (12, 0.5, -0.25);
+    // "Hips/Spine/Head" rotation held at the default rotation.
+    AnimationClip* clip = MakeAnimatorClip({{TransformCurve(Crc("Hips"), 1), TransformCurve(Crc("Hips/Spine"), 1), TransformCurve(Crc("Hips/Spine/Head"), 2)},
+                                            3,
+                                            0,
+                                            {12.0f, 0.5f, -0.25f, 0.0f, 0.6f, 0.0f, 0.8f}},
+                                           "optimised");
+    ASSERT_NE(clip, nullptr);
+    PPtr<AnimationClip> reference(clip);
+    m_Set = CreateAnimationSetBindings(m_Controller, &reference, 1, m_Allocator);
+    ASSERT_NE(m_Set, nullptr);
+    m_Bound = BindAnimationSetToAvatar(*m_Set, *m_Root, m_Avatar, &m_Controller, true, m_Allocator);
+    ASSERT_NE(m_Bound, nullptr);
+    EXPECT_EQ(m_Bound->transformCount, 0u);
+    EXPECT_TRUE(m_Bound->constantsPruned);
+    ASSERT_EQ(m_Bound->skeletonNodeCount, 4u);
+    EXPECT_EQ(m_Bound->skeletonNodeValues[1].position, 0);
+    EXPECT_EQ(m_Bound->skeletonNodeValues[2].position, -1);   // pruned: only the first n bindings
+    EXPECT_EQ(m_Bound->skeletonNodeValues[3].rotation, -1);
+    EXPECT_EQ(m_Bound->defaultValues->m_PositionValues[0].x, 11.0f);
+}
+
+TEST_F(AnimatorBindingsTest, NotificationsGoToTheRootOrItsChildren)
+{
+    Bind({{TransformCurve(0, 1), TransformCurve(Crc("Hips/Spine"), 3)}, 6, 0, {}}, false);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(m_Bound->channelFlags, 11u);
+    struct Case
+    {
+        bool children;
+        bool root, child;
+    };
+    const Case cases[] = {{false, true, true}, {true, false, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.children);
+        for (Transform* t : {m_Root, m_Hips, m_SecondHips, m_Spine, m_Wheel})
+            t->SetHasChanged(false);
+        NotifyAnimatedTransforms(*m_Root, *m_Bound, nullptr, c.children);
+        EXPECT_EQ(m_Root->GetHasChanged(), c.root);
+        EXPECT_EQ(m_Wheel->GetHasChanged(), c.child);
+    }
+    // Nothing bound: nothing sent.
+    AnimatorBoundValues none;
+    m_Root->SetHasChanged(false);
+    NotifyAnimatedTransforms(*m_Root, none, nullptr, false);
+    EXPECT_FALSE(m_Root->GetHasChanged());
+}
+
+TEST_F(AnimatorBindingsTest, TwoBindingsOfOneHierarchyAreNotDisjoint)
+{
+    Bind({{TransformCurve(Crc("Hips"), 1)}, 3, 0, {}}, false);
+    if (HasFatalFailure())
+        return;
+    AnimatorBoundValues* again = BindAnimationSetToTransforms(*m_Set, *m_Hips, nullptr, nullptr, false, m_Allocator);   // binds nothing there
+    AnimatorBoundValues* same = BindAnimationSetToTransforms(*m_Set, *m_Root, nullptr, nullptr, false, m_Allocator);
+    ASSERT_TRUE(again && same);
+    const AnimatorBoundValues* apart[] = {m_Bound, again};
+    const AnimatorBoundValues* overlapping[] = {m_Bound, same};
+    EXPECT_TRUE(AnimatorHierarchiesAreDisjoint(apart, nullptr, 2));
+    EXPECT_FALSE(AnimatorHierarchiesAreDisjoint(overlapping, nullptr, 2));
+    DestroyAnimatorBoundValues(again, m_Allocator);
+    DestroyAnimatorBoundValues(same, m_Allocator);
 }
