@@ -78,7 +78,7 @@ void FreeIfSet(void* block, motivo::memory::Allocator& allocator)
 Vector3f ToVector(const motivo::math::float4& v) { return Vector3f{v.x, v.y, v.z}; }
 
 // A unit quaternion; one too short to have a direction is the identity.
-Quaternionf NormalizedRotation(const motivo::math::float4& q)
+[[gnu::always_inline]] inline Quaternionf NormalizedRotation(const motivo::math::float4& q)
 {
     const float lengthSquared = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
     if (!(lengthSquared >= kConstantTolerance * kConstantTolerance))
@@ -101,11 +101,14 @@ void CurrentValue(const Transform& transform, uint32_t attribute, float out[4])
 
 void OnBoundObjectEvent(void* userData, Object* object, int eventType);
 
-void Listen(AnimatorBoundValues& bound, Object* object)
+// Each bound object gets at most one listener per binding.
+void ListenWith(ObjectEventCallback callback, void* userData, Object* object)
 {
-    if (object && !object->HasEventCallback(OnBoundObjectEvent, &bound))
-        object->AddEventCallback(OnBoundObjectEvent, &bound);
+    if (object && !object->HasEventCallback(callback, userData))
+        object->AddEventCallback(callback, userData);
 }
+
+void Listen(AnimatorBoundValues& bound, Object* object) { ListenWith(OnBoundObjectEvent, &bound, object); }
 
 void StopListening(AnimatorBoundValues& bound, Object* object)
 {
@@ -395,33 +398,29 @@ void DestroyAnimatorBoundValues(AnimatorBoundValues* bound, motivo::memory::Allo
 
 void WriteTransformValues(const AnimatorBoundValues& bound, const motivo::ValueArray& values, const Transform* skip)
 {
-    const motivo::math::float4* positions = values.m_PositionValues.Get();
-    const motivo::math::float4* rotations = values.m_QuaternionValues.Get();
-    const motivo::math::float4* scales = values.m_ScaleValues.Get();
-    uint32_t position = 0, rotation = 0, scale = 0;
-    for (uint32_t i = 0; i < bound.transformCount; ++i)
+    // One running index per kind (1 position, 2 rotation, 3 scale); a record without a target,
+    // or the one to skip, only advances its kind's index.
+    const motivo::math::float4* sources[4] = {nullptr, values.m_PositionValues.Get(), values.m_QuaternionValues.Get(), values.m_ScaleValues.Get()};
+    const uint32_t limits[4] = {0, values.m_PositionCount, values.m_QuaternionCount, values.m_ScaleCount};
+    uint32_t next[4] = {0, 0, 0, 0};
+    const BoundTransformRecord* record = bound.transforms;
+    const BoundTransformRecord* end = record + bound.transformCount;
+    for (; record != end; ++record)
     {
-        const BoundTransformRecord& record = bound.transforms[i];
-        Transform* target = record.target != skip ? record.target : nullptr;
-        switch (record.kind)
-        {
-            case kBindPosition:
-                if (target && position < values.m_PositionCount)
-                    target->SetLocalPositionWithoutNotification(ToVector(positions[position]));
-                ++position;
-                break;
-            case kBindRotation:
-                if (target && rotation < values.m_QuaternionCount)
-                    target->SetLocalRotationWithoutNotification(NormalizedRotation(rotations[rotation]));
-                ++rotation;
-                break;
-            case kBindScale:
-                if (target && scale < values.m_ScaleCount)
-                    target->SetLocalScaleWithoutNotification(ToVector(scales[scale]));
-                ++scale;
-                break;
-            default: break;
-        }
+        const uint32_t kind = uint32_t(record->kind);
+        if (kind - 1u > 2u)
+            continue;
+        const uint32_t index = next[kind]++;
+        Transform* target = record->target;
+        if (!target || target == skip || index >= limits[kind])
+            continue;
+        const motivo::math::float4& value = sources[kind][index];
+        if (kind == kBindPosition)
+            target->SetLocalPositionWithoutNotification(ToVector(value));
+        else if (kind == kBindRotation)
+            target->SetLocalRotationWithoutNotification(NormalizedRotation(value));
+        else
+            target->SetLocalScaleWithoutNotification(ToVector(value));
     }
 }
 
@@ -538,11 +537,6 @@ void OnExposedTransformEvent(void* userData, Object* object, int eventType)
     object->RemoveEventCallback(OnExposedTransformEvent, userData);
 }
 
-void ListenWith(ObjectEventCallback callback, void* userData, Object* object)
-{
-    if (object && !object->HasEventCallback(callback, userData))
-        object->AddEventCallback(callback, userData);
-}
 } // namespace
 
 AvatarSkeletonBinding* BindAvatarSkeleton(Transform& root, const motivo::AvatarConstant& avatar, motivo::memory::Allocator& allocator)
