@@ -501,14 +501,27 @@ void NotifyAnimatedTransforms(Transform& root, const AnimatorBoundValues& bound,
         SendChannels(root, skeleton->channelFlags & ~bound.channelFlags, notifyChildren);
 }
 
-void WriteDefaultPose(const AnimatorBoundValues& bound, Transform& root)
+void WriteDefaultPose(Transform& root, const AvatarSkeletonBinding& skeleton, uint32_t flags, const bool* skipNodes)
 {
-    if (!bound.defaultValues)
+    const motivo::SkeletonPose* pose = skeleton.avatar ? skeleton.avatar->m_DefaultPose.Get() : nullptr;
+    const uint32_t parts = flags & (kPositionChanged | kRotationChanged | kScaleChanged);
+    if (!pose || parts == 0)
         return;
-    WriteTransformValues(bound, *bound.defaultValues, nullptr);
-    WriteFloatValues(bound, *bound.defaultValues);
-    WriteObjectReferenceValues(bound, *bound.defaultValues);
-    NotifyAnimatedTransforms(root, bound, nullptr, false);
+    const uint32_t count = skeleton.nodeCount < pose->m_Count ? skeleton.nodeCount : pose->m_Count;
+    for (uint32_t i = 1; i < count; ++i)
+    {
+        Transform* transform = skeleton.transforms[i];
+        if (!transform || (skipNodes && skipNodes[i]))
+            continue;
+        const motivo::math::xform& x = pose->m_X[i];
+        if (parts & kPositionChanged)
+            transform->SetLocalPositionWithoutNotification(ToVector(x.t));
+        if (parts & kRotationChanged)
+            transform->SetLocalRotationWithoutNotification(NormalizedRotation(x.q));
+        if (parts & kScaleChanged)
+            transform->SetLocalScaleWithoutNotification(ToVector(x.s));
+    }
+    root.SendTransformChanged(parts);
 }
 
 // ---- Skeleton and exposed transforms
@@ -546,6 +559,7 @@ AvatarSkeletonBinding* BindAvatarSkeleton(Transform& root, const motivo::AvatarC
     if (!place)
         return nullptr;
     AvatarSkeletonBinding* binding = new (place) AvatarSkeletonBinding();
+    binding->avatar = &avatar;
     if (!skeleton || skeleton->m_Count == 0)
         return binding;
     binding->nodeCount = skeleton->m_Count;

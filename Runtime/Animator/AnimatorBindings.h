@@ -77,6 +77,7 @@ struct AvatarSkeletonBinding
     uint32_t nodeCount = 0;
     Transform** transforms = nullptr;   // per skeleton node, null when unbound
     uint32_t channelFlags = 0;          // 3 when a transform was bound
+    const motivo::AvatarConstant* avatar = nullptr;
 };
 
 // The root's direct children of an optimised hierarchy, placed from the evaluated global pose.
@@ -127,8 +128,10 @@ void WriteExposedTransforms(const ExposedTransformList& list, const motivo::Skel
 // The bound channels' notification, then the skeleton's channels not already sent, each to the
 // root or (children) to each of its direct children. skeleton may be null.
 void NotifyAnimatedTransforms(Transform& root, const AnimatorBoundValues& bound, const AvatarSkeletonBinding* skeleton, bool notifyChildren);
-// The captured defaults written back (the pose the animator leaves when it stops).
-void WriteDefaultPose(const AnimatorBoundValues& bound, Transform& root);
+// The avatar's default pose on the skeleton's bound transforms but the root node: the parts
+// named by flags (1 position, 2 rotation, 8 scale), skipping the nodes whose entry in skipNodes
+// is true (may be null); then one transform-changed notification of those parts to the root.
+void WriteDefaultPose(Transform& root, const AvatarSkeletonBinding& skeleton, uint32_t flags, const bool* skipNodes);
 
 // The jobs of one update pass write their hierarchies without locks, so no transform may be
 // written by two of them: true when no target appears in two of the bound value sets or

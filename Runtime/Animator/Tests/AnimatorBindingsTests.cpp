@@ -162,9 +162,8 @@ TEST_F(AnimatorBindingsTest, RecordsBindByPathHashAndWriteTheirValues)
 
     // Defaults hold what the scene had at bind time.
     EXPECT_EQ(m_Bound->defaultValues->m_FloatValues[0], 1.0f);
-    m_Hips->SetLocalPosition(Vector3f{9, 9, 9});
-    WriteDefaultPose(*m_Bound, *m_Root);
-    EXPECT_TRUE(Near(m_Hips->GetLocalPosition(), 0, 0, 0));
+    EXPECT_EQ(m_Bound->defaultValues->m_QuaternionValues[0].w, 1.0f);
+    EXPECT_TRUE(m_Bound->defaultMask->m_PositionValues[positionIndex[Crc("Hips")]]);
 }
 
 TEST_F(AnimatorBindingsTest, ConstantsTheSceneDiffersFromKeepTheirRecords)
@@ -244,6 +243,16 @@ TEST_F(AvatarBindingsTest, TheSkeletonBindsItsWantedNodesAndTakesTheLocalPose)
     EXPECT_TRUE(Near(m_Spine->GetLocalPosition(), 2, 1, 0));
     EXPECT_EQ(m_Spine->GetLocalRotation().w, 1.0f);
     EXPECT_TRUE(Near(m_Spine->GetLocalScale(), 1, 1, 1));     // scale is not written
+
+    // The default pose, positions and scales only, the hips skipped.
+    const bool skip[4] = {false, true, false, false};
+    m_Root->SetHasChanged(false);
+    WriteDefaultPose(*m_Root, *skeleton, kPositionChanged | kScaleChanged, skip);
+    EXPECT_TRUE(m_Root->GetHasChanged());
+    EXPECT_TRUE(Near(m_Hips->GetLocalPosition(), 1, 1, 0));
+    EXPECT_TRUE(Near(m_Spine->GetLocalPosition(), 12, 0.5f, -0.25f));
+    EXPECT_TRUE(Near(m_Spine->GetLocalScale(), 1, 2, 1));
+    EXPECT_EQ(m_Spine->GetLocalRotation().w, 1.0f);
 
     DestroyObjectWithChecks(&m_Spine->GetGameObject(), true);
     m_Spine = nullptr;
