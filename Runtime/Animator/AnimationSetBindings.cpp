@@ -2,6 +2,7 @@
 
 #include "Animation/AnimationClip.h"
 #include "Motivo/AnimationSet/AnimationSet.h"
+#include "Motivo/Clip/ClipEvaluation.h"
 #include "Motivo/Clip/ClipMuscle.h"
 #include "Motivo/Controller/ControllerConstant.h"
 #include "Motivo/Memory/Allocator.h"
@@ -273,6 +274,8 @@ AnimationSetBindings* CreateAnimationSetBindings(const motivo::ControllerConstan
         entry.m_IntIndexArray = AllocateCurveMap(allocator, perType[motivo::kIntType], failed);
         if (failed)
             break;
+        // A stored clip with fewer curves than its bindings name maps only the curves it has.
+        const uint32_t clipCurves = motivo::ClipCurveCount(*clip.curves);
         uint32_t curve = 0, usedCurves = 0;
         for (const GenericBinding& binding : clip.clip->GetBindingConstant().genericBindings)
         {
@@ -287,7 +290,7 @@ AnimationSetBindings* CreateAnimationSetBindings(const motivo::ControllerConstan
                 case motivo::kIntType: map = entry.m_IntIndexArray; break;
                 default: break;
             }
-            if (map)
+            if (map && curve + TransformValueSize(binding) <= clipCurves)
                 map[slot.index] = int16_t(curve);
             curve += TransformValueSize(binding);
             if (slot.state == kAnimatedBinding)
@@ -296,7 +299,7 @@ AnimationSetBindings* CreateAnimationSetBindings(const motivo::ControllerConstan
         for (int32_t muscleCurve : clip.muscle->m_IndexArray)
             if (muscleCurve >= 0)
                 usedCurves = std::max(usedCurves, uint32_t(muscleCurve) + 1);
-        entry.m_TotalUsedOptimizedCurveCount = usedCurves;
+        entry.m_TotalUsedOptimizedCurveCount = std::min(usedCurves, clipCurves);
     }
 
     // 5. The value constant: floats, object references, then transforms.

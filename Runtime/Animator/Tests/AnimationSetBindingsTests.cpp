@@ -209,3 +209,20 @@ TEST_F(AnimationSetBindingsTest, AClipPastTheMapsRangeIsRefused)
     EXPECT_NE(bindings->animationSet->m_ClipArray[1].m_Clip, nullptr);
     DestroyAnimationSetBindings(bindings, m_Allocator);
 }
+
+// A stored clip whose bindings name more curves than it holds maps only the curves it has, and
+// evaluates no more than those.
+TEST_F(AnimationSetBindingsTest, BindingsPastTheClipsCurvesMapNothing)
+{
+    AnimationClip* shortClip = MakeAnimatorClip({{FieldCurve(1, 114, 5), TransformCurve(kBone, 1), FieldCurve(2, 114, 5)}, 3, 0, {}}, "short");
+    ASSERT_NE(shortClip, nullptr);
+    TestController controller({{}}, {});
+    AnimationSetBindings* bindings = Build(controller, {shortClip});
+    ASSERT_NE(bindings, nullptr);
+    const motivo::AnimationSetClip& entry = bindings->animationSet->m_ClipArray[0];
+    EXPECT_EQ(entry.m_FloatIndexArray[0], 0);
+    EXPECT_EQ(entry.m_PositionIndexArray[0], -1);   // curves 1 to 3 of a 3-curve clip
+    EXPECT_EQ(entry.m_FloatIndexArray[1], -1);      // curve 4
+    EXPECT_EQ(entry.m_TotalUsedOptimizedCurveCount, 3u);
+    DestroyAnimationSetBindings(bindings, m_Allocator);
+}
