@@ -29,7 +29,40 @@
 #include <string>
 #include <vector>
 
+#include "ObjectModel/ObjectSerialize.h"
+#include "Scene/Behaviour.h"
+
+// A behaviour with two animatable floats that counts its awakenings.
+class AnimatedProbe : public Behaviour
+{
+    ORBEL_CLASS(AnimatedProbe, Behaviour, 233)
+    AnimatedProbe(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+    ORBEL_DECLARE_OBJECT_SERIALIZE()
+    void OnLoadedOrCreated(int mode) override
+    {
+        Super::OnLoadedOrCreated(mode);
+        if (mode == 16)
+            ++animatedAwakenings;
+    }
+    float m_Lean = 0.0f;
+    float m_Reach = 0.0f;
+    int animatedAwakenings = 0;
+};
+
 ORBEL_DECLARE_CLASS_ENTRY(Transform);
+ORBEL_DECLARE_CLASS_ENTRY(Behaviour);
+ORBEL_DECLARE_CLASS_ENTRY(AnimatedProbe);
+ORBEL_IMPLEMENT_CLASS(AnimatedProbe)
+
+template<class TransferFunction> void AnimatedProbe::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    TRANSFER(m_Lean);
+    TRANSFER(m_Reach);
+}
+ORBEL_IMPLEMENT_OBJECT_SERIALIZE(AnimatedProbe)
 
 namespace
 {
@@ -41,7 +74,8 @@ class AnimatorBindingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_Motion, &RegisterClass_AnimationClip});
+        StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_Behaviour, &RegisterClass_AnimatedProbe, &RegisterClass_Motion,
+                           &RegisterClass_AnimationClip});
         // "Other" (the root: not the clip's root name) with two children named "Hips", the
         // first holding "Spine", and "Wheel".
         const char* plain[] = {"Transform", nullptr};
@@ -351,4 +385,37 @@ TEST_F(AnimatorBindingsTest, TwoBindingsOfOneHierarchyAreNotDisjoint)
     EXPECT_FALSE(AnimatorHierarchiesAreDisjoint(overlapping, nullptr, 2));
     DestroyAnimatorBoundValues(again, m_Allocator);
     DestroyAnimatorBoundValues(same, m_Allocator);
+}
+
+TEST_F(AnimatorBindingsTest, DirectFieldWritesWakeEachObjectOncePerRun)
+{
+    const char* probe[] = {"AnimatedProbe", nullptr};
+    AddComponentsByName(m_Hips->GetGameObject(), probe);
+    AddComponentsByName(m_Wheel->GetGameObject(), probe);
+    AnimatedProbe* hips = m_Hips->GetGameObject().GetComponent<AnimatedProbe>();
+    AnimatedProbe* wheel = m_Wheel->GetGameObject().GetComponent<AnimatedProbe>();
+    ASSERT_TRUE(hips && wheel);
+    // Floats order by path: "Wheel" (0xa0118070) before "Hips" (0xded10611).
+    Bind({{FieldCurve(Crc("Hips"), 233, Crc("m_Lean")), FieldCurve(Crc("Hips"), 233, Crc("m_Reach")), FieldCurve(Crc("Wheel"), 233, Crc("m_Lean"))}, 3, 0, {}},
+         false);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(m_Bound->floatCount, 3u);
+    for (uint32_t i = 0; i < 3; ++i)
+        m_Values->m_FloatValues[i] = float(i + 1);
+    const int hipsBefore = hips->animatedAwakenings, wheelBefore = wheel->animatedAwakenings;
+    WriteFloatValues(*m_Bound, *m_Values);
+    EXPECT_EQ(wheel->m_Lean, 1.0f);
+    EXPECT_EQ(hips->m_Lean + hips->m_Reach, 5.0f);
+    EXPECT_EQ(wheel->animatedAwakenings - wheelBefore, 1);
+    EXPECT_EQ(hips->animatedAwakenings - hipsBefore, 1);
+
+    // A bound behaviour destroyed between frames: its records go unbound, the others stay.
+    DestroyObjectWithChecks(hips, true);
+    EXPECT_EQ(m_Bound->floats[0].kind, 5);
+    EXPECT_EQ(m_Bound->floats[1].kind, 0);
+    EXPECT_EQ(m_Bound->floats[2].kind, 0);
+    m_Values->m_FloatValues[0] = 7.0f;
+    WriteFloatValues(*m_Bound, *m_Values);
+    EXPECT_EQ(wheel->m_Lean, 7.0f);
 }
