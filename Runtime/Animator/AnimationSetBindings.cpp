@@ -6,6 +6,7 @@
 #include "Motivo/Clip/ClipMuscle.h"
 #include "Motivo/Controller/ControllerConstant.h"
 #include "Motivo/Memory/Allocator.h"
+#include "Motivo/Names/BuiltinNames.h"
 #include "Motivo/Values/ValueArray.h"
 
 #include "Foundation/Logging/LogAssert.h"
@@ -382,7 +383,7 @@ AnimationSetBindings* CreateAnimationSetBindings(const motivo::ControllerConstan
 
     // 7. Parameters driven by animator curves, 8. the gravity-weight slot.
     const motivo::ValueArrayConstant* parameters = controller.m_Values.Get();
-    const uint32_t gravityWeight = ComputeAnimationHash("GravityWeight");
+    const uint32_t gravityWeight = motivo::GetBuiltinNameID(motivo::kBuiltinGravityWeight);
     for (uint32_t i = 0; i < floats.size(); ++i)
     {
         if (floats[i].classID == kAnimatorClass && parameters)
