@@ -93,7 +93,7 @@ void AnimationBindingRegistry::ReleaseScriptPropertyTables()
 {
     for (AnimatedPropertyTable* table : m_ScriptTables)
         FreeAnimatedPropertyTable(table);
-    m_ScriptTables.clear();
+    m_ScriptTables.ClearAndFreeStorage();
 }
 
 void AnimationBindingRegistry::ReleaseAllPropertyTables()
@@ -147,6 +147,8 @@ void UnregisterAnimationBinding(AnimationBindingRegistry& registry, int classID,
         if (list[i].classID != classID || list[i].customType != customType)
             list[kept++] = list[i];
     list.resize_uninitialized(kept);
+    if (kept == 0)
+        list.ClearAndFreeStorage();
     if (customType > 0 && customType < AnimationBindingRegistry::kCustomTypeCount)
         registry.m_CustomBindings[customType] = nullptr;
 }
