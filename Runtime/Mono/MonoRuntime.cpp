@@ -13,6 +13,7 @@
 #include "Mono/ScriptingLog.h"
 #include "Mono/ScriptingObjectWrapper.h"
 #include "Mono/ScriptingRuntimeAdditions.h"
+#include "ObjectModel/GlobalCallbacks.h"
 #include "ObjectModel/Object.h"
 
 #include <ctime>
@@ -125,6 +126,9 @@ void CleanupMonoRuntime()
         return;
     SetScriptingObjectHooks(nullptr);
     RemoveScriptComponentRules();
+    // Whatever keeps managed class pointers (the animation binding's script field tables) lets
+    // them go before the classes are unloaded.
+    InvokeGlobalCallbacks(kGlobalCallbackAnimation);
     GetScriptingHost().methods.Clear();
     GetScriptingHost().types.Clear();
     GetScriptingHost().common.Clear();

@@ -35,6 +35,11 @@ public:
         size = size_t(mono_class_instance_size(mono_object_get_class(instance)));
         return true;
     }
+    const void* GetScriptClass(Object& behaviour) override
+    {
+        MonoObject* instance = static_cast<MonoBehaviour&>(behaviour).GetInstance();
+        return instance ? mono_object_get_class(instance) : nullptr;
+    }
 };
 } // namespace
 

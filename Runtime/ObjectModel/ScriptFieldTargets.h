@@ -16,6 +16,13 @@ public:
     virtual ~IScriptFieldTargets() = default;
     virtual Object* FindBehaviourWithScript(GameObject& gameObject, const Object* script) = 0;
     virtual bool GetManagedInstanceSpan(Object& behaviour, const uint8_t*& start, size_t& size) = 0;
+    // The managed class of the behaviour's instance, which keys the animation binding's tables
+    // of script fields; null when it has no instance.
+    virtual const void* GetScriptClass(Object& behaviour)
+    {
+        (void)behaviour;
+        return nullptr;
+    }
 };
 void SetScriptFieldTargets(IScriptFieldTargets* targets);
 IScriptFieldTargets* GetScriptFieldTargets();

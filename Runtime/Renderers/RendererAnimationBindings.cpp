@@ -56,16 +56,16 @@ float ComponentOf(const ColorRGBAf& color, int component)
 void RendererAnimationBinding::SetObjectReference(const BoundGenericValue& bound, int instanceID) const
 {
     Renderer* renderer = RendererOf(bound);
-    if (renderer && bound.customBindingValue < uint32_t(renderer->GetMaterialCount()))
-        renderer->SetMaterial(PPtr<Material>(instanceID), int(bound.customBindingValue));
+    if (renderer && bound.targetIndex < uint32_t(renderer->GetMaterialCount()))
+        renderer->SetMaterial(PPtr<Material>(instanceID), int(bound.targetIndex));
 }
 
 int RendererAnimationBinding::GetObjectReference(const BoundGenericValue& bound) const
 {
     Renderer* renderer = RendererOf(bound);
-    if (!renderer || bound.customBindingValue >= uint32_t(renderer->GetMaterialCount()))
+    if (!renderer || bound.targetIndex >= uint32_t(renderer->GetMaterialCount()))
         return 0;
-    return renderer->GetMaterial(int(bound.customBindingValue)).GetInstanceID();
+    return renderer->GetMaterial(int(bound.targetIndex)).GetInstanceID();
 }
 
 bool RendererAnimationBinding::MakeGenericBinding(const char* attribute, bool isPPtrCurve, GenericBinding& outBinding) const
@@ -81,7 +81,7 @@ bool RendererAnimationBinding::MakeGenericBinding(const char* attribute, bool is
 
 int RendererAnimationBinding::BindValue(Object&, const GenericBinding& binding, BoundGenericValue& outBound) const
 {
-    outBound.customBindingValue = binding.attribute;
+    outBound.targetIndex = binding.attribute;
     return Material::kClassID;
 }
 
@@ -125,21 +125,21 @@ int RendererMaterialAnimationBinding::BindValue(Object&, const GenericBinding& b
     FastPropertyName name;
     name.InitFromHash(binding.attribute & kPropertyBits);
     const uint32_t id = name.index == -1 ? kPropertyBits : uint32_t(name.index) & kPropertyBits;
-    outBound.customBindingValue = (binding.attribute & ~kPropertyBits) | id;
+    outBound.targetIndex = (binding.attribute & ~kPropertyBits) | id;
     return kBindFloatValue;
 }
 
 void RendererMaterialAnimationBinding::SetFloat(const BoundGenericValue& bound, float value) const
 {
     Renderer* renderer = RendererOf(bound);
-    const uint32_t id = bound.customBindingValue & kPropertyBits;
+    const uint32_t id = bound.targetIndex & kPropertyBits;
     if (!renderer || id == kPropertyBits)   // a property no shader knows
         return;
     FastPropertyName name;
     name.index = int(id);
-    const int component = int((bound.customBindingValue >> 28) & 3);
+    const int component = int((bound.targetIndex >> 28) & 3);
     MaterialPropertyBlock& block = renderer->GetOrCreatePropertyBlock();
-    switch (bound.customBindingValue >> 30)
+    switch (bound.targetIndex >> 30)
     {
         case kVectorComponent: block.ReplaceComponent(name, value, 4, component); break;
         case kColorComponent: block.ReplaceColorComponent(name, value, 4, component); break;
@@ -151,13 +151,13 @@ void RendererMaterialAnimationBinding::SetFloat(const BoundGenericValue& bound, 
 float RendererMaterialAnimationBinding::GetFloat(const BoundGenericValue& bound) const
 {
     Renderer* renderer = RendererOf(bound);
-    const uint32_t id = bound.customBindingValue & kPropertyBits;
+    const uint32_t id = bound.targetIndex & kPropertyBits;
     if (!renderer || id == kPropertyBits)
         return 0.0f;
     FastPropertyName name;
     name.index = int(id);
-    const int component = int((bound.customBindingValue >> 28) & 3);
-    const uint32_t kind = bound.customBindingValue >> 30;
+    const int component = int((bound.targetIndex >> 28) & 3);
+    const uint32_t kind = bound.targetIndex >> 30;
     if (const MaterialPropertyBlock* block = renderer->GetCustomProperties())
     {
         ColorRGBAf color;
@@ -189,13 +189,13 @@ float RendererMaterialAnimationBinding::GetFloat(const BoundGenericValue& bound)
 float BlendshapePropertyBinding::GetFloat(const BoundGenericValue& bound) const
 {
     SkinnedMeshRenderer* renderer = SkinnedRendererOf(bound.targetObject);
-    return renderer ? renderer->GetBlendShapeWeight(int(bound.customBindingValue)) : 0.0f;
+    return renderer ? renderer->GetBlendShapeWeight(int(bound.targetIndex)) : 0.0f;
 }
 
 void BlendshapePropertyBinding::SetFloat(const BoundGenericValue& bound, float value) const
 {
     if (SkinnedMeshRenderer* renderer = SkinnedRendererOf(bound.targetObject))
-        renderer->SetBlendShapeWeight(int(bound.customBindingValue), value);
+        renderer->SetBlendShapeWeight(int(bound.targetIndex), value);
 }
 
 bool BlendshapePropertyBinding::MakeGenericBinding(const char* attribute, bool isPPtrCurve, GenericBinding& outBinding) const
@@ -215,7 +215,7 @@ int BlendshapePropertyBinding::BindValue(Object& target, const GenericBinding& b
     const int index = mesh->GetBlendShapeIndexByHash(binding.attribute);
     if (index == -1)
         return -1;
-    outBound.customBindingValue = uint32_t(index);
+    outBound.targetIndex = uint32_t(index);
     return kBindFloatValue;
 }
 
@@ -234,5 +234,5 @@ std::string BlendshapePropertyBinding::PropertyPathToAttribute(Object& target, c
 
 std::string BlendshapePropertyBinding::AttributeToPropertyPath(const BoundGenericValue& bound) const
 {
-    return std::string(kBlendShapeWeightsPath) + std::to_string(bound.customBindingValue) + "]";
+    return std::string(kBlendShapeWeightsPath) + std::to_string(bound.targetIndex) + "]";
 }

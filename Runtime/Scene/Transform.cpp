@@ -228,6 +228,25 @@ void Transform::SetLocalRotation(const Quaternionf& rotation)
     SendTransformChanged(kRotationChanged);
 }
 
+void Transform::SetLocalPositionWithoutNotification(const Vector3f& position)
+{
+    m_LocalPosition = position;
+    hasCachedMatrix = false;
+}
+
+void Transform::SetLocalRotationWithoutNotification(const Quaternionf& rotation)
+{
+    m_LocalRotation = rotation;
+    hasCachedMatrix = false;
+}
+
+void Transform::SetLocalScaleWithoutNotification(const Vector3f& scale)
+{
+    m_LocalScale = scale;
+    RecalculateScaleKind();
+    hasCachedMatrix = false;
+}
+
 void Transform::SetLocalRotationSafe(const Quaternionf& rotation)
 {
     SetLocalRotation(NormalizeRotationSafe(rotation));

@@ -69,6 +69,11 @@ class Transform : public Component
     Vector3f GetLocalEulerAngles() const;
     void SetLocalScale(const Vector3f& scale);
     void SetLocalPositionRotationScale(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale);
+    // Local values stored without any notification (the animator's writers, which touch only
+    // their own hierarchy from a job and notify afterwards on the main thread).
+    void SetLocalPositionWithoutNotification(const Vector3f& position);
+    void SetLocalRotationWithoutNotification(const Quaternionf& rotation);
+    void SetLocalScaleWithoutNotification(const Vector3f& scale);
 
     // World values.
     Vector3f GetPosition() const;

@@ -101,7 +101,7 @@ public:
     }
     int BindValue(Object&, const GenericBinding& binding, BoundGenericValue& outBound) const override
     {
-        outBound.customBindingValue = binding.attribute;
+        outBound.targetIndex = binding.attribute;
         return Sprite::kClassID;
     }
 

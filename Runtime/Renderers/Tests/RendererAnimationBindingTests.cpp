@@ -107,7 +107,7 @@ TEST_F(RendererAnimationBindingTest, MaterialSlotsAreSwappedByReference)
     int type = 0;
     BoundGenericValue slot2 = Bind(Binding(21), renderer, "m_Materials.Array.data[2]", true, type);
     EXPECT_EQ(type, Material::kClassID);
-    EXPECT_EQ(slot2.customBindingValue, 2u);
+    EXPECT_EQ(slot2.targetIndex, 2u);
     Binding(21).SetObjectReference(slot2, material->GetInstanceID());
     EXPECT_EQ(Binding(21).GetObjectReference(slot2), 0);
     BoundGenericValue slot1 = Bind(Binding(21), renderer, "m_Materials.Array.data[1]", true, type);
@@ -126,8 +126,8 @@ TEST_F(RendererAnimationBindingTest, MaterialPropertiesGoThroughTheRenderersBloc
     int type = 0;
     const BoundGenericValue alpha = Bind(Binding(22), renderer, "material._Color.a", false, type);
     EXPECT_EQ(type, kBindFloatValue);
-    EXPECT_EQ(alpha.customBindingValue & 0x0FFFFFFFu, uint32_t(color.index));
-    EXPECT_EQ(alpha.customBindingValue >> 28, (1u << 2) | 3u);
+    EXPECT_EQ(alpha.targetIndex & 0x0FFFFFFFu, uint32_t(color.index));
+    EXPECT_EQ(alpha.targetIndex >> 28, (1u << 2) | 3u);
 
     // A colour component on a renderer without a block makes one holding a colour whose other
     // components are 0.
@@ -165,7 +165,7 @@ TEST_F(RendererAnimationBindingTest, MaterialPropertiesGoThroughTheRenderersBloc
     EXPECT_FLOAT_EQ(Binding(22).GetFloat(gloss), 0.75f);
     // A name no shader property has binds to all ones and reads 0.
     const BoundGenericValue unknown = Bind(Binding(22), renderer, "material._NeverSeenAnywhere.x", false, type);
-    EXPECT_EQ(unknown.customBindingValue & 0x0FFFFFFFu, 0x0FFFFFFFu);
+    EXPECT_EQ(unknown.targetIndex & 0x0FFFFFFFu, 0x0FFFFFFFu);
     EXPECT_EQ(Binding(22).GetFloat(unknown), 0.0f);
 }
 
@@ -182,7 +182,7 @@ TEST_F(RendererAnimationBindingTest, BlendShapeWeightsByChannelName)
     int type = 0;
     BoundGenericValue smile = Bind(binding, *arm.renderer, "blendShape.smile", false, type);
     EXPECT_EQ(type, kBindFloatValue);
-    EXPECT_EQ(smile.customBindingValue, 2u);
+    EXPECT_EQ(smile.targetIndex, 2u);
     binding.SetFloat(smile, 40);
     EXPECT_EQ(arm.renderer->GetBlendShapeWeight(2), 40.0f);
     EXPECT_EQ(binding.GetFloat(smile), 40.0f);

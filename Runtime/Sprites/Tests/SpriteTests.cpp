@@ -358,4 +358,21 @@ TEST_F(SpriteTest, ClipsSwapTheSpriteThroughTheSpriteBinding)
     binding->SetObjectReference(bound, a.GetInstanceID());
     EXPECT_EQ(binding->GetObjectReference(bound), 0);
     EXPECT_EQ(renderer.GetSprite().GetInstanceID(), b.GetInstanceID());
+
+    // Through the registry: custom type 23 on the renderer's class binds the sprite (213); the
+    // same binding without its custom type cannot.
+    GenericBinding curve;
+    curve.classID = 212;
+    curve.customType = 23;
+    curve.isPPtrCurve = 1;
+    curve.path = 0;
+    BoundGenericValue resolved;
+    Transform& transform = *object.GetComponent<Transform>();
+    EXPECT_EQ(GetAnimationBindingRegistry().BindObjectReferenceCurve(curve, transform, resolved), 213);
+    EXPECT_EQ(resolved.kind, 23);
+    EXPECT_EQ(resolved.targetObject, &renderer);
+    SetGenericObjectReference(resolved, a.GetInstanceID());
+    EXPECT_EQ(GetGenericObjectReference(resolved), a.GetInstanceID());
+    curve.customType = 0;
+    EXPECT_EQ(GetAnimationBindingRegistry().BindObjectReferenceCurve(curve, transform, resolved), -1);
 }

@@ -1,0 +1,411 @@
+#include "Animator/AnimationSetBindings.h"
+
+#include "Animation/AnimationClip.h"
+#include "Motivo/AnimationSet/AnimationSet.h"
+#include "Motivo/Clip/ClipEvaluation.h"
+#include "Motivo/Clip/ClipMuscle.h"
+#include "Motivo/Controller/ControllerConstant.h"
+#include "Motivo/Memory/Allocator.h"
+#include "Motivo/Names/BuiltinNames.h"
+#include "Motivo/Values/ValueArray.h"
+
+#include "Foundation/Logging/LogAssert.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <new>
+#include <vector>
+
+namespace
+{
+const int kTransformClass = 4;
+const int kAnimatorClass = 95;
+const int kMuscleCustomType = 8;
+const uint32_t kLargestMappedCurve = 32767;
+
+enum MergeState
+{
+    kNewBinding = 0,
+    kConstantBinding = 2,
+    kAnimatedBinding = 3,
+};
+
+struct MergedBinding
+{
+    int state = kNewBinding;
+    float constant[4] = {};
+    uint32_t type = motivo::kNoneType;
+    uint32_t index = 0;
+};
+
+struct OrderBindings
+{
+    bool operator()(const GenericBinding& a, const GenericBinding& b) const { return GenericBindingPrecedes(a, b); }
+};
+typedef std::map<GenericBinding, MergedBinding, OrderBindings> BindingMap;
+
+bool IsTransformBinding(const GenericBinding& binding) { return binding.classID == kTransformClass; }
+
+uint32_t ValueTypeOf(const GenericBinding& binding)
+{
+    if (IsTransformBinding(binding))
+        return binding.attribute == kBindPosition ? motivo::kPositionType
+               : binding.attribute == kBindRotation ? motivo::kQuaternionType
+                                                    : motivo::kScaleType;
+    if (binding.isPPtrCurve)
+        return motivo::kIntType;
+    if (IsAnimatorMuscleBinding(binding))
+        return motivo::kNoneType;
+    return motivo::kFloatType;
+}
+
+// The clip's bindings and its muscle clip when it can take part; null otherwise.
+struct UsableClip
+{
+    AnimationClip* clip = nullptr;
+    const motivo::ClipMuscleConstant* muscle = nullptr;
+    const motivo::Clip* curves = nullptr;
+};
+
+UsableClip ResolveClip(const PPtr<AnimationClip>& reference)
+{
+    UsableClip usable;
+    AnimationClip* clip = reference.Resolve();
+    const motivo::ClipMuscleConstant* muscle = clip ? clip->GetRuntimeAsset() : nullptr;
+    const motivo::Clip* curves = muscle ? muscle->m_Clip.Get() : nullptr;
+    if (!curves)
+        return usable;
+    // Each map entry is a 16-bit curve index: a clip whose bindings reach past it cannot be
+    // mapped without its indices wrapping onto other curves.
+    uint32_t curve = 0;
+    for (const GenericBinding& binding : clip->GetBindingConstant().genericBindings)
+    {
+        if (!IsAnimatorMuscleBinding(binding) && curve > kLargestMappedCurve)
+        {
+            const std::string message = "Animation clip '" + std::string(clip->GetName()) +
+                                        "' has more curves than an animator can map (32767); it is left out.";
+            ErrorStringObject(message.c_str(), clip->GetInstanceID());
+            return usable;
+        }
+        curve += TransformValueSize(binding);
+    }
+    usable.clip = clip;
+    usable.muscle = muscle;
+    usable.curves = curves;
+    return usable;
+}
+
+template<class T> T* AllocateCopies(motivo::memory::Allocator& allocator, const std::vector<T>& source)
+{
+    if (source.empty())
+        return nullptr;
+    T* copies = motivo::memory::AllocateArray<T>(allocator, source.size(), alignof(T) < 4 ? 4 : alignof(T));
+    if (copies)
+        std::memcpy(static_cast<void*>(copies), source.data(), source.size() * sizeof(T));
+    return copies;
+}
+
+int16_t* AllocateCurveMap(motivo::memory::Allocator& allocator, uint32_t count, bool& failed)
+{
+    if (count == 0)
+        return nullptr;
+    int16_t* map = motivo::memory::AllocateArray<int16_t>(allocator, count, 4);
+    if (!map)
+    {
+        failed = true;
+        return nullptr;
+    }
+    std::fill(map, map + count, int16_t(-1));
+    return map;
+}
+
+bool MaskHolds(const motivo::SkeletonMask& mask, uint32_t pathHash)
+{
+    for (uint32_t i = 0; i < mask.m_Count; ++i)
+        if (mask.m_Data[i].m_PathHash == pathHash && mask.m_Data[i].m_Weight > 0.0f)
+            return true;
+    return false;
+}
+} // namespace
+
+bool GenericBindingPrecedes(const GenericBinding& a, const GenericBinding& b)
+{
+    const bool aTransform = IsTransformBinding(a), bTransform = IsTransformBinding(b);
+    if (aTransform != bTransform)
+        return aTransform;
+    if (aTransform)
+    {
+        if (a.attribute != b.attribute)
+            return a.attribute < b.attribute;
+        return a.path < b.path;
+    }
+    if (a.classID != b.classID)
+        return int(a.classID) < int(b.classID);
+    if (a.isPPtrCurve != b.isPPtrCurve)
+        return a.isPPtrCurve < b.isPPtrCurve;
+    if (a.customType != b.customType)
+        return a.customType < b.customType;
+    if (a.path != b.path)
+        return a.path < b.path;
+    if (a.script != b.script)
+        return a.script < b.script;
+    return a.attribute < b.attribute;
+}
+
+uint32_t TransformValueSize(const GenericBinding& binding)
+{
+    if (!IsTransformBinding(binding))
+        return 1;
+    return binding.attribute == kBindRotation ? 4 : 3;
+}
+
+bool IsAnimatorMuscleBinding(const GenericBinding& binding)
+{
+    return binding.classID == kAnimatorClass && binding.customType == kMuscleCustomType;
+}
+
+AnimationSetBindings* CreateAnimationSetBindings(const motivo::ControllerConstant& controller, const PPtr<AnimationClip>* clips,
+                                                 uint32_t clipCount, motivo::memory::Allocator& allocator)
+{
+    std::vector<UsableClip> usable(clipCount);
+    for (uint32_t i = 0; i < clipCount; ++i)
+        usable[i] = ResolveClip(clips[i]);
+
+    // 1. Merge every clip's bindings, finding transform values held at one constant by all.
+    BindingMap merged;
+    for (const UsableClip& clip : usable)
+    {
+        if (!clip.clip)
+            continue;
+        const uint32_t evaluated = clip.curves->m_StreamedClip.curveCount + clip.curves->m_DenseClip.m_CurveCount;
+        const uint32_t constantCount = clip.curves->m_ConstantClip.dataSize;
+        const float* constants = clip.curves->m_ConstantClip.data.Get();
+        uint32_t curve = 0;
+        for (const GenericBinding& binding : clip.clip->GetBindingConstant().genericBindings)
+        {
+            MergedBinding& entry = merged[binding];
+            const uint32_t size = TransformValueSize(binding);
+            if (!IsTransformBinding(binding) || curve < evaluated || curve - evaluated + size > constantCount)
+                entry.state = kAnimatedBinding;
+            else
+            {
+                const float* values = constants + (curve - evaluated);
+                if (entry.state == kNewBinding)
+                {
+                    entry.state = kConstantBinding;
+                    std::memcpy(entry.constant, values, size * sizeof(float));
+                }
+                else if (entry.state == kConstantBinding && std::memcmp(entry.constant, values, size * sizeof(float)) != 0)
+                    entry.state = kAnimatedBinding;
+            }
+            curve += size;
+        }
+    }
+
+    // 2. Slots: animated bindings in merge order, then the constant ones; an index per type.
+    std::vector<std::pair<const GenericBinding*, MergedBinding*>> order;
+    order.reserve(merged.size());
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto& entry : merged)
+            if (entry.second.state == (pass == 0 ? kAnimatedBinding : kConstantBinding))
+                order.push_back({&entry.first, &entry.second});
+    uint32_t perType[motivo::kNoneType + 1] = {};
+    for (auto& slot : order)
+    {
+        slot.second->type = ValueTypeOf(*slot.first);
+        if (slot.second->type != motivo::kNoneType)
+            slot.second->index = perType[slot.second->type]++;
+    }
+
+    // 3. The lists.
+    std::vector<GenericBinding> floats, references;
+    std::vector<TransformBinding> transforms;
+    std::vector<float> constantValues;
+    uint32_t animatedTransforms = 0;
+    for (const auto& slot : order)
+    {
+        const GenericBinding& binding = *slot.first;
+        switch (slot.second->type)
+        {
+            case motivo::kFloatType: floats.push_back(binding); break;
+            case motivo::kIntType: references.push_back(binding); break;
+            case motivo::kNoneType: break;
+            default:
+                transforms.push_back({binding.path, binding.attribute});
+                if (slot.second->state == kAnimatedBinding)
+                    ++animatedTransforms;
+                else
+                    constantValues.insert(constantValues.end(), slot.second->constant, slot.second->constant + TransformValueSize(binding));
+                break;
+        }
+    }
+
+    void* place = allocator.Allocate(sizeof(AnimationSetBindings), alignof(AnimationSetBindings));
+    if (!place)
+        return nullptr;
+    AnimationSetBindings* result = new (place) AnimationSetBindings();
+    result->floatBindingCount = uint32_t(floats.size());
+    result->floatBindings = AllocateCopies(allocator, floats);
+    result->objectReferenceBindingCount = uint32_t(references.size());
+    result->objectReferenceBindings = AllocateCopies(allocator, references);
+    result->transformBindingCount = uint32_t(transforms.size());
+    result->transformBindings = AllocateCopies(allocator, transforms);
+    result->animatedTransformCount = animatedTransforms;
+    result->constantTransformValueCount = uint32_t(constantValues.size());
+    result->constantTransformValues = AllocateCopies(allocator, constantValues);
+    result->animationSet = motivo::CreateAnimationSet(controller, clipCount, allocator);
+    bool failed = !result->animationSet || (!floats.empty() && !result->floatBindings) || (!references.empty() && !result->objectReferenceBindings) ||
+                  (!transforms.empty() && !result->transformBindings) || (!constantValues.empty() && !result->constantTransformValues);
+    motivo::AnimationSet* set = result->animationSet;
+
+    // 4. Per-clip maps from slots to the clip's curve indices.
+    for (uint32_t c = 0; !failed && c < clipCount; ++c)
+    {
+        const UsableClip& clip = usable[c];
+        if (!clip.clip)
+            continue;
+        motivo::AnimationSetClip& entry = set->m_ClipArray[c];
+        entry.m_Clip = clip.muscle;
+        entry.m_ClipIndex = int32_t(c);
+        entry.m_PositionIndexArray = AllocateCurveMap(allocator, perType[motivo::kPositionType], failed);
+        entry.m_QuaternionIndexArray = AllocateCurveMap(allocator, perType[motivo::kQuaternionType], failed);
+        entry.m_ScaleIndexArray = AllocateCurveMap(allocator, perType[motivo::kScaleType], failed);
+        entry.m_FloatIndexArray = AllocateCurveMap(allocator, perType[motivo::kFloatType], failed);
+        entry.m_IntIndexArray = AllocateCurveMap(allocator, perType[motivo::kIntType], failed);
+        if (failed)
+            break;
+        // A stored clip with fewer curves than its bindings name maps only the curves it has.
+        const uint32_t clipCurves = motivo::ClipCurveCount(*clip.curves);
+        uint32_t curve = 0, usedCurves = 0;
+        for (const GenericBinding& binding : clip.clip->GetBindingConstant().genericBindings)
+        {
+            const MergedBinding& slot = merged.find(binding)->second;
+            int16_t* map = nullptr;
+            switch (slot.type)
+            {
+                case motivo::kPositionType: map = entry.m_PositionIndexArray; break;
+                case motivo::kQuaternionType: map = entry.m_QuaternionIndexArray; break;
+                case motivo::kScaleType: map = entry.m_ScaleIndexArray; break;
+                case motivo::kFloatType: map = entry.m_FloatIndexArray; break;
+                case motivo::kIntType: map = entry.m_IntIndexArray; break;
+                default: break;
+            }
+            if (map && curve + TransformValueSize(binding) <= clipCurves)
+                map[slot.index] = int16_t(curve);
+            curve += TransformValueSize(binding);
+            if (slot.state == kAnimatedBinding)
+                usedCurves = curve;
+        }
+        for (int32_t muscleCurve : clip.muscle->m_IndexArray)
+            if (muscleCurve >= 0)
+                usedCurves = std::max(usedCurves, uint32_t(muscleCurve) + 1);
+        entry.m_TotalUsedOptimizedCurveCount = std::min(usedCurves, clipCurves);
+    }
+
+    // 5. The value constant: floats, object references, then transforms.
+    if (!failed)
+    {
+        const uint32_t slotCount = perType[motivo::kFloatType] + perType[motivo::kIntType] + uint32_t(transforms.size());
+        std::vector<uint32_t> types;
+        std::vector<uint32_t> ids;
+        std::vector<uint32_t> classes;
+        types.reserve(slotCount);
+        for (const GenericBinding& binding : floats)
+        {
+            types.push_back(motivo::kFloatType);
+            ids.push_back(binding.attribute);
+            classes.push_back(binding.classID);
+        }
+        for (const GenericBinding& binding : references)
+        {
+            types.push_back(motivo::kIntType);
+            ids.push_back(binding.attribute);
+            classes.push_back(binding.classID);
+        }
+        for (const TransformBinding& binding : transforms)
+        {
+            types.push_back(binding.attribute == kBindPosition ? motivo::kPositionType
+                            : binding.attribute == kBindRotation ? motivo::kQuaternionType
+                                                                  : motivo::kScaleType);
+            ids.push_back(binding.pathHash);
+            classes.push_back(kTransformClass);
+        }
+        set->m_ValueConstant = motivo::BuildValueArrayConstant(types.data(), uint32_t(types.size()), allocator);
+        failed = !set->m_ValueConstant;
+        for (uint32_t i = 0; !failed && i < slotCount; ++i)
+        {
+            set->m_ValueConstant->m_ValueArray[i].m_ID = ids[i];
+            set->m_ValueConstant->m_ValueArray[i].m_TypeID = classes[i];
+        }
+    }
+
+    // 6. Layer masks: every slot with an empty body mask; else floats always, transforms and
+    // object references when the mask lists their path with a weight above 0.
+    for (uint32_t l = 0; !failed && l < set->m_LayerCount; ++l)
+    {
+        const motivo::LayerConstant* layer = controller.m_LayerArray[l].Get();
+        motivo::ValueMask* mask = motivo::BuildValueMask(*set->m_ValueConstant, allocator);
+        set->m_LayerMasks[l] = mask;
+        if (!mask)
+        {
+            failed = true;
+            break;
+        }
+        const motivo::SkeletonMask* body = layer ? layer->m_SkeletonMask.Get() : nullptr;
+        if (!body || body->m_Count == 0)
+        {
+            motivo::FillValueMask(*mask, true);
+            continue;
+        }
+        for (uint32_t i = 0; i < mask->m_FloatCount; ++i)
+            mask->m_FloatValues[i] = true;
+        for (uint32_t i = 0; i < mask->m_IntCount; ++i)
+            mask->m_IntValues[i] = MaskHolds(*body, references[i].path);
+        uint32_t next[3] = {};
+        for (const TransformBinding& binding : transforms)
+        {
+            const bool held = MaskHolds(*body, binding.pathHash);
+            if (binding.attribute == kBindPosition)
+                mask->m_PositionValues[next[0]++] = held;
+            else if (binding.attribute == kBindRotation)
+                mask->m_QuaternionValues[next[1]++] = held;
+            else
+                mask->m_ScaleValues[next[2]++] = held;
+        }
+    }
+
+    if (failed)
+    {
+        DestroyAnimationSetBindings(result, allocator);
+        return nullptr;
+    }
+
+    // 7. Parameters driven by animator curves, 8. the gravity-weight slot.
+    const motivo::ValueArrayConstant* parameters = controller.m_Values.Get();
+    const uint32_t gravityWeight = motivo::GetBuiltinNameID(motivo::kBuiltinGravityWeight);
+    for (uint32_t i = 0; i < floats.size(); ++i)
+    {
+        if (floats[i].classID == kAnimatorClass && parameters)
+        {
+            const int32_t parameter = motivo::FindValueIndexByID(parameters, floats[i].attribute);
+            if (parameter >= 0 && uint32_t(parameter) < set->m_ControllerValueCount)
+                set->m_ControllerValueMap[parameter] = int32_t(i);
+        }
+        if (floats[i].attribute == gravityWeight && set->m_GravityWeightIndex == -1)
+            set->m_GravityWeightIndex = int32_t(i);
+    }
+    return result;
+}
+
+void DestroyAnimationSetBindings(AnimationSetBindings* bindings, motivo::memory::Allocator& allocator)
+{
+    if (!bindings)
+        return;
+    void* owned[] = {bindings->floatBindings, bindings->objectReferenceBindings, bindings->transformBindings, bindings->constantTransformValues};
+    for (void* block : owned)
+        if (block)
+            allocator.Deallocate(block);
+    motivo::DestroyAnimationSet(bindings->animationSet, allocator);
+    allocator.Deallocate(bindings);
+}

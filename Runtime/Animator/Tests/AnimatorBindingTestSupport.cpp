@@ -1,0 +1,84 @@
+#include "AnimatorBindingTestSupport.h"
+
+#include "SceneRuntime.h"
+#include "SerializedWriter/SerializedFileWriter.h"
+
+#include "Animation/AnimationClip.h"
+#include "Motivo/Clip/ClipMuscle.h"
+#include "Motivo/Memory/Allocator.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cstring>
+#include <new>
+#include <unistd.h>
+
+namespace animator_test
+{
+uint32_t Crc(const char* text) { return uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(text), uInt(std::strlen(text)))); }
+
+GenericBinding TransformCurve(uint32_t path, uint32_t attribute)
+{
+    GenericBinding binding;
+    binding.path = path;
+    binding.attribute = attribute;
+    binding.classID = 4;
+    return binding;
+}
+
+GenericBinding FieldCurve(uint32_t path, int classID, uint32_t attribute)
+{
+    GenericBinding binding;
+    binding.path = path;
+    binding.attribute = attribute;
+    binding.classID = uint16_t(classID);
+    return binding;
+}
+
+AnimationClip* MakeAnimatorClip(const ClipSpec& spec, const std::string& file)
+{
+    AnimationClip* source = CreateObjectFromCode<AnimationClip>(kDidCreateFromCode);
+    source->SetName(file.c_str());
+    source->SetAnimationType(2);
+    for (const GenericBinding& binding : spec.bindings)
+        source->GetBindingConstant().genericBindings.push_back(binding);
+    SerializedFileWriter writer;
+    std::vector<uint8_t> data = writer.WriteObjectData(*source);
+    // The stored muscle size (the field before the muscle record, after the name padded to 4
+    // bytes) makes the read keep it.
+    const size_t sizeField = 4 + ((file.size() + 3) & ~size_t(3)) + 4 + 4 + 6 * 4 + 4 + 4 + 24;
+    const uint32_t size = 4096;
+    std::memcpy(data.data() + sizeField, &size, 4);
+    SerializedFileWriter raw;
+    raw.AddRawObject(1, AnimationClip::kClassID, data);
+    const std::string path = std::string(testing::TempDir()) + "/animator-" + std::to_string(getpid()) + "-" + file;
+    EXPECT_TRUE(raw.WriteToFile(path));
+    std::vector<Object*> objects = ReadLevelFile(path);
+    unlink(path.c_str());
+    AnimationClip* clip = objects.size() == 1 ? dynamic_cast<AnimationClip*>(objects[0]) : nullptr;
+    motivo::ClipMuscleConstant* muscle = clip ? clip->GetRuntimeAsset() : nullptr;
+    if (!muscle)
+    {
+        ADD_FAILURE() << "the clip did not read back with its muscle clip (" << objects.size() << " objects, clip " << (clip != nullptr) << ")";
+        return nullptr;
+    }
+    EXPECT_EQ(clip->GetBindingConstant().genericBindings.size(), spec.bindings.size());
+    motivo::memory::Allocator& allocator = clip->GetClipAllocator();
+    motivo::Clip* curves = muscle->m_Clip.Get();
+    if (!curves)
+    {
+        curves = new (allocator.Allocate(sizeof(motivo::Clip), alignof(motivo::Clip))) motivo::Clip();
+        muscle->m_Clip.Set(curves);
+    }
+    curves->m_StreamedClip.curveCount = spec.streamedCurves;
+    curves->m_DenseClip.m_CurveCount = spec.denseCurves;
+    curves->m_ConstantClip.dataSize = uint32_t(spec.constants.size());
+    float* constants = motivo::memory::AllocateArray<float>(allocator, spec.constants.size() + 1);
+    if (!spec.constants.empty())
+        std::memcpy(constants, spec.constants.data(), spec.constants.size() * sizeof(float));
+    curves->m_ConstantClip.data.Set(constants);
+    return clip;
+}
+} // namespace animator_test

@@ -1,0 +1,27 @@
+#include "AnimatorTestNatives.h"
+
+#include "AnimationBinding/AnimationBinding.h"
+#include "Mono/MonoBehaviour.h"
+#include "Mono/MonoScript.h"
+#include "Mono/ScriptingObjectToNative.h"
+#include "Scene/GameObject.h"
+#include "Scene/Transform.h"
+
+int AnimatorTest_BindScriptFloat(ScriptingObjectPtr wrapper, const std::string& field, float value)
+{
+    MonoBehaviour* behaviour = ScriptingObjectToNative<MonoBehaviour>(wrapper);
+    Transform* transform = behaviour ? behaviour->GetComponent<Transform>() : nullptr;
+    MonoScript* script = behaviour ? behaviour->GetScript() : nullptr;
+    if (!transform || !script)
+        return -2;
+    GenericBinding binding;
+    binding.path = 0;
+    binding.attribute = ComputeAnimationHash(field.c_str());
+    binding.classID = uint16_t(MonoBehaviour::kClassID);
+    binding.script = script->GetInstanceID();
+    BoundGenericValue bound;
+    const int type = GetAnimationBindingRegistry().BindFloatCurve(binding, *transform, bound);
+    if (type != -1)
+        SetGenericFloatValue(bound, value);
+    return type;
+}

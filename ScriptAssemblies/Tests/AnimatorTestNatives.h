@@ -1,0 +1,11 @@
+#pragma once
+// The animator's generic bindings reached from the C# tests: a curve of a script's field bound
+// on its behaviour as an animator clip names it.
+#include <string>
+
+#include "Mono/ScriptingTypes.h"
+
+// Binds a float curve on the behaviour's script field (class 114, the behaviour's own script,
+// the CRC-32 of the dotted field path) and, when it binds, writes the value through it. The bind
+// result: 100002 float, 100001 boolean, -1 unbound.
+int AnimatorTest_BindScriptFloat(ScriptingObjectPtr behaviour, const std::string& field, float value);
