@@ -7,17 +7,10 @@
 #         -P DemoHudSizesTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
 
-set(variant "${OUT}/data-hud-sizes")
-file(REMOVE_RECURSE "${variant}")
-# Named "Data", so that the built-in resources are found beside it as in the build.
-file(COPY "${DATA}/" DESTINATION "${variant}/Data")
-execute_process(COMMAND "${DATA_BUILDER}" "${variant}/Data" --rendering-size 1024x768 RESULT_VARIABLE built)
-if(NOT built EQUAL 0)
-  message(FATAL_ERROR "the data builder failed (${built})")
-endif()
+rebuilt_data_copy(variant data-hud-sizes --rendering-size 1024x768)
 
 # The label has faded in by frame 20 (half a second at 30 frames a second).
-foreach(case "960x640|${DATA}" "1024x768|${variant}/Data")
+foreach(case "960x640|${DATA}" "1024x768|${variant}")
   string(REPLACE "|" ";" case "${case}")
   list(GET case 0 size)
   list(GET case 1 data)

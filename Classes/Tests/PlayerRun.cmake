@@ -14,6 +14,20 @@ function(run_player_in_home result home)
   set(${result}_err "${err}" PARENT_SCOPE)
 endfunction()
 
+# A copy of the data folder DATA, named "Data" (so that the built-in resources are found beside it
+# as in the build) in OUT's folder `name`, which the data builder DATA_BUILDER rewrote with the
+# arguments; hands back the copy's path.
+function(rebuilt_data_copy result name)
+  set(variant "${OUT}/${name}")
+  file(REMOVE_RECURSE "${variant}")
+  file(COPY "${DATA}/" DESTINATION "${variant}/Data")
+  execute_process(COMMAND "${DATA_BUILDER}" "${variant}/Data" ${ARGN} RESULT_VARIABLE built)
+  if(NOT built EQUAL 0)
+    message(FATAL_ERROR "the data builder failed (${built})")
+  endif()
+  set(${result} "${variant}/Data" PARENT_SCOPE)
+endfunction()
+
 function(expect text line)
   string(FIND "${text}" "${line}" at)
   if(at EQUAL -1)

@@ -1,5 +1,5 @@
 // OrbelDataBuilder: writes the demo game's data folder (see DemoDataWriter.h).
-//   OrbelDataBuilder FOLDER [--idle N] [--rendering-path N] [--rendering-size WxH] [--effects NAME,...] [--game]
+//   OrbelDataBuilder FOLDER [--idle N] [--rendering-path N] [--rendering-size WxH] [--effects NAME,...] [--no-reverb-zones] [--game]
 #include "DemoData/DemoBundleWriter.h"
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoGameCenter.h"
@@ -21,7 +21,7 @@ namespace
 int Usage()
 {
     std::fprintf(stderr, "usage: OrbelDataBuilder FOLDER [--idle N] [--rendering-path N] [--rendering-size WxH]\n"
-                         "                        [--effects NAME,...] [--game]\n"
+                         "                        [--effects NAME,...] [--no-reverb-zones] [--game]\n"
                          "Writes mainData, level0 and the shared-assets files into FOLDER\n"
                          "and the Game Center catalogue beside it;\n"
                          "--idle adds N idle game objects to each level;\n"
@@ -31,6 +31,7 @@ int Usage()
                          "(1 to 4096 a side) as it starts;\n"
                          "--effects puts the named image effects on the first level's Main Camera,\n"
                          "in that order (TapBlurEffect, BlurOverlayEffect, SwirlEffect, ...);\n"
+                         "--no-reverb-zones leaves the first level's reverb zones out;\n"
                          "--game writes the game's folder instead: its level Level01, its own\n"
                          "bundle identifier and the catalogue beside it (no demo bundles).\n");
     return 2;
@@ -111,6 +112,8 @@ int main(int argc, char** argv)
             if (!ParseEffects(argv[++i], options.cameraEffects))
                 return Usage();
         }
+        else if (std::strcmp(argv[i], "--no-reverb-zones") == 0)
+            options.reverbZones = false;
         else if (argv[i][0] != '-' && folder.empty())
             folder = argv[i];
         else

@@ -76,6 +76,7 @@
 #include "Sprites/TrailRenderer.h"
 #include "Sound/AudioClip.h"
 #include "Sound/AudioListener.h"
+#include "Sound/AudioReverb.h"
 #include "Sound/AudioFilter.h"
 #include "Sound/AudioSource.h"
 #include "ProceduralTextures/SubstancePackage.h"
@@ -883,6 +884,7 @@ public:
                 AddWind(gameObject, node.wind);
                 AddAnimation(gameObject, node.animation, node.animationPlaysAtLoad);
                 AddAudio(gameObject, node);
+                AddReverbZone(gameObject, node.reverbZone);
                 AddText(gameObject, node.text);
                 AddGUIElements(gameObject, node);
                 if (node.directionalLight)
@@ -1101,6 +1103,18 @@ private:
             lowPass->GetCustomLowpassLevelCurve().Assign(curve, curve + 2);
             lowPass->SetLowpassResonanceQ(node.audioLowPass->resonance);
         }
+    }
+
+    // The node's reverb zone: its preset, then its distances.
+    void AddReverbZone(GameObject& gameObject, const DemoReverbZone* spec)
+    {
+        if (!spec || !IsClassRegistered(AudioReverbZone::kClassID))
+            return;
+        AudioReverbZone* zone = AddStored<AudioReverbZone>(gameObject);
+        zone->Reset();
+        zone->SetReverbPreset(spec->preset);
+        zone->SetFloat(AudioReverbZone::kMaxDistance, spec->maxDistance);
+        zone->SetFloat(AudioReverbZone::kMinDistance, spec->minDistance);
     }
 
     // A trail renderer with the built-in sprite material.
@@ -1754,6 +1768,9 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
             for (const std::string& effect : options.cameraEffects)
                 if (const DemoCameraEffect* known = FindDemoCameraEffect(effect))
                     node.moreScripts.push_back({known->scriptClass, known->fields, kDemoUtilitiesAssembly});
+    if (!options.reverbZones)
+        for (DemoSceneNode& node : nodes)
+            node.reverbZone = nullptr;
     SceneBuilder scene(made, scripts, &assets);
     if (!scene.Build(nodes, options.extraIdleGameObjects, error))
         return false;
@@ -2225,6 +2242,9 @@ const float kDemoSignTint[4] = {1.0f, 0.5f, 0.0f, 1.0f};
 // The engine tone dulls with distance to the listener: about 8000 Hz at the follow camera's
 // 10 units (a fiftieth of the source's 500), 1100 Hz from 50 units on.
 const DemoLowPass kDemoEngineLowPass = {{{0.0f, 0.6f}, {0.1f, 0.95f}}, 1.0f};
+// A concert hall around the sign, heard fully within 12 units of it, which takes in the main
+// camera's starting place (11.9 away), and fading out as the camera rides on to 20 units away.
+const DemoReverbZone kDemoSignReverb = {8, 12.0f, 20.0f};
 // Centred on its node (middle centre, lines centred), glyphs of 32 pixels at 0.015 units a pixel
 // (the font's 0.1 times 0.15), a warm white.
 const DemoText kDemoTitleText = {4, 1, 0.15f, 32, {255, 236, 170, 255}};
@@ -2346,9 +2366,10 @@ std::vector<DemoSceneNode> DemoRiderPartsAndPropNodes()
         // Its grains bounce off the ground and puff where they die (the puff's node, last).
         {.name = "Wheel Back Dust", .parent = 3, .position = {0.0f, -0.5f, 0.0f}, .scriptClass = nullptr, .rotation = {-30.0f, -90.0f, 0.0f},
          .dust = &kDemoWheelDust, .deathSubEmitter = 38},
-        // A round sign by the start, a unit across, behind the rider and to its left.
+        // A round sign by the start, a unit across, behind the rider and to its left, in a reverb
+        // zone of its own.
         {.name = "Sign", .parent = -1, .position = {-3.0f, 1.6f, 1.5f}, .scriptClass = nullptr, .sprite = "Sign",
-         .spriteColor = {kDemoSignTint[0], kDemoSignTint[1], kDemoSignTint[2], kDemoSignTint[3]}},
+         .spriteColor = {kDemoSignTint[0], kDemoSignTint[1], kDemoSignTint[2], kDemoSignTint[3]}, .reverbZone = &kDemoSignReverb},
         // A billboard up to the right behind the track, showing its procedural material's pattern.
         {.name = "Billboard", .parent = -1, .position = {4.5f, 3.4f, 4.0f}, .scriptClass = nullptr, .mesh = "Billboard",
          .material = "Billboard", .scale = {2.4f, 1.6f, 1.0f}},

@@ -51,6 +51,9 @@ struct DemoDataOptions
     // Image effects (the script utilities' class names, GetDemoCameraEffects) put on the first
     // level's "Main Camera" in this order, with their shaders from ImageEffects/; none by default.
     std::vector<std::string> cameraEffects;
+    // The first level's reverb zones; off, the level sounds dry (the player's tests of the dry
+    // mix, and of what the zones add to it, compare the two).
+    bool reverbZones = true;
 };
 
 // The game's folder's options: the demo's assemblies and input settings under the game's own
@@ -315,6 +318,15 @@ struct DemoLowPass
     float resonance;
 };
 
+// A reverb zone at a node: the environment preset (ReverbPreset's values) and the listener
+// distances within which it is heard fully and from which on not at all.
+struct DemoReverbZone
+{
+    int preset;
+    float minDistance;
+    float maxDistance;
+};
+
 struct DemoSceneNode
 {
     const char* name;
@@ -392,6 +404,8 @@ struct DemoSceneNode
     bool meshBuiltAtLoad = false;
     // A low-pass on the node's audio source, driven by distance; null for none.
     const DemoLowPass* audioLowPass = nullptr;
+    // A reverb zone; null for none (and none when DemoDataOptions::reverbZones is off).
+    const DemoReverbZone* reverbZone = nullptr;
 };
 
 // The assembly of the widget toolkit's behaviours.
@@ -429,6 +443,8 @@ extern const DemoDust kDemoDustPuff;
 // The sparks at the first level's sign.
 extern const DemoSparks kDemoSignSparks;
 extern const float kDemoSignTint[4];
+// The reverb around the first level's sign.
+extern const DemoReverbZone kDemoSignReverb;
 // The first level's title.
 extern const DemoText kDemoTitleText;
 // The first level's 2D disc, a second sprite of the sign's, and the static ledge it drops onto:

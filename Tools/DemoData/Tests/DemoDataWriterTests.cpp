@@ -58,6 +58,8 @@
 #include "LegacyParticles/ParticleRenderer.h"
 #include "Particles/ParticleSystem.h"
 #include "Particles/ParticleSystemRenderer.h"
+#include "Sound/AudioModule.h"
+#include "Sound/AudioReverb.h"
 #include "Substance/ProceduralMaterial.h"
 #include "Substance/ProceduralTexture.h"
 #include "Substance/SubstanceArchive.h"
@@ -829,6 +831,41 @@ TEST_F(DemoDataWriterTest, TheDustPuffsThroughALaterNodeAndTheSignsSparksCarryTh
     EXPECT_NE(renderer->GetMaterial(0).GetInstanceID(), 0);
     EXPECT_EQ(renderer->GetMaterial(0).GetInstanceID(), dustRenderer->GetMaterial(0).GetInstanceID());
     CleanupPersistentManager();
+}
+
+// The sign stands in a concert hall (preset 8) heard fully within 12 units and not from 20 on; the
+// builder's option leaves the level dry.
+TEST_F(DemoDataWriterTest, TheSignStandsInAReverbZoneUnlessZonesAreLeftOut)
+{
+    for (bool zones : {true, false})
+    {
+        SCOPED_TRACE(zones);
+        DemoDataOptions options;
+        options.reverbZones = zones;
+        RegisterAudioClasses();
+        WriteFolder(options, false);
+        CreatePersistentManager();
+        std::vector<AudioReverbZone*> found;
+        for (int id : StoredInstanceIDsOfClass("mainData", AudioReverbZone::kClassID))
+            if (AudioReverbZone* zone = PPtr<AudioReverbZone>(id).Resolve())
+                found.push_back(zone);
+        ASSERT_EQ(found.size(), zones ? 1u : 0u);
+        if (zones)
+        {
+            AudioReverbZone& zone = *found[0];
+            EXPECT_STREQ(zone.GetGameObject().GetName(), "Sign");
+            EXPECT_EQ(zone.GetReverbPreset(), 8);
+            EXPECT_EQ(zone.GetFloat(AudioReverbZone::kMinDistance), 12.0f);
+            EXPECT_EQ(zone.GetFloat(AudioReverbZone::kMaxDistance), 20.0f);
+            // The preset's own levels, which the player's test bounds the reverb it hears by.
+            EXPECT_EQ(zone.GetInt(AudioReverbZone::kRoom), -1000);
+            EXPECT_EQ(zone.GetInt(AudioReverbZone::kReflections), -1230);
+            EXPECT_EQ(zone.GetInt(AudioReverbZone::kReverb), -2);
+            EXPECT_FLOAT_EQ(zone.GetFloat(AudioReverbZone::kReflectionsDelay), 0.02f);
+        }
+        CleanupPersistentManager();
+        RestartObjectRuntime();
+    }
 }
 
 TEST_F(DemoDataWriterTest, SharedAssetsHoldTheCheckerDecalSolidBlockSignAndHudAtlasTextures)
