@@ -155,6 +155,8 @@ class KitHeightField final : public KitHeldObject
 {
 public:
     KitHeightField(BulletSDK& sdk, const KitHeightFieldDesc& desc);
+    void Load(const KitHeightFieldDesc& desc);
+    bool ModifySamples(int startRow, int startColumn, int rowCount, int columnCount, int stride, const void* samples);
 
     uint32_t GetRows() const { return m_Rows; }
     uint32_t GetColumns() const { return m_Columns; }
@@ -171,6 +173,8 @@ private:
     int m_Minimum = 0;
     int m_Maximum = 0;
     bool m_FirstCornerSplit = false;
+
+    void UpdateRange();
 };
 
 // A ray-cast wheel: lives on its shape, simulated by the scene before each step.
@@ -795,6 +799,9 @@ public:
     void ReleaseConvexMesh(KitConvexMesh& mesh) override { mesh.Release(); }
     KitHeightField* CreateHeightField(const KitHeightFieldDesc& desc) override;
     void ReleaseHeightField(KitHeightField& heightField) override { heightField.Release(); }
+    bool LoadHeightField(KitHeightField& heightField, const KitHeightFieldDesc& desc) override;
+    bool ModifyHeightFieldSamples(KitHeightField& heightField, int startRow, int startColumn, int rowCount, int columnCount, int stride,
+                                  const void* samples) override;
     int GetTriangleMeshCount() const override;
     int GetConvexMeshCount() const override;
     int GetHeightFieldCount() const override;

@@ -344,24 +344,50 @@ KitConvexMesh::KitConvexMesh(BulletSDK& sdk, const KitCookedMesh& cooked) : KitH
     }
 }
 
-KitHeightField::KitHeightField(BulletSDK& sdk, const KitHeightFieldDesc& desc)
-    : KitHeldObject(sdk), m_Rows(desc.nbRows), m_Columns(desc.nbColumns), m_Heights(size_t(desc.nbRows) * desc.nbColumns)
+KitHeightField::KitHeightField(BulletSDK& sdk, const KitHeightFieldDesc& desc) : KitHeldObject(sdk), m_Rows(0), m_Columns(0)
 {
+    Load(desc);
+}
+
+void KitHeightField::Load(const KitHeightFieldDesc& desc)
+{
+    m_Rows = desc.nbRows;
+    m_Columns = desc.nbColumns;
+    m_Heights.assign(size_t(m_Rows) * m_Columns, 0);
     const uint8_t* bytes = static_cast<const uint8_t*>(desc.samples);
     uint32_t first;
     std::memcpy(&first, bytes, sizeof first);
     m_FirstCornerSplit = (first & kKitHeightFieldTessellationFlag) != 0;
-    m_Minimum = INT16_MAX;
-    m_Maximum = INT16_MIN;
     // The kit's samples run along the columns within a row; the library's along the rows.
     for (uint32_t row = 0; row < m_Rows; ++row)
         for (uint32_t column = 0; column < m_Columns; ++column)
-        {
-            const int16_t height = SampleHeight(bytes + (size_t(row) * m_Columns + column) * desc.sampleStride);
-            m_Heights[size_t(column) * m_Rows + row] = height;
-            m_Minimum = std::min<int>(m_Minimum, height);
-            m_Maximum = std::max<int>(m_Maximum, height);
-        }
+            m_Heights[size_t(column) * m_Rows + row] = SampleHeight(bytes + (size_t(row) * m_Columns + column) * desc.sampleStride);
+    UpdateRange();
+}
+
+bool KitHeightField::ModifySamples(int startRow, int startColumn, int rowCount, int columnCount, int stride, const void* samples)
+{
+    if (startRow < 0 || startColumn < 0 || rowCount < 0 || columnCount < 0 || int64_t(startRow) + rowCount > int64_t(m_Rows) ||
+        int64_t(startColumn) + columnCount > int64_t(m_Columns) || samples == nullptr || stride < columnCount * 4)
+        return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(samples);
+    for (int row = 0; row < rowCount; ++row)
+        for (int column = 0; column < columnCount; ++column)
+            m_Heights[size_t(startColumn + column) * m_Rows + size_t(startRow + row)] =
+                SampleHeight(bytes + size_t(row) * size_t(stride) + size_t(column) * 4);
+    UpdateRange();
+    return true;
+}
+
+void KitHeightField::UpdateRange()
+{
+    m_Minimum = INT16_MAX;
+    m_Maximum = INT16_MIN;
+    for (int16_t height : m_Heights)
+    {
+        m_Minimum = std::min<int>(m_Minimum, height);
+        m_Maximum = std::max<int>(m_Maximum, height);
+    }
 }
 
 // ---- the SDK's meshes
@@ -398,6 +424,20 @@ KitHeightField* BulletSDK::CreateHeightField(const KitHeightFieldDesc& desc)
     KitHeightField* heightField = KitNew<KitHeightField>(*this, desc);
     m_Held.push_back(heightField);
     return heightField;
+}
+
+bool BulletSDK::LoadHeightField(KitHeightField& heightField, const KitHeightFieldDesc& desc)
+{
+    if (!desc.IsValid())
+        return false;
+    heightField.Load(desc);
+    return true;
+}
+
+bool BulletSDK::ModifyHeightFieldSamples(KitHeightField& heightField, int startRow, int startColumn, int rowCount, int columnCount, int stride,
+                                         const void* samples)
+{
+    return heightField.ModifySamples(startRow, startColumn, rowCount, columnCount, stride, samples);
 }
 
 void BulletSDK::Forget(KitHeldObject& object)
