@@ -78,10 +78,12 @@ void TerrainData::OnLoadedOnLoadingThread()
 void TerrainData::OnLoadedOrCreated(int awakeMode)
 {
     Super::OnLoadedOrCreated(awakeMode);
+    m_SplatDatabase.AwakeFromLoad(awakeMode);
     m_DetailDatabase.SetDirty();
     m_TreeDatabase.RefreshPrototypes();
     NotifyUsers(kFlushEverything);
     m_Heightmap.AwakeFromLoad();
+    m_SplatDatabase.RecalculateBasemapIfDirty();
 }
 
 void TerrainData::CheckConsistency()

@@ -14,6 +14,7 @@
 #include "Scene/MessageHandler.h"
 #include "Scene/TimeManager.h"
 #include "Scene/Transform.h"
+#include "Textures/TexturesModule.h"
 
 std::vector<std::string> gTerrainMessages;
 
@@ -38,7 +39,7 @@ void TerrainTest::SetUp()
     gTerrainMessages.clear();
     StartSceneRuntime({&RegisterClass_GameManager, &RegisterClass_GlobalGameManager, &RegisterClass_NamedObject, &RegisterClass_Behaviour,
                        &RegisterClass_Transform, &RegisterClass_TimeManager, &RegisterClass_Mesh, &RegisterClass_MeshFilter,
-                       &RegisterClass_SkinnedMeshRenderer, &RegisterPhysicsClasses, &RegisterTerrainClasses,
+                       &RegisterClass_SkinnedMeshRenderer, &RegisterTextureClasses, &RegisterPhysicsClasses, &RegisterTerrainClasses,
                        &RegisterClass_TerrainChangeRecorder});
     InitManagerContext();
     SetManagerInContext(kTimeManagerIndex, CreateGameManagerFromCode(TimeManager::kClassID));
