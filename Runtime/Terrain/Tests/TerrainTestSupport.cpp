@@ -15,6 +15,9 @@
 #include "Scene/TimeManager.h"
 #include "Scene/Transform.h"
 #include "Textures/TexturesModule.h"
+#include "Renderers/MeshRenderer.h"
+#include "Shaders/Material.h"
+#include "Shaders/Shader.h"
 
 std::vector<std::string> gTerrainMessages;
 
@@ -38,7 +41,7 @@ void TerrainTest::SetUp()
     m_Log = std::make_unique<LogCapture>();
     gTerrainMessages.clear();
     StartSceneRuntime({&RegisterClass_GameManager, &RegisterClass_GlobalGameManager, &RegisterClass_NamedObject, &RegisterClass_Behaviour,
-                       &RegisterClass_Transform, &RegisterClass_TimeManager, &RegisterClass_Mesh, &RegisterClass_MeshFilter,
+                       &RegisterClass_Transform, &RegisterClass_TimeManager, &RegisterClass_Mesh, &RegisterClass_MeshFilter, &RegisterClass_MeshRenderer, &RegisterClass_Shader, &RegisterClass_Material,
                        &RegisterClass_SkinnedMeshRenderer, &RegisterTextureClasses, &RegisterPhysicsClasses, &RegisterTerrainClasses,
                        &RegisterClass_TerrainChangeRecorder});
     InitManagerContext();

@@ -1,6 +1,14 @@
+#include "HeadlessDevice.h"
 #include "TerrainTestSupport.h"
 
 #include "Terrain/TreeDatabase.h"
+
+#include "Meshes/Mesh.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "Renderers/MeshFilter.h"
+#include "Renderers/Renderer.h"
+#include "Scene/GameObjectUtility.h"
+#include "Shaders/Material.h"
 
 namespace
 {
@@ -101,4 +109,75 @@ TEST_F(TreeDatabaseTest, AddedTreesStandOnTheGroundAndBadIndicesAreRefused)
     trees.RemoveTreePrototype(0);
     EXPECT_TRUE(LoggedError("only implemented in editor"));
     EXPECT_EQ(2u, trees.GetTreePrototypes().size());
+}
+
+namespace
+{
+// The materials' shaders are parsed for the device's level.
+class TreePrototypeDataTest : public TreeDatabaseTest
+{
+public:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(32, 32)); }
+    static void TearDownTestSuite() { StopHeadlessDevice(); }
+};
+} // namespace
+
+TEST_F(TreePrototypeDataTest, PrototypeDataTakesTheMeshBoundsAndPrivateMaterialCopies)
+{
+    Mesh* mesh = CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
+    const Vector3f corners[2] = {{-1, 0, -0.5f}, {1, 4, 0.5f}};
+    mesh->SetVertices(corners, 2);
+    mesh->RecalculateBounds();
+    Material* cutout = Material::CreateWithShaderText(
+        "Shader \"Test/Cutout\" { Properties { _Color (\"Main Color\", Color) = (1, 0.5, 0.25, 1) _Cutoff (\"Cutoff\", Float) = 0.25 } "
+        "SubShader { Pass { Color [_Color] } } }",
+        0);
+    Material* plain = Material::CreateWithShaderText("Shader \"Test/Plain\" { SubShader { Pass { } } }", 0);
+    ASSERT_NE(nullptr, cutout);
+    ASSERT_NE(nullptr, plain);
+    static const char* const kTree[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
+    GameObject& tree = CreateGameObject("Oak", kTree);
+    tree.GetComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(mesh));
+    Renderer& renderer = *tree.GetComponent<Renderer>();
+    renderer.SetMaterialCount(2);
+    renderer.SetMaterial(PPtr<Material>(cutout), 0);
+    renderer.SetMaterial(PPtr<Material>(plain), 1);
+
+    TerrainData& data = MakeTerrainData(33, {32, 10, 32});
+    TreePrototype prototype;
+    prototype.prefab = PPtr<GameObject>(&tree);
+    prototype.bendFactor = 0.3f;
+    ClearLog();
+    data.GetTreeDatabase().SetTreePrototypes({prototype});
+    ASSERT_EQ(1u, data.GetTreeDatabase().GetPrototypeData().size());
+    const TreePrototypeData& entry = data.GetTreeDatabase().GetPrototypeData()[0];
+    EXPECT_EQ(mesh, entry.mesh.Resolve());
+    EXPECT_EQ((std::vector<float>{2.0f, 1.0f}), entry.inverseAlphaCutoff);
+    EXPECT_FLOAT_EQ(0.5f, entry.originalMaterialColors[0].g);
+    EXPECT_FLOAT_EQ(1.0f, entry.originalMaterialColors[1].g);
+    ASSERT_EQ(2u, entry.materials.size());
+    EXPECT_NE(cutout, entry.materials[0].Resolve());
+    EXPECT_EQ(13, entry.materials[0].Resolve()->GetHideFlags());
+    EXPECT_FLOAT_EQ(4.0f, entry.treeHeight);
+    EXPECT_FLOAT_EQ(4.0f, entry.treeVisibleHeight);
+    EXPECT_FLOAT_EQ(1.9f, entry.treeWidth);
+    EXPECT_FLOAT_EQ(0.475f, entry.treeAspectRatio);
+    EXPECT_FLOAT_EQ(0.3f, entry.bendFactor);
+    // Neither shader names a billboard shader: one warning per material.
+    EXPECT_EQ(2u, LogCapture::CountContaining("must use the Nature/Soft Occlusion shader"));
+
+    // The copies go when the data is built again; a missing second material leaves no copies.
+    const int copyID = entry.materials[0].GetInstanceID();
+    renderer.SetMaterial(PPtr<Material>(), 1);
+    ClearLog();
+    data.GetTreeDatabase().RefreshPrototypes();
+    EXPECT_EQ(nullptr, FindObjectByInstanceID(copyID));
+    EXPECT_EQ(1u, LogCapture::CountContaining("The tree Oak couldn't be instanced because one of the materials is missing"));
+    EXPECT_TRUE(data.GetTreeDatabase().GetPrototypeData()[0].materials.empty());
+
+    // A prototype without a prefab keeps the defaults and names the asset.
+    ClearLog();
+    data.GetTreeDatabase().SetTreePrototypes({TreePrototype()});
+    EXPECT_TRUE(LoggedError("Please select any instance of the Hill asset"));
+    EXPECT_FLOAT_EQ(1.0f, data.GetTreeDatabase().GetPrototypeData()[0].treeWidth);
 }
