@@ -13,6 +13,7 @@
 #include "Sound/AudioModule.h"
 #include "Sprites/SpritesModule.h"
 #include "Substance/SubstanceModule.h"
+#include "Terrain/TerrainData.h"
 #include "Text/TextModule.h"
 #include "Textures/TexturesModule.h"
 
@@ -44,6 +45,7 @@ void RegisterEngineModules()
     RegisterModule(&RegisterPhysicsClasses, nullptr);
     RegisterModule(&RegisterPhysics2DClasses, nullptr);
     RegisterModule(&RegisterAudioClasses, nullptr);
+    RegisterModule(&RegisterTerrainClasses, nullptr);
 }
 } // namespace
 

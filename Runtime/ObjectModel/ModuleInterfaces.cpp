@@ -15,8 +15,13 @@ void* IPhysics::CookCollisionMeshToStream(Mesh&, bool) { return nullptr; }
 void IPhysics::ReleaseCookedStream(void*) {}
 void IPhysics::ReleaseHeightField(void*) {}
 void* IPhysics::CreateHeightField(const KitHeightFieldDesc&) { return nullptr; }
+bool IPhysics::LoadHeightField(void*, const KitHeightFieldDesc&) { return false; }
+bool IPhysics::ModifyHeightFieldSamples(void*, int, int, int, int, int, const void*) { return false; }
 IRaycast::~IRaycast() = default;
 ITerrainManager::~ITerrainManager() = default;
+void* ITerrainManager::GetHeightField(Heightmap&) { return nullptr; }
+int ITerrainManager::GetMaterialIndex(Heightmap&) { return 0; }
+Vector3f ITerrainManager::GetTerrainSize(Heightmap&) { return {0.0f, 0.0f, 0.0f}; }
 bool ITerrainManager::GetInterpolatedHeight(const Object*, const Vector3f&, const Vector3f&, float&) { return false; }
 IAudio::~IAudio() = default;
 IAudioCustomFilter::~IAudioCustomFilter() = default;

@@ -68,6 +68,11 @@ public:
     // Kit height fields for terrain, from the kit's own height-field description.
     virtual void ReleaseHeightField(void* heightField);
     virtual void* CreateHeightField(const KitHeightFieldDesc& desc);
+    // The field loaded anew from a description, and a rectangle of its samples replaced (rows,
+    // columns, the source's bytes per row); false where nothing changed.
+    virtual bool LoadHeightField(void* heightField, const KitHeightFieldDesc& desc);
+    virtual bool ModifyHeightFieldSamples(void* heightField, int startRow, int startColumn, int rowCount, int columnCount, int stride,
+                                          const void* samples);
 };
 
 // A segment to test (seven floats: a tag the tests do not read, the start and the end), a hit
@@ -104,10 +109,21 @@ public:
     virtual bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHitRecord& hit) = 0;
 };
 
+class Heightmap;
+
+// The terrain module for the modules below it: the terrain collider's height fields and the
+// navigation's terrain heights. The data-side operations answer neutral values here.
 class ITerrainManager
 {
 public:
     virtual ~ITerrainManager();
+    // The physics kit height field of the heightmap (an opaque kit handle), made on first use;
+    // null without physics.
+    virtual void* GetHeightField(Heightmap& heightmap);
+    // The kit material index of the heightmap's default physic material, 0 when none.
+    virtual int GetMaterialIndex(Heightmap& heightmap);
+    // (scale.x x (width - 1), scale.y, scale.z x (height - 1)).
+    virtual Vector3f GetTerrainSize(Heightmap& heightmap);
     // The terrain's world height under the point (x and z) for terrain data placed at the
     // position; false for null, an object that is not terrain data, or a point outside.
     virtual bool GetInterpolatedHeight(const Object* terrainData, const Vector3f& terrainPosition, const Vector3f& point, float& height);

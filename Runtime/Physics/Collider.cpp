@@ -439,3 +439,12 @@ void Collider::ClosestPointOnBounds(const Vector3f& position, Vector3f& point, f
     point = ClosestPointOnBox(position, bounds.GetMin(), bounds.GetMax());
     sqrDistance = SqrMagnitude(position - point);
 }
+
+Vector2f Collider::GetRaycastTextureCoord(const Vector2f& uv, const Vector3f& point, uint32_t face, int channel) const
+{
+    (void)uv;
+    (void)point;
+    (void)face;
+    (void)channel;
+    return {0.0f, 0.0f};
+}

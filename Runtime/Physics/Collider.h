@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/Math/AABB.h"
+#include "Foundation/Math/Vector2.h"
 #include "Foundation/Math/Quaternion.h"
 #include "ObjectModel/PPtr.h"
 #include "Renderers/LocalBounds.h"
@@ -51,6 +52,9 @@ class Collider : public Component
     virtual void TransformChanged(int mask);
     virtual void SyncShapePose();
     virtual KitCCDSkeleton* CreateCCDSkeleton(float scale);
+    // The texture coordinate of a ray hit on this collider, from the hit's barycentric (u, v),
+    // point, triangle and texture set; (0, 0) for the kinds without coordinates.
+    virtual Vector2f GetRaycastTextureCoord(const Vector2f& uv, const Vector3f& point, uint32_t face, int channel) const;
 
     KitShape* GetShape() const { return m_Shape; }
     Rigidbody* FindAttachedRigidbody(Rigidbody* ignore);

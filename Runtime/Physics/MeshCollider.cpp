@@ -209,9 +209,13 @@ void MeshCollider::TransformChanged(int mask)
 
 Vector2f CalculateRaycastTexCoord(const Collider* collider, const Vector2f& uv, const Vector3f& point, uint32_t face, int channel)
 {
+    return collider != nullptr ? collider->GetRaycastTextureCoord(uv, point, face, channel) : Vector2f{0.0f, 0.0f};
+}
+
+Vector2f MeshCollider::GetRaycastTextureCoord(const Vector2f& uv, const Vector3f& point, uint32_t face, int channel) const
+{
     (void)point;
-    const MeshCollider* meshCollider = dynamic_cast<const MeshCollider*>(collider);
-    Mesh* mesh = meshCollider != nullptr ? meshCollider->GetSharedMeshPPtr().Resolve() : nullptr;
+    Mesh* mesh = m_Mesh.Resolve();
     if (mesh == nullptr)
         return {0.0f, 0.0f};
     const VertexData& data = mesh->GetVertexData();

@@ -26,6 +26,8 @@ class MeshCollider : public Collider
     void ReleaseShape() override;
     void RecreateShape() override;
     void TransformChanged(int mask) override;
+    // The barycentric mix of the hit triangle's coordinates of the mesh's texture set.
+    Vector2f GetRaycastTextureCoord(const Vector2f& uv, const Vector3f& point, uint32_t face, int channel) const override;
 
     PPtr<Mesh> GetSharedMeshPPtr() const { return m_Mesh; }
     void SetSharedMesh(PPtr<Mesh> mesh);

@@ -108,6 +108,17 @@ public:
             gSDK->ReleaseHeightField(*static_cast<KitHeightField*>(heightField));
     }
     void* CreateHeightField(const KitHeightFieldDesc& desc) override { return gSDK != nullptr ? gSDK->CreateHeightField(desc) : nullptr; }
+    bool LoadHeightField(void* heightField, const KitHeightFieldDesc& desc) override
+    {
+        return heightField != nullptr && gSDK != nullptr && gSDK->LoadHeightField(*static_cast<KitHeightField*>(heightField), desc);
+    }
+    bool ModifyHeightFieldSamples(void* heightField, int startRow, int startColumn, int rowCount, int columnCount, int stride,
+                                  const void* samples) override
+    {
+        return heightField != nullptr && gSDK != nullptr &&
+               gSDK->ModifyHeightFieldSamples(*static_cast<KitHeightField*>(heightField), startRow, startColumn, rowCount, columnCount,
+                                              stride, samples);
+    }
 };
 
 // What the skinned mesh renderer's cloth pass hands its skinned cloth.

@@ -27,8 +27,9 @@ typedef std::vector<RaycastHit, LabelledAllocator<RaycastHit, kMemPhysics>> Rayc
 // A kit hit as a RaycastHit (the collider from the hit shape).
 RaycastHit RaycastHitFromKit(const KitRaycastHit& hit);
 
-// The texture coordinate of a hit on a mesh collider: the barycentric mix (1 - u - v, u, v) of the
-// hit triangle's coordinates of the mesh's first set (channel 0) or second set (channel 1, the
-// first when the mesh has none). (0, 0) for other colliders, a null one, a mesh without a first
-// set or no such triangle.
+// The texture coordinate of a hit, as the hit collider gives it (Collider::GetRaycastTextureCoord):
+// on a mesh collider the barycentric mix (1 - u - v, u, v) of the hit triangle's coordinates of the
+// mesh's first set (channel 0) or second set (channel 1, the first when the mesh has none); (0, 0)
+// for a null collider, a mesh without a first set, no such triangle, and the kinds without
+// coordinates.
 Vector2f CalculateRaycastTexCoord(const Collider* collider, const Vector2f& uv, const Vector3f& point, uint32_t face, int channel);

@@ -37,6 +37,8 @@
 #include "Physics/Rigidbody.h"
 #include "Physics/SphereCollider.h"
 #include "Networking/NetworkManager.h"
+#include "Terrain/TerrainCollider.h"
+#include "Terrain/TerrainData.h"
 #include "Physics2D/BoxCollider2D.h"
 #include "Physics2D/CircleCollider2D.h"
 #include "Physics2D/EdgeCollider2D.h"
@@ -887,6 +889,7 @@ public:
                 AddReverbZone(gameObject, node.reverbZone);
                 AddText(gameObject, node.text);
                 AddGUIElements(gameObject, node);
+                AddTerrain(gameObject, node.terrain);
                 if (node.directionalLight)
                     AddDirectionalLight(gameObject);
             }
@@ -946,6 +949,8 @@ public:
         }
         for (PhysicMaterial* material : m_PhysicMaterials)
             writer.AddObject(material, localID++);
+        for (TerrainData* data : m_TerrainData)
+            writer.AddObject(data, localID++);
     }
 
 private:
@@ -1395,6 +1400,34 @@ private:
             collider->SetMaterial(PPtr<PhysicMaterial>(PhysicMaterialNamed(physics.material)));
     }
 
+    // Terrain data of the node's own, one round hill on a flat ground (the heights 0 at the edges,
+    // 1 at the centre, a cosine bump between), and a terrain collider on it.
+    void AddTerrain(GameObject& gameObject, const DemoTerrain* spec)
+    {
+        if (spec == nullptr || !IsClassRegistered(TerrainData::kClassID) || !IsClassRegistered(TerrainCollider::kClassID))
+            return;
+        auto* data = static_cast<TerrainData*>(Object::CreateObjectOfClass(TerrainData::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        data->Reset();
+        data->SetName(spec->dataName);
+        Heightmap& heightmap = data->GetHeightmap();
+        heightmap.SetResolution(spec->resolution);
+        heightmap.SetSize({spec->size[0], spec->size[1], spec->size[2]});
+        const int side = heightmap.GetWidth();
+        std::vector<float> heights(size_t(side) * size_t(side));
+        for (int z = 0; z < side; ++z)
+            for (int x = 0; x < side; ++x)
+            {
+                const float dx = 2.0f * float(x) / float(side - 1) - 1.0f;
+                const float dz = 2.0f * float(z) / float(side - 1) - 1.0f;
+                const float r = std::min(1.0f, std::sqrt(dx * dx + dz * dz));
+                heights[size_t(z) * size_t(side) + size_t(x)] = 0.5f + 0.5f * std::cos(r * 3.14159265f);
+            }
+        heightmap.SetHeights(0, 0, side, side, heights.data(), false);
+        m_Made.Add(*data);
+        m_TerrainData.push_back(data);
+        AddStored<TerrainCollider>(gameObject)->SetTerrainData(PPtr<TerrainData>(data));
+    }
+
     // The level's physic material of that recipe, made the first time a collider or a field
     // names it; null for an unknown name or when the class is not registered.
     PhysicMaterial* PhysicMaterialNamed(const char* name)
@@ -1522,6 +1555,7 @@ private:
     std::vector<GameObject*> m_GameObjects;
     std::map<const Component*, ScriptFieldData> m_ScriptFields;
     std::vector<PhysicMaterial*> m_PhysicMaterials;
+    std::vector<TerrainData*> m_TerrainData;
 };
 
 // The game's resource prefabs: objects built like scene nodes, kept in the first level's shared
@@ -2253,6 +2287,7 @@ const DemoGUIText kDemoScreenTitle = {"Orbel", 1, true};
 // The ride badge: the sign's disc, 96 x 64 pixels 8 from the screen's lower right corner, its
 // 8-texel borders unscaled.
 const DemoGUITexture kDemoRideBadge = {"Sign", {-104.0f, 8.0f, 96.0f, 64.0f}, 8};
+const DemoTerrain kDemoHill = {"Hill", 65, {64.0f, 8.0f, 64.0f}};
 // The disc hangs from the world on a hinge 0.9 above its centre, fitted to its sprite's outline; the
 // ledge is an edge along the top of its unit box.
 const DemoPhysics2D kDemoDisc2D = {true, DemoPhysics2D::kSpritePolygon, {0.0f, 0.0f}, true, {0.0f, 0.9f}};
@@ -2495,6 +2530,9 @@ std::vector<DemoSceneNode> DemoLateNodes()
         {.name = "Screen Title", .parent = -1, .position = {0.5f, 0.95f, 0.0f}, .scriptClass = nullptr, .guiText = &kDemoScreenTitle},
         {.name = "Ride Badge", .parent = -1, .position = {1.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .scale = {0.0f, 0.0f, 0.0f},
          .guiTexture = &kDemoRideBadge},
+        // A hill behind the track, below the ground's top: only its collider, which its script
+        // casts one ray onto at the first frame. Last, so no other node's parent index moves.
+        {.name = "Hill", .parent = -1, .position = {-32.0f, -12.0f, 20.0f}, .scriptClass = "DemoHillRay", .terrain = &kDemoHill},
     };
 }
 

@@ -302,6 +302,15 @@ struct DemoGUITexture
     int border;
 };
 
+// A terrain of its own data: the heightmap's side in samples and the world size (x, height, z),
+// shaped as one round hill, with a terrain collider and nothing drawn.
+struct DemoTerrain
+{
+    const char* dataName;
+    int resolution;
+    float size[3];
+};
+
 // One game object of a demo level: its name, the index of its parent in the same table (-1 for
 // a root; a later node is a parent too, set once every node is made), its local position, the
 // class of its script behaviour (null for none), its physics
@@ -399,6 +408,9 @@ struct DemoSceneNode
     const DemoGUIText* guiText = nullptr;
     // A GUI texture; null for none. Written only when the GUI element classes are registered.
     const DemoGUITexture* guiTexture = nullptr;
+    // A terrain collider on terrain data of its own; null for none. Written only when the terrain
+    // classes are registered.
+    const DemoTerrain* terrain = nullptr;
     // With no mesh named: a mesh filter without a mesh and a mesh renderer drawing with the
     // material, for one of the node's scripts to build the mesh as the level loads.
     bool meshBuiltAtLoad = false;

@@ -19,6 +19,7 @@ enum
     kTransformClass = 4,
     kTimeManagerClass = 5,
     kScriptManagerClass = 116,
+    kTerrainDataClass = 156,
 };
 
 struct StoredObject
@@ -90,6 +91,9 @@ void SetWord(StoredObject& object, size_t offset, const void* value)
 }
 
 bool Any(const StoredObject&) { return true; }
+
+// Terrain data ends with its heightmap's width, height and levels and the scale (three floats).
+bool HasHeightmapTail(const StoredObject& object) { return object.data.size() >= 24; }
 
 // Transform: game object (8 bytes), ten floats, children, then the parent (file ID, path ID).
 bool HasParent(const StoredObject& object) { return object.data.size() >= 56 && Word(object, object.data.size() - 4) != 0; }
@@ -167,6 +171,23 @@ bool MutateDataFolder(const std::string& folder, const std::string& key, const s
             return Fail("no game object with the components to change");
         const int32_t target = value == "second" ? Word(*gameObject, 24) : gameObject->localID;
         SetWord(*gameObject, 12, &target);
+    }
+    else if (key == "terrain-width" || key == "terrain-levels" || key == "terrain-scale")
+    {
+        StoredObject* data = FirstOfClass(file, kTerrainDataClass, &HasHeightmapTail);
+        if (!data)
+            return Fail("no terrain data");
+        const size_t end = data->data.size();
+        if (key == "terrain-scale")
+        {
+            const float stored = std::strtof(value.c_str(), nullptr);
+            SetWord(*data, end - 12, &stored);
+        }
+        else
+        {
+            const int32_t stored = int32_t(std::strtol(value.c_str(), nullptr, 10));
+            SetWord(*data, key == "terrain-width" ? end - 24 : end - 16, &stored);
+        }
     }
     else if (key == "assembly-name")
     {

@@ -63,6 +63,18 @@ elseif(CASE STREQUAL "EngineAssemblyNamedSlash")
   mutate("assembly-name=0:/")
   set(expect "Loading script assembly \"Managed//\" failed!")
   set(refuse "Failed loading assembly")
+elseif(CASE MATCHES "^Terrain(.*)$")
+  # The demo's hill stores a heightmap that does not fit together: the asset is refused with one
+  # error naming it, and the hill's ray finds no collider.
+  set(mutations WidthOffTheRule terrain-width=34 WidthHuge terrain-width=8193 LevelsOfAnotherSize terrain-levels=3
+                ScaleNaN terrain-scale=nan)
+  list(FIND mutations "${CMAKE_MATCH_1}" at)
+  math(EXPR at "${at} + 1")
+  list(GET mutations ${at} mutation)
+  mutate("${mutation}")
+  set(codes 0)
+  set(expect "Terrain data 'Hill' is refused: ")
+  set(refuse "DemoHillRay hit")
 elseif(CASE STREQUAL "InputFromAPipe")
   # A pipe is refused before it is opened: nothing ever writes to this one.
   execute_process(COMMAND mkfifo "${folder}/pipe" RESULT_VARIABLE rc)

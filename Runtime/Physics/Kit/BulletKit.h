@@ -155,6 +155,9 @@ class KitHeightField final : public KitHeldObject
 {
 public:
     KitHeightField(BulletSDK& sdk, const KitHeightFieldDesc& desc);
+    ~KitHeightField();
+    void Load(const KitHeightFieldDesc& desc);
+    bool ModifySamples(int startRow, int startColumn, int rowCount, int columnCount, int stride, const void* samples);
 
     uint32_t GetRows() const { return m_Rows; }
     uint32_t GetColumns() const { return m_Columns; }
@@ -163,6 +166,13 @@ public:
     int GetMaximum() const { return m_Maximum; }
     // Cells split from their first corner to the opposite one.
     bool SplitsFromFirstCorner() const { return m_FirstCornerSplit; }
+    // The inner-edge information of the field's triangles at a scale (rows, heights, columns),
+    // shared by the smooth shapes on the field: built the first time a scale is asked for, and
+    // mended only around the samples a later change writes.
+    // Each GetEdgeInfo is matched by a ReleaseEdgeInfo once the shape is gone; the maps go with the
+    // field.
+    btTriangleInfoMap* GetEdgeInfo(const Vector3f& scale);
+    void ReleaseEdgeInfo(btTriangleInfoMap* map);
 
 private:
     uint32_t m_Rows;
@@ -171,6 +181,17 @@ private:
     int m_Minimum = 0;
     int m_Maximum = 0;
     bool m_FirstCornerSplit = false;
+    struct EdgeInfo
+    {
+        Vector3f scale;
+        btTriangleInfoMap* map;
+        int users;
+    };
+    std::vector<EdgeInfo> m_EdgeInfos;
+
+    void UpdateRange();
+    void BuildEdgeInfo(EdgeInfo& info) const;
+    void MendEdgeInfo(EdgeInfo& info, int firstRow, int firstColumn, int rowCount, int columnCount) const;
 };
 
 // A ray-cast wheel: lives on its shape, simulated by the scene before each step.
@@ -425,6 +446,7 @@ private:
     // Makes the library shape for the current type and size.
     void BuildLibraryShape();
     void BuildHeightFieldShape();
+    void DeleteLibraryShape(btCollisionShape* shape);
     void ShapeChanged();
 
     BulletActor& m_Actor;
@@ -446,7 +468,6 @@ private:
     uint32_t m_MeshFlags;
     Vector3f m_HeightFieldScale;
     btTransform m_LibraryOffset = btTransform::getIdentity();
-    btTriangleInfoMap* m_HeightFieldEdgeInfo = nullptr;
 };
 
 class BulletActor final : public KitActor
@@ -795,6 +816,9 @@ public:
     void ReleaseConvexMesh(KitConvexMesh& mesh) override { mesh.Release(); }
     KitHeightField* CreateHeightField(const KitHeightFieldDesc& desc) override;
     void ReleaseHeightField(KitHeightField& heightField) override { heightField.Release(); }
+    bool LoadHeightField(KitHeightField& heightField, const KitHeightFieldDesc& desc) override;
+    bool ModifyHeightFieldSamples(KitHeightField& heightField, int startRow, int startColumn, int rowCount, int columnCount, int stride,
+                                  const void* samples) override;
     int GetTriangleMeshCount() const override;
     int GetConvexMeshCount() const override;
     int GetHeightFieldCount() const override;

@@ -10,6 +10,8 @@
 #include "Foundation/Logging/LogAssert.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
@@ -344,24 +346,156 @@ KitConvexMesh::KitConvexMesh(BulletSDK& sdk, const KitCookedMesh& cooked) : KitH
     }
 }
 
-KitHeightField::KitHeightField(BulletSDK& sdk, const KitHeightFieldDesc& desc)
-    : KitHeldObject(sdk), m_Rows(desc.nbRows), m_Columns(desc.nbColumns), m_Heights(size_t(desc.nbRows) * desc.nbColumns)
+KitHeightField::KitHeightField(BulletSDK& sdk, const KitHeightFieldDesc& desc) : KitHeldObject(sdk), m_Rows(0), m_Columns(0)
 {
+    Load(desc);
+}
+
+KitHeightField::~KitHeightField()
+{
+    for (EdgeInfo& info : m_EdgeInfos)
+        KitDelete(info.map);
+}
+
+void KitHeightField::Load(const KitHeightFieldDesc& desc)
+{
+    m_Rows = desc.nbRows;
+    m_Columns = desc.nbColumns;
+    m_Heights.assign(size_t(m_Rows) * m_Columns, 0);
     const uint8_t* bytes = static_cast<const uint8_t*>(desc.samples);
     uint32_t first;
     std::memcpy(&first, bytes, sizeof first);
     m_FirstCornerSplit = (first & kKitHeightFieldTessellationFlag) != 0;
-    m_Minimum = INT16_MAX;
-    m_Maximum = INT16_MIN;
     // The kit's samples run along the columns within a row; the library's along the rows.
     for (uint32_t row = 0; row < m_Rows; ++row)
         for (uint32_t column = 0; column < m_Columns; ++column)
+            m_Heights[size_t(column) * m_Rows + row] = SampleHeight(bytes + (size_t(row) * m_Columns + column) * desc.sampleStride);
+    UpdateRange();
+    // The shapes on the field keep their maps; the maps are built again for the new samples.
+    for (EdgeInfo& info : m_EdgeInfos)
+        BuildEdgeInfo(info);
+}
+
+bool KitHeightField::ModifySamples(int startRow, int startColumn, int rowCount, int columnCount, int stride, const void* samples)
+{
+    if (startRow < 0 || startColumn < 0 || rowCount < 0 || columnCount < 0 || int64_t(startRow) + rowCount > int64_t(m_Rows) ||
+        int64_t(startColumn) + columnCount > int64_t(m_Columns) || samples == nullptr || stride < columnCount * 4)
+        return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(samples);
+    for (int row = 0; row < rowCount; ++row)
+        for (int column = 0; column < columnCount; ++column)
+            m_Heights[size_t(startColumn + column) * m_Rows + size_t(startRow + row)] =
+                SampleHeight(bytes + size_t(row) * size_t(stride) + size_t(column) * 4);
+    UpdateRange();
+    for (EdgeInfo& info : m_EdgeInfos)
+        MendEdgeInfo(info, startRow, startColumn, rowCount, columnCount);
+    return true;
+}
+
+btTriangleInfoMap* KitHeightField::GetEdgeInfo(const Vector3f& scale)
+{
+    for (EdgeInfo& info : m_EdgeInfos)
+        if (info.scale == scale)
         {
-            const int16_t height = SampleHeight(bytes + (size_t(row) * m_Columns + column) * desc.sampleStride);
-            m_Heights[size_t(column) * m_Rows + row] = height;
-            m_Minimum = std::min<int>(m_Minimum, height);
-            m_Maximum = std::max<int>(m_Maximum, height);
+            ++info.users;
+            return info.map;
         }
+    // A map no shape uses any more is kept (a collider makes its shape again after each change of
+    // samples) until another scale needs one.
+    for (EdgeInfo& info : m_EdgeInfos)
+        if (info.users == 0)
+        {
+            info.scale = scale;
+            info.users = 1;
+            BuildEdgeInfo(info);
+            return info.map;
+        }
+    m_EdgeInfos.push_back({scale, KitNew<btTriangleInfoMap>(), 1});
+    BuildEdgeInfo(m_EdgeInfos.back());
+    return m_EdgeInfos.back().map;
+}
+
+void KitHeightField::ReleaseEdgeInfo(btTriangleInfoMap* map)
+{
+    for (EdgeInfo& info : m_EdgeInfos)
+        if (info.map == map && info.users > 0)
+        {
+            --info.users;
+            return;
+        }
+}
+
+namespace
+{
+// The library's key of a field triangle: cell (x, j) holds triangles 2x and 2x + 1 of column j.
+btHashInt EdgeInfoKey(int x, int triangle, int j)
+{
+    return btHashInt(int((uint32_t(2 * x + triangle) << 21) | uint32_t(j)));
+}
+
+// The inner-edge information of a block of samples (rows x columns, laid out along the rows) at
+// a scale, into `map`.
+void GenerateFieldEdgeInfo(const int16_t* samples, int rows, int columns, const Vector3f& scale, bool firstCornerSplit, btTriangleInfoMap& map)
+{
+    if (rows < 2 || columns < 2)
+        return;
+    const auto range = std::minmax_element(samples, samples + size_t(rows) * size_t(columns));
+    btHeightfieldTerrainShape shape(rows, columns, samples, 1.0f, float(*range.first), float(*range.second), 1, PHY_SHORT, firstCornerSplit);
+    shape.setLocalScaling(ToBullet(scale));
+    btGenerateInternalEdgeInfo(&shape, &map);
+    shape.setTriangleInfoMap(nullptr);
+}
+} // namespace
+
+void KitHeightField::BuildEdgeInfo(EdgeInfo& info) const
+{
+    info.map->clear();
+    GenerateFieldEdgeInfo(m_Heights.data(), int(m_Rows), int(m_Columns), info.scale, m_FirstCornerSplit, *info.map);
+}
+
+void KitHeightField::MendEdgeInfo(EdgeInfo& info, int firstRow, int firstColumn, int rowCount, int columnCount) const
+{
+    const int lastRowCell = int(m_Rows) - 2;
+    const int lastColumnCell = int(m_Columns) - 2;
+    if (lastRowCell < 0 || lastColumnCell < 0 || rowCount <= 0 || columnCount <= 0)
+        return;
+    // The cells on a written sample change, and so do the edges their neighbours share with
+    // them: those cells are worked out again, on a block one cell wider still, so each of them
+    // has all its neighbours there.
+    const int mendRow0 = std::max(firstRow - 2, 0);
+    const int mendRow1 = std::min(firstRow + rowCount, lastRowCell);
+    const int mendColumn0 = std::max(firstColumn - 2, 0);
+    const int mendColumn1 = std::min(firstColumn + columnCount, lastColumnCell);
+    const int blockRow0 = std::max(mendRow0 - 1, 0);
+    const int blockColumn0 = std::max(mendColumn0 - 1, 0);
+    const int blockRows = std::min(mendRow1 + 1, lastRowCell) - blockRow0 + 2;
+    const int blockColumns = std::min(mendColumn1 + 1, lastColumnCell) - blockColumn0 + 2;
+    std::vector<int16_t> block(size_t(blockRows) * size_t(blockColumns));
+    for (int column = 0; column < blockColumns; ++column)
+        for (int row = 0; row < blockRows; ++row)
+            block[size_t(column) * size_t(blockRows) + size_t(row)] = m_Heights[size_t(blockColumn0 + column) * m_Rows + size_t(blockRow0 + row)];
+    btTriangleInfoMap mended;
+    GenerateFieldEdgeInfo(block.data(), blockRows, blockColumns, info.scale, m_FirstCornerSplit, mended);
+    for (int x = mendRow0; x <= mendRow1; ++x)
+        for (int j = mendColumn0; j <= mendColumn1; ++j)
+            for (int triangle = 0; triangle < 2; ++triangle)
+            {
+                const btHashInt key = EdgeInfoKey(x, triangle, j);
+                info.map->remove(key);
+                if (const btTriangleInfo* found = mended.find(EdgeInfoKey(x - blockRow0, triangle, j - blockColumn0)))
+                    info.map->insert(key, *found);
+            }
+}
+
+void KitHeightField::UpdateRange()
+{
+    m_Minimum = INT16_MAX;
+    m_Maximum = INT16_MIN;
+    for (int16_t height : m_Heights)
+    {
+        m_Minimum = std::min<int>(m_Minimum, height);
+        m_Maximum = std::max<int>(m_Maximum, height);
+    }
 }
 
 // ---- the SDK's meshes
@@ -398,6 +532,20 @@ KitHeightField* BulletSDK::CreateHeightField(const KitHeightFieldDesc& desc)
     KitHeightField* heightField = KitNew<KitHeightField>(*this, desc);
     m_Held.push_back(heightField);
     return heightField;
+}
+
+bool BulletSDK::LoadHeightField(KitHeightField& heightField, const KitHeightFieldDesc& desc)
+{
+    if (!desc.IsValid())
+        return false;
+    heightField.Load(desc);
+    return true;
+}
+
+bool BulletSDK::ModifyHeightFieldSamples(KitHeightField& heightField, int startRow, int startColumn, int rowCount, int columnCount, int stride,
+                                         const void* samples)
+{
+    return heightField.ModifySamples(startRow, startColumn, rowCount, columnCount, stride, samples);
 }
 
 void BulletSDK::Forget(KitHeldObject& object)

@@ -77,8 +77,7 @@ BulletShape::~BulletShape()
 {
     KitDelete(m_Wheel);
     ReleaseTriggerObject();
-    KitDelete(m_Shape);
-    KitDelete(m_HeightFieldEdgeInfo);
+    DeleteLibraryShape(m_Shape);
     for (KitHeldObject* held : {static_cast<KitHeldObject*>(m_ConvexMesh), static_cast<KitHeldObject*>(m_TriangleMesh),
                                 static_cast<KitHeldObject*>(m_HeightField)})
         if (held != nullptr)
@@ -149,10 +148,7 @@ void BulletShape::BuildHeightFieldShape()
     m_LibraryOffset.setOrigin(btVector3(0.5f * float(field.GetRows() - 1) * m_HeightFieldScale.x, middle * m_HeightFieldScale.y,
                                         0.5f * float(field.GetColumns() - 1) * m_HeightFieldScale.z));
     if (m_MeshFlags & kKitMeshSmoothSphereCollisions)
-    {
-        m_HeightFieldEdgeInfo = KitNew<btTriangleInfoMap>();
-        btGenerateInternalEdgeInfo(shape, m_HeightFieldEdgeInfo);
-    }
+        shape->setTriangleInfoMap(m_HeightField->GetEdgeInfo(m_HeightFieldScale));
     m_Shape = shape;
 }
 
@@ -179,7 +175,16 @@ void BulletShape::ShapeChanged()
     if (m_TriggerObject != nullptr)
         m_TriggerObject->setCollisionShape(m_Shape);
     m_Actor.ShapeGeometryChanged(*this);
-    KitDelete(old);
+    DeleteLibraryShape(old);
+}
+
+void BulletShape::DeleteLibraryShape(btCollisionShape* shape)
+{
+    // A smooth height-field shape gives its field's shared edge information back.
+    if (shape != nullptr && shape->getShapeType() == TERRAIN_SHAPE_PROXYTYPE && m_HeightField != nullptr)
+        if (btTriangleInfoMap* map = static_cast<btHeightfieldTerrainShape*>(shape)->getTriangleInfoMap())
+            m_HeightField->ReleaseEdgeInfo(map);
+    KitDelete(shape);
 }
 
 KitWheelShape* BulletShape::AsWheel() const

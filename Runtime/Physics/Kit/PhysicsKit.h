@@ -877,6 +877,16 @@ public:
     // A height field owns a copy of the samples; null when the description is not valid.
     virtual KitHeightField* CreateHeightField(const KitHeightFieldDesc& desc) = 0;
     virtual void ReleaseHeightField(KitHeightField& heightField) = 0;
+    // Loads the field anew from a description (it may change its size); false, the field left
+    // as it was, for a description that is not valid. Shapes made on the field before must be
+    // made again.
+    virtual bool LoadHeightField(KitHeightField& heightField, const KitHeightFieldDesc& desc) = 0;
+    // Replaces the rectangle of rowCount x columnCount samples from (startRow, startColumn) by
+    // `samples` (sample (r, c) of the rectangle at byte r x stride + c x 4, the description's
+    // format); false, nothing changed, for a rectangle that does not lie inside the field.
+    // Shapes made on the field before must be made again.
+    virtual bool ModifyHeightFieldSamples(KitHeightField& heightField, int startRow, int startColumn, int rowCount, int columnCount,
+                                          int stride, const void* samples) = 0;
     // A cloth mesh from a stream cooked by KitCookClothMesh (null for anything else); released
     // by the SDK once no cloth is made of it.
     virtual KitClothMesh* CreateClothMesh(KitStream& stream) = 0;

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Foundation/Math/AABB.h"
+#include "Foundation/Math/Color.h"
+#include "Foundation/Math/Vector3.h"
+#include "ObjectModel/PPtr.h"
+#include "Scene/GameObject.h"
+#include "Textures/Texture2D.h"
+#include "Transfer/SerializeTraits.h"
+
+#include <cstdint>
+#include <vector>
+
+class TreeDatabase;
+
+// One detail patch: the bounds of its objects, the layers present and their per-sample counts.
+struct DetailPatch
+{
+    AABB bounds{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+    std::vector<uint8_t> layerIndices;
+    std::vector<uint8_t> numberOfObjects;
+
+    DECLARE_SERIALIZE(DetailPatch)
+};
+
+// One detail layer: a mesh prototype or a grass texture with its size and colour ranges.
+struct DetailPrototype
+{
+    PPtr<GameObject> prototype;
+    PPtr<Texture2D> prototypeTexture;
+    float minWidth = 1.0f;
+    float maxWidth = 2.0f;
+    float minHeight = 1.0f;
+    float maxHeight = 2.0f;
+    float noiseSpread = 10.0f;
+    float bendFactor = 1.0f;
+    ColorRGBAf healthyColor{67.0f / 255.0f, 249.0f / 255.0f, 42.0f / 255.0f, 1.0f};
+    ColorRGBAf dryColor{205.0f / 255.0f, 188.0f / 255.0f, 26.0f / 255.0f, 1.0f};
+    float lightmapFactor = 1.0f;
+    int32_t renderMode = 2;
+    int32_t usePrototypeMesh = 0;
+
+    DECLARE_SERIALIZE(DetailPrototype)
+};
+
+// The detail layers of a terrain as stored: patches, prototypes, grass waving and, inside the
+// same record, the tree database's two lists. Kept as read; the detail operations build on it.
+class DetailDatabase
+{
+public:
+    DetailDatabase(TreeDatabase& trees) : m_Trees(&trees) {}
+
+    template<class TransferFunction> void Transfer(TransferFunction& transfer);
+    static const char* GetTypeString() { return "DetailDatabase"; }
+
+    const std::vector<DetailPatch>& GetPatches() const { return m_Patches; }
+    const std::vector<DetailPrototype>& GetDetailPrototypes() const { return m_DetailPrototypes; }
+    int GetPatchCount() const { return m_PatchCount; }
+    int GetPatchSamples() const { return m_PatchSamples; }
+    const std::vector<Vector3f>& GetRandomRotations() const { return m_RandomRotations; }
+    ColorRGBAf GetWavingGrassTint() const { return m_WavingGrassTint; }
+    float GetWavingGrassStrength() const { return m_WavingGrassStrength; }
+    float GetWavingGrassAmount() const { return m_WavingGrassAmount; }
+    float GetWavingGrassSpeed() const { return m_WavingGrassSpeed; }
+    const std::vector<PPtr<Texture2D>>& GetPreloadTextureAtlasData() const { return m_PreloadTextureAtlasData; }
+    void SetDirty() { m_IsDirty = true; }
+    bool IsDirty() const { return m_IsDirty; }
+
+    // Whether the patch table has patch count x patch count entries; the reason when not.
+    bool IsConsistent(const char*& problem) const;
+    // Drops every patch: the state of a refused patch table.
+    void ClearPatches();
+    // Frees the lists (the asset's destruction).
+    void Clear();
+
+    // For tests and the data builder: the stored lists.
+    std::vector<DetailPatch>& GetPatchesForWriting() { return m_Patches; }
+    std::vector<DetailPrototype>& GetDetailPrototypesForWriting() { return m_DetailPrototypes; }
+    void SetPatchCount(int count) { m_PatchCount = count; }
+
+private:
+    TreeDatabase* m_Trees;
+    std::vector<DetailPatch> m_Patches;
+    std::vector<DetailPrototype> m_DetailPrototypes;
+    int32_t m_PatchCount = 0;
+    int32_t m_PatchSamples = 8;
+    std::vector<Vector3f> m_RandomRotations;
+    ColorRGBAf m_WavingGrassTint{0.7f, 0.6f, 0.5f, 0.0f};
+    float m_WavingGrassStrength = 0.5f;
+    float m_WavingGrassAmount = 0.5f;
+    float m_WavingGrassSpeed = 0.5f;
+    std::vector<PPtr<Texture2D>> m_PreloadTextureAtlasData;
+    bool m_IsDirty = true;
+};

@@ -1,0 +1,120 @@
+#include "HeadlessDevice.h"
+#include "TerrainTestSupport.h"
+
+#include "Terrain/SplatMaterials.h"
+
+#include "Images/TextureFormat.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "Shaders/Material.h"
+#include "Shaders/Shader.h"
+
+namespace
+{
+class SplatMaterialsTest : public TerrainTest
+{
+public:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(32, 32)); }
+    static void TearDownTestSuite() { StopHeadlessDevice(); }
+
+protected:
+    static Texture2D* Texture()
+    {
+        Texture2D* texture = CreateObjectFromCode<Texture2D>(kDidCreateFromCode);
+        texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
+        return texture;
+    }
+    // A splat shader drawing four layers; the first pass names its add pass and base-map shader.
+    static Shader& SplatShader(const char* name, const char* dependencies, int queue)
+    {
+        const std::string text = std::string("Shader \"") + name +
+                                 "\" { Properties { _Control (\"Control\", 2D) = \"red\" {} _Splat0 (\"L0\", 2D) = \"white\" {} "
+                                 "_Splat1 (\"L1\", 2D) = \"white\" {} _Splat2 (\"L2\", 2D) = \"white\" {} _Splat3 (\"L3\", 2D) = \"white\" {} "
+                                 "_Normal1 (\"N1\", 2D) = \"bump\" {} _MainTex (\"Base\", 2D) = \"white\" {} _Tint (\"Tint\", Float) = 0 } "
+                                 "SubShader { Tags { \"SplatCount\" = \"4\" \"Queue\" = \"Geometry+" +
+                                 std::to_string(queue) + "\" } Pass { } } " + dependencies + " }";
+        Material* holder = Material::CreateWithShaderText(text, 0);
+        return *holder->GetShader();
+    }
+};
+} // namespace
+
+TEST_F(SplatMaterialsTest, PassesOfFourLayersTakeTheTemplatesShadersAlphaMapsAndTiling)
+{
+    TerrainData& data = MakeTerrainData(33, {64, 10, 32});
+    std::vector<SplatPrototype> layers(6);
+    std::vector<Texture2D*> textures;
+    for (size_t i = 0; i < layers.size(); ++i)
+    {
+        textures.push_back(Texture());
+        layers[i].texture = PPtr<Texture2D>(textures.back());
+        layers[i].tileSize = {8.0f, 4.0f};
+        layers[i].tileOffset = {2.0f, 1.0f};
+    }
+    Texture2D* normal = Texture();
+    layers[5].normalMap = PPtr<Texture2D>(normal);
+    data.GetSplatDatabase().SetSplatPrototypes(layers);
+
+    Shader& add = SplatShader("Test/SplatAdd", "", 10);
+    Shader& base = SplatShader("Test/SplatBase", "", 0);
+    Shader& first = SplatShader("Test/SplatFirst", "Dependency \"AddPassShader\" = \"Test/SplatAdd\" Dependency \"BaseMapShader\" = \"Test/SplatBase\"", 0);
+    first.GetDependencies().push_back(PPtr<Shader>(&add));
+    first.GetDependencies().push_back(PPtr<Shader>(&base));
+    first.SetBaked(true);
+    Material* templateMaterial = Material::CreateMaterial(&first, 0);
+    templateMaterial->SetFloat(FastPropertyName("_Tint"), 0.5f);
+
+    SplatMaterials materials{PPtr<TerrainData>(&data)};
+    int passCount = 0;
+    Material** passes = materials.GetMaterials(templateMaterial, passCount);
+    EXPECT_EQ(&first, materials.GetFirstPassShader());
+    EXPECT_EQ(&add, materials.GetAddPassShader());
+    EXPECT_EQ(&base, materials.GetBaseMapShader());
+    // Six layers: layers 0-3 in the first pass, 4-5 in the second, its last two slots empty.
+    ASSERT_EQ(2, passCount);
+    ASSERT_NE(nullptr, passes[0]);
+    ASSERT_NE(nullptr, passes[1]);
+    EXPECT_EQ(nullptr, passes[2]);
+    EXPECT_EQ(&first, passes[0]->GetShader());
+    EXPECT_EQ(&add, passes[1]->GetShader());
+    // Each pass one queue after the one before: Geometry 2000, the add pass's own +10.
+    EXPECT_EQ(2000, passes[0]->GetRenderQueue());
+    EXPECT_EQ(2011, passes[1]->GetRenderQueue());
+    const FastPropertyName control("_Control");
+    EXPECT_EQ(data.GetSplatDatabase().GetAlphamapTexture(0), passes[0]->GetTexture(control));
+    EXPECT_EQ(data.GetSplatDatabase().GetAlphamapTexture(1), passes[1]->GetTexture(control));
+    EXPECT_EQ(data.GetSplatDatabase().GetBasemap(), passes[1]->GetTexture(FastPropertyName("_MainTex")));
+    EXPECT_FLOAT_EQ(0.5f, passes[1]->GetFloat(FastPropertyName("_Tint"))) << "the template's properties";
+    const struct
+    {
+        int pass;
+        const char* property;
+        Texture2D* texture;
+    } slots[] = {{0, "_Splat0", textures[0]}, {0, "_Splat3", textures[3]}, {1, "_Splat0", textures[4]}, {1, "_Splat1", textures[5]},
+                 {1, "_Normal1", normal},     {1, "_Splat2", nullptr},     {1, "_Splat3", nullptr}};
+    for (const auto& slot : slots)
+        EXPECT_EQ(slot.texture, passes[slot.pass]->GetTexture(FastPropertyName(slot.property))) << slot.pass << " " << slot.property;
+    // Tiling over 64 x 32 in repeats of 8 x 4 offset by (2, 1): scale (8, 8), offset (0.25, 0.25).
+    EXPECT_EQ((Vector2f{8.0f, 8.0f}), passes[1]->GetTextureScale(FastPropertyName("_Splat1")));
+    EXPECT_EQ((Vector2f{0.25f, 0.25f}), passes[1]->GetTextureOffset(FastPropertyName("_Splat1")));
+
+    Material* baseMaterial = materials.GetSplatBaseMaterial(templateMaterial);
+    ASSERT_NE(nullptr, baseMaterial);
+    EXPECT_EQ(&base, baseMaterial->GetShader());
+    EXPECT_EQ(data.GetSplatDatabase().GetBasemap(), baseMaterial->GetTexture(FastPropertyName("_MainTex")));
+    EXPECT_EQ(baseMaterial, materials.GetSplatBaseMaterial(templateMaterial)) << "kept while its base map is set";
+
+    const int passInstance = passes[1]->GetInstanceID();
+    materials.Cleanup();
+    EXPECT_EQ(nullptr, FindObjectByInstanceID(passInstance));
+    EXPECT_EQ(nullptr, materials.GetFirstPassShader());
+}
+
+TEST_F(SplatMaterialsTest, WithoutTheShadersTheErrorIsLoggedOnce)
+{
+    TerrainData& data = MakeTerrainData(33, {64, 10, 32});
+    SplatMaterials materials{PPtr<TerrainData>(&data)};
+    materials.LoadSplatShaders(nullptr);
+    materials.LoadSplatShaders(nullptr);
+    EXPECT_TRUE(LoggedError("Unable to find shaders used for the terrain engine. Please include Nature/Terrain/Diffuse shader in Graphics settings."));
+    EXPECT_EQ(1, CountErrors("Unable to find shaders used for the terrain engine."));
+}
