@@ -4,6 +4,7 @@
 #include "DemoData/DemoLevels.h"
 #include "DemoData/DemoMeshes.h"
 #include "DemoData/DemoProcedural.h"
+#include "DemoData/DemoSkin.h"
 #include "DemoData/DemoTextures.h"
 
 #include "Animation/Animation.h"
@@ -2080,10 +2081,12 @@ const BuiltinScriptRow kBuiltinScripts[] = {
     {12001, "GUISkin"},
 };
 
-void AddBuiltinScripts(SerializedFileWriter& writer, MadeObjects& made, const DemoDataOptions& options)
+// Answers the GUISkin script, null when scripts are not written.
+MonoScript* AddBuiltinScripts(SerializedFileWriter& writer, MadeObjects& made, const DemoDataOptions& options)
 {
+    MonoScript* skinScript = nullptr;
     if (!IsClassRegistered(MonoScript::kClassID) || options.assemblyNames.empty())
-        return;
+        return skinScript;
     for (const BuiltinScriptRow& row : kBuiltinScripts)
     {
         auto* script = static_cast<MonoScript*>(Object::CreateObjectOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -2092,12 +2095,25 @@ void AddBuiltinScripts(SerializedFileWriter& writer, MadeObjects& made, const De
         script->SetScriptIdentity(row.className, "OrbelEngine", options.assemblyNames[0]);
         made.Add(*script);
         writer.AddObject(script, row.localID);
+        if (std::strcmp(row.className, "GUISkin") == 0)
+            skinScript = script;
+    }
+    return skinScript;
+}
+
+// The built-in GUI skin and its images.
+void AddBuiltinSkin(SerializedFileWriter& writer, MadeObjects& made, const MonoScript* skinScript, const Font* font)
+{
+    for (DemoSkinObject& object : MakeDemoBuiltinSkin(skinScript ? skinScript->GetInstanceID() : 0, font))
+    {
+        made.Add(*object.object);
+        writer.AddObject(object.object, object.localID, std::move(object.scriptFields));
     }
 }
 
 // The rows of the built-in table whose classes this build has: the engine's shaders, the default
 // spot-light cookie, the sprite and GUI text materials, the built-in font with its material and texture, the
-// primitive shapes' meshes and the engine's script assets.
+// primitive shapes' meshes, the engine's script assets and the GUI skin with its images.
 bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders, const BuiltinMaterial& spriteMaterial,
                            const BuiltinMaterial& fontMaterial, const BuiltinFontAssets& font, MadeObjects& made,
                            const DemoDataOptions& options, std::string* error)
@@ -2120,7 +2136,8 @@ bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders,
         made.Add(*cookie);
         writer.AddObject(cookie, kSoftSpotCookieLocalID);
     }
-    AddBuiltinScripts(writer, made, options);
+    const MonoScript* skinScript = AddBuiltinScripts(writer, made, options);
+    AddBuiltinSkin(writer, made, skinScript, font.GetFont());
     return WriteFile(writer, path, error);
 }
 } // namespace

@@ -126,6 +126,19 @@ ScriptFieldData& ScriptFieldData::Reference(const Object* object)
     return *this;
 }
 
+ScriptFieldData& ScriptFieldData::Packed(const void* data, size_t size) { return size ? Bytes(data, size, false) : *this; }
+
+ScriptFieldData& ScriptFieldData::Align()
+{
+    size_t written = 0;
+    for (const Item& item : m_Items)
+        written += item.bytes.empty() ? 8 : item.bytes.size(); // a reference is two int32
+    if (written % 4 == 0)
+        return *this;
+    const uint8_t zeros[4] = {};
+    return Bytes(zeros, 4 - written % 4, false);
+}
+
 void SerializedFileWriter::AddObject(Object* object, int32_t localID, ScriptFieldData scriptFields)
 {
     m_ReferencesDirty = true;

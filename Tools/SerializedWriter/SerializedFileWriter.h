@@ -17,6 +17,10 @@ public:
     ScriptFieldData& Bool(bool value);
     ScriptFieldData& String(const std::string& value);
     ScriptFieldData& Reference(const Object* object);
+    // Bytes written as they are, without padding (fields a record packs, such as several bools
+    // in a row), and the padding that brings everything written so far to a multiple of 4.
+    ScriptFieldData& Packed(const void* data, size_t size);
+    ScriptFieldData& Align();
     bool Empty() const { return m_Items.empty(); }
 
 private:

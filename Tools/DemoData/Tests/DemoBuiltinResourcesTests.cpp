@@ -7,7 +7,10 @@
 #include "TestSupport/LogCapture.h"
 #include "RegisterCoreEngineClasses.h"
 
+#include "IMGUI/GUIResources.h"
+#include "IMGUI/GUIStyle.h"
 #include "Images/TextureFormat.h"
+#include "Mono/MonoBehaviour.h"
 #include "Mono/MonoScript.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
@@ -22,11 +25,16 @@
 #include "Text/TextModule.h"
 #include "Textures/Texture2D.h"
 #include "TestSupport/TempFolder.h"
+#include "Transfer/BinaryReadTransfer.h"
+#include "Transfer/Cache/MemoryCache.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -252,5 +260,165 @@ TEST_F(DemoEngineAssetsTest, TheTableAnswersItsRowsFromTheBuildersFile)
     // 18 shaders, 31 textures, 3 materials, the font, the skin's behaviour and 4 scripts: the mesh
     // rows wait for their class.
     EXPECT_EQ(entries.size(), 58u);
+}
+// The GUI's default skin is the built-in "GameSkin/GameSkin.guiskin": a script object of the
+// engine's GUISkin script. Its stored fields, read back with the engine's own style reader, give
+// each control style the skin's drawn images, and every image row of the table is in the file.
+TEST_F(DemoEngineAssetsTest, TheBuiltinSkinsStylesDrawWithItsOwnImages)
+{
+    const char* const library = "Library/orbel default resources";
+    const std::string path = m_Folder + "/" + kBuiltinResourcesDataFileName;
+    PersistentManager& persistent = GetPersistentManager();
+    persistent.SetPathRemap("library/orbel default resources", path);
+    FillBuiltinResources();
+    auto idOf = [&](int32_t localID) { return persistent.InstanceIDFromPathAndLocalID(library, localID); };
+
+    auto* skin = dynamic_cast<MonoBehaviour*>(GetBuiltinSkin(0));
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->GetInstanceID(), idOf(11000));
+    EXPECT_EQ(skin->GetScriptInstanceID(), idOf(12001));
+    EXPECT_STREQ(skin->GetName(), "GameSkin");
+
+    // Each skin image of the table loads under its own name: the file name without folder and
+    // extension, a small opaque-centred picture with transparent corners.
+    int images = 0;
+    for (const BuiltinResources::Entry& row : GetBuiltinResources().GetEntries())
+    {
+        if (row.classID != Texture2D::kClassID || std::strncmp(row.fileName, "GameSkin/", 9) != 0)
+            continue;
+        SCOPED_TRACE(row.fileName);
+        ++images;
+        Texture2D* texture = GetBuiltinResources().GetResource<Texture2D>(row.fileName);
+        ASSERT_NE(texture, nullptr);
+        const std::string file = row.fileName;
+        EXPECT_EQ(texture->GetName(), file.substr(9, file.size() - 9 - 4));
+        ASSERT_EQ(texture->GetTextureFormat(), kTexFormatRGBA32);
+        const int w = texture->GetDataWidth(), h = texture->GetDataHeight();
+        const uint8_t* texels = texture->GetRawImageData();
+        ASSERT_NE(texels, nullptr);
+        EXPECT_EQ(texels[3], 0) << "a transparent corner";
+        EXPECT_GT(texels[((h / 2) * w + w / 2) * 4 + 3], 0) << "a visible middle";
+    }
+    EXPECT_EQ(images, 26);
+
+    // The skin's stored bytes, as the file holds them.
+    persistent.Lock();
+    const int fileIndex = persistent.PathToFileIndex(library);
+    SerializedObjectEntry stored{};
+    if (SerializedDataFile* file = persistent.OpenSerializedFile(fileIndex))
+        for (const SerializedObjectEntry& entry : file->GetObjects())
+            if (entry.localID == 11000)
+                stored = entry;
+    persistent.Unlock();
+    ASSERT_EQ(stored.classID, MonoBehaviour::kClassID);
+    std::vector<uint8_t> bytes(size_t(stored.byteSize));
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(stored.byteStart);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    ASSERT_TRUE(in.good());
+
+    MemoryCacheReader cache(bytes);
+    BinaryReadTransfer transfer(kTransferFileReferences);
+    transfer.GetReader().InitRead(cache, 0, bytes.size());
+    persistent.PushActiveFile(fileIndex);
+    // The behaviour's own fields: no game object, enabled, the script and the name.
+    PPtr<Object> gameObject, script;
+    bool enabled = false;
+    std::string name;
+    transfer.Transfer(gameObject, "m_GameObject");
+    transfer.Transfer(enabled, "m_Enabled");
+    transfer.Align();
+    transfer.Transfer(script, "m_Script");
+    transfer.Transfer(name, "m_Name");
+    transfer.Align();
+    // Then the skin's: the font, the twenty styles, the custom styles and the settings.
+    PPtr<Object> font;
+    transfer.Transfer(font, "m_Font");
+    std::array<GUIStyle, 20> styles;
+    for (GUIStyle& style : styles)
+        transfer.Transfer(style, "style");
+    std::vector<GUIStyle> customStyles(1);
+    transfer.Transfer(customStyles, "m_CustomStyles");
+    bool doubleClickSelectsWord = false, tripleClickSelectsLine = false;
+    ColorRGBAf cursorColor{}, selectionColor{};
+    float cursorFlashSpeed = 0;
+    transfer.Transfer(doubleClickSelectsWord, "m_DoubleClickSelectsWord");
+    transfer.Align();
+    transfer.Transfer(tripleClickSelectsLine, "m_TripleClickSelectsLine");
+    transfer.Align();
+    transfer.Transfer(cursorColor, "m_CursorColor");
+    transfer.Transfer(cursorFlashSpeed, "m_CursorFlashSpeed");
+    transfer.Transfer(selectionColor, "m_SelectionColor");
+    persistent.PopActiveFile();
+    EXPECT_EQ(transfer.GetReader().End(), bytes.size()) << "every stored byte read, none past the end";
+
+    EXPECT_EQ(gameObject.GetInstanceID(), 0);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(script.GetInstanceID(), idOf(12001));
+    EXPECT_EQ(font.GetInstanceID(), idOf(10102));
+    EXPECT_TRUE(customStyles.empty());
+    EXPECT_TRUE(doubleClickSelectsWord);
+    EXPECT_TRUE(tripleClickSelectsLine);
+    EXPECT_EQ((std::array<float, 4>{cursorColor.r, cursorColor.g, cursorColor.b, cursorColor.a}), (std::array<float, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(cursorFlashSpeed, -1.0f);
+    EXPECT_EQ((std::array<float, 4>{selectionColor.r, selectionColor.g, selectionColor.b, selectionColor.a}),
+              (std::array<float, 4>{0.5f, 0.5f, 1, 1}));
+
+    // Styles in the skin's order; backgrounds by the table's local IDs (0: none).
+    const struct
+    {
+        int index;
+        const char* name;
+        int32_t normal, hover, active, onNormal;
+        std::array<int, 4> border; // left, right, top, bottom
+        float fixedWidth, fixedHeight;
+        bool wordWrap, stretchWidth, stretchHeight;
+        int clipping;
+    } cases[] = {
+        {0, "box", 11001, 0, 0, 0, {6, 6, 6, 6}, 0, 0, false, true, false, 0},
+        {1, "button", 11006, 11003, 11002, 11005, {6, 6, 6, 4}, 0, 0, false, true, false, 0},
+        {2, "toggle", 11018, 11014, 11013, 11016, {14, 0, 14, 0}, 0, 0, false, true, false, 0},
+        {3, "label", 0, 0, 0, 0, {0, 0, 0, 0}, 0, 0, true, true, false, 0},
+        {4, "textfield", 11024, 11026, 0, 11025, {3, 3, 3, 3}, 0, 0, false, true, false, 1},
+        {5, "textarea", 11024, 11026, 0, 11025, {3, 3, 3, 3}, 0, 0, true, true, false, 1},
+        {6, "window", 11023, 0, 0, 11022, {8, 8, 18, 8}, 0, 0, false, true, false, 0},
+        {7, "horizontalslider", 11009, 0, 0, 0, {3, 3, 0, 0}, 0, 12, false, true, false, 0},
+        {8, "horizontalsliderthumb", 11011, 11012, 11010, 0, {4, 4, 0, 0}, 0, 12, false, true, false, 0},
+        {9, "verticalslider", 11021, 0, 0, 0, {0, 0, 3, 3}, 12, 0, false, false, true, 0},
+        {10, "verticalsliderthumb", 11011, 11012, 11010, 0, {0, 0, 4, 4}, 12, 0, false, false, true, 0},
+        {11, "horizontalscrollbar", 11008, 0, 0, 0, {9, 9, 0, 0}, 0, 15, false, true, false, 0},
+        {12, "horizontalscrollbarthumb", 11007, 0, 0, 0, {6, 6, 6, 6}, 0, 13, false, true, false, 0},
+        {15, "verticalscrollbar", 11020, 0, 0, 0, {0, 0, 9, 9}, 15, 0, false, false, true, 0},
+        {16, "verticalscrollbarthumb", 11019, 0, 0, 0, {6, 6, 6, 6}, 13, 0, false, false, true, 0},
+        {19, "scrollview", 0, 0, 0, 0, {0, 0, 0, 0}, 0, 0, false, true, false, 0},
+    };
+    auto backgroundOf = [&](int32_t localID) { return localID == 0 ? 0 : idOf(localID); };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const GUIStyle& style = styles[size_t(c.index)];
+        EXPECT_EQ(style.m_Name, c.name);
+        EXPECT_EQ(style.m_Normal.m_Background.GetInstanceID(), backgroundOf(c.normal));
+        EXPECT_EQ(style.m_Hover.m_Background.GetInstanceID(), backgroundOf(c.hover));
+        EXPECT_EQ(style.m_Active.m_Background.GetInstanceID(), backgroundOf(c.active));
+        EXPECT_EQ(style.m_OnNormal.m_Background.GetInstanceID(), backgroundOf(c.onNormal));
+        EXPECT_EQ((std::array<int, 4>{style.m_Border.m_Left, style.m_Border.m_Right, style.m_Border.m_Top, style.m_Border.m_Bottom}),
+                  c.border);
+        EXPECT_EQ(style.m_FixedWidth, c.fixedWidth);
+        EXPECT_EQ(style.m_FixedHeight, c.fixedHeight);
+        EXPECT_EQ(style.m_WordWrap, c.wordWrap);
+        EXPECT_EQ(style.m_StretchWidth, c.stretchWidth);
+        EXPECT_EQ(style.m_StretchHeight, c.stretchHeight);
+        EXPECT_EQ(style.m_TextClipping, c.clipping);
+        EXPECT_EQ(style.m_Font.GetInstanceID(), 0) << "the skin's font stands for the styles'";
+    }
+    // The button's image resolves to the drawn "button" picture; the window's title sits above
+    // its content.
+    Texture2D* button = styles[1].m_Normal.m_Background.Resolve();
+    ASSERT_NE(button, nullptr);
+    EXPECT_STREQ(button->GetName(), "button");
+    EXPECT_EQ(styles[1].m_Alignment, 4) << "middle centre";
+    EXPECT_EQ(styles[6].m_ContentOffset.y, -18.0f);
+    EXPECT_EQ(styles[6].m_Padding.m_Top, 20);
 }
 } // namespace
