@@ -15,6 +15,7 @@
 #include "ObjectModel/TextAsset.h"
 #include "Player/UnusedAssetCollection.h"
 #include "Serialization/Persistent/PersistentManager.h"
+#include "Serialization/Resources/BuiltinResources.h"
 #include "Serialization/Resources/ResourceManager.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "Textures/Texture2D.h"
@@ -43,6 +44,8 @@ namespace
 // The base folder before the demo data's resources were installed; set while they are.
 bool gDemoResources = false;
 std::string gBaseFolderBefore;
+bool gDemoBuiltinResources = false;
+const char* const kBuiltinResourcesLibraryPath = "library/orbel default resources";
 } // namespace
 
 void ResourceTest_ClearResources()
@@ -57,6 +60,21 @@ void ResourceTest_ClearResources()
         SetBaseFolder(gBaseFolderBefore);
         gDemoResources = false;
     }
+    if (gDemoBuiltinResources)
+    {
+        GetBuiltinResources().Clear();
+        GetPersistentManager().SetPathRemap(kBuiltinResourcesLibraryPath, "");
+        gDemoBuiltinResources = false;
+    }
+}
+
+void ResourceTest_UseDemoBuiltinResources()
+{
+    ResourceTest_ClearResources();
+    gDemoBuiltinResources = true;
+    GetPersistentManager().SetPathRemap(kBuiltinResourcesLibraryPath, JoinPath(ORBEL_DATA_DIR, kBuiltinResourcesDataFileName));
+    GetBuiltinResources().Clear();
+    FillBuiltinResources();
 }
 
 void ResourceTest_UseDemoDataResources()

@@ -12,6 +12,9 @@ void ResourceTest_ClearResources();
 // The resource manager the data builder wrote into the demo data's "mainData" (its assets load
 // from that folder until the resources are cleared).
 void ResourceTest_UseDemoDataResources();
+// The data builder's built-in resources file stands in for the engine's (its table filled) until
+// the resources are cleared.
+void ResourceTest_UseDemoBuiltinResources();
 ScriptingObjectPtr ResourceTest_NewText(const std::string& name, const std::string& text);
 int ResourceTest_CollectUnusedAssets();
 void ResourceTest_WriteCrashReport(const std::string& name, long long timestamp);

@@ -457,4 +457,58 @@ namespace OrbelEngine.Tests
             }
         }
     }
+
+    // The engine's default skin, loaded from the data builder's built-in resources through the
+    // script serializer: its styles keep their images, offsets and packed flags.
+    [TestFixture]
+    public class BuiltinSkinTests
+    {
+        [TearDown]
+        public void RestoreResources()
+        {
+            NativeResources.ClearResources();
+        }
+
+        [Test]
+        public void TheDefaultSkinIsTheBuiltinSkinWithItsStylesImages()
+        {
+            NativeResources.UseDemoBuiltinResources();
+            GUISkin skin = GUIUtility.Internal_GetBuiltinSkin(0);
+            Assert.IsNotNull(skin);
+            Assert.AreSame(skin, GUIUtility.Internal_GetDefaultSkin(0));
+            Assert.AreEqual("GameSkin", skin.name);
+            Assert.IsNotNull(skin.m_Font, "the built-in font");
+
+            var backgrounds = new[]
+            {
+                new { style = skin.m_button, state = 0, image = "button" },
+                new { style = skin.m_button, state = 1, image = "button hover" },
+                new { style = skin.m_button, state = 4, image = "button on" },
+                new { style = skin.m_toggle, state = 6, image = "toggle on active" },
+                new { style = skin.m_window, state = 0, image = "window" },
+                new { style = skin.m_horizontalSliderThumb, state = 1, image = "slidert humb hover" },
+                new { style = skin.m_verticalScrollbarThumb, state = 0, image = "vertical scrollbar thumb" },
+                new { style = skin.m_label, state = 0, image = (string)null },
+            };
+            foreach (var c in backgrounds)
+            {
+                Texture2D image = c.style.GetState(c.state).GetBackgroundInternal();
+                Assert.AreEqual(c.image, image == null ? null : image.name, c.style.name + " state " + c.state);
+            }
+            Assert.AreEqual("button", skin.m_button.name);
+            RectOffset border = skin.m_button.GetOffset(0);
+            Assert.AreEqual(new[] { 6, 6, 6, 4 }, new[] { border.left, border.right, border.top, border.bottom });
+            Assert.AreEqual(20, skin.m_window.GetOffset(2).top, "the window's padding leaves room for its title");
+            Assert.AreEqual(4, skin.m_button.alignment, "middle centre");
+            Assert.IsTrue(skin.m_label.wordWrap);
+            Assert.AreEqual(1, skin.m_textField.clipping);
+            Assert.IsFalse(skin.m_verticalScrollbar.stretchWidth);
+            Assert.IsTrue(skin.m_verticalScrollbar.stretchHeight);
+            Assert.AreEqual(15f, skin.m_verticalScrollbar.fixedWidth);
+            Assert.AreEqual(0, skin.m_CustomStyles.Length);
+            Assert.IsTrue(skin.m_Settings.m_TripleClickSelectsLine);
+            Assert.AreEqual(-1f, skin.m_Settings.m_CursorFlashSpeed);
+            Assert.AreEqual(new Color(0.5f, 0.5f, 1f, 1f), skin.m_Settings.m_SelectionColor);
+        }
+    }
 }
