@@ -232,11 +232,9 @@ GUIStyle NamedStyle(const char* name)
     return style;
 }
 
-// The twenty control styles, in the skin's stored order.
-std::vector<GUIStyle> MakeSkinStyles(const SkinImages& images)
+// The box, button, toggle and label styles.
+void AddControlStyles(std::vector<GUIStyle>& styles, const SkinImages& images)
 {
-    std::vector<GUIStyle> styles;
-
     GUIStyle box = NamedStyle("box");
     SetState(box.m_Normal, images["box"], kText);
     box.m_Border = Offset(6, 6, 6, 6);
@@ -278,7 +276,11 @@ std::vector<GUIStyle> MakeSkinStyles(const SkinImages& images)
     label.m_Margin = Offset(4, 4, 4, 4);
     label.m_WordWrap = true;
     styles.push_back(label);
+}
 
+// The two text fields and the window.
+void AddFieldAndWindowStyles(std::vector<GUIStyle>& styles, const SkinImages& images)
+{
     GUIStyle textField = NamedStyle("textfield");
     SetState(textField.m_Normal, images["textfield"], kTextField);
     SetState(textField.m_Hover, images["textfield hover"], kTextBright);
@@ -305,7 +307,11 @@ std::vector<GUIStyle> MakeSkinStyles(const SkinImages& images)
     window.m_Alignment = kUpperCenter;
     window.m_ContentOffset = {0, -18};
     styles.push_back(window);
+}
 
+// The two sliders with their thumbs.
+void AddSliderStyles(std::vector<GUIStyle>& styles, const SkinImages& images)
+{
     GUIStyle horizontalSlider = NamedStyle("horizontalslider");
     SetState(horizontalSlider.m_Normal, images["horizontalslider"], kText);
     horizontalSlider.m_Border = Offset(3, 3, 0, 0);
@@ -349,7 +355,11 @@ std::vector<GUIStyle> MakeSkinStyles(const SkinImages& images)
     verticalThumb.m_StretchWidth = false;
     verticalThumb.m_StretchHeight = true;
     styles.push_back(verticalThumb);
+}
 
+// The two scroll bars with their thumbs and end buttons, and the scroll view.
+void AddScrollStyles(std::vector<GUIStyle>& styles, const SkinImages& images)
+{
     GUIStyle horizontalScrollbar = NamedStyle("horizontalscrollbar");
     SetState(horizontalScrollbar.m_Normal, images["horizontal scrollbar"], kText);
     horizontalScrollbar.m_Border = Offset(9, 9, 0, 0);
@@ -398,6 +408,16 @@ std::vector<GUIStyle> MakeSkinStyles(const SkinImages& images)
     GUIStyle scrollView = NamedStyle("scrollview");
     scrollView.m_Padding = Offset(1, 1, 1, 1);
     styles.push_back(scrollView);
+}
+
+// The twenty control styles, in the skin's stored order.
+std::vector<GUIStyle> MakeSkinStyles(const SkinImages& images)
+{
+    std::vector<GUIStyle> styles;
+    AddControlStyles(styles, images);
+    AddFieldAndWindowStyles(styles, images);
+    AddSliderStyles(styles, images);
+    AddScrollStyles(styles, images);
     return styles;
 }
 } // namespace

@@ -40,6 +40,8 @@
 
 namespace
 {
+const char* const kBuiltinLibraryPath = "Library/orbel default resources";
+
 class DemoEngineAssetsTest : public ::testing::Test
 {
 protected:
@@ -262,25 +264,19 @@ TEST_F(DemoEngineAssetsTest, TheTableAnswersItsRowsFromTheBuildersFile)
     EXPECT_EQ(entries.size(), 58u);
 }
 // The GUI's default skin is the built-in "GameSkin/GameSkin.guiskin": a script object of the
-// engine's GUISkin script. Its stored fields, read back with the engine's own style reader, give
-// each control style the skin's drawn images, and every image row of the table is in the file.
-TEST_F(DemoEngineAssetsTest, TheBuiltinSkinsStylesDrawWithItsOwnImages)
+// engine's GUISkin script; every skin image row of the table is in the file under its own name
+// (the file name without folder and extension), a small picture with transparent corners.
+TEST_F(DemoEngineAssetsTest, TheDefaultSkinIsTheBuiltinGUISkinAndItsImagesLoad)
 {
-    const char* const library = "Library/orbel default resources";
-    const std::string path = m_Folder + "/" + kBuiltinResourcesDataFileName;
     PersistentManager& persistent = GetPersistentManager();
-    persistent.SetPathRemap("library/orbel default resources", path);
+    persistent.SetPathRemap("library/orbel default resources", m_Folder + "/" + kBuiltinResourcesDataFileName);
     FillBuiltinResources();
-    auto idOf = [&](int32_t localID) { return persistent.InstanceIDFromPathAndLocalID(library, localID); };
-
     auto* skin = dynamic_cast<MonoBehaviour*>(GetBuiltinSkin(0));
     ASSERT_NE(skin, nullptr);
-    EXPECT_EQ(skin->GetInstanceID(), idOf(11000));
-    EXPECT_EQ(skin->GetScriptInstanceID(), idOf(12001));
+    EXPECT_EQ(skin->GetInstanceID(), persistent.InstanceIDFromPathAndLocalID(kBuiltinLibraryPath, 11000));
+    EXPECT_EQ(skin->GetScriptInstanceID(), persistent.InstanceIDFromPathAndLocalID(kBuiltinLibraryPath, 12001));
     EXPECT_STREQ(skin->GetName(), "GameSkin");
 
-    // Each skin image of the table loads under its own name: the file name without folder and
-    // extension, a small opaque-centred picture with transparent corners.
     int images = 0;
     for (const BuiltinResources::Entry& row : GetBuiltinResources().GetEntries())
     {
@@ -300,69 +296,96 @@ TEST_F(DemoEngineAssetsTest, TheBuiltinSkinsStylesDrawWithItsOwnImages)
         EXPECT_GT(texels[((h / 2) * w + w / 2) * 4 + 3], 0) << "a visible middle";
     }
     EXPECT_EQ(images, 26);
+}
 
-    // The skin's stored bytes, as the file holds them.
+// The skin's stored fields, read back with the engine's own readers: the behaviour's fields,
+// then the font, the twenty styles, the custom styles and the text-editing settings.
+struct StoredSkin
+{
+    PPtr<Object> gameObject, script, font;
+    bool enabled = false;
+    std::string name;
+    std::array<GUIStyle, 20> styles;
+    std::vector<GUIStyle> customStyles = std::vector<GUIStyle>(1);
+    bool doubleClickSelectsWord = false, tripleClickSelectsLine = false;
+    ColorRGBAf cursorColor{}, selectionColor{};
+    float cursorFlashSpeed = 0;
+    size_t bytesRead = 0, bytesStored = 0;
+};
+
+template<class T> void TransferAligned(BinaryReadTransfer& transfer, T& value, const char* name)
+{
+    transfer.Transfer(value, name);
+    transfer.Align();
+}
+
+// The object's bytes as the file holds them, read with references resolved in that file.
+bool ReadStoredSkin(PersistentManager& persistent, const std::string& path, int32_t localID, StoredSkin& skin)
+{
     persistent.Lock();
-    const int fileIndex = persistent.PathToFileIndex(library);
+    const int fileIndex = persistent.PathToFileIndex(kBuiltinLibraryPath);
     SerializedObjectEntry stored{};
     if (SerializedDataFile* file = persistent.OpenSerializedFile(fileIndex))
         for (const SerializedObjectEntry& entry : file->GetObjects())
-            if (entry.localID == 11000)
+            if (entry.localID == localID)
                 stored = entry;
     persistent.Unlock();
-    ASSERT_EQ(stored.classID, MonoBehaviour::kClassID);
+    if (stored.classID != MonoBehaviour::kClassID)
+        return false;
     std::vector<uint8_t> bytes(size_t(stored.byteSize));
     std::ifstream in(path, std::ios::binary);
     in.seekg(stored.byteStart);
     in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    ASSERT_TRUE(in.good());
+    if (!in.good())
+        return false;
 
     MemoryCacheReader cache(bytes);
     BinaryReadTransfer transfer(kTransferFileReferences);
     transfer.GetReader().InitRead(cache, 0, bytes.size());
     persistent.PushActiveFile(fileIndex);
-    // The behaviour's own fields: no game object, enabled, the script and the name.
-    PPtr<Object> gameObject, script;
-    bool enabled = false;
-    std::string name;
-    transfer.Transfer(gameObject, "m_GameObject");
-    transfer.Transfer(enabled, "m_Enabled");
-    transfer.Align();
-    transfer.Transfer(script, "m_Script");
-    transfer.Transfer(name, "m_Name");
-    transfer.Align();
-    // Then the skin's: the font, the twenty styles, the custom styles and the settings.
-    PPtr<Object> font;
-    transfer.Transfer(font, "m_Font");
-    std::array<GUIStyle, 20> styles;
-    for (GUIStyle& style : styles)
+    transfer.Transfer(skin.gameObject, "m_GameObject");
+    TransferAligned(transfer, skin.enabled, "m_Enabled");
+    transfer.Transfer(skin.script, "m_Script");
+    TransferAligned(transfer, skin.name, "m_Name");
+    transfer.Transfer(skin.font, "m_Font");
+    for (GUIStyle& style : skin.styles)
         transfer.Transfer(style, "style");
-    std::vector<GUIStyle> customStyles(1);
-    transfer.Transfer(customStyles, "m_CustomStyles");
-    bool doubleClickSelectsWord = false, tripleClickSelectsLine = false;
-    ColorRGBAf cursorColor{}, selectionColor{};
-    float cursorFlashSpeed = 0;
-    transfer.Transfer(doubleClickSelectsWord, "m_DoubleClickSelectsWord");
-    transfer.Align();
-    transfer.Transfer(tripleClickSelectsLine, "m_TripleClickSelectsLine");
-    transfer.Align();
-    transfer.Transfer(cursorColor, "m_CursorColor");
-    transfer.Transfer(cursorFlashSpeed, "m_CursorFlashSpeed");
-    transfer.Transfer(selectionColor, "m_SelectionColor");
+    transfer.Transfer(skin.customStyles, "m_CustomStyles");
+    TransferAligned(transfer, skin.doubleClickSelectsWord, "m_DoubleClickSelectsWord");
+    TransferAligned(transfer, skin.tripleClickSelectsLine, "m_TripleClickSelectsLine");
+    transfer.Transfer(skin.cursorColor, "m_CursorColor");
+    transfer.Transfer(skin.cursorFlashSpeed, "m_CursorFlashSpeed");
+    transfer.Transfer(skin.selectionColor, "m_SelectionColor");
     persistent.PopActiveFile();
-    EXPECT_EQ(transfer.GetReader().End(), bytes.size()) << "every stored byte read, none past the end";
+    skin.bytesRead = transfer.GetReader().End();
+    skin.bytesStored = bytes.size();
+    return true;
+}
 
-    EXPECT_EQ(gameObject.GetInstanceID(), 0);
-    EXPECT_TRUE(enabled);
-    EXPECT_EQ(script.GetInstanceID(), idOf(12001));
-    EXPECT_EQ(font.GetInstanceID(), idOf(10102));
-    EXPECT_TRUE(customStyles.empty());
-    EXPECT_TRUE(doubleClickSelectsWord);
-    EXPECT_TRUE(tripleClickSelectsLine);
-    EXPECT_EQ((std::array<float, 4>{cursorColor.r, cursorColor.g, cursorColor.b, cursorColor.a}), (std::array<float, 4>{1, 1, 1, 1}));
-    EXPECT_EQ(cursorFlashSpeed, -1.0f);
-    EXPECT_EQ((std::array<float, 4>{selectionColor.r, selectionColor.g, selectionColor.b, selectionColor.a}),
-              (std::array<float, 4>{0.5f, 0.5f, 1, 1}));
+std::array<float, 4> Channels(const ColorRGBAf& c)
+{
+    return {c.r, c.g, c.b, c.a};
+}
+
+TEST_F(DemoEngineAssetsTest, TheBuiltinSkinsStoredStylesDrawWithItsOwnImages)
+{
+    const std::string path = m_Folder + "/" + kBuiltinResourcesDataFileName;
+    PersistentManager& persistent = GetPersistentManager();
+    persistent.SetPathRemap("library/orbel default resources", path);
+    auto idOf = [&](int32_t localID) { return localID == 0 ? 0 : persistent.InstanceIDFromPathAndLocalID(kBuiltinLibraryPath, localID); };
+    StoredSkin skin;
+    ASSERT_TRUE(ReadStoredSkin(persistent, path, 11000, skin));
+    EXPECT_EQ(skin.bytesRead, skin.bytesStored) << "every stored byte read, none past the end";
+    EXPECT_EQ(skin.gameObject.GetInstanceID(), 0);
+    EXPECT_TRUE(skin.enabled);
+    EXPECT_EQ(skin.script.GetInstanceID(), idOf(12001));
+    EXPECT_EQ(skin.font.GetInstanceID(), idOf(10102)) << "the built-in font";
+    EXPECT_TRUE(skin.customStyles.empty());
+    EXPECT_TRUE(skin.doubleClickSelectsWord);
+    EXPECT_TRUE(skin.tripleClickSelectsLine);
+    EXPECT_EQ(Channels(skin.cursorColor), (std::array<float, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(skin.cursorFlashSpeed, -1.0f);
+    EXPECT_EQ(Channels(skin.selectionColor), (std::array<float, 4>{0.5f, 0.5f, 1, 1}));
 
     // Styles in the skin's order; backgrounds by the table's local IDs (0: none).
     const struct
@@ -392,18 +415,17 @@ TEST_F(DemoEngineAssetsTest, TheBuiltinSkinsStylesDrawWithItsOwnImages)
         {16, "verticalscrollbarthumb", 11019, 0, 0, 0, {6, 6, 6, 6}, 13, 0, false, false, true, 0},
         {19, "scrollview", 0, 0, 0, 0, {0, 0, 0, 0}, 0, 0, false, true, false, 0},
     };
-    auto backgroundOf = [&](int32_t localID) { return localID == 0 ? 0 : idOf(localID); };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const GUIStyle& style = styles[size_t(c.index)];
+        const GUIStyle& style = skin.styles[size_t(c.index)];
         EXPECT_EQ(style.m_Name, c.name);
-        EXPECT_EQ(style.m_Normal.m_Background.GetInstanceID(), backgroundOf(c.normal));
-        EXPECT_EQ(style.m_Hover.m_Background.GetInstanceID(), backgroundOf(c.hover));
-        EXPECT_EQ(style.m_Active.m_Background.GetInstanceID(), backgroundOf(c.active));
-        EXPECT_EQ(style.m_OnNormal.m_Background.GetInstanceID(), backgroundOf(c.onNormal));
-        EXPECT_EQ((std::array<int, 4>{style.m_Border.m_Left, style.m_Border.m_Right, style.m_Border.m_Top, style.m_Border.m_Bottom}),
-                  c.border);
+        EXPECT_EQ(style.m_Normal.m_Background.GetInstanceID(), idOf(c.normal));
+        EXPECT_EQ(style.m_Hover.m_Background.GetInstanceID(), idOf(c.hover));
+        EXPECT_EQ(style.m_Active.m_Background.GetInstanceID(), idOf(c.active));
+        EXPECT_EQ(style.m_OnNormal.m_Background.GetInstanceID(), idOf(c.onNormal));
+        const RectOffset& b = style.m_Border;
+        EXPECT_EQ((std::array<int, 4>{b.m_Left, b.m_Right, b.m_Top, b.m_Bottom}), c.border);
         EXPECT_EQ(style.m_FixedWidth, c.fixedWidth);
         EXPECT_EQ(style.m_FixedHeight, c.fixedHeight);
         EXPECT_EQ(style.m_WordWrap, c.wordWrap);
@@ -414,11 +436,11 @@ TEST_F(DemoEngineAssetsTest, TheBuiltinSkinsStylesDrawWithItsOwnImages)
     }
     // The button's image resolves to the drawn "button" picture; the window's title sits above
     // its content.
-    Texture2D* button = styles[1].m_Normal.m_Background.Resolve();
+    Texture2D* button = skin.styles[1].m_Normal.m_Background.Resolve();
     ASSERT_NE(button, nullptr);
     EXPECT_STREQ(button->GetName(), "button");
-    EXPECT_EQ(styles[1].m_Alignment, 4) << "middle centre";
-    EXPECT_EQ(styles[6].m_ContentOffset.y, -18.0f);
-    EXPECT_EQ(styles[6].m_Padding.m_Top, 20);
+    EXPECT_EQ(skin.styles[1].m_Alignment, 4) << "middle centre";
+    EXPECT_EQ(skin.styles[6].m_ContentOffset.y, -18.0f);
+    EXPECT_EQ(skin.styles[6].m_Padding.m_Top, 20);
 }
 } // namespace
