@@ -1,4 +1,4 @@
-// The data builder's engine assets: the default spot-light cookie, the built-in font and the
+// The data builder's engine assets: the default spot-light cookie, the built-in font, the GUI skin and the
 // engine's script assets in the built-in resources at their table IDs, the table's answers over that file, and the
 // "Diffuse" shader in the first shared assets, listed by the script mapper that mainData holds and
 // taken by the default material.
