@@ -4013,6 +4013,9 @@ const std::vector<DemoShaderFile>& GetDemoShaderFiles()
         {"Builtin/Internal-GUITextureClip.shader", 9000},
         {"Builtin/Internal-GUITextureClipText.shader", 9001},
         {"Builtin/Internal-GUITextureBlit.shader", 9003},
+        // The terrain's splat passes, found by their shader names (not rows of the table).
+        {"Builtin/TerrainSplat-FirstPass.shader", 10500},
+        {"Builtin/TerrainSplat-AddPass.shader", 10501},
         {"Builtin/Unlit-Texture.shader", 0},
         {"Builtin/Normal-Diffuse.shader", 0},
         {"Game/Rider.shader", 0},

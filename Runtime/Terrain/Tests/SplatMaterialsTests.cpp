@@ -5,8 +5,13 @@
 
 #include "Images/TextureFormat.h"
 #include "ObjectModel/ClassRegistry.h"
+#include "ObjectModel/GameManager.h"
 #include "Shaders/Material.h"
+#include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -117,4 +122,83 @@ TEST_F(SplatMaterialsTest, WithoutTheShadersTheErrorIsLoggedOnce)
     materials.LoadSplatShaders(nullptr);
     EXPECT_TRUE(LoggedError("Unable to find shaders used for the terrain engine. Please include Nature/Terrain/Diffuse shader in Graphics settings."));
     EXPECT_EQ(1, CountErrors("Unable to find shaders used for the terrain engine."));
+}
+
+TEST_F(SplatMaterialsTest, TheEnginesSplatShadersAreFoundByNameAndTheirPassesBuild)
+{
+    SCOPED_TRACE("OpenGL ES " + std::to_string(HeadlessDeviceAPILevel()));
+    // The script mapper lists the engine's two splat shaders under the names their texts declare,
+    // as the data builder writes them.
+    auto* mapper = static_cast<ScriptMapper*>(CreateGameManagerFromCode(ScriptMapper::kClassID));
+    SetManagerInContext(kScriptMapperIndex, mapper);
+    Shader* sources[2] = {};
+    const char* const files[2] = {"/Builtin/TerrainSplat-FirstPass.shader", "/Builtin/TerrainSplat-AddPass.shader"};
+    for (int i = 0; i < 2; ++i)
+    {
+        std::ifstream in(std::string(ORBEL_SHADER_SOURCES_DIR) + files[i], std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        ASSERT_TRUE(in) << files[i];
+        sources[i] = Material::CreateWithShaderText(text.str(), 0)->GetShader();
+        ASSERT_NE(nullptr, sources[i]);
+        mapper->AddShader(PPtr<Shader>(sources[i]), sources[i]->GetName());
+    }
+
+    TerrainData& data = MakeTerrainData(33, {64, 10, 32});
+    std::vector<SplatPrototype> layers(6);
+    std::vector<Texture2D*> textures;
+    for (SplatPrototype& layer : layers)
+    {
+        textures.push_back(Texture());
+        layer.texture = PPtr<Texture2D>(textures.back());
+        layer.tileSize = {16.0f, 16.0f};
+    }
+    data.GetSplatDatabase().SetSplatPrototypes(layers);
+    SplatMaterials materials{PPtr<TerrainData>(&data)};
+    int passCount = 0;
+    Material** passes = materials.GetMaterials(nullptr, passCount);
+    EXPECT_FALSE(LoggedError("Unable to find shaders used for the terrain engine."));
+    EXPECT_EQ(sources[0], materials.GetFirstPassShader());
+    EXPECT_EQ(sources[1], materials.GetAddPassShader());
+    ASSERT_EQ(2, passCount);
+    ASSERT_NE(nullptr, passes[0]);
+    ASSERT_NE(nullptr, passes[1]);
+    EXPECT_EQ(sources[0], passes[0]->GetShader());
+    EXPECT_EQ(sources[1], passes[1]->GetShader());
+    // Both draw before the rest of the opaque geometry, the add pass after the first:
+    // Geometry-100 + pass 0 and Geometry-99 + pass 1.
+    EXPECT_EQ(1900, passes[0]->GetRenderQueue());
+    EXPECT_EQ(1902, passes[1]->GetRenderQueue());
+    // Every pass takes its control map and four layers, the last two of the second pass empty.
+    const struct
+    {
+        int pass;
+        const char* property;
+        ::Texture* texture;
+    } slots[] = {{0, "_Control", data.GetSplatDatabase().GetAlphamapTexture(0)},
+                 {0, "_Splat0", textures[0]},
+                 {0, "_Splat1", textures[1]},
+                 {0, "_Splat2", textures[2]},
+                 {0, "_Splat3", textures[3]},
+                 {1, "_Control", data.GetSplatDatabase().GetAlphamapTexture(1)},
+                 {1, "_Splat0", textures[4]},
+                 {1, "_Splat1", textures[5]},
+                 {1, "_Splat2", nullptr},
+                 {1, "_Splat3", nullptr}};
+    for (const auto& slot : slots)
+    {
+        EXPECT_TRUE(passes[slot.pass]->HasProperty(FastPropertyName(slot.property))) << slot.pass << " " << slot.property;
+        EXPECT_EQ(slot.texture, passes[slot.pass]->GetTexture(FastPropertyName(slot.property))) << slot.pass << " " << slot.property;
+    }
+    // 64 x 32 in tiles of 16: four repeats across, two along.
+    EXPECT_EQ((Vector2f{4.0f, 2.0f}), passes[1]->GetTextureScale(FastPropertyName("_Splat1")));
+    // Each pass's programs compile and link on this device.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        EXPECT_TRUE(passes[pass]->GetShader()->IsSupported()) << pass;
+        EXPECT_NE(nullptr, passes[pass]->SetPass(0)) << pass;
+    }
+    EXPECT_FALSE(LoggedError("GLSL error"));
+    EXPECT_FALSE(LoggedError("failed compiling"));
+    SetManagerInContext(kScriptMapperIndex, nullptr);
 }

@@ -17,6 +17,7 @@
 #include "Textures/TexturesModule.h"
 #include "Renderers/MeshRenderer.h"
 #include "Shaders/Material.h"
+#include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
 
 std::vector<std::string> gTerrainMessages;
@@ -41,7 +42,7 @@ void TerrainTest::SetUp()
     m_Log = std::make_unique<LogCapture>();
     gTerrainMessages.clear();
     StartSceneRuntime({&RegisterClass_GameManager, &RegisterClass_GlobalGameManager, &RegisterClass_NamedObject, &RegisterClass_Behaviour,
-                       &RegisterClass_Transform, &RegisterClass_TimeManager, &RegisterClass_Mesh, &RegisterClass_MeshFilter, &RegisterClass_MeshRenderer, &RegisterClass_Shader, &RegisterClass_Material,
+                       &RegisterClass_Transform, &RegisterClass_TimeManager, &RegisterClass_Mesh, &RegisterClass_MeshFilter, &RegisterClass_MeshRenderer, &RegisterClass_Shader, &RegisterClass_Material, &RegisterClass_ScriptMapper,
                        &RegisterClass_SkinnedMeshRenderer, &RegisterTextureClasses, &RegisterPhysicsClasses, &RegisterTerrainClasses,
                        &RegisterClass_TerrainChangeRecorder});
     InitManagerContext();

@@ -139,6 +139,33 @@ TEST_F(DemoEngineAssetsTest, DiffuseLivesInTheFirstSharedAssetsAndTheScriptMappe
     StopHeadlessDevice();
 }
 
+TEST_F(DemoEngineAssetsTest, TheTerrainSplatShadersLiveInTheBuiltinResourcesAndTheScriptMapperFindsThem)
+{
+    ASSERT_TRUE(StartHeadlessDevice(16, 16));
+    PersistentManager& persistent = GetPersistentManager();
+    persistent.SetPathRemap("library/orbel default resources", m_Folder + "/" + kBuiltinResourcesDataFileName);
+    persistent.SetPathRemap("sharedassets0.assets", m_Folder + "/sharedassets0.assets");
+    auto* mapper = static_cast<ScriptMapper*>(LoadObjectByInstanceID(FirstStoredObject("mainData", ScriptMapper::kClassID)));
+    ASSERT_NE(mapper, nullptr);
+    // The terrain asks for them by these names; they are stored in the engine's file, not as rows
+    // of the table.
+    const struct
+    {
+        const char* name;
+        int localID;
+    } shaders[] = {{"Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", 10500}, {"Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", 10501}};
+    for (const auto& expected : shaders)
+    {
+        SCOPED_TRACE(expected.name);
+        Shader* shader = mapper->FindShader(expected.name);
+        ASSERT_NE(shader, nullptr);
+        EXPECT_EQ(shader->GetInstanceID(), persistent.InstanceIDFromPathAndLocalID("Library/orbel default resources", expected.localID));
+        EXPECT_EQ(std::string(shader->GetName()), expected.name);
+        EXPECT_TRUE(shader->IsSupported());
+    }
+    StopHeadlessDevice();
+}
+
 // The messages logged since the capture began, one per line.
 std::string LoggedMessages()
 {
