@@ -340,12 +340,17 @@ void SplatDatabase::RecalculateBasemap(bool upload)
     else
     {
         const std::vector<std::vector<ColorRGBA32>> alpha = ReadAlphamapPixels();
+        // Stored data may hold fewer alpha maps than its layers need: those layers weigh nothing.
+        for (size_t missing = alpha.size(); missing * 4 < size_t(layers); ++missing)
+            ErrorStringObject(("splatdatabase alphamap " + std::to_string(missing) + " is null").c_str(), OwnerID());
         const int a = m_AlphamapResolution;
         const int64_t alphaStep = (int64_t(a) * 65536) / res;
         // Per channel sums of every layer's share, saturated at 255 when stored.
         std::vector<uint32_t> sums(size_t(res) * size_t(res) * 3, 0);
         for (int k = 0; k < layers; ++k)
         {
+            if (size_t(k / 4) >= alpha.size())
+                break;
             const SplatPrototype& layer = m_Splats[size_t(k)];
             LayerSampler sampler;
             const Texture2D* texture = layer.texture.Resolve();
