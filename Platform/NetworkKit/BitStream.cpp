@@ -256,3 +256,17 @@ std::string BitStream::ToBitText() const
     }
     return text;
 }
+
+std::string BitStream::ToHexText() const
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (size_t i = 0; i < GetNumberOfBytesUsed(); ++i)
+    {
+        if (!text.empty())
+            text += ' ';
+        text += kDigits[m_Data[i] >> 4];
+        text += kDigits[m_Data[i] & 15];
+    }
+    return text;
+}

@@ -56,6 +56,8 @@ public:
 
     // The used bits as "0"/"1" characters with a space between bytes (for tests and logs).
     std::string ToBitText() const;
+    // The used bytes as upper-case hexadecimal pairs with a space between them (for tests and logs).
+    std::string ToHexText() const;
 
 private:
     bool Reserve(size_t moreBits);

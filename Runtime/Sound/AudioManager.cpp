@@ -528,7 +528,8 @@ void AudioManager::Update()
     for (AudioSource* source : std::vector<AudioSource*>(m_ActiveSources))
         if (IsSourceListed(*source))
             source->Update();
-    for (AudioReverbZone* zone : std::vector<AudioReverbZone*>(m_ReverbZones))
+    // A zone's update only moves its reverb, never the list: no copy each frame.
+    for (AudioReverbZone* zone : m_ReverbZones)
         zone->Update();
     m_System->update();
 }

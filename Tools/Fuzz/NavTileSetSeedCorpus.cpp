@@ -4,8 +4,9 @@
 //   NavTileSetSeedCorpus <corpus folder>
 #include "NavMeshWriter/NavMeshWriter.h"
 
+#include "SeedFiles.h"
+
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
         return 2;
     }
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    std::vector<SeedFile> seeds;
 
     // Two by two cells of two strips each, the strips sloping a little, one with a detail vertex.
     NavMeshWriter grid(Params());
@@ -92,15 +93,5 @@ int main(int argc, char** argv)
     cut.resize(cut.size() / 2);
     seeds.push_back({"cut", cut});
 
-    for (const auto& seed : seeds)
-    {
-        std::ofstream out(std::string(argv[1]) + "/" + seed.first, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(seed.second.data()), std::streamsize(seed.second.size()));
-        if (!out)
-        {
-            std::fprintf(stderr, "cannot write %s\n", seed.first.c_str());
-            return 1;
-        }
-    }
-    return 0;
+    return WriteSeedFiles(argv[1], seeds) ? 0 : 1;
 }

@@ -3,8 +3,9 @@
 //   OcclusionSeedCorpus <corpus folder>
 #include "OcclusionDataWriter/OcclusionDataWriter.h"
 
+#include "SeedFiles.h"
+
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
         return 2;
     }
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    std::vector<SeedFile> seeds;
     // A corridor of three cells with a wall, then with a door in its place.
     for (bool door : {false, true})
     {
@@ -52,15 +53,5 @@ int main(int argc, char** argv)
     std::vector<uint8_t> cut = seeds.front().second;
     cut.resize(cut.size() / 2);
     seeds.push_back({"cut", cut});
-    for (const auto& seed : seeds)
-    {
-        std::ofstream out(std::string(argv[1]) + "/" + seed.first, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(seed.second.data()), std::streamsize(seed.second.size()));
-        if (!out)
-        {
-            std::fprintf(stderr, "cannot write %s\n", seed.first.c_str());
-            return 1;
-        }
-    }
-    return 0;
+    return WriteSeedFiles(argv[1], seeds) ? 0 : 1;
 }

@@ -3,23 +3,6 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-std::string HexOf(const BitStream& stream)
-{
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    for (size_t i = 0; i < stream.GetNumberOfBytesUsed(); ++i)
-    {
-        if (!text.empty())
-            text += ' ';
-        text += kDigits[stream.GetData()[i] >> 4];
-        text += kDigits[stream.GetData()[i] & 15];
-    }
-    return text;
-}
-} // namespace
-
 TEST(BitStream, WholeByteFieldsAreBigEndianAndBitsStraddleBytes)
 {
     BitStream stream;
@@ -96,7 +79,7 @@ TEST(SystemAddress, WireFormInvertsTheAddressBytes)
 {
     BitStream stream;
     WriteSystemAddress(stream, SystemAddress::FromText("192.168.1.10", 25000));
-    EXPECT_EQ(HexOf(stream), "3F 57 FE F5 61 A8");
+    EXPECT_EQ(stream.ToHexText(), "3F 57 FE F5 61 A8");
     SystemAddress back;
     ASSERT_TRUE(ReadSystemAddress(stream, back));
     EXPECT_EQ(back.ToString(), "192.168.1.10:25000");

@@ -5,28 +5,11 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-std::string HexBytes(const BitStream& stream)
-{
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    for (size_t i = 0; i < stream.GetNumberOfBytesUsed(); ++i)
-    {
-        if (!text.empty())
-            text += ' ';
-        text += kDigits[stream.GetData()[i] >> 4];
-        text += kDigits[stream.GetData()[i] & 15];
-    }
-    return text;
-}
-} // namespace
-
 TEST(NetworkMessages, EachFrameIsLaidOutByteForByte)
 {
     BitStream hello;
     WriteClientHello(hello);
-    EXPECT_EQ(HexBytes(hello), "83 00 00 00 01");
+    EXPECT_EQ(hello.ToHexText(), "83 00 00 00 01");
 
     ServerWelcome welcome;
     welcome.playerID = 3;
@@ -34,17 +17,17 @@ TEST(NetworkMessages, EachFrameIsLaidOutByteForByte)
     BitStream welcomeStream;
     WriteServerWelcome(welcomeStream, welcome);
     EXPECT_EQ(welcomeStream.GetNumberOfBytesUsed(), 29u);
-    EXPECT_EQ(HexBytes(welcomeStream),
+    EXPECT_EQ(welcomeStream.ToHexText(),
               "81 00 00 00 01 00 00 00 00 00 00 00 03 00 00 00 32 00 00 00 02 00 00 00 05 00 00 00 06");
 
     // Player -1, scene ID 5 of prefix 2 (16 bits), every group.
     BitStream remove;
     ASSERT_TRUE(WriteRemoveRPCs(remove, -1, NetworkViewID::Scene(2, 5), 0xFFFFFFFFu));
-    EXPECT_EQ(HexBytes(remove), "82 FF FF FF FF 08 14 FF FF FF FF");
+    EXPECT_EQ(remove.ToHexText(), "82 FF FF FF FF 08 14 FF FF FF FF");
 
     BitStream state;
     ASSERT_TRUE(WriteStateHeader(state, 127, 0x0102030405060708ull, NetworkViewID::Allocated(60)));
-    EXPECT_EQ(HexBytes(state), "1B 01 02 03 04 05 06 07 08 7F 4F 00");
+    EXPECT_EQ(state.ToHexText(), "1B 01 02 03 04 05 06 07 08 7F 4F 00");
 }
 
 TEST(NetworkMessages, AViewIDWithoutAWireFormStopsTheMessage)

@@ -33,12 +33,6 @@
 
 namespace
 {
-struct FilterTestClock
-{
-    uint64_t now = 0;
-    static uint64_t Read(void* user) { return static_cast<FilterTestClock*>(user)->now; }
-};
-
 class AudioFilterTest : public ::testing::Test
 {
 protected:
@@ -47,7 +41,7 @@ protected:
         m_Folder = MakeTemporaryFolder("orbel-filter-");
         m_WavPath = m_Folder + "/mix.wav";
         AudioKit::SetDefaultOutput(AudioKit::kOutputWavWriter, m_WavPath.c_str());
-        AudioKit::SetDefaultClock(&FilterTestClock::Read, &m_Clock);
+        AudioKit::SetDefaultClock(&AudioTestClock::Read, &m_Clock);
         AudioKit::SetDefaultDriverSpeakerMode(AudioKit::kSpeakerStereo);
         m_Log = std::make_unique<LogCapture>();
         ASSERT_EQ("", StartAudioScene(m_Folder));
@@ -113,7 +107,7 @@ protected:
     }
 
     std::string m_Folder, m_WavPath;
-    FilterTestClock m_Clock;
+    AudioTestClock m_Clock;
     uint64_t m_Frames = 0;
     std::unique_ptr<LogCapture> m_Log;
 };

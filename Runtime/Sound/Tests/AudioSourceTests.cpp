@@ -39,12 +39,6 @@ class SourceTestBody : public Component
 };
 ORBEL_IMPLEMENT_CLASS(SourceTestBody)
 
-struct SourceTestClock
-{
-    uint64_t now = 0;
-    static uint64_t Read(void* user) { return static_cast<SourceTestClock*>(user)->now; }
-};
-
 class AudioSourceTest : public ::testing::Test
 {
 protected:
@@ -52,7 +46,7 @@ protected:
     {
         m_Folder = MakeTemporaryFolder("orbel-source-");
         AudioKit::SetDefaultOutput(AudioKit::kOutputNoSound, nullptr);
-        AudioKit::SetDefaultClock(&SourceTestClock::Read, &m_Clock);
+        AudioKit::SetDefaultClock(&AudioTestClock::Read, &m_Clock);
         AudioKit::SetDefaultDriverSpeakerMode(AudioKit::kSpeakerStereo);
         m_Log = std::make_unique<LogCapture>();
         ASSERT_EQ("", StartAudioScene(m_Folder, &RegisterClass_SourceTestBody));
@@ -105,7 +99,7 @@ protected:
     const float kLevel = 16384.0f / 32768.0f;
 
     std::string m_Folder;
-    SourceTestClock m_Clock;
+    AudioTestClock m_Clock;
     uint64_t m_Frames = 0;
     std::unique_ptr<LogCapture> m_Log;
 };

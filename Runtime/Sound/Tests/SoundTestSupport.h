@@ -4,6 +4,13 @@
 #include <string>
 #include <vector>
 
+// A mixer clock the test moves by hand (the kit's default clock reads it through Read).
+struct AudioTestClock
+{
+    uint64_t now = 0;
+    static uint64_t Read(void* user) { return static_cast<AudioTestClock*>(user)->now; }
+};
+
 // The stored audio settings in the order a settings file holds them.
 std::vector<uint8_t> StoredAudioSettings(int speakerMode, int dspBufferSize);
 

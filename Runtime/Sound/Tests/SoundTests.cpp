@@ -77,12 +77,6 @@ void StopAudioScene()
 
 namespace
 {
-struct TestClock
-{
-    uint64_t now = 0;
-    static uint64_t Read(void* user) { return static_cast<TestClock*>(user)->now; }
-};
-
 class SoundTest : public ::testing::Test
 {
 protected:
@@ -90,7 +84,7 @@ protected:
     {
         m_Folder = MakeTemporaryFolder("orbel-sound-");
         AudioKit::SetDefaultOutput(AudioKit::kOutputNoSound, nullptr);
-        AudioKit::SetDefaultClock(&TestClock::Read, &m_Clock);
+        AudioKit::SetDefaultClock(&AudioTestClock::Read, &m_Clock);
         AudioKit::SetDefaultDriverSpeakerMode(AudioKit::kSpeakerStereo);
         m_Log = std::make_unique<LogCapture>();
         StartSceneRuntime({&RegisterClass_GameManager, &RegisterClass_GlobalGameManager, &RegisterClass_NamedObject, &RegisterAudioClasses});
@@ -160,7 +154,7 @@ protected:
     };
     std::string m_Folder;
     int m_Files = 0;
-    TestClock m_Clock;
+    AudioTestClock m_Clock;
     std::unique_ptr<LogCapture> m_Log;
     std::vector<std::unique_ptr<SerializedDataFile, FileDeleter>> m_OpenFiles;
 };
