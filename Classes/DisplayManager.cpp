@@ -6,6 +6,7 @@
 #include "GameView/ScreenManagerIPhone.h"
 #include "GfxDevice/DisplayInterface.h"
 #include "GfxDevice/GLES/GLESIncludes.h"
+#include "GfxDevice/GLES/MovieFramesGLES.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GraphicsCaps.h"
 #include "GfxDevice/RenderSurface.h"
@@ -48,6 +49,19 @@ int MaxDisplaySide()
 {
     return std::min(gGraphicsCaps.maxRenderTextureSize, gGraphicsCaps.maxTextureSize);
 }
+
+// The layer drawn over a display's back buffer at ES 2.0. The quad's helper samples the texture's
+// first row at its top; a rendered layer's first row is its bottom, so the shader turns it over.
+const char kLayerVertexShader[] =
+    "attribute vec2 a_position;\n"
+    "attribute vec2 a_uv;\n"
+    "varying vec2 v_uv;\n"
+    "void main() { v_uv = vec2(a_uv.x, 1.0 - a_uv.y); gl_Position = vec4(a_position, 0.0, 1.0); }\n";
+const char kLayerFragmentShader[] =
+    "precision mediump float;\n"
+    "varying vec2 v_uv;\n"
+    "uniform sampler2D u_frame;\n"
+    "void main() { gl_FragColor = texture2D(u_frame, v_uv); }\n";
 
 bool PlayerSettingsFlag(bool PlayerSettings::*flag)
 {
@@ -139,17 +153,38 @@ void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
     s.systemFBHasDepth = false;
     if (!s.systemFB || sizeChange || colorChange)
     {
-        // The layer: a colour renderbuffer of the screen's size, which the display's context
-        // shows and the main context's framebuffer draws into.
-        if (!s.systemColorRB)
-            glGenRenderbuffers(1, &s.systemColorRB);
-        glBindRenderbuffer(GL_RENDERBUFFER, s.systemColorRB);
-        glRenderbufferStorage(GL_RENDERBUFFER, s.use32bitColor ? GL_RGBA8 : GL_RGB565, GLsizei(screenW), GLsizei(screenH));
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        // The layer, of the screen's size, which the main context's framebuffer draws into and
+        // the display's context shows: a colour renderbuffer it blits from at ES 3.0, a texture
+        // it draws at ES 2.0 (both shared between the two contexts).
         if (!s.systemFB)
             glGenFramebuffers(1, &s.systemFB);
         glBindFramebuffer(GL_FRAMEBUFFER, s.systemFB);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.systemColorRB);
+        if (s.apiLevel >= 3)
+        {
+            if (!s.systemColorRB)
+                glGenRenderbuffers(1, &s.systemColorRB);
+            glBindRenderbuffer(GL_RENDERBUFFER, s.systemColorRB);
+            glRenderbufferStorage(GL_RENDERBUFFER, s.use32bitColor ? GL_RGBA8 : GL_RGB565, GLsizei(screenW), GLsizei(screenH));
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.systemColorRB);
+        }
+        else
+        {
+            if (!layerTexture)
+                glGenTextures(1, &layerTexture);
+            glBindTexture(GL_TEXTURE_2D, layerTexture);
+            if (s.use32bitColor)
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(screenW), GLsizei(screenH), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            else
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, GLsizei(screenW), GLsizei(screenH), 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, nullptr);
+            // Shown pixel for pixel; clamped and without mipmaps, as ES 2.0 wants of any size.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerTexture, 0);
+        }
         CheckGLError(__FILE__, __LINE__);
     }
     CreateRenderingSurface(s);
@@ -177,30 +212,10 @@ void DisplayConnection::present()
         ScopedContextSwitch onMain(main->surface.context);
         PreparePresentRenderingSurface(surface, &main->surface);
         glFlush();
-        // The display's own context shows the layer.
+        // The display's own context shows the layer in its window; headless there is none.
         ScopedContextSwitch onDisplay(surface.context);
         if (!IsGLContextHeadless(surface.context))
-        {
-            if (surface.apiLevel >= 3)
-            {
-                if (!presentFB)
-                    glGenFramebuffers(1, &presentFB);
-                glBindFramebuffer(GL_READ_FRAMEBUFFER, presentFB);
-                glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface.systemColorRB);
-                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-                glBlitFramebuffer(0, 0, GLint(surface.systemW), GLint(surface.systemH), 0, 0, GLint(surface.systemW), GLint(surface.systemH),
-                                  GL_COLOR_BUFFER_BIT, GL_NEAREST);
-                CheckGLError(__FILE__, __LINE__);
-            }
-            else
-            {
-                // Without framebuffer blits the layer cannot reach the display's window.
-                static bool warned = false;
-                if (!warned)
-                    WarningStringMsg("External displays show their frames in a window only at OpenGL ES 3.0");
-                warned = true;
-            }
-        }
+            showLayer();
         PresentGLContext(surface.context);
     }
     else
@@ -220,6 +235,39 @@ void DisplayConnection::present()
     }
 }
 
+bool DisplayConnection::showLayer()
+{
+    DisplayConnection* main = DisplayManager::Shared().mainDisplay();
+    if (!surface.context || !surface.systemFB || main == this)
+        return false;
+    ScopedContextSwitch onDisplay(surface.context);
+    const unsigned backBuffer = GetGLContextBackBuffer(surface.context);
+    const int width = GetGLContextWidth(surface.context), height = GetGLContextHeight(surface.context);
+    if (surface.apiLevel >= 3)
+    {
+        if (!presentFB)
+            glGenFramebuffers(1, &presentFB);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, presentFB);
+        glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface.systemColorRB);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backBuffer);
+        glBlitFramebuffer(0, 0, GLint(surface.systemW), GLint(surface.systemH), 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, backBuffer);
+        CheckGLError(__FILE__, __LINE__);
+        return true;
+    }
+    // The program is made once, in the display's context, and freed with it.
+    if (!layerProgram)
+        layerProgram = MakeMovieProgramGLES(kLayerVertexShader, kLayerFragmentShader);
+    if (!layerProgram || !layerTexture)
+        return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, backBuffer);
+    const float black[4] = {0, 0, 0, 1};
+    ClearMovieScreenGLES(width, height, black);
+    DrawMovieFrameGLES(layerProgram, layerTexture, false, 0, 0, nullptr, 1.0f, 1.0f);
+    CheckGLError(__FILE__, __LINE__);
+    return true;
+}
+
 void DisplayConnection::releaseSurface()
 {
     if (!surface.context)
@@ -237,9 +285,13 @@ void DisplayConnection::releaseSurface()
             glDeleteFramebuffers(1, &surface.systemFB);
         if (surface.systemColorRB)
             glDeleteRenderbuffers(1, &surface.systemColorRB);
+        if (layerTexture)
+            glDeleteTextures(1, &layerTexture);
         MakeGLContextCurrent(surface.context);
         if (presentFB)
             glDeleteFramebuffers(1, &presentFB);
+        if (layerProgram)
+            glDeleteProgram(layerProgram);
         DestroyGLContext(surface.context);
         ReturnToMainDisplay();
     }
@@ -251,7 +303,7 @@ void DisplayConnection::releaseSurface()
     }
     ReleaseLastFrame(surface);
     surface = OrbelRenderingSurface();
-    presentFB = 0;
+    presentFB = layerTexture = layerProgram = 0;
 }
 
 // ---- the manager

@@ -25,8 +25,12 @@ struct DisplayConnection
     float requestedRenderingW = -1, requestedRenderingH = -1;
     bool needRecreateSurface = false;
     // In a window: the framebuffer of the display's own context that reads the layer when it is
-    // shown.
+    // shown (ES 3.0, a blit).
     unsigned presentFB = 0;
+    // At ES 2.0, which has no blits, the layer is a texture the display's own context draws with
+    // this program.
+    unsigned layerTexture = 0;
+    unsigned layerProgram = 0;
 
     // Creates the view (the main display's through the controller) and optionally shows it.
     void createView(bool useForRendering, bool showRightAway);
@@ -36,6 +40,11 @@ struct DisplayConnection
     void recreateSurface(const RenderingSurfaceParams& params);
     void requestRenderingResolution(float width, float height);
     void present();
+    // Shows the finished layer in the display's own back buffer, over its whole size: blitted at
+    // ES 3.0, drawn as a textured quad at ES 2.0. The present does this in a window; headless it
+    // shows nothing (tests resize the context and call it). False when there is no layer or the
+    // drawing could not be made.
+    bool showLayer();
     // Frees the surface's GL objects, its device records and its context.
     void releaseSurface();
 };

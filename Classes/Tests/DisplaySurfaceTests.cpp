@@ -14,6 +14,7 @@
 #include "Camera/RenderManager.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GraphicsCaps.h"
+#include "GLContext/GLContext.h"
 #include "GfxDevice/GLES/GLESIncludes.h"
 #include "GfxDevice/GLES/GfxDeviceGLES.h"
 #include "GfxDevice/RenderSurface.h"
@@ -269,6 +270,14 @@ protected:
     {
         SetPlatformEventInvoker(nullptr);
         DisplayManager& displays = DisplayManager::Shared();
+        // The external displays go while the main context is known (their objects are freed
+        // there, and it is current again after them), and no camera keeps rendering into them.
+        for (int i = 1; i < displays.displayCount(); ++i)
+        {
+            DisplayConnection& external = *displays.displayAt(i);
+            ReleaseDisplayFromCameras(external.surface.orbelColorBuffer, external.surface.orbelDepthBuffer);
+            external.releaseSurface();
+        }
         // The main context belongs to the suite.
         displays.mainDisplay()->surface = OrbelRenderingSurface();
         displays.Release();
@@ -357,6 +366,54 @@ TEST_F(ExternalDisplayTest, AConnectedScreenGetsItsOwnSurfaceOnFirstUseAndItsCam
     EXPECT_NE(m_Log->AllText().find("No external screen to disconnect"), std::string::npos);
     EXPECT_EQ(displays.displayCount(), 1);
     EXPECT_TRUE(DeliveredEvents().empty());
+}
+
+// What a window shows: the display's own context (a second context sharing the main one's objects)
+// copies the finished layer into its back buffer, blitted at ES 3.0 and drawn from the layer's
+// texture at 2.0. Headless that context has no window: it is given the screen's size here and
+// read back as its window would be.
+TEST_F(ExternalDisplayTest, TheDisplaysOwnContextShowsTheLayerTheRightWayUp)
+{
+    PostScreenDidConnect(Screen(640, 480));
+    DisplayConnection& external = External();
+    // The layer's top half another colour (a second camera over it), so a picture shown upside
+    // down fails.
+    Camera& camera = ViewerInto(external, {200, 30, 40});
+    Camera& top = ViewerInto(external, {20, 210, 60});
+    top.SetDepth(1);
+    top.SetNormalizedViewportRect({0, 0.5f, 1, 0.5f});
+    RenderFrame();
+    external.present();
+    GLContext* own = external.surface.context;
+    {
+        ScopedContextSwitch onDisplay(own);
+        ASSERT_TRUE(ResizeGLContext(own, 640, 480));
+    }
+    ASSERT_TRUE(external.showLayer());
+    {
+        ScopedContextSwitch onDisplay(own);
+        ASSERT_EQ(GetCurrentGLContext(), own);
+        const unsigned window = GetGLContextBackBuffer(own);
+        for (const auto& p : {std::pair<int, int>{0, 0}, {639, 0}, {320, 239}})
+            ExpectPixel({200, 30, 40, 255}, window, p.first, p.second, "display's window, bottom");
+        for (const auto& p : {std::pair<int, int>{0, 479}, {639, 479}, {320, 240}})
+            ExpectPixel({20, 210, 60, 255}, window, p.first, p.second, "display's window, top");
+    }
+    EXPECT_EQ(GetCurrentGLContext(), HeadlessDeviceContext()) << "the main context is current again";
+    EXPECT_FALSE(m_Log->AllText().find("External displays") != std::string::npos) << m_Log->AllText();
+
+    // The next frame reaches the window too: the layer is the same object frame after frame.
+    camera.SetBackgroundColor(ColorRGBAf{15 / 255.0f, 40 / 255.0f, 220 / 255.0f, 1});
+    RenderFrame();
+    external.present();
+    ASSERT_TRUE(external.showLayer());
+    {
+        ScopedContextSwitch onDisplay(own);
+        ExpectPixel({15, 40, 220, 255}, GetGLContextBackBuffer(own), 320, 100, "display's window, next frame");
+    }
+
+    // The main display has no layer of its own to show.
+    EXPECT_FALSE(DisplayManager::Shared().mainDisplay()->showLayer());
 }
 
 TEST_F(ExternalDisplayTest, ARequestedRenderingResolutionTakesEffectAfterTheNextPresent)
