@@ -28,6 +28,7 @@
 #include "WebRequests/HardwareStatistics.h"
 #include "WebRequests/PlatformServices.h"
 #include "WebRequests/iPhoneWWW.h"
+#include "Video/MovieAudio.h"
 
 #include "Camera/RenderManager.h"
 #include "Camera/Screenshot.h"
@@ -507,6 +508,11 @@ int main(int argc, char** argv)
         AudioKit::SetDefaultOutput(AudioKit::kOutputWavWriter, options.audioWavPath.c_str());
     else
         AudioKit::SetDefaultOutput(options.window ? AudioKit::kOutputSoundCard : AudioKit::kOutputNoSound, nullptr);
+    // Movies play their sound on the engine's audio kit, whichever it is at the time.
+    SetMovieAudioSystemSource([]() -> AudioKit::System* {
+        const AudioManager* audio = GetAudioManagerPtr();
+        return audio ? audio->GetKitSystem() : nullptr;
+    });
     Application application(controller, clock);
     application.SetEventPump(PumpWindowEvents);
     // Downloads: requests run on the HTTP client, whose callbacks come on each run-loop turn.

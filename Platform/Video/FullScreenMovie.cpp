@@ -57,7 +57,10 @@ bool PathLeavesFolder(const std::filesystem::path& folder, const std::filesystem
 
 bool FullScreenMoviePlayer::Open(const std::string& url, std::string* error)
 {
-    return m_Decoder.Open(url, error);
+    if (!m_Decoder.Open(url, error))
+        return false;
+    m_Audio.Open(url);
+    return true;
 }
 
 double FullScreenMoviePlayer::currentPlaybackTime(uint64_t now) const
@@ -79,12 +82,14 @@ void FullScreenMoviePlayer::play()
     }
     m_BaseClock = GetVideoHost().GetClockNanoseconds();
     m_Rate = 1;
+    m_Audio.Follow(m_BaseTime, true);
 }
 
 void FullScreenMoviePlayer::pause()
 {
     m_BaseTime = currentPlaybackTime(GetVideoHost().GetClockNanoseconds());
     m_Rate = 0;
+    m_Audio.Follow(m_BaseTime, false);
 }
 
 void FullScreenMoviePlayer::stop()
@@ -104,6 +109,7 @@ void FullScreenMoviePlayer::Service(uint64_t now)
     if (m_Rate == 0 || m_Ended)
         return;
     const double time = currentPlaybackTime(now);
+    m_Audio.Follow(time, true);
     if (!m_HasFrame)
         m_HasFrame = m_Decoder.ReadFrame(m_Frames[m_Shown]);
     if (m_HasFrame && !m_HasNext)

@@ -5,6 +5,7 @@
 // the platform clock, and the app shell draws the current one over the game view. At most one
 // movie plays at a time. Main thread only.
 #include "Foundation/Math/Color.h"
+#include "Video/MovieAudio.h"
 #include "Video/MovieDecoder.h"
 
 #include <string>
@@ -47,7 +48,8 @@ void DeliverTouchEndedToMovie();
 // the movie. Answers whether the event was a touch.
 bool DeliverScriptedMovieEvent(const ScriptedInputEvent& event);
 
-// The platform's movie player of the movie view: plays the decoded frames by the clock.
+// The platform's movie player of the movie view: plays the decoded frames by the clock, and the
+// movie's audio track through the audio kit in step with them.
 class FullScreenMoviePlayer
 {
 public:
@@ -69,9 +71,11 @@ public:
     // Decodes up to the clock; at the end of the movie posts the end of playback once.
     void Service(uint64_t now);
     const MovieFrame* currentFrame() const;
+    const MovieAudioTrack& audio() const { return m_Audio; }
 
 private:
     MovieDecoder m_Decoder;
+    MovieAudioTrack m_Audio;
     MovieFrame m_Frames[2];
     int m_Shown = 0; // m_Frames[m_Shown] is on screen, the other one comes next
     bool m_HasFrame = false;

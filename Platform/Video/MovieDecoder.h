@@ -1,8 +1,9 @@
 #pragma once
 // Reading movies: the first video stream of a file or a network address, decoded frame by frame
-// into 32-bit BGRA pixels with their presentation times. Audio and other streams are skipped.
-// Opening and reading give up after a few seconds without progress, so an address that does not
-// answer ends like a broken file. One decoder is used by one thread at a time.
+// into 32-bit BGRA pixels with their presentation times; and, by a decoder of its own, the movie's
+// audio track as interleaved float samples. Opening and reading give up after a few seconds
+// without progress, so an address that does not answer ends like a broken file. One decoder is
+// used by one thread at a time.
 #include "Foundation/Utilities/dynamic_array.h"
 
 #include <cstdint>
@@ -55,6 +56,36 @@ public:
     bool ReadFrame(MovieFrame& frame);
     // Repositions the stream: the next frame read is the first at or after the time.
     bool Seek(double seconds);
+
+private:
+    struct Impl;
+    Impl* m_Impl;
+};
+
+// The best audio stream of a movie, decoded into interleaved 32-bit float samples at the stream's
+// own rate, mono or stereo (more channels are mixed down to two). Sample 0 is the movie's time 0
+// (the start of its video stream): audio that starts later is preceded by silence.
+class MovieAudioDecoder
+{
+public:
+    MovieAudioDecoder();
+    ~MovieAudioDecoder();
+    MovieAudioDecoder(const MovieAudioDecoder&) = delete;
+    MovieAudioDecoder& operator=(const MovieAudioDecoder&) = delete;
+
+    // False, with the reason, when the movie cannot be opened or has no audio it can decode.
+    bool Open(const std::string& location, std::string* error);
+    void Close();
+    bool IsOpen() const;
+    int GetChannels() const;
+    int GetSampleRate() const;
+    // Sample frames in the track; 0 when the movie does not say.
+    int64_t GetLengthFrames() const;
+    // Up to frames sample frames into destination (frames * channels floats); fewer only at the
+    // end of the track (or of what could be read of it).
+    int64_t Read(float* destination, int64_t frames);
+    // The next sample read is the one at the frame.
+    bool SeekFrame(int64_t frame);
 
 private:
     struct Impl;

@@ -1,6 +1,7 @@
 #include "Video/VideoHost.h"
 
 #include "Video/FullScreenMovie.h"
+#include "Video/MovieAudio.h"
 #include "Video/VideoPlayer.h"
 
 #include "Application/DeferredCallQueue.h"
@@ -58,4 +59,5 @@ void ServiceMoviePlayback()
     const uint64_t now = GetVideoHost().GetClockNanoseconds();
     ServiceFullScreenMovie(now);
     ServiceVideoPlayers(now);
+    UpdateMovieAudio();
 }

@@ -29,5 +29,6 @@ void SetBuiltinVideoClock(uint64_t nanoseconds);
 bool IsPlayerPausedByBuiltinVideoHost();
 
 // The platform's movie services between two frames: the full-screen movie's frames and end, the
-// video players' ends of playback, by the host's clock. The app shell calls it once per refresh.
+// video players' ends of playback, by the host's clock, and the movies' sound mixed up to it. The
+// app shell calls it once per refresh.
 void ServiceMoviePlayback();

@@ -129,6 +129,8 @@ void VideoPlayer::prepareAsset(unsigned load)
     m_ItemDuration = VideoTimeFromSeconds(asset.GetDuration());
     m_ItemSize.width = float(asset.GetWidth());
     m_ItemSize.height = float(asset.GetHeight());
+    m_Audio.Open(m_AssetURL);
+    m_Audio.SetVolume(m_Volume);
     // The item's status becomes "ready to play" on the next turn.
     GetVideoHost().PerformOnMainRunLoop([this, item] {
         if (IsLiveVideoPlayer(this))
@@ -197,6 +199,12 @@ void VideoPlayer::setRate(int rate)
     m_BaseTime = currentTime();
     m_BaseClock = GetVideoHost().GetClockNanoseconds();
     m_Rate = rate;
+    followAudio();
+}
+
+void VideoPlayer::followAudio()
+{
+    m_Audio.Follow(double(currentTime()) * 1e-9, isPlaying() && !m_EndReached);
 }
 
 bool VideoPlayer::isPlaying() const
@@ -233,6 +241,7 @@ void VideoPlayer::seekToTimestamp(VideoTime time)
         m_BaseTime = time;
         m_BaseClock = GetVideoHost().GetClockNanoseconds();
         m_EndReached = false;
+        followAudio();
     }
     m_CurFrameTimestamp = m_LastFrameTimestamp = time;
     // The reader goes to the time as well, so frames after a seek back are those of the new time
@@ -251,8 +260,8 @@ bool VideoPlayer::setAudioVolume(float volume)
 {
     if (!m_PlayerReady)
         return false;
-    // Audio tracks are not played here; the volume is kept for the item.
     m_Volume = volume;
+    m_Audio.SetVolume(volume);
     return true;
 }
 
@@ -344,6 +353,8 @@ unsigned VideoPlayer::curFrameTexture()
 void VideoPlayer::ServicePlayback(uint64_t now)
 {
     (void)now;
+    if (m_HasPlayer && m_Rate != 0 && !m_EndReached)
+        followAudio();
     if (!m_HasPlayer || m_Rate == 0 || m_EndReached || m_Duration <= 0 || currentTime() < m_Duration)
         return;
     // The item ends: the platform's player stops at its end.
@@ -379,6 +390,7 @@ void VideoPlayer::cleanupPlayer()
         m_Rate = 0;
         m_PlayerItem = 0;
     }
+    m_Audio.Close();
     m_HasItem = false;
 }
 

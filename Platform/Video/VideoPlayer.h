@@ -3,7 +3,9 @@
 // it is ready and when playback reached the end, and plays either into a view or into GL
 // textures frame by frame (two textures uploaded in turn). Loading takes two run-loop turns: the
 // movie is looked at on the first, and its item becomes ready to play on the next. The player's
-// time runs on the platform clock. Audio tracks are not played. Main thread only.
+// time runs on the platform clock; the item's audio track plays through the audio kit in step with
+// it, at the player's audio volume. Main thread only.
+#include "Video/MovieAudio.h"
 #include "Video/MovieDecoder.h"
 
 #include <cstdint>
@@ -83,6 +85,7 @@ public:
     void unloadPlayer();
     // The player's time by the clock (0 without a player).
     VideoTime currentTime() const;
+    const MovieAudioTrack& audio() const { return m_Audio; }
 
     // "[<category>]Error: <description>", then the reason on a line of its own.
     static void reportError(const std::string& description, const std::string& reason, const char* category);
@@ -104,6 +107,8 @@ private:
     void playerItemDidReachEnd();
     void audioRouteChanged() { m_RouteChanged = true; }
     void setRate(int rate);
+    // The audio track's channel to the player's time and rate.
+    void followAudio();
 
     // The asset being loaded and the player's item.
     std::string m_AssetURL;
@@ -121,6 +126,7 @@ private:
     uint64_t m_BaseClock = 0;
     bool m_EndReached = false;
     float m_Volume = 1;
+    MovieAudioTrack m_Audio; // the item's audio track
     // The reader of texture playback and its last sample.
     MovieDecoder m_Reader;
     int m_ReaderStatus = 0; // 0 none, 1 reading, 2 completed

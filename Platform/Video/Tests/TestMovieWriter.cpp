@@ -4,11 +4,14 @@ extern "C"
 {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 const std::vector<TestMovieColour> kTestMovieColours = {
@@ -31,9 +34,10 @@ int SendAndWrite(AVCodecContext* codec, AVFrame* frame, AVFormatContext* format,
         return result;
     while ((result = avcodec_receive_packet(codec, packet)) == 0)
     {
-        // Each frame lasts one frame interval, the last one included (the container's length
-        // counts it).
-        packet->duration = 1;
+        // Each video frame lasts one frame interval, the last one included (the container's
+        // length counts it); audio packets keep the encoder's own durations.
+        if (codec->codec_type == AVMEDIA_TYPE_VIDEO)
+            packet->duration = 1;
         av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
         packet->stream_index = stream->index;
         result = av_interleaved_write_frame(format, packet);
@@ -42,10 +46,81 @@ int SendAndWrite(AVCodecContext* codec, AVFrame* frame, AVFormatContext* format,
     }
     return result == AVERROR(EAGAIN) || result == AVERROR_EOF ? 0 : result;
 }
+
+// The audio encoder of the spec's track, its stream made in the container; null when it cannot be
+// opened (the reason printed).
+AVCodecContext* OpenTestAudio(AVFormatContext* format, const TestMovieSpec& spec, AVStream** stream)
+{
+    const AVCodec* encoder = avcodec_find_encoder_by_name(spec.audioCodec.c_str());
+    if (encoder == nullptr)
+    {
+        std::printf("test movie: no encoder %s\n", spec.audioCodec.c_str());
+        return nullptr;
+    }
+    *stream = avformat_new_stream(format, nullptr);
+    AVCodecContext* codec = avcodec_alloc_context3(encoder);
+    codec->sample_rate = spec.audioRate;
+    av_channel_layout_default(&codec->ch_layout, spec.audioChannels);
+    codec->sample_fmt = spec.audioCodec == "aac" ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
+    codec->time_base = AVRational{1, spec.audioRate};
+    codec->bit_rate = 192000;
+    if (format->oformat->flags & AVFMT_GLOBALHEADER)
+        codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    const int result = avcodec_open2(codec, encoder, nullptr);
+    if (result < 0)
+    {
+        WriterFail("opening the audio encoder", result);
+        avcodec_free_context(&codec);
+        return nullptr;
+    }
+    avcodec_parameters_from_context((*stream)->codecpar, codec);
+    (*stream)->time_base = codec->time_base;
+    return codec;
+}
+
+// The whole tone track, frame by frame of the encoder's size.
+int WriteTestAudio(AVCodecContext* codec, AVFormatContext* format, AVStream* stream, AVPacket* packet, const TestMovieSpec& spec)
+{
+    const int64_t total = int64_t(spec.audioLevels.size()) * spec.audioRate;
+    const int chunk = codec->frame_size > 0 ? codec->frame_size : 1024;
+    AVFrame* frame = av_frame_alloc();
+    int result = 0;
+    for (int64_t at = 0; at < total && result >= 0; at += chunk)
+    {
+        const int count = int(std::min<int64_t>(chunk, total - at));
+        frame->nb_samples = count;
+        frame->format = codec->sample_fmt;
+        frame->sample_rate = codec->sample_rate;
+        av_channel_layout_copy(&frame->ch_layout, &codec->ch_layout);
+        if ((result = av_frame_get_buffer(frame, 0)) < 0)
+            break;
+        for (int i = 0; i < count; ++i)
+        {
+            const int64_t n = at + i;
+            const double value = spec.audioLevels[size_t(n / spec.audioRate)] * std::sin(2.0 * M_PI * spec.toneHz * double(n) / spec.audioRate);
+            for (int c = 0; c < spec.audioChannels; ++c)
+            {
+                if (codec->sample_fmt == AV_SAMPLE_FMT_FLTP)
+                    reinterpret_cast<float*>(frame->extended_data[c])[i] = float(value);
+                else
+                    reinterpret_cast<int16_t*>(frame->data[0])[i * spec.audioChannels + c] = int16_t(std::lround(value * 32767.0));
+            }
+        }
+        frame->pts = at;
+        result = SendAndWrite(codec, frame, format, stream, packet);
+        av_frame_unref(frame);
+    }
+    if (result >= 0)
+        result = SendAndWrite(codec, nullptr, format, stream, packet);
+    av_frame_free(&frame);
+    return result;
+}
 }
 
 bool WriteTestMovie(const std::string& path, const TestMovieSpec& spec)
 {
+    // The encoders' statistics lines are not the tests' output; failures are printed below.
+    av_log_set_level(AV_LOG_ERROR);
     AVFormatContext* format = nullptr;
     int result = avformat_alloc_output_context2(&format, nullptr, nullptr, path.c_str());
     if (result < 0)
@@ -72,6 +147,8 @@ bool WriteTestMovie(const std::string& path, const TestMovieSpec& spec)
     AVFrame* frame = av_frame_alloc();
     AVPacket* packet = av_packet_alloc();
     SwsContext* scaler = nullptr;
+    AVCodecContext* audio = nullptr;
+    AVStream* audioStream = nullptr;
     bool ok = false;
     do
     {
@@ -82,6 +159,8 @@ bool WriteTestMovie(const std::string& path, const TestMovieSpec& spec)
         }
         avcodec_parameters_from_context(stream->codecpar, codec);
         stream->time_base = codec->time_base;
+        if (!spec.audioLevels.empty() && (audio = OpenTestAudio(format, spec, &audioStream)) == nullptr)
+            break;
         if (!(format->oformat->flags & AVFMT_NOFILE) && (result = avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0)
         {
             WriterFail("opening the file", result);
@@ -120,6 +199,8 @@ bool WriteTestMovie(const std::string& path, const TestMovieSpec& spec)
         }
         if (result >= 0)
             result = SendAndWrite(codec, nullptr, format, stream, packet);
+        if (result >= 0 && audio)
+            result = WriteTestAudio(audio, format, audioStream, packet, spec);
         if (result < 0)
         {
             WriterFail("encoding", result);
@@ -132,6 +213,7 @@ bool WriteTestMovie(const std::string& path, const TestMovieSpec& spec)
     av_packet_free(&packet);
     av_frame_free(&frame);
     avcodec_free_context(&codec);
+    avcodec_free_context(&audio);
     if (format->pb && !(format->oformat->flags & AVFMT_NOFILE))
         avio_closep(&format->pb);
     avformat_free_context(format);

@@ -4,7 +4,9 @@
 #include "TestSupport/DeviceRule.h"
 #include "TestSupport/LogCapture.h"
 
+#include "Audio/AudioKit.h"
 #include "Video/CameraRoll.h"
+#include "Video/MovieAudio.h"
 #include "PlatformInput/ScriptMessageQueue.h"
 #include "Video/FullScreenMovie.h"
 #include "Video/MovieDecoder.h"
@@ -21,6 +23,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,6 +104,19 @@ void WriteTruncatedCopy(const std::string& from, const std::string& to, double f
     out.write(bytes.data(), std::streamsize(double(bytes.size()) * fraction));
 }
 
+// The peak level of the tone in each second of the toned movies; a sine's loudness (its root mean
+// square) is the peak over the square root of two.
+const std::vector<float> kToneLevels = {0.6f, 0.0f, 0.3f, 0.9f};
+float ToneLoudness(size_t second) { return kToneLevels[second] / std::sqrt(2.0f); }
+
+float Loudness(const float* samples, size_t count, size_t stride = 1)
+{
+    double sum = 0;
+    for (size_t i = 0; i < count; ++i)
+        sum += double(samples[i * stride]) * samples[i * stride];
+    return count ? float(std::sqrt(sum / double(count))) : 0.0f;
+}
+
 // The folder the tests' movies are written to once: a bundle with its data folder, removed when
 // the program ends.
 struct MovieFiles
@@ -109,6 +125,8 @@ struct MovieFiles
     std::string colours;      // 64 x 48, 10 frames a second, six seconds of kTestMovieColours
     std::string rawColours;   // the same as raw BGRA in an AVI file
     std::string silent;
+    std::string tones;        // four seconds of colours with a tone of kToneLevels[i] in second i (AAC)
+    std::string pcmTones;     // the same with 16-bit PCM sound in a Matroska file
     bool written = false;
     ~MovieFiles()
     {
@@ -128,11 +146,21 @@ MovieFiles& Movies()
         f.colours = (f.bundle / "Data" / "Raw" / "colours.mp4").string();
         f.rawColours = (f.bundle / "Data" / "Raw" / "colours.avi").string();
         f.silent = (f.bundle / "Data" / "Raw" / "silent.wav").string();
+        f.tones = (f.bundle / "Data" / "Raw" / "tones.mp4").string();
+        f.pcmTones = (f.bundle / "Data" / "Raw" / "tones.mkv").string();
         TestMovieSpec spec;
         spec.seconds = kTestMovieColours;
         f.written = WriteTestMovie(f.colours, spec);
         spec.codec = "rawvideo";
         f.written = f.written && WriteTestMovie(f.rawColours, spec);
+        TestMovieSpec toned;
+        toned.seconds.assign(kTestMovieColours.begin(), kTestMovieColours.begin() + 4);
+        toned.audioLevels = kToneLevels;
+        f.written = f.written && WriteTestMovie(f.tones, toned);
+        toned.audioCodec = "pcm_s16le";
+        toned.audioChannels = 1;
+        toned.audioRate = 22050;
+        f.written = f.written && WriteTestMovie(f.pcmTones, toned);
         WriteSilentWave(f.silent);
     }
     return f;
@@ -679,6 +707,265 @@ TEST_F(VideoPlayerTest, StreamedMoviesDoNotPlayIntoTextures)
     host.clock += kSecond;
     EXPECT_EQ(0u, player.curFrameTexture());
     EXPECT_TRUE(player.isPlaying());
+}
+
+// ---- the movies' sound
+
+TEST_F(VideoTest, TheAudioDecoderGivesEachSecondsToneFromTheMoviesStart)
+{
+    struct Case
+    {
+        std::string file;
+        int channels, rate;
+        float tolerance;   // of the loudness
+        int64_t edge;      // frames around a change of second that are not compared
+    };
+    // AAC is lossy and its frames overlap, so its seconds blur at their edges; PCM is exact.
+    const Case cases[] = {{Movies().tones, 2, 44100, 0.03f, 2048}, {Movies().pcmTones, 1, 22050, 0.001f, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        MovieAudioDecoder audio;
+        std::string error;
+        ASSERT_TRUE(audio.Open(c.file, &error)) << error;
+        EXPECT_EQ(c.channels, audio.GetChannels());
+        EXPECT_EQ(c.rate, audio.GetSampleRate());
+        EXPECT_NEAR(double(4 * c.rate), double(audio.GetLengthFrames()), 2048.0);
+        std::vector<float> all(size_t(5 * c.rate) * size_t(c.channels));
+        const int64_t got = audio.Read(all.data(), 5 * c.rate);
+        EXPECT_NEAR(double(4 * c.rate), double(got), 2048.0) << "fewer frames only at the end";
+        for (size_t second = 0; second < 4; ++second)
+            for (int channel = 0; channel < c.channels; ++channel)
+            {
+                const size_t first = second * size_t(c.rate) + size_t(c.edge);
+                const size_t count = size_t(c.rate) - 2 * size_t(c.edge);
+                EXPECT_NEAR(ToneLoudness(second), Loudness(&all[first * c.channels + channel], count, size_t(c.channels)), c.tolerance)
+                    << "second " << second << " channel " << channel;
+            }
+        if (c.edge == 0)
+        {
+            // Sample for sample from the movie's time 0: the tone's own values, and silence from
+            // the first sample of second 1.
+            for (int n : {1, 7, c.rate - 1})
+                EXPECT_NEAR(0.6 * std::sin(2.0 * M_PI * 500.0 * n / c.rate), all[size_t(n)], 1.0 / 16384) << "sample " << n;
+            EXPECT_EQ(0.0f, all[size_t(c.rate)]);
+        }
+        // A seek lands on the frame asked for: half way into second 2, then back into second 0.
+        for (const auto& seek : {std::pair<double, size_t>{2.5, 2}, {0.25, 0}, {3.5, 3}})
+        {
+            ASSERT_TRUE(audio.SeekFrame(int64_t(seek.first * c.rate)));
+            std::vector<float> part(size_t(c.rate / 4) * size_t(c.channels));
+            ASSERT_EQ(int64_t(c.rate / 4), audio.Read(part.data(), c.rate / 4));
+            EXPECT_NEAR(ToneLoudness(seek.second), Loudness(part.data(), part.size()), c.tolerance) << "after a seek to " << seek.first;
+            if (c.edge == 0 && kToneLevels[seek.second] > 0)
+            {
+                // The container places its packets to the millisecond: the samples read are the
+                // tone's from within a millisecond of the frame asked for.
+                const int64_t asked = int64_t(seek.first * c.rate);
+                int64_t best = 0;
+                double bestError = 1e9;
+                for (int64_t offset = -c.rate / 100; offset <= c.rate / 100; ++offset)
+                {
+                    double error = 0;
+                    for (int i = 0; i < 16; ++i)
+                        error += std::fabs(kToneLevels[seek.second] * std::sin(2.0 * M_PI * 500.0 * double(asked + offset + i) / c.rate) - part[size_t(i)]);
+                    if (error < bestError)
+                    {
+                        bestError = error;
+                        best = offset;
+                    }
+                }
+                EXPECT_LT(bestError, 16.0 / 16384) << "after a seek to " << seek.first;
+                EXPECT_LE(std::abs(best), c.rate / 1000 + 1) << "after a seek to " << seek.first;
+            }
+        }
+    }
+    // Movies without sound, and sound without a movie.
+    MovieAudioDecoder audio;
+    std::string error;
+    EXPECT_FALSE(audio.Open(Movies().colours, &error));
+    EXPECT_EQ("the movie has no audio track", error);
+    EXPECT_FALSE(audio.Open(Movies().bundle.string() + "/missing.mp4", &error));
+    EXPECT_NE(std::string::npos, error.find("the movie cannot be opened")) << error;
+    ASSERT_TRUE(audio.Open(Movies().silent, &error)) << error;
+    EXPECT_EQ(1, audio.GetChannels());
+    EXPECT_EQ(800, audio.GetLengthFrames());
+}
+
+// The movies' sound on an audio kit of the test's own, whose mixer renders in step with the
+// host's clock (as the player's does headless), refresh by refresh.
+class MovieAudioTest : public VideoPlayerTest
+{
+protected:
+    void SetUp() override
+    {
+        VideoPlayerTest::SetUp();
+        AudioKit::SetDefaultOutput(AudioKit::kOutputNoSound, nullptr);
+        AudioKit::SetDefaultClock([](void* user) { return static_cast<TestVideoHost*>(user)->clock; }, &host);
+        ASSERT_EQ(AudioKit::kOK, AudioKit::System_Create(&s_Kit));
+        ASSERT_EQ(AudioKit::kOK, s_Kit->init(32, AudioKit::kInitNormal, nullptr));
+        ASSERT_EQ(AudioKit::kOK, s_Kit->getMasterChannelGroup(&m_Master));
+        std::vector<float> none(1);
+        m_Master->getWaveData(none.data(), 1, 0); // the tap records from now on
+        SetMovieAudioSystemSource([] { return s_Kit; });
+        m_Clock = s_Kit->GetDSPClock64();
+    }
+    void TearDown() override
+    {
+        player.unloadPlayer();
+        VideoPlayerTest::TearDown();
+        SetMovieAudioSystemSource(nullptr);
+        s_Kit->release();
+        s_Kit = nullptr;
+        AudioKit::SetDefaultClock(nullptr, nullptr);
+    }
+    // Refreshes of a sixtieth of a second: the movie services, then the rest of the frame's mix
+    // (the game's audio update), whose left channel is kept.
+    void Refresh(double seconds)
+    {
+        for (int i = 0; i < int(std::lround(seconds * 60)); ++i)
+        {
+            ++m_Refreshes;
+            host.clock = m_Start + m_Refreshes * kSecond / 60;
+            ServiceMoviePlayback();
+            s_Kit->update();
+            const uint64_t now = s_Kit->GetDSPClock64();
+            std::vector<float> left(size_t(now - m_Clock));
+            m_Master->getWaveData(left.data(), int(left.size()), 0);
+            m_Mix.insert(m_Mix.end(), left.begin(), left.end());
+            m_Clock = now;
+        }
+    }
+    // The mix's loudness from a to b seconds after the refreshes began.
+    float MixLoudness(double a, double b) const
+    {
+        const size_t first = size_t(a * 44100), last = std::min(m_Mix.size(), size_t(b * 44100));
+        return first < last ? Loudness(&m_Mix[first], last - first) : -1.0f;
+    }
+    void StartRefreshes(uint64_t clock)
+    {
+        m_Start = host.clock = clock;
+        s_Kit->update();
+        m_Clock = s_Kit->GetDSPClock64();
+        m_Mix.clear();
+        m_Refreshes = 0;
+    }
+
+    static AudioKit::System* s_Kit;
+    AudioKit::ChannelGroup* m_Master = nullptr;
+    uint64_t m_Start = 0, m_Clock = 0;
+    uint64_t m_Refreshes = 0;
+    std::vector<float> m_Mix;
+};
+AudioKit::System* MovieAudioTest::s_Kit = nullptr;
+
+TEST_F(MovieAudioTest, AFullScreenMoviesSoundPlaysInStepWithItsFramesAndStopsWithIt)
+{
+    StartRefreshes(10 * kSecond);
+    EXPECT_TRUE(PlayFullScreenMovie("tones.mp4", ColorRGBA32{0, 0, 0, 255}, 1, 1));
+    host.RunTurn(); // the movie starts now, at the refreshes' time 0
+    MoviePlayerContext* context = MoviePlayerContext::currentPlayingContext();
+    ASSERT_TRUE(context && context->moviePlayer);
+    EXPECT_TRUE(context->moviePlayer->audio().HasAudio());
+    // The game is paused under the movie: the movie's own service mixes up to the clock.
+    host.clock = m_Start + kSecond / 4;
+    ServiceMoviePlayback();
+    ASSERT_EQ(m_Clock + 11025, s_Kit->GetDSPClock64());
+    m_Mix.resize(11025);
+    m_Master->getWaveData(m_Mix.data(), 11025, 0);
+    m_Clock = s_Kit->GetDSPClock64();
+    m_Refreshes = 15;
+    Refresh(2.25);
+    const MovieFrame* frame = context->moviePlayer->currentFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(NearColour(frame->pixels.data(), kTestMovieColours[2], true)) << "2.5 s in: the third second's frame";
+    // Each second sounds its own tone, heard when its frames are shown.
+    const float first = MixLoudness(0.05, 0.95);
+    EXPECT_GT(first, 0.2f);
+    EXPECT_LT(MixLoudness(1.05, 1.95), 0.01f * first);
+    EXPECT_NEAR(0.5f, MixLoudness(2.05, 2.45) / first, 0.05f);
+    // The sound changes within a refresh of where the frames change.
+    EXPECT_GT(MixLoudness(0.95, 0.98), 0.5f * first);
+    EXPECT_LT(MixLoudness(1.02, 1.05), 0.1f * first);
+
+    StopFullScreenMovie();
+    const size_t stopped = m_Mix.size();
+    Refresh(0.5);
+    EXPECT_LT(MixLoudness(double(stopped) / 44100 + 0.02, 3.0), 1e-4f) << "silent once the movie stopped";
+    // Its channel goes with the movie's view.
+    host.RunTurns(3);
+    EXPECT_EQ(nullptr, MoviePlayerContext::currentPlayingContext());
+    int playing = -1;
+    s_Kit->getChannelsPlaying(&playing);
+    EXPECT_EQ(0, playing);
+}
+
+TEST_F(MovieAudioTest, AVideoPlayersSoundPausesJumpsAndTakesTheVolumeWithIt)
+{
+    StartRefreshes(20 * kSecond);
+    Load("file://" + Movies().pcmTones);
+    VideoPlayerView view;
+    ASSERT_TRUE(player.playToView(&view));
+    ASSERT_TRUE(player.audio().HasAudio());
+    Refresh(0.5);
+    const float playing = MixLoudness(0.05, 0.5);
+    EXPECT_GT(playing, 0.2f);
+
+    player.pause();
+    Refresh(0.5);
+    EXPECT_LT(MixLoudness(0.52, 1.0), 1e-4f) << "paused";
+    double at = 0;
+    bool sounding = true;
+    ASSERT_TRUE(player.audio().GetChannelState(&at, &sounding));
+    EXPECT_FALSE(sounding);
+    EXPECT_NEAR(0.5, at, 1.0 / 60);
+
+    // Resumed where it paused: the rest of the first second, then the silent second.
+    player.resume();
+    Refresh(0.7);
+    EXPECT_NEAR(playing, MixLoudness(1.02, 1.48), 0.02f * playing);
+    EXPECT_LT(MixLoudness(1.52, 1.7), 1e-3f);
+
+    // A seek takes the sound along: the last second's louder tone.
+    player.seekTo(3);
+    Refresh(0.5);
+    EXPECT_NEAR(1.5f, MixLoudness(1.72, 2.2) / playing, 0.05f);
+    // Half the volume, half the loudness.
+    ASSERT_TRUE(player.setAudioVolume(0.5f));
+    Refresh(0.3);
+    EXPECT_NEAR(0.75f, MixLoudness(2.22, 2.5) / playing, 0.05f);
+
+    // Unloaded, it is silent, and its channel has gone.
+    player.unloadPlayer();
+    EXPECT_FALSE(player.audio().HasAudio());
+    Refresh(0.3);
+    EXPECT_LT(MixLoudness(2.52, 2.8), 1e-4f);
+    int channels = -1;
+    s_Kit->getChannelsPlaying(&channels);
+    EXPECT_EQ(0, channels);
+}
+
+TEST_F(MovieAudioTest, MoviesWithoutSoundOrWithoutAnAudioKitPlaySilent)
+{
+    StartRefreshes(30 * kSecond);
+    LogCapture log;
+    Load("file://" + Movies().colours);
+    VideoPlayerView view;
+    ASSERT_TRUE(player.playToView(&view));
+    EXPECT_FALSE(player.audio().HasAudio());
+    Refresh(0.3);
+    EXPECT_LT(MixLoudness(0.0, 0.3), 1e-6f);
+    player.unloadPlayer();
+
+    // No kit (the player's audio is off): a movie with sound plays silent too, and says nothing.
+    SetMovieAudioSystemSource(nullptr);
+    Load("file://" + Movies().tones);
+    ASSERT_TRUE(player.playToView(&view));
+    EXPECT_FALSE(player.audio().HasAudio());
+    Refresh(0.3);
+    EXPECT_LT(MixLoudness(0.3, 0.6), 1e-6f);
+    EXPECT_TRUE(player.isPlaying());
+    EXPECT_EQ("", log.AllText());
 }
 
 // ---- the camera roll
