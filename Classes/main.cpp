@@ -509,10 +509,7 @@ int main(int argc, char** argv)
     else
         AudioKit::SetDefaultOutput(options.window ? AudioKit::kOutputSoundCard : AudioKit::kOutputNoSound, nullptr);
     // Movies play their sound on the engine's audio kit, whichever it is at the time.
-    SetMovieAudioSystemSource([]() -> AudioKit::System* {
-        const AudioManager* audio = GetAudioManagerPtr();
-        return audio ? audio->GetKitSystem() : nullptr;
-    });
+    SetMovieAudioSystemSource(&GetAudioManagerKit);
     Application application(controller, clock);
     application.SetEventPump(PumpWindowEvents);
     // Downloads: requests run on the HTTP client, whose callbacks come on each run-loop turn.

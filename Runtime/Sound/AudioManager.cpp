@@ -187,6 +187,12 @@ AudioManager* GetAudioManagerPtr()
     return GetManagerOfClass<AudioManager>(kAudioManagerIndex);
 }
 
+AudioKit::System* GetAudioManagerKit()
+{
+    const AudioManager* audio = GetAudioManagerPtr();
+    return audio ? audio->GetKitSystem() : nullptr;
+}
+
 AudioManager::AudioManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
 }

@@ -163,5 +163,8 @@ private:
 
 AudioManager& GetAudioManager();
 AudioManager* GetAudioManagerPtr();
+// The audio manager's kit, or null while there is no manager or its audio is not running (what
+// the platform's movies play their sound on).
+AudioKit::System* GetAudioManagerKit();
 
 ORBEL_DECLARE_CLASS_ENTRY(AudioManager);

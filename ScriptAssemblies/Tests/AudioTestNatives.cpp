@@ -26,11 +26,23 @@ void AudioTest_Start()
     SetManagerInContext(kAudioManagerIndex, CreateGameManagerFromCode(AudioManager::kClassID));
 }
 
+void AudioTest_Advance(int frames)
+{
+    if (frames <= 0)
+        return;
+    gAudioTestFrames += uint64_t(frames);
+    gAudioTestNanoseconds = (gAudioTestFrames * 1000000000ull + 44099u) / 44100u;
+}
+
+uint64_t AudioTest_Nanoseconds()
+{
+    return gAudioTestNanoseconds;
+}
+
 void AudioTest_Mix(int frames)
 {
     if (frames <= 0 || GetAudioManagerPtr() == nullptr)
         return;
-    gAudioTestFrames += uint64_t(frames);
-    gAudioTestNanoseconds = (gAudioTestFrames * 1000000000ull + 44099u) / 44100u;
+    AudioTest_Advance(frames);
     GetAudioManager().Update();
 }

@@ -1,8 +1,13 @@
 #pragma once
 // Audio for the C# audio tests: the audio manager on the no-sound output, its mixer in lock-step
 // with a clock the tests step, so what plays is read back through the listener's output data.
+#include <cstdint>
 
 // Starts the audio manager once (later calls keep it).
 void AudioTest_Start();
 // Steps the mixer's clock by that many frames at 44100 Hz and runs the audio update.
 void AudioTest_Mix(int frames);
+// Steps the mixer's clock only: what is due is mixed by whoever asks the kit next.
+void AudioTest_Advance(int frames);
+// The mixer's clock, in nanoseconds.
+uint64_t AudioTest_Nanoseconds();

@@ -54,6 +54,30 @@ namespace OrbelEngine.Tests
             }
         }
 
+        // The movie's sound on the engine's audio, second by second with its frames: a tone of
+        // peak 0.6, silence, a tone of 0.3 (a sine's loudness is its peak over the square root of
+        // two); silent again once the movie is stopped, with the game resumed.
+        [Test]
+        public void AMoviesSoundIsHeardWithItsSecondsUntilItIsStopped()
+        {
+            NativeMovies.End();
+            string url = NativeMovies.BeginWithSound();
+            Assert.IsNotEmpty(url, "the test movie was written");
+            iPhoneUtils.PlayMovieURL(url, Color.black, 3);
+            Assert.AreEqual(url, NativeMovies.RequestURL());
+            float[] halves = Array.ConvertAll(NativeMovies.PlayFor(2.5f).Split(' '),
+                                              v => float.Parse(v, System.Globalization.CultureInfo.InvariantCulture));
+            Assert.AreEqual(5, halves.Length);
+            float loud = 0.6f / Mathf.Sqrt(2f);
+            Assert.That(halves[0], Is.EqualTo(loud).Within(0.25f * loud), "the first second's tone, from the start");
+            Assert.That(halves[1], Is.EqualTo(halves[0]).Within(0.03f * loud));
+            Assert.That(halves[2], Is.LessThan(0.02f * loud), "the silent second");
+            Assert.That(halves[3], Is.LessThan(0.02f * loud));
+            Assert.That(halves[4] / halves[0], Is.EqualTo(0.5f).Within(0.05f), "the third second at half the level");
+            Assert.AreEqual("1 0", NativeMovies.StopAndPauses());
+            Assert.AreEqual("0.000", NativeMovies.PlayFor(0.5f), "nothing plays once the movie stopped");
+        }
+
         [Test]
         public void PathsThatLeaveTheBundleAndNullPathsPlayNothing()
         {
