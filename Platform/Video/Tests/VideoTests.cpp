@@ -790,6 +790,37 @@ TEST_F(VideoTest, TheAudioDecoderGivesEachSecondsToneFromTheMoviesStart)
     ASSERT_TRUE(audio.Open(Movies().silent, &error)) << error;
     EXPECT_EQ(1, audio.GetChannels());
     EXPECT_EQ(800, audio.GetLengthFrames());
+
+    // A movie cut short gives the sound there is, then ends (the player fills the rest with
+    // silence); its first second is still the first second's tone.
+    const std::string cut = (Movies().bundle / "cut-tones.mkv").string();
+    WriteTruncatedCopy(Movies().pcmTones, cut, 0.5);
+    ASSERT_TRUE(audio.Open(cut, &error)) << error;
+    std::vector<float> all(size_t(5 * 22050));
+    const int64_t got = audio.Read(all.data(), 5 * 22050);
+    EXPECT_GT(got, 22050);
+    EXPECT_LT(got, 4 * 22050);
+    EXPECT_NEAR(ToneLoudness(0), Loudness(all.data(), 22050), 0.001f);
+    EXPECT_EQ(0, audio.Read(all.data(), 100)) << "nothing more after the end";
+    audio.Close();
+    fs::remove(cut);
+
+    // Six channels are mixed down to two, each still holding the tone.
+    const std::string six = (Movies().bundle / "six-channels.mkv").string();
+    TestMovieSpec spec;
+    spec.seconds = {kTestMovieColours[0]};
+    spec.audioLevels = {0.5f};
+    spec.audioCodec = "pcm_s16le";
+    spec.audioChannels = 6;
+    ASSERT_TRUE(WriteTestMovie(six, spec));
+    ASSERT_TRUE(audio.Open(six, &error)) << error;
+    EXPECT_EQ(2, audio.GetChannels());
+    std::vector<float> stereo(size_t(2 * 44100));
+    ASSERT_EQ(44100, audio.Read(stereo.data(), 44100));
+    for (size_t channel = 0; channel < 2; ++channel)
+        EXPECT_GT(Loudness(&stereo[channel], 44100, 2), 0.1f) << "channel " << channel;
+    audio.Close();
+    fs::remove(six);
 }
 
 // The movies' sound on an audio kit of the test's own, whose mixer renders in step with the
