@@ -18,6 +18,7 @@
 #include "Scene/Transform.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "TestSupport/TempFolder.h"
+#include "TestSupport/LevelFile.h"
 
 #include <cmath>
 #include <cstring>
