@@ -26,10 +26,12 @@ const DemoGoalTrick kGoalTricks[] = {
 };
 constexpr int kWheelie = 9, kStoppie = 10;
 constexpr float kStartClipSeconds = 0.5f, kEndClipSeconds = 0.4f;
-// The share of the rule check's flight the rider's sensors report as fully airborne, and the
-// time a trick's end must leave before the landing.
-constexpr float kAirborneShare = 0.75f, kLandingMargin = 0.03f;
-const char* const kNoOneWheelLevels[] = {"Level12", "Level24", "Level39", "Level44"};
+// The share of the rule check's flight the rider's sensors report as fully airborne; the time a
+// trick needs besides its clips (at 30 frames a second it starts the frame after the take-off,
+// and each clip's wait and the release end on whole frames: a Lazy Boy fits Level01's 0.63 s, a
+// Superman does not); Level01's jump, which holds a spin and a Lazy Boy with a spin.
+constexpr float kAirborneShare = 0.75f, kLandingMargin = 0.1f, kLevelOneAirSeconds = 0.63f;
+const char* const kNoOneWheelLevels[] = {"Level24", "Level26", "Level39", "Level44"};
 
 const char* TrickName(int id)
 {
@@ -40,6 +42,16 @@ const char* TrickName(int id)
 DemoComboGoal OneTrick(int id)
 {
     return {TrickName(id), {{0, 0, 0, {id}}}};
+}
+
+DemoComboGoal Spin()
+{
+    return {"Spin", {{0, 0, 1, {}}}};
+}
+
+DemoComboGoal WithASpin(int id)
+{
+    return {std::string(TrickName(id)) + " with a spin", {{0, 0, 1, {id}}}};
 }
 
 DemoComboGoal TwoTricks(int first, int second)
@@ -109,12 +121,18 @@ bool LevelHasOneWheelTricks(const std::string& sceneName)
     return std::find(std::begin(kNoOneWheelLevels), std::end(kNoOneWheelLevels), sceneName) == std::end(kNoOneWheelLevels);
 }
 
+bool LevelJumpHoldsASpin(float airSeconds)
+{
+    return airSeconds >= kLevelOneAirSeconds;
+}
+
 std::array<DemoComboGoal, 3> GetLevelComboGoals(int levelNumber)
 {
-    // Level01's jump over the deadly block keeps the rider fully airborne for about 0.63 s: a
-    // Lazy Boy (0.51 s), a Superman (0.56 s) or a Kiss of Death (0.60 s) fits it.
+    // Level01's jump over the deadly block keeps the rider fully airborne for 0.63 s: a Lazy Boy
+    // (0.51 s and the frames its clips wait for), a spin preloaded on the ramp, or both at once fit
+    // it (tricks.input rides all three); a Superman (0.56 s) lands while it still plays.
     if (levelNumber == 1)
-        return {OneTrick(21), OneTrick(15), OneTrick(22)};
+        return {OneTrick(21), Spin(), WithASpin(21)};
     char name[16];
     std::snprintf(name, sizeof(name), "Level%02d", levelNumber);
     const LevelRiderLimits rider;
@@ -128,21 +146,24 @@ std::array<DemoComboGoal, 3> GetLevelComboGoals(int levelNumber)
         if (trick.chainMark != 2 && TrickAirSeconds(trick.id) + kLandingMargin <= air)
             fitting.push_back(trick.id);
     std::stable_sort(fitting.begin(), fitting.end(), [](int a, int b) { return TrickAirSeconds(a) < TrickAirSeconds(b); });
-    const bool oneWheel = LevelHasOneWheelTricks(name);
+    const bool oneWheel = LevelHasOneWheelTricks(name), spin = LevelJumpHoldsASpin(air);
     // Tier 1: a wheelie where the level has one-wheel tricks, else its quickest airborne trick.
-    // Tier 2: an airborne trick, a different one from level to level, else a stoppie. Tier 3: two
-    // airborne tricks in one jump where the jump holds both, else the slowest trick that fits,
-    // else a stoppie. A level without one-wheel tricks has a jump that holds a trick (the rows'
-    // test checks it).
-    std::array<DemoComboGoal, 3> goals;
+    // Tier 2: a spin where the jump holds one, else an airborne trick (a different one from
+    // level to level), else a stoppie. Tier 3: a trick that fits (from level to level) with a
+    // spin where the jump holds one, else two tricks in one jump where it holds both, else the
+    // slowest trick that fits, else a stoppie. A level without one-wheel tricks has a jump that
+    // holds a trick and a spin (the goals' test checks it).
     if (fitting.empty())
         return {OneTrick(kWheelie), OneTrick(kStoppie), OneTrick(kStoppie)};
+    std::array<DemoComboGoal, 3> goals;
     goals[0] = oneWheel ? OneTrick(kWheelie) : OneTrick(fitting[0]);
     const size_t second = oneWheel || fitting.size() == 1 ? size_t(levelNumber) % fitting.size()
                                                            : 1 + size_t(levelNumber) % (fitting.size() - 1);
-    goals[1] = OneTrick(fitting[second]);
+    goals[1] = spin ? Spin() : OneTrick(fitting[second]);
     const int a = fitting[0], b = fitting.size() > 1 ? fitting[1] : fitting[0];
-    if (fitting.size() > 1 && TrickAirSeconds(a) + TrickAirSeconds(b) + kLandingMargin <= air)
+    if (spin)
+        goals[2] = WithASpin(fitting[size_t(levelNumber) % fitting.size()]);
+    else if (fitting.size() > 1 && TrickAirSeconds(a) + TrickAirSeconds(b) + kLandingMargin <= air)
         goals[2] = TwoTricks(b, a);
     else if (fitting.back() != fitting[second])
         goals[2] = OneTrick(fitting.back());

@@ -53,6 +53,10 @@ float TrickAirSeconds(int id);
 // fully airborne (Level01's jump: 0.63 s of 0.8 s).
 float LongestAirSeconds(const LevelRow& row, const LevelRiderLimits& rider);
 
+// Whether a jump of that many fully airborne seconds holds a spin: one as long as Level01's,
+// where the rider spins a whole turn and lands it.
+bool LevelJumpHoldsASpin(float airSeconds);
+
 // The levels whose riders do no one-wheel tricks (the trick sequencer's list).
 bool LevelHasOneWheelTricks(const std::string& sceneName);
 

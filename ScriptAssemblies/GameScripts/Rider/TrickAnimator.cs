@@ -30,7 +30,7 @@ public class TrickAnimator : MonoBehaviour
     static readonly float[] kKeyDirections = { 160f, 120f, 30f, 70f };
     // Levels without one-wheel tricks: their combination goals ask for airborne tricks, which
     // their jumps hold (the data builder's goal table keeps the same four).
-    public static readonly string[] NoOneWheelLevels = { "Level12", "Level24", "Level39", "Level44" };
+    public static readonly string[] NoOneWheelLevels = { "Level24", "Level26", "Level39", "Level44" };
 
     // Everything here is found at start or is trick state: nothing is stored with the scene.
     [System.NonSerialized] public TrickRecord[] tricks = new TrickRecord[TrickCount + 1];

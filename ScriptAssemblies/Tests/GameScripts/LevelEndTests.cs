@@ -319,5 +319,32 @@ namespace GameScripts.Tests
             Frames(2);
             Assert.IsTrue(flow.endPanel.GetComponent<UIPanel>().enabled, "the end panel after the reward");
         }
+
+        [Test]
+        public void ARiderPutBackAtTheStartAfterAFinishDoesNotFinishItsNextRunAtOnce()
+        {
+            StartRiding();
+            Rigidbody body = GameObject.Find(LevelObjectNames.Rider).GetComponent<Rigidbody>();
+            body.isKinematic = true;
+            Vector3 start = body.transform.position;
+            // Into the finish zone: the finish check comes on and the run finishes.
+            body.transform.position = finish.transform.position;
+            Frames(3);
+            Assert.IsTrue(finish.enabled, "the rider's entry switches the check on");
+            Assert.IsTrue(state.finished);
+            // Back at the start, as a retry puts it: the check goes off, the next run rides on.
+            body.transform.position = start;
+            Frames(3);
+            Assert.IsFalse(finish.enabled, "the rider's leaving switches it off");
+            // The retry's restart clears the finish and closes the end panel.
+            state.finished = false;
+            flow.panelOpen = false;
+            Frames(5);
+            Assert.IsFalse(state.finished, "no finish away from the zone");
+            // And into the zone again: the next run finishes there.
+            body.transform.position = finish.transform.position;
+            Frames(3);
+            Assert.IsTrue(state.finished, "the zone finishes the next run");
+        }
     }
 }

@@ -76,7 +76,7 @@ namespace GameScripts.Tests
             PlayerPrefs.SetInt(GameKeys.TierKey(Level), 3);
             menu.Refresh();
             Assert.AreEqual("Score 15000 points", menu.secondGoalLabel.text);
-            Assert.AreEqual("Get a kiss of death", menu.comboGoalLabel.text);
+            Assert.AreEqual("Get a lazy boy with a spin", menu.comboGoalLabel.text);
             menu.levelRecord.comboGoalText[2] = "Any three tricks";
             menu.ShowPage();
             Assert.AreEqual("Get an any three tricks", menu.comboGoalLabel.text);

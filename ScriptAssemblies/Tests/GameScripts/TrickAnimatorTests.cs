@@ -348,7 +348,7 @@ namespace GameScripts.Tests
         {
             // Each row: the level, whether a wheelie or a stoppie held there is reported.
             object[][] cases = {
-                new object[] { "Level12", false }, new object[] { "Level24", false }, new object[] { "Level39", false },
+                new object[] { "Level24", false }, new object[] { "Level26", false }, new object[] { "Level39", false },
                 new object[] { "Level44", false }, new object[] { "Level13", true }, new object[] { "Level01", true },
             };
             foreach (object[] row in cases)
@@ -378,16 +378,19 @@ namespace GameScripts.Tests
         [Test]
         public void LevelOnesStoredCombinationGoalsAreMetByTheTricksTheyName()
         {
-            // Each row: the stored tier, the tricks scored in one jump, whether the tier's goal
-            // (Lazy Boy, Superman, Kiss of Death) is met when they are banked at the landing.
+            // Each row: the stored tier, the tricks scored in one jump (1: a spin), whether the
+            // tier's goal (a Lazy Boy, a spin, a Lazy Boy with a spin) is met when they are banked
+            // at the landing.
             object[][] cases = {
                 new object[] { 1, new[] { 21 }, true },
                 new object[] { 1, new[] { 15 }, false },
                 new object[] { 1, new[] { 21, 21 }, false },
-                new object[] { 2, new[] { 15 }, true },
+                new object[] { 1, new[] { 21, 1 }, false },
+                new object[] { 2, new[] { 1 }, true },
                 new object[] { 2, new[] { 21 }, false },
-                new object[] { 3, new[] { 22 }, true },
-                new object[] { 3, new[] { 22, 15 }, false },
+                new object[] { 3, new[] { 21, 1 }, true },
+                new object[] { 3, new[] { 1, 21 }, true },
+                new object[] { 3, new[] { 15, 1 }, false },
             };
             foreach (object[] row in cases)
             {
@@ -399,7 +402,12 @@ namespace GameScripts.Tests
                 Assert.AreEqual((int)row[0], progress.tier, what);
                 Assert.AreEqual(1, StoredGoal(progress.currentRecord, (int)row[0]).Count, what + ": the stored goal");
                 foreach (int id in (int[])row[1])
-                    keeper.ScoreTrick(tricks.Trick(id));
+                {
+                    if (id == 1)
+                        keeper.StartSpin(tricks.Trick(1));
+                    else
+                        keeper.ScoreTrick(tricks.Trick(id));
+                }
                 Assert.IsFalse(progress.comboGoalMet, what + ": nothing before the landing");
                 Land();
                 Assert.IsFalse(keeper.comboActive, what + ": banked");

@@ -48,11 +48,16 @@ TEST(DemoComboGoals, EveryLevelsGoalsCanBeRiddenInItsLongestJump)
             const DemoComboGoal& goal = goals[size_t(tier)];
             SCOPED_TRACE(std::string(name) + " tier " + std::to_string(tier + 1) + ": " + goal.text);
             EXPECT_FALSE(goal.text.empty());
-            // One combo banked at one landing, its tricks known and ridden in one jump.
+            // One combo banked at one landing, its tricks known and ridden in one jump; a spin only
+            // in a jump as long as Level01's, where a whole turn is ridden and landed.
             ASSERT_EQ(1u, goal.runs.size());
             const DemoComboRun& run = goal.runs[0];
-            EXPECT_EQ(0, run.kindThreeCount + run.kindTwoCount + run.spins);
-            ASSERT_FALSE(run.trickIds.empty());
+            EXPECT_EQ(0, run.kindThreeCount + run.kindTwoCount);
+            EXPECT_LE(run.spins, 1);
+            if (run.spins == 1)
+                EXPECT_GE(air, 0.63f);
+            else
+                ASSERT_FALSE(run.trickIds.empty());
             float seconds = 0.0f;
             for (int id : run.trickIds)
             {
@@ -64,15 +69,20 @@ TEST(DemoComboGoals, EveryLevelsGoalsCanBeRiddenInItsLongestJump)
                 }
                 seconds += TrickAirSeconds(id);
             }
-            EXPECT_LE(seconds + 0.03f, air);
+            // The clips and a tenth of a second for the frames they wait for.
+            EXPECT_LE(seconds + 0.1f, air);
         }
         EXPECT_NE(goals[0].text, goals[1].text);
     }
-    // The first level asks for the tricks its jump holds, the quickest first.
+    // The first level asks for what its jump holds: a Lazy Boy, a spin, both at once.
     const auto first = GetLevelComboGoals(1);
     EXPECT_EQ("Lazy Boy", first[0].text);
-    EXPECT_EQ("Superman", first[1].text);
-    EXPECT_EQ("Kiss of Death", first[2].text);
-    EXPECT_FALSE(LevelHasOneWheelTricks("Level12"));
+    EXPECT_EQ("Spin", first[1].text);
+    EXPECT_EQ("Lazy Boy with a spin", first[2].text);
+    ASSERT_EQ(1u, first[2].runs.size());
+    EXPECT_EQ(1, first[2].runs[0].spins);
+    EXPECT_EQ(std::vector<int>{21}, first[2].runs[0].trickIds);
+    EXPECT_TRUE(first[1].runs[0].trickIds.empty());
+    EXPECT_FALSE(LevelHasOneWheelTricks("Level26"));
     EXPECT_TRUE(LevelHasOneWheelTricks("Level13"));
 }
