@@ -1,6 +1,7 @@
 # The game's Level01 as it sounds by the stored audio mode: with no mode stored the level's
-# ambience fades in while the rider stands (a run without input); with the mute flag stored the
-# whole ride of the pedal input is silent, the ride tone included.
+# ambience fades in while the rider stands (a run without input) and its music joins 5 s in,
+# fading in (heard against a run in the effects-only mode, which has the ambience but no music);
+# with the mute flag stored the whole ride of the pedal input is silent, the ride tone included.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<pedal.input> -DMEDIA_CHECK=<check_ride_media.py>
 #         -P GameSoundTest.cmake
 include("${CMAKE_CURRENT_LIST_DIR}/PlayerRun.cmake")
@@ -34,3 +35,24 @@ foreach(value ${silence})
     message(FATAL_ERROR "the muted ride sounds: ${silence}")
   endif()
 endforeach()
+
+# The music: 14 s standing with all sounds and with effects only; what the first holds beyond the
+# second is the music, silent for its first 5 s, then rising as it fades in.
+file(REMOVE_RECURSE "${home}")
+run_player_in_home(all "${home}" "${DATA}" --api 2 --frames 420 --audio-wav "${OUT}/game-sound-all.wav")
+file(REMOVE_RECURSE "${home}")
+media(ignored prefs "${home}/.local/share/Preferences/com.Orbel.Rider.prefs" "Settings.SoundEffectsOnly=1")
+run_player_in_home(effects "${home}" "${DATA}" --api 2 --frames 420 --audio-wav "${OUT}/game-sound-effects.wav")
+loudness_tenths(music "${OUT}/game-sound-all.wav" 0 400 "${OUT}/game-sound-effects.wav")
+foreach(frame RANGE 0 145)
+  list(GET music ${frame} value)
+  if(value GREATER 9)
+    message(FATAL_ERROR "music before 5 s (frame ${frame}): ${music}")
+  endif()
+endforeach()
+list(GET music 160 at160)
+list(GET music 250 at250)
+list(GET music 400 at400)
+if(NOT at160 GREATER 0 OR NOT at250 GREATER at160 OR NOT at400 GREATER at250)
+  message(FATAL_ERROR "the music does not fade in (frames 160, 250, 400: ${at160}, ${at250}, ${at400}): ${music}")
+endif()

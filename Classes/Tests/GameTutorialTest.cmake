@@ -1,5 +1,5 @@
 # The game's first tutorial scene ridden by tutorial1.input, with the run's trace on, at each
-# OpenGL ES level: both traces are equal; the hints show in the scene's order (three in a row at
+# OpenGL ES level: both traces and both Game Center files are equal; the hints show in the scene's order (three in a row at
 # the start, the held pedal's, the last one at the end zone), the rider never crashes, and the
 # end zone stores the scene's completion flag.
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<tutorial1.input> -P GameTutorialTest.cmake
@@ -37,3 +37,20 @@ foreach(name game-tutorial-es2 game-tutorial-es3)
     message(FATAL_ERROR "the preferences of ${name} hold no completion flag of Tutorial1")
   endif()
 endforeach()
+
+# The two runs' Game Center files are the same (a tutorial's end reports nothing: neither run
+# writes one).
+set(files "")
+foreach(name game-tutorial-es2 game-tutorial-es3)
+  set(path "${OUT}/home-${name}/.local/share/GameCenter/com.Orbel.Rider.gamecenter")
+  set(file "none")
+  if(EXISTS "${path}")
+    file(READ "${path}" file)
+  endif()
+  list(APPEND files "${file}")
+endforeach()
+list(GET files 0 es2)
+list(GET files 1 es3)
+if(NOT es2 STREQUAL es3)
+  message(FATAL_ERROR "the two runs' Game Center files differ:\n${es2}\n--\n${es3}")
+endif()

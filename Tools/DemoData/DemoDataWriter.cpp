@@ -1,5 +1,6 @@
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoAudio.h"
+#include "DemoData/DemoComboGoals.h"
 #include "DemoData/DemoFont.h"
 #include "DemoData/DemoLevels.h"
 #include "DemoData/DemoMeshes.h"
@@ -2666,9 +2667,6 @@ std::vector<DemoScriptField> TintFields()
             F(183.0f / 255.0f), F(163.0f / 255.0f), F(123.0f / 255.0f), F(1.0f), F(0.5f), F(0.5f), F(0.5f), F(1.0f), F(0.2f)};
 }
 
-// The store at its defaults: no scene to return to; the catalogue's 50 empty records (no title
-// or scene, three empty goal texts, no combination goals, list value 1, world 1, goal thresholds
-// of 0, one star); the rider option off; the three collider gates open.
 // A name that lives as long as the node tables and stored fields do.
 const char* KeptName(const std::string& name)
 {
@@ -2677,30 +2675,48 @@ const char* KeptName(const std::string& name)
     return names.back().c_str();
 }
 
+// A list of run records as a level record stores its combination goal: each combo's tricks (the
+// fields of their trick records), flip counts of the two kinds, spins and its content flag.
+void AddComboGoalFields(std::vector<DemoScriptField>& fields, const DemoComboGoal& goal)
+{
+    using F = DemoScriptField;
+    fields.push_back(F::Int(int(goal.runs.size())));
+    for (const DemoComboRun& run : goal.runs)
+    {
+        fields.push_back(F::Int(int(run.trickIds.size())));
+        for (int id : run.trickIds)
+        {
+            const DemoGoalTrick& t = *FindDemoGoalTrick(id);
+            for (const F& f : {F::Int(t.id), F::String(t.name), F::String(t.clipBase), F::Bool(t.flagA), F::Bool(t.linked),
+                               F::Int(t.points), F(t.startSpeed), F(t.endSpeed), F(t.loopSpeed), F::Int(t.chainMark)})
+                fields.push_back(f);
+        }
+        for (const F& f : {F::Int(run.kindThreeCount), F::Int(run.kindTwoCount), F::Int(run.spins), F::Bool(true)})
+            fields.push_back(f);
+    }
+}
+
+// The store: no scene to return to; the catalogue's 50 records (title "Level n", scene, the
+// combination goals' texts and run lists of DemoComboGoals, list value 1, the world of ten
+// levels, the thresholds of the two measured goals — best combo, run score — at tiers 1 to 3,
+// three stars); the rider option off; the three collider gates open.
 std::vector<DemoScriptField> StoreFields()
 {
     using F = DemoScriptField;
     std::vector<F> fields = {F::String(""), F::Int(50)};
     for (int i = 0; i < 50; ++i)
-        for (const F& f : {F::String(""), F::String(""), F::Int(3), F::String(""), F::String(""), F::String(""), F::Int(0), F::Int(0),
-                           F::Int(0), F::Int(1), F::Int(1), F::Int(3), F::Int(0), F::Int(0), F::Int(0), F::Int(3), F::Int(0), F::Int(0),
-                           F::Int(0), F::Int(1)})
-            fields.push_back(f);
-    // The first record is Level01's: its title, scene, the combination goals' texts, the
-    // thresholds of the two measured goals (best combo, run score) at tiers 1 to 3, three stars.
-    const F level01[] = {F::String("Level 1"), F::String("Level01"), F::Int(3), F::String("Flip and spin"),
-                         F::String("Barhop twice"), F::String("Any three tricks"), F::Int(0), F::Int(0), F::Int(0), F::Int(1),
-                         F::Int(1), F::Int(3), F::Int(1500), F::Int(4000), F::Int(8000), F::Int(3), F::Int(3000), F::Int(8000),
-                         F::Int(15000), F::Int(3)};
-    // Every level's record has Level01's goals under its own title and scene, in its world (ten
-    // levels to a world).
-    for (int i = 0; i < 50; ++i)
     {
-        const auto at = fields.begin() + 2 + i * int(std::size(level01));
-        std::copy(std::begin(level01), std::end(level01), at);
-        at[0] = F::String(KeptName(FormatString("Level %d", i + 1)));
-        at[1] = F::String(KeptName(FormatString("Level%02d", i + 1)));
-        at[10] = F::Int(i / 10 + 1);
+        const auto goals = GetLevelComboGoals(i + 1);
+        fields.push_back(F::String(KeptName(FormatString("Level %d", i + 1))));
+        fields.push_back(F::String(KeptName(FormatString("Level%02d", i + 1))));
+        fields.push_back(F::Int(3));
+        for (const DemoComboGoal& goal : goals)
+            fields.push_back(F::String(KeptName(goal.text)));
+        for (const DemoComboGoal& goal : goals)
+            AddComboGoalFields(fields, goal);
+        for (const F& f : {F::Int(1), F::Int(i / 10 + 1), F::Int(3), F::Int(1500), F::Int(4000), F::Int(8000), F::Int(3), F::Int(3000),
+                           F::Int(8000), F::Int(15000), F::Int(3)})
+            fields.push_back(f);
     }
     // A bool array: its count, then one byte per element padded to four (three true bytes).
     fields.push_back(F::Bool(false));

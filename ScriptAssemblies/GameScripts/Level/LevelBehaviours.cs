@@ -41,15 +41,38 @@ public class StateAchievementTrigger : MonoBehaviour
 // The finish zone's trigger: the rider's entry enables the zone's finish check.
 public class FinishZoneRelay : MonoBehaviour
 {
+    // The rider's colliders inside the zone: the finish check runs while there is one, so a rider
+    // put back at the start by a restart does not finish its next run at once.
+    [System.NonSerialized] public int riderCollidersInside;
+
+    static bool IsRider(Collider other)
+    {
+        return (other.attachedRigidbody != null && other.attachedRigidbody.gameObject.name == LevelObjectNames.Rider) ||
+               other.transform.root.name == LevelObjectNames.Rider;
+    }
+
     void OnTriggerEnter(Collider other)
     {
-        bool rider = (other.attachedRigidbody != null && other.attachedRigidbody.gameObject.name == LevelObjectNames.Rider) ||
-                     other.transform.root.name == LevelObjectNames.Rider;
-        if (!rider)
+        if (!IsRider(other))
             return;
+        riderCollidersInside += 1;
+        SetCheck(true);
+    }
+
+    void OnTriggerExit(Collider other)
+    {
+        if (!IsRider(other) || riderCollidersInside == 0)
+            return;
+        riderCollidersInside -= 1;
+        if (riderCollidersInside == 0)
+            SetCheck(false);
+    }
+
+    void SetCheck(bool on)
+    {
         StateAchievementTrigger trigger = GetComponent<StateAchievementTrigger>();
         if (trigger != null)
-            trigger.enabled = true;
+            trigger.enabled = on;
     }
 }
 

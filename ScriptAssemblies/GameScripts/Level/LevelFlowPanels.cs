@@ -330,7 +330,42 @@ public partial class LevelFlowController
     IEnumerator RecorderStopRoutine()
     {
         yield return new WaitForSeconds(1.5f);
-        StopRecorder();
+        StopRecorderAndDiscard();
+    }
+
+    // Stops the recorder and throws its movie away. The recorder finishes writing the movie in
+    // its own stop, at the end of the frame it is switched off in: the movie is deleted on the
+    // next frame, once that stop is over and the recorder reports no recording, and only while
+    // the recorder stays off (a recording started meanwhile writes the same file).
+    void StopRecorderAndDiscard()
+    {
+        ScreenRecorder recorder = ScreenRecorder.Instance;
+        if (recorder == null)
+            return;
+        recorder.enabled = false;
+        StartCoroutine(DeleteMovieAfterStopRoutine(recorder));
+    }
+
+    static IEnumerator DeleteMovieAfterStopRoutine(ScreenRecorder recorder)
+    {
+        yield return new WaitForEndOfFrame();
+        yield return null;
+        while (recorder != null && !recorder.enabled && recorder.IsStarted)
+            yield return null;
+        if (recorder != null && !recorder.enabled)
+            recorder.DeleteMovie();
+    }
+
+    // The level menu slid in on its own, with the ride controls locked and the level flow's own
+    // collider taking the touches around it: the counterpart of CloseLevelMenu, started by name.
+    IEnumerator RetryPanelSequence()
+    {
+        SetOwnCollider(true);
+        DisableRideControls();
+        yield return new WaitForSeconds(0.01f);
+        m_PanelOpen = true;
+        SetPanel(levelMenuPanel, true);
+        SlideIn(levelMenuPanel, levelMenuHiddenMark, levelMenuShownMark, 0.35f);
     }
 
     void ShowRecordPanel()
@@ -411,7 +446,7 @@ public partial class LevelFlowController
         }
         else if (status == PhotoLibrary.Denied || !recordingRequested)
         {
-            StopRecorder();
+            StopRecorderAndDiscard();
             CloseRecordPanel();
             ShowMessage(LevelTexts.RecordingRefused, 0f);
         }
@@ -457,7 +492,7 @@ public partial class LevelFlowController
         }
         else
         {
-            StopRecorder();
+            StopRecorderAndDiscard();
             CloseRecordPanel();
             ShowMessage(LevelTexts.RecordingRefused, 0.2f);
         }

@@ -408,6 +408,7 @@ public class LevelMenu : MonoBehaviour
             if (!flags[i])
                 continue;
             SetLit(icons[i], true);
+            RunTrace.Medal(IconNames[i]);
             if (revealSound != null)
                 revealSound.Play();
             yield return new WaitForSeconds(0.5f);

@@ -185,6 +185,7 @@ public static class RunTrace
         Debug.Log("Game summary:\n  " + string.Join("\n  ", SummaryLines().ToArray()));
     }
     public static void Hint(string picture) { Line("hint \"" + picture + "\""); }
+    public static void Medal(string icon) { Line("medal \"" + icon + "\""); }
     public static void Trick(string name, int points) { Line("trick \"" + name + "\" " + points.ToString(CultureInfo.InvariantCulture)); }
     public static void Combo(int points, int total)
     {

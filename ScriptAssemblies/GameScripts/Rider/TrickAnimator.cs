@@ -28,8 +28,9 @@ public class TrickAnimator : MonoBehaviour
     // Holding one of these keys points the trick direction at 160, 120, 30 or 70 degrees.
     public static readonly string[] DirectionKeys = { "i", "o", "k", "l" };
     static readonly float[] kKeyDirections = { 160f, 120f, 30f, 70f };
-    // Levels without one-wheel tricks.
-    public static readonly string[] NoOneWheelLevels = { "Level07", "Level19", "Level32", "Level44" };
+    // Levels without one-wheel tricks: their combination goals ask for airborne tricks, which
+    // their jumps hold (the data builder's goal table keeps the same four).
+    public static readonly string[] NoOneWheelLevels = { "Level24", "Level26", "Level39", "Level44" };
 
     // Everything here is found at start or is trick state: nothing is stored with the scene.
     [System.NonSerialized] public TrickRecord[] tricks = new TrickRecord[TrickCount + 1];

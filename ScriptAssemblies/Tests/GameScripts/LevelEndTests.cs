@@ -277,5 +277,74 @@ namespace GameScripts.Tests
                 Assert.IsFalse(state.finished, string.Join(",", System.Array.ConvertAll(row, v => v.ToString())));
             }
         }
+
+        [Test]
+        public void ARecordedFinishWithARewardShowsTheRecordPanelFirstAndTheRewardAfterIt()
+        {
+            // 29 levels completed before: Level01's finish makes 30 points, the first milestone.
+            for (int i = 1; i < 30; ++i)
+                PlayerPrefs.SetInt(GameKeys.CompletionKey(SaveData.LevelNames[i]), 1);
+            StartRiding();
+            SaveData store = SaveData.instance;
+            ProgressEntry reward = store.milestones[0];
+            store.recordingActive = true;
+            GameObject.Find(LevelObjectNames.Rider).GetComponent<LevelAchievements>().StartFinishSequenceOnce();
+            int frame = 0;
+            while (!flow.recordPanel.enabled && frame++ < 120)
+            {
+                Frames(1);
+                Assert.IsFalse(flow.infoPanel.enabled, "no reward before the record panel, frame " + frame);
+            }
+            Assert.IsTrue(flow.recordPanel.enabled, "the record panel");
+            Assert.That(frame, Is.InRange(88, 95), "1.5 s after the finish's settling frames");
+            Assert.AreEqual(1, PlayerPrefs.GetInt(GameKeys.RewardKeys[0]), "the reward is booked");
+            Assert.IsFalse(store.recordingActive);
+            Assert.AreEqual(reward.title, flow.pendingInfoTitle, "the reward waits");
+            StringAssert.StartsWith(reward.detail, flow.pendingInfoBody);
+            StringAssert.Contains("20", flow.pendingInfoBody, "the points to the next milestone, 50 - 30");
+            Frames(60);
+            Assert.IsFalse(flow.infoPanel.enabled, "the reward waits for the record panel to close");
+            Assert.IsFalse(flow.endPanel.GetComponent<UIPanel>().enabled, "and so does the end panel");
+
+            // Closing the record panel: 0.4 s later the reward, whose closing brings the end panel.
+            flow.CancelRecordPanel();
+            Frames(23);
+            Assert.IsFalse(flow.infoPanel.enabled, "0.4 s after the close");
+            Frames(2);
+            Assert.IsTrue(flow.infoPanel.enabled, "the reward dialog");
+            Assert.AreEqual(reward.title, flow.infoTitleLabel.text);
+            Assert.IsFalse(flow.recordPanel.enabled);
+            Assert.IsFalse(flow.endPanel.GetComponent<UIPanel>().enabled);
+            flow.CloseInfoPanel();
+            Frames(2);
+            Assert.IsTrue(flow.endPanel.GetComponent<UIPanel>().enabled, "the end panel after the reward");
+        }
+
+        [Test]
+        public void ARiderPutBackAtTheStartAfterAFinishDoesNotFinishItsNextRunAtOnce()
+        {
+            StartRiding();
+            Rigidbody body = GameObject.Find(LevelObjectNames.Rider).GetComponent<Rigidbody>();
+            body.isKinematic = true;
+            Vector3 start = body.transform.position;
+            // Into the finish zone: the finish check comes on and the run finishes.
+            body.transform.position = finish.transform.position;
+            Frames(3);
+            Assert.IsTrue(finish.enabled, "the rider's entry switches the check on");
+            Assert.IsTrue(state.finished);
+            // Back at the start, as a retry puts it: the check goes off, the next run rides on.
+            body.transform.position = start;
+            Frames(3);
+            Assert.IsFalse(finish.enabled, "the rider's leaving switches it off");
+            // The retry's restart clears the finish and closes the end panel.
+            state.finished = false;
+            flow.panelOpen = false;
+            Frames(5);
+            Assert.IsFalse(state.finished, "no finish away from the zone");
+            // And into the zone again: the next run finishes there.
+            body.transform.position = finish.transform.position;
+            Frames(3);
+            Assert.IsTrue(state.finished, "the zone finishes the next run");
+        }
     }
 }

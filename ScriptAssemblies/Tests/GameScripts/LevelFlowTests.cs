@@ -889,6 +889,82 @@ namespace GameScripts.Tests
             Assert.AreEqual("two", line.text, "after 1.8 s");
         }
 
+        static void Frames(int count)
+        {
+            for (int i = 0; i < count; ++i)
+                NativePlayer.StepFrameOf(1.0 / 60);
+        }
+
+        [Test]
+        public void TheLevelMenuSlidesInOnItsOwnWithTheControlsLockedAndCloses()
+        {
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(3);
+            LevelFlowController flow = GameObject.Find(LevelObjectNames.LevelFlow).GetComponent<LevelFlowController>();
+            GameObject menu = flow.levelMenuPanel;
+            Collider own = flow.GetComponent<Collider>();
+            Assert.IsNotNull(own, "the level flow's own collider");
+            own.enabled = false;
+            flow.StartCoroutine("RetryPanelSequence");
+            Assert.IsTrue(own.enabled, "at once");
+            Assert.IsFalse(SaveData.instance.controlsFlag, "the controls locked at once");
+            Assert.IsFalse(flow.panelOpen, "the panel waits 0.01 s");
+            Frames(1);
+            Assert.IsTrue(flow.panelOpen);
+            Assert.IsTrue(menu.GetComponent<UIPanel>().enabled);
+            Vector3 shown = flow.levelMenuShownMark.transform.position;
+            Assert.AreNotEqual(shown, menu.transform.position, "sliding");
+            Frames(22);
+            Assert.AreEqual(shown.y, menu.transform.position.y, 0.01f, "in place after 0.35 s");
+
+            flow.CloseLevelMenu();
+            Assert.IsFalse(own.enabled);
+            Frames(29);
+            Assert.IsTrue(menu.GetComponent<UIPanel>().enabled, "hidden 0.5 s later");
+            Frames(2);
+            Assert.IsFalse(menu.GetComponent<UIPanel>().enabled);
+        }
+
+        // The discard after a recording: the movie (a stand-in file at the recorder's fixed path)
+        // is deleted only after the recorder's own stop, at the end of the frame it is switched
+        // off in, has finished writing it; a recording started again before that keeps it.
+        [TestCase(false)]
+        [TestCase(true)]
+        public void TheDiscardDeletesTheMovieOnceTheRecordersStopHasWrittenIt(bool recordingAgain)
+        {
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(3);
+            LevelFlowController flow = GameObject.Find(LevelObjectNames.LevelFlow).GetComponent<LevelFlowController>();
+            ScreenRecorder recorder = ScreenRecorder.Instance;
+            Assert.IsNotNull(recorder, "Level01's recorder");
+            Assert.IsTrue(recorder.IsInitialized, "set up at its wake-up");
+            string movie = Application.persistentDataPath + "/" + ScreenRecorderNames.MovieFileName;
+            try
+            {
+                System.IO.File.WriteAllText(movie, "movie");
+                recorder.enabled = true;
+                Frames(2);
+                flow.StopRecorderAfterDelay();
+                int frame = 0;
+                while (recorder.enabled && frame++ < 120)
+                    Frames(1);
+                Assert.IsFalse(recorder.enabled, "stopped 1.5 s later");
+                Assert.Greater(frame, 80);
+                Assert.IsTrue(System.IO.File.Exists(movie), "kept through the frame of the stop");
+                if (recordingAgain)
+                    recorder.enabled = true;
+                Frames(2);
+                Assert.AreEqual(recordingAgain, System.IO.File.Exists(movie), "deleted the frame after unless recording again");
+                recorder.enabled = false;
+                Frames(2);
+            }
+            finally
+            {
+                if (System.IO.File.Exists(movie))
+                    System.IO.File.Delete(movie);
+            }
+        }
+
         [Test]
         public void LevelOneEnteredByTheNextLevelActionStartsFrozenWithItsMenu()
         {

@@ -53,7 +53,7 @@ namespace GameScripts.Tests
             Assert.AreEqual(1, menu.tier, "no tier key");
             Assert.AreEqual("Score 3000 points", menu.secondGoalLabel.text);
             Assert.AreEqual("Get a 1500 point combo", menu.firstGoalLabel.text);
-            Assert.AreEqual("Get a flip and spin", menu.comboGoalLabel.text, "lower-cased");
+            Assert.AreEqual("Get a lazy boy", menu.comboGoalLabel.text, "lower-cased");
 
             // Page 2 while the level is at tier 1: locked, under the usual heading.
             menu.SetPage(2);
@@ -71,11 +71,14 @@ namespace GameScripts.Tests
                 Assert.AreEqual(row[1], menu.tier, "tier key " + row[0]);
                 Assert.AreEqual(row[1], menu.markerTier, "marker at tier key " + row[0]);
             }
-            // A stored 3 opens page 3 with its own thresholds; a goal text starting with a vowel
-            // takes the longer prefix.
+            // A stored 3 opens page 3 with its own thresholds and combination goal; a goal text
+            // starting with a vowel takes the longer prefix.
             PlayerPrefs.SetInt(GameKeys.TierKey(Level), 3);
             menu.Refresh();
             Assert.AreEqual("Score 15000 points", menu.secondGoalLabel.text);
+            Assert.AreEqual("Get a lazy boy with a spin", menu.comboGoalLabel.text);
+            menu.levelRecord.comboGoalText[2] = "Any three tricks";
+            menu.ShowPage();
             Assert.AreEqual("Get an any three tricks", menu.comboGoalLabel.text);
         }
 

@@ -244,5 +244,25 @@ namespace GameScripts.Tests
             Assert.AreEqual(1, PlayerPrefs.GetInt(GameKeys.AllLevelsDoneKey));
             Assert.Contains("achievement\t100\t" + LevelAchievements.AllLevels, GameCenterLines());
         }
+
+        [Test]
+        public void ATutorialFinishCountsTowardTheTotalButNeverTowardTheDistinctLevels()
+        {
+            foreach (string scene in new[] { RideControls.TutorialScenes[0], RideControls.TutorialScenes[4] })
+            {
+                StartAgain();
+                PlayerPrefs.SetInt(GameKeys.DistinctCompletionsKey, 49);
+                LoadLevel(scene);
+                Frames(3);
+                Assert.AreEqual(scene, Application.loadedLevelName);
+                LevelAchievements tutorial = GameObject.Find(LevelObjectNames.Rider).GetComponent<LevelAchievements>();
+                Assert.IsTrue(LevelAchievements.IsTutorialScene(), scene);
+                tutorial.ReportRideAchievements();
+                Assert.AreEqual(1, PlayerPrefs.GetInt(GameKeys.TotalCompletionsKey), scene + ": counted in the total");
+                Assert.AreEqual(49, PlayerPrefs.GetInt(GameKeys.DistinctCompletionsKey), scene + ": not a distinct level");
+                Assert.AreEqual(0, PlayerPrefs.GetInt(GameKeys.CountedKey(scene)), scene);
+                Assert.AreEqual(0, PlayerPrefs.GetInt(GameKeys.AllLevelsDoneKey), scene + ": the fiftieth is not a tutorial");
+            }
+        }
     }
 }

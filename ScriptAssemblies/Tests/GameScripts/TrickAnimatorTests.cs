@@ -16,9 +16,9 @@ namespace GameScripts.Tests
         RideControls controls;
         Transform figure;
 
-        void StartOnTheGround()
+        void StartOnTheGround(string level = LevelObjectNames.FirstLevel)
         {
-            GameObject rider = RiderByHand();
+            GameObject rider = RiderByHand(level);
             tricks = rider.GetComponent<TrickAnimator>();
             keeper = rider.GetComponent<RunScoreKeeper>();
             state = rider.GetComponent<RiderState>();
@@ -26,9 +26,9 @@ namespace GameScripts.Tests
             figure = GameObject.Find(RiderState.RiderFigureName).transform;
         }
 
-        void StartInTheAir()
+        void StartInTheAir(string level = LevelObjectNames.FirstLevel)
         {
-            StartOnTheGround();
+            StartOnTheGround(level);
             state.frontWheelAirborne = state.rearWheelAirborne = true;
             state.fullyAirborne = true;
         }
@@ -341,6 +341,83 @@ namespace GameScripts.Tests
                 Frames(1);
             Frames(3);
             Assert.AreEqual(2000, keeper.GetTotalScore());
+        }
+
+        [Test]
+        public void OnTheFourLevelsWithoutOneWheelTricksNoneIsReportedAndNoGoalAsksForOne()
+        {
+            // Each row: the level, whether a wheelie or a stoppie held there is reported.
+            object[][] cases = {
+                new object[] { "Level24", false }, new object[] { "Level26", false }, new object[] { "Level39", false },
+                new object[] { "Level44", false }, new object[] { "Level13", true }, new object[] { "Level01", true },
+            };
+            foreach (object[] row in cases)
+                foreach (string flag in new[] { "wheelieHeld", "stoppieHeld" })
+                {
+                    StartAgain();
+                    string level = (string)row[0];
+                    StartInTheAir(level);
+                    Assert.AreEqual(level, Application.loadedLevelName);
+                    state.fullyAirborne = false;
+                    SetFlag(flag, true);
+                    Frames(3);
+                    bool reported = (bool)row[1];
+                    Assert.AreEqual(reported ? 1 : 0, keeper.openCombo.tricks.Count, level + ", " + flag);
+                    Assert.AreEqual(reported, keeper.heldActive, level + ", " + flag + ": held");
+                    Assert.AreEqual(!reported, keeper.comboPoints == 0f, level + ", " + flag + ": points");
+                    // The catalogue's goals of a level without them name airborne tricks only.
+                    LevelRecord record = SaveData.instance.GetLevelRecord(level);
+                    foreach (List<RunRecord> goal in new[] { record.comboGoals1, record.comboGoals2, record.comboGoals3 })
+                        foreach (RunRecord run in goal)
+                            foreach (TrickRecord trick in run.tricks)
+                                if (!reported)
+                                    Assert.AreNotEqual(2, trick.chainMark, level + ": goal trick " + trick.name);
+                }
+        }
+
+        [Test]
+        public void LevelOnesStoredCombinationGoalsAreMetByTheTricksTheyName()
+        {
+            // Each row: the stored tier, the tricks scored in one jump (1: a spin), whether the
+            // tier's goal (a Lazy Boy, a spin, a Lazy Boy with a spin) is met when they are banked
+            // at the landing.
+            object[][] cases = {
+                new object[] { 1, new[] { 21 }, true },
+                new object[] { 1, new[] { 15 }, false },
+                new object[] { 1, new[] { 21, 21 }, false },
+                new object[] { 1, new[] { 21, 1 }, false },
+                new object[] { 2, new[] { 1 }, true },
+                new object[] { 2, new[] { 21 }, false },
+                new object[] { 3, new[] { 21, 1 }, true },
+                new object[] { 3, new[] { 1, 21 }, true },
+                new object[] { 3, new[] { 15, 1 }, false },
+            };
+            foreach (object[] row in cases)
+            {
+                StartAgain();
+                PlayerPrefs.SetInt(GameKeys.TierKey("Level01"), (int)row[0]);
+                StartInTheAir();
+                ProgressData progress = tricks.GetComponent<ProgressData>();
+                string what = "tier " + row[0] + ": " + string.Join(", ", System.Array.ConvertAll((int[])row[1], i => i.ToString()));
+                Assert.AreEqual((int)row[0], progress.tier, what);
+                Assert.AreEqual(1, StoredGoal(progress.currentRecord, (int)row[0]).Count, what + ": the stored goal");
+                foreach (int id in (int[])row[1])
+                {
+                    if (id == 1)
+                        keeper.StartSpin(tricks.Trick(1));
+                    else
+                        keeper.ScoreTrick(tricks.Trick(id));
+                }
+                Assert.IsFalse(progress.comboGoalMet, what + ": nothing before the landing");
+                Land();
+                Assert.IsFalse(keeper.comboActive, what + ": banked");
+                Assert.AreEqual((bool)row[2], progress.comboGoalMet, what);
+            }
+        }
+
+        static List<RunRecord> StoredGoal(LevelRecord record, int tier)
+        {
+            return tier == 2 ? record.comboGoals2 : tier == 3 ? record.comboGoals3 : record.comboGoals1;
         }
     }
 }
