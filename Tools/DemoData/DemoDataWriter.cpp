@@ -1573,7 +1573,17 @@ public:
         std::vector<DemoSceneNode> nodes;
         for (const DemoResourcePrefab& prefab : GetGameResourcePrefabs())
             nodes.push_back(prefab.node);
-        return m_Scene->Build(nodes, 0, error);
+        if (!m_Scene->Build(nodes, 0, error))
+            return false;
+        // The scene variants' lightmaps, after the prefabs.
+        if (IsClassRegistered(Texture2D::kClassID))
+            for (int variant = 1; variant <= 4; ++variant)
+            {
+                Texture2D* lightmap = BuildDemoVariantLightmap(variant);
+                made.Add(*lightmap);
+                m_Lightmaps.push_back(lightmap);
+            }
+        return true;
     }
     void Collect(std::vector<Object*>& assets) const
     {
@@ -1585,6 +1595,7 @@ public:
             for (int i = 0; i < gameObject->GetComponentCount(); ++i)
                 assets.push_back(gameObject->GetComponentPtrAtIndex(i));
         }
+        assets.insert(assets.end(), m_Lightmaps.begin(), m_Lightmaps.end());
     }
     ScriptFieldData FieldsOf(const Object* object) const { return m_Scene ? m_Scene->FieldsOf(object) : ScriptFieldData(); }
     bool Empty() const { return !m_Scene || m_Scene->GetGameObjects().empty(); }
@@ -1608,10 +1619,13 @@ public:
         const std::vector<GameObject*>& made = m_Scene->GetGameObjects();
         for (size_t i = 0; i < prefabs.size() && i < made.size(); ++i)
             resources.AddResource(ToLowerASCII(prefabs[i].path), made[i]);
+        for (Texture2D* lightmap : m_Lightmaps)
+            resources.AddResource(ToLowerASCII(lightmap->GetName()), lightmap);
     }
 
 private:
     std::unique_ptr<SceneBuilder> m_Scene;
+    std::vector<Texture2D*> m_Lightmaps;
 };
 
 void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets)
@@ -3904,6 +3918,16 @@ const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
                            .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}}},
         {"TutorialPropB", {.name = "TutorialPropB", .parent = -1, .position = {40.0f, 0.8f, 1.5f}, .scriptClass = nullptr, .mesh = "Box",
                            .material = "Rider Body", .scale = {0.2f, 1.6f, 0.2f}}},
+        // The four scene variants' props, which the lightmap switcher places at its variant's
+        // position (the lightmaps "LevelVariantLightmap1".."4" follow them in the resources).
+        {"LevelVariant1", {.name = "LevelVariant1", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .mesh = "Box",
+                           .material = "Wheel", .scale = {2.0f, 1.0f, 2.0f}}},
+        {"LevelVariant2", {.name = "LevelVariant2", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .mesh = "Box",
+                           .material = "Rider Body", .scale = {1.0f, 2.0f, 1.0f}}},
+        {"LevelVariant3", {.name = "LevelVariant3", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .mesh = "Box",
+                           .material = "Wheel", .scale = {1.0f, 1.0f, 3.0f}}},
+        {"LevelVariant4", {.name = "LevelVariant4", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .mesh = "Box",
+                           .material = "Rider Body", .scale = {3.0f, 1.0f, 1.0f}}},
     };
     return prefabs;
 }

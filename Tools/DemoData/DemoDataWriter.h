@@ -539,7 +539,9 @@ const std::vector<DemoSceneNode>& GetGameLoadingNodes();
 // in the resources under `path`. The UI art pairs ("UI/Small/…" for the older, smaller devices,
 // "UI/Standard/…" for the others: an atlas and a font each) that "MainMenu"'s atlas selector
 // installs in place of the reference atlas and font ("UI/HUD Atlas", "UI/HUD Font"); the tutorial
-// scenes' props "TutorialPropA" and "TutorialPropB".
+// scenes' props "TutorialPropA" and "TutorialPropB"; the scene variants' props "LevelVariant1" to
+// "LevelVariant4", whose lightmaps "LevelVariantLightmap1" to "4" (BuildDemoVariantLightmap) are
+// stored and listed after the prefabs.
 struct DemoResourcePrefab
 {
     const char* path;
