@@ -601,6 +601,53 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void TheLevelsButtonsHandTheirTapsToTheFlowAndTheControls()
+        {
+            // A tutorial scene: a level with a hint panel.
+            LoadLevel(RideControls.TutorialScenes[4]);
+            Frames(3);
+            GameObject flowObject = GameObject.Find(LevelObjectNames.LevelFlow);
+            LevelFlowController flow = flowObject.GetComponent<LevelFlowController>();
+            RideControls controls = GameObject.Find(LevelObjectNames.Rider).GetComponent<RideControls>();
+
+            // The restart button on the level flow's object restarts the run in place at the
+            // frame's end.
+            LevelFlowButton1 restart = flowObject.AddComponent<LevelFlowButton1>();
+            Frames(1);
+            Assert.AreSame(flow, restart.flow);
+            flow.riderState.finished = true;
+            restart.OnTap();
+            Frames(1);
+            Assert.IsFalse(flow.riderState.finished, "the run restarted");
+
+            // The info panel's close button, found by the flow's name.
+            LevelFlowButton2 close = Make("InfoClose").AddComponent<LevelFlowButton2>();
+            Frames(1);
+            NativeLog.BeginCapture();
+            close.OnTap();
+            string log = NativeLog.EndCapture();
+            StringAssert.Contains("the info panel closes", log);
+
+            // The hint button closes the hint in continue mode (the panel slides up off the
+            // screen) and otherwise retries the run without a word to the rider.
+            ControlsButtonHandler hint = Make("HintButton").AddComponent<ControlsButtonHandler>();
+            Frames(1);
+            Assert.IsTrue(hint.continueMode, "continue mode at start");
+            Assert.AreSame(controls, hint.controls);
+            Assert.IsFalse(controls.restartRequested);
+            hint.OnTap();
+            PositionTween slide = flow.hintTween as PositionTween;
+            Assert.IsNotNull(slide, "the hint panel slides");
+            Assert.AreEqual(new Vector3(0f, 800f, 0f), slide.to);
+            Assert.IsFalse(controls.restartRequested, "no retry in continue mode");
+            hint.continueMode = false;
+            flow.hintTween = null;
+            hint.OnTap();
+            Assert.IsTrue(controls.restartRequested, "the run is retried");
+            Assert.IsNull(flow.hintTween, "the hint stays");
+        }
+
+        [Test]
         public void AChoiceButtonShowsItsBadgeForExactlyOneAndAnyTapLoads()
         {
             // Each row: the preference of the button's name (null: none), the badge shown after start.
