@@ -1336,6 +1336,13 @@ private:
                                                                                 : nullptr);
                 break;
             }
+            case DemoScriptField::kNodeTransform:
+            {
+                const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size();
+                fields.Reference(known ? transforms[size_t(field.integer)] : nullptr);
+                break;
+            }
+            case DemoScriptField::kCurve: AppendCurveField(fields, field); break;
             case DemoScriptField::kTexture: fields.Reference(m_Textures ? m_Textures->Find(field.text) : nullptr); break;
             case DemoScriptField::kShader: fields.Reference(m_Shaders ? m_Shaders->Find(field.text) : nullptr); break;
             case DemoScriptField::kPrefabBehaviour: fields.Reference(m_Prefabs ? FindPrefabBehaviour(*m_Prefabs, field.text) : nullptr); break;
@@ -2219,6 +2226,31 @@ DemoScriptField DemoScriptField::ShaderNamed(const char* name)
     DemoScriptField field = String(name);
     field.kind = kShader;
     return field;
+}
+
+DemoScriptField DemoScriptField::TransformOf(int node)
+{
+    DemoScriptField field = Int(node);
+    field.kind = kNodeTransform;
+    return field;
+}
+
+DemoScriptField DemoScriptField::Curve(std::vector<DemoCurveKey> keys, int preWrap, int postWrap)
+{
+    DemoScriptField field(0.0f);
+    field.kind = kCurve;
+    field.keys = std::move(keys);
+    field.preWrap = preWrap;
+    field.postWrap = postWrap;
+    return field;
+}
+
+void AppendCurveField(ScriptFieldData& fields, const DemoScriptField& curve)
+{
+    fields.Int(int32_t(curve.keys.size()));
+    for (const DemoCurveKey& key : curve.keys)
+        fields.Float(key.time).Float(key.value).Float(key.inSlope).Float(key.outSlope);
+    fields.Int(curve.preWrap).Int(curve.postWrap);
 }
 
 DemoScriptField DemoScriptField::CameraOf(int node)
@@ -3577,6 +3609,18 @@ std::vector<DemoScriptField> TextureQuadFields(const char* texture, int width, i
     return fields;
 }
 
+// A toolkit transform tween as stored between the transforms of two nodes: its curve (fast at
+// first, settling at the end, clamped beyond its keys), no finish callbacks, message target or
+// message, linear easing, played once on unscaled time, no delay, 0.5 s, not sharp, play group
+// 0; the two transforms; no re-parenting at the end.
+std::vector<DemoScriptField> SlideTweenFields(int from, int to)
+{
+    using F = DemoScriptField;
+    return {F::Curve({{0.0f, 0.0f, 0.0f, 2.0f}, {1.0f, 1.0f, 0.0f, 0.0f}}),
+            F::Int(0), F::None(), F::String(""), F::Int(0), F::Int(0), F::Bool(true), F(0.0f), F(0.5f), F::Bool(false), F::Int(0),
+            F::TransformOf(from), F::TransformOf(to), F::Bool(false)};
+}
+
 // The four menu pictures, in order, as script fields.
 std::vector<DemoScriptField> MenuPictureFields()
 {
@@ -3630,15 +3674,42 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         add(MenuButton("OptionXOff", kMenuPanel, -140.0f, -200.0f, "Platforms off", menu, "SetOptionXOff"));
         add(MenuButton("OptionYOn", kMenuPanel, 140.0f, -200.0f, "Assist on", menu, "SetOptionYOn"));
         add(MenuButton("OptionYOff", kMenuPanel, 300.0f, -260.0f, "Assist off", menu, "SetOptionYOff"));
-        // The objects the controller slides and colours, without tweens yet.
-        for (const char* name : {"MainPanel", "StartObject", "Page1A", "Page1B", "Page1C", "Page2", "Page3", "BackControl", "Page2Detail",
-                                 "Page3Detail", "Page3Sub", "PageEntry1", "PageEntry2", "PageEntry3", "PageMarker", "HintPointer"})
+        // The objects the controller slides and colours. Each slid one carries a transform tween,
+        // stored switched off, between two reference transforms beside it: its place out of the
+        // way and its place on screen (where it is stored); the controller sets each play's delay
+        // and duration. The HUD's pieces hold nothing to draw yet.
+        using F = DemoScriptField;
+        auto slid = [&add](DemoSceneNode node, const char* outName, const char* inName, float outX, float outY) {
+            DemoSceneNode out{.name = outName, .parent = node.parent, .position = {outX, outY, node.position[2]}, .scriptClass = nullptr,
+                              .layer = node.layer};
+            DemoSceneNode in{.name = inName, .parent = node.parent, .position = {node.position[0], node.position[1], node.position[2]},
+                             .scriptClass = nullptr, .layer = node.layer};
+            const int from = add(std::move(out));
+            const int to = add(std::move(in));
+            node.moreScripts.push_back({"TransformTween", SlideTweenFields(from, to), kDemoToolkitAssembly, false});
+            return add(std::move(node));
+        };
+        static const char* const kHudSlides[][3] = {
+            {"MainPanel", "MainPanel Out", "MainPanel In"},       {"Page1B", "Page1B Out", "Page1B In"},
+            {"Page1C", "Page1C Out", "Page1C In"},                {"Page2Detail", "Page2Detail Out", "Page2Detail In"},
+            {"Page3Detail", "Page3Detail Out", "Page3Detail In"}, {"Page3Sub", "Page3Sub Out", "Page3Sub In"},
+            {"PageMarker", "PageMarker Out", "PageMarker In"}};
+        for (const auto& names : kHudSlides)
+            slid(GameHud(names[0], kMenuPanel, 0.0f, -600.0f, nullptr), names[1], names[2], -1400.0f, -600.0f);
+        // The start object: its own tween grows it in at the intro, its slide moves it.
+        DemoSceneNode start = GameHud("StartObject", kMenuPanel, 0.0f, -600.0f, nullptr);
+        std::vector<F> grow = SlideTweenFields(-1, -1);
+        grow.resize(grow.size() - 3, F::None());
+        for (const F& f : {F(0.0001f), F(0.0001f), F(0.0001f), F(1.0f), F(1.0f), F(1.0f), F::Bool(false)})
+            grow.push_back(f);
+        start.moreScripts.push_back({"ScaleTween", std::move(grow), kDemoToolkitAssembly, false});
+        slid(std::move(start), "StartObject Out", "StartObject In", 0.0f, -1400.0f);
+        for (const char* name : {"BackControl", "PageEntry1", "PageEntry2", "PageEntry3", "HintPointer"})
             add(GameHud(name, kMenuPanel, 0.0f, -600.0f, nullptr));
         // The hint sits on the button of the page that clears it.
         add(MenuButton("HintButton", kMenuPanel, 200.0f, 140.0f, "New!", menu, "OpenPage2"));
         // The selector that puts the device's atlas and font pair in place of the reference atlas
         // and font (the editor, where it would skip, is never here).
-        using F = DemoScriptField;
         add({.name = "UiAtlasSelector", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "UiAtlasSelector",
              .scriptFields = {F::PrefabBehaviourNamed("HUD Atlas Reference"), F::String("HUD Atlas"), F::String("HUD Atlas"),
                               F::PrefabBehaviourNamed("HUD Font Reference"), F::String("HUD Font"), F::String("HUD Font"), F::None(),
@@ -3654,8 +3725,9 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         world.moreScripts = {{"PrefsFlagActivator", MenuPictureFields()}};
         add(std::move(world));
         // The pages' close buttons: touch buttons seen by the controls' camera, each watched by
-        // the closer of its page (kept above the camera's view, y 46.8 to 53.2, until the pages
-        // slide in), and the two close sounds the closers play.
+        // the closer of its page and carried by its page: page 1's first part, page 3 and page 2
+        // wait above the camera's view (y 46.8 to 53.2) and slide into it as they open. The two
+        // close sounds the closers play.
         add({.name = "Controls Camera", .parent = -1, .position = {0.0f, 50.0f, -10.0f}, .scriptClass = nullptr,
              .camera = &kGameControlsCamera});
         add({.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController",
@@ -3664,14 +3736,20 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
             add({.name = pitch == 1.0f ? "CloseSound1" : "CloseSound2", .parent = -1, .position = {0.0f, -300.0f, 0.0f},
                  .scriptClass = "UISoundTrigger", .scriptFields = {F::AudioClipNamed("Beep"), F::Int(0), F(1.0f), F(pitch)},
                  .scriptAssembly = kDemoToolkitAssembly});
-        static const char* const kClosers[3][2] = {
-            {"CloseButton1", "MenuPanelButton1"}, {"CloseButton3", "MenuPanelButton3"}, {"CloseButton5", "MenuPanelButton5"}};
+        static const char* const kClosers[3][5] = {{"Page1A", "Page1A Out", "Page1A In", "CloseButton1", "MenuPanelButton1"},
+                                                   {"Page3", "Page3 Out", "Page3 In", "CloseButton3", "MenuPanelButton3"},
+                                                   {"Page2", "Page2 Out", "Page2 In", "CloseButton5", "MenuPanelButton5"}};
         for (int i = 0; i < 3; ++i)
         {
+            const float x = -1.1f + 1.1f * float(i);
+            const int page = slid({.name = kClosers[i][0], .parent = -1, .position = {x, 50.0f, 0.0f}, .scriptClass = nullptr}, kClosers[i][1],
+                                  kClosers[i][2], x, 60.0f);
+            // Stored where the page waits.
+            list[size_t(page)].position[1] = 60.0f;
             const int self = int(list.size());
-            add({.name = kClosers[i][0], .parent = -1, .position = {-1.1f + 1.1f * float(i), 60.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
-                 .physics = kTouchButtonBox, .scriptFields = TouchButtonFields(kClosers[i][0], self), .layer = kGameTouchControlsLayer,
-                 .moreScripts = {{kClosers[i][1], {F::BehaviourOf(self)}}}});
+            add({.name = kClosers[i][3], .parent = page, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
+                 .physics = kTouchButtonBox, .scriptFields = TouchButtonFields(kClosers[i][3], self), .layer = kGameTouchControlsLayer,
+                 .moreScripts = {{kClosers[i][4], {F::BehaviourOf(self)}}}});
         }
         return list;
     }();

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class ScriptFieldData;
+
 // Writes the demo game's data folder: "mainData" (the global managers and the first level's
 // scene with its render settings), "level0" (the second level's scene and render settings), the
 // shared-assets files of both levels and the built-in resources file "orbel default resources";
@@ -112,14 +114,28 @@ struct DemoPhysics2D
 
 // The stored value of one script field: a float (what a plain number makes), an int, a bool, a
 // string, or a reference to nothing or to the game object of a node of the same table.
+// One key of a stored animation curve: its time, value and in and out tangents.
+struct DemoCurveKey
+{
+    float time;
+    float value;
+    float inSlope;
+    float outSlope;
+};
+
 struct DemoScriptField
 {
     enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial, kAudioClip, kPhysicMaterial, kBuiltinFont,
-                kNodeAudioSource, kMesh, kPrefabBehaviour, kNodeCamera, kTexture, kShader };
+                kNodeAudioSource, kMesh, kPrefabBehaviour, kNodeCamera, kTexture, kShader, kNodeTransform, kCurve };
     Kind kind = kFloat;
     float number = 0.0f;
     int integer = 0;
     const char* text = "";
+    // A curve's keys and its wrap modes before and after them, in the stored codes (0 ping-pong,
+    // 1 repeat, 2 clamp).
+    std::vector<DemoCurveKey> keys = {};
+    int preWrap = 2;
+    int postWrap = 2;
     DemoScriptField(float value) : number(value) {}
     static DemoScriptField Int(int value);
     static DemoScriptField Bool(bool value);
@@ -146,7 +162,14 @@ struct DemoScriptField
     static DemoScriptField TextureNamed(const char* name);
     // A demo shader by the name its text declares ("Hidden/ImageEffects/TapBlur").
     static DemoScriptField ShaderNamed(const char* name);
+    // The transform of a node.
+    static DemoScriptField TransformOf(int node);
+    // An animation curve as stored: the key count, each key's time, value, in and out tangent,
+    // then the two wrap codes.
+    static DemoScriptField Curve(std::vector<DemoCurveKey> keys, int preWrap = 2, int postWrap = 2);
 };
+// The stored form of a curve field (DemoScriptField::Curve) appended to the fields.
+void AppendCurveField(ScriptFieldData& fields, const DemoScriptField& curve);
 
 // An image effect the data builder can put on a camera: its class in the script utilities'
 // assembly, its stored fields in declaration order (shaders by name, materials and textures

@@ -685,6 +685,68 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void ThePagesSlideInWithTheirCloseButtonsAndOutOnceLetGo()
+        {
+            MainMenuController menu = LoadMenu();
+            // Every slide as stored: switched off until played, its curve (fast at first, clamped
+            // beyond its keys), then the tween's and the slide's own fields.
+            var slides = new[] { menu.mainPanelTween, menu.startObjectSlide, menu.page1PartA, menu.page1PartB, menu.page1PartC,
+                                 menu.page2Panel, menu.page3Panel, menu.page2Detail, menu.page3Detail, menu.page3SubPanel, menu.markerTween };
+            foreach (TransformTween slide in slides)
+            {
+                Assert.IsNotNull(slide);
+                string what = slide.name;
+                if (slide != menu.mainPanelTween && slide != menu.startObjectSlide)
+                    Assert.IsFalse(slide.enabled, what + " still until played");
+                Keyframe[] keys = slide.animationCurve.keys;
+                Assert.AreEqual(2, keys.Length, what);
+                Assert.AreEqual(new[] { 0f, 0f, 0f, 2f }, new[] { keys[0].time, keys[0].value, keys[0].inSlope, keys[0].outSlope }, what);
+                Assert.AreEqual(new[] { 1f, 1f, 0f, 0f }, new[] { keys[1].time, keys[1].value, keys[1].inSlope, keys[1].outSlope }, what);
+                Assert.AreEqual(WrapMode.ClampForever, slide.animationCurve.preWrapMode, what);
+                Assert.AreEqual(WrapMode.ClampForever, slide.animationCurve.postWrapMode, what);
+                Assert.AreEqual(0, slide.finishCallbacks.Count, what);
+                Assert.AreEqual(TweenBase.Style.Once, slide.style, what);
+                Assert.IsTrue(slide.useUnscaledTime, what);
+                Assert.AreEqual(0, slide.playGroup, what);
+                Assert.IsNotNull(slide.from, what);
+                Assert.AreEqual(slide.name + " Out", slide.from.name);
+                if (slide != menu.markerTween)
+                    Assert.AreEqual(slide.name + " In", slide.to.name);
+                Assert.IsFalse(slide.reparentOnFinish, what);
+            }
+            ScaleTween grow = menu.startObjectTween as ScaleTween;
+            Assert.IsNotNull(grow, "the start object grows in");
+            Assert.AreEqual(0.5f, grow.duration);
+            Assert.AreEqual(new Vector3(0.0001f, 0.0001f, 0.0001f), grow.from);
+            Assert.AreEqual(Vector3.one, grow.to);
+
+            // Page 2 opens: it slides down into the controls camera's view with its close
+            // button, which a tap then lets go of; the page slides back up.
+            GameObject page = menu.page2Panel.gameObject;
+            GameObject closeButton = page.transform.Find("CloseButton5").gameObject;
+            Assert.AreEqual(60f, closeButton.transform.position.y, 1e-4f, "waiting above the view");
+            menu.OpenPage2();
+            Frames(60);
+            Assert.AreEqual(50f, closeButton.transform.position.y, 1e-4f, "in the view");
+            // The button's centre, 1.1 units right of the view's centre: pixel (590, 320) of the
+            // 960 x 640 window.
+            NativeCameras.SetWindowSize(960, 640);
+            try
+            {
+                Assert.AreEqual("", NativeInput.Play("frame 1 touch 0 began 295 160\nframe 4 touch 0 ended 295 160\n"));
+                Frames(3);
+                Assert.IsTrue(closeButton.GetComponent<TouchControlVariantE>().pressed, "the close button is touched");
+                Assert.AreEqual(50f, closeButton.transform.position.y, 1e-4f, "nothing closes while it is held");
+                Frames(60);
+                Assert.AreEqual(60f, closeButton.transform.position.y, 1e-4f, "page 2 closed and slid back up");
+            }
+            finally
+            {
+                NativeCameras.SetWindowSize(-1, -1);
+            }
+        }
+
+        [Test]
         public void APageCloseButtonClosesItsPageAndSoundsOnTheFrameItIsLetGo()
         {
             // Each row: the button, the object whose sound it plays, the page detail closing with
