@@ -3286,6 +3286,57 @@ void AddGameLevelMenu(GameLevelParts& p)
          .scriptFields = {DemoScriptField::Int(0)}});
 }
 
+// The level-select panel of the level's pause menu: the level's card on the left of the level
+// menu's panel (which hides and shows it), its title, goal lines and run count, three page
+// buttons with the marker and its three places, the level's and the page's badges (stored off),
+// five stars, the completion bar and the ride button that starts the level afresh through the
+// loading scene. All its touch boxes lie above the end panel's buttons.
+int NodeNamed(const std::vector<DemoSceneNode>& list, const char* name);
+
+void AddGameLevelSelectCard(GameLevelParts& p, const char* levelName)
+{
+    using F = DemoScriptField;
+    std::vector<DemoSceneNode>& list = p.list;
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    const int menuPanel = NodeNamed(list, "LevelMenuPanel"), hudAtlas = NodeNamed(list, "HUD Atlas");
+    const int card = add(GameHud("LevelCard", menuPanel, -470.0f, 250.0f, nullptr));
+    list[size_t(card)].scriptClass = "LevelPanel";
+    list[size_t(card)].scriptFields = {F::String(levelName)};
+    static const char* const kLines[6] = {"Title", "Heading", "ValueA", "ValueB", "Text", "Count"};
+    for (int i = 0; i < 6; ++i)
+        add(GameHud(kLines[i], card, 0.0f, -40.0f * float(i), "UITextLabel", GameLabelFields("", 300, 40)));
+    // The page buttons 50 layout pixels apart, 40 square, and the ride button beside them.
+    const DemoPhysics pageBox = {.collider = DemoPhysics::kBox, .size = {40.0f, 40.0f, 0.0f}, .center = {20.0f, -20.0f, 0.0f}, .trigger = true};
+    static const char* const kPages[3][3] = {{"PageButton1", "PageRef1", "1"}, {"PageButton2", "PageRef2", "2"}, {"PageButton3", "PageRef3", "3"}};
+    for (int i = 0; i < 3; ++i)
+    {
+        DemoSceneNode button = GameHud(kPages[i][0], card, 50.0f * float(i), -270.0f, "UITextLabel", GameLabelFields(kPages[i][2], 40, 40));
+        button.physics = pageBox;
+        button.moreScripts = {{"LevelPanelPageButton"}};
+        add(std::move(button));
+        add(GameHud(kPages[i][1], card, 50.0f * float(i), -270.0f, nullptr));
+    }
+    add(GameHud("PageMarker", card, 0.0f, -270.0f, nullptr));
+    DemoSceneNode ride = GameHud("CardRide", card, 160.0f, -270.0f, "UITextLabel", GameLabelFields("Ride", 60, 40));
+    ride.physics = {.collider = DemoPhysics::kBox, .size = {60.0f, 40.0f, 0.0f}, .center = {30.0f, -20.0f, 0.0f}, .trigger = true};
+    ride.moreScripts = {{"UIButtonSendMessage", {F::GameObjectOf(card), F::String("Play"), F::Int(0), F::Bool(false)}, kDemoToolkitAssembly}};
+    add(std::move(ride));
+    static const char* const kBadges[4] = {"LevelBadge", "PageBadge1", "PageBadge2", "PageBadge3"};
+    for (int i = 0; i < 4; ++i)
+    {
+        DemoSceneNode badge = GameHud(kBadges[i], card, 310.0f, -40.0f * float(i), "UIAtlasSprite",
+                                      HudSpriteFields(hudAtlas, "Bar Fill", 20, 20, 2, 0, 1.0f));
+        badge.scriptEnabled = false;
+        add(std::move(badge));
+    }
+    static const char* const kStars[5] = {"Star1", "Star2", "Star3", "Star4", "Star5"};
+    for (int i = 0; i < 5; ++i)
+        add(GameHud(kStars[i], card, 24.0f * float(i), -240.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Frame", 20, 20, 2, 1, 1.0f)));
+    const int fill = add(GameHud("CompletionFill", card, 130.0f, -246.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 100, 8, 2, 3, 0.0f)));
+    add(GameHud("Completion", card, 130.0f, -246.0f, "UIValueBar",
+                {F::None(), F::None(), F::BehaviourOf(fill), F::Int(0), F(0.0f), F::Int(0), F::Int(0)}));
+}
+
 // The rider's skinned body and accent, sounds, dress, the end buttons' labels and the level's music.
 void AddGameRiderPresentation(GameLevelParts& p)
 {
@@ -3415,6 +3466,7 @@ GameLevelLayout LayoutOfLevelRow(const LevelRow& row)
     }
     layout.props = GameLevelProps(shape.slowZoneX != 0.0f ? shape.slowZoneX : shape.finishX + 20.0f);
     layout.finishX = shape.finishX;
+    layout.levelName = row.name.c_str();
     return layout;
 }
 
@@ -3474,6 +3526,7 @@ std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout)
     AddGameLightFeeding(p.list);
     AddRiderTrails(p.list);
     AddDrawnControls(p.list);
+    AddGameLevelSelectCard(p, layout.levelName);
     return std::move(p.list);
 }
 

@@ -544,6 +544,8 @@ struct GameLevelLayout
     std::vector<DemoSceneNode> props;
     float finishX = 34.0f;
     std::vector<DemoSceneNode> lateSurfaces;
+    // The level's name, whose card the pause menu's level-select panel shows.
+    const char* levelName = "Level01";
 };
 std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout);
 // The tutorial scenes "Tutorial1" to "Tutorial5" (scene 1 to 5): Level01's nodes, then the

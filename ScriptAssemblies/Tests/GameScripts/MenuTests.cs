@@ -648,6 +648,48 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void EachLevelsPauseMenuHoldsTheLevelsOwnCard()
+        {
+            string[] levels = { LevelObjectNames.FirstLevel, "Level02" };
+            for (int i = 0; i < levels.Length; ++i)
+            {
+                string level = levels[i];
+                if (i > 0)
+                    StartAgain();
+                LoadLevel(level);
+                // Past the card's 0.2 s refresh.
+                Frames(30);
+                GameObject cardObject = GameObject.Find("LevelCard");
+                Assert.IsNotNull(cardObject, level);
+                LevelPanel card = cardObject.GetComponent<LevelPanel>();
+                Assert.AreEqual(level, card.levelName);
+                Assert.IsNotNull(card.record, level + ": its record");
+                Assert.AreEqual(card.record.title, card.titleLabel.GetText(), level);
+                Assert.AreEqual(LevelPanel.HeadingText, card.headingLabel.GetText(), level);
+                Assert.AreEqual(LevelPanel.CountCaption + "0", card.countLabel.GetText(), level);
+                Assert.AreEqual(1, card.page, level + ": fresh preferences open page 1");
+                Assert.IsNotNull(card.pageMarker, level);
+                Assert.IsNotNull(card.completionBar, level);
+                Assert.IsFalse(card.levelBadge.enabled, level + ": no badge earned");
+                for (int s = 0; s < 5; ++s)
+                    Assert.AreEqual(s < card.record.stars ? LevelPanel.FilledStar : "Bar Frame", card.stars[s].spriteName, level + " star " + (s + 1));
+                // Hidden with the level menu's panel until the pause menu shows it.
+                UIPanel menuPanel = GameObject.Find(LevelObjectNames.LevelMenuPanel).GetComponent<UIPanel>();
+                Assert.AreSame(menuPanel, card.titleLabel.panel, level + ": drawn by the level menu's panel");
+                Assert.IsFalse(menuPanel.enabled, level);
+                // A page button of the card picks its page: page 3 is locked on fresh preferences.
+                card.transform.Find(LevelPanelPageButton.PageButtonNames[2]).GetComponent<LevelPanelPageButton>().OnClick();
+                Assert.AreEqual(3, card.page, level);
+                Assert.AreEqual(LevelPanel.LockedText, card.valueALabel.GetText(), level);
+                // Its ride button hands the level to the loading scene.
+                card.transform.Find("CardRide").SendMessage("OnClicked");
+                SceneOpened();
+                Assert.AreEqual(card.record.sceneName, SaveData.instance.targetScene, level);
+                Assert.IsTrue(NativeGame.FinishLevelLoads(), level + ": the loading scene is asked for");
+            }
+        }
+
+        [Test]
         public void AChoiceButtonShowsItsBadgeForExactlyOneAndAnyTapLoads()
         {
             // Each row: the preference of the button's name (null: none), the badge shown after start.
