@@ -4,6 +4,13 @@ using OrbelEngine.Tests;
 
 namespace GameScripts.Tests
 {
+    // Counts the trick zone's reports that reach it from a child.
+    public class TrickReportCounter : MonoBehaviour
+    {
+        public int reports;
+        void ReportTrickZone() { ++reports; }
+    }
+
     // The game's menu scenes as the data builder writes them, and the menu scripts on objects of
     // the tests' own; fresh preferences, 1/60 s frames.
     [TestFixture]
@@ -687,6 +694,67 @@ namespace GameScripts.Tests
                 Assert.AreEqual(card.record.sceneName, SaveData.instance.targetScene, level);
                 Assert.IsTrue(NativeGame.FinishLevelLoads(), level + ": the loading scene is asked for");
             }
+        }
+
+        [Test]
+        public void TheTrickZoneReportsOnlyARunningRidersTricksOnLayer9WithBothOptionsOff()
+        {
+            // Each row: down, started, the other collider's layer, spinning, in a trick, option Y,
+            // option X (1: on at the zone's start), whether the report goes up.
+            object[][] cases =
+            {
+                new object[] { false, true, 9, true, false, 0, 0, true, "spinning" },
+                new object[] { false, true, 9, false, true, 0, 0, true, "in a trick" },
+                new object[] { true, true, 9, true, false, 0, 0, false, "down" },
+                new object[] { false, false, 9, true, false, 0, 0, false, "not started" },
+                new object[] { false, true, 8, true, false, 0, 0, false, "layer 8" },
+                new object[] { false, true, 9, false, false, 0, 0, false, "neither spinning nor in a trick" },
+                new object[] { false, true, 9, true, false, 1, 0, false, "option Y on" },
+                new object[] { false, true, 9, true, false, 0, 1, false, "option X on" },
+            };
+            for (int i = 0; i < cases.Length; ++i)
+            {
+                object[] c = cases[i];
+                string what = (string)c[8];
+                if (i > 0)
+                    StartAgain();
+                PlayerPrefs.SetInt(MainMenuController.OptionYKey, (int)c[5]);
+                PlayerPrefs.SetInt(MainMenuController.OptionXKey, (int)c[6]);
+                // The state's flags as set here: its own updates are off.
+                RiderState state = Make(LevelObjectNames.Rider).AddComponent<RiderState>();
+                state.enabled = false;
+                state.stopped = (bool)c[0];
+                state.launched = (bool)c[1];
+                state.followRiderYaw = (bool)c[3];
+                state.trickPlaying = (bool)c[4];
+                TrickReportCounter counter = Make("Receiver").AddComponent<TrickReportCounter>();
+                GameObject zone = Make("Zone");
+                zone.transform.parent = counter.transform;
+                MenuHandler6 handler = zone.AddComponent<MenuHandler6>();
+                Frames(1);
+                Assert.AreSame(state, handler.state, what);
+                // The options count as they were at the zone's start.
+                PlayerPrefs.DeleteAll();
+                GameObject other = Make("Other");
+                other.layer = (int)c[2];
+                handler.OnTriggerContact(other.AddComponent<BoxCollider>());
+                Assert.AreEqual((bool)c[7] ? 1 : 0, counter.reports, what);
+            }
+        }
+
+        [Test]
+        public void TheDelayedStarterEnablesItsTweenTheFrameAfterItsStart()
+        {
+            GameObject o = Make("Delayed");
+            o.SetActive(false);
+            ScaleTween tween = o.AddComponent<ScaleTween>();
+            tween.enabled = false;
+            o.AddComponent<MenuHandler2>();
+            o.SetActive(true);
+            Frames(1);
+            Assert.IsFalse(tween.enabled, "the frame it starts in");
+            Frames(1);
+            Assert.IsTrue(tween.enabled, "the next frame");
         }
 
         [Test]
