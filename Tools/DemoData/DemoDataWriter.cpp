@@ -1337,6 +1337,13 @@ private:
                                                                                 : nullptr);
                 break;
             }
+            case DemoScriptField::kNodeTransform:
+            {
+                const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size();
+                fields.Reference(known ? transforms[size_t(field.integer)] : nullptr);
+                break;
+            }
+            case DemoScriptField::kCurve: AppendCurveField(fields, field); break;
             case DemoScriptField::kTexture: fields.Reference(m_Textures ? m_Textures->Find(field.text) : nullptr); break;
             case DemoScriptField::kShader: fields.Reference(m_Shaders ? m_Shaders->Find(field.text) : nullptr); break;
             case DemoScriptField::kPrefabBehaviour: fields.Reference(m_Prefabs ? FindPrefabBehaviour(*m_Prefabs, field.text) : nullptr); break;
@@ -1574,7 +1581,17 @@ public:
         std::vector<DemoSceneNode> nodes;
         for (const DemoResourcePrefab& prefab : GetGameResourcePrefabs())
             nodes.push_back(prefab.node);
-        return m_Scene->Build(nodes, 0, error);
+        if (!m_Scene->Build(nodes, 0, error))
+            return false;
+        // The scene variants' lightmaps, after the prefabs.
+        if (IsClassRegistered(Texture2D::kClassID))
+            for (int variant = 1; variant <= 4; ++variant)
+            {
+                Texture2D* lightmap = BuildDemoVariantLightmap(variant);
+                made.Add(*lightmap);
+                m_Lightmaps.push_back(lightmap);
+            }
+        return true;
     }
     void Collect(std::vector<Object*>& assets) const
     {
@@ -1586,6 +1603,7 @@ public:
             for (int i = 0; i < gameObject->GetComponentCount(); ++i)
                 assets.push_back(gameObject->GetComponentPtrAtIndex(i));
         }
+        assets.insert(assets.end(), m_Lightmaps.begin(), m_Lightmaps.end());
     }
     ScriptFieldData FieldsOf(const Object* object) const { return m_Scene ? m_Scene->FieldsOf(object) : ScriptFieldData(); }
     bool Empty() const { return !m_Scene || m_Scene->GetGameObjects().empty(); }
@@ -1609,10 +1627,13 @@ public:
         const std::vector<GameObject*>& made = m_Scene->GetGameObjects();
         for (size_t i = 0; i < prefabs.size() && i < made.size(); ++i)
             resources.AddResource(ToLowerASCII(prefabs[i].path), made[i]);
+        for (Texture2D* lightmap : m_Lightmaps)
+            resources.AddResource(ToLowerASCII(lightmap->GetName()), lightmap);
     }
 
 private:
     std::unique_ptr<SceneBuilder> m_Scene;
+    std::vector<Texture2D*> m_Lightmaps;
 };
 
 void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets)
@@ -2206,6 +2227,31 @@ DemoScriptField DemoScriptField::ShaderNamed(const char* name)
     DemoScriptField field = String(name);
     field.kind = kShader;
     return field;
+}
+
+DemoScriptField DemoScriptField::TransformOf(int node)
+{
+    DemoScriptField field = Int(node);
+    field.kind = kNodeTransform;
+    return field;
+}
+
+DemoScriptField DemoScriptField::Curve(std::vector<DemoCurveKey> keys, int preWrap, int postWrap)
+{
+    DemoScriptField field(0.0f);
+    field.kind = kCurve;
+    field.keys = std::move(keys);
+    field.preWrap = preWrap;
+    field.postWrap = postWrap;
+    return field;
+}
+
+void AppendCurveField(ScriptFieldData& fields, const DemoScriptField& curve)
+{
+    fields.Int(int32_t(curve.keys.size()));
+    for (const DemoCurveKey& key : curve.keys)
+        fields.Float(key.time).Float(key.value).Float(key.inSlope).Float(key.outSlope);
+    fields.Int(curve.preWrap).Int(curve.postWrap);
 }
 
 DemoScriptField DemoScriptField::CameraOf(int node)
@@ -3256,6 +3302,57 @@ void AddGameLevelMenu(GameLevelParts& p)
          .scriptFields = {DemoScriptField::Int(0)}});
 }
 
+// The level-select panel of the level's pause menu: the level's card on the left of the level
+// menu's panel (which hides and shows it), its title, goal lines and run count, three page
+// buttons with the marker and its three places, the level's and the page's badges (stored off),
+// five stars, the completion bar and the ride button that starts the level afresh through the
+// loading scene. All its touch boxes lie above the end panel's buttons.
+int NodeNamed(const std::vector<DemoSceneNode>& list, const char* name);
+
+void AddGameLevelSelectCard(GameLevelParts& p, const char* levelName)
+{
+    using F = DemoScriptField;
+    std::vector<DemoSceneNode>& list = p.list;
+    auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
+    const int menuPanel = NodeNamed(list, "LevelMenuPanel"), hudAtlas = NodeNamed(list, "HUD Atlas");
+    const int card = add(GameHud("LevelCard", menuPanel, -470.0f, 250.0f, nullptr));
+    list[size_t(card)].scriptClass = "LevelPanel";
+    list[size_t(card)].scriptFields = {F::String(levelName)};
+    static const char* const kLines[6] = {"Title", "Heading", "ValueA", "ValueB", "Text", "Count"};
+    for (int i = 0; i < 6; ++i)
+        add(GameHud(kLines[i], card, 0.0f, -40.0f * float(i), "UITextLabel", GameLabelFields("", 300, 40)));
+    // The page buttons 50 layout pixels apart, 40 square, and the ride button beside them.
+    const DemoPhysics pageBox = {.collider = DemoPhysics::kBox, .size = {40.0f, 40.0f, 0.0f}, .center = {20.0f, -20.0f, 0.0f}, .trigger = true};
+    static const char* const kPages[3][3] = {{"PageButton1", "PageRef1", "1"}, {"PageButton2", "PageRef2", "2"}, {"PageButton3", "PageRef3", "3"}};
+    for (int i = 0; i < 3; ++i)
+    {
+        DemoSceneNode button = GameHud(kPages[i][0], card, 50.0f * float(i), -270.0f, "UITextLabel", GameLabelFields(kPages[i][2], 40, 40));
+        button.physics = pageBox;
+        button.moreScripts = {{"LevelPanelPageButton"}};
+        add(std::move(button));
+        add(GameHud(kPages[i][1], card, 50.0f * float(i), -270.0f, nullptr));
+    }
+    add(GameHud("PageMarker", card, 0.0f, -270.0f, nullptr));
+    DemoSceneNode ride = GameHud("CardRide", card, 160.0f, -270.0f, "UITextLabel", GameLabelFields("Ride", 60, 40));
+    ride.physics = {.collider = DemoPhysics::kBox, .size = {60.0f, 40.0f, 0.0f}, .center = {30.0f, -20.0f, 0.0f}, .trigger = true};
+    ride.moreScripts = {{"UIButtonSendMessage", {F::GameObjectOf(card), F::String("Play"), F::Int(0), F::Bool(false)}, kDemoToolkitAssembly}};
+    add(std::move(ride));
+    static const char* const kBadges[4] = {"LevelBadge", "PageBadge1", "PageBadge2", "PageBadge3"};
+    for (int i = 0; i < 4; ++i)
+    {
+        DemoSceneNode badge = GameHud(kBadges[i], card, 310.0f, -40.0f * float(i), "UIAtlasSprite",
+                                      HudSpriteFields(hudAtlas, "Bar Fill", 20, 20, 2, 0, 1.0f));
+        badge.scriptEnabled = false;
+        add(std::move(badge));
+    }
+    static const char* const kStars[5] = {"Star1", "Star2", "Star3", "Star4", "Star5"};
+    for (int i = 0; i < 5; ++i)
+        add(GameHud(kStars[i], card, 24.0f * float(i), -240.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Frame", 20, 20, 2, 1, 1.0f)));
+    const int fill = add(GameHud("CompletionFill", card, 130.0f, -246.0f, "UIAtlasSprite", HudSpriteFields(hudAtlas, "Bar Fill", 100, 8, 2, 3, 0.0f)));
+    add(GameHud("Completion", card, 130.0f, -246.0f, "UIValueBar",
+                {F::None(), F::None(), F::BehaviourOf(fill), F::Int(0), F(0.0f), F::Int(0), F::Int(0)}));
+}
+
 // The rider's skinned body and accent, sounds, dress, the end buttons' labels and the level's music.
 void AddGameRiderPresentation(GameLevelParts& p)
 {
@@ -3385,6 +3482,7 @@ GameLevelLayout LayoutOfLevelRow(const LevelRow& row)
     }
     layout.props = GameLevelProps(shape.slowZoneX != 0.0f ? shape.slowZoneX : shape.finishX + 20.0f);
     layout.finishX = shape.finishX;
+    layout.levelName = row.name.c_str();
     return layout;
 }
 
@@ -3444,6 +3542,7 @@ std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout)
     AddGameLightFeeding(p.list);
     AddRiderTrails(p.list);
     AddDrawnControls(p.list);
+    AddGameLevelSelectCard(p, layout.levelName);
     return std::move(p.list);
 }
 
@@ -3579,6 +3678,18 @@ std::vector<DemoScriptField> TextureQuadFields(const char* texture, int width, i
     return fields;
 }
 
+// A toolkit transform tween as stored between the transforms of two nodes: its curve (fast at
+// first, settling at the end, clamped beyond its keys), no finish callbacks, message target or
+// message, linear easing, played once on unscaled time, no delay, 0.5 s, not sharp, play group
+// 0; the two transforms; no re-parenting at the end.
+std::vector<DemoScriptField> SlideTweenFields(int from, int to)
+{
+    using F = DemoScriptField;
+    return {F::Curve({{0.0f, 0.0f, 0.0f, 2.0f}, {1.0f, 1.0f, 0.0f, 0.0f}}),
+            F::Int(0), F::None(), F::String(""), F::Int(0), F::Int(0), F::Bool(true), F(0.0f), F(0.5f), F::Bool(false), F::Int(0),
+            F::TransformOf(from), F::TransformOf(to), F::Bool(false)};
+}
+
 // The four menu pictures, in order, as script fields.
 std::vector<DemoScriptField> MenuPictureFields()
 {
@@ -3632,15 +3743,42 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         add(MenuButton("OptionXOff", kMenuPanel, -140.0f, -200.0f, "Platforms off", menu, "SetOptionXOff"));
         add(MenuButton("OptionYOn", kMenuPanel, 140.0f, -200.0f, "Assist on", menu, "SetOptionYOn"));
         add(MenuButton("OptionYOff", kMenuPanel, 300.0f, -260.0f, "Assist off", menu, "SetOptionYOff"));
-        // The objects the controller slides and colours, without tweens yet.
-        for (const char* name : {"MainPanel", "StartObject", "Page1A", "Page1B", "Page1C", "Page2", "Page3", "BackControl", "Page2Detail",
-                                 "Page3Detail", "Page3Sub", "PageEntry1", "PageEntry2", "PageEntry3", "PageMarker", "HintPointer"})
+        // The objects the controller slides and colours. Each slid one carries a transform tween,
+        // stored switched off, between two reference transforms beside it: its place out of the
+        // way and its place on screen (where it is stored); the controller sets each play's delay
+        // and duration. The HUD's pieces hold nothing to draw yet.
+        using F = DemoScriptField;
+        auto slid = [&add](DemoSceneNode node, const char* outName, const char* inName, float outX, float outY) {
+            DemoSceneNode out{.name = outName, .parent = node.parent, .position = {outX, outY, node.position[2]}, .scriptClass = nullptr,
+                              .layer = node.layer};
+            DemoSceneNode in{.name = inName, .parent = node.parent, .position = {node.position[0], node.position[1], node.position[2]},
+                             .scriptClass = nullptr, .layer = node.layer};
+            const int from = add(std::move(out));
+            const int to = add(std::move(in));
+            node.moreScripts.push_back({"TransformTween", SlideTweenFields(from, to), kDemoToolkitAssembly, false});
+            return add(std::move(node));
+        };
+        static const char* const kHudSlides[][3] = {
+            {"MainPanel", "MainPanel Out", "MainPanel In"},       {"Page1B", "Page1B Out", "Page1B In"},
+            {"Page1C", "Page1C Out", "Page1C In"},                {"Page2Detail", "Page2Detail Out", "Page2Detail In"},
+            {"Page3Detail", "Page3Detail Out", "Page3Detail In"}, {"Page3Sub", "Page3Sub Out", "Page3Sub In"},
+            {"PageMarker", "PageMarker Out", "PageMarker In"}};
+        for (const auto& names : kHudSlides)
+            slid(GameHud(names[0], kMenuPanel, 0.0f, -600.0f, nullptr), names[1], names[2], -1400.0f, -600.0f);
+        // The start object: its own tween grows it in at the intro, its slide moves it.
+        DemoSceneNode start = GameHud("StartObject", kMenuPanel, 0.0f, -600.0f, nullptr);
+        std::vector<F> grow = SlideTweenFields(-1, -1);
+        grow.resize(grow.size() - 3, F::None());
+        for (const F& f : {F(0.0001f), F(0.0001f), F(0.0001f), F(1.0f), F(1.0f), F(1.0f), F::Bool(false)})
+            grow.push_back(f);
+        start.moreScripts.push_back({"ScaleTween", std::move(grow), kDemoToolkitAssembly, false});
+        slid(std::move(start), "StartObject Out", "StartObject In", 0.0f, -1400.0f);
+        for (const char* name : {"BackControl", "PageEntry1", "PageEntry2", "PageEntry3", "HintPointer"})
             add(GameHud(name, kMenuPanel, 0.0f, -600.0f, nullptr));
         // The hint sits on the button of the page that clears it.
         add(MenuButton("HintButton", kMenuPanel, 200.0f, 140.0f, "New!", menu, "OpenPage2"));
         // The selector that puts the device's atlas and font pair in place of the reference atlas
         // and font (the editor, where it would skip, is never here).
-        using F = DemoScriptField;
         add({.name = "UiAtlasSelector", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "UiAtlasSelector",
              .scriptFields = {F::PrefabBehaviourNamed("HUD Atlas Reference"), F::String("HUD Atlas"), F::String("HUD Atlas"),
                               F::PrefabBehaviourNamed("HUD Font Reference"), F::String("HUD Font"), F::String("HUD Font"), F::None(),
@@ -3656,8 +3794,9 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         world.moreScripts = {{"PrefsFlagActivator", MenuPictureFields()}};
         add(std::move(world));
         // The pages' close buttons: touch buttons seen by the controls' camera, each watched by
-        // the closer of its page (kept above the camera's view, y 46.8 to 53.2, until the pages
-        // slide in), and the two close sounds the closers play.
+        // the closer of its page and carried by its page: page 1's first part, page 3 and page 2
+        // wait above the camera's view (y 46.8 to 53.2) and slide into it as they open. The two
+        // close sounds the closers play.
         add({.name = "Controls Camera", .parent = -1, .position = {0.0f, 50.0f, -10.0f}, .scriptClass = nullptr,
              .camera = &kGameControlsCamera});
         add({.name = "Touch Controls", .parent = -1, .position = {0.0f, 50.0f, 0.0f}, .scriptClass = "TouchController",
@@ -3666,14 +3805,20 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
             add({.name = pitch == 1.0f ? "CloseSound1" : "CloseSound2", .parent = -1, .position = {0.0f, -300.0f, 0.0f},
                  .scriptClass = "UISoundTrigger", .scriptFields = {F::AudioClipNamed("Beep"), F::Int(0), F(1.0f), F(pitch)},
                  .scriptAssembly = kDemoToolkitAssembly});
-        static const char* const kClosers[3][2] = {
-            {"CloseButton1", "MenuPanelButton1"}, {"CloseButton3", "MenuPanelButton3"}, {"CloseButton5", "MenuPanelButton5"}};
+        static const char* const kClosers[3][5] = {{"Page1A", "Page1A Out", "Page1A In", "CloseButton1", "MenuPanelButton1"},
+                                                   {"Page3", "Page3 Out", "Page3 In", "CloseButton3", "MenuPanelButton3"},
+                                                   {"Page2", "Page2 Out", "Page2 In", "CloseButton5", "MenuPanelButton5"}};
         for (int i = 0; i < 3; ++i)
         {
+            const float x = -1.1f + 1.1f * float(i);
+            const int page = slid({.name = kClosers[i][0], .parent = -1, .position = {x, 50.0f, 0.0f}, .scriptClass = nullptr}, kClosers[i][1],
+                                  kClosers[i][2], x, 60.0f);
+            // Stored where the page waits.
+            list[size_t(page)].position[1] = 60.0f;
             const int self = int(list.size());
-            add({.name = kClosers[i][0], .parent = -1, .position = {-1.1f + 1.1f * float(i), 60.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
-                 .physics = kTouchButtonBox, .scriptFields = TouchButtonFields(kClosers[i][0], self), .layer = kGameTouchControlsLayer,
-                 .moreScripts = {{kClosers[i][1], {F::BehaviourOf(self)}}}});
+            add({.name = kClosers[i][3], .parent = page, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "TouchControlVariantE",
+                 .physics = kTouchButtonBox, .scriptFields = TouchButtonFields(kClosers[i][3], self), .layer = kGameTouchControlsLayer,
+                 .moreScripts = {{kClosers[i][4], {F::BehaviourOf(self)}}}});
         }
         return list;
     }();
@@ -3920,6 +4065,16 @@ const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
                            .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}}},
         {"TutorialPropB", {.name = "TutorialPropB", .parent = -1, .position = {40.0f, 0.8f, 1.5f}, .scriptClass = nullptr, .mesh = "Box",
                            .material = "Rider Body", .scale = {0.2f, 1.6f, 0.2f}}},
+        // The four scene variants' props, which the lightmap switcher places at its variant's
+        // position (the lightmaps "LevelVariantLightmap1".."4" follow them in the resources).
+        {"LevelVariant1", {.name = "LevelVariant1", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .mesh = "Box",
+                           .material = "Wheel", .scale = {2.0f, 1.0f, 2.0f}}},
+        {"LevelVariant2", {.name = "LevelVariant2", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .mesh = "Box",
+                           .material = "Rider Body", .scale = {1.0f, 2.0f, 1.0f}}},
+        {"LevelVariant3", {.name = "LevelVariant3", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .mesh = "Box",
+                           .material = "Wheel", .scale = {1.0f, 1.0f, 3.0f}}},
+        {"LevelVariant4", {.name = "LevelVariant4", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .mesh = "Box",
+                           .material = "Rider Body", .scale = {3.0f, 1.0f, 1.0f}}},
     };
     return prefabs;
 }

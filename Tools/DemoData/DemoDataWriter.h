@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class ScriptFieldData;
+
 // Writes the demo game's data folder: "mainData" (the global managers and the first level's
 // scene with its render settings), "level0" (the second level's scene and render settings), the
 // shared-assets files of both levels and the built-in resources file "orbel default resources";
@@ -112,14 +114,28 @@ struct DemoPhysics2D
 
 // The stored value of one script field: a float (what a plain number makes), an int, a bool, a
 // string, or a reference to nothing or to the game object of a node of the same table.
+// One key of a stored animation curve: its time, value and in and out tangents.
+struct DemoCurveKey
+{
+    float time;
+    float value;
+    float inSlope;
+    float outSlope;
+};
+
 struct DemoScriptField
 {
     enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial, kAudioClip, kPhysicMaterial, kBuiltinFont,
-                kNodeAudioSource, kMesh, kPrefabBehaviour, kNodeCamera, kTexture, kShader };
+                kNodeAudioSource, kMesh, kPrefabBehaviour, kNodeCamera, kTexture, kShader, kNodeTransform, kCurve };
     Kind kind = kFloat;
     float number = 0.0f;
     int integer = 0;
     const char* text = "";
+    // A curve's keys and its wrap modes before and after them, in the stored codes (0 ping-pong,
+    // 1 repeat, 2 clamp).
+    std::vector<DemoCurveKey> keys = {};
+    int preWrap = 2;
+    int postWrap = 2;
     DemoScriptField(float value) : number(value) {}
     static DemoScriptField Int(int value);
     static DemoScriptField Bool(bool value);
@@ -146,7 +162,14 @@ struct DemoScriptField
     static DemoScriptField TextureNamed(const char* name);
     // A demo shader by the name its text declares ("Hidden/ImageEffects/TapBlur").
     static DemoScriptField ShaderNamed(const char* name);
+    // The transform of a node.
+    static DemoScriptField TransformOf(int node);
+    // An animation curve as stored: the key count, each key's time, value, in and out tangent,
+    // then the two wrap codes.
+    static DemoScriptField Curve(std::vector<DemoCurveKey> keys, int preWrap = 2, int postWrap = 2);
 };
+// The stored form of a curve field (DemoScriptField::Curve) appended to the fields.
+void AppendCurveField(ScriptFieldData& fields, const DemoScriptField& curve);
 
 // An image effect the data builder can put on a camera: its class in the script utilities'
 // assembly, its stored fields in declaration order (shaders by name, materials and textures
@@ -521,6 +544,8 @@ struct GameLevelLayout
     std::vector<DemoSceneNode> props;
     float finishX = 34.0f;
     std::vector<DemoSceneNode> lateSurfaces;
+    // The level's name, whose card the pause menu's level-select panel shows.
+    const char* levelName = "Level01";
 };
 std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout);
 // The tutorial scenes "Tutorial1" to "Tutorial5" (scene 1 to 5): Level01's nodes, then the
@@ -539,7 +564,9 @@ const std::vector<DemoSceneNode>& GetGameLoadingNodes();
 // in the resources under `path`. The UI art pairs ("UI/Small/…" for the older, smaller devices,
 // "UI/Standard/…" for the others: an atlas and a font each) that "MainMenu"'s atlas selector
 // installs in place of the reference atlas and font ("UI/HUD Atlas", "UI/HUD Font"); the tutorial
-// scenes' props "TutorialPropA" and "TutorialPropB".
+// scenes' props "TutorialPropA" and "TutorialPropB"; the scene variants' props "LevelVariant1" to
+// "LevelVariant4", whose lightmaps "LevelVariantLightmap1" to "4" (BuildDemoVariantLightmap) are
+// stored and listed after the prefabs.
 struct DemoResourcePrefab
 {
     const char* path;

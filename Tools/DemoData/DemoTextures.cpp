@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 const uint8_t kDemoCheckerLight[3] = {200, 200, 190};
 const uint8_t kDemoCheckerDark[3] = {60, 90, 50};
@@ -139,5 +140,17 @@ Texture2D* BuildDemoHudAtlasTexture()
             std::memcpy(texel, rgba ? rgba : kClear, 4);
         }
     }
+    return texture;
+}
+
+Texture2D* BuildDemoVariantLightmap(int variant)
+{
+    const int index = variant < 1 ? 0 : variant > 4 ? 3 : variant - 1;
+    const std::string name = "LevelVariantLightmap" + std::to_string(index + 1);
+    const int size = kDemoVariantLightmapSize;
+    Texture2D* texture = MakeTexture(name.c_str(), size, size, kTexFormatRGBA32, false);
+    uint8_t* texel = texture->GetRawImageData();
+    for (int i = 0; i < size * size; ++i, texel += 4)
+        std::memcpy(texel, kDemoVariantLightmapColors[index], 4);
     return texture;
 }

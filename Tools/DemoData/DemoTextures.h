@@ -62,3 +62,9 @@ const int kDemoCheckerSquare = 8;
 uint16_t DemoSolidBlockColor(int bx, int by);
 // A DXT1 block whose sixteen texels all have the 5:6:5 colour.
 void EncodeSolidDXT1Block(uint16_t color565, uint8_t out[8]);
+
+// The lightmap of one of the four scene variants (1 to 4), "LevelVariantLightmap<variant>": 16 x 16
+// RGBA32, every texel the variant's colour (kDemoVariantLightmapColors[variant - 1]).
+constexpr int kDemoVariantLightmapSize = 16;
+constexpr uint8_t kDemoVariantLightmapColors[4][4] = {{255, 240, 210, 255}, {200, 220, 255, 255}, {255, 200, 160, 255}, {180, 255, 190, 255}};
+Texture2D* BuildDemoVariantLightmap(int variant);

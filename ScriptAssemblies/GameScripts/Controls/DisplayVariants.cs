@@ -26,6 +26,7 @@ public static class DisplayVariantTexts
     public const string NoKnobDisplay = "The joystick's knob has no placeholder sprite; destroying it.";
     public const string NoJoystickCollider = "The joystick has no collider to be touched on; destroying it.";
     public const string ColliderIsVisual = "The button's collider object is one of its looks: the touch area switches with it.";
+    public const string NoHitTexture = "The button has neither a collider nor a GUI texture to be touched on; destroying it.";
 }
 
 // The two display checks: a control is built for one display system and refuses to run where a
@@ -65,15 +66,38 @@ public partial class ColliderTouchBase
     }
 }
 
-// What the joysticks placed in the world share: the knob's origin and the touch as the camera
-// sees them, the knob moved in its parent's plane, and the visibility rule over their visuals.
-public abstract class WorldJoystickBase : VCAnalogJoystickBase
+// What every drawn joystick shares: the visibility rule over the base's visuals and the knob's.
+public abstract class DisplayedJoystickBase : VCAnalogJoystickBase
 {
     [System.NonSerialized] public Behaviour knobVisual;
     bool m_VisualsFound;
 
     protected abstract void FindBaseVisuals(List<Behaviour> found);
 
+    public override void UpdateVisibility(bool visible, bool force)
+    {
+        if (!force && visible == lastVisible)
+            return;
+        if (!m_VisualsFound)
+        {
+            m_VisualsFound = true;
+            visuals.Clear();
+            FindBaseVisuals(visuals);
+        }
+        foreach (Behaviour visual in visuals)
+            if (visual != null)
+                visual.enabled = visible;
+        movingPartShown = visible && !hideMovingPart;
+        if (knobVisual != null)
+            knobVisual.enabled = movingPartShown;
+        lastVisible = visible;
+    }
+}
+
+// What the joysticks placed in the world share: the knob's origin and the touch as the camera
+// sees them and the knob moved in its parent's plane.
+public abstract class WorldJoystickBase : DisplayedJoystickBase
+{
     public override void InitOrigin()
     {
         Vector3 knob = movingPart.transform.position;
@@ -125,25 +149,6 @@ public abstract class WorldJoystickBase : VCAnalogJoystickBase
             return;
         Transform t = o.transform;
         t.localPosition = new Vector3(position.x, position.y, t.localPosition.z);
-    }
-
-    public override void UpdateVisibility(bool visible, bool force)
-    {
-        if (!force && visible == lastVisible)
-            return;
-        if (!m_VisualsFound)
-        {
-            m_VisualsFound = true;
-            visuals.Clear();
-            FindBaseVisuals(visuals);
-        }
-        foreach (Behaviour visual in visuals)
-            if (visual != null)
-                visual.enabled = visible;
-        movingPartShown = visible && !hideMovingPart;
-        if (knobVisual != null)
-            knobVisual.enabled = movingPartShown;
-        lastVisible = visible;
     }
 }
 
@@ -294,5 +299,122 @@ public class TouchControlVariantI : TouchControlVariantH
         UIPanel panel = shown.panel;
         if (panel != null && panel.staticWidgets)
             panel.Refresh();
+    }
+}
+
+// The touch area of a control without a collider: its GUI texture's screen rectangle scaled
+// about its centre.
+public static class GUITextureTouchArea
+{
+    public static bool Contains(GUITexture texture, Vector2 scale, Vector2 point)
+    {
+        if (texture == null)
+            return false;
+        Rect area = texture.GetScreenRect();
+        TouchControlUtil.ScaleRectAroundCenter(ref area, scale.x, scale.y);
+        return area.Contains(point);
+    }
+}
+
+// The joystick drawn by GUI textures: base and knob placed in normalised screen units, the knob's
+// pixel offset turned into those units.
+public class TouchControlVariantC : DisplayedJoystickBase
+{
+    public GUITexture knobTexture;
+    public Vector2 hitScale = new Vector2(1.0f, 1.0f);
+
+    public override bool Init()
+    {
+        if (!base.Init())
+            return false;
+        knobTexture = movingPart.guiTexture;
+        knobVisual = knobTexture;
+        return true;
+    }
+
+    public override void InitOrigin()
+    {
+        Vector3 p = movingPart.transform.position;
+        touchWorldPosition = p;
+        origin = new Vector2(p.x * Screen.width, p.y * Screen.height);
+        restPosition = p;
+    }
+
+    public override bool HitTest(TouchRecord record)
+    {
+        if (!record.IsActive)
+            return false;
+        if (collider != null)
+            return HitTestScreen(record.position.x, record.position.y);
+        return GUITextureTouchArea.Contains(knobTexture, hitScale, record.position);
+    }
+
+    public override void OnTouchCaptured(TouchRecord record)
+    {
+        if (originAtMovingPart)
+        {
+            touchWorldPosition = movingPart.transform.position;
+            origin = new Vector2(touchWorldPosition.x * Screen.width, touchWorldPosition.y * Screen.height);
+        }
+        else
+        {
+            touchWorldPosition = new Vector3(record.position.x / Screen.width, record.position.y / Screen.height,
+                                             movingPart.transform.position.z);
+            origin = record.position;
+        }
+        if (!useTouchZone)
+            return;
+        restPosition = touchWorldPosition;
+        Transform b = baseObject.transform;
+        b.position = new Vector3(touchWorldPosition.x, touchWorldPosition.y, b.position.z);
+    }
+
+    public override void UpdateOffset()
+    {
+        base.UpdateOffset();
+        knobOffset = new Vector2(offset.x / Screen.width, offset.y / Screen.height);
+    }
+
+    protected override void FindBaseVisuals(List<Behaviour> found)
+    {
+        foreach (GUITexture texture in baseObject.GetComponentsInChildren<GUITexture>())
+            if (texture != knobTexture)
+                found.Add(texture);
+    }
+}
+
+// The two-state button drawn by GUI textures; without a collider it is touched on its collider
+// object's texture, scaled about its centre by `hitScale`.
+public class TouchControlVariantD : TouchControlVariantE
+{
+    public GUITexture hitTexture;
+    public Vector2 hitScale = new Vector2(1.0f, 1.0f);
+
+    public override bool Init()
+    {
+        requireCollider = false;
+        base.Init();
+        if (collider != null)
+            return true;
+        hitTexture = colliderObject != null ? colliderObject.guiTexture : null;
+        if (hitTexture == null)
+        {
+            TouchControlUtil.FailAndDestroy(gameObject, DisplayVariantTexts.NoHitTexture);
+            return false;
+        }
+        return true;
+    }
+
+    public override void FindVisuals()
+    {
+        upVisual = upObject != null ? upObject.guiTexture : null;
+        downVisual = downObject != null ? downObject.guiTexture : null;
+    }
+
+    public override bool HitTest(TouchRecord record)
+    {
+        if (collider != null)
+            return HitTestScreen(record.position.x, record.position.y);
+        return GUITextureTouchArea.Contains(hitTexture, hitScale, record.position);
     }
 }

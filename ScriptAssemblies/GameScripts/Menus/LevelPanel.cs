@@ -30,7 +30,8 @@ public class LevelPanel : MonoBehaviour
     public const string TextB2 = " points";
     public const string LockedText = "Finish the page before to open it";
     public const string CountCaption = "Runs: ";
-    public const string FilledStar = "Star Filled";
+    // The atlas's filled block: the unfilled stars are its frames.
+    public const string FilledStar = "Bar Fill";
 
     public string levelName = "Level01";
     [System.NonSerialized] public LevelRecord record;

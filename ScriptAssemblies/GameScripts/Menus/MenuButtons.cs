@@ -133,8 +133,19 @@ public class MenuPanelButton6 : MonoBehaviour
     public void OnTap() { if (menu != null) menu.OpenPage2(); }
 }
 
-// The pause panel's resume button.
-public class LevelFlowButton3 : MonoBehaviour
+// The restart button beside the level flow: restarts the run in place (the level flow's own
+// restart steps).
+public class LevelFlowButton1 : MonoBehaviour
+{
+    [System.NonSerialized] public LevelFlowController flow;
+    void Start() { SetUp(); }
+    void OnClicked() { OnTap(); }
+    public void SetUp() { flow = GetComponent<LevelFlowController>(); }
+    public void OnTap() { if (flow != null) flow.RestartLevel(); }
+}
+
+// The buttons that find the level flow by its object's name.
+public abstract class LevelFlowFinder : MonoBehaviour
 {
     [System.NonSerialized] public LevelFlowController flow;
     void Start() { SetUp(); }
@@ -146,7 +157,49 @@ public class LevelFlowButton3 : MonoBehaviour
         flow = found != null ? found.GetComponent<LevelFlowController>() : null;
     }
 
-    public void OnTap() { if (flow != null) flow.ResumeFromPause(); }
+    public void OnTap() { if (flow != null) Act(flow); }
+    protected abstract void Act(LevelFlowController flow);
+}
+
+// The info panel's close button.
+public class LevelFlowButton2 : LevelFlowFinder
+{
+    protected override void Act(LevelFlowController flow) { flow.CloseInfoPanel(); }
+}
+
+// The pause panel's resume button.
+public class LevelFlowButton3 : LevelFlowFinder
+{
+    protected override void Act(LevelFlowController flow) { flow.ResumeFromPause(); }
+}
+
+// The hint panel's button: in continue mode it closes the hint and lets time run again,
+// otherwise it retries the run without telling the rider object.
+public class ControlsButtonHandler : MonoBehaviour
+{
+    [System.NonSerialized] public RideControls controls;
+    bool m_ContinueMode;
+    void Start() { SetUp(); }
+    void OnClicked() { OnTap(); }
+
+    public bool continueMode { get { return m_ContinueMode; } set { m_ContinueMode = value; } }
+
+    public void SetUp()
+    {
+        GameObject rider = GameObject.Find(LevelObjectNames.Rider);
+        controls = rider != null ? rider.GetComponent<RideControls>() : null;
+        continueMode = true;
+    }
+
+    public void OnTap()
+    {
+        if (controls == null)
+            return;
+        if (continueMode)
+            controls.DismissHint();
+        else
+            controls.RestartFromMenu();
+    }
 }
 
 // Enables its object's tween once the frame after its start has been drawn.

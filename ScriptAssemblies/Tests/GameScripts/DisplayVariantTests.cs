@@ -23,6 +23,32 @@ namespace GameScripts.Tests
         public void NoManager()
         {
             TouchController.ClearInstance();
+            NativeScreen.Reset();
+            NativeCameras.SetWindowSize(-1, -1);
+        }
+
+        // A 1024 x 768 screen and window, as GUI textures measure themselves against.
+        static void Screen1024By768()
+        {
+            NativeScreen.SetSize(1024, 768);
+            NativeCameras.SetWindowSize(1024, 768);
+        }
+
+        // The scripted view point of a screen pixel: the input's view is 480 x 320 points over
+        // 960 x 640 touch pixels, y down in points.
+        static string At(float x, float y)
+        {
+            return (x / 2) + " " + (320 - y / 2);
+        }
+
+        // A GUI texture of no scale at the normalised screen point, its inset giving its pixels.
+        GameObject Textured(string name, Vector3 position, Rect inset)
+        {
+            GameObject o = Make(name);
+            o.transform.position = position;
+            o.transform.localScale = Vector3.zero;
+            o.AddComponent<GUITexture>().pixelInset = inset;
+            return o;
         }
 
         void ControlsScene()
@@ -305,6 +331,82 @@ namespace GameScripts.Tests
                 Assert.IsTrue(upLook.enabled, what + ": the up look once released");
                 Assert.AreEqual(!c.swaps, downLook.enabled, what + ": the down look once released");
             }
+        }
+
+        [Test]
+        public void AGUITextureStickMovesItsKnobInScreenUnits()
+        {
+            Screen1024By768();
+            Make("Touches").AddComponent<TouchController>();
+            GameObject stickBase = Textured("PadBase", new Vector3(0.25f, 0.25f, 0.0f), new Rect(-64, -64, 128, 128));
+            GameObject knob = Textured("PadKnob", new Vector3(0.25f, 0.25f, 1.0f), new Rect(-30, -30, 60, 60));
+            TouchControlVariantC stick = stickBase.AddComponent<TouchControlVariantC>();
+            stick.movingPart = knob;
+            // The knob's centre is pixel (256, 192); the finger lands there and goes 50 pixels right.
+            Play("frame 2 touch 0 began " + At(256, 192) + "\nframe 3 touch 0 moved " + At(306, 192) +
+                 "\nframe 4 touch 0 stationary " + At(306, 192) + "\nframe 5 touch 0 ended " + At(306, 192) + "\n");
+            NativePlayer.Step(3);
+            Assert.AreSame(knob.guiTexture, stick.knobTexture);
+            Assert.AreEqual(new Vector2(256, 192), stick.origin);
+            Assert.IsTrue(stick.IsTouching, "touched on the knob's texture");
+            NativePlayer.Step(2);
+            Assert.AreEqual(50.0f, stick.dragRadius);
+            Assert.AreEqual(1.0f, stick.AxisX, 1e-5f);
+            Assert.AreEqual(0.0f, stick.AxisY, 1e-5f);
+            Vector3 moved = knob.transform.position;
+            Assert.AreEqual(0.25f + 50.0f / 1024.0f, moved.x, 1e-6f, "50/1024 of the screen's width");
+            Assert.AreEqual(0.25f, moved.y, 1e-6f);
+            Assert.AreEqual(1.0f, moved.z, "the knob keeps its depth");
+            Assert.IsTrue(knob.guiTexture.enabled && stickBase.guiTexture.enabled, "both shown");
+            NativePlayer.Step(2);
+            Assert.IsFalse(stick.IsTouching);
+            Assert.AreEqual(new Vector3(0.25f, 0.25f, 1.0f), knob.transform.position, "back at rest");
+        }
+
+        [Test]
+        public void AGUITextureButtonWithoutColliderIsPressedOnItsScaledTexture()
+        {
+            // The texture covers pixels 462..562 across and 359..409 up.
+            var cases = new[]
+            {
+                new { x = 512f, y = 384f, scale = new Vector2(1, 1), pressed = true, what = "the centre" },
+                new { x = 463f, y = 360f, scale = new Vector2(1, 1), pressed = true, what = "just inside the lower left" },
+                new { x = 600f, y = 384f, scale = new Vector2(1, 1), pressed = false, what = "38 pixels beyond the right" },
+                new { x = 600f, y = 384f, scale = new Vector2(2, 1), pressed = true, what = "38 pixels beyond, scaled" },
+                new { x = 414f, y = 384f, scale = new Vector2(2, 1), pressed = true, what = "48 pixels before the left, scaled" },
+                new { x = 614f, y = 384f, scale = new Vector2(2, 1), pressed = false, what = "52 pixels beyond, scaled" },
+                new { x = 512f, y = 420f, scale = new Vector2(2, 1), pressed = false, what = "above: the height is not scaled" },
+            };
+            foreach (var c in cases)
+            {
+                Clean();
+                StartFresh();
+                Screen1024By768();
+                Make("Touches").AddComponent<TouchController>();
+                GameObject up = Textured("Up", new Vector3(0.5f, 0.5f, 0.0f), new Rect(-50, -25, 100, 50));
+                GameObject down = Textured("Down", new Vector3(0.5f, 0.5f, 0.0f), new Rect(-50, -25, 100, 50));
+                TouchControlVariantD button = Make("Button").AddComponent<TouchControlVariantD>();
+                button.upObject = up;
+                button.downObject = down;
+                button.hitScale = c.scale;
+                Play("frame 2 touch 0 began " + At(c.x, c.y) + "\nframe 3 touch 0 stationary " + At(c.x, c.y) + "\n");
+                NativePlayer.Step(3);
+                Assert.AreSame(up.guiTexture, button.hitTexture, c.what);
+                Assert.AreEqual(c.pressed, button.pressed, c.what);
+                Assert.AreEqual(c.pressed, down.guiTexture.enabled, c.what + ": the down look");
+                Assert.AreEqual(!c.pressed, up.guiTexture.enabled, c.what + ": the up look");
+            }
+
+            // Neither a collider nor a texture to be touched on: the button goes.
+            Clean();
+            StartFresh();
+            Make("Touches").AddComponent<TouchController>();
+            TouchControlVariantD bare = Make("Bare").AddComponent<TouchControlVariantD>();
+            NativeLog.BeginCapture();
+            NativePlayer.Step(2);
+            NativeLog.EndCapture();
+            Assert.IsTrue(bare == null);
+            Assert.AreEqual(DisplayVariantTexts.NoHitTexture, NativeLog.Error(0));
         }
     }
 }

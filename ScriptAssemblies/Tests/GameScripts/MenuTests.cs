@@ -4,6 +4,13 @@ using OrbelEngine.Tests;
 
 namespace GameScripts.Tests
 {
+    // Counts the trick zone's reports that reach it from a child.
+    public class TrickReportCounter : MonoBehaviour
+    {
+        public int reports;
+        void ReportTrickZone() { ++reports; }
+    }
+
     // The game's menu scenes as the data builder writes them, and the menu scripts on objects of
     // the tests' own; fresh preferences, 1/60 s frames.
     [TestFixture]
@@ -601,6 +608,156 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void TheLevelsButtonsHandTheirTapsToTheFlowAndTheControls()
+        {
+            // A tutorial scene: a level with a hint panel.
+            LoadLevel(RideControls.TutorialScenes[4]);
+            Frames(3);
+            GameObject flowObject = GameObject.Find(LevelObjectNames.LevelFlow);
+            LevelFlowController flow = flowObject.GetComponent<LevelFlowController>();
+            RideControls controls = GameObject.Find(LevelObjectNames.Rider).GetComponent<RideControls>();
+
+            // The restart button on the level flow's object restarts the run in place at the
+            // frame's end.
+            LevelFlowButton1 restart = flowObject.AddComponent<LevelFlowButton1>();
+            Frames(1);
+            Assert.AreSame(flow, restart.flow);
+            flow.riderState.finished = true;
+            restart.OnTap();
+            Frames(1);
+            Assert.IsFalse(flow.riderState.finished, "the run restarted");
+
+            // The info panel's close button, found by the flow's name.
+            LevelFlowButton2 close = Make("InfoClose").AddComponent<LevelFlowButton2>();
+            Frames(1);
+            NativeLog.BeginCapture();
+            close.OnTap();
+            string log = NativeLog.EndCapture();
+            StringAssert.Contains("the info panel closes", log);
+
+            // The hint button closes the hint in continue mode (the panel slides up off the
+            // screen) and otherwise retries the run without a word to the rider.
+            ControlsButtonHandler hint = Make("HintButton").AddComponent<ControlsButtonHandler>();
+            Frames(1);
+            Assert.IsTrue(hint.continueMode, "continue mode at start");
+            Assert.AreSame(controls, hint.controls);
+            Assert.IsFalse(controls.restartRequested);
+            hint.OnTap();
+            PositionTween slide = flow.hintTween as PositionTween;
+            Assert.IsNotNull(slide, "the hint panel slides");
+            Assert.AreEqual(new Vector3(0f, 800f, 0f), slide.to);
+            Assert.IsFalse(controls.restartRequested, "no retry in continue mode");
+            hint.continueMode = false;
+            flow.hintTween = null;
+            hint.OnTap();
+            Assert.IsTrue(controls.restartRequested, "the run is retried");
+            Assert.IsNull(flow.hintTween, "the hint stays");
+        }
+
+        [Test]
+        public void EachLevelsPauseMenuHoldsTheLevelsOwnCard()
+        {
+            string[] levels = { LevelObjectNames.FirstLevel, "Level02" };
+            for (int i = 0; i < levels.Length; ++i)
+            {
+                string level = levels[i];
+                if (i > 0)
+                    StartAgain();
+                LoadLevel(level);
+                // Past the card's 0.2 s refresh.
+                Frames(30);
+                GameObject cardObject = GameObject.Find("LevelCard");
+                Assert.IsNotNull(cardObject, level);
+                LevelPanel card = cardObject.GetComponent<LevelPanel>();
+                Assert.AreEqual(level, card.levelName);
+                Assert.IsNotNull(card.record, level + ": its record");
+                Assert.AreEqual(card.record.title, card.titleLabel.GetText(), level);
+                Assert.AreEqual(LevelPanel.HeadingText, card.headingLabel.GetText(), level);
+                Assert.AreEqual(LevelPanel.CountCaption + "0", card.countLabel.GetText(), level);
+                Assert.AreEqual(1, card.page, level + ": fresh preferences open page 1");
+                Assert.IsNotNull(card.pageMarker, level);
+                Assert.IsNotNull(card.completionBar, level);
+                Assert.IsFalse(card.levelBadge.enabled, level + ": no badge earned");
+                for (int s = 0; s < 5; ++s)
+                    Assert.AreEqual(s < card.record.stars ? LevelPanel.FilledStar : "Bar Frame", card.stars[s].spriteName, level + " star " + (s + 1));
+                // Hidden with the level menu's panel until the pause menu shows it.
+                UIPanel menuPanel = GameObject.Find(LevelObjectNames.LevelMenuPanel).GetComponent<UIPanel>();
+                Assert.AreSame(menuPanel, card.titleLabel.panel, level + ": drawn by the level menu's panel");
+                Assert.IsFalse(menuPanel.enabled, level);
+                // A page button of the card picks its page: page 3 is locked on fresh preferences.
+                card.transform.Find(LevelPanelPageButton.PageButtonNames[2]).GetComponent<LevelPanelPageButton>().OnClick();
+                Assert.AreEqual(3, card.page, level);
+                Assert.AreEqual(LevelPanel.LockedText, card.valueALabel.GetText(), level);
+                // Its ride button hands the level to the loading scene.
+                card.transform.Find("CardRide").SendMessage("OnClicked");
+                SceneOpened();
+                Assert.AreEqual(card.record.sceneName, SaveData.instance.targetScene, level);
+                Assert.IsTrue(NativeGame.FinishLevelLoads(), level + ": the loading scene is asked for");
+            }
+        }
+
+        [Test]
+        public void TheTrickZoneReportsOnlyARunningRidersTricksOnLayer9WithBothOptionsOff()
+        {
+            // Each row: down, started, the other collider's layer, spinning, in a trick, option Y,
+            // option X (1: on at the zone's start), whether the report goes up.
+            object[][] cases =
+            {
+                new object[] { false, true, 9, true, false, 0, 0, true, "spinning" },
+                new object[] { false, true, 9, false, true, 0, 0, true, "in a trick" },
+                new object[] { true, true, 9, true, false, 0, 0, false, "down" },
+                new object[] { false, false, 9, true, false, 0, 0, false, "not started" },
+                new object[] { false, true, 8, true, false, 0, 0, false, "layer 8" },
+                new object[] { false, true, 9, false, false, 0, 0, false, "neither spinning nor in a trick" },
+                new object[] { false, true, 9, true, false, 1, 0, false, "option Y on" },
+                new object[] { false, true, 9, true, false, 0, 1, false, "option X on" },
+            };
+            for (int i = 0; i < cases.Length; ++i)
+            {
+                object[] c = cases[i];
+                string what = (string)c[8];
+                if (i > 0)
+                    StartAgain();
+                PlayerPrefs.SetInt(MainMenuController.OptionYKey, (int)c[5]);
+                PlayerPrefs.SetInt(MainMenuController.OptionXKey, (int)c[6]);
+                // The state's flags as set here: its own updates are off.
+                RiderState state = Make(LevelObjectNames.Rider).AddComponent<RiderState>();
+                state.enabled = false;
+                state.stopped = (bool)c[0];
+                state.launched = (bool)c[1];
+                state.followRiderYaw = (bool)c[3];
+                state.trickPlaying = (bool)c[4];
+                TrickReportCounter counter = Make("Receiver").AddComponent<TrickReportCounter>();
+                GameObject zone = Make("Zone");
+                zone.transform.parent = counter.transform;
+                MenuHandler6 handler = zone.AddComponent<MenuHandler6>();
+                Frames(1);
+                Assert.AreSame(state, handler.state, what);
+                // The options count as they were at the zone's start.
+                PlayerPrefs.DeleteAll();
+                GameObject other = Make("Other");
+                other.layer = (int)c[2];
+                handler.OnTriggerContact(other.AddComponent<BoxCollider>());
+                Assert.AreEqual((bool)c[7] ? 1 : 0, counter.reports, what);
+            }
+        }
+
+        [Test]
+        public void TheDelayedStarterEnablesItsTweenTheFrameAfterItsStart()
+        {
+            GameObject o = Make("Delayed");
+            o.SetActive(false);
+            ScaleTween tween = o.AddComponent<ScaleTween>();
+            tween.enabled = false;
+            o.AddComponent<MenuHandler2>();
+            o.SetActive(true);
+            Frames(1);
+            Assert.IsFalse(tween.enabled, "the frame it starts in");
+            Frames(1);
+            Assert.IsTrue(tween.enabled, "the next frame");
+        }
+
+        [Test]
         public void AChoiceButtonShowsItsBadgeForExactlyOneAndAnyTapLoads()
         {
             // Each row: the preference of the button's name (null: none), the badge shown after start.
@@ -635,6 +792,68 @@ namespace GameScripts.Tests
             SceneOpened();
             Assert.AreEqual("Kept", store.targetScene, "the target stays");
             Assert.IsTrue(NativeGame.FinishLevelLoads(), "the loading scene is asked for");
+        }
+
+        [Test]
+        public void ThePagesSlideInWithTheirCloseButtonsAndOutOnceLetGo()
+        {
+            MainMenuController menu = LoadMenu();
+            // Every slide as stored: switched off until played, its curve (fast at first, clamped
+            // beyond its keys), then the tween's and the slide's own fields.
+            var slides = new[] { menu.mainPanelTween, menu.startObjectSlide, menu.page1PartA, menu.page1PartB, menu.page1PartC,
+                                 menu.page2Panel, menu.page3Panel, menu.page2Detail, menu.page3Detail, menu.page3SubPanel, menu.markerTween };
+            foreach (TransformTween slide in slides)
+            {
+                Assert.IsNotNull(slide);
+                string what = slide.name;
+                if (slide != menu.mainPanelTween && slide != menu.startObjectSlide)
+                    Assert.IsFalse(slide.enabled, what + " still until played");
+                Keyframe[] keys = slide.animationCurve.keys;
+                Assert.AreEqual(2, keys.Length, what);
+                Assert.AreEqual(new[] { 0f, 0f, 0f, 2f }, new[] { keys[0].time, keys[0].value, keys[0].inSlope, keys[0].outSlope }, what);
+                Assert.AreEqual(new[] { 1f, 1f, 0f, 0f }, new[] { keys[1].time, keys[1].value, keys[1].inSlope, keys[1].outSlope }, what);
+                Assert.AreEqual(WrapMode.ClampForever, slide.animationCurve.preWrapMode, what);
+                Assert.AreEqual(WrapMode.ClampForever, slide.animationCurve.postWrapMode, what);
+                Assert.AreEqual(0, slide.finishCallbacks.Count, what);
+                Assert.AreEqual(TweenBase.Style.Once, slide.style, what);
+                Assert.IsTrue(slide.useUnscaledTime, what);
+                Assert.AreEqual(0, slide.playGroup, what);
+                Assert.IsNotNull(slide.from, what);
+                Assert.AreEqual(slide.name + " Out", slide.from.name);
+                if (slide != menu.markerTween)
+                    Assert.AreEqual(slide.name + " In", slide.to.name);
+                Assert.IsFalse(slide.reparentOnFinish, what);
+            }
+            ScaleTween grow = menu.startObjectTween as ScaleTween;
+            Assert.IsNotNull(grow, "the start object grows in");
+            Assert.AreEqual(0.5f, grow.duration);
+            Assert.AreEqual(new Vector3(0.0001f, 0.0001f, 0.0001f), grow.from);
+            Assert.AreEqual(Vector3.one, grow.to);
+
+            // Page 2 opens: it slides down into the controls camera's view with its close
+            // button, which a tap then lets go of; the page slides back up.
+            GameObject page = menu.page2Panel.gameObject;
+            GameObject closeButton = page.transform.Find("CloseButton5").gameObject;
+            Assert.AreEqual(60f, closeButton.transform.position.y, 1e-4f, "waiting above the view");
+            menu.OpenPage2();
+            Frames(60);
+            Assert.AreEqual(50f, closeButton.transform.position.y, 1e-4f, "in the view");
+            // The button's centre, 1.1 units right of the view's centre: pixel (590, 320) of the
+            // 960 x 640 window.
+            NativeCameras.SetWindowSize(960, 640);
+            try
+            {
+                Assert.AreEqual("", NativeInput.Play("frame 1 touch 0 began 295 160\nframe 4 touch 0 ended 295 160\n"));
+                Frames(3);
+                Assert.IsTrue(closeButton.GetComponent<TouchControlVariantE>().pressed, "the close button is touched");
+                Assert.AreEqual(50f, closeButton.transform.position.y, 1e-4f, "nothing closes while it is held");
+                Frames(60);
+                Assert.AreEqual(60f, closeButton.transform.position.y, 1e-4f, "page 2 closed and slid back up");
+            }
+            finally
+            {
+                NativeCameras.SetWindowSize(-1, -1);
+            }
         }
 
         [Test]

@@ -4,8 +4,9 @@ using OrbelEngine.Tests;
 
 namespace GameScripts.Tests
 {
-    // The scene variant from the unlock flags, the device's object scale and the rider's trails
-    // by device and rider state, on scenes built in code.
+    // The scene variant from the unlock flags (on resources of the test's own and on the game's),
+    // the device's object scale and the rider's trails by device and rider state, on scenes built
+    // in code.
     [TestFixture]
     public class SceneVariantTests : FreshRun
     {
@@ -22,6 +23,31 @@ namespace GameScripts.Tests
         {
             // Each row: the flags A, B, C, D set (1) or not, the variant picked.
             int[,] cases = { { 0, 0, 0, 0, 1 }, { 0, 1, 0, 1, 4 }, { 0, 0, 0, 1, 2 }, { 0, 0, 1, 1, 3 }, { 1, 1, 1, 1, 1 }, { 0, 2, 0, 1, 2 } };
+            // The game's resources, the switcher asking them for prefabs they do not hold and for
+            // lightmaps under the name of a prefab (not a texture).
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(2);
+            string[] prefabs = (string[])LightmapSwitcher.PrefabNames.Clone();
+            string[] lightmaps = (string[])LightmapSwitcher.LightmapNames.Clone();
+            for (int i = 0; i < 4; ++i)
+            {
+                LightmapSwitcher.PrefabNames[i] = "No Such Variant " + i;
+                LightmapSwitcher.LightmapNames[i] = "TutorialPropA";
+            }
+            try
+            {
+                SwitchOverMissingResources(cases);
+            }
+            finally
+            {
+                prefabs.CopyTo(LightmapSwitcher.PrefabNames, 0);
+                lightmaps.CopyTo(LightmapSwitcher.LightmapNames, 0);
+            }
+        }
+
+        void SwitchOverMissingResources(int[,] cases)
+        {
+            Assert.IsNotNull(Resources.Load("TutorialPropA"), "the game's resources are there");
             for (int row = 0; row < cases.GetLength(0); ++row)
             {
                 PlayerPrefs.DeleteAll();
@@ -39,12 +65,51 @@ namespace GameScripts.Tests
                 LightmapData[] lightmaps = LightmapSettings.lightmaps;
                 Assert.AreEqual(1, lightmaps.Length, what);
                 Assert.IsNull(lightmaps[0].lightmap, what + ": no texture, an entry without one");
+                Assert.IsNull(GameObject.Find("TutorialPropA(Clone)"), what);
             }
             LightmapSwitcher outside = Make("Outside").AddComponent<LightmapSwitcher>();
             Assert.IsNull(outside.PlaceVariant(0));
             Assert.IsNull(outside.PlaceVariant(5));
             outside.ApplyLightmap(7);
             Assert.AreEqual(1, LightmapSettings.lightmaps.Length, "the entry is still assigned");
+        }
+
+        [Test]
+        public void TheGamesVariantsArePlacedAndLitFromItsResources()
+        {
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(2);
+            // Each row: the flags A, B, C, D, the variant placed and its position.
+            var cases = new[]
+            {
+                new { flags = new[] { 0, 0, 0, 0 }, variant = 1, at = new Vector3(-161.0f, 73.68f, 217.7212f) },
+                new { flags = new[] { 0, 1, 0, 1 }, variant = 4, at = new Vector3(-255.949f, -4.75f, 232.672f) },
+                new { flags = new[] { 0, 0, 1, 0 }, variant = 3, at = new Vector3(432.4748f, -120.58f, 212.4802f) },
+                new { flags = new[] { 0, 0, 0, 1 }, variant = 2, at = new Vector3(-204.4615f, 34.85f, -23.36678f) },
+            };
+            foreach (var c in cases)
+            {
+                PlayerPrefs.DeleteAll();
+                for (int i = 0; i < 4; ++i)
+                    PlayerPrefs.SetInt(LightmapSwitcher.FlagKeys[i], c.flags[i]);
+                string what = "variant " + c.variant;
+                LightmapSwitcher switcher = Make("Switcher " + c.variant).AddComponent<LightmapSwitcher>();
+                switcher.SetUp();
+                GameObject placed = GameObject.Find("LevelVariant" + c.variant + "(Clone)");
+                Assert.IsNotNull(placed, what + " placed");
+                Assert.AreEqual(c.at, placed.transform.position, what);
+                Assert.IsNotNull(placed.GetComponent<Renderer>(), what + ": drawn");
+                LightmapData[] lightmaps = LightmapSettings.lightmaps;
+                Assert.AreEqual(1, lightmaps.Length, what);
+                Assert.IsNotNull(lightmaps[0].lightmap, what + ": lit");
+                Assert.AreEqual("LevelVariantLightmap" + c.variant, lightmaps[0].lightmap.name, what);
+                Assert.AreEqual(16, lightmaps[0].lightmap.width, what);
+                Object.DestroyImmediate(placed);
+            }
+            // A variant outside 1 to 4 still assigns an entry, without texture.
+            Make("Outside").AddComponent<LightmapSwitcher>().ApplyLightmap(0);
+            Assert.AreEqual(1, LightmapSettings.lightmaps.Length);
+            Assert.IsNull(LightmapSettings.lightmaps[0].lightmap);
         }
 
         [Test]
