@@ -42,9 +42,9 @@ namespace GameScripts.Tests
         static readonly List<Look> kLooks = MakeLooks();
 
         // What the game's art and rider content brings and the folder does not hold yet: the HUD's
-        // control and rider mode icons, the figure's trick clips and the message line's underlay
-        // quad (the scripts go without them). These are checked and listed, not failed, until that
-        // content lands; then this list goes.
+        // control and rider mode icons, the figure's trick clips, the message line's underlay quad
+        // and the world buttons' pips and progress bars (the scripts go without them). These are
+        // checked and listed, not failed, until that content lands; then this list goes.
         static bool AwaitsContent(Look look)
         {
             return (look.kind == Kind.Sprite && (look.holder == LevelObjectNames.ControlIconB || look.holder == LevelObjectNames.StateIconB)) ||
@@ -147,7 +147,14 @@ namespace GameScripts.Tests
             Objects(looks, typeof(ScreenFitter), null, MenuNames.PanelA, MenuNames.PanelB, MenuNames.ListBuilder);
             Objects(looks, typeof(MenuWidgetBinder), null, MenuWidgetBinder.LayerAName, MenuWidgetBinder.LayerBName);
             Objects(looks, typeof(LevelStartMenu), typeof(ItemListBuilder), MenuNames.ListBuilder);
-            Named(looks, typeof(UiAtlasSelector), Kind.Resource, null, typeof(UISpriteAtlas), new[] { "UI/HUD Atlas" });
+            // The rider's dress: a material resource for each body and accent the settings choose.
+            List<string> dress = new List<string>();
+            for (int i = 1; i <= LevelSelection.BodyChoices; ++i)
+                dress.Add(LevelSelection.BodyMaterialPrefix + i);
+            for (int i = 1; i <= LevelSelection.AccentChoices; ++i)
+                dress.Add(LevelSelection.AccentMaterialPrefix + i);
+            Named(looks, typeof(LevelSelection), Kind.Resource, null, typeof(Material), dress);
+            Objects(looks, typeof(MainMenuController), typeof(LevelSelection), MainMenuController.LevelSelectionName);
             return looks;
         }
 
@@ -252,6 +259,49 @@ namespace GameScripts.Tests
             return found;
         }
 
+        // The art selector's stored names: the atlas and font it loads for small devices and for
+        // the others.
+        static IEnumerable<string> MissingSelectedArt()
+        {
+            foreach (UiAtlasSelector selector in Object.FindObjectsOfType(typeof(UiAtlasSelector)))
+            {
+                string[][] loads = {
+                    new[] { UiAtlasSelector.SmallDeviceFolder + selector.smallDeviceAtlasName, "atlas" },
+                    new[] { UiAtlasSelector.OtherDeviceFolder + selector.otherDeviceAtlasName, "atlas" },
+                    new[] { UiAtlasSelector.SmallDeviceFolder + selector.smallDeviceFontName, "font" },
+                    new[] { UiAtlasSelector.OtherDeviceFolder + selector.otherDeviceFontName, "font" },
+                };
+                foreach (string[] load in loads)
+                    if (Resources.Load(load[0], load[1] == "atlas" ? typeof(UISpriteAtlas) : typeof(UIBitmapFont)) == null)
+                        yield return "UiAtlasSelector looks for the " + load[1] + " resource \"" + load[0] + "\": no resource";
+            }
+        }
+
+        // Each world button's parts, found under it by name: the five pips (whose atlas has the
+        // filled pip they switch to), the progress bar and the info label.
+        static IEnumerable<string> MissingWorldButtonParts()
+        {
+            foreach (WorldSelectMenu button in Object.FindObjectsOfType(typeof(WorldSelectMenu)))
+            {
+                string where = "WorldSelectMenu on " + button.gameObject.name + " looks for ";
+                foreach (string pip in MenuNames.PipNames)
+                {
+                    Transform found = button.transform.Find(pip);
+                    UIAtlasSprite sprite = found != null ? found.GetComponent<UIAtlasSprite>() : null;
+                    if (sprite == null)
+                        yield return where + "the child \"" + pip + "\" (UIAtlasSprite): none";
+                    else if (sprite.atlas == null || sprite.atlas.FindSprite(MenuNames.FilledPip) == null)
+                        yield return where + "Sprite \"" + MenuNames.FilledPip + "\" on " + pip + ": no sprite";
+                }
+                Transform bar = button.transform.Find(MenuNames.ProgressBar);
+                if (bar == null || bar.GetComponent<UIValueBar>() == null)
+                    yield return where + "the child \"" + MenuNames.ProgressBar + "\" (UIValueBar): none";
+                Transform info = button.transform.Find(MenuNames.InfoLabel);
+                if (info == null || info.GetComponent<UITextLabel>() == null)
+                    yield return where + "the child \"" + MenuNames.InfoLabel + "\" (UITextLabel): none";
+            }
+        }
+
         static bool SceneHolds(Type looker)
         {
             foreach (Object found in Object.FindObjectsOfType(looker))
@@ -301,6 +351,16 @@ namespace GameScripts.Tests
                     else if (missing != null)
                         faults.Add(scene + ": " + look + ": " + missing);
                 }
+                foreach (string missing in MissingSelectedArt())
+                    faults.Add(scene + ": " + missing);
+                // The world buttons' pips and progress bars come with the menu art.
+                foreach (string missing in MissingWorldButtonParts())
+                {
+                    if (missing.Contains("\"" + MenuNames.InfoLabel + "\""))
+                        faults.Add(scene + ": " + missing);
+                    else
+                        awaited[missing] = true;
+                }
                 foreach (string text in TextsNamingUnlockEverything())
                     faults.Add(scene + ": " + text + " names SaveData.UnlockEverything");
             }
@@ -311,6 +371,42 @@ namespace GameScripts.Tests
             // (or a looker named wrongly here) would otherwise check nothing.
             foreach (Look look in kLooks)
                 Assert.IsTrue(used.Contains(look), "no scene holds " + look.looker.Name);
+        }
+
+        // The catalogue in the store the first scene brings: a record for each of the fifty levels,
+        // titled, naming its own scene of the build, in world (n - 1) / 10 + 1 and in that world's
+        // list, with stars the level list can show and goals at each tier.
+        [Test]
+        public void TheCataloguesRecordsNameEachLevelsSceneAndWorld()
+        {
+            LoadLevel(MenuNames.MainMenuScene);
+            Frames(1);
+            SaveData store = SaveData.instance;
+            Assert.IsNotNull(store, "the main menu brings the store");
+            List<string> faults = new List<string>();
+            for (int n = 1; n <= SceneNames.LevelCount; ++n)
+            {
+                string level = SceneNames.LevelScene(n);
+                LevelRecord record = store.GetLevelRecord(level);
+                if (record == null)
+                {
+                    faults.Add(level + ": no record");
+                    continue;
+                }
+                int world = (n - 1) / SceneNames.LevelsPerWorld + 1;
+                if (string.IsNullOrEmpty(record.title))
+                    faults.Add(level + ": no title");
+                if (record.sceneName != level || !Application.CanStreamedLevelBeLoaded(record.sceneName))
+                    faults.Add(level + ": scene \"" + record.sceneName + "\" is not its own scene of the build");
+                if (record.world != world || !store.GetSlotValue(world).Contains(level))
+                    faults.Add(level + ": not in world " + world + "'s list (record's world " + record.world + ")");
+                if (record.stars < 1 || record.stars > 5)
+                    faults.Add(level + ": " + record.stars + " stars");
+                for (int tier = 0; tier < GameKeys.TierCount; ++tier)
+                    if (record.firstGoal[tier] <= 0 || record.secondGoal[tier] <= 0)
+                        faults.Add(level + ": tier " + (tier + 1) + "'s measured goals " + record.firstGoal[tier] + ", " + record.secondGoal[tier]);
+            }
+            Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
         }
 
         // The scan finds the name wherever a scene could store it: a button's message, a stored
