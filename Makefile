@@ -13,8 +13,9 @@
 #   make bench      builds and runs the benchmarks (build/bench)
 #   make goldens    rewrites the player tests' golden screenshots (Classes/Tests/Golden) from the
 #                   release player's fifth frame of the demo level on ES 2.0 and ES 3.0, on the
-#                   forward and on the light pre-pass path, and the game menu's frames before each tap of
-#                   menu-to-level.input
+#                   forward and on the light pre-pass path, the game menu's frames before each tap of
+#                   menu-to-level.input, and frame 60 of the game's main menu, world select and each
+#                   world's first level
 # `make check` and `make run` compile batched translation units (BATCH=ON), which makes a full
 # build much faster and an edit's rebuild slower, and their test programs against precompiled
 # test headers (PCH=ON) and register each test program as one test (see docs/testing.md); the
@@ -125,6 +126,9 @@ bench: deps $(BENCH_DIR)/build.ninja
 # The same arguments as the player tests that compare with them; a home of its own keeps the
 # user's preferences and log out of it.
 GOLDEN_DIR := Classes/Tests/Golden
+# The game's scenes whose frame 60 has a golden of its own (the main menu as the game starts, the
+# others opened at once); Classes/CMakeLists.txt's player test lists the same scenes.
+GAME_GOLDEN_SCENES := MainMenu WorldSelect Level01 Level11 Level21 Level31 Level41
 # The light pre-pass goldens come from a copy of the data folder the data builder rewrote with
 # the demo's cameras on that path.
 goldens: deps $(REL_DIR)/build.ninja
@@ -147,6 +151,11 @@ goldens: deps $(REL_DIR)/build.ninja
 	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames $$frame --api $$api \
 	    --input Tools/DemoData/Input/Game/menu-to-level.input --screenshot $(GOLDEN_DIR)/GameMenu-$$frame-ES$$api.png \
 	    | grep -a "^Screenshot written" || exit 1; rm -rf $$home; done; done
+	@for api in 2 3; do for scene in $(GAME_GOLDEN_SCENES); do home=$$(mktemp -d) && \
+	  start=$$scene && if [ $$scene = MainMenu ]; then start=; fi && \
+	  HOME=$$home ORBEL_TEST_START_SCENE=$$start $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames 60 --api $$api \
+	    --screenshot $(GOLDEN_DIR)/GameScene-$$scene-60-ES$$api.png | grep -a "^Screenshot written" || exit 1; \
+	  rm -rf $$home; done; done
 
 clean:
 	rm -rf build

@@ -3,6 +3,10 @@
 // the rider's behaviours, the level's other scripts, one physics step and the loop's own work,
 // with the pedal held. Beside it the loop benchmark's idle frame (PlayerLoopBenchmark, the demo's
 // level without scripts) gives the ratio of a ride frame to the loop's own cost.
+// And the load of a level of the fifth world (Level45: the longest rows, the most obstacles, its
+// ground built from its outlines at load) beside the load of Level01, the game's demo level, each
+// a single load through the loading thread that replaces the scene, with its scripts' Awake and
+// Start in the frame it opens.
 #include "RegisterNativeEngineClasses.h"
 
 #include "Input/InputManager.h"
@@ -101,4 +105,27 @@ void BM_RideFrame(benchmark::State& state)
 // Level01's rider, slow off the start, stalls about 2.5 s after its launch: the 100 measured frames
 // (0.5 s to 2.2 s) stay within the ride.
 BENCHMARK(BM_RideFrame)->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadLevel(benchmark::State& state, const char* level)
+{
+    if (!StartGame())
+    {
+        state.SkipWithError("the player did not start on the game data");
+        return;
+    }
+    GetInputManager().SetKeyState(KeyCodeFromName("space"), false);
+    for (auto _ : state)
+    {
+        if (!LoadLevelAndWait(level, -1, false))
+        {
+            state.SkipWithError("the level did not load");
+            return;
+        }
+        // The frame the level opens in: its behaviours' Awake and Start.
+        Frame();
+    }
+    state.SetLabel(level);
+}
+BENCHMARK_CAPTURE(BM_LoadLevel, Level45, "Level45")->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLevel, Level01, "Level01")->Iterations(20)->Unit(benchmark::kMillisecond);
 } // namespace

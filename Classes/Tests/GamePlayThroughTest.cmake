@@ -8,6 +8,7 @@
 #             during the replay is the file itself
 #   window    at ES 3.0 in a window under Xvfb, where the file's lines are window events: the
 #             recording is the file again and the trace the headless one
+#   tutorial  tutorial.input (INPUT) from Tutorial1 into Tutorial2 at ES 2.0 and 3.0
 #   refusals  --record-input's bad cases, each ending before the first frame
 #   written   hand-written inputs, each ending in its scene with its preferences
 #   cmake -DPLAYER=<path> -DOUT=<dir> -DDATA=<game data folder> -DINPUT=<first-level.input>
@@ -129,6 +130,32 @@ elseif(MODE STREQUAL "window")
   if(NOT headless_trace STREQUAL window_trace)
     message(FATAL_ERROR "the window's run traces another ride than the headless one:\n${headless_trace}\n--\n${window_trace}")
   endif()
+elseif(MODE STREQUAL "tutorial")
+  # tutorial.input, recorded with Tutorial1 opened at once: the first tutorial ridden to its end,
+  # its done panel's next button into Tutorial2 through the loading scene; the same trace at both
+  # levels, Tutorial1's completion kept, the recording written back unchanged.
+  set(PLAYER_ENV ORBEL_TEST_GAME_TRACE=1 ORBEL_TEST_START_SCENE=Tutorial1)
+  foreach(api 2 3)
+    play(es${api} tutorial-es${api} --api ${api})
+    summary(text "${es${api}}")
+    expect("${text}" "  scenes MainMenu, Tutorial1, Loading, Tutorial2
+")
+    expect("${text}" "  progress Progress.Tutorial1.Completed 1
+")
+    expect("${text}" "  last scene Tutorial2
+")
+    expect_recorded_again(tutorial-es${api})
+    expect_prefs_key("${OUT}/home-play-tutorial-es${api}" "Progress.Tutorial1.Completed" "ES ${api}.0")
+  endforeach()
+  if(NOT es2_trace STREQUAL es3_trace)
+    message(FATAL_ERROR "the two levels' runs trace different rides:\n${es2_trace}\n--\n${es3_trace}")
+  endif()
+  # Tutorial1's last hint, then Tutorial2 and its first hint; no crash on the way.
+  string(REGEX MATCH "hint \"HintWellDone\".*scene \"Loading\".*scene \"Tutorial2\".*hint \"HintStep1\"" order "${es3_trace}")
+  if(order STREQUAL "")
+    message(FATAL_ERROR "Tutorial1 was not finished before Tutorial2 opened:\n${es3_trace}")
+  endif()
+  expect_no("${es3_trace}" "crash at x")
 elseif(MODE STREQUAL "refusals")
   # Each case: the arguments and what standard error says; each ends with exit code 2 before
   # the first frame, leaving no file behind.

@@ -28,14 +28,8 @@ if(NOT steps STREQUAL expected)
   message(FATAL_ERROR "the hints and stops came as ${steps}, not ${expected}:\n${first}")
 endif()
 expect_no("${first}" "crash at x")
-# The key's text in each run's preferences file, in hexadecimal as read.
-string(HEX "Progress.Tutorial1.Completed" key)
 foreach(name game-tutorial-es2 game-tutorial-es3)
-  file(READ "${OUT}/home-${name}/.local/share/Preferences/com.Orbel.Rider.prefs" prefs HEX)
-  string(FIND "${prefs}" "${key}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "the preferences of ${name} hold no completion flag of Tutorial1")
-  endif()
+  expect_prefs_key("${OUT}/home-${name}" "Progress.Tutorial1.Completed" "${name}")
 endforeach()
 
 # The two runs' Game Center files are the same (a tutorial's end reports nothing: neither run

@@ -100,3 +100,14 @@ function(traced_game_run result name api frames)
   set(${result} "${lines}" PARENT_SCOPE)
   set(${result}_out "${out}" PARENT_SCOPE)
 endfunction()
+
+# Fails unless the game's preferences file in that home holds the key (its text, read as
+# hexadecimal); `what` names the run.
+function(expect_prefs_key home key what)
+  file(READ "${home}/.local/share/Preferences/com.Orbel.Rider.prefs" prefs HEX)
+  string(HEX "${key}" hex)
+  string(FIND "${prefs}" "${hex}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${what}: the preferences hold no ${key}")
+  endif()
+endfunction()

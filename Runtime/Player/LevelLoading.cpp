@@ -231,9 +231,18 @@ void PreloadLevelOperation::Perform()
     std::vector<int> localIDs;
     persistent.Lock();
     if (SerializedDataFile* file = persistent.OpenSerializedFile(persistent.PathToFileIndex(m_LevelPath)))
+    {
         for (const SerializedObjectEntry& entry : file->GetObjects())
             if (IsReadFromLevel(entry.classID, m_LoadMode))
                 localIDs.push_back(entry.localID);
+    }
+    else if (LevelFileExists(m_LevelPath))
+    {
+        // The file reader refuses a level file it cannot read (cut short, a header that does
+        // not fit) without a word: the level then opens with none of its objects, which is said
+        // here, naming the file.
+        ErrorString(FormatString("Failed to read file '%s' because it is corrupted.", m_LevelPath.c_str()).c_str());
+    }
     persistent.Unlock();
     m_Reads.AddTotal(int(preloadList.size() + localIDs.size()));
     persistent.LoadObjectsThreaded(preloadList.data(), int(preloadList.size()), &m_Reads);

@@ -10,13 +10,22 @@
 inline const char* const kDataFolderFiles[] = {"mainData", "level0", "sharedassets0.assets", "sharedassets1.assets"};
 
 // A file the folder lacks fails the packing, or, with missingAsEmpty, is packed as an empty one
-// (the game's folder has no second level).
-inline bool PackDataFolder(const std::string& folder, std::vector<uint8_t>& out, bool missingAsEmpty = false)
+// (the game's folder has no second level). A second level named ("level17") is packed as the
+// folder's "level0" with its own shared assets ("sharedassets18.assets") as "sharedassets1.assets",
+// so that the fuzzer's second level is that scene of a folder of many levels (its assets are in
+// "sharedassets0.assets", which every level of the game's folder shares).
+inline bool PackDataFolder(const std::string& folder, std::vector<uint8_t>& out, bool missingAsEmpty = false,
+                           const std::string& secondLevel = std::string())
 {
     out.clear();
     for (const char* name : kDataFolderFiles)
     {
-        FILE* file = std::fopen((folder + "/" + name).c_str(), "rb");
+        std::string stored = name;
+        if (!secondLevel.empty() && stored == "level0")
+            stored = secondLevel;
+        else if (!secondLevel.empty() && stored == "sharedassets1.assets")
+            stored = "sharedassets" + std::to_string(std::stoi(secondLevel.substr(5)) + 1) + ".assets";
+        FILE* file = std::fopen((folder + "/" + stored).c_str(), "rb");
         if (file == nullptr && !missingAsEmpty)
             return false;
         std::vector<uint8_t> bytes;

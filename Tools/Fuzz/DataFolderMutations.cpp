@@ -124,6 +124,7 @@ bool SetAssemblyName(StoredObject& manager, size_t index, const std::string& nam
     return true;
 }
 
+bool MutateStoredFile(const std::string& path, const std::string& key, const std::string& value);
 } // namespace
 
 bool MutateDataFolder(const std::string& folder, const std::string& key, const std::string& value)
@@ -136,7 +137,38 @@ bool MutateDataFolder(const std::string& folder, const std::string& key, const s
         fs::remove(path, error);
         return fs::create_directories(path, error) || Fail("cannot make the folder " + path.string());
     }
-    const std::string path = folder + "/mainData";
+    // "levelN:KEY" changes that level file of the folder instead of "mainData".
+    std::string fileName = "mainData";
+    std::string field = key;
+    const size_t colon = key.find(':');
+    if (colon != std::string::npos)
+    {
+        fileName = key.substr(0, colon);
+        field = key.substr(colon + 1);
+    }
+    if (fileName.empty() || fileName.find('/') != std::string::npos || fileName.find("..") != std::string::npos)
+        return Fail("no file '" + fileName + "' in the folder");
+    const std::string path = folder + "/" + fileName;
+    if (field == "truncate")
+    {
+        // The file cut short: "half" keeps its first half, a number that many bytes.
+        std::error_code error;
+        const uintmax_t size = fs::file_size(path, error);
+        if (error)
+            return Fail("cannot read " + path);
+        const uintmax_t kept = value == "half" ? size / 2 : uintmax_t(std::strtoull(value.c_str(), nullptr, 10));
+        if (kept >= size)
+            return Fail("the file has only " + std::to_string(size) + " bytes");
+        fs::resize_file(path, kept, error);
+        return !error || Fail("cannot cut " + path);
+    }
+    return MutateStoredFile(path, field, value);
+}
+
+namespace
+{
+bool MutateStoredFile(const std::string& path, const std::string& key, const std::string& value)
+{
     StoredFile file;
     if (!ReadStoredFile(path, file))
         return false;
@@ -202,3 +234,4 @@ bool MutateDataFolder(const std::string& folder, const std::string& key, const s
         return Fail("unknown mutation '" + key + "'");
     return WriteStoredFile(path, file);
 }
+} // namespace

@@ -1,7 +1,10 @@
 # Runs the player on a data folder that differs from the build's in one stored field, or with a
 # hostile scripted input file, and checks that it ends as it should: a normal exit code and the
 # expected message, never a signal, a sanitizer report or a hang.
-#   cmake -DPLAYER=<exe> -DMUTANT=<exe> -DDATA=<folder> -DOUT=<folder> -DCASE=<name> -P HostileDataTest.cmake
+# The game's cases start the player at Level01 of the game's folder (GAME_DATA), whose file
+# "level8" they change.
+#   cmake -DPLAYER=<exe> -DMUTANT=<exe> -DDATA=<folder> -DGAME_DATA=<folder> -DOUT=<folder> -DCASE=<name>
+#         -P HostileDataTest.cmake
 set(folder "${OUT}/${CASE}")
 file(REMOVE_RECURSE "${folder}")
 file(MAKE_DIRECTORY "${folder}")
@@ -10,6 +13,8 @@ set(player_args --frames 3)
 set(codes "0|1")      # how the player may end: quit or start-up failure
 set(expect "")        # text the output must hold
 set(refuse "")        # text the output must not hold
+set(player_env "")    # NAME=VALUE variables for the player
+set(also "")          # a second text the output must hold
 
 function(mutate mutation)
   execute_process(COMMAND "${MUTANT}" "${DATA}" "${data}" "${mutation}" RESULT_VARIABLE rc)
@@ -75,6 +80,30 @@ elseif(CASE MATCHES "^Terrain(.*)$")
   set(codes 0)
   set(expect "Terrain data 'Hill' is refused: ")
   set(refuse "DemoHillRay hit")
+elseif(CASE MATCHES "^GameLevel(.*)$")
+  # Level01 of the game's folder mutated: it loads with its errors (the object left out, the
+  # component put right), or, cut short, not at all with an error naming its file; the player
+  # runs its frames on and quits, in a home of its own.
+  set(mutations CutShort truncate=half FirstComponentOfAnotherClass first-component=second
+                FirstComponentIsAGameObject first-component=itself ParentIsItself father-path-id=self
+                LastLocalIDHuge last-local-id=1073741824)
+  set(messages CutShort "level8' because it is corrupted."
+               FirstComponentOfAnotherClass "is listed as Transform. Fixing!"
+               FirstComponentIsAGameObject "Component Transform could not be loaded when loading game object. Cleaning up!"
+               ParentIsItself "Level loaded: 9 'Level01' from level8" LastLocalIDHuge "Level loaded: 9 'Level01' from level8")
+  list(FIND mutations "${CMAKE_MATCH_1}" at)
+  math(EXPR at "${at} + 1")
+  list(GET mutations ${at} mutation)
+  list(FIND messages "${CMAKE_MATCH_1}" at)
+  math(EXPR at "${at} + 1")
+  list(GET messages ${at} expect)
+  set(DATA "${GAME_DATA}")
+  mutate("level8:${mutation}")
+  file(MAKE_DIRECTORY "${folder}/home")
+  set(player_env "HOME=${folder}/home" ORBEL_TEST_START_SCENE=Level01)
+  set(player_args --frames 30)
+  set(codes 0)
+  set(also "Frames run: 30,")
 elseif(CASE STREQUAL "InputFromAPipe")
   # A pipe is refused before it is opened: nothing ever writes to this one.
   execute_process(COMMAND mkfifo "${folder}/pipe" RESULT_VARIABLE rc)
@@ -98,7 +127,11 @@ else()
   message(FATAL_ERROR "unknown case ${CASE}")
 endif()
 
-execute_process(COMMAND "${PLAYER}" ${player_args} "${data}" RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
+set(launcher "")
+if(player_env)
+  set(launcher "${CMAKE_COMMAND}" -E env --unset=XDG_DATA_HOME --unset=XDG_DOCUMENTS_DIR ${player_env})
+endif()
+execute_process(COMMAND ${launcher} "${PLAYER}" ${player_args} "${data}" RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
                 TIMEOUT 120)
 string(LENGTH "${out}${err}" length)
 if(length GREATER 20000)
@@ -116,10 +149,12 @@ foreach(report "runtime error:" "AddressSanitizer" "LeakSanitizer")
     message(FATAL_ERROR "sanitizer report: ${report}")
   endif()
 endforeach()
-string(FIND "${out}${err}" "${expect}" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "'${expect}' missing")
-endif()
+foreach(text "${expect}" "${also}")
+  string(FIND "${out}${err}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "'${text}' missing")
+  endif()
+endforeach()
 if(refuse)
   string(FIND "${out}${err}" "${refuse}" at)
   if(NOT at EQUAL -1)

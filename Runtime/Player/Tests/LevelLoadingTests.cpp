@@ -316,6 +316,26 @@ TEST_F(LevelLoadingTest, SingleLoadsReplaceTheSceneByIndexAndByName)
     EXPECT_EQ("Garage", GetLoadedLevelName());
 }
 
+// A level file cut short of its stored size opens as an empty scene with an error naming the
+// file, not as a silent success; whole, the same level holds its object.
+TEST_F(LevelLoadingTest, ALevelFileCutShortLoadsNothingAndSaysWhichFile)
+{
+    const std::string path = m_Folder + "/level1";
+    const uintmax_t size = std::filesystem::file_size(path);
+    std::filesystem::resize_file(path, size / 2);
+    {
+        LogCapture capture;
+        ASSERT_TRUE(LoadLevelAndWait("Garage", -1, false));
+        EXPECT_EQ("Garage", GetLoadedLevelName());
+        EXPECT_EQ(nullptr, FindGameObject("Car"));
+        EXPECT_TRUE(capture.Contains("Failed to read file 'level1' because it is corrupted.")) << capture.AllText();
+    }
+    LogCapture capture;
+    ASSERT_TRUE(LoadLevelAndWait("Track", -1, false));
+    EXPECT_TRUE(IsLiveSceneObject("Rider"));
+    EXPECT_FALSE(capture.Contains("because it is corrupted")) << capture.AllText();
+}
+
 TEST_F(LevelLoadingTest, KeptObjectsSurviveASingleLoadWithWhatTheyReference)
 {
     ASSERT_TRUE(LoadLevelAndWait("", 1, false));
