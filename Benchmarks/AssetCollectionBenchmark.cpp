@@ -123,6 +123,53 @@ struct HeapNode
     std::vector<int> links;
 };
 
+// The timed part of the heap-node collection; a function of its own, so an instruction count can be
+// limited to it (valgrind --tool=callgrind --toggle-collect='*MarkAndSweepHeapNodes*'), as one of
+// the engine's collection is to CollectUnusedAssets().
+__attribute__((noinline)) int MarkAndSweepHeapNodes(std::unordered_map<int, HeapNode*>& idMap)
+{
+    // The table of every live node, and an index from ID to table entry.
+    std::vector<HeapNode*> table;
+    table.reserve(idMap.size());
+    int highest = 0;
+    for (const auto& entry : idMap)
+    {
+        table.push_back(entry.second);
+        highest = entry.first > highest ? entry.first : highest;
+    }
+    std::vector<int> index(size_t(highest) + 1, -1);
+    for (size_t i = 0; i < table.size(); ++i)
+        index[size_t(table[i]->id)] = int(i);
+    // Marks from the root through ID look-ups.
+    std::vector<uint8_t> marked(table.size());
+    std::vector<int> stack(1, index[1]);
+    marked[size_t(index[1])] = 1;
+    while (!stack.empty())
+    {
+        HeapNode* node = table[size_t(stack.back())];
+        stack.pop_back();
+        for (int id : node->links)
+        {
+            const int to = index[size_t(id)];
+            if (to >= 0 && !marked[size_t(to)])
+            {
+                marked[size_t(to)] = 1;
+                stack.push_back(to);
+            }
+        }
+    }
+    // The unreached nodes leave the ID map and are freed.
+    int swept = 0;
+    for (size_t i = 0; i < table.size(); ++i)
+        if (!marked[i])
+        {
+            idMap.erase(table[i]->id);
+            delete table[i];
+            ++swept;
+        }
+    return swept;
+}
+
 void BM_MarkAndSweepOfHeapNodes(benchmark::State& state)
 {
     const std::vector<std::vector<int>> graph = Graph();
@@ -141,46 +188,7 @@ void BM_MarkAndSweepOfHeapNodes(benchmark::State& state)
                 node->links.push_back(to + 1);
         }
         state.ResumeTiming();
-        // The table of every live node, and an index from ID to table entry.
-        std::vector<HeapNode*> table;
-        table.reserve(idMap.size());
-        int highest = 0;
-        for (const auto& entry : idMap)
-        {
-            table.push_back(entry.second);
-            highest = entry.first > highest ? entry.first : highest;
-        }
-        std::vector<int> index(size_t(highest) + 1, -1);
-        for (size_t i = 0; i < table.size(); ++i)
-            index[size_t(table[i]->id)] = int(i);
-        // Marks from the root through ID look-ups.
-        std::vector<uint8_t> marked(table.size());
-        std::vector<int> stack(1, index[1]);
-        marked[size_t(index[1])] = 1;
-        while (!stack.empty())
-        {
-            HeapNode* node = table[size_t(stack.back())];
-            stack.pop_back();
-            for (int id : node->links)
-            {
-                const int to = index[size_t(id)];
-                if (to >= 0 && !marked[size_t(to)])
-                {
-                    marked[size_t(to)] = 1;
-                    stack.push_back(to);
-                }
-            }
-        }
-        // The unreached nodes leave the ID map and are freed.
-        int swept = 0;
-        for (size_t i = 0; i < table.size(); ++i)
-            if (!marked[i])
-            {
-                idMap.erase(table[i]->id);
-                delete table[i];
-                ++swept;
-            }
-        benchmark::DoNotOptimize(swept);
+        benchmark::DoNotOptimize(MarkAndSweepHeapNodes(idMap));
     }
     for (auto& entry : idMap)
         delete entry.second;

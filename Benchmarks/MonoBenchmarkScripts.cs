@@ -88,6 +88,12 @@ namespace MonoBenchmarks
         readonly OrbelEngine.Events.OrbelEvent<string> m_TextEvent = new OrbelEngine.Events.OrbelEvent<string>();
         readonly OrbelEngine.Events.EventAction<int>[] m_IntActions = new OrbelEngine.Events.EventAction<int>[4];
         readonly OrbelEngine.Events.EventAction<string>[] m_TextActions = new OrbelEngine.Events.EventAction<string>[4];
+        readonly OrbelEngine.Events.OrbelEvent<int, string> m_PairEvent = new OrbelEngine.Events.OrbelEvent<int, string>();
+        readonly OrbelEngine.Events.EventAction<int, string>[] m_PairActions = new OrbelEngine.Events.EventAction<int, string>[4];
+        readonly OrbelEngine.Events.OrbelEvent<int, float, bool, string> m_FourEvent =
+            new OrbelEngine.Events.OrbelEvent<int, float, bool, string>();
+        readonly OrbelEngine.Events.EventAction<int, float, bool, string>[] m_FourActions =
+            new OrbelEngine.Events.EventAction<int, float, bool, string>[4];
 
         public EventCalls()
         {
@@ -97,11 +103,17 @@ namespace MonoBenchmarks
                 m_TextActions[i] = Measure;
                 m_IntEvent.AddListener(Add);
                 m_TextEvent.AddListener(Measure);
+                m_PairActions[i] = AddPair;
+                m_PairEvent.AddListener(AddPair);
+                m_FourActions[i] = AddFour;
+                m_FourEvent.AddListener(AddFour);
             }
         }
 
         void Add(int value) { m_Sum += value; }
         void Measure(string value) { m_Sum += value.Length; }
+        void AddPair(int value, string text) { m_Sum += value + text.Length; }
+        void AddFour(int value, float scale, bool twice, string text) { m_Sum += twice ? value + text.Length : (int)scale; }
 
         public void IntEvent()
         {
@@ -127,6 +139,32 @@ namespace MonoBenchmarks
             for (int i = 0; i < kCalls; i++)
                 for (int a = 0; a < 4; a++)
                     m_TextActions[a]("rider");
+        }
+
+        public void PairEvent()
+        {
+            for (int i = 0; i < kCalls; i++)
+                m_PairEvent.Invoke(i, "rider");
+        }
+
+        public void PairDelegates()
+        {
+            for (int i = 0; i < kCalls; i++)
+                for (int a = 0; a < 4; a++)
+                    m_PairActions[a](i, "rider");
+        }
+
+        public void FourEvent()
+        {
+            for (int i = 0; i < kCalls; i++)
+                m_FourEvent.Invoke(i, 0.5f, true, "rider");
+        }
+
+        public void FourDelegates()
+        {
+            for (int i = 0; i < kCalls; i++)
+                for (int a = 0; a < 4; a++)
+                    m_FourActions[a](i, 0.5f, true, "rider");
         }
     }
 }

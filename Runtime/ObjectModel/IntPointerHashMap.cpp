@@ -282,11 +282,27 @@ size_t IntPointerHashMap::Erase(int32_t key)
     iterator it = Find(key);
     if (it == end())
         return 0;
-    it->key = m_DeletedKey;
-    it->value = m_DeletedValue;
+    EraseBucket(*it);
+    return 1;
+}
+
+size_t IntPointerHashMap::EraseIfValue(int32_t key, const void* value)
+{
+    if (!m_UseDeleted || m_NumElements == m_NumDeleted)
+        return 0;
+    const int found = FindPosition(key).found;
+    if (found == -1 || m_Buckets[found].value != value)
+        return 0;
+    EraseBucket(m_Buckets[found]);
+    return 1;
+}
+
+void IntPointerHashMap::EraseBucket(Bucket& bucket)
+{
+    bucket.key = m_DeletedKey;
+    bucket.value = m_DeletedValue;
     ++m_NumDeleted;
     m_ConsiderShrink = true;
-    return 1;
 }
 
 void IntPointerHashMap::Clear()

@@ -67,6 +67,8 @@ public:
     bool ResizeDelta(unsigned delta, unsigned minBuckets = 0);
     // 1 when an entry was removed; a map without a deleted-key marker removes nothing.
     size_t Erase(int32_t key);
+    // 1 when the key's entry held `value` and was removed: the test and the removal in one probe.
+    size_t EraseIfValue(int32_t key, const void* value);
     void CopyFrom(const IntPointerHashMap& source, unsigned minBuckets);
     void Clear();
     // From now on the table never shrinks below the most buckets it has had: a table emptied
@@ -98,6 +100,7 @@ private:
     void AllocateEmpty(unsigned buckets);
     void FreeBuckets();
     void SetThresholds();
+    void EraseBucket(Bucket& bucket);
     void ShrinkCheck();
     bool IsSkipped(int32_t key) const
     {

@@ -247,8 +247,8 @@ void Object::PrepareDestroy(Object* object)
     }
     // Only the object's own entry goes: an object that lost its ID to an earlier one with
     // the same ID must not take that one out of the map.
-    if (gInstanceIDToObject != nullptr && gInstanceIDToObject->Lookup(object->m_InstanceID) == object)
-        gInstanceIDToObject->Erase(object->m_InstanceID);
+    if (gInstanceIDToObject != nullptr)
+        gInstanceIDToObject->EraseIfValue(object->m_InstanceID, object);
     object->m_InstanceID = 0;
 }
 
@@ -263,6 +263,23 @@ void DestroyAndFreeObject(Object* object)
 {
     Object::PrepareDestroy(object);
     FreeObjectAfterPrepare(object);
+}
+
+void DestroyAndFreeObjects(Object* const* objects, int count)
+{
+    // Objects are fetched eight ahead; their instance-ID entries four ahead, once the object that
+    // names the entry has arrived.
+    const int kObjectsAhead = 8;
+    const int kEntriesAhead = 4;
+    for (int i = 0; i < count; ++i)
+    {
+        if (i + kObjectsAhead < count && objects[i + kObjectsAhead] != nullptr)
+            __builtin_prefetch(objects[i + kObjectsAhead], 1);
+        if (i + kEntriesAhead < count && objects[i + kEntriesAhead] != nullptr && gInstanceIDToObject != nullptr)
+            gInstanceIDToObject->Prefetch(objects[i + kEntriesAhead]->GetInstanceID());
+        if (Object* object = objects[i])
+            DestroyAndFreeObject(object);
+    }
 }
 
 void DeleteObjectNow(Object* object)

@@ -207,11 +207,18 @@ void ClearLiveInstanceIDs(int* instanceIDs, int count); // lock held
 void PrefetchInstanceIDSlot(int instanceID);
 // Live objects in the instance-ID map.
 int GetLiveObjectCount();
+// The instance-ID table itself, for a pass over every live object (main thread or lock held; the
+// table must not change while it is walked). Null before the object runtime starts.
+class IntPointerHashMap* GetInstanceIDMap();
 
 void DeleteObjectNow(Object* object);
 void DeleteObjectByInstanceID(int instanceID);
 void DeleteObjectLocked(Object* object);
 void DestroyAndFreeObject(Object* object); // caller holds the lock
+// The same for each non-null object of a list, in order (caller holds the lock). Each object and
+// its instance-ID entry are fetched a few objects ahead, so a long list does not wait on memory at
+// every object.
+void DestroyAndFreeObjects(Object* const* objects, int count);
 void FreeObjectAfterPrepare(Object* object);
 
 void SetImmediateDestroyForbidden(int forbidden);

@@ -5,6 +5,7 @@
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/Ticks.h"
+#include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/IntPointerHashMap.h"
 #include "ObjectModel/Object.h"
@@ -13,7 +14,9 @@
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Transfer/ReferenceRemapTransfer.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace
@@ -39,16 +42,33 @@ float Milliseconds(uint64_t ticks)
 class Collector : public GenerateIDFunctor, public AssetCollectionMarker
 {
 public:
-    Collector() : m_Hashed(-1, -2, false, 0, kMemTempAlloc) {}
+    Collector() : m_Hashed(-1, -2, false, 0, kMemTempAlloc), m_Transfer(0, false), m_ClassKinds(kClassBits + 1, 0)
+    {
+        m_Transfer.SetGenerateIDFunctor(this);
+    }
 
-    // Fills the table and marks the roots.
+    // Fills the table and marks the roots, in one walk of the instance-ID table. The objects are
+    // read in the table's order, each fetched a few objects ahead of its turn.
     void FindLiveObjects()
     {
+        IntPointerHashMap* map = GetInstanceIDMap();
+        if (map == nullptr)
+            return;
         std::vector<Object*> objects;
-        Object::CollectDerivedObjects(Object::kClassID, objects, false);
+        objects.reserve(map->size());
+        for (IntPointerHashMap::iterator it = map->begin(); it != map->end(); ++it)
+            if (it->value != nullptr)
+                objects.push_back(static_cast<Object*>(it->value));
         m_Table.reserve(objects.size());
-        for (Object* object : objects)
+        const size_t kAhead = 8;
+        for (size_t i = 0; i < objects.size(); ++i)
         {
+            if (i + kAhead < objects.size())
+                __builtin_prefetch(objects[i + kAhead]);
+            Object* object = objects[i];
+            const uint8_t kinds = KindsOf(object->GetRegisteredClassID());
+            if (!(kinds & kObjectKind))
+                continue;
             const int classID = object->GetClassID();
             const bool persistent = object->IsPersistent();
             // Scene game objects and transforms are never candidates: their components keep
@@ -56,18 +76,18 @@ public:
             if (!persistent && (classID == kGameObjectClassID || classID == kTransformClassID))
                 continue;
             const bool dontSave = HasDontSaveFlag(*object);
-            const bool bundle = object->IsDerivedFrom(kAssetBundleClassID);
+            const bool bundle = kinds & kBundleKind;
             bool root;
             if (persistent)
                 root = bundle || dontSave;
             else if (classID == kMonoBehaviourClassID)
                 root = static_cast<Component*>(object)->GetGameObjectInstanceID() != 0 || dontSave;
             else
-                root = object->IsDerivedFrom(Component::kClassID) || bundle || dontSave;
+                root = (kinds & kComponentKind) || bundle || dontSave;
             const uint32_t bits = (uint32_t(classID) & kClassBits) | (persistent ? kPersistentBit : 0u);
             m_Table.push_back({object, object->GetInstanceID(), bits});
             if (root)
-                Mark(m_Table.size() - 1);
+                Mark(m_Table.size() - 1, classID);
         }
     }
 
@@ -137,6 +157,7 @@ public:
     int DeleteObjects()
     {
         std::vector<Object*> unmarked;
+        unmarked.reserve(m_Table.size());
         std::vector<int> behaviours;
         for (const Entry& entry : m_Table)
         {
@@ -150,7 +171,9 @@ public:
         if (!telling)
         {
             // As DeleteObjectsByInstanceID does: a persistent object keeps its file mapping, so
-            // a reference to it loads it again.
+            // a reference to it loads it again. They go in address order (the table's own order
+            // is the ID table's hashing): the frees then walk memory forward, not about it.
+            std::sort(unmarked.begin(), unmarked.end(), std::less<Object*>());
             DestructionBatch batch;
             CreateDestructionBatch(batch, int(unmarked.size()));
             for (Object* object : unmarked)
@@ -182,7 +205,7 @@ public:
             if (void* found = m_Hashed.Lookup(instanceID))
                 index = int(reinterpret_cast<intptr_t>(found)) - 1;
         if (index >= 0 && !(m_Table[size_t(index)].bits & kMarkedBit))
-            Mark(size_t(index));
+            Mark(size_t(index), int(m_Table[size_t(index)].bits & kClassBits));
     }
 
     int32_t GenerateInstanceID(int32_t oldInstanceID, uint32_t) override
@@ -192,6 +215,25 @@ public:
     }
 
 private:
+    enum : uint8_t
+    {
+        kKindsFound = 1,
+        kObjectKind = 2,
+        kComponentKind = 4,
+        kBundleKind = 8,
+    };
+
+    // Which of the bases the collection asks about a class has, found once per class.
+    uint8_t KindsOf(int registeredClassID)
+    {
+        uint8_t& kinds = m_ClassKinds[size_t(registeredClassID) & kClassBits];
+        if (!(kinds & kKindsFound))
+            kinds = kKindsFound | (IsDerivedFrom(registeredClassID, Object::kClassID) ? kObjectKind : 0) |
+                    (IsDerivedFrom(registeredClassID, Component::kClassID) ? kComponentKind : 0) |
+                    (IsDerivedFrom(registeredClassID, kAssetBundleClassID) ? kBundleKind : 0);
+        return kinds;
+    }
+
     // The object, its instance ID (read once: the table's passes need not touch the objects)
     // and its class, mark and persistence bits.
     struct Entry
@@ -209,11 +251,10 @@ private:
         m_Hashed.InsertNoResize(id, reinterpret_cast<void*>(intptr_t(index) + 1), &inserted);
     }
 
-    void Mark(size_t index)
+    void Mark(size_t index, int classID)
     {
-        Entry& entry = m_Table[index];
-        entry.bits |= kMarkedBit;
-        if (!IsAssetCollectionLeafClass(entry.object->GetClassID()))
+        m_Table[index].bits |= kMarkedBit;
+        if (!IsAssetCollectionLeafClass(classID))
             m_Stack.push_back(index);
     }
 
@@ -229,9 +270,7 @@ private:
                 MarkInstanceIDLive(component.second.GetInstanceID());
             return;
         }
-        ReferenceRemapTransfer transfer(0, false);
-        transfer.SetGenerateIDFunctor(this);
-        object.TransferRemap(transfer);
+        object.TransferRemap(m_Transfer);
         if (object.GetClassID() == kMonoBehaviourClassID && gWalk && gWalk->walkFromBehaviour)
             gWalk->walkFromBehaviour(object);
     }
@@ -241,6 +280,9 @@ private:
     int64_t m_DirectBase = 0;
     IntPointerHashMap m_Hashed;
     std::vector<size_t> m_Stack;
+    // One transfer reports every object's references: each transfer ends as it began.
+    ReferenceRemapTransfer m_Transfer;
+    std::vector<uint8_t> m_ClassKinds;
 };
 } // namespace
 

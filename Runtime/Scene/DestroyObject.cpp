@@ -237,9 +237,7 @@ void DeleteObjectsInBatch(DestructionBatch& batch)
 {
     {
         ObjectTableLock lock;
-        for (int i = 0; i < batch.count; ++i)
-            if (Object* object = batch.objects[i])
-                DestroyAndFreeObject(object);
+        DestroyAndFreeObjects(batch.objects, batch.count);
     }
     if (batch.objects)
         ORBEL_FREE(kMemBaseObject, batch.objects);

@@ -166,7 +166,7 @@ TEST(IntPointerHashMap, IterationVisitsEveryLiveEntryOnce)
 }
 
 // Random inserts and erasures against a reference map, across many grow and shrink cycles.
-TEST(IntPointerHashMap, MatchesAReferenceMapUnderRandomUse)
+TEST(IntPointerHashMap, MatchesAReferenceMapUnderRandomUseOfBothErasures)
 {
     IntPointerHashMap map = MakeMap();
     std::unordered_map<int, intptr_t> reference;
@@ -186,9 +186,19 @@ TEST(IntPointerHashMap, MatchesAReferenceMapUnderRandomUse)
             map.InsertNoResize(key, Value(step), &inserted);
             EXPECT_EQ(inserted, reference.emplace(key, step).second);
         }
-        else
+        else if (random() % 2 == 0)
         {
             ASSERT_EQ(map.Erase(key), reference.erase(key));
+        }
+        else
+        {
+            // Only the entry holding the value goes: a wrong value, or an absent key, removes nothing.
+            const auto it = reference.find(key);
+            const intptr_t value = it != reference.end() && random() % 2 == 0 ? it->second : -step - 1;
+            const size_t expected = it != reference.end() && it->second == value ? 1 : 0;
+            if (expected != 0)
+                reference.erase(it);
+            ASSERT_EQ(map.EraseIfValue(key, Value(value)), expected);
         }
         ASSERT_EQ(map.size(), reference.size());
         ASSERT_LE(map.size() + map.DeletedCount(), map.BucketCount() / 2);

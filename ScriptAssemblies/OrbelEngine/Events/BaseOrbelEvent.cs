@@ -217,10 +217,10 @@ namespace OrbelEngine.Events
             m_Calls.InvokeAll(parameters);
         }
 
-        // A one-argument event's pass: listeners of its own type take the argument unboxed.
-        protected void Invoke<T0>(EventArgument<T0> current)
+        // An event's pass with its arguments held unboxed: listeners of its own type take them so.
+        protected void Invoke(EventArguments current)
         {
-            m_Calls.InvokeAll(current);
+            current.InvokeAll(m_Calls);
         }
     }
 }

@@ -8,6 +8,10 @@ namespace OrbelEngine.Events
     // (target, method) pair it calls.
     public abstract class BaseInvokableCall
     {
+        // Counts every change to any event's list of calls and to any call's delegate: an event's
+        // arguments that found their listeners at one count need not look again until it changes.
+        internal static int s_ListenerChanges;
+
         protected BaseInvokableCall()
         {
         }
@@ -110,11 +114,11 @@ namespace OrbelEngine.Events
         }
     }
 
+    // The listeners of one to four arguments keep whether their delegate may be called, found
+    // again whenever it changes (the hot path of an event reads no delegate properties).
     public class DelegateInvokableCall<T1> : BaseInvokableCall
     {
         EventAction<T1> m_Delegate;
-        // Whether the delegate may be called, found again whenever it changes (the hot path of
-        // an event reads no delegate properties).
         bool m_Allowed;
 
         public DelegateInvokableCall(object target, MethodInfo theFunction) : base(target, theFunction)
@@ -129,10 +133,23 @@ namespace OrbelEngine.Events
             m_Allowed = AllowInvoke(m_Delegate);
         }
 
+        // The delegate to call for the event's own arguments when this is a plain listener that may
+        // be called; null otherwise (a subclass's own Invoke then decides).
+        internal EventAction<T1> PlainDelegate
+        {
+            get { return m_Allowed && GetType() == typeof(DelegateInvokableCall<T1>) ? m_Delegate : null; }
+        }
+
+        void Changed()
+        {
+            m_Allowed = AllowInvoke(m_Delegate);
+            s_ListenerChanges++;
+        }
+
         public event EventAction<T1> Delegate
         {
-            add { m_Delegate += value; m_Allowed = AllowInvoke(m_Delegate); }
-            remove { m_Delegate -= value; m_Allowed = AllowInvoke(m_Delegate); }
+            add { m_Delegate += value; Changed(); }
+            remove { m_Delegate -= value; Changed(); }
         }
 
         public override void Invoke(object[] args)
@@ -158,21 +175,37 @@ namespace OrbelEngine.Events
     public class DelegateInvokableCall<T1, T2> : BaseInvokableCall
     {
         EventAction<T1, T2> m_Delegate;
+        bool m_Allowed;
 
         public DelegateInvokableCall(object target, MethodInfo theFunction) : base(target, theFunction)
         {
             m_Delegate += (EventAction<T1, T2>)Bind(typeof(EventAction<T1, T2>), target, theFunction);
+            m_Allowed = AllowInvoke(m_Delegate);
         }
 
         public DelegateInvokableCall(EventAction<T1, T2> action)
         {
             m_Delegate += action;
+            m_Allowed = AllowInvoke(m_Delegate);
+        }
+
+        // The delegate to call for the event's own arguments when this is a plain listener that may
+        // be called; null otherwise (a subclass's own Invoke then decides).
+        internal EventAction<T1, T2> PlainDelegate
+        {
+            get { return m_Allowed && GetType() == typeof(DelegateInvokableCall<T1, T2>) ? m_Delegate : null; }
+        }
+
+        void Changed()
+        {
+            m_Allowed = AllowInvoke(m_Delegate);
+            s_ListenerChanges++;
         }
 
         public event EventAction<T1, T2> Delegate
         {
-            add { m_Delegate += value; }
-            remove { m_Delegate -= value; }
+            add { m_Delegate += value; Changed(); }
+            remove { m_Delegate -= value; Changed(); }
         }
 
         public override void Invoke(object[] args)
@@ -180,8 +213,14 @@ namespace OrbelEngine.Events
             CheckArgumentCount(args, 2);
             ThrowOnInvalidArg<T1>(args[0]);
             ThrowOnInvalidArg<T2>(args[1]);
-            if (AllowInvoke(m_Delegate))
-                m_Delegate(Arg<T1>(args[0]), Arg<T2>(args[1]));
+            Invoke(Arg<T1>(args[0]), Arg<T2>(args[1]));
+        }
+
+        // The event's own arguments, unboxed: what an event of the listener's type calls.
+        public virtual void Invoke(T1 arg0, T2 arg1)
+        {
+            if (m_Allowed)
+                m_Delegate(arg0, arg1);
         }
 
         public override bool Matches(object targetObj, MethodInfo method)
@@ -193,21 +232,37 @@ namespace OrbelEngine.Events
     public class DelegateInvokableCall<T1, T2, T3> : BaseInvokableCall
     {
         EventAction<T1, T2, T3> m_Delegate;
+        bool m_Allowed;
 
         public DelegateInvokableCall(object target, MethodInfo theFunction) : base(target, theFunction)
         {
             m_Delegate += (EventAction<T1, T2, T3>)Bind(typeof(EventAction<T1, T2, T3>), target, theFunction);
+            m_Allowed = AllowInvoke(m_Delegate);
         }
 
         public DelegateInvokableCall(EventAction<T1, T2, T3> action)
         {
             m_Delegate += action;
+            m_Allowed = AllowInvoke(m_Delegate);
+        }
+
+        // The delegate to call for the event's own arguments when this is a plain listener that may
+        // be called; null otherwise (a subclass's own Invoke then decides).
+        internal EventAction<T1, T2, T3> PlainDelegate
+        {
+            get { return m_Allowed && GetType() == typeof(DelegateInvokableCall<T1, T2, T3>) ? m_Delegate : null; }
+        }
+
+        void Changed()
+        {
+            m_Allowed = AllowInvoke(m_Delegate);
+            s_ListenerChanges++;
         }
 
         public event EventAction<T1, T2, T3> Delegate
         {
-            add { m_Delegate += value; }
-            remove { m_Delegate -= value; }
+            add { m_Delegate += value; Changed(); }
+            remove { m_Delegate -= value; Changed(); }
         }
 
         public override void Invoke(object[] args)
@@ -216,8 +271,14 @@ namespace OrbelEngine.Events
             ThrowOnInvalidArg<T1>(args[0]);
             ThrowOnInvalidArg<T2>(args[1]);
             ThrowOnInvalidArg<T3>(args[2]);
-            if (AllowInvoke(m_Delegate))
-                m_Delegate(Arg<T1>(args[0]), Arg<T2>(args[1]), Arg<T3>(args[2]));
+            Invoke(Arg<T1>(args[0]), Arg<T2>(args[1]), Arg<T3>(args[2]));
+        }
+
+        // The event's own arguments, unboxed: what an event of the listener's type calls.
+        public virtual void Invoke(T1 arg0, T2 arg1, T3 arg2)
+        {
+            if (m_Allowed)
+                m_Delegate(arg0, arg1, arg2);
         }
 
         public override bool Matches(object targetObj, MethodInfo method)
@@ -229,21 +290,37 @@ namespace OrbelEngine.Events
     public class DelegateInvokableCall<T1, T2, T3, T4> : BaseInvokableCall
     {
         EventAction<T1, T2, T3, T4> m_Delegate;
+        bool m_Allowed;
 
         public DelegateInvokableCall(object target, MethodInfo theFunction) : base(target, theFunction)
         {
             m_Delegate += (EventAction<T1, T2, T3, T4>)Bind(typeof(EventAction<T1, T2, T3, T4>), target, theFunction);
+            m_Allowed = AllowInvoke(m_Delegate);
         }
 
         public DelegateInvokableCall(EventAction<T1, T2, T3, T4> action)
         {
             m_Delegate += action;
+            m_Allowed = AllowInvoke(m_Delegate);
+        }
+
+        // The delegate to call for the event's own arguments when this is a plain listener that may
+        // be called; null otherwise (a subclass's own Invoke then decides).
+        internal EventAction<T1, T2, T3, T4> PlainDelegate
+        {
+            get { return m_Allowed && GetType() == typeof(DelegateInvokableCall<T1, T2, T3, T4>) ? m_Delegate : null; }
+        }
+
+        void Changed()
+        {
+            m_Allowed = AllowInvoke(m_Delegate);
+            s_ListenerChanges++;
         }
 
         public event EventAction<T1, T2, T3, T4> Delegate
         {
-            add { m_Delegate += value; }
-            remove { m_Delegate -= value; }
+            add { m_Delegate += value; Changed(); }
+            remove { m_Delegate -= value; Changed(); }
         }
 
         public override void Invoke(object[] args)
@@ -253,8 +330,14 @@ namespace OrbelEngine.Events
             ThrowOnInvalidArg<T2>(args[1]);
             ThrowOnInvalidArg<T3>(args[2]);
             ThrowOnInvalidArg<T4>(args[3]);
-            if (AllowInvoke(m_Delegate))
-                m_Delegate(Arg<T1>(args[0]), Arg<T2>(args[1]), Arg<T3>(args[2]), Arg<T4>(args[3]));
+            Invoke(Arg<T1>(args[0]), Arg<T2>(args[1]), Arg<T3>(args[2]), Arg<T4>(args[3]));
+        }
+
+        // The event's own arguments, unboxed: what an event of the listener's type calls.
+        public virtual void Invoke(T1 arg0, T2 arg1, T3 arg2, T4 arg3)
+        {
+            if (m_Allowed)
+                m_Delegate(arg0, arg1, arg2, arg3);
         }
 
         public override bool Matches(object targetObj, MethodInfo method)
@@ -296,14 +379,27 @@ namespace OrbelEngine.Events
             get { return m_PersistentCalls.Count + m_RuntimeCalls.Count; }
         }
 
+        public int PersistentCount
+        {
+            get { return m_PersistentCalls.Count; }
+        }
+
+        // The calls in the order a pass makes them: the stored listeners', then the run-time ones.
+        public BaseInvokableCall At(int index)
+        {
+            return index < m_PersistentCalls.Count ? m_PersistentCalls[index] : m_RuntimeCalls[index - m_PersistentCalls.Count];
+        }
+
         public void AddPersistent(BaseInvokableCall call)
         {
             m_PersistentCalls.Add(call);
+            BaseInvokableCall.s_ListenerChanges++;
         }
 
         public void AddRuntime(BaseInvokableCall call)
         {
             m_RuntimeCalls.Add(call);
+            BaseInvokableCall.s_ListenerChanges++;
         }
 
         // Removes every runtime call of the pair; the calls built from stored listeners stay.
@@ -314,17 +410,22 @@ namespace OrbelEngine.Events
                 if (call.Matches(targetObj, method))
                     matching.Add(call);
             if (matching.Count > 0)
+            {
                 m_RuntimeCalls.RemoveAll(matching.Contains);
+                BaseInvokableCall.s_ListenerChanges++;
+            }
         }
 
         public void ClearRuntime()
         {
             m_RuntimeCalls.Clear();
+            BaseInvokableCall.s_ListenerChanges++;
         }
 
         public void ClearPersistent()
         {
             m_PersistentCalls.Clear();
+            BaseInvokableCall.s_ListenerChanges++;
         }
 
         // The counts are read again at every step, so a call added during the pass runs in it.
@@ -334,27 +435,6 @@ namespace OrbelEngine.Events
                 m_PersistentCalls[i].Invoke(parameters);
             for (int i = 0; i < m_RuntimeCalls.Count; i++)
                 m_RuntimeCalls[i].Invoke(parameters);
-        }
-
-        // The same pass for a one-argument event. Every listener sees the event's current argument
-        // when its turn comes (an invoke from inside a listener overwrites it, as it overwrites the
-        // shared array): a listener of the event's own type gets it unboxed, any other the
-        // argument array, filled (boxing a value) only when the argument changed since it was.
-        public void InvokeAll<T0>(EventArgument<T0> current)
-        {
-            for (int pass = 0; pass < 2; pass++)
-            {
-                List<BaseInvokableCall> calls = pass == 0 ? m_PersistentCalls : m_RuntimeCalls;
-                for (int i = 0; i < calls.Count; i++)
-                {
-                    BaseInvokableCall call = calls[i];
-                    DelegateInvokableCall<T0> typed = call as DelegateInvokableCall<T0>;
-                    if (typed != null)
-                        typed.Invoke(current.value);
-                    else
-                        call.Invoke(current.Boxed());
-                }
-            }
         }
     }
 }

@@ -123,11 +123,12 @@ namespace OrbelEngine.Events
         static readonly Type[] kParameterTypes = new[] {typeof(T0)};
     }
 
-    // An event whose listeners take 2 arguments. Invoke reuses one argument array per event.
+    // An event whose listeners take 2 arguments. Invoke reuses one set of arguments per event:
+    // listeners of its type take them unboxed, others its one argument array.
     [Serializable]
     public class OrbelEvent<T0, T1> : BaseOrbelEvent
     {
-        readonly object[] m_InvokeArgs = new object[2];
+        readonly EventArguments<T0, T1> m_Arguments = new EventArguments<T0, T1>();
 
         public OrbelEvent()
         {
@@ -176,19 +177,19 @@ namespace OrbelEngine.Events
 
         public void Invoke(T0 arg0, T1 arg1)
         {
-            m_InvokeArgs[0] = arg0;
-            m_InvokeArgs[1] = arg1;
-            Invoke(m_InvokeArgs);
+            m_Arguments.Set(arg0, arg1);
+            Invoke(m_Arguments);
         }
 
         static readonly Type[] kParameterTypes = new[] {typeof(T0), typeof(T1)};
     }
 
-    // An event whose listeners take 3 arguments. Invoke reuses one argument array per event.
+    // An event whose listeners take 3 arguments. Invoke reuses one set of arguments per event:
+    // listeners of its type take them unboxed, others its one argument array.
     [Serializable]
     public class OrbelEvent<T0, T1, T2> : BaseOrbelEvent
     {
-        readonly object[] m_InvokeArgs = new object[3];
+        readonly EventArguments<T0, T1, T2> m_Arguments = new EventArguments<T0, T1, T2>();
 
         public OrbelEvent()
         {
@@ -237,20 +238,19 @@ namespace OrbelEngine.Events
 
         public void Invoke(T0 arg0, T1 arg1, T2 arg2)
         {
-            m_InvokeArgs[0] = arg0;
-            m_InvokeArgs[1] = arg1;
-            m_InvokeArgs[2] = arg2;
-            Invoke(m_InvokeArgs);
+            m_Arguments.Set(arg0, arg1, arg2);
+            Invoke(m_Arguments);
         }
 
         static readonly Type[] kParameterTypes = new[] {typeof(T0), typeof(T1), typeof(T2)};
     }
 
-    // An event whose listeners take 4 arguments. Invoke reuses one argument array per event.
+    // An event whose listeners take 4 arguments. Invoke reuses one set of arguments per event:
+    // listeners of its type take them unboxed, others its one argument array.
     [Serializable]
     public class OrbelEvent<T0, T1, T2, T3> : BaseOrbelEvent
     {
-        readonly object[] m_InvokeArgs = new object[4];
+        readonly EventArguments<T0, T1, T2, T3> m_Arguments = new EventArguments<T0, T1, T2, T3>();
 
         public OrbelEvent()
         {
@@ -299,11 +299,8 @@ namespace OrbelEngine.Events
 
         public void Invoke(T0 arg0, T1 arg1, T2 arg2, T3 arg3)
         {
-            m_InvokeArgs[0] = arg0;
-            m_InvokeArgs[1] = arg1;
-            m_InvokeArgs[2] = arg2;
-            m_InvokeArgs[3] = arg3;
-            Invoke(m_InvokeArgs);
+            m_Arguments.Set(arg0, arg1, arg2, arg3);
+            Invoke(m_Arguments);
         }
 
         static readonly Type[] kParameterTypes = new[] {typeof(T0), typeof(T1), typeof(T2), typeof(T3)};

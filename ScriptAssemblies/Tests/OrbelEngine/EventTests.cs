@@ -417,6 +417,52 @@ namespace OrbelEngine.Tests
                             seen.ToArray());
         }
 
+        // Events of more arguments call listeners of their own type unboxed; a call added, removed or
+        // given another delegate, during a pass or between passes, is called as it is now.
+        [Test]
+        public void TypedListenersOfEveryArityFollowChangesToTheCalls()
+        {
+            var seen = new List<string>();
+            var pair = new OrbelEvent<int, string>();
+            EventAction<int, string> original = (v, s) => seen.Add("a" + v + s);
+            var changed = new DelegateInvokableCall<int, string>(original);
+            pair.AddCall(changed);
+            pair.AddCall(new ArrayReadingCall(seen));
+            pair.AddListener((v, s) =>
+            {
+                seen.Add("b" + v + s);
+                if (v != 1)
+                    return;
+                pair.AddListener((w, t) => seen.Add("added" + w + t));
+                pair.Invoke(2, "y");
+            });
+            pair.Invoke(1, "x");
+            Assert.AreEqual(new[] {"a1x", "array 1", "b1x", "a2y", "array 2", "b2y", "added2y", "added2y"}, seen.ToArray(),
+                            "the call added in the pass runs in it and in the nested pass, each seeing the latest values");
+
+            seen.Clear();
+            EventAction<int, string> extra = (v, s) => seen.Add("c" + v + s);
+            changed.Delegate -= original;
+            changed.Delegate += extra;
+            pair.Invoke(3, "z");
+            changed.Delegate -= extra;
+            pair.Invoke(4, "w");
+            Assert.AreEqual(new[] {"c3z", "array 3", "b3z", "added3z", "array 4", "b4w", "added4w"}, seen.ToArray(),
+                            "a call's delegate changed between invokes, then taken");
+
+            seen.Clear();
+            var four = new OrbelEvent<int, float, bool, string>();
+            four.AddListener((a, b, c, d) =>
+            {
+                seen.Add("four " + a + b + c + d);
+                four.RemoveAllRuntimeCalls();
+            });
+            four.AddListener((a, b, c, d) => seen.Add("removed before its turn"));
+            four.Invoke(4, 0.5f, true, "w");
+            four.Invoke(5, 0.5f, true, "w");
+            Assert.AreEqual(new[] {"four 40.5Truew"}, seen.ToArray());
+        }
+
         [Test]
         public void StoredListenersAreListedEditedAndMatched()
         {
