@@ -412,6 +412,19 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void TheDetailPanelShowsItsLevelsBoardAllTime()
+        {
+            // The test host's local player is signed in.
+            SaveData store = MakeStore();
+            GameCenterMenu panel = LoadList(store).panelA;
+            panel.ShowLevel("Level01");
+            NativeLog.BeginCapture();
+            panel.ShowLeaderboard();
+            string log = NativeLog.EndCapture();
+            StringAssert.Contains("the leaderboard " + GameCenterMenu.LeaderboardPrefix + "Level01 is shown (time scope 2)", log);
+        }
+
+        [Test]
         public void TheWordsArticleFollowsItsFirstLetterAndAnEmptyWordShowsThePrefix()
         {
             object[][] cases = {
@@ -755,6 +768,35 @@ namespace GameScripts.Tests
             Assert.IsFalse(tween.enabled, "the frame it starts in");
             Frames(1);
             Assert.IsTrue(tween.enabled, "the next frame");
+        }
+
+        [Test]
+        public void TheLinksOpenTheirAddressesTheAppsTheirWebPagesAndTheStartAsksForAReview()
+        {
+            NativeLog.BeginCapture();
+            MainMenuController menu = LoadMenu();
+            string start = NativeLog.EndCapture();
+            StringAssert.Contains("Review prompt requested: after 10 launches and 5 days", start);
+            // Each link and the address it opens; the apps cannot be opened here, so their web
+            // pages open.
+            var links = new[]
+            {
+                new { open = (System.Action)menu.OpenLink1, address = "https://orbel.example/rider" },
+                new { open = (System.Action)menu.OpenLink2, address = "https://orbel.example/rider/news" },
+                new { open = (System.Action)menu.OpenLink3, address = "https://orbel.example/rider/help" },
+                new { open = (System.Action)menu.OpenLink4, address = "https://orbel.example/rider/credits" },
+                new { open = (System.Action)menu.OpenLink5, address = "https://orbel.example/rider/privacy" },
+                new { open = (System.Action)menu.OpenAppLink1, address = "https://social.orbel.example/rider" },
+                new { open = (System.Action)menu.OpenAppLink2, address = "https://video.orbel.example/rider" },
+            };
+            foreach (var link in links)
+            {
+                NativeLog.BeginCapture();
+                link.open();
+                string log = NativeLog.EndCapture();
+                // The address whole (the host opens none and names it in quotes).
+                StringAssert.IsMatch(System.Text.RegularExpressions.Regex.Escape(link.address) + "['\\s]", log + "\n", link.address);
+            }
         }
 
         [Test]
