@@ -802,6 +802,9 @@ namespace GameScripts.Tests
         [Test]
         public void AChoiceButtonShowsItsBadgeForExactlyOneAndAnyTapLoads()
         {
+            // The game's scenes known to the loader, however the tests before ran.
+            LoadLevel(MenuNames.MainMenuScene);
+            StartAgain();
             // Each row: the preference of the button's name (null: none), the badge shown after start.
             object[][] cases = { new object[] { 1, true }, new object[] { 0, false }, new object[] { 2, false }, new object[] { null, false } };
             for (int i = 0; i < cases.Length; ++i)
