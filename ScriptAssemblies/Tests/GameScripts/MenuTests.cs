@@ -412,6 +412,27 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void TheDetailPanelsTabsPickTheirModeByName()
+        {
+            SaveData store = MakeStore();
+            GameCenterMenu panel = LoadList(store).panelA;
+            panel.ShowLevel("Level01");
+            Assert.AreEqual(1, panel.mode);
+            // The scene's tabs, each over its tab's place; a tab of another name does nothing.
+            for (int mode = 3; mode >= 1; --mode)
+            {
+                GameCenterMenuButton1 tab = panel.transform.Find(MenuButtonNames.PageNames[mode - 1]).GetComponent<GameCenterMenuButton1>();
+                Assert.AreSame(panel, tab.panel, "tab " + mode);
+                tab.OnTap();
+                Assert.AreEqual(mode, panel.mode, "tab " + mode);
+            }
+            GameCenterMenuButton1 other = panel.transform.Find(MenuButtonNames.PageNames[1]).GetComponent<GameCenterMenuButton1>();
+            other.name = "NoSuchTab";
+            other.OnTap();
+            Assert.AreEqual(1, panel.mode, "no mode of that name");
+        }
+
+        [Test]
         public void TheDetailPanelShowsItsLevelsBoardAllTime()
         {
             // The test host's local player is signed in.
