@@ -3887,11 +3887,20 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
             add(MenuLabel("SecondValue", panel, 0.0f, -50.0f, ""));
             add(MenuLabel("Word", panel, 0.0f, -90.0f, ""));
             add(MenuButton("PlayButton", panel, 0.0f, -160.0f, "Ride", panel, "PlayLevel"));
-            // The mode tabs and the marker that slides to the chosen one.
+            // The mode tabs and the marker that slides to the chosen one; over each tab a touch
+            // box whose name picks its mode (nothing drawn yet).
             add(GameHud("ModeTab1", panel, 0.0f, 160.0f, nullptr));
             add(GameHud("ModeTab2", panel, 60.0f, 160.0f, nullptr));
             add(GameHud("ModeTab3", panel, 120.0f, 160.0f, nullptr));
             add(GameHud("ModeMarker", panel, 0.0f, 160.0f, nullptr));
+            static const char* const kTabButtons[3] = {"PageButton1", "PageButton2", "PageButton3"};
+            for (int i = 0; i < 3; ++i)
+            {
+                DemoSceneNode tab = GameHud(kTabButtons[i], panel, 60.0f * float(i), 160.0f, nullptr);
+                tab.physics = {.collider = DemoPhysics::kBox, .size = {50.0f, 40.0f, 0.0f}, .center = {25.0f, -20.0f, 0.0f}, .trigger = true};
+                tab.moreScripts = {{"GameCenterMenuButton1"}};
+                add(std::move(tab));
+            }
         }
         // The first panel's box (its labels' 240 x 360 layout pixels and a margin) measures it for
         // the screen fitter, which fits the panels, the list and the anchors to the screen through

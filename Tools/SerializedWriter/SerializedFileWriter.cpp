@@ -126,6 +126,19 @@ ScriptFieldData& ScriptFieldData::Reference(const Object* object)
     return *this;
 }
 
+std::vector<uint8_t> ScriptFieldData::PlainBytes() const
+{
+    std::vector<uint8_t> bytes;
+    for (const Item& item : m_Items)
+    {
+        if (item.bytes.empty())
+            bytes.insert(bytes.end(), 8, uint8_t(0));
+        else
+            bytes.insert(bytes.end(), item.bytes.begin(), item.bytes.end());
+    }
+    return bytes;
+}
+
 ScriptFieldData& ScriptFieldData::Packed(const void* data, size_t size) { return size ? Bytes(data, size, false) : *this; }
 
 ScriptFieldData& ScriptFieldData::Align()

@@ -22,6 +22,9 @@ public:
     ScriptFieldData& Packed(const void* data, size_t size);
     ScriptFieldData& Align();
     bool Empty() const { return m_Items.empty(); }
+    // The bytes written so far, each reference as two zero int32 (null): the layout of the fields
+    // as a reader meets them.
+    std::vector<uint8_t> PlainBytes() const;
 
 private:
     friend class SerializedFileWriter;

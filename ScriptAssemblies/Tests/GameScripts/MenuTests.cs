@@ -412,6 +412,40 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void TheDetailPanelsTabsPickTheirModeByName()
+        {
+            SaveData store = MakeStore();
+            GameCenterMenu panel = LoadList(store).panelA;
+            panel.ShowLevel("Level01");
+            Assert.AreEqual(1, panel.mode);
+            // The scene's tabs, each over its tab's place; a tab of another name does nothing.
+            for (int mode = 3; mode >= 1; --mode)
+            {
+                GameCenterMenuButton1 tab = panel.transform.Find(MenuButtonNames.PageNames[mode - 1]).GetComponent<GameCenterMenuButton1>();
+                Assert.AreSame(panel, tab.panel, "tab " + mode);
+                tab.OnTap();
+                Assert.AreEqual(mode, panel.mode, "tab " + mode);
+            }
+            GameCenterMenuButton1 other = panel.transform.Find(MenuButtonNames.PageNames[1]).GetComponent<GameCenterMenuButton1>();
+            other.name = "NoSuchTab";
+            other.OnTap();
+            Assert.AreEqual(1, panel.mode, "no mode of that name");
+        }
+
+        [Test]
+        public void TheDetailPanelShowsItsLevelsBoardAllTime()
+        {
+            // The test host's local player is signed in.
+            SaveData store = MakeStore();
+            GameCenterMenu panel = LoadList(store).panelA;
+            panel.ShowLevel("Level01");
+            NativeLog.BeginCapture();
+            panel.ShowLeaderboard();
+            string log = NativeLog.EndCapture();
+            StringAssert.Contains("the leaderboard " + GameCenterMenu.LeaderboardPrefix + "Level01 is shown (time scope 2)", log);
+        }
+
+        [Test]
         public void TheWordsArticleFollowsItsFirstLetterAndAnEmptyWordShowsThePrefix()
         {
             object[][] cases = {
@@ -758,8 +792,40 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void TheLinksOpenTheirAddressesTheAppsTheirWebPagesAndTheStartAsksForAReview()
+        {
+            NativeLog.BeginCapture();
+            MainMenuController menu = LoadMenu();
+            string start = NativeLog.EndCapture();
+            StringAssert.Contains("Review prompt requested: after 10 launches and 5 days", start);
+            // Each link and the address it opens; the apps cannot be opened here, so their web
+            // pages open.
+            var links = new[]
+            {
+                new { open = (System.Action)menu.OpenLink1, address = "https://orbel.example/rider" },
+                new { open = (System.Action)menu.OpenLink2, address = "https://orbel.example/rider/news" },
+                new { open = (System.Action)menu.OpenLink3, address = "https://orbel.example/rider/help" },
+                new { open = (System.Action)menu.OpenLink4, address = "https://orbel.example/rider/credits" },
+                new { open = (System.Action)menu.OpenLink5, address = "https://orbel.example/rider/privacy" },
+                new { open = (System.Action)menu.OpenAppLink1, address = "https://social.orbel.example/rider" },
+                new { open = (System.Action)menu.OpenAppLink2, address = "https://video.orbel.example/rider" },
+            };
+            foreach (var link in links)
+            {
+                NativeLog.BeginCapture();
+                link.open();
+                string log = NativeLog.EndCapture();
+                // The address whole (the host opens none and names it in quotes).
+                StringAssert.IsMatch(System.Text.RegularExpressions.Regex.Escape(link.address) + "['\\s]", log + "\n", link.address);
+            }
+        }
+
+        [Test]
         public void AChoiceButtonShowsItsBadgeForExactlyOneAndAnyTapLoads()
         {
+            // The game's scenes known to the loader, however the tests before ran.
+            LoadLevel(MenuNames.MainMenuScene);
+            StartAgain();
             // Each row: the preference of the button's name (null: none), the badge shown after start.
             object[][] cases = { new object[] { 1, true }, new object[] { 0, false }, new object[] { 2, false }, new object[] { null, false } };
             for (int i = 0; i < cases.Length; ++i)
