@@ -91,6 +91,15 @@ inline GpuProgram* MakeDeviceProgram(GfxThreadableDevice& device, GpuProgramCrea
     return program;
 }
 
+// One whole frame; a function of its own, so an instruction count can be limited to the frames of
+// either side (valgrind --tool=callgrind --toggle-collect='*CountedFrame*'; the driver's threads
+// are not counted, the main thread's calls into it are).
+template<class Whole>
+__attribute__((noinline)) void CountedFrame(Whole& whole)
+{
+    whole();
+}
+
 // Frames of the squares on the engine's device: cleared, drawn by `frame`, finished.
 template<class Frame>
 void RunDeviceFrames(benchmark::State& state, GfxDevice& device, Frame frame)
@@ -105,7 +114,7 @@ void RunDeviceFrames(benchmark::State& state, GfxDevice& device, Frame frame)
     // The driver compiles its variants on the first frame.
     whole();
     for (auto _ : state)
-        whole();
+        CountedFrame(whole);
     state.SetItemsProcessed(state.iterations() * kMeshes);
 }
 
@@ -197,7 +206,7 @@ void RunRawFrames(benchmark::State& state, Frame frame)
     };
     whole();
     for (auto _ : state)
-        whole();
+        CountedFrame(whole);
     state.SetItemsProcessed(state.iterations() * kMeshes);
 }
 
