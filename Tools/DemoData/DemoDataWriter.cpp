@@ -1358,7 +1358,11 @@ private:
         if (!IsClassRegistered(Rigidbody::kClassID))
             return;
         if (physics.body)
-            AddStored<Rigidbody>(gameObject)->SetIsKinematic(physics.kinematic);
+        {
+            Rigidbody* body = AddStored<Rigidbody>(gameObject);
+            body->SetIsKinematic(physics.kinematic);
+            body->SetConstraints(physics.constraints);
+        }
         const Vector3f size = {physics.size[0], physics.size[1], physics.size[2]};
         const Vector3f center = {physics.center[0], physics.center[1], physics.center[2]};
         Collider* collider = nullptr;
@@ -2911,9 +2915,12 @@ void AddGameRider(GameLevelParts& p)
 {
     auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
     // The rider and bike: one rigid body, kinematic until the ride starts, carrying the
-    // rider's behaviours. The wheels (radius 0.35) stand on the ground's top at y 0.
+    // rider's behaviours. The wheels (radius 0.35) stand on the ground's top at y 0. They stand
+    // in a line along the ride, so only the body's constraints hold it upright: they keep it in
+    // the side-view plane (position frozen along z, rotation about x and y; the rig freezes its
+    // rider body the same way). Without them the smallest lean grew on long rides until it tipped.
     const int rider = p.rider = add({.name = "Rider", .parent = -1, .position = {0.0f, 0.75f, 0.0f}, .scriptClass = "RiderPhysics",
-                           .physics = {.body = true, .kinematic = true},
+                           .physics = {.body = true, .kinematic = true, .constraints = 8 | 16 | 32},
                            .moreScripts = {{"RiderState", NoneFields(8)}, {"RideControls", NoneFields(8)}, {"RiderRig"},
                                            {"RiderAnimation"}, {"RunScoreKeeper"}, {"TrickAnimator"}, {"RideSound"},
                                            {"ProgressData"}, {"TrailQualityGate"}, {"LevelAchievements"}, {"PhysicsSetup"}}});
