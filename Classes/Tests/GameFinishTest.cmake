@@ -18,11 +18,11 @@ function(finish_run result)
 endfunction()
 
 finish_run(first)
-# The finish zone lies beyond the deadly block (x 25 to 27.5 with its ledge): the rider jumps it
-# from the ramp and finishes past it, uncrashed.
+# The finish zone lies beyond the deadly block (x 25 to 27.5 with its ledge) and the gap behind it
+# (x 28 to 30.5): the rider jumps both from the ramp and finishes on the landing, uncrashed.
 string(REGEX MATCH "RunTrace frame [0-9]+: finish at x ([0-9]+)[.0-9]*" finish "${first}")
-if(finish STREQUAL "" OR CMAKE_MATCH_1 LESS 28)
-  message(FATAL_ERROR "the rider did not reach the finish beyond the deadly block:\n${first}")
+if(finish STREQUAL "" OR CMAKE_MATCH_1 LESS 30)
+  message(FATAL_ERROR "the rider did not reach the finish beyond the deadly block and the gap:\n${first}")
 endif()
 expect_no("${first}" "crash at x")
 string(REGEX MATCH "RunTrace frame [0-9]+: score ([0-9]+)" score "${first}")

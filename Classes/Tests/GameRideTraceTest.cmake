@@ -50,15 +50,15 @@ foreach(api 2 3)
     message(FATAL_ERROR "ES ${api}.0: ${count} pause and resume lines, not two:\n${first}")
   endif()
   # The pedal carries the rider on (its drive outweighs the wheels' friction: a ride that only
-  # spent the launch's speed stalled near x 7), over the ramp's jump and the deadly block to the
-  # finish beyond it, uncrashed.
+  # spent the launch's speed stalled near x 7), over the ramp's jump, the deadly block and the gap
+  # behind it (x 28 to 30.5) to the finish on the landing, uncrashed.
   string(REGEX MATCH "RunTrace frame 100: rider at x ([0-9.]+)" at100 "${first}")
   if(at100 STREQUAL "" OR CMAKE_MATCH_1 LESS 10)
     message(FATAL_ERROR "ES ${api}.0: the rider did not ride on: '${at100}'\n${first}")
   endif()
   string(REGEX MATCH "RunTrace frame [0-9]+: finish at x ([0-9]+)" finish "${first}")
-  if(finish STREQUAL "" OR CMAKE_MATCH_1 LESS 28)
-    message(FATAL_ERROR "ES ${api}.0: the rider did not finish beyond the deadly block:\n${first}")
+  if(finish STREQUAL "" OR CMAKE_MATCH_1 LESS 30)
+    message(FATAL_ERROR "ES ${api}.0: the rider did not finish beyond the deadly block and the gap:\n${first}")
   endif()
   expect_no("${first}" "crash at x")
   foreach(frame 200 300 400)

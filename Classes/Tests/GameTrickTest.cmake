@@ -26,10 +26,11 @@ endif()
 string(SUBSTRING "${first}" 0 ${at} ride1)
 string(SUBSTRING "${first}" ${at} -1 ride2)
 
-# The first ride: both tricks in the air, the finish beyond the deadly block, one combo of both.
+# The first ride: both tricks in the air, the finish beyond the deadly block and the gap (x 28 to
+# 30.5), one combo of both.
 string(REGEX MATCH "trick \"Lazy Boy\" 1900;RunTrace frame [0-9]+: trick \"Spin\" [0-9]+;.*: finish at x ([0-9]+)[^;]*;.*: combo ([0-9]+) total ([0-9]+)"
        tricks "${ride1}")
-if(tricks STREQUAL "" OR CMAKE_MATCH_1 LESS 28 OR NOT CMAKE_MATCH_2 GREATER 2280 OR NOT CMAKE_MATCH_2 EQUAL CMAKE_MATCH_3)
+if(tricks STREQUAL "" OR CMAKE_MATCH_1 LESS 30 OR NOT CMAKE_MATCH_2 GREATER 2280 OR NOT CMAKE_MATCH_2 EQUAL CMAKE_MATCH_3)
   message(FATAL_ERROR "the first ride did not bank a Lazy Boy and a spin at the finish beyond the block:\n${ride1}")
 endif()
 set(combo1 ${CMAKE_MATCH_2})

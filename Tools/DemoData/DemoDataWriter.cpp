@@ -1366,7 +1366,11 @@ private:
         if (!IsClassRegistered(Rigidbody::kClassID))
             return;
         if (physics.body)
-            AddStored<Rigidbody>(gameObject)->SetIsKinematic(physics.kinematic);
+        {
+            Rigidbody* body = AddStored<Rigidbody>(gameObject);
+            body->SetIsKinematic(physics.kinematic);
+            body->SetConstraints(physics.constraints);
+        }
         const Vector3f size = {physics.size[0], physics.size[1], physics.size[2]};
         const Vector3f center = {physics.center[0], physics.center[1], physics.center[2]};
         Collider* collider = nullptr;
@@ -1404,7 +1408,13 @@ private:
             collider = controller;
         }
         else if (physics.collider == DemoPhysics::kBuiltMesh)
-            collider = AddStored<MeshCollider>(gameObject);
+        {
+            // Built ground: the wheels, spheres, roll across the inner edges of its faces as
+            // across the faces themselves.
+            MeshCollider* mesh = AddStored<MeshCollider>(gameObject);
+            mesh->SetSmoothSphereCollisions(true);
+            collider = mesh;
+        }
         if (collider != nullptr && physics.material != nullptr)
             collider->SetMaterial(PPtr<PhysicMaterial>(PhysicMaterialNamed(physics.material)));
     }
@@ -2652,14 +2662,6 @@ const DemoCamera kGameHudCamera = {kCameraClearDepth, true, 1.0f, 2.0f, 1u << kG
 const DemoCamera kGameControlsCamera = {kCameraClearNothing, true, 3.2f, 1.0f, 1u << kGameTouchControlsLayer};
 
 // A box of the unit mesh and collider (the scale sizes both), on a layer.
-// A ground strip 50 units long and 10 deep, its top at y 0, centred at x.
-DemoSceneNode GameGround(const char* name, float x, unsigned layer)
-{
-    return {.name = name, .parent = -1, .position = {x, 0.0f, 0.0f}, .scriptClass = nullptr,
-            .physics = {false, DemoPhysics::kBox, {100.0f, 1.0f, 10.0f}, {0.0f, -0.5f, 0.0f}}, .mesh = "Ground", .layer = layer,
-            .material = "Ground", .scale = {0.5f, 1.0f, 1.0f}};
-}
-
 DemoSceneNode GameBox(const char* name, int parent, float x, float y, float sx, float sy, unsigned layer)
 {
     return {.name = name, .parent = parent, .position = {x, y, 0.0f}, .scriptClass = nullptr,
@@ -2668,17 +2670,10 @@ DemoSceneNode GameBox(const char* name, int parent, float x, float y, float sx, 
 }
 
 // Ground from a closed outline in the level's XY plane (clockwise, so the ground's top runs
-// left to right), shown extruded depth units deep about z 0 and built with its mesh collider as
-// the level loads. Its stored fields: the outline, no marked points, the shown mesh's and the
-// collider's parts and depths, no edge chain, corners over 35 degrees hard, the level tools'
-// handle size and snap distance, and a quarter texture repeat a unit on every part.
-//
-// Each side of the collider is two triangles whose shared diagonal crosses the riders' plane
-// (z 0) where the collider's depth divides it: a wheel rolling over that seam of two long thin
-// triangles drifts off the plane and can sink through. The collider therefore reaches 400 units
-// towards the camera and only 0.45 (past a wheel's radius, and the rider's rays at z -0.5 still
-// within it) behind the plane, which puts the crossing within a thousandth of each side's length
-// of its first point, at the corner the wheels pass anyway.
+// left to right), extruded depth units deep about z 0 and built with its mesh collider of the
+// same depth as the level loads. Its stored fields: the outline, no marked points, the shown
+// mesh's and the collider's parts and depths, no edge chain, corners over 35 degrees hard, the
+// level tools' handle size and snap distance, and a quarter texture repeat a unit on every part.
 DemoSceneNode GameOutlineGround(const char* name, unsigned layer, const char* material, const std::vector<std::array<float, 2>>& outline,
                                 float depth)
 {
@@ -2690,9 +2685,8 @@ DemoSceneNode GameOutlineGround(const char* name, unsigned layer, const char* ma
         fields.push_back(point[1]);
     }
     fields.push_back(F::Int(0));
-    constexpr float kColliderDepth = 400.0f, kColliderBehind = 0.45f;
-    fields.insert(fields.end(), {F::Bool(true), F::Bool(true), F::Bool(true), depth, depth * 0.5f, F::Bool(true)});
-    fields.insert(fields.end(), {F::Bool(true), F::Bool(true), F::Bool(true), kColliderDepth, kColliderDepth - kColliderBehind, F::Bool(true)});
+    for (int part = 0; part < 2; ++part)
+        fields.insert(fields.end(), {F::Bool(true), F::Bool(true), F::Bool(true), depth, depth * 0.5f, F::Bool(true)});
     fields.insert(fields.end(), {F::None(), 35.0f, 0.2f, 5.0f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f});
     return {.name = name, .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "ProceduralMeshBuilder",
             .physics = {.collider = DemoPhysics::kBuiltMesh}, .scriptFields = std::move(fields), .layer = layer, .material = material,
@@ -2973,9 +2967,12 @@ void AddGameRider(GameLevelParts& p)
 {
     auto add = [&p](DemoSceneNode node) { return p.Add(std::move(node)); };
     // The rider and bike: one rigid body, kinematic until the ride starts, carrying the
-    // rider's behaviours. The wheels (radius 0.35) stand on the ground's top at y 0.
+    // rider's behaviours. The wheels (radius 0.35) stand on the ground's top at y 0. They stand
+    // in a line along the ride, so only the body's constraints hold it upright: they keep it in
+    // the side-view plane (position frozen along z, rotation about x and y; the rig freezes its
+    // rider body the same way). Without them the smallest lean grew on long rides until it tipped.
     const int rider = p.rider = add({.name = "Rider", .parent = -1, .position = {0.0f, 0.75f, 0.0f}, .scriptClass = "RiderPhysics",
-                           .physics = {.body = true, .kinematic = true},
+                           .physics = {.body = true, .kinematic = true, .constraints = 8 | 16 | 32},
                            .moreScripts = {{"RiderState", NoneFields(8)}, {"RideControls", NoneFields(8)}, {"RiderRig"},
                                            {"RiderAnimation"}, {"RunScoreKeeper"}, {"TrickAnimator"}, {"RideSound"},
                                            {"ProgressData"}, {"TrailQualityGate"}, {"LevelAchievements"}, {"PhysicsSetup"}}});
@@ -3494,24 +3491,24 @@ GameLevelLayout Level01Layout()
     layout.finishX = 34.0f;
     std::vector<DemoSceneNode>* into = &layout.surfaces;
     auto add = [&into](DemoSceneNode node) { into->push_back(std::move(node)); };
-    // The level: ground (layer 13) to x 40, slower ground (layer 18) on to x 90, a platform
-    // (layer 9) over the slow ground, and a deadly block (layer 13) 1.45 high at x 27, with a
-    // ledge at the rider's torso height that juts back to x 25 over a gap the bike fits under.
-    // A ramp before it lets a pedalling rider jump both; a rider too slow for the jump lands
-    // short and, riding on, strikes the ledge with its torso. (Ramp and ledge are at the end of
-    // the list.) Level01's ground is boxes, the table levels' ground is built from outlines.
-    add(GameGround("Ground", 15.0f, 13));
-    add(GameGround("SlowGround", 65.0f, 18));
+    // The level's ground, built from outlines a unit thick: the ground (layer 13) from x -10,
+    // with a ramp whose top rises from the ground at x 16 to y 1.6 at x 22 (14.93 degrees) and
+    // drops back, on to x 28; a gap to x 30.5; the landing (layer 13) to x 40, where the finish
+    // zone (x 30 to 38) lies; slower ground (layer 18) on to x 90. Over the ground a deadly
+    // block (layer 13) 1.45 high at x 27, with a ledge at the rider's torso height that juts
+    // back to x 25 over a gap the bike fits under, and a platform (layer 9) over the slow
+    // ground. A rider pedalling up the ramp flies over block and gap onto the landing; one too
+    // slow for the jump lands short and, riding on, strikes the ledge with its torso. (The
+    // ledge is at the end of the list.)
+    add(GameOutlineGround("Ground", 13, "Ground", {{-10.0f, 0.0f}, {16.0f, 0.0f}, {22.0f, 1.6f}, {22.0f, 0.0f}, {28.0f, 0.0f}, {28.0f, -1.0f},
+                                                 {-10.0f, -1.0f}},
+                          10.0f));
+    add(GameOutlineGround("Landing", 13, "Ground", {{30.5f, 0.0f}, {40.0f, 0.0f}, {40.0f, -1.0f}, {30.5f, -1.0f}}, 10.0f));
+    add(GameOutlineGround("SlowGround", 18, "Ground", {{40.0f, 0.0f}, {90.0f, 0.0f}, {90.0f, -1.0f}, {40.0f, -1.0f}}, 10.0f));
     add(GameBox("Platform", -1, 50.0f, 4.0f, 4.0f, 0.4f, 9));
     add(GameBox("DeadlyBlock", -1, 27.0f, 0.725f, 1.0f, 1.45f, 13));
     layout.props = GameLevelProps(50.0f);
     into = &layout.lateSurfaces;
-    // The ramp before the deadly block: ground (layer 13) half a unit thick, turned 15 degrees
-    // about the depth axis, whose top rises from the ground at x 16 to y 1.6 at x 22, so a rider
-    // pedalling up it flies over the block; its centre lies a quarter unit below its top's.
-    DemoSceneNode ramp = GameBox("Ramp", -1, 19.064f, 0.558f, 6.6f, 0.5f, 13);
-    ramp.rotation[2] = 14.93f;
-    add(std::move(ramp));
     // The deadly block's ledge, from x 25 to its face, 1.05 to 1.45 high: over the wheels and the
     // bike body (up to 1 at the ground), across the standing rider's torso (from 1.39).
     add(GameBox("DeadlyBlockLedge", -1, 25.75f, 1.25f, 1.5f, 0.4f, 13));

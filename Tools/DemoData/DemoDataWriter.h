@@ -77,6 +77,9 @@ struct DemoPhysics
     bool trigger = false;
     // The body is moved by scripts only, not simulated, until a script releases it.
     bool kinematic = false;
+    // The body's stored freeze flags (the rigid body's constraints: 2, 4, 8 position along x, y,
+    // z; 16, 32, 64 rotation about x, y, z).
+    int constraints = 0;
     // The collider's physic material (by name, GetGamePhysicMaterials); null for the default.
     const char* material = nullptr;
     // A character controller of radius size[0] and height size[1] about the centre.

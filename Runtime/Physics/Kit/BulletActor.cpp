@@ -204,6 +204,12 @@ void BulletActor::RebuildCollisionShape()
     const KitPose pose = GetGlobalPose();
     while (m_Compound->getNumChildShapes() > 0)
         m_Compound->removeChildShapeByIndex(m_Compound->getNumChildShapes() - 1);
+    // Removing a child by index leaves the compound's box as it was and adding one only widens
+    // it, so without this the box would keep every place a child ever had: a body whose parts
+    // once flew apart would keep a box across all of them, and with it a contact distance
+    // (relative to its size) at which a wheel takes a mesh edge half a unit away for the ground
+    // beneath it.
+    m_Compound->recalculateLocalAabb();
     std::vector<BulletShape*, LabelledAllocator<BulletShape*, kMemPhysics>> solid;
     for (BulletShape* shape : m_Shapes)
     {

@@ -688,3 +688,78 @@ TEST_F(MeshColliderTest, ARayDownOnAHeightFieldHitsTheHeightBetweenItsSamples)
     GetMainScene()->ReleaseActor(*actor);
     EXPECT_EQ(0, sdk.GetHeightFieldCount());
 }
+
+TEST_F(MeshColliderTest, ABodyThatLostAFarShapeRollsOverLongThinTrianglesOnTheirPlane)
+{
+    // A slab 50 long and 10 deep as the game's ground builder lays one out: each face two
+    // triangles, the top's shared diagonal crossing the middle of the slab at a slant of 1 in 5.
+    // On it a two-wheeled body driven along x: wheels of radius 0.35 under a box, kept in the XY
+    // plane by its constraints (56). The body once had a part far from it (25 units back, as a
+    // crashed rider's thrown figure is) whose collider is switched off before the ride. The
+    // contact distance of a pair grows with the size of its shapes, so a body whose bounds
+    // still took in the gone part met the slab's diagonal edge half a unit from its wheel with
+    // a sideways normal, which displaced the wheel's contact with the face beneath it: the wheel
+    // sank through near x 11. Riding across the seam, the body stays at its resting height:
+    // 0.75, less the solver's allowed penetration (0.01) and a little settling.
+    Manager().SetGravity({0, -13, 0});
+    const float front = -5.0f, back = 5.0f;
+    const Vector2f outline[4] = {{-10, 0}, {40, 0}, {40, -1}, {-10, -1}};
+    std::vector<Vector3f> points;
+    for (float z : {front, back})
+        for (const Vector2f& p : outline)
+            points.push_back({p.x, p.y, z});
+    // The caps, then each side quad (a0, b0, a1), (a1, b0, b1) as the builder winds them.
+    std::vector<int32_t> triangles = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6};
+    for (int i = 0; i < 4; ++i)
+    {
+        const int a0 = (i + 3) % 4, a1 = i, b0 = a0 + 4, b1 = a1 + 4;
+        triangles.insert(triangles.end(), {a0, b0, a1, a1, b0, b1});
+    }
+    const struct
+    {
+        const char* name;
+        bool farPart;
+    } cases[] = {{"never had a far part", false}, {"lost its far part", true}};
+    float offset = 0.0f;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        offset += 1000.0f;
+        Mesh* slab = NewMesh(points.data(), uint32_t(points.size()), triangles.data(), uint32_t(triangles.size()));
+        MakeMeshCollider("Slab", slab, {offset, 0, 0});
+        Rigidbody& body = MakeBody("Rider", {offset, 0.75f, 0.0f});
+        for (float x : {-0.8f, 0.8f})
+        {
+            GameObject& wheel = MakeObject("Wheel", {offset + x, 0.35f, 0.0f}, false);
+            Add<SphereCollider>(wheel).SetRadius(0.35f);
+            Parent(wheel, body.GetGameObject());
+        }
+        GameObject& frame = MakeObject("Frame", {offset, 0.85f, 0.0f}, false);
+        Add<BoxCollider>(frame).SetSize({1.6f, 0.3f, 0.4f});
+        Parent(frame, body.GetGameObject());
+        if (c.farPart)
+        {
+            GameObject& part = MakeObject("Part", {offset - 25.0f, 0.75f, 0.0f}, false);
+            BoxCollider& box = Add<BoxCollider>(part);
+            Parent(part, body.GetGameObject());
+            Step(1);
+            box.SetEnabled(false);
+        }
+        body.SetConstraints(8 | 16 | 32);
+        body.SetMass(2.0f);
+        body.SetCenterOfMass({0, 0, 0});
+        body.SetInertiaTensor({1, 1, 1});
+        body.SetAngularDrag(12.0f);
+        float lowest = INFINITY;
+        for (int i = 0; i < 200; ++i)
+        {
+            const Vector3f v = body.GetVelocity();
+            body.SetVelocity({8.0f, v.y, v.z});
+            Step(1);
+            lowest = std::min(lowest, PositionOf(body.GetGameObject()).y);
+        }
+        EXPECT_GT(PositionOf(body.GetGameObject()).x, offset + 30.0f) << "the body rode across the seam (x 15)";
+        EXPECT_GT(lowest, 0.72f);
+        EXPECT_LT(lowest, 0.75f) << "the body rested on the slab";
+    }
+}

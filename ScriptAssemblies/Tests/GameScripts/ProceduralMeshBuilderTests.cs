@@ -411,24 +411,24 @@ namespace GameScripts.Tests
         }
     }
 
-    // The table levels: each loads by the name the build list gives it, in the list's order, with
-    // its rider standing on ground built from the level's outlines.
+    // The levels: each loads by the name the build list gives it, in the list's order, with its
+    // rider standing on ground built from the level's outlines.
     [TestFixture]
     public class TableLevelTests : FreshRun
     {
         [Test]
-        public void TableLevelsLoadInPlayOrderWithTheRiderOnTheirGround()
+        public void LevelsLoadInPlayOrderWithTheRiderOnTheirBuiltGround()
         {
             // The levels stand in the build as in the list, one after the other from Level01.
             int first = -1;
-            foreach (string level in new[] { "Level02", "Level25", "Level50" })
+            foreach (string level in new[] { "Level01", "Level02", "Level25", "Level50" })
             {
                 LoadLevel(level);
                 Frames(3);
                 Assert.AreEqual(level, Application.loadedLevelName);
-                if (first < 0)
-                    first = Application.loadedLevel - 1;
                 int inList = System.Array.IndexOf(SceneNames.BuildList, level) - System.Array.IndexOf(SceneNames.BuildList, SceneNames.Default);
+                if (first < 0)
+                    first = Application.loadedLevel - inList;
                 Assert.AreEqual(first + inList, Application.loadedLevel, level);
                 foreach (string probe in new[] { "FrontWheelProbe", "RearWheelProbe" })
                 {
@@ -436,10 +436,43 @@ namespace GameScripts.Tests
                     RaycastHit hit;
                     Assert.IsTrue(Physics.Raycast(new Vector3(p.x, p.y, -0.5f), Vector3.down, out hit, 0.5f, 1 << 13), level + " " + probe);
                     Assert.AreEqual(LevelObjectNames.Ground, hit.collider.name);
+                    Assert.IsTrue(hit.collider is MeshCollider, level + " " + probe + ": the ground built at load");
                 }
                 Assert.IsTrue(GameObject.Find("FinishZone").transform.position.x > 30.0f, level);
                 StartAgain();
             }
+        }
+
+        [Test]
+        public void Level01sGroundHasItsRampGapAndLanding()
+        {
+            // Rays down at the riders' plane and at the ground's front and back (z -4.5, 4.5):
+            // the ramp's top rises 1.6 over x 16 to 22 (0.8 at x 19), the gap from x 28 to 30.5
+            // has nothing on the ground's layer, the landing beyond it and the slow ground on
+            // layer 18 stand at y 0.
+            LoadLevel("Level01");
+            Frames(3);
+            var cases = new[] {
+                new { x = 19.0f, hit = "Ground", y = 0.8f, layer = 13 },
+                new { x = 24.0f, hit = "Ground", y = 0.0f, layer = 13 },
+                new { x = 29.0f, hit = (string)null, y = 0.0f, layer = 13 },
+                new { x = 35.0f, hit = "Landing", y = 0.0f, layer = 13 },
+                new { x = 60.0f, hit = "SlowGround", y = 0.0f, layer = 18 },
+            };
+            foreach (var c in cases)
+                foreach (float z in new[] { -4.5f, 0.0f, 4.5f })
+                {
+                    RaycastHit hit;
+                    bool found = Physics.Raycast(new Vector3(c.x, 5.0f, z), Vector3.down, out hit, 10.0f, 1 << c.layer);
+                    string what = "x " + c.x + ", z " + z;
+                    Assert.AreEqual(c.hit != null, found, what);
+                    if (!found)
+                        continue;
+                    Assert.AreEqual(c.hit, hit.collider.name, what);
+                    Assert.AreEqual(c.y, hit.point.y, 1e-3f, what);
+                    Assert.IsTrue(hit.collider is MeshCollider, what);
+                }
+            StartAgain();
         }
     }
 }
