@@ -1,6 +1,8 @@
 // A 10,000-vertex mesh (positions, normals, colours, uv on a 100 x 100 grid, 58,806 indices) set
 // through the mesh's setters and uploaded through its shared vertex buffer on the ES 3.0 device,
-// beside the same vertex and index bytes handed to glBufferData directly.
+// beside the same work done plainly: the four arrays interleaved into one vertex block, the
+// indices checked against the vertex count and narrowed to 16 bits, the bounds found, both
+// blocks handed to glBufferData. (The bytes alone handed to glBufferData are the floor.)
 #include "HeadlessGfxDevice.h"
 
 #include "Foundation/Math/Color.h"
@@ -11,6 +13,8 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -76,6 +80,57 @@ void BM_MeshSetAndUpload(benchmark::State& state)
     DeleteObjectNow(mesh);
 }
 BENCHMARK(BM_MeshSetAndUpload)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_PlainSetAndUpload(benchmark::State& state)
+{
+    if (!Prepare(state))
+        return;
+    const Grid& grid = TheGrid();
+    const size_t count = grid.positions.size();
+    const size_t kStride = sizeof(Vector3f) * 2 + sizeof(ColorRGBA32) + sizeof(Vector2f);
+    std::vector<uint8_t> vertices(count * kStride);
+    std::vector<uint16_t> indices(grid.indices.size());
+    GLuint buffers[2];
+    glGenBuffers(2, buffers);
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < count; ++i)
+        {
+            uint8_t* v = vertices.data() + i * kStride;
+            std::memcpy(v, &grid.positions[i], sizeof(Vector3f));
+            std::memcpy(v + 12, &grid.normals[i], sizeof(Vector3f));
+            std::memcpy(v + 24, &grid.colors[i], sizeof(ColorRGBA32));
+            std::memcpy(v + 28, &grid.uvs[i], sizeof(Vector2f));
+        }
+        bool inRange = true;
+        for (size_t i = 0; i < grid.indices.size(); ++i)
+        {
+            inRange = inRange && uint32_t(grid.indices[i]) < count;
+            indices[i] = uint16_t(grid.indices[i]);
+        }
+        if (!inRange)
+            return state.SkipWithError("an index lies past the vertices");
+        Vector3f lowest = grid.positions[0], highest = grid.positions[0];
+        for (const Vector3f& p : grid.positions)
+        {
+            lowest = {std::min(lowest.x, p.x), std::min(lowest.y, p.y), std::min(lowest.z, p.z)};
+            highest = {std::max(highest.x, p.x), std::max(highest.y, p.y), std::max(highest.z, p.z)};
+        }
+        benchmark::DoNotOptimize(lowest);
+        benchmark::DoNotOptimize(highest);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size()), vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        glFinish();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(vertices.size() + indices.size() * 2));
+    glDeleteBuffers(2, buffers);
+    GetGfxDevice().InvalidateState();
+}
+BENCHMARK(BM_PlainSetAndUpload)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_RawGLBufferData(benchmark::State& state)
 {
