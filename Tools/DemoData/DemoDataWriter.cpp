@@ -1,10 +1,13 @@
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoAudio.h"
 #include "DemoData/DemoFont.h"
+#include "DemoData/DemoGameAtlas.h"
+#include "DemoData/DemoGameCatalogue.h"
 #include "DemoData/DemoLevels.h"
 #include "DemoData/DemoMeshes.h"
 #include "DemoData/DemoProcedural.h"
 #include "DemoData/DemoSkin.h"
+#include "DemoData/DemoSynth.h"
 #include "DemoData/DemoTextures.h"
 
 #include "Animation/Animation.h"
@@ -381,7 +384,8 @@ public:
 class TextureAssets : public RecipeAssets<Texture2D, DemoTextureRecipe>
 {
 public:
-    explicit TextureAssets(MadeObjects& made) : RecipeAssets(made, GetDemoTextureRecipes()) {}
+    // The game's folder holds its interface atlases besides.
+    TextureAssets(MadeObjects& made, bool game) : RecipeAssets(made, game ? GetGameTextureRecipes() : GetDemoTextureRecipes()) {}
 };
 
 // The demo's sprites, made from their textures with a tight mesh, stored in the first level's
@@ -513,6 +517,9 @@ public:
             m_ResourceCount = GetGameRiderDressRecipes().size();
             // The game's ground, lit by what the light feeder gives the game's shaders.
             recipes.push_back({"Fed Ground", "Game/Ground", {1.0f, 1.0f, 1.0f, 1.0f}, "GroundChecker"});
+            // The interface atlases of the two device sizes, through the toolkit's plain shader.
+            recipes.push_back({"Game Atlas", "Toolkit/Unlit Transparent Colored", {1.0f, 1.0f, 1.0f, 1.0f}, "GameAtlas"});
+            recipes.push_back({"Game Atlas Small", "Toolkit/Unlit Transparent Colored", {1.0f, 1.0f, 1.0f, 1.0f}, "GameAtlasSmall"});
             recipes.insert(recipes.end(), GetGameRiderDressRecipes().begin(), GetGameRiderDressRecipes().end());
         }
         for (const DemoMaterialRecipe& recipe : recipes)
@@ -2009,10 +2016,10 @@ std::vector<DemoScriptField> HudLabelFields(const char* text, int width, int hei
 // borders left, right, top, bottom, paddings left, right, top, bottom), no replacement and no
 // legacy records, pixel scale 1, pixel rectangles, the premultiplied answer not yet known; over
 // the HUD atlas's material, listing these sprites.
-std::vector<DemoScriptField> HudMaterialAtlasFields(const std::vector<DemoHudAtlasSprite>& sprites)
+std::vector<DemoScriptField> HudMaterialAtlasFields(const std::vector<DemoHudAtlasSprite>& sprites, const char* material = "HUD Atlas")
 {
     using F = DemoScriptField;
-    std::vector<F> fields = {F::MaterialNamed("HUD Atlas"), F::Int(int(sprites.size()))};
+    std::vector<F> fields = {F::MaterialNamed(material), F::Int(int(sprites.size()))};
     for (const DemoHudAtlasSprite& sprite : sprites)
     {
         fields.push_back(F::String(sprite.name));
@@ -2692,15 +2699,18 @@ std::vector<DemoScriptField> StoreFields()
                          F::String("Barhop twice"), F::String("Any three tricks"), F::Int(0), F::Int(0), F::Int(0), F::Int(1),
                          F::Int(1), F::Int(3), F::Int(1500), F::Int(4000), F::Int(8000), F::Int(3), F::Int(3000), F::Int(8000),
                          F::Int(15000), F::Int(3)};
-    // Every level's record has Level01's goals under its own title and scene, in its world (ten
-    // levels to a world).
-    for (int i = 0; i < 50; ++i)
+    // Every level's record has Level01's goals under its own title and scene, with its place in
+    // its world as its list value, in its world (ten levels to a world), with its stars.
+    for (int i = 0; i < kGameLevelCount; ++i)
     {
+        const int level = i + 1;
         const auto at = fields.begin() + 2 + i * int(std::size(level01));
         std::copy(std::begin(level01), std::end(level01), at);
-        at[0] = F::String(KeptName(FormatString("Level %d", i + 1)));
-        at[1] = F::String(KeptName(FormatString("Level%02d", i + 1)));
-        at[10] = F::Int(i / 10 + 1);
+        at[0] = F::String(GameLevelTitle(level));
+        at[1] = F::String(KeptName(GameLevelScene(level)));
+        at[9] = F::Int(GameLevelListValue(level));
+        at[10] = F::Int(GameLevelWorld(level));
+        at[19] = F::Int(GameLevelStars(level));
     }
     // A bool array: its count, then one byte per element padded to four (three true bytes).
     fields.push_back(F::Bool(false));
@@ -2893,6 +2903,7 @@ void AddDrawnControls(std::vector<DemoSceneNode>& list)
 struct GameLevelParts
 {
     std::vector<DemoSceneNode> list;
+    int world = 1;
     int rider = -1, front = -1, rear = -1, figure = -1, bodyParent = -1, levelFlow = -1, hud = -1, panel = -1, atlas = -1, pause = -1,
         pauseFade = -1, levelMenuPanel = -1, end = -1, hips = -1;
     int endButtons[8] = {};
@@ -3274,8 +3285,8 @@ void AddGameRiderPresentation(GameLevelParts& p)
         const char* name;
         const char* clip;
         bool loop;
-    } kSounds[] = {{"CrashSound", "Beep", false}, {"RideTone", "Engine", true}, {"PlatformSound", "Beep", true},
-                   {"RollSound", "Engine", true}, {"FinishSound", "Click", false}, {"ImpactSound", "Beep", false}};
+    } kSounds[] = {{"CrashSound", "RideCrash", false}, {"RideTone", "RideEngine", true}, {"PlatformSound", "RidePlatform", true},
+                   {"RollSound", "RideRoll", true},   {"FinishSound", "RideFinish", false}, {"ImpactSound", "RideImpact", false}};
     std::vector<DemoScriptField> sources;
     for (const auto& sound : kSounds)
     {
@@ -3312,18 +3323,34 @@ void AddGameRiderPresentation(GameLevelParts& p)
         add(GameHud(kEndLabelNames[i], endButtons[i], 0.0f, 0.0f, "UITextLabel", GameLabelFields(kEndLabels[i], 100, 30)));
     // The crashed rider's hips turn their collisions into impact sounds.
     list[size_t(hips)].scriptClass = "ImpactSound";
-    // The level's music and ambience at the camera (the listener), started by the sound toggle
-    // by the stored audio mode and faded in to the volumes they are given here.
+    // The level's music (its world's loop) and ambience (the wind) at the camera (the listener),
+    // started by the sound toggle by the stored audio mode and faded in to the volumes they are
+    // given here.
     int camera = -1;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].name == std::string("Main Camera"))
             camera = int(i);
     const int music = add({.name = "LevelMusic", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
-                           .audioSource = "Engine", .audioPlayOnAwake = false, .audioVolume = 0.5f});
+                           .audioSource = DemoWorldMusic(p.world), .audioPlayOnAwake = false, .audioVolume = 0.5f});
     const int ambience = add({.name = "LevelAmbience", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
-                              .audioSource = "Beep", .audioPlayOnAwake = false, .audioVolume = 0.3f});
+                              .audioSource = "RideAir", .audioPlayOnAwake = false, .audioVolume = 0.3f});
     add({.name = "SoundToggle", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SoundToggle",
          .scriptFields = {DemoScriptField::AudioSourceOf(music), DemoScriptField::AudioSourceOf(ambience)}});
+    // The sounds the level flow and the level menu find on their own objects: the info panel's
+    // and the goal icons' reveal (the medal) and the tier marker's move (a click).
+    static const struct
+    {
+        const char* name;
+        const char* clip;
+    } kPanelSounds[] = {{"LevelFlow", "MenuMedal"}, {"LevelMenuPanel", "MenuMedal"}, {"TierMarker", "MenuClick"}};
+    for (const auto& sound : kPanelSounds)
+        for (DemoSceneNode& node : list)
+            if (node.name == std::string(sound.name))
+            {
+                node.audioSource = sound.clip;
+                node.audioLoop = false;
+                node.audioPlayOnAwake = false;
+            }
 }
 
 // A level's props: a crate on the ground behind the start the ragdoll may knock over (a restore
@@ -3369,6 +3396,7 @@ GameLevelLayout LayoutOfLevelRow(const LevelRow& row)
     }
     layout.props = GameLevelProps(shape.slowZoneX != 0.0f ? shape.slowZoneX : shape.finishX + 20.0f);
     layout.finishX = shape.finishX;
+    layout.world = GameLevelWorld(std::atoi(row.name.c_str() + std::strlen("Level")));
     return layout;
 }
 
@@ -3409,6 +3437,7 @@ GameLevelLayout Level01Layout()
 std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout)
 {
     GameLevelParts p;
+    p.world = layout.world;
     AddGameRider(p);
     for (const DemoSceneNode& node : layout.surfaces)
         p.Add(node);
@@ -3583,10 +3612,10 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         // audio mode, not on wake-up), the Game Center login and the achievements service.
         add({.name = "SaveData", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SaveData", .scriptFields = StoreFields()});
         const int musicPlayer = add({.name = "MusicPlayer", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MusicPlayer",
-                                     .audioSource = "Hum", .audioPlayOnAwake = false});
+                                     .audioSource = "MusicMenu", .audioPlayOnAwake = false});
         list[size_t(musicPlayer)].scriptFields = {DemoScriptField::AudioSourceOf(musicPlayer)};
         const int ambience = add({.name = "MenuAmbience", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = nullptr,
-                                  .audioSource = "Beep", .audioPlayOnAwake = false, .audioVolume = 0.3f});
+                                  .audioSource = "RideAir", .audioPlayOnAwake = false, .audioVolume = 0.3f});
         add({"GameCenterLogin", -1, {0.0f, -300.0f, 0.0f}, "GameCenterLogin"});
         add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "AchievementCenter",
              .scriptFields = {DemoScriptField::Int(0)}});
@@ -3648,7 +3677,7 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
              .scriptFields = kTouchManagerFields});
         for (float pitch : {1.0f, 1.5f})
             add({.name = pitch == 1.0f ? "CloseSound1" : "CloseSound2", .parent = -1, .position = {0.0f, -300.0f, 0.0f},
-                 .scriptClass = "UISoundTrigger", .scriptFields = {F::AudioClipNamed("Beep"), F::Int(0), F(1.0f), F(pitch)},
+                 .scriptClass = "UISoundTrigger", .scriptFields = {F::AudioClipNamed("MenuClick"), F::Int(0), F(1.0f), F(pitch)},
                  .scriptAssembly = kDemoToolkitAssembly});
         static const char* const kClosers[3][2] = {
             {"CloseButton1", "MenuPanelButton1"}, {"CloseButton3", "MenuPanelButton3"}, {"CloseButton5", "MenuPanelButton5"}};
@@ -3717,8 +3746,12 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
         for (const char* name : {"LevelPanelA", "LevelPanelB"})
         {
             const int panel = add(GameHud(name, kMenuPanel, name[10] == 'A' ? 120.0f : 900.0f, 100.0f, nullptr));
+            // Its click sound (the mode marker's) on itself.
             list[size_t(panel)].scriptClass = "GameCenterMenu";
-            list[size_t(panel)].scriptFields = {F::None()};
+            list[size_t(panel)].scriptFields = {F::AudioSourceOf(panel)};
+            list[size_t(panel)].audioSource = "MenuClick";
+            list[size_t(panel)].audioLoop = false;
+            list[size_t(panel)].audioPlayOnAwake = false;
             add(MenuLabel("Title", panel, 0.0f, 120.0f, ""));
             add(MenuLabel("Counter", panel, 0.0f, 80.0f, ""));
             add(MenuLabel("Caption", panel, 0.0f, 30.0f, ""));
@@ -3887,16 +3920,18 @@ const std::vector<DemoSceneNode>& GetGameLoadingNodes()
 
 const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
 {
-    // Both pairs draw the HUD atlas's sprites and the built-in font for now; each is told apart
-    // by its name.
+    // The interface's atlas of each device size (the same sprite names at two sizes of the
+    // pictures) and its font, the built-in one; each pair is told apart by its name.
+    const std::vector<DemoScriptField> standardAtlas = HudMaterialAtlasFields(GetGameAtlasSprites(), "Game Atlas");
     static const std::vector<DemoResourcePrefab> prefabs = {
         // The reference atlas and font: assets, like the pairs, so that the selector that names
         // them keeps no scene object alive across scene loads.
-        {"UI/HUD Atlas", GameHud("HUD Atlas Reference", -1, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields())},
+        {"UI/HUD Atlas", GameHud("HUD Atlas Reference", -1, 0.0f, 0.0f, "UISpriteAtlas", standardAtlas)},
         {"UI/HUD Font", GameHud("HUD Font Reference", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
-        {"UI/Small/HUD Atlas", GameHud("Small HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields())},
+        {"UI/Small/HUD Atlas", GameHud("Small HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas",
+                                       HudMaterialAtlasFields(GetGameAtlasSmallSprites(), "Game Atlas Small"))},
         {"UI/Small/HUD Font", GameHud("Small HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
-        {"UI/Standard/HUD Atlas", GameHud("Standard HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields())},
+        {"UI/Standard/HUD Atlas", GameHud("Standard HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas", standardAtlas)},
         {"UI/Standard/HUD Font", GameHud("Standard HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
         // The tutorial scenes' two props, which their step machine places beside the ride: a crate
         // past the first step zone, a post past the middle one for the second challenge.
@@ -4059,7 +4094,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     if (!shaders.Load(error))
         return false;
     const MeshAssets meshes(made);
-    const TextureAssets textures(made);
+    const TextureAssets textures(made, options.game);
     const SpriteAssets sprites(made, textures);
     const MaterialAssets materials(made, shaders, textures, options.game);
     const BuiltinMaterial spriteMaterial(made, shaders, "Sprites-Default", "Sprites/Default", kSpritesDefaultMaterialLocalID);
@@ -4069,7 +4104,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
         return false;
     const ProceduralAssets procedural(made, shaders);
     const ClipAssets clips(made, options.game);
-    const DemoAudioAssets audio(std::string(kFirstSharedAssets) + ".resS");
+    const DemoAudioAssets audio(std::string(kFirstSharedAssets) + ".resS", options.game);
     const LocalizationAssets localization(made);
     PrefabAssets prefabs;
     const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial, &font, &procedural, &clips,

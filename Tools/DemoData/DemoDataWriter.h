@@ -521,6 +521,7 @@ struct GameLevelLayout
     std::vector<DemoSceneNode> props;
     float finishX = 34.0f;
     std::vector<DemoSceneNode> lateSurfaces;
+    int world = 1; // whose music loop the level plays
 };
 std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout);
 // The tutorial scenes "Tutorial1" to "Tutorial5" (scene 1 to 5): Level01's nodes, then the

@@ -1,0 +1,165 @@
+using System.Collections.Generic;
+using System.Reflection;
+using NUnit.Framework;
+using OrbelEngine;
+using OrbelEngine.Tests;
+
+namespace GameScripts.Tests
+{
+    // The game's content as its scripts meet it: the texts table, the clips its levels play.
+    [TestFixture]
+    public class GameContentTests : FreshRun
+    {
+        // Every text of the table: the single ones and each entry of the lists, by field name.
+        static IEnumerable<KeyValuePair<string, string>> TableTexts()
+        {
+            foreach (FieldInfo field in typeof(LevelTexts).GetFields(BindingFlags.Public | BindingFlags.Static))
+            {
+                object value = field.GetValue(null);
+                if (value is string)
+                    yield return new KeyValuePair<string, string>(field.Name, (string)value);
+                string[] list = value as string[];
+                if (list == null)
+                    continue;
+                // The flip counts' first entry is the count of no flips, which shows nothing.
+                int first = field.Name == "KindTwoCounts" || field.Name == "KindThreeCounts" ? 1 : 0;
+                for (int i = first; i < list.Length; ++i)
+                    yield return new KeyValuePair<string, string>(field.Name + "[" + i + "]", list[i]);
+            }
+        }
+
+        [Test]
+        public void TheTextsTableHoldsEveryTextOnceFilledIn()
+        {
+            Assert.AreEqual(21, LevelTexts.Success.Length, "success texts");
+            Assert.AreEqual(32, LevelTexts.Crash.Length, "crash texts");
+            Assert.AreEqual(8, LevelTexts.MilestoneTitles.Length, "a title a milestone");
+            Assert.AreEqual(8, LevelTexts.MilestoneDetails.Length, "a detail a milestone");
+            Assert.AreEqual(5, LevelTexts.TutorialIntro.Length, "a line a tutorial");
+            Assert.AreEqual(3, LevelTexts.TierDone.Length, "a line a tier");
+            int count = 0;
+            foreach (KeyValuePair<string, string> text in TableTexts())
+            {
+                Assert.IsFalse(string.IsNullOrEmpty(text.Value), text.Key + " is empty");
+                Assert.IsNotEmpty(text.Value.Trim(), text.Key + " is only spaces");
+                ++count;
+            }
+            Assert.Greater(count, 21 + 32);
+            // A run's success and crash texts are drawn at random: no text is twice as likely.
+            foreach (string[] list in new[] { LevelTexts.Success, LevelTexts.Crash })
+                Assert.AreEqual(list.Length, new HashSet<string>(list).Count, "each text once");
+
+            // The scripts show the table's texts.
+            Assert.AreEqual(LevelTexts.ImpactText, RiderPhysics.ImpactText);
+            Assert.AreEqual(LevelTexts.HoldFailText, TutorialHints.HoldFailText);
+            Assert.AreEqual(LevelTexts.TierLocked, LevelMenu.LockedText);
+            Assert.AreEqual(LevelTexts.PanelLocked, GameCenterMenu.LockedText);
+            Assert.AreEqual(LevelTexts.StarsToGo, MenuNames.PluralSuffix);
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(2);
+            List<ProgressEntry> milestones = SaveData.instance.milestones;
+            Assert.AreEqual(LevelTexts.MilestoneTitles.Length, milestones.Count);
+            for (int i = 0; i < milestones.Count; ++i)
+            {
+                Assert.AreEqual(LevelTexts.MilestoneTitles[i], milestones[i].title);
+                Assert.AreEqual(LevelTexts.MilestoneDetails[i], milestones[i].detail);
+            }
+        }
+
+        // Source object (and the rider's sound script field), clip name, length in seconds, and
+        // whether the source loops it.
+        static readonly object[][] kLevelSounds =
+        {
+            new object[] { "crashSource", "RideCrash", 0.8f, false },
+            new object[] { "rideSource", "RideEngine", 1.0f, true },
+            new object[] { "platformSource", "RidePlatform", 1.0f, true },
+            new object[] { "rollSource", "RideRoll", 2.0f, true },
+            new object[] { "finishSource", "RideFinish", 0.9f, false },
+            new object[] { "impactSource", "RideImpact", 0.25f, false },
+            new object[] { "LevelAmbience", "RideAir", 2.0f, true },
+            new object[] { "LevelFlow", "MenuMedal", 0.7f, false },
+            new object[] { "LevelMenuPanel", "MenuMedal", 0.7f, false },
+            new object[] { "TierMarker", "MenuClick", 0.05f, false },
+        };
+
+        static void AssertClip(AudioSource source, string clip, float seconds, bool loop, string what)
+        {
+            Assert.IsTrue(source != null, what + " has a source");
+            Assert.IsTrue(source.clip != null, what + " has a clip");
+            Assert.AreEqual(clip, source.clip.name, what);
+            Assert.AreEqual(seconds, source.clip.length, 1e-3f, what + "'s length");
+            Assert.AreEqual(22050, source.clip.frequency, what);
+            Assert.AreEqual(1, source.clip.channels, what);
+            Assert.AreEqual(loop, source.loop, what + " loops");
+        }
+
+        [Test]
+        public void EachLevelPlaysTheRideSoundsAndItsWorldsMusic()
+        {
+            foreach (object[] level in new[] { new object[] { "Level01", 1 }, new object[] { "Level24", 3 }, new object[] { "Level50", 5 } })
+            {
+                string name = (string)level[0];
+                LoadLevel(name);
+                Frames(2);
+                RideSound sounds = GameObject.Find(LevelObjectNames.Rider).GetComponent<RideSound>();
+                foreach (object[] row in kLevelSounds)
+                {
+                    string source = (string)row[0];
+                    FieldInfo field = typeof(RideSound).GetField(source);
+                    AudioSource audio = field != null ? (AudioSource)field.GetValue(sounds) : GameObject.Find(source).GetComponent<AudioSource>();
+                    AssertClip(audio, (string)row[1], (float)row[2], (bool)row[3], name + " " + source);
+                }
+                AssertClip(GameObject.Find("LevelMusic").GetComponent<AudioSource>(), "MusicWorld" + level[1], 8f, true, name + " music");
+                StartAgain();
+            }
+        }
+
+        [Test]
+        public void TheMenusPlayTheMenuMusicAndClicks()
+        {
+            LoadLevel(MenuNames.MainMenuScene);
+            Frames(2);
+            AssertClip(MusicPlayer.instance.musicSource, "MusicMenu", 8f, true, "the menu music");
+            AssertClip(GameObject.Find("MenuAmbience").GetComponent<AudioSource>(), "RideAir", 2f, true, "the menu ambience");
+            UISoundTrigger close = GameObject.Find("CloseSound1").GetComponent<UISoundTrigger>();
+            Assert.AreEqual("MenuClick", close.audioClip.name);
+            LoadLevel(MenuNames.LevelListScene);
+            Frames(2);
+            AssertClip(GameObject.Find(MenuNames.PanelA).GetComponent<GameCenterMenu>().clickSound, "MenuClick", 0.05f, false, "the panel's click");
+        }
+    
+        // Every sprite name the game's scripts set by name: the world buttons' filled pip, the
+        // level cards' filled star, the HUD's mode icons and the tutorials' hint pictures.
+        static List<string> ScriptSpriteNames()
+        {
+            List<string> names = new List<string> { "Bar Frame", "Bar Fill", MenuNames.FilledPip, LevelPanel.FilledStar,
+                                                    TutorialController.FinalFallbackImage };
+            names.AddRange(TutorialHints.HintImages);
+            foreach (string field in new[] { "kControlIconNames", "kStateIconNames" })
+                names.AddRange((string[])typeof(LevelFlowController).GetField(field, BindingFlags.NonPublic | BindingFlags.Static).GetValue(null));
+            return names;
+        }
+
+        [Test]
+        public void BothDeviceSizesAtlasesHoldEverySpriteTheScriptsName()
+        {
+            List<string> wanted = ScriptSpriteNames();
+            LoadLevel(LevelObjectNames.FirstLevel);
+            int[] sizes = { 0, 0 };
+            string[] folders = { UiAtlasSelector.SmallDeviceFolder, UiAtlasSelector.OtherDeviceFolder };
+            for (int i = 0; i < folders.Length; ++i)
+            {
+                UISpriteAtlas atlas = Resources.Load(folders[i] + "HUD Atlas", typeof(UISpriteAtlas)) as UISpriteAtlas;
+                Assert.IsTrue(atlas != null, folders[i] + " has its atlas");
+                List<string> names = atlas.GetSpriteNames();
+                foreach (string name in wanted)
+                    Assert.Contains(name, names, folders[i]);
+                Texture texture = atlas.GetTexture();
+                Assert.IsTrue(texture != null, folders[i] + "'s texture");
+                Assert.AreEqual(texture.width, texture.height);
+                sizes[i] = texture.width;
+            }
+            Assert.AreEqual(sizes[1], 2 * sizes[0], "the small devices' pictures are half the size");
+        }
+    }
+}
