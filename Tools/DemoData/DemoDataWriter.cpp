@@ -3592,11 +3592,11 @@ std::vector<DemoScriptField> TextureQuadFields(const char* texture, int width, i
     return fields;
 }
 
-// The four menu pictures, in order, as script fields.
+// The four menu pictures, in order, as script fields: the backdrops of worlds 1 to 4.
 std::vector<DemoScriptField> MenuPictureFields()
 {
     using F = DemoScriptField;
-    return {F::TextureNamed("GroundChecker"), F::TextureNamed("Decal"), F::TextureNamed("SolidBlocks"), F::TextureNamed("Sign")};
+    return {F::TextureNamed("Backdrop1"), F::TextureNamed("Backdrop2"), F::TextureNamed("Backdrop3"), F::TextureNamed("Backdrop4")};
 }
 } // namespace
 
@@ -3661,11 +3661,11 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         // The backdrop in the upper left: two stacked layers (B under A, both on the first
         // picture) that the binder cross-fades between the four pictures, starting on the one the
         // store remembers; in the upper right the picture of the furthest unlocked world.
-        add(GameHud("BackdropB", kMenuPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("GroundChecker", 120, 80, -6)));
-        add(GameHud("BackdropA", kMenuPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("GroundChecker", 120, 80, -5)));
+        add(GameHud("BackdropB", kMenuPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -6)));
+        add(GameHud("BackdropA", kMenuPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -5)));
         add({.name = "Backdrop", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MenuWidgetBinder",
              .scriptFields = MenuPictureFields()});
-        DemoSceneNode world = GameHud("WorldPicture", kMenuPanel, 380.0f, 280.0f, "UITextureQuad", TextureQuadFields("GroundChecker", 120, 80, -5));
+        DemoSceneNode world = GameHud("WorldPicture", kMenuPanel, 380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -5));
         world.moreScripts = {{"PrefsFlagActivator", MenuPictureFields()}};
         add(std::move(world));
         // The pages' close buttons: touch buttons seen by the controls' camera, each watched by

@@ -19,5 +19,12 @@ const std::vector<DemoHudAtlasSprite>& GetGameAtlasSprites();
 const std::vector<DemoHudAtlasSprite>& GetGameAtlasSmallSprites();
 Texture2D* BuildGameAtlasTexture();
 Texture2D* BuildGameAtlasSmallTexture();
-// The demo's textures and the game's two atlases, in the order the game folder stores them.
+// The menus' backdrops, one landscape of each world ("Backdrop1" … "Backdrop5", 128 x 64
+// RGBA32, clamped): the meadow's green hills, the canyon's red mesas, the harbour's sea and pier,
+// the quarry's grey terraces, the summit's snowy peaks, each under its own sky.
+constexpr int kGameBackdropWidth = 128;
+constexpr int kGameBackdropHeight = 64;
+Texture2D* BuildGameBackdropTexture(int world);
+// The demo's textures, the game's two atlases and its backdrops, in the order the game folder
+// stores them.
 const std::vector<DemoTextureRecipe>& GetGameTextureRecipes();

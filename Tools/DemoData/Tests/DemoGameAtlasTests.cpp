@@ -17,8 +17,8 @@ namespace
 // The texel at (x, y) from the top-left corner, y down, as the atlas's rectangles count.
 std::array<uint8_t, 4> TexelAt(Texture2D& texture, int x, int y)
 {
-    const int size = texture.GetDataWidth();
-    const uint8_t* p = texture.GetRawImageData() + (size_t(size - 1 - y) * size + size_t(x)) * 4;
+    const int width = texture.GetDataWidth(), height = texture.GetDataHeight();
+    const uint8_t* p = texture.GetRawImageData() + (size_t(height - 1 - y) * width + size_t(x)) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -103,6 +103,33 @@ TEST(DemoGameAtlas, ThePicturesShowWhatTheirNamesSayAtBothSizes)
         const DemoHudAtlasSprite* star = Find(sprites, "Star Filled");
         EXPECT_EQ(0, TexelAt(*texture, star->x, star->y)[3]) << "the star's corner";
         EXPECT_EQ(0, TexelAt(*texture, star->x + star->width - 1, star->y + star->height - 1)[3]);
+        DeleteObjectNow(texture);
+    }
+    RunClassCleanupCallbacks();
+    CleanupObjectRuntime();
+}
+
+// Each world's backdrop is a landscape of its own: sky above (lighter towards the horizon, no
+// texel clear), land along the bottom, and no two alike.
+TEST(DemoGameAtlas, EachWorldHasABackdropOfItsOwn)
+{
+    InitObjectRuntime();
+    std::set<std::vector<uint8_t>> seen;
+    for (int world = 1; world <= 5; ++world)
+    {
+        SCOPED_TRACE(world);
+        Texture2D* texture = BuildGameBackdropTexture(world);
+        EXPECT_EQ("Backdrop" + std::to_string(world), texture->GetName());
+        ASSERT_EQ(128, texture->GetDataWidth());
+        ASSERT_EQ(64, texture->GetDataHeight());
+        const uint8_t* texels = texture->GetRawImageData();
+        std::vector<uint8_t> bytes(texels, texels + 128 * 64 * 4);
+        EXPECT_TRUE(seen.insert(bytes).second) << "unlike the others";
+        for (size_t i = 3; i < bytes.size(); i += 4)
+            ASSERT_EQ(255, bytes[i]) << "opaque";
+        const auto top = TexelAt(*texture, 4, 0), lower = TexelAt(*texture, 4, 16), land = TexelAt(*texture, 4, 63);
+        EXPECT_GT(lower[0] + lower[1] + lower[2], top[0] + top[1] + top[2]) << "the sky lightens down to the horizon";
+        EXPECT_NE(top, land);
         DeleteObjectNow(texture);
     }
     RunClassCleanupCallbacks();
