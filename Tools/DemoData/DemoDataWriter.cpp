@@ -384,7 +384,7 @@ public:
 class TextureAssets : public RecipeAssets<Texture2D, DemoTextureRecipe>
 {
 public:
-    // The game's folder holds its interface atlases besides.
+    // The game's folder holds its interface atlases and backdrops besides.
     TextureAssets(MadeObjects& made, bool game) : RecipeAssets(made, game ? GetGameTextureRecipes() : GetDemoTextureRecipes()) {}
 };
 
@@ -3698,15 +3698,19 @@ const std::vector<DemoSceneNode>& GetGameWorldSelectNodes()
     static const std::vector<DemoSceneNode> nodes = [] {
         std::vector<DemoSceneNode> list = MenuSceneStart();
         list.push_back(MenuLabel("Title", kMenuPanel, -120.0f, 280.0f, "Choose a world"));
-        // Five world buttons in a row of three and one of two, each with its info line.
+        // Five world buttons in a row of three and one of two, each with its info line and its
+        // world's backdrop under them.
         static const char* const kWorlds[5] = {"World1", "World2", "World3", "World4", "World5"};
         static const char* const kTexts[5] = {"World 1", "World 2", "World 3", "World 4", "World 5"};
+        static const char* const kBackdrops[5] = {"Backdrop1", "Backdrop2", "Backdrop3", "Backdrop4", "Backdrop5"};
         for (int i = 0; i < 5; ++i)
         {
             DemoSceneNode world = MenuButton(kWorlds[i], kMenuPanel, -420.0f + 300.0f * float(i % 3), i < 3 ? 120.0f : -80.0f, kTexts[i]);
             world.moreScripts = {{"WorldSelectMenu", {DemoScriptField::Int(i + 1)}}};
             list.push_back(std::move(world));
-            list.push_back(MenuLabel("Info", int(list.size()) - 1, 0.0f, -40.0f, ""));
+            const int button = int(list.size()) - 1;
+            list.push_back(MenuLabel("Info", button, 0.0f, -40.0f, ""));
+            list.push_back(GameHud("Picture", button, 60.0f, -110.0f, "UITextureQuad", TextureQuadFields(kBackdrops[i], 120, 60, -5)));
         }
         return list;
     }();

@@ -321,7 +321,8 @@ Colour Landscape(int world, float u, float v)
         return snow ? p.nearLand : p.far;
     if (Distance(u * 2.0f, v, 1.5f, 0.25f) < 0.12f)
         return p.sun;
-    return Mix(p.skyTop, p.horizon, v / std::max(farTop, 0.01f));
+    // The sky lightens evenly down to the horizon, wherever the land's edge stands.
+    return Mix(p.skyTop, p.horizon, v / 0.7f);
 }
 } // namespace gameatlas
 
