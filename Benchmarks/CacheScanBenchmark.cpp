@@ -5,6 +5,7 @@
 // in it. The ratio is the cost of the cache's scan over the file-system work it needs.
 #include <benchmark/benchmark.h>
 
+#include "BenchmarkTempFolder.h"
 #include "WebStreams/Caching/Cache.h"
 
 #include "Foundation/Files/DataFolders.h"
@@ -33,8 +34,7 @@ struct CacheFolder
 
     CacheFolder()
     {
-        char name[] = "/tmp/cachescanXXXXXX";
-        library = mkdtemp(name);
+        library = MakeBenchmarkFolder("cachescan");
         shared = library + "/OrbelCache/Shared";
         const int64_t now = CacheTimeNow();
         for (int i = 0; i < kEntries; ++i)

@@ -5,6 +5,7 @@
 // Beside it the start-up of the same level with 0, 1,000 and 100,000 idle game objects under one
 // parent (the engine's and graphics' start and the first level's load); what an idle object adds
 // is (time of N - time of 0) / N, which stays the same per object when loading is linear.
+#include "BenchmarkTempFolder.h"
 #include "DemoData/DemoDataWriter.h"
 #include "RegisterCoreEngineClasses.h"
 
@@ -36,8 +37,7 @@ class HeadlessPlayer
 public:
     explicit HeadlessPlayer(int idleGameObjects)
     {
-        char name[] = "/tmp/playerloopbenchXXXXXX";
-        m_Folder = mkdtemp(name);
+        m_Folder = MakeBenchmarkFolder("playerloopbench");
         InitObjectRuntime();
         RegisterAllClasses();
         RunClassRegistrations();

@@ -4,7 +4,7 @@
 // framebuffer; an external screen gets a surface of its own in a context sharing the main one,
 // and the cameras rendering into it return to the main display when it goes.
 #include "CameraDeviceFixture.h"
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 #include "ShaderAssetSupport.h"
 
 #include "DisplayManager.h"
@@ -37,11 +37,9 @@ const int kScreenW = 960, kScreenH = 640;
 typedef std::array<int, 4> RGBA;
 
 // The headless device at the screen's size with the blit shader; the cameras' fixture.
-class AppShellDeviceTest : public CameraDeviceTest
+class AppShellDeviceTest : public HeadlessDeviceSuite<CameraDeviceTest, kScreenW, kScreenH>
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(kScreenW, kScreenH)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
     void RegisterMoreClasses() override
     {
         CameraDeviceTest::RegisterMoreClasses();

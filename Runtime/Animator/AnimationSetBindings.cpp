@@ -165,14 +165,23 @@ bool IsAnimatorMuscleBinding(const GenericBinding& binding)
     return binding.classID == kAnimatorClass && binding.customType == kMuscleCustomType;
 }
 
-AnimationSetBindings* CreateAnimationSetBindings(const motivo::ControllerConstant& controller, const PPtr<AnimationClip>* clips,
-                                                 uint32_t clipCount, motivo::memory::Allocator& allocator)
+namespace
 {
-    std::vector<UsableClip> usable(clipCount);
-    for (uint32_t i = 0; i < clipCount; ++i)
-        usable[i] = ResolveClip(clips[i]);
+// The slots of a set's bindings in order, with the number of each value type; and the lists the
+// set stores them in.
+typedef std::vector<std::pair<const GenericBinding*, MergedBinding*>> SlotOrder;
+struct SetLists
+{
+    std::vector<GenericBinding> floats, references;
+    std::vector<TransformBinding> transforms;
+    std::vector<float> constantValues;
+    uint32_t animatedTransforms = 0;
+};
 
-    // 1. Merge every clip's bindings, finding transform values held at one constant by all.
+// Step 1: every clip's bindings merged, finding the transform values all clips hold at one
+// constant.
+BindingMap MergeClipBindings(const std::vector<UsableClip>& usable)
+{
     BindingMap merged;
     for (const UsableClip& clip : usable)
     {
@@ -202,156 +211,175 @@ AnimationSetBindings* CreateAnimationSetBindings(const motivo::ControllerConstan
             curve += size;
         }
     }
+    return merged;
+}
 
-    // 2. Slots: animated bindings in merge order, then the constant ones; an index per type.
-    std::vector<std::pair<const GenericBinding*, MergedBinding*>> order;
+// Step 2: the slots, animated bindings in merge order, then the constant ones; an index per type.
+SlotOrder OrderSlots(BindingMap& merged, uint32_t (&perType)[motivo::kNoneType + 1])
+{
+    SlotOrder order;
     order.reserve(merged.size());
     for (int pass = 0; pass < 2; ++pass)
         for (auto& entry : merged)
             if (entry.second.state == (pass == 0 ? kAnimatedBinding : kConstantBinding))
                 order.push_back({&entry.first, &entry.second});
-    uint32_t perType[motivo::kNoneType + 1] = {};
     for (auto& slot : order)
     {
         slot.second->type = ValueTypeOf(*slot.first);
         if (slot.second->type != motivo::kNoneType)
             slot.second->index = perType[slot.second->type]++;
     }
+    return order;
+}
 
-    // 3. The lists.
-    std::vector<GenericBinding> floats, references;
-    std::vector<TransformBinding> transforms;
-    std::vector<float> constantValues;
-    uint32_t animatedTransforms = 0;
+// Step 3: the lists of float, reference and transform bindings and the constant transform values.
+SetLists CollectSetLists(const SlotOrder& order)
+{
+    SetLists lists;
     for (const auto& slot : order)
     {
         const GenericBinding& binding = *slot.first;
         switch (slot.second->type)
         {
-            case motivo::kFloatType: floats.push_back(binding); break;
-            case motivo::kIntType: references.push_back(binding); break;
+            case motivo::kFloatType: lists.floats.push_back(binding); break;
+            case motivo::kIntType: lists.references.push_back(binding); break;
             case motivo::kNoneType: break;
             default:
-                transforms.push_back({binding.path, binding.attribute});
+                lists.transforms.push_back({binding.path, binding.attribute});
                 if (slot.second->state == kAnimatedBinding)
-                    ++animatedTransforms;
+                    ++lists.animatedTransforms;
                 else
-                    constantValues.insert(constantValues.end(), slot.second->constant, slot.second->constant + TransformValueSize(binding));
+                    lists.constantValues.insert(lists.constantValues.end(), slot.second->constant,
+                                                slot.second->constant + TransformValueSize(binding));
                 break;
         }
     }
+    return lists;
+}
 
+// The set's record with copies of the lists and its animation set; `failed` when an allocation
+// failed. Null when the record itself cannot be allocated.
+AnimationSetBindings* AllocateSetBindings(const SetLists& lists, const motivo::ControllerConstant& controller, uint32_t clipCount,
+                                          motivo::memory::Allocator& allocator, bool& failed)
+{
     void* place = allocator.Allocate(sizeof(AnimationSetBindings), alignof(AnimationSetBindings));
     if (!place)
         return nullptr;
     AnimationSetBindings* result = new (place) AnimationSetBindings();
-    result->floatBindingCount = uint32_t(floats.size());
-    result->floatBindings = AllocateCopies(allocator, floats);
-    result->objectReferenceBindingCount = uint32_t(references.size());
-    result->objectReferenceBindings = AllocateCopies(allocator, references);
-    result->transformBindingCount = uint32_t(transforms.size());
-    result->transformBindings = AllocateCopies(allocator, transforms);
-    result->animatedTransformCount = animatedTransforms;
-    result->constantTransformValueCount = uint32_t(constantValues.size());
-    result->constantTransformValues = AllocateCopies(allocator, constantValues);
+    result->floatBindingCount = uint32_t(lists.floats.size());
+    result->floatBindings = AllocateCopies(allocator, lists.floats);
+    result->objectReferenceBindingCount = uint32_t(lists.references.size());
+    result->objectReferenceBindings = AllocateCopies(allocator, lists.references);
+    result->transformBindingCount = uint32_t(lists.transforms.size());
+    result->transformBindings = AllocateCopies(allocator, lists.transforms);
+    result->animatedTransformCount = lists.animatedTransforms;
+    result->constantTransformValueCount = uint32_t(lists.constantValues.size());
+    result->constantTransformValues = AllocateCopies(allocator, lists.constantValues);
     result->animationSet = motivo::CreateAnimationSet(controller, clipCount, allocator);
-    bool failed = !result->animationSet || (!floats.empty() && !result->floatBindings) || (!references.empty() && !result->objectReferenceBindings) ||
-                  (!transforms.empty() && !result->transformBindings) || (!constantValues.empty() && !result->constantTransformValues);
-    motivo::AnimationSet* set = result->animationSet;
+    failed = !result->animationSet || (!lists.floats.empty() && !result->floatBindings) ||
+             (!lists.references.empty() && !result->objectReferenceBindings) || (!lists.transforms.empty() && !result->transformBindings) ||
+             (!lists.constantValues.empty() && !result->constantTransformValues);
+    return result;
+}
 
-    // 4. Per-clip maps from slots to the clip's curve indices.
-    for (uint32_t c = 0; !failed && c < clipCount; ++c)
+// Step 4, for one clip: the maps from slots to the clip's curve indices. False when a map
+// cannot be allocated.
+bool MapClipCurves(motivo::AnimationSetClip& entry, const UsableClip& clip, uint32_t clipIndex, const BindingMap& merged,
+                   const uint32_t (&perType)[motivo::kNoneType + 1], motivo::memory::Allocator& allocator)
+{
+    bool failed = false;
+    entry.m_Clip = clip.muscle;
+    entry.m_ClipIndex = int32_t(clipIndex);
+    entry.m_PositionIndexArray = AllocateCurveMap(allocator, perType[motivo::kPositionType], failed);
+    entry.m_QuaternionIndexArray = AllocateCurveMap(allocator, perType[motivo::kQuaternionType], failed);
+    entry.m_ScaleIndexArray = AllocateCurveMap(allocator, perType[motivo::kScaleType], failed);
+    entry.m_FloatIndexArray = AllocateCurveMap(allocator, perType[motivo::kFloatType], failed);
+    entry.m_IntIndexArray = AllocateCurveMap(allocator, perType[motivo::kIntType], failed);
+    if (failed)
+        return false;
+    // A stored clip with fewer curves than its bindings name maps only the curves it has.
+    const uint32_t clipCurves = motivo::ClipCurveCount(*clip.curves);
+    uint32_t curve = 0, usedCurves = 0;
+    for (const GenericBinding& binding : clip.clip->GetBindingConstant().genericBindings)
     {
-        const UsableClip& clip = usable[c];
-        if (!clip.clip)
-            continue;
-        motivo::AnimationSetClip& entry = set->m_ClipArray[c];
-        entry.m_Clip = clip.muscle;
-        entry.m_ClipIndex = int32_t(c);
-        entry.m_PositionIndexArray = AllocateCurveMap(allocator, perType[motivo::kPositionType], failed);
-        entry.m_QuaternionIndexArray = AllocateCurveMap(allocator, perType[motivo::kQuaternionType], failed);
-        entry.m_ScaleIndexArray = AllocateCurveMap(allocator, perType[motivo::kScaleType], failed);
-        entry.m_FloatIndexArray = AllocateCurveMap(allocator, perType[motivo::kFloatType], failed);
-        entry.m_IntIndexArray = AllocateCurveMap(allocator, perType[motivo::kIntType], failed);
-        if (failed)
-            break;
-        // A stored clip with fewer curves than its bindings name maps only the curves it has.
-        const uint32_t clipCurves = motivo::ClipCurveCount(*clip.curves);
-        uint32_t curve = 0, usedCurves = 0;
-        for (const GenericBinding& binding : clip.clip->GetBindingConstant().genericBindings)
+        const MergedBinding& slot = merged.find(binding)->second;
+        int16_t* map = nullptr;
+        switch (slot.type)
         {
-            const MergedBinding& slot = merged.find(binding)->second;
-            int16_t* map = nullptr;
-            switch (slot.type)
-            {
-                case motivo::kPositionType: map = entry.m_PositionIndexArray; break;
-                case motivo::kQuaternionType: map = entry.m_QuaternionIndexArray; break;
-                case motivo::kScaleType: map = entry.m_ScaleIndexArray; break;
-                case motivo::kFloatType: map = entry.m_FloatIndexArray; break;
-                case motivo::kIntType: map = entry.m_IntIndexArray; break;
-                default: break;
-            }
-            if (map && curve + TransformValueSize(binding) <= clipCurves)
-                map[slot.index] = int16_t(curve);
-            curve += TransformValueSize(binding);
-            if (slot.state == kAnimatedBinding)
-                usedCurves = curve;
+            case motivo::kPositionType: map = entry.m_PositionIndexArray; break;
+            case motivo::kQuaternionType: map = entry.m_QuaternionIndexArray; break;
+            case motivo::kScaleType: map = entry.m_ScaleIndexArray; break;
+            case motivo::kFloatType: map = entry.m_FloatIndexArray; break;
+            case motivo::kIntType: map = entry.m_IntIndexArray; break;
+            default: break;
         }
-        for (int32_t muscleCurve : clip.muscle->m_IndexArray)
-            if (muscleCurve >= 0)
-                usedCurves = std::max(usedCurves, uint32_t(muscleCurve) + 1);
-        entry.m_TotalUsedOptimizedCurveCount = std::min(usedCurves, clipCurves);
+        if (map && curve + TransformValueSize(binding) <= clipCurves)
+            map[slot.index] = int16_t(curve);
+        curve += TransformValueSize(binding);
+        if (slot.state == kAnimatedBinding)
+            usedCurves = curve;
     }
+    for (int32_t muscleCurve : clip.muscle->m_IndexArray)
+        if (muscleCurve >= 0)
+            usedCurves = std::max(usedCurves, uint32_t(muscleCurve) + 1);
+    entry.m_TotalUsedOptimizedCurveCount = std::min(usedCurves, clipCurves);
+    return true;
+}
 
-    // 5. The value constant: floats, object references, then transforms.
-    if (!failed)
+// Step 5: the value constant, floats, object references, then transforms. False when it cannot
+// be built.
+bool BuildSetValueConstant(motivo::AnimationSet& set, const SetLists& lists, const uint32_t (&perType)[motivo::kNoneType + 1],
+                           motivo::memory::Allocator& allocator)
+{
+    const uint32_t slotCount = perType[motivo::kFloatType] + perType[motivo::kIntType] + uint32_t(lists.transforms.size());
+    std::vector<uint32_t> types;
+    std::vector<uint32_t> ids;
+    std::vector<uint32_t> classes;
+    types.reserve(slotCount);
+    for (const GenericBinding& binding : lists.floats)
     {
-        const uint32_t slotCount = perType[motivo::kFloatType] + perType[motivo::kIntType] + uint32_t(transforms.size());
-        std::vector<uint32_t> types;
-        std::vector<uint32_t> ids;
-        std::vector<uint32_t> classes;
-        types.reserve(slotCount);
-        for (const GenericBinding& binding : floats)
-        {
-            types.push_back(motivo::kFloatType);
-            ids.push_back(binding.attribute);
-            classes.push_back(binding.classID);
-        }
-        for (const GenericBinding& binding : references)
-        {
-            types.push_back(motivo::kIntType);
-            ids.push_back(binding.attribute);
-            classes.push_back(binding.classID);
-        }
-        for (const TransformBinding& binding : transforms)
-        {
-            types.push_back(binding.attribute == kBindPosition ? motivo::kPositionType
-                            : binding.attribute == kBindRotation ? motivo::kQuaternionType
-                                                                  : motivo::kScaleType);
-            ids.push_back(binding.pathHash);
-            classes.push_back(kTransformClass);
-        }
-        set->m_ValueConstant = motivo::BuildValueArrayConstant(types.data(), uint32_t(types.size()), allocator);
-        failed = !set->m_ValueConstant;
-        for (uint32_t i = 0; !failed && i < slotCount; ++i)
-        {
-            set->m_ValueConstant->m_ValueArray[i].m_ID = ids[i];
-            set->m_ValueConstant->m_ValueArray[i].m_TypeID = classes[i];
-        }
+        types.push_back(motivo::kFloatType);
+        ids.push_back(binding.attribute);
+        classes.push_back(binding.classID);
     }
+    for (const GenericBinding& binding : lists.references)
+    {
+        types.push_back(motivo::kIntType);
+        ids.push_back(binding.attribute);
+        classes.push_back(binding.classID);
+    }
+    for (const TransformBinding& binding : lists.transforms)
+    {
+        types.push_back(binding.attribute == kBindPosition ? motivo::kPositionType
+                        : binding.attribute == kBindRotation ? motivo::kQuaternionType
+                                                              : motivo::kScaleType);
+        ids.push_back(binding.pathHash);
+        classes.push_back(kTransformClass);
+    }
+    set.m_ValueConstant = motivo::BuildValueArrayConstant(types.data(), uint32_t(types.size()), allocator);
+    if (!set.m_ValueConstant)
+        return false;
+    for (uint32_t i = 0; i < slotCount; ++i)
+    {
+        set.m_ValueConstant->m_ValueArray[i].m_ID = ids[i];
+        set.m_ValueConstant->m_ValueArray[i].m_TypeID = classes[i];
+    }
+    return true;
+}
 
-    // 6. Layer masks: every slot with an empty body mask; else floats always, transforms and
-    // object references when the mask lists their path with a weight above 0.
-    for (uint32_t l = 0; !failed && l < set->m_LayerCount; ++l)
+// Step 6: the layer masks, every slot with an empty body mask; else floats always, transforms
+// and object references when the mask lists their path with a weight above 0. False when a mask
+// cannot be built.
+bool BuildLayerMasks(motivo::AnimationSet& set, const motivo::ControllerConstant& controller, const SetLists& lists,
+                     motivo::memory::Allocator& allocator)
+{
+    for (uint32_t l = 0; l < set.m_LayerCount; ++l)
     {
         const motivo::LayerConstant* layer = controller.m_LayerArray[l].Get();
-        motivo::ValueMask* mask = motivo::BuildValueMask(*set->m_ValueConstant, allocator);
-        set->m_LayerMasks[l] = mask;
+        motivo::ValueMask* mask = motivo::BuildValueMask(*set.m_ValueConstant, allocator);
+        set.m_LayerMasks[l] = mask;
         if (!mask)
-        {
-            failed = true;
-            break;
-        }
+            return false;
         const motivo::SkeletonMask* body = layer ? layer->m_SkeletonMask.Get() : nullptr;
         if (!body || body->m_Count == 0)
         {
@@ -361,9 +389,9 @@ AnimationSetBindings* CreateAnimationSetBindings(const motivo::ControllerConstan
         for (uint32_t i = 0; i < mask->m_FloatCount; ++i)
             mask->m_FloatValues[i] = true;
         for (uint32_t i = 0; i < mask->m_IntCount; ++i)
-            mask->m_IntValues[i] = MaskHolds(*body, references[i].path);
+            mask->m_IntValues[i] = MaskHolds(*body, lists.references[i].path);
         uint32_t next[3] = {};
-        for (const TransformBinding& binding : transforms)
+        for (const TransformBinding& binding : lists.transforms)
         {
             const bool held = MaskHolds(*body, binding.pathHash);
             if (binding.attribute == kBindPosition)
@@ -374,14 +402,12 @@ AnimationSetBindings* CreateAnimationSetBindings(const motivo::ControllerConstan
                 mask->m_ScaleValues[next[2]++] = held;
         }
     }
+    return true;
+}
 
-    if (failed)
-    {
-        DestroyAnimationSetBindings(result, allocator);
-        return nullptr;
-    }
-
-    // 7. Parameters driven by animator curves, 8. the gravity-weight slot.
+// Steps 7 and 8: the parameters driven by animator curves, and the gravity-weight slot.
+void MapDrivenParameters(motivo::AnimationSet& set, const motivo::ControllerConstant& controller, const std::vector<GenericBinding>& floats)
+{
     const motivo::ValueArrayConstant* parameters = controller.m_Values.Get();
     const uint32_t gravityWeight = motivo::GetBuiltinNameID(motivo::kBuiltinGravityWeight);
     for (uint32_t i = 0; i < floats.size(); ++i)
@@ -389,12 +415,43 @@ AnimationSetBindings* CreateAnimationSetBindings(const motivo::ControllerConstan
         if (floats[i].classID == kAnimatorClass && parameters)
         {
             const int32_t parameter = motivo::FindValueIndexByID(parameters, floats[i].attribute);
-            if (parameter >= 0 && uint32_t(parameter) < set->m_ControllerValueCount)
-                set->m_ControllerValueMap[parameter] = int32_t(i);
+            if (parameter >= 0 && uint32_t(parameter) < set.m_ControllerValueCount)
+                set.m_ControllerValueMap[parameter] = int32_t(i);
         }
-        if (floats[i].attribute == gravityWeight && set->m_GravityWeightIndex == -1)
-            set->m_GravityWeightIndex = int32_t(i);
+        if (floats[i].attribute == gravityWeight && set.m_GravityWeightIndex == -1)
+            set.m_GravityWeightIndex = int32_t(i);
     }
+}
+} // namespace
+
+AnimationSetBindings* CreateAnimationSetBindings(const motivo::ControllerConstant& controller, const PPtr<AnimationClip>* clips,
+                                                 uint32_t clipCount, motivo::memory::Allocator& allocator)
+{
+    std::vector<UsableClip> usable(clipCount);
+    for (uint32_t i = 0; i < clipCount; ++i)
+        usable[i] = ResolveClip(clips[i]);
+
+    BindingMap merged = MergeClipBindings(usable);
+    uint32_t perType[motivo::kNoneType + 1] = {};
+    const SetLists lists = CollectSetLists(OrderSlots(merged, perType));
+    bool failed = false;
+    AnimationSetBindings* result = AllocateSetBindings(lists, controller, clipCount, allocator, failed);
+    if (!result)
+        return nullptr;
+    motivo::AnimationSet* set = result->animationSet;
+    for (uint32_t c = 0; !failed && c < clipCount; ++c)
+        if (usable[c].clip)
+            failed = !MapClipCurves(set->m_ClipArray[c], usable[c], c, merged, perType, allocator);
+    if (!failed)
+        failed = !BuildSetValueConstant(*set, lists, perType, allocator);
+    if (!failed)
+        failed = !BuildLayerMasks(*set, controller, lists, allocator);
+    if (failed)
+    {
+        DestroyAnimationSetBindings(result, allocator);
+        return nullptr;
+    }
+    MapDrivenParameters(*set, controller, lists.floats);
     return result;
 }
 

@@ -170,65 +170,92 @@ void DefaultPoseValue(const motivo::AvatarConstant& avatar, int32_t node, uint32
     out[0] = v.x, out[1] = v.y, out[2] = v.z, out[3] = attribute == kBindRotation ? v.w : 0.0f;
 }
 
-AnimatorBoundValues* BindAnimationSet(const AnimationSetBindings& set, Transform& root, const motivo::AvatarConstant* avatar,
-                                      const motivo::ControllerConstant* controller, bool pruning, bool optimised,
-                                      motivo::memory::Allocator& allocator)
+// What binding a set to a scene finds: the scene's transforms with their path hashes, and per
+// transform binding its transform (full form) and its skeleton node.
+struct SceneMatch
 {
-    const motivo::Skeleton* skeleton = avatar ? avatar->m_AvatarSkeleton.Get() : nullptr;
-    std::vector<HashedTransform> collected;
-    CollectHashedTransforms(root, kPathHashFreshState, true, optimised ? nullptr : skeleton, collected);
-    std::unordered_map<uint32_t, size_t> firstOfHash;
-    for (size_t i = 0; i < collected.size(); ++i)
-        firstOfHash.emplace(collected[i].pathHash, i);   // the first in pre-order wins
-
-    // Per transform binding: its transform (full form) and its skeleton node.
-    std::vector<Transform*> matched(set.transformBindingCount, nullptr);
-    std::vector<int32_t> nodes(set.transformBindingCount, -1);
-    for (uint32_t i = 0; i < set.transformBindingCount; ++i)
+    SceneMatch(const AnimationSetBindings& bindings, const motivo::AvatarConstant* avatarConstant, bool optimisedForm)
+        : set(bindings), avatar(avatarConstant), optimised(optimisedForm)
     {
-        if (optimised)
-        {
-            nodes[i] = skeleton ? motivo::SkeletonFindNodeIndex(*skeleton, set.transformBindings[i].pathHash) : -1;
-            continue;
-        }
-        if (const HashedTransform* found = FindByHash(firstOfHash, collected, set.transformBindings[i].pathHash))
-        {
-            matched[i] = found->transform;
-            nodes[i] = found->node;
-        }
     }
-    auto hasCurrent = [&](uint32_t i) { return optimised ? nodes[i] >= 0 : matched[i] != nullptr; };
-    auto current = [&](uint32_t i, float out[4]) {
+
+    // Whether the binding has a current value: its skeleton node (optimised form) or transform.
+    bool HasCurrent(uint32_t i) const { return optimised ? nodes[i] >= 0 : matched[i] != nullptr; }
+    // The binding's current value: the avatar's default pose (optimised form) or the transform's.
+    void Current(uint32_t i, float out[4]) const
+    {
         if (optimised)
             DefaultPoseValue(*avatar, nodes[i], set.transformBindings[i].attribute, out);
         else
             CurrentValue(*matched[i], set.transformBindings[i].attribute, out);
-    };
+    }
+    const HashedTransform* Find(uint32_t hash) const { return FindByHash(firstOfHash, collected, hash); }
 
-    // Constant bindings after the last one the scene differs from need writing never.
-    uint32_t written = set.transformBindingCount;
-    if (pruning)
+    const AnimationSetBindings& set;
+    const motivo::AvatarConstant* avatar;
+    bool optimised;
+    std::vector<HashedTransform> collected;
+    std::unordered_map<uint32_t, size_t> firstOfHash;
+    std::vector<Transform*> matched;
+    std::vector<int32_t> nodes;
+};
+
+void MatchScene(SceneMatch& match, Transform& root, const motivo::Skeleton* skeleton)
+{
+    const AnimationSetBindings& set = match.set;
+    CollectHashedTransforms(root, kPathHashFreshState, true, match.optimised ? nullptr : skeleton, match.collected);
+    for (size_t i = 0; i < match.collected.size(); ++i)
+        match.firstOfHash.emplace(match.collected[i].pathHash, i);   // the first in pre-order wins
+    match.matched.assign(set.transformBindingCount, nullptr);
+    match.nodes.assign(set.transformBindingCount, -1);
+    for (uint32_t i = 0; i < set.transformBindingCount; ++i)
     {
-        written = set.animatedTransformCount;
-        const float* constant = set.constantTransformValues;
-        for (uint32_t i = set.animatedTransformCount; i < set.transformBindingCount; ++i)
+        if (match.optimised)
         {
-            const uint32_t size = set.transformBindings[i].attribute == kBindRotation ? 4 : 3;
-            if (hasCurrent(i))
-            {
-                float value[4] = {};
-                current(i, value);
-                for (uint32_t k = 0; k < size; ++k)
-                    if (!(std::fabs(value[k] - constant[k]) < kConstantTolerance))
-                    {
-                        written = i + 1;
-                        break;
-                    }
-            }
-            constant += size;
+            match.nodes[i] = skeleton ? motivo::SkeletonFindNodeIndex(*skeleton, set.transformBindings[i].pathHash) : -1;
+            continue;
+        }
+        if (const HashedTransform* found = match.Find(set.transformBindings[i].pathHash))
+        {
+            match.matched[i] = found->transform;
+            match.nodes[i] = found->node;
         }
     }
+}
 
+// The transform bindings to write: with pruning, constant bindings after the last one the scene
+// differs from need writing never.
+uint32_t CountWrittenTransforms(const SceneMatch& match, bool pruning)
+{
+    const AnimationSetBindings& set = match.set;
+    if (!pruning)
+        return set.transformBindingCount;
+    uint32_t written = set.animatedTransformCount;
+    const float* constant = set.constantTransformValues;
+    for (uint32_t i = set.animatedTransformCount; i < set.transformBindingCount; ++i)
+    {
+        const uint32_t size = set.transformBindings[i].attribute == kBindRotation ? 4 : 3;
+        if (match.HasCurrent(i))
+        {
+            float value[4] = {};
+            match.Current(i, value);
+            for (uint32_t k = 0; k < size; ++k)
+                if (!(std::fabs(value[k] - constant[k]) < kConstantTolerance))
+                {
+                    written = i + 1;
+                    break;
+                }
+        }
+        constant += size;
+    }
+    return written;
+}
+
+// The bound values' record with its lists allocated; null when any allocation fails.
+AnimatorBoundValues* AllocateBoundValues(const AnimationSetBindings& set, const motivo::Skeleton* skeleton,
+                                         const motivo::ControllerConstant* controller, bool pruning, bool optimised, uint32_t written,
+                                         motivo::memory::Allocator& allocator)
+{
     void* place = allocator.Allocate(sizeof(AnimatorBoundValues), alignof(AnimatorBoundValues));
     if (!place)
         return nullptr;
@@ -258,9 +285,14 @@ AnimatorBoundValues* BindAnimationSet(const AnimationSetBindings& set, Transform
         DestroyAnimatorBoundValues(bound, allocator);
         return nullptr;
     }
+    return bound;
+}
 
-    // Transform records and node triples; each binding takes the next value index of its kind.
-    // Defaults: the scene's local values (full form) or the avatar's default pose.
+// Transform records and node triples; each binding takes the next value index of its kind.
+// Defaults: the scene's local values (full form) or the avatar's default pose.
+void BindTransformRecords(AnimatorBoundValues& bound, const SceneMatch& match, Transform& root, uint32_t written)
+{
+    const AnimationSetBindings& set = match.set;
     int32_t next[4] = {0, 0, 0, 0};
     for (uint32_t i = 0; i < set.transformBindingCount; ++i)
     {
@@ -268,22 +300,22 @@ AnimatorBoundValues* BindAnimationSet(const AnimationSetBindings& set, Transform
         if (kind < kBindPosition || kind > kBindScale)
             continue;
         const int32_t index = next[kind]++;
-        if (optimised && i >= written)
+        if (match.optimised && i >= written)
             continue;
-        if (nodes[i] >= 0 && uint32_t(nodes[i]) < bound->skeletonNodeCount)
+        if (match.nodes[i] >= 0 && uint32_t(match.nodes[i]) < bound.skeletonNodeCount)
         {
-            SkeletonNodeValueIndices& node = bound->skeletonNodeValues[nodes[i]];
+            SkeletonNodeValueIndices& node = bound.skeletonNodeValues[match.nodes[i]];
             (kind == kBindPosition ? node.position : kind == kBindRotation ? node.rotation : node.scale) = index;
         }
         if (i >= written)
             continue;
-        if (bound->defaultValues && hasCurrent(i))
+        if (bound.defaultValues && match.HasCurrent(i))
         {
             float value[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-            current(i, value);
+            match.Current(i, value);
             const motivo::math::float4 v(value[0], value[1], value[2], value[3]);
-            motivo::ValueArray& defaults = *bound->defaultValues;
-            motivo::ValueMask& mask = *bound->defaultMask;
+            motivo::ValueArray& defaults = *bound.defaultValues;
+            motivo::ValueMask& mask = *bound.defaultMask;
             if (kind == kBindPosition && uint32_t(index) < defaults.m_PositionCount)
                 defaults.m_PositionValues[uint32_t(index)] = v, mask.m_PositionValues[uint32_t(index)] = true;
             else if (kind == kBindRotation && uint32_t(index) < defaults.m_QuaternionCount)
@@ -291,62 +323,73 @@ AnimatorBoundValues* BindAnimationSet(const AnimationSetBindings& set, Transform
             else if (kind == kBindScale && uint32_t(index) < defaults.m_ScaleCount)
                 defaults.m_ScaleValues[uint32_t(index)] = v, mask.m_ScaleValues[uint32_t(index)] = true;
         }
-        if (optimised)
+        if (match.optimised)
             continue;
-        Transform* target = matched[i];
-        bound->transforms[i] = {int32_t(kind), target};
+        Transform* target = match.matched[i];
+        bound.transforms[i] = {int32_t(kind), target};
         if (!target)
             continue;
-        bound->channelFlags |= kind == kBindScale ? 11u : 3u;
+        bound.channelFlags |= kind == kBindScale ? 11u : 3u;
         if (target == &root)
-            (kind == kBindPosition ? bound->rootPositionIndex : kind == kBindRotation ? bound->rootRotationIndex : bound->rootScaleIndex) = index;
-        Listen(*bound, target);
+            (kind == kBindPosition ? bound.rootPositionIndex : kind == kBindRotation ? bound.rootRotationIndex : bound.rootScaleIndex) = index;
+        Listen(bound, target);
     }
+}
 
-    // Float and object-reference records through the generic bindings.
+// Float and object-reference records through the generic bindings.
+void BindGenericRecords(AnimatorBoundValues& bound, const SceneMatch& match)
+{
+    const AnimationSetBindings& set = match.set;
     AnimationBindingRegistry& registry = GetAnimationBindingRegistry();
     for (uint32_t i = 0; i < set.floatBindingCount; ++i)
-        if (const HashedTransform* at = FindByHash(firstOfHash, collected, set.floatBindings[i].path))
+        if (const HashedTransform* at = match.Find(set.floatBindings[i].path))
         {
-            if (registry.BindFloatCurve(set.floatBindings[i], *at->transform, bound->floats[i]) == kBindFailed)
-                bound->floats[i] = BoundGenericValue();
-            Listen(*bound, bound->floats[i].targetObject);
+            if (registry.BindFloatCurve(set.floatBindings[i], *at->transform, bound.floats[i]) == kBindFailed)
+                bound.floats[i] = BoundGenericValue();
+            Listen(bound, bound.floats[i].targetObject);
         }
     for (uint32_t i = 0; i < set.objectReferenceBindingCount; ++i)
-        if (const HashedTransform* at = FindByHash(firstOfHash, collected, set.objectReferenceBindings[i].path))
+        if (const HashedTransform* at = match.Find(set.objectReferenceBindings[i].path))
         {
-            if (registry.BindObjectReferenceCurve(set.objectReferenceBindings[i], *at->transform, bound->objectReferences[i]) == kBindFailed)
-                bound->objectReferences[i] = BoundGenericValue();
-            Listen(*bound, bound->objectReferences[i].targetObject);
+            if (registry.BindObjectReferenceCurve(set.objectReferenceBindings[i], *at->transform, bound.objectReferences[i]) == kBindFailed)
+                bound.objectReferences[i] = BoundGenericValue();
+            Listen(bound, bound.objectReferences[i].targetObject);
         }
+}
 
-    if (bound->defaultValues)
+// The defaults of the bound float and reference values; parameters that curves drive start from
+// the controller's defaults.
+void FillGenericDefaults(AnimatorBoundValues& bound, const AnimationSetBindings& set, const motivo::ControllerConstant* controller)
+{
+    if (!bound.defaultValues)
+        return;
+    motivo::ValueArray& defaults = *bound.defaultValues;
+    motivo::ValueMask& mask = *bound.defaultMask;
+    for (uint32_t i = 0; i < bound.floatCount && i < defaults.m_FloatCount; ++i)
+        if (bound.floats[i].kind != kUnboundValue)
+            defaults.m_FloatValues[i] = GetGenericFloatValue(bound.floats[i]), mask.m_FloatValues[i] = true;
+    for (uint32_t i = 0; i < bound.objectReferenceCount && i < defaults.m_IntCount; ++i)
+        if (bound.objectReferences[i].kind != kUnboundValue)
+            defaults.m_IntValues[i] = GetGenericObjectReference(bound.objectReferences[i]), mask.m_IntValues[i] = true;
+
+    const motivo::ValueArrayConstant* parameters = controller ? controller->m_Values.Get() : nullptr;
+    const motivo::ValueArray* parameterDefaults = controller ? controller->m_DefaultValues.Get() : nullptr;
+    const motivo::AnimationSet* animationSet = set.animationSet;
+    for (uint32_t p = 0; parameters && parameterDefaults && p < animationSet->m_ControllerValueCount && p < parameters->m_Count; ++p)
     {
-        motivo::ValueArray& defaults = *bound->defaultValues;
-        motivo::ValueMask& mask = *bound->defaultMask;
-        for (uint32_t i = 0; i < bound->floatCount && i < defaults.m_FloatCount; ++i)
-            if (bound->floats[i].kind != kUnboundValue)
-                defaults.m_FloatValues[i] = GetGenericFloatValue(bound->floats[i]), mask.m_FloatValues[i] = true;
-        for (uint32_t i = 0; i < bound->objectReferenceCount && i < defaults.m_IntCount; ++i)
-            if (bound->objectReferences[i].kind != kUnboundValue)
-                defaults.m_IntValues[i] = GetGenericObjectReference(bound->objectReferences[i]), mask.m_IntValues[i] = true;
-
-        // Parameters that curves drive start from the controller's defaults.
-        const motivo::ValueArrayConstant* parameters = controller ? controller->m_Values.Get() : nullptr;
-        const motivo::ValueArray* parameterDefaults = controller ? controller->m_DefaultValues.Get() : nullptr;
-        const motivo::AnimationSet* animationSet = set.animationSet;
-        for (uint32_t p = 0; parameters && parameterDefaults && p < animationSet->m_ControllerValueCount && p < parameters->m_Count; ++p)
-        {
-            const int32_t slot = animationSet->m_ControllerValueMap[p];
-            const motivo::ValueConstant& parameter = parameters->m_ValueArray[p];
-            if (slot >= 0 && uint32_t(slot) < defaults.m_FloatCount && parameter.m_Type == motivo::kFloatType &&
-                parameter.m_Index < parameterDefaults->m_FloatCount)
-                defaults.m_FloatValues[slot] = parameterDefaults->m_FloatValues[parameter.m_Index];
-        }
+        const int32_t slot = animationSet->m_ControllerValueMap[p];
+        const motivo::ValueConstant& parameter = parameters->m_ValueArray[p];
+        if (slot >= 0 && uint32_t(slot) < defaults.m_FloatCount && parameter.m_Type == motivo::kFloatType &&
+            parameter.m_Index < parameterDefaults->m_FloatCount)
+            defaults.m_FloatValues[slot] = parameterDefaults->m_FloatValues[parameter.m_Index];
     }
+}
 
-    // Per layer: whether its body mask holds the avatar's root-motion bone with some weight.
-    for (uint32_t l = 0; skeleton && l < bound->layerCount; ++l)
+// Per layer: whether its body mask holds the avatar's root-motion bone with some weight.
+void MarkRootMotionLayers(AnimatorBoundValues& bound, const motivo::AvatarConstant* avatar, const motivo::Skeleton* skeleton,
+                          const motivo::ControllerConstant* controller)
+{
+    for (uint32_t l = 0; skeleton && l < bound.layerCount; ++l)
     {
         const motivo::LayerConstant* layer = controller->m_LayerArray[l].Get();
         const motivo::SkeletonMask* mask = layer ? layer->m_SkeletonMask.Get() : nullptr;
@@ -355,8 +398,25 @@ AnimatorBoundValues* BindAnimationSet(const AnimationSetBindings& set, Transform
             continue;
         for (uint32_t e = 0; e < mask->m_Count; ++e)
             if (mask->m_Data[e].m_PathHash == skeleton->m_ID[uint32_t(bone)] && mask->m_Data[e].m_Weight > 0.0f)
-                bound->layerMasksRootMotionBone[l] = true;
+                bound.layerMasksRootMotionBone[l] = true;
     }
+}
+
+AnimatorBoundValues* BindAnimationSet(const AnimationSetBindings& set, Transform& root, const motivo::AvatarConstant* avatar,
+                                      const motivo::ControllerConstant* controller, bool pruning, bool optimised,
+                                      motivo::memory::Allocator& allocator)
+{
+    const motivo::Skeleton* skeleton = avatar ? avatar->m_AvatarSkeleton.Get() : nullptr;
+    SceneMatch match(set, avatar, optimised);
+    MatchScene(match, root, skeleton);
+    const uint32_t written = CountWrittenTransforms(match, pruning);
+    AnimatorBoundValues* bound = AllocateBoundValues(set, skeleton, controller, pruning, optimised, written, allocator);
+    if (!bound)
+        return nullptr;
+    BindTransformRecords(*bound, match, root, written);
+    BindGenericRecords(*bound, match);
+    FillGenericDefaults(*bound, set, controller);
+    MarkRootMotionLayers(*bound, avatar, skeleton, controller);
     return bound;
 }
 } // namespace

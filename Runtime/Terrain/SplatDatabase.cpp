@@ -306,6 +306,96 @@ std::vector<std::vector<ColorRGBA32>> SplatDatabase::ReadAlphamapPixels()
     return maps;
 }
 
+namespace
+{
+// One layer's sampler over a base map of res x res: the mip level of its texture nearest one
+// texel a pixel, its texels and the fixed-point steps of its tiling. A missing texture samples
+// white; a texture with stored colour space sets `colorSpace`.
+LayerSampler MakeLayerSampler(const SplatPrototype& layer, int index, int res, const Vector3f& size, int ownerID, int& colorSpace)
+{
+    LayerSampler sampler;
+    const Texture2D* texture = layer.texture.Resolve();
+    const float repeatsX = size.x / layer.tileSize.x;
+    const float repeatsZ = size.z / layer.tileSize.y;
+    int mw = 1, mh = 1;
+    if (texture == nullptr)
+    {
+        ErrorStringObject(("Terrain splat " + std::to_string(index) + " is null.").c_str(), ownerID);
+        sampler.texels.assign(1, ColorRGBA32{255, 255, 255, 255});
+    }
+    else
+    {
+        if (texture->GetStoredColorSpace() != 0)
+            colorSpace = 1;
+        const int64_t px = PixelsPerTile(res, repeatsX);
+        const int64_t pz = PixelsPerTile(res, repeatsZ);
+        const int64_t ratio = (int64_t(texture->GetDataWidth()) * texture->GetDataHeight()) / (px * pz);
+        int mip = ratio > 0 ? int(0.5 * std::log2(double(ratio))) : 0;
+        mip = std::clamp(mip, 0, std::max(texture->CountMipmaps() - 1, 0));
+        const int minimum = GetTextureFormatMinimumSize(texture->GetTextureFormat());
+        mw = std::max(texture->GetDataWidth() >> mip, minimum);
+        mh = std::max(texture->GetDataHeight() >> mip, minimum);
+        sampler.texels.assign(size_t(mw) * size_t(mh), ColorRGBA32{0, 0, 0, 0});
+        if (!texture->GetPixels32(mip, sampler.texels.data()))
+        {
+            ErrorStringObject("Failed to get pixels of splat texture", ownerID);
+            std::fill(sampler.texels.begin(), sampler.texels.end(), ColorRGBA32{0, 0, 0, 0});
+        }
+    }
+    sampler.width = mw;
+    sampler.stepX = Fixed(double(repeatsX) * mw / res * 65536.0);
+    sampler.stepZ = Fixed(double(repeatsZ) * mh / res * 65536.0);
+    sampler.offsetX = Fixed(double(repeatsX) * (layer.tileOffset.x / size.x) * mw * 65536.0);
+    sampler.offsetZ = Fixed(double(repeatsZ) * (layer.tileOffset.y / size.z) * mh * 65536.0);
+    sampler.maskX = uint32_t(mw) * 65536u - 1u;
+    sampler.maskZ = uint32_t(mh) * 65536u - 1u;
+    return sampler;
+}
+
+// Adds one layer's share to the per-channel sums of every base-map pixel: its texel weighted by
+// the layer's channel of the alpha map (alphaResolution wide, alphaStep 16.16 map texels a pixel).
+void AddLayerShare(std::vector<uint32_t>& sums, const LayerSampler& sampler, const std::vector<ColorRGBA32>& weights, int channel, int res,
+                   int64_t alphaStep, int alphaResolution)
+{
+    uint32_t rowCoord = (sampler.offsetZ + sampler.stepZ / 2) & sampler.maskZ;
+    for (int y = 0; y < res; ++y)
+    {
+        const size_t alphaRow = size_t((int64_t(y) * alphaStep) >> 16);
+        uint32_t columnCoord = (sampler.offsetX + sampler.stepX / 2) & sampler.maskX;
+        const ColorRGBA32* texelRow = sampler.texels.data() + size_t(rowCoord >> 16) * size_t(sampler.width);
+        uint32_t* sum = sums.data() + size_t(y) * size_t(res) * 3;
+        for (int x = 0; x < res; ++x)
+        {
+            const size_t alphaColumn = size_t((int64_t(x) * alphaStep) >> 16);
+            const uint32_t w = ChannelOf(weights[alphaRow * size_t(alphaResolution) + alphaColumn], channel);
+            const ColorRGBA32 texel = texelRow[columnCoord >> 16];
+            sum[x * 3 + 0] += (w * texel.r) >> 8;
+            sum[x * 3 + 1] += (w * texel.g) >> 8;
+            sum[x * 3 + 2] += (w * texel.b) >> 8;
+            columnCoord = (columnCoord + sampler.stepX) & sampler.maskX;
+        }
+        rowCoord = (rowCoord + sampler.stepZ) & sampler.maskZ;
+    }
+}
+
+// The sums stored into the base map, each channel saturated at 255, alpha 0.
+void StoreLayerSums(ImageBuffer& target, const std::vector<uint32_t>& sums, int res)
+{
+    for (int y = 0; y < res; ++y)
+    {
+        uint8_t* row = target.GetRowPtr(y);
+        const uint32_t* sum = sums.data() + size_t(y) * size_t(res) * 3;
+        for (int x = 0; x < res; ++x)
+        {
+            row[x * 4 + 0] = uint8_t(std::min<uint32_t>(sum[x * 3 + 0], 255));
+            row[x * 4 + 1] = uint8_t(std::min<uint32_t>(sum[x * 3 + 1], 255));
+            row[x * 4 + 2] = uint8_t(std::min<uint32_t>(sum[x * 3 + 2], 255));
+            row[x * 4 + 3] = 0;
+        }
+    }
+}
+} // namespace
+
 void SplatDatabase::RecalculateBasemap(bool upload)
 {
     const int res = m_BaseMapResolution;
@@ -351,77 +441,10 @@ void SplatDatabase::RecalculateBasemap(bool upload)
         {
             if (size_t(k / 4) >= alpha.size())
                 break;
-            const SplatPrototype& layer = m_Splats[size_t(k)];
-            LayerSampler sampler;
-            const Texture2D* texture = layer.texture.Resolve();
-            const float repeatsX = size.x / layer.tileSize.x;
-            const float repeatsZ = size.z / layer.tileSize.y;
-            int mw = 1, mh = 1;
-            if (texture == nullptr)
-            {
-                ErrorStringObject(("Terrain splat " + std::to_string(k) + " is null.").c_str(), OwnerID());
-                sampler.texels.assign(1, ColorRGBA32{255, 255, 255, 255});
-            }
-            else
-            {
-                if (texture->GetStoredColorSpace() != 0)
-                    colorSpace = 1;
-                const int64_t px = PixelsPerTile(res, repeatsX);
-                const int64_t pz = PixelsPerTile(res, repeatsZ);
-                const int64_t ratio = (int64_t(texture->GetDataWidth()) * texture->GetDataHeight()) / (px * pz);
-                int mip = ratio > 0 ? int(0.5 * std::log2(double(ratio))) : 0;
-                mip = std::clamp(mip, 0, std::max(texture->CountMipmaps() - 1, 0));
-                const int minimum = GetTextureFormatMinimumSize(texture->GetTextureFormat());
-                mw = std::max(texture->GetDataWidth() >> mip, minimum);
-                mh = std::max(texture->GetDataHeight() >> mip, minimum);
-                sampler.texels.assign(size_t(mw) * size_t(mh), ColorRGBA32{0, 0, 0, 0});
-                if (!texture->GetPixels32(mip, sampler.texels.data()))
-                {
-                    ErrorStringObject("Failed to get pixels of splat texture", OwnerID());
-                    std::fill(sampler.texels.begin(), sampler.texels.end(), ColorRGBA32{0, 0, 0, 0});
-                }
-            }
-            sampler.width = mw;
-            sampler.stepX = Fixed(double(repeatsX) * mw / res * 65536.0);
-            sampler.stepZ = Fixed(double(repeatsZ) * mh / res * 65536.0);
-            sampler.offsetX = Fixed(double(repeatsX) * (layer.tileOffset.x / size.x) * mw * 65536.0);
-            sampler.offsetZ = Fixed(double(repeatsZ) * (layer.tileOffset.y / size.z) * mh * 65536.0);
-            sampler.maskX = uint32_t(mw) * 65536u - 1u;
-            sampler.maskZ = uint32_t(mh) * 65536u - 1u;
-            const std::vector<ColorRGBA32>& weights = alpha[size_t(k / 4)];
-            const int channel = k % 4;
-            uint32_t rowCoord = (sampler.offsetZ + sampler.stepZ / 2) & sampler.maskZ;
-            for (int y = 0; y < res; ++y)
-            {
-                const size_t alphaRow = size_t((int64_t(y) * alphaStep) >> 16);
-                uint32_t columnCoord = (sampler.offsetX + sampler.stepX / 2) & sampler.maskX;
-                const ColorRGBA32* texelRow = sampler.texels.data() + size_t(rowCoord >> 16) * size_t(sampler.width);
-                uint32_t* sum = sums.data() + size_t(y) * size_t(res) * 3;
-                for (int x = 0; x < res; ++x)
-                {
-                    const size_t alphaColumn = size_t((int64_t(x) * alphaStep) >> 16);
-                    const uint32_t w = ChannelOf(weights[alphaRow * size_t(a) + alphaColumn], channel);
-                    const ColorRGBA32 texel = texelRow[columnCoord >> 16];
-                    sum[x * 3 + 0] += (w * texel.r) >> 8;
-                    sum[x * 3 + 1] += (w * texel.g) >> 8;
-                    sum[x * 3 + 2] += (w * texel.b) >> 8;
-                    columnCoord = (columnCoord + sampler.stepX) & sampler.maskX;
-                }
-                rowCoord = (rowCoord + sampler.stepZ) & sampler.maskZ;
-            }
+            const LayerSampler sampler = MakeLayerSampler(m_Splats[size_t(k)], k, res, size, OwnerID(), colorSpace);
+            AddLayerShare(sums, sampler, alpha[size_t(k / 4)], k % 4, res, alphaStep, a);
         }
-        for (int y = 0; y < res; ++y)
-        {
-            uint8_t* row = target.GetRowPtr(y);
-            const uint32_t* sum = sums.data() + size_t(y) * size_t(res) * 3;
-            for (int x = 0; x < res; ++x)
-            {
-                row[x * 4 + 0] = uint8_t(std::min<uint32_t>(sum[x * 3 + 0], 255));
-                row[x * 4 + 1] = uint8_t(std::min<uint32_t>(sum[x * 3 + 1], 255));
-                row[x * 4 + 2] = uint8_t(std::min<uint32_t>(sum[x * 3 + 2], 255));
-                row[x * 4 + 3] = 0;
-            }
-        }
+        StoreLayerSums(target, sums, res);
     }
     basemap->SetStoredColorSpaceNoApply(colorSpace);
     basemap->RebuildMipMap();

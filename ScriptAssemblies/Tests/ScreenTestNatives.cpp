@@ -2,14 +2,12 @@
 
 #include "GameView/ScreenManagerIPhone.h"
 #include "GfxDevice/DisplayInterface.h"
-#include "GfxDevice/GLES/GLExtensionFunctions.h"
-#include "GfxDevice/GLES/GfxDeviceGLES.h"
 #include "GfxDevice/GfxDevice.h"
-#include "GLContext/GLContext.h"
 #include "Mono/CommonScriptingClasses.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingHost.h"
 #include "Mono/ScriptingInvocation.h"
+#include "TestSupport/HeadlessDevice.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +15,6 @@
 namespace
 {
 const int kWidth = 960, kHeight = 640;
-GLContext* gContext = nullptr;
 int gDeviceLevel = 0;
 // The one screen: its address is the handle the scripts' display holds.
 int gScreen = 0;
@@ -65,18 +62,8 @@ bool StartTestScreen(int apiLevel)
         return true;
     // The driver's ES version is pinned before EGL starts, so the context is made at exactly it.
     setenv("MESA_GLES_VERSION_OVERRIDE", apiLevel == 2 ? "2.0" : "3.0", 1);
-    GLContextSettings settings;
-    settings.apiLevel = apiLevel;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    gContext = CreateGLContext(settings);
-    if (gContext == nullptr || GetGLContextAPILevel(gContext) != apiLevel)
+    if (!StartHeadlessDevice(kWidth, kHeight, apiLevel))
         return false;
-    SetGLFunctionLookup(LookupGLContextProc);
-    SetCreateGfxDeviceForContext([]() { return CreateGfxDeviceForAPILevel(GetGLContextAPILevel(gContext)); });
-    if (!InitializeGfxDevice())
-        return false;
-    RegisterGLESBackBuffer(GetGfxDevice(), GetGLContextBackBuffer(gContext), kWidth, kHeight);
     gDeviceLevel = apiLevel;
     return true;
 }
@@ -98,11 +85,8 @@ void PublishTestDisplays()
 void StopTestScreen()
 {
     SetDisplayInterface(nullptr);
-    if (gDeviceLevel != 0)
-        DestroyGfxDevice();
-    if (gContext)
-        DestroyGLContext(gContext);
-    gContext = nullptr;
+    if (gDeviceLevel != 0 || HeadlessDeviceContext() != nullptr)
+        StopHeadlessDevice();
     ReleaseScreenManager();
 }
 

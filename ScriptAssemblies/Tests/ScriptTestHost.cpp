@@ -21,6 +21,7 @@
 #include "Physics/PhysicsManager.h"
 #include "Physics2D/Physics2DSettings.h"
 #include "Player/PreloadManager.h"
+#include "TestSupport/TempFolder.h"
 
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
@@ -76,10 +77,11 @@ int main(int argc, char** argv)
     SetPreloadThreadScriptingHooks(&AttachThreadToScriptRuntime, &DetachThreadFromScriptRuntime);
     StartSceneObjectRuntime();
     StartMaterialTestServices();
-    char folder[] = "/tmp/scripttestsXXXXXX";
-    if (mkdtemp(folder) == nullptr)
+    std::string folderPath = TemporaryRoot() + "/scripttestsXXXXXX";
+    const char* folder = mkdtemp(folderPath.data());
+    if (folder == nullptr)
     {
-        std::fprintf(stderr, "cannot make the tests' preferences folder\n");
+        std::fprintf(stderr, "cannot make the tests' preferences folder in %s\n", TemporaryRoot().c_str());
         return 1;
     }
     // A test that starts the host again hands the new process its preferences file.

@@ -5,6 +5,7 @@
 #include "Network/HttpClient.h"
 #include "WebRequests/iPhoneWWW.h"
 #include "WebStreams/Caching/Cache.h"
+#include "TestSupport/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,8 +29,8 @@ void WebTest_Pump(int milliseconds)
 void WebTest_BeginCache()
 {
     WebTest_EndCache();
-    char name[] = "/tmp/webtestsXXXXXX";
-    if (mkdtemp(name) == nullptr)
+    std::string name = TemporaryRoot() + "/webtestsXXXXXX";
+    if (mkdtemp(name.data()) == nullptr)
         return;
     gWebTestLibrary = name;
     SetLibraryFolder(gWebTestLibrary);

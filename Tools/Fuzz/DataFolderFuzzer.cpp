@@ -8,7 +8,8 @@
 // drawn and stepped. ORBEL_FUZZ_VERBOSE=1 lets the engine's console output through.
 #include "DataFolderArchive.h"
 #include "Audio/AudioKit.h"
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
+#include "TestSupport/TempFolder.h"
 #include "RegisterNativeEngineClasses.h"
 
 #include "Foundation/Logging/LogAssert.h"
@@ -57,10 +58,13 @@ void RemoveScratchFolder()
 
 std::string MakeScratchFolder()
 {
-    char name[] = "/tmp/orbel-fuzz-XXXXXX";
-    const char* folder = mkdtemp(name);
+    std::string name = TemporaryRoot() + "/orbel-fuzz-XXXXXX";
+    const char* folder = mkdtemp(name.data());
     if (folder == nullptr)
+    {
+        std::fprintf(stderr, "DataFolderFuzzer: cannot make a scratch folder %s\n", name.c_str());
         std::abort();
+    }
     gScratch = folder;
     std::atexit(RemoveScratchFolder);
     // One device for the whole process, as a player has: the runs' engines come and go on it.

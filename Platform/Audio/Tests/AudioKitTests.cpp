@@ -1,5 +1,6 @@
 #include "Audio/AudioKit.h"
 #include "AudioWriter/AudioFileWriter.h"
+#include "TestSupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -415,11 +416,11 @@ TEST_F(KitFixture, UserStreamsAreReadOnTheStreamThread)
 
 TEST_F(KitFixture, TheWavOutputHoldsEveryRenderedFrame)
 {
-    char path[] = "/tmp/orbel-kit-wav-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
+    std::string path = TemporaryRoot() + "/orbel-kit-wav-XXXXXX";
+    const int fd = mkstemp(path.data());
+    ASSERT_GE(fd, 0) << path;
     ::close(fd);
-    SetDefaultOutput(kOutputWavWriter, path);
+    SetDefaultOutput(kOutputWavWriter, path.c_str());
     ASSERT_EQ(System_Create(&system), kOK);
     int drivers = 0;
     system->getNumDrivers(&drivers);
@@ -431,7 +432,7 @@ TEST_F(KitFixture, TheWavOutputHoldsEveryRenderedFrame)
     system = nullptr;
     std::ifstream file(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::remove(path);
+    std::remove(path.c_str());
     ASSERT_EQ(bytes.size(), 44u + 1470u * 3u * 2u * 2u);
     EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 12), "WAVE");
 }

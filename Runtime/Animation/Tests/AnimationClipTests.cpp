@@ -1,6 +1,7 @@
 #include "AnimationTestSupport.h"
 
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/LevelFile.h"
 #include "SceneRuntime.h"
 
 #include "Motivo/Clip/ClipMuscle.h"

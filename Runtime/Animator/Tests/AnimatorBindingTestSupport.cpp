@@ -1,6 +1,7 @@
 #include "AnimatorBindingTestSupport.h"
 
 #include "SceneRuntime.h"
+#include "TestSupport/LevelFile.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 
 #include "Animation/AnimationClip.h"

@@ -14,6 +14,7 @@
 #include "Scene/MessageIdentifier.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/LevelFile.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/PlayerSettings.h"
 
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 
 #include <array>
 #include <cstdlib>
@@ -43,11 +43,9 @@ void ExpectPixel(const Pixel& expected, const Pixel& actual, const char* where)
         EXPECT_NEAR(expected[i], actual[i], 1) << where << " channel " << i;
 }
 
-class CameraClearTest : public CameraTest
+class CameraClearTest : public HeadlessDeviceSuite<CameraTest, kWidth, kHeight>
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(kWidth, kHeight)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
     void SetUp() override
     {
         CameraTest::SetUp();

@@ -17,8 +17,6 @@
 #include "Shaders/Shader.h"
 #include "Shaders/ShaderSystem.h"
 
-#include "HeadlessDevice.h"
-
 #include <cmath>
 #include <vector>
 
@@ -39,16 +37,6 @@ void ExpectPixelColor(const Color3& expected, int x, int y, const std::string& w
     const Color3 actual = PixelOf(x, y);
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(expected[i], actual[i], 1) << where << " at " << x << "," << y << ": " << ColorText(actual);
-}
-
-void CameraDeviceTest::SetUpTestSuite()
-{
-    ASSERT_TRUE(StartHeadlessDevice(kViewSize, kViewSize));
-}
-
-void CameraDeviceTest::TearDownTestSuite()
-{
-    StopHeadlessDevice();
 }
 
 void CameraDeviceTest::RegisterMoreClasses()

@@ -4,6 +4,8 @@
 
 #include "CameraTestSupport.h"
 
+#include "TestSupport/HeadlessDevice.h"
+
 #include <array>
 #include <string>
 
@@ -20,11 +22,9 @@ Color3 PixelOf(int x, int y);
 std::string ColorText(const Color3& c);
 void ExpectPixelColor(const Color3& expected, int x, int y, const std::string& where);
 
-class CameraDeviceTest : public CameraTest
+class CameraDeviceTest : public HeadlessDeviceSuite<CameraTest, kViewSize>
 {
 protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
     void RegisterMoreClasses() override;
     void SetUp() override;
     void TearDown() override;

@@ -25,7 +25,7 @@
 #include "Shaders/ShaderSystem.h"
 #include "Shaders/Vexil/Pass.h"
 
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 
 #include <array>
 #include <cmath>

@@ -21,7 +21,6 @@
 #include "Renderers/Renderer.h"
 #include "Shaders/MaterialPropertyBlock.h"
 #include "OcclusionDataWriter/OcclusionDataWriter.h"
-#include "SerializedWriter/SerializedFileWriter.h"
 #include "Scene/GameObjectUtility.h"
 #include "Scene/MessageHandler.h"
 #include "Scene/Transform.h"
@@ -29,6 +28,7 @@
 #include "Transfer/TypeTree/TypeTree.h"
 #include "Transfer/TypeTreeBuilder.h"
 #include "TestSupport/TempFolder.h"
+#include "TestSupport/LevelFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,25 +176,21 @@ protected:
     {
         std::vector<int> ids;
         Object::FindAllDerivedObjects(GameObject::kClassID, &ids, false);
-        SerializedFileWriter writer;
-        int32_t localID = 1;
+        std::vector<GameObject*> gameObjects;
         for (int id : ids)
-        {
-            GameObject* gameObject = static_cast<GameObject*>(FindObjectByInstanceID(id));
-            writer.AddObject(gameObject, localID++);
-            for (int i = 0; i < gameObject->GetComponentCount(); ++i)
-                writer.AddObject(gameObject->GetComponentPtrAtIndex(i), localID++);
-        }
+            gameObjects.push_back(static_cast<GameObject*>(FindObjectByInstanceID(id)));
+        std::vector<Object*> objects;
         if (settings != nullptr)
-            writer.AddObject(settings, localID++);
+            objects.push_back(settings);
         const std::string path = MakeTemporaryFolder("orbel-culling-") + "/level1";
-        EXPECT_TRUE(writer.WriteToFile(path));
-        SetManagerInContext(kSceneSettingsIndex, nullptr);
-        DeleteLiveObjects();
-        Renderer::FlushPendingRenderers();
+        const std::vector<Object*> loaded = ::WriteAndLoadLevel(path, gameObjects, objects, [] {
+            SetManagerInContext(kSceneSettingsIndex, nullptr);
+            DeleteLiveObjects();
+            Renderer::FlushPendingRenderers();
+        });
 
         std::map<std::string, GameObject*> byName;
-        for (Object* object : ReadLevelFile(path))
+        for (Object* object : loaded)
         {
             if (object->GetClassID() == GameObject::kClassID)
                 byName[object->GetName()] = static_cast<GameObject*>(object);

@@ -32,6 +32,7 @@
 #include "Foundation/Math/Rect.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TempFolder.h"
+#include "TestSupport/LevelFile.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -32,6 +32,7 @@
 
 #include "ObjectModel/Tests/SettingsTestSupport.h"
 #include "TestSupport/TempFolder.h"
+#include "TestSupport/LevelFile.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Screenshots taken from the headless device's back buffer at the level of this run (ES 3.0, or
 // 2.0 when the driver is told so) and written by the writer thread, read back as PNG files.
 #include "CameraTestSupport.h"
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 
 #include "Camera/RenderManager.h"
 #include "Camera/Screenshot.h"
@@ -24,11 +24,9 @@ namespace
 {
 const int kWidth = 480, kHeight = 320;
 
-class ScreenshotDeviceTest : public CameraTest
+class ScreenshotDeviceTest : public HeadlessDeviceSuite<CameraTest, kWidth, kHeight>
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(kWidth, kHeight)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
     void RegisterMoreClasses() override { RegisterClass_Texture2D(); }
     void SetUp() override
     {

@@ -17,7 +17,7 @@
 
 #include "Foundation/Math/Quaternion.h"
 
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 
 #include <array>
 #include <cmath>
@@ -55,11 +55,9 @@ void ExpectColor(const RGB& expected, const RGB& actual, const std::string& wher
         EXPECT_NEAR(expected[i], actual[i], 1) << where << ": " << Text(actual);
 }
 
-class SkyboxTest : public CameraTest
+class SkyboxTest : public HeadlessDeviceSuite<CameraTest, kSize>
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(kSize, kSize)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
     void RegisterMoreClasses() override
     {
         RegisterClass_Shader();

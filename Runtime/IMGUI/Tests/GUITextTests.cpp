@@ -16,6 +16,7 @@
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "Shaders/Material.h"
 #include "TestSupport/TempFolder.h"
+#include "TestSupport/LevelFile.h"
 #include "Text/Font.h"
 #include "Textures/Texture2D.h"
 #include "Transfer/TypeTree/TypeTree.h"
@@ -142,19 +143,13 @@ TEST_F(GUITextTest, ALevelKeepsEveryStoredValueAndReferencesOfOtherClassesFallBa
     Texture2D& texture = *CreateObjectFromCode<Texture2D>();
     text.SetMaterial(PPtr<Material>(texture.GetInstanceID()));
 
-    SerializedFileWriter writer;
     GameObject& gameObject = text.GetGameObject();
-    writer.AddObject(&gameObject, 1);
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        writer.AddObject(gameObject.GetComponentPtrAtIndex(i), 2 + i);
-    writer.AddObject(m_Font, 10);
-    writer.AddObject(&texture, 11);
-    const std::string path = m_Folder.Path() + "/level1";
-    ASSERT_TRUE(writer.WriteToFile(path));
-    DestroyGameObjectHierarchy(gameObject);
+    const std::vector<Object*> level =
+        WriteAndLoadLevel(m_Folder.Path() + "/level1", {&gameObject}, {m_Font, &texture}, [&] { DestroyGameObjectHierarchy(gameObject); });
+    ASSERT_FALSE(level.empty());
 
     GUIText* loaded = nullptr;
-    for (Object* object : ReadLevelFile(path))
+    for (Object* object : level)
         if (object->GetClassID() == GUIText::kClassID)
             loaded = static_cast<GUIText*>(object);
     ASSERT_NE(loaded, nullptr);

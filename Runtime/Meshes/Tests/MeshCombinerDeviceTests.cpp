@@ -14,7 +14,7 @@
 #include "GfxDevice/VBO.h"
 #include "Scene/Transform.h"
 
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 
 #include <cstdlib>
 #include <string>
@@ -25,11 +25,9 @@ namespace
 const int kCombineScreen = 32;
 const uint32_t kCombineChannels = kVertexChannelMaskPosition | kVertexChannelMaskColor;
 
-class MeshDeviceCombineTest : public MeshTest
+class MeshDeviceCombineTest : public HeadlessDeviceSuite<MeshTest, kCombineScreen>
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(kCombineScreen, kCombineScreen)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
     void SetUp() override
     {
         MeshTest::SetUp();

@@ -8,7 +8,7 @@
 #include "GfxDevice/RenderStates.h"
 #include "GfxDevice/VBO.h"
 
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 #include "GLContext/GLContext.h"
 
 #include <cstdlib>
@@ -20,11 +20,9 @@ const int kSize = 32;
 
 // Meshes drawn by a headless device at the level of this run (ES 3.0, or 2.0 when the driver
 // is told so).
-class MeshDeviceTest : public MeshTest
+class MeshDeviceTest : public HeadlessDeviceSuite<MeshTest, kSize>
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(kSize, kSize)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
     void SetUp() override
     {
         MeshTest::SetUp();

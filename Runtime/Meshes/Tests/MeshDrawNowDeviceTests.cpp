@@ -11,7 +11,7 @@
 #include "GfxDevice/RenderStates.h"
 
 #include "Foundation/Math/Quaternion.h"
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 
 #include <string>
 #include <vector>
@@ -67,11 +67,9 @@ bool FakeCameraView(Matrix4x4f& outView)
     return g_HasCamera;
 }
 
-class MeshDeviceDrawNowTest : public MeshTest
+class MeshDeviceDrawNowTest : public HeadlessDeviceSuite<MeshTest, kDrawNowScreen>
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(kDrawNowScreen, kDrawNowScreen)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
     void SetUp() override
     {
         MeshTest::SetUp();

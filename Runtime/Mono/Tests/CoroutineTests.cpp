@@ -31,6 +31,7 @@
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "Serialization/Persistent/PersistentManager.h"
 #include "TestSupport/TempFolder.h"
+#include "TestSupport/LevelFile.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,7 @@ protected:
             SerializedFileWriter writer;
             std::map<std::string, MonoScript*> scripts;
             std::vector<GameObject*> made;
-            int localID = 1;
+            int32_t localID = 1;
             for (const auto& [name, className] : objects)
             {
                 MonoScript*& script = scripts[className];
@@ -164,9 +165,7 @@ protected:
                     Object::CreateObjectOfClass(MonoBehaviour::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
                 behaviour->SetScriptReference(script->GetInstanceID());
                 gameObject.AddComponentToList(behaviour);
-                writer.AddObject(&gameObject, localID++);
-                for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-                    writer.AddObject(gameObject.GetComponentPtrAtIndex(i), localID++);
+                AddGameObjectToLevel(writer, gameObject, localID);
                 made.push_back(&gameObject);
             }
             EXPECT_TRUE(writer.WriteToFile(path));
@@ -420,11 +419,7 @@ TEST_F(CoroutineTest, ALevelLoadOperationResumesItsCoroutineWhenItIsDone)
     const std::string extra = m_Folder + "/extra";
     {
         GameObject& gameObject = CreateGameObject("Extra", nullptr);
-        SerializedFileWriter writer;
-        writer.AddObject(&gameObject, 1);
-        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-            writer.AddObject(gameObject.GetComponentPtrAtIndex(i), 2 + i);
-        ASSERT_TRUE(writer.WriteToFile(extra));
+        ASSERT_TRUE(WriteLevelFile(extra, {&gameObject}));
         DestroyObjectWithChecks(&gameObject, false);
     }
     std::vector<MonoBehaviour*> level = LoadLevel({{"A", "Yielder"}, {"B", "Yielder"}});

@@ -336,6 +336,35 @@ uint32_t dtNavMesh::AllocLink(dtMeshTile* tile)
     return link;
 }
 
+namespace
+{
+// Points the tile's arrays into its validated data, in the order the data lays them out after the
+// header, and chains every link into the free list.
+void PointTileIntoData(dtMeshTile& tile, unsigned char* data, const NavTileHeader& header)
+{
+    unsigned char* d = data + sizeof(NavTileHeader);
+    tile.verts = reinterpret_cast<float*>(d);
+    d += 12 * size_t(header.vertCount);
+    tile.polys = reinterpret_cast<NavPoly*>(d);
+    d += sizeof(NavPoly) * size_t(header.polyCount);
+    tile.links = reinterpret_cast<NavLink*>(d);
+    d += sizeof(NavLink) * size_t(header.maxLinkCount);
+    tile.detailMeshes = reinterpret_cast<NavPolyDetail*>(d);
+    d += sizeof(NavPolyDetail) * size_t(header.detailMeshCount);
+    tile.detailVerts = reinterpret_cast<float*>(d);
+    d += 12 * size_t(header.detailVertCount);
+    tile.detailTris = reinterpret_cast<uint16_t*>(d);
+    d += 8 * size_t(header.detailTriCount);
+    tile.bvTree = header.bvNodeCount ? reinterpret_cast<NavBVNode*>(d) : nullptr;
+    d += sizeof(NavBVNode) * size_t(header.bvNodeCount);
+    tile.offMeshCons = reinterpret_cast<NavOffMeshConnection*>(d);
+
+    tile.linksFreeList = header.maxLinkCount > 0 ? 0 : kNavNullLink;
+    for (int i = 0; i < header.maxLinkCount; ++i)
+        tile.links[i].next = (i + 1 < header.maxLinkCount) ? uint32_t(i + 1) : kNavNullLink;
+}
+} // namespace
+
 NavStatus dtNavMesh::AddTile(unsigned char* data, int dataSize, int flags, NavPolyRef lastRef, NavPolyRef* result)
 {
     const NavStatus valid = NavValidateTileData(data, dataSize, m_Tiles ? int(1u << m_PolyBits) : INT32_MAX);
@@ -384,27 +413,7 @@ NavStatus dtNavMesh::AddTile(unsigned char* data, int dataSize, int flags, NavPo
     tile->next = m_PosLookup[h];
     m_PosLookup[h] = tile;
 
-    unsigned char* d = data + sizeof(NavTileHeader);
-    tile->verts = reinterpret_cast<float*>(d);
-    d += 12 * size_t(header->vertCount);
-    tile->polys = reinterpret_cast<NavPoly*>(d);
-    d += sizeof(NavPoly) * size_t(header->polyCount);
-    tile->links = reinterpret_cast<NavLink*>(d);
-    d += sizeof(NavLink) * size_t(header->maxLinkCount);
-    tile->detailMeshes = reinterpret_cast<NavPolyDetail*>(d);
-    d += sizeof(NavPolyDetail) * size_t(header->detailMeshCount);
-    tile->detailVerts = reinterpret_cast<float*>(d);
-    d += 12 * size_t(header->detailVertCount);
-    tile->detailTris = reinterpret_cast<uint16_t*>(d);
-    d += 8 * size_t(header->detailTriCount);
-    tile->bvTree = header->bvNodeCount ? reinterpret_cast<NavBVNode*>(d) : nullptr;
-    d += sizeof(NavBVNode) * size_t(header->bvNodeCount);
-    tile->offMeshCons = reinterpret_cast<NavOffMeshConnection*>(d);
-
-    tile->linksFreeList = header->maxLinkCount > 0 ? 0 : kNavNullLink;
-    for (int i = 0; i < header->maxLinkCount; ++i)
-        tile->links[i].next = (i + 1 < header->maxLinkCount) ? uint32_t(i + 1) : kNavNullLink;
-
+    PointTileIntoData(*tile, data, *header);
     tile->header = header;
     tile->data = data;
     tile->dataSize = dataSize;

@@ -2,7 +2,7 @@
 // the driver is told so) with a program that places vertices by the model-view-projection
 // matrix and colours them with their vertex colours; identity view and projection, so camera
 // space x and y in [-1, 1] cover the 32 × 32 back buffer.
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 #include "SceneRuntime.h"
 
 #include "Particles/ParticleSystem.h"
@@ -35,11 +35,9 @@ namespace
 {
 const int kParticleScreen = 32;
 
-class ParticleDeviceTest : public ::testing::Test
+class ParticleDeviceTest : public HeadlessDeviceSuite<::testing::Test, kParticleScreen>
 {
 public:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(kParticleScreen, kParticleScreen)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
     void SetUp() override
     {
         StartSceneRuntime({&RegisterClass_GameManager, &RegisterClass_GlobalGameManager, &RegisterClass_NamedObject, &RegisterClass_Behaviour,

@@ -3,7 +3,7 @@
 // skinned cloths then spread over 8, 20 and 1 cloth scenes) and compared frame by frame.
 
 #include "ClothTestSupport.h"
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 #include "StateHash.h"
 
 #include "Physics/BoxCollider.h"
@@ -59,11 +59,9 @@ struct WorkerCase
     const char* moving;
 };
 
-class ClothDeterminismTest : public ClothTest
+class ClothDeterminismTest : public HeadlessDeviceSuite<ClothTest, 8>
 {
 public:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(8, 8)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
     void TearDown() override
     {
         m_Frame = nullptr;

@@ -1,6 +1,6 @@
 #include "ClothTestSupport.h"
 
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 
 #include "Physics/ClothRenderer.h"
 #include "Physics/InteractiveCloth.h"
@@ -23,11 +23,9 @@ const int kScreen = 32;
 // Cloths drawn by a headless device at the level of this run (ES 3.0, or 2.0 when the driver is
 // told so) through their renderer, in clip space (the cloth is in world space and the renderer
 // draws with the identity), white vertex colours on black.
-class ClothRendererDeviceTest : public ClothTest
+class ClothRendererDeviceTest : public HeadlessDeviceSuite<ClothTest, kScreen>
 {
 public:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(kScreen, kScreen)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
     void SetUp() override
     {
         ClothTest::SetUp();

@@ -16,8 +16,8 @@
 #include "ObjectModel/GlobalCallbacks.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
-#include "SerializedWriter/SerializedFileWriter.h"
 #include "TestSupport/TempFolder.h"
+#include "TestSupport/LevelFile.h"
 
 #include <cmath>
 #include <cstring>
@@ -503,12 +503,8 @@ protected:
 
     std::string Write(const std::vector<Object*>& objects)
     {
-        SerializedFileWriter writer;
-        int32_t localID = 0;
-        for (Object* object : objects)
-            writer.AddObject(object, ++localID);
         const std::string path = m_Folder + "/level" + std::to_string(++m_Files);
-        EXPECT_TRUE(writer.WriteToFile(path));
+        WriteLevelFile(path, {}, objects);
         return path;
     }
 

@@ -19,8 +19,8 @@
 #include "Renderers/MeshFilter.h"
 #include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
-#include "SerializedWriter/SerializedFileWriter.h"
 #include "TestSupport/TempFolder.h"
+#include "TestSupport/LevelFile.h"
 
 #include <cstring>
 #include <filesystem>
@@ -90,24 +90,14 @@ protected:
     // data builder does, destroys them, and loads the file back (read and woken as a level is).
     std::vector<Object*> WriteAndLoadLevel(const std::vector<GameObject*>& objects, const std::vector<Mesh*>& meshes)
     {
-        SerializedFileWriter writer;
-        int32_t localID = 0;
-        for (GameObject* object : objects)
-        {
-            writer.AddObject(object, ++localID);
-            for (int i = 0; i < object->GetComponentCount(); ++i)
-                writer.AddObject(object->GetComponentPtrAtIndex(i), ++localID);
-        }
-        for (Mesh* mesh : meshes)
-            writer.AddObject(mesh, ++localID);
         const std::string path = m_Folder + "/level" + std::to_string(++m_Files);
-        EXPECT_TRUE(writer.WriteToFile(path));
-        for (GameObject* object : objects)
-            DestroyGameObjectHierarchy(*object);
-        for (Mesh* mesh : meshes)
-            DeleteObjectNow(mesh);
-        ClearLog();
-        return ReadLevelFile(path);
+        return ::WriteAndLoadLevel(path, objects, std::vector<Object*>(meshes.begin(), meshes.end()), [&] {
+            for (GameObject* object : objects)
+                DestroyGameObjectHierarchy(*object);
+            for (Mesh* mesh : meshes)
+                DeleteObjectNow(mesh);
+            ClearLog();
+        });
     }
 
     template<class T>

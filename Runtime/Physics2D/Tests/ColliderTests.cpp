@@ -15,6 +15,7 @@
 #include "Scene/Transform.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "TestSupport/TempFolder.h"
+#include "TestSupport/LevelFile.h"
 
 #include <box2d/box2d.h>
 
@@ -389,8 +390,7 @@ TEST_F(Physics2DTest, ALoadedDiscDropsOntoItsLedgeAndBadStoredValuesAreRepaired)
     SerializedFileWriter writer;
     int32_t localID = 1;
     for (GameObject* object : {&disc, &ledge})
-        for (int i = -1; i < object->GetComponentCount(); ++i)
-            writer.AddObject(i < 0 ? static_cast<Object*>(object) : object->GetComponentPtrAtIndex(i), localID++);
+        AddGameObjectToLevel(writer, *object, localID);
     writer.AddObject(&spare, localID++);
     writer.AddObject(spare.GetComponent<Transform>(), localID++);
     // Stored faults: NaN mass and interpolation 7 on the body, an infinite box size with a NaN

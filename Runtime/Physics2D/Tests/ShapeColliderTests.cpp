@@ -12,6 +12,7 @@
 #include "Scene/Transform.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "TestSupport/TempFolder.h"
+#include "TestSupport/LevelFile.h"
 
 #include <box2d/box2d.h>
 
@@ -279,9 +280,7 @@ TEST_F(Physics2DTest, StoredEdgeAndPolygonShapesLoadAndHostileCountsAreRefused)
 
     SerializedFileWriter writer;
     int32_t localID = 1;
-    for (GameObject* object : {&good})
-        for (int i = -1; i < object->GetComponentCount(); ++i)
-            writer.AddObject(i < 0 ? static_cast<Object*>(object) : object->GetComponentPtrAtIndex(i), localID++);
+    AddGameObjectToLevel(writer, good, localID);
     writer.AddObject(&bad, localID++);
     writer.AddObject(bad.GetComponent<Transform>(), localID++);
     writer.MapExternalObject(badEdge.GetInstanceID(), 0, localID);

@@ -1,6 +1,6 @@
 #include "RendererTestSupport.h"
 
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 #include "GLContext/GLContext.h"
 
 #include "GfxDevice/GLES/GLExtensionFunctions.h"
@@ -30,11 +30,9 @@ const int kSize = 32;
 // driver is told so) with a program that places vertices by the model-view-projection matrix
 // and colours them with their vertex colours times a tint (white unless a draw's properties
 // say otherwise).
-class MeshRendererDeviceTest : public RendererTest
+class MeshRendererDeviceTest : public HeadlessDeviceSuite<RendererTest, kSize>
 {
 public:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(kSize, kSize)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
     void SetUp() override
     {
         RendererTest::SetUp();

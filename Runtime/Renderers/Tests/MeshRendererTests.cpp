@@ -22,6 +22,7 @@
 #include "Foundation/Math/Vector2.h"
 #include "Foundation/Math/Vector4.h"
 #include "TestSupport/TempFolder.h"
+#include "TestSupport/LevelFile.h"
 
 #include <algorithm>
 #include <cstdlib>

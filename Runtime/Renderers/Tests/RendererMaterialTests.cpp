@@ -2,7 +2,7 @@
 // material of a pass) and its own material copies.
 #include "RendererTestSupport.h"
 
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 
 #include "Shaders/Material.h"
 #include "Shaders/MaterialPropertyBlock.h"
@@ -111,11 +111,9 @@ TEST_F(RendererMaterialTest, InstantiatedMaterialsAreMadeOnceAndStoredInTheirSlo
 
 // Applying the block needs the pass's list of the properties its programs read: a compiled
 // program on the headless device.
-class RendererPropertyBlockDeviceTest : public RendererMaterialTest
+class RendererPropertyBlockDeviceTest : public HeadlessDeviceSuite<RendererMaterialTest, 8>
 {
 public:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(8, 8)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
     void SetUp() override
     {
         RendererMaterialTest::SetUp();

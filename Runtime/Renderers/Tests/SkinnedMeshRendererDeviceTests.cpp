@@ -1,7 +1,7 @@
 #include "RendererTestSupport.h"
 #include "SkinnedArmFixture.h"
 
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 #include "PixelCoverage.h"
 #include "SceneRuntime.h"
 
@@ -28,11 +28,9 @@ const int kArmScreen = 48;
 
 // Skinned arms drawn by a headless device at the level of this run (ES 3.0, or 2.0 when the
 // driver is told so), in clip space, white on black.
-class SkinnedMeshRendererDeviceTest : public RendererTest
+class SkinnedMeshRendererDeviceTest : public HeadlessDeviceSuite<RendererTest, kArmScreen>
 {
 public:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(kArmScreen, kArmScreen)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
     void SetUp() override
     {
         RendererTest::SetUp();

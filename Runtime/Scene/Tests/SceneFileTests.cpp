@@ -4,6 +4,7 @@
 #include "Serialization/Persistent/PostLoadAwakeQueue.h"
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "SerializedWriter/SerializedFileWriter.h"
+#include "TestSupport/LevelFile.h"
 
 #include <fstream>
 #include <iterator>
@@ -42,16 +43,8 @@ protected:
         other.SetTag(3);
         other.Deactivate();
 
-        SerializedFileWriter writer;
-        int32_t localID = 1;
-        for (GameObject* go : {&root, &child, &other})
-        {
-            writer.AddObject(go, localID++);
-            for (int i = 0; i < go->GetComponentCount(); ++i)
-                writer.AddObject(go->GetComponentPtrAtIndex(i), localID++);
-        }
         const std::string path = PathOf("level1");
-        EXPECT_TRUE(writer.WriteToFile(path));
+        WriteLevelFile(path, {&root, &child, &other});
 
         // Only the file remains.
         DeleteLiveObjects();

@@ -6,8 +6,6 @@
 #include "Scene/GameObject.h"
 #include "Scene/MessageHandler.h"
 #include "Serialization/Persistent/PersistentManager.h"
-#include "Serialization/Persistent/PostLoadAwakeQueue.h"
-#include "Serialization/SerializedFile/SerializedFile.h"
 #include "Transfer/TypeTreeBuilder.h"
 
 #include <vector>
@@ -53,40 +51,6 @@ std::vector<std::string> LoggedErrors()
         if (entry.logType == kLogTypeError)
             errors.push_back(entry.message);
     return errors;
-}
-
-std::vector<Object*> ReadLevelFile(const std::string& path)
-{
-    PersistentManager& manager = GetPersistentManager();
-    manager.Lock();
-    const int fileIndex = manager.PathToFileIndex(path, true);
-    std::vector<Object*> objects;
-    SerializedDataFile* file = manager.OpenSerializedFile(fileIndex);
-    if (file == nullptr)
-    {
-        manager.Unlock();
-        return objects;
-    }
-    std::vector<int32_t> localIDs;
-    file->CollectLocalIDs(localIDs);
-    manager.PushActiveFile(fileIndex);
-    for (int32_t localID : localIDs)
-    {
-        const int instanceID = manager.GetRemapper().InstanceIDOfFileIdentifier({fileIndex, localID});
-        Object* object = nullptr;
-        file->ReadObject(localID, instanceID, kCreateObjectDefault, false, nullptr, object);
-        if (object != nullptr)
-            objects.push_back(object);
-    }
-    manager.PopActiveFile();
-    manager.Unlock();
-
-    // The queue repairs every loaded object before it wakes any.
-    PostLoadAwakeQueue queue(kMemTempAlloc);
-    for (Object* object : objects)
-        queue.Add(*object);
-    queue.AwakeAll(kDidLoadFromMainThread);
-    return objects;
 }
 
 std::vector<std::string> StoredFields(Object& object, TypeTree& tree)

@@ -15,8 +15,5 @@ void StopSceneRuntime();
 void DeleteLiveObjects();
 // Entries the log capture recorded as errors, in order.
 std::vector<std::string> LoggedErrors();
-// Reads every object of the file as a level is read (scene objects, not persistent), then
-// repairs and wakes them all through one awake queue. Answers them in file order.
-std::vector<Object*> ReadLevelFile(const std::string& path);
 // "type name" of each top-level stored field of the object, in order; the tree in `tree`.
 std::vector<std::string> StoredFields(Object& object, TypeTree& tree);

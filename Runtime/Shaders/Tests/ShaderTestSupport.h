@@ -2,6 +2,7 @@
 
 #include "GfxDevice/TexEnv.h"
 #include "ObjectModel/ModuleInterfaces.h"
+#include "TestSupport/HeadlessDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -42,13 +43,11 @@ private:
     float m_MipBias = 0.0f;
 };
 
-// Tests that read the device's built-in values: one headless GL context and device for the
-// suite, and the shader system started around each test.
-class ShaderDeviceTest : public ::testing::Test
+// Tests that read the device's built-in values: one 32 x 32 headless device for the suite, and
+// the shader system started around each test.
+class ShaderDeviceTest : public HeadlessDeviceSuite<::testing::Test, 32>
 {
 protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 };

@@ -3,7 +3,7 @@
 // model-view-projection matrix and colours them with their vertex colours.
 #include "SpriteTestSupport.h"
 
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 
 #include "Sprites/LineRenderer.h"
 #include "Sprites/SpriteRenderer.h"
@@ -29,11 +29,9 @@ namespace
 {
 const int kScreen = 32;
 
-class SpriteDeviceTest : public SpriteTest
+class SpriteDeviceTest : public HeadlessDeviceSuite<SpriteTest, kScreen>
 {
 public:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(kScreen, kScreen)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
     void SetUp() override
     {
         SpriteTest::SetUp();

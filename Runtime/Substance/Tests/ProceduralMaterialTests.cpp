@@ -7,7 +7,7 @@
 #include "SubstanceTestMaterial.h"
 #include "SubstanceTestObjects.h"
 
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 #include "TestSupport/LogCapture.h"
 #include "TextureSampling.h"
 #include "TextureTestSupport.h"
@@ -814,11 +814,9 @@ TEST_F(ProceduralMaterialTest, StoredInputsOfUnknownOutputsOrAnEnumerationWithou
 
 namespace
 {
-class ProceduralMaterialDeviceTest : public ProceduralMaterialTest
+class ProceduralMaterialDeviceTest : public HeadlessDeviceSuite<ProceduralMaterialTest, 64>
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(64, 64)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
     void SetUp() override { StartClasses(nullptr); }
 };
 } // namespace

@@ -5,7 +5,7 @@
 #include "SubstanceTestMaterial.h"
 #include "SubstanceTestObjects.h"
 
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/TempFolder.h"
 #include "TextureSampling.h"
@@ -586,11 +586,9 @@ TEST_F(ProceduralTextureTest, AnArchiveBeingDestroyedCannotBeResolvedWhileItsRem
 
 namespace
 {
-class ProceduralTextureDeviceTest : public ::testing::Test
+class ProceduralTextureDeviceTest : public HeadlessDeviceSuite<::testing::Test, 64>
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(64, 64)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
     void SetUp() override { StartSubstanceClasses(); }
     void TearDown() override { StopSubstanceClasses(); }
 };

@@ -1,4 +1,4 @@
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 #include "TerrainTestSupport.h"
 
 #include "Terrain/SplatMaterials.h"
@@ -15,11 +15,9 @@
 
 namespace
 {
-class SplatMaterialsTest : public TerrainTest
+class SplatMaterialsTest : public HeadlessDeviceSuite<TerrainTest, 32>
 {
 public:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(32, 32)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
 
 protected:
     static Texture2D* Texture()

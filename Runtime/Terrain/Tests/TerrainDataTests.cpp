@@ -5,6 +5,7 @@
 #include "Scene/DestroyObject.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "TestSupport/TempFolder.h"
+#include "TestSupport/LevelFile.h"
 
 #include <cstring>
 
@@ -24,16 +25,12 @@ protected:
     // The objects written into one file and read back as a level is read.
     std::vector<Object*> WriteAndRead(const std::vector<Object*>& objects)
     {
-        SerializedFileWriter writer;
-        int32_t localID = 0;
-        for (Object* object : objects)
-            writer.AddObject(object, ++localID);
         const std::string path = m_Folder.Path() + "/terrain" + std::to_string(++m_Files);
-        EXPECT_TRUE(writer.WriteToFile(path));
-        for (Object* object : objects)
-            DeleteObjectNow(object);
-        ClearLog();
-        return ReadLevelFile(path);
+        return WriteAndLoadLevel(path, {}, objects, [&] {
+            for (Object* object : objects)
+                DeleteObjectNow(object);
+            ClearLog();
+        });
     }
     static TerrainData* FirstTerrainData(const std::vector<Object*>& objects)
     {

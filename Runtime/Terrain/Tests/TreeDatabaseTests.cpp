@@ -1,4 +1,4 @@
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 #include "TerrainTestSupport.h"
 
 #include "Terrain/TreeDatabase.h"
@@ -114,11 +114,9 @@ TEST_F(TreeDatabaseTest, AddedTreesStandOnTheGroundAndBadIndicesAreRefused)
 namespace
 {
 // The materials' shaders are parsed for the device's level.
-class TreePrototypeDataTest : public TreeDatabaseTest
+class TreePrototypeDataTest : public HeadlessDeviceSuite<TreeDatabaseTest, 32>
 {
 public:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(32, 32)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
 };
 } // namespace
 

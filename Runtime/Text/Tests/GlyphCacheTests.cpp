@@ -1,5 +1,5 @@
 #include "FontTestSupport.h"
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 #include "TestSupport/LogCapture.h"
 #include "SceneRuntime.h"
 #include "TextureSampling.h"
@@ -256,11 +256,9 @@ TEST_F(FontTest, BitmapFontsAndFontsWithoutTextureAnswerAtOnce)
     EXPECT_FALSE(Request(font, Text("abc")));
 }
 
-class FontDeviceTest : public FontTest
+class FontDeviceTest : public HeadlessDeviceSuite<FontTest, 256>
 {
 public:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(256, 256)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
 };
 
 TEST_F(FontDeviceTest, DeviceTextureHoldsEachGlyphsCoverage)

@@ -1,5 +1,5 @@
 #include "FontTestSupport.h"
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 #include "TestSupport/LogCapture.h"
 
 #include "Text/TextLayout.h"
@@ -164,11 +164,9 @@ TEST_F(TextMeshGeneratorTest, OffsetsCursorPositionsAndIndices)
 
 namespace
 {
-class TextMeshGeneratorDeviceTest : public TextMeshGeneratorTest
+class TextMeshGeneratorDeviceTest : public HeadlessDeviceSuite<TextMeshGeneratorTest, 64>
 {
 public:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(64, 64)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
 };
 } // namespace
 

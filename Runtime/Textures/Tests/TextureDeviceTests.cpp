@@ -8,7 +8,7 @@
 #include "Textures/Texture2D.h"
 #include "Textures/Texture3D.h"
 
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 #include "Foundation/Math/Color.h"
 #include "GfxDevice/BuiltinShaderParams.h"
 #include "GfxDevice/GfxDevice.h"
@@ -53,11 +53,9 @@ template<class Expected>
     return ::testing::AssertionSuccess();
 }
 
-class TextureDeviceTest : public ::testing::Test
+class TextureDeviceTest : public HeadlessDeviceSuite<::testing::Test, kSize>
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHeadlessDevice(kSize, kSize)); }
-    static void TearDownTestSuite() { StopHeadlessDevice(); }
     void SetUp() override
     {
         m_Caps = gGraphicsCaps;

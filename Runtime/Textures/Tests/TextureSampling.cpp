@@ -3,7 +3,7 @@
 #include "Textures/RenderTexture.h"
 
 #include "GfxDevice/GfxDevice.h"
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>

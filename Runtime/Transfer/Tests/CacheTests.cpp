@@ -1,5 +1,6 @@
 #include "Foundation/Utilities/Word.h"
 #include "TestSupport/LogCapture.h"
+#include "TestSupport/TempFolder.h"
 #include "Transfer/Cache/CachedReader.h"
 #include "Transfer/Cache/FileCacherRead.h"
 #include "Transfer/Cache/MemoryCache.h"
@@ -23,9 +24,11 @@ struct TempFile
     std::string path;
     explicit TempFile(const std::vector<uint8_t>& bytes)
     {
-        char name[] = "/tmp/serialcacheXXXXXX";
-        int fd = mkstemp(name);
-        path = name;
+        path = TemporaryRoot() + "/serialcacheXXXXXX";
+        const int fd = mkstemp(path.data());
+        EXPECT_GE(fd, 0) << "cannot make a temporary file " << path;
+        if (fd < 0)
+            return;
         EXPECT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
         close(fd);
     }

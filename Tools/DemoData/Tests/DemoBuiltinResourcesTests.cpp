@@ -3,7 +3,7 @@
 // "Diffuse" shader in the first shared assets, listed by the script mapper that mainData holds and
 // taken by the default material.
 #include "DemoData/DemoDataWriter.h"
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 #include "TestSupport/LogCapture.h"
 #include "RegisterCoreEngineClasses.h"
 
@@ -115,7 +115,7 @@ TEST_F(DemoEngineAssetsTest, TheDefaultSpotCookieIsASoftDiscDarkAtTheRim)
 TEST_F(DemoEngineAssetsTest, DiffuseLivesInTheFirstSharedAssetsAndTheScriptMapperFindsIt)
 {
     // The shader builds its passes for the device when it loads.
-    ASSERT_TRUE(StartHeadlessDevice(16, 16));
+    ORBEL_START_HEADLESS_DEVICE(16, 16);
     // mainData names the shared assets by their file name, beside it in the folder.
     GetPersistentManager().SetPathRemap("sharedassets0.assets", m_Folder + "/sharedassets0.assets");
     auto* mapper = static_cast<ScriptMapper*>(LoadObjectByInstanceID(FirstStoredObject("mainData", ScriptMapper::kClassID)));
@@ -141,7 +141,7 @@ TEST_F(DemoEngineAssetsTest, DiffuseLivesInTheFirstSharedAssetsAndTheScriptMappe
 
 TEST_F(DemoEngineAssetsTest, TheTerrainSplatShadersLiveInTheBuiltinResourcesAndTheScriptMapperFindsThem)
 {
-    ASSERT_TRUE(StartHeadlessDevice(16, 16));
+    ORBEL_START_HEADLESS_DEVICE(16, 16);
     PersistentManager& persistent = GetPersistentManager();
     persistent.SetPathRemap("library/orbel default resources", m_Folder + "/" + kBuiltinResourcesDataFileName);
     persistent.SetPathRemap("sharedassets0.assets", m_Folder + "/sharedassets0.assets");

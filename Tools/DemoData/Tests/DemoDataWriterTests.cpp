@@ -17,7 +17,7 @@
 #include "DemoData/DemoMeshes.h"
 #include "DemoData/DemoProcedural.h"
 #include "DemoData/DemoTextures.h"
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 #include "TestSupport/LogCapture.h"
 #include "TextureSampling.h"
 #include "RegisterCoreEngineClasses.h"
@@ -219,7 +219,7 @@ protected:
     {
         WriteFolder(DemoDataOptions(), false, true);
         RestartObjectRuntime();
-        ASSERT_TRUE(StartHeadlessDevice(width, height));
+        ORBEL_START_HEADLESS_DEVICE(width, height);
         gPlayerRegistersRenderingClasses = true;
         gPlayerRegistersPhysicsClasses = physics;
         LogCapture capture;
@@ -953,7 +953,7 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheCheckerDecalSolidBlockSignAndHudAt
 TEST_F(DemoDataWriterTest, TheUploadedCheckerSamplesItsTexelsNearAndFar)
 {
     WriteFolder(DemoDataOptions(), true);
-    ASSERT_TRUE(StartHeadlessDevice(64, 64));
+    ORBEL_START_HEADLESS_DEVICE(64, 64);
     CreatePersistentManager();
     const std::vector<int> ids = StoredInstanceIDsOfClass("sharedassets0.assets", Texture2D::kClassID);
     ASSERT_FALSE(ids.empty());
@@ -989,7 +989,7 @@ TEST_F(DemoDataWriterTest, TheUploadedCheckerSamplesItsTexelsNearAndFar)
 TEST_F(DemoDataWriterTest, TheTexturesLoadOnEitherThreadAndSampleAsTheRecipesMadeThem)
 {
     WriteFolder(DemoDataOptions(), true);
-    ASSERT_TRUE(StartHeadlessDevice(128, 128));
+    ORBEL_START_HEADLESS_DEVICE(128, 128);
     CreatePersistentManager();
     PersistentManager& persistent = GetPersistentManager();
     // The recipes again, made here: what each sampled pixel must show.

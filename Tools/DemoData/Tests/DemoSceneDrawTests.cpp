@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "DemoData/DemoDataWriter.h"
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 #include "PixelCoverage.h"
 #include "RegisterCoreEngineClasses.h"
 #include "SceneRuntime.h"
@@ -39,6 +39,7 @@
 #include "Serialization/Persistent/PersistentManager.h"
 #include "Shaders/MaterialPropertyBlock.h"
 #include "TestSupport/TempFolder.h"
+#include "TestSupport/LevelFile.h"
 
 namespace
 {
@@ -73,7 +74,7 @@ protected:
         CreatePersistentManager();
         m_BaseFolder = GetBaseFolder();
         SetBaseFolder(m_Folder);
-        ASSERT_TRUE(StartHeadlessDevice(kScreen, kScreen));
+        ORBEL_START_HEADLESS_DEVICE(kScreen, kScreen);
     }
     void TearDown() override
     {

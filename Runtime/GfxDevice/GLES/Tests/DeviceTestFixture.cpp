@@ -1,5 +1,6 @@
 #include "DeviceTestFixture.h"
-#include "DriverResidency.h"
+#include "TestSupport/HeadlessDevice.h"
+#include "TestSupport/TempFolder.h"
 
 #include "GfxDevice/GLES/GfxDeviceGLES.h"
 #include "GfxDevice/GLES/GLESDebug.h"
@@ -18,16 +19,14 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <unistd.h>
 
 namespace
 {
-GLContext* g_Context = nullptr;
 std::vector<std::string> g_Calls;
 std::vector<std::string> g_Errors;
 std::vector<std::string> g_Warnings;
 std::vector<std::string> g_Console;
-std::string g_CachesFolder;
+std::string g_TestFolder;
 
 void RecordCall(const char* callText)
 {
@@ -57,8 +56,6 @@ int CaptureConsole(int, const char* format, va_list arguments)
     g_Console.push_back(buffer);
     return 0;
 }
-
-GfxDevice* ChooseDevice() { return CreateGfxDeviceForAPILevel(GetGLContextAPILevel(g_Context)); }
 
 bool Contains(const std::vector<std::string>& lines, const std::string& text)
 {
@@ -92,38 +89,28 @@ void DeviceTest::SetUpTestSuite()
 {
     SetLogEntryHandler(CaptureLog, true);
     SetConsoleHook(CaptureConsole);
-    g_CachesFolder = "/tmp/orbel-gfx-tests-" + std::to_string(getpid()) + "/Caches";
-    SetCachesFolder(g_CachesFolder);
-    GLContextSettings settings;
-    settings.apiLevel = gTestAPILevel;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    g_Context = CreateGLContext(settings);
-    ASSERT_NE(g_Context, nullptr);
-    KeepGLDriverResident();
-    SetGLFunctionLookup(LookupGLContextProc);
-    SetCreateGfxDeviceForContext(ChooseDevice);
-    ASSERT_TRUE(InitializeGfxDevice());
-    RegisterGLESBackBuffer(GetGfxDevice(), GetGLContextBackBuffer(g_Context), kWidth, kHeight);
+    g_TestFolder = MakeTemporaryFolder("orbel-gfx-tests-");
+    ASSERT_FALSE(g_TestFolder.empty());
+    SetCachesFolder(g_TestFolder + "/Caches");
+    StartHeadlessDevice(kWidth, kHeight, gTestAPILevel);
     SetGLCallRecorder(RecordCall);
 }
 
 void DeviceTest::TearDownTestSuite()
 {
     SetGLCallRecorder(nullptr);
-    DestroyGfxDevice();
-    DestroyGLContext(g_Context);
-    g_Context = nullptr;
-    SetGLFunctionLookup(nullptr);
-    SetGLExtensionStringQuery(nullptr);
+    StopHeadlessDevice();
     SetLogEntryHandler(nullptr, false);
     SetConsoleHook(nullptr);
-    RemovePathRecursively("/tmp/orbel-gfx-tests-" + std::to_string(getpid()));
+    if (!g_TestFolder.empty())
+        RemovePathRecursively(g_TestFolder);
+    g_TestFolder.clear();
     SetCachesFolder("");
 }
 
 void DeviceTest::SetUp()
 {
+    ASSERT_NO_FATAL_FAILURE(RequireHeadlessDevice());
     ASSERT_TRUE(IsGfxDeviceCreated());
     Device().InvalidateState();
     ClearLogs();
@@ -139,7 +126,7 @@ void DeviceTest::TearDown()
 }
 
 GfxDeviceGLESBase& DeviceTest::Device() { return static_cast<GfxDeviceGLESBase&>(GetGfxDevice()); }
-GLContext* DeviceTest::Context() { return g_Context; }
+GLContext* DeviceTest::Context() { return HeadlessDeviceContext(); }
 
 void DeviceTest::ResetStates(float clearR, float clearG, float clearB)
 {
@@ -156,7 +143,7 @@ void DeviceTest::ResetStates(float clearR, float clearG, float clearB)
     device.SetViewport(0, 0, kWidth, kHeight);
     device.Clear(kGfxClearAll, ColorRGBAf{clearR, clearG, clearB, 1}, 1.0f, 0);
 }
-unsigned DeviceTest::BackBuffer() { return GetGLContextBackBuffer(g_Context); }
+unsigned DeviceTest::BackBuffer() { return HeadlessDeviceBackBuffer(); }
 
 void DeviceTest::ResetCalls() { g_Calls.clear(); }
 const std::vector<std::string>& DeviceTest::Calls() { return g_Calls; }
@@ -199,7 +186,7 @@ void DeviceTest::ClearLogs()
     g_Warnings.clear();
     g_Console.clear();
 }
-std::string DeviceTest::CachesFolder() { return g_CachesFolder; }
+std::string DeviceTest::CachesFolder() { return g_TestFolder + "/Caches"; }
 
 std::vector<uint8_t> DeviceTest::Pixel(int x, int y)
 {

@@ -4,7 +4,7 @@
 #include "GfxDevice/GLES/GLSLFogPatch.h"
 
 #include "GLContext/GLContext.h"
-#include "DriverResidency.h"
+#include "TestSupport/DriverResidency.h"
 
 #include <gtest/gtest.h>
 

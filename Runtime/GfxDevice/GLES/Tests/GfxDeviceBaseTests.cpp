@@ -10,7 +10,7 @@
 #include "Foundation/Memory/MemoryLabels.h"
 #include "Foundation/Memory/MemoryManager.h"
 #include "GLContext/GLContext.h"
-#include "DriverResidency.h"
+#include "TestSupport/DriverResidency.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+#include "TestSupport/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +12,7 @@ int gTestAPILevel = 2;
 int main(int argc, char** argv)
 {
     setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
-    setenv("MESA_SHADER_CACHE_DIR", "/tmp/orbel-gfx-tests-driver-cache", 0);
+    setenv("MESA_SHADER_CACHE_DIR", (TemporaryRoot() + "/orbel-gfx-tests-driver-cache").c_str(), 0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,6 @@
-#include "HeadlessDevice.h"
+#include "TestSupport/HeadlessDevice.h"
 
-#include "DriverResidency.h"
+#include "TestSupport/DriverResidency.h"
 
 #include "GLContext/GLContext.h"
 #include "GfxDevice/GLES/GLExtensionFunctions.h"
@@ -17,6 +17,7 @@
 namespace
 {
 GLContext* gContext = nullptr;
+bool gRunning = false;
 int gContextWidth = 0, gContextHeight = 0;
 GfxDevice* ChooseHeadlessDevice()
 {
@@ -24,15 +25,17 @@ GfxDevice* ChooseHeadlessDevice()
 }
 } // namespace
 
-bool StartHeadlessDevice(int width, int height)
+bool StartHeadlessDevice(int width, int height, int apiLevel)
 {
     GLContextSettings settings;
+    if (apiLevel != 0)
+        settings.apiLevel = apiLevel;
     settings.width = width;
     settings.height = height;
     gContext = CreateGLContext(settings);
     gContextWidth = width;
     gContextHeight = height;
-    if (gContext == nullptr)
+    if (gContext == nullptr || (apiLevel != 0 && GetGLContextAPILevel(gContext) != apiLevel))
         return false;
     KeepGLDriverResident();
     SetGLFunctionLookup(LookupGLContextProc);
@@ -40,16 +43,28 @@ bool StartHeadlessDevice(int width, int height)
     if (!InitializeGfxDevice())
         return false;
     RegisterGLESBackBuffer(GetGfxDevice(), GetGLContextBackBuffer(gContext), width, height);
+    gRunning = true;
     return true;
 }
 
 void StopHeadlessDevice()
 {
+    gRunning = false;
     DestroyGfxDevice();
     DestroyGLContext(gContext);
     gContext = nullptr;
     SetGLFunctionLookup(nullptr);
     SetGLExtensionStringQuery(nullptr);
+}
+
+bool HeadlessDeviceRunning()
+{
+    return gRunning;
+}
+
+void RequireHeadlessDevice()
+{
+    ORBEL_REQUIRE_DEVICE(gRunning, "a headless OpenGL ES device");
 }
 
 int HeadlessDeviceAPILevel()

@@ -1,4 +1,4 @@
-#include "DriverResidency.h"
+#include "TestSupport/DriverResidency.h"
 
 #include <dlfcn.h>
 #include <link.h>
