@@ -3535,10 +3535,18 @@ std::vector<DemoSceneNode> MenuSceneStart()
         {.name = "HUD Camera", .parent = 1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera", .scriptFields = HudEventCameraFields(),
          .layer = kGameHudLayer, .camera = &kGameHudCamera, .scriptAssembly = kDemoToolkitAssembly},
         GameHud("HUD Panel", 1, 0.0f, 0.0f, "UIPanel", HudPanelFields()),
-        GameHud("HUD Atlas", 1, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields()),
+        GameHud("HUD Atlas", 1, 0.0f, 0.0f, "UISpriteAtlas", HudMaterialAtlasFields(GetGameAtlasSprites(), "Game Atlas")),
     };
 }
 constexpr int kMenuPanel = 3;
+// The menu scenes' atlas (node 4): the interface atlas's standard sprites.
+constexpr int kMenuAtlas = 4;
+
+const char* MenuPipName(int pip)
+{
+    static const char* const kPips[5] = {"Pip1", "Pip2", "Pip3", "Pip4", "Pip5"};
+    return kPips[pip];
+}
 
 // A label of a menu, 240 x 40 layout pixels from its top left corner.
 DemoSceneNode MenuLabel(const char* name, int parent, float x, float y, const char* text)
@@ -3710,7 +3718,19 @@ const std::vector<DemoSceneNode>& GetGameWorldSelectNodes()
             list.push_back(std::move(world));
             const int button = int(list.size()) - 1;
             list.push_back(MenuLabel("Info", button, 0.0f, -40.0f, ""));
-            list.push_back(GameHud("Picture", button, 60.0f, -110.0f, "UITextureQuad", TextureQuadFields(kBackdrops[i], 120, 60, -5)));
+            // The world's number in pips (the world button fills as many as its number), the bar
+            // of its earned marks (a frame, its fill from the left and the value bar driving it)
+            // and its backdrop.
+            for (int pip = 0; pip < 5; ++pip)
+                list.push_back(GameHud(MenuPipName(pip), button, 8.0f + 20.0f * float(pip), -80.0f, "UIAtlasSprite",
+                                       HudSpriteFields(kMenuAtlas, "Pip Empty", 16, 16, 2, 0, 1.0f)));
+            list.push_back(GameHud("ProgressFrame", button, 170.0f, -80.0f, "UIAtlasSprite", HudSpriteFields(kMenuAtlas, "Bar Frame", 100, 16, 1, 1, 1.0f)));
+            const int fill = int(list.size());
+            list.push_back(GameHud("ProgressFill", button, 170.0f, -80.0f, "UIAtlasSprite", HudSpriteFields(kMenuAtlas, "Bar Fill", 92, 10, 2, 3, 0.0f)));
+            list.push_back(GameHud("Progress", button, 170.0f, -80.0f, "UIValueBar",
+                                   {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::BehaviourOf(fill), DemoScriptField::Int(0),
+                                    DemoScriptField(0.0f), DemoScriptField::Int(0), DemoScriptField::Int(0)}));
+            list.push_back(GameHud("Picture", button, 60.0f, -125.0f, "UITextureQuad", TextureQuadFields(kBackdrops[i], 120, 60, -5)));
         }
         return list;
     }();
@@ -3763,6 +3783,20 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
             add(MenuLabel("SecondValue", panel, 0.0f, -50.0f, ""));
             add(MenuLabel("Word", panel, 0.0f, -90.0f, ""));
             add(MenuButton("PlayButton", panel, 0.0f, -160.0f, "Ride", panel, "PlayLevel"));
+            // The completion mark and the three medals of the chosen mode right of the goal lines,
+            // stored off: the panel shows each once it is earned.
+            static const struct
+            {
+                const char* name;
+                const char* sprite;
+            } kMarks[] = {{"Completed", "Completed"}, {"Medal1", "Medal Bronze"}, {"Medal2", "Medal Silver"}, {"Medal3", "Medal Gold"}};
+            for (int mark = 0; mark < 4; ++mark)
+            {
+                DemoSceneNode sprite = GameHud(kMarks[mark].name, panel, 270.0f + 40.0f * float(mark), 10.0f, "UIAtlasSprite",
+                                               HudSpriteFields(kMenuAtlas, kMarks[mark].sprite, 32, 32, 2, 0, 1.0f));
+                sprite.scriptEnabled = false;
+                add(std::move(sprite));
+            }
             // The mode tabs and the marker that slides to the chosen one.
             add(GameHud("ModeTab1", panel, 0.0f, 160.0f, nullptr));
             add(GameHud("ModeTab2", panel, 60.0f, 160.0f, nullptr));

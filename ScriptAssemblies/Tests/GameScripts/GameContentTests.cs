@@ -161,5 +161,39 @@ namespace GameScripts.Tests
             }
             Assert.AreEqual(sizes[1], 2 * sizes[0], "the small devices' pictures are half the size");
         }
+
+        // The menus draw the atlas's art: each world button fills as many pips as its number and
+        // has its bar; a level's panel shows the completion mark and a medal once earned.
+        [Test]
+        public void TheMenusShowPipsBarsAndMedalsFromTheAtlas()
+        {
+            LoadLevel(MenuNames.WorldSelectScene);
+            Frames(2);
+            for (int world = 1; world <= 5; ++world)
+            {
+                WorldSelectMenu button = GameObject.Find("World" + world).GetComponent<WorldSelectMenu>();
+                UIAtlasSprite[] pips = { button.pip1, button.pip2, button.pip3, button.pip4, button.pip5 };
+                for (int i = 0; i < pips.Length; ++i)
+                {
+                    Assert.IsTrue(pips[i] != null, "world " + world + " pip " + (i + 1));
+                    Assert.AreEqual(i < world ? MenuNames.FilledPip : "Pip Empty", pips[i].spriteName, "world " + world + " pip " + (i + 1));
+                }
+                Assert.IsTrue(button.progressBar != null, "world " + world + "'s bar");
+            }
+            StartAgain();
+            PlayerPrefs.SetInt(GameKeys.CompletionKey("Level01"), 1);
+            PlayerPrefs.SetInt(GameKeys.GoalKey("Level01", 0, 1), 1);
+            // The store comes with the main menu and lives on into the list.
+            LoadLevel(MenuNames.MainMenuScene);
+            Frames(1);
+            LoadLevel(MenuNames.LevelListScene);
+            Frames(3);
+            GameCenterMenu panel = GameObject.Find(MenuNames.PanelA).GetComponent<GameCenterMenu>();
+            Assert.AreEqual("Level01", panel.levelId);
+            Assert.IsTrue(panel.completionSprite.enabled, "the completion mark");
+            Assert.IsTrue(panel.medalSprite1.enabled, "the first goal's medal");
+            Assert.IsFalse(panel.medalSprite2.enabled || panel.medalSprite3.enabled, "the medals not earned");
+            Assert.AreEqual("Medal Bronze", panel.medalSprite1.spriteName);
+        }
     }
 }
