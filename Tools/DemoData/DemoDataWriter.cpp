@@ -773,6 +773,30 @@ private:
     TextAsset* m_Table = nullptr;
 };
 
+// A node's references to other nodes of its table (its parent, bones, death sub-emitter and the
+// node fields of its scripts) through `map`; -1 (none) stays.
+template <typename Map>
+void RenumberDemoNode(DemoSceneNode& node, Map map)
+{
+    auto renumber = [&map](int& index) {
+        if (index >= 0)
+            index = map(index);
+    };
+    renumber(node.parent);
+    renumber(node.deathSubEmitter);
+    for (int& bone : node.bones)
+        renumber(bone);
+    auto fields = [&renumber](std::vector<DemoScriptField>& list) {
+        for (DemoScriptField& field : list)
+            if (field.kind == DemoScriptField::kNodeGameObject || field.kind == DemoScriptField::kNodeBehaviour ||
+                field.kind == DemoScriptField::kNodeAudioSource || field.kind == DemoScriptField::kNodeCamera)
+                renumber(field.integer);
+    };
+    fields(node.scriptFields);
+    for (DemoMoreScript& more : node.moreScripts)
+        fields(more.fields);
+}
+
 class PrefabAssets;
 void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets);
 Object* FindPrefabBehaviour(const PrefabAssets& prefabs, const char* name);
@@ -934,6 +958,7 @@ public:
     }
 
     const std::vector<GameObject*>& GetGameObjects() const { return m_GameObjects; }
+    const std::vector<PhysicMaterial*>& GetPhysicMaterials() const { return m_PhysicMaterials; }
     // The stored script fields of a component (none for other objects).
     ScriptFieldData FieldsOf(const Object* object) const
     {
@@ -1577,9 +1602,19 @@ public:
     bool Build(MadeObjects& made, ScriptAssets& scripts, const SharedAssets& assets, std::string* error)
     {
         m_Scene = std::make_unique<SceneBuilder>(made, scripts, &assets);
+        // One table of every prefab's nodes, each prefab's numbering moved to where its root
+        // lands.
         std::vector<DemoSceneNode> nodes;
+        m_Roots.clear();
         for (const DemoResourcePrefab& prefab : GetGameResourcePrefabs())
+        {
+            const int offset = int(nodes.size());
+            m_Roots.push_back(size_t(offset));
             nodes.push_back(prefab.node);
+            nodes.insert(nodes.end(), prefab.parts.begin(), prefab.parts.end());
+            for (size_t i = size_t(offset); i < nodes.size(); ++i)
+                RenumberDemoNode(nodes[i], [offset](int index) { return index + offset; });
+        }
         return m_Scene->Build(nodes, 0, error);
     }
     void Collect(std::vector<Object*>& assets) const
@@ -1592,6 +1627,9 @@ public:
             for (int i = 0; i < gameObject->GetComponentCount(); ++i)
                 assets.push_back(gameObject->GetComponentPtrAtIndex(i));
         }
+        // The physic materials the prefabs' colliders and scripts name (the rider's).
+        for (PhysicMaterial* material : m_Scene->GetPhysicMaterials())
+            assets.push_back(material);
     }
     ScriptFieldData FieldsOf(const Object* object) const { return m_Scene ? m_Scene->FieldsOf(object) : ScriptFieldData(); }
     bool Empty() const { return !m_Scene || m_Scene->GetGameObjects().empty(); }
@@ -1613,12 +1651,14 @@ public:
             return;
         const std::vector<DemoResourcePrefab>& prefabs = GetGameResourcePrefabs();
         const std::vector<GameObject*>& made = m_Scene->GetGameObjects();
-        for (size_t i = 0; i < prefabs.size() && i < made.size(); ++i)
-            resources.AddResource(ToLowerASCII(prefabs[i].path), made[i]);
+        for (size_t i = 0; i < prefabs.size() && i < m_Roots.size() && m_Roots[i] < made.size(); ++i)
+            resources.AddResource(ToLowerASCII(prefabs[i].path), made[m_Roots[i]]);
     }
 
 private:
     std::unique_ptr<SceneBuilder> m_Scene;
+    // Where each prefab's root stands among the made game objects.
+    std::vector<size_t> m_Roots;
 };
 
 void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets)
@@ -3466,6 +3506,86 @@ const std::vector<DemoSceneNode>& GetGameLevelNodes()
     return nodes;
 }
 
+bool ExtractDemoSubtree(const std::vector<DemoSceneNode>& nodes, int root, std::vector<DemoSceneNode>& out, std::string* error)
+{
+    out.clear();
+    if (root < 0 || size_t(root) >= nodes.size())
+    {
+        SetError(error, "no node " + std::to_string(root) + " to take the nodes below");
+        return false;
+    }
+    // A node is below the root when its chain of parents reaches it (a parent may come later in
+    // the table; a chain that loops or leaves the table is not below).
+    auto below = [&nodes, root](int index) {
+        for (size_t steps = 0; index >= 0 && size_t(index) < nodes.size() && steps <= nodes.size(); ++steps)
+        {
+            if (index == root)
+                return true;
+            index = nodes[size_t(index)].parent;
+        }
+        return false;
+    };
+    std::vector<int> newIndex(nodes.size(), -1);
+    std::vector<int> taken = {root};
+    for (int i = 0; i < int(nodes.size()); ++i)
+        if (i != root && below(i))
+            taken.push_back(i);
+    for (size_t i = 0; i < taken.size(); ++i)
+        newIndex[size_t(taken[i])] = int(i);
+    for (int index : taken)
+    {
+        DemoSceneNode node = nodes[size_t(index)];
+        if (index == root)
+            node.parent = -1;
+        std::string outside;
+        RenumberDemoNode(node, [&](int other) {
+            if (other >= int(nodes.size()) || newIndex[size_t(other)] < 0)
+            {
+                outside = nodes[size_t(index)].name + std::string(" refers to node ") + std::to_string(other) + " outside " +
+                          nodes[size_t(root)].name;
+                return -1;
+            }
+            return newIndex[size_t(other)];
+        });
+        if (!outside.empty())
+        {
+            SetError(error, outside);
+            out.clear();
+            return false;
+        }
+        out.push_back(std::move(node));
+    }
+    return true;
+}
+
+namespace
+{
+// Why the rider's table is empty (a node of it refers outside it), for the folder's build to say.
+std::string& RiderPrefabError()
+{
+    static std::string error;
+    return error;
+}
+} // namespace
+
+const std::vector<DemoSceneNode>& GetGameRiderPrefabNodes()
+{
+    static const std::vector<DemoSceneNode> nodes = [] {
+        const std::vector<DemoSceneNode>& level = GetGameLevelNodes();
+        std::vector<DemoSceneNode> rider;
+        RiderPrefabError() = "Level01 has no Rider";
+        for (size_t i = 0; i < level.size(); ++i)
+            if (level[i].name == std::string("Rider"))
+            {
+                RiderPrefabError().clear();
+                ExtractDemoSubtree(level, int(i), rider, &RiderPrefabError());
+                break;
+            }
+        return rider;
+    }();
+    return nodes;
+}
+
 const std::vector<std::vector<DemoSceneNode>>& GetGameTableLevelNodes()
 {
     static const std::vector<std::vector<DemoSceneNode>> levels = [] {
@@ -3961,7 +4081,7 @@ const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
     // The interface's atlas of each device size (the same sprite names at two sizes of the
     // pictures) and its font, the built-in one; each pair is told apart by its name.
     const std::vector<DemoScriptField> standardAtlas = HudMaterialAtlasFields(GetGameAtlasSprites(), "Game Atlas");
-    static const std::vector<DemoResourcePrefab> prefabs = {
+    static std::vector<DemoResourcePrefab> prefabs = {
         // The reference atlas and font: assets, like the pairs, so that the selector that names
         // them keeps no scene object alive across scene loads.
         {"UI/HUD Atlas", GameHud("HUD Atlas Reference", -1, 0.0f, 0.0f, "UISpriteAtlas", standardAtlas)},
@@ -3978,6 +4098,15 @@ const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
         {"TutorialPropB", {.name = "TutorialPropB", .parent = -1, .position = {40.0f, 0.8f, 1.5f}, .scriptClass = nullptr, .mesh = "Box",
                            .material = "Rider Body", .scale = {0.2f, 1.6f, 0.2f}}},
     };
+    // The rider: every level's, its root and the nodes below it (none when its table could not be
+    // taken, which fails the folder's build).
+    static const bool withRider = [] {
+        const std::vector<DemoSceneNode>& rider = GetGameRiderPrefabNodes();
+        if (!rider.empty())
+            prefabs.push_back({"Rider", rider.front(), {rider.begin() + 1, rider.end()}});
+        return true;
+    }();
+    (void)withRider;
     return prefabs;
 }
 
@@ -4160,6 +4289,11 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
         for (const LevelRow& row : GetGameLevelRows())
             if (!CheckLevelRow(row, LevelRiderLimits(), error))
                 return false;
+        if (GetGameRiderPrefabNodes().empty())
+        {
+            SetError(error, "the rider prefab: " + RiderPrefabError());
+            return false;
+        }
         further.clear();
         for (size_t i = 1; i < GetGameScenes().size(); ++i)
             further.push_back(GetGameScenes()[i].nodes);

@@ -195,5 +195,46 @@ namespace GameScripts.Tests
             Assert.IsFalse(panel.medalSprite2.enabled || panel.medalSprite3.enabled, "the medals not earned");
             Assert.AreEqual("Medal Bronze", panel.medalSprite1.spriteName);
         }
+
+        // Every object below a transform, depth first, as "parent/child" paths.
+        static List<string> Paths(Transform root, string prefix)
+        {
+            List<string> paths = new List<string>();
+            for (int i = 0; i < root.childCount; ++i)
+            {
+                Transform child = root.GetChild(i);
+                string path = prefix + "/" + child.name;
+                paths.Add(path);
+                paths.AddRange(Paths(child, path));
+            }
+            return paths;
+        }
+
+        // The rider is one prefab in the resources: the level's rider, part for part, with its
+        // behaviours, and its stored references are its own parts.
+        [Test]
+        public void TheRiderIsOnePrefabAndEachLevelsRiderIsIt()
+        {
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(1);
+            GameObject prefab = Resources.Load(LevelObjectNames.Rider, typeof(GameObject)) as GameObject;
+            Assert.IsTrue(prefab != null, "the rider prefab");
+            foreach (System.Type script in new[] { typeof(RiderPhysics), typeof(RiderState), typeof(RideControls), typeof(RiderRig),
+                                                   typeof(RiderAnimation), typeof(RideSound), typeof(TrailQualityGate) })
+                Assert.IsTrue(prefab.GetComponent(script) != null, "the prefab has " + script.Name);
+            foreach (string level in new[] { "Level01", "Level37" })
+            {
+                LoadLevel(level);
+                Frames(1);
+                GameObject rider = GameObject.Find(LevelObjectNames.Rider);
+                CollectionAssert.AreEqual(Paths(prefab.transform, "Rider"), Paths(rider.transform, "Rider"), level);
+                StartAgain();
+            }
+            RiderRig rig = prefab.GetComponent<RiderRig>();
+            Assert.IsTrue(rig.ragdollRoot != null && rig.ragdollRoot.transform.parent == prefab.transform, "the rig's figure is the prefab's");
+            RideSound sounds = prefab.GetComponent<RideSound>();
+            Assert.IsTrue(sounds.crashSource != null && sounds.crashSource.transform.parent == prefab.transform, "its own sound source");
+            Assert.AreEqual("RideCrash", sounds.crashSource.clip.name);
+        }
     }
 }
