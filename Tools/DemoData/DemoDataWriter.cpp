@@ -4078,35 +4078,34 @@ const std::vector<DemoSceneNode>& GetGameLoadingNodes()
 
 const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
 {
-    // The interface's atlas of each device size (the same sprite names at two sizes of the
-    // pictures) and its font, the built-in one; each pair is told apart by its name.
-    const std::vector<DemoScriptField> standardAtlas = HudMaterialAtlasFields(GetGameAtlasSprites(), "Game Atlas");
-    static std::vector<DemoResourcePrefab> prefabs = {
-        // The reference atlas and font: assets, like the pairs, so that the selector that names
-        // them keeps no scene object alive across scene loads.
-        {"UI/HUD Atlas", GameHud("HUD Atlas Reference", -1, 0.0f, 0.0f, "UISpriteAtlas", standardAtlas)},
-        {"UI/HUD Font", GameHud("HUD Font Reference", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
-        {"UI/Small/HUD Atlas", GameHud("Small HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas",
-                                       HudMaterialAtlasFields(GetGameAtlasSmallSprites(), "Game Atlas Small"))},
-        {"UI/Small/HUD Font", GameHud("Small HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
-        {"UI/Standard/HUD Atlas", GameHud("Standard HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas", standardAtlas)},
-        {"UI/Standard/HUD Font", GameHud("Standard HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
-        // The tutorial scenes' two props, which their step machine places beside the ride: a crate
-        // past the first step zone, a post past the middle one for the second challenge.
-        {"TutorialPropA", {.name = "TutorialPropA", .parent = -1, .position = {6.0f, 0.4f, 1.5f}, .scriptClass = nullptr, .mesh = "Box",
-                           .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}}},
-        {"TutorialPropB", {.name = "TutorialPropB", .parent = -1, .position = {40.0f, 0.8f, 1.5f}, .scriptClass = nullptr, .mesh = "Box",
-                           .material = "Rider Body", .scale = {0.2f, 1.6f, 0.2f}}},
-    };
-    // The rider: every level's, its root and the nodes below it (none when its table could not be
-    // taken, which fails the folder's build).
-    static const bool withRider = [] {
+    static const std::vector<DemoResourcePrefab> prefabs = [] {
+        // The interface's atlas of each device size (the same sprite names at two sizes of the
+        // pictures) and its font, the built-in one; each pair is told apart by its name.
+        const std::vector<DemoScriptField> standardAtlas = HudMaterialAtlasFields(GetGameAtlasSprites(), "Game Atlas");
+        std::vector<DemoResourcePrefab> list = {
+            // The reference atlas and font: assets, like the pairs, so that the selector that
+            // names them keeps no scene object alive across scene loads.
+            {"UI/HUD Atlas", GameHud("HUD Atlas Reference", -1, 0.0f, 0.0f, "UISpriteAtlas", standardAtlas)},
+            {"UI/HUD Font", GameHud("HUD Font Reference", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
+            {"UI/Small/HUD Atlas", GameHud("Small HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas",
+                                           HudMaterialAtlasFields(GetGameAtlasSmallSprites(), "Game Atlas Small"))},
+            {"UI/Small/HUD Font", GameHud("Small HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
+            {"UI/Standard/HUD Atlas", GameHud("Standard HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas", standardAtlas)},
+            {"UI/Standard/HUD Font", GameHud("Standard HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
+            // The tutorial scenes' two props, which their step machine places beside the ride: a
+            // crate past the first step zone, a post past the middle one for the second challenge.
+            {"TutorialPropA", {.name = "TutorialPropA", .parent = -1, .position = {6.0f, 0.4f, 1.5f}, .scriptClass = nullptr,
+                               .mesh = "Box", .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}}},
+            {"TutorialPropB", {.name = "TutorialPropB", .parent = -1, .position = {40.0f, 0.8f, 1.5f}, .scriptClass = nullptr,
+                               .mesh = "Box", .material = "Rider Body", .scale = {0.2f, 1.6f, 0.2f}}},
+        };
+        // The rider: every level's, its root and the nodes below it (none when its table could
+        // not be taken, which fails the folder's build).
         const std::vector<DemoSceneNode>& rider = GetGameRiderPrefabNodes();
         if (!rider.empty())
-            prefabs.push_back({"Rider", rider.front(), {rider.begin() + 1, rider.end()}});
-        return true;
+            list.push_back({"Rider", rider.front(), {rider.begin() + 1, rider.end()}});
+        return list;
     }();
-    (void)withRider;
     return prefabs;
 }
 
