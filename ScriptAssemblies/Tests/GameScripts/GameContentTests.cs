@@ -236,5 +236,23 @@ namespace GameScripts.Tests
             Assert.IsTrue(sounds.crashSource != null && sounds.crashSource.transform.parent == prefab.transform, "its own sound source");
             Assert.AreEqual("RideCrash", sounds.crashSource.clip.name);
         }
+
+        // The level list's leaderboard button opens the board the run's score goes to and the
+        // level menu shows: one prefix before the level's scene for all three, and the catalogue
+        // has that board.
+        [Test]
+        public void TheLevelListOpensTheLeaderboardTheScoreKeeperReportsTo()
+        {
+            BindingFlags statics = BindingFlags.NonPublic | BindingFlags.Static;
+            string reported = (string)typeof(RunScoreKeeper).GetField("kLeaderboardPrefix", statics).GetValue(null);
+            string shown = (string)typeof(LevelMenu).GetField("kLeaderboardPrefix", statics).GetValue(null);
+            Assert.AreEqual(reported, shown);
+            Assert.AreEqual(reported, GameCenterMenu.LeaderboardPrefix, "the level list's button");
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(1);
+            LevelRecord record = SaveData.instance.GetLevelRecord("Level01");
+            StringAssert.Contains("leaderboard\t" + GameCenterMenu.LeaderboardPrefix + record.sceneName + "\t",
+                                  System.IO.File.ReadAllText(NativeSocial.DemoCatalogue()));
+        }
     }
 }
