@@ -1,4 +1,5 @@
 #include "DemoData/DemoAudio.h"
+#include "DemoData/DemoSynth.h"
 
 #include "AudioWriter/AudioFileWriter.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -19,7 +20,7 @@ AudioClip* MakeDemoClip(const char* name)
 }
 } // namespace
 
-DemoAudioAssets::DemoAudioAssets(const std::string& resourceImageName)
+DemoAudioAssets::DemoAudioAssets(const std::string& resourceImageName, bool game)
 {
     if (!IsClassRegistered(AudioClip::kClassID))
         return;
@@ -42,6 +43,24 @@ DemoAudioAssets::DemoAudioAssets(const std::string& resourceImageName)
         WriteWavBytes(MakeTone(kDemoClickFrames, 1, kDemoClickRate, kDemoClickHertz, kDemoClickAmplitude), 1, kDemoClickRate, 16),
         kWavType, 0, AudioClip::kDecompressOnLoad);
     m_Click->Set3D(false);
+    if (!game)
+        return;
+    // The game's clips, kept whole in the clip and decompressed on load.
+    for (const DemoGameClip& recipe : GetDemoGameClips())
+    {
+        AudioClip* clip = MakeDemoClip(recipe.name);
+        clip->SetAudioData(WriteWavBytes(SynthesizeDemoGameClip(recipe.name), 1, kDemoGameClipRate, 16), kWavType, 0,
+                           AudioClip::kDecompressOnLoad);
+        clip->Set3D(recipe.threeD);
+        m_GameClips.push_back(clip);
+    }
+}
+
+std::vector<AudioClip*> DemoAudioAssets::All() const
+{
+    std::vector<AudioClip*> all = {m_Beep, m_Hum, m_Engine, m_Click};
+    all.insert(all.end(), m_GameClips.begin(), m_GameClips.end());
+    return all;
 }
 
 AudioClip* DemoAudioAssets::Find(const char* name) const

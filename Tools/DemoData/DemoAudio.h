@@ -5,8 +5,7 @@
 // shared assets' resource image (its bytes are written there, the clip keeps where), and
 // "Engine", the rider's 3D engine tone: a second of a 110 Hz mono tone that loops seamlessly,
 // and "Click", the HUD's tap sound: a twentieth of a second of a 1760 Hz mono tone, played as an
-// interface sound.
-#include <array>
+// interface sound. The game's folder holds the synthesized clips of DemoSynth.h besides.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,7 +33,7 @@ class DemoAudioAssets
 public:
     // The clips (none when the audio classes are not registered); the streamed clip's bytes lie
     // in resourceImagePath's file once WriteResourceImage wrote it.
-    explicit DemoAudioAssets(const std::string& resourceImageName);
+    explicit DemoAudioAssets(const std::string& resourceImageName, bool game = false);
     ~DemoAudioAssets();
     void Collect(std::vector<Object*>& out) const;
     // The streamed clip's bytes at the start of the resource image beside the shared assets file.
@@ -47,11 +46,12 @@ public:
     AudioClip* Find(const char* name) const;
 
 private:
-    std::array<AudioClip*, 4> All() const { return {m_Beep, m_Hum, m_Engine, m_Click}; }
+    std::vector<AudioClip*> All() const;
 
     AudioClip* m_Beep = nullptr;
     AudioClip* m_Hum = nullptr;
     AudioClip* m_Engine = nullptr;
     AudioClip* m_Click = nullptr;
+    std::vector<AudioClip*> m_GameClips;
     std::vector<uint8_t> m_HumBytes;
 };

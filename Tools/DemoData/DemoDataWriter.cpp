@@ -2,10 +2,13 @@
 #include "DemoData/DemoAudio.h"
 #include "DemoData/DemoComboGoals.h"
 #include "DemoData/DemoFont.h"
+#include "DemoData/DemoGameAtlas.h"
+#include "DemoData/DemoGameCatalogue.h"
 #include "DemoData/DemoLevels.h"
 #include "DemoData/DemoMeshes.h"
 #include "DemoData/DemoProcedural.h"
 #include "DemoData/DemoSkin.h"
+#include "DemoData/DemoSynth.h"
 #include "DemoData/DemoTextures.h"
 
 #include "Animation/Animation.h"
@@ -382,7 +385,8 @@ public:
 class TextureAssets : public RecipeAssets<Texture2D, DemoTextureRecipe>
 {
 public:
-    explicit TextureAssets(MadeObjects& made) : RecipeAssets(made, GetDemoTextureRecipes()) {}
+    // The game's folder holds its interface atlases and backdrops besides.
+    TextureAssets(MadeObjects& made, bool game) : RecipeAssets(made, game ? GetGameTextureRecipes() : GetDemoTextureRecipes()) {}
 };
 
 // The demo's sprites, made from their textures with a tight mesh, stored in the first level's
@@ -514,6 +518,9 @@ public:
             m_ResourceCount = GetGameRiderDressRecipes().size();
             // The game's ground, lit by what the light feeder gives the game's shaders.
             recipes.push_back({"Fed Ground", "Game/Ground", {1.0f, 1.0f, 1.0f, 1.0f}, "GroundChecker"});
+            // The interface atlases of the two device sizes, through the toolkit's plain shader.
+            recipes.push_back({"Game Atlas", "Toolkit/Unlit Transparent Colored", {1.0f, 1.0f, 1.0f, 1.0f}, "GameAtlas"});
+            recipes.push_back({"Game Atlas Small", "Toolkit/Unlit Transparent Colored", {1.0f, 1.0f, 1.0f, 1.0f}, "GameAtlasSmall"});
             recipes.insert(recipes.end(), GetGameRiderDressRecipes().begin(), GetGameRiderDressRecipes().end());
         }
         for (const DemoMaterialRecipe& recipe : recipes)
@@ -767,6 +774,30 @@ private:
     TextAsset* m_Table = nullptr;
 };
 
+// A node's references to other nodes of its table (its parent, bones, death sub-emitter and the
+// node fields of its scripts) through `map`; -1 (none) stays.
+template <typename Map>
+void RenumberDemoNode(DemoSceneNode& node, Map map)
+{
+    auto renumber = [&map](int& index) {
+        if (index >= 0)
+            index = map(index);
+    };
+    renumber(node.parent);
+    renumber(node.deathSubEmitter);
+    for (int& bone : node.bones)
+        renumber(bone);
+    auto fields = [&renumber](std::vector<DemoScriptField>& list) {
+        for (DemoScriptField& field : list)
+            if (field.kind == DemoScriptField::kNodeGameObject || field.kind == DemoScriptField::kNodeBehaviour ||
+                field.kind == DemoScriptField::kNodeAudioSource || field.kind == DemoScriptField::kNodeCamera)
+                renumber(field.integer);
+    };
+    fields(node.scriptFields);
+    for (DemoMoreScript& more : node.moreScripts)
+        fields(more.fields);
+}
+
 class PrefabAssets;
 void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets);
 Object* FindPrefabBehaviour(const PrefabAssets& prefabs, const char* name);
@@ -928,6 +959,7 @@ public:
     }
 
     const std::vector<GameObject*>& GetGameObjects() const { return m_GameObjects; }
+    const std::vector<PhysicMaterial*>& GetPhysicMaterials() const { return m_PhysicMaterials; }
     // The stored script fields of a component (none for other objects).
     ScriptFieldData FieldsOf(const Object* object) const
     {
@@ -1588,9 +1620,19 @@ public:
     bool Build(MadeObjects& made, ScriptAssets& scripts, const SharedAssets& assets, std::string* error)
     {
         m_Scene = std::make_unique<SceneBuilder>(made, scripts, &assets);
+        // One table of every prefab's nodes, each prefab's numbering moved to where its root
+        // lands.
         std::vector<DemoSceneNode> nodes;
+        m_Roots.clear();
         for (const DemoResourcePrefab& prefab : GetGameResourcePrefabs())
+        {
+            const int offset = int(nodes.size());
+            m_Roots.push_back(size_t(offset));
             nodes.push_back(prefab.node);
+            nodes.insert(nodes.end(), prefab.parts.begin(), prefab.parts.end());
+            for (size_t i = size_t(offset); i < nodes.size(); ++i)
+                RenumberDemoNode(nodes[i], [offset](int index) { return index + offset; });
+        }
         if (!m_Scene->Build(nodes, 0, error))
             return false;
         // The scene variants' lightmaps, after the prefabs.
@@ -1613,6 +1655,10 @@ public:
             for (int i = 0; i < gameObject->GetComponentCount(); ++i)
                 assets.push_back(gameObject->GetComponentPtrAtIndex(i));
         }
+        // The physic materials the prefabs' colliders and scripts name (the rider's), then the
+        // scene variants' lightmaps.
+        for (PhysicMaterial* material : m_Scene->GetPhysicMaterials())
+            assets.push_back(material);
         assets.insert(assets.end(), m_Lightmaps.begin(), m_Lightmaps.end());
     }
     ScriptFieldData FieldsOf(const Object* object) const { return m_Scene ? m_Scene->FieldsOf(object) : ScriptFieldData(); }
@@ -1635,8 +1681,8 @@ public:
             return;
         const std::vector<DemoResourcePrefab>& prefabs = GetGameResourcePrefabs();
         const std::vector<GameObject*>& made = m_Scene->GetGameObjects();
-        for (size_t i = 0; i < prefabs.size() && i < made.size(); ++i)
-            resources.AddResource(ToLowerASCII(prefabs[i].path), made[i]);
+        for (size_t i = 0; i < prefabs.size() && i < m_Roots.size() && m_Roots[i] < made.size(); ++i)
+            resources.AddResource(ToLowerASCII(prefabs[i].path), made[m_Roots[i]]);
         for (Texture2D* lightmap : m_Lightmaps)
             resources.AddResource(ToLowerASCII(lightmap->GetName()), lightmap);
     }
@@ -1644,6 +1690,8 @@ public:
 private:
     std::unique_ptr<SceneBuilder> m_Scene;
     std::vector<Texture2D*> m_Lightmaps;
+    // Where each prefab's root stands among the made game objects.
+    std::vector<size_t> m_Roots;
 };
 
 void CollectPrefabs(const PrefabAssets& prefabs, std::vector<Object*>& assets)
@@ -2041,10 +2089,10 @@ std::vector<DemoScriptField> HudLabelFields(const char* text, int width, int hei
 // borders left, right, top, bottom, paddings left, right, top, bottom), no replacement and no
 // legacy records, pixel scale 1, pixel rectangles, the premultiplied answer not yet known; over
 // the HUD atlas's material, listing these sprites.
-std::vector<DemoScriptField> HudMaterialAtlasFields(const std::vector<DemoHudAtlasSprite>& sprites)
+std::vector<DemoScriptField> HudMaterialAtlasFields(const std::vector<DemoHudAtlasSprite>& sprites, const char* material = "HUD Atlas")
 {
     using F = DemoScriptField;
-    std::vector<F> fields = {F::MaterialNamed("HUD Atlas"), F::Int(int(sprites.size()))};
+    std::vector<F> fields = {F::MaterialNamed(material), F::Int(int(sprites.size()))};
     for (const DemoHudAtlasSprite& sprite : sprites)
     {
         fields.push_back(F::String(sprite.name));
@@ -2736,26 +2784,27 @@ void AddComboGoalFields(std::vector<DemoScriptField>& fields, const DemoComboGoa
     }
 }
 
-// The store: no scene to return to; the catalogue's 50 records (title "Level n", scene, the
-// combination goals' texts and run lists of DemoComboGoals, list value 1, the world of ten
-// levels, the thresholds of the two measured goals — best combo, run score — at tiers 1 to 3,
-// three stars); the rider option off; the three collider gates open.
+// The store: no scene to return to; the catalogue's 50 records (the title, scene, list value,
+// world and stars of DemoGameCatalogue, the combination goals' texts and run lists of
+// DemoComboGoals, the thresholds of the two measured goals — best combo, run score — at tiers 1
+// to 3); the rider option off; the three collider gates open.
 std::vector<DemoScriptField> StoreFields()
 {
     using F = DemoScriptField;
-    std::vector<F> fields = {F::String(""), F::Int(50)};
-    for (int i = 0; i < 50; ++i)
+    std::vector<F> fields = {F::String(""), F::Int(kGameLevelCount)};
+    for (int i = 0; i < kGameLevelCount; ++i)
     {
-        const auto goals = GetLevelComboGoals(i + 1);
-        fields.push_back(F::String(KeptName(FormatString("Level %d", i + 1))));
-        fields.push_back(F::String(KeptName(FormatString("Level%02d", i + 1))));
+        const int level = i + 1;
+        const auto goals = GetLevelComboGoals(level);
+        fields.push_back(F::String(GameLevelTitle(level)));
+        fields.push_back(F::String(KeptName(GameLevelScene(level))));
         fields.push_back(F::Int(3));
         for (const DemoComboGoal& goal : goals)
             fields.push_back(F::String(KeptName(goal.text)));
         for (const DemoComboGoal& goal : goals)
             AddComboGoalFields(fields, goal);
-        for (const F& f : {F::Int(1), F::Int(i / 10 + 1), F::Int(3), F::Int(1500), F::Int(4000), F::Int(8000), F::Int(3), F::Int(3000),
-                           F::Int(8000), F::Int(15000), F::Int(3)})
+        for (const F& f : {F::Int(GameLevelListValue(level)), F::Int(GameLevelWorld(level)), F::Int(3), F::Int(1500), F::Int(4000),
+                           F::Int(8000), F::Int(3), F::Int(3000), F::Int(8000), F::Int(15000), F::Int(GameLevelStars(level))})
             fields.push_back(f);
     }
     // A bool array: its count, then one byte per element padded to four (three true bytes).
@@ -2949,6 +2998,7 @@ void AddDrawnControls(std::vector<DemoSceneNode>& list)
 struct GameLevelParts
 {
     std::vector<DemoSceneNode> list;
+    int world = 1;
     int rider = -1, front = -1, rear = -1, figure = -1, bodyParent = -1, levelFlow = -1, hud = -1, panel = -1, atlas = -1, pause = -1,
         pauseFade = -1, levelMenuPanel = -1, end = -1, hips = -1;
     int endButtons[8] = {};
@@ -3384,8 +3434,8 @@ void AddGameRiderPresentation(GameLevelParts& p)
         const char* name;
         const char* clip;
         bool loop;
-    } kSounds[] = {{"CrashSound", "Beep", false}, {"RideTone", "Engine", true}, {"PlatformSound", "Beep", true},
-                   {"RollSound", "Engine", true}, {"FinishSound", "Click", false}, {"ImpactSound", "Beep", false}};
+    } kSounds[] = {{"CrashSound", "RideCrash", false}, {"RideTone", "RideEngine", true}, {"PlatformSound", "RidePlatform", true},
+                   {"RollSound", "RideRoll", true},   {"FinishSound", "RideFinish", false}, {"ImpactSound", "RideImpact", false}};
     std::vector<DemoScriptField> sources;
     for (const auto& sound : kSounds)
     {
@@ -3422,18 +3472,34 @@ void AddGameRiderPresentation(GameLevelParts& p)
         add(GameHud(kEndLabelNames[i], endButtons[i], 0.0f, 0.0f, "UITextLabel", GameLabelFields(kEndLabels[i], 100, 30)));
     // The crashed rider's hips turn their collisions into impact sounds.
     list[size_t(hips)].scriptClass = "ImpactSound";
-    // The level's music and ambience at the camera (the listener), started by the sound toggle
-    // by the stored audio mode and faded in to the volumes they are given here.
+    // The level's music (its world's loop) and ambience (the wind) at the camera (the listener),
+    // started by the sound toggle by the stored audio mode and faded in to the volumes they are
+    // given here.
     int camera = -1;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].name == std::string("Main Camera"))
             camera = int(i);
     const int music = add({.name = "LevelMusic", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
-                           .audioSource = "Engine", .audioPlayOnAwake = false, .audioVolume = 0.5f});
+                           .audioSource = DemoWorldMusic(p.world), .audioPlayOnAwake = false, .audioVolume = 0.5f});
     const int ambience = add({.name = "LevelAmbience", .parent = camera, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
-                              .audioSource = "Beep", .audioPlayOnAwake = false, .audioVolume = 0.3f});
+                              .audioSource = "RideAir", .audioPlayOnAwake = false, .audioVolume = 0.3f});
     add({.name = "SoundToggle", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SoundToggle",
          .scriptFields = {DemoScriptField::AudioSourceOf(music), DemoScriptField::AudioSourceOf(ambience)}});
+    // The sounds the level flow and the level menu find on their own objects: the info panel's
+    // and the goal icons' reveal (the medal) and the tier marker's move (a click).
+    static const struct
+    {
+        const char* name;
+        const char* clip;
+    } kPanelSounds[] = {{"LevelFlow", "MenuMedal"}, {"LevelMenuPanel", "MenuMedal"}, {"TierMarker", "MenuClick"}};
+    for (const auto& sound : kPanelSounds)
+        for (DemoSceneNode& node : list)
+            if (node.name == std::string(sound.name))
+            {
+                node.audioSource = sound.clip;
+                node.audioLoop = false;
+                node.audioPlayOnAwake = false;
+            }
 }
 
 // A level's props: a crate on the ground behind the start the ragdoll may knock over (a restore
@@ -3480,6 +3546,7 @@ GameLevelLayout LayoutOfLevelRow(const LevelRow& row)
     layout.props = GameLevelProps(shape.slowZoneX != 0.0f ? shape.slowZoneX : shape.finishX + 20.0f);
     layout.finishX = shape.finishX;
     layout.levelName = row.name.c_str();
+    layout.world = GameLevelWorld(std::atoi(row.name.c_str() + std::strlen("Level")));
     return layout;
 }
 
@@ -3520,6 +3587,7 @@ GameLevelLayout Level01Layout()
 std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout)
 {
     GameLevelParts p;
+    p.world = layout.world;
     AddGameRider(p);
     for (const DemoSceneNode& node : layout.surfaces)
         p.Add(node);
@@ -3546,6 +3614,86 @@ std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout)
 const std::vector<DemoSceneNode>& GetGameLevelNodes()
 {
     static const std::vector<DemoSceneNode> nodes = MakeGameLevelNodes(Level01Layout());
+    return nodes;
+}
+
+bool ExtractDemoSubtree(const std::vector<DemoSceneNode>& nodes, int root, std::vector<DemoSceneNode>& out, std::string* error)
+{
+    out.clear();
+    if (root < 0 || size_t(root) >= nodes.size())
+    {
+        SetError(error, "no node " + std::to_string(root) + " to take the nodes below");
+        return false;
+    }
+    // A node is below the root when its chain of parents reaches it (a parent may come later in
+    // the table; a chain that loops or leaves the table is not below).
+    auto below = [&nodes, root](int index) {
+        for (size_t steps = 0; index >= 0 && size_t(index) < nodes.size() && steps <= nodes.size(); ++steps)
+        {
+            if (index == root)
+                return true;
+            index = nodes[size_t(index)].parent;
+        }
+        return false;
+    };
+    std::vector<int> newIndex(nodes.size(), -1);
+    std::vector<int> taken = {root};
+    for (int i = 0; i < int(nodes.size()); ++i)
+        if (i != root && below(i))
+            taken.push_back(i);
+    for (size_t i = 0; i < taken.size(); ++i)
+        newIndex[size_t(taken[i])] = int(i);
+    for (int index : taken)
+    {
+        DemoSceneNode node = nodes[size_t(index)];
+        if (index == root)
+            node.parent = -1;
+        std::string outside;
+        RenumberDemoNode(node, [&](int other) {
+            if (other >= int(nodes.size()) || newIndex[size_t(other)] < 0)
+            {
+                outside = nodes[size_t(index)].name + std::string(" refers to node ") + std::to_string(other) + " outside " +
+                          nodes[size_t(root)].name;
+                return -1;
+            }
+            return newIndex[size_t(other)];
+        });
+        if (!outside.empty())
+        {
+            SetError(error, outside);
+            out.clear();
+            return false;
+        }
+        out.push_back(std::move(node));
+    }
+    return true;
+}
+
+namespace
+{
+// Why the rider's table is empty (a node of it refers outside it), for the folder's build to say.
+std::string& RiderPrefabError()
+{
+    static std::string error;
+    return error;
+}
+} // namespace
+
+const std::vector<DemoSceneNode>& GetGameRiderPrefabNodes()
+{
+    static const std::vector<DemoSceneNode> nodes = [] {
+        const std::vector<DemoSceneNode>& level = GetGameLevelNodes();
+        std::vector<DemoSceneNode> rider;
+        RiderPrefabError() = "Level01 has no Rider";
+        for (size_t i = 0; i < level.size(); ++i)
+            if (level[i].name == std::string("Rider"))
+            {
+                RiderPrefabError().clear();
+                ExtractDemoSubtree(level, int(i), rider, &RiderPrefabError());
+                break;
+            }
+        return rider;
+    }();
     return nodes;
 }
 
@@ -3618,10 +3766,18 @@ std::vector<DemoSceneNode> MenuSceneStart()
         {.name = "HUD Camera", .parent = 1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera", .scriptFields = HudEventCameraFields(),
          .layer = kGameHudLayer, .camera = &kGameHudCamera, .scriptAssembly = kDemoToolkitAssembly},
         GameHud("HUD Panel", 1, 0.0f, 0.0f, "UIPanel", HudPanelFields()),
-        GameHud("HUD Atlas", 1, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields()),
+        GameHud("HUD Atlas", 1, 0.0f, 0.0f, "UISpriteAtlas", HudMaterialAtlasFields(GetGameAtlasSprites(), "Game Atlas")),
     };
 }
 constexpr int kMenuPanel = 3;
+// The menu scenes' atlas (node 4): the interface atlas's standard sprites.
+constexpr int kMenuAtlas = 4;
+
+const char* MenuPipName(int pip)
+{
+    static const char* const kPips[5] = {"Pip1", "Pip2", "Pip3", "Pip4", "Pip5"};
+    return kPips[pip];
+}
 
 // A label of a menu, 240 x 40 layout pixels from its top left corner.
 DemoSceneNode MenuLabel(const char* name, int parent, float x, float y, const char* text)
@@ -3687,11 +3843,11 @@ std::vector<DemoScriptField> SlideTweenFields(int from, int to)
             F::TransformOf(from), F::TransformOf(to), F::Bool(false)};
 }
 
-// The four menu pictures, in order, as script fields.
+// The four menu pictures, in order, as script fields: the backdrops of worlds 1 to 4.
 std::vector<DemoScriptField> MenuPictureFields()
 {
     using F = DemoScriptField;
-    return {F::TextureNamed("GroundChecker"), F::TextureNamed("Decal"), F::TextureNamed("SolidBlocks"), F::TextureNamed("Sign")};
+    return {F::TextureNamed("Backdrop1"), F::TextureNamed("Backdrop2"), F::TextureNamed("Backdrop3"), F::TextureNamed("Backdrop4")};
 }
 } // namespace
 
@@ -3707,10 +3863,10 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         // audio mode, not on wake-up), the Game Center login and the achievements service.
         add({.name = "SaveData", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "SaveData", .scriptFields = StoreFields()});
         const int musicPlayer = add({.name = "MusicPlayer", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MusicPlayer",
-                                     .audioSource = "Hum", .audioPlayOnAwake = false});
+                                     .audioSource = "MusicMenu", .audioPlayOnAwake = false});
         list[size_t(musicPlayer)].scriptFields = {DemoScriptField::AudioSourceOf(musicPlayer)};
         const int ambience = add({.name = "MenuAmbience", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = nullptr,
-                                  .audioSource = "Beep", .audioPlayOnAwake = false, .audioVolume = 0.3f});
+                                  .audioSource = "RideAir", .audioPlayOnAwake = false, .audioVolume = 0.3f});
         add({"GameCenterLogin", -1, {0.0f, -300.0f, 0.0f}, "GameCenterLogin"});
         add({.name = "AchievementCenter", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "AchievementCenter",
              .scriptFields = {DemoScriptField::Int(0)}});
@@ -3783,11 +3939,11 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
         // The backdrop in the upper left: two stacked layers (B under A, both on the first
         // picture) that the binder cross-fades between the four pictures, starting on the one the
         // store remembers; in the upper right the picture of the furthest unlocked world.
-        add(GameHud("BackdropB", kMenuPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("GroundChecker", 120, 80, -6)));
-        add(GameHud("BackdropA", kMenuPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("GroundChecker", 120, 80, -5)));
+        add(GameHud("BackdropB", kMenuPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -6)));
+        add(GameHud("BackdropA", kMenuPanel, -380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -5)));
         add({.name = "Backdrop", .parent = -1, .position = {0.0f, -300.0f, 0.0f}, .scriptClass = "MenuWidgetBinder",
              .scriptFields = MenuPictureFields()});
-        DemoSceneNode world = GameHud("WorldPicture", kMenuPanel, 380.0f, 280.0f, "UITextureQuad", TextureQuadFields("GroundChecker", 120, 80, -5));
+        DemoSceneNode world = GameHud("WorldPicture", kMenuPanel, 380.0f, 280.0f, "UITextureQuad", TextureQuadFields("Backdrop1", 120, 60, -5));
         world.moreScripts = {{"PrefsFlagActivator", MenuPictureFields()}};
         add(std::move(world));
         // The pages' close buttons: touch buttons seen by the controls' camera, each watched by
@@ -3800,7 +3956,7 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
              .scriptFields = kTouchManagerFields});
         for (float pitch : {1.0f, 1.5f})
             add({.name = pitch == 1.0f ? "CloseSound1" : "CloseSound2", .parent = -1, .position = {0.0f, -300.0f, 0.0f},
-                 .scriptClass = "UISoundTrigger", .scriptFields = {F::AudioClipNamed("Beep"), F::Int(0), F(1.0f), F(pitch)},
+                 .scriptClass = "UISoundTrigger", .scriptFields = {F::AudioClipNamed("MenuClick"), F::Int(0), F(1.0f), F(pitch)},
                  .scriptAssembly = kDemoToolkitAssembly});
         static const char* const kClosers[3][5] = {{"Page1A", "Page1A Out", "Page1A In", "CloseButton1", "MenuPanelButton1"},
                                                    {"Page3", "Page3 Out", "Page3 In", "CloseButton3", "MenuPanelButton3"},
@@ -3827,15 +3983,31 @@ const std::vector<DemoSceneNode>& GetGameWorldSelectNodes()
     static const std::vector<DemoSceneNode> nodes = [] {
         std::vector<DemoSceneNode> list = MenuSceneStart();
         list.push_back(MenuLabel("Title", kMenuPanel, -120.0f, 280.0f, "Choose a world"));
-        // Five world buttons in a row of three and one of two, each with its info line.
+        // Five world buttons in a row of three and one of two, each with its info line and its
+        // world's backdrop under them.
         static const char* const kWorlds[5] = {"World1", "World2", "World3", "World4", "World5"};
         static const char* const kTexts[5] = {"World 1", "World 2", "World 3", "World 4", "World 5"};
+        static const char* const kBackdrops[5] = {"Backdrop1", "Backdrop2", "Backdrop3", "Backdrop4", "Backdrop5"};
         for (int i = 0; i < 5; ++i)
         {
             DemoSceneNode world = MenuButton(kWorlds[i], kMenuPanel, -420.0f + 300.0f * float(i % 3), i < 3 ? 120.0f : -80.0f, kTexts[i]);
             world.moreScripts = {{"WorldSelectMenu", {DemoScriptField::Int(i + 1)}}};
             list.push_back(std::move(world));
-            list.push_back(MenuLabel("Info", int(list.size()) - 1, 0.0f, -40.0f, ""));
+            const int button = int(list.size()) - 1;
+            list.push_back(MenuLabel("Info", button, 0.0f, -40.0f, ""));
+            // The world's number in pips (the world button fills as many as its number), the bar
+            // of its earned marks (a frame, its fill from the left and the value bar driving it)
+            // and its backdrop.
+            for (int pip = 0; pip < 5; ++pip)
+                list.push_back(GameHud(MenuPipName(pip), button, 8.0f + 20.0f * float(pip), -80.0f, "UIAtlasSprite",
+                                       HudSpriteFields(kMenuAtlas, "Pip Empty", 16, 16, 2, 0, 1.0f)));
+            list.push_back(GameHud("ProgressFrame", button, 170.0f, -80.0f, "UIAtlasSprite", HudSpriteFields(kMenuAtlas, "Bar Frame", 100, 16, 1, 1, 1.0f)));
+            const int fill = int(list.size());
+            list.push_back(GameHud("ProgressFill", button, 170.0f, -80.0f, "UIAtlasSprite", HudSpriteFields(kMenuAtlas, "Bar Fill", 92, 10, 2, 3, 0.0f)));
+            list.push_back(GameHud("Progress", button, 170.0f, -80.0f, "UIValueBar",
+                                   {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::BehaviourOf(fill), DemoScriptField::Int(0),
+                                    DemoScriptField(0.0f), DemoScriptField::Int(0), DemoScriptField::Int(0)}));
+            list.push_back(GameHud("Picture", button, 60.0f, -125.0f, "UITextureQuad", TextureQuadFields(kBackdrops[i], 120, 60, -5)));
         }
         return list;
     }();
@@ -3875,8 +4047,12 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
         for (const char* name : {"LevelPanelA", "LevelPanelB"})
         {
             const int panel = add(GameHud(name, kMenuPanel, name[10] == 'A' ? 120.0f : 900.0f, 100.0f, nullptr));
+            // Its click sound (the mode marker's) on itself.
             list[size_t(panel)].scriptClass = "GameCenterMenu";
-            list[size_t(panel)].scriptFields = {F::None()};
+            list[size_t(panel)].scriptFields = {F::AudioSourceOf(panel)};
+            list[size_t(panel)].audioSource = "MenuClick";
+            list[size_t(panel)].audioLoop = false;
+            list[size_t(panel)].audioPlayOnAwake = false;
             add(MenuLabel("Title", panel, 0.0f, 120.0f, ""));
             add(MenuLabel("Counter", panel, 0.0f, 80.0f, ""));
             add(MenuLabel("Caption", panel, 0.0f, 30.0f, ""));
@@ -3884,6 +4060,20 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
             add(MenuLabel("SecondValue", panel, 0.0f, -50.0f, ""));
             add(MenuLabel("Word", panel, 0.0f, -90.0f, ""));
             add(MenuButton("PlayButton", panel, 0.0f, -160.0f, "Ride", panel, "PlayLevel"));
+            // The completion mark and the three medals of the chosen mode right of the goal lines,
+            // stored off: the panel shows each once it is earned.
+            static const struct
+            {
+                const char* name;
+                const char* sprite;
+            } kMarks[] = {{"Completed", "Completed"}, {"Medal1", "Medal Bronze"}, {"Medal2", "Medal Silver"}, {"Medal3", "Medal Gold"}};
+            for (int mark = 0; mark < 4; ++mark)
+            {
+                DemoSceneNode sprite = GameHud(kMarks[mark].name, panel, 270.0f + 40.0f * float(mark), 10.0f, "UIAtlasSprite",
+                                               HudSpriteFields(kMenuAtlas, kMarks[mark].sprite, 32, 32, 2, 0, 1.0f));
+                sprite.scriptEnabled = false;
+                add(std::move(sprite));
+            }
             // The mode tabs and the marker that slides to the chosen one; over each tab a touch
             // box whose name picks its mode (nothing drawn yet).
             add(GameHud("ModeTab1", panel, 0.0f, 160.0f, nullptr));
@@ -4058,34 +4248,44 @@ const std::vector<DemoSceneNode>& GetGameLoadingNodes()
 
 const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
 {
-    // Both pairs draw the HUD atlas's sprites and the built-in font for now; each is told apart
-    // by its name.
-    static const std::vector<DemoResourcePrefab> prefabs = {
-        // The reference atlas and font: assets, like the pairs, so that the selector that names
-        // them keeps no scene object alive across scene loads.
-        {"UI/HUD Atlas", GameHud("HUD Atlas Reference", -1, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields())},
-        {"UI/HUD Font", GameHud("HUD Font Reference", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
-        {"UI/Small/HUD Atlas", GameHud("Small HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields())},
-        {"UI/Small/HUD Font", GameHud("Small HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
-        {"UI/Standard/HUD Atlas", GameHud("Standard HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields())},
-        {"UI/Standard/HUD Font", GameHud("Standard HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
-        // The tutorial scenes' two props, which their step machine places beside the ride: a crate
-        // past the first step zone, a post past the middle one for the second challenge.
-        {"TutorialPropA", {.name = "TutorialPropA", .parent = -1, .position = {6.0f, 0.4f, 1.5f}, .scriptClass = nullptr, .mesh = "Box",
-                           .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}}},
-        {"TutorialPropB", {.name = "TutorialPropB", .parent = -1, .position = {40.0f, 0.8f, 1.5f}, .scriptClass = nullptr, .mesh = "Box",
-                           .material = "Rider Body", .scale = {0.2f, 1.6f, 0.2f}}},
-        // The four scene variants' props, which the lightmap switcher places at its variant's
-        // position (the lightmaps "LevelVariantLightmap1".."4" follow them in the resources).
-        {"LevelVariant1", {.name = "LevelVariant1", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .mesh = "Box",
-                           .material = "Wheel", .scale = {2.0f, 1.0f, 2.0f}}},
-        {"LevelVariant2", {.name = "LevelVariant2", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .mesh = "Box",
-                           .material = "Rider Body", .scale = {1.0f, 2.0f, 1.0f}}},
-        {"LevelVariant3", {.name = "LevelVariant3", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .mesh = "Box",
-                           .material = "Wheel", .scale = {1.0f, 1.0f, 3.0f}}},
-        {"LevelVariant4", {.name = "LevelVariant4", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .mesh = "Box",
-                           .material = "Rider Body", .scale = {3.0f, 1.0f, 1.0f}}},
-    };
+    static const std::vector<DemoResourcePrefab> prefabs = [] {
+        // The interface's atlas of each device size (the same sprite names at two sizes of the
+        // pictures) and its font, the built-in one; each pair is told apart by its name.
+        const std::vector<DemoScriptField> standardAtlas = HudMaterialAtlasFields(GetGameAtlasSprites(), "Game Atlas");
+        std::vector<DemoResourcePrefab> list = {
+            // The reference atlas and font: assets, like the pairs, so that the selector that
+            // names them keeps no scene object alive across scene loads.
+            {"UI/HUD Atlas", GameHud("HUD Atlas Reference", -1, 0.0f, 0.0f, "UISpriteAtlas", standardAtlas)},
+            {"UI/HUD Font", GameHud("HUD Font Reference", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
+            {"UI/Small/HUD Atlas", GameHud("Small HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas",
+                                           HudMaterialAtlasFields(GetGameAtlasSmallSprites(), "Game Atlas Small"))},
+            {"UI/Small/HUD Font", GameHud("Small HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
+            {"UI/Standard/HUD Atlas", GameHud("Standard HUD Atlas", -1, 0.0f, 0.0f, "UISpriteAtlas", standardAtlas)},
+            {"UI/Standard/HUD Font", GameHud("Standard HUD Font", -1, 0.0f, 0.0f, "UIBitmapFont", WrappedFontFields())},
+            // The tutorial scenes' two props, which their step machine places beside the ride: a
+            // crate past the first step zone, a post past the middle one for the second challenge.
+            {"TutorialPropA", {.name = "TutorialPropA", .parent = -1, .position = {6.0f, 0.4f, 1.5f}, .scriptClass = nullptr,
+                               .mesh = "Box", .material = "Wheel", .scale = {0.8f, 0.8f, 0.8f}}},
+            {"TutorialPropB", {.name = "TutorialPropB", .parent = -1, .position = {40.0f, 0.8f, 1.5f}, .scriptClass = nullptr,
+                               .mesh = "Box", .material = "Rider Body", .scale = {0.2f, 1.6f, 0.2f}}},
+            // The four scene variants' props, which the lightmap switcher places at its variant's
+            // position (the lightmaps "LevelVariantLightmap1".."4" follow them in the resources).
+            {"LevelVariant1", {.name = "LevelVariant1", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
+                               .mesh = "Box", .material = "Wheel", .scale = {2.0f, 1.0f, 2.0f}}},
+            {"LevelVariant2", {.name = "LevelVariant2", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
+                               .mesh = "Box", .material = "Rider Body", .scale = {1.0f, 2.0f, 1.0f}}},
+            {"LevelVariant3", {.name = "LevelVariant3", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
+                               .mesh = "Box", .material = "Wheel", .scale = {1.0f, 1.0f, 3.0f}}},
+            {"LevelVariant4", {.name = "LevelVariant4", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = nullptr,
+                               .mesh = "Box", .material = "Rider Body", .scale = {3.0f, 1.0f, 1.0f}}},
+        };
+        // The rider: every level's, its root and the nodes below it (none when its table could
+        // not be taken, which fails the folder's build).
+        const std::vector<DemoSceneNode>& rider = GetGameRiderPrefabNodes();
+        if (!rider.empty())
+            list.push_back({"Rider", rider.front(), {rider.begin() + 1, rider.end()}});
+        return list;
+    }();
     return prefabs;
 }
 
@@ -4240,7 +4440,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     if (!shaders.Load(error))
         return false;
     const MeshAssets meshes(made);
-    const TextureAssets textures(made);
+    const TextureAssets textures(made, options.game);
     const SpriteAssets sprites(made, textures);
     const MaterialAssets materials(made, shaders, textures, options.game);
     const BuiltinMaterial spriteMaterial(made, shaders, "Sprites-Default", "Sprites/Default", kSpritesDefaultMaterialLocalID);
@@ -4250,7 +4450,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
         return false;
     const ProceduralAssets procedural(made, shaders);
     const ClipAssets clips(made, options.game);
-    const DemoAudioAssets audio(std::string(kFirstSharedAssets) + ".resS");
+    const DemoAudioAssets audio(std::string(kFirstSharedAssets) + ".resS", options.game);
     const LocalizationAssets localization(made);
     PrefabAssets prefabs;
     const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial, &font, &procedural, &clips,
@@ -4268,6 +4468,11 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
         for (const LevelRow& row : GetGameLevelRows())
             if (!CheckLevelRow(row, LevelRiderLimits(), error))
                 return false;
+        if (GetGameRiderPrefabNodes().empty())
+        {
+            SetError(error, "the rider prefab: " + RiderPrefabError());
+            return false;
+        }
         further.clear();
         for (size_t i = 1; i < GetGameScenes().size(); ++i)
             further.push_back(GetGameScenes()[i].nodes);

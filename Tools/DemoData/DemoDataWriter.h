@@ -549,6 +549,7 @@ struct GameLevelLayout
     std::vector<DemoSceneNode> lateSurfaces;
     // The level's name, whose card the pause menu's level-select panel shows.
     const char* levelName = "Level01";
+    int world = 1; // whose music loop the level plays
 };
 std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout);
 // The tutorial scenes "Tutorial1" to "Tutorial5" (scene 1 to 5): Level01's nodes, then the
@@ -563,18 +564,29 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes();
 const std::vector<DemoSceneNode>& GetGameWorldSelectNodes();
 const std::vector<DemoSceneNode>& GetGameLevelListNodes();
 const std::vector<DemoSceneNode>& GetGameLoadingNodes();
-// A resource prefab of the game: one node, stored in the first level's shared assets and listed
-// in the resources under `path`. The UI art pairs ("UI/Small/…" for the older, smaller devices,
-// "UI/Standard/…" for the others: an atlas and a font each) that "MainMenu"'s atlas selector
-// installs in place of the reference atlas and font ("UI/HUD Atlas", "UI/HUD Font"); the tutorial
-// scenes' props "TutorialPropA" and "TutorialPropB"; the scene variants' props "LevelVariant1" to
+// A resource prefab of the game: its root node and the nodes below it, stored in the first
+// level's shared assets, the root listed in the resources under `path`. The parts' parents and
+// the node references of all its nodes count the root as 0 and parts[i] as i + 1. The UI art
+// pairs ("UI/Small/…" for the older, smaller devices, "UI/Standard/…" for the others: an atlas and
+// a font each) that "MainMenu"'s atlas selector installs in place of the reference atlas and font
+// ("UI/HUD Atlas", "UI/HUD Font"); the tutorial scenes' props "TutorialPropA" and
+// "TutorialPropB"; the rider "Rider" (the bike, figure, rig, clips, trails and sound sources),
+// every level's rider (GetGameRiderPrefabNodes); the scene variants' props "LevelVariant1" to
 // "LevelVariant4", whose lightmaps "LevelVariantLightmap1" to "4" (BuildDemoVariantLightmap) are
 // stored and listed after the prefabs.
 struct DemoResourcePrefab
 {
     const char* path;
     DemoSceneNode node;
+    std::vector<DemoSceneNode> parts = {};
 };
+// The rider as one table: the "Rider" node of a game level and every node below it, the rider
+// first, parents and node references renumbered within the table. Every level's rider is this
+// table placed at the level's start.
+const std::vector<DemoSceneNode>& GetGameRiderPrefabNodes();
+// The nodes below `root` in `nodes` with the root first, renumbered within the result; false
+// (with the node and field named in error) when one of them refers to a node outside.
+bool ExtractDemoSubtree(const std::vector<DemoSceneNode>& nodes, int root, std::vector<DemoSceneNode>& out, std::string* error);
 const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs();
 // The game's scenes in build order: the main menu first (in "mainData"), then "level0" on.
 const std::vector<std::string>& GetGameLevelScenes();

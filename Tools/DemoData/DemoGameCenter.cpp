@@ -1,4 +1,5 @@
 #include "DemoData/DemoGameCenter.h"
+#include "DemoData/DemoGameCatalogue.h"
 
 #include "Foundation/Files/DirectoryUtilities.h"
 #include "Foundation/Files/PathUtilities.h"
@@ -51,7 +52,10 @@ GameCenterCatalogue MakeDemoGameCenterCatalogue()
                       {"ride.spins", "Spinner", "You spun 3000 times.", "Spin in the air.", "", 20, false},
                       {"ride.barhops", "Bar hopper", "You did 1000 barhops.", "Barhop in the air.", "", 20, false},
                       {"ride.supermans", "Flyer", "You did 500 supermans.", "Fly a superman.", "", 20, false}};
-    c.leaderboards = {{"best.Level01", "Level 1"}, {"best.Level02", "Level 2"}};
+    // A leaderboard of best run scores for each level, named by the scene the score keeper
+    // reports from.
+    for (int level = 1; level <= kGameLevelCount; ++level)
+        c.leaderboards.push_back({GameLevelLeaderboard(level), "Level " + std::to_string(level)});
     // Seconds since 1970: the scores were made in 2024.
     c.scores = {{"best.Level01", "G:1000000002", 4200, 1704067200},
                 {"best.Level01", "G:1000000003", 3100, 1706745600},

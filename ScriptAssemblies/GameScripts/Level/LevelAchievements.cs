@@ -11,8 +11,8 @@ public class LevelAchievements : MonoBehaviour
     public const string AllLevels = "ride.alllevels";
     const int kAllLevelsCount = 50;
     const string kMilestonePointsJoin = " ";
-    const string kMilestonePointsEnd = " more points for the next reward.";
-    const string kUnlockedPrefix = "Unlocked: ";
+    const string kMilestonePointsEnd = LevelTexts.MorePointsEnd;
+    const string kUnlockedPrefix = LevelTexts.UnlockedPrefix;
 
     [System.NonSerialized] public GameObject riderObject;
     [System.NonSerialized] public RiderState riderState;

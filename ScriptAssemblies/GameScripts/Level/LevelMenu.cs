@@ -24,19 +24,19 @@ public class LevelMenu : MonoBehaviour
     public static readonly string[] IconNames = { "CompletionIcon", "SecondGoalIcon", "FirstGoalIcon", "ComboGoalIcon" };
     public const string ProgressBarName = "ProgressBar";
 
-    public const string PageHeading = "Goals";
-    public const string SecondGoalPrefix = "Score ";
-    public const string SecondGoalSuffix = " points";
-    public const string FirstGoalPrefix = "Get a ";
-    public const string FirstGoalSuffix = " point combo";
+    public const string PageHeading = LevelTexts.GoalsHeading;
+    public const string SecondGoalPrefix = LevelTexts.ScoreGoalPrefix;
+    public const string SecondGoalSuffix = LevelTexts.PointsSuffix;
+    public const string FirstGoalPrefix = LevelTexts.ComboGoalPrefix;
+    public const string FirstGoalSuffix = LevelTexts.ComboGoalSuffix;
     // Before a combination goal that starts with a vowel.
-    public const string VowelPrefix = "Get an ";
+    public const string VowelPrefix = LevelTexts.ComboGoalVowelPrefix;
     const string kVowels = "AEIOU";
-    public const string LockedText = "Finish the tier before to unlock";
-    public const string BestPrefix = "Best: ";
+    public const string LockedText = LevelTexts.TierLocked;
+    public const string BestPrefix = LevelTexts.BestPrefix;
     public const string CountStart = "0";
-    public const string SignInText = "Sign in to Game Center to see the leaderboard";
-    public static readonly string[] TierDoneTexts = { "Tier 1 done: on to tier 2!", "Tier 2 done: on to tier 3!", "Every goal done!" };
+    public const string SignInText = LevelTexts.SignIn;
+    public static readonly string[] TierDoneTexts = LevelTexts.TierDone;
     const string kLeaderboardPrefix = "best.";
 
     // Everything here is found at setup or is the menu's state: nothing is stored with the scene.

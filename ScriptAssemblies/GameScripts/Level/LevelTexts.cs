@@ -1,4 +1,7 @@
-// The texts the level flow and the ride controls show.
+// Every text the game shows, in one table: the level flow's messages (21 success and 32 crash
+// texts, the goal notices, the recording messages), the tutorials' hints, the goal lines of the
+// level menu, the level list's panels and cards, the menus' and the milestones' texts. The
+// scripts that show a text name it through their own constant, set from here.
 public static class LevelTexts
 {
     public static readonly string[] Success = {
@@ -36,4 +39,52 @@ public static class LevelTexts
     public const string UnsupportedDevice = "This device cannot record";
     public const string NoPhotoAccess = "Allow photo access to record";
     public const string NoDiscSpace = "Not enough space to record";
+
+    // The ride's own messages.
+    public const string ImpactText = "Too hard!";
+    public const string BackBoostText = "Back boost";
+    public const string ForwardBoostText = "Forward boost";
+
+    // The tutorials' hints.
+    public const string HoldFailText = "Keep holding!";
+
+    // The level menu's goal lines (each number between its prefix and suffix).
+    public const string GoalsHeading = "Goals";
+    public const string ScoreGoalPrefix = "Score ";
+    public const string PointsSuffix = " points";
+    public const string ComboGoalPrefix = "Get a ";
+    public const string ComboGoalSuffix = " point combo";
+    public const string ComboGoalVowelPrefix = "Get an ";
+    public const string TierLocked = "Finish the tier before to unlock";
+    public const string BestPrefix = "Best: ";
+    public const string SignIn = "Sign in to Game Center to see the leaderboard";
+    public static readonly string[] TierDone = { "Tier 1 done: on to tier 2!", "Tier 2 done: on to tier 3!", "Every goal done!" };
+
+    // The level list's detail panels.
+    public const string ModeTwoScorePrefix = "Score at least ";
+    public const string ComboSuffix = " combo";
+    public const string PanelLocked = "Locked";
+    public const string RunsCaption = "Runs: ";
+
+    // The level cards.
+    public const string CardComboPrefix = "Combo of ";
+    public const string PageLocked = "Finish the page before to open it";
+
+    // The world buttons.
+    public const string StarToGo = " star to go";
+    public const string StarsToGo = " stars to go";
+    public const string Percent = "%";
+
+    // The milestones: titles and details in the milestone table's order, and the level end's
+    // lines about them.
+    public static readonly string[] MilestoneTitles = {
+        "Second world", "Third world", "Tilt flicks", "Fourth world", "Fifth world", "Stick toggle", "Gallery", "Finale",
+    };
+    public const string NewWorldDetail = "Unlocks a new world.";
+    public static readonly string[] MilestoneDetails = {
+        NewWorldDetail, NewWorldDetail, "Flick the device to boost off a jump.", NewWorldDetail, NewWorldDetail,
+        "Double-tap the stick to switch trick modes.", "The gallery opens in the main menu.", "Every goal of every level earned.",
+    };
+    public const string MorePointsEnd = " more points for the next reward.";
+    public const string UnlockedPrefix = "Unlocked: ";
 }

@@ -7,7 +7,7 @@ public class TutorialHints : MonoBehaviour
     public static readonly string[] HintImages = {
         "HintHold", "HintPedal", "HintLean", "HintLand", "HintWellDone", "HintSpin", "HintTrick", "HintPlatform",
     };
-    public const string HoldFailText = "Keep holding!";
+    public const string HoldFailText = LevelTexts.HoldFailText;
 
     [System.NonSerialized] public LevelFlowController flow;
     [System.NonSerialized] public RideControls controls;

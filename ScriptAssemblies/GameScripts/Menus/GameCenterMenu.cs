@@ -20,17 +20,18 @@ public class GameCenterMenu : MonoBehaviour
     public const string CompletionSpriteName = "Completed";
     public static readonly string[] MedalNames = { "Medal1", "Medal2", "Medal3" };
 
-    public const string CaptionText = "Goals";
-    public const string FirstValuePrefix = "Score ";
-    public const string ModeTwoCaptionPrefix = "Score at least ";
-    public const string FirstValueSuffix = " points";
-    public const string SecondValuePrefix = "Get a ";
-    public const string SecondValueSuffix = " combo";
-    public const string AlternativePrefix = "Get an ";
-    public const string LockedText = "Locked";
+    public const string CaptionText = LevelTexts.GoalsHeading;
+    public const string FirstValuePrefix = LevelTexts.ScoreGoalPrefix;
+    public const string ModeTwoCaptionPrefix = LevelTexts.ModeTwoScorePrefix;
+    public const string FirstValueSuffix = LevelTexts.PointsSuffix;
+    public const string SecondValuePrefix = LevelTexts.ComboGoalPrefix;
+    public const string SecondValueSuffix = LevelTexts.ComboSuffix;
+    public const string AlternativePrefix = LevelTexts.ComboGoalVowelPrefix;
+    public const string LockedText = LevelTexts.PanelLocked;
     public static readonly string[] Vowels = { "A", "E", "I", "O", "U" };
-    public const string CounterCaption = "Runs: ";
-    public const string LeaderboardPrefix = "board.";
+    public const string CounterCaption = LevelTexts.RunsCaption;
+    // The level's leaderboard is the one its score keeper reports to: this prefix and its scene.
+    public const string LeaderboardPrefix = "best.";
 
     [System.NonSerialized] public string levelId = "";
     [System.NonSerialized] public LevelRecord record;

@@ -23,15 +23,14 @@ public class LevelPanel : MonoBehaviour
     public static readonly string[] StarNames = { "Star1", "Star2", "Star3", "Star4", "Star5" };
     public const string CompletionBarName = "Completion";
 
-    public const string HeadingText = "Goals";
-    public const string TextA1 = "Combo of ";
-    public const string TextA2 = " points";
-    public const string TextB1 = "Score ";
-    public const string TextB2 = " points";
-    public const string LockedText = "Finish the page before to open it";
-    public const string CountCaption = "Runs: ";
-    // The atlas's filled block: the unfilled stars are its frames.
-    public const string FilledStar = "Bar Fill";
+    public const string HeadingText = LevelTexts.GoalsHeading;
+    public const string TextA1 = LevelTexts.CardComboPrefix;
+    public const string TextA2 = LevelTexts.PointsSuffix;
+    public const string TextB1 = LevelTexts.ScoreGoalPrefix;
+    public const string TextB2 = LevelTexts.PointsSuffix;
+    public const string LockedText = LevelTexts.PageLocked;
+    public const string CountCaption = LevelTexts.RunsCaption;
+    public const string FilledStar = "Star Filled";
 
     public string levelName = "Level01";
     [System.NonSerialized] public LevelRecord record;

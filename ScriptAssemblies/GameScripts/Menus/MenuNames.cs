@@ -28,9 +28,9 @@ public static class MenuNames
     public const string EntryLabel = "Name";
     public const string FilledPip = "Pip Filled";
 
-    public const string SingularSuffix = " star to go";
-    public const string PluralSuffix = " stars to go";
-    public const string PercentSuffix = "%";
+    public const string SingularSuffix = LevelTexts.StarToGo;
+    public const string PluralSuffix = LevelTexts.StarsToGo;
+    public const string PercentSuffix = LevelTexts.Percent;
 
     public static string Decimal(int value)
     {

@@ -15,9 +15,9 @@ public class RiderPhysics : MonoBehaviour
     public const string CrashAchievement = "ride.crashes";
     public const int CrashAchievementCount = 666;
     public const string StallText = "Stalled!";
-    public const string ImpactText = "Too hard!";
-    public const string BackBoostText = "Back boost";
-    public const string ForwardBoostText = "Forward boost";
+    public const string ImpactText = LevelTexts.ImpactText;
+    public const string BackBoostText = LevelTexts.BackBoostText;
+    public const string ForwardBoostText = LevelTexts.ForwardBoostText;
     const float kStallSpeedSqr = 25f;
     const float kImpactDrop = -700f;
 

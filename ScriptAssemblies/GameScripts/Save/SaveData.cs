@@ -9,7 +9,6 @@ public class SaveData : MonoBehaviour
 {
     public const int LevelCount = 50;
     public const int WorldCount = 5;
-    const string kMilestoneDetail = "Unlocks a new world.";
     const string kUnlockNotice = "SaveData: everything unlocked";
 
     public static SaveData instance;
@@ -128,16 +127,11 @@ public class SaveData : MonoBehaviour
                 m_WorldLevelNames[world - 1].Add(name);
         }
 
-        milestones = new List<ProgressEntry> {
-            new ProgressEntry(GameKeys.RewardKeys[0], 30, "Second world", kMilestoneDetail),
-            new ProgressEntry(GameKeys.RewardKeys[1], 50, "Third world", kMilestoneDetail),
-            new ProgressEntry(GameKeys.RewardKeys[2], 80, "Tilt flicks", "Flick the device to boost off a jump."),
-            new ProgressEntry(GameKeys.RewardKeys[3], 160, "Fourth world", kMilestoneDetail),
-            new ProgressEntry(GameKeys.RewardKeys[4], 220, "Fifth world", kMilestoneDetail),
-            new ProgressEntry(GameKeys.RewardKeys[5], 280, "Stick toggle", "Double-tap the stick to switch trick modes."),
-            new ProgressEntry(GameKeys.RewardKeys[6], 400, "Gallery", "The gallery opens in the main menu."),
-            new ProgressEntry(GameKeys.RewardKeys[7], 500, "Finale", "Every goal of every level earned."),
-        };
+        // The milestones' points in table order; their titles and details are the texts table's.
+        int[] points = { 30, 50, 80, 160, 220, 280, 400, 500 };
+        milestones = new List<ProgressEntry>();
+        for (int i = 0; i < points.Length; ++i)
+            milestones.Add(new ProgressEntry(GameKeys.RewardKeys[i], points[i], LevelTexts.MilestoneTitles[i], LevelTexts.MilestoneDetails[i]));
 
         for (int i = 0; i < GameKeys.FeatureKeys.Length; ++i)
             if (IsEarned(GameKeys.FeatureKeys[i]))

@@ -49,7 +49,7 @@ namespace GameScripts.Tests
         public void TheTierPagesShowTheirGoalsOrTheLockedTexts()
         {
             StartLevel();
-            Assert.AreEqual("Level 1", menu.titleLabel.text);
+            Assert.AreEqual("First Pedals", menu.titleLabel.text);
             Assert.AreEqual(1, menu.tier, "no tier key");
             Assert.AreEqual("Score 3000 points", menu.secondGoalLabel.text);
             Assert.AreEqual("Get a 1500 point combo", menu.firstGoalLabel.text);

@@ -173,14 +173,14 @@ namespace GameScripts.Tests
             PlayerPrefs.SetInt(WorldSelectMenu.UnlockKey(2), 1);
             LoadLevel(MenuNames.MainMenuScene);
             Frames(2);
-            Assert.AreEqual("Decal", NameOf(GameObject.Find("WorldPicture").GetComponent<UITextureQuad>()));
+            Assert.AreEqual("Backdrop2", NameOf(GameObject.Find("WorldPicture").GetComponent<UITextureQuad>()));
             UITextureQuad a = GameObject.Find(MenuWidgetBinder.LayerAName).GetComponent<UITextureQuad>();
             UITextureQuad b = GameObject.Find(MenuWidgetBinder.LayerBName).GetComponent<UITextureQuad>();
-            Assert.AreEqual("GroundChecker", NameOf(a), "the stored first picture, unfaded");
+            Assert.AreEqual("Backdrop1", NameOf(a), "the stored first picture, unfaded");
             Assert.AreEqual(1f, a.GetAlpha());
             GameObject.Find("Backdrop").SendMessage("SetWanted", 3);
             Frames(40);
-            Assert.AreEqual("SolidBlocks", NameOf(b));
+            Assert.AreEqual("Backdrop3", NameOf(b));
             Assert.AreEqual(0f, a.GetAlpha(), 1e-4f);
             Assert.AreEqual(3, SaveData.instance.menuPage);
         }

@@ -1,4 +1,5 @@
 #include "DemoData/DemoGameCenter.h"
+#include "DemoData/DemoGameCatalogue.h"
 
 #include "Foundation/Files/File.h"
 #include "Social/GameCenterCatalogue.h"
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,4 +48,44 @@ TEST(DemoGameCenter, TheCatalogueBesideTheDataFolderReadsBackWithItsPhotosAsPNG)
     }
     EXPECT_EQ(6, written);
     std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// Every level has its leaderboard under the identifier the score keeper reports to ("best." and
+// the level's scene) and a title of its own; the catalogue's list values count each world's
+// levels and the stars grow through a world and from world to world.
+TEST(DemoGameCenter, EveryLevelHasALeaderboardATitleAPlaceInItsWorldAndStars)
+{
+    const GameCenterCatalogue catalogue = MakeDemoGameCenterCatalogue();
+    std::set<std::string> titles;
+    for (int level = 1; level <= 50; ++level)
+    {
+        char id[32];
+        std::snprintf(id, sizeof id, "best.Level%02d", level);
+        const GameCenterCatalogueLeaderboard* board = catalogue.FindLeaderboard(id);
+        ASSERT_NE(nullptr, board) << id;
+        EXPECT_EQ("Level " + std::to_string(level), board->title);
+        EXPECT_FALSE(std::string(GameLevelTitle(level)).empty()) << level;
+        titles.insert(GameLevelTitle(level));
+        if (level > 1)
+            EXPECT_GE(GameLevelStars(level), GameLevelStars(level - 1)) << level;
+    }
+    EXPECT_EQ(50u, titles.size()) << "each title once";
+    EXPECT_EQ(50u, catalogue.leaderboards.size());
+    const struct
+    {
+        int level, world, listValue, stars;
+    } kLevels[] = {{1, 1, 1, 1}, {5, 1, 5, 1}, {6, 1, 6, 2}, {10, 1, 10, 2}, {11, 2, 1, 2},
+                   {26, 3, 6, 4}, {41, 5, 1, 5}, {50, 5, 10, 5}};
+    for (const auto& row : kLevels)
+    {
+        EXPECT_EQ(row.world, GameLevelWorld(row.level)) << row.level;
+        EXPECT_EQ(row.listValue, GameLevelListValue(row.level)) << row.level;
+        EXPECT_EQ(row.stars, GameLevelStars(row.level)) << row.level;
+    }
+    for (int outside : {0, 51, -3})
+    {
+        EXPECT_EQ(0, GameLevelWorld(outside));
+        EXPECT_STREQ("", GameLevelTitle(outside));
+        EXPECT_EQ(0, GameLevelStars(outside));
+    }
 }

@@ -1,0 +1,258 @@
+using System.Collections.Generic;
+using System.Reflection;
+using NUnit.Framework;
+using OrbelEngine;
+using OrbelEngine.Tests;
+
+namespace GameScripts.Tests
+{
+    // The game's content as its scripts meet it: the texts table, the clips its levels play.
+    [TestFixture]
+    public class GameArtContentTests : FreshRun
+    {
+        // Every text of the table: the single ones and each entry of the lists, by field name.
+        static IEnumerable<KeyValuePair<string, string>> TableTexts()
+        {
+            foreach (FieldInfo field in typeof(LevelTexts).GetFields(BindingFlags.Public | BindingFlags.Static))
+            {
+                object value = field.GetValue(null);
+                if (value is string)
+                    yield return new KeyValuePair<string, string>(field.Name, (string)value);
+                string[] list = value as string[];
+                if (list == null)
+                    continue;
+                // The flip counts' first entry is the count of no flips, which shows nothing.
+                int first = field.Name == "KindTwoCounts" || field.Name == "KindThreeCounts" ? 1 : 0;
+                for (int i = first; i < list.Length; ++i)
+                    yield return new KeyValuePair<string, string>(field.Name + "[" + i + "]", list[i]);
+            }
+        }
+
+        [Test]
+        public void TheTextsTableHoldsEveryTextOnceFilledIn()
+        {
+            Assert.AreEqual(21, LevelTexts.Success.Length, "success texts");
+            Assert.AreEqual(32, LevelTexts.Crash.Length, "crash texts");
+            Assert.AreEqual(8, LevelTexts.MilestoneTitles.Length, "a title a milestone");
+            Assert.AreEqual(8, LevelTexts.MilestoneDetails.Length, "a detail a milestone");
+            Assert.AreEqual(5, LevelTexts.TutorialIntro.Length, "a line a tutorial");
+            Assert.AreEqual(3, LevelTexts.TierDone.Length, "a line a tier");
+            int count = 0;
+            foreach (KeyValuePair<string, string> text in TableTexts())
+            {
+                Assert.IsFalse(string.IsNullOrEmpty(text.Value), text.Key + " is empty");
+                Assert.IsNotEmpty(text.Value.Trim(), text.Key + " is only spaces");
+                ++count;
+            }
+            Assert.Greater(count, 21 + 32);
+            // A run's success and crash texts are drawn at random: no text is twice as likely.
+            foreach (string[] list in new[] { LevelTexts.Success, LevelTexts.Crash })
+                Assert.AreEqual(list.Length, new HashSet<string>(list).Count, "each text once");
+
+            // The scripts show the table's texts.
+            Assert.AreEqual(LevelTexts.ImpactText, RiderPhysics.ImpactText);
+            Assert.AreEqual(LevelTexts.HoldFailText, TutorialHints.HoldFailText);
+            Assert.AreEqual(LevelTexts.TierLocked, LevelMenu.LockedText);
+            Assert.AreEqual(LevelTexts.PanelLocked, GameCenterMenu.LockedText);
+            Assert.AreEqual(LevelTexts.StarsToGo, MenuNames.PluralSuffix);
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(2);
+            List<ProgressEntry> milestones = SaveData.instance.milestones;
+            Assert.AreEqual(LevelTexts.MilestoneTitles.Length, milestones.Count);
+            for (int i = 0; i < milestones.Count; ++i)
+            {
+                Assert.AreEqual(LevelTexts.MilestoneTitles[i], milestones[i].title);
+                Assert.AreEqual(LevelTexts.MilestoneDetails[i], milestones[i].detail);
+            }
+        }
+
+        // Source object (and the rider's sound script field), clip name, length in seconds, and
+        // whether the source loops it.
+        static readonly object[][] kLevelSounds =
+        {
+            new object[] { "crashSource", "RideCrash", 0.8f, false },
+            new object[] { "rideSource", "RideEngine", 1.0f, true },
+            new object[] { "platformSource", "RidePlatform", 1.0f, true },
+            new object[] { "rollSource", "RideRoll", 2.0f, true },
+            new object[] { "finishSource", "RideFinish", 0.9f, false },
+            new object[] { "impactSource", "RideImpact", 0.25f, false },
+            new object[] { "LevelAmbience", "RideAir", 2.0f, true },
+            new object[] { "LevelFlow", "MenuMedal", 0.7f, false },
+            new object[] { "LevelMenuPanel", "MenuMedal", 0.7f, false },
+            new object[] { "TierMarker", "MenuClick", 0.05f, false },
+        };
+
+        static void AssertClip(AudioSource source, string clip, float seconds, bool loop, string what)
+        {
+            Assert.IsTrue(source != null, what + " has a source");
+            Assert.IsTrue(source.clip != null, what + " has a clip");
+            Assert.AreEqual(clip, source.clip.name, what);
+            Assert.AreEqual(seconds, source.clip.length, 1e-3f, what + "'s length");
+            Assert.AreEqual(22050, source.clip.frequency, what);
+            Assert.AreEqual(1, source.clip.channels, what);
+            Assert.AreEqual(loop, source.loop, what + " loops");
+        }
+
+        [Test]
+        public void EachLevelPlaysTheRideSoundsAndItsWorldsMusic()
+        {
+            foreach (object[] level in new[] { new object[] { "Level01", 1 }, new object[] { "Level24", 3 }, new object[] { "Level50", 5 } })
+            {
+                string name = (string)level[0];
+                LoadLevel(name);
+                Frames(2);
+                RideSound sounds = GameObject.Find(LevelObjectNames.Rider).GetComponent<RideSound>();
+                foreach (object[] row in kLevelSounds)
+                {
+                    string source = (string)row[0];
+                    FieldInfo field = typeof(RideSound).GetField(source);
+                    AudioSource audio = field != null ? (AudioSource)field.GetValue(sounds) : GameObject.Find(source).GetComponent<AudioSource>();
+                    AssertClip(audio, (string)row[1], (float)row[2], (bool)row[3], name + " " + source);
+                }
+                AssertClip(GameObject.Find("LevelMusic").GetComponent<AudioSource>(), "MusicWorld" + level[1], 8f, true, name + " music");
+                StartAgain();
+            }
+        }
+
+        [Test]
+        public void TheMenusPlayTheMenuMusicAndClicks()
+        {
+            LoadLevel(MenuNames.MainMenuScene);
+            Frames(2);
+            AssertClip(MusicPlayer.instance.musicSource, "MusicMenu", 8f, true, "the menu music");
+            AssertClip(GameObject.Find("MenuAmbience").GetComponent<AudioSource>(), "RideAir", 2f, true, "the menu ambience");
+            UISoundTrigger close = GameObject.Find("CloseSound1").GetComponent<UISoundTrigger>();
+            Assert.AreEqual("MenuClick", close.audioClip.name);
+            LoadLevel(MenuNames.LevelListScene);
+            Frames(2);
+            AssertClip(GameObject.Find(MenuNames.PanelA).GetComponent<GameCenterMenu>().clickSound, "MenuClick", 0.05f, false, "the panel's click");
+        }
+    
+        // Every sprite name the game's scripts set by name: the world buttons' filled pip, the
+        // level cards' filled star, the HUD's mode icons and the tutorials' hint pictures.
+        static List<string> ScriptSpriteNames()
+        {
+            List<string> names = new List<string> { "Bar Frame", "Bar Fill", MenuNames.FilledPip, LevelPanel.FilledStar,
+                                                    TutorialController.FinalFallbackImage };
+            names.AddRange(TutorialHints.HintImages);
+            foreach (string field in new[] { "kControlIconNames", "kStateIconNames" })
+                names.AddRange((string[])typeof(LevelFlowController).GetField(field, BindingFlags.NonPublic | BindingFlags.Static).GetValue(null));
+            return names;
+        }
+
+        [Test]
+        public void BothDeviceSizesAtlasesHoldEverySpriteTheScriptsName()
+        {
+            List<string> wanted = ScriptSpriteNames();
+            LoadLevel(LevelObjectNames.FirstLevel);
+            int[] sizes = { 0, 0 };
+            string[] folders = { UiAtlasSelector.SmallDeviceFolder, UiAtlasSelector.OtherDeviceFolder };
+            for (int i = 0; i < folders.Length; ++i)
+            {
+                UISpriteAtlas atlas = Resources.Load(folders[i] + "HUD Atlas", typeof(UISpriteAtlas)) as UISpriteAtlas;
+                Assert.IsTrue(atlas != null, folders[i] + " has its atlas");
+                List<string> names = atlas.GetSpriteNames();
+                foreach (string name in wanted)
+                    Assert.Contains(name, names, folders[i]);
+                Texture texture = atlas.GetTexture();
+                Assert.IsTrue(texture != null, folders[i] + "'s texture");
+                Assert.AreEqual(texture.width, texture.height);
+                sizes[i] = texture.width;
+            }
+            Assert.AreEqual(sizes[1], 2 * sizes[0], "the small devices' pictures are half the size");
+        }
+
+        // The menus draw the atlas's art: each world button fills as many pips as its number and
+        // has its bar; a level's panel shows the completion mark and a medal once earned.
+        [Test]
+        public void TheMenusShowPipsBarsAndMedalsFromTheAtlas()
+        {
+            LoadLevel(MenuNames.WorldSelectScene);
+            Frames(2);
+            for (int world = 1; world <= 5; ++world)
+            {
+                WorldSelectMenu button = GameObject.Find("World" + world).GetComponent<WorldSelectMenu>();
+                UIAtlasSprite[] pips = { button.pip1, button.pip2, button.pip3, button.pip4, button.pip5 };
+                for (int i = 0; i < pips.Length; ++i)
+                {
+                    Assert.IsTrue(pips[i] != null, "world " + world + " pip " + (i + 1));
+                    Assert.AreEqual(i < world ? MenuNames.FilledPip : "Pip Empty", pips[i].spriteName, "world " + world + " pip " + (i + 1));
+                }
+                Assert.IsTrue(button.progressBar != null, "world " + world + "'s bar");
+            }
+            StartAgain();
+            PlayerPrefs.SetInt(GameKeys.CompletionKey("Level01"), 1);
+            PlayerPrefs.SetInt(GameKeys.GoalKey("Level01", 0, 1), 1);
+            // The store comes with the main menu and lives on into the list.
+            LoadLevel(MenuNames.MainMenuScene);
+            Frames(1);
+            LoadLevel(MenuNames.LevelListScene);
+            Frames(3);
+            GameCenterMenu panel = GameObject.Find(MenuNames.PanelA).GetComponent<GameCenterMenu>();
+            Assert.AreEqual("Level01", panel.levelId);
+            Assert.IsTrue(panel.completionSprite.enabled, "the completion mark");
+            Assert.IsTrue(panel.medalSprite1.enabled, "the first goal's medal");
+            Assert.IsFalse(panel.medalSprite2.enabled || panel.medalSprite3.enabled, "the medals not earned");
+            Assert.AreEqual("Medal Bronze", panel.medalSprite1.spriteName);
+        }
+
+        // Every object below a transform, depth first, as "parent/child" paths.
+        static List<string> Paths(Transform root, string prefix)
+        {
+            List<string> paths = new List<string>();
+            for (int i = 0; i < root.childCount; ++i)
+            {
+                Transform child = root.GetChild(i);
+                string path = prefix + "/" + child.name;
+                paths.Add(path);
+                paths.AddRange(Paths(child, path));
+            }
+            return paths;
+        }
+
+        // The rider is one prefab in the resources: the level's rider, part for part, with its
+        // behaviours, and its stored references are its own parts.
+        [Test]
+        public void TheRiderIsOnePrefabAndEachLevelsRiderIsIt()
+        {
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(1);
+            GameObject prefab = Resources.Load(LevelObjectNames.Rider, typeof(GameObject)) as GameObject;
+            Assert.IsTrue(prefab != null, "the rider prefab");
+            foreach (System.Type script in new[] { typeof(RiderPhysics), typeof(RiderState), typeof(RideControls), typeof(RiderRig),
+                                                   typeof(RiderAnimation), typeof(RideSound), typeof(TrailQualityGate) })
+                Assert.IsTrue(prefab.GetComponent(script) != null, "the prefab has " + script.Name);
+            foreach (string level in new[] { "Level01", "Level37" })
+            {
+                LoadLevel(level);
+                Frames(1);
+                GameObject rider = GameObject.Find(LevelObjectNames.Rider);
+                CollectionAssert.AreEqual(Paths(prefab.transform, "Rider"), Paths(rider.transform, "Rider"), level);
+                StartAgain();
+            }
+            RiderRig rig = prefab.GetComponent<RiderRig>();
+            Assert.IsTrue(rig.ragdollRoot != null && rig.ragdollRoot.transform.parent == prefab.transform, "the rig's figure is the prefab's");
+            RideSound sounds = prefab.GetComponent<RideSound>();
+            Assert.IsTrue(sounds.crashSource != null && sounds.crashSource.transform.parent == prefab.transform, "its own sound source");
+            Assert.AreEqual("RideCrash", sounds.crashSource.clip.name);
+        }
+
+        // The level list's leaderboard button opens the board the run's score goes to and the
+        // level menu shows: one prefix before the level's scene for all three, and the catalogue
+        // has that board.
+        [Test]
+        public void TheLevelListOpensTheLeaderboardTheScoreKeeperReportsTo()
+        {
+            BindingFlags statics = BindingFlags.NonPublic | BindingFlags.Static;
+            string reported = (string)typeof(RunScoreKeeper).GetField("kLeaderboardPrefix", statics).GetValue(null);
+            string shown = (string)typeof(LevelMenu).GetField("kLeaderboardPrefix", statics).GetValue(null);
+            Assert.AreEqual(reported, shown);
+            Assert.AreEqual(reported, GameCenterMenu.LeaderboardPrefix, "the level list's button");
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(1);
+            LevelRecord record = SaveData.instance.GetLevelRecord("Level01");
+            StringAssert.Contains("leaderboard\t" + GameCenterMenu.LeaderboardPrefix + record.sceneName + "\t",
+                                  System.IO.File.ReadAllText(NativeSocial.DemoCatalogue()));
+        }
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The game's interface art, drawn from code into one atlas texture a device size: "GameAtlas"
+// (256 x 256 RGBA32) for every device but the small ones, and "GameAtlasSmall" (128 x 128), the
+// same pictures drawn again at half the size for the older, smaller devices. Both hold the same
+// sprite names: the bar's frame and fill, panels, buttons, pips, stars, medals, the completion
+// mark, the HUD's icons and their mode pairs, the on-screen controls and the tutorials' hint
+// pictures. Rectangles in texels from the texture's top-left corner, y down.
+#include "DemoData/DemoTextures.h"
+
+#include <vector>
+
+class Texture2D;
+
+constexpr int kGameAtlasSize = 256;
+constexpr int kGameAtlasSmallSize = 128;
+
+// The sprites of the standard atlas; the small atlas's are the same halved.
+const std::vector<DemoHudAtlasSprite>& GetGameAtlasSprites();
+const std::vector<DemoHudAtlasSprite>& GetGameAtlasSmallSprites();
+Texture2D* BuildGameAtlasTexture();
+Texture2D* BuildGameAtlasSmallTexture();
+// The menus' backdrops, one landscape of each world ("Backdrop1" … "Backdrop5", 128 x 64
+// RGBA32, clamped): the meadow's green hills, the canyon's red mesas, the harbour's sea and pier,
+// the quarry's grey terraces, the summit's snowy peaks, each under its own sky.
+constexpr int kGameBackdropWidth = 128;
+constexpr int kGameBackdropHeight = 64;
+Texture2D* BuildGameBackdropTexture(int world);
+// The demo's textures, the game's two atlases and its backdrops, in the order the game folder
+// stores them.
+const std::vector<DemoTextureRecipe>& GetGameTextureRecipes();
