@@ -62,3 +62,11 @@ void GUITest_SetKeyboardTooltip(const std::string& tooltip)
     const UTF16String text(tooltip);
     GetGUIState().SetKeyboardTooltip(std::u16string(reinterpret_cast<const char16_t*>(text.text), size_t(text.length)));
 }
+
+void GUITest_DeliverEvent(int type, float mouseX, float mouseY)
+{
+    GUIEvent event;
+    event.m_Type = type;
+    event.m_MousePosition = {mouseX, mouseY};
+    GetGUIState().SetEvent(event);
+}

@@ -12,3 +12,5 @@ void GUITest_Reset();
 void GUITest_BeginPass(int type, float mouseX, float mouseY, int character);
 int GUITest_EventType();
 void GUITest_SetKeyboardTooltip(const std::string& tooltip);
+// The state's SetEvent with an event of the type at the mouse.
+void GUITest_DeliverEvent(int type, float mouseX, float mouseY);

@@ -38,7 +38,7 @@ namespace OrbelEngine
         ~GUIStyleState()
         {
             if (m_SourceStyle == null)
-                Cleanup();
+                OrbelEngineInternal.MainThreadReleaseQueue.Enqueue(Cleanup);
         }
     }
 
@@ -74,7 +74,7 @@ namespace OrbelEngine
         ~RectOffset()
         {
             if (m_SourceStyle == null)
-                Cleanup();
+                OrbelEngineInternal.MainThreadReleaseQueue.Enqueue(Cleanup);
         }
 
         public Rect Add(Rect rect)
@@ -112,9 +112,10 @@ namespace OrbelEngine
             InitCopy(other);
         }
 
+        // Records are freed on the main thread, where the GUI may be drawing with them.
         ~GUIStyle()
         {
-            Cleanup();
+            OrbelEngineInternal.MainThreadReleaseQueue.Enqueue(Cleanup);
         }
 
         // Slot 0 to 7: normal, hover, active, focused, then their "on" forms.

@@ -156,7 +156,7 @@ namespace MonoTests
             Event b = new Event(a);
             b.commandName = "Paste";
             string text = a.commandName + " " + b.commandName + " " + b.button;
-            a.Free();
+            a.Cleanup();
             text += " " + b.commandName;
             b.commandName = null;
             text += " [" + b.commandName + "] " + Try(() => new Event((Event)null));
@@ -167,8 +167,8 @@ namespace MonoTests
         public static string WithoutRecord()
         {
             Event e = new Event();
-            e.Free();
-            e.Free();
+            e.Cleanup();
+            e.Cleanup();
             return string.Join("|", new string[] {
                 Try(() => e.rawType), Try(() => e.type), Try(() => e.button), Try(() => e.commandName),
                 Try(() => e.mousePosition), Try(() => { e.keyCode = 3; return 0; }), Try(() => { e.Use(); return 0; }),
