@@ -122,8 +122,8 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kCoreMethod, false, "CoreLibrary", kBuilt, "System", "IDisposable", "Dispose"}, // 77
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "AttributeHelperEngine", "GetRequiredComponents"}, // 78
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "AttributeHelperEngine", "GetParentTypeDisallowingMultipleInclusion"}, // 79
-    {kEngineMethod, false, "GUI", kNotBuilt, "OrbelEngine", "GUIUtility", "BeginGUI"}, // 80
-    {kEngineMethod, false, "GUI", kNotBuilt, "OrbelEngine", "GUIUtility", "EndGUI"}, // 81
+    {kEngineMethod, false, "GUI", kBuilt, "OrbelEngine", "GUIUtility", "BeginGUI"}, // 80
+    {kEngineMethod, false, "GUI", kBuilt, "OrbelEngine", "GUIUtility", "EndGUI"}, // 81
     {kEngineMethod, false, "GUI", kBuilt, "OrbelEngine", "GUI", "CallWindowDelegate"}, // 82
     {kEngine, true, "Terrain", kNotBuilt, "OrbelEngine", "Terrain", ""}, // 83
     {kEngine, true, "Terrain", kNotBuilt, "OrbelEngine", "DetailPrototype", ""}, // 84

@@ -102,15 +102,15 @@ namespace OrbelEngine
 
         bool GetModifier(EventModifiers bit)
         {
-            return (modifiers & (int)bit) != 0;
+            return (modifiers & bit) != 0;
         }
 
         void SetModifier(EventModifiers bit, bool value)
         {
             if (value)
-                modifiers = modifiers | (int)bit;
+                modifiers = modifiers | bit;
             else
-                modifiers = modifiers & ~(int)bit;
+                modifiers = modifiers & ~bit;
         }
 
         public bool shift { get { return GetModifier(EventModifiers.Shift); } set { SetModifier(EventModifiers.Shift, value); } }
@@ -123,12 +123,12 @@ namespace OrbelEngine
 
         public bool isKey
         {
-            get { return unchecked((uint)(type - (int)EventType.KeyDown)) < 2u; }
+            get { return unchecked((uint)(type - EventType.KeyDown)) < 2u; }
         }
 
         public bool isMouse
         {
-            get { int kind = type; return kind >= (int)EventType.MouseDown && kind <= (int)EventType.MouseDrag; }
+            get { EventType kind = type; return kind >= EventType.MouseDown && kind <= EventType.MouseDrag; }
         }
 
         // The event the GUI code is processing; null makes the master event current again.
@@ -166,7 +166,7 @@ namespace OrbelEngine
         public static Event KeyboardEvent(string key)
         {
             Event e = new Event();
-            e.type = (int)EventType.KeyDown;
+            e.type = EventType.KeyDown;
             if (key == null || key == string.Empty)
                 return e;
             int index = 0;
@@ -183,7 +183,7 @@ namespace OrbelEngine
                 }
                 if (bit == EventModifiers.None)
                     break;
-                e.modifiers = e.modifiers | (int)bit;
+                e.modifiers = e.modifiers | bit;
             }
             string name = key.Substring(index).ToLower(CultureInfo.CurrentCulture);
             if (s_KeyNameTable == null)
@@ -201,14 +201,14 @@ namespace OrbelEngine
             if (name.Length == 1)
             {
                 e.character = name[0];
-                e.keyCode = e.character;
+                e.keyCode = (KeyCode)e.character;
                 if (e.modifiers != 0)
                     e.character = '\0';
                 return e;
             }
             try
             {
-                e.keyCode = (int)(KeyCode)Enum.Parse(typeof(KeyCode), name, true);
+                e.keyCode = (KeyCode)Enum.Parse(typeof(KeyCode), name, true);
             }
             catch (ArgumentException)
             {
@@ -219,52 +219,52 @@ namespace OrbelEngine
 
         static void ApplyKeyRow(Event e, int row)
         {
-            const int functionKey = (int)EventModifiers.FunctionKey;
+            const EventModifiers functionKey = EventModifiers.FunctionKey;
             if (row <= 9)
             {
                 e.character = (char)('0' + row);
-                e.keyCode = (int)KeyCode.Keypad0 + row;
+                e.keyCode = KeyCode.Keypad0 + row;
                 return;
             }
             switch (row)
             {
-                case 10: e.character = '.'; e.keyCode = (int)KeyCode.KeypadPeriod; return;
-                case 11: e.character = '/'; e.keyCode = (int)KeyCode.KeypadDivide; return;
-                case 12: e.character = '-'; e.keyCode = (int)KeyCode.KeypadMinus; return;
-                case 13: e.character = '+'; e.keyCode = (int)KeyCode.KeypadPlus; return;
+                case 10: e.character = '.'; e.keyCode = KeyCode.KeypadPeriod; return;
+                case 11: e.character = '/'; e.keyCode = KeyCode.KeypadDivide; return;
+                case 12: e.character = '-'; e.keyCode = KeyCode.KeypadMinus; return;
+                case 13: e.character = '+'; e.keyCode = KeyCode.KeypadPlus; return;
                 case 14:
-                case 15: e.character = '='; e.keyCode = (int)KeyCode.KeypadEquals; return;
-                case 16: e.character = '\n'; e.keyCode = (int)KeyCode.KeypadEnter; return;
-                case 30: e.keyCode = (int)KeyCode.Tab; return;
-                case 46: e.keyCode = (int)KeyCode.Escape; return;
+                case 15: e.character = '='; e.keyCode = KeyCode.KeypadEquals; return;
+                case 16: e.character = '\n'; e.keyCode = KeyCode.KeypadEnter; return;
+                case 30: e.keyCode = KeyCode.Tab; return;
+                case 46: e.keyCode = KeyCode.Escape; return;
                 case 47:
                     e.character = '\n';
-                    e.keyCode = (int)KeyCode.Return;
+                    e.keyCode = KeyCode.Return;
                     e.modifiers = e.modifiers & ~functionKey;
                     return;
                 case 48:
-                    e.keyCode = (int)KeyCode.Space;
+                    e.keyCode = KeyCode.Space;
                     e.character = ' ';
                     e.modifiers = e.modifiers & ~functionKey;
                     return;
             }
-            int code;
+            KeyCode code;
             switch (row)
             {
-                case 17: code = (int)KeyCode.UpArrow; break;
-                case 18: code = (int)KeyCode.DownArrow; break;
-                case 19: code = (int)KeyCode.LeftArrow; break;
-                case 20: code = (int)KeyCode.RightArrow; break;
-                case 21: code = (int)KeyCode.Insert; break;
-                case 22: code = (int)KeyCode.Home; break;
-                case 23: code = (int)KeyCode.End; break;
+                case 17: code = KeyCode.UpArrow; break;
+                case 18: code = KeyCode.DownArrow; break;
+                case 19: code = KeyCode.LeftArrow; break;
+                case 20: code = KeyCode.RightArrow; break;
+                case 21: code = KeyCode.Insert; break;
+                case 22: code = KeyCode.Home; break;
+                case 23: code = KeyCode.End; break;
                 case 24:
-                case 27: code = (int)KeyCode.PageDown; break;
+                case 27: code = KeyCode.PageDown; break;
                 case 25:
-                case 26: code = (int)KeyCode.PageUp; break;
-                case 28: code = (int)KeyCode.Backspace; break;
-                case 29: code = (int)KeyCode.Delete; break;
-                default: code = (int)KeyCode.F1 + (row - 31); break;
+                case 26: code = KeyCode.PageUp; break;
+                case 28: code = KeyCode.Backspace; break;
+                case 29: code = KeyCode.Delete; break;
+                default: code = KeyCode.F1 + (row - 31); break;
             }
             e.keyCode = code;
             e.modifiers = e.modifiers | functionKey;
@@ -297,22 +297,22 @@ namespace OrbelEngine
                 hash = (ushort)keyCode;
             if (isMouse)
                 hash = mousePosition.GetHashCode();
-            return hash * 37 | modifiers;
+            return hash * 37 | (int)modifiers;
         }
 
         public override string ToString()
         {
-            EventType kind = (EventType)type;
+            EventType kind = type;
             if (isKey)
             {
                 if (character == '\0')
                     return StringFormatHelper.Format("Event:{0}   Character:\\0   Modifiers:{1}   KeyCode:{2}", kind,
-                                                     (EventModifiers)modifiers, (KeyCode)keyCode);
+                                                     modifiers, keyCode);
                 return StringFormatHelper.Format(string.Concat("Event:", kind, "   Character:", ((int)character).ToString(CultureInfo.InvariantCulture),
-                                                               "   Modifiers:", (EventModifiers)modifiers, "   KeyCode:", (KeyCode)keyCode));
+                                                               "   Modifiers:", modifiers, "   KeyCode:", keyCode));
             }
             if (isMouse)
-                return StringFormatHelper.Format("Event: {0}   Position: {1} Modifiers: {2}", kind, mousePosition, (EventModifiers)modifiers);
+                return StringFormatHelper.Format("Event: {0}   Position: {1} Modifiers: {2}", kind, mousePosition, modifiers);
             if (kind == EventType.CommandA || kind == EventType.CommandB)
                 return StringFormatHelper.Format("Event: {0}  \"{1}\"", kind, commandName);
             return kind.ToString();

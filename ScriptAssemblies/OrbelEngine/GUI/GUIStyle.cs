@@ -3,17 +3,6 @@ using System.Runtime.InteropServices;
 
 namespace OrbelEngine
 {
-    // What a GUI control shows: a text, an image and a tooltip. The engine reads these three
-    // fields when a control is drawn or measured.
-    [Serializable]
-    [StructLayout(LayoutKind.Sequential)]
-    public partial class GUIContent
-    {
-        [SerializeField] internal string m_Text = string.Empty;
-        [SerializeField] internal Texture m_Image;
-        [SerializeField] internal string m_Tooltip = string.Empty;
-    }
-
     // One interaction state of a style: its background and text colour. A state made with `new`
     // owns its native record; one a style hands out borrows the style's own slot and keeps the
     // style alive while it is used.

@@ -70,10 +70,10 @@ namespace OrbelEngine.Tests
                 Event e = Event.KeyboardEvent(description);
                 NativeLog.EndCapture();
                 string at = "\"" + description + "\"";
-                Assert.AreEqual(4, e.rawType, at);
-                Assert.AreEqual((int)row[1], e.keyCode, at + " key code");
+                Assert.AreEqual(EventType.KeyDown, e.rawType, at);
+                Assert.AreEqual((int)row[1], (int)e.keyCode, at + " key code");
                 Assert.AreEqual(Convert.ToInt32(row[2]), (int)e.character, at + " character");
-                Assert.AreEqual((int)row[3], e.modifiers, at + " modifiers");
+                Assert.AreEqual((int)row[3], (int)e.modifiers, at + " modifiers");
                 Assert.AreEqual((int)row[4], NativeLog.ErrorCount(), at + " errors");
                 if ((int)row[4] > 0)
                     StringAssert.Contains(description.TrimStart('^'), NativeLog.Error(0), at);
@@ -104,7 +104,7 @@ namespace OrbelEngine.Tests
         {
             NativeGUI.ClipTo(0, 0, 100, 100, 50, 50);
             Event a = new Event(), b = new Event();
-            a.type = b.type = 1;
+            a.type = b.type = EventType.MouseUp;
             a.mousePosition = new Vector2(3, 4);
             b.mousePosition = new Vector2(3, 4.000001f);
             Assert.AreEqual(a, b);
@@ -115,7 +115,7 @@ namespace OrbelEngine.Tests
             Assert.AreNotEqual(a, b, "modifiers differ");
 
             Event repaint = new Event(), other = new Event();
-            repaint.type = other.type = 7;
+            repaint.type = other.type = EventType.Repaint;
             Assert.AreNotEqual(repaint, other);
             Assert.AreEqual(repaint, repaint);
             Assert.AreNotEqual(repaint, null);
@@ -126,11 +126,11 @@ namespace OrbelEngine.Tests
         public void ModifierPropertiesSetAndClearOneBit()
         {
             Event e = new Event();
-            e.modifiers = Command | FunctionKey;
+            e.modifiers = (EventModifiers)(Command | FunctionKey);
             e.shift = true;
             e.extra2 = true;
             e.command = false;
-            Assert.AreEqual(Shift | FunctionKey | 0x20, e.modifiers);
+            Assert.AreEqual(Shift | FunctionKey | 0x20, (int)e.modifiers);
             Assert.IsTrue(e.functionKey);
             Assert.IsFalse(e.control);
             Assert.AreEqual(Vector3.up, e.mouseRay.origin);
@@ -144,10 +144,10 @@ namespace OrbelEngine.Tests
             StringAssert.Contains("Shift", Event.KeyboardEvent("#a").ToString());
             StringAssert.Contains("97", Event.KeyboardEvent("a").ToString());
             Event command = new Event();
-            command.type = 13;
+            command.type = EventType.CommandA;
             command.commandName = "Copy";
             StringAssert.Contains("Copy", command.ToString());
-            command.type = 7;
+            command.type = EventType.Repaint;
             Assert.AreEqual("Repaint", command.ToString());
         }
 
@@ -158,11 +158,11 @@ namespace OrbelEngine.Tests
             NativeGUI.DeliverEvent(1, 20, 30);
             Event master = Event.current;
             Assert.IsNotNull(master);
-            Assert.AreEqual(1, master.rawType);
+            Assert.AreEqual(EventType.MouseUp, master.rawType);
             Assert.AreEqual(new Vector2(20, 30), master.mousePosition);
 
             Event mine = new Event();
-            mine.type = 6;
+            mine.type = EventType.ScrollWheel;
             Event.current = mine;
             Assert.AreSame(mine, Event.current);
             Assert.AreEqual(6, NativeGUI.EventType(), "the native state reads the current record");
