@@ -44,7 +44,7 @@ namespace OrbelEngine
     {
         [NonSerialized] internal IntPtr nativePtr;
 
-        static Event s_Current;
+        internal static Event s_Current;
         static Event s_MasterEvent;
         static Dictionary<string, int> s_KeyNameTable;
 

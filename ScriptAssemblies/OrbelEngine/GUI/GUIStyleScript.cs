@@ -151,10 +151,14 @@ namespace OrbelEngine
         // press or key; always visible at speed 0.
         static Color CursorColor()
         {
+            return CursorColor(GUI.skin.settings, Time.realtimeSinceStartup, Internal_GetCursorFlashOffset());
+        }
+
+        internal static Color CursorColor(GUISettings settings, float now, float flashOffset)
+        {
             Color color = new Color(0, 0, 0, 0);
-            GUISettings settings = GUI.skin.settings;
             float speed = settings.cursorFlashSpeed;
-            float phase = (float)(((double)Time.realtimeSinceStartup - Internal_GetCursorFlashOffset()) % speed / speed);
+            float phase = (float)(((double)now - flashOffset) % speed / speed);
             if (speed == 0f || phase < 0.5f)
                 color = settings.cursorColor;
             return color;
