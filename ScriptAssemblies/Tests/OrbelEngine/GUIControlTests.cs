@@ -7,23 +7,8 @@ namespace OrbelEngine.Tests
     // The basic controls run through real GUI passes: buttons, repeat buttons, toggles, grids,
     // texture rectangles and their warnings.
     [TestFixture]
-    public class GUIControlTests
+    public class GUIControlTests : GUIPassFixture
     {
-        static readonly Vector2 Away = new Vector2(-100, -100);
-
-        [SetUp]
-        public void UseTheBuiltinSkin()
-        {
-            NativeResources.UseDemoBuiltinResources();
-        }
-
-        [TearDown]
-        public void ResetGUI()
-        {
-            NativeGUI.Reset();
-            NativeResources.ClearResources();
-        }
-
         [Test]
         public void TextureRectanglesFollowTheScaleMode()
         {

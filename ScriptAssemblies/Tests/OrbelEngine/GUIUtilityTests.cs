@@ -7,23 +7,8 @@ namespace OrbelEngine.Tests
 {
     // Control IDs, state objects, the GUI pass and its exit signal, conversions and pivots.
     [TestFixture]
-    public class GUIUtilityTests
+    public class GUIUtilityTests : GUIPassFixture
     {
-        static readonly Vector2 Away = new Vector2(-100, -100);
-
-        [SetUp]
-        public void UseTheBuiltinSkin()
-        {
-            NativeResources.UseDemoBuiltinResources();
-        }
-
-        [TearDown]
-        public void ResetGUI()
-        {
-            NativeGUI.Reset();
-            NativeResources.ClearResources();
-        }
-
         [Test]
         public void IDsFollowTheirHintsAcrossEvents()
         {
