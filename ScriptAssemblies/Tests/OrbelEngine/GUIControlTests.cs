@@ -42,6 +42,12 @@ namespace OrbelEngine.Tests
             GUIPass.Run(EventType.Repaint, Away, () => GUI.DrawTexture(new Rect(0, 0, 10, 10), null));
             NativeLog.EndCapture();
             Assert.AreEqual(1, NativeLog.WarningCount());
+            var destroyed = new Texture2D(2, 2);
+            Object.DestroyImmediate(destroyed);
+            NativeLog.BeginCapture();
+            GUIPass.Run(EventType.Repaint, Away, () => GUI.DrawTexture(new Rect(0, 0, 10, 10), destroyed, ScaleMode.ScaleToFit));
+            NativeLog.EndCapture();
+            Assert.AreEqual(1, NativeLog.WarningCount(), "a destroyed texture likewise");
         }
 
         [Test]

@@ -162,6 +162,15 @@ namespace OrbelEngine.Tests
                 // Pivot (20, 0) in screen space: p maps to 20 + 3 (2p - 20).
                 AreClose(new Vector2(-34, 0), GUI.matrix.MultiplyPoint(new Vector3(1, 0, 0)), "scaled");
                 GUI.matrix = Matrix4x4.identity;
+
+                // A matrix that cannot be inverted is refused and the old one kept.
+                GUI.matrix = doubled;
+                NativeLog.BeginCapture();
+                GUI.matrix = Matrix4x4.zero;
+                NativeLog.EndCapture();
+                Assert.AreEqual(doubled, GUI.matrix);
+                Assert.AreEqual(1, NativeLog.ErrorCount() + NativeLog.WarningCount(), "one message");
+                GUI.matrix = Matrix4x4.identity;
             });
         }
     }
