@@ -10,13 +10,13 @@ set(ORBEL_GENERATED_BINDINGS_DIR "${CMAKE_BINARY_DIR}/artifacts/iPhonePlayer-arm
 # Engine binding families whose managed classes are not in the engine assembly yet: their
 # internal calls are registered with every other, and their generated C# declarations compile
 # into the test and benchmark assemblies that call them (ORBEL_TEST_DECLARED_BINDINGS_CS).
-set(ORBEL_TEST_DECLARED_BINDING_FAMILIES OrbelEngineEvent)
+set(ORBEL_TEST_DECLARED_BINDING_FAMILIES)
 set(ORBEL_TEST_DECLARED_BINDINGS_CS "")
 foreach(_family IN LISTS ORBEL_TEST_DECLARED_BINDING_FAMILIES)
   list(APPEND ORBEL_TEST_DECLARED_BINDINGS_CS "${ORBEL_GENERATED_BINDINGS_DIR}/${_family}.gen.cs")
 endforeach()
 # The hand-written managed halves of those classes that the test assemblies compile with them.
-set(ORBEL_TEST_DECLARED_CLASSES_CS "${CMAKE_SOURCE_DIR}/Runtime/IMGUI/Tests/Scripts/Event.cs")
+set(ORBEL_TEST_DECLARED_CLASSES_CS "")
 
 # orbel_generate_bindings(<prefix> OUTPUT_DIR <dir> TABLES <files...>)
 # Runs the generator over binding tables. Sets <prefix>_CPP (C++ binding sources plus the

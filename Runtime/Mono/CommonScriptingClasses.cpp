@@ -92,7 +92,7 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "Physics", kBuilt, "OrbelEngine", "ControllerColliderHit", ""}, // 47
     {kEngine, true, "Physics2D", kBuilt, "OrbelEngine", "Collision2D", ""}, // 48
     {kEngine, true, "Physics2D", kBuilt, "OrbelEngine", "ContactPoint2D", ""}, // 49
-    {kEngine, false, "GUI", kNotBuilt, "OrbelEngine", "Event", ""}, // 50
+    {kEngine, false, "GUI", kBuilt, "OrbelEngine", "Event", ""}, // 50
     {kEngine, false, "ScriptAPI", kBuilt, "OrbelEngine", "Object", ""}, // 51
     {kEngineByName, false, "Serialization", kBuilt, "OrbelEngine", "HideInInspector", ""}, // 52
     {kEngineByName, false, "Serialization", kBuilt, "OrbelEngine", "SerializePrivateVariables", ""}, // 53
@@ -122,8 +122,8 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kCoreMethod, false, "CoreLibrary", kBuilt, "System", "IDisposable", "Dispose"}, // 77
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "AttributeHelperEngine", "GetRequiredComponents"}, // 78
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "AttributeHelperEngine", "GetParentTypeDisallowingMultipleInclusion"}, // 79
-    {kEngineMethod, false, "GUI", kNotBuilt, "OrbelEngine", "GUIUtility", "BeginGUI"}, // 80
-    {kEngineMethod, false, "GUI", kNotBuilt, "OrbelEngine", "GUIUtility", "EndGUI"}, // 81
+    {kEngineMethod, false, "GUI", kBuilt, "OrbelEngine", "GUIUtility", "BeginGUI"}, // 80
+    {kEngineMethod, false, "GUI", kBuilt, "OrbelEngine", "GUIUtility", "EndGUI"}, // 81
     {kEngineMethod, false, "GUI", kBuilt, "OrbelEngine", "GUI", "CallWindowDelegate"}, // 82
     {kEngine, true, "Terrain", kNotBuilt, "OrbelEngine", "Terrain", ""}, // 83
     {kEngine, true, "Terrain", kNotBuilt, "OrbelEngine", "DetailPrototype", ""}, // 84
@@ -136,10 +136,10 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "Loading", kBuilt, "OrbelEngine", "AsyncOperation", ""}, // 91
     {kEngine, false, "WebRequests", kNotBuilt, "OrbelEngine", "CacheIndex", ""}, // 92
     {kEngine, true, "WebRequests", kNotBuilt, "OrbelEngine", "CachedFile", ""}, // 93
-    {kEngine, false, "GUI", kNotBuilt, "OrbelEngine", "Event", ""}, // 94
+    {kEngine, false, "GUI", kBuilt, "OrbelEngine", "Event", ""}, // 94
     {kEngine, true, "Rendering", kBuilt, "OrbelEngine", "ImageEffectOpaque", ""}, // 95
     {kEngine, true, "Rendering", kBuilt, "OrbelEngine", "ImageEffectTransformsToLDR", ""}, // 96
-    {kEngineMethod, false, "GUI", kNotBuilt, "OrbelEngine", "Event", "Internal_MakeMasterEventCurrent"}, // 97
+    {kEngineMethod, false, "GUI", kBuilt, "OrbelEngine", "Event", "Internal_MakeMasterEventCurrent"}, // 97
     {kEngineMethod, false, "ScriptAPI", kNotBuilt, "OrbelEngine", "SendMouseEvents", "DoSendMouseEvents"}, // 98
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "StackTraceUtility", "SetProjectFolder"}, // 99
     {kEmpty, false, "", kNotBuilt, "", "", ""}, // 100

@@ -3,3 +3,5 @@
 [assembly: System.Runtime.CompilerServices.InternalsVisibleTo("OrbelEngine.Tests")]
 // The widget toolkit checks its event cameras' stored axis names against the input manager.
 [assembly: System.Runtime.CompilerServices.InternalsVisibleTo("WidgetToolkit")]
+// The script host's own test scripts free and install event records directly.
+[assembly: System.Runtime.CompilerServices.InternalsVisibleTo("MonoTestScripts")]

@@ -3,6 +3,7 @@
 #include "IMGUI/GUIEvent.h"
 #include "IMGUI/GUIState.h"
 #include "IMGUI/GUIWindows.h"
+#include "IMGUI/ObjectGUIState.h"
 #include "Text/UTF16String.h"
 
 void GUITest_SetHotControl(int id)
@@ -61,4 +62,57 @@ void GUITest_SetKeyboardTooltip(const std::string& tooltip)
 {
     const UTF16String text(tooltip);
     GetGUIState().SetKeyboardTooltip(std::u16string(reinterpret_cast<const char16_t*>(text.text), size_t(text.length)));
+}
+
+void GUITest_DeliverEvent(int type, float mouseX, float mouseY)
+{
+    GUIEvent event;
+    event.m_Type = type;
+    event.m_MousePosition = {mouseX, mouseY};
+    GetGUIState().SetEvent(event);
+}
+
+namespace
+{
+ObjectGUIState& TestList(int list)
+{
+    static ObjectGUIState s_Lists[2];
+    return s_Lists[list != 0 ? 1 : 0];
+}
+}
+
+void GUITest_OpenCallback(int type, float mouseX, float mouseY, int character, int list)
+{
+    GUIEvent event;
+    event.m_Type = type;
+    event.m_MousePosition = {mouseX, mouseY};
+    event.m_Character = uint16_t(character);
+    GUIState& state = GetGUIState();
+    state.SetEvent(event);
+    state.m_Clip.AbortPass();
+    state.m_Clip.BeginPass(state.GetCurrentEvent());
+    state.BeginCallback(&TestList(list));
+}
+
+void GUITest_CloseCallback()
+{
+    GUIState& state = GetGUIState();
+    if (state.m_CallbackDepth > 0)
+        state.EndCallback();
+    state.m_Clip.AbortPass();
+}
+
+int GUITest_GUIDepth()
+{
+    return GetGUIState().m_CallbackDepth;
+}
+
+int GUITest_ListCount(int list)
+{
+    return int(TestList(list).m_IDList.GetEntries().size());
+}
+
+int GUITest_ListID(int list, int index)
+{
+    return TestList(list).m_IDList.GetEntries()[size_t(index)].m_ID;
 }

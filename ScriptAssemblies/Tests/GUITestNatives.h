@@ -12,3 +12,11 @@ void GUITest_Reset();
 void GUITest_BeginPass(int type, float mouseX, float mouseY, int character);
 int GUITest_EventType();
 void GUITest_SetKeyboardTooltip(const std::string& tooltip);
+// The state's SetEvent with an event of the type at the mouse.
+void GUITest_DeliverEvent(int type, float mouseX, float mouseY);
+// A GUI callback as the script host opens and closes it, over one of two test ID lists.
+void GUITest_OpenCallback(int type, float mouseX, float mouseY, int character, int list);
+void GUITest_CloseCallback();
+int GUITest_GUIDepth();
+int GUITest_ListCount(int list);
+int GUITest_ListID(int list, int index);

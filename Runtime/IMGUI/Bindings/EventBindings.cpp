@@ -4,7 +4,10 @@
 #include "IMGUI/GUIEventQueue.h"
 #include "IMGUI/GUIState.h"
 #include "IMGUI/ObjectGUIState.h"
+#include "Mono/CommonScriptingClasses.h"
 #include "Mono/ScriptingAPI.h"
+#include "Mono/ScriptingHost.h"
+#include "Mono/ScriptingInvocation.h"
 #include "Mono/ScriptingExceptions.h"
 #include "Mono/ScriptingObjectToNative.h"
 #include "ObjectModel/CursorSettings.h"
@@ -12,6 +15,22 @@
 namespace
 {
 const int kTexture2DClassID = 28;
+
+// The script side's master event becomes current (and its record the GUI state's) before the GUI
+// manager copies an event in; nothing while the engine assembly is not loaded.
+void MakeMasterEventCurrent()
+{
+    ScriptingMethodPtr method = GetScriptingHost().common.Method(kCommonMakeMasterEventCurrent);
+    if (method == nullptr)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.Invoke();
+}
+
+struct InstallMakeMasterEventCurrent
+{
+    InstallMakeMasterEventCurrent() { GUIState::SetMakeMasterEventCurrent(&MakeMasterEventCurrent); }
+} gInstallMakeMasterEventCurrent;
 
 // Where the event keeps its record's address: its nativePtr field, found once per class.
 GUIEvent** RecordSlot(ScriptingObjectPtr event)
@@ -78,6 +97,10 @@ void ScriptEvent_Cleanup(ScriptingObjectPtr self)
     GUIEvent* record = ScriptEvent_Record(self);
     if (record == nullptr)
         return;
+    // A freed master event leaves the GUI state on its own record.
+    GUIState& state = GetGUIState();
+    if (&state.GetCurrentEvent() == record)
+        state.SetEventRecord(nullptr);
     ORBEL_DELETE(record, kMemNewDelete);
     SetRecord(self, nullptr);
 }

@@ -3,17 +3,6 @@ using System.Runtime.InteropServices;
 
 namespace OrbelEngine
 {
-    // What a GUI control shows: a text, an image and a tooltip. The engine reads these three
-    // fields when a control is drawn or measured.
-    [Serializable]
-    [StructLayout(LayoutKind.Sequential)]
-    public partial class GUIContent
-    {
-        [SerializeField] internal string m_Text = string.Empty;
-        [SerializeField] internal Texture m_Image;
-        [SerializeField] internal string m_Tooltip = string.Empty;
-    }
-
     // One interaction state of a style: its background and text colour. A state made with `new`
     // owns its native record; one a style hands out borrows the style's own slot and keeps the
     // style alive while it is used.
@@ -38,7 +27,7 @@ namespace OrbelEngine
         ~GUIStyleState()
         {
             if (m_SourceStyle == null)
-                Cleanup();
+                OrbelEngineInternal.MainThreadReleaseQueue.Enqueue(Cleanup);
         }
     }
 
@@ -74,7 +63,7 @@ namespace OrbelEngine
         ~RectOffset()
         {
             if (m_SourceStyle == null)
-                Cleanup();
+                OrbelEngineInternal.MainThreadReleaseQueue.Enqueue(Cleanup);
         }
 
         public Rect Add(Rect rect)
@@ -112,9 +101,10 @@ namespace OrbelEngine
             InitCopy(other);
         }
 
+        // Records are freed on the main thread, where the GUI may be drawing with them.
         ~GUIStyle()
         {
-            Cleanup();
+            OrbelEngineInternal.MainThreadReleaseQueue.Enqueue(Cleanup);
         }
 
         // Slot 0 to 7: normal, hover, active, focused, then their "on" forms.

@@ -19,11 +19,13 @@ namespace OrbelEngine
             return state;
         }
 
-        // The stored object when it is an instance of the type, else null; an identifier never
-        // stored raises the dictionary's KeyNotFoundException.
+        // The stored object when it is an instance of the type, else null (also for an identifier
+        // under which nothing was ever stored).
         internal static object FindState(Type type, int controlID)
         {
-            object state = s_States[controlID];
+            object state;
+            if (!s_States.TryGetValue(controlID, out state))
+                return null;
             return type.IsInstanceOfType(state) ? state : null;
         }
     }

@@ -6,7 +6,8 @@ namespace OrbelEngine.Tests
     [TestFixture]
     public class GUIEventTypeTests
     {
-        const int MouseDown = 0, MouseDrag = 3, KeyDown = 4, Repaint = 7, Ignore = 11;
+        const EventType MouseDown = EventType.MouseDown, MouseDrag = EventType.MouseDrag, KeyDown = EventType.KeyDown,
+                        Repaint = EventType.Repaint, Ignore = EventType.Ignore;
 
         [TearDown]
         public void ResetGUI()
@@ -14,7 +15,7 @@ namespace OrbelEngine.Tests
             NativeGUI.Reset();
         }
 
-        static Event Made(int type)
+        static Event Made(EventType type)
         {
             Event e = new Event();
             e.type = type;
@@ -53,8 +54,8 @@ namespace OrbelEngine.Tests
             NativeGUI.SetEnabled(false);
             Assert.AreEqual(Ignore, Made(MouseDown).type);
             Assert.AreEqual(Repaint, Made(Repaint).type);
-            Assert.AreEqual(8, Made(8).type);
-            Assert.AreEqual(12, Made(12).type);
+            Assert.AreEqual(EventType.Layout, Made(EventType.Layout).type);
+            Assert.AreEqual(EventType.Used, Made(EventType.Used).type);
             NativeGUI.SetHotControl(7);
             Assert.AreEqual(Ignore, Made(MouseDrag).GetTypeForControl(7), "not even the hot control");
         }

@@ -85,7 +85,7 @@ namespace OrbelEngine.Tests
             object replaced = CallInternal("GUIControlStateCache", "GetOrCreateState", typeof(ControlState), 7001);
             Assert.AreNotSame(first, replaced, "another exact type replaces the stored state");
             Assert.IsNull(CallInternal("GUIControlStateCache", "FindState", typeof(DerivedControlState), 7001));
-            Assert.Throws<KeyNotFoundException>(() => CallInternal("GUIControlStateCache", "FindState", typeof(ControlState), 7002));
+            Assert.IsNull(CallInternal("GUIControlStateCache", "FindState", typeof(ControlState), 7002), "an identifier never stored");
         }
 
         [Test]

@@ -119,7 +119,7 @@ namespace MonoTests
         {
             Event e = new Event();
             while (Event.PopEvent(e))
-                CallLog.Add(e.rawType + " " + e.button + " " + e.mousePosition.x.ToString("R", CultureInfo.InvariantCulture) + "," +
+                CallLog.Add((int)e.rawType + " " + e.button + " " + e.mousePosition.x.ToString("R", CultureInfo.InvariantCulture) + "," +
                             e.mousePosition.y.ToString("R", CultureInfo.InvariantCulture) + " " + e.clickCount);
         }
     }
@@ -145,7 +145,7 @@ namespace MonoTests
         public static string Fresh()
         {
             Event e = new Event();
-            return e.rawType + " " + e.type + " " + e.button + " " + e.clickCount + " " + e.pressure + " [" + e.commandName + "]";
+            return (int)e.rawType + " " + (int)e.type + " " + e.button + " " + e.clickCount + " " + e.pressure + " [" + e.commandName + "]";
         }
 
         public static string Copies()
@@ -156,22 +156,22 @@ namespace MonoTests
             Event b = new Event(a);
             b.commandName = "Paste";
             string text = a.commandName + " " + b.commandName + " " + b.button;
-            a.Free();
+            a.Cleanup();
             text += " " + b.commandName;
             b.commandName = null;
             text += " [" + b.commandName + "] " + Try(() => new Event((Event)null));
             b.Use();
-            return text + " " + b.rawType + " " + Try(() => new Event(a).button);
+            return text + " " + (int)b.rawType + " " + Try(() => new Event(a).button);
         }
 
         public static string WithoutRecord()
         {
             Event e = new Event();
-            e.Free();
-            e.Free();
+            e.Cleanup();
+            e.Cleanup();
             return string.Join("|", new string[] {
                 Try(() => e.rawType), Try(() => e.type), Try(() => e.button), Try(() => e.commandName),
-                Try(() => e.mousePosition), Try(() => { e.keyCode = 3; return 0; }), Try(() => { e.Use(); return 0; }),
+                Try(() => e.mousePosition), Try(() => { e.keyCode = (KeyCode)3; return 0; }), Try(() => { e.Use(); return 0; }),
                 Try(() => Event.PopEvent(e)), Try(() => Event.PopEvent(null)), Try(() => e.GetTypeForControl(7)) });
         }
 
@@ -185,8 +185,8 @@ namespace MonoTests
                 if (e.character != c)
                     return c;
             }
-            e.keyCode = 0xFFFF;
-            return e.keyCode == 0xFFFF ? -1 : -2;
+            e.keyCode = (KeyCode)0xFFFF;
+            return (int)e.keyCode == 0xFFFF ? -1 : -2;
         }
 
         public static bool PopIntoFresh()
