@@ -1,0 +1,27 @@
+#include "HookTestNatives.h"
+
+#include "IMGUI/GUIEvent.h"
+#include "IMGUI/GUIManager.h"
+
+bool HookTest_StartGUIManager()
+{
+    if (GetGUIManagerPtr() != nullptr)
+        return false;
+    GUIManager::Create();
+    return true;
+}
+
+void HookTest_StopGUIManager()
+{
+    GUIManager::Destroy();
+}
+
+bool HookTest_DispatchGUIEvent(int type, float mouseX, float mouseY, int mode)
+{
+    GUIEvent event;
+    event.m_Type = type;
+    event.m_MousePosition = {mouseX, mouseY};
+    GUIManager& manager = GetGUIManager();
+    manager.DoGUI(event, mode);
+    return manager.GetMouseUsed();
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The engine's GUI manager as the C# tests of script GUI callbacks drive it.
+
+// Makes the GUI manager (the process-wide GUI state made again) unless one exists; true when
+// this call made it.
+bool HookTest_StartGUIManager();
+void HookTest_StopGUIManager();
+// One event of the type at the mouse through the manager's clients: input mode 1, repaint 0.
+// True when the manager saw it used.
+bool HookTest_DispatchGUIEvent(int type, float mouseX, float mouseY, int mode);
