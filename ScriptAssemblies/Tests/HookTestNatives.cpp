@@ -2,6 +2,9 @@
 
 #include "IMGUI/GUIEvent.h"
 #include "IMGUI/GUIManager.h"
+#include "Input/InputManager.h"
+#include "Input/KeyNames.h"
+#include "ObjectModel/GameManager.h"
 
 bool HookTest_StartGUIManager()
 {
@@ -24,4 +27,14 @@ bool HookTest_DispatchGUIEvent(int type, float mouseX, float mouseY, int mode)
     GUIManager& manager = GetGUIManager();
     manager.DoGUI(event, mode);
     return manager.GetMouseUsed();
+}
+
+void HookTest_SetPointer(float x, float y, bool buttonHeld)
+{
+    if (GetInputManagerPtr() == nullptr)
+        SetManagerInContext(kInputManagerIndex, CreateGameManagerFromCode(InputManager::kClassID));
+    InputManager* input = GetInputManagerPtr();
+    input->EndFrame();
+    input->SetKeyState(kMouseButton0, buttonHeld);
+    input->mousePosition = {x, y};
 }

@@ -8,3 +8,6 @@ void HookTest_StopGUIManager();
 // One event of the type at the mouse through the manager's clients: input mode 1, repaint 0.
 // True when the manager saw it used.
 bool HookTest_DispatchGUIEvent(int type, float mouseX, float mouseY, int mode);
+// A new input frame: the pointer at the screen pixel (origin bottom left) with button 0 held or
+// not, its edges against the last frame's state.
+void HookTest_SetPointer(float x, float y, bool buttonHeld);
