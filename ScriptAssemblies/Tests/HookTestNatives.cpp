@@ -1,5 +1,6 @@
 #include "HookTestNatives.h"
 
+#include "IMGUI/GUIElement.h"
 #include "IMGUI/GUIEvent.h"
 #include "IMGUI/GUIManager.h"
 #include "Input/InputManager.h"
@@ -37,4 +38,10 @@ void HookTest_SetPointer(float x, float y, bool buttonHeld)
     input->EndFrame();
     input->SetKeyState(kMouseButton0, buttonHeld);
     input->mousePosition = {x, y};
+}
+
+void HookTest_FlushGUIElements()
+{
+    if (GUIElementRegistry* registry = GetGUIElementRegistry())
+        registry->Flush();
 }

@@ -11,3 +11,5 @@ bool HookTest_DispatchGUIEvent(int type, float mouseX, float mouseY, int mode);
 // A new input frame: the pointer at the screen pixel (origin bottom left) with button 0 held or
 // not, its edges against the last frame's state.
 void HookTest_SetPointer(float x, float y, bool buttonHeld);
+// The GUI elements enabled since the last GUI-layer render join the registry that hit tests read.
+void HookTest_FlushGUIElements();

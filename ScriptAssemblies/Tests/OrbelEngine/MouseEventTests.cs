@@ -160,6 +160,30 @@ namespace OrbelEngine.Tests
         }
 
         [Test]
+        public void GUIElementsAndSceneObjectsHaveChannelsOfTheirOwn()
+        {
+            Camera eye = MakeCamera("eye", CameraClearFlags.SolidColor);
+            eye.gameObject.AddComponent<GUILayer>();
+            var badge = new GameObject("Badge");
+            m_Made.Add(badge);
+            // No scale: the inset alone is the element's rectangle.
+            badge.transform.position = Vector3.zero;
+            badge.transform.localScale = Vector3.zero;
+            badge.AddComponent<GUITexture>().pixelInset = new Rect(99, 49, 2, 2);
+            badge.AddComponent<PointerJournal>();
+            Box("A", Vector3.zero);
+            // Enabled elements join the layers' registry when the layers next draw.
+            NativeGUIManager.FlushGUIElements();
+            // The GUI channel's messages come first.
+            CollectionAssert.AreEqual(new[] { "Badge enter", "Badge over", "A enter", "A over" }, Frame(100, 50, false));
+            CollectionAssert.AreEqual(new[] { "Badge exit", "A over" }, Frame(103, 50, false));
+            // A camera without a GUI layer leaves the GUI channel as it was.
+            CollectionAssert.AreEqual(new[] { "Badge enter", "Badge over", "A over" }, Frame(100, 50, false));
+            Object.DestroyImmediate(eye.GetComponent<GUILayer>());
+            CollectionAssert.AreEqual(new[] { "Badge over", "A over" }, Frame(103, 50, false));
+        }
+
+        [Test]
         public void MessagesGoToTheAttachedRigidbodysObject()
         {
             MakeCamera("eye", CameraClearFlags.SolidColor);
