@@ -176,11 +176,12 @@ public class DemoRider : MonoBehaviour
     }
 
     // A crate by the track, behind the rider's path and to its right: the engine's cube
-    // primitive on the ground.
+    // primitive on the ground, reporting the pointer's messages.
     static void PlaceCrate()
     {
         GameObject crate = GameObject.CreatePrimitive(PrimitiveType.Cube);
         crate.transform.position = kCratePosition;
+        crate.AddComponent<DemoCrate>();
         Debug.Log("DemoRider placed a " + crate.name + " at " + crate.transform.position);
     }
 
