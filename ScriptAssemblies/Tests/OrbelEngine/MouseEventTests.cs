@@ -184,6 +184,20 @@ namespace OrbelEngine.Tests
         }
 
         [Test]
+        public void WithoutA3DHitThe2DCollidersAreAsked()
+        {
+            MakeCamera("eye", CameraClearFlags.SolidColor);
+            var flat = new GameObject("Flat");
+            m_Made.Add(flat);
+            flat.AddComponent<BoxCollider2D>();
+            flat.AddComponent<PointerJournal>();
+            CollectionAssert.AreEqual(new[] { "Flat enter", "Flat over" }, Frame(100, 50, false));
+            // A 3D collider in front of it takes the hit.
+            Box("A", new Vector3(0, 0, -1));
+            CollectionAssert.AreEqual(new[] { "Flat exit", "A enter", "A over" }, Frame(100, 50, false));
+        }
+
+        [Test]
         public void MessagesGoToTheAttachedRigidbodysObject()
         {
             MakeCamera("eye", CameraClearFlags.SolidColor);
