@@ -18,6 +18,15 @@ namespace OrbelEngine.Tests
         void OnMouseClick() { Seen.Add(name + " click"); }
     }
 
+    // Counts the frames the pointer stays over or drags it, without allocating.
+    class PointerCounter : MonoBehaviour
+    {
+        public int overs, drags;
+
+        void OnMouseOver() { ++overs; }
+        void OnMouseDrag() { ++drags; }
+    }
+
     // The pointer's messages over scenes built here: a 200 x 100 window, cameras at z = -10
     // looking down +z, unit boxes on the axis.
     [TestFixture]
@@ -195,6 +204,30 @@ namespace OrbelEngine.Tests
             // A 3D collider in front of it takes the hit.
             Box("A", new Vector3(0, 0, -1));
             CollectionAssert.AreEqual(new[] { "Flat exit", "A enter", "A over" }, Frame(100, 50, false));
+        }
+
+        [Test]
+        public void TheSteadyDispatchAllocatesNothing()
+        {
+            MakeCamera("eye", CameraClearFlags.SolidColor);
+            Camera overlay = MakeCamera("overlay", CameraClearFlags.Depth);
+            overlay.gameObject.AddComponent<GUILayer>();
+            var box = new GameObject("Quiet");
+            m_Made.Add(box);
+            box.AddComponent<BoxCollider>();
+            PointerCounter counter = box.AddComponent<PointerCounter>();
+            Frame(100, 50, false);
+            Frame(100, 50, true);
+            long before = GC.GetAllocatedBytesForCurrentThread();
+            for (int i = 0; i < 50; ++i)
+            {
+                NativeGUIManager.SetPointer(100, 50, true);
+                SendMouseEvents.DoSendMouseEvents(0, 1);
+            }
+            long allocated = GC.GetAllocatedBytesForCurrentThread() - before;
+            Assert.AreEqual(52, counter.overs);
+            Assert.AreEqual(50, counter.drags);
+            Assert.AreEqual(0, allocated, "bytes allocated by 50 dispatches");
         }
 
         [Test]
