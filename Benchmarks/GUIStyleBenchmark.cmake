@@ -1,5 +1,6 @@
 # A style measuring its content (CalcSize) a thousand times from C# through the style binding,
-# beside the same measurements made natively; its scripts reach the binding's internal call.
+# beside the same measurements made natively; its scripts reach the binding's internal call. And a
+# repaint of 500 labels through GUI.Label beside 500 native DoLabel calls.
 include("${CMAKE_SOURCE_DIR}/cmake/OrbelScripting.cmake")
 if(ORBEL_BUILD_BENCHMARKS)
   set(_bench_data "${CMAKE_BINARY_DIR}/BenchData/GUIStyle")

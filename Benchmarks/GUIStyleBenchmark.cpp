@@ -1,10 +1,14 @@
 // A style measuring the content "Ride the ramp" in a dynamic DejaVu Sans font: a thousand CalcSize
 // calls from C# through the style binding (the content converted from the script object each
 // time, as the GUI's layout has it), beside the same thousand calls made natively on the native
-// content. Both measure the same size; the text's mesh is cached after the first call.
+// content. Both measure the same size; the text's mesh is cached after the first call. Then a
+// repaint of 500 labels through GUI.Label beside 500 native DoLabel calls.
 #include "BenchmarkDejaVuFont.h"
 #include "BenchmarkScriptScene.h"
 
+#include "IMGUI/GUIControls.h"
+#include "IMGUI/GUIEvent.h"
+#include "IMGUI/GUIState.h"
 #include "IMGUI/GUIStyle.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingHost.h"
@@ -29,6 +33,7 @@ struct Fixture
     Font* font = nullptr;
     ScriptingClassPtr measures = nullptr;
     int scriptWidth = -1;
+    ScriptingClassPtr labels = nullptr;
 };
 
 void RegisterFontClasses()
@@ -52,6 +57,13 @@ const Fixture& Setup()
             build.Arguments().AddObject(ObjectToScriptingObject(f.font));
             ScriptingObjectPtr result = build.Invoke();
             f.scriptWidth = result != nullptr ? *static_cast<int*>(mono_object_unbox(result)) : -1;
+        }
+        f.labels = mono_class_from_name(GetScriptingHost().assemblies.GetImage(2), "GUIStyleBenchmarks", "LabelRepaint");
+        if (f.labels != nullptr)
+        {
+            ScriptingInvocation build(f.labels, "Build");
+            build.Arguments().AddObject(ObjectToScriptingObject(f.font));
+            build.Invoke();
         }
         return f;
     }();
@@ -94,4 +106,56 @@ void BM_CalcSizeNative(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kCalls);
 }
 BENCHMARK(BM_CalcSizeNative)->Unit(benchmark::kMicrosecond);
+// A repaint of 500 labels from a script's GUI callback through GUI.Label, beside the same 500
+// native DoLabel calls. The labels lie below the visible area (headless, without a device to
+// draw text on), so both measure the call path down to the style's visibility test.
+constexpr int kLabels = 500;
+constexpr float kBelowTheScreen = 100000.0f;
+
+void BeginRepaint()
+{
+    GUIState& state = GetGUIState();
+    state.GetCurrentEvent() = GUIEvent();
+    state.GetCurrentEvent().m_Type = GUIEvent::kRepaint;
+    state.m_Clip.AbortPass();
+    state.m_Clip.BeginPass(state.GetCurrentEvent());
+}
+
+void BM_LabelRepaintFromScripts(benchmark::State& state)
+{
+    const Fixture& f = Setup();
+    if (f.labels == nullptr)
+    {
+        state.SkipWithError("no label scripts");
+        return;
+    }
+    BeginRepaint();
+    for (auto _ : state)
+    {
+        ScriptingInvocation repaint(f.labels, "Repaint");
+        repaint.Arguments().AddFloat(kBelowTheScreen);
+        benchmark::DoNotOptimize(repaint.Invoke());
+    }
+    GetGUIState().m_Clip.AbortPass();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kLabels);
+}
+BENCHMARK(BM_LabelRepaintFromScripts)->Unit(benchmark::kMicrosecond);
+
+// The baseline: DoLabel on the native style and content.
+void BM_LabelRepaintNative(benchmark::State& state)
+{
+    const Fixture& f = Setup();
+    GUIStyle style;
+    style.m_Font = PPtr<Font>(f.font);
+    GUIContent content;
+    content.m_Text = UTF16String(std::string("Ride the ramp"));
+    BeginRepaint();
+    GUIState& gui = GetGUIState();
+    for (auto _ : state)
+        for (int i = 0; i < kLabels; ++i)
+            DoLabel(gui, Rectf{10.0f, kBelowTheScreen + float(i) * 20.0f, 200.0f, 20.0f}, content, style);
+    gui.m_Clip.AbortPass();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kLabels);
+}
+BENCHMARK(BM_LabelRepaintNative)->Unit(benchmark::kMicrosecond);
 } // namespace

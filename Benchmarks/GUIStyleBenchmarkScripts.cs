@@ -40,4 +40,28 @@ namespace GUIStyleBenchmarks
             return size.x;
         }
     }
+
+    // A repaint of 500 labels through GUI.Label, each with its own rectangle, one style and one
+    // content, as a script's GUI callback draws them.
+    public static class LabelRepaint
+    {
+        public const int kLabels = 500;
+        static GUIStyle s_Style;
+        static GUIContent s_Content;
+
+        public static int Build(Font font)
+        {
+            s_Style = new GUIStyle();
+            s_Style.font = font;
+            s_Content = new GUIContent("Ride the ramp");
+            return kLabels;
+        }
+
+        // The labels lie below the visible area at `top` and down, as in a long scrolled list.
+        public static void Repaint(float top)
+        {
+            for (int i = 0; i < kLabels; i++)
+                GUI.Label(new Rect(10f, top + i * 20f, 200f, 20f), s_Content, s_Style);
+        }
+    }
 }

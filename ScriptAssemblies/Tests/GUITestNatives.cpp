@@ -1,5 +1,6 @@
 #include "GUITestNatives.h"
 
+#include "IMGUI/GUIDrawing.h"
 #include "IMGUI/GUIEvent.h"
 #include "IMGUI/GUIState.h"
 #include "IMGUI/GUIWindows.h"
@@ -115,4 +116,12 @@ int GUITest_ListCount(int list)
 int GUITest_ListID(int list, int index)
 {
     return TestList(list).m_IDList.GetEntries()[size_t(index)].m_ID;
+}
+
+void GUITest_UseDeviceClip(bool on)
+{
+    if (on)
+        InstallGUIClipDeviceSetup();
+    else
+        GUIClipState::SetDeviceSetup(nullptr);
 }

@@ -20,3 +20,4 @@ void GUITest_CloseCallback();
 int GUITest_GUIDepth();
 int GUITest_ListCount(int list);
 int GUITest_ListID(int list, int index);
+void GUITest_UseDeviceClip(bool on);

@@ -529,6 +529,46 @@ TEST_F(ScriptFieldTest, EventFieldsCallTheirStoredListenersOnceAfterEachRead)
         ADD_FAILURE() << entry.message;
 }
 
+TEST_F(ScriptFieldTest, StyleAndOffsetFieldsAreSavedInALevelReadBackAndCloned)
+{
+    GameObject& holder = MakeGameObject("Styled");
+    MonoBehaviour* source = AddBehaviour(holder, "StyledFields");
+    Call(*source, "Fill");
+    const std::string expected = Call(*source, "Dump");
+    ASSERT_EQ(expected, "panel size 13 wrap True fixed 24.5 hover RGBA(1.000, 0.500, 0.250, 1.000) margin 1,2,3,4 padding top 0 "
+                        "offset (-2.0, 7.0) | offsets 7,0,0,-9 | extra size 0 wrap False fixed 0 hover RGBA(0.000, 0.000, 0.000, "
+                        "1.000) margin 0,0,0,0 padding top 5 offset (0.0, 0.0) |  size 0 wrap False fixed 0 hover RGBA(0.000, "
+                        "0.000, 0.000, 1.000) margin 0,0,0,0 padding top 0 offset (0.0, 0.0)") << "the unnamed style has an empty name";
+
+    UsePersistentManager();
+    const std::string path = NewFolder() + "/level";
+    {
+        SerializedFileWriter writer;
+        int32_t localID = 1;
+        AddGameObject(writer, holder, localID);
+        ASSERT_TRUE(writer.WriteToFile(path));
+    }
+    m_Log.Clear();
+    auto* loadedHolder = dynamic_cast<GameObject*>(PPtr<Object>(GetPersistentManager().InstanceIDFromPathAndLocalID(path, 1)).Resolve());
+    ASSERT_NE(loadedHolder, nullptr);
+    MonoBehaviour* loaded = BehaviourOf(*loadedHolder);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->GetInstance(), nullptr);
+    EXPECT_EQ(Call(*loaded, "Dump"), expected);
+
+    // A clone has records of its own.
+    Object* clone = CloneObject(*loadedHolder);
+    ASSERT_NE(clone, nullptr);
+    MonoBehaviour* cloned = BehaviourOf(*static_cast<GameObject*>(clone));
+    ASSERT_NE(cloned, nullptr);
+    EXPECT_EQ(Call(*cloned, "Dump"), expected);
+    Call(*cloned, "Rename");
+    EXPECT_EQ(Call(*loaded, "Dump"), expected);
+    EXPECT_NE(Call(*cloned, "Dump").find("renamed"), std::string::npos);
+    for (const ScriptingLogEntry& entry : m_Log.Entries())
+        ADD_FAILURE() << entry.message;
+}
+
 TEST_F(ScriptFieldTest, NullFieldsAreWrittenAsDefaultsAndReadAsNewObjects)
 {
     GameObject& gameObject = MakeGameObject("Nulls");

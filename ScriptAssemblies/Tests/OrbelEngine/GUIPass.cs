@@ -1,4 +1,5 @@
 using System;
+using NUnit.Framework;
 
 namespace OrbelEngine.Tests
 {
@@ -41,6 +42,25 @@ namespace OrbelEngine.Tests
         {
             Run(EventType.MouseDown, at, onGUI);
             Run(EventType.MouseUp, at, onGUI);
+        }
+    }
+
+    // Fixtures whose GUI passes draw with the built-in skin, each test from a clean GUI state.
+    public abstract class GUIPassFixture
+    {
+        protected static readonly Vector2 Away = new Vector2(-100, -100);
+
+        [SetUp]
+        public void UseTheBuiltinSkin()
+        {
+            NativeResources.UseDemoBuiltinResources();
+        }
+
+        [TearDown]
+        public void ResetGUI()
+        {
+            NativeGUI.Reset();
+            NativeResources.ClearResources();
         }
     }
 }

@@ -7,23 +7,8 @@ namespace OrbelEngine.Tests
 {
     // Control IDs, state objects, the GUI pass and its exit signal, conversions and pivots.
     [TestFixture]
-    public class GUIUtilityTests
+    public class GUIUtilityTests : GUIPassFixture
     {
-        static readonly Vector2 Away = new Vector2(-100, -100);
-
-        [SetUp]
-        public void UseTheBuiltinSkin()
-        {
-            NativeResources.UseDemoBuiltinResources();
-        }
-
-        [TearDown]
-        public void ResetGUI()
-        {
-            NativeGUI.Reset();
-            NativeResources.ClearResources();
-        }
-
         [Test]
         public void IDsFollowTheirHintsAcrossEvents()
         {
@@ -176,6 +161,15 @@ namespace OrbelEngine.Tests
                 GUIUtility.ScaleAroundPivot(new Vector2(3, 3), new Vector2(10, 0));
                 // Pivot (20, 0) in screen space: p maps to 20 + 3 (2p - 20).
                 AreClose(new Vector2(-34, 0), GUI.matrix.MultiplyPoint(new Vector3(1, 0, 0)), "scaled");
+                GUI.matrix = Matrix4x4.identity;
+
+                // A matrix that cannot be inverted is refused and the old one kept.
+                GUI.matrix = doubled;
+                NativeLog.BeginCapture();
+                GUI.matrix = Matrix4x4.zero;
+                NativeLog.EndCapture();
+                Assert.AreEqual(doubled, GUI.matrix);
+                Assert.AreEqual(1, NativeLog.ErrorCount() + NativeLog.WarningCount(), "one message");
                 GUI.matrix = Matrix4x4.identity;
             });
         }

@@ -323,6 +323,55 @@ namespace MonoTests
         }
     }
 
+    // Style and offset fields: their native records are what is stored, read back and cloned.
+    public class StyledFields : MonoBehaviour
+    {
+        public GUIStyle style = new GUIStyle();
+        public RectOffset offsets = new RectOffset();
+        public GUIStyle[] styles;
+
+        public void Fill()
+        {
+            style.name = "panel";
+            style.fontSize = 13;
+            style.wordWrap = true;
+            style.fixedHeight = 24.5f;
+            style.hover.textColor = new Color(1f, 0.5f, 0.25f, 1f);
+            style.margin = new RectOffset(1, 2, 3, 4);
+            style.contentOffset = new Vector2(-2f, 7f);
+            offsets.left = 7;
+            offsets.bottom = -9;
+            GUIStyle extra = new GUIStyle();
+            extra.name = "extra";
+            extra.padding.top = 5;
+            styles = new GUIStyle[] { extra, new GUIStyle() };
+        }
+
+        public void Rename()
+        {
+            style.name = "renamed";
+            offsets.left = 0;
+        }
+
+        static string Of(GUIStyle s)
+        {
+            RectOffset m = s.margin;
+            return s.name + " size " + s.fontSize + " wrap " + s.wordWrap + " fixed " + s.fixedHeight.ToString(CultureInfo.InvariantCulture) +
+                   " hover " + s.hover.textColor + " margin " + m.left + "," + m.right + "," + m.top + "," + m.bottom + " padding top " +
+                   s.padding.top + " offset " + s.contentOffset;
+        }
+
+        public string Dump()
+        {
+            string text = Of(style) + " | offsets " + offsets.left + "," + offsets.right + "," + offsets.top + "," + offsets.bottom;
+            if (styles == null)
+                return text + " | no styles";
+            foreach (GUIStyle s in styles)
+                text += " | " + (s == null ? "null" : Of(s));
+            return text;
+        }
+    }
+
     // Null class, list, string, array and record fields: how each is written and read back.
     public class NullFields : MonoBehaviour
     {

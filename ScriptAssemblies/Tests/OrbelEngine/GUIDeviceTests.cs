@@ -1,0 +1,132 @@
+using System;
+using NUnit.Framework;
+
+namespace OrbelEngine.Tests
+{
+    // A box, a pressed button and a selection grid drawn by script GUI passes on the headless
+    // device, read back and compared with small expected images: one letter per 4 x 4 pixel
+    // cell of the top left 32 x 16 pixels (GUI y down), '.' untouched, 'R' red, 'G' green,
+    // 'B' blue. The styles' backgrounds are solid textures without borders.
+    [TestFixture]
+    public class GUIDeviceTests : GUIPassFixture
+    {
+        RenderTexture m_Target;
+        Texture2D m_Red, m_Green, m_Blue;
+
+        static Texture2D Solid(Color color)
+        {
+            var texture = new Texture2D(4, 4, TextureFormat.ARGB32, false);
+            var pixels = new Color[16];
+            for (int i = 0; i < pixels.Length; ++i)
+                pixels[i] = color;
+            texture.SetPixels(pixels);
+            texture.filterMode = FilterMode.Point;
+            texture.Apply();
+            return texture;
+        }
+
+        [SetUp]
+        public void MakeTarget()
+        {
+            if (!TextureTestSupport.HasDevice)
+                Assert.Ignore("needs a graphics device: checked in the runs on a headless device");
+            NativeGUI.UseDeviceClip(true);
+            m_Target = new RenderTexture(Screen.width, Screen.height, 0);
+            m_Red = Solid(Color.red);
+            m_Green = Solid(Color.green);
+            m_Blue = Solid(Color.blue);
+        }
+
+        [TearDown]
+        public void DestroyTarget()
+        {
+            RenderTexture.active = null;
+            NativeGUI.UseDeviceClip(false);
+            foreach (Object made in new Object[] { m_Target, m_Red, m_Green, m_Blue })
+            {
+                if (made != null)
+                    Object.DestroyImmediate(made);
+            }
+        }
+
+        GUIStyle Style()
+        {
+            var style = new GUIStyle();
+            style.normal.background = m_Red;
+            style.active.background = m_Green;
+            style.onNormal.background = m_Blue;
+            style.onActive.background = m_Blue;
+            return style;
+        }
+
+        // The repaint drawn into the cleared target; earlier events of the same code run first.
+        void Draw(Action onGUI, params EventType[] before)
+        {
+            foreach (EventType type in before)
+                GUIPass.Run(type, new Vector2(6, 6), onGUI);
+            RenderTexture.active = m_Target;
+            Color black = Color.black;
+            NativeTextures.ClearActiveTarget(ref black);
+            GUIPass.Run(EventType.Repaint, new Vector2(6, 6), onGUI);
+        }
+
+        string ReadBack()
+        {
+            var readBack = new Texture2D(m_Target.width, m_Target.height, TextureFormat.ARGB32, false);
+            RenderTexture.active = m_Target;
+            readBack.ReadPixels(new Rect(0, 0, m_Target.width, m_Target.height), 0, 0);
+            RenderTexture.active = null;
+            var rows = new string[4];
+            for (int cy = 0; cy < 4; ++cy)
+            {
+                var row = new char[8];
+                for (int cx = 0; cx < 8; ++cx)
+                {
+                    // The middle of the cell; GUI row y is texture row height - 1 - y.
+                    Color32 p = readBack.GetPixel(cx * 4 + 2, m_Target.height - 1 - (cy * 4 + 2));
+                    row[cx] = p.r > 200 && p.g < 50 && p.b < 50 ? 'R' : p.g > 200 && p.r < 50 && p.b < 50 ? 'G' :
+                              p.b > 200 && p.r < 50 && p.g < 50 ? 'B' : p.r < 20 && p.g < 20 && p.b < 20 ? '.' : '?';
+                }
+                rows[cy] = new string(row);
+            }
+            Object.DestroyImmediate(readBack);
+            return string.Join("\n", rows);
+        }
+
+        [Test]
+        public void ABoxFillsItsRectangle()
+        {
+            GUIStyle style = Style();
+            Draw(() => GUI.Box(new Rect(4, 4, 16, 8), GUIContent.none, style));
+            Assert.AreEqual("........\n" +
+                            ".RRRR...\n" +
+                            ".RRRR...\n" +
+                            "........", ReadBack());
+        }
+
+        [Test]
+        public void APressedButtonDrawsItsActiveBackground()
+        {
+            GUIStyle style = Style();
+            Draw(() => GUI.Button(new Rect(4, 4, 8, 8), GUIContent.none, style), EventType.MouseDown);
+            Assert.AreNotEqual(0, GUIUtility.hotControl, "held");
+            Assert.AreEqual("........\n" +
+                            ".GG.....\n" +
+                            ".GG.....\n" +
+                            "........", ReadBack());
+        }
+
+        [Test]
+        public void ASelectionGridDrawsTheSelectedElementOn()
+        {
+            GUIStyle style = Style();
+            string[] texts = { "", "", "", "" };
+            // Four elements of 8 x 4 in two rows, the third selected.
+            Draw(() => GUI.SelectionGrid(new Rect(0, 8, 16, 8), 2, texts, 2, style));
+            Assert.AreEqual("........\n" +
+                            "........\n" +
+                            "RRRR....\n" +
+                            "BBRR....", ReadBack());
+        }
+    }
+}
