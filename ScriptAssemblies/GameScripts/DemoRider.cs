@@ -113,6 +113,7 @@ public class DemoRider : MonoBehaviour
         Debug.Log("DemoRider best distance so far: " + (best < 0.0f ? "none" : best.ToString("F1")));
         ReportDemoBundle();
         PlaceCrate();
+        new GameObject("DemoGui").AddComponent<DemoGui>();
         FindDistanceLabel();
         SetUpTrail();
         GameObject dust = GameObject.Find(kDustName);
