@@ -1,4 +1,5 @@
 #include "AnimationBinding/AnimationBinding.h"
+#include "AnimationBinding/MonoBehaviourPropertyBinding.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"
@@ -114,13 +115,14 @@ AnimationBindingRegistry& GetAnimationBindingRegistry()
 
 void CreateAnimationBindingRegistry()
 {
-    GetAnimationBindingRegistry();
+    RegisterMonoBehaviourPropertyBinding(GetAnimationBindingRegistry());
     AddGlobalCallback(kGlobalCallbackAnimation, &ReleaseInstalledScriptTables);
 }
 
 void DestroyAnimationBindingRegistry()
 {
     RemoveGlobalCallback(kGlobalCallbackAnimation, &ReleaseInstalledScriptTables);
+    UnregisterMonoBehaviourPropertyBinding(GetAnimationBindingRegistry());
     GetAnimationBindingRegistry().ReleaseAllPropertyTables();
 }
 

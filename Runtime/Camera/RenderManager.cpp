@@ -235,6 +235,7 @@ void InitializeRenderManager()
 {
     if (gRenderManager == nullptr)
         gRenderManager = ORBEL_NEW(RenderManager, kMemRenderer)();
+    SetRenderObjectList(gRenderManager);
     SetPlayerLoopStep(kStepRenderCameras, &RenderCamerasStep);
     SetCurrentCameraViewQuery(&CurrentCameraView);
 }
@@ -245,6 +246,8 @@ void CleanupRenderManager()
         SetPlayerLoopStep(kStepRenderCameras, nullptr);
     if (GetCurrentCameraViewQuery() == &CurrentCameraView)
         SetCurrentCameraViewQuery(nullptr);
+    if (GetRenderObjectList() == gRenderManager)
+        SetRenderObjectList(nullptr);
     ORBEL_DELETE(gRenderManager, kMemRenderer);
     gRenderManager = nullptr;
 }

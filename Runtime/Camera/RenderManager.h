@@ -2,6 +2,7 @@
 
 #include "Camera/Camera.h"
 #include "Scene/IntrusiveList.h"
+#include "Scene/RenderObjectList.h"
 
 #include <list>
 #include <map>
@@ -17,20 +18,10 @@ public:
     virtual void RenderCustom(Camera& camera) = 0;
 };
 
-// A behaviour that wants an OnRenderObject call after each camera drew its scene: its node sits
-// in the manager's list while the behaviour is enabled.
-class Behaviour;
-struct RenderObjectListNode : ListNode<Behaviour>
-{
-    typedef void (*Callback)(Behaviour& behaviour);
-    RenderObjectListNode(Behaviour* owner, Callback callback) : ListNode<Behaviour>(owner), m_Callback(callback) {}
-    Callback m_Callback;
-};
-
 // The registry of the enabled cameras, the current camera, the window rect screen cameras
 // measure against, the custom render objects and the OnRenderObject behaviours. One instance,
 // made and destroyed with the graphics settings class. Main thread only.
-class RenderManager
+class RenderManager : public IRenderObjectList
 {
 public:
     typedef std::list<PPtr<Camera>> CameraContainer;
@@ -67,7 +58,7 @@ public:
     void RemoveCustomRenderObject(CustomRenderObject* object);
     const CustomRenderObjects& GetCustomRenderObjects() const { return m_CustomRenderObjects; }
 
-    void AddOnRenderObject(RenderObjectListNode& node) { m_OnRenderObjectCallbacks.push_back(node); }
+    void AddOnRenderObject(RenderObjectListNode& node) override { m_OnRenderObjectCallbacks.push_back(node); }
     void InvokeOnRenderObject();
 
     // Stands in for the render of one culled camera inside the loops, when set (tests watch

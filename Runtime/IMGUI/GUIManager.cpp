@@ -8,6 +8,7 @@
 #include "IMGUI/GUIEventQueue.h"
 #include "IMGUI/GUIWindows.h"
 #include "IMGUI/ObjectGUIState.h"
+#include "IMGUI/ScriptGUIClients.h"
 #include "Input/InputManager.h"
 #include "ObjectModel/PlayerLoopSteps.h"
 #include "Scene/TimeManager.h"
@@ -106,10 +107,12 @@ void GUIManager::Create()
     SetPlayerLoopStep(kStepGUIRepaint, &GUIRepaintStep);
     // Repaints draw into each clip on the device.
     InstallGUIClipDeviceSetup();
+    InstallScriptGUIClients();
 }
 
 void GUIManager::Destroy()
 {
+    UninstallScriptGUIClients();
     SetPlayerLoopStep(kStepGUIInput, nullptr);
     SetPlayerLoopStep(kStepGUIRepaint, nullptr);
     DestroyGUIState();

@@ -140,7 +140,7 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, true, "Rendering", kBuilt, "OrbelEngine", "ImageEffectOpaque", ""}, // 95
     {kEngine, true, "Rendering", kBuilt, "OrbelEngine", "ImageEffectTransformsToLDR", ""}, // 96
     {kEngineMethod, false, "GUI", kBuilt, "OrbelEngine", "Event", "Internal_MakeMasterEventCurrent"}, // 97
-    {kEngineMethod, false, "ScriptAPI", kNotBuilt, "OrbelEngine", "SendMouseEvents", "DoSendMouseEvents"}, // 98
+    {kEngineMethod, false, "ScriptAPI", kBuilt, "OrbelEngine", "SendMouseEvents", "DoSendMouseEvents"}, // 98
     {kEngineMethod, false, "ScriptHost", kBuilt, "OrbelEngine", "StackTraceUtility", "SetProjectFolder"}, // 99
     {kEmpty, false, "", kNotBuilt, "", "", ""}, // 100
     {kEmpty, false, "", kNotBuilt, "", "", ""}, // 101

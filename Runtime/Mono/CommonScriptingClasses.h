@@ -77,6 +77,7 @@ enum CommonScriptingEntry
     kCommonImageEffectOpaque = 95,
     kCommonImageEffectTransformsToLDR = 96,
     kCommonMakeMasterEventCurrent = 97,
+    kCommonDoSendMouseEvents = 98,
     kCommonSetProjectFolder = 99,
     kCommonGradient = 102,
     kCommonGradientColorKey = 103,

@@ -47,8 +47,30 @@ int GetScriptConstructionsInProgress()
     return tConstructionsInProgress;
 }
 
+namespace
+{
+void RenderObjectThroughScript(Behaviour& behaviour)
+{
+    static_cast<MonoBehaviour&>(behaviour).CallRenderObject();
+}
+
+bool GUIThroughScript(Component& behaviour, int layout, int skinMode)
+{
+    return static_cast<MonoBehaviour&>(behaviour).DoGUI(layout, skinMode);
+}
+
+// The type of a GUI event that a control used.
+const int kGUIEventUsed = 12;
+
+bool ScriptUsesGUILayout(Component& behaviour)
+{
+    return static_cast<MonoBehaviour&>(behaviour).GetUseGUILayout();
+}
+} // namespace
+
 MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this)
+    : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this),
+      m_RenderObjectNode(this, &RenderObjectThroughScript)
 {
 }
 
@@ -59,6 +81,8 @@ MonoBehaviour::~MonoBehaviour()
     StopAllCoroutines();
     delete m_AudioCustomFilter;
     m_AudioCustomFilter = nullptr;
+    delete m_GUIClient;
+    m_GUIClient = nullptr;
 }
 
 AudioKit::DSP* MonoBehaviour::GetOrCreateAudioFilter()
@@ -425,6 +449,59 @@ void MonoBehaviour::CallUpdateMethod(int slot)
         CallSlot(slot, instance);
 }
 
+void MonoBehaviour::CallRenderObject() { CallUpdateMethod(kSlotOnRenderObject); }
+
+bool MonoBehaviour::DoGUI(int layout, int skinMode)
+{
+    ScriptingObjectPtr instance = GetInstance();
+    IScriptGUI* gui = GetScriptGUIInterface();
+    if (instance == nullptr || m_Methods[kSlotOnGUI] == nullptr || gui == nullptr || m_GUIClient == nullptr)
+        return false;
+    if (!m_DidStart && !CallStartOnce(instance))
+        return false;
+    gui->BeginClientGUI(*m_GUIClient);
+    ScriptingHost& host = GetScriptingHost();
+    if (ScriptingMethodPtr begin = host.common.Method(kCommonBeginGUI))
+    {
+        ScriptingInvocation invocation(begin);
+        invocation.Arguments().AddInt(skinMode);
+        invocation.Arguments().AddInt(GetInstanceID());
+        invocation.Arguments().AddInt(layout);
+        invocation.logObjectInstanceID = GetInstanceID();
+        invocation.Invoke();
+    }
+    ScriptingInvocationNoArgs call(m_Methods[kSlotOnGUI]);
+    call.object = instance;
+    call.logExceptions = false;
+    ScriptingExceptionPtr exception = nullptr;
+    call.InvokeWithException(&exception);
+    if (exception != nullptr)
+    {
+        bool handled = false;
+        ScriptingClassPtr utility = host.types.GetType("OrbelEngine.dll", "OrbelEngine", "GUIUtility");
+        if (ScriptingMethodPtr handler = utility != nullptr ? host.methods.GetMethod(utility, "EndGUIFromException") : nullptr)
+        {
+            ScriptingInvocation invocation(handler);
+            invocation.Arguments().AddObject(exception);
+            invocation.logObjectInstanceID = GetInstanceID();
+            handled = IsBoxedTrue(invocation.Invoke());
+        }
+        gui->EndClientGUI(*m_GUIClient, true);
+        if (!handled)
+            LogScriptingException(exception, GetInstanceID(), "");
+        return false;
+    }
+    if (ScriptingMethodPtr end = host.common.Method(kCommonEndGUI))
+    {
+        ScriptingInvocation invocation(end);
+        invocation.Arguments().AddInt(layout);
+        invocation.logObjectInstanceID = GetInstanceID();
+        invocation.Invoke();
+    }
+    gui->EndClientGUI(*m_GUIClient, false);
+    return gui->GetCurrentEventType() == kGUIEventUsed;
+}
+
 // ---- Image filters -------------------------------------------------------------------------
 
 namespace
@@ -483,6 +560,16 @@ void MonoBehaviour::AddToManager()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, order);
     if (m_Methods[kSlotLateUpdate])
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, order);
+    if (m_Methods[kSlotOnRenderObject])
+        if (IRenderObjectList* list = GetRenderObjectList())
+            list->AddOnRenderObject(m_RenderObjectNode);
+    if (m_Methods[kSlotOnGUI])
+        if (IScriptGUI* gui = GetScriptGUIInterface())
+        {
+            if (m_GUIClient == nullptr)
+                m_GUIClient = gui->CreateClient(*this, &GUIThroughScript, &ScriptUsesGUILayout);
+            gui->AddClient(*m_GUIClient);
+        }
     RegisterImageFilter();
     SetAudioFilterBypass(false);
     // The game object's listener or source attaches script filters when told a component joined,
@@ -503,6 +590,10 @@ void MonoBehaviour::RemoveFromManager()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    m_RenderObjectNode.RemoveFromList();
+    if (m_GUIClient != nullptr)
+        if (IScriptGUI* gui = GetScriptGUIInterface())
+            gui->RemoveClient(*m_GUIClient);
     UnregisterImageFilter();
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr)

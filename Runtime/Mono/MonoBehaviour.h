@@ -10,9 +10,11 @@
 #include "ObjectModel/PPtr.h"
 #include "Scene/Behaviour.h"
 #include "Scene/BehaviourManager.h"
+#include "Scene/RenderObjectList.h"
 
 class MonoScript;
 class IAudioCustomFilter;
+class IScriptGUIClient;
 namespace AudioKit
 {
 class DSP;
@@ -110,6 +112,16 @@ class MonoBehaviour : public Behaviour
     static void InitializeClass();
     static void CleanupClass();
 
+    // The render manager's call after each camera drew its scene: "OnRenderObject", after the
+    // first start, while the game object is active.
+    void CallRenderObject();
+
+    // The GUI manager's call for the current GUI event, with automatic layout when layout is 1:
+    // "OnGUI" bracketed by the GUI state and the script GUI's begin and end; true when the event
+    // ended as used. An exception goes to the script GUI first; only one it does not take is
+    // logged.
+    bool DoGUI(int layout, int skinMode);
+
     // The camera's image filter: OnRenderImage with the source and destination render textures
     // (null for the back buffer); a thrown exception is logged and the chain goes on.
     void CallRenderImage(Object* source, Object* destination);
@@ -151,6 +163,9 @@ private:
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
+    RenderObjectListNode m_RenderObjectNode;
+    // The GUI manager's client while the script has "OnGUI" (made when it first joins).
+    IScriptGUIClient* m_GUIClient = nullptr;
     List<Coroutine> m_Coroutines;
     uint8_t m_DidAwake = 0;
     uint8_t m_DidStart = 0;

@@ -49,6 +49,8 @@ ILODGroupManager::~ILODGroupManager() = default;
 IRenderManagerModule::~IRenderManagerModule() = default;
 IImageFilterRegistry::~IImageFilterRegistry() = default;
 IGUIState::~IGUIState() = default;
+IScriptGUIClient::~IScriptGUIClient() = default;
+IScriptGUI::~IScriptGUI() = default;
 IScreenshotQueue::~IScreenshotQueue() = default;
 IURLOpener::~IURLOpener() = default;
 INetworkReachability::~INetworkReachability() = default;
@@ -91,6 +93,7 @@ ORBEL_INTERFACE_SLOT(ILODGroupManager, GetLODGroupManager, SetLODGroupManager)
 ORBEL_INTERFACE_SLOT(IRenderManagerModule, GetRenderManagerModule, SetRenderManagerModule)
 ORBEL_INTERFACE_SLOT(IImageFilterRegistry, GetImageFilterRegistry, SetImageFilterRegistry)
 ORBEL_INTERFACE_SLOT(IGUIState, GetGUIStateInterface, SetGUIStateInterface)
+ORBEL_INTERFACE_SLOT(IScriptGUI, GetScriptGUIInterface, SetScriptGUIInterface)
 ORBEL_INTERFACE_SLOT(IScreenshotQueue, GetScreenshotQueue, SetScreenshotQueue)
 ORBEL_INTERFACE_SLOT(IURLOpener, GetURLOpener, SetURLOpener)
 ORBEL_INTERFACE_SLOT(INetworkReachability, GetNetworkReachability, SetNetworkReachability)

@@ -326,6 +326,38 @@ public:
     virtual bool HasActiveTextEditor() = 0;
 };
 
+// A script behaviour's place among the immediate-mode GUI manager's clients, made by the GUI
+// module. Deleting it takes it out of the list and frees its control-ID state.
+class IScriptGUIClient
+{
+public:
+    virtual ~IScriptGUIClient();
+};
+
+// The GUI module's side of a script's GUI function: the behaviours' clients, and the GUI state
+// around each call of the function.
+class IScriptGUI
+{
+public:
+    virtual ~IScriptGUI();
+    // The manager calls the behaviour's GUI entry through `invoke` (true when the event ended as
+    // used) and asks `usesLayout` whether it joins the layout pass.
+    typedef bool (*InvokeGUIFunc)(Component& behaviour, int layout, int skinMode);
+    typedef bool (*UsesGUILayoutFunc)(Component& behaviour);
+    virtual IScriptGUIClient* CreateClient(Component& behaviour, InvokeGUIFunc invoke, UsesGUILayoutFunc usesLayout) = 0;
+    // Appends the client to the manager's list (nothing without a manager); RemoveClient takes
+    // it out.
+    virtual void AddClient(IScriptGUIClient& client) = 0;
+    virtual void RemoveClient(IScriptGUIClient& client) = 0;
+    // Before the call: the clip stack begins for the current event and the client's object state
+    // becomes current, colours and flags reset. After it: the object state ends and the clip stack
+    // ends for the event; after an exception the clip stack is emptied without a word instead.
+    virtual void BeginClientGUI(IScriptGUIClient& client) = 0;
+    virtual void EndClientGUI(IScriptGUIClient& client, bool afterException) = 0;
+    // The type of the event the GUI processes now (12: used).
+    virtual int GetCurrentEventType() = 0;
+};
+
 // The time manager's per-frame operations as the player loop and the start-up stages use them.
 class ITimeManagerLoop
 {
@@ -464,6 +496,8 @@ IImageFilterRegistry* GetImageFilterRegistry();
 void SetImageFilterRegistry(IImageFilterRegistry* registry);
 IGUIState* GetGUIStateInterface();
 void SetGUIStateInterface(IGUIState* gui);
+IScriptGUI* GetScriptGUIInterface();
+void SetScriptGUIInterface(IScriptGUI* gui);
 
 // False while no graphics device services are installed.
 bool IsGfxDeviceCreated();

@@ -113,6 +113,7 @@ public class DemoRider : MonoBehaviour
         Debug.Log("DemoRider best distance so far: " + (best < 0.0f ? "none" : best.ToString("F1")));
         ReportDemoBundle();
         PlaceCrate();
+        new GameObject("DemoGui").AddComponent<DemoGui>();
         FindDistanceLabel();
         SetUpTrail();
         GameObject dust = GameObject.Find(kDustName);
@@ -176,11 +177,12 @@ public class DemoRider : MonoBehaviour
     }
 
     // A crate by the track, behind the rider's path and to its right: the engine's cube
-    // primitive on the ground.
+    // primitive on the ground, reporting the pointer's messages.
     static void PlaceCrate()
     {
         GameObject crate = GameObject.CreatePrimitive(PrimitiveType.Cube);
         crate.transform.position = kCratePosition;
+        crate.AddComponent<DemoCrate>();
         Debug.Log("DemoRider placed a " + crate.name + " at " + crate.transform.position);
     }
 

@@ -1749,8 +1749,13 @@ void Configure(Object& manager, const DemoDataOptions& options, const ScriptAsse
         break;
     }
     case BuildSettings::kClassID:
-        static_cast<BuildSettings&>(manager).levels = options.game ? GetGameLevelScenes() : GetDemoLevelScenes();
+    {
+        BuildSettings& settings = static_cast<BuildSettings&>(manager);
+        settings.levels = options.game ? GetGameLevelScenes() : GetDemoLevelScenes();
+        // The demo's crate takes pointer messages; the game's scripts have no pointer handlers.
+        settings.usesOnMouseEvents = !options.game;
         break;
+    }
     case NetworkManager::kClassID:
         // The demo prints its connection lines (log level 1); the game keeps the default 0.
         if (!options.game)

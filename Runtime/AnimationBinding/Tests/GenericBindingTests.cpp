@@ -1,4 +1,5 @@
 #include "AnimationBinding/AnimationBinding.h"
+#include "AnimationBinding/MonoBehaviourPropertyBinding.h"
 
 #include "SceneRuntime.h"
 
@@ -375,4 +376,40 @@ TEST(AnimatedPropertyTableTest, EqualHashesReachOneField)
     binding.attribute = 7u;
     EXPECT_EQ(FindAnimatedProperty(table, binding, reinterpret_cast<uint8_t*>(fields), nullptr, bound), -1);
     EXPECT_EQ(bound.kind, 0);
+}
+
+// A clip's curve on a script behaviour's enabled flag goes through the behaviour's own switch.
+TEST_F(GenericBindingTest, TheBehaviourBindingTogglesEnabledBeyondTheThreshold)
+{
+    RegisterMonoBehaviourPropertyBinding(m_Registry);
+    IAnimationBinding* binding = m_Registry.GetCustomBinding(24);
+    ASSERT_NE(binding, nullptr);
+    ASSERT_EQ(m_Registry.GetRegistrations().size(), 1u);
+    EXPECT_EQ(m_Registry.GetRegistrations()[0].classID, 114);
+
+    GenericBinding made;
+    EXPECT_TRUE(binding->MakeGenericBinding("m_Enabled", false, made));
+    EXPECT_FALSE(binding->MakeGenericBinding("m_enabled", false, made));
+    EXPECT_FALSE(binding->MakeGenericBinding("m_Enabled", true, made));
+    EXPECT_FALSE(binding->MakeGenericBinding("m_EnabledX", false, made));
+    BoundGenericValue bound;
+    bound.targetObject = m_Fields;
+    EXPECT_EQ(binding->BindValue(*m_Fields, made, bound), 100001);
+
+    struct
+    {
+        float value;
+        bool enabled;
+    } const cases[] = {{0.0005f, false}, {-0.5f, true}, {0.001f, false}, {-0.001f, false}, {0.0011f, true}, {0.0f, false}, {1.0f, true}};
+    for (const auto& c : cases)
+    {
+        binding->SetFloat(bound, c.value);
+        EXPECT_EQ(m_Fields->GetEnabled(), c.enabled) << c.value;
+        EXPECT_EQ(binding->GetFloat(bound), c.enabled ? 1.0f : 0.0f) << c.value;
+    }
+    EXPECT_EQ(binding->GetObjectReference(bound), 0);
+
+    UnregisterMonoBehaviourPropertyBinding(m_Registry);
+    EXPECT_EQ(m_Registry.GetCustomBinding(24), nullptr);
+    EXPECT_TRUE(m_Registry.GetRegistrations().empty());
 }

@@ -12,18 +12,21 @@ namespace OrbelEngine.Tests
         {
             public string[] errors;
             public string[] warnings;
+            // The console text kept (exceptions land here).
+            public string console;
         }
 
         public static Logged Log(Action action)
         {
             NativeLog.BeginCapture();
+            string console;
             try
             {
                 action();
             }
             finally
             {
-                NativeLog.EndCapture();
+                console = NativeLog.EndCapture();
             }
             var errors = new List<string>();
             for (int i = 0; i < NativeLog.ErrorCount(); i++)
@@ -31,7 +34,7 @@ namespace OrbelEngine.Tests
             var warnings = new List<string>();
             for (int i = 0; i < NativeLog.WarningCount(); i++)
                 warnings.Add(NativeLog.Warning(i));
-            return new Logged { errors = errors.ToArray(), warnings = warnings.ToArray() };
+            return new Logged { errors = errors.ToArray(), warnings = warnings.ToArray(), console = console };
         }
 
         public static Vector3[] Positions(int count)

@@ -1525,6 +1525,8 @@ TEST_F(DemoDataWriterTest, PlayerStartsOnTheFolderWithoutManagersFromCodeAndFind
     EXPECT_EQ("DemoStart", build.GetLevelName(0));
     EXPECT_EQ("mainData", build.GetLevelFileName(0));
     EXPECT_EQ("level0", build.GetLevelFileName(1));
+    // The demo's crate takes pointer messages.
+    EXPECT_TRUE(build.usesOnMouseEvents);
 
     ExpectScene(m_Folder + "/mainData", GetDemoFirstLevelNodes(), 3);
     ExpectScene(m_Folder + "/level0", GetDemoSecondLevelNodes(), 3);
