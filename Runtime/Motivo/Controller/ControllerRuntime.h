@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class BlobWriter;
+
 namespace motivo
 {
 namespace memory
@@ -57,6 +59,8 @@ struct alignas(16) AvatarMemory
     float m_PivotWeight = 0.5f;
     bool m_FirstEval = true;
     bool m_SkeletonPoseOutputReady = false;
+
+    void Transfer(BlobWriter& writer);
 };
 
 struct alignas(16) AvatarWorkspace
@@ -90,6 +94,8 @@ struct BlendingState
     OffsetPtr<RootMotionRecord> m_MotionBlending;
     OffsetPtr<HumanPose> m_HumanPoseBlending;
     float m_BlendFactor = 0.0f;
+
+    void Transfer(BlobWriter& writer);
 };
 
 struct ControllerMemory
@@ -100,6 +106,8 @@ struct ControllerMemory
     OffsetPtr<BlendingState> m_InteruptedTransitionsBlendingStateArray;
     OffsetPtr<float> m_LayerWeights; // m_LayerCount of them
     OffsetPtr<ValueArray> m_Values;
+
+    void Transfer(BlobWriter& writer);
 };
 
 struct BlendSlots

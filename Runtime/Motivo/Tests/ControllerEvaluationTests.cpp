@@ -7,6 +7,7 @@
 #include "Motivo/Controller/ControllerRuntime.h"
 #include "Motivo/Math/Kernels.h"
 #include "Motivo/Memory/ChainedAllocator.h"
+#include "Motivo/Memory/CopyBlob.h"
 #include "Motivo/RootMotion/RootMotionRecord.h"
 #include "Motivo/Skeleton/Skeleton.h"
 #include "Motivo/StateMachine/StateMachine.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -559,4 +561,92 @@ TEST(AvatarSteps, GenericRootMotionKeepsTheNodesGlobalTransform)
     EXPECT_GT(std::fabs(local.t.x - hipsT.x), 0.1f) << "the motion left the local values";
     workspace->m_ControllerWorkspace = nullptr;
     FreeAvatarWorkspace(workspace, allocator);
+}
+
+namespace
+{
+int64_t LinkAt(const uint8_t* image, size_t field)
+{
+    int64_t offset;
+    std::memcpy(&offset, image + field, sizeof(offset));
+    return offset == 0 ? -1 : int64_t(field) + offset;
+}
+
+// Two layers over two machines, each one clip (the second a 1D pair, so a blend).
+void BuildTwoLayers(Rig& rig)
+{
+    const uint32_t a = rig.Clip(Linear(0, 4, 10, 30));
+    const uint32_t b = rig.Clip(Linear(8, 16, 20, 40));
+    const uint32_t c = rig.Clip(Linear(2, 2, 5, 5));
+    rig.Machine({rig.State({a + 1})});
+    rig.Machine({rig.State({b + 1, c + 1})});
+    rig.Layer(0, 1.0f);
+    rig.Layer(1, 0.5f);
+    rig.parameterDefaults->m_FloatValues[0] = 0.4f;
+    rig.Build();
+}
+} // namespace
+
+TEST(ControllerMemoryImage, TwoLayersTwoMachinesInOrder)
+{
+    Rig rig;
+    BuildTwoLayers(rig);
+    size_t length = 0;
+    memory::ChainedAllocator images{8192};
+    AvatarMemory* copy = memory::CopyBlob(*rig.memory, images, &length);
+    ASSERT_NE(copy, nullptr);
+    const uint8_t* image = reinterpret_cast<const uint8_t*>(copy);
+    // Positions worked out from the record sizes (avatar memory 192, controller memory 40,
+    // machine memory 60, blending state 36, value array and mask 72) and alignments (16 for
+    // float4 arrays, 4 for everything else: the blob writer places bool arrays at 4 too).
+    const struct
+    {
+        const char* what;
+        size_t field;
+        int64_t target;
+    } links[] = {
+        {"controller memory", 0, 192},
+        {"machine pointer array", 192 + 4, 232},
+        {"machine 0", 232, 248},
+        {"machine 0 auto weights", 248 + 4, 308},
+        {"machine 1", 240, 312},
+        {"blending states", 192 + 16, 376},
+        {"layer 0 saved values", 376, 448},
+        {"layer 0 saved values' positions", 448 + 40, 544},
+        {"layer 0 saved mask", 376 + 8, 560},
+        {"layer 0 saved motion (generic avatar)", 376 + 16, -1},
+        {"layer 1 saved values", 376 + 36, 644},
+        {"layer 1 saved mask", 376 + 36 + 8, 752},
+        {"layer weights", 192 + 24, 836},
+        {"parameters", 192 + 32, 844},
+        {"parameter floats", 844 + 28, 916},
+    };
+    for (const auto& link : links)
+        EXPECT_EQ(LinkAt(image, link.field), link.target) << link.what;
+    EXPECT_EQ(length, 924u);
+    float weight;
+    std::memcpy(&weight, image + 840, sizeof(weight));
+    EXPECT_FLOAT_EQ(weight, 0.5f);
+}
+
+TEST(ControllerMemoryImage, ACopiedTreeStepsIdentically)
+{
+    Rig rig;
+    BuildTwoLayers(rig);
+    rig.Step(0.0f);
+    rig.Step(0.3f);
+    memory::ChainedAllocator images{8192};
+    AvatarMemory* copy = memory::CopyBlob(*rig.memory, images);
+    ASSERT_NE(copy, nullptr);
+    AvatarMemory* original = rig.memory;
+    rig.Step(0.3f);
+    const float x = rig.Out().m_PositionValues[0].x, f0 = rig.Out().m_FloatValues[0];
+    const float time = rig.Work().m_ClipInfos[0].m_Time;
+    rig.memory = copy;
+    rig.Step(0.3f);
+    EXPECT_EQ(rig.Out().m_PositionValues[0].x, x);
+    EXPECT_EQ(rig.Out().m_FloatValues[0], f0);
+    EXPECT_EQ(rig.Work().m_ClipInfos[0].m_Time, time);
+    EXPECT_NEAR(time, 0.6f, 1e-5f);
+    rig.memory = original;
 }
