@@ -117,8 +117,11 @@ struct Rig
     StateConstant* State(std::vector<uint32_t> clipIDs, std::vector<TransitionConstant*> transitions = {})
     {
         const BlendTreeConstant* tree = clipIDs.size() == 1 ? CreateSingleClipBlendTree(clipIDs[0], constants) : BlendTree(clipIDs);
-        return CreateStateConstant(const_cast<const TransitionConstant* const*>(transitions.data()), uint32_t(transitions.size()), 100 + uint32_t(states.size()),
-                                   200 + uint32_t(states.size()), 0, 1.0f, 0.0f, true, true, false, &tree, 1, constants);
+        StateConstant* state = CreateStateConstant(const_cast<const TransitionConstant* const*>(transitions.data()), uint32_t(transitions.size()),
+                                                   100 + uint32_t(states.size()), 200 + uint32_t(states.size()), 0, 1.0f, 0.0f, true, true, false, &tree,
+                                                   1, constants);
+        states.push_back(state);
+        return state;
     }
     BlendTreeConstant* BlendTree(const std::vector<uint32_t>& clipIDs)
     {
@@ -168,6 +171,23 @@ struct Rig
         return layer;
     }
     template<class T> T* New() { return new (constants.Allocate(sizeof(T), 4)) T(); }
+    // To `destination` over `duration` while the blend parameter is above `threshold`.
+    TransitionConstant* WhenBlendAbove(uint32_t destination, float duration, float threshold)
+    {
+        ConditionConstant* condition = New<ConditionConstant>();
+        condition->m_ConditionMode = 3; // greater
+        condition->m_EventID = kBlendParameter;
+        condition->m_EventThreshold = threshold;
+        OffsetPtr<ConditionConstant>* link = New<OffsetPtr<ConditionConstant>>();
+        link->Set(condition);
+        TransitionConstant* transition = New<TransitionConstant>();
+        transition->m_ConditionConstantCount = 1;
+        transition->m_ConditionConstantArray.Set(link);
+        transition->m_DestinationState = destination;
+        transition->m_TransitionDuration = duration;
+        transition->m_Atomic = false;
+        return transition;
+    }
 
     // The set over the clips (in leaf order), its masks (every value unless given) and the
     // avatar's records; an avatar without root motion unless one is given.
@@ -649,4 +669,52 @@ TEST(ControllerMemoryImage, ACopiedTreeStepsIdentically)
     EXPECT_EQ(rig.Work().m_ClipInfos[0].m_Time, time);
     EXPECT_NEAR(time, 0.6f, 1e-5f);
     rig.memory = original;
+}
+
+TEST(ControllerEvaluation, AnInterruptedTransitionPlaysItsFrozenBlend)
+{
+    Rig rig;
+    const uint32_t a = rig.Clip(Linear(0, 0, 1, 1));
+    const uint32_t b = rig.Clip(Linear(10, 10, 2, 2));
+    const uint32_t c = rig.Clip(Linear(100, 100, 3, 3));
+    StateConstant* first = rig.State({a + 1}, {rig.WhenBlendAbove(1, 1.0f, 0.5f)});
+    rig.State({b + 1});
+    rig.State({c + 1});
+    rig.Machine(rig.states);
+    rig.Layer(0, 1.0f);
+    rig.Build();
+    ASSERT_EQ(first->m_NameID, 100u);
+    GotoStateInfo* requests = static_cast<GotoStateInfo*>(rig.heap.Allocate(sizeof(GotoStateInfo), 4));
+    rig.input->m_GotoStateRequests = new (requests) GotoStateInfo();
+
+    rig.Step(0.0f);
+    rig.Parameters().m_FloatValues[0] = 1.0f;
+    rig.Step(0.1f);
+    rig.Step(0.3f);
+    const StateMachineMemory& machine = *rig.memory->m_ControllerMemory->m_StateMachineMemory[0];
+    const StateMachineOutput& output = *rig.Work().m_StateMachineOutputs[0];
+    ASSERT_TRUE(machine.m_InTransition);
+    const float before = output.m_BlendFactor;
+    ASSERT_GT(before, 0.0f);
+    ASSERT_LT(before, 1.0f);
+    ExpectPosition(rig.Out(), before * 10.0f, "A to B");
+    const ValueArray& saved = *rig.memory->m_ControllerMemory->m_InteruptedTransitionsBlendingStateArray[0].m_DynamicValuesBlending;
+    const float frozenX = saved.m_PositionValues[0].x;
+    EXPECT_NEAR(frozenX, before * 10.0f, 1e-4f) << "the transition's blend is kept";
+
+    // A cross-fade to the third state interrupts it: the frozen blend stands for A and B.
+    requests->m_StateID = 202;
+    requests->m_TransitionDuration = 0.5f;
+    rig.memory->m_ControllerMemory->m_StateMachineMemory[0]->m_ActiveGotoState = true;
+    rig.Step(0.1f);
+    ASSERT_TRUE(machine.m_InInterruptedTransition);
+    const float blend = output.m_BlendFactor;
+    ExpectPosition(rig.Out(), (1.0f - blend) * frozenX + blend * 100.0f, "frozen blend to C");
+    ASSERT_EQ(rig.Work().m_ClipInfoCount, 1) << "neither A nor B is sampled";
+    EXPECT_EQ(rig.Work().m_ClipInfos[0].m_ClipID, int32_t(c));
+    // Each step of the transition saves its blend again: the next step starts from it.
+    const float firstX = rig.Out().m_PositionValues[0].x;
+    rig.Step(0.1f);
+    EXPECT_GT(output.m_BlendFactor, blend);
+    ExpectPosition(rig.Out(), (1.0f - output.m_BlendFactor) * firstX + output.m_BlendFactor * 100.0f, "from the last saved blend");
 }
