@@ -87,6 +87,73 @@ void ResetRootMotionRecord(RootMotionRecord& record)
 
 // ---- Avatar records
 
+AvatarConstant* BuildAvatarConstant(Skeleton* avatarSkeleton, SkeletonPose* avatarSkeletonPose, SkeletonPose* defaultPose, Human* human,
+                                    Skeleton* rootMotionSkeleton, int32_t rootMotionNodeIndex, const math::xform& rootMotionNodeX,
+                                    memory::Allocator& allocator)
+{
+    AvatarConstant* avatar = NewRecord<AvatarConstant>(allocator, 16);
+    if (!avatar)
+        return nullptr;
+    avatar->m_AvatarSkeleton.Set(avatarSkeleton);
+    avatar->m_AvatarSkeletonPose.Set(avatarSkeletonPose);
+    avatar->m_DefaultPose.Set(defaultPose);
+    avatar->m_Human.Set(human);
+    avatar->m_RootMotionSkeleton.Set(rootMotionSkeleton);
+    avatar->m_RootMotionBoneIndex = rootMotionNodeIndex;
+    avatar->m_RootMotionBoneX = rootMotionNodeX;
+    const Skeleton none;
+    const Skeleton& avatarNodes = avatarSkeleton ? *avatarSkeleton : none;
+    bool ok = true;
+    if (human && !human->m_Skeleton.IsNull())
+    {
+        const Skeleton& humanSkeleton = *human->m_Skeleton;
+        int32_t* index = NewZeroedArray<int32_t>(allocator, humanSkeleton.m_Count);
+        int32_t* reverse = NewZeroedArray<int32_t>(allocator, avatarNodes.m_Count);
+        ok = (index || !humanSkeleton.m_Count) && (reverse || !avatarNodes.m_Count);
+        if (index)
+        {
+            SkeletonBuildIndexArray(index, humanSkeleton, avatarNodes);
+            avatar->m_HumanSkeletonIndexArray.Set(index);
+            avatar->m_HumanSkeletonIndexCount = humanSkeleton.m_Count;
+        }
+        if (index && reverse)
+        {
+            SkeletonBuildReverseIndexArray(reverse, index, humanSkeleton, avatarNodes);
+            avatar->m_HumanSkeletonReverseIndexArray.Set(reverse);
+            avatar->m_HumanSkeletonReverseIndexCount = avatarNodes.m_Count;
+        }
+        else
+            allocator.Deallocate(reverse);
+    }
+    else if (rootMotionNodeIndex != -1 && rootMotionSkeleton)
+    {
+        int32_t* index = NewZeroedArray<int32_t>(allocator, rootMotionSkeleton->m_Count);
+        ok = index || !rootMotionSkeleton->m_Count;
+        if (index)
+        {
+            SkeletonBuildIndexArray(index, *rootMotionSkeleton, avatarNodes);
+            avatar->m_RootMotionSkeletonIndexArray.Set(index);
+            avatar->m_RootMotionSkeletonIndexCount = rootMotionSkeleton->m_Count;
+        }
+    }
+    if (!ok)
+    {
+        FreeAvatarConstant(avatar, allocator);
+        return nullptr;
+    }
+    return avatar;
+}
+
+void FreeAvatarConstant(AvatarConstant* avatar, memory::Allocator& allocator)
+{
+    if (!avatar)
+        return;
+    allocator.Deallocate(avatar->m_HumanSkeletonIndexArray.Get());
+    allocator.Deallocate(avatar->m_HumanSkeletonReverseIndexArray.Get());
+    allocator.Deallocate(avatar->m_RootMotionSkeletonIndexArray.Get());
+    FreeRecord(avatar, allocator);
+}
+
 AvatarInput* BuildAvatarInput(memory::Allocator& allocator) { return NewRecord<AvatarInput>(allocator); }
 
 void FreeAvatarInput(AvatarInput* input, memory::Allocator& allocator)

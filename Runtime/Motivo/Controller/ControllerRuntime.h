@@ -22,9 +22,11 @@ struct AnimationSet;
 struct AvatarConstant;
 struct ControllerConstant;
 struct GotoStateInfo;
+struct Human;
 struct HumanPose;
 struct LayerConstant;
 struct RootMotionRecord;
+struct Skeleton;
 struct SkeletonPose;
 struct StateMachineConstant;
 struct StateMachineMemory;
@@ -154,6 +156,14 @@ bool AvatarHasRootMotion(const AvatarConstant* avatar);
 
 // All eight transforms the identity, gravity weight 0.
 void ResetRootMotionRecord(RootMotionRecord& record);
+
+// An avatar constant over records its owner keeps (only the index arrays are its own): with a
+// human, the maps between human and avatar skeleton nodes; else, with a root-motion node, the
+// map from root-motion to avatar skeleton nodes. Null when the allocator gives nothing.
+AvatarConstant* BuildAvatarConstant(Skeleton* avatarSkeleton, SkeletonPose* avatarSkeletonPose, SkeletonPose* defaultPose, Human* human,
+                                    Skeleton* rootMotionSkeleton, int32_t rootMotionNodeIndex, const math::xform& rootMotionNodeX,
+                                    memory::Allocator& allocator);
+void FreeAvatarConstant(AvatarConstant* avatar, memory::Allocator& allocator);
 
 AvatarInput* BuildAvatarInput(memory::Allocator& allocator);
 void FreeAvatarInput(AvatarInput* input, memory::Allocator& allocator);

@@ -351,6 +351,36 @@ TEST(ControllerRecords, GenericAvatarRecordsAndLeafNumbering)
     EXPECT_TRUE(rig.Work().m_LayerMotion.IsNull());
 }
 
+TEST(ControllerRecords, AvatarConstantsMapTheirSkeletons)
+{
+    memory::ChainedAllocator skeletons{4096};
+    auto skeleton = [&](std::vector<uint32_t> ids) {
+        Skeleton* result = CreateSkeleton(uint32_t(ids.size()), 0, skeletons);
+        for (uint32_t i = 0; i < ids.size(); ++i)
+            result->m_ID[i] = ids[i], result->m_Node[i].m_ParentId = int32_t(i) - 1;
+        return result;
+    };
+    Skeleton* avatarSkeleton = skeleton({10, 20, 30});
+    Human* human = new (skeletons.Allocate(sizeof(Human), 16)) Human();
+    human->m_Skeleton.Set(skeleton({30, 10}));
+    Skeleton* rootMotion = skeleton({20, 99});
+    auto array = [](const OffsetPtr<int32_t>& values, uint32_t count) { return std::vector<int32_t>(values.Get(), values.Get() + count); };
+
+    memory::MotivoAllocator heap{kMemAnimation};
+    AvatarConstant* both = BuildAvatarConstant(avatarSkeleton, nullptr, nullptr, human, rootMotion, 1, math::xform(), heap);
+    EXPECT_EQ(array(both->m_HumanSkeletonIndexArray, both->m_HumanSkeletonIndexCount), (std::vector<int32_t>{2, 0}));
+    EXPECT_EQ(array(both->m_HumanSkeletonReverseIndexArray, both->m_HumanSkeletonReverseIndexCount), (std::vector<int32_t>{1, -1, 0}));
+    EXPECT_EQ(both->m_RootMotionSkeletonIndexCount, 0u) << "a human avatar gets the human maps only";
+    AvatarConstant* generic = BuildAvatarConstant(avatarSkeleton, nullptr, nullptr, nullptr, rootMotion, 1, math::xform(), heap);
+    EXPECT_EQ(array(generic->m_RootMotionSkeletonIndexArray, generic->m_RootMotionSkeletonIndexCount), (std::vector<int32_t>{1, -1}));
+    EXPECT_EQ(generic->m_HumanSkeletonIndexCount, 0u);
+    AvatarConstant* none = BuildAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, math::xform(), heap);
+    EXPECT_TRUE(none->m_AvatarSkeleton.IsNull());
+    EXPECT_EQ(none->m_RootMotionSkeletonIndexCount + none->m_HumanSkeletonIndexCount + none->m_HumanSkeletonReverseIndexCount, 0u);
+    for (AvatarConstant* avatar : {both, generic, none})
+        FreeAvatarConstant(avatar, heap);
+}
+
 TEST(ControllerRecords, NoStateMachineGivesEmptyWorkspace)
 {
     Rig rig;
