@@ -161,14 +161,68 @@ struct Fixture
     AvatarOutput* output;
 };
 
+// The hand-made evaluation at a clip time: the two weighted clips of each layer linearly
+// interpolated and blended, layer 1 over layer 0 at its weight.
+void HandBlend(const std::vector<float>& frames, float time, std::vector<float>& layer, std::vector<float>& result)
+{
+    static const int leaves[2] = {1, 2};
+    static const float weights[2] = {0.75f, 0.25f};
+    const float frame = time * kSampleRate;
+    const int whole = int(frame);
+    const float fraction = frame - float(whole);
+    for (int l = 0; l < 2; ++l)
+    {
+        for (int c = 0; c < kCurves; ++c)
+            layer[size_t(c)] = 0.0f;
+        for (int i = 0; i < 2; ++i)
+        {
+            const float* a = &frames[(size_t(4 * l + leaves[i]) * kFrames + size_t(whole)) * kCurves];
+            const float* b = a + kCurves;
+            for (int c = 0; c < kCurves; ++c)
+                layer[size_t(c)] += weights[i] * (a[c] + fraction * (b[c] - a[c]));
+        }
+        for (int c = 0; c < kCurves; ++c)
+            result[size_t(c)] = l == 0 ? layer[size_t(c)] : result[size_t(c)] + kLayerWeight * (layer[size_t(c)] - result[size_t(c)]);
+    }
+}
+
+std::vector<float> AllFrames()
+{
+    std::vector<float> frames(size_t(kClips) * kFrames * kCurves);
+    for (int k = 0; k < kClips; ++k)
+        for (int f = 0; f < kFrames; ++f)
+            for (int c = 0; c < kCurves; ++c)
+                frames[(size_t(k) * kFrames + size_t(f)) * kCurves + size_t(c)] = Sample(k, c, f);
+    return frames;
+}
+
+void Step(Fixture& fixture)
+{
+    EvaluateStateMachines(&fixture.avatar, *fixture.input, *fixture.output, *fixture.memory, *fixture.workspace, fixture.controller, fixture.set);
+    EvaluateController(fixture.bindings, *fixture.input, *fixture.output, *fixture.memory, *fixture.workspace, *fixture.setMemory);
+}
+
 void BM_ControllerEvaluation(benchmark::State& state)
 {
+    // Both sides compute the same values: ten steps in, the controller's output is the hand blend.
+    {
+        Fixture check;
+        for (int s = 0; s < 10; ++s)
+            Step(check);
+        std::vector<float> layer(kCurves), result(kCurves);
+        HandBlend(AllFrames(), 10.0f * kStep, layer, result);
+        for (int c = 0; c < kCurves; ++c)
+            if (std::fabs(check.output->m_DynamicValues->m_FloatValues[uint32_t(c)] - result[size_t(c)]) > 1e-4f)
+            {
+                state.SkipWithError("the controller's values differ from the hand blend");
+                return;
+            }
+    }
     Fixture fixture;
     for (auto _ : state)
         for (int s = 0; s < kSteps; ++s)
         {
-            EvaluateStateMachines(&fixture.avatar, *fixture.input, *fixture.output, *fixture.memory, *fixture.workspace, fixture.controller, fixture.set);
-            EvaluateController(fixture.bindings, *fixture.input, *fixture.output, *fixture.memory, *fixture.workspace, *fixture.setMemory);
+            Step(fixture);
             benchmark::DoNotOptimize(fixture.output->m_DynamicValues->m_FloatValues[kCurves - 1]);
         }
     state.SetItemsProcessed(int64_t(state.iterations()) * kSteps);
@@ -179,38 +233,15 @@ BENCHMARK(BM_ControllerEvaluation);
 // interpolation, blended by weight within each layer and the layers blended by hand.
 void BM_HandBlendedClips(benchmark::State& state)
 {
-    std::vector<float> frames(size_t(kClips) * kFrames * kCurves);
-    for (int k = 0; k < kClips; ++k)
-        for (int f = 0; f < kFrames; ++f)
-            for (int c = 0; c < kCurves; ++c)
-                frames[(size_t(k) * kFrames + size_t(f)) * kCurves + size_t(c)] = Sample(k, c, f);
+    const std::vector<float> frames = AllFrames();
     const float length = float(kFrames - 1) / kSampleRate;
     std::vector<float> layer(kCurves), result(kCurves);
-    const int leaves[2] = {1, 2};
-    const float weights[2] = {0.75f, 0.25f};
     float time = 0.0f;
     for (auto _ : state)
         for (int s = 0; s < kSteps; ++s)
         {
             time = std::fmod(time + kStep, length);
-            const float frame = time * kSampleRate;
-            const int whole = int(frame);
-            const float fraction = frame - float(whole);
-            for (int l = 0; l < 2; ++l)
-            {
-                for (int c = 0; c < kCurves; ++c)
-                    layer[size_t(c)] = 0.0f;
-                for (int i = 0; i < 2; ++i)
-                {
-                    const float* a = &frames[(size_t(4 * l + leaves[i]) * kFrames + size_t(whole)) * kCurves];
-                    const float* b = a + kCurves;
-                    for (int c = 0; c < kCurves; ++c)
-                        layer[size_t(c)] += weights[i] * (a[c] + fraction * (b[c] - a[c]));
-                }
-                const float w = l == 0 ? 1.0f : kLayerWeight;
-                for (int c = 0; c < kCurves; ++c)
-                    result[size_t(c)] = l == 0 ? layer[size_t(c)] : result[size_t(c)] + w * (layer[size_t(c)] - result[size_t(c)]);
-            }
+            HandBlend(frames, time, layer, result);
             benchmark::DoNotOptimize(result[kCurves - 1]);
         }
     state.SetItemsProcessed(int64_t(state.iterations()) * kSteps);
