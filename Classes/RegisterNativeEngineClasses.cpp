@@ -35,8 +35,10 @@ ORBEL_DECLARE_CLASS_ENTRY(SkinnedMeshRenderer);
 ORBEL_DECLARE_CLASS_ENTRY(Motion);
 ORBEL_DECLARE_CLASS_ENTRY(AnimationClip);
 ORBEL_DECLARE_CLASS_ENTRY(Animation);
-// Avatars sit above the scene and the animator runtime.
+// Avatars and animator controllers sit above the scene and the animator runtime.
 ORBEL_DECLARE_CLASS_ENTRY(Avatar);
+ORBEL_DECLARE_CLASS_ENTRY(RuntimeAnimatorController);
+ORBEL_DECLARE_CLASS_ENTRY(AnimatorController);
 namespace
 {
 // The optional modules' entries of the module table.
@@ -74,6 +76,8 @@ void RegisterNativeEngineClasses()
     RegisterClass_AnimationClip();
     RegisterClass_Animation();
     RegisterClass_Avatar();
+    RegisterClass_RuntimeAnimatorController();
+    RegisterClass_AnimatorController();
     RegisterParticlesClasses();
     RegisterLegacyParticlesClasses();
 }

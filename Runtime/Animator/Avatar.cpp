@@ -1,4 +1,5 @@
 #include "Animator/Avatar.h"
+#include "Animator/StoredImageReservation.h"
 
 #include "Motivo/Avatar/AvatarConstant.h"
 #include "Motivo/Avatar/AvatarTransfer.h"
@@ -14,10 +15,6 @@ ORBEL_IMPLEMENT_CLASS(Avatar)
 namespace
 {
 constexpr size_t kAvatarBlockSize = 4096;
-// A constant's image takes at most a few times its stored bytes (each stored count becomes a
-// count and an offset pointer, 16-aligned records pad): the reservation for a stored size is
-// capped by that, so a hostile "m_AvatarSize" cannot ask for gigabytes.
-constexpr size_t kImageBytesPerStoredByte = 4;
 constexpr int kLeftFoot = 5;
 constexpr int kRightFoot = 6;
 } // namespace
@@ -46,11 +43,7 @@ template<class TransferFunction> void Avatar::Transfer(TransferFunction& transfe
         transfer.Transfer(m_AvatarSize, "m_AvatarSize");
         if constexpr (TransferFunction::IsReading())
             if (!m_Avatar)
-            {
-                const size_t stored = transfer.GetReader().RemainingInRange();
-                const size_t cap = stored > SIZE_MAX / kImageBytesPerStoredByte ? SIZE_MAX : stored * kImageBytesPerStoredByte;
-                m_Allocator.AddBlock(m_AvatarSize < cap ? m_AvatarSize : cap);
-            }
+                m_Allocator.AddBlock(CappedImageReservation(m_AvatarSize, transfer.GetReader().RemainingInRange()));
         motivo::AvatarConstantField field{&m_Avatar, &m_Allocator};
         transfer.Transfer(field, "m_Avatar");
         transfer.Align();

@@ -38,10 +38,10 @@ GenericBinding FieldCurve(uint32_t path, int classID, uint32_t attribute)
     return binding;
 }
 
-AnimationClip* MakeAnimatorClip(const ClipSpec& spec, const std::string& file)
+std::vector<uint8_t> AnimatorClipData(const ClipSpec& spec, const std::string& name)
 {
     AnimationClip* source = CreateObjectFromCode<AnimationClip>(kDidCreateFromCode);
-    source->SetName(file.c_str());
+    source->SetName(name.c_str());
     source->SetAnimationType(2);
     for (const GenericBinding& binding : spec.bindings)
         source->GetBindingConstant().genericBindings.push_back(binding);
@@ -49,20 +49,18 @@ AnimationClip* MakeAnimatorClip(const ClipSpec& spec, const std::string& file)
     std::vector<uint8_t> data = writer.WriteObjectData(*source);
     // The stored muscle size (the field before the muscle record, after the name padded to 4
     // bytes) makes the read keep it.
-    const size_t sizeField = 4 + ((file.size() + 3) & ~size_t(3)) + 4 + 4 + 6 * 4 + 4 + 4 + 24;
+    const size_t sizeField = 4 + ((name.size() + 3) & ~size_t(3)) + 4 + 4 + 6 * 4 + 4 + 4 + 24;
     const uint32_t size = 4096;
     std::memcpy(data.data() + sizeField, &size, 4);
-    SerializedFileWriter raw;
-    raw.AddRawObject(1, AnimationClip::kClassID, data);
-    const std::string path = std::string(testing::TempDir()) + "/animator-" + std::to_string(getpid()) + "-" + file;
-    EXPECT_TRUE(raw.WriteToFile(path));
-    std::vector<Object*> objects = ReadLevelFile(path);
-    unlink(path.c_str());
-    AnimationClip* clip = objects.size() == 1 ? dynamic_cast<AnimationClip*>(objects[0]) : nullptr;
+    return data;
+}
+
+AnimationClip* FinishAnimatorClip(AnimationClip* clip, const ClipSpec& spec)
+{
     motivo::ClipMuscleConstant* muscle = clip ? clip->GetRuntimeAsset() : nullptr;
     if (!muscle)
     {
-        ADD_FAILURE() << "the clip did not read back with its muscle clip (" << objects.size() << " objects, clip " << (clip != nullptr) << ")";
+        ADD_FAILURE() << "the clip did not read back with its muscle clip (clip " << (clip != nullptr) << ")";
         return nullptr;
     }
     EXPECT_EQ(clip->GetBindingConstant().genericBindings.size(), spec.bindings.size());
@@ -81,5 +79,16 @@ AnimationClip* MakeAnimatorClip(const ClipSpec& spec, const std::string& file)
         std::memcpy(constants, spec.constants.data(), spec.constants.size() * sizeof(float));
     curves->m_ConstantClip.data.Set(constants);
     return clip;
+}
+
+AnimationClip* MakeAnimatorClip(const ClipSpec& spec, const std::string& file)
+{
+    SerializedFileWriter raw;
+    raw.AddRawObject(1, AnimationClip::kClassID, AnimatorClipData(spec, file));
+    const std::string path = std::string(testing::TempDir()) + "/animator-" + std::to_string(getpid()) + "-" + file;
+    EXPECT_TRUE(raw.WriteToFile(path));
+    std::vector<Object*> objects = ReadLevelFile(path);
+    unlink(path.c_str());
+    return FinishAnimatorClip(objects.size() == 1 ? dynamic_cast<AnimationClip*>(objects[0]) : nullptr, spec);
 }
 } // namespace animator_test

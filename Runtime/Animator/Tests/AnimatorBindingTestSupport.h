@@ -5,6 +5,7 @@
 // constant values (streamed curves first, then dense, then constant).
 #include "AnimationBinding/AnimationBinding.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,4 +28,8 @@ struct ClipSpec
 
 // Null (with a test failure) when the clip does not read back.
 AnimationClip* MakeAnimatorClip(const ClipSpec& spec, const std::string& file);
+// The stored object of such a clip, for a file of one's own, and what a clip read from it
+// needs afterwards (null with a test failure when it has no muscle clip).
+std::vector<uint8_t> AnimatorClipData(const ClipSpec& spec, const std::string& name);
+AnimationClip* FinishAnimatorClip(AnimationClip* clip, const ClipSpec& spec);
 } // namespace animator_test

@@ -30,6 +30,9 @@ struct AnimationSetClip
     int16_t* m_ScaleIndexArray = nullptr;
     int16_t* m_FloatIndexArray = nullptr;
     int16_t* m_IntIndexArray = nullptr;
+    // The table int curves index (an object reference per entry): m_IntValueCount entries
+    // m_IntValueStride bytes apart.
+    uint32_t m_IntValueCount = 0;
     int32_t* m_IntValues = nullptr;
 };
 

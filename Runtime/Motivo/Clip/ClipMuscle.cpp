@@ -1,4 +1,5 @@
 #include "Motivo/Clip/ClipMuscle.h"
+#include "Motivo/Clip/ClipBlobValues.h"
 
 #include "Motivo/Memory/ChainedAllocator.h"
 
@@ -9,15 +10,6 @@
 #include <new>
 #include <type_traits>
 
-// Records without links go into a blob copy as their bytes.
-template<> struct BlobPlainValue<motivo::HumanPose>
-{
-    static constexpr bool value = true;
-};
-template<> struct BlobPlainValue<motivo::ValueDelta>
-{
-    static constexpr bool value = true;
-};
 
 namespace motivo
 {

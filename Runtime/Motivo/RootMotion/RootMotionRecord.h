@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class BlobWriter;
+
 namespace motivo
 {
 struct RootMotionRecord
@@ -22,6 +24,8 @@ struct RootMotionRecord
     math::xform m_PrevRightFootX;
     math::xform m_TargetX;
     float m_GravityWeight = 0.0f;
+
+    void Transfer(BlobWriter& writer);
 };
 
 void RootMotionCopy(RootMotionRecord& destination, const RootMotionRecord& source, bool rootNode, bool human, const HumanPoseMask& mask);

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class BlobWriter;
+
 namespace motivo
 {
 namespace memory
@@ -48,6 +50,8 @@ struct StateMachineMemory
     bool m_InInterruptedTransition = false;
     bool m_InTransition = false;
     bool m_ActiveGotoState = false;
+
+    void Transfer(BlobWriter& writer);
 };
 
 // A jump (play or cross-fade); state ID 0 is none.

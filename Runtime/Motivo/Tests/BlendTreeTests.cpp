@@ -335,16 +335,23 @@ TEST(BlendTree, MaxBlendCountsAndTheOneClipTree)
         const char* what;
         uint32_t expected;
     };
+    // Nodes are appended in call order: the parent first, then its leaves one by one (the
+    // order in which a call's arguments are evaluated is the compiler's).
     TreeBuilder oneD;
-    oneD.Children(oneD.Blend1d(kParamX, {0, 1, 2}), {oneD.Leaf(0), oneD.Leaf(1), oneD.Leaf(2)});
+    BlendTreeNodeConstant* oneDRoot = oneD.Blend1d(kParamX, {0, 1, 2});
+    const uint32_t oneDLeaves[] = {oneD.Leaf(0), oneD.Leaf(1), oneD.Leaf(2)};
+    oneD.Children(oneDRoot, {oneDLeaves[0], oneDLeaves[1], oneDLeaves[2]});
     TreeBuilder twoD;
-    twoD.Children(twoD.Blend2d(kBlend2dFreeformCartesian, {{0, 0}, {1, 0}, {0, 1}}), {twoD.Leaf(0), twoD.Leaf(1), twoD.Leaf(2)});
+    BlendTreeNodeConstant* twoDRoot = twoD.Blend2d(kBlend2dFreeformCartesian, {{0, 0}, {1, 0}, {0, 1}});
+    const uint32_t twoDLeaves[] = {twoD.Leaf(0), twoD.Leaf(1), twoD.Leaf(2)};
+    twoD.Children(twoDRoot, {twoDLeaves[0], twoDLeaves[1], twoDLeaves[2]});
     TreeBuilder nested;
     BlendTreeNodeConstant* root = nested.Blend1d(kParamX, {0, 1});
     const uint32_t leaf = nested.Leaf(0);
     BlendTreeNodeConstant* inner = nested.Blend2d(kBlend2dFreeformCartesian, {{0, 0}, {1, 0}, {0, 1}, {1, 1}});
     nested.Children(root, {leaf, 2});
-    nested.Children(inner, {nested.Leaf(1), nested.Leaf(2), nested.Leaf(3), nested.Leaf(4)});
+    const uint32_t innerLeaves[] = {nested.Leaf(1), nested.Leaf(2), nested.Leaf(3), nested.Leaf(4)};
+    nested.Children(inner, {innerLeaves[0], innerLeaves[1], innerLeaves[2], innerLeaves[3]});
     TreeBuilder empty;
     EXPECT_EQ(GetMaxBlendCount(*oneD.Tree()), 2u);
     EXPECT_EQ(GetMaxBlendCount(*twoD.Tree()), 3u);

@@ -1,0 +1,593 @@
+#include "Motivo/Controller/ControllerEvaluation.h"
+
+#include "Motivo/AnimationSet/AnimationSet.h"
+#include "Motivo/Avatar/AvatarConstant.h"
+#include "Motivo/Clip/ClipEvaluation.h"
+#include "Motivo/Clip/ClipMuscle.h"
+#include "Motivo/Clip/ClipRootMotion.h"
+#include "Motivo/Controller/ControllerConstant.h"
+#include "Motivo/Controller/ControllerRuntime.h"
+#include "Motivo/Math/Kernels.h"
+#include "Motivo/RootMotion/RootMotionRecord.h"
+#include "Motivo/Skeleton/Skeleton.h"
+#include "Motivo/StateMachine/StateMachine.h"
+#include "Motivo/Values/ValueArray.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace motivo
+{
+using namespace math;
+
+namespace
+{
+constexpr float kSingleWeightTolerance = 1e-6f;
+
+bool IsFullWeight(float weight) { return std::fabs(weight - 1.0f) <= kSingleWeightTolerance; }
+
+const MotionSetLeaves* StateLeaves(const StateMachineOutput& output, const StateOutput& state, uint32_t motionSet)
+{
+    if (motionSet >= output.m_MotionSetCount || !state.m_MotionSets)
+        return nullptr;
+    const MotionSetLeaves& leaves = state.m_MotionSets[motionSet];
+    return leaves.m_LeafCount ? &leaves : nullptr;
+}
+
+// The curve index of slot i of one kind, or -1 when unbound or when the clip's sampled
+// curves cannot hold `width` values from it.
+int32_t BoundCurve(const int16_t* map, uint32_t i, uint32_t width, uint32_t curveCount)
+{
+    if (!map || map[i] < 0)
+        return -1;
+    const uint32_t j = uint32_t(map[i]);
+    return j + width <= curveCount ? int32_t(j) : -1;
+}
+
+// Vectors of `width` curves (3: the fourth lane w, 4: a rotation) or their defaults.
+void CopyVectorCurves(const int16_t* map, uint32_t count, uint32_t width, float w, const float* curves, uint32_t curveCount,
+                      const OffsetPtr<float4>& defaults, OffsetPtr<float4>& destination, OffsetPtr<bool>& mask)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const int32_t j = BoundCurve(map, i, width, curveCount);
+        mask[i] = j >= 0;
+        destination[i] = j >= 0 ? float4{curves[j], curves[j + 1], curves[j + 2], width == 4 ? curves[j + 3] : w} : defaults[i];
+    }
+}
+
+struct LayerContext
+{
+    const EvaluationBindings& bindings;
+    const AvatarInput& input;
+    uint32_t layerIndex;
+    bool additive;
+    AvatarWorkspace& workspace;
+    ControllerWorkspace& controllerWorkspace;
+    ValueArray* outputValues;
+    AnimationSetMemory& setMemory;
+    bool human;
+    bool rootMotion;
+};
+
+void EvaluateStateClips(const LayerContext& context, const StateMachineOutput& machineOutput, const StateOutput& state, uint32_t motionSet,
+                        uint32_t& slotCount, float stateWeight)
+{
+    const MotionSetLeaves* leaves = StateLeaves(machineOutput, state, motionSet);
+    if (!leaves)
+        return;
+    const AnimationSet& set = *context.bindings.m_AnimationSet;
+    ControllerWorkspace& cw = context.controllerWorkspace;
+    BlendSlots& slots = cw.m_BlendSlots;
+    for (uint32_t h = 0; h < leaves->m_LeafCount; ++h)
+    {
+        const int32_t clipIndex = leaves->m_ClipIndexArray[h];
+        // A leaf past the set's clips, a missing clip and a clip without curves play nothing.
+        if (clipIndex < 0 || uint32_t(clipIndex) >= set.m_ClipCount || uint32_t(clipIndex) >= context.setMemory.m_ClipCount)
+            continue;
+        const AnimationSetClip& entry = set.m_ClipArray[clipIndex];
+        if (!entry.m_Clip || entry.m_Clip->m_Clip.IsNull() || slotCount >= slots.m_SlotCount)
+            continue;
+        ClipMemory* clipMemory = context.setMemory.m_ClipMemories[clipIndex];
+        if (!clipMemory)
+            continue;
+        const ClipMuscleConstant& clip = *entry.m_Clip;
+        const uint32_t c = slotCount;
+        RootMotionRecord* slotMotion = slots.m_SlotMotions ? slots.m_SlotMotions[c] : nullptr;
+
+        ClipSampleInput motionInput;
+        motionInput.m_Time = state.m_StateTime;
+        motionInput.m_PreviousTime = state.m_PreviousStateTime;
+        motionInput.m_TargetIndex = 0;
+        motionInput.m_TargetTime = 1.0f;
+        motionInput.m_Reverse = leaves->m_ReverseArray[h];
+        motionInput.m_Mirror = leaves->m_MirrorArray[h];
+        motionInput.m_CycleOffset = leaves->m_CycleOffsetArray[h];
+        if (slotMotion && context.rootMotion && !context.human)
+            EvaluateGenericRootMotion(clip, motionInput, *slotMotion, *clipMemory);
+
+        ValueArray& destination = (context.outputValues && c == 0) ? *context.outputValues : *slots.m_SlotValues[c];
+
+        const float cycleOffset = clip.m_CycleOffset + leaves->m_CycleOffsetArray[h];
+        const ClipTime time = ComputeClipTime(state.m_StateTime, clip.m_StartTime, clip.m_StopTime, cycleOffset, clip.m_LoopTime, motionInput.m_Reverse);
+        ClipSampleInput sample;
+        sample.m_Time = time.time;
+        EvaluateClip(*clip.m_Clip, sample, *clipMemory, *context.setMemory.m_ClipOutput);
+        const uint32_t curveCount = ClipCurveCount(*clip.m_Clip);
+        CopyClipCurvesToValues(*context.bindings.m_DefaultValues, entry, context.setMemory.m_ClipOutput->m_Values.Get(), curveCount,
+                               set.m_IntValueStride, destination, *cw.m_ClipMask);
+        OrValueMask(*cw.m_LayerMask, *cw.m_ClipMask);
+
+        const bool loopBlend = clip.m_LoopTime && clip.m_LoopBlend;
+        if (context.additive || loopBlend)
+            LoadClipStartStopValues(clip, entry, *cw.m_ClipMask, *cw.m_ClipStartValues, *cw.m_ClipStopValues);
+
+        if (slotMotion)
+        {
+            // The human clip's pose and root motion come from the humanoid evaluation; a generic
+            // root-motion avatar takes its motion out of the values here.
+            if (!context.human)
+            {
+                if (context.additive)
+                    ResetRootMotionRecord(*slotMotion);
+                else
+                    ExtractClipRootMotion(context.bindings, *slotMotion, destination, context.workspace);
+            }
+            const int32_t gravity = set.m_GravityWeightIndex;
+            if (gravity >= 0 && uint32_t(gravity) < cw.m_ClipMask->m_FloatCount && cw.m_ClipMask->m_FloatValues[gravity])
+                slotMotion->m_GravityWeight = destination.m_FloatValues[gravity];
+            else
+                slotMotion->m_GravityWeight = clip.m_LoopBlendPositionY ? 1.0f : 0.0f;
+        }
+
+        if (context.additive)
+            SubtractReferenceValues(*cw.m_ClipStartValues, destination, *cw.m_ClipMask);
+        if (loopBlend)
+            AddWeightedValueDelta(*cw.m_ClipStartValues, *cw.m_ClipStopValues, destination, time.normalized, *cw.m_ClipMask);
+
+        const float weight = stateWeight * leaves->m_WeightArray[h];
+        slots.m_SlotWeights[c] = weight;
+        if (cw.m_ClipInfos)
+        {
+            const ClipTime previous =
+                ComputeClipTime(state.m_PreviousStateTime, clip.m_StartTime, clip.m_StopTime, clip.m_CycleOffset, clip.m_LoopTime, motionInput.m_Reverse);
+            ClipPlaybackInfo& info = cw.m_ClipInfos[cw.m_ClipInfoCount++];
+            info.m_ClipID = entry.m_ClipIndex;
+            info.m_LayerIndex = int32_t(context.layerIndex);
+            info.m_Weight = weight;
+            info.m_PreviousTime = previous.time;
+            info.m_Time = time.time;
+            info.m_Reverse = motionInput.m_Reverse;
+        }
+        slotCount = c + 1;
+    }
+}
+
+// The slots' values into the layer's; true when layer 0's only clip is already the output.
+bool BlendLayerStates(const ValueArray& defaults, const ValueMask& layerMask, const BlendSlots& slots, uint32_t count, ValueArray& layerValues,
+                      BlendingState* saved, ValueArray* outputValues, bool additive)
+{
+    bool singleClip = false;
+    if (count == 1 && IsFullWeight(slots.m_SlotWeights[0]))
+    {
+        if (outputValues)
+            singleClip = true;
+        else
+            CopyValuesMasked(*slots.m_SlotValues[0], layerValues, layerMask);
+    }
+    else if (count > 0)
+    {
+        const ValueArray* arrays[64];
+        const ValueArray* const* sources = slots.m_SlotValues;
+        if (outputValues && count <= 64)
+        {
+            arrays[0] = outputValues;
+            for (uint32_t i = 1; i < count; ++i)
+                arrays[i] = slots.m_SlotValues[i];
+            sources = arrays;
+        }
+        BlendValueArrays(additive ? nullptr : &defaults, layerValues, sources, slots.m_SlotWeights, count, layerMask);
+    }
+    else
+        CopyValuesMasked(defaults, layerValues, layerMask);
+
+    if (saved)
+    {
+        // A single clip sampled into the output is the layer's blend.
+        CopyValuesMasked(singleClip ? *outputValues : layerValues, *saved->m_DynamicValuesBlending, layerMask);
+        CopyValueMask(*saved->m_DynamicValuesBlendingMask, layerMask);
+    }
+    return singleClip;
+}
+
+void BlendLayerMotions(const BlendSlots& slots, uint32_t count, RootMotionRecord& layerMotion, RootMotionRecord* saved, bool rootNode, bool human,
+                       const HumanPoseMask& mask)
+{
+    if (count == 1 && IsFullWeight(slots.m_SlotWeights[0]))
+        RootMotionCopy(layerMotion, *slots.m_SlotMotions[0], rootNode, human, mask);
+    else if (count > 0)
+        RootMotionBlend(layerMotion, slots.m_SlotMotions, slots.m_SlotWeights, count, rootNode, human, mask);
+    if (saved)
+        RootMotionCopy(*saved, layerMotion, rootNode, human, mask);
+}
+
+void ApplyLayerMotion(const RootMotionRecord& layer, uint32_t layerIndex, float weight, bool additive, RootMotionRecord& output, bool keepsRoot,
+                      bool human, const HumanPoseMask& mask)
+{
+    if (layerIndex == 0)
+        output = layer;
+    else if (weight > 0.0f)
+    {
+        if (additive)
+            RootMotionAdditiveLayer(output, layer, weight, keepsRoot, human, mask);
+        else
+            RootMotionOverrideLayer(output, layer, weight, keepsRoot, human, mask);
+    }
+}
+
+float4 ValueOrDefault(const OffsetPtr<float4>& values, uint32_t count, int32_t slot, const float4& fallback)
+{
+    return slot >= 0 && uint32_t(slot) < count ? values[uint32_t(slot)] : fallback;
+}
+
+// The root-motion chain's local transforms (node 0 excluded) from the values.
+void FillRootMotionChain(const EvaluationBindings& bindings, const ValueArray& values, SkeletonPose& local)
+{
+    const AvatarConstant& avatar = *bindings.m_AvatarConstant;
+    const Skeleton& skeleton = *avatar.m_RootMotionSkeleton;
+    const SkeletonPose* avatarPose = avatar.m_AvatarSkeletonPose.Get();
+    for (int32_t n = int32_t(skeleton.m_Count) - 1; n > 0; n = skeleton.m_Node[uint32_t(n)].m_ParentId)
+    {
+        const int32_t avatarNode = uint32_t(n) < avatar.m_RootMotionSkeletonIndexCount ? avatar.m_RootMotionSkeletonIndexArray[uint32_t(n)] : -1;
+        xform fallback;
+        if (avatarPose && avatarNode >= 0 && uint32_t(avatarNode) < avatarPose->m_Count)
+            fallback = avatarPose->m_X[uint32_t(avatarNode)];
+        xform& x = local.m_X[uint32_t(n)];
+        x = fallback;
+        if (avatarNode < 0 || !bindings.m_NodeValueSlots)
+            continue;
+        const NodeValueSlots& slot = bindings.m_NodeValueSlots[avatarNode];
+        x.t = ValueOrDefault(values.m_PositionValues, values.m_PositionCount, slot.position, fallback.t);
+        x.q = ValueOrDefault(values.m_QuaternionValues, values.m_QuaternionCount, slot.rotation, fallback.q);
+        x.s = ValueOrDefault(values.m_ScaleValues, values.m_ScaleCount, slot.scale, fallback.s);
+    }
+}
+
+void StoreRootMotionChain(const EvaluationBindings& bindings, const SkeletonPose& local, ValueArray& values)
+{
+    const AvatarConstant& avatar = *bindings.m_AvatarConstant;
+    const Skeleton& skeleton = *avatar.m_RootMotionSkeleton;
+    for (int32_t n = int32_t(skeleton.m_Count) - 1; n > 0; n = skeleton.m_Node[uint32_t(n)].m_ParentId)
+    {
+        const int32_t avatarNode = uint32_t(n) < avatar.m_RootMotionSkeletonIndexCount ? avatar.m_RootMotionSkeletonIndexArray[uint32_t(n)] : -1;
+        if (avatarNode < 0 || !bindings.m_NodeValueSlots)
+            continue;
+        const NodeValueSlots& slot = bindings.m_NodeValueSlots[avatarNode];
+        const xform& x = local.m_X[uint32_t(n)];
+        if (slot.position >= 0 && uint32_t(slot.position) < values.m_PositionCount)
+            values.m_PositionValues[uint32_t(slot.position)] = x.t;
+        if (slot.rotation >= 0 && uint32_t(slot.rotation) < values.m_QuaternionCount)
+            values.m_QuaternionValues[uint32_t(slot.rotation)] = x.q;
+        if (slot.scale >= 0 && uint32_t(slot.scale) < values.m_ScaleCount)
+            values.m_ScaleValues[uint32_t(slot.scale)] = x.s;
+    }
+}
+
+void ExtractGenericRootMotion(const EvaluationBindings& bindings, const xform& motion, ValueArray& values, SkeletonPose& local, SkeletonPose& global)
+{
+    const AvatarConstant& avatar = *bindings.m_AvatarConstant;
+    const Skeleton& skeleton = *avatar.m_RootMotionSkeleton;
+    const int32_t last = int32_t(skeleton.m_Count) - 1;
+    FillRootMotionChain(bindings, values, local);
+    SkeletonPoseComputeGlobal(skeleton, local, global);
+    local.m_X[0] = motion;
+    if (avatar.m_RootMotionBoneIndex >= 1 && last >= 1)
+        SkeletonPoseComputeGlobalNode(skeleton, local, global, last - 1, 0);
+    SkeletonPoseComputeLocalChain(skeleton, global, local, last, last);
+    local.m_X[0] = xformIdentity();
+    StoreRootMotionChain(bindings, local, values);
+}
+} // namespace
+
+// ---- State machines
+
+void EvaluateStateMachines(const AvatarConstant*, const AvatarInput& input, AvatarOutput&, AvatarMemory& memory, AvatarWorkspace& workspace,
+                           const ControllerConstant* controller, const AnimationSet& set)
+{
+    workspace.m_FootIKRequested = false;
+    ControllerMemory* controllerMemory = memory.m_ControllerMemory.Get();
+    ControllerWorkspace* cw = workspace.m_ControllerWorkspace;
+    if (!controller || !controllerMemory || !cw || controllerMemory->m_StateMachineMemory.IsNull())
+        return;
+    const uint32_t machines = controller->m_StateMachineCount < cw->m_StateMachineCount ? controller->m_StateMachineCount : cw->m_StateMachineCount;
+    for (uint32_t i = 0; i < machines; ++i)
+    {
+        const StateMachineConstant& machine = *controller->m_StateMachineArray[i];
+        GotoStateInfo* request = nullptr;
+        for (uint32_t j = 0; j < controller->m_LayerCount; ++j)
+        {
+            const LayerConstant& layer = *controller->m_LayerArray[j];
+            const uint32_t k = layer.m_StateMachineMotionSetIndex;
+            if (layer.m_StateMachineIndex != i || k >= machine.m_MotionSetCount)
+                continue;
+            if (k == 0)
+            {
+                cw->m_MotionSetWeights[k] = 1.0f;
+                request = input.m_GotoStateRequests ? &input.m_GotoStateRequests[j] : nullptr;
+            }
+            else
+                cw->m_MotionSetWeights[k] = layer.m_SyncedLayerAffectsTiming ? controllerMemory->m_LayerWeights[j] : 0.0f;
+        }
+        StateMachineInput machineInput;
+        machineInput.m_DeltaTime = input.m_DeltaTime;
+        machineInput.m_Values = controllerMemory->m_Values.Get();
+        machineInput.m_MotionSetWeights = cw->m_MotionSetWeights;
+        machineInput.m_GotoStateInfo = request;
+        StateMachineOutput& output = *cw->m_StateMachineOutputs[i];
+        EvaluateStateMachine(machine, machineInput, output, *controllerMemory->m_StateMachineMemory[i], *cw->m_StateMachineWorkspaces[i],
+                             *controller->m_Values, set);
+        workspace.m_FootIKRequested = workspace.m_FootIKRequested || output.m_CurrentState.m_IKOnFeet || output.m_NextState.m_IKOnFeet;
+    }
+}
+
+// ---- One layer
+
+uint32_t EvaluateLayer(const EvaluationBindings& bindings, const AvatarInput& input, uint32_t layerIndex, ValueArray& layerValues,
+                       AvatarMemory& memory, AvatarWorkspace& workspace, ValueArray* outputValues, AnimationSetMemory& setMemory, bool& singleClip)
+{
+    singleClip = false;
+    const ControllerConstant& controller = *bindings.m_ControllerConstant;
+    ControllerMemory& controllerMemory = *memory.m_ControllerMemory;
+    ControllerWorkspace& cw = *workspace.m_ControllerWorkspace;
+    const LayerConstant& layer = *controller.m_LayerArray[layerIndex];
+    FillValueMask(*cw.m_LayerMask, false);
+    const uint32_t m = layer.m_StateMachineIndex;
+    if (m >= controller.m_StateMachineCount || m >= controllerMemory.m_StateMachineCount || m >= cw.m_StateMachineCount)
+        return 0;
+    const uint32_t k = layer.m_StateMachineMotionSetIndex;
+    const StateMachineMemory& machineMemory = *controllerMemory.m_StateMachineMemory[m];
+    const StateMachineOutput& machineOutput = *cw.m_StateMachineOutputs[m];
+    BlendingState& saved = controllerMemory.m_InteruptedTransitionsBlendingStateArray[layerIndex];
+    const bool additive = layer.m_LayerBlendingMode == 1;
+    const bool human = AvatarIsHuman(bindings.m_AvatarConstant);
+    const bool rootMotion = AvatarHasRootMotion(bindings.m_AvatarConstant);
+    const bool keepsRoot = rootMotion && bindings.m_LayerKeepsRootMotion && bindings.m_LayerKeepsRootMotion[layerIndex];
+    BlendSlots& slots = cw.m_BlendSlots;
+    const LayerContext context{bindings, input, layerIndex, additive, workspace, cw, outputValues, setMemory, human, rootMotion};
+
+    const float blend = machineOutput.m_BlendFactor;
+    const bool currentHasLeaves = StateLeaves(machineOutput, machineOutput.m_CurrentState, k) != nullptr;
+    const bool nextHasLeaves = StateLeaves(machineOutput, machineOutput.m_NextState, k) != nullptr;
+    uint32_t count = 0;
+    if (machineMemory.m_InInterruptedTransition && slots.m_SlotCount > 0)
+    {
+        // The frozen blend stands in for the current state.
+        CopyValueArray(*saved.m_DynamicValuesBlending, *slots.m_SlotValues[0]);
+        CopyValueMask(*cw.m_LayerMask, *saved.m_DynamicValuesBlendingMask);
+        if ((human || rootMotion) && slots.m_SlotMotions && !saved.m_MotionBlending.IsNull())
+            RootMotionCopy(*slots.m_SlotMotions[0], *saved.m_MotionBlending, keepsRoot, human, layer.m_BodyMask);
+        slots.m_SlotWeights[0] = 1.0f - blend;
+        count = 1;
+        // The output cannot stand for slot 0 then: the frozen values are in the slot.
+        if (outputValues)
+            CopyValuesMasked(*slots.m_SlotValues[0], *outputValues, *cw.m_LayerMask);
+    }
+    else
+        EvaluateStateClips(context, machineOutput, machineOutput.m_CurrentState, k, count, nextHasLeaves ? 1.0f - blend : 1.0f);
+    EvaluateStateClips(context, machineOutput, machineOutput.m_NextState, k, count,
+                       (currentHasLeaves || machineMemory.m_InInterruptedTransition) ? blend : 1.0f);
+
+    BlendingState* savedState = machineMemory.m_InTransition ? &saved : nullptr;
+    singleClip = BlendLayerStates(*bindings.m_DefaultValues, *cw.m_LayerMask, slots, count, layerValues, savedState, outputValues, additive);
+    if ((human || rootMotion) && !cw.m_LayerMotion.IsNull() && slots.m_SlotMotions)
+        BlendLayerMotions(slots, count, *cw.m_LayerMotion, savedState ? saved.m_MotionBlending.Get() : nullptr, keepsRoot, human, layer.m_BodyMask);
+    return count;
+}
+
+// ---- The controller pass
+
+void EvaluateController(const EvaluationBindings& bindings, const AvatarInput& input, AvatarOutput& output, AvatarMemory& memory,
+                        AvatarWorkspace& workspace, AnimationSetMemory& setMemory)
+{
+    ControllerWorkspace* cw = workspace.m_ControllerWorkspace;
+    if (!cw)
+        return;
+    FillValueMask(*cw->m_NotWritten, true);
+    cw->m_ClipInfoCount = 0;
+    const bool human = AvatarIsHuman(bindings.m_AvatarConstant);
+    const bool rootMotion = AvatarHasRootMotion(bindings.m_AvatarConstant);
+    if ((human || rootMotion) && output.m_RootMotion)
+        ResetRootMotionRecord(*output.m_RootMotion);
+    if (human)
+    {
+        workspace.m_LeftFootSpeed = workspace.m_LeftFootAngularSpeed = 0.0f;
+        workspace.m_RightFootSpeed = workspace.m_RightFootAngularSpeed = 0.0f;
+    }
+
+    const ControllerConstant* controller = bindings.m_ControllerConstant;
+    ControllerMemory* controllerMemory = memory.m_ControllerMemory.Get();
+    if (!controller || !controllerMemory || controllerMemory->m_StateMachineMemory.IsNull() || !output.m_DynamicValues || !bindings.m_AnimationSet)
+        return;
+    const AnimationSet& set = *bindings.m_AnimationSet;
+    ValueArray& dynamicValues = *output.m_DynamicValues;
+    const uint32_t layers = controller->m_LayerCount < controllerMemory->m_LayerCount ? controller->m_LayerCount : controllerMemory->m_LayerCount;
+    for (uint32_t i = 0; i < layers; ++i)
+    {
+        const LayerConstant& layer = *controller->m_LayerArray[i];
+        if (layer.m_StateMachineIndex >= controller->m_StateMachineCount)
+            continue;
+        float weight = 1.0f;
+        if (i > 0)
+        {
+            const StateMachineMemory& machineMemory = *controllerMemory->m_StateMachineMemory[layer.m_StateMachineIndex];
+            const uint32_t k = layer.m_StateMachineMotionSetIndex;
+            const float autoWeight = k < machineMemory.m_MotionSetCount ? machineMemory.m_MotionSetAutoWeightArray[k] : 0.0f;
+            weight = controllerMemory->m_LayerWeights[i] * autoWeight;
+        }
+        ValueArray& layerValues = *cw->m_LayerValues;
+        bool singleClip = false;
+        const uint32_t count = EvaluateLayer(bindings, input, i, layerValues, memory, workspace, i == 0 ? &dynamicValues : nullptr, setMemory, singleClip);
+        if (i < set.m_LayerCount && set.m_LayerMasks && set.m_LayerMasks[i])
+            AndValueMask(*cw->m_LayerMask, *set.m_LayerMasks[i]);
+        const bool additive = layer.m_LayerBlendingMode == 1;
+        if (singleClip)
+        {
+            CopyValueMask(*cw->m_NotWritten, *cw->m_LayerMask);
+            InvertValueMask(*cw->m_NotWritten);
+        }
+        else
+            BlendLayerValues(*bindings.m_DefaultValues, layerValues, *cw->m_LayerMask, weight, additive, dynamicValues, *cw->m_NotWritten);
+
+        if ((human || rootMotion) && output.m_RootMotion && !cw->m_LayerMotion.IsNull())
+        {
+            if (count == 0 && i == 0)
+                ResetRootMotionRecord(*output.m_RootMotion);
+            else
+            {
+                const bool keepsRoot = rootMotion && bindings.m_LayerKeepsRootMotion && bindings.m_LayerKeepsRootMotion[i];
+                ApplyLayerMotion(*cw->m_LayerMotion, i, weight, additive, *output.m_RootMotion, keepsRoot, human, layer.m_BodyMask);
+            }
+        }
+    }
+    CopyValuesMasked(*bindings.m_DefaultValues, dynamicValues, *cw->m_NotWritten);
+    if (set.m_ControllerValueMap && !controller->m_Values.IsNull() && !controllerMemory->m_Values.IsNull())
+        CopyValuesByMap(*bindings.m_ValueConstant, dynamicValues, *controller->m_Values, *controllerMemory->m_Values, set.m_ControllerValueMap);
+}
+
+// ---- Curves to values
+
+void CopyClipCurvesToValues(const ValueArray& defaults, const AnimationSetClip& entry, const float* curves, uint32_t curveCount,
+                            int32_t intStride, ValueArray& destination, ValueMask& clipMask)
+{
+    CopyVectorCurves(entry.m_PositionIndexArray, destination.m_PositionCount, 3, 0.0f, curves, curveCount, defaults.m_PositionValues,
+                     destination.m_PositionValues, clipMask.m_PositionValues);
+    CopyVectorCurves(entry.m_QuaternionIndexArray, destination.m_QuaternionCount, 4, 0.0f, curves, curveCount, defaults.m_QuaternionValues,
+                     destination.m_QuaternionValues, clipMask.m_QuaternionValues);
+    CopyVectorCurves(entry.m_ScaleIndexArray, destination.m_ScaleCount, 3, 1.0f, curves, curveCount, defaults.m_ScaleValues,
+                     destination.m_ScaleValues, clipMask.m_ScaleValues);
+    for (uint32_t i = 0; i < destination.m_FloatCount; ++i)
+    {
+        const int32_t j = BoundCurve(entry.m_FloatIndexArray, i, 1, curveCount);
+        clipMask.m_FloatValues[i] = j >= 0;
+        destination.m_FloatValues[i] = j >= 0 ? curves[j] : defaults.m_FloatValues[i];
+    }
+    const uint32_t stride = intStride > 0 ? uint32_t(intStride) : uint32_t(sizeof(int32_t));
+    for (uint32_t i = 0; i < destination.m_IntCount; ++i)
+    {
+        int32_t j = BoundCurve(entry.m_IntIndexArray, i, 1, curveCount);
+        if (j >= 0 && (!entry.m_IntValues || entry.m_IntValueCount == 0))
+            j = -1;
+        clipMask.m_IntValues[i] = j >= 0;
+        if (j < 0)
+        {
+            destination.m_IntValues[i] = defaults.m_IntValues[i];
+            continue;
+        }
+        // A stored curve may hold any value: the entry is clamped to the table (NaN and
+        // negatives take the first, values past the end the last).
+        const float value = curves[j];
+        const uint32_t last = entry.m_IntValueCount - 1;
+        uint32_t row = 0;
+        if (value >= float(last))
+            row = last;
+        else if (value > 0.0f)
+            row = uint32_t(value);
+        const char* table = reinterpret_cast<const char*>(entry.m_IntValues);
+        int32_t result;
+        std::memcpy(&result, table + size_t(row) * stride, sizeof(result));
+        destination.m_IntValues[i] = result;
+    }
+}
+
+void LoadClipStartStopValues(const ClipMuscleConstant& clip, const AnimationSetClip& entry, const ValueMask& clipMask, ValueArray& start,
+                             ValueArray& stop)
+{
+    const ValueDelta* deltas = clip.m_ValueArrayDelta.Get();
+    const uint32_t deltaCount = deltas ? clip.m_ValueArrayDeltaCount : 0;
+    auto load3 = [&](const int16_t* map, uint32_t count, const OffsetPtr<bool>& mask, OffsetPtr<float4>& a, OffsetPtr<float4>& b, uint32_t width,
+                     float w) {
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const int32_t j = BoundCurve(map, i, width, deltaCount);
+            if (!mask[i] || j < 0)
+                continue;
+            float4 s{deltas[j].m_Start, deltas[j + 1].m_Start, deltas[j + 2].m_Start, w};
+            float4 e{deltas[j].m_Stop, deltas[j + 1].m_Stop, deltas[j + 2].m_Stop, w};
+            if (width == 4)
+                s.w = deltas[j + 3].m_Start, e.w = deltas[j + 3].m_Stop;
+            a[i] = s;
+            b[i] = e;
+        }
+    };
+    load3(entry.m_PositionIndexArray, start.m_PositionCount, clipMask.m_PositionValues, start.m_PositionValues, stop.m_PositionValues, 3, 0.0f);
+    load3(entry.m_QuaternionIndexArray, start.m_QuaternionCount, clipMask.m_QuaternionValues, start.m_QuaternionValues, stop.m_QuaternionValues, 4,
+          0.0f);
+    load3(entry.m_ScaleIndexArray, start.m_ScaleCount, clipMask.m_ScaleValues, start.m_ScaleValues, stop.m_ScaleValues, 3, 0.0f);
+    for (uint32_t i = 0; i < start.m_FloatCount; ++i)
+    {
+        const int32_t j = BoundCurve(entry.m_FloatIndexArray, i, 1, deltaCount);
+        if (!clipMask.m_FloatValues[i] || j < 0)
+            continue;
+        start.m_FloatValues[i] = deltas[j].m_Start;
+        stop.m_FloatValues[i] = deltas[j].m_Stop;
+    }
+}
+
+// ---- Generic avatar steps
+
+void IntegrateRootMotion(const AvatarConstant& avatar, const AvatarInput&, AvatarOutput& output, AvatarMemory& memory, AvatarWorkspace&)
+{
+    const bool human = AvatarIsHuman(&avatar);
+    if (!output.m_RootMotion || !(human || AvatarHasRootMotion(&avatar)))
+        return;
+    xform delta = output.m_RootMotion->m_DX;
+    if (human)
+        delta.t = delta.t * avatar.m_Human->m_Scale;
+    memory.m_AvatarX = xformCompose(memory.m_AvatarX, delta);
+}
+
+void ValuesToSkeletonPose(const Skeleton& skeleton, const SkeletonPose& defaultPose, const ValueArray& values, const NodeValueSlots* slots,
+                          SkeletonPose& pose, const int32_t* indexMap, uint32_t first)
+{
+    const uint32_t count = skeleton.m_Count < pose.m_Count ? skeleton.m_Count : pose.m_Count;
+    for (uint32_t n = first; n < count; ++n)
+    {
+        if (indexMap && indexMap[n] != -1)
+            continue;
+        const xform fallback = n < defaultPose.m_Count ? defaultPose.m_X[n] : xformIdentity();
+        xform& x = pose.m_X[n];
+        x.t = ValueOrDefault(values.m_PositionValues, values.m_PositionCount, slots[n].position, fallback.t);
+        x.q = ValueOrDefault(values.m_QuaternionValues, values.m_QuaternionCount, slots[n].rotation, fallback.q);
+        x.s = ValueOrDefault(values.m_ScaleValues, values.m_ScaleCount, slots[n].scale, fallback.s);
+    }
+}
+
+void SkeletonPoseToValues(const Skeleton& skeleton, const SkeletonPose& pose, const NodeValueSlots* slots, ValueArray& values)
+{
+    const uint32_t count = skeleton.m_Count < pose.m_Count ? skeleton.m_Count : pose.m_Count;
+    for (uint32_t n = 0; n < count; ++n)
+    {
+        const xform& x = pose.m_X[n];
+        if (slots[n].position >= 0 && uint32_t(slots[n].position) < values.m_PositionCount)
+            values.m_PositionValues[uint32_t(slots[n].position)] = x.t;
+        if (slots[n].rotation >= 0 && uint32_t(slots[n].rotation) < values.m_QuaternionCount)
+            values.m_QuaternionValues[uint32_t(slots[n].rotation)] = x.q;
+        if (slots[n].scale >= 0 && uint32_t(slots[n].scale) < values.m_ScaleCount)
+            values.m_ScaleValues[uint32_t(slots[n].scale)] = x.s;
+    }
+}
+
+void ExtractClipRootMotion(const EvaluationBindings& bindings, RootMotionRecord& record, ValueArray& values, AvatarWorkspace& workspace)
+{
+    const AvatarConstant* avatar = bindings.m_AvatarConstant;
+    ControllerWorkspace* cw = workspace.m_ControllerWorkspace;
+    if (!avatar || avatar->m_RootMotionSkeleton.IsNull() || avatar->m_RootMotionSkeleton->m_Count == 0 || !workspace.m_RootMotionPoses[0] ||
+        !workspace.m_RootMotionPoses[1] || !cw)
+        return;
+    SkeletonPose& local = *workspace.m_RootMotionPoses[0];
+    SkeletonPose& global = *workspace.m_RootMotionPoses[1];
+    ExtractGenericRootMotion(bindings, record.m_MotionStartX, *cw->m_ClipStartValues, local, global);
+    ExtractGenericRootMotion(bindings, record.m_MotionStopX, *cw->m_ClipStopValues, local, global);
+    ExtractGenericRootMotion(bindings, record.m_MotionX, values, local, global);
+}
+} // namespace motivo
