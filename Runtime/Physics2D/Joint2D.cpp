@@ -13,37 +13,6 @@
 #include <cmath>
 #include <vector>
 
-template<class TransferFunction>
-void JointMotor2D::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(m_MotorSpeed, "m_MotorSpeed");
-    transfer.Transfer(m_MaximumMotorForce, "m_MaximumMotorForce");
-}
-
-template<class TransferFunction>
-void JointAngleLimit2D::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(m_LowerAngle, "m_LowerAngle");
-    transfer.Transfer(m_UpperAngle, "m_UpperAngle");
-}
-
-template<class TransferFunction>
-void JointTranslationLimits2D::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(m_LowerTranslation, "m_LowerTranslation");
-    transfer.Transfer(m_UpperTranslation, "m_UpperTranslation");
-}
-
-template<class TransferFunction>
-void JointSuspension2D::Transfer(TransferFunction& transfer)
-{
-    if constexpr (TransferFunction::IsBuildingTypeTree())
-        transfer.SetVersion(2);
-    transfer.Transfer(m_DampingRatio, "m_DampingRatio");
-    transfer.Transfer(m_Frequency, "m_Frequency");
-    transfer.Transfer(m_Angle, "m_Angle");
-}
-
 ORBEL_IMPLEMENT_CLASS(Joint2D)
 ORBEL_IMPLEMENT_CLASS(AnchoredJoint2D)
 
