@@ -154,8 +154,6 @@ namespace OrbelEngine
         {
             backupText = null;
             content.text = null;
-            cursorIndex = selectIndex = 0;
-            backupCursorIndex = backupSelectIndex = 0;
         }
 
         void ClearColumn()
