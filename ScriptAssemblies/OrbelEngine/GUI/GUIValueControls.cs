@@ -16,9 +16,11 @@ namespace OrbelEngine
             return DoTextControl(position, GUIContent.Temp(text), false, maxLength, style);
         }
 
+        // A null content is an empty one.
         public static string TextField(Rect position, GUIContent content, int maxLength, GUIStyle style)
         {
-            return DoTextControl(position, GUIContent.Temp(content.text, content.image), false, maxLength, style);
+            GUIContent temp = content != null ? GUIContent.Temp(content.text, content.image) : GUIContent.Temp(string.Empty, null);
+            return DoTextControl(position, temp, false, maxLength, style);
         }
 
         public static string TextArea(Rect position, string text) { return TextArea(position, text, -1, skin.textArea); }

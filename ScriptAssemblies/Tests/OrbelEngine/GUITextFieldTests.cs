@@ -59,6 +59,13 @@ namespace OrbelEngine.Tests
                     Assert.AreEqual((string)c[2], area);
                 }
             }
+            string fromContent = "unset", fromNull = "unset";
+            GUIPass.Run(EventType.Repaint, Away, () => {
+                fromContent = GUI.TextField(NameRect, new GUIContent("abcdef"), 4, GUI.skin.textField);
+                fromNull = GUI.TextField(NameRect, (GUIContent)null, 4, GUI.skin.textField);
+            });
+            Assert.AreEqual("abcd", fromContent);
+            Assert.AreEqual("", fromNull);
         }
 
         [Test]
