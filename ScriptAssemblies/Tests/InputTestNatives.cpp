@@ -99,3 +99,10 @@ std::string InputTest_LocationSettings()
     std::snprintf(text, sizeof text, "%g %g", GetAppliedDesiredAccuracy(), GetAppliedDistanceFilter());
     return text;
 }
+
+void InputTest_SetCompositionString(const std::string& composition)
+{
+    if (GetInputManagerPtr() == nullptr)
+        SetManagerInContext(kInputManagerIndex, CreateGameManagerFromCode(InputManager::kClassID));
+    GetInputManagerPtr()->compositionString = composition;
+}

@@ -21,3 +21,6 @@ std::string InputTest_NativeLayout(const std::string& record);
 std::string InputTest_LocationSettings();
 // The input manager's pointer position, screen pixels from the bottom left.
 void InputTest_SetMousePosition(float x, float y);
+// The input method's composition string, as a platform input method would set it (the input
+// manager is made when missing).
+void InputTest_SetCompositionString(const std::string& composition);

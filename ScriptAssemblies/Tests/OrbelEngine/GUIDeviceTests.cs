@@ -128,5 +128,65 @@ namespace OrbelEngine.Tests
                             "RRRR....\n" +
                             "BBRR....", ReadBack());
         }
+
+        [Test]
+        public void ASliderDrawsItsThumbOverTheTroughAndAnEmptyOneAtItsStart()
+        {
+            var trough = new GUIStyle();
+            trough.normal.background = m_Red;
+            var thumb = new GUIStyle();
+            thumb.normal.background = m_Blue;
+            thumb.fixedWidth = 8;
+            // 24 pixels of travel over 0..24: value 12 puts the thumb at x 12 to 20.
+            Draw(() => {
+                GUI.HorizontalSlider(new Rect(0, 4, 32, 4), 12, 0, 24, trough, thumb);
+                GUI.HorizontalSlider(new Rect(0, 8, 32, 4), 3, 3, 3, trough, thumb);
+            });
+            Assert.AreEqual("........\n" +
+                            "RRRBBRRR\n" +
+                            "BBRRRRRR\n" +
+                            "........", ReadBack());
+        }
+
+        [Test]
+        public void AFieldDrawsItsSelectionBetweenTheCursorAndTheSelectEnd()
+        {
+            var skin = ScriptableObject.CreateInstance<GUISkin>();
+            try
+            {
+                skin.settings.selectionColor = Color.green;
+                skin.settings.cursorColor = Color.blue;
+                skin.settings.cursorFlashSpeed = 0;
+                var field = new GUIStyle();
+                field.normal.background = m_Red;
+                field.focused.background = m_Red;
+                var editor = new TextEditor();
+                Vector2 from = Vector2.zero, to = Vector2.zero;
+                Draw(() => {
+                    GUI.skin = skin;
+                    editor.style = field;
+                    editor.position = new Rect(0, 0, 32, 16);
+                    editor.content.text = "          ";
+                    editor.controlID = GUIUtility.GetControlID(FocusType.Keyboard);
+                    GUIUtility.keyboardControl = editor.controlID;
+                    editor.cursorIndex = 3;
+                    editor.selectIndex = 1;
+                    editor.DrawWithCursor(editor.content.text);
+                    from = field.GetCursorPixelPosition(editor.position, editor.content, 1);
+                    to = field.GetCursorPixelPosition(editor.position, editor.content, 3);
+                });
+                // The cells whose middles lie between the two ends' pixel positions are green.
+                var row = new char[8];
+                for (int cx = 0; cx < 8; ++cx)
+                    row[cx] = cx * 4 + 2 >= from.x && cx * 4 + 2 < to.x ? 'G' : 'R';
+                string expected = new string(row);
+                StringAssert.Contains("G", expected, "the selection covers whole cells");
+                Assert.AreEqual(expected + "\n" + expected, ReadBack().Substring(0, 17));
+            }
+            finally
+            {
+                Object.DestroyImmediate(skin);
+            }
+        }
     }
 }
