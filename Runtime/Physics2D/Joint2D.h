@@ -17,7 +17,12 @@ struct JointMotor2D
     float m_MotorSpeed = 0.0f; // degrees per second
     float m_MaximumMotorForce = 10000.0f;
     static const char* GetTypeString() { return "JointMotor2D"; }
-    template<class TransferFunction> void Transfer(TransferFunction& transfer);
+    // Defined in the header, since the joints of each kind, in files of their own, store these values.
+    template<class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_MotorSpeed, "m_MotorSpeed");
+        transfer.Transfer(m_MaximumMotorForce, "m_MaximumMotorForce");
+    }
 };
 
 struct JointAngleLimit2D
@@ -25,7 +30,11 @@ struct JointAngleLimit2D
     float m_LowerAngle = 0.0f; // degrees
     float m_UpperAngle = 359.0f;
     static const char* GetTypeString() { return "JointAngleLimit2D"; }
-    template<class TransferFunction> void Transfer(TransferFunction& transfer);
+    template<class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_LowerAngle, "m_LowerAngle");
+        transfer.Transfer(m_UpperAngle, "m_UpperAngle");
+    }
 };
 
 struct JointTranslationLimits2D
@@ -33,7 +42,11 @@ struct JointTranslationLimits2D
     float m_LowerTranslation = 0.0f;
     float m_UpperTranslation = 0.0f;
     static const char* GetTypeString() { return "JointTranslationLimits2D"; }
-    template<class TransferFunction> void Transfer(TransferFunction& transfer);
+    template<class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_LowerTranslation, "m_LowerTranslation");
+        transfer.Transfer(m_UpperTranslation, "m_UpperTranslation");
+    }
 };
 
 struct JointSuspension2D
@@ -42,7 +55,14 @@ struct JointSuspension2D
     float m_Frequency = 2.0f; // Hz
     float m_Angle = 90.0f;    // degrees
     static const char* GetTypeString() { return "JointSuspension2D"; }
-    template<class TransferFunction> void Transfer(TransferFunction& transfer);
+    template<class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        if constexpr (TransferFunction::IsBuildingTypeTree())
+            transfer.SetVersion(2);
+        transfer.Transfer(m_DampingRatio, "m_DampingRatio");
+        transfer.Transfer(m_Frequency, "m_Frequency");
+        transfer.Transfer(m_Angle, "m_Angle");
+    }
 };
 
 // Defined in the header: the joints of Joints2D.cpp transfer these values too, and an optimised

@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using OrbelEngine;
 
 // Small behaviours of the level and menu scenes; they do their work once their scenes exist.
@@ -41,9 +42,12 @@ public class StateAchievementTrigger : MonoBehaviour
 // The finish zone's trigger: the rider's entry enables the zone's finish check.
 public class FinishZoneRelay : MonoBehaviour
 {
-    // The rider's colliders inside the zone: the finish check runs while there is one, so a rider
-    // put back at the start by a restart does not finish its next run at once.
-    [System.NonSerialized] public int riderCollidersInside;
+    // The rider's colliders inside the zone, each once: the finish check runs while there is one,
+    // so a rider put back at the start by a restart does not finish its next run at once. A
+    // collider is counted out by itself, not by whose it is when it leaves: a crash takes the
+    // bike's body off the rider, and its leaving must still count. One disabled or destroyed
+    // inside the zone may never report its leaving, so it drops out at the next frame.
+    [System.NonSerialized] public List<Collider> riderColliders = new List<Collider>();
 
     static bool IsRider(Collider other)
     {
@@ -51,20 +55,28 @@ public class FinishZoneRelay : MonoBehaviour
                other.transform.root.name == LevelObjectNames.Rider;
     }
 
+    void Update()
+    {
+        if (riderColliders.Count == 0)
+            return;
+        riderColliders.RemoveAll(c => c == null || !c.enabled);
+        if (riderColliders.Count == 0)
+            SetCheck(false);
+    }
+
     void OnTriggerEnter(Collider other)
     {
-        if (!IsRider(other))
+        if (other == null || riderColliders.Contains(other) || !IsRider(other))
             return;
-        riderCollidersInside += 1;
+        riderColliders.Add(other);
         SetCheck(true);
     }
 
     void OnTriggerExit(Collider other)
     {
-        if (!IsRider(other) || riderCollidersInside == 0)
+        if (!riderColliders.Remove(other))
             return;
-        riderCollidersInside -= 1;
-        if (riderCollidersInside == 0)
+        if (riderColliders.Count == 0)
             SetCheck(false);
     }
 

@@ -42,8 +42,8 @@ namespace GameScripts.Tests
         static readonly List<Look> kLooks = MakeLooks();
 
         // What the game's art and rider content brings and the folder does not hold yet: the HUD's
-        // control and rider mode icons, the figure's trick clips, the message line's underlay quad
-        // and the world buttons' pips and progress bars (the scripts go without them). These are
+        // control and rider mode icons on their second icons' atlas, the figure's trick clips and
+        // the message line's underlay quad (the scripts go without them). These are
         // checked and listed, not failed, until that content lands; then this list goes.
         static bool AwaitsContent(Look look)
         {
@@ -353,14 +353,8 @@ namespace GameScripts.Tests
                 }
                 foreach (string missing in MissingSelectedArt())
                     faults.Add(scene + ": " + missing);
-                // The world buttons' pips and progress bars come with the menu art.
                 foreach (string missing in MissingWorldButtonParts())
-                {
-                    if (missing.Contains("\"" + MenuNames.InfoLabel + "\""))
-                        faults.Add(scene + ": " + missing);
-                    else
-                        awaited[missing] = true;
-                }
+                    faults.Add(scene + ": " + missing);
                 foreach (string text in TextsNamingUnlockEverything())
                     faults.Add(scene + ": " + text + " names SaveData.UnlockEverything");
             }

@@ -320,6 +320,17 @@ namespace GameScripts.Tests
             Assert.IsTrue(flow.endPanel.GetComponent<UIPanel>().enabled, "the end panel after the reward");
         }
 
+        // The next run, the rider away from the finish zone: no finish there, and a finish once
+        // the rider is in the zone again.
+        void RideOnAndIntoTheZone(Rigidbody body)
+        {
+            Frames(5);
+            Assert.IsFalse(state.finished, "no finish away from the zone");
+            body.transform.position = finish.transform.position;
+            Frames(3);
+            Assert.IsTrue(state.finished, "the zone finishes the next run");
+        }
+
         [Test]
         public void ARiderPutBackAtTheStartAfterAFinishDoesNotFinishItsNextRunAtOnce()
         {
@@ -339,12 +350,37 @@ namespace GameScripts.Tests
             // The retry's restart clears the finish and closes the end panel.
             state.finished = false;
             flow.panelOpen = false;
-            Frames(5);
-            Assert.IsFalse(state.finished, "no finish away from the zone");
-            // And into the zone again: the next run finishes there.
+            RideOnAndIntoTheZone(body);
+        }
+
+        [Test]
+        public void ARiderThatCrashedInTheFinishZoneAndRestartedDoesNotFinishItsNextRunAtOnce()
+        {
+            StartRiding();
+            GameObject rider = GameObject.Find(LevelObjectNames.Rider);
+            RiderPhysics physics = rider.GetComponent<RiderPhysics>();
+            Rigidbody body = rider.GetComponent<Rigidbody>();
+            body.isKinematic = true;
             body.transform.position = finish.transform.position;
             Frames(3);
-            Assert.IsTrue(state.finished, "the zone finishes the next run");
+            Assert.IsTrue(finish.enabled, "the rider's entry switches the check on");
+            // A crash inside the zone: the ragdoll's colliders come on there and the bike's body
+            // comes off the rider.
+            physics.Crash();
+            Frames(3);
+            // The retry's restart puts the rider back at the start and clears the finish; the
+            // rig's restore switches the ragdoll's colliders off inside the zone.
+            physics.ResetRider();
+            state.finished = false;
+            flow.panelOpen = false;
+            Frames(5);
+            Assert.IsFalse(finish.enabled, "nothing of the rider is left in the zone");
+            // The next run rides away from the zone: no finish.
+            state.enabled = false;
+            state.riding = true;
+            state.launched = true;
+            body.isKinematic = true;
+            RideOnAndIntoTheZone(body);
         }
     }
 }
