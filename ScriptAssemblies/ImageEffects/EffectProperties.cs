@@ -36,4 +36,13 @@ public static class EffectProperties
     public const string OcclusionParameters = "_Params";
     public const string TexelOffset = "_TexelOffsetScale";
     public const string OcclusionTexture = "_OcclusionTex";
+    // The colour curves: the 256 x 4 channel lookup (row 0 red, 1 green, 2 blue), the depth
+    // blend lookup, the far pixels' channel lookup and the saturation after the curves.
+    public const string CurveLookup = "_RgbTex";
+    public const string DepthBlendLookup = "_ZCurve";
+    public const string DepthCurveLookup = "_RgbDepthTex";
+    public const string Saturation = "_Saturation";
+    // The key-colour replacement: the colour replaced and the colour put in its place.
+    public const string KeyColour = "_SelColor";
+    public const string TargetColour = "_TargetColor";
 }

@@ -95,7 +95,7 @@ namespace ScriptUtilities.Tests
         [Test]
         public void EveryEffectShaderDrawsEachOfItsPassesWithoutAnError()
         {
-            string[] files = { "AdaptiveLevelsFinal", "AdaptiveLevelsFollow", "AdaptiveLevelsMeasure", "AdaptiveLevelsShrink", "BlurOverlayBlur",
+            string[] files = { "AdaptiveLevelsFinal", "AdaptiveLevelsFollow", "AdaptiveLevelsMeasure", "AdaptiveLevelsShrink", "BlurOverlayBlur", "ColorCurvesDepth", "ColorCurvesSelective", "ColorCurvesSimple",
                                "BlurOverlayComposite", "BlurOverlayDownsample", "DepthOcclusion", "FilmGrainColour", "FilmGrainPlain",
                                "FrameAccumulation", "PassThrough", "SquaredParam", "Swirl", "TapBlur", "TextureAndFloat", "TextureParam", "Whirl" };
             RenderTexture source = Picture(8, 8, kScene);
