@@ -45,4 +45,8 @@ public static class EffectProperties
     // The key-colour replacement: the colour replaced and the colour put in its place.
     public const string KeyColour = "_SelColor";
     public const string TargetColour = "_TargetColor";
+    // The colour cube, and the scale and offset that put 0 and 1 on its first and last texels.
+    public const string CubeTexture = "_ClutTex";
+    public const string CubeScale = "_Scale";
+    public const string CubeOffset = "_Offset";
 }

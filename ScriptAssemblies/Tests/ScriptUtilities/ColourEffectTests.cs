@@ -126,5 +126,149 @@ namespace ScriptUtilities.Tests
             curves.OnRenderImage(Picture(12, 6, Color.red, Color.green), destination);
             Assert.AreEqual(1, (int)cam.depthTextureMode & 1, "depth bit requested");
         }
+
+        LutGradingEffect Grading(Shader shader)
+        {
+            var grading = Make("Grading").AddComponent<LutGradingEffect>();
+            grading.lutShader = shader;
+            Frames(1);
+            return grading;
+        }
+
+        // A strip of n slices laid out as the conversion reads it: column x of row y (from the
+        // bottom) is red index x % n, blue index x / n, green index n - 1 - y; each entry's
+        // colour is its indices over n - 1, the red one turned round when inverted.
+        Texture2D Strip(int width, int height, bool invertRed, string name)
+        {
+            var strip = Keep(new Texture2D(width, height, TextureFormat.ARGB32, false));
+            strip.name = name;
+            int n = height;
+            float last = n - 1;
+            var pixels = new Color[width * height];
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                {
+                    float i = (x % n) / last, j = (n - 1 - y) / last, k = (x / n) / last;
+                    pixels[y * width + x] = new Color(invertRed ? 1 - i : i, j, k, 1);
+                }
+            strip.SetPixels(pixels);
+            strip.Apply();
+            return strip;
+        }
+
+        static readonly Color kScene = new Color(200 / 255.0f, 100 / 255.0f, 30 / 255.0f, 1);
+
+        // Without volume textures (ES 2.0) the effect is off and the frame copied; with them the
+        // identity cube (scale 15/16, offset 1/32) leaves the pixels within 1/255.
+        [Test]
+        public void TheIdentityCubeLeavesThePictureAndNoVolumeTexturesCopyIt()
+        {
+            var grading = Grading(EffectShader("LutGrading.shader"));
+            RenderTexture destination = Target(8, 8);
+            var warnings = new List<string>();
+            Logged(() => grading.OnRenderImage(Picture(8, 8, kScene, Color.white), destination), warnings);
+            Near(kScene, At(destination, 2, 4), "left");
+            Near(Color.white, At(destination, 6, 4), "right");
+            if (!SystemInfo.supports3DTextures)
+            {
+                Assert.IsFalse(grading.effectSupported, "off without volume textures");
+                Assert.IsFalse(grading.enabled);
+                return;
+            }
+            Assert.IsTrue(grading.effectSupported);
+            Assert.AreEqual(16, grading.lutTexture3D.width, "identity cube");
+            Assert.AreEqual(0.9375f, grading.lutMaterial.GetFloat(EffectProperties.CubeScale), 1e-6f);
+            Assert.AreEqual(0.03125f, grading.lutMaterial.GetFloat(EffectProperties.CubeOffset), 1e-6f);
+            Color seen = At(destination, 2, 4);
+            Assert.AreEqual(kScene.r, seen.r, 1.01f * kByte, "red " + seen);
+            Assert.AreEqual(kScene.g, seen.g, 1.01f * kByte, "green " + seen);
+            Assert.AreEqual(kScene.b, seen.b, 1.01f * kByte, "blue " + seen);
+        }
+
+        // 256 x 16 and 1024 x 32 strips make 16- and 32-cubes with each entry from its place in
+        // the strip; 257 x 16 (whose root floors to 16) and a strip of the wrong height are
+        // refused with the warning, the name cleared and the cube kept; a missing image is an
+        // error that keeps cube and name.
+        [Test]
+        public void StripsConvertOnlyWhenTheirWidthIsTheirHeightSquared()
+        {
+            var grading = Grading(EffectShader("LutGrading.shader"));
+            foreach (int n in new[] { 16, 32 })
+            {
+                grading.ConvertStrip(Strip(n * n, n, false, "strip"), "grade " + n);
+                Assert.AreEqual("grade " + n, grading.lutSourceName);
+                Assert.AreEqual(n, grading.lutTexture3D.width);
+                Assert.AreEqual(n, grading.lutTexture3D.depth);
+                Color[] cube = grading.lutTexture3D.GetPixels();
+                Assert.AreEqual(n * n * n, cube.Length);
+                float last = n - 1;
+                foreach (int[] e in new[] { new[] { 0, 0, 0 }, new[] { n - 1, 0, 0 }, new[] { 0, n - 1, 0 }, new[] { 0, 0, n - 1 }, new[] { 3, 7, 11 } })
+                {
+                    Color entry = cube[e[0] + e[1] * n + e[2] * n * n];
+                    Near(new Color(e[0] / last, e[1] / last, e[2] / last), entry, "cube " + n + " entry " + e[0] + ", " + e[1] + ", " + e[2]);
+                }
+            }
+            Texture3D kept = grading.lutTexture3D;
+            foreach (var bad in new[] { new { w = 257, h = 16 }, new { w = 256, h = 15 }, new { w = 255, h = 16 } })
+            {
+                grading.lutSourceName = "before";
+                var warnings = new List<string>();
+                Logged(() => grading.ConvertStrip(Strip(bad.w, bad.h, false, "wrong strip"), "new"), warnings);
+                string size = bad.w + " x " + bad.h;
+                Assert.AreEqual(1, warnings.Count, size);
+                StringAssert.Contains("wrong strip", warnings[0], size);
+                Assert.AreEqual("", grading.lutSourceName, size);
+                Assert.IsTrue(grading.lutTexture3D == kept, size + ": cube kept");
+                Assert.IsFalse(grading.IsStripSizeValid(Strip(bad.w, bad.h, false, "s")), size);
+            }
+            grading.lutSourceName = "before";
+            string text = Logged(() => grading.ConvertStrip(null, "new"), new List<string>());
+            StringAssert.Contains("error:", text);
+            Assert.AreEqual("before", grading.lutSourceName);
+            Assert.IsTrue(grading.lutTexture3D == kept);
+        }
+
+        // A converted cube grades the picture: the inverted red strip turns red 200 into 55.
+        [Test]
+        public void AConvertedCubeGradesThePicture()
+        {
+            if (!SystemInfo.supports3DTextures)
+                return;
+            var grading = Grading(EffectShader("LutGrading.shader"));
+            grading.ConvertStrip(Strip(1024, 32, true, "inverted"), "inverted");
+            RenderTexture destination = Target(8, 8);
+            grading.OnRenderImage(Picture(8, 8, kScene), destination);
+            Color seen = At(destination, 4, 4);
+            Assert.AreEqual(55 / 255.0f, seen.r, 1.01f * kByte, "red " + seen);
+            Assert.AreEqual(kScene.g, seen.g, 1.01f * kByte, "green " + seen);
+        }
+
+        // Pass 1 is drawn in linear colour space, pass 0 in gamma space. The player is in linear
+        // space only on a device with sRGB formats (the headless devices here have none).
+        [Test]
+        public void TheColourSpaceChoosesThePass()
+        {
+            if (!SystemInfo.supports3DTextures)
+                return;
+            var grading = Grading(FixtureShader("Tests/RedThenGreen", "gl_FragColor = vec4 (1.0, 0.0, 0.0, 1.0);",
+                                                "gl_FragColor = vec4 (0.0, 1.0, 0.0, 1.0);"));
+            RenderTexture destination = Target(4, 4);
+            try
+            {
+                foreach (var row in new[] { new { space = 0, expected = Color.red }, new { space = 1, expected = Color.green } })
+                {
+                    NativeTextures.SetPlayerColorSpace(row.space);
+                    if (row.space == 1 && !NativeTextures.DeviceHasSRGB())
+                        continue;
+                    Assert.AreEqual(row.space, (int)QualitySettings.activeColorSpace, "colour space " + row.space);
+                    grading.OnRenderImage(Picture(4, 4, Color.black), destination);
+                    Near(row.expected, At(destination, 1, 1), "colour space " + row.space);
+                }
+            }
+            finally
+            {
+                NativeTextures.SetPlayerColorSpace(-1);
+            }
+        }
     }
 }

@@ -95,7 +95,7 @@ namespace ScriptUtilities.Tests
         [Test]
         public void EveryEffectShaderDrawsEachOfItsPassesWithoutAnError()
         {
-            string[] files = { "AdaptiveLevelsFinal", "AdaptiveLevelsFollow", "AdaptiveLevelsMeasure", "AdaptiveLevelsShrink", "BlurOverlayBlur", "ColorCurvesDepth", "ColorCurvesSelective", "ColorCurvesSimple",
+            string[] files = { "AdaptiveLevelsFinal", "AdaptiveLevelsFollow", "AdaptiveLevelsMeasure", "AdaptiveLevelsShrink", "BlurOverlayBlur", "ColorCurvesDepth", "ColorCurvesSelective", "ColorCurvesSimple", "LutGrading",
                                "BlurOverlayComposite", "BlurOverlayDownsample", "DepthOcclusion", "FilmGrainColour", "FilmGrainPlain",
                                "FrameAccumulation", "PassThrough", "SquaredParam", "Swirl", "TapBlur", "TextureAndFloat", "TextureParam", "Whirl" };
             RenderTexture source = Picture(8, 8, kScene);
@@ -110,7 +110,7 @@ namespace ScriptUtilities.Tests
                         Graphics.Blit(source, destination, material, pass);
                 }, warnings);
                 Assert.IsTrue(material.shader.isSupported, file);
-                Assert.AreEqual(file == "DepthOcclusion" ? 5 : 1, material.passCount, file);
+                Assert.AreEqual(file == "DepthOcclusion" ? 5 : file == "LutGrading" ? 2 : 1, material.passCount, file);
                 StringAssert.DoesNotContain("error", text.ToLowerInvariant(), file);
                 Assert.AreEqual(0, warnings.Count, file + ": " + string.Join("\n", warnings.ToArray()));
             }
