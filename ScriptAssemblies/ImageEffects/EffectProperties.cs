@@ -49,4 +49,13 @@ public static class EffectProperties
     public const string CubeTexture = "_ClutTex";
     public const string CubeScale = "_Scale";
     public const string CubeOffset = "_Offset";
+    // The depth-and-normals filter: (depth, normal, 1, normal) weights, its three factors and
+    // the fill colour.
+    public const string FilterWeights = "_FilterWeights";
+    public const string FilterFactorA = "_FactorA";
+    public const string FilterFactorB = "_FactorB";
+    public const string FilterFactorC = "_FactorC";
+    public const string FillColour = "_FillColor";
+    // The aspect offset: (x, y, x, y), x corrected for the aspect ratio.
+    public const string OffsetParameters = "_OffsetParams";
 }

@@ -270,5 +270,125 @@ namespace ScriptUtilities.Tests
                 NativeTextures.SetPlayerColorSpace(-1);
             }
         }
+
+        DepthNormalsFilterEffect DepthFilter()
+        {
+            GameObject holder = Make("Depth filter");
+            Camera cam = holder.AddComponent<Camera>();
+            cam.enabled = false;
+            cam.depthTextureMode = 0;
+            var filter = holder.AddComponent<DepthNormalsFilterEffect>();
+            filter.filterShader = EffectShader("DepthNormalsFilter.shader");
+            Frames(1);
+            return filter;
+        }
+
+        // Modes 0 and 1 ask the camera for depth and normals (bit 2), higher modes for depth
+        // (bit 1), on enabling and whenever the mode changes; bits set stay set, and the support
+        // check asks for depth every frame. A flat picture
+        // has no edges: it is kept, or moved to the fill colour by factor C.
+        [Test]
+        public void TheDepthFilterRequestsTheTextureOfItsModeAndFillsAFlatPicture()
+        {
+            DepthNormalsFilterEffect filter = DepthFilter();
+            Camera cam = filter.GetComponent<Camera>();
+            Assert.AreEqual(1, (int)cam.depthTextureMode, "mode 3 on enabling");
+            RenderTexture destination = Target(8, 8);
+            foreach (var row in new[] { new { mode = 0, bits = 3 }, new { mode = 1, bits = 3 }, new { mode = 2, bits = 1 }, new { mode = 4, bits = 1 } })
+            {
+                cam.depthTextureMode = 0;
+                filter.filterMode = row.mode;
+                filter.filterFactorC = 0;
+                filter.OnRenderImage(Picture(8, 8, kScene), destination);
+                Assert.AreEqual(row.bits, (int)cam.depthTextureMode, "mode " + row.mode);
+                if (row.mode < 4)
+                    Near(kScene, At(destination, 4, 4), "mode " + row.mode + " keeps a flat picture");
+                cam.depthTextureMode = 0;
+                filter.OnRenderImage(Picture(8, 8, kScene), destination);
+                // Only the support check's depth bit: the mode is not applied again.
+                Assert.AreEqual(1, (int)cam.depthTextureMode, "mode " + row.mode + " applied once");
+            }
+            filter.filterMode = 3;
+            filter.filterFactorC = 1;
+            filter.fillColor = Color.cyan;
+            filter.OnRenderImage(Picture(8, 8, kScene), destination);
+            Near(Color.cyan, At(destination, 4, 4), "filled");
+        }
+
+        // Every mode needs the depth format; a mode beyond the passes is the engine's refusal.
+        [Test]
+        public void TheDepthFilterNeedsTheDepthFormatInEveryMode()
+        {
+            foreach (int mode in new[] { 0, 3 })
+            {
+                DepthNormalsFilterEffect filter = DepthFilter();
+                filter.filterMode = mode;
+                NativeCameras.OverrideEffectCaps(true, true, 20, false, false, false);
+                RenderTexture destination = Target(8, 8);
+                Logged(() => filter.OnRenderImage(Picture(8, 8, kScene), destination), new List<string>());
+                NativeCameras.RestoreCaps();
+                Assert.IsFalse(filter.effectSupported, "mode " + mode);
+                Near(kScene, At(destination, 4, 4), "copied in mode " + mode);
+            }
+            DepthNormalsFilterEffect beyond = DepthFilter();
+            beyond.filterMode = 7;
+            string text = Logged(() => beyond.OnRenderImage(Picture(8, 8, kScene), Target(8, 8)), new List<string>());
+            StringAssert.Contains("Invalid pass number", text);
+        }
+
+        // 1024 x 768 with the default offsets sends (0.05 x 4/3 x 0.15625, 0.05 x 0.15625) twice;
+        // red comes from 10.7 pixels to the left, blue from 6 to the right.
+        [Test]
+        public void TheAspectOffsetIsCorrectedForTheAspectRatio()
+        {
+            var offset = Make("Offset").AddComponent<AspectOffsetEffect>();
+            offset.offsetShader = EffectShader("AspectOffset.shader");
+            Frames(1);
+            RenderTexture destination = Target(1024, 768);
+            offset.OnRenderImage(Picture(1024, 768, Color.red, Color.blue), destination);
+            Vector4 sent = offset.offsetMaterial.GetVector(EffectProperties.OffsetParameters);
+            float[] expected = { 0.0104167f, 0.0078125f, 0.0104167f, 0.0078125f };
+            for (int i = 0; i < 4; ++i)
+                Assert.AreEqual(expected[i], sent[i], 1e-6f, "component " + i);
+            Near(Color.red, At(destination, 10, 384), "left");
+            Near(Color.blue, At(destination, 1000, 384), "right");
+            Near(Color.magenta, At(destination, 515, 384), "red from the left half, blue from the right");
+        }
+
+        // Grey 0.6 with a 0.5 overlay through each pass, mixed in by the intensity; a pass beyond
+        // the shader's is the engine's refusal; no overlay texture still draws.
+        [Test]
+        public void TheTextureOverlayCombinesThroughItsPass()
+        {
+            var overlay = Make("Overlay").AddComponent<TextureOverlayEffect>();
+            overlay.overlayShader = EffectShader("TextureOverlay.shader");
+            overlay.overlayTexture = Flat(4, 4, new Color(0.5f, 0.5f, 0.5f, 1));
+            Frames(1);
+            RenderTexture destination = Target(8, 8);
+            var rows = new[] {
+                new { pass = 0, intensity = 1.0f, expected = 0.3f },
+                new { pass = 1, intensity = 1.0f, expected = 1.0f },
+                new { pass = 2, intensity = 1.0f, expected = 0.8f },
+                new { pass = 3, intensity = 1.0f, expected = 0.6f },
+                new { pass = 4, intensity = 1.0f, expected = 0.5f },
+                new { pass = 0, intensity = 0.5f, expected = 0.45f },
+            };
+            foreach (var row in rows)
+            {
+                overlay.overlayPass = row.pass;
+                overlay.overlayIntensity = row.intensity;
+                overlay.OnRenderImage(Picture(8, 8, new Color(0.6f, 0.6f, 0.6f, 1)), destination);
+                float v = row.expected;
+                Near(new Color(v, v, v), At(destination, 4, 4), "pass " + row.pass + " intensity " + row.intensity);
+            }
+            overlay.overlayPass = 5;
+            string text = Logged(() => overlay.OnRenderImage(Picture(8, 8, kScene), Target(8, 8)), new List<string>());
+            StringAssert.Contains("Invalid pass number", text);
+            overlay.overlayPass = 0;
+            overlay.overlayTexture = null;
+            text = Logged(() => overlay.OnRenderImage(Picture(8, 8, kScene), Target(8, 8)), new List<string>());
+            StringAssert.DoesNotContain("error", text);
+            Assert.IsTrue(overlay.overlayMaterial.GetTexture(EffectProperties.OverlayTexture) == null);
+        }
     }
 }
