@@ -58,4 +58,8 @@ public static class EffectProperties
     public const string FillColour = "_FillColor";
     // The aspect offset: (x, y, x, y), x corrected for the aspect ratio.
     public const string OffsetParameters = "_OffsetParams";
+    // The selectable filters' parameters (filter 1 reads three, filter 4 the first two).
+    public const string FilterParamA = "_ParamA";
+    public const string FilterParamB = "_ParamB";
+    public const string FilterParamC = "_ParamC";
 }

@@ -390,5 +390,113 @@ namespace ScriptUtilities.Tests
             StringAssert.DoesNotContain("error", text);
             Assert.IsTrue(overlay.overlayMaterial.GetTexture(EffectProperties.OverlayTexture) == null);
         }
+
+        FilterSelectEffect Filters()
+        {
+            var select = Make("Filters").AddComponent<FilterSelectEffect>();
+            select.filterShader0 = EffectShader("FilterGrey.shader");
+            select.filterShader1 = EffectShader("FilterPosterize.shader");
+            select.filterShader2 = EffectShader("FilterSoften.shader");
+            select.filterShader3 = EffectShader("FilterSepia.shader");
+            select.filterShader4 = EffectShader("FilterLines.shader");
+            select.filterShader5 = EffectShader("FilterInvert.shader");
+            select.filterShader6 = EffectShader("FilterTone.shader");
+            Frames(1);
+            return select;
+        }
+
+        static float Posterized(float c)
+        {
+            float q = Mathf.Floor(Mathf.Clamp01(c + 0.05f) * 4 + 0.5f) / 4;
+            return q + (c - q) * 0.2f;
+        }
+
+        // Each filter over a flat picture by its shader's definition; 7 and -1 copy; filter 6
+        // draws pass 0 then pass 1, or pass 2 with its alternate pass.
+        [Test]
+        public void EachFilterDrawsItsShaderAndOthersCopy()
+        {
+            FilterSelectEffect select = Filters();
+            float y = 0.299f * kScene.r + 0.587f * kScene.g + 0.114f * kScene.b;
+            var rows = new[] {
+                new { filter = 0, alt = false, expected = new Color(y, y, y) },
+                new { filter = 1, alt = false, expected = new Color(Posterized(kScene.r), Posterized(kScene.g), Posterized(kScene.b)) },
+                new { filter = 2, alt = false, expected = kScene },
+                new { filter = 3, alt = false, expected = new Color(Mathf.Min(1, 1.07f * y), 0.74f * y, 0.43f * y) },
+                new { filter = 5, alt = false, expected = new Color(1 - kScene.r, 1 - kScene.g, 1 - kScene.b) },
+                new { filter = 6, alt = false, expected = new Color(y, 0.8f * y, 0.6f * y) },
+                new { filter = 6, alt = true, expected = new Color(0.6f * y, 0.8f * y, y) },
+                new { filter = 7, alt = false, expected = kScene },
+                new { filter = -1, alt = false, expected = kScene },
+            };
+            RenderTexture destination = Target(8, 8);
+            foreach (var row in rows)
+            {
+                select.activeFilter = row.filter;
+                select.filter6AltPass = row.alt;
+                select.OnRenderImage(Picture(8, 8, kScene), destination);
+                Near(row.expected, At(destination, 4, 4), "filter " + row.filter + (row.alt ? " alternate" : ""));
+            }
+            Assert.IsTrue(PoolHolds(8, 8), "filter 6's temporary went back");
+        }
+
+        // Filter 4 darkens the upper half of each band by parameter A (one band here): pass 0
+        // across, its alternate pass down the frame.
+        [Test]
+        public void FilterFourDrawsItsLinesThroughThePassChosen()
+        {
+            FilterSelectEffect select = Filters();
+            select.activeFilter = 4;
+            select.filter4ParamA = 0.5f;
+            select.filter4ParamB = 1;
+            RenderTexture destination = Target(8, 8);
+            Color dark = new Color(0.5f * kScene.r, 0.5f * kScene.g, 0.5f * kScene.b);
+            select.OnRenderImage(Picture(8, 8, kScene), destination);
+            Near(kScene, At(destination, 6, 1), "pass 0, lower half");
+            Near(dark, At(destination, 1, 6), "pass 0, upper half");
+            select.filter4AltPass = true;
+            select.OnRenderImage(Picture(8, 8, kScene), destination);
+            Near(kScene, At(destination, 1, 6), "pass 1, left half");
+            Near(dark, At(destination, 6, 1), "pass 1, right half");
+        }
+
+        // The source's anisotropy is 0 after filters 2, 4 and 6, whatever it was.
+        [Test]
+        public void TheFiltersLeaveTheSourceWithoutAnisotropy()
+        {
+            FilterSelectEffect select = Filters();
+            foreach (int filter in new[] { 2, 4, 6 })
+            {
+                RenderTexture source = Picture(8, 8, kScene);
+                source.anisoLevel = 9;
+                select.activeFilter = filter;
+                select.OnRenderImage(source, Target(8, 8));
+                Assert.AreEqual(0, source.anisoLevel, "filter " + filter);
+            }
+        }
+
+        // A filter-1 shader the device cannot run copies filter 1 only, the effect stays on; a
+        // missing filter-5 shader switches the whole effect off.
+        [Test]
+        public void OnlyFilterFivesShaderSwitchesTheEffectOff()
+        {
+            FilterSelectEffect select = Filters();
+            var warnings = new List<string>();
+            Logged(() => select.filterShader1 = FixtureShader("Tests/Broken", "gl_FragColor = no_such_value;"), warnings);
+            select.filterMaterial1 = null;
+            RenderTexture destination = Target(8, 8);
+            select.activeFilter = 1;
+            Logged(() => select.OnRenderImage(Picture(8, 8, kScene), destination), warnings);
+            Near(kScene, At(destination, 4, 4), "filter 1 copied");
+            Assert.IsTrue(select.enabled && select.effectSupported, "still on");
+            select.activeFilter = 5;
+            select.OnRenderImage(Picture(8, 8, kScene), destination);
+            Near(new Color(1 - kScene.r, 1 - kScene.g, 1 - kScene.b), At(destination, 4, 4), "filter 5 drawn");
+
+            select.filterShader5 = null;
+            Logged(() => select.OnRenderImage(Picture(8, 8, kScene), destination), warnings);
+            Near(kScene, At(destination, 4, 4), "copied without filter 5");
+            Assert.IsFalse(select.effectSupported || select.enabled, "off");
+        }
     }
 }

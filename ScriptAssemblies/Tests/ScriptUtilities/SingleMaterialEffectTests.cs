@@ -95,7 +95,7 @@ namespace ScriptUtilities.Tests
         [Test]
         public void EveryEffectShaderDrawsEachOfItsPassesWithoutAnError()
         {
-            string[] files = { "AdaptiveLevelsFinal", "AdaptiveLevelsFollow", "AdaptiveLevelsMeasure", "AdaptiveLevelsShrink", "AspectOffset", "BlurOverlayBlur", "ColorCurvesDepth", "ColorCurvesSelective", "ColorCurvesSimple", "DepthNormalsFilter", "LutGrading",
+            string[] files = { "AdaptiveLevelsFinal", "AdaptiveLevelsFollow", "AdaptiveLevelsMeasure", "AdaptiveLevelsShrink", "AspectOffset", "BlurOverlayBlur", "ColorCurvesDepth", "ColorCurvesSelective", "ColorCurvesSimple", "DepthNormalsFilter", "FilterGrey", "FilterInvert", "FilterLines", "FilterPosterize", "FilterSepia", "FilterSoften", "FilterTone", "LutGrading",
                                "BlurOverlayComposite", "BlurOverlayDownsample", "DepthOcclusion", "FilmGrainColour", "FilmGrainPlain",
                                "FrameAccumulation", "PassThrough", "SquaredParam", "Swirl", "TapBlur", "TextureAndFloat", "TextureOverlay", "TextureParam", "Whirl" };
             RenderTexture source = Picture(8, 8, kScene);
@@ -110,7 +110,7 @@ namespace ScriptUtilities.Tests
                         Graphics.Blit(source, destination, material, pass);
                 }, warnings);
                 Assert.IsTrue(material.shader.isSupported, file);
-                var passCounts = new Dictionary<string, int> { { "DepthOcclusion", 5 }, { "DepthNormalsFilter", 5 }, { "LutGrading", 2 }, { "TextureOverlay", 5 } };
+                var passCounts = new Dictionary<string, int> { { "DepthOcclusion", 5 }, { "DepthNormalsFilter", 5 }, { "FilterLines", 2 }, { "FilterTone", 3 }, { "LutGrading", 2 }, { "TextureOverlay", 5 } };
                 Assert.AreEqual(passCounts.ContainsKey(file) ? passCounts[file] : 1, material.passCount, file);
                 StringAssert.DoesNotContain("error", text.ToLowerInvariant(), file);
                 Assert.AreEqual(0, warnings.Count, file + ": " + string.Join("\n", warnings.ToArray()));
