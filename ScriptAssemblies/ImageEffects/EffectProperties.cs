@@ -62,4 +62,12 @@ public static class EffectProperties
     public const string FilterParamA = "_ParamA";
     public const string FilterParamB = "_ParamB";
     public const string FilterParamC = "_ParamC";
+    // The tone mapping: the fixed operators' exposure, the response curve's lookup and 1 / its
+    // length, the adaptation speed, (key, key, key, white squared) and the adapted brightness.
+    public const string ToneExposure = "_ToneExposure";
+    public const string CurveTexture = "_CurveTex";
+    public const string CurveRange = "_CurveRange";
+    public const string AdaptSpeed = "_AdaptSpeed";
+    public const string KeyWhite = "_KeyWhite";
+    public const string AdaptedTexture = "_AdaptedTex";
 }

@@ -498,5 +498,132 @@ namespace ScriptUtilities.Tests
             Near(kScene, At(destination, 4, 4), "copied without filter 5");
             Assert.IsFalse(select.effectSupported || select.enabled, "off");
         }
+
+        ToneMappingEffect Tone(int kind)
+        {
+            var tone = Make("Tone").AddComponent<ToneMappingEffect>();
+            tone.toneShader = EffectShader("ToneMapping.shader");
+            tone.operatorKind = kind;
+            Frames(1);
+            return tone;
+        }
+
+        static readonly Color kGrey = new Color(0.5f, 0.5f, 0.5f, 1);
+
+        static bool HalfFloatTargets()
+        {
+            return SystemInfo.SupportsRenderTextureFormat(RenderTextureFormat.ARGBHalf);
+        }
+
+        // Without a renderable half-float format the effect is off and copies; with it, grey 0.5
+        // through each fixed operator at exposure 1.5 (operator 4 at half of it), and exposure 0
+        // stored as 0.001.
+        [Test]
+        public void TheFixedOperatorsMapGreyByTheirCurves()
+        {
+            float x = 0.75f - 0.004f;
+            var rows = new[] {
+                new { kind = 0, expected = 0.75f / 1.75f },
+                new { kind = 2, expected = 1 - Mathf.Exp(-0.75f) },
+                new { kind = 3, expected = (x * (6.2f * x + 0.5f)) / (x * (6.2f * x + 1.7f) + 0.06f) },
+                new { kind = 4, expected = 0.375f / 1.375f },
+            };
+            RenderTexture destination = Target(8, 8);
+            foreach (var row in rows)
+            {
+                ToneMappingEffect tone = Tone(row.kind);
+                Logged(() => tone.OnRenderImage(Picture(8, 8, kGrey), destination), new List<string>());
+                if (!HalfFloatTargets())
+                {
+                    Assert.IsFalse(tone.effectSupported, "off without half floats");
+                    Near(kGrey, At(destination, 4, 4), "copied");
+                    return;
+                }
+                float v = row.expected;
+                Near(new Color(v, v, v), At(destination, 4, 4), "operator " + row.kind);
+            }
+            ToneMappingEffect dark = Tone(0);
+            dark.exposure = 0;
+            dark.OnRenderImage(Picture(8, 8, kGrey), destination);
+            Assert.AreEqual(0.001f, dark.exposure);
+        }
+
+        // An empty response curve becomes (0, 0)-(2, 1): range 2, 0.5 sent; every column written
+        // with the curve at column / 255 of its length; grey 0.5 maps to the curve at 0.5.
+        [Test]
+        public void AnEmptyResponseCurveIsBakedOverTheDefaultsLength()
+        {
+            ToneMappingEffect tone = Tone(1);
+            tone.responseCurve = new AnimationCurve();
+            RenderTexture destination = Target(8, 8);
+            Logged(() => tone.OnRenderImage(Picture(8, 8, kGrey), destination), new List<string>());
+            if (!HalfFloatTargets())
+                return;
+            Assert.AreEqual(2, tone.responseCurve.length);
+            Assert.AreEqual(2, tone.responseCurve[1].time);
+            Assert.AreEqual(0.5f, tone.toneMaterial.GetFloat(EffectProperties.CurveRange), 1e-6f);
+            Fill(tone.curveTexture, Color.magenta);
+            Assert.AreEqual(0.5f, tone.BakeCurve(), 1e-6f);
+            for (int column = 0; column < 256; ++column)
+                Assert.AreEqual(tone.responseCurve.Evaluate(column * 2 / 255.0f), tone.curveTexture.GetPixel(column, 0).r, 1.01f * kByte, "column " + column);
+            tone.OnRenderImage(Picture(8, 8, kGrey), destination);
+            float v = tone.responseCurve.Evaluate(0.5f);
+            Near(new Color(v, v, v), At(destination, 4, 4), "grey through the curve");
+        }
+
+        // The first adaptive frame starts the adapted brightness at the measure (pass 3): a flat
+        // grey maps to the key compressed, 0.4 (1 + 0.4 / 4) / 1.4; a brighter later frame only
+        // moves it (pass 2), so the picture comes out brighter than that. Measure 256 takes the
+        // eight levels 128 down to 1, all back in the pool; the format is chosen with the
+        // adapted texture.
+        [Test]
+        public void TheAdaptiveOperatorsStartAtTheMeasureAndThenFollowIt()
+        {
+            float start = 0.4f * 1.1f / 1.4f;
+            foreach (int kind in new[] { 5, 6 })
+            {
+                ToneMappingEffect tone = Tone(kind);
+                RenderTexture destination = Target(8, 8);
+                Assert.AreEqual(2, tone.measureFormat, "before the adapted texture");
+                Logged(() => tone.OnRenderImage(Picture(8, 8, new Color(0.2f, 0.2f, 0.2f, 1)), destination), new List<string>());
+                if (!HalfFloatTargets())
+                {
+                    Assert.IsFalse(tone.effectSupported);
+                    return;
+                }
+                int expectedFormat = SystemInfo.SupportsRenderTextureFormat(RenderTextureFormat.RGHalf) ? 13 : 2;
+                Assert.AreEqual(expectedFormat, tone.measureFormat, "operator " + kind);
+                Near(new Color(start, start, start), At(destination, 4, 4), "operator " + kind + ", first frame");
+                for (int side = 128; side >= 1; side /= 2)
+                    Assert.IsTrue(PoolHolds(side, side, (RenderTextureFormat)tone.measureFormat), "operator " + kind + ": level of " + side);
+                tone.OnRenderImage(Picture(8, 8, kGrey), destination);
+                Color later = At(destination, 4, 4);
+                Assert.Greater(later.r, start + 0.03f, "operator " + kind + ", later frame " + later);
+            }
+        }
+
+        // An operator beyond 0..6 logs its error every frame and copies; a measure below 2 is
+        // taken at 2.
+        [Test]
+        public void AnUnknownOperatorCopiesAndATinyMeasureIsTakenAtTwo()
+        {
+            ToneMappingEffect tone = Tone(7);
+            RenderTexture destination = Target(8, 8);
+            for (int frame = 0; frame < 2; ++frame)
+            {
+                string text = Logged(() => tone.OnRenderImage(Picture(8, 8, kScene), destination), new List<string>());
+                Near(kScene, At(destination, 4, 4), "copied");
+                if (HalfFloatTargets())
+                    StringAssert.Contains("error: Unknown tone-mapping operator 7", text, "frame " + frame);
+            }
+            if (!HalfFloatTargets())
+                return;
+            ToneMappingEffect tiny = Tone(5);
+            tiny.measureSize = 1;
+            string logged = Logged(() => tiny.OnRenderImage(Picture(8, 8, new Color(0.2f, 0.2f, 0.2f, 1)), destination), new List<string>());
+            StringAssert.DoesNotContain("error", logged);
+            float start = 0.4f * 1.1f / 1.4f;
+            Near(new Color(start, start, start), At(destination, 4, 4), "measured at 2");
+        }
     }
 }
