@@ -9,6 +9,7 @@
 
 #include "Animation/Animation.h"
 #include "Animation/AnimationClip.h"
+#include "Foundation/Animation/AnimationCurve.h"
 #include "Camera/Camera.h"
 #include "Camera/Light.h"
 #include "Camera/WindZone.h"
@@ -1338,6 +1339,17 @@ private:
             }
             case DemoScriptField::kTexture: fields.Reference(m_Textures ? m_Textures->Find(field.text) : nullptr); break;
             case DemoScriptField::kShader: fields.Reference(m_Shaders ? m_Shaders->Find(field.text) : nullptr); break;
+            case DemoScriptField::kCurve:
+                // The curve's stored form: its keys, then the clamped wrap modes before and after.
+                fields.Int(field.integer);
+                for (int i = 0; i < 4 * field.integer; ++i)
+                    fields.Float(field.values[i]);
+                fields.Int(kCurveWrapClamp).Int(kCurveWrapClamp);
+                break;
+            case DemoScriptField::kColour:
+                for (int i = 0; i < 4; ++i)
+                    fields.Float(field.values[i]);
+                break;
             case DemoScriptField::kPrefabBehaviour: fields.Reference(m_Prefabs ? FindPrefabBehaviour(*m_Prefabs, field.text) : nullptr); break;
             case DemoScriptField::kNodeAudioSource:
             {
@@ -2162,6 +2174,23 @@ DemoScriptField DemoScriptField::String(const char* value)
     DemoScriptField field(0.0f);
     field.kind = kString;
     field.text = value;
+    return field;
+}
+
+DemoScriptField DemoScriptField::Curve(const float* keys, int keyCount)
+{
+    DemoScriptField field(0.0f);
+    field.kind = kCurve;
+    field.values = keys;
+    field.integer = keyCount;
+    return field;
+}
+
+DemoScriptField DemoScriptField::Colour(const float* rgba)
+{
+    DemoScriptField field(0.0f);
+    field.kind = kColour;
+    field.values = rgba;
     return field;
 }
 
@@ -3908,6 +3937,16 @@ const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
     return prefabs;
 }
 
+namespace
+{
+// Keys of the demo's warm colour curves: (time, value, in slope, out slope).
+const float kWarmRed[] = {0.0f, 0.0f, 1.3f, 1.3f, 0.5f, 0.6f, 1.0f, 1.0f, 1.0f, 1.0f, 0.7f, 0.7f};
+const float kWarmGreen[] = {0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+const float kWarmBlue[] = {0.0f, 0.0f, 0.8f, 0.8f, 0.5f, 0.42f, 0.9f, 0.9f, 1.0f, 0.9f, 1.0f, 1.0f};
+const float kIdentityCurve[] = {0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+const float kWhite[] = {1.0f, 1.0f, 1.0f, 1.0f};
+} // namespace
+
 const std::vector<DemoCameraEffect>& GetDemoCameraEffects()
 {
     using F = DemoScriptField;
@@ -3930,6 +3969,16 @@ const std::vector<DemoCameraEffect>& GetDemoCameraEffects()
          {F::ShaderNamed("Hidden/ImageEffects/BlurOverlayComposite"), none, F::ShaderNamed("Hidden/ImageEffects/BlurOverlayBlur"), none,
           F::ShaderNamed("Hidden/ImageEffects/BlurOverlayDownsample"), none, 1.5f, F::Int(3), 0.7f, 1.0f, 1.0f, 1.0f, 0.0f},
          {"BlurOverlayComposite.shader", "BlurOverlayBlur.shader", "BlurOverlayDownsample.shader"}},
+        // The base's support flags; a warm curve set (red lifted through the mid-tones, blue
+        // lowered), identity depth curves, the materials and lookups none, the three shaders,
+        // useDepth, saturation 1.1, no key colour (white to white), curveMode 0, updatePending.
+        {"ColorCurvesEffect",
+         {F::Bool(true), F::Bool(false), F::Bool(true), F::Curve(kWarmRed, 3), F::Curve(kWarmGreen, 2), F::Curve(kWarmBlue, 3),
+          F::Curve(kIdentityCurve, 2), F::Curve(kIdentityCurve, 2), F::Curve(kIdentityCurve, 2), F::Curve(kIdentityCurve, 2), none, none,
+          none, none, none, none, F::ShaderNamed("Hidden/ImageEffects/ColorCurvesDepth"), F::ShaderNamed("Hidden/ImageEffects/ColorCurvesSimple"),
+          F::ShaderNamed("Hidden/ImageEffects/ColorCurvesSelective"), F::Bool(false), 1.1f, F::Bool(false), F::Colour(kWhite), F::Colour(kWhite),
+          F::Int(0), F::Bool(true)},
+         {"ColorCurvesDepth.shader", "ColorCurvesSimple.shader", "ColorCurvesSelective.shader"}},
     };
     return effects;
 }

@@ -115,11 +115,13 @@ struct DemoPhysics2D
 struct DemoScriptField
 {
     enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial, kAudioClip, kPhysicMaterial, kBuiltinFont,
-                kNodeAudioSource, kMesh, kPrefabBehaviour, kNodeCamera, kTexture, kShader };
+                kNodeAudioSource, kMesh, kPrefabBehaviour, kNodeCamera, kTexture, kShader, kCurve, kColour };
     Kind kind = kFloat;
     float number = 0.0f;
     int integer = 0;
     const char* text = "";
+    // A curve's keys (time, value, in slope, out slope; integer keys) or a colour's r, g, b, a.
+    const float* values = nullptr;
     DemoScriptField(float value) : number(value) {}
     static DemoScriptField Int(int value);
     static DemoScriptField Bool(bool value);
@@ -146,6 +148,10 @@ struct DemoScriptField
     static DemoScriptField TextureNamed(const char* name);
     // A demo shader by the name its text declares ("Hidden/ImageEffects/TapBlur").
     static DemoScriptField ShaderNamed(const char* name);
+    // An animation curve of that many keys of four floats each, clamped before and after; a
+    // colour of four floats. The values are kept by pointer: they must outlive the field.
+    static DemoScriptField Curve(const float* keys, int keyCount);
+    static DemoScriptField Colour(const float* rgba);
 };
 
 // An image effect the data builder can put on a camera: its class in the script utilities'
