@@ -60,4 +60,62 @@ namespace EffectBenchmarks
             return 1;
         }
     }
+
+    // A camera with the adaptive tone mapping (box-filtered measure) over a 960 x 640 target, and
+    // the same frame's blits issued directly: the copy into the 256 x 256 measure, its log
+    // brightness into the first of eight halvings, seven plain halvings, the adaptation step and
+    // the mapping.
+    public static class ToneFrames
+    {
+        static Camera s_Camera;
+        static ToneMappingEffect s_Tone;
+        static RenderTexture s_Source;
+        static RenderTexture s_Target;
+
+        public static int Build(string toneText)
+        {
+            s_Target = new RenderTexture(960, 640, 16);
+            s_Source = new RenderTexture(960, 640, 0);
+            var eye = new GameObject("Tone Camera");
+            s_Camera = eye.AddComponent<Camera>();
+            s_Camera.clearFlags = CameraClearFlags.SolidColor;
+            s_Camera.backgroundColor = new Color(0.7f, 0.6f, 0.5f, 1);
+            s_Camera.cullingMask = 0;
+            s_Camera.targetTexture = s_Target;
+            s_Camera.enabled = false;
+            s_Tone = eye.AddComponent<ToneMappingEffect>();
+            s_Tone.toneShader = new Material(toneText).shader;
+            s_Tone.operatorKind = 5;
+            RenderTexture.active = s_Source;
+            GL.Clear(true, true, new Color(0.7f, 0.6f, 0.5f, 1));
+            RenderTexture.active = null;
+            return s_Tone.toneShader.isSupported ? 1 : 0;
+        }
+
+        public static int ThroughChain()
+        {
+            s_Camera.Render();
+            return 1;
+        }
+
+        public static int Direct()
+        {
+            Material m = s_Tone.toneMaterial;
+            var format = (RenderTextureFormat)s_Tone.measureFormat;
+            RenderTexture measure = RenderTexture.GetTemporary(256, 256, 0, format);
+            Graphics.Blit(s_Source, measure);
+            var levels = new RenderTexture[8];
+            for (int i = 0; i < 8; ++i)
+                levels[i] = RenderTexture.GetTemporary(128 >> i, 128 >> i, 0, format);
+            Graphics.Blit(measure, levels[0], m, 1);
+            for (int i = 0; i < 7; ++i)
+                Graphics.Blit(levels[i], levels[i + 1]);
+            Graphics.Blit(levels[7], s_Tone.adaptedLuminance, m, 2);
+            Graphics.Blit(s_Source, s_Target, m, 0);
+            foreach (RenderTexture level in levels)
+                RenderTexture.ReleaseTemporary(level);
+            RenderTexture.ReleaseTemporary(measure);
+            return 1;
+        }
+    }
 }
