@@ -127,6 +127,26 @@ namespace ScriptUtilities.Tests
             Assert.AreEqual(1, (int)cam.depthTextureMode & 1, "depth bit requested");
         }
 
+        // Only curve mode 1 makes the support check require the depth format; useDepth alone
+        // asks the camera for its depth texture but runs without the format.
+        [Test]
+        public void OnlyCurveModeOneRequiresTheDepthFormat()
+        {
+            foreach (var row in new[] { new { mode = 0, supported = true }, new { mode = 1, supported = false } })
+            {
+                var curves = Curves(Line(0, 1), Line(0, 1), Line(0, 1));
+                curves.gameObject.AddComponent<Camera>().enabled = false;
+                curves.useDepth = true;
+                curves.curveMode = row.mode;
+                NativeCameras.OverrideEffectCaps(true, true, 20, false, false, false);
+                RenderTexture destination = Target(8, 8);
+                Logged(() => curves.OnRenderImage(Picture(8, 8, kScene), destination), new List<string>());
+                NativeCameras.RestoreCaps();
+                Assert.AreEqual(row.supported, curves.effectSupported, "curve mode " + row.mode);
+                Near(kScene, At(destination, 4, 4), "curve mode " + row.mode + ": identity curves or a copy");
+            }
+        }
+
         LutGradingEffect Grading(Shader shader)
         {
             var grading = Make("Grading").AddComponent<LutGradingEffect>();
