@@ -147,6 +147,10 @@ goldens: deps $(REL_DIR)/build.ninja
 	  $(REL_DIR)/Tools/DemoData/OrbelDataBuilder $$home/Data --effects BlurOverlayEffect && for api in 2 3; do \
 	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer $$home/Data --frames 5 --api $$api \
 	    --screenshot $(CURDIR)/$(GOLDEN_DIR)/Effects-Base-ES$$api.png | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
+	@home=$$(mktemp -d) && cp -r $(REL_DIR)/Data $$home/Data && \
+	  $(REL_DIR)/Tools/DemoData/OrbelDataBuilder $$home/Data --effects ColorCurvesEffect && for api in 2 3; do \
+	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer $$home/Data --frames 5 --api $$api \
+	    --screenshot $(CURDIR)/$(GOLDEN_DIR)/Effects-Colour-ES$$api.png | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
 	@for api in 2 3; do for frame in 9 39 79; do home=$$(mktemp -d) && \
 	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames $$frame --api $$api \
 	    --input Tools/DemoData/Input/Game/menu-to-level.input --screenshot $(GOLDEN_DIR)/GameMenu-$$frame-ES$$api.png \

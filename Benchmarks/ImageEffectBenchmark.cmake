@@ -1,7 +1,7 @@
-# One frame of the glow image effect at 960 x 640 through a camera's filter chain (the camera's
-# clear, the chain's source texture, the script's OnRenderImage), beside the same six blits issued
-# directly from the script; on the headless device, with its own data folder holding the script
-# utilities assembly and the benchmark's scripts.
+# One frame of the glow and one of the adaptive tone mapping at 960 x 640 through a camera's
+# filter chain (the camera's clear, the chain's source texture, the script's OnRenderImage),
+# beside the same blits issued directly from the script; on the headless device, with its own
+# data folder holding the script utilities assembly and the benchmark's scripts.
 include("${CMAKE_SOURCE_DIR}/cmake/OrbelScripting.cmake")
 if(ORBEL_BUILD_BENCHMARKS)
   pkg_check_modules(MONO_EFFECT_BENCH REQUIRED IMPORTED_TARGET mono-2)

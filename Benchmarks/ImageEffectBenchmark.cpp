@@ -1,8 +1,10 @@
-// One frame of the glow image effect (BlurOverlayEffect) at 960 x 640: a camera's render whose
-// filter chain calls the script's OnRenderImage (the camera's clear into the chain's source, a
-// quarter-size tinted downsample, three four-tap passes, the copy and the overlay into the
-// target), beside the same six blits issued directly from a script with no camera. Each round
-// ends with glFinish.
+// One frame of an image effect at 960 x 640: a camera's render whose filter chain calls the
+// script's OnRenderImage, beside the same blits issued directly from a script with no camera.
+// The glow (BlurOverlayEffect): the camera's clear into the chain's source, a quarter-size tinted
+// downsample, three four-tap passes, the copy and the overlay into the target. The adaptive tone
+// mapping (ToneMappingEffect, box-filtered measure): the copy into the 256 x 256 measure, its log
+// brightness and eight halvings, the adaptation step and the mapping. Each round ends with
+// glFinish.
 #include "CameraBenchmarkRuntime.h"
 #include "MonoBenchmarkRuntime.h"
 
@@ -20,6 +22,7 @@
 #include <mono/metadata/object.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -44,45 +47,65 @@ int CallInt(ScriptingClassPtr klass, const char* method)
     return result != nullptr ? *static_cast<int*>(mono_object_unbox(result)) : -1;
 }
 
-// The script runtime, the camera runtime with the script host's classes, the engine's copy shader
-// under its name, and the glow camera; null when any is missing.
-ScriptingClassPtr SetupGlow()
+// The script runtime, the camera runtime with the script host's classes and the engine's copy
+// shader under its name; false when any is missing.
+bool StartEffectRuntime()
 {
-    static ScriptingClassPtr s_Frames = []() -> ScriptingClassPtr {
+    static const bool s_Started = []() {
         StartBenchmarkScriptRuntime({"ScriptUtilities.dll", "ImageEffectBenchmarkScripts.dll"});
         if (!StartCameraBenchmarkRuntime({&RegisterClass_Texture, &RegisterClass_RenderTexture, &RegisterClass_ScriptMapper,
                                           &RegisterScriptHostClasses}))
-            return nullptr;
+            return false;
         RebuildClassIDToScriptingClass(GetScriptingHost());
         auto* mapper = static_cast<ScriptMapper*>(CreateGameManagerFromCode(ScriptMapper::kClassID));
         SetManagerInContext(kScriptMapperIndex, mapper);
         Material* copy = Material::CreateWithShaderText(ShaderSource("Builtin/BlitCopy.shader"), 0);
         if (copy == nullptr)
-            return nullptr;
+            return false;
         mapper->AddShader(PPtr<Shader>(copy->GetShader()), "Hidden/BlitCopy");
-        ScriptingClassPtr frames = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "EffectBenchmarks", "GlowFrames");
-        if (frames == nullptr)
-            return nullptr;
-        ScriptingInvocation build(frames, "Build");
-        for (const char* file : {"ImageEffects/BlurOverlayComposite.shader", "ImageEffects/BlurOverlayBlur.shader",
-                                 "ImageEffects/BlurOverlayDownsample.shader"})
-            build.Arguments().AddString(ShaderSource(file).c_str());
-        ScriptingObjectPtr built = build.Invoke();
-        if (built == nullptr || *static_cast<int*>(mono_object_unbox(built)) != 1)
-            return nullptr;
-        // The first frame makes the effect's materials, which the direct blits use too.
-        CallInt(frames, "ThroughChain");
-        return frames;
+        return true;
     }();
+    return s_Started;
+}
+
+// The benchmark scripts' class of that name built with the texts of the shader files; its first
+// frame through the chain makes the effect's materials, which the direct blits use too. Null when
+// the runtime or the class is missing or the build fails.
+ScriptingClassPtr BuildFrames(const char* className, std::initializer_list<const char*> shaderFiles)
+{
+    if (!StartEffectRuntime())
+        return nullptr;
+    ScriptingClassPtr frames = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "EffectBenchmarks", className);
+    if (frames == nullptr)
+        return nullptr;
+    ScriptingInvocation build(frames, "Build");
+    for (const char* file : shaderFiles)
+        build.Arguments().AddString(ShaderSource(file).c_str());
+    ScriptingObjectPtr built = build.Invoke();
+    if (built == nullptr || *static_cast<int*>(mono_object_unbox(built)) != 1)
+        return nullptr;
+    CallInt(frames, "ThroughChain");
+    return frames;
+}
+
+ScriptingClassPtr SetupGlow()
+{
+    static ScriptingClassPtr s_Frames = BuildFrames(
+        "GlowFrames", {"ImageEffects/BlurOverlayComposite.shader", "ImageEffects/BlurOverlayBlur.shader", "ImageEffects/BlurOverlayDownsample.shader"});
     return s_Frames;
 }
 
-void RunGlowFrames(benchmark::State& state, const char* method)
+ScriptingClassPtr SetupTone()
 {
-    ScriptingClassPtr frames = SetupGlow();
+    static ScriptingClassPtr s_Frames = BuildFrames("ToneFrames", {"ImageEffects/ToneMapping.shader"});
+    return s_Frames;
+}
+
+void RunFrames(benchmark::State& state, ScriptingClassPtr frames, const char* method)
+{
     if (frames == nullptr)
     {
-        state.SkipWithError("no headless device, or the glow camera could not be made");
+        state.SkipWithError("no headless device, or the effect's camera could not be made");
         return;
     }
     GfxDevice& device = GetGfxDevice();
@@ -102,13 +125,25 @@ void RunGlowFrames(benchmark::State& state, const char* method)
 
 void BM_GlowFrameThroughCameraChain(benchmark::State& state)
 {
-    RunGlowFrames(state, "ThroughChain");
+    RunFrames(state, SetupGlow(), "ThroughChain");
 }
 BENCHMARK(BM_GlowFrameThroughCameraChain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GlowBlitsIssuedDirectly(benchmark::State& state)
 {
-    RunGlowFrames(state, "Direct");
+    RunFrames(state, SetupGlow(), "Direct");
 }
 BENCHMARK(BM_GlowBlitsIssuedDirectly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AdaptiveToneFrameThroughCameraChain(benchmark::State& state)
+{
+    RunFrames(state, SetupTone(), "ThroughChain");
+}
+BENCHMARK(BM_AdaptiveToneFrameThroughCameraChain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AdaptiveToneBlitsIssuedDirectly(benchmark::State& state)
+{
+    RunFrames(state, SetupTone(), "Direct");
+}
+BENCHMARK(BM_AdaptiveToneBlitsIssuedDirectly)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -2,6 +2,27 @@ using OrbelEngine;
 
 namespace EffectBenchmarks
 {
+    // A switched-off camera that clears a 960 x 640 target with depth to a warm grey, and a source
+    // of the same size cleared to that grey for the direct blits.
+    static class EffectCamera
+    {
+        public static Camera Make(string name, out RenderTexture source, out RenderTexture target)
+        {
+            target = new RenderTexture(960, 640, 16);
+            source = new RenderTexture(960, 640, 0);
+            Camera eye = new GameObject(name).AddComponent<Camera>();
+            eye.clearFlags = CameraClearFlags.SolidColor;
+            eye.backgroundColor = new Color(0.7f, 0.6f, 0.5f, 1);
+            eye.cullingMask = 0;
+            eye.targetTexture = target;
+            eye.enabled = false;
+            RenderTexture.active = source;
+            GL.Clear(true, true, new Color(0.7f, 0.6f, 0.5f, 1));
+            RenderTexture.active = null;
+            return eye;
+        }
+    }
+
     // A camera with the glow effect over a 960 x 640 target, and the same frame's blits issued
     // directly: the quarter-size tinted downsample, three four-tap passes, the copy and the overlay.
     public static class GlowFrames
@@ -13,22 +34,11 @@ namespace EffectBenchmarks
 
         public static int Build(string compositeText, string blurText, string downsampleText)
         {
-            s_Target = new RenderTexture(960, 640, 16);
-            s_Source = new RenderTexture(960, 640, 0);
-            var eye = new GameObject("Glow Camera");
-            s_Camera = eye.AddComponent<Camera>();
-            s_Camera.clearFlags = CameraClearFlags.SolidColor;
-            s_Camera.backgroundColor = new Color(0.7f, 0.6f, 0.5f, 1);
-            s_Camera.cullingMask = 0;
-            s_Camera.targetTexture = s_Target;
-            s_Camera.enabled = false;
-            s_Glow = eye.AddComponent<BlurOverlayEffect>();
+            s_Camera = EffectCamera.Make("Glow Camera", out s_Source, out s_Target);
+            s_Glow = s_Camera.gameObject.AddComponent<BlurOverlayEffect>();
             s_Glow.compositeShader = new Material(compositeText).shader;
             s_Glow.blurShader = new Material(blurText).shader;
             s_Glow.downsampleShader = new Material(downsampleText).shader;
-            RenderTexture.active = s_Source;
-            GL.Clear(true, true, new Color(0.7f, 0.6f, 0.5f, 1));
-            RenderTexture.active = null;
             return s_Glow.compositeShader.isSupported && s_Glow.blurShader.isSupported && s_Glow.downsampleShader.isSupported ? 1 : 0;
         }
 
@@ -57,6 +67,53 @@ namespace EffectBenchmarks
             Graphics.Blit(b, s_Target, composite);
             RenderTexture.ReleaseTemporary(a);
             RenderTexture.ReleaseTemporary(b);
+            return 1;
+        }
+    }
+
+    // A camera with the adaptive tone mapping (box-filtered measure) over a 960 x 640 target, and
+    // the same frame's blits issued directly: the copy into the 256 x 256 measure, its log
+    // brightness into the first of eight halvings, seven plain halvings, the adaptation step and
+    // the mapping.
+    public static class ToneFrames
+    {
+        static Camera s_Camera;
+        static ToneMappingEffect s_Tone;
+        static RenderTexture s_Source;
+        static RenderTexture s_Target;
+
+        public static int Build(string toneText)
+        {
+            s_Camera = EffectCamera.Make("Tone Camera", out s_Source, out s_Target);
+            s_Tone = s_Camera.gameObject.AddComponent<ToneMappingEffect>();
+            s_Tone.toneShader = new Material(toneText).shader;
+            s_Tone.operatorKind = 5;
+            return s_Tone.toneShader.isSupported ? 1 : 0;
+        }
+
+        public static int ThroughChain()
+        {
+            s_Camera.Render();
+            return 1;
+        }
+
+        public static int Direct()
+        {
+            Material m = s_Tone.toneMaterial;
+            var format = (RenderTextureFormat)s_Tone.measureFormat;
+            RenderTexture measure = RenderTexture.GetTemporary(256, 256, 0, format);
+            Graphics.Blit(s_Source, measure);
+            var levels = new RenderTexture[8];
+            for (int i = 0; i < 8; ++i)
+                levels[i] = RenderTexture.GetTemporary(128 >> i, 128 >> i, 0, format);
+            Graphics.Blit(measure, levels[0], m, 1);
+            for (int i = 0; i < 7; ++i)
+                Graphics.Blit(levels[i], levels[i + 1]);
+            Graphics.Blit(levels[7], s_Tone.adaptedLuminance, m, 2);
+            Graphics.Blit(s_Source, s_Target, m, 0);
+            foreach (RenderTexture level in levels)
+                RenderTexture.ReleaseTemporary(level);
+            RenderTexture.ReleaseTemporary(measure);
             return 1;
         }
     }

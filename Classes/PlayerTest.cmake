@@ -9,7 +9,8 @@
 #                         missing (a folder that does not exist), file (a regular file),
 #                         prepass (a copy the data builder rewrote with its cameras on the light
 #                         pre-pass path), effects (a copy the data builder rewrote with the glow
-#                         effect on its first level's main camera), dry (a copy the data builder
+#                         effect on its first level's main camera), colour (the same with the
+#                         warm colour curves instead), dry (a copy the data builder
 #                         rewrote without the first level's reverb zones)
 #   --expect-frames N     the frames the run must present
 #   --expect-stderr TEXT  text standard error must hold
@@ -82,13 +83,15 @@ foreach(arg IN LISTS args)
         file(WRITE "${variant}/Managed/OrbelEngine.dll" "MZ this is not an assembly")
       endif()
       list(APPEND player_args "${variant}")
-    elseif(arg MATCHES "^(prepass|effects|dry)$")
+    elseif(arg MATCHES "^(prepass|effects|colour|dry)$")
       # Named "Data", so that the built-in resources are found beside it as in the build.
       file(COPY "${DATA}/" DESTINATION "${variant}/Data")
       if(arg STREQUAL "prepass")
         set(builder_args --rendering-path 2)
       elseif(arg STREQUAL "effects")
         set(builder_args --effects BlurOverlayEffect)
+      elseif(arg STREQUAL "colour")
+        set(builder_args --effects ColorCurvesEffect)
       else()
         set(builder_args --no-reverb-zones)
       endif()

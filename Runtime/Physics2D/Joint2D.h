@@ -65,39 +65,6 @@ struct JointSuspension2D
     }
 };
 
-// Defined in the header: the joints of Joints2D.cpp transfer these values too, and an optimised
-// build need not emit a definition one file inlines for the others.
-template<class TransferFunction>
-inline void JointMotor2D::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(m_MotorSpeed, "m_MotorSpeed");
-    transfer.Transfer(m_MaximumMotorForce, "m_MaximumMotorForce");
-}
-
-template<class TransferFunction>
-inline void JointAngleLimit2D::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(m_LowerAngle, "m_LowerAngle");
-    transfer.Transfer(m_UpperAngle, "m_UpperAngle");
-}
-
-template<class TransferFunction>
-inline void JointTranslationLimits2D::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(m_LowerTranslation, "m_LowerTranslation");
-    transfer.Transfer(m_UpperTranslation, "m_UpperTranslation");
-}
-
-template<class TransferFunction>
-inline void JointSuspension2D::Transfer(TransferFunction& transfer)
-{
-    if constexpr (TransferFunction::IsBuildingTypeTree())
-        transfer.SetVersion(2);
-    transfer.Transfer(m_DampingRatio, "m_DampingRatio");
-    transfer.Transfer(m_Frequency, "m_Frequency");
-    transfer.Transfer(m_Angle, "m_Angle");
-}
-
 // Base of the 2D joints: while enabled on an active game object it owns one library joint that
 // ties the object's Rigidbody2D to the connected body, or to the world's ground body.
 class Joint2D : public Behaviour

@@ -36,4 +36,38 @@ public static class EffectProperties
     public const string OcclusionParameters = "_Params";
     public const string TexelOffset = "_TexelOffsetScale";
     public const string OcclusionTexture = "_OcclusionTex";
+    // The colour curves: the 256 x 4 channel lookup (row 0 red, 1 green, 2 blue), the depth
+    // blend lookup, the far pixels' channel lookup and the saturation after the curves.
+    public const string CurveLookup = "_RgbTex";
+    public const string DepthBlendLookup = "_ZCurve";
+    public const string DepthCurveLookup = "_RgbDepthTex";
+    public const string Saturation = "_Saturation";
+    // The key-colour replacement: the colour replaced and the colour put in its place.
+    public const string KeyColour = "_SelColor";
+    public const string TargetColour = "_TargetColor";
+    // The colour cube, and the scale and offset that put 0 and 1 on its first and last texels.
+    public const string CubeTexture = "_ClutTex";
+    public const string CubeScale = "_Scale";
+    public const string CubeOffset = "_Offset";
+    // The depth-and-normals filter: (depth, normal, 1, normal) weights, its three factors and
+    // the fill colour.
+    public const string FilterWeights = "_FilterWeights";
+    public const string FilterFactorA = "_FactorA";
+    public const string FilterFactorB = "_FactorB";
+    public const string FilterFactorC = "_FactorC";
+    public const string FillColour = "_FillColor";
+    // The aspect offset: (x, y, x, y), x corrected for the aspect ratio.
+    public const string OffsetParameters = "_OffsetParams";
+    // The selectable filters' parameters (filter 1 reads three, filter 4 the first two).
+    public const string FilterParamA = "_ParamA";
+    public const string FilterParamB = "_ParamB";
+    public const string FilterParamC = "_ParamC";
+    // The tone mapping: the fixed operators' exposure, the response curve's lookup and 1 / its
+    // length, the adaptation speed, (key, key, key, white squared) and the adapted brightness.
+    public const string ToneExposure = "_ToneExposure";
+    public const string CurveTexture = "_CurveTex";
+    public const string CurveRange = "_CurveRange";
+    public const string AdaptSpeed = "_AdaptSpeed";
+    public const string KeyWhite = "_KeyWhite";
+    public const string AdaptedTexture = "_AdaptedTex";
 }

@@ -1378,6 +1378,10 @@ private:
             case DemoScriptField::kCurve: AppendCurveField(fields, field); break;
             case DemoScriptField::kTexture: fields.Reference(m_Textures ? m_Textures->Find(field.text) : nullptr); break;
             case DemoScriptField::kShader: fields.Reference(m_Shaders ? m_Shaders->Find(field.text) : nullptr); break;
+            case DemoScriptField::kColour:
+                for (float channel : field.rgba)
+                    fields.Float(channel);
+                break;
             case DemoScriptField::kPrefabBehaviour: fields.Reference(m_Prefabs ? FindPrefabBehaviour(*m_Prefabs, field.text) : nullptr); break;
             case DemoScriptField::kNodeAudioSource:
             {
@@ -2247,6 +2251,14 @@ DemoScriptField DemoScriptField::String(const char* value)
     DemoScriptField field(0.0f);
     field.kind = kString;
     field.text = value;
+    return field;
+}
+
+DemoScriptField DemoScriptField::Colour(const float* rgba)
+{
+    DemoScriptField field(0.0f);
+    field.kind = kColour;
+    std::copy(rgba, rgba + 4, field.rgba);
     return field;
 }
 
@@ -4294,6 +4306,16 @@ const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs()
     return prefabs;
 }
 
+namespace
+{
+// Keys of the demo's warm colour curves: (time, value, in slope, out slope).
+const std::vector<DemoCurveKey> kWarmRed = {{0.0f, 0.0f, 1.3f, 1.3f}, {0.5f, 0.6f, 1.0f, 1.0f}, {1.0f, 1.0f, 0.7f, 0.7f}};
+const std::vector<DemoCurveKey> kWarmGreen = {{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+const std::vector<DemoCurveKey> kWarmBlue = {{0.0f, 0.0f, 0.8f, 0.8f}, {0.5f, 0.42f, 0.9f, 0.9f}, {1.0f, 0.9f, 1.0f, 1.0f}};
+const std::vector<DemoCurveKey> kIdentityCurve = {{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+const float kWhite[] = {1.0f, 1.0f, 1.0f, 1.0f};
+} // namespace
+
 const std::vector<DemoCameraEffect>& GetDemoCameraEffects()
 {
     using F = DemoScriptField;
@@ -4316,6 +4338,16 @@ const std::vector<DemoCameraEffect>& GetDemoCameraEffects()
          {F::ShaderNamed("Hidden/ImageEffects/BlurOverlayComposite"), none, F::ShaderNamed("Hidden/ImageEffects/BlurOverlayBlur"), none,
           F::ShaderNamed("Hidden/ImageEffects/BlurOverlayDownsample"), none, 1.5f, F::Int(3), 0.7f, 1.0f, 1.0f, 1.0f, 0.0f},
          {"BlurOverlayComposite.shader", "BlurOverlayBlur.shader", "BlurOverlayDownsample.shader"}},
+        // The base's support flags; a warm curve set (red lifted through the mid-tones, blue
+        // lowered), identity depth curves, the materials and lookups none, the three shaders,
+        // useDepth, saturation 1.1, no key colour (white to white), curveMode 0, updatePending.
+        {"ColorCurvesEffect",
+         {F::Bool(true), F::Bool(false), F::Bool(true), F::Curve(kWarmRed), F::Curve(kWarmGreen), F::Curve(kWarmBlue),
+          F::Curve(kIdentityCurve), F::Curve(kIdentityCurve), F::Curve(kIdentityCurve), F::Curve(kIdentityCurve), none, none,
+          none, none, none, none, F::ShaderNamed("Hidden/ImageEffects/ColorCurvesDepth"), F::ShaderNamed("Hidden/ImageEffects/ColorCurvesSimple"),
+          F::ShaderNamed("Hidden/ImageEffects/ColorCurvesSelective"), F::Bool(false), 1.1f, F::Bool(false), F::Colour(kWhite), F::Colour(kWhite),
+          F::Int(0), F::Bool(true)},
+         {"ColorCurvesDepth.shader", "ColorCurvesSimple.shader", "ColorCurvesSelective.shader"}},
     };
     return effects;
 }

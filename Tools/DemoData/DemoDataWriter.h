@@ -129,7 +129,7 @@ struct DemoCurveKey
 struct DemoScriptField
 {
     enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial, kAudioClip, kPhysicMaterial, kBuiltinFont,
-                kNodeAudioSource, kMesh, kPrefabBehaviour, kNodeCamera, kTexture, kShader, kNodeTransform, kCurve };
+                kNodeAudioSource, kMesh, kPrefabBehaviour, kNodeCamera, kTexture, kShader, kNodeTransform, kCurve, kColour };
     Kind kind = kFloat;
     float number = 0.0f;
     int integer = 0;
@@ -139,6 +139,8 @@ struct DemoScriptField
     std::vector<DemoCurveKey> keys = {};
     int preWrap = 2;
     int postWrap = 2;
+    // A colour's r, g, b, a.
+    float rgba[4] = {};
     DemoScriptField(float value) : number(value) {}
     static DemoScriptField Int(int value);
     static DemoScriptField Bool(bool value);
@@ -170,6 +172,8 @@ struct DemoScriptField
     // An animation curve as stored: the key count, each key's time, value, in and out tangent,
     // then the two wrap codes.
     static DemoScriptField Curve(std::vector<DemoCurveKey> keys, int preWrap = 2, int postWrap = 2);
+    // A colour of four floats (r, g, b, a).
+    static DemoScriptField Colour(const float* rgba);
 };
 // The stored form of a curve field (DemoScriptField::Curve) appended to the fields.
 void AppendCurveField(ScriptFieldData& fields, const DemoScriptField& curve);

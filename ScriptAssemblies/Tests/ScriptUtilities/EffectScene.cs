@@ -95,6 +95,21 @@ namespace ScriptUtilities.Tests
             return texture;
         }
 
+        // Whether the pool holds a free temporary of the size (taking one reuses it).
+        protected static bool PoolHolds(int width, int height)
+        {
+            return PoolHolds(width, height, RenderTextureFormat.Default);
+        }
+
+        protected static bool PoolHolds(int width, int height, RenderTextureFormat format)
+        {
+            int free = NativeCameras.FreeTemporaryCount();
+            RenderTexture taken = RenderTexture.GetTemporary(width, height, 0, format);
+            bool reused = NativeCameras.FreeTemporaryCount() == free - 1;
+            RenderTexture.ReleaseTemporary(taken);
+            return reused;
+        }
+
         protected static Color At(RenderTexture target, int x, int y)
         {
             Color32[] pixels = RendererTestSupport.ReadBack(target);

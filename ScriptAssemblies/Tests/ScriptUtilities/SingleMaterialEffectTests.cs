@@ -95,9 +95,9 @@ namespace ScriptUtilities.Tests
         [Test]
         public void EveryEffectShaderDrawsEachOfItsPassesWithoutAnError()
         {
-            string[] files = { "AdaptiveLevelsFinal", "AdaptiveLevelsFollow", "AdaptiveLevelsMeasure", "AdaptiveLevelsShrink", "BlurOverlayBlur",
+            string[] files = { "AdaptiveLevelsFinal", "AdaptiveLevelsFollow", "AdaptiveLevelsMeasure", "AdaptiveLevelsShrink", "AspectOffset", "BlurOverlayBlur", "ColorCurvesDepth", "ColorCurvesSelective", "ColorCurvesSimple", "DepthNormalsFilter", "FilterGrey", "FilterInvert", "FilterLines", "FilterPosterize", "FilterSepia", "FilterSoften", "FilterTone", "LutGrading",
                                "BlurOverlayComposite", "BlurOverlayDownsample", "DepthOcclusion", "FilmGrainColour", "FilmGrainPlain",
-                               "FrameAccumulation", "PassThrough", "SquaredParam", "Swirl", "TapBlur", "TextureAndFloat", "TextureParam", "Whirl" };
+                               "FrameAccumulation", "PassThrough", "SquaredParam", "Swirl", "TapBlur", "TextureAndFloat", "TextureOverlay", "TextureParam", "ToneMapping", "Whirl" };
             RenderTexture source = Picture(8, 8, kScene);
             RenderTexture destination = Target(8, 8);
             foreach (string file in files)
@@ -110,7 +110,8 @@ namespace ScriptUtilities.Tests
                         Graphics.Blit(source, destination, material, pass);
                 }, warnings);
                 Assert.IsTrue(material.shader.isSupported, file);
-                Assert.AreEqual(file == "DepthOcclusion" ? 5 : 1, material.passCount, file);
+                var passCounts = new Dictionary<string, int> { { "DepthOcclusion", 5 }, { "DepthNormalsFilter", 5 }, { "FilterLines", 2 }, { "FilterTone", 3 }, { "LutGrading", 2 }, { "TextureOverlay", 5 }, { "ToneMapping", 11 } };
+                Assert.AreEqual(passCounts.ContainsKey(file) ? passCounts[file] : 1, material.passCount, file);
                 StringAssert.DoesNotContain("error", text.ToLowerInvariant(), file);
                 Assert.AreEqual(0, warnings.Count, file + ": " + string.Join("\n", warnings.ToArray()));
             }

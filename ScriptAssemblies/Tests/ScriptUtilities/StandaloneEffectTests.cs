@@ -17,16 +17,6 @@ namespace ScriptUtilities.Tests
             return new Color(v, v, v, 1);
         }
 
-        // Whether the pool holds a free temporary of the size (taking one reuses it).
-        static bool PoolHolds(int width, int height)
-        {
-            int free = NativeCameras.FreeTemporaryCount();
-            RenderTexture taken = RenderTexture.GetTemporary(width, height, 0);
-            bool reused = NativeCameras.FreeTemporaryCount() == free - 1;
-            RenderTexture.ReleaseTemporary(taken);
-            return reused;
-        }
-
         [Test]
         public void TapBlurKeepsAFlatPictureAndWorksAtAQuarterOfTheSize()
         {

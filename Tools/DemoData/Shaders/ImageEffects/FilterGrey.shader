@@ -1,0 +1,73 @@
+// Selectable filter 0: the luminance (0.299, 0.587, 0.114) of the source as grey.
+Shader "Hidden/ImageEffects/FilterGrey" {
+	Properties {
+		_MainTex ("Base (RGB)", 2D) = "white" {}
+	}
+	SubShader {
+		Pass {
+			ZTest Always Cull Off ZWrite Off
+			Fog { Mode Off }
+			Program "vp" {
+				SubProgram "gles " {
+					Keywords { }
+					Bind "vertex" Vertex
+					Bind "texcoord" TexCoord0
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec2 xlv_TEXCOORD0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+varying highp vec2 xlv_TEXCOORD0;
+void main ()
+{
+  lowp vec4 src = texture2D (_MainTex, xlv_TEXCOORD0);
+  gl_FragColor = vec4 (vec3 (dot (src.rgb, vec3 (0.299, 0.587, 0.114))), src.a);
+}
+#endif"
+				}
+				SubProgram "gles3 " {
+					Keywords { }
+					Bind "vertex" Vertex
+					Bind "texcoord" TexCoord0
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 xlv_TEXCOORD0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+in highp vec2 xlv_TEXCOORD0;
+out mediump vec4 _glesFragColor;
+void main ()
+{
+  lowp vec4 src = texture (_MainTex, xlv_TEXCOORD0);
+  _glesFragColor = vec4 (vec3 (dot (src.rgb, vec3 (0.299, 0.587, 0.114))), src.a);
+}
+#endif"
+				}
+			}
+			Program "fp" {
+				SubProgram "gles " { Keywords { } "!!GLES" }
+				SubProgram "gles3 " { Keywords { } "!!GLES3" }
+			}
+		}
+	}
+	Fallback Off
+}

@@ -1,0 +1,148 @@
+// Selectable filter 4: "_ParamB" dark lines across the frame, each darkening the source by
+// "_ParamA" over the upper half of its band: pass 0 horizontal lines, pass 1 vertical ones.
+Shader "Hidden/ImageEffects/FilterLines" {
+	Properties {
+		_MainTex ("Base (RGB)", 2D) = "white" {}
+		_ParamA ("Darkening", Float) = 0.2
+		_ParamB ("Line count", Float) = 18
+	}
+	SubShader {
+		Pass {
+			ZTest Always Cull Off ZWrite Off
+			Fog { Mode Off }
+			Program "vp" {
+				SubProgram "gles " {
+					Keywords { }
+					Bind "vertex" Vertex
+					Bind "texcoord" TexCoord0
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec2 xlv_TEXCOORD0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp float _ParamA;
+uniform highp float _ParamB;
+varying highp vec2 xlv_TEXCOORD0;
+void main ()
+{
+  lowp vec4 src = texture2D (_MainTex, xlv_TEXCOORD0);
+  gl_FragColor = vec4 (src.rgb * (1.0 - _ParamA * step (0.5, fract (xlv_TEXCOORD0.y * _ParamB))), src.a);
+}
+#endif"
+				}
+				SubProgram "gles3 " {
+					Keywords { }
+					Bind "vertex" Vertex
+					Bind "texcoord" TexCoord0
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 xlv_TEXCOORD0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp float _ParamA;
+uniform highp float _ParamB;
+in highp vec2 xlv_TEXCOORD0;
+out mediump vec4 _glesFragColor;
+void main ()
+{
+  lowp vec4 src = texture (_MainTex, xlv_TEXCOORD0);
+  _glesFragColor = vec4 (src.rgb * (1.0 - _ParamA * step (0.5, fract (xlv_TEXCOORD0.y * _ParamB))), src.a);
+}
+#endif"
+				}
+			}
+			Program "fp" {
+				SubProgram "gles " { Keywords { } "!!GLES" }
+				SubProgram "gles3 " { Keywords { } "!!GLES3" }
+			}
+		}
+		Pass {
+			ZTest Always Cull Off ZWrite Off
+			Fog { Mode Off }
+			Program "vp" {
+				SubProgram "gles " {
+					Keywords { }
+					Bind "vertex" Vertex
+					Bind "texcoord" TexCoord0
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec2 xlv_TEXCOORD0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp float _ParamA;
+uniform highp float _ParamB;
+varying highp vec2 xlv_TEXCOORD0;
+void main ()
+{
+  lowp vec4 src = texture2D (_MainTex, xlv_TEXCOORD0);
+  gl_FragColor = vec4 (src.rgb * (1.0 - _ParamA * step (0.5, fract (xlv_TEXCOORD0.x * _ParamB))), src.a);
+}
+#endif"
+				}
+				SubProgram "gles3 " {
+					Keywords { }
+					Bind "vertex" Vertex
+					Bind "texcoord" TexCoord0
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+out highp vec2 xlv_TEXCOORD0;
+void main ()
+{
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  xlv_TEXCOORD0 = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform highp float _ParamA;
+uniform highp float _ParamB;
+in highp vec2 xlv_TEXCOORD0;
+out mediump vec4 _glesFragColor;
+void main ()
+{
+  lowp vec4 src = texture (_MainTex, xlv_TEXCOORD0);
+  _glesFragColor = vec4 (src.rgb * (1.0 - _ParamA * step (0.5, fract (xlv_TEXCOORD0.x * _ParamB))), src.a);
+}
+#endif"
+				}
+			}
+			Program "fp" {
+				SubProgram "gles " { Keywords { } "!!GLES" }
+				SubProgram "gles3 " { Keywords { } "!!GLES3" }
+			}
+		}
+	}
+	Fallback Off
+}
