@@ -474,9 +474,7 @@ void RenderForwardPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool l
     records.reserve(queue.size() * 2);
     ForwardPartShadows shadows;
     PrepareForwardObjects(loop, queue, part, objects, lightBlocks, records, shadows);
-    std::sort(records.begin(), records.end(), [&queue, opaque](const RenderPassRecord& a, const RenderPassRecord& b) {
-        return opaque ? ForwardOpaqueLess(queue, a, b) : ForwardTransparentLess(queue, a, b);
-    });
+    SortPassRecords(queue, records, opaque ? ForwardOpaqueLess : ForwardTransparentLess);
 
     ForwardScissor scissor;
     scissor.wasEnabled = device.IsScissorEnabled();

@@ -175,6 +175,13 @@ bool VertexLitTransparentLess(const RenderQueue& queue, const RenderPassRecord& 
     return TransparentLess(queue, a, b, kVertexLitKeys);
 }
 
+void SortPassRecords(const RenderQueue& queue, PartArray<RenderPassRecord>& records, PassRecordLess less)
+{
+    auto ordered = [&queue, less](const RenderPassRecord& a, const RenderPassRecord& b) { return less(queue, a, b); };
+    if (!std::is_sorted(records.begin(), records.end(), ordered))
+        std::sort(records.begin(), records.end(), ordered);
+}
+
 bool PrePassLess(const RenderQueueEntry& a, const RenderQueueEntry& b)
 {
     if (int c = CompareLayerOrderQueue(a, b))
@@ -301,11 +308,14 @@ void RenderLoop::BuildQueue(const CullResults& results)
             // A slot without a material, or with one whose shader is gone, draws with the
             // default material.
             Material* material = renderer.GetMaterial(slot).Resolve();
-            if (material == nullptr || material->GetShaderReference().Resolve() == nullptr)
+            Shader* shader = material != nullptr ? material->GetShaderReference().Resolve() : nullptr;
+            if (shader == nullptr)
+            {
                 material = defaultMaterial;
-            if (material == nullptr)
-                continue;
-            Shader* shader = material->GetShader();
+                if (material == nullptr)
+                    continue;
+                shader = material->GetShader();
+            }
             const int subshader = ChooseReplacementSubShader(results, shader);
             if (subshader == -2)
                 continue;

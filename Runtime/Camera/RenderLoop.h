@@ -145,6 +145,12 @@ struct PathDrawState
 template<class T>
 using PartArray = std::vector<T, LabelledAllocator<T, kMemTempAlloc>>;
 
+// Sorts a part's pass records by one of the orderings above. The order is total, so records
+// already in it (a queue built in the order it draws, as a still scene's is) are left as they
+// are after one pass over them.
+typedef bool (*PassRecordLess)(const RenderQueue& queue, const RenderPassRecord& a, const RenderPassRecord& b);
+void SortPassRecords(const RenderQueue& queue, PartArray<RenderPassRecord>& records, PassRecordLess less);
+
 enum { kMaxTemporaryTextures = 8 };
 
 class RenderLoop

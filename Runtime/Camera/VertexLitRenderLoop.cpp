@@ -138,9 +138,7 @@ void RenderVertexLitPart(RenderLoop& loop, RenderQueue& queue, bool opaque, bool
             records.push_back({int(i), key});
         }
     }
-    std::sort(records.begin(), records.end(), [&queue, opaque](const RenderPassRecord& a, const RenderPassRecord& b) {
-        return opaque ? VertexLitOpaqueLess(queue, a, b) : VertexLitTransparentLess(queue, a, b);
-    });
+    SortPassRecords(queue, records, opaque ? VertexLitOpaqueLess : VertexLitTransparentLess);
 
     BeginPartDraw(loop, linearColorSpace, clear);
     PartDrawLoop draw(loop);

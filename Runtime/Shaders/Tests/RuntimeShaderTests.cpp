@@ -81,10 +81,12 @@ TEST_F(RuntimeShaderTest, LightModesComeFromTagsIgnoringCase)
     ASSERT_EQ(sub.GetPassCount(), 4);
     EXPECT_EQ(sub.GetPass(0).GetLightMode(), kLightModeForwardBase);
     EXPECT_EQ(sub.GetPass(1).GetLightMode(), kLightModeAlways);
-    bool reported = false;
+    // The render loops ask for every draw: the bad tag is reported once, however often asked.
+    EXPECT_EQ(sub.GetPass(1).GetLightMode(), kLightModeAlways);
+    int reports = 0;
     for (const LogCapture::Entry& entry : LogCapture::s_Entries)
-        reported |= entry.message == "Invalid lightMode: FORWARD";
-    EXPECT_TRUE(reported);
+        reports += entry.message == "Invalid lightMode: FORWARD" ? 1 : 0;
+    EXPECT_EQ(reports, 1);
     EXPECT_EQ(sub.GetPass(2).GetLightMode(), kLightModeVertex);
     EXPECT_EQ(sub.GetPass(3).GetLightMode(), kLightModeAlways);
     EXPECT_EQ(sub.GetPass(3).GetLightModeWord(), 1);

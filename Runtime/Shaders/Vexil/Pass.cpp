@@ -324,6 +324,10 @@ uint32_t Pass::ComputeFlags(const PropertySheet* sheet)
 
 int Pass::GetLightMode()
 {
+    // The tags and the lighting state are fixed once the pass is built, so the word is worked out
+    // (and a bad tag reported) once; the render loops ask for it for every draw.
+    if (m_LightModeKnown)
+        return m_LightModeWord >> 16;
     int code = m_State.lighting ? kLightModeVertex : kLightModeAlways;
     const int value = GetTag(GetShaderTagID("LIGHTMODE"));
     if (value != -1)
@@ -344,6 +348,7 @@ int Pass::GetLightMode()
     if (options != -1 && StringToUpperCopy(GetShaderTagName(options)).find("SOFTVEGETATION") != std::string::npos)
         requireOptions |= 1;
     m_LightModeWord = requireOptions | (code << 16);
+    m_LightModeKnown = true;
     return code;
 }
 

@@ -145,7 +145,7 @@ public:
     // The mesh channels the pass reads; fills the fixed-function binding the first time.
     uint32_t ComputeFlags(const PropertySheet* sheet);
     // From the "LIGHTMODE" tag (lighting on without it counts as VERTEX); also stores the
-    // light-mode word (require options low, code high).
+    // light-mode word (require options low, code high). Worked out on the first call.
     int GetLightMode();
     int GetLightModeWord() const { return m_LightModeWord; }
     // The device state records and the texture-combiner object.
@@ -185,6 +185,7 @@ private:
     TextureCombinersHandle* m_Combiners = nullptr;
     int m_RefCount = 1;
     int m_LightModeWord = 0;
+    bool m_LightModeKnown = false;
     TagMap m_Tags;
     FastPropertyName m_GrabTextureName;
     PropertyUsage m_PropertyNames;
