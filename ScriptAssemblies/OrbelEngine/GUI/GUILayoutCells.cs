@@ -590,16 +590,20 @@ namespace OrbelEngine
             calcMinWidth = minWidth;
             calcMaxWidth = maxWidth;
             if (allowHorizontalScroll)
+                LimitToScriptSize(ref minWidth, ref maxWidth, ref stretchWidth, rememberedMin, rememberedMax);
+        }
+
+        // A scrolling axis asks for at most 32 pixels, unless the script set its own limits.
+        static void LimitToScriptSize(ref float min, ref float max, ref int stretch, float scriptMin, float scriptMax)
+        {
+            if (min > 32f)
+                min = 32f;
+            if (scriptMin != 0f)
+                min = scriptMin;
+            if (scriptMax != 0f)
             {
-                if (minWidth > 32f)
-                    minWidth = 32f;
-                if (rememberedMin != 0f)
-                    minWidth = rememberedMin;
-                if (rememberedMax != 0f)
-                {
-                    maxWidth = rememberedMax;
-                    stretchWidth = 0;
-                }
+                max = scriptMax;
+                stretch = 0;
             }
         }
 
@@ -647,17 +651,7 @@ namespace OrbelEngine
                 maxHeight += bar;
             }
             if (allowVerticalScroll)
-            {
-                if (minHeight > 32f)
-                    minHeight = 32f;
-                if (rememberedMin != 0f)
-                    minHeight = rememberedMin;
-                if (rememberedMax != 0f)
-                {
-                    maxHeight = rememberedMax;
-                    stretchHeight = 0;
-                }
-            }
+                LimitToScriptSize(ref minHeight, ref maxHeight, ref stretchHeight, rememberedMin, rememberedMax);
         }
 
         public override void SetVertical(float y, float height)

@@ -370,5 +370,89 @@ namespace OrbelEngine.Tests
             Assert.AreSame(script, GUILayoutUtility.SelectCache(777001, false), "caches are kept");
             Assert.AreSame(script.rootStack, GUILayoutUtility.current.rootStack);
         }
+
+        // Runs the code in a Layout pass and then a Repaint pass, returning what it recorded in
+        // the Repaint.
+        static Rect[] InRepaint(int count, Action<Rect[]> onGUI)
+        {
+            var recorded = new Rect[count];
+            GUIPass.Run(EventType.Layout, Away, () => onGUI(new Rect[count]));
+            GUIPass.Run(EventType.Repaint, Away, () => onGUI(recorded));
+            return recorded;
+        }
+
+        [Test]
+        public void SpacesTakeTheirRoomAlongTheirStack()
+        {
+            var narrow = Margins(0, 0, 0, 0);
+            Rect[] vertical = InRepaint(2, r => {
+                GUILayout.Space(20);
+                r[0] = GUILayoutUtility.GetLastRect();
+                GUILayoutUtility.GetRect(10, 10, narrow);
+                r[1] = GUILayoutUtility.GetLastRect();
+            });
+            Assert.AreEqual(20f, vertical[0].height, "a vertical space is as high as its pixels");
+            Assert.AreEqual(20f, vertical[1].y);
+
+            Rect[] horizontal = InRepaint(2, r => {
+                GUILayout.BeginHorizontal();
+                GUILayout.Space(20);
+                r[0] = GUILayoutUtility.GetLastRect();
+                GUILayoutUtility.GetRect(10, 10, narrow);
+                r[1] = GUILayoutUtility.GetLastRect();
+                GUILayout.EndHorizontal();
+            });
+            Assert.AreEqual(new Rect(0, 0, 20, 0), horizontal[0], "20 wide; not stretched to the row's height");
+            Assert.AreEqual(20f, horizontal[1].x);
+
+            // A flexible space between two fixed cells in a 200 wide row takes all 100 spare pixels.
+            Rect[] flexible = InRepaint(2, r => {
+                GUILayout.BeginHorizontal(GUILayout.Width(200));
+                r[0] = GUILayoutUtility.GetRect(50, 10, narrow);
+                GUILayout.FlexibleSpace();
+                r[1] = GUILayoutUtility.GetRect(50, 10, narrow);
+                GUILayout.EndHorizontal();
+            });
+            Assert.AreEqual(new Rect(0, 0, 50, 10), flexible[0]);
+            Assert.AreEqual(new Rect(150, 0, 50, 10), flexible[1]);
+
+            GUILayoutHint noExpand = GUILayout.ExpandWidth(false);
+            Assert.AreEqual(GUILayoutHintKind.StretchWidth, noExpand.kind);
+            Assert.AreEqual(0, noExpand.value);
+        }
+
+        [Test]
+        public void ControlsAreMeasuredWithTheRightStyles()
+        {
+            // A password field with a large style of its own is measured with the skin's field, in
+            // the Layout event, where the string shown is not masked yet.
+            var large = new GUIStyle();
+            large.padding = new RectOffset(100, 100, 100, 100);
+            Vector2 field = Vector2.zero;
+            Rect[] password = InRepaint(1, r => {
+                GUILayout.PasswordField("abc", '*', large);
+                r[0] = GUILayoutUtility.GetLastRect();
+                field = GUI.skin.textField.CalcSize(new GUIContent("abc"));
+            });
+            Assert.AreEqual(field.x, password[0].width);
+            Assert.AreEqual(field.y, password[0].height);
+
+            // Toolbars by content count: with no styles for the ends in the skin, every button is
+            // measured with the button style, the margins between them the larger of the two.
+            foreach (string[] texts in new[] { new[] { "one" }, new[] { "one", "seven" } })
+            {
+                float expected = 0;
+                Rect[] toolbar = InRepaint(1, r => {
+                    GUILayout.Toolbar(0, texts, GUILayout.ExpandWidth(false));
+                    r[0] = GUILayoutUtility.GetLastRect();
+                    GUIStyle button = GUI.skin.button;
+                    RectOffset m = button.margin;
+                    float a = button.CalcSize(new GUIContent("one")).x, b = button.CalcSize(new GUIContent("seven")).x;
+                    expected = texts.Length == 1 ? a + m.left + m.right
+                                                 : Math.Max(a, b) * 2 + m.left + Math.Max(m.right, m.left) + m.right;
+                });
+                Assert.AreEqual(expected, toolbar[0].width, texts.Length + " contents");
+            }
+        }
     }
 }
