@@ -267,6 +267,169 @@ namespace OrbelEngine
                 GUI.Box(stack.rect, content, style);
         }
 
+        public static void BeginArea(Rect screenRect) { BeginArea(screenRect, GUIContent.none, GUIStyle.none); }
+        public static void BeginArea(Rect screenRect, string text) { BeginArea(screenRect, GUIContent.Temp(text), GUIStyle.none); }
+        public static void BeginArea(Rect screenRect, Texture image) { BeginArea(screenRect, GUIContent.Temp(image), GUIStyle.none); }
+        public static void BeginArea(Rect screenRect, GUIContent content) { BeginArea(screenRect, content, GUIStyle.none); }
+        public static void BeginArea(Rect screenRect, GUIStyle style) { BeginArea(screenRect, GUIContent.none, style); }
+        public static void BeginArea(Rect screenRect, string text, GUIStyle style) { BeginArea(screenRect, GUIContent.Temp(text), style); }
+        public static void BeginArea(Rect screenRect, Texture image, GUIStyle style) { BeginArea(screenRect, GUIContent.Temp(image), style); }
+
+        // An area takes no room in the surrounding layout: it is laid out on its own at its
+        // rectangle, its contents inside a group there.
+        public static void BeginArea(Rect screenRect, GUIContent content, GUIStyle style)
+        {
+            GUIUtility.CheckGUIDepth();
+            GUILayoutStack stack = GUILayoutUtility.BeginLayoutArea(style, typeof(GUILayoutStack));
+            if (Event.current.type == EventType.Layout)
+            {
+                stack.relativeToOrigin = true;
+                stack.minWidth = stack.maxWidth = screenRect.width;
+                stack.minHeight = stack.maxHeight = screenRect.height;
+                stack.rect = Rect.MinMaxRect(screenRect.x, screenRect.y, stack.rect.xMax, stack.rect.yMax);
+            }
+            GUI.BeginGroup(stack.rect, content, style);
+        }
+
+        public static void EndArea()
+        {
+            GUIUtility.CheckGUIDepth();
+            if (Event.current.type == EventType.Used)
+                return;
+            GUILayoutUtility.EndLayoutGroup();
+            GUI.EndGroup();
+        }
+
+        // The names added to a scroll view style's own for its bars' styles.
+        const string kVerticalBarSuffix = "VerticalScrollbar";
+        const string kHorizontalBarSuffix = "HorizontalScrollbar";
+
+        public static Vector2 BeginScrollView(Vector2 scrollPosition, params GUILayoutHint[] options)
+        {
+            return BeginScrollView(scrollPosition, false, false, Skin.horizontalScrollbar, Skin.verticalScrollbar, Skin.scrollView, options);
+        }
+
+        public static Vector2 BeginScrollView(Vector2 scrollPosition, bool alwaysShowHorizontal, bool alwaysShowVertical,
+                                              params GUILayoutHint[] options)
+        {
+            return BeginScrollView(scrollPosition, alwaysShowHorizontal, alwaysShowVertical, Skin.horizontalScrollbar,
+                                   Skin.verticalScrollbar, Skin.scrollView, options);
+        }
+
+        public static Vector2 BeginScrollView(Vector2 scrollPosition, GUIStyle horizontalScrollbar, GUIStyle verticalScrollbar,
+                                              params GUILayoutHint[] options)
+        {
+            return BeginScrollView(scrollPosition, false, false, horizontalScrollbar, verticalScrollbar, Skin.scrollView, options);
+        }
+
+        public static Vector2 BeginScrollView(Vector2 scrollPosition, bool alwaysShowHorizontal, bool alwaysShowVertical,
+                                              GUIStyle horizontalScrollbar, GUIStyle verticalScrollbar, params GUILayoutHint[] options)
+        {
+            return BeginScrollView(scrollPosition, alwaysShowHorizontal, alwaysShowVertical, horizontalScrollbar, verticalScrollbar,
+                                   Skin.scrollView, options);
+        }
+
+        public static Vector2 BeginScrollView(Vector2 scrollPosition, GUIStyle style)
+        {
+            return BeginScrollView(scrollPosition, style, null);
+        }
+
+        // A named background finds its bars' styles under its own name, else the skin's.
+        public static Vector2 BeginScrollView(Vector2 scrollPosition, GUIStyle style, params GUILayoutHint[] options)
+        {
+            GUISkin current = Skin;
+            string name = style.name;
+            GUIStyle vertical = current.FindStyle(name + kVerticalBarSuffix) ?? current.verticalScrollbar;
+            GUIStyle horizontal = current.FindStyle(name + kHorizontalBarSuffix) ?? current.horizontalScrollbar;
+            return BeginScrollView(scrollPosition, false, false, horizontal, vertical, style, options);
+        }
+
+        public static Vector2 BeginScrollView(Vector2 scrollPosition, bool alwaysShowHorizontal, bool alwaysShowVertical,
+                                              GUIStyle horizontalScrollbar, GUIStyle verticalScrollbar, GUIStyle background,
+                                              params GUILayoutHint[] options)
+        {
+            GUIUtility.CheckGUIDepth();
+            var stack = (GUIScrollStack)GUILayoutUtility.BeginLayoutGroup(background, null, typeof(GUIScrollStack));
+            if (Event.current.type == EventType.Layout)
+            {
+                stack.relativeToOrigin = true;
+                stack.isVertical = true;
+                stack.stretchWidth = 1;
+                stack.stretchHeight = 1;
+                stack.horizontalScrollbar = horizontalScrollbar;
+                stack.verticalScrollbar = verticalScrollbar;
+                stack.needsVerticalScrollbar = alwaysShowVertical;
+                stack.needsHorizontalScrollbar = alwaysShowHorizontal;
+                stack.ApplyHints(options);
+            }
+            return GUI.DoBeginScrollView(stack.rect, scrollPosition, new Rect(0f, 0f, stack.clientWidth, stack.clientHeight),
+                                         alwaysShowHorizontal, alwaysShowVertical, horizontalScrollbar, verticalScrollbar, background);
+        }
+
+        public static void EndScrollView()
+        {
+            EndScrollView(true);
+        }
+
+        public static void EndScrollView(bool handleScrollWheel)
+        {
+            GUILayoutUtility.EndLayoutGroup();
+            GUI.EndScrollView(handleScrollWheel);
+        }
+
+        // One call of Window: what the window function needs to lay the window out.
+        sealed class GUILayoutWindow
+        {
+            readonly GUI.WindowFunction m_Func;
+            readonly Rect m_ScreenRect;
+            readonly GUILayoutHint[] m_Options;
+            readonly GUIStyle m_Style;
+
+            internal GUILayoutWindow(GUI.WindowFunction func, Rect screenRect, GUILayoutHint[] options, GUIStyle style)
+            {
+                m_Func = func;
+                m_ScreenRect = screenRect;
+                m_Options = options;
+                m_Style = style;
+            }
+
+            // The window's top level takes the native window's rectangle and sizes it.
+            internal void DoWindow(int windowID)
+            {
+                GUILayoutStack top = GUILayoutUtility.current.rootStack;
+                if (Event.current.type == EventType.Layout)
+                {
+                    top.relativeToOrigin = true;
+                    top.rect = m_ScreenRect;
+                    if (m_Options != null)
+                        top.ApplyHints(m_Options);
+                    top.isWindow = true;
+                    top.windowID = windowID;
+                    top.style = m_Style;
+                }
+                else
+                {
+                    top.ResetCursor();
+                }
+                m_Func(windowID);
+            }
+        }
+
+        public static Rect Window(int id, Rect screenRect, GUI.WindowFunction func, string text, params GUILayoutHint[] options) { return DoWindow(id, screenRect, func, GUIContent.Temp(text), Skin.window, options); }
+        public static Rect Window(int id, Rect screenRect, GUI.WindowFunction func, Texture image, params GUILayoutHint[] options) { return DoWindow(id, screenRect, func, GUIContent.Temp(image), Skin.window, options); }
+        public static Rect Window(int id, Rect screenRect, GUI.WindowFunction func, GUIContent content, params GUILayoutHint[] options) { return DoWindow(id, screenRect, func, content, Skin.window, options); }
+        public static Rect Window(int id, Rect screenRect, GUI.WindowFunction func, string text, GUIStyle style, params GUILayoutHint[] options) { return DoWindow(id, screenRect, func, GUIContent.Temp(text), style, options); }
+        public static Rect Window(int id, Rect screenRect, GUI.WindowFunction func, Texture image, GUIStyle style, params GUILayoutHint[] options) { return DoWindow(id, screenRect, func, GUIContent.Temp(image), style, options); }
+        public static Rect Window(int id, Rect screenRect, GUI.WindowFunction func, GUIContent content, GUIStyle style, params GUILayoutHint[] options) { return DoWindow(id, screenRect, func, content, style, options); }
+
+        static Rect DoWindow(int id, Rect screenRect, GUI.WindowFunction func, GUIContent content, GUIStyle style,
+                             GUILayoutHint[] options)
+        {
+            GUIUtility.CheckGUIDepth();
+            var record = new GUILayoutWindow(func, screenRect, options, style);
+            return GUI.Window(id, screenRect, record.DoWindow, content, style);
+        }
+
         public static GUILayoutHint Width(float width) { return new GUILayoutHint(GUILayoutHintKind.FixedWidth, width); }
         public static GUILayoutHint MinWidth(float minWidth) { return new GUILayoutHint(GUILayoutHintKind.MinWidth, minWidth); }
         public static GUILayoutHint MaxWidth(float maxWidth) { return new GUILayoutHint(GUILayoutHintKind.MaxWidth, maxWidth); }

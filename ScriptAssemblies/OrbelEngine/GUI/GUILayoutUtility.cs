@@ -60,10 +60,15 @@ namespace OrbelEngine
                 cache = new LayoutCache();
                 store[instanceID] = cache;
             }
-            current.rootStack = cache.rootStack;
-            current.openStacks = cache.openStacks;
-            current.windows = cache.windows;
+            Restore(cache);
             return cache;
+        }
+
+        internal static void Restore(LayoutCache kept)
+        {
+            current.rootStack = kept.rootStack;
+            current.openStacks = kept.openStacks;
+            current.windows = kept.windows;
         }
 
         static void BeginCache(LayoutCache cache, GUILayoutStack top)
@@ -78,9 +83,7 @@ namespace OrbelEngine
             }
             else
             {
-                current.rootStack = cache.rootStack;
-                current.openStacks = cache.openStacks;
-                current.windows = cache.windows;
+                Restore(cache);
             }
         }
 

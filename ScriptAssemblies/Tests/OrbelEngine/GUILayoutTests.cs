@@ -454,5 +454,145 @@ namespace OrbelEngine.Tests
                 Assert.AreEqual(expected, toolbar[0].width, texts.Length + " contents");
             }
         }
+
+        // One scroll view begun in an event of the given type; returns the new scroll position and
+        // the record as it was inside the view.
+        static Vector2 ScrollViewIn(EventType type, Rect position, Vector2 scroll, Rect view, bool always, bool useNone,
+                                    out GUIScrollViewRecord record, out Vector2 origin)
+        {
+            Vector2 result = Vector2.zero, unclipped = Vector2.zero;
+            GUIScrollViewRecord top = null;
+            GUIPass.Run(type, new Vector2(50, 25), () => {
+                GUIStyle h = useNone ? GUIStyle.none : GUI.skin.horizontalScrollbar;
+                GUIStyle v = useNone ? GUIStyle.none : GUI.skin.verticalScrollbar;
+                result = GUI.BeginScrollView(position, scroll, view, always, false, h, v);
+                top = GUI.GetTopScrollView();
+                unclipped = GUIClip.Unclip(Vector2.zero);
+                GUI.EndScrollView();
+            });
+            record = top;
+            origin = unclipped;
+            return result;
+        }
+
+        [Test]
+        public void ScrollViewsShowTheirBarsByContentSize()
+        {
+            float barHeight = 0, barWidth = 0;
+            GUIPass.Run(EventType.MouseMove, Away, () => {
+                barHeight = GUI.skin.horizontalScrollbar.fixedHeight + GUI.skin.horizontalScrollbar.margin.top;
+                barWidth = GUI.skin.verticalScrollbar.fixedWidth + GUI.skin.verticalScrollbar.margin.left;
+            });
+            Assume.That(barHeight > 0 && barWidth > 5, "the built-in skin's bars have sizes");
+            var position = new Rect(0, 0, 100, 50);
+            GUIScrollViewRecord record;
+            Vector2 origin;
+            var cases = new[] {
+                new { view = new Rect(0, 0, 100, 40), always = false, bar = false },
+                new { view = new Rect(0, 0, 101, 40), always = false, bar = true },
+                new { view = new Rect(0, 0, 100, 40), always = true, bar = true },
+            };
+            GUIStyle hBar = null;
+            GUIPass.Run(EventType.MouseMove, Away, () => hBar = GUI.skin.horizontalScrollbar);
+            foreach (var c in cases)
+            {
+                ScrollViewIn(EventType.MouseMove, position, Vector2.zero, c.view, c.always, false, out record, out origin);
+                // The bar's top margin is added back to the visible height, as the view records it.
+                float expected = c.bar ? 50 - hBar.fixedHeight + hBar.margin.top : 50;
+                Assert.AreEqual(expected, record.visibleRect.height, "content " + c.view.width + ", always " + c.always);
+            }
+
+            // Content just too high: the vertical bar narrows the view below the content's 95 and
+            // brings the horizontal bar in the same call.
+            ScrollViewIn(EventType.MouseMove, position, Vector2.zero, new Rect(0, 0, 95, 200), false, false, out record, out origin);
+            Assert.AreEqual(50 - hBar.fixedHeight + hBar.margin.top, record.visibleRect.height, "forced horizontal bar");
+
+            // Without bar styles the position is clamped to the content; with one not shown it is 0.
+            var clamped = ScrollViewIn(EventType.MouseMove, position, new Vector2(500, 0), new Rect(0, 0, 150, 40), false, true,
+                                       out record, out origin);
+            Assert.AreEqual(new Vector2(50, 0), clamped);
+            var reset = ScrollViewIn(EventType.MouseMove, position, new Vector2(30, 0), new Rect(0, 0, 80, 40), false, false,
+                                     out record, out origin);
+            Assert.AreEqual(Vector2.zero, reset);
+
+            // The clip's offset is rounded, the returned position is not.
+            var fractional = ScrollViewIn(EventType.MouseMove, position, new Vector2(10.6f, 0), new Rect(0, 0, 150, 40), false, true,
+                                          out record, out origin);
+            Assert.AreEqual(10.6f, fractional.x, 1e-5f);
+            Assert.AreEqual(-11f, origin.x, "content origin at the rounded offset");
+        }
+
+        [Test]
+        public void TheWheelMovesTheViewAtTheNextBegin()
+        {
+            var position = new Rect(0, 0, 100, 50);
+            var view = new Rect(0, 0, 100, 300);
+            Vector2 scroll = Vector2.zero, seenInWheel = Vector2.zero;
+            bool used = false;
+            Action<float> onGUI = deltaY => {
+                if (Event.current.rawType == EventType.ScrollWheel)
+                    Event.current.delta = new Vector2(0, deltaY);
+                scroll = GUI.BeginScrollView(position, scroll, view, false, false, GUIStyle.none, GUIStyle.none);
+                if (Event.current.rawType == EventType.ScrollWheel)
+                    seenInWheel = scroll;
+                GUI.EndScrollView();
+                used = Event.current.type == EventType.Used;
+            };
+            GUIPass.Run(EventType.ScrollWheel, new Vector2(50, 25), () => onGUI(2));
+            Assert.AreEqual(Vector2.zero, seenInWheel, "not seen in the wheel event itself");
+            Assert.IsTrue(used, "the wheel event is used");
+            GUIPass.Run(EventType.MouseMove, new Vector2(50, 25), () => onGUI(0));
+            Assert.AreEqual(new Vector2(0, 40), scroll, "2 units of 20 at the next begin");
+
+            // A wheel past small content leaves a negative offset until the next begin, which clamps it.
+            var small = new Rect(0, 0, 50, 20);
+            GUIScrollViewRecord record = null;
+            GUIPass.Run(EventType.ScrollWheel, new Vector2(50, 25), () => {
+                Event.current.delta = new Vector2(0, 1);
+                GUI.BeginScrollView(position, Vector2.zero, small, false, false, GUIStyle.none, GUIStyle.none);
+                record = GUI.GetTopScrollView();
+                GUI.EndScrollView();
+            });
+            Assert.AreEqual(-30f, record.scrollPosition.y, "clamped to content 20 - visible 50");
+        }
+
+        [Test]
+        public void ScrollToCentresAndScrollTowardsSteps()
+        {
+            var record = new GUIScrollViewRecord();
+            record.visibleRect = new Rect(0, 0, 100, 50);
+            record.viewRect = new Rect(0, 0, 400, 400);
+            // A 200 x 50 rectangle at x 100: wider than the view, centred: its middle 100 wide part
+            // (150 to 250) must be visible, so the offset moves 150.
+            record.ScrollTo(new Rect(100, 0, 200, 50));
+            Assert.AreEqual(new Vector2(150, 0), record.scrollPosition);
+            Assert.IsTrue(record.apply);
+
+            var stepping = new GUIScrollViewRecord();
+            stepping.visibleRect = new Rect(0, 0, 100, 50);
+            stepping.viewRect = new Rect(0, 0, 400, 400);
+            var target = new Rect(0, 60, 10, 10);   // 20 below the visible part
+            var positions = new System.Collections.Generic.List<float>();
+            while (stepping.ScrollTowards(target, 5))
+                positions.Add(stepping.scrollPosition.y);
+            CollectionAssert.AreEqual(new[] { 5f, 10f, 15f, 20f }, positions);
+            Assert.IsFalse(stepping.ScrollTowards(target, 5), "visible: nothing to scroll");
+        }
+
+        [Test]
+        public void ALayoutWindowSizesItsNativeWindow()
+        {
+            var narrow = Margins(0, 0, 0, 0);
+            GUI.WindowFunction contents = id => GUILayoutUtility.GetRect(150, 30, narrow);
+            Rect back = new Rect();
+            GUIPass.Run(EventType.Layout, Away, () => {
+                back = GUILayout.Window(41, new Rect(10, 20, 0, 0), contents, "Ride", GUIStyle.none);
+                GUI.Internal_EndWindows();
+            });
+            Assert.AreEqual(new Rect(10, 20, 0, 0), back, "the rectangle given");
+            Rect moved;
+            GUILayoutUtility.Internal_GetWindowRect(41, out moved);
+            Assert.AreEqual(new Rect(10, 20, 150, 30), moved, "the window took its contents' size");
+        }
     }
 }
