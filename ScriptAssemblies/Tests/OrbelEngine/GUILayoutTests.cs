@@ -594,5 +594,35 @@ namespace OrbelEngine.Tests
             GUILayoutUtility.Internal_GetWindowRect(41, out moved);
             Assert.AreEqual(new Rect(10, 20, 150, 30), moved, "the window took its contents' size");
         }
+
+        [Test]
+        public void AreasAndLayoutScrollViewsPlaceTheirContentsInside()
+        {
+            var narrow = Margins(0, 0, 0, 0);
+            Vector2 areaOrigin = Vector2.zero, scroll = new Vector2(0, 500);
+            Rect[] r = InRepaint(3, got => {
+                // An area takes no room in the top level: the cell after it starts at the top.
+                GUILayout.BeginArea(new Rect(20, 30, 200, 100));
+                got[0] = GUILayoutUtility.GetRect(50, 10, narrow);
+                areaOrigin = GUIClip.Unclip(Vector2.zero);
+                GUILayout.EndArea();
+                // A 100 x 50 view over 80 x 200 of content: clamped to 150 without bar styles.
+                Vector2 shown = GUILayout.BeginScrollView(scroll, false, false, GUIStyle.none, GUIStyle.none, GUIStyle.none,
+                                                          GUILayout.Width(100), GUILayout.Height(50));
+                got[1] = GUILayoutUtility.GetRect(80, 200, narrow);
+                GUILayout.EndScrollView();
+                got[2] = GUILayoutUtility.GetLastRect();
+                if (Event.current.type == EventType.Repaint)
+                    scroll = shown;
+            });
+            Assert.AreEqual(new Rect(0, 0, 50, 10), r[0], "relative to the area");
+            Assert.AreEqual(new Vector2(20, 30), areaOrigin);
+            Assert.AreEqual(new Rect(0, 0, 80, 200), r[1], "laid out at the content's own height");
+            Assert.AreEqual(new Rect(0, 0, 100, 50), r[2], "the view itself in the top level");
+            Assert.AreEqual(new Vector2(0, 150), scroll);
+
+            // An end without a begin fails with the stack's error.
+            Assert.Throws<InvalidOperationException>(() => GUIPass.Run(EventType.Repaint, Away, GUI.EndScrollView));
+        }
     }
 }
