@@ -91,31 +91,31 @@ namespace OrbelEngine
                 switch (hint.kind)
                 {
                     case GUILayoutHintKind.FixedWidth:
-                        minWidth = maxWidth = (float)hint.value;
+                        minWidth = maxWidth = Size(hint);
                         stretchWidth = 0;
                         break;
                     case GUILayoutHintKind.FixedHeight:
-                        minHeight = maxHeight = (float)hint.value;
+                        minHeight = maxHeight = Size(hint);
                         stretchHeight = 0;
                         break;
                     case GUILayoutHintKind.MinWidth:
-                        minWidth = (float)hint.value;
+                        minWidth = Size(hint);
                         if (maxWidth < minWidth)
                             maxWidth = minWidth;
                         break;
                     case GUILayoutHintKind.MaxWidth:
-                        maxWidth = (float)hint.value;
+                        maxWidth = Size(hint);
                         if (minWidth > maxWidth)
                             minWidth = maxWidth;
                         stretchWidth = 0;
                         break;
                     case GUILayoutHintKind.MinHeight:
-                        minHeight = (float)hint.value;
+                        minHeight = Size(hint);
                         if (maxHeight < minHeight)
                             maxHeight = minHeight;
                         break;
                     case GUILayoutHintKind.MaxHeight:
-                        maxHeight = (float)hint.value;
+                        maxHeight = Size(hint);
                         if (minHeight > maxHeight)
                             minHeight = maxHeight;
                         stretchHeight = 0;
@@ -132,6 +132,13 @@ namespace OrbelEngine
                 maxWidth = minWidth;
             if (maxHeight != 0f && maxHeight < minHeight)
                 maxHeight = minHeight;
+        }
+
+        // A size hint's value; not a number counts as 0, so one bad value cannot poison the tree.
+        static float Size(GUILayoutHint hint)
+        {
+            float value = (float)hint.value;
+            return float.IsNaN(value) ? 0f : value;
         }
 
         public virtual void CalcWidth()
@@ -703,6 +710,19 @@ namespace OrbelEngine
             ApplyHints(hints);
             forcedMinHeight = minHeight;
             forcedMaxHeight = maxHeight;
+            // A minimum alone raises the maximum to it; the text's own height is the maximum then,
+            // unless a hint set one.
+            if (!HasHint(hints, GUILayoutHintKind.MaxHeight) && !HasHint(hints, GUILayoutHintKind.FixedHeight))
+                forcedMaxHeight = 0f;
+        }
+
+        static bool HasHint(GUILayoutHint[] hints, GUILayoutHintKind kind)
+        {
+            if (hints != null)
+                foreach (GUILayoutHint hint in hints)
+                    if (hint.kind == kind)
+                        return true;
+            return false;
         }
 
         public override void CalcWidth()

@@ -173,6 +173,8 @@ namespace OrbelEngine.Tests
                 new { hints = new[] { Hint(GUILayoutHintKind.MinWidth, 50f), Hint(GUILayoutHintKind.MaxWidth, 30f) }, min = 30f, max = 30f, stretch = 0 },
                 new { hints = new[] { Hint(GUILayoutHintKind.MaxWidth, 30f), Hint(GUILayoutHintKind.StretchWidth, 1) }, min = 10f, max = 30f, stretch = 1 },
                 new { hints = new[] { Hint(GUILayoutHintKind.StretchWidth, 0) }, min = 10f, max = 20f, stretch = 0 },
+                // Not a number counts as 0: a cell of width 0.
+                new { hints = new[] { Hint(GUILayoutHintKind.FixedWidth, float.NaN) }, min = 0f, max = 0f, stretch = 0 },
             };
             foreach (var c in cases)
             {
@@ -623,6 +625,38 @@ namespace OrbelEngine.Tests
 
             // An end without a begin fails with the stack's error.
             Assert.Throws<InvalidOperationException>(() => GUIPass.Run(EventType.Repaint, Away, GUI.EndScrollView));
+        }
+
+        [Test]
+        public void WrappedTextKeepsAForcedMinimumAndMeasuresItsHeightAtItsWidth()
+        {
+            float measured = 0, min = 0, max = 0;
+            GUIPass.Run(EventType.Repaint, Away, () => {
+                var style = new GUIStyle(GUI.skin.label);
+                style.wordWrap = true;
+                var content = new GUIContent("a long line of words that wraps at a hundred pixels");
+                var cell = new GUIWrappedTextCell(style, content, new[] { Hint(GUILayoutHintKind.MinHeight, 5f) });
+                cell.CalcWidth();
+                cell.SetHorizontal(0, 100);
+                cell.CalcHeight();
+                measured = style.CalcHeight(content, 100);
+                min = cell.minHeight;
+                max = cell.maxHeight;
+            });
+            Assert.AreEqual(5f, min);
+            Assert.AreEqual(measured, max);
+            Assert.Greater(measured, 5f);
+
+            // Requests with sizes that are not numbers give cells of size 0.
+            Rect nan = new Rect(1, 1, 1, 1);
+            Action onGUI = () => {
+                Rect r = GUILayoutUtility.GetRect(float.NaN, float.NaN, Margins(0, 0, 0, 0));
+                if (Event.current.type == EventType.Repaint)
+                    nan = r;
+            };
+            GUIPass.Run(EventType.Layout, Away, onGUI);
+            GUIPass.Run(EventType.Repaint, Away, onGUI);
+            Assert.AreEqual(new Rect(0, 0, 0, 0), nan);
         }
     }
 }
