@@ -658,5 +658,33 @@ namespace OrbelEngine.Tests
             GUIPass.Run(EventType.Repaint, Away, onGUI);
             Assert.AreEqual(new Rect(0, 0, 0, 0), nan);
         }
+
+        [Test]
+        public void AWindowFunctionRunsWithTheColoursOfItsCallAndItsOwnCache()
+        {
+            var tint = new Color(0.25f, 0.5f, 0.75f, 1);
+            Color seen = Color.clear;
+            bool enabledSeen = true;
+            GUILayoutStack windowTop = null;
+            GUI.WindowFunction contents = id => {
+                seen = GUI.color;
+                enabledSeen = GUI.enabled;
+                windowTop = GUILayoutUtility.current.rootStack;
+            };
+            GUILayoutStack scriptTop = null;
+            GUIPass.Run(EventType.Layout, Away, () => {
+                scriptTop = GUILayoutUtility.current.rootStack;
+                GUI.color = tint;
+                GUI.enabled = false;
+                GUI.Window(43, new Rect(0, 0, 50, 50), contents, "Ride", GUIStyle.none);
+                GUI.color = Color.white;
+                GUI.enabled = true;
+                GUI.Internal_EndWindows();
+            });
+            Assert.AreEqual(tint, seen, "the colour at the call");
+            Assert.IsFalse(enabledSeen, "the enabled flag at the call");
+            Assert.AreEqual(43, windowTop.windowID, "the window's own top level");
+            Assert.AreNotSame(scriptTop, windowTop);
+        }
     }
 }
