@@ -2,7 +2,8 @@
 // calls from C# through the style binding (the content converted from the script object each
 // time, as the GUI's layout has it), beside the same thousand calls made natively on the native
 // content. Both measure the same size; the text's mesh is cached after the first call. Then a
-// repaint of 500 labels through GUI.Label beside 500 native DoLabel calls.
+// repaint of 500 labels through GUI.Label beside 500 native DoLabel calls, and 500 GUILayout buttons
+// through a Layout and a Repaint pass beside 500 GUI.Button calls at fixed rectangles.
 #include "BenchmarkDejaVuFont.h"
 #include "BenchmarkScriptScene.h"
 
@@ -10,6 +11,7 @@
 #include "IMGUI/GUIEvent.h"
 #include "IMGUI/GUIState.h"
 #include "IMGUI/GUIStyle.h"
+#include "IMGUI/ObjectGUIState.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingHost.h"
 #include "Mono/ScriptingInvocation.h"
@@ -34,6 +36,7 @@ struct Fixture
     ScriptingClassPtr measures = nullptr;
     int scriptWidth = -1;
     ScriptingClassPtr labels = nullptr;
+    ScriptingClassPtr buttons = nullptr;
 };
 
 void RegisterFontClasses()
@@ -62,6 +65,13 @@ const Fixture& Setup()
         if (f.labels != nullptr)
         {
             ScriptingInvocation build(f.labels, "Build");
+            build.Arguments().AddObject(ObjectToScriptingObject(f.font));
+            build.Invoke();
+        }
+        f.buttons = mono_class_from_name(GetScriptingHost().assemblies.GetImage(2), "GUIStyleBenchmarks", "LayoutButtons");
+        if (f.buttons != nullptr)
+        {
+            ScriptingInvocation build(f.buttons, "Build");
             build.Arguments().AddObject(ObjectToScriptingObject(f.font));
             build.Invoke();
         }
@@ -158,4 +168,43 @@ void BM_LabelRepaintNative(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kLabels);
 }
 BENCHMARK(BM_LabelRepaintNative)->Unit(benchmark::kMicrosecond);
+
+// 500 GUILayout.Button calls through a Layout pass and a Repaint pass, beside 500 GUI.Button calls
+// at fixed rectangles through the same two passes: what automatic layout costs over placing by
+// hand. The passes run inside one open native GUI callback, as the script host runs them.
+void RunButtonPasses(benchmark::State& state, const char* method)
+{
+    const Fixture& f = Setup();
+    if (f.buttons == nullptr)
+    {
+        state.SkipWithError("no button scripts");
+        return;
+    }
+    GUIState& gui = GetGUIState();
+    static ObjectGUIState s_Owner;
+    BeginRepaint();
+    gui.BeginCallback(&s_Owner);
+    for (auto _ : state)
+    {
+        ScriptingInvocation passes(f.buttons, method);
+        passes.Arguments().AddFloat(kBelowTheScreen);
+        benchmark::DoNotOptimize(passes.Invoke());
+    }
+    gui.EndCallback();
+    gui.m_Clip.AbortPass();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kLabels);
+}
+
+void BM_LayoutButtons(benchmark::State& state)
+{
+    RunButtonPasses(state, "LayoutThenRepaint");
+}
+BENCHMARK(BM_LayoutButtons)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the same buttons at fixed rectangles.
+void BM_FixedButtons(benchmark::State& state)
+{
+    RunButtonPasses(state, "FixedThenRepaint");
+}
+BENCHMARK(BM_FixedButtons)->Unit(benchmark::kMicrosecond);
 } // namespace

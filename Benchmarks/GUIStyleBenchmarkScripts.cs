@@ -64,4 +64,60 @@ namespace GUIStyleBenchmarks
                 GUI.Label(new Rect(10f, top + i * 20f, 200f, 20f), s_Content, s_Style);
         }
     }
+
+    // 500 buttons through GUILayout (a Layout pass, then a Repaint pass fetching the laid-out
+    // rectangles), beside 500 GUI.Button calls at fixed rectangles through the same two passes,
+    // each pass opened and closed as the script host opens a script's GUI callback.
+    public static class LayoutButtons
+    {
+        public const int kButtons = 500;
+        const int kOwner = 4242;
+        delegate void BeginGUICall(int skinMode, int instanceID, int useLayout);
+        delegate void EndGUICall(int layoutType);
+        static BeginGUICall s_BeginGUI;
+        static EndGUICall s_EndGUI;
+        static GUIStyle s_Style;
+        static GUIContent s_Content;
+
+        public static int Build(Font font)
+        {
+            s_Style = new GUIStyle();
+            s_Style.font = font;
+            s_Content = new GUIContent("Ride the ramp");
+            const BindingFlags kStatic = BindingFlags.NonPublic | BindingFlags.Static;
+            typeof(Event).GetMethod("Internal_MakeMasterEventCurrent", kStatic).Invoke(null, null);
+            s_BeginGUI = (BeginGUICall)Delegate.CreateDelegate(typeof(BeginGUICall), typeof(GUIUtility).GetMethod("BeginGUI", kStatic));
+            s_EndGUI = (EndGUICall)Delegate.CreateDelegate(typeof(EndGUICall), typeof(GUIUtility).GetMethod("EndGUI", kStatic));
+            return kButtons;
+        }
+
+        static void Pass(EventType type, bool layout, float top)
+        {
+            Event.current.type = type;
+            s_BeginGUI(0, kOwner, 1);
+            if (layout)
+            {
+                for (int i = 0; i < kButtons; i++)
+                    GUILayout.Button(s_Content, s_Style);
+            }
+            else
+            {
+                for (int i = 0; i < kButtons; i++)
+                    GUI.Button(new Rect(10f, top + i * 20f, 200f, 20f), s_Content, s_Style);
+            }
+            s_EndGUI(1);
+        }
+
+        public static void LayoutThenRepaint(float top)
+        {
+            Pass(EventType.Layout, true, top);
+            Pass(EventType.Repaint, true, top);
+        }
+
+        public static void FixedThenRepaint(float top)
+        {
+            Pass(EventType.Layout, false, top);
+            Pass(EventType.Repaint, false, top);
+        }
+    }
 }

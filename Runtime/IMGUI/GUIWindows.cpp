@@ -149,13 +149,18 @@ GUIWindow* FindFocused(const GUIWindowState& windows)
 
 // Runs one window function: the window's saved GUI state, its frame on repaints, a clip for its
 // rectangle and its own control IDs; everything is unwound however the function ends.
-void CallWindow(GUIState& state, GUIWindowState& windows, GUIWindow& window)
+void ApplyWindowColours(GUIState& state, const GUIWindow& window)
 {
-    GUIEvent& event = state.GetCurrentEvent();
     state.m_Color = window.m_Color;
     state.m_BackgroundColor = window.m_BackgroundColor;
     state.m_ContentColor = window.m_ContentColor;
     state.m_Enabled = window.m_Enabled ? 1 : 0;
+}
+
+void CallWindow(GUIState& state, GUIWindowState& windows, GUIWindow& window)
+{
+    GUIEvent& event = state.GetCurrentEvent();
+    ApplyWindowColours(state, window);
     state.m_Clip.SetMatrix(event, window.m_Matrix);
     windows.m_CurrentWindow = &window;
 
@@ -175,6 +180,9 @@ void CallWindow(GUIState& state, GUIWindowState& windows, GUIWindow& window)
     state.m_Clip.Push(event, window.m_Position, Vector2f{0, 0}, Vector2f{0, 0}, false);
     ObjectGUIState* objectState = state.m_ObjectGUIState;
     state.BeginCallback(&window.m_ObjectGUIState);
+    // Opening the callback resets the colours and the enabled flag; the function runs with those
+    // recorded at its window's call.
+    ApplyWindowColours(state, window);
     state.m_ShowKeyboardControl = focused ? 1 : 0;
     if (gScriptCalls != nullptr)
         gScriptCalls->callWindowFunction(window.m_Delegate, window.m_ID, window.m_Skin, window.m_ForceRect,

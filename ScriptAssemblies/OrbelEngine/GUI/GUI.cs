@@ -8,11 +8,29 @@ namespace OrbelEngine
     {
         public delegate void WindowFunction(int id);
 
+        // Runs a window's function with the window's own layout cache and skin; a window that
+        // forces its rectangle lays its contents out to that size.
         internal static void CallWindowDelegate(WindowFunction func, int id, GUISkin _skin, int forceRect, float width,
                                                 float height, GUIStyle style)
         {
-            if (func != null)
-                func(id);
+            GUILayoutUtility.SelectCache(id, true);
+            GUISkin oldSkin = s_Skin;
+            Event evt = Event.current;
+            bool layout = evt != null && evt.type == EventType.Layout;
+            if (layout)
+                GUILayoutUtility.BeginWindow(id, style, forceRect != 0 ? new[] { GUILayout.Width(width), GUILayout.Height(height) } : null);
+            DoSetSkin(_skin);
+            try
+            {
+                if (func != null)
+                    func(id);
+                if (layout)
+                    GUILayoutUtility.Layout();
+            }
+            finally
+            {
+                DoSetSkin(oldSkin);
+            }
         }
     }
 

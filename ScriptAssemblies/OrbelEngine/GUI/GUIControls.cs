@@ -54,12 +54,18 @@ namespace OrbelEngine
             set
             {
                 GUIUtility.CheckGUIDepth();
-                if (!value)
-                    value = GUIUtility.GetDefaultSkin();
-                s_Skin = value;
-                if (value)
-                    value.MakeCurrent();
+                DoSetSkin(value);
             }
+        }
+
+        // A null or destroyed skin gives the default skin.
+        static void DoSetSkin(GUISkin value)
+        {
+            if (!value)
+                value = GUIUtility.GetDefaultSkin();
+            s_Skin = value;
+            if (value)
+                value.MakeCurrent();
         }
 
         public static Matrix4x4 matrix

@@ -281,42 +281,4 @@ namespace OrbelEngine
             return output;
         }
     }
-
-    // The layout caches kept per script: what the GUI pass selects and begins. The cells and
-    // their placement come with the automatic layout.
-    public partial class GUILayoutUtility
-    {
-        internal sealed class LayoutCache
-        {
-        }
-
-        static readonly Dictionary<int, LayoutCache> s_StoredLayouts = new Dictionary<int, LayoutCache>();
-        static readonly Dictionary<int, LayoutCache> s_StoredWindows = new Dictionary<int, LayoutCache>();
-        internal static LayoutCache current = new LayoutCache();
-
-        internal static LayoutCache SelectCache(int instanceID, bool isWindow)
-        {
-            Dictionary<int, LayoutCache> store = isWindow ? s_StoredWindows : s_StoredLayouts;
-            LayoutCache cache;
-            if (!store.TryGetValue(instanceID, out cache))
-            {
-                cache = new LayoutCache();
-                store[instanceID] = cache;
-            }
-            current = cache;
-            return cache;
-        }
-
-        internal static void Begin(int instanceID)
-        {
-        }
-
-        internal static void Layout()
-        {
-        }
-
-        internal static void LayoutToScreen()
-        {
-        }
-    }
 }
