@@ -331,6 +331,27 @@ namespace OrbelEngine.Tests
         }
 
         [Test]
+        public void TypedGettersFindTheirElementKind()
+        {
+            GUIText text = Made<GUIText>();
+            GUITexture texture = Made<GUITexture>();
+            var cases = new[]
+            {
+                new { from = (Component)text, element = (GUIElement)text, guiText = text, guiTexture = (GUITexture)null, what = "a text" },
+                new { from = (Component)texture, element = (GUIElement)texture, guiText = (GUIText)null, guiTexture = texture, what = "a texture" },
+                new { from = (Component)text.transform, element = (GUIElement)text, guiText = text, guiTexture = (GUITexture)null, what = "a text's transform" },
+            };
+            foreach (var c in cases)
+            {
+                Assert.AreSame(c.element, c.from.guiElement, c.what);
+                Assert.AreSame(c.guiText, c.from.guiText, c.what);
+                Assert.AreSame(c.guiTexture, c.from.guiTexture, c.what);
+                Assert.AreSame(c.element, c.from.gameObject.guiElement, c.what + " (game object)");
+                Assert.AreSame(c.guiText, c.from.gameObject.guiText, c.what + " (game object)");
+            }
+        }
+
+        [Test]
         public void AMissingReceiverRaisesWithAnEmptyMessage()
         {
             GUIText text = Made<GUIText>();
