@@ -138,6 +138,27 @@ namespace OrbelEngine.Tests
         }
 
         [Test]
+        public void TheHostsLogEntryNamesTheScriptsFileAndLine()
+        {
+            Exception thrown = Riders.TraceScript.Outer();
+            NativeLog.BeginCapture();
+            string file;
+            int line;
+            try
+            {
+                Debug.LogException(thrown);
+            }
+            finally
+            {
+                NativeLog.EndCapture();
+                file = NativeLog.ScriptEntryFile();
+                line = NativeLog.ScriptEntryLine();
+            }
+            StringAssert.EndsWith("/" + Path.GetFileName(new StackFrame(0, true).GetFileName()), "/" + file);
+            Assert.AreEqual(Riders.TraceScript.throwLine, line, "where the innermost exception was thrown");
+        }
+
+        [Test]
         public void ArgumentsThatAreNoExceptionsAreRefused()
         {
             string message, trace;
