@@ -131,28 +131,30 @@ GOLDEN_DIR := Classes/Tests/Golden
 GAME_GOLDEN_SCENES := MainMenu WorldSelect Level01 Level11 Level21 Level31 Level41
 # The light pre-pass goldens come from a copy of the data folder the data builder rewrote with
 # the demo's cameras on that path.
+# Each device level's run has a home of its own: what a run stores (the rider's best distance,
+# shown on the demo's title) must not reach the next one.
 goldens: deps $(REL_DIR)/build.ninja
 	@cmake --build $(REL_DIR) -j $(JOBS) --target OrbelPlayer OrbelDataBuilder OrbelGameData
 	@home=$$(mktemp -d) && for api in 2 3; do \
-	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer --frames 5 --api $$api --screenshot $(GOLDEN_DIR)/DemoLevel-ES$$api.png \
+	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer --frames 5 --api $$api --screenshot $(GOLDEN_DIR)/DemoLevel-ES$$api.png \
 	    | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
 	@home=$$(mktemp -d) && for api in 2 3; do \
-	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer --frames 24 --api $$api --input Tools/DemoData/Input/tap-hud.input \
+	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer --frames 24 --api $$api --input Tools/DemoData/Input/tap-hud.input \
 	    --screenshot $(GOLDEN_DIR)/DemoHudPress-ES$$api.png | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
 	@home=$$(mktemp -d) && cp -r $(REL_DIR)/Data $$home/Data && \
 	  $(REL_DIR)/Tools/DemoData/OrbelDataBuilder $$home/Data --rendering-path 2 && for api in 2 3; do \
-	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer $$home/Data --frames 5 --api $$api \
+	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $$home/Data --frames 5 --api $$api \
 	    --screenshot $(CURDIR)/$(GOLDEN_DIR)/DemoLevel-PrePass-ES$$api.png | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
 	@home=$$(mktemp -d) && cp -r $(REL_DIR)/Data $$home/Data && \
 	  $(REL_DIR)/Tools/DemoData/OrbelDataBuilder $$home/Data --effects BlurOverlayEffect && for api in 2 3; do \
-	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer $$home/Data --frames 5 --api $$api \
+	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $$home/Data --frames 5 --api $$api \
 	    --screenshot $(CURDIR)/$(GOLDEN_DIR)/Effects-Base-ES$$api.png | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
 	@home=$$(mktemp -d) && cp -r $(REL_DIR)/Data $$home/Data && \
 	  $(REL_DIR)/Tools/DemoData/OrbelDataBuilder $$home/Data --effects ColorCurvesEffect && for api in 2 3; do \
-	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer $$home/Data --frames 5 --api $$api \
+	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $$home/Data --frames 5 --api $$api \
 	    --screenshot $(CURDIR)/$(GOLDEN_DIR)/Effects-Colour-ES$$api.png | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
 	@for api in 2 3; do for frame in 9 39 79; do home=$$(mktemp -d) && \
-	  HOME=$$home $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames $$frame --api $$api \
+	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames $$frame --api $$api \
 	    --input Tools/DemoData/Input/Game/menu-to-level.input --screenshot $(GOLDEN_DIR)/GameMenu-$$frame-ES$$api.png \
 	    | grep -a "^Screenshot written" || exit 1; rm -rf $$home; done; done
 	@for api in 2 3; do for scene in $(GAME_GOLDEN_SCENES); do home=$$(mktemp -d) && \

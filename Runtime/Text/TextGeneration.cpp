@@ -41,7 +41,7 @@ void PopulateTextGenerator(TextGeneratorOutput& output, const std::string& text,
     output.vertices.clear();
     output.characters.clear();
     output.lines.clear();
-    if (!font || std::isnan(extents.x) || std::isnan(extents.y))
+    if (!font || std::isnan(extents.x) || std::isnan(extents.y) || std::isnan(pivot.x) || std::isnan(pivot.y))
         return;
     const int alignment = anchor >= 0 && anchor <= 8 ? anchor % 3 : 0;
     if (size == 0)

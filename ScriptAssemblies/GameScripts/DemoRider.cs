@@ -39,6 +39,7 @@ public class DemoRider : MonoBehaviour
     const float kRideSpeed = 1.5f;   // units of the ride per second of game time
     const float kFinish = 30.0f;     // the ride's length
     const string kBestKey = "DemoRider best distance";
+    const string kTitleName = "Screen Title";
     const float kDrive = 8.0f;       // push along x, as an acceleration
     const float kGroundRay = 2.0f;   // how far down the ground is looked for
     const string kPadName = "Pad";   // the level's direction pad, found by name at start
@@ -66,6 +67,7 @@ public class DemoRider : MonoBehaviour
     const string kHudFontName = "Arial.ttf";
     const string kDistanceText = "Distance ";
     UITextLabel m_DistanceLabel;
+    GUIText m_Title;
     UIValueBar m_ProgressBar;
     DistanceTrail m_Trail;           // on the body
     const string kBodyName = "Body";
@@ -111,6 +113,7 @@ public class DemoRider : MonoBehaviour
         InvokeRepeating("Report", kFirstReport, kReportPeriod);
         float best = PlayerPrefs.GetFloat(kBestKey, -1.0f);
         Debug.Log("DemoRider best distance so far: " + (best < 0.0f ? "none" : best.ToString("F1")));
+        ShowBestOnTitle(best);
         ReportDemoBundle();
         PlaceCrate();
         new GameObject("DemoGui").AddComponent<DemoGui>();
@@ -128,6 +131,31 @@ public class DemoRider : MonoBehaviour
     }
 
     // The HUD's label, found by name; a label stored without a font gets the built-in one.
+    // The screen's GUI text title shows the best distance; a tap on it is reported.
+    void ShowBestOnTitle(float best)
+    {
+        GameObject title = GameObject.Find(kTitleName);
+        m_Title = title != null ? title.guiText : null;
+        if (m_Title != null)
+            m_Title.text = "Best " + (best < 0.0f ? "none" : best.ToString("F1", CultureInfo.InvariantCulture));
+    }
+
+    void CheckTitleTap()
+    {
+        if (m_Title == null)
+            return;
+        for (int i = 0; i < Input.touchCount; i++)
+        {
+            Touch touch = Input.GetTouch(i);
+            if (touch.phase != TouchPhase.Began)
+                continue;
+            Camera camera = Camera.main;
+            GUILayer layer = camera != null ? camera.GetComponent<GUILayer>() : null;
+            if (layer != null && layer.HitTest(touch.position) == m_Title)
+                Debug.Log("DemoRider title tapped");
+        }
+    }
+
     void FindDistanceLabel()
     {
         GameObject hud = GameObject.Find(kDistanceLabelName);
@@ -235,6 +263,7 @@ public class DemoRider : MonoBehaviour
         EchoTween.UpdateAll();
         Steer();
         SetEnginePitch();
+        CheckTitleTap();
         m_Distance += kRideSpeed * Time.deltaTime;
         ShowDistance();
         if (m_Distance >= kFinish && !m_Finished)

@@ -1,6 +1,7 @@
 #include "LogTestNatives.h"
 
 #include "Foundation/Logging/LogAssert.h"
+#include "Mono/ScriptingLog.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -24,9 +25,21 @@ std::vector<std::string> gWarnings;
 std::mutex gAnyThreadMutex;
 std::vector<std::string> gAnyThreadErrors;
 
+// The file and line the script host attached to the last entry of the capturing thread.
+std::string gScriptEntryFile;
+int gScriptEntryLine = -1;
+
 bool OnCapturingThread()
 {
     return std::this_thread::get_id() == gCapturingThread.load();
+}
+
+void KeepScriptEntry(const ScriptingLogEntry& entry)
+{
+    if (!OnCapturingThread())
+        return;
+    gScriptEntryFile = entry.file;
+    gScriptEntryLine = entry.line;
 }
 
 int KeepConsole(int, const char* format, va_list arguments)
@@ -71,7 +84,10 @@ void LogTest_BeginCapture()
         std::lock_guard<std::mutex> lock(gAnyThreadMutex);
         gAnyThreadErrors.clear();
     }
+    gScriptEntryFile.clear();
+    gScriptEntryLine = -1;
     gCapturingThread = std::this_thread::get_id();
+    SetScriptingLogObserver(KeepScriptEntry);
     SetConsoleHook(KeepConsole);
     SetLogEntryHandler(KeepEntry, true);
 }
@@ -80,6 +96,7 @@ std::string LogTest_EndCapture()
 {
     SetConsoleHook(nullptr);
     SetLogEntryHandler(nullptr, false);
+    SetScriptingLogObserver(nullptr);
     gCapturingThread = std::thread::id();
     return gConsole;
 }
@@ -114,4 +131,14 @@ std::string LogTest_AnyThreadError(int index)
 {
     std::lock_guard<std::mutex> lock(gAnyThreadMutex);
     return index >= 0 && index < int(gAnyThreadErrors.size()) ? gAnyThreadErrors[size_t(index)] : std::string();
+}
+
+std::string LogTest_ScriptEntryFile()
+{
+    return gScriptEntryFile;
+}
+
+int LogTest_ScriptEntryLine()
+{
+    return gScriptEntryLine;
 }

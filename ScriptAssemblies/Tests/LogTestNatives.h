@@ -13,3 +13,7 @@ std::string LogTest_Warning(int index);
 // in the order they were logged.
 int LogTest_AnyThreadErrorCount();
 std::string LogTest_AnyThreadError(int index);
+// The file and line the script host attached to the last entry the last capture kept (empty and
+// -1 without one).
+std::string LogTest_ScriptEntryFile();
+int LogTest_ScriptEntryLine();

@@ -318,6 +318,27 @@ namespace OrbelEngine.Tests
         }
 
         [Test]
+        public void HitTestsUseTheCamerasRectangle()
+        {
+            GUITexture texture = Made<GUITexture>();
+            texture.pixelInset = new Rect(10, 20, 30, 40);
+            texture.transform.position = new Vector3(0.5f, 0.5f, 0);
+            Camera camera = Made<Camera>();
+            camera.rect = new Rect(0.5f, 0, 0.5f, 1);
+            // The element's position is a fraction of the camera's pixel size, its inset added in
+            // pixels; half the camera's width is not half the whole screen's.
+            Rect pixels = camera.pixelRect;
+            var withCamera = new Rect(0.5f * pixels.width + 10, 0.5f * pixels.height + 20, 30, 40);
+            Assert.AreEqual(withCamera, texture.GetScreenRect(camera));
+            Assert.AreNotEqual(withCamera, texture.GetScreenRect());
+            var inCamera = new Vector3(withCamera.x + 5, withCamera.y + 5, 0);
+            Assert.IsTrue(texture.HitTest(inCamera, camera));
+            Assert.IsFalse(texture.HitTest(new Vector3(withCamera.xMax, withCamera.y + 5, 0), camera), "the right edge");
+            Assert.AreEqual(4, Font.GetMaxVertsForString(""));
+            Assert.AreEqual(44, Font.GetMaxVertsForString("0123456789"));
+        }
+
+        [Test]
         public void TheBorderIsACopyUntilSetBack()
         {
             GUITexture texture = Made<GUITexture>();
@@ -328,6 +349,27 @@ namespace OrbelEngine.Tests
             Assert.AreEqual(5, texture.border.left);
             var error = Assert.Throws<NullReferenceException>(() => texture.border = null);
             Assert.AreEqual("GetRef", error.Message);
+        }
+
+        [Test]
+        public void TypedGettersFindTheirElementKind()
+        {
+            GUIText text = Made<GUIText>();
+            GUITexture texture = Made<GUITexture>();
+            var cases = new[]
+            {
+                new { from = (Component)text, element = (GUIElement)text, guiText = text, guiTexture = (GUITexture)null, what = "a text" },
+                new { from = (Component)texture, element = (GUIElement)texture, guiText = (GUIText)null, guiTexture = texture, what = "a texture" },
+                new { from = (Component)text.transform, element = (GUIElement)text, guiText = text, guiTexture = (GUITexture)null, what = "a text's transform" },
+            };
+            foreach (var c in cases)
+            {
+                Assert.AreSame(c.element, c.from.guiElement, c.what);
+                Assert.AreSame(c.guiText, c.from.guiText, c.what);
+                Assert.AreSame(c.guiTexture, c.from.guiTexture, c.what);
+                Assert.AreSame(c.element, c.from.gameObject.guiElement, c.what + " (game object)");
+                Assert.AreSame(c.guiText, c.from.gameObject.guiText, c.what + " (game object)");
+            }
         }
 
         [Test]
