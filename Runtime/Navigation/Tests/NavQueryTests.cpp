@@ -1,6 +1,6 @@
 #include "NavTestTiles.h"
 
-#include "Navigation/Tiles/NavMeshQuery.h"
+#include "NavTestQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,6 @@
 
 namespace
 {
-struct QueryDeleter
-{
-    void operator()(dtNavMeshQuery* q) const { dtNavMeshQuery::Destroy(q); }
-};
-typedef std::unique_ptr<dtNavMeshQuery, QueryDeleter> QueryPtr;
-
 // One tile: a strip A | B | C along x (z 0..4) and an island D (z 6..10) touching none of them.
 struct StripMesh
 {

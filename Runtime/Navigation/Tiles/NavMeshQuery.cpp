@@ -713,3 +713,93 @@ int dtNavMeshQuery::GetPolyEdge(NavPolyRef ref, int edge, float* start, float* e
     NavCopy(end, &tile->verts[poly->verts[(edge + 1) % poly->vertCount] * 3]);
     return 1;
 }
+
+NavStatus dtNavMeshQuery::GetPolyWallSegments(NavPolyRef ref, const dtQueryFilter* filter, float* segmentVerts,
+                                              NavPolyRef* segmentRefs, int* segmentCount, int maxSegments) const
+{
+    *segmentCount = 0;
+    const dtMeshTile* tile;
+    const NavPoly* poly;
+    if (m_Mesh->GetTileAndPolyByRef(ref, &tile, &poly) != NavSuccess || !filter)
+        return NavFailure | NavInvalidParam;
+    NavStatus status = NavSuccess;
+    int n = 0;
+    const bool storeRefs = segmentRefs != nullptr;
+    auto emit = [&](const float* a, const float* b, float s, float e, NavPolyRef segRef) {
+        if (n >= maxSegments || !segmentVerts)
+        {
+            status |= NavBufferTooSmall;
+            return;
+        }
+        QueryLerp3(&segmentVerts[n * 6], a, b, s);
+        QueryLerp3(&segmentVerts[n * 6 + 3], a, b, e);
+        if (storeRefs)
+            segmentRefs[n] = segRef;
+        ++n;
+    };
+    struct Interval
+    {
+        int lo, hi;
+        NavPolyRef ref;
+    };
+    const NavPolyRef base = m_Mesh->GetPolyRefBase(tile);
+    const int nv = poly->vertCount;
+    for (int j = 0; j < nv; ++j)
+    {
+        const float* a = &tile->verts[poly->verts[j] * 3];
+        const float* b = &tile->verts[poly->verts[(j + 1) % nv] * 3];
+        const uint16_t nei = poly->neis[j];
+        if (nei & kNavExtLink)
+        {
+            // The portals of the edge, sorted by where they start, between two sentinels.
+            const int kMaxIntervals = 16;
+            Interval ints[kMaxIntervals + 2];
+            int count = 0;
+            auto insert = [&](int lo, int hi, NavPolyRef r) {
+                if (count >= kMaxIntervals + 2)
+                    return;
+                int at = 0;
+                while (at < count && lo >= ints[at].lo)
+                    ++at;
+                for (int k = count; k > at; --k)
+                    ints[k] = ints[k - 1];
+                ints[at] = Interval{lo, hi, r};
+                ++count;
+            };
+            int portals = 0;
+            for (uint32_t l = poly->firstLink; l != kNavNullLink; l = tile->links[l].next)
+            {
+                const NavLink& link = tile->links[l];
+                if (link.edge != j || portals >= kMaxIntervals)
+                    continue;
+                const dtMeshTile* nt;
+                const NavPoly* np;
+                if (m_Mesh->GetTileAndPolyByRef(link.ref, &nt, &np) != NavSuccess || (filter->areaMask & np->flags) == 0)
+                    continue;
+                insert(link.bmin, link.bmax, link.ref);
+                ++portals;
+            }
+            insert(-1, 0, 0);
+            insert(255, 256, 0);
+            for (int k = 1; k < count; ++k)
+            {
+                if (storeRefs && ints[k].ref)
+                    emit(a, b, ints[k].lo / 255.0f, ints[k].hi / 255.0f, ints[k].ref);
+                if (ints[k - 1].hi != ints[k].lo)
+                    emit(a, b, ints[k - 1].hi / 255.0f, ints[k].lo / 255.0f, 0);
+            }
+        }
+        else if (nei != 0)
+        {
+            const NavPolyRef neighbour = base | NavPolyRef(nei - 1);
+            if (storeRefs)
+                emit(a, b, 0.0f, 1.0f, neighbour);
+            else if (!PassFilter(neighbour, filter))
+                emit(a, b, 0.0f, 1.0f, 0);
+        }
+        else
+            emit(a, b, 0.0f, 1.0f, 0);
+    }
+    *segmentCount = n;
+    return status;
+}

@@ -63,6 +63,18 @@ public:
     uint32_t GetPolyFlags(NavPolyRef ref) const;
     int GetPolyEdge(NavPolyRef ref, int edge, float* start, float* end) const;
 
+    // Straight paths and ray casts over the surface.
+    NavStatus FindStraightPath(const float* startPos, const float* endPos, const NavPolyRef* path, int pathSize,
+                               float* straightPath, unsigned char* straightPathFlags, NavPolyRef* straightPathRefs,
+                               int* straightPathCount, int maxStraightPath) const;
+    NavStatus Raycast(NavPolyRef startRef, const float* startPos, const float* endPos, const dtQueryFilter* filter, float* t,
+                      float* hitPos, float* hitNormal, NavPolyRef* path, int* pathCount, int maxPath) const;
+    NavStatus RaycastWithCost(NavPolyRef startRef, const float* startPos, const float* endPos, const dtQueryFilter* filter,
+                              float* t, float* hitNormal, uint32_t* hitFlags, float* cost, float* hitHeight) const;
+    // Wall and portal segments of one polygon (6 floats each).
+    NavStatus GetPolyWallSegments(NavPolyRef ref, const dtQueryFilter* filter, float* segmentVerts, NavPolyRef* segmentRefs,
+                                  int* segmentCount, int maxSegments) const;
+
     bool IsInProgress() const { return (m_Query.status & NavInProgress) != 0; }
 
 private:
