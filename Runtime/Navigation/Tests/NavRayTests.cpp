@@ -333,3 +333,93 @@ TEST(NavWalls, SegmentsAroundAMiddleThirdPortal)
     EXPECT_EQ(count, 4);
     EXPECT_EQ(q->GetPolyWallSegments(wide + (1u << 20), &all, segs, refs, &count, 8), NavFailure | NavInvalidParam);
 }
+
+TEST(NavLocalQueries, MoveAlongSurface)
+{
+    CornerMesh m;
+    dtQueryFilter all;
+    const float start[3] = {1, 0, 2};
+    struct Case
+    {
+        float target[3];
+        int max;
+        float result[3];
+        std::vector<int> visited; // polygon indices
+        NavStatus status;
+    };
+    const Case cases[] = {
+        {{8, 0, 2}, 8, {8, 0, 2}, {0, 1, 2}, NavSuccess},                       // reaches the target in C
+        {{8, 0, -3}, 8, {8, 0, 0}, {0, 1, 2}, NavSuccess},                      // outside: C's nearest edge point
+        {{8, 0, -3}, 2, {8, 0, 0}, {0, 1}, NavSuccess | NavBufferTooSmall},     // the list cut
+        {{8, 0, -3}, 3, {8, 0, 0}, {0, 1, 2}, NavSuccess | NavBufferTooSmall},  // exactly full
+    };
+    for (const Case& c : cases)
+    {
+        float result[3] = {-9, -9, -9};
+        NavPolyRef visited[9];
+        std::fill(visited, visited + 9, 0xDEADBEEF);
+        int count = -1;
+        EXPECT_EQ(m.q->MoveAlongSurface(m.A(), start, c.target, &all, result, visited, &count, c.max), c.status);
+        ExpectPoint({result[0], result[1], result[2]}, c.result[0], c.result[1], c.result[2]);
+        ASSERT_EQ(count, int(c.visited.size())) << c.target[2] << " " << c.max;
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(visited[i], m.base | NavPolyRef(c.visited[size_t(i)]));
+        EXPECT_EQ(visited[c.max], 0xDEADBEEF);
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float bad[3] = {nan, 0, 0};
+    float result[3];
+    NavPolyRef visited[4];
+    int count = -1;
+    EXPECT_EQ(m.q->MoveAlongSurface(m.A(), start, bad, &all, result, visited, &count, 4), NavFailure | NavInvalidParam);
+    EXPECT_EQ(m.q->MoveAlongSurface(m.A() + (1u << 20), start, start, &all, result, visited, &count, 4),
+              NavFailure | NavInvalidParam);
+    dtQueryFilter none;
+    none.areaMask = 0;
+    EXPECT_EQ(m.q->MoveAlongSurface(m.A(), start, start, &none, result, visited, &count, 4), NavFailure);
+}
+
+TEST(NavLocalQueries, NeighbourhoodAndClosestEdge)
+{
+    CornerMesh m;
+    dtQueryFilter all;
+    const float mid[3] = {4.5f, 0, 2};
+    NavPolyRef refs[8], parents[8];
+    int count = -1;
+    // B's portals: A at x = 3 and C at x = 6 are 1.5 away, E at z = 4 is 2 away.
+    ASSERT_EQ(m.q->FindLocalNeighbourhood(m.B(), mid, 2.0f, &all, refs, parents, &count, 8), NavSuccess);
+    ASSERT_EQ(count, 4);
+    EXPECT_EQ(std::vector<NavPolyRef>(refs, refs + 4), (std::vector<NavPolyRef>{m.B(), m.A(), m.E(), m.C()}));
+    EXPECT_EQ(std::vector<NavPolyRef>(parents, parents + 4), (std::vector<NavPolyRef>{0, m.B(), m.B(), m.B()}));
+    ASSERT_EQ(m.q->FindLocalNeighbourhood(m.B(), mid, 1.9f, &all, refs, parents, &count, 8), NavSuccess);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(m.q->FindLocalNeighbourhood(m.B(), mid, 2.0f, &all, refs, nullptr, &count, 2), NavSuccess | NavBufferTooSmall);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(m.q->FindLocalNeighbourhood(m.B(), mid, 2.0f, &all, nullptr, nullptr, &count, 0),
+              NavSuccess | NavBufferTooSmall);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(m.q->FindLocalNeighbourhood(m.B(), mid, -1.0f, &all, refs, parents, &count, 8), NavFailure | NavInvalidParam);
+    EXPECT_EQ(m.q->FindLocalNeighbourhood(m.B(), mid, NAN, &all, refs, parents, &count, 8), NavFailure | NavInvalidParam);
+
+    // The closest edge needs the main pool.
+    QueryPtr main(dtNavMeshQuery::Create(&m.mesh, 32));
+    uint32_t flags = 99;
+    float normal[3], at[3];
+    const float low[3] = {4.5f, 0, 1};
+    EXPECT_EQ(m.q->FindClosestEdge(m.B(), low, &all, &flags, normal, at), NavFailure);
+    ASSERT_EQ(main->FindClosestEdge(m.B(), low, &all, &flags, normal, at), NavSuccess);
+    EXPECT_EQ(flags, 0u) << "the mesh border";
+    ExpectPoint({at[0], at[1], at[2]}, 4.5f, 0, 0);
+    ExpectPoint({normal[0], normal[1], normal[2]}, 0, 0, 1);
+    EXPECT_EQ(main->FindClosestEdge(m.B() + (1u << 20), low, &all, &flags, normal, at), NavFailure);
+
+    // Surrounded by polygons the filter refuses: the nearest of them (A, 1.5 away) and its flags.
+    CornerMesh island(0x2);
+    QueryPtr islandQuery(dtNavMeshQuery::Create(&island.mesh, 32));
+    dtQueryFilter onlyB;
+    onlyB.areaMask = 0x2;
+    ASSERT_EQ(islandQuery->FindClosestEdge(island.B(), mid, &onlyB, &flags, normal, at), NavSuccess);
+    EXPECT_EQ(flags, 1u);
+    ExpectPoint({at[0], at[1], at[2]}, 3, 0, 2);
+    ExpectPoint({normal[0], normal[1], normal[2]}, 1, 0, 0);
+}

@@ -435,21 +435,21 @@ NavStatus dtNavMeshQuery::UpdateSlicedFindPath(int maxIterations, int* doneItera
     return m_Query.status;
 }
 
-NavStatus dtNavMeshQuery::WriteChain(NavNode* last, NavPolyRef* path, int* pathCount, int maxPath) const
+NavStatus dtNavMeshQuery::WriteChain(NavNodePool& pool, NavNode* last, NavPolyRef* path, int* pathCount, int maxPath)
 {
     // Reverse the parent links so that the chain runs from the start.
     NavNode* prev = nullptr;
     NavNode* node = last;
     do
     {
-        NavNode* next = m_NodePool->GetNodeAtIdx(node->GetParent());
-        node->SetParent(m_NodePool->GetNodeIdx(prev));
+        NavNode* next = pool.GetNodeAtIdx(node->GetParent());
+        node->SetParent(pool.GetNodeIdx(prev));
         prev = node;
         node = next;
     } while (node);
     NavStatus status = 0;
     int n = 0;
-    for (node = prev; node; node = m_NodePool->GetNodeAtIdx(node->GetParent()))
+    for (node = prev; node; node = pool.GetNodeAtIdx(node->GetParent()))
     {
         if (n >= maxPath)
         {
@@ -492,7 +492,7 @@ NavStatus dtNavMeshQuery::FinalizeSlicedFindPath(NavPolyRef* path, int* pathCoun
     {
         if (m_Query.lastBestNode->id != m_Query.endRef)
             details |= NavPartialResult;
-        details |= WriteChain(m_Query.lastBestNode, path, pathCount, maxPath);
+        details |= WriteChain(*m_NodePool, m_Query.lastBestNode, path, pathCount, maxPath);
     }
     ClearSearch();
     return NavSuccess | details;
@@ -519,7 +519,7 @@ NavStatus dtNavMeshQuery::FinalizeSlicedFindPathPartial(const NavPolyRef* existi
             node = m_NodePool->FindNode(existing[i]);
         if (!node)
             return NavFailure;
-        details |= WriteChain(node, path, pathCount, maxPath);
+        details |= WriteChain(*m_NodePool, node, path, pathCount, maxPath);
     }
     ClearSearch();
     return NavSuccess | details;

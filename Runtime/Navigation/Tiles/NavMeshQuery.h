@@ -71,6 +71,14 @@ public:
                       float* hitPos, float* hitNormal, NavPolyRef* path, int* pathCount, int maxPath) const;
     NavStatus RaycastWithCost(NavPolyRef startRef, const float* startPos, const float* endPos, const dtQueryFilter* filter,
                               float* t, float* hitNormal, uint32_t* hitFlags, float* cost, float* hitHeight) const;
+    NavStatus MoveAlongSurface(NavPolyRef startRef, const float* startPos, const float* endPos, const dtQueryFilter* filter,
+                               float* resultPos, NavPolyRef* visited, int* visitedCount, int maxVisited) const;
+    NavStatus FindLocalNeighbourhood(NavPolyRef startRef, const float* centerPos, float radius, const dtQueryFilter* filter,
+                                     NavPolyRef* resultRefs, NavPolyRef* resultParents, int* resultCount,
+                                     int maxResult) const;
+    // Runs on the main pool: not between the slices of a search of this query.
+    NavStatus FindClosestEdge(NavPolyRef startRef, const float* pos, const dtQueryFilter* filter, uint32_t* hitFlags,
+                              float* normal, float* edgePos);
     // Wall and portal segments of one polygon (6 floats each).
     NavStatus GetPolyWallSegments(NavPolyRef ref, const dtQueryFilter* filter, float* segmentVerts, NavPolyRef* segmentRefs,
                                   int* segmentCount, int maxSegments) const;
@@ -86,7 +94,8 @@ private:
     const struct NavRuntimeLink* GetLiveRuntimeLink(NavPolyRef ref) const;
     float Heuristic(NavPolyRef ref) const;
     void ExpandNeighbour(NavNode* current, NavPolyRef neighbourRef, NavPolyRef parentRef);
-    NavStatus WriteChain(NavNode* last, NavPolyRef* path, int* pathCount, int maxPath) const;
+    // Reverses the parent chain ending at `last` and writes it from its start.
+    static NavStatus WriteChain(NavNodePool& pool, NavNode* last, NavPolyRef* path, int* pathCount, int maxPath);
     NavStatus WriteStartOnly(NavPolyRef* path, int* pathCount, int maxPath) const;
     void ClearSearch();
     // The tile and polygon of a valid reference, queried at a finite position.
