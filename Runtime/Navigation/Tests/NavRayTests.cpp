@@ -118,12 +118,7 @@ TEST(NavStraightPath, FunnelCornersAndFlags)
 TEST(NavStraightPath, ConnectionStartIsFlagged)
 {
     NavMeshWriter writer(TestParams());
-    NavWriterTile tile;
-    tile.polygons = {Rect(0, 0, 3, 10), Rect(7, 0, 10, 10)};
-    NavWriterConnection con;
-    con.start = {2, 0, 5};
-    con.end = {8, 0, 5};
-    tile.connections = {con};
+    const NavWriterTile tile = GapTileWithConnection();
     dtNavMesh mesh;
     ASSERT_EQ(mesh.Init(TestParams(), 1), NavSuccess);
     NavPolyRef base = 0;
