@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 
 TEST(NavProximityGrid, CellsOrderAndBounds)
 {
@@ -89,4 +90,81 @@ TEST(NavLocalBoundary, SortedSegmentsNearestFirst)
     boundary.Update(0, mid, 3.0f, q.get(), &all);
     EXPECT_EQ(boundary.GetSegmentCount(), 0);
     EXPECT_EQ(boundary.GetCenter()[0], FLT_MAX);
+}
+
+TEST(NavSteering, NeighbourTimes)
+{
+    struct Case
+    {
+        float pos[3], vel[3], radius;
+        float otherPos[3], otherVel[3], otherRadius;
+        bool kept;
+        float time;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {1, 0, 0}, 0.5f, {0, 7, 0}, {0, 0, 0}, 0.5f, true, 0.0f},  // same x-z position
+        {{0, 0, 0}, {2, 0, 0}, 0.5f, {3, 0, 0}, {0, 0, 0}, 0.5f, true, 1.0f},  // 3 x 2 / 6
+        {{0, 0, 0}, {-1, 0, 0}, 0.5f, {3, 0, 0}, {0, 0, 0}, 0.5f, false, 0},   // moving away
+        {{0, 0, 0}, {1, 0, 0}, 0.5f, {5, 0, 0}, {0, 0, 0}, 0.5f, false, 0},    // 5 x 4 / 5 = 4 s: later than 2
+        {{0, 0, 0}, {1, 0, 0}, 0.5f, {3, 0, 0}, {1, 0, 0}, 0.5f, false, 0},    // same velocity: never
+        {{0, 0, 0}, {0, 0, 0}, 1.0f, {1.5f, 0, 0}, {0, 0, 0}, 1.0f, true, 0.0f}, // overlapping
+    };
+    for (const Case& c : cases)
+    {
+        float t = -1;
+        EXPECT_EQ(NavNeighbourTime(c.pos, c.vel, c.radius, c.otherPos, c.otherVel, c.otherRadius, &t), c.kept)
+            << c.otherPos[0] << " " << c.vel[0];
+        if (c.kept)
+            EXPECT_FLOAT_EQ(t, c.time);
+    }
+}
+
+TEST(NavSteering, SampledAvoidance)
+{
+    NavObstacleAvoidanceQuery avoid;
+    NavAvoidanceParams params;
+    const float pos[3] = {0, 0, 0}, vel[3] = {0, 0, 0}, dvel[3] = {0, 0, 1};
+    float out[3] = {9, 9, 9};
+    // Nothing around: the desired velocity, no samples.
+    EXPECT_EQ(avoid.SampleVelocityAdaptive(pos, 0.5f, 2.0f, vel, dvel, out, params), 0);
+    EXPECT_EQ(out[2], 1.0f);
+
+    // Standing on a wall along x: candidates into it or along it are stopped at once, so with
+    // samples all round (no bias toward the desired velocity) the one chosen leads away from it.
+    const float a[3] = {-1, 0, 0}, b[3] = {1, 0, 0};
+    avoid.AddSegment(a, b);
+    NavAvoidanceParams round = params;
+    round.velBias = 0.0f;
+    EXPECT_EQ(avoid.SampleVelocityAdaptive(pos, 0.5f, 1.0f, vel, dvel, out, round), 3 * (1 + 7 * 3));
+    EXPECT_LT(out[2], 0.0f);
+    // The same wall 5 away does not turn the agent round.
+    avoid.Reset();
+    const float fa[3] = {-1, 0, 5}, fb[3] = {1, 0, 5};
+    avoid.AddSegment(fa, fb);
+    avoid.SampleVelocityAdaptive(pos, 0.5f, 1.0f, vel, dvel, out, round);
+    EXPECT_GT(out[2], 0.0f);
+
+    // Depth 0 and a speed limit of 0 give the zero velocity.
+    NavAvoidanceParams flat = params;
+    flat.adaptiveDepth = 0;
+    EXPECT_EQ(avoid.SampleVelocityAdaptive(pos, 0.5f, 1.0f, vel, dvel, out, flat), 0);
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_EQ(out[2], 0.0f);
+    out[2] = 9;
+    EXPECT_EQ(avoid.SampleVelocityAdaptive(pos, 0.5f, 0.0f, vel, dvel, out, params), 0);
+    EXPECT_EQ(out[2], 0.0f);
+
+    // A circle straight ahead is passed by one side; full lists take no more.
+    avoid.Reset();
+    const float ahead[3] = {0, 0, 1.5f};
+    avoid.AddCircle(ahead, 0.5f, 0.5f, vel, vel);
+    avoid.SampleVelocityAdaptive(pos, 0.5f, 1.0f, vel, dvel, out, params);
+    EXPECT_GT(std::fabs(out[0]), 0.05f);
+    for (int i = 0; i < 10; ++i)
+    {
+        avoid.AddCircle(ahead, 0.5f, 0.5f, vel, vel);
+        avoid.AddSegment(a, b);
+    }
+    EXPECT_EQ(avoid.GetCircleCount(), 8);
+    EXPECT_EQ(avoid.GetSegmentCount(), 8);
 }

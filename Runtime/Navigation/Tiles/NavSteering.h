@@ -70,3 +70,64 @@ private:
     Segment m_Segments[kMaxSegments];
     int m_SegmentCount;
 };
+
+// How an agent samples its velocity: the weights of the penalty, the time horizon and the
+// sampling pattern (divisions per ring, rings, refinement depth).
+struct NavAvoidanceParams
+{
+    float velBias = 0.7f;
+    float weightDesVel = 0.2f;
+    float weightCurVel = 0.1f;
+    float weightSide = 0.8f;
+    float weightToi = 1.0f;
+    float unused = 0.0f;
+    float horizTime = 2.0f;
+    uint8_t gridSize = 0;
+    uint8_t adaptiveDivs = 7;
+    uint8_t adaptiveRings = 3;
+    uint8_t adaptiveDepth = 3;
+};
+
+class NavObstacleAvoidanceQuery
+{
+public:
+    static const int kMaxCircles = 8;
+    static const int kMaxSegments = 8;
+
+    void Reset() { m_CircleCount = m_SegmentCount = 0; }
+    void AddCircle(const float* pos, float radius, float weight, const float* vel, const float* dvel);
+    void AddSegment(const float* p, const float* q);
+    // The number of samples evaluated; the chosen velocity in `nvel`.
+    int SampleVelocityAdaptive(const float* pos, float radius, float vmax, const float* vel, const float* dvel,
+                               float* nvel, const NavAvoidanceParams& params);
+    int GetCircleCount() const { return m_CircleCount; }
+    int GetSegmentCount() const { return m_SegmentCount; }
+
+private:
+    struct Circle
+    {
+        float p[3], vel[3];
+        float rad, weight;
+        float dvel[3], dp[3], np[3];
+    };
+    struct Segment
+    {
+        float p[3], q[3];
+        uint8_t touch;
+    };
+    void Prepare(const float* pos, const float* dvel);
+    float ProcessSample(const float* vcand, const float* pos, float radius, const float* vel, const float* dvel) const;
+
+    NavAvoidanceParams m_Params;
+    float m_InvHorizTime = 0.0f;
+    float m_InvVmax = 0.0f;
+    Circle m_Circles[kMaxCircles];
+    Segment m_Segments[kMaxSegments];
+    int m_CircleCount = 0;
+    int m_SegmentCount = 0;
+};
+
+// The neighbour test of the crowd's search: whether another agent or obstacle (its position,
+// velocity, radius) comes close enough within 2 s to steer around, and when.
+bool NavNeighbourTime(const float* pos, const float* vel, float radius, const float* otherPos, const float* otherVel,
+                      float otherRadius, float* time);
