@@ -24,13 +24,10 @@ NavStatus HeightMeshQuery::GetHeight(const dtMeshTile* tile, const NavPoly* poly
     if (ip >= 0 && ip < tile->header->detailMeshCount)
     {
         const NavPolyDetail& dm = tile->detailMeshes[ip];
-        const int nv = poly->vertCount;
         for (int j = 0; j < dm.triCount; ++j)
         {
-            const uint16_t* t = &tile->detailTris[(size_t(dm.triBase) + j) * 4];
             const float* v[3];
-            for (int k = 0; k < 3; ++k)
-                v[k] = t[k] < nv ? &tile->verts[poly->verts[t[k]] * 3] : &tile->detailVerts[(dm.vertBase + (t[k] - nv)) * 3];
+            NavDetailTriangle(tile, poly, dm, j, v);
             float h;
             if (NavClosestHeightPointTriangle(p, v[0], v[1], v[2], h) && std::fabs(p[1] - h) < detailBest)
             {

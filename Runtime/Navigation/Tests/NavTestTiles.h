@@ -40,6 +40,19 @@ inline NavWriterTile CellTile(int x, int y, float height = 0.0f, int layer = 0)
     return tile;
 }
 
+// Ground x 0..3 and x 7..10 (z 0..10) in cell (0, 0), joined by an off-mesh connection from
+// (2, 0, 5) to (8, 0, 5): polygons 0 and 1, the connection polygon 2.
+inline NavWriterTile GapTileWithConnection()
+{
+    NavWriterTile tile;
+    tile.polygons = {Rect(0, 0, 3, 10), Rect(7, 0, 10, 10)};
+    NavWriterConnection con;
+    con.start = {2, 0, 5};
+    con.end = {8, 0, 5};
+    tile.connections = {con};
+    return tile;
+}
+
 // Patch stored words in written bytes.
 inline void Put32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value)
 {

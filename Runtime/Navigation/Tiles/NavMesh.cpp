@@ -812,10 +812,8 @@ bool dtNavMesh::ClosestPointOnPolyInTile(const dtMeshTile* tile, const NavPoly* 
     const NavPolyDetail& dm = tile->detailMeshes[ip];
     for (int j = 0; j < dm.triCount; ++j)
     {
-        const uint16_t* t = &tile->detailTris[(size_t(dm.triBase) + j) * 4];
         const float* v[3];
-        for (int k = 0; k < 3; ++k)
-            v[k] = t[k] < nv ? &tile->verts[poly->verts[t[k]] * 3] : &tile->detailVerts[(dm.vertBase + (t[k] - nv)) * 3];
+        NavDetailTriangle(tile, poly, dm, j, v);
         consider(v[0], v[1], v[2]);
     }
     return found;

@@ -209,6 +209,16 @@ inline uint32_t NavNextChangeStamp(uint32_t stamp)
     return stamp == 0xFFFFFFFFu ? 1u : stamp + 1;
 }
 
+// The three corners of detail triangle j of a polygon: indices below the polygon's vertex count
+// name its own vertices, the rest the detail mesh's extra vertices.
+inline void NavDetailTriangle(const dtMeshTile* tile, const NavPoly* poly, const NavPolyDetail& dm, int j, const float* v[3])
+{
+    const uint16_t* t = &tile->detailTris[(size_t(dm.triBase) + j) * 4];
+    const int nv = poly->vertCount;
+    for (int k = 0; k < 3; ++k)
+        v[k] = t[k] < nv ? &tile->verts[poly->verts[t[k]] * 3] : &tile->detailVerts[(dm.vertBase + (t[k] - nv)) * 3];
+}
+
 // Checks that a tile's data can be read in place: header, sections inside `dataSize`, indices
 // inside their sections, finite values. NavSuccess, or NavFailure with the reason's bit.
 NavStatus NavValidateTileData(const unsigned char* data, int dataSize, int maxPolysPerTile);
