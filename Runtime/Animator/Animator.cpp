@@ -17,6 +17,9 @@
 #include "Motivo/Values/ValueArray.h"
 
 #include "Foundation/Logging/LogAssert.h"
+#include "ObjectModel/GameManager.h"
+#include "Renderers/Renderer.h"
+#include "Scene/TimeManager.h"
 #include "Foundation/Utilities/Crc32.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
@@ -108,6 +111,7 @@ Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
 
 Animator::~Animator()
 {
+    UnregisterRenderers();
     m_AvatarDependency.Detach();
     m_ControllerDependency.Detach();
 }
@@ -137,6 +141,7 @@ void Animator::Deactivate(int mode)
 {
     Super::Deactivate(mode);
     ClearRuntimeSet();
+    UnregisterRenderers();
 }
 
 void Animator::AddToManager()
@@ -371,13 +376,86 @@ void Animator::SetUpdateMode(int mode)
     AddToManager();
 }
 
+namespace
+{
+void RendererEventCallback(void* animator, Object* renderer, int event)
+{
+    static_cast<Animator*>(animator)->OnRendererEvent(*static_cast<Renderer*>(renderer), event);
+}
+} // namespace
+
+void Animator::UnregisterRenderers()
+{
+    for (Renderer* renderer : m_VisibilityRenderers)
+        renderer->RemoveEventCallback(&RendererEventCallback, this);
+    m_VisibilityRenderers.clear();
+}
+
 void Animator::InitVisibility()
 {
     if (GetGameObjectPtr() == nullptr || !IsActiveInHierarchy())
         return;
-    // Stored modes other than 1 animate always. Renderer-driven culling needs the renderers'
-    // visibility events, which this animator does not follow yet: without them it stays visible.
-    m_Visible = true;
+    UnregisterRenderers();
+    // Stored modes other than 1 animate always.
+    if (m_CullingMode != 1)
+    {
+        m_Visible = true;
+        return;
+    }
+    std::vector<Transform*> transforms;
+    CollectHierarchyTransforms(GetTransform(), transforms);
+    for (Transform* transform : transforms)
+        if (Renderer* renderer = transform->GetComponent<Renderer>())
+        {
+            m_VisibilityRenderers.push_back(renderer);
+            renderer->AddEventCallback(&RendererEventCallback, this);
+        }
+    // With renderers, the visibility waits for their next report.
+    if (m_VisibilityRenderers.empty())
+        m_Visible = false;
+}
+
+void Animator::OnRendererEvent(Renderer& renderer, int event)
+{
+    if (event == kObjectEventBecameVisible)
+    {
+        SetVisible(true);
+        return;
+    }
+    if (event == kObjectEventWillDestroy)
+    {
+        for (size_t i = 0; i < m_VisibilityRenderers.size(); ++i)
+            if (m_VisibilityRenderers[i] == &renderer)
+            {
+                m_VisibilityRenderers[i] = m_VisibilityRenderers.back();
+                m_VisibilityRenderers.pop_back();
+                break;
+            }
+    }
+    else if (event != kObjectEventBecameInvisible)
+        return;
+    bool any = false;
+    for (Renderer* other : m_VisibilityRenderers)
+        any = any || other->IsVisibleInScene();
+    SetVisible(any);
+}
+
+void Animator::SetVisible(bool visible)
+{
+    const bool became = visible && !m_Visible;
+    m_Visible = visible;
+    if (!became || !IsPlayModeActive() || (m_NormalListIndex == -1 && m_PhysicsListIndex == -1))
+        return;
+    TimeManager* time = GetTimeManagerPtr();
+    const float dt = time ? (m_UpdateMode == 1 ? time->GetFixedDeltaTime() : time->GetDeltaTime()) : 0.0f;
+    if (dt == 0.0f || !EnsureBound())
+        return;
+    // The first visible frame shows a current pose: written now, stepped when it never was.
+    const bool firstEval = m_AvatarMemory->m_FirstEval;
+    m_AvatarMemory->m_FirstEval = true;
+    m_AvatarMemory->m_SkeletonPoseOutputReady = false;
+    Animator* self = this;
+    UpdateAnimators(&self, 1, dt, firstEval, true, 0.0f);
 }
 
 Vector3f Animator::GetRootPosition() const

@@ -17,6 +17,7 @@
 
 class AnimationClip;
 class Avatar;
+class Renderer;
 class RuntimeAnimatorController;
 class Transform;
 struct AnimationSetBindings;
@@ -115,6 +116,11 @@ class Animator : public Behaviour
     bool GetHasTransformHierarchy() const { return m_HasTransformHierarchy; }
     bool GetAllowConstantClipSamplingOptimization() const { return m_AllowConstantClipSamplingOptimization; }
     bool IsVisible() const { return m_Visible; }
+    // Culling mode 1: visible while a renderer at or below the animator is; any other mode:
+    // always visible.
+    void SetVisible(bool visible);
+    void OnRendererEvent(Renderer& renderer, int event);
+    const std::vector<Renderer*>& GetVisibilityRenderers() const { return m_VisibilityRenderers; }
     const AnimatorBoundValues* GetBoundValues() const { return m_BoundValues; }
     void InitVisibility();
 
@@ -182,6 +188,7 @@ private:
     void BuildAvatarPart(motivo::AvatarConstant* constant);
     void BuildControllerPart(motivo::ControllerConstant* constant, AnimationSetBindings* set);
     Transform& GetTransform();
+    void UnregisterRenderers();
 
     bool m_Visible = false;
     int32_t m_CullingMode = 0;
@@ -211,6 +218,7 @@ private:
     Quaternionf m_DeltaRotation{0.0f, 0.0f, 0.0f, 1.0f};
     float m_StepDeltaTime = 0.0f;
 
+    std::vector<Renderer*> m_VisibilityRenderers;
     DependencyNode m_AvatarDependency;
     DependencyNode m_ControllerDependency;
 };

@@ -401,3 +401,22 @@ TEST_F(AnimatorTest, FrameTimeRunsThePassesAtTimeScaleZero)
     for (const auto& c : cases)
         EXPECT_EQ(AnimatorManagerHasFrameTime(c.dt, c.scale, c.real), c.runs) << c.dt << " " << c.scale << " " << c.real;
 }
+
+// Culling by renderers with none below: stepped but never written. Stored modes other than 0 and
+// 1 animate always.
+TEST_F(AnimatorTest, CullingByRenderersWithoutAnyStepsButDoesNotWrite)
+{
+    Animator& animator = SignAnimator();
+    animator.SetCullingMode(1);
+    EXPECT_FALSE(animator.IsVisible());
+    animator.Update(0.25f);
+    ExpectPosition(*m_Sign, 0.0f, 0.0f, 0.0f);
+    AnimatorStateInfo info;
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, info));
+    EXPECT_NEAR(info.normalizedTime, 0.25f, 1e-5f) << "the one-second state still advanced";
+
+    animator.SetCullingMode(7);
+    EXPECT_TRUE(animator.IsVisible());
+    animator.Update(0.25f);
+    ExpectPosition(*m_Sign, 1.0f, 2.0f, 3.0f);
+}
