@@ -1,6 +1,7 @@
 #include "Animator/Animator.h"
 
 #include "Animation/AnimationClip.h"
+#include "Animation/AnimationEvents.h"
 #include "Animator/AnimationSetBindings.h"
 #include "Animator/AnimatorBindings.h"
 #include "Animator/AnimatorManager.h"
@@ -60,6 +61,8 @@ ORBEL_IMPLEMENT_OBJECT_SERIALIZE(Animator)
 namespace
 {
 constexpr int kRendererClass = 25;
+// The game object's message-interest bit of a script that handles "OnAnimatorMove".
+constexpr uint32_t kInterestAnimatorMove = 0x40;
 
 void HandleTransformChanged(Object* receiver, int, MessageData& data)
 {
@@ -533,7 +536,15 @@ void Animator::ApplyRootMotion()
         return;
     Transform& transform = GetTransform();
     const bool rootMotion = motivo::AvatarIsHuman(m_AvatarConstant) || motivo::AvatarHasRootMotion(m_AvatarConstant);
-    if (rootMotion && m_ApplyRootMotion)
+    if (GetGameObject().GetMessageInterest() & kInterestAnimatorMove)
+    {
+        // The script moves the object itself.
+        MessageData none;
+        GetGameObject().SendMessageToComponents(kOnAnimatorMove, none);
+        if (!IsBound())
+            return;
+    }
+    else if (rootMotion && m_ApplyRootMotion)
     {
         const Quaternionf rotation = NormalizedOrIdentity(m_AvatarMemory->m_AvatarX.q);
         AnimatorMoveData record = {m_DeltaPosition, rotation, m_AvatarOutput->m_RootMotion ? m_AvatarOutput->m_RootMotion->m_GravityWeight : 0.0f,
@@ -551,6 +562,28 @@ void Animator::ApplyRootMotion()
     m_AvatarMemory->m_AvatarX.t = Lane(transform.GetPosition(), 0.0f);
     const Quaternionf q = transform.GetRotation();
     m_AvatarMemory->m_AvatarX.q = {q.x, q.y, q.z, q.w};
+}
+
+void Animator::FireAnimationEvents()
+{
+    if (!m_FireEvents || !IsBound())
+        return;
+    RuntimeAnimatorController* controller = m_Controller.Resolve();
+    if (controller == nullptr)
+        return;
+    const RuntimeAnimatorController::AnimationClips clips = controller->GetAnimationClips();
+    // A handler may clear the runtime set: the set and the count are read again for each record.
+    for (int32_t i = 0; IsBound() && i < m_AvatarWorkspace->m_ControllerWorkspace->m_ClipInfoCount; ++i)
+    {
+        const motivo::ClipPlaybackInfo info = m_AvatarWorkspace->m_ControllerWorkspace->m_ClipInfos[i];
+        AnimationClip* clip = info.m_ClipID >= 0 && size_t(info.m_ClipID) < clips.size() ? clips[info.m_ClipID].Resolve() : nullptr;
+        if (clip == nullptr || !clip->HasEvents())
+            continue;
+        if (info.m_Reverse)
+            FireClipEvents(*clip, info.m_Time, info.m_PreviousTime, *this);
+        else
+            FireClipEvents(*clip, info.m_PreviousTime, info.m_Time, *this);
+    }
 }
 
 void Animator::WriteValues()

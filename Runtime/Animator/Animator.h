@@ -135,6 +135,8 @@ class Animator : public Behaviour
     // ---- Stepping (the manager's passes)
     void PrepareStep(float dt);
     void EvaluateStep();
+    // The events of the clips the last step played, from their first time to the second.
+    void FireAnimationEvents();
     void ApplyRootMotion();
     void WriteValues();
     void FinishWrite();

@@ -190,6 +190,8 @@ void UpdateAnimators(Animator* const* animators, uint32_t count, float timeStep,
             }
         RunJobs(stepped, &StepJob);
         for (Animator* animator : stepped)
+            animator->FireAnimationEvents();
+        for (Animator* animator : stepped)
             animator->ApplyRootMotion();
     }
     if (doWrite)

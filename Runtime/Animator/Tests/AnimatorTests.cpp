@@ -420,3 +420,17 @@ TEST_F(AnimatorTest, CullingByRenderersWithoutAnyStepsButDoesNotWrite)
     animator.Update(0.25f);
     ExpectPosition(*m_Sign, 1.0f, 2.0f, 3.0f);
 }
+
+// Without an avatar's root motion, curves of the animator's own transform are written to it after
+// the step, and the next step starts from where the object is.
+TEST_F(AnimatorTest, RootCurvesMoveTheAnimatorsOwnTransform)
+{
+    Animator& animator = AddAnimator(*m_Post);
+    animator.SetController(SignController("root", 0));
+    animator.Update(0.1f);
+    const Vector3f p = m_Post->GetPosition();
+    EXPECT_NEAR(p.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(p.z, 3.0f, 1e-5f);
+    EXPECT_NEAR(animator.GetRootPosition().x, 1.0f, 1e-5f);
+}
