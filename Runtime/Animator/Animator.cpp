@@ -164,6 +164,21 @@ Transform& Animator::GetTransform()
     return *GetComponent<Transform>();
 }
 
+Transform& Animator::GetAvatarRoot()
+{
+    Transform& transform = GetTransform();
+    const motivo::AvatarConstant* constant = m_AvatarConstant;
+    if (constant == nullptr)
+        if (Avatar* avatar = m_Avatar.Resolve())
+            constant = avatar->GetAsset();
+    if (constant != nullptr)
+        if (const motivo::Skeleton* skeleton = constant->m_AvatarSkeleton.Get())
+            if (Transform* found = FindAvatarRoot(*skeleton, constant->m_SkeletonNameIDArray.Get(), constant->m_SkeletonNameIDCount, transform,
+                                                  m_HasTransformHierarchy))
+                return *found;
+    return transform;
+}
+
 RuntimeAnimatorController* Animator::GetController() const
 {
     return m_Controller.Resolve();
@@ -233,11 +248,7 @@ void Animator::BuildAvatarPart(motivo::AvatarConstant* constant)
     m_AvatarOutput = motivo::BuildAvatarOutput(*constant, m_HasTransformHierarchy, m_Allocator);
 
     Transform& transform = GetTransform();
-    m_AvatarRoot = &transform;
-    if (const motivo::Skeleton* skeleton = constant->m_AvatarSkeleton.Get())
-        if (Transform* found = FindAvatarRoot(*skeleton, constant->m_SkeletonNameIDArray.Get(), constant->m_SkeletonNameIDCount, transform,
-                                              m_HasTransformHierarchy))
-            m_AvatarRoot = found;
+    m_AvatarRoot = &GetAvatarRoot();
     if (m_AvatarMemory != nullptr)
     {
         m_AvatarMemory->m_AvatarX.t = Lane(transform.GetPosition(), 0.0f);
@@ -661,6 +672,11 @@ int Animator::SetFloat(uint32_t id, float value)
 
 int Animator::SetFloatDamp(uint32_t id, float value, float dampTime, float deltaTime)
 {
+    if (!std::isfinite(dampTime) || !std::isfinite(deltaTime))
+    {
+        ErrorString("Animator.SetFloat: the damp time or the time step is not a finite number");
+        return kParameterOK;
+    }
     if (dampTime > 0.0f)
     {
         float current = 0.0f;

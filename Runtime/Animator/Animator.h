@@ -102,6 +102,9 @@ class Animator : public Behaviour
     // Listed in the manager exactly while enabled with a controller.
     void UpdateRegistration();
     void OnTransformChanged(int flags);
+    // The transform under which the avatar's skeleton paths resolve best; the animator's own
+    // transform without an avatar skeleton or a better match.
+    Transform& GetAvatarRoot();
 
     void SetController(RuntimeAnimatorController* controller);
     void SetAvatar(Avatar* avatar);

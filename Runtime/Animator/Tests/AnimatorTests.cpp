@@ -434,3 +434,41 @@ TEST_F(AnimatorTest, RootCurvesMoveTheAnimatorsOwnTransform)
     EXPECT_NEAR(p.z, 3.0f, 1e-5f);
     EXPECT_NEAR(animator.GetRootPosition().x, 1.0f, 1e-5f);
 }
+
+// Non-finite script arguments are logged and change nothing; −∞ keeps its Play meaning.
+TEST_F(AnimatorTest, NonFiniteArgumentsAreLoggedAndIgnored)
+{
+    Animator& animator = SignAnimator();
+    animator.Update(0.25f);
+    animator.SetSpeed(2.0f);
+    animator.SetLayerWeight(0, 0.5f);
+    const struct
+    {
+        const char* what;
+        void (*call)(Animator&);
+    } cases[] = {
+        {"speed", [](Animator& a) { a.SetSpeed(NAN); }},
+        {"speed", [](Animator& a) { a.SetSpeed(INFINITY); }},
+        {"weight", [](Animator& a) { a.SetLayerWeight(0, -INFINITY); }},
+        {"update", [](Animator& a) { a.Update(NAN); }},
+        {"play time", [](Animator& a) { a.Play(kRest, 0, NAN); }},
+        {"play time", [](Animator& a) { a.Play(kRest, 0, INFINITY); }},
+        {"fade", [](Animator& a) { a.CrossFade(kRest, INFINITY, 0, 0.0f); }},
+        {"damp", [](Animator& a) { a.SetFloatDamp(kTilt, 3.0f, 1.0f, NAN); }},
+    };
+    for (const auto& c : cases)
+    {
+        LogCapture log;
+        c.call(animator);
+        EXPECT_EQ(log.Count(), 1u) << c.what;
+        animator.Update(0.0f);
+        AnimatorStateInfo info;
+        ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, info));
+        EXPECT_EQ(uint32_t(info.nameHash), kSwing) << c.what;
+        EXPECT_EQ(animator.GetSpeed(), 2.0f) << c.what;
+        EXPECT_EQ(animator.GetLayerWeight(0), 0.5f) << c.what;
+        float tilt = 0.0f;
+        animator.GetFloat(kTilt, tilt);
+        EXPECT_EQ(tilt, 0.5f) << c.what;
+    }
+}
