@@ -39,6 +39,7 @@ ORBEL_DECLARE_CLASS_ENTRY(Animation);
 ORBEL_DECLARE_CLASS_ENTRY(Avatar);
 ORBEL_DECLARE_CLASS_ENTRY(RuntimeAnimatorController);
 ORBEL_DECLARE_CLASS_ENTRY(AnimatorController);
+ORBEL_DECLARE_CLASS_ENTRY(Animator);
 namespace
 {
 // The optional modules' entries of the module table.
@@ -78,6 +79,7 @@ void RegisterNativeEngineClasses()
     RegisterClass_Avatar();
     RegisterClass_RuntimeAnimatorController();
     RegisterClass_AnimatorController();
+    RegisterClass_Animator();
     RegisterParticlesClasses();
     RegisterLegacyParticlesClasses();
 }

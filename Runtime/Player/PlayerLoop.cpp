@@ -80,12 +80,14 @@ void RunFixedSteps(bool playing)
             PhaseTimer timer(gTimingStats.fixedBehaviourTicks);
             GetFixedBehaviourManager().Update();
         }
+        RunTimedHook(gHooks.AnimatorFixedUpdateStep, gTimingStats.animationTicks);
         RunTimedHook(gHooks.AnimationUpdate, gTimingStats.animationTicks);
         {
             PhaseTimer timer(gTimingStats.physicsTicks);
             RunHook(gHooks.PhysicsFixedStep);
             RunHook(gHooks.Physics2DFixedStep);
         }
+        RunTimedHook(gHooks.AnimatorFixedUpdateWrite, gTimingStats.animationTicks);
         RunTimedDelayedCalls(kRunFixedFrameRate);
     }
     if (time != nullptr)
@@ -171,7 +173,9 @@ void RunPlayerLoopUpdates(bool renderFrame, bool playing, IPlayerLoopDevice* dev
     RunTimedDelayedCalls(kRunDynamicFrameRate);
     if (playing)
     {
+        RunTimedHook(gHooks.AnimatorUpdateStep, gTimingStats.animationTicks);
         RunTimedHook(gHooks.AnimationUpdate, gTimingStats.animationTicks);
+        RunTimedHook(gHooks.AnimatorUpdateWrite, gTimingStats.animationTicks);
         RunManagerNetworkUpdate(kNetworkManagerIndex);
         RunManagerNetworkUpdate(kMasterServerInterfaceIndex);
     }

@@ -55,6 +55,12 @@ struct PlayerLoopModuleHooks
     PlayerLoopHook Physics2DAfterFixedSteps;
     PlayerLoopHook NavigationUpdate;
     PlayerLoopHook AnimationUpdate;
+    // The animators: a step pass before and a write pass after AnimationUpdate in the frame;
+    // in each fixed step a step pass before it and a write pass after the physics step.
+    PlayerLoopHook AnimatorFixedUpdateWrite;
+    PlayerLoopHook AnimatorUpdateWrite;
+    PlayerLoopHook AnimatorUpdateStep;
+    PlayerLoopHook AnimatorFixedUpdateStep;
     PlayerLoopHook PhysicsClothUpdate;
 };
 PlayerLoopModuleHooks& GetPlayerLoopModuleHooks();

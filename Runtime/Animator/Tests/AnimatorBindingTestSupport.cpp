@@ -5,6 +5,12 @@
 #include "SerializedWriter/SerializedFileWriter.h"
 
 #include "Animation/AnimationClip.h"
+#include "Scene/GameObjectUtility.h"
+#include "Scene/Transform.h"
+#include "Animator/AnimatorController.h"
+#include "Motivo/Controller/ControllerTransfer.h"
+#include "Motivo/Memory/ChainedAllocator.h"
+#include "TransferTestSupport.h"
 #include "Motivo/Clip/ClipMuscle.h"
 #include "Motivo/Memory/Allocator.h"
 
@@ -18,6 +24,17 @@
 
 namespace animator_test
 {
+Transform* MakeTransform(const char* name, Transform* parent)
+{
+    const char* plain[] = {"Transform", nullptr};
+    GameObject& object = CreateGameObject(name, plain);
+    object.Activate();
+    Transform* transform = object.GetComponent<Transform>();
+    if (parent)
+        transform->SetParent(parent);
+    return transform;
+}
+
 uint32_t Crc(const char* text) { return uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(text), uInt(std::strlen(text)))); }
 
 GenericBinding TransformCurve(uint32_t path, uint32_t attribute)
@@ -90,5 +107,74 @@ AnimationClip* MakeAnimatorClip(const ClipSpec& spec, const std::string& file)
     std::vector<Object*> objects = ReadLevelFile(path);
     unlink(path.c_str());
     return FinishAnimatorClip(objects.size() == 1 ? dynamic_cast<AnimationClip*>(objects[0]) : nullptr, spec);
+}
+
+namespace
+{
+void AppendControllerWord(std::vector<uint8_t>& bytes, uint32_t word)
+{
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(&word);
+    bytes.insert(bytes.end(), p, p + 4);
+}
+
+void AppendControllerString(std::vector<uint8_t>& bytes, const std::string& text)
+{
+    AppendControllerWord(bytes, uint32_t(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    while (bytes.size() % 4)
+        bytes.push_back(0);
+}
+} // namespace
+
+std::vector<uint8_t> ControllerData(const char* name, motivo::ControllerConstant* constant, const std::map<uint32_t, std::string>& tos,
+                                    const std::vector<int32_t>& clipIDs, uint32_t declaredSize)
+{
+    std::vector<uint8_t> data;
+    AppendControllerString(data, name);
+    AppendControllerWord(data, declaredSize);
+    motivo::memory::ChainedAllocator scratch(4096);
+    motivo::ControllerConstantField field{&constant, &scratch};
+    const std::vector<uint8_t> bytes = WriteTransferBytes(field);
+    data.insert(data.end(), bytes.begin(), bytes.end());
+    AppendControllerWord(data, uint32_t(tos.size()));
+    for (const auto& [id, text] : tos)
+    {
+        AppendControllerWord(data, id);
+        AppendControllerString(data, text);
+    }
+    AppendControllerWord(data, uint32_t(clipIDs.size()));
+    for (int32_t id : clipIDs)
+        AppendControllerWord(data, 0), AppendControllerWord(data, uint32_t(id));
+    return data;
+}
+
+AnimatorController* LoadController(const std::vector<uint8_t>& controllerData, const std::vector<ClipSpec>& clips, const std::string& path,
+                                   std::vector<AnimationClip*>* loadedClips)
+{
+    SerializedFileWriter writer;
+    writer.AddRawObject(1, AnimatorController::kClassID, controllerData);
+    for (size_t i = 0; i < clips.size(); ++i)
+        writer.AddRawObject(int32_t(2 + i), AnimationClip::kClassID, AnimatorClipData(clips[i], "clip" + std::to_string(i)));
+    EXPECT_TRUE(writer.WriteToFile(path));
+    AnimatorController* controller = nullptr;
+    std::vector<AnimationClip*> read;
+    for (Object* object : ReadLevelFile(path))
+    {
+        if (AnimatorController* c = dynamic_cast<AnimatorController*>(object))
+            controller = c;
+        if (AnimationClip* c = dynamic_cast<AnimationClip*>(object))
+            read.push_back(c);
+    }
+    // Clips come back in file order; each gets its spec's curves, announced as a changed clip does.
+    for (size_t i = 0; i < read.size() && i < clips.size(); ++i)
+    {
+        read[i] = FinishAnimatorClip(read[i], clips[i]);
+        if (read[i])
+            read[i]->ClipWasModified(false);
+    }
+    if (loadedClips)
+        *loadedClips = read;
+    EXPECT_NE(controller, nullptr);
+    return controller;
 }
 } // namespace animator_test

@@ -6,13 +6,22 @@
 #include "AnimationBinding/AnimationBinding.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 class AnimationClip;
+class Transform;
+class AnimatorController;
+namespace motivo
+{
+struct ControllerConstant;
+}
 
 namespace animator_test
 {
+// An active game object with only a transform, under parent when given.
+Transform* MakeTransform(const char* name, Transform* parent);
 // zlib's CRC-32 of the text, independent of the engine's own.
 uint32_t Crc(const char* text);
 GenericBinding TransformCurve(uint32_t path, uint32_t attribute);
@@ -32,4 +41,14 @@ AnimationClip* MakeAnimatorClip(const ClipSpec& spec, const std::string& file);
 // needs afterwards (null with a test failure when it has no muscle clip).
 std::vector<uint8_t> AnimatorClipData(const ClipSpec& spec, const std::string& name);
 AnimationClip* FinishAnimatorClip(AnimationClip* clip, const ClipSpec& spec);
+
+// The stored controller: its name, the declared constant size and the constant's bytes, the
+// names behind its IDs, and clips at the given local IDs of its file.
+std::vector<uint8_t> ControllerData(const char* name, motivo::ControllerConstant* constant, const std::map<uint32_t, std::string>& tos,
+                                    const std::vector<int32_t>& clipIDs, uint32_t declaredSize = 4096);
+// Writes the controller at local ID 1 and the clips at 2, 3, ... to the file and reads it back as
+// a level does; each clip then announces its curves as a changed clip does. Null (with a test
+// failure) when no controller reads back.
+AnimatorController* LoadController(const std::vector<uint8_t>& controllerData, const std::vector<ClipSpec>& clips, const std::string& path,
+                                   std::vector<AnimationClip*>* loadedClips = nullptr);
 } // namespace animator_test

@@ -78,15 +78,7 @@ protected:
                            &RegisterClass_AnimationClip});
         // "Other" (the root: not the clip's root name) with two children named "Hips", the
         // first holding "Spine", and "Wheel".
-        const char* plain[] = {"Transform", nullptr};
-        auto make = [&](const char* name, Transform* parent) {
-            GameObject& object = CreateGameObject(name, plain);
-            object.Activate();
-            Transform* transform = object.GetComponent<Transform>();
-            if (parent)
-                transform->SetParent(parent);
-            return transform;
-        };
+        auto make = &MakeTransform;
         m_Root = make("Other", nullptr);
         m_Hips = make("Hips", m_Root);
         m_SecondHips = make("Hips", m_Root);

@@ -104,20 +104,6 @@ motivo::ControllerConstant* BuildOneClipConstant(motivo::memory::Allocator& allo
     return motivo::BuildControllerConstant(1, &layer, 1, &machine, values, defaults, allocator);
 }
 
-void AppendControllerWord(std::vector<uint8_t>& bytes, uint32_t word)
-{
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(&word);
-    bytes.insert(bytes.end(), p, p + 4);
-}
-
-void AppendControllerString(std::vector<uint8_t>& bytes, const std::string& text)
-{
-    AppendControllerWord(bytes, uint32_t(text.size()));
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    while (bytes.size() % 4)
-        bytes.push_back(0);
-}
-
 class AnimatorControllerTest : public ::testing::Test
 {
 protected:
@@ -134,52 +120,15 @@ protected:
         StopSceneRuntime();
     }
 
-    // The stored controller: its name, the constant's size and bytes, the names, and clips at
-    // the given local IDs of its file.
-    std::vector<uint8_t> ControllerData(const char* name, motivo::ControllerConstant* constant, const std::map<uint32_t, std::string>& tos,
-                                        const std::vector<int32_t>& clipIDs, uint32_t declaredSize = 4096)
-    {
-        std::vector<uint8_t> data;
-        AppendControllerString(data, name);
-        AppendControllerWord(data, declaredSize);
-        motivo::memory::ChainedAllocator scratch(4096);
-        motivo::ControllerConstantField field{&constant, &scratch};
-        const std::vector<uint8_t> bytes = WriteTransferBytes(field);
-        data.insert(data.end(), bytes.begin(), bytes.end());
-        AppendControllerWord(data, uint32_t(tos.size()));
-        for (const auto& [id, text] : tos)
-        {
-            AppendControllerWord(data, id);
-            AppendControllerString(data, text);
-        }
-        AppendControllerWord(data, uint32_t(clipIDs.size()));
-        for (int32_t id : clipIDs)
-            AppendControllerWord(data, 0), AppendControllerWord(data, uint32_t(id));
-        return data;
-    }
     // Loads the file: the controller at local ID 1 and the float clip at 2.
     AnimatorController* Load(const std::vector<uint8_t>& controllerData, const char* file, AnimationClip** clip = nullptr)
     {
-        SerializedFileWriter writer;
-        writer.AddRawObject(1, AnimatorController::kClassID, controllerData);
-        writer.AddRawObject(2, AnimationClip::kClassID, AnimatorClipData(Spec(), "lean"));
         const std::string path = std::string(testing::TempDir()) + "/controller-" + std::to_string(getpid()) + "-" + file;
         m_Files.push_back(path);
-        EXPECT_TRUE(writer.WriteToFile(path));
-        AnimatorController* controller = nullptr;
-        AnimationClip* loadedClip = nullptr;
-        for (Object* object : ReadLevelFile(path))
-        {
-            if (AnimatorController* c = dynamic_cast<AnimatorController*>(object))
-                controller = c;
-            if (AnimationClip* c = dynamic_cast<AnimationClip*>(object))
-                loadedClip = FinishAnimatorClip(c, Spec());
-        }
-        // The clip's curves are given after the read: it announces them as a changed clip does.
-        if (loadedClip)
-            loadedClip->ClipWasModified(false);
+        std::vector<AnimationClip*> clips;
+        AnimatorController* controller = LoadController(controllerData, {Spec()}, path, &clips);
         if (clip)
-            *clip = loadedClip;
+            *clip = clips.empty() ? nullptr : clips[0];
         return controller;
     }
     static ClipSpec Spec() { return {{FieldCurve(1, 114, kControllerLean)}, 0, 0, {0.75f}}; }

@@ -305,6 +305,11 @@ JobScheduler& GetJobScheduler()
     return *s_JobScheduler;
 }
 
+bool HasJobScheduler()
+{
+    return s_JobScheduler != nullptr;
+}
+
 void DestroyJobScheduler()
 {
     ORBEL_DELETE(s_JobScheduler, kMemThread);

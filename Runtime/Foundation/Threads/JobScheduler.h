@@ -80,4 +80,6 @@ void CreateJobScheduler();
 // yet: tests compare runs across worker counts with it.
 void CreateJobSchedulerWithWorkers(int workerCount);
 JobScheduler& GetJobScheduler();
+// Whether the process-wide scheduler exists (modules that may run without one ask first).
+bool HasJobScheduler();
 void DestroyJobScheduler();

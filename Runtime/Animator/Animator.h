@@ -1,0 +1,231 @@
+#pragma once
+
+// The component that plays a controller on its game object's hierarchy, retargeted through an
+// avatar. It builds its per-animator evaluation records lazily from the two assets, drops them
+// whenever either changes, is stepped and written by the animator manager every frame, and
+// answers the parameter, layer and state operations scripts call between updates.
+#include "Foundation/Math/Quaternion.h"
+#include "Foundation/Math/Vector3.h"
+#include "Motivo/Memory/Allocator.h"
+#include "ObjectModel/PPtr.h"
+#include "Scene/Behaviour.h"
+#include "Scene/DependencyList.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class AnimationClip;
+class Avatar;
+class Renderer;
+class RuntimeAnimatorController;
+class Transform;
+struct AnimationSetBindings;
+struct AnimatorBoundValues;
+namespace motivo
+{
+struct AnimationSetMemory;
+struct AvatarConstant;
+struct AvatarInput;
+struct AvatarMemory;
+struct AvatarOutput;
+struct AvatarWorkspace;
+struct ControllerConstant;
+struct ControllerMemory;
+struct StateMachineConstant;
+struct StateMachineMemory;
+} // namespace motivo
+
+// What every parameter operation answers.
+enum AnimatorParameterResult
+{
+    kParameterOK = 0,
+    kParameterTypeMismatch = 1,
+    kParameterDoesNotExist = 2,
+    kAnimatorNotBound = 3,
+    kParameterIsControlledByCurve = 4,
+    kAnimatorInPlaybackMode = 5,
+};
+
+// The CRC-32 of the name's UTF-8 bytes; null and empty names hash to 0.
+uint32_t AnimatorStringToHash(const char* name);
+
+struct AnimatorStateInfo
+{
+    int32_t nameHash = 0;
+    int32_t pathHash = 0;
+    float normalizedTime = 0.0f;
+    float length = 0.0f;
+    int32_t tagHash = 0;
+    bool loop = false;
+};
+
+struct AnimatorTransitionInfo
+{
+    int32_t nameHash = 0;
+    int32_t userNameHash = 0;
+    float normalizedTime = 0.0f;
+};
+
+struct AnimatorClipWeight
+{
+    AnimationClip* clip = nullptr;
+    float weight = 0.0f;
+};
+
+class Animator : public Behaviour
+{
+    ORBEL_CLASS(Animator, Behaviour, 95)
+    ORBEL_DECLARE_OBJECT_SERIALIZE()
+
+    Animator(MemoryLabel label, ObjectCreationMode mode);
+    // The runtime set goes with Deactivate; here only the links.
+    ~Animator() override;
+    static void InitializeClass();
+    static void CleanupClass();
+
+    void Reset() override;
+    void OnLoadedOrCreated(int awakeMode) override;
+    void Deactivate(int mode) override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    // ---- Binding
+    // Only on an active game object: the avatar half (a default avatar without one), then the
+    // controller half when the controller has an animation set.
+    void BuildRuntimeSet();
+    void ClearRuntimeSet();
+    bool IsBound() const;
+    // Bound, or bound by building now.
+    bool EnsureBound();
+    void Rebind();
+    // Listed in the manager exactly while enabled with a controller.
+    void UpdateRegistration();
+    void OnTransformChanged(int flags);
+    // The transform under which the avatar's skeleton paths resolve best; the animator's own
+    // transform without an avatar skeleton or a better match.
+    Transform& GetAvatarRoot();
+
+    void SetController(RuntimeAnimatorController* controller);
+    void SetAvatar(Avatar* avatar);
+    RuntimeAnimatorController* GetController() const;
+    Avatar* GetAvatar() const;
+    int GetCullingMode() const { return m_CullingMode; }
+    void SetCullingMode(int mode);
+    int GetUpdateMode() const { return m_UpdateMode; }
+    void SetUpdateMode(int mode);
+    bool GetApplyRootMotion() const { return m_ApplyRootMotion; }
+    void SetApplyRootMotion(bool apply) { m_ApplyRootMotion = apply; }
+    bool GetHasTransformHierarchy() const { return m_HasTransformHierarchy; }
+    bool GetAllowConstantClipSamplingOptimization() const { return m_AllowConstantClipSamplingOptimization; }
+    bool IsVisible() const { return m_Visible; }
+    // Culling mode 1: visible while a renderer at or below the animator is; any other mode:
+    // always visible.
+    void SetVisible(bool visible);
+    void OnRendererEvent(Renderer& renderer, int event);
+    const std::vector<Renderer*>& GetVisibilityRenderers() const { return m_VisibilityRenderers; }
+    const AnimatorBoundValues* GetBoundValues() const { return m_BoundValues; }
+    void InitVisibility();
+
+    Vector3f GetRootPosition() const;
+    Quaternionf GetRootRotation() const;
+    void SetRootPosition(const Vector3f& position);
+    // A zero quaternion is stored as the identity: normalising it would give NaN at every read.
+    void SetRootRotation(const Quaternionf& rotation);
+    Vector3f GetDeltaPosition() const { return m_DeltaPosition; }
+    Quaternionf GetDeltaRotation() const { return m_DeltaRotation; }
+
+    // ---- Stepping (the manager's passes)
+    void PrepareStep(float dt);
+    void EvaluateStep();
+    // The events of the clips the last step played, from their first time to the second.
+    void FireAnimationEvents();
+    void ApplyRootMotion();
+    void WriteValues();
+    void FinishWrite();
+    // Steps and writes this one animator at once.
+    using Behaviour::Update;
+    void Update(float deltaTime);
+
+    // ---- Parameters and layers
+    int SetFloat(uint32_t id, float value);
+    int SetFloatDamp(uint32_t id, float value, float dampTime, float deltaTime);
+    int GetFloat(uint32_t id, float& value);
+    int SetBool(uint32_t id, bool value);
+    int GetBool(uint32_t id, bool& value);
+    int SetInteger(uint32_t id, int32_t value);
+    int GetInteger(uint32_t id, int32_t& value);
+    int SetTrigger(uint32_t id);
+    int ResetTrigger(uint32_t id);
+    int IsParameterControlledByCurve(uint32_t id);
+    // The text of a failure code with the name in it; empty for codes without one.
+    static std::string ParameterErrorText(int code, const std::string& name);
+    static std::string ParameterErrorTextByHash(int code, uint32_t id);
+
+    int GetLayerCount() const;
+    bool ValidateLayerIndex(int layer) const;
+    std::string GetLayerName(int layer) const;
+    float GetLayerWeight(int layer) const;
+    void SetLayerWeight(int layer, float weight);
+
+    // ---- States
+    bool GetAnimatorStateInfo(int layer, bool current, AnimatorStateInfo& info) const;
+    bool GetAnimatorTransitionInfo(int layer, AnimatorTransitionInfo& info) const;
+    bool GetAnimationClipState(int layer, bool current, std::vector<AnimatorClipWeight>& clips) const;
+    bool IsInTransition(int layer) const;
+    bool FindStateInLayers(uint32_t stateID, int& layer, int& stateIndex) const;
+    // Stores a jump the next update carries out; −∞ as normalised time keeps a state that plays.
+    void GotoState(int layer, uint32_t stateID, float normalizedTime, float transitionDuration, float transitionTime);
+    void Play(uint32_t stateID, int layer, float normalizedTime) { GotoState(layer, stateID, normalizedTime, 0.0f, 0.0f); }
+    void CrossFade(uint32_t stateID, float duration, int layer, float normalizedTime) { GotoState(layer, stateID, normalizedTime, duration, 0.0f); }
+    float GetSpeed() const { return m_Speed; }
+    void SetSpeed(float speed);
+
+    // Manager bookkeeping.
+    int32_t m_NormalListIndex = -1;
+    int32_t m_PhysicsListIndex = -1;
+    int32_t m_RecorderMode = 0;
+
+private:
+    motivo::ControllerMemory* GetControllerMemory() const;
+    int FindParameter(uint32_t id, bool setter, uint32_t type, int32_t& index);
+    bool LayerStateMachine(int layer, const motivo::StateMachineConstant*& machine, motivo::StateMachineMemory*& memory) const;
+    void BuildAvatarPart(motivo::AvatarConstant* constant);
+    void BuildControllerPart(motivo::ControllerConstant* constant, AnimationSetBindings* set);
+    Transform& GetTransform();
+    void UnregisterRenderers();
+
+    bool m_Visible = false;
+    int32_t m_CullingMode = 0;
+    int32_t m_UpdateMode = 0;
+    PPtr<Avatar> m_Avatar;
+    PPtr<RuntimeAnimatorController> m_Controller;
+    bool m_ApplyRootMotion = true;
+    bool m_HasTransformHierarchy = true;
+    bool m_AllowConstantClipSamplingOptimization = true;
+    float m_Speed = 1.0f;
+    bool m_FireEvents = true;
+
+    motivo::memory::MotivoAllocator m_Allocator;
+    motivo::AvatarConstant* m_AvatarConstant = nullptr;
+    bool m_OwnsAvatarConstant = false;
+    motivo::AvatarInput* m_AvatarInput = nullptr;
+    motivo::AvatarOutput* m_AvatarOutput = nullptr;
+    motivo::AvatarMemory* m_AvatarMemory = nullptr;
+    motivo::AvatarWorkspace* m_AvatarWorkspace = nullptr;
+    motivo::ControllerConstant* m_ControllerConstant = nullptr;
+    motivo::AnimationSetMemory* m_AnimationSetMemory = nullptr;
+    AnimatorBoundValues* m_BoundValues = nullptr;
+    AnimationSetBindings* m_AnimationSet = nullptr;
+    Transform* m_AvatarRoot = nullptr;
+
+    Vector3f m_DeltaPosition{0.0f, 0.0f, 0.0f};
+    Quaternionf m_DeltaRotation{0.0f, 0.0f, 0.0f, 1.0f};
+    float m_StepDeltaTime = 0.0f;
+
+    std::vector<Renderer*> m_VisibilityRenderers;
+    DependencyNode m_AvatarDependency;
+    DependencyNode m_ControllerDependency;
+};
+
+ORBEL_DECLARE_CLASS_ENTRY(Animator);

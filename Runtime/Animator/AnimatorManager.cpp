@@ -1,0 +1,236 @@
+#include "Animator/AnimatorManager.h"
+
+#include "Animator/Animator.h"
+#include "Animator/AnimatorBindings.h"
+#include "Foundation/Threads/JobScheduler.h"
+#include "Player/PlayerLoop.h"
+#include "Scene/TimeManager.h"
+
+#include <cmath>
+#include <unordered_set>
+#include <vector>
+
+namespace
+{
+AnimatorManager* gAnimatorManager = nullptr;
+
+void FixedStepHook()
+{
+    if (gAnimatorManager)
+        gAnimatorManager->FixedUpdateStep();
+}
+void FixedWriteHook()
+{
+    if (gAnimatorManager)
+        gAnimatorManager->FixedUpdateWrite();
+}
+void FrameStepHook()
+{
+    if (gAnimatorManager)
+        gAnimatorManager->UpdateStep();
+}
+void FrameWriteHook()
+{
+    if (gAnimatorManager)
+        gAnimatorManager->UpdateWrite();
+}
+
+int StepJob(void* animator)
+{
+    static_cast<Animator*>(animator)->EvaluateStep();
+    return 0;
+}
+
+int WriteJob(void* animator)
+{
+    static_cast<Animator*>(animator)->WriteValues();
+    return 0;
+}
+
+// One job per animator. With no scheduler, or when every job group is taken, the jobs run here
+// on the main thread: a pass never skips its work.
+void RunJobs(const std::vector<Animator*>& animators, JobScheduler::JobFunction job)
+{
+    if (animators.empty())
+        return;
+    const int group = HasJobScheduler() ? GetJobScheduler().ReserveGroup(int(animators.size())) : -1;
+    if (group < 0)
+    {
+        for (Animator* animator : animators)
+            job(animator);
+        return;
+    }
+    for (Animator* animator : animators)
+        GetJobScheduler().AddJobToGroup(group, job, animator, nullptr);
+    GetJobScheduler().FinishGroup(group);
+}
+
+// The last entry moves into the freed slot and learns its new position.
+void RemoveAt(dynamic_array<Animator*>& list, Animator& animator, int32_t Animator::*position)
+{
+    const int32_t slot = animator.*position;
+    if (slot < 0 || uint32_t(slot) >= list.size())
+        return;
+    Animator* last = list[list.size() - 1];
+    list[slot] = last;
+    last->*position = slot;
+    list.pop_back();
+    animator.*position = -1;
+}
+} // namespace
+
+AnimatorManager* GetAnimatorManager()
+{
+    return gAnimatorManager;
+}
+
+void AnimatorManager::Create()
+{
+    delete gAnimatorManager;
+    gAnimatorManager = new AnimatorManager();
+    PlayerLoopModuleHooks& hooks = GetPlayerLoopModuleHooks();
+    hooks.AnimatorFixedUpdateWrite = &FixedWriteHook;
+    hooks.AnimatorUpdateWrite = &FrameWriteHook;
+    hooks.AnimatorUpdateStep = &FrameStepHook;
+    hooks.AnimatorFixedUpdateStep = &FixedStepHook;
+}
+
+void AnimatorManager::Destroy()
+{
+    PlayerLoopModuleHooks& hooks = GetPlayerLoopModuleHooks();
+    hooks.AnimatorFixedUpdateWrite = hooks.AnimatorUpdateWrite = hooks.AnimatorUpdateStep = hooks.AnimatorFixedUpdateStep = nullptr;
+    delete gAnimatorManager;
+    gAnimatorManager = nullptr;
+}
+
+void AnimatorManager::AddAnimator(Animator& animator)
+{
+    if (!animator.GetEnabled() || animator.GetGameObjectPtr() == nullptr || !animator.IsActiveInHierarchy() || animator.GetController() == nullptr)
+        return;
+    if (animator.GetUpdateMode() == 1)
+    {
+        if (animator.m_PhysicsListIndex != -1)
+            return;
+        animator.m_PhysicsListIndex = int32_t(m_Physics.size());
+        m_Physics.push_back(&animator);
+    }
+    else
+    {
+        if (animator.m_NormalListIndex != -1)
+            return;
+        animator.m_NormalListIndex = int32_t(m_Normal.size());
+        m_Normal.push_back(&animator);
+    }
+}
+
+void AnimatorManager::RemoveAnimator(Animator& animator)
+{
+    RemoveAt(m_Normal, animator, &Animator::m_NormalListIndex);
+    RemoveAt(m_Physics, animator, &Animator::m_PhysicsListIndex);
+}
+
+void AnimatorManager::FixedUpdateStep()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    const float dt = time ? time->GetFixedDeltaTime() : 0.0f;
+    if (m_Physics.size() != 0 && dt != 0.0f)
+        UpdateAnimators(m_Physics.data(), m_Physics.size(), dt, true, false, 0.0f);
+}
+
+void AnimatorManager::FixedUpdateWrite()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    const float dt = time ? time->GetFixedDeltaTime() : 0.0f;
+    if (m_Physics.size() != 0 && dt != 0.0f)
+        UpdateAnimators(m_Physics.data(), m_Physics.size(), dt, false, true, 0.0f);
+}
+
+bool AnimatorManagerHasFrameTime(float deltaTime, float timeScale, float realDeltaTime)
+{
+    if (deltaTime > 0.0f)
+        return true;
+    return std::fabs(timeScale) < 1e-6f && realDeltaTime > 0.0f;
+}
+
+namespace
+{
+void RunFramePass(const dynamic_array<Animator*>& list, bool doStep, bool doWrite)
+{
+    TimeManager* time = GetTimeManagerPtr();
+    if (time == nullptr || list.size() == 0)
+        return;
+    const float dt = time->GetDeltaTime();
+    const float real = float(time->GetUnscaledDeltaTime());
+    if (AnimatorManagerHasFrameTime(dt, time->GetTimeScale(), real))
+        UpdateAnimators(list.data(), list.size(), dt, doStep, doWrite, real);
+}
+} // namespace
+
+void AnimatorManager::UpdateStep()
+{
+    RunFramePass(m_Normal, true, false);
+}
+
+void AnimatorManager::UpdateWrite()
+{
+    RunFramePass(m_Normal, false, true);
+}
+
+void UpdateAnimators(Animator* const* animators, uint32_t count, float timeStep, bool doStep, bool doWrite, float unscaledTimeStep)
+{
+    if (doStep)
+    {
+        std::vector<Animator*> stepped;
+        stepped.reserve(count);
+        for (uint32_t i = 0; i < count; ++i)
+            if (animators[i]->EnsureBound())
+            {
+                animators[i]->PrepareStep(animators[i]->GetUpdateMode() == 2 ? unscaledTimeStep : timeStep);
+                stepped.push_back(animators[i]);
+            }
+        RunJobs(stepped, &StepJob);
+        for (Animator* animator : stepped)
+            animator->FireAnimationEvents();
+        for (Animator* animator : stepped)
+            animator->ApplyRootMotion();
+    }
+    if (doWrite)
+    {
+        // The write jobs of one group write their hierarchies without locks: an animator whose
+        // bound transforms overlap one already in a group waits for a later group.
+        std::vector<std::vector<Animator*>> groups;
+        std::vector<std::unordered_set<const Transform*>> groupTargets;
+        std::vector<Animator*> written;
+        written.reserve(count);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            Animator* animator = animators[i];
+            if (!animator->EnsureBound() || !animator->IsVisible())
+                continue;
+            written.push_back(animator);
+            const AnimatorBoundValues* bound = animator->GetBoundValues();
+            size_t g = 0;
+            for (; g < groups.size(); ++g)
+            {
+                bool disjoint = true;
+                for (uint32_t t = 0; t < bound->transformCount && disjoint; ++t)
+                    disjoint = bound->transforms[t].target == nullptr || groupTargets[g].count(bound->transforms[t].target) == 0;
+                if (disjoint)
+                    break;
+            }
+            if (g == groups.size())
+            {
+                groups.emplace_back();
+                groupTargets.emplace_back();
+            }
+            groups[g].push_back(animator);
+            for (uint32_t t = 0; t < bound->transformCount; ++t)
+                if (bound->transforms[t].target != nullptr)
+                    groupTargets[g].insert(bound->transforms[t].target);
+        }
+        for (const std::vector<Animator*>& group : groups)
+            RunJobs(group, &WriteJob);
+        for (Animator* animator : written)
+            animator->FinishWrite();
+    }
+}
