@@ -47,7 +47,7 @@ int SendAndWrite(AVCodecContext* codec, AVFrame* frame, AVFormatContext* format,
     return result == AVERROR(EAGAIN) || result == AVERROR_EOF ? 0 : result;
 }
 
-// The audio encoder of the spec's track, its stream made in the container; null when it cannot be
+// The audio encoder of the test movie's audio track, its stream made in the container; null when it cannot be
 // opened (the reason printed).
 AVCodecContext* OpenTestAudio(AVFormatContext* format, const TestMovieSpec& spec, AVStream** stream)
 {
