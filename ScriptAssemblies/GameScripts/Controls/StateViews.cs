@@ -8,6 +8,11 @@ public static class StateViewTexts
     public const string NoPad = "The direction pad state view finds no pad on its object; destroying it.";
     public const string DemoPressed = "TouchControlDemo: button pressed at frame ";
     public const string DemoReleased = "TouchControlDemo: button released at frame ";
+    public const string DemoJoystick = "Joystick ";
+    public const string DemoButtonPressed = "Button pressed";
+    public const string DemoButtonUp = "Button up";
+    public const string DemoPad = "Pad ";
+    public const string DemoPadNone = "nothing held";
 }
 
 // A joystick's outputs copied every frame, for other behaviours to read.
@@ -96,7 +101,9 @@ public class DirectionPadStateView : MonoBehaviour
 
 // An example of the controls at work: a pad and a joystick move the target, a button held feeds
 // the target's particles (50 a second for each second held, 150 after a double tap on the
-// joystick), and the button's presses and releases are logged with their frame.
+// joystick), the button's presses and releases are logged with their frame, and the GUI shows a
+// line for each control it finds: the joystick's two axes, the button's state, the pad's four
+// directions or that none is held.
 public class TouchControlDemo : MonoBehaviour
 {
     public const string PadName = "DemoPad";
@@ -143,5 +150,34 @@ public class TouchControlDemo : MonoBehaviour
             if (button.JustReleased)
                 Debug.Log(StateViewTexts.DemoReleased + Time.frameCount);
         }
+    }
+
+    // The lines the GUI shows, one for each control found by its name.
+    public System.Collections.Generic.List<string> LabelTexts()
+    {
+        var lines = new System.Collections.Generic.List<string>();
+        VCAnalogJoystickBase joystick = VCAnalogJoystickBase.GetInstance(JoystickName);
+        VCButtonBase button = VCButtonBase.GetInstance(ButtonName);
+        DirectionPadBase pad = DirectionPadBase.GetInstance(PadName);
+        var invariant = System.Globalization.CultureInfo.InvariantCulture;
+        if (joystick != null)
+            lines.Add(StateViewTexts.DemoJoystick + joystick.AxisX.ToString("0.00", invariant) + ", " + joystick.AxisY.ToString("0.00", invariant));
+        if (button != null)
+            lines.Add(button.IsPressed() ? StateViewTexts.DemoButtonPressed : StateViewTexts.DemoButtonUp);
+        if (pad != null)
+        {
+            string held = pad.IsPressed(0) ? StateViewTexts.DemoPadNone
+                                           : (pad.UpPressed ? "up " : "") + (pad.DownPressed ? "down " : "") + (pad.LeftPressed ? "left " : "") +
+                                                 (pad.RightPressed ? "right" : "");
+            lines.Add(StateViewTexts.DemoPad + held.TrimEnd());
+        }
+        return lines;
+    }
+
+    void OnGUI()
+    {
+        System.Collections.Generic.List<string> lines = LabelTexts();
+        for (int i = 0; i < lines.Count; ++i)
+            GUI.Label(new Rect(10.0f, 10.0f + 24.0f * i, 400.0f, 24.0f), lines[i]);
     }
 }

@@ -243,6 +243,9 @@ namespace GameScripts.Tests
             StringAssert.Contains(StateViewTexts.DemoPressed, console);
             for (int i = 0; i < 200 && button.holdTime < 2.0f - 1e-4f; ++i)
                 NativePlayer.Step(1);
+            // Its GUI lines while the finger holds the button: the stick at rest, the button
+            // pressed, no line for the pad it does not find.
+            CollectionAssert.AreEqual(new[] { StateViewTexts.DemoJoystick + "0.00, 0.00", StateViewTexts.DemoButtonPressed }, demo.LabelTexts());
             // The hold stops growing; the demo reads 2 s.
             button.enabled = false;
             NativePlayer.Step(1);
