@@ -186,7 +186,8 @@ void BM_DeviceStateAndUniformCycle(benchmark::State& state)
 }
 BENCHMARK(BM_DeviceStateAndUniformCycle);
 
-// The calls a renderer without state objects or caches sends for the same materials.
+// The calls a renderer without state objects or caches sends for the same materials (every
+// switch and value each time: more than the work needs, kept as the uncached renderer's cost).
 void BM_RawGLStateAndUniformCycle(benchmark::State& state)
 {
     if (!EnsureDevice())
@@ -230,6 +231,71 @@ void BM_RawGLStateAndUniformCycle(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RawGLStateAndUniformCycle);
+
+// The shortest honest route to the same result: plain GL calls sent only when the value differs
+// from the one last sent (the blend, depth and cull switches and values, each uniform's four
+// floats), as any renderer that remembers its state does; the device's state objects and uniform
+// cache are measured against this.
+void BM_RawGLShadowedStateAndUniformCycle(benchmark::State& state)
+{
+    if (!EnsureDevice())
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    StateBench bench;
+    glUseProgram(bench.program);
+    struct Sent
+    {
+        int blend = -1, depthFunc = -1, depthWrite = -1, cull = -1;
+        float uniforms[4][4];
+    } sent;
+    std::memset(sent.uniforms, 0xFF, sizeof(sent.uniforms));
+    int m = 0;
+    for (auto _ : state)
+    {
+        const BenchMaterial& material = bench.materials[m];
+        const BlendStateDesc& blend = material.blend->desc;
+        const int blended = blend.srcBlend == kBlendOne && blend.dstBlend == kBlendZero ? 0 : 1;
+        if (blended != sent.blend)
+        {
+            if (blended)
+            {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ZERO);
+            }
+            else
+                glDisable(GL_BLEND);
+            sent.blend = blended;
+        }
+        const int depthFunc = material.depth->desc.depthFunc == kFuncLess ? GL_LESS : GL_LEQUAL;
+        if (depthFunc != sent.depthFunc)
+            glDepthFunc(GLenum(sent.depthFunc = depthFunc));
+        const int depthWrite = material.depth->desc.depthWrite ? 1 : 0;
+        if (depthWrite != sent.depthWrite)
+            glDepthMask(GLboolean(sent.depthWrite = depthWrite));
+        const int cull = material.raster->desc.cullMode == kCullOff ? 0 : 1;
+        if (cull != sent.cull)
+        {
+            if (cull)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+            sent.cull = cull;
+        }
+        for (int u = 0; u < 4; ++u)
+            if (std::memcmp(sent.uniforms[u], material.values[u], sizeof(sent.uniforms[u])) != 0)
+            {
+                std::memcpy(sent.uniforms[u], material.values[u], sizeof(sent.uniforms[u]));
+                glUniform4fv(bench.locations[u], 1, material.values[u]);
+            }
+        m = (m + 1) & 3;
+    }
+    glFinish();
+    GetGfxDevice().InvalidateState();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RawGLShadowedStateAndUniformCycle);
 
 // --- a frame of 1000 small draws
 

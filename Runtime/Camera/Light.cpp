@@ -608,12 +608,7 @@ void DestroySceneLightList()
 std::vector<Light*> GetLightsOfType(int type, int layer)
 {
     std::vector<Light*> lights;
-    const SceneLightList* list = GetSceneLightList();
-    if (!list || layer < 0 || layer >= 32)
-        return lights;
-    for (Light* light = list->First(); light; light = SceneLightList::Next(*light))
-        if (light->GetType() == type && (light->GetCullingMask() & (1u << layer)))
-            lights.push_back(light);
+    ForEachLightOfType(type, layer, [&](Light* light) { lights.push_back(light); });
     return lights;
 }
 

@@ -231,7 +231,19 @@ SceneLightList* GetSceneLightList();
 void CreateSceneLightList();
 void DestroySceneLightList();
 
-// The lights of the type whose culling mask has the layer's bit (none for layers of 32 or more).
+// Calls visit(Light*) for each light of the type whose culling mask has the layer's bit (none
+// for layers of 32 or more), in the list's order.
+template <class Visit>
+void ForEachLightOfType(int type, int layer, Visit&& visit)
+{
+    const SceneLightList* list = GetSceneLightList();
+    if (!list || layer < 0 || layer >= 32)
+        return;
+    for (Light* light = list->First(); light; light = SceneLightList::Next(*light))
+        if (light->GetType() == type && (light->GetCullingMask() & (1u << layer)))
+            visit(light);
+}
+// The same lights as a list.
 std::vector<Light*> GetLightsOfType(int type, int layer);
 
 // The device ambient from the render settings, then the lights (null entries skipped) into the

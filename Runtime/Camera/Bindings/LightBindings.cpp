@@ -17,12 +17,18 @@ void ScriptLight_SetRenderMode(Light* self, int mode)
         RaiseArgumentException("Invalid value for renderMode");
 }
 
+// Counted first, then written straight into the managed array: no temporary list per call (no
+// script runs between the two walks, so the list stays the same).
 ScriptingArrayPtr ScriptLight_GetLights(int type, int layer)
 {
-    const std::vector<Light*> lights = GetLightsOfType(type, layer);
-    ScriptingArrayPtr array = ScriptingArrayNew(ClassIDToScriptingClass(Light::kClassID), int(lights.size()));
-    for (size_t i = 0; i < lights.size(); ++i)
-        ScriptingArraySetObjectElement(array, int(i), ObjectToScriptingObject(lights[i]));
+    int count = 0;
+    ForEachLightOfType(type, layer, [&](Light*) { ++count; });
+    ScriptingArrayPtr array = ScriptingArrayNew(ClassIDToScriptingClass(Light::kClassID), count);
+    int index = 0;
+    ForEachLightOfType(type, layer, [&](Light* light) {
+        if (index < count)
+            ScriptingArraySetObjectElement(array, index++, ObjectToScriptingObject(light));
+    });
     return array;
 }
 
