@@ -9,7 +9,7 @@ public static class SoundMode
     public static bool Muted { get { return PlayerPrefs.GetInt(GameKeys.SoundMuteKey) == 1; } }
 
     // The menu scenes, where the menu music plays instead of a scene's own.
-    public static readonly string[] MenuScenes = { "MainMenu", "WorldSelect", "LevelSelect" };
+    public static readonly string[] MenuScenes = { SceneNames.MainMenu, SceneNames.WorldSelect, SceneNames.LevelList };
 
     public static bool InMenuScene()
     {

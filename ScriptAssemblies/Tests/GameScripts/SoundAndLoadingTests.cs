@@ -191,6 +191,16 @@ namespace GameScripts.Tests
         }
 
         [Test]
+        public void EveryMenuSceneOfTheMusicIsASceneOfTheBuild()
+        {
+            // A name that is no scene would leave that menu without its music and ambience rule.
+            Assert.AreEqual(3, SoundMode.MenuScenes.Length);
+            foreach (string scene in SoundMode.MenuScenes)
+                Assert.Contains(scene, SceneNames.BuildList, scene);
+            CollectionAssert.Contains(SoundMode.MenuScenes, "LevelList", "the level list is a menu scene");
+        }
+
+        [Test]
         public void TheStoredModeDecidesWhichOfTheSceneSourcesPlay()
         {
             object[][] cases = {
