@@ -162,6 +162,38 @@ namespace WidgetToolkit.Tests
         }
 
         [Test]
+        public void UnderA2DCameraNewCollidersAre2DBoxesAndAWidgetlessOneFitsTheWidgetsBelow()
+        {
+            MakeEventCamera("Camera", 0, -1).hitMode = UIHitMode.Physics2DNearest;
+            UIPanel panel = MakePanel("Panel");
+            GameObject group = Make("Group", panel.gameObject);
+            TestQuad left = MakeQuad("Left", group, 0, s_White);
+            left.width = 40;
+            left.height = 20;
+            TestQuad right = MakeQuad("Right", group, 0, s_White);
+            right.width = 20;
+            right.height = 20;
+            right.transform.localPosition = new Vector3(50, 0, 0);
+            // The children span x -20..60 and y -10..10.
+            UIToolbox.EnsureWidgetCollider(group);
+            BoxCollider2D box = group.GetComponent<BoxCollider2D>();
+            Assert.IsNotNull(box);
+            Assert.IsNull(group.GetComponent<BoxCollider>());
+            Assert.IsTrue(box.isTrigger);
+            Assert.AreEqual(new Vector2(20, 0), box.center);
+            Assert.AreEqual(new Vector2(80, 20), box.size);
+
+            // The box-shaped collider test: a 2D or a 3D box, not a sphere.
+            UIToolbox.EnsureWidgetCollider(left.gameObject);
+            Assert.IsTrue(left.HasBoxShapedCollider(), "2D box");
+            right.gameObject.AddComponent<SphereCollider>();
+            Assert.IsFalse(right.HasBoxShapedCollider(), "sphere");
+            TestQuad solid = MakeQuad("Solid", panel.gameObject, 0, s_White);
+            solid.gameObject.AddComponent<BoxCollider>();
+            Assert.IsTrue(solid.HasBoxShapedCollider(), "3D box");
+        }
+
+        [Test]
         public void TheDebugOverlayKeepsTheLast21Lines()
         {
             UIDebugOverlay.GetLines().Clear();
