@@ -1,7 +1,8 @@
 // The toolkit's raycast for touches: ten screen positions a frame cast through an event camera
 // over a panel of 50 widgets with fitted trigger boxes (the widget filter, the depth order and
 // the panel test on top of the physics query), beside the same ten rays given to
-// Physics.RaycastAll from C# alone.
+// Physics.RaycastAll from C# alone; and the same in the 2D by-depth mode over fitted 2D boxes,
+// beside Physics2D.OverlapPointAll at the ten points alone.
 #include "BenchmarkScriptScene.h"
 
 #include "Camera/Camera.h"
@@ -12,6 +13,8 @@
 #include "Physics/PhysicsManager.h"
 #include "Physics/PhysicsModule.h"
 #include "Physics/PhysicsStep.h"
+#include "Physics2D/Physics2DManager.h"
+#include "Physics2D/Physics2DSettings.h"
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
 #include "Renderers/Renderer.h"
@@ -47,6 +50,7 @@ void RegisterEventCameraBenchmarkClasses()
     RegisterClass_Renderer();
     RegisterClass_MeshRenderer();
     RegisterPhysicsClasses();
+    RegisterPhysics2DClasses();
 }
 
 ScriptingClassPtr Setup()
@@ -59,6 +63,7 @@ ScriptingClassPtr Setup()
         SetManagerInContext(kTimeManagerIndex, time);
         time->Update();
         SetManagerInContext(kPhysicsManagerIndex, CreateGameManagerFromCode(PhysicsManager::kClassID));
+        SetManagerInContext(kPhysics2DSettingsIndex, CreateGameManagerFromCode(Physics2DSettings::kClassID));
         ScriptingClassPtr found = mono_class_from_name(GetScriptingHost().assemblies.GetImage(3), "WidgetBenchmarks", "EventCameraLoops");
         if (found == nullptr)
             return nullptr;
@@ -69,6 +74,7 @@ ScriptingClassPtr Setup()
         build.Arguments().AddObject(ObjectToScriptingObject(material));
         build.Invoke();
         PhysicsFixedStep();
+        Physics2DStepHook();
         return found;
     }();
     return loops;
@@ -114,4 +120,17 @@ void BM_RaycastAllTenRays(benchmark::State& state)
     RunCasts(state, "RaycastAllAlone", kTouchesPerFrame);
 }
 BENCHMARK(BM_RaycastAllTenRays)->Unit(benchmark::kMicrosecond);
+
+void BM_EventCamera2DCastsTenTouches(benchmark::State& state)
+{
+    RunCasts(state, "CastTouches2D", kTouchesPerFrame);
+}
+BENCHMARK(BM_EventCamera2DCastsTenTouches)->Unit(benchmark::kMicrosecond);
+
+// The 2D baseline: the overlap query at each touch's point alone.
+void BM_OverlapPointAllTenPoints(benchmark::State& state)
+{
+    RunCasts(state, "OverlapPointAllAlone", kTouchesPerFrame);
+}
+BENCHMARK(BM_OverlapPointAllTenPoints)->Unit(benchmark::kMicrosecond);
 } // namespace

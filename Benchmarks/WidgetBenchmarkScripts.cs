@@ -129,39 +129,23 @@ namespace WidgetBenchmarks
     {
         const int kWidgets = 50;
         const int kTouches = 10;
+        // The 2D scene's layer, which only its camera draws.
+        const int k2DLayer = 8;
         static Vector3[] s_Touches;
         static Ray[] s_Rays;
         static Camera s_Camera;
+        static UICamera s_Events;
+        static UICamera s_Events2D;
 
         // A 960 x 640 screen: the camera shows one world unit a pixel around the origin; the
         // widgets are 40 x 40 on a 10 x 5 grid, 60 pixels apart, the touches on every fifth one.
+        // The same scene twice: with 3D trigger boxes under a camera that casts by widget depth,
+        // and on a layer of its own with 2D boxes under a camera of the 2D by-depth mode.
         public static void Build(Material material)
         {
-            GameObject eye = new GameObject("Event Camera");
-            eye.transform.position = new Vector3(0, 0, -100);
-            s_Camera = eye.AddComponent<Camera>();
-            s_Camera.orthographic = true;
-            s_Camera.orthographicSize = 320;
-            s_Camera.nearClipPlane = 1;
-            s_Camera.farClipPlane = 200;
-            eye.AddComponent<UICamera>();
-            GameObject holder = new GameObject("Panel");
-            UIPanel panel = holder.AddComponent<UIPanel>();
-            panel.Start();
-            for (int i = 0; i < kWidgets; ++i)
-            {
-                GameObject child = new GameObject("Widget");
-                child.transform.parent = holder.transform;
-                child.transform.localPosition = new Vector3((i % 10) * 60 - 270, (i / 10) * 60 - 120, 0);
-                BenchQuad quad = child.AddComponent<BenchQuad>();
-                quad.material = material;
-                quad.width = 40;
-                quad.height = 40;
-                quad.depth = i;
-                quad.Start();
-                UIToolbox.EnsureWidgetCollider(child);
-            }
-            panel.LateUpdate();
+            s_Events = BuildScene(material, UIHitMode.WidgetsByDepth, 0);
+            s_Events2D = BuildScene(material, UIHitMode.Widgets2DByDepth, k2DLayer);
+            s_Camera = s_Events.GetOwnCamera();
             s_Touches = new Vector3[kTouches];
             s_Rays = new Ray[kTouches];
             for (int t = 0; t < kTouches; ++t)
@@ -172,14 +156,69 @@ namespace WidgetBenchmarks
             }
         }
 
-        // The widgets the frame's touches found (10 when every touch hit its widget).
-        public static int CastTouches()
+        static UICamera BuildScene(Material material, UIHitMode mode, int layer)
         {
+            GameObject eye = new GameObject("Event Camera");
+            eye.transform.position = new Vector3(0, 0, -100);
+            Camera camera = eye.AddComponent<Camera>();
+            camera.orthographic = true;
+            camera.orthographicSize = 320;
+            camera.nearClipPlane = 1;
+            camera.farClipPlane = 200;
+            camera.cullingMask = 1 << layer;
+            UICamera events = eye.AddComponent<UICamera>();
+            events.hitMode = mode;
+            GameObject holder = new GameObject("Panel");
+            holder.layer = layer;
+            UIPanel panel = holder.AddComponent<UIPanel>();
+            panel.Start();
+            for (int i = 0; i < kWidgets; ++i)
+            {
+                GameObject child = new GameObject("Widget");
+                child.layer = layer;
+                child.transform.parent = holder.transform;
+                child.transform.localPosition = new Vector3((i % 10) * 60 - 270, (i / 10) * 60 - 120, 0);
+                BenchQuad quad = child.AddComponent<BenchQuad>();
+                quad.material = material;
+                quad.width = 40;
+                quad.height = 40;
+                quad.depth = i;
+                quad.Start();
+                // The layer's event camera decides between a 3D and a 2D box.
+                UIToolbox.EnsureWidgetCollider(child);
+            }
+            panel.LateUpdate();
+            return events;
+        }
+
+        // Only the chosen scene's event camera casts.
+        static void Select(UICamera events)
+        {
+            if (events.enabled)
+                return;
+            s_Events.enabled = events == s_Events;
+            s_Events2D.enabled = events == s_Events2D;
+        }
+
+        // The widgets the frame's touches found (10 when every touch hit its widget).
+        static int Cast(UICamera events)
+        {
+            Select(events);
             int found = 0;
             for (int t = 0; t < kTouches; ++t)
                 if (UICamera.CastPointer(s_Touches[t]) && UICamera.rayHitObject != null)
                     ++found;
             return found;
+        }
+
+        public static int CastTouches()
+        {
+            return Cast(s_Events);
+        }
+
+        public static int CastTouches2D()
+        {
+            return Cast(s_Events2D);
         }
 
         public static int RaycastAllAlone()
@@ -189,6 +228,19 @@ namespace WidgetBenchmarks
             int mask = s_Camera.cullingMask;
             for (int t = 0; t < kTouches; ++t)
                 hits += Physics.RaycastAll(s_Rays[t], distance, mask).Length;
+            return hits;
+        }
+
+        // The 2D mode's query alone: every collider at each touch's point on the plane z = 0.
+        public static int OverlapPointAllAlone()
+        {
+            int hits = 0;
+            int mask = 1 << k2DLayer;
+            for (int t = 0; t < kTouches; ++t)
+            {
+                Vector3 p = s_Rays[t].origin;
+                hits += Physics2D.OverlapPointAll(new Vector2(p.x, p.y), mask).Length;
+            }
             return hits;
         }
     }

@@ -324,9 +324,11 @@ public class UICamera : MonoBehaviour
         return rect == null || rect.effectiveAlpha >= 0.001f;
     }
 
-    static void TakeHit(ref DepthEntry entry)
+    // The winner of a raycast; only a 3D hit has a physics record to keep.
+    static void TakeHit(ref DepthEntry entry, bool in3D)
     {
-        lastRaycastHit = entry.physicsHit;
+        if (in3D)
+            lastRaycastHit = entry.physicsHit;
         rayHitObject = entry.hitObject;
         lastHitPoint = entry.hitPoint;
     }
@@ -347,22 +349,29 @@ public class UICamera : MonoBehaviour
             Ray ray = engineCamera.ScreenPointToRay(screenPosition);
             int mask = engineCamera.cullingMask & cam.hitLayerMask;
             float distance = cam.maxRayDistance > 0.0f ? cam.maxRayDistance : engineCamera.farClipPlane - engineCamera.nearClipPlane;
-            if (cam.hitMode == UIHitMode.PhysicsNearest)
+            switch (cam.hitMode)
             {
-                if (Physics.Raycast(ray, out lastRaycastHit, distance, mask))
-                {
-                    lastHitPoint = lastRaycastHit.point;
-                    rayHitObject = lastRaycastHit.collider.gameObject;
-                    return true;
-                }
+                case UIHitMode.PhysicsNearest:
+                    if (Physics.Raycast(ray, out lastRaycastHit, distance, mask))
+                    {
+                        lastHitPoint = lastRaycastHit.point;
+                        rayHitObject = lastRaycastHit.collider.gameObject;
+                        return true;
+                    }
+                    break;
+                case UIHitMode.WidgetsByDepth:
+                    if (CastByDepth(ray, distance, mask))
+                        return true;
+                    break;
+                case UIHitMode.Physics2DNearest:
+                    if (CastNearest2D(ray, mask))
+                        return true;
+                    break;
+                case UIHitMode.Widgets2DByDepth:
+                    if (Cast2DByDepth(ray, mask))
+                        return true;
+                    break;
             }
-            else if (cam.hitMode == UIHitMode.WidgetsByDepth)
-            {
-                if (CastByDepth(ray, distance, mask))
-                    return true;
-            }
-            // The 2D modes need the 2D physics, which this build does not have yet; their cameras
-            // find nothing.
         }
         return false;
     }
@@ -373,47 +382,105 @@ public class UICamera : MonoBehaviour
         if (hits.Length > 1)
         {
             for (int i = 0; i < hits.Length; ++i)
-            {
-                GameObject go = hits[i].collider.gameObject;
-                if (!PassesWidgetFilter(go, hits[i].point))
-                    continue;
-                int depth = UIToolbox.RaycastDepthOf(go);
-                if (depth == int.MaxValue)
-                    continue;
-                scratchHit.hitDepth = depth;
-                scratchHit.physicsHit = hits[i];
-                scratchHit.hitPoint = hits[i].point;
-                scratchHit.hitObject = go;
-                hitCandidates.Add(scratchHit);
-            }
-            hitCandidates.Sort(compareHits);
-            for (int i = 0; i < hitCandidates.count; ++i)
-            {
-                if (IsVisibleThroughPanels(ref hitCandidates.items[i]))
-                {
-                    TakeHit(ref hitCandidates.items[i]);
-                    hitCandidates.Clear();
-                    return true;
-                }
-            }
-            hitCandidates.Clear();
-            return false;
+                AddCandidate(hits[i].collider.gameObject, hits[i].point, hits[i]);
+            return TakeFrontCandidate(true);
         }
         if (hits.Length == 1)
+            return TakeSingleHit(hits[0].collider.gameObject, hits[0].point, hits[0], true);
+        return false;
+    }
+
+    // Where the ray meets the plane z = 0, which the 2D modes test their colliders at.
+    static bool MeetPlane2D(Ray ray, out Vector3 point)
+    {
+        float enter;
+        if (!rayPlane2D.Raycast(ray, out enter))
         {
-            GameObject go = hits[0].collider.gameObject;
-            Vector3 point = hits[0].point;
-            if (PassesWidgetFilter(go, point) && IsVisibleThroughPanels(point, go))
+            point = Vector3.zero;
+            return false;
+        }
+        point = ray.GetPoint(enter);
+        return true;
+    }
+
+    static bool CastNearest2D(Ray ray, int mask)
+    {
+        Vector3 point;
+        if (!MeetPlane2D(ray, out point))
+            return false;
+        Collider2D hit = Physics2D.OverlapPoint(new Vector2(point.x, point.y), mask);
+        if (hit == null)
+            return false;
+        lastHitPoint = point;
+        rayHitObject = hit.gameObject;
+        return true;
+    }
+
+    // As the 3D by-depth mode over the colliders overlapping the plane point; the point is kept as
+    // the last hit point whether anything is found or not.
+    static bool Cast2DByDepth(Ray ray, int mask)
+    {
+        Vector3 point;
+        if (!MeetPlane2D(ray, out point))
+            return false;
+        lastHitPoint = point;
+        Collider2D[] hits = Physics2D.OverlapPointAll(new Vector2(point.x, point.y), mask);
+        if (hits.Length > 1)
+        {
+            for (int i = 0; i < hits.Length; ++i)
+                AddCandidate(hits[i].gameObject, point, new RaycastHit());
+            return TakeFrontCandidate(false);
+        }
+        if (hits.Length == 1)
+            return TakeSingleHit(hits[0].gameObject, point, new RaycastHit(), false);
+        return false;
+    }
+
+    // One of several hits: through the widget filter, then kept with its depth unless it has child
+    // widgets that are all disabled.
+    static void AddCandidate(GameObject go, Vector3 point, RaycastHit physicsHit)
+    {
+        if (!PassesWidgetFilter(go, point))
+            return;
+        int depth = UIToolbox.RaycastDepthOf(go);
+        if (depth == int.MaxValue)
+            return;
+        scratchHit.hitDepth = depth;
+        scratchHit.physicsHit = physicsHit;
+        scratchHit.hitPoint = point;
+        scratchHit.hitObject = go;
+        hitCandidates.Add(scratchHit);
+    }
+
+    // The highest depth that its panels show wins (equal depths in query order); the list is
+    // emptied either way.
+    static bool TakeFrontCandidate(bool in3D)
+    {
+        hitCandidates.Sort(compareHits);
+        for (int i = 0; i < hitCandidates.count; ++i)
+        {
+            if (IsVisibleThroughPanels(ref hitCandidates.items[i]))
             {
-                scratchHit.hitDepth = 0;
-                scratchHit.physicsHit = hits[0];
-                scratchHit.hitPoint = point;
-                scratchHit.hitObject = go;
-                TakeHit(ref scratchHit);
+                TakeHit(ref hitCandidates.items[i], in3D);
+                hitCandidates.Clear();
                 return true;
             }
         }
+        hitCandidates.Clear();
         return false;
+    }
+
+    // The only hit computes no depth: the widget filter and the panels decide.
+    static bool TakeSingleHit(GameObject go, Vector3 point, RaycastHit physicsHit, bool in3D)
+    {
+        if (!PassesWidgetFilter(go, point) || !IsVisibleThroughPanels(point, go))
+            return false;
+        scratchHit.hitDepth = 0;
+        scratchHit.physicsHit = physicsHit;
+        scratchHit.hitPoint = point;
+        scratchHit.hitObject = go;
+        TakeHit(ref scratchHit, in3D);
+        return true;
     }
 
     // --- Queries ---------------------------------------------------------------------------------

@@ -81,4 +81,24 @@ public class UIDebugOverlay : MonoBehaviour
         Debug.DrawLine(new Vector3(max.x, min.y, z), new Vector3(max.x, max.y, z), red);
         Debug.DrawLine(new Vector3(min.x, max.y, z), new Vector3(max.x, max.y, z), red);
     }
+
+    // What the GUI callback shows: the held lines, oldest first; without lines, the fixed label and
+    // the path of the object the last raycast hit, while the switch is on and the game plays.
+    public static string[] ShownLabels()
+    {
+        if (debugLines.Count > 0)
+            return debugLines.ToArray();
+        GameObject hit = UICamera.rayHitObject;
+        if (!showRayHitPath || hit == null || !Application.isPlaying)
+            return new string[0];
+        string path = UIToolbox.HierarchyPath(hit).Replace(ToolkitTexts.DebugPathRemoved.ToString(), "");
+        return new[] { ToolkitTexts.DebugOverlayHitLabel + path };
+    }
+
+    // Run by the GUI pass.
+    void OnGUI()
+    {
+        foreach (string text in ShownLabels())
+            GUILayout.Label(text);
+    }
 }

@@ -599,6 +599,142 @@ public class UITextInput : MonoBehaviour
         InsertText("");
     }
 
+    // --- Keys ------------------------------------------------------------------------------------
+
+    // The GUI pass hands the selected input its key-down events; a key it handles is used up.
+    public void OnGUI()
+    {
+        if (!IsSelected())
+            return;
+        Event e = Event.current;
+        if (e != null && e.rawType == EventType.KeyDown && HandleKeyEvent(e))
+            e.Use();
+    }
+
+    // The shortcut modifier: the command key on the platform codes 0, 1 and 3, control elsewhere.
+    public static bool ShortcutModifierHeld(EventModifiers modifiers, int platform)
+    {
+        EventModifiers bit = platform == 0 || platform == 1 || platform == 3 ? EventModifiers.Command : EventModifiers.Control;
+        return (modifiers & bit) != 0;
+    }
+
+    public virtual bool HandleKeyEvent(Event e)
+    {
+        return HandleKeyEvent(e, (int)Application.platform);
+    }
+
+    // One key-down event under the modifier rule of the platform code; whether it was handled.
+    public bool HandleKeyEvent(Event e, int platform)
+    {
+        if (targetLabel == null || e == null)
+            return false;
+        if (needsInit)
+            Initialize();
+        bool control = ShortcutModifierHeld(e.modifiers, platform);
+        bool shift = (e.modifiers & EventModifiers.Shift) != 0;
+        KeyCode key = e.keyCode;
+        switch (key)
+        {
+            case KeyCode.Backspace:
+                DeleteBackward();
+                return true;
+            case KeyCode.Delete:
+                if (!string.IsNullOrEmpty(value))
+                {
+                    if (selectionAnchor == caretIndex)
+                    {
+                        if (caretIndex >= value.Length)
+                            return true;
+                        ++caretIndex;
+                    }
+                    InsertText("");
+                }
+                return true;
+            case KeyCode.LeftArrow:
+            case KeyCode.RightArrow:
+            case KeyCode.PageUp:
+            case KeyCode.PageDown:
+            case KeyCode.Home:
+            case KeyCode.End:
+            case KeyCode.UpArrow:
+            case KeyCode.DownArrow:
+                MoveCaretByKey(key, shift);
+                return true;
+            case KeyCode.A:
+                if (!control)
+                    return false;
+                selectionAnchor = 0;
+                caretIndex = value.Length;
+                RefreshLabel();
+                return true;
+            case KeyCode.C:
+                if (!control)
+                    return false;
+                // A password's text never reaches the clipboard.
+                if (inputContent != UIInputContent.Password)
+                    UIToolbox.SetClipboard(SelectedText());
+                return true;
+            case KeyCode.V:
+                if (!control)
+                    return false;
+                InsertText(UIToolbox.GetClipboard());
+                return true;
+            case KeyCode.X:
+                if (!control)
+                    return false;
+                if (inputContent != UIInputContent.Password)
+                {
+                    UIToolbox.SetClipboard(SelectedText());
+                    InsertText("");
+                }
+                return true;
+            case KeyCode.Return:
+            case KeyCode.KeypadEnter:
+                PressReturn(key, control);
+                return true;
+        }
+        return false;
+    }
+
+    // The caret keys move the caret over a non-empty value; without shift the selection closes
+    // on it. Multi-line labels find lines, Home and End through the wrapped text.
+    void MoveCaretByKey(KeyCode key, bool shift)
+    {
+        if (string.IsNullOrEmpty(value))
+            return;
+        bool multiLine = targetLabel.allowedLines != 1;
+        int shown = caretIndex - scrollOffset;
+        switch (key)
+        {
+            case KeyCode.LeftArrow: caretIndex = Mathf.Max(0, caretIndex - 1); break;
+            case KeyCode.RightArrow: caretIndex = Mathf.Min(value.Length, caretIndex + 1); break;
+            case KeyCode.PageUp: caretIndex = 0; break;
+            case KeyCode.PageDown: caretIndex = value.Length; break;
+            case KeyCode.Home:
+                caretIndex = multiLine ? targetLabel.CharacterIndexAfterKey(shown, key) : 0;
+                break;
+            case KeyCode.End:
+                caretIndex = multiLine ? targetLabel.CharacterIndexAfterKey(shown, key) : value.Length;
+                break;
+            case KeyCode.UpArrow:
+            {
+                int j = targetLabel.CharacterIndexAfterKey(shown, key);
+                caretIndex = j != 0 ? j + scrollOffset : 0;
+                break;
+            }
+            case KeyCode.DownArrow:
+            {
+                int j = targetLabel.CharacterIndexAfterKey(shown, key);
+                string wrapped = targetLabel.GetProcessedText();
+                caretIndex = wrapped != null && j == wrapped.Length ? value.Length : j + scrollOffset;
+                break;
+            }
+        }
+        if (!shift)
+            selectionAnchor = caretIndex;
+        RefreshLabel();
+    }
+
     // What Return does (keypad Enter too): a line break in a multi-line field that is free text, or
     // submitting with the key as the event system's active key.
     public bool ReturnInsertsLineBreak(bool control)

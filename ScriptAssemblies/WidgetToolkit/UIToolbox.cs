@@ -507,6 +507,25 @@ public static class UIToolbox
         return null;
     }
 
+    // --- Clipboard -------------------------------------------------------------------------------
+
+    // The system clipboard is the GUI's process-wide copy buffer, reached as a text editor reaches
+    // it: pasting into an empty editor reads it, copying a whole editor's text writes it.
+    public static string GetClipboard()
+    {
+        var editor = new TextEditor();
+        editor.Paste();
+        return editor.content.text;
+    }
+
+    public static void SetClipboard(string text)
+    {
+        var editor = new TextEditor();
+        editor.content = new GUIContent(text);
+        editor.SelectAll();
+        editor.Copy();
+    }
+
     // --- Files in the persistent data folder -----------------------------------------------------
 
     public static bool HasFileAccess()

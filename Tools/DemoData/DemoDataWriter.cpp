@@ -2037,11 +2037,12 @@ const std::vector<DemoScriptField> kHudRootFields = {DemoScriptField::Int(0), De
 // The toolkit's event camera with its defaults: widgets by depth on every layer, every input kind
 // on (the platform's start-up switches them), tooltips after a second, drag and click distances
 // of 4 and 10 mouse pixels and 40 touch pixels, the ray as long as the camera's range, the input
-// manager's wheel and direction axes, return and escape with the first two joystick buttons.
-std::vector<DemoScriptField> HudEventCameraFields()
+// manager's wheel and direction axes, return and escape with the first two joystick buttons; the
+// debug overlay's ray-hit path shown or not.
+std::vector<DemoScriptField> HudEventCameraFields(bool showDebugOverlay = false)
 {
     using F = DemoScriptField;
-    return {F::Int(1), F::Int(-1), F::Bool(false), F::Bool(true), F::Bool(true), F::Bool(true), F::Bool(true), F::Bool(true),
+    return {F::Int(1), F::Int(-1), F::Bool(showDebugOverlay), F::Bool(true), F::Bool(true), F::Bool(true), F::Bool(true), F::Bool(true),
             F::Bool(true), 1.0f, 4.0f, 10.0f, 40.0f, 40.0f, -1.0f,
             F::String("Mouse ScrollWheel"), F::String("Vertical"), F::String("Horizontal"),
             F::Int(13), F::Int(330), F::Int(27), F::Int(331)};
@@ -2558,7 +2559,8 @@ std::vector<DemoSceneNode> DemoHudNodes()
         // camera and the panel its widgets join (the progress bar, after the wind).
         {.name = "HUD", .parent = -1, .position = {0.0f, -100.0f, 0.0f}, .scriptClass = "UIScreenRoot", .scriptFields = kHudRootFields,
          .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},
-        {.name = "HUD Camera", .parent = 20, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera", .scriptFields = HudEventCameraFields(),
+        // Its debug switch on: after a tap the toolkit's overlay labels the path of the object hit.
+        {.name = "HUD Camera", .parent = 20, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UICamera", .scriptFields = HudEventCameraFields(true),
          .layer = kDemoHudLayer, .camera = &kHudCamera, .scriptAssembly = kDemoToolkitAssembly},
         {.name = "HUD Panel", .parent = 20, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "UIPanel", .scriptFields = HudPanelFields(),
          .layer = kDemoHudLayer, .scriptAssembly = kDemoToolkitAssembly},

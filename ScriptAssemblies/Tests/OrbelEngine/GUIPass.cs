@@ -6,7 +6,7 @@ namespace OrbelEngine.Tests
     // Runs GUI code in a real GUI callback, opened as the script host opens a script's: the
     // native callback over a test ID list, then BeginGUI, the code, and EndGUI (or
     // EndGUIFromException when it threw; an exception it does not take is rethrown).
-    static class GUIPass
+    public static class GUIPass
     {
         public static void Run(EventType type, Vector2 mouse, Action onGUI)
         {

@@ -220,6 +220,25 @@ namespace WidgetToolkit.Tests
         }
 
         [Test]
+        public void ANonFiniteSpeedIsRefusedAndThePlayEndsAndReportsOnce()
+        {
+            foreach (float speed in new[] { float.NaN, float.PositiveInfinity, float.NegativeInfinity })
+            {
+                Animation animation = MakeSlide("Speed " + speed);
+                animation["Slide"].speed = speed;
+                Assert.AreEqual(1.0f, animation["Slide"].speed, "the state keeps its speed");
+                UIAnimationPlayer player = UIAnimationPlayer.Play(animation, "Slide", UIPlayDirection.Forward);
+                int finishes = 0;
+                UIEventCallback.Add(player.finishedCallbacks, () => ++finishes);
+                for (int i = 0; i < 7; ++i)
+                    Step();
+                Assert.AreEqual(1, finishes, "speed " + speed);
+                Assert.IsFalse(player.enabled, "speed " + speed);
+                Assert.AreEqual(kLength, animation["Slide"].time, "speed " + speed);
+            }
+        }
+
+        [Test]
         public void FinishAndRewindJumpWithoutReporting()
         {
             Animation animation = MakeSlide("Jumped");

@@ -40,28 +40,67 @@ namespace WidgetToolkit.Tests
             Assert.AreEqual("OnFront", HitAt(new Vector3(720, 320, 0)), "the centre of its viewport sees the world origin");
         }
 
-        [Test]
-        public void HigherWidgetDepthWinsAndHitsClippedAwayPassToTheNext()
+        // The by-depth modes, 3D and 2D, and the nearest ones over the same scene: the depth-3
+        // widget nearer the camera, the depth-7 one behind it, and a clipping panel above both.
+        UIPanel MakeDepthScene(UIHitMode mode, out TestQuad seven)
         {
-            MakeEventCamera("Camera", 0, -1);
+            MakeEventCamera("Camera", 0, -1).hitMode = mode;
             UIPanel open = MakePanel("Open");
+            TestQuad three = MakeTarget("Three", open, 3, 480, 320, 200, 100);
+            three.transform.position += new Vector3(0, 0, -50);
+            seven = MakeTarget("Seven", open, 7, 480, 320, 200, 100);
+            bool in2D = mode == UIHitMode.Physics2DNearest || mode == UIHitMode.Widgets2DByDepth;
+            Assert.AreEqual(in2D, three.GetComponent<BoxCollider2D>() != null, "the camera's mode picks the collider");
+            Assert.AreEqual(!in2D, three.GetComponent<BoxCollider>() != null);
             UIPanel clipped = MakePanel("Clipped");
             clipped.drawDepth = 1;
             clipped.clipMode = UIClipMode.SoftEdges;
             // The clip area covers pixels 380..480 across, so the centre's right of it is outside.
             clipped.SetClipArea(new Vector4(-50, 0, 100, 640));
-            TestQuad three = MakeTarget("Three", open, 3, 480, 320, 200, 100);
-            three.transform.position += new Vector3(0, 0, -50);
-            TestQuad seven = MakeTarget("Seven", open, 7, 480, 320, 200, 100);
+            return clipped;
+        }
+
+        [TestCase(UIHitMode.WidgetsByDepth)]
+        [TestCase(UIHitMode.Widgets2DByDepth)]
+        public void HigherWidgetDepthWinsAndHitsClippedAwayPassToTheNext(UIHitMode mode)
+        {
+            TestQuad seven;
+            UIPanel clipped = MakeDepthScene(mode, out seven);
             Frame();
             Assert.AreEqual("Seven", HitAt(kCentre), "depth, not distance");
             MakeTarget("Clipped", clipped, 0, 480, 320, 200, 100);
             Frame();
             Assert.AreEqual("Clipped", HitAt(new Vector3(420, 320, 0)), "the panel's depth puts it first where it shows");
             Assert.AreEqual("Seven", HitAt(new Vector3(500, 320, 0)), "clipped away there: the next candidate");
+            MathAssert.AreClose(new Vector3(20, 0, 0), UICamera.lastHitPoint, 1e-3f, "hit point");
             seven.enabled = false;
             Frame();
             Assert.AreEqual("Three", HitAt(new Vector3(500, 320, 0)), "a disabled widget is not hit");
+            // A miss keeps the last hit point, except that the 2D mode keeps where the ray met z = 0.
+            Vector3 before = UICamera.lastHitPoint;
+            Assert.AreEqual("nothing", HitAt(new Vector3(900, 600, 0)));
+            Vector3 expected = mode == UIHitMode.Widgets2DByDepth ? new Vector3(420, 280, 0) : before;
+            MathAssert.AreClose(expected, UICamera.lastHitPoint, 1e-3f, "point of the miss");
+        }
+
+        [TestCase(UIHitMode.PhysicsNearest)]
+        [TestCase(UIHitMode.Physics2DNearest)]
+        public void TheNearestModesTakeTheNearestColliderWhateverDepthAndClipping(UIHitMode mode)
+        {
+            TestQuad seven;
+            UIPanel clipped = MakeDepthScene(mode, out seven);
+            Frame();
+            Assert.AreEqual("Three", HitAt(kCentre), "nearest (2D: lowest z), not deepest");
+            TestQuad hidden = MakeTarget("Clipped", clipped, 0, 480, 320, 200, 100);
+            hidden.transform.position += new Vector3(0, 0, -80);
+            Frame();
+            Assert.AreEqual("Clipped", HitAt(new Vector3(500, 320, 0)), "no panel test");
+            hidden.enabled = false;
+            Frame();
+            Assert.AreEqual("Clipped", HitAt(new Vector3(500, 320, 0)), "no widget test");
+            // The 2D mode's hit point lies on the plane z = 0; the 3D one on the collider.
+            float z = mode == UIHitMode.Physics2DNearest ? 0 : -80;
+            MathAssert.AreClose(new Vector3(20, 0, z), UICamera.lastHitPoint, 1e-3f, "hit point");
         }
 
         [Test]
@@ -123,6 +162,38 @@ namespace WidgetToolkit.Tests
         }
 
         [Test]
+        public void UnderA2DCameraNewCollidersAre2DBoxesAndAWidgetlessOneFitsTheWidgetsBelow()
+        {
+            MakeEventCamera("Camera", 0, -1).hitMode = UIHitMode.Physics2DNearest;
+            UIPanel panel = MakePanel("Panel");
+            GameObject group = Make("Group", panel.gameObject);
+            TestQuad left = MakeQuad("Left", group, 0, s_White);
+            left.width = 40;
+            left.height = 20;
+            TestQuad right = MakeQuad("Right", group, 0, s_White);
+            right.width = 20;
+            right.height = 20;
+            right.transform.localPosition = new Vector3(50, 0, 0);
+            // The children span x -20..60 and y -10..10.
+            UIToolbox.EnsureWidgetCollider(group);
+            BoxCollider2D box = group.GetComponent<BoxCollider2D>();
+            Assert.IsNotNull(box);
+            Assert.IsNull(group.GetComponent<BoxCollider>());
+            Assert.IsTrue(box.isTrigger);
+            Assert.AreEqual(new Vector2(20, 0), box.center);
+            Assert.AreEqual(new Vector2(80, 20), box.size);
+
+            // The box-shaped collider test: a 2D or a 3D box, not a sphere.
+            UIToolbox.EnsureWidgetCollider(left.gameObject);
+            Assert.IsTrue(left.HasBoxShapedCollider(), "2D box");
+            right.gameObject.AddComponent<SphereCollider>();
+            Assert.IsFalse(right.HasBoxShapedCollider(), "sphere");
+            TestQuad solid = MakeQuad("Solid", panel.gameObject, 0, s_White);
+            solid.gameObject.AddComponent<BoxCollider>();
+            Assert.IsTrue(solid.HasBoxShapedCollider(), "3D box");
+        }
+
+        [Test]
         public void TheDebugOverlayKeepsTheLast21Lines()
         {
             UIDebugOverlay.GetLines().Clear();
@@ -141,6 +212,35 @@ namespace WidgetToolkit.Tests
             UIDebugOverlay.SetShowRayHitPath(false);
             OrbelEngine.Object.DestroyImmediate(overlay.gameObject);
             UIDebugOverlay.GetLines().Clear();
+        }
+
+        [Test]
+        public void TheOverlayLabelsTheHitObjectsPathUnlessLinesAreHeld()
+        {
+            UIDebugOverlay.GetLines().Clear();
+            MakeEventCamera("Camera", 0, -1);
+            UIPanel panel = MakePanel("HUD");
+            MakeTarget("Pause \"button\"", panel, 0, 480, 320, 100, 100);
+            Frame();
+            Assert.AreEqual("Pause \"button\"", HitAt(kCentre));
+            CollectionAssert.IsEmpty(UIDebugOverlay.ShownLabels(), "the switch is off");
+            UIDebugOverlay.SetShowRayHitPath(true);
+            try
+            {
+                // The path loses its quotes, and keeps its separators.
+                CollectionAssert.AreEqual(new[] { "Last hit: HUD/Pause button" }, UIDebugOverlay.ShownLabels());
+                UIDebugOverlay.AddLine("first");
+                UIDebugOverlay.AddLine("second");
+                CollectionAssert.AreEqual(new[] { "first", "second" }, UIDebugOverlay.ShownLabels(), "lines hide the path");
+                UIDebugOverlay.GetLines().Clear();
+                UICamera.rayHitObject = null;
+                CollectionAssert.IsEmpty(UIDebugOverlay.ShownLabels(), "nothing hit");
+            }
+            finally
+            {
+                UIDebugOverlay.SetShowRayHitPath(false);
+                OrbelEngine.Object.DestroyImmediate(UIDebugOverlay.GetInstance().gameObject);
+            }
         }
     }
 }
