@@ -38,6 +38,9 @@ namespace OrbelEngine
 
         internal Texture iconTexture;
         internal Rect dialogRect;
+        // The skins of the last two passes: an input pass can run the window function with the
+        // skin of the pass before it, so a skin goes two passes after it was made.
+        GUISkin m_LastSkin, m_EarlierSkin;
 
         void Start()
         {
@@ -61,9 +64,25 @@ namespace OrbelEngine
             {
                 SetUpStyles(skin);
                 GUI.skin = skin;
+                Forget(m_EarlierSkin);
+                m_EarlierSkin = m_LastSkin;
+                m_LastSkin = skin;
             }
             dialogRect = GUI.Window(kWindowID, dialogRect, DrawDialogContents, kTitle);
             GUI.skin = kept;
+        }
+
+        void OnDestroy()
+        {
+            Forget(m_EarlierSkin);
+            Forget(m_LastSkin);
+        }
+
+        // Skins made every pass would pile up for as long as the dialog shows.
+        static void Forget(GUISkin skin)
+        {
+            if (skin != null)
+                Destroy(skin);
         }
 
         static Texture2D BuiltinTexture(string name)

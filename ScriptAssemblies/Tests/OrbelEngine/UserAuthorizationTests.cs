@@ -148,6 +148,15 @@ namespace OrbelEngine.Tests
             Assert.AreEqual("", dialog.gameObject.name);
             Assert.IsNotNull(dialog.iconTexture, "the built-in icon");
 
+            // Each pass makes a skin of its own; they do not pile up while the dialog shows.
+            int skins = Object.FindObjectsOfType(typeof(GUISkin)).Length;
+            for (int i = 0; i < 20; ++i)
+            {
+                NativeGUIManager.Dispatch(Repaint, -100, -100, 0);
+                NativePlayer.Step(1);
+            }
+            Assert.LessOrEqual(Object.FindObjectsOfType(typeof(GUISkin)).Length, skins + 2);
+
             Application.ReplyToUserAuthorizationRequest(true);
             Assert.IsTrue(asked.isDone);
             NativeGUIManager.Dispatch(Repaint, -100, -100, 0);
