@@ -13,9 +13,10 @@
 #   make bench      builds and runs the benchmarks (build/bench)
 #   make goldens    rewrites the player tests' golden screenshots (Classes/Tests/Golden) from the
 #                   release player's fifth frame of the demo level on ES 2.0 and ES 3.0, on the
-#                   forward and on the light pre-pass path, the game menu's frames before each tap of
-#                   menu-to-level.input, and frame 60 of the game's main menu, world select and each
-#                   world's first level
+#                   forward and on the light pre-pass path, the permission dialog's window (frame
+#                   10 of a run whose script asks for a permission), the game menu's frames before
+#                   each tap of menu-to-level.input, and frame 60 of the game's main menu, world
+#                   select and each world's first level
 # `make check` and `make run` compile batched translation units (BATCH=ON), which makes a full
 # build much faster and an edit's rebuild slower, and their test programs against precompiled
 # test headers (PCH=ON) and register each test program as one test (see docs/testing.md); the
@@ -153,6 +154,12 @@ goldens: deps $(REL_DIR)/build.ninja
 	  $(REL_DIR)/Tools/DemoData/OrbelDataBuilder $$home/Data --effects ColorCurvesEffect && for api in 2 3; do \
 	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $$home/Data --frames 5 --api $$api \
 	    --screenshot $(CURDIR)/$(GOLDEN_DIR)/Effects-Colour-ES$$api.png | grep -a "^Screenshot written" || exit 1; done; rm -rf $$home
+	@home=$$(mktemp -d) && cp -r $(REL_DIR)/Data $$home/Data && \
+	  $(REL_DIR)/Tools/DemoData/OrbelDataBuilder $$home/Data --authorization-request 4 && for api in 2 3; do \
+	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $$home/Data --frames 10 --api $$api \
+	    --screenshot $$home/dialog-es$$api.png | grep -a "^Screenshot written" || exit 1; \
+	  python3 Classes/Tests/check_png.py --crop $$home/dialog-es$$api.png 288 243 385 155 \
+	    $(GOLDEN_DIR)/AuthorizationDialog-ES$$api.png || exit 1; done; rm -rf $$home
 	@for api in 2 3; do for frame in 9 39 79; do home=$$(mktemp -d) && \
 	  mkdir -p $$home/es$$api && HOME=$$home/es$$api $(REL_DIR)/Classes/OrbelPlayer $(REL_DIR)/Game/Data --frames $$frame --api $$api \
 	    --input Tools/DemoData/Input/Game/menu-to-level.input --screenshot $(GOLDEN_DIR)/GameMenu-$$frame-ES$$api.png \

@@ -102,6 +102,53 @@ def check_colour_region(args):
     return 0 if least <= near <= most else 1
 
 
+def crop(rows, left, top, width, height):
+    """The RGBA rows of the rectangle."""
+    return [bytes(rows[y][left * 4:(left + width) * 4]) for y in range(top, top + height)]
+
+
+def write_png(path, width, height, rows):
+    """An 8-bit RGBA PNG of the rows, unfiltered."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff)
+    raw = b"".join(b"\x00" + row for row in rows)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+                  + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def check_crop(args):
+    """check_png.py --crop SHOT LEFT TOP WIDTH HEIGHT OUT: writes the rectangle of SHOT (x from the
+    left, y from the top) to the PNG OUT, a small golden image of one part of a frame."""
+    if len(args) < 6:
+        print(check_crop.__doc__)
+        return 2
+    width, height, rows = read_png(args[0])
+    left, top, w, h = (int(a) for a in args[1:5])
+    if left < 0 or top < 0 or w <= 0 or h <= 0 or left + w > width or top + h > height:
+        print("the rectangle is not inside the %dx%d screenshot" % (width, height))
+        return 1
+    write_png(args[5], w, h, crop(rows, left, top, w, h))
+    return 0
+
+
+def check_crop_against(args):
+    """check_png.py --crop-against SHOT LEFT TOP GOLDEN [TOLERANCE [SPREAD]]: the rectangle of SHOT at
+    (LEFT, TOP) of GOLDEN's size matches GOLDEN as the whole-image comparison does."""
+    if len(args) < 4:
+        print(check_crop_against.__doc__)
+        return 2
+    width, height, rows = read_png(args[0])
+    gwidth, gheight, golden = read_png(args[3])
+    left, top = int(args[1]), int(args[2])
+    if left < 0 or top < 0 or left + gwidth > width or top + gheight > height:
+        print("the %dx%d golden image at (%d, %d) is not inside the %dx%d screenshot" % (gwidth, gheight, left, top, width, height))
+        return 1
+    tolerance = int(args[4]) if len(args) > 4 else 2
+    spread = float(args[5]) if len(args) > 5 else 0.0
+    return compare(crop(rows, left, top, gwidth, gheight), golden, gwidth, gheight, args[3], tolerance, spread)
+
+
 def is_red(row, x):
     """Red at least 100 and over twice its green and its blue."""
     return row[x * 4] >= 100 and row[x * 4] > 2 * row[x * 4 + 1] and row[x * 4] > 2 * row[x * 4 + 2]
@@ -136,26 +183,8 @@ def check_red_groups(args, by_rows=False):
     return 0 if len(groups) == count else 1
 
 
-def main():
-    """check_png.py SHOT GOLDEN [TOLERANCE [SPREAD]]: SHOT matches GOLDEN in size and every pixel's
-    channels lie within TOLERANCE (default 2) of the golden's, but for at most the fraction SPREAD
-    of the pixels (default 0)."""
-    if len(sys.argv) > 1 and sys.argv[1] == "--region":
-        return check_region(sys.argv[2:])
-    if len(sys.argv) > 1 and sys.argv[1] == "--colour-region":
-        return check_colour_region(sys.argv[2:])
-    if len(sys.argv) > 1 and sys.argv[1] in ("--red-groups", "--red-row-groups"):
-        return check_red_groups(sys.argv[2:], sys.argv[1] == "--red-row-groups")
-    if len(sys.argv) < 3:
-        print(main.__doc__)
-        return 2
-    tolerance = int(sys.argv[3]) if len(sys.argv) > 3 else 2
-    spread = float(sys.argv[4]) if len(sys.argv) > 4 else 0.0
-    width, height, rows = read_png(sys.argv[1])
-    gwidth, gheight, golden = read_png(sys.argv[2])
-    if (width, height) != (gwidth, gheight):
-        print("size %dx%d, the golden image is %dx%d" % (width, height, gwidth, gheight))
-        return 1
+def compare(rows, golden, width, height, golden_name, tolerance, spread):
+    """Every pixel's channels within tolerance of the golden's, but for at most the fraction spread."""
     off, worst, first = 0, 0, None
     for y in range(height):
         row, grow = rows[y], golden[y]
@@ -171,12 +200,39 @@ def main():
             worst = max(worst, difference)
     allowed = int(spread * width * height)
     print("screenshot %dx%d against %s: %d pixels off by more than %d (%d allowed), largest difference %d"
-          % (width, height, sys.argv[2], off, tolerance, allowed, worst))
+          % (width, height, golden_name, off, tolerance, allowed, worst))
     if off > allowed:
         # x from the left, y from the top of the image.
         print("first pixel off: (%d, %d) is %s, the golden image has %s" % first)
         return 1
     return 0
+
+
+def main():
+    """check_png.py SHOT GOLDEN [TOLERANCE [SPREAD]]: SHOT matches GOLDEN in size and every pixel's
+    channels lie within TOLERANCE (default 2) of the golden's, but for at most the fraction SPREAD
+    of the pixels (default 0)."""
+    if len(sys.argv) > 1 and sys.argv[1] == "--region":
+        return check_region(sys.argv[2:])
+    if len(sys.argv) > 1 and sys.argv[1] == "--colour-region":
+        return check_colour_region(sys.argv[2:])
+    if len(sys.argv) > 1 and sys.argv[1] in ("--red-groups", "--red-row-groups"):
+        return check_red_groups(sys.argv[2:], sys.argv[1] == "--red-row-groups")
+    if len(sys.argv) > 1 and sys.argv[1] == "--crop":
+        return check_crop(sys.argv[2:])
+    if len(sys.argv) > 1 and sys.argv[1] == "--crop-against":
+        return check_crop_against(sys.argv[2:])
+    if len(sys.argv) < 3:
+        print(main.__doc__)
+        return 2
+    tolerance = int(sys.argv[3]) if len(sys.argv) > 3 else 2
+    spread = float(sys.argv[4]) if len(sys.argv) > 4 else 0.0
+    width, height, rows = read_png(sys.argv[1])
+    gwidth, gheight, golden = read_png(sys.argv[2])
+    if (width, height) != (gwidth, gheight):
+        print("size %dx%d, the golden image is %dx%d" % (width, height, gwidth, gheight))
+        return 1
+    return compare(rows, golden, width, height, sys.argv[2], tolerance, spread)
 
 
 if __name__ == "__main__":

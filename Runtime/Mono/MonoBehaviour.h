@@ -121,6 +121,8 @@ class MonoBehaviour : public Behaviour
     // ended as used. An exception goes to the script GUI first; only one it does not take is
     // logged.
     bool DoGUI(int layout, int skinMode);
+    // The behaviour's client among the GUI manager's, null until it first joined.
+    IScriptGUIClient* GetGUIClient() const { return m_GUIClient; }
 
     // The camera's image filter: OnRenderImage with the source and destination render textures
     // (null for the back buffer); a thrown exception is logged and the chain goes on.

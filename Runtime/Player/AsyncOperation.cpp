@@ -17,7 +17,7 @@ void AsyncOperation::Release()
     }
 }
 
-void PreloadManagerOperation::SetCompletionCallback(int behaviourInstanceID, CompletionCallback completion, CleanupCallback cleanup,
+void AsyncOperationCallbacks::SetCompletionCallback(int behaviourInstanceID, CompletionCallback completion, CleanupCallback cleanup,
                                                     void* userData)
 {
     m_Behaviour = behaviourInstanceID;
@@ -26,7 +26,7 @@ void PreloadManagerOperation::SetCompletionCallback(int behaviourInstanceID, Com
     m_UserData = userData;
 }
 
-void PreloadManagerOperation::InvokeCompletion(bool withCompletion)
+void AsyncOperationCallbacks::InvokeCompletion(bool withCompletion)
 {
     if (m_CompletionCallback == nullptr)
         return;

@@ -31,14 +31,36 @@ private:
     std::atomic<int32_t> m_RefCount{1};
 };
 
-// An operation that runs on the preload manager's queue: one half on the loading thread,
-// an optional half on the main thread between two frames.
-class PreloadManagerOperation : public AsyncOperation
+// The callbacks of a script that waits for an operation: set when the script yields it, run on
+// the main thread once the operation is finished.
+class AsyncOperationCallbacks
 {
 public:
     typedef void (*CompletionCallback)(Object* behaviour, void* userData);
     typedef void (*CleanupCallback)(void* userData);
 
+    // behaviourInstanceID names the waiting behaviour (0 for none).
+    void SetCompletionCallback(int behaviourInstanceID, CompletionCallback completion, CleanupCallback cleanup, void* userData);
+    bool HasCompletionCallback() const { return m_CompletionCallback != nullptr; }
+    // Calls the completion callback (with the waiting behaviour when it still exists) and the
+    // cleanup callback, then forgets both. withCompletion false runs the cleanup only.
+    void InvokeCompletion(bool withCompletion);
+
+protected:
+    ~AsyncOperationCallbacks() = default;
+
+private:
+    CompletionCallback m_CompletionCallback = nullptr;
+    CleanupCallback m_CleanupCallback = nullptr;
+    void* m_UserData = nullptr;
+    int m_Behaviour = 0;
+};
+
+// An operation that runs on the preload manager's queue: one half on the loading thread,
+// an optional half on the main thread between two frames.
+class PreloadManagerOperation : public AsyncOperation, public AsyncOperationCallbacks
+{
+public:
     bool IsDone() override { return m_IsDone.load(std::memory_order_acquire); }
     float GetProgress() override { return m_Progress.load(std::memory_order_acquire); }
     int GetPriority() override { return m_Priority.load(std::memory_order_relaxed); }
@@ -51,24 +73,12 @@ public:
     virtual bool HasIntegrateMainThread() = 0;
     virtual bool MustCompleteNextFrame() { return false; }
 
-    // Set when a script waits on the operation; called on the main thread once it is finished.
-    // behaviourInstanceID names the waiting behaviour (0 for none).
-    void SetCompletionCallback(int behaviourInstanceID, CompletionCallback completion, CleanupCallback cleanup, void* userData);
-    bool HasCompletionCallback() const { return m_CompletionCallback != nullptr; }
-    // Calls the completion callback (with the waiting behaviour when it still exists) and the
-    // cleanup callback, then forgets both. withCompletion false runs the cleanup only.
-    void InvokeCompletion(bool withCompletion);
-
 protected:
     // Progress 1 becomes visible before done, so a reader that sees done sees the final progress.
     void SetProgress(float progress) { m_Progress.store(progress, std::memory_order_release); }
     void MarkDone(float finalProgress = 1.0f);
 
 private:
-    CompletionCallback m_CompletionCallback = nullptr;
-    CleanupCallback m_CleanupCallback = nullptr;
-    void* m_UserData = nullptr;
-    int m_Behaviour = 0;
     std::atomic<int> m_Priority{0};
     std::atomic<bool> m_IsDone{false};
     std::atomic<float> m_Progress{0.0f};

@@ -4,6 +4,7 @@
 #include "Foundation/Logging/LogAssert.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/ModuleInterfaces.h"
+#include "Player/UserAuthorizationManager.h"
 #include "Preferences/PlayerPrefs.h"
 #include "Scene/DelayedCallManager.h"
 #include "Scene/TimeManager.h"
@@ -81,4 +82,9 @@ void ApplicationTest_UseFreeDiscUnits(int units)
 {
     gFreeDiscUnits.store(units < 0 ? 0 : units);
     SetRecorderFreeDiscBytesFunction(units < 0 ? nullptr : &TestFreeDiscBytes);
+}
+
+void ApplicationTest_ResetUserAuthorization(int granted)
+{
+    GetUserAuthorizationManager().ResetForTests(granted);
 }

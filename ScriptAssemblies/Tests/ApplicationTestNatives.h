@@ -19,3 +19,5 @@ void ApplicationTest_OverrideDeviceGeneration(int generation);
 void ApplicationTest_UsePhotoLibraryAccess(const std::string& access);
 // The screen recorder's free space in its units (MiB; negative: the machine's own again).
 void ApplicationTest_UseFreeDiscUnits(int units);
+// The user-authorization manager with no request waiting and `granted` as its granted bits.
+void ApplicationTest_ResetUserAuthorization(int granted);

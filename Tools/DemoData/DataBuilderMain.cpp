@@ -21,7 +21,8 @@ namespace
 int Usage()
 {
     std::fprintf(stderr, "usage: OrbelDataBuilder FOLDER [--idle N] [--rendering-path N] [--rendering-size WxH]\n"
-                         "                        [--effects NAME,...] [--no-reverb-zones] [--game]\n"
+                         "                        [--effects NAME,...] [--no-reverb-zones] [--authorization-request MODE]\n"
+                         "                        [--game]\n"
                          "Writes mainData, level0 and the shared-assets files into FOLDER\n"
                          "and the Game Center catalogue beside it;\n"
                          "--idle adds N idle game objects to each level;\n"
@@ -32,6 +33,8 @@ int Usage()
                          "--effects puts the named image effects on the first level's Main Camera,\n"
                          "in that order (TapBlurEffect, BlurOverlayEffect, SwirlEffect, ...);\n"
                          "--no-reverb-zones leaves the first level's reverb zones out;\n"
+                         "--authorization-request has a script of the first level ask for the user\n"
+                         "authorization MODE (1 to 255) as it starts and log the answer;\n"
                          "--game writes the game's folder instead: its level Level01, its own\n"
                          "bundle identifier and the catalogue beside it (no demo bundles).\n");
     return 2;
@@ -110,6 +113,11 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--effects") == 0 && i + 1 < argc)
         {
             if (!ParseEffects(argv[++i], options.cameraEffects))
+                return Usage();
+        }
+        else if (std::strcmp(argv[i], "--authorization-request") == 0 && i + 1 < argc)
+        {
+            if (!ParseWhole(argv[++i], 1, 255, options.authorizationRequestMode))
                 return Usage();
         }
         else if (std::strcmp(argv[i], "--no-reverb-zones") == 0)

@@ -7,6 +7,7 @@
 #include "DemoData/DemoLevels.h"
 #include "DemoData/DemoMeshes.h"
 #include "DemoData/DemoProcedural.h"
+#include "DemoData/DemoAuthorizationIcon.h"
 #include "DemoData/DemoSkin.h"
 #include "DemoData/DemoSynth.h"
 #include "DemoData/DemoTextures.h"
@@ -1892,6 +1893,9 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
             for (const std::string& effect : options.cameraEffects)
                 if (const DemoCameraEffect* known = FindDemoCameraEffect(effect))
                     node.moreScripts.push_back({known->scriptClass, known->fields, kDemoUtilitiesAssembly});
+    for (DemoSceneNode& node : nodes)
+        if (options.authorizationRequestMode != 0 && node.name == std::string("Main Camera"))
+            node.moreScripts.push_back({"DemoAuthorizationRequest", {DemoScriptField::Int(options.authorizationRequestMode)}});
     if (!options.reverbZones)
         for (DemoSceneNode& node : nodes)
             node.reverbZone = nullptr;
@@ -2228,6 +2232,11 @@ bool WriteBuiltinResources(const std::string& path, const ShaderAssets& shaders,
     }
     const MonoScript* skinScript = AddBuiltinScripts(writer, made, options);
     AddBuiltinSkin(writer, made, skinScript, font.GetFont());
+    if (Texture2D* icon = IsClassRegistered(Texture2D::kClassID) ? MakeAuthorizationIcon() : nullptr)
+    {
+        made.Add(*icon);
+        writer.AddObject(icon, kAuthorizationIconLocalID);
+    }
     return WriteFile(writer, path, error);
 }
 } // namespace

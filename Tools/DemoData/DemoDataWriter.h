@@ -56,6 +56,9 @@ struct DemoDataOptions
     // The first level's reverb zones; off, the level sounds dry (the player's tests of the dry
     // mix, and of what the zones add to it, compare the two).
     bool reverbZones = true;
+    // The user-authorization mode a script on the first level's main camera asks for as it
+    // starts, logging the answer (DemoAuthorizationRequest); 0 asks for nothing.
+    int authorizationRequestMode = 0;
 };
 
 // The game's folder's options: the demo's assemblies and input settings under the game's own

@@ -20,9 +20,10 @@ AsyncOperation* AsOperation(void* operation)
     return static_cast<AsyncOperation*>(operation);
 }
 
-PreloadManagerOperation* AsPreloadOperation(void* operation)
+// The callbacks of an operation that can call a waiting script back, or null.
+AsyncOperationCallbacks* CallbacksOf(void* operation)
 {
-    return dynamic_cast<PreloadManagerOperation*>(AsOperation(operation));
+    return dynamic_cast<AsyncOperationCallbacks*>(AsOperation(operation));
 }
 
 bool IsDone(void* operation)
@@ -32,17 +33,17 @@ bool IsDone(void* operation)
 
 bool HasCompletionCallback(void* operation)
 {
-    PreloadManagerOperation* preload = AsPreloadOperation(operation);
-    return preload != nullptr && preload->HasCompletionCallback();
+    AsyncOperationCallbacks* callbacks = CallbacksOf(operation);
+    return callbacks != nullptr && callbacks->HasCompletionCallback();
 }
 
 bool SetCompletionCallback(void* operation, int behaviourInstanceID, CoroutineContinueFunc completion,
                            CoroutineCleanupFunc cleanup, void* userData)
 {
-    PreloadManagerOperation* preload = AsPreloadOperation(operation);
-    if (preload == nullptr)
+    AsyncOperationCallbacks* callbacks = CallbacksOf(operation);
+    if (callbacks == nullptr)
         return false;
-    preload->SetCompletionCallback(behaviourInstanceID, completion, cleanup, userData);
+    callbacks->SetCompletionCallback(behaviourInstanceID, completion, cleanup, userData);
     return true;
 }
 

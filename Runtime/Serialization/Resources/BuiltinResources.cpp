@@ -46,6 +46,7 @@ const Row kRows[] = {
     {"Texture2D", 10401, "EscToExit_back.png"},
     {"Texture2D", 10402, "EscToExit_text.png"},
     {"Texture2D", 10411, "WarningSign.psd"},
+    {"Texture2D", 10430, "UserAuthorizationDialog/icon.png"},
     {"Texture2D", 11001, "GameSkin/box.png"},
     {"Texture2D", 11002, "GameSkin/button active.png"},
     {"Texture2D", 11003, "GameSkin/button hover.png"},

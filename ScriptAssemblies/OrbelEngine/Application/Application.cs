@@ -68,6 +68,8 @@ namespace OrbelEngine
         public static float GetStreamProgressForLevel(string levelName) { return GetStreamProgressForLevelByName(levelName); }
         public static bool CanStreamedLevelBeLoaded(string levelName) { return CanStreamedLevelBeLoadedByName(levelName); }
         public static void CaptureScreenshot(string filename) { CaptureScreenshot(filename, 0); }
+        public static void ReplyToUserAuthorizationRequest(bool reply) { ReplyToUserAuthorizationRequest(reply, false); }
+        public static int GetUserAuthorizationRequestMode() { return GetUserAuthorizationRequestMode_Internal(); }
         public static bool isPlayer { get { return !isEditor; } }
         public static string absoluteUrl { get { return absoluteURL; } }
 

@@ -188,5 +188,78 @@ namespace OrbelEngine.Tests
                 Object.DestroyImmediate(skin);
             }
         }
+
+        static GUIStyle Named(string name, Texture2D background, float fixedWidth, float fixedHeight)
+        {
+            var style = new GUIStyle();
+            style.name = name;
+            style.normal.background = background;
+            style.onNormal.background = background;
+            style.fixedWidth = fixedWidth;
+            style.fixedHeight = fixedHeight;
+            return style;
+        }
+
+        [Test]
+        public void AScrollViewDrawsBothBarsAndItsContentsAtTheScrolledPlace()
+        {
+            var skin = ScriptableObject.CreateInstance<GUISkin>();
+            try
+            {
+                // Red troughs 4 pixels thick with blue thumbs and step buttons of no size; the
+                // vertical thumb's padding makes it at least 4 pixels long.
+                GUIStyle horizontal = Named("hbar", m_Red, 0, 4), vertical = Named("vbar", m_Red, 4, 0);
+                GUIStyle verticalThumb = Named("vbarthumb", m_Blue, 0, 0);
+                verticalThumb.padding = new RectOffset(0, 0, 2, 2);
+                skin.customStyles = new[] {
+                    Named("hbarthumb", m_Blue, 0, 0), Named("hbarleftbutton", null, 0, 0), Named("hbarrightbutton", null, 0, 0),
+                    verticalThumb, Named("vbarupbutton", null, 0, 0), Named("vbardownbutton", null, 0, 0),
+                };
+                var content = new GUIStyle();
+                content.normal.background = m_Green;
+                // A 32 x 16 view over 64 x 64 of content scrolled down 16: both bars (4 pixels
+                // each) leave 28 x 12 of clip. The horizontal thumb is 28 * 28 / 64 = 12.25 long at
+                // 0; the vertical one 12 * (12 - 4) / 64 + 4 = 5.5 long at 16 * 8 / 64 = 2. The
+                // green box at (4, 20) of the content shows at (4, 4).
+                Draw(() => {
+                    GUI.skin = skin;
+                    GUI.BeginScrollView(new Rect(0, 0, 32, 16), new Vector2(0, 16), new Rect(0, 0, 64, 64), horizontal, vertical);
+                    GUI.Box(new Rect(4, 20, 8, 4), GUIContent.none, content);
+                    GUI.EndScrollView();
+                });
+                Assert.AreEqual(".......B\n" +
+                                ".GG....B\n" +
+                                ".......R\n" +
+                                "BBBRRRR.", ReadBack());
+            }
+            finally
+            {
+                Object.DestroyImmediate(skin);
+            }
+        }
+
+        [Test]
+        public void AWindowDrawsItsBackgroundAndThenItsContentsInsideIt()
+        {
+            GUIStyle window = Style();
+            window.onNormal.background = m_Red;
+            var content = new GUIStyle();
+            content.normal.background = m_Green;
+            // A 16 x 8 window at (4, 4); its function's box at (4, 0) of the window is at (8, 4),
+            // and its box past the window's right edge is clipped away.
+            GUI.WindowFunction contents = id => {
+                GUI.Box(new Rect(4, 0, 4, 4), GUIContent.none, content);
+                GUI.Box(new Rect(16, 0, 8, 8), GUIContent.none, content);
+            };
+            Draw(() => {
+                GUI.Internal_BeginWindows();
+                GUI.Window(45, new Rect(4, 4, 16, 8), contents, GUIContent.none, window);
+                GUI.Internal_EndWindows();
+            }, EventType.Layout);
+            Assert.AreEqual("........\n" +
+                            ".RGRR...\n" +
+                            ".RRRR...\n" +
+                            "........", ReadBack());
+        }
     }
 }

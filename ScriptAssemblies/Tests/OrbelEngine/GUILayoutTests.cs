@@ -686,5 +686,82 @@ namespace OrbelEngine.Tests
             Assert.AreEqual(43, windowTop.windowID, "the window's own top level");
             Assert.AreNotSame(scriptTop, windowTop);
         }
+
+        [Test]
+        public void GetLastRectRefusesWithoutAFetchedEntry()
+        {
+            var narrow = Margins(0, 0, 0, 0);
+            Rect first = new Rect(), last = new Rect();
+            Action onGUI = () => {
+                GUILayoutUtility.BeginLayoutGroup(GUIStyle.none, null, typeof(GUILayoutStack));
+                Rect r = GUILayoutUtility.GetLastRect();
+                GUILayoutUtility.GetRect(10, 10, narrow);
+                Rect l = GUILayoutUtility.GetLastRect();
+                GUILayoutUtility.EndLayoutGroup();
+                if (Event.current.type == EventType.Repaint) { first = r; last = l; }
+            };
+            GUIPass.Run(EventType.Layout, Away, onGUI);
+            NativeLog.BeginCapture();
+            GUIPass.Run(EventType.Repaint, Away, onGUI);
+            NativeLog.EndCapture();
+            Assert.AreEqual(1, NativeLog.ErrorCount());
+            StringAssert.Contains("You cannot call GetLastRect immediately after beginning a group.", NativeLog.Error(0));
+            Assert.AreEqual(new Rect(0, 0, 1, 1), first, "the dummy rectangle");
+            Assert.AreEqual(new Rect(0, 0, 10, 10), last, "answered once an entry was fetched");
+
+            // A cursor past the entries (the group lost its entries after a fetch) names both counts
+            // and the event.
+            Rect past = new Rect();
+            GUIPass.Run(EventType.Repaint, Away, () => {
+                var stack = Stack(true, null, Fixed(10, 10, narrow));
+                stack.GetNext();
+                stack.entries.Clear();
+                NativeLog.BeginCapture();
+                past = stack.GetLast();
+                NativeLog.EndCapture();
+            });
+            Assert.AreEqual(1, NativeLog.ErrorCount());
+            StringAssert.Contains("Getting the last rectangle at cursor 1 in a group with only 0 controls when doing Repaint.",
+                                  NativeLog.Error(0));
+            Assert.AreEqual(new Rect(0, 0, 1, 1), past);
+        }
+
+        [Test]
+        public void DragWindowMovesTheWindowByTheMouseWhileHeld()
+        {
+            Rect declared = new Rect(10, 10, 100, 50), returned = new Rect();
+            GUI.WindowFunction contents = id => GUI.DragWindow(new Rect(0, 0, 100, 20));
+            Action declare = () => {
+                GUI.Internal_BeginWindows();
+                returned = GUI.Window(44, declared, contents, "Ride", GUIStyle.none);
+                GUI.Internal_EndWindows();
+            };
+            // A press below the handle is not a drag.
+            GUIPass.Run(EventType.Layout, Away, declare);
+            GUIPass.Run(EventType.MouseDown, new Vector2(20, 45), declare);
+            Assert.AreEqual(0, GUIUtility.hotControl, "outside the handle");
+            GUIPass.Run(EventType.MouseUp, new Vector2(20, 45), declare);
+
+            // A press on the handle 10 right of and 5 below the origin, then a drag to (50, 40).
+            GUIPass.Run(EventType.Layout, Away, declare);
+            GUIPass.Run(EventType.MouseDown, new Vector2(20, 15), declare);
+            Assert.AreNotEqual(0, GUIUtility.hotControl, "the press on the handle takes the mouse");
+            GUIPass.Run(EventType.Layout, Away, declare);
+            // The windows take the event before the script's declaration, which answers the
+            // dragged place once; a script that keeps its old rectangle puts the window back.
+            GUIPass.Run(EventType.MouseDrag, new Vector2(50, 40), declare);
+            Assert.AreEqual(new Rect(40, 35, 100, 50), returned, "held at the same offset");
+            GUIPass.Run(EventType.Layout, Away, declare);
+            Assert.AreEqual(declared, returned, "the script's rectangle again");
+            GUIPass.Run(EventType.MouseUp, new Vector2(50, 40), declare);
+            Assert.AreEqual(0, GUIUtility.hotControl, "the release lets go");
+
+            // Outside a window function it only reports.
+            NativeLog.BeginCapture();
+            GUIPass.Run(EventType.MouseDown, new Vector2(20, 15), () => GUI.DragWindow());
+            NativeLog.EndCapture();
+            Assert.AreEqual(1, NativeLog.ErrorCount());
+            StringAssert.Contains("Dragwindow can only be called within a window callback", NativeLog.Error(0));
+        }
     }
 }

@@ -242,6 +242,8 @@ TEST_F(DemoEngineAssetsTest, TheTableAnswersItsRowsFromTheBuildersFile)
     },
       afterFill[] = {
           {Texture2D::kClassID, "Soft.psd", true, false},
+          // The permission dialog's icon.
+          {Texture2D::kClassID, "UserAuthorizationDialog/icon.png", true, false},
           // Not a row at all.
           {Shader::kClassID, "Normal-Diffuse.shader", false, true},
           // Rows are kept by exact class: another class, or a base class, finds no row.
@@ -286,9 +288,9 @@ TEST_F(DemoEngineAssetsTest, TheTableAnswersItsRowsFromTheBuildersFile)
         }
     }
     EXPECT_EQ(scriptRows, (std::vector<std::string>{"DeveloperConsole", "GUISkin", "Terrain", "UserAuthorizationDialog"}));
-    // 18 shaders, 31 textures, 3 materials, the font, the skin's behaviour and 4 scripts: the mesh
+    // 18 shaders, 32 textures, 3 materials, the font, the skin's behaviour and 4 scripts: the mesh
     // rows wait for their class.
-    EXPECT_EQ(entries.size(), 58u);
+    EXPECT_EQ(entries.size(), 59u);
 }
 // The GUI's default skin is the built-in "GameSkin/GameSkin.guiskin": a script object of the
 // engine's GUISkin script; every skin image row of the table is in the file under its own name
