@@ -7,6 +7,8 @@
 #include "NavTestTiles.h"
 #include "SceneRuntime.h"
 
+#include "TestSupport/TempFolder.h"
+
 #include "Navigation/NavMesh.h"
 #include "Navigation/NavMeshAgent.h"
 #include "Navigation/NavMeshLayers.h"
@@ -99,6 +101,10 @@ protected:
         }
     }
 
+    NavMeshAgent& LoadStoredAgent(const std::vector<uint32_t>& after, uint32_t value);
+
     TimeManager* m_Time = nullptr;
     NavMeshLayers* m_Layers = nullptr;
+    ScopedTempFolder m_Folder{"orbel-nav-"};
+    int m_Levels = 0;
 };
