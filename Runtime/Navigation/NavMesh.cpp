@@ -62,7 +62,13 @@ NavMesh::~NavMesh()
 void NavMesh::OnLoadedOrCreated(int awakeMode)
 {
     Super::OnLoadedOrCreated(awakeMode);
+    // A level wakes its managers before its assets: when the scene's settings already put the
+    // crowd on this asset's mesh, the rebuilt mesh goes back to the crowd.
+    NavMeshManager* manager = GetNavMeshManager();
+    const bool underCrowd = manager && m_TileMesh && manager->GetCrowdTileMesh() == m_TileMesh;
     Create();
+    if (underCrowd)
+        manager->LoadNavMesh(m_TileMesh, m_HeightMeshQuery);
 }
 
 void NavMesh::Clear()

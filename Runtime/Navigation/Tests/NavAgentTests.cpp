@@ -374,6 +374,12 @@ TEST_F(NavSceneTest, AMeshRebuiltOrDestroyedUnderTheCrowdUnloadsFirst)
     GetNavMeshSettings()->OnLoadedOrCreated(kDidLoadFromMainThread);
     ASSERT_NE(GetNavMeshManager()->GetCrowd(), nullptr);
     EXPECT_GE(agent.GetCrowdSlot(), 0);
+    // A level wakes its settings before its assets: the asset's own wake-up rebuilds the mesh
+    // and gives it back to the crowd.
+    mesh.OnLoadedOrCreated(kDidLoadFromMainThread);
+    ASSERT_NE(GetNavMeshManager()->GetCrowd(), nullptr);
+    EXPECT_EQ(GetNavMeshManager()->GetCrowdTileMesh(), mesh.GetTileMesh());
+    EXPECT_GE(agent.GetCrowdSlot(), 0);
     DeleteObjectNow(&mesh);
     EXPECT_EQ(GetNavMeshManager()->GetCrowd(), nullptr);
     EXPECT_EQ(agent.GetCrowdSlot(), -1);
