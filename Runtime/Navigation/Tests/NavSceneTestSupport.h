@@ -40,6 +40,17 @@ protected:
     {
         StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_TimeManager, &RegisterClass_NavMeshLayers,
                            &RegisterClass_NavMesh, &RegisterClass_NavMeshAgent, &RegisterClass_NavMeshSettings});
+        MakeManagers();
+    }
+    // Every object goes; the time manager and the layer table are made again.
+    void ResetScene()
+    {
+        DeleteLiveObjects();
+        SetManagerInContext(kNavMeshSettingsIndex, nullptr);
+        MakeManagers();
+    }
+    void MakeManagers()
+    {
         m_Time = static_cast<TimeManager*>(CreateGameManagerFromCode(TimeManager::kClassID));
         m_Time->SetCaptureFramerate(30);
         SetManagerInContext(kTimeManagerIndex, m_Time);
