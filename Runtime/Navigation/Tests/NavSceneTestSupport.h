@@ -36,10 +36,12 @@ inline std::vector<uint8_t> GroundStripSet(int columns)
 class NavSceneTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { StartRuntime(); }
+    // The navigation classes, then the given one (none: a class of no consequence again).
+    void StartRuntime(void (*moreClasses)() = &RegisterClass_Transform)
     {
         StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_TimeManager, &RegisterClass_NavMeshLayers,
-                           &RegisterClass_NavMesh, &RegisterClass_NavMeshAgent, &RegisterClass_NavMeshSettings});
+                           &RegisterClass_NavMesh, &RegisterClass_NavMeshAgent, &RegisterClass_NavMeshSettings, moreClasses});
         MakeManagers();
     }
     // Every object goes; the time manager and the layer table are made again.
