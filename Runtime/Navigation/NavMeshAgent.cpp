@@ -8,6 +8,7 @@
 #include "Foundation/Math/Quaternion.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
+#include "Renderers/LocalBounds.h"
 #include "Scene/MessageHandler.h"
 #include "Scene/Transform.h"
 
@@ -134,6 +135,24 @@ void NavMeshAgent::Reset()
     m_ObstacleAvoidanceType = 4;
     m_StateFlags = uint8_t((m_StateFlags | kUpdatePosition | kUpdateRotation) & ~kStoppedWithoutUpdates);
     m_RememberedLinkUserId = 0;
+}
+
+void NavMeshAgent::ResetForOwner()
+{
+    Super::ResetForOwner();
+    AABB bounds;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject && GetRendererOrMeshLocalAABB(*gameObject, bounds))
+    {
+        const Vector3f top = bounds.m_Center + bounds.m_Extent;
+        SetRadius(std::max(top.x, top.z));
+        SetHeight(2.0f * top.y);
+        SetBaseOffset(top.y);
+        return;
+    }
+    SetRadius(0.5f);
+    SetHeight(2.0f);
+    SetBaseOffset(0.0f);
 }
 
 void NavMeshAgent::AddToManager()

@@ -40,6 +40,8 @@ public:
     void OnLoadedOrCreated(int awakeMode) override;
     void CheckConsistency() override;
     void Reset() override;
+    // Radius, height and base offset fitted to the game object's renderer or mesh bounds.
+    void ResetForOwner() override;
     void AddToManager() override;
     void RemoveFromManager() override;
 

@@ -3,6 +3,7 @@
 #include "TestSupport/LogCapture.h"
 
 #include "Foundation/Math/Quaternion.h"
+#include "Renderers/LocalBounds.h"
 #include "SerializedWriter/SerializedFileWriter.h"
 #include "Scene/DestroyObject.h"
 #include "TestSupport/LevelFile.h"
@@ -414,4 +415,28 @@ TEST_F(NavSceneTest, AnAgentSentFromCodeArrivesAndItsTransformFollows)
     EXPECT_NEAR(agent.GetRemainingDistance(), 0.0f, 1e-3f);
     // Facing its last direction of travel (+x, slightly +z).
     EXPECT_NEAR(agent.GetHeading(), std::atan2(31.0f, 1.0f), 0.1f);
+}
+
+TEST_F(NavSceneTest, ResetForTheOwnerFitsTheBounds)
+{
+    NavMeshAgent& agent = MakeAgent("Fitted", {5, 0, 5});
+    SetRendererOrMeshLocalAABBFunction([](GameObject&, AABB& bounds) {
+        bounds.m_Center = {0.1f, 1.0f, -0.2f};
+        bounds.m_Extent = {0.3f, 1.0f, 0.9f};
+        return true;
+    });
+    agent.ResetForOwner();
+    // max(0.1 + 0.3, -0.2 + 0.9), 2 × (1 + 1), 1 + 1.
+    EXPECT_FLOAT_EQ(agent.GetRadius(), 0.7f);
+    EXPECT_FLOAT_EQ(agent.GetHeight(), 4.0f);
+    EXPECT_FLOAT_EQ(agent.GetBaseOffset(), 2.0f);
+    SetRendererOrMeshLocalAABBFunction([](GameObject&, AABB& bounds) {
+        bounds = AABB();
+        return false;
+    });
+    agent.ResetForOwner();
+    EXPECT_EQ(agent.GetRadius(), 0.5f);
+    EXPECT_EQ(agent.GetHeight(), 2.0f);
+    EXPECT_EQ(agent.GetBaseOffset(), 0.0f);
+    SetRendererOrMeshLocalAABBFunction(nullptr);
 }

@@ -231,3 +231,64 @@ TEST(NavCrowd, AnUpdateWithoutActiveAgentsDoesNothing)
     EXPECT_EQ(m.crowd->GetLastSliceCount(), 0);
     EXPECT_EQ(m.crowd->GetActiveAgentCount(), 0);
 }
+
+TEST(NavCrowd, AReadyPathIsFollowedOnlyWhenItReachesTheAgent)
+{
+    CrowdMesh m(4);
+    const int slot = m.Add(*m.crowd, 2.0f, 5.0f);
+    dtNavMeshQuery& q = *m.crowd->GetQuery();
+    const float extents[3] = {1, 1, 1};
+    auto search = [&](float x0, float x1, std::vector<NavPolyRef>& path, float* start, float* end) {
+        const float a[3] = {x0, 0, 5}, b[3] = {x1, 0, 5};
+        NavPolyRef ra = 0, rb = 0;
+        q.findNearestPoly(a, extents, m.crowd->GetFilter(slot), &ra, start);
+        q.findNearestPoly(b, extents, m.crowd->GetFilter(slot), &rb, end);
+        q.InitSlicedFindPath(ra, rb, start, end, m.crowd->GetFilter(slot));
+        q.UpdateSlicedFindPath(1000, nullptr);
+        path.resize(256);
+        int n = 0;
+        q.FinalizeSlicedFindPath(path.data(), &n, 256);
+        path.resize(size_t(n));
+    };
+    std::vector<NavPolyRef> path;
+    float start[3], end[3];
+    // Cells 0 to 3: the agent's cell is in it.
+    search(2.0f, 35.0f, path, start, end);
+    ASSERT_EQ(path.size(), 4u);
+    EXPECT_EQ(m.crowd->SetPath(slot, start, end, path.data(), int(path.size()), false), 1);
+    EXPECT_EQ(m.crowd->GetAgent(slot)->state, kNavCrowdAgentMoving);
+    EXPECT_EQ(m.crowd->GetAgent(slot)->corridor.GetPathCount(), 4);
+    EXPECT_GT(m.crowd->GetAgent(slot)->cornerCount, 0);
+    // Cells 2 and 3 only: the start walks over the surface to the agent and the path grows.
+    search(25.0f, 35.0f, path, start, end);
+    ASSERT_EQ(path.size(), 2u);
+    EXPECT_EQ(m.crowd->SetPath(slot, start, end, path.data(), int(path.size()), false), 1);
+    EXPECT_EQ(m.crowd->GetAgent(slot)->corridor.GetPathCount(), 4);
+    // An empty path, and one the agent's filter refuses.
+    EXPECT_EQ(m.crowd->SetPath(slot, start, end, path.data(), 0, false), 0);
+    search(2.0f, 35.0f, path, start, end);
+    NavCrowdAgentParams fussy = CrowdMesh::Params();
+    fussy.walkableMask = 0;
+    m.crowd->UpdateAgentParameters(slot, fussy);
+    EXPECT_EQ(m.crowd->SetPath(slot, start, end, path.data(), int(path.size()), false), 0);
+}
+
+TEST(NavCrowd, AReadyPathAcrossAGapTheAgentCannotWalkIsRefused)
+{
+    CrowdMesh m(1, 1, true);
+    const int slot = m.Add(*m.crowd, 1.0f, 5.0f);
+    // Only the far ground (x 7 to 10), joined to the agent's by the connection alone.
+    const float start[3] = {8, 0, 5}, end[3] = {9, 0, 5}, extents[3] = {1, 1, 1};
+    NavPolyRef far = 0;
+    float nearest[3];
+    m.crowd->GetQuery()->findNearestPoly(start, extents, m.crowd->GetFilter(slot), &far, nearest);
+    ASSERT_NE(far, 0u);
+    const NavPolyRef own = m.crowd->GetAgent(slot)->corridor.GetFirstPoly();
+    EXPECT_EQ(m.crowd->SetPath(slot, start, end, &far, 1, false), 0);
+    const NavCrowdAgent& a = *m.crowd->GetAgent(slot);
+    EXPECT_EQ(a.state, kNavCrowdAgentIdle);
+    EXPECT_FALSE(a.corridor.IsValid());
+    EXPECT_EQ(a.corridor.GetPathCount(), 1);
+    EXPECT_EQ(a.corridor.GetFirstPoly(), own);
+    EXPECT_EQ(a.npos[0], 1.0f);
+}

@@ -321,6 +321,61 @@ void NavCrowd::ResetPath(int slot)
     ZeroVector(agent.dvel);
 }
 
+int NavCrowd::FailPath(int slot, NavPolyRef first, const float* pos)
+{
+    NavCrowdAgent& agent = *m_Agents[slot];
+    agent.corridor.Reset(first, pos);
+    agent.corridor.SetValid(false);
+    agent.state = kNavCrowdAgentIdle;
+    agent.remainingDistance = -1.0f;
+    return 0;
+}
+
+int NavCrowd::FollowNewPath(int slot)
+{
+    NavCrowdAgent& agent = *m_Agents[slot];
+    agent.corridor.FindCorners(agent.cornerVerts, agent.cornerFlags, agent.cornerPolys, &agent.cornerCount,
+                               NavCrowdAgent::kMaxCorners, m_Query);
+    agent.state = kNavCrowdAgentMoving;
+    agent.remainingDistance = -1.0f;
+    return 1;
+}
+
+int NavCrowd::SetPath(int slot, const float* startPos, const float* endPos, const NavPolyRef* polys, int count, bool partial)
+{
+    CompleteOffMeshLink(slot);
+    NavCrowdAgent& agent = *m_Agents[slot];
+    agent.cornerCount = 0;
+    const NavPolyRef first = agent.corridor.GetFirstPoly();
+    float position[3];
+    NavCopy(position, agent.npos);
+    if (count <= 0 || !polys || !m_Query)
+        return FailPath(slot, first, position);
+    if (count > agent.corridor.GetMaxPath())
+        count = agent.corridor.GetMaxPath();
+    // Where the agent's polygon stands in the path (0 when it has none).
+    int at = 0;
+    if (first)
+        for (at = 0; at < count && polys[at] != first; ++at)
+        {
+        }
+    for (int k = at; k < count; ++k)
+        if (!m_Query->PassFilter(polys[k], &m_Filters[slot]))
+            return FailPath(slot, first, position);
+    if (at < count)
+    {
+        agent.corridor.SetCorridor(endPos, m_Query, polys + at, count - at, partial);
+        return FollowNewPath(slot);
+    }
+    // The path starts elsewhere: its start walks to the agent and must arrive on its polygon.
+    agent.corridor.SetCorridor(endPos, m_Query, polys, count, partial);
+    agent.corridor.SetPos(startPos);
+    agent.corridor.MovePosition(position, m_Query, &m_Filters[slot]);
+    if (agent.corridor.GetFirstPoly() != first)
+        return FailPath(slot, first, position);
+    return FollowNewPath(slot);
+}
+
 void NavCrowd::SetAgentPosition(int slot, const float* pos)
 {
     NavCrowdAgent& agent = *m_Agents[slot];

@@ -153,6 +153,9 @@ public:
     int RequestMoveTarget(int slot, NavPolyRef ref, const float* pos);
     int AdjustMoveTarget(int slot, NavPolyRef ref, const float* pos);
     void ResetPath(int slot);
+    // A ready path for the agent; 1 when it follows it, 0 (idle at its first polygon, the
+    // corridor invalid) when the path is empty, does not pass its filter or does not reach it.
+    int SetPath(int slot, const float* startPos, const float* endPos, const NavPolyRef* polys, int count, bool partial);
     void SetAgentPosition(int slot, const float* pos);
     void MoveAgentAlongSurface(int slot, const float* pos);
     int ReseatAgent(int slot);
@@ -230,8 +233,10 @@ private:
     int InitProximityGrid();
     MoveRequest* FindOrAppendRequest(int slot);
     void MarkAgentPathStale(int slot);
-    // Frees the slot's corridor state and puts the agent back at its first polygon, idle.
-    void ResetAgentPath(int slot);
+    // The agent back at its first polygon at `pos`, idle, the corridor invalid.
+    int FailPath(int slot, NavPolyRef first, const float* pos);
+    // Corners of the new corridor; the agent moves along it.
+    int FollowNewPath(int slot);
 
     // Planning, on the calling thread.
     bool GrowPlainOccupancy(int capacity);
