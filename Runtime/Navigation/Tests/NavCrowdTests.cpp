@@ -292,3 +292,38 @@ TEST(NavCrowd, AReadyPathAcrossAGapTheAgentCannotWalkIsRefused)
     EXPECT_EQ(a.corridor.GetFirstPoly(), own);
     EXPECT_EQ(a.npos[0], 1.0f);
 }
+
+TEST(NavCrowd, AnAgentKeepsClearOfAnAvoidanceObstacle)
+{
+    struct Case
+    {
+        const char* name;
+        bool obstacle;
+    };
+    for (const Case& c : {Case{"obstacle", true}, Case{"none", false}})
+    {
+        CrowdMesh m(4);
+        const int slot = m.Add(*m.crowd, 2.0f, 5.0f);
+        const float at[3] = {15.0f, 0.0f, 5.0f};
+        if (c.obstacle)
+        {
+            int obstacle = -1;
+            ASSERT_EQ(m.crowd->AddObstacle(&obstacle), 1);
+            m.crowd->SetObstaclePosition(obstacle, at);
+            m.crowd->SetObstacleShape(obstacle, 1.0f, 2.0f);
+        }
+        CrowdMesh::MoveTo(*m.crowd, slot, 35.0f, 5.0f);
+        float closest = 1e9f;
+        for (int frame = 0; frame < 400; ++frame)
+        {
+            m.crowd->Update(1.0f / 30.0f, nullptr);
+            closest = std::min(closest, std::sqrt(NavDistSqr2D(m.crowd->GetAgent(slot)->npos, at)));
+        }
+        // The radii sum to 1.5; the straight line runs through the obstacle's centre.
+        if (c.obstacle)
+            EXPECT_GT(closest, 1.4f) << c.name;
+        else
+            EXPECT_LT(closest, 0.1f) << c.name;
+        EXPECT_GT(m.crowd->GetAgent(slot)->npos[0], 34.0f) << c.name;
+    }
+}
