@@ -5,6 +5,7 @@
 #include "Camera/CameraModule.h"
 #include "IMGUI/GUILayer.h"
 #include "LegacyParticles/LegacyParticlesModule.h"
+#include "Navigation/NavigationModule.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Particles/ParticlesModule.h"
 #include "Physics/PhysicsModule.h"
@@ -49,6 +50,7 @@ void RegisterEngineModules()
     RegisterModule(&RegisterPhysics2DClasses, nullptr);
     RegisterModule(&RegisterAudioClasses, nullptr);
     RegisterModule(&RegisterTerrainClasses, nullptr);
+    RegisterModule(&RegisterNavigationClasses, nullptr);
 }
 } // namespace
 

@@ -6,12 +6,15 @@
 #include "Navigation/Tiles/NavHeightQuery.h"
 
 #include "Foundation/Math/Vector3.h"
+#include "Transfer/SerializeTraits.h"
 
 #include <vector>
 
 // A terrain the mesh was baked over: its position and its terrain data's instance ID.
 struct HeightmapData
 {
+    // Stored as "position" and "terrainData" (a reference to any object).
+    DECLARE_SERIALIZE(HeightmapData)
     Vector3f position;
     int terrainData;
 };

@@ -43,6 +43,7 @@
 #include "Physics/Rigidbody.h"
 #include "Physics/SphereCollider.h"
 #include "Networking/NetworkManager.h"
+#include "DemoNavigation.h"
 #include "Terrain/TerrainCollider.h"
 #include "Terrain/TerrainData.h"
 #include "Physics2D/BoxCollider2D.h"
@@ -1934,6 +1935,14 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     // The demo's level is baked with occlusion data; the game's is not.
     if (Object* settings = options.game ? nullptr : MakeSceneSettings(nodes, scene, made))
         writer.AddObject(settings, localID++);
+    // The demo's first level walks on a mesh over its ground strip.
+    const DemoNavigation navigation = options.game ? DemoNavigation() : MakeDemoNavigation();
+    for (Object* object : {navigation.settings, navigation.mesh})
+        if (object != nullptr)
+        {
+            made.Add(*object);
+            writer.AddObject(object, localID++);
+        }
     scene.AddTo(writer, localID);
     MapFirstLevelAssets(writer, assets);
     return WriteFile(writer, path, error);

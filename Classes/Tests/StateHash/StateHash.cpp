@@ -3,6 +3,8 @@
 #include "Animation/Animation.h"
 #include "LegacyParticles/MeshParticleEmitter.h"
 #include "Mono/MonoManager.h"
+#include "Navigation/NavMeshAgent.h"
+#include "Navigation/NavMeshManager.h"
 #include "Particles/ParticleSystem.h"
 #include "Physics/Cloth.h"
 #include "Physics/Rigidbody.h"
@@ -292,6 +294,33 @@ void HashTime(StateHasher& hasher, const GameObjectOrder&)
     hasher.AddInt(time->GetFrameCount());
 }
 
+// Every navigation agent's crowd state: where the crowd has it, how it moves and where to, and
+// the heading it turns by.
+void HashAgents(StateHasher& hasher, const GameObjectOrder& order)
+{
+    const NavMeshManager* manager = GetNavMeshManager();
+    const NavCrowd* crowd = manager != nullptr ? manager->GetCrowd() : nullptr;
+    ForEachLiveObject<NavMeshAgent>(LiveInstanceIDs(NavMeshAgent::kClassID), [&](NavMeshAgent& agent) {
+        hasher.AddInt(order.PlaceOf(agent));
+        hasher.AddInt(agent.GetStateFlags());
+        hasher.AddFloat(agent.GetHeading());
+        const int slot = agent.GetCrowdSlot();
+        hasher.AddInt(slot >= 0 && crowd != nullptr ? 1 : 0);
+        if (slot < 0 || crowd == nullptr)
+            return;
+        const NavCrowdAgent& a = *crowd->GetAgent(slot);
+        for (const float* v : {a.npos, a.vel, a.dvel, a.nvel, a.corridor.GetTarget()})
+            hasher.AddBytes(v, 3 * sizeof(float));
+        hasher.AddFloat(a.remainingDistance);
+        hasher.AddFloat(a.desiredSpeed);
+        hasher.AddInt(a.corridor.GetPathCount());
+        hasher.AddInt(a.cornerCount);
+        hasher.AddBytes(a.cornerVerts, size_t(a.cornerCount) * 3 * sizeof(float));
+        const uint8_t flags[] = {a.state, a.stopped, a.pending};
+        hasher.AddBytes(flags, sizeof(flags));
+    });
+}
+
 // The parts of the state. Simulation added later (navigation, networking) hashes its state in a part of its own here.
 const struct
 {
@@ -306,6 +335,7 @@ const struct
     {"particles", &HashParticleSystems},
     {"scripts", &HashScriptUtilities},
     {"legacyParticles", &HashLegacyParticles},
+    {"agents", &HashAgents},
     {"time", &HashTime},
 };
 } // namespace

@@ -11,6 +11,7 @@
 //   particles every particle system's running state and particles
 //   scripts  the script utilities' managed state: trail points, running echo tweens
 //   legacyParticles  every legacy emitter in the update list: its particles and carried fraction
+//   agents   every navigation agent's crowd position, velocities, target, corners and heading
 //   time     the time manager's times and frame count
 // Simulation added later hashes its state as a part of its own (the table in StateHash.cpp).
 // Test code only: the player calls it just when ORBEL_TEST_STATE_HASH is set.

@@ -40,6 +40,13 @@ public:
 
     bool IsStale() const;
     void SetStale(bool stale);
+    // The change stamp of the search that made the path.
+    void SetStamp(uint32_t stamp) { m_Stamp = stamp; }
+    uint32_t GetStamp() const { return m_Stamp; }
+    // Puts the position at a point without walking there (the path is not changed).
+    void SetPos(const float* pos) { m_Pos[0] = pos[0], m_Pos[1] = pos[1], m_Pos[2] = pos[2]; }
+    // The mesh moved under the path (the crowd was pointed at another mesh).
+    void SetMesh(const dtNavMesh* mesh) { m_Mesh = mesh; }
     void SetValid(bool valid) { m_Flags = uint8_t(valid ? (m_Flags | kValid) : (m_Flags & ~kValid)); }
     void SetPartial(bool partial) { m_Flags = uint8_t(partial ? (m_Flags | kPartial) : (m_Flags & ~kPartial)); }
     bool IsValid() const { return (m_Flags & kValid) != 0; }

@@ -141,3 +141,9 @@ void NavPathQueue::MarkStale(uint32_t handle)
         if (slot.handle == handle && NavStatusInProgress(slot.status))
             slot.stamp = 0;
 }
+
+void NavPathQueue::SetHeightQuery(const dtHeightQuery* heightQuery)
+{
+    if (m_Query)
+        m_Query->SetHeightQuery(heightQuery);
+}

@@ -6,6 +6,7 @@
 #include "Navigation/Tiles/NavMeshQuery.h"
 
 class dtNavMesh;
+class dtHeightQuery;
 
 class NavPathQueue
 {
@@ -26,6 +27,8 @@ public:
     NavStatus GetRequestStatus(uint32_t handle) const;
     NavStatus GetPathResult(uint32_t handle, NavPolyRef* path, int* pathSize, uint32_t* stamp, int maxPath);
     void MarkStale(uint32_t handle);
+    // Ground heights of the queue's searches come from this query (not owned).
+    void SetHeightQuery(const dtHeightQuery* heightQuery);
 
 private:
     struct Slot

@@ -98,6 +98,7 @@
 #include "Serialization/SerializedFile/SerializedFile.h"
 #include "Shaders/ScriptMapper.h"
 #include "Shaders/Shader.h"
+#include "Navigation/NavigationModule.h"
 
 namespace
 {
@@ -129,6 +130,9 @@ bool gPlayerRegistersRenderingClasses = false;
 bool gPlayerRegistersPhysicsClasses = false;
 } // namespace
 
+// Set by the navigation test of the first level (DemoNavigationTests.cpp).
+bool gPlayerRegistersNavigationClasses = false;
+
 // The player's start-up stages register the engine's classes without the script host: a script
 // manager loaded from the file would start loading assemblies without a script runtime. A test
 // that draws the scene has the rendering classes registered too.
@@ -141,6 +145,8 @@ void RegisterAllClasses()
         RegisterPhysicsClasses();
     // The 2D settings are among the global managers the folder holds.
     RegisterPhysics2DClasses();
+    if (gPlayerRegistersNavigationClasses)
+        RegisterNavigationClasses();
 }
 
 namespace

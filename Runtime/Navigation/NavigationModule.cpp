@@ -1,0 +1,14 @@
+#include "Navigation/NavigationModule.h"
+
+#include "Navigation/NavMesh.h"
+#include "Navigation/NavMeshAgent.h"
+#include "Navigation/NavMeshLayers.h"
+#include "Navigation/NavMeshSettings.h"
+
+void RegisterNavigationClasses()
+{
+    RegisterClass_NavMeshLayers();
+    RegisterClass_NavMesh();
+    RegisterClass_NavMeshAgent();
+    RegisterClass_NavMeshSettings();
+}
