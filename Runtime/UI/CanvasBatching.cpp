@@ -56,13 +56,16 @@ CanvasBatchOutput::~CanvasBatchOutput()
     ReleaseCanvasBatchOutput(*this);
 }
 
+Mesh* CanvasBatchOutput::GetMesh() const
+{
+    return meshID != 0 ? static_cast<Mesh*>(ResolveInstanceID(meshID, Mesh::kClassID)) : nullptr;
+}
+
 void ReleaseCanvasBatchOutput(CanvasBatchOutput& output)
 {
-    if (output.mesh != nullptr)
-    {
-        DeleteObjectNow(output.mesh);
-        output.mesh = nullptr;
-    }
+    if (Mesh* mesh = output.GetMesh())
+        DeleteObjectNow(mesh);
+    output.meshID = 0;
     for (MaterialPropertyBlock* block : output.propertyBlocks)
         if (block != nullptr)
             ORBEL_DELETE(block, kMemDynamicArray);
@@ -202,7 +205,7 @@ void BuildCanvasBatches(const CanvasElement* elements, int count, float alpha, b
     Mesh* mesh = CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
     mesh->SetHideFlags(13);
     mesh->SetName("BatchedMesh");
-    output.mesh = mesh;
+    output.meshID = mesh->GetInstanceID();
 
     int total = 0;
     for (const CanvasBatch& batch : batches)

@@ -99,10 +99,12 @@ struct CanvasBatchOutput
     CanvasBatchOutput& operator=(const CanvasBatchOutput&) = delete;
 
     int GetBatchCount() const { return int(materials.size()); }
+    // The batched mesh while it lives (an unload or a shutdown may have taken it first).
+    Mesh* GetMesh() const;
 
     dynamic_array<int> materials;                        // one per batch
     dynamic_array<MaterialPropertyBlock*> propertyBlocks; // owned; null when the batch has none
-    Mesh* mesh = nullptr;                                // "BatchedMesh", owned
+    int meshID = 0;                                      // "BatchedMesh", owned
     float builtAlpha = 0.0f;
     dynamic_array<bool> isNested;
     dynamic_array<int> nestedCanvases;                   // the nested batch's canvas, 0 otherwise

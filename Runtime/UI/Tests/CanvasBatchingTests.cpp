@@ -75,10 +75,10 @@ protected:
     std::vector<int> FirstIndices() const
     {
         std::vector<int> out;
-        for (uint32_t s = 0; s < m_Output.mesh->GetSubMeshCount(); ++s)
+        for (uint32_t s = 0; s < m_Output.GetMesh()->GetSubMeshCount(); ++s)
         {
-            const SubMesh& sub = m_Output.mesh->GetSubMesh(s);
-            out.push_back(sub.indexCount == 0 ? -1 : int(m_Output.mesh->GetSubMeshIndexPointer(s)[0]));
+            const SubMesh& sub = m_Output.GetMesh()->GetSubMesh(s);
+            out.push_back(sub.indexCount == 0 ? -1 : int(m_Output.GetMesh()->GetSubMeshIndexPointer(s)[0]));
         }
         return out;
     }
@@ -118,7 +118,7 @@ TEST_F(CanvasBatchingTest, NonOverlappingEntriesGroupByMaterialAndOverlapsKeepTh
         Quad(c.bMaterial, c.bOverlapsA ? 5 : 50, 0, 10, 10);     // B
         Build();
         ASSERT_EQ(m_Output.GetBatchCount(), int(c.materials.size()));
-        EXPECT_EQ(m_Output.mesh->GetSubMeshCount(), c.materials.size());
+        EXPECT_EQ(m_Output.GetMesh()->GetSubMeshCount(), c.materials.size());
         for (size_t i = 0; i < c.materials.size(); ++i)
             EXPECT_EQ(m_Output.materials[uint32_t(i)], c.materials[i]) << "batch " << i;
     }
@@ -132,14 +132,14 @@ TEST_F(CanvasBatchingTest, SharedBatchDrawsItsEntriesInLayerOrder)
     Quad(kM, 5, 0, 10, 10, {0, 255, 0, 255});
     Build();
     ASSERT_EQ(m_Output.GetBatchCount(), 2);
-    std::vector<ColorRGBA32> colors(m_Output.mesh->GetVertexCount());
-    m_Output.mesh->GetColors32(colors.data());
+    std::vector<ColorRGBA32> colors(m_Output.GetMesh()->GetVertexCount());
+    m_Output.GetMesh()->GetColors32(colors.data());
     ASSERT_EQ(colors.size(), 12u);
     EXPECT_EQ(colors[0].b, 255);
     EXPECT_EQ(colors[4].r, 255);
     EXPECT_EQ(colors[8].g, 255);
     EXPECT_EQ(FirstIndices(), (std::vector<int>{0, 4}));
-    EXPECT_EQ(m_Output.mesh->GetSubMesh(1).indexCount, 12u);
+    EXPECT_EQ(m_Output.GetMesh()->GetSubMesh(1).indexCount, 12u);
 }
 
 TEST_F(CanvasBatchingTest, RectsTouchingAtAnEdgeOverlap)
@@ -176,18 +176,18 @@ TEST_F(CanvasBatchingTest, ANestedCanvasEntryBatchesAloneAndNamesItsCanvas)
     EXPECT_EQ(m_Output.materials[1], 0);
     EXPECT_EQ(m_Output.nestedCanvases[1], 4242);
     EXPECT_EQ(m_Output.nestedCanvases[0], 0);
-    EXPECT_EQ(m_Output.mesh->GetSubMesh(1).indexCount, 0u);
-    EXPECT_EQ(m_Output.mesh->GetVertexCount(), 8u);
+    EXPECT_EQ(m_Output.GetMesh()->GetSubMesh(1).indexCount, 0u);
+    EXPECT_EQ(m_Output.GetMesh()->GetVertexCount(), 8u);
 }
 
 TEST_F(CanvasBatchingTest, NoElementsGiveAnEmptyNamedMesh)
 {
     Build(0.5f);
-    ASSERT_NE(m_Output.mesh, nullptr);
-    EXPECT_EQ(m_Output.mesh->GetName(), std::string("BatchedMesh"));
-    EXPECT_EQ(m_Output.mesh->GetHideFlags(), 13);
-    EXPECT_EQ(m_Output.mesh->GetSubMeshCount(), 0u);
-    EXPECT_EQ(m_Output.mesh->GetVertexCount(), 0u);
+    ASSERT_NE(m_Output.GetMesh(), nullptr);
+    EXPECT_EQ(m_Output.GetMesh()->GetName(), std::string("BatchedMesh"));
+    EXPECT_EQ(m_Output.GetMesh()->GetHideFlags(), 13);
+    EXPECT_EQ(m_Output.GetMesh()->GetSubMeshCount(), 0u);
+    EXPECT_EQ(m_Output.GetMesh()->GetVertexCount(), 0u);
     EXPECT_EQ(m_Output.GetBatchCount(), 0);
     EXPECT_FLOAT_EQ(m_Output.builtAlpha, 0.5f);
 }
@@ -215,7 +215,7 @@ TEST_F(CanvasBatchingTest, TintMultipliesEightBitChannels)
         Quad(kM, 0, 0, 10, 10, c.vertex).color = c.tint;
         Build(c.alpha);
         ColorRGBA32 colors[4];
-        m_Output.mesh->GetColors32(colors);
+        m_Output.GetMesh()->GetColors32(colors);
         EXPECT_EQ(colors[2].r, c.expected.r);
         EXPECT_EQ(colors[2].g, c.expected.g);
         EXPECT_EQ(colors[2].b, c.expected.b);
@@ -233,10 +233,10 @@ TEST_F(CanvasBatchingTest, PositionsNormalsAndPositionUVsFollowTheMatrix)
     Vector3f positions[4], normals[4];
     Vector4f tangents[4];
     Vector2f local[4];
-    m_Output.mesh->GetVertices(positions);
-    m_Output.mesh->GetNormals(normals);
-    m_Output.mesh->GetTangents(tangents);
-    m_Output.mesh->GetUv(1, local);
+    m_Output.GetMesh()->GetVertices(positions);
+    m_Output.GetMesh()->GetNormals(normals);
+    m_Output.GetMesh()->GetTangents(tangents);
+    m_Output.GetMesh()->GetUv(1, local);
     // Corner (4, 6) of the quad: 2 * (4, 6) + (5, 0).
     EXPECT_FLOAT_EQ(positions[2].x, 13);
     EXPECT_FLOAT_EQ(positions[2].y, 12);
@@ -269,8 +269,8 @@ TEST_F(CanvasBatchingTest, OnlyWholeQuadsAreDrawn)
     Quad(kM, 40, 0, 10, 10);
     Build();
     ASSERT_EQ(m_Output.GetBatchCount(), 1);
-    EXPECT_EQ(m_Output.mesh->GetVertexCount(), 8u);
-    EXPECT_EQ(m_Output.mesh->GetSubMesh(0).indexCount, 12u);
+    EXPECT_EQ(m_Output.GetMesh()->GetVertexCount(), 8u);
+    EXPECT_EQ(m_Output.GetMesh()->GetSubMesh(0).indexCount, 12u);
     EXPECT_EQ(LogCapture::CountContaining("65535"), 0u);
 }
 
@@ -282,9 +282,9 @@ TEST_F(CanvasBatchingTest, ElementsPastSixteenBitIndicesAreDroppedWithOneError)
     Quad(kM, 20, 0, 10, 10, {255, 255, 255, 255}, 40000);
     Quad(kM + 1, 40, 0, 10, 10, {255, 255, 255, 255}, 20000);
     Build();
-    EXPECT_EQ(m_Output.mesh->GetVertexCount(), 60000u);
+    EXPECT_EQ(m_Output.GetMesh()->GetVertexCount(), 60000u);
     EXPECT_EQ(LogCapture::CountContaining("more than 65535 UI vertices"), 1u);
     ASSERT_EQ(m_Output.GetBatchCount(), 3);
-    EXPECT_EQ(m_Output.mesh->GetSubMesh(2).indexCount, 0u);
+    EXPECT_EQ(m_Output.GetMesh()->GetSubMesh(2).indexCount, 0u);
     EXPECT_EQ(FirstIndices(), (std::vector<int>{0, 40000, -1}));
 }
