@@ -177,10 +177,8 @@ void Canvas::OnLoadedOrCreated(int awakeMode)
 void Canvas::CheckConsistency()
 {
     Behaviour::CheckConsistency();
-    // Also catches a stored value that is not a number.
+    // A stored value that is not a number becomes 1.
     m_Alpha = m_Alpha < 0.0f ? 0.0f : std::min(1.0f, m_Alpha);
-    if (!(m_Alpha >= 0.0f))
-        m_Alpha = 0.0f;
     m_ScaleFactor = std::max(0.001f, m_ScaleFactor);
     if (Transform* transform = CanvasTransform(*this))
     {

@@ -9,7 +9,14 @@
 
 #include "Camera/RendererScene.h"
 #include "Scene/DestroyObject.h"
+#include "TestSupport/LevelFile.h"
+#include "TestSupport/TempFolder.h"
 #include "Scene/Transform.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -195,4 +202,85 @@ TEST_F(CanvasTest, RenderersOnInactiveObjectsAreCollectedAndADisabledCanvasDrops
     EXPECT_EQ(CanvasOf(root).GetBatches().GetMesh(), nullptr);
     EXPECT_FALSE(hidden.GetCanvasSlot().IsRegistered());
     EXPECT_TRUE(GetRootCanvases()->empty());
+}
+
+TEST_F(CanvasTest, StoredCanvasesAreKeptInRangeAndOddModesAreNeverDrawn)
+{
+    struct Case
+    {
+        const char* name;
+        float storedAlpha;
+        int storedMode;
+        float alpha;
+        size_t submitted;
+    };
+    const Case cases[] = {{"alpha above one", 1.5f, kCanvasRenderCamera, 1.0f, 1},
+                          {"alpha below zero", -0.2f, kCanvasRenderCamera, 0.0f, 0},
+                          {"alpha not a number", std::nanf(""), kCanvasRenderCamera, 1.0f, 1},
+                          {"render mode 2", 1.0f, 2, 1.0f, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScopedTempFolder folder;
+        Material& material = UIMaterial();
+        GameObject& root = MakeCanvas("Stored", nullptr, c.storedMode);
+        // A marker alpha, replaced in the file by the stored value.
+        const float marker = 0.3125f;
+        CanvasOf(root).SetAlpha(marker);
+        GameObject& image = MakeUIObject("Image", &root, {"UIRenderer"});
+        const std::string path = folder.Path() + "/level1";
+        const std::vector<Object*> level = WriteAndLoadLevel(path, {&root, &image}, {}, [&] {
+            DestroyGameObjectHierarchy(root);
+            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            uint32_t from = 0, to = 0;
+            std::memcpy(&from, &marker, 4);
+            std::memcpy(&to, &c.storedAlpha, 4);
+            bool patched = false;
+            for (bool swap : {false, true})
+            {
+                const uint32_t f = swap ? __builtin_bswap32(from) : from, t = swap ? __builtin_bswap32(to) : to;
+                const size_t at = bytes.find(std::string(reinterpret_cast<const char*>(&f), 4));
+                if (at != std::string::npos && !patched)
+                {
+                    file.seekp(std::streamoff(at));
+                    file.write(reinterpret_cast<const char*>(&t), 4);
+                    patched = true;
+                }
+            }
+            EXPECT_TRUE(patched);
+        });
+        Canvas* loaded = nullptr;
+        for (Object* object : level)
+            if (object->GetClassID() == Canvas::kClassID)
+                loaded = static_cast<Canvas*>(object);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->GetAlpha(), c.alpha);
+        EXPECT_EQ(loaded->GetRenderMode(), c.storedMode);
+        GameObject* loadedImage = nullptr;
+        for (Object* object : level)
+            if (object->GetClassID() == UIRenderer::kClassID)
+                loadedImage = &static_cast<UIRenderer*>(object)->GetGameObject();
+        ASSERT_NE(loadedImage, nullptr);
+        const std::vector<UIVertex> quad = QuadVertices(0, 0, 1, 1);
+        RendererOf(*loadedImage).SetVertices(quad.data(), 4);
+        RendererOf(*loadedImage).SetMaterial(&material, nullptr);
+        GetRendererScene().ClearIntermediateRenderers();
+        RenderCameraCanvases();
+        RenderOverlayCanvases();
+        EXPECT_EQ(SubmittedSortingKeys().size(), c.submitted);
+        DestroyGameObjectHierarchy(loaded->GetGameObject());
+    }
+}
+
+TEST_F(CanvasTest, ABatchWhoseMaterialIsGoneIsSkipped)
+{
+    GameObject& root = MakeCanvas("Root", nullptr, kCanvasRenderCamera);
+    Material& gone = UIMaterial({255, 0, 0});
+    MakeQuad("Gone", root, 0, 0, 10, 10, &gone);
+    MakeQuad("Kept", root, 20, 0, 10, 10, &UIMaterial({0, 255, 0}));
+    DeleteObjectNow(&gone);
+    RenderCameraCanvases();
+    EXPECT_EQ(CanvasOf(root).GetBatches().GetBatchCount(), 2);
+    EXPECT_EQ(SubmittedSortingKeys().size(), 1u);
 }
