@@ -248,12 +248,6 @@ void Canvas::UpdateParentCanvas()
     if (transform == nullptr)
         return;
     Canvas* parent = CanvasAbove(*transform);
-    // A disabled canvas above is no parent: it has no entries to hold this one.
-    while (parent != nullptr && !parent->IsAddedToManager())
-    {
-        Transform* parentTransform = CanvasTransform(*parent);
-        parent = parentTransform ? CanvasAbove(*parentTransform) : nullptr;
-    }
     if (parent != m_ParentCanvas)
     {
         if (m_ParentCanvas != nullptr)
