@@ -11,7 +11,7 @@ if(ORBEL_BUILD_BENCHMARKS AND TARGET GameScriptsAssembly)
   orbel_benchmark(RideFrameBenchmark
                   SOURCES "${CMAKE_CURRENT_SOURCE_DIR}/RideFrameBenchmark.cpp" "${CMAKE_SOURCE_DIR}/Classes/RegisterNativeEngineClasses.cpp"
                           "${CMAKE_SOURCE_DIR}/Classes/RegisterCoreEngineClasses.cpp" "${_ride_entries}"
-                  DEPENDS Mono OrbelScriptBindings Player Physics Physics2D Navigation Animation Animator Sound Audio Renderers Sprites Particles LegacyParticles
+                  DEPENDS Mono OrbelScriptBindings Player Physics Physics2D Navigation Animation Animator Sound Audio Renderers Sprites UI Particles LegacyParticles
                           Substance Text Camera Shaders Meshes Textures Input Loading Preferences GameView GLContext GfxDevice Social
                           WebRequests ScreenRecorder PkgConfig::MONO_RIDE_BENCH)
   target_include_directories(RideFrameBenchmark PRIVATE "${CMAKE_SOURCE_DIR}/Classes")

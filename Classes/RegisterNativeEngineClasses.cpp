@@ -17,6 +17,7 @@
 #include "Terrain/TerrainData.h"
 #include "Text/TextModule.h"
 #include "Textures/TexturesModule.h"
+#include "UI/Canvas.h"
 
 // The texture, shader and mesh classes sit above the graphics device, so the core list (which builds without
 // it) leaves them to this one.
@@ -74,6 +75,7 @@ void RegisterNativeEngineClasses()
     RegisterSpritesClasses();
     RegisterTextClasses();
     RegisterGUIElementClasses();
+    RegisterUIClasses();
     RegisterClass_SkinnedMeshRenderer();
     RegisterClass_Motion();
     RegisterClass_AnimationClip();

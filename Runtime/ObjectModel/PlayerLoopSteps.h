@@ -31,6 +31,9 @@ enum PlayerLoopStep
     kStepMaterialSheets,         // the per-frame material property sheets reset
     kStepPlatformCallback,       // at most one queued platform result delivered
     kStepScriptReleases,         // the native releases that script finalisers queued for the main thread
+    kStepCanvasLayouts,          // the overlay canvases' screen layout, early in the frame
+    kStepCameraCanvases,         // camera canvases handed to the cameras, just before rendering
+    kStepOverlayCanvases,        // overlay canvases drawn after the cameras, before the GUI repaint
     kPlayerLoopStepCount
 };
 

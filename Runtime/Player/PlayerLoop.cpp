@@ -148,6 +148,7 @@ InputManager* RunPlayerLoopFrameStart(bool renderFrame, bool playing, ITimeManag
         RunPlayerLoopStep(kStepRendererVisibility);
     RunPlayerLoopStep(kStepRenderTextureCollect);
     RunPlayerLoopStep(kStepTextMeshCollect);
+    RunPlayerLoopStep(kStepCanvasLayouts);
     InputManager* input = GetInputManagerPtr();
     if (playing && input != nullptr)
         input->ProcessInput(time != nullptr ? time->GetDeltaTime() : 0.0f);
@@ -219,6 +220,7 @@ void RunPlayerLoopFrameEnd(bool withoutGraphics, bool renderFrame, bool presents
             RunDelayedCalls(kEndOfFrame);
         else
         {
+            RunPlayerLoopStep(kStepCameraCanvases);
             PlayerRenderFrame(false);
             RunDelayedCalls(kEndOfFrame);
             if (device != nullptr)
@@ -310,6 +312,7 @@ void PlayerRenderFrame(bool presentNow)
         }
     }
     RunPlayerLoopStep(kStepRenderCameras);
+    RunPlayerLoopStep(kStepOverlayCanvases);
     RunPlayerLoopStep(kStepGUIRepaint);
     gPlayerState.presentPending = true;
     if (presentNow)

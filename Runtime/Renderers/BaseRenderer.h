@@ -90,6 +90,8 @@ public:
     void ApplyCustomProperties(Material& material, const Shader* shader, int passIndex) const;
 
     int32_t GetSortingKey() const { return m_SortingKey; }
+    // Sorting order in the high half, sorting layer value in the low half.
+    void SetSortingKey(int32_t key) { m_SortingKey = key; }
 
     // The transform state the render loop reads.
     struct TransformInfo

@@ -6,6 +6,7 @@
 #include "Foundation/Math/Matrix3x3.h"
 #include "Foundation/Math/Matrix4x4.h"
 #include "Foundation/Math/Quaternion.h"
+#include "Foundation/Math/Rect.h"
 #include "Foundation/Math/Vector3.h"
 #include "Foundation/Memory/StlAllocator.h"
 #include "Scene/GameObject.h"
@@ -178,6 +179,21 @@ private:
     size_t m_ChildCheckHint = 0;
     Matrix4x4f cachedLocalToWorld;
 };
+
+// What a re-parenting keeps of a game object's 2D layout rectangle: the world position of its
+// pivot and the rectangle. The UI module fills the slot; while it is empty nothing is kept.
+struct WorldRectState
+{
+    Vector3f worldPosition;
+    Rectf rect;
+};
+struct RectTransformReparentHooks
+{
+    // False when the game object has no layout rectangle.
+    bool (*capture)(GameObject& gameObject, WorldRectState& state);
+    void (*restore)(GameObject& gameObject, const WorldRectState& state);
+};
+void SetRectTransformReparentHooks(const RectTransformReparentHooks* hooks);
 
 // Scale classification of one local scale: 0, 1, 2 or 6.
 int ClassifyLocalScale(const Vector3f& scale);

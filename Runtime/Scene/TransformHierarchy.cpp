@@ -94,6 +94,16 @@ struct PathNestingScope
 };
 } // namespace
 
+namespace
+{
+const RectTransformReparentHooks* gRectTransformReparentHooks = nullptr;
+} // namespace
+
+void SetRectTransformReparentHooks(const RectTransformReparentHooks* hooks)
+{
+    gRectTransformReparentHooks = hooks;
+}
+
 bool Transform::SetParent(Transform* newParent, unsigned options)
 {
     if (IsDestroying(this) || IsDestroying(newParent))
@@ -114,6 +124,11 @@ bool Transform::SetParent(Transform* newParent, unsigned options)
     Quaternionf worldRotation;
     GetPositionAndRotation(worldPosition, worldRotation);
     const Matrix3x3f worldRotationAndScale = GetWorldRotationAndScale();
+    // A layout rectangle keeps its place and size on screen across the change.
+    WorldRectState rectState;
+    GameObject* gameObject = GetGameObjectPtr();
+    const bool hasRect = gRectTransformReparentHooks != nullptr && gameObject != nullptr &&
+                         gRectTransformReparentHooks->capture(*gameObject, rectState);
 
     RemoveFromParent();
     if (newParent != nullptr)
@@ -130,6 +145,8 @@ bool Transform::SetParent(Transform* newParent, unsigned options)
             SetRotationSafe(worldRotation);
             SetPosition(worldPosition);
             SetWorldRotationAndScale(worldRotationAndScale);
+            if (hasRect)
+                gRectTransformReparentHooks->restore(*gameObject, rectState);
             SendTransformChanged(kParentingChanged);
         }
         else

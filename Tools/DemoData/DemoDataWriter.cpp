@@ -2715,6 +2715,7 @@ std::vector<DemoSceneNode> MakeDemoFirstLevelNodes()
     AppendDemoNodes(nodes, 14, DemoRiderPartsAndPropNodes());
     AppendDemoNodes(nodes, 20, DemoHudNodes());
     AppendDemoNodes(nodes, 37, DemoLateNodes());
+    AppendDemoNodes(nodes, nodes.size(), DemoCanvasNodes());
     return nodes;
 }
 
@@ -4466,6 +4467,7 @@ const std::vector<DemoShaderFile>& GetDemoShaderFiles()
         {"WidgetToolkit/Unlit-Transparent-Colored-3.shader", 0},
         {"WidgetToolkit/Unlit-Transparent-Colored-4.shader", 0},
         {"WidgetToolkit/Unlit-Transparent-Colored-SoftClip.shader", 0},
+        {"Builtin/UI-Default.shader", 0},
     };
     return files;
 }

@@ -452,6 +452,8 @@ struct DemoSceneNode
     // A reverb zone; null for none (and none when DemoDataOptions::reverbZones is off).
     const DemoReverbZone* reverbZone = nullptr;
 };
+// The UI canvas's node of the first demo level (DemoCanvasContent.cpp).
+std::vector<DemoSceneNode> DemoCanvasNodes();
 
 // The assembly of the widget toolkit's behaviours.
 extern const char* const kDemoToolkitAssembly;

@@ -120,13 +120,15 @@ TEST_F(PlayerLoopTest, PhasesRunInFrameOrderWithFixedStepsAndObserver)
     EXPECT_NE(std::string::npos, capture.AllText().find("PlayerLoop called recursively!"));
     EXPECT_FALSE(GetPlayerState().insidePlayerLoop);
 
+    // The canvas steps: layouts (24) after the collections, camera canvases (25) just before the
+    // render, overlays (26) between the cameras and the GUI repaint.
     const std::string expected =
-        "step0 time step1 step2 step3 step4 delayed4 zeroTimeScale step5 "
+        "step0 time step1 step2 step3 step4 step24 delayed4 zeroTimeScale step5 "
         "fixed physicsBefore step6 animation physics physics2D delayed1 "
         "fixed step6 animation physics physics2D delayed1 "
         "physicsAfter physics2DAfter step7 step8 navigation delayed2 animation step9 delayed2 "
         "step10 step11 cloth step12 observer step13 step14 observer step15 "
-        "step16 step17 step18 delayed32 step19 step20 step21 step22 step23";
+        "step16 step25 step17 step26 step18 delayed32 step19 step20 step21 step22 step23";
     EXPECT_EQ(expected, Joined(s_Order));
 }
 

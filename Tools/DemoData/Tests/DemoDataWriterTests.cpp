@@ -311,13 +311,14 @@ void ExpectScene(const std::string& path, const std::vector<DemoSceneNode>& node
 // the game's script of the HUD's tappable area, the toolkit's label of its distance and the
 // toolkit's atlas and atlas sprite of its progress bar; then the game's screen recorder and its
 // record button, the game's script of the level's title, the toolkit's screen anchor of the
-// HUD's corner, the game's script of the 2D disc, and last the game's ray on the hill.
+// HUD's corner, the game's script of the 2D disc, the game's ray on the hill, and last the game's
+// canvas badge.
 std::vector<std::string> DemoScriptClasses()
 {
     return {"DemoRider",      "DemoFollowCamera", "TouchController", "TouchControlVariantF", "TouchControlVariantE",
             "UIScreenRoot",   "UICamera",         "UIPanel",         "DemoHud",              "UITextLabel",
             "UISpriteAtlas",  "UIAtlasSprite",    "ScreenRecorder",  "RecordButton",         "DemoTitle",
-            "UIScreenAnchor", "DemoDisc2D",       "DemoHillRay"};
+            "UIScreenAnchor", "DemoDisc2D",       "DemoHillRay",     "DemoCanvasBadge"};
 }
 
 // Whether the script of that index in DemoScriptClasses() is one of the widget toolkit's.
@@ -380,9 +381,9 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     // HUD's eight: root, camera, panel, tap area, distance label, atlas and the progress bar's two
     // sprites, the recorder's and its button's, then the progress bar's thumb, the volume
     // slider's three sprites and the HUD's caption label, the title's, the HUD corner's and the
-    // 2D disc's, the pause icon's two bars and the hill's ray) are stored with the scene, their
-    // script assets in the shared assets.
-    EXPECT_EQ(29, countByClass[MonoBehaviour::kClassID]);
+    // 2D disc's, the pause icon's two bars, the hill's ray and the canvas badge's) are stored with
+    // the scene, their script assets in the shared assets.
+    EXPECT_EQ(30, countByClass[MonoBehaviour::kClassID]);
     CleanupPersistentManager();
 }
 
