@@ -18,6 +18,7 @@
 #include <vector>
 
 class NetworkKitPeer;
+class NetworkView;
 struct KitPacket;
 struct MessageIdentifier;
 struct RPCParameters;
@@ -194,6 +195,22 @@ public:
     typedef std::map<NetworkAssetGUID, PPtr<GameObject>> AssetToPrefab;
     const AssetToPrefab& GetAssetToPrefab() const { return m_AssetToPrefab; }
 
+    // Network views enter and leave the manager's lists: every view (allViews), or by their
+    // synchronisation mode at enable time the synchronised or the unsynchronised list.
+    void AddView(NetworkView& view, bool allViews);
+    void RemoveView(NetworkView& view, bool allViews);
+    // The enabled view with that ID (synchronised list first), or null.
+    NetworkView* FindView(const NetworkViewID& id) const;
+    const std::vector<NetworkView*>& GetSynchronizedViews() const { return m_SynchronizedViews; }
+    const NetworkPlayerEntry* FindPlayerEntry(int playerID) const { return FindPlayer(playerID); }
+    size_t GetPlayerIndexCount() const { return m_PlayerIndexes.size(); }
+
+    // The log, filtered by "m_DebugLevel": level 0 errors always, 1 information, 2 debug texts.
+    void NetLog(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void NetError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Errors a negative log level silences.
+    void NetGatedError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 private:
     int StartPeer(int connections, int listenPort, const char* failure);
     int ConnectDirect(const std::string& host, int remotePort, const std::string& password);
@@ -208,12 +225,7 @@ private:
     NetworkPlayerEntry* FindPlayer(const SystemAddress& address);
     bool Send(BitStream& stream, const SystemAddress& target);
     int64_t NowSeconds() const { return m_SecondsClock(m_ClockUser); }
-
-    // The log, filtered by "m_DebugLevel": level 0 errors always, 1 information, 2 debug texts.
-    void NetLog(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
-    void NetError(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    // Errors a negative log level silences.
-    void NetGatedError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void SendViewStates();
 
     static void RPCRequestViewIDBatch(const RPCParameters& parameters);
     static void RPCReceiveViewIDBatch(const RPCParameters& parameters);
@@ -249,6 +261,9 @@ private:
     // A prefab's instance ID to its asset GUID, rebuilt from the table on every awake.
     std::map<int, NetworkAssetGUID> m_PrefabLookup;
     PingWorker m_PingWorker;
+    std::vector<NetworkView*> m_AllViews;
+    std::vector<NetworkView*> m_SynchronizedViews;
+    std::vector<NetworkView*> m_UnsynchronizedViews;
 
     NetworkMessageSink m_MessageSink = nullptr;
     void* m_MessageSinkUser = nullptr;
@@ -259,6 +274,6 @@ private:
 
 NetworkManager* GetNetworkManagerPtr();
 
-// The module's classes: the network manager.
+// The module's classes: the network manager and the network view.
 void RegisterNetworkingClasses();
 ORBEL_DECLARE_CLASS_ENTRY(NetworkManager);
