@@ -32,6 +32,19 @@ std::unique_ptr<NetworkKitPeer> MakeEnetPeer()
 
 NetworkKitFactory gKitFactory = &MakeEnetPeer;
 
+// Every manager alive, so a script remote-call name found later reaches each kit peer.
+std::vector<NetworkManager*>& LiveManagers()
+{
+    static std::vector<NetworkManager*> managers;
+    return managers;
+}
+
+std::vector<std::string>& ScriptRPCNames()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
 int64_t CLibrarySeconds(void*)
 {
     return static_cast<int64_t>(std::time(nullptr));
@@ -101,16 +114,21 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
       m_RealtimeClock(&RealtimeSinceStartup)
 {
     m_MessageSink = &BroadcastToScene;
-    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkInstantiate", &RPCNotYetSupported, this);
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkInstantiate", &RPCNetworkInstantiate, this);
     m_Peer->RegisterAsRemoteProcedureCall("__RPCReceiveViewIDBatch", &RPCReceiveViewIDBatch, this);
     m_Peer->RegisterAsRemoteProcedureCall("__RPCRequestViewIDBatch", &RPCRequestViewIDBatch, this);
-    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkDestroy", &RPCNotYetSupported, this);
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkDestroy", &RPCNetworkDestroy, this);
+    LiveManagers().push_back(this);
+    for (const std::string& name : ScriptRPCNames())
+        m_Peer->RegisterAsRemoteProcedureCall(name.c_str(), &RPCScript, this);
     m_Peer->SetOccasionalPing(true);
     Disconnect(0, true);
 }
 
 NetworkManager::~NetworkManager()
 {
+    std::vector<NetworkManager*>& live = LiveManagers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     for (NetworkView* view : m_AllViews)
         view->ForgetManager();
     for (NetworkView* view : m_SynchronizedViews)
@@ -233,6 +251,7 @@ void NetworkManager::Disconnect(int blockMs, bool resetSecurity)
     m_InternalConnectPending = false;
     m_PlayerIndexes.clear();
     m_BatchesRequested.clear();
+    m_RPCBuffer.clear();
     for (NetworkView* view : m_AllViews)
         view->ClearInitialStateSent();
 }
@@ -685,7 +704,7 @@ void NetworkManager::HandlePacket(const KitPacket& packet)
         HandleServerWelcome(packet, stream);
         return;
     case MSG_REMOVE_RPCS:
-        NetError("Dropped message %d from %s: buffered remote calls are not kept yet", identifier, sender.c_str());
+        HandleRemoveRPCs(packet, stream);
         return;
     case MSG_CLIENT_HELLO:
         if (m_PeerType != kServer || FindPlayer(packet.systemAddress) != nullptr)
@@ -760,6 +779,7 @@ void NetworkManager::RegisterClient(const KitPacket& packet, BitStream& stream)
         NetLog(1, "Sent initalization to player %d", playerID);
     else
         NetError("Failed to send initialization message to new client");
+    SendBufferedRPCs(m_Players.back());
     SendToScripts(kOnPlayerConnected, playerID);
 }
 
@@ -923,11 +943,14 @@ void NetworkManager::RPCReceiveViewIDBatch(const RPCParameters& parameters)
     self.m_Allocator.ReceivedRequestedBatch();
 }
 
-void NetworkManager::RPCNotYetSupported(const RPCParameters& parameters)
+void NetworkManager::RegisterScriptRPCName(const char* name)
 {
-    NetworkManager& self = *static_cast<NetworkManager*>(parameters.userData);
-    self.NetGatedError("Dropped a network instantiate or destroy call from %s: network views are not available yet",
-                       parameters.sender.ToString().c_str());
+    std::vector<std::string>& names = ScriptRPCNames();
+    if (std::find(names.begin(), names.end(), name) != names.end())
+        return;
+    names.push_back(name);
+    for (NetworkManager* manager : LiveManagers())
+        manager->m_Peer->RegisterAsRemoteProcedureCall(name, &RPCScript, manager);
 }
 
 void NetworkManager::ShutdownOnQuit()

@@ -9,6 +9,7 @@
 #include "NetworkKit/NetworkKitPeer.h"
 
 #include "Foundation/Logging/LogAssert.h"
+#include "Mono/MonoScriptCache.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/ObjectSerialize.h"
@@ -39,6 +40,8 @@ struct StoredViewID
 constexpr uint32_t kViewIDMetaFlag = 16;
 
 NetworkScriptSerializer gScriptSerializer = nullptr;
+NetworkRPCInvoker gRPCInvoker = nullptr;
+NetworkInstantiateNotifier gInstantiateNotifier = nullptr;
 
 void PackTransform(Transform& transform, StateDeltaPacker& packer)
 {
@@ -97,6 +100,35 @@ void SetNetworkScriptSerializer(NetworkScriptSerializer serializer)
     gScriptSerializer = serializer;
 }
 
+void SetNetworkRPCInvoker(NetworkRPCInvoker invoker)
+{
+    gRPCInvoker = invoker;
+}
+
+bool InvokeNetworkRPC(NetworkView& view, const char* name, BitStream& block, const NetworkMessageInfo& info)
+{
+    if (gRPCInvoker == nullptr)
+    {
+        ErrorStringObject((std::string("RPC call failed because the function '") + name +
+                           "' does not exist in any script attached to'" + view.GetGameObject().GetName() + "'")
+                              .c_str(),
+                          view.GetInstanceID());
+        return false;
+    }
+    return gRPCInvoker(view, name, block, info);
+}
+
+void SetNetworkInstantiateNotifier(NetworkInstantiateNotifier notifier)
+{
+    gInstantiateNotifier = notifier;
+}
+
+void NotifyNetworkInstantiate(GameObject& root, const NetworkMessageInfo& info)
+{
+    if (gInstantiateNotifier != nullptr)
+        gInstantiateNotifier(root, info);
+}
+
 NetworkManager* GetCurrentNetworkViewManager()
 {
     return gCurrentViewManager != nullptr ? gCurrentViewManager : GetNetworkManagerPtr();
@@ -113,7 +145,18 @@ CurrentNetworkViewManagerScope::~CurrentNetworkViewManagerScope()
     gCurrentViewManager = m_Previous;
 }
 
-ORBEL_IMPLEMENT_CLASS(NetworkView)
+// Script methods carrying the remote-call attribute become remote procedures of every manager.
+static void InitializeNetworkViewClass()
+{
+    SetRPCMethodHandler(&NetworkManager::RegisterScriptRPCName);
+}
+
+static void CleanupNetworkViewClass()
+{
+    SetRPCMethodHandler(nullptr);
+}
+
+ORBEL_IMPLEMENT_CLASS_WITH_CALLBACKS(NetworkView, &InitializeNetworkViewClass, nullptr, &CleanupNetworkViewClass)
 ORBEL_IMPLEMENT_OBJECT_SERIALIZE(NetworkView)
 
 NetworkView::NetworkView(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
@@ -201,6 +244,8 @@ void NetworkView::SetGroup(uint32_t group)
 
 void NetworkView::SetViewID(const NetworkViewID& id)
 {
+    if (m_Manager == nullptr)
+        m_Manager = GetCurrentNetworkViewManager();
     NetworkManager* manager = m_Manager;
     if (manager != nullptr)
         manager->NetLog(2, "Assigning a view ID: old view ID '%s', new view ID '%s'\n", m_ViewID.ToString().c_str(),
@@ -353,7 +398,8 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
     if (!updates.empty())
     {
         BitStream stream;
-        WriteStateHeader(stream, MSG_STATE_UPDATE, manager.GetPeer().GetTime(), m_ViewID);
+        if (!WriteStateHeader(stream, MSG_STATE_UPDATE, manager.GetPeer().GetTime(), m_ViewID))
+            return;
         std::vector<uint8_t> baseline;
         StateDeltaPacker packer(stream, delta ? &m_LastSentState : nullptr, delta ? &baseline : nullptr, false);
         if (Pack(packer, info))
@@ -370,7 +416,8 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
     if (!initial.empty())
     {
         BitStream stream;
-        WriteStateHeader(stream, MSG_STATE_INITIAL, manager.GetPeer().GetTime(), m_ViewID);
+        if (!WriteStateHeader(stream, MSG_STATE_INITIAL, manager.GetPeer().GetTime(), m_ViewID))
+            return;
         std::vector<uint8_t> empty;
         std::vector<uint8_t> baseline;
         StateDeltaPacker packer(stream, delta ? &empty : nullptr, delta ? &baseline : nullptr, false);
@@ -415,4 +462,71 @@ void NetworkView::ReceiveState(BitStream& stream, const NetworkMessageInfo& info
     if (manager != nullptr)
         manager->NetLog(2, "Received state update for view ID %s\n", m_ViewID.ToString().c_str());
     m_LastReceivedState.swap(baseline);
+}
+
+bool NetworkView::StartRPC(const char* name, BitStream& block)
+{
+    if (m_Manager == nullptr || m_Manager->GetPeerType() == kDisconnected)
+    {
+        ErrorStringObject("Can't send RPC function since no connection was started.", GetInstanceID());
+        return false;
+    }
+    if (!m_Manager->GetSendingEnabled(static_cast<int>(m_Group)))
+    {
+        m_Manager->NetLog(1, "RPC %s is ignored since the group of its network view is disabled.", name);
+        return false;
+    }
+    return m_ViewID.Write(block);
+}
+
+bool NetworkView::RPC(const char* name, int mode, const ArgumentWriter& writeArguments)
+{
+    NetworkManager* manager = m_Manager;
+    BitStream block;
+    if (!StartRPC(name, block))
+        return false;
+    block.WriteBits(static_cast<uint32_t>(mode) & 7u, 3);
+    const size_t argumentsStart = block.GetNumberOfBitsUsed();
+    if (writeArguments && !writeArguments(block))
+        return false;
+    if ((mode & 3) == kRPCAll)
+    {
+        NetworkMessageInfo info;
+        info.timestamp = static_cast<double>(manager->GetPeer().GetTime()) / 1000.0;
+        info.sender = manager->GetOwnPlayerID();
+        info.viewID = m_ViewID;
+        block.SetReadOffset(argumentsStart);
+        InvokeNetworkRPC(*this, name, block, info);
+        block.SetReadOffset(0);
+    }
+    manager->SendRPC(name, mode, block, m_ViewID, m_Group);
+    return true;
+}
+
+bool NetworkView::RPCToPlayer(const char* name, int targetPlayerID, const ArgumentWriter& writeArguments)
+{
+    NetworkManager* manager = m_Manager;
+    BitStream block;
+    if (!StartRPC(name, block))
+        return false;
+    block.WriteBits(kRPCTarget, 3);
+    int connection = targetPlayerID;
+    if (manager->FindPlayerEntry(targetPlayerID) != nullptr)
+        block.WriteBit(false);
+    else if (manager->IsClient())
+    {
+        block.WriteBit(true);
+        block.WriteI32(targetPlayerID);
+        connection = manager->GetPlayers().empty() ? -1 : manager->GetPlayers().front().playerID;
+    }
+    else
+    {
+        ErrorStringObject("Can't send RPC function because the target is not connected to the server.",
+                          GetInstanceID());
+        return false;
+    }
+    if (writeArguments && !writeArguments(block))
+        return false;
+    manager->SendRPCToPlayer(name, connection, block, m_Group);
+    return true;
 }

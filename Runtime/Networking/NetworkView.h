@@ -8,6 +8,7 @@
 #include "Scene/Behaviour.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class BitStream;
@@ -79,6 +80,14 @@ public:
     // Applies a state message whose read position is at its payload.
     void ReceiveState(BitStream& stream, const NetworkMessageInfo& info, int identifier);
 
+    // Remote calls through this view: the header (view ID, mode), then what `writeArguments`
+    // writes (false stops the call). By mode: the manager sends and buffers it, and for the modes
+    // that include the sender it runs here at once. To one player: never run here; a client's
+    // call to another client goes through the server.
+    typedef std::function<bool(BitStream& block)> ArgumentWriter;
+    bool RPC(const char* name, int mode, const ArgumentWriter& writeArguments);
+    bool RPCToPlayer(const char* name, int targetPlayerID, const ArgumentWriter& writeArguments);
+
     // Packs or unpacks the observed component's state; true when writing put a change on the
     // wire. A read whose values are not all finite applies nothing.
     bool Pack(StateDeltaPacker& packer, const NetworkMessageInfo& info);
@@ -104,6 +113,8 @@ public:
 
 private:
     void LeaveLists();
+    // The checks every call passes and its view ID; false when the call may not go.
+    bool StartRPC(const char* name, BitStream& block);
 
     NetworkViewID m_ViewID;
     PPtr<Component> m_Observed;
@@ -126,6 +137,18 @@ ORBEL_DECLARE_CLASS_ENTRY(NetworkView);
 // this slot (without it, script views send nothing).
 typedef void (*NetworkScriptSerializer)(Component& script, StateDeltaPacker& packer, const NetworkMessageInfo& info);
 void SetNetworkScriptSerializer(NetworkScriptSerializer serializer);
+
+// Runs a remote call (arriving, or local for the modes that include the sender) on the scripts of
+// the view's game object, the block's read position at the arguments; true when a script ran it.
+// The script bindings fill the slot; without it, calls are dropped with an error.
+typedef bool (*NetworkRPCInvoker)(NetworkView& view, const char* name, BitStream& block, const NetworkMessageInfo& info);
+void SetNetworkRPCInvoker(NetworkRPCInvoker invoker);
+bool InvokeNetworkRPC(NetworkView& view, const char* name, BitStream& block, const NetworkMessageInfo& info);
+
+// Runs "OnNetworkInstantiate" on each script of a new networked object (the bindings fill it).
+typedef void (*NetworkInstantiateNotifier)(GameObject& root, const NetworkMessageInfo& info);
+void SetNetworkInstantiateNotifier(NetworkInstantiateNotifier notifier);
+void NotifyNetworkInstantiate(GameObject& root, const NetworkMessageInfo& info);
 
 // The manager new views join when they wake (by default the global one). Tests that run several
 // managers in one process, and a manager instantiating objects for a peer, make theirs current.
