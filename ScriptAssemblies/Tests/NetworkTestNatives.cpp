@@ -8,6 +8,7 @@
 #include "NetworkKit/BitStream.h"
 
 #include <cstddef>
+#include <vector>
 
 std::string NetworkTest_PackRPCArguments(NetworkView* view, const std::string& name, ScriptingArrayPtr args)
 {
@@ -48,4 +49,18 @@ bool NetworkTest_PackViewState(NetworkView* view)
 std::string NetworkTest_LocalIP()
 {
     return GetLocalIP();
+}
+
+bool NetworkTest_InvokeArriving(NetworkView* view, const std::string& name, const std::string& hex)
+{
+    if (view == nullptr)
+        return false;
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 3)
+        bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    BitStream block(bytes.data(), bytes.size());
+    NetworkMessageInfo info;
+    info.sender = 1;
+    info.viewID = view->GetViewID();
+    return InvokeNetworkRPC(*view, name.c_str(), block, info);
 }

@@ -14,3 +14,6 @@ int NetworkTest_NativeLayout(int which);
 // Packs the view's observed state once in plain mode; whether packing reported a change.
 bool NetworkTest_PackViewState(NetworkView* view);
 std::string NetworkTest_LocalIP();
+// Runs an arriving call's arguments (hexadecimal byte pairs) on the view's scripts, sent by
+// player 1; whether a script ran it.
+bool NetworkTest_InvokeArriving(NetworkView* view, const std::string& name, const std::string& hex);

@@ -151,6 +151,24 @@ namespace OrbelEngine.Tests
         }
 
         [Test]
+        public void AnArrivingArrayCountIsBoundByTheBitsLeft()
+        {
+            NetworkView view = MakeView("Receiver");
+            view.gameObject.AddComponent<Cheers>();
+            var cases = new[]
+            {
+                new { hex = "00 00 00 02 01 00 00 00 02 00 00 00", ran = true },
+                new { hex = "00 0F 42 40", ran = false },
+                new { hex = "7F FF FF FF 01 02", ran = false },
+                new { hex = "FF FF FF FF", ran = false },
+                new { hex = "00 00 00 02 01 00 00 00", ran = false },
+            };
+            foreach (var c in cases)
+                Assert.AreEqual(c.ran, NativeNetwork.InvokeArriving(view, "Numbers", c.hex), c.hex);
+            Assert.AreEqual(new[] { "Numbers 1,2" }, Cheers.Ran.ToArray());
+        }
+
+        [Test]
         public void AStreamKeptPastItsSerializationRaisesCheckPtr()
         {
             NetworkView view = MakeView("Ghost");
