@@ -289,7 +289,8 @@ void PrintMemoryInUse()
 
 // The loaded level with its name in the build settings, and how many of the scene's game objects
 // are awake (active in the hierarchy). Objects hidden from the hierarchy (hide flag 1: the
-// engine's own hidden objects and those scripts keep out of sight) are not the scene's.
+// engine's own hidden objects and those scripts keep out of sight) and assets still mapped to
+// their file (prefabs, which never wake) are not the scene's.
 void PrintLevelReport()
 {
     const int level = GetPlayerState().loadedLevel;
@@ -303,7 +304,7 @@ void PrintLevelReport()
     for (Object* object : gameObjects)
     {
         const int kHiddenInHierarchy = 1;
-        if (object->GetHideFlags() & kHiddenInHierarchy)
+        if ((object->GetHideFlags() & kHiddenInHierarchy) || object->IsPersistent())
             continue;
         ++scene;
         if (static_cast<GameObject*>(object)->IsActiveInHierarchy())

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The two-player demo on 127.0.0.1: one player hosts (--net-host), a second joins (--net-join);
-both print their connection lines, and the host sees the client leave when its run ends.
+both print their connection lines, the host network-instantiates the rider's ghost, the client
+logs where the ghost is and cheers through it, the host logs the cheer, and the host sees the
+client leave when its run ends.
 
 The host runs in a window (under xvfb-run) at 10 frames per second, so it follows the real clock
 and its demo run lasts about a minute; the client runs headless and quits when its demo ends.
@@ -85,10 +87,12 @@ def main():
         else:
             client = Run("client", line_buffered + [player, "--net-join", "127.0.0.1:%d" % port])
             for text in ("Running as client. No player ID set yet.", "Connected to 127.0.0.1:%d" % port,
-                         "Set player ID to 1"):
+                         "Set player ID to 1", "DemoNetRace: the ghost is at ("):
                 if not client.wait_for(text):
                     failures.append("the client did not print '%s'" % text)
             for text in ("New connection established (127.0.0.1:", "Sent initalization to player 1",
+                         "DemoNetRace: the ghost is network-instantiated as AllocatedID: ",
+                         "DemoNetRace: player 1 cheered",
                          "A client has disconnected from this server. Player ID 1, IP 127.0.0.1:"):
                 if not host.wait_for(text):
                     failures.append("the host did not print '%s'" % text)

@@ -88,6 +88,7 @@ std::string NetworkKitPeer::HandleRPCPacket(const uint8_t* data, size_t length, 
     parameters.input = arguments.GetData();
     parameters.numberOfBitsOfData = bits;
     parameters.userData = found->second.userData;
+    parameters.name = found->first.c_str();
     found->second.function(parameters);
     return std::string();
 }

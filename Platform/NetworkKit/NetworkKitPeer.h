@@ -27,6 +27,8 @@ struct RPCParameters
     bool hasTimestamp = false;
     uint64_t remoteTimestamp = 0;
     void* userData = nullptr;
+    // The procedure's registered name.
+    const char* name = "";
 };
 typedef void (*RPCFunction)(const RPCParameters& parameters);
 

@@ -99,12 +99,12 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngine, false, "Serialization", kBuilt, "OrbelEngine", "ISerializationCallbackReceiver", ""}, // 54
     {kEngineMethod, false, "Serialization", kBuilt, "OrbelEngine", "ISerializationCallbackReceiver", "OnBeforeSerialize"}, // 55
     {kEngineMethod, false, "Serialization", kBuilt, "OrbelEngine", "ISerializationCallbackReceiver", "OnAfterDeserialize"}, // 56
-    {kEngine, true, "Networking", kNotBuilt, "OrbelEngine", "RPC", ""}, // 57
-    {kEngine, true, "Networking", kNotBuilt, "OrbelEngine", "HostData", ""}, // 58
-    {kEngine, true, "Networking", kNotBuilt, "OrbelEngine", "BitStream", ""}, // 59
-    {kEngine, true, "Networking", kNotBuilt, "OrbelEngine", "NetworkPlayer", ""}, // 60
-    {kEngine, true, "Networking", kNotBuilt, "OrbelEngine", "NetworkViewID", ""}, // 61
-    {kEngine, true, "Networking", kNotBuilt, "OrbelEngine", "NetworkMessageInfo", ""}, // 62
+    {kEngine, true, "Networking", kBuilt, "OrbelEngine", "RPC", ""}, // 57
+    {kEngine, true, "Networking", kBuilt, "OrbelEngine", "HostData", ""}, // 58
+    {kEngine, true, "Networking", kBuilt, "OrbelEngine", "BitStream", ""}, // 59
+    {kEngine, true, "Networking", kBuilt, "OrbelEngine", "NetworkPlayer", ""}, // 60
+    {kEngine, true, "Networking", kBuilt, "OrbelEngine", "NetworkViewID", ""}, // 61
+    {kEngine, true, "Networking", kBuilt, "OrbelEngine", "NetworkMessageInfo", ""}, // 62
     {kEngine, false, "GUI", kBuilt, "OrbelEngine", "GUIStyle", ""}, // 63
     {kEngine, false, "Text", kBuilt, "OrbelEngine", "TextGenerator", ""}, // 64
     {kEngine, false, "Animation", kBuilt, "OrbelEngine", "AnimationCurve", ""}, // 65

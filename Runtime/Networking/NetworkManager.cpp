@@ -1,6 +1,7 @@
 #include "Networking/NetworkManager.h"
 
 #include "Networking/NetworkMessages.h"
+#include "Networking/NetworkView.h"
 
 #include "NetworkKit/EnetKitPeer.h"
 #include "NetworkKit/MessageIdentifiers.h"
@@ -13,6 +14,7 @@
 #include "Scene/MessageIdentifier.h"
 #include "Scene/TimeManager.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
@@ -29,6 +31,19 @@ std::unique_ptr<NetworkKitPeer> MakeEnetPeer()
 }
 
 NetworkKitFactory gKitFactory = &MakeEnetPeer;
+
+// Every manager alive, so a script remote-call name found later reaches each kit peer.
+std::vector<NetworkManager*>& LiveManagers()
+{
+    static std::vector<NetworkManager*> managers;
+    return managers;
+}
+
+std::vector<std::string>& ScriptRPCNames()
+{
+    static std::vector<std::string> names;
+    return names;
+}
 
 int64_t CLibrarySeconds(void*)
 {
@@ -91,6 +106,7 @@ NetworkManager* GetNetworkManagerPtr()
 void RegisterNetworkingClasses()
 {
     RegisterClass_NetworkManager();
+    RegisterClass_NetworkView();
 }
 
 NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
@@ -98,16 +114,27 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
       m_RealtimeClock(&RealtimeSinceStartup)
 {
     m_MessageSink = &BroadcastToScene;
-    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkInstantiate", &RPCNotYetSupported, this);
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkInstantiate", &RPCNetworkInstantiate, this);
     m_Peer->RegisterAsRemoteProcedureCall("__RPCReceiveViewIDBatch", &RPCReceiveViewIDBatch, this);
     m_Peer->RegisterAsRemoteProcedureCall("__RPCRequestViewIDBatch", &RPCRequestViewIDBatch, this);
-    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkDestroy", &RPCNotYetSupported, this);
+    m_Peer->RegisterAsRemoteProcedureCall("__RPCNetworkDestroy", &RPCNetworkDestroy, this);
+    LiveManagers().push_back(this);
+    for (const std::string& name : ScriptRPCNames())
+        m_Peer->RegisterAsRemoteProcedureCall(name.c_str(), &RPCScript, this);
     m_Peer->SetOccasionalPing(true);
     Disconnect(0, true);
 }
 
 NetworkManager::~NetworkManager()
 {
+    std::vector<NetworkManager*>& live = LiveManagers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    for (NetworkView* view : m_AllViews)
+        view->ForgetManager();
+    for (NetworkView* view : m_SynchronizedViews)
+        view->ForgetManager();
+    for (NetworkView* view : m_UnsynchronizedViews)
+        view->ForgetManager();
     if (m_Peer)
         m_Peer->Shutdown(0);
 }
@@ -224,6 +251,9 @@ void NetworkManager::Disconnect(int blockMs, bool resetSecurity)
     m_InternalConnectPending = false;
     m_PlayerIndexes.clear();
     m_BatchesRequested.clear();
+    m_RPCBuffer.clear();
+    for (NetworkView* view : m_AllViews)
+        view->ClearInitialStateSent();
 }
 
 int NetworkManager::StartPeer(int connections, int listenPort, const char* failure)
@@ -449,10 +479,19 @@ int NetworkManager::AllocatePlayerIndex()
         if (!m_PlayerIndexes[i])
         {
             m_PlayerIndexes[i] = true;
+            // A reused index: what the views sent to its former player is forgotten.
+            for (NetworkView* view : m_AllViews)
+            {
+                view->SetInitialStateSent(static_cast<int>(i), false);
+                view->SetScopeBit(static_cast<int>(i), true);
+            }
             return static_cast<int>(i);
         }
     m_PlayerIndexes.push_back(true);
-    return static_cast<int>(m_PlayerIndexes.size() - 1);
+    const int index = static_cast<int>(m_PlayerIndexes.size() - 1);
+    for (NetworkView* view : m_AllViews)
+        view->SetScopeBit(index, true);
+    return index;
 }
 
 NetworkViewID NetworkManager::AllocateViewID()
@@ -498,10 +537,72 @@ void NetworkManager::Update()
     }
     if (!m_Peer->IsActive())
         return;
-    // The state tick: network views send their state here once they exist.
+    // The state tick.
     const double now = m_RealtimeClock(m_ClockUser);
     if (static_cast<float>(now) > static_cast<float>(m_LastSendTime + 1.0 / m_Sendrate) && !m_Players.empty())
+    {
+        SendViewStates();
         m_LastSendTime = now;
+    }
+}
+
+void NetworkManager::SendViewStates()
+{
+    const SystemAddress own = m_Peer->GetInternalID();
+    // A view may be destroyed by what a send runs; walk a copy and skip views that left.
+    const std::vector<NetworkView*> views = m_SynchronizedViews;
+    for (NetworkView* view : views)
+    {
+        if (std::find(m_SynchronizedViews.begin(), m_SynchronizedViews.end(), view) == m_SynchronizedViews.end())
+            continue;
+        if (!GetSendingEnabled(static_cast<int>(view->GetGroup())))
+            continue;
+        if (m_PeerType == kClient)
+        {
+            if (view->GetOwnerAddress() == own)
+                view->SendState(m_ServerAddress, false);
+        }
+        else if (m_PeerType == kServer)
+            view->SendState(view->GetOwnerAddress(), true);
+    }
+}
+
+void NetworkManager::AddView(NetworkView& view, bool allViews)
+{
+    if (allViews)
+    {
+        m_AllViews.push_back(&view);
+        return;
+    }
+    if (view.GetListMembership() == NetworkView::kInSynchronizedList)
+        m_SynchronizedViews.push_back(&view);
+    else if (view.GetListMembership() == NetworkView::kInUnsynchronizedList)
+        m_UnsynchronizedViews.push_back(&view);
+}
+
+void NetworkManager::RemoveView(NetworkView& view, bool allViews)
+{
+    auto remove = [&view](std::vector<NetworkView*>& list) {
+        list.erase(std::remove(list.begin(), list.end(), &view), list.end());
+    };
+    if (allViews)
+        remove(m_AllViews);
+    else
+    {
+        remove(m_SynchronizedViews);
+        remove(m_UnsynchronizedViews);
+    }
+}
+
+NetworkView* NetworkManager::FindView(const NetworkViewID& id) const
+{
+    for (NetworkView* view : m_SynchronizedViews)
+        if (view->GetViewID() == id)
+            return view;
+    for (NetworkView* view : m_UnsynchronizedViews)
+        if (view->GetViewID() == id)
+            return view;
+    return nullptr;
 }
 
 void NetworkManager::HandlePacket(const KitPacket& packet)
@@ -603,7 +704,7 @@ void NetworkManager::HandlePacket(const KitPacket& packet)
         HandleServerWelcome(packet, stream);
         return;
     case MSG_REMOVE_RPCS:
-        NetError("Dropped message %d from %s: buffered remote calls are not kept yet", identifier, sender.c_str());
+        HandleRemoveRPCs(packet, stream);
         return;
     case MSG_CLIENT_HELLO:
         if (m_PeerType != kServer || FindPlayer(packet.systemAddress) != nullptr)
@@ -678,6 +779,7 @@ void NetworkManager::RegisterClient(const KitPacket& packet, BitStream& stream)
         NetLog(1, "Sent initalization to player %d", playerID);
     else
         NetError("Failed to send initialization message to new client");
+    SendBufferedRPCs(m_Players.back());
     SendToScripts(kOnPlayerConnected, playerID);
 }
 
@@ -744,14 +846,53 @@ void NetworkManager::HandleStateUpdate(const KitPacket& packet)
     if (identifier == ID_TIMESTAMP && !(stream.ReadU64(timestamp) && stream.ReadU8(identifier)))
         return;
     NetworkViewID id;
+    const std::string sender = packet.systemAddress.ToString();
     if (!id.Read(stream))
     {
-        NetGatedError("Dropped message %d from %s: too short", identifier, packet.systemAddress.ToString().c_str());
+        NetGatedError("Dropped message %d from %s: too short", identifier, sender.c_str());
         return;
     }
-    // No network view exists yet to take the state.
-    NetGatedError("View ID %s not found during lookup. Strange behaviour may occur", id.ToString().c_str());
-    NetGatedError("Received state update for view id' %s' but the NetworkView doesn't exist", id.ToString().c_str());
+    NetworkView* view = FindView(id);
+    if (view == nullptr)
+    {
+        NetGatedError("View ID %s not found during lookup. Strange behaviour may occur", id.ToString().c_str());
+        NetGatedError("Received state update for view id' %s' but the NetworkView doesn't exist", id.ToString().c_str());
+        return;
+    }
+    const NetworkPlayerEntry* entry = FindPlayer(packet.systemAddress);
+    const uint32_t group = view->GetGroup();
+    if (entry == nullptr || group >= 32 || (entry->receiveGroupMask & (1u << group)) == 0)
+    {
+        NetLog(1, "Received state update for view '%s' and ignored it because the channel %d is disabled.\n",
+               id.ToString().c_str(), static_cast<int>(group));
+        return;
+    }
+    if (m_PeerType == kClient)
+    {
+        if (IsViewIDMine(id))
+        {
+            NetGatedError("State update for an object this players owns has been received. Packet was ignored.");
+            return;
+        }
+        if (packet.systemAddress != m_ServerAddress)
+        {
+            NetGatedError("State update was received from someone else than the server. Packet was ignored. Sender was %s",
+                          sender.c_str());
+            return;
+        }
+    }
+    else if (m_PeerType == kServer && view->GetOwnerAddress() != packet.systemAddress)
+    {
+        // Only a view's owner may move it; the server refuses anyone else's state.
+        NetError("Refused a state for view %s from %s: the sender does not own the view", id.ToString().c_str(),
+                 sender.c_str());
+        return;
+    }
+    NetworkMessageInfo info;
+    info.timestamp = static_cast<double>(timestamp) / 1000.0;
+    info.sender = entry->playerID;
+    info.viewID = id;
+    view->ReceiveState(stream, info, identifier);
 }
 
 void NetworkManager::RPCRequestViewIDBatch(const RPCParameters& parameters)
@@ -802,11 +943,14 @@ void NetworkManager::RPCReceiveViewIDBatch(const RPCParameters& parameters)
     self.m_Allocator.ReceivedRequestedBatch();
 }
 
-void NetworkManager::RPCNotYetSupported(const RPCParameters& parameters)
+void NetworkManager::RegisterScriptRPCName(const char* name)
 {
-    NetworkManager& self = *static_cast<NetworkManager*>(parameters.userData);
-    self.NetGatedError("Dropped a network instantiate or destroy call from %s: network views are not available yet",
-                       parameters.sender.ToString().c_str());
+    std::vector<std::string>& names = ScriptRPCNames();
+    if (std::find(names.begin(), names.end(), name) != names.end())
+        return;
+    names.push_back(name);
+    for (NetworkManager* manager : LiveManagers())
+        manager->m_Peer->RegisterAsRemoteProcedureCall(name, &RPCScript, manager);
 }
 
 void NetworkManager::ShutdownOnQuit()

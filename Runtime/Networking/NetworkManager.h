@@ -11,6 +11,9 @@
 #include "ObjectModel/PPtr.h"
 #include "Scene/GameObject.h"
 
+#include "Foundation/Math/Quaternion.h"
+#include "Foundation/Math/Vector3.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,6 +21,7 @@
 #include <vector>
 
 class NetworkKitPeer;
+class NetworkView;
 struct KitPacket;
 struct MessageIdentifier;
 struct RPCParameters;
@@ -81,6 +85,28 @@ struct NetworkPlayerEntry
     bool disconnected = false;
     bool relayed = false;
     std::string guid;
+};
+
+// A call the server keeps for players who join later: its name, view, caller, the view's group
+// and a copy of its whole parameter block.
+struct BufferedRPC
+{
+    std::string name;
+    NetworkViewID viewID;
+    int playerID = -1;
+    uint32_t group = 0;
+    std::vector<uint8_t> block;
+    size_t bitCount = 0;
+};
+
+// Remote-call modes: the low two bits name the receivers, bit 2 asks the server to buffer.
+enum RPCMode
+{
+    kRPCServer = 0,
+    kRPCOthers = 1,
+    kRPCAll = 2,
+    kRPCTarget = 3,
+    kRPCBuffered = 4
 };
 
 // Where the manager's engine messages go: by default broadcast to every game object of the scene.
@@ -194,6 +220,56 @@ public:
     typedef std::map<NetworkAssetGUID, PPtr<GameObject>> AssetToPrefab;
     const AssetToPrefab& GetAssetToPrefab() const { return m_AssetToPrefab; }
 
+    // Network views enter and leave the manager's lists: every view (allViews), or by their
+    // synchronisation mode at enable time the synchronised or the unsynchronised list.
+    void AddView(NetworkView& view, bool allViews);
+    void RemoveView(NetworkView& view, bool allViews);
+    // The enabled view with that ID (synchronised list first), or null.
+    NetworkView* FindView(const NetworkViewID& id) const;
+    const std::vector<NetworkView*>& GetSynchronizedViews() const { return m_SynchronizedViews; }
+    const NetworkPlayerEntry* FindPlayerEntry(int playerID) const { return FindPlayer(playerID); }
+    size_t GetPlayerIndexCount() const { return m_PlayerIndexes.size(); }
+
+    // Remote calls (the network view builds the parameter block).
+    void SendRPC(const std::string& name, int mode, const BitStream& block, const NetworkViewID& viewID, uint32_t group);
+    void SendRPCToPlayer(const std::string& name, int playerID, const BitStream& block, uint32_t group);
+    void BroadcastRPC(const std::string& name, const BitStream& block, const SystemAddress* excluded,
+                      const uint64_t* timestamp, uint32_t group);
+    void RelayRPC(const std::string& name, int mode, const NetworkViewID& viewID, uint32_t group, uint64_t timestamp,
+                  const SystemAddress& sender, const BitStream& block);
+    void RelayRPCToPlayer(const std::string& name, const BitStream& block, int targetPlayerID);
+    void AddToRPCBuffer(const std::string& name, int playerID, const NetworkViewID& viewID, uint32_t group,
+                        const BitStream& block);
+    void SendBufferedRPCs(const NetworkPlayerEntry& player);
+    void RemoveRPCs(int playerID, const NetworkViewID& viewID, uint32_t groupMask);
+    const std::vector<BufferedRPC>& GetRPCBuffer() const { return m_RPCBuffer; }
+    // The most calls and bytes one client may have in the buffer; further calls are still run and
+    // forwarded but not buffered.
+    void SetBufferedRPCLimits(int count, size_t bytes)
+    {
+        m_MaximumBufferedRPCs = count;
+        m_MaximumBufferedBytes = bytes;
+    }
+    // The player ID of a sender's address (-1 when not in the table).
+    int GetPlayerIDOf(const SystemAddress& address) const;
+    // Registers a script remote-call name with the kit (every live manager takes the name).
+    static void RegisterScriptRPCName(const char* name);
+
+    // Network instantiation: the prefab (a game object or a component of one) copied on every
+    // peer with the same view IDs; destruction by view ID.
+    Object* Instantiate(Object& prefab, const Vector3f& position, const Quaternionf& rotation, uint32_t group);
+    Object* InstantiateFromStream(BitStream& payload, const SystemAddress& sender, uint64_t timestamp);
+    void Destroy(const NetworkViewID& viewID);
+    void DestroyPlayerObjects(int playerID);
+    // Lists a prefab under its asset GUID (what the stored table holds).
+    void AddPrefab(const NetworkAssetGUID& guid, GameObject* prefab);
+
+    // The log, filtered by "m_DebugLevel": level 0 errors always, 1 information, 2 debug texts.
+    void NetLog(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void NetError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Errors a negative log level silences.
+    void NetGatedError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 private:
     int StartPeer(int connections, int listenPort, const char* failure);
     int ConnectDirect(const std::string& host, int remotePort, const std::string& password);
@@ -208,16 +284,17 @@ private:
     NetworkPlayerEntry* FindPlayer(const SystemAddress& address);
     bool Send(BitStream& stream, const SystemAddress& target);
     int64_t NowSeconds() const { return m_SecondsClock(m_ClockUser); }
-
-    // The log, filtered by "m_DebugLevel": level 0 errors always, 1 information, 2 debug texts.
-    void NetLog(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
-    void NetError(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    // Errors a negative log level silences.
-    void NetGatedError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void SendViewStates();
 
     static void RPCRequestViewIDBatch(const RPCParameters& parameters);
     static void RPCReceiveViewIDBatch(const RPCParameters& parameters);
-    static void RPCNotYetSupported(const RPCParameters& parameters);
+    static void RPCNetworkInstantiate(const RPCParameters& parameters);
+    static void RPCNetworkDestroy(const RPCParameters& parameters);
+    static void RPCScript(const RPCParameters& parameters);
+    void HandleRemoveRPCs(const KitPacket& packet, BitStream& stream);
+    bool SendRPCTo(const std::string& name, const BitStream& block, const SystemAddress& target, const uint64_t* timestamp);
+    // Checks a client's instantiation before the server runs, forwards or buffers it.
+    bool CheckClientInstantiate(const RPCParameters& parameters, const NetworkPlayerEntry& sender);
 
     // Serialized.
     int m_DebugLevel = 0;
@@ -249,6 +326,12 @@ private:
     // A prefab's instance ID to its asset GUID, rebuilt from the table on every awake.
     std::map<int, NetworkAssetGUID> m_PrefabLookup;
     PingWorker m_PingWorker;
+    std::vector<BufferedRPC> m_RPCBuffer;
+    int m_MaximumBufferedRPCs = 1000;
+    size_t m_MaximumBufferedBytes = 256 * 1024;
+    std::vector<NetworkView*> m_AllViews;
+    std::vector<NetworkView*> m_SynchronizedViews;
+    std::vector<NetworkView*> m_UnsynchronizedViews;
 
     NetworkMessageSink m_MessageSink = nullptr;
     void* m_MessageSinkUser = nullptr;
@@ -259,6 +342,6 @@ private:
 
 NetworkManager* GetNetworkManagerPtr();
 
-// The module's classes: the network manager.
+// The module's classes: the network manager and the network view.
 void RegisterNetworkingClasses();
 ORBEL_DECLARE_CLASS_ENTRY(NetworkManager);

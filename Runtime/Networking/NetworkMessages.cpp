@@ -79,3 +79,10 @@ bool WriteStateHeader(BitStream& stream, uint8_t identifier, uint64_t millisecon
     viewID.Write(stream);
     return true;
 }
+
+BitStream BlockFromBits(const uint8_t* data, size_t bitCount)
+{
+    BitStream block;
+    block.WriteBitsFrom(data, bitCount);
+    return block;
+}

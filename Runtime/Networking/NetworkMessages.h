@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,9 @@ struct NetworkViewID;
 // The frames of the engine's own messages (identifiers 127-131), built and read in the kit's bit
 // stream. Readers start right after the identifier and are bounded: a short stream, or a count
 // past the bits left or the given ceiling, fails.
+
+// A stream holding exactly the first bitCount bits of data (a remote call's parameter block).
+BitStream BlockFromBits(const uint8_t* data, size_t bitCount);
 
 // The kit's timestamp prefix: identifier 27 and the sender's clock in milliseconds.
 void WriteTimestampPrefix(BitStream& stream, uint64_t milliseconds);

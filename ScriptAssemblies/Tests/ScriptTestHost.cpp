@@ -14,6 +14,7 @@
 #include "Camera/RenderManager.h"
 #include "DemoData/DemoDataWriter.h"
 #include "Mono/MonoManager.h"
+#include "Networking/NetworkManager.h"
 #include "Mono/MonoRuntime.h"
 #include "Mono/NativeEntries.h"
 #include "Mono/Tests/SceneObjectRuntime.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv)
     InitializeRenderManager();
     SetManagerInContext(kPhysicsManagerIndex, CreateGameManagerFromCode(PhysicsManager::kClassID));
     SetManagerInContext(kPhysics2DSettingsIndex, CreateGameManagerFromCode(Physics2DSettings::kClassID));
+    // The networking tests run a server on this machine.
+    SetManagerInContext(kNetworkManagerIndex, CreateGameManagerFromCode(NetworkManager::kClassID));
     SetManagerInContext(kMonoManagerIndex, Object::CreateObjectOfClass(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     const std::vector<std::string> unregistered = CheckInternalCallRegistrations(0);
     if (!unregistered.empty())

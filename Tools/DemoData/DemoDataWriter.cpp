@@ -44,6 +44,7 @@
 #include "Physics/SphereCollider.h"
 #include "Networking/NetworkManager.h"
 #include "DemoNavigation.h"
+#include "DemoNetRace.h"
 #include "Terrain/TerrainCollider.h"
 #include "Terrain/TerrainData.h"
 #include "Physics2D/BoxCollider2D.h"
@@ -819,6 +820,7 @@ struct SharedAssets
     const DemoAudioAssets* audio = nullptr;
     const LocalizationAssets* localization = nullptr;
     const PrefabAssets* prefabs = nullptr;
+    const std::vector<Object*>* netGhost = nullptr;
 };
 
 // Everything a shared-assets file holds after its preload list, in file order: the scripts, the
@@ -853,6 +855,8 @@ std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
         shared.localization->Collect(assets);
     if (shared.prefabs != nullptr)
         CollectPrefabs(*shared.prefabs, assets);
+    if (shared.netGhost != nullptr)
+        assets.insert(assets.end(), shared.netGhost->begin(), shared.netGhost->end());
     return assets;
 }
 
@@ -1918,6 +1922,8 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
         }
         made.Add(*manager);
         Configure(*manager, options, scripts, shaders, meshes, assets.localization, assets.materials, assets.prefabs);
+        if (assets.netGhost != nullptr)
+            ConfigureDemoNetGhost(*manager, *assets.netGhost);
         managers.push_back(manager);
     }
     if (managers.empty())
@@ -2692,6 +2698,8 @@ std::vector<DemoSceneNode> DemoLateNodes()
         // A hill behind the track, below the ground's top: only its collider, which its script
         // casts one ray onto at the first frame. Last, so no other node's parent index moves.
         {.name = "Hill", .parent = -1, .position = {-32.0f, -12.0f, 20.0f}, .scriptClass = "DemoHillRay", .terrain = &kDemoHill},
+        // The two-player demo: with --net-host its script network-instantiates the rider's ghost.
+        {.name = "Net Race", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "DemoNetRace"},
     };
 }
 
@@ -4512,8 +4520,11 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     const DemoAudioAssets audio(std::string(kFirstSharedAssets) + ".resS", options.game);
     const LocalizationAssets localization(made);
     PrefabAssets prefabs;
+    std::vector<Object*> netGhost = options.game ? std::vector<Object*>() : MakeDemoNetGhostPrefab();
+    for (Object* object : netGhost)
+        made.Add(*object);
     const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial, &font, &procedural, &clips,
-                                &audio, &localization, &prefabs};
+                                &audio, &localization, &prefabs, &netGhost};
     if (options.game && !prefabs.Build(made, scripts, first, error))
         return false;
     // The game's further scenes follow its main menu in play order, each a level file naming the

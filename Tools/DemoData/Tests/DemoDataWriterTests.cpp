@@ -38,6 +38,7 @@
 #include "Shaders/Material.h"
 #include "Camera/LightmapSettings.h"
 #include "Meshes/Mesh.h"
+#include "Networking/NetworkView.h"
 #include "Serialization/Resources/BuiltinResources.h"
 #include "Renderers/MeshFilter.h"
 #include "Renderers/MeshRenderer.h"
@@ -318,7 +319,8 @@ std::vector<std::string> DemoScriptClasses()
     return {"DemoRider",      "DemoFollowCamera", "TouchController", "TouchControlVariantF", "TouchControlVariantE",
             "UIScreenRoot",   "UICamera",         "UIPanel",         "DemoHud",              "UITextLabel",
             "UISpriteAtlas",  "UIAtlasSprite",    "ScreenRecorder",  "RecordButton",         "DemoTitle",
-            "UIScreenAnchor", "DemoDisc2D",       "DemoHillRay",     "DemoCanvasBadge"};
+            "UIScreenAnchor", "DemoDisc2D",       "DemoHillRay",     "DemoNetRace",
+            "DemoCanvasBadge"};
 }
 
 // Whether the script of that index in DemoScriptClasses() is one of the widget toolkit's.
@@ -381,9 +383,9 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     // HUD's eight: root, camera, panel, tap area, distance label, atlas and the progress bar's two
     // sprites, the recorder's and its button's, then the progress bar's thumb, the volume
     // slider's three sprites and the HUD's caption label, the title's, the HUD corner's and the
-    // 2D disc's, the pause icon's two bars, the hill's ray and the canvas badge's) are stored with
-    // the scene, their script assets in the shared assets.
-    EXPECT_EQ(30, countByClass[MonoBehaviour::kClassID]);
+    // 2D disc's, the pause icon's two bars, the hill's ray, the net race's and the canvas badge's)
+    // are stored with the scene, their script assets in the shared assets.
+    EXPECT_EQ(31, countByClass[MonoBehaviour::kClassID]);
     CleanupPersistentManager();
 }
 
@@ -414,6 +416,9 @@ TEST_F(DemoDataWriterTest, SharedAssetsListTheirObjectsAndHoldTheScriptAssetsInO
     expectedClasses.insert(expectedClasses.end(), {SubstanceArchive::kClassID, ProceduralTexture::kClassID, ProceduralTexture::kClassID,
                                                    ProceduralMaterial::kClassID, AnimationClip::kClassID, AnimationClip::kClassID,
                                                    AnimationClip::kClassID, TextAsset::kClassID});
+    // The two-player demo's ghost prefab, last, where network views are registered.
+    if (IsClassRegistered(NetworkView::kClassID))
+        expectedClasses.insert(expectedClasses.end(), {GameObject::kClassID, Transform::kClassID, NetworkView::kClassID});
     std::vector<int> storedClasses;
     for (const SerializedObjectEntry& entry : shared->GetObjects())
         storedClasses.push_back(entry.classID);
