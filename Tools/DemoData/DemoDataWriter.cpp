@@ -521,6 +521,7 @@ public:
             // The interface atlases of the two device sizes, through the toolkit's plain shader.
             recipes.push_back({"Game Atlas", "Toolkit/Unlit Transparent Colored", {1.0f, 1.0f, 1.0f, 1.0f}, "GameAtlas"});
             recipes.push_back({"Game Atlas Small", "Toolkit/Unlit Transparent Colored", {1.0f, 1.0f, 1.0f, 1.0f}, "GameAtlasSmall"});
+            recipes.push_back({"Game HUD Atlas", "Toolkit/Unlit Transparent Colored", {1.0f, 1.0f, 1.0f, 1.0f}, "GameHudAtlas"});
             recipes.insert(recipes.end(), GetGameRiderDressRecipes().begin(), GetGameRiderDressRecipes().end());
         }
         for (const DemoMaterialRecipe& recipe : recipes)
@@ -674,13 +675,16 @@ public:
             m_Clips.push_back(strip);
             m_Clips.push_back(MakeClip(made, "TrickPose", 0.0f, 40.0f, 0.8f, path));
             // The direction tricks' start and end clips (0.5 s and 0.4 s), the linked ones' loop
-            // (0.4 s) too: the trick animator's clip bases "Trick<id>" with "Start", "Loop", "End".
-            static const int kTrickIds[] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 29, 34, 39};
-            for (int id : kTrickIds)
+            // (0.4 s) too: the trick animator's clip bases "Trick<id>" with "Start", "Loop", "End";
+            // then the air tricks' and the linked tricks' repeats' shared bases, "TrickAir" and
+            // "TrickRepeat", each with all three.
+            static const int kTrickIds[] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 29, 34, 39, 0, 0};
+            for (size_t i = 0; i < std::size(kTrickIds); ++i)
             {
-                const std::string base = "Trick" + std::to_string(id);
+                const int id = kTrickIds[i];
+                const std::string base = id != 0 ? "Trick" + std::to_string(id) : i + 2 == std::size(kTrickIds) ? "TrickAir" : "TrickRepeat";
                 m_Clips.push_back(MakeClip(made, (base + "Start").c_str(), 0.0f, 40.0f, 0.5f, path));
-                if (id == 24 || id == 29 || id == 34 || id == 39)
+                if (id == 24 || id == 29 || id == 34 || id == 39 || id == 0)
                     m_Clips.push_back(MakeClip(made, (base + "Loop").c_str(), 40.0f, 40.0f, 0.4f, path));
                 m_Clips.push_back(MakeClip(made, (base + "End").c_str(), 40.0f, 0.0f, 0.4f, path));
             }
@@ -3091,6 +3095,8 @@ void AddGameCameraLightStoreAndFlow(GameLevelParts& p)
          .scriptFields = {DemoScriptField::Bool(false), DemoScriptField::Bool(false), DemoScriptField::Bool(false)}});
 }
 
+std::vector<DemoScriptField> TextureQuadFields(const char* texture, int width, int height, int depth);
+
 // The HUD's root, cameras, panel, atlas and the widgets the level flow finds by name.
 void AddGameHud(GameLevelParts& p)
 {
@@ -3105,23 +3111,26 @@ void AddGameHud(GameLevelParts& p)
          .scriptFields = HudEventCameraFields(), .layer = kGameHudLayer, .camera = &kGameHudCamera,
          .scriptAssembly = kDemoToolkitAssembly});
     const int panel = p.panel = add(GameHud("HUD Panel", hud, 0.0f, 0.0f, "UIPanel", HudPanelFields()));
-    const int atlas = p.atlas = add(GameHud("HUD Atlas", hud, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields()));
+    const int atlas = p.atlas = add(GameHud("HUD Atlas", hud, 0.0f, 0.0f, "UISpriteAtlas", HudMaterialAtlasFields(GetGameHudAtlasSprites(), "Game HUD Atlas")));
     // The run's score in the upper left corner.
     add(GameHud("HudRoot", panel, -470.0f, 310.0f, "UITextLabel", GameLabelFields("0", 300, 40)));
     // The HUD's controls: those with a sprite carry a touch box too.
     static const char* const kControls[11] = {"HudControl1", "HudControl2", "HudControl3", "HudControl4", "HudControl5", "HudControl6",
                                               "HudControl7", "HudControl8", "HudControl9", "HudControl10", "HudControl11"};
     const bool kWithSprite[11] = {true, true, false, true, true, false, true, true, false, true, true};
+    // The last two are the first icons of the rider's and the controls' mode pairs, shown as
+    // the first mode set, which the level starts in.
     for (int i = 0; i < 11; ++i)
     {
+        const char* look = i == 9 ? "RiderModeA1" : i == 10 ? "ControlModeA1" : "Bar Frame";
         DemoSceneNode control = GameHud(kControls[i], panel, -400.0f + 80.0f * float(i), -280.0f, kWithSprite[i] ? "UIAtlasSprite" : nullptr,
-                                        kWithSprite[i] ? HudSpriteFields(atlas, "Bar Frame", 60, 60, 2, 1, 1.0f) : std::vector<DemoScriptField>{});
+                                        kWithSprite[i] ? HudSpriteFields(atlas, look, 60, 60, 2, i >= 9 ? 0 : 1, 1.0f) : std::vector<DemoScriptField>{});
         if (kWithSprite[i])
             control.physics = controlBox;
         add(std::move(control));
     }
-    add(GameHud("ControlIconB", panel, 400.0f, -200.0f, "UIAtlasSprite", HudSpriteFields(atlas, "Bar Fill", 20, 20, 3, 0, 1.0f)));
-    add(GameHud("StateIconB", panel, 360.0f, -200.0f, "UIAtlasSprite", HudSpriteFields(atlas, "Bar Fill", 20, 20, 3, 0, 1.0f)));
+    add(GameHud("ControlIconB", panel, 400.0f, -200.0f, "UIAtlasSprite", HudSpriteFields(atlas, "ControlModeB1", 20, 20, 3, 0, 1.0f)));
+    add(GameHud("StateIconB", panel, 360.0f, -200.0f, "UIAtlasSprite", HudSpriteFields(atlas, "RiderModeB1", 20, 20, 3, 0, 1.0f)));
     add(GameHud("TutorialSwitchA", panel, 0.0f, 0.0f, "UIButtonTint", TintFields()));
     add(GameHud("TutorialSwitchB", panel, 0.0f, 0.0f, "UIButtonTint", TintFields()));
     add(GameHud("RunButton", panel, 400.0f, 200.0f, "UIButtonTint", TintFields()));
@@ -3131,8 +3140,12 @@ void AddGameHud(GameLevelParts& p)
     add(GameHud("ComboPoints", panel, 0.0f, 160.0f, "UITextLabel", GameLabelFields("", 300, 40)));
     // The message line and where it goes.
     add(GameHud("MessageAnchor", panel, 0.0f, 100.0f, nullptr));
-    add(GameHud("MessageLine", panel, 0.0f, 100.0f, "UITextLabel", GameLabelFields("", 600, 40)));
-    add(GameHud("MessageUnderlay", panel, 0.0f, 100.0f, nullptr));
+    const int messageLine = add(GameHud("MessageLine", panel, 0.0f, 100.0f, "UITextLabel", GameLabelFields("", 600, 40)));
+    // The band under the message, within the line: stored off, it is switched on as a message
+    // shows (while the ride controls are shown) and fades in and out with the line.
+    DemoSceneNode underlay = GameHud("MessageUnderlay", messageLine, 300.0f, -20.0f, "UITextureQuad", TextureQuadFields("MessageUnderlay", 640, 44, -1));
+    underlay.scriptEnabled = false;
+    add(std::move(underlay));
 }
 
 // The pause, hint, level menu, info, record and end panels with the end buttons.

@@ -196,6 +196,36 @@ namespace GameScripts.Tests
             Assert.AreEqual("Medal Bronze", panel.medalSprite1.spriteName);
         }
 
+        // The message line's underlay in a level: stored off, so nothing shows before the first
+        // message; a message switches it on while the ride controls show, and it fades in and out
+        // with the line it lies in; with the controls hidden it stays off.
+        [Test]
+        public void TheMessageUnderlayShowsUnderAMessageWhileTheControlsShow()
+        {
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(3);
+            LevelFlowController flow = GameObject.Find(LevelObjectNames.LevelFlow).GetComponent<LevelFlowController>();
+            UITextureQuad underlay = flow.messageUnderlay;
+            Assert.IsTrue(underlay != null, "the flow found the underlay");
+            Assert.AreEqual("MessageUnderlay", underlay.GetMainTexture().name);
+            Assert.AreEqual(flow.messageObject.transform, underlay.transform.parent, "within the message line");
+            Assert.IsFalse(underlay.enabled, "off before any message");
+            SaveData.instance.controlsFlag = false;
+            flow.ShowMessage("hello", 0f);
+            Frames(30);
+            Assert.IsTrue(underlay.enabled, "on under the message");
+            Assert.AreEqual(1f, underlay.ResolveAlpha(Time.frameCount), 1e-4f, "faded in with the line");
+            Frames(120);
+            Assert.IsFalse(flow.messageShowing);
+            Assert.AreEqual(0f, underlay.ResolveAlpha(Time.frameCount), 1e-4f, "faded out with the line");
+            underlay.enabled = false;
+            SaveData.instance.controlsFlag = true;
+            flow.ShowMessage("again", 0f);
+            Frames(30);
+            Assert.AreEqual("again", flow.messageLabel.text);
+            Assert.IsFalse(underlay.enabled, "off while the controls are hidden");
+        }
+
         // Every object below a transform, depth first, as "parent/child" paths.
         static List<string> Paths(Transform root, string prefix)
         {
