@@ -4008,6 +4008,19 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
     return nodes;
 }
 
+// A menu's bar of earned marks under `parent`, `width` layout pixels wide and 16 high, centred
+// at (x, y): a frame, its fill (filled from the left) and the value bar "Progress" driving the
+// fill (no thumb or background, no callbacks, value 0, left to right, no steps).
+void AddMenuProgressBar(std::vector<DemoSceneNode>& list, int parent, float x, float y, int width)
+{
+    list.push_back(GameHud("ProgressFrame", parent, x, y, "UIAtlasSprite", HudSpriteFields(kMenuAtlas, "Bar Frame", width, 16, 1, 1, 1.0f)));
+    const int fill = int(list.size());
+    list.push_back(GameHud("ProgressFill", parent, x, y, "UIAtlasSprite", HudSpriteFields(kMenuAtlas, "Bar Fill", width - 8, 10, 2, 3, 0.0f)));
+    list.push_back(GameHud("Progress", parent, x, y, "UIValueBar",
+                           {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::BehaviourOf(fill), DemoScriptField::Int(0),
+                            DemoScriptField(0.0f), DemoScriptField::Int(0), DemoScriptField::Int(0)}));
+}
+
 const std::vector<DemoSceneNode>& GetGameWorldSelectNodes()
 {
     static const std::vector<DemoSceneNode> nodes = [] {
@@ -4031,12 +4044,7 @@ const std::vector<DemoSceneNode>& GetGameWorldSelectNodes()
             for (int pip = 0; pip < 5; ++pip)
                 list.push_back(GameHud(MenuPipName(pip), button, 8.0f + 20.0f * float(pip), -80.0f, "UIAtlasSprite",
                                        HudSpriteFields(kMenuAtlas, "Pip Empty", 16, 16, 2, 0, 1.0f)));
-            list.push_back(GameHud("ProgressFrame", button, 170.0f, -80.0f, "UIAtlasSprite", HudSpriteFields(kMenuAtlas, "Bar Frame", 100, 16, 1, 1, 1.0f)));
-            const int fill = int(list.size());
-            list.push_back(GameHud("ProgressFill", button, 170.0f, -80.0f, "UIAtlasSprite", HudSpriteFields(kMenuAtlas, "Bar Fill", 92, 10, 2, 3, 0.0f)));
-            list.push_back(GameHud("Progress", button, 170.0f, -80.0f, "UIValueBar",
-                                   {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::BehaviourOf(fill), DemoScriptField::Int(0),
-                                    DemoScriptField(0.0f), DemoScriptField::Int(0), DemoScriptField::Int(0)}));
+            AddMenuProgressBar(list, button, 170.0f, -80.0f, 100);
             list.push_back(GameHud("Picture", button, 60.0f, -125.0f, "UITextureQuad", TextureQuadFields(kBackdrops[i], 120, 60, -5)));
         }
         return list;
@@ -4058,6 +4066,8 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
         entryButton.moreScripts = {{"LevelStartMenu"}};
         const int entryNode = add(std::move(entryButton));
         add(MenuLabel("Name", entryNode, 0.0f, 0.0f, ""));
+        // Right of the name, the bar of the level's earned marks.
+        AddMenuProgressBar(list, entryNode, 222.0f, -13.0f, 60);
         // The list: a column of entries 50 layout pixels apart, upper left.
         using F = DemoScriptField;
         DemoSceneNode builder = GameHud("LevelList", kMenuPanel, -440.0f, 240.0f, "ItemListBuilder", {F::GameObjectOf(entry)});
@@ -4090,6 +4100,8 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
             add(MenuLabel("SecondValue", panel, 0.0f, -50.0f, ""));
             add(MenuLabel("Word", panel, 0.0f, -90.0f, ""));
             add(MenuButton("PlayButton", panel, 0.0f, -160.0f, "Ride", panel, "PlayLevel"));
+            // The bar of the level's earned marks between the goal lines and the ride button.
+            AddMenuProgressBar(list, panel, 100.0f, -138.0f, 200);
             // The completion mark and the three medals of the chosen mode right of the goal lines,
             // stored off: the panel shows each once it is earned.
             static const struct

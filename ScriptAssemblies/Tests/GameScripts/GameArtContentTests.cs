@@ -163,7 +163,8 @@ namespace GameScripts.Tests
         }
 
         // The menus draw the atlas's art: each world button fills as many pips as its number and
-        // has its bar; a level's panel shows the completion mark and a medal once earned.
+        // has its bar; a level's panel shows the completion mark and a medal once earned, and the
+        // list's entries and panels bar each level's earned marks.
         [Test]
         public void TheMenusShowPipsBarsAndMedalsFromTheAtlas()
         {
@@ -194,6 +195,23 @@ namespace GameScripts.Tests
             Assert.IsTrue(panel.medalSprite1.enabled, "the first goal's medal");
             Assert.IsFalse(panel.medalSprite2.enabled || panel.medalSprite3.enabled, "the medals not earned");
             Assert.AreEqual("Medal Bronze", panel.medalSprite1.spriteName);
+            // Each entry of the list and each detail panel bars the level's earned marks, rising
+            // to the earned tenth: two of ten for the completed level with one goal, none for a
+            // level not ridden.
+            Frames(40);
+            Dictionary<string, LevelStartMenu> entries = new Dictionary<string, LevelStartMenu>();
+            foreach (LevelStartMenu entry in Object.FindObjectsOfType(typeof(LevelStartMenu)))
+                if (!string.IsNullOrEmpty(entry.levelId))
+                    entries[entry.levelId] = entry;
+            Assert.AreEqual(SceneNames.LevelsPerWorld, entries.Count, "one entry a level of the world");
+            foreach (LevelStartMenu entry in entries.Values)
+            {
+                Assert.IsTrue(entry.progressBar != null, entry.levelId + "'s bar");
+                Assert.AreEqual(entry.levelId == "Level01" ? 0.2f : 0f, entry.progressBar.GetValue(), 1e-4f, entry.levelId);
+            }
+            Assert.IsTrue(panel.progressBar != null, "the panel's bar");
+            Assert.AreEqual(0.2f, panel.progressBar.GetValue(), 1e-4f);
+            Assert.IsTrue(GameObject.Find(MenuNames.PanelB).GetComponent<GameCenterMenu>().progressBar != null, "the second panel's bar");
         }
 
         // The message line's underlay in a level: stored off, so nothing shows before the first
