@@ -4047,6 +4047,11 @@ const std::vector<DemoSceneNode>& GetGameWorldSelectNodes()
             AddMenuProgressBar(list, button, 170.0f, -80.0f, 100);
             list.push_back(GameHud("Picture", button, 60.0f, -125.0f, "UITextureQuad", TextureQuadFields(kBackdrops[i], 120, 60, -5)));
         }
+        // In the free place of the second row, the way into the tutorials: the first opens
+        // through the loading scene, and each leads on to the next.
+        DemoSceneNode tutorials = MenuButton("Tutorials", kMenuPanel, 180.0f, -80.0f, "Tutorials");
+        tutorials.moreScripts = {{"SceneLoadButton", {DemoScriptField::String("Tutorial1"), DemoScriptField::Bool(true)}}};
+        list.push_back(std::move(tutorials));
         return list;
     }();
     return nodes;

@@ -214,6 +214,28 @@ namespace GameScripts.Tests
             Assert.IsTrue(GameObject.Find(MenuNames.PanelB).GetComponent<GameCenterMenu>().progressBar != null, "the second panel's bar");
         }
 
+        // The world select leads into the tutorials: its tutorials button names the first one as
+        // the loading scene's target and opens it (the tutorials then lead from one to the next).
+        [Test]
+        public void TheWorldSelectsTutorialsButtonOpensTheFirstTutorial()
+        {
+            LoadLevel(MenuNames.MainMenuScene);
+            Frames(1);
+            LoadLevel(MenuNames.WorldSelectScene);
+            Frames(2);
+            GameObject button = GameObject.Find("Tutorials");
+            Assert.IsTrue(button != null && button.GetComponent<Collider>() != null, "a button that takes taps");
+            button.SendMessage("OnClicked");
+            Assert.AreEqual("Tutorial1", SaveData.instance.targetScene, "the loading scene's target");
+            // (The loading scene opens its target in its first frame.)
+            for (int frame = 0; frame < 120 && Application.loadedLevelName != "Tutorial1"; ++frame)
+            {
+                Frames(1);
+                FinishLevelLoads();
+            }
+            Assert.AreEqual("Tutorial1", Application.loadedLevelName);
+        }
+
         // The message line's underlay in a level: stored off, so nothing shows before the first
         // message; a message switches it on while the ride controls show, and it fades in and out
         // with the line it lies in; with the controls hidden it stays off.
