@@ -3614,7 +3614,8 @@ GameLevelLayout Level01Layout()
 
 } // namespace
 
-std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout)
+// The level's parts as they make it, the rider's nodes among the others.
+std::vector<DemoSceneNode> MakeGameLevelParts(const GameLevelLayout& layout)
 {
     GameLevelParts p;
     p.world = layout.world;
@@ -3641,20 +3642,27 @@ std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout)
     return std::move(p.list);
 }
 
+// The level's nodes: its parts, the rider gathered into one block from the rider's place on, and
+// that block the rider prefab's table placed there (the level's objects pointing into the rider
+// point into the prefab's parts at the same places of the block).
+std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout)
+{
+    std::vector<DemoSceneNode> parts = MakeGameLevelParts(layout);
+    const int root = NodeNamed(parts, "Rider");
+    std::vector<DemoSceneNode> list = GatherDemoSubtree(parts, root);
+    PlaceDemoPrefab(list, root, GetGameRiderPrefabNodes());
+    return list;
+}
+
 const std::vector<DemoSceneNode>& GetGameLevelNodes()
 {
     static const std::vector<DemoSceneNode> nodes = MakeGameLevelNodes(Level01Layout());
     return nodes;
 }
 
-bool ExtractDemoSubtree(const std::vector<DemoSceneNode>& nodes, int root, std::vector<DemoSceneNode>& out, std::string* error)
+// The root's index, then those of the nodes below it in table order.
+static std::vector<int> DemoSubtreeOrder(const std::vector<DemoSceneNode>& nodes, int root)
 {
-    out.clear();
-    if (root < 0 || size_t(root) >= nodes.size())
-    {
-        SetError(error, "no node " + std::to_string(root) + " to take the nodes below");
-        return false;
-    }
     // A node is below the root when its chain of parents reaches it (a parent may come later in
     // the table; a chain that loops or leaves the table is not below).
     auto below = [&nodes, root](int index) {
@@ -3666,11 +3674,68 @@ bool ExtractDemoSubtree(const std::vector<DemoSceneNode>& nodes, int root, std::
         }
         return false;
     };
-    std::vector<int> newIndex(nodes.size(), -1);
     std::vector<int> taken = {root};
     for (int i = 0; i < int(nodes.size()); ++i)
         if (i != root && below(i))
             taken.push_back(i);
+    return taken;
+}
+
+std::vector<DemoSceneNode> GatherDemoSubtree(const std::vector<DemoSceneNode>& nodes, int root)
+{
+    if (root < 0 || size_t(root) >= nodes.size())
+        return nodes;
+    const std::vector<int> subtree = DemoSubtreeOrder(nodes, root);
+    std::vector<bool> inSubtree(nodes.size(), false);
+    for (int index : subtree)
+        inSubtree[size_t(index)] = true;
+    std::vector<int> order;
+    for (int i = 0; i < root; ++i)
+        if (!inSubtree[size_t(i)])
+            order.push_back(i);
+    order.insert(order.end(), subtree.begin(), subtree.end());
+    for (int i = root; i < int(nodes.size()); ++i)
+        if (!inSubtree[size_t(i)])
+            order.push_back(i);
+    std::vector<int> newIndex(nodes.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        newIndex[size_t(order[i])] = int(i);
+    std::vector<DemoSceneNode> gathered;
+    for (int index : order)
+    {
+        DemoSceneNode node = nodes[size_t(index)];
+        RenumberDemoNode(node, [&newIndex](int other) { return size_t(other) < newIndex.size() ? newIndex[size_t(other)] : -1; });
+        gathered.push_back(std::move(node));
+    }
+    return gathered;
+}
+
+bool PlaceDemoPrefab(std::vector<DemoSceneNode>& nodes, int at, const std::vector<DemoSceneNode>& prefab)
+{
+    if (prefab.empty() || at < 0 || size_t(at) + prefab.size() > nodes.size())
+        return false;
+    const int parent = nodes[size_t(at)].parent;
+    for (size_t i = 0; i < prefab.size(); ++i)
+    {
+        DemoSceneNode node = prefab[i];
+        RenumberDemoNode(node, [at](int other) { return other + at; });
+        if (i == 0)
+            node.parent = parent;
+        nodes[size_t(at) + i] = std::move(node);
+    }
+    return true;
+}
+
+bool ExtractDemoSubtree(const std::vector<DemoSceneNode>& nodes, int root, std::vector<DemoSceneNode>& out, std::string* error)
+{
+    out.clear();
+    if (root < 0 || size_t(root) >= nodes.size())
+    {
+        SetError(error, "no node " + std::to_string(root) + " to take the nodes below");
+        return false;
+    }
+    std::vector<int> newIndex(nodes.size(), -1);
+    const std::vector<int> taken = DemoSubtreeOrder(nodes, root);
     for (size_t i = 0; i < taken.size(); ++i)
         newIndex[size_t(taken[i])] = int(i);
     for (int index : taken)
@@ -3712,7 +3777,7 @@ std::string& RiderPrefabError()
 const std::vector<DemoSceneNode>& GetGameRiderPrefabNodes()
 {
     static const std::vector<DemoSceneNode> nodes = [] {
-        const std::vector<DemoSceneNode>& level = GetGameLevelNodes();
+        const std::vector<DemoSceneNode> level = MakeGameLevelParts(Level01Layout());
         std::vector<DemoSceneNode> rider;
         RiderPrefabError() = "Level01 has no Rider";
         for (size_t i = 0; i < level.size(); ++i)
