@@ -524,6 +524,7 @@ public:
             // The interface atlases of the two device sizes, through the toolkit's plain shader.
             recipes.push_back({"Game Atlas", "Toolkit/Unlit Transparent Colored", {1.0f, 1.0f, 1.0f, 1.0f}, "GameAtlas"});
             recipes.push_back({"Game Atlas Small", "Toolkit/Unlit Transparent Colored", {1.0f, 1.0f, 1.0f, 1.0f}, "GameAtlasSmall"});
+            recipes.push_back({"Game HUD Atlas", "Toolkit/Unlit Transparent Colored", {1.0f, 1.0f, 1.0f, 1.0f}, "GameHudAtlas"});
             recipes.insert(recipes.end(), GetGameRiderDressRecipes().begin(), GetGameRiderDressRecipes().end());
         }
         for (const DemoMaterialRecipe& recipe : recipes)
@@ -677,13 +678,16 @@ public:
             m_Clips.push_back(strip);
             m_Clips.push_back(MakeClip(made, "TrickPose", 0.0f, 40.0f, 0.8f, path));
             // The direction tricks' start and end clips (0.5 s and 0.4 s), the linked ones' loop
-            // (0.4 s) too: the trick animator's clip bases "Trick<id>" with "Start", "Loop", "End".
-            static const int kTrickIds[] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 29, 34, 39};
-            for (int id : kTrickIds)
+            // (0.4 s) too: the trick animator's clip bases "Trick<id>" with "Start", "Loop", "End";
+            // then the air tricks' and the linked tricks' repeats' shared bases, "TrickAir" and
+            // "TrickRepeat", each with all three.
+            static const int kTrickIds[] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 29, 34, 39, 0, 0};
+            for (size_t i = 0; i < std::size(kTrickIds); ++i)
             {
-                const std::string base = "Trick" + std::to_string(id);
+                const int id = kTrickIds[i];
+                const std::string base = id != 0 ? "Trick" + std::to_string(id) : i + 2 == std::size(kTrickIds) ? "TrickAir" : "TrickRepeat";
                 m_Clips.push_back(MakeClip(made, (base + "Start").c_str(), 0.0f, 40.0f, 0.5f, path));
-                if (id == 24 || id == 29 || id == 34 || id == 39)
+                if (id == 24 || id == 29 || id == 34 || id == 39 || id == 0)
                     m_Clips.push_back(MakeClip(made, (base + "Loop").c_str(), 40.0f, 40.0f, 0.4f, path));
                 m_Clips.push_back(MakeClip(made, (base + "End").c_str(), 40.0f, 0.0f, 0.4f, path));
             }
@@ -3120,6 +3124,8 @@ void AddGameCameraLightStoreAndFlow(GameLevelParts& p)
          .scriptFields = {DemoScriptField::Bool(false), DemoScriptField::Bool(false), DemoScriptField::Bool(false)}});
 }
 
+std::vector<DemoScriptField> TextureQuadFields(const char* texture, int width, int height, int depth);
+
 // The HUD's root, cameras, panel, atlas and the widgets the level flow finds by name.
 void AddGameHud(GameLevelParts& p)
 {
@@ -3134,23 +3140,26 @@ void AddGameHud(GameLevelParts& p)
          .scriptFields = HudEventCameraFields(), .layer = kGameHudLayer, .camera = &kGameHudCamera,
          .scriptAssembly = kDemoToolkitAssembly});
     const int panel = p.panel = add(GameHud("HUD Panel", hud, 0.0f, 0.0f, "UIPanel", HudPanelFields()));
-    const int atlas = p.atlas = add(GameHud("HUD Atlas", hud, 0.0f, 0.0f, "UISpriteAtlas", HudAtlasFields()));
+    const int atlas = p.atlas = add(GameHud("HUD Atlas", hud, 0.0f, 0.0f, "UISpriteAtlas", HudMaterialAtlasFields(GetGameHudAtlasSprites(), "Game HUD Atlas")));
     // The run's score in the upper left corner.
     add(GameHud("HudRoot", panel, -470.0f, 310.0f, "UITextLabel", GameLabelFields("0", 300, 40)));
     // The HUD's controls: those with a sprite carry a touch box too.
     static const char* const kControls[11] = {"HudControl1", "HudControl2", "HudControl3", "HudControl4", "HudControl5", "HudControl6",
                                               "HudControl7", "HudControl8", "HudControl9", "HudControl10", "HudControl11"};
     const bool kWithSprite[11] = {true, true, false, true, true, false, true, true, false, true, true};
+    // The last two are the first icons of the rider's and the controls' mode pairs, shown as
+    // the first mode set, which the level starts in.
     for (int i = 0; i < 11; ++i)
     {
+        const char* look = i == 9 ? "RiderModeA1" : i == 10 ? "ControlModeA1" : "Bar Frame";
         DemoSceneNode control = GameHud(kControls[i], panel, -400.0f + 80.0f * float(i), -280.0f, kWithSprite[i] ? "UIAtlasSprite" : nullptr,
-                                        kWithSprite[i] ? HudSpriteFields(atlas, "Bar Frame", 60, 60, 2, 1, 1.0f) : std::vector<DemoScriptField>{});
+                                        kWithSprite[i] ? HudSpriteFields(atlas, look, 60, 60, 2, i >= 9 ? 0 : 1, 1.0f) : std::vector<DemoScriptField>{});
         if (kWithSprite[i])
             control.physics = controlBox;
         add(std::move(control));
     }
-    add(GameHud("ControlIconB", panel, 400.0f, -200.0f, "UIAtlasSprite", HudSpriteFields(atlas, "Bar Fill", 20, 20, 3, 0, 1.0f)));
-    add(GameHud("StateIconB", panel, 360.0f, -200.0f, "UIAtlasSprite", HudSpriteFields(atlas, "Bar Fill", 20, 20, 3, 0, 1.0f)));
+    add(GameHud("ControlIconB", panel, 400.0f, -200.0f, "UIAtlasSprite", HudSpriteFields(atlas, "ControlModeB1", 20, 20, 3, 0, 1.0f)));
+    add(GameHud("StateIconB", panel, 360.0f, -200.0f, "UIAtlasSprite", HudSpriteFields(atlas, "RiderModeB1", 20, 20, 3, 0, 1.0f)));
     add(GameHud("TutorialSwitchA", panel, 0.0f, 0.0f, "UIButtonTint", TintFields()));
     add(GameHud("TutorialSwitchB", panel, 0.0f, 0.0f, "UIButtonTint", TintFields()));
     add(GameHud("RunButton", panel, 400.0f, 200.0f, "UIButtonTint", TintFields()));
@@ -3160,8 +3169,12 @@ void AddGameHud(GameLevelParts& p)
     add(GameHud("ComboPoints", panel, 0.0f, 160.0f, "UITextLabel", GameLabelFields("", 300, 40)));
     // The message line and where it goes.
     add(GameHud("MessageAnchor", panel, 0.0f, 100.0f, nullptr));
-    add(GameHud("MessageLine", panel, 0.0f, 100.0f, "UITextLabel", GameLabelFields("", 600, 40)));
-    add(GameHud("MessageUnderlay", panel, 0.0f, 100.0f, nullptr));
+    const int messageLine = add(GameHud("MessageLine", panel, 0.0f, 100.0f, "UITextLabel", GameLabelFields("", 600, 40)));
+    // The band under the message, within the line: stored off, it is switched on as a message
+    // shows (while the ride controls are shown) and fades in and out with the line.
+    DemoSceneNode underlay = GameHud("MessageUnderlay", messageLine, 300.0f, -20.0f, "UITextureQuad", TextureQuadFields("MessageUnderlay", 640, 44, -1));
+    underlay.scriptEnabled = false;
+    add(std::move(underlay));
 }
 
 // The pause, hint, level menu, info, record and end panels with the end buttons.
@@ -3630,7 +3643,8 @@ GameLevelLayout Level01Layout()
 
 } // namespace
 
-std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout)
+// The level's parts as they make it, the rider's nodes among the others.
+std::vector<DemoSceneNode> MakeGameLevelParts(const GameLevelLayout& layout)
 {
     GameLevelParts p;
     p.world = layout.world;
@@ -3657,20 +3671,27 @@ std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout)
     return std::move(p.list);
 }
 
+// The level's nodes: its parts, the rider gathered into one block from the rider's place on, and
+// that block the rider prefab's table placed there (the level's objects pointing into the rider
+// point into the prefab's parts at the same places of the block).
+std::vector<DemoSceneNode> MakeGameLevelNodes(const GameLevelLayout& layout)
+{
+    std::vector<DemoSceneNode> parts = MakeGameLevelParts(layout);
+    const int root = NodeNamed(parts, "Rider");
+    std::vector<DemoSceneNode> list = GatherDemoSubtree(parts, root);
+    PlaceDemoPrefab(list, root, GetGameRiderPrefabNodes());
+    return list;
+}
+
 const std::vector<DemoSceneNode>& GetGameLevelNodes()
 {
     static const std::vector<DemoSceneNode> nodes = MakeGameLevelNodes(Level01Layout());
     return nodes;
 }
 
-bool ExtractDemoSubtree(const std::vector<DemoSceneNode>& nodes, int root, std::vector<DemoSceneNode>& out, std::string* error)
+// The root's index, then those of the nodes below it in table order.
+static std::vector<int> DemoSubtreeOrder(const std::vector<DemoSceneNode>& nodes, int root)
 {
-    out.clear();
-    if (root < 0 || size_t(root) >= nodes.size())
-    {
-        SetError(error, "no node " + std::to_string(root) + " to take the nodes below");
-        return false;
-    }
     // A node is below the root when its chain of parents reaches it (a parent may come later in
     // the table; a chain that loops or leaves the table is not below).
     auto below = [&nodes, root](int index) {
@@ -3682,11 +3703,68 @@ bool ExtractDemoSubtree(const std::vector<DemoSceneNode>& nodes, int root, std::
         }
         return false;
     };
-    std::vector<int> newIndex(nodes.size(), -1);
     std::vector<int> taken = {root};
     for (int i = 0; i < int(nodes.size()); ++i)
         if (i != root && below(i))
             taken.push_back(i);
+    return taken;
+}
+
+std::vector<DemoSceneNode> GatherDemoSubtree(const std::vector<DemoSceneNode>& nodes, int root)
+{
+    if (root < 0 || size_t(root) >= nodes.size())
+        return nodes;
+    const std::vector<int> subtree = DemoSubtreeOrder(nodes, root);
+    std::vector<bool> inSubtree(nodes.size(), false);
+    for (int index : subtree)
+        inSubtree[size_t(index)] = true;
+    std::vector<int> order;
+    for (int i = 0; i < root; ++i)
+        if (!inSubtree[size_t(i)])
+            order.push_back(i);
+    order.insert(order.end(), subtree.begin(), subtree.end());
+    for (int i = root; i < int(nodes.size()); ++i)
+        if (!inSubtree[size_t(i)])
+            order.push_back(i);
+    std::vector<int> newIndex(nodes.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        newIndex[size_t(order[i])] = int(i);
+    std::vector<DemoSceneNode> gathered;
+    for (int index : order)
+    {
+        DemoSceneNode node = nodes[size_t(index)];
+        RenumberDemoNode(node, [&newIndex](int other) { return size_t(other) < newIndex.size() ? newIndex[size_t(other)] : -1; });
+        gathered.push_back(std::move(node));
+    }
+    return gathered;
+}
+
+bool PlaceDemoPrefab(std::vector<DemoSceneNode>& nodes, int at, const std::vector<DemoSceneNode>& prefab)
+{
+    if (prefab.empty() || at < 0 || size_t(at) + prefab.size() > nodes.size())
+        return false;
+    const int parent = nodes[size_t(at)].parent;
+    for (size_t i = 0; i < prefab.size(); ++i)
+    {
+        DemoSceneNode node = prefab[i];
+        RenumberDemoNode(node, [at](int other) { return other + at; });
+        if (i == 0)
+            node.parent = parent;
+        nodes[size_t(at) + i] = std::move(node);
+    }
+    return true;
+}
+
+bool ExtractDemoSubtree(const std::vector<DemoSceneNode>& nodes, int root, std::vector<DemoSceneNode>& out, std::string* error)
+{
+    out.clear();
+    if (root < 0 || size_t(root) >= nodes.size())
+    {
+        SetError(error, "no node " + std::to_string(root) + " to take the nodes below");
+        return false;
+    }
+    std::vector<int> newIndex(nodes.size(), -1);
+    const std::vector<int> taken = DemoSubtreeOrder(nodes, root);
     for (size_t i = 0; i < taken.size(); ++i)
         newIndex[size_t(taken[i])] = int(i);
     for (int index : taken)
@@ -3728,7 +3806,7 @@ std::string& RiderPrefabError()
 const std::vector<DemoSceneNode>& GetGameRiderPrefabNodes()
 {
     static const std::vector<DemoSceneNode> nodes = [] {
-        const std::vector<DemoSceneNode>& level = GetGameLevelNodes();
+        const std::vector<DemoSceneNode> level = MakeGameLevelParts(Level01Layout());
         std::vector<DemoSceneNode> rider;
         RiderPrefabError() = "Level01 has no Rider";
         for (size_t i = 0; i < level.size(); ++i)
@@ -4024,6 +4102,19 @@ const std::vector<DemoSceneNode>& GetGameMainMenuNodes()
     return nodes;
 }
 
+// A menu's bar of earned marks under `parent`, `width` layout pixels wide and 16 high, centred
+// at (x, y): a frame, its fill (filled from the left) and the value bar "Progress" driving the
+// fill (no thumb or background, no callbacks, value 0, left to right, no steps).
+void AddMenuProgressBar(std::vector<DemoSceneNode>& list, int parent, float x, float y, int width)
+{
+    list.push_back(GameHud("ProgressFrame", parent, x, y, "UIAtlasSprite", HudSpriteFields(kMenuAtlas, "Bar Frame", width, 16, 1, 1, 1.0f)));
+    const int fill = int(list.size());
+    list.push_back(GameHud("ProgressFill", parent, x, y, "UIAtlasSprite", HudSpriteFields(kMenuAtlas, "Bar Fill", width - 8, 10, 2, 3, 0.0f)));
+    list.push_back(GameHud("Progress", parent, x, y, "UIValueBar",
+                           {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::BehaviourOf(fill), DemoScriptField::Int(0),
+                            DemoScriptField(0.0f), DemoScriptField::Int(0), DemoScriptField::Int(0)}));
+}
+
 const std::vector<DemoSceneNode>& GetGameWorldSelectNodes()
 {
     static const std::vector<DemoSceneNode> nodes = [] {
@@ -4047,14 +4138,14 @@ const std::vector<DemoSceneNode>& GetGameWorldSelectNodes()
             for (int pip = 0; pip < 5; ++pip)
                 list.push_back(GameHud(MenuPipName(pip), button, 8.0f + 20.0f * float(pip), -80.0f, "UIAtlasSprite",
                                        HudSpriteFields(kMenuAtlas, "Pip Empty", 16, 16, 2, 0, 1.0f)));
-            list.push_back(GameHud("ProgressFrame", button, 170.0f, -80.0f, "UIAtlasSprite", HudSpriteFields(kMenuAtlas, "Bar Frame", 100, 16, 1, 1, 1.0f)));
-            const int fill = int(list.size());
-            list.push_back(GameHud("ProgressFill", button, 170.0f, -80.0f, "UIAtlasSprite", HudSpriteFields(kMenuAtlas, "Bar Fill", 92, 10, 2, 3, 0.0f)));
-            list.push_back(GameHud("Progress", button, 170.0f, -80.0f, "UIValueBar",
-                                   {DemoScriptField::None(), DemoScriptField::None(), DemoScriptField::BehaviourOf(fill), DemoScriptField::Int(0),
-                                    DemoScriptField(0.0f), DemoScriptField::Int(0), DemoScriptField::Int(0)}));
+            AddMenuProgressBar(list, button, 170.0f, -80.0f, 100);
             list.push_back(GameHud("Picture", button, 60.0f, -125.0f, "UITextureQuad", TextureQuadFields(kBackdrops[i], 120, 60, -5)));
         }
+        // In the free place of the second row, the way into the tutorials: the first opens
+        // through the loading scene, and each leads on to the next.
+        DemoSceneNode tutorials = MenuButton("Tutorials", kMenuPanel, 180.0f, -80.0f, "Tutorials");
+        tutorials.moreScripts = {{"SceneLoadButton", {DemoScriptField::String("Tutorial1"), DemoScriptField::Bool(true)}}};
+        list.push_back(std::move(tutorials));
         return list;
     }();
     return nodes;
@@ -4074,6 +4165,8 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
         entryButton.moreScripts = {{"LevelStartMenu"}};
         const int entryNode = add(std::move(entryButton));
         add(MenuLabel("Name", entryNode, 0.0f, 0.0f, ""));
+        // Right of the name, the bar of the level's earned marks.
+        AddMenuProgressBar(list, entryNode, 222.0f, -13.0f, 60);
         // The list: a column of entries 50 layout pixels apart, upper left.
         using F = DemoScriptField;
         DemoSceneNode builder = GameHud("LevelList", kMenuPanel, -440.0f, 240.0f, "ItemListBuilder", {F::GameObjectOf(entry)});
@@ -4106,6 +4199,8 @@ const std::vector<DemoSceneNode>& GetGameLevelListNodes()
             add(MenuLabel("SecondValue", panel, 0.0f, -50.0f, ""));
             add(MenuLabel("Word", panel, 0.0f, -90.0f, ""));
             add(MenuButton("PlayButton", panel, 0.0f, -160.0f, "Ride", panel, "PlayLevel"));
+            // The bar of the level's earned marks between the goal lines and the ride button.
+            AddMenuProgressBar(list, panel, 100.0f, -138.0f, 200);
             // The completion mark and the three medals of the chosen mode right of the goal lines,
             // stored off: the panel shows each once it is earned.
             static const struct

@@ -596,6 +596,15 @@ const std::vector<DemoSceneNode>& GetGameRiderPrefabNodes();
 // The nodes below `root` in `nodes` with the root first, renumbered within the result; false
 // (with the node and field named in error) when one of them refers to a node outside.
 bool ExtractDemoSubtree(const std::vector<DemoSceneNode>& nodes, int root, std::vector<DemoSceneNode>& out, std::string* error);
+// The nodes reordered so that the subtree below `root` lies in one block from the root's place on
+// (the root, then the nodes below it in table order, as ExtractDemoSubtree takes them), the nodes
+// before the root outside it before the block, the others after it in their order; every parent
+// and node reference renumbered. A root outside the table leaves them as they are.
+std::vector<DemoSceneNode> GatherDemoSubtree(const std::vector<DemoSceneNode>& nodes, int root);
+// A prefab's table (its root first, its references counted within it) written over the block of
+// as many nodes from `at` on, its references moved to the block's places; the root keeps the
+// parent of the node it replaces. False, changing nothing, when the block does not fit.
+bool PlaceDemoPrefab(std::vector<DemoSceneNode>& nodes, int at, const std::vector<DemoSceneNode>& prefab);
 const std::vector<DemoResourcePrefab>& GetGameResourcePrefabs();
 // The game's scenes in build order: the main menu first (in "mainData"), then "level0" on.
 const std::vector<std::string>& GetGameLevelScenes();

@@ -233,6 +233,22 @@ DemoHudAtlasSprite Halved(const DemoHudAtlasSprite& s)
     return {s.name, s.x / 2, s.y / 2, s.width / 2, s.height / 2, s.border / 2, s.padding / 2};
 }
 
+// An entry's picture into the rectangle `s` of a texture `width` x `height` texels, sampled at
+// the texels' centres.
+void Paint(uint8_t* texels, int width, int height, const DemoHudAtlasSprite& s, const Entry& entry)
+{
+    // Edges are as wide a share of the sprite at every size: a standard texel's.
+    const float texel = 1.0f / float(std::max(entry.sprite.width, entry.sprite.height));
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+        {
+            const Colour c = entry.picture((x + 0.5f) / s.width, (y + 0.5f) / s.height, texel);
+            // Rows of the texture run from the bottom; the rectangles from the top.
+            const int row = height - 1 - (s.y + y);
+            std::memcpy(texels + (size_t(row) * size_t(width) + size_t(s.x + x)) * 4, c.data(), 4);
+        }
+}
+
 // The atlas texture at a size: each sprite's picture sampled at its texels' centres.
 Texture2D* Build(const char* name, int size, bool small)
 {
@@ -245,19 +261,42 @@ Texture2D* Build(const char* name, int size, bool small)
     uint8_t* texels = texture->GetRawImageData();
     std::memset(texels, 0, size_t(size) * size * 4);
     for (const Entry& entry : Entries())
-    {
-        const DemoHudAtlasSprite s = small ? Halved(entry.sprite) : entry.sprite;
-        // Edges are as wide a share of the sprite at both sizes: a standard texel's.
-        const float texel = 1.0f / float(std::max(entry.sprite.width, entry.sprite.height));
-        for (int y = 0; y < s.height; ++y)
-            for (int x = 0; x < s.width; ++x)
-            {
-                const Colour c = entry.picture((x + 0.5f) / s.width, (y + 0.5f) / s.height, texel);
-                // Rows of the texture run from the bottom; the rectangles from the top.
-                const int row = size - 1 - (s.y + y);
-                std::memcpy(texels + (size_t(row) * size + size_t(s.x + x)) * 4, c.data(), 4);
-            }
-    }
+        Paint(texels, size, size, small ? Halved(entry.sprite) : entry.sprite, entry);
+    return texture;
+}
+
+// The level HUD's atlas: the HUD atlas's frame and fill as they are (the on-screen controls keep
+// their look), then the eight mode icons of the game atlas in a row beside them, each at the
+// standard atlas's 16 x 16 texels.
+std::vector<DemoHudAtlasSprite> HudSprites()
+{
+    std::vector<DemoHudAtlasSprite> list(std::begin(kDemoHudAtlasSprites), std::end(kDemoHudAtlasSprites));
+    int x = kDemoHudAtlasWidth;
+    for (const Entry& entry : Entries())
+        if (std::find(std::begin(kModeNames), std::end(kModeNames), std::string(entry.sprite.name)) != std::end(kModeNames))
+        {
+            list.push_back({entry.sprite.name, x, 0, entry.sprite.width, entry.sprite.height, 0, 0});
+            x += entry.sprite.width;
+        }
+    return list;
+}
+
+Texture2D* BuildHud()
+{
+    const std::vector<DemoHudAtlasSprite>& sprites = GetGameHudAtlasSprites();
+    const int width = sprites.back().x + sprites.back().width;
+    Texture2D* texture = CreateObjectFromCode<Texture2D>();
+    texture->SetName("GameHudAtlas");
+    texture->InitTexture(width, kDemoHudAtlasHeight, kTexFormatRGBA32, 0, 1);
+    texture->GetSettingsForWrite().m_WrapMode = 1;
+    texture->GetSettingsForWrite().m_FilterMode = 0;
+    uint8_t* texels = texture->GetRawImageData();
+    std::memset(texels, 0, size_t(width) * kDemoHudAtlasHeight * 4);
+    PaintDemoHudAtlas(texels, width);
+    for (const Entry& entry : Entries())
+        for (const DemoHudAtlasSprite& sprite : sprites)
+            if (std::string(sprite.name) == entry.sprite.name && sprite.x >= kDemoHudAtlasWidth)
+                Paint(texels, width, kDemoHudAtlasHeight, sprite, entry);
     return texture;
 }
 
@@ -358,6 +397,17 @@ Texture2D* BuildGameAtlasSmallTexture()
     return gameatlas::Build("GameAtlasSmall", kGameAtlasSmallSize, true);
 }
 
+const std::vector<DemoHudAtlasSprite>& GetGameHudAtlasSprites()
+{
+    static const std::vector<DemoHudAtlasSprite> sprites = gameatlas::HudSprites();
+    return sprites;
+}
+
+Texture2D* BuildGameHudAtlasTexture()
+{
+    return gameatlas::BuildHud();
+}
+
 Texture2D* BuildGameBackdropTexture(int world)
 {
     Texture2D* texture = CreateObjectFromCode<Texture2D>();
@@ -375,12 +425,34 @@ Texture2D* BuildGameBackdropTexture(int world)
     return texture;
 }
 
+Texture2D* BuildGameMessageUnderlayTexture()
+{
+    Texture2D* texture = CreateObjectFromCode<Texture2D>();
+    texture->SetName("MessageUnderlay");
+    texture->InitTexture(kGameMessageUnderlayWidth, kGameMessageUnderlayHeight, kTexFormatRGBA32, 0, 1);
+    texture->GetSettingsForWrite().m_WrapMode = 1;
+    uint8_t* texel = texture->GetRawImageData();
+    for (int y = 0; y < kGameMessageUnderlayHeight; ++y)
+        for (int x = 0; x < kGameMessageUnderlayWidth; ++x, texel += 4)
+        {
+            // Full strength from a quarter of the width in, fading to nothing at the ends.
+            const float u = (x + 0.5f) / kGameMessageUnderlayWidth;
+            const float strength = std::min(1.0f, std::min(u, 1.0f - u) * 4.0f);
+            const gameatlas::Colour c = {gameatlas::kInside[0], gameatlas::kInside[1], gameatlas::kInside[2],
+                                         uint8_t(std::lround(gameatlas::kInside[3] * strength))};
+            std::memcpy(texel, c.data(), 4);
+        }
+    return texture;
+}
+
 const std::vector<DemoTextureRecipe>& GetGameTextureRecipes()
 {
     static const std::vector<DemoTextureRecipe> recipes = [] {
         std::vector<DemoTextureRecipe> list = GetDemoTextureRecipes();
         list.push_back({"GameAtlas", BuildGameAtlasTexture});
         list.push_back({"GameAtlasSmall", BuildGameAtlasSmallTexture});
+        list.push_back({"GameHudAtlas", BuildGameHudAtlasTexture});
+        list.push_back({"MessageUnderlay", BuildGameMessageUnderlayTexture});
         list.push_back({"Backdrop1", [] { return BuildGameBackdropTexture(1); }});
         list.push_back({"Backdrop2", [] { return BuildGameBackdropTexture(2); }});
         list.push_back({"Backdrop3", [] { return BuildGameBackdropTexture(3); }});

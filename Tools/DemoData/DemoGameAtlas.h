@@ -19,12 +19,22 @@ const std::vector<DemoHudAtlasSprite>& GetGameAtlasSprites();
 const std::vector<DemoHudAtlasSprite>& GetGameAtlasSmallSprites();
 Texture2D* BuildGameAtlasTexture();
 Texture2D* BuildGameAtlasSmallTexture();
+// The levels' HUD atlas "GameHudAtlas" (RGBA32, kDemoHudAtlasHeight texels high): the HUD atlas's
+// bar frame and fill where that atlas has them, then the eight mode icons (the control and rider
+// mode pairs the HUD's icons switch between) in a row, drawn as in the game atlas.
+const std::vector<DemoHudAtlasSprite>& GetGameHudAtlasSprites();
+Texture2D* BuildGameHudAtlasTexture();
 // The menus' backdrops, one landscape of each world ("Backdrop1" … "Backdrop5", 128 x 64
 // RGBA32, clamped): the meadow's green hills, the canyon's red mesas, the harbour's sea and pier,
 // the quarry's grey terraces, the summit's snowy peaks, each under its own sky.
 constexpr int kGameBackdropWidth = 128;
 constexpr int kGameBackdropHeight = 64;
 Texture2D* BuildGameBackdropTexture(int world);
+// The band under the HUD's message line ("MessageUnderlay", RGBA32, clamped): the panels' dark
+// translucent inside, fading out towards its left and right ends.
+constexpr int kGameMessageUnderlayWidth = 32;
+constexpr int kGameMessageUnderlayHeight = 8;
+Texture2D* BuildGameMessageUnderlayTexture();
 // The demo's textures, the game's two atlases and its backdrops, in the order the game folder
 // stores them.
 const std::vector<DemoTextureRecipe>& GetGameTextureRecipes();

@@ -116,17 +116,13 @@ Texture2D* BuildDemoSignTexture()
     return texture;
 }
 
-Texture2D* BuildDemoHudAtlasTexture()
+void PaintDemoHudAtlas(uint8_t* texels, int rowTexels)
 {
-    Texture2D* texture = MakeTexture("HudAtlas", kDemoHudAtlasWidth, kDemoHudAtlasHeight, kTexFormatRGBA32, false);
-    // Clamped and unfiltered: the frame's corners stay sharp, nothing wraps in from the far edge.
-    texture->GetSettingsForWrite().m_WrapMode = 1;
-    texture->GetSettingsForWrite().m_FilterMode = 0;
-    uint8_t* texel = texture->GetRawImageData();
     for (int row = 0; row < kDemoHudAtlasHeight; ++row)
     {
         // Sprite rectangles are measured from the top (y down); the texture's rows from the bottom.
         const int y = kDemoHudAtlasHeight - 1 - row;
+        uint8_t* texel = texels + size_t(row) * size_t(rowTexels) * 4;
         for (int x = 0; x < kDemoHudAtlasWidth; ++x, texel += 4)
         {
             const DemoHudAtlasSprite& frame = kDemoHudAtlasSprites[0];
@@ -140,6 +136,15 @@ Texture2D* BuildDemoHudAtlasTexture()
             std::memcpy(texel, rgba ? rgba : kClear, 4);
         }
     }
+}
+
+Texture2D* BuildDemoHudAtlasTexture()
+{
+    Texture2D* texture = MakeTexture("HudAtlas", kDemoHudAtlasWidth, kDemoHudAtlasHeight, kTexFormatRGBA32, false);
+    // Clamped and unfiltered: the frame's corners stay sharp, nothing wraps in from the far edge.
+    texture->GetSettingsForWrite().m_WrapMode = 1;
+    texture->GetSettingsForWrite().m_FilterMode = 0;
+    PaintDemoHudAtlas(texture->GetRawImageData(), kDemoHudAtlasWidth);
     return texture;
 }
 

@@ -43,6 +43,9 @@ constexpr uint8_t kDemoHudFrameEdge[4] = {235, 235, 220, 255};
 constexpr uint8_t kDemoHudFrameInside[4] = {20, 20, 30, 160};
 constexpr uint8_t kDemoHudFillColor[4] = {90, 210, 80, 255};
 Texture2D* BuildDemoHudAtlasTexture();
+// The HUD atlas's pictures into the first kDemoHudAtlasWidth texels of kDemoHudAtlasHeight rows
+// of a texture `rowTexels` texels wide (rows from the bottom, RGBA32).
+void PaintDemoHudAtlas(uint8_t* texels, int rowTexels);
 
 // The sign's disc: texels whose centres lie within kDemoSignRadius texels of the texture's
 // centre are opaque, white within kDemoSignInnerRadius and dark grey in the rim beyond; the rest

@@ -163,7 +163,8 @@ namespace GameScripts.Tests
         }
 
         // The menus draw the atlas's art: each world button fills as many pips as its number and
-        // has its bar; a level's panel shows the completion mark and a medal once earned.
+        // has its bar; a level's panel shows the completion mark and a medal once earned, and the
+        // list's entries and panels bar each level's earned marks.
         [Test]
         public void TheMenusShowPipsBarsAndMedalsFromTheAtlas()
         {
@@ -194,6 +195,75 @@ namespace GameScripts.Tests
             Assert.IsTrue(panel.medalSprite1.enabled, "the first goal's medal");
             Assert.IsFalse(panel.medalSprite2.enabled || panel.medalSprite3.enabled, "the medals not earned");
             Assert.AreEqual("Medal Bronze", panel.medalSprite1.spriteName);
+            // Each entry of the list and each detail panel bars the level's earned marks, rising
+            // to the earned tenth: two of ten for the completed level with one goal, none for a
+            // level not ridden.
+            Frames(40);
+            Dictionary<string, LevelStartMenu> entries = new Dictionary<string, LevelStartMenu>();
+            foreach (LevelStartMenu entry in Object.FindObjectsOfType(typeof(LevelStartMenu)))
+                if (!string.IsNullOrEmpty(entry.levelId))
+                    entries[entry.levelId] = entry;
+            Assert.AreEqual(SceneNames.LevelsPerWorld, entries.Count, "one entry a level of the world");
+            foreach (LevelStartMenu entry in entries.Values)
+            {
+                Assert.IsTrue(entry.progressBar != null, entry.levelId + "'s bar");
+                Assert.AreEqual(entry.levelId == "Level01" ? 0.2f : 0f, entry.progressBar.GetValue(), 1e-4f, entry.levelId);
+            }
+            Assert.IsTrue(panel.progressBar != null, "the panel's bar");
+            Assert.AreEqual(0.2f, panel.progressBar.GetValue(), 1e-4f);
+            Assert.IsTrue(GameObject.Find(MenuNames.PanelB).GetComponent<GameCenterMenu>().progressBar != null, "the second panel's bar");
+        }
+
+        // The world select leads into the tutorials: its tutorials button names the first one as
+        // the loading scene's target and opens it (the tutorials then lead from one to the next).
+        [Test]
+        public void TheWorldSelectsTutorialsButtonOpensTheFirstTutorial()
+        {
+            LoadLevel(MenuNames.MainMenuScene);
+            Frames(1);
+            LoadLevel(MenuNames.WorldSelectScene);
+            Frames(2);
+            GameObject button = GameObject.Find("Tutorials");
+            Assert.IsTrue(button != null && button.GetComponent<Collider>() != null, "a button that takes taps");
+            button.SendMessage("OnClicked");
+            Assert.AreEqual("Tutorial1", SaveData.instance.targetScene, "the loading scene's target");
+            // (The loading scene opens its target in its first frame.)
+            for (int frame = 0; frame < 120 && Application.loadedLevelName != "Tutorial1"; ++frame)
+            {
+                Frames(1);
+                FinishLevelLoads();
+            }
+            Assert.AreEqual("Tutorial1", Application.loadedLevelName);
+        }
+
+        // The message line's underlay in a level: stored off, so nothing shows before the first
+        // message; a message switches it on while the ride controls show, and it fades in and out
+        // with the line it lies in; with the controls hidden it stays off.
+        [Test]
+        public void TheMessageUnderlayShowsUnderAMessageWhileTheControlsShow()
+        {
+            LoadLevel(LevelObjectNames.FirstLevel);
+            Frames(3);
+            LevelFlowController flow = GameObject.Find(LevelObjectNames.LevelFlow).GetComponent<LevelFlowController>();
+            UITextureQuad underlay = flow.messageUnderlay;
+            Assert.IsTrue(underlay != null, "the flow found the underlay");
+            Assert.AreEqual("MessageUnderlay", underlay.GetMainTexture().name);
+            Assert.AreEqual(flow.messageObject.transform, underlay.transform.parent, "within the message line");
+            Assert.IsFalse(underlay.enabled, "off before any message");
+            SaveData.instance.controlsFlag = false;
+            flow.ShowMessage("hello", 0f);
+            Frames(30);
+            Assert.IsTrue(underlay.enabled, "on under the message");
+            Assert.AreEqual(1f, underlay.ResolveAlpha(Time.frameCount), 1e-4f, "faded in with the line");
+            Frames(120);
+            Assert.IsFalse(flow.messageShowing);
+            Assert.AreEqual(0f, underlay.ResolveAlpha(Time.frameCount), 1e-4f, "faded out with the line");
+            underlay.enabled = false;
+            SaveData.instance.controlsFlag = true;
+            flow.ShowMessage("again", 0f);
+            Frames(30);
+            Assert.AreEqual("again", flow.messageLabel.text);
+            Assert.IsFalse(underlay.enabled, "off while the controls are hidden");
         }
 
         // Every object below a transform, depth first, as "parent/child" paths.

@@ -41,17 +41,6 @@ namespace GameScripts.Tests
 
         static readonly List<Look> kLooks = MakeLooks();
 
-        // What the game's art and rider content brings and the folder does not hold yet: the HUD's
-        // control and rider mode icons on their second icons' atlas, the figure's trick clips and
-        // the message line's underlay quad (the scripts go without them). These are
-        // checked and listed, not failed, until that content lands; then this list goes.
-        static bool AwaitsContent(Look look)
-        {
-            return (look.kind == Kind.Sprite && (look.holder == LevelObjectNames.ControlIconB || look.holder == LevelObjectNames.StateIconB)) ||
-                   (look.kind == Kind.Clip && look.looker == typeof(TrickAnimator)) ||
-                   (look.kind == Kind.Object && look.name == LevelObjectNames.MessageUnderlay);
-        }
-
         static void Objects(List<Look> looks, Type looker, Type component, params string[] names)
         {
             foreach (string name in names)
@@ -315,7 +304,6 @@ namespace GameScripts.Tests
         {
             List<string> faults = new List<string>();
             HashSet<Look> used = new HashSet<Look>();
-            SortedDictionary<string, bool> awaited = new SortedDictionary<string, bool>();
             // One scene after the other, as the player changes scenes; the main menu last, as the
             // test host loads it from "mainData" with the game's managers (a later level load would
             // find them loaded twice, which the player, loading them once at start, never does).
@@ -346,9 +334,7 @@ namespace GameScripts.Tests
                         continue;
                     used.Add(look);
                     string missing = Found(look);
-                    if (missing != null && AwaitsContent(look))
-                        awaited[look + ": " + missing] = true;
-                    else if (missing != null)
+                    if (missing != null)
                         faults.Add(scene + ": " + look + ": " + missing);
                 }
                 foreach (string missing in MissingSelectedArt())
@@ -358,8 +344,6 @@ namespace GameScripts.Tests
                 foreach (string text in TextsNamingUnlockEverything())
                     faults.Add(scene + ": " + text + " names SaveData.UnlockEverything");
             }
-            foreach (string note in awaited.Keys)
-                Console.WriteLine("Awaiting the game's content: " + note);
             Assert.IsEmpty(faults, string.Join("\n", faults.ToArray()));
             // Every look-up of the table is needed by some scene: a script missing from every scene
             // (or a looker named wrongly here) would otherwise check nothing.

@@ -135,3 +135,82 @@ TEST(DemoGameAtlas, EachWorldHasABackdropOfItsOwn)
     RunClassCleanupCallbacks();
     CleanupObjectRuntime();
 }
+
+// The levels' HUD atlas keeps the HUD atlas's frame and fill texel for texel where that atlas has
+// them (the on-screen controls look as before) and adds the eight mode icons beside them: each
+// inside the texture, apart from every other sprite, and drawn as the game atlas draws it (the
+// same texels as the standard atlas's sprite of that name, both 16 x 16).
+TEST(DemoGameAtlas, TheLevelHudAtlasKeepsTheHudAtlasAndAddsTheModeIcons)
+{
+    InitObjectRuntime();
+    Texture2D* hud = BuildGameHudAtlasTexture();
+    Texture2D* plain = BuildDemoHudAtlasTexture();
+    Texture2D* game = BuildGameAtlasTexture();
+    const std::vector<DemoHudAtlasSprite>& sprites = GetGameHudAtlasSprites();
+    EXPECT_STREQ("GameHudAtlas", hud->GetName());
+    ASSERT_EQ(kDemoHudAtlasHeight, hud->GetDataHeight());
+    for (int y = 0; y < kDemoHudAtlasHeight; ++y)
+        for (int x = 0; x < kDemoHudAtlasWidth; ++x)
+            ASSERT_EQ(TexelAt(*plain, x, y), TexelAt(*hud, x, y)) << "texel " << x << ", " << y;
+    for (const DemoHudAtlasSprite& own : kDemoHudAtlasSprites)
+    {
+        const DemoHudAtlasSprite* s = Find(sprites, own.name);
+        ASSERT_NE(nullptr, s) << own.name;
+        EXPECT_TRUE(s->x == own.x && s->y == own.y && s->width == own.width && s->height == own.height && s->border == own.border) << own.name;
+    }
+    for (const char* name : {"ControlModeA1", "ControlModeB1", "ControlModeA2", "ControlModeB2", "RiderModeA1", "RiderModeB1",
+                             "RiderModeA2", "RiderModeB2"})
+    {
+        SCOPED_TRACE(name);
+        const DemoHudAtlasSprite* s = Find(sprites, name);
+        const DemoHudAtlasSprite* drawn = Find(GetGameAtlasSprites(), name);
+        ASSERT_TRUE(s != nullptr && drawn != nullptr);
+        ASSERT_TRUE(s->x >= 0 && s->y >= 0 && s->x + s->width <= hud->GetDataWidth() && s->y + s->height <= hud->GetDataHeight());
+        for (const DemoHudAtlasSprite& other : sprites)
+            if (&other != s)
+                EXPECT_TRUE(s->x + s->width <= other.x || other.x + other.width <= s->x || s->y + s->height <= other.y ||
+                            other.y + other.height <= s->y)
+                    << "overlaps " << other.name;
+        ASSERT_TRUE(s->width == drawn->width && s->height == drawn->height);
+        int opaque = 0;
+        for (int y = 0; y < s->height; ++y)
+            for (int x = 0; x < s->width; ++x)
+            {
+                ASSERT_EQ(TexelAt(*game, drawn->x + x, drawn->y + y), TexelAt(*hud, s->x + x, s->y + y)) << x << ", " << y;
+                opaque += TexelAt(*hud, s->x + x, s->y + y)[3] == 255;
+            }
+        EXPECT_GT(opaque, 0) << "something is drawn";
+    }
+    EXPECT_EQ(10u, sprites.size());
+    DeleteObjectNow(hud);
+    DeleteObjectNow(plain);
+    DeleteObjectNow(game);
+    RunClassCleanupCallbacks();
+    CleanupObjectRuntime();
+}
+
+// The message line's band: the panels' dark inside at full strength across its middle half,
+// fading to nothing towards both ends, the same in every row.
+TEST(DemoGameAtlas, TheMessageUnderlayFadesOutTowardsItsEnds)
+{
+    InitObjectRuntime();
+    Texture2D* band = BuildGameMessageUnderlayTexture();
+    EXPECT_STREQ("MessageUnderlay", band->GetName());
+    ASSERT_EQ(kGameMessageUnderlayWidth, band->GetDataWidth());
+    ASSERT_EQ(kGameMessageUnderlayHeight, band->GetDataHeight());
+    const std::array<uint8_t, 4> inside = {20, 20, 30, 160};
+    const int w = kGameMessageUnderlayWidth;
+    for (int y = 0; y < kGameMessageUnderlayHeight; ++y)
+    {
+        EXPECT_EQ(inside, TexelAt(*band, w / 4, y));
+        EXPECT_EQ(inside, TexelAt(*band, w / 2, y));
+        EXPECT_EQ(inside, TexelAt(*band, w - 1 - w / 4, y));
+        // The outermost texel's centre lies half a texel in: a sixteenth of the way to full.
+        EXPECT_EQ(10, TexelAt(*band, 0, y)[3]);
+        EXPECT_EQ(10, TexelAt(*band, w - 1, y)[3]);
+        EXPECT_LT(TexelAt(*band, 1, y)[3], TexelAt(*band, 4, y)[3]);
+    }
+    DeleteObjectNow(band);
+    RunClassCleanupCallbacks();
+    CleanupObjectRuntime();
+}

@@ -59,8 +59,44 @@ TEST(DemoRiderPrefab, TheNodesBelowARootAreTakenRenumbered)
     EXPECT_EQ(1u, bike.size());
 }
 
-// The rider prefab is the rider of every level and tutorial: the same nodes in the same places,
-// with the rider's behaviours, wheels, figure, ragdoll, skins, sound sources and trails.
+// Gathering a subtree puts the root and the nodes below it (in table order) in one block from the
+// root's place, the nodes before it first and the others after; references from outside into the
+// block follow their nodes. A prefab placed over the block takes it over with its references
+// moved to the block's places and the replaced root's parent; one that does not fit changes
+// nothing.
+TEST(DemoRiderPrefab, ASubtreeIsGatheredIntoOneBlockAndAPrefabPlacedOverIt)
+{
+    using F = DemoScriptField;
+    std::vector<DemoSceneNode> table = {Node("Ground", -1),
+                                        Node("Bike", -1),
+                                        Node("Camera", -1, {F::GameObjectOf(5)}),
+                                        Node("Wheel", 1),
+                                        Node("Light", -1),
+                                        Node("Horn", 1, {F::GameObjectOf(3)}),
+                                        Node("Spoke", 3)};
+    table[4].bones = {6};
+    std::vector<DemoSceneNode> gathered = GatherDemoSubtree(table, 1);
+    EXPECT_EQ((std::vector<std::string>{"Ground", "Bike", "Wheel<Bike", "Horn<Bike", "Spoke<Wheel", "Camera", "Light"}), Shape(gathered));
+    EXPECT_EQ(3, gathered[5].scriptFields[0].integer) << "the camera still points at the horn";
+    EXPECT_EQ(2, gathered[3].scriptFields[0].integer) << "the horn still points at the wheel";
+    EXPECT_EQ((std::vector<int>{4}), gathered[6].bones);
+    EXPECT_EQ(Shape(table), Shape(GatherDemoSubtree(table, 9))) << "no such root";
+
+    std::vector<DemoSceneNode> prefab = {Node("Bike", -1), Node("Rim", 0), Node("Bell", 0, {F::GameObjectOf(1)}), Node("Tyre", 1)};
+    prefab[0].position[0] = 5.0f;
+    gathered[1].parent = 0;
+    ASSERT_TRUE(PlaceDemoPrefab(gathered, 1, prefab));
+    EXPECT_EQ((std::vector<std::string>{"Ground", "Bike<Ground", "Rim<Bike", "Bell<Bike", "Tyre<Rim", "Camera", "Light"}), Shape(gathered));
+    EXPECT_EQ(2, gathered[3].scriptFields[0].integer);
+    EXPECT_EQ(5.0f, gathered[1].position[0]);
+    EXPECT_FALSE(PlaceDemoPrefab(gathered, 5, prefab));
+    EXPECT_FALSE(PlaceDemoPrefab(gathered, -1, prefab));
+    EXPECT_FALSE(PlaceDemoPrefab(gathered, 0, {}));
+    EXPECT_STREQ("Camera", gathered[5].name);
+}
+
+// The rider prefab is the rider of every level and tutorial, placed in one block at the rider's
+// place: the same nodes in the same places, with the rider's behaviours, wheels, figure, ragdoll, skins, sound sources and trails.
 TEST(DemoRiderPrefab, EveryLevelsRiderIsThePrefab)
 {
     const std::vector<DemoSceneNode>& prefab = GetGameRiderPrefabNodes();
@@ -85,6 +121,10 @@ TEST(DemoRiderPrefab, EveryLevelsRiderIsThePrefab)
         std::string error;
         ASSERT_TRUE(ExtractDemoSubtree(nodes, root, rider, &error)) << scene.name << ": " << error;
         EXPECT_EQ(shape, Shape(rider)) << scene.name;
+        // Placed in one block from the rider's place on.
+        ASSERT_LE(size_t(root) + prefab.size(), nodes.size()) << scene.name;
+        for (size_t i = 0; i < prefab.size(); ++i)
+            EXPECT_STREQ(prefab[i].name, nodes[size_t(root) + i].name) << scene.name << ": node " << root + int(i);
         for (size_t i = 0; i < rider.size() && i < prefab.size(); ++i)
         {
             EXPECT_EQ(std::string(prefab[i].scriptClass ? prefab[i].scriptClass : ""), rider[i].scriptClass ? rider[i].scriptClass : "")
