@@ -6,6 +6,7 @@
 #include "Animator/AnimatorBindings.h"
 #include "Animator/AnimatorManager.h"
 #include "Animator/Avatar.h"
+#include "Animator/MotivoAnimation.h"
 #include "Animator/AvatarRootSearch.h"
 #include "Animator/RuntimeAnimatorController.h"
 #include "Motivo/AnimationSet/AnimationSet.h"
@@ -13,6 +14,9 @@
 #include "Motivo/Controller/ControllerConstant.h"
 #include "Motivo/Controller/ControllerEvaluation.h"
 #include "Motivo/Controller/ControllerRuntime.h"
+#include "Motivo/Controller/ControllerTransfer.h"
+#include "Motivo/Avatar/AvatarTransfer.h"
+#include "Motivo/Skeleton/Skeleton.h"
 #include "Motivo/RootMotion/RootMotionRecord.h"
 #include "Motivo/StateMachine/StateMachine.h"
 #include "Motivo/Values/ValueArray.h"
@@ -100,10 +104,15 @@ void Animator::InitializeClass()
     RegisterMessageHandler(kClassID, kOnDidModifyAvatar, &HandleAssetChanged, 0);
     RegisterMessageHandler(kClassID, kOnDidAddComponent, &HandleAddedComponent, Component::kClassID);
     AnimatorManager::Create();
+    InstallMotivoAnimation();
+    // Older data names some constant fields differently.
+    motivo::RegisterAvatarConstantFieldRenames();
+    motivo::RegisterControllerConstantFieldRenames();
 }
 
 void Animator::CleanupClass()
 {
+    RemoveMotivoAnimation();
     AnimatorManager::Destroy();
 }
 
@@ -249,6 +258,8 @@ void Animator::BuildAvatarPart(motivo::AvatarConstant* constant)
 
     Transform& transform = GetTransform();
     m_AvatarRoot = &GetAvatarRoot();
+    if (!m_HasTransformHierarchy)
+        m_ExposedTransforms = BindExposedTransforms(*m_AvatarRoot, *constant, m_Allocator);
     if (m_AvatarMemory != nullptr)
     {
         m_AvatarMemory->m_AvatarX.t = Lane(transform.GetPosition(), 0.0f);
@@ -292,6 +303,8 @@ void Animator::ClearRuntimeSet()
 {
     motivo::DestroyAnimationSetMemory(m_AnimationSetMemory, m_Allocator);
     DestroyAnimatorBoundValues(m_BoundValues, m_Allocator);
+    DestroyExposedTransformList(m_ExposedTransforms, m_Allocator);
+    m_ExposedTransforms = nullptr;
     if (m_AvatarWorkspace != nullptr)
         motivo::FreeControllerWorkspace(m_AvatarWorkspace->m_ControllerWorkspace, m_Allocator);
     motivo::FreeAvatarOutput(m_AvatarOutput, m_Allocator);
@@ -371,6 +384,31 @@ void Animator::SetAvatar(Avatar* avatar)
         return;
     m_Avatar = PPtr<Avatar>(avatar);
     Rebind();
+}
+
+void Animator::SetHasTransformHierarchy(bool has)
+{
+    if (has == m_HasTransformHierarchy)
+        return;
+    m_HasTransformHierarchy = has;
+    Rebind();
+}
+
+const motivo::AvatarConstant* Animator::GetAvatarConstant(bool bindOnDemand)
+{
+    if (m_AvatarMemory == nullptr && bindOnDemand)
+        BuildRuntimeSet();
+    if (m_AvatarConstant != nullptr)
+        return m_AvatarConstant;
+    Avatar* avatar = m_Avatar.Resolve();
+    return avatar ? avatar->GetAsset() : nullptr;
+}
+
+const motivo::SkeletonPose* Animator::GetGlobalSkeletonPose() const
+{
+    if (m_AvatarConstant == nullptr || m_AvatarMemory == nullptr || !m_AvatarMemory->m_SkeletonPoseOutputReady || m_AvatarOutput == nullptr)
+        return nullptr;
+    return m_AvatarOutput->m_SkeletonPoseOutput;
 }
 
 void Animator::SetCullingMode(int mode)
@@ -599,9 +637,28 @@ void Animator::FireAnimationEvents()
 
 void Animator::WriteValues()
 {
-    if (!IsBound() || !m_HasTransformHierarchy)
+    if (!IsBound())
         return;
-    WriteTransformValues(*m_BoundValues, *m_AvatarOutput->m_DynamicValues, nullptr);
+    if (m_HasTransformHierarchy)
+    {
+        WriteTransformValues(*m_BoundValues, *m_AvatarOutput->m_DynamicValues, nullptr);
+        return;
+    }
+    // Without a hierarchy the pose goes into memory: the animated nodes from the values (node 0
+    // is the root's own placement), the rest from the avatar's skeleton pose, then made global.
+    const motivo::Skeleton* skeleton = m_AvatarConstant->m_AvatarSkeleton.Get();
+    const motivo::SkeletonPose* defaults = m_AvatarConstant->m_AvatarSkeletonPose.Get();
+    motivo::SkeletonPose* pose = m_AvatarOutput->m_SkeletonPoseOutput;
+    if (skeleton == nullptr || skeleton->m_Count == 0 || defaults == nullptr || pose == nullptr || pose->m_Count < skeleton->m_Count)
+        return;
+    const bool human = motivo::AvatarIsHuman(m_AvatarConstant);
+    motivo::ValuesToSkeletonPose(*skeleton, *defaults, *m_AvatarOutput->m_DynamicValues,
+                                 reinterpret_cast<const motivo::NodeValueSlots*>(m_BoundValues->skeletonNodeValues), *pose,
+                                 human ? m_AvatarConstant->m_HumanSkeletonReverseIndexArray.Get() : nullptr, 1);
+    if (!human)
+        pose->m_X[0] = m_AvatarMemory->m_AvatarX;
+    motivo::SkeletonPoseComputeGlobal(*skeleton, *pose, *pose);
+    m_AvatarMemory->m_SkeletonPoseOutputReady = true;
 }
 
 void Animator::FinishWrite()
@@ -610,6 +667,9 @@ void Animator::FinishWrite()
         return;
     if (m_HasTransformHierarchy)
         NotifyAnimatedTransforms(*m_AvatarRoot, *m_BoundValues, nullptr, false);
+    else if (const motivo::SkeletonPose* pose = GetGlobalSkeletonPose())
+        if (m_ExposedTransforms != nullptr)
+            WriteExposedTransforms(*m_ExposedTransforms, *pose);
     WriteFloatValues(*m_BoundValues, *m_AvatarOutput->m_DynamicValues);
     WriteObjectReferenceValues(*m_BoundValues, *m_AvatarOutput->m_DynamicValues);
     if (m_StepDeltaTime != 0.0f)

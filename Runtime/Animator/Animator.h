@@ -22,6 +22,7 @@ class RuntimeAnimatorController;
 class Transform;
 struct AnimationSetBindings;
 struct AnimatorBoundValues;
+struct ExposedTransformList;
 namespace motivo
 {
 struct AnimationSetMemory;
@@ -32,6 +33,7 @@ struct AvatarOutput;
 struct AvatarWorkspace;
 struct ControllerConstant;
 struct ControllerMemory;
+struct SkeletonPose;
 struct StateMachineConstant;
 struct StateMachineMemory;
 } // namespace motivo
@@ -117,7 +119,16 @@ class Animator : public Behaviour
     bool GetApplyRootMotion() const { return m_ApplyRootMotion; }
     void SetApplyRootMotion(bool apply) { m_ApplyRootMotion = apply; }
     bool GetHasTransformHierarchy() const { return m_HasTransformHierarchy; }
+    // Rebuilds the runtime set: without a hierarchy the pose is written into memory and onto
+    // the exposed transforms only.
+    void SetHasTransformHierarchy(bool has);
     bool GetAllowConstantClipSamplingOptimization() const { return m_AllowConstantClipSamplingOptimization; }
+    // The bound set's avatar constant (the default one without an avatar), building the set
+    // first when asked and it has no memory; else the avatar's own constant, or null.
+    const motivo::AvatarConstant* GetAvatarConstant(bool bindOnDemand);
+    // The evaluated global pose of an animator without a transform hierarchy once a write has
+    // filled it; null before.
+    const motivo::SkeletonPose* GetGlobalSkeletonPose() const;
     bool IsVisible() const { return m_Visible; }
     // Culling mode 1: visible while a renderer at or below the animator is; any other mode:
     // always visible.
@@ -216,6 +227,7 @@ private:
     motivo::ControllerConstant* m_ControllerConstant = nullptr;
     motivo::AnimationSetMemory* m_AnimationSetMemory = nullptr;
     AnimatorBoundValues* m_BoundValues = nullptr;
+    ExposedTransformList* m_ExposedTransforms = nullptr;
     AnimationSetBindings* m_AnimationSet = nullptr;
     Transform* m_AvatarRoot = nullptr;
 

@@ -4,6 +4,12 @@
 #include "Animation/Motion.h"
 #include "Animator/AnimatorController.h"
 #include "Animator/AnimatorManager.h"
+#include "Animator/Avatar.h"
+#include "Motivo/Avatar/AvatarConstant.h"
+#include "Motivo/Skeleton/Skeleton.h"
+#include "Renderers/SkinnedMeshInterfaces.h"
+#include "Serialization/SerializedFile/SerializedFile.h"
+#include "Foundation/Math/Matrix4x4.h"
 #include "Motivo/BlendTree/BlendTree.h"
 #include "Motivo/Controller/ControllerConstant.h"
 #include "Motivo/Controller/ControllerRuntime.h"
@@ -25,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <unistd.h>
@@ -77,7 +84,7 @@ protected:
     void SetUp() override
     {
         StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_Behaviour, &RegisterClass_Motion, &RegisterClass_AnimationClip,
-                           &RegisterClass_RuntimeAnimatorController, &RegisterClass_AnimatorController, &RegisterClass_Animator});
+                           &RegisterClass_RuntimeAnimatorController, &RegisterClass_AnimatorController, &RegisterClass_Animator, &RegisterClass_Avatar});
         // "Post" holds "Arm", which holds "Sign".
         m_Post = MakeTransform("Post", nullptr);
         m_Arm = MakeTransform("Arm", m_Post);
@@ -471,4 +478,141 @@ TEST_F(AnimatorTest, NonFiniteArgumentsAreLoggedAndIgnored)
         animator.GetFloat(kTilt, tilt);
         EXPECT_EQ(tilt, 0.5f) << c.what;
     }
+}
+
+namespace
+{
+// A generic rig over Post: Post (node 0), Arm one unit up, Arm/Sign half a unit above it.
+Avatar* MakeSignRig(motivo::memory::ChainedAllocator& allocator)
+{
+    motivo::Skeleton* skeleton = motivo::CreateSkeleton(3, 0, allocator);
+    const uint32_t ids[] = {0, Crc("Arm"), Crc("Arm/Sign")};
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        skeleton->m_ID[i] = ids[i];
+        skeleton->m_Node[i].m_ParentId = int32_t(i) - 1;
+    }
+    motivo::SkeletonPose* pose = motivo::CreateSkeletonPose(*skeleton, allocator);
+    pose->m_X[1].t = {0.0f, 1.0f, 0.0f, 0.0f};
+    pose->m_X[2].t = {0.0f, 0.5f, 0.0f, 0.0f};
+    motivo::AvatarConstant* constant = motivo::BuildAvatarConstant(skeleton, pose, pose, nullptr, nullptr, -1, motivo::math::xform(), allocator);
+    uint32_t* names = motivo::memory::AllocateArray<uint32_t>(allocator, 3);
+    names[0] = Crc("Post"), names[1] = Crc("Arm"), names[2] = Crc("Sign");
+    constant->m_SkeletonNameIDArray.Set(names);
+    constant->m_SkeletonNameIDCount = 3;
+    Avatar* avatar = CreateObjectFromCode<Avatar>(kDidCreateFromCode);
+    avatar->SetName("SignRig");
+    avatar->SetAsset(*constant, {{Crc("Arm"), "Arm"}, {Crc("Arm/Sign"), "Arm/Sign"}});
+    return avatar;
+}
+
+Vector3f Translation(const Matrix4x4f& m)
+{
+    return {m.Get(0, 3), m.Get(1, 3), m.Get(2, 3)};
+}
+
+void ExpectNear(const Vector3f& v, float x, float y, float z, const char* what)
+{
+    EXPECT_NEAR(v.x, x, 1e-5f) << what;
+    EXPECT_NEAR(v.y, y, 1e-5f) << what;
+    EXPECT_NEAR(v.z, z, 1e-5f) << what;
+}
+} // namespace
+
+// The Animator class's set-up installs the skinning side and the constants' older field names.
+TEST_F(AnimatorTest, TheClassSetUpInstallsSkinningAndOlderFieldNames)
+{
+    ASSERT_NE(GetSkinnedMeshAnimatorInterface(), nullptr);
+    const struct
+    {
+        const char *type, *field, *old;
+    } renames[] = {{"ControllerConstant", "m_LayerCount", "m_HumanLayerCount"},
+                   {"ControllerConstant", "m_LayerArray", "m_HumanLayerArray"},
+                   {"StateConstant", "m_PathID", "m_ID"},
+                   {"AvatarConstant", "m_AvatarSkeleton", "m_Skeleton"},
+                   {"AvatarConstant", "m_AvatarSkeletonPose", "m_SkeletonPose"}};
+    for (const auto& r : renames)
+    {
+        const std::vector<std::string>* old = GetFieldNameConversions(r.type, r.field);
+        ASSERT_NE(old, nullptr) << r.type << "." << r.field;
+        EXPECT_NE(std::find(old->begin(), old->end(), r.old), old->end()) << r.type << "." << r.field;
+    }
+}
+
+// A skinned mesh under an animator without a transform hierarchy finds its bones in the
+// avatar's skeleton and takes their matrices from the animator: the default pose placed at the
+// animator before it evaluated, the evaluated pose after.
+TEST_F(AnimatorTest, SkinnedBonesOfAnAnimatorWithoutHierarchyComeFromItsPose)
+{
+    SkinnedMeshAnimatorInterface& skinning = *GetSkinnedMeshAnimatorInterface();
+    m_Post->SetPosition({2.0f, 0.0f, 0.0f});
+    Animator& animator = SignAnimator();
+    animator.SetAvatar(MakeSignRig(m_Constants));
+    const uint32_t bones[] = {Crc("Arm/Sign"), Crc("Arm")};
+    int32_t indices[3] = {-7, -7, -7};
+    {
+        LogCapture log;
+        EXPECT_FALSE(skinning.BindSkeleton(animator, bones, 2, indices)) << "bones of a hierarchy are its transforms";
+        EXPECT_EQ(log.Count(), 0u);
+    }
+    animator.SetHasTransformHierarchy(false);
+    ASSERT_TRUE(skinning.BindSkeleton(animator, bones, 2, indices));
+    EXPECT_EQ(indices[0], 2);
+    EXPECT_EQ(indices[1], 1);
+    {
+        LogCapture log;
+        const uint32_t missing[] = {Crc("Arm"), Crc("Arm/Flag"), Crc("Arm/Sign")};
+        int32_t partial[3] = {-7, -7, -7};
+        EXPECT_FALSE(skinning.BindSkeleton(animator, missing, 3, partial));
+        EXPECT_EQ(partial[0], 1) << "the indices before the missing bone stay filled";
+        ASSERT_EQ(log.Count(), 1u);
+        EXPECT_NE(log.Message(0).find("skeleton of the Avatar(SignRig)"), std::string::npos) << log.Message(0);
+    }
+
+    // Not evaluated yet: the rig's default pose at the animator (2, 0, 0).
+    Matrix4x4f world[2];
+    ASSERT_TRUE(skinning.GetSkeletonPoseMatrices(animator, indices, 2, world));
+    ExpectNear(Translation(world[0]), 2.0f, 1.5f, 0.0f, "default sign");
+    ExpectNear(Translation(world[1]), 2.0f, 1.0f, 0.0f, "default arm");
+
+    // "Swing" holds Arm/Sign at (1, 2, 3) below the arm; the arm, an exposed child of the
+    // root, is placed from the pose; the sign's own transform is not written.
+    animator.Update(0.25f);
+    ASSERT_NE(animator.GetGlobalSkeletonPose(), nullptr);
+    ASSERT_TRUE(skinning.GetSkeletonPoseMatrices(animator, indices, 2, world));
+    ExpectNear(Translation(world[0]), 3.0f, 3.0f, 3.0f, "evaluated sign");
+    ExpectNear(m_Arm->GetPosition(), 2.0f, 1.0f, 0.0f, "exposed arm");
+    ExpectPosition(*m_Sign, 0.0f, 0.0f, 0.0f);
+
+    // The skinning job on a worker: root x world x bind pose; an index past the skeleton gives
+    // the bind poses rather than a read past the pose.
+    Matrix4x4f root, bind[2], out[2];
+    root.SetIdentity();
+    root.Get(0, 3) = 10.0f;
+    bind[0].SetIdentity();
+    bind[1].SetIdentity();
+    bind[1].Get(1, 3) = -1.0f;
+    SkinnedMeshAnimatorInterface::SkinMatrixJob job;
+    job.animator = &animator;
+    job.skeletonIndices = indices;
+    job.rootMatrix = &root;
+    job.bindPoseCount = 2;
+    job.bindPoses = bind;
+    job.matrices = out;
+    SkinnedMeshAnimatorInterface::SkinMatrixJobFunction function = skinning.GetSkinMatrixJob(animator);
+    ASSERT_NE(function, nullptr);
+    function(&job);
+    ExpectNear(Translation(out[0]), 13.0f, 3.0f, 3.0f, "skinned sign");
+    ExpectNear(Translation(out[1]), 12.0f, 0.0f, 0.0f, "skinned arm");
+    const int32_t outside[] = {2, 9};
+    job.skeletonIndices = outside;
+    function(&job);
+    ExpectNear(Translation(out[1]), 0.0f, -1.0f, 0.0f, "bind pose kept");
+
+    // Unbound, the job does not bind (it runs off the main thread): the default pose again.
+    animator.ClearRuntimeSet();
+    job.skeletonIndices = indices;
+    function(&job);
+    EXPECT_FALSE(animator.IsBound());
+    ExpectNear(Translation(out[0]), 12.0f, 1.5f, 0.0f, "unbound sign");
 }
