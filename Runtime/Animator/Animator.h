@@ -143,6 +143,8 @@ class Animator : public Behaviour
     void SetRootPosition(const Vector3f& position);
     // A zero quaternion is stored as the identity: normalising it would give NaN at every read.
     void SetRootRotation(const Quaternionf& rotation);
+    // Null while unbound.
+    const motivo::AvatarMemory* GetAvatarMemory() const { return m_AvatarMemory; }
     Vector3f GetDeltaPosition() const { return m_DeltaPosition; }
     Quaternionf GetDeltaRotation() const { return m_DeltaRotation; }
 

@@ -19,6 +19,7 @@
 
 #include "AnimatorBindingTestSupport.h"
 #include "SceneRuntime.h"
+#include "StateHash.h"
 
 #include "Foundation/Threads/JobScheduler.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -615,4 +616,37 @@ TEST_F(AnimatorTest, SkinnedBonesOfAnAnimatorWithoutHierarchyComeFromItsPose)
     function(&job);
     EXPECT_FALSE(animator.IsBound());
     ExpectNear(Translation(out[0]), 12.0f, 1.5f, 0.0f, "unbound sign");
+}
+
+namespace
+{
+uint64_t AnimatorsHash()
+{
+    for (const StateHashPart& part : HashStateParts())
+        if (std::string(part.name) == "animators")
+            return part.hash;
+    return 0;
+}
+} // namespace
+
+// The animators' memory is part of the state hash: the same steps give the same hash, another
+// time, a jump or a parameter shows.
+TEST_F(AnimatorTest, SameStepsGiveTheSameAnimatorStateHash)
+{
+    Animator& animator = SignAnimator();
+    auto run = [&](float last, bool jump, float tilt) {
+        animator.Rebind();
+        animator.SetFloat(kTilt, tilt);
+        animator.Update(0.25f);
+        if (jump)
+            animator.Play(kRest, 0, 0.0f);
+        animator.Update(last);
+        return AnimatorsHash();
+    };
+    const uint64_t first = run(0.1f, false, 0.5f);
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(first, run(0.1f, false, 0.5f));
+    EXPECT_NE(first, run(0.2f, false, 0.5f)) << "another state time";
+    EXPECT_NE(first, run(0.1f, true, 0.5f)) << "another state";
+    EXPECT_NE(first, run(0.1f, false, 0.75f)) << "another parameter value";
 }
