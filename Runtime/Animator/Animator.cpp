@@ -308,8 +308,7 @@ void Animator::ClearRuntimeSet()
     if (m_AvatarWorkspace != nullptr)
         motivo::FreeControllerWorkspace(m_AvatarWorkspace->m_ControllerWorkspace, m_Allocator);
     motivo::FreeAvatarOutput(m_AvatarOutput, m_Allocator);
-    if (m_AvatarInput != nullptr && m_AvatarInput->m_GotoStateRequests != nullptr)
-        m_Allocator.Deallocate(m_AvatarInput->m_GotoStateRequests);
+    // The input's goto-state requests go with it.
     motivo::FreeAvatarInput(m_AvatarInput, m_Allocator);
     if (m_AvatarMemory != nullptr)
         motivo::FreeControllerMemory(m_AvatarMemory->m_ControllerMemory.Get(), m_Allocator);

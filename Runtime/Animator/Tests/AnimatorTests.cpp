@@ -21,6 +21,8 @@
 #include "SceneRuntime.h"
 #include "StateHash.h"
 
+#include "Foundation/Memory/Allocation.h"
+#include "Foundation/Memory/MemoryManager.h"
 #include "Foundation/Threads/JobScheduler.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/GameObjectUtility.h"
@@ -34,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -649,4 +652,32 @@ TEST_F(AnimatorTest, SameStepsGiveTheSameAnimatorStateHash)
     EXPECT_NE(first, run(0.2f, false, 0.5f)) << "another state time";
     EXPECT_NE(first, run(0.1f, true, 0.5f)) << "another state";
     EXPECT_NE(first, run(0.1f, false, 0.75f)) << "another parameter value";
+}
+
+// Binding and clearing give back every block they took, each once: the animation label's live
+// blocks after one bind-and-clear are those after the next (the goto-state requests were once
+// freed twice, which corrupted the engine heap's thread cache in builds without the sanitizer).
+// The heaps that count each label's blocks stay on once started, so this runs in a child process.
+TEST_F(AnimatorTest, BindingAndClearingGiveEveryBlockBackOnce)
+{
+    Animator& animator = SignAnimator();
+    auto rounds = [&animator]() {
+        MemoryThreadInitialize();
+        const EngineMemoryManager& memory = GetEngineMemoryManager();
+        animator.ClearRuntimeSet();
+        if (!animator.EnsureBound())
+            std::_Exit(2);
+        animator.ClearRuntimeSet();
+        const long long blocks = memory.GetLabelAllocationCount(kMemAnimation);
+        for (int round = 0; round < 3; ++round)
+        {
+            if (!animator.EnsureBound() || memory.GetLabelAllocationCount(kMemAnimation) <= blocks)
+                std::_Exit(3);
+            animator.ClearRuntimeSet();
+            if (memory.GetLabelAllocationCount(kMemAnimation) != blocks)
+                std::_Exit(4);
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(rounds(), testing::ExitedWithCode(0), "");
 }
