@@ -619,11 +619,18 @@ void Animator::FireAnimationEvents()
     RuntimeAnimatorController* controller = m_Controller.Resolve();
     if (controller == nullptr)
         return;
-    const RuntimeAnimatorController::AnimationClips clips = controller->GetAnimationClips();
+    // The clip list is fetched once, when a record first needs it.
+    RuntimeAnimatorController::AnimationClips clips;
+    bool fetched = false;
     // A handler may clear the runtime set: the set and the count are read again for each record.
     for (int32_t i = 0; IsBound() && i < m_AvatarWorkspace->m_ControllerWorkspace->m_ClipInfoCount; ++i)
     {
         const motivo::ClipPlaybackInfo info = m_AvatarWorkspace->m_ControllerWorkspace->m_ClipInfos[i];
+        if (!fetched && info.m_ClipID >= 0)
+        {
+            clips = controller->GetAnimationClips();
+            fetched = true;
+        }
         AnimationClip* clip = info.m_ClipID >= 0 && size_t(info.m_ClipID) < clips.size() ? clips[info.m_ClipID].Resolve() : nullptr;
         if (clip == nullptr || !clip->HasEvents())
             continue;
