@@ -448,6 +448,8 @@ struct DemoSceneNode
     const DemoLowPass* audioLowPass = nullptr;
     // A reverb zone; null for none (and none when DemoDataOptions::reverbZones is off).
     const DemoReverbZone* reverbZone = nullptr;
+    // An animator playing the demo controller of that name; null for none.
+    const char* animatorController = nullptr;
 };
 
 // The assembly of the widget toolkit's behaviours.
