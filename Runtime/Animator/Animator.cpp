@@ -123,6 +123,9 @@ Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
 
 Animator::~Animator()
 {
+    // An animator deleted without being deactivated first (objects freed at shut-down) still
+    // holds its runtime set: it goes with it.
+    ClearRuntimeSet();
     UnregisterRenderers();
     m_AvatarDependency.Detach();
     m_ControllerDependency.Detach();

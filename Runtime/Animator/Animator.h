@@ -81,7 +81,7 @@ class Animator : public Behaviour
     ORBEL_DECLARE_OBJECT_SERIALIZE()
 
     Animator(MemoryLabel label, ObjectCreationMode mode);
-    // The runtime set goes with Deactivate; here only the links.
+    // The runtime set goes with Deactivate, or here when the animator was never deactivated.
     ~Animator() override;
     static void InitializeClass();
     static void CleanupClass();

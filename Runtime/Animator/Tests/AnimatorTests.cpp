@@ -656,7 +656,8 @@ TEST_F(AnimatorTest, SameStepsGiveTheSameAnimatorStateHash)
 
 // Binding and clearing give back every block they took, each once: the animation label's live
 // blocks after one bind-and-clear are those after the next (the goto-state requests were once
-// freed twice, which corrupted the engine heap's thread cache in builds without the sanitizer).
+// freed twice, which corrupted the engine heap's thread cache in builds without the sanitizer),
+// and a bound animator deleted without deactivation gives its set back too (it once leaked).
 // The heaps that count each label's blocks stay on once started, so this runs in a child process.
 TEST_F(AnimatorTest, BindingAndClearingGiveEveryBlockBackOnce)
 {
@@ -677,7 +678,12 @@ TEST_F(AnimatorTest, BindingAndClearingGiveEveryBlockBackOnce)
             if (memory.GetLabelAllocationCount(kMemAnimation) != blocks)
                 std::_Exit(4);
         }
-        std::_Exit(0);
+        // Deleted while bound, never deactivated (as the player frees its objects at shut-down):
+        // the set goes with the animator.
+        if (!animator.EnsureBound())
+            std::_Exit(5);
+        DeleteObjectNow(&animator);
+        std::_Exit(memory.GetLabelAllocationCount(kMemAnimation) == blocks ? 0 : 6);
     };
     EXPECT_EXIT(rounds(), testing::ExitedWithCode(0), "");
 }
