@@ -544,8 +544,16 @@ void Animator::SetRootRotation(const Quaternionf& rotation)
 void Animator::PrepareStep(float dt)
 {
     m_StepDeltaTime = dt;
-    if (m_AvatarInput != nullptr)
-        m_AvatarInput->m_DeltaTime = m_Speed * dt;
+    if (m_AvatarInput == nullptr)
+        return;
+    m_AvatarInput->m_DeltaTime = m_Speed * dt;
+    // Playing back (or scrubbing back while recording) advances only by what the last jump to a
+    // recorded frame left over.
+    if (m_RecorderMode == 1 || (m_RecorderMode == 2 && m_Speed < 0.0f))
+    {
+        m_AvatarInput->m_DeltaTime = m_PlaybackDeltaTime;
+        m_PlaybackDeltaTime = 0.0f;
+    }
 }
 
 void Animator::EvaluateStep()

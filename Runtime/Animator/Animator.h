@@ -197,7 +197,8 @@ class Animator : public Behaviour
     // Manager bookkeeping.
     int32_t m_NormalListIndex = -1;
     int32_t m_PhysicsListIndex = -1;
-    int32_t m_RecorderMode = 0;
+    int32_t m_RecorderMode = 0;     // 0 normal, 1 playback, 2 recording
+    float m_PlaybackDeltaTime = 0.0f; // what a jump to a recorded frame leaves for the next step
 
 private:
     motivo::ControllerMemory* GetControllerMemory() const;

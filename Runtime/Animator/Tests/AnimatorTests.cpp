@@ -309,6 +309,12 @@ TEST_F(AnimatorTest, ParametersAnswerWithTheirCodes)
     EXPECT_EQ(animator.SetFloat(kTilt, 9.0f), kAnimatorInPlaybackMode);
     EXPECT_EQ(animator.GetFloat(kTilt, f), kParameterOK) << "getters still work in playback";
     animator.m_RecorderMode = 0;
+    animator.SetSpeed(-1.0f);
+    animator.m_RecorderMode = 2;
+    EXPECT_EQ(animator.SetFloat(kTilt, 9.0f), kAnimatorInPlaybackMode) << "scrubbing back while recording";
+    animator.SetSpeed(1.0f);
+    EXPECT_EQ(animator.SetFloat(kTilt, 9.0f), kParameterOK) << "recording forwards";
+    animator.m_RecorderMode = 0;
 
     EXPECT_EQ(Animator::ParameterErrorText(2, "Tilt"), "Parameter 'Tilt' does not exist.");
     EXPECT_EQ(Animator::ParameterErrorTextByHash(1, 0xFFFFFFFFu), "Parameter type 'Hash -1' does not match.");
@@ -686,4 +692,27 @@ TEST_F(AnimatorTest, BindingAndClearingGiveEveryBlockBackOnce)
         std::_Exit(memory.GetLabelAllocationCount(kMemAnimation) == blocks ? 0 : 6);
     };
     EXPECT_EXIT(rounds(), testing::ExitedWithCode(0), "");
+}
+
+// Playing back, a step advances only by what the last jump to a recorded frame left over; with
+// none, the state's time stays where it is while the pose is written again.
+TEST_F(AnimatorTest, PlaybackStepsByTheJumpsRemainderOnly)
+{
+    Animator& animator = SignAnimator();
+    animator.Update(0.25f);
+    AnimatorStateInfo before, after;
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, before));
+    animator.m_RecorderMode = 1;
+    animator.Update(0.5f);
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, after));
+    EXPECT_FLOAT_EQ(after.normalizedTime, before.normalizedTime);
+    animator.m_PlaybackDeltaTime = 0.125f;
+    animator.Update(0.5f);
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, after));
+    EXPECT_NEAR(after.normalizedTime, before.normalizedTime + 0.125f, 1e-5f) << "the one-second state advanced by the remainder";
+    EXPECT_EQ(animator.m_PlaybackDeltaTime, 0.0f) << "used once";
+    animator.m_RecorderMode = 0;
+    animator.Update(0.25f);
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, after));
+    EXPECT_NEAR(after.normalizedTime, before.normalizedTime + 0.375f, 1e-5f);
 }
