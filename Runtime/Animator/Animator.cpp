@@ -124,8 +124,8 @@ Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
 Animator::~Animator()
 {
     // An animator deleted without being deactivated first (objects freed at shut-down) still
-    // holds its runtime set: it goes with it.
-    ClearRuntimeSet();
+    // holds its runtime set: it goes with it (its listeners heard of the destruction already).
+    ReleaseRuntimeSet();
     UnregisterRenderers();
     m_AvatarDependency.Detach();
     m_ControllerDependency.Detach();
@@ -303,6 +303,13 @@ void Animator::BuildControllerPart(motivo::ControllerConstant* constant, Animati
 }
 
 void Animator::ClearRuntimeSet()
+{
+    // Whoever keeps indexes into the bound set (a skinned mesh's skeleton table) drops them.
+    FireEventCallbacks(kObjectEventAnimatorClearBinding);
+    ReleaseRuntimeSet();
+}
+
+void Animator::ReleaseRuntimeSet()
 {
     motivo::DestroyAnimationSetMemory(m_AnimationSetMemory, m_Allocator);
     DestroyAnimatorBoundValues(m_BoundValues, m_Allocator);

@@ -96,6 +96,7 @@ class Animator : public Behaviour
     // Only on an active game object: the avatar half (a default avatar without one), then the
     // controller half when the controller has an animation set.
     void BuildRuntimeSet();
+    // Tells the animator's event listeners (event 3), then frees the set.
     void ClearRuntimeSet();
     bool IsBound() const;
     // Bound, or bound by building now.
@@ -202,6 +203,7 @@ class Animator : public Behaviour
 
 private:
     motivo::ControllerMemory* GetControllerMemory() const;
+    void ReleaseRuntimeSet();
     int FindParameter(uint32_t id, bool setter, uint32_t type, int32_t& index);
     bool LayerStateMachine(int layer, const motivo::StateMachineConstant*& machine, motivo::StateMachineMemory*& memory) const;
     void BuildAvatarPart(motivo::AvatarConstant* constant);

@@ -349,8 +349,14 @@ TEST_F(AnimatorTest, AValueSetAfterAnAssetChangeIsKept)
 {
     Animator& animator = SignAnimator();
     animator.Update(0.1f);
+    // Listeners of the animator (a skinned mesh keeping skeleton indexes) hear the set go.
+    std::vector<int> events;
+    auto listen = [](void* seen, Object*, int event) { static_cast<std::vector<int>*>(seen)->push_back(event); };
+    animator.AddEventCallback(listen, &events);
     MessageData none;
     SendMessageToObject(animator, kOnDidModifyAnimatorController, none);
+    animator.RemoveEventCallback(listen, &events);
+    EXPECT_EQ(events, std::vector<int>{kObjectEventAnimatorClearBinding});
     EXPECT_FALSE(animator.IsBound()) << "the change drops the runtime set";
     EXPECT_EQ(animator.SetFloat(kTilt, 0.75f), kParameterOK) << "binds on demand";
     animator.Update(0.1f);
