@@ -57,6 +57,8 @@ function(expect_part_changes part from to while)
 endfunction()
 # The rider's animation plays: its part changes while the rider leans into its turn.
 expect_part_changes(animations 20 40 "the rider leaned")
+# The sign's animator is covered: its part changes every frame while the sign swings.
+expect_part_changes(animators 20 21 "the sign swung")
 # The script utilities' managed state is covered: the echo panel's tween scrolls every frame.
 expect_part_changes(scripts 20 21 "the echo panel scrolled")
 

@@ -6,6 +6,7 @@
 #include "Animator/AnimatorBindings.h"
 #include "Animator/AnimatorManager.h"
 #include "Animator/Avatar.h"
+#include "Animator/MotivoAnimation.h"
 #include "Animator/AvatarRootSearch.h"
 #include "Animator/RuntimeAnimatorController.h"
 #include "Motivo/AnimationSet/AnimationSet.h"
@@ -13,6 +14,9 @@
 #include "Motivo/Controller/ControllerConstant.h"
 #include "Motivo/Controller/ControllerEvaluation.h"
 #include "Motivo/Controller/ControllerRuntime.h"
+#include "Motivo/Controller/ControllerTransfer.h"
+#include "Motivo/Avatar/AvatarTransfer.h"
+#include "Motivo/Skeleton/Skeleton.h"
 #include "Motivo/RootMotion/RootMotionRecord.h"
 #include "Motivo/StateMachine/StateMachine.h"
 #include "Motivo/Values/ValueArray.h"
@@ -100,10 +104,15 @@ void Animator::InitializeClass()
     RegisterMessageHandler(kClassID, kOnDidModifyAvatar, &HandleAssetChanged, 0);
     RegisterMessageHandler(kClassID, kOnDidAddComponent, &HandleAddedComponent, Component::kClassID);
     AnimatorManager::Create();
+    InstallMotivoAnimation();
+    // Older data names some constant fields differently.
+    motivo::RegisterAvatarConstantFieldRenames();
+    motivo::RegisterControllerConstantFieldRenames();
 }
 
 void Animator::CleanupClass()
 {
+    RemoveMotivoAnimation();
     AnimatorManager::Destroy();
 }
 
@@ -114,6 +123,9 @@ Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
 
 Animator::~Animator()
 {
+    // An animator deleted without being deactivated first (objects freed at shut-down) still
+    // holds its runtime set: it goes with it (its listeners heard of the destruction already).
+    ReleaseRuntimeSet();
     UnregisterRenderers();
     m_AvatarDependency.Detach();
     m_ControllerDependency.Detach();
@@ -249,6 +261,8 @@ void Animator::BuildAvatarPart(motivo::AvatarConstant* constant)
 
     Transform& transform = GetTransform();
     m_AvatarRoot = &GetAvatarRoot();
+    if (!m_HasTransformHierarchy)
+        m_ExposedTransforms = BindExposedTransforms(*m_AvatarRoot, *constant, m_Allocator);
     if (m_AvatarMemory != nullptr)
     {
         m_AvatarMemory->m_AvatarX.t = Lane(transform.GetPosition(), 0.0f);
@@ -290,13 +304,21 @@ void Animator::BuildControllerPart(motivo::ControllerConstant* constant, Animati
 
 void Animator::ClearRuntimeSet()
 {
+    // Whoever keeps indexes into the bound set (a skinned mesh's skeleton table) drops them.
+    FireEventCallbacks(kObjectEventAnimatorClearBinding);
+    ReleaseRuntimeSet();
+}
+
+void Animator::ReleaseRuntimeSet()
+{
     motivo::DestroyAnimationSetMemory(m_AnimationSetMemory, m_Allocator);
     DestroyAnimatorBoundValues(m_BoundValues, m_Allocator);
+    DestroyExposedTransformList(m_ExposedTransforms, m_Allocator);
+    m_ExposedTransforms = nullptr;
     if (m_AvatarWorkspace != nullptr)
         motivo::FreeControllerWorkspace(m_AvatarWorkspace->m_ControllerWorkspace, m_Allocator);
     motivo::FreeAvatarOutput(m_AvatarOutput, m_Allocator);
-    if (m_AvatarInput != nullptr && m_AvatarInput->m_GotoStateRequests != nullptr)
-        m_Allocator.Deallocate(m_AvatarInput->m_GotoStateRequests);
+    // The input's goto-state requests go with it.
     motivo::FreeAvatarInput(m_AvatarInput, m_Allocator);
     if (m_AvatarMemory != nullptr)
         motivo::FreeControllerMemory(m_AvatarMemory->m_ControllerMemory.Get(), m_Allocator);
@@ -371,6 +393,31 @@ void Animator::SetAvatar(Avatar* avatar)
         return;
     m_Avatar = PPtr<Avatar>(avatar);
     Rebind();
+}
+
+void Animator::SetHasTransformHierarchy(bool has)
+{
+    if (has == m_HasTransformHierarchy)
+        return;
+    m_HasTransformHierarchy = has;
+    Rebind();
+}
+
+const motivo::AvatarConstant* Animator::GetAvatarConstant(bool bindOnDemand)
+{
+    if (m_AvatarMemory == nullptr && bindOnDemand)
+        BuildRuntimeSet();
+    if (m_AvatarConstant != nullptr)
+        return m_AvatarConstant;
+    Avatar* avatar = m_Avatar.Resolve();
+    return avatar ? avatar->GetAsset() : nullptr;
+}
+
+const motivo::SkeletonPose* Animator::GetGlobalSkeletonPose() const
+{
+    if (m_AvatarConstant == nullptr || m_AvatarMemory == nullptr || !m_AvatarMemory->m_SkeletonPoseOutputReady || m_AvatarOutput == nullptr)
+        return nullptr;
+    return m_AvatarOutput->m_SkeletonPoseOutput;
 }
 
 void Animator::SetCullingMode(int mode)
@@ -504,8 +551,16 @@ void Animator::SetRootRotation(const Quaternionf& rotation)
 void Animator::PrepareStep(float dt)
 {
     m_StepDeltaTime = dt;
-    if (m_AvatarInput != nullptr)
-        m_AvatarInput->m_DeltaTime = m_Speed * dt;
+    if (m_AvatarInput == nullptr)
+        return;
+    m_AvatarInput->m_DeltaTime = m_Speed * dt;
+    // Playing back (or scrubbing back while recording) advances only by what the last jump to a
+    // recorded frame left over.
+    if (m_RecorderMode == 1 || (m_RecorderMode == 2 && m_Speed < 0.0f))
+    {
+        m_AvatarInput->m_DeltaTime = m_PlaybackDeltaTime;
+        m_PlaybackDeltaTime = 0.0f;
+    }
 }
 
 void Animator::EvaluateStep()
@@ -582,11 +637,18 @@ void Animator::FireAnimationEvents()
     RuntimeAnimatorController* controller = m_Controller.Resolve();
     if (controller == nullptr)
         return;
-    const RuntimeAnimatorController::AnimationClips clips = controller->GetAnimationClips();
+    // The clip list is fetched once, when a record first needs it.
+    RuntimeAnimatorController::AnimationClips clips;
+    bool fetched = false;
     // A handler may clear the runtime set: the set and the count are read again for each record.
     for (int32_t i = 0; IsBound() && i < m_AvatarWorkspace->m_ControllerWorkspace->m_ClipInfoCount; ++i)
     {
         const motivo::ClipPlaybackInfo info = m_AvatarWorkspace->m_ControllerWorkspace->m_ClipInfos[i];
+        if (!fetched && info.m_ClipID >= 0)
+        {
+            clips = controller->GetAnimationClips();
+            fetched = true;
+        }
         AnimationClip* clip = info.m_ClipID >= 0 && size_t(info.m_ClipID) < clips.size() ? clips[info.m_ClipID].Resolve() : nullptr;
         if (clip == nullptr || !clip->HasEvents())
             continue;
@@ -599,9 +661,28 @@ void Animator::FireAnimationEvents()
 
 void Animator::WriteValues()
 {
-    if (!IsBound() || !m_HasTransformHierarchy)
+    if (!IsBound())
         return;
-    WriteTransformValues(*m_BoundValues, *m_AvatarOutput->m_DynamicValues, nullptr);
+    if (m_HasTransformHierarchy)
+    {
+        WriteTransformValues(*m_BoundValues, *m_AvatarOutput->m_DynamicValues, nullptr);
+        return;
+    }
+    // Without a hierarchy the pose goes into memory: the animated nodes from the values (node 0
+    // is the root's own placement), the rest from the avatar's skeleton pose, then made global.
+    const motivo::Skeleton* skeleton = m_AvatarConstant->m_AvatarSkeleton.Get();
+    const motivo::SkeletonPose* defaults = m_AvatarConstant->m_AvatarSkeletonPose.Get();
+    motivo::SkeletonPose* pose = m_AvatarOutput->m_SkeletonPoseOutput;
+    if (skeleton == nullptr || skeleton->m_Count == 0 || defaults == nullptr || pose == nullptr || pose->m_Count < skeleton->m_Count)
+        return;
+    const bool human = motivo::AvatarIsHuman(m_AvatarConstant);
+    motivo::ValuesToSkeletonPose(*skeleton, *defaults, *m_AvatarOutput->m_DynamicValues,
+                                 reinterpret_cast<const motivo::NodeValueSlots*>(m_BoundValues->skeletonNodeValues), *pose,
+                                 human ? m_AvatarConstant->m_HumanSkeletonReverseIndexArray.Get() : nullptr, 1);
+    if (!human)
+        pose->m_X[0] = m_AvatarMemory->m_AvatarX;
+    motivo::SkeletonPoseComputeGlobal(*skeleton, *pose, *pose);
+    m_AvatarMemory->m_SkeletonPoseOutputReady = true;
 }
 
 void Animator::FinishWrite()
@@ -610,6 +691,9 @@ void Animator::FinishWrite()
         return;
     if (m_HasTransformHierarchy)
         NotifyAnimatedTransforms(*m_AvatarRoot, *m_BoundValues, nullptr, false);
+    else if (const motivo::SkeletonPose* pose = GetGlobalSkeletonPose())
+        if (m_ExposedTransforms != nullptr)
+            WriteExposedTransforms(*m_ExposedTransforms, *pose);
     WriteFloatValues(*m_BoundValues, *m_AvatarOutput->m_DynamicValues);
     WriteObjectReferenceValues(*m_BoundValues, *m_AvatarOutput->m_DynamicValues);
     if (m_StepDeltaTime != 0.0f)

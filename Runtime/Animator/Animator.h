@@ -22,6 +22,7 @@ class RuntimeAnimatorController;
 class Transform;
 struct AnimationSetBindings;
 struct AnimatorBoundValues;
+struct ExposedTransformList;
 namespace motivo
 {
 struct AnimationSetMemory;
@@ -32,6 +33,7 @@ struct AvatarOutput;
 struct AvatarWorkspace;
 struct ControllerConstant;
 struct ControllerMemory;
+struct SkeletonPose;
 struct StateMachineConstant;
 struct StateMachineMemory;
 } // namespace motivo
@@ -79,7 +81,7 @@ class Animator : public Behaviour
     ORBEL_DECLARE_OBJECT_SERIALIZE()
 
     Animator(MemoryLabel label, ObjectCreationMode mode);
-    // The runtime set goes with Deactivate; here only the links.
+    // The runtime set goes with Deactivate, or here when the animator was never deactivated.
     ~Animator() override;
     static void InitializeClass();
     static void CleanupClass();
@@ -94,6 +96,7 @@ class Animator : public Behaviour
     // Only on an active game object: the avatar half (a default avatar without one), then the
     // controller half when the controller has an animation set.
     void BuildRuntimeSet();
+    // Tells the animator's event listeners (event 3), then frees the set.
     void ClearRuntimeSet();
     bool IsBound() const;
     // Bound, or bound by building now.
@@ -117,7 +120,16 @@ class Animator : public Behaviour
     bool GetApplyRootMotion() const { return m_ApplyRootMotion; }
     void SetApplyRootMotion(bool apply) { m_ApplyRootMotion = apply; }
     bool GetHasTransformHierarchy() const { return m_HasTransformHierarchy; }
+    // Rebuilds the runtime set: without a hierarchy the pose is written into memory and onto
+    // the exposed transforms only.
+    void SetHasTransformHierarchy(bool has);
     bool GetAllowConstantClipSamplingOptimization() const { return m_AllowConstantClipSamplingOptimization; }
+    // The bound set's avatar constant (the default one without an avatar), building the set
+    // first when asked and it has no memory; else the avatar's own constant, or null.
+    const motivo::AvatarConstant* GetAvatarConstant(bool bindOnDemand);
+    // The evaluated global pose of an animator without a transform hierarchy once a write has
+    // filled it; null before.
+    const motivo::SkeletonPose* GetGlobalSkeletonPose() const;
     bool IsVisible() const { return m_Visible; }
     // Culling mode 1: visible while a renderer at or below the animator is; any other mode:
     // always visible.
@@ -132,6 +144,8 @@ class Animator : public Behaviour
     void SetRootPosition(const Vector3f& position);
     // A zero quaternion is stored as the identity: normalising it would give NaN at every read.
     void SetRootRotation(const Quaternionf& rotation);
+    // Null while unbound.
+    const motivo::AvatarMemory* GetAvatarMemory() const { return m_AvatarMemory; }
     Vector3f GetDeltaPosition() const { return m_DeltaPosition; }
     Quaternionf GetDeltaRotation() const { return m_DeltaRotation; }
 
@@ -184,10 +198,12 @@ class Animator : public Behaviour
     // Manager bookkeeping.
     int32_t m_NormalListIndex = -1;
     int32_t m_PhysicsListIndex = -1;
-    int32_t m_RecorderMode = 0;
+    int32_t m_RecorderMode = 0;     // 0 normal, 1 playback, 2 recording
+    float m_PlaybackDeltaTime = 0.0f; // what a jump to a recorded frame leaves for the next step
 
 private:
     motivo::ControllerMemory* GetControllerMemory() const;
+    void ReleaseRuntimeSet();
     int FindParameter(uint32_t id, bool setter, uint32_t type, int32_t& index);
     bool LayerStateMachine(int layer, const motivo::StateMachineConstant*& machine, motivo::StateMachineMemory*& memory) const;
     void BuildAvatarPart(motivo::AvatarConstant* constant);
@@ -216,6 +232,7 @@ private:
     motivo::ControllerConstant* m_ControllerConstant = nullptr;
     motivo::AnimationSetMemory* m_AnimationSetMemory = nullptr;
     AnimatorBoundValues* m_BoundValues = nullptr;
+    ExposedTransformList* m_ExposedTransforms = nullptr;
     AnimationSetBindings* m_AnimationSet = nullptr;
     Transform* m_AvatarRoot = nullptr;
 

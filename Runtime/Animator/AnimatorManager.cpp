@@ -7,7 +7,7 @@
 #include "Scene/TimeManager.h"
 
 #include <cmath>
-#include <unordered_set>
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -64,6 +64,43 @@ void RunJobs(const std::vector<Animator*>& animators, JobScheduler::JobFunction 
         GetJobScheduler().AddJobToGroup(group, job, animator, nullptr);
     GetJobScheduler().FinishGroup(group);
 }
+
+// Transform -> the last write group that writes it (-1 when none), open addressing over a table
+// at least twice the size of the records it may hold.
+class TargetGroups
+{
+public:
+    explicit TargetGroups(uint32_t records)
+    {
+        size_t size = 16;
+        while (size < 2 * size_t(records))
+            size *= 2;
+        m_Slots.assign(size, Slot{nullptr, -1});
+    }
+    int Find(const Transform* target) const { return m_Slots[Index(target)].group; }
+    void Set(const Transform* target, int group)
+    {
+        Slot& slot = m_Slots[Index(target)];
+        slot.target = target;
+        slot.group = group;
+    }
+
+private:
+    struct Slot
+    {
+        const Transform* target;
+        int group;
+    };
+    size_t Index(const Transform* target) const
+    {
+        const size_t mask = m_Slots.size() - 1;
+        size_t i = (reinterpret_cast<uintptr_t>(target) >> 4) * 0x9E3779B97F4A7C15ull & mask;
+        while (m_Slots[i].target != nullptr && m_Slots[i].target != target)
+            i = (i + 1) & mask;
+        return i;
+    }
+    std::vector<Slot> m_Slots;
+};
 
 // The last entry moves into the freed slot and learns its new position.
 void RemoveAt(dynamic_array<Animator*>& list, Animator& animator, int32_t Animator::*position)
@@ -197,36 +234,36 @@ void UpdateAnimators(Animator* const* animators, uint32_t count, float timeStep,
     if (doWrite)
     {
         // The write jobs of one group write their hierarchies without locks: an animator whose
-        // bound transforms overlap one already in a group waits for a later group.
-        std::vector<std::vector<Animator*>> groups;
-        std::vector<std::unordered_set<const Transform*>> groupTargets;
+        // bound transforms overlap one already in a group waits for a later group. Each target
+        // remembers the last group that writes it; an animator joins the group after the latest
+        // of its targets' groups, so no group holds a target twice (disjoint animators all share
+        // group 0). One flat table for the pass, no allocation per transform.
         std::vector<Animator*> written;
         written.reserve(count);
+        uint32_t records = 0;
         for (uint32_t i = 0; i < count; ++i)
         {
             Animator* animator = animators[i];
             if (!animator->EnsureBound() || !animator->IsVisible())
                 continue;
             written.push_back(animator);
+            records += animator->GetBoundValues()->transformCount;
+        }
+        TargetGroups targets(records);
+        std::vector<std::vector<Animator*>> groups;
+        for (Animator* animator : written)
+        {
             const AnimatorBoundValues* bound = animator->GetBoundValues();
-            size_t g = 0;
-            for (; g < groups.size(); ++g)
-            {
-                bool disjoint = true;
-                for (uint32_t t = 0; t < bound->transformCount && disjoint; ++t)
-                    disjoint = bound->transforms[t].target == nullptr || groupTargets[g].count(bound->transforms[t].target) == 0;
-                if (disjoint)
-                    break;
-            }
-            if (g == groups.size())
-            {
-                groups.emplace_back();
-                groupTargets.emplace_back();
-            }
-            groups[g].push_back(animator);
+            int group = 0;
             for (uint32_t t = 0; t < bound->transformCount; ++t)
-                if (bound->transforms[t].target != nullptr)
-                    groupTargets[g].insert(bound->transforms[t].target);
+                if (const Transform* target = bound->transforms[t].target)
+                    group = std::max(group, targets.Find(target) + 1);
+            for (uint32_t t = 0; t < bound->transformCount; ++t)
+                if (const Transform* target = bound->transforms[t].target)
+                    targets.Set(target, group);
+            if (size_t(group) >= groups.size())
+                groups.resize(size_t(group) + 1);
+            groups[size_t(group)].push_back(animator);
         }
         for (const std::vector<Animator*>& group : groups)
             RunJobs(group, &WriteJob);

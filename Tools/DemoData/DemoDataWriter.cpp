@@ -1,4 +1,5 @@
 #include "DemoData/DemoDataWriter.h"
+#include "DemoData/DemoAnimator.h"
 #include "DemoData/DemoAudio.h"
 #include "DemoData/DemoComboGoals.h"
 #include "DemoData/DemoFont.h"
@@ -13,6 +14,8 @@
 #include "DemoData/DemoTextures.h"
 
 #include "Animation/Animation.h"
+#include "Animator/Animator.h"
+#include "Animator/RuntimeAnimatorController.h"
 #include "Animation/AnimationClip.h"
 #include "Camera/Camera.h"
 #include "Camera/Light.h"
@@ -825,11 +828,12 @@ struct SharedAssets
     const LocalizationAssets* localization = nullptr;
     const PrefabAssets* prefabs = nullptr;
     const std::vector<Object*>* netGhost = nullptr;
+    const DemoSignAnimatorAssets* signAnimator = nullptr;
 };
 
 // Everything a shared-assets file holds after its preload list, in file order: the scripts, the
 // game's shaders, the meshes, the textures, the sprites, the materials, the procedural material,
-// the animation clips, the sounds, the localisation table, the resource prefabs.
+// the animation clips, the sign's clips and controller, the sounds, the localisation table, the resource prefabs.
 std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
 {
     const ScriptAssets* scripts = shared.scripts;
@@ -853,6 +857,8 @@ std::vector<Object*> CollectSharedAssets(const SharedAssets& shared)
         shared.procedural->Collect(assets);
     if (shared.clips != nullptr)
         shared.clips->Collect(assets);
+    if (shared.signAnimator != nullptr && shared.signAnimator->controller != nullptr)
+        CollectDemoSignAnimatorAssets(*shared.signAnimator, assets);
     if (shared.audio != nullptr)
         shared.audio->Collect(assets);
     if (shared.localization != nullptr)
@@ -874,6 +880,7 @@ public:
           m_FontMaterial(assets && assets->font ? assets->font->GetMaterial() : nullptr),
           m_Font(assets && assets->font ? assets->font->GetFont() : nullptr), m_Clips(assets ? assets->clips : nullptr),
           m_Audio(assets ? assets->audio : nullptr), m_Prefabs(assets ? assets->prefabs : nullptr),
+          m_SignAnimator(assets ? assets->signAnimator : nullptr),
           m_Shaders(assets ? assets->shaders : nullptr)
     {
     }
@@ -928,6 +935,7 @@ public:
                 AddSparks(gameObject, node.sparks);
                 AddWind(gameObject, node.wind);
                 AddAnimation(gameObject, node.animation, node.animationPlaysAtLoad);
+                AddAnimator(gameObject, node.animatorController);
                 AddAudio(gameObject, node);
                 AddReverbZone(gameObject, node.reverbZone);
                 AddText(gameObject, node.text);
@@ -1065,6 +1073,15 @@ private:
             animation->GetClips().push_back(PPtr<AnimationClip>(clip));
         animation->SetClip(clip);
         animation->SetPlayAutomatically(playsAtLoad);
+    }
+
+    // An animator playing the controller of that name (the sign's), or nothing.
+    void AddAnimator(GameObject& gameObject, const char* controllerName)
+    {
+        RuntimeAnimatorController* controller = m_SignAnimator ? m_SignAnimator->controller : nullptr;
+        if (!controllerName || !controller || std::strcmp(controller->GetName(), controllerName) != 0 || !IsClassRegistered(Animator::kClassID))
+            return;
+        AddStored<Animator>(gameObject)->SetController(controller);
     }
 
     // The demo material or the procedural material of that name, or null.
@@ -1614,6 +1631,7 @@ private:
     Material* m_FontMaterial;
     Font* m_Font;
     const ClipAssets* m_Clips;
+    const DemoSignAnimatorAssets* m_SignAnimator;
     const DemoAudioAssets* m_Audio;
     const PrefabAssets* m_Prefabs;
     const ShaderAssets* m_Shaders;
@@ -2571,8 +2589,10 @@ std::vector<DemoSceneNode> DemoRiderPartsAndPropNodes()
          .dust = &kDemoWheelDust, .deathSubEmitter = 38},
         // A round sign by the start, a unit across, behind the rider and to its left, in a reverb
         // zone of its own.
-        {.name = "Sign", .parent = -1, .position = {-3.0f, 1.6f, 1.5f}, .scriptClass = nullptr, .sprite = "Sign",
-         .spriteColor = {kDemoSignTint[0], kDemoSignTint[1], kDemoSignTint[2], kDemoSignTint[3]}, .reverbZone = &kDemoSignReverb},
+        // It swings on its animator (controller "Sign") and tells its tilt.
+        {.name = "Sign", .parent = -1, .position = {-3.0f, 1.6f, 1.5f}, .scriptClass = "DemoSign", .sprite = "Sign",
+         .spriteColor = {kDemoSignTint[0], kDemoSignTint[1], kDemoSignTint[2], kDemoSignTint[3]}, .reverbZone = &kDemoSignReverb,
+         .animatorController = "Sign"},
         // A billboard up to the right behind the track, showing its procedural material's pattern.
         {.name = "Billboard", .parent = -1, .position = {4.5f, 3.4f, 4.0f}, .scriptClass = nullptr, .mesh = "Billboard",
          .material = "Billboard", .scale = {2.4f, 1.6f, 1.0f}},
@@ -4612,6 +4632,13 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
         return false;
     const ProceduralAssets procedural(made, shaders);
     const ClipAssets clips(made, options.game);
+    const DemoSignAnimatorAssets signAnimator = options.game ? DemoSignAnimatorAssets() : MakeDemoSignAnimatorAssets(error);
+    if (!options.game && signAnimator.controller == nullptr && IsClassRegistered(Animator::kClassID))
+        return false;
+    for (Object* object : signAnimator.clips)
+        made.Add(*object);
+    if (signAnimator.controller)
+        made.Add(*signAnimator.controller);
     const DemoAudioAssets audio(std::string(kFirstSharedAssets) + ".resS", options.game);
     const LocalizationAssets localization(made);
     PrefabAssets prefabs;
@@ -4619,7 +4646,7 @@ bool WriteDemoDataFolder(const std::string& folder, const DemoDataOptions& optio
     for (Object* object : netGhost)
         made.Add(*object);
     const SharedAssets first = {&scripts, &shaders, &meshes, &textures, &sprites, &materials, &spriteMaterial, &font, &procedural, &clips,
-                                &audio, &localization, &prefabs, &netGhost};
+                                &audio, &localization, &prefabs, &netGhost, &signAnimator};
     if (options.game && !prefabs.Build(made, scripts, first, error))
         return false;
     // The game's further scenes follow its main menu in play order, each a level file naming the

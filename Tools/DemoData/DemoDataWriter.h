@@ -451,6 +451,8 @@ struct DemoSceneNode
     const DemoLowPass* audioLowPass = nullptr;
     // A reverb zone; null for none (and none when DemoDataOptions::reverbZones is off).
     const DemoReverbZone* reverbZone = nullptr;
+    // An animator playing the demo controller of that name; null for none.
+    const char* animatorController = nullptr;
 };
 // The UI canvas's node of the first demo level (DemoCanvasContent.cpp).
 std::vector<DemoSceneNode> DemoCanvasNodes();

@@ -8,6 +8,7 @@
 //   bodies2D every 2D rigid body's position, angle, velocities and sleep state, the touching collider pairs and the joints
 //   cloths   every cloth's particle positions
 //   animations  every animation component's states: time, weight, fade, speed, layer, events
+//   animators   every animator's memory: root placement, state machines, layer weights, parameters
 //   particles every particle system's running state and particles
 //   scripts  the script utilities' managed state: trail points, running echo tweens
 //   legacyParticles  every legacy emitter in the update list: its particles and carried fraction

@@ -64,6 +64,7 @@ std::vector<uint8_t> AnimatorClipData(const ClipSpec& spec, const std::string& n
         source->GetBindingConstant().genericBindings.push_back(binding);
     SerializedFileWriter writer;
     std::vector<uint8_t> data = writer.WriteObjectData(*source);
+    DeleteObjectNow(source);
     // The stored muscle size (the field before the muscle record, after the name padded to 4
     // bytes) makes the read keep it.
     const size_t sizeField = 4 + ((name.size() + 3) & ~size_t(3)) + 4 + 4 + 6 * 4 + 4 + 4 + 24;

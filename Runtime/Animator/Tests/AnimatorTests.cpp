@@ -4,6 +4,12 @@
 #include "Animation/Motion.h"
 #include "Animator/AnimatorController.h"
 #include "Animator/AnimatorManager.h"
+#include "Animator/Avatar.h"
+#include "Motivo/Avatar/AvatarConstant.h"
+#include "Motivo/Skeleton/Skeleton.h"
+#include "Renderers/SkinnedMeshInterfaces.h"
+#include "Serialization/SerializedFile/SerializedFile.h"
+#include "Foundation/Math/Matrix4x4.h"
 #include "Motivo/BlendTree/BlendTree.h"
 #include "Motivo/Controller/ControllerConstant.h"
 #include "Motivo/Controller/ControllerRuntime.h"
@@ -13,7 +19,10 @@
 
 #include "AnimatorBindingTestSupport.h"
 #include "SceneRuntime.h"
+#include "StateHash.h"
 
+#include "Foundation/Memory/Allocation.h"
+#include "Foundation/Memory/MemoryManager.h"
 #include "Foundation/Threads/JobScheduler.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/GameObjectUtility.h"
@@ -25,7 +34,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -77,7 +88,7 @@ protected:
     void SetUp() override
     {
         StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_Behaviour, &RegisterClass_Motion, &RegisterClass_AnimationClip,
-                           &RegisterClass_RuntimeAnimatorController, &RegisterClass_AnimatorController, &RegisterClass_Animator});
+                           &RegisterClass_RuntimeAnimatorController, &RegisterClass_AnimatorController, &RegisterClass_Animator, &RegisterClass_Avatar});
         // "Post" holds "Arm", which holds "Sign".
         m_Post = MakeTransform("Post", nullptr);
         m_Arm = MakeTransform("Arm", m_Post);
@@ -298,6 +309,12 @@ TEST_F(AnimatorTest, ParametersAnswerWithTheirCodes)
     EXPECT_EQ(animator.SetFloat(kTilt, 9.0f), kAnimatorInPlaybackMode);
     EXPECT_EQ(animator.GetFloat(kTilt, f), kParameterOK) << "getters still work in playback";
     animator.m_RecorderMode = 0;
+    animator.SetSpeed(-1.0f);
+    animator.m_RecorderMode = 2;
+    EXPECT_EQ(animator.SetFloat(kTilt, 9.0f), kAnimatorInPlaybackMode) << "scrubbing back while recording";
+    animator.SetSpeed(1.0f);
+    EXPECT_EQ(animator.SetFloat(kTilt, 9.0f), kParameterOK) << "recording forwards";
+    animator.m_RecorderMode = 0;
 
     EXPECT_EQ(Animator::ParameterErrorText(2, "Tilt"), "Parameter 'Tilt' does not exist.");
     EXPECT_EQ(Animator::ParameterErrorTextByHash(1, 0xFFFFFFFFu), "Parameter type 'Hash -1' does not match.");
@@ -332,8 +349,14 @@ TEST_F(AnimatorTest, AValueSetAfterAnAssetChangeIsKept)
 {
     Animator& animator = SignAnimator();
     animator.Update(0.1f);
+    // Listeners of the animator (a skinned mesh keeping skeleton indexes) hear the set go.
+    std::vector<int> events;
+    auto listen = [](void* seen, Object*, int event) { static_cast<std::vector<int>*>(seen)->push_back(event); };
+    animator.AddEventCallback(listen, &events);
     MessageData none;
     SendMessageToObject(animator, kOnDidModifyAnimatorController, none);
+    animator.RemoveEventCallback(listen, &events);
+    EXPECT_EQ(events, std::vector<int>{kObjectEventAnimatorClearBinding});
     EXPECT_FALSE(animator.IsBound()) << "the change drops the runtime set";
     EXPECT_EQ(animator.SetFloat(kTilt, 0.75f), kParameterOK) << "binds on demand";
     animator.Update(0.1f);
@@ -471,4 +494,231 @@ TEST_F(AnimatorTest, NonFiniteArgumentsAreLoggedAndIgnored)
         animator.GetFloat(kTilt, tilt);
         EXPECT_EQ(tilt, 0.5f) << c.what;
     }
+}
+
+namespace
+{
+// A generic rig over Post: Post (node 0), Arm one unit up, Arm/Sign half a unit above it.
+Avatar* MakeSignRig(motivo::memory::ChainedAllocator& allocator)
+{
+    motivo::Skeleton* skeleton = motivo::CreateSkeleton(3, 0, allocator);
+    const uint32_t ids[] = {0, Crc("Arm"), Crc("Arm/Sign")};
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        skeleton->m_ID[i] = ids[i];
+        skeleton->m_Node[i].m_ParentId = int32_t(i) - 1;
+    }
+    motivo::SkeletonPose* pose = motivo::CreateSkeletonPose(*skeleton, allocator);
+    pose->m_X[1].t = {0.0f, 1.0f, 0.0f, 0.0f};
+    pose->m_X[2].t = {0.0f, 0.5f, 0.0f, 0.0f};
+    motivo::AvatarConstant* constant = motivo::BuildAvatarConstant(skeleton, pose, pose, nullptr, nullptr, -1, motivo::math::xform(), allocator);
+    uint32_t* names = motivo::memory::AllocateArray<uint32_t>(allocator, 3);
+    names[0] = Crc("Post"), names[1] = Crc("Arm"), names[2] = Crc("Sign");
+    constant->m_SkeletonNameIDArray.Set(names);
+    constant->m_SkeletonNameIDCount = 3;
+    Avatar* avatar = CreateObjectFromCode<Avatar>(kDidCreateFromCode);
+    avatar->SetName("SignRig");
+    avatar->SetAsset(*constant, {{Crc("Arm"), "Arm"}, {Crc("Arm/Sign"), "Arm/Sign"}});
+    return avatar;
+}
+
+Vector3f Translation(const Matrix4x4f& m)
+{
+    return {m.Get(0, 3), m.Get(1, 3), m.Get(2, 3)};
+}
+
+void ExpectNear(const Vector3f& v, float x, float y, float z, const char* what)
+{
+    EXPECT_NEAR(v.x, x, 1e-5f) << what;
+    EXPECT_NEAR(v.y, y, 1e-5f) << what;
+    EXPECT_NEAR(v.z, z, 1e-5f) << what;
+}
+} // namespace
+
+// The Animator class's set-up installs the skinning side and the constants' older field names.
+TEST_F(AnimatorTest, TheClassSetUpInstallsSkinningAndOlderFieldNames)
+{
+    ASSERT_NE(GetSkinnedMeshAnimatorInterface(), nullptr);
+    const struct
+    {
+        const char *type, *field, *old;
+    } renames[] = {{"ControllerConstant", "m_LayerCount", "m_HumanLayerCount"},
+                   {"ControllerConstant", "m_LayerArray", "m_HumanLayerArray"},
+                   {"StateConstant", "m_PathID", "m_ID"},
+                   {"AvatarConstant", "m_AvatarSkeleton", "m_Skeleton"},
+                   {"AvatarConstant", "m_AvatarSkeletonPose", "m_SkeletonPose"}};
+    for (const auto& r : renames)
+    {
+        const std::vector<std::string>* old = GetFieldNameConversions(r.type, r.field);
+        ASSERT_NE(old, nullptr) << r.type << "." << r.field;
+        EXPECT_NE(std::find(old->begin(), old->end(), r.old), old->end()) << r.type << "." << r.field;
+    }
+}
+
+// A skinned mesh under an animator without a transform hierarchy finds its bones in the
+// avatar's skeleton and takes their matrices from the animator: the default pose placed at the
+// animator before it evaluated, the evaluated pose after.
+TEST_F(AnimatorTest, SkinnedBonesOfAnAnimatorWithoutHierarchyComeFromItsPose)
+{
+    SkinnedMeshAnimatorInterface& skinning = *GetSkinnedMeshAnimatorInterface();
+    m_Post->SetPosition({2.0f, 0.0f, 0.0f});
+    Animator& animator = SignAnimator();
+    animator.SetAvatar(MakeSignRig(m_Constants));
+    const uint32_t bones[] = {Crc("Arm/Sign"), Crc("Arm")};
+    int32_t indices[3] = {-7, -7, -7};
+    {
+        LogCapture log;
+        EXPECT_FALSE(skinning.BindSkeleton(animator, bones, 2, indices)) << "bones of a hierarchy are its transforms";
+        EXPECT_EQ(log.Count(), 0u);
+    }
+    animator.SetHasTransformHierarchy(false);
+    ASSERT_TRUE(skinning.BindSkeleton(animator, bones, 2, indices));
+    EXPECT_EQ(indices[0], 2);
+    EXPECT_EQ(indices[1], 1);
+    {
+        LogCapture log;
+        const uint32_t missing[] = {Crc("Arm"), Crc("Arm/Flag"), Crc("Arm/Sign")};
+        int32_t partial[3] = {-7, -7, -7};
+        EXPECT_FALSE(skinning.BindSkeleton(animator, missing, 3, partial));
+        EXPECT_EQ(partial[0], 1) << "the indices before the missing bone stay filled";
+        ASSERT_EQ(log.Count(), 1u);
+        EXPECT_NE(log.Message(0).find("skeleton of the Avatar(SignRig)"), std::string::npos) << log.Message(0);
+    }
+
+    // Not evaluated yet: the rig's default pose at the animator (2, 0, 0).
+    Matrix4x4f world[2];
+    ASSERT_TRUE(skinning.GetSkeletonPoseMatrices(animator, indices, 2, world));
+    ExpectNear(Translation(world[0]), 2.0f, 1.5f, 0.0f, "default sign");
+    ExpectNear(Translation(world[1]), 2.0f, 1.0f, 0.0f, "default arm");
+
+    // "Swing" holds Arm/Sign at (1, 2, 3) below the arm; the arm, an exposed child of the
+    // root, is placed from the pose; the sign's own transform is not written.
+    animator.Update(0.25f);
+    ASSERT_NE(animator.GetGlobalSkeletonPose(), nullptr);
+    ASSERT_TRUE(skinning.GetSkeletonPoseMatrices(animator, indices, 2, world));
+    ExpectNear(Translation(world[0]), 3.0f, 3.0f, 3.0f, "evaluated sign");
+    ExpectNear(m_Arm->GetPosition(), 2.0f, 1.0f, 0.0f, "exposed arm");
+    ExpectPosition(*m_Sign, 0.0f, 0.0f, 0.0f);
+
+    // The skinning job on a worker: root x world x bind pose; an index past the skeleton gives
+    // the bind poses rather than a read past the pose.
+    Matrix4x4f root, bind[2], out[2];
+    root.SetIdentity();
+    root.Get(0, 3) = 10.0f;
+    bind[0].SetIdentity();
+    bind[1].SetIdentity();
+    bind[1].Get(1, 3) = -1.0f;
+    SkinnedMeshAnimatorInterface::SkinMatrixJob job;
+    job.animator = &animator;
+    job.skeletonIndices = indices;
+    job.rootMatrix = &root;
+    job.bindPoseCount = 2;
+    job.bindPoses = bind;
+    job.matrices = out;
+    SkinnedMeshAnimatorInterface::SkinMatrixJobFunction function = skinning.GetSkinMatrixJob(animator);
+    ASSERT_NE(function, nullptr);
+    function(&job);
+    ExpectNear(Translation(out[0]), 13.0f, 3.0f, 3.0f, "skinned sign");
+    ExpectNear(Translation(out[1]), 12.0f, 0.0f, 0.0f, "skinned arm");
+    const int32_t outside[] = {2, 9};
+    job.skeletonIndices = outside;
+    function(&job);
+    ExpectNear(Translation(out[1]), 0.0f, -1.0f, 0.0f, "bind pose kept");
+
+    // Unbound, the job does not bind (it runs off the main thread): the default pose again.
+    animator.ClearRuntimeSet();
+    job.skeletonIndices = indices;
+    function(&job);
+    EXPECT_FALSE(animator.IsBound());
+    ExpectNear(Translation(out[0]), 12.0f, 1.5f, 0.0f, "unbound sign");
+}
+
+namespace
+{
+uint64_t AnimatorsHash()
+{
+    for (const StateHashPart& part : HashStateParts())
+        if (std::string(part.name) == "animators")
+            return part.hash;
+    return 0;
+}
+} // namespace
+
+// The animators' memory is part of the state hash: the same steps give the same hash, another
+// time, a jump or a parameter shows.
+TEST_F(AnimatorTest, SameStepsGiveTheSameAnimatorStateHash)
+{
+    Animator& animator = SignAnimator();
+    auto run = [&](float last, bool jump, float tilt) {
+        animator.Rebind();
+        animator.SetFloat(kTilt, tilt);
+        animator.Update(0.25f);
+        if (jump)
+            animator.Play(kRest, 0, 0.0f);
+        animator.Update(last);
+        return AnimatorsHash();
+    };
+    const uint64_t first = run(0.1f, false, 0.5f);
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(first, run(0.1f, false, 0.5f));
+    EXPECT_NE(first, run(0.2f, false, 0.5f)) << "another state time";
+    EXPECT_NE(first, run(0.1f, true, 0.5f)) << "another state";
+    EXPECT_NE(first, run(0.1f, false, 0.75f)) << "another parameter value";
+}
+
+// Binding and clearing give back every block they took, each once: the animation label's live
+// blocks after one bind-and-clear are those after the next (the goto-state requests were once
+// freed twice, which corrupted the engine heap's thread cache in builds without the sanitizer),
+// and a bound animator deleted without deactivation gives its set back too (it once leaked).
+// The heaps that count each label's blocks stay on once started, so this runs in a child process.
+TEST_F(AnimatorTest, BindingAndClearingGiveEveryBlockBackOnce)
+{
+    Animator& animator = SignAnimator();
+    auto rounds = [&animator]() {
+        MemoryThreadInitialize();
+        const EngineMemoryManager& memory = GetEngineMemoryManager();
+        animator.ClearRuntimeSet();
+        if (!animator.EnsureBound())
+            std::_Exit(2);
+        animator.ClearRuntimeSet();
+        const long long blocks = memory.GetLabelAllocationCount(kMemAnimation);
+        for (int round = 0; round < 3; ++round)
+        {
+            if (!animator.EnsureBound() || memory.GetLabelAllocationCount(kMemAnimation) <= blocks)
+                std::_Exit(3);
+            animator.ClearRuntimeSet();
+            if (memory.GetLabelAllocationCount(kMemAnimation) != blocks)
+                std::_Exit(4);
+        }
+        // Deleted while bound, never deactivated (as the player frees its objects at shut-down):
+        // the set goes with the animator.
+        if (!animator.EnsureBound())
+            std::_Exit(5);
+        DeleteObjectNow(&animator);
+        std::_Exit(memory.GetLabelAllocationCount(kMemAnimation) == blocks ? 0 : 6);
+    };
+    EXPECT_EXIT(rounds(), testing::ExitedWithCode(0), "");
+}
+
+// Playing back, a step advances only by what the last jump to a recorded frame left over; with
+// none, the state's time stays where it is while the pose is written again.
+TEST_F(AnimatorTest, PlaybackStepsByTheJumpsRemainderOnly)
+{
+    Animator& animator = SignAnimator();
+    animator.Update(0.25f);
+    AnimatorStateInfo before, after;
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, before));
+    animator.m_RecorderMode = 1;
+    animator.Update(0.5f);
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, after));
+    EXPECT_FLOAT_EQ(after.normalizedTime, before.normalizedTime);
+    animator.m_PlaybackDeltaTime = 0.125f;
+    animator.Update(0.5f);
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, after));
+    EXPECT_NEAR(after.normalizedTime, before.normalizedTime + 0.125f, 1e-5f) << "the one-second state advanced by the remainder";
+    EXPECT_EQ(animator.m_PlaybackDeltaTime, 0.0f) << "used once";
+    animator.m_RecorderMode = 0;
+    animator.Update(0.25f);
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, after));
+    EXPECT_NEAR(after.normalizedTime, before.normalizedTime + 0.375f, 1e-5f);
 }

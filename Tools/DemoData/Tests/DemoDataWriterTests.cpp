@@ -26,6 +26,12 @@
 #include "Animation/Animation.h"
 #include "Animation/AnimationClip.h"
 #include "Animation/LegacyCurveBinding.h"
+#include "Animator/Animator.h"
+#include "Animator/AnimatorController.h"
+#include "Animator/Avatar.h"
+#include "Motivo/Clip/ClipMuscle.h"
+#include "Motivo/Controller/ControllerConstant.h"
+#include "Motivo/StateMachine/StateMachine.h"
 #include "Camera/Camera.h"
 #include "Camera/Light.h"
 #include "Camera/RenderSettings.h"
@@ -126,6 +132,10 @@ void RegisterRenderingClasses()
     RegisterSubstanceClasses();
     RegisterClass_Motion();
     RegisterClass_AnimationClip();
+    RegisterClass_Avatar();
+    RegisterClass_RuntimeAnimatorController();
+    RegisterClass_AnimatorController();
+    RegisterClass_Animator();
 }
 bool gPlayerRegistersRenderingClasses = false;
 bool gPlayerRegistersPhysicsClasses = false;
@@ -308,25 +318,25 @@ void ExpectScene(const std::string& path, const std::vector<DemoSceneNode>& node
 }
 
 // The rider's script, the main camera's and the touch controls' three: the manager, the pad and
-// its buttons; then the toolkit's three of the HUD (its screen root, its camera and its panel),
+// its buttons; the sign's; then the toolkit's three of the HUD (its screen root, its camera and its panel),
 // the game's script of the HUD's tappable area, the toolkit's label of its distance and the
 // toolkit's atlas and atlas sprite of its progress bar; then the game's screen recorder and its
 // record button, the game's script of the level's title, the toolkit's screen anchor of the
-// HUD's corner, the game's script of the 2D disc, the game's ray on the hill, and last the game's
-// canvas badge.
+// HUD's corner, the game's script of the 2D disc, the game's ray on the hill, the net race's, and last the
+// game's canvas badge.
 std::vector<std::string> DemoScriptClasses()
 {
     return {"DemoRider",      "DemoFollowCamera", "TouchController", "TouchControlVariantF", "TouchControlVariantE",
-            "UIScreenRoot",   "UICamera",         "UIPanel",         "DemoHud",              "UITextLabel",
-            "UISpriteAtlas",  "UIAtlasSprite",    "ScreenRecorder",  "RecordButton",         "DemoTitle",
-            "UIScreenAnchor", "DemoDisc2D",       "DemoHillRay",     "DemoNetRace",
+            "DemoSign",       "UIScreenRoot",     "UICamera",        "UIPanel",              "DemoHud",
+            "UITextLabel",    "UISpriteAtlas",    "UIAtlasSprite",   "ScreenRecorder",       "RecordButton",
+            "DemoTitle",      "UIScreenAnchor",   "DemoDisc2D",      "DemoHillRay",          "DemoNetRace",
             "DemoCanvasBadge"};
 }
 
 // Whether the script of that index in DemoScriptClasses() is one of the widget toolkit's.
 bool IsToolkitScript(size_t i)
 {
-    return (i >= 5 && i < 8) || (i >= 9 && i < 12) || i == 15;
+    return (i >= 6 && i < 9) || (i >= 10 && i < 13) || i == 16;
 }
 } // namespace
 
@@ -380,12 +390,12 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     EXPECT_EQ(scriptClasses.size(), static_cast<MonoManager*>(object)->GetScripts().size());
     DeleteObjectNow(object);
     // The behaviours (the rider's, the camera's, the manager's, the pad's and its four buttons', the
-    // HUD's eight: root, camera, panel, tap area, distance label, atlas and the progress bar's two
+    // sign's, the HUD's eight: root, camera, panel, tap area, distance label, atlas and the progress bar's two
     // sprites, the recorder's and its button's, then the progress bar's thumb, the volume
     // slider's three sprites and the HUD's caption label, the title's, the HUD corner's and the
     // 2D disc's, the pause icon's two bars, the hill's ray, the net race's and the canvas badge's)
     // are stored with the scene, their script assets in the shared assets.
-    EXPECT_EQ(31, countByClass[MonoBehaviour::kClassID]);
+    EXPECT_EQ(32, countByClass[MonoBehaviour::kClassID]);
     CleanupPersistentManager();
 }
 
@@ -403,7 +413,8 @@ TEST_F(DemoDataWriterTest, SharedAssetsListTheirObjectsAndHoldTheScriptAssetsInO
     // The preload list, the script assets, then the game's shaders (the engine's go to the built-in
     // resources), then the meshes, the textures, the sprites and the materials, and last the
     // billboard's archive, its two outputs and its procedural material, which the loading thread
-    // resolves from them, then the rider's two clips, the pause icon's and the localisation table.
+    // resolves from them, then the rider's two clips, the pause icon's, the sign's two clips and its
+    // controller, and the localisation table.
     std::vector<int> expectedClasses = {PreloadData::kClassID};
     expectedClasses.insert(expectedClasses.end(), scriptClasses.size(), MonoScript::kClassID);
     for (const DemoShaderFile& file : GetDemoShaderFiles())
@@ -415,7 +426,8 @@ TEST_F(DemoDataWriterTest, SharedAssetsListTheirObjectsAndHoldTheScriptAssetsInO
     expectedClasses.insert(expectedClasses.end(), GetDemoMaterialRecipes().size(), Material::kClassID);
     expectedClasses.insert(expectedClasses.end(), {SubstanceArchive::kClassID, ProceduralTexture::kClassID, ProceduralTexture::kClassID,
                                                    ProceduralMaterial::kClassID, AnimationClip::kClassID, AnimationClip::kClassID,
-                                                   AnimationClip::kClassID, TextAsset::kClassID});
+                                                   AnimationClip::kClassID, AnimationClip::kClassID, AnimationClip::kClassID,
+                                                   AnimatorController::kClassID, TextAsset::kClassID});
     // The two-player demo's ghost prefab, last, where network views are registered.
     if (IsClassRegistered(NetworkView::kClassID))
         expectedClasses.insert(expectedClasses.end(), {GameObject::kClassID, Transform::kClassID, NetworkView::kClassID});
@@ -696,6 +708,77 @@ TEST_F(DemoDataWriterTest, TheGUITextsFallbackMaterialIsAWhiteFontMaterialWithou
     CleanupPersistentManager();
 }
 
+// The sign's animator reads back from the level with its controller "Sign" and the controller's
+// two clips, which hold their samples: the swing tilts the sign from -8 degrees through 8 at
+// 1 s, the rest holds it upright; "Swing" leaves by exit time after two loops, "Rest" after one.
+TEST_F(DemoDataWriterTest, TheSignsAnimatorHoldsItsStoredSwing)
+{
+    WriteFolder(DemoDataOptions(), true);
+    CreatePersistentManager();
+    PersistentManager& persistent = GetPersistentManager();
+    const std::vector<int32_t> animators = StoredObjectsOfClass("mainData", Animator::kClassID);
+    ASSERT_EQ(animators.size(), 1u);
+    Animator* animator = PPtr<Animator>(persistent.InstanceIDFromPathAndLocalID(m_Folder + "/mainData", animators[0])).Resolve();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_STREQ(animator->GetGameObject().GetName(), "Sign");
+    ASSERT_EQ(StoredObjectsOfClass("sharedassets0.assets", AnimatorController::kClassID).size(), 1u);
+    EXPECT_EQ(StoredObjectsOfClass("sharedassets0.assets", AnimationClip::kClassID).size(), 5u) << "the rider's, the icon's, the sign's";
+    // The controller of the shared assets (this test's reader opens files by the folder's path;
+    // the animator's stored reference names the file by its name, which the player resolves: the
+    // sign's player test sees it swing).
+    const int32_t controllerLocalID = StoredObjectsOfClass("sharedassets0.assets", AnimatorController::kClassID)[0];
+    auto* controller = dynamic_cast<AnimatorController*>(
+        PPtr<Object>(persistent.InstanceIDFromPathAndLocalID(m_Folder + "/sharedassets0.assets", controllerLocalID)).Resolve());
+    ASSERT_NE(controller, nullptr);
+    EXPECT_STREQ(controller->GetName(), "Sign");
+    const RuntimeAnimatorController::AnimationClips clips = controller->GetAnimationClips();
+    ASSERT_EQ(clips.size(), 2u);
+    const struct
+    {
+        const char* name;
+        float seconds;
+        float degreesAtOneSecond;
+    } expected[] = {{"SignSwing", 2.0f, 8.0f}, {"SignRest", 1.0f, 0.0f}};
+    for (size_t i = 0; i < 2; ++i)
+    {
+        AnimationClip* clip = clips[i].Resolve();
+        ASSERT_NE(clip, nullptr) << i;
+        EXPECT_STREQ(clip->GetName(), expected[i].name);
+        const motivo::ClipMuscleConstant* muscle = clip->GetRuntimeAsset();
+        ASSERT_NE(muscle, nullptr) << expected[i].name;
+        EXPECT_FLOAT_EQ(muscle->m_StopTime - muscle->m_StartTime, expected[i].seconds) << expected[i].name;
+        EXPECT_TRUE(muscle->m_LoopTime);
+        const motivo::DenseClip& dense = muscle->m_Clip->m_DenseClip;
+        ASSERT_EQ(dense.m_CurveCount, 4u);
+        ASSERT_EQ(dense.m_FrameCount, int32_t(expected[i].seconds * dense.m_SampleRate) + 1);
+        // The sample at 1 s: a turn about z by the expected degrees (x, y, z, w).
+        const float* q = dense.m_SampleArray.Get() + 4 * int(dense.m_SampleRate);
+        const float half = expected[i].degreesAtOneSecond * kPI / 360.0f;
+        EXPECT_NEAR(q[2], std::sin(half), 1e-5f) << expected[i].name;
+        EXPECT_NEAR(q[3], std::cos(half), 1e-5f) << expected[i].name;
+        ASSERT_EQ(clip->GetBindingConstant().genericBindings.size(), 1u);
+        EXPECT_EQ(clip->GetBindingConstant().genericBindings[0].path, 0u) << "the animator's own transform";
+    }
+    const motivo::ControllerConstant* constant = controller->GetAsset();
+    ASSERT_NE(constant, nullptr);
+    ASSERT_EQ(constant->m_LayerCount, 1u);
+    const motivo::StateMachineConstant& machine = *constant->m_StateMachineArray[0];
+    ASSERT_EQ(machine.m_StateConstantCount, 2u);
+    const float exitTimes[] = {2.0f, 1.0f};
+    for (uint32_t state = 0; state < 2; ++state)
+    {
+        const motivo::StateConstant& s = *machine.m_StateConstantArray[state];
+        ASSERT_EQ(s.m_TransitionConstantCount, 1u);
+        const motivo::TransitionConstant& t = *s.m_TransitionConstantArray[0];
+        EXPECT_EQ(t.m_DestinationState, 1 - state);
+        ASSERT_EQ(t.m_ConditionConstantCount, 1u);
+        EXPECT_EQ(t.m_ConditionConstantArray[0]->m_ConditionMode, 5u) << "by exit time";
+        EXPECT_EQ(t.m_ConditionConstantArray[0]->m_ExitTime, exitTimes[state]);
+    }
+    EXPECT_EQ(controller->StringFromID(machine.m_StateConstantArray[0]->m_NameID), "Swing");
+    CleanupPersistentManager();
+}
+
 TEST_F(DemoDataWriterTest, TheRidersClipsLoadAndBindToItsFrontBone)
 {
     RegisterClass_Animation();
@@ -705,7 +788,9 @@ TEST_F(DemoDataWriterTest, TheRidersClipsLoadAndBindToItsFrontBone)
     std::vector<AnimationClip*> clips;
     for (int32_t localID : StoredObjectsOfClass("sharedassets0.assets", AnimationClip::kClassID))
         clips.push_back(PPtr<AnimationClip>(persistent.InstanceIDFromPathAndLocalID(m_Folder + "/sharedassets0.assets", localID)).Resolve());
-    ASSERT_EQ(clips.size(), 3u);
+    // The rider's two and the pause icon's, before the sign's two (TheSignsAnimatorHoldsItsStoredSwing).
+    ASSERT_EQ(clips.size(), 5u);
+    clips.resize(3);
     ASSERT_TRUE(clips[0] && clips[1] && clips[2]);
     EXPECT_STREQ(clips[0]->GetName(), "Idle");
     EXPECT_STREQ(clips[1]->GetName(), "Lean");

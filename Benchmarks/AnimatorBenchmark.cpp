@@ -1,0 +1,164 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "AnimatorBindingTestSupport.h"
+#include "SceneRuntime.h"
+
+#include "Animation/AnimationClip.h"
+#include "Animation/Motion.h"
+#include "Animator/Animator.h"
+#include "Animator/AnimatorController.h"
+#include "Animator/AnimatorManager.h"
+#include "Foundation/Memory/Allocation.h"
+#include "Foundation/Threads/CurrentThread.h"
+#include "Foundation/Threads/JobScheduler.h"
+#include "Motivo/BlendTree/BlendTree.h"
+#include "Motivo/Controller/ControllerConstant.h"
+#include "Motivo/Controller/ControllerRuntime.h"
+#include "Motivo/Memory/ChainedAllocator.h"
+#include "Motivo/StateMachine/StateMachine.h"
+#include "Motivo/Values/ValueArray.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "Scene/GameObjectUtility.h"
+#include "Scene/Transform.h"
+
+using namespace animator_test;
+
+namespace
+{
+const int kAnimators = 500;
+const int kBones = 8;          // each animator's hierarchy: a root and a chain of eight bones
+const int kWorkers = 4;
+const float kStep = 1.0f / 60.0f;
+
+std::string BonePath(int bone)
+{
+    std::string path;
+    for (int b = 0; b <= bone; ++b)
+        path += (b ? "/Bone" : "Bone") + std::to_string(b);
+    return path;
+}
+
+// Layer 0 plays clip 0 (every bone's position and rotation); layer 1 overrides at half weight
+// with clip 1 (the same curves, other values). Each layer's one state loops its clip.
+motivo::ControllerConstant* BuildTwoLayerConstant(motivo::memory::Allocator& allocator)
+{
+    const uint32_t kind = motivo::kFloatType;
+    motivo::ValueArrayConstant* values = motivo::BuildValueArrayConstant(&kind, 1, allocator);
+    values->m_ValueArray[0].m_ID = Crc("Speed");
+    motivo::ValueArray* defaults = motivo::BuildValueArray(*values, allocator);
+    motivo::StateMachineConstant* machines[2];
+    motivo::LayerConstant* layers[2];
+    for (uint32_t l = 0; l < 2; ++l)
+    {
+        const motivo::BlendTreeConstant* tree = motivo::CreateSingleClipBlendTree(l, allocator);
+        const std::string name = l ? "Wave" : "Idle";
+        const motivo::StateConstant* state = motivo::CreateStateConstant(nullptr, 0, Crc(name.c_str()), Crc(("Layer." + name).c_str()), 0, 1.0f,
+                                                                         0.0f, true, true, false, &tree, 1, allocator);
+        machines[l] = motivo::CreateStateMachineConstant(&state, 1, 0, nullptr, 0, 1, allocator);
+        layers[l] = motivo::BuildLayerConstant(l, 0, allocator);
+        layers[l]->m_DefaultWeight = l == 0 ? 1.0f : 0.5f;
+        layers[l]->m_Binding = Crc(l ? "Top" : "Base");
+    }
+    return motivo::BuildControllerConstant(2, layers, 2, machines, values, defaults, allocator);
+}
+
+ClipSpec BoneClip(float offset)
+{
+    ClipSpec spec;
+    for (int b = 0; b < kBones; ++b)
+        spec.bindings.push_back(TransformCurve(Crc(BonePath(b).c_str()), 1));
+    for (int b = 0; b < kBones; ++b)
+        spec.bindings.push_back(TransformCurve(Crc(BonePath(b).c_str()), 2));
+    for (int b = 0; b < kBones; ++b)
+        spec.constants.insert(spec.constants.end(), {offset, 1.0f, 0.0f});
+    for (int b = 0; b < kBones; ++b)
+    {
+        const float angle = 0.1f * float(b) + offset;
+        spec.constants.insert(spec.constants.end(), {0.0f, std::sin(angle), 0.0f, std::cos(angle)});
+    }
+    return spec;
+}
+
+struct Scene
+{
+    Scene()
+    {
+        // The heaps the player routes its allocations to, rather than the start-up fallback heap.
+        SetCurrentThreadAsMainThread();
+        MemoryThreadInitialize();
+        StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_Behaviour, &RegisterClass_Motion, &RegisterClass_AnimationClip,
+                           &RegisterClass_RuntimeAnimatorController, &RegisterClass_AnimatorController, &RegisterClass_Animator});
+        const std::string path = "/tmp/animator-benchmark-" + std::to_string(getpid());
+        controller = LoadController(ControllerData("Rig", BuildTwoLayerConstant(constants), {{Crc("Base"), "Base"}, {Crc("Top"), "Top"}}, {2, 3}),
+                                    {BoneClip(0.0f), BoneClip(1.0f)}, path);
+        unlink(path.c_str());
+        for (int a = 0; a < kAnimators; ++a)
+        {
+            Transform* root = MakeTransform(("Rig" + std::to_string(a)).c_str(), nullptr);
+            Transform* parent = root;
+            for (int b = 0; b < kBones; ++b)
+                parent = MakeTransform(("Bone" + std::to_string(b)).c_str(), parent);
+            const char* names[] = {"Animator", nullptr};
+            AddComponentsByName(root->GetGameObject(), names);
+            Animator* animator = root->GetComponent<Animator>();
+            animator->SetController(controller);
+            animators.push_back(animator);
+        }
+    }
+    ~Scene()
+    {
+        if (HasJobScheduler())
+            DestroyJobScheduler();
+        StopSceneRuntime();
+    }
+    // Every animator bound and written: the benchmark measures passes, not binding.
+    bool Ready()
+    {
+        UpdateAnimators(animators.data(), uint32_t(animators.size()), kStep, true, true, 0.0f);
+        for (Animator* animator : animators)
+            if (!animator->IsBound())
+                return false;
+        return controller != nullptr;
+    }
+    motivo::memory::ChainedAllocator constants{1 << 16};
+    AnimatorController* controller = nullptr;
+    std::vector<Animator*> animators;
+};
+
+void RunPasses(benchmark::State& state, bool jobThreads)
+{
+    Scene scene;
+    if (jobThreads)
+        CreateJobSchedulerWithWorkers(kWorkers);
+    if (!scene.Ready())
+    {
+        state.SkipWithError("the animators did not bind");
+        return;
+    }
+    for (auto _ : state)
+    {
+        UpdateAnimators(scene.animators.data(), uint32_t(scene.animators.size()), kStep, true, true, 0.0f);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kAnimators);
+}
+
+void BM_FiveHundredAnimatorsOnJobThreads(benchmark::State& state)
+{
+    RunPasses(state, true);
+}
+BENCHMARK(BM_FiveHundredAnimatorsOnJobThreads)->UseRealTime();
+
+// Baseline: the same passes with no job scheduler, so every animator's jobs run one after the
+// other on the calling thread.
+void BM_FiveHundredAnimatorsInOneThread(benchmark::State& state)
+{
+    RunPasses(state, false);
+}
+BENCHMARK(BM_FiveHundredAnimatorsInOneThread)->UseRealTime();
+} // namespace
