@@ -2,6 +2,7 @@
 
 #include "Terrain/TerrainCollider.h"
 #include "Terrain/TerrainManager.h"
+#include "Terrain/TerrainRenderer.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -22,6 +23,7 @@ void TerrainData::InitializeClass()
 void TerrainData::CleanupClass()
 {
     DestroyTerrainManager();
+    TerrainRenderer::CleanupShared();
 }
 
 void RegisterTerrainClasses()
