@@ -3,6 +3,7 @@
 #include "Terrain/TerrainCollider.h"
 #include "Terrain/TerrainManager.h"
 #include "Terrain/TerrainRenderer.h"
+#include "Terrain/Tree.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -30,6 +31,7 @@ void RegisterTerrainClasses()
 {
     RegisterClass_TerrainData();
     RegisterClass_TerrainCollider();
+    RegisterClass_Tree();
 }
 
 TerrainData::TerrainData(MemoryLabel label, ObjectCreationMode mode)

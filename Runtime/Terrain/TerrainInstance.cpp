@@ -41,6 +41,11 @@ TerrainInstance::~TerrainInstance()
         manager->UnregisterInstance(*this);
 }
 
+bool TerrainInstance::IsOrphan() const
+{
+    return m_Owner.GetInstanceID() != 0 && m_Owner.Resolve() == nullptr;
+}
+
 void TerrainInstance::OnEnable()
 {
     if (TerrainData* data = m_TerrainData.Resolve())

@@ -13,6 +13,7 @@
 class Camera;
 class GameObject;
 class Material;
+class Object;
 class TerrainData;
 class TerrainRenderer;
 struct TreeInstance;
@@ -43,6 +44,11 @@ public:
     PPtr<TerrainData> GetTerrainData() const { return m_TerrainData; }
     void SetTerrainData(PPtr<TerrainData> data) { m_TerrainData = data; }
     GameObject* GetGameObject() const { return m_GameObject; }
+    // The script component the instance was made for (none in native use).
+    PPtr<Object> GetOwner() const { return m_Owner; }
+    void SetOwner(PPtr<Object> owner) { m_Owner = owner; }
+    // Made for a script component that no longer exists.
+    bool IsOrphan() const;
     // Forgets the game object (it is being destroyed); the instance then draws nothing.
     void DetachGameObject() { m_GameObject = nullptr; }
 
@@ -113,6 +119,7 @@ private:
     void DestroySet(TerrainCameraRenderers& set);
 
     PPtr<TerrainData> m_TerrainData;
+    PPtr<Object> m_Owner;
     Vector3f m_LastPosition{0, 0, 0};
     GameObject* m_GameObject;
     float m_HeightmapPixelError = 5.0f;

@@ -48,6 +48,7 @@ void TerrainManager::CullAllTerrains(int cullingMask)
     Camera* camera = renderManager != nullptr ? renderManager->GetCurrentCamera() : nullptr;
     if (camera == nullptr)
         return;
+    DestroyOrphans();
     m_TempCulledTerrains.clear();
     for (TerrainInstance* terrain : m_Terrains)
     {
@@ -158,6 +159,31 @@ void TerrainManager::UnregisterInstance(TerrainInstance& instance)
 bool TerrainManager::IsLiveInstance(const TerrainInstance* instance) const
 {
     return instance != nullptr && std::find(m_Instances.begin(), m_Instances.end(), instance) != m_Instances.end();
+}
+
+void TerrainManager::DestroyOrphans()
+{
+    const std::vector<TerrainInstance*> instances = m_Instances;
+    for (TerrainInstance* instance : instances)
+        if (instance->IsOrphan())
+        {
+            instance->DetachGameObject();
+            ORBEL_DELETE(instance, kMemTerrain);
+        }
+}
+
+TerrainManager::~TerrainManager()
+{
+    // Instances of script components still alive at shutdown: theirs is the only reference.
+    // The slot is already empty, so the instances do not unregister themselves.
+    const std::vector<TerrainInstance*> instances = m_Instances;
+    m_Instances.clear();
+    for (TerrainInstance* instance : instances)
+        if (instance->GetOwner().GetInstanceID() != 0)
+        {
+            instance->DetachGameObject();
+            ORBEL_DELETE(instance, kMemTerrain);
+        }
 }
 
 TerrainManager* GetTerrainManager()

@@ -32,6 +32,11 @@ public:
     // Also drops every neighbour link to the instance.
     void UnregisterInstance(TerrainInstance& instance);
     bool IsLiveInstance(const TerrainInstance* instance) const;
+    const std::vector<TerrainInstance*>& GetInstances() const { return m_Instances; }
+    // Frees the instances whose script component is gone: one made by a member used after the
+    // component's destruction has no destruction of its own to free it.
+    void DestroyOrphans();
+    ~TerrainManager() override;
 
 private:
     std::vector<TerrainInstance*> m_TempCulledTerrains;
