@@ -16,6 +16,7 @@
 #include "GfxDevice/GfxDevice.h"
 #include "Images/TextureFormat.h"
 #include "ObjectModel/ClassRegistry.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/TimeManager.h"
 #include "Scene/Transform.h"
 #include "Shaders/Material.h"
@@ -371,4 +372,23 @@ TEST_F(TerrainDrawTest, ATerrainGoingAwayIsUnlinkedFromItsNeighbours)
     EXPECT_FALSE(GetTerrainManager()->IsLiveInstance(gone));
     // The next cull reads only live neighbours.
     Frame();
+}
+
+TEST_F(TerrainDrawTest, AnInstanceWhoseScriptComponentIsGoneIsFreedAtTheNextCull)
+{
+    // A script member used after the component's destruction makes an instance that no
+    // destruction of the component frees; the manager frees it once its owner is gone.
+    GameObject& owner = MakeObject("Owner", {0, 0, 0});
+    Component* behaviour = AddComponent(owner, TerrainChangeRecorder::kClassID);
+    TerrainInstance* orphan = new TerrainInstance(&owner);
+    orphan->SetOwner(PPtr<Object>(behaviour));
+    orphan->SetTerrainData(PPtr<TerrainData>(&LayerData(33, {8, 1, 8})));
+    orphan->OnEnable();
+    TopCamera();
+    Frame();
+    EXPECT_TRUE(GetTerrainManager()->IsLiveInstance(orphan));
+    DestroyObjectWithChecks(behaviour, false);
+    Frame();
+    EXPECT_FALSE(GetTerrainManager()->IsLiveInstance(orphan));
+    EXPECT_TRUE(GetTerrainManager()->GetActiveTerrains().empty());
 }
