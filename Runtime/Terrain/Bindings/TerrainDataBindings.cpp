@@ -1,5 +1,6 @@
 #include "Terrain/Bindings/TerrainDataBindings.h"
 
+#include "Foundation/Logging/LogAssert.h"
 #include "Mono/ScriptBindingConversions.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingExceptions.h"
@@ -155,6 +156,16 @@ std::vector<TreeInstance> TerrainDataBindings_GetTreeInstances(TerrainData* self
 void TerrainDataBindings_RecalculateTreePositions(TerrainData* self)
 {
     self->GetTreeDatabase().RecalculateTreePositions();
+}
+
+void TerrainDataBindings_RemoveTreePrototype(TerrainData* self, int index)
+{
+    self->GetTreeDatabase().RemoveTreePrototype(index);
+}
+
+void TerrainDataBindings_RemoveDetailPrototype(TerrainData*, int)
+{
+    ErrorString("only implemented in editor");
 }
 
 ScriptingObjectPtr TerrainDataBindings_GetAlphamaps(TerrainData* self, int x, int y, int width, int height)

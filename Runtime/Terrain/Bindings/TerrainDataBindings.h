@@ -32,6 +32,9 @@ template <class Array> void TerrainDataBindings_SetTreeInstances(TerrainData* se
     self->GetTreeDatabase().SetTreeInstances(std::vector<TreeInstance>(instances.begin(), instances.end()));
 }
 void TerrainDataBindings_RecalculateTreePositions(TerrainData* self);
+// Both log "only implemented in editor" and change nothing.
+void TerrainDataBindings_RemoveTreePrototype(TerrainData* self, int index);
+void TerrainDataBindings_RemoveDetailPrototype(TerrainData* self, int index);
 // ArgumentException "Invalid argument for GetAlphaMaps" for a block not inside the alpha maps.
 ScriptingObjectPtr TerrainDataBindings_GetAlphamaps(TerrainData* self, int x, int y, int width, int height);
 void TerrainDataBindings_SetAlphamaps(TerrainData* self, int x, int y, int width, int height, ScriptingObjectPtr map);

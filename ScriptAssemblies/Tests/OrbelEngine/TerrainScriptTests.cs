@@ -45,6 +45,7 @@ namespace OrbelEngine.Tests
             Assert.AreEqual(33, data.heightmapHeight);
             Assert.AreEqual(33, data.heightmapResolution);
             Assert.AreEqual(new Vector3(32f, 1f, 32f), data.size);
+            Assert.AreEqual(new Vector3(1f, 1f, 1f), data.heightmapScale);
             Assert.AreEqual(0, data.alphamapLayers);
             Assert.AreEqual(512, data.alphamapResolution);
             Assert.AreEqual(512, data.baseMapResolution);
@@ -114,6 +115,15 @@ namespace OrbelEngine.Tests
 
             NativeTerrain.AddLayers(data, 5);
             Assert.AreEqual(2, data.alphamapTextureArray.Length);
+
+            // Detail prototypes are only removed in the editor.
+            List<string> errors = new List<string>();
+            Application.RegisterLogCallback((condition, stack, type) => { if (type == LogType.Error) errors.Add(condition); });
+            data.RemoveDetailPrototype(0);
+            Application.RegisterLogCallback(null);
+            CollectionAssert.AreEqual(new[] { "only implemented in editor" }, errors);
+            data.wavingGrassStrength = 0.25f;
+            Assert.AreEqual(0.25f, data.wavingGrassStrength);
         }
 
         [Test]
@@ -187,7 +197,33 @@ namespace OrbelEngine.Tests
                                 + "Internal_GetPosition Internal_Flush INTERNAL_CALL_Internal_RemoveTrees Internal_OnTerrainChanged "
                                 + "get_activeTerrain get_activeTerrains",
                             NativeTerrain.RegisteredCalls("OrbelEngine.Terrain"));
-            Assert.AreEqual("get_data set_data", NativeTerrain.RegisteredCalls("OrbelEngine.Tree"));
+            Assert.AreEqual("get_data set_data", NativeTerrain.RegisteredCalls("OrbelEngine.TerrainData".Replace("TerrainData", "Tree")));
+            // The terrain data's calls come in the order of the full list, whichever of them are there.
+            string[] full = ("Internal_Create HasUser AddUser RemoveUser get_physicMaterial set_physicMaterial get_heightmapWidth "
+                             + "get_heightmapHeight get_heightmapResolution set_heightmapResolution get_heightmapScale INTERNAL_get_size "
+                             + "INTERNAL_set_size GetHeight GetInterpolatedHeight GetHeights Internal_SetHeights Internal_SetHeightsDelayLOD "
+                             + "GetSteepness GetInterpolatedNormal GetAdjustedSize get_wavingGrassStrength set_wavingGrassStrength "
+                             + "get_wavingGrassAmount set_wavingGrassAmount get_wavingGrassSpeed set_wavingGrassSpeed "
+                             + "INTERNAL_get_wavingGrassTint INTERNAL_set_wavingGrassTint get_detailWidth get_detailHeight "
+                             + "SetDetailResolution get_detailResolution get_detailResolutionPerPatch ResetDirtyDetails RefreshPrototypes "
+                             + "get_detailPrototypes set_detailPrototypes GetSupportedLayers GetDetailLayer Internal_SetDetailLayer "
+                             + "get_treeInstances set_treeInstances get_treePrototypes set_treePrototypes RemoveTreePrototype "
+                             + "RecalculateTreePositions RemoveDetailPrototype get_alphamapLayers GetAlphamaps get_alphamapResolution "
+                             + "set_alphamapResolution get_alphamapWidth get_alphamapHeight get_baseMapResolution set_baseMapResolution "
+                             + "Internal_SetAlphamaps RecalculateBasemapIfDirty SetBasemapDirty GetAlphamapTexture "
+                             + "get_alphamapTextureCount get_splatPrototypes set_splatPrototypes HasTreeInstances AddTree "
+                             + "INTERNAL_CALL_RemoveTrees").Split(' ');
+            List<string> registered = new List<string>(NativeTerrain.RegisteredCalls("OrbelEngine.TerrainData").Split(' '));
+            int last = -1;
+            foreach (string name in registered)
+            {
+                // The two block reads are registered as Internal_GetHeights and Internal_GetAlphamaps.
+                string listed = name == "Internal_GetHeights" ? "GetHeights" : name == "Internal_GetAlphamaps" ? "GetAlphamaps" : name;
+                int at = Array.IndexOf(full, listed);
+                Assert.Greater(at, last, name);
+                last = at;
+            }
+            Assert.GreaterOrEqual(registered.Count, 40);
         }
     }
 }
