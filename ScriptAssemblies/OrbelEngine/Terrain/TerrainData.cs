@@ -19,24 +19,27 @@ namespace OrbelEngine
         // Writes the block (rows along z); the trees move onto the new ground.
         public void SetHeights(int xBase, int yBase, float[,] heights)
         {
-            if (heights == null)
-                throw new NullReferenceException();
-            int width = heights.GetLength(1);
-            int height = heights.GetLength(0);
-            CheckHeightBlock(xBase, yBase, width, height);
-            Internal_SetHeights(xBase, yBase, width, height, heights);
+            WriteHeights(xBase, yBase, heights, false);
         }
 
         // Writes the block and leaves the patches' errors to a later
         // Terrain.ApplyDelayedHeightmapModification; the trees stay where they are.
         public void SetHeightsDelayLOD(int xBase, int yBase, float[,] heights)
         {
+            WriteHeights(xBase, yBase, heights, true);
+        }
+
+        void WriteHeights(int xBase, int yBase, float[,] heights, bool delayLOD)
+        {
             if (heights == null)
                 throw new NullReferenceException();
             int width = heights.GetLength(1);
             int height = heights.GetLength(0);
             CheckHeightBlock(xBase, yBase, width, height);
-            Internal_SetHeightsDelayLOD(xBase, yBase, width, height, heights);
+            if (delayLOD)
+                Internal_SetHeightsDelayLOD(xBase, yBase, width, height, heights);
+            else
+                Internal_SetHeights(xBase, yBase, width, height, heights);
         }
 
         void CheckHeightBlock(int xBase, int yBase, int width, int height)
