@@ -17,7 +17,7 @@
 #   --merge-output        standard error goes to the same pipe as standard output
 #   --golden PNG          the screenshot matches this golden image (each channel within 2)
 #   --golden-spread F     ... but for at most this fraction of its pixels (default 0)
-#   --golden-draws N      the draw calls of the golden frame (default 23, the forward path's; a
+#   --golden-draws N      the draw calls of the golden frame (default 24, the forward path's; a
 #                         window run may also draw one more, see below)
 #   --expect-wav-frames N the audio mix written with --audio-wav holds N stereo 16-bit frames (one
 #                         more or less for the stepped clock's rounding), all silent unless peaks
@@ -35,7 +35,7 @@ set(frames "")
 set(expect_stderr "")
 set(golden "")
 set(golden_spread 0)
-set(golden_draws 23)
+set(golden_draws 24)
 set(wav_frames "")
 set(wav_peaks "")
 set(audio_wav "")
@@ -380,7 +380,8 @@ if(screenshot)
   endif()
   # The golden frame on the forward path: the main camera draws the light's shadow map (the
   # ground, the body, both wheels merged into one call, the crate, the 2D disc's ledge), then the
-  # ground, the body, each wheel (renderers that cast shadows are not merged while the map is in
+  # hill's terrain patch (its splat pass queued before the rest of the geometry), the ground, the
+  # body, each wheel (renderers that cast shadows are not merged while the map is in
   # use), the crate, the ledge, the billboard, the echo panel, the sign, the 2D disc, the sign's
   # sparks, the back wheel's trail (the body's ribbon starts once the ride is under way, the
   # wheel's dust once the rider has landed, in frame 8, and the dust's puffs once its first grains

@@ -8,6 +8,7 @@
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/CullingGeometry.h"
+#include "ObjectModel/ModuleInterfaces.h"
 #include "ObjectModel/QualitySettings.h"
 #include "Renderers/Renderer.h"
 #include "Scene/MessageIdentifier.h"
@@ -112,7 +113,7 @@ void CullLights(CullResults& results)
 }
 
 // Fills the five lists: the scene's static and dynamic parts, the global and the camera's
-// intermediate renderers, and (without a terrain module) an empty terrain list.
+// intermediate renderers, and the terrains' tree renderers (none without a terrain module).
 void PrepareSceneCulling(Camera& camera, int cullingFlags, CullResults& results)
 {
     SceneCullingParameters& p = results.sceneCullParameters;
@@ -136,7 +137,11 @@ void PrepareSceneCulling(Camera& camera, int cullingFlags, CullResults& results)
     }
     IntermediateRendererList& own = camera.GetIntermediateRenderers();
     p.renderers[kCameraIntermediate] = {own.GetBounds(), own.GetNodes(), own.GetCount()};
-    p.renderers[kTerrainRenderers] = {};
+    results.terrainNodes.clear();
+    results.terrainBounds.clear();
+    if (ITerrainManager* terrains = GetTerrainInterface())
+        terrains->CollectTreeRenderers(results.terrainNodes, results.terrainBounds);
+    p.renderers[kTerrainRenderers] = {results.terrainBounds.data(), results.terrainNodes.data(), int(results.terrainNodes.size())};
     PrepareVisibleLists(results);
 
     CalculateCullingParameters(camera, p);
@@ -437,6 +442,10 @@ void CustomCull(const CullingRequest& request, CullResults& results)
     }
     if (RendererScene* scene = GetRendererScenePtr())
         scene->UpdateDirtyBounds();
+    // Terrains queue this camera's patches into its intermediate renderers before they are listed.
+    if (ITerrainManager* terrains = GetTerrainInterface())
+        if (camera.GetCullingMask() != 0)
+            terrains->CullAllTerrains(int(camera.GetCullingMask()));
     PrepareSceneCulling(camera, request.cullingFlags, results);
 
     if (request.replacementShader != nullptr)

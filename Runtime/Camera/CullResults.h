@@ -130,6 +130,9 @@ struct CullResults
     ShadowCullContext shadowCullContext;
     bool hasShadowCullContext = false;
     SceneCullingParameters sceneCullParameters;
+    // The terrain list's storage: the terrains' tree renderers of this cull.
+    std::vector<SceneNode> terrainNodes;
+    std::vector<AABB> terrainBounds;
     Shader* replacementShader = nullptr;
     int replacementTagID = 0;
     bool replacementUsesTag = false;

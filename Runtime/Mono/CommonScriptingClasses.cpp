@@ -125,10 +125,10 @@ const EntrySpec kEntries[kCommonScriptingEntryCount] = {
     {kEngineMethod, false, "GUI", kBuilt, "OrbelEngine", "GUIUtility", "BeginGUI"}, // 80
     {kEngineMethod, false, "GUI", kBuilt, "OrbelEngine", "GUIUtility", "EndGUI"}, // 81
     {kEngineMethod, false, "GUI", kBuilt, "OrbelEngine", "GUI", "CallWindowDelegate"}, // 82
-    {kEngine, true, "Terrain", kNotBuilt, "OrbelEngine", "Terrain", ""}, // 83
+    {kEngine, true, "Terrain", kBuilt, "OrbelEngine", "Terrain", ""}, // 83
     {kEngine, true, "Terrain", kNotBuilt, "OrbelEngine", "DetailPrototype", ""}, // 84
     {kEngine, true, "Terrain", kNotBuilt, "OrbelEngine", "TreePrototype", ""}, // 85
-    {kEngine, true, "Terrain", kNotBuilt, "OrbelEngine", "TreeInstance", ""}, // 86
+    {kEngine, true, "Terrain", kBuilt, "OrbelEngine", "TreeInstance", ""}, // 86
     {kEngine, true, "Terrain", kNotBuilt, "OrbelEngine", "SplatPrototype", ""}, // 87
     {kEngine, false, "Animation", kBuilt, "OrbelEngine", "AnimationEvent", ""}, // 88
     {kEngine, false, "Loading", kNotBuilt, "OrbelEngine", "AssetBundleRequest", ""}, // 89

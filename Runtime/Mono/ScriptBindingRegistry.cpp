@@ -86,6 +86,17 @@ std::vector<std::string> GetRegisteredInternalCalls()
     return {state.registered.begin(), state.registered.end()};
 }
 
+std::vector<std::string> GetInternalCallsInRegistrationOrder()
+{
+    RegistryState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    std::vector<std::string> names;
+    for (const ScriptBindingFamily* family : state.families)
+        for (std::size_t i = 0; i < family->count; ++i)
+            names.push_back(family->entries[i].name);
+    return names;
+}
+
 std::vector<std::string> GetDeclaredInternalCalls(ScriptingImagePtr image)
 {
     std::vector<std::string> names;

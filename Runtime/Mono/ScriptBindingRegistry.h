@@ -31,6 +31,8 @@ void ForgetScriptBindings();
 
 bool IsInternalCallRegistered(const std::string& fullName);
 std::vector<std::string> GetRegisteredInternalCalls();
+// Every family's internal calls in the order they are registered (families, then table order).
+std::vector<std::string> GetInternalCallsInRegistrationOrder();
 
 // Internal calls declared by the classes of an assembly image, as "Namespace.Class::Method".
 std::vector<std::string> GetDeclaredInternalCalls(ScriptingImagePtr image);

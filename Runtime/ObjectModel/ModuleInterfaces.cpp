@@ -23,6 +23,10 @@ void* ITerrainManager::GetHeightField(Heightmap&) { return nullptr; }
 int ITerrainManager::GetMaterialIndex(Heightmap&) { return 0; }
 Vector3f ITerrainManager::GetTerrainSize(Heightmap&) { return {0.0f, 0.0f, 0.0f}; }
 bool ITerrainManager::GetInterpolatedHeight(const Object*, const Vector3f&, const Vector3f&, float&) { return false; }
+void ITerrainManager::CullAllTerrains(int) {}
+void ITerrainManager::CollectTreeRenderers(std::vector<SceneNode>&, std::vector<AABB>&) {}
+void ITerrainManager::UnloadTerrainsFromGfxDevice() {}
+void ITerrainManager::ReloadTerrainsToGfxDevice() {}
 IAudio::~IAudio() = default;
 IAudioCustomFilter::~IAudioCustomFilter() = default;
 IPhysics2D::~IPhysics2D() = default;

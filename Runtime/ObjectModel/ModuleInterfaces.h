@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CapsuleCollider;
 class Object;
@@ -110,6 +111,8 @@ public:
 };
 
 class Heightmap;
+struct SceneNode;
+struct AABB;
 
 // The terrain module for the modules below it: the terrain collider's height fields and the
 // navigation's terrain heights. The data-side operations answer neutral values here.
@@ -127,6 +130,15 @@ public:
     // The terrain's world height under the point (x and z) for terrain data placed at the
     // position; false for null, an object that is not terrain data, or a point outside.
     virtual bool GetInterpolatedHeight(const Object* terrainData, const Vector3f& terrainPosition, const Vector3f& point, float& height);
+    // The camera's cull, before the scene is culled: selects and queues the geometry of every
+    // enabled terrain whose layer is in the mask for the render manager's current camera.
+    virtual void CullAllTerrains(int cullingMask);
+    // The culling input's terrain list: this frame's renderers of the terrains' trees and their
+    // bounds, appended to the two arrays.
+    virtual void CollectTreeRenderers(std::vector<SceneNode>& nodes, std::vector<AABB>& bounds);
+    // The graphics device is going away: every terrain gives its vertex buffers back.
+    virtual void UnloadTerrainsFromGfxDevice();
+    virtual void ReloadTerrainsToGfxDevice();
 };
 
 class WWW;

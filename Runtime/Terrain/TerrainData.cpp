@@ -2,6 +2,8 @@
 
 #include "Terrain/TerrainCollider.h"
 #include "Terrain/TerrainManager.h"
+#include "Terrain/TerrainRenderer.h"
+#include "Terrain/Tree.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "ObjectModel/ClassRegistry.h"
@@ -22,12 +24,14 @@ void TerrainData::InitializeClass()
 void TerrainData::CleanupClass()
 {
     DestroyTerrainManager();
+    TerrainRenderer::CleanupShared();
 }
 
 void RegisterTerrainClasses()
 {
     RegisterClass_TerrainData();
     RegisterClass_TerrainCollider();
+    RegisterClass_Tree();
 }
 
 TerrainData::TerrainData(MemoryLabel label, ObjectCreationMode mode)

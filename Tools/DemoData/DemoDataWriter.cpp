@@ -192,8 +192,12 @@ public:
             return found->second;
         auto* script = static_cast<MonoScript*>(Object::CreateObjectOfClass(MonoScript::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
         script->Reset();
-        script->SetName(className.c_str());
-        script->SetScriptIdentity(className, "", assembly != nullptr ? std::string(assembly) : m_Options.scriptAssembly);
+        // An engine class is named with its namespace ("OrbelEngine.Terrain").
+        const size_t dot = className.rfind('.');
+        const std::string shortName = dot == std::string::npos ? className : className.substr(dot + 1);
+        const std::string nameSpace = dot == std::string::npos ? "" : className.substr(0, dot);
+        script->SetName(shortName.c_str());
+        script->SetScriptIdentity(shortName, nameSpace, assembly != nullptr ? std::string(assembly) : m_Options.scriptAssembly);
         m_Made.Add(*script);
         m_Scripts[className] = script;
         m_Order.push_back(script);
@@ -1378,6 +1382,15 @@ private:
                 fields.Reference(known ? &transforms[size_t(field.integer)]->GetGameObject() : nullptr);
                 break;
             }
+            case DemoScriptField::kNodeTerrainData:
+            {
+                // Node -1: the behaviour's own game object.
+                const bool known = field.integer >= 0 && size_t(field.integer) < transforms.size() && transforms[size_t(field.integer)];
+                GameObject* owner = field.integer < 0 ? behaviour.GetGameObjectPtr() : known ? &transforms[size_t(field.integer)]->GetGameObject() : nullptr;
+                TerrainCollider* collider = owner != nullptr ? owner->GetComponent<TerrainCollider>() : nullptr;
+                fields.Reference(collider != nullptr ? collider->GetTerrainData() : nullptr);
+                break;
+            }
             case DemoScriptField::kNodeBehaviour:
             {
                 const bool known = field.integer >= 0 && size_t(field.integer) < behaviours.size();
@@ -1505,6 +1518,7 @@ private:
                 heights[size_t(z) * size_t(side) + size_t(x)] = 0.5f + 0.5f * std::cos(r * 3.14159265f);
             }
         heightmap.SetHeights(0, 0, side, side, heights.data(), false);
+        AddDemoTerrainLayer(*data, m_Textures != nullptr ? m_Textures->Find(kDemoTerrainLayerTexture) : nullptr);
         m_Made.Add(*data);
         m_TerrainData.push_back(data);
         AddStored<TerrainCollider>(gameObject)->SetTerrainData(PPtr<TerrainData>(data));
@@ -2323,6 +2337,13 @@ DemoScriptField DemoScriptField::GameObjectOf(int node)
     return field;
 }
 
+DemoScriptField DemoScriptField::TerrainDataOf(int node)
+{
+    DemoScriptField field = Int(node);
+    field.kind = kNodeTerrainData;
+    return field;
+}
+
 DemoScriptField DemoScriptField::BehaviourOf(int node)
 {
     DemoScriptField field = Int(node);
@@ -2719,9 +2740,11 @@ std::vector<DemoSceneNode> DemoLateNodes()
         {.name = "Screen Title", .parent = -1, .position = {0.5f, 0.95f, 0.0f}, .scriptClass = nullptr, .guiText = &kDemoScreenTitle},
         {.name = "Ride Badge", .parent = -1, .position = {1.0f, 0.0f, 0.0f}, .scriptClass = nullptr, .scale = {0.0f, 0.0f, 0.0f},
          .guiTexture = &kDemoRideBadge},
-        // A hill behind the track, below the ground's top: only its collider, which its script
-        // casts one ray onto at the first frame. Last, so no other node's parent index moves.
-        {.name = "Hill", .parent = -1, .position = {-32.0f, -12.0f, 20.0f}, .scriptClass = "DemoHillRay", .terrain = &kDemoHill},
+        // A hill behind the track, below the ground's top: drawn by its terrain, solid by its
+        // collider, which its script casts one ray onto at the first frame. Last, so no other
+        // node's parent index moves.
+        {.name = "Hill", .parent = -1, .position = {-32.0f, -12.0f, 20.0f}, .scriptClass = "DemoHillRay",
+         .moreScripts = {{"OrbelEngine.Terrain", DemoHillTerrainFields(), kDemoEngineAssembly}}, .terrain = &kDemoHill},
         // The two-player demo: with --net-host its script network-instantiates the rider's ghost.
         {.name = "Net Race", .parent = -1, .position = {0.0f, 0.0f, 0.0f}, .scriptClass = "DemoNetRace"},
     };

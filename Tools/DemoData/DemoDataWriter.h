@@ -132,7 +132,7 @@ struct DemoCurveKey
 struct DemoScriptField
 {
     enum Kind { kFloat, kInt, kBool, kString, kNone, kNodeGameObject, kNodeBehaviour, kMaterial, kAudioClip, kPhysicMaterial, kBuiltinFont,
-                kNodeAudioSource, kMesh, kPrefabBehaviour, kNodeCamera, kTexture, kShader, kNodeTransform, kCurve, kColour };
+                kNodeAudioSource, kMesh, kPrefabBehaviour, kNodeCamera, kTexture, kShader, kNodeTransform, kCurve, kColour, kNodeTerrainData };
     Kind kind = kFloat;
     float number = 0.0f;
     int integer = 0;
@@ -168,6 +168,9 @@ struct DemoScriptField
     static DemoScriptField CameraOf(int node);
     // A demo texture by recipe name.
     static DemoScriptField TextureNamed(const char* name);
+    // The terrain data of a node's terrain collider (none when it has none); node -1 is the
+    // behaviour's own game object.
+    static DemoScriptField TerrainDataOf(int node);
     // A demo shader by the name its text declares ("Hidden/ImageEffects/TapBlur").
     static DemoScriptField ShaderNamed(const char* name);
     // The transform of a node.
@@ -343,6 +346,16 @@ struct DemoTerrain
     int resolution;
     float size[3];
 };
+
+// The demo terrain's ground (DemoTerrain.cpp): the engine's assembly, the texture its one layer
+// shows, that layer given to terrain data (nothing without a texture), and the stored fields of
+// the terrain component, drawing its own node's terrain data at the component's defaults.
+class Texture2D;
+class TerrainData;
+extern const char* const kDemoEngineAssembly;
+extern const char* const kDemoTerrainLayerTexture;
+void AddDemoTerrainLayer(TerrainData& data, Texture2D* texture);
+std::vector<DemoScriptField> DemoHillTerrainFields();
 
 // One game object of a demo level: its name, the index of its parent in the same table (-1 for
 // a root; a later node is a parent too, set once every node is made), its local position, the

@@ -1,6 +1,9 @@
 #include "TerrainTestSupport.h"
 
+#include "Camera/CameraModule.h"
 #include "Meshes/Mesh.h"
+#include "ObjectModel/GraphicsSettings.h"
+#include "ObjectModel/PlayerSettings.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/NamedObject.h"
@@ -44,6 +47,7 @@ void TerrainTest::SetUp()
     StartSceneRuntime({&RegisterClass_GameManager, &RegisterClass_GlobalGameManager, &RegisterClass_NamedObject, &RegisterClass_Behaviour,
                        &RegisterClass_Transform, &RegisterClass_TimeManager, &RegisterClass_Mesh, &RegisterClass_MeshFilter, &RegisterClass_MeshRenderer, &RegisterClass_Shader, &RegisterClass_Material, &RegisterClass_ScriptMapper,
                        &RegisterClass_SkinnedMeshRenderer, &RegisterTextureClasses, &RegisterPhysicsClasses, &RegisterTerrainClasses,
+                       &RegisterCameraClasses, &RegisterClass_GraphicsSettings, &RegisterClass_PlayerSettings,
                        &RegisterClass_TerrainChangeRecorder});
     InitManagerContext();
     SetManagerInContext(kTimeManagerIndex, CreateGameManagerFromCode(TimeManager::kClassID));

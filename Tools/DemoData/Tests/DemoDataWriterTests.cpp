@@ -329,8 +329,8 @@ std::vector<std::string> DemoScriptClasses()
     return {"DemoRider",      "DemoFollowCamera", "TouchController", "TouchControlVariantF", "TouchControlVariantE",
             "DemoSign",       "UIScreenRoot",     "UICamera",        "UIPanel",              "DemoHud",
             "UITextLabel",    "UISpriteAtlas",    "UIAtlasSprite",   "ScreenRecorder",       "RecordButton",
-            "DemoTitle",      "UIScreenAnchor",   "DemoDisc2D",      "DemoHillRay",          "DemoNetRace",
-            "DemoCanvasBadge"};
+            "DemoTitle",      "UIScreenAnchor",   "DemoDisc2D",      "DemoHillRay",          "OrbelEngine.Terrain",
+            "DemoNetRace",    "DemoCanvasBadge"};
 }
 
 // Whether the script of that index in DemoScriptClasses() is one of the widget toolkit's.
@@ -393,9 +393,9 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     // sign's, the HUD's eight: root, camera, panel, tap area, distance label, atlas and the progress bar's two
     // sprites, the recorder's and its button's, then the progress bar's thumb, the volume
     // slider's three sprites and the HUD's caption label, the title's, the HUD corner's and the
-    // 2D disc's, the pause icon's two bars, the hill's ray, the net race's and the canvas badge's)
-    // are stored with the scene, their script assets in the shared assets.
-    EXPECT_EQ(32, countByClass[MonoBehaviour::kClassID]);
+    // 2D disc's, the pause icon's two bars, the hill's ray and its terrain, the net race's and the
+    // canvas badge's) are stored with the scene, their script assets in the shared assets.
+    EXPECT_EQ(33, countByClass[MonoBehaviour::kClassID]);
     CleanupPersistentManager();
 }
 
@@ -461,7 +461,8 @@ TEST_F(DemoDataWriterTest, SharedAssetsListTheirObjectsAndHoldTheScriptAssetsInO
     {
         ASSERT_NE(nullptr, scriptAssets[i]) << i;
         EXPECT_EQ(scriptClasses[i], static_cast<MonoScript*>(scriptAssets[i])->GetScriptFullClassName());
-        EXPECT_STREQ(IsToolkitScript(i) ? "WidgetToolkit.dll" : "GameScripts.dll",
+        const bool engine = scriptClasses[i].rfind("OrbelEngine.", 0) == 0;
+        EXPECT_STREQ(engine ? "OrbelEngine.dll" : IsToolkitScript(i) ? "WidgetToolkit.dll" : "GameScripts.dll",
                      static_cast<MonoScript*>(scriptAssets[i])->GetAssemblyName().c_str());
         DeleteObjectNow(scriptAssets[i]);
     }
