@@ -94,4 +94,16 @@ public static class EffectProperties
     public const string GrainMidGrey = "_GrainMidGrey";
     public const string GrainLevels = "_GrainLevels";
     public const string FrameIndex = "_FrameIndex";
+    // The glows: the frame (or a mask) beside the blit's source, the sample offsets of the blurs
+    // and streaks, the threshold vector, the streak's tint, stretch width, and the four ghost
+    // colours (the streak's saturation is the role above).
+    public const string ColourBuffer = "_ColorBuffer";
+    public const string SampleOffsets = "_Offsets";
+    public const string Threshold = "_Threshold";
+    public const string TintColour = "_TintColor";
+    public const string StretchWidth = "_StretchWidth";
+    public const string FlareTint0 = "_FlareTint0";
+    public const string FlareTint1 = "_FlareTint1";
+    public const string FlareTint2 = "_FlareTint2";
+    public const string FlareTint3 = "_FlareTint3";
 }
