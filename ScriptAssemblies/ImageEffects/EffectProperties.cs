@@ -106,4 +106,7 @@ public static class EffectProperties
     public const string FlareTint1 = "_FlareTint1";
     public const string FlareTint2 = "_FlareTint2";
     public const string FlareTint3 = "_FlareTint3";
+    // The classic glow: the bright pass's second parameter and the flare image's edge darkening.
+    public const string BrightParam = "_BrightParam";
+    public const string VignetteAmount = "_VignetteAmount";
 }

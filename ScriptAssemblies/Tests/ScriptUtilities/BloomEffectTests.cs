@@ -177,5 +177,77 @@ namespace ScriptUtilities.Tests
             string text = Logged(() => bloom.OnRenderImage(Picture(3, 3, Color.red), destination), warnings);
             AllNear(destination, Color.red, "copied: " + text);
         }
+            BloomFlareClassicEffect Classic()
+        {
+            var classic = Make("Classic").AddComponent<BloomFlareClassicEffect>();
+            classic.compositeShader = EffectShader("BloomComposite.shader");
+            classic.flareShader = EffectShader("BloomFlare.shader");
+            classic.vignetteShader = EffectShader("EdgeDarken.shader");
+            classic.blurShader = EffectShader("OffsetBlur.shader");
+            classic.addShader = EffectShader("AddIntensity.shader");
+            classic.streakShader = EffectShader("BloomBlur.shader");
+            classic.brightPassShader = EffectShader("ClassicBrightPass.shader");
+            Frames(1);
+            return classic;
+        }
+
+        static Color32[] Drawn(BloomFlareClassicEffect classic, RenderTexture source)
+        {
+            RenderTexture destination = RenderTexture.GetTemporary(source.width, source.height);
+            classic.OnRenderImage(source, destination);
+            Color32[] pixels = RendererTestSupport.ReadBack(destination);
+            RenderTexture.ReleaseTemporary(destination);
+            return pixels;
+        }
+
+        // The classic glow spreads round the square and falls off; its flares are off by default
+        // whatever their intensity; switched on, the ghosts keep the glow and add to it, and the
+        // streak and both together change the picture.
+        [Test]
+        public void TheClassicGlowFallsOffAndItsFlaresAreOffByDefault()
+        {
+            BloomFlareClassicEffect classic = Classic();
+            classic.blurStep = 16;
+            classic.threshold = 0.1f;
+            classic.flareThreshold = 0.05f;
+            RenderTexture source = Square(128, 128, 16);
+            Color32[] plain = Drawn(classic, source);
+            Assert.IsFalse(classic.flaresEnabled, "off by default");
+            int[] xs = { 74, 79, 84, 127 };
+            int[] seen = System.Array.ConvertAll(xs, x => (int)plain[64 * 128 + x].g);
+            string values = string.Join(", ", System.Array.ConvertAll(seen, v => v.ToString()));
+            Assert.Greater(seen[0], 25, "glow beside the square " + values);
+            Assert.Greater(seen[0], seen[1], "falls off " + values);
+            Assert.Greater(seen[1], seen[2], "falls off further " + values);
+            Assert.LessOrEqual(seen[3], 3, "nothing at the edge " + values);
+
+            classic.flareIntensity = 5;
+            Same(plain, Drawn(classic, source), "flares off, intensity 5");
+            classic.flaresEnabled = true;
+            classic.flareMode = 0;
+            Color32[] ghosts = Drawn(classic, source);
+            Differ(plain, ghosts, "ghosts");
+            for (int i = 0; i < plain.Length; ++i)
+                Assert.GreaterOrEqual(ghosts[i].g + 1, plain[i].g, "the glow kept under the ghosts at " + i);
+            classic.flareMode = 1;
+            Differ(plain, Drawn(classic, source), "the streak");
+            classic.flareMode = 2;
+            Differ(plain, Drawn(classic, source), "the streak and the ghosts");
+        }
+
+        // Blur passes below 1 become 1 and are stored; 25 stays 25 (no upper limit); the half
+        // copy and the quarters go back to the pool.
+        [Test]
+        public void ClassicPassesAreRaisedToOneAndKeptAbove()
+        {
+            BloomFlareClassicEffect classic = Classic();
+            foreach (var row in new[] { new { passes = 0, kept = 1 }, new { passes = -3, kept = 1 }, new { passes = 25, kept = 25 } })
+            {
+                classic.blurPasses = row.passes;
+                Drawn(classic, Square(68, 36, 8));
+                Assert.AreEqual(row.kept, classic.blurPasses, "passes " + row.passes);
+            }
+            Assert.IsTrue(PoolHolds(34, 18) && PoolHolds(17, 9), "given back");
+        }
     }
 }
