@@ -40,9 +40,6 @@ public class BloomFlareClassicEffect : ImageEffectBase
     public Color flareTint3 = new Color(0.8f, 0.4f, 0.0f, 0.75f);
 
     const double kTexel = 0.001953125;
-    const int kHdrFormat = 2;
-    const int kDefaultFormat = 7;
-
     public override void Main()
     {
     }
@@ -69,15 +66,11 @@ public class BloomFlareClassicEffect : ImageEffectBase
         }
         hdrActive = GlowFormats.HdrActive(this, hdrMode, source);
         int finalPass = hdrActive ? 1 : blendPass;
-        var format = (RenderTextureFormat)(hdrActive ? kHdrFormat : kDefaultFormat);
-        int w = source.width, h = source.height;
-        RenderTexture halfRes = RenderTexture.GetTemporary(w / 2, h / 2, 0, format);
-        RenderTexture quarterA = RenderTexture.GetTemporary(w / 4, h / 4, 0, format);
-        RenderTexture quarterB = RenderTexture.GetTemporary(w / 4, h / 4, 0, format);
-        RenderTexture quarterC = RenderTexture.GetTemporary(w / 4, h / 4, 0, format);
-        if (EffectTemporaries.Refused(source, destination, new[] { halfRes, quarterA, quarterB, quarterC }))
+        RenderTexture[] taken = GlowFormats.TakeTemporaries(source, destination, hdrActive);
+        if (taken == null)
             return;
-        float aspect = (float)w / h;
+        RenderTexture halfRes = taken[0], quarterA = taken[1], quarterB = taken[2], quarterC = taken[3];
+        float aspect = (float)source.width / source.height;
 
         Graphics.Blit(source, halfRes, compositeMaterial, 2);
         Graphics.Blit(halfRes, quarterA, compositeMaterial, 2);

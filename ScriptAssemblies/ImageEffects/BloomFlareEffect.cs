@@ -37,9 +37,6 @@ public class BloomFlareEffect : ImageEffectBase
 
     const float kSmallestNormal = 1.1754944e-38f;
     const double kTexel = 0.001953125;
-    const int kHdrFormat = 2;
-    const int kDefaultFormat = 7;
-
     public override void Main()
     {
     }
@@ -63,15 +60,11 @@ public class BloomFlareEffect : ImageEffectBase
         }
         hdrActive = GlowFormats.HdrActive(this, hdrMode, source);
         int finalPass = hdrActive ? 1 : blendPass;
-        var format = (RenderTextureFormat)(hdrActive ? kHdrFormat : kDefaultFormat);
-        int w = source.width, h = source.height;
-        RenderTexture halfRes = RenderTexture.GetTemporary(w / 2, h / 2, 0, format);
-        RenderTexture quarterA = RenderTexture.GetTemporary(w / 4, h / 4, 0, format);
-        RenderTexture quarterB = RenderTexture.GetTemporary(w / 4, h / 4, 0, format);
-        RenderTexture quarterC = RenderTexture.GetTemporary(w / 4, h / 4, 0, format);
-        if (EffectTemporaries.Refused(source, destination, new[] { halfRes, quarterA, quarterB, quarterC }))
+        RenderTexture[] taken = GlowFormats.TakeTemporaries(source, destination, hdrActive);
+        if (taken == null)
             return;
-        float aspect = (float)w / h;
+        RenderTexture halfRes = taken[0], quarterA = taken[1], quarterB = taken[2], quarterC = taken[3];
+        float aspect = (float)source.width / source.height;
         bool highQuality = qualityLevel >= 1;
 
         if (!highQuality)
@@ -226,6 +219,19 @@ public class BloomFlareEffect : ImageEffectBase
 static class GlowFormats
 {
     const int kHdrFormat = 2;
+    const int kDefaultFormat = 7;
+
+    // The frame's half-size and three quarter-size temporaries (sides truncated), in the
+    // half-float format for an HDR frame; none, with the frame copied, when the engine refuses
+    // one (a source below 4 x 4 has no quarter).
+    public static RenderTexture[] TakeTemporaries(RenderTexture source, RenderTexture destination, bool hdr)
+    {
+        var format = (RenderTextureFormat)(hdr ? kHdrFormat : kDefaultFormat);
+        int w = source.width, h = source.height;
+        var taken = new[] { RenderTexture.GetTemporary(w / 2, h / 2, 0, format), RenderTexture.GetTemporary(w / 4, h / 4, 0, format),
+                            RenderTexture.GetTemporary(w / 4, h / 4, 0, format), RenderTexture.GetTemporary(w / 4, h / 4, 0, format) };
+        return EffectTemporaries.Refused(source, destination, taken) ? null : taken;
+    }
 
     // Automatic (mode 0): HDR when the source is in the half-float format and the camera renders
     // HDR; mode 1 always; any other mode never; in every case only where the device renders the

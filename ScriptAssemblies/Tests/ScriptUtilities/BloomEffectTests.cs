@@ -40,8 +40,19 @@ namespace ScriptUtilities.Tests
 
         static Color32[] Drawn(BloomFlareEffect bloom, RenderTexture source)
         {
+            return Drawn(bloom.OnRenderImage, source);
+        }
+
+        static Color32[] Drawn(BloomFlareClassicEffect classic, RenderTexture source)
+        {
+            return Drawn(classic.OnRenderImage, source);
+        }
+
+        // What the effect's image callback draws from the source, read back.
+        static Color32[] Drawn(System.Action<RenderTexture, RenderTexture> render, RenderTexture source)
+        {
             RenderTexture destination = RenderTexture.GetTemporary(source.width, source.height);
-            bloom.OnRenderImage(source, destination);
+            render(source, destination);
             Color32[] pixels = RendererTestSupport.ReadBack(destination);
             RenderTexture.ReleaseTemporary(destination);
             return pixels;
@@ -189,15 +200,6 @@ namespace ScriptUtilities.Tests
             classic.brightPassShader = EffectShader("ClassicBrightPass.shader");
             Frames(1);
             return classic;
-        }
-
-        static Color32[] Drawn(BloomFlareClassicEffect classic, RenderTexture source)
-        {
-            RenderTexture destination = RenderTexture.GetTemporary(source.width, source.height);
-            classic.OnRenderImage(source, destination);
-            Color32[] pixels = RendererTestSupport.ReadBack(destination);
-            RenderTexture.ReleaseTemporary(destination);
-            return pixels;
         }
 
         // The classic glow spreads round the square and falls off; its flares are off by default
