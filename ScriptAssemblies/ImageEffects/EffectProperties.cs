@@ -109,4 +109,11 @@ public static class EffectProperties
     // The classic glow: the bright pass's second parameter and the flare image's edge darkening.
     public const string BrightParam = "_BrightParam";
     public const string VignetteAmount = "_VignetteAmount";
+    // The light shafts: the smear's step, (centre x, y, z, largest radius), the frame's weight
+    // against the skybox, the skybox render and the shafts' tint.
+    public const string ShaftStep = "_ShaftStep";
+    public const string ShaftCentre = "_ShaftCentre";
+    public const string SkyWeight = "_SkyWeight";
+    public const string SkyboxTexture = "_SkyboxTex";
+    public const string ShaftTint = "_ShaftTint";
 }

@@ -285,5 +285,92 @@ namespace ScriptUtilities.Tests
             }
             Assert.AreEqual((float)Time.frameCount, grain.levelGrainMaterial.GetFloat(EffectProperties.FrameIndex));
         }
+            LightShaftsEffect Shafts(RenderTexture target)
+        {
+            Camera cam = BackgroundCamera(target, Color.black);
+            cam.nearClipPlane = 1;
+            cam.farClipPlane = 100;
+            var shafts = cam.gameObject.AddComponent<LightShaftsEffect>();
+            shafts.shaftsShader = EffectShader("LightShafts.shader");
+            shafts.borderShader = EffectShader("BorderClear.shader");
+            Frames(1);
+            cam.Render();
+            // All of the depth far: the whole picture is sky.
+            Shader.SetGlobalTexture("_CameraDepthTexture", Picture(16, 16, Color.white));
+            return shafts;
+        }
+
+        // Iterations are clamped to 1..4 and stored; the last step set is the iterations' last
+        // widening, (2n x 6) x radius / 768: 2.5 x 12, 24 and 48 over 768 for 1, 2 and 4.
+        [Test]
+        public void ShaftIterationsAreClampedAndTheStepsWiden()
+        {
+            RenderTexture target = Target(32, 32);
+            LightShaftsEffect shafts = Shafts(target);
+            foreach (var row in new[] { new { iterations = 0, kept = 1 }, new { iterations = 2, kept = 2 }, new { iterations = 9, kept = 4 } })
+            {
+                shafts.blurIterations = row.iterations;
+                shafts.OnRenderImage(Picture(32, 32, Color.grey), Target(32, 32));
+                Assert.AreEqual(row.kept, shafts.blurIterations, "iterations " + row.iterations);
+                Assert.AreEqual(2.5f * 12 * row.kept / 768, shafts.shaftsMaterial.GetVector(EffectProperties.ShaftStep).x, 1e-6f,
+                                "last step, iterations " + row.iterations);
+            }
+            Assert.AreEqual(new Vector4(0.5f, 0.5f, 0, 0.75f), shafts.shaftsMaterial.GetVector(EffectProperties.ShaftCentre), "no light: the centre");
+            Assert.AreEqual(1, (int)shafts.camera.depthTextureMode & 1, "depth asked for");
+        }
+
+        // A light in front brightens the sky round it; behind the camera the tint is zero and
+        // the frame comes through unchanged, with either blend; the mask's size follows the
+        // resolution setting (0 and 3 a quarter, 1 a half, 2 the whole).
+        [Test]
+        public void ALightBehindTheCameraChangesNothing()
+        {
+            RenderTexture target = Target(40, 24);
+            LightShaftsEffect shafts = Shafts(target);
+            Transform light = Make("Light").transform;
+            shafts.lightSource = light;
+            Color frame = new Color(0.2f, 0.2f, 0.2f, 1);
+            foreach (int blend in new[] { 0, 1 })
+            {
+                shafts.blendMode = blend;
+                light.position = new Vector3(0, 0, 10);
+                RenderTexture destination = Target(40, 24);
+                shafts.OnRenderImage(Picture(40, 24, frame), destination);
+                Assert.Greater(Grey(At(destination, 20, 12)), 0.3f, "blend " + blend + ": shafts round a light in front");
+                light.position = new Vector3(0, 0, -10);
+                shafts.OnRenderImage(Picture(40, 24, frame), destination);
+                Assert.AreEqual(Vector4.zero, shafts.shaftsMaterial.GetVector(EffectProperties.ShaftTint));
+                AllNear(destination, frame, "blend " + blend + ": light behind");
+            }
+            foreach (var row in new[] { new { resolution = 0, divider = 4 }, new { resolution = 3, divider = 4 }, new { resolution = 1, divider = 2 },
+                                        new { resolution = 2, divider = 1 } })
+            {
+                shafts.maskResolution = row.resolution;
+                RenderTexture source = Picture(44 + 4 * row.resolution, 28, frame);
+                Assert.IsFalse(PoolHolds(source.width / row.divider, 28 / row.divider), "resolution " + row.resolution + ": not before");
+                shafts.OnRenderImage(source, Target(source.width, 28));
+                Assert.IsTrue(PoolHolds(source.width / row.divider, 28 / row.divider), "resolution " + row.resolution);
+            }
+        }
+
+        // Without the depth mask the mask comes from a skybox render into a temporary of the
+        // source's size, given back the same frame; the effect then needs no depth format.
+        [Test]
+        public void TheSkyboxMaskTakesAFullSizeRenderAndNeedsNoDepth()
+        {
+            RenderTexture target = Target(36, 20);
+            LightShaftsEffect shafts = Shafts(target);
+            shafts.useDepthMask = false;
+            NativeCameras.OverrideEffectCaps(true, true, 20, false, false, false);
+            var warnings = new List<string>();
+            string text = Logged(() => shafts.OnRenderImage(Picture(36, 20, Color.grey), Target(36, 20)), warnings);
+            Assert.IsTrue(shafts.effectSupported, text);
+            Assert.IsTrue(PoolHolds(36, 20), "the skybox render went back");
+            shafts.useDepthMask = true;
+            RenderTexture destination = Target(36, 20);
+            Logged(() => shafts.OnRenderImage(Picture(36, 20, Color.grey), destination), warnings);
+            Assert.IsFalse(shafts.effectSupported, "the depth mask needs the depth format");
+            AllNear(destination, Color.grey, "copied");
+        }
     }
 }
