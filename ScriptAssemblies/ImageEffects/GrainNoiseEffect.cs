@@ -112,6 +112,9 @@ public class GrainNoiseEffect : ImageEffectBase
     void DrawSoftened(RenderTexture source, RenderTexture destination, Material m, int grainPass, int combinePass)
     {
         RenderTexture soft = RenderTexture.GetTemporary((int)(source.width * (1.0f - softness)), (int)(source.height * (1.0f - softness)));
+        // Softness leaving no whole pixel has no temporary: the frame is copied unchanged.
+        if (EffectTemporaries.Refused(source, destination, new[] { soft }))
+            return;
         DrawNoiseGrid(source, soft, m, noiseTexture, grainPass);
         m.SetTexture(EffectProperties.NoiseTexture, soft);
         Graphics.Blit(source, destination, m, combinePass);

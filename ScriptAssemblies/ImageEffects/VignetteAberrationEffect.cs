@@ -52,6 +52,9 @@ public class VignetteAberrationEffect : ImageEffectBase
             {
                 half1 = RenderTexture.GetTemporary((int)(source.width / 2.0f), (int)(source.height / 2.0f), 0, source.format);
                 half2 = RenderTexture.GetTemporary((int)(source.width / 2.0f), (int)(source.height / 2.0f), 0, source.format);
+                // A source one pixel wide or high has no half: the frame is copied unchanged.
+                if (EffectTemporaries.Refused(source, destination, new[] { color, half1, half2 }))
+                    return;
                 Graphics.Blit(source, half1, aberrationMaterial, 0);
                 for (int i = 0; i < 2; ++i)
                 {

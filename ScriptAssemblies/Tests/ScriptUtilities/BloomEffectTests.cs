@@ -178,11 +178,17 @@ namespace ScriptUtilities.Tests
             }
         }
 
-        // A source below 4 x 4 has no quarter: the frame is copied unchanged.
+        // A source below 4 x 4 has no quarter: the frame is copied unchanged. NaN colours from a
+        // stored setting reach the shaders without an exception.
         [Test]
-        public void ASourceBelowFourByFourIsCopied()
+        public void ASourceBelowFourByFourIsCopiedAndNaNColoursPass()
         {
             BloomFlareEffect bloom = Bloom();
+            bloom.thresholdTint = new Color(float.NaN, 1, 1, 1);
+            bloom.flareIntensity = 1;
+            bloom.flareTint0 = new Color(float.NaN, float.NaN, 0, 1);
+            bloom.flareMode = 2;
+            Drawn(bloom, Square(32, 32, 8));
             RenderTexture destination = Target(3, 3);
             var warnings = new List<string>();
             string text = Logged(() => bloom.OnRenderImage(Picture(3, 3, Color.red), destination), warnings);

@@ -78,6 +78,21 @@ namespace ScriptUtilities.Tests
             }
         }
 
+        // A source one pixel high has no half for the edge blur: the frame is copied, and every
+        // temporary taken goes back.
+        [Test]
+        public void AnEdgeBlurWithoutAHalfCopiesTheFrame()
+        {
+            VignetteAberrationEffect vignette = Vignette();
+            vignette.edgeBlur = 0.5f;
+            RenderTexture destination = Target(20, 1);
+            int free = NativeCameras.FreeTemporaryCount();
+            vignette.OnRenderImage(Picture(20, 1, Color.red, Color.blue), destination);
+            Near(Color.red, At(destination, 2, 0), "copied");
+            Near(Color.blue, At(destination, 17, 0), "copied");
+            Assert.LessOrEqual(NativeCameras.FreeTemporaryCount() - free, 2, "what was taken went back");
+        }
+
         // The luma factor is 1 / (smallest normal float + dependency): 4 for 0.25, about 8.5e37
         // for 0, with no division by zero.
         [Test]
@@ -237,6 +252,11 @@ namespace ScriptUtilities.Tests
             Assert.AreEqual(new Vector4(0.125f, 0.25f, 0.25f, 0), grain.grainMaterial.GetVector(EffectProperties.GrainLevels));
             // Mid-grey noise is no grain: the picture comes through.
             Near(Color.grey, At(destination, 500, 400), "grey noise adds nothing");
+
+            // Softness that leaves no whole pixel of a small source copies the frame.
+            RenderTexture small = Target(64, 48);
+            grain.OnRenderImage(Picture(64, 48, Color.red), small);
+            AllNear(small, Color.red, "no softened temporary: copied");
 
             grain.midGrey = 0;
             grain.softness = 0;
