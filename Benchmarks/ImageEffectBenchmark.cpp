@@ -3,8 +3,9 @@
 // The glow (BlurOverlayEffect): the camera's clear into the chain's source, a quarter-size tinted
 // downsample, three four-tap passes, the copy and the overlay into the target. The adaptive tone
 // mapping (ToneMappingEffect, box-filtered measure): the copy into the 256 x 256 measure, its log
-// brightness and eight halvings, the adaptation step and the mapping. Each round ends with
-// glFinish.
+// brightness and eight halvings, the adaptation step and the mapping. The high-quality glow with
+// flares (BloomFlareEffect, its defaults): two halvings, the bright pass, two blur rounds, the
+// accumulation and the composite. Each round ends with glFinish.
 #include "CameraBenchmarkRuntime.h"
 #include "MonoBenchmarkRuntime.h"
 
@@ -101,6 +102,13 @@ ScriptingClassPtr SetupTone()
     return s_Frames;
 }
 
+ScriptingClassPtr SetupBloom()
+{
+    static ScriptingClassPtr s_Frames = BuildFrames("BloomFrames", {"ImageEffects/BloomFlare.shader", "ImageEffects/BloomComposite.shader",
+                                                                    "ImageEffects/BloomBlur.shader", "ImageEffects/BloomBrightPass.shader"});
+    return s_Frames;
+}
+
 void RunFrames(benchmark::State& state, ScriptingClassPtr frames, const char* method)
 {
     if (frames == nullptr)
@@ -147,3 +155,15 @@ void BM_AdaptiveToneBlitsIssuedDirectly(benchmark::State& state)
 }
 BENCHMARK(BM_AdaptiveToneBlitsIssuedDirectly)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
+
+void BM_BloomFrameThroughCameraChain(benchmark::State& state)
+{
+    RunFrames(state, SetupBloom(), "ThroughChain");
+}
+BENCHMARK(BM_BloomFrameThroughCameraChain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BloomBlitsIssuedDirectly(benchmark::State& state)
+{
+    RunFrames(state, SetupBloom(), "Direct");
+}
+BENCHMARK(BM_BloomBlitsIssuedDirectly)->Unit(benchmark::kMillisecond)->UseRealTime();

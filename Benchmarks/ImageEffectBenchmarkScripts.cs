@@ -117,4 +117,64 @@ namespace EffectBenchmarks
             return 1;
         }
     }
+
+    // A camera with the high-quality glow (BloomFlareEffect, default settings: two blur passes, no
+    // flares) over a 960 x 640 target, and the same pass sequence issued directly: two halvings,
+    // the smoothed quarter, the tinted bright pass, two rounds of the vertical and horizontal blur
+    // with their copy and accumulation, the smoothed glow, the upsampling copy and the composite.
+    public static class BloomFrames
+    {
+        static Camera s_Camera;
+        static BloomFlareEffect s_Bloom;
+        static RenderTexture s_Source;
+        static RenderTexture s_Target;
+
+        public static int Build(string flareText, string compositeText, string blurText, string brightText)
+        {
+            s_Camera = EffectCamera.Make("Bloom Camera", out s_Source, out s_Target);
+            s_Bloom = s_Camera.gameObject.AddComponent<BloomFlareEffect>();
+            s_Bloom.flareShader = new Material(flareText).shader;
+            s_Bloom.compositeShader = new Material(compositeText).shader;
+            s_Bloom.blurShader = new Material(blurText).shader;
+            s_Bloom.brightPassShader = new Material(brightText).shader;
+            return s_Bloom.compositeShader.isSupported && s_Bloom.blurShader.isSupported && s_Bloom.brightPassShader.isSupported ? 1 : 0;
+        }
+
+        public static int ThroughChain()
+        {
+            s_Camera.Render();
+            return 1;
+        }
+
+        public static int Direct()
+        {
+            int w = s_Source.width, h = s_Source.height;
+            RenderTexture half = RenderTexture.GetTemporary(w / 2, h / 2, 0);
+            RenderTexture a = RenderTexture.GetTemporary(w / 4, h / 4, 0);
+            RenderTexture b = RenderTexture.GetTemporary(w / 4, h / 4, 0);
+            RenderTexture c = RenderTexture.GetTemporary(w / 4, h / 4, 0);
+            Material composite = s_Bloom.compositeMaterial, blur = s_Bloom.blurMaterial, bright = s_Bloom.brightPassMaterial;
+            Graphics.Blit(s_Source, half, composite, 2);
+            Graphics.Blit(half, b, composite, 2);
+            Graphics.Blit(b, a, composite, 6);
+            Graphics.Blit(a, b, bright, 1);
+            for (int i = 0; i < 2; ++i)
+            {
+                Graphics.Blit(b, c, blur, 4);
+                Graphics.Blit(c, b, blur, 4);
+                if (i == 0)
+                    Graphics.Blit(b, a);
+                else
+                    Graphics.Blit(b, a, composite, 10);
+            }
+            Graphics.Blit(a, b, composite, 6);
+            Graphics.Blit(b, half);
+            Graphics.Blit(half, s_Target, composite, 1);
+            RenderTexture.ReleaseTemporary(half);
+            RenderTexture.ReleaseTemporary(a);
+            RenderTexture.ReleaseTemporary(b);
+            RenderTexture.ReleaseTemporary(c);
+            return 1;
+        }
+    }
 }

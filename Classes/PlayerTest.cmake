@@ -10,7 +10,8 @@
 #                         prepass (a copy the data builder rewrote with its cameras on the light
 #                         pre-pass path), effects (a copy the data builder rewrote with the glow
 #                         effect on its first level's main camera), colour (the same with the
-#                         warm colour curves instead), dry (a copy the data builder
+#                         warm colour curves instead), glow (the same with the glow and the
+#                         vignette instead), dry (a copy the data builder
 #                         rewrote without the first level's reverb zones)
 #   --expect-frames N     the frames the run must present
 #   --expect-stderr TEXT  text standard error must hold
@@ -83,7 +84,7 @@ foreach(arg IN LISTS args)
         file(WRITE "${variant}/Managed/OrbelEngine.dll" "MZ this is not an assembly")
       endif()
       list(APPEND player_args "${variant}")
-    elseif(arg MATCHES "^(prepass|effects|colour|dry)$")
+    elseif(arg MATCHES "^(prepass|effects|colour|glow|dry)$")
       # Named "Data", so that the built-in resources are found beside it as in the build.
       file(COPY "${DATA}/" DESTINATION "${variant}/Data")
       if(arg STREQUAL "prepass")
@@ -92,6 +93,8 @@ foreach(arg IN LISTS args)
         set(builder_args --effects BlurOverlayEffect)
       elseif(arg STREQUAL "colour")
         set(builder_args --effects ColorCurvesEffect)
+      elseif(arg STREQUAL "glow")
+        set(builder_args --effects BloomFlareEffect,VignetteAberrationEffect)
       else()
         set(builder_args --no-reverb-zones)
       endif()

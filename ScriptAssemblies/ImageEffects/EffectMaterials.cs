@@ -35,12 +35,19 @@ static class EffectTemporaries
 {
     public static bool Refused(RenderTexture source, RenderTexture destination, RenderTexture first, RenderTexture second)
     {
-        if (first && second)
+        return Refused(source, destination, new[] { first, second });
+    }
+
+    public static bool Refused(RenderTexture source, RenderTexture destination, RenderTexture[] taken)
+    {
+        bool all = true;
+        foreach (RenderTexture texture in taken)
+            all = all && texture;
+        if (all)
             return false;
-        if (first)
-            RenderTexture.ReleaseTemporary(first);
-        if (second)
-            RenderTexture.ReleaseTemporary(second);
+        foreach (RenderTexture texture in taken)
+            if (texture)
+                RenderTexture.ReleaseTemporary(texture);
         Graphics.Blit(source, destination);
         return true;
     }

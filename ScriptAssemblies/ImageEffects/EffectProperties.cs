@@ -70,4 +70,50 @@ public static class EffectProperties
     public const string AdaptSpeed = "_AdaptSpeed";
     public const string KeyWhite = "_KeyWhite";
     public const string AdaptedTexture = "_AdaptedTex";
+    // The vignette: the blurred half-size image and how much of it the edges take; the separable
+    // blur's step in texture coordinates; the aberration's radial and axial amounts and the
+    // brightness factor that scales them.
+    public const string EdgeBlurTexture = "_EdgeBlurTex";
+    public const string EdgeBlurAmount = "_EdgeBlurAmount";
+    public const string SeparableBlurStep = "_SeparableStep";
+    public const string RadialAberration = "_RadialAberration";
+    public const string AxialAberration = "_AxialAberration";
+    public const string LumaFactor = "_LumaFactor";
+    // The distance fog: the four corner rays as rows, the camera's world position,
+    // (1 / start, ray length - start), (height, 1 / range), the density and the colour.
+    public const string FrustumCorners = "_FrustumCorners";
+    public const string CameraPosition = "_CameraWS";
+    public const string FogStartParams = "_FogStart";
+    public const string FogHeightParams = "_FogHeight";
+    public const string FogDensityScale = "_FogDensity";
+    public const string FogTint = "_FogTint";
+    // The grain noise: the per-channel weights and tiling, (mid, 1 / (1 - mid), -1 / mid), the
+    // (overall, dark, bright) levels and, for the compute-level shader, the frame's number.
+    public const string GrainIntensities = "_GrainIntensities";
+    public const string GrainTiling = "_GrainTiling";
+    public const string GrainMidGrey = "_GrainMidGrey";
+    public const string GrainLevels = "_GrainLevels";
+    public const string FrameIndex = "_FrameIndex";
+    // The glows: the frame (or a mask) beside the blit's source, the sample offsets of the blurs
+    // and streaks, the threshold vector, the streak's tint, stretch width, and the four ghost
+    // colours (the streak's saturation is the role above).
+    public const string ColourBuffer = "_ColorBuffer";
+    public const string SampleOffsets = "_Offsets";
+    public const string Threshold = "_Threshold";
+    public const string TintColour = "_TintColor";
+    public const string StretchWidth = "_StretchWidth";
+    public const string FlareTint0 = "_FlareTint0";
+    public const string FlareTint1 = "_FlareTint1";
+    public const string FlareTint2 = "_FlareTint2";
+    public const string FlareTint3 = "_FlareTint3";
+    // The classic glow: the bright pass's second parameter and the flare image's edge darkening.
+    public const string BrightParam = "_BrightParam";
+    public const string VignetteAmount = "_VignetteAmount";
+    // The light shafts: the smear's step, (centre x, y, z, largest radius), the frame's weight
+    // against the skybox, the skybox render and the shafts' tint.
+    public const string ShaftStep = "_ShaftStep";
+    public const string ShaftCentre = "_ShaftCentre";
+    public const string SkyWeight = "_SkyWeight";
+    public const string SkyboxTexture = "_SkyboxTex";
+    public const string ShaftTint = "_ShaftTint";
 }

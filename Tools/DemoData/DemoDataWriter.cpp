@@ -2,6 +2,7 @@
 #include "DemoData/DemoAnimator.h"
 #include "DemoData/DemoAudio.h"
 #include "DemoData/DemoComboGoals.h"
+#include "DemoData/DemoGlowEffects.h"
 #include "DemoData/DemoFont.h"
 #include "DemoData/DemoGameAtlas.h"
 #include "DemoData/DemoGameCatalogue.h"
@@ -4515,6 +4516,7 @@ const std::vector<DemoCameraEffect>& GetDemoCameraEffects()
           F::ShaderNamed("Hidden/ImageEffects/ColorCurvesSelective"), F::Bool(false), 1.1f, F::Bool(false), F::Colour(kWhite), F::Colour(kWhite),
           F::Int(0), F::Bool(true)},
          {"ColorCurvesDepth.shader", "ColorCurvesSimple.shader", "ColorCurvesSelective.shader"}},
+        DemoBloomCameraEffect(), DemoVignetteCameraEffect(),
     };
     return effects;
 }

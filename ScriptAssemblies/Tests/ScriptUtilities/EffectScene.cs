@@ -139,7 +139,8 @@ namespace ScriptUtilities.Tests
             return Keep(holder.shader);
         }
 
-        // A fixture shader with one pass per fragment body (GLSL 100, reading "uv" and "_MainTex",
+        // A fixture shader with one pass per fragment body (GLSL 100, reading "uv", "uv1" (the
+        // second texture unit's coordinates) and "_MainTex",
         // writing gl_FragColor); the ES 3.0 text follows from it. A body starting with "+" draws
         // with additive blending.
         protected Shader FixtureShader(string name, params string[] bodies)
@@ -167,11 +168,11 @@ namespace ScriptUtilities.Tests
         {
             string vin = es3 ? "in" : "attribute", vout = es3 ? "out" : "varying", fin = es3 ? "in" : "varying";
             string fragment = es3 ? body.Replace("texture2D", "texture").Replace("gl_FragColor", "_glesFragColor") : body;
-            return "SubProgram \"" + name + "\" { Keywords { } Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0\n\"" +
+            return "SubProgram \"" + name + "\" { Keywords { } Bind \"vertex\" Vertex Bind \"texcoord\" TexCoord0 Bind \"texcoord1\" TexCoord1\n\"" +
                    (es3 ? "!!GLES3\n#version 300 es\n" : "!!GLES\n") +
-                   "#ifdef VERTEX\n" + vin + " vec4 _glesVertex;\n" + vin + " vec4 _glesMultiTexCoord0;\nuniform highp mat4 glstate_matrix_mvp;\n" +
-                   vout + " highp vec2 uv;\nvoid main ()\n{\n  gl_Position = glstate_matrix_mvp * _glesVertex;\n  uv = _glesMultiTexCoord0.xy;\n}\n#endif\n" +
-                   "#ifdef FRAGMENT\nuniform sampler2D _MainTex;\nuniform sampler2D _OcclusionTex;\n" + fin + " highp vec2 uv;\n" +
+                   "#ifdef VERTEX\n" + vin + " vec4 _glesVertex;\n" + vin + " vec4 _glesMultiTexCoord0;\n" + vin + " vec4 _glesMultiTexCoord1;\nuniform highp mat4 glstate_matrix_mvp;\n" +
+                   vout + " highp vec2 uv;\n" + vout + " highp vec2 uv1;\nvoid main ()\n{\n  gl_Position = glstate_matrix_mvp * _glesVertex;\n  uv = _glesMultiTexCoord0.xy;\n  uv1 = _glesMultiTexCoord1.xy;\n}\n#endif\n" +
+                   "#ifdef FRAGMENT\nuniform sampler2D _MainTex;\nuniform sampler2D _OcclusionTex;\n" + fin + " highp vec2 uv;\n" + fin + " highp vec2 uv1;\n" +
                    (es3 ? "out mediump vec4 _glesFragColor;\n" : "") + "void main ()\n{\n  " + fragment + "\n}\n#endif\"\n}\n";
         }
 

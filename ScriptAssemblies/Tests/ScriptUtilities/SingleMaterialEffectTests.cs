@@ -97,7 +97,8 @@ namespace ScriptUtilities.Tests
         {
             string[] files = { "AdaptiveLevelsFinal", "AdaptiveLevelsFollow", "AdaptiveLevelsMeasure", "AdaptiveLevelsShrink", "AspectOffset", "BlurOverlayBlur", "ColorCurvesDepth", "ColorCurvesSelective", "ColorCurvesSimple", "DepthNormalsFilter", "FilterGrey", "FilterInvert", "FilterLines", "FilterPosterize", "FilterSepia", "FilterSoften", "FilterTone", "LutGrading",
                                "BlurOverlayComposite", "BlurOverlayDownsample", "DepthOcclusion", "FilmGrainColour", "FilmGrainPlain",
-                               "FrameAccumulation", "PassThrough", "SquaredParam", "Swirl", "TapBlur", "TextureAndFloat", "TextureOverlay", "TextureParam", "ToneMapping", "Whirl" };
+                               "FrameAccumulation", "PassThrough", "SquaredParam", "Swirl", "TapBlur", "TextureAndFloat", "TextureOverlay", "TextureParam", "ToneMapping", "Whirl",
+                               "AddIntensity", "Aberration", "BloomBlur", "BloomBrightPass", "BloomComposite", "BloomFlare", "BorderClear", "ClassicBrightPass", "DistanceFog", "EdgeDarken", "GrainNoise", "LightShafts", "OffsetBlur", "SeparableBlur", "Vignette" };
             RenderTexture source = Picture(8, 8, kScene);
             RenderTexture destination = Target(8, 8);
             foreach (string file in files)
@@ -110,7 +111,9 @@ namespace ScriptUtilities.Tests
                         Graphics.Blit(source, destination, material, pass);
                 }, warnings);
                 Assert.IsTrue(material.shader.isSupported, file);
-                var passCounts = new Dictionary<string, int> { { "DepthOcclusion", 5 }, { "DepthNormalsFilter", 5 }, { "FilterLines", 2 }, { "FilterTone", 3 }, { "LutGrading", 2 }, { "TextureOverlay", 5 }, { "ToneMapping", 11 } };
+                var passCounts = new Dictionary<string, int> { { "DepthOcclusion", 5 }, { "DepthNormalsFilter", 5 }, { "FilterLines", 2 }, { "FilterTone", 3 }, { "LutGrading", 2 }, { "TextureOverlay", 5 }, { "ToneMapping", 11 },
+                                                              { "Aberration", 3 }, { "BloomBlur", 5 }, { "BloomBrightPass", 2 }, { "BloomComposite", 11 }, { "DistanceFog", 3 },
+                                                              { "GrainNoise", 3 }, { "LightShafts", 5 } };
                 Assert.AreEqual(passCounts.ContainsKey(file) ? passCounts[file] : 1, material.passCount, file);
                 StringAssert.DoesNotContain("error", text.ToLowerInvariant(), file);
                 Assert.AreEqual(0, warnings.Count, file + ": " + string.Join("\n", warnings.ToArray()));
