@@ -27,6 +27,7 @@
 #                         in LOW..HIGH (16-bit sample values); may be given more than once
 # Each test runs with its own home folder, where the player keeps its log.
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/Tests/PlayerRun.cmake")
 string(REPLACE "|" ";" args "${ARGS}")
 set(env --unset=XDG_DATA_HOME --unset=XDG_DOCUMENTS_DIR "HOME=${OUT}/home-${NAME}")
 file(REMOVE_RECURSE "${OUT}/home-${NAME}")
@@ -364,17 +365,7 @@ elseif(ran LESS 1)
 endif()
 expect_match("${out}" "Memory in use at exit:\n" "no memory report at exit")
 if(MODE STREQUAL "run")
-  # The shut-down releases everything the engine holds. Only the new/delete label may still
-  # hold blocks: the GL driver's own libraries allocate through the global operators at load
-  # time and keep that memory to the end of the process.
-  string(REGEX REPLACE ".*Memory in use at exit:\n" "" report "${out}")
-  string(REGEX MATCHALL "\n  [A-Za-z0-9]+ +[0-9]+ B in [0-9]+ blocks" lines "\n${report}")
-  foreach(line IN LISTS lines)
-    if(NOT line MATCHES "^\n  NewDelete ")
-      string(STRIP "${line}" line)
-      message(FATAL_ERROR "memory still in use at exit: ${line}")
-    endif()
-  endforeach()
+  expect_only_new_delete_at_exit("${out}")
 endif()
 if(screenshot)
   expect_match("${out}" "Screenshot written: " "no screenshot line")

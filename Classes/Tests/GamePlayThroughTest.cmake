@@ -53,6 +53,9 @@ function(summary result out)
 endfunction()
 
 function(check_play_through name out)
+  # The run's shut-down gave back every reference scripts held (the loading scene's operations
+  # among them).
+  expect_only_new_delete_at_exit("${out}")
   summary(text "${out}")
   # The world select opens the level list through the loading scene, the list the level, and the
   # level's next button Level02.

@@ -42,6 +42,19 @@ function(expect_no text line)
   endif()
 endfunction()
 
+# The shut-down released everything the engine held: the memory report at exit lists only the
+# new/delete label (the GL driver's libraries keep what they allocated through it at load).
+function(expect_only_new_delete_at_exit out)
+  string(REGEX REPLACE ".*Memory in use at exit:\n" "" report "${out}")
+  string(REGEX MATCHALL "\n  [A-Za-z0-9]+ +[0-9]+ B in [0-9]+ blocks" lines "\n${report}")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^\n  NewDelete ")
+      string(STRIP "${line}" line)
+      message(FATAL_ERROR "memory still in use at exit: ${line}")
+    endif()
+  endforeach()
+endfunction()
+
 # The lines check_ride_media.py (MEDIA_CHECK) prints for its arguments, as a list; its failure
 # fails the test.
 function(media result)

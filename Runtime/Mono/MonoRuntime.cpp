@@ -39,6 +39,7 @@ namespace
 {
 std::vector<std::string>* gPlatformFolders = nullptr;
 MonoDomain* gRootDomain = nullptr;
+void (*gShutdownHook)() = nullptr;
 bool gStartAttempted = false;
 ScriptingHost* gScriptingHost = nullptr; // lives as long as the runtime's classes
 }
@@ -120,6 +121,11 @@ void DetachThreadFromScriptRuntime()
         DetachCurrentThreadFromScripting();
 }
 
+void SetScriptRuntimeShutdownHook(void (*hook)())
+{
+    gShutdownHook = hook;
+}
+
 void CleanupMonoRuntime()
 {
     if (gRootDomain == nullptr)
@@ -137,6 +143,8 @@ void CleanupMonoRuntime()
     gRootDomain = nullptr;
     // Coroutine records kept for managed objects outlive those objects now.
     CleanupCoroutineRecords();
+    if (gShutdownHook != nullptr)
+        gShutdownHook();
     ReleaseQueuedGradientRecords();
     ForgetScriptBindings();
     SetScriptingBaseFolder(std::string());

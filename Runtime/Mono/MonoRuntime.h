@@ -7,6 +7,9 @@
 // the root domain and the registration of every internal call. False when it cannot start.
 bool InitializeMonoRuntime(const std::vector<std::string>& searchFolders, const std::string& configFolder);
 void CleanupMonoRuntime();
+// Run by CleanupMonoRuntime once the runtime is gone and the finalisers' main-thread work is done:
+// the script bindings give back what managed handles that were never finalised still hold.
+void SetScriptRuntimeShutdownHook(void (*hook)());
 // A full collection of the script heap (nothing without a running runtime).
 void CollectScriptHeap();
 bool IsMonoRuntimeInitialized();

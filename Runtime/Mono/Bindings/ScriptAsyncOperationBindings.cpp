@@ -4,6 +4,7 @@
 #include "Mono/Bindings/ScriptPlayerBindings.h"
 
 #include "Mono/Coroutine.h"
+#include "Mono/MonoRuntime.h"
 #include "Mono/ScriptingAPI.h"
 #include "Mono/ScriptingExceptions.h"
 #include "Mono/ScriptingHost.h"
@@ -12,6 +13,7 @@
 #include "Player/AsyncOperation.h"
 
 #include <cstring>
+#include <unordered_set>
 
 namespace
 {
@@ -61,7 +63,11 @@ const CoroutineAsyncOperationHooks kHooks = {&IsDone, &HasCompletionCallback, &S
 
 struct InstallHooks
 {
-    InstallHooks() { SetCoroutineAsyncOperationHooks(&kHooks); }
+    InstallHooks()
+    {
+        SetCoroutineAsyncOperationHooks(&kHooks);
+        SetScriptRuntimeShutdownHook(&ReleaseOperationsHeldByScriptHandles);
+    }
 };
 const InstallHooks kInstallHooks;
 
@@ -78,11 +84,33 @@ AsyncOperation* ReadOperation(ScriptingObjectPtr handle, int offset)
     return operation;
 }
 
+// The operations whose reference a managed handle holds, one entry per handle (main thread
+// only). The runtime's shut-down does not finalise every managed object, so the handles still
+// alive then give their references back through this list.
+std::unordered_multiset<AsyncOperation*>& HeldByHandles()
+{
+    static std::unordered_multiset<AsyncOperation*> held;
+    return held;
+}
+
+// A handle's reference given back, on the main thread.
 void ReleaseOperation(void* operation)
 {
+    std::unordered_multiset<AsyncOperation*>& held = HeldByHandles();
+    auto found = held.find(AsOperation(operation));
+    if (found != held.end())
+        held.erase(found);
     AsOperation(operation)->Release();
 }
 } // namespace
+
+void ReleaseOperationsHeldByScriptHandles()
+{
+    std::unordered_multiset<AsyncOperation*> held;
+    held.swap(HeldByHandles());
+    for (AsyncOperation* operation : held)
+        operation->Release();
+}
 
 AsyncOperation* ScriptAsyncOperationOrThrow(ScriptingObjectPtr self)
 {
@@ -110,6 +138,7 @@ ScriptingObjectPtr AsyncOperationToScriptingObjectOfClass(AsyncOperation* operat
         return nullptr;
     }
     std::memcpy(reinterpret_cast<char*>(handle) + offset, &operation, sizeof(operation));
+    HeldByHandles().insert(operation);
     return handle;
 }
 
@@ -123,7 +152,7 @@ void ScriptAsyncOperation_InternalDestroy(ScriptingObjectPtr self)
     std::memcpy(reinterpret_cast<char*>(self) + offset, &none, sizeof(none));
     // The finaliser thread does not free engine records: the main thread releases it.
     if (IsScriptingMainThread())
-        operation->Release();
+        ReleaseOperation(operation);
     else
         QueueMainThreadTask(&ReleaseOperation, operation);
 }

@@ -44,3 +44,6 @@ void ScriptAsyncOperation_SetAllowSceneActivation(ScriptingObjectPtr self, bool 
 ScriptingObjectPtr AsyncOperationToScriptingObject(AsyncOperation* operation);
 // The same with a handle of a class derived from AsyncOperation (null when the class is null).
 ScriptingObjectPtr AsyncOperationToScriptingObjectOfClass(AsyncOperation* operation, ScriptingClassPtr klass);
+// The runtime's shut-down, after the last finaliser ran: the references of handles that were
+// never finalised are given back, so their operations are freed.
+void ReleaseOperationsHeldByScriptHandles();
