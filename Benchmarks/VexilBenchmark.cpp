@@ -1,6 +1,9 @@
-// Parsing the project's shader sources (1,000 passes over all of them) beside a plain byte scan
-// of the same texts that looks at every byte once. Both report bytes per second; their ratio is
-// the cost of scanning and parsing over reading the text.
+// Parsing the project's shader sources (1,000 passes over all of them) beside the shortest honest
+// route to the same texts' tokens: a plain lexer that splits each text into names, numbers,
+// quoted strings and punctuation (comments and white space skipped) into a reused token list, and
+// beside a byte scan that only looks at every byte once. All report bytes per second; parse over
+// lexing is the cost of the parser's structure over finding the tokens, parse over the byte scan
+// the cost over reading the text.
 #include "Shaders/Vexil/ParsedShader.h"
 #include "Shaders/Vexil/VexilParser.h"
 
@@ -9,10 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -54,6 +59,64 @@ void BM_ParseProjectShaders(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * TotalBytes());
 }
 BENCHMARK(BM_ParseProjectShaders)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// The texts' tokens into one reused list: names (letters, digits, '_' and '.'), numbers, quoted
+// strings, single punctuation; "//" and "/* */" comments and white space skipped.
+void LexInto(const std::string& text, std::vector<std::string_view>& tokens)
+{
+    tokens.clear();
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end)
+    {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (std::isspace(c))
+            ++p;
+        else if (c == '/' && p + 1 < end && p[1] == '/')
+            while (p < end && *p != '\n')
+                ++p;
+        else if (c == '/' && p + 1 < end && p[1] == '*')
+        {
+            p += 2;
+            while (p + 1 < end && !(p[0] == '*' && p[1] == '/'))
+                ++p;
+            p = p + 2 < end ? p + 2 : end;
+        }
+        else if (c == '"')
+        {
+            const char* start = p++;
+            while (p < end && *p != '"')
+                p += *p == '\\' && p + 1 < end ? 2 : 1;
+            p = p < end ? p + 1 : end;
+            tokens.emplace_back(start, size_t(p - start));
+        }
+        else if (std::isalnum(c) || c == '_' || c == '.')
+        {
+            const char* start = p;
+            while (p < end && (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_' || *p == '.'))
+                ++p;
+            tokens.emplace_back(start, size_t(p - start));
+        }
+        else
+            tokens.emplace_back(p++, 1);
+    }
+}
+
+void BM_LexProjectShaders(benchmark::State& state)
+{
+    std::vector<std::string_view> tokens;
+    tokens.reserve(1 << 16);
+    size_t count = 0;
+    for (auto _ : state)
+        for (const std::string& text : ProjectShaders())
+        {
+            LexInto(text, tokens);
+            count += tokens.size();
+        }
+    benchmark::DoNotOptimize(count);
+    state.SetBytesProcessed(state.iterations() * TotalBytes());
+}
+BENCHMARK(BM_LexProjectShaders)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 // Counts line ends and quotes: one comparison per byte.
 void BM_ByteScanProjectShaders(benchmark::State& state)
