@@ -1,5 +1,6 @@
 #include "Terrain/DetailDatabase.h"
 
+#include "Terrain/TerrainData.h"
 #include "Terrain/TerrainTransfer.h"
 #include "Terrain/TreeDatabase.h"
 
@@ -266,12 +267,21 @@ void DetailDatabase::SetLayers(int x, int z, int width, int height, int prototyp
                                         patch.numberOfObjects.begin() + std::ptrdiff_t(size_t(slot + 1) * slotSize));
         }
     });
+    NotifyUsers(TerrainData::kDetailsChanged);
+    ResetDirtyDetails();
 }
 
 void DetailDatabase::SetDetailPrototypes(const std::vector<DetailPrototype>& prototypes)
 {
     m_DetailPrototypes = prototypes;
     RefreshPrototypes();
+    NotifyUsers(TerrainData::kFlushEverything);
+}
+
+void DetailDatabase::NotifyUsers(int flags)
+{
+    if (m_Owner != nullptr)
+        m_Owner->NotifyUsers(flags);
 }
 
 void DetailDatabase::RefreshPrototypes()

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+class TerrainData;
 class TreeDatabase;
 
 // One detail patch: the bounds of its objects, the layers present and their per-sample counts.
@@ -58,7 +59,7 @@ struct DetailPrototype
 class DetailDatabase
 {
 public:
-    DetailDatabase(TreeDatabase& trees) : m_Trees(&trees) {}
+    DetailDatabase(TerrainData* owner, TreeDatabase& trees) : m_Owner(owner), m_Trees(&trees) {}
 
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
     static const char* GetTypeString() { return "DetailDatabase"; }
@@ -101,10 +102,11 @@ public:
     // without data are not written.
     void GetLayer(int x, int z, int width, int height, int prototype, int* out) const;
     // Writes the values (each clamped to [0, 255]; rows of `width`), adding and dropping layer
-    // slots as needed; logs an error and writes nothing for an unknown prototype or a zero
-    // detail resolution. The caller tells the users (details changed).
+    // slots as needed, then tells the users (details changed) and clears the patches' dirty
+    // flags; logs an error and writes nothing for an unknown prototype or a zero detail
+    // resolution.
     void SetLayers(int x, int z, int width, int height, int prototype, const int* values);
-    // Replaces the prototypes and rebuilds them; the caller tells the users (flush everything).
+    // Replaces the prototypes, rebuilds them and tells the users (flush everything).
     void SetDetailPrototypes(const std::vector<DetailPrototype>& prototypes);
     // Rebuilds every prototype's source mesh and clears the dirty flag.
     void RefreshPrototypes();
@@ -115,6 +117,9 @@ public:
     void SetPatchCount(int count) { m_PatchCount = count; }
 
 private:
+    void NotifyUsers(int flags);
+
+    TerrainData* m_Owner;
     TreeDatabase* m_Trees;
     std::vector<DetailPatch> m_Patches;
     std::vector<DetailPrototype> m_DetailPrototypes;

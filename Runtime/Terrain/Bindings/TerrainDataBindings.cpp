@@ -336,7 +336,6 @@ void TerrainDataBindings_SetDetailPrototypes(TerrainData* self, ScriptingArrayPt
     if (!RecordsFromScript(gDetailRecord, prototypes, records, &DetailFromScript))
         return;
     self->GetDetailDatabase().SetDetailPrototypes(records);
-    self->NotifyUsers(TerrainData::kFlushEverything);
 }
 
 ScriptingArrayPtr TerrainDataBindings_GetTreePrototypes(TerrainData* self)
@@ -403,8 +402,6 @@ void TerrainDataBindings_SetDetailLayer(TerrainData* self, int xBase, int yBase,
     if (width > 0 && height > 0)
         self->GetDetailDatabase().SetLayers(xBase, yBase, width, height, layer,
                                             static_cast<const int*>(ScriptingArrayElementAddress(values, 0, sizeof(int))));
-    self->NotifyUsers(TerrainData::kDetailsChanged);
-    self->GetDetailDatabase().ResetDirtyDetails();
 }
 
 std::vector<TreeInstance> TerrainDataBindings_GetTreeInstances(TerrainData* self)

@@ -16,12 +16,24 @@ namespace
 class DetailDatabaseTest : public TerrainTest
 {
 protected:
-    // A database of 4 x 4 patches of 8 samples and two prototypes.
+    // A database of 4 x 4 patches of 8 samples and two prototypes, its asset heard by a user
+    // that notes which patches are dirty when it is told of changed details.
     DetailDatabase& Details()
     {
-        DetailDatabase& details = MakeTerrainData(33, {32, 1, 32}).GetDetailDatabase();
+        TerrainData& data = MakeTerrainData(33, {32, 1, 32});
+        DetailDatabase& details = data.GetDetailDatabase();
         details.SetDetailResolution(32, 8);
         details.GetDetailPrototypesForWriting().resize(2);
+        GameObject& user = MakeObject("user", {});
+        Add<TerrainChangeRecorder>(user).onMessage = [this, &details](int flags) {
+            m_DirtyWhenTold.clear();
+            if (flags == TerrainData::kDetailsChanged)
+                for (size_t i = 0; i < details.GetPatches().size(); ++i)
+                    if (details.GetPatches()[i].dirty)
+                        m_DirtyWhenTold.push_back(int(i));
+        };
+        data.AddUser(&user);
+        gTerrainMessages.clear();
         return details;
     }
     static std::vector<int> Supported(const DetailDatabase& details, int x, int z, int width, int height)
@@ -30,6 +42,8 @@ protected:
         details.GetSupportedLayers(x, z, width, height, layers.data());
         return layers;
     }
+
+    std::vector<int> m_DirtyWhenTold;
 };
 } // namespace
 
@@ -61,17 +75,18 @@ TEST_F(DetailDatabaseTest, WrittenCountsAreClampedAndOnlyChangesMarkTheirPatch)
     // -5 is stored as 0; its patch then has no slot of the layer, so its cell is not read.
     EXPECT_EQ((std::vector<int>{255, -1, 7, 1}), std::vector<int>(read, read + 4));
     const std::vector<DetailPatch>& patches = details.GetPatches();
-    EXPECT_TRUE(patches[0].dirty);
-    EXPECT_FALSE(patches[1].dirty) << "-5 stored as 0, as it was";
+    // The users hear of it while the changed patches are dirty: -5 is stored as 0, as it was.
+    EXPECT_EQ((std::vector<std::string>{"user 16"}), gTerrainMessages);
+    EXPECT_EQ((std::vector<int>{0, 4, 5}), m_DirtyWhenTold);
+    for (const DetailPatch& patch : patches)
+        EXPECT_FALSE(patch.dirty) << "cleared after the write";
     EXPECT_TRUE(patches[1].layerIndices.empty());
     EXPECT_EQ(std::vector<uint8_t>{1}, patches[0].layerIndices);
     EXPECT_EQ(64u, patches[0].numberOfObjects.size());
     EXPECT_EQ(255, patches[0].numberOfObjects[7 * 8 + 7]);
 
-    details.ResetDirtyDetails();
     details.SetLayers(7, 7, 2, 2, 1, values);
-    for (const DetailPatch& patch : patches)
-        EXPECT_FALSE(patch.dirty) << "the same values again";
+    EXPECT_TRUE(m_DirtyWhenTold.empty()) << "the same values again";
 
     // Cells without data are not written.
     int untouched[2] = {-1, -1};
@@ -136,6 +151,7 @@ TEST_F(DetailPrototypeTest, GrassIsAUnitQuadAndAMeshNeedsOneMaterial)
     DetailDatabase& details = Details();
     details.SetDetailPrototypes({grass, shrub, bare});
     EXPECT_FALSE(details.IsDirty());
+    EXPECT_EQ((std::vector<std::string>{"user 8"}), gTerrainMessages);
     const std::vector<DetailPrototype>& built = details.GetDetailPrototypes();
     ASSERT_EQ(3u, built.size());
     EXPECT_EQ((std::vector<Vector3f>{{-0.5f, 0, 0}, {-0.5f, 1, 0}, {0.5f, 1, 0}, {0.5f, 0, 0}}), built[0].vertices);
