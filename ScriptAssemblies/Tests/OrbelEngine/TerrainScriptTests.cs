@@ -135,6 +135,27 @@ namespace OrbelEngine.Tests
             TerrainData data = Data();
             Assert.AreEqual(0, data.treeInstances.Length);
             Assert.Throws<NullReferenceException>(() => data.treeInstances = null);
+
+            // The records pass unchanged; a changed copy reaches the terrain only when assigned.
+            data.treePrototypes = new[] { new TreePrototype() };
+            TreeInstance tree = new TreeInstance();
+            tree.position = new Vector3(0.25f, 0f, 0.75f);
+            tree.widthScale = 2f;
+            tree.heightScale = 3f;
+            tree.color = new Color(1f, 0.5f, 0f, 1f);
+            tree.lightmapColor = Color.white;
+            data.treeInstances = new[] { tree };
+            TreeInstance[] trees = data.treeInstances;
+            Assert.AreEqual(1, trees.Length);
+            Assert.AreEqual(new Vector3(0.25f, 0f, 0.75f), trees[0].position);
+            Assert.AreEqual(2f, trees[0].widthScale);
+            Assert.AreEqual(3f, trees[0].heightScale);
+            Assert.AreEqual(tree.color, trees[0].color);
+            Assert.AreEqual(0, trees[0].index);
+            trees[0].widthScale = 5f;
+            Assert.AreEqual(2f, data.treeInstances[0].widthScale);
+            data.treeInstances = trees;
+            Assert.AreEqual(5f, data.treeInstances[0].widthScale);
         }
 
         static void AssertColor(Color expected, Color actual)
