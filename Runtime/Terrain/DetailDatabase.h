@@ -2,6 +2,7 @@
 
 #include "Foundation/Math/AABB.h"
 #include "Foundation/Math/Color.h"
+#include "Foundation/Math/Vector2.h"
 #include "Foundation/Math/Vector3.h"
 #include "ObjectModel/PPtr.h"
 #include "Scene/GameObject.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+class TerrainData;
 class TreeDatabase;
 
 // One detail patch: the bounds of its objects, the layers present and their per-sample counts.
@@ -19,6 +21,8 @@ struct DetailPatch
     AABB bounds{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
     std::vector<uint8_t> layerIndices;
     std::vector<uint8_t> numberOfObjects;
+    // Run time only: a density value changed during the layer write under way.
+    bool dirty = false;
 
     DECLARE_SERIALIZE(DetailPatch)
 };
@@ -39,6 +43,13 @@ struct DetailPrototype
     float lightmapFactor = 1.0f;
     int32_t renderMode = 2;
     int32_t usePrototypeMesh = 0;
+    // Run time only: the source mesh of one detail object, built by RefreshPrototypes; empty
+    // when the prototype cannot be built (it then produces no objects).
+    std::vector<Vector3f> vertices;
+    std::vector<Vector3f> normals;
+    std::vector<Vector2f> uvs;
+    std::vector<ColorRGBA32> colors;
+    std::vector<uint16_t> triangles;
 
     DECLARE_SERIALIZE(DetailPrototype)
 };
@@ -48,7 +59,7 @@ struct DetailPrototype
 class DetailDatabase
 {
 public:
-    DetailDatabase(TreeDatabase& trees) : m_Trees(&trees) {}
+    DetailDatabase(TerrainData* owner, TreeDatabase& trees) : m_Owner(owner), m_Trees(&trees) {}
 
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
     static const char* GetTypeString() { return "DetailDatabase"; }
@@ -78,12 +89,37 @@ public:
     // Frees the lists (the asset's destruction).
     void Clear();
 
+    // Patch count = resolution / resolution per patch clamped to [0, 10000], samples per patch
+    // side = resolution per patch clamped to [8, 1000]; every patch is replaced by an empty one.
+    // The resolution per patch must be positive.
+    void SetDetailResolution(int resolution, int resolutionPerPatch);
+    void ResetDirtyDetails();
+    // Rectangles are in density samples of the whole terrain (0 to patch count x samples).
+    // The number of prototypes with a layer slot in a patch the rectangle touches; their
+    // indices in ascending order into `out` when given.
+    int GetSupportedLayers(int x, int z, int width, int height, int* out) const;
+    // The prototype's density values of the rectangle into `out` (row stride width); cells
+    // without data are not written.
+    void GetLayer(int x, int z, int width, int height, int prototype, int* out) const;
+    // Writes the values (each clamped to [0, 255]; rows of `width`), adding and dropping layer
+    // slots as needed, then tells the users (details changed) and clears the patches' dirty
+    // flags; logs an error and writes nothing for an unknown prototype or a zero detail
+    // resolution.
+    void SetLayers(int x, int z, int width, int height, int prototype, const int* values);
+    // Replaces the prototypes, rebuilds them and tells the users (flush everything).
+    void SetDetailPrototypes(const std::vector<DetailPrototype>& prototypes);
+    // Rebuilds every prototype's source mesh and clears the dirty flag.
+    void RefreshPrototypes();
+
     // For tests and the data builder: the stored lists.
     std::vector<DetailPatch>& GetPatchesForWriting() { return m_Patches; }
     std::vector<DetailPrototype>& GetDetailPrototypesForWriting() { return m_DetailPrototypes; }
     void SetPatchCount(int count) { m_PatchCount = count; }
 
 private:
+    void NotifyUsers(int flags);
+
+    TerrainData* m_Owner;
     TreeDatabase* m_Trees;
     std::vector<DetailPatch> m_Patches;
     std::vector<DetailPrototype> m_DetailPrototypes;

@@ -35,7 +35,7 @@ void RegisterTerrainClasses()
 }
 
 TerrainData::TerrainData(MemoryLabel label, ObjectCreationMode mode)
-    : NamedObject(label, mode), m_SplatDatabase(this), m_TreeDatabase(this), m_DetailDatabase(m_TreeDatabase), m_Heightmap(this)
+    : NamedObject(label, mode), m_SplatDatabase(this), m_TreeDatabase(this), m_DetailDatabase(this, m_TreeDatabase), m_Heightmap(this)
 {
 }
 

@@ -26,6 +26,26 @@ void TerrainDataBindings_SetHeightsDelayLOD(TerrainData* self, int xBase, int yB
 float TerrainDataBindings_GetSteepness(TerrainData* self, float x, float y);
 Vector3f TerrainDataBindings_GetInterpolatedNormal(TerrainData* self, float x, float y);
 int TerrainDataBindings_GetAdjustedSize(int size);
+// ArgumentException for a negative detail resolution or a resolution per patch below 1, and for
+// more than 1024 patches a side; else the detail database's resolution setter.
+void TerrainDataBindings_SetDetailResolution(TerrainData* self, int detailResolution, int resolutionPerPatch);
+void TerrainDataBindings_ResetDirtyDetails(TerrainData* self);
+// The detail prototypes rebuilt, then the tree prototypes.
+void TerrainDataBindings_RefreshPrototypes(TerrainData* self);
+// The prototype arrays as new script records; setting converts every element first (a null
+// element raises NullReferenceException and changes nothing; a null array sets none).
+ScriptingArrayPtr TerrainDataBindings_GetDetailPrototypes(TerrainData* self);
+void TerrainDataBindings_SetDetailPrototypes(TerrainData* self, ScriptingArrayPtr prototypes);
+ScriptingArrayPtr TerrainDataBindings_GetTreePrototypes(TerrainData* self);
+void TerrainDataBindings_SetTreePrototypes(TerrainData* self, ScriptingArrayPtr prototypes);
+ScriptingArrayPtr TerrainDataBindings_GetSplatPrototypes(TerrainData* self);
+void TerrainDataBindings_SetSplatPrototypes(TerrainData* self, ScriptingArrayPtr prototypes);
+// Detail blocks must lie inside the detail resolution and the layer be a detail prototype's
+// index (ArgumentException otherwise, nothing read or written).
+std::vector<int> TerrainDataBindings_GetSupportedLayers(TerrainData* self, int xBase, int yBase, int totalWidth, int totalHeight);
+// A new int[height, width] of the layer's counts.
+ScriptingObjectPtr TerrainDataBindings_GetDetailLayer(TerrainData* self, int xBase, int yBase, int width, int height, int layer);
+void TerrainDataBindings_SetDetailLayer(TerrainData* self, int xBase, int yBase, int width, int height, int layer, ScriptingObjectPtr details);
 std::vector<TreeInstance> TerrainDataBindings_GetTreeInstances(TerrainData* self);
 template <class Array> void TerrainDataBindings_SetTreeInstances(TerrainData* self, const Array& instances)
 {

@@ -3,20 +3,6 @@ using System.Collections.Generic;
 
 namespace OrbelEngine
 {
-    // One tree standing on a terrain: its place across the terrain (0 to 1 on each axis, the
-    // height from the ground), its scales and colours, and the prototype it shows. Laid out as
-    // the engine's own record.
-    public struct TreeInstance
-    {
-        public Vector3 position;
-        public float widthScale;
-        public float heightScale;
-        public Color32 color;
-        public Color32 lightmapColor;
-        public int prototypeIndex;
-        internal float temporaryDistance;
-    }
-
     // The component that draws a terrain. Its settings live here and are serialized with the
     // scene; the engine's terrain object is made on first use and given every setting.
     public sealed partial class Terrain : MonoBehaviour

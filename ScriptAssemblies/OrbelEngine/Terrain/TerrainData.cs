@@ -49,6 +49,20 @@ namespace OrbelEngine
                                                           xBase + width, yBase + height, heightmapWidth, heightmapHeight));
         }
 
+        // The layer's detail counts of the block, [row, column].
+        public int[,] GetDetailLayer(int xBase, int yBase, int width, int height, int layer)
+        {
+            return (int[,])Internal_GetDetailLayer(xBase, yBase, width, height, layer);
+        }
+
+        // Writes the layer's detail counts of the block (rows along z), each kept within 0 to 255.
+        public void SetDetailLayer(int xBase, int yBase, int layer, int[,] details)
+        {
+            if (details == null)
+                throw new NullReferenceException();
+            Internal_SetDetailLayer(xBase, yBase, details.GetLength(1), details.GetLength(0), layer, details);
+        }
+
         // Weights of the block, [row, column, layer].
         public float[,,] GetAlphamaps(int x, int y, int width, int height)
         {
