@@ -46,3 +46,8 @@ void AudioTest_Mix(int frames)
     AudioTest_Advance(frames);
     GetAudioManager().Update();
 }
+
+void AudioTest_SetInputs(const std::string& inputs)
+{
+    AudioKit::SetRecordDrivers(inputs.c_str());
+}
