@@ -14,3 +14,8 @@ void AudioTest_Advance(int frames);
 void AudioTest_SetInputs(const std::string& inputs);
 // The mixer's clock, in nanoseconds.
 uint64_t AudioTest_Nanoseconds();
+
+class WebCamTexture;
+// The cameras (ORBEL_WEBCAMS's form), on a camera clock the tests step.
+void WebCamTest_SetCameras(const std::string& cameras);
+bool WebCamTest_NextFrame(WebCamTexture* texture);
