@@ -1,6 +1,9 @@
 #include "VideoTextures/WebCamTexture.h"
 
+#include "TextureSampling.h"
 #include "TextureTestSupport.h"
+
+#include "TestSupport/HeadlessDevice.h"
 
 #include "Foundation/Memory/Allocation.h"
 #include "GfxDevice/ScreenManager.h"
@@ -340,4 +343,69 @@ TEST_F(VideoTextureTest, AVanishedCameraLeavesTheLastFrame)
     EXPECT_FALSE(texture.GetCaptureForTests()->HasNewFrame());
     BaseVideoTexture::UpdateVideoTextures();
     EXPECT_EQ(texture.GetImageBuffer()[7], kept);
+}
+
+// The test pattern read back from the GPU texture: frames flipped into the buffer and uploaded
+// as a sub-image of the power-of-two texture, at the device's level (ES 3.0; a second run of
+// the suite at ES 2.0).
+namespace
+{
+class WebCamDeviceTest : public HeadlessDeviceSuite<::testing::Test, 256>
+{
+protected:
+    void SetUp() override
+    {
+        m_Caps = gGraphicsCaps;
+        StartTextureClasses();
+        RegisterClass_WebCamTexture();
+        RunClassRegistrations();
+        gGraphicsCaps.npotSupport = 0;
+        gCameraNow = 0;
+        SetCameraClock(&CameraTestClock, nullptr);
+        SetCameraDevices("Small:back:192x144");
+    }
+    void TearDown() override
+    {
+        StopTextureClasses();
+        gGraphicsCaps = m_Caps;
+        SetCameraClock(nullptr, nullptr);
+        SetCameraDevices("");
+    }
+    GraphicsCaps m_Caps;
+};
+} // namespace
+
+TEST_F(WebCamDeviceTest, TheTestPatternIsReadBackFromTheTexture)
+{
+    WebCamTexture& texture = *CreateObjectFromCode<WebCamTexture>();
+    texture.SetRequestedWidth(192);
+    texture.Play();
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        gCameraNow += uint64_t(1e9 / texture.GetCaptureForTests()->GetFrameRate()) + 1;
+        for (int i = 0; i < 2000 && !texture.GetCaptureForTests()->HasNewFrame(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        BaseVideoTexture::UpdateVideoTextures();
+        ASSERT_EQ(texture.GetTextureWidth(), 256);
+        ASSERT_EQ(texture.GetBufferWidth(), 193);
+        const int64_t index = int64_t(double(gCameraNow) * texture.GetCaptureForTests()->GetFrameRate() / 1e9);
+        SamplerProgram sampler(kSample2D);
+        const std::vector<uint8_t> pixels = sampler.Draw(texture.GetTextureID(), 256, 256);
+        ASSERT_EQ(pixels.size(), size_t(256) * 256 * 4);
+        auto at = [&](int x, int y) { return &pixels[(size_t(y) * 256 + size_t(x)) * 4]; };
+        for (const auto& point : std::vector<std::pair<int, int>>{{0, 0}, {17, 3}, {191, 143}, {100, 70}})
+        {
+            uint8_t bgra[4];
+            // Texture row y is the camera's row 143 - y.
+            CameraTestPatternPixel(point.first, 143 - point.second, index, bgra);
+            const uint8_t* read = at(point.first, point.second);
+            SCOPED_TRACE(testing::Message() << "frame " << index << " at " << point.first << "," << point.second);
+            EXPECT_NEAR(read[0], bgra[2], 1);
+            EXPECT_NEAR(read[1], bgra[1], 1);
+            EXPECT_NEAR(read[2], bgra[0], 1);
+        }
+        // The spare column and row repeat the edge.
+        EXPECT_EQ(std::memcmp(at(192, 10), at(191, 10), 3), 0);
+        EXPECT_EQ(std::memcmp(at(50, 144), at(50, 143), 3), 0);
+    }
 }
