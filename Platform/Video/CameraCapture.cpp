@@ -255,13 +255,14 @@ void CameraCapture::Run()
         m_Wake.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_Quit; });
         if (m_Quit || !m_Running)
             continue;
+        // The size and the time are read together, so a frame is never of a size set after its time.
         const CameraFrameSize size = m_Size;
         const float rate = m_Rate;
+        const int64_t index = int64_t(double(CameraNow()) * double(rate) / 1e9);
         lock.unlock();
         bool present = false;
         for (const CameraDeviceInfo& device : GetCameraDevices())
             present = present || device.name == m_Device.name;
-        const int64_t index = int64_t(double(CameraNow()) * double(rate) / 1e9);
         const bool due = present && index != m_LastIndex;
         if (due)
         {

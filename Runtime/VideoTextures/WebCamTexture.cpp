@@ -137,20 +137,24 @@ void WebCamTexture::Stop()
     BaseVideoTexture::Stop();
 }
 
-// Each new frame: a frame of another size than the picture's sizes it again (the buffer would
-// be too small otherwise), then the frame is copied in, bottom row first, and uploaded.
 void WebCamTexture::Update()
 {
     if (!m_Capture)
         return;
     if (!m_Frame)
         m_Frame.reset(new CameraFrame());
-    if (!m_Capture->TakeFrame(*m_Frame))
+    if (m_Capture->TakeFrame(*m_Frame))
+        ShowFrame(*m_Frame);
+}
+
+void WebCamTexture::ShowFrame(const CameraFrame& frame)
+{
+    if (frame.width <= 0 || frame.height <= 0 || frame.pixels.size() < size_t(frame.width) * size_t(frame.height) * 4)
         return;
-    if (!GetImageBuffer() || m_Frame->width != GetVideoWidth() || m_Frame->height != GetVideoHeight())
-        if (!InitVideoMemory(m_Frame->width, m_Frame->height))
+    if (!GetImageBuffer() || frame.width != GetVideoWidth() || frame.height != GetVideoHeight())
+        if (!InitVideoMemory(frame.width, frame.height))
             return;
-    CopyFrameFlipped(*m_Frame);
+    CopyFrameFlipped(frame);
     UploadVideoImage();
 }
 

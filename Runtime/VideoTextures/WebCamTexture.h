@@ -65,6 +65,10 @@ class WebCamTexture : public BaseVideoTexture
     // is not width * height.
     bool GetPixels32(uint8_t* rgba, int count) const;
 
+    // Shows one camera frame: a frame of another size than the picture's sizes it again (the
+    // buffer would be too small otherwise), then it is copied in, bottom row first, and uploaded.
+    void ShowFrame(const CameraFrame& frame);
+
     // Test hook: the capture behind the texture (null when none).
     CameraCapture* GetCaptureForTests() const { return m_Capture.get(); }
 
