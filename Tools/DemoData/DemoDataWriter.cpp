@@ -1,4 +1,5 @@
 #include "DemoData/DemoDataWriter.h"
+#include "DemoData/DemoCapture.h"
 #include "DemoData/DemoAudio.h"
 #include "DemoData/DemoComboGoals.h"
 #include "DemoData/DemoFont.h"
@@ -1896,6 +1897,8 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     for (DemoSceneNode& node : nodes)
         if (options.authorizationRequestMode != 0 && node.name == std::string("Main Camera"))
             node.moreScripts.push_back({"DemoAuthorizationRequest", {DemoScriptField::Int(options.authorizationRequestMode)}});
+    if (!options.game)
+        AddDemoCaptureScript(nodes);
     if (!options.reverbZones)
         for (DemoSceneNode& node : nodes)
             node.reverbZone = nullptr;
