@@ -1,7 +1,9 @@
 #include "Video/CameraCapture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <pthread.h>

@@ -8,6 +8,7 @@
 #include "Transfer/Transfer.h"
 #include "Video/CameraCapture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 

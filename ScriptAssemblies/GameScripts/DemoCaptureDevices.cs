@@ -16,7 +16,9 @@ public class DemoCaptureDevices : MonoBehaviour
         if (WebCamTexture.devices.Length > 0)
         {
             m_Camera = new WebCamTexture(WebCamTexture.devices[0].name, 640, 480, 30);
-            renderer.material.mainTexture = m_Camera;
+            GameObject billboard = GameObject.Find("Billboard");
+            if (billboard != null && billboard.renderer != null)
+                billboard.renderer.material.mainTexture = m_Camera;
             m_Camera.Play();
             Debug.Log("DemoCaptureDevices shows camera " + m_Camera.deviceName);
         }

@@ -7,6 +7,6 @@
 void AddDemoCaptureScript(std::vector<DemoSceneNode>& nodes)
 {
     for (DemoSceneNode& node : nodes)
-        if (node.name == std::string("Billboard"))
+        if (node.name == std::string("Hill"))
             node.moreScripts.push_back({"DemoCaptureDevices", {}});
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The demo's capture-device script on the billboard (a camera picture, a microphone recording).
+// The demo's capture-device script (a camera picture on the billboard, a microphone recording),
+// on the last node with a script of its own, so the other scripts keep their order.
 #include <vector>
 
 struct DemoSceneNode;

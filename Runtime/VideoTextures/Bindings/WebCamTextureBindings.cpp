@@ -44,7 +44,7 @@ namespace
 {
 ColorRGBAf ToColor(const uint8_t* rgba)
 {
-    return ColorRGBAf(rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, rgba[3] / 255.0f);
+    return ColorRGBAf{rgba[0] / 255.0f, rgba[1] / 255.0f, rgba[2] / 255.0f, rgba[3] / 255.0f};
 }
 } // namespace
 

@@ -66,6 +66,8 @@ namespace OrbelEngine.Tests
             new object[] { 1, 0, "Frequency must be greater than zero (0)" },
             new object[] { 1, -8000, "Frequency must be greater than zero (0)" },
             new object[] { 0, 0, "Length of the recording must be greater than zero (0)" },
+            // More bytes than a sound can hold: refused by the kit's length, nothing allocated.
+            new object[] { 100000, 100000, "Failed to create sound clip for recording" },
         };
 
         [TestCaseSource("kStartErrors")]

@@ -311,7 +311,7 @@ std::vector<std::string> DemoScriptClasses()
     return {"DemoRider",      "DemoFollowCamera", "TouchController", "TouchControlVariantF", "TouchControlVariantE",
             "UIScreenRoot",   "UICamera",         "UIPanel",         "DemoHud",              "UITextLabel",
             "UISpriteAtlas",  "UIAtlasSprite",    "ScreenRecorder",  "RecordButton",         "DemoTitle",
-            "UIScreenAnchor", "DemoDisc2D",       "DemoHillRay"};
+            "UIScreenAnchor", "DemoDisc2D",       "DemoHillRay",     "DemoCaptureDevices"};
 }
 
 // Whether the script of that index in DemoScriptClasses() is one of the widget toolkit's.
@@ -374,9 +374,9 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     // HUD's eight: root, camera, panel, tap area, distance label, atlas and the progress bar's two
     // sprites, the recorder's and its button's, then the progress bar's thumb, the volume
     // slider's three sprites and the HUD's caption label, the title's, the HUD corner's and the
-    // 2D disc's, the pause icon's two bars and the hill's ray) are stored with the scene, their
-    // script assets in the shared assets.
-    EXPECT_EQ(29, countByClass[MonoBehaviour::kClassID]);
+    // 2D disc's, the pause icon's two bars, the hill's ray and capture devices) are stored with
+    // the scene, their script assets in the shared assets.
+    EXPECT_EQ(30, countByClass[MonoBehaviour::kClassID]);
     CleanupPersistentManager();
 }
 
