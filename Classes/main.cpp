@@ -28,6 +28,7 @@
 #include "WebRequests/HardwareStatistics.h"
 #include "WebRequests/PlatformServices.h"
 #include "WebRequests/iPhoneWWW.h"
+#include "Video/CameraCapture.h"
 #include "Video/MovieAudio.h"
 
 #include "Camera/RenderManager.h"
@@ -503,6 +504,8 @@ int main(int argc, char** argv)
     {
         // Headless the mixer renders in step with the stepped clock, so runs repeat exactly.
         AudioKit::SetDefaultClock(&HeadlessAudioClock, nullptr);
+        // The cameras' test pattern moves on the same clock.
+        SetCameraClock(&HeadlessAudioClock, nullptr);
     }
     // Where the mix goes: a WAV file when asked for, the sound card in a window, else nowhere.
     if (!options.audioWavPath.empty())

@@ -227,12 +227,21 @@ void WriteSampleValue(uint8_t* p, int format, float value)
 int64_t UserDecoder::Read(float* destination, int64_t frames)
 {
     SoundImpl& sound = *m_Sound;
-    if (!sound.pcmRead)
+    // Without a reader a sound of a known length is silence (what a recording starts from).
+    if (!sound.pcmRead && sound.lengthFrames <= 0)
         return 0;
     if (sound.lengthFrames > 0 && !sound.streamLoops)
         frames = std::min(frames, sound.lengthFrames - m_Position);
     if (frames <= 0)
         return 0;
+    if (!sound.pcmRead)
+    {
+        std::fill(destination, destination + size_t(frames) * sound.channels, 0.0f);
+        m_Position += frames;
+        if (m_Position >= sound.lengthFrames && sound.streamLoops)
+            m_Position %= sound.lengthFrames;
+        return frames;
+    }
     const int bytes = sound.BytesPerSample();
     const size_t length = size_t(frames) * sound.channels * bytes;
     sound.userBytes.assign(length, 0);
@@ -316,6 +325,78 @@ struct ChannelSlot
 
 const int kSystemTableSize = 256;
 
+// ---- record drivers
+
+struct RecordDriver
+{
+    std::string name;
+    bool tone = false;
+    int rate = 44100;
+};
+
+std::mutex gRecordDriversMutex;
+std::vector<RecordDriver> gRecordDrivers;
+bool gRecordDriversRead = false;
+
+std::vector<RecordDriver> ParseRecordDrivers(const char* list)
+{
+    std::vector<RecordDriver> drivers;
+    if (!list)
+        return drivers;
+    const std::string text(list);
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string entry = text.substr(start, end - start);
+        start = end + 1;
+        if (entry.empty())
+            continue;
+        RecordDriver driver;
+        const size_t kindAt = entry.find(':');
+        driver.name = entry.substr(0, std::min(kindAt, size_t(255)));
+        if (kindAt != std::string::npos)
+        {
+            const size_t rateAt = entry.find(':', kindAt + 1);
+            driver.tone = entry.compare(kindAt + 1, rateAt == std::string::npos ? std::string::npos : rateAt - kindAt - 1, "tone") == 0;
+            if (rateAt != std::string::npos)
+            {
+                const long rate = std::strtol(entry.c_str() + rateAt + 1, nullptr, 10);
+                if (rate >= 8000 && rate <= 192000)
+                    driver.rate = int(rate);
+            }
+        }
+        drivers.push_back(driver);
+    }
+    return drivers;
+}
+
+// A copy of the list, read from the variable the first time.
+std::vector<RecordDriver> RecordDrivers()
+{
+    std::lock_guard<std::mutex> guard(gRecordDriversMutex);
+    if (!gRecordDriversRead)
+    {
+        gRecordDrivers = ParseRecordDrivers(std::getenv("ORBEL_AUDIO_INPUTS"));
+        gRecordDriversRead = true;
+    }
+    return gRecordDrivers;
+}
+
+// One driver recording into a sound: samples written so far, from the clock time it started.
+struct Recording
+{
+    int driver = 0;
+    std::string driverName;
+    bool tone = false;
+    SoundImpl* sound = nullptr;
+    bool loop = false;
+    uint64_t startNanoseconds = 0;
+    int64_t written = 0;
+};
+
 struct SystemImpl final : public System
 {
     // Guards the channels, the groups and the output; recursive, because the rolloff callback
@@ -371,6 +452,10 @@ struct SystemImpl final : public System
     std::vector<ReverbImpl*> reverbs;
     std::vector<float> reverbSend, reverbInput, reverbWet;
     bool reverbSendOpen = false;
+    // The drivers recording (guarded by mutex).
+    std::vector<Recording> recordings;
+    void AdvanceRecordings();
+    Recording* FindRecording(int driver);
 
     Channel* TokenOf(int slot) const
     {
@@ -1366,6 +1451,7 @@ Result System::close()
     if (self->streamThread.joinable())
         self->streamThread.join();
     std::lock_guard<std::recursive_mutex> guard(self->mutex);
+    self->recordings.clear();
     for (int i = 0; i < int(self->slots.size()); ++i)
         self->StopSlot(i);
     // Units outlive the groups (their owners release them); they leave every chain.
@@ -1384,6 +1470,7 @@ Result System::update()
     SystemImpl* self = Impl(this);
     if (!self->initialized)
         return kErrUninitialized;
+    self->AdvanceRecordings();
     if (self->realtime)
         return kOK;
     // Lock-step: the mix catches up with the clock, sample for sample.
@@ -1851,6 +1938,9 @@ Result Sound::release()
             if (system->slots[size_t(i)].inUse && system->slots[size_t(i)].sound == self)
                 system->StopSlot(i);
         system->sounds.erase(std::remove(system->sounds.begin(), system->sounds.end(), self), system->sounds.end());
+        system->recordings.erase(std::remove_if(system->recordings.begin(), system->recordings.end(),
+                                                [self](const Recording& r) { return r.sound == self; }),
+                                 system->recordings.end());
     }
     if (self->isStream)
     {
@@ -2671,6 +2761,166 @@ Result Reverb::getActive(bool* active)
     if (!active)
         return kErrInvalidParam;
     *active = static_cast<ReverbImpl*>(this)->active;
+    return kOK;
+}
+
+// ---- recording
+
+void SetRecordDrivers(const char* list)
+{
+    std::lock_guard<std::mutex> guard(gRecordDriversMutex);
+    gRecordDrivers = ParseRecordDrivers(list ? list : std::getenv("ORBEL_AUDIO_INPUTS"));
+    gRecordDriversRead = true;
+}
+
+Recording* SystemImpl::FindRecording(int driver)
+{
+    for (Recording& recording : recordings)
+        if (recording.driver == driver)
+            return &recording;
+    return nullptr;
+}
+
+// Brings every recording up to the clock (to the nearest sample, so a clock stepped in whole
+// nanoseconds gives whole periods their exact count); a recording whose driver left the list, or that
+// reached its sound's end without looping, ends.
+void SystemImpl::AdvanceRecordings()
+{
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    if (recordings.empty())
+        return;
+    const std::vector<RecordDriver> drivers = RecordDrivers();
+    const uint64_t now = clock(clockUser);
+    for (size_t i = 0; i < recordings.size();)
+    {
+        Recording& r = recordings[i];
+        SoundImpl& sound = *r.sound;
+        const bool present = r.driver < int(drivers.size()) && drivers[size_t(r.driver)].name == r.driverName;
+        const int64_t length = sound.lengthFrames;
+        const int64_t due = now > r.startNanoseconds
+                                ? int64_t(((unsigned __int128)(now - r.startNanoseconds) * uint64_t(sound.frequency) + 500000000u) / 1000000000u)
+                                : 0;
+        const int bytes = sound.BytesPerSample();
+        const size_t frameBytes = size_t(bytes) * size_t(sound.channels);
+        int64_t end = due;
+        if (!r.loop)
+            end = std::min(end, length);
+        // At most one pass over the sound: older samples would be overwritten anyway.
+        const int64_t from = std::max(r.written, end - length);
+        if (present && sound.data && length > 0)
+            for (int64_t n = from; n < end; ++n)
+            {
+                const float value =
+                    r.tone ? float(0.5 * std::sin(2.0 * 3.14159265358979323846 * 440.0 * double(n) / double(sound.frequency))) : 0.0f;
+                uint8_t* frame = sound.data + size_t(n % length) * frameBytes;
+                for (int c = 0; c < sound.channels; ++c)
+                    WriteSampleValue(frame + size_t(c) * size_t(bytes), sound.format, value);
+            }
+        if (present)
+            r.written = std::max(r.written, end);
+        if (!present || (!r.loop && r.written >= length))
+            recordings.erase(recordings.begin() + std::ptrdiff_t(i));
+        else
+            ++i;
+    }
+}
+
+Result System::getRecordNumDrivers(int* count)
+{
+    if (!count)
+        return kErrInvalidParam;
+    *count = int(RecordDrivers().size());
+    return kOK;
+}
+
+Result System::getRecordDriverInfo(int id, char* name, int nameLength, void*)
+{
+    const std::vector<RecordDriver> drivers = RecordDrivers();
+    if (id < 0 || id >= int(drivers.size()))
+        return kErrInvalidParam;
+    if (name && nameLength > 0)
+    {
+        const size_t n = std::min(drivers[size_t(id)].name.size(), size_t(nameLength - 1));
+        std::memcpy(name, drivers[size_t(id)].name.data(), n);
+        name[n] = 0;
+    }
+    return kOK;
+}
+
+Result System::getRecordDriverCaps(int id, unsigned int* caps, int* minFrequency, int* maxFrequency)
+{
+    const std::vector<RecordDriver> drivers = RecordDrivers();
+    if (id < 0 || id >= int(drivers.size()))
+        return kErrInvalidParam;
+    if (caps)
+        *caps = kCapsOutputFormatPCM16 | kCapsOutputFormatPCMFloat;
+    if (minFrequency)
+        *minFrequency = 8000;
+    if (maxFrequency)
+        *maxFrequency = drivers[size_t(id)].rate;
+    return kOK;
+}
+
+Result System::recordStart(int id, Sound* sound, bool loop)
+{
+    SystemImpl* self = Impl(this);
+    if (!self->initialized)
+        return kErrUninitialized;
+    const std::vector<RecordDriver> drivers = RecordDrivers();
+    SoundImpl* target = static_cast<SoundImpl*>(sound);
+    if (id < 0 || id >= int(drivers.size()) || !target || target->isStream || !target->data || target->channels < 1 ||
+        !(target->frequency > 0.0f))
+        return kErrInvalidParam;
+    std::lock_guard<std::recursive_mutex> guard(self->mutex);
+    Recording* recording = self->FindRecording(id);
+    if (!recording)
+    {
+        self->recordings.push_back(Recording());
+        recording = &self->recordings.back();
+    }
+    recording->driver = id;
+    recording->driverName = drivers[size_t(id)].name;
+    recording->tone = drivers[size_t(id)].tone;
+    recording->sound = target;
+    recording->loop = loop;
+    recording->startNanoseconds = self->clock(self->clockUser);
+    recording->written = 0;
+    return kOK;
+}
+
+Result System::recordStop(int id)
+{
+    SystemImpl* self = Impl(this);
+    self->AdvanceRecordings();
+    std::lock_guard<std::recursive_mutex> guard(self->mutex);
+    self->recordings.erase(std::remove_if(self->recordings.begin(), self->recordings.end(),
+                                          [id](const Recording& r) { return r.driver == id; }),
+                           self->recordings.end());
+    return kOK;
+}
+
+Result System::getRecordPosition(int id, unsigned int* position)
+{
+    if (!position)
+        return kErrInvalidParam;
+    SystemImpl* self = Impl(this);
+    self->AdvanceRecordings();
+    std::lock_guard<std::recursive_mutex> guard(self->mutex);
+    const Recording* recording = self->FindRecording(id);
+    *position = recording && recording->sound->lengthFrames > 0
+                    ? unsigned(recording->written % recording->sound->lengthFrames)
+                    : 0u;
+    return kOK;
+}
+
+Result System::isRecording(int id, bool* recording)
+{
+    if (!recording)
+        return kErrInvalidParam;
+    SystemImpl* self = Impl(this);
+    self->AdvanceRecordings();
+    std::lock_guard<std::recursive_mutex> guard(self->mutex);
+    *recording = self->FindRecording(id) != nullptr;
     return kOK;
 }
 } // namespace AudioKit

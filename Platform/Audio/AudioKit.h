@@ -76,6 +76,23 @@ void SetDefaultClock(ClockSource clock, void* user);
 // The speaker mode a driver reports (tests stand in for a device with a different setup).
 void SetDefaultDriverSpeakerMode(int speakerMode);
 
+// The record drivers (sound inputs) every system lists. Headless they are the devices the
+// variable ORBEL_AUDIO_INPUTS names, read at the first query: entries separated by ';', each
+// "name[:kind[:rate]]", kind "silence" (the default) or "tone" (a 440 Hz sine at half scale),
+// rate the highest frequency it records (default 44100). Names may repeat; a name is cut to 255
+// bytes. SetRecordDrivers replaces the list with one in the same form (null: read the variable
+// again); a recording whose driver is gone from the list ends, keeping what it recorded.
+void SetRecordDrivers(const char* list);
+// Capability bits of a record driver: the sample formats it records.
+enum : unsigned int
+{
+    kCapsOutputFormatPCM8 = 0x8,
+    kCapsOutputFormatPCM16 = 0x10,
+    kCapsOutputFormatPCM24 = 0x20,
+    kCapsOutputFormatPCM32 = 0x40,
+    kCapsOutputFormatPCMFloat = 0x80
+};
+
 enum SpeakerMode
 {
     kSpeakerRaw = 0,
@@ -348,6 +365,20 @@ public:
     // any group it was on; the channel ends when the unit is removed or released.
     Result playDSP(int channelIndex, DSP* dsp, bool paused, Channel** channel);
     Result getChannelsPlaying(int* channels);
+
+    // Recording. A driver records into a sound of the caller's (mono, any sample format), at the
+    // sound's frequency, following the system's clock: each call below brings what was recorded
+    // up to the clock. A looping recording wraps at the sound's end; another stops there.
+    Result getRecordNumDrivers(int* count);
+    // The driver's name, cut to nameLength - 1 bytes and terminated.
+    Result getRecordDriverInfo(int id, char* name, int nameLength, void* guid);
+    Result getRecordDriverCaps(int id, unsigned int* caps, int* minFrequency, int* maxFrequency);
+    // Restarts from the sound's first sample when the driver already records.
+    Result recordStart(int id, Sound* sound, bool loop);
+    Result recordStop(int id);
+    // In samples from the sound's start.
+    Result getRecordPosition(int id, unsigned int* position);
+    Result isRecording(int id, bool* recording);
 
     // The device list changed (the sound card output calls this; tests too).
     Result NotifyDeviceListChanged();

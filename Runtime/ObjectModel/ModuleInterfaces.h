@@ -164,6 +164,11 @@ public:
     virtual void SetPause(bool pause) = 0;
     virtual void FixedUpdate() = 0;
     virtual void Update() = 0;
+    // The video textures: each frame's update (after the audio), the pause at a level load and
+    // the stop of every one.
+    virtual void UpdateVideoTextures() = 0;
+    virtual void PauseVideoTextures() = 0;
+    virtual void StopVideoTextures() = 0;
     // A clip (an AudioClip) built on the download, or null when the download cannot give one.
     virtual Object* CreateAudioClipFromDownload(WWW* download, bool threeD, bool stream, int type) = 0;
     // A clip of the download's bytes as Ogg Vorbis, or null.

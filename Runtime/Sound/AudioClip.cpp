@@ -475,6 +475,16 @@ bool AudioClip::IsStreamed() const
     return m_Sound && m_Sound->getMode(&mode) == AudioKit::kOK && (mode & AudioKit::kCreateStream);
 }
 
+void AudioClip::SetRecordingSound(AudioKit::Sound* sound)
+{
+    ReleaseSounds();
+    m_Sound = sound;
+    m_Type = 0;
+    m_Format = 0;
+    ReadSoundFormat();
+    m_LoadState = 0;
+}
+
 bool AudioClip::CanRebuildSound() const
 {
     return !m_AudioData.empty() || m_ScriptCreated || m_FromDownload || !m_ResourcePath.empty();

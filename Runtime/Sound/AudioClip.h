@@ -80,6 +80,9 @@ class AudioClip : public NamedObject
     // are looked up when the clip has one.
     bool InitUserClip(const std::string& name, int sampleCount, int channels, int frequency, bool threeD, bool stream);
 
+    // The clip takes a recording's sound (2D, the kit's), releasing what it had.
+    void SetRecordingSound(AudioKit::Sound* sound);
+
     // Whether LoadSound can make the sound again without reading the file (after a restart).
     bool CanRebuildSound() const;
     const std::vector<uint8_t>& GetAudioData() const { return m_AudioData; }

@@ -93,6 +93,20 @@ class AudioManager : public GlobalGameManager
 
     AudioScriptBuffers& GetScriptBuffers();
 
+    // Microphones: the kit's record drivers by unique name (a repeated name gets " 1", " 2", ...).
+    // Nothing is listed or recorded unless the user authorised the microphone.
+    std::vector<std::string> GetMicrophoneDeviceNames();
+    // The driver of a name; 0 for a name not listed (the empty name included).
+    int GetMicrophoneDeviceIndex(const std::string& name);
+    void GetMicrophoneDeviceCaps(int index, int* minFrequency, int* maxFrequency);
+    // A clip named "Microphone" recording lengthSec seconds at frequency (looping when asked);
+    // its instance ID, or 0 (the reason logged).
+    int StartMicrophone(int index, bool loop, int lengthSec, int frequency);
+    void EndMicrophone(int index);
+    bool IsMicrophoneRecording(int index);
+    // In samples.
+    int GetMicrophonePosition(int index);
+
     // The live audio components. Sources are on the active or the paused list once they played;
     // scheduled sources wait for the next update to get their start delay.
     void AddListener(AudioListener& listener);
@@ -129,6 +143,8 @@ private:
     // Logs prefix + the kit's text as an error, keeps it as the last error; false for a failure.
     bool CheckStartup(int result, const char* prefix);
     void RecordError(int result);
+    AudioKit::Sound* CreateRecordingSound(int index, int lengthSec, int frequency);
+    bool MicrophoneAllowed() const;
 
     // Serialized.
     float m_Volume = 1.0f;
@@ -159,6 +175,7 @@ private:
     std::vector<AudioSource*> m_ActiveSources;
     std::vector<AudioSource*> m_PausedSources;
     std::vector<std::pair<AudioSource*, double>> m_ScheduledSources;
+    std::map<std::string, int> m_MicrophoneDevices; // unique name -> record driver
 };
 
 AudioManager& GetAudioManager();

@@ -3,6 +3,11 @@
 #include "Audio/AudioKit.h"
 #include "ObjectModel/GameManager.h"
 #include "Sound/AudioManager.h"
+#include "Video/CameraCapture.h"
+#include "VideoTextures/WebCamTexture.h"
+
+#include <chrono>
+#include <thread>
 
 #include <cstdint>
 
@@ -45,4 +50,37 @@ void AudioTest_Mix(int frames)
         return;
     AudioTest_Advance(frames);
     GetAudioManager().Update();
+}
+
+void AudioTest_SetInputs(const std::string& inputs)
+{
+    AudioKit::SetRecordDrivers(inputs.c_str());
+}
+
+namespace
+{
+uint64_t gCameraNanoseconds = 0;
+uint64_t CameraTestClock(void*)
+{
+    return gCameraNanoseconds;
+}
+} // namespace
+
+void WebCamTest_SetCameras(const std::string& cameras)
+{
+    SetCameraClock(&CameraTestClock, nullptr);
+    SetCameraDevices(cameras.c_str());
+}
+
+bool WebCamTest_NextFrame(WebCamTexture* texture)
+{
+    CameraCapture* capture = texture ? texture->GetCaptureForTests() : nullptr;
+    if (!capture)
+        return false;
+    gCameraNanoseconds += uint64_t(1e9 / capture->GetFrameRate()) + 1;
+    for (int i = 0; i < 2000 && !capture->HasNewFrame(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool arrived = capture->HasNewFrame();
+    BaseVideoTexture::UpdateVideoTextures();
+    return arrived;
 }

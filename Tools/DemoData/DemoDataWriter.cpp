@@ -1,5 +1,6 @@
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoAnimator.h"
+#include "DemoData/DemoCapture.h"
 #include "DemoData/DemoAudio.h"
 #include "DemoData/DemoComboGoals.h"
 #include "DemoData/DemoGlowEffects.h"
@@ -1938,6 +1939,8 @@ bool WriteMainData(const std::string& path, const DemoDataOptions& options, Made
     for (DemoSceneNode& node : nodes)
         if (options.authorizationRequestMode != 0 && node.name == std::string("Main Camera"))
             node.moreScripts.push_back({"DemoAuthorizationRequest", {DemoScriptField::Int(options.authorizationRequestMode)}});
+    if (!options.game)
+        AddDemoCaptureScript(nodes);
     if (!options.reverbZones)
         for (DemoSceneNode& node : nodes)
             node.reverbZone = nullptr;

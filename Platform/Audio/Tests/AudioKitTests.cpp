@@ -588,3 +588,84 @@ TEST_F(KitFixture, GroupUnitsProcessTheMixUnlessBypassedAndGeneratorsPlayAsChann
     EXPECT_EQ(count, 0);
     sound->release();
 }
+
+// Record drivers from the variable's form: names cut to 255 bytes, the tone recorded into a
+// looping sound at the clock's pace, a one-shot recording ending at the sound's end, a driver
+// leaving the list ending its recording with what it recorded kept.
+TEST_F(KitFixture, RecordDriversRecordAtTheClocksPace)
+{
+    const std::string longName(300, 'x');
+    SetRecordDrivers(("Mic:tone:22050;Mic;" + longName + ":silence").c_str());
+    Start();
+    int count = 0;
+    ASSERT_EQ(system->getRecordNumDrivers(&count), kOK);
+    ASSERT_EQ(count, 3);
+    char name[512];
+    ASSERT_EQ(system->getRecordDriverInfo(1, name, sizeof(name), nullptr), kOK);
+    EXPECT_STREQ(name, "Mic");
+    ASSERT_EQ(system->getRecordDriverInfo(2, name, sizeof(name), nullptr), kOK);
+    EXPECT_EQ(std::string(name), longName.substr(0, 255));
+    ASSERT_EQ(system->getRecordDriverInfo(0, name, 3, nullptr), kOK);
+    EXPECT_STREQ(name, "Mi");
+    EXPECT_EQ(system->getRecordDriverInfo(3, name, sizeof(name), nullptr), kErrInvalidParam);
+    unsigned caps = 0;
+    int minimum = 0, maximum = 0;
+    ASSERT_EQ(system->getRecordDriverCaps(0, &caps, &minimum, &maximum), kOK);
+    EXPECT_TRUE(caps & kCapsOutputFormatPCM16);
+    EXPECT_EQ(minimum, 8000);
+    EXPECT_EQ(maximum, 22050);
+
+    // A second at 8000 Hz, 16-bit.
+    CreateSoundExInfo info;
+    info.numChannels = 1;
+    info.format = kFormatPCM16;
+    info.defaultFrequency = 8000;
+    info.length = 8000 * 2;
+    Sound* sound = nullptr;
+    ASSERT_EQ(system->createSound(nullptr, k2D | kSoftware | kOpenUser, &info, &sound), kOK);
+    ASSERT_EQ(system->recordStart(0, sound, true), kOK);
+    clock.AdvanceFrames(44100 / 4, 44100); // a quarter second
+    ASSERT_EQ(system->update(), kOK);
+    unsigned position = 0;
+    ASSERT_EQ(system->getRecordPosition(0, &position), kOK);
+    EXPECT_EQ(position, 2000u);
+    void *p1 = nullptr, *p2 = nullptr;
+    unsigned l1 = 0, l2 = 0;
+    ASSERT_EQ(sound->lock(0, 8000 * 2, &p1, &p2, &l1, &l2), kOK);
+    const int16_t* samples = static_cast<const int16_t*>(p1);
+    // Sample 5 of a 440 Hz sine at half scale, 8000 Hz.
+    EXPECT_NEAR(samples[5] / 32768.0, 0.5 * std::sin(2 * M_PI * 440 * 5 / 8000.0), 1e-3);
+    EXPECT_EQ(samples[2100], 0) << "nothing past the position yet";
+    sound->unlock(p1, p2, l1, l2);
+    // A second and a quarter later the loop has wrapped.
+    clock.AdvanceFrames(44100, 44100);
+    ASSERT_EQ(system->getRecordPosition(0, &position), kOK);
+    EXPECT_EQ(position, 2000u);
+    bool recording = false;
+    ASSERT_EQ(system->isRecording(0, &recording), kOK);
+    EXPECT_TRUE(recording);
+    ASSERT_EQ(system->recordStop(0), kOK);
+    ASSERT_EQ(system->isRecording(0, &recording), kOK);
+    EXPECT_FALSE(recording);
+
+    // Without looping the recording ends at the sound's end.
+    ASSERT_EQ(system->recordStart(1, sound, false), kOK);
+    clock.AdvanceFrames(2 * 44100, 44100);
+    ASSERT_EQ(system->isRecording(1, &recording), kOK);
+    EXPECT_FALSE(recording);
+
+    // The driver leaves the list mid-recording: the recording ends, the tone it wrote stays.
+    ASSERT_EQ(system->recordStart(0, sound, true), kOK);
+    clock.AdvanceFrames(44100 / 100, 44100);
+    ASSERT_EQ(system->getRecordPosition(0, &position), kOK);
+    EXPECT_EQ(position, 80u);
+    SetRecordDrivers("Other");
+    clock.AdvanceFrames(44100 / 100, 44100);
+    ASSERT_EQ(system->isRecording(0, &recording), kOK);
+    EXPECT_FALSE(recording);
+    ASSERT_EQ(sound->lock(0, 8000 * 2, &p1, &p2, &l1, &l2), kOK);
+    EXPECT_NE(static_cast<const int16_t*>(p1)[5], 0);
+    sound->unlock(p1, p2, l1, l2);
+    EXPECT_EQ(system->recordStart(1, sound, true), kErrInvalidParam) << "one driver left";
+    SetRecordDrivers("");
+}

@@ -330,7 +330,7 @@ std::vector<std::string> DemoScriptClasses()
             "DemoSign",       "UIScreenRoot",     "UICamera",        "UIPanel",              "DemoHud",
             "UITextLabel",    "UISpriteAtlas",    "UIAtlasSprite",   "ScreenRecorder",       "RecordButton",
             "DemoTitle",      "UIScreenAnchor",   "DemoDisc2D",      "DemoHillRay",          "OrbelEngine.Terrain",
-            "DemoNetRace",    "DemoCanvasBadge"};
+            "DemoCaptureDevices", "DemoNetRace",  "DemoCanvasBadge"};
 }
 
 // Whether the script of that index in DemoScriptClasses() is one of the widget toolkit's.
@@ -393,9 +393,10 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     // sign's, the HUD's eight: root, camera, panel, tap area, distance label, atlas and the progress bar's two
     // sprites, the recorder's and its button's, then the progress bar's thumb, the volume
     // slider's three sprites and the HUD's caption label, the title's, the HUD corner's and the
-    // 2D disc's, the pause icon's two bars, the hill's ray and its terrain, the net race's and the
-    // canvas badge's) are stored with the scene, their script assets in the shared assets.
-    EXPECT_EQ(33, countByClass[MonoBehaviour::kClassID]);
+    // 2D disc's, the pause icon's two bars, the hill's ray, terrain and capture devices, the net
+    // race's and the canvas badge's) are stored with the scene, their script assets in the shared
+    // assets.
+    EXPECT_EQ(34, countByClass[MonoBehaviour::kClassID]);
     CleanupPersistentManager();
 }
 
