@@ -125,7 +125,7 @@ const ClipSpec kWalkClip = {{MotionCurve("MotionT.x"), MotionCurve("MotionT.y"),
                             3,
                             {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f}};
 
-void GiveWalkSamples(AnimationClip& clip)
+void GiveWalkSamples(AnimationClip& clip, bool loopBlendY)
 {
     motivo::ClipMuscleConstant* muscle = clip.GetRuntimeAsset();
     ASSERT_NE(muscle, nullptr);
@@ -145,6 +145,9 @@ void GiveWalkSamples(AnimationClip& clip)
     muscle->m_StartTime = 0.0f;
     muscle->m_StopTime = 1.0f;
     muscle->m_LoopTime = true;
+    // Keeping the height of the loop gives the motion a gravity weight of 1.
+    muscle->m_LoopBlend = loopBlendY;
+    muscle->m_LoopBlendPositionY = loopBlendY;
     clip.ClipWasModified(false);
 }
 
@@ -160,6 +163,7 @@ struct RootMotionCase
     const char* name;
     Body body;
     bool applyRootMotion;
+    bool loopBlendY;
     // How far the object's world x moved in the second frame: right after the animator's step,
     // and after the physics step that follows it.
     float xAfterStep;
@@ -219,7 +223,7 @@ protected:
             LoadController(ControllerData("Walk", BuildWalkConstant(m_Constants), {{Crc("Base Layer"), "Base Layer"}}, {2}), {kWalkClip}, m_File, &clips);
         EXPECT_EQ(clips.size(), 1u);
         if (!clips.empty() && clips[0] != nullptr)
-            GiveWalkSamples(*clips[0]);
+            GiveWalkSamples(*clips[0], c.loopBlendY);
 
         const char* names[] = {"Animator", nullptr};
         AddComponentsByName(m_Walker->GetGameObject(), names);
@@ -241,7 +245,8 @@ protected:
 // The step's root motion is the clip's travel over the frame, whoever applies it: without a body
 // the animator sets the Transform; a kinematic body is moved to its new place, which the Transform
 // shows after the physics step; a dynamic body gets the animation's velocity (gravity weight 0:
-// gravity cancelled) and travels one fixed step's worth. With apply-root-motion off nothing moves.
+// gravity cancelled) and travels one fixed step's worth; with the gravity weight 1 of a clip that
+// keeps its loop's height, gravity acts on it as well. With apply-root-motion off nothing moves.
 TEST_P(AnimatorRootMotionTest, MovesTheObjectOrItsBody)
 {
     const RootMotionCase& c = GetParam();
@@ -267,9 +272,10 @@ TEST_P(AnimatorRootMotionTest, MovesTheObjectOrItsBody)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnimatorRootMotionTest,
-    ::testing::Values(RootMotionCase{"NoBody", Body::None, true, kWalkSpeed * kFrame, kWalkSpeed * kFrame, 0.0f, false},
-                      RootMotionCase{"Kinematic", Body::Kinematic, true, 0.0f, kWalkSpeed * kFrame, 0.0f, false},
-                      RootMotionCase{"Dynamic", Body::Dynamic, true, 0.0f, kWalkSpeed * kStep, kWalkSpeed, false},
-                      RootMotionCase{"KinematicOff", Body::Kinematic, false, 0.0f, 0.0f, 0.0f, false},
-                      RootMotionCase{"DynamicOff", Body::Dynamic, false, 0.0f, 0.0f, 0.0f, true}),
+    ::testing::Values(RootMotionCase{"NoBody", Body::None, true, false, kWalkSpeed * kFrame, kWalkSpeed * kFrame, 0.0f, false},
+                      RootMotionCase{"Kinematic", Body::Kinematic, true, false, 0.0f, kWalkSpeed * kFrame, 0.0f, false},
+                      RootMotionCase{"Dynamic", Body::Dynamic, true, false, 0.0f, kWalkSpeed * kStep, kWalkSpeed, false},
+                      RootMotionCase{"DynamicWithGravity", Body::Dynamic, true, true, 0.0f, kWalkSpeed * kStep, kWalkSpeed, true},
+                      RootMotionCase{"KinematicOff", Body::Kinematic, false, false, 0.0f, 0.0f, 0.0f, false},
+                      RootMotionCase{"DynamicOff", Body::Dynamic, false, false, 0.0f, 0.0f, 0.0f, true}),
     [](const ::testing::TestParamInfo<RootMotionCase>& info) { return std::string(info.param.name); });
