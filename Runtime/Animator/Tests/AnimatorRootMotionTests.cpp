@@ -174,7 +174,7 @@ struct RootMotionCase
     bool falls;
 };
 
-class AnimatorRootMotionTest : public ::testing::TestWithParam<RootMotionCase>
+class AnimatorRootMotionFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -240,6 +240,10 @@ protected:
     Transform* m_Walker = nullptr;
     Rigidbody* m_Body = nullptr;
 };
+
+class AnimatorRootMotionTest : public AnimatorRootMotionFixture, public ::testing::WithParamInterface<RootMotionCase>
+{
+};
 } // namespace
 
 // The step's root motion is the clip's travel over the frame, whoever applies it: without a body
@@ -279,3 +283,21 @@ INSTANTIATE_TEST_SUITE_P(
                       RootMotionCase{"KinematicOff", Body::Kinematic, false, false, 0.0f, 0.0f, 0.0f, false},
                       RootMotionCase{"DynamicOff", Body::Dynamic, false, false, 0.0f, 0.0f, 0.0f, true}),
     [](const ::testing::TestParamInfo<RootMotionCase>& info) { return std::string(info.param.name); });
+
+// Playing a recording back, the root is placed where the recording has it (the last root moved by
+// what the jump left over) and nothing else happens: the body hears of no move, so gravity takes it.
+TEST_F(AnimatorRootMotionFixture, PlaybackPlacesTheRootWhereTheRecordingHasIt)
+{
+    Animator& animator = MakeWalker({"DynamicPlayback", Body::Dynamic, true, false, 0.0f, 0.0f, 0.0f, false});
+    animator.Update(kFrame);
+    PhysicsFixedStep();
+    const float recordedX = animator.GetRootPosition().x;
+    animator.m_RecorderMode = 1;
+    animator.m_PlaybackDeltaTime = kFrame;
+    animator.Update(kFrame);
+    const float placedX = recordedX + kWalkSpeed * kFrame;
+    EXPECT_NEAR(m_Walker->GetPosition().x, placedX, 1e-4f);
+    EXPECT_NEAR(animator.GetRootPosition().x, placedX, 1e-4f);
+    PhysicsFixedStep();
+    EXPECT_LT(m_Walker->GetPosition().y, -1e-4f) << "no animation velocity, no gravity cancelled";
+}
