@@ -265,13 +265,19 @@ TEST_P(AnimatorRootMotionTest, MovesTheObjectOrItsBody)
     EXPECT_NEAR(m_Walker->GetPosition().x - startX, c.xAfterStep, 1e-4f);
     EXPECT_NEAR(animator.GetRootPosition().x, m_Walker->GetPosition().x, 1e-5f) << "the next step starts from the object";
     if (m_Body != nullptr)
+    {
         EXPECT_NEAR(m_Body->GetVelocity().x, c.velocityX, 1e-3f);
+    }
     PhysicsFixedStep();
     EXPECT_NEAR(m_Walker->GetPosition().x - startX, c.xAfterPhysics, 1e-3f);
     if (c.falls)
+    {
         EXPECT_LT(m_Walker->GetPosition().y, -1e-4f);
+    }
     else
+    {
         EXPECT_NEAR(m_Walker->GetPosition().y, 0.0f, 1e-5f) << "gravity is cancelled or absent";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
