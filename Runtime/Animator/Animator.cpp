@@ -556,7 +556,7 @@ void Animator::PrepareStep(float dt)
     m_AvatarInput->m_DeltaTime = m_Speed * dt;
     // Playing back (or scrubbing back while recording) advances only by what the last jump to a
     // recorded frame left over.
-    if (m_RecorderMode == 1 || (m_RecorderMode == 2 && m_Speed < 0.0f))
+    if (IsPlayingBack())
     {
         m_AvatarInput->m_DeltaTime = m_PlaybackDeltaTime;
         m_PlaybackDeltaTime = 0.0f;
@@ -602,6 +602,20 @@ void Animator::ApplyRootMotion()
         return;
     Transform& transform = GetTransform();
     const bool rootMotion = motivo::AvatarIsHuman(m_AvatarConstant) || motivo::AvatarHasRootMotion(m_AvatarConstant);
+    const bool rootCurves = HasRootTransformBinding(*m_BoundValues) && m_AvatarOutput->m_DynamicValues != nullptr;
+    if (IsPlayingBack())
+    {
+        // The recording holds where the root was: it is placed there, and neither scripts nor
+        // bodies move it.
+        if (rootMotion && m_ApplyRootMotion)
+        {
+            const math::float4& t = m_AvatarMemory->m_AvatarX.t;
+            transform.SetPositionAndRotation({t.x, t.y, t.z}, NormalizedOrIdentity(m_AvatarMemory->m_AvatarX.q));
+        }
+        else if (rootCurves)
+            WriteRootTransform(*m_BoundValues, *m_AvatarOutput->m_DynamicValues, transform);
+        return;
+    }
     if (GetGameObject().GetMessageInterest() & kInterestAnimatorMove)
     {
         // The script moves the object itself.
@@ -623,7 +637,7 @@ void Animator::ApplyRootMotion()
             transform.SetPositionAndRotation({t.x, t.y, t.z}, rotation);
         }
     }
-    else if (HasRootTransformBinding(*m_BoundValues) && m_AvatarOutput->m_DynamicValues != nullptr)
+    else if (rootCurves)
         WriteRootTransform(*m_BoundValues, *m_AvatarOutput->m_DynamicValues, transform);
     m_AvatarMemory->m_AvatarX.t = Lane(transform.GetPosition(), 0.0f);
     const Quaternionf q = transform.GetRotation();
@@ -726,7 +740,7 @@ void Animator::SetSpeed(float speed)
 int Animator::FindParameter(uint32_t id, bool setter, uint32_t type, int32_t& index)
 {
     index = -1;
-    if (setter && (m_RecorderMode == 1 || (m_RecorderMode == 2 && m_Speed < 0.0f)))
+    if (setter && IsPlayingBack())
         return kAnimatorInPlaybackMode;
     if (!EnsureBound())
         return kAnimatorNotBound;

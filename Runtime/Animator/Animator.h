@@ -200,6 +200,8 @@ class Animator : public Behaviour
     int32_t m_PhysicsListIndex = -1;
     int32_t m_RecorderMode = 0;     // 0 normal, 1 playback, 2 recording
     float m_PlaybackDeltaTime = 0.0f; // what a jump to a recorded frame leaves for the next step
+    // Playing a recording back, or scrubbing back through one while recording.
+    bool IsPlayingBack() const { return m_RecorderMode == 1 || (m_RecorderMode == 2 && m_Speed < 0.0f); }
 
 private:
     motivo::ControllerMemory* GetControllerMemory() const;

@@ -18,6 +18,7 @@ enum
     kGameObjectClass = 1,
     kTransformClass = 4,
     kTimeManagerClass = 5,
+    kAnimatorClass = 95,
     kScriptManagerClass = 116,
     kTerrainDataClass = 156,
 };
@@ -101,6 +102,12 @@ bool HasParent(const StoredObject& object) { return object.data.size() >= 56 && 
 // Game object: component count, then (class ID, file ID, path ID) per component.
 bool HasComponent(const StoredObject& object) { return Word(object, 0) >= 1 && object.data.size() >= 16; }
 bool HasTwoComponents(const StoredObject& object) { return Word(object, 0) >= 2 && object.data.size() >= 28; }
+
+// Animator: game object (8 bytes), enabled (4 with its padding), avatar and controller (8 each),
+// culling mode, update mode, then the flags.
+const size_t kAnimatorControllerPathID = 24;
+const size_t kAnimatorCullingMode = 28;
+bool HasAnimatorFields(const StoredObject& object) { return object.data.size() >= 36; }
 
 // The script manager's stored names: after the script set (count, then two words each) come
 // the name count and each name (length, bytes, padding to 4).
@@ -220,6 +227,16 @@ bool MutateStoredFile(const std::string& path, const std::string& key, const std
             const int32_t stored = int32_t(std::strtol(value.c_str(), nullptr, 10));
             SetWord(*data, key == "terrain-width" ? end - 24 : end - 16, &stored);
         }
+    }
+    else if (key == "animator-culling-mode" || key == "animator-controller")
+    {
+        StoredObject* animator = FirstOfClass(file, kAnimatorClass, &HasAnimatorFields);
+        if (!animator)
+            return Fail("no animator");
+        if (key == "animator-controller" && value != "self")
+            return Fail("animator-controller takes self");
+        const int32_t stored = key == "animator-controller" ? animator->localID : int32_t(std::strtol(value.c_str(), nullptr, 10));
+        SetWord(*animator, key == "animator-controller" ? kAnimatorControllerPathID : kAnimatorCullingMode, &stored);
     }
     else if (key == "assembly-name")
     {

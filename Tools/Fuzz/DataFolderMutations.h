@@ -10,6 +10,8 @@
 //   first-component=second|itself      the first component of the first game object with two
 //                                      components names its second component; or that of the
 //                                      first game object names the game object itself
+//   animator-culling-mode=N            the culling mode of the first animator
+//   animator-controller=self           the first animator's controller names the animator itself
 //   assembly-name=I:TEXT               entry I of the script manager's assembly list
 //   assembly-folder=NAME               Managed/NAME becomes an empty folder
 //   truncate=half|N                    the file cut to its first half, or its first N bytes

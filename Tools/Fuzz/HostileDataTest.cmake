@@ -23,6 +23,15 @@ function(mutate mutation)
   endif()
 endfunction()
 
+# The entry after KEY in the list of key-value pairs, into OUT.
+function(pick out key)
+  set(pairs ${ARGN})
+  list(FIND pairs "${key}" at)
+  math(EXPR at "${at} + 1")
+  list(GET pairs ${at} value)
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
 # A scripted input file with TEXT; the player must refuse it with exit code 2 and REASON.
 macro(input_file text reason)
   file(WRITE "${folder}/input.txt" "${text}")
@@ -34,10 +43,7 @@ endmacro()
 
 if(CASE MATCHES "^FixedTimestep(.*)$")
   # Stored steps that would never let the fixed-step loop catch up are clamped on load.
-  set(values Zero 0 Negative -1 NaN nan Tiny 1e-30)
-  list(FIND values "${CMAKE_MATCH_1}" at)
-  math(EXPR at "${at} + 1")
-  list(GET values ${at} value)
+  pick(value "${CMAKE_MATCH_1}" Zero 0 Negative -1 NaN nan Tiny 1e-30)
   mutate("fixed-timestep=${value}")
   set(codes 0)
   set(expect "Frames run: 3,")
@@ -71,15 +77,24 @@ elseif(CASE STREQUAL "EngineAssemblyNamedSlash")
 elseif(CASE MATCHES "^Terrain(.*)$")
   # The demo's hill stores a heightmap that does not fit together: the asset is refused with one
   # error naming it, and the hill's ray finds no collider.
-  set(mutations WidthOffTheRule terrain-width=34 WidthHuge terrain-width=8193 LevelsOfAnotherSize terrain-levels=3
-                ScaleNaN terrain-scale=nan)
-  list(FIND mutations "${CMAKE_MATCH_1}" at)
-  math(EXPR at "${at} + 1")
-  list(GET mutations ${at} mutation)
+  pick(mutation "${CMAKE_MATCH_1}" WidthOffTheRule terrain-width=34 WidthHuge terrain-width=8193 LevelsOfAnotherSize terrain-levels=3
+       ScaleNaN terrain-scale=nan)
   mutate("${mutation}")
   set(codes 0)
   set(expect "Terrain data 'Hill' is refused: ")
   set(refuse "DemoHillRay hit")
+elseif(CASE MATCHES "^Animator(.*)$")
+  # The demo sign's animator: a stored culling mode other than 0 and 1 acts as 0, so the sign
+  # swings as built (5.1 degrees at frame 100); a controller reference naming an object of another
+  # class leaves it without controller, and the sign stays upright.
+  pick(mutation "${CMAKE_MATCH_1}" CullingModeSeven animator-culling-mode=7 ControllerOfAnotherClass animator-controller=self)
+  pick(expect "${CMAKE_MATCH_1}" CullingModeSeven "DemoSign frame 100: tilt 5." ControllerOfAnotherClass "DemoSign frame 100: tilt 0.0")
+  mutate("${mutation}")
+  file(MAKE_DIRECTORY "${folder}/home")
+  set(player_env "HOME=${folder}/home")
+  set(player_args --frames 101)
+  set(codes 0)
+  set(also "Frames run: 101,")
 elseif(CASE MATCHES "^GameLevel(.*)$")
   # Level01 of the game's folder mutated: it loads with its errors (the object left out, the
   # component put right), or, cut short, not at all with an error naming its file; the player
@@ -91,12 +106,8 @@ elseif(CASE MATCHES "^GameLevel(.*)$")
                FirstComponentOfAnotherClass "is listed as Transform. Fixing!"
                FirstComponentIsAGameObject "Component Transform could not be loaded when loading game object. Cleaning up!"
                ParentIsItself "Level loaded: 9 'Level01' from level8" LastLocalIDHuge "Level loaded: 9 'Level01' from level8")
-  list(FIND mutations "${CMAKE_MATCH_1}" at)
-  math(EXPR at "${at} + 1")
-  list(GET mutations ${at} mutation)
-  list(FIND messages "${CMAKE_MATCH_1}" at)
-  math(EXPR at "${at} + 1")
-  list(GET messages ${at} expect)
+  pick(mutation "${CMAKE_MATCH_1}" ${mutations})
+  pick(expect "${CMAKE_MATCH_1}" ${messages})
   set(DATA "${GAME_DATA}")
   mutate("level8:${mutation}")
   file(MAKE_DIRECTORY "${folder}/home")

@@ -73,6 +73,11 @@ uint32_t ClipCurveCount(const Clip& clip)
     return clip.m_StreamedClip.curveCount + clip.m_DenseClip.m_CurveCount + clip.m_ConstantClip.dataSize;
 }
 
+uint32_t ClipSampledCurveCount(const Clip& clip, const ClipMemory& memory)
+{
+    return clip.m_StreamedClip.curveCount + clip.m_DenseClip.m_CurveCount + memory.m_ConstantCount;
+}
+
 ClipMemory* CreateClipMemory(const Clip& clip, uint32_t curveCount, memory::Allocator& allocator)
 {
     void* place = allocator.Allocate(sizeof(ClipMemory), alignof(ClipMemory));

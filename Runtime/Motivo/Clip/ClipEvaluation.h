@@ -78,4 +78,7 @@ float EvaluateConstantClipAtIndex(const ConstantClip& clip, uint32_t index);
 
 // Streamed + dense + constant curves of a clip.
 uint32_t ClipCurveCount(const Clip& clip);
+// The curves EvaluateClip writes with this memory: streamed, dense and the memory's constants
+// (fewer than the clip's total when its animation set leaves constant curves unsampled).
+uint32_t ClipSampledCurveCount(const Clip& clip, const ClipMemory& memory);
 } // namespace motivo

@@ -113,7 +113,9 @@ void EvaluateStateClips(const LayerContext& context, const StateMachineOutput& m
         ClipSampleInput sample;
         sample.m_Time = time.time;
         EvaluateClip(*clip.m_Clip, sample, *clipMemory, *context.setMemory.m_ClipOutput);
-        const uint32_t curveCount = ClipCurveCount(*clip.m_Clip);
+        // Only the sampled curves are in the buffer: a binding to a constant curve the set left
+        // unsampled takes the default.
+        const uint32_t curveCount = ClipSampledCurveCount(*clip.m_Clip, *clipMemory);
         CopyClipCurvesToValues(*context.bindings.m_DefaultValues, entry, context.setMemory.m_ClipOutput->m_Values.Get(), curveCount,
                                set.m_IntValueStride, destination, *cw.m_ClipMask);
         OrValueMask(*cw.m_LayerMask, *cw.m_ClipMask);
