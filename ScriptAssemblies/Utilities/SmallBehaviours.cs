@@ -49,9 +49,7 @@ public class OrbitAroundTarget : MonoBehaviour
         Vector3 angles = transform.eulerAngles;
         yaw = angles.y;
         pitch = angles.x;
-        Rigidbody body = GetComponent<Rigidbody>();
-        if (body != null)
-            body.freezeRotation = true;
+        FreezeBodyRotation(this);
     }
 
     void LateUpdate()
@@ -65,6 +63,14 @@ public class OrbitAroundTarget : MonoBehaviour
         Vector3 position = rotation * new Vector3(0.0f, 0.0f, -orbitDistance) + target.position;
         transform.rotation = rotation;
         transform.position = position;
+    }
+
+    // Physics must not turn an object a script turns itself.
+    internal static void FreezeBodyRotation(Component owner)
+    {
+        Rigidbody body = owner.GetComponent<Rigidbody>();
+        if (body != null)
+            body.freezeRotation = true;
     }
 
     public static float ClampAngle(float angle, float min, float max)
@@ -119,9 +125,7 @@ public class SmoothFaceTarget : MonoBehaviour
 
     void Start()
     {
-        Rigidbody body = GetComponent<Rigidbody>();
-        if (body != null)
-            body.freezeRotation = true;
+        OrbitAroundTarget.FreezeBodyRotation(this);
     }
 
     void LateUpdate()
