@@ -75,6 +75,18 @@ namespace ScriptUtilities.Tests
             Trigger(untouched, 9).Fire();
             Assert.IsTrue(untouched.activeSelf, "3 on a game object and 9 do nothing");
 
+            // 4 plays the target's default clip.
+            GameObject animated = Make("Animated");
+            Animation animation = animated.AddComponent<Animation>();
+            AnimationClip clip = Keep(new AnimationClip());
+            clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0, 0, 1, 1));
+            clip.name = "Slide";
+            animation.AddClip(clip, "Slide");
+            animation.clip = animation.GetClip("Slide");
+            Assert.IsFalse(animation.isPlaying);
+            Trigger(animated, 4).Fire();
+            Assert.IsTrue(animation.IsPlaying("Slide"), "4 plays the default clip");
+
             // Without a target the action falls on the trigger's own object.
             TriggerAction own = Trigger(null, 5);
             own.Fire();
