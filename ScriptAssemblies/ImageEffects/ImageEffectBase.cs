@@ -36,6 +36,12 @@ public class ImageEffectBase : MonoBehaviour
 
     public virtual void DrawBorderQuads(RenderTexture dest, Material material)
     {
+        DrawBorder(dest, material);
+    }
+
+    // The one-texel frame around the target's edge, once per pass of the material.
+    internal static void DrawBorder(RenderTexture dest, Material material)
+    {
         RenderTexture.active = dest;
         GL.PushMatrix();
         GL.LoadOrtho();
@@ -44,29 +50,29 @@ public class ImageEffectBase : MonoBehaviour
             material.SetPass(i);
             GL.Begin(kQuads);
             float w = dest.width;
-            BorderStrip(0, 1 / w, 0, 1);
+            FlippedQuad(0, 1 / w, 0, 1, 0.1f);
             w = dest.width;
-            BorderStrip(1 - 1 / w, 1, 0, 1);
+            FlippedQuad(1 - 1 / w, 1, 0, 1, 0.1f);
             float h = dest.height;
-            BorderStrip(0, 1, 0, 1 / h);
+            FlippedQuad(0, 1, 0, 1 / h, 0.1f);
             h = dest.height;
-            BorderStrip(0, 1, 1 - 1 / h, 1);
+            FlippedQuad(0, 1, 1 - 1 / h, 1, 0.1f);
             GL.End();
         }
         GL.PopMatrix();
     }
 
-    // One strip of the frame, its texture coordinates those of the whole target flipped.
-    static void BorderStrip(float x1, float x2, float y1, float y2)
+    // One quad at depth z, its texture coordinates those of the whole target flipped vertically.
+    internal static void FlippedQuad(float x1, float x2, float y1, float y2, float z)
     {
         GL.TexCoord2(0, 1);
-        GL.Vertex3(x1, y1, 0.1f);
+        GL.Vertex3(x1, y1, z);
         GL.TexCoord2(1, 1);
-        GL.Vertex3(x2, y1, 0.1f);
+        GL.Vertex3(x2, y1, z);
         GL.TexCoord2(1, 0);
-        GL.Vertex3(x2, y2, 0.1f);
+        GL.Vertex3(x2, y2, z);
         GL.TexCoord2(0, 0);
-        GL.Vertex3(x1, y2, 0.1f);
+        GL.Vertex3(x1, y2, z);
     }
 
     public virtual void MarkUnsupported()
