@@ -2,6 +2,7 @@
 
 #include "Motivo/Human/HumanTables.h"
 #include "Motivo/Math/Kernels.h"
+#include "Motivo/Math/Vector3.h"
 #include "Motivo/Skeleton/Skeleton.h"
 
 #include <algorithm>
@@ -23,38 +24,16 @@ const Axes* NodeAxes(const Skeleton& skeleton, int32_t node)
     return id < 0 ? nullptr : &skeleton.m_AxesArray[uint32_t(id)];
 }
 
-float4 Cross(const float4& a, const float4& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
-}
 
-float Dot3(const float4& a, const float4& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 
-float Length3(const float4& v)
-{
-    return std::sqrt(Dot3(v, v));
-}
 
-// v / |v|, or nothing (false) for a zero or non-finite length.
-bool Normalize3(const float4& v, float4& out)
-{
-    const float length = Length3(v);
-    if (!(length > 0.0f) || !std::isfinite(length))
-        return false;
-    out = v * (1.0f / length);
-    out.w = 0.0f;
-    return true;
-}
 
 // The shortest turn from direction u onto v, unnormalised; zero when either is zero or they
 // are opposite (no single shortest turn).
 float4 ArcUnnormalized(const float4& u, const float4& v)
 {
-    const float4 c = Cross(u, v);
-    return {c.x, c.y, c.z, Dot3(u, v) + Length3(u) * Length3(v)};
+    const float4 c = math::cross3(u, v);
+    return {c.x, c.y, c.z, math::dot3(u, v) + math::length3(u) * math::length3(v)};
 }
 
 bool IsZero(const float4& q)
@@ -248,8 +227,8 @@ void SkeletonLimbStretch(const Skeleton&, int32_t top, int32_t middle, int32_t e
     const float4& a = global.m_X[uint32_t(top)].t;
     const float4& b = global.m_X[uint32_t(middle)].t;
     const float4& c = global.m_X[uint32_t(end)].t;
-    const float limb = Length3(b - a) + Length3(c - b);
-    const float r = Length3(target - a) * math::rcpClamped(float4{limb, limb, limb, limb}).x;
+    const float limb = math::length3(b - a) + math::length3(c - b);
+    const float r = math::length3(target - a) * math::rcpClamped(float4{limb, limb, limb, limb}).x;
     const float p = amount.x;
     if (!(r > 1.0f - p))
         return;
@@ -275,16 +254,16 @@ void SkeletonTwoBoneIK(const Skeleton& skeleton, int32_t top, int32_t middle, in
     SkeletonPoseComputeGlobalNode(skeleton, local, global, end, middle);
     const float4 target = goal.t;
     const float4 pa = global.m_X[a].t, pb = global.m_X[b].t, pc = global.m_X[c].t;
-    const float l1 = Length3(pb - pa), l2 = Length3(pc - pb);
+    const float l1 = math::length3(pb - pa), l2 = math::length3(pc - pb);
     const float span = 2.0f * l1 * l2;
     const float rcp = math::rcpClamped(float4{span, span, span, span}).x;
-    const float ac = Length3(pc - pa), at = Length3(target - pa);
+    const float ac = math::length3(pc - pa), at = math::length3(target - pa);
     const float theta0 = std::acos(std::clamp((l1 * l1 + l2 * l2 - ac * ac) * rcp, -1.0f, 1.0f));
     const float theta1 = std::acos(std::clamp((l1 * l1 + l2 * l2 - at * at) * rcp, -1.0f, 1.0f));
 
     // Bend about the limb's normal; a straight or zero-length limb has none and stays as it is.
     float4 normal;
-    if (Normalize3(Cross(pb - pa, pc - pb), normal))
+    if (math::normalize3(math::cross3(pb - pa, pc - pb), normal))
     {
         const float delta = theta0 - theta1;
         const float s = std::sin(delta * 0.5f);
@@ -329,10 +308,11 @@ void SkeletonSetupAxes(Skeleton& skeleton, const SkeletonPose& globalDefault, co
     {
         v = (globalDefault.m_X[uint32_t(second)].t - x.t) * lengthFactor;
         v.w = 0.0f;
-        axes.m_Length = Length3(v);
+        axes.m_Length = math::length3(v);
     }
     else
-        axes.m_Length = lengthFactor;
+        axes.m_Length = std::fabs(lengthFactor); // a length: a foot's factor is minus its height
+
 
     // The frame: x along the bone (or the forced axis), y across the row's main axis. Without
     // a direction, or along the main axis, the frame is the identity.
@@ -340,7 +320,7 @@ void SkeletonSetupAxes(Skeleton& skeleton, const SkeletonPose& globalDefault, co
     float4 d;
     bool hasDirection;
     if (row.m_ForceAxis == 0)
-        hasDirection = second != -1 && Normalize3(v, d);
+        hasDirection = second != -1 && math::normalize3(v, d);
     else
     {
         const int32_t force = row.m_ForceAxis;
@@ -351,8 +331,8 @@ void SkeletonSetupAxes(Skeleton& skeleton, const SkeletonPose& globalDefault, co
         hasDirection = true;
     }
     float4 y;
-    if (hasDirection && Normalize3(Cross(float4{row.m_MainAxis[0], row.m_MainAxis[1], row.m_MainAxis[2], 0.0f}, d), y))
-        frame = QuatFromColumns(d, y, Cross(d, y));
+    if (hasDirection && math::normalize3(math::cross3(float4{row.m_MainAxis[0], row.m_MainAxis[1], row.m_MainAxis[2], 0.0f}, d), y))
+        frame = QuatFromColumns(d, y, math::cross3(d, y));
 
     const int32_t parent = skeleton.m_Node[uint32_t(node)].m_ParentId;
     const float4 preRotation = math::quatNormalizeSafe(float4{row.m_PreQ[0], row.m_PreQ[1], row.m_PreQ[2], row.m_PreQ[3]});

@@ -31,7 +31,7 @@ void SkeletonLimbStretch(const Skeleton& skeleton, int32_t top, int32_t middle, 
 void SkeletonTwoBoneIK(const Skeleton& skeleton, int32_t top, int32_t middle, int32_t end, const math::xform& goal, float weight,
                        SkeletonPose& local, SkeletonPose& global);
 // Fills the node's limit frame from a row of the default tables and the global default pose;
-// second is the node the bone points at (-1: none, lengthFactor is then the length). A zero
+// second is the node the bone points at (-1: none, |lengthFactor| is then the length). A zero
 // direction, or one along the row's main axis, gives the identity frame rather than NaN.
 void SkeletonSetupAxes(Skeleton& skeleton, const SkeletonPose& globalDefault, const DefaultAxesInfo& row, int32_t node, int32_t second,
                        bool mirror, float lengthFactor);

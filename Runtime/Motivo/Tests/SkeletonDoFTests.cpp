@@ -34,11 +34,6 @@ void ExpectSameRotation(const float4& actual, const float4& expected, float tole
     ExpectNear4(d < 0.0f ? -actual : actual, expected, tolerance);
 }
 
-bool Finite(const float4& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
-}
-
 float Distance(const float4& a, const float4& b)
 {
     const float4 d = a - b;
@@ -158,7 +153,7 @@ TEST(SkeletonDoF, ZeroLimitsAndNodesWithoutFrames)
     // A half turn (w exactly 0) stays finite.
     chain.local->m_X[0].q = {0, 0, 1, 0};
     SkeletonGetDoF(dof, *chain.skeleton, *chain.local, 0);
-    EXPECT_TRUE(Finite(dof));
+    EXPECT_TRUE(motivo_test::Finite4(dof));
 }
 
 TEST(SkeletonDoF, SetupAxesFramesForForcedAxes)
@@ -245,7 +240,7 @@ TEST(SkeletonDoF, DegenerateDirectionsGiveIdentityFramesNotNaN)
         chain.local->m_X[0].q = AxisAngle(1, 2, 3, 0.5f);
         float4 dof;
         SkeletonGetDoF(dof, *chain.skeleton, *chain.local, 0);
-        EXPECT_TRUE(Finite(dof)) << c.what;
+        EXPECT_TRUE(motivo_test::Finite4(dof)) << c.what;
     }
 }
 
@@ -409,8 +404,8 @@ TEST(SkeletonDoF, TwoBoneIKOnDegenerateLimbsStaysFinite)
         SkeletonTwoBoneIK(*chain.skeleton, 0, 1, 2, goal, 1.0f, *chain.local, *chain.global);
         for (uint32_t i = 0; i < 3; ++i)
         {
-            EXPECT_TRUE(Finite(chain.local->m_X[i].q)) << c.what << " node " << i;
-            EXPECT_TRUE(Finite(chain.local->m_X[i].t)) << c.what << " node " << i;
+            EXPECT_TRUE(motivo_test::Finite4(chain.local->m_X[i].q)) << c.what << " node " << i;
+            EXPECT_TRUE(motivo_test::Finite4(chain.local->m_X[i].t)) << c.what << " node " << i;
         }
     }
     // A straight limb is not bent but still turned to point at the target.
