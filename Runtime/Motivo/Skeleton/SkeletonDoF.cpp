@@ -51,27 +51,10 @@ float Lane(const float4& v, int lane)
     return lane == 0 ? v.x : lane == 1 ? v.y : v.z;
 }
 
-// An angle to its normalised value through the lane's limits, and back.
-float AngleToValue(float angle, float min, float max)
+// tan of a half angle clamped short of a quarter turn.
+float HalfTangentClamped(float angle)
 {
-    if (angle < 0.0f)
-        return min < 0.0f ? -angle / min : (min > 0.0f ? angle : 0.0f);
-    return max > 0.0f ? angle / max : (max < 0.0f ? angle : 0.0f);
-}
-
-float ValueToAngle(float value, float min, float max)
-{
-    if (value < 0.0f)
-        return min < 0.0f ? -min * value : (min > 0.0f ? value : 0.0f);
-    return max > 0.0f ? value * max : (max < 0.0f ? value : 0.0f);
-}
-
-// tan of a half angle clamped short of a quarter turn, by the rational approximation.
-float HalfTangent(float angle)
-{
-    const float x = std::clamp(angle * 0.5f, -kHalfAngleLimit, kHalfAngleLimit);
-    const float x2 = x * x;
-    return x * (1.0f - 0.0957823023f * x2) / (1.0f - 0.429116189f * x2 + 0.00970993657f * x2 * x2);
+    return HalfAngleTangent(std::clamp(angle * 0.5f, -kHalfAngleLimit, kHalfAngleLimit));
 }
 
 float SignOf(float s)
@@ -119,6 +102,26 @@ float4 QuatFromColumns(const float4& x, const float4& y, const float4& z)
     return math::normalize(q);
 }
 } // namespace
+
+float DoFAngleToValue(float angle, float min, float max)
+{
+    if (angle < 0.0f)
+        return min < 0.0f ? -angle / min : (min > 0.0f ? angle : 0.0f);
+    return max > 0.0f ? angle / max : (max < 0.0f ? angle : 0.0f);
+}
+
+float DoFValueToAngle(float value, float min, float max)
+{
+    if (value < 0.0f)
+        return min < 0.0f ? -min * value : (min > 0.0f ? value : 0.0f);
+    return max > 0.0f ? value * max : (max < 0.0f ? value : 0.0f);
+}
+
+float HalfAngleTangent(float x)
+{
+    const float x2 = x * x;
+    return x * (1.0f - 0.0957823023f * x2) / (1.0f - 0.429116189f * x2 + 0.00970993657f * x2 * x2);
+}
 
 void SkeletonGetDoF(float4& dof, const Skeleton& skeleton, const SkeletonPose& local, int32_t node)
 {
@@ -171,7 +174,7 @@ void SkeletonGetDoF(float4& dof, const Skeleton& skeleton, const SkeletonPose& l
     }
     float value[3];
     for (int lane = 0; lane < 3; ++lane)
-        value[lane] = AngleToValue(angle[lane], Lane(axes->m_Limit.m_Min, lane), Lane(axes->m_Limit.m_Max, lane));
+        value[lane] = DoFAngleToValue(angle[lane], Lane(axes->m_Limit.m_Min, lane), Lane(axes->m_Limit.m_Max, lane));
     dof = {value[0], value[1], value[2], 0.0f};
 }
 
@@ -186,15 +189,15 @@ void SkeletonSetDoF(const Skeleton& skeleton, SkeletonPose& local, const float4&
     }
     float angle[3];
     for (int lane = 0; lane < 3; ++lane)
-        angle[lane] = ValueToAngle(Lane(dof, lane), Lane(axes->m_Limit.m_Min, lane), Lane(axes->m_Limit.m_Max, lane));
+        angle[lane] = DoFValueToAngle(Lane(dof, lane), Lane(axes->m_Limit.m_Min, lane), Lane(axes->m_Limit.m_Max, lane));
     float4 qp;
     if (axes->m_Type == 3)
         qp = math::quatMul(math::quatMul(AxisRotation(2, angle[2]), AxisRotation(1, angle[1])), AxisRotation(0, angle[0]));
     else
     {
-        const float tx = SignOf(axes->m_Sgn.x) * HalfTangent(angle[0]);
-        const float ty = SignOf(axes->m_Sgn.y) * HalfTangent(angle[1]);
-        const float tz = SignOf(axes->m_Sgn.z) * HalfTangent(angle[2]);
+        const float tx = SignOf(axes->m_Sgn.x) * HalfTangentClamped(angle[0]);
+        const float ty = SignOf(axes->m_Sgn.y) * HalfTangentClamped(angle[1]);
+        const float tz = SignOf(axes->m_Sgn.z) * HalfTangentClamped(angle[2]);
         const float4 twist{tx, 0.0f, 0.0f, 1.0f};
         const float4 swing{0.0f, ty, tz, 1.0f};
         if (axes->m_Type == 0)

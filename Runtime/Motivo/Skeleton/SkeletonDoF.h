@@ -13,6 +13,13 @@ struct Skeleton;
 struct SkeletonPose;
 struct DefaultAxesInfo;
 
+// A normalised value to an angle through a lane's limits and back: +-1 reach max and min, a
+// limit of 0 keeps that side at 0, a limit on the wrong side passes the raw value.
+float DoFValueToAngle(float value, float min, float max);
+float DoFAngleToValue(float angle, float min, float max);
+// tan(x) by the rational approximation, for half angles inside a quarter turn.
+float HalfAngleTangent(float x);
+
 // The degrees of freedom of the node's local rotation (lane w 0). A node without a limit frame
 // gives the raw half-angle tangents; values are not clamped (beyond a limit they pass +-1).
 void SkeletonGetDoF(math::float4& dof, const Skeleton& skeleton, const SkeletonPose& local, int32_t node);
