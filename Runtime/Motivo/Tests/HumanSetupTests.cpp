@@ -49,7 +49,7 @@ struct Figure
     SkeletonPose* global = nullptr;
     Human* human = nullptr;
 
-    // The figure with the body bones of keep mapped (all when empty).
+    // The figure with every body bone mapped but those listed.
     explicit Figure(const std::vector<int32_t>& unmapped = {}, const std::vector<RigNode>& nodes = kTPose)
     {
         const uint32_t n = uint32_t(nodes.size());
