@@ -1,15 +1,13 @@
 #include "Motivo/Avatar/AvatarConstant.h"
 
+#include "Motivo/Human/HumanTables.h"
+
 #include "Serialization/Blob/BlobWriter.h"
 
 namespace motivo
 {
 namespace
 {
-// The default mass of each body bone; the human's fractions divide them by their sum.
-constexpr float kDefaultBoneMass[24] = {12.0f, 10.0f, 10.0f, 4.0f, 4.0f, 0.8f, 0.8f, 2.5f, 24.0f, 1.0f, 4.0f, 0.5f,
-                                        0.5f,  2.0f,  2.0f,  1.5f, 1.5f, 0.5f, 0.5f, 0.2f, 0.2f,  0.0f, 0.0f, 0.0f};
-
 template<class T, size_t N> void TransferFixed(BlobWriter& writer, T (&elements)[N])
 {
     for (T& element : elements)
@@ -19,20 +17,20 @@ template<class T, size_t N> void TransferFixed(BlobWriter& writer, T (&elements)
 
 Hand::Hand()
 {
-    for (int32_t& index : m_HandBoneIndex)
-        index = -1;
+    HandConstruct(*this);
 }
 
 Human::Human()
 {
+    // The human's mass fractions divide the default masses by their sum.
     float total = 0.0f;
-    for (float mass : kDefaultBoneMass)
-        total += mass;
+    for (int b = 0; b < 24; ++b)
+        total += HumanBoneDefaultMass(b);
     for (int b = 0; b < 24; ++b)
     {
         m_HumanBoneIndex[b] = -1;
         m_ColliderIndex[b] = -1;
-        m_HumanBoneMass[b] = kDefaultBoneMass[b] / total;
+        m_HumanBoneMass[b] = HumanBoneDefaultMass(b) / total;
     }
 }
 
