@@ -13,6 +13,8 @@
 
 class NavCrowd;
 struct NavCrowdAgentParams;
+struct NavMeshHit;
+struct NavMeshPathData;
 class Transform;
 
 class NavMeshAgent : public Behaviour
@@ -74,6 +76,25 @@ public:
     Vector3f GetSteeringTarget() const;
     uint8_t GetStateFlags() const { return m_StateFlags; }
 
+    // Script operations. Those that need a crowd slot log "\"<name>\" can only be called on an
+    // active agent that has been placed on a NavMesh." without one.
+    bool Warp(const Vector3f& position);
+    void Move(const Vector3f& offset);
+    void Stop(bool stopUpdates);
+    void Resume();
+    void ResetPath();
+    bool SetPath(const NavMeshPathData& path);
+    void CopyPathTo(NavMeshPathData& path) const;
+    int CalculatePolygonPath(const Vector3f& target, NavMeshPathData* path);
+    bool FindClosestEdge(NavMeshHit* hit);
+    bool Raycast(const Vector3f& target, NavMeshHit* hit);
+    // True, with the distance walked, when the path is blocked within maxDistance.
+    bool SamplePathPosition(int passableMask, float maxDistance, NavMeshHit* hit);
+    // "Index out of bounds" for a layer from 32 (taken as unsigned).
+    void SetLayerCost(unsigned layer, float cost);
+    float GetLayerCost(unsigned layer) const;
+    void CompleteOffMeshLink();
+
     // The serialized fields.
     float GetRadius() const { return m_Radius; }
     void SetRadius(float value);
@@ -114,6 +135,8 @@ public:
 
 private:
     NavCrowd* GetCrowd() const;
+    // The crowd when the agent has a slot in it; else null, with the "not placed" error for the operation.
+    NavCrowd* CrowdOrError(const char* operation) const;
     Transform& GetTransformComponent() const;
     Vector3f GetFeetPosition() const;
     // The transform position that puts the feet on `feet` (current rotation and scale).
