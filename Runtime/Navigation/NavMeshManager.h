@@ -15,6 +15,7 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class JobScheduler;
 class NavMeshAgent;
+class OffMeshLink;
 
 // The context handed to every crowd update; it records nothing.
 class CrowdProfiler : public dtContext
@@ -37,6 +38,10 @@ public:
     void RegisterAgent(NavMeshAgent& agent, int& index);
     void UnregisterAgent(int& index);
     const std::vector<NavMeshAgent*>& GetAgents() const { return m_Agents; }
+    // The off-mesh link components, kept the same way; each is stepped once per frame.
+    void RegisterLink(OffMeshLink& link, int& index);
+    void UnregisterLink(int& index);
+    const std::vector<OffMeshLink*>& GetLinks() const { return m_Links; }
 
     // Builds the crowd on the mesh, or re-points the one there is, and puts every registered
     // agent on it. A null mesh, or one without a first tile, unloads.
@@ -68,6 +73,7 @@ private:
     void ReanchorTraversals();
 
     std::vector<NavMeshAgent*> m_Agents;
+    std::vector<OffMeshLink*> m_Links;
     std::vector<TraversalRecord> m_Traversals;
     NavCrowd* m_Crowd = nullptr;
     CrowdProfiler* m_Profiler = nullptr;

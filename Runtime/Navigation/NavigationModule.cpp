@@ -4,6 +4,7 @@
 #include "Navigation/NavMeshAgent.h"
 #include "Navigation/NavMeshLayers.h"
 #include "Navigation/NavMeshSettings.h"
+#include "Navigation/OffMeshLink.h"
 
 void RegisterNavigationClasses()
 {
@@ -11,4 +12,5 @@ void RegisterNavigationClasses()
     RegisterClass_NavMesh();
     RegisterClass_NavMeshAgent();
     RegisterClass_NavMeshSettings();
+    RegisterClass_OffMeshLink();
 }
