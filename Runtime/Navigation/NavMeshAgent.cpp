@@ -3,6 +3,8 @@
 #include "Navigation/NavMesh.h"
 #include "Navigation/NavMeshLayers.h"
 #include "Navigation/NavMeshSettings.h"
+#include "Navigation/OffMeshLink.h"
+#include "Navigation/Tiles/NavMesh.h"
 #include "Navigation/NavMeshManager.h"
 #include "Navigation/Tiles/NavCrowd.h"
 
@@ -841,4 +843,87 @@ void NavMeshAgent::CompleteOffMeshLink()
     if (!crowd)
         return;
     crowd->CompleteOffMeshLink(m_CrowdSlot);
+}
+
+void NavMeshAgent::ActivateCurrentOffMeshLink(bool activated)
+{
+    NavCrowd* crowd = GetCrowd();
+    if (m_CrowdSlot < 0 || !crowd || crowd->GetAgent(m_CrowdSlot)->state != kNavCrowdAgentOffMesh)
+        return;
+    const NavPolyRef linkRef = crowd->GetLinkTraversal(m_CrowdSlot)->linkRef;
+    uint32_t userId = 0;
+    if (activated)
+    {
+        userId = uint32_t(m_RememberedLinkUserId);
+        m_RememberedLinkUserId = 0;
+    }
+    else
+    {
+        crowd->GetQuery()->GetMesh()->GetLinkUserId(linkRef, &userId);
+        m_RememberedLinkUserId = int(userId);
+    }
+    if (OffMeshLink* link = userId != 0 ? dynamic_cast<OffMeshLink*>(FindObjectByInstanceID(int(userId))) : nullptr)
+        link->SetActivated(activated);
+    else if (NavMeshSettings* settings = GetNavMeshSettings())
+        settings->SetOffMeshLinkActivated(linkRef, activated);
+}
+
+namespace
+{
+// The link information of a connection into the record; false when the reference names none.
+bool FillLinkInfo(const dtNavMesh& mesh, NavPolyRef ref, OffMeshLinkData* data)
+{
+    uint32_t userId = 0;
+    uint16_t linkType = 0;
+    int activated = 0;
+    if (!mesh.GetLinkInfo(ref, &userId, &linkType, &activated))
+        return false;
+    data->valid = 1;
+    data->activated = activated;
+    data->instanceID = int32_t(userId);
+    data->linkType = linkType;
+    return true;
+}
+} // namespace
+
+bool NavMeshAgent::GetCurrentOffMeshLinkData(OffMeshLinkData* data) const
+{
+    *data = OffMeshLinkData();
+    NavCrowd* crowd = GetCrowd();
+    if (m_CrowdSlot < 0 || !crowd || crowd->GetAgent(m_CrowdSlot)->state != kNavCrowdAgentOffMesh)
+        return false;
+    const NavCrowdLinkTraversal& traversal = *crowd->GetLinkTraversal(m_CrowdSlot);
+    if (!FillLinkInfo(*crowd->GetQuery()->GetMesh(), traversal.linkRef, data))
+        return false;
+    data->startPos = FloatsToVector(traversal.startPos);
+    data->endPos = FloatsToVector(traversal.endPos);
+    return true;
+}
+
+bool NavMeshAgent::GetNextOffMeshLinkData(OffMeshLinkData* data) const
+{
+    *data = OffMeshLinkData();
+    NavCrowd* crowd = GetCrowd();
+    if (m_CrowdSlot < 0 || !crowd)
+        return false;
+    const NavPathCorridor& corridor = crowd->GetAgent(m_CrowdSlot)->corridor;
+    if (!corridor.IsValid())
+        return false;
+    const dtNavMesh& mesh = *crowd->GetQuery()->GetMesh();
+    const NavPolyRef* path = corridor.GetPath();
+    for (int i = 1; i < corridor.GetPathCount(); ++i)
+    {
+        if (!FillLinkInfo(mesh, path[i], data))
+            continue;
+        float start[3], end[3];
+        if (NavStatusFailed(mesh.GetOffMeshConnectionPolyEndPoints(path[i - 1], path[i], start, end)))
+        {
+            *data = OffMeshLinkData();
+            return false;
+        }
+        data->startPos = FloatsToVector(start);
+        data->endPos = FloatsToVector(end);
+        return true;
+    }
+    return false;
 }

@@ -17,6 +17,17 @@ struct NavMeshHit;
 struct NavMeshPathData;
 class Transform;
 
+// The agent's view of an off-mesh connection (all zeros: none), laid out as the script record.
+struct OffMeshLinkData
+{
+    int32_t valid = 0;
+    int32_t activated = 0;
+    int32_t instanceID = 0;
+    int32_t linkType = 0;
+    Vector3f startPos = Vector3f{0.0f, 0.0f, 0.0f};
+    Vector3f endPos = Vector3f{0.0f, 0.0f, 0.0f};
+};
+
 class NavMeshAgent : public Behaviour
 {
     ORBEL_CLASS(NavMeshAgent, Behaviour, 195)
@@ -94,6 +105,12 @@ public:
     void SetLayerCost(unsigned layer, float cost);
     float GetLayerCost(unsigned layer) const;
     void CompleteOffMeshLink();
+    // While crossing a link: false deactivates it (its component, else the connection) and
+    // remembers it; true re-activates the remembered one, else the one being crossed.
+    void ActivateCurrentOffMeshLink(bool activated);
+    // The connection being crossed / the next one on the path; false and an empty record for none.
+    bool GetCurrentOffMeshLinkData(OffMeshLinkData* data) const;
+    bool GetNextOffMeshLinkData(OffMeshLinkData* data) const;
 
     // The serialized fields.
     float GetRadius() const { return m_Radius; }

@@ -48,3 +48,6 @@ int NavigationTest_CrowdSlot(NavMeshAgent* agent)
 int NavigationTest_HitSize() { return int(sizeof(NavMeshHit)); }
 int NavigationTest_HitDistanceOffset() { return int(offsetof(NavMeshHit, distance)); }
 int NavigationTest_HitFlagOffset() { return int(offsetof(NavMeshHit, hit)); }
+int NavigationTest_LinkDataSize() { return int(sizeof(OffMeshLinkData)); }
+int NavigationTest_LinkDataStartOffset() { return int(offsetof(OffMeshLinkData, startPos)); }
+int NavigationTest_LinkDataEndOffset() { return int(offsetof(OffMeshLinkData, endPos)); }

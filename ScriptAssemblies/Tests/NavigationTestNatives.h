@@ -8,3 +8,6 @@ int NavigationTest_CrowdSlot(NavMeshAgent* agent);
 int NavigationTest_HitSize();
 int NavigationTest_HitDistanceOffset();
 int NavigationTest_HitFlagOffset();
+int NavigationTest_LinkDataSize();
+int NavigationTest_LinkDataStartOffset();
+int NavigationTest_LinkDataEndOffset();

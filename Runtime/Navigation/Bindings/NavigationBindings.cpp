@@ -3,6 +3,7 @@
 #include "Navigation/NavMeshAgent.h"
 #include "Navigation/NavMeshLayers.h"
 #include "Navigation/NavMeshSettings.h"
+#include "Navigation/OffMeshLink.h"
 #include "Navigation/Tiles/NavMeshQuery.h"
 
 #include "Foundation/Memory/Allocation.h"
@@ -115,6 +116,29 @@ bool ScriptNavMeshAgent_SamplePathPosition(NavMeshAgent* self, int passableMask,
 
 void ScriptNavMeshAgent_SetLayerCost(NavMeshAgent* self, int layer, float cost) { self->SetLayerCost(unsigned(layer), cost); }
 float ScriptNavMeshAgent_GetLayerCost(NavMeshAgent* self, int layer) { return self->GetLayerCost(unsigned(layer)); }
+
+void ScriptNavMeshAgent_ActivateCurrentOffMeshLink(NavMeshAgent* self, bool activated) { self->ActivateCurrentOffMeshLink(activated); }
+
+OffMeshLinkData ScriptNavMeshAgent_GetCurrentOffMeshLinkData(NavMeshAgent* self)
+{
+    OffMeshLinkData data;
+    self->GetCurrentOffMeshLinkData(&data);
+    return data;
+}
+
+OffMeshLinkData ScriptNavMeshAgent_GetNextOffMeshLinkData(NavMeshAgent* self)
+{
+    OffMeshLinkData data;
+    self->GetNextOffMeshLinkData(&data);
+    return data;
+}
+
+void ScriptOffMeshLink_UpdatePositions(OffMeshLink* self) { self->UpdatePositions(); }
+
+OffMeshLink* ScriptOffMeshLinkData_GetOffMeshLink(int instanceID)
+{
+    return instanceID != 0 ? dynamic_cast<OffMeshLink*>(FindObjectByInstanceID(instanceID)) : nullptr;
+}
 
 bool ScriptNavMesh_Raycast(Vector3f* source, Vector3f* target, NavMeshHit* hit, int passableMask)
 {

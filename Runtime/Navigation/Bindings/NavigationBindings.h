@@ -8,6 +8,8 @@
 #include <string>
 
 class NavMeshAgent;
+class OffMeshLink;
+struct OffMeshLinkData;
 struct Vector3f;
 
 bool ScriptNavMeshAgent_SetDestination(NavMeshAgent* self, Vector3f* target);
@@ -25,6 +27,12 @@ bool ScriptNavMeshAgent_CalculatePath(NavMeshAgent* self, Vector3f* target, Scri
 bool ScriptNavMeshAgent_SamplePathPosition(NavMeshAgent* self, int passableMask, float maxDistance, NavMeshHit* hit);
 void ScriptNavMeshAgent_SetLayerCost(NavMeshAgent* self, int layer, float cost);
 float ScriptNavMeshAgent_GetLayerCost(NavMeshAgent* self, int layer);
+void ScriptNavMeshAgent_ActivateCurrentOffMeshLink(NavMeshAgent* self, bool activated);
+OffMeshLinkData ScriptNavMeshAgent_GetCurrentOffMeshLinkData(NavMeshAgent* self);
+OffMeshLinkData ScriptNavMeshAgent_GetNextOffMeshLinkData(NavMeshAgent* self);
+
+void ScriptOffMeshLink_UpdatePositions(OffMeshLink* self);
+OffMeshLink* ScriptOffMeshLinkData_GetOffMeshLink(int instanceID);
 
 bool ScriptNavMesh_Raycast(Vector3f* source, Vector3f* target, NavMeshHit* hit, int passableMask);
 bool ScriptNavMesh_CalculatePath(Vector3f* source, Vector3f* target, int passableMask, NavMeshPathData* path);

@@ -20,6 +20,25 @@ namespace OrbelEngine
         public bool hit { get { return m_Hit != 0; } set { m_Hit = value ? 1 : 0; } }
     }
 
+    // An agent's view of an off-mesh connection, laid out as the engine's record.
+    [StructLayout(LayoutKind.Sequential)]
+    public partial struct OffMeshLinkData
+    {
+        private int m_Valid;
+        private int m_Activated;
+        private int m_InstanceID;
+        private int m_LinkType;
+        private Vector3 m_StartPos;
+        private Vector3 m_EndPos;
+
+        public bool valid { get { return m_Valid != 0; } }
+        public bool activated { get { return m_Activated != 0; } }
+        public int linkType { get { return m_LinkType; } }
+        public Vector3 startPos { get { return m_StartPos; } }
+        public Vector3 endPos { get { return m_EndPos; } }
+        public OffMeshLink offMeshLink { get { return GetOffMeshLinkInternal(m_InstanceID); } }
+    }
+
     // A path that owns its engine record; its corners are straightened once and kept until the
     // path is calculated again.
     public sealed partial class NavMeshPath

@@ -38,6 +38,26 @@ namespace OrbelEngine
             return INTERNAL_CALL_CalculatePathInternal(ref targetPosition, path);
         }
 
+        public OffMeshLinkData currentOffMeshLinkData
+        {
+            get
+            {
+                OffMeshLinkData data;
+                GetCurrentOffMeshLinkDataInternal(out data);
+                return data;
+            }
+        }
+
+        public OffMeshLinkData nextOffMeshLinkData
+        {
+            get
+            {
+                OffMeshLinkData data;
+                GetNextOffMeshLinkDataInternal(out data);
+                return data;
+            }
+        }
+
         public NavMeshPath path
         {
             get

@@ -1,4 +1,5 @@
 using System;
+using System.Reflection;
 using System.Runtime.InteropServices;
 using NUnit.Framework;
 using OrbelEngine;
@@ -56,15 +57,12 @@ namespace OrbelEngine.Tests
                              + "set_acceleration get_updatePosition set_updatePosition get_updateRotation set_updateRotation get_radius "
                              + "set_radius get_height set_height get_obstacleAvoidanceType set_obstacleAvoidanceType "
                              + "get_avoidancePriority set_avoidancePriority").Split(' ');
-            string[] registered = NativeTerrain.RegisteredCalls("OrbelEngine.NavMeshAgent").Split(' ');
-            int last = -1;
-            foreach (string name in registered)
-            {
-                int at = Array.IndexOf(full, name);
-                Assert.Greater(at, last, name);
-                last = at;
-            }
-            Assert.GreaterOrEqual(registered.Length, 60);
+            Assert.AreEqual(string.Join(" ", full), NativeTerrain.RegisteredCalls("OrbelEngine.NavMeshAgent"));
+            Assert.AreEqual("get_activated set_activated get_occupied get_costOverride set_costOverride get_biDirectional "
+                                + "set_biDirectional UpdatePositions get_navMeshLayer set_navMeshLayer get_autoUpdatePositions "
+                                + "set_autoUpdatePositions get_startTransform set_startTransform get_endTransform set_endTransform",
+                            NativeTerrain.RegisteredCalls("OrbelEngine.OffMeshLink"));
+            Assert.AreEqual("GetOffMeshLinkInternal", NativeTerrain.RegisteredCalls("OrbelEngine.OffMeshLinkData"));
             Assert.AreEqual("INTERNAL_CALL_Raycast INTERNAL_CALL_CalculatePathInternal INTERNAL_CALL_FindClosestEdge "
                                 + "INTERNAL_CALL_SamplePosition SetLayerCost GetLayerCost GetNavMeshLayerFromName AddOffMeshLinks RestoreNavMesh",
                             NativeTerrain.RegisteredCalls("OrbelEngine.NavMesh"));
@@ -78,6 +76,53 @@ namespace OrbelEngine.Tests
             Assert.AreEqual(NativeNavigation.HitSize(), Marshal.SizeOf(typeof(NavMeshHit)));
             Assert.AreEqual(NativeNavigation.HitDistanceOffset(), (int)Marshal.OffsetOf(typeof(NavMeshHit), "m_Distance"));
             Assert.AreEqual(NativeNavigation.HitFlagOffset(), (int)Marshal.OffsetOf(typeof(NavMeshHit), "m_Hit"));
+        }
+
+        [Test]
+        public void TheLinkRecordHasTheEnginesLayoutAndNamesOnlyLinks()
+        {
+            Assert.AreEqual(NativeNavigation.LinkDataSize(), Marshal.SizeOf(typeof(OffMeshLinkData)));
+            Assert.AreEqual(NativeNavigation.LinkDataStartOffset(), (int)Marshal.OffsetOf(typeof(OffMeshLinkData), "m_StartPos"));
+            Assert.AreEqual(NativeNavigation.LinkDataEndOffset(), (int)Marshal.OffsetOf(typeof(OffMeshLinkData), "m_EndPos"));
+
+            GameObject holder = Make("Link", Vector3.zero);
+            OffMeshLink link = (OffMeshLink)holder.AddComponent(typeof(OffMeshLink));
+            MethodInfo lookUp = typeof(OffMeshLinkData).GetMethod("GetOffMeshLinkInternal", BindingFlags.NonPublic | BindingFlags.Static);
+            Assert.AreSame(link, lookUp.Invoke(null, new object[] { link.GetInstanceID() }));
+            Assert.IsNull(lookUp.Invoke(null, new object[] { holder.GetInstanceID() }));
+            Assert.IsNull(lookUp.Invoke(null, new object[] { holder.transform.GetInstanceID() }));
+            Assert.IsNull(new OffMeshLinkData().offMeshLink);
+        }
+
+        [Test]
+        public void OffMeshLinkMembersStoreTheirValues()
+        {
+            GameObject holder = Make("Link", Vector3.zero);
+            OffMeshLink link = (OffMeshLink)holder.AddComponent(typeof(OffMeshLink));
+            Assert.IsTrue(link.activated);
+            Assert.IsTrue(link.biDirectional);
+            Assert.AreEqual(-1f, link.costOverride);
+            Assert.IsFalse(link.occupied);
+            Assert.IsNull(link.startTransform);
+            Transform start = Make("Start", Vector3.one).transform;
+            link.startTransform = start;
+            link.endTransform = holder.transform;
+            Assert.AreSame(start, link.startTransform);
+            Assert.AreSame(holder.transform, link.endTransform);
+            link.costOverride = 2.5f;
+            link.navMeshLayer = 3;
+            link.biDirectional = false;
+            link.autoUpdatePositions = true;
+            Assert.AreEqual(2.5f, link.costOverride);
+            Assert.AreEqual(3, link.navMeshLayer);
+            Assert.IsFalse(link.biDirectional);
+            Assert.IsTrue(link.autoUpdatePositions);
+            link.startTransform = null;
+            Assert.IsNull(link.startTransform);
+            link.activated = false;
+            Assert.IsFalse(link.activated);
+            Object.DestroyImmediate(link);
+            Assert.Throws<NullReferenceException>(() => link.activated = true);
         }
 
         [Test]
@@ -105,6 +150,8 @@ namespace OrbelEngine.Tests
             Assert.AreEqual(-1, NativeNavigation.CrowdSlot(agent));
             NavMeshPath path = agent.path;
             Assert.AreEqual(2, path.status);
+            Assert.IsFalse(agent.currentOffMeshLinkData.valid);
+            Assert.IsFalse(agent.nextOffMeshLinkData.valid);
             Assert.AreEqual(0, path.corners.Length);
             Assert.AreEqual(2, agent.pathStatus);
 
