@@ -143,3 +143,63 @@ TEST_F(NavLinkTest, ADisabledBakedLinkStaysActive)
     EXPECT_EQ(Activated(TileMesh(), baked), 1);
     EXPECT_EQ(link.GetRuntimeLink(), 0u);
 }
+
+TEST_F(NavLinkTest, AnAgentReadsAndSwitchesTheLinkItCrossesThroughItsComponent)
+{
+    NavMeshWriter writer(TestParams());
+    writer.AddTile(GapTileWithConnection());
+    LoadScene(&MakeMesh(writer.Write()));
+    const NavPolyRef baked = TileMesh().GetOffMeshConnectionRef(0, 0);
+    const char* components[] = {"Transform", "OffMeshLink", nullptr};
+    OffMeshLink& link = *CreateGameObject("Baked", components).GetComponent<OffMeshLink>();
+    link.SetBakedReference(baked);
+    link.OnLoadedOrCreated(kDidLoadFromMainThread);
+
+    // Far enough from the connection's start (2, 0, 5) not to be on it at the first step.
+    NavMeshAgent& agent = MakeAgent("Jumper", {0.5f, 0, 1});
+    OffMeshLinkData data;
+    data.valid = 7;
+    EXPECT_FALSE(agent.GetCurrentOffMeshLinkData(&data));
+    EXPECT_EQ(data.valid, 0);
+    ASSERT_TRUE(agent.SetDestination({9, 0, 5}));
+    Step(2);
+    ASSERT_FALSE(agent.IsPathPending());
+    ASSERT_GE(CrowdAgent(agent).corridor.GetPathCount(), 2);
+    ASSERT_TRUE(agent.GetNextOffMeshLinkData(&data));
+    EXPECT_EQ(data.instanceID, link.GetInstanceID());
+    EXPECT_EQ(data.activated, 1);
+    EXPECT_NEAR(data.startPos.x, 2.0f, 0.01f);
+    EXPECT_NEAR(data.endPos.x, 8.0f, 0.01f);
+
+    // Outside a traversal nothing changes.
+    agent.ActivateCurrentOffMeshLink(false);
+    EXPECT_TRUE(link.GetActivated());
+    for (int frame = 0; frame < 90 && CrowdAgent(agent).state != kNavCrowdAgentOffMesh; ++frame)
+        Step();
+    ASSERT_EQ(CrowdAgent(agent).state, kNavCrowdAgentOffMesh);
+    ASSERT_TRUE(agent.GetCurrentOffMeshLinkData(&data));
+    EXPECT_EQ(data.instanceID, link.GetInstanceID());
+    EXPECT_NEAR(data.endPos.x, 8.0f, 0.01f);
+
+    // False deactivates the component and remembers it; true re-activates the remembered one.
+    agent.ActivateCurrentOffMeshLink(false);
+    EXPECT_FALSE(link.GetActivated());
+    EXPECT_EQ(Activated(TileMesh(), baked), 0);
+    agent.ActivateCurrentOffMeshLink(true);
+    EXPECT_TRUE(link.GetActivated());
+    EXPECT_EQ(Activated(TileMesh(), baked), 1);
+}
+
+TEST_F(NavLinkTest, APathWithoutConnectionsHasNoNextLink)
+{
+    LoadGroundStrip();
+    NavMeshAgent& agent = MakeAgent("Walker", {5, 0, 5});
+    ASSERT_TRUE(agent.SetDestination({35, 0, 5}));
+    Step();
+    OffMeshLinkData data;
+    data.linkType = 9;
+    EXPECT_FALSE(agent.GetNextOffMeshLinkData(&data));
+    EXPECT_EQ(data.linkType, 0);
+    EXPECT_EQ(data.valid, 0);
+    EXPECT_EQ(data.endPos.x, 0.0f);
+}
