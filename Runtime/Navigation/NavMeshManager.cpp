@@ -1,6 +1,7 @@
 #include "Navigation/NavMeshManager.h"
 
 #include "Navigation/NavMeshAgent.h"
+#include "Navigation/NavMeshObstacle.h"
 #include "Navigation/OffMeshLink.h"
 #include "Navigation/Tiles/NavGeometry.h"
 #include "Navigation/Tiles/NavMesh.h"
@@ -69,6 +70,8 @@ NavMeshManager::~NavMeshManager()
         agent->SetRegistryIndex(-1);
     for (OffMeshLink* link : m_Links)
         link->SetRegistryIndex(-1);
+    for (NavMeshObstacle* obstacle : m_Obstacles)
+        obstacle->SetRegistryIndex(-1);
     DeleteNavigationObject(m_Profiler);
 }
 
@@ -108,6 +111,17 @@ void NavMeshManager::RegisterLink(OffMeshLink& link, int& index)
 void NavMeshManager::UnregisterLink(int& index)
 {
     SwapRemove(m_Links, index);
+}
+
+void NavMeshManager::RegisterObstacle(NavMeshObstacle& obstacle, int& index)
+{
+    index = int(m_Obstacles.size());
+    m_Obstacles.push_back(&obstacle);
+}
+
+void NavMeshManager::UnregisterObstacle(int& index)
+{
+    SwapRemove(m_Obstacles, index);
 }
 
 const dtNavMesh* NavMeshManager::GetCrowdTileMesh() const
@@ -161,6 +175,11 @@ void NavMeshManager::LoadNavMesh(const dtNavMesh* tileMesh, const dtHeightQuery*
     // The new mesh has none of the old run-time links: the next step makes them again.
     for (OffMeshLink* link : m_Links)
         link->ResetRuntimeLink();
+    for (NavMeshObstacle* obstacle : m_Obstacles)
+    {
+        obstacle->AddToCrowd();
+        obstacle->SyncCarving();
+    }
 }
 
 void NavMeshManager::UnloadNavMesh()
@@ -169,6 +188,8 @@ void NavMeshManager::UnloadNavMesh()
         m_Agents[i]->RemoveFromCrowd();
     for (OffMeshLink* link : m_Links)
         link->ClearRuntimeLink();
+    for (NavMeshObstacle* obstacle : m_Obstacles)
+        obstacle->RemoveFromCrowd();
     if (m_Crowd)
         m_Crowd->Purge();
     DeleteNavigationObject(m_Crowd);

@@ -15,6 +15,7 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class JobScheduler;
 class NavMeshAgent;
+class NavMeshObstacle;
 class OffMeshLink;
 
 // The context handed to every crowd update; it records nothing.
@@ -42,6 +43,10 @@ public:
     void RegisterLink(OffMeshLink& link, int& index);
     void UnregisterLink(int& index);
     const std::vector<OffMeshLink*>& GetLinks() const { return m_Links; }
+    // The obstacles, kept the same way.
+    void RegisterObstacle(NavMeshObstacle& obstacle, int& index);
+    void UnregisterObstacle(int& index);
+    const std::vector<NavMeshObstacle*>& GetObstacles() const { return m_Obstacles; }
 
     // Builds the crowd on the mesh, or re-points the one there is, and puts every registered
     // agent on it. A null mesh, or one without a first tile, unloads.
@@ -74,6 +79,7 @@ private:
 
     std::vector<NavMeshAgent*> m_Agents;
     std::vector<OffMeshLink*> m_Links;
+    std::vector<NavMeshObstacle*> m_Obstacles;
     std::vector<TraversalRecord> m_Traversals;
     NavCrowd* m_Crowd = nullptr;
     CrowdProfiler* m_Profiler = nullptr;

@@ -3,6 +3,7 @@
 #include "Navigation/NavMesh.h"
 #include "Navigation/NavMeshAgent.h"
 #include "Navigation/NavMeshLayers.h"
+#include "Navigation/NavMeshObstacle.h"
 #include "Navigation/NavMeshSettings.h"
 #include "Navigation/OffMeshLink.h"
 
@@ -13,4 +14,5 @@ void RegisterNavigationClasses()
     RegisterClass_NavMeshAgent();
     RegisterClass_NavMeshSettings();
     RegisterClass_OffMeshLink();
+    RegisterClass_NavMeshObstacle();
 }

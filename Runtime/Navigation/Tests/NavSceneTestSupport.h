@@ -14,6 +14,7 @@
 #include "Navigation/NavMeshLayers.h"
 #include "Navigation/NavMeshManager.h"
 #include "Navigation/NavMeshSettings.h"
+#include "Navigation/NavMeshObstacle.h"
 #include "Navigation/OffMeshLink.h"
 
 #include "ObjectModel/ClassRegistry.h"
@@ -43,7 +44,7 @@ protected:
     {
         StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_TimeManager, &RegisterClass_NavMeshLayers,
                            &RegisterClass_NavMesh, &RegisterClass_NavMeshAgent, &RegisterClass_NavMeshSettings,
-                           &RegisterClass_OffMeshLink, moreClasses});
+                           &RegisterClass_OffMeshLink, &RegisterClass_NavMeshObstacle, moreClasses});
         MakeManagers();
     }
     // Every object goes; the time manager and the layer table are made again.
