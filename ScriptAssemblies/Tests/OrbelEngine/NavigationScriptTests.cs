@@ -63,6 +63,9 @@ namespace OrbelEngine.Tests
                                 + "set_autoUpdatePositions get_startTransform set_startTransform get_endTransform set_endTransform",
                             NativeTerrain.RegisteredCalls("OrbelEngine.OffMeshLink"));
             Assert.AreEqual("GetOffMeshLinkInternal", NativeTerrain.RegisteredCalls("OrbelEngine.OffMeshLinkData"));
+            Assert.AreEqual("get_height set_height get_radius set_radius INTERNAL_get_velocity INTERNAL_set_velocity get_carving "
+                                + "set_carving get_carvingMoveThreshold set_carvingMoveThreshold",
+                            NativeTerrain.RegisteredCalls("OrbelEngine.NavMeshObstacle"));
             Assert.AreEqual("INTERNAL_CALL_Raycast INTERNAL_CALL_CalculatePathInternal INTERNAL_CALL_FindClosestEdge "
                                 + "INTERNAL_CALL_SamplePosition SetLayerCost GetLayerCost GetNavMeshLayerFromName AddOffMeshLinks RestoreNavMesh",
                             NativeTerrain.RegisteredCalls("OrbelEngine.NavMesh"));
@@ -123,6 +126,25 @@ namespace OrbelEngine.Tests
             Assert.IsFalse(link.activated);
             Object.DestroyImmediate(link);
             Assert.Throws<NullReferenceException>(() => link.activated = true);
+        }
+
+        [Test]
+        public void ObstacleValuesAsScriptsSetThem()
+        {
+            NavMeshObstacle obstacle = (NavMeshObstacle)Make("Crate", Vector3.zero).AddComponent(typeof(NavMeshObstacle));
+            Assert.AreEqual(0.5f, obstacle.radius);
+            Assert.AreEqual(2f, obstacle.height);
+            Assert.IsFalse(obstacle.carving);
+            obstacle.carvingMoveThreshold = -1f;
+            Assert.AreEqual(-1f, obstacle.carvingMoveThreshold);
+            obstacle.radius = -3f;
+            Assert.AreEqual(0.00001f, obstacle.radius);
+            obstacle.velocity = new Vector3(1f, 2f, 3f);
+            Assert.AreEqual(new Vector3(1f, 2f, 3f), obstacle.velocity);
+            obstacle.carving = true;
+            Assert.IsTrue(obstacle.carving);
+            Object.DestroyImmediate(obstacle);
+            Assert.Throws<NullReferenceException>(() => obstacle.radius = 1f);
         }
 
         [Test]
