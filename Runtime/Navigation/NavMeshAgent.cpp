@@ -1,6 +1,10 @@
 #include "Navigation/NavMeshAgent.h"
 
+#include "Navigation/NavMesh.h"
 #include "Navigation/NavMeshLayers.h"
+#include "Navigation/NavMeshSettings.h"
+#include "Navigation/OffMeshLink.h"
+#include "Navigation/Tiles/NavMesh.h"
 #include "Navigation/NavMeshManager.h"
 #include "Navigation/Tiles/NavCrowd.h"
 
@@ -606,4 +610,320 @@ void NavMeshAgent::OnTransformChanged(int flags)
         m_Heading = kCrowdInfinity;
     if (flags & 8)
         UpdateCrowdParameters();
+}
+
+namespace
+{
+const NavMesh* SceneNavMesh()
+{
+    NavMeshSettings* settings = GetNavMeshSettings();
+    return settings != nullptr ? settings->GetNavMesh() : nullptr;
+}
+} // namespace
+
+NavCrowd* NavMeshAgent::CrowdOrError(const char* operation) const
+{
+    NavCrowd* crowd = GetCrowd();
+    if (m_CrowdSlot >= 0 && crowd != nullptr)
+        return crowd;
+    ErrorNotOnMesh(operation, GetInstanceID());
+    return nullptr;
+}
+
+bool NavMeshAgent::Warp(const Vector3f& position)
+{
+    RemoveFromCrowd();
+    GetTransformComponent().SetPosition(position);
+    AddToCrowd();
+    return m_CrowdSlot >= 0;
+}
+
+void NavMeshAgent::Move(const Vector3f& offset)
+{
+    NavCrowd* crowd = CrowdOrError("Move");
+    if (!crowd)
+        return;
+    const float* npos = crowd->GetAgent(m_CrowdSlot)->npos;
+    const Vector3f goal{npos[0] + offset.x, npos[1] + offset.y, npos[2] + offset.z};
+    crowd->MoveAgentAlongSurface(m_CrowdSlot, &goal.x);
+    if (GetUpdatePosition())
+        GetTransformComponent().PlaceLocalPointAt(FloatsToVector(crowd->GetAgent(m_CrowdSlot)->npos), Vector3f{0.0f, -m_BaseOffset, 0.0f});
+}
+
+void NavMeshAgent::Stop(bool stopUpdates)
+{
+    NavCrowd* crowd = CrowdOrError("Stop");
+    if (!crowd)
+        return;
+    SetFlag(kStoppedByScript, true);
+    if (!stopUpdates)
+        return;
+    const float zero[3] = {0.0f, 0.0f, 0.0f};
+    crowd->SetAgentVelocity(m_CrowdSlot, zero);
+    SetFlag(kUpdatePosition, false);
+    SetFlag(kStoppedWithoutUpdates, true);
+}
+
+void NavMeshAgent::Resume()
+{
+    if (!CrowdOrError("Resume"))
+        return;
+    SetFlag(kStoppedByScript, false);
+    SetUpdatePosition(true);
+}
+
+void NavMeshAgent::ResetPath()
+{
+    NavCrowd* crowd = CrowdOrError("ResetPath");
+    if (!crowd)
+        return;
+    crowd->ResetPath(m_CrowdSlot);
+    SetFlag(kWithinStoppingDistance | kStoppedByScript | kHasRequestedDestination, false);
+    m_TargetPolygon = kNoTargetPolygon;
+}
+
+bool NavMeshAgent::SetPath(const NavMeshPathData& path)
+{
+    NavCrowd* crowd = CrowdOrError("SetPath");
+    if (!crowd)
+        return false;
+    ResetPath();
+    const uint32_t count = std::min<uint32_t>(path.polygonCount, NavMeshPathData::kMaxPolygons);
+    if (path.status == NavMeshPathData::kPathInvalid || count == 0)
+        return false;
+    crowd->SetPath(m_CrowdSlot, &path.sourcePosition.x, &path.targetPosition.x, path.polygons, int(count),
+                   path.status == NavMeshPathData::kPathPartial);
+    if (crowd->GetAgent(m_CrowdSlot)->corridor.GetLastPoly() != path.polygons[count - 1])
+        return false;
+    m_TargetPolygon = path.polygons[count - 1];
+    return true;
+}
+
+void NavMeshAgent::CopyPathTo(NavMeshPathData& path) const
+{
+    NavCrowd* crowd = GetCrowd();
+    if (m_CrowdSlot < 0 || !crowd)
+    {
+        path.polygonCount = 0;
+        path.status = NavMeshPathData::kPathInvalid;
+        return;
+    }
+    const NavPathCorridor& corridor = crowd->GetAgent(m_CrowdSlot)->corridor;
+    const int count = std::min<int>(corridor.GetPathCount(), NavMeshPathData::kMaxPolygons);
+    std::copy(corridor.GetPath(), corridor.GetPath() + count, path.polygons);
+    path.polygonCount = uint32_t(count);
+    path.sourcePosition = FloatsToVector(corridor.GetPos());
+    path.targetPosition = FloatsToVector(corridor.GetTarget());
+    path.status = uint32_t(GetPathStatus());
+}
+
+int NavMeshAgent::CalculatePolygonPath(const Vector3f& target, NavMeshPathData* path)
+{
+    NavCrowd* crowd = CrowdOrError("CalculatePolygonPath");
+    const NavMesh* mesh = crowd != nullptr ? SceneNavMesh() : nullptr;
+    if (!mesh)
+        return 0;
+    return mesh->CalculatePath(path, FloatsToVector(crowd->GetAgent(m_CrowdSlot)->corridor.GetPos()), target, *crowd->GetFilter(m_CrowdSlot));
+}
+
+bool NavMeshAgent::FindClosestEdge(NavMeshHit* hit)
+{
+    NavCrowd* crowd = CrowdOrError("DistanceToEdge");
+    const NavMesh* mesh = crowd != nullptr ? SceneNavMesh() : nullptr;
+    if (!mesh)
+    {
+        NavMesh::SetNoHit(hit);
+        return false;
+    }
+    return mesh->FindClosestEdge(hit, FloatsToVector(crowd->GetAgent(m_CrowdSlot)->corridor.GetPos()), *crowd->GetFilter(m_CrowdSlot));
+}
+
+bool NavMeshAgent::Raycast(const Vector3f& target, NavMeshHit* hit)
+{
+    NavCrowd* crowd = CrowdOrError("Raycast");
+    const NavMesh* mesh = crowd != nullptr ? SceneNavMesh() : nullptr;
+    if (!mesh)
+    {
+        NavMesh::SetNoHit(hit);
+        return false;
+    }
+    return mesh->Raycast(hit, FloatsToVector(crowd->GetAgent(m_CrowdSlot)->corridor.GetPos()), target, *crowd->GetFilter(m_CrowdSlot));
+}
+
+bool NavMeshAgent::SamplePathPosition(int passableMask, float maxDistance, NavMeshHit* hit)
+{
+    NavCrowd* crowd = CrowdOrError("SamplePathPosition");
+    const NavMesh* mesh = crowd != nullptr ? SceneNavMesh() : nullptr;
+    if (!mesh)
+    {
+        NavMesh::SetNoHit(hit);
+        return false;
+    }
+    const NavCrowdAgent& agent = *crowd->GetAgent(m_CrowdSlot);
+    dtQueryFilter filter = *crowd->GetFilter(m_CrowdSlot);
+    filter.areaMask &= uint32_t(passableMask);
+    const Vector3f p = FloatsToVector(agent.corridor.GetPos());
+    const NavPolyRef linkRef = crowd->GetLinkTraversal(m_CrowdSlot)->linkRef;
+    const NavPolyRef current = agent.state == kNavCrowdAgentOffMesh && linkRef ? linkRef : agent.corridor.GetFirstPoly();
+    const uint32_t currentFlags = crowd->GetQuery()->GetPolyFlags(current);
+    const auto fill = [&](const Vector3f& position, uint32_t blocked) {
+        hit->position = position;
+        hit->normal = Vector3f{0.0f, 0.0f, 0.0f};
+        hit->distance = 0.0f;
+        hit->mask = currentFlags;
+        hit->hit = blocked;
+    };
+    if (agent.cornerCount == 0 || !(maxDistance > 0.0f))
+    {
+        fill(FloatsToVector(agent.npos), 0);
+        return false;
+    }
+    if (!crowd->GetQuery()->PassFilter(agent.corridor.GetFirstPoly(), &filter))
+    {
+        fill(p, 1);
+        return true;
+    }
+    float sum = 0.0f;
+    Vector3f start = p;
+    for (int k = 0; k < agent.cornerCount; ++k)
+    {
+        const Vector3f corner = FloatsToVector(&agent.cornerVerts[3 * k]);
+        const Vector3f delta{corner.x - start.x, corner.y - start.y, corner.z - start.z};
+        const float length = std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
+        const float rest = maxDistance - sum;
+        const bool last = length >= rest;
+        const float f = last && length > 0.0f ? rest / length : 1.0f;
+        const Vector3f end{start.x + delta.x * f, start.y + delta.y * f, start.z + delta.z * f};
+        // A block on the last segment counts as well: the path is blocked within maxDistance.
+        if (mesh->Raycast(hit, start, end, filter))
+        {
+            hit->distance += sum;
+            return true;
+        }
+        if (last)
+        {
+            hit->distance = maxDistance;
+            return false;
+        }
+        sum += length;
+        start = corner;
+    }
+    return false;
+}
+
+void NavMeshAgent::SetLayerCost(unsigned layer, float cost)
+{
+    NavCrowd* crowd = CrowdOrError("SetLayerCost");
+    if (!crowd)
+        return;
+    if (layer >= 32)
+    {
+        ErrorString("Index out of bounds");
+        return;
+    }
+    crowd->SetAreaCost(m_CrowdSlot, int(layer), cost);
+}
+
+float NavMeshAgent::GetLayerCost(unsigned layer) const
+{
+    NavCrowd* crowd = CrowdOrError("GetLayerCost");
+    if (!crowd)
+        return 0.0f;
+    if (layer >= 32)
+    {
+        ErrorString("Index out of bounds");
+        return 0.0f;
+    }
+    return crowd->GetFilter(m_CrowdSlot)->areaCosts[layer];
+}
+
+void NavMeshAgent::CompleteOffMeshLink()
+{
+    NavCrowd* crowd = CrowdOrError("CompleteOffMeshLink");
+    if (!crowd)
+        return;
+    crowd->CompleteOffMeshLink(m_CrowdSlot);
+}
+
+void NavMeshAgent::ActivateCurrentOffMeshLink(bool activated)
+{
+    NavCrowd* crowd = GetCrowd();
+    if (m_CrowdSlot < 0 || !crowd || crowd->GetAgent(m_CrowdSlot)->state != kNavCrowdAgentOffMesh)
+        return;
+    const NavPolyRef linkRef = crowd->GetLinkTraversal(m_CrowdSlot)->linkRef;
+    uint32_t userId = 0;
+    if (activated)
+    {
+        userId = uint32_t(m_RememberedLinkUserId);
+        m_RememberedLinkUserId = 0;
+    }
+    else
+    {
+        crowd->GetQuery()->GetMesh()->GetLinkUserId(linkRef, &userId);
+        m_RememberedLinkUserId = int(userId);
+    }
+    if (OffMeshLink* link = userId != 0 ? dynamic_cast<OffMeshLink*>(FindObjectByInstanceID(int(userId))) : nullptr)
+        link->SetActivated(activated);
+    else if (NavMeshSettings* settings = GetNavMeshSettings())
+        settings->SetOffMeshLinkActivated(linkRef, activated);
+}
+
+namespace
+{
+// The link information of a connection into the record; false when the reference names none.
+bool FillLinkInfo(const dtNavMesh& mesh, NavPolyRef ref, OffMeshLinkData* data)
+{
+    uint32_t userId = 0;
+    uint16_t linkType = 0;
+    int activated = 0;
+    if (!mesh.GetLinkInfo(ref, &userId, &linkType, &activated))
+        return false;
+    data->valid = 1;
+    data->activated = activated;
+    data->instanceID = int32_t(userId);
+    data->linkType = linkType;
+    return true;
+}
+} // namespace
+
+bool NavMeshAgent::GetCurrentOffMeshLinkData(OffMeshLinkData* data) const
+{
+    *data = OffMeshLinkData();
+    NavCrowd* crowd = GetCrowd();
+    if (m_CrowdSlot < 0 || !crowd || crowd->GetAgent(m_CrowdSlot)->state != kNavCrowdAgentOffMesh)
+        return false;
+    const NavCrowdLinkTraversal& traversal = *crowd->GetLinkTraversal(m_CrowdSlot);
+    if (!FillLinkInfo(*crowd->GetQuery()->GetMesh(), traversal.linkRef, data))
+        return false;
+    data->startPos = FloatsToVector(traversal.startPos);
+    data->endPos = FloatsToVector(traversal.endPos);
+    return true;
+}
+
+bool NavMeshAgent::GetNextOffMeshLinkData(OffMeshLinkData* data) const
+{
+    *data = OffMeshLinkData();
+    NavCrowd* crowd = GetCrowd();
+    if (m_CrowdSlot < 0 || !crowd)
+        return false;
+    const NavPathCorridor& corridor = crowd->GetAgent(m_CrowdSlot)->corridor;
+    if (!corridor.IsValid())
+        return false;
+    const dtNavMesh& mesh = *crowd->GetQuery()->GetMesh();
+    const NavPolyRef* path = corridor.GetPath();
+    for (int i = 1; i < corridor.GetPathCount(); ++i)
+    {
+        if (!FillLinkInfo(mesh, path[i], data))
+            continue;
+        float start[3], end[3];
+        if (NavStatusFailed(mesh.GetOffMeshConnectionPolyEndPoints(path[i - 1], path[i], start, end)))
+        {
+            *data = OffMeshLinkData();
+            return false;
+        }
+        data->startPos = FloatsToVector(start);
+        data->endPos = FloatsToVector(end);
+        return true;
+    }
+    return false;
 }

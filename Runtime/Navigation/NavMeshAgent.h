@@ -13,7 +13,20 @@
 
 class NavCrowd;
 struct NavCrowdAgentParams;
+struct NavMeshHit;
+struct NavMeshPathData;
 class Transform;
+
+// The agent's view of an off-mesh connection (all zeros: none), laid out as the script record.
+struct OffMeshLinkData
+{
+    int32_t valid = 0;
+    int32_t activated = 0;
+    int32_t instanceID = 0;
+    int32_t linkType = 0;
+    Vector3f startPos = Vector3f{0.0f, 0.0f, 0.0f};
+    Vector3f endPos = Vector3f{0.0f, 0.0f, 0.0f};
+};
 
 class NavMeshAgent : public Behaviour
 {
@@ -74,6 +87,31 @@ public:
     Vector3f GetSteeringTarget() const;
     uint8_t GetStateFlags() const { return m_StateFlags; }
 
+    // Script operations. Those that need a crowd slot log "\"<name>\" can only be called on an
+    // active agent that has been placed on a NavMesh." without one.
+    bool Warp(const Vector3f& position);
+    void Move(const Vector3f& offset);
+    void Stop(bool stopUpdates);
+    void Resume();
+    void ResetPath();
+    bool SetPath(const NavMeshPathData& path);
+    void CopyPathTo(NavMeshPathData& path) const;
+    int CalculatePolygonPath(const Vector3f& target, NavMeshPathData* path);
+    bool FindClosestEdge(NavMeshHit* hit);
+    bool Raycast(const Vector3f& target, NavMeshHit* hit);
+    // True, with the distance walked, when the path is blocked within maxDistance.
+    bool SamplePathPosition(int passableMask, float maxDistance, NavMeshHit* hit);
+    // "Index out of bounds" for a layer from 32 (taken as unsigned).
+    void SetLayerCost(unsigned layer, float cost);
+    float GetLayerCost(unsigned layer) const;
+    void CompleteOffMeshLink();
+    // While crossing a link: false deactivates it (its component, else the connection) and
+    // remembers it; true re-activates the remembered one, else the one being crossed.
+    void ActivateCurrentOffMeshLink(bool activated);
+    // The connection being crossed / the next one on the path; false and an empty record for none.
+    bool GetCurrentOffMeshLinkData(OffMeshLinkData* data) const;
+    bool GetNextOffMeshLinkData(OffMeshLinkData* data) const;
+
     // The serialized fields.
     float GetRadius() const { return m_Radius; }
     void SetRadius(float value);
@@ -114,6 +152,8 @@ public:
 
 private:
     NavCrowd* GetCrowd() const;
+    // The crowd when the agent has a slot in it; else null, with the "not placed" error for the operation.
+    NavCrowd* CrowdOrError(const char* operation) const;
     Transform& GetTransformComponent() const;
     Vector3f GetFeetPosition() const;
     // The transform position that puts the feet on `feet` (current rotation and scale).

@@ -1,6 +1,8 @@
 #include "Navigation/NavMeshManager.h"
 
 #include "Navigation/NavMeshAgent.h"
+#include "Navigation/NavMeshObstacle.h"
+#include "Navigation/OffMeshLink.h"
 #include "Navigation/Tiles/NavGeometry.h"
 #include "Navigation/Tiles/NavMesh.h"
 
@@ -66,6 +68,10 @@ NavMeshManager::~NavMeshManager()
     UnloadNavMesh();
     for (NavMeshAgent* agent : m_Agents)
         agent->SetRegistryIndex(-1);
+    for (OffMeshLink* link : m_Links)
+        link->SetRegistryIndex(-1);
+    for (NavMeshObstacle* obstacle : m_Obstacles)
+        obstacle->SetRegistryIndex(-1);
     DeleteNavigationObject(m_Profiler);
 }
 
@@ -75,18 +81,47 @@ void NavMeshManager::RegisterAgent(NavMeshAgent& agent, int& index)
     m_Agents.push_back(&agent);
 }
 
+namespace
+{
+// Moves the last entry into the freed place (and tells it) and writes -1.
+template<class T> void SwapRemove(std::vector<T*>& entries, int& index)
+{
+    if (index >= 0 && index < int(entries.size()))
+    {
+        T* last = entries.back();
+        entries[size_t(index)] = last;
+        last->SetRegistryIndex(index);
+        entries.pop_back();
+    }
+    index = -1;
+}
+} // namespace
+
 void NavMeshManager::UnregisterAgent(int& index)
 {
-    if (index < 0 || index >= int(m_Agents.size()))
-    {
-        index = -1;
-        return;
-    }
-    NavMeshAgent* last = m_Agents.back();
-    m_Agents[size_t(index)] = last;
-    last->SetRegistryIndex(index);
-    m_Agents.pop_back();
-    index = -1;
+    SwapRemove(m_Agents, index);
+}
+
+void NavMeshManager::RegisterLink(OffMeshLink& link, int& index)
+{
+    index = int(m_Links.size());
+    m_Links.push_back(&link);
+}
+
+void NavMeshManager::UnregisterLink(int& index)
+{
+    SwapRemove(m_Links, index);
+}
+
+void NavMeshManager::RegisterObstacle(NavMeshObstacle& obstacle, int& index)
+{
+    index = int(m_Obstacles.size());
+    m_Obstacles.push_back(&obstacle);
+}
+
+void NavMeshManager::UnregisterObstacle(int& index)
+{
+    SwapRemove(m_Obstacles, index);
 }
 
 const dtNavMesh* NavMeshManager::GetCrowdTileMesh() const
@@ -137,12 +172,24 @@ void NavMeshManager::LoadNavMesh(const dtNavMesh* tileMesh, const dtHeightQuery*
     // An agent may leave the registry while it is placed (it is taken off the mesh).
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->EnsureInCrowd();
+    // The new mesh has none of the old run-time links: the next step makes them again.
+    for (OffMeshLink* link : m_Links)
+        link->ResetRuntimeLink();
+    for (NavMeshObstacle* obstacle : m_Obstacles)
+    {
+        obstacle->AddToCrowd();
+        obstacle->SyncCarving();
+    }
 }
 
 void NavMeshManager::UnloadNavMesh()
 {
     for (size_t i = 0; i < m_Agents.size(); ++i)
         m_Agents[i]->RemoveFromCrowd();
+    for (OffMeshLink* link : m_Links)
+        link->ClearRuntimeLink();
+    for (NavMeshObstacle* obstacle : m_Obstacles)
+        obstacle->RemoveFromCrowd();
     if (m_Crowd)
         m_Crowd->Purge();
     DeleteNavigationObject(m_Crowd);
@@ -193,10 +240,14 @@ void NavMeshManager::ReanchorTraversals()
     {
         // Run-time links are found again through their link components, which keep their
         // current reference; a baked connection by its tile and index under the tile's salt.
-        if (record.connectionIndex == -1 || record.agentIndex >= int(m_Agents.size()))
+        if (record.agentIndex >= int(m_Agents.size()))
             continue;
         const int slot = m_Agents[size_t(record.agentIndex)]->GetCrowdSlot();
-        const NavPolyRef ref = mesh->GetOffMeshConnectionRef(record.tileIndex, record.connectionIndex);
+        NavPolyRef ref = 0;
+        if (record.connectionIndex != -1)
+            ref = mesh->GetOffMeshConnectionRef(record.tileIndex, record.connectionIndex);
+        else if (const OffMeshLink* link = dynamic_cast<OffMeshLink*>(FindObjectByInstanceID(int(record.userId))))
+            ref = link->GetRuntimeLink();
         if (ref && slot >= 0)
             m_Crowd->SetLinkTraversalRef(slot, ref);
     }
@@ -207,6 +258,10 @@ void NavMeshManager::Update()
     if (!m_Crowd || !m_Crowd->GetQuery())
         return;
     RememberTraversals();
+    // A link may leave the registry in its step (deactivated): walk a copy.
+    const std::vector<OffMeshLink*> links = m_Links;
+    for (OffMeshLink* link : links)
+        link->Update();
     ReanchorTraversals();
     const float dt = GetTimeManager().GetDeltaTime();
     if (dt != 0.0f)

@@ -15,6 +15,8 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class JobScheduler;
 class NavMeshAgent;
+class NavMeshObstacle;
+class OffMeshLink;
 
 // The context handed to every crowd update; it records nothing.
 class CrowdProfiler : public dtContext
@@ -37,6 +39,14 @@ public:
     void RegisterAgent(NavMeshAgent& agent, int& index);
     void UnregisterAgent(int& index);
     const std::vector<NavMeshAgent*>& GetAgents() const { return m_Agents; }
+    // The off-mesh link components, kept the same way; each is stepped once per frame.
+    void RegisterLink(OffMeshLink& link, int& index);
+    void UnregisterLink(int& index);
+    const std::vector<OffMeshLink*>& GetLinks() const { return m_Links; }
+    // The obstacles, kept the same way.
+    void RegisterObstacle(NavMeshObstacle& obstacle, int& index);
+    void UnregisterObstacle(int& index);
+    const std::vector<NavMeshObstacle*>& GetObstacles() const { return m_Obstacles; }
 
     // Builds the crowd on the mesh, or re-points the one there is, and puts every registered
     // agent on it. A null mesh, or one without a first tile, unloads.
@@ -68,6 +78,8 @@ private:
     void ReanchorTraversals();
 
     std::vector<NavMeshAgent*> m_Agents;
+    std::vector<OffMeshLink*> m_Links;
+    std::vector<NavMeshObstacle*> m_Obstacles;
     std::vector<TraversalRecord> m_Traversals;
     NavCrowd* m_Crowd = nullptr;
     CrowdProfiler* m_Profiler = nullptr;

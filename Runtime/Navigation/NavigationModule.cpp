@@ -3,7 +3,9 @@
 #include "Navigation/NavMesh.h"
 #include "Navigation/NavMeshAgent.h"
 #include "Navigation/NavMeshLayers.h"
+#include "Navigation/NavMeshObstacle.h"
 #include "Navigation/NavMeshSettings.h"
+#include "Navigation/OffMeshLink.h"
 
 void RegisterNavigationClasses()
 {
@@ -11,4 +13,6 @@ void RegisterNavigationClasses()
     RegisterClass_NavMesh();
     RegisterClass_NavMeshAgent();
     RegisterClass_NavMeshSettings();
+    RegisterClass_OffMeshLink();
+    RegisterClass_NavMeshObstacle();
 }

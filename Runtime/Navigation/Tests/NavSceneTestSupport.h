@@ -14,6 +14,8 @@
 #include "Navigation/NavMeshLayers.h"
 #include "Navigation/NavMeshManager.h"
 #include "Navigation/NavMeshSettings.h"
+#include "Navigation/NavMeshObstacle.h"
+#include "Navigation/OffMeshLink.h"
 
 #include "ObjectModel/ClassRegistry.h"
 #include "Scene/GameObjectUtility.h"
@@ -41,7 +43,8 @@ protected:
     void StartRuntime(void (*moreClasses)() = &RegisterClass_Transform)
     {
         StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_TimeManager, &RegisterClass_NavMeshLayers,
-                           &RegisterClass_NavMesh, &RegisterClass_NavMeshAgent, &RegisterClass_NavMeshSettings, moreClasses});
+                           &RegisterClass_NavMesh, &RegisterClass_NavMeshAgent, &RegisterClass_NavMeshSettings,
+                           &RegisterClass_OffMeshLink, &RegisterClass_NavMeshObstacle, moreClasses});
         MakeManagers();
     }
     // Every object goes; the time manager and the layer table are made again.
