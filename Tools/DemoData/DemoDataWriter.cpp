@@ -2775,6 +2775,7 @@ std::vector<DemoSceneNode> MakeDemoFirstLevelNodes()
     AppendDemoNodes(nodes, 20, DemoHudNodes());
     AppendDemoNodes(nodes, 37, DemoLateNodes());
     AppendDemoNodes(nodes, nodes.size(), DemoCanvasNodes());
+    AppendDemoNodes(nodes, nodes.size(), DemoPebbleNodes());
     return nodes;
 }
 

@@ -469,6 +469,7 @@ struct DemoSceneNode
 };
 // The UI canvas's node of the first demo level (DemoCanvasContent.cpp).
 std::vector<DemoSceneNode> DemoCanvasNodes();
+std::vector<DemoSceneNode> DemoPebbleNodes();
 
 // The assembly of the widget toolkit's behaviours.
 extern const char* const kDemoToolkitAssembly;

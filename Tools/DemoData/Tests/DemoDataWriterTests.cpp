@@ -322,15 +322,15 @@ void ExpectScene(const std::string& path, const std::vector<DemoSceneNode>& node
 // the game's script of the HUD's tappable area, the toolkit's label of its distance and the
 // toolkit's atlas and atlas sprite of its progress bar; then the game's screen recorder and its
 // record button, the game's script of the level's title, the toolkit's screen anchor of the
-// HUD's corner, the game's script of the 2D disc, the game's ray on the hill, the net race's, and last the
-// game's canvas badge.
+// HUD's corner, the game's script of the 2D disc, the game's ray on the hill, the net race's, the
+// game's canvas badge and last the pebbles' scatter.
 std::vector<std::string> DemoScriptClasses()
 {
     return {"DemoRider",      "DemoFollowCamera", "TouchController", "TouchControlVariantF", "TouchControlVariantE",
             "DemoSign",       "UIScreenRoot",     "UICamera",        "UIPanel",              "DemoHud",
             "UITextLabel",    "UISpriteAtlas",    "UIAtlasSprite",   "ScreenRecorder",       "RecordButton",
             "DemoTitle",      "UIScreenAnchor",   "DemoDisc2D",      "DemoHillRay",          "OrbelEngine.Terrain",
-            "DemoCaptureDevices", "DemoNetRace",  "DemoCanvasBadge"};
+            "DemoCaptureDevices", "DemoNetRace",  "DemoCanvasBadge", "DemoPebbles"};
 }
 
 // Whether the script of that index in DemoScriptClasses() is one of the widget toolkit's.
@@ -394,9 +394,9 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     // sprites, the recorder's and its button's, then the progress bar's thumb, the volume
     // slider's three sprites and the HUD's caption label, the title's, the HUD corner's and the
     // 2D disc's, the pause icon's two bars, the hill's ray, terrain and capture devices, the net
-    // race's and the canvas badge's) are stored with the scene, their script assets in the shared
+    // race's, the canvas badge's and the pebbles') are stored with the scene, their script assets in the shared
     // assets.
-    EXPECT_EQ(34, countByClass[MonoBehaviour::kClassID]);
+    EXPECT_EQ(35, countByClass[MonoBehaviour::kClassID]);
     CleanupPersistentManager();
 }
 
