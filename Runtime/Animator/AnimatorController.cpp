@@ -91,14 +91,18 @@ void AnimatorController::DropAnimationSet()
     m_AnimationSet = nullptr;
 }
 
+AnimationSetBindings* AnimatorController::GetAnimationSet()
+{
+    if (!m_AnimationSet)
+        BuildAnimationSet();
+    return m_AnimationSet;
+}
+
 void AnimatorController::OnClipModified()
 {
     // The changed clip has freed the muscle clip the set pointed at: nobody may bind from it.
     if (m_AnimationSet)
-    {
         DropAnimationSet();
-        BuildAnimationSet();
-    }
     NotifyDependents(kOnDidModifyAnimatorController);
 }
 

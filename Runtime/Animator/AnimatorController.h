@@ -25,13 +25,17 @@ class AnimatorController : public RuntimeAnimatorController
     void OnLoadedOrCreated(int awakeMode) override;
 
     motivo::ControllerConstant* GetAsset() override { return m_Controller; }
-    AnimationSetBindings* GetAnimationSet() override { return m_AnimationSet; }
+    // The set, built again here by the first user to ask after a clip changed.
+    AnimationSetBindings* GetAnimationSet() override;
     AnimationClips GetAnimationClips() const override { return m_AnimationClips; }
     std::string StringFromID(uint32_t id) const override;
     AnimationClips GetAnimationClipsToRegister() const override { return GetAnimationClips(); }
 
-    // A clip it plays changed: the set, which points into the clips' muscle clips, is built
-    // again before the users hear of it and rebind.
+    // A clip it plays changed: the set, which points into the clips' muscle clips, is dropped
+    // before the users hear of it and rebind; it is built again when next asked for. Not at
+    // once: a clip being destroyed tells its users from inside the object table's lock, and
+    // building resolves the other clips' references, which may load, under the persistent
+    // manager's lock, the order a loading thread takes the two locks the other way round in.
     void OnClipModified();
 
     const TOSMap& GetTOS() const { return m_TOS; }

@@ -1,7 +1,11 @@
-# cmake -DSOURCE_DIR=<repo> -DBUILD_DIR=<dir> -DPROGRAM=<program> [-DWHAT=<text>] -P RunThreadSanitizer.cmake
+# cmake -DSOURCE_DIR=<repo> -DBUILD_DIR=<dir> -DPROGRAM=<program> [-DWHAT=<text>]
+#       [-DENGINE=<path of the program in the build>] [-DFILTER=<test filter>] -P RunThreadSanitizer.cmake
 # Builds one program of the thread-sanitizer build (SubstanceSystemTsanTests, CacheTsanTests) with
 # clang-14 and runs it; a data race or a lock-order inversion fails the test. The programs share
 # one build folder (their ctests hold one resource lock), so the foundation compiles once.
+# With ENGINE the program is a test program of the engine's own build instead (the threaded
+# suites that need the engine above the foundation): the whole project is configured with the
+# thread sanitizer in BUILD_DIR and only that program's libraries are built.
 if(NOT PROGRAM)
   message(FATAL_ERROR "RunThreadSanitizer.cmake needs -DPROGRAM=<program>")
 endif()
@@ -15,9 +19,18 @@ if(NOT EXISTS "${BUILD_DIR}/build.ninja")
   if(_ccache)
     set(_launcher -DCMAKE_CXX_COMPILER_LAUNCHER=${_ccache})
   endif()
-  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/Tools/ThreadSanitizer" -B "${BUILD_DIR}" -G Ninja
-                          -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug -DORBEL_SOURCE_DIR=${SOURCE_DIR} ${_launcher}
-                  RESULT_VARIABLE _rc)
+  if(ENGINE)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${BUILD_DIR}" -G Ninja
+                            -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug
+                            -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only
+                            -DORBEL_THREAD_SANITIZE=ON -DORBEL_BUILD_BENCHMARKS=OFF -DORBEL_BATCH=ON -DORBEL_PCH=ON
+                            -DORBEL_WHOLE_TEST_PROGRAMS=ON
+                    OUTPUT_QUIET RESULT_VARIABLE _rc)
+  else()
+    execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}/Tools/ThreadSanitizer" -B "${BUILD_DIR}" -G Ninja
+                            -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug -DORBEL_SOURCE_DIR=${SOURCE_DIR} ${_launcher}
+                    RESULT_VARIABLE _rc)
+  endif()
   if(NOT _rc EQUAL 0)
     message(FATAL_ERROR "configuring the thread-sanitizer build failed")
   endif()
@@ -27,7 +40,15 @@ if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "building the thread-sanitizer program ${PROGRAM} failed")
 endif()
 set(ENV{TSAN_OPTIONS} "halt_on_error=1 second_deadlock_stack=1 exitcode=66")
-execute_process(COMMAND "${BUILD_DIR}/${PROGRAM}" RESULT_VARIABLE _rc)
+set(_path "${BUILD_DIR}/${PROGRAM}")
+if(ENGINE)
+  set(_path "${BUILD_DIR}/${ENGINE}")
+endif()
+set(_arguments)
+if(FILTER)
+  set(_arguments "--gtest_filter=${FILTER}")
+endif()
+execute_process(COMMAND "${_path}" ${_arguments} RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "${WHAT} failed under the thread sanitizer (exit ${_rc})")
 endif()
