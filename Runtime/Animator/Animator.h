@@ -6,6 +6,7 @@
 // answers the parameter, layer and state operations scripts call between updates.
 #include "Foundation/Math/Quaternion.h"
 #include "Foundation/Math/Vector3.h"
+#include "Animator/AvatarPlayback.h"
 #include "Motivo/Memory/Allocator.h"
 #include "ObjectModel/PPtr.h"
 #include "Scene/Behaviour.h"
@@ -203,6 +204,28 @@ class Animator : public Behaviour
     // Playing a recording back, or scrubbing back through one while recording.
     bool IsPlayingBack() const { return m_RecorderMode == 1 || (m_RecorderMode == 2 && m_Speed < 0.0f); }
 
+    // ---- Recording and playback (AnimatorRecording.cpp)
+    // A count above 0 keeps that many newest frames (at most 10000), 0 or less keeps all.
+    void StartRecording(int frameCount);
+    void StopRecording() { m_RecorderMode = 0; }
+    void StartPlayback();
+    void StopPlayback() { m_RecorderMode = 0; }
+    // −1 outside playback.
+    float GetPlaybackTime() const { return m_RecorderMode == 1 ? m_PlaybackTime : -1.0f; }
+    // Jumps there in playback; a time that is not finite is logged and ignored.
+    void SetPlaybackTime(float time);
+    float GetRecorderStartTime() const { return m_Recorder.StartTime(); }
+    float GetRecorderStopTime() const { return m_Recorder.StopTime(); }
+    const AvatarPlayback& GetRecorder() const { return m_Recorder; }
+    // The write phase's hook: a frame while recording forwards.
+    void RecordFrame(float dt);
+    // The recorded frame at or before t becomes the memory; the next step advances it by the
+    // rest of t.
+    void JumpToPlaybackTime(float t);
+    // The memory tree becomes one image (once; recording and playback keep it so).
+    void MakeMemoryBlob();
+    size_t GetMemoryBlobSize() const { return m_MemoryBlobSize; }
+
 private:
     motivo::ControllerMemory* GetControllerMemory() const;
     void ReleaseRuntimeSet();
@@ -241,6 +264,10 @@ private:
     Vector3f m_DeltaPosition{0.0f, 0.0f, 0.0f};
     Quaternionf m_DeltaRotation{0.0f, 0.0f, 0.0f, 1.0f};
     float m_StepDeltaTime = 0.0f;
+
+    AvatarPlayback m_Recorder{kMemAnimation};
+    float m_PlaybackTime = 0.0f;
+    size_t m_MemoryBlobSize = 0; // non-zero while the memory is one image of that size
 
     std::vector<Renderer*> m_VisibilityRenderers;
     DependencyNode m_AvatarDependency;
