@@ -2,6 +2,7 @@
 
 #include "Animation/AnimationClip.h"
 #include "Animation/AnimationEvents.h"
+#include "Animation/SampleAnimation.h"
 #include "Animator/AnimationSetBindings.h"
 #include "Animator/AnimatorBindings.h"
 #include "Animator/AnimatorManager.h"
@@ -105,6 +106,7 @@ void Animator::InitializeClass()
     RegisterMessageHandler(kClassID, kOnDidAddComponent, &HandleAddedComponent, Component::kClassID);
     AnimatorManager::Create();
     InstallMotivoAnimation();
+    SetAnimatorClipSampler(&GameObjectSampleAnimation);
     // Older data names some constant fields differently.
     motivo::RegisterAvatarConstantFieldRenames();
     motivo::RegisterControllerConstantFieldRenames();
@@ -113,6 +115,7 @@ void Animator::InitializeClass()
 void Animator::CleanupClass()
 {
     RemoveMotivoAnimation();
+    SetAnimatorClipSampler(nullptr);
     AnimatorManager::Destroy();
 }
 

@@ -204,6 +204,12 @@ class Animator : public Behaviour
     // Playing a recording back, or scrubbing back through one while recording.
     bool IsPlayingBack() const { return m_RecorderMode == 1 || (m_RecorderMode == 2 && m_Speed < 0.0f); }
 
+    // ---- Sampling one clip (AnimatorSampling.cpp)
+    // Writes a generic clip's pose at the time (not wrapped) onto the hierarchy through a
+    // throw-away one-clip controller; the animator's own set and state stay as they are. False
+    // for other clips, which the caller samples by their curves.
+    bool SampleAnimation(AnimationClip& clip, float time);
+
     // ---- Recording and playback (AnimatorRecording.cpp)
     // A count above 0 keeps that many newest frames (at most 10000), 0 or less keeps all.
     void StartRecording(int frameCount);
@@ -275,3 +281,8 @@ private:
 };
 
 ORBEL_DECLARE_CLASS_ENTRY(Animator);
+
+class GameObject;
+// Scripts' GameObject.SampleAnimation for animator clips: through the game object's animator
+// when it takes the clip, else by the clip's curves.
+void GameObjectSampleAnimation(GameObject& gameObject, AnimationClip& clip, float time, int wrapMode);

@@ -2,6 +2,7 @@
 
 #include "Animation/AnimationClip.h"
 #include "Animation/Motion.h"
+#include "Animation/SampleAnimation.h"
 #include "Animator/AnimatorController.h"
 #include "Animator/AvatarPlayback.h"
 #include "Animator/Avatar.h"
@@ -368,4 +369,81 @@ TEST_F(AnimatorRecordingTest, FramesOfAnotherLayoutAreNotPlayedBack)
     EXPECT_EQ(animator.m_PlaybackDeltaTime, 0.0f);
     animator.Update(0.1f);
     EXPECT_EQ(animator.GetLayerCount(), 2);
+}
+
+namespace
+{
+class AnimatorSamplingTest : public AnimatorRecordingTest
+{
+protected:
+    // A generic clip holding the leg at a constant position.
+    AnimationClip* PoseClip(const char* name, float x, float y, float z)
+    {
+        return MakeAnimatorClip({{TransformCurve(Crc("Leg"), 1)}, 0, 0, {x, y, z}}, name);
+    }
+    void ExpectLeg(float x, float y, float z, const char* what)
+    {
+        const Vector3f p = m_Leg->GetLocalPosition();
+        EXPECT_NEAR(p.x, x, 1e-5f) << what;
+        EXPECT_NEAR(p.y, y, 1e-5f) << what;
+        EXPECT_NEAR(p.z, z, 1e-5f) << what;
+    }
+};
+} // namespace
+
+// Sampling a clip on an animator poses the hierarchy through a one-clip controller of its own:
+// twice gives the same pose, and the animator's state, parameters, root, memory and
+// registration are as they were. Scripts' GameObject.SampleAnimation reaches it.
+TEST_F(AnimatorSamplingTest, SamplingAClipLeavesTheAnimatorsOwnStateAlone)
+{
+    Animator& animator = *m_Animator;
+    AnimationClip* pose = PoseClip("pose", 4.0f, 5.0f, 6.0f);
+    ASSERT_NE(pose, nullptr);
+    animator.SetFloat(kPace, 0.5f);
+    animator.Update(0.25f);
+    ExpectLeg(1.0f, 2.0f, 3.0f, "the controller's own clip");
+    const motivo::AvatarMemory* memory = animator.GetAvatarMemory();
+    const int32_t listed = animator.m_NormalListIndex;
+    ASSERT_NE(listed, -1);
+    for (int round = 0; round < 2; ++round)
+    {
+        m_Leg->SetLocalPosition({0.0f, 0.0f, 0.0f});
+        ASSERT_TRUE(animator.SampleAnimation(*pose, 0.3f));
+        ExpectLeg(4.0f, 5.0f, 6.0f, "sampled");
+        EXPECT_NEAR(StateTime(), 0.25f, 1e-6f);
+        float pace = 0.0f;
+        EXPECT_EQ(animator.GetFloat(kPace, pace), kParameterOK);
+        EXPECT_EQ(pace, 0.5f);
+        EXPECT_EQ(animator.GetAvatarMemory(), memory) << "the own set is not rebuilt";
+        EXPECT_EQ(animator.m_NormalListIndex, listed);
+        EXPECT_TRUE(animator.IsBound());
+    }
+    m_Leg->SetLocalPosition({0.0f, 0.0f, 0.0f});
+    SampleAnimation(m_Root->GetGameObject(), *pose, 7.0f, 2);
+    ExpectLeg(4.0f, 5.0f, 6.0f, "through the game object");
+    animator.Update(0.25f);
+    ExpectLeg(1.0f, 2.0f, 3.0f, "the next update plays the controller again");
+    EXPECT_NEAR(StateTime(), 0.5f, 1e-6f);
+
+    // A legacy clip is declined, touching nothing.
+    pose->SetAnimationType(1);
+    m_Leg->SetLocalPosition({0.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(animator.SampleAnimation(*pose, 0.3f));
+    ExpectLeg(0.0f, 0.0f, 0.0f, "legacy clip");
+    EXPECT_EQ(animator.GetAvatarMemory(), memory);
+}
+
+// An animator without avatar or controller (never bound, never listed) samples through a
+// default avatar and stays unbound and unlisted.
+TEST_F(AnimatorSamplingTest, AnUnboundAnimatorSamplesAndStaysUnbound)
+{
+    Animator& animator = *m_Animator;
+    animator.SetController(nullptr);
+    ASSERT_FALSE(animator.IsBound());
+    AnimationClip* pose = PoseClip("unbound", -1.0f, 0.5f, 2.0f);
+    ASSERT_NE(pose, nullptr);
+    ASSERT_TRUE(animator.SampleAnimation(*pose, 0.0f));
+    ExpectLeg(-1.0f, 0.5f, 2.0f, "sampled");
+    EXPECT_FALSE(animator.IsBound());
+    EXPECT_EQ(animator.m_NormalListIndex, -1);
 }
