@@ -204,6 +204,14 @@ class Animator : public Behaviour
     // Playing a recording back, or scrubbing back through one while recording.
     bool IsPlayingBack() const { return m_RecorderMode == 1 || (m_RecorderMode == 2 && m_Speed < 0.0f); }
 
+    // ---- Bones (AnimatorUtility.cpp)
+    // Whether the transform stands for a node of the avatar's skeleton: a node's transform below
+    // the avatar root, or (optimised) an exposed transform of a node.
+    bool IsBoneTransform(const Transform& transform) const;
+    // The transform of a human bone (0-53); null for other ids, unmapped bones, or without a
+    // bound human avatar.
+    Transform* GetBoneTransform(int humanBone);
+
     // ---- Sampling one clip (AnimatorSampling.cpp)
     // Writes a generic clip's pose at the time (not wrapped) onto the hierarchy through a
     // throw-away one-clip controller; the animator's own set and state stay as they are. False
