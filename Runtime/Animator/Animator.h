@@ -204,6 +204,29 @@ class Animator : public Behaviour
     // Playing a recording back, or scrubbing back through one while recording.
     bool IsPlayingBack() const { return m_RecorderMode == 1 || (m_RecorderMode == 2 && m_Speed < 0.0f); }
 
+    // ---- Script properties (AnimatorProperties.cpp)
+    // Takes effect at the next rebuild.
+    void SetAllowConstantClipSamplingOptimization(bool allow) { m_AllowConstantClipSamplingOptimization = allow; }
+    // False and ignored without memory; a rebuild sets it back to false.
+    bool GetLayersAffectMassCenter() const;
+    void SetLayersAffectMassCenter(bool affect);
+    // 0 without an output root motion record.
+    float GetGravityWeight() const;
+    bool IsOptimizable() const { return GetAvatar() != nullptr; }
+    // The avatar's answers; without one false, false and 1.
+    bool IsHuman() const;
+    bool HasRootMotion() const;
+    float GetHumanScale() const;
+    bool IsInManagerList() const { return m_NormalListIndex != -1 || m_PhysicsListIndex != -1; }
+    bool GetLogWarnings() const { return m_LogWarnings; }
+    void SetLogWarnings(bool log) { m_LogWarnings = log; }
+    bool GetFireEvents() const { return m_FireEvents; }
+    void SetFireEvents(bool fire) { m_FireEvents = fire; }
+    bool IsControlled() const { return false; }
+    // "Not initialized" while unbound; else the clip count and the summed curve counts of the
+    // controller's clip list.
+    std::string GetStats();
+
     // ---- Bones (AnimatorUtility.cpp)
     // Whether the transform stands for a node of the avatar's skeleton: a node's transform below
     // the avatar root, or (optimised) an exposed transform of a node.
@@ -260,6 +283,7 @@ private:
     bool m_AllowConstantClipSamplingOptimization = true;
     float m_Speed = 1.0f;
     bool m_FireEvents = true;
+    bool m_LogWarnings = true;
 
     motivo::memory::MotivoAllocator m_Allocator;
     motivo::AvatarConstant* m_AvatarConstant = nullptr;

@@ -447,3 +447,68 @@ TEST_F(AnimatorSamplingTest, AnUnboundAnimatorSamplesAndStaysUnbound)
     EXPECT_FALSE(animator.IsBound());
     EXPECT_EQ(animator.m_NormalListIndex, -1);
 }
+
+// The statistics sum every entry of the controller's clip list (one listed twice counts twice);
+// shares are of the curve total.
+TEST_F(AnimatorRecordingTest, StatisticsSumTheClipListsCurves)
+{
+    Animator& animator = *m_Animator;
+    animator.SetController(nullptr);
+    EXPECT_EQ(animator.GetStats(), "Not initialized");
+    // Clip A: a position and a rotation, 7 constant values; clip B: a position and a float field.
+    const std::string full = std::string(testing::TempDir()) + "/recording-" + std::to_string(getpid()) + "-stats";
+    m_Files.push_back(full);
+    AnimatorController* controller =
+        LoadController(ControllerData("Stats", BuildWalkConstant(m_Constants), {{Crc("Base Layer"), "Base Layer"}}, {2, 3, 2}),
+                       {{{TransformCurve(Crc("Leg"), 1), TransformCurve(Crc("Leg"), 2)}, 0, 0, {1.0f, 2.0f, 3.0f, 0.0f, 0.0f, 0.0f, 1.0f}},
+                        {{TransformCurve(Crc("Leg"), 1), FieldCurve(Crc("Leg"), 114, Crc("m_Pace"))}, 0, 0, {1.0f, 2.0f, 3.0f, 0.5f}}},
+                       full);
+    ASSERT_NE(controller, nullptr);
+    animator.SetController(controller);
+    ASSERT_TRUE(animator.IsBound());
+    EXPECT_EQ(animator.GetStats(), "Clip Count: 3\n"
+                                   "Curves Pos: 3 Rot: 2 Scale: 0 Muscles: 0 Generic: 1 PPtr: 0\n"
+                                   "Curves Count: 6 Constant: 18 (300.0%) Dense: 0 (0.0%) Stream: 0 (0.0%)\n");
+}
+
+// The properties that read the set or the avatar: answers without either, what a rebuild resets,
+// and what setting an unchanged value leaves alone.
+TEST_F(AnimatorRecordingTest, PropertiesAnswerFromTheSetAndTheAvatar)
+{
+    Animator& animator = *m_Animator;
+    EXPECT_FALSE(animator.IsOptimizable());
+    EXPECT_FALSE(animator.IsHuman());
+    EXPECT_FALSE(animator.HasRootMotion());
+    EXPECT_EQ(animator.GetHumanScale(), 1.0f);
+    EXPECT_EQ(animator.GetGravityWeight(), 0.0f) << "a default avatar has no root-motion node";
+    EXPECT_TRUE(animator.IsInManagerList());
+    EXPECT_FALSE(animator.IsControlled());
+
+    animator.SetLayersAffectMassCenter(true);
+    EXPECT_TRUE(animator.GetLayersAffectMassCenter());
+    animator.Rebind();
+    EXPECT_FALSE(animator.GetLayersAffectMassCenter()) << "a rebuild sets it back";
+    animator.ClearRuntimeSet();
+    animator.SetLayersAffectMassCenter(true);
+    EXPECT_FALSE(animator.GetLayersAffectMassCenter()) << "lost while unbound";
+
+    // The same controller again keeps the set (and the parameter); another one rebuilds it.
+    ASSERT_TRUE(animator.EnsureBound());
+    animator.SetFloat(kPace, 0.75f);
+    animator.SetController(animator.GetController());
+    float pace = 0.0f;
+    animator.GetFloat(kPace, pace);
+    EXPECT_EQ(pace, 0.75f);
+    animator.SetController(WalkController("other"));
+    animator.GetFloat(kPace, pace);
+    EXPECT_EQ(pace, 0.0f);
+
+    animator.SetFireEvents(false);
+    animator.SetLogWarnings(false);
+    EXPECT_FALSE(animator.GetFireEvents());
+    EXPECT_FALSE(animator.GetLogWarnings());
+    animator.SetEnabled(false);
+    EXPECT_FALSE(animator.IsInManagerList());
+    animator.SetAvatar(CreateObjectFromCode<Avatar>(kDidCreateFromCode));
+    EXPECT_TRUE(animator.IsOptimizable()) << "an avatar, even without a constant";
+}
