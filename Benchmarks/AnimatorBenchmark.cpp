@@ -165,19 +165,28 @@ BENCHMARK(BM_FiveHundredAnimatorsInOneThread)->UseRealTime();
 
 const int kRecordedFrames = 1000;
 
+// The scene's one animator, bound and recording into a ring of 1,000 frames.
+Animator* StartRecording(benchmark::State& state, Scene& scene)
+{
+    if (!scene.Ready())
+    {
+        state.SkipWithError("the animator did not bind");
+        return nullptr;
+    }
+    scene.animators[0]->StartRecording(kRecordedFrames);
+    return scene.animators[0];
+}
+
 // One animator of the two-layer controller recording 1,000 frames into a ring of 1,000: each
 // frame its whole memory written as one image into an allocation of its own (the oldest given
 // back).
 void BM_RecordingAThousandFrames(benchmark::State& state)
 {
     Scene scene(1);
-    if (!scene.Ready())
-    {
-        state.SkipWithError("the animator did not bind");
+    Animator* recording = StartRecording(state, scene);
+    if (recording == nullptr)
         return;
-    }
-    Animator& animator = *scene.animators[0];
-    animator.StartRecording(kRecordedFrames);
+    Animator& animator = *recording;
     for (auto _ : state)
     {
         for (int f = 0; f < kRecordedFrames; ++f)
@@ -193,13 +202,10 @@ BENCHMARK(BM_RecordingAThousandFrames);
 void BM_CopyingAThousandImages(benchmark::State& state)
 {
     Scene scene(1);
-    if (!scene.Ready())
-    {
-        state.SkipWithError("the animator did not bind");
+    Animator* recording = StartRecording(state, scene);
+    if (recording == nullptr)
         return;
-    }
-    Animator& animator = *scene.animators[0];
-    animator.StartRecording(kRecordedFrames);
+    Animator& animator = *recording;
     const size_t size = animator.GetMemoryBlobSize();
     std::vector<unsigned char> frames(size * kRecordedFrames);
     for (auto _ : state)
