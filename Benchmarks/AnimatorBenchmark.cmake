@@ -1,7 +1,7 @@
 # 500 animators of a two-layer controller stepped and written by the animator manager's pass, one
 # job per animator on four worker threads, beside the same pass with every job run in one thread.
 # The controller and its clips are stored and read back as a level reads them (the animator tests'
-# writers).
+# writers). Beside: one such animator recording 1,000 frames, and memcpy of the same images.
 orbel_benchmark(AnimatorBenchmark SOURCES "${CMAKE_CURRENT_LIST_DIR}/AnimatorBenchmark.cpp"
                 "${CMAKE_SOURCE_DIR}/Runtime/Animator/Tests/AnimatorBindingTestSupport.cpp"
                 "${CMAKE_SOURCE_DIR}/Runtime/Scene/Tests/SceneRuntime.cpp"

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -86,7 +87,7 @@ ClipSpec BoneClip(float offset)
 
 struct Scene
 {
-    Scene()
+    explicit Scene(int count = kAnimators)
     {
         // The heaps the player routes its allocations to, rather than the start-up fallback heap.
         SetCurrentThreadAsMainThread();
@@ -97,7 +98,7 @@ struct Scene
         controller = LoadController(ControllerData("Rig", BuildTwoLayerConstant(constants), {{Crc("Base"), "Base"}, {Crc("Top"), "Top"}}, {2, 3}),
                                     {BoneClip(0.0f), BoneClip(1.0f)}, path);
         unlink(path.c_str());
-        for (int a = 0; a < kAnimators; ++a)
+        for (int a = 0; a < count; ++a)
         {
             Transform* root = MakeTransform(("Rig" + std::to_string(a)).c_str(), nullptr);
             Transform* parent = root;
@@ -161,4 +162,59 @@ void BM_FiveHundredAnimatorsInOneThread(benchmark::State& state)
     RunPasses(state, false);
 }
 BENCHMARK(BM_FiveHundredAnimatorsInOneThread)->UseRealTime();
+
+const int kRecordedFrames = 1000;
+
+// The scene's one animator, bound and recording into a ring of 1,000 frames.
+Animator* StartRecording(benchmark::State& state, Scene& scene)
+{
+    if (!scene.Ready())
+    {
+        state.SkipWithError("the animator did not bind");
+        return nullptr;
+    }
+    scene.animators[0]->StartRecording(kRecordedFrames);
+    return scene.animators[0];
+}
+
+// One animator of the two-layer controller recording 1,000 frames into a ring of 1,000: each
+// frame its whole memory written as one image into an allocation of its own (the oldest given
+// back).
+void BM_RecordingAThousandFrames(benchmark::State& state)
+{
+    Scene scene(1);
+    Animator* recording = StartRecording(state, scene);
+    if (recording == nullptr)
+        return;
+    Animator& animator = *recording;
+    for (auto _ : state)
+    {
+        for (int f = 0; f < kRecordedFrames; ++f)
+            animator.RecordFrame(kStep);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kRecordedFrames);
+    state.counters["image bytes"] = double(animator.GetMemoryBlobSize());
+}
+BENCHMARK(BM_RecordingAThousandFrames);
+
+// Baseline: the same 1,000 images copied with memcpy into buffers allocated beforehand.
+void BM_CopyingAThousandImages(benchmark::State& state)
+{
+    Scene scene(1);
+    Animator* recording = StartRecording(state, scene);
+    if (recording == nullptr)
+        return;
+    Animator& animator = *recording;
+    const size_t size = animator.GetMemoryBlobSize();
+    std::vector<unsigned char> frames(size * kRecordedFrames);
+    for (auto _ : state)
+    {
+        for (int f = 0; f < kRecordedFrames; ++f)
+            std::memcpy(frames.data() + size * size_t(f), animator.GetAvatarMemory(), size);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kRecordedFrames);
+}
+BENCHMARK(BM_CopyingAThousandImages);
 } // namespace

@@ -409,6 +409,11 @@ void SampleAnimation(GameObject& gameObject, AnimationClip& clip, float time, in
             gAnimatorClipSampler(gameObject, clip, time, wrapMode);
         return;
     }
+    SampleClipCurves(gameObject, clip, time, wrapMode);
+}
+
+void SampleClipCurves(GameObject& gameObject, AnimationClip& clip, float time, int wrapMode)
+{
     Transform* root = static_cast<Transform*>(gameObject.GetTransformPtr());
     if (!root)
         return;

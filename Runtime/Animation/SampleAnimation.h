@@ -8,6 +8,9 @@ class AnimationClip;
 class GameObject;
 
 void SampleAnimation(GameObject& gameObject, AnimationClip& clip, float time, int wrapMode);
+// The clip's own transform and property curves at its wrapped time, whatever its kind (what
+// an animator sampler falls back to when the animator declines a clip).
+void SampleClipCurves(GameObject& gameObject, AnimationClip& clip, float time, int wrapMode);
 
 typedef void (*AnimatorClipSampler)(GameObject& gameObject, AnimationClip& clip, float time, int wrapMode);
 void SetAnimatorClipSampler(AnimatorClipSampler sampler);

@@ -2,6 +2,7 @@
 
 #include "Animation/AnimationClip.h"
 #include "Animation/AnimationEvents.h"
+#include "Animation/SampleAnimation.h"
 #include "Animator/AnimationSetBindings.h"
 #include "Animator/AnimatorBindings.h"
 #include "Animator/AnimatorManager.h"
@@ -105,6 +106,7 @@ void Animator::InitializeClass()
     RegisterMessageHandler(kClassID, kOnDidAddComponent, &HandleAddedComponent, Component::kClassID);
     AnimatorManager::Create();
     InstallMotivoAnimation();
+    SetAnimatorClipSampler(&GameObjectSampleAnimation);
     // Older data names some constant fields differently.
     motivo::RegisterAvatarConstantFieldRenames();
     motivo::RegisterControllerConstantFieldRenames();
@@ -113,6 +115,7 @@ void Animator::InitializeClass()
 void Animator::CleanupClass()
 {
     RemoveMotivoAnimation();
+    SetAnimatorClipSampler(nullptr);
     AnimatorManager::Destroy();
 }
 
@@ -320,9 +323,11 @@ void Animator::ReleaseRuntimeSet()
     motivo::FreeAvatarOutput(m_AvatarOutput, m_Allocator);
     // The input's goto-state requests go with it.
     motivo::FreeAvatarInput(m_AvatarInput, m_Allocator);
-    if (m_AvatarMemory != nullptr)
+    // A memory made one image holds its controller memory inside.
+    if (m_AvatarMemory != nullptr && m_MemoryBlobSize == 0)
         motivo::FreeControllerMemory(m_AvatarMemory->m_ControllerMemory.Get(), m_Allocator);
     motivo::FreeAvatarMemory(m_AvatarMemory, m_Allocator);
+    m_MemoryBlobSize = 0;
     motivo::FreeAvatarWorkspace(m_AvatarWorkspace, m_Allocator);
     if (m_OwnsAvatarConstant && m_AvatarConstant != nullptr)
     {
@@ -553,7 +558,10 @@ void Animator::PrepareStep(float dt)
     m_StepDeltaTime = dt;
     if (m_AvatarInput == nullptr)
         return;
-    m_AvatarInput->m_DeltaTime = m_Speed * dt;
+    if (m_RecorderMode == 2 && m_Speed < 0.0f)
+        JumpToPlaybackTime(m_Recorder.CursorTime() + m_Speed * dt);
+    else
+        m_AvatarInput->m_DeltaTime = m_Speed * dt;
     // Playing back (or scrubbing back while recording) advances only by what the last jump to a
     // recorded frame left over.
     if (IsPlayingBack())
@@ -710,6 +718,7 @@ void Animator::FinishWrite()
             WriteExposedTransforms(*m_ExposedTransforms, *pose);
     WriteFloatValues(*m_BoundValues, *m_AvatarOutput->m_DynamicValues);
     WriteObjectReferenceValues(*m_BoundValues, *m_AvatarOutput->m_DynamicValues);
+    RecordFrame(m_StepDeltaTime);
     if (m_StepDeltaTime != 0.0f)
         m_AvatarMemory->m_FirstEval = false;
 }

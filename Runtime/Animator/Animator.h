@@ -6,6 +6,7 @@
 // answers the parameter, layer and state operations scripts call between updates.
 #include "Foundation/Math/Quaternion.h"
 #include "Foundation/Math/Vector3.h"
+#include "Animator/AvatarPlayback.h"
 #include "Motivo/Memory/Allocator.h"
 #include "ObjectModel/PPtr.h"
 #include "Scene/Behaviour.h"
@@ -203,6 +204,65 @@ class Animator : public Behaviour
     // Playing a recording back, or scrubbing back through one while recording.
     bool IsPlayingBack() const { return m_RecorderMode == 1 || (m_RecorderMode == 2 && m_Speed < 0.0f); }
 
+    // ---- Script properties (AnimatorProperties.cpp)
+    // Takes effect at the next rebuild.
+    void SetAllowConstantClipSamplingOptimization(bool allow) { m_AllowConstantClipSamplingOptimization = allow; }
+    // False and ignored without memory; a rebuild sets it back to false.
+    bool GetLayersAffectMassCenter() const;
+    void SetLayersAffectMassCenter(bool affect);
+    // 0 without an output root motion record.
+    float GetGravityWeight() const;
+    bool IsOptimizable() const { return GetAvatar() != nullptr; }
+    // The avatar's answers; without one false, false and 1.
+    bool IsHuman() const;
+    bool HasRootMotion() const;
+    float GetHumanScale() const;
+    bool IsInManagerList() const { return m_NormalListIndex != -1 || m_PhysicsListIndex != -1; }
+    bool GetLogWarnings() const { return m_LogWarnings; }
+    void SetLogWarnings(bool log) { m_LogWarnings = log; }
+    bool GetFireEvents() const { return m_FireEvents; }
+    void SetFireEvents(bool fire) { m_FireEvents = fire; }
+    bool IsControlled() const { return false; }
+    // "Not initialized" while unbound; else the clip count and the summed curve counts of the
+    // controller's clip list.
+    std::string GetStats();
+
+    // ---- Bones (AnimatorUtility.cpp)
+    // Whether the transform stands for a node of the avatar's skeleton: a node's transform below
+    // the avatar root, or (optimised) an exposed transform of a node.
+    bool IsBoneTransform(const Transform& transform) const;
+    // The transform of a human bone (0-53); null for other ids, unmapped bones, or without a
+    // bound human avatar.
+    Transform* GetBoneTransform(int humanBone);
+
+    // ---- Sampling one clip (AnimatorSampling.cpp)
+    // Writes a generic clip's pose at the time (not wrapped) onto the hierarchy through a
+    // throw-away one-clip controller; the animator's own set and state stay as they are. False
+    // for other clips, which the caller samples by their curves.
+    bool SampleAnimation(AnimationClip& clip, float time);
+
+    // ---- Recording and playback (AnimatorRecording.cpp)
+    // A count above 0 keeps that many newest frames (at most 10000), 0 or less keeps all.
+    void StartRecording(int frameCount);
+    void StopRecording() { m_RecorderMode = 0; }
+    void StartPlayback();
+    void StopPlayback() { m_RecorderMode = 0; }
+    // −1 outside playback.
+    float GetPlaybackTime() const { return m_RecorderMode == 1 ? m_PlaybackTime : -1.0f; }
+    // Jumps there in playback; a time that is not finite is logged and ignored.
+    void SetPlaybackTime(float time);
+    float GetRecorderStartTime() const { return m_Recorder.StartTime(); }
+    float GetRecorderStopTime() const { return m_Recorder.StopTime(); }
+    const AvatarPlayback& GetRecorder() const { return m_Recorder; }
+    // The write phase's hook: a frame while recording forwards.
+    void RecordFrame(float dt);
+    // The recorded frame at or before t becomes the memory; the next step advances it by the
+    // rest of t.
+    void JumpToPlaybackTime(float t);
+    // The memory tree becomes one image (once; recording and playback keep it so).
+    void MakeMemoryBlob();
+    size_t GetMemoryBlobSize() const { return m_MemoryBlobSize; }
+
 private:
     motivo::ControllerMemory* GetControllerMemory() const;
     void ReleaseRuntimeSet();
@@ -223,6 +283,7 @@ private:
     bool m_AllowConstantClipSamplingOptimization = true;
     float m_Speed = 1.0f;
     bool m_FireEvents = true;
+    bool m_LogWarnings = true;
 
     motivo::memory::MotivoAllocator m_Allocator;
     motivo::AvatarConstant* m_AvatarConstant = nullptr;
@@ -242,9 +303,18 @@ private:
     Quaternionf m_DeltaRotation{0.0f, 0.0f, 0.0f, 1.0f};
     float m_StepDeltaTime = 0.0f;
 
+    AvatarPlayback m_Recorder{kMemAnimation};
+    float m_PlaybackTime = 0.0f;
+    size_t m_MemoryBlobSize = 0; // non-zero while the memory is one image of that size
+
     std::vector<Renderer*> m_VisibilityRenderers;
     DependencyNode m_AvatarDependency;
     DependencyNode m_ControllerDependency;
 };
 
 ORBEL_DECLARE_CLASS_ENTRY(Animator);
+
+class GameObject;
+// Scripts' GameObject.SampleAnimation for animator clips: through the game object's animator
+// when it takes the clip, else by the clip's curves.
+void GameObjectSampleAnimation(GameObject& gameObject, AnimationClip& clip, float time, int wrapMode);

@@ -8,6 +8,7 @@
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Math/Matrix4x4.h"
+#include "Foundation/Threads/CurrentThread.h"
 #include "Foundation/Utilities/Word.h"
 #include "Scene/Transform.h"
 
@@ -104,7 +105,9 @@ bool MotivoAnimation::GetBoneIndices(Animator& animator, const uint32_t* hashes,
 
 bool MotivoAnimation::GetBoneMatrices(Animator& animator, const int32_t* indices, int count, Matrix4x4f* outMatrices)
 {
-    return BoneMatrices(animator, indices, count, outMatrices, true);
+    // Binding builds the animator's set, which only the main thread may do: a worker asking for
+    // an unbound animator gets the avatar's default pose and leaves it unbound.
+    return BoneMatrices(animator, indices, count, outMatrices, CurrentThreadIsMainThread());
 }
 
 int MotivoAnimation::ComputeSkinningMatrices(void* data)

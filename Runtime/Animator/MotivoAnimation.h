@@ -26,7 +26,8 @@ public:
     // the skeleton lacks is logged naming the avatar, and the indices before it stay filled.
     static bool GetBoneIndices(Animator& animator, const uint32_t* hashes, int count, int32_t* outIndices);
     // World matrices of the nodes: from the evaluated pose when there is one, else from the
-    // avatar's default pose placed at the animator's transform. Main thread: binds on demand.
+    // avatar's default pose placed at the animator's transform. Binds on demand on the main
+    // thread only.
     static bool GetBoneMatrices(Animator& animator, const int32_t* indices, int count, Matrix4x4f* outMatrices);
     // The skinning job (its data a SkinMatrixJob). It never binds: on a worker an unbound
     // animator gives the avatar's default pose.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PixelCoverage.h"
 #include "RendererTestSupport.h"
 
 #include "Meshes/Mesh.h"
@@ -9,6 +10,7 @@
 #include "Foundation/Math/Color.h"
 #include "Foundation/Math/Quaternion.h"
 #include "Foundation/Math/Vector4.h"
+#include "GfxDevice/GfxDevice.h"
 
 #include <cmath>
 #include <vector>
@@ -103,6 +105,38 @@ struct SkinnedArm
     void TurnUpperBone(float radians)
     {
         upper->SetLocalRotation(Quaternionf{0, 0, std::sin(radians * 0.5f), std::cos(radians * 0.5f)});
+    }
+
+    // The renderer drawn through its Render on a cleared size x size screen: the lit pixels,
+    // bottom row first.
+    static std::vector<bool> DrawLit(SkinnedMeshRenderer& renderer, const VertexChannelBinding& channels, int size)
+    {
+        GfxDevice& device = GetGfxDevice();
+        device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+        Matrix4x4f identity;
+        device.SetWorldMatrixAndType(identity.SetIdentity(), 0);
+        renderer.Render(0, channels);
+        std::vector<uint8_t> pixels(size_t(size * size * 4));
+        EXPECT_TRUE(device.CaptureScreenshot(0, 0, size, size, pixels.data()));
+        std::vector<bool> lit(size_t(size * size));
+        for (size_t i = 0; i < lit.size(); ++i)
+            lit[i] = pixels[i * 4] + pixels[i * 4 + 1] + pixels[i * 4 + 2] > 0;
+        return lit;
+    }
+
+    // The pixels of a size x size drawing that disagree with the arm's triangles at these
+    // clip-space positions; inside counts the judged pixels inside them.
+    static int Disagreeing(const std::vector<bool>& lit, int size, const std::vector<Vector3f>& positions, int& inside)
+    {
+        const int triangles[4][3] = {{0, 2, 1}, {1, 2, 3}, {2, 4, 3}, {3, 4, 5}};
+        std::vector<float> corners;
+        for (const auto& t : triangles)
+            for (int v : t)
+            {
+                corners.push_back((positions[size_t(v)].x + 1) * 0.5f * size);
+                corners.push_back((positions[size_t(v)].y + 1) * 0.5f * size);
+            }
+        return CountCoverageMismatches(lit, size, size, corners, inside);
     }
 
     // Where each vertex goes with the upper bone turned about the joint and the first blend

@@ -48,33 +48,12 @@ public:
     }
 
     // The arm drawn through its Render on a cleared screen; the lit pixels, bottom row first.
-    std::vector<bool> Draw(SkinnedMeshRenderer& renderer)
-    {
-        GfxDevice& device = GetGfxDevice();
-        device.Clear(kGfxClearAll, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
-        Matrix4x4f identity;
-        device.SetWorldMatrixAndType(identity.SetIdentity(), 0);
-        renderer.Render(0, *m_Output.channelBinding);
-        std::vector<uint8_t> pixels(size_t(kArmScreen * kArmScreen * 4));
-        EXPECT_TRUE(device.CaptureScreenshot(0, 0, kArmScreen, kArmScreen, pixels.data()));
-        std::vector<bool> lit(size_t(kArmScreen * kArmScreen));
-        for (size_t i = 0; i < lit.size(); ++i)
-            lit[i] = pixels[i * 4] + pixels[i * 4 + 1] + pixels[i * 4 + 2] > 0;
-        return lit;
-    }
+    std::vector<bool> Draw(SkinnedMeshRenderer& renderer) { return SkinnedArm::DrawLit(renderer, *m_Output.channelBinding, kArmScreen); }
 
     // The arm's triangles from these clip-space positions, checked against the lit pixels.
     static int Disagreeing(const std::vector<bool>& lit, const std::vector<Vector3f>& positions, int& inside)
     {
-        const int triangles[4][3] = {{0, 2, 1}, {1, 2, 3}, {2, 4, 3}, {3, 4, 5}};
-        std::vector<float> corners;
-        for (const auto& t : triangles)
-            for (int v : t)
-            {
-                corners.push_back((positions[size_t(v)].x + 1) * 0.5f * kArmScreen);
-                corners.push_back((positions[size_t(v)].y + 1) * 0.5f * kArmScreen);
-            }
-        return CountCoverageMismatches(lit, kArmScreen, kArmScreen, corners, inside);
+        return SkinnedArm::Disagreeing(lit, kArmScreen, positions, inside);
     }
 
     PropertyUsage m_Usage;

@@ -1,0 +1,108 @@
+// Sampling one clip onto an animator's hierarchy without touching the animator's own state:
+// a throw-away controller that plays just that clip, its animation set bound to the hierarchy
+// as the animator's own set is, evaluated once at the caller's time and written through the
+// bindings. Every record of a call comes from one chained allocator, released in one go.
+#include "Animator/Animator.h"
+
+#include "Animation/AnimationClip.h"
+#include "Animation/SampleAnimation.h"
+#include "Animator/AnimationSetBindings.h"
+#include "Animator/AnimatorBindings.h"
+#include "Animator/Avatar.h"
+#include "Motivo/AnimationSet/AnimationSet.h"
+#include "Motivo/Avatar/AvatarConstant.h"
+#include "Motivo/BlendTree/BlendTree.h"
+#include "Motivo/Clip/ClipEvaluation.h"
+#include "Motivo/Clip/ClipMuscle.h"
+#include "Motivo/Controller/ControllerConstant.h"
+#include "Motivo/Controller/ControllerEvaluation.h"
+#include "Motivo/Controller/ControllerRuntime.h"
+#include "Motivo/Memory/ChainedAllocator.h"
+#include "Motivo/StateMachine/StateMachine.h"
+#include "Motivo/Values/ValueArray.h"
+
+#include "Scene/GameObject.h"
+#include "Scene/Transform.h"
+
+namespace
+{
+constexpr size_t kSampleBlockSize = 262144;
+
+// One layer, one state named by the clip's ID playing the set's only clip at speed 1, no
+// parameters.
+motivo::ControllerConstant* BuildSingleClipController(uint32_t clipID, motivo::memory::Allocator& allocator)
+{
+    const motivo::BlendTreeConstant* tree = motivo::CreateSingleClipBlendTree(0, allocator);
+    if (tree == nullptr)
+        return nullptr;
+    const motivo::StateConstant* state = motivo::CreateStateConstant(nullptr, 0, clipID, clipID, 0, 1.0f, 0.0f, true, false, false, &tree, 1, allocator);
+    motivo::StateMachineConstant* machine = state ? motivo::CreateStateMachineConstant(&state, 1, 0, nullptr, 0, 1, allocator) : nullptr;
+    motivo::LayerConstant* layer = machine ? motivo::BuildLayerConstant(0, 0, allocator) : nullptr;
+    motivo::ValueArrayConstant* values = layer ? motivo::BuildValueArrayConstant(nullptr, 0, allocator) : nullptr;
+    motivo::ValueArray* defaults = values ? motivo::BuildValueArray(*values, allocator) : nullptr;
+    if (defaults == nullptr)
+        return nullptr;
+    layer->m_DefaultWeight = 1.0f;
+    return motivo::BuildControllerConstant(1, &layer, 1, &machine, values, defaults, allocator);
+}
+} // namespace
+
+bool Animator::SampleAnimation(AnimationClip& clip, float time)
+{
+    if (!clip.IsAnimatorClip() || GetGameObjectPtr() == nullptr)
+        return false;
+    const motivo::ClipMuscleConstant* muscle = clip.GetRuntimeAsset();
+    Avatar* avatar = m_Avatar.Resolve();
+    const motivo::AvatarConstant* avatarConstant = avatar ? avatar->GetAsset() : nullptr;
+    // Human poses are not sampled here: the legacy path takes such clips.
+    if (muscle == nullptr || muscle->m_Clip.IsNull() || motivo::AvatarIsHuman(avatarConstant))
+        return false;
+
+    motivo::memory::ChainedAllocator allocator(kSampleBlockSize);
+    motivo::ControllerConstant* controller = BuildSingleClipController(AnimatorStringToHash(clip.GetName()), allocator);
+    const PPtr<AnimationClip> clips[] = {PPtr<AnimationClip>(&clip)};
+    AnimationSetBindings* set = controller ? CreateAnimationSetBindings(*controller, clips, 1, allocator) : nullptr;
+    if (set == nullptr || set->animationSet == nullptr || set->animationSet->m_ClipCount == 0 || set->animationSet->m_ClipArray[0].m_Clip == nullptr)
+        return false;
+    const motivo::AnimationSet& animationSet = *set->animationSet;
+    Transform& root = GetAvatarRoot();
+    AnimatorBoundValues* bound = m_HasTransformHierarchy
+                                     ? BindAnimationSetToTransforms(*set, root, avatarConstant, controller, m_AllowConstantClipSamplingOptimization, allocator)
+                                     : BindAnimationSetToAvatar(*set, root, avatarConstant, controller, m_AllowConstantClipSamplingOptimization, allocator);
+    if (bound == nullptr)
+        return false;
+    motivo::AnimationSetMemory* setMemory = motivo::CreateAnimationSetMemory(animationSet, bound->constantsPruned, allocator);
+    motivo::ValueArray* values = motivo::BuildValueArray(*animationSet.m_ValueConstant, allocator);
+    motivo::ValueMask* clipMask = motivo::BuildValueMask(*animationSet.m_ValueConstant, allocator);
+    bool written = false;
+    if (setMemory != nullptr && setMemory->m_ClipCount > 0 && setMemory->m_ClipMemories[0] != nullptr && values != nullptr && clipMask != nullptr &&
+        bound->defaultValues != nullptr)
+    {
+        const motivo::AnimationSetClip& entry = animationSet.m_ClipArray[0];
+        motivo::ClipSampleInput input;
+        input.m_Time = time;
+        motivo::EvaluateClip(*muscle->m_Clip, input, *setMemory->m_ClipMemories[0], *setMemory->m_ClipOutput);
+        motivo::FillValueMask(*clipMask, false);
+        motivo::CopyClipCurvesToValues(*bound->defaultValues, entry, setMemory->m_ClipOutput->m_Values.Get(),
+                                       motivo::ClipSampledCurveCount(*muscle->m_Clip, *setMemory->m_ClipMemories[0]), animationSet.m_IntValueStride,
+                                       *values, *clipMask);
+        WriteTransformValues(*bound, *values, nullptr);
+        NotifyAnimatedTransforms(root, *bound, nullptr, false);
+        WriteFloatValues(*bound, *values);
+        WriteObjectReferenceValues(*bound, *values);
+        written = true;
+    }
+    // The bindings listen to the objects they bound: they let go before the blocks are freed.
+    motivo::DestroyAnimationSetMemory(setMemory, allocator);
+    DestroyAnimatorBoundValues(bound, allocator);
+    DestroyAnimationSetBindings(set, allocator);
+    return written;
+}
+
+void GameObjectSampleAnimation(GameObject& gameObject, AnimationClip& clip, float time, int wrapMode)
+{
+    if (Animator* animator = gameObject.GetComponent<Animator>())
+        if (animator->SampleAnimation(clip, time))
+            return;
+    SampleClipCurves(gameObject, clip, time, wrapMode);
+}
