@@ -116,4 +116,14 @@ public static class EffectProperties
     public const string SkyWeight = "_SkyWeight";
     public const string SkyboxTexture = "_SkyboxTex";
     public const string ShaftTint = "_ShaftTint";
+    // The depth blur: (start, focal depth, end, width) of the focus curve in 0..1 depth, the
+    // coverage image and the blurred background (the separable step is the role above).
+    public const string CurveParams = "_CurveParams";
+    public const string CoverageTexture = "_CoverageTex";
+    public const string BlurredTexture = "_BlurredTex";
+    // The contrast effects (their blur step is the separable step, their strength the intensity):
+    // the unsharp mask's threshold; the depth contrast's depth image and its blurred copy.
+    public const string ContrastThreshold = "_ContrastThreshold";
+    public const string DepthTexture = "_DepthTex";
+    public const string BlurredDepthTexture = "_BlurredDepthTex";
 }
