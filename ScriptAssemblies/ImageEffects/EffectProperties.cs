@@ -126,4 +126,17 @@ public static class EffectProperties
     public const string ContrastThreshold = "_ContrastThreshold";
     public const string DepthTexture = "_DepthTex";
     public const string BlurredDepthTexture = "_BlurredDepthTex";
+    // The depth of field (its curve vector is the curve role above, its bokeh thresholds the
+    // threshold role, its blur offsets the sample offsets): the foreground's overlap, the inverse
+    // target size of the reductions, the high, medium and low images the blurs and composites
+    // read, the defocused background and foreground, and the bokeh sprites' info image and size.
+    public const string ForegroundOverlap = "_ForegroundOverlap";
+    public const string InverseTargetSize = "_InvTargetSize";
+    public const string HighTexture = "_TapHigh";
+    public const string MediumTexture = "_TapMedium";
+    public const string LowTexture = "_TapLow";
+    public const string LowBackgroundTexture = "_TapLowBackground";
+    public const string LowForegroundTexture = "_TapLowForeground";
+    public const string BokehInfoTexture = "_BokehInfo";
+    public const string SpriteSize = "_SpriteSize";
 }

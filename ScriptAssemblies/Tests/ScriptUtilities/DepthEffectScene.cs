@@ -76,6 +76,21 @@ namespace ScriptUtilities.Tests
             RenderTexture.ReleaseTemporary(stale);
         }
 
+        // How many free temporaries of the size the pool holds (each one taken is a reuse).
+        protected static int PoolCount(int width, int height)
+        {
+            var taken = new System.Collections.Generic.List<RenderTexture>();
+            for (int free = NativeCameras.FreeTemporaryCount(); ; free = NativeCameras.FreeTemporaryCount())
+            {
+                taken.Add(RenderTexture.GetTemporary(width, height, 0));
+                if (NativeCameras.FreeTemporaryCount() != free - 1)
+                    break;
+            }
+            foreach (RenderTexture texture in taken)
+                RenderTexture.ReleaseTemporary(texture);
+            return taken.Count - 1;
+        }
+
         protected static void NoDepthFormat()
         {
             NativeCameras.OverrideEffectCaps(true, true, 20, false, false, true);
