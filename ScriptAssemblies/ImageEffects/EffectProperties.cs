@@ -139,4 +139,17 @@ public static class EffectProperties
     public const string LowForegroundTexture = "_TapLowForeground";
     public const string BokehInfoTexture = "_BokehInfo";
     public const string SpriteSize = "_SpriteSize";
+    // The focus blur (its per-blit direction and width are the sample offsets): (1, range,
+    // aperture / 10, focus depth), the dilated foreground and the half-size blurred image; the
+    // splat material's quarter-size source, spawn limit, (size, brightness, threshold, width),
+    // foreground, point buffer and (1 / width, 1 / height, width, 0) of its target.
+    public const string FocusParameters = "_FocusParams";
+    public const string ForegroundTexture = "_FgTex";
+    public const string LowResBlurTexture = "_LowRez";
+    public const string SplatSourceTexture = "_SplatSource";
+    public const string SplatSpawn = "_SpawnHeuristic";
+    public const string SplatParams = "_SplatParams";
+    public const string SplatForegroundTexture = "_SplatFg";
+    public const string SplatPointBuffer = "_PointBuffer";
+    public const string SplatScreen = "_Screen";
 }

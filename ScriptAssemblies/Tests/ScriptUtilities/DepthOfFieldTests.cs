@@ -79,21 +79,22 @@ namespace ScriptUtilities.Tests
             Camera cam = DepthCamera("Depth Of Field");
             DepthOfFieldEffect dof = DepthOfField(cam);
             LayDepth(cam, 16, 16, 8, 0.3f, 1);
-            foreach (var row in new[] { new { quality = 1, simple = true, distance = 5.0f, foreground = false, w = 96 },
-                                        new { quality = 2, simple = true, distance = 5.0f, foreground = true, w = 100 },
-                                        new { quality = 2, simple = true, distance = 0.5f, foreground = false, w = 104 },
-                                        new { quality = 2, simple = false, distance = 0.5f, foreground = false, w = 108 },
-                                        new { quality = 2, simple = false, distance = 5.0f, foreground = true, w = 112 } })
+            foreach (var row in new[] { new { quality = 1, simple = true, distance = 5.0f, foreground = false, w = 97 },
+                                        new { quality = 2, simple = true, distance = 5.0f, foreground = true, w = 101 },
+                                        new { quality = 2, simple = true, distance = 0.5f, foreground = false, w = 103 },
+                                        new { quality = 2, simple = false, distance = 0.5f, foreground = false, w = 107 },
+                                        new { quality = 2, simple = false, distance = 5.0f, foreground = true, w = 109 } })
             {
                 dof.qualityLevel = row.quality;
                 dof.simpleMode = row.simple;
                 dof.simpleFocusDistance = row.distance;
                 dof.advancedFocusDistance = 30;
-                RenderTexture destination = Target(row.w, 48);
-                dof.OnRenderImage(Picture(row.w, 48, Color.grey), destination);
+                RenderTexture destination = Target(row.w, 47);
                 string what = "quality " + row.quality + ", simple " + row.simple + ", distance " + row.distance;
-                Assert.AreEqual(row.foreground ? 2 : 1, PoolCount(row.w, 48), what);
-                Near(Color.grey, At(destination, row.w / 2, 24), what + ": the destination is drawn");
+                Assert.AreEqual(0, PoolCount(row.w, 47), what + ": none before");
+                dof.OnRenderImage(Picture(row.w, 47, Color.grey), destination);
+                Assert.AreEqual(row.foreground ? 2 : 1, PoolCount(row.w, 47), what);
+                Near(Color.grey, At(destination, row.w / 2, 23), what + ": the destination is drawn");
             }
         }
 
