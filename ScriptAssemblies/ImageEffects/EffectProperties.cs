@@ -152,4 +152,23 @@ public static class EffectProperties
     public const string SplatForegroundTexture = "_SplatFg";
     public const string SplatPointBuffer = "_PointBuffer";
     public const string SplatScreen = "_Screen";
+    // The motion blur (its jitter pattern is the noise texture role above): the inverse of
+    // this frame's view-projection, the remembered one and their product (remembered x inverse),
+    // the largest velocity and radius in pixels, the soft depth distance, the jitter amount, the
+    // velocity, neighbour-maximum and tile images, filter 0's packed vector, the display scale,
+    // the least velocity and the compute-level filter's sample count.
+    public const string InverseViewProjection = "_InvViewProj";
+    public const string PreviousViewProjection = "_PrevViewProj";
+    public const string ToPreviousViewProjection = "_ToPrevViewProjCombined";
+    public const string MaxVelocity = "_MaxVelocity";
+    public const string MaxRadius = "_MaxRadiusOrKInPaper";
+    public const string SoftDepth = "_SoftZDistance";
+    public const string Jitter = "_Jitter";
+    public const string VelocityTexture = "_VelTex";
+    public const string NeighbourMaxTexture = "_NeighbourMaxTex";
+    public const string TileTexture = "_TileTexDebug";
+    public const string PackedBlurVector = "_BlurDirectionPacked";
+    public const string DisplayVelocityScale = "_DisplayVelocityScale";
+    public const string MinVelocity = "_MinVelocity";
+    public const string SampleCount = "_SampleCount";
 }

@@ -79,10 +79,15 @@ namespace ScriptUtilities.Tests
         // How many free temporaries of the size the pool holds (each one taken is a reuse).
         protected static int PoolCount(int width, int height)
         {
+            return PoolCount(width, height, RenderTextureFormat.Default);
+        }
+
+        protected static int PoolCount(int width, int height, RenderTextureFormat format)
+        {
             var taken = new System.Collections.Generic.List<RenderTexture>();
             for (int free = NativeCameras.FreeTemporaryCount(); ; free = NativeCameras.FreeTemporaryCount())
             {
-                taken.Add(RenderTexture.GetTemporary(width, height, 0));
+                taken.Add(RenderTexture.GetTemporary(width, height, 0, format));
                 if (NativeCameras.FreeTemporaryCount() != free - 1)
                     break;
             }
