@@ -4,6 +4,7 @@
 // call with the program that pass bound. Both clear the target and set the pass the same way;
 // each round ends with glFinish.
 #include "CameraBenchmarkRuntime.h"
+#include "EffectBenchmarkScripts.h"
 #include "MonoBenchmarkRuntime.h"
 
 #include "Mono/MonoScript.h"
@@ -19,8 +20,6 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,21 +33,6 @@ const int kWidth = 240;
 const int kHeight = 160;
 const int kMeshes = 4;
 
-std::string ShaderSource(const std::string& file)
-{
-    std::ifstream in(std::string(ORBEL_SHADER_SOURCES_DIR) + "/" + file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int CallInt(ScriptingClassPtr klass, const char* method)
-{
-    ScriptingInvocation call(klass, method);
-    ScriptingObjectPtr result = call.Invoke();
-    return result != nullptr ? *static_cast<int*>(mono_object_unbox(result)) : -1;
-}
-
 ScriptingClassPtr Frames()
 {
     static ScriptingClassPtr s_Frames = []() -> ScriptingClassPtr {
@@ -61,7 +45,7 @@ ScriptingClassPtr Frames()
         if (frames == nullptr)
             return nullptr;
         ScriptingInvocation build(frames, "Build");
-        build.Arguments().AddString(ShaderSource("ImageEffects/DepthOfFieldBokeh.shader").c_str());
+        build.Arguments().AddString(EffectShaderSource("ImageEffects/DepthOfFieldBokeh.shader").c_str());
         ScriptingObjectPtr built = build.Invoke();
         if (built == nullptr || *static_cast<int*>(mono_object_unbox(built)) != kMeshes)
             return nullptr;
@@ -157,7 +141,7 @@ void BM_BokehQuadMeshesDrawMeshNow(benchmark::State& state)
     {
         device.BeginFrame();
         device.ResetFrameStats();
-        benchmark::DoNotOptimize(CallInt(frames, "DrawCached"));
+        benchmark::DoNotOptimize(CallScriptInt(frames, "DrawCached"));
         drawCalls = device.GetFrameStats().drawCalls;
         device.EndFrame();
         glFinish();
@@ -181,9 +165,9 @@ void BM_BokehQuadsOneRawDraw(benchmark::State& state)
     for (auto _ : state)
     {
         device.BeginFrame();
-        CallInt(frames, "Prepare");
+        CallScriptInt(frames, "Prepare");
         DrawRaw(quads);
-        CallInt(frames, "Finish");
+        CallScriptInt(frames, "Finish");
         device.EndFrame();
         glFinish();
     }
