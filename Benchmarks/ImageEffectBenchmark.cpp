@@ -7,6 +7,7 @@
 // flares (BloomFlareEffect, its defaults): two halvings, the bright pass, two blur rounds, the
 // accumulation and the composite. Each round ends with glFinish.
 #include "CameraBenchmarkRuntime.h"
+#include "EffectBenchmarkScripts.h"
 #include "MonoBenchmarkRuntime.h"
 
 #include "Mono/MonoScript.h"
@@ -22,9 +23,7 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 
 ORBEL_DECLARE_CLASS_ENTRY(Texture);
@@ -33,21 +32,6 @@ ORBEL_DECLARE_CLASS_ENTRY(ScriptMapper);
 
 namespace
 {
-std::string ShaderSource(const std::string& file)
-{
-    std::ifstream in(std::string(ORBEL_SHADER_SOURCES_DIR) + "/" + file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-int CallInt(ScriptingClassPtr klass, const char* method)
-{
-    ScriptingInvocation call(klass, method);
-    ScriptingObjectPtr result = call.Invoke();
-    return result != nullptr ? *static_cast<int*>(mono_object_unbox(result)) : -1;
-}
-
 // The script runtime, the camera runtime with the script host's classes and the engine's copy
 // shader under its name; false when any is missing.
 bool StartEffectRuntime()
@@ -60,7 +44,7 @@ bool StartEffectRuntime()
         RebuildClassIDToScriptingClass(GetScriptingHost());
         auto* mapper = static_cast<ScriptMapper*>(CreateGameManagerFromCode(ScriptMapper::kClassID));
         SetManagerInContext(kScriptMapperIndex, mapper);
-        Material* copy = Material::CreateWithShaderText(ShaderSource("Builtin/BlitCopy.shader"), 0);
+        Material* copy = Material::CreateWithShaderText(EffectShaderSource("Builtin/BlitCopy.shader"), 0);
         if (copy == nullptr)
             return false;
         mapper->AddShader(PPtr<Shader>(copy->GetShader()), "Hidden/BlitCopy");
@@ -81,11 +65,11 @@ ScriptingClassPtr BuildFrames(const char* className, std::initializer_list<const
         return nullptr;
     ScriptingInvocation build(frames, "Build");
     for (const char* file : shaderFiles)
-        build.Arguments().AddString(ShaderSource(file).c_str());
+        build.Arguments().AddString(EffectShaderSource(file).c_str());
     ScriptingObjectPtr built = build.Invoke();
     if (built == nullptr || *static_cast<int*>(mono_object_unbox(built)) != 1)
         return nullptr;
-    CallInt(frames, "ThroughChain");
+    CallScriptInt(frames, "ThroughChain");
     return frames;
 }
 
@@ -122,7 +106,7 @@ void RunFrames(benchmark::State& state, ScriptingClassPtr frames, const char* me
     {
         device.BeginFrame();
         device.ResetFrameStats();
-        benchmark::DoNotOptimize(CallInt(frames, method));
+        benchmark::DoNotOptimize(CallScriptInt(frames, method));
         drawCalls = device.GetFrameStats().drawCalls;
         device.EndFrame();
         glFinish();

@@ -116,4 +116,59 @@ public static class EffectProperties
     public const string SkyWeight = "_SkyWeight";
     public const string SkyboxTexture = "_SkyboxTex";
     public const string ShaftTint = "_ShaftTint";
+    // The depth blur: (start, focal depth, end, width) of the focus curve in 0..1 depth, the
+    // coverage image and the blurred background (the separable step is the role above).
+    public const string CurveParams = "_CurveParams";
+    public const string CoverageTexture = "_CoverageTex";
+    public const string BlurredTexture = "_BlurredTex";
+    // The contrast effects (their blur step is the separable step, their strength the intensity):
+    // the unsharp mask's threshold; the depth contrast's depth image and its blurred copy.
+    public const string ContrastThreshold = "_ContrastThreshold";
+    public const string DepthTexture = "_DepthTex";
+    public const string BlurredDepthTexture = "_BlurredDepthTex";
+    // The depth of field (its curve vector is the curve role above, its bokeh thresholds the
+    // threshold role, its blur offsets the sample offsets): the foreground's overlap, the inverse
+    // target size of the reductions, the high, medium and low images the blurs and composites
+    // read, the defocused background and foreground, and the bokeh sprites' info image and size.
+    public const string ForegroundOverlap = "_ForegroundOverlap";
+    public const string InverseTargetSize = "_InvTargetSize";
+    public const string HighTexture = "_TapHigh";
+    public const string MediumTexture = "_TapMedium";
+    public const string LowTexture = "_TapLow";
+    public const string LowBackgroundTexture = "_TapLowBackground";
+    public const string LowForegroundTexture = "_TapLowForeground";
+    public const string BokehInfoTexture = "_BokehInfo";
+    public const string SpriteSize = "_SpriteSize";
+    // The focus blur (its per-blit direction and width are the sample offsets): (1, range,
+    // aperture / 10, focus depth), the dilated foreground and the half-size blurred image; the
+    // splat material's quarter-size source, spawn limit, (size, brightness, threshold, width),
+    // foreground, point buffer and (1 / width, 1 / height, width, 0) of its target.
+    public const string FocusParameters = "_FocusParams";
+    public const string ForegroundTexture = "_FgTex";
+    public const string LowResBlurTexture = "_LowRez";
+    public const string SplatSourceTexture = "_SplatSource";
+    public const string SplatSpawn = "_SpawnHeuristic";
+    public const string SplatParams = "_SplatParams";
+    public const string SplatForegroundTexture = "_SplatFg";
+    public const string SplatPointBuffer = "_PointBuffer";
+    public const string SplatScreen = "_Screen";
+    // The motion blur (its jitter pattern is the noise texture role above): the inverse of
+    // this frame's view-projection, the remembered one and their product (remembered x inverse),
+    // the largest velocity and radius in pixels, the soft depth distance, the jitter amount, the
+    // velocity, neighbour-maximum and tile images, filter 0's packed vector, the display scale,
+    // the least velocity and the compute-level filter's sample count.
+    public const string InverseViewProjection = "_InvViewProj";
+    public const string PreviousViewProjection = "_PrevViewProj";
+    public const string ToPreviousViewProjection = "_ToPrevViewProjCombined";
+    public const string MaxVelocity = "_MaxVelocity";
+    public const string MaxRadius = "_MaxRadiusOrKInPaper";
+    public const string SoftDepth = "_SoftZDistance";
+    public const string Jitter = "_Jitter";
+    public const string VelocityTexture = "_VelTex";
+    public const string NeighbourMaxTexture = "_NeighbourMaxTex";
+    public const string TileTexture = "_TileTexDebug";
+    public const string PackedBlurVector = "_BlurDirectionPacked";
+    public const string DisplayVelocityScale = "_DisplayVelocityScale";
+    public const string MinVelocity = "_MinVelocity";
+    public const string SampleCount = "_SampleCount";
 }

@@ -85,6 +85,16 @@ void CameraTest_OverrideEffectCaps(bool imageEffects, bool renderTextures, int s
     gGraphicsCaps.supportsRenderTextureFormat[2] = hdrFormat;
 }
 
+void CameraTest_OverrideRenderTextureFormat(int format, bool supported)
+{
+    if (format < 0 || format >= GraphicsCaps::kRenderTextureFormatCount)
+        return;
+    if (!gCapsOverridden)
+        gSavedCaps = gGraphicsCaps;
+    gCapsOverridden = true;
+    gGraphicsCaps.supportsRenderTextureFormat[format] = supported;
+}
+
 int CameraTest_FreeTemporaryCount()
 {
     TemporaryRenderTexturePool* pool = GetTemporaryRenderTexturePoolPtr();

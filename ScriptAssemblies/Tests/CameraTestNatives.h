@@ -14,6 +14,9 @@ void CameraTest_EngineConversion(Camera* camera, int conversion, const Vector3f*
 void CameraTest_OverrideCaps(int shaderLevel, bool lightPrePass, bool hdrFormat);
 void CameraTest_OverrideEffectCaps(bool imageEffects, bool renderTextures, int shaderLevel, bool compute, bool depthFormat,
                                    bool hdrFormat);
+// Whether the device renders the render-texture format, as another device answers (RestoreCaps
+// gives the real answer back).
+void CameraTest_OverrideRenderTextureFormat(int format, bool supported);
 void CameraTest_RestoreCaps();
 int CameraTest_FreeTemporaryCount();
 void CameraTest_SetUpsideDown(RenderTexture* texture, bool upsideDown);

@@ -3,6 +3,7 @@
 #include "DemoData/DemoCapture.h"
 #include "DemoData/DemoAudio.h"
 #include "DemoData/DemoComboGoals.h"
+#include "DemoData/DemoDepthEffects.h"
 #include "DemoData/DemoGlowEffects.h"
 #include "DemoData/DemoFont.h"
 #include "DemoData/DemoGameAtlas.h"
@@ -4520,7 +4521,7 @@ const std::vector<DemoCameraEffect>& GetDemoCameraEffects()
           F::ShaderNamed("Hidden/ImageEffects/ColorCurvesSelective"), F::Bool(false), 1.1f, F::Bool(false), F::Colour(kWhite), F::Colour(kWhite),
           F::Int(0), F::Bool(true)},
          {"ColorCurvesDepth.shader", "ColorCurvesSimple.shader", "ColorCurvesSelective.shader"}},
-        DemoBloomCameraEffect(), DemoVignetteCameraEffect(),
+        DemoBloomCameraEffect(), DemoVignetteCameraEffect(), DemoDepthOfFieldCameraEffect(),
     };
     return effects;
 }

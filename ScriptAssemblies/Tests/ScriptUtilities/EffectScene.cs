@@ -145,6 +145,12 @@ namespace ScriptUtilities.Tests
         // with additive blending.
         protected Shader FixtureShader(string name, params string[] bodies)
         {
+            return FixtureShaderWith(name, "", bodies);
+        }
+
+        // The same with uniform declarations of its own before the fragment program.
+        protected Shader FixtureShaderWith(string name, string uniforms, params string[] bodies)
+        {
             var text = new System.Text.StringBuilder();
             text.Append("Shader \"" + name + "\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } SubShader {\n");
             foreach (string passBody in bodies)
@@ -155,8 +161,8 @@ namespace ScriptUtilities.Tests
                 if (additive)
                     text.Append("Blend One One\n");
                 text.Append("Fog { Mode Off }\nProgram \"vp\" {\n");
-                text.Append(SubProgram("gles ", body, false));
-                text.Append(SubProgram("gles3 ", body, true));
+                text.Append(SubProgram("gles ", uniforms, body, false));
+                text.Append(SubProgram("gles3 ", uniforms, body, true));
                 text.Append("}\nProgram \"fp\" { SubProgram \"gles \" { Keywords { } \"!!GLES\" } SubProgram \"gles3 \" { Keywords { } \"!!GLES3\" } }\n}\n");
             }
             text.Append("} Fallback Off }\n");
@@ -164,7 +170,7 @@ namespace ScriptUtilities.Tests
             return Keep(holder.shader);
         }
 
-        static string SubProgram(string name, string body, bool es3)
+        static string SubProgram(string name, string uniforms, string body, bool es3)
         {
             string vin = es3 ? "in" : "attribute", vout = es3 ? "out" : "varying", fin = es3 ? "in" : "varying";
             string fragment = es3 ? body.Replace("texture2D", "texture").Replace("gl_FragColor", "_glesFragColor") : body;
@@ -172,7 +178,7 @@ namespace ScriptUtilities.Tests
                    (es3 ? "!!GLES3\n#version 300 es\n" : "!!GLES\n") +
                    "#ifdef VERTEX\n" + vin + " vec4 _glesVertex;\n" + vin + " vec4 _glesMultiTexCoord0;\n" + vin + " vec4 _glesMultiTexCoord1;\nuniform highp mat4 glstate_matrix_mvp;\n" +
                    vout + " highp vec2 uv;\n" + vout + " highp vec2 uv1;\nvoid main ()\n{\n  gl_Position = glstate_matrix_mvp * _glesVertex;\n  uv = _glesMultiTexCoord0.xy;\n  uv1 = _glesMultiTexCoord1.xy;\n}\n#endif\n" +
-                   "#ifdef FRAGMENT\nuniform sampler2D _MainTex;\nuniform sampler2D _OcclusionTex;\n" + fin + " highp vec2 uv;\n" + fin + " highp vec2 uv1;\n" +
+                   "#ifdef FRAGMENT\nuniform sampler2D _MainTex;\nuniform sampler2D _OcclusionTex;\n" + uniforms + fin + " highp vec2 uv;\n" + fin + " highp vec2 uv1;\n" +
                    (es3 ? "out mediump vec4 _glesFragColor;\n" : "") + "void main ()\n{\n  " + fragment + "\n}\n#endif\"\n}\n";
         }
 
