@@ -7,7 +7,8 @@
 // loop-pose correction and the mirror.
 #include <cstdint>
 
-namespace motivo {
+namespace motivo
+{
 struct ClipMemory;
 struct ClipMuscleConstant;
 struct ClipSampleInput;
@@ -18,19 +19,13 @@ struct ValueDelta;
 // The pose from the sampled values (count of them); a curve the clip lacks, or
 // one past the count, takes its default. Look-at fields, goal scales and
 // weights stay as they were.
-void HumanPoseFromClipValues(const ClipMuscleConstant &clip,
-                             const float *values, uint32_t count,
-                             HumanPose &pose);
+void HumanPoseFromClipValues(const ClipMuscleConstant& clip, const float* values, uint32_t count, HumanPose& pose);
 // The same from the start value of each delta: the pose at the start of the
 // clip.
-void HumanPoseFromValueDeltas(const ClipMuscleConstant &clip,
-                              const ValueDelta *deltas, uint32_t count,
-                              HumanPose &pose);
+void HumanPoseFromValueDeltas(const ClipMuscleConstant& clip, const ValueDelta* deltas, uint32_t count, HumanPose& pose);
 // m_DX, m_MotionX, m_TargetX and the previous feet of the record (which holds
 // the previous root and feet as EvaluatePreviousRootAndFeet left them), and the
 // pose.
-void EvaluateHumanClip(const ClipMuscleConstant &clip,
-                       const ClipSampleInput &input, const float *values,
-                       uint32_t count, RootMotionRecord &record,
-                       HumanPose &pose, ClipMemory &memory);
+void EvaluateHumanClip(const ClipMuscleConstant& clip, const ClipSampleInput& input, const float* values, uint32_t count, RootMotionRecord& record,
+                       HumanPose& pose, ClipMemory& memory);
 } // namespace motivo
