@@ -1,6 +1,7 @@
 #include "MotivoTestHuman.h"
 
 #include "Motivo/Avatar/AvatarConstant.h"
+#include "Motivo/Controller/ControllerRuntime.h"
 #include "Motivo/Human/HumanSetup.h"
 #include "Motivo/Memory/ChainedAllocator.h"
 #include "Motivo/Skeleton/Skeleton.h"
@@ -48,6 +49,7 @@ HumanFigure::HumanFigure(const HumanFigureProportions& proportions, const std::v
         const FigureNode& node = kNodes[i];
         skeleton->m_Node[i].m_ParentId = node.parent;
         skeleton->m_Node[i].m_AxesId = int32_t(i);
+        skeleton->m_ID[i] = 1000 + i;
         // Legs scale down from the hips, arms out from the shoulders.
         float4 p{node.x, node.y, node.z, 0.0f};
         if (node.part == 'l')
@@ -82,4 +84,20 @@ HumanFigure::HumanFigure(const HumanFigureProportions& proportions, const std::v
 HumanFigure::~HumanFigure() = default;
 
 int32_t HumanFigure::Node(int32_t bone) const { return human->m_HumanBoneIndex[bone]; }
+
+AvatarConstant* HumanFigure::MakeAvatar()
+{
+    const uint32_t n = skeleton->m_Count;
+    Skeleton* avatarSkeleton = CreateSkeleton(n + 1, 0, *allocator);
+    avatarSkeleton->m_ID[0] = 1;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        avatarSkeleton->m_Node[i + 1].m_ParentId = skeleton->m_Node[i].m_ParentId + 1;
+        avatarSkeleton->m_ID[i + 1] = skeleton->m_ID[i];
+    }
+    SkeletonPose* pose = CreateSkeletonPose(*avatarSkeleton, *allocator);
+    for (uint32_t i = 0; i < n; ++i)
+        pose->m_X[i + 1] = human->m_SkeletonPose->m_X[i];
+    return BuildAvatarConstant(avatarSkeleton, pose, pose, human, nullptr, -1, motivo::math::xform(), *allocator);
+}
 } // namespace motivo_test

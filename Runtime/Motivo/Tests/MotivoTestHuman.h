@@ -3,7 +3,7 @@
 // A humanoid rig made in code for the human pose, skeleton and IK tests: a figure standing in
 // a T-pose facing +z with its left side at +x, every body bone mapped (but those listed), set
 // up from its default global pose. Proportions scale the whole figure, its legs and its arms,
-// so that two figures can differ while the same muscles drive both.
+// so that two figures can differ while the same muscles drive both. Node IDs are 1000 + index.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,6 +14,7 @@ namespace memory
 {
 class ChainedAllocator;
 }
+struct AvatarConstant;
 struct Human;
 struct Skeleton;
 struct SkeletonPose;
@@ -41,5 +42,8 @@ struct HumanFigure
     motivo::SkeletonPose* poses[3] = {nullptr, nullptr, nullptr};
 
     int32_t Node(int32_t bone) const;
+    // An avatar over the figure: its own root node 0 with the human skeleton's nodes under it
+    // (avatar node i + 1 is human node i, same IDs), the default local pose as its poses.
+    motivo::AvatarConstant* MakeAvatar();
 };
 } // namespace motivo_test
