@@ -99,32 +99,37 @@ void Animator::SetIKRotation(uint32_t goal, const Quaternionf& rotation)
         motivo::math::normalize(motivo::math::quatMul(r, motivo::math::quatConj(motivo::GoalAxisRotation(int32_t(goal)))));
 }
 
-float Animator::GetIKPositionWeight(uint32_t goal) const
+namespace
 {
-    if (!ValidGoal(goal) || !m_AvatarMemory || !m_AvatarOutput || !m_AvatarOutput->m_BlendedPose)
-        return 0.0f;
-    return m_AvatarOutput->m_BlendedPose->m_GoalArray[goal].m_WeightT;
+motivo::HumanPose* BlendedPose(const motivo::AvatarMemory* memory, const motivo::AvatarOutput* output)
+{
+    return memory && output ? output->m_BlendedPose : nullptr;
 }
+
+float GoalWeight(const motivo::HumanPose* pose, uint32_t goal, float motivo::HumanGoal::*weight)
+{
+    return ValidGoal(goal) && pose ? pose->m_GoalArray[goal].*weight : 0.0f;
+}
+
+void SetGoalWeight(motivo::HumanPose* pose, uint32_t goal, float motivo::HumanGoal::*weight, float value, const char* operation)
+{
+    if (ValidGoal(goal) && CheckFinite(value, operation) && pose)
+        pose->m_GoalArray[goal].*weight = value;
+}
+} // namespace
+
+float Animator::GetIKPositionWeight(uint32_t goal) const { return GoalWeight(BlendedPose(m_AvatarMemory, m_AvatarOutput), goal, &motivo::HumanGoal::m_WeightT); }
 
 void Animator::SetIKPositionWeight(uint32_t goal, float weight)
 {
-    if (!ValidGoal(goal) || !CheckFinite(weight, "SetIKPositionWeight") || !m_AvatarMemory || !m_AvatarOutput || !m_AvatarOutput->m_BlendedPose)
-        return;
-    m_AvatarOutput->m_BlendedPose->m_GoalArray[goal].m_WeightT = weight;
+    SetGoalWeight(BlendedPose(m_AvatarMemory, m_AvatarOutput), goal, &motivo::HumanGoal::m_WeightT, weight, "SetIKPositionWeight");
 }
 
-float Animator::GetIKRotationWeight(uint32_t goal) const
-{
-    if (!ValidGoal(goal) || !m_AvatarMemory || !m_AvatarOutput || !m_AvatarOutput->m_BlendedPose)
-        return 0.0f;
-    return m_AvatarOutput->m_BlendedPose->m_GoalArray[goal].m_WeightR;
-}
+float Animator::GetIKRotationWeight(uint32_t goal) const { return GoalWeight(BlendedPose(m_AvatarMemory, m_AvatarOutput), goal, &motivo::HumanGoal::m_WeightR); }
 
 void Animator::SetIKRotationWeight(uint32_t goal, float weight)
 {
-    if (!ValidGoal(goal) || !CheckFinite(weight, "SetIKRotationWeight") || !m_AvatarMemory || !m_AvatarOutput || !m_AvatarOutput->m_BlendedPose)
-        return;
-    m_AvatarOutput->m_BlendedPose->m_GoalArray[goal].m_WeightR = weight;
+    SetGoalWeight(BlendedPose(m_AvatarMemory, m_AvatarOutput), goal, &motivo::HumanGoal::m_WeightR, weight, "SetIKRotationWeight");
 }
 
 // ---- Look-at
