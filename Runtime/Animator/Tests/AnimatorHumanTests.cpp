@@ -87,13 +87,13 @@ const uint32_t kCheer = Crc("Cheer");
 
 // Layers over one state machine whose looping state "Cheer" plays clip 0; only the layers in
 // ikLayers take part in the IK pass.
-motivo::ControllerConstant* BuildCheerController(uint32_t layerCount, const std::vector<uint32_t>& ikLayers, motivo::memory::Allocator& allocator)
+motivo::ControllerConstant* BuildCheerController(uint32_t layerCount, const std::vector<uint32_t>& ikLayers, bool loop, motivo::memory::Allocator& allocator)
 {
     motivo::ValueArrayConstant* values = motivo::BuildValueArrayConstant(nullptr, 0, allocator);
     motivo::ValueArray* defaults = motivo::BuildValueArray(*values, allocator);
     const motivo::BlendTreeConstant* tree = motivo::CreateSingleClipBlendTree(0, allocator);
     const motivo::StateConstant* state =
-        motivo::CreateStateConstant(nullptr, 0, kCheer, Crc("Base Layer.Cheer"), 0, 1.0f, 0.0f, true, true, false, &tree, 1, allocator);
+        motivo::CreateStateConstant(nullptr, 0, kCheer, Crc("Base Layer.Cheer"), 0, 1.0f, 0.0f, true, loop, false, &tree, 1, allocator);
     motivo::StateMachineConstant* machine = motivo::CreateStateMachineConstant(&state, 1, 0, nullptr, 0, 1, allocator);
     std::vector<motivo::LayerConstant*> layers;
     for (uint32_t i = 0; i < layerCount; ++i)
@@ -130,15 +130,17 @@ protected:
 
     // An animator without hierarchy over the figure, playing the cheer (the right forearm bent,
     // one dense curve over a 1 s loop).
-    Animator& CheerAnimator(uint32_t layerCount, const std::vector<uint32_t>& ikLayers)
+    Animator& CheerAnimator(uint32_t layerCount, const std::vector<uint32_t>& ikLayers, bool loop = true)
     {
-        const std::string file = std::string(testing::TempDir()) + "/animator-human-" + std::to_string(getpid()) + ".asset";
+        // A file of its own each time: a path read before gives back the objects read then.
+        const std::string file = std::string(testing::TempDir()) + "/animator-human-" + std::to_string(getpid()) + "-" +
+                                 std::to_string(m_Files.size()) + ".asset";
         m_Files.push_back(file);
         std::map<uint32_t, std::string> names;
         for (uint32_t i = 0; i < layerCount; ++i)
             names[Crc(("Layer" + std::to_string(i)).c_str())] = "Layer" + std::to_string(i);
         std::vector<AnimationClip*> clips;
-        AnimatorController* controller = LoadController(ControllerData("Cheer", BuildCheerController(layerCount, ikLayers, m_Constants), names, {2}),
+        AnimatorController* controller = LoadController(ControllerData("Cheer", BuildCheerController(layerCount, ikLayers, loop, m_Constants), names, {2}),
                                                         {ClipSpec{{}, 0, 1, {}}}, file, &clips);
         EXPECT_EQ(clips.size(), 1u);
         if (!clips.empty() && clips[0])
@@ -258,6 +260,49 @@ TEST_F(AnimatorHumanTest, AMatchBringsTheBodyToItsTargetOnTime)
     EXPECT_GE(endedAt, 0.55f - 1e-4f);
     EXPECT_LE(endedAt, 0.6f + 1e-4f);
     EXPECT_LT(Distance(animator.GetBodyPosition(), target), 1e-3f);
+}
+
+// When a match starts and ends depends on where the state's playback stands: a start already
+// passed this cycle starts now, a window passed moves one cycle on, and a state that does not
+// loop refuses a window that ends before it starts.
+TEST_F(AnimatorHumanTest, MatchWindowsFollowTheStatesPlayback)
+{
+    struct Case
+    {
+        bool loop;
+        int tenths; // the state's normalised time when the match is asked, in steps of 0.1
+        float start, target;
+        float endsBy; // -1: refused
+    } cases[] = {
+        {true, 23, 0.1f, 0.4f, 2.4f}, {true, 23, 0.1f, 0.2f, 3.2f}, {true, 23, 0.5f, 0.8f, 2.8f},
+        {false, 6, 0.7f, 0.5f, -1.0f}, {false, 6, 0.2f, 0.9f, 0.9f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "at " << c.tenths / 10.0f << " from " << c.start << " to " << c.target);
+        m_Object = MakeTransform("Matcher", nullptr);
+        Animator& animator = CheerAnimator(1, {0}, c.loop);
+        ASSERT_TRUE(animator.EnsureBound());
+        for (int i = 0; i < c.tenths; ++i)
+            animator.Update(0.1f);
+        animator.MatchTarget({0.5f, 0, 0}, Quaternionf::identity(), 1, MatchTargetWeightMask(), c.start, c.target);
+        EXPECT_EQ(animator.IsMatchingTarget(), c.endsBy >= 0.0f);
+        // A running match is never replaced.
+        animator.MatchTarget({0, 0, 0}, Quaternionf::identity(), 2, MatchTargetWeightMask(), 0.0f, 0.05f);
+        float endedAt = -1.0f;
+        for (int frame = 0; frame < 40 && animator.IsMatchingTarget(); ++frame)
+        {
+            animator.Update(0.05f);
+            AnimatorStateInfo info;
+            animator.GetAnimatorStateInfo(0, true, info);
+            if (!animator.IsMatchingTarget())
+                endedAt = info.normalizedTime;
+        }
+        if (c.endsBy < 0.0f)
+            continue;
+        EXPECT_GE(endedAt, c.endsBy - 0.05f - 1e-3f);
+        EXPECT_LE(endedAt, c.endsBy + 1e-3f);
+    }
 }
 
 TEST_F(AnimatorHumanTest, ScriptValuesAreCheckedAndZeroRotationsAreTheIdentity)
