@@ -148,9 +148,9 @@ void SolveLookAt(const Human& human, const HumanPose& pose, SkeletonPose& local,
         }
     }
     if (we > 0.0f)
-        for (int32_t bone : {bone::kLeftEye, bone::kRightEye})
+        for (int32_t eyeBone : {bone::kLeftEye, bone::kRightEye})
         {
-            const int32_t eye = NodeOf(human, bone);
+            const int32_t eye = NodeOf(human, eyeBone);
             if (eye < 0)
                 continue;
             SkeletonPoseComputeGlobalNode(skeleton, local, global, eye, spine);
