@@ -289,6 +289,13 @@ TEST_F(AnimatorHumanTest, MatchWindowsFollowTheStatesPlayback)
         EXPECT_EQ(animator.IsMatchingTarget(), c.endsBy >= 0.0f);
         // A running match is never replaced.
         animator.MatchTarget({0, 0, 0}, Quaternionf::identity(), 2, MatchTargetWeightMask(), 0.0f, 0.05f);
+        if (c.endsBy >= 0.0f)
+        {
+            // Asking for a target while the match runs is refused with its message.
+            LogCapture log;
+            animator.SetTarget(3, 0.5f);
+            EXPECT_TRUE(LogCapture::Contains("Calling Animator::SetTarget while already Matching Target does not have any effect"));
+        }
         float endedAt = -1.0f;
         for (int frame = 0; frame < 40 && animator.IsMatchingTarget(); ++frame)
         {
