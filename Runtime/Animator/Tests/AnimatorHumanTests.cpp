@@ -13,6 +13,7 @@
 #include "Motivo/Controller/ControllerRuntime.h"
 #include "Motivo/Memory/ChainedAllocator.h"
 #include "Motivo/Skeleton/Skeleton.h"
+#include "Motivo/Skeleton/SkeletonDoF.h"
 #include "Motivo/StateMachine/StateMachine.h"
 #include "Motivo/Values/ValueArray.h"
 
@@ -219,6 +220,29 @@ TEST_F(AnimatorHumanTest, OnAnimatorIKOncePerIKLayerAndFrameAndAHandGoalMovesThe
     EXPECT_EQ(probe.layers, std::vector<int>{1});
     EXPECT_LT(Distance(Written(animator, 18), probe.handTarget), 2e-3f);
     EXPECT_GT(Distance(Written(animator, 18), before), 0.1f);
+}
+
+// The controller samples the human clip into the pose and the write puts its muscle on the
+// bone: the right forearm's stretch at the state's time, read back through its limit frame.
+TEST_F(AnimatorHumanTest, TheClipsMuscleReachesTheWrittenBone)
+{
+    Animator& animator = CheerAnimator(1, {0});
+    ASSERT_TRUE(animator.EnsureBound());
+    for (int i = 0; i < 5; ++i)
+        animator.Update(0.1f);
+    const motivo::SkeletonPose* written = animator.GetGlobalSkeletonPose();
+    ASSERT_NE(written, nullptr);
+    // The human skeleton's local pose from the written global one (avatar node = node + 1).
+    const motivo::Skeleton& skeleton = *m_Figure.skeleton;
+    motivo::SkeletonPose& global = *m_Figure.poses[1];
+    motivo::SkeletonPose& local = *m_Figure.poses[0];
+    for (uint32_t i = 0; i < skeleton.m_Count; ++i)
+        global.m_X[i] = written->m_X[i + 1];
+    motivo::SkeletonPoseComputeLocal(skeleton, global, local);
+    float4 dof;
+    motivo::SkeletonGetDoF(dof, skeleton, local, m_Figure.Node(16));
+    // 0.3 at the start, 0.6 at the end of the 1 s loop: 0.45 halfway.
+    EXPECT_NEAR(dof.z, 0.45f, 2e-3f);
 }
 
 TEST_F(AnimatorHumanTest, ZeroTimeUpdatesKeepTheFeetFinite)
