@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AnimatorBindingTestSupport.h"
+#include "MotivoTestHuman.h"
 #include "SceneRuntime.h"
 
 #include "Animation/AnimationClip.h"
@@ -18,6 +19,9 @@
 #include "Foundation/Threads/CurrentThread.h"
 #include "Foundation/Threads/JobScheduler.h"
 #include "Motivo/BlendTree/BlendTree.h"
+#include "Motivo/Clip/ClipMuscle.h"
+#include "Motivo/Controller/HumanAvatarSteps.h"
+#include "Motivo/Human/HumanPose.h"
 #include "Motivo/Controller/ControllerConstant.h"
 #include "Motivo/Controller/ControllerRuntime.h"
 #include "Motivo/Memory/ChainedAllocator.h"
@@ -217,4 +221,123 @@ void BM_CopyingAThousandImages(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kRecordedFrames);
 }
 BENCHMARK(BM_CopyingAThousandImages);
+// ---- The human write pass: 100 humanoids over one shared avatar, each retargeted (muscles to
+// bones, feet stabilised), its goals applied (both feet held, the right hand on a goal) and its
+// human skeleton written into its avatar pose: one job per humanoid and step, as the animator
+// manager's write pass runs them.
+const int kHumanoids = 100;
+
+struct Humanoid
+{
+    motivo::AvatarInput* input;
+    motivo::AvatarMemory* memory;
+    motivo::AvatarWorkspace* workspace;
+    motivo::AvatarOutput* output;
+};
+
+struct Humanoids
+{
+    Humanoids()
+    {
+        SetCurrentThreadAsMainThread();
+        MemoryThreadInitialize();
+        avatar = figure.MakeAvatar();
+        controller.m_LayerCount = 1;
+        motivo::HumanPoseInit(pose);
+        const std::pair<int, float> cheer[] = {{1, 0.2f}, {9, 0.3f}, {21, 0.2f}, {29, 0.25f}, {45, 0.9f}, {46, 0.3f}, {48, 0.5f}, {50, 0.6f}};
+        for (const auto& [muscle, value] : cheer)
+            pose.m_DoFArray[muscle] = value;
+        pose.m_RootX.t = {0.0f, 1.0f, 0.0f, 0.0f};
+        pose.m_GoalArray[3].m_X.t = {-0.5f, 1.6f, 0.3f, 0.0f};
+        pose.m_GoalArray[3].m_WeightT = 1.0f;
+        motivo::memory::Allocator& allocator = *figure.allocator;
+        for (int h = 0; h < kHumanoids; ++h)
+        {
+            Humanoid one{motivo::BuildAvatarInput(allocator), motivo::BuildAvatarMemory(allocator), motivo::BuildAvatarWorkspace(*avatar, allocator),
+                         motivo::BuildAvatarOutput(*avatar, false, allocator)};
+            one.input->m_DeltaTime = kStep;
+            one.input->m_StabilizeFeet = true;
+            one.memory->m_FirstEval = false;
+            one.memory->m_AvatarX.t = {float(h % 10), 0.0f, float(h / 10), 0.0f};
+            one.workspace->m_FootIKRequested = true;
+            humanoids.push_back(one);
+        }
+    }
+    ~Humanoids()
+    {
+        if (HasJobScheduler())
+            DestroyJobScheduler();
+    }
+
+    motivo_test::HumanFigure figure;
+    motivo::AvatarConstant* avatar = nullptr;
+    motivo::ControllerConstant controller;
+    motivo::HumanPose pose;
+    std::vector<Humanoid> humanoids;
+    std::vector<void*> jobData;
+};
+
+Humanoids* gHumanoids = nullptr;
+
+int RetargetHumanoid(void* data)
+{
+    Humanoid& h = *static_cast<Humanoid*>(data);
+    *h.output->m_MassCenterPose = gHumanoids->pose;
+    *h.output->m_BlendedPose = gHumanoids->pose;
+    h.workspace->m_NewAvatarX = h.memory->m_AvatarX;
+    motivo::EvaluateAvatarIK(*gHumanoids->avatar, *h.input, *h.output, *h.memory, *h.workspace, &gHumanoids->controller);
+    return 0;
+}
+
+int SolveAndWriteHumanoid(void* data)
+{
+    Humanoid& h = *static_cast<Humanoid*>(data);
+    h.output->m_BlendedPose->m_GoalArray[3] = gHumanoids->pose.m_GoalArray[3];
+    motivo::ApplyHumanGoals(*gHumanoids->avatar, *h.input, *h.output, *h.memory, *h.workspace, &gHumanoids->controller);
+    motivo::WriteHumanSkeletonPose(*gHumanoids->avatar, *h.input, *h.output, *h.memory, *h.workspace);
+    return 0;
+}
+
+void RunHumanoidStep(std::vector<Humanoid>& humanoids, JobScheduler::JobFunction job)
+{
+    const int group = HasJobScheduler() ? GetJobScheduler().ReserveGroup(int(humanoids.size())) : -1;
+    if (group < 0)
+    {
+        for (Humanoid& h : humanoids)
+            job(&h);
+        return;
+    }
+    for (Humanoid& h : humanoids)
+        GetJobScheduler().AddJobToGroup(group, job, &h, nullptr);
+    GetJobScheduler().FinishGroup(group);
+}
+
+void RunHumanWritePass(benchmark::State& state, bool jobThreads)
+{
+    Humanoids humanoids;
+    gHumanoids = &humanoids;
+    if (jobThreads)
+        CreateJobSchedulerWithWorkers(kWorkers);
+    for (auto _ : state)
+    {
+        RunHumanoidStep(humanoids.humanoids, &RetargetHumanoid);
+        RunHumanoidStep(humanoids.humanoids, &SolveAndWriteHumanoid);
+        benchmark::ClobberMemory();
+    }
+    gHumanoids = nullptr;
+    state.SetItemsProcessed(int64_t(state.iterations()) * kHumanoids);
+}
+
+void BM_HundredHumanoidsWritePassOnJobThreads(benchmark::State& state)
+{
+    RunHumanWritePass(state, true);
+}
+BENCHMARK(BM_HundredHumanoidsWritePassOnJobThreads)->UseRealTime();
+
+// Baseline: the same steps one humanoid after the other on the calling thread.
+void BM_HundredHumanoidsWritePassInOneThread(benchmark::State& state)
+{
+    RunHumanWritePass(state, false);
+}
+BENCHMARK(BM_HundredHumanoidsWritePassInOneThread)->UseRealTime();
 } // namespace

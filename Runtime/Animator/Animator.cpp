@@ -266,6 +266,8 @@ void Animator::BuildAvatarPart(motivo::AvatarConstant* constant)
     m_AvatarRoot = &GetAvatarRoot();
     if (!m_HasTransformHierarchy)
         m_ExposedTransforms = BindExposedTransforms(*m_AvatarRoot, *constant, m_Allocator);
+    else if (motivo::AvatarIsHuman(constant))
+        m_AvatarBinding = BindAvatarSkeleton(*m_AvatarRoot, *constant, m_Allocator);
     if (m_AvatarMemory != nullptr)
     {
         m_AvatarMemory->m_AvatarX.t = Lane(transform.GetPosition(), 0.0f);
@@ -318,6 +320,8 @@ void Animator::ReleaseRuntimeSet()
     DestroyAnimatorBoundValues(m_BoundValues, m_Allocator);
     DestroyExposedTransformList(m_ExposedTransforms, m_Allocator);
     m_ExposedTransforms = nullptr;
+    DestroyAvatarSkeletonBinding(m_AvatarBinding, m_Allocator);
+    m_AvatarBinding = nullptr;
     if (m_AvatarWorkspace != nullptr)
         motivo::FreeControllerWorkspace(m_AvatarWorkspace->m_ControllerWorkspace, m_Allocator);
     motivo::FreeAvatarOutput(m_AvatarOutput, m_Allocator);
@@ -593,6 +597,15 @@ void Animator::EvaluateStep()
     const bool rootMotion = motivo::AvatarHasRootMotion(m_AvatarConstant);
     if ((human || rootMotion) && m_AvatarOutput->m_RootMotion != nullptr)
     {
+        if (human)
+        {
+            // The match target in the rig's size; target matching corrects this step's motion.
+            math::float4& target = m_AvatarOutput->m_RootMotion->m_TargetX.t;
+            const float scale = m_AvatarConstant->m_Human->m_Scale;
+            target = {target.x * scale, target.y * scale, target.z * scale, target.w};
+            UpdateTargetMatching();
+            m_CompleteMatch = false;
+        }
         const math::xform& avatarX = m_AvatarMemory->m_AvatarX;
         const math::xform& dx = m_AvatarOutput->m_RootMotion->m_DX;
         const float scale = human ? m_AvatarConstant->m_Human->m_Scale : 1.0f;
@@ -601,6 +614,8 @@ void Animator::EvaluateStep()
         m_DeltaPosition = RotateVectorByQuat(r, local);
         m_DeltaRotation = NormalizedOrIdentity(dx.q);
         motivo::IntegrateRootMotion(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace);
+        if (human)
+            PublishHumanTargets();
     }
 }
 
@@ -683,10 +698,14 @@ void Animator::FireAnimationEvents()
 
 void Animator::WriteValues()
 {
-    if (!IsBound())
+    // A human animator written in its IK passes is not written again.
+    if (!m_DoWrite || !IsBound())
         return;
+    m_DoWrite = false;
     if (m_HasTransformHierarchy)
     {
+        if (m_AvatarBinding != nullptr && m_AvatarOutput->m_SkeletonPoseOutput != nullptr)
+            WriteSkeletonLocalPose(*m_AvatarBinding, *m_AvatarOutput->m_SkeletonPoseOutput);
         WriteTransformValues(*m_BoundValues, *m_AvatarOutput->m_DynamicValues, nullptr);
         return;
     }
@@ -712,7 +731,7 @@ void Animator::FinishWrite()
     if (!IsBound() || GetGameObjectPtr() == nullptr || !IsActiveInHierarchy())
         return;
     if (m_HasTransformHierarchy)
-        NotifyAnimatedTransforms(*m_AvatarRoot, *m_BoundValues, nullptr, false);
+        NotifyAnimatedTransforms(*m_AvatarRoot, *m_BoundValues, m_AvatarBinding, false);
     else if (const motivo::SkeletonPose* pose = GetGlobalSkeletonPose())
         if (m_ExposedTransforms != nullptr)
             WriteExposedTransforms(*m_ExposedTransforms, *pose);

@@ -23,6 +23,7 @@ class RuntimeAnimatorController;
 class Transform;
 struct AnimationSetBindings;
 struct AnimatorBoundValues;
+struct AvatarSkeletonBinding;
 struct ExposedTransformList;
 namespace motivo
 {
@@ -68,6 +69,13 @@ struct AnimatorTransitionInfo
     int32_t nameHash = 0;
     int32_t userNameHash = 0;
     float normalizedTime = 0.0f;
+};
+
+// The weights of a target match: position per axis, rotation.
+struct MatchTargetWeightMask
+{
+    Vector3f positionXYZWeight{1.0f, 1.0f, 1.0f};
+    float rotationWeight = 0.0f;
 };
 
 struct AnimatorClipWeight
@@ -196,6 +204,59 @@ class Animator : public Behaviour
     float GetSpeed() const { return m_Speed; }
     void SetSpeed(float speed);
 
+    // ---- Human avatars: IK goals (0 left foot, 1 right foot, 2 left hand, 3 right hand), look-at,
+    // body and target matching (AnimatorHuman.cpp). Meant for the "OnAnimatorIK" callback;
+    // goals above 3 and targets above 5 are refused with an error, non-finite values logged
+    // and ignored.
+    bool IsHuman() const;
+    Vector3f GetIKPosition(uint32_t goal) const;
+    void SetIKPosition(uint32_t goal, const Vector3f& position);
+    Quaternionf GetIKRotation(uint32_t goal) const;
+    void SetIKRotation(uint32_t goal, const Quaternionf& rotation);
+    float GetIKPositionWeight(uint32_t goal) const;
+    void SetIKPositionWeight(uint32_t goal, float weight);
+    float GetIKRotationWeight(uint32_t goal) const;
+    void SetIKRotationWeight(uint32_t goal, float weight);
+    void SetLookAtPosition(const Vector3f& position);
+    void SetLookAtClampWeight(float weight);
+    void SetLookAtBodyWeight(float weight);
+    void SetLookAtHeadWeight(float weight);
+    void SetLookAtEyesWeight(float weight);
+    // The script form: (clamp, weight x body, weight x head, weight x eyes).
+    void SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight);
+    Vector3f GetBodyPosition() const;
+    void SetBodyPosition(const Vector3f& position);
+    Quaternionf GetBodyRotation() const;
+    void SetBodyRotation(const Quaternionf& rotation);
+    void MatchTarget(const Vector3f& position, const Quaternionf& rotation, int target, const MatchTargetWeightMask& mask, float startTime,
+                     float targetTime);
+    void InterruptMatchTarget(bool complete);
+    bool IsMatchingTarget() const { return m_MatchStartTime >= 0.0f; }
+    void SetTarget(int target, float targetTime);
+    Vector3f GetTargetPosition() const { return m_TargetPosition; }
+    Quaternionf GetTargetRotation() const;
+    bool ShouldCompleteMatch() const;
+    float GetFeetPivotActive() const;
+    void SetFeetPivotActive(float value);
+    bool GetStabilizeFeet() const;
+    void SetStabilizeFeet(bool value);
+    float GetPivotWeight() const;
+    Vector3f GetPivotPosition() const { return m_PivotPosition; }
+    float GetLeftFeetBottomHeight() const;
+    float GetRightFeetBottomHeight() const;
+    // The write pass's human steps: the blended pose to the human skeleton, the goals and the
+    // skeleton into the avatar pose (each only while the pass asks for IK), "OnAnimatorIK".
+    void RetargetPose();
+    void EvaluateIK();
+    void SendAnimatorIK(int layer);
+    // Whether layer's IK pass runs this frame (below the layer count, its IK flag set).
+    bool LayerHasIKPass(int layer) const;
+    void SetWritePass(bool doIK, bool doWrite)
+    {
+        m_DoIK = doIK;
+        m_DoWrite = doWrite;
+    }
+
     // Manager bookkeeping.
     int32_t m_NormalListIndex = -1;
     int32_t m_PhysicsListIndex = -1;
@@ -272,6 +333,9 @@ private:
     void BuildControllerPart(motivo::ControllerConstant* constant, AnimationSetBindings* set);
     Transform& GetTransform();
     void UnregisterRenderers();
+    // Inside the step: the match's correction of the root motion, then the targets in the world.
+    void UpdateTargetMatching();
+    void PublishHumanTargets();
 
     bool m_Visible = false;
     int32_t m_CullingMode = 0;
@@ -306,6 +370,19 @@ private:
     AvatarPlayback m_Recorder{kMemAnimation};
     float m_PlaybackTime = 0.0f;
     size_t m_MemoryBlobSize = 0; // non-zero while the memory is one image of that size
+    // Human write pass and target matching.
+    AvatarSkeletonBinding* m_AvatarBinding = nullptr;
+    bool m_DoIK = false;
+    bool m_DoWrite = true;
+    float m_MatchStartTime = -1.0f;
+    int32_t m_MatchStateID = -1;
+    Vector3f m_MatchTargetPosition{0.0f, 0.0f, 0.0f};
+    Quaternionf m_MatchTargetRotation{0.0f, 0.0f, 0.0f, 1.0f};
+    MatchTargetWeightMask m_MatchWeightMask;
+    bool m_CompleteMatch = false;
+    Vector3f m_TargetPosition{0.0f, 0.0f, 0.0f};
+    Quaternionf m_TargetRotation{0.0f, 0.0f, 0.0f, 1.0f};
+    Vector3f m_PivotPosition{0.0f, 0.0f, 0.0f};
 
     std::vector<Renderer*> m_VisibilityRenderers;
     DependencyNode m_AvatarDependency;

@@ -47,6 +47,18 @@ int WriteJob(void* animator)
     return 0;
 }
 
+int RetargetJob(void* animator)
+{
+    static_cast<Animator*>(animator)->RetargetPose();
+    return 0;
+}
+
+int IKJob(void* animator)
+{
+    static_cast<Animator*>(animator)->EvaluateIK();
+    return 0;
+}
+
 // One job per animator. With no scheduler, or when every job group is taken, the jobs run here
 // on the main thread: a pass never skips its work.
 void RunJobs(const std::vector<Animator*>& animators, JobScheduler::JobFunction job)
@@ -213,6 +225,34 @@ void AnimatorManager::UpdateWrite()
     RunFramePass(m_Normal, false, true);
 }
 
+namespace
+{
+// The human animators' passes: retargeted, goals applied and written once, then again after
+// "OnAnimatorIK" for each layer index with an IK pass in any of them.
+void RunHumanPasses(const std::vector<Animator*>& humans, uint32_t layerCount)
+{
+    for (Animator* animator : humans)
+        animator->SetWritePass(true, true);
+    RunJobs(humans, &RetargetJob);
+    RunJobs(humans, &IKJob);
+    RunJobs(humans, &WriteJob);
+    for (uint32_t layer = 0; layer < layerCount; ++layer)
+    {
+        for (Animator* animator : humans)
+        {
+            if (!animator->IsBound())
+                continue;
+            const bool pass = animator->LayerHasIKPass(int(layer));
+            if (pass)
+                animator->SendAnimatorIK(int(layer));
+            animator->SetWritePass(pass, pass);
+        }
+        RunJobs(humans, &IKJob);
+        RunJobs(humans, &WriteJob);
+    }
+}
+} // namespace
+
 void UpdateAnimators(Animator* const* animators, uint32_t count, float timeStep, bool doStep, bool doWrite, float unscaledTimeStep)
 {
     if (doStep)
@@ -248,7 +288,18 @@ void UpdateAnimators(Animator* const* animators, uint32_t count, float timeStep,
                 continue;
             written.push_back(animator);
             records += animator->GetBoundValues()->transformCount;
+            animator->SetWritePass(false, true);
         }
+        std::vector<Animator*> humans;
+        uint32_t layerCount = 0;
+        for (Animator* animator : written)
+            if (animator->IsHuman())
+            {
+                humans.push_back(animator);
+                layerCount = std::max(layerCount, uint32_t(animator->GetLayerCount()));
+            }
+        if (!humans.empty())
+            RunHumanPasses(humans, layerCount);
         TargetGroups targets(records);
         std::vector<std::vector<Animator*>> groups;
         for (Animator* animator : written)

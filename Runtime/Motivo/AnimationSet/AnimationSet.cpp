@@ -136,7 +136,8 @@ AnimationSetMemory* CreateAnimationSetMemory(const AnimationSet& set, bool const
         const uint32_t curves = constantSampling ? entry.m_TotalUsedOptimizedCurveCount : ClipCurveCount(*clip);
         memory->m_ClipMemories[i] = CreateClipMemory(*clip, curves, allocator);
         complete = memory->m_ClipMemories[i] != nullptr;
-        largest = std::max(largest, curves);
+        // Streamed and dense curves are always sampled, whatever the binder counted as used.
+        largest = std::max(largest, complete ? ClipSampledCurveCount(*clip, *memory->m_ClipMemories[i]) : curves);
     }
     if (complete)
         memory->m_ClipOutput = CreateClipOutput(largest, allocator);

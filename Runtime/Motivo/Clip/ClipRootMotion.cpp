@@ -87,6 +87,84 @@ xform MulInverse(const xform& a, const xform& b)
     return xformMulInv(a, b);
 }
 
+void ApplyMotionOptions(const ClipMuscleConstant& clip, xform& S, xform* const* moving, uint32_t count)
+{
+    float halfAngle = clip.m_OrientationOffsetY * kRadiansPerDegree * 0.5f;
+    halfAngle = halfAngle < -kHalfAngleLimit ? -kHalfAngleLimit : (halfAngle > kHalfAngleLimit ? kHalfAngleLimit : halfAngle);
+    const float4 offset = normalize(float4(0.0f, std::tan(halfAngle), 0.0f, 1.0f));
+
+    // The keep-original options make the motion relative to the start.
+    const xform start = S;
+    const float4 startYawInverse = quatConj(start.q);
+    for (uint32_t i = 0; i <= count; ++i)
+    {
+        xform* x = i < count ? moving[i] : &S;
+        if (clip.m_KeepOriginalOrientation)
+            x->q = quatMul(startYawInverse, x->q);
+        if (clip.m_KeepOriginalPositionY)
+            x->t.y = x->t.y - start.t.y;
+        if (clip.m_KeepOriginalPositionXZ)
+        {
+            x->t.x = x->t.x - start.t.x;
+            x->t.z = x->t.z - start.t.z;
+        }
+        x->q = quatMul(offset, x->q);
+        x->t.y = x->t.y + clip.m_Level;
+    }
+
+    // The loop-blend options freeze a part of the motion at its start.
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        xform* x = moving[i];
+        if (clip.m_LoopBlendOrientation)
+            x->q = S.q;
+        if (clip.m_LoopBlendPositionY)
+            x->t.y = S.t.y;
+        if (clip.m_LoopBlendPositionXZ)
+        {
+            x->t.x = S.t.x;
+            x->t.z = S.t.z;
+        }
+    }
+}
+
+xform MotionDelta(bool loop, bool moved, float currentN, float previousN, const xform& P, const xform& C, const xform& S, const xform& E)
+{
+    xform delta = xformIdentity();
+    if (!loop)
+    {
+        if (moved)
+            delta = xformInvMul(P, C);
+    }
+    else
+    {
+        const float d = currentN - previousN;
+        if (std::fabs(d) <= 0.5f)
+        {
+            if (d != 0.0f)
+                delta = xformInvMul(P, C);
+        }
+        else if (currentN < previousN)
+            delta = xformMul(xformInvMul(P, E), xformInvMul(S, C)); // forward through the end
+        else
+            delta = xformMul(xformInvMul(P, S), xformInvMul(E, C)); // backward through the start
+    }
+    return delta;
+}
+
+void ClearLoopBlendDelta(const ClipMuscleConstant& clip, xform& delta)
+{
+    if (clip.m_LoopBlendOrientation)
+        delta.q = quatIdentity();
+    if (clip.m_LoopBlendPositionY)
+        delta.t.y = 0.0f;
+    if (clip.m_LoopBlendPositionXZ)
+    {
+        delta.t.x = 0.0f;
+        delta.t.z = 0.0f;
+    }
+}
+
 void EvaluateGenericRootMotion(const ClipMuscleConstant& clip, const ClipSampleInput& input, RootMotionRecord& record, ClipMemory& memory)
 {
     record.m_DX = xformIdentity();
@@ -102,46 +180,11 @@ void EvaluateGenericRootMotion(const ClipMuscleConstant& clip, const ClipSampleI
     xform C = GetMotionX(clip, memory, current.time);
     xform S = clip.m_MotionStartX;
     xform E = clip.m_MotionStopX;
-    xform* all[] = {&P, &C, &S, &E};
-    for (xform* x : all)
+    for (xform* x : {&P, &C, &S, &E})
         x->q = quatYaw(x->q);
 
-    float halfAngle = clip.m_OrientationOffsetY * kRadiansPerDegree * 0.5f;
-    halfAngle = halfAngle < -kHalfAngleLimit ? -kHalfAngleLimit : (halfAngle > kHalfAngleLimit ? kHalfAngleLimit : halfAngle);
-    const float4 offset = normalize(float4(0.0f, std::tan(halfAngle), 0.0f, 1.0f));
-
-    // The keep-original options make the motion relative to the start.
-    const xform start = S;
-    const float4 startYawInverse = quatConj(start.q);
-    for (xform* x : all)
-    {
-        if (clip.m_KeepOriginalOrientation)
-            x->q = quatMul(startYawInverse, x->q);
-        if (clip.m_KeepOriginalPositionY)
-            x->t.y = x->t.y - start.t.y;
-        if (clip.m_KeepOriginalPositionXZ)
-        {
-            x->t.x = x->t.x - start.t.x;
-            x->t.z = x->t.z - start.t.z;
-        }
-        x->q = quatMul(offset, x->q);
-        x->t.y = x->t.y + clip.m_Level;
-    }
-
-    // The loop-blend options freeze a part of the motion at its start.
     xform* moving[] = {&P, &C, &E};
-    for (xform* x : moving)
-    {
-        if (clip.m_LoopBlendOrientation)
-            x->q = S.q;
-        if (clip.m_LoopBlendPositionY)
-            x->t.y = S.t.y;
-        if (clip.m_LoopBlendPositionXZ)
-        {
-            x->t.x = S.t.x;
-            x->t.z = S.t.z;
-        }
-    }
+    ApplyMotionOptions(clip, S, moving, 3);
 
     record.m_MotionX = C;
     S.s = clip.m_MotionStartX.s;
@@ -149,34 +192,8 @@ void EvaluateGenericRootMotion(const ClipMuscleConstant& clip, const ClipSampleI
     record.m_MotionStartX = S;
     record.m_MotionStopX = E;
 
-    xform delta = xformIdentity();
-    if (!clip.m_LoopTime)
-    {
-        if (input.m_PreviousTime != input.m_Time)
-            delta = xformInvMul(P, C);
-    }
-    else
-    {
-        const float d = current.normalized - previous.normalized;
-        if (std::fabs(d) <= 0.5f)
-        {
-            if (d != 0.0f)
-                delta = xformInvMul(P, C);
-        }
-        else if (current.normalized < previous.normalized)
-            delta = xformMul(xformInvMul(P, E), xformInvMul(S, C)); // forward through the end
-        else
-            delta = xformMul(xformInvMul(P, S), xformInvMul(E, C)); // backward through the start
-    }
-    if (clip.m_LoopBlendOrientation)
-        delta.q = quatIdentity();
-    if (clip.m_LoopBlendPositionY)
-        delta.t.y = 0.0f;
-    if (clip.m_LoopBlendPositionXZ)
-    {
-        delta.t.x = 0.0f;
-        delta.t.z = 0.0f;
-    }
+    xform delta = MotionDelta(clip.m_LoopTime, input.m_PreviousTime != input.m_Time, current.normalized, previous.normalized, P, C, S, E);
+    ClearLoopBlendDelta(clip, delta);
     record.m_DX = delta;
 }
 

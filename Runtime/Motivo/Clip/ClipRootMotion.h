@@ -45,6 +45,17 @@ void EvaluateGenericRootMotion(const ClipMuscleConstant& clip, const ClipSampleI
 // m_PrevRootX, m_PrevLeftFootX and m_PrevRightFootX at the input's previous time.
 void EvaluatePreviousRootAndFeet(const ClipMuscleConstant& clip, const ClipSampleInput& input, RootMotionRecord& record, ClipMemory& memory);
 
+// The clip's options on motion transforms relative to the start S (its rotation a yaw): keep
+// original orientation and position, orientation offset and level on S and the moving ones,
+// then the loop-blend options freezing parts of the moving ones at S's.
+void ApplyMotionOptions(const ClipMuscleConstant& clip, math::xform& S, math::xform* const* moving, uint32_t count);
+// The motion from P to C; on a loop, a jump of more than half the range goes through the end E
+// or back through the start S.
+math::xform MotionDelta(bool loop, bool moved, float currentN, float previousN, const math::xform& P, const math::xform& C, const math::xform& S,
+                        const math::xform& E);
+// The parts of a motion delta the loop-blend options freeze cleared.
+void ClearLoopBlendDelta(const ClipMuscleConstant& clip, math::xform& delta);
+
 // a b^-1.
 math::xform MulInverse(const math::xform& a, const math::xform& b);
 } // namespace motivo

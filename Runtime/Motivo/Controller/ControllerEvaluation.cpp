@@ -6,7 +6,9 @@
 #include "Motivo/Clip/ClipMuscle.h"
 #include "Motivo/Clip/ClipRootMotion.h"
 #include "Motivo/Controller/ControllerConstant.h"
+#include "Motivo/Controller/ControllerHuman.h"
 #include "Motivo/Controller/ControllerRuntime.h"
+#include "Motivo/Human/HumanPose.h"
 #include "Motivo/Math/Kernels.h"
 #include "Motivo/RootMotion/RootMotionRecord.h"
 #include "Motivo/Skeleton/Skeleton.h"
@@ -124,6 +126,9 @@ void EvaluateStateClips(const LayerContext& context, const StateMachineOutput& m
         if (context.additive || loopBlend)
             LoadClipStartStopValues(clip, entry, *cw.m_ClipMask, *cw.m_ClipStartValues, *cw.m_ClipStopValues);
 
+        if (slotMotion && context.human && slots.m_SlotHumanPoses && context.workspace.m_ScratchHumanPose)
+            EvaluateHumanClipSlot(clip, motionInput, context.input, context.setMemory.m_ClipOutput->m_Values.Get(), curveCount, context.additive,
+                                  *slotMotion, *slots.m_SlotHumanPoses[c], *context.workspace.m_ScratchHumanPose, *clipMemory);
         if (slotMotion)
         {
             // The human clip's pose and root motion come from the humanoid evaluation; a generic
@@ -368,6 +373,8 @@ uint32_t EvaluateLayer(const EvaluationBindings& bindings, const AvatarInput& in
         CopyValueMask(*cw.m_LayerMask, *saved.m_DynamicValuesBlendingMask);
         if ((human || rootMotion) && slots.m_SlotMotions && !saved.m_MotionBlending.IsNull())
             RootMotionCopy(*slots.m_SlotMotions[0], *saved.m_MotionBlending, keepsRoot, human, layer.m_BodyMask);
+        if (human && slots.m_SlotHumanPoses && !saved.m_HumanPoseBlending.IsNull())
+            HumanPoseCopy(*slots.m_SlotHumanPoses[0], *saved.m_HumanPoseBlending, false);
         slots.m_SlotWeights[0] = 1.0f - blend;
         count = 1;
         // The output cannot stand for slot 0 then: the frozen values are in the slot.
@@ -383,6 +390,8 @@ uint32_t EvaluateLayer(const EvaluationBindings& bindings, const AvatarInput& in
     singleClip = BlendLayerStates(*bindings.m_DefaultValues, *cw.m_LayerMask, slots, count, layerValues, savedState, outputValues, additive);
     if ((human || rootMotion) && !cw.m_LayerMotion.IsNull() && slots.m_SlotMotions)
         BlendLayerMotions(slots, count, *cw.m_LayerMotion, savedState ? saved.m_MotionBlending.Get() : nullptr, keepsRoot, human, layer.m_BodyMask);
+    if (human && !cw.m_LayerHumanPose.IsNull())
+        BlendLayerHumanPoses(slots, count, *cw.m_LayerHumanPose, savedState ? saved.m_HumanPoseBlending.Get() : nullptr, input, workspace);
     return count;
 }
 
@@ -450,10 +459,23 @@ void EvaluateController(const EvaluationBindings& bindings, const AvatarInput& i
                 ApplyLayerMotion(*cw->m_LayerMotion, i, weight, additive, *output.m_RootMotion, keepsRoot, human, layer.m_BodyMask);
             }
         }
+        if (human && output.m_BlendedPose && output.m_MassCenterPose && !cw->m_LayerHumanPose.IsNull())
+        {
+            if (count == 0 && i == 0)
+            {
+                HumanPoseClear(*output.m_BlendedPose);
+                HumanPoseClear(*output.m_MassCenterPose);
+            }
+            else
+                ApplyLayerHumanPose(*bindings.m_AvatarConstant->m_Human, *cw->m_LayerHumanPose, layer.m_BodyMask, i, weight, additive,
+                                    *output.m_BlendedPose, *output.m_MassCenterPose);
+        }
     }
     CopyValuesMasked(*bindings.m_DefaultValues, dynamicValues, *cw->m_NotWritten);
     if (set.m_ControllerValueMap && !controller->m_Values.IsNull() && !controllerMemory->m_Values.IsNull())
         CopyValuesByMap(*bindings.m_ValueConstant, dynamicValues, *controller->m_Values, *controllerMemory->m_Values, set.m_ControllerValueMap);
+    if (human)
+        EvaluateHumanPivot(*bindings.m_AvatarConstant, input, output, memory, workspace);
 }
 
 // ---- Curves to values

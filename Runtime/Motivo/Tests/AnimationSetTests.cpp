@@ -129,6 +129,14 @@ TEST(AnimationSet, BlendCapacityAndClipMemories)
     AnimationSetMemory* optimised = CreateAnimationSetMemory(*set, true, heap);
     EXPECT_EQ(optimised->m_ClipMemories[2]->m_ConstantCount, 2u);
     DestroyAnimationSetMemory(optimised, heap);
+    // A clip whose used count falls short of its dense curves still has them all sampled: the
+    // shared output holds them even when no clip counts that many as used.
+    set->m_ClipArray[2].m_TotalUsedOptimizedCurveCount = 0;
+    AnimationSetMemory* shortMemory = CreateAnimationSetMemory(*set, true, heap);
+    ASSERT_NE(shortMemory, nullptr);
+    EvaluateClip(three.Get(), input, *shortMemory->m_ClipMemories[0], *shortMemory->m_ClipOutput);
+    EXPECT_EQ(shortMemory->m_ClipOutput->m_Values[1], 2.0f);
+    DestroyAnimationSetMemory(shortMemory, heap);
     DestroyAnimationSet(set, heap);
 
     // A state whose blend tree weights five leaves at once doubles to ten.
