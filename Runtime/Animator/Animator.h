@@ -208,7 +208,8 @@ class Animator : public Behaviour
     // body and target matching (AnimatorHuman.cpp). Meant for the "OnAnimatorIK" callback;
     // goals above 3 and targets above 5 are refused with an error, non-finite values logged
     // and ignored.
-    bool IsHuman() const;
+    // Whether the bound avatar constant is human (the script property asks the avatar asset).
+    bool IsBoundHuman() const;
     Vector3f GetIKPosition(uint32_t goal) const;
     void SetIKPosition(uint32_t goal, const Vector3f& position);
     Quaternionf GetIKRotation(uint32_t goal) const;

@@ -64,7 +64,7 @@ bool ValidGoal(uint32_t goal)
 float4 RotationOrIdentity(const Quaternionf& q) { return motivo::math::quatNormalizeSafe(HumanLanes(q)); }
 } // namespace
 
-bool Animator::IsHuman() const { return motivo::AvatarIsHuman(m_AvatarConstant); }
+bool Animator::IsBoundHuman() const { return motivo::AvatarIsHuman(m_AvatarConstant); }
 
 // ---- Goals
 
@@ -168,28 +168,28 @@ void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight,
 
 Vector3f Animator::GetBodyPosition() const
 {
-    if (!m_AvatarMemory || !IsHuman() || !m_AvatarOutput || !m_AvatarOutput->m_BlendedPose)
+    if (!m_AvatarMemory || !IsBoundHuman() || !m_AvatarOutput || !m_AvatarOutput->m_BlendedPose)
         return {0.0f, 0.0f, 0.0f};
     return HumanVector(m_AvatarOutput->m_BlendedPose->m_RootX.t);
 }
 
 void Animator::SetBodyPosition(const Vector3f& position)
 {
-    if (!CheckFinite(position, "bodyPosition") || !m_AvatarMemory || !IsHuman() || !m_AvatarOutput || !m_AvatarOutput->m_BlendedPose)
+    if (!CheckFinite(position, "bodyPosition") || !m_AvatarMemory || !IsBoundHuman() || !m_AvatarOutput || !m_AvatarOutput->m_BlendedPose)
         return;
     m_AvatarOutput->m_BlendedPose->m_RootX.t = HumanLanes(position);
 }
 
 Quaternionf Animator::GetBodyRotation() const
 {
-    if (!m_AvatarMemory || !IsHuman() || !m_AvatarOutput || !m_AvatarOutput->m_BlendedPose)
+    if (!m_AvatarMemory || !IsBoundHuman() || !m_AvatarOutput || !m_AvatarOutput->m_BlendedPose)
         return Quaternionf::identity();
     return HumanQuaternion(motivo::math::quatNormalizeSafe(m_AvatarOutput->m_BlendedPose->m_RootX.q));
 }
 
 void Animator::SetBodyRotation(const Quaternionf& rotation)
 {
-    if (!CheckFinite(rotation, "bodyRotation") || !m_AvatarMemory || !IsHuman() || !m_AvatarOutput || !m_AvatarOutput->m_BlendedPose)
+    if (!CheckFinite(rotation, "bodyRotation") || !m_AvatarMemory || !IsBoundHuman() || !m_AvatarOutput || !m_AvatarOutput->m_BlendedPose)
         return;
     // Stored as given, but a zero rotation is the identity.
     const bool zero = rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f && rotation.w == 0.0f;
@@ -390,21 +390,21 @@ void Animator::SetStabilizeFeet(bool value)
 
 float Animator::GetPivotWeight() const { return m_AvatarMemory ? m_AvatarMemory->m_PivotWeight : 0.0f; }
 
-float Animator::GetLeftFeetBottomHeight() const { return IsHuman() ? motivo::HumanGetFootHeight(*m_AvatarConstant->m_Human, true) : 0.0f; }
+float Animator::GetLeftFeetBottomHeight() const { return IsBoundHuman() ? motivo::HumanGetFootHeight(*m_AvatarConstant->m_Human, true) : 0.0f; }
 
-float Animator::GetRightFeetBottomHeight() const { return IsHuman() ? motivo::HumanGetFootHeight(*m_AvatarConstant->m_Human, false) : 0.0f; }
+float Animator::GetRightFeetBottomHeight() const { return IsBoundHuman() ? motivo::HumanGetFootHeight(*m_AvatarConstant->m_Human, false) : 0.0f; }
 
 // ---- The write pass's human steps
 
 void Animator::RetargetPose()
 {
-    if (m_DoIK && IsBound() && IsHuman())
+    if (m_DoIK && IsBound() && IsBoundHuman())
         motivo::EvaluateAvatarIK(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace, m_ControllerConstant);
 }
 
 void Animator::EvaluateIK()
 {
-    if (!m_DoIK || !IsBound() || !IsHuman())
+    if (!m_DoIK || !IsBound() || !IsBoundHuman())
         return;
     motivo::ApplyHumanGoals(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace, m_ControllerConstant);
     motivo::WriteHumanSkeletonPose(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace);

@@ -293,7 +293,7 @@ void UpdateAnimators(Animator* const* animators, uint32_t count, float timeStep,
         std::vector<Animator*> humans;
         uint32_t layerCount = 0;
         for (Animator* animator : written)
-            if (animator->IsHuman())
+            if (animator->IsBoundHuman())
             {
                 humans.push_back(animator);
                 layerCount = std::max(layerCount, uint32_t(animator->GetLayerCount()));

@@ -26,6 +26,8 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/GameManager.h"
 #include "ObjectModel/QualitySettings.h"
+#include "Renderers/MeshFilter.h"
+#include "Scene/GameObjectUtility.h"
 #include "TestSupport/HeadlessDevice.h"
 
 #include <gtest/gtest.h>
