@@ -19,6 +19,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
+#include <utility>
 
 // Named, as the module's sources are compiled in batches.
 namespace avatar_builder
@@ -57,17 +59,29 @@ std::string JoinPath(const std::string& path, const char* name)
 // The path of a transform starts below the topmost transform above it.
 std::string PathOf(const Transform& transform)
 {
-    const Transform* parent = transform.GetParent();
-    return parent ? JoinPath(PathOf(*parent), NameOf(transform)) : std::string();
+    std::vector<const char*> names;
+    for (const Transform* at = &transform; at->GetParent(); at = at->GetParent())
+        names.push_back(NameOf(*at));
+    std::string path;
+    for (size_t i = names.size(); i-- > 0;)
+        path = JoinPath(path, names[i]);
+    return path;
 }
 
-// Depth first, each transform before its children, children in their order.
-void CollectEntries(Transform& transform, const std::string& path, std::vector<Entry>& out)
+// Depth first, each transform before its children, children in their order (without
+// recursion: hierarchies from scripts may be deep).
+void CollectEntries(Transform& root, std::vector<Entry>& out)
 {
-    out.push_back({NameOf(transform), path, &transform});
-    for (int c = 0; c < transform.GetChildCount(); ++c)
-        if (Transform* child = transform.GetChild(c))
-            CollectEntries(*child, JoinPath(path, NameOf(*child)), out);
+    std::vector<std::pair<Transform*, std::string>> pending{{&root, PathOf(root)}};
+    while (!pending.empty())
+    {
+        auto [transform, path] = std::move(pending.back());
+        pending.pop_back();
+        out.push_back({NameOf(*transform), path, transform});
+        for (int c = transform->GetChildCount(); c-- > 0;)
+            if (Transform* child = transform->GetChild(c))
+                pending.emplace_back(child, JoinPath(path, NameOf(*child)));
+    }
 }
 
 // Empty names never match: an unnamed bone names no transform, however the transform is named.
@@ -291,15 +305,18 @@ bool BuildSkeletonAndPoses(BuildState& state, uint32_t flags)
     if (!state.skeleton || !state.skeleton->m_Node.Get() || !state.skeleton->m_ID.Get())
         return false;
     state.parent.assign(count, -1);
+    std::unordered_map<const Transform*, int32_t> nodeOf;
+    for (uint32_t i = 0; i < count; ++i)
+        nodeOf.emplace(kept[i].transform, int32_t(i));
     for (uint32_t i = 0; i < count; ++i)
     {
         // The nearest kept transform above; the root's is none.
         for (const Transform* above = kept[i].transform->GetParent(); above && i > 0; above = above->GetParent())
         {
-            const int index = FindEntry(kept, above);
-            if (index >= 0)
+            const auto found = nodeOf.find(above);
+            if (found != nodeOf.end())
             {
-                state.parent[i] = index;
+                state.parent[i] = found->second;
                 break;
             }
         }
@@ -543,7 +560,7 @@ void BuildAvatar(std::string& result, Avatar& avatar, GameObject& root, const Hu
     const bool humanoid = type == kHumanoidAvatar;
     std::vector<Entry> all;
     if (rootTransform)
-        CollectEntries(*rootTransform, PathOf(*rootTransform), all);
+        CollectEntries(*rootTransform, all);
     std::string problem;
     if (all.empty())
         problem = "the game object has no transform";
