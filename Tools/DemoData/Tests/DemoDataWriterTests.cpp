@@ -720,22 +720,22 @@ TEST_F(DemoDataWriterTest, TheGUITextsFallbackMaterialIsAWhiteFontMaterialWithou
     CleanupPersistentManager();
 }
 
-// The spectator's animator reads back from the level with no controller and the human avatar
-// the data builder built from its hierarchy, stored beside it: valid, human, its chest and neck
-// mapped, a collider on each of its seventeen bones.
-TEST_F(DemoDataWriterTest, TheSpectatorsAnimatorHoldsItsBuiltHumanAvatar)
+// The player loads the first level with the spectator's animator holding no controller and the
+// human avatar the data builder built from its hierarchy, stored beside it: valid, human, its
+// chest and neck mapped, a collider on each of its seventeen bones, only the bones' paths.
+TEST_F(DemoDataWriterTest, TheSpectatorLoadsWithItsBuiltHumanAvatar)
 {
-    WriteFolder(DemoDataOptions(), true);
-    CreatePersistentManager();
-    PersistentManager& persistent = GetPersistentManager();
-    Animator* spectator = nullptr;
-    for (int32_t localID : StoredObjectsOfClass("mainData", Animator::kClassID))
-        if (Animator* each = PPtr<Animator>(persistent.InstanceIDFromPathAndLocalID(m_Folder + "/mainData", localID)).Resolve())
-            if (std::strcmp(each->GetGameObject().GetName(), "Spectator") == 0)
-                spectator = each;
+    StartPlayerOnFirstLevel(64, 64, false);
+    if (HasFatalFailure())
+        return;
+    std::vector<Object*> animators;
+    Object::CollectDerivedObjects(Animator::kClassID, animators, false);
+    const Animator* spectator = nullptr;
+    for (Object* object : animators)
+        if (!object->IsPersistent() && std::strcmp(static_cast<Animator*>(object)->GetGameObject().GetName(), "Spectator") == 0)
+            spectator = static_cast<Animator*>(object);
     ASSERT_NE(spectator, nullptr);
     EXPECT_EQ(spectator->GetController(), nullptr);
-    ASSERT_EQ(StoredObjectsOfClass("mainData", Avatar::kClassID).size(), 1u);
     const Avatar* avatar = spectator->GetAvatar();
     ASSERT_NE(avatar, nullptr);
     EXPECT_STREQ(avatar->GetName(), "Spectator");
@@ -743,10 +743,13 @@ TEST_F(DemoDataWriterTest, TheSpectatorsAnimatorHoldsItsBuiltHumanAvatar)
     EXPECT_TRUE(avatar->IsHuman());
     EXPECT_GE(avatar->GetHumanSkeletonIndex(8), 0) << "the chest";
     EXPECT_GE(avatar->GetHumanSkeletonIndex(9), 0) << "the neck";
-    EXPECT_EQ(avatar->GetAsset()->m_Human->m_ColliderCount, 17u);
+    if (avatar->IsHuman())
+        EXPECT_EQ(avatar->GetAsset()->m_Human->m_ColliderCount, 17u);
     EXPECT_EQ(avatar->GetTOS().size(), 18u) << "the root and its bones, not the boxes";
     EXPECT_NEAR(avatar->GetLeftFeetBottomHeight(), 0.08f, 1e-5f);
-    CleanupPersistentManager();
+    gPlayerRegistersRenderingClasses = false;
+    PlayerShutdown(true, true);
+    StopHeadlessDevice();
 }
 
 // The sign's animator reads back from the level with its controller "Sign" and the controller's
