@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 // Named, as the module's sources are compiled in batches.
@@ -217,15 +218,15 @@ std::vector<Entry> KeepEntries(const std::vector<Entry>& all, const HumanDescrip
 {
     if (!(flags & kAvatarBuildSkeletonBonesOnly))
         return all;
+    // Names compare by length and bytes; an empty name names nothing.
+    std::unordered_set<std::string> named;
+    for (const SkeletonBone& bone : description.m_Skeleton)
+        if (!bone.m_Name.empty())
+            named.insert(bone.m_Name);
     std::vector<Entry> kept;
     for (size_t i = 0; i < all.size(); ++i)
-    {
-        bool named = i == 0;
-        for (const SkeletonBone& bone : description.m_Skeleton)
-            named = named || (!bone.m_Name.empty() && bone.m_Name.size() == all[i].name.size() && bone.m_Name == all[i].name);
-        if (named)
+        if (i == 0 || named.count(all[i].name))
             kept.push_back(all[i]);
-    }
     return kept;
 }
 
