@@ -18,7 +18,7 @@
 #   --merge-output        standard error goes to the same pipe as standard output
 #   --golden PNG          the screenshot matches this golden image (each channel within 2)
 #   --golden-spread F     ... but for at most this fraction of its pixels (default 0)
-#   --golden-draws N      the draw calls of the golden frame (default 24, the forward path's; a
+#   --golden-draws N      the draw calls of the golden frame (default 41, the forward path's; a
 #                         window run may also draw one more, see below)
 #   --expect-wav-frames N the audio mix written with --audio-wav holds N stereo 16-bit frames (one
 #                         more or less for the stepped clock's rounding), all silent unless peaks
@@ -37,7 +37,7 @@ set(frames "")
 set(expect_stderr "")
 set(golden "")
 set(golden_spread 0)
-set(golden_draws 24)
+set(golden_draws 41)
 set(wav_frames "")
 set(wav_peaks "")
 set(audio_wav "")
@@ -379,7 +379,8 @@ if(screenshot)
   # use), the crate, the ledge, the billboard, the echo panel, the sign, the 2D disc, the sign's
   # sparks, the back wheel's trail (the body's ribbon starts once the ride is under way, the
   # wheel's dust once the rider has landed, in frame 8, and the dust's puffs once its first grains
-  # die) and the level's title, then the screen title and ride badge of its GUI layer; the touch
+  # die) and the level's title, then the screen title and ride badge of its GUI layer (the
+  # spectator's seventeen boxes add seventeen calls to the main camera's); the touch
   # controls' camera and the HUD's see only their layers, where the HUD's draws its distance label,
   # its progress bar (one call: the fill and the medals in the upper right share the frame's batch)
   # and its closed language popup.
