@@ -381,7 +381,8 @@ if(screenshot)
   # use), the crate, the ledge, the billboard, the echo panel, the sign, the 2D disc, the sign's
   # sparks, the back wheel's trail (the body's ribbon starts once the ride is under way, the
   # wheel's dust once the rider has landed, in frame 8, and the dust's puffs once its first grains
-  # die) and the level's title, then the screen title and ride badge of its GUI layer; the touch
+  # die) and the level's title, then the screen title and ride badge of its GUI layer (the
+  # spectator's seventeen boxes add seventeen calls to the main camera's); the touch
   # controls' camera and the HUD's see only their layers, where the HUD's draws its distance label,
   # its progress bar (one call: the fill and the medals in the upper right share the frame's batch)
   # and its closed language popup.

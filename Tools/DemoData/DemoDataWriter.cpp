@@ -13,11 +13,13 @@
 #include "DemoData/DemoProcedural.h"
 #include "DemoData/DemoAuthorizationIcon.h"
 #include "DemoData/DemoSkin.h"
+#include "DemoData/DemoSpectator.h"
 #include "DemoData/DemoSynth.h"
 #include "DemoData/DemoTextures.h"
 
 #include "Animation/Animation.h"
 #include "Animator/Animator.h"
+#include "Animator/Avatar.h"
 #include "Animator/RuntimeAnimatorController.h"
 #include "Animation/AnimationClip.h"
 #include "Camera/Camera.h"
@@ -956,6 +958,10 @@ public:
         for (const auto& [child, parent] : laterParents)
             if (parent < transforms.size() && transforms[child] && transforms[parent])
                 transforms[child]->SetParent(transforms[parent], 0);
+        // Human avatars from the finished hierarchies.
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (nodes[i].humanoid && transforms[i] && !AddHumanoidAnimator(transforms[i]->GetGameObject(), *nodes[i].humanoid, error))
+                return false;
         // Bones and script fields last: they may name later nodes.
         for (size_t i = 0; i < nodes.size(); ++i)
             if (!nodes[i].bones.empty() && transforms[i])
@@ -1010,6 +1016,8 @@ public:
             writer.AddObject(material, localID++);
         for (TerrainData* data : m_TerrainData)
             writer.AddObject(data, localID++);
+        for (Avatar* avatar : m_Avatars)
+            writer.AddObject(avatar, localID++);
     }
 
 private:
@@ -1089,6 +1097,21 @@ private:
         if (!controllerName || !controller || std::strcmp(controller->GetName(), controllerName) != 0 || !IsClassRegistered(Animator::kClassID))
             return;
         AddStored<Animator>(gameObject)->SetController(controller);
+    }
+
+    // An animator without a controller using a human avatar built from the hierarchy under the
+    // game object, stored with the scene.
+    bool AddHumanoidAnimator(GameObject& gameObject, const HumanDescription& description, std::string* error)
+    {
+        if (!IsClassRegistered(Avatar::kClassID) || !IsClassRegistered(Animator::kClassID))
+            return true;
+        Avatar* avatar = MakeDemoHumanAvatar(gameObject, description, error);
+        if (!avatar)
+            return false;
+        m_Made.Add(*avatar);
+        m_Avatars.push_back(avatar);
+        AddStored<Animator>(gameObject)->SetAvatar(avatar);
+        return true;
     }
 
     // The demo material or the procedural material of that name, or null.
@@ -1656,6 +1679,7 @@ private:
     std::map<const Component*, ScriptFieldData> m_ScriptFields;
     std::vector<PhysicMaterial*> m_PhysicMaterials;
     std::vector<TerrainData*> m_TerrainData;
+    std::vector<Avatar*> m_Avatars;
 };
 
 // The game's resource prefabs: objects built like scene nodes, kept in the first level's shared
@@ -2777,6 +2801,7 @@ std::vector<DemoSceneNode> MakeDemoFirstLevelNodes()
     AppendDemoNodes(nodes, 37, DemoLateNodes());
     AppendDemoNodes(nodes, nodes.size(), DemoCanvasNodes());
     AppendDemoNodes(nodes, nodes.size(), DemoPebbleNodes());
+    AppendDemoNodes(nodes, nodes.size(), DemoSpectatorNodes(int(nodes.size())));
     return nodes;
 }
 

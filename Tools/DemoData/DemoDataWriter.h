@@ -4,6 +4,7 @@
 #include <vector>
 
 class ScriptFieldData;
+struct HumanDescription;
 
 // Writes the demo game's data folder: "mainData" (the global managers and the first level's
 // scene with its render settings), "level0" (the second level's scene and render settings), the
@@ -466,6 +467,9 @@ struct DemoSceneNode
     const DemoReverbZone* reverbZone = nullptr;
     // An animator playing the demo controller of that name; null for none.
     const char* animatorController = nullptr;
+    // A human avatar built from the node's finished hierarchy with this description, stored in
+    // the level, and an animator with that avatar and no controller; null for none.
+    const HumanDescription* humanoid = nullptr;
 };
 // The UI canvas's node of the first demo level (DemoCanvasContent.cpp).
 std::vector<DemoSceneNode> DemoCanvasNodes();

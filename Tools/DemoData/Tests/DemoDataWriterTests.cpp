@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "DemoData/DemoDataWriter.h"
+#include "DemoData/DemoSpectator.h"
 #include "DemoData/DemoFont.h"
 #include "DemoData/DemoMeshes.h"
 #include "DemoData/DemoProcedural.h"
@@ -29,6 +30,7 @@
 #include "Animator/Animator.h"
 #include "Animator/AnimatorController.h"
 #include "Animator/Avatar.h"
+#include "Motivo/Avatar/AvatarConstant.h"
 #include "Motivo/Clip/ClipMuscle.h"
 #include "Motivo/Controller/ControllerConstant.h"
 #include "Motivo/StateMachine/StateMachine.h"
@@ -615,13 +617,21 @@ TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRen
     }
     // The echo panel is a quad like the billboard's, drawn with a material of its own; the 2D
     // disc's ledge is a box in the ground's material.
-    const std::map<std::string, std::string> expected = {{"Billboard", "Billboard"}, {"Body", "Rider Body"}, {"Echo Panel", "Billboard"},
-                                                         {"Ground", "Ground"},       {"Ledge 2D", "Box"},     {"Wheel Back", "Wheel"},
-                                                         {"Wheel Front", "Wheel"}};
+    std::map<std::string, std::string> expected = {{"Billboard", "Billboard"}, {"Body", "Rider Body"}, {"Echo Panel", "Billboard"},
+                                                   {"Ground", "Ground"},       {"Ledge 2D", "Box"},     {"Wheel Back", "Wheel"},
+                                                   {"Wheel Front", "Wheel"}};
+    std::map<std::string, std::string> materials = {{"Billboard", "Billboard"}, {"Body", "Rider Body"}, {"Echo Panel", "Echo Panel"},
+                                                    {"Ground", "Ground"},       {"Ledge 2D", "Ground"},  {"Wheel Back", "Wheel"},
+                                                    {"Wheel Front", "Wheel"}};
+    // The spectator's boxes, one on each of its bones.
+    for (const DemoSceneNode& node : DemoSpectatorNodes(0))
+        if (node.mesh != nullptr)
+        {
+            expected[node.name] = "Box";
+            materials[node.name] = node.material;
+        }
+    EXPECT_EQ(expected.size(), 7u + 17u);
     EXPECT_EQ(shown, expected);
-    const std::map<std::string, std::string> materials = {{"Billboard", "Billboard"}, {"Body", "Rider Body"}, {"Echo Panel", "Echo Panel"},
-                                                          {"Ground", "Ground"},       {"Ledge 2D", "Ground"},  {"Wheel Back", "Wheel"},
-                                                          {"Wheel Front", "Wheel"}};
     EXPECT_EQ(drawnWith, materials);
     // The materials draw with "Diffuse"; the ground's has the checker as its texture, the others
     // take the shader's white; the HUD's atlas draws its texture through the toolkit's shader, and
@@ -710,6 +720,38 @@ TEST_F(DemoDataWriterTest, TheGUITextsFallbackMaterialIsAWhiteFontMaterialWithou
     CleanupPersistentManager();
 }
 
+// The player loads the first level with the spectator's animator holding no controller and the
+// human avatar the data builder built from its hierarchy, stored beside it: valid, human, its
+// chest and neck mapped, a collider on each of its seventeen bones, only the bones' paths.
+TEST_F(DemoDataWriterTest, TheSpectatorLoadsWithItsBuiltHumanAvatar)
+{
+    StartPlayerOnFirstLevel(64, 64, false);
+    if (HasFatalFailure())
+        return;
+    std::vector<Object*> animators;
+    Object::CollectDerivedObjects(Animator::kClassID, animators, false);
+    const Animator* spectator = nullptr;
+    for (Object* object : animators)
+        if (!object->IsPersistent() && std::strcmp(static_cast<Animator*>(object)->GetGameObject().GetName(), "Spectator") == 0)
+            spectator = static_cast<Animator*>(object);
+    ASSERT_NE(spectator, nullptr);
+    EXPECT_EQ(spectator->GetController(), nullptr);
+    const Avatar* avatar = spectator->GetAvatar();
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_STREQ(avatar->GetName(), "Spectator");
+    EXPECT_TRUE(avatar->IsValid());
+    EXPECT_TRUE(avatar->IsHuman());
+    EXPECT_GE(avatar->GetHumanSkeletonIndex(8), 0) << "the chest";
+    EXPECT_GE(avatar->GetHumanSkeletonIndex(9), 0) << "the neck";
+    if (avatar->IsHuman())
+        EXPECT_EQ(avatar->GetAsset()->m_Human->m_ColliderCount, 17u);
+    EXPECT_EQ(avatar->GetTOS().size(), 18u) << "the root and its bones, not the boxes";
+    EXPECT_NEAR(avatar->GetLeftFeetBottomHeight(), 0.08f, 1e-5f);
+    gPlayerRegistersRenderingClasses = false;
+    PlayerShutdown(true, true);
+    StopHeadlessDevice();
+}
+
 // The sign's animator reads back from the level with its controller "Sign" and the controller's
 // two clips, which hold their samples: the swing tilts the sign from -8 degrees through 8 at
 // 1 s, the rest holds it upright; "Swing" leaves by exit time after two loops, "Rest" after one.
@@ -719,10 +761,13 @@ TEST_F(DemoDataWriterTest, TheSignsAnimatorHoldsItsStoredSwing)
     CreatePersistentManager();
     PersistentManager& persistent = GetPersistentManager();
     const std::vector<int32_t> animators = StoredObjectsOfClass("mainData", Animator::kClassID);
-    ASSERT_EQ(animators.size(), 1u);
-    Animator* animator = PPtr<Animator>(persistent.InstanceIDFromPathAndLocalID(m_Folder + "/mainData", animators[0])).Resolve();
+    ASSERT_EQ(animators.size(), 2u) << "the sign's and the spectator's";
+    Animator* animator = nullptr;
+    for (int32_t localID : animators)
+        if (Animator* each = PPtr<Animator>(persistent.InstanceIDFromPathAndLocalID(m_Folder + "/mainData", localID)).Resolve())
+            if (std::strcmp(each->GetGameObject().GetName(), "Sign") == 0)
+                animator = each;
     ASSERT_NE(animator, nullptr);
-    EXPECT_STREQ(animator->GetGameObject().GetName(), "Sign");
     ASSERT_EQ(StoredObjectsOfClass("sharedassets0.assets", AnimatorController::kClassID).size(), 1u);
     EXPECT_EQ(StoredObjectsOfClass("sharedassets0.assets", AnimationClip::kClassID).size(), 5u) << "the rider's, the icon's, the sign's";
     // The controller of the shared assets (this test's reader opens files by the folder's path;
@@ -1235,9 +1280,9 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     // shadows are not merged while the map is in use), the billboard (its shader has no caster
     // pass), then the sign and the echo panel; the back wheel's trail has one point so far and
     // draws nothing. The 2D disc's ledge casts too, and with the disc it is drawn in the view: two
-    // calls more.
-    EXPECT_EQ(5, device.GetFrameStats().shadowCasters);
-    EXPECT_EQ(3 + 7 + 2, device.GetFrameStats().drawCalls);
+    // calls more. The spectator's seventeen boxes cast and are drawn, one call each.
+    EXPECT_EQ(5 + 17, device.GetFrameStats().shadowCasters);
+    EXPECT_EQ(3 + 7 + 2 + 17, device.GetFrameStats().drawCalls);
     // The level's scenery is culled through its baked occlusion data: the ground, the billboard,
     // the echo panel (its script scrolls only its texture) and the ledge are the data's objects,
     // in order.
