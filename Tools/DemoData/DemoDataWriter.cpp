@@ -50,6 +50,7 @@
 #include "Networking/NetworkManager.h"
 #include "DemoNavigation.h"
 #include "DemoNetRace.h"
+#include "DemoWalker.h"
 #include "Terrain/TerrainCollider.h"
 #include "Terrain/TerrainData.h"
 #include "Physics2D/BoxCollider2D.h"
@@ -2775,6 +2776,7 @@ std::vector<DemoSceneNode> MakeDemoFirstLevelNodes()
     AppendDemoNodes(nodes, 20, DemoHudNodes());
     AppendDemoNodes(nodes, 37, DemoLateNodes());
     AppendDemoNodes(nodes, nodes.size(), DemoCanvasNodes());
+    AppendDemoNodes(nodes, nodes.size(), DemoWalkerNodes(int(nodes.size())));
     return nodes;
 }
 
