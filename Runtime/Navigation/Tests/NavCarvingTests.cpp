@@ -662,3 +662,29 @@ TEST_F(NavSceneTest, LoadingClampsAStoredNegativeThreshold)
         EXPECT_TRUE(other.GetCarving());
     }
 }
+
+TEST_F(NavSceneTest, AnAgentOnALinkKeepsItWhenCarvingRebuildsTheTile)
+{
+    NavMeshWriter writer(TestParams());
+    writer.AddTile(GapTileWithConnection());
+    NavMesh& mesh = MakeMesh(writer.Write());
+    LoadScene(&mesh);
+    NavMeshAgent& agent = MakeAgent("Jumper", {1, 0, 5});
+    agent.SetAutoTraverseOffMeshLink(false);
+    ASSERT_TRUE(agent.SetDestination({9, 0, 5}));
+    for (int i = 0; i < 200 && !agent.IsOnOffMeshLink(); ++i)
+        Step();
+    ASSERT_TRUE(agent.IsOnOffMeshLink());
+    const NavPolyRef before = Crowd().GetLinkTraversal(agent.GetCrowdSlot())->linkRef;
+    ASSERT_EQ(before, mesh.GetTileMesh()->GetOffMeshConnectionRef(0, 0));
+
+    // A crate on the left ground, away from the link's ends: the tile is rebuilt under a new
+    // reference and the agent's traversal follows it.
+    MakeCarver({1.5f, 0, 9});
+    Step();
+    EXPECT_FALSE(GroundCovers(*mesh.GetTileMesh(), 1.5f, 9));
+    const NavPolyRef after = mesh.GetTileMesh()->GetOffMeshConnectionRef(0, 0);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(agent.IsOnOffMeshLink());
+    EXPECT_EQ(Crowd().GetLinkTraversal(agent.GetCrowdSlot())->linkRef, after);
+}
