@@ -505,3 +505,41 @@ namespace MonoBenchmarks
         }
     }
 }
+
+namespace MonoBenchmarks
+{
+    // A script steering one agent and casting rays over the scene's navigation mesh.
+    public static class NavigationLoops
+    {
+        static OrbelEngine.Vector3[] s_Points;
+
+        // Destinations and ray ends along the benchmark's strip (x -45 to 44, z -4 to 4).
+        public static void Prepare(int count)
+        {
+            s_Points = new OrbelEngine.Vector3[count];
+            for (int i = 0; i < count; i++)
+                s_Points[i] = new OrbelEngine.Vector3((i % 90) - 45, 0, (i % 9) - 4);
+        }
+
+        public static int Destinations(OrbelEngine.NavMeshAgent agent)
+        {
+            int set = 0;
+            for (int i = 0; i < s_Points.Length; i++)
+                if (agent.SetDestination(s_Points[i]))
+                    set++;
+            return set;
+        }
+
+        public static float Rays()
+        {
+            float sum = 0;
+            OrbelEngine.NavMeshHit hit;
+            for (int i = 0; i < s_Points.Length; i++)
+            {
+                OrbelEngine.NavMesh.Raycast(OrbelEngine.Vector3.zero, s_Points[i], out hit, -1);
+                sum += hit.distance;
+            }
+            return sum;
+        }
+    }
+}

@@ -375,10 +375,11 @@ if(screenshot)
     message(FATAL_ERROR "a screenshot test names no golden image")
   endif()
   # The golden frame on the forward path: the main camera draws the light's shadow map (the
-  # ground, the body, both wheels merged into one call, the crate, the 2D disc's ledge), then the
-  # hill's terrain patch (its splat pass queued before the rest of the geometry), the ground, the
-  # body, each wheel (renderers that cast shadows are not merged while the map is in
-  # use), the crate, the ledge, the billboard, the echo panel, the sign, the 2D disc, the sign's
+  # ground, the body, both wheels merged into one call, the crate, the 2D disc's ledge, the walker
+  # and its crate), then the hill's terrain patch (its splat pass queued before the rest of the
+  # geometry), the ground, the body, each wheel (renderers that cast shadows are not merged while
+  # the map is in use), the crate, the ledge, the walker, its crate, the billboard, the echo
+  # panel, the sign, the 2D disc, the sign's
   # sparks, the back wheel's trail (the body's ribbon starts once the ride is under way, the
   # wheel's dust once the rider has landed, in frame 8, and the dust's puffs once its first grains
   # die) and the level's title, then the screen title and ride badge of its GUI layer (the

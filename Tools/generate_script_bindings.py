@@ -36,7 +36,9 @@ pointer raises NullReferenceException "GetRef".
 Parameter types: void bool int uint short ushort byte sbyte char long ulong float double IntPtr
 (a bool argument arrives as the runtime's one-byte boolean and counts as true when not zero),
 string (UTF-8 std::string; null raises NullReferenceException "(null)"), string? (null allowed,
-converts to ""), ref/out <Struct or primitive> (pointer to the native value), an `object` class
+converts to ""), ref/out <Struct or primitive> (pointer to the native value), out <array of a
+primitive or struct> (ScriptingArrayPtr*: the slot of the managed out array, where the native may
+store a new array, as it was when it stores none), an `object` class
 (`Native*` by the checked conversion: null for a null, destroyed or wrong-class wrapper; with a
 trailing `!` such a null raises NullReferenceException "(null)"), <Managed>:<Native> (the same
 conversion to a native class named in place), pptr <object class> (`PPtr<Native>` holding the
@@ -207,7 +209,10 @@ class Param:
         self.types = types
         if self.type.name == "void":
             raise TableError(f"{where}: a parameter cannot be void")
-        if self.by_ref and (self.type.is_array or not (self.type.is_struct() or self.type.name in PRIMITIVES)):
+        if self.modifier == "out" and self.type.is_array:
+            if not self.type.is_plain_array():
+                raise TableError(f"{where}: 'out {self.type.cs()}' needs an array of a primitive or struct")
+        elif self.by_ref and (self.type.is_array or not (self.type.is_struct() or self.type.name in PRIMITIVES)):
             raise TableError(f"{where}: '{self.by_ref} {self.type.name}' needs a struct declaration")
         if self.modifier in ("pptr", "wrapper") and not self.type.is_object():
             raise TableError(f"{where}: '{self.modifier}' needs an engine-object class ({self.type.name})")
@@ -218,6 +223,8 @@ class Param:
         return f"{self.by_ref + ' ' if self.by_ref else ''}{self.type.cs()} {self.name}"
 
     def entry_decl(self):
+        if self.by_ref and self.type.is_array:
+            return f"ScriptingArrayPtr* {self.name}"
         if self.by_ref:
             return f"{self.types.native_element(self.type.name)}* {self.name}"
         return f"{self.type.argument_type()} {self.name}"

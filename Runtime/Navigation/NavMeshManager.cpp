@@ -1,7 +1,9 @@
 #include "Navigation/NavMeshManager.h"
 
 #include "Navigation/NavMeshAgent.h"
+#include "Navigation/NavMeshCarving.h"
 #include "Navigation/NavMeshObstacle.h"
+#include "Navigation/NavMeshSettings.h"
 #include "Navigation/OffMeshLink.h"
 #include "Navigation/Tiles/NavGeometry.h"
 #include "Navigation/Tiles/NavMesh.h"
@@ -71,7 +73,11 @@ NavMeshManager::~NavMeshManager()
     for (OffMeshLink* link : m_Links)
         link->SetRegistryIndex(-1);
     for (NavMeshObstacle* obstacle : m_Obstacles)
+    {
         obstacle->SetRegistryIndex(-1);
+        obstacle->SetCarveIndex(-1);
+    }
+    DeleteNavigationObject(m_Carving);
     DeleteNavigationObject(m_Profiler);
 }
 
@@ -139,6 +145,8 @@ void NavMeshManager::SetJobScheduler(JobScheduler* scheduler)
 
 void NavMeshManager::LoadNavMesh(const dtNavMesh* tileMesh, const dtHeightQuery* heightQuery)
 {
+    if (!m_Carving)
+        m_Carving = NewNavigationObject<NavMeshCarving>();
     const dtMeshTile* first = tileMesh && tileMesh->GetMaxTiles() > 0 ? tileMesh->GetTile(0) : nullptr;
     if (!first || !first->header)
     {
@@ -258,6 +266,17 @@ void NavMeshManager::Update()
     if (!m_Crowd || !m_Crowd->GetQuery())
         return;
     RememberTraversals();
+    // Rebuilt tiles have none of the old run-time links, and agents on them are placed again.
+    if (m_Carving && m_Carving->Update())
+    {
+        if (NavMeshSettings* settings = GetNavMeshSettings())
+            if (dtNavMesh* mesh = settings->GetTileMesh())
+                mesh->ClearRuntimeLinks();
+        for (OffMeshLink* link : m_Links)
+            link->ResetRuntimeLink();
+        for (size_t i = 0; i < m_Agents.size(); ++i)
+            m_Agents[i]->EnsureInCrowd();
+    }
     // A link may leave the registry in its step (deactivated): walk a copy.
     const std::vector<OffMeshLink*> links = m_Links;
     for (OffMeshLink* link : links)

@@ -1,9 +1,9 @@
 #pragma once
 
-// The navigation run time: the crowd on the scene's navigation mesh and the registry of the
-// enabled agents. It loads and unloads the crowd with the scene's mesh, puts every registered
+// The navigation run time: the crowd on the scene's navigation mesh, the carving state and the
+// registries of the enabled agents, links and obstacles. It loads and unloads the crowd with the scene's mesh, puts every registered
 // agent on a new crowd, and runs the navigation step once per frame from the player loop,
-// before the scripts' update: the crowd moves, then every agent applies its stopping rule and
+// before the scripts' update: carving obstacles cut the mesh, the links follow, the crowd moves, then every agent applies its stopping rule and
 // writes its transform.
 
 #include "Navigation/Tiles/NavCrowd.h"
@@ -15,6 +15,7 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class JobScheduler;
 class NavMeshAgent;
+class NavMeshCarving;
 class NavMeshObstacle;
 class OffMeshLink;
 
@@ -56,6 +57,8 @@ public:
     void ForgetMesh(const dtNavMesh* tileMesh);
 
     NavCrowd* GetCrowd() const { return m_Crowd; }
+    // The carving obstacles' state, made with the first mesh load.
+    NavMeshCarving* GetCarving() const { return m_Carving; }
     const dtNavMeshQuery* GetCrowdQuery() const { return m_Crowd ? m_Crowd->GetQuery() : nullptr; }
     const dtNavMesh* GetCrowdTileMesh() const;
     void SetLayerCost(int layer, float cost);
@@ -82,6 +85,7 @@ private:
     std::vector<NavMeshObstacle*> m_Obstacles;
     std::vector<TraversalRecord> m_Traversals;
     NavCrowd* m_Crowd = nullptr;
+    NavMeshCarving* m_Carving = nullptr;
     CrowdProfiler* m_Profiler = nullptr;
     JobScheduler* m_Scheduler = nullptr;
 };

@@ -1,6 +1,10 @@
 #include "Navigation/NavMeshObstacle.h"
 
+#include "Navigation/NavMeshCarving.h"
 #include "Navigation/NavMeshManager.h"
+
+#include "Foundation/Math/Matrix4x4.h"
+#include "Renderers/LocalBounds.h"
 
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/ObjectSerialize.h"
@@ -62,9 +66,7 @@ NavMeshObstacle::NavMeshObstacle(MemoryLabel label, ObjectCreationMode mode) : B
 
 NavMeshObstacle::~NavMeshObstacle()
 {
-    RemoveFromCrowd();
-    if (NavMeshManager* manager = GetNavMeshManager())
-        manager->UnregisterObstacle(m_RegistryIndex);
+    RemoveFromManager();
 }
 
 uint32_t NavMeshObstacle::GetMessageInterest()
@@ -102,9 +104,14 @@ void NavMeshObstacle::AddToManager()
 void NavMeshObstacle::RemoveFromManager()
 {
     RemoveFromCrowd();
-    if (NavMeshManager* manager = GetNavMeshManager())
+    NavMeshManager* manager = GetNavMeshManager();
+    if (manager)
         manager->UnregisterObstacle(m_RegistryIndex);
     m_RegistryIndex = -1;
+    // Its last carve is undone at the next update.
+    if (NavMeshCarving* carving = manager ? manager->GetCarving() : nullptr)
+        carving->RemoveObstacle(m_CarveIndex);
+    m_CarveIndex = -1;
 }
 
 Transform& NavMeshObstacle::TransformOf() const
@@ -160,9 +167,87 @@ void NavMeshObstacle::RefreshCrowdShape()
 
 void NavMeshObstacle::SyncCarving()
 {
-    // Carving records are kept by the manager's carving state, which this build does not make:
-    // every obstacle stays an avoidance obstacle.
+    NavMeshManager* manager = GetNavMeshManager();
+    if (NavMeshCarving* carving = manager ? manager->GetCarving() : nullptr)
+    {
+        if (m_Carve && m_CarveIndex < 0)
+        {
+            m_CarveIndex = carving->AddObstacle(*this);
+            RemoveFromCrowd();
+        }
+        else if (!m_Carve && m_CarveIndex >= 0)
+        {
+            carving->RemoveObstacle(m_CarveIndex);
+            AddToCrowd();
+        }
+    }
     m_ChangeFlags |= kCarveNow;
+}
+
+Vector3f NavMeshObstacle::GetCarveExtents() const
+{
+    AABB bounds;
+    if (GetRendererOrMeshLocalAABB(const_cast<NavMeshObstacle*>(this)->GetGameObject(), bounds))
+        return bounds.m_Extent;
+    return Vector3f{m_Radius, m_Height, m_Radius};
+}
+
+bool NavMeshObstacle::CarveNeedsRedo() const
+{
+    if (m_ChangeFlags == 0)
+        return false;
+    if (m_ChangeFlags & kCarveNow)
+        return true;
+    const float limit = m_MoveThreshold * m_MoveThreshold;
+    const Transform& transform = TransformOf();
+    if (m_ChangeFlags & kMoved)
+    {
+        const Vector3f moved = transform.GetPosition() - m_CarvePosition;
+        if (Dot(moved, moved) > limit)
+            return true;
+    }
+    if (m_ChangeFlags & kRotated)
+    {
+        const float cosine = std::min(std::fabs(Dot(m_CarveRotation, transform.GetRotation())), 1.0f);
+        const float angle = 2.0f * std::acos(cosine);
+        if (angle * angle * m_CarveExtentsSq * Dot(m_CarveScale, m_CarveScale) > limit)
+            return true;
+    }
+    if (m_ChangeFlags & kScaled)
+    {
+        const Vector3f grown = m_CarveScale - transform.GetWorldScaleLossy();
+        if (m_CarveExtentsSq * Dot(grown, grown) > limit)
+            return true;
+    }
+    return false;
+}
+
+void NavMeshObstacle::RedoCarve(float* matrix, float* extents, float* boundsMin, float* boundsMax)
+{
+    Transform& transform = TransformOf();
+    const Matrix4x4f localToWorld = transform.GetLocalToWorldMatrix();
+    const Vector3f e = GetCarveExtents();
+    for (int i = 0; i < 16; ++i)
+        matrix[i] = localToWorld[i];
+    extents[0] = e.x;
+    extents[1] = e.y;
+    extents[2] = e.z;
+    m_CarvePosition = transform.GetPosition();
+    m_CarveRotation = transform.GetRotation();
+    m_CarveScale = transform.GetWorldScaleLossy();
+    m_CarveExtentsSq = Dot(e, e);
+    m_ChangeFlags = 0;
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const Vector3f local{corner & 1 ? e.x : -e.x, corner & 2 ? e.y : -e.y, corner & 4 ? e.z : -e.z};
+        const Vector3f world = localToWorld.MultiplyPoint3(local);
+        const float w[3] = {world.x, world.y, world.z};
+        for (int a = 0; a < 3; ++a)
+        {
+            boundsMin[a] = corner == 0 || w[a] < boundsMin[a] ? w[a] : boundsMin[a];
+            boundsMax[a] = corner == 0 || w[a] > boundsMax[a] ? w[a] : boundsMax[a];
+        }
+    }
 }
 
 void NavMeshObstacle::SetRadius(float value)

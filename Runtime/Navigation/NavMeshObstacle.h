@@ -1,9 +1,12 @@
 #pragma once
 
 // The component that makes its game object an obstacle for navigation agents: while enabled it
-// is registered with the navigation manager and, with a mesh loaded, holds a crowd obstacle slot
-// (an upright cylinder from its position, scaled by the transform) that agents steer around.
+// is registered with the navigation manager and, with a mesh loaded, either holds a crowd
+// obstacle slot (an upright cylinder from its position, scaled by the transform) that agents
+// steer around, or, carving, has a record in the manager's carving state that cuts its box out
+// of the mesh whenever it moved, turned or grew by more than its threshold.
 
+#include "Foundation/Math/Quaternion.h"
 #include "Foundation/Math/Vector3.h"
 #include "Scene/Behaviour.h"
 
@@ -55,6 +58,16 @@ public:
     void SyncCarving();
     void OnTransformChanged(int flags);
 
+    // Carving: whether the record must be redone (changes since the last carve weighed against
+    // the threshold; small ones add up), and redoing it from the current transform.
+    bool CarveNeedsRedo() const;
+    void RedoCarve(float* matrix, float* extents, float* boundsMin, float* boundsMax);
+    // The carve box's half extents in local units: the renderer's or mesh's, else (radius,
+    // height, radius).
+    Vector3f GetCarveExtents() const;
+    int GetCarveIndex() const { return m_CarveIndex; }
+    void SetCarveIndex(int index) { m_CarveIndex = index; }
+
     int GetCrowdSlot() const { return m_CrowdSlot; }
     int GetRegistryIndex() const { return m_RegistryIndex; }
     void SetRegistryIndex(int index) { m_RegistryIndex = index; }
@@ -76,6 +89,12 @@ private:
     int m_CrowdSlot = -1;
     Vector3f m_Velocity = Vector3f{0.0f, 0.0f, 0.0f};
     uint8_t m_ChangeFlags = kCarveNow;
+    // The state at the last carve.
+    Vector3f m_CarvePosition = Vector3f{0.0f, 0.0f, 0.0f};
+    Quaternionf m_CarveRotation = Quaternionf{0.0f, 0.0f, 0.0f, 1.0f};
+    Vector3f m_CarveScale = Vector3f{1.0f, 1.0f, 1.0f};
+    float m_CarveExtentsSq = 0.0f;
+    int m_CarveIndex = -1;
 };
 
 ORBEL_DECLARE_CLASS_ENTRY(NavMeshObstacle);

@@ -53,6 +53,7 @@
 #include "Networking/NetworkManager.h"
 #include "DemoNavigation.h"
 #include "DemoNetRace.h"
+#include "DemoWalker.h"
 #include "Terrain/TerrainCollider.h"
 #include "Terrain/TerrainData.h"
 #include "Physics2D/BoxCollider2D.h"
@@ -2802,6 +2803,7 @@ std::vector<DemoSceneNode> MakeDemoFirstLevelNodes()
     AppendDemoNodes(nodes, nodes.size(), DemoCanvasNodes());
     AppendDemoNodes(nodes, nodes.size(), DemoPebbleNodes());
     AppendDemoNodes(nodes, nodes.size(), DemoSpectatorNodes(int(nodes.size())));
+    AppendDemoNodes(nodes, nodes.size(), DemoWalkerNodes(int(nodes.size())));
     return nodes;
 }
 

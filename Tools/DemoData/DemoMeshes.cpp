@@ -102,6 +102,7 @@ const std::vector<DemoMeshRecipe>& GetDemoMeshRecipes()
         {"Wheel", &BuildDemoWheelMesh},
         {"Rider Body", &BuildDemoRiderBodyMesh},
         {"Billboard", &BuildDemoBillboardMesh},
+        {"Walker Capsule", &BuildDemoWalkerCapsuleMesh},
     };
     return recipes;
 }
@@ -439,4 +440,11 @@ const std::vector<DemoBuiltinMeshRecipe>& GetDemoBuiltinMeshRecipes()
         {"icosphere", 10211, &BuildBuiltinIcosphere}, {"icosahedron", 10212, &BuildBuiltinIcosahedron}, {"pyramid", 10213, &BuildBuiltinPyramid},
     };
     return recipes;
+}
+
+Mesh* BuildDemoWalkerCapsuleMesh()
+{
+    Mesh* mesh = BuildBuiltinCapsule();
+    mesh->SetName("Walker Capsule");
+    return mesh;
 }

@@ -21,6 +21,8 @@ const std::vector<DemoMeshRecipe>& GetDemoMeshRecipes();
 
 Mesh* BuildDemoGroundMesh();
 Mesh* BuildDemoBoxMesh();
+// The walker's body: the built-in capsule's shape (2 high, 1 across).
+Mesh* BuildDemoWalkerCapsuleMesh();
 Mesh* BuildDemoWheelMesh();
 // The rider's body: the unit box in four slices along x, skinned to two bones at x = -0.25 and
 // 0.25 of its own space (bind poses the inverse translations), and one blend shape that leans

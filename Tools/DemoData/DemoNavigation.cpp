@@ -21,7 +21,8 @@ std::vector<uint8_t> WriteDemoGroundNavMesh()
     params.tileWidth = kTileSize;
     params.tileHeight = kTileSize;
     params.maxTiles = 16;
-    params.maxPolys = 4;
+    // Room for the pieces a carving obstacle cuts a tile into.
+    params.maxPolys = 64;
     NavMeshWriter writer(params);
     for (int i = 0; i < kTiles; ++i)
     {

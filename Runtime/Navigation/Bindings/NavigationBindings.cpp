@@ -7,6 +7,7 @@
 #include "Navigation/Tiles/NavMeshQuery.h"
 
 #include "Foundation/Memory/Allocation.h"
+#include "Mono/ScriptBindingConversions.h"
 #include "Mono/ScriptingExceptions.h"
 #include "Mono/ScriptingMainThreadQueue.h"
 #include "Mono/ScriptingObjectToNative.h"
@@ -197,6 +198,40 @@ int ScriptNavMesh_GetNavMeshLayerFromName(const std::string& name)
 {
     const NavMeshLayers* layers = GetNavMeshLayers();
     return layers != nullptr ? layers->GetNavMeshLayerFromName(EngineString(name.c_str())) : -1;
+}
+
+namespace
+{
+void StoreTriangulation(const NavMeshTriangulation& triangles, ScriptingArrayPtr* vertices, ScriptingArrayPtr* indices,
+                        ScriptingArrayPtr* layers)
+{
+    const ScriptingClassPtr intClass = GetScriptingElementClass("mscorlib.dll", "System", "Int32");
+    if (vertices != nullptr)
+        *vertices = ScriptingArrayFromContainer(GetScriptingElementClass("OrbelEngine.dll", "OrbelEngine", "Vector3"),
+                                                triangles.vertices);
+    if (indices != nullptr)
+        *indices = ScriptingArrayFromContainer(intClass, triangles.indices);
+    if (layers != nullptr)
+        *layers = ScriptingArrayFromContainer(intClass, triangles.layers);
+}
+} // namespace
+
+void ScriptNavMesh_TriangulateInternal(ScriptingArrayPtr* vertices, ScriptingArrayPtr* indices, ScriptingArrayPtr* layers)
+{
+    NavMeshTriangulation triangles;
+    if (const NavMesh* mesh = SceneMesh())
+        mesh->Triangulate(triangles);
+    StoreTriangulation(triangles, vertices, indices, layers);
+}
+
+void ScriptNavMesh_Triangulate(ScriptingArrayPtr* vertices, ScriptingArrayPtr* indices)
+{
+    const NavMesh* mesh = SceneMesh();
+    if (mesh == nullptr)
+        return;
+    NavMeshTriangulation triangles;
+    mesh->Triangulate(triangles);
+    StoreTriangulation(triangles, vertices, indices, nullptr);
 }
 
 void ScriptNavMesh_DoNothing() {}

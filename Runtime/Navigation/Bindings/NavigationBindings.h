@@ -41,6 +41,10 @@ bool ScriptNavMesh_SamplePosition(Vector3f* source, NavMeshHit* hit, float maxDi
 void ScriptNavMesh_SetLayerCost(int layer, float cost);
 float ScriptNavMesh_GetLayerCost(int layer);
 int ScriptNavMesh_GetNavMeshLayerFromName(const std::string& name);
+// The mesh's triangles as new script arrays; without a mesh three empty arrays (all three), or
+// the outputs left as they were (vertices and indices).
+void ScriptNavMesh_TriangulateInternal(ScriptingArrayPtr* vertices, ScriptingArrayPtr* indices, ScriptingArrayPtr* layers);
+void ScriptNavMesh_Triangulate(ScriptingArrayPtr* vertices, ScriptingArrayPtr* indices);
 void ScriptNavMesh_DoNothing();
 
 void ScriptNavMeshPath_Create(ScriptingObjectPtr self);

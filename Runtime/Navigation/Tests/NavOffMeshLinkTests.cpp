@@ -32,11 +32,12 @@ bool IsLive(dtNavMesh& mesh, NavPolyRef ref)
 class NavLinkTest : public NavSceneTest
 {
 protected:
-    // A run-time link over the ground strip from (8, 0, 5) to (12, 0, 5), across two cells, before its first step.
-    OffMeshLink& MakeLink(bool autoUpdate = false)
+    // A run-time link, by default over the ground strip from (8, 0, 5) to (12, 0, 5), across two
+    // cells, before its first step.
+    OffMeshLink& MakeLink(bool autoUpdate = false, const Vector3f& start = {8, 0, 5}, const Vector3f& end = {12, 0, 5})
     {
-        m_Start = &MakeEnd("Start", {8, 0, 5});
-        m_End = &MakeEnd("End", {12, 0, 5});
+        m_Start = &MakeEnd("Start", start);
+        m_End = &MakeEnd("End", end);
         const char* components[] = {"Transform", nullptr};
         GameObject& gameObject = CreateGameObject("Link", components);
         const char* link[] = {"OffMeshLink", nullptr};
@@ -202,4 +203,46 @@ TEST_F(NavLinkTest, APathWithoutConnectionsHasNoNextLink)
     EXPECT_EQ(data.linkType, 0);
     EXPECT_EQ(data.valid, 0);
     EXPECT_EQ(data.endPos.x, 0.0f);
+}
+
+TEST_F(NavLinkTest, ACostOverrideSteersPathsAroundTheLink)
+{
+    // A U of ground in cell (0, 0): two arms (x 0..3 and 7..10) joined at the bottom (z 0..2),
+    // with a run-time link across the top from (2, 0, 8) to (8, 0, 8). From (1, 0, 8) to
+    // (9, 0, 8) the way over the link costs 1 + 6 f + 1 for the link's cost factor f (its
+    // override, else its layer's cost 1), the way round the bottom about 16.6.
+    NavWriterTile tile;
+    tile.polygons = {Rect(0, 0, 3, 2), Rect(0, 2, 3, 10), Rect(3, 0, 7, 2), Rect(7, 0, 10, 2), Rect(7, 2, 10, 10)};
+    NavMeshWriter writer(TestParams());
+    writer.AddTile(tile);
+    NavMesh& mesh = MakeMesh(writer.Write());
+    LoadScene(&mesh);
+    OffMeshLink& link = MakeLink(false, {2, 0, 8}, {8, 0, 8});
+    link.UpdatePositions();
+    ASSERT_NE(link.GetRuntimeLink(), 0u);
+
+    auto crossesLink = [&] {
+        NavMeshPathData path;
+        dtQueryFilter filter;
+        EXPECT_GT(mesh.CalculatePath(&path, {1, 0, 8}, {9, 0, 8}, filter), 0);
+        EXPECT_EQ(path.status, uint32_t(NavMeshPathData::kPathComplete));
+        for (uint32_t i = 0; i < path.polygonCount; ++i)
+            if (path.polygons[i] == link.GetRuntimeLink())
+                return true;
+        return false;
+    };
+    struct Case
+    {
+        float cost;
+        bool across;
+    };
+    // No override: 8; factor 2: 14, still the shorter; 4: 26, round the bottom; 100; none again.
+    const Case cases[] = {{-1.0f, true}, {2.0f, true}, {4.0f, false}, {100.0f, false}, {-1.0f, true}};
+    for (const Case& c : cases)
+    {
+        link.SetCostOverride(c.cost);
+        EXPECT_EQ(link.GetCostOverride(), c.cost);
+        EXPECT_EQ(TileMesh().GetRuntimeLink(link.GetRuntimeLink())->costOverride, c.cost);
+        EXPECT_EQ(crossesLink(), c.across) << c.cost;
+    }
 }

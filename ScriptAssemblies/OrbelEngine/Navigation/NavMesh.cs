@@ -71,6 +71,15 @@ namespace OrbelEngine
         }
     }
 
+    // The scene's navigation mesh as triangles: three indices per triangle into the vertices, and
+    // each triangle's navigation layer.
+    public struct NavMeshTriangulation
+    {
+        public Vector3[] vertices;
+        public int[] indices;
+        public int[] layers;
+    }
+
     // Queries over the current scene's navigation mesh.
     public sealed partial class NavMesh
     {
@@ -102,6 +111,13 @@ namespace OrbelEngine
         public static bool SamplePosition(Vector3 sourcePosition, out NavMeshHit hit, float maxDistance, int allowedMask)
         {
             return INTERNAL_CALL_SamplePosition(ref sourcePosition, out hit, maxDistance, allowedMask);
+        }
+
+        public static NavMeshTriangulation CalculateTriangulation()
+        {
+            NavMeshTriangulation triangulation;
+            TriangulateInternal(out triangulation.vertices, out triangulation.indices, out triangulation.layers);
+            return triangulation;
         }
     }
 }

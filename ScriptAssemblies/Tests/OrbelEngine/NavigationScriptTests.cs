@@ -67,7 +67,8 @@ namespace OrbelEngine.Tests
                                 + "set_carving get_carvingMoveThreshold set_carvingMoveThreshold",
                             NativeTerrain.RegisteredCalls("OrbelEngine.NavMeshObstacle"));
             Assert.AreEqual("INTERNAL_CALL_Raycast INTERNAL_CALL_CalculatePathInternal INTERNAL_CALL_FindClosestEdge "
-                                + "INTERNAL_CALL_SamplePosition SetLayerCost GetLayerCost GetNavMeshLayerFromName AddOffMeshLinks RestoreNavMesh",
+                                + "INTERNAL_CALL_SamplePosition SetLayerCost GetLayerCost GetNavMeshLayerFromName TriangulateInternal Triangulate "
+                                + "AddOffMeshLinks RestoreNavMesh",
                             NativeTerrain.RegisteredCalls("OrbelEngine.NavMesh"));
             Assert.AreEqual(".ctor DestroyNavMeshPath CalculateCornersInternal ClearCornersInternal get_status",
                             NativeTerrain.RegisteredCalls("OrbelEngine.NavMeshPath"));
@@ -213,7 +214,45 @@ namespace OrbelEngine.Tests
             Assert.IsFalse(NavMesh.CalculatePath(Vector3.zero, Vector3.one, -1, path));
             Assert.AreEqual(2, path.status);
             Assert.AreEqual(0, path.corners.Length);
+            // The triangulation is three empty arrays; the two-output form leaves its outputs.
+            NavMeshTriangulation triangulation = NavMesh.CalculateTriangulation();
+            Assert.AreEqual(0, triangulation.vertices.Length);
+            Assert.AreEqual(0, triangulation.indices.Length);
+            Assert.AreEqual(0, triangulation.layers.Length);
+            Vector3[] vertices;
+            int[] indices;
+            NavMesh.Triangulate(out vertices, out indices);
+            Assert.IsNull(vertices);
+            Assert.IsNull(indices);
             Assert.AreEqual("", NativeLog.EndCapture());
+        }
+
+        [Test]
+        public void TheGroundStripTriangulatesIntoItsArea()
+        {
+            NativeNavigation.LoadGroundMesh();
+            // Ten square tiles of one quad each, two triangles a quad, on layer 0; together the
+            // strip's 100 x 10.
+            NavMeshTriangulation triangulation = NavMesh.CalculateTriangulation();
+            Assert.AreEqual(20, triangulation.layers.Length);
+            Assert.AreEqual(60, triangulation.indices.Length);
+            Assert.AreEqual(40, triangulation.vertices.Length);
+            float area = 0f;
+            for (int t = 0; t < 20; ++t)
+            {
+                Assert.AreEqual(0, triangulation.layers[t]);
+                Vector3 a = triangulation.vertices[triangulation.indices[3 * t]];
+                Vector3 b = triangulation.vertices[triangulation.indices[3 * t + 1]];
+                Vector3 c = triangulation.vertices[triangulation.indices[3 * t + 2]];
+                area += Mathf.Abs((b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x)) * 0.5f;
+                Assert.AreEqual(0f, a.y, 0.001f);
+            }
+            Assert.AreEqual(1000f, area, 0.01f);
+            Vector3[] vertices;
+            int[] indices;
+            NavMesh.Triangulate(out vertices, out indices);
+            Assert.AreEqual(triangulation.vertices, vertices);
+            Assert.AreEqual(triangulation.indices, indices);
         }
 
         [Test]

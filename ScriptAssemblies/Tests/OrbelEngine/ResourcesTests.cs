@@ -145,14 +145,14 @@ namespace OrbelEngine.Tests
             }
             var folders = new[]
             {
-                new { folder = "Meshes", expected = "Billboard,Box,Ground,Rider Body,Wheel" },
-                new { folder = "meshes/", expected = "Billboard,Box,Ground,Rider Body,Wheel" },
+                new { folder = "Meshes", expected = "Billboard,Box,Ground,Rider Body,Walker Capsule,Wheel" },
+                new { folder = "meshes/", expected = "Billboard,Box,Ground,Rider Body,Walker Capsule,Wheel" },
                 new { folder = "meshes/ground", expected = "Ground" },
                 new { folder = "mesh", expected = "" },
             };
             foreach (var c in folders)
                 Assert.AreEqual(c.expected, Names(Resources.LoadAll(c.folder, typeof(Mesh))), "folder '" + c.folder + "'");
-            Assert.AreEqual(5, Resources.LoadAll<Mesh>("").Length);
+            Assert.AreEqual(6, Resources.LoadAll<Mesh>("").Length);
         }
 
         [Test]

@@ -332,7 +332,7 @@ std::vector<std::string> DemoScriptClasses()
             "DemoSign",       "UIScreenRoot",     "UICamera",        "UIPanel",              "DemoHud",
             "UITextLabel",    "UISpriteAtlas",    "UIAtlasSprite",   "ScreenRecorder",       "RecordButton",
             "DemoTitle",      "UIScreenAnchor",   "DemoDisc2D",      "DemoHillRay",          "OrbelEngine.Terrain",
-            "DemoCaptureDevices", "DemoNetRace",  "DemoCanvasBadge", "DemoPebbles"};
+            "DemoCaptureDevices", "DemoNetRace",  "DemoCanvasBadge", "DemoPebbles", "DemoWalker"};
 }
 
 // Whether the script of that index in DemoScriptClasses() is one of the widget toolkit's.
@@ -396,9 +396,9 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     // sprites, the recorder's and its button's, then the progress bar's thumb, the volume
     // slider's three sprites and the HUD's caption label, the title's, the HUD corner's and the
     // 2D disc's, the pause icon's two bars, the hill's ray, terrain and capture devices, the net
-    // race's, the canvas badge's and the pebbles') are stored with the scene, their script assets in the shared
+    // race's, the canvas badge's, the pebbles' and the walker's) are stored with the scene, their script assets in the shared
     // assets.
-    EXPECT_EQ(35, countByClass[MonoBehaviour::kClassID]);
+    EXPECT_EQ(36, countByClass[MonoBehaviour::kClassID]);
     CleanupPersistentManager();
 }
 
@@ -490,7 +490,9 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheGroundBoxAndWheelMeshesFacingOutwa
                     {"Wheel", 100, 96, {0.5f, 0.5f, 0.125f}},
                     // Four slices of four faces and two ends; the lean reaches 0.25 further along x.
                     {"Rider Body", 72, 36, {0.625f, 0.5f, 0.5f}},
-                    {"Billboard", 4, 2, {0.5f, 0.5f, 0}}};
+                    {"Billboard", 4, 2, {0.5f, 0.5f, 0}},
+                    // The walker's capsule: 25 columns of two 9-point quarter arcs, 24 x 17 quads.
+                    {"Walker Capsule", 450, 816, {0.5f, 1.0f, 0.5f}}};
     ASSERT_EQ(ids.size(), std::size(expected));
     for (size_t i = 0; i < ids.size(); ++i)
     {
@@ -511,8 +513,11 @@ TEST_F(DemoDataWriterTest, SharedAssetsHoldTheGroundBoxAndWheelMeshesFacingOutwa
         mesh->GetNormals(stored.data());
         mesh->RecalculateNormals();
         mesh->GetNormals(computed.data());
+        // (The capsule's pole vertices meet only triangles without area, which give no normal.)
+        const bool capsule = std::string("Walker Capsule") == expected[i].name;
         for (size_t v = 0; v < stored.size(); ++v)
-            EXPECT_GT(Dot(stored[v], computed[v]), 0.7f) << v;
+            if (!capsule || std::fabs(stored[v].y) < 0.999f)
+                EXPECT_GT(Dot(stored[v], computed[v]), 0.7f) << v;
     }
     // The rider's body is skinned to two bones and has its blend shape, hashed by name.
     Mesh* body = PPtr<Mesh>(ids[3]).Resolve();
@@ -616,13 +621,16 @@ TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRen
         EXPECT_EQ(renderer->GetBlendShapeWeights().size(), 1u);
     }
     // The echo panel is a quad like the billboard's, drawn with a material of its own; the 2D
-    // disc's ledge is a box in the ground's material.
+    // disc's ledge is a box in the ground's material; so is the walker's crate, and the walker a
+    // capsule in the rider's colour.
     std::map<std::string, std::string> expected = {{"Billboard", "Billboard"}, {"Body", "Rider Body"}, {"Echo Panel", "Billboard"},
                                                    {"Ground", "Ground"},       {"Ledge 2D", "Box"},     {"Wheel Back", "Wheel"},
-                                                   {"Wheel Front", "Wheel"}};
+                                                   {"Wheel Front", "Wheel"},   {"Walker", "Walker Capsule"},
+                                                   {"Walker Crate", "Box"}};
     std::map<std::string, std::string> materials = {{"Billboard", "Billboard"}, {"Body", "Rider Body"}, {"Echo Panel", "Echo Panel"},
                                                     {"Ground", "Ground"},       {"Ledge 2D", "Ground"},  {"Wheel Back", "Wheel"},
-                                                    {"Wheel Front", "Wheel"}};
+                                                    {"Wheel Front", "Wheel"},   {"Walker", "Rider Body"},
+                                                    {"Walker Crate", "Ground"}};
     // The spectator's boxes, one on each of its bones.
     for (const DemoSceneNode& node : DemoSpectatorNodes(0))
         if (node.mesh != nullptr)
@@ -630,7 +638,7 @@ TEST_F(DemoDataWriterTest, GroundBodyAndWheelsShowTheirMeshesThroughFilterAndRen
             expected[node.name] = "Box";
             materials[node.name] = node.material;
         }
-    EXPECT_EQ(expected.size(), 7u + 17u);
+    EXPECT_EQ(expected.size(), 9u + 17u);
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(drawnWith, materials);
     // The materials draw with "Diffuse"; the ground's has the checker as its texture, the others
@@ -1280,15 +1288,16 @@ TEST_F(DemoDataWriterTest, TheFirstLevelDrawsItsGroundBodyAndWheelsLitOverTheBac
     // shadows are not merged while the map is in use), the billboard (its shader has no caster
     // pass), then the sign and the echo panel; the back wheel's trail has one point so far and
     // draws nothing. The 2D disc's ledge casts too, and with the disc it is drawn in the view: two
-    // calls more. The spectator's seventeen boxes cast and are drawn, one call each.
-    EXPECT_EQ(5 + 17, device.GetFrameStats().shadowCasters);
-    EXPECT_EQ(3 + 7 + 2 + 17, device.GetFrameStats().drawCalls);
+    // calls more. The spectator's seventeen boxes cast and are drawn, one call each; the walker and
+    // its crate cast and are drawn: two casters, four calls more.
+    EXPECT_EQ(5 + 17 + 2, device.GetFrameStats().shadowCasters);
+    EXPECT_EQ(3 + 7 + 2 + 17 + 4, device.GetFrameStats().drawCalls);
     // The level's scenery is culled through its baked occlusion data: the ground, the billboard,
-    // the echo panel (its script scrolls only its texture) and the ledge are the data's objects,
-    // in order.
-    const char* const scenery[] = {"Ground", "Billboard", "Echo Panel", "Ledge 2D"};
-    ASSERT_EQ(GetRendererScene().GetStaticObjectCount(), 4);
-    for (int i = 0; i < 4; ++i)
+    // the echo panel (its script scrolls only its texture), the ledge and the walker's crate are
+    // the data's objects, in order.
+    const char* const scenery[] = {"Ground", "Billboard", "Echo Panel", "Ledge 2D", "Walker Crate"};
+    ASSERT_EQ(GetRendererScene().GetStaticObjectCount(), 5);
+    for (int i = 0; i < 5; ++i)
     {
         BaseRenderer* renderer = GetRendererScene().GetNode(i).renderer;
         ASSERT_NE(renderer, nullptr) << scenery[i];
