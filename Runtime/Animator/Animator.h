@@ -194,6 +194,13 @@ class Animator : public Behaviour
     void CrossFade(uint32_t stateID, float duration, int layer, float normalizedTime) { GotoState(layer, stateID, normalizedTime, duration, 0.0f); }
     float GetSpeed() const { return m_Speed; }
     void SetSpeed(float speed);
+    // Whether scripts' failed parameter calls are logged as warnings.
+    bool GetLogWarnings() const { return m_LogWarnings; }
+    void SetLogWarnings(bool log) { m_LogWarnings = log; }
+    bool GetFireEvents() const { return m_FireEvents; }
+    void SetFireEvents(bool fire) { m_FireEvents = fire; }
+    void SetAllowConstantClipSamplingOptimization(bool allow) { m_AllowConstantClipSamplingOptimization = allow; }
+    bool IsInManagerList() const { return m_NormalListIndex != -1 || m_PhysicsListIndex != -1; }
 
     // Manager bookkeeping.
     int32_t m_NormalListIndex = -1;
@@ -223,6 +230,7 @@ private:
     bool m_AllowConstantClipSamplingOptimization = true;
     float m_Speed = 1.0f;
     bool m_FireEvents = true;
+    bool m_LogWarnings = true;
 
     motivo::memory::MotivoAllocator m_Allocator;
     motivo::AvatarConstant* m_AvatarConstant = nullptr;
