@@ -1,7 +1,9 @@
 #include "AnimatorTestNatives.h"
 
 #include "AnimationBinding/AnimationBinding.h"
+#include "Animator/Avatar.h"
 #include "Animator/RuntimeAnimatorController.h"
+#include "ObjectModel/ClassRegistry.h"
 #include "DemoData/DemoAnimatorLayers.h"
 #include "Mono/MonoBehaviour.h"
 #include "Mono/MonoScript.h"
@@ -35,4 +37,9 @@ RuntimeAnimatorController* AnimatorTest_LayeredController()
         return controller;
     made = PPtr<RuntimeAnimatorController>(MakeDemoLayeredController());
     return made.Resolve();
+}
+
+Avatar* AnimatorTest_EmptyAvatar()
+{
+    return CreateObjectFromCode<Avatar>(kDidCreateFromCode);
 }

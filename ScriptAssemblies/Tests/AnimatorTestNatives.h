@@ -13,3 +13,5 @@ int AnimatorTest_BindScriptFloat(ScriptingObjectPtr behaviour, const std::string
 class RuntimeAnimatorController;
 // The data builder's two-layer controller, made on first use and again when it was destroyed.
 RuntimeAnimatorController* AnimatorTest_LayeredController();
+class Avatar;
+Avatar* AnimatorTest_EmptyAvatar();

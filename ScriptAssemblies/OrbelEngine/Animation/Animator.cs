@@ -8,9 +8,44 @@ namespace OrbelEngine
     {
     }
 
-    // The skeleton description an animator retargets through.
+    // The skeleton description an animator retargets through. Bones are the human bones of
+    // HumanTrait (0-53).
     public partial class Avatar : Object
     {
+        public Quaternion GetPreRotation(int humanId)
+        {
+            Quaternion rotation;
+            GetPreRotation(humanId, out rotation);
+            return rotation;
+        }
+
+        public Quaternion GetPostRotation(int humanId)
+        {
+            Quaternion rotation;
+            GetPostRotation(humanId, out rotation);
+            return rotation;
+        }
+
+        public Quaternion GetZYPostQ(int humanId, Quaternion parentQ, Quaternion q)
+        {
+            Quaternion rotation;
+            INTERNAL_CALL_GetZYPostQ(humanId, ref parentQ, ref q, out rotation);
+            return rotation;
+        }
+
+        public Quaternion GetZYRoll(int humanId, Vector3 uvw)
+        {
+            Quaternion rotation;
+            INTERNAL_CALL_GetZYRoll(humanId, ref uvw, out rotation);
+            return rotation;
+        }
+
+        public Vector3 GetLimitSign(int humanId)
+        {
+            Vector3 sign;
+            GetLimitSign(humanId, out sign);
+            return sign;
+        }
     }
 
     // The IK goals of a human avatar.
