@@ -1,5 +1,6 @@
 using System;
 using System.Collections.Generic;
+using System.Runtime.InteropServices;
 using System.Text;
 using NUnit.Framework;
 using OrbelEngine;
@@ -77,6 +78,7 @@ namespace OrbelEngine.Tests
             Assert.IsNull(animator.runtimeAnimatorController);
             Assert.IsNull(animator.avatar);
             Assert.AreSame(animator.transform, animator.avatarRoot);
+            Assert.AreSame(animator.gameObject, animator.gameObject.gameObject);
 
             animator.animatesPhysics = true;
             Assert.AreEqual(1, animator.updateMode);
@@ -219,6 +221,11 @@ namespace OrbelEngine.Tests
         [Test]
         public void RecordsReadZeroOutsideATransition()
         {
+            // Every field four bytes, as the engine writes them.
+            Assert.AreEqual(24, Marshal.SizeOf(typeof(AnimatorStateInfo)));
+            Assert.AreEqual(12, Marshal.SizeOf(typeof(AnimatorTransitionInfo)));
+            Assert.AreEqual(8, Marshal.SizeOf(typeof(AnimationInfo)));
+            Assert.AreEqual(16, Marshal.SizeOf(typeof(MatchTargetWeightMask)));
             Animator animator = MakeAnimator(true);
             Assert.IsFalse(animator.IsInTransition(0));
             AnimatorStateInfo next = animator.GetNextAnimatorStateInfo(0);
