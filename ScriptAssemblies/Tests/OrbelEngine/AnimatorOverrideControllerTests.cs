@@ -1,5 +1,6 @@
 using System;
 using System.Collections.Generic;
+using System.Reflection;
 using NUnit.Framework;
 using OrbelEngine;
 using Object = OrbelEngine.Object;
@@ -68,6 +69,12 @@ namespace OrbelEngine.Tests
             ClipOverridePair[] pairs = over.clips;
             CollectionAssert.AreEqual(new[] { "LayeredIdle", "LayeredWalk", "LayeredWave" }, Array.ConvertAll(pairs, pair => pair.originalClip.name));
             Assert.IsNull(pairs[1].overrideClip);
+
+            // The clips it registers with: the stored override (null for the cleared one), the base
+            // clip where there is no entry.
+            AnimationClip[] registered = (AnimationClip[])typeof(AnimatorOverrideController)
+                .GetMethod("GetOverrideClips", BindingFlags.NonPublic | BindingFlags.Instance).Invoke(over, null);
+            CollectionAssert.AreEqual(new AnimationClip[] { pairs[0].originalClip, null, pairs[2].originalClip }, registered);
 
             // Pairs go in by base clip, in order.
             pairs[2].overrideClip = custom;
