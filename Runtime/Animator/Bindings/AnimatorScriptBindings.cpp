@@ -5,14 +5,44 @@
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Utilities/Crc32.h"
+#include "Mono/ScriptingAPI.h"
+
+#include <mono/metadata/object.h>
+
+#include <cstring>
 
 namespace
 {
-// The managed string arrives as its UTF-8 form: an ASCII name holds every unit (a U+0000
-// among them), any other stops at the first zero byte, as the name hash wants.
-uint32_t HashName(const std::string& name)
+// The CRC of the name's UTF-16 units' low bytes when every unit is below 128 (U+0000 among
+// them), read where they lie; else of its UTF-8 form up to the first zero byte.
+uint32_t HashName(ScriptingObjectPtr name)
 {
-    return Crc32End(Crc32Update(Crc32Begin(), name.data(), name.size()));
+    if (name == nullptr)
+        return 0;
+    MonoString* text = reinterpret_cast<MonoString*>(name);
+    const int length = mono_string_length(text);
+    const mono_unichar2* units = mono_string_chars(text);
+    for (int i = 0; i < length; ++i)
+        if (units[i] >= 128)
+        {
+            const std::string utf8 = ScriptingStringToStdString(text);
+            return Crc32End(Crc32Update(Crc32Begin(), utf8.c_str(), std::strlen(utf8.c_str())));
+        }
+    uint32_t crc = Crc32Begin();
+    uint8_t bytes[64];
+    for (int start = 0; start < length; start += int(sizeof(bytes)))
+    {
+        const int count = length - start < int(sizeof(bytes)) ? length - start : int(sizeof(bytes));
+        for (int i = 0; i < count; ++i)
+            bytes[i] = uint8_t(units[start + i]);
+        crc = Crc32Update(crc, bytes, size_t(count));
+    }
+    return Crc32End(crc);
+}
+
+std::string NameText(ScriptingObjectPtr name)
+{
+    return ScriptingStringToStdString(reinterpret_cast<MonoString*>(name));
 }
 
 void Report(const Animator& animator, int code, const std::string& text)
@@ -21,10 +51,10 @@ void Report(const Animator& animator, int code, const std::string& text)
         WarningStringObject(text.c_str(), animator.GetInstanceID());
 }
 
-int ReportByName(const Animator& animator, int code, const std::string& name)
+int ReportByName(const Animator& animator, int code, ScriptingObjectPtr name)
 {
     if (code != kParameterOK)
-        Report(animator, code, Animator::ParameterErrorText(code, name));
+        Report(animator, code, Animator::ParameterErrorText(code, NameText(name)));
     return code;
 }
 
@@ -53,12 +83,12 @@ std::vector<ScriptAnimationInfo> ClipStates(const Animator& animator, int layer,
 }
 } // namespace
 
-int ScriptAnimator_StringToHash(const std::string& name)
+int ScriptAnimator_StringToHash(ScriptingObjectPtr name)
 {
-    return name.empty() ? 0 : int(HashName(name));
+    return int(HashName(name));
 }
 
-float ScriptAnimator_GetFloatString(Animator* self, const std::string& name)
+float ScriptAnimator_GetFloatString(Animator* self, ScriptingObjectPtr name)
 {
     float value = 0.0f;
     ReportByName(*self, self->GetFloat(HashName(name), value), name);
@@ -72,7 +102,7 @@ float ScriptAnimator_GetFloatID(Animator* self, int id)
     return value;
 }
 
-void ScriptAnimator_SetFloatString(Animator* self, const std::string& name, float value)
+void ScriptAnimator_SetFloatString(Animator* self, ScriptingObjectPtr name, float value)
 {
     ReportByName(*self, self->SetFloat(HashName(name), value), name);
 }
@@ -82,7 +112,7 @@ void ScriptAnimator_SetFloatID(Animator* self, int id, float value)
     ReportByID(*self, self->SetFloat(uint32_t(id), value), id);
 }
 
-void ScriptAnimator_SetFloatStringDamp(Animator* self, const std::string& name, float value, float dampTime, float deltaTime)
+void ScriptAnimator_SetFloatStringDamp(Animator* self, ScriptingObjectPtr name, float value, float dampTime, float deltaTime)
 {
     ReportByName(*self, self->SetFloatDamp(HashName(name), value, dampTime, deltaTime), name);
 }
@@ -92,7 +122,7 @@ void ScriptAnimator_SetFloatIDDamp(Animator* self, int id, float value, float da
     ReportByID(*self, self->SetFloatDamp(uint32_t(id), value, dampTime, deltaTime), id);
 }
 
-bool ScriptAnimator_GetBoolString(Animator* self, const std::string& name)
+bool ScriptAnimator_GetBoolString(Animator* self, ScriptingObjectPtr name)
 {
     bool value = false;
     ReportByName(*self, self->GetBool(HashName(name), value), name);
@@ -106,7 +136,7 @@ bool ScriptAnimator_GetBoolID(Animator* self, int id)
     return value;
 }
 
-void ScriptAnimator_SetBoolString(Animator* self, const std::string& name, bool value)
+void ScriptAnimator_SetBoolString(Animator* self, ScriptingObjectPtr name, bool value)
 {
     ReportByName(*self, self->SetBool(HashName(name), value), name);
 }
@@ -116,7 +146,7 @@ void ScriptAnimator_SetBoolID(Animator* self, int id, bool value)
     ReportByID(*self, self->SetBool(uint32_t(id), value), id);
 }
 
-int ScriptAnimator_GetIntegerString(Animator* self, const std::string& name)
+int ScriptAnimator_GetIntegerString(Animator* self, ScriptingObjectPtr name)
 {
     int32_t value = 0;
     ReportByName(*self, self->GetInteger(HashName(name), value), name);
@@ -130,7 +160,7 @@ int ScriptAnimator_GetIntegerID(Animator* self, int id)
     return value;
 }
 
-void ScriptAnimator_SetIntegerString(Animator* self, const std::string& name, int value)
+void ScriptAnimator_SetIntegerString(Animator* self, ScriptingObjectPtr name, int value)
 {
     ReportByName(*self, self->SetInteger(HashName(name), value), name);
 }
@@ -140,7 +170,7 @@ void ScriptAnimator_SetIntegerID(Animator* self, int id, int value)
     ReportByID(*self, self->SetInteger(uint32_t(id), value), id);
 }
 
-void ScriptAnimator_SetTriggerString(Animator* self, const std::string& name)
+void ScriptAnimator_SetTriggerString(Animator* self, ScriptingObjectPtr name)
 {
     ReportByName(*self, self->SetTrigger(HashName(name)), name);
 }
@@ -150,7 +180,7 @@ void ScriptAnimator_SetTriggerID(Animator* self, int id)
     ReportByID(*self, self->SetTrigger(uint32_t(id)), id);
 }
 
-void ScriptAnimator_ResetTriggerString(Animator* self, const std::string& name)
+void ScriptAnimator_ResetTriggerString(Animator* self, ScriptingObjectPtr name)
 {
     ReportByName(*self, self->ResetTrigger(HashName(name)), name);
 }
@@ -161,7 +191,7 @@ void ScriptAnimator_ResetTriggerID(Animator* self, int id)
 }
 
 // A curve-driven parameter answers true without a report.
-bool ScriptAnimator_IsParameterControlledByCurveString(Animator* self, const std::string& name)
+bool ScriptAnimator_IsParameterControlledByCurveString(Animator* self, ScriptingObjectPtr name)
 {
     const int code = self->IsParameterControlledByCurve(HashName(name));
     return code == kParameterIsControlledByCurve || (ReportByName(*self, code, name), false);

@@ -36,27 +36,27 @@ struct ScriptAnimationInfo
 
 // The CRC-32 of the name: of its units' low bytes when every unit is below 128 (all of them,
 // U+0000 included), else of its UTF-8 bytes up to the first zero byte. Empty names give 0.
-int ScriptAnimator_StringToHash(const std::string& name);
+int ScriptAnimator_StringToHash(ScriptingObjectPtr name);
 
-float ScriptAnimator_GetFloatString(Animator* self, const std::string& name);
+float ScriptAnimator_GetFloatString(Animator* self, ScriptingObjectPtr name);
 float ScriptAnimator_GetFloatID(Animator* self, int id);
-void ScriptAnimator_SetFloatString(Animator* self, const std::string& name, float value);
+void ScriptAnimator_SetFloatString(Animator* self, ScriptingObjectPtr name, float value);
 void ScriptAnimator_SetFloatID(Animator* self, int id, float value);
-void ScriptAnimator_SetFloatStringDamp(Animator* self, const std::string& name, float value, float dampTime, float deltaTime);
+void ScriptAnimator_SetFloatStringDamp(Animator* self, ScriptingObjectPtr name, float value, float dampTime, float deltaTime);
 void ScriptAnimator_SetFloatIDDamp(Animator* self, int id, float value, float dampTime, float deltaTime);
-bool ScriptAnimator_GetBoolString(Animator* self, const std::string& name);
+bool ScriptAnimator_GetBoolString(Animator* self, ScriptingObjectPtr name);
 bool ScriptAnimator_GetBoolID(Animator* self, int id);
-void ScriptAnimator_SetBoolString(Animator* self, const std::string& name, bool value);
+void ScriptAnimator_SetBoolString(Animator* self, ScriptingObjectPtr name, bool value);
 void ScriptAnimator_SetBoolID(Animator* self, int id, bool value);
-int ScriptAnimator_GetIntegerString(Animator* self, const std::string& name);
+int ScriptAnimator_GetIntegerString(Animator* self, ScriptingObjectPtr name);
 int ScriptAnimator_GetIntegerID(Animator* self, int id);
-void ScriptAnimator_SetIntegerString(Animator* self, const std::string& name, int value);
+void ScriptAnimator_SetIntegerString(Animator* self, ScriptingObjectPtr name, int value);
 void ScriptAnimator_SetIntegerID(Animator* self, int id, int value);
-void ScriptAnimator_SetTriggerString(Animator* self, const std::string& name);
+void ScriptAnimator_SetTriggerString(Animator* self, ScriptingObjectPtr name);
 void ScriptAnimator_SetTriggerID(Animator* self, int id);
-void ScriptAnimator_ResetTriggerString(Animator* self, const std::string& name);
+void ScriptAnimator_ResetTriggerString(Animator* self, ScriptingObjectPtr name);
 void ScriptAnimator_ResetTriggerID(Animator* self, int id);
-bool ScriptAnimator_IsParameterControlledByCurveString(Animator* self, const std::string& name);
+bool ScriptAnimator_IsParameterControlledByCurveString(Animator* self, ScriptingObjectPtr name);
 bool ScriptAnimator_IsParameterControlledByCurveID(Animator* self, int id);
 
 std::string ScriptAnimator_GetLayerName(Animator* self, int layer);

@@ -108,6 +108,8 @@ namespace OrbelEngine.Tests
             Assert.AreEqual(Crc(Encoding.ASCII.GetBytes("Base Layer.Idle")), Animator.StringToHash("Base Layer.Idle"));
             // An ASCII name hashes every unit, U+0000 included; any other stops at the U+0000.
             Assert.AreEqual(Crc(new byte[] { 0x61, 0x00, 0x62 }), Animator.StringToHash("a\0b"));
+            string longName = new string('a', 300) + "\0b";
+            Assert.AreEqual(Crc(Encoding.ASCII.GetBytes(longName)), Animator.StringToHash(longName));
             Assert.AreEqual(Crc(new byte[] { 0xC3, 0xA9 }), Animator.StringToHash("\u00e9\0b"));
             Assert.AreEqual(Crc(Encoding.UTF8.GetBytes("\u00e9t\u00e9")), Animator.StringToHash("\u00e9t\u00e9"));
         }
