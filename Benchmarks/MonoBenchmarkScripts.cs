@@ -542,4 +542,26 @@ namespace MonoBenchmarks
             return sum;
         }
     }
+
+    // A script setting one animator float parameter by its ID in a loop, beside an internal
+    // call taking the same arguments that does nothing.
+    public static class AnimatorParameterLoops
+    {
+        [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.InternalCall)]
+        static extern void RawEmpty(OrbelEngine.Animator animator, int id, float value);
+
+        public static void SetByID(OrbelEngine.Animator animator, int count)
+        {
+            int id = OrbelEngine.Animator.StringToHash("Speed");
+            for (int i = 0; i < count; ++i)
+                animator.SetFloat(id, i);
+        }
+
+        public static void CallRawEmpty(OrbelEngine.Animator animator, int count)
+        {
+            int id = OrbelEngine.Animator.StringToHash("Speed");
+            for (int i = 0; i < count; ++i)
+                RawEmpty(animator, id, i);
+        }
+    }
 }

@@ -41,6 +41,7 @@ ORBEL_DECLARE_CLASS_ENTRY(Animation);
 ORBEL_DECLARE_CLASS_ENTRY(Avatar);
 ORBEL_DECLARE_CLASS_ENTRY(RuntimeAnimatorController);
 ORBEL_DECLARE_CLASS_ENTRY(AnimatorController);
+ORBEL_DECLARE_CLASS_ENTRY(AnimatorOverrideController);
 ORBEL_DECLARE_CLASS_ENTRY(Animator);
 namespace
 {
@@ -83,6 +84,7 @@ void RegisterNativeEngineClasses()
     RegisterClass_Avatar();
     RegisterClass_RuntimeAnimatorController();
     RegisterClass_AnimatorController();
+    RegisterClass_AnimatorOverrideController();
     RegisterClass_Animator();
     RegisterParticlesClasses();
     RegisterLegacyParticlesClasses();

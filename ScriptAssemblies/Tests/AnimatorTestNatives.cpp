@@ -1,6 +1,10 @@
 #include "AnimatorTestNatives.h"
 
 #include "AnimationBinding/AnimationBinding.h"
+#include "Animator/Avatar.h"
+#include "Animator/RuntimeAnimatorController.h"
+#include "ObjectModel/ClassRegistry.h"
+#include "DemoData/DemoAnimatorLayers.h"
 #include "Mono/MonoBehaviour.h"
 #include "Mono/MonoScript.h"
 #include "Mono/ScriptingObjectToNative.h"
@@ -24,4 +28,18 @@ int AnimatorTest_BindScriptFloat(ScriptingObjectPtr wrapper, const std::string& 
     if (type != -1)
         SetGenericFloatValue(bound, value);
     return type;
+}
+
+RuntimeAnimatorController* AnimatorTest_LayeredController()
+{
+    static PPtr<RuntimeAnimatorController> made;
+    if (RuntimeAnimatorController* controller = made.Resolve())
+        return controller;
+    made = PPtr<RuntimeAnimatorController>(MakeDemoLayeredController());
+    return made.Resolve();
+}
+
+Avatar* AnimatorTest_EmptyAvatar()
+{
+    return CreateObjectFromCode<Avatar>(kDidCreateFromCode);
 }

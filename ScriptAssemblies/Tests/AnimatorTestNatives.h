@@ -9,3 +9,9 @@
 // the CRC-32 of the dotted field path) and, when it binds, writes the value through it. The bind
 // result: 100002 float, 100001 boolean, -1 unbound.
 int AnimatorTest_BindScriptFloat(ScriptingObjectPtr behaviour, const std::string& field, float value);
+
+class RuntimeAnimatorController;
+// The data builder's two-layer controller, made on first use and again when it was destroyed.
+RuntimeAnimatorController* AnimatorTest_LayeredController();
+class Avatar;
+Avatar* AnimatorTest_EmptyAvatar();

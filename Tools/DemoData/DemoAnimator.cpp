@@ -174,21 +174,22 @@ motivo::ControllerConstant* BuildSignConstant(motivo::memory::Allocator& allocat
 
 // The controller's stored form (name, constant size, constant, names, clips), read into the
 // controller that is kept.
-AnimatorController* MakeSignController(const std::vector<Object*>& clips)
+AnimatorController* MakeStoredController(const char* name, motivo::ControllerConstant* (*build)(motivo::memory::Allocator&),
+                                         const std::vector<std::string>& nameList, const std::vector<Object*>& clips)
 {
     motivo::memory::ChainedAllocator constants(8192);
-    motivo::ControllerConstant* constant = BuildSignConstant(constants);
+    motivo::ControllerConstant* constant = build(constants);
     if (constant == nullptr)
         return nullptr;
     std::vector<uint8_t> bytes;
-    AppendString(bytes, "Sign");
+    AppendString(bytes, name);
     Append(bytes, 8192);
     motivo::ControllerConstantField field{&constant, &constants};
     const std::vector<uint8_t> stored = WriteRecordBytes(field);
     bytes.insert(bytes.end(), stored.begin(), stored.end());
-    const std::map<uint32_t, std::string> names = {
-        {Hash("Base Layer"), "Base Layer"}, {Hash("Swing"), "Swing"}, {Hash("Rest"), "Rest"},
-        {Hash("Base Layer.Swing"), "Base Layer.Swing"}, {Hash("Base Layer.Rest"), "Base Layer.Rest"}};
+    std::map<uint32_t, std::string> names;
+    for (const std::string& text : nameList)
+        names.emplace(Hash(text.c_str()), text);
     Append(bytes, uint32_t(names.size()));
     for (const auto& [id, text] : names)
     {
@@ -228,8 +229,20 @@ DemoSignAnimatorAssets MakeDemoSignAnimatorAssets(std::string* error)
         if (clip != nullptr)
             assets.clips.push_back(clip);
     if (assets.clips.size() == 2)
-        assets.controller = MakeSignController(assets.clips);
+        assets.controller = MakeStoredController("Sign", &BuildSignConstant,
+                                                 {"Base Layer", "Swing", "Rest", "Base Layer.Swing", "Base Layer.Rest"}, assets.clips);
     if (assets.controller == nullptr && error != nullptr)
         *error = "the sign's animator clips or controller do not read back";
     return assets;
+}
+
+AnimationClip* MakeDemoTiltClip(const char* name, float seconds, float (*tilt)(float))
+{
+    return MakeTiltClip(name, seconds, tilt);
+}
+
+AnimatorController* MakeDemoStoredController(const char* name, motivo::ControllerConstant* (*build)(motivo::memory::Allocator&),
+                                             const std::vector<std::string>& names, const std::vector<Object*>& clips)
+{
+    return MakeStoredController(name, build, names, clips);
 }

@@ -7,8 +7,18 @@
 #include <string>
 #include <vector>
 
+class AnimationClip;
+class AnimatorController;
 class Object;
 class RuntimeAnimatorController;
+namespace motivo
+{
+struct ControllerConstant;
+namespace memory
+{
+class Allocator;
+}
+} // namespace motivo
 
 // The tilt of the swing at a time, in degrees.
 float DemoSignSwingTilt(float seconds);
@@ -25,3 +35,11 @@ void CollectDemoSignAnimatorAssets(const DemoSignAnimatorAssets& sign, std::vect
 // Null controller (with the reason in error) when the animator classes are not registered or a
 // stored form does not read back.
 DemoSignAnimatorAssets MakeDemoSignAnimatorAssets(std::string* error);
+
+// A looping generic clip of the animator's own rotation about z, sampled from the tilt (degrees)
+// over its length; null when its stored form does not read back.
+AnimationClip* MakeDemoTiltClip(const char* name, float seconds, float (*tilt)(float));
+// A controller read back from its stored form: the constant the builder makes, the names behind
+// its IDs (each hashed), the clips by reference. Null when it does not read back.
+AnimatorController* MakeDemoStoredController(const char* name, motivo::ControllerConstant* (*build)(motivo::memory::Allocator&),
+                                             const std::vector<std::string>& names, const std::vector<Object*>& clips);

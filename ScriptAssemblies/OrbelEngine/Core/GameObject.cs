@@ -15,6 +15,9 @@ namespace OrbelEngine
             Internal_CreateGameObject(this, null);
         }
 
+        // The game object itself, as components answer theirs.
+        public GameObject gameObject { get { return this; } }
+
         // Each listed component is added in order; a failing one does not stop the others.
         public GameObject(string name, params Type[] components)
         {
