@@ -203,13 +203,6 @@ class Animator : public Behaviour
     void CrossFade(uint32_t stateID, float duration, int layer, float normalizedTime) { GotoState(layer, stateID, normalizedTime, duration, 0.0f); }
     float GetSpeed() const { return m_Speed; }
     void SetSpeed(float speed);
-    // Whether scripts' failed parameter calls are logged as warnings.
-    bool GetLogWarnings() const { return m_LogWarnings; }
-    void SetLogWarnings(bool log) { m_LogWarnings = log; }
-    bool GetFireEvents() const { return m_FireEvents; }
-    void SetFireEvents(bool fire) { m_FireEvents = fire; }
-    void SetAllowConstantClipSamplingOptimization(bool allow) { m_AllowConstantClipSamplingOptimization = allow; }
-    bool IsInManagerList() const { return m_NormalListIndex != -1 || m_PhysicsListIndex != -1; }
 
     // ---- Human avatars: IK goals (0 left foot, 1 right foot, 2 left hand, 3 right hand), look-at,
     // body and target matching (AnimatorHuman.cpp). Meant for the "OnAnimatorIK" callback;
@@ -287,6 +280,7 @@ class Animator : public Behaviour
     bool HasRootMotion() const;
     float GetHumanScale() const;
     bool IsInManagerList() const { return m_NormalListIndex != -1 || m_PhysicsListIndex != -1; }
+    // Whether scripts' failed parameter calls are logged as warnings.
     bool GetLogWarnings() const { return m_LogWarnings; }
     void SetLogWarnings(bool log) { m_LogWarnings = log; }
     bool GetFireEvents() const { return m_FireEvents; }
