@@ -1,5 +1,6 @@
 #include "Terrain/TerrainInstance.h"
 
+#include "Terrain/DetailRenderer.h"
 #include "Terrain/TerrainData.h"
 #include "Terrain/TerrainManager.h"
 #include "Terrain/TerrainRenderer.h"
@@ -67,14 +68,19 @@ void TerrainInstance::SetLightmapIndex(int index)
 {
     m_LightmapIndex = index;
     for (TerrainCameraRenderers& set : m_Renderers)
+    {
         set.terrain->SetLightmapIndex(index);
+        set.details->SetLightmapIndex(index);
+    }
 }
 
 void TerrainInstance::SetDetailObjectDensity(float value)
 {
     // NaN becomes 0 like a negative value.
     const float clamped = value >= 0.0f ? std::min(value, 1.0f) : 0.0f;
-    // The detail renderers drop their patches here once details are drawn.
+    if (clamped != m_DetailObjectDensity)
+        for (TerrainCameraRenderers& set : m_Renderers)
+            set.details->ResetDetails();
     m_DetailObjectDensity = clamped;
 }
 
@@ -108,6 +114,8 @@ void TerrainInstance::DestroySet(TerrainCameraRenderers& set)
 {
     ORBEL_DELETE(set.terrain, kMemTerrain);
     set.terrain = nullptr;
+    ORBEL_DELETE(set.details, kMemTerrain);
+    set.details = nullptr;
 }
 
 void TerrainInstance::FlushRenderers()
@@ -134,7 +142,10 @@ void TerrainInstance::GarbageCollectRenderers()
 
 void TerrainInstance::OnTerrainChanged(int flags)
 {
-    // Detail renderers drop their dirty patches here at once, once details are drawn.
+    // Changed detail patches are dirty only while the change is told: dropped at once.
+    if ((flags & TerrainData::kDetailsChanged) != 0)
+        for (TerrainCameraRenderers& set : m_Renderers)
+            set.details->ReloadDirtyDetails();
     if ((flags & TerrainData::kFlushEverything) != 0)
     {
         FlushRenderers();
@@ -177,6 +188,7 @@ TerrainCameraRenderers* TerrainInstance::GetRenderersForCamera()
     TerrainCameraRenderers set;
     set.camera = PPtr<Camera>(camera);
     set.terrain = ORBEL_NEW(TerrainRenderer, kMemTerrain)(m_TerrainData, GetPosition(), m_LightmapIndex);
+    set.details = ORBEL_NEW(DetailRenderer, kMemTerrain)(m_TerrainData, GetPosition(), m_LightmapIndex);
     set.lastUsedFrame = CurrentFrame();
     m_Renderers.push_back(set);
     return &m_Renderers.back();

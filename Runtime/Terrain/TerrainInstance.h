@@ -14,15 +14,17 @@ class Camera;
 class GameObject;
 class Material;
 class Object;
+class DetailRenderer;
 class TerrainData;
 class TerrainRenderer;
 struct TreeInstance;
 
-// The renderers of one camera. The tree and detail renderers join the set with their drawing.
+// The renderers of one camera. The tree renderer joins the set with its drawing.
 struct TerrainCameraRenderers
 {
     PPtr<Camera> camera;
     TerrainRenderer* terrain = nullptr;
+    DetailRenderer* details = nullptr;
     int lastUsedFrame = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "Terrain/TerrainManager.h"
 
+#include "Terrain/DetailRenderer.h"
 #include "Terrain/TerrainData.h"
 #include "Terrain/TerrainInstance.h"
 #include "Terrain/TerrainRenderer.h"
@@ -93,7 +94,18 @@ void TerrainManager::CullAllTerrains(int cullingMask)
     for (TerrainInstance* terrain : m_TempCulledTerrains)
         if (TerrainRenderer* renderer = drawsHeightmap(terrain))
             renderer->Submit(camera, terrain->GetLayer(), terrain->GetCastShadows(), terrain->GetMaterialTemplate().Resolve());
-    // Details and trees are drawn here, per terrain, once their renderers join the sets.
+    // Details (and trees, once their renderer joins the sets), per terrain.
+    for (TerrainInstance* terrain : m_TempCulledTerrains)
+    {
+        if (!terrain->GetDrawTreesAndFoliage())
+            continue;
+        TerrainCameraRenderers* set = terrain->GetRenderersForCamera();
+        if (set == nullptr)
+            continue;
+        if ((terrain->GetEditorRenderFlags() & TerrainInstance::kRenderDetails) != 0 && terrain->GetDetailObjectDistance() > 0.001f)
+            set->details->Render(*camera, terrain->GetDetailObjectDistance(), terrain->GetLayer(), terrain->GetDetailObjectDensity(),
+                                 terrain->GetCollectDetailPatches());
+    }
 }
 
 void TerrainManager::CollectTreeRenderers(std::vector<SceneNode>& nodes, std::vector<AABB>& bounds)

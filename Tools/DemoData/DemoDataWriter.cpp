@@ -4606,6 +4606,7 @@ const std::vector<DemoShaderFile>& GetDemoShaderFiles()
         // The terrain's splat passes, found by their shader names (not rows of the table).
         {"Builtin/TerrainSplat-FirstPass.shader", 10500},
         {"Builtin/TerrainSplat-AddPass.shader", 10501},
+        {"Builtin/TerrainDetail-BillboardWaving.shader", 10502}, {"Builtin/TerrainDetail-Vertexlit.shader", 10503}, {"Builtin/TerrainDetail-Waving.shader", 10504},
         {"Builtin/Unlit-Texture.shader", 0},
         {"Builtin/Normal-Diffuse.shader", 0},
         {"Game/Rider.shader", 0},

@@ -6,12 +6,19 @@
 #include "TestSupport/HeadlessDevice.h"
 #include "TerrainTestSupport.h"
 
+#include "Terrain/DetailRenderer.h"
 #include "Terrain/TerrainInstance.h"
 #include "Terrain/TerrainManager.h"
 #include "Terrain/TerrainRenderer.h"
 
 #include "Camera/Camera.h"
 #include "Camera/RenderManager.h"
+#include "Meshes/Mesh.h"
+#include "ObjectModel/GameManager.h"
+#include "Renderers/MeshFilter.h"
+#include "Renderers/Renderer.h"
+#include "Scene/GameObjectUtility.h"
+#include "Shaders/ScriptMapper.h"
 #include "Foundation/Math/Color.h"
 #include "GfxDevice/GfxDevice.h"
 #include "Images/TextureFormat.h"
@@ -25,7 +32,9 @@
 #include "Textures/Texture2D.h"
 
 #include <array>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace
@@ -165,6 +174,54 @@ protected:
             for (int x = 0; x < kView; ++x)
                 count += Near(PixelAt(x, y), {0, 0, 0}, 2);
         return count;
+    }
+
+    // The script mapper with the engine's shaders of these files, as the data builder lists them.
+    static void MapEngineShaders(std::initializer_list<const char*> files)
+    {
+        auto* mapper = static_cast<ScriptMapper*>(CreateGameManagerFromCode(ScriptMapper::kClassID));
+        SetManagerInContext(kScriptMapperIndex, mapper);
+        for (const char* file : files)
+        {
+            std::ifstream in(std::string(ORBEL_SHADER_SOURCES_DIR) + "/Builtin/" + file, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            EXPECT_TRUE(in) << file;
+            Shader* shader = Material::CreateWithShaderText(text.str(), 0)->GetShader();
+            mapper->AddShader(PPtr<Shader>(shader), shader->GetName());
+        }
+    }
+    // A white 4 x 4 texture.
+    static Texture2D& WhiteTexture()
+    {
+        Texture2D* texture = CreateObjectFromCode<Texture2D>(kDidCreateFromCode);
+        texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
+        std::vector<ColorRGBA32> pixels(16, ColorRGBA32{255, 255, 255, 255});
+        texture->SetPixels32(0, pixels.data(), 16);
+        texture->Apply(false, false);
+        return *texture;
+    }
+    // An object of one material (its main texture white) and a flat square of side 2 just above
+    // its origin.
+    static GameObject& FlatTuft()
+    {
+        Mesh* mesh = CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
+        const Vector3f positions[4] = {{-1, 0.05f, -1}, {1, 0.05f, -1}, {1, 0.05f, 1}, {-1, 0.05f, 1}};
+        const Vector2f uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const int32_t triangles[6] = {0, 2, 1, 0, 3, 2};
+        mesh->SetVertices(positions, 4);
+        mesh->SetUv(0, uvs, 4);
+        EXPECT_TRUE(mesh->SetIndicesFromScript(triangles, 6, 0, kTopologyTriangles));
+        Material* material =
+            Material::CreateWithShaderText("Shader \"Test/Textured\" { Properties { _MainTex (\"T\", 2D) = \"white\" {} } SubShader { Pass { } } }", 0);
+        material->SetTexture(FastPropertyName("_MainTex"), &WhiteTexture());
+        static const char* const kTuft[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
+        GameObject& tuft = CreateGameObject("Tuft", kTuft);
+        tuft.GetComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(mesh));
+        Renderer& renderer = *tuft.GetComponent<Renderer>();
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterial(PPtr<Material>(material), 0);
+        return tuft;
     }
 
     std::vector<std::unique_ptr<TerrainInstance>> m_Instances;
@@ -391,4 +448,43 @@ TEST_F(TerrainDrawTest, AnInstanceWhoseScriptComponentIsGoneIsFreedAtTheNextCull
     Frame();
     EXPECT_FALSE(GetTerrainManager()->IsLiveInstance(orphan));
     EXPECT_TRUE(GetTerrainManager()->GetActiveTerrains().empty());
+}
+
+TEST_F(TerrainDrawTest, GrassCoversItsPatchAndNotTheNext)
+{
+    SCOPED_TRACE("OpenGL ES " + std::to_string(HeadlessDeviceAPILevel()));
+    MapEngineShaders({"TerrainDetail-BillboardWaving.shader", "TerrainDetail-Vertexlit.shader", "TerrainDetail-Waving.shader"});
+    TerrainData& data = LayerData(33, {8, 1, 8});
+    // 2 x 2 patches of 8 x 8 cells half a unit wide; every cell of patch (0, 0) holds one tuft
+    // lying on the ground (wider than a cell in every direction it turns).
+    DetailDatabase& details = data.GetDetailDatabase();
+    details.SetDetailResolution(16, 8);
+    // Still air: the tufts keep their place and colour.
+    details.SetWavingGrassAmount(0.0f);
+    DetailPrototype tuft;
+    tuft.prototype = PPtr<GameObject>(&FlatTuft());
+    tuft.usePrototypeMesh = 1;
+    tuft.renderMode = DetailRenderer::kWavingMode;
+    tuft.minWidth = tuft.maxWidth = tuft.minHeight = tuft.maxHeight = 1.0f;
+    tuft.healthyColor = tuft.dryColor = ColorRGBAf{0.1f, 0.9f, 0.2f, 1.0f};
+    details.SetDetailPrototypes({tuft});
+    std::vector<int> ones(64, 1);
+    details.SetLayers(0, 0, 8, 8, 0, ones.data());
+    Place("Hill", &data, {-4, 0, -4}, &Template());
+    TopCamera();
+    Frame();
+    EXPECT_FALSE(LoggedError("Unable to find shaders used for the terrain engine"));
+    const Color3 grass{26, 230, 51};
+    // The view's pixels 10 to 32 hold patch (0, 0) on both axes; each tuft reaches at most 1.5
+    // units (8 pixels) past its patch.
+    for (int y = 12; y <= 30; y += 3)
+        for (int x = 12; x <= 30; x += 3)
+            EXPECT_TRUE(Near(grass, PixelAt(x, y), 3)) << x << "," << y << ": " << Text(PixelAt(x, y));
+    for (int y = 12; y <= 52; y += 4)
+        for (int x = 42; x <= 52; x += 4)
+        {
+            EXPECT_TRUE(Near(kLayerColor, PixelAt(x, y), 2)) << x << "," << y << ": " << Text(PixelAt(x, y));
+            EXPECT_TRUE(Near(kLayerColor, PixelAt(y, x), 2)) << y << "," << x << ": " << Text(PixelAt(y, x));
+        }
+    SetManagerInContext(kScriptMapperIndex, nullptr);
 }
