@@ -37,18 +37,6 @@ const char* const kDetailShaderNames[DetailRenderer::kModeCount] = {
     "Hidden/TerrainEngine/Details/WavingDoublePass",
 };
 
-// Whether the box lies wholly behind one of the planes.
-bool OutsidePlanes(const AABB& box, const Plane planes[6])
-{
-    for (int i = 0; i < 6; ++i)
-    {
-        const Vector3f& n = planes[i].m_Normal;
-        const float reach = box.m_Extent.x * std::fabs(n.x) + box.m_Extent.y * std::fabs(n.y) + box.m_Extent.z * std::fabs(n.z);
-        if (GetPointDistance(planes[i], box.m_Center) + reach < 0.0f)
-            return true;
-    }
-    return false;
-}
 
 Vector3f NormalizeOrNone(const Vector3f& v)
 {
@@ -146,15 +134,7 @@ void DetailRenderer::ReloadDirtyDetails()
     if (data == nullptr)
         return;
     const DetailDatabase& details = data->GetDetailDatabase();
-    for (PatchMap& patches : m_Patches)
-        for (auto it = patches.begin(); it != patches.end();)
-            if (details.IsPatchDirty(it->second.x, it->second.z))
-            {
-                DestroyPatch(it->second);
-                it = patches.erase(it);
-            }
-            else
-                ++it;
+    DropPatches([&details](const CachedPatch& patch) { return details.IsPatchDirty(patch.x, patch.z); });
 }
 
 DetailRenderer::CachedPatch& DetailRenderer::FetchPatch(int mode, int x, int z, int patchCount, float density)
@@ -230,7 +210,7 @@ void DetailRenderer::Render(Camera& camera, float viewDistance, int layer, float
                 if (SqrDistancePointAABB(p, bounds) > r * r)
                     continue;
                 bounds.m_Center += m_Position;
-                patch.visible = !OutsidePlanes(bounds, planes);
+                patch.visible = TestPlanesAABB(bounds, planes);
             }
         }
 
@@ -280,13 +260,21 @@ void DetailRenderer::Render(Camera& camera, float viewDistance, int layer, float
     }
 
     if (collectPatches)
-        for (PatchMap& patches : m_Patches)
-            for (auto it = patches.begin(); it != patches.end();)
-                if (it->second.lastUsedFrame < m_Frame)
-                {
-                    DestroyPatch(it->second);
-                    it = patches.erase(it);
-                }
-                else
-                    ++it;
+        DropPatches([this](const CachedPatch& patch) { return patch.lastUsedFrame < m_Frame; });
+}
+
+template<class Predicate>
+void DetailRenderer::DropPatches(Predicate drop)
+{
+    for (PatchMap& patches : m_Patches)
+        for (auto it = patches.begin(); it != patches.end();)
+        {
+            if (drop(it->second))
+            {
+                DestroyPatch(it->second);
+                it = patches.erase(it);
+            }
+            else
+                ++it;
+        }
 }

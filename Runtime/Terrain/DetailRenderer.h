@@ -84,6 +84,8 @@ public:
 
 private:
     void DestroyPatch(CachedPatch& patch);
+    // Destroys and removes the cached patches of every mode the predicate picks.
+    template<class Predicate> void DropPatches(Predicate drop);
     CachedPatch& FetchPatch(int mode, int x, int z, int patchCount, float density);
 
     PPtr<TerrainData> m_TerrainData;

@@ -4,6 +4,7 @@
 #include "Terrain/TerrainData.h"
 #include "Terrain/TerrainManager.h"
 #include "Terrain/TerrainRenderer.h"
+#include "Terrain/TreeRenderer.h"
 
 #include "Camera/Camera.h"
 #include "Foundation/Memory/Allocation.h"
@@ -71,6 +72,7 @@ void TerrainInstance::SetLightmapIndex(int index)
     {
         set.terrain->SetLightmapIndex(index);
         set.details->SetLightmapIndex(index);
+        set.trees->SetLightmapIndex(index);
     }
 }
 
@@ -116,6 +118,8 @@ void TerrainInstance::DestroySet(TerrainCameraRenderers& set)
     set.terrain = nullptr;
     ORBEL_DELETE(set.details, kMemTerrain);
     set.details = nullptr;
+    ORBEL_DELETE(set.trees, kMemTerrain);
+    set.trees = nullptr;
 }
 
 void TerrainInstance::FlushRenderers()
@@ -159,10 +163,15 @@ void TerrainInstance::ApplyPendingChanges()
     if ((m_PendingChanges & TerrainData::kHeightmapChangedDelayedLOD) != 0)
         for (TerrainCameraRenderers& set : m_Renderers)
             set.terrain->RecomputeErrors();
-    // Tree and detail renderers reload before the terrain renderer, once they are drawn.
+    if ((m_PendingChanges & (TerrainData::kHeightmapChanged | TerrainData::kTreeInstancesChanged)) != 0)
+        for (TerrainCameraRenderers& set : m_Renderers)
+            set.trees->ReloadTrees();
     if ((m_PendingChanges & TerrainData::kHeightmapChanged) != 0)
         for (TerrainCameraRenderers& set : m_Renderers)
+        {
+            set.details->ResetDetails();
             set.terrain->Reload();
+        }
     m_PendingChanges = 0;
 }
 
@@ -189,6 +198,7 @@ TerrainCameraRenderers* TerrainInstance::GetRenderersForCamera()
     set.camera = PPtr<Camera>(camera);
     set.terrain = ORBEL_NEW(TerrainRenderer, kMemTerrain)(m_TerrainData, GetPosition(), m_LightmapIndex);
     set.details = ORBEL_NEW(DetailRenderer, kMemTerrain)(m_TerrainData, GetPosition(), m_LightmapIndex);
+    set.trees = ORBEL_NEW(TreeRenderer, kMemTerrain)(m_TerrainData.Resolve()->GetTreeDatabase(), GetPosition(), m_LightmapIndex);
     set.lastUsedFrame = CurrentFrame();
     m_Renderers.push_back(set);
     return &m_Renderers.back();
@@ -232,14 +242,27 @@ void TerrainInstance::ApplyDelayedHeightmapModification()
     {
         set.terrain->RecomputeErrors();
         set.terrain->RecomputeBounds();
+        set.details->ResetDetails();
     }
 }
 
 void TerrainInstance::AddTreeInstance(const TreeInstance& tree)
 {
-    // The tree renderers take the new tree once trees are drawn.
-    if (TerrainData* data = m_TerrainData.Resolve())
-        data->GetTreeDatabase().AddTree(tree);
+    TerrainData* data = m_TerrainData.Resolve();
+    if (data == nullptr)
+        return;
+    TreeDatabase& trees = data->GetTreeDatabase();
+    const bool hadTrees = !trees.GetInstances().empty();
+    if (!trees.AddTree(tree))
+        return;
+    for (TerrainCameraRenderers& set : m_Renderers)
+        if (hadTrees)
+            set.trees->InjectTree();
+        else
+        {
+            ORBEL_DELETE(set.trees, kMemTerrain);
+            set.trees = ORBEL_NEW(TreeRenderer, kMemTerrain)(trees, GetPosition(), m_LightmapIndex);
+        }
 }
 
 void TerrainInstance::RemoveTrees(const Vector2f& position, float radius, int prototypeIndex)

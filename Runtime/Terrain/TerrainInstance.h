@@ -17,14 +17,16 @@ class Object;
 class DetailRenderer;
 class TerrainData;
 class TerrainRenderer;
+class TreeRenderer;
 struct TreeInstance;
 
-// The renderers of one camera. The tree renderer joins the set with its drawing.
+// The renderers of one camera.
 struct TerrainCameraRenderers
 {
     PPtr<Camera> camera;
     TerrainRenderer* terrain = nullptr;
     DetailRenderer* details = nullptr;
+    TreeRenderer* trees = nullptr;
     int lastUsedFrame = 0;
 };
 
