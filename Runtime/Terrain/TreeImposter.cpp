@@ -81,7 +81,9 @@ TreeImposter::TreeImposter(const TreeDatabase& database)
     texture->SetHeight(kTextureHeight);
     texture->SetColorFormat(0);
     texture->SetDepthFormat(1);
-    texture->SetMipMap(true);
+    // No mip chain: the device does not generate a render texture's levels, and billboards far
+    // enough to sample them would show nothing.
+    texture->SetMipMap(false);
     texture->SetMipMapBias(-1.0f);
     texture->SetName("Tree Imposter Texture");
     texture->SetHideFlags(4);

@@ -4607,6 +4607,7 @@ const std::vector<DemoShaderFile>& GetDemoShaderFiles()
         {"Builtin/TerrainSplat-FirstPass.shader", 10500},
         {"Builtin/TerrainSplat-AddPass.shader", 10501},
         {"Builtin/TerrainDetail-BillboardWaving.shader", 10502}, {"Builtin/TerrainDetail-Vertexlit.shader", 10503}, {"Builtin/TerrainDetail-Waving.shader", 10504},
+        {"Builtin/TerrainTree-Billboard.shader", 10505}, {"Builtin/TerrainTree-SoftOcclusion.shader", 10506}, {"Builtin/TerrainTree-SoftOcclusionRendertex.shader", 10507},
         {"Builtin/Unlit-Texture.shader", 0},
         {"Builtin/Normal-Diffuse.shader", 0},
         {"Game/Rider.shader", 0},

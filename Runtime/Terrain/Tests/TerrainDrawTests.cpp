@@ -9,6 +9,7 @@
 #include "Terrain/DetailRenderer.h"
 #include "Terrain/TerrainInstance.h"
 #include "Terrain/TerrainManager.h"
+#include "Terrain/TreeRenderer.h"
 #include "Terrain/TerrainRenderer.h"
 
 #include "Camera/Camera.h"
@@ -486,5 +487,69 @@ TEST_F(TerrainDrawTest, GrassCoversItsPatchAndNotTheNext)
             EXPECT_TRUE(Near(kLayerColor, PixelAt(x, y), 2)) << x << "," << y << ": " << Text(PixelAt(x, y));
             EXPECT_TRUE(Near(kLayerColor, PixelAt(y, x), 2)) << y << "," << x << ": " << Text(PixelAt(y, x));
         }
+    SetManagerInContext(kScriptMapperIndex, nullptr);
+}
+
+TEST_F(TerrainDrawTest, ANearTreeShowsItsMeshAndFarOffItsBillboardInTheImpostersColours)
+{
+    SCOPED_TRACE("OpenGL ES " + std::to_string(HeadlessDeviceAPILevel()));
+    MapEngineShaders({"TerrainTree-Billboard.shader", "TerrainTree-SoftOcclusion.shader", "TerrainTree-SoftOcclusionRendertex.shader"});
+    // A tree of one upright quad 4 wide and 8 tall, its material's colour over a white texture.
+    Mesh* mesh = CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
+    const Vector3f positions[4] = {{-2, 0, 0}, {2, 0, 0}, {2, 8, 0}, {-2, 8, 0}};
+    const Vector2f uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const int32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+    mesh->SetVertices(positions, 4);
+    mesh->SetUv(0, uvs, 4);
+    ASSERT_TRUE(mesh->SetIndicesFromScript(triangles, 6, 0, kTopologyTriangles));
+    mesh->RecalculateBounds();
+    Shader* bark = GetScriptMapper()->FindShader("Nature/Soft Occlusion");
+    ASSERT_NE(nullptr, bark);
+    ASSERT_NE(nullptr, bark->GetDependency("BillboardShader"));
+    Material* material = Material::CreateMaterial(bark, 0);
+    const Color3 treeColor{200, 40, 160};
+    material->SetColor(FastPropertyName("_Color"), {200 / 255.0f, 40 / 255.0f, 160 / 255.0f, 1});
+    material->SetTexture(FastPropertyName("_MainTex"), &WhiteTexture());
+    static const char* const kTree[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
+    GameObject& prefab = CreateGameObject("Poplar", kTree);
+    prefab.GetComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(mesh));
+    prefab.GetComponent<Renderer>()->SetMaterialCount(1);
+    prefab.GetComponent<Renderer>()->SetMaterial(PPtr<Material>(material), 0);
+    prefab.SetActive(false);
+
+    // One tree in the middle of a 128 x 128 terrain; billboards from 20 on, no cross-fade.
+    TerrainData& data = LayerData(33, {128, 1, 128});
+    TreePrototype prototype;
+    prototype.prefab = PPtr<GameObject>(&prefab);
+    data.GetTreeDatabase().SetTreePrototypes({prototype});
+    TreeInstance tree;
+    tree.position = {0.5f, 0, 0.5f};
+    data.GetTreeDatabase().SetTreeInstances({tree});
+    TerrainInstance& terrain = Place("Hill", &data, {-64, 0, -64}, &Template());
+    terrain.SetTreeBillboardDistance(20);
+    terrain.SetTreeCrossFadeLength(0);
+    GameObject& eye = MakeObject("Eye", {0, 4, -10});
+    Camera& camera = Add<Camera>(eye);
+    camera.SetClearFlags(kCameraClearSolidColor);
+    camera.SetBackgroundColor({0, 0, 0, 1});
+    const struct
+    {
+        float distance;
+        bool mesh;
+        int tolerance;
+    } kViews[] = {{10, true, 2}, {30, false, 12}};
+    for (const auto& view : kViews)
+    {
+        eye.GetComponent<Transform>()->SetPosition({0, 4, -view.distance});
+        Frame();
+        const TreeRenderer* renderer = terrain.GetRendererSets().at(0).trees;
+        ASSERT_NE(nullptr, renderer);
+        EXPECT_EQ(view.mesh ? 1u : 0u, renderer->MeshTrees().size()) << view.distance;
+        EXPECT_EQ(view.mesh ? 0u : 1u, renderer->GetLastBillboards().size() + renderer->LeafList().size()) << view.distance;
+        // The tree fills the middle of the view; beside it, above the ground, the background.
+        const Color3 middle = PixelAt(kView / 2, kView / 2 + 2);
+        EXPECT_TRUE(Near(treeColor, middle, view.tolerance)) << view.distance << ": " << Text(middle);
+        EXPECT_TRUE(Near({0, 0, 0}, PixelAt(kView / 2 + 20, kView / 2 + 12), 2)) << view.distance;
+    }
     SetManagerInContext(kScriptMapperIndex, nullptr);
 }

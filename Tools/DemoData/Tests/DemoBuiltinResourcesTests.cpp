@@ -157,7 +157,10 @@ TEST_F(DemoEngineAssetsTest, TheTerrainSplatShadersLiveInTheBuiltinResourcesAndT
                    {"Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", 10501},
                    {"Hidden/TerrainEngine/Details/BillboardWavingDoublePass", 10502},
                    {"Hidden/TerrainEngine/Details/Vertexlit", 10503},
-                   {"Hidden/TerrainEngine/Details/WavingDoublePass", 10504}};
+                   {"Hidden/TerrainEngine/Details/WavingDoublePass", 10504},
+                   {"Hidden/TerrainEngine/BillboardTree", 10505},
+                   {"Nature/Soft Occlusion", 10506},
+                   {"Hidden/Nature/Soft Occlusion Rendertex", 10507}};
     for (const auto& expected : shaders)
     {
         SCOPED_TRACE(expected.name);
