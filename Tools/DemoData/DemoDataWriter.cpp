@@ -1009,6 +1009,8 @@ public:
             writer.AddObject(material, localID++);
         for (TerrainData* data : m_TerrainData)
             writer.AddObject(data, localID++);
+        for (Object* object : m_TerrainAssets)
+            writer.AddObject(object, localID++);
     }
 
 private:
@@ -1521,6 +1523,10 @@ private:
             }
         heightmap.SetHeights(0, 0, side, side, heights.data(), false);
         AddDemoTerrainLayer(*data, m_Textures != nullptr ? m_Textures->Find(kDemoTerrainLayerTexture) : nullptr);
+        const size_t plantsFrom = m_TerrainAssets.size();
+        AddDemoHillPlants(*data, m_Shaders != nullptr ? m_Shaders->Find("Nature/Soft Occlusion") : nullptr, m_TerrainAssets);
+        for (size_t i = plantsFrom; i < m_TerrainAssets.size(); ++i)
+            m_Made.Add(*m_TerrainAssets[i]);
         m_Made.Add(*data);
         m_TerrainData.push_back(data);
         AddStored<TerrainCollider>(gameObject)->SetTerrainData(PPtr<TerrainData>(data));
@@ -1655,6 +1661,7 @@ private:
     std::map<const Component*, ScriptFieldData> m_ScriptFields;
     std::vector<PhysicMaterial*> m_PhysicMaterials;
     std::vector<TerrainData*> m_TerrainData;
+    std::vector<Object*> m_TerrainAssets;
 };
 
 // The game's resource prefabs: objects built like scene nodes, kept in the first level's shared
