@@ -1,7 +1,7 @@
 // The demo hill's plants: grass over the hill (camera-facing tufts of a bladed texture made here)
 // and a ring of trees round its foot and up its side, drawn as meshes near the camera and as
 // billboards far off. The objects made for them (the grass texture, the tree's mesh, material and
-// inactive prefab) are stored with the level, after the terrain data.
+// prefab, whose own renderer is off) are stored with the level, after the terrain data.
 #include "DemoDataWriter.h"
 
 #include "Images/TextureFormat.h"
@@ -77,12 +77,12 @@ void AddDemoHillPlants(TerrainData& data, Shader* treeShader, std::vector<Object
 {
     if (!IsClassRegistered(MeshFilter::kClassID) || !IsClassRegistered(MeshRenderer::kClassID))
         return;
-    // Grass: 8 x 8 patches of 8 samples over the hill, one tuft a cell on the slopes, two on the
-    // flat round it.
+    // Grass: 4 x 4 patches of 16 samples over the hill (one draw a patch), one tuft a cell on the
+    // slopes, two on the flat round it.
     Texture2D* grass = MakeGrassTexture();
     stored.push_back(grass);
     DetailDatabase& details = data.GetDetailDatabase();
-    details.SetDetailResolution(64, 8);
+    details.SetDetailResolution(64, 16);
     DetailPrototype tuft;
     tuft.prototypeTexture = PPtr<Texture2D>(grass);
     tuft.renderMode = 0;
@@ -103,7 +103,7 @@ void AddDemoHillPlants(TerrainData& data, Shader* treeShader, std::vector<Object
         }
     details.SetLayers(0, 0, 64, 64, 0, counts.data());
 
-    // Trees: the mesh with a material of the tree shader, on an inactive prefab.
+    // Trees: the mesh with a material of the tree shader, on a prefab.
     Mesh* mesh = MakeTreeMesh();
     stored.push_back(mesh);
     auto* material = static_cast<Material*>(Object::CreateObjectOfClass(Material::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
@@ -118,7 +118,8 @@ void AddDemoHillPlants(TerrainData& data, Shader* treeShader, std::vector<Object
     prefab.GetComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(mesh));
     prefab.GetComponent<MeshRenderer>()->SetMaterialCount(1);
     prefab.GetComponent<MeshRenderer>()->SetMaterial(PPtr<Material>(material), 0);
-    prefab.SetActive(false);
+    // The prefab itself is not drawn: its renderer is off (the trees take its mesh and material).
+    prefab.GetComponent<MeshRenderer>()->SetEnabled(false);
     stored.push_back(&prefab);
     for (int i = 0; i < prefab.GetComponentCount(); ++i)
         stored.push_back(prefab.GetComponentPtrAtIndex(i));
