@@ -37,7 +37,7 @@ set(frames "")
 set(expect_stderr "")
 set(golden "")
 set(golden_spread 0)
-set(golden_draws 24)
+set(golden_draws 54)
 set(wav_frames "")
 set(wav_peaks "")
 set(audio_wav "")
@@ -374,7 +374,9 @@ if(screenshot)
   endif()
   # The golden frame on the forward path: the main camera draws the light's shadow map (the
   # ground, the body, both wheels merged into one call, the crate, the 2D disc's ledge), then the
-  # hill's terrain patch (its splat pass queued before the rest of the geometry), the ground, the
+  # hill's terrain patch (its splat pass queued before the rest of the geometry) with its grass
+  # patches in view and its trees (the near ones as meshes, also in the shadow map, the far ones
+  # as billboard batches and the near billboard mesh: 30 calls in all), the ground, the
   # body, each wheel (renderers that cast shadows are not merged while the map is in
   # use), the crate, the ledge, the billboard, the echo panel, the sign, the 2D disc, the sign's
   # sparks, the back wheel's trail (the body's ribbon starts once the ride is under way, the
