@@ -2,6 +2,7 @@
 
 #include "Foundation/Math/AABB.h"
 #include "Foundation/Math/Color.h"
+#include "Foundation/Math/Rect.h"
 #include "Foundation/Math/Vector2.h"
 #include "Foundation/Math/Vector3.h"
 #include "ObjectModel/PPtr.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+class Mesh;
 class TerrainData;
 class TreeDatabase;
 
@@ -54,12 +56,21 @@ struct DetailPrototype
     DECLARE_SERIALIZE(DetailPrototype)
 };
 
-// The detail layers of a terrain as stored: patches, prototypes, grass waving and, inside the
-// same record, the tree database's two lists. Kept as read; the detail operations build on it.
+// The detail layers of a terrain: patches of per-sample object counts, prototypes with their
+// source meshes and one texture atlas, grass waving and, inside the same stored record, the
+// tree database's two lists. Builds the combined mesh of one patch for one render mode.
 class DetailDatabase
 {
 public:
+    // No patch mesh holds more vertices than this.
+    static constexpr int kMaxPatchVertices = 50000;
+    // The most patches a side stored data may have (what scripts may set).
+    static constexpr int kMaxPatchCount = 1024;
+
     DetailDatabase(TerrainData* owner, TreeDatabase& trees) : m_Owner(owner), m_Trees(&trees) {}
+    ~DetailDatabase();
+    DetailDatabase(const DetailDatabase&) = delete;
+    DetailDatabase& operator=(const DetailDatabase&) = delete;
 
     template<class TransferFunction> void Transfer(TransferFunction& transfer);
     static const char* GetTypeString() { return "DetailDatabase"; }
@@ -82,16 +93,17 @@ public:
     void SetDirty() { m_IsDirty = true; }
     bool IsDirty() const { return m_IsDirty; }
 
-    // Whether the patch table has patch count x patch count entries; the reason when not.
+    // Whether the patch table has patch count x patch count entries, every layer slot its
+    // samples x samples counts and a known prototype; the reason when not.
     bool IsConsistent(const char*& problem) const;
     // Drops every patch: the state of a refused patch table.
     void ClearPatches();
-    // Frees the lists (the asset's destruction).
+    // Frees the lists and the atlas (the asset's destruction).
     void Clear();
 
     // Patch count = resolution / resolution per patch clamped to [0, 10000], samples per patch
     // side = resolution per patch clamped to [8, 1000]; every patch is replaced by an empty one.
-    // The resolution per patch must be positive.
+    // A resolution per patch below 1 is refused with an error and changes nothing.
     void SetDetailResolution(int resolution, int resolutionPerPatch);
     void ResetDirtyDetails();
     // Rectangles are in density samples of the whole terrain (0 to patch count x samples).
@@ -108,8 +120,24 @@ public:
     void SetLayers(int x, int z, int width, int height, int prototype, const int* values);
     // Replaces the prototypes, rebuilds them and tells the users (flush everything).
     void SetDetailPrototypes(const std::vector<DetailPrototype>& prototypes);
-    // Rebuilds every prototype's source mesh and clears the dirty flag.
+    // Rebuilds every prototype's source mesh and the atlas and clears the dirty flag.
     void RefreshPrototypes();
+    void RefreshPrototypesIfDirty()
+    {
+        if (m_IsDirty)
+            RefreshPrototypes();
+    }
+    // Loading thread: packs the stored atlas textures into an atlas not yet registered; the next
+    // RefreshPrototypes registers it.
+    void PreparePreloadedAtlas();
+    Texture2D* GetAtlasTexture() const { return m_Atlas.Resolve(); }
+    const std::vector<Rectf>& GetAtlasRects() const { return m_AtlasRects; }
+    bool IsPatchEmpty(int x, int z) const;
+    bool IsPatchDirty(int x, int z) const;
+    // The combined mesh of the patch's objects of one render mode (0 billboard, 1 mesh, 2 mesh
+    // with the terrain's normal) at the density (0..1), made from code and owned by the caller;
+    // null when the patch has none. Only x and z of the terrain size are used.
+    Mesh* CreatePatchMesh(int x, int z, const Vector3f& terrainSize, int renderMode, float density);
 
     // For tests and the data builder: the stored lists.
     std::vector<DetailPatch>& GetPatchesForWriting() { return m_Patches; }
@@ -132,4 +160,9 @@ private:
     float m_WavingGrassSpeed = 0.5f;
     std::vector<PPtr<Texture2D>> m_PreloadTextureAtlasData;
     bool m_IsDirty = true;
+    // The atlas, held by ID (gone at shut-down before the asset); one atlas rectangle per
+    // prototype. An atlas packed on the loading thread waits unregistered in m_PreloadedAtlas.
+    PPtr<Texture2D> m_Atlas;
+    Texture2D* m_PreloadedAtlas = nullptr;
+    std::vector<Rectf> m_AtlasRects;
 };

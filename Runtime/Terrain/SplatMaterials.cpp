@@ -16,13 +16,13 @@ namespace
 constexpr int kSplatHideFlags = 13;
 const char* const kSplatNames[] = {"_Splat0", "_Splat1", "_Splat2", "_Splat3"};
 const char* const kNormalNames[] = {"_Normal0", "_Normal1", "_Normal2", "_Normal3"};
+} // namespace
 
-Shader* FindNamedShader(const char* name)
+Shader* FindTerrainShader(const char* name)
 {
     ScriptMapper* mapper = GetScriptMapper();
     return mapper != nullptr ? mapper->FindShader(name) : nullptr;
 }
-} // namespace
 
 SplatMaterials::SplatMaterials(PPtr<TerrainData> terrainData) : m_TerrainData(terrainData)
 {
@@ -71,17 +71,17 @@ void SplatMaterials::LoadSplatShaders(Material* templateMaterial)
             m_BaseMapShader = shader->GetDependency("BaseMapShader");
         }
     if (m_BaseMapShader == nullptr)
-        m_BaseMapShader = FindNamedShader("Diffuse");
+        m_BaseMapShader = FindTerrainShader("Diffuse");
     if (m_FirstPassShader == nullptr)
-        m_FirstPassShader = FindNamedShader("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass");
+        m_FirstPassShader = FindTerrainShader("Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass");
     if (m_AddPassShader == nullptr)
-        m_AddPassShader = FindNamedShader("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
+        m_AddPassShader = FindTerrainShader("Hidden/TerrainEngine/Splatmap/Lightmap-AddPass");
     if (m_FirstPassShader == nullptr || m_AddPassShader == nullptr)
     {
         if (!m_ReportedMissingShaders)
             ErrorString("Unable to find shaders used for the terrain engine. Please include Nature/Terrain/Diffuse shader in Graphics settings.");
         m_ReportedMissingShaders = true;
-        Shader* diffuse = FindNamedShader("Diffuse");
+        Shader* diffuse = FindTerrainShader("Diffuse");
         if (m_FirstPassShader == nullptr)
             m_FirstPassShader = diffuse;
         if (m_AddPassShader == nullptr)

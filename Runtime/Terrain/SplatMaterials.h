@@ -12,6 +12,9 @@ class Material;
 class Shader;
 class TerrainData;
 
+// An engine shader of the terrain found by name through the script mapper; null when missing.
+Shader* FindTerrainShader(const char* name);
+
 class SplatMaterials
 {
 public:

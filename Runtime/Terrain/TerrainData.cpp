@@ -77,6 +77,7 @@ void TerrainData::CheckReadData()
 void TerrainData::OnLoadedOnLoadingThread()
 {
     m_DetailDatabase.SetDirty();
+    m_DetailDatabase.PreparePreloadedAtlas();
 }
 
 void TerrainData::OnLoadedOrCreated(int awakeMode)
@@ -84,6 +85,7 @@ void TerrainData::OnLoadedOrCreated(int awakeMode)
     Super::OnLoadedOrCreated(awakeMode);
     m_SplatDatabase.AwakeFromLoad(awakeMode);
     m_DetailDatabase.SetDirty();
+    m_DetailDatabase.RefreshPrototypesIfDirty();
     m_TreeDatabase.RefreshPrototypes();
     NotifyUsers(kFlushEverything);
     m_Heightmap.AwakeFromLoad();

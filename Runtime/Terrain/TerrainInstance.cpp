@@ -1,8 +1,10 @@
 #include "Terrain/TerrainInstance.h"
 
+#include "Terrain/DetailRenderer.h"
 #include "Terrain/TerrainData.h"
 #include "Terrain/TerrainManager.h"
 #include "Terrain/TerrainRenderer.h"
+#include "Terrain/TreeRenderer.h"
 
 #include "Camera/Camera.h"
 #include "Foundation/Memory/Allocation.h"
@@ -67,14 +69,20 @@ void TerrainInstance::SetLightmapIndex(int index)
 {
     m_LightmapIndex = index;
     for (TerrainCameraRenderers& set : m_Renderers)
+    {
         set.terrain->SetLightmapIndex(index);
+        set.details->SetLightmapIndex(index);
+        set.trees->SetLightmapIndex(index);
+    }
 }
 
 void TerrainInstance::SetDetailObjectDensity(float value)
 {
     // NaN becomes 0 like a negative value.
     const float clamped = value >= 0.0f ? std::min(value, 1.0f) : 0.0f;
-    // The detail renderers drop their patches here once details are drawn.
+    if (clamped != m_DetailObjectDensity)
+        for (TerrainCameraRenderers& set : m_Renderers)
+            set.details->ResetDetails();
     m_DetailObjectDensity = clamped;
 }
 
@@ -108,6 +116,10 @@ void TerrainInstance::DestroySet(TerrainCameraRenderers& set)
 {
     ORBEL_DELETE(set.terrain, kMemTerrain);
     set.terrain = nullptr;
+    ORBEL_DELETE(set.details, kMemTerrain);
+    set.details = nullptr;
+    ORBEL_DELETE(set.trees, kMemTerrain);
+    set.trees = nullptr;
 }
 
 void TerrainInstance::FlushRenderers()
@@ -134,7 +146,10 @@ void TerrainInstance::GarbageCollectRenderers()
 
 void TerrainInstance::OnTerrainChanged(int flags)
 {
-    // Detail renderers drop their dirty patches here at once, once details are drawn.
+    // Changed detail patches are dirty only while the change is told: dropped at once.
+    if ((flags & TerrainData::kDetailsChanged) != 0)
+        for (TerrainCameraRenderers& set : m_Renderers)
+            set.details->ReloadDirtyDetails();
     if ((flags & TerrainData::kFlushEverything) != 0)
     {
         FlushRenderers();
@@ -148,10 +163,15 @@ void TerrainInstance::ApplyPendingChanges()
     if ((m_PendingChanges & TerrainData::kHeightmapChangedDelayedLOD) != 0)
         for (TerrainCameraRenderers& set : m_Renderers)
             set.terrain->RecomputeErrors();
-    // Tree and detail renderers reload before the terrain renderer, once they are drawn.
+    if ((m_PendingChanges & (TerrainData::kHeightmapChanged | TerrainData::kTreeInstancesChanged)) != 0)
+        for (TerrainCameraRenderers& set : m_Renderers)
+            set.trees->ReloadTrees();
     if ((m_PendingChanges & TerrainData::kHeightmapChanged) != 0)
         for (TerrainCameraRenderers& set : m_Renderers)
+        {
+            set.details->ResetDetails();
             set.terrain->Reload();
+        }
     m_PendingChanges = 0;
 }
 
@@ -177,6 +197,8 @@ TerrainCameraRenderers* TerrainInstance::GetRenderersForCamera()
     TerrainCameraRenderers set;
     set.camera = PPtr<Camera>(camera);
     set.terrain = ORBEL_NEW(TerrainRenderer, kMemTerrain)(m_TerrainData, GetPosition(), m_LightmapIndex);
+    set.details = ORBEL_NEW(DetailRenderer, kMemTerrain)(m_TerrainData, GetPosition(), m_LightmapIndex);
+    set.trees = ORBEL_NEW(TreeRenderer, kMemTerrain)(m_TerrainData.Resolve()->GetTreeDatabase(), GetPosition(), m_LightmapIndex);
     set.lastUsedFrame = CurrentFrame();
     m_Renderers.push_back(set);
     return &m_Renderers.back();
@@ -220,14 +242,27 @@ void TerrainInstance::ApplyDelayedHeightmapModification()
     {
         set.terrain->RecomputeErrors();
         set.terrain->RecomputeBounds();
+        set.details->ResetDetails();
     }
 }
 
 void TerrainInstance::AddTreeInstance(const TreeInstance& tree)
 {
-    // The tree renderers take the new tree once trees are drawn.
-    if (TerrainData* data = m_TerrainData.Resolve())
-        data->GetTreeDatabase().AddTree(tree);
+    TerrainData* data = m_TerrainData.Resolve();
+    if (data == nullptr)
+        return;
+    TreeDatabase& trees = data->GetTreeDatabase();
+    const bool hadTrees = !trees.GetInstances().empty();
+    if (!trees.AddTree(tree))
+        return;
+    for (TerrainCameraRenderers& set : m_Renderers)
+        if (hadTrees)
+            set.trees->InjectTree();
+        else
+        {
+            ORBEL_DELETE(set.trees, kMemTerrain);
+            set.trees = ORBEL_NEW(TreeRenderer, kMemTerrain)(trees, GetPosition(), m_LightmapIndex);
+        }
 }
 
 void TerrainInstance::RemoveTrees(const Vector2f& position, float radius, int prototypeIndex)

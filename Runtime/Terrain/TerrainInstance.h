@@ -14,15 +14,19 @@ class Camera;
 class GameObject;
 class Material;
 class Object;
+class DetailRenderer;
 class TerrainData;
 class TerrainRenderer;
+class TreeRenderer;
 struct TreeInstance;
 
-// The renderers of one camera. The tree and detail renderers join the set with their drawing.
+// The renderers of one camera.
 struct TerrainCameraRenderers
 {
     PPtr<Camera> camera;
     TerrainRenderer* terrain = nullptr;
+    DetailRenderer* details = nullptr;
+    TreeRenderer* trees = nullptr;
     int lastUsedFrame = 0;
 };
 

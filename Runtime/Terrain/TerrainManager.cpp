@@ -1,10 +1,13 @@
 #include "Terrain/TerrainManager.h"
 
+#include "Terrain/DetailRenderer.h"
 #include "Terrain/TerrainData.h"
 #include "Terrain/TerrainInstance.h"
 #include "Terrain/TerrainRenderer.h"
+#include "Terrain/TreeRenderer.h"
 
 #include "Camera/Camera.h"
+#include "Camera/Light.h"
 #include "Camera/RenderManager.h"
 
 #include "Foundation/Memory/Allocation.h"
@@ -93,18 +96,32 @@ void TerrainManager::CullAllTerrains(int cullingMask)
     for (TerrainInstance* terrain : m_TempCulledTerrains)
         if (TerrainRenderer* renderer = drawsHeightmap(terrain))
             renderer->Submit(camera, terrain->GetLayer(), terrain->GetCastShadows(), terrain->GetMaterialTemplate().Resolve());
-    // Details and trees are drawn here, per terrain, once their renderers join the sets.
+    // Details and trees, per terrain.
+    for (TerrainInstance* terrain : m_TempCulledTerrains)
+    {
+        if (!terrain->GetDrawTreesAndFoliage())
+            continue;
+        TerrainCameraRenderers* set = terrain->GetRenderersForCamera();
+        if (set == nullptr)
+            continue;
+        const int flags = terrain->GetEditorRenderFlags();
+        if ((flags & TerrainInstance::kRenderDetails) != 0 && terrain->GetDetailObjectDistance() > 0.001f)
+            set->details->Render(*camera, terrain->GetDetailObjectDistance(), terrain->GetLayer(), terrain->GetDetailObjectDensity(),
+                                 terrain->GetCollectDetailPatches());
+        if ((flags & TerrainInstance::kRenderTrees) != 0 && terrain->GetTreeDistance() > 0.001f)
+            set->trees->Render(*camera, GetLightsOfType(kLightTypeDirectional, terrain->GetLayer()), terrain->GetTreeBillboardDistance(),
+                               terrain->GetTreeDistance(), terrain->GetTreeCrossFadeLength(), terrain->GetTreeMaximumFullLODCount(),
+                               terrain->GetLayer());
+    }
 }
 
 void TerrainManager::CollectTreeRenderers(std::vector<SceneNode>& nodes, std::vector<AABB>& bounds)
 {
-    (void)nodes;
-    (void)bounds;
     for (TerrainInstance* terrain : m_Terrains)
         if ((terrain->GetEditorRenderFlags() & TerrainInstance::kRenderTrees) != 0 && terrain->GetDrawTreesAndFoliage() &&
             terrain->GetTreeDistance() > 0.001f)
-            // The set's tree renderer appends this frame's mesh trees once trees are drawn.
-            terrain->GetRenderersForCamera();
+            if (TerrainCameraRenderers* set = terrain->GetRenderersForCamera())
+                set->trees->CollectTreeRenderers(nodes, bounds);
 }
 
 void TerrainManager::UnloadTerrainsFromGfxDevice()

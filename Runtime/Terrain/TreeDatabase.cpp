@@ -129,8 +129,9 @@ void TreeDatabase::SetUpPrototype(TreePrototypeData& data, const TreePrototype& 
 
 bool TreeDatabase::SetMaterial(TreePrototypeData& data, size_t index, Material& source)
 {
-    static FastPropertyName colorName("_Color");
-    static FastPropertyName cutoffName("_Cutoff");
+    // Looked up each time: the name registry starts again with the shader system.
+    const FastPropertyName colorName("_Color");
+    const FastPropertyName cutoffName("_Cutoff");
     data.originalMaterialColors[index] = source.HasProperty(colorName) ? source.GetColor(colorName) : ColorRGBAf{1.0f, 1.0f, 1.0f, 1.0f};
     data.inverseAlphaCutoff[index] = source.HasProperty(cutoffName) ? 0.5f / source.GetFloat(cutoffName) : 1.0f;
     DeleteObjectNow(data.materials[index].Resolve());

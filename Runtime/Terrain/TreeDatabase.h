@@ -72,6 +72,7 @@ public:
     std::vector<TreeInstance>& GetInstances() { return m_Instances; }
     const std::vector<TreeInstance>& GetInstances() const { return m_Instances; }
     const std::vector<TreePrototypeData>& GetPrototypeData() const { return m_PrototypeData; }
+    TerrainData* GetOwner() const { return m_Owner; }
 
     // Rebuilds the run-time prototype data, then tells the users to flush everything.
     void RefreshPrototypes();

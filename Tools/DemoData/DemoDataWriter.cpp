@@ -1019,6 +1019,8 @@ public:
             writer.AddObject(data, localID++);
         for (Avatar* avatar : m_Avatars)
             writer.AddObject(avatar, localID++);
+        for (Object* object : m_TerrainAssets)
+            writer.AddObject(object, localID++);
     }
 
 private:
@@ -1546,6 +1548,10 @@ private:
             }
         heightmap.SetHeights(0, 0, side, side, heights.data(), false);
         AddDemoTerrainLayer(*data, m_Textures != nullptr ? m_Textures->Find(kDemoTerrainLayerTexture) : nullptr);
+        const size_t plantsFrom = m_TerrainAssets.size();
+        AddDemoHillPlants(*data, m_Shaders != nullptr ? m_Shaders->Find("Nature/Soft Occlusion") : nullptr, m_TerrainAssets);
+        for (size_t i = plantsFrom; i < m_TerrainAssets.size(); ++i)
+            m_Made.Add(*m_TerrainAssets[i]);
         m_Made.Add(*data);
         m_TerrainData.push_back(data);
         AddStored<TerrainCollider>(gameObject)->SetTerrainData(PPtr<TerrainData>(data));
@@ -1681,6 +1687,7 @@ private:
     std::vector<PhysicMaterial*> m_PhysicMaterials;
     std::vector<TerrainData*> m_TerrainData;
     std::vector<Avatar*> m_Avatars;
+    std::vector<Object*> m_TerrainAssets;
 };
 
 // The game's resource prefabs: objects built like scene nodes, kept in the first level's shared
@@ -4635,6 +4642,8 @@ const std::vector<DemoShaderFile>& GetDemoShaderFiles()
         // The terrain's splat passes, found by their shader names (not rows of the table).
         {"Builtin/TerrainSplat-FirstPass.shader", 10500},
         {"Builtin/TerrainSplat-AddPass.shader", 10501},
+        {"Builtin/TerrainDetail-BillboardWaving.shader", 10502}, {"Builtin/TerrainDetail-Vertexlit.shader", 10503}, {"Builtin/TerrainDetail-Waving.shader", 10504},
+        {"Builtin/TerrainTree-Billboard.shader", 10505}, {"Builtin/TerrainTree-SoftOcclusion.shader", 10506}, {"Builtin/TerrainTree-SoftOcclusionRendertex.shader", 10507},
         {"Builtin/Unlit-Texture.shader", 0},
         {"Builtin/Normal-Diffuse.shader", 0},
         {"Game/Rider.shader", 0},

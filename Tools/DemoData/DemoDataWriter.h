@@ -357,6 +357,11 @@ extern const char* const kDemoEngineAssembly;
 extern const char* const kDemoTerrainLayerTexture;
 void AddDemoTerrainLayer(TerrainData& data, Texture2D* texture);
 std::vector<DemoScriptField> DemoHillTerrainFields();
+// The hill's grass and trees (DemoHillPlants.cpp) given to its terrain data; the objects made
+// for them are appended to `stored`, to be stored after the terrain data.
+class Object;
+class Shader;
+void AddDemoHillPlants(TerrainData& data, Shader* treeShader, std::vector<Object*>& stored);
 
 // One game object of a demo level: its name, the index of its parent in the same table (-1 for
 // a root; a later node is a parent too, set once every node is made), its local position, the

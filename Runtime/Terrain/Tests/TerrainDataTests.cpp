@@ -117,10 +117,11 @@ TEST_F(TerrainDataTest, ColoursAreStoredByFieldAndPatchBytesArePadded)
     EXPECT_EQ(1u, WordAt(bytes, trees));
     EXPECT_EQ(0x04030201u, WordAt(bytes, trees + 4 + 20));
 
+    // Read back, the patch (three slots of 8 x 8 counts held in 2 bytes, prototypes that do not
+    // exist) is refused; the trees are read.
     TerrainData* read = FirstTerrainData(WriteAndRead({data}));
     ASSERT_NE(nullptr, read);
-    ASSERT_EQ(1u, read->GetDetailDatabase().GetPatches().size());
-    EXPECT_EQ((std::vector<uint8_t>{4, 5, 6}), read->GetDetailDatabase().GetPatches()[0].layerIndices);
+    EXPECT_TRUE(read->GetDetailDatabase().GetPatches().empty());
     ASSERT_EQ(1u, read->GetTreeDatabase().GetInstances().size());
     EXPECT_EQ(3, read->GetTreeDatabase().GetInstances()[0].color.b);
 }
@@ -236,4 +237,53 @@ TEST_F(TerrainDataTest, ALoadedTreeOfAMissingPrototypeIsRemovedWithTheError)
     EXPECT_EQ(1, CountErrors("Tree removed: invalid prototype index 7"));
     ASSERT_EQ(2u, read->GetTreeDatabase().GetInstances().size());
     EXPECT_EQ(0, read->GetTreeDatabase().GetInstances()[1].index);
+}
+
+TEST_F(TerrainDataTest, StoredDetailPatchesThatDoNotFitAreRefusedWithOneErrorNamingTheAsset)
+{
+    // Two patches a side of 8 samples, two prototypes; each case spoils one thing.
+    const struct
+    {
+        const char* what;
+        int patchCount;
+        size_t slotBytes;
+        uint8_t prototype;
+        const char* problem;
+    } kCases[] = {
+        {"fits", 2, 64, 1, nullptr},
+        {"short slot", 2, 63, 1, "a detail patch's layers do not hold samples x samples counts each"},
+        {"prototype past the list", 2, 64, 2, "a detail patch names a prototype past the list"},
+        {"patch count", 3, 64, 1, "the detail patches are not patch count x patch count"},
+    };
+    for (const auto& c : kCases)
+    {
+        TerrainData* data = CreateObjectFromCode<TerrainData>(kDidCopyOrCreate);
+        data->SetName("Meadow");
+        data->GetHeightmap().SetResolution(33);
+        DetailDatabase& details = data->GetDetailDatabase();
+        details.GetDetailPrototypesForWriting().resize(2);
+        details.GetPatchesForWriting().resize(4);
+        details.SetPatchCount(c.patchCount);
+        DetailPatch& patch = details.GetPatchesForWriting()[3];
+        patch.layerIndices = {c.prototype};
+        patch.numberOfObjects.assign(c.slotBytes, 9);
+        ClearLog();
+        TerrainData* read = FirstTerrainData(WriteAndRead({data}));
+        ASSERT_NE(nullptr, read) << c.what;
+        DetailDatabase& readDetails = read->GetDetailDatabase();
+        if (c.problem == nullptr)
+        {
+            EXPECT_EQ(0, CountErrors("is refused")) << c.what;
+            ASSERT_EQ(4u, readDetails.GetPatches().size());
+            int value = -1;
+            readDetails.GetLayer(15, 15, 1, 1, 1, &value);
+            EXPECT_EQ(9, value);
+            continue;
+        }
+        EXPECT_EQ(1, CountErrors(std::string("Terrain data 'Meadow' is refused: ") + c.problem + ".")) << c.what;
+        EXPECT_EQ(1, CountErrors("is refused")) << c.what;
+        EXPECT_TRUE(readDetails.GetPatches().empty()) << c.what;
+        EXPECT_EQ(0, readDetails.GetPatchCount()) << c.what;
+        EXPECT_EQ(nullptr, readDetails.CreatePatchMesh(1, 1, {32, 1, 32}, 2, 1.0f)) << c.what;
+    }
 }

@@ -6,12 +6,20 @@
 #include "TestSupport/HeadlessDevice.h"
 #include "TerrainTestSupport.h"
 
+#include "Terrain/DetailRenderer.h"
 #include "Terrain/TerrainInstance.h"
 #include "Terrain/TerrainManager.h"
+#include "Terrain/TreeRenderer.h"
 #include "Terrain/TerrainRenderer.h"
 
 #include "Camera/Camera.h"
 #include "Camera/RenderManager.h"
+#include "Meshes/Mesh.h"
+#include "ObjectModel/GameManager.h"
+#include "Renderers/MeshFilter.h"
+#include "Renderers/Renderer.h"
+#include "Scene/GameObjectUtility.h"
+#include "Shaders/ScriptMapper.h"
 #include "Foundation/Math/Color.h"
 #include "GfxDevice/GfxDevice.h"
 #include "Images/TextureFormat.h"
@@ -25,7 +33,9 @@
 #include "Textures/Texture2D.h"
 
 #include <array>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace
@@ -165,6 +175,54 @@ protected:
             for (int x = 0; x < kView; ++x)
                 count += Near(PixelAt(x, y), {0, 0, 0}, 2);
         return count;
+    }
+
+    // The script mapper with the engine's shaders of these files, as the data builder lists them.
+    static void MapEngineShaders(std::initializer_list<const char*> files)
+    {
+        auto* mapper = static_cast<ScriptMapper*>(CreateGameManagerFromCode(ScriptMapper::kClassID));
+        SetManagerInContext(kScriptMapperIndex, mapper);
+        for (const char* file : files)
+        {
+            std::ifstream in(std::string(ORBEL_SHADER_SOURCES_DIR) + "/Builtin/" + file, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            EXPECT_TRUE(in) << file;
+            Shader* shader = Material::CreateWithShaderText(text.str(), 0)->GetShader();
+            mapper->AddShader(PPtr<Shader>(shader), shader->GetName());
+        }
+    }
+    // A white 4 x 4 texture.
+    static Texture2D& WhiteTexture()
+    {
+        Texture2D* texture = CreateObjectFromCode<Texture2D>(kDidCreateFromCode);
+        texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1);
+        std::vector<ColorRGBA32> pixels(16, ColorRGBA32{255, 255, 255, 255});
+        texture->SetPixels32(0, pixels.data(), 16);
+        texture->Apply(false, false);
+        return *texture;
+    }
+    // An object of one material (its main texture white) and a flat square of side 2 just above
+    // its origin.
+    static GameObject& FlatTuft()
+    {
+        Mesh* mesh = CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
+        const Vector3f positions[4] = {{-1, 0.05f, -1}, {1, 0.05f, -1}, {1, 0.05f, 1}, {-1, 0.05f, 1}};
+        const Vector2f uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const int32_t triangles[6] = {0, 2, 1, 0, 3, 2};
+        mesh->SetVertices(positions, 4);
+        mesh->SetUv(0, uvs, 4);
+        EXPECT_TRUE(mesh->SetIndicesFromScript(triangles, 6, 0, kTopologyTriangles));
+        Material* material =
+            Material::CreateWithShaderText("Shader \"Test/Textured\" { Properties { _MainTex (\"T\", 2D) = \"white\" {} } SubShader { Pass { } } }", 0);
+        material->SetTexture(FastPropertyName("_MainTex"), &WhiteTexture());
+        static const char* const kTuft[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
+        GameObject& tuft = CreateGameObject("Tuft", kTuft);
+        tuft.GetComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(mesh));
+        Renderer& renderer = *tuft.GetComponent<Renderer>();
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterial(PPtr<Material>(material), 0);
+        return tuft;
     }
 
     std::vector<std::unique_ptr<TerrainInstance>> m_Instances;
@@ -391,4 +449,107 @@ TEST_F(TerrainDrawTest, AnInstanceWhoseScriptComponentIsGoneIsFreedAtTheNextCull
     Frame();
     EXPECT_FALSE(GetTerrainManager()->IsLiveInstance(orphan));
     EXPECT_TRUE(GetTerrainManager()->GetActiveTerrains().empty());
+}
+
+TEST_F(TerrainDrawTest, GrassCoversItsPatchAndNotTheNext)
+{
+    SCOPED_TRACE("OpenGL ES " + std::to_string(HeadlessDeviceAPILevel()));
+    MapEngineShaders({"TerrainDetail-BillboardWaving.shader", "TerrainDetail-Vertexlit.shader", "TerrainDetail-Waving.shader"});
+    TerrainData& data = LayerData(33, {8, 1, 8});
+    // 2 x 2 patches of 8 x 8 cells half a unit wide; every cell of patch (0, 0) holds one tuft
+    // lying on the ground (wider than a cell in every direction it turns).
+    DetailDatabase& details = data.GetDetailDatabase();
+    details.SetDetailResolution(16, 8);
+    // Still air: the tufts keep their place and colour.
+    details.SetWavingGrassAmount(0.0f);
+    DetailPrototype tuft;
+    tuft.prototype = PPtr<GameObject>(&FlatTuft());
+    tuft.usePrototypeMesh = 1;
+    tuft.renderMode = DetailRenderer::kWavingMode;
+    tuft.minWidth = tuft.maxWidth = tuft.minHeight = tuft.maxHeight = 1.0f;
+    tuft.healthyColor = tuft.dryColor = ColorRGBAf{0.1f, 0.9f, 0.2f, 1.0f};
+    details.SetDetailPrototypes({tuft});
+    std::vector<int> ones(64, 1);
+    details.SetLayers(0, 0, 8, 8, 0, ones.data());
+    Place("Hill", &data, {-4, 0, -4}, &Template());
+    TopCamera();
+    Frame();
+    EXPECT_FALSE(LoggedError("Unable to find shaders used for the terrain engine"));
+    const Color3 grass{26, 230, 51};
+    // The view's pixels 10 to 32 hold patch (0, 0) on both axes; each tuft reaches at most 1.5
+    // units (8 pixels) past its patch.
+    for (int y = 12; y <= 30; y += 3)
+        for (int x = 12; x <= 30; x += 3)
+            EXPECT_TRUE(Near(grass, PixelAt(x, y), 3)) << x << "," << y << ": " << Text(PixelAt(x, y));
+    for (int y = 12; y <= 52; y += 4)
+        for (int x = 42; x <= 52; x += 4)
+        {
+            EXPECT_TRUE(Near(kLayerColor, PixelAt(x, y), 2)) << x << "," << y << ": " << Text(PixelAt(x, y));
+            EXPECT_TRUE(Near(kLayerColor, PixelAt(y, x), 2)) << y << "," << x << ": " << Text(PixelAt(y, x));
+        }
+    SetManagerInContext(kScriptMapperIndex, nullptr);
+}
+
+TEST_F(TerrainDrawTest, ANearTreeShowsItsMeshAndFarOffItsBillboardInTheImpostersColours)
+{
+    SCOPED_TRACE("OpenGL ES " + std::to_string(HeadlessDeviceAPILevel()));
+    MapEngineShaders({"TerrainTree-Billboard.shader", "TerrainTree-SoftOcclusion.shader", "TerrainTree-SoftOcclusionRendertex.shader"});
+    // A tree of one upright quad 4 wide and 8 tall, its material's colour over a white texture.
+    Mesh* mesh = CreateObjectFromCode<Mesh>(kDidCopyOrCreate);
+    const Vector3f positions[4] = {{-2, 0, 0}, {2, 0, 0}, {2, 8, 0}, {-2, 8, 0}};
+    const Vector2f uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const int32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+    mesh->SetVertices(positions, 4);
+    mesh->SetUv(0, uvs, 4);
+    ASSERT_TRUE(mesh->SetIndicesFromScript(triangles, 6, 0, kTopologyTriangles));
+    mesh->RecalculateBounds();
+    Shader* bark = GetScriptMapper()->FindShader("Nature/Soft Occlusion");
+    ASSERT_NE(nullptr, bark);
+    ASSERT_NE(nullptr, bark->GetDependency("BillboardShader"));
+    Material* material = Material::CreateMaterial(bark, 0);
+    const Color3 treeColor{200, 40, 160};
+    material->SetColor(FastPropertyName("_Color"), {200 / 255.0f, 40 / 255.0f, 160 / 255.0f, 1});
+    material->SetTexture(FastPropertyName("_MainTex"), &WhiteTexture());
+    static const char* const kTree[] = {"Transform", "MeshFilter", "MeshRenderer", nullptr};
+    GameObject& prefab = CreateGameObject("Poplar", kTree);
+    prefab.GetComponent<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(mesh));
+    prefab.GetComponent<Renderer>()->SetMaterialCount(1);
+    prefab.GetComponent<Renderer>()->SetMaterial(PPtr<Material>(material), 0);
+    prefab.SetActive(false);
+
+    // One tree in the middle of a 128 x 128 terrain; billboards from 20 on, no cross-fade.
+    TerrainData& data = LayerData(33, {128, 1, 128});
+    TreePrototype prototype;
+    prototype.prefab = PPtr<GameObject>(&prefab);
+    data.GetTreeDatabase().SetTreePrototypes({prototype});
+    TreeInstance tree;
+    tree.position = {0.5f, 0, 0.5f};
+    data.GetTreeDatabase().SetTreeInstances({tree});
+    TerrainInstance& terrain = Place("Hill", &data, {-64, 0, -64}, &Template());
+    terrain.SetTreeBillboardDistance(20);
+    terrain.SetTreeCrossFadeLength(0);
+    GameObject& eye = MakeObject("Eye", {0, 4, -10});
+    Camera& camera = Add<Camera>(eye);
+    camera.SetClearFlags(kCameraClearSolidColor);
+    camera.SetBackgroundColor({0, 0, 0, 1});
+    const struct
+    {
+        float distance;
+        bool mesh;
+        int tolerance;
+    } kViews[] = {{10, true, 2}, {30, false, 12}};
+    for (const auto& view : kViews)
+    {
+        eye.GetComponent<Transform>()->SetPosition({0, 4, -view.distance});
+        Frame();
+        const TreeRenderer* renderer = terrain.GetRendererSets().at(0).trees;
+        ASSERT_NE(nullptr, renderer);
+        EXPECT_EQ(view.mesh ? 1u : 0u, renderer->MeshTrees().size()) << view.distance;
+        EXPECT_EQ(view.mesh ? 0u : 1u, renderer->GetLastBillboards().size() + renderer->LeafList().size()) << view.distance;
+        // The tree fills the middle of the view; beside it, above the ground, the background.
+        const Color3 middle = PixelAt(kView / 2, kView / 2 + 2);
+        EXPECT_TRUE(Near(treeColor, middle, view.tolerance)) << view.distance << ": " << Text(middle);
+        EXPECT_TRUE(Near({0, 0, 0}, PixelAt(kView / 2 + 20, kView / 2 + 12), 2)) << view.distance;
+    }
+    SetManagerInContext(kScriptMapperIndex, nullptr);
 }

@@ -153,7 +153,14 @@ TEST_F(DemoEngineAssetsTest, TheTerrainSplatShadersLiveInTheBuiltinResourcesAndT
     {
         const char* name;
         int localID;
-    } shaders[] = {{"Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", 10500}, {"Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", 10501}};
+    } shaders[] = {{"Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", 10500},
+                   {"Hidden/TerrainEngine/Splatmap/Lightmap-AddPass", 10501},
+                   {"Hidden/TerrainEngine/Details/BillboardWavingDoublePass", 10502},
+                   {"Hidden/TerrainEngine/Details/Vertexlit", 10503},
+                   {"Hidden/TerrainEngine/Details/WavingDoublePass", 10504},
+                   {"Hidden/TerrainEngine/BillboardTree", 10505},
+                   {"Nature/Soft Occlusion", 10506},
+                   {"Hidden/Nature/Soft Occlusion Rendertex", 10507}};
     for (const auto& expected : shaders)
     {
         SCOPED_TRACE(expected.name);
