@@ -152,6 +152,7 @@ struct EnetKitState
     int sleepMs = 1;
     int maxIncoming = 0;
     int timeoutMs = 10000;
+    enet_uint32 bindAddress = ENET_HOST_ANY;
     std::string incomingPassword;
     KitGuid guid;
     std::deque<KitPacket> incoming;
@@ -443,7 +444,7 @@ bool EnetKitPeer::Startup(int maxConnections, int threadSleepMs, uint16_t port)
     if (!InitializeEnet() || maxConnections <= 0)
         return false;
     ENetAddress address;
-    address.host = ENET_HOST_ANY;
+    address.host = m_State->bindAddress;
     address.port = port;
     ENetHost* host = enet_host_create(&address, static_cast<size_t>(maxConnections), kChannelCount, 0, 0);
     if (host == nullptr)
@@ -706,4 +707,13 @@ void EnetKitPeer::SetTimeoutTime(int milliseconds)
 {
     Mutex::AutoLock hold(m_State->lock);
     m_State->timeoutMs = milliseconds > 0 ? milliseconds : 10000;
+}
+
+bool EnetKitPeer::SetBindAddress(const char* dottedAddress)
+{
+    SystemAddress parsed;
+    if (!parsed.SetAddressText(dottedAddress))
+        return false;
+    m_State->bindAddress = parsed.binaryAddress;
+    return true;
 }

@@ -41,6 +41,8 @@ public:
 
     // How long an established connection may stay silent before it counts as lost (ms).
     void SetTimeoutTime(int milliseconds);
+    // The address the next Startup listens on (dotted text; every interface by default).
+    bool SetBindAddress(const char* dottedAddress);
 
 private:
     std::unique_ptr<EnetKitState> m_State;

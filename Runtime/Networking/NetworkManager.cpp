@@ -1,5 +1,7 @@
 #include "Networking/NetworkManager.h"
 
+#include "Networking/ConnectionTester.h"
+#include "Networking/MasterServerInterface.h"
 #include "Networking/NetworkMessages.h"
 #include "Networking/NetworkView.h"
 
@@ -95,6 +97,19 @@ void SetNetworkKitFactory(NetworkKitFactory factory)
     gKitFactory = factory != nullptr ? factory : &MakeEnetPeer;
 }
 
+std::unique_ptr<NetworkKitPeer> MakeNetworkKitPeer()
+{
+    return gKitFactory();
+}
+
+const char* const kDefaultServiceHost = "127.0.0.1";
+
+namespace
+{
+constexpr uint16_t kDefaultFacilitatorPort = 50005;
+constexpr uint16_t kDefaultTesterPort = 10737;
+} // namespace
+
 ORBEL_IMPLEMENT_CLASS(NetworkManager)
 ORBEL_IMPLEMENT_OBJECT_SERIALIZE(NetworkManager)
 
@@ -107,6 +122,7 @@ void RegisterNetworkingClasses()
 {
     RegisterClass_NetworkManager();
     RegisterClass_NetworkView();
+    RegisterClass_MasterServerInterface();
 }
 
 NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
@@ -122,6 +138,8 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
     for (const std::string& name : ScriptRPCNames())
         m_Peer->RegisterAsRemoteProcedureCall(name.c_str(), &RPCScript, this);
     m_Peer->SetOccasionalPing(true);
+    m_FacilitatorAddress.port = kDefaultFacilitatorPort;
+    m_TesterAddress.port = kDefaultTesterPort;
     Disconnect(0, true);
 }
 
@@ -227,8 +245,71 @@ NetworkPlayerEntry* NetworkManager::FindPlayer(const SystemAddress& address)
     return nullptr;
 }
 
+MasterServerInterface* NetworkManager::GetMasterServer() const
+{
+    return m_MasterServer != nullptr ? m_MasterServer : GetMasterServerInterfacePtr();
+}
+
+bool NetworkManager::ResolveDefaultHost(SystemAddress& address, const char* failure)
+{
+    if (address.binaryAddress != 0)
+        return true;
+    uint32_t resolved = 0;
+    if (!ResolveHostName(kDefaultServiceHost, resolved))
+    {
+        NetError("%s", failure);
+        return false;
+    }
+    address.binaryAddress = resolved;
+    return true;
+}
+
+void NetworkManager::SetFacilitatorAddress(const SystemAddress& address)
+{
+    if (m_FacilitatorAddress.IsAssigned() && m_Peer->IsActive())
+        m_Peer->CloseConnection(m_FacilitatorAddress, true);
+    m_OldFacilitatorAddress = m_FacilitatorAddress;
+    m_FacilitatorAddress = address;
+    if (!m_Peer->IsActive() || m_Peer->IsConnected(address))
+        return;
+    const std::string host = address.ToString(false);
+    if (!m_Peer->Connect(host.c_str(), address.port, std::string(), 12, 500))
+        NetError("Internal problem connecting to new facilitator address");
+}
+
+void NetworkManager::SetConnectionTesterAddress(const SystemAddress& address)
+{
+    m_TesterAddress = address;
+    if (!m_Tester)
+        m_Tester.reset(new ConnectionTester(*this, address));
+    m_Tester->SetAddress(address);
+    m_TestStatus = kTestUndetermined;
+}
+
+int NetworkManager::TestConnection(bool natTest, bool force)
+{
+    if (m_TestStatus != kTestUndetermined && !force)
+        return m_TestStatus;
+    if (!m_Tester)
+    {
+        if (!ResolveDefaultHost(m_TesterAddress, "Cannot resolve connection tester address, you must be connected to "
+                                                 "the internet before performing this or set the address to something "
+                                                 "accessible to you."))
+            return kTestError;
+        m_Tester.reset(new ConnectionTester(*this, m_TesterAddress));
+    }
+    m_TestStatus = m_Tester->Start(natTest);
+    return m_TestStatus;
+}
+
 void NetworkManager::Disconnect(int blockMs, bool resetSecurity)
 {
+    if (MasterServerInterface* master = GetMasterServer())
+    {
+        master->UnregisterHost();
+        if (m_Peer->IsActive() && m_Peer->IsConnected(master->GetMasterServerAddress()))
+            m_Peer->CloseConnection(master->GetMasterServerAddress(), true);
+    }
     m_Peer->Shutdown(blockMs);
     if (m_PeerType == kServer || m_PeerType == kClient)
         SendToScripts(kOnDisconnectedFromServer, ID_DISCONNECTION_NOTIFICATION);
@@ -529,10 +610,17 @@ void NetworkManager::Update()
         m_InternalConnectPending = false;
         SendToScripts(kOnFailedToConnect, -5);
     }
+    if (m_Tester)
+        m_TestStatus = m_Tester->Update();
     m_PingWorker.Update();
+    MasterServerInterface* master = GetMasterServer();
     while (have)
     {
-        HandlePacket(packet);
+        // The master server's packets are its interface's.
+        if (master != nullptr && packet.systemAddress == master->GetMasterServerAddress())
+            master->HandlePacket(packet);
+        else
+            HandlePacket(packet);
         have = m_MessageQueueRunning && m_Peer->Receive(packet);
     }
     if (!m_Peer->IsActive())
@@ -650,7 +738,14 @@ void NetworkManager::HandlePacket(const KitPacket& packet)
         SendToScripts(kOnFailedToConnect, identifier);
         return;
     case ID_NEW_INCOMING_CONNECTION:
-        if (m_PeerType == kServer)
+        if (m_Tester && packet.systemAddress == m_Tester->GetAddress())
+        {
+            // The connection tester reached the server's port: the public-address test passed.
+            m_Tester->ReachedServer();
+            m_TestStatus = kPublicIPIsConnectable;
+            m_Peer->CloseConnection(packet.systemAddress, true);
+        }
+        else if (m_PeerType == kServer)
             NetLog(1, "New connection established (%s)", sender.c_str());
         else
         {
@@ -727,6 +822,10 @@ void NetworkManager::HandlePacket(const KitPacket& packet)
 
 void NetworkManager::HandleConnectionEnded(const KitPacket& packet, int identifier)
 {
+    if ((m_Tester && packet.systemAddress == m_Tester->GetAddress()) ||
+        (m_PeerType == kServer && m_OldFacilitatorAddress.IsAssigned() && packet.systemAddress == m_OldFacilitatorAddress) ||
+        (m_OldMasterServerAddress.IsAssigned() && packet.systemAddress == m_OldMasterServerAddress))
+        return;
     if (m_PeerType == kServer)
     {
         const NetworkPlayerEntry* entry = FindPlayer(packet.systemAddress);
@@ -961,5 +1060,12 @@ void NetworkManager::ShutdownOnQuit()
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
     m_MaxConnections = 0;
+    m_UseNat = false;
+    m_FacilitatorAddress = SystemAddress();
+    m_FacilitatorAddress.port = kDefaultFacilitatorPort;
+    m_TesterAddress = SystemAddress();
+    m_TesterAddress.port = kDefaultTesterPort;
+    m_Tester.reset();
+    m_TestStatus = kTestUndetermined;
     m_PingWorker.Shutdown();
 }

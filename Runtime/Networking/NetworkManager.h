@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+class ConnectionTester;
+class MasterServerInterface;
 class NetworkKitPeer;
 class NetworkView;
 struct KitPacket;
@@ -115,6 +117,12 @@ typedef void (*NetworkMessageSink)(void* userData, const MessageIdentifier& mess
 // Makes the kit peer each new manager owns; by default an ENet peer.
 typedef std::unique_ptr<NetworkKitPeer> (*NetworkKitFactory)();
 void SetNetworkKitFactory(NetworkKitFactory factory);
+// A new kit peer from the current factory (the master-server interface and the connection tester
+// own peers of their own).
+std::unique_ptr<NetworkKitPeer> MakeNetworkKitPeer();
+// The default host of the outside services (facilitator, proxy, connection tester, master
+// server) when their address is not set: stand-ins on this machine.
+extern const char* const kDefaultServiceHost;
 // Whole seconds of a clock (the C library's time by default); the internal-connect wait uses it.
 typedef int64_t (*NetworkSecondsClock)(void* userData);
 // Real seconds since start-up, for the state tick.
@@ -197,11 +205,34 @@ public:
     // The most view-ID batches one client may ask for; further requests are refused.
     void SetMaximumBatchesPerPlayer(int count) { m_MaximumBatchesPerPlayer = count; }
 
+    // The outside services. An address of 0 means the default host is resolved when needed.
+    bool GetUseNat() const { return m_UseNat; }
+    void SetUseNat(bool useNat) { m_UseNat = useNat; }
+    const SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    void SetFacilitatorAddress(const SystemAddress& address);
+    // Disconnection notices from a former master server are ignored.
+    void SetIgnoredMasterServerAddress(const SystemAddress& address) { m_OldMasterServerAddress = address; }
+    const SystemAddress& GetConnectionTesterAddress() const { return m_TesterAddress; }
+    void SetConnectionTesterAddress(const SystemAddress& address);
+    // The connection test (public address, or the NAT type): a status code, cached until forced.
+    int TestConnection(bool natTest, bool force);
+    ConnectionTester* GetConnectionTester() { return m_Tester.get(); }
+    // Fills an unset service address from the default host; false (with the error) when it does
+    // not resolve.
+    bool ResolveDefaultHost(SystemAddress& address, const char* failure);
+    // The master-server interface this manager hands the master server's packets to (the global
+    // one by default).
+    void SetMasterServerInterface(MasterServerInterface* interface) { m_MasterServer = interface; }
+    MasterServerInterface* GetMasterServer() const;
+
     // Once per frame: receives and dispatches every waiting packet.
     void Update();
     // Dispatches one packet by its identifier.
     void HandlePacket(const KitPacket& packet);
     void ShutdownOnQuit();
+
+    void SendToScripts(const MessageIdentifier& message, int argument, bool hasArgument = true);
+    int64_t NowSeconds() const { return m_SecondsClock(m_ClockUser); }
 
     // Seams for tests.
     void SetMessageSink(NetworkMessageSink sink, void* userData)
@@ -278,12 +309,10 @@ private:
     void HandleClientDisconnect(const SystemAddress& address);
     void HandleStateUpdate(const KitPacket& packet);
     void HandleConnectionEnded(const KitPacket& packet, int identifier);
-    void SendToScripts(const MessageIdentifier& message, int argument, bool hasArgument = true);
     NetworkPlayerEntry* FindPlayer(int playerID);
     const NetworkPlayerEntry* FindPlayer(int playerID) const;
     NetworkPlayerEntry* FindPlayer(const SystemAddress& address);
     bool Send(BitStream& stream, const SystemAddress& target);
-    int64_t NowSeconds() const { return m_SecondsClock(m_ClockUser); }
     void SendViewStates();
 
     static void RPCRequestViewIDBatch(const RPCParameters& parameters);
@@ -332,6 +361,15 @@ private:
     std::vector<NetworkView*> m_AllViews;
     std::vector<NetworkView*> m_SynchronizedViews;
     std::vector<NetworkView*> m_UnsynchronizedViews;
+
+    bool m_UseNat = false;
+    SystemAddress m_FacilitatorAddress;
+    SystemAddress m_OldFacilitatorAddress;
+    SystemAddress m_OldMasterServerAddress;
+    SystemAddress m_TesterAddress;
+    std::unique_ptr<ConnectionTester> m_Tester;
+    int m_TestStatus = -1;
+    MasterServerInterface* m_MasterServer = nullptr;
 
     NetworkMessageSink m_MessageSink = nullptr;
     void* m_MessageSinkUser = nullptr;

@@ -1,0 +1,232 @@
+#include "NetServices.h"
+
+#include "NetworkKit/BitStream.h"
+#include "NetworkKit/MessageIdentifiers.h"
+#include "NetworkKit/NetworkKitPeer.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr uint8_t kMasterServerIdentifier = 200;
+constexpr uint8_t kTesterPortTest = 253;
+constexpr uint8_t kTesterPortBlocked = 254;
+// The columns a host fills, in their place after the server's own four.
+constexpr size_t kFirstHostColumn = 4;
+constexpr size_t kGuidColumn = 12;
+} // namespace
+
+std::vector<DatabaseTable::Column> MasterServerColumns()
+{
+    return {{"__Row", kDatabaseNumeric},
+            {"__Address", kDatabaseString},
+            {"__Port", kDatabaseNumeric},
+            {"__Updated", kDatabaseNumeric},
+            {"NAT", kDatabaseNumeric},
+            {"Game name", kDatabaseString},
+            {"Connected players", kDatabaseNumeric},
+            {"Player limit", kDatabaseNumeric},
+            {"Password protected", kDatabaseNumeric},
+            {"IP address", kDatabaseBinary},
+            {"Port", kDatabaseNumeric},
+            {"Comment", kDatabaseString},
+            {"GUID", kDatabaseString}};
+}
+
+NetService::NetService(std::unique_ptr<NetworkKitPeer> peer) : m_Peer(std::move(peer)) {}
+
+NetService::~NetService()
+{
+    m_Peer->Shutdown(0);
+}
+
+bool NetService::Start(uint16_t port, int maxConnections)
+{
+    if (!m_Peer->Startup(maxConnections, 1, port))
+        return false;
+    m_Peer->SetMaximumIncomingConnections(maxConnections);
+    return true;
+}
+
+void NetService::Update()
+{
+    KitPacket packet;
+    while (m_Peer->Receive(packet))
+        if (!packet.data.empty())
+            Handle(packet);
+}
+
+bool NetService::SendTo(const BitStream& stream, const SystemAddress& target)
+{
+    return m_Peer->Send(stream, HIGH_PRIORITY, RELIABLE_ORDERED, 0, target, false);
+}
+
+size_t MasterServerService::GetRowCount(const std::string& table) const
+{
+    auto found = m_Tables.find(table);
+    return found != m_Tables.end() ? found->second.rows.size() : 0;
+}
+
+const DatabaseTable* MasterServerService::GetTable(const std::string& table) const
+{
+    auto found = m_Tables.find(table);
+    return found != m_Tables.end() ? &found->second : nullptr;
+}
+
+void MasterServerService::Handle(const KitPacket& packet)
+{
+    BitStream stream(packet.data.data(), packet.data.size());
+    stream.SetReadOffset(8);
+    switch (packet.data[0])
+    {
+    case ID_DATABASE_UPDATE_ROW:
+        UpdateRow(packet, stream);
+        return;
+    case ID_DATABASE_REMOVE_ROW:
+    {
+        DatabaseRowRemoval removal;
+        if (ReadDatabaseRowRemoval(stream, removal))
+            RemoveRows(packet.systemAddress, &removal.table, removal.rowIdentifier);
+        return;
+    }
+    case ID_DATABASE_QUERY_REQUEST:
+        Query(packet, stream);
+        return;
+    case ID_DISCONNECTION_NOTIFICATION:
+    case ID_CONNECTION_LOST:
+        RemoveRows(packet.systemAddress, nullptr, 0);
+        return;
+    default:
+        return;
+    }
+}
+
+void MasterServerService::UpdateRow(const KitPacket& packet, BitStream& stream)
+{
+    DatabaseRowUpdate update;
+    if (!ReadDatabaseRowUpdate(stream, update) || update.table.empty())
+        return;
+    DatabaseTable& table = m_Tables[update.table];
+    if (table.columns.empty())
+        table.columns = MasterServerColumns();
+    // The row named, or without a name the host's own row of the table: one row per host.
+    DatabaseTable::Row* row = nullptr;
+    for (DatabaseTable::Row& existing : table.rows)
+        if (m_Owners[existing.identifier] == packet.systemAddress &&
+            (!update.hasRowIdentifier || existing.identifier == update.rowIdentifier))
+            row = &existing;
+    const bool added = row == nullptr;
+    if (added)
+    {
+        table.rows.emplace_back();
+        row = &table.rows.back();
+        row->identifier = ++m_NextRow;
+        m_Owners[row->identifier] = packet.systemAddress;
+    }
+    row->cells.assign(table.columns.size(), DatabaseCell());
+    row->cells[0] = DatabaseCell::Numeric(row->identifier);
+    row->cells[1] = DatabaseCell::Text(packet.systemAddress.ToString(false));
+    row->cells[2] = DatabaseCell::Numeric(packet.systemAddress.port);
+    row->cells[3] = DatabaseCell::Numeric(static_cast<double>(m_Peer->GetTime() / 1000));
+    for (const DatabaseCellUpdate& cell : update.cells)
+        for (size_t column = kFirstHostColumn; column < kGuidColumn; ++column)
+            if (table.columns[column].name == cell.column && table.columns[column].kind == cell.cell.kind)
+                row->cells[column] = cell.cell;
+    DatabaseCell& addresses = row->cells[9];
+    if (addresses.present && addresses.bytes.empty())
+    {
+        const std::string seen = packet.systemAddress.ToString(false);
+        addresses.bytes.assign(16, '\0');
+        std::memcpy(&addresses.bytes[0], seen.data(), seen.size() < 15 ? seen.size() : 15);
+    }
+    row->cells[kGuidColumn] = DatabaseCell::Text(packet.guid.ToString());
+    if (!update.hasRowIdentifier)
+    {
+        BitStream reply;
+        reply.WriteU8(kMasterServerIdentifier);
+        reply.WriteU32(row->identifier);
+        SendTo(reply, packet.systemAddress);
+    }
+}
+
+void MasterServerService::RemoveRows(const SystemAddress& owner, const std::string* table, uint32_t row)
+{
+    for (auto& named : m_Tables)
+    {
+        if (table != nullptr && named.first != *table)
+            continue;
+        std::vector<DatabaseTable::Row>& rows = named.second.rows;
+        for (size_t i = rows.size(); i-- > 0;)
+        {
+            const uint32_t identifier = rows[i].identifier;
+            if (m_Owners[identifier] != owner || (table != nullptr && identifier != row))
+                continue;
+            m_Owners.erase(identifier);
+            rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+void MasterServerService::Query(const KitPacket& packet, BitStream& stream)
+{
+    DatabaseQuery query;
+    if (!ReadDatabaseQuery(stream, query))
+        return;
+    // A game type nobody registered is an empty list, not an error.
+    DatabaseTable empty;
+    empty.columns = MasterServerColumns();
+    auto found = m_Tables.find(query.table);
+    BitStream reply;
+    WriteDatabaseTable(reply, found != m_Tables.end() ? found->second : empty);
+    SendTo(reply, packet.systemAddress);
+}
+
+void ConnectionTesterService::Handle(const KitPacket& packet)
+{
+    const uint8_t identifier = packet.data[0];
+    if (identifier == ID_NAT_TYPE_DETECTION_REQUEST)
+    {
+        BitStream reply;
+        reply.WriteU8(ID_NAT_TYPE_DETECTION_RESULT);
+        reply.WriteU8(static_cast<uint8_t>(natType));
+        SendTo(reply, packet.systemAddress);
+        return;
+    }
+    if (identifier == kTesterPortTest)
+    {
+        BitStream stream(packet.data.data(), packet.data.size());
+        stream.SetReadOffset(8);
+        int32_t port = 0;
+        if (!stream.ReadI32(port) || port <= 0 || port > 65535)
+            return;
+        SystemAddress target = packet.systemAddress;
+        target.port = static_cast<uint16_t>(port);
+        const std::string host = target.ToString(false);
+        m_PortTests[target] = packet.systemAddress;
+        if (!m_Peer->Connect(host.c_str(), target.port, std::string(), 4, 500))
+        {
+            m_PortTests.erase(target);
+            BitStream blocked;
+            blocked.WriteU8(kTesterPortBlocked);
+            SendTo(blocked, packet.systemAddress);
+        }
+        return;
+    }
+    auto test = m_PortTests.find(packet.systemAddress);
+    if (test == m_PortTests.end())
+        return;
+    if (identifier == ID_CONNECTION_REQUEST_ACCEPTED || identifier == ID_ALREADY_CONNECTED)
+    {
+        // The port answered: the server hears a connection from this service's address.
+        m_Peer->CloseConnection(packet.systemAddress, true);
+        m_PortTests.erase(test);
+    }
+    else if (identifier == ID_CONNECTION_ATTEMPT_FAILED || identifier == ID_NO_FREE_INCOMING_CONNECTIONS ||
+             identifier == ID_INVALID_PASSWORD)
+    {
+        BitStream blocked;
+        blocked.WriteU8(kTesterPortBlocked);
+        SendTo(blocked, test->second);
+        m_PortTests.erase(test);
+    }
+}
