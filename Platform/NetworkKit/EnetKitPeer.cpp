@@ -1,6 +1,7 @@
 #include "NetworkKit/EnetKitPeer.h"
 
 #include "NetworkKit/MessageIdentifiers.h"
+#include "NetworkKit/PasswordProof.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"
@@ -9,8 +10,6 @@
 
 #include <enet/enet.h>
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <cstring>
@@ -111,10 +110,7 @@ void ComputeProof(const std::string& password, const uint8_t* nonce, uint64_t cl
     uint8_t message[kNonceSize + 8];
     std::memcpy(message, nonce, kNonceSize);
     PutU64(message + kNonceSize, clientIdentity);
-    unsigned int length = kProofSize;
-    static const uint8_t kEmptyKey = 0;
-    const void* key = password.empty() ? static_cast<const void*>(&kEmptyKey) : password.data();
-    HMAC(EVP_sha256(), key, static_cast<int>(password.size()), message, sizeof(message), proof, &length);
+    ComputePasswordProof(password, message, sizeof(message), proof);
 }
 } // namespace
 

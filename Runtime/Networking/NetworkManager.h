@@ -40,7 +40,12 @@ enum NetworkMessageIdentifier
     MSG_RELAY_TO_SERVER = 133,
     MSG_RELAY_TO_CLIENT = 134,
     MSG_RELAYED = 135,
-    MSG_PROXY_SERVER_INIT = 136
+    MSG_PROXY_SERVER_INIT = 136,
+    // A server with a password asks a client that comes through the relay to prove it: a
+    // 32-byte challenge, answered with the 32-byte proof (the password itself never travels, so
+    // the relay never sees it).
+    MSG_PASSWORD_CHALLENGE = 137,
+    MSG_PASSWORD_PROOF = 138
 };
 
 // The protocol version both hellos carry.
@@ -214,6 +219,18 @@ public:
     void SetIgnoredMasterServerAddress(const SystemAddress& address) { m_OldMasterServerAddress = address; }
     const SystemAddress& GetConnectionTesterAddress() const { return m_TesterAddress; }
     void SetConnectionTesterAddress(const SystemAddress& address);
+    // The relay proxy: a server reached through it, or a client connecting through it.
+    bool GetUseProxy() const { return m_UseProxy; }
+    void SetUseProxy(bool useProxy) { m_UseProxy = useProxy; }
+    const SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    void SetProxyAddress(const SystemAddress& address) { m_ProxyAddress = address; }
+    const std::string& GetProxyPassword() const { return m_ProxyPassword; }
+    void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    int GetRelayPort() const { return m_RelayPort; }
+    // Sends one engine message or call to a player's address: to a client reached through the
+    // relay it goes to the proxy wrapped for that client; from a client through the relay,
+    // wrapped for its server.
+    bool SendMessageTo(const BitStream& stream, int reliability, const SystemAddress& target);
     // The connection test (public address, or the NAT type): a status code, cached until forced.
     int TestConnection(bool natTest, bool force);
     ConnectionTester* GetConnectionTester() { return m_Tester.get(); }
@@ -304,7 +321,13 @@ public:
 private:
     int StartPeer(int connections, int listenPort, const char* failure);
     int ConnectDirect(const std::string& host, int remotePort, const std::string& password);
-    void RegisterClient(const KitPacket& packet, BitStream& stream);
+    void RegisterClient(const SystemAddress& address, bool relayed, int version);
+    void HandleRelayed(const KitPacket& packet, BitStream& stream);
+    void HandleRelayedHello(const SystemAddress& client, BitStream& inner);
+    void HandleProxyReply(const KitPacket& packet, BitStream& stream);
+    void HandlePasswordChallenge(const KitPacket& packet, BitStream& stream);
+    void SendRelayedNotice(const SystemAddress& client, uint8_t identifier);
+    bool ResolveProxy(const char* failure);
     void HandleServerWelcome(const KitPacket& packet, BitStream& stream);
     void HandleClientDisconnect(const SystemAddress& address);
     void HandleStateUpdate(const KitPacket& packet);
@@ -362,6 +385,20 @@ private:
     std::vector<NetworkView*> m_SynchronizedViews;
     std::vector<NetworkView*> m_UnsynchronizedViews;
 
+    bool m_UseProxy = false;
+    SystemAddress m_ProxyAddress;
+    std::string m_ProxyPassword;
+    uint16_t m_RelayPort = 0;
+    // A client through the relay, once the proxy accepted its connection.
+    bool m_ProxyAccepted = false;
+    // Relayed clients a server with a password has challenged: the challenge and the protocol
+    // version of their hello.
+    struct RelayedChallenge
+    {
+        uint8_t challenge[32];
+        int version;
+    };
+    std::map<SystemAddress, RelayedChallenge> m_RelayedChallenges;
     bool m_UseNat = false;
     SystemAddress m_FacilitatorAddress;
     SystemAddress m_OldFacilitatorAddress;

@@ -14,6 +14,14 @@ constexpr uint8_t kTesterPortBlocked = 254;
 // The columns a host fills, in their place after the server's own four.
 constexpr size_t kFirstHostColumn = 4;
 constexpr size_t kGuidColumn = 12;
+// The relay's messages.
+constexpr uint8_t kProxyClientHello = 132;
+constexpr uint8_t kRelayToServer = 133;
+constexpr uint8_t kRelayToClient = 134;
+constexpr uint8_t kRelayed = 135;
+constexpr uint8_t kProxyServerInit = 136;
+constexpr uint8_t kClientHello = 131;
+constexpr uint32_t kProxyVersion = 1;
 } // namespace
 
 std::vector<DatabaseTable::Column> MasterServerColumns()
@@ -228,5 +236,131 @@ void ConnectionTesterService::Handle(const KitPacket& packet)
         blocked.WriteU8(kTesterPortBlocked);
         SendTo(blocked, test->second);
         m_PortTests.erase(test);
+    }
+}
+
+void ProxyService::Handle(const KitPacket& packet)
+{
+    const uint8_t identifier = packet.data[0];
+    BitStream stream(packet.data.data(), packet.data.size());
+    stream.SetReadOffset(8);
+    switch (identifier)
+    {
+    case kProxyServerInit:
+    {
+        int32_t request = 0;
+        if (!stream.ReadI32(request) || request != 1)
+            return;
+        uint16_t& port = m_Servers[packet.systemAddress];
+        if (port == 0)
+            port = m_NextRelayPort++;
+        BitStream reply;
+        reply.WriteU8(kProxyServerInit);
+        reply.WriteU32(kProxyVersion);
+        reply.WriteU16(port);
+        SendTo(reply, packet.systemAddress);
+        return;
+    }
+    case kProxyClientHello:
+        ClientHello(packet, stream);
+        return;
+    case kRelayToServer:
+    {
+        auto server = m_ServerOf.find(packet.systemAddress);
+        if (server != m_ServerOf.end() && packet.data.size() > 1)
+            ToServer(packet, 1, server->second);
+        return;
+    }
+    case kRelayToClient:
+    {
+        SystemAddress client;
+        auto server = m_ServerOf.end();
+        if (ReadSystemAddress(stream, client))
+            server = m_ServerOf.find(client);
+        // Only to a client this server was introduced to.
+        const size_t offset = stream.GetReadOffset() / 8;
+        if (server == m_ServerOf.end() || server->second != packet.systemAddress || offset >= packet.data.size())
+            return;
+        BitStream inner(packet.data.data() + offset, packet.data.size() - offset);
+        SendTo(inner, client);
+        return;
+    }
+    case ID_DISCONNECTION_NOTIFICATION:
+    case ID_CONNECTION_LOST:
+        Forget(packet.systemAddress);
+        return;
+    default:
+        return;
+    }
+}
+
+void ProxyService::ClientHello(const KitPacket& packet, BitStream& stream)
+{
+    int32_t one = 0, version = 0;
+    SystemAddress server;
+    bool hasPassword = false, useNat = false;
+    if (!stream.ReadI32(one) || !ReadSystemAddress(stream, server) || !stream.ReadBool(hasPassword))
+        return;
+    if (hasPassword)
+    {
+        // A relay has no business with a game's password.
+        ++refusedPasswords;
+        BitStream refused;
+        refused.WriteU8(ID_CONNECTION_ATTEMPT_FAILED);
+        SendTo(refused, packet.systemAddress);
+        return;
+    }
+    if (!stream.ReadBool(useNat) || !stream.ReadI32(version))
+        return;
+    if (m_Servers.count(server) == 0)
+    {
+        BitStream refused;
+        refused.WriteU8(ID_CONNECTION_ATTEMPT_FAILED);
+        SendTo(refused, packet.systemAddress);
+        return;
+    }
+    m_ServerOf[packet.systemAddress] = server;
+    BitStream hello;
+    hello.WriteU8(kRelayed);
+    WriteSystemAddress(hello, packet.systemAddress);
+    hello.WriteU8(kClientHello);
+    hello.WriteU32(kProxyVersion);
+    hello.WriteI32(version);
+    SendTo(hello, server);
+}
+
+void ProxyService::ToServer(const KitPacket& packet, size_t offsetBytes, const SystemAddress& server)
+{
+    BitStream relayed;
+    relayed.WriteU8(kRelayed);
+    WriteSystemAddress(relayed, packet.systemAddress);
+    relayed.WriteBytes(packet.data.data() + offsetBytes, packet.data.size() - offsetBytes);
+    SendTo(relayed, server);
+}
+
+void ProxyService::Forget(const SystemAddress& address)
+{
+    auto client = m_ServerOf.find(address);
+    if (client != m_ServerOf.end())
+    {
+        // The server hears that its relayed client left.
+        KitPacket notice;
+        notice.systemAddress = address;
+        notice.data.push_back(ID_DISCONNECTION_NOTIFICATION);
+        ToServer(notice, 0, client->second);
+        m_ServerOf.erase(client);
+        return;
+    }
+    if (m_Servers.erase(address) == 0)
+        return;
+    for (auto it = m_ServerOf.begin(); it != m_ServerOf.end();)
+    {
+        if (it->second == address)
+        {
+            m_Peer->CloseConnection(it->first, true);
+            it = m_ServerOf.erase(it);
+        }
+        else
+            ++it;
     }
 }

@@ -80,5 +80,30 @@ private:
     std::map<SystemAddress, SystemAddress> m_PortTests;
 };
 
+// The relay proxy: a server asks for a relay port (136) and gets one; a client names the server
+// in its hello (132, which must carry no password: the relay drops one that does) and is
+// introduced to it as a relayed client hello; from then on the client's messages (133) reach the
+// server as 135 with the client's address, and the server's 134 for a client reach that client
+// unwrapped. A client or server leaving ends what it relayed.
+class ProxyService : public NetService
+{
+public:
+    using NetService::NetService;
+    // How many hellos carried a password (dropped, never forwarded).
+    int refusedPasswords = 0;
+    size_t GetClientCount() const { return m_ServerOf.size(); }
+
+protected:
+    void Handle(const KitPacket& packet) override;
+
+private:
+    void ClientHello(const KitPacket& packet, BitStream& stream);
+    void ToServer(const KitPacket& packet, size_t offsetBytes, const SystemAddress& server);
+    void Forget(const SystemAddress& address);
+    std::map<SystemAddress, uint16_t> m_Servers;
+    std::map<SystemAddress, SystemAddress> m_ServerOf;
+    uint16_t m_NextRelayPort = kProxyPort + 1;
+};
+
 // Writes the service's table columns (for tests that build replies by hand).
 std::vector<DatabaseTable::Column> MasterServerColumns();

@@ -66,6 +66,7 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, &OnSignal);
 
     MasterServerService master(LoopbackPeer());
+    ProxyService proxy(LoopbackPeer());
     ConnectionTesterService tester(LoopbackPeer());
     tester.natType = natType;
     struct Listed
@@ -74,7 +75,9 @@ int main(int argc, char** argv)
         uint16_t port;
         const char* name;
     };
-    const Listed services[] = {{&master, kMasterServerPort, "master server"}, {&tester, kTesterPort, "connection tester"}};
+    const Listed services[] = {{&master, kMasterServerPort, "master server"},
+                               {&proxy, kProxyPort, "proxy"},
+                               {&tester, kTesterPort, "connection tester"}};
     std::string listening;
     for (const Listed& listed : services)
     {
