@@ -12,6 +12,7 @@
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -43,6 +44,9 @@ constexpr size_t kProofSize = 32;
 constexpr uint8_t kPingMagic[4] = {0xFF, 'O', 'K', 'P'};
 constexpr uint8_t kPingRequest = 'I';
 constexpr uint8_t kPingReply = 'O';
+// NAT punch-through datagrams, the same size: a punch and its answer.
+constexpr uint8_t kPunch = 'P';
+constexpr uint8_t kPunchAnswer = 'A';
 constexpr size_t kPingSize = sizeof(kPingMagic) + 1 + 8;
 
 void* EnetMalloc(size_t size)
@@ -155,6 +159,9 @@ struct EnetKitState
     // Errors met on the service thread, logged from the main thread by Receive.
     std::vector<std::string> pendingErrors;
     std::vector<EnetRemote*> remotes;
+    // Who punched towards this host, and whose punches were answered (each reported once).
+    std::vector<SystemAddress> punchedBy;
+    std::vector<SystemAddress> answeredBy;
 
     EnetRemote* Find(const SystemAddress& address) const
     {
@@ -240,6 +247,23 @@ int ENET_CALLBACK InterceptPings(ENetHost* host, ENetEvent*)
     const uint64_t time = GetU64(host->receivedData + sizeof(kPingMagic) + 1);
     if (kind == kPingRequest)
         SendPingDatagram(host, host->receivedAddress, kPingReply, time);
+    else if ((kind == kPunch || kind == kPunchAnswer) && tServicedState != nullptr)
+    {
+        // A punch is answered and reported once per sender; its answer reports success to the
+        // side that punched.
+        const SystemAddress from = ToSystemAddress(host->receivedAddress);
+        std::vector<SystemAddress>& reported = kind == kPunch ? tServicedState->punchedBy : tServicedState->answeredBy;
+        if (kind == kPunch)
+            SendPingDatagram(host, host->receivedAddress, kPunchAnswer, time);
+        if (std::find(reported.begin(), reported.end(), from) == reported.end())
+        {
+            reported.push_back(from);
+            KitPacket packet;
+            packet.systemAddress = from;
+            packet.data = {ID_NAT_PUNCHTHROUGH_SUCCEEDED, static_cast<uint8_t>(kind == kPunchAnswer ? 1 : 0)};
+            tServicedState->incoming.push_back(std::move(packet));
+        }
+    }
     else if (kind == kPingReply && tServicedState != nullptr)
     {
         KitPacket packet;
@@ -497,6 +521,8 @@ void EnetKitPeer::Shutdown(int blockMs)
     enet_host_destroy(state.host);
     state.host = nullptr;
     state.incoming.clear();
+    state.punchedBy.clear();
+    state.answeredBy.clear();
 }
 
 bool EnetKitPeer::IsActive() const
@@ -651,6 +677,19 @@ bool EnetKitPeer::Ping(const char* host, uint16_t port, bool)
         return false;
     Mutex::AutoLock hold(state.lock);
     SendPingDatagram(state.host, address, kPingRequest, GetTime());
+    return true;
+}
+
+bool EnetKitPeer::SendPunch(const SystemAddress& address)
+{
+    EnetKitState& state = *m_State;
+    if (state.host == nullptr || !address.IsAssigned())
+        return false;
+    ENetAddress target;
+    target.host = address.binaryAddress;
+    target.port = address.port;
+    Mutex::AutoLock hold(state.lock);
+    SendPingDatagram(state.host, target, kPunch, GetTime());
     return true;
 }
 

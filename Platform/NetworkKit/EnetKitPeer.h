@@ -38,6 +38,7 @@ public:
     KitGuid GetMyGuid() const override;
     KitGuid GetGuidFromSystemAddress(const SystemAddress& address) const override;
     bool IsConnected(const SystemAddress& address) const override;
+    bool SendPunch(const SystemAddress& address) override;
 
     // How long an established connection may stay silent before it counts as lost (ms).
     void SetTimeoutTime(int milliseconds);

@@ -2,6 +2,8 @@
 
 #include "NetworkKit/SystemAddress.h"
 
+class BitStream;
+
 class NetworkKitPeer;
 
 // NAT type detection with the help of a connection-tester service: the client asks over its
@@ -24,6 +26,23 @@ public:
     void Detach() { m_Peer = nullptr; }
     // False when no peer is attached or it is not connected to the service.
     bool DetectNATType(const SystemAddress& service);
+
+private:
+    NetworkKitPeer* m_Peer = nullptr;
+};
+
+// NAT punch-through with the help of a facilitator the peer is connected to: OpenNAT asks it to
+// introduce this peer to the target; HandleIntroduction answers the facilitator's
+// ID_NAT_CONNECT_AT_TIME by punching towards the other end.
+class NatPunchthroughClient
+{
+public:
+    void Attach(NetworkKitPeer* peer) { m_Peer = peer; }
+    void Detach() { m_Peer = nullptr; }
+    bool IsAttached() const { return m_Peer != nullptr; }
+    bool OpenNAT(const KitGuid& target, const SystemAddress& facilitator);
+    // The introduction's payload after its identifier; false when malformed.
+    bool HandleIntroduction(BitStream& stream);
 
 private:
     NetworkKitPeer* m_Peer = nullptr;

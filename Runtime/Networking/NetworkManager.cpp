@@ -370,6 +370,7 @@ void NetworkManager::Disconnect(int blockMs, bool resetSecurity)
     m_LastPlayerID = 0;
     m_LastSendTime = -1.0;
     m_InternalConnectPending = false;
+    m_NatTarget = KitGuid();
     m_ProxyAccepted = false;
     m_RelayPort = 0;
     m_RelayedChallenges.clear();
@@ -396,8 +397,7 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
     if (connections < 0)
         connections = 0;
     m_MaxConnections = connections;
-    if (useNat)
-        NetError("NAT punch-through is not available in this build; the server starts without it.");
+    SetUseNat(useNat);
     if (StartPeer(connections + 2, listenPort, "Failed to initialize network interface. Is the listen port already in use?") != 0)
         return -2;
     m_Peer->SetMaximumIncomingConnections(connections);
@@ -408,6 +408,8 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
     m_Allocator.FeedAvailableBatchOnServer(m_Allocator.AllocateBatch(0));
     m_PeerType = kServer;
     NetLog(1, "Running as server. Player ID is 0.");
+    if (m_UseNat && !m_Peer->IsConnected(m_FacilitatorAddress) && !ConnectToFacilitator())
+        NetError("Failed to connect to NAT facilitator\n");
     if (!m_UseProxy)
     {
         SendToScripts(kOnServerInitialized, m_OwnPlayerID);
@@ -431,8 +433,116 @@ int NetworkManager::Connect(const std::string& host, int remotePort, int listenP
     return ConnectDirect(host, remotePort, password);
 }
 
+void NetworkManager::SetUseNat(bool useNat)
+{
+    if (useNat == m_UseNat)
+        return;
+    m_UseNat = useNat;
+    if (useNat)
+        m_NatPunchthrough.Attach(m_Peer.get());
+    else
+        m_NatPunchthrough.Detach();
+}
+
+bool NetworkManager::ConnectToFacilitator()
+{
+    if (!ResolveDefaultHost(m_FacilitatorAddress, "Cannot resolve facilitator address, make sure you are connected to "
+                                                  "the internet before connecting to a server with NAT punchthrough "
+                                                  "enabled"))
+        return false;
+    const std::string host = m_FacilitatorAddress.ToString(false);
+    return m_Peer->Connect(host.c_str(), m_FacilitatorAddress.port, std::string(), 12, 500);
+}
+
+int NetworkManager::ConnectToGUID(const KitGuid& target, int listenPort, const std::string& password)
+{
+    SetUseNat(true);
+    Disconnect(200, true);
+    if (StartPeer(2, listenPort, "Failed to initialize network connection before connecting.") != 0)
+        return -2;
+    if (!ConnectToFacilitator())
+    {
+        NetError("Failed to connect to NAT facilitator at %s\n", m_FacilitatorAddress.ToString().c_str());
+        return -2;
+    }
+    NetLog(1, "Sent connect request to facilitator at %s\n", m_FacilitatorAddress.ToString().c_str());
+    if (!password.empty())
+        m_ConnectPassword = password;
+    m_NatTarget = target;
+    return 0;
+}
+
+void NetworkManager::HandleNatPacket(const KitPacket& packet, int identifier, BitStream& stream)
+{
+    const std::string sender = packet.systemAddress.ToString();
+    switch (identifier)
+    {
+    case ID_NAT_CONNECT_AT_TIME:
+        // Only the facilitator introduces.
+        if (!m_UseNat || packet.systemAddress != m_FacilitatorAddress || !m_NatPunchthrough.HandleIntroduction(stream))
+            NetError("Dropped message %d from %s: not a sound introduction from the facilitator", identifier,
+                     sender.c_str());
+        return;
+    case ID_NAT_TARGET_NOT_CONNECTED:
+    {
+        uint64_t target = 0;
+        if (packet.systemAddress != m_FacilitatorAddress || !stream.ReadU64(target))
+        {
+            NetError("Dropped message %d from %s: not from the facilitator, or too short", identifier, sender.c_str());
+            return;
+        }
+        NetError("NAT target %s not connected to NAT facilitator %s\n", KitGuid{target}.ToString().c_str(),
+                 sender.c_str());
+        m_NatTarget = KitGuid();
+        SendToScripts(kOnFailedToConnect, identifier);
+        return;
+    }
+    case ID_NAT_CONNECTION_TO_TARGET_LOST:
+        NetError("Connection to target %s lost\n", sender.c_str());
+        SendToScripts(kOnFailedToConnect, identifier);
+        return;
+    case ID_NAT_PUNCHTHROUGH_FAILED:
+    {
+        bool initiated = false;
+        stream.ReadBool(initiated);
+        if (initiated)
+        {
+            NetError("Initiating NAT punchthrough attempt to target %s failed\n", sender.c_str());
+            SendToScripts(kOnFailedToConnect, identifier);
+        }
+        else
+            NetError("Receiving NAT punchthrough attempt from target %s failed\n", sender.c_str());
+        return;
+    }
+    case ID_NAT_PUNCHTHROUGH_SUCCEEDED:
+    {
+        // Only the side that asked to be introduced connects; the other only accepted.
+        const bool initiated = packet.data.size() >= 2 && packet.data[1] != 0;
+        if (!initiated || m_PeerType == kServer || !m_NatTarget.IsAssigned())
+        {
+            NetLog(1, "Successfully accepted NAT punchthrough connection from %s\n", sender.c_str());
+            return;
+        }
+        NetLog(1, "Successfully performed NAT punchthrough to %s\n", sender.c_str());
+        m_NatTarget = KitGuid();
+        const std::string host = packet.systemAddress.ToString(false);
+        if (!m_Peer->Connect(host.c_str(), packet.systemAddress.port, m_ConnectPassword, 12, 500))
+        {
+            NetError("Failed to connect. This is caused by an incorrect parameters, internal error or too many existing "
+                     "connections.");
+            return;
+        }
+        m_ConnectingTo = packet.systemAddress;
+        return;
+    }
+    default:
+        return;
+    }
+}
+
 int NetworkManager::ConnectDirect(const std::string& host, int remotePort, const std::string& password)
 {
+    SetUseNat(false);
     if (m_UseProxy)
     {
         SystemAddress server;
@@ -793,6 +903,16 @@ void NetworkManager::HandlePacket(const KitPacket& packet)
     }
     case ID_CONNECTION_REQUEST_ACCEPTED:
     {
+        if (m_UseNat && packet.systemAddress == m_FacilitatorAddress)
+        {
+            NetLog(1, "Connected to facilitator at %s\n", sender.c_str());
+            if (m_PeerType != kServer && m_NatTarget.IsAssigned())
+            {
+                NetLog(1, "Doing NAT punch through to %s using %s\n", m_NatTarget.ToString().c_str(), sender.c_str());
+                m_NatPunchthrough.OpenNAT(m_NatTarget, m_FacilitatorAddress);
+            }
+            return;
+        }
         if (m_PeerType == kServer && m_ProxyAddress.binaryAddress != 0 && packet.systemAddress == m_ProxyAddress)
         {
             if (!m_UseProxy)
@@ -954,6 +1074,13 @@ void NetworkManager::HandlePacket(const KitPacket& packet)
     case MSG_PASSWORD_CHALLENGE:
         HandlePasswordChallenge(packet, stream);
         return;
+    case ID_NAT_CONNECT_AT_TIME:
+    case ID_NAT_TARGET_NOT_CONNECTED:
+    case ID_NAT_CONNECTION_TO_TARGET_LOST:
+    case ID_NAT_PUNCHTHROUGH_FAILED:
+    case ID_NAT_PUNCHTHROUGH_SUCCEEDED:
+        HandleNatPacket(packet, identifier, stream);
+        return;
     default:
         NetGatedError("Unhandled message %d from %s", identifier, sender.c_str());
         return;
@@ -966,6 +1093,14 @@ void NetworkManager::HandleConnectionEnded(const KitPacket& packet, int identifi
         (m_PeerType == kServer && m_OldFacilitatorAddress.IsAssigned() && packet.systemAddress == m_OldFacilitatorAddress) ||
         (m_OldMasterServerAddress.IsAssigned() && packet.systemAddress == m_OldMasterServerAddress))
         return;
+    if (m_UseNat && m_PeerType == kServer && packet.systemAddress == m_FacilitatorAddress)
+    {
+        if (ConnectToFacilitator())
+            LogString("Connection lost to NAT facilitator, reconnecting.\n");
+        else
+            NetError("Failed to reconnect to NAT facilitator at %s\n", packet.systemAddress.ToString().c_str());
+        return;
+    }
     if (m_UseProxy && packet.systemAddress == m_ProxyAddress)
     {
         NetLog(2, "Lost connection to proxy server at %s", packet.systemAddress.ToString().c_str());
@@ -1221,7 +1356,7 @@ void NetworkManager::ShutdownOnQuit()
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
     m_MaxConnections = 0;
-    m_UseNat = false;
+    SetUseNat(false);
     m_FacilitatorAddress = SystemAddress();
     m_FacilitatorAddress.port = kDefaultFacilitatorPort;
     m_TesterAddress = SystemAddress();

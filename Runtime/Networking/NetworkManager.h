@@ -5,6 +5,7 @@
 
 #include "NetworkKit/AddressUtilities.h"
 #include "NetworkKit/BitStream.h"
+#include "NetworkKit/NatPlugins.h"
 #include "NetworkKit/SystemAddress.h"
 
 #include "ObjectModel/GameManager.h"
@@ -154,6 +155,8 @@ public:
     int InitializeServer(int connections, int listenPort, bool useNat);
     int Connect(const std::string& host, int remotePort, int listenPort, const std::string& password);
     int ConnectToIPs(const std::vector<std::string>& hosts, int remotePort, int listenPort, const std::string& password);
+    // Through NAT punch-through: the facilitator introduces this peer to the target's.
+    int ConnectToGUID(const KitGuid& target, int listenPort, const std::string& password);
     void Disconnect(int blockMs, bool resetSecurity = true);
     void CloseConnection(int playerID, bool sendNotification);
     // Secure connections are not offered yet: refuses with an error.
@@ -212,7 +215,7 @@ public:
 
     // The outside services. An address of 0 means the default host is resolved when needed.
     bool GetUseNat() const { return m_UseNat; }
-    void SetUseNat(bool useNat) { m_UseNat = useNat; }
+    void SetUseNat(bool useNat);
     const SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
     void SetFacilitatorAddress(const SystemAddress& address);
     // Disconnection notices from a former master server are ignored.
@@ -328,6 +331,8 @@ private:
     void HandlePasswordChallenge(const KitPacket& packet, BitStream& stream);
     void SendRelayedNotice(const SystemAddress& client, uint8_t identifier);
     bool ResolveProxy(const char* failure);
+    bool ConnectToFacilitator();
+    void HandleNatPacket(const KitPacket& packet, int identifier, BitStream& stream);
     void HandleServerWelcome(const KitPacket& packet, BitStream& stream);
     void HandleClientDisconnect(const SystemAddress& address);
     void HandleStateUpdate(const KitPacket& packet);
@@ -400,6 +405,8 @@ private:
     };
     std::map<SystemAddress, RelayedChallenge> m_RelayedChallenges;
     bool m_UseNat = false;
+    NatPunchthroughClient m_NatPunchthrough;
+    KitGuid m_NatTarget;
     SystemAddress m_FacilitatorAddress;
     SystemAddress m_OldFacilitatorAddress;
     SystemAddress m_OldMasterServerAddress;

@@ -364,3 +364,43 @@ void ProxyService::Forget(const SystemAddress& address)
             ++it;
     }
 }
+
+void FacilitatorService::Handle(const KitPacket& packet)
+{
+    const uint8_t identifier = packet.data[0];
+    if (identifier == ID_DISCONNECTION_NOTIFICATION || identifier == ID_CONNECTION_LOST)
+    {
+        m_Guids.erase(packet.systemAddress);
+        return;
+    }
+    if (packet.guid.IsAssigned())
+        m_Guids[packet.systemAddress] = packet.guid.value;
+    if (identifier != ID_NAT_PUNCHTHROUGH_REQUEST)
+        return;
+    BitStream stream(packet.data.data(), packet.data.size());
+    stream.SetReadOffset(8);
+    uint64_t target = 0;
+    if (!stream.ReadU64(target))
+        return;
+    for (const auto& connected : m_Guids)
+        if (connected.second == target && connected.first != packet.systemAddress)
+        {
+            Introduce(packet.systemAddress, target, connected.first, true);
+            Introduce(connected.first, packet.guid.value, packet.systemAddress, false);
+            return;
+        }
+    BitStream absent;
+    absent.WriteU8(ID_NAT_TARGET_NOT_CONNECTED);
+    absent.WriteU64(target);
+    SendTo(absent, packet.systemAddress);
+}
+
+void FacilitatorService::Introduce(const SystemAddress& to, uint64_t otherGuid, const SystemAddress& other, bool initiator)
+{
+    BitStream introduction;
+    introduction.WriteU8(ID_NAT_CONNECT_AT_TIME);
+    introduction.WriteU64(otherGuid);
+    WriteSystemAddress(introduction, other);
+    introduction.WriteBool(initiator);
+    SendTo(introduction, to);
+}

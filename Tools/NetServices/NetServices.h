@@ -105,5 +105,21 @@ private:
     uint16_t m_NextRelayPort = kProxyPort + 1;
 };
 
+// The NAT facilitator: keeps the connection identity of every peer connected to it; a peer's
+// punch-through request for a target identity is answered with ID_NAT_TARGET_NOT_CONNECTED when
+// no such peer is connected, else both are told where the other is (ID_NAT_CONNECT_AT_TIME).
+class FacilitatorService : public NetService
+{
+public:
+    using NetService::NetService;
+
+protected:
+    void Handle(const KitPacket& packet) override;
+
+private:
+    void Introduce(const SystemAddress& to, uint64_t otherGuid, const SystemAddress& other, bool initiator);
+    std::map<SystemAddress, uint64_t> m_Guids;
+};
+
 // Writes the service's table columns (for tests that build replies by hand).
 std::vector<DatabaseTable::Column> MasterServerColumns();

@@ -66,6 +66,7 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, &OnSignal);
 
     MasterServerService master(LoopbackPeer());
+    FacilitatorService facilitator(LoopbackPeer());
     ProxyService proxy(LoopbackPeer());
     ConnectionTesterService tester(LoopbackPeer());
     tester.natType = natType;
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
         const char* name;
     };
     const Listed services[] = {{&master, kMasterServerPort, "master server"},
+                               {&facilitator, kFacilitatorPort, "facilitator"},
                                {&proxy, kProxyPort, "proxy"},
                                {&tester, kTesterPort, "connection tester"}};
     std::string listening;

@@ -8,6 +8,9 @@
 
 #include "Foundation/Logging/LogAssert.h"
 
+#include <cerrno>
+#include <cstdlib>
+
 namespace
 {
 const HostEntry* Host(int index)
@@ -146,6 +149,26 @@ std::vector<std::string> ScriptMasterServer_GetHostIPs(int index)
 {
     const HostEntry* host = Host(index);
     return host != nullptr ? host->IP : std::vector<std::string>();
+}
+
+int ScriptNetwork_ConnectToGuid(const std::string& guid, const std::string& password)
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    if (manager == nullptr)
+        return -2;
+    KitGuid target;
+    const bool digits = !guid.empty() && guid.size() <= 20 && guid.find_first_not_of("0123456789") == std::string::npos;
+    if (digits)
+    {
+        errno = 0;
+        target.value = std::strtoull(guid.c_str(), nullptr, 10);
+    }
+    if (!digits || errno != 0 || !target.IsAssigned())
+    {
+        ErrorString(("Cannot connect to '" + guid + "': not a connection identity").c_str());
+        return -3;
+    }
+    return manager->ConnectToGUID(target, 0, password);
 }
 
 int ScriptNetwork_TestConnection(bool natTest, bool force)

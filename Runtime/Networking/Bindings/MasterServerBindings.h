@@ -27,6 +27,8 @@ std::string ScriptMasterServer_GetHostText(int index, int field);
 int ScriptMasterServer_GetHostNumber(int index, int field);
 std::vector<std::string> ScriptMasterServer_GetHostIPs(int index);
 
+// The GUID text is a connection identity's decimal number; anything else is refused (-3).
+int ScriptNetwork_ConnectToGuid(const std::string& guid, const std::string& password);
 int ScriptNetwork_TestConnection(bool natTest, bool force);
 bool ScriptNetwork_HavePublicAddress();
 bool ScriptNetwork_GetUseNat();

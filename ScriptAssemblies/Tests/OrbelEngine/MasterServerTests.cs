@@ -16,6 +16,7 @@ namespace OrbelEngine.Tests
         public void StopNetworking()
         {
             Network.Disconnect(0);
+            Network.useNat = false;
             MasterServer.ClearHostList();
         }
 
@@ -78,6 +79,23 @@ namespace OrbelEngine.Tests
             Network.connectionTesterPort = 10737;
             Assert.AreEqual(10737, Network.connectionTesterPort);
             Assert.AreEqual(ConnectionTesterStatus.Undetermined, Network.TestConnectionNAT());
+        }
+
+        [Test]
+        public void AHostBehindNatIsJoinedByItsIdentityWhichMustBeANumber()
+        {
+            HostData host = new HostData();
+            host.useNat = true;
+            host.ip = new[] { "127.0.0.1" };
+            host.port = 25000;
+            host.guid = "not a number";
+            Assert.AreEqual(NetworkConnectionError.IncorrectParameters, Network.Connect(host));
+            host.guid = "18446744073709551616";
+            Assert.AreEqual(NetworkConnectionError.IncorrectParameters, Network.Connect(host), "past 64 bits");
+            // A sound identity goes to the facilitator (nobody answers it here; the start succeeds).
+            host.guid = "12345";
+            Assert.AreEqual(NetworkConnectionError.NoError, Network.Connect(host));
+            Assert.IsTrue(Network.useNat);
         }
     }
 }
