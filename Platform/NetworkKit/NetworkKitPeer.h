@@ -79,7 +79,7 @@ public:
     // one answers it and reports ID_NAT_PUNCHTHROUGH_SUCCEEDED with second byte 0 (it accepted);
     // the answer reaches the sender as ID_NAT_PUNCHTHROUGH_SUCCEEDED with second byte 1.
     virtual bool SendPunch(const SystemAddress& address) = 0;
-    // Secure connections are not offered yet: refuses with an error.
+    // Secure connections for the next start; a transport without them refuses with an error.
     virtual bool InitializeSecurity();
     virtual void DisableSecurity() {}
 

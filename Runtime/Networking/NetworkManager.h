@@ -159,7 +159,8 @@ public:
     int ConnectToGUID(const KitGuid& target, int listenPort, const std::string& password);
     void Disconnect(int blockMs, bool resetSecurity = true);
     void CloseConnection(int playerID, bool sendNotification);
-    // Secure connections are not offered yet: refuses with an error.
+    // Secure connections (key agreement and sealed messages) for the next start; refused while
+    // the peer is active.
     int InitializeSecurity();
     void SetIncomingPassword(const std::string& password);
     std::string GetIncomingPassword() const;
