@@ -140,12 +140,16 @@ void MasterServerService::UpdateRow(const KitPacket& packet, BitStream& stream)
         for (size_t column = kFirstHostColumn; column < kGuidColumn; ++column)
             if (table.columns[column].name == cell.column && table.columns[column].kind == cell.cell.kind)
                 row->cells[column] = cell.cell;
+    // The address the host is seen from comes first (on this machine the one every joiner
+    // reaches), then the host's own interface addresses.
     DatabaseCell& addresses = row->cells[9];
-    if (addresses.present && addresses.bytes.empty())
+    if (addresses.present && addresses.bytes.size() % 16 == 0)
     {
         const std::string seen = packet.systemAddress.ToString(false);
-        addresses.bytes.assign(16, '\0');
-        std::memcpy(&addresses.bytes[0], seen.data(), seen.size() < 15 ? seen.size() : 15);
+        std::string slot(16, '\0');
+        std::memcpy(&slot[0], seen.data(), seen.size() < 15 ? seen.size() : 15);
+        if (addresses.bytes.compare(0, 16, slot) != 0)
+            addresses.bytes.insert(0, slot);
     }
     row->cells[kGuidColumn] = DatabaseCell::Text(packet.guid.ToString());
     if (!update.hasRowIdentifier)

@@ -42,8 +42,8 @@ protected:
 // 200 and the row's identifier) or updates the row it owns; its removal or its connection ending
 // removes its rows. Every table lists, before the eight cells a host sends (matched by column
 // name), four of the server's own (row, address, port, last update) and after them the host's
-// connection identity (GUID); an empty address cell is filled with the address the host is seen
-// from.
+// connection identity (GUID); the address the host is seen from is put in front of the addresses
+// it sends.
 class MasterServerService : public NetService
 {
 public:

@@ -155,7 +155,8 @@ TEST_F(MasterServerTest, AHostRegistersItsRowOnceWithinTwoSecondsAndADedicatedSe
             EXPECT_EQ(Cell(n.column).number, n.number) << n.column << " dedicated " << c.dedicated;
         EXPECT_EQ(Cell("Game name").bytes, "Ride");
         EXPECT_EQ(Cell("Comment").bytes, "fun");
-        EXPECT_EQ(Cell("IP address").bytes, Slots({"10.0.0.5", "192.168.1.10"}));
+        EXPECT_EQ(Cell("IP address").bytes, Slots({"127.0.0.1", "10.0.0.5", "192.168.1.10"}))
+            << "the address the host is seen from first";
         EXPECT_EQ(Cell("GUID").bytes, host->GetOwnGUID());
 
         // Three seconds later a registration goes out again (the same row).
@@ -239,7 +240,7 @@ TEST_F(MasterServerTest, AClientListsTheRegisteredHosts)
     EXPECT_EQ(hosts[0].connectedPlayers, 1);
     EXPECT_EQ(hosts[0].playerLimit, 9);
     EXPECT_EQ(hosts[0].port, 25000);
-    EXPECT_EQ(hosts[0].IP, (std::vector<std::string>{"10.0.0.5", "192.168.1.10"}));
+    EXPECT_EQ(hosts[0].IP, (std::vector<std::string>{"127.0.0.1", "10.0.0.5", "192.168.1.10"}));
     EXPECT_EQ(hosts[0].guid, host->GetOwnGUID());
     EXPECT_FALSE(hosts[0].passwordProtected);
 
