@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from two_player_demo import Run, free_udp_port  # noqa: E402
+from two_player_demo import LIMIT, Run, free_udp_port, stop_both  # noqa: E402
 
 
 def one_round(player, xvfb_run, relay):
@@ -49,16 +49,10 @@ def one_round(player, xvfb_run, relay):
             for text in host_after:
                 if not host.wait_for(text):
                     failures.append("the host did not print '%s'" % text)
-            if client.process.wait(240) != 0:
+            if client.process.wait(LIMIT) != 0:
                 failures.append("the client exited with %d" % client.process.returncode)
     finally:
-        if client is not None:
-            client.stop()
-        host.stop()
-    if failures:
-        host.dump()
-        if client is not None:
-            client.dump()
+        stop_both(host, client, failures)
     return ["%s: %s" % ("relayed" if relay else "direct", failure) for failure in failures]
 
 
