@@ -699,20 +699,31 @@ double NetworkManager::GetTime() const
     return static_cast<double>(m_Peer->GetTime()) / 1000.0;
 }
 
+bool NetworkManager::IsThisServerThroughProxy(int playerID) const
+{
+    return playerID == -2 && m_PeerType == kServer && m_UseProxy;
+}
+
 std::string NetworkManager::GetPlayerAddress(int playerID) const
 {
+    if (IsThisServerThroughProxy(playerID))
+        return m_ProxyAddress.ToString(false);
     const NetworkPlayerEntry* entry = FindPlayer(playerID);
     return entry != nullptr ? entry->address.ToString(false) : std::string();
 }
 
 int NetworkManager::GetPlayerPort(int playerID) const
 {
+    if (IsThisServerThroughProxy(playerID))
+        return m_RelayPort;
     const NetworkPlayerEntry* entry = FindPlayer(playerID);
     return entry != nullptr ? entry->address.port : 0;
 }
 
 std::string NetworkManager::GetPlayerGUID(int playerID) const
 {
+    if (IsThisServerThroughProxy(playerID))
+        return m_Peer->GetGuidFromSystemAddress(m_ProxyAddress).ToString();
     const NetworkPlayerEntry* entry = FindPlayer(playerID);
     return entry != nullptr ? entry->guid : std::string("0");
 }

@@ -178,6 +178,8 @@ public:
     double GetTime() const;
 
     // Player queries: address text without port ("" when unknown), port (0), GUID text ("0").
+    // Player -2 on a server that uses the proxy is this server as reached through it: the proxy's
+    // address, the relay port and the proxy's GUID.
     std::string GetPlayerAddress(int playerID) const;
     int GetPlayerPort(int playerID) const;
     std::string GetPlayerGUID(int playerID) const;
@@ -332,6 +334,7 @@ private:
     void HandlePasswordChallenge(const KitPacket& packet, BitStream& stream);
     void SendRelayedNotice(const SystemAddress& client, uint8_t identifier);
     bool ResolveProxy(const char* failure);
+    bool IsThisServerThroughProxy(int playerID) const;
     bool ConnectToFacilitator();
     void HandleNatPacket(const KitPacket& packet, int identifier, BitStream& stream);
     void HandleServerWelcome(const KitPacket& packet, BitStream& stream);

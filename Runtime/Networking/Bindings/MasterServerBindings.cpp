@@ -23,15 +23,19 @@ const HostEntry* Host(int index)
 
 SystemAddress ServiceAddress(NetworkManager& manager, int service)
 {
-    return service == 0 ? manager.GetFacilitatorAddress() : manager.GetConnectionTesterAddress();
+    return service == 0   ? manager.GetFacilitatorAddress()
+           : service == 1 ? manager.GetConnectionTesterAddress()
+                          : manager.GetProxyAddress();
 }
 
 void SetServiceAddress(NetworkManager& manager, int service, const SystemAddress& address)
 {
     if (service == 0)
         manager.SetFacilitatorAddress(address);
-    else
+    else if (service == 1)
         manager.SetConnectionTesterAddress(address);
+    else
+        manager.SetProxyAddress(address);
 }
 } // namespace
 
@@ -192,6 +196,30 @@ void ScriptNetwork_SetUseNat(bool useNat)
 {
     if (NetworkManager* manager = GetNetworkManagerPtr())
         manager->SetUseNat(useNat);
+}
+
+bool ScriptNetwork_GetUseProxy()
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    return manager != nullptr && manager->GetUseProxy();
+}
+
+void ScriptNetwork_SetUseProxy(bool useProxy)
+{
+    if (NetworkManager* manager = GetNetworkManagerPtr())
+        manager->SetUseProxy(useProxy);
+}
+
+std::string ScriptNetwork_GetProxyPassword()
+{
+    NetworkManager* manager = GetNetworkManagerPtr();
+    return manager != nullptr ? manager->GetProxyPassword() : std::string();
+}
+
+void ScriptNetwork_SetProxyPassword(const std::string& password)
+{
+    if (NetworkManager* manager = GetNetworkManagerPtr())
+        manager->SetProxyPassword(password);
 }
 
 std::string ScriptNetwork_GetServiceAddress(int service)

@@ -33,7 +33,11 @@ int ScriptNetwork_TestConnection(bool natTest, bool force);
 bool ScriptNetwork_HavePublicAddress();
 bool ScriptNetwork_GetUseNat();
 void ScriptNetwork_SetUseNat(bool useNat);
-// Services: 0 the NAT facilitator, 1 the connection tester.
+bool ScriptNetwork_GetUseProxy();
+void ScriptNetwork_SetUseProxy(bool useProxy);
+std::string ScriptNetwork_GetProxyPassword();
+void ScriptNetwork_SetProxyPassword(const std::string& password);
+// Services: 0 the NAT facilitator, 1 the connection tester, 2 the relay proxy.
 std::string ScriptNetwork_GetServiceAddress(int service);
 void ScriptNetwork_SetServiceAddress(int service, const std::string& address);
 int ScriptNetwork_GetServicePort(int service);

@@ -64,6 +64,10 @@ namespace OrbelEngine.Tests
             Assert.AreEqual(50005, Network.natFacilitatorPort);
             Assert.AreEqual("127.0.0.1", Network.connectionTesterIP);
             Assert.AreEqual(10737, Network.connectionTesterPort);
+            Assert.AreEqual("127.0.0.1", Network.proxyIP);
+            Assert.AreEqual(10746, Network.proxyPort);
+            Assert.IsFalse(Network.useProxy);
+            Assert.AreEqual("", Network.proxyPassword);
             Assert.IsFalse(Network.useNat);
         }
 

@@ -85,6 +85,10 @@ TEST_F(ProxyTest, ARelayedClientIsWelcomedAndItsCallsAndStatesPassTheRelayWithou
     StartServer(server, "secret");
     EXPECT_TRUE(server.messages.Has("OnServerInitialized(-2)"));
     EXPECT_EQ(server->GetRelayPort(), kProxyPort + 1);
+    // Player -2 is this server as reached through the proxy.
+    EXPECT_EQ(server->GetPlayerAddress(-2), "127.0.0.1");
+    EXPECT_EQ(server->GetPlayerPort(-2), kProxyPort + 1);
+    EXPECT_EQ(server->GetPlayerGUID(-2), proxy.GetPeer().GetMyGuid().ToString());
 
     Player client(network);
     JoinThroughProxy(client, "secret");
