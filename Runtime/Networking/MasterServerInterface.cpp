@@ -197,8 +197,15 @@ bool MasterServerInterface::ConnectForHost()
 void MasterServerInterface::RegisterHost(const std::string& gameType, const std::string& gameName,
                                          const std::string& comment)
 {
+    if (m_PendingRegistration || m_LastUpdateTime > Now() - 2)
+        return;
+    Register(gameType, gameName, comment);
+}
+
+void MasterServerInterface::Register(const std::string& gameType, const std::string& gameName, const std::string& comment)
+{
     NetworkManager* network = Network();
-    if (network == nullptr || m_PendingRegistration || m_LastUpdateTime > Now() - 2)
+    if (network == nullptr)
         return;
     if (gameType.empty())
     {
@@ -410,8 +417,10 @@ void MasterServerInterface::HandlePacket(const KitPacket& packet)
         network->NetLog(1, "Connected to master server at %s", sender.c_str());
         if (m_PendingRegistration)
         {
+            // The registration that waited for this connection goes out now, however recent the
+            // last one (a host that reconnects at once would otherwise stay unregistered).
             m_PendingRegistration = false;
-            RegisterHost(m_GameType, m_GameName, m_Comment);
+            Register(m_GameType, m_GameName, m_Comment);
         }
         if (m_PendingHostListQuery)
         {

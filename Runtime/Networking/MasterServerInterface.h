@@ -98,6 +98,8 @@ public:
 private:
     NetworkManager* Network() const;
     bool ResolveAddress();
+    // RegisterHost past its throttle.
+    void Register(const std::string& gameType, const std::string& gameName, const std::string& comment);
     bool ConnectForHost();
     void BuildHostCells(std::vector<DatabaseCellUpdate>& cells, bool& addressesFound) const;
     void SendRowUpdate(bool withIdentifier);

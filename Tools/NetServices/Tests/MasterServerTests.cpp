@@ -412,6 +412,63 @@ TEST_F(MasterServerTest, TextMessagesAreLoggedAndOnesLongerThanThePacketDropped)
     }
 }
 
+TEST_F(MasterServerTest, TheMasterServersNoticesReachTheScriptsAndOthersAreReported)
+{
+    Host client(network);
+    client.master->QueryHostList("race");
+    Run({&client});
+    const struct
+    {
+        uint8_t identifier;
+        const char* message; // to the scripts, "" for none
+        const char* logged;
+    } cases[] = {
+        {ID_CONNECTION_ATTEMPT_FAILED, "OnFailedToConnectToMasterServer(15)", "Failed to connect to master server at"},
+        {ID_ALREADY_CONNECTED, "OnFailedToConnectToMasterServer(16)", "Already connected to the master server"},
+        {ID_CONNECTION_BANNED, "OnFailedToConnectToMasterServer(22)", "Temporarily banned from the master server"},
+        {ID_DISCONNECTION_NOTIFICATION, "OnDisconnectedFromMasterServer(19)", ""},
+        {ID_CONNECTION_LOST, "OnDisconnectedFromMasterServer(20)", "Connection with master server lost"},
+        {ID_DATABASE_UNKNOWN_TABLE, "", "Unkown game type"},
+        {ID_DATABASE_INCORRECT_PASSWORD, "", "Incorrect master server password"},
+        {99, "", "Unknown message from master server (127.0.0.1:23466) 99"},
+        {ID_MASTER_SERVER_IDENTIFIER, "", "Dropped message 200 from 127.0.0.1:23466: too short"},
+    };
+    for (const auto& c : cases)
+    {
+        LogCapture log;
+        client.messages.texts.clear();
+        BitStream notice;
+        notice.WriteU8(c.identifier);
+        DeliverReply(client, notice, MasterAddress());
+        if (c.message[0] != '\0')
+            EXPECT_TRUE(client.messages.Has(c.message)) << int(c.identifier);
+        else
+            EXPECT_TRUE(client.messages.texts.empty()) << int(c.identifier);
+        if (c.logged[0] != '\0')
+            EXPECT_TRUE(log.Contains(c.logged)) << int(c.identifier);
+    }
+}
+
+TEST_F(MasterServerTest, AHostThatLosesTheMasterServerRegistersAgainWhenItIsBack)
+{
+    Host host(network);
+    ASSERT_EQ(host->InitializeServer(8, 25000, false), 0);
+    host.master->RegisterHost("race", "Ride", "");
+    Run({&host});
+    ASSERT_EQ(service.GetRowCount("race"), 1u);
+    const size_t updates = SentWith(ID_DATABASE_UPDATE_ROW);
+    // The master server's connection is lost; it is back at once, within 2 seconds of the
+    // registration.
+    service.GetPeer().Shutdown(0);
+    ASSERT_TRUE(service.Start(kMasterServerPort));
+    host.messages.texts.clear();
+    Run({&host});
+    EXPECT_TRUE(host.master->IsRegistered());
+    EXPECT_EQ(SentWith(ID_DATABASE_UPDATE_ROW), updates + 1) << "the host info sent again";
+    EXPECT_TRUE(host.messages.Has("OnMasterServerEvent(3)")) << "and accepted again";
+    EXPECT_FALSE(host.messages.Has("OnDisconnectedFromMasterServer(20)")) << "a server reconnects instead";
+}
+
 TEST_F(MasterServerTest, AHostWithoutInterfaceAddressesIsListedAtTheAddressItIsSeenFrom)
 {
     MasterServerInterface::SetInterfaceAddressSource(&NoAddresses);
