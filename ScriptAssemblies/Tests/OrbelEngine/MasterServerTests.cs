@@ -101,5 +101,13 @@ namespace OrbelEngine.Tests
             Assert.AreEqual(NetworkConnectionError.NoError, Network.Connect(host));
             Assert.IsTrue(Network.useNat);
         }
+
+        [Test]
+        public void SecurityIsTakenBeforeTheServerStartsAndRefusedWhileItRuns()
+        {
+            Assert.AreEqual(NetworkConnectionError.NoError, Network.InitializeSecurity());
+            Assert.AreEqual(NetworkConnectionError.NoError, Network.InitializeServer(4, 0, false));
+            Assert.AreNotEqual(NetworkConnectionError.NoError, Network.InitializeSecurity());
+        }
     }
 }
