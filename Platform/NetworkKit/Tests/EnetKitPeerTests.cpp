@@ -14,6 +14,8 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -432,6 +434,35 @@ TEST(EnetKitPeer, ASecureMessageChangedOnTheWayIsDroppedAsModified)
     next.WriteU8(202);
     ASSERT_TRUE(client.peer.Send(next, HIGH_PRIORITY, RELIABLE_ORDERED, 0, serverAddress, false));
     EXPECT_TRUE(serverInbox.WaitFor(serverPeer, 202));
+}
+
+TEST(EnetKitPeer, APunchIsAnsweredAndBothSidesReportItOnce)
+{
+    KitClient joiner;
+    KitClient host;
+    const SystemAddress hostAddress = LoopbackPort(host.peer.GetInternalID().port);
+    const SystemAddress joinerAddress = LoopbackPort(joiner.peer.GetInternalID().port);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(joiner.peer.SendPunch(hostAddress));
+    ASSERT_TRUE(host.inbox.WaitFor(host.peer, ID_NAT_PUNCHTHROUGH_SUCCEEDED));
+    ASSERT_TRUE(joiner.inbox.WaitFor(joiner.peer, ID_NAT_PUNCHTHROUGH_SUCCEEDED));
+    const KitPacket& accepted = *host.inbox.Find(ID_NAT_PUNCHTHROUGH_SUCCEEDED);
+    const KitPacket& succeeded = *joiner.inbox.Find(ID_NAT_PUNCHTHROUGH_SUCCEEDED);
+    EXPECT_EQ(accepted.systemAddress, joinerAddress);
+    EXPECT_EQ(accepted.data, (std::vector<uint8_t>{ID_NAT_PUNCHTHROUGH_SUCCEEDED, 0}));
+    EXPECT_EQ(succeeded.systemAddress, hostAddress);
+    EXPECT_EQ(succeeded.data, (std::vector<uint8_t>{ID_NAT_PUNCHTHROUGH_SUCCEEDED, 1}));
+    // Three punches, one report on each side; the path is open for a connection.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    host.inbox.Drain(host.peer);
+    joiner.inbox.Drain(joiner.peer);
+    EXPECT_EQ(std::count_if(host.inbox.packets.begin(), host.inbox.packets.end(),
+                            [](const KitPacket& p) { return p.data[0] == ID_NAT_PUNCHTHROUGH_SUCCEEDED; }), 1);
+    EXPECT_EQ(std::count_if(joiner.inbox.packets.begin(), joiner.inbox.packets.end(),
+                            [](const KitPacket& p) { return p.data[0] == ID_NAT_PUNCHTHROUGH_SUCCEEDED; }), 1);
+    host.peer.SetMaximumIncomingConnections(1);
+    ASSERT_TRUE(joiner.peer.Connect("127.0.0.1", hostAddress.port, "", 12, 500));
+    EXPECT_TRUE(joiner.inbox.WaitFor(joiner.peer, ID_CONNECTION_REQUEST_ACCEPTED));
 }
 
 TEST(EnetKitPeer, TheTransportAllocatesUnderTheNetworkLabel)
