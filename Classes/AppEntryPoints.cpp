@@ -32,7 +32,9 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GraphicsCaps.h"
 #include "Input/InputManager.h"
+#include "Networking/MasterServerInterface.h"
 #include "Networking/NetworkManager.h"
+#include "Scene/TimeManager.h"
 #include "Mono/MonoRuntime.h"
 #include "Mono/ScriptObjectMessages.h"
 #include "Mono/ScriptingExceptions.h"
@@ -365,17 +367,80 @@ void LoadTestStartScene()
 
 namespace
 {
+// The game type the demo registers with the master server and looks for there.
+const char kDemoGameType[] = "OrbelDemoRace";
+// --net-join master: the host list is asked for again this often until a host is listed.
+constexpr double kHostListRetrySeconds = 1.0;
+bool gJoiningFromMaster = false;
+double gLastHostListRequest = 0.0;
+
+double RealtimeNow()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetRealtimeSinceStartup() : 0.0;
+}
+
 // --net-host and --net-join: the network manager starts as a server or connects as a client once
-// the first level is there to hear about it.
+// the first level is there to hear about it; --net-master names the master server a host registers
+// with and a joiner asks, --net-relay puts the relay proxy in between.
 void StartNetworkFromOptions(const PlayerOptions& options)
 {
     NetworkManager* network = GetNetworkManagerPtr();
+    MasterServerInterface* master = GetMasterServerInterfacePtr();
     if (network == nullptr)
         return;
+    if (master != nullptr && !options.netMasterAddress.empty())
+    {
+        master->SetAddress(options.netMasterAddress);
+        master->SetPort(options.netMasterPort);
+    }
+    network->SetUseProxy(options.netRelay);
     if (options.netHostPort != 0)
+    {
         network->InitializeServer(32, options.netHostPort, false);
+        if (master != nullptr && !options.netMasterAddress.empty())
+            master->RegisterHost(kDemoGameType, "Orbel demo race", options.netRelay ? "through the relay" : "");
+    }
+    else if (options.netJoinMaster && master != nullptr)
+    {
+        gJoiningFromMaster = true;
+        gLastHostListRequest = RealtimeNow();
+        master->QueryHostList(kDemoGameType);
+    }
     else if (!options.netJoinAddress.empty())
         network->Connect(options.netJoinAddress, options.netJoinPort, 0, "");
+}
+
+// --net-join master, once per frame until it joins: the first listed host, by its identity when
+// it is behind a NAT, else at its addresses (through the relay: its first).
+void JoinFromMasterServer()
+{
+    NetworkManager* network = GetNetworkManagerPtr();
+    MasterServerInterface* master = GetMasterServerInterfacePtr();
+    if (!gJoiningFromMaster || network == nullptr || master == nullptr)
+        return;
+    const std::vector<HostEntry>& hosts = master->PollHostList();
+    if (hosts.empty() || hosts[0].IP.empty())
+    {
+        if (RealtimeNow() - gLastHostListRequest >= kHostListRetrySeconds)
+        {
+            gLastHostListRequest = RealtimeNow();
+            master->QueryHostList(kDemoGameType);
+        }
+        return;
+    }
+    gJoiningFromMaster = false;
+    const HostEntry host = hosts[0];
+    std::printf("Joining \"%s\" at %s:%d, listed by the master server\n", host.gameName.c_str(), host.IP[0].c_str(),
+                host.port);
+    KitGuid guid;
+    guid.value = std::strtoull(host.guid.c_str(), nullptr, 10);
+    if (host.useNat != 0 && guid.IsAssigned())
+        network->ConnectToGUID(guid, 0, "");
+    else if (network->GetUseProxy())
+        network->Connect(host.IP[0], host.port, 0, "");
+    else
+        network->ConnectToIPs(host.IP, host.port, 0, "");
 }
 } // namespace
 
@@ -406,6 +471,7 @@ void AppPlayerLoopStep()
         return;
     static const int quitAtFrame = QuitAtFrameForTest();
     PlayerLoop(false, true, nullptr);
+    JoinFromMasterServer();
     if (TraceStateHash())
         std::printf("%s\n", FormatStateHashLine(gLoopSteps, HashStateParts()).c_str());
     if (++gLoopSteps == quitAtFrame)

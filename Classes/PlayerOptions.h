@@ -21,6 +21,10 @@ struct PlayerOptions
     int netHostPort = 0;        // run as a network server on this port (0: not)
     std::string netJoinAddress; // connect as a network client to this address (empty: not)
     int netJoinPort = 0;
+    bool netJoinMaster = false; // join the first host the master server lists
+    std::string netMasterAddress; // the master server: a host registers there (empty: default)
+    int netMasterPort = 0;
+    bool netRelay = false;      // host and join through the relay proxy
 };
 
 const PlayerOptions& GetPlayerOptions();

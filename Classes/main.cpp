@@ -105,6 +105,10 @@ const char kUsage[] =
     "  --stats-url URL    post the hardware report once per installation to URL\n"
     "  --net-host PORT    run as a network server listening on PORT once the first level is loaded\n"
     "  --net-join ADDRESS:PORT  connect as a network client to the server at ADDRESS:PORT\n"
+    "  --net-join master  connect to the first host the master server lists for the demo race\n"
+    "  --net-master ADDRESS:PORT  the master server (127.0.0.1:23466 by default); with --net-host\n"
+    "                     the game registers there\n"
+    "  --net-relay        host or join through the relay proxy (127.0.0.1:10746)\n"
     "  -batchmode, -automated  run unattended (no hardware report)\n"
     "  --help             this text\n"
     "\n"
@@ -240,6 +244,22 @@ PlayerOptions ParseOptions(int argc, char** argv)
             if (!ParseInt(needValue(), 1, 65535, &options.netHostPort))
                 BadArgument("--net-host needs a port from 1 to 65535");
         }
+        else if (arg == "--net-relay")
+            options.netRelay = true;
+        else if (arg == "--net-master")
+        {
+            const std::string text = needValue();
+            const size_t colon = text.rfind(':');
+            if (colon == std::string::npos || colon == 0 ||
+                !ParseInt(text.c_str() + colon + 1, 1, 65535, &options.netMasterPort))
+                BadArgument("--net-master needs ADDRESS:PORT with a port from 1 to 65535");
+            options.netMasterAddress = text.substr(0, colon);
+        }
+        else if (arg == "--net-join" && value != nullptr && std::string(value) == "master")
+        {
+            needValue();
+            options.netJoinMaster = true;
+        }
         else if (arg == "--net-join")
         {
             const std::string text = needValue();
@@ -259,8 +279,10 @@ PlayerOptions ParseOptions(int argc, char** argv)
         else
             BadArgument(("unknown argument '" + arg + "'").c_str());
     }
-    if (options.netHostPort != 0 && !options.netJoinAddress.empty())
+    if (options.netHostPort != 0 && (!options.netJoinAddress.empty() || options.netJoinMaster))
         BadArgument("--net-host and --net-join exclude each other");
+    if (options.netRelay && options.netHostPort == 0 && options.netJoinAddress.empty() && !options.netJoinMaster)
+        BadArgument("--net-relay goes with --net-host or --net-join");
     // Headless there is no one to close a window: a run without a limit ends after 300 frames
     // (unless its input file quits; see LoadScriptedInput).
     if (!options.window && options.frames < 0 && options.seconds <= 0)

@@ -73,6 +73,17 @@ class Run:
         print("\n".join(tail))
 
 
+def stop_both(host, client, failures):
+    """Stops both runs (the client may not have started) and, after a failure, shows their last lines."""
+    if client is not None:
+        client.stop()
+    host.stop()
+    if failures:
+        host.dump()
+        if client is not None:
+            client.dump()
+
+
 def main():
     player, xvfb_run = sys.argv[1], sys.argv[2]
     port = free_udp_port()
@@ -99,13 +110,8 @@ def main():
             if client.process.wait(LIMIT) != 0:
                 failures.append("the client exited with %d" % client.process.returncode)
     finally:
-        if client is not None:
-            client.stop()
-        host.stop()
+        stop_both(host, client, failures)
     if failures:
-        host.dump()
-        if client is not None:
-            client.dump()
         for failure in failures:
             print("FAILED: " + failure)
         return 1

@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/ip_icmp.h>
 #include <sys/socket.h>
@@ -68,6 +69,26 @@ std::string GetLocalIP()
     char text[INET_ADDRSTRLEN] = "0.0.0.0";
     inet_ntop(AF_INET, &local.sin_addr, text, sizeof(text));
     return text;
+}
+
+bool ResolveHostName(const char* host, uint32_t& networkOrderAddress)
+{
+    if (host == nullptr || host[0] == '\0')
+        return false;
+    in_addr parsed{};
+    if (inet_pton(AF_INET, host, &parsed) == 1)
+    {
+        networkOrderAddress = parsed.s_addr;
+        return true;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host, nullptr, &hints, &found) != 0 || found == nullptr)
+        return false;
+    networkOrderAddress = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
+    freeaddrinfo(found);
+    return true;
 }
 
 int GetInterfaceAddresses(char addresses[10][16])

@@ -20,6 +20,9 @@ std::string GetLocalIP();
 int GetInterfaceAddresses(char addresses[10][16]);
 // False for the private, link-local and loopback ranges; the address in network byte order.
 bool IsPublicAddress(uint32_t networkOrderAddress);
+// A host name or dotted address to its IPv4 address (network byte order); false when it does not
+// resolve.
+bool ResolveHostName(const char* host, uint32_t& networkOrderAddress);
 bool HavePublicAddress();
 // The Internet checksum (RFC 1071) over big-endian 16-bit words, to be stored big-endian.
 uint16_t ICMPChecksum(const uint8_t* bytes, size_t length);

@@ -1,6 +1,8 @@
 #include "NetworkKit/EnetKitPeer.h"
 
 #include "NetworkKit/MessageIdentifiers.h"
+#include "NetworkKit/PasswordProof.h"
+#include "NetworkKit/SecureChannel.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Memory/Allocation.h"
@@ -9,12 +11,12 @@
 
 #include <enet/enet.h>
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -44,6 +46,9 @@ constexpr size_t kProofSize = 32;
 constexpr uint8_t kPingMagic[4] = {0xFF, 'O', 'K', 'P'};
 constexpr uint8_t kPingRequest = 'I';
 constexpr uint8_t kPingReply = 'O';
+// NAT punch-through datagrams, the same size: a punch and its answer.
+constexpr uint8_t kPunch = 'P';
+constexpr uint8_t kPunchAnswer = 'A';
 constexpr size_t kPingSize = sizeof(kPingMagic) + 1 + 8;
 
 void* EnetMalloc(size_t size)
@@ -106,15 +111,22 @@ uint64_t GetU64(const uint8_t* in)
     return value;
 }
 
-void ComputeProof(const std::string& password, const uint8_t* nonce, uint64_t clientIdentity, uint8_t* proof)
+// The proof binds the challenge, the client's identity and, on a secure connection, both public
+// keys (so a password also tells a client that the keys it agreed are the server's).
+void ComputeProof(const std::string& password, const uint8_t* nonce, uint64_t clientIdentity, const uint8_t* serverKey,
+                  const uint8_t* clientKey, uint8_t* proof)
 {
-    uint8_t message[kNonceSize + 8];
+    uint8_t message[kNonceSize + 8 + 2 * kSecurePublicKeySize];
+    size_t length = kNonceSize + 8;
     std::memcpy(message, nonce, kNonceSize);
     PutU64(message + kNonceSize, clientIdentity);
-    unsigned int length = kProofSize;
-    static const uint8_t kEmptyKey = 0;
-    const void* key = password.empty() ? static_cast<const void*>(&kEmptyKey) : password.data();
-    HMAC(EVP_sha256(), key, static_cast<int>(password.size()), message, sizeof(message), proof, &length);
+    if (serverKey != nullptr && clientKey != nullptr)
+    {
+        std::memcpy(message + length, serverKey, kSecurePublicKeySize);
+        std::memcpy(message + length + kSecurePublicKeySize, clientKey, kSecurePublicKeySize);
+        length += 2 * kSecurePublicKeySize;
+    }
+    ComputePasswordProof(password, message, length, proof);
 }
 } // namespace
 
@@ -141,6 +153,9 @@ struct EnetRemote
     // When an incoming connection was challenged (kit clock, ms): one that has not proved itself
     // within the time-out is dropped, so half-open handshakes hold no slot.
     uint64_t challengedAt = 0;
+    // A secure connection: this end's key pair during the handshake, then the agreed keys.
+    std::unique_ptr<SecureKeyPair> keys;
+    std::unique_ptr<SecureSession> session;
 };
 
 struct EnetKitState
@@ -152,12 +167,17 @@ struct EnetKitState
     int sleepMs = 1;
     int maxIncoming = 0;
     int timeoutMs = 10000;
+    bool secure = false;
+    enet_uint32 bindAddress = ENET_HOST_ANY;
     std::string incomingPassword;
     KitGuid guid;
     std::deque<KitPacket> incoming;
     // Errors met on the service thread, logged from the main thread by Receive.
     std::vector<std::string> pendingErrors;
     std::vector<EnetRemote*> remotes;
+    // Who punched towards this host, and whose punches were answered (each reported once).
+    std::vector<SystemAddress> punchedBy;
+    std::vector<SystemAddress> answeredBy;
 
     EnetRemote* Find(const SystemAddress& address) const
     {
@@ -243,6 +263,23 @@ int ENET_CALLBACK InterceptPings(ENetHost* host, ENetEvent*)
     const uint64_t time = GetU64(host->receivedData + sizeof(kPingMagic) + 1);
     if (kind == kPingRequest)
         SendPingDatagram(host, host->receivedAddress, kPingReply, time);
+    else if ((kind == kPunch || kind == kPunchAnswer) && tServicedState != nullptr)
+    {
+        // A punch is answered and reported once per sender; its answer reports success to the
+        // side that punched.
+        const SystemAddress from = ToSystemAddress(host->receivedAddress);
+        std::vector<SystemAddress>& reported = kind == kPunch ? tServicedState->punchedBy : tServicedState->answeredBy;
+        if (kind == kPunch)
+            SendPingDatagram(host, host->receivedAddress, kPunchAnswer, time);
+        if (std::find(reported.begin(), reported.end(), from) == reported.end())
+        {
+            reported.push_back(from);
+            KitPacket packet;
+            packet.systemAddress = from;
+            packet.data = {ID_NAT_PUNCHTHROUGH_SUCCEEDED, static_cast<uint8_t>(kind == kPunchAnswer ? 1 : 0)};
+            tServicedState->incoming.push_back(std::move(packet));
+        }
+    }
     else if (kind == kPingReply && tServicedState != nullptr)
     {
         KitPacket packet;
@@ -319,14 +356,22 @@ void EnetKitState::HandleEvent(ENetEvent& event)
             event.peer->data = remote;
             remotes.push_back(remote);
             RAND_bytes(remote->nonce, kNonceSize);
-            uint8_t message[1 + 8 + kNonceSize + 6];
+            uint8_t message[1 + 8 + kNonceSize + 6 + kSecurePublicKeySize];
             message[0] = kControlChallenge;
             PutU64(message + 1, guid.value);
             std::memcpy(message + 9, remote->nonce, kNonceSize);
             std::memcpy(message + 9 + kNonceSize, &remote->address.binaryAddress, 4);
             message[9 + kNonceSize + 4] = static_cast<uint8_t>(remote->address.port >> 8);
             message[9 + kNonceSize + 5] = static_cast<uint8_t>(remote->address.port & 0xFF);
-            SendControl(event.peer, message, sizeof(message));
+            size_t length = 1 + 8 + kNonceSize + 6;
+            // A secure host offers a fresh public key with its challenge.
+            if (secure)
+            {
+                remote->keys.reset(new SecureKeyPair());
+                std::memcpy(message + length, remote->keys->GetPublicKey(), kSecurePublicKeySize);
+                length += kSecurePublicKeySize;
+            }
+            SendControl(event.peer, message, length);
             EstablishedTimeout(*remote);
         }
         break;
@@ -349,7 +394,14 @@ void EnetKitState::HandleEvent(ENetEvent& event)
             KitPacket packet;
             packet.systemAddress = remote->address;
             packet.guid = remote->guid;
-            packet.data.assign(event.packet->data, event.packet->data + event.packet->dataLength);
+            if (!remote->session)
+                packet.data.assign(event.packet->data, event.packet->data + event.packet->dataLength);
+            else if (!remote->session->Open(event.packet->data, event.packet->dataLength, packet.data))
+            {
+                // Changed on the way (or not sealed with this connection's key): dropped, reported.
+                Notice(ID_MODIFIED_PACKET, *remote);
+                packet.data.clear();
+            }
             if (!packet.data.empty())
                 incoming.push_back(std::move(packet));
         }
@@ -371,26 +423,67 @@ void EnetKitState::HandleControl(EnetRemote& remote, const uint8_t* data, size_t
     if (length == 0)
         return;
     const uint8_t kind = data[0];
+    const size_t plainChallenge = 1 + 8 + kNonceSize + 6;
     if (kind == kControlChallenge && remote.outgoing && remote.stage == EnetRemote::kAwaitingChallenge &&
-        length == 1 + 8 + kNonceSize + 6)
+        (length == plainChallenge || length == plainChallenge + kSecurePublicKeySize))
     {
+        // A client follows the server: when it offers a key the connection is secure.
+        const bool offered = length != plainChallenge;
+        const uint8_t* serverKey = offered ? data + plainChallenge : nullptr;
+        uint8_t secret[32];
+        if (offered)
+            remote.keys.reset(new SecureKeyPair());
+        if (offered && !remote.keys->Agree(serverKey, secret))
+        {
+            pendingErrors.push_back("The connection to " + remote.address.ToString() + " failed: no key could be agreed");
+            Notice(ID_CONNECTION_ATTEMPT_FAILED, remote);
+            remote.stage = EnetRemote::kRefused;
+            enet_peer_disconnect(remote.peer, kDisconnectRefused);
+            return;
+        }
         remote.guid.value = GetU64(data + 1);
         std::memcpy(&remote.externalAddress.binaryAddress, data + 9 + kNonceSize, 4);
         remote.externalAddress.port = static_cast<uint16_t>((data[9 + kNonceSize + 4] << 8) | data[9 + kNonceSize + 5]);
-        uint8_t message[1 + 8 + kProofSize];
+        uint8_t message[1 + 8 + kProofSize + kSecurePublicKeySize];
+        size_t messageLength = 1 + 8 + kProofSize;
         message[0] = kControlProof;
         PutU64(message + 1, guid.value);
-        ComputeProof(remote.password, data + 9, guid.value, message + 9);
-        SendControl(remote.peer, message, sizeof(message));
+        const uint8_t* clientKey = offered ? remote.keys->GetPublicKey() : nullptr;
+        ComputeProof(remote.password, data + 9, guid.value, serverKey, clientKey, message + 9);
+        if (offered)
+        {
+            std::memcpy(message + messageLength, clientKey, kSecurePublicKeySize);
+            messageLength += kSecurePublicKeySize;
+            remote.session.reset(new SecureSession());
+            remote.session->Derive(secret, clientKey, serverKey, true);
+            remote.keys.reset();
+        }
+        SendControl(remote.peer, message, messageLength);
         remote.stage = EnetRemote::kAwaitingVerdict;
         return;
     }
+    const size_t plainProof = 1 + 8 + kProofSize;
     if (kind == kControlProof && !remote.outgoing && remote.stage == EnetRemote::kAwaitingProof &&
-        length == 1 + 8 + kProofSize)
+        (length == plainProof || length == plainProof + kSecurePublicKeySize))
     {
+        const bool offered = length != plainProof;
+        const uint8_t* clientKey = offered ? data + plainProof : nullptr;
+        uint8_t secret[32];
+        if (offered != (remote.keys != nullptr) || (offered && !remote.keys->Agree(clientKey, secret)))
+        {
+            Refuse(remote, ID_CONNECTION_ATTEMPT_FAILED);
+            return;
+        }
         remote.guid.value = GetU64(data + 1);
         uint8_t expected[kProofSize];
-        ComputeProof(incomingPassword, remote.nonce, remote.guid.value, expected);
+        const uint8_t* serverKey = offered ? remote.keys->GetPublicKey() : nullptr;
+        ComputeProof(incomingPassword, remote.nonce, remote.guid.value, serverKey, clientKey, expected);
+        if (offered)
+        {
+            remote.session.reset(new SecureSession());
+            remote.session->Derive(secret, clientKey, serverKey, false);
+            remote.keys.reset();
+        }
         if (!incomingPassword.empty() && CRYPTO_memcmp(expected, data + 9, kProofSize) != 0)
             Refuse(remote, ID_INVALID_PASSWORD);
         else if (CountEstablished(true) >= maxIncoming)
@@ -443,7 +536,7 @@ bool EnetKitPeer::Startup(int maxConnections, int threadSleepMs, uint16_t port)
     if (!InitializeEnet() || maxConnections <= 0)
         return false;
     ENetAddress address;
-    address.host = ENET_HOST_ANY;
+    address.host = m_State->bindAddress;
     address.port = port;
     ENetHost* host = enet_host_create(&address, static_cast<size_t>(maxConnections), kChannelCount, 0, 0);
     if (host == nullptr)
@@ -500,6 +593,8 @@ void EnetKitPeer::Shutdown(int blockMs)
     enet_host_destroy(state.host);
     state.host = nullptr;
     state.incoming.clear();
+    state.punchedBy.clear();
+    state.answeredBy.clear();
 }
 
 bool EnetKitPeer::IsActive() const
@@ -583,7 +678,15 @@ bool EnetKitPeer::Send(const BitStream& stream, int, int reliability, int channe
             continue;
         if (broadcast ? remote->address == target : remote->address != target)
             continue;
-        ENetPacket* packet = enet_packet_create(stream.GetData(), length, flags);
+        ENetPacket* packet = nullptr;
+        if (remote->session)
+        {
+            std::vector<uint8_t> sealed;
+            remote->session->Seal(stream.GetData(), length, sealed);
+            packet = enet_packet_create(sealed.data(), sealed.size(), flags);
+        }
+        else
+            packet = enet_packet_create(stream.GetData(), length, flags);
         if (packet == nullptr)
             continue;
         if (enet_peer_send(remote->peer, channelID, packet) == 0)
@@ -657,6 +760,19 @@ bool EnetKitPeer::Ping(const char* host, uint16_t port, bool)
     return true;
 }
 
+bool EnetKitPeer::SendPunch(const SystemAddress& address)
+{
+    EnetKitState& state = *m_State;
+    if (state.host == nullptr || !address.IsAssigned())
+        return false;
+    ENetAddress target;
+    target.host = address.binaryAddress;
+    target.port = address.port;
+    Mutex::AutoLock hold(state.lock);
+    SendPingDatagram(state.host, target, kPunch, GetTime());
+    return true;
+}
+
 int EnetKitPeer::GetLastPing(const SystemAddress& address) const
 {
     Mutex::AutoLock hold(m_State->lock);
@@ -706,4 +822,35 @@ void EnetKitPeer::SetTimeoutTime(int milliseconds)
 {
     Mutex::AutoLock hold(m_State->lock);
     m_State->timeoutMs = milliseconds > 0 ? milliseconds : 10000;
+}
+
+bool EnetKitPeer::SetBindAddress(const char* dottedAddress)
+{
+    SystemAddress parsed;
+    if (!parsed.SetAddressText(dottedAddress))
+        return false;
+    m_State->bindAddress = parsed.binaryAddress;
+    return true;
+}
+
+bool EnetKitPeer::InitializeSecurity()
+{
+    if (IsActive())
+        return false;
+    // Both ends' keys are fresh for each connection and no server key is set beforehand, so the
+    // traffic is sealed but a client cannot tell the server it agreed with from an impostor in
+    // between (a password proof binds the keys, which tells it). Said once.
+    static std::once_flag warned;
+    std::call_once(warned, [] {
+        LogString("Secure connections without a server key: messages are encrypted, but a client cannot tell who "
+                  "answers (only a password proves the server).");
+    });
+    m_State->secure = true;
+    return true;
+}
+
+void EnetKitPeer::DisableSecurity()
+{
+    if (!IsActive())
+        m_State->secure = false;
 }

@@ -9,7 +9,8 @@ struct EnetKitState;
 // The kit's peer on an ENet host. ENet carries the connections, reliable ordered and sequenced
 // channels, fragmentation and time-outs; on top of it this peer adds the connection handshake
 // (identities, a password proof: the server sends a random challenge, the client answers with
-// HMAC-SHA256 of it keyed with the password, so the password itself never travels), the kit's
+// HMAC-SHA256 of it keyed with the password, so the password itself never travels; with security
+// on, an X25519 key agreement and ChaCha20-Poly1305 on every message), the kit's
 // connection notices, and unconnected pings answered beside the ENet protocol on the same socket.
 // Each peer services its host on a thread of its own; ENet's memory comes from the "Network" label.
 class EnetKitPeer : public NetworkKitPeer
@@ -38,9 +39,17 @@ public:
     KitGuid GetMyGuid() const override;
     KitGuid GetGuidFromSystemAddress(const SystemAddress& address) const override;
     bool IsConnected(const SystemAddress& address) const override;
+    bool SendPunch(const SystemAddress& address) override;
+    // Secure connections for the next start: every connection agrees keys in its handshake and
+    // seals each message; a message that fails its tag is dropped and reported as
+    // ID_MODIFIED_PACKET. Both ends must use it. Refused while started.
+    bool InitializeSecurity() override;
+    void DisableSecurity() override;
 
     // How long an established connection may stay silent before it counts as lost (ms).
     void SetTimeoutTime(int milliseconds);
+    // The address the next Startup listens on (dotted text; every interface by default).
+    bool SetBindAddress(const char* dottedAddress);
 
 private:
     std::unique_ptr<EnetKitState> m_State;

@@ -15,7 +15,7 @@ uint64_t KitMonotonicMilliseconds(void*)
 
 bool NetworkKitPeer::InitializeSecurity()
 {
-    ErrorString("Secure connections are not available in this build.");
+    ErrorString("Secure connections are not available on this network transport.");
     return false;
 }
 

@@ -1,10 +1,13 @@
 #include "Networking/NetworkManager.h"
 
+#include "Networking/ConnectionTester.h"
+#include "Networking/MasterServerInterface.h"
 #include "Networking/NetworkMessages.h"
 #include "Networking/NetworkView.h"
 
 #include "NetworkKit/EnetKitPeer.h"
 #include "NetworkKit/MessageIdentifiers.h"
+#include "NetworkKit/PasswordProof.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Input/InputManager.h"
@@ -95,6 +98,20 @@ void SetNetworkKitFactory(NetworkKitFactory factory)
     gKitFactory = factory != nullptr ? factory : &MakeEnetPeer;
 }
 
+std::unique_ptr<NetworkKitPeer> MakeNetworkKitPeer()
+{
+    return gKitFactory();
+}
+
+const char* const kDefaultServiceHost = "127.0.0.1";
+
+namespace
+{
+constexpr uint16_t kDefaultFacilitatorPort = 50005;
+constexpr uint16_t kDefaultTesterPort = 10737;
+constexpr uint16_t kDefaultProxyPort = 10746;
+} // namespace
+
 ORBEL_IMPLEMENT_CLASS(NetworkManager)
 ORBEL_IMPLEMENT_OBJECT_SERIALIZE(NetworkManager)
 
@@ -107,6 +124,7 @@ void RegisterNetworkingClasses()
 {
     RegisterClass_NetworkManager();
     RegisterClass_NetworkView();
+    RegisterClass_MasterServerInterface();
 }
 
 NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
@@ -122,6 +140,9 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
     for (const std::string& name : ScriptRPCNames())
         m_Peer->RegisterAsRemoteProcedureCall(name.c_str(), &RPCScript, this);
     m_Peer->SetOccasionalPing(true);
+    m_FacilitatorAddress.port = kDefaultFacilitatorPort;
+    m_TesterAddress.port = kDefaultTesterPort;
+    m_ProxyAddress.port = kDefaultProxyPort;
     Disconnect(0, true);
 }
 
@@ -203,7 +224,44 @@ void NetworkManager::SendToScripts(const MessageIdentifier& message, int argumen
 
 bool NetworkManager::Send(BitStream& stream, const SystemAddress& target)
 {
-    return m_Peer->Send(stream, HIGH_PRIORITY, RELIABLE_ORDERED, 0, target, false);
+    return SendMessageTo(stream, RELIABLE_ORDERED, target);
+}
+
+bool NetworkManager::SendMessageTo(const BitStream& stream, int reliability, const SystemAddress& target)
+{
+    const NetworkPlayerEntry* player = nullptr;
+    if (m_PeerType == kServer)
+        for (const NetworkPlayerEntry& entry : m_Players)
+            if (entry.address == target)
+                player = &entry;
+    const bool toRelayedClient = player != nullptr && player->relayed;
+    const bool throughRelay = m_PeerType != kServer && m_UseProxy && m_ProxyAccepted && target == m_ProxyAddress;
+    if (!toRelayedClient && !throughRelay)
+        return m_Peer->Send(stream, HIGH_PRIORITY, reliability, 0, target, false);
+    BitStream wrapped;
+    if (toRelayedClient)
+    {
+        wrapped.WriteU8(MSG_RELAY_TO_CLIENT);
+        WriteSystemAddress(wrapped, target);
+    }
+    else
+        wrapped.WriteU8(MSG_RELAY_TO_SERVER);
+    wrapped.WriteBitsFrom(stream.GetData(), stream.GetNumberOfBitsUsed());
+    return m_Peer->Send(wrapped, HIGH_PRIORITY, reliability, 0, m_ProxyAddress, false);
+}
+
+bool NetworkManager::ResolveProxy(const char* failure)
+{
+    return ResolveDefaultHost(m_ProxyAddress, failure);
+}
+
+void NetworkManager::SendRelayedNotice(const SystemAddress& client, uint8_t identifier)
+{
+    BitStream notice;
+    notice.WriteU8(MSG_RELAY_TO_CLIENT);
+    WriteSystemAddress(notice, client);
+    notice.WriteU8(identifier);
+    m_Peer->Send(notice, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ProxyAddress, false);
 }
 
 NetworkPlayerEntry* NetworkManager::FindPlayer(int playerID)
@@ -227,8 +285,71 @@ NetworkPlayerEntry* NetworkManager::FindPlayer(const SystemAddress& address)
     return nullptr;
 }
 
+MasterServerInterface* NetworkManager::GetMasterServer() const
+{
+    return m_MasterServer != nullptr ? m_MasterServer : GetMasterServerInterfacePtr();
+}
+
+bool NetworkManager::ResolveDefaultHost(SystemAddress& address, const char* failure)
+{
+    if (address.binaryAddress != 0)
+        return true;
+    uint32_t resolved = 0;
+    if (!ResolveHostName(kDefaultServiceHost, resolved))
+    {
+        NetError("%s", failure);
+        return false;
+    }
+    address.binaryAddress = resolved;
+    return true;
+}
+
+void NetworkManager::SetFacilitatorAddress(const SystemAddress& address)
+{
+    if (m_FacilitatorAddress.IsAssigned() && m_Peer->IsActive())
+        m_Peer->CloseConnection(m_FacilitatorAddress, true);
+    m_OldFacilitatorAddress = m_FacilitatorAddress;
+    m_FacilitatorAddress = address;
+    if (!m_Peer->IsActive() || m_Peer->IsConnected(address))
+        return;
+    const std::string host = address.ToString(false);
+    if (!m_Peer->Connect(host.c_str(), address.port, std::string(), 12, 500))
+        NetError("Internal problem connecting to new facilitator address");
+}
+
+void NetworkManager::SetConnectionTesterAddress(const SystemAddress& address)
+{
+    m_TesterAddress = address;
+    if (!m_Tester)
+        m_Tester.reset(new ConnectionTester(*this, address));
+    m_Tester->SetAddress(address);
+    m_TestStatus = kTestUndetermined;
+}
+
+int NetworkManager::TestConnection(bool natTest, bool force)
+{
+    if (m_TestStatus != kTestUndetermined && !force)
+        return m_TestStatus;
+    if (!m_Tester)
+    {
+        if (!ResolveDefaultHost(m_TesterAddress, "Cannot resolve connection tester address, you must be connected to "
+                                                 "the internet before performing this or set the address to something "
+                                                 "accessible to you."))
+            return kTestError;
+        m_Tester.reset(new ConnectionTester(*this, m_TesterAddress));
+    }
+    m_TestStatus = m_Tester->Start(natTest);
+    return m_TestStatus;
+}
+
 void NetworkManager::Disconnect(int blockMs, bool resetSecurity)
 {
+    if (MasterServerInterface* master = GetMasterServer())
+    {
+        master->UnregisterHost();
+        if (m_Peer->IsActive() && m_Peer->IsConnected(master->GetMasterServerAddress()))
+            m_Peer->CloseConnection(master->GetMasterServerAddress(), true);
+    }
     m_Peer->Shutdown(blockMs);
     if (m_PeerType == kServer || m_PeerType == kClient)
         SendToScripts(kOnDisconnectedFromServer, ID_DISCONNECTION_NOTIFICATION);
@@ -249,6 +370,10 @@ void NetworkManager::Disconnect(int blockMs, bool resetSecurity)
     m_LastPlayerID = 0;
     m_LastSendTime = -1.0;
     m_InternalConnectPending = false;
+    m_NatTarget = KitGuid();
+    m_ProxyAccepted = false;
+    m_RelayPort = 0;
+    m_RelayedChallenges.clear();
     m_PlayerIndexes.clear();
     m_BatchesRequested.clear();
     m_RPCBuffer.clear();
@@ -272,8 +397,7 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
     if (connections < 0)
         connections = 0;
     m_MaxConnections = connections;
-    if (useNat)
-        NetError("NAT punch-through is not available in this build; the server starts without it.");
+    SetUseNat(useNat);
     if (StartPeer(connections + 2, listenPort, "Failed to initialize network interface. Is the listen port already in use?") != 0)
         return -2;
     m_Peer->SetMaximumIncomingConnections(connections);
@@ -284,7 +408,20 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
     m_Allocator.FeedAvailableBatchOnServer(m_Allocator.AllocateBatch(0));
     m_PeerType = kServer;
     NetLog(1, "Running as server. Player ID is 0.");
-    SendToScripts(kOnServerInitialized, m_OwnPlayerID);
+    if (m_UseNat && !m_Peer->IsConnected(m_FacilitatorAddress) && !ConnectToFacilitator())
+        NetError("Failed to connect to NAT facilitator\n");
+    if (!m_UseProxy)
+    {
+        SendToScripts(kOnServerInitialized, m_OwnPlayerID);
+        return 0;
+    }
+    // Through the proxy: the server is announced once the proxy gives it a relay port.
+    if (!ResolveProxy("Cannot resolve proxy address, make sure you are connected to the internet before connecting to "
+                      "a server."))
+        return 0;
+    const std::string proxy = m_ProxyAddress.ToString(false);
+    if (!m_Peer->Connect(proxy.c_str(), m_ProxyAddress.port, m_ProxyPassword, 12, 500))
+        NetError("Failed to connect to proxy server at %s.", m_ProxyAddress.ToString().c_str());
     return 0;
 }
 
@@ -296,8 +433,143 @@ int NetworkManager::Connect(const std::string& host, int remotePort, int listenP
     return ConnectDirect(host, remotePort, password);
 }
 
+void NetworkManager::SetUseNat(bool useNat)
+{
+    if (useNat == m_UseNat)
+        return;
+    m_UseNat = useNat;
+    if (useNat)
+        m_NatPunchthrough.Attach(m_Peer.get());
+    else
+        m_NatPunchthrough.Detach();
+}
+
+bool NetworkManager::ConnectToFacilitator()
+{
+    if (!ResolveDefaultHost(m_FacilitatorAddress, "Cannot resolve facilitator address, make sure you are connected to "
+                                                  "the internet before connecting to a server with NAT punchthrough "
+                                                  "enabled"))
+        return false;
+    const std::string host = m_FacilitatorAddress.ToString(false);
+    return m_Peer->Connect(host.c_str(), m_FacilitatorAddress.port, std::string(), 12, 500);
+}
+
+int NetworkManager::ConnectToGUID(const KitGuid& target, int listenPort, const std::string& password)
+{
+    SetUseNat(true);
+    Disconnect(200, true);
+    if (StartPeer(2, listenPort, "Failed to initialize network connection before connecting.") != 0)
+        return -2;
+    if (!ConnectToFacilitator())
+    {
+        NetError("Failed to connect to NAT facilitator at %s\n", m_FacilitatorAddress.ToString().c_str());
+        return -2;
+    }
+    NetLog(1, "Sent connect request to facilitator at %s\n", m_FacilitatorAddress.ToString().c_str());
+    if (!password.empty())
+        m_ConnectPassword = password;
+    m_NatTarget = target;
+    return 0;
+}
+
+void NetworkManager::HandleNatPacket(const KitPacket& packet, int identifier, BitStream& stream)
+{
+    const std::string sender = packet.systemAddress.ToString();
+    switch (identifier)
+    {
+    case ID_NAT_CONNECT_AT_TIME:
+        // Only the facilitator introduces.
+        if (!m_UseNat || packet.systemAddress != m_FacilitatorAddress || !m_NatPunchthrough.HandleIntroduction(stream))
+            NetError("Dropped message %d from %s: not a sound introduction from the facilitator", identifier,
+                     sender.c_str());
+        return;
+    case ID_NAT_TARGET_NOT_CONNECTED:
+    {
+        uint64_t target = 0;
+        if (packet.systemAddress != m_FacilitatorAddress || !stream.ReadU64(target))
+        {
+            NetError("Dropped message %d from %s: not from the facilitator, or too short", identifier, sender.c_str());
+            return;
+        }
+        NetError("NAT target %s not connected to NAT facilitator %s\n", KitGuid{target}.ToString().c_str(),
+                 sender.c_str());
+        m_NatTarget = KitGuid();
+        SendToScripts(kOnFailedToConnect, identifier);
+        return;
+    }
+    case ID_NAT_CONNECTION_TO_TARGET_LOST:
+        NetError("Connection to target %s lost\n", sender.c_str());
+        SendToScripts(kOnFailedToConnect, identifier);
+        return;
+    case ID_NAT_PUNCHTHROUGH_FAILED:
+    {
+        bool initiated = false;
+        stream.ReadBool(initiated);
+        if (initiated)
+        {
+            NetError("Initiating NAT punchthrough attempt to target %s failed\n", sender.c_str());
+            SendToScripts(kOnFailedToConnect, identifier);
+        }
+        else
+            NetError("Receiving NAT punchthrough attempt from target %s failed\n", sender.c_str());
+        return;
+    }
+    case ID_NAT_PUNCHTHROUGH_SUCCEEDED:
+    {
+        // Only the side that asked to be introduced connects; the other only accepted.
+        const bool initiated = packet.data.size() >= 2 && packet.data[1] != 0;
+        if (!initiated || m_PeerType == kServer || !m_NatTarget.IsAssigned())
+        {
+            NetLog(1, "Successfully accepted NAT punchthrough connection from %s\n", sender.c_str());
+            return;
+        }
+        NetLog(1, "Successfully performed NAT punchthrough to %s\n", sender.c_str());
+        m_NatTarget = KitGuid();
+        const std::string host = packet.systemAddress.ToString(false);
+        if (!m_Peer->Connect(host.c_str(), packet.systemAddress.port, m_ConnectPassword, 12, 500))
+        {
+            NetError("Failed to connect. This is caused by an incorrect parameters, internal error or too many existing "
+                     "connections.");
+            return;
+        }
+        m_ConnectingTo = packet.systemAddress;
+        return;
+    }
+    default:
+        return;
+    }
+}
+
 int NetworkManager::ConnectDirect(const std::string& host, int remotePort, const std::string& password)
 {
+    SetUseNat(false);
+    if (m_UseProxy)
+    {
+        SystemAddress server;
+        if (remotePort <= 0 || remotePort > 65535 || !server.SetAddressText(host.c_str()))
+        {
+            NetError("Failed to connect. This is caused by an incorrect parameters, internal error or too many existing "
+                     "connections.");
+            return -3;
+        }
+        if (!ResolveProxy("Cannot resolve proxy address, make sure you are connected to the internet before connecting "
+                          "to a server."))
+            return -2;
+        const std::string proxy = m_ProxyAddress.ToString(false);
+        if (!m_Peer->Connect(proxy.c_str(), m_ProxyAddress.port, m_ProxyPassword, 12, 500))
+        {
+            NetError("Failed to connect to proxy server at %s\n", m_ProxyAddress.ToString().c_str());
+            return -2;
+        }
+        NetLog(1, "Sent connect request to proxy at %s\n", m_ProxyAddress.ToString().c_str());
+        server.port = static_cast<uint16_t>(remotePort);
+        m_ServerAddress = server;
+        m_ConnectingTo = m_ProxyAddress;
+        if (!password.empty())
+            m_ConnectPassword = password;
+        NetLog(1, "Running as client. No player ID set yet.");
+        return 0;
+    }
     if (remotePort <= 0 || remotePort > 65535 ||
         !m_Peer->Connect(host.c_str(), static_cast<uint16_t>(remotePort), password, 12, 500))
     {
@@ -427,20 +699,31 @@ double NetworkManager::GetTime() const
     return static_cast<double>(m_Peer->GetTime()) / 1000.0;
 }
 
+bool NetworkManager::IsThisServerThroughProxy(int playerID) const
+{
+    return playerID == -2 && m_PeerType == kServer && m_UseProxy;
+}
+
 std::string NetworkManager::GetPlayerAddress(int playerID) const
 {
+    if (IsThisServerThroughProxy(playerID))
+        return m_ProxyAddress.ToString(false);
     const NetworkPlayerEntry* entry = FindPlayer(playerID);
     return entry != nullptr ? entry->address.ToString(false) : std::string();
 }
 
 int NetworkManager::GetPlayerPort(int playerID) const
 {
+    if (IsThisServerThroughProxy(playerID))
+        return m_RelayPort;
     const NetworkPlayerEntry* entry = FindPlayer(playerID);
     return entry != nullptr ? entry->address.port : 0;
 }
 
 std::string NetworkManager::GetPlayerGUID(int playerID) const
 {
+    if (IsThisServerThroughProxy(playerID))
+        return m_Peer->GetGuidFromSystemAddress(m_ProxyAddress).ToString();
     const NetworkPlayerEntry* entry = FindPlayer(playerID);
     return entry != nullptr ? entry->guid : std::string("0");
 }
@@ -503,8 +786,7 @@ NetworkViewID NetworkManager::AllocateViewID()
         {
             m_Allocator.AddRequestedBatches(wanted);
             for (int i = 0; i < wanted; ++i)
-                if (!m_Peer->RPC("__RPCRequestViewIDBatch", BitStream(), HIGH_PRIORITY, RELIABLE_ORDERED, 0,
-                                 m_ServerAddress, false, nullptr))
+                if (!SendRPCTo("__RPCRequestViewIDBatch", BitStream(), m_ServerAddress, nullptr))
                     NetGatedError("Failed to request view id batch");
         }
         else if (m_PeerType == kServer)
@@ -529,10 +811,17 @@ void NetworkManager::Update()
         m_InternalConnectPending = false;
         SendToScripts(kOnFailedToConnect, -5);
     }
+    if (m_Tester)
+        m_TestStatus = m_Tester->Update();
     m_PingWorker.Update();
+    MasterServerInterface* master = GetMasterServer();
     while (have)
     {
-        HandlePacket(packet);
+        // The master server's packets are its interface's.
+        if (master != nullptr && packet.systemAddress == master->GetMasterServerAddress())
+            master->HandlePacket(packet);
+        else
+            HandlePacket(packet);
         have = m_MessageQueueRunning && m_Peer->Receive(packet);
     }
     if (!m_Peer->IsActive())
@@ -625,6 +914,48 @@ void NetworkManager::HandlePacket(const KitPacket& packet)
     }
     case ID_CONNECTION_REQUEST_ACCEPTED:
     {
+        if (m_UseNat && packet.systemAddress == m_FacilitatorAddress)
+        {
+            NetLog(1, "Connected to facilitator at %s\n", sender.c_str());
+            if (m_PeerType != kServer && m_NatTarget.IsAssigned())
+            {
+                NetLog(1, "Doing NAT punch through to %s using %s\n", m_NatTarget.ToString().c_str(), sender.c_str());
+                m_NatPunchthrough.OpenNAT(m_NatTarget, m_FacilitatorAddress);
+            }
+            return;
+        }
+        if (m_PeerType == kServer && m_ProxyAddress.binaryAddress != 0 && packet.systemAddress == m_ProxyAddress)
+        {
+            if (!m_UseProxy)
+            {
+                NetError("Connected to proxy server but proxy support not enabled.");
+                return;
+            }
+            BitStream request;
+            request.WriteU8(MSG_PROXY_SERVER_INIT);
+            request.WriteI32(1);
+            if (!m_Peer->Send(request, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ProxyAddress, false))
+                NetError("Failed to send server init to proxy server.");
+            NetLog(1, "Sending init req. to proxy server at %s", sender.c_str());
+            return;
+        }
+        if (m_PeerType == kDisconnected && m_UseProxy && packet.systemAddress == m_ProxyAddress &&
+            m_ConnectingTo == m_ProxyAddress)
+        {
+            // The hello names the server and carries no password: the relay never learns it.
+            BitStream hello;
+            hello.WriteU8(MSG_PROXY_CLIENT_HELLO);
+            hello.WriteI32(1);
+            WriteSystemAddress(hello, m_ServerAddress);
+            hello.WriteBool(false);
+            hello.WriteBool(m_UseNat);
+            hello.WriteI32(kNetworkProtocolVersion);
+            m_ProxyAccepted = true;
+            if (!m_Peer->Send(hello, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ProxyAddress, false))
+                NetError("Failed to send client init to server.");
+            NetLog(1, "Sending init req. to %s, relayed through proxy", m_ServerAddress.ToString().c_str());
+            return;
+        }
         if (m_PeerType == kServer || packet.systemAddress != m_ConnectingTo)
         {
             NetError("Dropped message %d from %s: no connection to it was asked for", identifier, sender.c_str());
@@ -650,7 +981,14 @@ void NetworkManager::HandlePacket(const KitPacket& packet)
         SendToScripts(kOnFailedToConnect, identifier);
         return;
     case ID_NEW_INCOMING_CONNECTION:
-        if (m_PeerType == kServer)
+        if (m_Tester && packet.systemAddress == m_Tester->GetAddress())
+        {
+            // The connection tester reached the server's port: the public-address test passed.
+            m_Tester->ReachedServer();
+            m_TestStatus = kPublicIPIsConnectable;
+            m_Peer->CloseConnection(packet.systemAddress, true);
+        }
+        else if (m_PeerType == kServer)
             NetLog(1, "New connection established (%s)", sender.c_str());
         else
         {
@@ -675,6 +1013,13 @@ void NetworkManager::HandlePacket(const KitPacket& packet)
         SendToScripts(kOnFailedToConnect, identifier);
         return;
     case ID_INVALID_PASSWORD:
+        if (m_UseProxy && packet.systemAddress == m_ProxyAddress && !m_ProxyAccepted)
+        {
+            NetError("The proxy server is using a password and has refused our connection because we did not set it "
+                     "correctly.");
+            SendToScripts(kOnFailedToConnect, identifier);
+            return;
+        }
         NetError("The remote system is using a password and has refused our connection because we did not set the "
                  "correct password.");
         SendToScripts(kOnFailedToConnect, identifier);
@@ -695,7 +1040,8 @@ void NetworkManager::HandlePacket(const KitPacket& packet)
         HandleStateUpdate(packet);
         return;
     case MSG_SERVER_WELCOME:
-        if (m_PeerType != kDisconnected || !m_ServerAddress.IsAssigned() || packet.systemAddress != m_ServerAddress)
+        if (m_PeerType != kDisconnected || !m_ServerAddress.IsAssigned() ||
+            packet.systemAddress != (m_UseProxy && m_ProxyAccepted ? m_ProxyAddress : m_ServerAddress))
         {
             NetError("Dropped message %d from %s: a welcome only comes from the server a client connects to", identifier,
                      sender.c_str());
@@ -713,11 +1059,38 @@ void NetworkManager::HandlePacket(const KitPacket& packet)
                      sender.c_str());
             return;
         }
-        RegisterClient(packet, stream);
+    {
+        int32_t version = 0;
+        if (!stream.ReadI32(version))
+        {
+            NetError("Dropped message %d from %s: too short", identifier, sender.c_str());
+            return;
+        }
+        RegisterClient(packet.systemAddress, false, version);
         return;
+    }
     case MSG_RELAYED:
     case MSG_PROXY_SERVER_INIT:
-        NetError("Dropped message %d from %s: it did not come from the configured proxy", identifier, sender.c_str());
+        // Only the proxy this server uses may relay or answer.
+        if (m_PeerType != kServer || !m_UseProxy || packet.systemAddress != m_ProxyAddress)
+        {
+            NetError("Dropped message %d from %s: it did not come from the configured proxy", identifier, sender.c_str());
+            return;
+        }
+        if (identifier == MSG_RELAYED)
+            HandleRelayed(packet, stream);
+        else
+            HandleProxyReply(packet, stream);
+        return;
+    case MSG_PASSWORD_CHALLENGE:
+        HandlePasswordChallenge(packet, stream);
+        return;
+    case ID_NAT_CONNECT_AT_TIME:
+    case ID_NAT_TARGET_NOT_CONNECTED:
+    case ID_NAT_CONNECTION_TO_TARGET_LOST:
+    case ID_NAT_PUNCHTHROUGH_FAILED:
+    case ID_NAT_PUNCHTHROUGH_SUCCEEDED:
+        HandleNatPacket(packet, identifier, stream);
         return;
     default:
         NetGatedError("Unhandled message %d from %s", identifier, sender.c_str());
@@ -727,6 +1100,41 @@ void NetworkManager::HandlePacket(const KitPacket& packet)
 
 void NetworkManager::HandleConnectionEnded(const KitPacket& packet, int identifier)
 {
+    if ((m_Tester && packet.systemAddress == m_Tester->GetAddress()) ||
+        (m_PeerType == kServer && m_OldFacilitatorAddress.IsAssigned() && packet.systemAddress == m_OldFacilitatorAddress) ||
+        (m_OldMasterServerAddress.IsAssigned() && packet.systemAddress == m_OldMasterServerAddress))
+        return;
+    if (m_UseNat && m_PeerType == kServer && packet.systemAddress == m_FacilitatorAddress)
+    {
+        if (ConnectToFacilitator())
+            LogString("Connection lost to NAT facilitator, reconnecting.\n");
+        else
+            NetError("Failed to reconnect to NAT facilitator at %s\n", packet.systemAddress.ToString().c_str());
+        return;
+    }
+    if (m_UseProxy && packet.systemAddress == m_ProxyAddress)
+    {
+        NetLog(2, "Lost connection to proxy server at %s", packet.systemAddress.ToString().c_str());
+        if (m_PeerType == kServer)
+        {
+            // Every relayed client went with the relay.
+            std::vector<SystemAddress> relayed;
+            for (const NetworkPlayerEntry& entry : m_Players)
+                if (entry.relayed)
+                    relayed.push_back(entry.address);
+            for (const SystemAddress& address : relayed)
+                HandleClientDisconnect(address);
+            m_RelayPort = 0;
+        }
+        else
+        {
+            SendToScripts(kOnDisconnectedFromServer, identifier);
+            m_PeerType = kDisconnected;
+            m_Players.clear();
+            m_ProxyAccepted = false;
+        }
+        return;
+    }
     if (m_PeerType == kServer)
     {
         const NetworkPlayerEntry* entry = FindPlayer(packet.systemAddress);
@@ -746,21 +1154,18 @@ void NetworkManager::HandleConnectionEnded(const KitPacket& packet, int identifi
     m_Players.clear();
 }
 
-void NetworkManager::RegisterClient(const KitPacket& packet, BitStream& stream)
+void NetworkManager::RegisterClient(const SystemAddress& address, bool relayed, int version)
 {
-    int32_t version = 0;
-    if (!stream.ReadI32(version))
-    {
-        NetError("Dropped message %d from %s: too short", MSG_CLIENT_HELLO, packet.systemAddress.ToString().c_str());
-        return;
-    }
     const int playerID = ++m_LastPlayerID;
     NetLog(2, "Network protocol version %d connected", version);
     NetworkPlayerEntry entry;
     entry.playerID = playerID;
     entry.playerIndex = AllocatePlayerIndex();
-    entry.address = packet.systemAddress;
-    entry.guid = m_Peer->GetGuidFromSystemAddress(packet.systemAddress).ToString();
+    entry.address = address;
+    entry.relayed = relayed;
+    entry.guid = m_Peer->GetGuidFromSystemAddress(relayed ? m_ProxyAddress : address).ToString();
+    if (relayed)
+        NetLog(1, "Registering new proxied client %s", address.ToString().c_str());
     m_Players.push_back(entry);
 
     const int batchCount = (m_MinimumAllocatableViewIDs - 1) / kBatchSize + 1;
@@ -775,7 +1180,7 @@ void NetworkManager::RegisterClient(const KitPacket& packet, BitStream& stream)
     BitStream welcome;
     WriteServerWelcome(welcome, content);
     NetLog(2, "Allocated %d batches of size %d for player %d", batchCount, kBatchSize, playerID);
-    if (Send(welcome, packet.systemAddress))
+    if (Send(welcome, address))
         NetLog(1, "Sent initalization to player %d", playerID);
     else
         NetError("Failed to send initialization message to new client");
@@ -814,6 +1219,8 @@ void NetworkManager::HandleServerWelcome(const KitPacket& packet, BitStream& str
     m_Players.push_back(server);
     m_PeerType = kClient;
     m_SendGroupMask = 0xFFFFFFFFu;
+    if (m_UseProxy && m_ProxyAccepted)
+        m_ServerAddress = m_ProxyAddress;
     SendToScripts(kOnConnectedToServer, 0, false);
     NetLog(1, "Set player ID to %d\n", ownID);
 }
@@ -919,8 +1326,7 @@ void NetworkManager::RPCRequestViewIDBatch(const RPCParameters& parameters)
     const uint32_t batch = self.m_Allocator.AllocateBatch(entry->playerID);
     BitStream arguments;
     arguments.WriteU32(batch);
-    if (self.m_Peer->RPC("__RPCReceiveViewIDBatch", arguments, HIGH_PRIORITY, RELIABLE_ORDERED, 0, parameters.sender,
-                         false, nullptr))
+    if (self.SendRPCTo("__RPCReceiveViewIDBatch", arguments, parameters.sender, nullptr))
         self.NetLog(2, "Sent batch %d of size %d to %d\n", static_cast<int>(batch), self.m_Allocator.GetBatchSize(),
                     entry->playerID);
     else
@@ -961,5 +1367,172 @@ void NetworkManager::ShutdownOnQuit()
     Disconnect(100, true);
     m_MinimumAllocatableViewIDs = 100;
     m_MaxConnections = 0;
+    SetUseNat(false);
+    m_FacilitatorAddress = SystemAddress();
+    m_FacilitatorAddress.port = kDefaultFacilitatorPort;
+    m_TesterAddress = SystemAddress();
+    m_TesterAddress.port = kDefaultTesterPort;
+    m_Tester.reset();
+    m_TestStatus = kTestUndetermined;
     m_PingWorker.Shutdown();
+    m_ProxyAddress = SystemAddress();
+    m_ProxyAddress.port = kDefaultProxyPort;
+    m_UseProxy = false;
+    m_ProxyPassword.clear();
+}
+
+void NetworkManager::HandleProxyReply(const KitPacket& packet, BitStream& stream)
+{
+    uint32_t version = 0;
+    uint16_t port = 0;
+    if (!stream.ReadU32(version) || !stream.ReadU16(port))
+    {
+        NetError("Dropped message %d from %s: too short", MSG_PROXY_SERVER_INIT, packet.systemAddress.ToString().c_str());
+        return;
+    }
+    NetLog(2, "Proxy version %d", static_cast<int>(version));
+    m_RelayPort = port;
+    if (port != 0)
+    {
+        NetLog(1, "Successfully initialized relay service from proxy server. Using port %u.", port);
+        SendToScripts(kOnServerInitialized, -2);
+    }
+    else
+    {
+        NetLog(1, "Failed to initialize relay service from proxy server. No available ports reported.");
+        SendToScripts(kOnServerInitialized, -1);
+    }
+}
+
+void NetworkManager::HandleRelayed(const KitPacket& packet, BitStream& stream)
+{
+    SystemAddress client;
+    if (!ReadSystemAddress(stream, client) || stream.GetReadOffset() % 8 != 0 ||
+        stream.GetReadOffset() / 8 >= packet.data.size())
+    {
+        NetError("Dropped message %d from %s: too short", MSG_RELAYED, packet.systemAddress.ToString().c_str());
+        return;
+    }
+    KitPacket inner;
+    inner.systemAddress = client;
+    inner.data.assign(packet.data.begin() + static_cast<std::ptrdiff_t>(stream.GetReadOffset() / 8), packet.data.end());
+    const int identifier = PacketIdentifier(inner);
+    const std::string text = client.ToString();
+    BitStream innerStream(inner.data.data(), inner.data.size());
+    innerStream.SetReadOffset(8);
+    NetworkPlayerEntry* entry = FindPlayer(client);
+    switch (identifier)
+    {
+    case ID_RPC:
+    {
+        if (entry == nullptr || !entry->relayed)
+        {
+            NetError("Dropped a relayed call from %s: not a client of the relay", text.c_str());
+            return;
+        }
+        const std::string error = m_Peer->HandleRPCPacket(inner.data.data(), inner.data.size(), client);
+        if (!error.empty())
+            NetError("Error receiving proxy RPC: %s", error.c_str());
+        return;
+    }
+    case ID_DISCONNECTION_NOTIFICATION:
+        m_RelayedChallenges.erase(client);
+        // Only the relay's own clients: a direct player at that address stays.
+        if (entry == nullptr || !entry->relayed)
+        {
+            NetLog(1, "A client which was not in the connected player list disconnected. ???");
+            return;
+        }
+        NetLog(1, "A proxied client has disconnected from this server. Player ID %d, IP %s", entry->playerID, text.c_str());
+        HandleClientDisconnect(client);
+        return;
+    case MSG_STATE_UPDATE:
+    case MSG_STATE_INITIAL:
+        if (entry == nullptr || !entry->relayed)
+        {
+            NetError("Dropped a relayed state from %s: not a client of the relay", text.c_str());
+            return;
+        }
+        NetLog(2, "State update from client %s, through proxy", text.c_str());
+        HandleStateUpdate(inner);
+        return;
+    case MSG_CLIENT_HELLO:
+        HandleRelayedHello(client, innerStream);
+        return;
+    case MSG_PASSWORD_PROOF:
+    {
+        auto challenged = m_RelayedChallenges.find(client);
+        uint8_t proof[kPasswordProofSize];
+        if (challenged == m_RelayedChallenges.end() || !innerStream.ReadBytes(proof, sizeof(proof)))
+        {
+            NetError("Dropped a password proof from %s: it was not asked for", text.c_str());
+            return;
+        }
+        const RelayedChallenge challenge = challenged->second;
+        m_RelayedChallenges.erase(challenged);
+        if (!PasswordProofMatches(GetIncomingPassword(), challenge.challenge, sizeof(challenge.challenge), proof))
+        {
+            NetError("Refused the relayed client %s: it did not prove the password", text.c_str());
+            SendRelayedNotice(client, ID_INVALID_PASSWORD);
+            return;
+        }
+        RegisterClient(client, true, challenge.version);
+        return;
+    }
+    default:
+        NetError("Unhandled relayed message %d from %s", identifier, text.c_str());
+        return;
+    }
+}
+
+void NetworkManager::HandleRelayedHello(const SystemAddress& client, BitStream& inner)
+{
+    uint32_t proxyVersion = 0;
+    int32_t version = 0;
+    if (!inner.ReadU32(proxyVersion) || !inner.ReadI32(version))
+    {
+        NetError("Dropped a relayed hello from %s: too short", client.ToString().c_str());
+        return;
+    }
+    NetLog(2, "Proxy version %d", static_cast<int>(proxyVersion));
+    if (FindPlayer(client) != nullptr)
+    {
+        NetError("Dropped message %d from %s: only a server registers a client, and only once", MSG_CLIENT_HELLO,
+                 client.ToString().c_str());
+        return;
+    }
+    if (!IsPasswordProtected())
+    {
+        RegisterClient(client, true, version);
+        return;
+    }
+    // The client proves the password to this server; the relay only carries the challenge and
+    // the proof.
+    RelayedChallenge& challenge = m_RelayedChallenges[client];
+    MakePasswordChallenge(challenge.challenge);
+    challenge.version = version;
+    BitStream message;
+    message.WriteU8(MSG_RELAY_TO_CLIENT);
+    WriteSystemAddress(message, client);
+    message.WriteU8(MSG_PASSWORD_CHALLENGE);
+    message.WriteBytes(challenge.challenge, sizeof(challenge.challenge));
+    m_Peer->Send(message, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_ProxyAddress, false);
+}
+
+void NetworkManager::HandlePasswordChallenge(const KitPacket& packet, BitStream& stream)
+{
+    uint8_t challenge[kPasswordChallengeSize];
+    if (m_PeerType != kDisconnected || !m_UseProxy || !m_ProxyAccepted || packet.systemAddress != m_ProxyAddress ||
+        !stream.ReadBytes(challenge, sizeof(challenge)))
+    {
+        NetError("Dropped message %d from %s: no password was asked for through it", MSG_PASSWORD_CHALLENGE,
+                 packet.systemAddress.ToString().c_str());
+        return;
+    }
+    uint8_t proof[kPasswordProofSize];
+    ComputePasswordProof(m_ConnectPassword, challenge, sizeof(challenge), proof);
+    BitStream answer;
+    answer.WriteU8(MSG_PASSWORD_PROOF);
+    answer.WriteBytes(proof, sizeof(proof));
+    SendMessageTo(answer, RELIABLE_ORDERED, m_ProxyAddress);
 }

@@ -5,6 +5,7 @@
 
 #include "NetworkKit/AddressUtilities.h"
 #include "NetworkKit/BitStream.h"
+#include "NetworkKit/NatPlugins.h"
 #include "NetworkKit/SystemAddress.h"
 
 #include "ObjectModel/GameManager.h"
@@ -20,6 +21,8 @@
 #include <string>
 #include <vector>
 
+class ConnectionTester;
+class MasterServerInterface;
 class NetworkKitPeer;
 class NetworkView;
 struct KitPacket;
@@ -38,7 +41,12 @@ enum NetworkMessageIdentifier
     MSG_RELAY_TO_SERVER = 133,
     MSG_RELAY_TO_CLIENT = 134,
     MSG_RELAYED = 135,
-    MSG_PROXY_SERVER_INIT = 136
+    MSG_PROXY_SERVER_INIT = 136,
+    // A server with a password asks a client that comes through the relay to prove it: a
+    // 32-byte challenge, answered with the 32-byte proof (the password itself never travels, so
+    // the relay never sees it).
+    MSG_PASSWORD_CHALLENGE = 137,
+    MSG_PASSWORD_PROOF = 138
 };
 
 // The protocol version both hellos carry.
@@ -115,6 +123,12 @@ typedef void (*NetworkMessageSink)(void* userData, const MessageIdentifier& mess
 // Makes the kit peer each new manager owns; by default an ENet peer.
 typedef std::unique_ptr<NetworkKitPeer> (*NetworkKitFactory)();
 void SetNetworkKitFactory(NetworkKitFactory factory);
+// A new kit peer from the current factory (the master-server interface and the connection tester
+// own peers of their own).
+std::unique_ptr<NetworkKitPeer> MakeNetworkKitPeer();
+// The default host of the outside services (facilitator, proxy, connection tester, master
+// server) when their address is not set: stand-ins on this machine.
+extern const char* const kDefaultServiceHost;
 // Whole seconds of a clock (the C library's time by default); the internal-connect wait uses it.
 typedef int64_t (*NetworkSecondsClock)(void* userData);
 // Real seconds since start-up, for the state tick.
@@ -141,9 +155,12 @@ public:
     int InitializeServer(int connections, int listenPort, bool useNat);
     int Connect(const std::string& host, int remotePort, int listenPort, const std::string& password);
     int ConnectToIPs(const std::vector<std::string>& hosts, int remotePort, int listenPort, const std::string& password);
+    // Through NAT punch-through: the facilitator introduces this peer to the target's.
+    int ConnectToGUID(const KitGuid& target, int listenPort, const std::string& password);
     void Disconnect(int blockMs, bool resetSecurity = true);
     void CloseConnection(int playerID, bool sendNotification);
-    // Secure connections are not offered yet: refuses with an error.
+    // Secure connections (key agreement and sealed messages) for the next start; refused while
+    // the peer is active.
     int InitializeSecurity();
     void SetIncomingPassword(const std::string& password);
     std::string GetIncomingPassword() const;
@@ -161,6 +178,8 @@ public:
     double GetTime() const;
 
     // Player queries: address text without port ("" when unknown), port (0), GUID text ("0").
+    // Player -2 on a server that uses the proxy is this server as reached through it: the proxy's
+    // address, the relay port and the proxy's GUID.
     std::string GetPlayerAddress(int playerID) const;
     int GetPlayerPort(int playerID) const;
     std::string GetPlayerGUID(int playerID) const;
@@ -197,11 +216,46 @@ public:
     // The most view-ID batches one client may ask for; further requests are refused.
     void SetMaximumBatchesPerPlayer(int count) { m_MaximumBatchesPerPlayer = count; }
 
+    // The outside services. An address of 0 means the default host is resolved when needed.
+    bool GetUseNat() const { return m_UseNat; }
+    void SetUseNat(bool useNat);
+    const SystemAddress& GetFacilitatorAddress() const { return m_FacilitatorAddress; }
+    void SetFacilitatorAddress(const SystemAddress& address);
+    // Disconnection notices from a former master server are ignored.
+    void SetIgnoredMasterServerAddress(const SystemAddress& address) { m_OldMasterServerAddress = address; }
+    const SystemAddress& GetConnectionTesterAddress() const { return m_TesterAddress; }
+    void SetConnectionTesterAddress(const SystemAddress& address);
+    // The relay proxy: a server reached through it, or a client connecting through it.
+    bool GetUseProxy() const { return m_UseProxy; }
+    void SetUseProxy(bool useProxy) { m_UseProxy = useProxy; }
+    const SystemAddress& GetProxyAddress() const { return m_ProxyAddress; }
+    void SetProxyAddress(const SystemAddress& address) { m_ProxyAddress = address; }
+    const std::string& GetProxyPassword() const { return m_ProxyPassword; }
+    void SetProxyPassword(const std::string& password) { m_ProxyPassword = password; }
+    int GetRelayPort() const { return m_RelayPort; }
+    // Sends one engine message or call to a player's address: to a client reached through the
+    // relay it goes to the proxy wrapped for that client; from a client through the relay,
+    // wrapped for its server.
+    bool SendMessageTo(const BitStream& stream, int reliability, const SystemAddress& target);
+    // The connection test (public address, or the NAT type): a status code, cached until forced.
+    int TestConnection(bool natTest, bool force);
+    ConnectionTester* GetConnectionTester() { return m_Tester.get(); }
+    // Fills an unset service address from the default host; false (with the error) when it does
+    // not resolve.
+    bool ResolveDefaultHost(SystemAddress& address, const char* failure);
+    // The master-server interface this manager hands the master server's packets to (the global
+    // one by default).
+    void SetMasterServerInterface(MasterServerInterface* interface) { m_MasterServer = interface; }
+    MasterServerInterface* GetMasterServer() const;
+
     // Once per frame: receives and dispatches every waiting packet.
     void Update();
     // Dispatches one packet by its identifier.
     void HandlePacket(const KitPacket& packet);
     void ShutdownOnQuit();
+
+    void SendToScripts(const MessageIdentifier& message, int argument, bool hasArgument = true);
+    int64_t NowSeconds() const { return m_SecondsClock(m_ClockUser); }
 
     // Seams for tests.
     void SetMessageSink(NetworkMessageSink sink, void* userData)
@@ -273,17 +327,24 @@ public:
 private:
     int StartPeer(int connections, int listenPort, const char* failure);
     int ConnectDirect(const std::string& host, int remotePort, const std::string& password);
-    void RegisterClient(const KitPacket& packet, BitStream& stream);
+    void RegisterClient(const SystemAddress& address, bool relayed, int version);
+    void HandleRelayed(const KitPacket& packet, BitStream& stream);
+    void HandleRelayedHello(const SystemAddress& client, BitStream& inner);
+    void HandleProxyReply(const KitPacket& packet, BitStream& stream);
+    void HandlePasswordChallenge(const KitPacket& packet, BitStream& stream);
+    void SendRelayedNotice(const SystemAddress& client, uint8_t identifier);
+    bool ResolveProxy(const char* failure);
+    bool IsThisServerThroughProxy(int playerID) const;
+    bool ConnectToFacilitator();
+    void HandleNatPacket(const KitPacket& packet, int identifier, BitStream& stream);
     void HandleServerWelcome(const KitPacket& packet, BitStream& stream);
     void HandleClientDisconnect(const SystemAddress& address);
     void HandleStateUpdate(const KitPacket& packet);
     void HandleConnectionEnded(const KitPacket& packet, int identifier);
-    void SendToScripts(const MessageIdentifier& message, int argument, bool hasArgument = true);
     NetworkPlayerEntry* FindPlayer(int playerID);
     const NetworkPlayerEntry* FindPlayer(int playerID) const;
     NetworkPlayerEntry* FindPlayer(const SystemAddress& address);
     bool Send(BitStream& stream, const SystemAddress& target);
-    int64_t NowSeconds() const { return m_SecondsClock(m_ClockUser); }
     void SendViewStates();
 
     static void RPCRequestViewIDBatch(const RPCParameters& parameters);
@@ -332,6 +393,31 @@ private:
     std::vector<NetworkView*> m_AllViews;
     std::vector<NetworkView*> m_SynchronizedViews;
     std::vector<NetworkView*> m_UnsynchronizedViews;
+
+    bool m_UseProxy = false;
+    SystemAddress m_ProxyAddress;
+    std::string m_ProxyPassword;
+    uint16_t m_RelayPort = 0;
+    // A client through the relay, once the proxy accepted its connection.
+    bool m_ProxyAccepted = false;
+    // Relayed clients a server with a password has challenged: the challenge and the protocol
+    // version of their hello.
+    struct RelayedChallenge
+    {
+        uint8_t challenge[32];
+        int version;
+    };
+    std::map<SystemAddress, RelayedChallenge> m_RelayedChallenges;
+    bool m_UseNat = false;
+    NatPunchthroughClient m_NatPunchthrough;
+    KitGuid m_NatTarget;
+    SystemAddress m_FacilitatorAddress;
+    SystemAddress m_OldFacilitatorAddress;
+    SystemAddress m_OldMasterServerAddress;
+    SystemAddress m_TesterAddress;
+    std::unique_ptr<ConnectionTester> m_Tester;
+    int m_TestStatus = -1;
+    MasterServerInterface* m_MasterServer = nullptr;
 
     NetworkMessageSink m_MessageSink = nullptr;
     void* m_MessageSinkUser = nullptr;

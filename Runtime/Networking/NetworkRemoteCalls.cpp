@@ -31,7 +31,10 @@ int NetworkManager::GetPlayerIDOf(const SystemAddress& address) const
 bool NetworkManager::SendRPCTo(const std::string& name, const BitStream& block, const SystemAddress& target,
                                const uint64_t* timestamp)
 {
-    return m_Peer->RPC(name.c_str(), block, HIGH_PRIORITY, RELIABLE_ORDERED, 0, target, false, timestamp);
+    BitStream packet;
+    if (!NetworkKitPeer::WriteRPCPacket(packet, name.c_str(), block, timestamp))
+        return false;
+    return SendMessageTo(packet, RELIABLE_ORDERED, target);
 }
 
 void NetworkManager::SendRPC(const std::string& name, int mode, const BitStream& block, const NetworkViewID& viewID,

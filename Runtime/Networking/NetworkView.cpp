@@ -405,8 +405,8 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
         if (Pack(packer, info))
         {
             for (const NetworkPlayerEntry* player : updates)
-                if (!manager.GetPeer().Send(stream, HIGH_PRIORITY, delta ? RELIABLE_ORDERED : UNRELIABLE_SEQUENCED, 0,
-                                            player->address, false))
+                if (!manager.SendMessageTo(stream, delta ? RELIABLE_ORDERED : UNRELIABLE_SEQUENCED,
+                                           player->address))
                     manager.NetGatedError("Failed to send state update");
             manager.NetLog(2, "Sending generic state update, broadcast %s, view ID '%s'\n", broadcast ? "on" : "off",
                            m_ViewID.ToString().c_str());
@@ -423,7 +423,7 @@ void NetworkView::SendState(const SystemAddress& address, bool broadcast)
         StateDeltaPacker packer(stream, delta ? &empty : nullptr, delta ? &baseline : nullptr, false);
         Pack(packer, info);
         for (const NetworkPlayerEntry* player : initial)
-            if (!manager.GetPeer().Send(stream, HIGH_PRIORITY, RELIABLE_ORDERED, 0, player->address, false))
+            if (!manager.SendMessageTo(stream, RELIABLE_ORDERED, player->address))
                 manager.NetGatedError("Failed to send initial update");
         manager.NetLog(2, "Sending generic initial state update, broadcast %s, view ID '%s'\n", broadcast ? "on" : "off",
                        m_ViewID.ToString().c_str());

@@ -14,6 +14,7 @@
 #include "Camera/RenderManager.h"
 #include "DemoData/DemoDataWriter.h"
 #include "Mono/MonoManager.h"
+#include "Networking/MasterServerInterface.h"
 #include "Networking/NetworkManager.h"
 #include "Mono/MonoRuntime.h"
 #include "Mono/NativeEntries.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
     SetManagerInContext(kPhysics2DSettingsIndex, CreateGameManagerFromCode(Physics2DSettings::kClassID));
     // The networking tests run a server on this machine.
     SetManagerInContext(kNetworkManagerIndex, CreateGameManagerFromCode(NetworkManager::kClassID));
+    SetManagerInContext(kMasterServerInterfaceIndex, CreateGameManagerFromCode(MasterServerInterface::kClassID));
     SetManagerInContext(kMonoManagerIndex, Object::CreateObjectOfClass(MonoManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
     const std::vector<std::string> unregistered = CheckInternalCallRegistrations(0);
     if (!unregistered.empty())

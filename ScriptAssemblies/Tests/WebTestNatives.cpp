@@ -58,6 +58,14 @@ std::string WebTest_MakeCacheEntry(const std::string& cache, const std::string& 
     return folder;
 }
 
+std::string WebTest_MakeSparseCacheEntry(const std::string& cache, const std::string& entry, long long bytes)
+{
+    const std::string folder = WebTest_MakeCacheEntry(cache, entry, 0);
+    std::error_code error;
+    std::filesystem::resize_file(folder + "/data", bytes > 0 ? static_cast<uintmax_t>(bytes) : 0u, error);
+    return error ? std::string() : folder;
+}
+
 void WebTest_WaitForCacheIndex()
 {
     for (Cache* cache : GetCacheIndex())

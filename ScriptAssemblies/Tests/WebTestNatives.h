@@ -13,4 +13,5 @@ void WebTest_EndCache();
 // information file that expires the cache a day from now; answers the entry's folder.
 std::string WebTest_MakeCacheEntry(const std::string& cache, const std::string& entry, int bytes);
 // Waits until every cache the index lists has read its entries.
+std::string WebTest_MakeSparseCacheEntry(const std::string& cache, const std::string& entry, long long bytes);
 void WebTest_WaitForCacheIndex();

@@ -1,3 +1,4 @@
+#include "NetworkKit/BitStream.h"
 #include "NetworkKit/EnetKitPeer.h"
 #include "NetworkKit/MessageIdentifiers.h"
 
@@ -13,6 +14,8 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -346,12 +349,120 @@ TEST(EnetKitPeer, RemoteProceduresRunByNameWithTheirBitsAndTimestamp)
     EXPECT_EQ(seen.calls, 1);
 }
 
-TEST(EnetKitPeer, SecurityIsRefusedUntilItIsBuilt)
+namespace
+{
+// A message both ways between a connected client and server; true when each arrived intact.
+bool Exchange(KitServer& server, KitClient& client, const std::string& text)
+{
+    BitStream message;
+    message.WriteU8(200);
+    message.WriteBytes(text.data(), text.size());
+    const std::vector<uint8_t> expected(message.GetData(), message.GetData() + message.GetNumberOfBytesUsed());
+    const SystemAddress clientAddress = server.inbox.Find(ID_NEW_INCOMING_CONNECTION)->systemAddress;
+    const SystemAddress serverAddress = client.inbox.Find(ID_CONNECTION_REQUEST_ACCEPTED)->systemAddress;
+    if (!client.peer.Send(message, HIGH_PRIORITY, RELIABLE_ORDERED, 0, serverAddress, false) ||
+        !server.peer.Send(message, HIGH_PRIORITY, RELIABLE_ORDERED, 0, clientAddress, false))
+        return false;
+    bool both = server.inbox.WaitFor(server.peer, 200) && client.inbox.WaitFor(client.peer, 200);
+    return both && server.inbox.Find(200)->data == expected && client.inbox.Find(200)->data == expected;
+}
+} // namespace
+
+TEST(EnetKitPeer, SecureConnectionsAreUnreadableOnTheWireAndSaySoOnce)
 {
     LogCapture log;
-    EnetKitPeer peer;
-    EXPECT_FALSE(peer.InitializeSecurity());
-    EXPECT_TRUE(log.Contains("Secure connections are not available"));
+    const std::string text = "a message anybody on the wire could read";
+    for (const bool secure : {false, true})
+    {
+        EnetKitPeer unstarted;
+        KitServer* server = nullptr;
+        if (secure)
+            EXPECT_TRUE(unstarted.InitializeSecurity());
+        // The server's peer is started by the fixture, so security is switched on before it.
+        struct SecureServer : KitServer
+        {
+            explicit SecureServer(bool on) : KitServer(0)
+            {
+                peer.Shutdown(0);
+                if (on)
+                    EXPECT_TRUE(peer.InitializeSecurity());
+                EXPECT_TRUE(peer.Startup(6, 1, 0));
+                peer.SetMaximumIncomingConnections(4);
+                EXPECT_FALSE(peer.InitializeSecurity()) << "refused while started";
+            }
+        } made(secure);
+        server = &made;
+        UdpRelay tap(server->Port(), 0);
+        KitClient client;
+        ASSERT_TRUE(client.peer.Connect("127.0.0.1", tap.GetPort(), "", 12, 500));
+        ASSERT_TRUE(client.inbox.WaitFor(client.peer, ID_CONNECTION_REQUEST_ACCEPTED)) << secure;
+        ASSERT_TRUE(server->inbox.WaitFor(server->peer, ID_NEW_INCOMING_CONNECTION)) << secure;
+        EXPECT_TRUE(Exchange(*server, client, text)) << secure;
+        EXPECT_EQ(tap.Tapped().find("anybody on the wire") != std::string::npos, !secure) << secure;
+        EXPECT_EQ(server->inbox.Find(ID_RSA_PUBLIC_KEY_MISMATCH), nullptr);
+        EXPECT_EQ(client.inbox.Find(ID_RSA_PUBLIC_KEY_MISMATCH), nullptr);
+    }
+    EXPECT_EQ(log.CountContaining("a client cannot tell who answers"), 1u);
+}
+
+TEST(EnetKitPeer, ASecureMessageChangedOnTheWayIsDroppedAsModified)
+{
+    LogCapture log;
+    EnetKitPeer serverPeer;
+    ASSERT_TRUE(serverPeer.InitializeSecurity());
+    ASSERT_TRUE(serverPeer.Startup(6, 1, 0));
+    serverPeer.SetMaximumIncomingConnections(4);
+    Inbox serverInbox;
+    UdpRelay tap(serverPeer.GetInternalID().port, 0);
+    KitClient client;
+    ASSERT_TRUE(client.peer.Connect("127.0.0.1", tap.GetPort(), "", 12, 500));
+    ASSERT_TRUE(client.inbox.WaitFor(client.peer, ID_CONNECTION_REQUEST_ACCEPTED));
+    ASSERT_TRUE(serverInbox.WaitFor(serverPeer, ID_NEW_INCOMING_CONNECTION));
+    const SystemAddress serverAddress = client.inbox.Find(ID_CONNECTION_REQUEST_ACCEPTED)->systemAddress;
+
+    BitStream changed;
+    changed.WriteU8(201);
+    const std::string padding(300, 'x');
+    changed.WriteBytes(padding.data(), padding.size());
+    tap.FlipNextLongerThan(300);
+    ASSERT_TRUE(client.peer.Send(changed, HIGH_PRIORITY, RELIABLE_ORDERED, 0, serverAddress, false));
+    ASSERT_TRUE(serverInbox.WaitFor(serverPeer, ID_MODIFIED_PACKET));
+    EXPECT_EQ(serverInbox.Find(201), nullptr) << "the changed message is not handed out";
+
+    // The connection stays: the next message arrives.
+    BitStream next;
+    next.WriteU8(202);
+    ASSERT_TRUE(client.peer.Send(next, HIGH_PRIORITY, RELIABLE_ORDERED, 0, serverAddress, false));
+    EXPECT_TRUE(serverInbox.WaitFor(serverPeer, 202));
+}
+
+TEST(EnetKitPeer, APunchIsAnsweredAndBothSidesReportItOnce)
+{
+    KitClient joiner;
+    KitClient host;
+    const SystemAddress hostAddress = LoopbackPort(host.peer.GetInternalID().port);
+    const SystemAddress joinerAddress = LoopbackPort(joiner.peer.GetInternalID().port);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(joiner.peer.SendPunch(hostAddress));
+    ASSERT_TRUE(host.inbox.WaitFor(host.peer, ID_NAT_PUNCHTHROUGH_SUCCEEDED));
+    ASSERT_TRUE(joiner.inbox.WaitFor(joiner.peer, ID_NAT_PUNCHTHROUGH_SUCCEEDED));
+    const KitPacket& accepted = *host.inbox.Find(ID_NAT_PUNCHTHROUGH_SUCCEEDED);
+    const KitPacket& succeeded = *joiner.inbox.Find(ID_NAT_PUNCHTHROUGH_SUCCEEDED);
+    EXPECT_EQ(accepted.systemAddress, joinerAddress);
+    EXPECT_EQ(accepted.data, (std::vector<uint8_t>{ID_NAT_PUNCHTHROUGH_SUCCEEDED, 0}));
+    EXPECT_EQ(succeeded.systemAddress, hostAddress);
+    EXPECT_EQ(succeeded.data, (std::vector<uint8_t>{ID_NAT_PUNCHTHROUGH_SUCCEEDED, 1}));
+    // Three punches, one report on each side; the path is open for a connection.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    host.inbox.Drain(host.peer);
+    joiner.inbox.Drain(joiner.peer);
+    EXPECT_EQ(std::count_if(host.inbox.packets.begin(), host.inbox.packets.end(),
+                            [](const KitPacket& p) { return p.data[0] == ID_NAT_PUNCHTHROUGH_SUCCEEDED; }), 1);
+    EXPECT_EQ(std::count_if(joiner.inbox.packets.begin(), joiner.inbox.packets.end(),
+                            [](const KitPacket& p) { return p.data[0] == ID_NAT_PUNCHTHROUGH_SUCCEEDED; }), 1);
+    host.peer.SetMaximumIncomingConnections(1);
+    ASSERT_TRUE(joiner.peer.Connect("127.0.0.1", hostAddress.port, "", 12, 500));
+    EXPECT_TRUE(joiner.inbox.WaitFor(joiner.peer, ID_CONNECTION_REQUEST_ACCEPTED));
 }
 
 TEST(EnetKitPeer, TheTransportAllocatesUnderTheNetworkLabel)

@@ -51,6 +51,9 @@ public:
         return m_Tapped;
     }
     int Dropped() const { return m_DroppedCount; }
+    // Flips the last bit of the next datagram from the client longer than `bytes` (a message
+    // changed on the way).
+    void FlipNextLongerThan(size_t bytes) { m_FlipLongerThan = bytes; }
 
 private:
     void Run()
@@ -82,6 +85,11 @@ private:
                     ++m_DroppedCount;
                     continue;
                 }
+                if (side == 0 && m_FlipLongerThan > 0 && static_cast<size_t>(n) > m_FlipLongerThan)
+                {
+                    buffer[n - 1] ^= 1;
+                    m_FlipLongerThan = 0;
+                }
                 if (side == 0)
                     sendto(m_Upstream, buffer, static_cast<size_t>(n), 0, reinterpret_cast<const sockaddr*>(&m_Server), sizeof(m_Server));
                 else if (m_Client.sin_port != 0)
@@ -95,6 +103,7 @@ private:
     uint16_t m_Port = 0;
     int m_DropEvery = 0;
     std::atomic<int> m_DroppedCount{0};
+    std::atomic<size_t> m_FlipLongerThan{0};
     sockaddr_in m_Server{};
     sockaddr_in m_Client{};
     std::atomic<bool> m_Stop{false};

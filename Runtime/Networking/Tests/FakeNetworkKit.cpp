@@ -154,6 +154,25 @@ bool FakeKitPeer::Ping(const char* host, uint16_t port, bool)
     return true;
 }
 
+bool FakeKitPeer::SendPunch(const SystemAddress& address)
+{
+    auto found = m_Network.hosts.find(address);
+    if (!m_Active || found == m_Network.hosts.end())
+        return m_Active;
+    FakeKitPeer& other = *found->second;
+    if (std::find(other.m_PunchedBy.begin(), other.m_PunchedBy.end(), m_Address) == other.m_PunchedBy.end())
+    {
+        other.m_PunchedBy.push_back(m_Address);
+        other.Deliver(m_Address, {ID_NAT_PUNCHTHROUGH_SUCCEEDED, 0});
+    }
+    if (std::find(m_AnsweredBy.begin(), m_AnsweredBy.end(), address) == m_AnsweredBy.end())
+    {
+        m_AnsweredBy.push_back(address);
+        Deliver(address, {ID_NAT_PUNCHTHROUGH_SUCCEEDED, 1});
+    }
+    return true;
+}
+
 KitGuid FakeKitPeer::GetGuidFromSystemAddress(const SystemAddress& address) const
 {
     auto found = m_Network.hosts.find(address);

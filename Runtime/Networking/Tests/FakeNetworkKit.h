@@ -52,6 +52,8 @@ public:
     KitGuid GetMyGuid() const override { return m_Guid; }
     KitGuid GetGuidFromSystemAddress(const SystemAddress& address) const override;
     bool IsConnected(const SystemAddress& address) const override;
+    // A punch reaches a host at once: it reports acceptance, the sender success (once each).
+    bool SendPunch(const SystemAddress& address) override;
 
     // A packet as if it arrived from `from`.
     void Deliver(const SystemAddress& from, const std::vector<uint8_t>& bytes);
@@ -72,6 +74,8 @@ private:
     std::vector<SystemAddress> m_Connected;
     std::vector<SystemAddress> m_IncomingPeers;
     std::deque<KitPacket> m_Queue;
+    std::vector<SystemAddress> m_PunchedBy;
+    std::vector<SystemAddress> m_AnsweredBy;
 };
 
 // Makes FakeKitPeers on one network for the managers made while it lives.

@@ -362,7 +362,7 @@ TEST_F(NetworkManagerTest, SecurityIsRefusedAndGroupsAndLimitsAreKept)
     LogCapture log;
     Player server(network);
     EXPECT_EQ(server->InitializeSecurity(), -1);
-    EXPECT_TRUE(log.Contains("Secure connections are not available"));
+    EXPECT_TRUE(log.Contains("Secure connections are not available on this network transport."));
     ASSERT_EQ(server->InitializeServer(4, 25000, false), 0);
     EXPECT_EQ(server->InitializeSecurity(), -1);
     EXPECT_TRUE(log.Contains("You may not be connected when initializing security layer."));

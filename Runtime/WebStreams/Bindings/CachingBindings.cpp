@@ -5,6 +5,7 @@
 #include "Mono/ScriptingHost.h"
 #include "Mono/SerializationCommands.h"
 
+#include <cstdint>
 #include <cstring>
 
 bool ScriptCaching_CleanCache()
@@ -70,8 +71,11 @@ ScriptingArrayPtr ScriptCaching_GetIndex()
         char* element = static_cast<char*>(ScriptingArrayElementAddress(index, i, elementSize));
         ScriptingStoreObjectReference(element + nameOffset,
                                       reinterpret_cast<ScriptingObjectPtr>(ScriptingStringNewFromStdString(caches[i]->GetName())));
-        // Scripts see the low 32 bits of the byte count and of the expiry time.
-        const int32_t bytesUsed = int32_t(uint32_t(uint64_t(caches[i]->GetSpaceOccupied())));
+        // The record's byte count is an int: a cache of 2 GiB or more reads as the largest int
+        // (its low 32 bits could read as a small or negative size). Scripts see the low 32 bits of
+        // the expiry time.
+        const int64_t occupied = caches[i]->GetSpaceOccupied();
+        const int32_t bytesUsed = occupied > INT32_MAX ? INT32_MAX : occupied < 0 ? 0 : int32_t(occupied);
         const int32_t expires = int32_t(uint32_t(uint64_t(caches[i]->GetExpiry())));
         std::memcpy(element + bytesOffset, &bytesUsed, sizeof(bytesUsed));
         std::memcpy(element + expiresOffset, &expires, sizeof(expires));

@@ -254,10 +254,7 @@ namespace OrbelEngine
             if (hostData == null)
                 throw new NullReferenceException();
             if (!string.IsNullOrEmpty(hostData.guid) && hostData.useNat)
-            {
-                Debug.LogError("Connecting through NAT punch-through is not available in this build.");
-                return NetworkConnectionError.NATPunchthroughFailed;
-            }
+                return Internal_ConnectToGuid(hostData.guid, password);
             return Connect(hostData.ip, hostData.port, password);
         }
 

@@ -382,6 +382,34 @@ namespace OrbelEngine.Tests
         }
 
         [Test]
+        public void ACacheOfTwoGibibytesOrMoreReadsAsTheLargestInt()
+        {
+            var cases = new[]
+            {
+                new { bytes = (1L << 31) - 1000, bytesUsed = -1 },
+                new { bytes = 1L << 31, bytesUsed = int.MaxValue },
+                new { bytes = (1L << 32) + 5000, bytesUsed = int.MaxValue },
+            };
+            foreach (var c in cases)
+            {
+                NativeWeb.EndCache();
+                NativeWeb.BeginCache();
+                Assert.IsNotEmpty(NativeWeb.MakeSparseCacheEntry("Big", "entry", c.bytes), "a sparse file of " + c.bytes);
+                NativeWeb.WaitForCacheIndex();
+                CacheIndex[] index = Caching.index;
+                Assert.AreEqual(1, index.Length);
+                if (c.bytesUsed == -1)
+                {
+                    // Below 2 GiB the count is exact: the data and the small information files.
+                    Assert.GreaterOrEqual(index[0].bytesUsed, (int)c.bytes);
+                    Assert.Less((long)index[0].bytesUsed, c.bytes + 1000);
+                }
+                else
+                    Assert.AreEqual(c.bytesUsed, index[0].bytesUsed, c.bytes + " bytes");
+            }
+        }
+
+        [Test]
         public void VersionsAreNeitherLookedUpNorDeletedAndOnlyNamedCachesAreCleaned()
         {
             Assert.IsFalse(Caching.DeleteFromCache("http://x/a.orbel3d"));
