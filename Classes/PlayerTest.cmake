@@ -18,7 +18,7 @@
 #   --merge-output        standard error goes to the same pipe as standard output
 #   --golden PNG          the screenshot matches this golden image (each channel within 2)
 #   --golden-spread F     ... but for at most this fraction of its pixels (default 0)
-#   --golden-draws N      the draw calls of the golden frame (default 26, the forward path's; a
+#   --golden-draws N      the draw calls of the golden frame (default 77, the forward path's; a
 #                         window run may also draw one more, see below)
 #   --expect-wav-frames N the audio mix written with --audio-wav holds N stereo 16-bit frames (one
 #                         more or less for the stepped clock's rounding), all silent unless peaks
@@ -37,7 +37,7 @@ set(frames "")
 set(expect_stderr "")
 set(golden "")
 set(golden_spread 0)
-set(golden_draws 26)
+set(golden_draws 77)
 set(wav_frames "")
 set(wav_peaks "")
 set(audio_wav "")
