@@ -1,10 +1,13 @@
 #include "AnimatorTestNatives.h"
 
 #include "AnimationBinding/AnimationBinding.h"
+#include "Animator/Animator.h"
 #include "Animator/Avatar.h"
 #include "Animator/RuntimeAnimatorController.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "DemoData/DemoAnimatorLayers.h"
+#include "Motivo/Clip/ClipMuscle.h"
+#include "Motivo/Controller/ControllerRuntime.h"
 #include "Mono/MonoBehaviour.h"
 #include "Mono/MonoScript.h"
 #include "Mono/ScriptingObjectToNative.h"
@@ -42,4 +45,13 @@ RuntimeAnimatorController* AnimatorTest_LayeredController()
 Avatar* AnimatorTest_EmptyAvatar()
 {
     return CreateObjectFromCode<Avatar>(kDidCreateFromCode);
+}
+
+std::vector<float> AnimatorTest_LookAtWeights(Animator* animator)
+{
+    const motivo::AvatarOutput* output = animator ? animator->GetAvatarOutput() : nullptr;
+    if (!output || !output->m_BlendedPose)
+        return {};
+    const motivo::math::float4 w = output->m_BlendedPose->m_LookAtWeight;
+    return {w.x, w.y, w.z, w.w};
 }

@@ -15,3 +15,7 @@ class RuntimeAnimatorController;
 RuntimeAnimatorController* AnimatorTest_LayeredController();
 class Avatar;
 Avatar* AnimatorTest_EmptyAvatar();
+#include <vector>
+class Animator;
+// The look-at weights the animator's pose holds: clamp, body, head, eyes; none without a pose.
+std::vector<float> AnimatorTest_LookAtWeights(Animator* animator);
