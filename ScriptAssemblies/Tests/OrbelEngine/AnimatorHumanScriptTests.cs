@@ -146,15 +146,33 @@ namespace OrbelEngine.Tests
             Assert.AreEqual(1, errors.Count);
             Assert.AreEqual("AvatarBuilder 'Figure': Required human bone 'LeftHand' not found", errors[0]);
 
-            // useDefaultValues stores exactly 1 or 0; a bone whose flag is clear keeps its own limits.
+        }
+
+        [Test]
+        public void ABoneUsesItsOwnLimitsUnlessItAsksForTheDefaults()
+        {
+            // The left upper leg (bone 1): defaults -60/-60/-90 to 60/60/50 degrees.
+            HumanDescription description = Describe();
+            int leg = Array.FindIndex(description.human, bone => bone.humanName == "LeftUpperLeg");
             HumanLimit limit = new HumanLimit();
-            Assert.IsFalse(limit.useDefaultValues);
-            limit.useDefaultValues = true;
-            Assert.IsTrue(limit.useDefaultValues);
+            Assert.IsFalse(limit.useDefaultValues, "a new limit is the bone's own");
             limit.min = new Vector3(-10f, -20f, -30f);
             limit.max = new Vector3(10f, 20f, 30f);
-            Assert.AreEqual(new Vector3(-10f, -20f, -30f), limit.min);
-            Assert.AreEqual(new Vector3(10f, 20f, 30f), limit.max);
+            description.human[leg].limit = limit;
+            float[] own = NativeAnimator.BoneLimits(AvatarBuilder.BuildHumanAvatar(MakeFigure(), description), 1);
+            CollectionAssert.AreEqual(new[] { -10f, -20f, -30f, 10f, 20f, 30f }, own, new Tolerance());
+
+            limit.useDefaultValues = true;
+            Assert.IsTrue(limit.useDefaultValues);
+            description.human[leg].limit = limit;
+            float[] defaults = NativeAnimator.BoneLimits(AvatarBuilder.BuildHumanAvatar(MakeFigure(), description), 1);
+            CollectionAssert.AreEqual(new[] { -60f, -60f, -90f, 60f, 60f, 50f }, defaults, new Tolerance());
+        }
+
+        // Floats within a thousandth of a degree.
+        class Tolerance : System.Collections.IComparer
+        {
+            public int Compare(object a, object b) { return Math.Abs((float)a - (float)b) < 1e-3f ? 0 : 1; }
         }
 
         [Test]
