@@ -155,6 +155,7 @@ class Animator : public Behaviour
     void SetRootRotation(const Quaternionf& rotation);
     // Null while unbound.
     const motivo::AvatarMemory* GetAvatarMemory() const { return m_AvatarMemory; }
+    const motivo::AvatarOutput* GetAvatarOutput() const { return m_AvatarOutput; }
     Vector3f GetDeltaPosition() const { return m_DeltaPosition; }
     Quaternionf GetDeltaRotation() const { return m_DeltaRotation; }
 

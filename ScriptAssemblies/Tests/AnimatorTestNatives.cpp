@@ -1,10 +1,15 @@
 #include "AnimatorTestNatives.h"
 
 #include "AnimationBinding/AnimationBinding.h"
+#include "Animator/Animator.h"
 #include "Animator/Avatar.h"
 #include "Animator/RuntimeAnimatorController.h"
 #include "ObjectModel/ClassRegistry.h"
 #include "DemoData/DemoAnimatorLayers.h"
+#include "Motivo/Avatar/AvatarHumanBones.h"
+#include "Motivo/Clip/ClipMuscle.h"
+#include "Motivo/Controller/ControllerRuntime.h"
+#include "Motivo/Skeleton/Skeleton.h"
 #include "Mono/MonoBehaviour.h"
 #include "Mono/MonoScript.h"
 #include "Mono/ScriptingObjectToNative.h"
@@ -42,4 +47,24 @@ RuntimeAnimatorController* AnimatorTest_LayeredController()
 Avatar* AnimatorTest_EmptyAvatar()
 {
     return CreateObjectFromCode<Avatar>(kDidCreateFromCode);
+}
+
+std::vector<float> AnimatorTest_LookAtWeights(Animator* animator)
+{
+    const motivo::AvatarOutput* output = animator ? animator->GetAvatarOutput() : nullptr;
+    if (!output || !output->m_BlendedPose)
+        return {};
+    const motivo::math::float4 w = output->m_BlendedPose->m_LookAtWeight;
+    return {w.x, w.y, w.z, w.w};
+}
+
+std::vector<float> AnimatorTest_BoneLimits(Avatar* avatar, int humanBone)
+{
+    const motivo::Axes* axes = avatar ? motivo::AvatarHumanBoneAxes(avatar->GetAsset(), humanBone) : nullptr;
+    if (!axes)
+        return {};
+    const float toDegrees = 57.29577951308232f;
+    const motivo::Limit& limit = axes->m_Limit;
+    return {limit.m_Min.x * toDegrees, limit.m_Min.y * toDegrees, limit.m_Min.z * toDegrees,
+            limit.m_Max.x * toDegrees, limit.m_Max.y * toDegrees, limit.m_Max.z * toDegrees};
 }

@@ -15,3 +15,9 @@ class RuntimeAnimatorController;
 RuntimeAnimatorController* AnimatorTest_LayeredController();
 class Avatar;
 Avatar* AnimatorTest_EmptyAvatar();
+#include <vector>
+class Animator;
+// The look-at weights the animator's pose holds: clamp, body, head, eyes; none without a pose.
+std::vector<float> AnimatorTest_LookAtWeights(Animator* animator);
+// The limits of a human bone of the avatar, degrees: min x, y, z, max x, y, z; none without one.
+std::vector<float> AnimatorTest_BoneLimits(Avatar* avatar, int humanBone);

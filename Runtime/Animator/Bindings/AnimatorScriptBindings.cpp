@@ -2,10 +2,14 @@
 
 #include "Animation/AnimationClip.h"
 #include "Animator/Animator.h"
+#include "Animator/AnimatorUtility.h"
 
 #include "Foundation/Logging/LogAssert.h"
 #include "Foundation/Utilities/Crc32.h"
 #include "Mono/ScriptingAPI.h"
+#include "Mono/ScriptingExceptions.h"
+#include "Scene/GameObject.h"
+#include "Scene/Transform.h"
 
 #include <mono/metadata/object.h>
 
@@ -282,4 +286,119 @@ AnimationClip* ScriptAnimationInfo_ClipInstanceToScriptingObject(int instanceID)
 bool ScriptAnimator_IsControlled(ScriptingObjectPtr, Transform*)
 {
     return false;
+}
+
+Vector3f ScriptAnimator_GetIKPosition(Animator* self, int goal)
+{
+    return self->GetIKPosition(uint32_t(goal));
+}
+
+void ScriptAnimator_SetIKPosition(Animator* self, int goal, Vector3f* position)
+{
+    self->SetIKPosition(uint32_t(goal), *position);
+}
+
+Quaternionf ScriptAnimator_GetIKRotation(Animator* self, int goal)
+{
+    return self->GetIKRotation(uint32_t(goal));
+}
+
+void ScriptAnimator_SetIKRotation(Animator* self, int goal, Quaternionf* rotation)
+{
+    self->SetIKRotation(uint32_t(goal), *rotation);
+}
+
+float ScriptAnimator_GetIKPositionWeight(Animator* self, int goal)
+{
+    return self->GetIKPositionWeight(uint32_t(goal));
+}
+
+void ScriptAnimator_SetIKPositionWeight(Animator* self, int goal, float weight)
+{
+    self->SetIKPositionWeight(uint32_t(goal), weight);
+}
+
+float ScriptAnimator_GetIKRotationWeight(Animator* self, int goal)
+{
+    return self->GetIKRotationWeight(uint32_t(goal));
+}
+
+void ScriptAnimator_SetIKRotationWeight(Animator* self, int goal, float weight)
+{
+    self->SetIKRotationWeight(uint32_t(goal), weight);
+}
+
+void ScriptAnimator_SetLookAtPosition(Animator* self, Vector3f* position)
+{
+    self->SetLookAtPosition(*position);
+}
+
+void ScriptAnimator_SetLookAtWeight(Animator* self, float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight)
+{
+    self->SetLookAtWeight(weight, bodyWeight, headWeight, eyesWeight, clampWeight);
+}
+
+void ScriptAnimator_MatchTarget(Animator* self, Vector3f* position, Quaternionf* rotation, int target, MatchTargetWeightMask* mask,
+                                float startNormalizedTime, float targetNormalizedTime)
+{
+    self->MatchTarget(*position, *rotation, target, *mask, startNormalizedTime, targetNormalizedTime);
+}
+
+void ScriptAnimator_InterruptMatchTarget(Animator* self, bool completeMatch)
+{
+    self->InterruptMatchTarget(completeMatch);
+}
+
+void ScriptAnimator_SetTarget(Animator* self, int target, float targetNormalizedTime)
+{
+    self->SetTarget(target, targetNormalizedTime);
+}
+
+bool ScriptAnimator_IsBoneTransform(Animator* self, Transform* transform)
+{
+    return transform != nullptr && self->IsBoneTransform(*transform);
+}
+
+Transform* ScriptAnimator_GetBoneTransform(Animator* self, int humanBone)
+{
+    return self->GetBoneTransform(humanBone);
+}
+
+void ScriptAnimator_StartPlayback(Animator* self)
+{
+    self->StartPlayback();
+}
+
+void ScriptAnimator_StopPlayback(Animator* self)
+{
+    self->StopPlayback();
+}
+
+void ScriptAnimator_StartRecording(Animator* self, int frameCount)
+{
+    self->StartRecording(frameCount);
+}
+
+void ScriptAnimator_StopRecording(Animator* self)
+{
+    self->StopRecording();
+}
+
+std::string ScriptAnimator_GetStats(Animator* self)
+{
+    return self->GetStats();
+}
+
+void ScriptAnimatorUtility_OptimizeTransformHierarchy(GameObject* gameObject, const std::vector<std::string>& exposedTransforms)
+{
+    if (gameObject == nullptr)
+        return RaiseNullReferenceExceptionEmpty();
+    OptimizeTransformHierarchy(*gameObject, exposedTransforms.data(), int(exposedTransforms.size()));
+}
+
+void ScriptAnimatorUtility_DeoptimizeTransformHierarchy(GameObject* gameObject)
+{
+    if (gameObject == nullptr)
+        return RaiseNullReferenceExceptionEmpty();
+    DeoptimizeTransformHierarchy(*gameObject);
 }

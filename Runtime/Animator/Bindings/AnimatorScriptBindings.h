@@ -2,6 +2,8 @@
 // Native side of the animator's script members. Failed parameter calls answer 0, false or 0.0
 // and, while the animator's logWarnings is set, log the failure's text as a warning (the name,
 // or "Hash <id>" for the by-ID forms); the codes without a text stay silent.
+#include "Foundation/Math/Quaternion.h"
+#include "Foundation/Math/Vector3.h"
 #include "Mono/ScriptingTypes.h"
 
 #include <cstdint>
@@ -81,3 +83,36 @@ class AnimationClip;
 AnimationClip* ScriptAnimationInfo_ClipInstanceToScriptingObject(int instanceID);
 class Transform;
 bool ScriptAnimator_IsControlled(ScriptingObjectPtr self, Transform* transform);
+
+// Human avatars: IK goals, look-at and target matching. Goals go to the runtime as given
+// (negative ones too, so that they are refused as out of range).
+struct MatchTargetWeightMask;
+Vector3f ScriptAnimator_GetIKPosition(Animator* self, int goal);
+void ScriptAnimator_SetIKPosition(Animator* self, int goal, Vector3f* position);
+Quaternionf ScriptAnimator_GetIKRotation(Animator* self, int goal);
+void ScriptAnimator_SetIKRotation(Animator* self, int goal, Quaternionf* rotation);
+float ScriptAnimator_GetIKPositionWeight(Animator* self, int goal);
+void ScriptAnimator_SetIKPositionWeight(Animator* self, int goal, float weight);
+float ScriptAnimator_GetIKRotationWeight(Animator* self, int goal);
+void ScriptAnimator_SetIKRotationWeight(Animator* self, int goal, float weight);
+void ScriptAnimator_SetLookAtPosition(Animator* self, Vector3f* position);
+void ScriptAnimator_SetLookAtWeight(Animator* self, float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight);
+void ScriptAnimator_MatchTarget(Animator* self, Vector3f* position, Quaternionf* rotation, int target, MatchTargetWeightMask* mask,
+                                float startNormalizedTime, float targetNormalizedTime);
+void ScriptAnimator_InterruptMatchTarget(Animator* self, bool completeMatch);
+void ScriptAnimator_SetTarget(Animator* self, int target, float targetNormalizedTime);
+bool ScriptAnimator_IsBoneTransform(Animator* self, Transform* transform);
+Transform* ScriptAnimator_GetBoneTransform(Animator* self, int humanBone);
+
+// The recorder.
+void ScriptAnimator_StartPlayback(Animator* self);
+void ScriptAnimator_StopPlayback(Animator* self);
+void ScriptAnimator_StartRecording(Animator* self, int frameCount);
+void ScriptAnimator_StopRecording(Animator* self);
+std::string ScriptAnimator_GetStats(Animator* self);
+
+// Flattening and restoring a character's hierarchy. A null game object raises
+// NullReferenceException with an empty message.
+class GameObject;
+void ScriptAnimatorUtility_OptimizeTransformHierarchy(GameObject* gameObject, const std::vector<std::string>& exposedTransforms);
+void ScriptAnimatorUtility_DeoptimizeTransformHierarchy(GameObject* gameObject);

@@ -235,6 +235,75 @@ namespace OrbelEngine
             Play(0, 0, normalizedTime);
         }
 
+        public Vector3 GetIKPosition(AvatarIKGoal goal)
+        {
+            Vector3 position;
+            GetIKPosition(goal, out position);
+            return position;
+        }
+
+        public void SetIKPosition(AvatarIKGoal goal, Vector3 goalPosition)
+        {
+            INTERNAL_CALL_SetIKPosition(goal, ref goalPosition);
+        }
+
+        public Quaternion GetIKRotation(AvatarIKGoal goal)
+        {
+            Quaternion rotation;
+            GetIKRotation(goal, out rotation);
+            return rotation;
+        }
+
+        public void SetIKRotation(AvatarIKGoal goal, Quaternion goalRotation)
+        {
+            INTERNAL_CALL_SetIKRotation(goal, ref goalRotation);
+        }
+
+        public void SetLookAtPosition(Vector3 lookAtPosition)
+        {
+            INTERNAL_CALL_SetLookAtPosition(ref lookAtPosition);
+        }
+
+        // Left out, the clamp weight is 0.5, the eyes 0, the head 1 and the body 0.
+        public void SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight)
+        {
+            SetLookAtWeight(weight, bodyWeight, headWeight, eyesWeight, 0.5f);
+        }
+
+        public void SetLookAtWeight(float weight, float bodyWeight, float headWeight)
+        {
+            SetLookAtWeight(weight, bodyWeight, headWeight, 0.0f, 0.5f);
+        }
+
+        public void SetLookAtWeight(float weight, float bodyWeight)
+        {
+            SetLookAtWeight(weight, bodyWeight, 1.0f, 0.0f, 0.5f);
+        }
+
+        public void SetLookAtWeight(float weight)
+        {
+            SetLookAtWeight(weight, 0.0f, 1.0f, 0.0f, 0.5f);
+        }
+
+        // Without a target time the match ends at normalized time 1 of the cycle.
+        public void MatchTarget(Vector3 matchPosition, Quaternion matchRotation, int targetBodyPart, MatchTargetWeightMask weightMask,
+                                float startNormalizedTime, float targetNormalizedTime)
+        {
+            INTERNAL_CALL_MatchTarget(ref matchPosition, ref matchRotation, targetBodyPart, ref weightMask, startNormalizedTime, targetNormalizedTime);
+        }
+
+        public void MatchTarget(Vector3 matchPosition, Quaternion matchRotation, int targetBodyPart, MatchTargetWeightMask weightMask,
+                                float startNormalizedTime)
+        {
+            MatchTarget(matchPosition, matchRotation, targetBodyPart, weightMask, startNormalizedTime, 1.0f);
+        }
+
+        // Interrupted without an argument, the match completes.
+        public void InterruptMatchTarget()
+        {
+            InterruptMatchTarget(true);
+        }
+
         public bool animatesPhysics
         {
             get { return updateMode == 1; }

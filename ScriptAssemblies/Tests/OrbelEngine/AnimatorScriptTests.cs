@@ -61,7 +61,7 @@ namespace OrbelEngine.Tests
         }
 
         static List<string> Warnings(Action action) { return Logged(action, true); }
-        static List<string> Errors(Action action) { return Logged(action, false); }
+        internal static List<string> Errors(Action action) { return Logged(action, false); }
 
         [Test]
         public void ANewAnimatorHasItsDefaults()
