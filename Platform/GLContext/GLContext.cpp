@@ -100,13 +100,13 @@ bool CreateBackBuffer(GLContext& context)
     return true;
 }
 
-// The driver takes and gives back blocks of 64 to 128 KB in every frame (its per-frame draw
-// data). With the C library's default heap policy a free that leaves more than 128 KB at the top
-// of the heap returns that memory to the system, and the next frame's blocks take it back as
-// fresh pages: a heap shrink, a heap growth and a page fault per page in every frame, about half
-// of a batched frame's main-thread time. Up to 16 MB at the top of the heap is kept instead; as
-// setting a threshold stops the library adjusting them itself, blocks from 4 MB still get pages of
-// their own and go back to the system when freed. Set once, before the first context.
+// The driver takes and gives back blocks of 64 to 128 KB in every frame (its per-frame draw data).
+// With the C library's default heap policy a free that leaves more than 128 KB at the top of the
+// heap returns that memory to the system, and the next frame's blocks take it back as fresh pages:
+// a heap shrink, a heap growth and a page fault per page in every frame, about two fifths of a
+// batched frame's main-thread time. Up to 16 MB at the top of the heap is kept instead; as setting
+// a threshold stops the library adjusting them itself, blocks from 4 MB still get pages of their
+// own and go back to the system when freed. Set once, before the first context.
 void KeepHeapTopForDriverFrames()
 {
     static const bool s_Set = [] {
