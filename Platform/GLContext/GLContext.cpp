@@ -7,6 +7,8 @@
 #include <GLES2/gl2ext.h>
 #include <SDL2/SDL.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <new>
 #include <vector>
@@ -96,6 +98,23 @@ bool CreateBackBuffer(GLContext& context)
     }
     glViewport(0, 0, context.width, context.height);
     return true;
+}
+
+// The driver takes and gives back blocks of 64 to 128 KB in every frame (its per-frame draw data).
+// With the C library's default heap policy a free that leaves more than 128 KB at the top of the
+// heap returns that memory to the system, and the next frame's blocks take it back as fresh pages:
+// a heap shrink, a heap growth and a page fault per page in every frame, about two fifths of a
+// batched frame's main-thread time. Up to 16 MB at the top of the heap is kept instead; as setting
+// a threshold stops the library adjusting them itself, blocks from 4 MB still get pages of their
+// own and go back to the system when freed. Set once, before the first context.
+void KeepHeapTopForDriverFrames()
+{
+    static const bool s_Set = [] {
+        mallopt(M_MMAP_THRESHOLD, 4 << 20);
+        mallopt(M_TRIM_THRESHOLD, 16 << 20);
+        return true;
+    }();
+    (void)s_Set;
 }
 
 bool CreateHeadless(GLContext& context, const GLContextSettings& settings)
@@ -196,6 +215,7 @@ GLContext* CreateGLContext(const GLContextSettings& settings)
         ErrorStringMsg("GL: invalid context settings (level %d, %dx%d)", settings.apiLevel, settings.width, settings.height);
         return nullptr;
     }
+    KeepHeapTopForDriverFrames();
     GLContext* context = new (std::nothrow) GLContext();
     if (!context)
         return nullptr;
