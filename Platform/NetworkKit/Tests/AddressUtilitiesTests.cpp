@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -84,7 +85,13 @@ TEST(AddressUtilities, PingsRunOneAfterAnotherOnTheWorker)
         pings.push_back(PingTime::Create("127.0.0.1"));
         worker.StartPing(pings.back());
     }
-    EXPECT_EQ(worker.GetQueuedCount(), 9u);
+    // One ping runs at a time, the rest wait their turn; on a busy machine the first ones may
+    // already be done, so the waiting and the done together make up all but the running one
+    // (the done are counted after the queue, so ones finishing in between only add).
+    const size_t queued = worker.GetQueuedCount();
+    const size_t done = size_t(std::count_if(pings.begin(), pings.end(), [](PingTime* ping) { return ping->IsDone(); }));
+    EXPECT_LE(queued, 9u);
+    EXPECT_GE(queued + done, 9u);
     ASSERT_TRUE(PollUntil([&] {
         worker.Update();
         // Done in request order: a later ping is never done before an earlier one.
