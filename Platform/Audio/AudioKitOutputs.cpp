@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -154,7 +155,92 @@ private:
     void* m_User = nullptr;
 };
 
+// An SDL2 capture device: its callback thread appends to a queue the kit's recordings drain.
+class SdlCapture final : public SoundCardCapture
+{
+public:
+    ~SdlCapture() override
+    {
+        if (m_Device)
+            SDL_CloseAudioDevice(m_Device); // waits for a running callback
+        if (m_SubsystemStarted)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    bool Open(const std::string& name, int rate)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return false;
+        m_SubsystemStarted = true;
+        SDL_AudioSpec want = {}, have = {};
+        want.freq = rate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        want.callback = &SdlCapture::Callback;
+        want.userdata = this;
+        // No changes allowed: SDL converts the card's samples to mono floats at the rate.
+        m_Device = SDL_OpenAudioDevice(name.c_str(), 1, &want, &have, 0);
+        if (!m_Device)
+            return false;
+        SDL_PauseAudioDevice(m_Device, 0);
+        return true;
+    }
+    bool Take(std::vector<float>& into) override
+    {
+        const bool running = SDL_GetAudioDeviceStatus(m_Device) == SDL_AUDIO_PLAYING;
+        std::lock_guard<std::mutex> guard(m_Mutex);
+        into.insert(into.end(), m_Queue.begin(), m_Queue.end());
+        m_Queue.clear();
+        return running;
+    }
+
+private:
+    static void Callback(void* user, Uint8* stream, int length)
+    {
+        SdlCapture* self = static_cast<SdlCapture*>(user);
+        const float* samples = reinterpret_cast<const float*>(stream);
+        std::lock_guard<std::mutex> guard(self->m_Mutex);
+        // At most ten seconds wait for the kit (a recording drains it at each update).
+        if (self->m_Queue.size() < size_t(10 * 192000))
+            self->m_Queue.insert(self->m_Queue.end(), samples, samples + length / int(sizeof(float)));
+    }
+
+    SDL_AudioDeviceID m_Device = 0;
+    bool m_SubsystemStarted = false;
+    std::mutex m_Mutex;
+    std::vector<float> m_Queue;
+};
 } // namespace
+
+std::vector<SoundCardInput> ListSoundCardInputs()
+{
+    std::vector<SoundCardInput> inputs;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return inputs;
+    const int count = SDL_GetNumAudioDevices(1);
+    for (int i = 0; i < count; ++i)
+    {
+        const char* name = SDL_GetAudioDeviceName(i, 1);
+        if (!name)
+            continue;
+        SoundCardInput input;
+        input.name = name;
+        SDL_AudioSpec spec = {};
+        if (SDL_GetAudioDeviceSpec(i, 1, &spec) == 0 && spec.freq >= 8000 && spec.freq <= 192000)
+            input.rate = spec.freq;
+        inputs.push_back(input);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return inputs;
+}
+
+std::unique_ptr<SoundCardCapture> OpenSoundCardCapture(const std::string& name, int rate)
+{
+    std::unique_ptr<SdlCapture> capture(new SdlCapture());
+    if (!capture->Open(name, rate))
+        return nullptr;
+    return capture;
+}
 
 Output* CreateNoSoundOutput()
 {
