@@ -99,6 +99,24 @@ private:
     std::vector<int16_t> m_Buffer;
 };
 
+// Starts the audio subsystem (noting it in `started`) and opens a device of float samples, output
+// or capture, by name (null: the default). No changes are allowed: SDL converts to this format.
+SDL_AudioDeviceID OpenFloatDevice(const char* name, bool capture, int rate, int channels, int frames, SDL_AudioCallback callback,
+                                  void* user, bool& started)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return 0;
+    started = true;
+    SDL_AudioSpec want = {}, have = {};
+    want.freq = rate;
+    want.format = AUDIO_F32SYS;
+    want.channels = Uint8(channels);
+    want.samples = Uint16(std::clamp(frames, 64, 8192));
+    want.callback = callback;
+    want.userdata = user;
+    return SDL_OpenAudioDevice(name, capture ? 1 : 0, &want, &have, 0);
+}
+
 // SDL2 audio: its callback thread pulls the mix.
 class SoundCardOutput final : public Output
 {
@@ -106,18 +124,8 @@ public:
     ~SoundCardOutput() override { Close(); }
     bool Open(int rate, int channels, int bufferFrames) override
     {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            return false;
-        m_SubsystemStarted = true;
-        SDL_AudioSpec want = {}, have = {};
-        want.freq = rate;
-        want.format = AUDIO_F32SYS;
-        want.channels = Uint8(channels);
-        want.samples = Uint16(std::clamp(bufferFrames, 64, 8192));
-        want.callback = &SoundCardOutput::Callback;
-        want.userdata = this;
         m_Channels = channels;
-        m_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        m_Device = OpenFloatDevice(nullptr, false, rate, channels, bufferFrames, &SoundCardOutput::Callback, this, m_SubsystemStarted);
         return m_Device != 0;
     }
     bool IsRealtime() const override { return true; }
@@ -168,18 +176,7 @@ public:
     }
     bool Open(const std::string& name, int rate)
     {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            return false;
-        m_SubsystemStarted = true;
-        SDL_AudioSpec want = {}, have = {};
-        want.freq = rate;
-        want.format = AUDIO_F32SYS;
-        want.channels = 1;
-        want.samples = 1024;
-        want.callback = &SdlCapture::Callback;
-        want.userdata = this;
-        // No changes allowed: SDL converts the card's samples to mono floats at the rate.
-        m_Device = SDL_OpenAudioDevice(name.c_str(), 1, &want, &have, 0);
+        m_Device = OpenFloatDevice(name.c_str(), true, rate, 1, 1024, &SdlCapture::Callback, this, m_SubsystemStarted);
         if (!m_Device)
             return false;
         SDL_PauseAudioDevice(m_Device, 0);
