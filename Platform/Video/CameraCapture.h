@@ -36,11 +36,12 @@ struct CameraDeviceInfo
 };
 
 // The cameras, in the machine's order: the listed ones when ORBEL_WEBCAMS is set and not empty,
-// else the Video4Linux devices (none where no /dev/video* opens as a capture device). ORBEL_WEBCAMS: entries separated by ';', each
-// "name[:facing[:sizes[:rates]]]" with facing "front" or "back" (the default), sizes as
-// "640x480,1280x720" (default 640x480) and rates as "2-30,1-60" (default 1-30). Read at the first
-// query; SetCameraDevices replaces the list with one in the same form (null: read the variable
-// again). A capture whose device leaves the list delivers no more frames.
+// else the Video4Linux devices (none where no /dev/video* opens as a capture device).
+// ORBEL_WEBCAMS: entries separated by ';', each "name[:facing[:sizes[:rates]]]" with facing
+// "front" or "back" (the default), sizes as "640x480,1280x720" (default 640x480) and rates as
+// "2-30,1-60" (default 1-30). Read at the first query; SetCameraDevices replaces the list with one
+// in the same form (null: choose again, from the variable or the devices). A test camera's capture
+// delivers no more frames once its device leaves the list.
 std::vector<CameraDeviceInfo> GetCameraDevices();
 void SetCameraDevices(const char* list);
 
@@ -84,9 +85,9 @@ struct CameraFrameSizeEnumeration
 // current size is the one; without rates, 1 to 30.
 CameraDeviceInfo CameraDeviceFromEnumeration(const std::string& name, const std::string& devicePath,
                                              const std::vector<CameraFrameSizeEnumeration>& sizes, CameraFrameSize currentSize);
-// The Video4Linux capture devices named video<N> in the directory, by N; null records for none.
+// The Video4Linux capture devices named video<N> in the directory, by N (none when no node
+// opens as one).
 std::vector<CameraDeviceInfo> FindVideo4LinuxCameras(const char* directory);
-
 
 // The test pattern's pixel (BGRA) at (x, y) of frame `frameIndex`, rows counted from the top.
 void CameraTestPatternPixel(int x, int y, int64_t frameIndex, uint8_t bgra[4]);
