@@ -1,6 +1,7 @@
 # Headless runs of the demo with capture devices: with a camera in ORBEL_WEBCAMS the billboard
 # shows its picture; with a microphone in ORBEL_AUDIO_INPUTS a second is recorded and played
-# through the rider's engine source. Without either the script says nothing.
+# through the rider's engine source. Without either the script says nothing. In a window the
+# microphone is the sound card's capture device (SDL's disk driver, reading silence).
 #   cmake -DPLAYER=<path> -DOUT=<dir> -P DemoCaptureTest.cmake
 set(home "${OUT}/home-demo-capture")
 file(REMOVE_RECURSE "${home}")
@@ -18,3 +19,13 @@ set(PLAYER_ENV)
 file(REMOVE_RECURSE "${home}")
 run_player_in_home(out "${home}" --frames 90)
 expect_no("${out}" "DemoCaptureDevices")
+
+# In a window (SDL's off-screen video), with the disk driver's capture device and no listed input.
+file(REMOVE_RECURSE "${home}")
+set(PLAYER_ENV "SDL_VIDEODRIVER=offscreen" "SDL_AUDIODRIVER=disk" "SDL_DISKAUDIOFILEIN=/dev/zero"
+               "SDL_DISKAUDIOFILE=${OUT}/demo-capture-window.raw")
+run_player_in_home(out "${home}" --window --frames 90)
+expect("${out}" "DemoCaptureDevices records a second from System audio capture device")
+expect("${out}" "DemoCaptureDevices plays the recording through the rider")
+expect_no("${out}" "DemoCaptureDevices shows camera")
+file(REMOVE "${OUT}/demo-capture-window.raw")

@@ -332,6 +332,9 @@ struct RecordDriver
     std::string name;
     bool tone = false;
     int rate = 44100;
+    // A sound card capture device, opened by its whole name, records what it hears.
+    bool soundCard = false;
+    std::string deviceName;
 };
 
 std::mutex gRecordDriversMutex;
@@ -373,13 +376,33 @@ std::vector<RecordDriver> ParseRecordDrivers(const char* list)
     return drivers;
 }
 
-// A copy of the list, read from the variable the first time.
+// The inputs the variable lists when it is set and not empty; else, with the sound card as the
+// output (the player in a window), the sound card's capture devices; else none.
+std::vector<RecordDriver> DefaultRecordDrivers()
+{
+    const char* list = std::getenv("ORBEL_AUDIO_INPUTS");
+    if ((list && *list) || gDefaultOutput != kOutputSoundCard)
+        return ParseRecordDrivers(list);
+    std::vector<RecordDriver> drivers;
+    for (const SoundCardInput& input : ListSoundCardInputs())
+    {
+        RecordDriver driver;
+        driver.name = input.name.substr(0, 255);
+        driver.rate = input.rate;
+        driver.soundCard = true;
+        driver.deviceName = input.name;
+        drivers.push_back(driver);
+    }
+    return drivers;
+}
+
+// A copy of the list, read the first time.
 std::vector<RecordDriver> RecordDrivers()
 {
     std::lock_guard<std::mutex> guard(gRecordDriversMutex);
     if (!gRecordDriversRead)
     {
-        gRecordDrivers = ParseRecordDrivers(std::getenv("ORBEL_AUDIO_INPUTS"));
+        gRecordDrivers = DefaultRecordDrivers();
         gRecordDriversRead = true;
     }
     return gRecordDrivers;
@@ -395,6 +418,9 @@ struct Recording
     bool loop = false;
     uint64_t startNanoseconds = 0;
     int64_t written = 0;
+    // A sound card driver's open device and what it handed over, not yet written.
+    std::unique_ptr<SoundCardCapture> capture;
+    std::vector<float> arrived;
 };
 
 struct SystemImpl final : public System
@@ -2769,7 +2795,7 @@ Result Reverb::getActive(bool* active)
 void SetRecordDrivers(const char* list)
 {
     std::lock_guard<std::mutex> guard(gRecordDriversMutex);
-    gRecordDrivers = ParseRecordDrivers(list ? list : std::getenv("ORBEL_AUDIO_INPUTS"));
+    gRecordDrivers = list ? ParseRecordDrivers(list) : DefaultRecordDrivers();
     gRecordDriversRead = true;
 }
 
@@ -2797,7 +2823,15 @@ void SystemImpl::AdvanceRecordings()
         SoundImpl& sound = *r.sound;
         const bool present = r.driver < int(drivers.size()) && drivers[size_t(r.driver)].name == r.driverName;
         const int64_t length = sound.lengthFrames;
-        const int64_t due = now > r.startNanoseconds
+        // A sound card records what has arrived; a listed input as much as the clock says.
+        bool alive = true;
+        if (r.capture)
+        {
+            r.arrived.clear();
+            alive = r.capture->Take(r.arrived);
+        }
+        const int64_t due = r.capture ? r.written + int64_t(r.arrived.size())
+                            : now > r.startNanoseconds
                                 ? int64_t(((unsigned __int128)(now - r.startNanoseconds) * uint64_t(sound.frequency) + 500000000u) / 1000000000u)
                                 : 0;
         const int bytes = sound.BytesPerSample();
@@ -2811,14 +2845,16 @@ void SystemImpl::AdvanceRecordings()
             for (int64_t n = from; n < end; ++n)
             {
                 const float value =
-                    r.tone ? float(0.5 * std::sin(2.0 * 3.14159265358979323846 * 440.0 * double(n) / double(sound.frequency))) : 0.0f;
+                    r.capture ? r.arrived[size_t(n - r.written)]
+                    : r.tone  ? float(0.5 * std::sin(2.0 * 3.14159265358979323846 * 440.0 * double(n) / double(sound.frequency)))
+                              : 0.0f;
                 uint8_t* frame = sound.data + size_t(n % length) * frameBytes;
                 for (int c = 0; c < sound.channels; ++c)
                     WriteSampleValue(frame + size_t(c) * size_t(bytes), sound.format, value);
             }
         if (present)
             r.written = std::max(r.written, end);
-        if (!present || (!r.loop && r.written >= length))
+        if (!present || !alive || (!r.loop && r.written >= length))
             recordings.erase(recordings.begin() + std::ptrdiff_t(i));
         else
             ++i;
@@ -2885,6 +2921,18 @@ Result System::recordStart(int id, Sound* sound, bool loop)
     recording->loop = loop;
     recording->startNanoseconds = self->clock(self->clockUser);
     recording->written = 0;
+    recording->capture.reset();
+    recording->arrived.clear();
+    if (drivers[size_t(id)].soundCard)
+    {
+        // The card's samples arrive converted to the sound's frequency.
+        recording->capture = OpenSoundCardCapture(drivers[size_t(id)].deviceName, int(std::lround(target->frequency)));
+        if (!recording->capture)
+        {
+            self->recordings.erase(self->recordings.begin() + (recording - self->recordings.data()));
+            return kErrOutputInit;
+        }
+    }
     return kOK;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -98,6 +99,24 @@ private:
     std::vector<int16_t> m_Buffer;
 };
 
+// Starts the audio subsystem (noting it in `started`) and opens a device of float samples, output
+// or capture, by name (null: the default). No changes are allowed: SDL converts to this format.
+SDL_AudioDeviceID OpenFloatDevice(const char* name, bool capture, int rate, int channels, int frames, SDL_AudioCallback callback,
+                                  void* user, bool& started)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return 0;
+    started = true;
+    SDL_AudioSpec want = {}, have = {};
+    want.freq = rate;
+    want.format = AUDIO_F32SYS;
+    want.channels = Uint8(channels);
+    want.samples = Uint16(std::clamp(frames, 64, 8192));
+    want.callback = callback;
+    want.userdata = user;
+    return SDL_OpenAudioDevice(name, capture ? 1 : 0, &want, &have, 0);
+}
+
 // SDL2 audio: its callback thread pulls the mix.
 class SoundCardOutput final : public Output
 {
@@ -105,18 +124,8 @@ public:
     ~SoundCardOutput() override { Close(); }
     bool Open(int rate, int channels, int bufferFrames) override
     {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            return false;
-        m_SubsystemStarted = true;
-        SDL_AudioSpec want = {}, have = {};
-        want.freq = rate;
-        want.format = AUDIO_F32SYS;
-        want.channels = Uint8(channels);
-        want.samples = Uint16(std::clamp(bufferFrames, 64, 8192));
-        want.callback = &SoundCardOutput::Callback;
-        want.userdata = this;
         m_Channels = channels;
-        m_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        m_Device = OpenFloatDevice(nullptr, false, rate, channels, bufferFrames, &SoundCardOutput::Callback, this, m_SubsystemStarted);
         return m_Device != 0;
     }
     bool IsRealtime() const override { return true; }
@@ -154,7 +163,81 @@ private:
     void* m_User = nullptr;
 };
 
+// An SDL2 capture device: its callback thread appends to a queue the kit's recordings drain.
+class SdlCapture final : public SoundCardCapture
+{
+public:
+    ~SdlCapture() override
+    {
+        if (m_Device)
+            SDL_CloseAudioDevice(m_Device); // waits for a running callback
+        if (m_SubsystemStarted)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    bool Open(const std::string& name, int rate)
+    {
+        m_Device = OpenFloatDevice(name.c_str(), true, rate, 1, 1024, &SdlCapture::Callback, this, m_SubsystemStarted);
+        if (!m_Device)
+            return false;
+        SDL_PauseAudioDevice(m_Device, 0);
+        return true;
+    }
+    bool Take(std::vector<float>& into) override
+    {
+        const bool running = SDL_GetAudioDeviceStatus(m_Device) == SDL_AUDIO_PLAYING;
+        std::lock_guard<std::mutex> guard(m_Mutex);
+        into.insert(into.end(), m_Queue.begin(), m_Queue.end());
+        m_Queue.clear();
+        return running;
+    }
+
+private:
+    static void Callback(void* user, Uint8* stream, int length)
+    {
+        SdlCapture* self = static_cast<SdlCapture*>(user);
+        const float* samples = reinterpret_cast<const float*>(stream);
+        std::lock_guard<std::mutex> guard(self->m_Mutex);
+        // At most ten seconds wait for the kit (a recording drains it at each update).
+        if (self->m_Queue.size() < size_t(10 * 192000))
+            self->m_Queue.insert(self->m_Queue.end(), samples, samples + length / int(sizeof(float)));
+    }
+
+    SDL_AudioDeviceID m_Device = 0;
+    bool m_SubsystemStarted = false;
+    std::mutex m_Mutex;
+    std::vector<float> m_Queue;
+};
 } // namespace
+
+std::vector<SoundCardInput> ListSoundCardInputs()
+{
+    std::vector<SoundCardInput> inputs;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return inputs;
+    const int count = SDL_GetNumAudioDevices(1);
+    for (int i = 0; i < count; ++i)
+    {
+        const char* name = SDL_GetAudioDeviceName(i, 1);
+        if (!name)
+            continue;
+        SoundCardInput input;
+        input.name = name;
+        SDL_AudioSpec spec = {};
+        if (SDL_GetAudioDeviceSpec(i, 1, &spec) == 0 && spec.freq >= 8000 && spec.freq <= 192000)
+            input.rate = spec.freq;
+        inputs.push_back(input);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return inputs;
+}
+
+std::unique_ptr<SoundCardCapture> OpenSoundCardCapture(const std::string& name, int rate)
+{
+    std::unique_ptr<SdlCapture> capture(new SdlCapture());
+    if (!capture->Open(name, rate))
+        return nullptr;
+    return capture;
+}
 
 Output* CreateNoSoundOutput()
 {

@@ -2,7 +2,9 @@
 
 // Inside the audio kit: where the mix goes. The sound card's headers stay in AudioKitOutputs.cpp.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace AudioKit
 {
@@ -27,6 +29,28 @@ Output* CreateSoundCardOutput();
 void DestroyOutput(Output* output);
 // Sound card devices (0 when the audio subsystem cannot start).
 int CountSoundCardDevices();
+
+// The sound card's capture devices (SDL2): names and the highest rate each records (none when the
+// audio subsystem cannot start).
+struct SoundCardInput
+{
+    std::string name;
+    int rate = 44100;
+};
+std::vector<SoundCardInput> ListSoundCardInputs();
+
+// A sound card capture device recording mono floats at a rate (the card's samples converted to
+// it), on the card's own thread.
+class SoundCardCapture
+{
+public:
+    virtual ~SoundCardCapture() = default;
+    // Appends the samples that arrived since the last call to `into`; false once the device has
+    // stopped (it went away), after handing over what it had.
+    virtual bool Take(std::vector<float>& into) = 0;
+};
+// Opens and starts the named capture device; null when it cannot be opened.
+std::unique_ptr<SoundCardCapture> OpenSoundCardCapture(const std::string& name, int rate);
 
 // Magnitudes of the last 2 * count samples: count values, a full-scale sine's bin near 1.
 void ComputeSpectrum(const float* samples, int count, int window, float* spectrum);

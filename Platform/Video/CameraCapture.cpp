@@ -1,5 +1,7 @@
 #include "Video/CameraCapture.h"
 
+#include "Video/CameraDeviceStream.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -84,14 +86,108 @@ std::vector<CameraDeviceInfo> ParseDevices(const char* list)
     }
     return devices;
 }
+
+// The listed cameras when the variable names any, else the machine's.
+std::vector<CameraDeviceInfo> DefaultCameraDevices()
+{
+    const char* list = std::getenv("ORBEL_WEBCAMS");
+    if (list && *list)
+        return ParseDevices(list);
+    return FindVideo4LinuxCameras("/dev");
+}
+
+void AddSizeOnce(std::vector<CameraFrameSize>& sizes, int width, int height)
+{
+    if (width < 1 || height < 1 || width > 8192 || height > 8192)
+        return;
+    for (const CameraFrameSize& size : sizes)
+        if (size.width == width && size.height == height)
+            return;
+    sizes.push_back({width, height});
+}
+
+// Frames a second of an interval numerator/denominator seconds long (0 for an empty fraction).
+double RateOfInterval(uint32_t numerator, uint32_t denominator)
+{
+    return numerator && denominator ? double(denominator) / double(numerator) : 0.0;
+}
+
+bool OnSteps(int value, int low, int high, int step)
+{
+    return value >= low && value <= high && (value - low) % std::max(step, 1) == 0;
+}
 } // namespace
+
+CameraDeviceInfo CameraDeviceFromEnumeration(const std::string& name, const std::string& devicePath,
+                                             const std::vector<CameraFrameSizeEnumeration>& sizes, CameraFrameSize currentSize)
+{
+    CameraDeviceInfo device;
+    device.name = name.substr(0, 255);
+    device.devicePath = devicePath;
+    device.frontFacing = false;
+    for (const CameraFrameSizeEnumeration& entry : sizes)
+    {
+        if (entry.minWidth == entry.maxWidth && entry.minHeight == entry.maxHeight)
+            AddSizeOnce(device.sizes, entry.maxWidth, entry.maxHeight);
+        else
+        {
+            for (const CameraPreset& preset : GetCameraPresetTable())
+                if (OnSteps(preset.width, entry.minWidth, entry.maxWidth, entry.stepWidth) &&
+                    OnSteps(preset.height, entry.minHeight, entry.maxHeight, entry.stepHeight))
+                    AddSizeOnce(device.sizes, preset.width, preset.height);
+            AddSizeOnce(device.sizes, entry.maxWidth, entry.maxHeight);
+        }
+        for (const CameraFrameIntervalEnumeration& interval : entry.intervals)
+        {
+            // The shortest interval is the fastest rate.
+            const double fastest = RateOfInterval(interval.minNumerator, interval.minDenominator);
+            const double slowest = RateOfInterval(interval.maxNumerator, interval.maxDenominator);
+            const double high = std::min(std::max(fastest, slowest), 240.0);
+            const double low = std::clamp(std::min(fastest, slowest), 1.0, 240.0);
+            if (!(high >= 1.0) || !(low <= high))
+                continue;
+            const CameraFrameRateRange range = {float(low), float(high)};
+            bool listed = false;
+            for (const CameraFrameRateRange& other : device.rates)
+                listed = listed || (other.minRate == range.minRate && other.maxRate == range.maxRate);
+            if (!listed)
+                device.rates.push_back(range);
+        }
+    }
+    if (device.sizes.empty())
+        AddSizeOnce(device.sizes, currentSize.width, currentSize.height);
+    if (device.sizes.empty())
+        device.sizes.push_back({640, 480});
+    if (device.rates.empty())
+        device.rates.push_back({1.0f, 30.0f});
+    return device;
+}
+
+void CameraFrameFromBgr(const uint8_t* bgr, int width, int height, size_t stride, CameraFrame& frame)
+{
+    frame.width = width;
+    frame.height = height;
+    frame.pixels.resize(size_t(width) * size_t(height) * 4);
+    uint8_t* out = frame.pixels.data();
+    for (int y = 0; y < height; ++y)
+    {
+        const uint8_t* in = bgr + size_t(y) * stride;
+        for (int x = 0; x < width; ++x, in += 3, out += 4)
+        {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            out[3] = 255;
+        }
+    }
+}
 
 std::vector<CameraDeviceInfo> GetCameraDevices()
 {
     std::lock_guard<std::mutex> guard(gDevicesMutex);
     if (!gDevicesRead)
     {
-        gDevices = ParseDevices(std::getenv("ORBEL_WEBCAMS"));
+        gDevices = DefaultCameraDevices();
         gDevicesRead = true;
     }
     return gDevices;
@@ -100,7 +196,7 @@ std::vector<CameraDeviceInfo> GetCameraDevices()
 void SetCameraDevices(const char* list)
 {
     std::lock_guard<std::mutex> guard(gDevicesMutex);
-    gDevices = ParseDevices(list ? list : std::getenv("ORBEL_WEBCAMS"));
+    gDevices = list ? ParseDevices(list) : DefaultCameraDevices();
     gDevicesRead = true;
 }
 
@@ -187,6 +283,14 @@ std::unique_ptr<CameraCapture> CameraCapture::Create(int deviceIndex, int reques
     }
     else
         capture->m_Rate = std::min(30.0f, capture->m_Device.rates.front().maxRate);
+    if (!capture->m_Device.devicePath.empty())
+    {
+        // A device that will not open now (gone, or busy) gives no capture.
+        capture->m_Stream = OpenCameraDeviceStream(capture->m_Device.devicePath, capture->m_Size, fps > 0 ? capture->m_Rate : 0.0f);
+        if (!capture->m_Stream)
+            return nullptr;
+        capture->m_Size = capture->m_Stream->GetFrameSize();
+    }
     capture->m_Thread = std::thread([raw = capture.get()] { raw->Run(); });
     return capture;
 }
@@ -223,6 +327,12 @@ void CameraCapture::Stop()
         m_Thread.join();
 }
 
+bool CameraCapture::HasEnded()
+{
+    std::lock_guard<std::mutex> guard(m_Mutex);
+    return m_Ended;
+}
+
 bool CameraCapture::HasNewFrame()
 {
     std::lock_guard<std::mutex> guard(m_Mutex);
@@ -250,6 +360,11 @@ void CameraCapture::SetFrameSizeForTests(int width, int height)
 void CameraCapture::Run()
 {
     pthread_setname_np(pthread_self(), "cameraQueue");
+    if (m_Stream)
+    {
+        RunDevice();
+        return;
+    }
     CameraFrame spare;
     std::unique_lock<std::mutex> lock(m_Mutex);
     while (!m_Quit)
@@ -281,6 +396,36 @@ void CameraCapture::Run()
         lock.lock();
         if (due)
         {
+            std::swap(spare, m_Ready);
+            m_HasNew = true;
+        }
+    }
+}
+
+// A device's session: each frame libv4l2 gives, converted outside the lock into a spare frame,
+// then swapped in whole as the newest. A device that goes away ends the session; the newest frame
+// stays for the texture.
+void CameraCapture::RunDevice()
+{
+    CameraFrame spare;
+    int64_t index = 0;
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    while (!m_Quit)
+    {
+        if (!m_Running || m_Ended)
+        {
+            m_Wake.wait(lock, [this] { return m_Quit || (m_Running && !m_Ended); });
+            continue;
+        }
+        lock.unlock();
+        // A short wait, so Pause and Stop are seen soon.
+        const int got = m_Stream->ReadFrame(spare, 50);
+        lock.lock();
+        if (got < 0)
+            m_Ended = true;
+        else if (got > 0)
+        {
+            spare.index = index++;
             std::swap(spare, m_Ready);
             m_HasNew = true;
         }

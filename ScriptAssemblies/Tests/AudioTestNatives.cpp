@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace
 {
@@ -54,7 +55,21 @@ void AudioTest_Mix(int frames)
 
 void AudioTest_SetInputs(const std::string& inputs)
 {
+    // Listed inputs leave the sound card's test settings behind.
+    for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILEIN", "SDL_DISKAUDIOFILE"})
+        unsetenv(name);
     AudioKit::SetRecordDrivers(inputs.c_str());
+}
+
+void AudioTest_SetSoundCardInputs(const std::string& captureFile)
+{
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILEIN", captureFile.c_str(), 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    // The record drivers follow the output a window opens; the running system keeps its own.
+    AudioKit::SetDefaultOutput(AudioKit::kOutputSoundCard, nullptr);
+    AudioKit::SetRecordDrivers(nullptr);
+    AudioKit::SetDefaultOutput(AudioKit::kOutputNoSound, nullptr);
 }
 
 namespace

@@ -12,6 +12,9 @@ void AudioTest_Mix(int frames);
 void AudioTest_Advance(int frames);
 // The sound inputs (record drivers), in the form of ORBEL_AUDIO_INPUTS.
 void AudioTest_SetInputs(const std::string& inputs);
+// The sound inputs a window lists: the sound card's capture devices, through SDL's disk driver
+// reading its capture from the file (raw samples in the format a recording opens it with).
+void AudioTest_SetSoundCardInputs(const std::string& captureFile);
 // The mixer's clock, in nanoseconds.
 uint64_t AudioTest_Nanoseconds();
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -668,4 +670,79 @@ TEST_F(KitFixture, RecordDriversRecordAtTheClocksPace)
     sound->unlock(p1, p2, l1, l2);
     EXPECT_EQ(system->recordStart(1, sound, true), kErrInvalidParam) << "one driver left";
     SetRecordDrivers("");
+}
+
+// In a window the record drivers are the sound card's capture devices. SDL's disk driver reads its
+// capture from a file, so a known pattern goes in and is read back from the recorded sound.
+TEST_F(KitFixture, SoundCardCaptureIsRecordedIntoTheSound)
+{
+    ScopedTempFolder folder;
+    ASSERT_TRUE(folder.Valid());
+    const std::string input = folder / "capture.raw";
+    const int kRate = 8000, kFrames = 3000;
+    std::vector<float> pattern(size_t(kFrames) * 2);
+    for (size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = float(int(i * 37 % 256) - 128) / 128.0f;
+    {
+        std::ofstream file(input, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(pattern.data()), std::streamsize(pattern.size() * sizeof(float)));
+    }
+    struct Variable
+    {
+        const char* name;
+        std::string saved;
+        bool had;
+    } variables[] = {{"SDL_AUDIODRIVER", "", false}, {"SDL_DISKAUDIOFILEIN", "", false}, {"SDL_DISKAUDIOFILE", "", false},
+                     {"ORBEL_AUDIO_INPUTS", "", false}};
+    for (Variable& v : variables)
+        if (const char* value = std::getenv(v.name))
+            v.saved = value, v.had = true;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILEIN", input.c_str(), 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    unsetenv("ORBEL_AUDIO_INPUTS");
+    SetDefaultOutput(kOutputSoundCard, nullptr);
+    SetRecordDrivers(nullptr);
+
+    ASSERT_EQ(System_Create(&system), kOK);
+    ASSERT_EQ(system->setOutput(kOutputNoSound), kOK); // the mix goes nowhere; only the capture is the card's
+    ASSERT_EQ(system->init(16, kInitNormal, nullptr), kOK);
+    int count = 0;
+    ASSERT_EQ(system->getRecordNumDrivers(&count), kOK);
+    ASSERT_EQ(count, 1) << "the disk driver's one capture device";
+    char name[256] = {};
+    ASSERT_EQ(system->getRecordDriverInfo(0, name, sizeof(name), nullptr), kOK);
+    EXPECT_GT(std::strlen(name), 0u);
+
+    CreateSoundExInfo info;
+    info.numChannels = 1;
+    info.format = kFormatPCMFloat;
+    info.defaultFrequency = kRate;
+    info.length = kFrames * 4;
+    Sound* sound = nullptr;
+    ASSERT_EQ(system->createSound(nullptr, k2D | kSoftware | kOpenUser, &info, &sound), kOK);
+    ASSERT_EQ(system->recordStart(0, sound, false), kOK);
+    // The disk driver reads at the rate's pace: 3000 frames take under half a second.
+    bool recording = true;
+    for (int i = 0; i < 500 && recording; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(system->isRecording(0, &recording), kOK);
+    }
+    EXPECT_FALSE(recording) << "a one-shot recording ends at the sound's end";
+    void *p1 = nullptr, *p2 = nullptr;
+    unsigned l1 = 0, l2 = 0;
+    ASSERT_EQ(sound->lock(0, kFrames * 4, &p1, &p2, &l1, &l2), kOK);
+    const float* samples = static_cast<const float*>(p1);
+    int mismatches = 0;
+    for (int i = 0; i < kFrames; ++i)
+        mismatches += samples[i] != pattern[size_t(i)];
+    EXPECT_EQ(mismatches, 0) << "the file's samples, in order, from its first";
+    sound->unlock(p1, p2, l1, l2);
+    sound->release();
+
+    SetDefaultOutput(kOutputNoSound, nullptr);
+    for (const Variable& v : variables)
+        v.had ? setenv(v.name, v.saved.c_str(), 1) : unsetenv(v.name);
+    SetRecordDrivers(nullptr);
 }

@@ -172,5 +172,46 @@ namespace OrbelEngine.Tests
             Assert.AreNotEqual(0.0f, data[5]);
             Object.DestroyImmediate(clip);
         }
+
+        // In a window the microphones are the sound card's capture devices (SDL's disk driver reads
+        // this capture from a file): a known pattern is recorded and read back from the clip.
+        [Test]
+        public void TheSoundCardsCaptureIsReadBackFromTheClip()
+        {
+            const int kRate = 8000;
+            float[] pattern = new float[2 * kRate];
+            string file = System.IO.Path.Combine(System.IO.Path.GetTempPath(),
+                                                 "orbel-capture-" + System.Diagnostics.Process.GetCurrentProcess().Id + ".raw");
+            using (var writer = new System.IO.BinaryWriter(System.IO.File.Create(file)))
+                for (int i = 0; i < pattern.Length; ++i)
+                {
+                    pattern[i] = (i * 37 % 256 - 128) / 128.0f;
+                    writer.Write(pattern[i]);
+                }
+            try
+            {
+                NativeAudio.SetSoundCardInputs(file);
+                string[] devices = Microphone.devices;
+                Assert.AreEqual(1, devices.Length, "the disk driver's one capture device");
+                AudioClip clip = Microphone.Start(devices[0], false, 1, kRate);
+                Assert.IsNotNull(clip);
+                // The driver reads at the rate's pace: a second of samples, then the one-shot ends.
+                for (int i = 0; i < 500 && Microphone.IsRecording(devices[0]); ++i)
+                    System.Threading.Thread.Sleep(10);
+                Assert.IsFalse(Microphone.IsRecording(devices[0]));
+                float[] data = new float[kRate];
+                clip.GetData(data, 0);
+                int mismatches = 0;
+                for (int i = 0; i < kRate; ++i)
+                    if (Mathf.Abs(data[i] - pattern[i]) > 1.0f / 32768.0f)
+                        ++mismatches;
+                Assert.AreEqual(0, mismatches, "the file's samples, in order, from its first");
+                Object.DestroyImmediate(clip);
+            }
+            finally
+            {
+                System.IO.File.Delete(file);
+            }
+        }
     }
 }
