@@ -1101,7 +1101,7 @@ private:
     }
 
     // An animator using a human avatar built from the hierarchy under the game object, playing
-    // the cheer made for it, stored with the scene.
+    // the cheer made for it, stored with the scene, the hierarchy optimised.
     bool AddHumanoidAnimator(GameObject& gameObject, const HumanDescription& description, std::string* error)
     {
         if (!IsClassRegistered(Avatar::kClassID) || !IsClassRegistered(Animator::kClassID))
@@ -1123,6 +1123,7 @@ private:
             m_Avatars.insert(m_Avatars.end(), {cheer.clip, cheer.controller});
             animator->SetController(cheer.controller);
         }
+        OptimizeDemoSpectator(gameObject);
         return true;
     }
 

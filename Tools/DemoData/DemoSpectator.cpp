@@ -5,6 +5,7 @@
 
 #include "Animation/AnimationClip.h"
 #include "Animator/AnimatorController.h"
+#include "Animator/AnimatorUtility.h"
 #include "Motivo/Avatar/AvatarConstant.h"
 #include "Motivo/BlendTree/BlendTree.h"
 #include "Motivo/Clip/ClipMuscle.h"
@@ -27,6 +28,7 @@
 #include "ObjectModel/ClassRegistry.h"
 #include "ObjectModel/Object.h"
 #include "Scene/GameObject.h"
+#include "Scene/Transform.h"
 
 #include <cmath>
 #include <cstring>
@@ -306,4 +308,23 @@ DemoSpectatorCheer MakeDemoSpectatorCheer(const Avatar& avatar, std::string* err
     if (cheer.controller == nullptr && error)
         *error = "the spectator's controller does not read back";
     return cheer;
+}
+
+void OptimizeDemoSpectator(GameObject& root)
+{
+    std::vector<std::string> bones;
+    for (const SpectatorBone& bone : kBones)
+        bones.push_back(bone.name);
+    OptimizeTransformHierarchy(root, bones.data(), int(bones.size()));
+    // Flattening moved the boxes off their bones: each goes back under its bone, where it was.
+    Transform* top = root.GetComponent<Transform>();
+    if (top == nullptr)
+        return;
+    for (const SpectatorBone& bone : kBones)
+    {
+        Transform* holder = top->FindByPath(bone.name);
+        Transform* box = top->FindByPath(bone.box);
+        if (holder != nullptr && box != nullptr)
+            box->SetParent(holder, kWorldPositionStays);
+    }
 }

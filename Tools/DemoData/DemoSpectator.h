@@ -35,3 +35,7 @@ struct DemoSpectatorCheer
     AnimatorController* controller = nullptr;
 };
 DemoSpectatorCheer MakeDemoSpectatorCheer(const Avatar& avatar, std::string* error);
+
+// The figure's hierarchy optimised away: every bone exposed, flat under the root, the animator
+// writing its pose to them, each box held by its bone again.
+void OptimizeDemoSpectator(GameObject& root);

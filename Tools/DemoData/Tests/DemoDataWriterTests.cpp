@@ -732,7 +732,7 @@ TEST_F(DemoDataWriterTest, TheGUITextsFallbackMaterialIsAWhiteFontMaterialWithou
 // one clip is the human "Cheer" with curves for the body root, the foot goals and the right arm
 // and hand, and the human avatar the data builder built from its hierarchy, stored beside it:
 // valid, human, its chest and neck mapped, a collider on each of its seventeen bones, only the
-// bones' paths.
+// bones' paths; its hierarchy optimised, every bone exposed.
 TEST_F(DemoDataWriterTest, TheSpectatorLoadsWithItsBuiltHumanAvatar)
 {
     StartPlayerOnFirstLevel(64, 64, false);
@@ -769,6 +769,18 @@ TEST_F(DemoDataWriterTest, TheSpectatorLoadsWithItsBuiltHumanAvatar)
         EXPECT_EQ(avatar->GetAsset()->m_Human->m_ColliderCount, 17u);
     EXPECT_EQ(avatar->GetTOS().size(), 18u) << "the root and its bones, not the boxes";
     EXPECT_NEAR(avatar->GetLeftFeetBottomHeight(), 0.08f, 1e-5f);
+    // Optimised: the bones flat under the root, each still holding its box.
+    EXPECT_FALSE(spectator->GetHasTransformHierarchy());
+    Transform* root = const_cast<Animator*>(spectator)->GetGameObject().GetComponent<Transform>();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetChildCount(), 17);
+    for (const char* bone : {"Hips", "Chest", "RightHand", "LeftFoot"})
+    {
+        const Transform* flat = root->FindByPath(bone);
+        ASSERT_NE(flat, nullptr) << bone;
+        ASSERT_EQ(flat->GetChildCount(), 1) << bone;
+        EXPECT_EQ(std::string(flat->GetChild(0)->GetGameObject().GetName()), std::string(bone) + " Box");
+    }
     gPlayerRegistersRenderingClasses = false;
     PlayerShutdown(true, true);
     StopHeadlessDevice();
