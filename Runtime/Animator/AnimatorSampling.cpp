@@ -1,7 +1,8 @@
 // Sampling one clip onto an animator's hierarchy without touching the animator's own state:
 // a throw-away controller that plays just that clip, its animation set bound to the hierarchy
 // as the animator's own set is, evaluated once at the caller's time and written through the
-// bindings. Every record of a call comes from one chained allocator, released in one go.
+// bindings; a human clip on a human avatar goes through the human steps (pose, retarget, write)
+// onto the skeleton. Every record of a call comes from one chained allocator, released in one go.
 #include "Animator/Animator.h"
 
 #include "Animation/AnimationClip.h"
@@ -13,11 +14,16 @@
 #include "Motivo/Avatar/AvatarConstant.h"
 #include "Motivo/BlendTree/BlendTree.h"
 #include "Motivo/Clip/ClipEvaluation.h"
+#include "Motivo/Clip/ClipHuman.h"
 #include "Motivo/Clip/ClipMuscle.h"
 #include "Motivo/Controller/ControllerConstant.h"
 #include "Motivo/Controller/ControllerEvaluation.h"
 #include "Motivo/Controller/ControllerRuntime.h"
+#include "Motivo/Controller/HumanAvatarSteps.h"
+#include "Motivo/Human/HumanPose.h"
 #include "Motivo/Memory/ChainedAllocator.h"
+#include "Motivo/RootMotion/RootMotionRecord.h"
+#include "Motivo/Skeleton/Skeleton.h"
 #include "Motivo/StateMachine/StateMachine.h"
 #include "Motivo/Values/ValueArray.h"
 
@@ -43,7 +49,59 @@ motivo::ControllerConstant* BuildSingleClipController(uint32_t clipID, motivo::m
     if (defaults == nullptr)
         return nullptr;
     layer->m_DefaultWeight = 1.0f;
+    motivo::HumanPoseMaskFull(layer->m_BodyMask);
     return motivo::BuildControllerConstant(1, &layer, 1, &machine, values, defaults, allocator);
+}
+
+// The human steps of one clip at one time: its pose (the body in the frame of its motion, no
+// motion since no time passes), retargeted onto the skeleton and written to the skeleton
+// transforms (with a hierarchy) or the exposed ones (without). False when a record is missing.
+bool WriteSampledHumanPose(const motivo::ClipMuscleConstant& muscle, const motivo::AvatarConstant& avatar,
+                           const motivo::ControllerConstant& controller, motivo::ClipMemory& clipMemory, const float* curves, uint32_t curveCount,
+                           float time, Transform& transform, Transform& root, const AnimatorBoundValues& bound, bool hasHierarchy,
+                           motivo::memory::Allocator& allocator)
+{
+    motivo::AvatarMemory* memory = motivo::BuildAvatarMemory(allocator);
+    motivo::AvatarInput* input = motivo::BuildAvatarInput(allocator);
+    motivo::AvatarWorkspace* workspace = motivo::BuildAvatarWorkspace(avatar, allocator);
+    motivo::AvatarOutput* output = motivo::BuildAvatarOutput(avatar, hasHierarchy, allocator);
+    if (!memory || !input || !workspace || !output || !output->m_MassCenterPose || !output->m_BlendedPose || !output->m_SkeletonPoseOutput)
+        return false;
+    const Vector3f position = transform.GetPosition();
+    const Quaternionf rotation = transform.GetRotation();
+    const Vector3f scale = transform.GetWorldScaleLossy();
+    memory->m_AvatarX.t = {position.x, position.y, position.z, 0.0f};
+    memory->m_AvatarX.q = {rotation.x, rotation.y, rotation.z, rotation.w};
+    memory->m_AvatarX.s = {scale.x, scale.y, scale.z, 1.0f};
+    motivo::ClipSampleInput clipInput;
+    clipInput.m_Time = time;
+    clipInput.m_PreviousTime = time;
+    motivo::RootMotionRecord motion;
+    motivo::HumanPoseInit(*output->m_MassCenterPose);
+    motivo::EvaluateHumanClip(muscle, clipInput, curves, curveCount, motion, *output->m_MassCenterPose, clipMemory);
+    motivo::HumanPoseCopy(*output->m_BlendedPose, *output->m_MassCenterPose, false);
+    motivo::EvaluateAvatarIK(avatar, *input, *output, *memory, *workspace, &controller);
+    motivo::WriteHumanSkeletonPose(avatar, *input, *output, *memory, *workspace);
+    if (hasHierarchy)
+    {
+        AvatarSkeletonBinding* binding = BindAvatarSkeleton(root, avatar, allocator);
+        if (binding == nullptr)
+            return false;
+        WriteSkeletonLocalPose(*binding, *output->m_SkeletonPoseOutput);
+        NotifyAnimatedTransforms(root, bound, binding, false);
+        DestroyAvatarSkeletonBinding(binding, allocator);
+        return true;
+    }
+    const motivo::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    if (skeleton == nullptr || output->m_SkeletonPoseOutput->m_Count < skeleton->m_Count)
+        return false;
+    motivo::SkeletonPoseComputeGlobal(*skeleton, *output->m_SkeletonPoseOutput, *output->m_SkeletonPoseOutput);
+    ExposedTransformList* exposed = BindExposedTransforms(root, avatar, allocator);
+    if (exposed == nullptr)
+        return false;
+    WriteExposedTransforms(*exposed, *output->m_SkeletonPoseOutput);
+    DestroyExposedTransformList(exposed, allocator);
+    return true;
 }
 } // namespace
 
@@ -54,9 +112,10 @@ bool Animator::SampleAnimation(AnimationClip& clip, float time)
     const motivo::ClipMuscleConstant* muscle = clip.GetRuntimeAsset();
     Avatar* avatar = m_Avatar.Resolve();
     const motivo::AvatarConstant* avatarConstant = avatar ? avatar->GetAsset() : nullptr;
-    // Human poses are not sampled here: the legacy path takes such clips.
-    if (muscle == nullptr || muscle->m_Clip.IsNull() || motivo::AvatarIsHuman(avatarConstant))
+    if (muscle == nullptr || muscle->m_Clip.IsNull())
         return false;
+    // A human clip poses a human avatar's skeleton; on another avatar only its other curves act.
+    const bool human = clip.GetAnimationType() == 3 && motivo::AvatarIsHuman(avatarConstant);
 
     motivo::memory::ChainedAllocator allocator(kSampleBlockSize);
     motivo::ControllerConstant* controller = BuildSingleClipController(AnimatorStringToHash(clip.GetName()), allocator);
@@ -86,11 +145,17 @@ bool Animator::SampleAnimation(AnimationClip& clip, float time)
         motivo::CopyClipCurvesToValues(*bound->defaultValues, entry, setMemory->m_ClipOutput->m_Values.Get(),
                                        motivo::ClipSampledCurveCount(*muscle->m_Clip, *setMemory->m_ClipMemories[0]), animationSet.m_IntValueStride,
                                        *values, *clipMask);
-        WriteTransformValues(*bound, *values, nullptr);
-        NotifyAnimatedTransforms(root, *bound, nullptr, false);
-        WriteFloatValues(*bound, *values);
-        WriteObjectReferenceValues(*bound, *values);
-        written = true;
+        written = !human || WriteSampledHumanPose(*muscle, *avatarConstant, *controller, *setMemory->m_ClipMemories[0],
+                                                  setMemory->m_ClipOutput->m_Values.Get(),
+                                                  motivo::ClipSampledCurveCount(*muscle->m_Clip, *setMemory->m_ClipMemories[0]), time,
+                                                  GetTransform(), root, *bound, m_HasTransformHierarchy, allocator);
+        if (written)
+        {
+            WriteTransformValues(*bound, *values, nullptr);
+            NotifyAnimatedTransforms(root, *bound, nullptr, false);
+            WriteFloatValues(*bound, *values);
+            WriteObjectReferenceValues(*bound, *values);
+        }
     }
     // The bindings listen to the objects they bound: they let go before the blocks are freed.
     motivo::DestroyAnimationSetMemory(setMemory, allocator);

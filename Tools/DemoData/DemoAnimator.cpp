@@ -73,20 +73,16 @@ void AppendString(std::vector<uint8_t>& bytes, const std::string& text)
         bytes.push_back(0);
 }
 
-// A generic clip of the animator's own rotation about z, sampled densely from the tilt function
-// over its length and looping. The clip's stored form holds a muscle clip only when its stored
-// size says so: the clip is written once without one, its size field set, and read back into
-// the clip that is kept, whose muscle clip then gets the samples.
-AnimationClip* MakeTiltClip(const char* name, float seconds, float (*tilt)(float))
+// A clip of the type with those bindings whose stored form holds an empty muscle clip, ready
+// for its curves. The stored form holds a muscle clip only when its stored size says so: the
+// clip is written once without one, its size field set, and read back into the clip that is
+// kept, whose muscle clip then gets the samples.
+AnimationClip* MakeMuscleClip(const char* name, int type, const std::vector<GenericBinding>& bindings)
 {
     AnimationClip* source = CreateObjectFromCode<AnimationClip>(kDidCreateFromCode);
     source->SetName(name);
-    source->SetAnimationType(2);
-    GenericBinding rotation;
-    rotation.path = 0;
-    rotation.attribute = kRotationAttribute;
-    rotation.classID = kTransformClass;
-    source->GetBindingConstant().genericBindings.push_back(rotation);
+    source->SetAnimationType(type);
+    source->GetBindingConstant().genericBindings.assign(bindings.begin(), bindings.end());
     std::vector<uint8_t> bytes;
     WriteObjectToMemory(*source, bytes, 0);
     DeleteObjectNow(source);
@@ -103,13 +99,25 @@ AnimationClip* MakeTiltClip(const char* name, float seconds, float (*tilt)(float
         DeleteObjectNow(clip);
         return nullptr;
     }
+    if (muscle->m_Clip.Get() == nullptr)
+        muscle->m_Clip.Set(new (clip->GetClipAllocator().Allocate(sizeof(motivo::Clip), alignof(motivo::Clip))) motivo::Clip());
+    return clip;
+}
+
+// A generic clip of the animator's own rotation about z, sampled densely from the tilt function
+// over its length and looping.
+AnimationClip* MakeTiltClip(const char* name, float seconds, float (*tilt)(float))
+{
+    GenericBinding rotation;
+    rotation.path = 0;
+    rotation.attribute = kRotationAttribute;
+    rotation.classID = kTransformClass;
+    AnimationClip* clip = MakeMuscleClip(name, 2, {rotation});
+    if (clip == nullptr)
+        return nullptr;
+    motivo::ClipMuscleConstant* muscle = clip->GetRuntimeAsset();
     motivo::memory::Allocator& allocator = clip->GetClipAllocator();
     motivo::Clip* curves = muscle->m_Clip.Get();
-    if (curves == nullptr)
-    {
-        curves = new (allocator.Allocate(sizeof(motivo::Clip), alignof(motivo::Clip))) motivo::Clip();
-        muscle->m_Clip.Set(curves);
-    }
     const int frames = int(std::lround(seconds * kSampleRate)) + 1;
     float* samples = motivo::memory::AllocateArray<float>(allocator, size_t(frames) * 4);
     for (int f = 0; f < frames; ++f)
@@ -239,6 +247,11 @@ DemoSignAnimatorAssets MakeDemoSignAnimatorAssets(std::string* error)
 AnimationClip* MakeDemoTiltClip(const char* name, float seconds, float (*tilt)(float))
 {
     return MakeTiltClip(name, seconds, tilt);
+}
+
+AnimationClip* MakeDemoMuscleClip(const char* name, int type, const std::vector<GenericBinding>& bindings)
+{
+    return MakeMuscleClip(name, type, bindings);
 }
 
 AnimatorController* MakeDemoStoredController(const char* name, motivo::ControllerConstant* (*build)(motivo::memory::Allocator&),

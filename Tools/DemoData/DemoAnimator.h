@@ -39,6 +39,10 @@ DemoSignAnimatorAssets MakeDemoSignAnimatorAssets(std::string* error);
 // A looping generic clip of the animator's own rotation about z, sampled from the tilt (degrees)
 // over its length; null when its stored form does not read back.
 AnimationClip* MakeDemoTiltClip(const char* name, float seconds, float (*tilt)(float));
+struct GenericBinding;
+// A clip of that type and those bindings whose muscle clip is there, without curves, for the
+// caller to fill; null when its stored form does not read back.
+AnimationClip* MakeDemoMuscleClip(const char* name, int type, const std::vector<GenericBinding>& bindings);
 // A controller read back from its stored form: the constant the builder makes, the names behind
 // its IDs (each hashed), the clips by reference. Null when it does not read back.
 AnimatorController* MakeDemoStoredController(const char* name, motivo::ControllerConstant* (*build)(motivo::memory::Allocator&),

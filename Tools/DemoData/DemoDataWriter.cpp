@@ -1017,7 +1017,7 @@ public:
             writer.AddObject(material, localID++);
         for (TerrainData* data : m_TerrainData)
             writer.AddObject(data, localID++);
-        for (Avatar* avatar : m_Avatars)
+        for (Object* avatar : m_Avatars)
             writer.AddObject(avatar, localID++);
         for (Object* object : m_TerrainAssets)
             writer.AddObject(object, localID++);
@@ -1102,8 +1102,8 @@ private:
         AddStored<Animator>(gameObject)->SetController(controller);
     }
 
-    // An animator without a controller using a human avatar built from the hierarchy under the
-    // game object, stored with the scene.
+    // An animator using a human avatar built from the hierarchy under the game object, playing
+    // the cheer made for it, stored with the scene, the hierarchy optimised.
     bool AddHumanoidAnimator(GameObject& gameObject, const HumanDescription& description, std::string* error)
     {
         if (!IsClassRegistered(Avatar::kClassID) || !IsClassRegistered(Animator::kClassID))
@@ -1113,7 +1113,19 @@ private:
             return false;
         m_Made.Add(*avatar);
         m_Avatars.push_back(avatar);
-        AddStored<Animator>(gameObject)->SetAvatar(avatar);
+        std::string reason;
+        const DemoSpectatorCheer cheer = MakeDemoSpectatorCheer(*avatar, &reason);
+        if (!reason.empty())
+            return SetError(error, reason), false;
+        Animator* animator = AddStored<Animator>(gameObject);
+        animator->SetAvatar(avatar);
+        if (cheer.controller)
+        {
+            m_Made.Add(*cheer.clip), m_Made.Add(*cheer.controller);
+            m_Avatars.insert(m_Avatars.end(), {cheer.clip, cheer.controller});
+            animator->SetController(cheer.controller);
+        }
+        OptimizeDemoSpectator(gameObject);
         return true;
     }
 
@@ -1686,7 +1698,7 @@ private:
     std::map<const Component*, ScriptFieldData> m_ScriptFields;
     std::vector<PhysicMaterial*> m_PhysicMaterials;
     std::vector<TerrainData*> m_TerrainData;
-    std::vector<Avatar*> m_Avatars;
+    std::vector<Object*> m_Avatars; // with the clips and controllers of their animators
     std::vector<Object*> m_TerrainAssets;
 };
 

@@ -3,7 +3,7 @@
 // "Spectator": a stick figure watching the first level's ride from behind the crate, a box on
 // each bone game object of a humanoid hierarchy (the fifteen bones a human avatar needs, with
 // the chest and the neck). The data builder builds its human avatar from that hierarchy and
-// gives it an animator without a controller, so it stands in its built pose.
+// gives it an animator whose controller plays the cheer.
 #include <string>
 #include <vector>
 
@@ -22,3 +22,20 @@ class GameObject;
 // A new human avatar named after the game object, built from the hierarchy under it (its
 // named bones only); null, with the builder's text in error, when the description does not fit.
 Avatar* MakeDemoHumanAvatar(GameObject& root, const HumanDescription& description, std::string* error);
+
+class AnimationClip;
+class AnimatorController;
+// "Cheer", the human clip of the spectator's cheer (its right arm raised, the hand shaking, the
+// body swaying over planted feet), and the controller "Spectator" playing it in a looping state
+// with inverse kinematics on the feet; both null, with the reason in error, when the avatar is
+// not human or a stored form does not read back.
+struct DemoSpectatorCheer
+{
+    AnimationClip* clip = nullptr;
+    AnimatorController* controller = nullptr;
+};
+DemoSpectatorCheer MakeDemoSpectatorCheer(const Avatar& avatar, std::string* error);
+
+// The figure's hierarchy optimised away: every bone exposed, flat under the root, the animator
+// writing its pose to them, each box held by its bone again.
+void OptimizeDemoSpectator(GameObject& root);

@@ -325,14 +325,14 @@ void ExpectScene(const std::string& path, const std::vector<DemoSceneNode>& node
 // toolkit's atlas and atlas sprite of its progress bar; then the game's screen recorder and its
 // record button, the game's script of the level's title, the toolkit's screen anchor of the
 // HUD's corner, the game's script of the 2D disc, the game's ray on the hill, the net race's, the
-// game's canvas badge and last the pebbles' scatter.
+// game's canvas badge, the pebbles' scatter, the spectator's and last the walker's.
 std::vector<std::string> DemoScriptClasses()
 {
     return {"DemoRider",      "DemoFollowCamera", "TouchController", "TouchControlVariantF", "TouchControlVariantE",
             "DemoSign",       "UIScreenRoot",     "UICamera",        "UIPanel",              "DemoHud",
             "UITextLabel",    "UISpriteAtlas",    "UIAtlasSprite",   "ScreenRecorder",       "RecordButton",
             "DemoTitle",      "UIScreenAnchor",   "DemoDisc2D",      "DemoHillRay",          "OrbelEngine.Terrain",
-            "DemoCaptureDevices", "DemoNetRace",  "DemoCanvasBadge", "DemoPebbles", "DemoWalker"};
+            "DemoCaptureDevices", "DemoNetRace",  "DemoCanvasBadge", "DemoPebbles", "DemoSpectator", "DemoWalker"};
 }
 
 // Whether the script of that index in DemoScriptClasses() is one of the widget toolkit's.
@@ -396,9 +396,9 @@ TEST_F(DemoDataWriterTest, MainDataHoldsEachRegisteredGlobalManagerOnceWithTheSc
     // sprites, the recorder's and its button's, then the progress bar's thumb, the volume
     // slider's three sprites and the HUD's caption label, the title's, the HUD corner's and the
     // 2D disc's, the pause icon's two bars, the hill's ray, terrain and capture devices, the net
-    // race's, the canvas badge's, the pebbles' and the walker's) are stored with the scene, their script assets in the shared
+    // race's, the canvas badge's, the pebbles', the spectator's and the walker's) are stored with the scene, their script assets in the shared
     // assets.
-    EXPECT_EQ(36, countByClass[MonoBehaviour::kClassID]);
+    EXPECT_EQ(37, countByClass[MonoBehaviour::kClassID]);
     CleanupPersistentManager();
 }
 
@@ -728,9 +728,11 @@ TEST_F(DemoDataWriterTest, TheGUITextsFallbackMaterialIsAWhiteFontMaterialWithou
     CleanupPersistentManager();
 }
 
-// The player loads the first level with the spectator's animator holding no controller and the
-// human avatar the data builder built from its hierarchy, stored beside it: valid, human, its
-// chest and neck mapped, a collider on each of its seventeen bones, only the bones' paths.
+// The player loads the first level with the spectator's animator holding its controller, whose
+// one clip is the human "Cheer" with curves for the body root, the foot goals and the right arm
+// and hand, and the human avatar the data builder built from its hierarchy, stored beside it:
+// valid, human, its chest and neck mapped, a collider on each of its seventeen bones, only the
+// bones' paths; its hierarchy optimised, every bone exposed.
 TEST_F(DemoDataWriterTest, TheSpectatorLoadsWithItsBuiltHumanAvatar)
 {
     StartPlayerOnFirstLevel(64, 64, false);
@@ -743,7 +745,19 @@ TEST_F(DemoDataWriterTest, TheSpectatorLoadsWithItsBuiltHumanAvatar)
         if (!object->IsPersistent() && std::strcmp(static_cast<Animator*>(object)->GetGameObject().GetName(), "Spectator") == 0)
             spectator = static_cast<Animator*>(object);
     ASSERT_NE(spectator, nullptr);
-    EXPECT_EQ(spectator->GetController(), nullptr);
+    const RuntimeAnimatorController* controller = spectator->GetController();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_STREQ(controller->GetName(), "Spectator");
+    const auto clips = controller->GetAnimationClips();
+    ASSERT_EQ(clips.size(), 1u);
+    AnimationClip* cheer = clips[0].Resolve();
+    ASSERT_NE(cheer, nullptr);
+    EXPECT_STREQ(cheer->GetName(), "Cheer");
+    EXPECT_EQ(cheer->GetAnimationType(), 3) << "a human clip";
+    const motivo::ClipMuscleConstant* muscle = cheer->GetRuntimeAsset();
+    ASSERT_NE(muscle, nullptr);
+    for (int entry : {7, 14, 21, 42 + 45, 42 + 50})
+        EXPECT_GE(muscle->m_IndexArray[entry], 0) << "body root, foot goals, right arm, right hand: entry " << entry;
     const Avatar* avatar = spectator->GetAvatar();
     ASSERT_NE(avatar, nullptr);
     EXPECT_STREQ(avatar->GetName(), "Spectator");
@@ -755,6 +769,18 @@ TEST_F(DemoDataWriterTest, TheSpectatorLoadsWithItsBuiltHumanAvatar)
         EXPECT_EQ(avatar->GetAsset()->m_Human->m_ColliderCount, 17u);
     EXPECT_EQ(avatar->GetTOS().size(), 18u) << "the root and its bones, not the boxes";
     EXPECT_NEAR(avatar->GetLeftFeetBottomHeight(), 0.08f, 1e-5f);
+    // Optimised: the bones flat under the root, each still holding its box.
+    EXPECT_FALSE(spectator->GetHasTransformHierarchy());
+    Transform* root = const_cast<Animator*>(spectator)->GetGameObject().GetComponent<Transform>();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetChildCount(), 17);
+    for (const char* bone : {"Hips", "Chest", "RightHand", "LeftFoot"})
+    {
+        const Transform* flat = root->FindByPath(bone);
+        ASSERT_NE(flat, nullptr) << bone;
+        ASSERT_EQ(flat->GetChildCount(), 1) << bone;
+        EXPECT_EQ(std::string(flat->GetChild(0)->GetGameObject().GetName()), std::string(bone) + " Box");
+    }
     gPlayerRegistersRenderingClasses = false;
     PlayerShutdown(true, true);
     StopHeadlessDevice();

@@ -1,6 +1,10 @@
 #include "DemoData/DemoDataWriter.h"
 #include "DemoData/DemoSpectator.h"
 
+#include "Animation/AnimationClip.h"
+#include "Animation/Motion.h"
+#include "Animator/Animator.h"
+#include "Animator/AnimatorController.h"
 #include "Animator/Avatar.h"
 #include "Animator/AvatarBuilder.h"
 #include "Motivo/Avatar/AvatarConstant.h"
@@ -33,6 +37,22 @@ uint32_t Checksum(const std::string& text)
     return Crc32End(Crc32Update(Crc32Begin(), text.data(), text.size()));
 }
 
+// The figure's hierarchy made from its nodes as the data builder makes it, in node order.
+std::vector<Transform*> MakeFigure(const std::vector<DemoSceneNode>& nodes)
+{
+    const char* components[] = {"Transform", nullptr};
+    std::vector<Transform*> made;
+    for (const DemoSceneNode& node : nodes)
+    {
+        Transform* transform = CreateGameObject(node.name, components).GetComponent<Transform>();
+        if (node.parent >= 0)
+            transform->SetParent(made.at(size_t(node.parent)));
+        transform->SetLocalPosition({node.position[0], node.position[1], node.position[2]});
+        made.push_back(transform);
+    }
+    return made;
+}
+
 class DemoSpectatorTest : public ::testing::Test
 {
 protected:
@@ -46,16 +66,10 @@ protected:
 TEST_F(DemoSpectatorTest, TheFiguresHierarchyBuildsAHuman)
 {
     const std::vector<DemoSceneNode> nodes = DemoSpectatorNodes(0);
-    const char* components[] = {"Transform", nullptr};
-    std::vector<Transform*> made;
+    const std::vector<Transform*> made = MakeFigure(nodes);
     std::vector<std::string> paths;
     for (const DemoSceneNode& node : nodes)
     {
-        Transform* transform = CreateGameObject(node.name, components).GetComponent<Transform>();
-        if (node.parent >= 0)
-            transform->SetParent(made.at(size_t(node.parent)));
-        transform->SetLocalPosition({node.position[0], node.position[1], node.position[2]});
-        made.push_back(transform);
         const std::string& above = node.parent >= 0 ? paths[size_t(node.parent)] : std::string();
         paths.push_back(node.parent < 0 ? std::string() : above.empty() ? std::string(node.name) : above + "/" + node.name);
     }
@@ -101,3 +115,63 @@ TEST_F(DemoSpectatorTest, TheFiguresHierarchyBuildsAHuman)
     EXPECT_TRUE(std::isfinite(avatar->GetHumanScale()));
 }
 } // namespace
+
+namespace
+{
+class DemoSpectatorCheerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StartSceneRuntime({&RegisterClass_Transform, &RegisterClass_Behaviour, &RegisterClass_Motion, &RegisterClass_AnimationClip,
+                           &RegisterClass_RuntimeAnimatorController, &RegisterClass_AnimatorController, &RegisterClass_Animator, &RegisterClass_Avatar});
+    }
+    void TearDown() override { StopSceneRuntime(); }
+};
+
+Vector3f PositionOf(Transform& root, const char* bone)
+{
+    Transform* found = root.FindDescendantByName(bone);
+    return found ? found->GetPosition() : Vector3f{NAN, NAN, NAN};
+}
+} // namespace
+
+// The cheer on the figure as the data builder sets it up: over a loop of updates the feet stay
+// where they were built (the goals hold them) while the hips sway sideways, and the right hand
+// stands above the head.
+TEST_F(DemoSpectatorCheerTest, TheCheerSwaysTheBodyOverPlantedFeetWithTheArmUp)
+{
+    const std::vector<Transform*> made = MakeFigure(DemoSpectatorNodes(0));
+    Transform& root = *made[0];
+    Avatar* avatar = MakeDemoHumanAvatar(root.GetGameObject(), DemoSpectatorDescription(), nullptr);
+    ASSERT_NE(avatar, nullptr);
+    std::string error;
+    const DemoSpectatorCheer cheer = MakeDemoSpectatorCheer(*avatar, &error);
+    ASSERT_NE(cheer.controller, nullptr) << error;
+    const char* animatorComponent[] = {"Animator", nullptr};
+    AddComponentsByName(root.GetGameObject(), animatorComponent);
+    Animator& animator = *root.GetComponent<Animator>();
+    animator.SetAvatar(avatar);
+    animator.SetController(cheer.controller);
+    ASSERT_TRUE(animator.EnsureBound());
+
+    const Vector3f left = PositionOf(root, "LeftFoot"), right = PositionOf(root, "RightFoot");
+    float lowest = INFINITY, highest = -INFINITY;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        animator.Update(1.0f / 30.0f);
+        for (const auto& [bone, built] : {std::pair{"LeftFoot", left}, std::pair{"RightFoot", right}})
+        {
+            const Vector3f now = PositionOf(root, bone);
+            EXPECT_NEAR(now.x, built.x, 2e-3f) << bone << " at frame " << frame;
+            EXPECT_NEAR(now.y, built.y, 2e-3f) << bone << " at frame " << frame;
+            EXPECT_NEAR(now.z, built.z, 2e-3f) << bone << " at frame " << frame;
+        }
+        const float hips = PositionOf(root, "Hips").x;
+        lowest = std::min(lowest, hips);
+        highest = std::max(highest, hips);
+        EXPECT_GT(PositionOf(root, "RightHand").y, 1.8f) << "the hand above the head's top at frame " << frame;
+    }
+    // The body's centre sways 4 cm either way; the hips follow it.
+    EXPECT_GT(highest - lowest, 0.05f);
+}
