@@ -2,7 +2,8 @@
 // a throw-away controller that plays just that clip, its animation set bound to the hierarchy
 // as the animator's own set is, evaluated once at the caller's time and written through the
 // bindings; a human clip on a human avatar goes through the human steps (pose, retarget, write)
-// onto the skeleton. Every record of a call comes from one chained allocator, released in one go.
+// onto the skeleton, and one without a muscle clip first puts the avatar's default human pose
+// there before the caller samples it the legacy way. Every record of a call comes from one chained allocator, released in one go.
 #include "Animator/Animator.h"
 
 #include "Animation/AnimationClip.h"
@@ -56,8 +57,8 @@ motivo::ControllerConstant* BuildSingleClipController(uint32_t clipID, motivo::m
 // The human steps of one clip at one time: its pose (the body in the frame of its motion, no
 // motion since no time passes), retargeted onto the skeleton and written to the skeleton
 // transforms (with a hierarchy) or the exposed ones (without). False when a record is missing.
-bool WriteSampledHumanPose(const motivo::ClipMuscleConstant& muscle, const motivo::AvatarConstant& avatar,
-                           const motivo::ControllerConstant& controller, motivo::ClipMemory& clipMemory, const float* curves, uint32_t curveCount,
+bool WriteSampledHumanPose(const motivo::ClipMuscleConstant* muscle, const motivo::AvatarConstant& avatar,
+                           const motivo::ControllerConstant& controller, motivo::ClipMemory* clipMemory, const float* curves, uint32_t curveCount,
                            float time, Transform& transform, Transform& root, const AnimatorBoundValues& bound, bool hasHierarchy,
                            motivo::memory::Allocator& allocator)
 {
@@ -78,7 +79,8 @@ bool WriteSampledHumanPose(const motivo::ClipMuscleConstant& muscle, const motiv
     clipInput.m_PreviousTime = time;
     motivo::RootMotionRecord motion;
     motivo::HumanPoseInit(*output->m_MassCenterPose);
-    motivo::EvaluateHumanClip(muscle, clipInput, curves, curveCount, motion, *output->m_MassCenterPose, clipMemory);
+    if (muscle != nullptr && clipMemory != nullptr)
+        motivo::EvaluateHumanClip(*muscle, clipInput, curves, curveCount, motion, *output->m_MassCenterPose, *clipMemory);
     motivo::HumanPoseCopy(*output->m_BlendedPose, *output->m_MassCenterPose, false);
     motivo::EvaluateAvatarIK(avatar, *input, *output, *memory, *workspace, &controller);
     motivo::WriteHumanSkeletonPose(avatar, *input, *output, *memory, *workspace);
@@ -87,6 +89,10 @@ bool WriteSampledHumanPose(const motivo::ClipMuscleConstant& muscle, const motiv
         AvatarSkeletonBinding* binding = BindAvatarSkeleton(root, avatar, allocator);
         if (binding == nullptr)
             return false;
+        // Without a clip the human bones take the default human pose and every other bone of
+        // the skeleton the avatar's default pose.
+        if (muscle == nullptr)
+            WriteDefaultPose(root, *binding, 1 | 2 | 8, nullptr);
         WriteSkeletonLocalPose(*binding, *output->m_SkeletonPoseOutput);
         NotifyAnimatedTransforms(root, bound, binding, false);
         DestroyAvatarSkeletonBinding(binding, allocator);
@@ -113,7 +119,18 @@ bool Animator::SampleAnimation(AnimationClip& clip, float time)
     Avatar* avatar = m_Avatar.Resolve();
     const motivo::AvatarConstant* avatarConstant = avatar ? avatar->GetAsset() : nullptr;
     if (muscle == nullptr || muscle->m_Clip.IsNull())
+    {
+        // A human avatar stands in its default pose before the caller samples the clip's curves
+        // the legacy way.
+        if (motivo::AvatarIsHuman(avatarConstant))
+        {
+            motivo::memory::ChainedAllocator allocator(kSampleBlockSize);
+            if (const motivo::ControllerConstant* controller = BuildSingleClipController(AnimatorStringToHash(clip.GetName()), allocator))
+                WriteSampledHumanPose(nullptr, *avatarConstant, *controller, nullptr, nullptr, 0, time, GetTransform(), GetAvatarRoot(),
+                                      AnimatorBoundValues(), m_HasTransformHierarchy, allocator);
+        }
         return false;
+    }
     // A human clip poses a human avatar's skeleton; on another avatar only its other curves act.
     const bool human = clip.GetAnimationType() == 3 && motivo::AvatarIsHuman(avatarConstant);
 
@@ -145,7 +162,7 @@ bool Animator::SampleAnimation(AnimationClip& clip, float time)
         motivo::CopyClipCurvesToValues(*bound->defaultValues, entry, setMemory->m_ClipOutput->m_Values.Get(),
                                        motivo::ClipSampledCurveCount(*muscle->m_Clip, *setMemory->m_ClipMemories[0]), animationSet.m_IntValueStride,
                                        *values, *clipMask);
-        written = !human || WriteSampledHumanPose(*muscle, *avatarConstant, *controller, *setMemory->m_ClipMemories[0],
+        written = !human || WriteSampledHumanPose(muscle, *avatarConstant, *controller, setMemory->m_ClipMemories[0],
                                                   setMemory->m_ClipOutput->m_Values.Get(),
                                                   motivo::ClipSampledCurveCount(*muscle->m_Clip, *setMemory->m_ClipMemories[0]), time,
                                                   GetTransform(), root, *bound, m_HasTransformHierarchy, allocator);

@@ -78,17 +78,17 @@ protected:
     }
     void TearDown() override { StopSceneRuntime(); }
 
-    AnimationClip* CheerClip(int type)
+    AnimationClip* CheerClip(int type, const std::vector<float>& values = kCheerValues, const std::string& name = "cheer-")
     {
-        AnimationClip* clip = MakeAnimatorClip({{}, 0, 0, kCheerValues}, "cheer-" + std::to_string(type));
+        AnimationClip* clip = MakeAnimatorClip({{}, 0, 0, values}, name + std::to_string(type));
         if (clip == nullptr)
             return nullptr;
         clip->SetAnimationType(type);
         motivo::ClipMuscleConstant& muscle = *clip->GetRuntimeAsset();
-        for (size_t i = 0; i < kCheerValues.size(); ++i)
+        for (size_t i = 0; i < values.size(); ++i)
             muscle.m_IndexArray[kCheerEntries[i]] = int32_t(i);
         // The clip starts where it stays: its motion keeps the body's height.
-        muscle.m_StartX.t = {kCheerValues[0], kCheerValues[1], kCheerValues[2], 0.0f};
+        muscle.m_StartX.t = {values[0], values[1], values[2], 0.0f};
         clip->ClipWasModified(false);
         return clip;
     }
@@ -194,4 +194,48 @@ TEST_F(AnimatorHumanSamplingTest, AnOptimisedFigureTakesTheSampledPoseOnItsExpos
     EXPECT_NEAR(sampled.x, withHierarchy.x, 1e-4f);
     EXPECT_NEAR(sampled.y, withHierarchy.y, 1e-4f);
     EXPECT_NEAR(sampled.z, withHierarchy.z, 1e-4f);
+}
+
+// A human clip without a muscle clip is declined, so the caller samples its curves the legacy
+// way, but first the human avatar's skeleton takes the default human pose: the pose a human clip
+// of all-zero muscles and an identity body root puts on it. An avatar that is not human is left
+// as it stands.
+TEST_F(AnimatorHumanSamplingTest, AHumanClipWithoutMuscleClipPutsTheDefaultPoseOnTheSkeletonFirst)
+{
+    const std::vector<float> rest = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+    AnimationClip* zero = CheerClip(3, rest, "rest-");
+    ASSERT_NE(zero, nullptr);
+    ASSERT_TRUE(m_Animator->SampleAnimation(*zero, 0.5f));
+    const Pose defaults = Capture();
+
+    AnimationClip* bare = CreateObjectFromCode<AnimationClip>(kDidCreateFromCode);
+    bare->SetName("bare");
+    bare->SetAnimationType(3);
+    ASSERT_EQ(bare->GetRuntimeAsset(), nullptr);
+    ResetRig();
+    // The right arm raised out to the side.
+    const Quaternionf raisedArm{0.0f, 0.0f, -0.7071068f, 0.7071068f};
+    m_Rig[kRightHand - 2]->SetLocalRotation(raisedArm);
+    EXPECT_FALSE(m_Animator->SampleAnimation(*bare, 0.5f));
+    const Pose after = Capture();
+    for (size_t i = 0; i < kFigureCount; ++i)
+    {
+        EXPECT_NEAR(after.positions[i].x, defaults.positions[i].x, 1e-4f) << kFigure[i].name;
+        EXPECT_NEAR(after.positions[i].y, defaults.positions[i].y, 1e-4f) << kFigure[i].name;
+        EXPECT_NEAR(after.positions[i].z, defaults.positions[i].z, 1e-4f) << kFigure[i].name;
+        const Quaternionf& p = after.rotations[i];
+        const Quaternionf& q = defaults.rotations[i];
+        EXPECT_NEAR(std::fabs(p.x * q.x + p.y * q.y + p.z * q.z + p.w * q.w), 1.0f, 1e-4f) << kFigure[i].name;
+    }
+
+    // Without a human avatar nothing is written.
+    m_Animator->SetAvatar(nullptr);
+    ResetRig();
+    m_Rig[kRightHand - 2]->SetLocalRotation(raisedArm);
+    const Vector3f raised = m_Rig[kRightHand]->GetPosition();
+    EXPECT_FALSE(m_Animator->SampleAnimation(*bare, 0.5f));
+    const Vector3f still = m_Rig[kRightHand]->GetPosition();
+    EXPECT_EQ(still.x, raised.x);
+    EXPECT_EQ(still.y, raised.y);
+    EXPECT_EQ(still.z, raised.z);
 }
