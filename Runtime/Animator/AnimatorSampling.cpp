@@ -3,7 +3,8 @@
 // as the animator's own set is, evaluated once at the caller's time and written through the
 // bindings; a human clip on a human avatar goes through the human steps (pose, retarget, write)
 // onto the skeleton, and one without a muscle clip first puts the avatar's default human pose
-// there before the caller samples it the legacy way. Every record of a call comes from one chained allocator, released in one go.
+// there before the caller samples it the legacy way. Every record of a call comes from one
+// chained allocator, released in one go.
 #include "Animator/Animator.h"
 
 #include "Animation/AnimationClip.h"
