@@ -8,6 +8,10 @@
 #include "Scene/GameObjectUtility.h"
 #include "Scene/Transform.h"
 #include "Animator/AnimatorController.h"
+#include "Animator/Avatar.h"
+#include "Motivo/Avatar/AvatarConstant.h"
+#include "Motivo/Controller/ControllerRuntime.h"
+#include "Motivo/Skeleton/Skeleton.h"
 #include "Motivo/Controller/ControllerTransfer.h"
 #include "Motivo/Memory/ChainedAllocator.h"
 #include "TransferTestSupport.h"
@@ -177,5 +181,30 @@ AnimatorController* LoadController(const std::vector<uint8_t>& controllerData, c
         *loadedClips = read;
     EXPECT_NE(controller, nullptr);
     return controller;
+}
+
+Avatar* MakeChainRig(const char* avatarName, const char* root, const char* first, const char* second, float firstY, float secondY,
+                     motivo::memory::ChainedAllocator& allocator)
+{
+    const std::string firstPath = first, secondPath = firstPath + "/" + second;
+    motivo::Skeleton* skeleton = motivo::CreateSkeleton(3, 0, allocator);
+    const uint32_t ids[] = {0, Crc(firstPath.c_str()), Crc(secondPath.c_str())};
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        skeleton->m_ID[i] = ids[i];
+        skeleton->m_Node[i].m_ParentId = int32_t(i) - 1;
+    }
+    motivo::SkeletonPose* pose = motivo::CreateSkeletonPose(*skeleton, allocator);
+    pose->m_X[1].t = {0.0f, firstY, 0.0f, 0.0f};
+    pose->m_X[2].t = {0.0f, secondY, 0.0f, 0.0f};
+    motivo::AvatarConstant* constant = motivo::BuildAvatarConstant(skeleton, pose, pose, nullptr, nullptr, -1, motivo::math::xform(), allocator);
+    uint32_t* names = motivo::memory::AllocateArray<uint32_t>(allocator, 3);
+    names[0] = Crc(root), names[1] = Crc(first), names[2] = Crc(second);
+    constant->m_SkeletonNameIDArray.Set(names);
+    constant->m_SkeletonNameIDCount = 3;
+    Avatar* avatar = CreateObjectFromCode<Avatar>(kDidCreateFromCode);
+    avatar->SetName(avatarName);
+    avatar->SetAsset(*constant, {{ids[1], firstPath}, {ids[2], secondPath}});
+    return avatar;
 }
 } // namespace animator_test

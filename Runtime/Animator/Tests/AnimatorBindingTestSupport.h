@@ -13,9 +13,14 @@
 class AnimationClip;
 class Transform;
 class AnimatorController;
+class Avatar;
 namespace motivo
 {
 struct ControllerConstant;
+namespace memory
+{
+class ChainedAllocator;
+}
 }
 
 namespace animator_test
@@ -51,4 +56,9 @@ std::vector<uint8_t> ControllerData(const char* name, motivo::ControllerConstant
 // failure) when no controller reads back.
 AnimatorController* LoadController(const std::vector<uint8_t>& controllerData, const std::vector<ClipSpec>& clips, const std::string& path,
                                    std::vector<AnimationClip*>* loadedClips = nullptr);
+// A generic avatar named avatarName over a chain of three nodes named root (node 0), first (at
+// height firstY above the root, path "first") and second (secondY above that, "first/second");
+// its constant in allocator.
+Avatar* MakeChainRig(const char* avatarName, const char* root, const char* first, const char* second, float firstY, float secondY,
+                     motivo::memory::ChainedAllocator& allocator);
 } // namespace animator_test

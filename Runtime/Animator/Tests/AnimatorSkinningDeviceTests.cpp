@@ -86,28 +86,7 @@ public:
         unlink(m_File.c_str());
     }
 
-    Avatar* ArmRig()
-    {
-        motivo::Skeleton* skeleton = motivo::CreateSkeleton(3, 0, m_Constants);
-        const uint32_t ids[] = {0, Crc("Lower"), Crc("Lower/Upper")};
-        for (uint32_t i = 0; i < 3; ++i)
-        {
-            skeleton->m_ID[i] = ids[i];
-            skeleton->m_Node[i].m_ParentId = int32_t(i) - 1;
-        }
-        motivo::SkeletonPose* pose = motivo::CreateSkeletonPose(*skeleton, m_Constants);
-        pose->m_X[1].t = {0.0f, -0.8f, 0.0f, 0.0f};
-        pose->m_X[2].t = {0.0f, 0.8f, 0.0f, 0.0f};
-        motivo::AvatarConstant* constant = motivo::BuildAvatarConstant(skeleton, pose, pose, nullptr, nullptr, -1, motivo::math::xform(), m_Constants);
-        uint32_t* names = motivo::memory::AllocateArray<uint32_t>(m_Constants, 3);
-        names[0] = Crc("Arm"), names[1] = Crc("Lower"), names[2] = Crc("Upper");
-        constant->m_SkeletonNameIDArray.Set(names);
-        constant->m_SkeletonNameIDCount = 3;
-        Avatar* avatar = CreateObjectFromCode<Avatar>(kDidCreateFromCode);
-        avatar->SetName("ArmRig");
-        avatar->SetAsset(*constant, {{Crc("Lower"), "Lower"}, {Crc("Lower/Upper"), "Lower/Upper"}});
-        return avatar;
-    }
+    Avatar* ArmRig() { return MakeChainRig("ArmRig", "Arm", "Lower", "Upper", -0.8f, 0.8f, m_Constants); }
 
     Animator& Animate(SkinnedArm& arm, float radians)
     {

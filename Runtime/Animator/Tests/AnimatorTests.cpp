@@ -501,25 +501,7 @@ namespace
 // A generic rig over Post: Post (node 0), Arm one unit up, Arm/Sign half a unit above it.
 Avatar* MakeSignRig(motivo::memory::ChainedAllocator& allocator)
 {
-    motivo::Skeleton* skeleton = motivo::CreateSkeleton(3, 0, allocator);
-    const uint32_t ids[] = {0, Crc("Arm"), Crc("Arm/Sign")};
-    for (uint32_t i = 0; i < 3; ++i)
-    {
-        skeleton->m_ID[i] = ids[i];
-        skeleton->m_Node[i].m_ParentId = int32_t(i) - 1;
-    }
-    motivo::SkeletonPose* pose = motivo::CreateSkeletonPose(*skeleton, allocator);
-    pose->m_X[1].t = {0.0f, 1.0f, 0.0f, 0.0f};
-    pose->m_X[2].t = {0.0f, 0.5f, 0.0f, 0.0f};
-    motivo::AvatarConstant* constant = motivo::BuildAvatarConstant(skeleton, pose, pose, nullptr, nullptr, -1, motivo::math::xform(), allocator);
-    uint32_t* names = motivo::memory::AllocateArray<uint32_t>(allocator, 3);
-    names[0] = Crc("Post"), names[1] = Crc("Arm"), names[2] = Crc("Sign");
-    constant->m_SkeletonNameIDArray.Set(names);
-    constant->m_SkeletonNameIDCount = 3;
-    Avatar* avatar = CreateObjectFromCode<Avatar>(kDidCreateFromCode);
-    avatar->SetName("SignRig");
-    avatar->SetAsset(*constant, {{Crc("Arm"), "Arm"}, {Crc("Arm/Sign"), "Arm/Sign"}});
-    return avatar;
+    return MakeChainRig("SignRig", "Post", "Arm", "Sign", 1.0f, 0.5f, allocator);
 }
 
 Vector3f Translation(const Matrix4x4f& m)
