@@ -23,6 +23,8 @@ namespace
 {
 const int kBodies = 1000;
 const int kWarmUpSteps = 150;
+// Every run measures the same stretch of the pile's settling, so the two sides time the same steps.
+const int kMeasuredSteps = 400;
 const float kStep = 0.02f;
 
 enum Kind { kBox, kSphere, kCompound };
@@ -189,7 +191,7 @@ static void BM_EnginePhysicsStep(benchmark::State& state)
         PhysicsFixedStep();
     state.counters["messages_per_step"] = double(ContactCounter::s_Messages) / double(state.iterations());
 }
-BENCHMARK(BM_EnginePhysicsStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnginePhysicsStep)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
 
 static void BM_RawLibraryStep(benchmark::State& state)
 {
@@ -199,4 +201,4 @@ static void BM_RawLibraryStep(benchmark::State& state)
         points += scene.Step();
     state.counters["reported_points_per_step"] = double(points) / double(state.iterations());
 }
-BENCHMARK(BM_RawLibraryStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawLibraryStep)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredSteps);
